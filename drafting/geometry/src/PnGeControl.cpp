@@ -1,0 +1,68 @@
+#include "pnshape/PnGeControl.h"
+#include "pnshape/PnGeMatrix.h"
+
+const PnGeControl PnGeControl::kOrigin(0.0, 0.0, 1.0, 0.0);
+
+namespace {
+
+double SquaredDifference(const PnGeControl& a, const PnGeControl& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dw = a.w - b.w, dz = a.z - b.z;
+    return dx * dx + dy * dy + dw * dw + dz * dz;
+}
+
+} // namespace
+
+short PnGeControl::operator==(const PnGeControl& c) const {
+    return SquaredDifference(*this, c) < gvGeoTol * gvGeoTol;
+}
+
+short PnGeControl::IsEqualTo(const PnGeControl& c, double tol) const {
+    return SquaredDifference(*this, c) < tol * tol;
+}
+
+PnGeControl& PnGeControl::Xform(const PnGeMatrix& m) {
+    PnGePoint p = GetPt();
+    return Set(p.Xform(m), w);
+}
+
+PnGeControl& PnGeControl::RotateBy(double angle, const PnGePoint& centre) {
+    PnGePoint p = GetPt();
+    return Set(p.RotateBy(angle, centre), w);
+}
+
+PnGeControl& PnGeControl::Mirror(const PnGeLine& line) {
+    PnGePoint p = GetPt();
+    return Set(p.Mirror(line), w);
+}
+
+PnGeControl& PnGeControl::Mirror(const PnGePoint& centre) {
+    PnGePoint p = GetPt();
+    return Set(p.Mirror(centre), w);
+}
+
+PnGeControl& PnGeControl::ScaleBy(double factor, const PnGePoint& centre) {
+    PnGePoint p = GetPt();
+    return Set(p.ScaleBy(factor, centre), w);
+}
+
+PnGeControl& PnGeControl::Xform(const double m[3][4]) {
+    PnGePoint p = GetPt();
+    return Set(p.Xform(m), w);
+}
+
+PnGeControl& PnGeControl::SetToProduct(const PnGeMatrix& m, const PnGeControl& c) {
+    *this = c;
+    return Xform(m);
+}
+
+short PnGeControl::Trans(const PnGeVector& v) {
+    x += w * v.x;
+    y += w * v.y;
+    z += w * v.z;
+    return 1;
+}
+
+PnGeControl operator*(const PnGeMatrix& m, const PnGeControl& c) {
+    PnGeControl r = c;
+    return r.Xform(m);
+}
