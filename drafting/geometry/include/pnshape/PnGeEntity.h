@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+
 #include "pnshape/pnshape_export.h"
 #include "pnshape/PnGeTypes.h"
 #include "pnshape/PnGePoint.h"
@@ -38,3 +40,18 @@ public:
     // Leaves min and max alone unless the class knows its box.
     virtual void GetMBox(PnGePoint& min, PnGePoint& max) const;
 };
+
+// Two entities of different classes compare through the left operand's
+// virtual operators. Without these, C++20's reversed candidates would make
+// such comparisons ambiguous.
+template <class A, class B>
+    requires(std::is_base_of_v<PnGeEntity, A> && std::is_base_of_v<PnGeEntity, B>)
+short operator==(const A& a, const B& b) {
+    return static_cast<const PnGeEntity&>(a).operator==(static_cast<const PnGeEntity&>(b));
+}
+
+template <class A, class B>
+    requires(std::is_base_of_v<PnGeEntity, A> && std::is_base_of_v<PnGeEntity, B>)
+short operator!=(const A& a, const B& b) {
+    return static_cast<const PnGeEntity&>(a).operator!=(static_cast<const PnGeEntity&>(b));
+}
