@@ -267,8 +267,8 @@ short GfBisectEntEnt(const PnGeEntity& e1, const PnGeEntity& e2, double d, int s
     return 0;
 }
 
-short GfBisectLineLine(const PnGeLine& l1, const PnGeLine& l2, double d, int s1, int s2,
-                       int& count, PnGePoint* pts) {
+short GfBisectLineLine(const PnGeLine& l1, const PnGeLine& l2, double d, int s1, int s2, int& count,
+                       PnGePoint* pts) {
     count = 0;
     double a1, b1, c1, a2, b2, c2;
     if (!l1.NormalizeLineEQ(a1, b1, c1) || !l2.NormalizeLineEQ(a2, b2, c2))
@@ -387,8 +387,8 @@ short gfBoxTest(int mode, const PnGePoint& lo, const PnGePoint& hi, const PnGePo
 void gfBoxTransform(const PnGeMatrix& m, PnGePoint& lo, PnGePoint& hi) {
     if (lo.x > hi.x || lo.y > hi.y)
         return;
-    const PnGePoint corners[4] = {{lo.x, lo.y, 0.0}, {hi.x, lo.y, 0.0}, {hi.x, hi.y, 0.0},
-                                  {lo.x, hi.y, 0.0}};
+    const PnGePoint corners[4] = {
+        {lo.x, lo.y, 0.0}, {hi.x, lo.y, 0.0}, {hi.x, hi.y, 0.0}, {lo.x, hi.y, 0.0}};
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const PnGePoint& c : corners) {
         const PnGePoint p = m * c;

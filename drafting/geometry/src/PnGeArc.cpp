@@ -177,8 +177,7 @@ short PnGeArc::IsEqualTo(const PnGeEntity& e, double) const {
         return 0;
     const auto& o = static_cast<const PnGeArc&>(e);
     return m_arcType == o.m_arcType && m_centerPt.IsEqualTo(o.m_centerPt, gvGeoTol) &&
-           m_radius == o.m_radius && m_startAngle == o.m_startAngle &&
-           m_endAngle == o.m_endAngle;
+           m_radius == o.m_radius && m_startAngle == o.m_startAngle && m_endAngle == o.m_endAngle;
 }
 
 // --- Evaluation ----------------------------------------------------------------------

@@ -189,14 +189,13 @@ PnGeEllipse& PnGeEllipse::Set(const PnGePoint& centre, double axisAngle, double 
     return *this;
 }
 
-PnGeEllipse& PnGeEllipse::Set(const PnGePoint& centre, const PnGeVector& axis, double rx,
-                              double ry, double start, double end) {
+PnGeEllipse& PnGeEllipse::Set(const PnGePoint& centre, const PnGeVector& axis, double rx, double ry,
+                              double start, double end) {
     return Set(centre, axis.Angle(), rx, ry, start, end);
 }
 
 PnGeEllipse& PnGeEllipse::Set(const PnGeArc& arc) {
-    return Set(arc.CenterPt(), 0.0, arc.Radius(), arc.Radius(), arc.StartAngle(),
-               arc.EndAngle());
+    return Set(arc.CenterPt(), 0.0, arc.Radius(), arc.Radius(), arc.StartAngle(), arc.EndAngle());
 }
 
 double PnGeEllipse::Sweep() const {
@@ -307,8 +306,7 @@ PnGePoint PnGeEllipse::P1_Ellipse(double t1, double t2) const {
 
 // --- Constructions --------------------------------------------------------------------------
 
-short PnGeEllipse::Center2PtsEllipse(const PnGePoint& c, const PnGePoint& p1,
-                                     const PnGePoint& p2) {
+short PnGeEllipse::Center2PtsEllipse(const PnGePoint& c, const PnGePoint& p1, const PnGePoint& p2) {
     const PnGeVector u = p1 - c, v = p2 - c;
     if (std::fabs(u * v) < gvMathTol)
         return 0;
@@ -617,8 +615,8 @@ short PnGeEllipse::operator==(const PnGeEntity& e) const {
         return 0;
     const auto& o = static_cast<const PnGeEllipse&>(e);
     return m_centerPt == o.m_centerPt && m_majorAxisAng == o.m_majorAxisAng &&
-           m_radiusX == o.m_radiusX && m_radiusY == o.m_radiusY &&
-           m_startAngle == o.m_startAngle && m_endAngle == o.m_endAngle;
+           m_radiusX == o.m_radiusX && m_radiusY == o.m_radiusY && m_startAngle == o.m_startAngle &&
+           m_endAngle == o.m_endAngle;
 }
 
 short PnGeEllipse::operator!=(const PnGeEntity& e) const {

@@ -384,8 +384,7 @@ short PnGeLine::IntersectWith(const PnGePoint& p, double& t, double tol) const {
 PnGePoint PnGeLine::PrjPointOnCurve(const PnGePoint& p, double& t, double tol) const {
     if (m_startPt == m_endPt)
         return m_startPt;
-    const PnGeVector u =
-        PnGeVector(m_endPt.x - m_startPt.x, m_endPt.y - m_startPt.y, 0.0).Normal();
+    const PnGeVector u = PnGeVector(m_endPt.x - m_startPt.x, m_endPt.y - m_startPt.y, 0.0).Normal();
     const double lambda = u.DotProduct(p - m_startPt);
     const double len = GetLength();
     if (len > 0.0)

@@ -11,9 +11,8 @@ const PnGeMatrix PnGeMatrix::m_Identity;
 PnGeMatrix PnGeMatrix::operator*(const PnGeMatrix& m) const {
     const double* p = m_m;
     const double* q = m.m_m;
-    return {p[0] * q[0] + p[1] * q[3],        p[0] * q[1] + p[1] * q[4],
-            p[0] * q[2] + p[1] * q[5] + p[2], p[3] * q[0] + p[4] * q[3],
-            p[3] * q[1] + p[4] * q[4],        p[3] * q[2] + p[4] * q[5] + p[5]};
+    return {p[0] * q[0] + p[1] * q[3], p[0] * q[1] + p[1] * q[4], p[0] * q[2] + p[1] * q[5] + p[2],
+            p[3] * q[0] + p[4] * q[3], p[3] * q[1] + p[4] * q[4], p[3] * q[2] + p[4] * q[5] + p[5]};
 }
 
 short PnGeMatrix::Inverse(PnGeMatrix& out) const {

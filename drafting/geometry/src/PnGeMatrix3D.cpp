@@ -104,8 +104,8 @@ PnGeMatrix3D PnGeMatrix3D::Inverse() const {
                 minor[k++] = (*this)(i, j);
             }
         }
-        const double d = Det3(minor[0], minor[1], minor[2], minor[3], minor[4], minor[5],
-                              minor[6], minor[7], minor[8]);
+        const double d = Det3(minor[0], minor[1], minor[2], minor[3], minor[4], minor[5], minor[6],
+                              minor[7], minor[8]);
         return ((r + c) % 2 == 0) ? d : -d;
     };
     double det = 0.0;
@@ -253,7 +253,7 @@ PnGeMatrix3D& PnGeMatrix3D::UvwToXyz(const PnGePoint& origin, PnGeVector& u, PnG
     u.Normalize();
     v.Normalize();
     w.Normalize();
-    const double m[16] = {u.x, u.y, u.z, 0.0, v.x, v.y, v.z, 0.0,
+    const double m[16] = {u.x, u.y, u.z, 0.0, v.x,      v.y,      v.z,      0.0,
                           w.x, w.y, w.z, 0.0, origin.x, origin.y, origin.z, 1.0};
     return Set(m);
 }

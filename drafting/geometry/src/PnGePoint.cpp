@@ -118,8 +118,8 @@ short PnGePoint::GetUVPoint(PnGeVector& u, PnGeVector& v, const PnGePoint& origi
     return 1;
 }
 
-PnGePoint PnGePoint::OrthoPoint(const PnGePoint& target, const PnGeVector& u,
-                                const PnGeVector& v, PnGeVector& outDir) const {
+PnGePoint PnGePoint::OrthoPoint(const PnGePoint& target, const PnGeVector& u, const PnGeVector& v,
+                                PnGeVector& outDir) const {
     outDir.x = 1.0;
     outDir.y = 0.0;
     if (IsEqualTo(target, gvGeoTol))

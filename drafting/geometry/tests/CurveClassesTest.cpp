@@ -151,7 +151,8 @@ TEST(PnGeArc, AnglesParametersAndTrim) {
     EXPECT_NEAR(c.StartAngle(), 45.0, 1e-12);
     EXPECT_DOUBLE_EQ(c.EndAngle(), 360.0);
 
-    const PnGeArc r1(PnGePoint::kOrigin, 1.0, kCircle), r2(PnGePoint::kOrigin, 1.0 + 1e-12, kCircle);
+    const PnGeArc r1(PnGePoint::kOrigin, 1.0, kCircle),
+        r2(PnGePoint::kOrigin, 1.0 + 1e-12, kCircle);
     EXPECT_EQ(r1.IsEqualTo(r2, 1.0), 0);
     EXPECT_EQ(r1 == PnGeArc(r1), 1);
 }
@@ -236,11 +237,13 @@ TEST(PnGeSpline, ExactArcsAndEllipses) {
     ASSERT_EQ(full->Count(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_NEAR(full->ControlAt(i).w, i % 2 ? 0.5 : 1.0, 1e-15);
-    EXPECT_EQ(std::unique_ptr<PnGeSpline>(PnGeSpline::ConvArcToSpline(
-                  PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 120.0, kArc)))->Count(),
+    EXPECT_EQ(std::unique_ptr<PnGeSpline>(
+                  PnGeSpline::ConvArcToSpline(PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 120.0, kArc)))
+                  ->Count(),
               3);
-    EXPECT_EQ(std::unique_ptr<PnGeSpline>(PnGeSpline::ConvArcToSpline(
-                  PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 121.0, kArc)))->Count(),
+    EXPECT_EQ(std::unique_ptr<PnGeSpline>(
+                  PnGeSpline::ConvArcToSpline(PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 121.0, kArc)))
+                  ->Count(),
               5);
 
     // Scaling keeps the weights: a scaled circle stays a circle.

@@ -6,8 +6,7 @@
 #include "pnshape/PnGePoint.h"
 
 inline ::testing::AssertionResult PointsNear(const char* ae, const char* be, const char*,
-                                             const PnGePoint& a, const PnGePoint& b,
-                                             double tol) {
+                                             const PnGePoint& a, const PnGePoint& b, double tol) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()

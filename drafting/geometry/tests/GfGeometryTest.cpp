@@ -21,7 +21,7 @@ TEST(GfAngles, SpecificAngleAcrossFullTurns) {
     struct Case {
         double in, out;
     } cases[] = {
-        {0.0, 0.0},     {359.9, 359.9}, {360.0, 0.0},    {720.0, 0.0},   {725.0, 5.0},
+        {0.0, 0.0},     {359.9, 359.9},  {360.0, 0.0},    {720.0, 0.0},    {725.0, 5.0},
         {-30.0, 330.0}, {-360.0, 360.0}, {-390.0, 330.0}, {-720.0, 360.0}, {-0.5, 359.5},
     };
     for (const auto& c : cases)
@@ -42,9 +42,9 @@ TEST(GfAngles, SweepTestsAcrossZero) {
         double start, end, dir; // degrees
         short on;
     } sweeps[] = {
-        {0, 360, 123, 1},   {270, 90, 0, 1},  {270, 90, 180, 0}, {350, 10, 0, 1},
-        {350, 10, 5, 1},    {350, 10, 350, 1}, {350, 10, 340, 0}, {350, 10, 20, 0},
-        {-10, 10, 355, 1},  {90, 180, 135, 1}, {90, 180, 200, 0}, {45, 45, 300, 1},
+        {0, 360, 123, 1},  {270, 90, 0, 1},   {270, 90, 180, 0}, {350, 10, 0, 1},
+        {350, 10, 5, 1},   {350, 10, 350, 1}, {350, 10, 340, 0}, {350, 10, 20, 0},
+        {-10, 10, 355, 1}, {90, 180, 135, 1}, {90, 180, 200, 0}, {45, 45, 300, 1},
     };
     for (const auto& c : sweeps) {
         const double r = Rad(c.dir);
@@ -71,15 +71,20 @@ TEST(GfNumbers, QuadraticRootsAndCounts) {
         int n;
         double x1, x2;
     } cases[] = {
-        {1, -2, 1, 1, 1, 1},  {0, 2, -4, 1, 2, 2},   {1, 0, 1, 0, 0, 0},
-        {1, -3, 2, 2, 2, 1},  {0, 0, 5, 0, 0, 0},    {2, 0, -8, 2, 2, -2},
+        {1, -2, 1, 1, 1, 1},
+        {0, 2, -4, 1, 2, 2},
+        {1, 0, 1, 0, 0, 0},
+        {1, -3, 2, 2, 2, 1},
+        {0, 0, 5, 0, 0, 0},
+        {2, 0, -8, 2, 2, -2},
         // The thresholds are absolute: a flat parabola x^2/10^4 = 1 is taken
         // for a line without slope and loses both roots (kept as it is).
         {1e-4, 0, -1e-4, 0, 0, 0},
     };
     for (const auto& c : cases) {
         double x1 = -99, x2 = -99;
-        ASSERT_EQ(GfSolve2odEquation(c.a, c.b, c.c, x1, x2), c.n) << c.a << " " << c.b << " " << c.c;
+        ASSERT_EQ(GfSolve2odEquation(c.a, c.b, c.c, x1, x2), c.n)
+            << c.a << " " << c.b << " " << c.c;
         if (c.n > 0) {
             EXPECT_NEAR(x1, c.x1, 1e-12);
             EXPECT_NEAR(x2, c.x2, 1e-12);
@@ -105,11 +110,9 @@ TEST(GfSides, PointsAgainstDirections) {
         short left, right;
         int position, sign;
     } cases[] = {
-        {{5, 1, 0}, 1, 0, -1, 1},
-        {{5, -1, 0}, 0, 1, 1, -1},
-        {{5, 0, 0}, 0, 0, 0, 0},
-        {{-5, 1, 0}, 1, 0, -1, 1},
-        {{5, 0.00001, 0}, 1, 0, 0, 0}, // within the 0.0001 band of the sign tests
+        {{5, 1, 0}, 1, 0, -1, 1},  {{5, -1, 0}, 0, 1, 1, -1},     {{5, 0, 0}, 0, 0, 0, 0},
+        {{-5, 1, 0}, 1, 0, -1, 1}, {{5, 0.00001, 0}, 1, 0, 0, 0}, // within the 0.0001 band of the
+                                                                  // sign tests
     };
     const PnGePoint b(10, 0, 0);
     for (const auto& c : cases) {
@@ -132,7 +135,10 @@ TEST(GfFillets, LineLine) {
         int s1, s2;
         PnGePoint centre;
     } cases[] = {
-        {1, -1, {2, 2, 0}}, {1, 1, {-2, 2, 0}}, {-1, -1, {2, -2, 0}}, {-1, 1, {-2, -2, 0}},
+        {1, -1, {2, 2, 0}},
+        {1, 1, {-2, 2, 0}},
+        {-1, -1, {2, -2, 0}},
+        {-1, 1, {-2, -2, 0}},
     };
     for (const auto& c : cases) {
         int count = 0;
@@ -232,9 +238,9 @@ TEST(GfPolygon, PointInPolygonOnEdgesAndVertices) {
         PnGePoint p;
         short inSquare, inEll;
     } cases[] = {
-        {{2, 2, 0}, 1, 0},    {{2, 0, 0}, 1, 1},      {{4, 2, 0}, 1, 0},   {{2, 4, 0}, 1, 0},
-        {{0, 2, 0}, 1, 1},    {{0, 0, 0}, 1, 1},      {{4, 4, 0}, 1, 0},   {{4, 0, 0}, 1, 1},
-        {{3, 0.5, 0}, 1, 1},  {{1, 2.5, 0}, 1, 1},    {{1, 1, 0}, 1, 1},   {{5, 2, 0}, 0, 0},
+        {{2, 2, 0}, 1, 0},     {{2, 0, 0}, 1, 1},      {{4, 2, 0}, 1, 0},   {{2, 4, 0}, 1, 0},
+        {{0, 2, 0}, 1, 1},     {{0, 0, 0}, 1, 1},      {{4, 4, 0}, 1, 0},   {{4, 0, 0}, 1, 1},
+        {{3, 0.5, 0}, 1, 1},   {{1, 2.5, 0}, 1, 1},    {{1, 1, 0}, 1, 1},   {{5, 2, 0}, 0, 0},
         {{-1e-6, 2, 0}, 0, 0}, {{2, 4.0001, 0}, 0, 0}, {{0.5, 3, 0}, 1, 1},
     };
     for (const auto& c : cases) {
@@ -259,14 +265,12 @@ TEST(GfPicking, BoxesWindowsAndFences) {
         PnGePoint lo, hi;
         short hit;
     } cases[] = {
-        {0x00, {1, 1, 0}, {20, 20, 0}, 1},  // one point: lo only
-        {0x04, {1, 1, 0}, {20, 20, 0}, 0},  // window: both corners
-        {0x04, {1, 1, 0}, {9, 9, 0}, 1},
-        {0x04, {0, 1, 0}, {9, 9, 0}, 0},    // strictly inside
-        {0x14, {9, 9, 0}, {20, 20, 0}, 1},  // crossing: overlap
-        {0x14, {10, 10, 0}, {20, 20, 0}, 1}, // touching counts
-        {0x24, {11, 1, 0}, {20, 2, 0}, 0},
-        {0x34, {1, 1, 0}, {9, 9, 0}, 0},
+        {0x00, {1, 1, 0}, {20, 20, 0}, 1}, // one point: lo only
+        {0x04, {1, 1, 0}, {20, 20, 0}, 0}, // window: both corners
+        {0x04, {1, 1, 0}, {9, 9, 0}, 1},     {0x04, {0, 1, 0}, {9, 9, 0}, 0}, // strictly inside
+        {0x14, {9, 9, 0}, {20, 20, 0}, 1},                                    // crossing: overlap
+        {0x14, {10, 10, 0}, {20, 20, 0}, 1},                                  // touching counts
+        {0x24, {11, 1, 0}, {20, 2, 0}, 0},   {0x34, {1, 1, 0}, {9, 9, 0}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gfBoxTest(c.mode, c.lo, c.hi, pickLo, pickHi), c.hit) << std::hex << c.mode;
@@ -355,7 +359,8 @@ TEST(GfConics, TangentCentresWeightsAndBezierArcs) {
         EXPECT_PT_NEAR(segs[n - 1][3], arc.EndPt(), 1e-13);
         // The cubic's middle point stays close to the circle.
         for (int i = 0; i < n; ++i) {
-            const PnGePoint m = (segs[i][0] + segs[i][1] * 3.0 + segs[i][2] * 3.0 + segs[i][3]) * 0.125;
+            const PnGePoint m =
+                (segs[i][0] + segs[i][1] * 3.0 + segs[i][2] * 3.0 + segs[i][3]) * 0.125;
             EXPECT_NEAR(m.DistanceTo(arc.CenterPt()), 3.0, 3.0 * 3e-4);
         }
     }
@@ -385,8 +390,8 @@ TEST(GfSplines, PolylineAsControlPolygon) {
     EXPECT_EQ(square.GetSize(), 5); // the caller's array is untouched
 
     PnArrayTemplate<PnGePoint> triangle;
-    for (PnGePoint p : {PnGePoint(0, 0, 0), PnGePoint(2, 0, 0), PnGePoint(0, 2, 0),
-                        PnGePoint(0, 0, 0)})
+    for (PnGePoint p :
+         {PnGePoint(0, 0, 0), PnGePoint(2, 0, 0), PnGePoint(0, 2, 0), PnGePoint(0, 0, 0)})
         triangle.Add(p);
     std::unique_ptr<PnGeSpline> t(GfConvertPolylineToSpline(triangle));
     ASSERT_EQ(t->Count(), 6);

@@ -51,9 +51,9 @@ TEST(PnGeVector, AnglesAndNormals) {
         PnGeVector v;
         double angle;
     } cases[] = {
-        {{1, 0, 0}, 0.0},    {{0, 1, 0}, 90.0},     {{-1, 0, 0}, 180.0},
-        {{0, -1, 0}, 270.0}, {{0, 0, 0}, 270.0},    {{1, -1, 0}, 315.0},
-        {{1, -1e-20, 0}, 0.0}, // never rounds up to a full turn
+        {{1, 0, 0}, 0.0},   {{0, 1, 0}, 90.0},   {{-1, 0, 0}, 180.0},   {{0, -1, 0}, 270.0},
+        {{0, 0, 0}, 270.0}, {{1, -1, 0}, 315.0}, {{1, -1e-20, 0}, 0.0}, // never rounds up to a full
+                                                                        // turn
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.v.Angle(), c.angle, 1e-12) << c.v.x << "," << c.v.y;
@@ -100,11 +100,11 @@ TEST(PnGeVector, DimTextAngleAndUcs) {
 TEST(PnGePoint, PlaneAndFrameQueries) {
     PnGePoint out;
     EXPECT_EQ(PnGePoint(1, 2, 5).ProjectToPlane(PnGeVector(0, 0, -1), PnGePoint(0, 0, 1),
-                                               PnGeVector(0, 0, 1), out),
+                                                PnGeVector(0, 0, 1), out),
               1);
     EXPECT_PT_NEAR(out, PnGePoint(1, 2, 1), 1e-15);
     EXPECT_EQ(PnGePoint(1, 2, 5).ProjectToPlane(PnGeVector(1, 0, 0), PnGePoint::kOrigin,
-                                               PnGeVector(0, 0, 1), out),
+                                                PnGeVector(0, 0, 1), out),
               0);
     EXPECT_PT_NEAR(out, PnGePoint(1, 2, 5), 0.0);
 
@@ -116,11 +116,13 @@ TEST(PnGePoint, PlaneAndFrameQueries) {
 
     PnGeVector dir;
     const PnGePoint base(0, 0, 0);
-    EXPECT_PT_NEAR(base.OrthoPoint(PnGePoint(5, 1, 0), PnGeVector(1, 0, 0), PnGeVector(0, 1, 0), dir),
-                   PnGePoint(5, 0, 0), 1e-15);
+    EXPECT_PT_NEAR(
+        base.OrthoPoint(PnGePoint(5, 1, 0), PnGeVector(1, 0, 0), PnGeVector(0, 1, 0), dir),
+        PnGePoint(5, 0, 0), 1e-15);
     EXPECT_PT_NEAR(PnGePoint(dir), PnGePoint(1, 0, 0), 0.0);
-    EXPECT_PT_NEAR(base.OrthoPoint(PnGePoint(1, -5, 0), PnGeVector(1, 0, 0), PnGeVector(0, 1, 0), dir),
-                   PnGePoint(0, -5, 0), 1e-15);
+    EXPECT_PT_NEAR(
+        base.OrthoPoint(PnGePoint(1, -5, 0), PnGeVector(1, 0, 0), PnGeVector(0, 1, 0), dir),
+        PnGePoint(0, -5, 0), 1e-15);
     EXPECT_PT_NEAR(PnGePoint(dir), PnGePoint(0, -1, 0), 0.0);
 }
 
@@ -167,7 +169,8 @@ TEST(PnGeMatrix, BuildersAndInverse) {
 
     // Product order: (a * b) applies b first.
     PnGePoint q(1, 0, 0);
-    q.Xform(PnGeMatrix::Translation(PnGeVector(1, 0, 0)) * PnGeMatrix::Rotation(90.0, PnGePoint::kOrigin));
+    q.Xform(PnGeMatrix::Translation(PnGeVector(1, 0, 0)) *
+            PnGeMatrix::Rotation(90.0, PnGePoint::kOrigin));
     EXPECT_PT_NEAR(q, PnGePoint(1, 1, 0), 1e-15);
 }
 
@@ -195,7 +198,8 @@ TEST(PnGeMatrix, CheckNormalClassifies) {
         {PnGeMatrix(1, 0, 0, 0, -1, 0), PnGeMatrix::kMirror, 1.0, 0.0},
         {PnGeMatrix(0, 1, 0, 1, 0, 0), PnGeMatrix::kMirror, 1.0, 90.0},
         {PnGeMatrix(1, 1, 0, 0, 1, 0), PnGeMatrix::kNotNormal, 0.0, 0.0},
-        {PnGeMatrix::Rotation(135.0, PnGePoint(2, 3, 0)) * PnGeMatrix::Scaling(2.0, PnGePoint::kOrigin),
+        {PnGeMatrix::Rotation(135.0, PnGePoint(2, 3, 0)) *
+             PnGeMatrix::Scaling(2.0, PnGePoint::kOrigin),
          PnGeMatrix::kRotation, 2.0, 135.0},
         {PnGeMatrix::Scaling(1.0, 2.0, PnGePoint::kOrigin), PnGeMatrix::kNotNormal, 0.0, 0.0},
     };
@@ -239,7 +243,8 @@ TEST(PnGeMatrix, GetFactorDecomposesScaleAfterRotation) {
     }
     PnGePoint origin;
     double sx, sy, angle;
-    EXPECT_EQ(PnGeMatrix(1, 1, 0, 0, 1, 0).GetFactor(origin, sx, sy, angle), PnGeMatrix::kNotNormal);
+    EXPECT_EQ(PnGeMatrix(1, 1, 0, 0, 1, 0).GetFactor(origin, sx, sy, angle),
+              PnGeMatrix::kNotNormal);
 }
 
 TEST(PnGeMatrix, TransformFromPointTriples) {
@@ -252,7 +257,8 @@ TEST(PnGeMatrix, TransformFromPointTriples) {
     EXPECT_EQ(m == PnGeMatrix::m_Identity, 1);
 
     PnGeMatrix frame;
-    ASSERT_EQ(frame.SetCoordSystem(PnGePoint(2, 3, 0), PnGeVector(0, 1, 0), PnGeVector(-1, 0, 0)), 1);
+    ASSERT_EQ(frame.SetCoordSystem(PnGePoint(2, 3, 0), PnGeVector(0, 1, 0), PnGeVector(-1, 0, 0)),
+              1);
     PnGePoint o;
     PnGeVector x, y;
     ASSERT_EQ(frame.GetCoordSystem(o, x, y), 1);

@@ -28,8 +28,7 @@ PNSHAPE_EXPORT short GfCheckAngleIn(double lo, double x, double hi, double tol);
 PNSHAPE_EXPORT short GfAngleCheck(double y, double x, double startRad, double endRad);
 // 1 when angle lies on the counter-clockwise sweep from start to end; tol
 // widens the end only.
-PNSHAPE_EXPORT short gfIsPointOnArcWithAngle(double start, double end, double angle,
-                                             double tol);
+PNSHAPE_EXPORT short gfIsPointOnArcWithAngle(double start, double end, double angle, double tol);
 // Real roots of a*x^2 + b*x + c = 0 (numeric threshold 0.001); the number of
 // roots 0, 1 or 2.
 PNSHAPE_EXPORT int GfSolve2odEquation(double a, double b, double c, double& x1, double& x2);
@@ -49,17 +48,14 @@ PNSHAPE_EXPORT short GfIsSameSide(const PnGePoint& p, const PnGeVector& v, const
                                   const PnGePoint& q2);
 PNSHAPE_EXPORT short GfIsLeftSide1(const PnGePoint& p, const PnGePoint& p2, const PnGePoint& q);
 // p2 is read as a point.
-PNSHAPE_EXPORT short GfIsRightSide1(const PnGePoint& p, const PnGeVector& p2,
-                                    const PnGePoint& q);
+PNSHAPE_EXPORT short GfIsRightSide1(const PnGePoint& p, const PnGeVector& p2, const PnGePoint& q);
 // -1 when p lies left of a->b, 1 right, 0 within 0.0001.
 PNSHAPE_EXPORT int GfPositionPointAboutLine(const PnGePoint& p, const PnGePoint& a,
                                             const PnGePoint& b);
 // Sign of (q - p) x (r - p), 0 within 0.0001.
-PNSHAPE_EXPORT int GfSignVectorProduct(const PnGePoint& p, const PnGePoint& q,
-                                       const PnGePoint& r);
+PNSHAPE_EXPORT int GfSignVectorProduct(const PnGePoint& p, const PnGePoint& q, const PnGePoint& r);
 // The counter-clockwise angle at p0 from p1 to p2, in [0, 360).
-PNSHAPE_EXPORT double GfAngleOf3Pts(const PnGePoint& p0, const PnGePoint& p1,
-                                    const PnGePoint& p2);
+PNSHAPE_EXPORT double GfAngleOf3Pts(const PnGePoint& p0, const PnGePoint& p1, const PnGePoint& p2);
 // Rotation about the origin; z becomes 0.
 PNSHAPE_EXPORT PnGePoint& GfRotPointOrg(double angle, PnGePoint& p);
 
@@ -68,13 +64,13 @@ PNSHAPE_EXPORT PnGePoint& GfRotPointOrg(double angle, PnGePoint& p);
 // Foot of the perpendicular on the infinite carrier of l (not clamped).
 PNSHAPE_EXPORT PnGePoint GfPrjPointLine(const PnGePoint& p, const PnGeLine& l, double tol,
                                         double = 0.0);
-PNSHAPE_EXPORT short GfPrjPointToLineWithAngle(const PnGePoint& p, double angle,
-                                               const PnGePoint& q, PnGePoint& out);
+PNSHAPE_EXPORT short GfPrjPointToLineWithAngle(const PnGePoint& p, double angle, const PnGePoint& q,
+                                               PnGePoint& out);
 // Distance along the ray from origin in dir: to the foot of ref without a
 // curve, else to the crossing with the curve nearest to ref.
 PNSHAPE_EXPORT short GfDistanceFromPoint(const PnGePoint& origin, const PnGeVector& dir,
-                                         const PnGeCurve* curve, const PnGePoint& ref,
-                                         double& dist, PnGePoint& out);
+                                         const PnGeCurve* curve, const PnGePoint& ref, double& dist,
+                                         PnGePoint& out);
 PNSHAPE_EXPORT short GfDistanceFromPointWithAngleAboutLine(const PnGePoint& origin,
                                                            const PnGeLine& l, double angle,
                                                            const PnGeCurve* curve,
@@ -95,8 +91,8 @@ PNSHAPE_EXPORT short GfBisectLineLine(const PnGeLine& l1, const PnGeLine& l2, do
                                       int s2, int& count, PnGePoint* pts);
 PNSHAPE_EXPORT short GfBisectArcLine(const PnGeArc& arc, const PnGeLine& l, double d, int sArc,
                                      int sLine, int& count, PnGePoint* pts);
-PNSHAPE_EXPORT short GfBisectArcArc(const PnGeArc& a1, const PnGeArc& a2, double d, int s1,
-                                    int s2, int& count, PnGePoint* pts);
+PNSHAPE_EXPORT short GfBisectArcArc(const PnGeArc& a1, const PnGeArc& a2, double d, int s1, int s2,
+                                    int& count, PnGePoint* pts);
 
 // --- Boxes, picking and polygons -------------------------------------------
 
@@ -124,11 +120,9 @@ PNSHAPE_EXPORT short GfIsPointInPolygon(const PnGePoint& p, int n, const PnGePoi
 // --- Bulge, conics and Bezier approximation --------------------------------
 
 // The middle point of the arc from p1 to p2 with the given bulge.
-PNSHAPE_EXPORT PnGePoint GfGetPtFromBulge(const PnGePoint& p1, const PnGePoint& p2,
-                                          double bulge);
+PNSHAPE_EXPORT PnGePoint GfGetPtFromBulge(const PnGePoint& p1, const PnGePoint& p2, double bulge);
 // The centre of the circle touching p0p1 at p1 and p0p2 at p2; z is 0.
-PNSHAPE_EXPORT PnGePoint GfP1_Arc(const PnGePoint& p0, const PnGePoint& p1,
-                                  const PnGePoint& p2);
+PNSHAPE_EXPORT PnGePoint GfP1_Arc(const PnGePoint& p0, const PnGePoint& p1, const PnGePoint& p2);
 // Weight of the middle control point of the rational quadratic through p.
 PNSHAPE_EXPORT double GfW1_Conic(const PnGeVector* ctrl, const PnGeVector& p);
 // Cubic Bezier segments of an arc, at most 90 degrees each (five for a full

@@ -8,9 +8,7 @@
 template <class T> class PnArrayTemplate {
 public:
     explicit PnArrayTemplate(int growBy = 8) : m_nGrowBy(growBy > 0 ? growBy : 8) {}
-    PnArrayTemplate(const PnArrayTemplate& other) : m_nGrowBy(other.m_nGrowBy) {
-        Copy(other);
-    }
+    PnArrayTemplate(const PnArrayTemplate& other) : m_nGrowBy(other.m_nGrowBy) { Copy(other); }
     PnArrayTemplate(PnArrayTemplate&& other) noexcept
         : m_pData(other.m_pData), m_nSize(other.m_nSize), m_nMaxSize(other.m_nMaxSize),
           m_nGrowBy(other.m_nGrowBy) {

@@ -34,8 +34,12 @@ public:
     PnGePoint GetPt() const { return {x / w, y / w, z / w}; }
 
     // Component-wise on all four members, the weight included.
-    PnGeControl operator+(const PnGeControl& c) const { return {x + c.x, y + c.y, w + c.w, z + c.z}; }
-    PnGeControl operator-(const PnGeControl& c) const { return {x - c.x, y - c.y, w - c.w, z - c.z}; }
+    PnGeControl operator+(const PnGeControl& c) const {
+        return {x + c.x, y + c.y, w + c.w, z + c.z};
+    }
+    PnGeControl operator-(const PnGeControl& c) const {
+        return {x - c.x, y - c.y, w - c.w, z - c.z};
+    }
     PnGeControl& operator+=(const PnGeControl& c) { return *this = *this + c; }
     PnGeControl& operator-=(const PnGeControl& c) { return *this = *this - c; }
     PnGeControl& SetToSum(const PnGeControl& a, const PnGeControl& b) { return *this = a + b; }

@@ -51,8 +51,7 @@ public:
                                  double tol) const;
     // pts must have room for the points a class can give (100 is always enough).
     virtual int IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) const;
-    virtual PnGePoint ClosestPointTo(const PnGeCurve& other, PnGePoint& onOther,
-                                     double tol) const;
+    virtual PnGePoint ClosestPointTo(const PnGeCurve& other, PnGePoint& onOther, double tol) const;
     virtual PnGePoint ClosestPointTo(const PnGePoint& p, double tol) const;
     virtual short GetClosestPointTo(const PnGeCurve& other, PnGePointOnCurve& onThis,
                                     PnGePointOnCurve& onOther, double tol) const;
@@ -82,8 +81,7 @@ public:
     virtual double Length() const;
     virtual double Area(double* mx, double* my, int dir, double factor) const;
     virtual PnGeCurve* ToUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin) const;
-    virtual short GetUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin,
-                             PnGeCurve* out) const;
+    virtual short GetUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin, PnGeCurve* out) const;
 
     // -1 when p is the start (parameter 0), 1 when it is the end (parameter 1),
     // else 0; always 0 for a full circle.

@@ -17,14 +17,14 @@ public:
     PnGeEllipse& operator=(const PnGeEllipse&) = default;
     PnGeEllipse(const PnGePoint& centre, double axisAngle, double rx, double ry, double start,
                 double end);
-    PnGeEllipse(const PnGePoint& centre, const PnGeVector& axis, double rx, double ry,
-                double start, double end);
+    PnGeEllipse(const PnGePoint& centre, const PnGeVector& axis, double rx, double ry, double start,
+                double end);
     explicit PnGeEllipse(const PnGeArc& arc);
     ~PnGeEllipse() override;
 
     PnGeEllipse& operator=(const PnGeArc& arc);
-    PnGeEllipse& Set(const PnGePoint& centre, double axisAngle, double rx, double ry,
-                     double start, double end);
+    PnGeEllipse& Set(const PnGePoint& centre, double axisAngle, double rx, double ry, double start,
+                     double end);
     PnGeEllipse& Set(const PnGePoint& centre, const PnGeVector& axis, double rx, double ry,
                      double start, double end);
     PnGeEllipse& Set(const PnGeArc& arc);

@@ -45,13 +45,13 @@ public:
 // virtual operators. Without these, C++20's reversed candidates would make
 // such comparisons ambiguous.
 template <class A, class B>
-    requires(std::is_base_of_v<PnGeEntity, A> && std::is_base_of_v<PnGeEntity, B>)
-short operator==(const A& a, const B& b) {
+requires(std::is_base_of_v<PnGeEntity, A>&& std::is_base_of_v<PnGeEntity, B>) short
+operator==(const A& a, const B& b) {
     return static_cast<const PnGeEntity&>(a).operator==(static_cast<const PnGeEntity&>(b));
 }
 
 template <class A, class B>
-    requires(std::is_base_of_v<PnGeEntity, A> && std::is_base_of_v<PnGeEntity, B>)
-short operator!=(const A& a, const B& b) {
+requires(std::is_base_of_v<PnGeEntity, A>&& std::is_base_of_v<PnGeEntity, B>) short
+operator!=(const A& a, const B& b) {
     return static_cast<const PnGeEntity&>(a).operator!=(static_cast<const PnGeEntity&>(b));
 }

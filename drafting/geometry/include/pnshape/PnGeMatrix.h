@@ -59,7 +59,9 @@ public:
     static PnGeMatrix Rotation(double angle, const PnGePoint& centre);
     // The identity when either factor is below gvMathTol (negative included).
     PnGeMatrix& SetToScaling(double sx, double sy, const PnGePoint& centre);
-    PnGeMatrix& SetToScaling(double s, const PnGePoint& centre) { return SetToScaling(s, s, centre); }
+    PnGeMatrix& SetToScaling(double s, const PnGePoint& centre) {
+        return SetToScaling(s, s, centre);
+    }
     static PnGeMatrix Scaling(double sx, double sy, const PnGePoint& centre);
     static PnGeMatrix Scaling(double s, const PnGePoint& centre);
     // Point reflection about centre.
@@ -84,9 +86,9 @@ public:
     short SetCoordSystem(const PnGePoint& origin, const PnGeVector& xAxis, const PnGeVector& yAxis);
     short SetToAlignCoordSys(const PnGePoint& o1, const PnGeVector& x1, const PnGeVector& y1,
                              const PnGePoint& o2, const PnGeVector& x2, const PnGeVector& y2);
-    static PnGeMatrix AlignCoordSys(const PnGePoint& o1, const PnGeVector& x1,
-                                    const PnGeVector& y1, const PnGePoint& o2,
-                                    const PnGeVector& x2, const PnGeVector& y2);
+    static PnGeMatrix AlignCoordSys(const PnGePoint& o1, const PnGeVector& x1, const PnGeVector& y1,
+                                    const PnGePoint& o2, const PnGeVector& x2,
+                                    const PnGeVector& y2);
 
 private:
     double m_m[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
