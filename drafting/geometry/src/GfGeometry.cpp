@@ -252,16 +252,16 @@ short GfDistanceFromPointBetweenLines(const PnGeLine& l1, const PnGeLine& l2, do
 short GfBisectEntEnt(const PnGeEntity& e1, const PnGeEntity& e2, double d, int s1, int s2,
                      int& count, PnGePoint* pts) {
     const PeEntityType t1 = e1.EntType(), t2 = e2.EntType();
-    if (t1 == kLineEnt && t2 == kLineEnt)
+    if (t1 == kPeLineEnt && t2 == kPeLineEnt)
         return GfBisectLineLine(static_cast<const PnGeLine&>(e1), static_cast<const PnGeLine&>(e2),
                                 d, s1, s2, count, pts);
-    if (t1 == kArcEnt && t2 == kLineEnt)
+    if (t1 == kPeArcEnt && t2 == kPeLineEnt)
         return GfBisectArcLine(static_cast<const PnGeArc&>(e1), static_cast<const PnGeLine&>(e2), d,
                                s1, s2, count, pts);
-    if (t1 == kLineEnt && t2 == kArcEnt)
+    if (t1 == kPeLineEnt && t2 == kPeArcEnt)
         return GfBisectArcLine(static_cast<const PnGeArc&>(e2), static_cast<const PnGeLine&>(e1), d,
                                s2, s1, count, pts);
-    if (t1 == kArcEnt && t2 == kArcEnt)
+    if (t1 == kPeArcEnt && t2 == kPeArcEnt)
         return GfBisectArcArc(static_cast<const PnGeArc&>(e1), static_cast<const PnGeArc&>(e2), d,
                               s1, s2, count, pts);
     return 0;
@@ -406,7 +406,7 @@ void gfBoxTransform(const PnGeMatrix& m, PnGePoint& lo, PnGePoint& hi) {
 int GfRectPickPoint(int mode, const PnGePoint& p, const PnGePoint& a, const PnGePoint& b,
                     const PnGePoint& c) {
     if ((mode & 0x30) == 0x20)
-        return PnGeLine(a, b, kSegment).IsOn(p, gvGeoTol);
+        return PnGeLine(a, b, kPeSegment).IsOn(p, gvGeoTol);
     return GfIsInShearRect(p, a, b, c);
 }
 

@@ -120,15 +120,15 @@ double PnGeArc::GetBulge(const PnGePoint& a, const PnGePoint& b) const {
 
 short PnGeArc::IsCircle() const {
     const double d = std::fabs(m_startAngle - m_endAngle);
-    return m_arcType == kCircle || d < gvGeoTol || d > 360.0 - gvGeoTol;
+    return m_arcType == kPeCircle || d < gvGeoTol || d > 360.0 - gvGeoTol;
 }
 
 short PnGeArc::IsClosed(double) const {
-    return m_arcType == kCircle || Sweep() == 360.0;
+    return m_arcType == kPeCircle || Sweep() == 360.0;
 }
 
 double PnGeArc::Length() const {
-    if (m_arcType != kCircle && std::fabs(m_endAngle - m_startAngle) >= gvGeoTol)
+    if (m_arcType != kPeCircle && std::fabs(m_endAngle - m_startAngle) >= gvGeoTol)
         return DegToRad(GfSpecificAngle(m_endAngle - m_startAngle)) * m_radius;
     return kTwoPi * m_radius;
 }
@@ -136,11 +136,11 @@ double PnGeArc::Length() const {
 // --- Entity interface --------------------------------------------------------------
 
 short PnGeArc::IsKindOf(PeEntityType t) const {
-    return t == kArcEnt;
+    return t == kPeArcEnt;
 }
 
 PeEntityType PnGeArc::EntType() const {
-    return kArcEnt;
+    return kPeArcEnt;
 }
 
 short PnGeArc::_EntType() const {
@@ -153,7 +153,7 @@ PnGeEntity* PnGeArc::Copy() const {
 
 // Only an arc can be read as an arc.
 PnGeEntity& PnGeArc::operator=(const PnGeEntity& e) {
-    if (e.EntType() == kArcEnt) {
+    if (e.EntType() == kPeArcEnt) {
         const auto& o = static_cast<const PnGeArc&>(e);
         Set(o.CenterPt(), o.m_radius, o.m_startAngle, o.m_endAngle, o.m_arcType);
     }
@@ -161,7 +161,7 @@ PnGeEntity& PnGeArc::operator=(const PnGeEntity& e) {
 }
 
 short PnGeArc::operator==(const PnGeEntity& e) const {
-    if (e.EntType() != kArcEnt)
+    if (e.EntType() != kPeArcEnt)
         return 0;
     const auto& o = static_cast<const PnGeArc&>(e);
     return m_arcType == o.m_arcType && m_centerPt == o.m_centerPt && m_radius == o.m_radius &&
@@ -173,7 +173,7 @@ short PnGeArc::operator!=(const PnGeEntity& e) const {
 }
 
 short PnGeArc::IsEqualTo(const PnGeEntity& e, double) const {
-    if (e.EntType() != kArcEnt)
+    if (e.EntType() != kPeArcEnt)
         return 0;
     const auto& o = static_cast<const PnGeArc&>(e);
     return m_arcType == o.m_arcType && m_centerPt.IsEqualTo(o.m_centerPt, gvGeoTol) &&
@@ -225,7 +225,7 @@ short PnGeArc::GetDeriv(int order, double t, PnGeVector& v) const {
 short PnGeArc::IsOn(const PnGePoint& p, double tol) const {
     if (std::fabs(p.DistanceToIn2D(m_centerPt) - m_radius) > tol)
         return 0;
-    if (m_arcType == kCircle)
+    if (m_arcType == kPeCircle)
         return 1;
     if (p.IsEqualTo(StartPt(), tol) || p.IsEqualTo(EndPt(), tol))
         return 1;
@@ -236,7 +236,7 @@ short PnGeArc::IsOn(const PnGePoint& p, double tol) const {
 short PnGeArc::IsOn(const PnGePoint& p, double& t, double tol) const {
     if (std::fabs(p.DistanceToIn2D(m_centerPt) - m_radius) > tol)
         return 0;
-    if (m_arcType != kCircle && std::fabs(m_startAngle - m_endAngle) >= gvMathTol) {
+    if (m_arcType != kPeCircle && std::fabs(m_startAngle - m_endAngle) >= gvMathTol) {
         const double a = GetAngleFromPt(p);
         bool off;
         if (m_endAngle >= m_startAngle)
@@ -298,7 +298,7 @@ short PnGeArc::ParamAtPoint(const PnGePoint& p, double& t, double tol) const {
 
 PnGePoint PnGeArc::PrjPointOnCurve(const PnGePoint& p, double& t, double tol) const {
     const PnGePoint q = PrjPointOnCircle(p, t, tol);
-    if (m_arcType == kCircle)
+    if (m_arcType == kPeCircle)
         return q;
     if (p.IsEqualTo(StartPt(), tol)) {
         t = 0.0;
@@ -320,8 +320,8 @@ short PnGeArc::Trim(short end, PnGePoint* p) {
     if (end != 1 && end != 2)
         return 0;
     const double a = GetAngleFromPt(*p);
-    if (m_arcType == kCircle) {
-        m_arcType = kArc;
+    if (m_arcType == kPeCircle) {
+        m_arcType = kPeArc;
         if (end == 1)
             SetAngles(a, 360.0);
         else

@@ -47,11 +47,11 @@ PnGeBezier::~PnGeBezier() {
 }
 
 PeEntityType PnGeBezier::EntType() const {
-    return kBezierEnt;
+    return kPeBezierEnt;
 }
 
 short PnGeBezier::_EntType() const {
-    return kBezierEnt;
+    return kPeBezierEnt;
 }
 
 PnGeEntity* PnGeBezier::Copy() const {

@@ -10,6 +10,13 @@ double SquaredDifference(const PnGeControl& a, const PnGeControl& b) {
     return dx * dx + dy * dy + dw * dw + dz * dz;
 }
 
+// The point operation on GetPt(), stored back with the weight unchanged.
+template <class F> PnGeControl& OnPoint(PnGeControl& c, F&& op) {
+    PnGePoint p = c.GetPt();
+    op(p);
+    return c.Set(p, c.w);
+}
+
 } // namespace
 
 short PnGeControl::operator==(const PnGeControl& c) const {
@@ -21,33 +28,27 @@ short PnGeControl::IsEqualTo(const PnGeControl& c, double tol) const {
 }
 
 PnGeControl& PnGeControl::Xform(const PnGeMatrix& m) {
-    PnGePoint p = GetPt();
-    return Set(p.Xform(m), w);
+    return OnPoint(*this, [&](PnGePoint& p) { p.Xform(m); });
 }
 
 PnGeControl& PnGeControl::RotateBy(double angle, const PnGePoint& centre) {
-    PnGePoint p = GetPt();
-    return Set(p.RotateBy(angle, centre), w);
+    return OnPoint(*this, [&](PnGePoint& p) { p.RotateBy(angle, centre); });
 }
 
 PnGeControl& PnGeControl::Mirror(const PnGeLine& line) {
-    PnGePoint p = GetPt();
-    return Set(p.Mirror(line), w);
+    return OnPoint(*this, [&](PnGePoint& p) { p.Mirror(line); });
 }
 
 PnGeControl& PnGeControl::Mirror(const PnGePoint& centre) {
-    PnGePoint p = GetPt();
-    return Set(p.Mirror(centre), w);
+    return OnPoint(*this, [&](PnGePoint& p) { p.Mirror(centre); });
 }
 
 PnGeControl& PnGeControl::ScaleBy(double factor, const PnGePoint& centre) {
-    PnGePoint p = GetPt();
-    return Set(p.ScaleBy(factor, centre), w);
+    return OnPoint(*this, [&](PnGePoint& p) { p.ScaleBy(factor, centre); });
 }
 
 PnGeControl& PnGeControl::Xform(const double m[3][4]) {
-    PnGePoint p = GetPt();
-    return Set(p.Xform(m), w);
+    return OnPoint(*this, [&](PnGePoint& p) { p.Xform(m); });
 }
 
 PnGeControl& PnGeControl::SetToProduct(const PnGeMatrix& m, const PnGeControl& c) {

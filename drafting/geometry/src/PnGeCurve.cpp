@@ -206,7 +206,7 @@ short PnGeCurve::GetUVCurve(PnGeVector&, PnGeVector&, PnGePoint&, PnGeCurve*) co
 namespace {
 
 bool IsFullCircle(const PnGeCurve& c) {
-    return c.EntType() == kArcEnt && static_cast<const PnGeArc&>(c).ArcType() == kCircle;
+    return c.EntType() == kPeArcEnt && static_cast<const PnGeArc&>(c).ArcType() == kPeCircle;
 }
 
 constexpr int kMaxSplitPoints = 100;

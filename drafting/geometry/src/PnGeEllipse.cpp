@@ -524,7 +524,8 @@ double PnGeEllipse::Legendre(double a, double b, int points) const {
     double sum = 0.0;
     for (int i = 0; i < rule.n; ++i) {
         const double t = mid + half * rule.node[i];
-        sum += rule.weight[i] * std::hypot(m_radiusX * std::sin(t), m_radiusY * std::cos(t));
+        const double dx = m_radiusX * std::sin(t), dy = m_radiusY * std::cos(t);
+        sum += rule.weight[i] * std::sqrt(dx * dx + dy * dy);
     }
     return sum * half;
 }
@@ -587,15 +588,15 @@ double PnGeEllipse::Area(double* mx, double* my, int dir, double factor) const {
 // --- Entity interface ---------------------------------------------------------------------------
 
 short PnGeEllipse::IsKindOf(PeEntityType t) const {
-    return t == kEllipseEnt;
+    return t == kPeEllipseEnt;
 }
 
 PeEntityType PnGeEllipse::EntType() const {
-    return kEllipseEnt;
+    return kPeEllipseEnt;
 }
 
 short PnGeEllipse::_EntType() const {
-    return kEllipseEnt;
+    return kPeEllipseEnt;
 }
 
 PnGeEntity* PnGeEllipse::Copy() const {
@@ -603,15 +604,15 @@ PnGeEntity* PnGeEllipse::Copy() const {
 }
 
 PnGeEntity& PnGeEllipse::operator=(const PnGeEntity& e) {
-    if (e.EntType() == kArcEnt)
+    if (e.EntType() == kPeArcEnt)
         Set(static_cast<const PnGeArc&>(e));
-    else if (e.EntType() == kEllipseEnt)
+    else if (e.EntType() == kPeEllipseEnt)
         *this = static_cast<const PnGeEllipse&>(e);
     return *this;
 }
 
 short PnGeEllipse::operator==(const PnGeEntity& e) const {
-    if (e.EntType() != kEllipseEnt)
+    if (e.EntType() != kPeEllipseEnt)
         return 0;
     const auto& o = static_cast<const PnGeEllipse&>(e);
     return m_centerPt == o.m_centerPt && m_majorAxisAng == o.m_majorAxisAng &&
@@ -624,7 +625,7 @@ short PnGeEllipse::operator!=(const PnGeEntity& e) const {
 }
 
 short PnGeEllipse::IsEqualTo(const PnGeEntity& e, double tol) const {
-    if (e.EntType() != kEllipseEnt)
+    if (e.EntType() != kPeEllipseEnt)
         return 0;
     const auto& o = static_cast<const PnGeEllipse&>(e);
     return m_centerPt.IsEqualTo(o.m_centerPt, tol) &&
@@ -712,8 +713,8 @@ PnGeEntity& PnGeEllipse::ScaleBy(double factor, const PnGePoint& centre) {
 }
 
 short PnGeEllipse::GetSplitCurves(double t, PnGeCurve*& first, PnGeCurve*& second) const {
-    if (t < 0.0 || t > 1.0 || !first || !second || first->EntType() != kEllipseEnt ||
-        second->EntType() != kEllipseEnt)
+    if (t < 0.0 || t > 1.0 || !first || !second || first->EntType() != kPeEllipseEnt ||
+        second->EntType() != kPeEllipseEnt)
         return 0;
     const double a = GfSpecificAngle(GetAngleFromPt(PointAtParam(t)));
     auto* e1 = static_cast<PnGeEllipse*>(first);

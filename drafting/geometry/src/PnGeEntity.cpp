@@ -7,7 +7,7 @@ short PnGeEntity::IsKindOf(PeEntityType) const {
 }
 
 PeEntityType PnGeEntity::EntType() const {
-    return kUndefinedEnt;
+    return kPeUndefinedEnt;
 }
 
 short PnGeEntity::_EntType() const {

@@ -116,15 +116,15 @@ double PnGeLine::GetLength(double t0, double t1, double) const {
 }
 
 PnGeLine PnGeLine::GetInfiniteLine() const {
-    return {m_startPt, m_endPt, kInfiniteLine};
+    return {m_startPt, m_endPt, kPeInfiniteLine};
 }
 
 short PnGeLine::NormalizeSemiInfiniteLine(PnGeLine& out) const {
-    if (m_lineType != kEndBoundedRay && m_lineType != kStartBoundedRay)
+    if (m_lineType != kPeEndBoundedRay && m_lineType != kPeStartBoundedRay)
         return 0;
     out = *this;
-    if (m_lineType == kEndBoundedRay)
-        out.Set(m_endPt, m_startPt, kStartBoundedRay);
+    if (m_lineType == kPeEndBoundedRay)
+        out.Set(m_endPt, m_startPt, kPeStartBoundedRay);
     return 1;
 }
 
@@ -193,11 +193,11 @@ short PnGeLine::ParamAtPoint(const PnGePoint& p, double& t, double tol) const {
 // --- Entity interface ------------------------------------------------------------
 
 short PnGeLine::IsKindOf(PeEntityType t) const {
-    return t == kLineEnt;
+    return t == kPeLineEnt;
 }
 
 PeEntityType PnGeLine::EntType() const {
-    return kLineEnt;
+    return kPeLineEnt;
 }
 
 short PnGeLine::_EntType() const {
@@ -210,7 +210,7 @@ PnGeEntity* PnGeLine::Copy() const {
 
 // Only a line can be read as a line.
 PnGeEntity& PnGeLine::operator=(const PnGeEntity& e) {
-    if (e.EntType() == kLineEnt) {
+    if (e.EntType() == kPeLineEnt) {
         const auto& o = static_cast<const PnGeLine&>(e);
         Set(o.StartPt(), o.EndPt(), o.m_lineType);
     }
@@ -225,31 +225,31 @@ short PnGeLine::Equals(const PnGeLine& o, double tol, bool exact) const {
         return a.IsEqualTo(b, exact ? gvGeoTol : tol) != 0;
     };
     switch (m_lineType) {
-    case kSegment:
-        return o.m_lineType == kSegment &&
+    case kPeSegment:
+        return o.m_lineType == kPeSegment &&
                ((same(m_startPt, o.m_startPt) && same(m_endPt, o.m_endPt)) ||
                 (same(m_startPt, o.m_endPt) && same(m_endPt, o.m_startPt)));
-    case kEndBoundedRay:
-        if (o.m_lineType == kEndBoundedRay)
+    case kPeEndBoundedRay:
+        if (o.m_lineType == kPeEndBoundedRay)
             return near(m_endPt, o.m_endPt);
-        if (o.m_lineType == kStartBoundedRay)
+        if (o.m_lineType == kPeStartBoundedRay)
             return near(m_endPt, o.m_startPt);
         return 0;
-    case kStartBoundedRay:
-        if (o.m_lineType == kEndBoundedRay)
+    case kPeStartBoundedRay:
+        if (o.m_lineType == kPeEndBoundedRay)
             return near(m_startPt, o.m_endPt);
-        if (o.m_lineType == kStartBoundedRay)
+        if (o.m_lineType == kPeStartBoundedRay)
             return near(m_startPt, o.m_startPt);
         return 0;
-    case kInfiniteLine:
-        return o.m_lineType == kInfiniteLine && IsColinearTo(o, exact ? gvGeoTol : tol);
+    case kPeInfiniteLine:
+        return o.m_lineType == kPeInfiniteLine && IsColinearTo(o, exact ? gvGeoTol : tol);
     default:
         return 0;
     }
 }
 
 short PnGeLine::operator==(const PnGeEntity& e) const {
-    if (e.EntType() != kLineEnt)
+    if (e.EntType() != kPeLineEnt)
         return 0;
     return Equals(static_cast<const PnGeLine&>(e), gvGeoTol, true);
 }
@@ -259,7 +259,7 @@ short PnGeLine::operator!=(const PnGeEntity& e) const {
 }
 
 short PnGeLine::IsEqualTo(const PnGeEntity& e, double tol) const {
-    if (e.EntType() != kLineEnt)
+    if (e.EntType() != kPeLineEnt)
         return 0;
     return Equals(static_cast<const PnGeLine&>(e), tol, false);
 }
@@ -313,20 +313,20 @@ void PnGeLine::GetMBox(PnGePoint& min, PnGePoint& max) const {
 short PnGeLine::InBounds(const PnGePoint& p, double tol, bool forIntersection) const {
     PeLineType type = m_lineType;
     if (forIntersection) {
-        if (type != kEndBoundedRay && type != kStartBoundedRay && type != kInfiniteLine)
-            type = kSegment;
-    } else if (type != kSegmentNoEqual && type != kSegment && type != kEndBoundedRay &&
-               type != kStartBoundedRay) {
-        type = kInfiniteLine;
+        if (type != kPeEndBoundedRay && type != kPeStartBoundedRay && type != kPeInfiniteLine)
+            type = kPeSegment;
+    } else if (type != kPeSegmentNoEqual && type != kPeSegment && type != kPeEndBoundedRay &&
+               type != kPeStartBoundedRay) {
+        type = kPeInfiniteLine;
     }
     auto ok = [&](double s, double e, double v) -> bool {
         switch (type) {
-        case kSegmentNoEqual:
-        case kSegment:
+        case kPeSegmentNoEqual:
+        case kPeSegment:
             return std::min(s, e) - tol <= v && v <= std::max(s, e) + tol;
-        case kEndBoundedRay:
+        case kPeEndBoundedRay:
             return s <= e ? v <= e + tol : v >= e - tol;
-        case kStartBoundedRay:
+        case kPeStartBoundedRay:
             return s < e ? v >= s - tol : v <= s + tol;
         default:
             return true;
@@ -335,29 +335,34 @@ short PnGeLine::InBounds(const PnGePoint& p, double tol, bool forIntersection) c
     return ok(m_startPt.x, m_endPt.x, p.x) && ok(m_startPt.y, m_endPt.y, p.y);
 }
 
-short PnGeLine::IsOn(const PnGePoint& p, double tol) const {
-    if (!InBounds(p, tol, false))
-        return 0;
-    const double dx = m_endPt.x - m_startPt.x, dy = m_endPt.y - m_startPt.y;
-    const double c = (p.x - m_startPt.x) * dy - (p.y - m_startPt.y) * dx;
-    if (std::fabs(c) < gvGeoTol)
+namespace {
+
+// The distance test of IsOn: a cross product below acceptBelow passes at
+// once, else the squared distance from the carrier must be below tol^2.
+short NearCarrier(const PnGePoint& s, const PnGePoint& e, const PnGePoint& p, double tol,
+                  double acceptBelow) {
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double c = (p.x - s.x) * dy - (p.y - s.y) * dx;
+    if (std::fabs(c) < acceptBelow)
         return 1;
     const double len2 = dx * dx + dy * dy;
     const double q = len2 > gvGeoTol ? c * c / len2 : c * c;
     return q < tol * tol;
 }
 
+} // namespace
+
+short PnGeLine::IsOn(const PnGePoint& p, double tol) const {
+    if (!InBounds(p, tol, false))
+        return 0;
+    return NearCarrier(m_startPt, m_endPt, p, tol, gvGeoTol);
+}
+
 short PnGeLine::IsOn(const PnGePoint& p, double& t, double tol) const {
     if (!InBounds(p, tol, false))
         return 0;
     ParameterOnLine(p, t);
-    const double dx = m_endPt.x - m_startPt.x, dy = m_endPt.y - m_startPt.y;
-    const double c = (p.x - m_startPt.x) * dy - (p.y - m_startPt.y) * dx;
-    if (std::fabs(c) < tol)
-        return 1;
-    const double len2 = dx * dx + dy * dy;
-    const double q = len2 > gvGeoTol ? c * c / len2 : c * c;
-    return q < tol * tol;
+    return NearCarrier(m_startPt, m_endPt, p, tol, tol);
 }
 
 short PnGeLine::IntersectWith(const PnGePoint& p, double tol) const {
@@ -403,12 +408,12 @@ namespace {
 
 bool InParamRange(PeLineType type, double t) {
     switch (type) {
-    case kSegmentNoEqual:
-    case kSegment:
+    case kPeSegmentNoEqual:
+    case kPeSegment:
         return t >= 0.0 && t <= 1.0;
-    case kEndBoundedRay:
+    case kPeEndBoundedRay:
         return t <= 1.0;
-    case kStartBoundedRay:
+    case kPeStartBoundedRay:
         return t >= 0.0;
     default:
         return true;
@@ -480,7 +485,7 @@ int PnGeLine::IntersectWith(const PnGeLine& other, int& count, PnGePoint* pts) c
 }
 
 int PnGeLine::IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) const {
-    if (other.EntType() == kLineEnt)
+    if (other.EntType() == kPeLineEnt)
         return IntersectWith(static_cast<const PnGeLine&>(other), count, pts);
     const int r = other.IntersectWith(static_cast<const PnGeCurve&>(*this), count, pts);
     // The other class reports "this" and "other" from its own side.
@@ -526,19 +531,19 @@ short PnGeLine::Trim(short side, PnGePoint* p) {
     PeLineType nt;
     if (side == 1) {
         ns = f;
-        if (m_lineType == kStartBoundedRay || m_lineType == kInfiniteLine) {
+        if (m_lineType == kPeStartBoundedRay || m_lineType == kPeInfiniteLine) {
             ne = f + d;
-            nt = kStartBoundedRay;
+            nt = kPeStartBoundedRay;
         } else {
-            nt = kSegment;
+            nt = kPeSegment;
         }
     } else if (side == 2) {
         ne = f;
-        if (m_lineType == kEndBoundedRay || m_lineType == kInfiniteLine) {
+        if (m_lineType == kPeEndBoundedRay || m_lineType == kPeInfiniteLine) {
             ns = f - d;
-            nt = kEndBoundedRay;
+            nt = kPeEndBoundedRay;
         } else {
-            nt = kSegment;
+            nt = kPeSegment;
         }
     } else {
         return 0;

@@ -21,15 +21,15 @@ PnGePointEnt::operator PnGePoint() const {
 PnGePosition::~PnGePosition() = default;
 
 short PnGePosition::IsKindOf(PeEntityType t) const {
-    return t == kPositionEnt;
+    return t == kPePositionEnt;
 }
 
 PeEntityType PnGePosition::EntType() const {
-    return kPositionEnt;
+    return kPePositionEnt;
 }
 
 short PnGePosition::_EntType() const {
-    return kPositionEnt;
+    return kPePositionEnt;
 }
 
 PnGeEntity* PnGePosition::Copy() const {
@@ -37,26 +37,26 @@ PnGeEntity* PnGePosition::Copy() const {
 }
 
 PnGeEntity& PnGePosition::operator=(const PnGeEntity& e) {
-    if (e.EntType() == kPositionEnt)
+    if (e.EntType() == kPePositionEnt)
         *this = static_cast<const PnGePosition&>(e);
     return *this;
 }
 
 short PnGePosition::operator==(const PnGeEntity& e) const {
-    if (e.EntType() != kPositionEnt)
+    if (e.EntType() != kPePositionEnt)
         return 0;
     const auto& o = static_cast<const PnGePosition&>(e);
     return m_point == o.m_point && m_type == o.m_type;
 }
 
 short PnGePosition::operator!=(const PnGeEntity& e) const {
-    if (e.EntType() != kPositionEnt)
+    if (e.EntType() != kPePositionEnt)
         return 1;
     return operator==(e) ? 0 : 1;
 }
 
 short PnGePosition::IsEqualTo(const PnGeEntity& e, double tol) const {
-    if (e.EntType() != kPositionEnt)
+    if (e.EntType() != kPePositionEnt)
         return 0;
     const auto& o = static_cast<const PnGePosition&>(e);
     return m_point.IsEqualTo(o.m_point, tol) && m_type == o.m_type;

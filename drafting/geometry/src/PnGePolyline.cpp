@@ -163,15 +163,15 @@ short PnGePolyline::IsArcSegment(int i) const {
 }
 
 short PnGePolyline::IsKindOf(PeEntityType t) const {
-    return t == kPolylineEnt;
+    return t == kPePolylineEnt;
 }
 
 PeEntityType PnGePolyline::EntType() const {
-    return kPolylineEnt;
+    return kPePolylineEnt;
 }
 
 short PnGePolyline::_EntType() const {
-    return kPolylineEnt;
+    return kPePolylineEnt;
 }
 
 PnGeEntity* PnGePolyline::Copy() const {
@@ -179,7 +179,7 @@ PnGeEntity* PnGePolyline::Copy() const {
 }
 
 PnGeEntity& PnGePolyline::operator=(const PnGeEntity& e) {
-    if (e.EntType() == kPolylineEnt)
+    if (e.EntType() == kPePolylineEnt)
         *this = static_cast<const PnGePolyline&>(e);
     return *this;
 }

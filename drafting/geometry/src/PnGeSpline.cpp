@@ -283,15 +283,15 @@ short PnGeSpline::GetDeriv(int i, double t, PnGeVector& v) const {
 // --- Entity interface ----------------------------------------------------------------
 
 short PnGeSpline::IsKindOf(PeEntityType t) const {
-    return t == kSplineEnt;
+    return t == kPeSplineEnt;
 }
 
 PeEntityType PnGeSpline::EntType() const {
-    return kSplineEnt;
+    return kPeSplineEnt;
 }
 
 short PnGeSpline::_EntType() const {
-    return kSplineEnt;
+    return kPeSplineEnt;
 }
 
 PnGeEntity* PnGeSpline::Copy() const {
@@ -299,13 +299,13 @@ PnGeEntity* PnGeSpline::Copy() const {
 }
 
 PnGeEntity& PnGeSpline::operator=(const PnGeEntity& e) {
-    if (e.EntType() == kSplineEnt)
+    if (e.EntType() == kPeSplineEnt)
         *this = static_cast<const PnGeSpline&>(e);
     return *this;
 }
 
 short PnGeSpline::operator==(const PnGeEntity& e) const {
-    if (e.EntType() != kSplineEnt)
+    if (e.EntType() != kPeSplineEnt)
         return 0;
     const auto& o = static_cast<const PnGeSpline&>(e);
     if (m_order != o.m_order || m_count != o.m_count)
@@ -425,7 +425,7 @@ short PnGeSpline::SetFromArc(const PnGeArc* arc) {
     int segments;
     double theta[4];
     const double start = arc->StartAngle(), end = arc->EndAngle();
-    if (arc->ArcType() != kCircle && std::fabs(start - end) >= gvGeoTol) {
+    if (arc->ArcType() != kPeCircle && std::fabs(start - end) >= gvGeoTol) {
         const double a0 = GfSpecificAngle(start);
         double a1 = GfSpecificAngle(end);
         if (a1 <= a0)
@@ -479,7 +479,7 @@ PnGeSpline* PnGeSpline::ConvArcToSpline(const PnGeArc& arc) {
 }
 
 PnGeSpline* PnGeSpline::ConvElpsToSpline(const PnGeEllipse& e) {
-    const PnGeArc unit(PnGePoint::kOrigin, 1.0, e.StartAngle(), e.EndAngle(), kArc);
+    const PnGeArc unit(PnGePoint::kOrigin, 1.0, e.StartAngle(), e.EndAngle(), kPeArc);
     PnGeSpline* s = ConvArcToSpline(unit);
     const double phi = DegToRad(e.MajorAxisAng());
     const double a = e.MajorRadius(), b = e.MinorRadius();

@@ -23,8 +23,8 @@ TEST(PnGeCurve, BaseDefaults) {
     PnGePoint p(1, 2, 3), q(4, 5, 6);
     double d = 7.0;
     PnGeVector v;
-    EXPECT_EQ(c.IsKindOf(kUndefinedEnt), 0);
-    EXPECT_EQ(c.EntType(), kUndefinedEnt);
+    EXPECT_EQ(c.IsKindOf(kPeUndefinedEnt), 0);
+    EXPECT_EQ(c.EntType(), kPeUndefinedEnt);
     EXPECT_EQ(c._EntType(), -1);
     EXPECT_EQ(c == other, 0);
     EXPECT_EQ(c != other, 0);
@@ -78,8 +78,8 @@ TEST(PnGePosition, ComparesOnlyWithPositions) {
     const PnGePosition same(PnGePoint(1, 2, 3 + 5e-8), 4);
     EXPECT_EQ(pos == same, 1);
     EXPECT_EQ(pos == PnGePosition(PnGePoint(1, 2, 3), 5), 0);
-    EXPECT_EQ(pos.IsKindOf(kPositionEnt), 1);
-    EXPECT_EQ(pos.EntType(), kPositionEnt);
+    EXPECT_EQ(pos.IsKindOf(kPePositionEnt), 1);
+    EXPECT_EQ(pos.EntType(), kPePositionEnt);
     EXPECT_EQ(pos.Xform(PnGeMatrix::Translation(PnGeVector(1, 0, 0))), &pos);
     pos.RotateBy(90.0, PnGePoint::kOrigin);
     EXPECT_PT_NEAR(PnGePoint(pos), PnGePoint(-2, 2, 3), 1e-15);
@@ -119,7 +119,7 @@ TEST(PnGeCurveSplit, SplitOpensFullCircle) {
     const PnGePoint at(0, 1, 0);
     EXPECT_EQ(circle.SameOfEnd(&at, 1e-7), 0);
     EXPECT_EQ(circle.Split(&at), &circle);
-    EXPECT_EQ(circle.ArcType(), kArc);
+    EXPECT_EQ(circle.ArcType(), kPeArc);
     EXPECT_DOUBLE_EQ(circle.StartAngle(), 90.0);
     EXPECT_DOUBLE_EQ(circle.EndAngle(), 90.0);
     EXPECT_NEAR(circle.Length(), 2.0 * 3.14159265358979323846, 1e-12);
@@ -222,8 +222,8 @@ TEST(PnGeCurve, BaseRectPickTestsEndPoints) {
 
 TEST(PnGeBezier, AnswersThroughEntTypeOnly) {
     const PnGeBezier a(3), b(3);
-    EXPECT_EQ(a.IsKindOf(kBezierEnt), 0);
-    EXPECT_EQ(a.EntType(), kBezierEnt);
+    EXPECT_EQ(a.IsKindOf(kPeBezierEnt), 0);
+    EXPECT_EQ(a.EntType(), kPeBezierEnt);
     EXPECT_EQ(a == b, 0);
     EXPECT_DOUBLE_EQ(a.Length(), 1.0);
     EXPECT_PT_NEAR(a.MidPt(), PnGePoint::kOrigin, 0.0);

@@ -48,7 +48,7 @@ TEST(PnGeLine, TwoLineIntersectionFlags) {
     int count = 0;
     EXPECT_EQ(a.IntersectWith(curve, count, pts), 0x0101);
     // Half-lines reach beyond their defining points.
-    const PnGeLine ray(PnGePoint(0, 0, 0), PnGePoint(1, 0, 0), kStartBoundedRay);
+    const PnGeLine ray(PnGePoint(0, 0, 0), PnGePoint(1, 0, 0), kPeStartBoundedRay);
     const PnGeLine far(PnGePoint(20, -5, 0), PnGePoint(20, 5, 0));
     ray.IntersectWith(far, count, pts);
     EXPECT_EQ(count, 1);
@@ -59,10 +59,10 @@ TEST(PnGeLine, PointQueriesFollowTheLineType) {
     EXPECT_EQ(PnGeLine(s, e).IsOn(PnGePoint(5, 0.05, 0), 0.1), 1);
     EXPECT_EQ(PnGeLine(s, e).IsOn(PnGePoint(5, 0.05, 0), 0.01), 0);
     EXPECT_EQ(PnGeLine(s, e).IsOn(PnGePoint(11, 0, 0), 0.1), 0);
-    EXPECT_EQ(PnGeLine(s, e, kStartBoundedRay).IsOn(PnGePoint(11, 0, 0), 0.1), 1);
-    EXPECT_EQ(PnGeLine(s, e, kEndBoundedRay).IsOn(PnGePoint(11, 0, 0), 0.1), 0);
-    EXPECT_EQ(PnGeLine(s, e, kEndBoundedRay).IsOn(PnGePoint(-50, 0, 0), 0.1), 1);
-    EXPECT_EQ(PnGeLine(s, e, kInfiniteLine).IsOn(PnGePoint(-1e6, 0, 0), 0.1), 1);
+    EXPECT_EQ(PnGeLine(s, e, kPeStartBoundedRay).IsOn(PnGePoint(11, 0, 0), 0.1), 1);
+    EXPECT_EQ(PnGeLine(s, e, kPeEndBoundedRay).IsOn(PnGePoint(11, 0, 0), 0.1), 0);
+    EXPECT_EQ(PnGeLine(s, e, kPeEndBoundedRay).IsOn(PnGePoint(-50, 0, 0), 0.1), 1);
+    EXPECT_EQ(PnGeLine(s, e, kPeInfiniteLine).IsOn(PnGePoint(-1e6, 0, 0), 0.1), 1);
 
     double t = 0.0;
     EXPECT_EQ(PnGeLine(s, e).ParameterOnLine(PnGePoint(5, 100, 0), t), 1);
@@ -93,19 +93,19 @@ TEST(PnGeLine, PointQueriesFollowTheLineType) {
 TEST(PnGeLine, EqualityAndTrim) {
     const PnGePoint s(0, 0, 0), e(10, 0, 0);
     EXPECT_EQ(PnGeLine(s, e) == PnGeLine(e, s), 1);
-    EXPECT_EQ(PnGeLine(s, e, kSegmentNoEqual) == PnGeLine(s, e, kSegmentNoEqual), 0);
-    EXPECT_EQ(PnGeLine(s, PnGePoint(5, 5, 0), kEndBoundedRay) ==
-                  PnGeLine(PnGePoint(10, 10, 0), PnGePoint(5, 5, 0), kEndBoundedRay),
+    EXPECT_EQ(PnGeLine(s, e, kPeSegmentNoEqual) == PnGeLine(s, e, kPeSegmentNoEqual), 0);
+    EXPECT_EQ(PnGeLine(s, PnGePoint(5, 5, 0), kPeEndBoundedRay) ==
+                  PnGeLine(PnGePoint(10, 10, 0), PnGePoint(5, 5, 0), kPeEndBoundedRay),
               1);
-    EXPECT_EQ(PnGeLine(s, e, kInfiniteLine) ==
-                  PnGeLine(PnGePoint(-3, 0, 0), PnGePoint(-1, 0, 0), kInfiniteLine),
+    EXPECT_EQ(PnGeLine(s, e, kPeInfiniteLine) ==
+                  PnGeLine(PnGePoint(-3, 0, 0), PnGePoint(-1, 0, 0), kPeInfiniteLine),
               1);
     EXPECT_EQ(PnGeLine(s, e) == PnGeArc(), 0);
 
-    PnGeLine inf(s, e, kInfiniteLine);
+    PnGeLine inf(s, e, kPeInfiniteLine);
     PnGePoint at(4, 3, 0);
     ASSERT_EQ(inf.Trim(1, &at), 1);
-    EXPECT_EQ(inf.LineType(), kStartBoundedRay);
+    EXPECT_EQ(inf.LineType(), kPeStartBoundedRay);
     EXPECT_PT_NEAR(inf.StartPt(), PnGePoint(4, 0, 0), 1e-15);
     EXPECT_PT_NEAR(inf.EndPt(), PnGePoint(14, 0, 0), 1e-15);
     PnGeLine seg(s, e);
@@ -122,10 +122,10 @@ TEST(PnGeArc, AnglesParametersAndTrim) {
     EXPECT_DOUBLE_EQ(circle.GetAngleFromPt(PnGePoint(0, -1, 0)), 270.0);
     EXPECT_DOUBLE_EQ(circle.GetAngleFromPt(PnGePoint(1, -1e-300, 0)), 0.0);
 
-    const PnGeArc wrap(PnGePoint::kOrigin, 1.0, 350.0, 10.0, kArc);
+    const PnGeArc wrap(PnGePoint::kOrigin, 1.0, 350.0, 10.0, kPeArc);
     EXPECT_PT_NEAR(wrap.PointAtParam(0.5), PnGePoint(1, 0, 0), 1e-15);
 
-    const PnGeArc upper(PnGePoint::kOrigin, 1.0, 0.0, 180.0, kArc);
+    const PnGeArc upper(PnGePoint::kOrigin, 1.0, 0.0, 180.0, kPeArc);
     const PnGePoint bottom(0, -1, 0);
     EXPECT_EQ(upper.IsOn(bottom, 1e-7), 0);
     double t = 0.0;
@@ -133,7 +133,7 @@ TEST(PnGeArc, AnglesParametersAndTrim) {
     EXPECT_NEAR(t, 1.5, 1e-15);
     EXPECT_EQ(upper.ParameterOnArc(PnGePoint(0, 2, 0), t, 1e-7), 0);
 
-    const PnGeArc through(PnGePoint::kOrigin, 1.0, 300.0, 60.0, kArc);
+    const PnGeArc through(PnGePoint::kOrigin, 1.0, 300.0, 60.0, kPeArc);
     auto at = [](double deg) {
         return PnGePoint(std::cos(deg * kPi / 180), std::sin(deg * kPi / 180), 0);
     };
@@ -147,12 +147,12 @@ TEST(PnGeArc, AnglesParametersAndTrim) {
     PnGeArc c;
     PnGePoint p45 = at(45);
     ASSERT_EQ(c.Trim(1, &p45), 1);
-    EXPECT_EQ(c.ArcType(), kArc);
+    EXPECT_EQ(c.ArcType(), kPeArc);
     EXPECT_NEAR(c.StartAngle(), 45.0, 1e-12);
     EXPECT_DOUBLE_EQ(c.EndAngle(), 360.0);
 
-    const PnGeArc r1(PnGePoint::kOrigin, 1.0, kCircle),
-        r2(PnGePoint::kOrigin, 1.0 + 1e-12, kCircle);
+    const PnGeArc r1(PnGePoint::kOrigin, 1.0, kPeCircle),
+        r2(PnGePoint::kOrigin, 1.0 + 1e-12, kPeCircle);
     EXPECT_EQ(r1.IsEqualTo(r2, 1.0), 0);
     EXPECT_EQ(r1 == PnGeArc(r1), 1);
 }
@@ -224,7 +224,7 @@ TEST(PnGeSpline, EvaluationRangeAndDerivatives) {
 }
 
 TEST(PnGeSpline, ExactArcsAndEllipses) {
-    const PnGeArc quarter(PnGePoint(1, 1, 0), 2.0, 0.0, 90.0, kArc);
+    const PnGeArc quarter(PnGePoint(1, 1, 0), 2.0, 0.0, 90.0, kPeArc);
     std::unique_ptr<PnGeSpline> s(PnGeSpline::ConvArcToSpline(quarter));
     ASSERT_EQ(s->Count(), 3);
     EXPECT_NEAR(s->ControlAt(1).w, std::cos(kPi / 4), 1e-15);
@@ -238,11 +238,11 @@ TEST(PnGeSpline, ExactArcsAndEllipses) {
     for (int i = 0; i < 7; ++i)
         EXPECT_NEAR(full->ControlAt(i).w, i % 2 ? 0.5 : 1.0, 1e-15);
     EXPECT_EQ(std::unique_ptr<PnGeSpline>(
-                  PnGeSpline::ConvArcToSpline(PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 120.0, kArc)))
+                  PnGeSpline::ConvArcToSpline(PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 120.0, kPeArc)))
                   ->Count(),
               3);
     EXPECT_EQ(std::unique_ptr<PnGeSpline>(
-                  PnGeSpline::ConvArcToSpline(PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 121.0, kArc)))
+                  PnGeSpline::ConvArcToSpline(PnGeArc(PnGePoint::kOrigin, 1.0, 0.0, 121.0, kPeArc)))
                   ->Count(),
               5);
 

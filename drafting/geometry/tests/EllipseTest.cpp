@@ -55,8 +55,8 @@ TEST(PnGeEllipse, DefaultIsTheUnitCircle) {
     EXPECT_EQ(e.IsCircular(1e-9), 1);
     EXPECT_EQ(e.IsClosed(0.0), 1);
     EXPECT_NEAR(e.Length(), 2.0 * kPi, 1e-13);
-    EXPECT_EQ(e.EntType(), kEllipseEnt);
-    EXPECT_EQ(e.IsKindOf(kEllipseEnt), 1);
+    EXPECT_EQ(e.EntType(), kPeEllipseEnt);
+    EXPECT_EQ(e.IsKindOf(kPeEllipseEnt), 1);
     const PnGeEllipse zeroSweep(PnGePoint::kOrigin, 0.0, 2.0, 1.0, 0.0, 0.0);
     EXPECT_EQ(zeroSweep.IsClosed(0.0), 1);
     EXPECT_NEAR(zeroSweep.Length(), PerimeterByAgm(2.0, 1.0), 1e-12);
@@ -155,7 +155,7 @@ TEST(PnGeEllipse, ShearGivesTheTransformedSpline) {
     const PnGeMatrix shear(1, 0.5, 3, 0, 1, -1);
     std::unique_ptr<PnGeEntity> result(e.Xform(shear));
     ASSERT_NE(result.get(), &e);
-    ASSERT_EQ(result->EntType(), kSplineEnt);
+    ASSERT_EQ(result->EntType(), kPeSplineEnt);
     EXPECT_EQ(e == before, 1);
     const auto& s = static_cast<const PnGeSpline&>(*result);
     PnGeMatrix back;
@@ -352,7 +352,7 @@ TEST(PnGeEllipse, CopyAssignAndCompare) {
               1);
     EXPECT_EQ(e == PnGeEllipse(PnGePoint(1, 2, 3), 10.0 + 1e-9, 4.0, 3.0, 5.0, 95.0), 0);
     PnGeEllipse fromArc;
-    fromArc = static_cast<const PnGeEntity&>(PnGeArc(PnGePoint(5, 5, 0), 2.0, 10.0, 20.0, kArc));
+    fromArc = static_cast<const PnGeEntity&>(PnGeArc(PnGePoint(5, 5, 0), 2.0, 10.0, 20.0, kPeArc));
     EXPECT_DOUBLE_EQ(fromArc.RadiusX(), 2.0);
     EXPECT_DOUBLE_EQ(fromArc.RadiusY(), 2.0);
     EXPECT_DOUBLE_EQ(fromArc.StartAngle(), 10.0);

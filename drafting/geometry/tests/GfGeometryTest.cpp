@@ -164,7 +164,7 @@ TEST(GfFillets, LineLine) {
 
 TEST(GfFillets, ArcLineAndArcArc) {
     const PnGeLine ground(PnGePoint(-10, 0, 0), PnGePoint(10, 0, 0));
-    const PnGeArc wheel(PnGePoint(0, 5, 0), 3.0, kCircle);
+    const PnGeArc wheel(PnGePoint(0, 5, 0), 3.0, kPeCircle);
     int count = 0;
     PnGePoint pts[2];
     // Outside the circle, above the line: the offset circle touches the offset line.
@@ -180,22 +180,22 @@ TEST(GfFillets, ArcLineAndArcArc) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(GfBisectArcLine(wheel, ground, 2.0, -1, 1, count, pts), 0);
 
-    const PnGeArc a(PnGePoint(0, 0, 0), 1.0, kCircle);
-    const PnGeArc b(PnGePoint(5, 0, 0), 2.0, kCircle);
+    const PnGeArc a(PnGePoint(0, 0, 0), 1.0, kPeCircle);
+    const PnGeArc b(PnGePoint(5, 0, 0), 2.0, kPeCircle);
     ASSERT_EQ(GfBisectArcArc(a, b, 2.0, 1, 1, count, pts), 1); // radii 3 and 4, 5 apart
     ASSERT_EQ(count, 2);
     EXPECT_PT_NEAR(pts[0], PnGePoint(1.8, -2.4, 0), 1e-14);
     EXPECT_PT_NEAR(pts[1], PnGePoint(1.8, 2.4, 0), 1e-14);
-    const PnGeArc touching(PnGePoint(7, 0, 0), 2.0, kCircle);
+    const PnGeArc touching(PnGePoint(7, 0, 0), 2.0, kPeCircle);
     ASSERT_EQ(GfBisectArcArc(a, touching, 2.0, 1, 1, count, pts), 1);
     ASSERT_EQ(count, 1);
     EXPECT_PT_NEAR(pts[0], PnGePoint(3, 0, 0), 1e-14);
-    const PnGeArc far(PnGePoint(8, 0, 0), 2.0, kCircle);
+    const PnGeArc far(PnGePoint(8, 0, 0), 2.0, kPeCircle);
     EXPECT_EQ(GfBisectArcArc(a, far, 2.0, 1, 1, count, pts), 0);
     EXPECT_EQ(count, 0);
 
-    const PnGeArc q1(PnGePoint(0, 0, 0), 5.0, 0.0, 90.0, kArc);
-    const PnGeArc q2(PnGePoint(0, 0, 0), 5.0, 90.0, 180.0, kArc);
+    const PnGeArc q1(PnGePoint(0, 0, 0), 5.0, 0.0, 90.0, kPeArc);
+    const PnGeArc q2(PnGePoint(0, 0, 0), 5.0, 90.0, 180.0, kPeArc);
     ASSERT_EQ(GfBisectArcArc(q1, q2, 1.0, 1, 1, count, pts), 1);
     ASSERT_EQ(count, 1);
     EXPECT_PT_NEAR(pts[0], PnGePoint(0, 6, 0), 1e-14);
@@ -226,7 +226,7 @@ TEST(GfBulge, BulgesToArcPointsAndBack) {
     // circle about (1, 1) through both ends.
     const PnGePoint mid = GfGetPtFromBulge(PnGePoint(0, 0, 0), PnGePoint(2, 0, 0), -quarter);
     EXPECT_NEAR(mid.DistanceTo(PnGePoint(1, -1, 0)), std::sqrt(2.0), 1e-14);
-    const PnGeArc arc(PnGePoint(0, 0, 0), 1.0, 0.0, 90.0, kArc);
+    const PnGeArc arc(PnGePoint(0, 0, 0), 1.0, 0.0, 90.0, kPeArc);
     EXPECT_NEAR(arc.GetBulge(), quarter, 1e-14);
 }
 
@@ -349,7 +349,7 @@ TEST(GfConics, TangentCentresWeightsAndBezierArcs) {
         int segments;
     } cases[] = {{0, 90, 2}, {0, 89, 1}, {0, 360, 5}, {300, 60, 2}, {10, 190, 3}};
     for (const auto& c : cases) {
-        const PnGeArc arc(PnGePoint(1, 2, 0), 3.0, c.start, c.end, kArc);
+        const PnGeArc arc(PnGePoint(1, 2, 0), 3.0, c.start, c.end, kPeArc);
         PnGePoint room[5][4];
         PnGePoint* segs[5] = {room[0], room[1], room[2], room[3], room[4]};
         int n = 0;
@@ -365,7 +365,7 @@ TEST(GfConics, TangentCentresWeightsAndBezierArcs) {
         }
     }
     // A 60-degree segment's handles have length (4/3) tan(15 degrees) r.
-    const PnGeArc sixty(PnGePoint::kOrigin, 2.0, 0.0, 60.0, kArc);
+    const PnGeArc sixty(PnGePoint::kOrigin, 2.0, 0.0, 60.0, kPeArc);
     PnGePoint room[4];
     PnGePoint* segs[1] = {room};
     int n = 0;

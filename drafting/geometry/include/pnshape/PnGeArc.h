@@ -87,7 +87,7 @@ private:
     // Fraction of a whole turn turned into the arc parameter.
     double TurnToParam(double turn, double tol) const;
 
-    PeArcType m_arcType = kCircle;
+    PeArcType m_arcType = kPeCircle;
     PnGePoint m_centerPt;
     double m_radius = 1.0;
     double m_startAngle = 0.0;

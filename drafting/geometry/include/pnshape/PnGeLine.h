@@ -9,9 +9,9 @@ public:
     PnGeLine() = default;
     PnGeLine(const PnGeLine&) = default;
     PnGeLine& operator=(const PnGeLine&) = default;
-    PnGeLine(const PnGePoint& p1, const PnGePoint& p2, PeLineType type = kSegment)
+    PnGeLine(const PnGePoint& p1, const PnGePoint& p2, PeLineType type = kPeSegment)
         : m_startPt(p1), m_endPt(p2), m_lineType(type) {}
-    PnGeLine(const PnGePoint& p, const PnGeVector& v, PeLineType type = kSegment)
+    PnGeLine(const PnGePoint& p, const PnGeVector& v, PeLineType type = kPeSegment)
         : m_startPt(p), m_endPt(p + v), m_lineType(type) {}
     ~PnGeLine() override;
 
@@ -105,5 +105,5 @@ private:
 
     PnGePoint m_startPt;
     PnGePoint m_endPt;
-    PeLineType m_lineType = kSegment;
+    PeLineType m_lineType = kPeSegment;
 };
