@@ -26,3 +26,13 @@ DVPLATFORM_EXPORT std::u16string WideFromMultiByte(std::string_view text);
 DVPLATFORM_EXPORT std::string MultiByteFromWide(std::u16string_view text);
 
 } // namespace dvp
+
+namespace dvp {
+
+// Status codes of the automation interfaces.
+inline constexpr std::int32_t S_OK = 0;
+inline constexpr std::int32_t E_FAIL = static_cast<std::int32_t>(0x80004005u);
+inline constexpr std::int32_t E_UNEXPECTED = static_cast<std::int32_t>(0x8000FFFFu);
+inline constexpr std::int32_t E_OUTOFMEMORY = static_cast<std::int32_t>(0x8007000Eu);
+
+} // namespace dvp
