@@ -30,12 +30,6 @@ VS_GVARIABLE::~VS_GVARIABLE() {
 
 namespace {
 
-void CopyField(char* dst, size_t size, const std::string& src) {
-    size_t n = src.size() < size - 1 ? src.size() : size - 1;
-    src.copy(dst, n);
-    dst[n] = '\0';
-}
-
 std::string ResourceText(unsigned id) {
     char text[260];
     return VgLoadResourceString(id, text, sizeof text) ? text : "";
@@ -44,7 +38,7 @@ std::string ResourceText(unsigned id) {
 void DefaultFont(VS_FONTINFO& font, const std::string& face, std::int16_t language,
                  DvColorRef color) {
     std::memset(&font, 0, sizeof font);
-    CopyField(font.faceName, sizeof font.faceName, face);
+    VgCopyField(font.faceName, sizeof font.faceName, face);
     font.height = -13;
     font.charSet = language == 0 ? 129 : (language == 1 || language == 4) ? 0 : 128;
     font.color = color;
@@ -110,24 +104,24 @@ short InitGlobalVar1(dvp::DvModule module) {
     // Paths: the module's folder is the application directory.
     std::string file = module ? dvp::ModuleFileName(module)
                               : dvp::ModuleFileNameOf(reinterpret_cast<const void*>(&InitGlobalVar1));
-    CopyField(g.moduleFileName, sizeof g.moduleFileName, file);
+    VgCopyField(g.moduleFileName, sizeof g.moduleFileName, file);
     auto slash = file.rfind('/');
     std::string appDir = slash == std::string::npos ? std::string(".")
                          : slash == 0                ? std::string("/")
                                                      : file.substr(0, slash);
-    CopyField(g.appDirectory, sizeof g.appDirectory, appDir);
+    VgCopyField(g.appDirectory, sizeof g.appDirectory, appDir);
     std::string temp = dvp::TempDirectory();
-    CopyField(g.tempDirectory, sizeof g.tempDirectory, temp.empty() ? appDir + "/" : temp);
+    VgCopyField(g.tempDirectory, sizeof g.tempDirectory, temp.empty() ? appDir + "/" : temp);
     auto parent = appDir.rfind('/');
     std::string fontDir =
         (parent == std::string::npos ? appDir : appDir.substr(0, parent)) + "/font";
-    CopyField(g.fontDirectory, sizeof g.fontDirectory, fontDir);
+    VgCopyField(g.fontDirectory, sizeof g.fontDirectory, fontDir);
     std::string acad = fontDir + "/acadfont/";
-    CopyField(g.acadFontPath, sizeof g.acadFontPath, acad);
-    CopyField(g.acadXrefPath, sizeof g.acadXrefPath, acad);
+    VgCopyField(g.acadFontPath, sizeof g.acadFontPath, acad);
+    VgCopyField(g.acadXrefPath, sizeof g.acadXrefPath, acad);
 
     // Defaults that come from the resource library.
-    CopyField(g.acadDefaultFont, sizeof g.acadDefaultFont, acad + ResourceText(62879));
+    VgCopyField(g.acadDefaultFont, sizeof g.acadDefaultFont, acad + ResourceText(62879));
     g.charSet = static_cast<std::int16_t>(std::atoi(ResourceText(62881).c_str()));
     g.encodingHtml = static_cast<std::int16_t>(std::atoi(ResourceText(62882).c_str()));
     g.language = static_cast<std::int16_t>(std::atoi(ResourceText(62883).c_str()));
@@ -271,6 +265,6 @@ short VgGetRegPath(const char* name, char* value) {
         !dvp::ReadKeyString(dvp::KeyRoot::LocalMachine, "SOFTWARE\\KVT\\Dravelin\\4.0\\EnvPath",
                             name, text))
         return 1;
-    CopyField(value, 256, text);
+    VgCopyField(value, 256, text);
     return 0;
 }

@@ -96,26 +96,8 @@ class Numbers {
 public:
     explicit Numbers(const std::string& line) : p_(line.c_str()), end_(p_ + line.size()) {}
 
-    bool Int(std::int64_t& v) {
-        Skip();
-        if (p_ < end_ && *p_ == '+')
-            ++p_;
-        auto [next, ec] = std::from_chars(p_, end_, v);
-        if (ec != std::errc() || next == p_)
-            return false;
-        p_ = next;
-        return true;
-    }
-    bool Double(double& v) {
-        Skip();
-        if (p_ < end_ && *p_ == '+')
-            ++p_;
-        auto [next, ec] = std::from_chars(p_, end_, v);
-        if (ec != std::errc() || next == p_)
-            return false;
-        p_ = next;
-        return true;
-    }
+    bool Int(std::int64_t& v) { return Parse(v); }
+    bool Double(double& v) { return Parse(v); }
     // Up to n integers; how many were read.
     int Ints(std::int64_t* v, int n) {
         int i = 0;
@@ -125,9 +107,16 @@ public:
     }
 
 private:
-    void Skip() {
+    template <typename T> bool Parse(T& v) {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\t'))
             ++p_;
+        if (p_ < end_ && *p_ == '+')
+            ++p_;
+        auto [next, ec] = std::from_chars(p_, end_, v);
+        if (ec != std::errc() || next == p_)
+            return false;
+        p_ = next;
+        return true;
     }
     const char* p_;
     const char* end_;
@@ -135,12 +124,6 @@ private:
 
 template <typename T> bool Fits(std::int64_t v) {
     return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
-}
-
-void CopyField(char* dst, size_t size, const std::string& src) {
-    size_t n = src.size() < size - 1 ? src.size() : size - 1;
-    src.copy(dst, n);
-    dst[n] = '\0';
 }
 
 bool ReadColor(LineReader& in, DvColorRef& color) {
@@ -172,7 +155,7 @@ void ReadRanged(LineReader& in, std::int16_t& field, int lo, int hi, std::int16_
 void ReadText(LineReader& in, char* field, size_t size, bool evenEmpty) {
     std::string line;
     if (in.Value(line) && (evenEmpty || !line.empty()))
-        CopyField(field, size, line);
+        VgCopyField(field, size, line);
 }
 
 void ReadFont(LineReader& in, VS_FONTINFO& font, std::int32_t& shared) {
@@ -180,7 +163,7 @@ void ReadFont(LineReader& in, VS_FONTINFO& font, std::int32_t& shared) {
     if (!in.Value(line))
         return;
     if (!line.empty())
-        CopyField(font.faceName, sizeof font.faceName, line);
+        VgCopyField(font.faceName, sizeof font.faceName, line);
     if (!in.Value(line))
         return;
     std::int64_t v[7];
@@ -245,9 +228,9 @@ void ReadFtpSessions(LineReader& in, VS_GVARIABLE& g) {
             continue;
         auto* site = new VcFtpSite{};
         // Every text is cut to its field; a long word never spills into the next.
-        CopyField(site->name, sizeof site->name, w[0]);
+        VgCopyField(site->name, sizeof site->name, w[0]);
         if (w.size() > 1)
-            CopyField(site->host, sizeof site->host, w[1]);
+            VgCopyField(site->host, sizeof site->host, w[1]);
         std::int64_t v[2];
         int n = Numbers(numbers).Ints(v, 2);
         if (n > 0 && Fits<std::int16_t>(v[0]))
@@ -255,7 +238,7 @@ void ReadFtpSessions(LineReader& in, VS_GVARIABLE& g) {
         site->port = (n > 1 && Fits<std::int32_t>(v[1])) ? static_cast<std::int32_t>(v[1]) : 21;
         std::vector<std::string> u = Words(user);
         if (!u.empty())
-            CopyField(site->user, sizeof site->user, u[0]);
+            VgCopyField(site->user, sizeof site->user, u[0]);
         g.ftpSessions.AddTail(site);
     }
 }
@@ -304,11 +287,11 @@ void ReadFontList(LineReader& in, VS_GVARIABLE& g) {
     auto* entry = static_cast<VS_FONT_SUBST*>(std::calloc(1, sizeof(VS_FONT_SUBST)));
     if (!entry)
         return;
-    CopyField(entry->fontName, sizeof entry->fontName, name);
+    VgCopyField(entry->fontName, sizeof entry->fontName, name);
     std::int64_t v;
     if (Numbers(number).Int(v) && Fits<std::int16_t>(v))
         entry->use = static_cast<std::int16_t>(v);
-    CopyField(entry->substitute, sizeof entry->substitute, file);
+    VgCopyField(entry->substitute, sizeof entry->substitute, file);
     entry->next = g.fontSubstList;
     g.fontSubstList = entry;
 }
@@ -326,6 +309,12 @@ void Skip(LineReader& in, int lines) {
 }
 
 } // namespace
+
+void VgCopyField(char* dst, size_t size, const std::string& src) {
+    size_t n = src.size() < size - 1 ? src.size() : size - 1;
+    src.copy(dst, n);
+    dst[n] = '\0';
+}
 
 void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
     LineReader in(f);

@@ -207,12 +207,16 @@ TEST_P(DataFileType, ByExtensionAndByContent) {
     EXPECT_EQ(got.id, f.contentId);
 }
 
-std::string RowName(const ::testing::TestParamInfo<DataFile>& info) {
-    std::string name = info.param.path;
+// A test name from a path or file name.
+std::string Identifier(std::string name) {
     for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c)))
             c = '_';
     return name;
+}
+
+std::string RowName(const ::testing::TestParamInfo<DataFile>& info) {
+    return Identifier(info.param.path);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, DataFileType, ::testing::ValuesIn(kDataFiles), RowName);
@@ -301,11 +305,7 @@ TEST_P(SampleFileType, Detected) {
 }
 
 std::string SampleName(const ::testing::TestParamInfo<Sample>& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return Identifier(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SampleFileType, ::testing::ValuesIn(kSamples), SampleName);
