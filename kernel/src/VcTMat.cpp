@@ -37,6 +37,15 @@ void FixPoint(VcTMat& t, const VcPoint3D& point) {
     t.m[14] = point.z - turned.z;
 }
 
+// Row vector (x, y, z, w) times the matrix, in place: w 1 moves a point, w 0
+// turns a vector.
+void Apply(const double* m, double& x, double& y, double& z, double w) {
+    const double px = x, py = y, pz = z;
+    x = px * m[0] + py * m[4] + pz * m[8] + w * m[12];
+    y = px * m[1] + py * m[5] + pz * m[9] + w * m[13];
+    z = px * m[2] + py * m[6] + pz * m[10] + w * m[14];
+}
+
 } // namespace
 
 short VcTMat::Identify() {
@@ -124,10 +133,9 @@ VcTMat VcTMat::operator*(const VcTMat& b) const {
 }
 
 VcPoint3D operator*(const VcPoint3D& p, const VcTMat& a) {
-    const double* m = a.m;
-    return VcPoint3D(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
-                     p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
-                     p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
+    VcPoint3D r = p;
+    Apply(a.m, r.x, r.y, r.z, 1.0);
+    return r;
 }
 
 VcTMat VcTMat::Inverse(short* status) const {
@@ -280,12 +288,8 @@ short VcTMat::TransformPoint(VcPoint3D* p) const {
 }
 
 short VcTMat::TransformPoint(double& x, double& y, double& z) const {
-    if (IsIdentity())
-        return 0;
-    const double px = x, py = y, pz = z;
-    x = px * m[0] + py * m[4] + pz * m[8] + m[12];
-    y = px * m[1] + py * m[5] + pz * m[9] + m[13];
-    z = px * m[2] + py * m[6] + pz * m[10] + m[14];
+    if (!IsIdentity())
+        Apply(m, x, y, z, 1.0);
     return 0;
 }
 
@@ -296,11 +300,7 @@ short VcTMat::RotateVector(VcPoint3D* v) const {
 }
 
 short VcTMat::RotateVector(double& x, double& y, double& z) const {
-    if (IsIdentity())
-        return 0;
-    const double px = x, py = y, pz = z;
-    x = px * m[0] + py * m[4] + pz * m[8];
-    y = px * m[1] + py * m[5] + pz * m[9];
-    z = px * m[2] + py * m[6] + pz * m[10];
+    if (!IsIdentity())
+        Apply(m, x, y, z, 0.0);
     return 0;
 }
