@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "corvane/VgGVariable.h"
 #include "KernelTestSupport.h"
@@ -231,6 +232,26 @@ TEST(DataFileTable, HoldsEveryFile) {
             continue;
         EXPECT_NE(std::find(listed.begin(), listed.end(), rel), listed.end())
             << rel << " has no row in the file-type table";
+    }
+}
+
+// The large files are read where they lie: the content tests look at their
+// first lines only.
+TEST(DataFileTable, LargeFiles) {
+    const std::tuple<const char*, Detected, Detected> rows[] = {
+        {"big/prims500.iges", {1, 11}, {1, 11}},  {"big/prims5000.iges", {1, 11}, {1, 11}},
+        {"big/nurbs2000.iges", {1, 11}, {1, 11}}, {"big/prims500.step", {2, 15}, {0, 0}},
+        {"big/prims5000.step", {2, 15}, {0, 0}},  {"big/nurbs2000.step", {2, 15}, {0, 0}},
+    };
+    for (const auto& [path, byExt, byContent] : rows) {
+        fs::path p = fs::path(DV_DATA_DIR) / path;
+        Detected d = Detect(p);
+        EXPECT_EQ(d.type, byExt.type) << path;
+        EXPECT_EQ(d.id, byExt.id) << path;
+        VcString s(p.c_str());
+        short id = -7;
+        EXPECT_EQ(VgGetFileTypeByContent(s, id), byContent.type) << path;
+        EXPECT_EQ(id, byContent.id) << path;
     }
 }
 
