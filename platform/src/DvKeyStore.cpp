@@ -62,8 +62,11 @@ std::optional<std::string> ReadQuoted(const std::string& s, size_t& i) {
             ++i;
             return out;
         }
-        if (s[i] == '\\' && i + 1 < s.size())
+        if (s[i] == '\\' && i + 1 < s.size()) {
             ++i;
+            out += s[i] == 'n' ? '\n' : s[i];
+            continue;
+        }
         out += s[i];
     }
     return std::nullopt;
@@ -72,6 +75,10 @@ std::optional<std::string> ReadQuoted(const std::string& s, size_t& i) {
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
+        if (c == '\n') {
+            out += "\\n"; // keeps one value on one line
+            continue;
+        }
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;

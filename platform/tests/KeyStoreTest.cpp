@@ -36,6 +36,7 @@ TEST_F(KeyStore, WrittenValuesReadBack) {
     EXPECT_EQ(dvp::KeyStoreFile(), (dir_ / "dravelin" / "registry.reg").string());
     ASSERT_TRUE(dvp::WriteKeyString(KeyRoot::LocalMachine, kEnv, "FontPath", "C:\\fonts \"x\""));
     ASSERT_TRUE(dvp::WriteKeyString(KeyRoot::LocalMachine, kEnv, "", "default"));
+    ASSERT_TRUE(dvp::WriteKeyString(KeyRoot::LocalMachine, kEnv, "Lines", "one\ntwo\\n"));
     ASSERT_TRUE(dvp::WriteKeyNumber(KeyRoot::CurrentUser, "Software\\KVT\\Dravelin", "Count", 10));
 
     std::string s;
@@ -46,6 +47,8 @@ TEST_F(KeyStore, WrittenValuesReadBack) {
                                    "fontpath", s));
     ASSERT_TRUE(dvp::ReadKeyString(KeyRoot::LocalMachine, kEnv, "", s));
     EXPECT_EQ(s, "default");
+    ASSERT_TRUE(dvp::ReadKeyString(KeyRoot::LocalMachine, kEnv, "Lines", s));
+    EXPECT_EQ(s, "one\ntwo\\n");
     std::uint32_t n = 0;
     ASSERT_TRUE(dvp::ReadKeyNumber(KeyRoot::CurrentUser, "Software\\KVT\\Dravelin", "Count", n));
     EXPECT_EQ(n, 10u);

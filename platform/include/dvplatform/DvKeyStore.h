@@ -9,8 +9,9 @@
 //   @="the key's default value"
 //   "Count"=dword:0000000a
 //
-// Key paths and value names ignore letter case; "/" in a key path counts as
-// "\". An empty value name is the key's default value.
+// Texts escape \", \\ and line breaks (\n). Key paths and value names ignore
+// letter case; "/" in a key path counts as "\". An empty value name is the
+// key's default value.
 #include <cstdint>
 #include <string>
 
