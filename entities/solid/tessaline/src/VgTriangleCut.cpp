@@ -272,50 +272,40 @@ short TriangulateCutSide(VS_POLYLINE polyline, int nA, CutSegment2D* pieces, int
         std::vector<VcPoint2D> polygon{start, pieces[first].end};
         VcPoint2D current = pieces[first].end;
         bool closed = current == start;
-        bool dropped = false;
-        while (!closed && !dropped) {
+        // Takes, scanning again from the first each time, a free segment with
+        // an end at the current point until none is left or the polygon closes.
+        auto follow = [&](const CutSegment2D* segments, int count, auto isFree, auto markUsed) {
             bool took = false;
-            for (int j = 0; j < nA && !closed; ++j) {
-                if (pieceUsed[j] || !kept[j])
+            for (int j = 0; j < count && !closed; ++j) {
+                if (!isFree(j))
                     continue;
-                const VcPoint2D* next = nullptr;
-                if (pieces[j].start == current)
-                    next = &pieces[j].end;
-                else if (pieces[j].end == current)
-                    next = &pieces[j].start;
+                const CutSegment2D& s = segments[j];
+                const VcPoint2D* next =
+                    s.start == current ? &s.end : (s.end == current ? &s.start : nullptr);
                 if (!next)
                     continue;
-                pieceUsed[j] = 1;
-                ++used;
+                markUsed(j);
                 polygon.push_back(*next);
                 current = *next;
                 closed = current == start;
                 took = true;
-                j = -1; // scan again from the first piece
+                j = -1;
             }
-            if (closed || took)
-                continue;
-            bool tookChord = false;
-            for (int k = 0; k < nB && !closed; ++k) {
-                if (chordUsed[k])
-                    continue;
-                const VcPoint2D* next = nullptr;
-                if (chords[k].start == current)
-                    next = &chords[k].end;
-                else if (chords[k].end == current)
-                    next = &chords[k].start;
-                if (!next)
-                    continue;
-                chordUsed[k] = 1;
-                polygon.push_back(*next);
-                current = *next;
-                closed = current == start;
-                tookChord = true;
-                k = -1;
-            }
-            if (!closed && !tookChord)
-                dropped = true; // the chain has a loose end
-        }
+            return took;
+        };
+        auto pieceFree = [&](int j) { return !pieceUsed[j] && kept[j]; };
+        auto usePiece = [&](int j) {
+            pieceUsed[j] = 1;
+            ++used;
+        };
+        auto chordFree = [&](int k) { return !chordUsed[k]; };
+        auto useChord = [&](int k) { chordUsed[k] = 1; };
+        // Pieces of the kept side first; chords (either way, no side test)
+        // where the pieces end; a chain with a loose end is dropped.
+        bool dropped = false;
+        while (!closed && !dropped)
+            if (!follow(pieces, nA, pieceFree, usePiece) && !closed)
+                dropped = !follow(chords, nB, chordFree, useChord);
 
         if (closed && polygon.size() >= 4) {
             if (CheckSelfCross2D(int(polygon.size()), polygon.data()) == 1)
