@@ -1,0 +1,8 @@
+#pragma once
+// Everything of the NURBS kernel in one include.
+#include "curvanta/types.h"
+#include "curvanta/memory.h"
+#include "curvanta/records.h"
+#include "curvanta/homogeneous.h"
+#include "curvanta/vector.h"
+#include "curvanta/matrix.h"
