@@ -36,13 +36,22 @@ void ForEach(const VcList* list, F f) {
         f(At(pos, *list));
 }
 
+// The document's lists are plain VcList objects made here, so deleting
+// them as VcList is exact even though the class has a virtual member.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+void DeleteList(VcList* list) {
+    delete list;
+}
+#pragma GCC diagnostic pop
+
 // Deletes a list of entities with its entities.
 void DeleteEntityList(VcList*& list) {
     if (!list)
         return;
     ForEach(list, [](VcEntity* e) { delete e; });
     list->RemoveAll();
-    delete list;
+    DeleteList(list);
     list = nullptr;
 }
 
@@ -50,7 +59,7 @@ void DeleteEntityList(VcList*& list) {
 // an empty one is dropped.
 void Install(VcList*& target, VcList* fresh) {
     if (fresh->IsEmpty()) {
-        delete fresh;
+        DeleteList(fresh);
         return;
     }
     DeleteEntityList(target);
