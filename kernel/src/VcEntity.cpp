@@ -179,28 +179,60 @@ short VcEntity::SetColor(uint32_t color) {
     return 0;
 }
 
-short VcEntity::SetMBox() { return 1; }
-short VcEntity::GetMBox(VcMinMax*) { return 1; }
-short VcEntity::Draw(VcGL*) { return 1; }
-short VcEntity::SaveAsSTEP(FILE*, VcList*, int&) { return 1; }
-short VcEntity::SaveAsRAW(FILE*) { return 1; }
-int32_t VcEntity::SaveAs3DS(FILE*, int32_t offset, int&) { return offset; }
-int32_t VcEntity::SaveAs3DSMat(FILE*, int32_t offset, int&) { return offset; }
-short VcEntity::SaveAsSTL(FILE*) { return 1; }
-short VcEntity::SaveAsSTLB(int, int&) { return 1; }
-short VcEntity::SaveAsVRML1(FILE*) { return 1; }
-short VcEntity::SaveAsVRML2(FILE*) { return 1; }
-short VcEntity::ExportToDVM(std::fstream&) { return 1; }
+short VcEntity::SetMBox() {
+    return 1;
+}
+short VcEntity::GetMBox(VcMinMax*) {
+    return 1;
+}
+short VcEntity::Draw(VcGL*) {
+    return 1;
+}
+short VcEntity::SaveAsSTEP(FILE*, VcList*, int&) {
+    return 1;
+}
+short VcEntity::SaveAsRAW(FILE*) {
+    return 1;
+}
+int32_t VcEntity::SaveAs3DS(FILE*, int32_t offset, int&) {
+    return offset;
+}
+int32_t VcEntity::SaveAs3DSMat(FILE*, int32_t offset, int&) {
+    return offset;
+}
+short VcEntity::SaveAsSTL(FILE*) {
+    return 1;
+}
+short VcEntity::SaveAsSTLB(int, int&) {
+    return 1;
+}
+short VcEntity::SaveAsVRML1(FILE*) {
+    return 1;
+}
+short VcEntity::SaveAsVRML2(FILE*) {
+    return 1;
+}
+short VcEntity::ExportToDVM(std::fstream&) {
+    return 1;
+}
 
 short VcEntity::DrawTransparency(VcGL* gl) {
     Draw(gl);
     return 0;
 }
 
-int32_t VcEntity::IsSame(VcEntity*, VcGL*, double, unsigned char) { return 1; }
-short VcEntity::DrawForPicking(VcGL*) { return 1; }
-VcEntity* VcEntity::GetSubEntity(unsigned) { return this; }
-short VcEntity::Transform(VcTMat&) { return 1; }
+int32_t VcEntity::IsSame(VcEntity*, VcGL*, double, unsigned char) {
+    return 1;
+}
+short VcEntity::DrawForPicking(VcGL*) {
+    return 1;
+}
+VcEntity* VcEntity::GetSubEntity(unsigned) {
+    return this;
+}
+short VcEntity::Transform(VcTMat&) {
+    return 1;
+}
 
 short VcEntity::GetCurvature(VcGL*, VcPoint2D, double* out) {
     if (out)
@@ -208,11 +240,21 @@ short VcEntity::GetCurvature(VcGL*, VcPoint2D, double* out) {
     return 1;
 }
 
-short VcEntity::Pick(VcGL*, short, VcPoint2D*, VcPoint3D*) { return 1; }
-short VcEntity::HitTest(short, double, VcPoint2D*, VcPoint2D*, VcPoint2D*, double*) { return 1; }
-short VcEntity::IsClipped(VcGL*) { return 1; }
-short VcEntity::GetProperty(VcGL*, VcString*) { return 1; }
-unsigned VcEntity::GetFacetProperty(VcGL*, VcPoint3D*, VcString*) { return 0; }
+short VcEntity::Pick(VcGL*, short, VcPoint2D*, VcPoint3D*) {
+    return 1;
+}
+short VcEntity::HitTest(short, double, VcPoint2D*, VcPoint2D*, VcPoint2D*, double*) {
+    return 1;
+}
+short VcEntity::IsClipped(VcGL*) {
+    return 1;
+}
+short VcEntity::GetProperty(VcGL*, VcString*) {
+    return 1;
+}
+unsigned VcEntity::GetFacetProperty(VcGL*, VcPoint3D*, VcString*) {
+    return 0;
+}
 
 short VcEntity::Get3DArc(VS_3DARC*, short* count) {
     if (count)
@@ -220,19 +262,35 @@ short VcEntity::Get3DArc(VS_3DARC*, short* count) {
     return 1;
 }
 
-short VcEntity::Get3DLine(VcPoint3D*, VcPoint3D*) { return 1; }
-short VcEntity::Intersect(VcGL*, double*, VcList*, VcList*) { return 0; }
-short VcEntity::Multi_Intersect(VcGL*, VS_POLYLINE, VcList*, VcList*) { return 0; }
+short VcEntity::Get3DLine(VcPoint3D*, VcPoint3D*) {
+    return 1;
+}
+short VcEntity::Intersect(VcGL*, double*, VcList*, VcList*) {
+    return 0;
+}
+short VcEntity::Multi_Intersect(VcGL*, VS_POLYLINE, VcList*, VcList*) {
+    return 0;
+}
 
 uint32_t VcEntity::ExportToIges(FILE*, FILE*, uint32_t&, uint32_t&, const char*, uint32_t) {
     return 1;
 }
 
-short VcEntity::MakeMesh(VcGL*, double) { return 0; }
-short VcEntity::MakeAproxPoly(double) { return 0; }
-unsigned VcEntity::GetSurfaceInfo(int&, int&, double&, double&, VcPoint3D*) { return 1; }
-VcList* VcEntity::GetEntList() { return nullptr; }
-unsigned VcEntity::CalcLength(double, double&) { return 0; }
+short VcEntity::MakeMesh(VcGL*, double) {
+    return 0;
+}
+short VcEntity::MakeAproxPoly(double) {
+    return 0;
+}
+unsigned VcEntity::GetSurfaceInfo(int&, int&, double&, double&, VcPoint3D*) {
+    return 1;
+}
+VcList* VcEntity::GetEntList() {
+    return nullptr;
+}
+unsigned VcEntity::CalcLength(double, double&) {
+    return 0;
+}
 
 unsigned VcEntity::GetCenterPt(VcPoint3D*, VcPoint3D*, VcPoint3D*, VcPoint3D*, double&) {
     return 1;
@@ -345,12 +403,24 @@ short Vc2DEntity::GetMBox(VcMinMax* box) {
     return 0;
 }
 
-short Vc2DEntity::IsClipped(VcGL* gl) { return vgl::BoxInWindow2D(gl, minPt, maxPt); }
-short Vc2DEntity::CoarseMinMaxTest(VcGL* gl) { return vgl::BoxInWindow2D(gl, minPt, maxPt); }
-short Vc2DEntity::MakeAproxPoly(double) { return 0; }
-short Vc2DEntity::EditForDeleteBox(VS_PNT, VS_PNT) { return 1; }
-short Vc2DEntity::Move(double (*)[3]) { return 1; }
-Vc2DEntity* Vc2DEntity::Copy(double (*)[3]) { return nullptr; }
+short Vc2DEntity::IsClipped(VcGL* gl) {
+    return vgl::BoxInWindow2D(gl, minPt, maxPt);
+}
+short Vc2DEntity::CoarseMinMaxTest(VcGL* gl) {
+    return vgl::BoxInWindow2D(gl, minPt, maxPt);
+}
+short Vc2DEntity::MakeAproxPoly(double) {
+    return 0;
+}
+short Vc2DEntity::EditForDeleteBox(VS_PNT, VS_PNT) {
+    return 1;
+}
+short Vc2DEntity::Move(double (*)[3]) {
+    return 1;
+}
+Vc2DEntity* Vc2DEntity::Copy(double (*)[3]) {
+    return nullptr;
+}
 
 Vc3DEntity::Vc3DEntity() = default;
 Vc3DEntity::Vc3DEntity(short type) : VcEntity(type) {}
@@ -365,8 +435,12 @@ short Vc3DEntity::GetMBox(VcMinMax* box) {
     return 0;
 }
 
-short Vc3DEntity::IsClipped(VcGL* gl) { return vgl::BoxInWindow3D(gl, mbox); }
-short Vc3DEntity::MakeAproxPoly(double) { return 0; }
+short Vc3DEntity::IsClipped(VcGL* gl) {
+    return vgl::BoxInWindow3D(gl, mbox);
+}
+short Vc3DEntity::MakeAproxPoly(double) {
+    return 0;
+}
 
 short VgGetEntType(VcEntity* entity) {
     return entity ? VgIgesLineFont(entity->attrib.lineType) : 0;

@@ -17,6 +17,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
+#include "VcPickKinds.h"
 #include "VgDvmOut.h"
 
 namespace {
@@ -27,8 +28,7 @@ VcEntity* At(unsigned int*& pos, const VcList& list) {
     return static_cast<VcEntity*>(list.GetNext(pos));
 }
 
-template <typename F>
-void ForEach(const VcList* list, F f) {
+template <typename F> void ForEach(const VcList* list, F f) {
     if (!list)
         return;
     unsigned int* pos = list->GetHeadPosition();
@@ -44,6 +44,18 @@ void DeleteList(VcList* list) {
     delete list;
 }
 #pragma GCC diagnostic pop
+
+// Walks the list, polling the draw thread's abort event before each entity;
+// false when the walk was stopped.
+template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
+    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
+    while (pos) {
+        if (vgl::AbortRequested(gl))
+            return false;
+        f(At(pos, *list));
+    }
+    return true;
+}
 
 // Deletes a list of entities with its entities.
 void DeleteEntityList(VcList*& list) {
@@ -64,26 +76,6 @@ void Install(VcList*& target, VcList* fresh) {
     }
     DeleteEntityList(target);
     target = fresh;
-}
-
-// Entity types that draw themselves for picking.
-bool PicksItself(short type) {
-    switch (type) {
-    case 30:
-    case 42:
-    case 332:
-    case 333:
-    case 337:
-    case 338:
-    case 340:
-    case 341:
-    case 342:
-    case 344:
-    case 345:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Document types whose properties list the mesh sums.
@@ -203,45 +195,36 @@ short VcFile::GetMBox(VcMinMax* box) {
     return 0;
 }
 
-short VcFile::SetPage(int) { return 1; }
-short VcFile::GetSheetName(int, char*) { return 1; }
+short VcFile::SetPage(int) {
+    return 1;
+}
+short VcFile::GetSheetName(int, char*) {
+    return 1;
+}
 
 short VcFile::Draw(VcGL* gl) {
-    VcList* list = GetDrawList();
-    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
-    while (pos) {
-        if (vgl::AbortRequested(gl))
-            return 0;
-        VcEntity* e = At(pos, *list);
+    bool whole = WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
         if (e->visible == 1 && e->IsClipped(gl) && e->transparent == 0) {
             SettingPen(gl, e);
             e->Draw(gl);
         }
-    }
-    pos = intersectList ? intersectList->GetHeadPosition() : nullptr;
-    while (pos) {
-        if (vgl::AbortRequested(gl))
-            return 0;
-        VcEntity* e = At(pos, *intersectList);
-        SettingPen(gl, e);
-        e->Draw(gl);
-    }
+    });
+    if (whole)
+        WalkUntilAbort(gl, intersectList, [&](VcEntity* e) {
+            SettingPen(gl, e);
+            e->Draw(gl);
+        });
     return 0;
 }
 
 short VcFile::DrawTransparency(VcGL* gl) {
-    VcList* list = GetDrawList();
-    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
-    while (pos) {
-        if (vgl::AbortRequested(gl))
-            return 0;
-        VcEntity* e = At(pos, *list);
+    WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
         if (e->visible == 1 && e->IsClipped(gl)) {
             SettingPen(gl, e, opacity);
             vgl::SetAlpha(gl, opacity);
             e->Draw(gl);
         }
-    }
+    });
     return 0;
 }
 
@@ -251,7 +234,7 @@ short VcFile::DrawForPicking(VcGL* gl) {
             return;
         SettingPen(gl, e);
         vgl::LoadPushName(gl, e->id);
-        if (PicksItself(e->entType))
+        if (VgPicksItself(e->entType, true))
             e->DrawForPicking(gl);
         else
             e->Draw(gl);
@@ -260,7 +243,9 @@ short VcFile::DrawForPicking(VcGL* gl) {
     return 0;
 }
 
-short VcFile::Move() { return 1; }
+short VcFile::Move() {
+    return 1;
+}
 
 void VcFile::SetColorHPGL(uint32_t* color, double* width) {
     if (!color)
@@ -273,42 +258,39 @@ void VcFile::SetColorHPGL(uint32_t* color, double* width) {
 
 namespace {
 
-// The colour and device width a document draws an entity with.
-void PenOf(VcFile& doc, VcGL* gl, VcEntity* e, uint32_t& color, int& width) {
-    color = e->attrib.color;
+// The pen a document draws an entity with: its colour (the override colour,
+// or an HP-GL pen's), and its width in device pixels (1 for IGES documents
+// and for widths that come to nothing).
+short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
+    if (!e)
+        return 1;
+    uint32_t color = e->attrib.color;
     double w = e->attrib.width;
     if (doc.colorOverride == 1)
         color = doc.overrideColor;
     else if (doc.fileType == 19)
         doc.SetColorHPGL(&color, &w);
-    width = 1;
+    int width = 1;
     if (doc.fileType != 1) {
         width = static_cast<int>(vgl::ModelToDeviceLength(gl, w));
         if (width == 0)
             width = 1;
     }
+    if (alpha)
+        vgl::SettingPen(gl, e->attrib.lineType, width, color, *alpha);
+    else
+        vgl::SettingPen(gl, e->attrib.lineType, width, color);
+    return 0;
 }
 
 } // namespace
 
 short VcFile::SettingPen(VcGL* gl, VcEntity* e, float alpha) {
-    if (!e)
-        return 1;
-    uint32_t color;
-    int width;
-    PenOf(*this, gl, e, color, width);
-    vgl::SettingPen(gl, e->attrib.lineType, width, color, alpha);
-    return 0;
+    return SetPen(*this, gl, e, &alpha);
 }
 
 short VcFile::SettingPen(VcGL* gl, VcEntity* e) {
-    if (!e)
-        return 1;
-    uint32_t color;
-    int width;
-    PenOf(*this, gl, e, color, width);
-    vgl::SettingPen(gl, e->attrib.lineType, width, color);
-    return 0;
+    return SetPen(*this, gl, e, nullptr);
 }
 
 short VcFile::AddEntity(VcEntity* e) {
@@ -348,14 +330,23 @@ short VcFile::Transform(VcTMat& m) {
     return 0;
 }
 
-short VcFile::OnCATIAView2D() { return 0; }
-short VcFile::OnCATIAView3D() { return 0; }
-short VcFile::LoadNoShow(short, VcGL*) { return 0; }
-short VcFile::CatCheckCurveList(double, double) { return 0; }
-unsigned VcFile::CATIA_Dim(unsigned char) { return 0; }
+short VcFile::OnCATIAView2D() {
+    return 0;
+}
+short VcFile::OnCATIAView3D() {
+    return 0;
+}
+short VcFile::LoadNoShow(short, VcGL*) {
+    return 0;
+}
+short VcFile::CatCheckCurveList(double, double) {
+    return 0;
+}
+unsigned VcFile::CATIA_Dim(unsigned char) {
+    return 0;
+}
 
-short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                           VcGL* gl) {
+short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcGL* gl) {
     const int32_t n = entList->GetSize();
     if (gl) {
         vgl::ProgressTitle(gl, " Exporting to IGES...", 3);
@@ -374,19 +365,43 @@ short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& p
     return 0;
 }
 
-short VcFile::SelectForDwg(VcGL*, short, double, VcPoint2D*, double*, short, char*) { return 1; }
-VcFile* VcFile::Copy() { return nullptr; }
+short VcFile::SelectForDwg(VcGL*, short, double, VcPoint2D*, double*, short, char*) {
+    return 1;
+}
+VcFile* VcFile::Copy() {
+    return nullptr;
+}
 void VcFile::Resize(int, int) {}
-short VcFile::OnTextSearch(char*, short, short, short, short, VcGL*) { return 1; }
-short VcFile::OnTextSearchPre(VcGL*) { return 1; }
-short VcFile::OnTextSearchNext(VcGL*) { return 1; }
-short VcFile::SendZoomMessage(int) { return 1; }
-short VcFile::OnQwlMemo() { return 1; }
-short VcFile::OnQwlOpinion() { return 1; }
-void* VcFile::GetHWnd() { return nullptr; }
-short VcFile::OnImgInverse() { return 1; }
-short VcFile::OnCopyClipBoard() { return 1; }
-short VcFile::SaveAsText(const char*, ...) { return 1; }
+short VcFile::OnTextSearch(char*, short, short, short, short, VcGL*) {
+    return 1;
+}
+short VcFile::OnTextSearchPre(VcGL*) {
+    return 1;
+}
+short VcFile::OnTextSearchNext(VcGL*) {
+    return 1;
+}
+short VcFile::SendZoomMessage(int) {
+    return 1;
+}
+short VcFile::OnQwlMemo() {
+    return 1;
+}
+short VcFile::OnQwlOpinion() {
+    return 1;
+}
+void* VcFile::GetHWnd() {
+    return nullptr;
+}
+short VcFile::OnImgInverse() {
+    return 1;
+}
+short VcFile::OnCopyClipBoard() {
+    return 1;
+}
+short VcFile::SaveAsText(const char*, ...) {
+    return 1;
+}
 
 VcString VcFile::GetFileDetailName() {
     return VcString("\r\n File Type : ") + kindText;
@@ -446,30 +461,74 @@ VcString VcFile::GetFileProperty() {
     return text;
 }
 
-short VcFile::OnIPRotate(double, unsigned) { return 1; }
-short VcFile::OnIPAdjust(VS_RECT*, double, double) { return 1; }
-short VcFile::OnIPMedian(VS_RECT*, int32_t, int32_t) { return 1; }
-short VcFile::OnIPSaveFile(char*, uint32_t) { return 1; }
-short VcFile::OnIP_Display_Alias_Get(unsigned*, unsigned*, int*) { return 1; }
-short VcFile::OnIP_Display_Alias_Set(unsigned, unsigned, int) { return 1; }
+short VcFile::OnIPRotate(double, unsigned) {
+    return 1;
+}
+short VcFile::OnIPAdjust(VS_RECT*, double, double) {
+    return 1;
+}
+short VcFile::OnIPMedian(VS_RECT*, int32_t, int32_t) {
+    return 1;
+}
+short VcFile::OnIPSaveFile(char*, uint32_t) {
+    return 1;
+}
+short VcFile::OnIP_Display_Alias_Get(unsigned*, unsigned*, int*) {
+    return 1;
+}
+short VcFile::OnIP_Display_Alias_Set(unsigned, unsigned, int) {
+    return 1;
+}
 void VcFile::OnIPUndo() {}
 void VcFile::OnIPRedo() {}
-int VcFile::IsIPUndo() { return 0; }
-int VcFile::IsIPRedo() { return 0; }
-int VcFile::VkUp() { return 0; }
-int VcFile::VkDown() { return 0; }
-int VcFile::VkPageUp() { return 0; }
-int VcFile::VkPageDown() { return 0; }
-int VcFile::VkLeft() { return 0; }
-int VcFile::VkRight() { return 0; }
-int32_t VcFile::GetPageWidth(int) { return 0; }
-int32_t VcFile::GetPageHeight(int) { return 0; }
-unsigned short VcFile::GetBPP() { return 1; }
-short VcFile::AddImagePage(char*) { return 1; }
-short VcFile::InsertImagePage(char*, int) { return 1; }
-short VcFile::OverwriteImagePage(char*, int) { return 1; }
-short VcFile::DeleteImagePage(char*, int) { return 1; }
-short VcFile::GetPageMBox(int, VcMinMax*) { return 1; }
+int VcFile::IsIPUndo() {
+    return 0;
+}
+int VcFile::IsIPRedo() {
+    return 0;
+}
+int VcFile::VkUp() {
+    return 0;
+}
+int VcFile::VkDown() {
+    return 0;
+}
+int VcFile::VkPageUp() {
+    return 0;
+}
+int VcFile::VkPageDown() {
+    return 0;
+}
+int VcFile::VkLeft() {
+    return 0;
+}
+int VcFile::VkRight() {
+    return 0;
+}
+int32_t VcFile::GetPageWidth(int) {
+    return 0;
+}
+int32_t VcFile::GetPageHeight(int) {
+    return 0;
+}
+unsigned short VcFile::GetBPP() {
+    return 1;
+}
+short VcFile::AddImagePage(char*) {
+    return 1;
+}
+short VcFile::InsertImagePage(char*, int) {
+    return 1;
+}
+short VcFile::OverwriteImagePage(char*, int) {
+    return 1;
+}
+short VcFile::DeleteImagePage(char*, int) {
+    return 1;
+}
+short VcFile::GetPageMBox(int, VcMinMax*) {
+    return 1;
+}
 
 void VcFile::SetFileName(const char* text) {
     std::snprintf(fileName, sizeof fileName, "%s", text ? text : "");

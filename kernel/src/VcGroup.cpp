@@ -6,44 +6,23 @@
 
 #include "corvane/VgGVariable.h"
 #include "VcGLBridge.h"
+#include "VcPickKinds.h"
 #include "VgDvmOut.h"
 
 namespace {
 
 // Walks the children in list order.
-template <typename F>
-void ForEachChild(const VcList& list, F f) {
+template <typename F> void ForEachChild(const VcList& list, F f) {
     unsigned int* pos = list.GetHeadPosition();
     while (pos)
         f(static_cast<VcEntity*>(list.GetNext(pos)));
 }
 
-template <typename F>
-void ForEachVisibleChild(const VcList& list, F f) {
+template <typename F> void ForEachVisibleChild(const VcList& list, F f) {
     ForEachChild(list, [&](VcEntity* e) {
         if (e->visible == 1)
             f(e);
     });
-}
-
-// Entity types that draw themselves for picking; the others are picked
-// through their ordinary drawing.
-bool PicksItself(short type) {
-    switch (type) {
-    case 30:
-    case 42:
-    case 332:
-    case 333:
-    case 337:
-    case 340:
-    case 341:
-    case 342:
-    case 344:
-    case 345:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -135,7 +114,7 @@ short VcGroup::DrawForPicking(VcGL* gl) {
         if (e->transparent && !transparentPass)
             return;
         vgl::LoadPushName(gl, e->id);
-        if (PicksItself(e->entType))
+        if (VgPicksItself(e->entType, false))
             e->DrawForPicking(gl);
         else
             e->Draw(gl);
@@ -160,8 +139,7 @@ int32_t VcGroup::SaveAs3DS(FILE* f, int32_t offset, int& count) {
 }
 
 int32_t VcGroup::SaveAs3DSMat(FILE* f, int32_t offset, int& count) {
-    ForEachVisibleChild(children,
-                        [&](VcEntity* e) { offset = e->SaveAs3DSMat(f, offset, count); });
+    ForEachVisibleChild(children, [&](VcEntity* e) { offset = e->SaveAs3DSMat(f, offset, count); });
     return offset;
 }
 

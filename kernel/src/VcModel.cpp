@@ -18,8 +18,7 @@
 
 namespace {
 
-template <typename F>
-void ForEachFile(const VcList& files, F f) {
+template <typename F> void ForEachFile(const VcList& files, F f) {
     unsigned int* pos = files.GetHeadPosition();
     while (pos)
         f(static_cast<VcFile*>(files.GetNext(pos)));
@@ -73,6 +72,37 @@ bool Call(dvp::DvModule module, short pluginId, const char* name, short& result,
     }
     result = static_cast<short>(entry(args...));
     return true;
+}
+
+// Plug-ins whose entry takes the common arguments (path, out, context).
+const char* CommonEntry(short pluginId) {
+    switch (pluginId) {
+    case 11:
+        return "LoadIGES";
+    case 12:
+        return "LoadISO";
+    case 13:
+        return "LoadSTL";
+    case 19:
+    case 20:
+        return "LoadUG";
+    case 30:
+        return "LoadHPGL";
+    case 31:
+        return "LoadDWG";
+    case 32:
+        return "LoadDWF";
+    case 38:
+        return "LoadMI";
+    case 41:
+        return "LoadHWP";
+    case 56:
+        return "LoadVDAFS";
+    case 63:
+        return "LoadCGM";
+    default:
+        return nullptr;
+    }
 }
 
 // The first line of a text file, up to 255 characters; empty when it cannot
@@ -159,220 +189,174 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
     bool found = true;
     void* window = hWnd;
     int restrictedFlag = restricted;
-    switch (pluginId) {
-    case 10:
-        found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadACIS", result,
-                                                           path, out, gl);
-        break;
-    case 11:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadIGES", result, path,
-                                                     out, gl);
-        break;
-    case 12:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadISO", result, path,
-                                                     out, gl);
-        break;
-    case 13:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadSTL", result, path,
-                                                     out, gl);
-        break;
-    case 14:
-        found = Call<short, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadCATIA",
-                                                               result, path, this, out, gl);
-        if (files.GetSize() != before)
-            *added = 1;
-        break;
-    case 15:
-        found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadSTEP", result,
-                                                           path, out, gl);
-        break;
-    case 16:
-        found = Call<short, const char*, VcFile**>(module, pluginId, "LoadSdWork", result, path,
-                                                    out);
-        break;
-    case 19:
-    case 20:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadUG", result, path, out,
-                                                     gl);
-        break;
-    case 21:
-        found = Call<short, char*, VcModel*, VcGL*>(module, pluginId, "LoadDVMFile", result, path,
-                                                     this, gl);
-        if (found)
-            *added = 1;
-        break;
-    case 30:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadHPGL", result, path,
-                                                     out, gl);
-        break;
-    case 31:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadDWG", result, path,
-                                                     out, gl);
-        break;
-    case 32:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadDWF", result, path,
-                                                     out, gl);
-        break;
-    case 33:
-    case 34: {
-        VcString again(path);
-        short detected = 0;
-        VgGetFileType(again, &detected, 0);
-        if (detected == 33)
-            found = Call<short, char*, VcFile**>(module, pluginId, "LoadMDL", result, path, out);
-        else if (detected == 34)
-            found = Call<short, char*, VcFile**, VcGL*, int>(module, pluginId, "LoadMDW", result,
-                                                              path, out, gl, 1);
-        else
-            return 0;
-        break;
-    }
-    case 35:
-        found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadDGN", result,
-                                                           path, out, gl);
-        break;
-    case 37:
-        found = Call<short, char*, VcFile**>(module, pluginId, "LoadGBR", result, path, out);
-        break;
-    case 38:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadMI", result, path, out,
-                                                     gl);
-        break;
-    case 40:
-        found = Call<short, char*, VcFile**, VcGL*, void*, int>(
-            module, pluginId, "LoadWMK", result, path, out, gl, window, restrictedFlag);
-        break;
-    case 41:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadHWP", result, path,
-                                                     out, gl);
-        break;
-    case 42:
-        found = Call<short, char*, VcFile**, VcGL*, void*, dvp::DvModule>(
-            module, pluginId, "LoadQwl", result, path, out, gl, window, module);
-        break;
-    case 50:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadIMAGE", result, path,
-                                                     out, nullptr);
-        break;
-    case 51:
-        found = Call<short, void*, VcFile**, char*, dvp::DvModule, VcGL*>(
-            module, pluginId, "LoadAVI", result, window, out, path, module, gl);
-        break;
-    case 54:
-        found = Call<int, const char*, VcFile**, VcGL*>(module, pluginId, "LoadVRML", result, path,
-                                                         out, gl);
-        break;
-    case 55:
-        if (!std::strstr(path, ".raw") && !std::strstr(path, ".obj") &&
-            !std::strstr(path, ".smf") && !std::strstr(path, ".3ds") && !std::strstr(path, ".3DS"))
-            return Refuse(pluginId, path, "its extension is not one of .raw, .obj, .smf, .3ds.");
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadRAW", result, path,
-                                                     out, gl);
-        break;
-    case 56:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadVDAFS", result, path,
-                                                     out, gl);
-        break;
-    case 57: {
-        std::string first = FirstLine(path);
-        if (first.find("ASSEMBLY") != std::string::npos ||
-            first.find("assembly") != std::string::npos) {
-            found = Call<int, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadPROEAssem",
-                                                                 result, path, this, out, gl);
+    if (const char* entry = CommonEntry(pluginId)) {
+        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, entry, result, path, out, gl);
+    } else {
+        switch (pluginId) {
+        case 10:
+            found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadACIS", result,
+                                                              path, out, gl);
+            break;
+        case 14:
+            found = Call<short, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadCATIA",
+                                                                  result, path, this, out, gl);
+            if (files.GetSize() != before)
+                *added = 1;
+            break;
+        case 15:
+            found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadSTEP", result,
+                                                              path, out, gl);
+            break;
+        case 16:
+            found = Call<short, const char*, VcFile**>(module, pluginId, "LoadSdWork", result, path,
+                                                       out);
+            break;
+        case 21:
+            found = Call<short, char*, VcModel*, VcGL*>(module, pluginId, "LoadDVMFile", result,
+                                                        path, this, gl);
             if (found)
                 *added = 1;
-        } else if (first.find("PART") != std::string::npos ||
-                   first.find("part") != std::string::npos) {
-            found = Call<int, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadPROE",
-                                                                 result, path, this, out, gl);
-        } else {
-            return Refuse(pluginId, path, "it is neither a part nor an assembly.");
+            break;
+        case 33:
+        case 34: {
+            VcString again(path);
+            short detected = 0;
+            VgGetFileType(again, &detected, 0);
+            if (detected == 33)
+                found =
+                    Call<short, char*, VcFile**>(module, pluginId, "LoadMDL", result, path, out);
+            else if (detected == 34)
+                found = Call<short, char*, VcFile**, VcGL*, int>(module, pluginId, "LoadMDW",
+                                                                 result, path, out, gl, 1);
+            else
+                return 0;
+            break;
         }
-        break;
-    }
-    case 58: {
-        std::vector<char> name(std::strlen(path) + 1, 0);
-        std::vector<char> base(name.size(), 0);
-        VgGetFileName(path, name.data());
-        VgGetFileNameExceptExtension(name.data(), base.data());
-        std::string converted = std::string(vgGVariable.tempDirectory) + base.data() + ".hwp";
-        if (converted.size() > VD_MAX_LOAD_PATH) {
-            Tell("The path is longer than %u characters and cannot be opened: %s",
-                 VD_MAX_LOAD_PATH, converted.c_str());
-            return 1;
-        }
-        short ignored = 0;
-        if (!Call<short, const char*, const char*, int>(module, pluginId, "HWPML2HWP", ignored,
-                                                        path, converted.c_str(), 1))
-            return VD_LOAD_NO_PLUGIN;
-        dvp::DvModule hwp = vgGVariable.library.GetInstance(41, 0);
-        if (!hwp)
-            return VD_LOAD_NO_PLUGIN;
-        char convertedPath[VD_MAX_LOAD_PATH + 1];
-        std::snprintf(convertedPath, sizeof convertedPath, "%s", converted.c_str());
-        found = Call<short, char*, VcFile**, VcGL*>(hwp, 41, "LoadHWP", result, convertedPath,
-                                                     out, gl);
-        if (found && *out) {
-            (*out)->path = pathText;
-            (*out)->tempPath = converted.c_str();
-            (*out)->deleteTempFile = 1;
-        }
-        break;
-    }
-    case 59:
-        found = Call<short, void*, VcFile**, const char*, dvp::DvModule>(
-            module, pluginId, "LoadHTML", result, window, out, path, module);
-        break;
-    case 61:
-        found = Call<int, char*, VcFile**, VcGL*>(module, pluginId, "LoadInventor", result, path,
-                                                   out, gl);
-        break;
-    case 62:
-        found = Call<short, const char*, VcFile**, VcGL*, int>(module, pluginId, "LoadIDEAS",
-                                                                result, path, out, gl, type);
-        break;
-    case 63:
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadCGM", result, path,
-                                                     out, gl);
-        break;
-    case 64:
-        found = Call<int, const char*, VcFile**, VcGL*, int>(module, pluginId, "LoadIDEAS3D",
-                                                              result, path, out, gl, type);
-        break;
-    default:
-        if (pluginId == 60 && usePS)
+        case 35:
+            found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadDGN", result,
+                                                              path, out, gl);
+            break;
+        case 37:
+            found = Call<short, char*, VcFile**>(module, pluginId, "LoadGBR", result, path, out);
+            break;
+        case 40:
             found = Call<short, char*, VcFile**, VcGL*, void*, int>(
-                module, pluginId, "LoadPS", result, path, out, gl, window, 0);
-        else
-            found = Call<short, char*, VcFile**, VcGL*, void*, int>(
-                module, pluginId, "LoadDOC", result, path, out, gl, window, restrictedFlag);
-        break;
+                module, pluginId, "LoadWMK", result, path, out, gl, window, restrictedFlag);
+            break;
+        case 42:
+            found = Call<short, char*, VcFile**, VcGL*, void*, dvp::DvModule>(
+                module, pluginId, "LoadQwl", result, path, out, gl, window, module);
+            break;
+        case 50:
+            found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadIMAGE", result, path,
+                                                        out, nullptr);
+            break;
+        case 51:
+            found = Call<short, void*, VcFile**, char*, dvp::DvModule, VcGL*>(
+                module, pluginId, "LoadAVI", result, window, out, path, module, gl);
+            break;
+        case 54:
+            found = Call<int, const char*, VcFile**, VcGL*>(module, pluginId, "LoadVRML", result,
+                                                            path, out, gl);
+            break;
+        case 55:
+            if (!std::strstr(path, ".raw") && !std::strstr(path, ".obj") &&
+                !std::strstr(path, ".smf") && !std::strstr(path, ".3ds") &&
+                !std::strstr(path, ".3DS"))
+                return Refuse(pluginId, path,
+                              "its extension is not one of .raw, .obj, .smf, .3ds.");
+            found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadRAW", result, path,
+                                                        out, gl);
+            break;
+        case 57: {
+            std::string first = FirstLine(path);
+            if (first.find("ASSEMBLY") != std::string::npos ||
+                first.find("assembly") != std::string::npos) {
+                found = Call<int, char*, VcModel*, VcFile**, VcGL*>(
+                    module, pluginId, "LoadPROEAssem", result, path, this, out, gl);
+                if (found)
+                    *added = 1;
+            } else if (first.find("PART") != std::string::npos ||
+                       first.find("part") != std::string::npos) {
+                found = Call<int, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadPROE",
+                                                                    result, path, this, out, gl);
+            } else {
+                return Refuse(pluginId, path, "it is neither a part nor an assembly.");
+            }
+            break;
+        }
+        case 58: {
+            std::vector<char> name(std::strlen(path) + 1, 0);
+            std::vector<char> base(name.size(), 0);
+            VgGetFileName(path, name.data());
+            VgGetFileNameExceptExtension(name.data(), base.data());
+            std::string converted = std::string(vgGVariable.tempDirectory) + base.data() + ".hwp";
+            if (converted.size() > VD_MAX_LOAD_PATH) {
+                Tell("The path is longer than %u characters and cannot be opened: %s",
+                     VD_MAX_LOAD_PATH, converted.c_str());
+                return 1;
+            }
+            short ignored = 0;
+            if (!Call<short, const char*, const char*, int>(module, pluginId, "HWPML2HWP", ignored,
+                                                            path, converted.c_str(), 1))
+                return VD_LOAD_NO_PLUGIN;
+            dvp::DvModule hwp = vgGVariable.library.GetInstance(41, 0);
+            if (!hwp)
+                return VD_LOAD_NO_PLUGIN;
+            char convertedPath[VD_MAX_LOAD_PATH + 1];
+            std::snprintf(convertedPath, sizeof convertedPath, "%s", converted.c_str());
+            found = Call<short, char*, VcFile**, VcGL*>(hwp, 41, "LoadHWP", result, convertedPath,
+                                                        out, gl);
+            if (found && *out) {
+                (*out)->path = pathText;
+                (*out)->tempPath = converted.c_str();
+                (*out)->deleteTempFile = 1;
+            }
+            break;
+        }
+        case 59:
+            found = Call<short, void*, VcFile**, const char*, dvp::DvModule>(
+                module, pluginId, "LoadHTML", result, window, out, path, module);
+            break;
+        case 61:
+            found = Call<int, char*, VcFile**, VcGL*>(module, pluginId, "LoadInventor", result,
+                                                      path, out, gl);
+            break;
+        case 62:
+            found = Call<short, const char*, VcFile**, VcGL*, int>(module, pluginId, "LoadIDEAS",
+                                                                   result, path, out, gl, type);
+            break;
+        case 64:
+            found = Call<int, const char*, VcFile**, VcGL*, int>(module, pluginId, "LoadIDEAS3D",
+                                                                 result, path, out, gl, type);
+            break;
+        default:
+            if (pluginId == 60 && usePS)
+                found = Call<short, char*, VcFile**, VcGL*, void*, int>(
+                    module, pluginId, "LoadPS", result, path, out, gl, window, 0);
+            else
+                found = Call<short, char*, VcFile**, VcGL*, void*, int>(
+                    module, pluginId, "LoadDOC", result, path, out, gl, window, restrictedFlag);
+            break;
+        }
     }
     if (!found)
         return VD_LOAD_NO_PLUGIN;
 
-    VcFile* doc = *out;
-    if (doc && result != 0) {
-        // A failed load leaves the model as it was: a document handed back
-        // with the failure is not the model's, so it must not outlive the call.
-        if (!files.Find(doc))
-            delete doc;
-        *out = nullptr;
+    if (DropFailed(out, result))
         return result;
-    }
-    if (result == 0 && vgGVariable.render3D && gl) {
-        if ((doc && IsShadedKind(doc)) || *added == 1)
-            vgl::SetShaded(gl);
-    }
+    VcFile* doc = *out;
+    if (vgGVariable.render3D && gl && ((doc && IsShadedKind(doc)) || *added == 1))
+        vgl::SetShaded(gl);
     if (doc) {
         doc->deletePathFile = restricted ? 1 : 0;
         // An entry that appended its documents itself may hand one back as
         // well; one the model does not hold yet is appended like any other.
-        if (result == 0 && (*added == 0 || !files.Find(doc)))
+        if (*added == 0 || !files.Find(doc))
             AppendDocument(doc, true);
     }
     FinishLoad();
-    return result;
+    return 0;
 }
 
 short VcModel::LoadFile(void* data, unsigned int size, char* name, short, short pluginId,
@@ -403,26 +387,32 @@ short VcModel::LoadFile(void* data, unsigned int size, char* name, short, short 
         break;
     default:
         found = Call<short, void*, unsigned, char*, VcFile**, VcGL*, void*, int>(
-            module, pluginId, "LoadDOCMem", result, data, size, name, out, gl, window,
-            restricted);
+            module, pluginId, "LoadDOCMem", result, data, size, name, out, gl, window, restricted);
         break;
     }
     if (!found)
         return VD_LOAD_NO_PLUGIN;
 
-    VcFile* doc = *out;
-    if (doc && result != 0) {
-        if (!files.Find(doc))
-            delete doc;
-        *out = nullptr;
+    if (DropFailed(out, result))
         return result;
-    }
-    if (doc && result == 0 && !files.Find(doc)) {
+    VcFile* doc = *out;
+    if (doc && !files.Find(doc)) {
         AppendDocument(doc, false);
         doc->deletePathFile = restricted ? 1 : 0;
     }
     FinishLoad();
-    return result;
+    return 0;
+}
+
+bool VcModel::DropFailed(VcFile** out, short result) {
+    if (result == 0)
+        return false;
+    // A failed load leaves the model as it was: a document handed back with
+    // the failure is not the model's, so it must not outlive the call.
+    if (*out && !files.Find(*out))
+        delete *out;
+    *out = nullptr;
+    return true;
 }
 
 void VcModel::AppendDocument(VcFile* doc, bool rotate) {
@@ -515,13 +505,25 @@ short VcModel::Transform(VcTMat& m) {
     return 0;
 }
 
-short VcModel::Move() { return 0; }
+short VcModel::Move() {
+    return 0;
+}
 
-short VcModel::IsDocFile() const { return dimKind == 3 && fileType != 66; }
-short VcModel::Is3DFile() const { return dimKind == 4 || dimKind == 5; }
-short VcModel::IsFacetFile() const { return dimKind == 5; }
-short VcModel::IsImageFile() const { return dimKind == 2; }
-short VcModel::Is2DFile() const { return dimKind == 1; }
+short VcModel::IsDocFile() const {
+    return dimKind == 3 && fileType != 66;
+}
+short VcModel::Is3DFile() const {
+    return dimKind == 4 || dimKind == 5;
+}
+short VcModel::IsFacetFile() const {
+    return dimKind == 5;
+}
+short VcModel::IsImageFile() const {
+    return dimKind == 2;
+}
+short VcModel::Is2DFile() const {
+    return dimKind == 1;
+}
 
 short VcModel::IsOLE() const {
     if (fileType != 66 || files.GetSize() != 1)

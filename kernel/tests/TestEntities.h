@@ -68,8 +68,7 @@ public:
             return 1;
         VcMinMax b;
         other->GetMBox(&b);
-        return mbox.min.IsSame(&b.min, tol, 0) == 0 && mbox.max.IsSame(&b.max, tol, 0) == 0 ? 0
-                                                                                            : 2;
+        return mbox.min.IsSame(&b.min, tol, 0) == 0 && mbox.max.IsSame(&b.max, tol, 0) == 0 ? 0 : 2;
     }
     // One directory pair and one parameter line, or nothing when declining.
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,

@@ -292,8 +292,8 @@ TEST_F(Document, FenceSectionLeavesTheCallersPointsAlone) {
 }
 
 TEST_F(Document, MeshingOnceForThreeDAndFacetDocuments) {
-    const std::pair<short, bool> rows[] = {{1, true}, {3, true}, {44, false}, {16, false},
-                                           {80, false}};
+    const std::pair<short, bool> rows[] = {
+        {1, true}, {3, true}, {44, false}, {16, false}, {80, false}};
     for (auto [type, meshes] : rows) {
         VcFile doc(type);
         kt::TestBox* a = Box(0, 0, 1, 1);

@@ -80,9 +80,15 @@ TEST_F(Entity, ConstructionDefaults) {
 
 TEST_F(Entity, DefaultNamesByTypeCode) {
     const std::pair<short, std::string> rows[] = {
-        {311, "LINE3D[7]"}, {25, "UNKNOWN[7]"}, {152, "LINE2D[7]"},   {-1, "NONE[7]"},
-        {41, "LINES[7]"},   {336, "FACET3D[7]"}, {345, "CATIA_MOCKUP_SOLID[7]"},
-        {405, "SPLINE_CONIC[7]"}, {600, "UNKNOWN[7]"},
+        {311, "LINE3D[7]"},
+        {25, "UNKNOWN[7]"},
+        {152, "LINE2D[7]"},
+        {-1, "NONE[7]"},
+        {41, "LINES[7]"},
+        {336, "FACET3D[7]"},
+        {345, "CATIA_MOCKUP_SOLID[7]"},
+        {405, "SPLINE_CONIC[7]"},
+        {600, "UNKNOWN[7]"},
     };
     for (const auto& [type, name] : rows) {
         vgGVariable.nextEntityId = 7;

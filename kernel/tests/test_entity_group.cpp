@@ -120,9 +120,9 @@ TEST_F(Group, DrawingAndPickingWalkTheChildren) {
 }
 
 TEST_F(Group, FindsSubEntitiesByIdentifier) {
-    VcGroup g;                    // 1
-    kt::TestBox* a = Box(0, 0, 1, 1); // 2
-    auto* inner = new VcGroup;    // 3
+    VcGroup g;                           // 1
+    kt::TestBox* a = Box(0, 0, 1, 1);    // 2
+    auto* inner = new VcGroup;           // 3
     kt::TestBox* deep = Box(0, 0, 1, 1); // 4
     inner->AddTail(deep);
     g.AddTail(a);
@@ -215,8 +215,8 @@ TEST_F(Group, IgesGroupOverItsMembers) {
     std::string d1 = dir.substr(dir.size() - 2 * 81, 81);
     std::string d2 = dir.substr(dir.size() - 81, 81);
     char expect1[100];
-    std::snprintf(expect1, sizeof expect1, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 402, members + 1,
-                  0, 0, 0, 0, 0, 0, "00000000", 2 * members + 1);
+    std::snprintf(expect1, sizeof expect1, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 402, members + 1, 0,
+                  0, 0, 0, 0, 0, "00000000", 2 * members + 1);
     EXPECT_EQ(d1, expect1);
     EXPECT_EQ(d2.substr(0, 40), "     402       0       3       2       7");
     EXPECT_EQ(d2.substr(40, 24), std::string(19, ' ') + "GROUP");

@@ -35,7 +35,8 @@ protected:
         vgGVariable.library.AddDLL(13, const_cast<char*>("dvtest_noentry.dll"));
         dvp::DvModule reader = vgGVariable.library.GetInstance(11, 0);
         ASSERT_NE(reader, nullptr);
-        documents_ = reinterpret_cast<CountFunc>(dvp::ModuleSymbol(reader, "DvTestReaderDocuments"));
+        documents_ =
+            reinterpret_cast<CountFunc>(dvp::ModuleSymbol(reader, "DvTestReaderDocuments"));
         entities_ = reinterpret_cast<CountFunc>(dvp::ModuleSymbol(reader, "DvTestReaderEntities"));
         ASSERT_TRUE(documents_ && entities_);
     }
@@ -172,8 +173,8 @@ TEST_F(Model, FailedLoadsLeaveTheOpenDocumentsAlone) {
         int docs = documents_();
         kt::MessageLog::Entries().clear();
 
-        std::string path = road.content ? Fixture(road.file, road.content)
-                                        : (dir_ / road.file).string();
+        std::string path =
+            road.content ? Fixture(road.file, road.content) : (dir_ / road.file).string();
         VcFile* doc = reinterpret_cast<VcFile*>(1);
         EXPECT_EQ(Load(model, path, 2, road.plugin, &doc), road.result);
         EXPECT_EQ(doc, nullptr);
@@ -250,7 +251,7 @@ TEST_F(Model, EntriesByPluginId) {
         short type; // the type the test reader gives through that entry
     };
     const Row rows[] = {
-        {"board.gbx", 37, 16}, {"mesh.raw", 55, 52}, {"mesh.3DS", 55, 52}, {"mesh.obj", 55, 52},
+        {"board.gbx", 37, 16}, {"mesh.raw", 55, 52}, {"mesh.3DS", 55, 52},   {"mesh.obj", 55, 52},
         {"plan.mdr", 34, 5},   {"plan.mdl", 34, 29}, {"letter.doc", 43, 62}, {"odd.xyz", 0, 62},
         {"odd.xyz", 2, 62},    {"odd.xyz", 200, 62},
     };
@@ -310,9 +311,8 @@ TEST_F(Model, LoadsFromMemory) {
     std::string data = "type 62\npages 4\nbox 0 0 0 5 5 5\ntransparent 2\n";
     char name[] = "memo.doc";
     VcFile* doc = nullptr;
-    EXPECT_EQ(model.LoadFile(data.data(), static_cast<unsigned>(data.size()), name, 62, 43, &doc,
-                             0),
-              0);
+    EXPECT_EQ(
+        model.LoadFile(data.data(), static_cast<unsigned>(data.size()), name, 62, 43, &doc, 0), 0);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(model.files.GetSize(), 1);
     EXPECT_EQ(model.pageCount, 4u);
@@ -396,7 +396,7 @@ TEST_F(Model, KindQueries) {
         short doc, threeD, facet, image, twoD;
     };
     const Row rows[] = {
-        {1, 4, 0, 1, 0, 0, 0},  {3, 5, 0, 1, 1, 0, 0}, {80, 2, 0, 0, 0, 1, 0},
+        {1, 4, 0, 1, 0, 0, 0},  {3, 5, 0, 1, 1, 0, 0},  {80, 2, 0, 0, 0, 1, 0},
         {16, 1, 0, 0, 0, 0, 1}, {62, 3, 1, 0, 0, 0, 0}, {66, 3, 0, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {

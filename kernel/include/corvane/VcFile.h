@@ -187,12 +187,12 @@ public:
     uint8_t deletePathFile = 0; // the model's restricted flag
     uint8_t deleteTempFile = 0; // 1: the temporary file goes with the document
     uint8_t meshed = 0;
-    uint8_t threadedDraw = 0;      // 1: may be drawn on the draw thread
-    uint8_t pluginBytes[6] = {};   // for the plug-in classes
-    short pageBoxKind = 0;         // 4: one box per page (GetPageMBox)
-    double rotation = 0.0;         // HP-GL documents: turn of the view, degrees
-    char* markupPath = nullptr;    // owned (malloc), null until known
-    void* pluginBlock = nullptr;   // owned (malloc) block of the plug-in classes
+    uint8_t threadedDraw = 0;    // 1: may be drawn on the draw thread
+    uint8_t pluginBytes[6] = {}; // for the plug-in classes
+    short pageBoxKind = 0;       // 4: one box per page (GetPageMBox)
+    double rotation = 0.0;       // HP-GL documents: turn of the view, degrees
+    char* markupPath = nullptr;  // owned (malloc), null until known
+    void* pluginBlock = nullptr; // owned (malloc) block of the plug-in classes
     uint8_t changed = 0;
     uint8_t exportOnClose = 0;
     VcMarkupFile* markupFile = nullptr; // not owned
@@ -200,7 +200,7 @@ public:
     VcList* intersectList = nullptr;    // section lines
     VcList* secondList = nullptr;       // section results the view installs
     VcList* reverseList = nullptr;      // the other side of a fence cut
-    int listMode = 0; // 0 entity list, 1 second list, 2 intersection list
+    int listMode = 0;                   // 0 entity list, 1 second list, 2 intersection list
 };
 
 // The kind of a document: the kind of its type, except that a DGN document

@@ -89,7 +89,7 @@ public:
     // Render mode 1: MakeAproxPoly; otherwise the documents meshed again. 0.
     short RegenView();
 
-    void* hWnd = nullptr;   // window of the view, for plug-ins with windows
+    void* hWnd = nullptr;    // window of the view, for plug-ins with windows
     uint32_t nextFileId = 1; // id of the next appended document
     VcGL* gl = nullptr;      // the view's rendering context; not owned
     VcMinMax mbox;
@@ -110,12 +110,15 @@ public:
     VcList files;          // of VcFile*, in load order; owned
     VcMarkupDB* markup = nullptr;
     VcUndoList* undoList = nullptr; // created and owned by the view
-    short fileType = 0;    // type of the first document
-    short dimKind = 0;     // its kind (1 2D, 2 raster, 3 office, 4 3D, 5 facet)
+    short fileType = 0;             // type of the first document
+    short dimKind = 0;              // its kind (1 2D, 2 raster, 3 office, 4 3D, 5 facet)
     uint32_t pageCount = 1;
     uint32_t curPage = 1;
 
 private:
+    // After a non-zero result: the document handed back (unless the model
+    // holds it) is deleted and *out cleared; true. False for result 0.
+    bool DropFailed(VcFile** out, short result);
     // Appends a loaded document; rotate: apply an HP-GL document's rotation.
     void AppendDocument(VcFile* doc, bool rotate);
     // The context's last load step.
