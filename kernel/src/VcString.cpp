@@ -149,11 +149,11 @@ VcString& VcString::AddChars(const char* s, unsigned n) {
     return *this;
 }
 
-int VcString::operator==(const VcString& other) const {
+bool VcString::operator==(const VcString& other) const {
     return Compare(other.m_text) == 0;
 }
 
-int VcString::operator==(const char* text) const {
+bool VcString::operator==(const char* text) const {
     return Compare(text) == 0;
 }
 

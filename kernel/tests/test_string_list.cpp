@@ -83,6 +83,9 @@ TEST(VcString, Comparison) {
     VcString s("Abc");
     EXPECT_EQ(s == "Abc", 1);
     EXPECT_EQ(s == "abc", 0);
+    EXPECT_TRUE(s != "abc");
+    EXPECT_TRUE("Abc" == s); // compares the texts, not the pointers
+    EXPECT_FALSE(s != VcString("Abc"));
     EXPECT_EQ(s.Compare("Abc"), 0);
     EXPECT_EQ(s.Compare("Abd"), -1);
     EXPECT_EQ(s.Compare("Ab"), 1);

@@ -29,9 +29,10 @@ public:
     // Appends the first n bytes of s.
     VcString& AddChars(const char* s, unsigned n);
 
-    // 1 when byte for byte equal (letter case counts), else 0.
-    int operator==(const VcString& other) const;
-    int operator==(const char* text) const;
+    // True (1) when byte for byte equal, letter case counting. A bool result
+    // lets != and the reversed forms ("abc" == s) compare texts too.
+    bool operator==(const VcString& other) const;
+    bool operator==(const char* text) const;
     // -1, 0 or 1 by unsigned bytes; letter case counts.
     int Compare(const char* text) const;
     // Negative, 0 or positive, ignoring letter case.

@@ -1,0 +1,53 @@
+#pragma once
+#include "corvane/VcPoint3D.h"
+#include "corvane/corvane_export.h"
+
+// Axis-aligned 3D box. The empty box holds +1e30 in every coordinate of min
+// and -1e30 in every coordinate of max, so the first point added sets both.
+class CORVANE_EXPORT VcMinMax {
+public:
+    VcPoint3D min;
+    VcPoint3D max;
+
+    VcMinMax() { InitValue(); }
+
+    short InitValue() {
+        min.Set(1e30, 1e30, 1e30);
+        max.Set(-1e30, -1e30, -1e30);
+        return 0;
+    }
+
+    short AddToMinMax(double x, double y, double z) {
+        AddToMin(x, y, z);
+        AddToMax(x, y, z);
+        return 0;
+    }
+    short AddToMinMax(const VcPoint3D& p) { return AddToMinMax(p.x, p.y, p.z); }
+    // Union with another box; an empty (or null) box changes nothing.
+    short AddToMinMax(const VcMinMax* box) {
+        if (box) {
+            AddToMin(box->min);
+            AddToMax(box->max);
+        }
+        return 0;
+    }
+
+    short AddToMin(double x, double y, double z) {
+        min.Set(x < min.x ? x : min.x, y < min.y ? y : min.y, z < min.z ? z : min.z);
+        return 0;
+    }
+    short AddToMin(const VcPoint3D& p) { return AddToMin(p.x, p.y, p.z); }
+    short AddToMax(double x, double y, double z) {
+        max.Set(x > max.x ? x : max.x, y > max.y ? y : max.y, z > max.z ? z : max.z);
+        return 0;
+    }
+    short AddToMax(const VcPoint3D& p) { return AddToMax(p.x, p.y, p.z); }
+
+    // 1 when min <= p <= max in all three coordinates (borders are inside).
+    short IsInner(const VcPoint3D& p) const {
+        return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y && min.z <= p.z &&
+               p.z <= max.z;
+    }
+    // The midpoint; (0, 0, 0) for the empty box.
+    VcPoint3D GetCenter() const { return (min + max) / 2.0; }
+};

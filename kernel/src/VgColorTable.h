@@ -1,0 +1,6 @@
+#pragma once
+#include "dvplatform/DvTypes.h"
+
+using dvp::DvColorRef;
+
+extern const DvColorRef kAciColors[256];

@@ -1,0 +1,79 @@
+#pragma once
+// Shared helpers of the kernel's service tests: a fresh folder per test, and
+// the user's configuration and temporary folders pointed into it, so tests
+// never touch the real user's files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dvplatform/DvPaths.h"
+
+namespace kt {
+
+namespace fs = std::filesystem;
+
+inline fs::path TestDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    fs::path dir = fs::path(DV_TEST_TMP) / ("corvane-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Gives each test its own configuration folder (key store, settings file)
+// and temporary folder.
+class IsolatedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = TestDir();
+        fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "tmp");
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        cwd_ = dvp::CurrentDirectory();
+    }
+    void TearDown() override {
+        EXPECT_EQ(dvp::CurrentDirectory(), cwd_) << "the current directory changed";
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("TMPDIR");
+    }
+    fs::path dir_;
+    std::string cwd_;
+};
+
+// Collects what reaches the program's message-box function.
+struct MessageLog {
+    struct Entry {
+        std::string text;
+        unsigned resourceId;
+        unsigned type;
+    };
+    static std::vector<Entry>& Entries() {
+        static std::vector<Entry> entries;
+        return entries;
+    }
+    static int Func(const char* text, unsigned id, unsigned type) {
+        Entries().push_back({text ? text : "(null)", id, type});
+        return 1;
+    }
+};
+
+} // namespace kt
