@@ -1,6 +1,7 @@
 #include "corvane/VcFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -229,8 +230,11 @@ TEST_F(Document, PropertiesGiveTheWholeSizeOfLargeFiles) {
     kt::WriteFile(file, "");
     std::error_code ec;
     fs::resize_file(file, (uint64_t(1) << 32) + 10, ec); // sparse: takes no space
-    if (ec)
-        GTEST_SKIP() << "no sparse files here: " << ec.message();
+    struct stat st {};
+    if (ec || ::stat(file.c_str(), &st) != 0 || st.st_blocks > 2048) {
+        fs::remove(file, ec);
+        GTEST_SKIP() << "no sparse files here";
+    }
     VcFile doc(3);
     doc.path = file.c_str();
     std::string text = Text(doc.GetFileProperty());

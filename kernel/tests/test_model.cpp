@@ -205,6 +205,8 @@ TEST_F(Model, PathsLongerThan259CharactersAreRefused) {
     EXPECT_NE(Shown()[0].find("259"), std::string::npos);
 
     // 259 characters still load.
+    if (dir_.string().size() > 200)
+        GTEST_SKIP() << "the test folder's path is too long to build a 259-character path in it";
     std::string name(259 - dir_.string().size() - 1, 'q');
     std::string atLimit = Fixture(name, "box 0 0 0 1 1 1\n");
     ASSERT_EQ(atLimit.size(), 259u);
