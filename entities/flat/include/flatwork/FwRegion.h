@@ -15,6 +15,20 @@
 
 class Vc2DEntity;
 
+// HitTest of every 2D entity answers FW_HIT (0) when the entity is found and
+// FW_MISS (1) otherwise, like Pick. Without FW_HIT_REGION in the flags the
+// test is a point test: a is the point, and an entity whose nearest point
+// lies within the tolerance and closer than *best is found and lowers *best
+// to its distance. With FW_HIT_REGION it is a region test against A = a,
+// B = b, C = c in the flags' region mode; with the end-point selection bits
+// (flags & FW_HIT_END_MASK == FW_HIT_END_POINTS) points and splines are found
+// by their end points alone.
+inline constexpr short FW_HIT = 0;
+inline constexpr short FW_MISS = 1;
+inline constexpr short FW_HIT_REGION = 4;
+inline constexpr short FW_HIT_END_MASK = 0x600;
+inline constexpr short FW_HIT_END_POINTS = 0x200;
+
 // The region mode of selection flags.
 inline constexpr short FW_REGION_WINDOW = 0;
 inline constexpr short FW_REGION_CROSSING = 1;
