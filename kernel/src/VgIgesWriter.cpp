@@ -17,7 +17,7 @@ namespace {
 
 // Result of an export whose output file cannot be created or written: the
 // number of the message that says so.
-constexpr short kCannotCreate = 62706;
+constexpr unsigned short kCannotCreate = 62706;
 // Longest path that goes into the global section as it is.
 constexpr size_t kLongestGlobalPath = 40;
 // Columns of a global line that parameters may fill.
@@ -132,7 +132,7 @@ struct TempStream {
 };
 
 // Pro/ENGINEER models are written by their own plug-in.
-short ExportProE(VcModel& model, char* path) {
+unsigned short ExportProE(VcModel& model, char* path) {
     VcString source(model.path);
     short plugin = 0;
     VgGetFileType(source, &plugin, 0);
@@ -149,7 +149,7 @@ short ExportProE(VcModel& model, char* path) {
 
 } // namespace
 
-short VcModel::ExportToIges(char* path) {
+unsigned short VcModel::ExportToIges(char* path) {
     if (fileType == 88)
         return ExportProE(*this, path);
     if (!path || !*path)

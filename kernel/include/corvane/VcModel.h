@@ -95,7 +95,8 @@ public:
     // the file cannot be created or written, and then nothing is left under
     // path. A Pro/ENGINEER model (type 88) is written by its plug-in: 6 when
     // the plug-in or its entry SaveProEtoIges is missing, else 0.
-    short ExportToIges(char* path);
+    // (The result is unsigned so that the message number fits.)
+    unsigned short ExportToIges(char* path);
     // Writes the shown documents as a dvm file (VgDvmWriter.h), meshing
     // every document that is not yet meshed first. 0 when written; 19 when
     // the file cannot be created or written, and then nothing is left under
