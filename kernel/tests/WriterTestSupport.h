@@ -50,11 +50,12 @@ protected:
         }
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::vector<unsigned> ShownIds() {
-        std::vector<unsigned> ids;
+    // The texts that reached the message-box function.
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> texts;
         for (const auto& e : MessageLog::Entries())
-            ids.push_back(e.resourceId);
-        return ids;
+            texts.push_back(e.text);
+        return texts;
     }
 };
 
