@@ -94,7 +94,8 @@ void WriteTables(DxfOut& dxf) {
     for (const char* style : {"ROMANS", "ROMAND", "ROMANT"}) {
         char font[8];
         for (int i = 0; i < 7; ++i)
-            font[i] = static_cast<char>(style[i] >= 'A' && style[i] <= 'Z' ? style[i] + 32 : style[i]);
+            font[i] =
+                static_cast<char>(style[i] >= 'A' && style[i] <= 'Z' ? style[i] + 32 : style[i]);
         font[7] = '\0';
         dxf.Group(0, "STYLE");
         dxf.Group(2, style);

@@ -172,22 +172,20 @@ unsigned short VcModel::ExportToIges(char* path) {
         static_cast<VcFile*>(files.GetNext(pos))->ExportToIges(dir.f, par.f, d, p, gl);
 
     std::fprintf(par.f, "S%7dG%7dD%7dP%7d%40sT%7d\n", static_cast<int>(s - 1),
-                 static_cast<int>(g - 1), static_cast<int>(d - 1), static_cast<int>(p - 1), "",
-                 1);
+                 static_cast<int>(g - 1), static_cast<int>(d - 1), static_cast<int>(p - 1), "", 1);
     if (std::ferror(dir.f) || std::ferror(par.f) || !CopyInto(dir.f, out) ||
         !CopyInto(par.f, out) || !target.Commit())
         return kCannotCreate;
     return 0;
 }
 
-uint32_t VgIgesWriteTMat(FILE* dir, FILE* param, VcTMat m, uint32_t& dirSeq,
-                         uint32_t& paramSeq) {
+uint32_t VgIgesWriteTMat(FILE* dir, FILE* param, VcTMat m, uint32_t& dirSeq, uint32_t& paramSeq) {
     const uint32_t d = dirSeq;
     const uint32_t first = paramSeq;
     const int rows[3][4] = {{0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}};
 
-    std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 124, static_cast<int>(first), 0, 0, 0,
-                 0, 0, 0, "00000000", static_cast<int>(d));
+    std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 124, static_cast<int>(first), 0, 0, 0, 0,
+                 0, 0, "00000000", static_cast<int>(d));
     uint32_t lines = 0;
     std::string line = "124,";
     auto flush = [&] {

@@ -105,8 +105,7 @@ std::string Address(const char* recipient) {
 }
 
 std::string Base64(const std::string& bytes, bool wrap) {
-    static const char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t column = 0;
     for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -266,9 +265,10 @@ bool SendBySendmail(const Session& s, const std::string& to, const std::string& 
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    std::string message = Message(to, subject, note, attachment.empty() ? "" : BaseName(attachment),
-                                  bytes);
-    bool written = write(fd, message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    std::string message =
+        Message(to, subject, note, attachment.empty() ? "" : BaseName(attachment), bytes);
+    bool written =
+        write(fd, message.data(), message.size()) == static_cast<ssize_t>(message.size());
     written = close(fd) == 0 && written;
     bool sent = written && Run({s.program, "-i", "--", to}, name.data());
     unlink(name.data());

@@ -85,8 +85,7 @@ bool VgSafeFile::Commit() {
         stream_ = nullptr;
     }
     struct stat st;
-    mode_t mode = stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777)
-                                                   : (0666 & ~CurrentUmask());
+    mode_t mode = stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     // Some file systems keep no permissions; the file is still good there.
     (void)fchmod(fd_, mode);
     ok = close(fd_) == 0 && ok;

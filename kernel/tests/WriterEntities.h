@@ -18,8 +18,8 @@ namespace kt {
 inline uint32_t PutIgesEntity(FILE* dir, FILE* param, uint32_t& d, uint32_t& p, int type,
                               const char* label, const std::vector<std::string>& lines,
                               const char* status, int colour) {
-    std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", type, static_cast<int>(p), 0, 0, 0, 0,
-                 0, 0, status ? status : "00000000", static_cast<int>(d));
+    std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", type, static_cast<int>(p), 0, 0, 0, 0, 0,
+                 0, status ? status : "00000000", static_cast<int>(d));
     for (const std::string& text : lines)
         std::fprintf(param, "%-64s%8dP%7d\n", text.c_str(), static_cast<int>(d),
                      static_cast<int>(p++));

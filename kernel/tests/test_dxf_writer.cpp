@@ -19,7 +19,8 @@ constexpr const char* kPython = "/usr/bin/python3";
 class DxfWriter : public kt::WriterTest {
 protected:
     // A document whose intersection list holds lines from the pairs given.
-    static VcFile* AddSection(VcModel& model, const std::vector<std::pair<VcPoint3D, VcPoint3D>>& lines) {
+    static VcFile* AddSection(VcModel& model,
+                              const std::vector<std::pair<VcPoint3D, VcPoint3D>>& lines) {
         auto* doc = AddDocument(model, "/data/cut.igs");
         doc->intersectList = new VcList;
         for (const auto& [a, b] : lines)
@@ -55,23 +56,52 @@ TEST_F(DxfWriter, OneSectionLineWithHeaderAndTables) {
     std::string path = Path("one.dxf");
     ASSERT_EQ(VgSectionSave2DXF(path.data(), &model), 0);
     std::vector<std::string> l = Lines(path);
-    const std::vector<std::string> header = {
-        "  0", "SECTION", "  2", "HEADER", "  9", "$EXTMIN", " 10", "0.000000", " 20", "0.000000",
-        " 30", "0.000000", "  9", "$EXTMAX", " 10", "10.000000", " 20", "0.000000", " 30",
-        "0.000000", "  9", "$LUPREC", " 70", "     6", "  0", "ENDSEC", "  0", "SECTION", "  2",
-        "TABLES", "  0", "TABLE", "  2", "LTYPE", " 70", "4", "  0", "LTYPE", "  2", "CONTINUOUS",
-        " 70", "64", "  3", "Solid line", " 72", "65", " 73", "0", " 40", "0.0", "  0", "LTYPE",
-        "  2", "CENTER", " 70", "64", "  3", "---- - ---- - ", " 72", "65", " 73", "4", " 40",
-        "20.0", " 49", "14.0", " 49", "-2.0", " 49", "2.0", " 49", "-2.0"};
+    const std::vector<std::string> header = {"  0", "SECTION",
+                                             "  2", "HEADER",
+                                             "  9", "$EXTMIN",
+                                             " 10", "0.000000",
+                                             " 20", "0.000000",
+                                             " 30", "0.000000",
+                                             "  9", "$EXTMAX",
+                                             " 10", "10.000000",
+                                             " 20", "0.000000",
+                                             " 30", "0.000000",
+                                             "  9", "$LUPREC",
+                                             " 70", "     6",
+                                             "  0", "ENDSEC",
+                                             "  0", "SECTION",
+                                             "  2", "TABLES",
+                                             "  0", "TABLE",
+                                             "  2", "LTYPE",
+                                             " 70", "4",
+                                             "  0", "LTYPE",
+                                             "  2", "CONTINUOUS",
+                                             " 70", "64",
+                                             "  3", "Solid line",
+                                             " 72", "65",
+                                             " 73", "0",
+                                             " 40", "0.0",
+                                             "  0", "LTYPE",
+                                             "  2", "CENTER",
+                                             " 70", "64",
+                                             "  3", "---- - ---- - ",
+                                             " 72", "65",
+                                             " 73", "4",
+                                             " 40", "20.0",
+                                             " 49", "14.0",
+                                             " 49", "-2.0",
+                                             " 49", "2.0",
+                                             " 49", "-2.0"};
     ASSERT_GE(l.size(), header.size());
     EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + header.size()), header);
     const std::vector<std::string> tail = {
-        "  0", "STYLE", "  2", "ROMANT", " 70", "64", " 40", "0.0", " 41", "1.0", " 50", "0.0",
-        " 71", "0", " 42", "3.5", "  3", "romant", "  0", "ENDTAB", "  0", "ENDSEC", "  0",
-        "SECTION", "  2", "BLOCKS", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES", "  0",
-        "LINE", "100", "AcDbEntity", "  8", "0", "100", "AcDbLine", " 10", "0.000000", " 20",
-        "0.000000", " 30", "0.000000", " 11", "10.000000", " 21", "0.000000", " 31", "0.000000",
-        "  0", "ENDSEC", "  0", "EOF"};
+        "  0", "STYLE",    "  2", "ROMANT",     " 70", "64",       " 40", "0.0",
+        " 41", "1.0",      " 50", "0.0",        " 71", "0",        " 42", "3.5",
+        "  3", "romant",   "  0", "ENDTAB",     "  0", "ENDSEC",   "  0", "SECTION",
+        "  2", "BLOCKS",   "  0", "ENDSEC",     "  0", "SECTION",  "  2", "ENTITIES",
+        "  0", "LINE",     "100", "AcDbEntity", "  8", "0",        "100", "AcDbLine",
+        " 10", "0.000000", " 20", "0.000000",   " 30", "0.000000", " 11", "10.000000",
+        " 21", "0.000000", " 31", "0.000000",   "  0", "ENDSEC",   "  0", "EOF"};
     ASSERT_GE(l.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(l.end() - tail.size(), l.end()), tail);
     EXPECT_TRUE(kt::MessageLog::Entries().empty());
@@ -97,8 +127,7 @@ TEST_F(DxfWriter, PlaneCoordinatesByNormal) {
         ASSERT_EQ(VgSectionSave2DXF2D(path.data(), &model, plane), 0);
         auto values = LineValues(path);
         ASSERT_EQ(values.size(), 1u);
-        EXPECT_EQ(std::vector<std::string>(values[0].begin(), values[0].begin() + 3),
-                  c.expected);
+        EXPECT_EQ(std::vector<std::string>(values[0].begin(), values[0].begin() + 3), c.expected);
     }
 }
 

@@ -322,7 +322,7 @@ TEST_F(Mail, RefusedMessages) {
     kt::WriteFile(attachment, "zip");
     LHANDLE session = 0;
     ASSERT_EQ(VgOpenMail(nullptr, &session), 1u);
-    EXPECT_TRUE(Send(session, attachment, "n", "", "s"));         // sendmail needs an address
+    EXPECT_TRUE(Send(session, attachment, "n", "", "s"));          // sendmail needs an address
     EXPECT_TRUE(Send(session, attachment, "n", "-oQ/tmp x", "s")); // looks like an option
     EXPECT_TRUE(Send(session, Path("gone.dvz"), "n", "a@b.c", "s"));
     EXPECT_FALSE(fs::exists(dir_ / "args"));
