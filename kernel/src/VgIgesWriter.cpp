@@ -11,6 +11,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
+#include "VgIgesOut.h"
 #include "VgSafeFile.h"
 
 namespace {
@@ -186,25 +187,14 @@ uint32_t VgIgesWriteTMat(FILE* dir, FILE* param, VcTMat m, uint32_t& dirSeq, uin
 
     std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 124, static_cast<int>(first), 0, 0, 0, 0,
                  0, 0, "00000000", static_cast<int>(d));
-    uint32_t lines = 0;
-    std::string line = "124,";
-    auto flush = [&] {
-        std::fprintf(param, "%-64s%8dP%7d\n", line.c_str(), static_cast<int>(d),
-                     static_cast<int>(paramSeq));
-        ++paramSeq;
-        ++lines;
-        line.clear();
-    };
+    VgIgesParamLines lines(param, d, paramSeq, kParamWidth);
+    lines.Add("124,");
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            std::string item = Real(m.m[rows[r][c]]) + (r == 2 && c == 3 ? ";" : ",");
-            if (!line.empty() && line.size() + item.size() > kParamWidth)
-                flush();
-            line += item;
-        }
-        flush();
+        for (int c = 0; c < 4; ++c)
+            lines.Add(Real(m.m[rows[r][c]]) + (r == 2 && c == 3 ? ";" : ","));
+        lines.EndLine();
     }
-    std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 124, 0, 0, static_cast<int>(lines), 0,
+    std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 124, 0, 0, static_cast<int>(lines.Lines()), 0,
                  "T_MATRIX", 0, static_cast<int>(d + 1));
     dirSeq = d + 2;
     return d;
