@@ -36,14 +36,9 @@ template <typename F> void ForEach(const VcList* list, F f) {
         f(At(pos, *list));
 }
 
-// The document's lists are plain VcList objects made here, so deleting
-// them as VcList is exact even though the class has a virtual member.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
 void DeleteList(VcList* list) {
     delete list;
 }
-#pragma GCC diagnostic pop
 
 // Walks the list, polling the draw thread's abort event before each entity;
 // false when the walk was stopped.

@@ -12,17 +12,13 @@
 
 namespace kt {
 
-// Deletes a list that a document handed out, with its entities. The lists
-// are plain VcList objects, so deleting them as VcList is exact.
+// Deletes a list that a document handed out, with its entities.
 inline void FreeList(VcList* list) {
     unsigned int* pos = list->GetHeadPosition();
     while (pos)
         delete static_cast<VcEntity*>(list->GetNext(pos));
     list->RemoveAll();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
     delete list;
-#pragma GCC diagnostic pop
 }
 
 // A 3D entity spanning a box. Its writers leave recognisable records; its
