@@ -14,7 +14,7 @@ libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
 libmozjs-102-dev libunwind-dev libgsf-1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
-libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc libtbb-dev
+libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
 zip unzip
 "
 
