@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "corvane/VcEntity.h"
+#include "corvane/VcTMat.h"
+#include "corvane/VgIgesWriter.h"
 #include "FwMath.h"
 
 namespace fw {
@@ -74,13 +76,10 @@ uint32_t WriteIgesRotation(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& p
     const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
     const double tx = centre.x - c * centre.x + s * centre.y;
     const double ty = centre.y - s * centre.x - c * centre.y;
-    IgesParams p;
-    p.Line({"124,", IgesNumber(c) + ",", IgesNumber(-s) + ",", IgesNumber(0.0) + ",",
-            IgesNumber(tx) + ","});
-    p.Line({IgesNumber(s) + ",", IgesNumber(c) + ",", IgesNumber(0.0) + ",", IgesNumber(ty) + ","});
-    p.Line({IgesNumber(0.0) + ",", IgesNumber(0.0) + ",", IgesNumber(1.0) + ",",
-            IgesNumber(0.0) + ";"});
-    return WriteIges(dir, param, dirSeq, paramSeq, nullptr, {124, "T_MATRIX"}, p);
+    // Row-vector convention: the IGES rows are the matrix's columns.
+    VcTMat m;
+    m.Set(c, s, 0.0, 0.0, -s, c, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, tx, ty, 0.0, 1.0);
+    return VgIgesWriteTMat(dir, param, m, dirSeq, paramSeq);
 }
 
 } // namespace fw

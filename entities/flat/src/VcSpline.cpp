@@ -93,13 +93,38 @@ short VcSpline::SetMBox() {
     };
     const double a = RangeStart(spline), range = RangeEnd(spline) - a;
     bool any = false;
+    VcPoint2D previous[2];
+    double previousU = a;
     for (int i = 0; i <= kBoxSteps; ++i) {
-        VcPoint2D p[1];
+        VcPoint2D p[2];
         const double u = i == kBoxSteps ? RangeEnd(spline) : a + i * range / kBoxSteps;
-        if (VgBspPoint(spline, u, 0, p)) {
-            grow(p[0]);
-            any = true;
+        if (!VgBspPoint(spline, u, 1, p))
+            continue;
+        grow(p[0]);
+        // An extreme in x or y between two samples: where that derivative
+        // changes its sign, found by halving.
+        for (int axis = 0; any && axis < 2; ++axis) {
+            auto slope = [axis](const VcPoint2D* d) { return axis == 0 ? d[1].x : d[1].y; };
+            if (slope(previous) * slope(p) >= 0.0)
+                continue;
+            double lo = previousU, hi = u, loSlope = slope(previous);
+            VcPoint2D mid[2];
+            for (int k = 0; k < 60; ++k) {
+                const double m = (lo + hi) / 2.0;
+                if (!VgBspPoint(spline, m, 1, mid))
+                    break;
+                if ((slope(mid) < 0.0) == (loSlope < 0.0))
+                    lo = m, loSlope = slope(mid);
+                else
+                    hi = m;
+            }
+            if (VgBspPoint(spline, (lo + hi) / 2.0, 0, mid))
+                grow(mid[0]);
         }
+        previous[0] = p[0];
+        previous[1] = p[1];
+        previousU = u;
+        any = true;
     }
     // The end of the curve, as drawing takes it.
     if (any)

@@ -3,7 +3,8 @@
 // record (a plain heap block, see FwSpline.h) and frees it when destroyed
 // or given another one. It is drawn and picked as 40 sample points (the
 // last one the last control point), boxed by 81 samples that include both
-// ends, and written to IGES as entity 126. See VcLine.h for what every
+// ends and by the extremes in x and y between them, and written to IGES as
+// entity 126. See VcLine.h for what every
 // simple 2D entity does. A record the evaluation refuses draws nothing and
 // has an empty box.
 #include "corvane/VcEntity.h"
