@@ -7,36 +7,6 @@
 
 using namespace curvanta::detail;
 
-namespace {
-
-// Sum of n scaled points with the all-set rule for z and w.
-VK_CPOINT sumAllSet(const double* s, const VK_CPOINT* P, int n) {
-    VK_CPOINT r = kZeroCPt;
-    bool z = true;
-    bool w = true;
-    for (int i = 0; i < n; ++i) {
-        r.x += s[i] * P[i].x;
-        r.y += s[i] * P[i].y;
-        z = z && hasZ(P[i].z);
-        w = w && hasW(P[i].w);
-        if (z) {
-            r.z += s[i] * P[i].z;
-        }
-        if (w) {
-            r.w += s[i] * P[i].w;
-        }
-    }
-    if (!z) {
-        r.z = VK_NO_Z;
-    }
-    if (!w) {
-        r.w = VK_NO_WEIGHT;
-    }
-    return r;
-}
-
-} // namespace
-
 short VK_Util_LinComb4CPt(double s, VK_CPOINT P, double t, VK_CPOINT Q, double u, VK_CPOINT R,
                           double v, VK_CPOINT S, VK_CPOINT* out) {
     const double f[4] = {s, t, u, v};

@@ -80,4 +80,38 @@ inline double distance(const VK_POINT& a, const VK_POINT& b) {
 
 constexpr VK_CPOINT kZeroCPt = {0.0, 0.0, 0.0, 0.0};
 
+// Sum of s[i] P[i]; z and w only when every point has them.
+inline VK_CPOINT sumAllSet(const double* s, const VK_CPOINT* P, int count) {
+    VK_CPOINT r = kZeroCPt;
+    bool z = true;
+    bool w = true;
+    for (int i = 0; i < count; ++i) {
+        r.x += s[i] * P[i].x;
+        r.y += s[i] * P[i].y;
+        z = z && hasZ(P[i].z);
+        w = w && hasW(P[i].w);
+        if (z) {
+            r.z += s[i] * P[i].z;
+        }
+        if (w) {
+            r.w += s[i] * P[i].w;
+        }
+    }
+    r.z = z ? r.z : VK_NO_Z;
+    r.w = w ? r.w : VK_NO_WEIGHT;
+    return r;
+}
+
+inline void growBox(VK_BOX& box, const VK_POINT& p) {
+    box.xmin = p.x < box.xmin ? p.x : box.xmin;
+    box.ymin = p.y < box.ymin ? p.y : box.ymin;
+    box.zmin = p.z < box.zmin ? p.z : box.zmin;
+    box.xmax = p.x > box.xmax ? p.x : box.xmax;
+    box.ymax = p.y > box.ymax ? p.y : box.ymax;
+    box.zmax = p.z > box.zmax ? p.z : box.zmax;
+}
+
+// The empty box, which every point grows.
+constexpr VK_BOX kEmptyBox = {1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
+
 } // namespace curvanta::detail

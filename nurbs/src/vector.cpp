@@ -37,17 +37,6 @@ bool cosine(const VK_POINT& a, const VK_POINT& b, double* c) {
     return true;
 }
 
-void growBox(VK_BOX* box, const VK_POINT& p) {
-    box->xmin = std::min(box->xmin, p.x);
-    box->ymin = std::min(box->ymin, p.y);
-    box->zmin = std::min(box->zmin, p.z);
-    box->xmax = std::max(box->xmax, p.x);
-    box->ymax = std::max(box->ymax, p.y);
-    box->zmax = std::max(box->zmax, p.z);
-}
-
-constexpr VK_BOX kEmptyBox = {1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
-
 void setIdentity(rmatrix* M) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -494,7 +483,7 @@ short VK_Util_Box2DOverlapArea(VK_REAL4 r1, VK_REAL4 r2, double tol, double* are
 short VK_Util_PtArrayBox(const VK_ARRAY1D<VK_POINT>* pts, VK_BOX* box) {
     *box = kEmptyBox;
     for (int i = 0; i <= pts->last; ++i) {
-        growBox(box, pts->data[i]);
+        growBox(*box, pts->data[i]);
     }
     return 0;
 }
@@ -503,7 +492,7 @@ short VK_Util_PtGridBox(const VK_ARRAY2D<VK_POINT>* grid, VK_BOX* box) {
     *box = kEmptyBox;
     for (int i = 0; i <= grid->lastRow; ++i) {
         for (int j = 0; j <= grid->lastCol; ++j) {
-            growBox(box, grid->rows[i][j]);
+            growBox(*box, grid->rows[i][j]);
         }
     }
     return 0;

@@ -18,12 +18,6 @@ VK_POINT apply(const rmatrix& M, VK_POINT p) {
     return {r.x, r.y, r.z};
 }
 
-void expectNear(VK_POINT a, VK_POINT b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 TEST(Vector, DistancesToSegments) {
     const VK_POINT A = {0, 0, 0};
     const VK_POINT B = {2, 0, 0};

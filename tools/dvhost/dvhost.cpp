@@ -2,6 +2,7 @@
 // command line, without the user interface:
 //   dvhost type FILE   prints "type=T kind=K plugin=P" (document type, its
 //                      kind and the plug-in id that reads it)
+//   dvhost load FILE   loads FILE through the model (Commands.h)
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,11 +10,12 @@
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
+#include "Commands.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: dvhost type FILE\n");
+    std::fprintf(stderr, "usage: dvhost type|load FILE\n");
     return 2;
 }
 
@@ -57,6 +59,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"type", TypeCommand},
+    {"load", LoadCommand},
 };
 
 } // namespace

@@ -14,7 +14,7 @@ class VcObject;
 class CORVANE_EXPORT VcList {
 public:
     VcList();
-    ~VcList();
+    virtual ~VcList();
     VcList(const VcList&) = delete;
     VcList& operator=(const VcList&) = delete;
 

@@ -6,3 +6,7 @@
 #include "curvanta/homogeneous.h"
 #include "curvanta/vector.h"
 #include "curvanta/matrix.h"
+#include "curvanta/record_tests.h"
+#include "curvanta/basis.h"
+#include "curvanta/evaluation.h"
+#include "curvanta/bezier.h"

@@ -1,0 +1,17 @@
+#pragma once
+#include <cmath>
+
+// Internal helpers shared by the engine's sources.
+namespace pnshape_detail {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+inline double DegToRad(double deg) {
+    return deg * kPi / 180.0;
+}
+inline double RadToDeg(double rad) {
+    return rad * 180.0 / kPi;
+}
+
+} // namespace pnshape_detail

@@ -1,0 +1,336 @@
+#include "pnshape/PnGeArc.h"
+#include "pnshape/GfGeometry.h"
+#include "GeMath.h"
+
+#include <cmath>
+
+using namespace pnshape_detail;
+
+PnGeArc::~PnGeArc() = default;
+
+short PnGeArc::SetCenterPt(const PnGePoint& p) {
+    m_centerPt = p;
+    return 1;
+}
+
+short PnGeArc::SetCenterPt(double x, double y) {
+    m_centerPt.Set(x, y, 0.0);
+    return 1;
+}
+
+short PnGeArc::SetRadius(double r) {
+    m_radius = r;
+    return 1;
+}
+
+short PnGeArc::SetStartAngle(double a) {
+    m_startAngle = a;
+    return 1;
+}
+
+short PnGeArc::SetEndAngle(double a) {
+    m_endAngle = a;
+    return 1;
+}
+
+short PnGeArc::SetAngles(double start, double end) {
+    m_startAngle = start;
+    m_endAngle = end;
+    return 1;
+}
+
+short PnGeArc::SetArcType(PeArcType kind) {
+    m_arcType = kind;
+    return 1;
+}
+
+short PnGeArc::Set(const PnGeArc& arc) {
+    *this = arc;
+    return 1;
+}
+
+short PnGeArc::Set(const PnGePoint& centre, double radius, PeArcType kind) {
+    return Set(centre, radius, 0.0, 360.0, kind);
+}
+
+short PnGeArc::Set(const PnGePoint& centre, double radius, double start, double end,
+                   PeArcType kind) {
+    m_arcType = kind;
+    m_centerPt = centre;
+    m_radius = radius;
+    m_startAngle = start;
+    m_endAngle = end;
+    return 1;
+}
+
+short PnGeArc::SetToComplement() {
+    GfSwap(m_startAngle, m_endAngle);
+    return 1;
+}
+
+double PnGeArc::Sweep() const {
+    return (m_endAngle > m_startAngle ? m_endAngle : m_endAngle + 360.0) - m_startAngle;
+}
+
+PnGePoint PnGeArc::GetPtFromAngle(double deg) const {
+    return GetPtFromTheta(DegToRad(deg));
+}
+
+PnGePoint PnGeArc::GetPtFromTheta(double rad) const {
+    return {m_centerPt.x + m_radius * std::cos(rad), m_centerPt.y + m_radius * std::sin(rad),
+            m_centerPt.z};
+}
+
+double PnGeArc::GetAngleFromPt(const PnGePoint& p) const {
+    double a = RadToDeg(std::atan2(p.y - m_centerPt.y, p.x - m_centerPt.x));
+    if (a < 0.0)
+        a += 360.0;
+    return a - 360.0 * static_cast<double>(static_cast<int>(a) / 360);
+}
+
+PnGePoint PnGeArc::PointAtParam(double t) const {
+    return GetPtFromAngle(m_startAngle + t * Sweep());
+}
+
+double PnGeArc::GetBulge(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3) {
+    const PnGePoint m = (p1 + p3) * 0.5;
+    const double h = m.DistanceToIn2D(p1);
+    if (h < gvGeoTol)
+        return 0.0;
+    const double b = m.DistanceToIn2D(p2) / h;
+    const PnGeVector u = p3 - p1, w = p2 - m;
+    return u.x * w.y - u.y * w.x > 0.0 ? -b : b;
+}
+
+double PnGeArc::GetBulge() const {
+    return GetBulge(StartPt(), MidPt(), EndPt());
+}
+
+double PnGeArc::GetBulge(const PnGePoint& a, const PnGePoint& b) const {
+    double ta = 0.0, tb = 0.0;
+    ParameterOnArc(a, ta, gvGeoTol);
+    ParameterOnArc(b, tb, gvGeoTol);
+    const double sign = ta > tb ? -1.0 : 1.0;
+    const PnGePoint m = (a + b) * 0.5;
+    const double h = a.DistanceToIn2D(m);
+    if (std::fabs(h) < gvGeoTol)
+        return 0.0;
+    return sign * m.DistanceToIn2D(PointAtParam((ta + tb) * 0.5)) / h;
+}
+
+short PnGeArc::IsCircle() const {
+    const double d = std::fabs(m_startAngle - m_endAngle);
+    return m_arcType == kPeCircle || d < gvGeoTol || d > 360.0 - gvGeoTol;
+}
+
+short PnGeArc::IsClosed(double) const {
+    return m_arcType == kPeCircle || Sweep() == 360.0;
+}
+
+double PnGeArc::Length() const {
+    if (m_arcType != kPeCircle && std::fabs(m_endAngle - m_startAngle) >= gvGeoTol)
+        return DegToRad(GfSpecificAngle(m_endAngle - m_startAngle)) * m_radius;
+    return kTwoPi * m_radius;
+}
+
+// --- Entity interface --------------------------------------------------------------
+
+short PnGeArc::IsKindOf(PeEntityType t) const {
+    return t == kPeArcEnt;
+}
+
+PeEntityType PnGeArc::EntType() const {
+    return kPeArcEnt;
+}
+
+short PnGeArc::_EntType() const {
+    return static_cast<short>(m_arcType);
+}
+
+PnGeEntity* PnGeArc::Copy() const {
+    return new PnGeArc(*this);
+}
+
+// Only an arc can be read as an arc.
+PnGeEntity& PnGeArc::operator=(const PnGeEntity& e) {
+    if (e.EntType() == kPeArcEnt) {
+        const auto& o = static_cast<const PnGeArc&>(e);
+        Set(o.CenterPt(), o.m_radius, o.m_startAngle, o.m_endAngle, o.m_arcType);
+    }
+    return *this;
+}
+
+short PnGeArc::operator==(const PnGeEntity& e) const {
+    if (e.EntType() != kPeArcEnt)
+        return 0;
+    const auto& o = static_cast<const PnGeArc&>(e);
+    return m_arcType == o.m_arcType && m_centerPt == o.m_centerPt && m_radius == o.m_radius &&
+           m_startAngle == o.m_startAngle && m_endAngle == o.m_endAngle;
+}
+
+short PnGeArc::operator!=(const PnGeEntity& e) const {
+    return operator==(e) ? 0 : 1;
+}
+
+short PnGeArc::IsEqualTo(const PnGeEntity& e, double) const {
+    if (e.EntType() != kPeArcEnt)
+        return 0;
+    const auto& o = static_cast<const PnGeArc&>(e);
+    return m_arcType == o.m_arcType && m_centerPt.IsEqualTo(o.m_centerPt, gvGeoTol) &&
+           m_radius == o.m_radius && m_startAngle == o.m_startAngle && m_endAngle == o.m_endAngle;
+}
+
+// --- Evaluation ----------------------------------------------------------------------
+
+short PnGeArc::GetStartTangent(PnGeVector& v) const {
+    const double r = DegToRad(m_startAngle);
+    v.x = -std::sin(r);
+    v.y = std::cos(r);
+    return 1;
+}
+
+short PnGeArc::GetEndTangent(PnGeVector& v) const {
+    const double r = DegToRad(m_endAngle);
+    v.x = -std::sin(r);
+    v.y = std::cos(r);
+    return 1;
+}
+
+short PnGeArc::GetStartCurvature(double& k) const {
+    k = 1.0 / m_radius;
+    return 1;
+}
+
+short PnGeArc::GetEndCurvature(double& k) const {
+    k = 1.0 / m_radius;
+    return 1;
+}
+
+short PnGeArc::GetDeriv(int order, const PnGePoint& p, PnGeVector& v) const {
+    if (order == 0)
+        v = PnGeVector(p);
+    else if (order == 1)
+        v.Set(-(p.y - m_centerPt.y), p.x - m_centerPt.x, 0.0);
+    else
+        v = m_centerPt - p;
+    return 1;
+}
+
+short PnGeArc::GetDeriv(int order, double t, PnGeVector& v) const {
+    return GetDeriv(order, PointAtParam(t), v);
+}
+
+// --- Point queries ---------------------------------------------------------------------
+
+short PnGeArc::IsOn(const PnGePoint& p, double tol) const {
+    if (std::fabs(p.DistanceToIn2D(m_centerPt) - m_radius) > tol)
+        return 0;
+    if (m_arcType == kPeCircle)
+        return 1;
+    if (p.IsEqualTo(StartPt(), tol) || p.IsEqualTo(EndPt(), tol))
+        return 1;
+    return GfAngleCheck(p.y - m_centerPt.y, p.x - m_centerPt.x, DegToRad(m_startAngle),
+                        DegToRad(m_endAngle));
+}
+
+short PnGeArc::IsOn(const PnGePoint& p, double& t, double tol) const {
+    if (std::fabs(p.DistanceToIn2D(m_centerPt) - m_radius) > tol)
+        return 0;
+    if (m_arcType != kPeCircle && std::fabs(m_startAngle - m_endAngle) >= gvMathTol) {
+        const double a = GetAngleFromPt(p);
+        bool off;
+        if (m_endAngle >= m_startAngle)
+            off = a < m_startAngle || a > m_endAngle;
+        else
+            off = (a < 0.0 || a > m_endAngle) && (a < m_startAngle || a > 360.0);
+        if (off)
+            return 0;
+    }
+    ParameterOnArc(p, t, tol);
+    return 1;
+}
+
+PnGePoint PnGeArc::PrjPointOnCircle(const PnGePoint& p, double& t, double tol) const {
+    if (p.DistanceToIn2D(m_centerPt) >= tol) {
+        double theta = std::atan2(p.y - m_centerPt.y, p.x - m_centerPt.x);
+        if (theta < 0.0)
+            theta += kTwoPi;
+        t = theta / kTwoPi;
+        return {m_centerPt.x + m_radius * std::cos(theta),
+                m_centerPt.y + m_radius * std::sin(theta), 0.0};
+    }
+    t = 0.0;
+    PnGePoint s = StartPt();
+    s.z = 0.0;
+    return s;
+}
+
+double PnGeArc::TurnToParam(double t, double tol) const {
+    PnGePoint s = StartPt(), e = EndPt();
+    s.z = e.z = 0.0;
+    const double a = GfSpecificAngle(m_startAngle) / 360.0;
+    double b = GfSpecificAngle(m_endAngle) / 360.0;
+    if (s.IsEqualTo(e, tol) || b < a)
+        b += 1.0;
+    if (t < a)
+        t += 1.0;
+    return (t - a) / (b - a);
+}
+
+short PnGeArc::ParameterOnArc(const PnGePoint& p, double& t, double tol) const {
+    if (std::fabs(p.DistanceToIn2D(m_centerPt) - m_radius) > tol)
+        return 0;
+    PrjPointOnCircle(p, t, tol);
+    PnGePoint s = StartPt(), e = EndPt();
+    s.z = e.z = 0.0;
+    if (p.IsEqualTo(s, tol))
+        t = 0.0;
+    else if (p.IsEqualTo(e, tol))
+        t = 1.0;
+    else
+        t = TurnToParam(t, tol);
+    return 1;
+}
+
+short PnGeArc::ParamAtPoint(const PnGePoint& p, double& t, double tol) const {
+    return ParameterOnArc(p, t, tol);
+}
+
+PnGePoint PnGeArc::PrjPointOnCurve(const PnGePoint& p, double& t, double tol) const {
+    const PnGePoint q = PrjPointOnCircle(p, t, tol);
+    if (m_arcType == kPeCircle)
+        return q;
+    if (p.IsEqualTo(StartPt(), tol)) {
+        t = 0.0;
+        return StartPt();
+    }
+    if (p.IsEqualTo(EndPt(), tol)) {
+        t = 1.0;
+        return EndPt();
+    }
+    t = TurnToParam(t, tol);
+    return q;
+}
+
+PnGePoint PnGeArc::PrjPointOnCurve(const PnGePoint& p, double) const {
+    return m_centerPt + m_centerPt.UnitVector(p) * m_radius;
+}
+
+short PnGeArc::Trim(short end, PnGePoint* p) {
+    if (end != 1 && end != 2)
+        return 0;
+    const double a = GetAngleFromPt(*p);
+    if (m_arcType == kPeCircle) {
+        m_arcType = kPeArc;
+        if (end == 1)
+            SetAngles(a, 360.0);
+        else
+            SetAngles(0.0, a);
+        return 1;
+    }
+    if (end == 1)
+        m_startAngle = a;
+    else
+        m_endAngle = a;
+    return 1;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The open model of one document view: the documents it shows, their common
+// box, the current page, and the document type and kind that decide how the
+// view behaves. Files are loaded through the plug-in table: the model finds
+// the plug-in's load entry point by name, calls it, and appends the document
+// the plug-in allocated. The model owns its documents (except in a compare
+// mode, where they belong to the compared views).
+//
+// Load entry points are extern "C" functions of the plug-in modules; the
+// common form is
+//     short LoadIGES(char* path, VcFile** out, VcGL* gl);
+// returning 0 with a new VcFile-derived document in *out, or a non-zero
+// result (the model then appends nothing; a document handed back with a
+// non-zero result is deleted). The entries and their arguments by plug-in id
+// are listed in VcModel.cpp. Results of the model's own: 6 for a missing
+// plug-in library or entry point.
+#include <cstdint>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcList.h"
+#include "corvane/VcMinMax.h"
+#include "corvane/VcString.h"
+#include "corvane/VcTMat.h"
+#include "corvane/corvane_export.h"
+
+class VcGL;
+class VcMarkupDB;
+class VcUndoList;
+
+// Result of a load whose plug-in library or entry point is missing.
+inline constexpr short VD_LOAD_NO_PLUGIN = 6;
+// Longest path a load takes, in characters.
+inline constexpr unsigned VD_MAX_LOAD_PATH = 259;
+
+class CORVANE_EXPORT VcModel {
+public:
+    VcModel();
+    // Deletes the documents unless in a compare mode, and the saved views.
+    ~VcModel();
+    VcModel(const VcModel&) = delete;
+    VcModel& operator=(const VcModel&) = delete;
+
+    // Stops the draw, deletes every document and the markup files, and
+    // empties the box; compare mode 0, page count and current page 1. 0.
+    short RemoveAllFile();
+
+    // Loads one file through its plug-in (the caller sets *out to null and
+    // *added to 0). The entry's result is the load result; on 0 the returned
+    // document is appended unless the entry appended its documents itself
+    // (*added 1). 6 when the library or the entry point is missing, 1 when
+    // the path is longer than 259 characters (both with a message).
+    short LoadFile(VcString& path, short fileType, short pluginId, VcFile** out,
+                   unsigned char* added, short usePS);
+    // The same for a file held in memory; name is its file name.
+    short LoadFile(void* data, unsigned int size, char* name, short fileType, short pluginId,
+                   VcFile** out, short reserved);
+
+    // The box of the shown documents, each recomputed (types 8 to 13 keep
+    // theirs); 0.
+    short SetMBox();
+    // The box of the shown documents into *box (callers pass an empty box):
+    // that union when it is not empty, else the view's box or, without a
+    // context, (0, 0, 0) to (100, 100, 0). 0.
+    short GetMBox(VcMinMax* box);
+    // Every document transformed and its box recomputed; 0.
+    short Transform(VcTMat& m);
+    short Move();
+
+    // Kind queries: non-zero for yes.
+    short IsDocFile() const;
+    short Is3DFile() const;
+    short IsFacetFile() const;
+    short IsImageFile() const;
+    short Is2DFile() const;
+    short IsOLE() const;
+    // 1 when path names a Unigraphics part file (bytes 2 to 5 "UGII").
+    short IsUGFile(char* path) const;
+
+    // Shows page (1-based) in every document; 0 when one accepted it, 1 when
+    // none did or page is the current one, 0 or past the last.
+    short SetPage(unsigned int page);
+    // 0 when at least one document knows the sheet's name, else 1.
+    short GetSheetName(int sheet, char* name);
+
+    // Meshes the documents of a 3D or facet model; 0.
+    short MakeMesh();
+    // Each document's polygon approximations at the context's tolerance; 0.
+    short MakeAproxPoly();
+    // Render mode 1: MakeAproxPoly; otherwise the documents meshed again. 0.
+    short RegenView();
+
+    void* hWnd = nullptr;    // window of the view, for plug-ins with windows
+    uint32_t nextFileId = 1; // id of the next appended document
+    VcGL* gl = nullptr;      // the view's rendering context; not owned
+    VcMinMax mbox;
+    VcTMat tmat;
+    void* drawThread = nullptr; // the last draw thread, null when none
+    float viewValue = 1.0f;
+    short setupKind = 0;  // 3: the frame runs the view's 3D set-up, 2: 2D
+    short listedFlag = 0; // 1 once the file pane lists the model
+    // Non-zero: a restricted model (downloaded documents that must not stay
+    // behind); its documents remove their temporary copies, and the view
+    // refuses exports and image editing.
+    int32_t restricted = 0;
+    int32_t viewWord = 0;
+    short viewShorts[6] = {};
+    char path[256] = {};
+    short compareMode = 0; // 0 none; 1, 2, 3 compare drawings; 4 as 0
+    VcList views;          // saved views, owned
+    VcList files;          // of VcFile*, in load order; owned
+    VcMarkupDB* markup = nullptr;
+    VcUndoList* undoList = nullptr; // created and owned by the view
+    short fileType = 0;             // type of the first document
+    short dimKind = 0;              // its kind (1 2D, 2 raster, 3 office, 4 3D, 5 facet)
+    uint32_t pageCount = 1;
+    uint32_t curPage = 1;
+
+private:
+    // After a non-zero result: the document handed back (unless the model
+    // holds it) is deleted and *out cleared; true. False for result 0.
+    bool DropFailed(VcFile** out, short result);
+    // Appends a loaded document; rotate: apply an HP-GL document's rotation.
+    void AppendDocument(VcFile* doc, bool rotate);
+    // The context's last load step.
+    void FinishLoad();
+};
+
+// Compares two documents entity by entity for the compare view: entities
+// only in b blue, only in a red, in both yellow. 0.
+CORVANE_EXPORT short VgCompare_Entity(VcFile** a, VcFile** b);

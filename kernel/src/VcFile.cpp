@@ -1,0 +1,649 @@
+#include "corvane/VcFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "dvplatform/DvPaths.h"
+
+#include "corvane/VgFileType.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgUtil.h"
+#include "VcGLBridge.h"
+#include "VcPickKinds.h"
+#include "VgDvmOut.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+VcEntity* At(unsigned int*& pos, const VcList& list) {
+    return static_cast<VcEntity*>(list.GetNext(pos));
+}
+
+template <typename F> void ForEach(const VcList* list, F f) {
+    if (!list)
+        return;
+    unsigned int* pos = list->GetHeadPosition();
+    while (pos)
+        f(At(pos, *list));
+}
+
+void DeleteList(VcList* list) {
+    delete list;
+}
+
+// Walks the list, polling the draw thread's abort event before each entity;
+// false when the walk was stopped.
+template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
+    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
+    while (pos) {
+        if (vgl::AbortRequested(gl))
+            return false;
+        f(At(pos, *list));
+    }
+    return true;
+}
+
+// Deletes a list of entities with its entities.
+void DeleteEntityList(VcList*& list) {
+    if (!list)
+        return;
+    ForEach(list, [](VcEntity* e) { delete e; });
+    list->RemoveAll();
+    DeleteList(list);
+    list = nullptr;
+}
+
+// A section list that holds something replaces the document's list;
+// an empty one is dropped.
+void Install(VcList*& target, VcList* fresh) {
+    if (fresh->IsEmpty()) {
+        DeleteList(fresh);
+        return;
+    }
+    DeleteEntityList(target);
+    target = fresh;
+}
+
+// Document types whose properties list the mesh sums.
+bool HasMeshSums(short type) {
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 21:
+    case 22:
+    case 27:
+    case 45:
+    case 46:
+    case 48:
+    case 50:
+    case 52:
+    case 86:
+    case 87:
+    case 88:
+    case 93:
+    case 95:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RemoveOwnTemporary(const char* path) {
+    if (path && VgIsOwnTemporaryFile(path)) {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+}
+
+} // namespace
+
+short VgIsOwnTemporaryFile(const char* path) {
+    if (!path || !*path || !vgGVariable.tempDirectory[0])
+        return 0;
+    std::error_code ec;
+    fs::path file = fs::canonical(dvp::NativePath(path), ec);
+    if (ec || !fs::is_regular_file(file, ec))
+        return 0;
+    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
+    if (ec)
+        return 0;
+    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
+    return t == temp.end() && f != file.end() ? 1 : 0;
+}
+
+short VgGetDimByFileType(VcFile* file) {
+    if (!file)
+        return 0;
+    switch (file->fileType) {
+    case 38:
+        return 0;
+    case 4:
+        return file->CATIA_Dim(0) == 2 ? 1 : 4;
+    default:
+        return VgGetDimByFileType(file->fileType);
+    }
+}
+
+VcFile::VcFile() : entList(new VcList) {}
+
+VcFile::VcFile(short type) : fileType(type), entList(new VcList) {}
+
+VcFile::~VcFile() {
+    DeleteEntityList(entList);
+    DeleteOtherEntList();
+    // Only copies this program made itself may go: a restricted model marks
+    // every document, and its path may name the user's own file.
+    if (deletePathFile)
+        RemoveOwnTemporary(path.GetString());
+    if (deleteTempFile == 1)
+        RemoveOwnTemporary(tempPath.GetString());
+    std::free(markupPath);
+    std::free(pluginBlock);
+}
+
+VcList* VcFile::GetDrawList() const {
+    switch (listMode) {
+    case 1:
+        return secondList;
+    case 2:
+        return intersectList;
+    default:
+        return entList;
+    }
+}
+
+short VcFile::SetMBox() {
+    mbox.InitValue();
+    ForEach(entList, [&](VcEntity* e) {
+        if (e->visible != 1)
+            return;
+        VcMinMax box;
+        e->SetMBox();
+        e->GetMBox(&box);
+        mbox.AddToMinMax(&box);
+    });
+    return 0;
+}
+
+short VcFile::GetMBox(VcMinMax* box) {
+    mbox.InitValue();
+    ForEach(entList, [&](VcEntity* e) {
+        if (e->visible != 1)
+            return;
+        VcMinMax b;
+        e->GetMBox(&b);
+        mbox.AddToMinMax(&b);
+    });
+    if (box)
+        *box = mbox;
+    return 0;
+}
+
+short VcFile::SetPage(int) {
+    return 1;
+}
+short VcFile::GetSheetName(int, char*) {
+    return 1;
+}
+
+short VcFile::Draw(VcGL* gl) {
+    bool whole = WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
+        if (e->visible == 1 && e->IsClipped(gl) && e->transparent == 0) {
+            SettingPen(gl, e);
+            e->Draw(gl);
+        }
+    });
+    if (whole)
+        WalkUntilAbort(gl, intersectList, [&](VcEntity* e) {
+            SettingPen(gl, e);
+            e->Draw(gl);
+        });
+    return 0;
+}
+
+short VcFile::DrawTransparency(VcGL* gl) {
+    WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
+        if (e->visible == 1 && e->IsClipped(gl)) {
+            SettingPen(gl, e, opacity);
+            vgl::SetAlpha(gl, opacity);
+            e->Draw(gl);
+        }
+    });
+    return 0;
+}
+
+short VcFile::DrawForPicking(VcGL* gl) {
+    ForEach(GetDrawList(), [&](VcEntity* e) {
+        if (e->visible != 1 || !e->IsClipped(gl))
+            return;
+        SettingPen(gl, e);
+        vgl::LoadPushName(gl, e->id);
+        if (VgPicksItself(e->entType, true))
+            e->DrawForPicking(gl);
+        else
+            e->Draw(gl);
+        vgl::PopName(gl);
+    });
+    return 0;
+}
+
+short VcFile::Move() {
+    return 1;
+}
+
+void VcFile::SetColorHPGL(uint32_t* color, double* width) {
+    if (!color)
+        return;
+    uint32_t pen = *color <= 16 ? *color : 0;
+    *color = vgGVariable.penColor[pen];
+    if (width && vgGVariable.hpglPenWidth)
+        *width = vgGVariable.penWidth[pen];
+}
+
+namespace {
+
+// The pen a document draws an entity with: its colour (the override colour,
+// or an HP-GL pen's), and its width in device pixels (1 for IGES documents
+// and for widths that come to nothing).
+short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
+    if (!e)
+        return 1;
+    uint32_t color = e->attrib.color;
+    double w = e->attrib.width;
+    if (doc.colorOverride == 1)
+        color = doc.overrideColor;
+    else if (doc.fileType == 19)
+        doc.SetColorHPGL(&color, &w);
+    int width = 1;
+    if (doc.fileType != 1) {
+        width = static_cast<int>(vgl::ModelToDeviceLength(gl, w));
+        if (width == 0)
+            width = 1;
+    }
+    if (alpha)
+        vgl::SettingPen(gl, e->attrib.lineType, width, color, *alpha);
+    else
+        vgl::SettingPen(gl, e->attrib.lineType, width, color);
+    return 0;
+}
+
+} // namespace
+
+short VcFile::SettingPen(VcGL* gl, VcEntity* e, float alpha) {
+    return SetPen(*this, gl, e, &alpha);
+}
+
+short VcFile::SettingPen(VcGL* gl, VcEntity* e) {
+    return SetPen(*this, gl, e, nullptr);
+}
+
+short VcFile::AddEntity(VcEntity* e) {
+    if (!e)
+        return 1;
+    entList->AddTail(e);
+    if (e->visible != 1)
+        return 1;
+    VcMinMax box;
+    e->GetMBox(&box);
+    mbox.AddToMinMax(&box);
+    return 0;
+}
+
+short VcFile::RemoveEntity() {
+    entList->RemoveAll();
+    return 0;
+}
+
+short VcFile::GetTreeItem(VcList* list) {
+    if (list)
+        ForEach(entList, [&](VcEntity* e) { list->AddTail(e); });
+    return 0;
+}
+
+short VcFile::RemoveTreeItem(VcList* list) {
+    if (list)
+        list->RemoveAll();
+    return 0;
+}
+
+short VcFile::Transform(VcTMat& m) {
+    ForEach(entList, [&](VcEntity* e) {
+        e->Transform(m);
+        e->SetMBox();
+    });
+    return 0;
+}
+
+short VcFile::OnCATIAView2D() {
+    return 0;
+}
+short VcFile::OnCATIAView3D() {
+    return 0;
+}
+short VcFile::LoadNoShow(short, VcGL*) {
+    return 0;
+}
+short VcFile::CatCheckCurveList(double, double) {
+    return 0;
+}
+unsigned VcFile::CATIA_Dim(unsigned char) {
+    return 0;
+}
+
+short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcGL* gl) {
+    const int32_t n = entList->GetSize();
+    if (gl) {
+        vgl::ProgressTitle(gl, " Exporting to IGES...", 3);
+        vgl::Progress(gl, 1, 1, n, 1, 1);
+    }
+    int32_t i = 0;
+    ForEach(entList, [&](VcEntity* e) {
+        if (gl)
+            vgl::Progress(gl, 1, i, n, 1, 1);
+        ++i;
+        if (e->visible == 1)
+            e->ExportToIges(dir, param, dirSeq, paramSeq, "00000000", 0);
+    });
+    if (gl)
+        vgl::Progress(gl, 1, n, n, 1, 1);
+    return 0;
+}
+
+short VcFile::SelectForDwg(VcGL*, short, double, VcPoint2D*, double*, short, char*) {
+    return 1;
+}
+VcFile* VcFile::Copy() {
+    return nullptr;
+}
+void VcFile::Resize(int, int) {}
+short VcFile::OnTextSearch(char*, short, short, short, short, VcGL*) {
+    return 1;
+}
+short VcFile::OnTextSearchPre(VcGL*) {
+    return 1;
+}
+short VcFile::OnTextSearchNext(VcGL*) {
+    return 1;
+}
+short VcFile::SendZoomMessage(int) {
+    return 1;
+}
+short VcFile::OnQwlMemo() {
+    return 1;
+}
+short VcFile::OnQwlOpinion() {
+    return 1;
+}
+void* VcFile::GetHWnd() {
+    return nullptr;
+}
+short VcFile::OnImgInverse() {
+    return 1;
+}
+short VcFile::OnCopyClipBoard() {
+    return 1;
+}
+short VcFile::SaveAsText(const char*, ...) {
+    return 1;
+}
+
+VcString VcFile::GetFileDetailName() {
+    return VcString("\r\n File Type : ") + kindText;
+}
+
+VcString VcFile::GetFileProperty() {
+    VcString text("\r\n File Name : ");
+    text += path;
+    text += GetFileDetailName();
+
+    struct stat st;
+    if (!path.IsEmpty() && ::stat(dvp::NativePath(path.GetString()).c_str(), &st) == 0) {
+        VcEntity::AddBuffer(text, "\r\n File Size  : %llu Bytes",
+                            static_cast<unsigned long long>(st.st_size));
+        std::tm t{};
+        gmtime_r(&st.st_mtime, &t);
+        VcEntity::AddBuffer(text, "\r\n File Modified date : %02d/%02d/%d  %02d:%02d",
+                            t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min);
+    }
+    if (!versionText.IsEmpty() && versionText.CompareNoCase("UnKnown") != 0) {
+        text += "\r\n File Version : ";
+        text += versionText;
+    }
+    text += "\r\n\r\n";
+
+    if (HasMeshSums(fileType)) {
+        if (!entList)
+            return text;
+        int surfaces = 0;
+        int facets = 0;
+        double area = 0.0;
+        double volume = 0.0;
+        VcPoint3D moment;
+        ForEach(entList,
+                [&](VcEntity* e) { e->GetSurfaceInfo(surfaces, facets, area, volume, &moment); });
+        VcEntity::AddBuffer(text, " [Number of Surfaces : %d]\r\n", surfaces);
+        VcEntity::AddBuffer(text, " [Number of Facets   : %d]\r\n", facets);
+        VcEntity::AddBuffer(text, " [Volume(mm^3)  : %f]\r\n", std::fabs(volume));
+        VcEntity::AddBuffer(text, " [Area(mm^2)    : %f]\r\n", area);
+        // An open mesh or a plain surface encloses no volume: it has no
+        // centroid of volume. The moment carries the volume's sign.
+        if (std::fabs(volume) > 1e-12) {
+            VcPoint3D c = moment / volume;
+            VcEntity::AddBuffer(text, " [Centroid of Volume    : %f, %f, %f]\r\n", c.x, c.y, c.z);
+        } else {
+            text += " [Centroid of Volume    : none]\r\n";
+        }
+    } else if (fileType == 80) {
+        text += imageInfo;
+    }
+
+    VcMinMax box;
+    GetMBox(&box);
+    VcEntity::AddBuffer(text, "\r\n\r\n Minimum : (%.6f,%.6f,%.6f)", box.min.x, box.min.y,
+                        box.min.z);
+    VcEntity::AddBuffer(text, "\r\n Maximum : (%.6f,%.6f,%.6f)", box.max.x, box.max.y, box.max.z);
+    return text;
+}
+
+short VcFile::OnIPRotate(double, unsigned) {
+    return 1;
+}
+short VcFile::OnIPAdjust(VS_RECT*, double, double) {
+    return 1;
+}
+short VcFile::OnIPMedian(VS_RECT*, int32_t, int32_t) {
+    return 1;
+}
+short VcFile::OnIPSaveFile(char*, uint32_t) {
+    return 1;
+}
+short VcFile::OnIP_Display_Alias_Get(unsigned*, unsigned*, int*) {
+    return 1;
+}
+short VcFile::OnIP_Display_Alias_Set(unsigned, unsigned, int) {
+    return 1;
+}
+void VcFile::OnIPUndo() {}
+void VcFile::OnIPRedo() {}
+int VcFile::IsIPUndo() {
+    return 0;
+}
+int VcFile::IsIPRedo() {
+    return 0;
+}
+int VcFile::VkUp() {
+    return 0;
+}
+int VcFile::VkDown() {
+    return 0;
+}
+int VcFile::VkPageUp() {
+    return 0;
+}
+int VcFile::VkPageDown() {
+    return 0;
+}
+int VcFile::VkLeft() {
+    return 0;
+}
+int VcFile::VkRight() {
+    return 0;
+}
+int32_t VcFile::GetPageWidth(int) {
+    return 0;
+}
+int32_t VcFile::GetPageHeight(int) {
+    return 0;
+}
+unsigned short VcFile::GetBPP() {
+    return 1;
+}
+short VcFile::AddImagePage(char*) {
+    return 1;
+}
+short VcFile::InsertImagePage(char*, int) {
+    return 1;
+}
+short VcFile::OverwriteImagePage(char*, int) {
+    return 1;
+}
+short VcFile::DeleteImagePage(char*, int) {
+    return 1;
+}
+short VcFile::GetPageMBox(int, VcMinMax*) {
+    return 1;
+}
+
+void VcFile::SetFileName(const char* text) {
+    std::snprintf(fileName, sizeof fileName, "%s", text ? text : "");
+}
+
+void VcFile::GetFileName(char* buffer) const {
+    if (buffer)
+        std::memcpy(buffer, fileName, sizeof fileName);
+}
+
+VcEntity* VcFile::GetEntityFromID(unsigned wanted) {
+    VcList* list = GetDrawList();
+    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
+    while (pos) {
+        VcEntity* e = At(pos, *list);
+        if (e->visible == 1 && e->id == wanted)
+            return e;
+    }
+    return nullptr;
+}
+
+short VcFile::DeleteOtherEntList() {
+    DeleteEntityList(intersectList);
+    DeleteEntityList(secondList);
+    DeleteEntityList(reverseList);
+    return 0;
+}
+
+short VcFile::ExportToDVM(std::fstream& out) {
+    std::vector<char> name(path.GetLength() + 1, 0);
+    if (!path.IsEmpty())
+        VgGetFileName(path.GetString(), name.data());
+    dvm::PutMarker(out, "SOF");
+    dvm::PutFixedText(out, name.data(), 64);
+    dvm::PutDouble(out, mbox.min.x);
+    dvm::PutDouble(out, mbox.min.y);
+    dvm::PutDouble(out, mbox.min.z);
+    ForEach(GetDrawList(), [&](VcEntity* e) {
+        if (e->visible == 1)
+            e->ExportToDVM(out);
+    });
+    ForEach(intersectList, [&](VcEntity* e) { e->ExportToDVM(out); });
+    dvm::PutMarker(out, "EOF");
+    return 0;
+}
+
+VcList* VcFile::Intersect(VcGL* gl, double* plane) {
+    if (!entList)
+        return nullptr;
+    auto* results = new VcList;
+    auto* lines = new VcList;
+    ForEach(entList, [&](VcEntity* e) {
+        if (e->visible == 1)
+            e->Intersect(gl, plane, results, lines);
+    });
+    Install(intersectList, lines);
+    return results;
+}
+
+VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
+    if (!entList)
+        return nullptr;
+    auto* results = new VcList;
+    auto* reverse = new VcList;
+    auto* lines = new VcList;
+    vgl::ProgressTitle(gl, "", 2);
+    vgl::Progress(gl, 1, 0, 100, 1, 1);
+    const int32_t n = entList->GetSize();
+    int32_t i = 0;
+    ForEach(entList, [&](VcEntity* e) {
+        vgl::Progress(gl, 2, i++, 2 * n, 1, 1);
+        if (e->visible == 1)
+            e->Multi_Intersect(gl, poly, results, lines);
+    });
+    Install(intersectList, lines);
+
+    // The reverse pass walks the fence backwards on a copy: the caller's
+    // points stay as they were.
+    std::vector<VcPoint2D> backwards;
+    if (poly.count > 0 && poly.points)
+        backwards.assign(poly.points, poly.points + poly.count);
+    std::reverse(backwards.begin(), backwards.end());
+    VS_POLYLINE reversed{static_cast<int>(backwards.size()), backwards.data()};
+    ForEach(entList, [&](VcEntity* e) {
+        vgl::Progress(gl, 2, i++, 2 * n, 1, 1);
+        e->Multi_Intersect(gl, reversed, reverse, nullptr);
+    });
+    vgl::Progress(gl, 1, 100, 100, 1, 1);
+    Install(reverseList, reverse);
+    return results;
+}
+
+unsigned VcFile::MakeMesh(VcGL* gl) {
+    short kind = VgGetDimByFileType(this);
+    bool meshable = (kind == 4 && fileType != 44) || kind == 5;
+    if (!meshable || !entList || entList->IsEmpty() || meshed)
+        return 0;
+    const int32_t n = entList->GetSize();
+    if (gl) {
+        vgl::ProgressTitle(gl, "", 1);
+        vgl::Progress(gl, 1, 1, n, 1, 1);
+    }
+    int32_t i = 0;
+    ForEach(entList, [&](VcEntity* e) {
+        if (gl) {
+            char title[16];
+            std::snprintf(title, sizeof title, "%d", static_cast<int>(i));
+            vgl::ProgressTitle(gl, title, 1);
+            vgl::Progress(gl, 1, i, n, 1, 1);
+        }
+        ++i;
+        e->MakeMesh(gl, 0.1);
+    });
+    meshed = 1;
+    if (gl)
+        vgl::Progress(gl, 1, n, n, 1, 1);
+    return 0;
+}
+
+unsigned VcFile::MakeAproxPoly(double tolerance) {
+    ForEach(entList, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What entities, documents and the model ask of the rendering context, its
+// view parameters and the markup database, gathered in one place. The
+// context comes with the drawing code; until then these answer as a model
+// that has no view: no pass is running and nothing asks to stop, pens,
+// names and reports go nowhere, every entity lies in the window, and the
+// model has no markup or saved views to release.
+#include <cstdint>
+
+class VcGL;
+class VcList;
+class VcMinMax;
+class VcModel;
+class VcPoint2D;
+
+namespace vgl {
+
+// Entity and document drawing.
+bool TransparentPass(VcGL* gl);
+float Alpha(VcGL* gl);
+void SetAlpha(VcGL* gl, float alpha);
+// The draw thread's abort event, polled with a zero time-out.
+bool AbortRequested(VcGL* gl);
+void SettingPen(VcGL* gl, short lineType, int width, uint32_t color);
+void SettingPen(VcGL* gl, short lineType, int width, uint32_t color, float alpha);
+// A model length in device pixels.
+double ModelToDeviceLength(VcGL* gl, double length);
+// glLoadName then glPushName; glPopName.
+void LoadPushName(VcGL* gl, uint32_t name);
+void PopName(VcGL* gl);
+// 1 when the box may show in the window, else 0.
+short BoxInWindow2D(VcGL* gl, const VcPoint2D& min, const VcPoint2D& max);
+short BoxInWindow3D(VcGL* gl, const VcMinMax& box);
+// The progress window's title and bars; both answer 1 without a callback.
+short ProgressTitle(VcGL* gl, const char* text, int32_t n);
+short Progress(VcGL* gl, short mode, int32_t a, int32_t b, int32_t c, int32_t d);
+
+// The model.
+// Stops a running draw (KillDrawThread).
+void StopDraw(VcGL* gl);
+// Releases the OpenGL state and resets the display flags of an emptied
+// model, and closes its last draw thread.
+void ReleaseAfterEmpty(VcModel& model);
+void DeleteAllMarkup(VcModel& model);
+void DeleteSavedViews(VcList& views);
+// Adds the markup box of the page when the context shows markup.
+void AddMarkupBox(VcModel& model, unsigned page, VcMinMax& box);
+// The context's "box is stale" flag, cleared when read.
+bool TakeBoxDirty(VcGL* gl);
+// The box of the view parameters; false without a context.
+bool ViewBox(VcGL* gl, VcMinMax* box);
+int RenderMode(VcGL* gl);
+double DrawTolerance(VcGL* gl);
+// Render mode 3 (shaded) after a 3D load.
+void SetShaded(VcGL* gl);
+// The view parameters set up from the box, the work plane origin at its
+// minimum corner, and the display type and shade flag.
+void SetUpView(VcGL* gl, const VcMinMax& box, short displayType, short shadeFlag);
+// The view parameters set up from the box again (a page change).
+void InitView(VcGL* gl, const VcMinMax& box);
+void Rotate(VcGL* gl, double degrees);
+// The last step of a load: status-bar pane 3 cleared when asked, and the
+// background colour.
+void FinishLoad(VcGL* gl, bool clearStatus, uint32_t backColor);
+
+} // namespace vgl

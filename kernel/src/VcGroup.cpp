@@ -1,0 +1,326 @@
+#include "corvane/VcGroup.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "corvane/VgGVariable.h"
+#include "VcGLBridge.h"
+#include "VcPickKinds.h"
+#include "VgDvmOut.h"
+
+namespace {
+
+// Walks the children in list order.
+template <typename F> void ForEachChild(const VcList& list, F f) {
+    unsigned int* pos = list.GetHeadPosition();
+    while (pos)
+        f(static_cast<VcEntity*>(list.GetNext(pos)));
+}
+
+template <typename F> void ForEachVisibleChild(const VcList& list, F f) {
+    ForEachChild(list, [&](VcEntity* e) {
+        if (e->visible == 1)
+            f(e);
+    });
+}
+
+} // namespace
+
+VcGroup::VcGroup() : Vc3DEntity(VD_GROUP_TYPE) {}
+
+VcGroup::VcGroup(short type) : Vc3DEntity(type) {}
+
+VcGroup::VcGroup(short type, short lineType, double width, uint32_t color) : Vc3DEntity(type) {
+    SetAttrib(lineType, width, color);
+}
+
+VcGroup::~VcGroup() {
+    ForEachChild(children, [](VcEntity* e) { delete e; });
+    children.RemoveAll();
+}
+
+short VcGroup::SetAttrib(VS_ATTRIB& a) {
+    ForEachChild(children, [&](VcEntity* e) { e->SetAttrib(a); });
+    VcEntity::SetAttrib(a);
+    ownAttrib = 1;
+    return 0;
+}
+
+short VcGroup::SetAttrib(short lineType, double width, uint32_t color) {
+    VS_ATTRIB a{lineType, width, color};
+    return SetAttrib(a);
+}
+
+short VcGroup::SetColor(uint32_t color) {
+    ForEachChild(children, [&](VcEntity* e) { e->SetColor(color); });
+    attrib.color = color;
+    ownAttrib = 1;
+    return 0;
+}
+
+short VcGroup::SetMBox() {
+    if (boxMode == 0) {
+        mbox.InitValue();
+        ForEachVisibleChild(children, [&](VcEntity* e) {
+            VcMinMax box;
+            e->SetMBox();
+            e->GetMBox(&box);
+            mbox.AddToMinMax(&box);
+        });
+    } else if (boxMode == 1) {
+        mbox.InitValue();
+    }
+    return 0;
+}
+
+short VcGroup::GetMBox(VcMinMax* box) {
+    if (box)
+        *box = mbox;
+    return 0;
+}
+
+short VcGroup::Draw(VcGL* gl) {
+    if (vgl::TransparentPass(gl))
+        return DrawTransparency(gl);
+    return DrawOrigin(gl);
+}
+
+short VcGroup::DrawOrigin(VcGL* gl) {
+    vgl::SettingPen(gl, attrib.lineType, static_cast<int>(attrib.width), attrib.color);
+    ForEachVisibleChild(children, [&](VcEntity* e) {
+        if (ownAttrib != 1)
+            vgl::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
+                            e->attrib.color);
+        e->Draw(gl);
+    });
+    return 0;
+}
+
+short VcGroup::DrawTransparency(VcGL* gl) {
+    float alpha = vgl::Alpha(gl);
+    ForEachVisibleChild(children, [&](VcEntity* e) {
+        if (ownAttrib != 1)
+            vgl::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
+                            e->attrib.color, alpha);
+        e->Draw(gl);
+    });
+    return 0;
+}
+
+short VcGroup::DrawForPicking(VcGL* gl) {
+    bool transparentPass = vgl::TransparentPass(gl);
+    ForEachChild(children, [&](VcEntity* e) {
+        if (e->transparent && !transparentPass)
+            return;
+        vgl::LoadPushName(gl, e->id);
+        if (VgPicksItself(e->entType, false))
+            e->DrawForPicking(gl);
+        else
+            e->Draw(gl);
+        vgl::PopName(gl);
+    });
+    return 0;
+}
+
+short VcGroup::SaveAsSTEP(FILE* f, VcList* list, int& nextId) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsSTEP(f, list, nextId); });
+    return 0;
+}
+
+short VcGroup::SaveAsRAW(FILE* f) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsRAW(f); });
+    return 0;
+}
+
+int32_t VcGroup::SaveAs3DS(FILE* f, int32_t offset, int& count) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { offset = e->SaveAs3DS(f, offset, count); });
+    return offset;
+}
+
+int32_t VcGroup::SaveAs3DSMat(FILE* f, int32_t offset, int& count) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { offset = e->SaveAs3DSMat(f, offset, count); });
+    return offset;
+}
+
+short VcGroup::SaveAsSTL(FILE* f) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsSTL(f); });
+    return 0;
+}
+
+short VcGroup::SaveAsSTLB(int handle, int& count) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsSTLB(handle, count); });
+    return 0;
+}
+
+short VcGroup::SaveAsVRML1(FILE* f) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsVRML1(f); });
+    return 0;
+}
+
+short VcGroup::SaveAsVRML2(FILE* f) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsVRML2(f); });
+    return 0;
+}
+
+short VcGroup::ExportToDVM(std::fstream& out) {
+    char text[VD_ENTNAME_SIZE];
+    GetEntName(text);
+    dvm::PutMarker(out, "SOG");
+    dvm::PutFixedText(out, text, 16);
+    dvm::PutU32(out, id);
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->ExportToDVM(out); });
+    dvm::PutMarker(out, "EOG");
+    return 0;
+}
+
+int32_t VcGroup::IsSame(VcEntity* other, VcGL* gl, double tol, unsigned char) {
+    if (!other || other->entType != entType)
+        return 1;
+    if (children.IsEmpty())
+        return 0;
+    VcList* theirs = other->GetEntList();
+    unsigned int* their = theirs ? theirs->GetHeadPosition() : nullptr;
+    unsigned int* mine = children.GetHeadPosition();
+    while (mine) {
+        auto* a = static_cast<VcEntity*>(children.GetNext(mine));
+        if (!their)
+            return 1;
+        auto* b = static_cast<VcEntity*>(theirs->GetNext(their));
+        if (a->IsSame(b, gl, tol, 0) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+VcEntity* VcGroup::GetSubEntity(unsigned wanted) {
+    unsigned int* pos = children.GetHeadPosition();
+    while (pos) {
+        auto* child = static_cast<VcEntity*>(children.GetNext(pos));
+        VcEntity* found = child->GetSubEntity(wanted);
+        if (found && found->id == wanted)
+            return found;
+        if (!found && child->id == wanted)
+            return child;
+    }
+    return nullptr;
+}
+
+short VcGroup::Transform(VcTMat& m) {
+    ForEachChild(children, [&](VcEntity* e) { e->Transform(m); });
+    return 0;
+}
+
+short VcGroup::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
+    ForEachChild(children, [&](VcEntity* e) { e->Pick(gl, mode, p, out); });
+    return 0;
+}
+
+short VcGroup::Intersect(VcGL* gl, double* plane, VcList* results, VcList* lines) {
+    ForEachVisibleChild(children, [&](VcEntity* e) { e->Intersect(gl, plane, results, lines); });
+    return 0;
+}
+
+short VcGroup::Multi_Intersect(VcGL* gl, VS_POLYLINE poly, VcList* results, VcList* lines) {
+    ForEachChild(children, [&](VcEntity* e) { e->Multi_Intersect(gl, poly, results, lines); });
+    return 0;
+}
+
+uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                               const char* status, uint32_t reserved) {
+    if (!status)
+        status = "00000000";
+    bool asGroup = vgGVariable.igesWriteGroup == 1;
+    const char* memberStatus = asGroup ? "00010000" : "00000000";
+    std::vector<uint32_t> members;
+    ForEachVisibleChild(children, [&](VcEntity* e) {
+        uint32_t pointer = e->ExportToIges(dir, param, dirSeq, paramSeq, memberStatus, reserved);
+        if (pointer)
+            members.push_back(pointer);
+    });
+    if (members.empty())
+        return 0;
+    if (!asGroup)
+        return dirSeq;
+
+    // Parameter data: "402,count," then the member pointers, the last ending
+    // in ";", packed into lines of at most 62 characters.
+    std::vector<std::string> items;
+    items.push_back("402," + std::to_string(members.size()) + ",");
+    for (size_t i = 0; i < members.size(); ++i)
+        items.push_back(std::to_string(members[i]) + (i + 1 < members.size() ? "," : ";"));
+
+    const uint32_t seq = dirSeq;
+    const uint32_t firstParam = paramSeq;
+    std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 402, static_cast<int>(firstParam), 0, 0,
+                 0, 0, 0, 0, status, static_cast<int>(seq));
+    uint32_t lines = 0;
+    std::string line;
+    auto flush = [&] {
+        std::fprintf(param, "%-64s%8dP%7d\n", line.c_str(), static_cast<int>(seq),
+                     static_cast<int>(paramSeq));
+        ++paramSeq;
+        ++lines;
+        line.clear();
+    };
+    for (const std::string& item : items) {
+        if (!line.empty() && line.size() + item.size() > 62)
+            flush();
+        line += item;
+    }
+    flush();
+    std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 402, 0, VgGetEntColor(this),
+                 static_cast<int>(lines), 7, "GROUP", 0, static_cast<int>(seq + 1));
+    dirSeq += 2;
+    return seq;
+}
+
+short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
+    const int32_t n = children.GetSize();
+    if (gl) {
+        vgl::ProgressTitle(gl, "", 1);
+        vgl::Progress(gl, 3, 0, n, 1, 1);
+    }
+    int32_t i = 0;
+    ForEachChild(children, [&](VcEntity* e) {
+        e->MakeMesh(gl, tolerance);
+        if (gl)
+            vgl::Progress(gl, 3, i, n, 1, 1);
+        ++i;
+    });
+    return 0;
+}
+
+short VcGroup::MakeAproxPoly(double tolerance) {
+    ForEachChild(children, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
+    return 0;
+}
+
+unsigned VcGroup::GetSurfaceInfo(int& surfaces, int& facets, double& area, double& volume,
+                                 VcPoint3D* moment) {
+    ForEachChild(children,
+                 [&](VcEntity* e) { e->GetSurfaceInfo(surfaces, facets, area, volume, moment); });
+    return 0;
+}
+
+void VcGroup::AddChildBox(VcEntity* child) {
+    VcMinMax box;
+    child->GetMBox(&box);
+    mbox.AddToMinMax(&box);
+}
+
+short VcGroup::AddTail(Vc3DEntity* child) {
+    if (!child)
+        return 1;
+    children.AddTail(child);
+    AddChildBox(child);
+    return 0;
+}
+
+short VcGroup::AddHead(Vc3DEntity* child) {
+    if (!child)
+        return 1;
+    children.AddHead(child);
+    AddChildBox(child);
+    return 0;
+}
