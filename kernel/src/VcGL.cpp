@@ -261,8 +261,8 @@ short VcGL::SetViewMatrix(unsigned mode, VcPoint2D p1, VcPoint2D p2) {
     glEnd();
     // That colour reached OpenGL behind the caches' back.
     penColor = brushColor = 0xFFFFFFFFu;
-    gluLookAt(view.EYE.x, view.EYE.y, view.EYE.z, view.ORG.x, view.ORG.y, view.ORG.z,
-              view.UPVEC.x, view.UPVEC.y, view.UPVEC.z);
+    gluLookAt(view.EYE.x, view.EYE.y, view.EYE.z, view.ORG.x, view.ORG.y, view.ORG.z, view.UPVEC.x,
+              view.UPVEC.y, view.UPVEC.z);
     return 0;
 }
 
@@ -493,8 +493,8 @@ void VcGL::PrintBegin(dvp::DvDC* dc) {
     memDC = dvp::DvDC::CreateMemoryDC();
     dibBitmap = new dvp::DvImage(w, h);
     dibBits = dibBitmap->Bits();
-    dibHeader = new VS_BITMAPINFO{40, w, -h, 1, 32, 0, uint32_t(dibBitmap->BytesPerLine()) *
-                                                          uint32_t(h), {0}};
+    dibHeader = new VS_BITMAPINFO{
+        40, w, -h, 1, 32, 0, uint32_t(dibBitmap->BytesPerLine()) * uint32_t(h), {0}};
     oldBitmap = memDC->SelectBitmap(dibBitmap);
     // The print target lives in the view's own OpenGL context.
     if (!hglrc)
@@ -626,8 +626,7 @@ short VcGL::SetParallWorkPlaneByPoint(VcPoint3D& p) {
 
 short VcGL::GetVDCPointOnWorkPlane(int x, int y, VcPoint3D* out) {
     MakeDefaultWorkPlane();
-    return view.DC2GC(x, y, VcPoint3D(workPlane->a, workPlane->b, workPlane->c), workPlane->d,
-                      out);
+    return view.DC2GC(x, y, VcPoint3D(workPlane->a, workPlane->b, workPlane->c), workPlane->d, out);
 }
 
 short VcGL::GetCenterFromOutBoundedPoint(VcPoint2D device, VcPoint3D* p, VcPoint3D* out) {

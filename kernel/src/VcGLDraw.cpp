@@ -131,8 +131,8 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour) {
     if (!PenColour(colour, &c, &bg))
         return 0;
     if (Printing(outputKind) && vgGVariable.printPensOn)
-        width = int(vgGVariable.printPenWidth[GetColorID(c) & 0xFF] *
-                    vgGVariable.printerPixelsPerMM);
+        width =
+            int(vgGVariable.printPenWidth[GetColorID(c) & 0xFF] * vgGVariable.printerPixelsPerMM);
     if (displayType == 2) {
         if (Printing(outputKind) && c == kWhite && !bg)
             c = 0;
@@ -503,8 +503,8 @@ short VcGL::DrawFloatArc(VS_LINEKED_FLOAT_ARC* chain) {
         if (displayType != 2) {
             glBegin(GL_LINE_STRIP);
             for (int i = 0; i < 10; ++i) {
-                const float t = float((a->startAngle + i * (a->endAngle - a->startAngle) * 0.1) *
-                                      kPi / 180.0);
+                const float t =
+                    float((a->startAngle + i * (a->endAngle - a->startAngle) * 0.1) * kPi / 180.0);
                 glVertex3f(float(cx + r * std::cos(t)), float(cy + r * std::sin(t)), 0.0f);
             }
             glVertex3f(float(cx + r * std::cos(e)), float(cy + r * std::sin(e)), 0.0f);
@@ -753,7 +753,8 @@ short VcGL::DrawFacet(VS_FACET_LIST& facets, short mode) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.5f, 0.5f);
     Colour3(backColor);
-    GLfloat back[4] = {float(dvp::DvRed(backColor)) / 255.0f, float(dvp::DvGreen(backColor)) / 255.0f,
+    GLfloat back[4] = {float(dvp::DvRed(backColor)) / 255.0f,
+                       float(dvp::DvGreen(backColor)) / 255.0f,
                        float(dvp::DvBlue(backColor)) / 255.0f, 1.0f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, back);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, back);
@@ -879,7 +880,8 @@ short VcGL::DrawMinMaxBox() {
         return 0;
     VcPoint2D d[8];
     for (int i = 0; i < 8; ++i) {
-        VcPoint3D c((i & 1) ? view.BOXMAX.x : view.BOXMIN.x, (i & 2) ? view.BOXMAX.y : view.BOXMIN.y,
+        VcPoint3D c((i & 1) ? view.BOXMAX.x : view.BOXMIN.x,
+                    (i & 2) ? view.BOXMAX.y : view.BOXMIN.y,
                     (i & 4) ? view.BOXMAX.z : view.BOXMIN.z);
         d[i] = view.GC2DC(c);
     }

@@ -39,8 +39,7 @@ int VcWindowControl::operator!=(const VcWindowControl& o) const {
     if (EYE != o.EYE || ORG != o.ORG || UPVEC != o.UPVEC || BOXMIN != o.BOXMIN ||
         BOXMAX != o.BOXMAX || BOXCENTER != o.BOXCENTER)
         return 1;
-    if (!Near(CLIPDIST, o.CLIPDIST) || !Near(EYEFACTOR, o.EYEFACTOR) ||
-        !Near(FITSCALE, o.FITSCALE))
+    if (!Near(CLIPDIST, o.CLIPDIST) || !Near(EYEFACTOR, o.EYEFACTOR) || !Near(FITSCALE, o.FITSCALE))
         return 1;
     return 0;
 }
@@ -142,8 +141,7 @@ short VcWindowControl::VDL2DL(double length, int* pixels) {
     return 0;
 }
 
-VcPoint2D VcWindowControl::GC2UV(VcPoint3D& p, VcPoint3D origin, VcPoint3D uAxis,
-                                 VcPoint3D vAxis) {
+VcPoint2D VcWindowControl::GC2UV(VcPoint3D& p, VcPoint3D origin, VcPoint3D uAxis, VcPoint3D vAxis) {
     VcPoint3D q = p - origin;
     return VcPoint2D(q * uAxis, q * vAxis);
 }
@@ -206,8 +204,8 @@ short VcWindowControl::ZoomFit(short fitWidth) {
         return 1;
     double scale;
     if (!fitWidth)
-        scale = h / HEIGHT >= w / WIDTH ? h * INITSCALE * 1.05 / HEIGHT
-                                        : w * INITSCALE * 1.05 / WIDTH;
+        scale =
+            h / HEIGHT >= w / WIDTH ? h * INITSCALE * 1.05 / HEIGHT : w * INITSCALE * 1.05 / WIDTH;
     else
         scale = w * INITSCALE * 1.05 / WIDTH;
     // A box without extent on screen (a single point, or a page seen edge
@@ -265,8 +263,8 @@ short VcWindowControl::RotatePointAboutArbitraryAxis(VcPoint3D p, VcPoint3D axis
     double r[3][3];
     if (std::fabs(angle) <= kPi / 36.0) {
         const double t = angle;
-        double lin[3][3] = {{1.0, -m.z * t, m.y * t}, {m.z * t, 1.0, -m.x * t},
-                            {-m.y * t, m.x * t, 1.0}};
+        double lin[3][3] = {
+            {1.0, -m.z * t, m.y * t}, {m.z * t, 1.0, -m.x * t}, {-m.y * t, m.x * t, 1.0}};
         // The linearised matrix stretches by about 1 + t^2 / 2 per turn;
         // Gram-Schmidt makes it a rotation again.
         VcPoint3D r0(lin[0][0], lin[0][1], lin[0][2]);
@@ -294,8 +292,8 @@ short VcWindowControl::RotatePointAboutArbitraryAxis(VcPoint3D p, VcPoint3D axis
     return 0;
 }
 
-void VcWindowControl::TurnCamera(const VcPoint3D& pivot, const VcPoint3D& direction,
-                                 double angle, bool turnBoxCenter) {
+void VcWindowControl::TurnCamera(const VcPoint3D& pivot, const VcPoint3D& direction, double angle,
+                                 bool turnBoxCenter) {
     RotatePointAboutArbitraryAxis(ORG, pivot, direction, angle, &ORG);
     RotatePointAboutArbitraryAxis(EYE, pivot, direction, angle, &EYE);
     if (turnBoxCenter)
@@ -373,8 +371,8 @@ short VcWindowControl::SetForImageSave(VcPoint3D p, int x, int y, double factor,
     return SetForDevice(p, x, y, factor, width, height, false);
 }
 
-short VcWindowControl::SetForDevice(VcPoint3D p, int x, int y, double factor, int width,
-                                    int height, bool fit) {
+short VcWindowControl::SetForDevice(VcPoint3D p, int x, int y, double factor, int width, int height,
+                                    bool fit) {
     VcPoint2D d = GC2DC(p);
     Translate(WIDTH / 2 - int(d.x), HEIGHT / 2 - int(d.y));
     WIDTH = width;

@@ -164,25 +164,25 @@ bool VgGLContext::Bind(VgGLTarget*& target, int width, int height) {
 }
 
 void VgGLContext::Delete(VgGLTarget*& target) {
-    if (!target)
+    VgGLTarget* t = target;
+    if (!t)
         return;
+    target = nullptr; // may be `screen` itself
     FboCalls& f = Fbo();
-    if (bound == target) {
+    if (bound == t) {
         f.bindFramebuffer(GL_FRAMEBUFFER, 0);
         bound = nullptr;
     }
-    f.deleteFramebuffers(1, &target->framebuffer);
-    f.deleteRenderbuffers(1, &target->color);
-    f.deleteRenderbuffers(1, &target->depth);
-    if (target == screen)
+    f.deleteFramebuffers(1, &t->framebuffer);
+    f.deleteRenderbuffers(1, &t->color);
+    f.deleteRenderbuffers(1, &t->depth);
+    if (t == screen)
         screen = nullptr;
-    delete target;
-    target = nullptr;
+    delete t;
 }
 
 bool VgGLContext::ReadPixels(const VgGLTarget* target, dvp::DvImage* image) {
-    if (!target || !image || image->Width() != target->width ||
-        image->Height() != target->height)
+    if (!target || !image || image->Width() != target->width || image->Height() != target->height)
         return false;
     const int w = target->width, h = target->height;
     rows_.resize(std::size_t(w) * h * 4);
@@ -194,8 +194,8 @@ bool VgGLContext::ReadPixels(const VgGLTarget* target, dvp::DvImage* image) {
     const int stride = image->BytesPerLine();
     for (int y = 0; y < h; ++y) {
         auto* dst = reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * stride);
-        const auto* src = reinterpret_cast<const std::uint32_t*>(rows_.data()) +
-                          std::size_t(h - 1 - y) * w;
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(rows_.data()) + std::size_t(h - 1 - y) * w;
         for (int x = 0; x < w; ++x)
             dst[x] = src[x] | 0xFF000000u;
     }

@@ -47,9 +47,9 @@ public:
     // The bound target's pixels into the image, which must have its size.
     bool ReadPixels(const VgGLTarget* target, dvp::DvImage* image);
 
-    VgGLTarget* screen = nullptr;   // the window's picture
-    VgGLTarget* bound = nullptr;    // the target drawn into now
-    bool fontLists = false;         // the bitmap font's display lists exist
+    VgGLTarget* screen = nullptr; // the window's picture
+    VgGLTarget* bound = nullptr;  // the target drawn into now
+    bool fontLists = false;       // the bitmap font's display lists exist
 
 private:
     VgGLContext() = default;

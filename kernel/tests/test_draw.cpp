@@ -4,6 +4,12 @@
 
 #include "test_draw_support.h"
 
+// Fontconfig keeps its caches for the life of the process; text drawing
+// starts it, and LeakSanitizer would count its caches as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;

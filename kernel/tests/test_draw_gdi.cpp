@@ -197,7 +197,7 @@ TEST(GdiDraw, SegmentsOutsideTheWindowDrawNothing) {
     s.gl.SettingPen(0, 1, kRed);
     VcPoint2D a(-500, -500), b(-400, 300); // left of the window
     s.gl.DrawLine(a, b);
-    VcPoint2D c(-500, 40), d(500, 40);     // across it: cut at the window
+    VcPoint2D c(-500, 40), d(500, 40); // across it: cut at the window
     s.gl.DrawLine(c, d);
     EXPECT_EQ(s.Count(kRed, 0) - before, 200);
 }

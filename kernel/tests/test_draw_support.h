@@ -158,12 +158,13 @@ inline Doc* ReadDrawing(std::istream& in, short type) {
         if (key == "line") {
             double a, b, c, d;
             if (w >> a >> b >> c >> d >> colour)
-                doc->AddEntity(new Line(a, b, c, d, uint32_t(std::strtoul(colour.c_str(), nullptr, 16))));
+                doc->AddEntity(
+                    new Line(a, b, c, d, uint32_t(std::strtoul(colour.c_str(), nullptr, 16))));
         } else if (key == "arc") {
             double cx, cy, r, a0, a1;
             if (w >> cx >> cy >> r >> a0 >> a1 >> colour)
-                doc->AddEntity(
-                    new Arc(cx, cy, r, a0, a1, uint32_t(std::strtoul(colour.c_str(), nullptr, 16))));
+                doc->AddEntity(new Arc(cx, cy, r, a0, a1,
+                                       uint32_t(std::strtoul(colour.c_str(), nullptr, 16))));
         } else if (key == "text") {
             double x, y, h;
             std::string word;
@@ -172,8 +173,8 @@ inline Doc* ReadDrawing(std::istream& in, short type) {
                                         uint32_t(std::strtoul(colour.c_str(), nullptr, 16))));
         } else if (key == "tri") {
             VcPoint3D p[3];
-            if (w >> p[0].x >> p[0].y >> p[0].z >> p[1].x >> p[1].y >> p[1].z >> p[2].x >>
-                p[2].y >> p[2].z >> colour) {
+            if (w >> p[0].x >> p[0].y >> p[0].z >> p[1].x >> p[1].y >> p[1].z >> p[2].x >> p[2].y >>
+                p[2].z >> colour) {
                 if (!mesh) {
                     mesh = new Mesh(uint32_t(std::strtoul(colour.c_str(), nullptr, 16)));
                     mesh->AddTriangle(p[0], p[1], p[2]);

@@ -152,8 +152,7 @@ TEST(GLState, ReportsGoToTheHostsCallbacks) {
         gReports->text = t;
         gReports->last = pane;
     };
-    gl.outputCallback = [](void*, VcString& t, short, int32_t, int32_t, const char*,
-                           const char*) {
+    gl.outputCallback = [](void*, VcString& t, short, int32_t, int32_t, const char*, const char*) {
         gReports->output++;
         gReports->text = t.GetString();
     };
@@ -259,7 +258,7 @@ TEST(GLDraw, HiddenLineFillCoversWhatLiesBehindAndKeepsThePen) {
     Pass(s, [&] {
         s.gl.SettingPen(0, 1, kRed);
         VS_FACET_LIST list{&mesh};
-        EXPECT_EQ(s.gl.DrawFacet(list), 0); // mode 3 in render mode 6
+        EXPECT_EQ(s.gl.DrawFacet(list), 0);   // mode 3 in render mode 6
         VcPoint3D a(0, 40, 0), b(100, 40, 0); // behind the mesh
         s.gl.DrawLine(a, b);
         VcPoint3D c(0, 70, 0), d(100, 70, 0); // beside it
@@ -425,8 +424,8 @@ protected:
         s.gl.outputKind = 1;
         EXPECT_EQ(dc->EndDoc(), 0);
         dc.reset();
-        std::string cmd = "pdftoppm -png -r 30 -singlefile '" + pdf + "' '" +
-                          (dir_ / "page").string() + "'";
+        std::string cmd =
+            "pdftoppm -png -r 30 -singlefile '" + pdf + "' '" + (dir_ / "page").string() + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return std::unique_ptr<dvp::DvImage>(
             dvp::DvImage::LoadPng((dir_ / "page.png").string().c_str()));

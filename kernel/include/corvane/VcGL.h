@@ -85,38 +85,38 @@ using VgStatusCallback = void (*)(int pane, const char* text, void* status);
 
 class CORVANE_EXPORT VcGL {
 public:
-    VcModel* model = nullptr;  // drawn through this context; not owned
-    VcFile* curFile = nullptr; // document being drawn; its override colour wins
-    VcWindowControl view;      // the current view parameters
-    VcWindowControl savedView; // kept aside by the host (printing, markup views)
-    VcMinMax box;              // box of the entities the host acts on
-    VcTMat lastTransform;      // kept by the host's transform commands
-    dvp::DvDC* hdc = nullptr;  // device context drawn on; the host's
-    float transValue = 1.0f;   // opacity inside a document's transparent pass
-    VgGLContext* hglrc = nullptr;          // the OpenGL context (owned)
-    dvp::DvColorRef* hpalette = nullptr;   // 256 palette entries (owned); no effect
-    short outputKind = 1;      // 1 screen, 2 printer, 3 off-screen image
-    int printSizeX = 0;        // printable size, kept for the host
+    VcModel* model = nullptr;            // drawn through this context; not owned
+    VcFile* curFile = nullptr;           // document being drawn; its override colour wins
+    VcWindowControl view;                // the current view parameters
+    VcWindowControl savedView;           // kept aside by the host (printing, markup views)
+    VcMinMax box;                        // box of the entities the host acts on
+    VcTMat lastTransform;                // kept by the host's transform commands
+    dvp::DvDC* hdc = nullptr;            // device context drawn on; the host's
+    float transValue = 1.0f;             // opacity inside a document's transparent pass
+    VgGLContext* hglrc = nullptr;        // the OpenGL context (owned)
+    dvp::DvColorRef* hpalette = nullptr; // 256 palette entries (owned); no effect
+    short outputKind = 1;                // 1 screen, 2 printer, 3 off-screen image
+    int printSizeX = 0;                  // printable size, kept for the host
     int printSizeY = 0;
-    short syncDraw = 0;        // non-zero: threaded requests of value 1 draw in line
+    short syncDraw = 0; // non-zero: threaded requests of value 1 draw in line
     dvp::DvColorRef backColor = 0;
     dvp::DvColorRef entityColor = 0; // the colour of black-and-white mode 1
     VcLight lights[2];
     VcMaterial material;
-    uint8_t transparentPass = 0; // 1 while the model draws transparent documents
-    float alpha = 1.0f;          // opacity of the document of the transparent pass
-    uint8_t boxDirty = 0;        // the model box must be recomputed
+    uint8_t transparentPass = 0;      // 1 while the model draws transparent documents
+    float alpha = 1.0f;               // opacity of the document of the transparent pass
+    uint8_t boxDirty = 0;             // the model box must be recomputed
     VcWorkPlane* workPlane = nullptr; // owned
     dvp::DvPen* pen = nullptr;        // cached pen (owned) and the one it replaced
     dvp::DvPen* oldPen = nullptr;
-    dvp::DvBrush* brush = nullptr;    // cached brush (owned) and the one it replaced
+    dvp::DvBrush* brush = nullptr; // cached brush (owned) and the one it replaced
     dvp::DvBrush* oldBrush = nullptr;
-    int penStyle = 0;                 // key of the cached pen
+    int penStyle = 0; // key of the cached pen
     int penWidth = 0;
-    dvp::DvColorRef penColor = 0;     // also the last colour sent to OpenGL
-    dvp::DvColorRef brushColor = 0;   // also the last material colour
-    VgGLTarget* printRC = nullptr;    // off-screen target of printing (owned)
-    dvp::DvDC* memDC = nullptr;       // memory DC of printing (owned); draws off screen
+    dvp::DvColorRef penColor = 0;      // also the last colour sent to OpenGL
+    dvp::DvColorRef brushColor = 0;    // also the last material colour
+    VgGLTarget* printRC = nullptr;     // off-screen target of printing (owned)
+    dvp::DvDC* memDC = nullptr;        // memory DC of printing (owned); draws off screen
     dvp::DvImage* dibBitmap = nullptr; // its bitmap (owned) and the one it replaced
     dvp::DvImage* oldBitmap = nullptr;
     VS_BITMAPINFO* dibHeader = nullptr; // owned
@@ -124,19 +124,19 @@ public:
     uint8_t highlightLock = 0;          // 1 while HighLight draws: pens stay
     short displayType = 2;              // 2 GDI, 1 or 3 OpenGL
     short pixelFormatKind = 2;          // 1 single-, 2 double-buffered, 3 bitmap
-    short renderMode = 1;  // 1 outlines, 3 and 4 shaded, 5 hidden lines, 6 background fill
-    short shadeFlag = 1;   // 1 smooth, 0 flat
+    short renderMode = 1; // 1 outlines, 3 and 4 shaded, 5 hidden lines, 6 background fill
+    short shadeFlag = 1;  // 1 smooth, 0 flat
     short perspective = 0;
-    short cullBack = 0;    // 1: back faces culled, one-sided lighting
-    short boxOnly = 0;     // 2: a pass draws only the view box
+    short cullBack = 0; // 1: back faces culled, one-sided lighting
+    short boxOnly = 0;  // 2: a pass draws only the view box
     short drawBuffer = VD_GL_BACK;
     short showAxes = 1;
     short markupMode = 0;
     short lineStipple = 1;
     short clearOnInit = 1;
-    short imageValid = 0;  // 0: the picture must be drawn again
-    short showEntBox = 0;  // 1: a pass draws the context box after the entities
-    short glReady = 0;     // 1 once the OpenGL context exists
+    short imageValid = 0; // 0: the picture must be drawn again
+    short showEntBox = 0; // 1: a pass draws the context box after the entities
+    short glReady = 0;    // 1 once the OpenGL context exists
     double pickAperture = 10.0;
     dvp::DvEvent abortEvent = nullptr; // manual-reset, clear: stop the pass
     dvp::DvEvent doneEvent = nullptr;  // manual-reset, set while no pass runs

@@ -35,9 +35,9 @@ public:
 
 class CORVANE_EXPORT VcWorkPlane : public VcPlane {
 public:
-    double SIZE = 50.0;          // half-extent of the plane's drawn patch
-    VcList entities;             // its representation (owned); stays empty
-    uint32_t colour = 0x00FFFF;  // colour of the representation
+    double SIZE = 50.0;         // half-extent of the plane's drawn patch
+    VcList entities;            // its representation (owned); stays empty
+    uint32_t colour = 0x00FFFF; // colour of the representation
     short displayMode = 0;
     VcPoint3D ORIGIN{0.0, 0.0, 0.0}; // a point of the plane
     VcPoint3D AXIS{0.0, 0.0, 0.0};   // a unit direction in the plane

@@ -104,13 +104,12 @@ public:
     short GetUvUnitVec(VcPoint3D* u, VcPoint3D* v);
     // out = p + m (d - m . p) with m = (a, b, c): the projection onto the
     // plane m . q = d when m is a unit vector.
-    short ProjectPointToPlane(VcPoint3D p, double a, double b, double c, double d,
-                              VcPoint3D* out);
+    short ProjectPointToPlane(VcPoint3D p, double a, double b, double c, double d, VcPoint3D* out);
     // p turned by angle (radians) about the line through axisPoint along
     // axisDirection. Below 5 degrees a linearised matrix is used, made
     // orthonormal again so repeated small turns keep lengths and angles.
-    short RotatePointAboutArbitraryAxis(VcPoint3D p, VcPoint3D axisPoint,
-                                        VcPoint3D axisDirection, double angle, VcPoint3D* out);
+    short RotatePointAboutArbitraryAxis(VcPoint3D p, VcPoint3D axisPoint, VcPoint3D axisDirection,
+                                        double angle, VcPoint3D* out);
     // Writes nothing.
     short PrintData(FILE* f);
 

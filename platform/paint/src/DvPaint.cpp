@@ -362,8 +362,7 @@ struct DvDC::Impl {
         else
             painter.setBrush(QBrush(ToQColor(brush->color)));
         painter.setBackground(QBrush(ToQColor(bkColor)));
-        painter.setBackgroundMode(bkMode == DV_TRANSPARENT ? Qt::TransparentMode
-                                                           : Qt::OpaqueMode);
+        painter.setBackgroundMode(bkMode == DV_TRANSPARENT ? Qt::TransparentMode : Qt::OpaqueMode);
         if (kind == Kind::Memory)
             painter.setCompositionMode(RopMode(rop));
     }
@@ -772,8 +771,7 @@ void DvDC::TextOut(int x, int y, const char* text, int length) {
     if (d.font && d.font->log.lfEscapement != 0)
         d.painter.rotate(-d.font->log.lfEscapement / 10.0);
     if (d.bkMode == DV_OPAQUE)
-        d.painter.fillRect(QRect(0, 0, m.horizontalAdvance(s), m.height()),
-                           ToQColor(d.bkColor));
+        d.painter.fillRect(QRect(0, 0, m.horizontalAdvance(s), m.height()), ToQColor(d.bkColor));
     d.painter.setBackgroundMode(Qt::TransparentMode);
     d.painter.drawText(QPoint(0, m.ascent()), s);
     d.painter.restore();

@@ -8,6 +8,12 @@
 #include <memory>
 #include <string>
 
+// Fontconfig keeps its caches for the life of the process; text drawing
+// starts it, and LeakSanitizer would count its caches as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 using namespace dvp;
 namespace fs = std::filesystem;
 
