@@ -309,7 +309,11 @@ TEST_F(IgesWriter, HiddenEntitiesAreNotWritten) {
 
 // The peer finds every entity we wrote, and the same box.
 TEST_F(IgesWriter, OpenCascadeReadsTheModelBack) {
+#ifdef DV_OCCT_PEER
+    const std::string peer = DV_OCCT_PEER;
+#else
     const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
+#endif
     if (!kt::HavePeer(peer))
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
     VcModel model;
@@ -322,7 +326,10 @@ TEST_F(IgesWriter, OpenCascadeReadsTheModelBack) {
     ASSERT_EQ(r.status, 0) << r.out;
     int entities = -1;
     double box[6] = {};
-    ASSERT_EQ(std::sscanf(r.out.c_str(), "entities=%d", &entities), 1) << r.out;
+    // The peer's report holds "entities=N" and "box=X0 Y0 Z0 X1 Y1 Z1".
+    size_t counted = r.out.find("entities=");
+    ASSERT_NE(counted, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + counted, "entities=%d", &entities), 1) << r.out;
     EXPECT_EQ(entities, static_cast<int>(f.entries.size())) << r.out;
     size_t at = r.out.find("box=");
     ASSERT_NE(at, std::string::npos);
