@@ -106,6 +106,12 @@ int Run(const char* path) {
 
 } // namespace
 
+// Open CASCADE keeps blocks of its own allocator to the end of the process;
+// a sanitizer build of this helper must not report them as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: occt-peer FILE.igs|FILE.stp\n");
