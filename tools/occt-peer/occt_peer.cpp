@@ -46,8 +46,8 @@ int Run(const char* path) {
     const bool step = HasExtension(path, ".stp") || HasExtension(path, ".step");
     IGESControl_Reader iges;
     STEPControl_Reader stepReader;
-    XSControl_Reader& reader = step ? static_cast<XSControl_Reader&>(stepReader)
-                                    : static_cast<XSControl_Reader&>(iges);
+    XSControl_Reader& reader =
+        step ? static_cast<XSControl_Reader&>(stepReader) : static_cast<XSControl_Reader&>(iges);
     if (reader.ReadFile(path) != IFSelect_RetDone) {
         std::fprintf(stderr, "occt-peer: cannot read %s\n", path);
         return 1;
