@@ -1,6 +1,8 @@
 #include "VcGLBridge.h"
 
 #include "corvane/VcList.h"
+#include "corvane/VcMarkupDB.h"
+#include "corvane/VcModel.h"
 
 namespace vgl {
 
@@ -36,11 +38,9 @@ short Progress(VcGL*, short, int32_t, int32_t, int32_t, int32_t) {
 
 void StopDraw(VcGL*) {}
 void ReleaseAfterEmpty(VcModel&) {}
-void DeleteAllMarkup(VcModel&) {}
 void DeleteSavedViews(VcList& views) {
     views.RemoveAll();
 }
-void AddMarkupBox(VcModel&, unsigned, VcMinMax&) {}
 bool TakeBoxDirty(VcGL*) {
     return false;
 }
@@ -58,5 +58,33 @@ void SetUpView(VcGL*, const VcMinMax&, short, short) {}
 void InitView(VcGL*, const VcMinMax&) {}
 void Rotate(VcGL*, double) {}
 void FinishLoad(VcGL*, bool, uint32_t) {}
+
+short MarkupMode(VcGL*) {
+    return 0;
+}
+short SwapDisplayType(VcGL*, short) {
+    return 0;
+}
+bool ModelPage(VcGL*, unsigned*) {
+    return false;
+}
+void Redraw(VcModel&) {}
+bool GetUndoView(VcGL*, VS_UNDO_VIEW*) {
+    return false;
+}
+void SetUndoView(VcGL*, const VS_UNDO_VIEW&) {}
+
+// The model's markup database.
+void DeleteAllMarkup(VcModel& model) {
+    if (model.markup)
+        model.markup->DeleteAll();
+}
+void AddMarkupBox(VcModel& model, unsigned page, VcMinMax& box) {
+    if (!model.markup || MarkupMode(model.gl) != 1)
+        return;
+    VcMinMax markupBox;
+    model.markup->GetMBox(&markupBox, static_cast<int>(page));
+    box.AddToMinMax(&markupBox);
+}
 
 } // namespace vgl
