@@ -21,8 +21,9 @@ bool Starts(const char* line, const char* keyword) {
 }
 
 void Report(const VcString& path, const char* why) {
-    std::string text = std::string("The markup file ") + (path.GetString() ? path.GetString() : "") +
-                       " " + why + " and was not loaded.";
+    std::string text = std::string("The markup file ") +
+                       (path.GetString() ? path.GetString() : "") + " " + why +
+                       " and was not loaded.";
     VgMessageBox(text.data());
 }
 
@@ -44,6 +45,7 @@ struct Pending {
 
 const char* VcMarkupReader::ReadLine() {
     line_.clear();
+    lineEnded_ = false;
     int c = std::getc(stream_);
     if (c == EOF)
         return nullptr;
@@ -51,6 +53,7 @@ const char* VcMarkupReader::ReadLine() {
         line_ += static_cast<char>(c);
         c = std::getc(stream_);
     }
+    lineEnded_ = c == '\n';
     if (!line_.empty() && line_.back() == '\r')
         line_.pop_back();
     return line_.c_str();
@@ -84,7 +87,8 @@ short VcMarkupReader::Load(VcMarkupFile* file, VcGL* gl, RecordFunc record) {
     const char* line = in.ReadLine(); // the title
     if (line)
         line = in.ReadLine();
-    if (!line) {
+    // A version line cut short could still parse, as another version.
+    if (!line || !in.lineEnded_) {
         Report(path, "is incomplete");
         return 1;
     }

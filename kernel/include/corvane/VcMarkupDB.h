@@ -53,7 +53,7 @@ public:
 
     VcMarkupFile* curFile = nullptr; // one of the list's
     void* reserved = nullptr;
-    VcList files;     // of VcMarkupFile*, owned
+    VcList files;      // of VcMarkupFile*, owned
     short pickAll = 1; // 0: only the current file takes part in picking
     int changed = 0;   // set by the markup tools when they add markup
 };

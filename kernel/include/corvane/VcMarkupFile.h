@@ -96,12 +96,12 @@ public:
     short IsEntity(VcEntity* entity);
 
     VcMinMax mbox;
-    int version = VD_MARKUP_VERSION;  // the file's format version
-    short shown = 0;                  // only shown files are drawn and picked
-    VcFile* document = nullptr;       // not owned; it points back here
+    int version = VD_MARKUP_VERSION;   // the file's format version
+    short shown = 0;                   // only shown files are drawn and picked
+    VcFile* document = nullptr;        // not owned; it points back here
     VcMarkupLayer* curLayer = nullptr; // one of the list's, null until chosen
-    VcList layers;                    // of VcMarkupLayer*, owned
-    short pickAllLayers = 1;          // 0: only the current layer is picked
+    VcList layers;                     // of VcMarkupLayer*, owned
+    short pickAllLayers = 1;           // 0: only the current layer is picked
     short changed = 0;
     short saved = 0;
 };
@@ -158,5 +158,6 @@ private:
     explicit VcMarkupReader(FILE* stream) : stream_(stream) {}
     FILE* stream_;
     std::string line_;
+    bool lineEnded_ = false; // the last line read had its line feed
     int version_ = VD_MARKUP_VERSION;
 };
