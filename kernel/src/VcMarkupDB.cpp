@@ -5,13 +5,12 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupFile.h"
 #include "VcGLBridge.h"
+#include "VcListWalk.h"
 
 namespace {
 
 template <typename F> void ForEachFile(const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcMarkupFile*>(list.GetNext(pos)));
+    vgw::ForEach<VcMarkupFile>(list, f);
 }
 
 // The context's display type for the length of one drawing call.
@@ -108,12 +107,9 @@ short VcMarkupDB::GetMBox(VcMinMax* box, int page) {
 }
 
 short VcMarkupDB::IsEntity(VcEntity* entity) {
-    short held = 0;
-    ForEachFile(files, [&](VcMarkupFile* file) {
-        if (!held)
-            held = file->IsEntity(entity);
-    });
-    return held;
+    return vgw::FindIf<VcMarkupFile>(files, [&](VcMarkupFile* f) { return f->IsEntity(entity); })
+               ? 1
+               : 0;
 }
 
 short VcMarkupDB::DeleteAll() {

@@ -13,14 +13,13 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
+#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 
 namespace {
 
 template <typename F> void ForEachLayer(const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcMarkupLayer*>(list.GetNext(pos)));
+    vgw::ForEach<VcMarkupLayer>(list, f);
 }
 
 bool IsSeparator(char c) {
@@ -289,12 +288,9 @@ VcMarkupLayer* VcMarkupFile::GetCurLayer() {
 }
 
 VcMarkupLayer* VcMarkupFile::GetCurrentLayer() {
-    VcMarkupLayer* found = nullptr;
-    ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-        if (!found && layer->protectFlag == 0)
-            found = layer;
-    });
-    return found ? found : static_cast<VcMarkupLayer*>(layers.GetHead());
+    VcMarkupLayer* open =
+        vgw::FindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
+    return open ? open : static_cast<VcMarkupLayer*>(layers.GetHead());
 }
 
 short VcMarkupFile::Draw(VcGL* gl) {
@@ -335,10 +331,7 @@ short VcMarkupFile::GetMBox(VcMinMax* box) {
 }
 
 short VcMarkupFile::IsEntity(VcEntity* entity) {
-    short held = 0;
-    ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-        if (!held)
-            held = layer->IsEntity(entity);
-    });
-    return held;
+    return vgw::FindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
+               ? 1
+               : 0;
 }

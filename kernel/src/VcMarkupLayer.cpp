@@ -11,14 +11,13 @@
 
 #include "corvane/VgGVariable.h"
 #include "VcGLBridge.h"
+#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 
 namespace {
 
 template <typename F> void ForEachEntity(const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcEntity*>(list.GetNext(pos)));
+    vgw::ForEach<VcEntity>(list, f);
 }
 
 void CopyText(char (&out)[VD_MARKUP_TEXT_SIZE], const char* text) {
@@ -91,12 +90,8 @@ short VcMarkupLayer::AddEntity(VcEntity* entity) {
 }
 
 VcEntity* VcMarkupLayer::GetSubEntity(unsigned id) {
-    VcEntity* found = nullptr;
-    ForEachEntity(entList, [&](VcEntity* e) {
-        if (!found && e->visible != 0 && e->GetID() == id)
-            found = e;
-    });
-    return found;
+    return vgw::FindIf<VcEntity>(entList,
+                                 [&](VcEntity* e) { return e->visible != 0 && e->GetID() == id; });
 }
 
 bool VcMarkupLayer::IsOnPage(const VcEntity* entity, unsigned page) {
