@@ -1,0 +1,347 @@
+#include "VgTriangleCut.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "VgPlanar2D.h"
+#include "corvane/VgLinePlane.h"
+
+namespace {
+
+template <class T> T* CopyToHeap(const std::vector<T>& v) {
+    if (v.empty())
+        return nullptr;
+    T* out = static_cast<T*>(std::malloc(sizeof(T) * v.size()));
+    if (out)
+        std::memcpy(out, v.data(), sizeof(T) * v.size());
+    return out;
+}
+
+// A point where the polyline meets the border; corner tells that it is one
+// of the triangle's corners, which splits no edge.
+struct Crossing {
+    int edge = -1;
+    VcPoint2D point;
+    bool corner = false;
+};
+
+class TriangleSplit {
+public:
+    TriangleSplit(VcPoint2D* triangle) : t_(triangle) {}
+
+    const VcPoint2D& Start(int k) const { return t_[k % 3]; }
+    const VcPoint2D& End(int k) const { return t_[(k + 1) % 3]; }
+    short Side(const VcPoint2D& x) const { return CheckInTriangle2D(t_[0], t_[1], t_[2], x); }
+
+    // Whether P -> Q meets edge k at an interior point of both, or runs
+    // through one of the edge's corners. The segment's own ends do not count
+    // (they are border points, located separately). fromEdge passes the
+    // edge first to the classification; the point found is the same.
+    bool Meets(const VcPoint2D& P, const VcPoint2D& Q, int k, bool fromEdge, Crossing& c) const {
+        VcPoint2D x;
+        const VcPoint2D& s = Start(k);
+        const VcPoint2D& e = End(k);
+        const short code = fromEdge ? VgX2Lines2D(s, e, P, Q, &x) : VgX2Lines2D(P, Q, s, e, &x);
+        c.edge = k;
+        c.corner = false;
+        if (code == 1) {
+            c.point = x;
+            return true;
+        }
+        const short atStart = fromEdge ? -50 : -100;
+        const short atEnd = fromEdge ? -51 : -101;
+        if (code == atStart || code == atEnd) {
+            c.point = code == atStart ? s : e;
+            c.corner = true;
+            return true;
+        }
+        return false;
+    }
+
+    // The first of the edges first, first + 1, first + 2 that P -> Q meets at
+    // a point other than avoid (when given).
+    bool FirstMeeting(const VcPoint2D& P, const VcPoint2D& Q, int first, int edges, bool fromEdge,
+                      Crossing& c, const VcPoint2D* avoid = nullptr) const {
+        for (int i = 0; i < edges; ++i)
+            if (Meets(P, Q, (first + i) % 3, fromEdge, c) && !(avoid && c.point == *avoid))
+                return true;
+        return false;
+    }
+
+    // The edge a border point lies on. isStart tells whether X is the start
+    // (P) or the end (Q) of the segment P -> Q; after, when not -1, is the
+    // edge of a crossing already found on the segment, and X is first looked
+    // for on the edges that follow it. The nearest edge answers when the
+    // classification names none (a segment along an edge, a corner).
+    int Locate(const VcPoint2D& P, const VcPoint2D& Q, bool isStart, int after) const {
+        const VcPoint2D& X = isStart ? P : Q;
+        if (after >= 0) {
+            for (int i = 1; i <= 2; ++i) {
+                const int k = (after + i) % 3;
+                const short code = VgX2Lines2D(Start(k), End(k), P, Q);
+                if (isStart ? (code == -100 || (i == 1 && code == -170))
+                            : (code == -101 || (i == 1 && code == -180)))
+                    return k;
+            }
+        } else {
+            static const short startCodes[3][3] = {{-50, -150, -160}, {-50, -160, 0}, {-50, 0, 0}};
+            static const short endCodes[3][3] = {{-51, -170, -180}, {-51, -180, 0}, {-51, 0, 0}};
+            for (int k = 0; k < 3; ++k) {
+                const short code = VgX2Lines2D(P, Q, Start(k), End(k));
+                for (short accepted : isStart ? startCodes[k] : endCodes[k])
+                    if (accepted != 0 && code == accepted)
+                        return k;
+            }
+        }
+        return Nearest(X);
+    }
+
+    // Records where the polyline meets edge k. Each point is kept once, and a
+    // corner is not kept at all: it splits nothing and would only leave a
+    // piece of zero length.
+    void Record(int k, const VcPoint2D& x) {
+        if (x == Start(k) || x == End(k))
+            return;
+        for (const VcPoint2D& p : lists_[k])
+            if (p == x)
+                return;
+        lists_[k].push_back(x);
+    }
+
+    // The edges cut at the recorded points, in edge order.
+    std::vector<CutSegment2D> Pieces() {
+        std::vector<CutSegment2D> pieces;
+        for (int k = 0; k < 3; ++k) {
+            std::vector<VcPoint2D>& list = lists_[k];
+            const VcPoint2D& s = Start(k);
+            for (size_t i = 0; i < list.size(); ++i) {
+                double best = 1e30;
+                for (size_t j = i; j < list.size(); ++j) {
+                    const double d = s || list[j];
+                    if (d < best) {
+                        std::swap(list[i], list[j]);
+                        best = d;
+                    }
+                }
+            }
+            VcPoint2D from = s;
+            for (const VcPoint2D& p : list) {
+                pieces.push_back({from, p});
+                from = p;
+            }
+            pieces.push_back({from, End(k)});
+        }
+        return pieces;
+    }
+
+private:
+    int Nearest(const VcPoint2D& x) const {
+        int best = 0;
+        double bestDistance = 1e300;
+        for (int k = 0; k < 3; ++k) {
+            const VcPoint2D d = End(k) - Start(k);
+            const double length2 = d * d;
+            double u = length2 > 0.0 ? ((x - Start(k)) * d) / length2 : 0.0;
+            u = std::fmax(0.0, std::fmin(1.0, u));
+            const double distance = x || (Start(k) + d * u);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = k;
+            }
+        }
+        return best;
+    }
+
+    VcPoint2D* t_;
+    std::vector<VcPoint2D> lists_[3];
+};
+
+} // namespace
+
+short SplitTriangleByPolyline(int n, VcPoint2D* polyline, VcPoint2D* triangle,
+                              CutSegmentList2D* pieces, CutSegmentList2D* chords) {
+    pieces->count = chords->count = 0;
+    pieces->segments = chords->segments = nullptr;
+    TriangleSplit split(triangle);
+    std::vector<CutSegment2D> cut;
+    // A chord that touches a corner is kept only when it runs through the
+    // triangle: a polyline along an edge, or touching a corner from outside,
+    // cuts nothing.
+    auto inside = [&](const VcPoint2D& a, const VcPoint2D& b) {
+        return split.Side((a + b) / 2.0) == -1;
+    };
+
+    for (int i = 0; i + 1 < n; ++i) {
+        const VcPoint2D P = polyline[i], Q = polyline[i + 1];
+        const short sp = split.Side(P), sq = split.Side(Q);
+        Crossing x, y;
+        if (sp == 1) {
+            if (sq == -1) {
+                if (!split.FirstMeeting(P, Q, 0, 3, false, x))
+                    return 1000;
+                split.Record(x.edge, x.point);
+                cut.push_back({x.point, Q});
+            } else if (sq == 0) {
+                if (!split.FirstMeeting(P, Q, 0, 3, true, x))
+                    continue;
+                if (x.corner && !inside(x.point, Q))
+                    continue;
+                split.Record(x.edge, x.point);
+                split.Record(split.Locate(P, Q, false, x.edge), Q);
+                cut.push_back({x.point, Q});
+            } else {
+                if (!split.FirstMeeting(P, Q, 0, 3, false, x))
+                    continue; // misses the triangle
+                if (!split.FirstMeeting(P, Q, x.edge + 1, 2, false, y, &x.point)) {
+                    if (x.corner)
+                        continue; // touches a corner only
+                    return 1000;
+                }
+                if ((x.corner || y.corner) && !inside(x.point, y.point))
+                    continue;
+                split.Record(x.edge, x.point);
+                split.Record(y.edge, y.point);
+                cut.push_back({x.point, y.point});
+            }
+        } else if (sp == 0) {
+            if (sq == -1) {
+                cut.push_back({P, Q});
+                split.Record(split.Locate(P, Q, true, -1), P);
+            } else if (sq == 0) {
+                if (split.Side((P * 3.0 + Q) / 4.0) != -1)
+                    continue; // along the border or outside it
+                cut.push_back({P, Q});
+                split.Record(split.Locate(P, Q, true, -1), P);
+                split.Record(split.Locate(P, Q, false, -1), Q);
+            } else {
+                if (!split.FirstMeeting(P, Q, 0, 3, true, x))
+                    continue;
+                if (x.corner && !inside(x.point, P))
+                    continue;
+                split.Record(x.edge, x.point);
+                cut.push_back({x.point, P});
+                split.Record(split.Locate(P, Q, true, x.edge), P);
+            }
+        } else {
+            if (sq == -1) {
+                cut.push_back({P, Q});
+            } else if (sq == 1) {
+                if (!split.FirstMeeting(P, Q, 0, 3, false, x))
+                    return 1000;
+                split.Record(x.edge, x.point);
+                cut.push_back({P, x.point});
+            } else {
+                cut.push_back({P, Q});
+                split.Record(split.Locate(P, Q, false, -1), Q);
+            }
+        }
+    }
+
+    const std::vector<CutSegment2D> boundary = split.Pieces();
+    pieces->segments = CopyToHeap(boundary);
+    chords->segments = CopyToHeap(cut);
+    pieces->count = pieces->segments ? int(boundary.size()) : 0;
+    chords->count = chords->segments ? int(cut.size()) : 0;
+    return 0;
+}
+
+short TriangulateCutSide(VS_POLYLINE polyline, int nA, CutSegment2D* pieces, int nB,
+                         CutSegment2D* chords, VS_POLYLINE* out) {
+    out->count = 0;
+    out->points = nullptr;
+    std::vector<char> kept(nA), pieceUsed(nA, 0), chordUsed(nB, 0);
+    for (int j = 0; j < nA; ++j)
+        kept[j] = VgCheckSide(polyline, (pieces[j].start * 3.0 + pieces[j].end) / 4.0) == -1;
+    int used = 0;
+    // Grows as needed: a chord may border two regions, so the output can
+    // exceed three points per piece and chord.
+    std::vector<VcPoint2D> result;
+
+    while (used < nA) {
+        int first = 0;
+        while (first < nA && pieceUsed[first])
+            ++first;
+        pieceUsed[first] = 1;
+        ++used;
+        if (!kept[first])
+            continue;
+
+        const VcPoint2D start = pieces[first].start;
+        std::vector<VcPoint2D> polygon{start, pieces[first].end};
+        VcPoint2D current = pieces[first].end;
+        bool closed = current == start;
+        // Takes, scanning again from the first each time, a free segment with
+        // an end at the current point until none is left or the polygon closes.
+        auto follow = [&](const CutSegment2D* segments, int count, auto isFree, auto markUsed) {
+            bool took = false;
+            for (int j = 0; j < count && !closed; ++j) {
+                if (!isFree(j))
+                    continue;
+                const CutSegment2D& s = segments[j];
+                const VcPoint2D* next =
+                    s.start == current ? &s.end : (s.end == current ? &s.start : nullptr);
+                if (!next)
+                    continue;
+                markUsed(j);
+                polygon.push_back(*next);
+                current = *next;
+                closed = current == start;
+                took = true;
+                j = -1;
+            }
+            return took;
+        };
+        auto pieceFree = [&](int j) { return !pieceUsed[j] && kept[j]; };
+        auto usePiece = [&](int j) {
+            pieceUsed[j] = 1;
+            ++used;
+        };
+        auto chordFree = [&](int k) { return !chordUsed[k]; };
+        auto useChord = [&](int k) { chordUsed[k] = 1; };
+        // Pieces of the kept side first; chords (either way, no side test)
+        // where the pieces end; a chain with a loose end is dropped.
+        bool dropped = false;
+        while (!closed && !dropped)
+            if (!follow(pieces, nA, pieceFree, usePiece) && !closed)
+                dropped = !follow(chords, nB, chordFree, useChord);
+
+        if (closed && polygon.size() >= 4) {
+            if (CheckSelfCross2D(int(polygon.size()), polygon.data()) == 1)
+                return 1000;
+            VS_POLYLINE triangles = TriangulatePolygon2D(int(polygon.size()), polygon.data());
+            if (triangles.count == 0) {
+                std::free(triangles.points);
+                return 1000;
+            }
+            result.insert(result.end(), triangles.points, triangles.points + triangles.count);
+            std::free(triangles.points);
+        }
+        std::fill(chordUsed.begin(), chordUsed.end(), 0);
+    }
+
+    out->points = CopyToHeap(result);
+    out->count = out->points ? int(result.size()) : 0;
+    return 1;
+}
+
+VcPoint3D UVToTrianglePlane(VcPoint2D p, VcPoint3D O, double* plane, VcPoint3D D, VcPoint3D U,
+                            VcPoint3D V, VcPoint3D* triangle) {
+    VcPoint3D N(plane[0], plane[1], plane[2]);
+    N.UnitVec();
+    const double d = plane[3];
+    VcPoint3D Q = O + U * p.x + V * p.y;
+    const double s = (d - N * Q) / (N * D);
+    Q = Q + D * s;
+    // Snap to a corner within the rounding of coordinates of Q's size.
+    double tol = 0.0;
+    if (Q.x != 0.0)
+        tol = std::pow(10.0, std::trunc(std::log10(std::fabs(Q.x))) - 8.0);
+    for (int i = 1; i <= 3; ++i) {
+        const VcPoint3D& c = triangle[i];
+        if (std::fabs(c.x - Q.x) < tol && std::fabs(c.y - Q.y) < tol && std::fabs(c.z - Q.z) < tol)
+            Q = c;
+    }
+    return Q;
+}
