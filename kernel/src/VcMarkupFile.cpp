@@ -1,7 +1,6 @@
 #include "corvane/VcMarkupFile.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "VcGLBridge.h"
 #include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
+#include "VgSafeFile.h"
 
 namespace {
 
@@ -158,23 +158,12 @@ short VcMarkupFile::SaveMarkupFile() {
     if (VgGetMarkupPath(document, &target) != 0)
         return 1;
     const std::string path = target.GetString();
-    // A link keeps pointing at the file it names.
-    std::string written = path;
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        written = real;
-        std::free(real);
-    }
     if (layers.IsEmpty()) {
-        std::remove(written.c_str());
+        std::remove(path.c_str());
     } else {
-        // Written beside the old file and put in its place once complete, so a
-        // failed save leaves the old markup as it was.
-        const std::string part = written + ".part";
-        if (access(written.c_str(), F_OK) == 0 && access(written.c_str(), W_OK) != 0) {
-            VgMessageBox(62734u);
-            return 1;
-        }
-        std::FILE* f = std::fopen(part.c_str(), "wb");
+        // A failed save leaves the old markup as it was.
+        VgSafeFile out(path.c_str());
+        std::FILE* f = out.Stream();
         if (!f) {
             VgMessageBox(62734u);
             return 1;
@@ -184,10 +173,7 @@ short VcMarkupFile::SaveMarkupFile() {
         vgm::SaveEntityFunc writer = vgm::SaveEntityEntry();
         ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);
-        bool complete = std::ferror(f) == 0;
-        complete = std::fclose(f) == 0 && complete;
-        if (!complete || std::rename(part.c_str(), written.c_str()) != 0) {
-            std::remove(part.c_str());
+        if (!out.Commit()) {
             VgMessageBox(62734u);
             return 1;
         }

@@ -108,7 +108,10 @@ TEST_F(MarkupFile, OneEmptyDefaultLayerWritesTheFrameExactly) {
     EXPECT_EQ(file.changed, 0);
     ASSERT_NE(doc_.markupPath, nullptr) << "the document keeps the path used";
     EXPECT_EQ(std::string(doc_.markupPath), MarkupPath().string());
-    EXPECT_FALSE(fs::exists(MarkupPath().string() + ".part"));
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        files += entry.path().filename().string().rfind("drawing.mrk", 0) == 0;
+    EXPECT_EQ(files, 1) << "no temporary file stays behind";
     EXPECT_TRUE(Shown().empty());
 }
 
