@@ -1,10 +1,10 @@
 #pragma once
 // What entities, documents and the model ask of the rendering context, its
-// view parameters and the markup database, gathered in one place. The
-// context comes with the drawing code; until then these answer as a model
-// that has no view: no pass is running and nothing asks to stop, pens,
-// names and reports go nowhere, every entity lies in the window, and the
-// model has no markup or saved views to release.
+// view parameters and the markup database, gathered in one place. Without a
+// context (null) they answer as a model that has no view: no pass is running
+// and nothing asks to stop, pens and reports go nowhere and every entity lies
+// in the window. Selection names and the saved-view records are not there
+// yet: those calls do nothing.
 #include <cstdint>
 
 class VcGL;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvane/VcEntity.h"
+#include "corvane/VcGL.h"
 #include "corvane/VcUndoList.h"
 
 namespace kt {
@@ -52,13 +53,24 @@ public:
             mbox.AddToMinMax(p);
         return 0;
     }
-    short Draw(VcGL*) override {
+    short Draw(VcGL* gl) override {
         ++draws;
+        Seen(gl);
         return 0;
     }
-    short DrawForPicking(VcGL*) override {
+    short DrawForPicking(VcGL* gl) override {
         ++picks;
+        Seen(gl);
         return 0;
+    }
+    // What the context held when the mark was drawn.
+    void Seen(VcGL* gl) {
+        if (!gl)
+            return;
+        seenDisplayType = gl->displayType;
+        seenPen[0] = gl->penStyle;
+        seenPen[1] = gl->penWidth;
+        seenPen[2] = static_cast<int>(gl->penColor);
     }
     short Transform(VcTMat& m) override {
         for (VcPoint3D& p : points)
@@ -98,6 +110,8 @@ public:
     int draws = 0;
     int picks = 0;
     int polygons = 0;
+    short seenDisplayType = 0;
+    int seenPen[3] = {0, 0, 0}; // style, width, colour
 };
 
 } // namespace kt
