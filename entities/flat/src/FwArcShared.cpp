@@ -27,7 +27,12 @@ void ArcDraw(VcGL* gl, const VS_ARC& arc, short fill) {
         VcPoint2D low(c.x - r, c.y - r), high(c.x + r, c.y + r);
         VcPoint2D s = CirclePoint(c, r, Radians(arc.startAngle));
         VcPoint2D e = CirclePoint(c, r, Radians(arc.endAngle));
-        DrawArc(gl, low, high, s, e, fill, arc.kind == 3 ? 0 : 1);
+        // The context shows a figure whose ends meet on one pixel as that
+        // pixel; that suits short arcs only, not circles or arcs that close
+        // nearly round.
+        const bool roundish = arc.kind == 3 || arc.endAngle - arc.startAngle > 180.0;
+        DrawArc(gl, low, high, s, e, fill ? short(roundish ? 2 : 1) : short(0),
+                short(roundish ? 0 : 1));
         return;
     }
     // The chord's sagitta decides the step first; the step never goes below

@@ -1,6 +1,7 @@
 #pragma once
 // What the 2D entities ask of the rendering context and its view
-// parameters, gathered in one place.
+// parameters, gathered in one place. Without a context (null) points and
+// lengths pass unchanged and nothing is drawn.
 #include "corvane/VcPoint2D.h"
 #include "corvane/VcString.h"
 #include "corvane/VsRecords2D.h"

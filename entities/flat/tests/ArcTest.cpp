@@ -151,6 +151,14 @@ TEST(ArcEntity, CopiesFollowTheMatrix) {
 
     VcFillArc fill(2, VcPoint2D(3, 1), 1.0, 0, 90, attrib);
     EXPECT_EQ(fill.Copy(kShear), nullptr);
+    std::unique_ptr<Vc2DEntity> flipped(fill.Copy(kMirrorY2));
+    auto* f = dynamic_cast<VcFillArc*>(flipped.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_NEAR(f->arc.startAngle, 90.0, 1e-12);
+    EXPECT_NEAR(f->arc.endAngle, 180.0, 1e-12);
+    EXPECT_NEAR(f->arc.center.x, -6.0, 1e-12);
+    EXPECT_NEAR(f->arc.radius, 2.0, 1e-12);
+    EXPECT_EQ(f->attrib.lineType, 3);
     std::unique_ptr<Vc2DEntity> turned(fill.Copy(kRotate90));
     ASSERT_NE(dynamic_cast<VcFillArc*>(turned.get()), nullptr);
     EXPECT_NEAR(dynamic_cast<VcFillArc*>(turned.get())->arc.startAngle, 90.0, 1e-12);
