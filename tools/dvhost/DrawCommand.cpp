@@ -93,7 +93,7 @@ int DrawCommand(int argc, char** argv) {
         std::fprintf(stderr, "dvhost: cannot write %s\n", out);
         return 1;
     }
-    std::printf("drawn=%s display=%s mode=%d size=%dx%d\n", out,
-                gl.displayType == 2 ? "gdi" : "gl", gl.renderMode, width, height);
+    std::printf("drawn=%s display=%s mode=%d size=%dx%d\n", out, gl.displayType == 2 ? "gdi" : "gl",
+                gl.renderMode, width, height);
     return 0;
 }
