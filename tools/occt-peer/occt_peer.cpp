@@ -1,40 +1,69 @@
-// occt-peer FILE: reads an IGES file with Open CASCADE and prints what it
-// found, one line:
+// occt-peer FILE: reads an IGES (.igs, .iges) or STEP (.stp, .step) file
+// with Open CASCADE and prints what it found. The first line is
 //   entities=N roots=R shapes=S types=T:C,T:C,... box=X0 Y0 Z0 X1 Y1 Z1
-// (T:C the count C of entities of IGES type T, in type order; the box of
-// the transferred shapes without tolerances, "box=void" when empty). Exit
-// 0 when the file was read, 1 when it was not, 2 on wrong use.
+// (T:C the count C of entities of type T: the IGES type number, in number
+// order, or the STEP entity's class name; the box of the transferred shapes
+// without tolerances, "box=void" when empty). Then one line per edge of the
+// transferred shapes:
+//   edge=X0 Y0 Z0 X1 Y1 Z1
+// with the points at the start and end of the edge's curve. Exit 0 when the
+// file was read, 1 when it was not, 2 on wrong use.
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
-#include <IGESData_IGESModel.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <STEPControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XSControl_Reader.hxx>
+#include <gp_Pnt.hxx>
 
+#include <cctype>
 #include <cstdio>
 #include <map>
+#include <string>
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: occt-peer FILE.igs\n");
-        return 2;
-    }
-    // The reader's own traces would mix with the one line of output.
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+namespace {
 
-    IGESControl_Reader reader;
-    if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
-        std::fprintf(stderr, "occt-peer: cannot read %s\n", argv[1]);
+bool HasExtension(std::string path, const char* ext) {
+    for (char& c : path)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string tail = ext;
+    return path.size() >= tail.size() &&
+           path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int Run(const char* path) {
+    const bool step = HasExtension(path, ".stp") || HasExtension(path, ".step");
+    IGESControl_Reader iges;
+    STEPControl_Reader stepReader;
+    XSControl_Reader& reader = step ? static_cast<XSControl_Reader&>(stepReader)
+                                    : static_cast<XSControl_Reader&>(iges);
+    if (reader.ReadFile(path) != IFSelect_RetDone) {
+        std::fprintf(stderr, "occt-peer: cannot read %s\n", path);
         return 1;
     }
-    Handle(IGESData_IGESModel) model = reader.IGESModel();
-    std::map<int, int> types;
-    const int count = model->NbEntities();
-    for (int i = 1; i <= count; ++i)
-        ++types[model->Entity(i)->TypeNumber()];
+    Handle(Interface_InterfaceModel) model = reader.Model();
+    std::map<int, int> numbered;
+    std::map<std::string, int> named;
+    const int count = model.IsNull() ? 0 : model->NbEntities();
+    for (int i = 1; i <= count; ++i) {
+        Handle(Standard_Transient) e = model->Value(i);
+        Handle(IGESData_IGESEntity) ig = Handle(IGESData_IGESEntity)::DownCast(e);
+        if (!ig.IsNull())
+            ++numbered[ig->TypeNumber()];
+        else
+            ++named[e.IsNull() ? "null" : e->DynamicType()->Name()];
+    }
 
     const int roots = reader.NbRootsForTransfer();
     reader.TransferRoots();
@@ -42,8 +71,12 @@ int main(int argc, char** argv) {
 
     std::printf("entities=%d roots=%d shapes=%d types=", count, roots, shapes);
     bool first = true;
-    for (const auto& [type, n] : types) {
+    for (const auto& [type, n] : numbered) {
         std::printf("%s%d:%d", first ? "" : ",", type, n);
+        first = false;
+    }
+    for (const auto& [type, n] : named) {
+        std::printf("%s%s:%d", first ? "" : ",", type.c_str(), n);
         first = false;
     }
     Bnd_Box box;
@@ -56,5 +89,34 @@ int main(int argc, char** argv) {
         box.Get(x0, y0, z0, x1, y1, z1);
         std::printf(" box=%.17g %.17g %.17g %.17g %.17g %.17g\n", x0, y0, z0, x1, y1, z1);
     }
+    for (int s = 1; s <= shapes; ++s) {
+        for (TopExp_Explorer e(reader.Shape(s), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            BRepAdaptor_Curve curve(edge);
+            const gp_Pnt a = curve.Value(curve.FirstParameter());
+            const gp_Pnt b = curve.Value(curve.LastParameter());
+            std::printf("edge=%.17g %.17g %.17g %.17g %.17g %.17g\n", a.X(), a.Y(), a.Z(), b.X(),
+                        b.Y(), b.Z());
+        }
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: occt-peer FILE.igs|FILE.stp\n");
+        return 2;
+    }
+    // The reader's own traces would mix with the report.
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    try {
+        return Run(argv[1]);
+    } catch (const Standard_Failure& failure) {
+        std::fprintf(stderr, "occt-peer: %s\n", failure.GetMessageString());
+        return 1;
+    }
 }
