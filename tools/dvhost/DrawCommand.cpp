@@ -10,6 +10,13 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 
+// Fontconfig keeps its caches for the life of the process; text drawing
+// starts it, and LeakSanitizer would count its caches as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char*
+__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 int DrawUsage() {
