@@ -4,7 +4,9 @@
 
 #include "corvane/VcGL.h"
 #include "corvane/VcList.h"
+#include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcUndoList.h"
 
 namespace vgl {
 
@@ -87,12 +89,10 @@ void ReleaseAfterEmpty(VcModel& model) {
     model.gl->ExitGL();
     model.gl->InitDisplayFlag();
 }
-// The markup database and the saved-view records come later.
-void DeleteAllMarkup(VcModel&) {}
+// The saved-view records come later.
 void DeleteSavedViews(VcList& views) {
     views.RemoveAll();
 }
-void AddMarkupBox(VcModel&, unsigned, VcMinMax&) {}
 
 bool TakeBoxDirty(VcGL* gl) {
     if (!gl || !gl->boxDirty)
@@ -142,6 +142,58 @@ void FinishLoad(VcGL* gl, bool clearStatus, uint32_t backColor) {
         gl->PrintOnStatusBar(3, empty);
     }
     gl->backColor = backColor;
+}
+
+short MarkupMode(VcGL* gl) {
+    return gl ? gl->markupMode : 0;
+}
+short SwapDisplayType(VcGL* gl, short type) {
+    if (!gl)
+        return 0;
+    short was = gl->displayType;
+    gl->displayType = type;
+    return was;
+}
+bool ModelPage(VcGL* gl, unsigned* page) {
+    if (!gl || !gl->model)
+        return false;
+    *page = gl->model->curPage;
+    return true;
+}
+// The draw thread comes later; until then the picture is only marked stale.
+void Redraw(VcModel& model) {
+    if (model.gl)
+        model.gl->imageValid = 0;
+}
+bool GetUndoView(VcGL* gl, VS_UNDO_VIEW* view) {
+    if (!gl || !view)
+        return false;
+    view->scale = gl->view.SCALE;
+    view->eye = gl->view.EYE;
+    view->org = gl->view.ORG;
+    view->upVec = gl->view.UPVEC;
+    return true;
+}
+void SetUndoView(VcGL* gl, const VS_UNDO_VIEW& view) {
+    if (!gl)
+        return;
+    gl->view.SCALE = view.scale;
+    gl->view.EYE = view.eye;
+    gl->view.ORG = view.org;
+    gl->view.UPVEC = view.upVec;
+}
+
+// The model's markup database.
+void DeleteAllMarkup(VcModel& model) {
+    if (model.markup)
+        model.markup->DeleteAll();
+}
+void AddMarkupBox(VcModel& model, unsigned page, VcMinMax& box) {
+    if (!model.markup || MarkupMode(model.gl) != 1)
+        return;
+    VcMinMax markupBox;
+    model.markup->GetMBox(&markupBox, static_cast<int>(page));
+    box.AddToMinMax(&markupBox);
 }
 
 } // namespace vgl

@@ -46,8 +46,8 @@ int Run(const char* path) {
     const bool step = HasExtension(path, ".stp") || HasExtension(path, ".step");
     IGESControl_Reader iges;
     STEPControl_Reader stepReader;
-    XSControl_Reader& reader = step ? static_cast<XSControl_Reader&>(stepReader)
-                                    : static_cast<XSControl_Reader&>(iges);
+    XSControl_Reader& reader =
+        step ? static_cast<XSControl_Reader&>(stepReader) : static_cast<XSControl_Reader&>(iges);
     if (reader.ReadFile(path) != IFSelect_RetDone) {
         std::fprintf(stderr, "occt-peer: cannot read %s\n", path);
         return 1;
@@ -105,6 +105,12 @@ int Run(const char* path) {
 }
 
 } // namespace
+
+// Open CASCADE keeps blocks of its own allocator to the end of the process;
+// a sanitizer build of this helper must not report them as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -122,7 +122,7 @@ public:
     short compareMode = 0; // 0 none; 1, 2, 3 compare drawings; 4 as 0
     VcList views;          // saved views, owned
     VcList files;          // of VcFile*, in load order; owned
-    VcMarkupDB* markup = nullptr;
+    VcMarkupDB* markup = nullptr;   // made by the constructor; owned
     VcUndoList* undoList = nullptr; // created and owned by the view
     short fileType = 0;             // type of the first document
     short dimKind = 0;              // its kind (1 2D, 2 raster, 3 office, 4 3D, 5 facet)
