@@ -37,7 +37,8 @@ void BM_DrawLinesOpenGL(benchmark::State& state) {
     DrawLines(state, 1);
 }
 
-BENCHMARK(BM_DrawLinesGdi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLinesOpenGL)->Unit(benchmark::kMillisecond);
+// Real time: OpenGL rasterises on the driver's own threads.
+BENCHMARK(BM_DrawLinesGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLinesOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
