@@ -4,16 +4,19 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <string>
 
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
 #include "corvane/VgGVariable.h"
 
-#include "VgDrawPass.h"
+#include "VcModelDraw.h"
 #include "VgGLContext.h"
+#include "VgHandOver.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ VcGL::VcGL() {
 }
 
 VcGL::~VcGL() {
+    // A pass still running would go on drawing through this context.
+    KillDrawThread();
     ExitGL();
     PrintEnd();
     FreeMemoryBitmap();
@@ -351,9 +356,14 @@ short VcGL::SetTransValue(float value) {
 
 // ---- view commands ----------------------------------------------------------
 
+void VcGL::DrawOwnModel() {
+    if (model && model->gl == this)
+        VgDrawPassProc(model);
+}
+
 void VcGL::Redraw(short threaded) {
     if (model)
-        vgdraw::DrawModel(model, threaded);
+        model->Draw(threaded);
 }
 
 short VcGL::ZoomFit(short redraw) {
@@ -525,11 +535,11 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
         dvp::DvDC* own = hdc;
         hdc = memDC;
         if (current)
-            vgdraw::DrawPass(this);
+            DrawOwnModel();
         hdc = own;
     } else {
         if (current)
-            vgdraw::DrawPass(this);
+            DrawOwnModel();
         if (outputKind == 2 || outputKind == 3)
             dc->StretchImage(0, 0, view.WIDTH, view.HEIGHT, dibBitmap, 0, 0, dibBitmap->Width(),
                              dibBitmap->Height());
@@ -537,7 +547,8 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
             dc->BitBlt(0, 0, dibBitmap->Width(), dibBitmap->Height(), memDC, 0, 0);
     }
     ReleaseCurrent();
-    vgdraw::DrawMarkup(model, this);
+    if (model && model->markup)
+        model->markup->Draw(this);
     view = savedParams;
     drawBuffer = savedBuffer;
     showAxes = savedAxes;
@@ -585,9 +596,17 @@ short VcGL::PrintpWndSet(void* progress, void* status, void* output) {
     return 0;
 }
 
+// On the draw thread the program's callbacks run later on the
+// user-interface thread, with copies of the texts (VgDrawThread.h).
+
 short VcGL::PrintTitleOnProgressDlg(VcString& text, int32_t value) {
     if (!titleCallback)
         return 1;
+    if (vgt::MustHandOver()) {
+        vgt::HandOver([f = titleCallback, h = progressHandle, copy = VcString(text),
+                       value]() mutable { f(h, copy, value); });
+        return 0;
+    }
     titleCallback(progressHandle, text, value);
     return 0;
 }
@@ -595,6 +614,12 @@ short VcGL::PrintTitleOnProgressDlg(VcString& text, int32_t value) {
 short VcGL::PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int32_t d) {
     if (!progressCallback)
         return 1;
+    if (vgt::MustHandOver()) {
+        vgt::HandOver([f = progressCallback, h = progressHandle, mode, a, b, c, d] {
+            f(h, mode, a, b, c, d);
+        });
+        return 0;
+    }
     progressCallback(progressHandle, mode, a, b, c, d);
     return 0;
 }
@@ -602,6 +627,14 @@ short VcGL::PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int3
 short VcGL::PrintOnStatusBar(int pane, VcString& text) {
     if (!statusCallback)
         return 1;
+    if (vgt::MustHandOver()) {
+        const char* chars = text.GetString();
+        vgt::HandOver([f = statusCallback, h = statusHandle, pane, null = chars == nullptr,
+                       copy = std::string(chars ? chars : "")] {
+            f(pane, null ? nullptr : copy.c_str(), h);
+        });
+        return 0;
+    }
     statusCallback(pane, text.GetString(), statusHandle);
     return 0;
 }
@@ -610,6 +643,14 @@ short VcGL::PrintOnOutPutWnd(VcString& text, short kind, int32_t a, int32_t b, c
                              const char* s2) {
     if (!outputCallback)
         return 1;
+    if (vgt::MustHandOver()) {
+        vgt::HandOver([f = outputCallback, h = outputHandle, copy = VcString(text), kind, a, b,
+                       n1 = s1 == nullptr, t1 = std::string(s1 ? s1 : ""), n2 = s2 == nullptr,
+                       t2 = std::string(s2 ? s2 : "")]() mutable {
+            f(h, copy, kind, a, b, n1 ? nullptr : t1.c_str(), n2 ? nullptr : t2.c_str());
+        });
+        return 0;
+    }
     outputCallback(outputHandle, text, kind, a, b, s1, s2);
     return 0;
 }

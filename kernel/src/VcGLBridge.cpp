@@ -40,9 +40,16 @@ double ModelToDeviceLength(VcGL* gl, double length) {
     gl->view.VDL2DL(length, &pixels);
     return pixels;
 }
-// Names matter only to selection passes, which come with picking.
-void LoadPushName(VcGL*, uint32_t) {}
-void PopName(VcGL*) {}
+void LoadPushName(VcGL* gl, uint32_t name) {
+    if (!gl)
+        return;
+    gl->VcglLoadName(name);
+    gl->VcglPushName(name);
+}
+void PopName(VcGL* gl) {
+    if (gl)
+        gl->VcglPopName();
+}
 
 short BoxInWindow2D(VcGL* gl, const VcPoint2D& min, const VcPoint2D& max) {
     if (!gl)
@@ -160,10 +167,12 @@ bool ModelPage(VcGL* gl, unsigned* page) {
     *page = gl->model->curPage;
     return true;
 }
-// The draw thread comes later; until then the picture is only marked stale.
+// The picture is stale even when there is nothing to draw it on yet.
 void Redraw(VcModel& model) {
-    if (model.gl)
-        model.gl->imageValid = 0;
+    if (!model.gl)
+        return;
+    model.gl->imageValid = 0;
+    model.Draw(1);
 }
 bool GetUndoView(VcGL* gl, VS_UNDO_VIEW* view) {
     if (!gl || !view)

@@ -3,8 +3,8 @@
 // view parameters and the markup database, gathered in one place. Without a
 // context (null) they answer as a model that has no view: no pass is running
 // and nothing asks to stop, pens and reports go nowhere and every entity lies
-// in the window. Selection names and the saved-view records are not there
-// yet: those calls do nothing.
+// in the window. The saved-view records are not there yet: those calls do
+// nothing.
 #include <cstdint>
 
 class VcGL;
@@ -40,7 +40,7 @@ short Progress(VcGL* gl, short mode, int32_t a, int32_t b, int32_t c, int32_t d)
 // Stops a running draw (KillDrawThread).
 void StopDraw(VcGL* gl);
 // Releases the OpenGL state and resets the display flags of an emptied
-// model, and closes its last draw thread.
+// model.
 void ReleaseAfterEmpty(VcModel& model);
 void DeleteAllMarkup(VcModel& model);
 void DeleteSavedViews(VcList& views);
@@ -72,7 +72,7 @@ short MarkupMode(VcGL* gl);
 short SwapDisplayType(VcGL* gl, short type);
 // The current page of the context's model; false when there is none.
 bool ModelPage(VcGL* gl, unsigned* page);
-// The model drawn again on the draw thread.
+// The picture marked stale and the model drawn again (VcModel::Draw(1)).
 void Redraw(VcModel& model);
 // The view parameters an undone view step restores; false without a
 // context.

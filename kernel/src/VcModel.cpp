@@ -16,6 +16,7 @@
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
+#include "VcModelDraw.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ bool IsShadedKind(VcFile* doc) {
 VcModel::VcModel() : markup(new VcMarkupDB) {}
 
 VcModel::~VcModel() {
+    VgCloseDrawThread(*this);
     if (compareMode == 0)
         RemoveAllFile();
     files.RemoveAll();
@@ -150,13 +152,13 @@ VcModel::~VcModel() {
 }
 
 short VcModel::RemoveAllFile() {
+    VgCloseDrawThread(*this);
     vgl::StopDraw(gl);
     vgl::DeleteAllMarkup(*this);
     ForEachFile(files, [](VcFile* doc) { delete doc; });
     files.RemoveAll();
     mbox.InitValue();
     vgl::ReleaseAfterEmpty(*this);
-    drawThread = nullptr;
     compareMode = 0;
     pageCount = 1;
     curPage = 1;

@@ -9,7 +9,9 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvResource.h"
 
+#include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
+#include "VgHandOver.h"
 #include "VgResource.h"
 
 VgAfxMessageBoxFuncType VgAfxMessageBoxFunc = nullptr;
@@ -59,6 +61,9 @@ unsigned int VgMessageBox(char* text) {
 }
 
 int VgAfxMessageBox(const char* text, unsigned int type) {
+    // The draw thread never waits for the user-interface thread.
+    if (VgOnDrawThread())
+        return vgt::MessageFromDrawThread(text, type);
     if (!VgAfxMessageBoxFunc)
         return 0;
     return VgAfxMessageBoxFunc(text, 0, type);

@@ -48,6 +48,7 @@ struct DvLogFont;
 class VcModel;
 class VcFile;
 class VcEntity;
+class VcList;
 class VgGLContext;
 class VgGLTarget;
 
@@ -193,7 +194,12 @@ public:
     short InitTransparency();
     short EndTransparency();
 
-    // ---- the draw thread ----
+    // ---- the draw thread (VcModel::Draw starts it) ----
+    // "done" is set while no pass runs; a pass polls "abort" before each
+    // document and entity. Views call WaitUntilDrawThread before they change
+    // the model and KillDrawThread before they resize, close or draw again;
+    // both return at once when no pass runs. Neither may be called on the
+    // draw thread itself.
     // Sets abort, waits for done, clears abort.
     short KillDrawThread();
     // Waits for done, clears abort.
@@ -232,7 +238,9 @@ public:
     // width x height; 1 when hdc has no picture to copy.
     short WriteCurrentToDIB(int width, int height);
 
-    // ---- reports: 1 when the host installed no callback ----
+    // ---- reports: 1 when the host installed no callback. On the draw
+    // thread the callbacks are handed to the user-interface thread when the
+    // program installed its hand-over (VgDrawThread.h) ----
     short PrintpWndSet(void* progress, void* status, void* output);
     short PrintTitleOnProgressDlg(VcString& text, int32_t value);
     short PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int32_t d);
@@ -301,6 +309,65 @@ public:
     // 0 and the clipped segment when visible, 1 (and a zeroed out) when not.
     short ClipRectangle(VcPoint2D* p1, VcPoint2D* p2, VS_LINE* out);
 
+    // ---- picking: OpenGL selection passes on the calling thread, which
+    // makes the OpenGL context current itself (no pass may be running).
+    // Device points have y downward. A hit record is: name count, minimum
+    // and maximum depth, then the names from the bottom of the stack up ----
+    // Switches to OpenGL (displayType 3), starts a pass (InitDisplay) and a
+    // selection into buffer (size 32-bit words) with the pick matrix around
+    // p1-p2 (the pickAperture square when they are equal) and 0xFFFFFFFF on
+    // the name stack. 0.
+    int InitDisplayForPicking(int size, unsigned* buffer, VcPoint2D p1, VcPoint2D p2);
+    // The entity drawn into the selection buffer: the number of hit records,
+    // negative when the buffer was too small, 0 without an OpenGL context.
+    // displayType is kept and the OpenGL context released.
+    int DrawForPicking(VcEntity* entity, int size, unsigned* buffer, VcPoint2D* p1, VcPoint2D* p2);
+    // The nearest hit: the first record whose minimum depth is below all
+    // others' and below 0xEE6B27FF. Its second name (0 for none, or when it
+    // has fewer than two names); or its first and second names (both 0 for
+    // none), result 0. A negative hit count holds no records.
+    unsigned GetZMinParentIDfromSelBuf(int hits, unsigned* buffer);
+    short GetZMinParentIDfromSelBuf(int hits, unsigned* buffer, unsigned* first, unsigned* second);
+    // The name stack; nothing while no OpenGL context is current here.
+    short VcglLoadName(unsigned name);
+    short VcglPushName(unsigned name);
+    short VcglPopName();
+    // Point picks, by mode (1 the point under the cursor, 2 the nearer end,
+    // 3 and 4 the middle, 5 as 2 or a mesh vertex, 6 the mesh edge, 7 the
+    // triangle, 8 the radius of a mesh edge's circle). 0 when the pick
+    // succeeds, 1 when nothing lies under the cursor or no OpenGL context
+    // can be made current; out (three points) is then left as it was,
+    // except that the triangle picks may already hold the triangle.
+    // The polyline segment under the cursor; out[0] by mode.
+    short PickPointFromPoly(short mode, VcPoint2D* p, VS_3DPOLYLINE poly, VcPoint3D out[]);
+    // The edge a-b halved toward the cursor; a and b may point into out.
+    short PickPointOnEdge(short mode, VcPoint2D* p, VcPoint3D* a, VcPoint3D* b, VcPoint3D out[]);
+    // Triangle sets of one mesh: a list of VcFacetSource*.
+    // The triangle under the cursor into out[0..2], then by mode.
+    short PickFacetTri(short mode, VcPoint2D* p, VcList* sets, VcPoint3D out[]);
+    // The vertex under the cursor into out[0].
+    short PickFacetVtx(short mode, VcPoint2D* p, VcList* sets, VcPoint3D out[]);
+    // The picked facet edge in out[0] and out[1] and the centre of the
+    // circular edge through it in out[2].
+    short PickFacetRad(short mode, VcPoint2D* p, VcList* sets, VcPoint3D out[]);
+    // Reorders the triangle so that its edge under the cursor comes first.
+    short PickFacetEdge(VcPoint2D* p, VcPoint3D tri[]);
+    // The corners joined to a by a facet, other than b: (set, facet, corner)
+    // into found (three ints each) and the positions into pts, when not
+    // null. The number of them (a corner of several facets counts for each).
+    int GetConnectedPts(VcList* sets, VcPoint3D a, VcPoint3D b, int* found, VcPoint3D pts[]);
+    // The circle through C1, B, A, C2 with A = io[0], B = io[1], the C1
+    // (joined to B) in pts[0..n1) and the C2 (joined to A) in
+    // pts[n1..n1+n2): its centre into io[2], 0; 1 when no pair fits.
+    short CalcRadPt(VcList* sets, int n1, int* found1, int n2, int* found2, VcPoint3D pts[],
+                    VcPoint3D io[]);
+    // The centre of the circle through three points in the plane of the
+    // normal; (0, 0, 0) when the points lie on one line.
+    VcPoint3D GetCpFrom3Pt(VcPoint3D p1, VcPoint3D p2, VcPoint3D p3, VcPoint3D normal);
+    // Where the lines p1 + t d1 and p2 + s d2 meet; 1 for parallel lines
+    // (out unchanged).
+    short XLineLine(VcPoint3D p1, VcPoint3D d1, VcPoint3D p2, VcPoint3D d2, VcPoint3D* out);
+
     // ---- the work plane ----
     // The work plane through p parallel to the screen.
     short SetParallWorkPlaneByPoint(VcPoint3D& p);
@@ -334,7 +401,18 @@ private:
     void DrawBoxQuads(const VcPoint3D& lo, const VcPoint3D& hi);
     // Redraws the model after a view command.
     void Redraw(short threaded);
+    // The pass body over the model, in line (printing through the bitmap).
+    void DrawOwnModel();
     // Frees the printing bitmap and its DC.
     void FreeMemoryBitmap();
     void MakeDefaultWorkPlane();
+    // A selection pass of a point pick around p on the window's OpenGL
+    // context; false when it cannot be made current.
+    bool BeginPointPick(int size, unsigned* buffer, VcPoint2D p);
+    // Back to rendering: the hit count; the context released.
+    int EndPointPick();
+    // True while this context's OpenGL context is current here.
+    bool GlCurrent() const;
+    // The diagonal of the view's model box: the scale of the mesh tolerances.
+    double ModelDiagonal() const;
 };

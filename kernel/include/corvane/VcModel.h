@@ -19,6 +19,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcList.h"
 #include "corvane/VcMinMax.h"
+#include "corvane/VcPoint2D.h"
 #include "corvane/VcString.h"
 #include "corvane/VcTMat.h"
 #include "corvane/corvane_export.h"
@@ -103,12 +104,42 @@ public:
     // path.
     short ExportToDVM(char* path);
 
+    // ---- drawing ----
+    // A drawing pass of the documents, then the markup, through the context.
+    // Stops the running pass first (KillDrawThread) and closes its thread.
+    // The pass runs on a thread of its own when `threaded` asks for one and
+    // the output is not an off-screen image (outputKind 3): 2 always; 1 when
+    // the first document may be drawn on a thread (its threadedDraw byte),
+    // the context's syncDraw is 0 and no compare mode is on. Draw then
+    // returns at once with "done" clear; the pass sets it as its last act.
+    // Otherwise the pass runs in line. When the system gives no thread, the
+    // pass runs in line too, so "done" is set all the same. 1 without a
+    // context or without a device context (nothing drawn); else 0. Media and
+    // browser documents (types 49, 66) draw nothing, nor do documents shown
+    // in windows of their own (types 32, 60) on the screen without markup.
+    short Draw(short threaded);
+    // The opaque documents, polling "abort" before each; 0.
+    short DrawOrigin();
+    // The transparent documents with blending, polling "abort" before each
+    // document; 0.
+    short DrawTransparency();
+    // The two documents of a compare view, each in its compare colour; 0.
+    short DrawCompareMode();
+    // The shown opaque documents drawn into the selection buffer (size
+    // 32-bit words) around p1-p2 (device points; the pick square when
+    // equal), each under its id on the name stack and each entity under its
+    // own below it. The number of hit records, negative when the buffer was
+    // too small; 0 when no OpenGL context can be made.
+    int DrawForPicking(VcGL* gl, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2D p2);
+    // The same with the markup database in place of the documents.
+    int DrawMarkupForPicking(VcGL* gl, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2D p2);
+
     void* hWnd = nullptr;    // window of the view, for plug-ins with windows
     uint32_t nextFileId = 1; // id of the next appended document
     VcGL* gl = nullptr;      // the view's rendering context; not owned
     VcMinMax mbox;
     VcTMat tmat;
-    void* drawThread = nullptr; // the last draw thread, null when none
+    void* drawThread = nullptr; // the last draw thread until closed, null when none
     float viewValue = 1.0f;
     short setupKind = 0;  // 3: the frame runs the view's 3D set-up, 2: 2D
     short listedFlag = 0; // 1 once the file pane lists the model
@@ -119,9 +150,9 @@ public:
     int32_t viewWord = 0;
     short viewShorts[6] = {};
     char path[256] = {};
-    short compareMode = 0; // 0 none; 1, 2, 3 compare drawings; 4 as 0
-    VcList views;          // saved views, owned
-    VcList files;          // of VcFile*, in load order; owned
+    short compareMode = 0;          // 0 none; 1, 2, 3 compare drawings; 4 as 0
+    VcList views;                   // saved views, owned
+    VcList files;                   // of VcFile*, in load order; owned
     VcMarkupDB* markup = nullptr;   // made by the constructor; owned
     VcUndoList* undoList = nullptr; // created and owned by the view
     short fileType = 0;             // type of the first document

@@ -25,7 +25,8 @@ CORVANE_EXPORT unsigned int VgMessageBox(unsigned int id);
 // "Null string Inputed.!!!\n" to the debugger output and gives 1.
 CORVANE_EXPORT unsigned int VgMessageBox(char* text);
 // The installed function's answer for (text, 0, type); 0 when none is
-// installed.
+// installed. On the draw thread the box is handed to the user-interface
+// thread and the answer is 0 (VgDrawThread.h).
 CORVANE_EXPORT int VgAfxMessageBox(const char* text, unsigned int type);
 // A copy (free it with free) of resource string `id` (up to 255
 // characters); null when the number has no string.

@@ -1,0 +1,12 @@
+#pragma once
+// The model's drawing pass as a plain thread procedure: the draw thread runs
+// it with the model as its argument, and VcModel::Draw and printing call it
+// directly for a pass in line. Sets the context's "done" event as its last
+// act. 0.
+#include <cstdint>
+
+class VcModel;
+
+uint32_t VgDrawPassProc(void* model);
+// Stops the model's pass and closes its last draw thread.
+void VgCloseDrawThread(VcModel& model);
