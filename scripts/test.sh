@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up the machine, builds everything and runs every test; then runs the
 # tests of the core libraries again under AddressSanitizer and LeakSanitizer,
-# in a build folder of their own that holds only what those tests need.
+# and the draw thread's tests under ThreadSanitizer, each in a build folder of
+# its own that holds only what those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -15,3 +16,19 @@ SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|tessaline|flatwork)$"
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -L "$SAN_LABELS" -j "$(nproc)" --output-on-failure --timeout 600
+
+# The draw thread's protocol under ThreadSanitizer: only the kernel's tests
+# are built, and only its threading tests run (Mesa and Qt are not built with
+# the sanitizer, so the tests that draw through them stay out).
+cmake -S . -B build-tsan -G Ninja -DDV_TSAN=ON -DDV_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target corvane_tests
+# The sanitizer's fixed shadow layout does not fit every kernel's randomised
+# mappings: run without randomisation where the system allows it.
+NORANDOM=""
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    NORANDOM="setarch $(uname -m) -R"
+fi
+# shellcheck disable=SC2086
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    $NORANDOM ctest --test-dir build-tsan -R '^(DrawThread|DrawHandOver)\.' -j "$(nproc)" \
+    --output-on-failure --timeout 600

@@ -44,6 +44,8 @@ VcGL::VcGL() {
 VcGL::~VcGL() {
     // A pass still running would go on drawing through this context.
     KillDrawThread();
+    if (model && model->gl == this)
+        model->gl = nullptr;
     ExitGL();
     PrintEnd();
     FreeMemoryBitmap();

@@ -108,6 +108,19 @@ bool FacetCorners(const VcFacetSource& set, unsigned facet, VcPoint3D p[3], VcPo
     return true;
 }
 
+// Every facet of every set whose corners lie in its set: f(set number,
+// facet number, positions, normals).
+template <typename F> void ForEachFacet(const VcList* sets, F f) {
+    ForEachSet(sets, [&](unsigned s, const VcFacetSource& set) {
+        const unsigned count = set.FacetCount();
+        for (unsigned i = 0; i < count; ++i) {
+            VcPoint3D pos[3], normal[3];
+            if (FacetCorners(set, i, pos, normal))
+                f(s, i, pos, normal);
+        }
+    });
+}
+
 bool Close(const VcPoint3D& a, const VcPoint3D& b, double tol) {
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
            std::fabs(a.z - b.z) <= tol;
@@ -315,23 +328,17 @@ short VcGL::PickFacetTri(short mode, VcPoint2D* p, VcList* sets, VcPoint3D out[]
     // Filled triangles are hit inside, not only on their edges.
     if (filled)
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    ForEachSet(sets, [&](unsigned s, const VcFacetSource& set) {
-        const unsigned count = set.FacetCount();
-        for (unsigned f = 0; f < count; ++f) {
-            VcPoint3D pos[3], normal[3];
-            if (!FacetCorners(set, f, pos, normal))
-                continue;
-            glLoadName(s);
-            glPushName(f);
-            glBegin(filled ? GL_TRIANGLES : GL_LINE_LOOP);
-            for (int k = 0; k < 3; ++k) {
-                if (filled)
-                    glNormal3d(normal[k].x, normal[k].y, normal[k].z);
-                Vertex(pos[k]);
-            }
-            glEnd();
-            glPopName();
+    ForEachFacet(sets, [&](unsigned s, unsigned f, const VcPoint3D* pos, const VcPoint3D* normal) {
+        glLoadName(s);
+        glPushName(f);
+        glBegin(filled ? GL_TRIANGLES : GL_LINE_LOOP);
+        for (int k = 0; k < 3; ++k) {
+            if (filled)
+                glNormal3d(normal[k].x, normal[k].y, normal[k].z);
+            Vertex(pos[k]);
         }
+        glEnd();
+        glPopName();
     });
     glPolygonMode(GL_FRONT, GLenum(polygonMode[0]));
     glPolygonMode(GL_BACK, GLenum(polygonMode[1]));
@@ -428,29 +435,23 @@ short VcGL::PickFacetRad(short, VcPoint2D* p, VcList* sets, VcPoint3D out[]) {
 int VcGL::GetConnectedPts(VcList* sets, VcPoint3D a, VcPoint3D b, int* found, VcPoint3D pts[]) {
     const double tol = kTiny * ModelDiagonal();
     int n = 0;
-    ForEachSet(sets, [&](unsigned s, const VcFacetSource& set) {
-        const unsigned count = set.FacetCount();
-        for (unsigned f = 0; f < count; ++f) {
-            VcPoint3D pos[3], normal[3];
-            if (!FacetCorners(set, f, pos, normal))
+    ForEachFacet(sets, [&](unsigned s, unsigned f, const VcPoint3D* pos, const VcPoint3D*) {
+        for (int k = 0; k < 3; ++k) {
+            if (!Close(pos[k], a, tol))
                 continue;
-            for (int k = 0; k < 3; ++k) {
-                if (!Close(pos[k], a, tol))
+            for (int j = 0; j < 3; ++j) {
+                if (j == k || Close(pos[j], b, tol))
                     continue;
-                for (int j = 0; j < 3; ++j) {
-                    if (j == k || Close(pos[j], b, tol))
-                        continue;
-                    if (found) {
-                        found[3 * n] = int(s);
-                        found[3 * n + 1] = int(f);
-                        found[3 * n + 2] = j;
-                    }
-                    if (pts)
-                        pts[n] = pos[j];
-                    ++n;
+                if (found) {
+                    found[3 * n] = int(s);
+                    found[3 * n + 1] = int(f);
+                    found[3 * n + 2] = j;
                 }
-                break;
+                if (pts)
+                    pts[n] = pos[j];
+                ++n;
             }
+            return;
         }
     });
     return n;

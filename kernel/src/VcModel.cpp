@@ -142,7 +142,7 @@ bool IsShadedKind(VcFile* doc) {
 VcModel::VcModel() : markup(new VcMarkupDB) {}
 
 VcModel::~VcModel() {
-    VgCloseDrawThread(*this);
+    VgModelGone(*this);
     if (compareMode == 0)
         RemoveAllFile();
     files.RemoveAll();

@@ -127,21 +127,33 @@ void VgCloseDrawThread(VcModel& model) {
     model.drawThread = nullptr;
 }
 
+void VgModelGone(VcModel& model) {
+    VgCloseDrawThread(model);
+    if (model.gl && model.gl->model == &model)
+        model.gl->model = nullptr;
+}
+
 short VcModel::Draw(short threaded) {
     if (!gl || !gl->GetHDC())
         return 1;
     if (fileType == 49 || fileType == 66)
         return 0;
-    const bool screen = gl->outputKind != 2 && gl->outputKind != 3;
-    if (vgGVariable.conference && gl->displayType == 1 && screen)
-        FrameConferenceView(gl);
+    const bool frame = vgGVariable.conference && gl->displayType == 1 && gl->outputKind != 2 &&
+                       gl->outputKind != 3;
     // These documents show in windows of their own, which their plug-ins
     // manage; with markup, or on paper, they are drawn like any other.
-    if ((fileType == 60 || fileType == 32) && gl->markupMode == 0 && gl->outputKind == 1)
+    if ((fileType == 60 || fileType == 32) && gl->markupMode == 0 && gl->outputKind == 1) {
+        // One thread draws on a device context at a time: a pass of this
+        // view with markup may still run.
+        if (frame && dvp::DvWaitForEvent(gl->doneEvent, 0) == dvp::DV_WAIT_OBJECT_0)
+            FrameConferenceView(gl);
         return 0;
+    }
     gl->KillDrawThread();
     vgt::CloseThread(drawThread);
     drawThread = nullptr;
+    if (frame)
+        FrameConferenceView(gl);
 
     if (gl->outputKind == 1) {
         VcWindowControl& v = gl->view;

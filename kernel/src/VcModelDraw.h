@@ -10,3 +10,6 @@ class VcModel;
 uint32_t VgDrawPassProc(void* model);
 // Stops the model's pass and closes its last draw thread.
 void VgCloseDrawThread(VcModel& model);
+// The model is going: VgCloseDrawThread, and its context no longer points
+// at it (whichever of model and context goes first detaches the other).
+void VgModelGone(VcModel& model);

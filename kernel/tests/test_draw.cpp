@@ -5,9 +5,11 @@
 #include "test_draw_support.h"
 
 // Fontconfig keeps its caches for the life of the process; text drawing
-// starts it, and LeakSanitizer would count its caches as leaks.
+// starts it, and LeakSanitizer would count its caches as leaks. Mesa's
+// driver leaks the selection stage of every context that picked (a
+// selection pass alone in a bare EGL program shows the same).
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:_dri.so\n";
 }
 
 namespace {

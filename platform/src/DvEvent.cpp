@@ -30,10 +30,11 @@ bool DvCloseEvent(DvEvent event) {
 bool DvSetEvent(DvEvent event) {
     if (!event)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(event->mutex);
-        event->signalled = true;
-    }
+    // Notified under the lock: a waiter that wakes may close the event at
+    // once (a finished draw thread's "done"), so nothing may touch it after
+    // the lock is released.
+    std::lock_guard<std::mutex> lock(event->mutex);
+    event->signalled = true;
     if (event->manual)
         event->changed.notify_all();
     else

@@ -90,7 +90,11 @@ int DrawCommand(int argc, char** argv) {
     dvp::DvImage image(width, height);
     std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
     gl.SetHDC(dc.get());
-    gl.ZoomFit(1);
+    gl.ZoomFit(0);
+    // As a view draws: on the draw thread, the picture ready once "done" is
+    // set. Messages of the pass go to stderr.
+    model.Draw(2);
+    gl.WaitUntilDrawThread();
     gl.SetHDC(nullptr);
     if (gl.displayType != 2 && !gl.hglrc) {
         std::fprintf(stderr, "dvhost: no OpenGL context on this machine\n");
