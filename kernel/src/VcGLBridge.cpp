@@ -1,62 +1,199 @@
 #include "VcGLBridge.h"
 
+#include <cmath>
+
+#include "corvane/VcGL.h"
 #include "corvane/VcList.h"
+#include "corvane/VcMarkupDB.h"
+#include "corvane/VcModel.h"
+#include "corvane/VcUndoList.h"
 
 namespace vgl {
 
-bool TransparentPass(VcGL*) {
-    return false;
+bool TransparentPass(VcGL* gl) {
+    return gl && gl->transparentPass != 0;
 }
-float Alpha(VcGL*) {
-    return 1.0f;
+// The opacity a document hands to its entities and groups to their
+// children's pens inside the transparent pass.
+float Alpha(VcGL* gl) {
+    return gl ? gl->GetTransValue() : 1.0f;
 }
-void SetAlpha(VcGL*, float) {}
-bool AbortRequested(VcGL*) {
-    return false;
+void SetAlpha(VcGL* gl, float alpha) {
+    if (gl)
+        gl->SetTransValue(alpha);
 }
-void SettingPen(VcGL*, short, int, uint32_t) {}
-void SettingPen(VcGL*, short, int, uint32_t, float) {}
-double ModelToDeviceLength(VcGL*, double length) {
-    return length;
+bool AbortRequested(VcGL* gl) {
+    return gl && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
 }
+void SettingPen(VcGL* gl, short lineType, int width, uint32_t color) {
+    if (gl)
+        gl->SettingPen(lineType, width, color);
+}
+void SettingPen(VcGL* gl, short lineType, int width, uint32_t color, float alpha) {
+    if (gl)
+        gl->SettingPen(lineType, width, color, alpha);
+}
+double ModelToDeviceLength(VcGL* gl, double length) {
+    if (!gl)
+        return length;
+    int pixels = 0;
+    gl->view.VDL2DL(length, &pixels);
+    return pixels;
+}
+// Names matter only to selection passes, which come with picking.
 void LoadPushName(VcGL*, uint32_t) {}
 void PopName(VcGL*) {}
-short BoxInWindow2D(VcGL*, const VcPoint2D&, const VcPoint2D&) {
-    return 1;
-}
-short BoxInWindow3D(VcGL*, const VcMinMax&) {
-    return 1;
-}
-short ProgressTitle(VcGL*, const char*, int32_t) {
-    return 1;
-}
-short Progress(VcGL*, short, int32_t, int32_t, int32_t, int32_t) {
-    return 1;
+
+short BoxInWindow2D(VcGL* gl, const VcPoint2D& min, const VcPoint2D& max) {
+    if (!gl)
+        return 1;
+    VcPoint2D lo = min, hi = max, a, b;
+    gl->view.GC2DC(lo, &a);
+    gl->view.GC2DC(hi, &b);
+    const double x0 = std::fmin(a.x, b.x), x1 = std::fmax(a.x, b.x);
+    const double y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+    return x0 <= gl->view.WIDTH && x1 >= 0.0 && y0 <= gl->view.HEIGHT && y1 >= 0.0 ? 1 : 0;
 }
 
-void StopDraw(VcGL*) {}
-void ReleaseAfterEmpty(VcModel&) {}
-void DeleteAllMarkup(VcModel&) {}
+short BoxInWindow3D(VcGL* gl, const VcMinMax& box) {
+    if (!gl)
+        return 1;
+    VcWindowControl& v = gl->view;
+    VcPoint3D centre = box.GetCenter();
+    VcPoint2D c = v.GC2DC(centre);
+    double r = (box.max - box.min).GetLength() / 2.0 * v.INITSCALE / v.SCALE;
+    // Far-off or huge boxes stay in range of the integers they are cut to.
+    auto cut = [](double d) { return d > 1e9 ? 1e9 : d < -1e9 ? -1e9 : std::trunc(d); };
+    const double cx = cut(c.x), cy = cut(c.y), rad = cut(r);
+    return cx - rad <= v.WIDTH && cx + rad >= 0.0 && cy - rad <= v.HEIGHT && cy + rad >= 0.0 ? 1
+                                                                                             : 0;
+}
+
+short ProgressTitle(VcGL* gl, const char* text, int32_t n) {
+    if (!gl)
+        return 1;
+    VcString title(text ? text : "");
+    return gl->PrintTitleOnProgressDlg(title, n);
+}
+short Progress(VcGL* gl, short mode, int32_t a, int32_t b, int32_t c, int32_t d) {
+    return gl ? gl->PrintOnProgressDlg(mode, a, b, c, d) : 1;
+}
+
+void StopDraw(VcGL* gl) {
+    if (gl)
+        gl->KillDrawThread();
+}
+void ReleaseAfterEmpty(VcModel& model) {
+    if (!model.gl)
+        return;
+    model.gl->ExitGL();
+    model.gl->InitDisplayFlag();
+}
+// The saved-view records come later.
 void DeleteSavedViews(VcList& views) {
     views.RemoveAll();
 }
-void AddMarkupBox(VcModel&, unsigned, VcMinMax&) {}
-bool TakeBoxDirty(VcGL*) {
-    return false;
+
+bool TakeBoxDirty(VcGL* gl) {
+    if (!gl || !gl->boxDirty)
+        return false;
+    gl->boxDirty = 0;
+    return true;
 }
-bool ViewBox(VcGL*, VcMinMax*) {
-    return false;
+bool ViewBox(VcGL* gl, VcMinMax* box) {
+    if (!gl || !box)
+        return false;
+    box->min = gl->view.BOXMIN;
+    box->max = gl->view.BOXMAX;
+    return true;
 }
-int RenderMode(VcGL*) {
-    return 0;
+int RenderMode(VcGL* gl) {
+    return gl ? gl->renderMode : 0;
 }
-double DrawTolerance(VcGL*) {
-    return 0.1;
+double DrawTolerance(VcGL* gl) {
+    return gl ? gl->GetCurWinDrawTol() : 0.1;
 }
-void SetShaded(VcGL*) {}
-void SetUpView(VcGL*, const VcMinMax&, short, short) {}
-void InitView(VcGL*, const VcMinMax&) {}
-void Rotate(VcGL*, double) {}
-void FinishLoad(VcGL*, bool, uint32_t) {}
+void SetShaded(VcGL* gl) {
+    if (gl)
+        gl->renderMode = 3;
+}
+void SetUpView(VcGL* gl, const VcMinMax& box, short displayType, short shadeFlag) {
+    if (!gl)
+        return;
+    gl->view.InitData(box);
+    if (gl->workPlane)
+        gl->workPlane->ORIGIN = box.min;
+    gl->displayType = displayType;
+    gl->shadeFlag = shadeFlag;
+}
+void InitView(VcGL* gl, const VcMinMax& box) {
+    if (gl)
+        gl->view.InitData(box);
+}
+void Rotate(VcGL* gl, double degrees) {
+    if (gl)
+        gl->Rotate(static_cast<int>(std::lround(degrees)));
+}
+void FinishLoad(VcGL* gl, bool clearStatus, uint32_t backColor) {
+    if (!gl)
+        return;
+    if (clearStatus) {
+        VcString empty("");
+        gl->PrintOnStatusBar(3, empty);
+    }
+    gl->backColor = backColor;
+}
+
+short MarkupMode(VcGL* gl) {
+    return gl ? gl->markupMode : 0;
+}
+short SwapDisplayType(VcGL* gl, short type) {
+    if (!gl)
+        return 0;
+    short was = gl->displayType;
+    gl->displayType = type;
+    return was;
+}
+bool ModelPage(VcGL* gl, unsigned* page) {
+    if (!gl || !gl->model)
+        return false;
+    *page = gl->model->curPage;
+    return true;
+}
+// The draw thread comes later; until then the picture is only marked stale.
+void Redraw(VcModel& model) {
+    if (model.gl)
+        model.gl->imageValid = 0;
+}
+bool GetUndoView(VcGL* gl, VS_UNDO_VIEW* view) {
+    if (!gl || !view)
+        return false;
+    view->scale = gl->view.SCALE;
+    view->eye = gl->view.EYE;
+    view->org = gl->view.ORG;
+    view->upVec = gl->view.UPVEC;
+    return true;
+}
+void SetUndoView(VcGL* gl, const VS_UNDO_VIEW& view) {
+    if (!gl)
+        return;
+    gl->view.SCALE = view.scale;
+    gl->view.EYE = view.eye;
+    gl->view.ORG = view.org;
+    gl->view.UPVEC = view.upVec;
+}
+
+// The model's markup database.
+void DeleteAllMarkup(VcModel& model) {
+    if (model.markup)
+        model.markup->DeleteAll();
+}
+void AddMarkupBox(VcModel& model, unsigned page, VcMinMax& box) {
+    if (!model.markup || MarkupMode(model.gl) != 1)
+        return;
+    VcMinMax markupBox;
+    model.markup->GetMBox(&markupBox, static_cast<int>(page));
+    box.AddToMinMax(&markupBox);
+}
 
 } // namespace vgl

@@ -1,10 +1,10 @@
 #pragma once
 // What entities, documents and the model ask of the rendering context, its
-// view parameters and the markup database, gathered in one place. The
-// context comes with the drawing code; until then these answer as a model
-// that has no view: no pass is running and nothing asks to stop, pens,
-// names and reports go nowhere, every entity lies in the window, and the
-// model has no markup or saved views to release.
+// view parameters and the markup database, gathered in one place. Without a
+// context (null) they answer as a model that has no view: no pass is running
+// and nothing asks to stop, pens and reports go nowhere and every entity lies
+// in the window. Selection names and the saved-view records are not there
+// yet: those calls do nothing.
 #include <cstdint>
 
 class VcGL;
@@ -12,6 +12,7 @@ class VcList;
 class VcMinMax;
 class VcModel;
 class VcPoint2D;
+struct VS_UNDO_VIEW;
 
 namespace vgl {
 
@@ -62,5 +63,20 @@ void Rotate(VcGL* gl, double degrees);
 // The last step of a load: status-bar pane 3 cleared when asked, and the
 // background colour.
 void FinishLoad(VcGL* gl, bool clearStatus, uint32_t backColor);
+
+// Markup and the undo list.
+// The context's markupMode: non-zero while markup is shown.
+short MarkupMode(VcGL* gl);
+// Sets the context's display type (2 GDI, 1 OpenGL) and gives the one it
+// had, so the caller can put it back.
+short SwapDisplayType(VcGL* gl, short type);
+// The current page of the context's model; false when there is none.
+bool ModelPage(VcGL* gl, unsigned* page);
+// The model drawn again on the draw thread.
+void Redraw(VcModel& model);
+// The view parameters an undone view step restores; false without a
+// context.
+bool GetUndoView(VcGL* gl, VS_UNDO_VIEW* view);
+void SetUndoView(VcGL* gl, const VS_UNDO_VIEW& view);
 
 } // namespace vgl

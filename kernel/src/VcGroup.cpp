@@ -8,6 +8,7 @@
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
 #include "VgDvmOut.h"
+#include "VgIgesOut.h"
 
 namespace {
 
@@ -254,23 +255,12 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
     const uint32_t firstParam = paramSeq;
     std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 402, static_cast<int>(firstParam), 0, 0,
                  0, 0, 0, 0, status, static_cast<int>(seq));
-    uint32_t lines = 0;
-    std::string line;
-    auto flush = [&] {
-        std::fprintf(param, "%-64s%8dP%7d\n", line.c_str(), static_cast<int>(seq),
-                     static_cast<int>(paramSeq));
-        ++paramSeq;
-        ++lines;
-        line.clear();
-    };
-    for (const std::string& item : items) {
-        if (!line.empty() && line.size() + item.size() > 62)
-            flush();
-        line += item;
-    }
-    flush();
+    VgIgesParamLines lines(param, seq, paramSeq, 62);
+    for (const std::string& item : items)
+        lines.Add(item);
+    lines.EndLine();
     std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 402, 0, VgGetEntColor(this),
-                 static_cast<int>(lines), 7, "GROUP", 0, static_cast<int>(seq + 1));
+                 static_cast<int>(lines.Lines()), 7, "GROUP", 0, static_cast<int>(seq + 1));
     dirSeq += 2;
     return seq;
 }

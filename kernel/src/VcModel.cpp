@@ -10,6 +10,7 @@
 
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcMarkupDB.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -137,7 +138,7 @@ bool IsShadedKind(VcFile* doc) {
 
 } // namespace
 
-VcModel::VcModel() = default;
+VcModel::VcModel() : markup(new VcMarkupDB) {}
 
 VcModel::~VcModel() {
     if (compareMode == 0)
@@ -145,6 +146,7 @@ VcModel::~VcModel() {
     files.RemoveAll();
     vgl::DeleteSavedViews(views);
     views.RemoveAll();
+    delete markup;
 }
 
 short VcModel::RemoveAllFile() {

@@ -2,6 +2,17 @@
 // The commands of the test host, each in its own source file: argv holds the
 // command's own arguments; the result is the process's exit code.
 
+class VcModel;
+
 // dvhost load FILE: loads FILE through the model and prints
 // "result=R documents=N entities=E box=X0 Y0 Z0 X1 Y1 Z1".
 int LoadCommand(int argc, char** argv);
+// dvhost save FILE OUT: loads FILE and writes the model by OUT's extension:
+// .igs or .iges an IGES file, .dvm a dvm file, .dxf the model's section
+// lines. Exit 0 when written; otherwise 1 (2 for wrong use) after a message.
+int SaveCommand(int argc, char** argv);
+
+// True when the file can be opened and read; otherwise says why on stderr.
+bool Readable(const char* path);
+// Loads file into model as the viewer opens files; the load result.
+short LoadModel(const char* file, VcModel& model);

@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -9,25 +8,24 @@
 
 // The file goes the road the viewer's own open takes: its type and plug-in
 // id by detection, then the model's load through the plug-in table.
+short LoadModel(const char* file, VcModel& model) {
+    VcString path(file);
+    short plugin = 0;
+    short type = VgGetFileType(path, &plugin, 0);
+    VcFile* doc = nullptr;
+    unsigned char added = 0;
+    return model.LoadFile(path, type, plugin, &doc, &added, 0);
+}
+
 int LoadCommand(int argc, char** argv) {
     if (argc != 1) {
         std::fprintf(stderr, "usage: dvhost load FILE\n");
         return 2;
     }
-    if (std::FILE* f = std::fopen(argv[0], "rb")) {
-        std::fclose(f);
-    } else {
-        std::fprintf(stderr, "dvhost: cannot open %s: %s\n", argv[0], std::strerror(errno));
+    if (!Readable(argv[0]))
         return 1;
-    }
-    VcString path(argv[0]);
-    short plugin = 0;
-    short type = VgGetFileType(path, &plugin, 0);
-
     VcModel model;
-    VcFile* doc = nullptr;
-    unsigned char added = 0;
-    short result = model.LoadFile(path, type, plugin, &doc, &added, 0);
+    short result = LoadModel(argv[0], model);
 
     long entities = 0;
     unsigned int* pos = model.files.GetHeadPosition();

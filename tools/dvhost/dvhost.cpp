@@ -3,9 +3,16 @@
 //   dvhost type FILE   prints "type=T kind=K plugin=P" (document type, its
 //                      kind and the plug-in id that reads it)
 //   dvhost load FILE   loads FILE through the model (Commands.h)
+//   dvhost save FILE OUT  loads FILE and writes it by OUT's extension
+//
+// Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
+// by the plug-in library LIBRARY of the application directory (a name such
+// as "dvtest_reader.dll"), so a reader can be tried under another id.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
@@ -15,9 +22,12 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: dvhost type|load FILE\n");
+    std::fprintf(stderr, "usage: dvhost [--plugin ID=LIBRARY]... type FILE | load FILE | save "
+                         "FILE OUT\n");
     return 2;
 }
+
+} // namespace
 
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
@@ -35,6 +45,8 @@ bool Readable(const char* path) {
     }
     return true;
 }
+
+namespace {
 
 int TypeCommand(int argc, char** argv) {
     if (argc != 1)
@@ -60,7 +72,23 @@ struct Command {
 constexpr Command kCommands[] = {
     {"type", TypeCommand},
     {"load", LoadCommand},
+    {"save", SaveCommand},
 };
+
+// "ID=LIBRARY": the library's bare file name, found in the application
+// directory as every plug-in is.
+bool AddPlugin(const char* spec) {
+    const char* eq = std::strchr(spec, '=');
+    if (!eq || eq == spec || !eq[1] || std::strchr(eq + 1, '/'))
+        return false;
+    char* end = nullptr;
+    long id = std::strtol(spec, &end, 10);
+    if (end != eq || id < 0 || id > 32767)
+        return false;
+    std::string name(eq + 1);
+    vgGVariable.library.AddDLL(static_cast<short>(id), name.data());
+    return true;
+}
 
 } // namespace
 
@@ -69,8 +97,18 @@ int main(int argc, char** argv) {
         return Usage();
     LoadInitFile(nullptr);
     vgGVariable.messageMode = 1; // no user interface: messages go to stderr
+    int at = 1;
+    while (at + 1 < argc && std::strcmp(argv[at], "--plugin") == 0) {
+        if (!AddPlugin(argv[at + 1])) {
+            std::fprintf(stderr, "dvhost: bad plug-in %s (want ID=LIBRARY)\n", argv[at + 1]);
+            return 2;
+        }
+        at += 2;
+    }
+    if (at >= argc)
+        return Usage();
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[at], c.name) == 0)
+            return c.run(argc - at - 1, argv + at + 1);
     return Usage();
 }

@@ -89,6 +89,20 @@ public:
     // Render mode 1: MakeAproxPoly; otherwise the documents meshed again. 0.
     short RegenView();
 
+    // Writes every document as one IGES 5.2 file (the model's box gives the
+    // global section's largest coordinate). 0 when written; 62706 (the
+    // number of the message that the output file cannot be created) when
+    // the file cannot be created or written, and then nothing is left under
+    // path. A Pro/ENGINEER model (type 88) is written by its plug-in: 6 when
+    // the plug-in or its entry SaveProEtoIges is missing, else 0.
+    // (The result is unsigned so that the message number fits.)
+    unsigned short ExportToIges(char* path);
+    // Writes the shown documents as a dvm file (VgDvmWriter.h), meshing
+    // every document that is not yet meshed first. 0 when written; 19 when
+    // the file cannot be created or written, and then nothing is left under
+    // path.
+    short ExportToDVM(char* path);
+
     void* hWnd = nullptr;    // window of the view, for plug-ins with windows
     uint32_t nextFileId = 1; // id of the next appended document
     VcGL* gl = nullptr;      // the view's rendering context; not owned
@@ -108,7 +122,7 @@ public:
     short compareMode = 0; // 0 none; 1, 2, 3 compare drawings; 4 as 0
     VcList views;          // saved views, owned
     VcList files;          // of VcFile*, in load order; owned
-    VcMarkupDB* markup = nullptr;
+    VcMarkupDB* markup = nullptr;   // made by the constructor; owned
     VcUndoList* undoList = nullptr; // created and owned by the view
     short fileType = 0;             // type of the first document
     short dimKind = 0;              // its kind (1 2D, 2 raster, 3 office, 4 3D, 5 facet)

@@ -1,0 +1,35 @@
+#pragma once
+// What the arc and the filled arc share: they hold the same record and draw,
+// pick, box and write it alike.
+#include <cstdint>
+#include <cstdio>
+
+#include "corvane/VcPoint2D.h"
+#include "corvane/VcPoint3D.h"
+#include "corvane/VcString.h"
+#include "corvane/VsRecords2D.h"
+
+class VcEntity;
+class VcGL;
+
+namespace fw {
+
+// Raises an end angle below the start by 360 and gives the record's box.
+void ArcBox(VS_ARC& arc, VcPoint2D& min, VcPoint2D& max);
+// The arc as one GDI figure (filled when fill is 1) or as a polyline.
+void ArcDraw(VcGL* gl, const VS_ARC& arc, short fill);
+short ArcPick(VcGL* gl, short mode, VcPoint2D* device, const VS_ARC& arc, VcPoint3D* out);
+short ArcHitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c, double* best,
+                 const VS_ARC& arc);
+// Distance from p to the nearest point of the arc.
+double ArcDistance(const VS_ARC& arc, const VcPoint2D& p);
+void ArcProperty(VcString& text, const VS_ARC& arc);
+uint32_t ArcIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
+                 const VS_ARC& arc, const char* status);
+short ArcRangeOptimize(const VS_ARC& arc, VcPoint2D windowMin, VcPoint2D windowMax, double* start,
+                       double* end, short* flag);
+short ArcRangeOptimizeWindow(const VS_ARC& arc, VcPoint2D windowMin, VcPoint2D windowMax,
+                             double* start, double* end, short* flag);
+short ArcIsPointOnArcWithAngle(double start, double end, double angle, double tol);
+
+} // namespace fw

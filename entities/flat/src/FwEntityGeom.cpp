@@ -1,0 +1,82 @@
+// The geometry functions that look at entities by their type code.
+#include "flatwork/FwGeom2D.h"
+#include "flatwork/FwRegion.h"
+#include "flatwork/FwSpline.h"
+#include "flatwork/FwSplineFit.h"
+#include "flatwork/VcArc.h"
+#include "flatwork/VcFillArc.h"
+#include "flatwork/VcLine.h"
+#include "flatwork/VcPnt.h"
+#include "flatwork/VcSpline.h"
+
+namespace {
+
+// The record of an arc entity of either class; null for any other entity.
+const VS_ARC* ArcOf(Vc2DEntity* e) {
+    if (auto* arc = dynamic_cast<VcArc*>(e))
+        return &arc->arc;
+    if (auto* fill = dynamic_cast<VcFillArc*>(e))
+        return &fill->arc;
+    return nullptr;
+}
+
+VcPoint2D EndOf(Vc2DEntity* e, bool start) {
+    if (!e)
+        return VcPoint2D();
+    switch (e->GetEntType()) {
+    case 0:
+        if (auto* p = dynamic_cast<VcPnt*>(e))
+            return p->position;
+        break;
+    case 1:
+        if (auto* l = dynamic_cast<VcLine*>(e))
+            return start ? l->start : l->end;
+        break;
+    case 2:
+        if (const VS_ARC* a = ArcOf(e))
+            return start ? G_ArcStartPoint(*a) : G_ArcEndPoint(*a);
+        break;
+    case 3:
+        if (const VS_ARC* a = ArcOf(e))
+            return VcPoint2D(a->center.x + a->radius, a->center.y);
+        break;
+    case 4:
+        if (auto* s = dynamic_cast<VcSpline*>(e)) {
+            const VS_SPLINE* r = s->spline;
+            if (!r || !r->ctrlPts || r->count < 1)
+                break;
+            const double* q = r->ctrlPts + (start ? 0 : 3 * (r->count - 1));
+            return G_CtrlPointToPoint(q[0], q[1], q[2]);
+        }
+        break;
+    default:
+        break;
+    }
+    return VcPoint2D();
+}
+
+} // namespace
+
+VcPoint2D G_EntityStartPoint(Vc2DEntity* entity) {
+    return EndOf(entity, true);
+}
+
+VcPoint2D G_EntityEndPoint(Vc2DEntity* entity) {
+    return EndOf(entity, false);
+}
+
+short G_EndPointsInRegion(short flags, Vc2DEntity* entity, VcPoint2D a, VcPoint2D b, VcPoint2D c) {
+    short bits = 0;
+    if (G_PointInRegion(flags, G_EntityStartPoint(entity), a, b, c))
+        bits |= 1;
+    if (G_PointInRegion(flags, G_EntityEndPoint(entity), a, b, c))
+        bits |= 2;
+    return bits;
+}
+
+VcSpline* G_MakeSplineFromEllipse(const VS_ELLIPSE& ellipse) {
+    _BEZIER_LIST* list = G_EllipseToBezList(ellipse);
+    VS_SPLINE* record = VgBezListToSpline(list);
+    G_FreeBezList(list);
+    return new VcSpline(record);
+}

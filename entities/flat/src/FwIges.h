@@ -1,0 +1,53 @@
+#pragma once
+// The IGES record of one 2D entity: two directory lines and parameter lines
+// of at most 64 columns, each ending with the entity's directory pointer.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "corvane/VcPoint2D.h"
+
+class VcEntity;
+
+namespace fw {
+
+// A parameter value as the records write it: "%.9f", or "%.9E" when that
+// would take more than 24 characters.
+std::string IgesNumber(double v);
+
+// Parameter lines of one record. Lines are filled by the record's own layout
+// (Line) or packed value by value (Pack: a value joins the current line while
+// the line stays shorter than 63 characters). A laid-out line that would pass
+// 64 columns is packed instead, so a value is never split or cut.
+class IgesParams {
+public:
+    // One laid-out line of values, each value followed by its separator.
+    void Line(const std::vector<std::string>& values);
+    void Pack(const std::string& value);
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    std::vector<std::string> m_lines;
+    bool m_open = false; // the last line takes packed values
+};
+
+struct IgesEntry {
+    int type;
+    const char* label;
+    const char* status = nullptr; // null: "00000000"
+    uint32_t matrix = 0;          // directory pointer of a 124 matrix
+    int form = 0;
+};
+
+// Writes the directory pair and the parameter lines, advances both counters
+// and returns the entity's directory sequence number.
+uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
+                   const IgesEntry& entry, const IgesParams& params);
+
+// Writes the rotation by degrees about centre as a transformation matrix
+// (entity 124) and returns its directory sequence number.
+uint32_t WriteIgesRotation(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                           double degrees, const VcPoint2D& centre);
+
+} // namespace fw

@@ -1,0 +1,55 @@
+#include "FwPick.h"
+
+#include <vector>
+
+#include "flatwork/FwGeom2D.h"
+#include "flatwork/VcLine.h"
+#include "FwView.h"
+
+namespace fw {
+
+void SetPicked(VcPoint3D* out, const VcPoint2D& p) {
+    for (int i = 0; i < 3; ++i)
+        out[i].Set(p.x, p.y, 0.0);
+}
+
+short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,
+                   VcPoint3D* out) {
+    const VcPoint2D q = DeviceToModel(gl, *device);
+    double best = 1e30;
+    short result = 1;
+    for (int i = 0; i < count; ++i) {
+        VcLine line(segments[i].start, segments[i].end);
+        VcPoint3D picked[3];
+        if (line.Pick(gl, mode, device, picked) != 0)
+            continue;
+        double t;
+        const VcPoint2D foot =
+            G_FootPointOnLine(q, line.start.x, line.start.y, line.end.x, line.end.y, 1e-7, &t);
+        const double d = (q - foot).GetLength();
+        if (d < best) {
+            best = d;
+            for (int j = 0; j < 3; ++j)
+                out[j] = picked[j];
+            result = 0;
+        }
+    }
+    return result;
+}
+
+short PickPolyline(VcGL* gl, short mode, VcPoint2D* device, const VcPoint2D* points, int count,
+                   VcPoint3D* out) {
+    std::vector<VS_LINE> segments;
+    for (int i = 0; i + 1 < count; ++i)
+        segments.push_back(VS_LINE{points[i], points[i + 1], VD_LINE_SEGMENT});
+    return PickSegments(gl, mode, device, segments.data(), int(segments.size()), out);
+}
+
+short PointTestDistance(double distance, double tol, double* best) {
+    if (distance > tol || !best || distance >= *best)
+        return 1;
+    *best = distance;
+    return 0;
+}
+
+} // namespace fw

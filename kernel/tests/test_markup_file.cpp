@@ -1,0 +1,372 @@
+// The markup text file: what the kernel writes, and reading it back through
+// the test stand-in for the markup library (plug-in 3): two layers round
+// trip, truncated files load nothing, CR LF line ends, versions, and a
+// missing markup library.
+#include "corvane/VcMarkupFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dvplatform/DvModule.h"
+
+#include "corvane/VcMarkupDB.h"
+#include "corvane/VcMarkupLayer.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "KernelTestSupport.h"
+#include "TestEntities.h"
+#include "TestMarkupEntity.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kt::TestMark;
+
+// Points the markup library's id at a module, dropping a module of another
+// name that is loaded there.
+void UseMarkupLibrary(const char* name) {
+    VcDLL* dll = vgGVariable.library.FindDLL(3);
+    if (dll && dll->module && (!dll->name || std::string(dll->name) != name)) {
+        dvp::FreeModule(dll->module);
+        dll->module = nullptr;
+    }
+    vgGVariable.library.AddDLL(3, const_cast<char*>(name));
+}
+
+class MarkupFile : public kt::IsolatedTest {
+protected:
+    void SetUp() override {
+        kt::IsolatedTest::SetUp();
+        LoadInitFile(nullptr);
+        kt::MessageLog::Entries().clear();
+        VgAfxMessageBoxFunc = kt::MessageLog::Func;
+        UseMarkupLibrary("dvtest_markup.dll");
+        dvp::DvModule module = vgGVariable.library.GetInstance(3, 0);
+        ASSERT_NE(module, nullptr);
+        moduleMarks_ =
+            reinterpret_cast<int (*)()>(dvp::ModuleSymbol(module, "DvTestMarkupEntities"));
+        ASSERT_NE(moduleMarks_, nullptr);
+        doc_.path = (dir_ / "drawing.dwg").c_str();
+        std::snprintf(vgGVariable.userName, sizeof vgGVariable.userName, "%s", "tester");
+    }
+    void TearDown() override {
+        VgAfxMessageBoxFunc = nullptr;
+        vgGVariable.userName[0] = '\0';
+        EXPECT_EQ(TestMark::Alive(), 0);
+        if (moduleMarks_) {
+            EXPECT_EQ(moduleMarks_(), 0) << "markup read back outlived its layers";
+        }
+        UseMarkupLibrary("dvtest_markup.dll");
+        kt::IsolatedTest::TearDown();
+    }
+
+    fs::path MarkupPath() const { return dir_ / "drawing.mrk"; }
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> texts;
+        for (const auto& e : kt::MessageLog::Entries())
+            texts.push_back(e.text);
+        return texts;
+    }
+
+    // Two layers with marks on pages 1 and 2, one mark hidden; the second
+    // layer is current.
+    void FillTwoLayers(VcMarkupFile& file) {
+        file.AddPropertyLayer("Review", "anna", "2024.1.2", 0x0000FF, 1, 0);
+        file.AddPropertyLayer("Check", "ben", "2024.3.4", 0x00FF00, 0, 1);
+        VcMarkupLayer* review = file.FindLayer("Review", nullptr);
+        VcMarkupLayer* check = file.FindLayer("Check", nullptr);
+        auto* line = new TestMark({VcPoint3D(1, 2, 0), VcPoint3D(3.25, -4.5, 0)});
+        line->attrib = {2, 1.5, 0x123456};
+        line->OnPage(1);
+        review->AddEntity(line);
+        TestMark* circle = TestMark::Circle(VcPoint3D(10, 10, 0), 2.5);
+        circle->OnPage(2);
+        review->AddEntity(circle);
+        auto* gone = new TestMark({VcPoint3D(0, 0, 0)});
+        gone->visible = 0;
+        review->AddEntity(gone);
+        check->AddEntity(new TestMark({VcPoint3D(7, 8, 9)}, 601));
+        file.curLayer = check;
+    }
+
+    kt::TestDoc doc_{1};
+    int (*moduleMarks_)() = nullptr;
+};
+
+TEST_F(MarkupFile, OneEmptyDefaultLayerWritesTheFrameExactly) {
+    VcMarkupFile file;
+    file.document = &doc_;
+    VcMarkupLayer* layer = file.GetCurLayer();
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    std::string expected = std::string("Dravelin Markup File\nVersion 0.0 40\nMODEL_BEGIN\n") +
+                           "CURRENT_LAYER\nDefault\nLAYER_BEGIN\nDefault\ntester\n" + layer->date +
+                           "\n255\n1\n0\nLAYER_END\nMODEL_END\nEND OF FILE\n";
+    EXPECT_EQ(kt::ReadFile(MarkupPath()), expected);
+    EXPECT_EQ(file.saved, 1);
+    EXPECT_EQ(file.changed, 0);
+    ASSERT_NE(doc_.markupPath, nullptr) << "the document keeps the path used";
+    EXPECT_EQ(std::string(doc_.markupPath), MarkupPath().string());
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        files += entry.path().filename().string().rfind("drawing.mrk", 0) == 0;
+    EXPECT_EQ(files, 1) << "no temporary file stays behind";
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MarkupFile, TwoLayersRoundTrip) {
+    VcMarkupFile file;
+    file.document = &doc_;
+    FillTwoLayers(file);
+    file.changed = 1;
+    file.pickAllLayers = 0;
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    EXPECT_EQ(file.pickAllLayers, 1);
+    std::string text = kt::ReadFile(MarkupPath());
+    EXPECT_EQ(text.find('\r'), std::string::npos) << "lines end in a line feed only";
+    EXPECT_NE(text.find("CURRENT_LAYER\nCheck\n"), std::string::npos);
+
+    VcMarkupFile back(&doc_, nullptr);
+    EXPECT_EQ(back.shown, 1);
+    EXPECT_EQ(back.version, 40);
+    ASSERT_EQ(back.layers.GetSize(), 2);
+    ASSERT_NE(back.curLayer, nullptr);
+    EXPECT_STREQ(back.curLayer->name, "Check");
+    unsigned int* wpos = file.layers.GetHeadPosition();
+    unsigned int* rpos = back.layers.GetHeadPosition();
+    while (wpos && rpos) {
+        auto* w = static_cast<VcMarkupLayer*>(file.layers.GetNext(wpos));
+        auto* r = static_cast<VcMarkupLayer*>(back.layers.GetNext(rpos));
+        SCOPED_TRACE(w->name);
+        EXPECT_STREQ(r->name, w->name);
+        EXPECT_STREQ(r->user, w->user);
+        EXPECT_STREQ(r->date, w->date);
+        EXPECT_EQ(r->color, w->color);
+        EXPECT_EQ(r->visible, w->visible);
+        EXPECT_EQ(r->colorByLayer, w->colorByLayer);
+        // Hidden marks are not written.
+        std::vector<TestMark*> shown;
+        unsigned int* e = w->entList.GetHeadPosition();
+        while (e)
+            if (auto* m = static_cast<TestMark*>(w->entList.GetNext(e)); m->visible)
+                shown.push_back(m);
+        ASSERT_EQ(r->entList.GetSize(), static_cast<int>(shown.size()));
+        e = r->entList.GetHeadPosition();
+        for (TestMark* want : shown) {
+            auto* got = static_cast<TestMark*>(r->entList.GetNext(e));
+            EXPECT_EQ(got->entType, want->entType);
+            EXPECT_EQ(got->attrib.color, want->attrib.color);
+            EXPECT_EQ(got->attrib.width, want->attrib.width);
+            EXPECT_EQ(got->attrib.lineType, want->attrib.lineType);
+            EXPECT_EQ(got->radius, want->radius);
+            ASSERT_EQ(got->points.size(), want->points.size());
+            for (size_t i = 0; i < want->points.size(); ++i)
+                EXPECT_EQ(got->points[i].IsSame(&want->points[i], 0.0, 0), 0);
+            ASSERT_EQ(got->viewRecord != nullptr, want->viewRecord != nullptr);
+            if (want->viewRecord) {
+                EXPECT_EQ(got->viewRecord->page, want->viewRecord->page);
+            }
+        }
+        VcMinMax box;
+        r->GetMBox(&box);
+        EXPECT_LE(box.min.x, box.max.x) << "entities read back grow their layer's box";
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MarkupFile, ReadsLinesEndedByCarriageReturnAndLineFeed) {
+    VcMarkupFile file;
+    file.document = &doc_;
+    FillTwoLayers(file);
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    std::string text = kt::ReadFile(MarkupPath()), crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    kt::WriteFile(MarkupPath(), crlf);
+
+    VcMarkupFile back(&doc_, nullptr);
+    ASSERT_EQ(back.layers.GetSize(), 2);
+    EXPECT_STREQ(back.curLayer->name, "Check");
+    auto* review = static_cast<VcMarkupLayer*>(back.layers.GetHead());
+    EXPECT_STREQ(review->date, "2024.1.2");
+    ASSERT_EQ(review->entList.GetSize(), 2);
+    auto* line = static_cast<TestMark*>(review->entList.GetHead());
+    ASSERT_EQ(line->points.size(), 2u);
+    EXPECT_EQ(line->points[1].y, -4.5);
+}
+
+TEST_F(MarkupFile, TruncatedFileLoadsNothingAndIsReported) {
+    VcMarkupFile file;
+    file.document = &doc_;
+    FillTwoLayers(file);
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    const std::string whole = kt::ReadFile(MarkupPath());
+    const size_t modelEnd = whole.find("MODEL_END");
+    ASSERT_NE(modelEnd, std::string::npos);
+
+    // Every cut before the end of "MODEL_END", at line ends and inside lines.
+    for (size_t length = 0; length < modelEnd + 9; ++length) {
+        SCOPED_TRACE("cut at byte " + std::to_string(length));
+        kt::WriteFile(MarkupPath(), whole.substr(0, length));
+        kt::MessageLog::Entries().clear();
+        VcMarkupFile back;
+        back.document = &doc_;
+        EXPECT_EQ(back.LoadMarkupFile(nullptr), 1);
+        EXPECT_TRUE(back.layers.IsEmpty());
+        EXPECT_EQ(back.curLayer, nullptr);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_NE(Shown()[0].find("drawing.mrk is incomplete"), std::string::npos) << Shown()[0];
+        EXPECT_EQ(moduleMarks_(), 0) << "nothing partial stays behind";
+    }
+    // Losing only the last line loses nothing.
+    kt::WriteFile(MarkupPath(), whole.substr(0, modelEnd + 10));
+    kt::MessageLog::Entries().clear();
+    VcMarkupFile back(&doc_, nullptr);
+    EXPECT_EQ(back.layers.GetSize(), 2);
+    EXPECT_TRUE(Shown().empty());
+}
+
+struct VersionCase {
+    const char* header; // the lines before "MODEL_BEGIN"
+    short result;
+    int version; // stored when read
+    bool reported;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.header;
+}
+
+class MarkupVersion : public MarkupFile, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(MarkupVersion, HeaderDecidesWhatIsRead) {
+    const VersionCase& c = GetParam();
+    kt::WriteFile(MarkupPath(), std::string("Dravelin Markup File\n") + c.header +
+                                    "MODEL_BEGIN\nCURRENT_LAYER\nOld\nLAYER_BEGIN\nOld\nu\n"
+                                    "1999.1.1\n255\n1\n0\nLAYER_END\nMODEL_END\nEND OF FILE\n");
+    VcMarkupFile back;
+    back.document = &doc_;
+    EXPECT_EQ(back.LoadMarkupFile(nullptr), c.result);
+    EXPECT_EQ(Shown().size(), c.reported ? 1u : 0u);
+    if (c.result == 0) {
+        EXPECT_EQ(back.version, c.version);
+        ASSERT_EQ(back.layers.GetSize(), 1);
+        EXPECT_STREQ(back.curLayer->name, "Old");
+    } else {
+        EXPECT_TRUE(back.layers.IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkupVersion,
+    ::testing::Values(VersionCase{"Version 0.0 40\n", 0, 40, false},
+                      VersionCase{"Version 0.0 39\nHEADER 2\nfirst\nsecond\n", 0, 39, false},
+                      VersionCase{"Version 2.1\nHEADER 1\nline\n", 0, 22, false},
+                      VersionCase{"Version 0.0 41\n", 1, 0, true},
+                      VersionCase{"no version here\n", 1, 0, true},
+                      VersionCase{"Version 0.0 39\nHEADER 50\nfirst\n", 1, 0, true}));
+
+TEST_F(MarkupFile, NothingToReadGivesOne) {
+    VcMarkupFile none;
+    EXPECT_EQ(none.LoadMarkupFile(nullptr), 1) << "no document";
+    none.document = &doc_;
+    EXPECT_EQ(none.LoadMarkupFile(nullptr), 1) << "no file";
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MarkupFile, SavingWithoutLayersLeavesNoFile) {
+    kt::WriteFile(MarkupPath(), "old markup");
+    VcMarkupFile file;
+    file.document = &doc_;
+    EXPECT_EQ(file.SaveMarkupFile(), 0);
+    EXPECT_FALSE(fs::exists(MarkupPath()));
+    EXPECT_EQ(file.saved, 1);
+}
+
+TEST_F(MarkupFile, OwnMarkupPathIsUsedWithItsExtensionMended) {
+    doc_.markupPath = strdup((dir_ / "notes.MRK").c_str());
+    VcMarkupFile file;
+    file.document = &doc_;
+    file.GetCurLayer();
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "notes.mrk"));
+    EXPECT_FALSE(fs::exists(MarkupPath()));
+    EXPECT_EQ(std::string(doc_.markupPath), (dir_ / "notes.MRK").string())
+        << "a path of its own stays as it was";
+    VcMarkupFile back(&doc_, nullptr);
+    EXPECT_EQ(back.layers.GetSize(), 1);
+}
+
+TEST_F(MarkupFile, MarkupFolderHoldsTheFileByTheDocumentsName) {
+    fs::create_directories(dir_ / "markup");
+    std::snprintf(vgGVariable.markupPath, sizeof vgGVariable.markupPath, "%s",
+                  (dir_ / "markup").c_str());
+    VcMarkupFile file;
+    file.document = &doc_;
+    FillTwoLayers(file);
+    EXPECT_EQ(file.SaveMarkupFile(), 0);
+    free(doc_.markupPath);
+    doc_.markupPath = nullptr;
+    VcMarkupFile back(&doc_, nullptr);
+    vgGVariable.markupPath[0] = '\0';
+    EXPECT_TRUE(fs::exists(dir_ / "markup" / "drawing.mrk"));
+    EXPECT_EQ(back.layers.GetSize(), 2) << "the reader opens the file the writer wrote";
+}
+
+TEST_F(MarkupFile, FileThatCannotBeCreatedIsReportedAndTheOldOneKept) {
+    doc_.markupPath = strdup((dir_ / "missing" / "notes.mrk").c_str());
+    VcMarkupFile file;
+    file.document = &doc_;
+    file.GetCurLayer();
+    EXPECT_EQ(file.SaveMarkupFile(), 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"The markup file cannot be created."});
+    EXPECT_EQ(file.saved, 0);
+
+    VcMarkupFile none;
+    EXPECT_EQ(none.SaveMarkupFile(), 1) << "no document to name the file";
+}
+
+TEST_F(MarkupFile, WithoutTheMarkupLibraryLayersAreWrittenWithoutEntities) {
+    VcMarkupFile file;
+    file.document = &doc_;
+    FillTwoLayers(file);
+    moduleMarks_ = nullptr; // the stand-in goes
+    UseMarkupLibrary("dvtest_noentry.dll");
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    std::string text = kt::ReadFile(MarkupPath());
+    EXPECT_EQ(text.find("ENTITY_BEGIN"), std::string::npos);
+    EXPECT_NE(text.find("LAYER_BEGIN\nCheck\n"), std::string::npos);
+    ASSERT_EQ(Shown().size(), 1u) << "one message per save";
+    EXPECT_NE(Shown()[0].find("SaveMarkupEntity"), std::string::npos);
+
+    kt::MessageLog::Entries().clear();
+    VcMarkupFile back;
+    back.document = &doc_;
+    EXPECT_EQ(back.LoadMarkupFile(nullptr), 0);
+    EXPECT_TRUE(back.layers.IsEmpty());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("LoadMarkupEntity"), std::string::npos);
+}
+
+TEST_F(MarkupFile, DatabaseSavesEveryFile) {
+    kt::TestDoc other(1);
+    other.path = (dir_ / "other.dwg").c_str();
+    VcMarkupDB db;
+    db.LoadMarkupFile(&doc_, nullptr);
+    db.LoadMarkupFile(&other, nullptr);
+    FillTwoLayers(*doc_.markupFile);
+    other.markupFile->GetCurLayer();
+    EXPECT_EQ(db.SaveMarkupDB(), 0);
+    EXPECT_TRUE(fs::exists(MarkupPath()));
+    EXPECT_TRUE(fs::exists(dir_ / "other.mrk"));
+
+    db.DeleteAll();
+    VcMarkupDB fresh;
+    fresh.LoadMarkupFile(&doc_, nullptr);
+    ASSERT_NE(doc_.markupFile, nullptr);
+    EXPECT_EQ(doc_.markupFile->layers.GetSize(), 2);
+    fresh.DeleteAll();
+}
+
+} // namespace

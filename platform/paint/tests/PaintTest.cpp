@@ -1,0 +1,285 @@
+#include "dvpaint/DvPaint.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// Fontconfig keeps its caches for the life of the process; text drawing
+// starts it, and LeakSanitizer would count its caches as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+using namespace dvp;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DvColorRef kWhite = 0xFFFFFF;
+constexpr DvColorRef kRed = 0x0000FF;
+constexpr DvColorRef kBlue = 0xFF0000;
+
+std::string FreshDir(const std::string& name) {
+    fs::path dir = fs::path(DV_TEST_TMP) / ("dvpaint-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+// A white image with a DC on it.
+struct Canvas {
+    explicit Canvas(int w = 64, int h = 48) : image(w, h) {
+        image.Fill(kWhite);
+        dc.reset(DvDC::CreateForImage(&image));
+    }
+    ~Canvas() { dc.reset(); }
+    int Count(DvColorRef c) const {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                n += image.Pixel(x, y) == c;
+        return n;
+    }
+    DvImage image;
+    std::unique_ptr<DvDC> dc;
+};
+
+} // namespace
+
+TEST(Paint, LinesUseTheSelectedPen) {
+    Canvas c;
+    DvPen* red = DvCreatePen(DV_PS_SOLID, 1, kRed);
+    EXPECT_EQ(c.dc->SelectPen(red), nullptr);
+    c.dc->MoveTo(5, 10);
+    c.dc->LineTo(40, 10);
+    EXPECT_EQ(c.image.Pixel(20, 10), kRed);
+    EXPECT_EQ(c.image.Pixel(20, 11), kWhite);
+    EXPECT_EQ(c.image.Pixel(50, 10), kWhite);
+    EXPECT_EQ(c.dc->SelectPen(nullptr), red);
+    DvDeleteObject(red);
+}
+
+TEST(Paint, WidePensAndDashes) {
+    Canvas c;
+    DvPen* wide = DvExtCreatePen(DvEndCap::Square, 5, kBlue);
+    c.dc->SelectPen(wide);
+    c.dc->MoveTo(10, 20);
+    c.dc->LineTo(50, 20);
+    EXPECT_EQ(c.image.Pixel(30, 18), kBlue);
+    EXPECT_EQ(c.image.Pixel(30, 22), kBlue);
+    EXPECT_EQ(c.image.Pixel(30, 25), kWhite);
+
+    DvPen* dash = DvCreatePen(DV_PS_DOT, 1, kRed);
+    c.dc->SelectPen(dash);
+    c.dc->SetBkMode(DV_TRANSPARENT);
+    c.dc->MoveTo(0, 40);
+    c.dc->LineTo(60, 40);
+    int red = 0;
+    for (int x = 0; x < 60; ++x)
+        red += c.image.Pixel(x, 40) == kRed;
+    EXPECT_GT(red, 15);
+    EXPECT_LT(red, 45); // gaps between the dots
+    c.dc->SelectPen(nullptr);
+    DvDeleteObject(wide);
+    DvDeleteObject(dash);
+}
+
+TEST(Paint, DeletingASelectedObjectPutsTheDefaultBack) {
+    Canvas c;
+    DvPen* pen = DvCreatePen(DV_PS_SOLID, 1, kRed);
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    c.dc->SelectPen(pen);
+    c.dc->SelectBrush(brush);
+    EXPECT_TRUE(DvDeleteObject(pen));
+    EXPECT_TRUE(DvDeleteObject(brush));
+    EXPECT_EQ(c.dc->GetPen(), nullptr);
+    EXPECT_EQ(c.dc->GetBrush(), nullptr);
+    c.dc->MoveTo(0, 5);
+    c.dc->LineTo(30, 5); // the default black pen
+    EXPECT_EQ(c.image.Pixel(10, 5), 0u);
+    EXPECT_FALSE(DvDeleteObject(nullptr));
+}
+
+TEST(Paint, PolygonsArcsAndChordsFill) {
+    Canvas c(100, 100);
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    c.dc->SelectBrush(brush);
+    DvPoint tri[3] = {{10, 10}, {40, 10}, {10, 40}};
+    c.dc->Polygon(tri, 3);
+    EXPECT_EQ(c.image.Pixel(15, 15), kBlue);
+    EXPECT_EQ(c.image.Pixel(38, 38), kWhite);
+
+    // A quarter arc counter-clockwise from 3 o'clock to 12 o'clock.
+    DvPen* red = DvCreatePen(DV_PS_SOLID, 1, kRed);
+    c.dc->SelectPen(red);
+    c.dc->Arc(50, 50, 90, 90, 90, 70, 70, 50);
+    int upperRight = 0, lowerLeft = 0;
+    for (int y = 50; y <= 90; ++y)
+        for (int x = 50; x <= 90; ++x)
+            if (c.image.Pixel(x, y) == kRed)
+                (x >= 69 && y <= 71 ? upperRight : lowerLeft)++;
+    EXPECT_GT(upperRight, 20);
+    EXPECT_EQ(lowerLeft, 0);
+
+    Canvas d(100, 100);
+    d.dc->SelectBrush(brush);
+    d.dc->Chord(10, 10, 90, 90, 90, 50, 10, 50); // the upper half disc
+    EXPECT_EQ(d.image.Pixel(50, 30), kBlue);
+    EXPECT_EQ(d.image.Pixel(50, 70), kWhite);
+    d.dc->SelectBrush(nullptr);
+    c.dc->SelectBrush(nullptr);
+    c.dc->SelectPen(nullptr);
+    DvDeleteObject(brush);
+    DvDeleteObject(red);
+}
+
+TEST(Paint, PathsStrokeAndFillOpenFigures) {
+    Canvas c(80, 80);
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    c.dc->SelectBrush(brush);
+    c.dc->BeginPath();
+    c.dc->MoveTo(10, 10);
+    c.dc->LineTo(70, 10);
+    c.dc->LineTo(70, 70);
+    c.dc->EndPath();
+    EXPECT_EQ(c.Count(kBlue), 0); // nothing drawn inside the bracket
+    c.dc->StrokeAndFillPath();
+    EXPECT_EQ(c.image.Pixel(60, 20), kBlue); // filled as if closed
+    EXPECT_EQ(c.image.Pixel(20, 60), kWhite);
+    c.dc->SelectBrush(nullptr);
+    DvDeleteObject(brush);
+}
+
+TEST(Paint, XorTwiceRestoresAndInvertFlips) {
+    Canvas c;
+    DvBrush* redBrush = DvCreateSolidBrush(kRed);
+    c.dc->FillRect(0, 0, 32, 48, redBrush);
+    DvDeleteObject(redBrush);
+    DvPen* pen = DvCreatePen(DV_PS_SOLID, 1, kWhite);
+    c.dc->SelectPen(pen);
+    c.dc->SetROP2(DV_R2_XORPEN);
+    for (int pass = 0; pass < 2; ++pass) {
+        c.dc->MoveTo(0, 20);
+        c.dc->LineTo(63, 20);
+        if (pass == 0) {
+            EXPECT_EQ(c.image.Pixel(10, 20), 0xFFFF00u); // white xor red
+            EXPECT_EQ(c.image.Pixel(50, 20), 0u);
+        }
+    }
+    EXPECT_EQ(c.image.Pixel(10, 20), kRed);
+    EXPECT_EQ(c.image.Pixel(50, 20), kWhite);
+    c.dc->SetROP2(DV_R2_COPYPEN);
+    c.dc->InvertRect(40, 0, 64, 10);
+    EXPECT_EQ(c.image.Pixel(50, 5), 0u);
+    EXPECT_EQ(c.image.Pixel(10, 5), kRed);
+    c.dc->SelectPen(nullptr);
+    DvDeleteObject(pen);
+}
+
+TEST(Paint, TextDrawsHeadlessInTheTextColour) {
+    ASSERT_TRUE(DvPaintInit());
+    Canvas c(200, 60);
+    DvLogFont lf;
+    lf.lfHeight = -24;
+    DvFont* font = DvCreateFontIndirect(&lf);
+    c.dc->SelectFont(font);
+    c.dc->SetTextColor(kRed);
+    c.dc->SetBkMode(DV_TRANSPARENT);
+    c.dc->TextOut(10, 10, "HELLO", 5);
+    int w = 0, h = 0;
+    c.dc->GetTextExtent("HELLO", 5, &w, &h);
+    EXPECT_GT(w, 40);
+    EXPECT_GE(h, 24);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (c.image.Pixel(x, y) == kRed)
+                (x >= 10 && x < 10 + w && y >= 10 && y < 10 + h ? inside : outside)++;
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    c.dc->SelectFont(nullptr);
+    DvDeleteObject(font);
+}
+
+TEST(Paint, SystemGlyphsForBitmapText) {
+    DvGlyphBitmap g;
+    ASSERT_TRUE(DvSystemGlyph('A', &g));
+    EXPECT_GT(g.width, 3);
+    EXPECT_GT(g.height, 8);
+    int set = 0;
+    for (int i = 0; i < (g.width + 7) / 8 * g.height; ++i)
+        set += __builtin_popcount(g.bits[i]);
+    EXPECT_GT(set, 10);
+    DvGlyphBitmap space;
+    ASSERT_TRUE(DvSystemGlyph(' ', &space));
+    EXPECT_GT(space.advance, 0);
+}
+
+TEST(Paint, StretchAndBlit) {
+    DvImage small(4, 4);
+    small.Fill(kBlue);
+    small.SetPixel(0, 0, kRed);
+    Canvas c(40, 40);
+    c.dc->StretchImage(0, 0, 12, 12, &small, 0, 0, 4, 4);
+    EXPECT_EQ(c.image.Pixel(1, 1), kRed);
+    EXPECT_EQ(c.image.Pixel(4, 4), kBlue);
+    EXPECT_EQ(c.image.Pixel(20, 20), kWhite);
+    std::unique_ptr<DvDC> src(DvDC::CreateForImage(&small));
+    c.dc->BitBlt(30, 30, 4, 4, src.get(), 0, 0);
+    EXPECT_EQ(c.image.Pixel(30, 30), kRed);
+    EXPECT_EQ(c.image.Pixel(33, 33), kBlue);
+}
+
+TEST(Paint, ImagesRoundTripThroughPng) {
+    std::string dir = FreshDir("png");
+    DvImage img(7, 5);
+    img.Fill(kBlue);
+    img.SetPixel(6, 4, kRed);
+    std::string path = dir + "/a.png";
+    ASSERT_TRUE(img.SavePng(path.c_str()));
+    std::unique_ptr<DvImage> back(DvImage::LoadPng(path.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 7);
+    EXPECT_EQ(back->Pixel(6, 4), kRed);
+    EXPECT_EQ(back->Pixel(0, 0), kBlue);
+    EXPECT_EQ(DvImage::LoadPng((dir + "/missing.png").c_str()), nullptr);
+
+    // Rows as OpenGL reads them back: bottom row first.
+    std::uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255};
+    DvImage two(2, 2);
+    ASSERT_TRUE(two.SetFromRgba(rgba, 2, 2, true));
+    EXPECT_EQ(two.Pixel(0, 1), kRed);
+    EXPECT_EQ(two.Pixel(0, 0), kBlue);
+    EXPECT_FALSE(two.SetFromRgba(rgba, 3, 2, true));
+}
+
+TEST(Paint, PdfPagesShowTheDrawing) {
+    std::string dir = FreshDir("pdf");
+    std::string pdf = dir + "/page.pdf";
+    std::unique_ptr<DvDC> dc(DvDC::CreatePdf(pdf.c_str(), 100.0, 50.0, 100));
+    ASSERT_TRUE(dc);
+    EXPECT_NEAR(dc->Width(), 394, 2); // 100 mm at 100 dpi
+    EXPECT_EQ(dc->GetKind(), DvDC::Kind::Pdf);
+    DvBrush* red = DvCreateSolidBrush(kRed);
+    dc->FillRect(0, 0, dc->Width() / 2, dc->Height(), red);
+    EXPECT_EQ(dc->EndDoc(), 0);
+    dc.reset();
+    DvDeleteObject(red);
+
+    std::string cmd = "pdftoppm -png -r 50 -singlefile '" + pdf + "' '" + dir + "/page'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::unique_ptr<DvImage> page(DvImage::LoadPng((dir + "/page.png").c_str()));
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->Width(), 197, 2);
+    EXPECT_EQ(page->Pixel(20, page->Height() / 2), kRed);
+    EXPECT_EQ(page->Pixel(page->Width() - 20, page->Height() / 2), kWhite);
+}
+
+TEST(Paint, PdfThatCannotBeWrittenGivesNull) {
+    EXPECT_EQ(DvDC::CreatePdf("/nonexistent-dir/x.pdf", 100, 100, 100), nullptr);
+    EXPECT_EQ(DvDC::CreatePdf(nullptr, 100, 100, 100), nullptr);
+}

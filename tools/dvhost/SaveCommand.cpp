@@ -1,0 +1,73 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "corvane/VcModel.h"
+#include "corvane/VgDxfWriter.h"
+#include "corvane/VgMessage.h"
+
+namespace {
+
+enum class Format { Unknown, Iges, Dvm, Dxf };
+
+Format FormatOf(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash))
+        return Format::Unknown;
+    std::string ext(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (ext == "igs" || ext == "iges")
+        return Format::Iges;
+    if (ext == "dvm")
+        return Format::Dvm;
+    if (ext == "dxf")
+        return Format::Dxf;
+    return Format::Unknown;
+}
+
+} // namespace
+
+int SaveCommand(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dvhost save FILE OUT\n");
+        return 2;
+    }
+    Format format = FormatOf(argv[1]);
+    if (format == Format::Unknown) {
+        std::fprintf(stderr, "dvhost: cannot write %s: the extension must be .igs, .dvm or .dxf\n",
+                     argv[1]);
+        return 2;
+    }
+    if (!Readable(argv[0]))
+        return 1;
+    VcModel model;
+    short loaded = LoadModel(argv[0], model);
+    if (loaded != 0) {
+        std::fprintf(stderr, "dvhost: cannot load %s (result %d)\n", argv[0], loaded);
+        return 1;
+    }
+    int result = 0;
+    switch (format) {
+    case Format::Iges:
+        result = model.ExportToIges(argv[1]);
+        break;
+    case Format::Dvm:
+        result = model.ExportToDVM(argv[1]);
+        break;
+    default:
+        result = VgSectionSave2DXF(argv[1], &model);
+        break;
+    }
+    if (result != 0) {
+        // The IGES result is the number of the message that says why.
+        if (format == Format::Iges && result != VD_LOAD_NO_PLUGIN)
+            VgMessageBox(static_cast<unsigned>(result));
+        std::fprintf(stderr, "dvhost: cannot write %s (result %d)\n", argv[1], result);
+        return 1;
+    }
+    return 0;
+}

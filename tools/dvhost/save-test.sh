@@ -1,0 +1,40 @@
+#!/bin/sh
+# dvhost save through the kernel tests' reader plug-in (served under the IGES
+# reader's id): save-test.sh DVHOST FOLDER CASE
+set -u
+dvhost=$1
+dir=$2/dvhost-save-$3-$$
+rm -rf "$dir" && mkdir -p "$dir" || exit 1
+printf 'box 0 0 0 10 20 30\nbox -5 0 0 1 1 1\n' > "$dir/in.igs"
+run() { "$dvhost" --plugin 11=dvtest_reader.dll save "$@" 2> "$dir/err"; }
+fail() { echo "$3: $1 (exit $2)"; cat "$dir/err"; exit 1; }
+
+case $3 in
+igs)
+    run "$dir/in.igs" "$dir/out.igs" || fail "IGES not written" $? igs
+    # Start, global, two directory pairs, parameters and the terminate line.
+    tail -n 1 "$dir/out.igs" | grep -q '^S      3G      [0-9]D      4P      2 .*T      1$' ||
+        fail "unexpected terminate line" 0 igs ;;
+dvm)
+    run "$dir/in.igs" "$dir/out.dvm" || fail "dvm not written" $? dvm
+    head -c 47 "$dir/out.dvm" | grep -q '^Dravelin 3D File Format by Dravelin4.0 ver 0.50$' ||
+        fail "no dvm header" 0 dvm ;;
+dxf)
+    # A loaded model has no section lines yet.
+    run "$dir/in.igs" "$dir/out.dxf" && fail "DXF without section lines" 0 dxf
+    grep -q "The model holds no section lines." "$dir/err" || fail "no message" 1 dxf
+    [ ! -e "$dir/out.dxf" ] || fail "file left behind" 1 dxf ;;
+unwritable)
+    run "$dir/in.igs" "$dir/none/out.igs" && fail "wrote into a missing folder" 0 unwritable
+    grep -q "The output file cannot be created." "$dir/err" || fail "no message" 1 unwritable ;;
+extension)
+    run "$dir/in.igs" "$dir/out.txt"
+    [ $? -eq 2 ] || fail "unknown extension accepted" $? extension
+    grep -q "extension must be" "$dir/err" || fail "no message" 2 extension ;;
+noplugin)
+    "$dvhost" save "$dir/in.igs" "$dir/out.igs" 2> "$dir/err" && fail "saved without a reader" 0 noplugin
+    grep -q "cannot load" "$dir/err" || fail "no message" 1 noplugin ;;
+*)
+    echo "unknown case $3"; exit 1 ;;
+esac
+rm -rf "$dir"

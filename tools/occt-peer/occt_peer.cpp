@@ -1,0 +1,128 @@
+// occt-peer FILE: reads an IGES (.igs, .iges) or STEP (.stp, .step) file
+// with Open CASCADE and prints what it found. The first line is
+//   entities=N roots=R shapes=S types=T:C,T:C,... box=X0 Y0 Z0 X1 Y1 Z1
+// (T:C the count C of entities of type T: the IGES type number, in number
+// order, or the STEP entity's class name; the box of the transferred shapes
+// without tolerances, "box=void" when empty). Then one line per edge of the
+// transferred shapes:
+//   edge=X0 Y0 Z0 X1 Y1 Z1
+// with the points at the start and end of the edge's curve. Exit 0 when the
+// file was read, 1 when it was not, 2 on wrong use.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XSControl_Reader.hxx>
+#include <gp_Pnt.hxx>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+bool HasExtension(std::string path, const char* ext) {
+    for (char& c : path)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string tail = ext;
+    return path.size() >= tail.size() &&
+           path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int Run(const char* path) {
+    const bool step = HasExtension(path, ".stp") || HasExtension(path, ".step");
+    IGESControl_Reader iges;
+    STEPControl_Reader stepReader;
+    XSControl_Reader& reader =
+        step ? static_cast<XSControl_Reader&>(stepReader) : static_cast<XSControl_Reader&>(iges);
+    if (reader.ReadFile(path) != IFSelect_RetDone) {
+        std::fprintf(stderr, "occt-peer: cannot read %s\n", path);
+        return 1;
+    }
+    Handle(Interface_InterfaceModel) model = reader.Model();
+    std::map<int, int> numbered;
+    std::map<std::string, int> named;
+    const int count = model.IsNull() ? 0 : model->NbEntities();
+    for (int i = 1; i <= count; ++i) {
+        Handle(Standard_Transient) e = model->Value(i);
+        Handle(IGESData_IGESEntity) ig = Handle(IGESData_IGESEntity)::DownCast(e);
+        if (!ig.IsNull())
+            ++numbered[ig->TypeNumber()];
+        else
+            ++named[e.IsNull() ? "null" : e->DynamicType()->Name()];
+    }
+
+    const int roots = reader.NbRootsForTransfer();
+    reader.TransferRoots();
+    const int shapes = reader.NbShapes();
+
+    std::printf("entities=%d roots=%d shapes=%d types=", count, roots, shapes);
+    bool first = true;
+    for (const auto& [type, n] : numbered) {
+        std::printf("%s%d:%d", first ? "" : ",", type, n);
+        first = false;
+    }
+    for (const auto& [type, n] : named) {
+        std::printf("%s%s:%d", first ? "" : ",", type.c_str(), n);
+        first = false;
+    }
+    Bnd_Box box;
+    if (shapes > 0)
+        BRepBndLib::AddOptimal(reader.OneShape(), box, Standard_False, Standard_False);
+    if (box.IsVoid()) {
+        std::printf(" box=void\n");
+    } else {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        std::printf(" box=%.17g %.17g %.17g %.17g %.17g %.17g\n", x0, y0, z0, x1, y1, z1);
+    }
+    for (int s = 1; s <= shapes; ++s) {
+        for (TopExp_Explorer e(reader.Shape(s), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            BRepAdaptor_Curve curve(edge);
+            const gp_Pnt a = curve.Value(curve.FirstParameter());
+            const gp_Pnt b = curve.Value(curve.LastParameter());
+            std::printf("edge=%.17g %.17g %.17g %.17g %.17g %.17g\n", a.X(), a.Y(), a.Z(), b.X(),
+                        b.Y(), b.Z());
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+// Open CASCADE keeps blocks of its own allocator to the end of the process;
+// a sanitizer build of this helper must not report them as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: occt-peer FILE.igs|FILE.stp\n");
+        return 2;
+    }
+    // The reader's own traces would mix with the report.
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    try {
+        return Run(argv[1]);
+    } catch (const Standard_Failure& failure) {
+        std::fprintf(stderr, "occt-peer: %s\n", failure.GetMessageString());
+        return 1;
+    }
+}
