@@ -40,6 +40,10 @@ public:
     void TearDown() override {
         dvui::DvPumpMessages();
         delete app_;
+        // What a failed test left behind stays for a look.
+        if (::testing::UnitTest::GetInstance()->Passed())
+            std::filesystem::remove_all(std::filesystem::path(DV_TEST_TMP) /
+                                        ("dvui-" + std::to_string(getpid())));
     }
 
 private:
