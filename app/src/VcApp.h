@@ -117,6 +117,12 @@ private:
     void FreeOverlays();
 };
 
+// 1: every file the File Open command opens gets its own child frame; 0:
+// the chosen files go into the active child. Initially 1.
+extern short openInNewWindow;
+// The filter chosen last in the File Open dialog (1-based).
+extern int lastOpenFilter;
+
 // The application object of the process, or null.
 VcApp* VcGetApp();
 

@@ -319,8 +319,12 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
             result = child ? 0 : 1;
         }
         if (result == 0 && child && child->view) {
-            if (auto* last = static_cast<VcFile*>(child->view->model.files.GetTail()))
+            if (auto* last = static_cast<VcFile*>(child->view->model.files.GetTail())) {
                 last->Transform(m);
+                // The placed document's box, so the view fits the assembly.
+                last->SetMBox();
+                child->view->ZoomFitAll();
+            }
         }
     }
     return child;
