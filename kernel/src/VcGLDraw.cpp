@@ -152,8 +152,7 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour) {
             penColor = c;
         }
     }
-    glLineWidth(GLfloat(width > 0 ? width : 1));
-    glLineStipple(2, GLushort(GetOpenglLT(lineType)));
+    GlLineStyle(lineType, width);
     return 0;
 }
 
@@ -163,6 +162,16 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour, float a) {
     // Opacity means nothing to GDI pens.
     if (displayType == 2)
         return SettingPen(lineType, width, colour);
+    const uint32_t c = PlainColour(colour);
+    if (renderMode == 3)
+        material.ColorSet(c, a);
+    else
+        Colour4(c, a);
+    GlLineStyle(lineType, width);
+    return 0;
+}
+
+uint32_t VcGL::PlainColour(uint32_t colour) const {
     uint32_t c = colour;
     if (curFile && curFile->colorOverride == 1)
         c = curFile->overrideColor;
@@ -170,13 +179,12 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour, float a) {
         c = kWhite;
     else if (vgGVariable.blackWhite == 1)
         c = entityColor;
-    if (renderMode == 3)
-        material.ColorSet(c, a);
-    else
-        Colour4(c, a);
+    return c;
+}
+
+void VcGL::GlLineStyle(short lineType, int width) {
     glLineWidth(GLfloat(width > 0 ? width : 1));
     glLineStipple(2, GLushort(GetOpenglLT(lineType)));
-    return 0;
 }
 
 int VcGL::GetOpenglLT(short lineType) {
@@ -195,13 +203,7 @@ int VcGL::GetOpenglLT(short lineType) {
 }
 
 short VcGL::SettingBrush(uint32_t colour) {
-    uint32_t c = colour;
-    if (curFile && curFile->colorOverride == 1)
-        c = curFile->overrideColor;
-    if (vgGVariable.blackWhite == 0)
-        c = kWhite;
-    else if (vgGVariable.blackWhite == 1)
-        c = entityColor;
+    const uint32_t c = PlainColour(colour);
     if (displayType != 2)
         return 0;
     if (brush && brushColor == c) {
@@ -689,7 +691,7 @@ short VcGL::DrawFacet(VS_FACET_LIST& facets, short mode) {
     }
     // Marked facets change the colour (and in shaded drawing the material);
     // the set's own comes back for the unmarked ones.
-    GLfloat ownColour[4], ownDiffuse[4];
+    GLfloat ownColour[4] = {1, 1, 1, 1}, ownDiffuse[4] = {0, 0, 0, 1};
     glGetFloatv(GL_CURRENT_COLOR, ownColour);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, ownDiffuse);
     auto restore = [&] {

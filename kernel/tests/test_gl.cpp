@@ -468,3 +468,38 @@ TEST_F(PrintTest, OptionOneLeavesThePictureInTheBitmap) {
     s.gl.PrintBegin(dc.get());
     EXPECT_EQ(s.gl.memDC, nullptr);
 }
+
+// Outlines go to paper through GDI, whatever the screen uses.
+TEST_F(PrintTest, OutlinesPrintByGdiAndTheScreenKeepsOpenGL) {
+    std::string pdf = (dir_ / "gdi.pdf").string();
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreatePdf(pdf.c_str(), 150.0, 100.0, 150));
+    ASSERT_TRUE(dc);
+    s.Add(new kd::Line(0, 37.5, 100, 37.5, kRed)); // through the page's centre
+    s.gl.renderMode = 1;
+    s.gl.savedView = s.gl.view;
+    s.gl.outputKind = 2;
+    s.gl.view.SetForPrinting(s.gl.view.BOXCENTER, dc->Width() / 2, dc->Height() / 2, 1.0,
+                             dc->Width(), dc->Height());
+    s.gl.SetHDC(dc.get());
+    s.gl.Zoom(1000, 1);
+    EXPECT_EQ(s.gl.displayType, 1);
+    s.gl.SetHDC(nullptr);
+    s.gl.view = s.gl.savedView;
+    s.gl.outputKind = 1;
+    ASSERT_EQ(dc->EndDoc(), 0);
+    dc.reset();
+    // At the printing resolution, so the one-dot line stays a whole pixel.
+    std::string cmd = "pdftoppm -png -r 150 -singlefile '" + pdf + "' '" +
+                      (dir_ / "gdi").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::unique_ptr<dvp::DvImage> page(
+        dvp::DvImage::LoadPng((dir_ / "gdi.png").string().c_str()));
+    ASSERT_TRUE(page);
+    // The red line across the middle of a white page.
+    int red = 0;
+    const int y = page->Height() / 2;
+    for (int dy = -3; dy <= 3; ++dy)
+        red += kd::Scene::Like(page->Pixel(page->Width() / 2, y + dy), kRed, 80);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(page->Pixel(3, 3), kWhite);
+}

@@ -54,10 +54,15 @@ std::uint32_t DvWaitForEvent(DvEvent event, std::uint32_t milliseconds) {
         return DV_WAIT_FAILED;
     std::unique_lock<std::mutex> lock(event->mutex);
     auto ready = [event] { return event->signalled; };
-    if (milliseconds == DV_INFINITE)
+    if (milliseconds == 0) {
+        // A poll: no timed wait, which would cost a sleep in the kernel.
+        if (!ready())
+            return DV_WAIT_TIMEOUT;
+    } else if (milliseconds == DV_INFINITE) {
         event->changed.wait(lock, ready);
-    else if (!event->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ready))
+    } else if (!event->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ready)) {
         return DV_WAIT_TIMEOUT;
+    }
     if (!event->manual)
         event->signalled = false;
     return DV_WAIT_OBJECT_0;

@@ -4,6 +4,8 @@
 //                      kind and the plug-in id that reads it)
 //   dvhost load FILE   loads FILE through the model (Commands.h)
 //   dvhost save FILE OUT  loads FILE and writes it by OUT's extension
+//   dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]
+//                      loads FILE and draws it headless into a PNG
 //
 // Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
 // by the plug-in library LIBRARY of the application directory (a name such
@@ -23,7 +25,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: dvhost [--plugin ID=LIBRARY]... type FILE | load FILE | save "
-                         "FILE OUT\n");
+                         "FILE OUT | draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]\n");
     return 2;
 }
 
@@ -73,6 +75,7 @@ constexpr Command kCommands[] = {
     {"type", TypeCommand},
     {"load", LoadCommand},
     {"save", SaveCommand},
+    {"draw", DrawCommand},
 };
 
 // "ID=LIBRARY": the library's bare file name, found in the application

@@ -8,6 +8,9 @@
 //   edge=X0 Y0 Z0 X1 Y1 Z1
 // with the points at the start and end of the edge's curve. Exit 0 when the
 // file was read, 1 when it was not, 2 on wrong use.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
@@ -106,13 +109,13 @@ int Run(const char* path) {
 
 } // namespace
 
-// Open CASCADE keeps blocks of its own allocator to the end of the process;
-// a sanitizer build of this helper must not report them as leaks.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
-    return "detect_leaks=0";
-}
-
 int main(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Open CASCADE keeps blocks of its own allocator to the end of the
+    // process; a sanitizer build of this helper must not report them as
+    // leaks, even when the caller's environment asks for leak checks.
+    __lsan_disable();
+#endif
     if (argc != 2) {
         std::fprintf(stderr, "usage: occt-peer FILE.igs|FILE.stp\n");
         return 2;

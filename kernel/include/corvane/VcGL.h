@@ -323,6 +323,10 @@ private:
     // The colour rules of SettingPen up to the back end; false while the
     // highlight lock holds.
     bool PenColour(uint32_t colour, uint32_t* out, bool* background);
+    // The document's override colour, then the black-and-white modes: the
+    // colour of brushes and of pens with an opacity.
+    uint32_t PlainColour(uint32_t colour) const;
+    void GlLineStyle(short lineType, int width);
     // Selects the cached GDI pen of that key, making it when needed.
     void SelectGdiPen(int style, int width, uint32_t colour);
     VcPoint2D ToDevice(VcPoint2D& p);

@@ -612,12 +612,74 @@ void DvDC::MoveTo(int x, int y) {
         d.path.moveTo(x, y);
 }
 
+namespace {
+
+// A one-pixel solid line written straight into the bitmap, as GDI draws it:
+// from the first point up to but not including the last. Cut to the bitmap
+// first, so far-off end points cost nothing.
+void PlainLine(QImage& image, QPoint a, QPoint b, QRgb colour) {
+    const int w = image.width(), h = image.height();
+    double x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0, (w - 1) - x0, y0, (h - 1) - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (r > t1)
+                return;
+            if (r > t0)
+                t0 = r;
+        } else {
+            if (r < t0)
+                return;
+            if (r < t1)
+                t1 = r;
+        }
+    }
+    int ax = int(std::lround(x0 + t0 * dx)), ay = int(std::lround(y0 + t0 * dy));
+    int bx = int(std::lround(x0 + t1 * dx)), by = int(std::lround(y0 + t1 * dy));
+    const bool lastIncluded = t1 < 1.0; // cut short: the cut end is inside the line
+    const int sx = bx > ax ? 1 : -1, sy = by > ay ? 1 : -1;
+    const int ex = std::abs(bx - ax), ey = std::abs(by - ay);
+    int steps = std::max(ex, ey) + (lastIncluded ? 1 : 0);
+    auto* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    int err = (ex > ey ? ex : -ey) / 2;
+    for (int x = ax, y = ay; steps > 0; --steps) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+        const int e = err;
+        if (e > -ex) {
+            err -= ey;
+            x += sx;
+        }
+        if (e < ey) {
+            err += ex;
+            y += sy;
+        }
+    }
+}
+
+} // namespace
+
 void DvDC::LineTo(int x, int y) {
     Impl& d = *impl_;
     if (d.inPath) {
         if (d.path.elementCount() == 0)
             d.path.moveTo(d.pos);
         d.path.lineTo(x, y);
+    } else if (d.bitmap && d.rop == DV_R2_COPYPEN &&
+               (!d.pen || (d.pen->style == DV_PS_SOLID && d.pen->width <= 1))) {
+        // The common pen of drawings, kept off the painter's slower road.
+        PlainLine(d.bitmap->impl->image, d.pos, QPoint(x, y),
+                  d.pen ? ToQRgb(d.pen->color) : qRgb(0, 0, 0));
     } else if (d.Active()) {
         d.painter.drawLine(d.pos, QPoint(x, y));
     }

@@ -59,6 +59,16 @@ TEST(Paint, LinesUseTheSelectedPen) {
     EXPECT_EQ(c.image.Pixel(20, 10), kRed);
     EXPECT_EQ(c.image.Pixel(20, 11), kWhite);
     EXPECT_EQ(c.image.Pixel(50, 10), kWhite);
+    EXPECT_EQ(c.image.Pixel(5, 10), kRed);
+    EXPECT_EQ(c.image.Pixel(40, 10), kWhite); // GDI leaves out the last pixel
+    // Far-off end points are cut to the bitmap first.
+    c.dc->MoveTo(-100000000, 30);
+    c.dc->LineTo(100000000, 30);
+    EXPECT_EQ(c.Count(kRed), 35 + 64);
+    c.dc->MoveTo(0, 0);
+    c.dc->LineTo(63, 47);
+    EXPECT_EQ(c.image.Pixel(0, 0), kRed);
+    EXPECT_EQ(c.image.Pixel(32, 24), kRed);
     EXPECT_EQ(c.dc->SelectPen(nullptr), red);
     DvDeleteObject(red);
 }

@@ -4,6 +4,7 @@
 // objects: the drawing readers allocate and free them the same way.
 #include "corvane/VcPoint2D.h"
 #include "corvane/VcPoint3D.h"
+#include "corvane/VsRecords3D.h"
 
 // Ellipse or elliptical arc: the major axis turned by rotation degrees from
 // +x; start and end are parametric angles in degrees, counter-clockwise.
@@ -57,13 +58,3 @@ struct _MATRIX {
     double* values;
 };
 
-// The 3D arc record that 2D arcs hand to the 3D code: angles in radians,
-// counter-clockwise about xAxis ^ yAxis.
-struct VS_3DARC {
-    double radius;
-    double startAngle;
-    double endAngle;
-    VcPoint3D center;
-    VcPoint3D xAxis;
-    VcPoint3D yAxis;
-};

@@ -1,0 +1,114 @@
+// The test host draws a loaded model headless into a PNG, through GDI and
+// through OpenGL, exactly as a view would show it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "dvpaint/DvPaint.h"
+
+#include "corvane/VcWindowControl.h"
+#include "KernelTestSupport.h"
+
+namespace {
+
+constexpr const char* kDrawing = "line 0 0 100 0 ffffff\n"
+                                 "line 100 0 100 75 ffffff\n"
+                                 "line 100 75 0 75 ffffff\n"
+                                 "line 0 75 0 0 ffffff\n"
+                                 "line 10 40 90 40 0000ff\n"
+                                 "arc 50 40 20 0 180 00ff00\n"
+                                 "text 10 55 12 ff0000 HELLO\n"
+                                 "tri 20 5 0 80 5 0 80 30 0 00ffff\n";
+
+class DrawHost : public kt::IsolatedTest {
+protected:
+    void SetUp() override {
+        kt::IsolatedTest::SetUp();
+        input_ = (dir_ / "model.igs").string();
+        std::ofstream(input_) << kDrawing;
+        view_.WIDTH = 320;
+        view_.HEIGHT = 240;
+        VcMinMax box;
+        box.AddToMinMax(0, 0, 0);
+        box.AddToMinMax(100, 75, 0);
+        view_.InitData(box);
+    }
+    // Exit code of the host with the drawing reader under the IGES id.
+    int Run(const std::string& args) {
+        std::string cmd = std::string("'") + DV_APP_DIR + "/dvhost' --plugin 11=dvtest_draw.dll " +
+                          args + " > '" + (dir_ / "out.txt").string() + "' 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::unique_ptr<dvp::DvImage> Draw(const char* options) {
+        std::string png = (dir_ / "out.png").string();
+        EXPECT_EQ(Run("draw '" + input_ + "' '" + png + "' --size 320x240 " + options), 0)
+            << kt::ReadFile(dir_ / "out.txt");
+        return std::unique_ptr<dvp::DvImage>(dvp::DvImage::LoadPng(png.c_str()));
+    }
+    // A pixel within two of the model point's is near the colour.
+    bool Near(const dvp::DvImage& img, double x, double y, dvp::DvColorRef c, int radius = 2) {
+        VcPoint3D p(x, y, 0);
+        VcPoint2D d = view_.GC2DC(p);
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                dvp::DvColorRef q = img.Pixel(int(d.x) + dx, int(d.y) + dy);
+                if (std::abs(int(dvp::DvRed(q)) - int(dvp::DvRed(c))) <= 40 &&
+                    std::abs(int(dvp::DvGreen(q)) - int(dvp::DvGreen(c))) <= 40 &&
+                    std::abs(int(dvp::DvBlue(q)) - int(dvp::DvBlue(c))) <= 40)
+                    return true;
+            }
+        return false;
+    }
+    std::string input_;
+    VcWindowControl view_;
+};
+
+} // namespace
+
+TEST_F(DrawHost, OutlinesThroughGdiAndOpenGL) {
+    for (const char* backEnd : {"--gdi", "--gl"}) {
+        std::unique_ptr<dvp::DvImage> img = Draw((std::string(backEnd) + " --mode 1").c_str());
+        ASSERT_TRUE(img) << backEnd;
+        EXPECT_EQ(img->Width(), 320);
+        EXPECT_EQ(img->Height(), 240);
+        EXPECT_TRUE(Near(*img, 50, 40, 0x0000FF)) << backEnd;     // the red line
+        EXPECT_TRUE(Near(*img, 50, 60, 0x00FF00)) << backEnd;     // top of the arc
+        EXPECT_TRUE(Near(*img, 0, 30, 0xFFFFFF)) << backEnd;      // the frame
+        EXPECT_TRUE(Near(*img, 50, 5, 0x00FFFF)) << backEnd;      // a triangle edge
+        EXPECT_FALSE(Near(*img, 70, 12, 0x00FFFF, 1)) << backEnd; // not filled
+        EXPECT_EQ(img->Pixel(2, 2), 0x660000u) << backEnd;        // the settings' background
+        std::string said = kt::ReadFile(dir_ / "out.txt");
+        EXPECT_NE(said.find(backEnd[3] == 'd' ? "display=gdi" : "display=gl"), std::string::npos)
+            << said;
+    }
+}
+
+TEST_F(DrawHost, ShadedOpenGL) {
+    std::unique_ptr<dvp::DvImage> img = Draw("--gl --mode 3");
+    ASSERT_TRUE(img);
+    // The triangle is filled and lit in its yellow.
+    VcPoint3D inside(70, 12, 0);
+    VcPoint2D d = view_.GC2DC(inside);
+    dvp::DvColorRef c = img->Pixel(int(d.x), int(d.y));
+    EXPECT_GT(dvp::DvRed(c), 70u) << std::hex << c;
+    EXPECT_GT(dvp::DvGreen(c), 70u) << std::hex << c;
+    EXPECT_LT(dvp::DvBlue(c), 60u) << std::hex << c;
+}
+
+TEST_F(DrawHost, FailuresSayWhy) {
+    std::string png = (dir_ / "x.png").string();
+    EXPECT_EQ(Run("draw '" + input_ + "' '" + png + "' --size 0x10"), 2);
+    EXPECT_EQ(Run("draw '" + input_ + "' '" + png + "' --mode 9"), 2);
+    EXPECT_EQ(Run("draw '" + input_ + "'"), 2);
+    EXPECT_EQ(Run("draw '" + (dir_ / "none.igs").string() + "' '" + png + "'"), 1);
+    EXPECT_EQ(Run("draw '" + input_ + "' '" + (dir_ / "no" / "x.png").string() + "'"), 1);
+    EXPECT_NE(kt::ReadFile(dir_ / "out.txt").find("cannot write"), std::string::npos);
+    // Without the reader the load fails with the model's result.
+    std::string cmd = std::string("'") + DV_APP_DIR + "/dvhost' draw '" + input_ + "' '" + png +
+                      "' > /dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+}

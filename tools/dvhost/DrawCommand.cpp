@@ -1,0 +1,106 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "dvpaint/DvPaint.h"
+
+#include "corvane/VcGL.h"
+#include "corvane/VcModel.h"
+
+// Fontconfig keeps its caches for the life of the process; text drawing
+// starts it, and LeakSanitizer would count its caches as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char*
+__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+int DrawUsage() {
+    std::fprintf(stderr, "usage: dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]\n");
+    return 2;
+}
+
+bool ParseSize(const char* text, int* width, int* height) {
+    char* end = nullptr;
+    long w = std::strtol(text, &end, 10);
+    if (end == text || (*end != 'x' && *end != 'X'))
+        return false;
+    const char* rest = end + 1;
+    long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    *width = int(w);
+    *height = int(h);
+    return true;
+}
+
+} // namespace
+
+// The picture is drawn as a view on the screen shows it, into an image
+// instead of a window; no display is needed.
+int DrawCommand(int argc, char** argv) {
+    if (argc < 2)
+        return DrawUsage();
+    const char* file = argv[0];
+    const char* out = argv[1];
+    short displayType = 0; // as the load chose
+    short renderMode = 0;
+    int width = 800, height = 600;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gdi") == 0) {
+            displayType = 2;
+        } else if (std::strcmp(argv[i], "--gl") == 0) {
+            displayType = 1;
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            if (!ParseSize(argv[++i], &width, &height))
+                return DrawUsage();
+        } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long mode = std::strtol(argv[++i], &end, 10);
+            if (*end || mode < 1 || mode > 6)
+                return DrawUsage();
+            renderMode = short(mode);
+        } else {
+            return DrawUsage();
+        }
+    }
+    if (!Readable(file))
+        return 1;
+    dvp::DvPaintInit();
+
+    VcGL gl;
+    VcModel model;
+    model.gl = &gl;
+    gl.model = &model;
+    gl.ReSize(width, height);
+    short result = LoadModel(file, model);
+    if (result != 0) {
+        std::fprintf(stderr, "dvhost: cannot load %s (result %d)\n", file, result);
+        return 1;
+    }
+    if (displayType)
+        gl.displayType = displayType;
+    if (renderMode)
+        gl.renderMode = renderMode;
+
+    dvp::DvImage image(width, height);
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+    gl.SetHDC(dc.get());
+    gl.ZoomFit(1);
+    gl.SetHDC(nullptr);
+    if (gl.displayType != 2 && !gl.hglrc) {
+        std::fprintf(stderr, "dvhost: no OpenGL context on this machine\n");
+        return 1;
+    }
+    if (!image.SavePng(out)) {
+        std::fprintf(stderr, "dvhost: cannot write %s\n", out);
+        return 1;
+    }
+    std::printf("drawn=%s display=%s mode=%d size=%dx%d\n", out, gl.displayType == 2 ? "gdi" : "gl",
+                gl.renderMode, width, height);
+    return 0;
+}
