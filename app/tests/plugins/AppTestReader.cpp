@@ -109,6 +109,9 @@ ENTRY short LoadSTEP(const char* path, VcFile** out, VcGL* gl) {
 }
 
 ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL* gl) {
+    // An entry that fills the model itself sets its type and kind too.
+    model->fileType = 4;
+    model->dimKind = 4;
     for (int i = 0; i < 2; ++i) {
         Outcome o = Read(path, 4, gl);
         if (o.result != 0 || !o.doc) {
