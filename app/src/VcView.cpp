@@ -27,8 +27,11 @@ namespace {
 // Private message: a draw pass handed its picture to the view.
 constexpr unsigned WM_PICTURE_READY = dvui::WM_USER + 1300;
 
+// At most N - 1 characters reach the field (255 of a printer name).
 template <size_t N> void CopyText(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from ? from : "");
+    size_t n = from ? strnlen(from, N - 1) : 0;
+    std::memcpy(to, from ? from : "", n);
+    to[n] = '\0';
 }
 
 } // namespace
