@@ -1,0 +1,518 @@
+#include "VcApp.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvPaths.h"
+
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgUtil.h"
+#include "corvane/VgVectorFont.h"
+
+#include "dvui/DvInstance.h"
+#include "dvui/DvMessageBox.h"
+#include "VcChildFrame.h"
+#include "VcMainFrame.h"
+#include "VcProgressWnd.h"
+#include "VcTestOptions.h"
+
+namespace {
+
+// The product's release date, shown in the About box and the crash report.
+constexpr const char* kReleaseDate = "Aug 26 2002";
+
+// Texts the program needs when the resource library itself is missing.
+const char* BuiltInText(unsigned id) {
+    switch (id) {
+    case 62701:
+        return "The resource library textpack cannot be loaded. Dravelin stops.";
+    default:
+        return nullptr;
+    }
+}
+
+void DiscardTrace(char*) {}
+
+template <size_t N> void CopyText(char (&to)[N], const std::string& from) {
+    // Option texts are cut at 255 characters, as the view takes them.
+    size_t n = std::min<size_t>(from.size(), std::min<size_t>(N - 1, 255));
+    from.copy(to, n);
+    to[n] = '\0';
+}
+
+// The text of an overlay option after its first `count` numbers (blanks
+// inside it kept); false when not every number could be read.
+bool SplitOverlay(const std::string& value, int count, double* numbers, std::string* rest) {
+    const char* p = value.c_str();
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        numbers[i] = std::strtod(p, &end);
+        if (end == p)
+            return false;
+        p = end;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    *rest = p;
+    return true;
+}
+
+// The logo "Logo.bmp" of the application directory, shown for 800 ms.
+void ShowLogoWindow() {
+    std::string path = std::string(vgGVariable.appDirectory) + "/Logo.bmp";
+    QPixmap pixmap(QString::fromStdString(path));
+    if (pixmap.isNull())
+        return;
+    auto* logo = new QLabel;
+    logo->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    logo->setPixmap(pixmap);
+    logo->setFrameStyle(QFrame::Box | QFrame::Plain);
+    logo->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        logo->move(screen->geometry().center() - logo->rect().center());
+    logo->show();
+    logo->repaint();
+    QTimer::singleShot(800, logo, [logo] { logo->deleteLater(); });
+}
+
+} // namespace
+
+VcApp* VcGetApp() {
+    return static_cast<VcApp*>(dvui::DvGetApp());
+}
+
+int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type) {
+    VcString shown;
+    if (text) {
+        shown = text;
+    } else if (!shown.LoadStringA(resourceId)) {
+        const char* builtIn = BuiltInText(resourceId);
+        shown = builtIn ? builtIn : "";
+        if (!builtIn)
+            shown.Format("Resource ID[%u] not registered.!!!", resourceId);
+    }
+    return dvui::DvMessageBox(shown.GetString(), type);
+}
+
+VcApp::VcApp() : DvWinApp("Dravelin") {
+    commands_.OnCommand(dvui::ID_FILE_NEW, [this] { OnFileNew(); });
+    commands_.OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    commands_.OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
+    commands_.OnCommand(ID_HELP_CONTENTS, [this] { OnHelp(); });
+    commands_.OnCommand(dvui::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    commands_.OnCommand(dvui::ID_APP_EXIT, [this] {
+        if (m_pMainWnd)
+            m_pMainWnd->SendMessage(dvui::WM_CLOSE);
+    });
+    commands_.OnUpdate(dvui::ID_FILE_MRU_FILE1, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(m_pRecentFileList && !m_pRecentFileList->Entries().empty());
+    });
+    commands_.OnCommandRange(dvui::ID_FILE_MRU_FILE1, dvui::ID_FILE_MRU_FILE16,
+                             [this](unsigned id) { OnOpenRecentFile(id); });
+}
+
+VcApp::~VcApp() {
+    delete progressWnd;
+    FreeOverlays();
+}
+
+VcMainFrame* VcApp::MainFrame() const {
+    return dynamic_cast<VcMainFrame*>(m_pMainWnd);
+}
+
+bool VcApp::InitInstance() {
+    VcCommandLine cl = VgParseCommandLine(m_args);
+    // Test switches change the plug-in table before anything is loaded.
+    VcTestOptions test = VgReadTestOptions(cl);
+    VgApplyTestPlugins(test);
+    // 1. The settings file; 2. the command line (read above).
+    LoadInitFile(nullptr);
+    const bool printing = cl.shellCommand == VcShellCommand::FilePrint ||
+                          cl.shellCommand == VcShellCommand::FilePrintTo;
+    if (cl.Has('p'))
+        vgGVariable.messageMode = 1; // batch print: messages to standard error
+    // 3. A request for the running instance is handed over.
+    if (!cl.embedding && !cl.automation && !cl.files.empty() &&
+        (cl.shellCommand == VcShellCommand::FileOpen || printing)) {
+        bool handed = false;
+        for (const std::string& file : cl.files) {
+            if (VgHandOverToRunningInstance(file, m_args) != 0)
+                break;
+            handed = true;
+        }
+        if (handed)
+            return false;
+    }
+    // 6. and 7. No windows yet; the kernel's messages come to us.
+    progressWnd = nullptr;
+    statusBar = nullptr;
+    VgTraceFunc = DiscardTrace;
+    VgAfxMessageBoxFunc = VgAppMessageBox;
+    // 8. The resource library.
+    resourceModule = vgGVariable.library.GetInstance(1, 0);
+    if (!resourceModule) {
+        VgAppMessageBox(nullptr, 62701, dvp::MB_ICONERROR);
+        SetExitCode(2);
+        return false;
+    }
+    // 9. The profile and four recent files.
+    SetRegistryKey("KVT");
+    LoadStdProfileSettings(4);
+    // 10. The progress window, hidden.
+    progressWnd = new VcProgressWnd;
+    progressWnd->Create(nullptr);
+    // 11. The main frame.
+    auto* frame = new VcMainFrame;
+    if (!frame->LoadFrame(vgGVariable.messageMode != 1)) {
+        SetExitCode(2);
+        return false;
+    }
+    m_pMainWnd = frame;
+    statusBar = frame->StatusBar();
+    // 13. The logo, unless printing in batch.
+    if (vgGVariable.messageMode != 1)
+        ShowLogo();
+    // 14. and 15. Dropped files, then the frame in its stored placement
+    // (hidden while printing in batch).
+    frame->DragAcceptFiles(true);
+    m_nCmdShow = dvui::SW_SHOWMAXIMIZED;
+    frame->RestorePlacement(vgGVariable.messageMode == 1 ? 0 : 1);
+    // 16. What the command line asks for.
+    if (!ProcessShellCommand(cl))
+        return false;
+    VgScheduleTestFault(test);
+    return true;
+}
+
+int VcApp::ExitInstance() {
+    delete progressWnd;
+    progressWnd = nullptr;
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
+    dvui::DvPumpMessages();
+    // The settings go back only after a start that read them for a window.
+    if (resourceModule)
+        WriteInitFile();
+    VgExitVectorFont();
+    VgAfxMessageBoxFunc = nullptr;
+    VgTraceFunc = nullptr;
+    FreeOverlays();
+    return DvWinApp::ExitInstance();
+}
+
+bool VcApp::OnIdle(long count) {
+    if (VcMainFrame* frame = MainFrame())
+        if (VcChildFrame* child = frame->ActiveChild(); child && child->view && child->view->spinOn)
+            child->view->SendMessage(dvui::WM_USER + 35);
+    return DvWinApp::OnIdle(count);
+}
+
+bool VcApp::ProcessShellCommand(const VcCommandLine& cl) {
+    switch (cl.shellCommand) {
+    case VcShellCommand::FileNew:
+        return m_pMainWnd != nullptr;
+    case VcShellCommand::FileOpen:
+        m_nCmdShow = dvui::SW_SHOWNORMAL;
+        for (const std::string& file : cl.files) {
+            ParseBatchOptions(cl);
+            OpenDocumentFile(file.c_str());
+        }
+        return true;
+    case VcShellCommand::FilePrint:
+    case VcShellCommand::FilePrintTo: {
+        m_nCmdShow = dvui::SW_HIDE;
+        bool ok = !cl.files.empty();
+        if (!ok)
+            std::fprintf(stderr, "dravelin: -p names no file to print\n");
+        for (const std::string& file : cl.files) {
+            ParseBatchOptions(cl);
+            auto* child = static_cast<VcChildFrame*>(OpenDocumentFile(file.c_str()));
+            if (!child) {
+                std::fprintf(stderr, "dravelin: %s cannot be opened; nothing printed\n",
+                             file.c_str());
+                ok = false;
+                continue;
+            }
+            printResult = -1;
+            m_pMainWnd->SendCommand(cl.Has('g') ? dvui::ID_FILE_PRINT : dvui::ID_FILE_PRINT_DIRECT);
+            if (printResult != 0) {
+                std::fprintf(stderr, "dravelin: printing %s failed\n", file.c_str());
+                ok = false;
+            }
+            child->SendMessage(dvui::WM_CLOSE);
+        }
+        SetExitCode(ok ? 0 : 1);
+        return false;
+    }
+    case VcShellCommand::FileDDE:
+        m_nCmdShow = dvui::SW_SHOWNORMAL;
+        return true;
+    case VcShellCommand::AppUnregister:
+        // Nothing is registered with the system here.
+        return false;
+    }
+    return false;
+}
+
+int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
+    for (const VcOption& o : cl.options) {
+        switch (o.letter) {
+        case 'h':
+            batchHeader = o.value.substr(0, 255).c_str();
+            batchHeaderSet = 1;
+            break;
+        case 'f':
+            batchFooter = o.value.substr(0, 255).c_str();
+            batchFooterSet = 1;
+            break;
+        case 'w': {
+            double n[5];
+            std::string rest;
+            if (!SplitOverlay(o.value, 5, n, &rest))
+                break;
+            auto* t = new VS_BATCH_TEXT{n[0], n[1], n[2], n[3], n[4], {}, batchTexts};
+            CopyText(t->text, rest);
+            batchTexts = t;
+            break;
+        }
+        case 'i': {
+            double n[4];
+            std::string rest;
+            if (!SplitOverlay(o.value, 4, n, &rest))
+                break;
+            auto* im = new VS_BATCH_IMAGE{n[0], n[1], n[2], n[3], {}, batchImages};
+            CopyText(im->path, rest);
+            batchImages = im;
+            break;
+        }
+        case 'n':
+            batchNoFlag = 1;
+            break;
+        case 'v':
+            CopyText(batchFaxName, o.value);
+            break;
+        case 'c':
+            CopyText(batchFaxNumber, o.value);
+            break;
+        case 'd':
+            CopyText(batchPrintText, o.value);
+            break;
+        case 't':
+            CopyText(batchPrinter, o.value);
+            batchFax = std::strcmp(batchPrinter, VD_FAX_PRINTER) == 0 ? 1 : 0;
+            break;
+        case 's':
+            batchScale = std::strtod(o.value.c_str(), nullptr);
+            break;
+        case 'r':
+            batchOrientation = o.value == "1" ? 1 : o.value == "2" ? 2 : 0;
+            break;
+        case 'a':
+            batchPaper = VgPaperCode(o.value);
+            break;
+        case 'e':
+            vgGVariable.reloadFlag = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
+template <typename T> static T* CopyList(const T* list) {
+    T* head = nullptr;
+    T** tail = &head;
+    for (; list; list = list->next) {
+        *tail = new T(*list);
+        (*tail)->next = nullptr;
+        tail = &(*tail)->next;
+    }
+    return head;
+}
+
+template <typename T> static void FreeList(T* list) {
+    while (list) {
+        T* next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
+VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list) {
+    return CopyList(list);
+}
+VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list) {
+    return CopyList(list);
+}
+void VgFreeOverlays(VS_BATCH_TEXT* list) {
+    FreeList(list);
+}
+void VgFreeOverlays(VS_BATCH_IMAGE* list) {
+    FreeList(list);
+}
+
+void VcApp::FreeOverlays() {
+    VgFreeOverlays(batchTexts);
+    VgFreeOverlays(batchImages);
+    batchTexts = nullptr;
+    batchImages = nullptr;
+}
+
+void VcApp::ResetBatchOptions() {
+    batchPrinter[0] = 0;
+    batchPaper = 0;
+    batchOrientation = 0;
+    batchPrintText[0] = 0;
+    batchScale = -1.0;
+    batchOffsetX = batchOffsetY = 0.0;
+    // Every view that took the overlay lists holds copies of its own.
+    FreeOverlays();
+    batchNoFlag = 0;
+    batchHeaderSet = batchFooterSet = 0;
+    batchHeader.Empty();
+    batchFooter.Empty();
+    batchFax = 0;
+    batchFaxName[0] = batchFaxNumber[0] = 0;
+}
+
+void VcApp::HandOverReceived(const std::string& file, const std::vector<std::string>& args) {
+    VcCommandLine cl = VgParseCommandLine(args);
+    ParseBatchOptions(cl);
+    auto* child = static_cast<VcChildFrame*>(OpenDocumentFile(file.c_str()));
+    if (!cl.Has('p') || !m_pMainWnd)
+        return;
+    if (cl.Has('g')) {
+        m_pMainWnd->SendCommand(dvui::ID_FILE_PRINT);
+    } else {
+        m_pMainWnd->SendCommand(dvui::ID_FILE_PRINT_DIRECT);
+        if (child)
+            child->SendMessage(dvui::WM_CLOSE);
+    }
+}
+
+void VcApp::AddToRecentFileList(const char* path) {
+    if (m_pRecentFileList)
+        DvWinApp::AddToRecentFileList(path);
+}
+
+void VcApp::ShowLogo() {
+    if (!dvui::DvIsHeadless())
+        ShowLogoWindow();
+}
+
+void VcApp::OnFileNew() {
+    if (VcMainFrame* frame = MainFrame())
+        frame->CreateNewChild(new VcChildFrame);
+}
+
+void VcApp::OnCloseAll() {
+    VcMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    // A child that refuses to close (Cancel) ends the walk.
+    for (size_t left = frame->MDIChildren().size(); left > 0;) {
+        for (dvui::DvMDIChildWnd* child : frame->MDIChildren())
+            child->SendMessage(dvui::WM_CLOSE);
+        dvui::DvPumpMessages();
+        size_t now = frame->MDIChildren().size();
+        if (now >= left)
+            break;
+        left = now;
+    }
+    if (statusBar)
+        for (int pane = 1; pane <= 3; ++pane)
+            statusBar->SetPaneText(pane, "");
+}
+
+void VcApp::OnHelp() {
+    std::string dir = vgGVariable.appDirectory;
+    size_t slash = dir.rfind('/');
+    dir = (slash == std::string::npos ? dir : dir.substr(0, slash)) + "/help";
+    std::string file = dir + "/Dravelin.hlp";
+    if (!std::ifstream(file)) {
+        VgMessageBox(61661);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)))) {
+        QApplication::beep();
+        VgMessageBox(61662);
+    }
+}
+
+void VcApp::OnAppAbout() {
+    VcString text;
+    text.LoadStringA(62731);
+    text += "\nRelease Date : ";
+    text += kReleaseDate;
+    dvui::DvMessageBox(text.GetString(), dvp::MB_OK | dvp::MB_ICONINFORMATION, "About Dravelin");
+}
+
+void VcApp::OnOpenRecentFile(unsigned id) {
+    if (!m_pRecentFileList)
+        return;
+    unsigned index = id - dvui::ID_FILE_MRU_FILE1;
+    const auto& entries = m_pRecentFileList->Entries();
+    if (index < entries.size())
+        OpenFile(VcString(entries[index].c_str()), 0);
+}
+
+// ---- the hand-over, sending side ----
+
+short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args) {
+    // The running instance's current directory is its own: every file name
+    // of the request goes as an absolute path.
+    std::string path = file;
+    if (!path.empty() && path[0] != '/')
+        path = dvp::CurrentDirectory() + "/" + path;
+    VcCommandLine cl = VgParseCommandLine(args);
+    std::vector<std::string> tokens = args;
+    const std::string cwd = dvp::CurrentDirectory();
+    for (std::string& t : tokens)
+        if (!t.empty() && t[0] != '/' &&
+            std::find(cl.files.begin(), cl.files.end(), t) != cl.files.end())
+            t = cwd + "/" + t;
+    // "dravelin.tmp": the file name and the command line, two lines, in the
+    // user's private folder beside the instance's socket.
+    std::string socket = dvui::DvInstanceSocketPath(VD_INSTANCE_NAME);
+    std::string tmp = socket.substr(0, socket.rfind('/') + 1) + "dravelin.tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out)
+            return 1;
+        out << path << "\n" << VgJoinCommandLine(tokens) << "\n";
+        if (!out)
+            return 1;
+    }
+    std::string block = path;
+    block += '\0';
+    for (const std::string& t : tokens) {
+        block += t;
+        block += '\0';
+    }
+    dvui::DvCopyData data;
+    data.dwData = VD_HANDOVER_CODE;
+    data.cbData = static_cast<std::uint32_t>(block.size());
+    data.lpData = block.data();
+    // The running instance opens (and prints) before it answers.
+    if (dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 120000) !=
+        dvui::DvHandOver::Delivered) {
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The application object of dravelin: start-up in its fixed order, the
+// command line and its batch print options, the hand-over between a second
+// start and the running instance, opening files (plain files, zip packages,
+// assembly lists), the application's commands, idle processing and
+// shut-down.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dvplatform/DvModule.h"
+
+#include "corvane/VcString.h"
+
+#include "dvui/DvApp.h"
+#include "VcCommandLine.h"
+
+class VcChildFrame;
+class VcMainFrame;
+class VcProgressWnd;
+class VcStatusBar;
+
+// Text overlay of a batch print (option -w): five numbers, then the text.
+struct VS_BATCH_TEXT {
+    double x, y, height, angle, shade;
+    char text[256];
+    VS_BATCH_TEXT* next;
+};
+
+// Image overlay of a batch print (option -i): four numbers, then the path.
+struct VS_BATCH_IMAGE {
+    double x, y, width, height;
+    char path[260];
+    VS_BATCH_IMAGE* next;
+};
+
+// The codes of the hand-over: a second start's request, and the private
+// message that reads the request from "dravelin.tmp".
+inline constexpr std::uintptr_t VD_HANDOVER_CODE = 1004;
+inline constexpr unsigned VD_WM_HANDOVER_FILE = 0x0400 + 124;
+// Name under which the running instance is found.
+inline constexpr const char* VD_INSTANCE_NAME = "Dravelin4";
+// Fax printer name of the batch settings.
+inline constexpr const char* VD_FAX_PRINTER = "Telvex Manager Printer";
+
+// The application commands with their numbers.
+inline constexpr unsigned ID_CLOSE_ALL = 32919;
+inline constexpr unsigned ID_HELP_CONTENTS = 32920;
+
+class VcApp : public dvui::DvWinApp {
+public:
+    VcApp();
+    ~VcApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    bool OnIdle(long count) override;
+
+    // Carries out the command line's shell command; false ends the program
+    // (after a batch print, with the exit code set).
+    bool ProcessShellCommand(const VcCommandLine& cl);
+    // Reads the program's options into the batch fields; 1.
+    int ParseBatchOptions(const VcCommandLine& cl);
+    // Clears the batch fields; the overlay records are freed.
+    void ResetBatchOptions();
+
+    // A request of a second start: opens the file and, with "-p", prints it.
+    void HandOverReceived(const std::string& file, const std::vector<std::string>& args);
+
+    // Opening files.
+    dvui::DvWnd* OpenDocumentFile(const char* path) override;
+    VcChildFrame* OpenFile(VcString path, short newWindow);
+    void OnFileOpen();
+    // The files chosen in the File Open dialog, as the command opens them.
+    void OpenChosenFiles(const std::vector<std::string>& paths);
+    VcChildFrame* OpenZipPackage(const char* path, short replace, VcChildFrame* child);
+    VcChildFrame* OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child);
+    short CheckCompareDimension(VcString& path, short currentKind);
+    void AddToRecentFileList(const char* path) override;
+
+    // Commands.
+    void OnFileNew();
+    void OnCloseAll();
+    void OnHelp();
+    void OnAppAbout();
+    void OnOpenRecentFile(unsigned id);
+
+    VcMainFrame* MainFrame() const;
+
+    dvp::DvModule resourceModule = nullptr;
+    VcProgressWnd* progressWnd = nullptr; // owned
+    VcStatusBar* statusBar = nullptr;     // the main frame's
+    char batchPrinter[260] = {};
+    short batchPaper = 0;
+    short batchOrientation = 0;
+    char batchPrintText[260] = {};
+    double batchScale = -1.0;
+    double batchOffsetX = 0.0;
+    double batchOffsetY = 0.0;
+    VS_BATCH_TEXT* batchTexts = nullptr; // owned, newest first
+    VS_BATCH_IMAGE* batchImages = nullptr;
+    std::uint32_t batchNoFlag = 0;
+    std::uint32_t batchHeaderSet = 0;
+    std::uint32_t batchFooterSet = 0;
+    VcString batchHeader;
+    VcString batchFooter;
+    short batchFax = 0;
+    char batchFaxName[64] = {};
+    char batchFaxNumber[64] = {};
+    // Result of the last print command: 0 printed, 1 failed, -1 none ran.
+    short printResult = -1;
+
+private:
+    // The logo for a moment, unless printing in batch.
+    void ShowLogo();
+    // Frees the overlay records the batch fields hold.
+    void FreeOverlays();
+};
+
+// 1: every file the File Open command opens gets its own child frame; 0:
+// the chosen files go into the active child. Initially 1.
+extern short openInNewWindow;
+// The filter chosen last in the File Open dialog (1-based).
+extern int lastOpenFilter;
+
+// The application object of the process, or null.
+VcApp* VcGetApp();
+
+// 0 when the request went to the running instance, 1 when the program must
+// start on its own. The file name is sent as an absolute path.
+short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args);
+
+// The program's message-box function for the kernel: the text, or string
+// resourceId of the resource library, in a box of that type.
+int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type);
+
+// Copies and frees of overlay lists (the order kept).
+VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list);
+VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list);
+void VgFreeOverlays(VS_BATCH_TEXT* list);
+void VgFreeOverlays(VS_BATCH_IMAGE* list);
+
+// 1 when the path's extension is that of assembly lists (".dvs", any case).
+short VgIsAssemblyListFile(const char* path);

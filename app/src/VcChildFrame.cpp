@@ -1,0 +1,615 @@
+#include "VcChildFrame.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "corvane/VcFile.h"
+#include "corvane/VgFileType.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgUtil.h"
+
+#include "dvui/DvQt.h"
+#include "VcApp.h"
+#include "VcMainFrame.h"
+#include "VcProgressWnd.h"
+
+namespace {
+
+constexpr unsigned kPaneId = 0xE900; // the framework's first pane
+constexpr unsigned kWorkspaceBarId = 32772;
+constexpr int kShow = dvui::SW_SHOW;
+
+using Buttons = std::initializer_list<std::pair<unsigned, unsigned>>;
+
+// Right column of 3D and facet models.
+constexpr std::pair<unsigned, unsigned> k3DColumn[] = {
+    {32784, 62767}, {32793, 62765}, {32835, 62768}, {32836, 62769}, {32789, 61626}, {32791, 61625},
+    {32804, 62771}, {32805, 62772}, {32806, 62773}, {32810, 62764}, {32818, 62766}};
+// Right column of 2D drawings.
+constexpr std::pair<unsigned, unsigned> k2DColumn[] = {
+    {32835, 62768}, {32836, 62769}, {32810, 62764}, {32818, 62766}};
+
+bool Among(short type, std::initializer_list<short> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool Is3DType(short t) {
+    return Among(t, {1, 2, 3, 21, 22, 27, 45, 46, 47, 48, 50, 52, 53, 86, 87, 88, 89, 95, 98});
+}
+
+bool Is2DType(short t) {
+    return Among(t, {9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 43, 51, 67, 90, 96, 97});
+}
+
+// The kind a right-column button takes from its command.
+short RightKind(unsigned command) {
+    switch (command) {
+    case 32793:
+        return 3;
+    case 32784:
+        return 6;
+    case 32810:
+        return 4;
+    case 32818:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+std::string FileNameOf(const VcString& path) {
+    char name[VD_FILENAME_SIZE] = {};
+    if (path.GetLength() >= VD_FILENAME_SIZE || VgGetFileName(path.GetString(), name) != 0)
+        return path.GetString();
+    return name;
+}
+
+QTreeWidget* FileTree(const VcWorkspaceBar* bar) {
+    QWidget* w = dvui::DvClientWidget(bar);
+    return w ? w->findChild<QTreeWidget*>(QStringLiteral("workspaceTree")) : nullptr;
+}
+
+QTabWidget* Tabs(const VcWorkspaceBar* bar) {
+    QWidget* w = dvui::DvClientWidget(bar);
+    return w ? w->findChild<QTabWidget*>() : nullptr;
+}
+
+} // namespace
+
+// ---- the workspace bar ----
+
+bool VcWorkspaceBar::Create(dvui::DvWnd* frame, int width) {
+    if (!CreateChild(frame, {0, 0, width, 100}, kWorkspaceBarId, false))
+        return false;
+    QWidget* host = dvui::DvClientWidget(this);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new QTabWidget(host);
+    tabs->setTabPosition(QTabWidget::South);
+    layout->addWidget(tabs);
+    auto* files = new QTreeWidget;
+    files->setObjectName(QStringLiteral("workspaceTree"));
+    files->setHeaderHidden(true);
+    files->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Workspace"))));
+    tabs->addTab(files, QStringLiteral("Workspace"));
+    for (const char* name : {"Markup", "View"}) {
+        auto* tree = new QTreeWidget;
+        tree->setHeaderHidden(true);
+        tabs->addTab(tree, QString::fromUtf8(name));
+    }
+    VcString title;
+    title.LoadStringA(62794);
+    SetWindowText(title.GetString());
+    return true;
+}
+
+void VcWorkspaceBar::AddFile(const char* name) {
+    QTreeWidget* tree = FileTree(this);
+    if (!tree || !tree->topLevelItem(0))
+        return;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    root->addChild(new QTreeWidgetItem(QStringList(QString::fromUtf8(name ? name : ""))));
+    root->setExpanded(true);
+}
+
+void VcWorkspaceBar::ClearFiles() {
+    if (QTreeWidget* tree = FileTree(this); tree && tree->topLevelItem(0))
+        qDeleteAll(tree->topLevelItem(0)->takeChildren());
+}
+
+std::vector<std::string> VcWorkspaceBar::Files() const {
+    std::vector<std::string> out;
+    QTreeWidget* tree = FileTree(this);
+    if (!tree || !tree->topLevelItem(0))
+        return out;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+        out.push_back(root->child(i)->text(0).toStdString());
+    return out;
+}
+
+int VcWorkspaceBar::Width() const {
+    return GetWindowRect().Width();
+}
+
+std::vector<std::string> VcWorkspaceBar::TabNames() const {
+    std::vector<std::string> out;
+    if (QTabWidget* tabs = Tabs(this))
+        for (int i = 0; i < tabs->count(); ++i)
+            out.push_back(tabs->tabText(i).toStdString());
+    return out;
+}
+
+// ---- the frame ----
+
+VcChildFrame::VcChildFrame() {
+    OnCommand(ID_WORKSPACE_TOGGLE, [this] { ToggleWorkspaceBar(); });
+    OnUpdate(ID_WORKSPACE_TOGGLE, [this](dvui::DvCmdUI& ui) {
+        ui.SetCheck(workspaceShown ? 1 : 0);
+        ui.Enable(WorkspaceToggleAllowed());
+    });
+    OnCommand(dvui::ID_FILE_CLOSE, [this] { PostMessage(dvui::WM_CLOSE); });
+    // Two commands of the tool strips that the frame swallows.
+    OnCommand(5145, [] {});
+    OnCommand(5146, [] {});
+}
+
+VcChildFrame::~VcChildFrame() {
+    DeleteButtons();
+}
+
+int VcChildFrame::OnCreate() {
+    view = new VcView;
+    if (!view->CreateChild(this, {0, 0, 0, 0}, kPaneId))
+        return -1;
+    SetActiveView(view);
+    if (!hScroll.Create(this, true, {5, 5, 100, 30}, 100) ||
+        !vScroll.Create(this, false, {5, 5, 100, 30}, 100))
+        return -1;
+    hScroll.ShowWindow(kShow);
+    vScroll.ShowWindow(kShow);
+    ResetScrollBars();
+    if (!workspaceBar.Create(this, 200))
+        return -1;
+    workspaceShown = 0;
+    ConnectReports();
+    UpdateTitle();
+    Relayout();
+    return 0;
+}
+
+void VcChildFrame::OnDestroy() {
+    workspaceBar.ClearFiles();
+    DeleteButtons();
+    VcApp* app = VcGetApp();
+    VcMainFrame* main = app ? app->MainFrame() : nullptr;
+    if (app && app->statusBar && main && main->MDIChildren().size() <= 1)
+        for (int pane = 1; pane <= 3; ++pane)
+            app->statusBar->SetPaneText(pane, "");
+    DvMDIChildWnd::OnDestroy();
+}
+
+void VcChildFrame::ConnectReports() {
+    VcApp* app = VcGetApp();
+    if (!view || !app)
+        return;
+    if (!app->progressWnd) {
+        app->progressWnd = new VcProgressWnd;
+        app->progressWnd->Create(nullptr);
+    }
+    app->progressWnd->ShowWindow(dvui::SW_HIDE);
+    view->gl.PrintpWndSet(app->progressWnd, app->statusBar, nullptr);
+    VgConnectReportCallbacks(view->gl);
+}
+
+void VcChildFrame::ResetScrollBars() {
+    for (dvui::DvScrollBar* bar : {&hScroll, &vScroll}) {
+        bar->SetScrollRange(0, 1000);
+        bar->SetPageSize(50);
+        bar->SetScrollPos(500);
+    }
+}
+
+// ---- loading ----
+
+short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
+    if (!view)
+        return 1;
+    short plugin = 0;
+    short type = VgGetFileType(path, &plugin, 0);
+    if (replace == 1) {
+        ClearContents();
+        view->gl.InitDisplayFlag();
+    }
+    VcModel& model = view->model;
+    model.hWnd = dvui::DvClientWidget(view);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    VcFile* doc = nullptr;
+    unsigned char appended = 0;
+    short result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
+    if (result == 0)
+        view->CopyPrintSettingsFromApp();
+    switch (result) {
+    case 0:
+    case 5:
+    case 6:
+        break; // the plug-in table has spoken for 5 and 6
+    case 12:
+        VgMessageBox(62934);
+        break;
+    case 13:
+        VgMessageBox(62935);
+        break;
+    case 14:
+        VgMessageBox(62929);
+        break;
+    case 15:
+        VgMessageBox(62831);
+        break;
+    case 16:
+        VgMessageBox(62834);
+        break;
+    case 17:
+        VgMessageBox(62735);
+        break;
+    case 18:
+        VgMessageBox(62887);
+        break;
+    case 19:
+        VgMessageBox(61658);
+        break;
+    case 22:
+        VgMessageBox(62871);
+        break;
+    case 23:
+        VgMessageBox(62901);
+        break;
+    default:
+        VgShowErrorMessage(110, 1);
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+
+    auto finish = [this](VcFile* d) {
+        UpdateTitle();
+        UpdateWorkspaceButton();
+        workspaceBar.AddFile(FileNameOf(d->path).c_str());
+        workspaceBar.Invalidate();
+    };
+    if (appended) {
+        unsigned int* pos = model.files.GetHeadPosition();
+        while (pos && result == 0) {
+            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
+            if (model.listedFlag == 0) {
+                // Several documents of one file: only a movie hides the bar.
+                workspaceShown = model.fileType == 49 ? 0 : 1;
+                SetUpForDocument(noButtons);
+            }
+            finish(d);
+            model.listedFlag = 1;
+            view->ZoomFitAll();
+        }
+    } else if (result == 0 && doc) {
+        if (model.files.GetSize() == 1) {
+            bool hide = model.IsDocFile() || model.IsImageFile() || model.Is2DFile() ||
+                        Among(model.fileType, {49, 66, 70, 72});
+            workspaceShown = hide ? 0 : 1;
+            SetUpForDocument(noButtons);
+        }
+        finish(doc);
+        view->ZoomFitAll();
+    }
+    return result;
+}
+
+void VcChildFrame::SetUpForDocument(short noButtons) {
+    workspaceBar.ShowWindow(workspaceShown ? kShow : dvui::SW_HIDE);
+    CreateToolButtons(view->model.fileType, noButtons);
+}
+
+short VcChildFrame::ClearContents() {
+    if (!view)
+        return 1;
+    view->model.RemoveAllFile();
+    workspaceBar.ClearFiles();
+    view->ReleaseModel();
+    view->Initialize();
+    workspaceShown = 0;
+    workspaceBar.ShowWindow(dvui::SW_HIDE);
+    DeleteButtons();
+    ShowToolButtons(dvui::SW_HIDE);
+    ShowViewButtons(dvui::SW_HIDE);
+    Relayout();
+    VcString empty;
+    view->gl.PrintOnStatusBar(2, empty);
+    return 1;
+}
+
+// ---- buttons ----
+
+VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, unsigned tooltipId,
+                                    const char* caption) {
+    auto* item = new VcToolItem;
+    item->kind = kind;
+    item->commandId = commandId;
+    item->tooltipId = tooltipId;
+    item->target = commandId == ID_WORKSPACE_TOGGLE ? static_cast<dvui::DvWnd*>(this) : view;
+    item->caption = caption ? caption : "";
+    if (kind == 1)
+        labelWidth =
+            item->caption.empty() ? 0 : 4 * static_cast<int32_t>(item->caption.size()) + 30;
+    const char* text = kind == 1 || kind == 2 ? item->caption.c_str() : "";
+    if (!item->Create(this, text, {0, 0, buttonSize, buttonSize}, commandId)) {
+        delete item;
+        return nullptr;
+    }
+    VcString tip;
+    if (tooltipId && tip.LoadStringA(tooltipId))
+        item->SetToolTip(tip.GetString());
+    (right ? rightButtons : bottomButtons).AddTail(item);
+    return item;
+}
+
+void VcChildFrame::DeleteButtons() {
+    for (VcList* list : {&rightButtons, &bottomButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos)
+            delete static_cast<VcToolItem*>(list->GetNext(pos));
+        list->RemoveAll();
+    }
+    labelWidth = 0;
+}
+
+short VcChildFrame::CreateToolButtons(short type, short noButtons) {
+    DeleteButtons();
+    if (type == 49 || type == 66 || noButtons) {
+        ShowToolButtons(dvui::SW_HIDE);
+        ShowViewButtons(dvui::SW_HIDE);
+        Relayout();
+        return 0;
+    }
+    auto B = [this](Buttons list) {
+        for (const auto& b : list)
+            AddButton(false, 0, b.first, b.second);
+    };
+    auto R = [this](Buttons list) {
+        for (const auto& b : list)
+            AddButton(true, RightKind(b.first), b.first, b.second);
+    };
+    auto column = [this](const auto& table) {
+        for (const auto& b : table)
+            AddButton(true, RightKind(b.first), b.first, b.second);
+    };
+    auto pageRow = [this, &B] {
+        AddButton(false, 2, ID_PAGE_TEXT, 61617, "1/1");
+        B({{32878, 61618}, {32879, 61619}, {32880, 61620}, {32881, 61621}});
+    };
+    const VcModel& model = view->model;
+    const bool manyPages = model.pageCount > 1;
+    bool hidden = false;
+    if (VcToolItem* toggle = AddButton(false, 0, ID_WORKSPACE_TOGGLE, 61616))
+        toggle->upBitmap = 169;
+    if (type >= 80 && type <= 85) {
+        if (manyPages)
+            pageRow();
+        B({{32883, 61623},
+           {32884, 61624},
+           {32998, 62908},
+           {32999, 62902},
+           {33000, 62905},
+           {33007, 62903},
+           {33008, 62906},
+           {33009, 62907},
+           {33001, 62904}});
+        R({{32835, 62768}, {32836, 62769}});
+    } else if (Among(type, {5, 6, 7, 29, 30})) {
+        R({{32835, 62768}, {32836, 62769}});
+    } else if (type == 32 || type == 60) {
+        pageRow();
+        hidden = true;
+    } else if (type == 37) {
+        hidden = true;
+    } else if (type == 33 || type == 72) {
+        pageRow();
+        R({{32878, 61618}, {32879, 61619}, {32880, 61620}, {32881, 61621}});
+    } else if (type == 8) {
+        B({{32844, 61639},
+           {32845, 61640},
+           {32846, 61641},
+           {32847, 61642},
+           {32848, 61643},
+           {32849, 61644}});
+        R({{32835, 62768}, {32836, 62769}, {32793, 62765}, {32810, 62764}, {32818, 62766}});
+    } else if (type == 92) {
+        B({{32994, 32994}});
+        R({{32835, 62768}, {32836, 62769}, {32810, 62764}, {32818, 62766}});
+    } else if (type == 93) {
+        B({{32994, 32994}});
+        column(k3DColumn);
+    } else if (Is3DType(type)) {
+        column(k3DColumn);
+    } else if (Is2DType(type)) {
+        column(k2DColumn);
+        if ((type == 51 || type == 90 || type == 67) && manyPages) {
+            const bool drawing = type == 67;
+            AddButton(false, 1, ID_PAGE_TEXT, drawing ? 62959 : 62780, "     ");
+            B({{32878, 62930}, {32879, 62931}, {32880, 62933}, {32881, 62932}});
+            AddButton(false, 2, ID_PAGE_TEXT, drawing ? 62960 : 62781, "1/1");
+        }
+    } else if (type == 4) {
+        if (model.Is2DFile()) {
+            column(k2DColumn);
+            B({{32854, 62721}, {32855, 62722}});
+        } else {
+            column(k3DColumn);
+            B({{32853, 62720}, {32856, 62723}, {32857, 62724}, {32904, 62725}, {32959, 62727}});
+        }
+    } else if (type == 44) {
+        B({{32789, 61626}});
+        R({{32793, 62765}});
+        B({{32872, 61631}});
+        R({{32835, 62768},
+           {32836, 62769},
+           {32804, 62771},
+           {32805, 62772},
+           {32806, 62773},
+           {32810, 62764},
+           {32818, 62766}});
+    }
+    ShowToolButtons(hidden ? dvui::SW_HIDE : kShow);
+    ShowViewButtons(hidden ? dvui::SW_HIDE : kShow);
+    Relayout();
+    return 0;
+}
+
+void VcChildFrame::ShowToolButtons(int showState) {
+    unsigned int* pos = bottomButtons.GetHeadPosition();
+    while (pos)
+        static_cast<VcToolItem*>(bottomButtons.GetNext(pos))->ShowWindow(showState);
+    hScroll.ShowWindow(showState);
+    bottomShow = showState;
+}
+
+void VcChildFrame::ShowViewButtons(int showState) {
+    unsigned int* pos = rightButtons.GetHeadPosition();
+    while (pos)
+        static_cast<VcToolItem*>(rightButtons.GetNext(pos))->ShowWindow(showState);
+    vScroll.ShowWindow(showState);
+    rightShow = showState;
+}
+
+short VcChildFrame::FindToolButton(unsigned commandId, VcToolItem** button, short selector) {
+    auto search = [commandId, button](const VcList& list) {
+        unsigned int* pos = list.GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list.GetNext(pos));
+            if (item->commandId == commandId) {
+                if (button)
+                    *button = item;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (selector & 0xFF)
+        return search(rightButtons) ? 0 : 1;
+    return search(bottomButtons) || search(rightButtons) ? 0 : 1;
+}
+
+// ---- layout ----
+
+void VcChildFrame::OnSize(unsigned type, int cx, int cy) {
+    DvMDIChildWnd::OnSize(type, cx, cy);
+    RecalcPaneLayout(cx, cy);
+}
+
+void VcChildFrame::Relayout() {
+    dvui::DvRect r = GetClientRect();
+    RecalcPaneLayout(r.Width(), r.Height());
+}
+
+void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
+    if (!view)
+        return;
+    const int bottomStrip = hScroll.IsCreated() && bottomShow == kShow ? buttonSize : 0;
+    const int rightStrip = vScroll.IsCreated() && rightShow == kShow ? buttonSize + 2 : 0;
+    const int left = workspaceShown && workspaceBar.IsWindowVisible() ? workspaceBar.Width() : 0;
+    if (workspaceBar.IsCreated())
+        workspaceBar.MoveWindow(0, 0, workspaceBar.Width(), cy);
+    view->MoveWindow(left, 0, cx - rightStrip - left, cy - bottomStrip);
+
+    int x = left;
+    unsigned int* pos = bottomButtons.GetHeadPosition();
+    while (pos) {
+        auto* item = static_cast<VcToolItem*>(bottomButtons.GetNext(pos));
+        int w = item->kind == 1 || item->kind == 2 ? labelWidth + pageTextWidth : squareButtonWidth;
+        item->MoveWindow(x, cy - bottomStrip, w, buttonSize);
+        x += w;
+    }
+    bottomX = x;
+    if (hScroll.IsCreated())
+        hScroll.MoveWindow(x, cy - bottomStrip, std::max(0, cx - rightStrip - x), bottomStrip);
+
+    int y = 0;
+    pos = rightButtons.GetHeadPosition();
+    while (pos) {
+        auto* item = static_cast<VcToolItem*>(rightButtons.GetNext(pos));
+        int h = item->kind == 1 || item->kind == 2 ? textButtonHeight : rightStrip;
+        item->MoveWindow(cx - rightStrip, y, rightStrip, h);
+        y += h;
+    }
+    rightY = y;
+    if (vScroll.IsCreated())
+        vScroll.MoveWindow(cx - rightStrip, y, rightStrip, std::max(0, cy - bottomStrip - y));
+}
+
+// ---- title and workspace ----
+
+void VcChildFrame::UpdateTitle() {
+    if (!view)
+        return;
+    const VcModel& model = view->model;
+    std::string title;
+    if (model.files.IsEmpty()) {
+        title = "Dravelin4.0";
+    } else if (model.viewShorts[5] != 0) {
+        // One assembly: the model's own file.
+        title = FileNameOf(VcString(model.path));
+    } else {
+        unsigned int* pos = model.files.GetHeadPosition();
+        title = FileNameOf(static_cast<VcFile*>(model.files.GetNext(pos))->path);
+        while (pos) {
+            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
+            if (title.size() > 120) {
+                title += " + ...";
+                break;
+            }
+            title += " + " + FileNameOf(d->path);
+        }
+    }
+    SetTitle(title.c_str());
+}
+
+bool VcChildFrame::WorkspaceToggleAllowed() const {
+    return view && view->model.viewShorts[0] == 0;
+}
+
+void VcChildFrame::ToggleWorkspaceBar() {
+    if (!WorkspaceToggleAllowed())
+        return;
+    workspaceShown = workspaceShown ? 0 : 1;
+    workspaceBar.ShowWindow(workspaceShown ? kShow : dvui::SW_HIDE);
+    UpdateWorkspaceButton();
+    Relayout();
+}
+
+void VcChildFrame::UpdateWorkspaceButton() {
+    VcToolItem* toggle = nullptr;
+    if (FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) != 0)
+        return;
+    toggle->SetCheckable(true);
+    toggle->SetCheck(workspaceShown ? 1 : 0);
+    toggle->EnableWindow(WorkspaceToggleAllowed());
+}
+
+// ---- routing ----
+
+void VcChildFrame::OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
+    if (view)
+        view->SendMessage(dvui::WM_HSCROLL,
+                          static_cast<dvui::WPARAM>(dvui::MakeLParam(static_cast<int>(code), pos)),
+                          reinterpret_cast<dvui::LPARAM>(bar));
+}
+
+void VcChildFrame::OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
+    if (view)
+        view->SendMessage(dvui::WM_VSCROLL,
+                          static_cast<dvui::WPARAM>(dvui::MakeLParam(static_cast<int>(code), pos)),
+                          reinterpret_cast<dvui::LPARAM>(bar));
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The child frame of one open view: the view as its pane, a workspace bar on
+// its left, a row of command buttons with a horizontal scroll bar along the
+// bottom and a column of buttons with a vertical scroll bar along the right.
+// Its LoadFile is the road from a path to a drawn view.
+#include <cstdint>
+#include <string>
+
+#include "corvane/VcList.h"
+#include "corvane/VcString.h"
+
+#include "dvui/DvControls.h"
+#include "dvui/DvFrame.h"
+#include "VcView.h"
+
+// One command button of the frame's rows (the tool strip items build on it).
+class VcToolItem : public dvui::DvButton {
+public:
+    // 0 plain bitmap button, 1 caption text, 2 page-number text, 3 to 6 the
+    // drop-down palette buttons.
+    short kind = 0;
+    unsigned upBitmap = 0;
+    unsigned downBitmap = 0;
+    unsigned commandId = 0;
+    unsigned tooltipId = 0;
+    dvui::DvWnd* target = nullptr;
+    std::string caption;
+};
+
+// The workspace bar with its tabs "Workspace", "Markup" and "View"; the
+// "Workspace" tab lists the documents of the view.
+class VcWorkspaceBar : public dvui::DvWnd {
+public:
+    bool Create(dvui::DvWnd* frame, int width);
+    // Adds a document under the "Workspace" root.
+    void AddFile(const char* name);
+    void ClearFiles();
+    std::vector<std::string> Files() const;
+    int Width() const;
+    std::vector<std::string> TabNames() const;
+};
+
+class VcChildFrame : public dvui::DvMDIChildWnd {
+public:
+    VcChildFrame();
+    ~VcChildFrame() override;
+
+    // The load result of the model (0 success).
+    short LoadFile(VcString path, short replace, short noButtons);
+    // Empties the frame before a reload; 1.
+    short ClearContents();
+    short CreateToolButtons(short docType, short noButtons);
+    void UpdateTitle();
+    void ConnectReports();
+    void ToggleWorkspaceBar();
+    void UpdateWorkspaceButton();
+    void ShowToolButtons(int showState);
+    void ShowViewButtons(int showState);
+    // 0 when found: the right column when the selector's low byte is set,
+    // else the bottom row and then the right column.
+    short FindToolButton(unsigned commandId, VcToolItem** button, short selector);
+    void ResetScrollBars();
+    void RecalcPaneLayout(int cx, int cy);
+    void Relayout();
+
+    VcList rightButtons;  // of VcToolItem*, owned, top to bottom
+    VcList bottomButtons; // of VcToolItem*, owned, left to right
+    int32_t buttonSize = 16;
+    int32_t bottomX = 0;
+    int32_t rightY = 0;
+    int32_t textButtonHeight = 16;
+    int32_t squareButtonWidth = 16;
+    int32_t pageTextWidth = 50;
+    int32_t labelWidth = 0;
+    dvui::DvScrollBar hScroll;
+    dvui::DvScrollBar vScroll;
+    int32_t bottomShow = 5;
+    int32_t rightShow = 5;
+    VcView* view = nullptr; // deletes itself with its window
+    VcWorkspaceBar workspaceBar;
+    int32_t workspaceShown = 0;
+
+protected:
+    int OnCreate() override;
+    void OnSize(unsigned type, int cx, int cy) override;
+    void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    void OnDestroy() override;
+
+private:
+    // Adds a button to a row (right true: the right column).
+    VcToolItem* AddButton(bool right, short kind, unsigned commandId, unsigned tooltipId,
+                          const char* caption = nullptr);
+    void DeleteButtons();
+    // The conditions under which the workspace toggle works.
+    bool WorkspaceToggleAllowed() const;
+    // Steps a to c of the load road for one document.
+    void SetUpForDocument(short noButtons);
+};
+
+// The command and tooltip numbers of the frame's own button.
+inline constexpr unsigned ID_WORKSPACE_TOGGLE = 32843;
+inline constexpr unsigned ID_PAGE_TEXT = 32886;

@@ -1,0 +1,344 @@
+// Opening files: the File Open command, one path of any kind, a plain file
+// into a child frame, zip packages and assembly lists.
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dvplatform/DvPaths.h"
+
+#include "corvane/VcFile.h"
+#include "corvane/VcTMat.h"
+#include "corvane/VgFileType.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgUtil.h"
+
+#include "dvui/DvQt.h"
+#include "VcApp.h"
+#include "VcChildFrame.h"
+#include "VcMainFrame.h"
+#include "VgUnzip.h"
+
+short openInNewWindow = 1;
+int lastOpenFilter = 1;
+
+namespace {
+
+constexpr size_t kLineLimit = 255;
+
+bool ExtensionIs(const char* path, const char* wanted) {
+    const char* dot = path ? std::strrchr(path, '.') : nullptr;
+    const char* slash = path ? std::strrchr(path, '/') : nullptr;
+    if (!dot || (slash && dot < slash))
+        return false;
+    std::string ext(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == wanted;
+}
+
+VcFile* FirstDocument(VcChildFrame* child) {
+    return child && child->view ? static_cast<VcFile*>(child->view->model.files.GetHead())
+                                : nullptr;
+}
+
+// The file-open dialog: several files, and the box that says whether each
+// opens in its own window. False when cancelled (or nobody can answer).
+bool ChooseFiles(std::vector<std::string>* paths) {
+    if (dvui::DvIsHeadless())
+        return false;
+    VcApp* app = VcGetApp();
+    QFileDialog dialog(app ? dvui::DvFrameWidget(app->m_pMainWnd) : nullptr,
+                       QStringLiteral("Open"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("All Files (*)"),
+                           QStringLiteral("Drawings and models (*.igs *.iges *.stp *.step *.sat "
+                                          "*.wrl *.dgn *.gbr *.dvm *.dvz *.dvs)")});
+    if (lastOpenFilter >= 1 && lastOpenFilter <= dialog.nameFilters().size())
+        dialog.selectNameFilter(dialog.nameFilters().at(lastOpenFilter - 1));
+    auto* box = new QCheckBox(QStringLiteral("Open in new window"), &dialog);
+    box->setChecked(openInNewWindow == 1);
+    QObject::connect(box, &QCheckBox::toggled, [](bool on) { openInNewWindow = on ? 1 : 0; });
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    lastOpenFilter =
+        static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    for (const QString& f : dialog.selectedFiles())
+        paths->push_back(f.toStdString());
+    return true;
+}
+
+// The path of an assembly list entry: up to the first of the separators the
+// list format reserves (blanks belong to the name).
+std::string EntryPath(const std::string& line) {
+    return line.substr(0, line.find_first_of(",${}=\n\t\r"));
+}
+
+bool ReadMatrixRow(const std::string& line, double* row) {
+    std::string text = line;
+    for (char& c : text)
+        if (std::strchr(",${}=/\t\r", c))
+            c = ' ';
+    const char* p = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        row[i] = std::strtod(p, &end);
+        if (end == p)
+            return false;
+        p = end;
+    }
+    return true;
+}
+
+} // namespace
+
+short VgIsAssemblyListFile(const char* path) {
+    return ExtensionIs(path, "dvs") ? 1 : 0;
+}
+
+dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
+    if (!path || !*path)
+        return nullptr;
+    // A name from the shell or another process stands for the file in the
+    // caller's folder: it is made absolute once, here.
+    std::string full = path;
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    if (!ec)
+        full = abs.lexically_normal().string();
+    if (VgIsZipPackage(full.c_str()))
+        return OpenZipPackage(full.c_str(), 0, nullptr);
+    if (VgIsAssemblyListFile(full.c_str()))
+        return OpenAssemblyListFile(full.c_str(), 0, nullptr);
+    return OpenFile(VcString(full.c_str()), 0);
+}
+
+VcChildFrame* VcApp::OpenFile(VcString path, short newWindow) {
+    if (std::FILE* f = std::fopen(path.GetString(), "rb")) {
+        std::fclose(f);
+    } else {
+        VgMessageBox(61658);
+        return nullptr;
+    }
+    VcMainFrame* frame = MainFrame();
+    if (!frame)
+        return nullptr;
+    VcChildFrame* child = nullptr;
+    if (newWindow != 1) {
+        for (dvui::DvMDIChildWnd* c : frame->MDIChildren()) {
+            auto* candidate = dynamic_cast<VcChildFrame*>(c);
+            VcFile* doc = FirstDocument(candidate);
+            if (!doc || !(doc->path == path))
+                continue;
+            candidate->ActivateFrame();
+            if (!vgGVariable.reloadFlag)
+                return candidate;
+            candidate->ClearContents();
+            child = candidate;
+            break;
+        }
+    }
+    if (!child) {
+        child = new VcChildFrame;
+        if (!frame->CreateNewChild(child))
+            child = nullptr;
+    }
+    vgGVariable.reloadFlag = 0;
+    if (!child) {
+        VgShowErrorMessage(110, 1);
+        return nullptr;
+    }
+    if (child->LoadFile(path, 0, 0) != 0) {
+        child->DestroyWindow();
+        return nullptr;
+    }
+    AddToRecentFileList(path.GetString());
+    ResetBatchOptions();
+    return child;
+}
+
+void VcApp::OnFileOpen() {
+    openInNewWindow = 1;
+    std::vector<std::string> paths;
+    if (!ChooseFiles(&paths))
+        return;
+    OpenChosenFiles(paths);
+}
+
+void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
+    VcMainFrame* frame = MainFrame();
+    VcChildFrame* target = frame ? frame->ActiveChild() : nullptr;
+    short first = 1;
+    for (const std::string& p : paths) {
+        VcString path(p.c_str());
+        short plugin = 0;
+        const short system = VgGetSystemVersion();
+        const bool ntFamily = system == 0 || system == 4 || system == 5;
+        if (VgGetFileTypeByExt(path, &plugin, 0) == 37 && ntFamily) {
+            VgMessageBox(61678);
+            return;
+        }
+        bool opened = false;
+        if (openInNewWindow == 1 || !target) {
+            VcChildFrame* result = nullptr;
+            if (VgIsZipPackage(p.c_str()))
+                result = OpenZipPackage(p.c_str(), 0, nullptr);
+            else if (VgIsAssemblyListFile(p.c_str()))
+                result = OpenAssemblyListFile(p.c_str(), 0, nullptr);
+            else
+                result = OpenFile(path, 0);
+            if (openInNewWindow == 0)
+                target = result;
+            opened = true;
+        } else {
+            short verdict = 0;
+            if (first != 1) {
+                VcFile* doc = FirstDocument(target);
+                verdict = CheckCompareDimension(path, doc ? VgGetDimByFileType(doc) : 0);
+                if (verdict == 1)
+                    VgMessageBox(62711);
+                else if (verdict == 2)
+                    VgMessageBox(62712);
+            }
+            if (verdict == 0) {
+                if (VgIsZipPackage(p.c_str()))
+                    OpenZipPackage(p.c_str(), first, target);
+                else if (VgIsAssemblyListFile(p.c_str()))
+                    OpenAssemblyListFile(p.c_str(), first, target);
+                else
+                    target->LoadFile(path, first, 0);
+                opened = true;
+            }
+        }
+        if (opened)
+            first = 0;
+        char dir[VG_MAX_PATH] = {};
+        if (p.size() < sizeof dir && VgGetFilePath(p.c_str(), dir) == 0)
+            dvp::ChangeDirectory(dir);
+    }
+}
+
+VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFrame* child) {
+    std::string unzip = std::string(vgGVariable.appDirectory) + "/unzip32.dll";
+    if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path))
+        return nullptr;
+    // Each package gets a folder of its own: no member meets a file of
+    // another package or of another user.
+    std::string folder = VgMakePackageFolder();
+    if (!VgUnzipAllocFileList() || !VgUnzipList(path) || folder.empty() ||
+        !VgUnzipExtract(path, folder.c_str())) {
+        VgUnloadUnzip();
+        return nullptr;
+    }
+    const std::vector<std::string> members = VgUnzipMembers();
+    for (const std::string& member : members) {
+        if (member.find(".mrk") != std::string::npos || member.find(".MRK") != std::string::npos)
+            continue;
+        VcString full((folder + "/" + member).c_str());
+        if (replace == 1 && child) {
+            child->LoadFile(full, 1, 0);
+            replace = 0;
+        } else if (!child) {
+            child = OpenFile(full, 1);
+            if (child) {
+                replace = 0;
+                child->view->model.viewShorts[4] = 1;
+            }
+        } else {
+            child->LoadFile(full, replace, 0);
+            replace = 0;
+            child->view->model.viewShorts[4] = 1;
+        }
+    }
+    VgUnloadUnzip();
+    return child;
+}
+
+VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child) {
+    std::ifstream in(path);
+    if (!in)
+        return child;
+    auto next = [&in](std::string& line) {
+        if (!std::getline(in, line))
+            return false;
+        if (line.size() > kLineLimit)
+            line.resize(kLineLimit);
+        return true;
+    };
+    std::string line;
+    if (!next(line) ||
+        (line.find("4.0") == std::string::npos && line.find("3.2") == std::string::npos &&
+         line.find("3.3") == std::string::npos))
+        return child;
+    bool firstEntry = true;
+    while (next(line)) {
+        if (line.find("[FILE]") == std::string::npos)
+            continue;
+        std::string entry;
+        if (!next(entry))
+            break;
+        entry = EntryPath(entry);
+        std::string ignored;
+        next(ignored); // shown flag, 0, colour
+        VcTMat m;
+        bool complete = true;
+        for (int row = 0; row < 4 && complete; ++row) {
+            std::string text;
+            complete = next(text) && ReadMatrixRow(text, m.m + 4 * row);
+        }
+        if (!complete)
+            break;
+        VcString file(entry.c_str());
+        short result = 1;
+        if (firstEntry) {
+            if (replace == 1 && child) {
+                result = child->LoadFile(file, 1, 0);
+            } else {
+                child = OpenFile(file, 1);
+                if (!child)
+                    return nullptr;
+                result = 0;
+            }
+            replace = 0;
+            firstEntry = false;
+        } else if (child) {
+            result = child->LoadFile(file, 0, 0);
+        } else {
+            child = OpenFile(file, 1);
+            result = child ? 0 : 1;
+        }
+        if (result == 0 && child && child->view) {
+            if (auto* last = static_cast<VcFile*>(child->view->model.files.GetTail())) {
+                last->Transform(m);
+                // The placed document's box, so the view fits the assembly.
+                last->SetMBox();
+                child->view->ZoomFitAll();
+            }
+        }
+    }
+    return child;
+}
+
+short VcApp::CheckCompareDimension(VcString& path, short currentKind) {
+    short plugin = 0;
+    short type = VgGetFileType(path, &plugin, 0);
+    short kind = type == 38 ? VgGetDgnDimType(path) : VgGetDimByFileType(type);
+    if (kind == 2 || kind == 3 || type == 29 || type == 66 || type == 6 || type == 70 || type == 49)
+        return 1;
+    if (kind == 4 || kind == 5)
+        return currentKind == 4 || currentKind == 5 ? 0 : 2;
+    if (kind == 1)
+        return currentKind == 1 ? 0 : 2;
+    return 2;
+}

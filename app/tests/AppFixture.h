@@ -1,0 +1,79 @@
+#pragma once
+// The application object started in the test process, as the program
+// starts it, with the tests' reader plug-in.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/VcFile.h"
+#include "corvane/VgGVariable.h"
+
+#include "dvui/DvMessageBox.h"
+#include "dvui/DvQt.h"
+#include "AppTestSupport.h"
+#include "VcApp.h"
+#include "VcChildFrame.h"
+#include "VcMainFrame.h"
+
+namespace at {
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Boxes::Seen().clear();
+        dvui::DvSetMessageBoxHook(Boxes::Hook);
+    }
+    void TearDown() override {
+        if (app_)
+            app_->ExitInstance();
+        app_.reset();
+        dvui::DvSetMessageBoxHook(nullptr);
+        dvui::DvPumpMessages();
+        vgGVariable.messageMode = 0;
+        vgGVariable.reloadFlag = 0;
+    }
+
+    bool Start(const std::vector<std::string>& args = {}) {
+        app_ = std::make_unique<VcApp>();
+        app_->m_args = WithReader(args);
+        return app_->InitInstance();
+    }
+    VcMainFrame* Frame() const { return app_ ? app_->MainFrame() : nullptr; }
+    std::vector<VcChildFrame*> Children() const {
+        std::vector<VcChildFrame*> out;
+        if (Frame())
+            for (dvui::DvMDIChildWnd* c : Frame()->MDIChildren())
+                out.push_back(dynamic_cast<VcChildFrame*>(c));
+        return out;
+    }
+    // The titles of the sub-windows in the main window's area, as Qt has them.
+    std::vector<std::string> WindowTitles() const {
+        std::vector<std::string> out;
+        if (QMdiArea* area = dvui::DvMdiArea(Frame()))
+            for (QMdiSubWindow* sub : area->subWindowList())
+                out.push_back(sub->windowTitle().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::vector<std::string> Paths(VcChildFrame* child) {
+        std::vector<std::string> out;
+        unsigned int* pos = child->view->model.files.GetHeadPosition();
+        while (pos)
+            out.push_back(static_cast<VcFile*>(child->view->model.files.GetNext(pos))->path.GetString());
+        return out;
+    }
+    std::string Model(const std::string& name, const std::string& text = "line 0 0 0 10 10 0\n") {
+        return Write(dir_ / name, text);
+    }
+
+    std::unique_ptr<VcApp> app_;
+    fs::path dir_;
+};
+
+} // namespace at

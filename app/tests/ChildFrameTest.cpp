@@ -1,0 +1,180 @@
+// The child frame: buttons by document type, the layout around the view,
+// the title, the workspace bar, documents a plug-in appends, closing, and
+// the picture the view shows.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include "AppFixture.h"
+#include "VcProgressWnd.h"
+
+namespace {
+
+using Frames = at::AppFixture;
+
+struct ButtonRow {
+    const char* instructions; // of the model file
+    int bottom;               // buttons in the bottom row
+    int right;                // buttons in the right column
+    bool shown;               // both rows shown
+    int workspace;            // workspaceShown after the load
+};
+
+TEST_F(Frames, ButtonsFollowTheDocumentType) {
+    ASSERT_TRUE(Start());
+    const ButtonRow rows[] = {
+        {"type 1", 1, 11, true, 1},          // 3D model: the view column
+        {"type 80", 10, 2, true, 0},         // one-page image: no page buttons
+        {"type 80\npages 3", 15, 2, true, 0}, // several pages: page text and four
+        {"type 49", 0, 0, false, 0},         // a movie: no buttons at all
+        {"type 66", 0, 0, false, 0},
+        {"type 32\npages 2", 6, 0, false, 0},
+        {"type 9", 1, 4, true, 0},           // 2D drawing
+        {"type 51\npages 2", 7, 4, true, 0}, // sheets: caption, four, number
+        {"type 8", 7, 5, true, 0},
+        {"type 44", 3, 8, true, 1},
+        {"type 37", 1, 0, false, 0},
+    };
+    int n = 0;
+    for (const ButtonRow& r : rows) {
+        std::string f = Model("m" + std::to_string(n++) + ".igs",
+                              std::string(r.instructions) + "\nline 0 0 0 10 10 0\n");
+        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(f.c_str()));
+        ASSERT_TRUE(child) << r.instructions;
+        EXPECT_EQ(child->bottomButtons.GetSize(), r.bottom) << r.instructions;
+        EXPECT_EQ(child->rightButtons.GetSize(), r.right) << r.instructions;
+        EXPECT_EQ(child->bottomShow == dvui::SW_SHOW, r.shown) << r.instructions;
+        EXPECT_EQ(child->rightShow == dvui::SW_SHOW, r.shown) << r.instructions;
+        EXPECT_EQ(child->workspaceShown, r.workspace) << r.instructions;
+        // The view fills what the strips and the bar leave.
+        dvui::DvRect client = child->GetClientRect();
+        dvui::DvRect view = child->view->GetWindowRect();
+        int left = r.workspace ? 200 : 0;
+        EXPECT_EQ(view.left, left) << r.instructions;
+        EXPECT_EQ(view.Width(), client.Width() - left - (r.shown ? 18 : 0)) << r.instructions;
+        EXPECT_EQ(view.Height(), client.Height() - (r.shown ? 16 : 0)) << r.instructions;
+        child->SendMessage(dvui::WM_CLOSE);
+    }
+}
+
+TEST_F(Frames, ButtonsCarryTheirCommandKindAndTooltip) {
+    std::string f = Model("lines.igs", "type 8\nline 0 0 0 1 1 0\n");
+    ASSERT_TRUE(Start({f}));
+    VcChildFrame* child = Children().at(0);
+    VcToolItem* item = nullptr;
+    ASSERT_EQ(child->FindToolButton(32793, &item, 1), 0);
+    EXPECT_EQ(item->kind, 3);
+    ASSERT_EQ(child->FindToolButton(32810, &item, 0), 0);
+    EXPECT_EQ(item->kind, 4);
+    EXPECT_EQ(item->GetToolTip(), "Measure");
+    EXPECT_EQ(child->FindToolButton(32844, &item, 1), 1) << "a bottom button, not in the column";
+    ASSERT_EQ(child->FindToolButton(32844, &item, 0), 0);
+    ASSERT_EQ(child->FindToolButton(ID_WORKSPACE_TOGGLE, &item, 0), 0);
+    EXPECT_EQ(item->target, child) << "the toggle is the frame's own";
+    EXPECT_EQ(item->GetToolTip(), "Workspace");
+    EXPECT_EQ(child->hScroll.GetScrollPos(), 500);
+    int lo = 0, hi = 0;
+    child->vScroll.GetScrollRange(&lo, &hi);
+    EXPECT_EQ(hi, 1000);
+}
+
+TEST_F(Frames, TheWorkspaceToggleMovesTheViewAndChecksItsButton) {
+    std::string f = Model("part.igs");
+    ASSERT_TRUE(Start({f}));
+    VcChildFrame* child = Children().at(0);
+    ASSERT_EQ(child->workspaceShown, 1);
+    EXPECT_EQ(child->view->GetWindowRect().left, 200);
+    VcToolItem* toggle = nullptr;
+    ASSERT_EQ(child->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0), 0);
+    EXPECT_EQ(toggle->GetCheck(), 1);
+    toggle->Click(); // the button's command reaches the frame through the view
+    EXPECT_EQ(child->workspaceShown, 0);
+    EXPECT_EQ(child->view->GetWindowRect().left, 0);
+    EXPECT_EQ(toggle->GetCheck(), 0);
+    dvui::DvCmdUI ui(ID_WORKSPACE_TOGGLE);
+    EXPECT_TRUE(Frame()->OnCmdMsg(ID_WORKSPACE_TOGGLE, &ui));
+    EXPECT_EQ(ui.check, 0);
+    Frame()->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(child->workspaceShown, 1);
+}
+
+TEST_F(Frames, TheTitleNamesTheDocumentsUpTo120Characters) {
+    std::vector<std::string> files;
+    for (char c : std::string("abcd"))
+        files.push_back(Model(std::string(46, c) + ".igs"));
+    ASSERT_TRUE(Start({files[0]}));
+    openInNewWindow = 0;
+    app_->OpenChosenFiles({files[0], files[1], files[2], files[3]});
+    openInNewWindow = 1;
+    VcChildFrame* child = Children().at(0);
+    EXPECT_EQ(child->view->model.files.GetSize(), 4);
+    std::string name = std::string(46, 'a') + ".igs";
+    std::string expected = std::string(46, 'a') + ".igs + " + std::string(46, 'b') + ".igs + " +
+                           std::string(46, 'c') + ".igs + ...";
+    EXPECT_EQ(child->GetTitle(), expected);
+    EXPECT_EQ(child->workspaceBar.Files().size(), 4u);
+
+    child->ClearContents();
+    child->UpdateTitle();
+    EXPECT_EQ(child->GetTitle(), "Dravelin4.0");
+    EXPECT_TRUE(child->workspaceBar.Files().empty());
+    EXPECT_EQ(child->bottomButtons.GetSize(), 0);
+}
+
+TEST_F(Frames, DocumentsAPlugInAppendsAreListedOnce) {
+    // The CATIA reader's entry appends two documents to the model itself.
+    std::string f = Model("engine.model");
+    ASSERT_TRUE(Start({f}));
+    VcChildFrame* child = Children().at(0);
+    EXPECT_EQ(Paths(child), (std::vector<std::string>{f, f}));
+    EXPECT_EQ(child->workspaceBar.Files(), (std::vector<std::string>{"engine.model", "engine.model"}));
+    EXPECT_EQ(child->view->model.listedFlag, 1);
+    EXPECT_EQ(child->rightButtons.GetSize(), 11) << "set up once, as a 3D CATIA model";
+    EXPECT_EQ(child->GetTitle(), "engine.model + engine.model");
+}
+
+TEST_F(Frames, ClosingTheLastChildEmptiesTheStatusPanes) {
+    std::string f = Model("part.igs");
+    ASSERT_TRUE(Start({f}));
+    app_->statusBar->SetPaneText(2, "x=1 y=2");
+    Frame()->SendCommand(dvui::ID_FILE_CLOSE);
+    ASSERT_TRUE(at::PumpUntil([this] { return Children().empty(); }));
+    EXPECT_EQ(app_->statusBar->GetPaneText(2), "");
+    app_->OnFileNew();
+    EXPECT_EQ(Children().size(), 1u);
+    EXPECT_EQ(Children()[0]->GetTitle(), "Dravelin4.0");
+    app_->OnCloseAll();
+    EXPECT_TRUE(Children().empty());
+}
+
+TEST_F(Frames, TheViewShowsTheDrawnModel) {
+    std::string f = Model("cross.igs", "type 9\nline -50 0 0 50 0 0\nline 0 -50 0 0 50 0\n");
+    ASSERT_TRUE(Start({f}));
+    VcChildFrame* child = Children().at(0);
+    QWidget* w = dvui::DvClientWidget(child->view);
+    ASSERT_TRUE(w && w->width() > 50 && w->height() > 50);
+    QImage shot = w->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            QColor c = shot.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, shot.width() / 2) << "the lines cross the window";
+    QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_GT(centre.red(), 150) << "where they meet";
+}
+
+TEST_F(Frames, ALongLoadReportsInTheProgressWindow) {
+    std::string f = Model("slow.igs", "steps 4\nline 0 0 0 1 1 0\n");
+    ASSERT_TRUE(Start({f}));
+    VcProgressWnd* progress = app_->progressWnd;
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->GetWindowText(), "[" + f + "] Loading...");
+    EXPECT_EQ(progress->currentBar.GetPos(), 100);
+    EXPECT_EQ(progress->totalBar.GetPos(), 100);
+    EXPECT_FALSE(progress->IsWindowVisible()) << "hidden once the last item is done";
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// Opening files: the command line's files in child frames, a file that is
+// already shown, failed loads, files added to the active view, zip packages
+// and assembly lists.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "AppFixture.h"
+#include "VgUnzip.h"
+
+namespace {
+
+using at::AppFixture;
+
+using Opening = AppFixture;
+
+TEST_F(Opening, EveryFileOfTheCommandLineGetsAChildFrame) {
+    std::string a = Model("a.igs"), b = Model("b.stp");
+    ASSERT_TRUE(Start({a, b}));
+    std::vector<VcChildFrame*> children = Children();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(WindowTitles(), (std::vector<std::string>{"a.igs", "b.stp"}));
+    EXPECT_EQ(Paths(children[0]), (std::vector<std::string>{b})) << "the last opened is in front";
+    EXPECT_EQ(Paths(children[1]), (std::vector<std::string>{a}));
+    // A 3D model: the workspace bar lists it, the right column holds the
+    // view buttons.
+    VcChildFrame* child = children[1];
+    EXPECT_EQ(child->workspaceShown, 1);
+    EXPECT_EQ(child->workspaceBar.Files(), (std::vector<std::string>{"a.igs"}));
+    EXPECT_EQ(child->workspaceBar.TabNames(),
+              (std::vector<std::string>{"Workspace", "Markup", "View"}));
+    EXPECT_EQ(child->rightButtons.GetSize(), 11);
+    EXPECT_EQ(child->bottomButtons.GetSize(), 1) << "the workspace toggle";
+    EXPECT_EQ(app_->m_pRecentFileList->Entries(), (std::vector<std::string>{b, a}));
+    EXPECT_TRUE(at::Boxes::Seen().empty());
+}
+
+TEST_F(Opening, NoArgumentsOpenNothing) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Children().empty());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+}
+
+TEST_F(Opening, AShownFileIsActivatedOrReloadedNotOpenedTwice) {
+    std::string a = Model("a.igs"), b = Model("b.igs");
+    ASSERT_TRUE(Start({a, b}));
+    VcChildFrame* first = Children()[1];
+    VcFile* before = static_cast<VcFile*>(first->view->model.files.GetHead());
+    EXPECT_EQ(app_->OpenFile(VcString(a.c_str()), 0), first);
+    EXPECT_EQ(Frame()->MDIGetActive(), first);
+    EXPECT_EQ(Children().size(), 2u);
+    EXPECT_EQ(first->view->model.files.GetHead(), before) << "nothing loaded again";
+
+    vgGVariable.reloadFlag = 1;
+    EXPECT_EQ(app_->OpenFile(VcString(a.c_str()), 0), first);
+    EXPECT_EQ(vgGVariable.reloadFlag, 0) << "the reload flag is one-shot";
+    EXPECT_EQ(Children().size(), 2u);
+    EXPECT_EQ(Paths(first), (std::vector<std::string>{a}));
+
+    EXPECT_NE(app_->OpenFile(VcString(a.c_str()), 1), first) << "a new window when asked";
+    EXPECT_EQ(Children().size(), 3u);
+}
+
+TEST_F(Opening, AFailedLoadShowsItsMessageAndLeavesNoFrame) {
+    ASSERT_TRUE(Start());
+    struct Row {
+        int result;
+        const char* message;
+    };
+    const Row rows[] = {{12, "The file format is not recognised."},
+                        {13, "The file is cut short."},
+                        {23, "The file is damaged."},
+                        {19, "The file cannot be opened."}};
+    for (const Row& r : rows) {
+        at::Boxes::Seen().clear();
+        std::string f = Model("bad" + std::to_string(r.result) + ".igs",
+                              "result " + std::to_string(r.result) + "\n");
+        EXPECT_EQ(app_->OpenDocumentFile(f.c_str()), nullptr);
+        at::PumpUntil([] { return false; }, 20);
+        EXPECT_TRUE(Children().empty()) << r.result;
+        EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{r.message})) << r.result;
+    }
+    at::Boxes::Seen().clear();
+    EXPECT_EQ(app_->OpenDocumentFile((dir_ / "none.igs").c_str()), nullptr);
+    EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{"The file cannot be opened."}));
+}
+
+TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {
+    std::string first = Model("first.igs"), second = Model("second.igs");
+    std::string drawing = Model("plan.dxf"), image = Model("photo.bmp"), step = Model("part.stp");
+    ASSERT_TRUE(Start({first}));
+    openInNewWindow = 0;
+    app_->OpenChosenFiles({second, drawing, image, step});
+    openInNewWindow = 1;
+    std::vector<VcChildFrame*> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    // The first choice replaces the view's content, the others are added.
+    EXPECT_EQ(Paths(children[0]), (std::vector<std::string>{second, step}));
+    EXPECT_EQ(at::Boxes::Seen(),
+              (std::vector<std::string>{"This file is of another kind than the open drawing.",
+                                        "This file can never share a view with the open drawing."}));
+    EXPECT_EQ(children[0]->GetTitle(), "second.igs + part.stp");
+
+    struct Row {
+        const char* file;
+        short kind;
+        short verdict;
+    };
+    const Row rows[] = {{"x.igs", 4, 0}, {"x.igs", 5, 0}, {"x.igs", 1, 2},  {"x.dxf", 1, 0},
+                        {"x.dxf", 4, 2}, {"x.bmp", 4, 1}, {"x.bmp", 2, 1}, {"x.pdf", 3, 1}};
+    for (const Row& r : rows) {
+        VcString path((dir_ / r.file).c_str());
+        EXPECT_EQ(app_->CheckCompareDimension(path, r.kind), r.verdict) << r.file << " " << r.kind;
+    }
+}
+
+// A zip package made with the given members (name, content).
+std::string MakePackage(const at::fs::path& file,
+                        const std::vector<std::pair<std::string, std::string>>& members) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (const auto& [name, text] : members) {
+        zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
+        zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(z);
+    return file.string();
+}
+
+TEST_F(Opening, AZipPackageOpensItsDrawingsFromAPrivateFolder) {
+    std::string pkg = MakePackage(dir_ / "job.dvz", {{"parts/gear.igs", "line 0 0 0 5 5 0\n"},
+                                                     {"gear.mrk", "markup"},
+                                                     {"NOTES.MRK", "markup"}});
+    ASSERT_TRUE(Start({pkg}));
+    std::vector<VcChildFrame*> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    std::vector<std::string> paths = Paths(children[0]);
+    ASSERT_EQ(paths.size(), 1u) << "markup members are not opened";
+    EXPECT_EQ(children[0]->view->model.viewShorts[4], 1) << "marked as packaged input";
+    at::fs::path member(paths[0]);
+    EXPECT_EQ(member.filename(), "gear.igs");
+    struct stat st{};
+    ASSERT_EQ(stat(member.parent_path().parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the package's folder is private";
+    EXPECT_EQ(member.string().rfind(getenv("TMPDIR"), 0), 0u) << member;
+
+    // A second package with the same member names lands in its own folder.
+    std::string again = MakePackage(dir_ / "again.dvz", {{"parts/gear.igs", "line 0 0 0 1 1 0\n"}});
+    auto* other = static_cast<VcChildFrame*>(app_->OpenDocumentFile(again.c_str()));
+    ASSERT_TRUE(other);
+    EXPECT_NE(Paths(other)[0], paths[0]);
+}
+
+TEST_F(Opening, APackageWhoseMembersLeaveTheirFolderIsRefused) {
+    ASSERT_TRUE(Start());
+    const std::string escape = "../../escaped-" + std::to_string(getpid()) + ".igs";
+    for (const std::string& bad : {escape, std::string("/tmp/absolute.igs"),
+                                   std::string("sub\\..\\..\\x.igs"), std::string("C:/x.igs")}) {
+        std::string pkg =
+            MakePackage(dir_ / "bad.dvz", {{"fine.igs", "line 0 0 0 1 1 0\n"}, {bad, "line\n"}});
+        EXPECT_EQ(app_->OpenDocumentFile(pkg.c_str()), nullptr) << bad;
+        EXPECT_TRUE(Children().empty()) << bad;
+    }
+    EXPECT_FALSE(at::fs::exists(at::fs::path(getenv("TMPDIR")).parent_path() /
+                                ("escaped-" + std::to_string(getpid()) + ".igs")));
+    EXPECT_TRUE(VgIsSafeMemberName("a/b/c.igs"));
+    EXPECT_TRUE(VgIsSafeMemberName("a..b.igs"));
+    EXPECT_FALSE(VgIsSafeMemberName("a/../../b.igs"));
+    EXPECT_FALSE(VgIsSafeMemberName(""));
+}
+
+TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
+    std::string a = Model("base plate.igs", "line 0 0 0 10 0 0\n");
+    std::string b = Model("bolt.igs", "line 0 0 0 1 0 0\n");
+    std::string list = "ASSEMBLY_FILE VER 3.3\n[FILE]\n" + a +
+                       "\n1 0 255\n1.000000 0.000000 0.000000 0.000000\n"
+                       "0.000000 1.000000 0.000000 0.000000\n0.000000 0.000000 1.000000 0.000000\n"
+                       "0.000000 0.000000 0.000000 1.000000\n[FILE]\n" +
+                       b +
+                       ",ignored\n1 0 0\n1.000000 0.000000 0.000000 0.000000\n"
+                       "0.000000 1.000000 0.000000 0.000000\n0.000000 0.000000 1.000000 0.000000\n"
+                       "50.000000 20.000000 0.000000 1.000000\n\n";
+    std::string dvs = Model("assembly.DVS", list);
+    ASSERT_TRUE(Start({dvs}));
+    std::vector<VcChildFrame*> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(Paths(children[0]), (std::vector<std::string>{a, b}));
+    auto* bolt = static_cast<VcFile*>(children[0]->view->model.files.GetTail());
+    EXPECT_DOUBLE_EQ(bolt->mbox.min.x, 50.0) << "the second entry is moved by its matrix";
+    EXPECT_DOUBLE_EQ(bolt->mbox.max.y, 20.0);
+
+    std::string unknown = Model("old.dvs", "ASSEMBLY_FILE VER 2.0\n[FILE]\n" + a + "\n");
+    EXPECT_EQ(app_->OpenDocumentFile(unknown.c_str()), nullptr);
+    EXPECT_EQ(Children().size(), 1u) << "a list without a known version opens nothing";
+
+    EXPECT_EQ(VgIsAssemblyListFile("/d/assembly.dvs"), 1);
+    EXPECT_EQ(VgIsAssemblyListFile("/d/ASSEMBLY.DVS"), 1);
+    EXPECT_EQ(VgIsAssemblyListFile("/d/x.dvs.igs"), 0) << "only the extension counts";
+    EXPECT_EQ(VgIsAssemblyListFile("/d.dvs/x"), 0);
+}
+
+} // namespace

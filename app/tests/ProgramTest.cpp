@@ -1,0 +1,173 @@
+// The program as its users run it: start-up with a missing, damaged or
+// absent settings file and without the resource library, printing in batch
+// without a display, and the crash report.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "AppTestSupport.h"
+
+namespace {
+
+using at::fs::path;
+
+// The first page of a PDF file as an image (at 20 dots per inch).
+QImage RenderPage(const path& pdf) {
+    path png = pdf.parent_path() / "page";
+    std::string cmd =
+        "pdftoppm -png -r 20 -singlefile '" + pdf.string() + "' '" + png.string() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    return QImage(QString::fromStdString(png.string() + ".png"));
+}
+
+int RedPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() > c.green() + 60 && c.red() > c.blue() + 60)
+                ++n;
+        }
+    return n;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = at::Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        config_ = dir_ / "config";
+        at::fs::create_directories(config_);
+        model_ = at::Write(dir_ / "model.igs", "line 0 0 0 100 0 0\nline 0 0 0 0 60 0\n");
+    }
+    // The program with its own settings folder; the tests' reader serves
+    // the IGES id.
+    at::Run Dravelin(const std::vector<std::string>& args, at::EnvChanges env = {}) {
+        env.emplace_back("XDG_CONFIG_HOME", config_.string());
+        return at::RunProgram(at::WithReader(args), dir_, env);
+    }
+    path dir_, config_;
+    std::string model_;
+};
+
+TEST_F(Program, PrintsInBatchToAPdfWithoutADisplay) {
+    at::Run r = Dravelin({"-p", model_},
+                         {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(r.crashed);
+    // The default printer writes the document's name as a PDF in the
+    // current folder.
+    QImage page = RenderPage(dir_ / "model.pdf");
+    ASSERT_FALSE(page.isNull()) << "no PDF page";
+    EXPECT_LT(page.width(), page.height()) << "portrait A4";
+    EXPECT_GT(RedPixels(page), 20) << "the model's lines are on the page";
+    EXPECT_GT(page.pixelColor(2, 2).lightness(), 250) << "paper is white";
+
+    // A printer naming a PDF file; landscape, Letter.
+    path named = dir_ / "out" / "named.pdf";
+    at::fs::create_directories(named.parent_path());
+    r = Dravelin({"-p", "-t" + named.string(), "-r2", "-aLETTER", model_});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    page = RenderPage(named);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_NEAR(static_cast<double>(page.width()) / page.height(), 279.4 / 215.9, 0.02);
+}
+
+TEST_F(Program, AFailedBatchPrintSaysSoAndFails) {
+    at::Run r = Dravelin({"-p", (dir_ / "missing.igs").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_NE(r.err.find("The file cannot be opened."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("missing.igs"), std::string::npos) << r.err;
+
+    r = Dravelin({"-p", "-t/no/such/folder/x.pdf", model_});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("/no/such/folder/x.pdf"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("printing"), std::string::npos) << r.err;
+
+    // A load that fails (a damaged file) prints nothing either.
+    std::string damaged = at::Write(dir_ / "damaged.igs", "result 23\n");
+    r = Dravelin({"-p", damaged});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("The file is damaged."), std::string::npos) << r.err;
+    EXPECT_FALSE(at::fs::exists(dir_ / "damaged.pdf"));
+
+    r = Dravelin({"-p"});
+    EXPECT_EQ(r.exitCode, 1) << "nothing to print";
+}
+
+TEST_F(Program, StartsWithoutSettingsAndWithDamagedOnes) {
+    path ini = config_ / "dravelin" / "dravelin.ini";
+    ASSERT_FALSE(at::fs::exists(ini));
+    at::Run r = Dravelin({"-p", model_});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(at::fs::exists(ini)) << "the settings are written at the end";
+
+    std::string garbage = "[BACK_COLOR]\nnot a colour\n[ZOOM_RATIO]\n\x01\x02\xff\xfe\n[PEN_SET]\n";
+    garbage += std::string(5000, '9') + "\n[APERTURE_DEFINE]\n-7 x y\n[FTP_SESSION\n";
+    at::Write(ini, garbage);
+    at::fs::remove(dir_ / "model.pdf");
+    r = Dravelin({"-p", model_});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(r.crashed);
+    EXPECT_TRUE(at::fs::exists(dir_ / "model.pdf"));
+}
+
+TEST_F(Program, StopsWithItsMessageWithoutTheResourceLibrary) {
+    at::Run r = Dravelin({"--test-plugin=1=nosuch.dll", model_});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_NE(r.err.find("The resource library textpack cannot be loaded. Dravelin stops."),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Program, NeedsADisplayToShowItsWindows) {
+    at::Run r =
+        Dravelin({model_}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, AFaultWritesACrashReportWithTheStack) {
+    path report = config_ / "dravelin" / "dravelin.RPT";
+    at::Run r = Dravelin({"--test-fault=intdiv"});
+    EXPECT_TRUE(r.crashed || r.exitCode != 0);
+    EXPECT_NE(r.err.find(report.string()), std::string::npos) << r.err;
+    r = Dravelin({"--test-fault=segv"});
+    EXPECT_TRUE(r.crashed || r.exitCode != 0);
+
+    std::string text = at::Read(report);
+    ASSERT_FALSE(text.empty()) << "no report at " << report;
+    const std::string rule = "//=====================================================\n";
+    size_t second = text.find(rule, rule.size());
+    ASSERT_EQ(text.find(rule), 0u);
+    ASSERT_NE(second, std::string::npos) << "two crashes, two reports";
+    std::string first = text.substr(0, second);
+    std::string other = text.substr(second);
+    EXPECT_NE(first.find("Version Date : Aug 26 2002\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(first, std::regex("Exception Date/Time --> OS date : "
+                                                    "\\d\\d/\\d\\d/\\d\\d , OS time : "
+                                                    "\\d\\d:\\d\\d:\\d\\d\\n\\n")))
+        << first;
+    EXPECT_NE(first.find("Exception code: C0000094 INT_DIVIDE_BY_ZERO\n"), std::string::npos)
+        << first;
+    EXPECT_NE(other.find("Exception code: C0000005 ACCESS_VIOLATION\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(first, std::regex("Fault address:  [0-9A-F]{8,} [0-9A-F]{4}:"
+                                                    "[0-9A-F]{8,} /\\S+dravelin\\n")))
+        << first;
+    EXPECT_NE(first.find("\nRegisters:\n"), std::string::npos);
+    EXPECT_NE(first.find("\nCall stack:\n"), std::string::npos);
+    // The stack names the function that failed and the loop below it.
+    EXPECT_NE(first.find("VgTestFaultDivide"), std::string::npos) << first;
+    EXPECT_NE(other.find("VgTestFaultWrite"), std::string::npos) << other;
+    EXPECT_NE(first.find("DvWinApp3Run"), std::string::npos) << first;
+    EXPECT_FALSE(at::fs::exists(dir_ / "dravelin.RPT"));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The program tests' reader plug-in: a small text file says what the load
+// hands back, one instruction per line:
+//   line X0 Y0 Z0 X1 Y1 Z1   a line that draws itself in red
+//   result R                 the entry's result (0 when absent)
+//   type T                   the document type (the entry's own otherwise)
+//   pages N                  the page count
+//   steps N                  N steps reported to the progress window
+// LoadIGES and LoadSTEP hand back one document; LoadCATIA appends two
+// documents to the model itself.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcGL.h"
+#include "corvane/VcModel.h"
+#include "dravelin_test_reader/dravelin_test_reader_export.h"
+
+#define ENTRY extern "C" DRAVELIN_TEST_READER_EXPORT
+
+namespace {
+
+class Line : public Vc3DEntity {
+public:
+    Line(VcPoint3D a, VcPoint3D b) : Vc3DEntity(110), a_(a), b_(b) {
+        mbox.AddToMinMax(a);
+        mbox.AddToMinMax(b);
+    }
+    short SetMBox() override {
+        mbox.InitValue();
+        mbox.AddToMinMax(a_);
+        mbox.AddToMinMax(b_);
+        return 0;
+    }
+    short Draw(VcGL* gl) override {
+        if (!gl)
+            return 1;
+        gl->SettingPen(0, 3, 0x0000FF);
+        gl->DrawLine(a_, b_);
+        return 0;
+    }
+    short Transform(VcTMat& m) override {
+        m.TransformPoint(&a_);
+        m.TransformPoint(&b_);
+        return SetMBox();
+    }
+
+private:
+    VcPoint3D a_, b_;
+};
+
+struct Outcome {
+    short result = 0;
+    VcFile* doc = nullptr;
+};
+
+Outcome Read(const char* path, short type, VcGL* gl) {
+    Outcome o;
+    std::ifstream in(path);
+    if (!in) {
+        o.result = 1;
+        return o;
+    }
+    auto* doc = new VcFile(type);
+    doc->path = path;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "line") {
+            VcPoint3D a, b;
+            words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
+            doc->AddEntity(new Line(a, b));
+        } else if (key == "result") {
+            words >> o.result;
+        } else if (key == "type") {
+            words >> doc->fileType;
+        } else if (key == "pages") {
+            words >> doc->pageCount;
+        } else if (key == "steps" && gl) {
+            int n = 0;
+            words >> n;
+            VcString title(path);
+            gl->PrintTitleOnProgressDlg(title, 0);
+            for (int i = 1; i <= n; ++i)
+                gl->PrintOnProgressDlg(1, i, n, 1, 1);
+        }
+    }
+    o.doc = doc;
+    return o;
+}
+
+short Hand(const char* path, VcFile** out, short type, VcGL* gl) {
+    Outcome o = Read(path, type, gl);
+    *out = o.doc;
+    return o.result;
+}
+
+} // namespace
+
+ENTRY short LoadIGES(char* path, VcFile** out, VcGL* gl) {
+    return Hand(path, out, 1, gl);
+}
+
+ENTRY short LoadSTEP(const char* path, VcFile** out, VcGL* gl) {
+    return Hand(path, out, 2, gl);
+}
+
+ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL* gl) {
+    // An entry that fills the model itself sets its type and kind too.
+    model->fileType = 4;
+    model->dimKind = 4;
+    for (int i = 0; i < 2; ++i) {
+        Outcome o = Read(path, 4, gl);
+        if (o.result != 0 || !o.doc) {
+            delete o.doc;
+            return o.result ? o.result : 1;
+        }
+        model->files.AddTail(o.doc);
+        model->mbox.AddToMinMax(&o.doc->mbox);
+    }
+    return 0;
+}

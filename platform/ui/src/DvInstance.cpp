@@ -1,0 +1,202 @@
+#include "dvui/DvInstance.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+#include <QtWidgets/QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dvplatform/DvPaths.h"
+
+#include "dvui/DvQt.h"
+#include "dvui/DvWnd.h"
+
+namespace dvui {
+
+namespace {
+
+constexpr char kMagic[4] = {'D', 'V', 'C', 'D'};
+constexpr int kHeader = 12;
+// A hand-over carries a few paths and options; more is not ours.
+constexpr std::uint32_t kMaxData = 1u << 20;
+constexpr int kStallMs = 10000;
+
+void PutU32(QByteArray& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t GetU32(const char* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+// True when the process at the other end of the socket runs as this user.
+bool SameUser(qintptr fd) {
+    if (fd < 0)
+        return false;
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == getuid();
+}
+
+// A folder that is ours alone: a real directory owned by this user that no
+// one else may enter.
+bool PrivateFolder(const char* dir) {
+    struct stat st {};
+    return dir && dir[0] == '/' && lstat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
+std::string DvInstanceSocketPath(const char* name) {
+    std::string n = name && *name ? name : "instance";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (PrivateFolder(runtime))
+        return std::string(runtime) + "/" + n + ".sock";
+    std::string temp = dvp::TempDirectory();
+    return temp.empty() ? std::string() : temp + n + ".sock";
+}
+
+struct DvInstanceServer::Impl {
+    DvWnd* target = nullptr;
+    QLocalServer* server = nullptr;
+
+    void Accept() {
+        while (QLocalSocket* peer = server->nextPendingConnection()) {
+            if (!SameUser(peer->socketDescriptor())) {
+                peer->abort();
+                peer->deleteLater();
+                continue;
+            }
+            auto* buffer = new QByteArray;
+            QObject::connect(peer, &QObject::destroyed, [buffer] { delete buffer; });
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            QTimer::singleShot(kStallMs, peer, [peer] { peer->abort(); });
+            QObject::connect(peer, &QLocalSocket::readyRead, peer,
+                             [this, peer, buffer] { Read(peer, *buffer); });
+        }
+    }
+
+    void Read(QLocalSocket* peer, QByteArray& buffer) {
+        buffer.append(peer->readAll());
+        if (buffer.size() < kHeader)
+            return;
+        std::uint32_t size = GetU32(buffer.constData() + 8);
+        if (std::memcmp(buffer.constData(), kMagic, 4) != 0 || size > kMaxData) {
+            peer->abort();
+            return;
+        }
+        if (buffer.size() < kHeader + static_cast<qsizetype>(size))
+            return;
+        QByteArray bytes = buffer.mid(kHeader, size);
+        DvCopyData data;
+        data.dwData = GetU32(buffer.constData() + 4);
+        data.cbData = size;
+        data.lpData = bytes.constData();
+        buffer.clear();
+        LRESULT answer = 0;
+        if (target && target->IsCreated()) {
+            if (QWidget* top = DvFrameWidget(target)) {
+                if (top->isMinimized())
+                    top->showNormal();
+                top->raise();
+                top->activateWindow();
+            }
+            QPointer<QLocalSocket> alive(peer);
+            answer = target->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+            if (!alive)
+                return;
+        }
+        QByteArray reply;
+        PutU32(reply, static_cast<std::uint32_t>(answer));
+        peer->write(reply);
+        peer->flush();
+        peer->disconnectFromServer();
+    }
+};
+
+DvInstanceServer::DvInstanceServer(DvWnd* target) : impl_(new Impl) {
+    impl_->target = target;
+}
+
+DvInstanceServer::~DvInstanceServer() {
+    delete impl_->server;
+    delete impl_;
+}
+
+bool DvInstanceServer::Listen(const char* name) {
+    std::string path = DvInstanceSocketPath(name);
+    if (path.empty() || impl_->server)
+        return false;
+    QString qpath = QString::fromStdString(path);
+    {
+        QLocalSocket probe;
+        probe.connectToServer(qpath);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            return false; // a live instance answers there
+        }
+    }
+    // A socket file of an ended instance stays behind: replace it.
+    QLocalServer::removeServer(qpath);
+    impl_->server = new QLocalServer;
+    impl_->server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!impl_->server->listen(qpath)) {
+        delete impl_->server;
+        impl_->server = nullptr;
+        return false;
+    }
+    QObject::connect(impl_->server, &QLocalServer::newConnection, impl_->server,
+                     [this] { impl_->Accept(); });
+    return true;
+}
+
+DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data, int timeoutMs,
+                                   LRESULT* answer) {
+    if (answer)
+        *answer = 0;
+    std::string path = DvInstanceSocketPath(name);
+    if (path.empty() || data.cbData > kMaxData)
+        return DvHandOver::NoInstance;
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(path));
+    if (!socket.waitForConnected(2000))
+        return DvHandOver::NoInstance;
+    if (!SameUser(socket.socketDescriptor())) {
+        socket.abort();
+        return DvHandOver::Refused;
+    }
+    QByteArray out(kMagic, 4);
+    PutU32(out, static_cast<std::uint32_t>(data.dwData));
+    PutU32(out, data.cbData);
+    if (data.cbData)
+        out.append(static_cast<const char*>(data.lpData), static_cast<qsizetype>(data.cbData));
+    socket.write(out);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(5000)) {
+            socket.abort();
+            return DvHandOver::Refused;
+        }
+    QByteArray reply;
+    while (reply.size() < 4 && socket.waitForReadyRead(timeoutMs))
+        reply.append(socket.readAll());
+    if (reply.size() >= 4 && answer)
+        *answer = static_cast<LRESULT>(GetU32(reply.constData()));
+    socket.abort();
+    return DvHandOver::Delivered;
+}
+
+} // namespace dvui

@@ -1,0 +1,216 @@
+// The application object (loop, idle, profile, recent files), message boxes
+// without a user, and the hand-over to a running instance.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "dvplatform/DvMessageBox.h"
+
+#include "dvui/DvApp.h"
+#include "dvui/DvFrame.h"
+#include "dvui/DvInstance.h"
+#include "dvui/DvMessageBox.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+using namespace dvui;
+
+TEST(App, RunCallsIdleUntilItIsDoneAndEndsWithTheQuitCode) {
+    class IdleApp : public DvWinApp {
+    public:
+        IdleApp() : DvWinApp("IdleTest") {}
+        bool InitInstance() override {
+            auto* frame = new DvMDIFrameWnd;
+            frame->CreateFrame("idle");
+            m_pMainWnd = frame;
+            window = frame;
+            return true;
+        }
+        bool OnIdle(long count) override {
+            counts.push_back(count);
+            // A message resets the count: post one the first two times the
+            // loop runs dry, then end.
+            if (count == 1 && ++rounds < 3)
+                window->PostMessage(WM_USER + 1);
+            if (rounds == 3) {
+                window->DestroyWindow();
+                PostQuitMessage(7);
+                rounds = 4;
+            }
+            DvWinApp::OnIdle(count);
+            return count < 1;
+        }
+        std::vector<long> counts;
+        int rounds = 0;
+        DvWnd* window = nullptr;
+    } app;
+    char name[] = "idle";
+    char* argv[] = {name, const_cast<char*>("a b"), nullptr};
+    EXPECT_EQ(app.Run(2, argv), 7);
+    EXPECT_EQ(app.m_args, (std::vector<std::string>{"a b"}));
+    ASSERT_GE(app.counts.size(), 6u);
+    EXPECT_EQ(std::vector<long>(app.counts.begin(), app.counts.begin() + 6),
+              (std::vector<long>{0, 1, 0, 1, 0, 1}));
+}
+
+TEST(App, ProfileAndRecentFilesLiveInTheKeyStore) {
+    DvWinApp app("Viewer");
+    EXPECT_FALSE(app.WriteProfileString("Settings", "A", "x")) << "no registry key yet";
+    app.SetRegistryKey("KVT");
+    ASSERT_TRUE(app.WriteProfileString("Settings", "WindowPos", "0,1,2"));
+    ASSERT_TRUE(app.WriteProfileInt("Settings", "Count", 12));
+    EXPECT_EQ(app.GetProfileString("Settings", "WindowPos"), "0,1,2");
+    EXPECT_EQ(app.GetProfileInt("Settings", "Count", 0), 12u);
+    EXPECT_EQ(app.GetProfileString("Settings", "Missing", "def"), "def");
+
+    app.LoadStdProfileSettings(3);
+    for (const char* f : {"/a", "/b", "/c", "/b", "/d"})
+        app.AddToRecentFileList(f);
+    EXPECT_EQ(app.m_pRecentFileList->Entries(), (std::vector<std::string>{"/d", "/b", "/c"}));
+    app.ExitInstance();
+    DvWinApp again("Viewer");
+    again.SetRegistryKey("KVT");
+    again.LoadStdProfileSettings(3);
+    EXPECT_EQ(again.m_pRecentFileList->Entries(), (std::vector<std::string>{"/d", "/b", "/c"}));
+}
+
+int gHookCalls = 0;
+int Hook(const char* text, unsigned type) {
+    ++gHookCalls;
+    return std::strcmp(text, "ask") == 0 && (type & 0xF) == dvp::MB_YESNO ? dvp::IDNO : dvp::IDOK;
+}
+
+TEST(MessageBox, WithoutAUserTheDefaultButtonAnswers) {
+    struct Row {
+        unsigned type;
+        int answer;
+    };
+    const Row rows[] = {{dvp::MB_OK, dvp::IDOK},
+                        {dvp::MB_OKCANCEL, dvp::IDOK},
+                        {dvp::MB_YESNO | dvp::MB_ICONQUESTION, dvp::IDYES},
+                        {dvp::MB_YESNOCANCEL | MB_DEFBUTTON3, dvp::IDCANCEL},
+                        {dvp::MB_YESNO | MB_DEFBUTTON2, dvp::IDNO},
+                        {dvp::MB_OK | MB_DEFBUTTON3, dvp::IDOK}};
+    for (const Row& r : rows)
+        EXPECT_EQ(DvMessageBox("headless", r.type), r.answer) << r.type;
+    // From another thread: answered at once, without waiting for the loop.
+    int answer = 0;
+    std::thread([&] { answer = DvMessageBox("from a worker", dvp::MB_OKCANCEL); }).join();
+    EXPECT_EQ(answer, dvp::IDOK);
+    DvPumpMessages();
+
+    DvSetMessageBoxHook(Hook);
+    EXPECT_EQ(DvMessageBox("ask", dvp::MB_YESNO), dvp::IDNO);
+    EXPECT_EQ(gHookCalls, 1);
+    DvSetMessageBoxHook(nullptr);
+}
+
+// ---- the hand-over ----
+
+class Receiver : public DvMDIFrameWnd {
+public:
+    bool OnCopyData(const DvCopyData& data) override {
+        codes.push_back(data.dwData);
+        texts.emplace_back(static_cast<const char*>(data.lpData), data.cbData);
+        return true;
+    }
+    std::vector<std::uintptr_t> codes;
+    std::vector<std::string> texts;
+};
+
+TEST(Instance, TheSocketLivesInAPrivateRuntimeFolderOnly) {
+    std::string runtime = getenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(DvInstanceSocketPath("Dravelin4"), runtime + "/Dravelin4.sock");
+    chmod(runtime.c_str(), 0755);
+    std::string fallback = DvInstanceSocketPath("Dravelin4");
+    chmod(runtime.c_str(), 0700);
+    EXPECT_NE(fallback.rfind(runtime, 0), 0u) << "a folder others can enter is not used";
+    EXPECT_NE(fallback.find("dravelin-"), std::string::npos) << fallback;
+}
+
+TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
+    DvWinApp app("HandOver");
+    auto* frame = new Receiver;
+    ASSERT_TRUE(frame->CreateFrame("first"));
+    frame->ShowWindow(SW_SHOWMINIMIZED);
+    DvInstanceServer server(frame);
+    ASSERT_TRUE(server.Listen("HandOverTest"));
+    DvInstanceServer second(frame);
+    EXPECT_FALSE(second.Listen("HandOverTest")) << "a live instance keeps its name";
+
+    const std::string text("/tmp/a;b.igs\0-p", 15);
+    DvCopyData data;
+    data.dwData = 1004;
+    data.cbData = static_cast<std::uint32_t>(text.size());
+    data.lpData = text.data();
+    std::atomic<int> result{-1};
+    LRESULT answer = 0;
+    std::thread sender([&] {
+        result = static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 5000, &answer));
+    });
+    ASSERT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
+    sender.join();
+    EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Delivered));
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(frame->texts.size(), 1u);
+    EXPECT_EQ(frame->codes[0], 1004u);
+    EXPECT_EQ(frame->texts[0], text) << "the block arrives byte for byte";
+    EXPECT_FALSE(frame->IsIconic()) << "the running window is restored";
+
+    EXPECT_EQ(DvSendToRunningInstance("NobodyListens", data, 100), DvHandOver::NoInstance);
+    frame->DestroyWindow();
+}
+
+TEST(Instance, AnotherUsersProcessIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another user";
+    DvWinApp app("HandOver");
+    auto* frame = new Receiver;
+    ASSERT_TRUE(frame->CreateFrame("first"));
+    DvInstanceServer server(frame);
+    ASSERT_TRUE(server.Listen("PeerTest"));
+    std::string path = DvInstanceSocketPath("PeerTest");
+    std::string folder = path.substr(0, path.rfind('/'));
+    // Let the other user reach the socket at all; only the peer check is left.
+    chmod(folder.c_str(), 0711);
+    chmod(path.c_str(), 0777);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setuid(65534) != 0)
+            _exit(3);
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            _exit(4);
+        const char block[] = {'D', 'V', 'C', 'D', 0x14, 0x04, 0, 0, 3, 0, 0, 0, 'b', 'a', 'd'};
+        if (write(fd, block, sizeof block) != static_cast<ssize_t>(sizeof block))
+            _exit(5);
+        char reply[4];
+        // The listener hangs up without an answer.
+        _exit(read(fd, reply, sizeof reply) > 0 ? 6 : 0);
+    }
+    int status = -1;
+    ASSERT_TRUE(ut::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ut::PumpUntil([] { return false; }, 50);
+    EXPECT_TRUE(frame->texts.empty()) << "nothing of another user reaches the window";
+    frame->DestroyWindow();
+}
+
+} // namespace
