@@ -287,7 +287,8 @@ void VcGL::Present() {
         hglrc->ReadPixels(target, &picture);
         dc->DrawImage(0, 0, &picture);
     }
-    dc->Present();
+    if (!passPresents_)
+        dc->Present();
 }
 
 short VcGL::EndDisplay() {

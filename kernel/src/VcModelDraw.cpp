@@ -89,6 +89,7 @@ uint32_t VgDrawPassProc(void* arg) {
     if (!gl)
         return 0;
     const short keptType = gl->displayType;
+    gl->passPresents_ = true;
     // Paper and images take outlines and 2D drawings by GDI.
     if ((gl->outputKind == 2 || gl->outputKind == 3) &&
         (gl->renderMode == 1 || gl->renderMode == 2 || model->dimKind == 1))
@@ -113,6 +114,11 @@ uint32_t VgDrawPassProc(void* arg) {
             model->markup->Draw(gl);
     }
     gl->displayType = keptType;
+    gl->passPresents_ = false;
+    // The picture is complete: its owner may show it (the hook must not
+    // block, so the draw thread never waits for the view).
+    if (dvp::DvDC* dc = gl->memDC ? gl->memDC : gl->GetHDC())
+        dc->Present();
     // The last act: a waiting view wakes only once the context is free.
     dvp::DvSetEvent(gl->doneEvent);
     return 0;

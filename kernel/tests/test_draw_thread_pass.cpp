@@ -269,9 +269,12 @@ TEST_F(Pass, TheMarkupComesAfterTheDocumentsWhileShown) {
     EXPECT_EQ(log, (std::vector<std::string>{"document", "transparent"})) << "markup not shown";
     log.clear();
     s.gl.markupMode = 1;
+    // The view is told once, when the whole picture is there.
+    s.dc->SetPresentHook(
+        [](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("shown"); }, &log);
     ASSERT_EQ(s.model.Draw(2), 0);
     s.gl.WaitUntilDrawThread();
-    EXPECT_EQ(log, (std::vector<std::string>{"document", "transparent", "markup"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"document", "transparent", "markup", "shown"}));
 }
 
 TEST(PassPicking, TheMarkupIsPickedByItself) {

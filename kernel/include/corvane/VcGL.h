@@ -13,7 +13,10 @@
 //    finished picture to `hdc` (and tells its owner through the DC's present
 //    hook) instead of swapping window buffers.
 // The same road serves the screen (outputKind 1), printers (2) and images
-// (3), with or without a display.
+// (3), with or without a display. A model's pass (VcModel::Draw) calls the
+// present hook once, by either back end, when its whole picture is drawn,
+// markup included, just before it sets "done"; on the draw thread the hook
+// must only hand a message to the view.
 //
 // Colours are 32-bit values with red in the low byte; 101 stands for the
 // background (white on printers and images). Line types: 0 solid, 1 to 4
@@ -385,7 +388,8 @@ private:
     // Makes the OpenGL context current with the target of this pass bound.
     bool MakeCurrent();
     void ReleaseCurrent();
-    // The finished OpenGL picture into the target DC.
+    // The finished OpenGL picture into the target DC, whose owner is told
+    // (its present hook) unless a model's pass does so at its end.
     void Present();
     // The colour rules of SettingPen up to the back end; false while the
     // highlight lock holds.
@@ -415,4 +419,9 @@ private:
     bool GlCurrent() const;
     // The diagonal of the view's model box: the scale of the mesh tolerances.
     double ModelDiagonal() const;
+
+    // A model's pass tells the owner of the device context once, when the
+    // whole picture (markup included) is drawn, on whichever thread drew it.
+    friend uint32_t VgDrawPassProc(void* model);
+    bool passPresents_ = false;
 };
