@@ -202,11 +202,11 @@ bool VcApp::InitInstance() {
 }
 
 int VcApp::ExitInstance() {
-    delete progressWnd;
-    progressWnd = nullptr;
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     dvui::DvPumpMessages();
+    delete progressWnd;
+    progressWnd = nullptr;
     // The settings go back only after a start that read them for a window.
     if (resourceModule)
         WriteInitFile();
