@@ -26,6 +26,7 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "VcCrashReporter.h"
 #include "VcMainFrame.h"
 #include "VcProgressWnd.h"
 #include "VcTestOptions.h"
@@ -145,6 +146,8 @@ bool VcApp::InitInstance() {
                           cl.shellCommand == VcShellCommand::FilePrintTo;
     if (cl.Has('p'))
         vgGVariable.messageMode = 1; // batch print: messages to standard error
+    // A crash offers its dialog only where someone can see it.
+    VcCrashReporter::SetDialogAllowed(vgGVariable.messageMode != 1 && !dvui::DvIsHeadless());
     // 3. A request for the running instance is handed over.
     if (!cl.embedding && !cl.automation && !cl.files.empty() &&
         (cl.shellCommand == VcShellCommand::FileOpen || printing)) {
@@ -199,11 +202,11 @@ bool VcApp::InitInstance() {
 }
 
 int VcApp::ExitInstance() {
-    delete progressWnd;
-    progressWnd = nullptr;
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     dvui::DvPumpMessages();
+    delete progressWnd;
+    progressWnd = nullptr;
     // The settings go back only after a start that read them for a window.
     if (resourceModule)
         WriteInitFile();

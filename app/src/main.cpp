@@ -22,6 +22,11 @@ bool HasDisplay() {
 
 } // namespace
 
+// Sanitizer builds: fontconfig keeps its caches until the process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--crash-report") == 0)
         return VgRunCrashReportDialog(1, argv, argv[2]);

@@ -10,6 +10,11 @@
 #include "VcApp.h"
 #include "VcCommandLine.h"
 
+// Sanitizer builds: fontconfig keeps its caches until the process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 [[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new at::Environment);

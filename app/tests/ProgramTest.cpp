@@ -120,7 +120,7 @@ TEST_F(Program, StartsWithoutSettingsAndWithDamagedOnes) {
 
 TEST_F(Program, StopsWithItsMessageWithoutTheResourceLibrary) {
     at::Run r = Dravelin({"--test-plugin=1=nosuch.dll", model_});
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_FALSE(r.crashed);
     EXPECT_NE(r.err.find("The resource library textpack cannot be loaded. Dravelin stops."),
               std::string::npos)
@@ -135,6 +135,9 @@ TEST_F(Program, NeedsADisplayToShowItsWindows) {
 }
 
 TEST_F(Program, AFaultWritesACrashReportWithTheStack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers take the fault signals over";
+#endif
     path report = config_ / "dravelin" / "dravelin.RPT";
     at::Run r = Dravelin({"--test-fault=intdiv"});
     EXPECT_TRUE(r.crashed || r.exitCode != 0);

@@ -107,7 +107,7 @@ bool DvButton::Create(DvWnd* parent, const char* text, const DvRect& r, unsigned
         return false;
     auto* button = new QToolButton(host);
     button->setText(QString::fromUtf8(text ? text : ""));
-    button->setAutoRaise(true);
+    button->setAutoRaise(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(r.left, r.top, r.Width(), r.Height());
     impl()->Attach(button, button, parent, false);

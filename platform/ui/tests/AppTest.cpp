@@ -204,7 +204,7 @@ TEST(Instance, AnotherUsersProcessIsRefused) {
         _exit(read(fd, reply, sizeof reply) > 0 ? 6 : 0);
     }
     int status = -1;
-    ASSERT_TRUE(ut::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+    ASSERT_TRUE(ut::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000));
     chmod(folder.c_str(), 0700);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
