@@ -311,11 +311,13 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
 void VcChildFrame::SetUpForDocument(short noButtons) {
     workspaceBar.ShowWindow(workspaceShown ? kShow : dvui::SW_HIDE);
     CreateToolButtons(view->model.fileType, noButtons);
+    view->OnInitialUpdate(noButtons);
 }
 
 short VcChildFrame::ClearContents() {
     if (!view)
         return 1;
+    view->handlers.ActivateEH(5, 0, 1, 0);
     view->model.RemoveAllFile();
     workspaceBar.ClearFiles();
     view->ReleaseModel();

@@ -11,6 +11,7 @@
 
 #include "dvui/DvControls.h"
 #include "dvui/DvFrame.h"
+#include "VcScrollBar.h"
 #include "VcView.h"
 
 // One command button of the frame's rows (the tool strip items build on it).
@@ -72,8 +73,8 @@ public:
     int32_t squareButtonWidth = 16;
     int32_t pageTextWidth = 50;
     int32_t labelWidth = 0;
-    dvui::DvScrollBar hScroll;
-    dvui::DvScrollBar vScroll;
+    VcScrollBar hScroll;
+    VcScrollBar vScroll;
     int32_t bottomShow = 5;
     int32_t rightShow = 5;
     VcView* view = nullptr; // deletes itself with its window
