@@ -248,6 +248,7 @@ void VcView::TakePicture() {
     if (!passPicture_ || !windowDC_ || IsDrawing() || !pictureReady_.exchange(false))
         return;
     windowDC_->BitBlt(0, 0, passPicture_->Width(), passPicture_->Height(), passDC_.get(), 0, 0);
+    ++picturesShown_;
     ToolRedrawn();
     // The tools wipe their drawing with this clean copy.
     CreateBackBuffer();

@@ -126,6 +126,8 @@ public:
     bool IsContainer() const { return linkedCount != 0 && linkedLayout == 0; }
     // True while a drawing pass of this view runs.
     bool IsDrawing() const;
+    // How many finished pictures the window has shown.
+    unsigned PicturesShown() const { return picturesShown_; }
 
     // ---- the tools' window device context ----
     // The window picture to draw on, and its release: what was drawn shows.
@@ -265,6 +267,7 @@ private:
     std::unique_ptr<dvp::DvImage> windowPicture_;
     std::unique_ptr<dvp::DvDC> windowDC_;
     bool drawPending_ = true;
+    unsigned picturesShown_ = 0;
     // Set by a pass that drew its whole picture, cleared once it is shown
     // or when the pass's picture goes.
     std::atomic<bool> pictureReady_{false};

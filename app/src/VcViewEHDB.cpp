@@ -18,6 +18,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvApp.h"
+#include "dvui/DvMessageBox.h"
 #include "VcApp.h"
 #include "VcEHNavigate.h"
 #include "VcView.h"
@@ -36,6 +37,12 @@ uint32_t SteadyTicks() {
 }
 
 VgTickSource theTickSource = SteadyTicks;
+
+bool DesktopOpen(const char* url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url)));
+}
+
+VgDesktopOpener theOpener = DesktopOpen;
 
 std::string Trimmed(const VcString* s) {
     std::string t = s && s->GetString() ? s->GetString() : "";
@@ -99,10 +106,16 @@ short VgOpenOnDesktop(const std::string& target, unsigned question) {
             std::free(asked);
         }
         text += "\n" + (url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString();
-        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION) != dvp::IDYES)
+        // No is the default: nothing opens where nobody answers.
+        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION | dvui::MB_DEFBUTTON2) !=
+            dvp::IDYES)
             return 4;
     }
-    return QDesktopServices::openUrl(url) ? 0 : 2;
+    return theOpener(url.toString(QUrl::FullyEncoded).toUtf8().constData()) ? 0 : 2;
+}
+
+void VgSetDesktopOpener(VgDesktopOpener opener) {
+    theOpener = opener ? opener : DesktopOpen;
 }
 
 uint32_t VgGetTickCount() {

@@ -62,6 +62,10 @@ public:
 // (not an address or document), 2 the desktop could not open it, 3 no such
 // file, 4 the user said no.
 short VgOpenOnDesktop(const std::string& target, unsigned question = 0);
+// What hands an address (a URL, file addresses included) to the desktop;
+// tests put their own in its place. True when it was taken.
+using VgDesktopOpener = bool (*)(const char* url);
+void VgSetDesktopOpener(VgDesktopOpener opener);
 
 // Milliseconds of a steady clock, for the click and press-length rules of
 // the view and its tools; tests put a clock of their own in its place.
