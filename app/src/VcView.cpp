@@ -191,7 +191,11 @@ void VcView::OnDestroy() {
     partnerView = nullptr;
     DiscardBackBuffer();
     gl.SetHDC(nullptr);
-    pictureReady_ = false;
+    {
+        std::lock_guard<std::mutex> lock(pictureLock_);
+        pictureReady_ = false;
+        finishedPicture_.reset();
+    }
     passDC_.reset();
     passPicture_.reset();
     windowDC_.reset();
@@ -231,23 +235,42 @@ void VcView::MakePictures(int width, int height) {
     }
     passDC_->SelectBitmap(pass.get());
     passPicture_ = std::move(pass);
+    std::lock_guard<std::mutex> lock(pictureLock_);
+    finishedPicture_ = std::make_unique<dvp::DvImage>(w, h);
     pictureReady_ = false;
 }
 
 void VcView::Presented(void* user) {
-    // May run on the draw thread: only flags and a message cross over. A
-    // pass that was told to stop drew no whole picture.
+    // May run on the draw thread, which must never wait for the window: the
+    // complete picture is copied aside and the window told. A pass that was
+    // told to stop drew no whole picture.
     auto* view = static_cast<VcView*>(user);
-    const bool stopped = dvp::DvWaitForEvent(view->gl.abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
-    view->pictureReady_.store(!stopped);
-    if (!stopped)
-        view->PostMessage(VD_WM_PICTURE_READY);
+    if (dvp::DvWaitForEvent(view->gl.abortEvent, 0) == dvp::DV_WAIT_OBJECT_0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(view->pictureLock_);
+        const dvp::DvImage* from = view->passPicture_.get();
+        dvp::DvImage* to = view->finishedPicture_.get();
+        if (!from || !to || from->Width() != to->Width() || from->Height() != to->Height() ||
+            from->BytesPerLine() != to->BytesPerLine())
+            return;
+        std::memcpy(to->Bits(), from->Bits(), size_t(from->BytesPerLine()) * from->Height());
+        view->pictureReady_ = true;
+    }
+    view->PostMessage(VD_WM_PICTURE_READY);
 }
 
 void VcView::TakePicture() {
-    if (!passPicture_ || !windowDC_ || IsDrawing() || !pictureReady_.exchange(false))
+    if (!windowDC_)
         return;
-    windowDC_->BitBlt(0, 0, passPicture_->Width(), passPicture_->Height(), passDC_.get(), 0, 0);
+    {
+        // Never the pass's own picture: a new pass may be drawing on it.
+        std::lock_guard<std::mutex> lock(pictureLock_);
+        if (!pictureReady_ || !finishedPicture_)
+            return;
+        pictureReady_ = false;
+        windowDC_->DrawImage(0, 0, finishedPicture_.get());
+    }
     ++picturesShown_;
     ToolRedrawn();
     // The tools wipe their drawing with this clean copy.

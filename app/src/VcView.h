@@ -8,14 +8,14 @@
 // Pictures: the model draws into a picture of its own (the context's device
 // context, which never changes while a pass runs); the window shows another
 // one, the window picture, which the tools draw their rubber bands on. When
-// a pass has drawn its whole picture it tells the view (a posted message,
-// from whichever thread drew), and the user-interface thread copies the
-// finished picture into the window picture. A pass that was stopped shows
-// nothing, and the view never reads the pass's picture while a pass runs,
-// so the window keeps answering while a slow model draws.
-#include <atomic>
+// a pass has drawn its whole picture it copies it aside and tells the view
+// (a posted message, from whichever thread drew); the user-interface thread
+// puts that copy into the window picture. A pass that was stopped shows
+// nothing, and the view never reads the picture a pass draws on, so the
+// window keeps answering while a slow model draws.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "corvane/VcGL.h"
@@ -268,9 +268,11 @@ private:
     std::unique_ptr<dvp::DvDC> windowDC_;
     bool drawPending_ = true;
     unsigned picturesShown_ = 0;
-    // Set by a pass that drew its whole picture, cleared once it is shown
-    // or when the pass's picture goes.
-    std::atomic<bool> pictureReady_{false};
+    // The last complete picture of a pass, copied aside by the pass itself
+    // (any thread) and taken by the window; both under pictureLock_.
+    std::mutex pictureLock_;
+    std::unique_ptr<dvp::DvImage> finishedPicture_;
+    bool pictureReady_ = false;
     uint32_t rightPressTick_ = 0;
     unsigned toolCursor_ = 0;
 };
