@@ -13,6 +13,7 @@
 #include "handlerkit/VcEHDB.h"
 #include "handlerkit/VcEHPick.h"
 #include "VcViewEHDB.h"
+#include "VcViewToolWindows.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kClickMs = 200;
 constexpr uint32_t kDropPivotMs = 400;
 
-VcMagnifierHost* theMagnifier = nullptr;
-
 // A view change is over: the view's undo list records the view.
 void EndViewChange(VcEH& eh) {
     VcGL* gl = eh.GetGL();
     VcModel* model = eh.GetModel();
     auto* table = dynamic_cast<VcViewEHDB*>(eh.db);
+    if (table && table->view)
+        VgOverviewViewChanged(table->view);
     if (gl && model && table && table->view && model->undoList)
         model->undoList->AddUndoItem(gl);
 }
@@ -370,14 +371,6 @@ short VcEHZoomWindow::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
 }
 
 // ---- the magnifier ----
-
-VcMagnifierHost* VgMagnifierWindow() {
-    return theMagnifier;
-}
-
-void VgSetMagnifierWindow(VcMagnifierHost* window) {
-    theMagnifier = window;
-}
 
 short VcEHMagnifier::OnLButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint p) {
     VcMagnifierHost* window = VgMagnifierWindow();

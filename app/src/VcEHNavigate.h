@@ -134,20 +134,6 @@ public:
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
-// What the magnifier tool needs of the application's magnifier window.
-class VcMagnifierHost {
-public:
-    virtual ~VcMagnifierHost() = default;
-    virtual bool IsShown() const = 0;
-    virtual void Show(bool show) = 0;
-    virtual void SetShownView(VcView* view) = 0;
-    // Draws the region of the view's picture around the device point.
-    virtual short Magnify(VcGL* gl, int x, int y) = 0;
-};
-// The application's magnifier window; null while there is none.
-VcMagnifierHost* VgMagnifierWindow();
-void VgSetMagnifierWindow(VcMagnifierHost* window);
-
 // The magnifier (9): dragging with the left button shows the region around
 // the cursor in the magnifier window.
 class VcEHMagnifier : public VcEH {

@@ -26,6 +26,7 @@
 #include "handlerkit/VcEH.h"
 #include "VcApp.h"
 #include "VcPrinter.h"
+#include "VcViewToolWindows.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ void VcView::ReleaseModel() {
         }
     }
     partnerView = nullptr;
+    VgToolWindowsRelease(this);
     delete model.undoList;
     model.undoList = nullptr;
     VgFreeOverlays(overlayTexts);
@@ -390,6 +392,7 @@ void VcView::OnDraw() {
         gl.SetHDC(passDC_.get());
     model.Draw(1);
     ToolRedrawn();
+    VgOverviewViewChanged(this);
     // Drawn in line: the picture is there already.
     TakePicture();
 }
@@ -470,6 +473,7 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
 void VcView::OnSetFocus() {
     if (dvui::DvFrameWnd* frame = GetParentFrame())
         frame->SetActiveView(this);
+    VgToolWindowsFocus(this);
     OnActivateView(true, this, nullptr);
 }
 

@@ -70,6 +70,8 @@ inline constexpr unsigned ID_PERSPECTIVE = 32801;
 inline constexpr unsigned ID_FLAT_SHADING = 32802;
 inline constexpr unsigned ID_SMOOTH_SHADING = 32803;
 inline constexpr unsigned ID_PICK_HIDE_TOOL = 32804;
+inline constexpr unsigned ID_HIDE_SWAP = 32805;
+inline constexpr unsigned ID_SHOW_ALL = 32806;
 inline constexpr unsigned ID_ROTATE_270 = 32835;
 inline constexpr unsigned ID_ROTATE_90 = 32836;
 inline constexpr unsigned ID_ROTATE_180 = 32837;
@@ -175,6 +177,10 @@ public:
     void OnCopyToClipboard();
     void OnOpenInApplication();
     void OnSpin();
+    // Show all (swap false), or swap shown and hidden entities; then the
+    // view fits the model's new box.
+    void OnShowHidden(bool swap);
+    void OnOverviewWindow();
 
     VcModel model;
     VcGL gl;
@@ -257,6 +263,8 @@ private:
     // The scroll bar step of the view's own scroll handling.
     void ScrollWith(dvui::DvScrollBar* bar, unsigned code, int pos, bool horizontal);
     void ShowContextMenu(dvui::DvPoint p);
+    // The pick-hide tool and the show commands apply.
+    bool CanPickHide() const;
     // Sets the image of the frame's first tool item of the kind.
     void SetToolImage(short kind, unsigned image);
     // Pans the view by pixels and records the step.

@@ -10,6 +10,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <initializer_list>
 
@@ -17,6 +20,7 @@
 #include "dvpaint/DvPaintQt.h"
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
@@ -26,6 +30,7 @@
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "VcEHNavigate.h"
+#include "VcViewToolWindows.h"
 
 namespace {
 
@@ -91,6 +96,63 @@ int ZoomAmount(bool in) {
     return in ? amount : -amount;
 }
 
+// Groups pass showing and swapping on to their children.
+bool IsGroupType(short type) {
+    return Among(type, {30, 337, 340, 341, 342, 344, 345});
+}
+
+template <typename F> void ForEachEntity(VcList* list, F f) {
+    if (!list)
+        return;
+    unsigned int* pos = list->GetHeadPosition();
+    while (pos)
+        if (auto* e = static_cast<VcEntity*>(list->GetNext(pos)))
+            f(e);
+}
+
+void ShowEntity(VcEntity* e) {
+    e->visible |= 1;
+    if (IsGroupType(e->GetEntType()))
+        ForEachEntity(e->GetEntList(), ShowEntity);
+}
+
+// Shown (exactly 1) becomes hidden, anything else shown. A shown group
+// swaps its members; a hidden one is shown with all of them.
+void SwapEntity(VcEntity* e) {
+    if (IsGroupType(e->GetEntType())) {
+        if (e->visible == 1)
+            ForEachEntity(e->GetEntList(), SwapEntity);
+        else
+            ShowEntity(e);
+        return;
+    }
+    e->visible = e->visible == 1 ? 0 : (e->visible | 1);
+}
+
+// Show all, or swap: a document never hidden before is shown whole.
+void ShowOrSwap(VcFile* doc, VcList* list, bool swap) {
+    if (!list)
+        return;
+    const bool whole = !swap || doc->hideMark == 0;
+    doc->hideMark |= 1;
+    ForEachEntity(list, whole ? ShowEntity : SwapEntity);
+}
+
+// False when another program holds the file locked for writing, or it
+// cannot be written at all (the file is not opened for writing to find out
+// what the desktop's program would find).
+bool FreeForWriting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool free = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK;
+    ::close(fd);
+    return free;
+}
+
 } // namespace
 
 void VcView::ActivateTool(short type) {
@@ -103,6 +165,11 @@ void VcView::ActivateEHOnLinkedViews(short type, short reserve, short activate) 
     for (int i = 0; i < linkedCount && i < 3; ++i)
         if (linkedViews[i])
             linkedViews[i]->handlers.ActivateEH(type, reserve, activate, 0);
+}
+
+bool VcView::CanPickHide() const {
+    return !model.IsDocFile() && model.Is3DFile() && !IsContainer() &&
+           !Among(model.fileType, {49, 16, 8, 80, 6, 19, 43, 51, 66});
 }
 
 void VcView::SetToolImage(short kind, unsigned image) {
@@ -267,6 +334,41 @@ void VcView::OnSpin() {
     gl.rotateRefX = gl.rotateRefY = 0;
 }
 
+void VcView::OnShowHidden(bool swap) {
+    gl.KillDrawThread();
+    gl.boxDirty = 1;
+    if ((linkedLayout == 1 || linkedLayout == 2) && partnerView) {
+        if (VcFile* doc = FirstDocument(partnerView->model)) {
+            partnerView->gl.KillDrawThread();
+            ShowOrSwap(doc, doc->entList, swap);
+        }
+    } else {
+        unsigned int* pos = model.files.GetHeadPosition();
+        while (pos)
+            if (auto* doc = static_cast<VcFile*>(model.files.GetNext(pos)))
+                ShowOrSwap(doc, doc->GetDrawList(), swap);
+    }
+    model.mbox.InitValue();
+    model.GetMBox(&model.mbox);
+    gl.box.InitValue();
+    gl.view.SetVCFromMinMaxBox(&model.mbox);
+    Invalidate();
+}
+
+void VcView::OnOverviewWindow() {
+    VcOverviewHost* window = VgOverviewWindow();
+    if (!window)
+        return;
+    window->SetShownView(nullptr);
+    window->Reset();
+    window->SetShownView(this);
+    window->Show(true);
+    if (linkedCount == 0)
+        window->Attach(&gl, gl.view.WIDTH, gl.view.HEIGHT);
+    else
+        ActivateEHOnLinkedViews(VD_EH_OVERVIEW, 1, 1);
+}
+
 // ---- copy and open ----
 
 void VcView::OnCopyToClipboard() {
@@ -299,8 +401,9 @@ void VcView::OnOpenInApplication() {
     if (!doc || doc->path.IsEmpty())
         return;
     const std::string path = doc->path.GetString();
-    if (model.fileType == 60) {
-        // The document is shown by its program's window inside this view.
+    // A document its program holds (and type 60, whose program shows it in
+    // this view) can only go to the program when the view lets it go.
+    if (model.fileType == 60 || !FreeForWriting(path)) {
         char* question = VgMsg2Char(62792);
         const int answer = VgAfxMessageBox(question ? question : "", dvp::MB_YESNO);
         std::free(question);
@@ -463,8 +566,7 @@ void VcView::RegisterCommands() {
         handlers.ActivateEH(VD_EH_PICKHIDE, 1, 1, 0);
     });
     OnUpdate(ID_PICK_HIDE_TOOL, [this](dvui::DvCmdUI& ui) {
-        ui.Enable(!model.IsDocFile() && model.Is3DFile() && !IsContainer() &&
-                  !Among(model.fileType, {49, 16, 8, 80, 6, 19, 43, 51, 66}));
+        ui.Enable(CanPickHide());
         ui.SetCheck(handlers.GetActiveEHType() == VD_EH_PICKHIDE ? 1 : 0);
     });
 
@@ -485,8 +587,25 @@ void VcView::RegisterCommands() {
         ui.SetCheck(handlers.GetActiveEHType() == VD_EH_MAGNIFIER ? 1 : 0);
     });
 
+    OnCommand(ID_HIDE_SWAP, [this] { OnShowHidden(true); });
+    OnCommand(ID_SHOW_ALL, [this] { OnShowHidden(false); });
+    for (unsigned id : {ID_HIDE_SWAP, ID_SHOW_ALL})
+        OnUpdate(id, [this](dvui::DvCmdUI& ui) { ui.Enable(CanPickHide()); });
+
+    OnCommand(ID_OVERVIEW_WINDOW, [this] { OnOverviewWindow(); });
+    OnUpdate(ID_OVERVIEW_WINDOW, [this](dvui::DvCmdUI& ui) {
+        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
+            ui.Enable(model.fileType == 33);
+        else
+            ui.Enable(!IsContainer());
+        VcOverviewHost* window = VgOverviewWindow();
+        ui.SetCheck(window && window->ShownView() ? 1 : 0);
+    });
+
     OnCommand(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
+    OnUpdate(ID_COPY_TO_CLIPBOARD, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_OPEN_IN_APPLICATION, [this] { OnOpenInApplication(); });
+    OnUpdate(ID_OPEN_IN_APPLICATION, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_SPIN, [this] { OnSpin(); });
     OnUpdate(ID_SPIN, [this](dvui::DvCmdUI& ui) {
         ui.Enable(model.Is3DFile() != 0);

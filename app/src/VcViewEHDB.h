@@ -22,6 +22,7 @@ inline constexpr short VD_EH_PAN = 4;
 inline constexpr short VD_EH_ZOOMWINDOW = 5;
 inline constexpr short VD_EH_PICKHIDE = 8;
 inline constexpr short VD_EH_MAGNIFIER = 9;
+inline constexpr short VD_EH_OVERVIEW = 26;
 inline constexpr short VD_EH_DYNAMICLITE = 27;
 inline constexpr short VD_EH_MARKUP_SELECT = 30;
 inline constexpr short VD_EH_MARKUP_FIRST = 30;

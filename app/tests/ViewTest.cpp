@@ -5,12 +5,18 @@
 // hyperlinks behave.
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QFocusEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -22,14 +28,18 @@
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcFile.h"
+#include "corvane/VcGroup.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
 
 #include "handlerkit/VcEHPick.h"
 #include "AppFixture.h"
 #include "VcEHNavigate.h"
 #include "VcView.h"
 #include "VcViewEHDB.h"
+#include "VcViewToolWindows.h"
 
 namespace {
 
@@ -113,6 +123,14 @@ protected:
     static double Pixel(VcView* v) { return v->gl.view.SCALE / v->gl.view.INITSCALE; }
     static QPoint Centre(VcView* v) { return {v->gl.view.WIDTH / 2, v->gl.view.HEIGHT / 2}; }
     std::string Status(int pane) const { return app_->statusBar->GetPaneText(pane); }
+    // A tool's prompt: the last line of its command's string.
+    static std::string Prompt(unsigned id) {
+        char* s = VgMsg2Char(id);
+        std::string all = s ? s : "";
+        std::free(s);
+        const auto nl = all.rfind('\n');
+        return nl == std::string::npos ? std::string() : all.substr(nl + 1);
+    }
 };
 
 const char* const k3D = "line -50 -30 -10 50 30 10\nline -50 30 0 50 -30 0\n";
@@ -310,7 +328,8 @@ TEST_F(Views, FitZoomAndZoomWindowCommands) {
     v->SendCommand(ID_PAN_TOOL);
     v->SendCommand(ID_ZOOM_WINDOW);
     EXPECT_EQ(v->handlers.GetActiveEHType(), VD_EH_ZOOMWINDOW);
-    EXPECT_EQ(Status(1), "Click two corners of the area to fill the window with");
+    ASSERT_FALSE(Prompt(ID_ZOOM_WINDOW).empty());
+    EXPECT_EQ(Status(1), Prompt(ID_ZOOM_WINDOW));
     const VcPoint3D corner = v->gl.view.DC2GC(40, 40);
     const VcPoint3D opposite = v->gl.view.DC2GC(100, 80);
     const double pixel = Pixel(v);
@@ -463,7 +482,8 @@ TEST_F(Views, PromptsFollowTheActiveTool) {
     VcView* v = Open(k3D);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->handlers.ActivateEH(VD_EH_ZOOM, 1, 1, 0), 0);
-    EXPECT_EQ(Status(1), "Drag up or down to zoom");
+    ASSERT_FALSE(Prompt(ID_ZOOM_TOOL).empty());
+    EXPECT_EQ(Status(1), Prompt(ID_ZOOM_TOOL));
     EXPECT_EQ(v->ShowEHPrompt(), 32774);
     v->handlers.ActivateEH(47, 1, 1, 0);
     EXPECT_EQ(Status(1), "");
@@ -671,6 +691,282 @@ TEST_F(Views, HyperlinksOpenDocumentsAndAddressesOnlyAfterAskingAndNeverRunProgr
     VcString other(Model("other.igs", "line 0 0 0 1 1 1\n").c_str());
     EXPECT_EQ(v->handlers.OpenHyperLink(0, &other, nullptr), 0);
     EXPECT_EQ(Children().size(), frames + 1);
+}
+
+TEST_F(Views, OpenInItsProgramAsksFirstWhenAnotherProgramHoldsTheFile) {
+    VcView* v = Open(k2D, "held.igs");
+    ASSERT_TRUE(v);
+    const std::string path = static_cast<VcFile*>(v->model.files.GetHead())->path.GetString();
+    VgSetDesktopOpener(RecordOpen);
+    dvui::DvSetMessageBoxHook(AnswerBox);
+    struct Restore {
+        ~Restore() {
+            VgSetDesktopOpener(nullptr);
+            dvui::DvSetMessageBoxHook(at::Boxes::Hook);
+        }
+    } restore;
+    const std::string url = "file://" + std::filesystem::absolute(path).string();
+
+    Opened().clear();
+    Asked().clear();
+    v->SendCommand(ID_OPEN_IN_APPLICATION);
+    EXPECT_TRUE(Asked().empty()) << "a free file goes to its program at once";
+    EXPECT_EQ(Opened(), std::vector<std::string>{url});
+
+    // Another program's lock on the file.
+    const int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    Opened().clear();
+    gAnswer = dvp::IDNO;
+    v->SendCommand(ID_OPEN_IN_APPLICATION);
+    ASSERT_EQ(Asked().size(), 1u);
+    char* question = VgMsg2Char(62792);
+    EXPECT_EQ(Asked()[0], question ? question : "");
+    std::free(question);
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_FALSE(v->model.files.IsEmpty()) << "No leaves the view as it was";
+
+    // Yes lets the view go.
+    const size_t frames = Children().size();
+    gAnswer = dvp::IDYES;
+    v->SendCommand(ID_OPEN_IN_APPLICATION);
+    EXPECT_EQ(Opened(), std::vector<std::string>{url});
+    EXPECT_TRUE(at::PumpUntil([&] { return Children().size() == frames - 1; }));
+    ::close(fd);
+}
+
+TEST_F(Views, DocumentsWithWindowsOfTheirOwnTakeTheZoomCommands) {
+    ASSERT_TRUE(Start());
+    dvp::DvModule reader = vgGVariable.library.GetInstance(11, 0);
+    auto lastZoom = reinterpret_cast<int (*)()>(dvp::ModuleSymbol(reader, "TestLastZoom"));
+    ASSERT_TRUE(lastZoom);
+    auto* child = static_cast<VcChildFrame*>(
+        app_->OpenDocumentFile(Model("office.igs", "type 32\nline 0 0 0 10 10 0\n").c_str()));
+    ASSERT_TRUE(child && child->view);
+    VcView* v = child->view;
+    ASSERT_EQ(v->model.fileType, 32);
+    lastZoom();
+    const VcWindowControl kept = v->gl.view;
+    for (unsigned id : {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_FIT}) {
+        v->SendCommand(id);
+        EXPECT_EQ(lastZoom(), int(id));
+    }
+    EXPECT_FALSE(v->gl.view != kept) << "the view itself does not zoom";
+    // In markup mode the view zooms the drawing itself.
+    v->gl.markupMode = 1;
+    v->SendCommand(ID_ZOOM_IN);
+    EXPECT_EQ(lastZoom(), 0);
+    EXPECT_LT(v->gl.view.SCALE, kept.SCALE);
+    v->gl.markupMode = 0;
+}
+
+TEST_F(Views, CopyPutsTheClientAreaWithoutItsBorderOnTheClipboard) {
+    VcView* v = Open(k2D);
+    ASSERT_TRUE(v);
+    v->MoveWindow(0, 0, 300, 200);
+    ASSERT_TRUE(at::PumpUntil([v] {
+        const dvui::DvRect r = v->GetClientRect();
+        return r.Width() == 300 && r.Height() == 200;
+    }));
+    dvui::DvCmdUI ui(ID_COPY_TO_CLIPBOARD);
+    ASSERT_TRUE(v->OnCmdMsg(ID_COPY_TO_CLIPBOARD, &ui));
+    EXPECT_TRUE(ui.enabled);
+    v->SendCommand(ID_COPY_TO_CLIPBOARD);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(298, 198));
+}
+
+TEST_F(Views, SwapAndShowAllTurnTheShownEntitiesThroughTheirGroups) {
+    VcView* v = Open(k3D, "hide.igs");
+    ASSERT_TRUE(v);
+    auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
+    ASSERT_TRUE(doc);
+    auto* group = new VcGroup;
+    auto* a = new Vc3DEntity(110);
+    auto* b = new Vc3DEntity(110);
+    group->AddTail(a);
+    group->AddTail(b);
+    doc->AddEntity(group);
+    unsigned int* second = doc->entList->FindIndex(1);
+    VcEntity* e[2] = {static_cast<VcEntity*>(doc->entList->GetHead()),
+                      static_cast<VcEntity*>(doc->entList->GetAt(second))};
+    auto flags = [&] {
+        return std::vector<int>{e[0]->visible, e[1]->visible, group->visible, a->visible,
+                                b->visible};
+    };
+    dvui::DvCmdUI ui(ID_HIDE_SWAP);
+    ASSERT_TRUE(v->OnCmdMsg(ID_HIDE_SWAP, &ui));
+    EXPECT_TRUE(ui.enabled);
+
+    // A document nobody hid anything in is shown whole by a swap.
+    e[1]->visible = 0;
+    a->visible = 0;
+    v->SendCommand(ID_HIDE_SWAP);
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(doc->hideMark, 1);
+
+    // Hidden by picking, then swapped twice: back where it was.
+    e[1]->visible = 0;
+    a->visible = 0;
+    v->SendCommand(ID_HIDE_SWAP);
+    EXPECT_EQ(flags(), (std::vector<int>{0, 1, 1, 1, 0}));
+    v->SendCommand(ID_HIDE_SWAP);
+    EXPECT_EQ(flags(), (std::vector<int>{1, 0, 1, 0, 1}));
+    // A hidden group comes back whole; a flag other than 1 counts as
+    // hidden.
+    group->visible = 0;
+    e[0]->visible = 2;
+    v->SendCommand(ID_HIDE_SWAP);
+    EXPECT_EQ(flags(), (std::vector<int>{3, 1, 1, 1, 1}));
+
+    e[1]->visible = 0;
+    b->visible = 0;
+    v->SendCommand(ID_SHOW_ALL);
+    EXPECT_EQ(flags(), (std::vector<int>{3, 1, 1, 1, 1}));
+
+    VcView* flat = Open(k2D, "hide2.igs");
+    dvui::DvCmdUI none(ID_SHOW_ALL);
+    flat->OnCmdMsg(ID_SHOW_ALL, &none);
+    EXPECT_FALSE(none.enabled) << "only 3D models";
+}
+
+TEST_F(Views, AContainerLaysOutItsLinkedViewsAndPaintsTheirBackground) {
+    VcView* v = Open(k3D);
+    ASSERT_TRUE(v);
+    for (int i = 0; i < 3; ++i) {
+        auto* linked = new VcView;
+        ASSERT_TRUE(linked->CreateChild(v, {0, 0, 10, 10}, 200 + i));
+        v->linkedViews[i] = linked;
+    }
+    v->linkedCount = 3;
+    v->MoveWindow(0, 0, 301, 200);
+    ASSERT_TRUE(at::PumpUntil([v] { return v->GetClientRect().Width() == 301; }));
+    const dvui::DvRect expected[3] = {{1, 1, 101, 100}, {1, 100, 101, 200}, {101, 1, 300, 199}};
+    for (int i = 0; i < 3; ++i) {
+        const dvui::DvRect r = v->linkedViews[i]->GetWindowRect();
+        EXPECT_EQ(r.left, expected[i].left) << i;
+        EXPECT_EQ(r.top, expected[i].top) << i;
+        EXPECT_EQ(r.Width(), expected[i].Width()) << i;
+        EXPECT_EQ(r.Height(), expected[i].Height()) << i;
+    }
+
+    // Black and white mode 0: every view's background is black.
+    const auto keptMode = vgGVariable.blackWhite;
+    vgGVariable.blackWhite = 0;
+    v->gl.backColor = 0xFFFFFF;
+    v->linkedViews[1]->gl.backColor = 0xFFFFFF;
+    v->OnEraseBkgnd();
+    vgGVariable.blackWhite = keptMode;
+    EXPECT_EQ(v->gl.backColor, 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(v->linkedViews[i]->gl.backColor, 0u) << i;
+
+    // Right presses: ignored with three linked views, the dynamic tool's
+    // with two.
+    v->handlers.ActivateEH(VD_EH_DYNAMIC, 1, 1, 0);
+    auto* dyn = dynamic_cast<VcEHDynamic*>(v->handlers.GetActiveEH());
+    ASSERT_TRUE(dyn);
+    Press(v, {150, 100}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(dyn->mode, 0);
+    gTicks += 1000;
+    Release(v, {150, 100}, Qt::RightButton, Qt::NoButton);
+    v->linkedCount = 2;
+    Press(v, {150, 100}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(dyn->mode, 2);
+    v->linkedCount = 0;
+    gTicks += 1000;
+    Release(v, {150, 100}, Qt::RightButton, Qt::NoButton);
+}
+
+// Stand-ins of the application's tool windows.
+struct Overview : VcOverviewHost {
+    bool shown = false;
+    VcView* view = nullptr;
+    VcGL* attached = nullptr;
+    int width = 0, height = 0, resets = 0, invalidated = 0;
+    bool IsShown() const override { return shown; }
+    void Show(bool on) override { shown = on; }
+    VcView* ShownView() const override { return view; }
+    void SetShownView(VcView* v) override { view = v; }
+    void Reset() override { ++resets; }
+    void Attach(VcGL* gl, int w, int h) override {
+        attached = gl;
+        width = w;
+        height = h;
+    }
+    void Invalidate() override { ++invalidated; }
+};
+struct Magnifier : VcMagnifierHost {
+    bool shown = false;
+    VcView* view = nullptr;
+    int x = -1, y = -1;
+    bool IsShown() const override { return shown; }
+    void Show(bool on) override { shown = on; }
+    VcView* ShownView() const override { return view; }
+    void SetShownView(VcView* v) override { view = v; }
+    short Magnify(VcGL*, int px, int py) override {
+        x = px;
+        y = py;
+        return 0;
+    }
+};
+
+TEST_F(Views, TheToolWindowsFollowTheViewTheyShow) {
+    Overview overview;
+    Magnifier magnifier;
+    VgSetOverviewWindow(&overview);
+    VgSetMagnifierWindow(&magnifier);
+    struct Restore {
+        ~Restore() {
+            VgSetOverviewWindow(nullptr);
+            VgSetMagnifierWindow(nullptr);
+        }
+    } restore;
+    VcView* v = Open(k3D, "w1.igs");
+    ASSERT_TRUE(v);
+    v->SendCommand(ID_OVERVIEW_WINDOW);
+    EXPECT_EQ(overview.view, v);
+    EXPECT_TRUE(overview.shown);
+    EXPECT_EQ(overview.resets, 1);
+    EXPECT_EQ(overview.attached, &v->gl);
+    EXPECT_EQ(overview.width, v->gl.view.WIDTH);
+    dvui::DvCmdUI ui(ID_OVERVIEW_WINDOW);
+    v->OnCmdMsg(ID_OVERVIEW_WINDOW, &ui);
+    EXPECT_EQ(ui.check, 1);
+
+    // Every view change redraws it.
+    v->SendCommand(ID_PAN_TOOL);
+    const int invalidated = overview.invalidated;
+    Drag(v, {100, 100}, {120, 110});
+    EXPECT_GT(overview.invalidated, invalidated);
+
+    v->SendCommand(ID_MAGNIFIER);
+    EXPECT_EQ(v->handlers.GetActiveEHType(), VD_EH_MAGNIFIER);
+    EXPECT_EQ(magnifier.view, v);
+    EXPECT_EQ(magnifier.x, v->gl.view.WIDTH / 2);
+    EXPECT_EQ(magnifier.y, v->gl.view.HEIGHT / 2);
+
+    // Another view takes the focus: both leave this one.
+    VcView* other = Open(k3D, "w2.igs");
+    ASSERT_TRUE(other);
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(Widget(other), &focus);
+    EXPECT_EQ(overview.view, nullptr);
+    EXPECT_FALSE(overview.shown);
+    EXPECT_EQ(magnifier.view, nullptr);
+
+    // A view that lets its model go lets them go too.
+    other->SendCommand(ID_OVERVIEW_WINDOW);
+    other->SendCommand(ID_MAGNIFIER);
+    ASSERT_EQ(overview.view, other);
+    other->ReleaseModel();
+    other->Initialize();
+    EXPECT_EQ(overview.view, nullptr);
+    EXPECT_EQ(magnifier.view, nullptr);
+    EXPECT_FALSE(magnifier.shown);
 }
 
 } // namespace

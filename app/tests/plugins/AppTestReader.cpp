@@ -9,6 +9,7 @@
 //   threaded                 the document may draw on the draw thread
 //   slow X0 Y0 Z0 X1 Y1 Z1   a line that draws only once the gate is open
 //                            (TestSlowGate), or stops when the pass is told to
+// Documents record the zoom commands they are told (TestLastZoom).
 // LoadIGES and LoadSTEP hand back one document; LoadCATIA appends two
 // documents to the model itself.
 #include <atomic>
@@ -101,6 +102,18 @@ public:
     }
 };
 
+std::atomic<int> lastZoom{0};
+
+// Documents that keep their own zoom are told the zoom commands.
+class Document : public VcFile {
+public:
+    using VcFile::VcFile;
+    short SendZoomMessage(int zoom) override {
+        lastZoom = zoom;
+        return 0;
+    }
+};
+
 struct Outcome {
     short result = 0;
     VcFile* doc = nullptr;
@@ -113,7 +126,7 @@ Outcome Read(const char* path, short type, VcGL* gl) {
         o.result = 1;
         return o;
     }
-    auto* doc = new VcFile(type);
+    auto* doc = new Document(type);
     doc->path = path;
     std::string line;
     while (std::getline(in, line)) {
@@ -181,6 +194,12 @@ ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL* gl) {
 
 ENTRY void TestSlowGate(int open) {
     gateOpen = open != 0;
+}
+
+// The last zoom command a document was told, 0 when none since the last
+// call.
+ENTRY int TestLastZoom() {
+    return lastZoom.exchange(0);
 }
 
 ENTRY void TestSlowCounts(int* started, int* finished, int* stopped) {
