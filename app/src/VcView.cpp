@@ -477,6 +477,10 @@ void VcView::OnSetFocus() {
     OnActivateView(true, this, nullptr);
 }
 
+void VcView::OnKillFocus() {
+    OnActivateView(false, nullptr, this);
+}
+
 // ---- the mouse ----------------------------------------------------------------
 
 void VcView::OnLButtonDown(unsigned flags, dvui::DvPoint p) {

@@ -81,6 +81,8 @@ inline constexpr unsigned ID_PREVIOUS_PAGE = 32879;
 inline constexpr unsigned ID_NEXT_PAGE = 32880;
 inline constexpr unsigned ID_OVERVIEW_WINDOW = 32929;
 inline constexpr unsigned ID_SPIN = 33012;
+inline constexpr unsigned ID_QWL_MEMO = 33016;
+inline constexpr unsigned ID_QWL_OPINION = 33017;
 
 class VcView : public dvui::DvWnd {
 public:
@@ -234,6 +236,7 @@ protected:
     void OnSize(unsigned type, int cx, int cy) override;
     void OnPaint(dvui::DvPaintStruct& ps) override;
     void OnSetFocus() override;
+    void OnKillFocus() override;
     void OnLButtonDown(unsigned flags, dvui::DvPoint p) override;
     void OnLButtonUp(unsigned flags, dvui::DvPoint p) override;
     void OnLButtonDblClk(unsigned flags, dvui::DvPoint p) override;

@@ -606,6 +606,21 @@ void VcView::RegisterCommands() {
     OnUpdate(ID_COPY_TO_CLIPBOARD, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_OPEN_IN_APPLICATION, [this] { OnOpenInApplication(); });
     OnUpdate(ID_OPEN_IN_APPLICATION, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
+    // The memo and the opinion of a document of type 37 (its plug-in shows
+    // them; a document without them does nothing).
+    OnCommand(ID_QWL_MEMO, [this] {
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+            doc->OnQwlMemo();
+    });
+    OnCommand(ID_QWL_OPINION, [this] {
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+            doc->OnQwlOpinion();
+    });
+    for (unsigned id : {ID_QWL_MEMO, ID_QWL_OPINION})
+        OnUpdate(id, [this](dvui::DvCmdUI& ui) {
+            ui.Enable(model.fileType == 37 && FirstDocument(model) != nullptr);
+        });
+
     OnCommand(ID_SPIN, [this] { OnSpin(); });
     OnUpdate(ID_SPIN, [this](dvui::DvCmdUI& ui) {
         ui.Enable(model.Is3DFile() != 0);

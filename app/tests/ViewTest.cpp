@@ -13,6 +13,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QWidget>
 
 #include <fcntl.h>
@@ -37,6 +38,7 @@
 #include "handlerkit/VcEHPick.h"
 #include "AppFixture.h"
 #include "VcEHNavigate.h"
+#include "VcScrollBar.h"
 #include "VcView.h"
 #include "VcViewEHDB.h"
 #include "VcViewToolWindows.h"
@@ -967,6 +969,43 @@ TEST_F(Views, TheToolWindowsFollowTheViewTheyShow) {
     EXPECT_EQ(overview.view, nullptr);
     EXPECT_EQ(magnifier.view, nullptr);
     EXPECT_FALSE(magnifier.shown);
+}
+
+// A window that keeps the scroll messages it gets.
+struct ScrollSink : dvui::DvWnd {
+    std::vector<std::pair<unsigned, int>> got; // code, position
+    dvui::DvWnd* from = nullptr;
+    dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wp, dvui::LPARAM lp) override {
+        if (msg == dvui::WM_HSCROLL) {
+            got.emplace_back(dvui::LoWord(wp), dvui::HiWord(wp));
+            from = reinterpret_cast<dvui::DvWnd*>(lp);
+            return 0;
+        }
+        return DvWnd::WindowProc(msg, wp, lp);
+    }
+};
+
+TEST_F(Views, TheSliderTellsItsParentLikeAScrollBar) {
+    ASSERT_TRUE(Start());
+    ScrollSink parent;
+    ASSERT_TRUE(parent.CreateChild(nullptr, {0, 0, 200, 60}, 0, false));
+    VcSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(&parent, true, {10, 10, 180, 30}, 1100));
+    slider.SetRange(0, 100);
+    slider.SetPageSize(10);
+    slider.SetPos(40);
+    EXPECT_EQ(slider.GetPos(), 40);
+    EXPECT_EQ(slider.GetRangeMax(), 100);
+    auto* q = qobject_cast<QSlider*>(dvui::DvFrameWidget(&slider));
+    ASSERT_TRUE(q);
+    q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    q->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(parent.got.size(), 2u);
+    EXPECT_EQ(parent.got[0].first, dvui::SB_PAGEDOWN);
+    EXPECT_EQ(parent.got[0].second, 50);
+    EXPECT_EQ(parent.got[1].first, dvui::SB_TOP);
+    EXPECT_EQ(parent.got[1].second, 0);
+    EXPECT_EQ(parent.from, &slider);
 }
 
 } // namespace
