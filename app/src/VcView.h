@@ -266,6 +266,8 @@ private:
     // The scroll bar step of the view's own scroll handling.
     void ScrollWith(dvui::DvScrollBar* bar, unsigned code, int pos, bool horizontal);
     void ShowContextMenu(dvui::DvPoint p);
+    // One zoom-in or zoom-out step of the settings' ratios.
+    void ZoomStep(bool in);
     // The pick-hide tool and the show commands apply.
     bool CanPickHide() const;
     // Sets the image of the frame's first tool item of the kind.

@@ -89,7 +89,7 @@ bool ThreeDLike(const VcView& v) {
     return v.model.Is3DFile() || (v.model.fileType == 8 && v.model.curPage == 1);
 }
 
-// The zoom-in (1) or zoom-out (2) amount of the settings.
+// The zoom-in or zoom-out amount of the settings.
 int ZoomAmount(bool in) {
     const double ratio = in ? vgGVariable.zoomRatio[0] : vgGVariable.zoomRatio[1];
     const int amount = static_cast<int>(std::trunc(ratio / 0.001));
@@ -219,35 +219,20 @@ void VcView::ZoomFitAll() {
 }
 
 void VcView::OnZoomIn() {
-    const short t = model.fileType;
-    if (Among(t, {37, 49, 66}) || ((t == 60 || t == 32) && gl.markupMode == 0)) {
-        if (VcFile* doc = FirstDocument(model))
-            doc->SendZoomMessage(ID_ZOOM_IN);
-        return;
-    }
-    const int amount = ZoomAmount(true);
-    if (IsContainer()) {
-        for (int i = 0; i < linkedCount && i < 3; ++i)
-            if (VcView* v = linkedViews[i]) {
-                v->gl.Zoom(amount, 0);
-                v->Invalidate();
-            }
-        return;
-    }
-    gl.Zoom(amount, 0);
-    if (model.undoList)
-        model.undoList->AddUndoItem(&gl);
-    Invalidate();
+    ZoomStep(true);
 }
 
 void VcView::OnZoomOut() {
-    const short t = model.fileType;
-    if (Among(t, {37, 49, 66}) || ((t == 60 || t == 32) && gl.markupMode == 0)) {
+    ZoomStep(false);
+}
+
+void VcView::ZoomStep(bool in) {
+    if (OwnWindow(*this)) {
         if (VcFile* doc = FirstDocument(model))
-            doc->SendZoomMessage(ID_ZOOM_OUT);
+            doc->SendZoomMessage(in ? ID_ZOOM_IN : ID_ZOOM_OUT);
         return;
     }
-    const int amount = ZoomAmount(false);
+    const int amount = ZoomAmount(in);
     if (IsContainer()) {
         for (int i = 0; i < linkedCount && i < 3; ++i)
             if (VcView* v = linkedViews[i]) {
