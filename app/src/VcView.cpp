@@ -229,15 +229,17 @@ void VcView::MakePictures(int width, int height) {
     windowDC_->SelectBitmap(window.get());
     windowPicture_ = std::move(window);
 
-    // The pass's device stays the same object: the context keeps it.
+    // The pass's device stays the same object: the context keeps it. No
+    // pass may draw on the picture that goes.
+    gl.KillDrawThread();
     auto pass = std::make_unique<dvp::DvImage>(w, h);
     if (!passDC_) {
         passDC_.reset(dvp::DvDC::CreateMemoryDC());
         passDC_->SetPresentHook(&VcView::Presented, this);
     }
+    std::lock_guard<std::mutex> lock(pictureLock_);
     passDC_->SelectBitmap(pass.get());
     passPicture_ = std::move(pass);
-    std::lock_guard<std::mutex> lock(pictureLock_);
     finishedPicture_ = std::make_unique<dvp::DvImage>(w, h);
     pictureReady_ = false;
 }

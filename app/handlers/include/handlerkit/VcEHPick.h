@@ -33,7 +33,8 @@ public:
     // Forget the hover marker.
     short Activated(dvp::DvDC* dc) override;
     short Deactivated(dvp::DvDC* dc) override;
-    // Reuses the hover pick when there is one, else the base.
+    // The base's first point. The hover pick stays in pickPoints (while
+    // hoverFound is set) for the derived tool's click to reuse.
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     // With hoverPick set, picks a point under the cursor and marks it; then
     // the base's rubber band.
