@@ -406,9 +406,13 @@ TEST_F(Views, EachStandardViewAndRenderMode) {
         short mode;
     } modes[] = {{ID_RENDER_WIRE, 1}, {ID_RENDER_FACET, 2}, {ID_RENDER_HIDDEN, 5},
                  {ID_RENDER_SHADED, 3}};
+    auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
     for (const ModeRow& row : modes) {
+        doc->meshed = 0;
         v->SendCommand(row.command);
         EXPECT_EQ(v->gl.renderMode, row.mode);
+        // Outlines need no mesh; the other modes build it.
+        EXPECT_EQ(doc->meshed, row.mode == 1 ? 0 : 1) << row.mode;
         for (const ModeRow& other : modes) {
             dvui::DvCmdUI ui(other.command);
             v->OnCmdMsg(other.command, &ui);
@@ -881,6 +885,20 @@ TEST_F(Views, AContainerLaysOutItsLinkedViewsAndPaintsTheirBackground) {
     v->linkedCount = 0;
     gTicks += 1000;
     Release(v, {150, 100}, Qt::RightButton, Qt::NoButton);
+}
+
+TEST_F(Views, AComparedViewLeavesTheDocumentsOfTheViewsItCompares) {
+    VcView* v = Open(k3D, "compared.igs");
+    ASSERT_TRUE(v);
+    v->model.compareMode = 1;
+    v->ReleaseModel();
+    EXPECT_FALSE(v->model.files.IsEmpty());
+    v->model.compareMode = 0;
+    v->Initialize();
+    ASSERT_TRUE(v->model.undoList) << "a fresh undo list";
+    v->ReleaseModel();
+    EXPECT_TRUE(v->model.files.IsEmpty());
+    v->Initialize();
 }
 
 // Stand-ins of the application's tool windows.
