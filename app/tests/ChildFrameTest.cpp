@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include "AppFixture.h"
+#include "VcPanes.h"
 #include "VcProgressWnd.h"
 
 namespace {
@@ -87,11 +88,11 @@ TEST_F(Frames, TheWorkspaceToggleMovesTheViewAndChecksItsButton) {
     EXPECT_EQ(child->view->GetWindowRect().left, 200);
     VcToolItem* toggle = nullptr;
     ASSERT_EQ(child->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0), 0);
-    EXPECT_EQ(toggle->GetCheck(), 1);
-    toggle->Click(); // the button's command reaches the frame through the view
+    EXPECT_EQ(toggle->Button()->latched, 1);
+    toggle->Button()->Click(); // the button's command reaches the frame through the view
     EXPECT_EQ(child->workspaceShown, 0);
     EXPECT_EQ(child->view->GetWindowRect().left, 0);
-    EXPECT_EQ(toggle->GetCheck(), 0);
+    EXPECT_EQ(toggle->Button()->latched, 0);
     dvui::DvCmdUI ui(ID_WORKSPACE_TOGGLE);
     EXPECT_TRUE(Frame()->OnCmdMsg(ID_WORKSPACE_TOGGLE, &ui));
     EXPECT_EQ(ui.check, 0);
@@ -113,12 +114,12 @@ TEST_F(Frames, TheTitleNamesTheDocumentsUpTo120Characters) {
     std::string expected = std::string(46, 'a') + ".igs + " + std::string(46, 'b') + ".igs + " +
                            std::string(46, 'c') + ".igs + ...";
     EXPECT_EQ(child->GetTitle(), expected);
-    EXPECT_EQ(child->workspaceBar.Files().size(), 4u);
+    EXPECT_EQ(child->FileView()->Files().size(), 4u);
 
     child->ClearContents();
     child->UpdateTitle();
     EXPECT_EQ(child->GetTitle(), "Dravelin4.0");
-    EXPECT_TRUE(child->workspaceBar.Files().empty());
+    EXPECT_TRUE(child->FileView()->Files().empty());
     EXPECT_EQ(child->bottomButtons.GetSize(), 0);
 }
 
@@ -128,7 +129,7 @@ TEST_F(Frames, DocumentsAPlugInAppendsAreListedOnce) {
     ASSERT_TRUE(Start({f}));
     VcChildFrame* child = Children().at(0);
     EXPECT_EQ(Paths(child), (std::vector<std::string>{f, f}));
-    EXPECT_EQ(child->workspaceBar.Files(), (std::vector<std::string>{"engine.model", "engine.model"}));
+    EXPECT_EQ(child->FileView()->Files(), (std::vector<std::string>{"engine.model", "engine.model"}));
     EXPECT_EQ(child->view->model.listedFlag, 1);
     EXPECT_EQ(child->rightButtons.GetSize(), 11) << "set up once, as a 3D CATIA model";
     EXPECT_EQ(child->GetTitle(), "engine.model + engine.model");

@@ -164,6 +164,18 @@ private:
     std::function<void(QEvent::Type)> f_;
 };
 
+// A name of its own for Qt's layout state: bars may share an id.
+QString BarName(DvWnd* parent, DvWnd* self, unsigned id) {
+    int n = 0;
+    for (DvWnd* c : parent->GetChildren()) {
+        if (c == self)
+            break;
+        if (dynamic_cast<DvControlBar*>(c) && c->GetDlgCtrlID() == id)
+            ++n;
+    }
+    return QStringLiteral("dvui.bar%1.%2").arg(id).arg(n);
+}
+
 std::string Prompt(unsigned id) {
     std::string s = DvLoadString(id);
     return s.substr(0, s.find('\n'));
@@ -405,7 +417,7 @@ bool DvControlBar::CreateDockingWindow(DvWnd* parent, const DvRect& r, unsigned 
     }
     if (QMainWindow* main = MainOf(parent)) {
         auto* dock = new QDockWidget(main);
-        dock->setObjectName(QStringLiteral("dvui.bar%1").arg(id));
+        dock->setObjectName(BarName(parent, this, id));
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                           QDockWidget::DockWidgetClosable);
         dock->setWindowTitle(nc->windowTitle());
@@ -456,6 +468,22 @@ void DvControlBar::SetNonClientCursor(unsigned cursor) {
         nc->unsetCursor();
 }
 
+void DvControlBar::BarToScreen(DvPoint* p) const {
+    QWidget* w = barImpl_->nc ? static_cast<QWidget*>(barImpl_->nc) : barImpl_->Outer();
+    if (!w || !p)
+        return;
+    QPoint g = w->mapToGlobal(QPoint(p->x, p->y));
+    *p = {g.x(), g.y()};
+}
+
+void DvControlBar::ScreenToBar(DvPoint* p) const {
+    QWidget* w = barImpl_->nc ? static_cast<QWidget*>(barImpl_->nc) : barImpl_->Outer();
+    if (!w || !p)
+        return;
+    QPoint c = w->mapFromGlobal(QPoint(p->x, p->y));
+    *p = {c.x(), c.y()};
+}
+
 DvRect DvControlBar::GetBarWindowRect() const {
     QWidget* w = barImpl_->nc ? static_cast<QWidget*>(barImpl_->nc) : barImpl_->Outer();
     return w ? DvRect{0, 0, w->width(), w->height()} : DvRect{};
@@ -484,7 +512,6 @@ bool DvToolBar::CreateEx(DvFrameWnd* frame, unsigned ctrlStyle, unsigned style, 
         return false;
     QMainWindow* main = MainOf(frame);
     auto* tb = new QToolBar(host);
-    tb->setObjectName(QStringLiteral("dvui.bar%1").arg(id));
     tb->setMovable(false);
     tb->setFloatable(false);
     tb->setIconSize(QSize(imageSize_.cx, imageSize_.cy));
@@ -494,6 +521,7 @@ bool DvToolBar::CreateEx(DvFrameWnd* frame, unsigned ctrlStyle, unsigned style, 
     b.main = main;
     impl()->Attach(tb, tb, frame, false);
     SetDlgCtrlID(id);
+    tb->setObjectName(BarName(frame, this, id));
     barStyle_ = style;
     ctrlStyle_ = ctrlStyle;
     if (SendMessage(WM_CREATE) == -1) {
@@ -597,6 +625,17 @@ DvRect DvToolBar::GetItemRect(int index) const {
         return {};
     QRect g = w->geometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+DvSize DvToolBar::GetItemSizeHint(int index) const {
+    QToolBar* tb = bar()->toolBar;
+    if (!tb || index < 0 || index >= GetCount())
+        return {};
+    QWidget* w = tb->widgetForAction(tool_->buttons[static_cast<size_t>(index)].action);
+    if (!w)
+        return {};
+    QSize s = w->sizeHint();
+    return {s.width(), s.height()};
 }
 
 void DvToolBar::SetButtonText(int index, const char* text) {

@@ -77,7 +77,9 @@ bool DvDialog::CreateModeless(DvWnd* parent) {
     if (IsCreated())
         return false;
     auto* w = new DialogWidget(this, DvFrameWidget(parent));
-    impl()->Attach(w, w, parent, false);
+    // The dialog's own mouse and keys reach its handlers (palettes track
+    // the mouse); the defaults give them to the dialog as usual.
+    impl()->Attach(w, w, parent, true);
     if (SendMessage(WM_CREATE) == -1 || !OnInitDialog()) {
         DestroyWindow();
         return false;

@@ -144,6 +144,12 @@ public:
 
     // Asks OnNcCalcSize again, moves the client and repaints the edge.
     void RecalcNonClient();
+    // Points between the bar's whole window (its own coordinates, the
+    // non-client edge included) and the screen.
+    void BarToScreen(DvPoint* p) const;
+    void ScreenToBar(DvPoint* p) const;
+    // The bar's whole window, its own coordinates.
+    DvRect GetBarWindowRect() const;
 
     struct BarImpl;
     BarImpl* bar() const { return barImpl_.get(); }
@@ -154,8 +160,6 @@ protected:
     // without dock bars).
     bool CreateDockingWindow(DvWnd* parent, const DvRect& r, unsigned id, unsigned style);
     void SetNonClientCursor(unsigned cursor);
-    // The bar's whole window, its own coordinates.
-    DvRect GetBarWindowRect() const;
 
     unsigned barStyle_ = 0;
     unsigned dockAlign_ = 0;
@@ -182,8 +186,10 @@ public:
     unsigned GetItemID(int index) const;
     int CommandToIndex(unsigned id) const;
     bool IsSeparator(int index) const;
-    // The button's rectangle in the bar's client coordinates.
+    // The button's rectangle in the bar's client coordinates, and the size
+    // it asks for.
     DvRect GetItemRect(int index) const;
+    DvSize GetItemSizeHint(int index) const;
     void SetButtonText(int index, const char* text);
     std::string GetButtonText(int index) const;
     void SetSizes(DvSize button, DvSize image);
