@@ -198,6 +198,7 @@ bool VcApp::InitInstance() {
     if (!ProcessShellCommand(cl))
         return false;
     VgScheduleTestFault(test);
+    VgScheduleTestScreenshot(test);
     return true;
 }
 
