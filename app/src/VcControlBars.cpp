@@ -194,6 +194,8 @@ void VcSizingControlBar::OnWindowPosChanged() {
     if (inRecalcNC)
         return;
     unsigned id = GetDockBarID();
+    if (Docked(id))
+        lastDockBarId_ = id;
     if (id == dockBarId && (barStyle_ & dvui::CBRS_BORDER_ANY) != dvui::CBRS_BORDER_ANY)
         return;
     dockBarId = id;
@@ -332,7 +334,16 @@ void VcSizingControlBar::OnLButtonDblClk(unsigned flags, dvui::DvPoint p) {
         return;
     }
     if (IsFloating()) {
-        frame->DockControlBar(this, 0);
+        // Back where it docked last, else on the side its style names.
+        unsigned back = lastDockBarId_;
+        if (!back && (barStyle_ & dvui::CBRS_ALIGN_ANY)) {
+            const unsigned align = barStyle_ & dvui::CBRS_ALIGN_ANY;
+            back = align & dvui::CBRS_ALIGN_TOP      ? dvui::AFX_IDW_DOCKBAR_TOP
+                   : align & dvui::CBRS_ALIGN_BOTTOM ? dvui::AFX_IDW_DOCKBAR_BOTTOM
+                   : align & dvui::CBRS_ALIGN_LEFT   ? dvui::AFX_IDW_DOCKBAR_LEFT
+                                                     : dvui::AFX_IDW_DOCKBAR_RIGHT;
+        }
+        frame->DockControlBar(this, back);
     } else {
         dvui::DvPoint at{0, 0};
         BarToScreen(&at);

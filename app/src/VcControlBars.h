@@ -77,6 +77,7 @@ private:
     void EndTracking(bool apply);
 
     std::unique_ptr<QRubberBand> tracker_;
+    unsigned lastDockBarId_ = 0; // where a double click docks a floating bar
 };
 
 // The output bar's text: read-only, Escape is ignored.
