@@ -69,10 +69,11 @@ bool VcPalette::OnInitDialog() {
         dvui::DvPoint at = Place(screenRect, size, screen);
         w->move(at.x, at.y);
     }
-    // The mouse is taken once the palette shows.
+    // The mouse is taken once the palette shows; a palette gone by then
+    // (its window went with it) takes nothing.
     dvui::DvRunOnUiThread(
         [this, w = QPointer<QWidget>(w)] {
-            if (w && dvui::DvFrameWidget(this) == w && w->isVisible())
+            if (w && w->isVisible())
                 SetCapture();
         },
         true);

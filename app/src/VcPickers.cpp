@@ -64,6 +64,7 @@ void VgUpdateRecency(short* recency, int count, int chosen) {
 // ---- the colour palette ----
 
 void VcColorPaletteDlg::AddItems() {
+    chosen = -1; // nothing picked yet in this opening
     for (unsigned i = 0; i < 20; ++i) {
         int x = 4 + static_cast<int>(i % 5) * kStep, y = 4 + static_cast<int>(i / 5) * kStep;
         AddItem(kFirstColour + i, {x, y, x + kCell, y + kCell});
@@ -118,6 +119,7 @@ void VcColorPaletteDlg::OnItemCommand(unsigned id) {
 // ---- the width palette ----
 
 void VcWidthPaletteDlg::AddItems() {
+    chosen = -1;
     for (unsigned i = 0; i < 10; ++i) {
         int y = 4 + static_cast<int>(i) * 16;
         AddItem(kFirstWidth + i, {4, y, 64, y + 14});
