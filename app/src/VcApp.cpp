@@ -18,6 +18,7 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
@@ -47,6 +48,11 @@ const char* BuiltInText(unsigned id) {
 }
 
 void DiscardTrace(char*) {}
+
+// The draw thread's hand-over: queued for the user-interface loop.
+void PostToUi(VgUiTask task, void* data) {
+    dvui::DvRunOnUiThread([task, data] { task(data); }, true);
+}
 
 template <size_t N> void CopyText(char (&to)[N], const std::string& from) {
     // Option texts are cut at 255 characters, as the view takes them.
@@ -165,6 +171,8 @@ bool VcApp::InitInstance() {
     statusBar = nullptr;
     VgTraceFunc = DiscardTrace;
     VgAfxMessageBoxFunc = VgAppMessageBox;
+    // Boxes and reports raised on the draw thread wait for nobody.
+    VgPostToUiFunc = PostToUi;
     // 8. The resource library.
     resourceModule = vgGVariable.library.GetInstance(1, 0);
     if (!resourceModule) {
@@ -214,6 +222,7 @@ int VcApp::ExitInstance() {
     VgExitVectorFont();
     VgAfxMessageBoxFunc = nullptr;
     VgTraceFunc = nullptr;
+    VgPostToUiFunc = nullptr;
     FreeOverlays();
     return DvWinApp::ExitInstance();
 }

@@ -256,11 +256,13 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
 void VcChildFrame::SetUpForDocument(short noButtons) {
     workspaceBar.ShowWindow(workspaceShown ? kShow : dvui::SW_HIDE);
     CreateToolButtons(view->model.fileType, noButtons);
+    view->OnInitialUpdate(noButtons);
 }
 
 short VcChildFrame::ClearContents() {
     if (!view)
         return 1;
+    view->handlers.ActivateEH(5, 0, 1, 0);
     view->model.RemoveAllFile();
     if (VcFileView* files = FileView())
         files->ClearFiles();
@@ -307,6 +309,18 @@ VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, 
         item->CreateToolTip(tooltipId);
     (right ? rightButtons : bottomButtons).AddTail(item);
     return item;
+}
+
+void VcChildFrame::Invalidate(bool erase) {
+    for (VcList* list : {&rightButtons, &bottomButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+            if (item->upBitmap && item->upBitmap != item->faceBitmap && item->Button())
+                item->LoadBitmaps(item->upBitmap);
+        }
+    }
+    DvMDIChildWnd::Invalidate(erase);
 }
 
 void VcChildFrame::DeleteButtons() {

@@ -11,11 +11,12 @@
 
 #include "dvui/DvControls.h"
 #include "dvui/DvFrame.h"
+#include "VcScrollBar.h"
 #include "VcToolItem.h"
 #include "VcView.h"
+#include "VcWorkspaceBar.h"
 
 class VcFileView;
-#include "VcWorkspaceBar.h"
 
 class VcChildFrame : public dvui::DvMDIChildWnd {
 public:
@@ -41,6 +42,8 @@ public:
     void Relayout();
     // The "Workspace" tab's list of the documents.
     VcFileView* FileView() const;
+    // Repaints, with the new faces of buttons whose bitmap was changed.
+    void Invalidate(bool erase = true) override;
 
     VcList rightButtons;  // of VcToolItem*, owned, top to bottom
     VcList bottomButtons; // of VcToolItem*, owned, left to right
@@ -51,8 +54,8 @@ public:
     int32_t squareButtonWidth = 16;
     int32_t pageTextWidth = 50;
     int32_t labelWidth = 0;
-    dvui::DvScrollBar hScroll;
-    dvui::DvScrollBar vScroll;
+    VcScrollBar hScroll;
+    VcScrollBar vScroll;
     int32_t bottomShow = 5;
     int32_t rightShow = 5;
     VcView* view = nullptr; // deletes itself with its window

@@ -207,6 +207,7 @@ short VcToolItem::LoadBitmaps(unsigned bitmapId) {
     VcToolBitmapButton* b = Button();
     if (!b)
         return 1;
+    faceBitmap = bitmapId;
     return b->LoadBitmaps(bitmapId) ? 0 : 1;
 }
 

@@ -113,8 +113,10 @@ public:
     int height = 0;
     VcString tipText;
 
-    // What the frame that builds the strip keeps with the item.
+    // What the frame that builds the strip keeps with the item; a changed
+    // upBitmap becomes the face when the frame repaints.
     unsigned upBitmap = 0;
+    unsigned faceBitmap = 0; // the upBitmap the face was last loaded from
     unsigned downBitmap = 0;
     unsigned commandId = 0;
     unsigned tooltipId = 0;

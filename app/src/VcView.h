@@ -1,46 +1,198 @@
 #pragma once
-// The document view of one child frame, in the small form the frames need
-// now: it owns the window's model and rendering context, shows the drawn
-// picture, fits the zoom, keeps the print settings a load takes over from
-// the application and prints the model to a PDF file. The full view with its
-// handler table and commands replaces it; the fields keep their names.
+// The document view of one child frame. It owns the window's model, the
+// model's rendering context, the handler table the mouse goes to and the
+// view parameters (the context's), draws the model through the draw thread,
+// keeps a clean copy of the window picture for the tools, and carries the
+// display, navigation and status commands.
+//
+// Pictures: the model draws into a picture of its own (the context's device
+// context, which never changes while a pass runs); the window shows another
+// one, the window picture, which the tools draw their rubber bands on. When
+// a pass has drawn its whole picture it copies it aside and tells the view
+// (a posted message, from whichever thread drew); the user-interface thread
+// puts that copy into the window picture. A pass that was stopped shows
+// nothing, and the view never reads the picture a pass draws on, so the
+// window keeps answering while a slow model draws.
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcWindowControl.h"
 
 #include "dvui/DvWnd.h"
+#include "VcViewEHDB.h"
 
 namespace dvp {
 class DvDC;
 class DvImage;
 } // namespace dvp
 
+namespace dvui {
+class DvScrollBar;
+}
+
 struct VS_BATCH_TEXT;
 struct VS_BATCH_IMAGE;
+
+// Private messages of the view.
+inline constexpr unsigned VD_WM_SPIN = dvui::WM_USER + 35;
+inline constexpr unsigned VD_WM_SYNC_MARKUP = dvui::WM_USER + 36;
+inline constexpr unsigned VD_WM_IS_RESTRICTED = dvui::WM_USER + 1115;
+inline constexpr unsigned VD_WM_PICTURE_READY = dvui::WM_USER + 1300;
+
+// Command ids of the view's display and navigation commands.
+inline constexpr unsigned ID_DYNAMIC_TOOL = 32773;
+inline constexpr unsigned ID_ZOOM_TOOL = 32774;
+inline constexpr unsigned ID_PAN_TOOL = 32775;
+inline constexpr unsigned ID_ROTATE_TOOL = 32776;
+inline constexpr unsigned ID_ZOOM_WINDOW = 32777;
+inline constexpr unsigned ID_ZOOM_FIT = 32778;
+inline constexpr unsigned ID_ZOOM_IN = 32779;
+inline constexpr unsigned ID_ZOOM_OUT = 32780;
+inline constexpr unsigned ID_RENDER_WIRE = 32784;
+inline constexpr unsigned ID_RENDER_FACET = 32785;
+inline constexpr unsigned ID_RENDER_HIDDEN = 32786;
+inline constexpr unsigned ID_RENDER_SHADED = 32787;
+inline constexpr unsigned ID_BOX_WHILE_MOVING = 32789;
+inline constexpr unsigned ID_MAGNIFIER = 32790;
+inline constexpr unsigned ID_VIEW_FRONT = 32793; // to ID_VIEW_ISOMETRIC
+inline constexpr unsigned ID_VIEW_BACK = 32794;
+inline constexpr unsigned ID_VIEW_LEFT = 32795;
+inline constexpr unsigned ID_VIEW_RIGHT = 32796;
+inline constexpr unsigned ID_VIEW_TOP = 32797;
+inline constexpr unsigned ID_VIEW_BOTTOM = 32798;
+inline constexpr unsigned ID_VIEW_ISOMETRIC = 32799;
+inline constexpr unsigned ID_ORTHOGRAPHIC = 32800;
+inline constexpr unsigned ID_PERSPECTIVE = 32801;
+inline constexpr unsigned ID_FLAT_SHADING = 32802;
+inline constexpr unsigned ID_SMOOTH_SHADING = 32803;
+inline constexpr unsigned ID_PICK_HIDE_TOOL = 32804;
+inline constexpr unsigned ID_HIDE_SWAP = 32805;
+inline constexpr unsigned ID_SHOW_ALL = 32806;
+inline constexpr unsigned ID_ROTATE_270 = 32835;
+inline constexpr unsigned ID_ROTATE_90 = 32836;
+inline constexpr unsigned ID_ROTATE_180 = 32837;
+inline constexpr unsigned ID_COPY_TO_CLIPBOARD = 32868;
+inline constexpr unsigned ID_OPEN_IN_APPLICATION = 32869;
+inline constexpr unsigned ID_PREVIOUS_PAGE = 32879;
+inline constexpr unsigned ID_NEXT_PAGE = 32880;
+inline constexpr unsigned ID_OVERVIEW_WINDOW = 32929;
+inline constexpr unsigned ID_SPIN = 33012;
 
 class VcView : public dvui::DvWnd {
 public:
     VcView();
+    // ReleaseModel, then the members in reverse order.
     ~VcView() override;
 
-    // Fields back to their first values before a reload; a fresh undo list.
+    // ---- life cycle ----
+    // Every field back to its first value before a file is loaded into the
+    // view again (not the print origin flag, the spin switch, the resize
+    // flag and the embedded objects); a fresh undo list; markup mode off.
     void Initialize();
     // Everything that hangs on the loaded model goes; the documents too
     // unless the model compares documents of other views.
     void ReleaseModel();
+    // The handler table bound to the window, the model and this view; the
+    // default tool (dynamic for 3D models, zoom window otherwise) becomes
+    // active when none is.
+    void OnInitialUpdate(short option = 0);
     // The application's batch print settings after a load.
     void CopyPrintSettingsFromApp();
-    // Fits the model into the window and draws it again.
-    void ZoomFitAll();
     // Prints the model on one page: without a dialog (direct) on the printer
     // the settings name, else where the print dialog says. 0 when the page
     // was written; 1 after a message when it was not (or was cancelled).
     short DoFilePrint(bool direct);
 
+    // ---- drawing ----
+    // A new drawing pass (stopping the running one); the window keeps its
+    // picture until the pass has drawn its own.
+    void OnDraw();
+    // The background before a draw; true.
+    bool OnEraseBkgnd();
+    // The window picture copied into the back buffer: 0, or 1 when it
+    // cannot be copied (no buffer then).
+    short CreateBackBuffer();
+    void DiscardBackBuffer();
+    // The back buffer copied to the window (a buffer taken with other view
+    // parameters is dropped first); without a buffer a new one is taken and,
+    // with copyBack, copied to the window. 0, or 1 when no buffer could be
+    // taken.
+    short RefreshFromBuffer(short copyBack);
+    // The frame around the view, else its parent window.
+    dvui::DvWnd* GetFrame() const;
+    // Linked views shown side by side: the view only lays them out.
+    bool IsContainer() const { return linkedCount != 0 && linkedLayout == 0; }
+    // True while a drawing pass of this view runs.
+    bool IsDrawing() const;
+    // How many finished pictures the window has shown.
+    unsigned PicturesShown() const { return picturesShown_; }
+
+    // ---- the tools' window device context ----
+    // The window picture to draw on, and its release: what was drawn shows.
+    dvp::DvDC* GetWindowDC();
+    void ReleaseWindowDC(dvp::DvDC* dc);
+    // The cursor over the view: a cursor number of the resource library.
+    void SetToolCursor(unsigned cursor);
+    unsigned ToolCursor() const { return toolCursor_; }
+    // Activates handler `type` (1, 1, 0) on the view and, on a container,
+    // on its linked views too.
+    void ActivateTool(short type);
+    void ActivateEHOnLinkedViews(short type, short reserve, short activate);
+
+    // ---- status texts, scrolling, keys ----
+    // Status pane 2: the frame's title and the first document's kind.
+    void GetTitleText();
+    // The active tool's prompt in status pane 1; its string number, -1 for
+    // none.
+    int ShowEHPrompt();
+    // The model point under the device point in status pane 3.
+    void ShowCursorCoordinates(int x, int y);
+    // A line for the main frame's output window.
+    void OutputText(const char* text);
+    // A coordinate as the status bar shows it (at most 11 characters).
+    static std::string FormatCoordinate(double v);
+    // The three coordinates joined by ", ".
+    static std::string CoordinateText(const VcPoint3D& p);
+    // The frame's scroll bar (0 horizontal, 1 vertical) the view scrolls
+    // with in place of a scroll bar of its own; null here.
+    virtual dvui::DvScrollBar* GetViewScrollBar(int bar);
+    // Scrolls the picture by (cx, cy) pixels; true when a scroll position
+    // changed.
+    bool OnScrollBy(int cx, int cy, bool doScroll);
+    // Always true; scrolls nothing.
+    bool OnScroll(unsigned code, unsigned pos, bool doScroll);
+    void OnActivateView(bool activate, VcView* activated, VcView* deactivated);
+
+    // ---- display and navigation commands ----
+    void ZoomFitAll();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnRenderMode(short mode);
+    void OnStandardView(unsigned command);
+    void OnRotateBy(int degrees);
+    void OnCopyToClipboard();
+    void OnOpenInApplication();
+    void OnSpin();
+    // Show all (swap false), or swap shown and hidden entities; then the
+    // view fits the model's new box.
+    void OnShowHidden(bool swap);
+    void OnOverviewWindow();
+
     VcModel model;
     VcGL gl;
+    VcViewEHDB handlers;
+    short sectionOption0 = 0;
+    short sectionOption1 = 1;
+    short sectionOption2 = 1;
+    short sectionOption3 = 1;
+    dvp::DvDC* backDC = nullptr;          // the back buffer (owned)
+    dvp::DvImage* backBitmap = nullptr;   // owned
+    dvp::DvImage* backOldBitmap = nullptr; // what backBitmap replaced in backDC
+    uint8_t noShowToggle = 0;
     char printerName[256] = {};
     short printPaper = 0;
     short printOrientation = 0;
@@ -54,10 +206,27 @@ public:
     short faxMode = 0;
     char faxName[64] = {};
     char faxNumber[64] = {};
+    VcWindowControl bufferView; // the view parameters of the back buffer
+    int32_t printSavedPage = 0;
+    int32_t headerFontHeight = 0;
+    char headerFontFace[32] = {};
+    int32_t printScaled = 0;
+    double printScaleValue = 0.0;
+    int printRectRight = 0;
+    int32_t resizing = 0;
+    int32_t searchFound = 0;
     short drawStarted = 1;
+    short rotateChosen = 0;
+    short linkedCount = 0;
+    short linkedLayout = 0;
+    VcView* linkedViews[3] = {}; // owned
+    VcView* partnerView = nullptr;
+    short printOriginSet = 0;
     short spinOn = 0;
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+    // A new picture is drawn at the next paint.
+    void Invalidate(bool erase = true) override;
 
 protected:
     int OnCreate() override;
@@ -65,14 +234,53 @@ protected:
     void OnSize(unsigned type, int cx, int cy) override;
     void OnPaint(dvui::DvPaintStruct& ps) override;
     void OnSetFocus() override;
+    void OnLButtonDown(unsigned flags, dvui::DvPoint p) override;
+    void OnLButtonUp(unsigned flags, dvui::DvPoint p) override;
+    void OnLButtonDblClk(unsigned flags, dvui::DvPoint p) override;
+    void OnRButtonDown(unsigned flags, dvui::DvPoint p) override;
+    void OnRButtonUp(unsigned flags, dvui::DvPoint p) override;
+    void OnMouseMove(unsigned flags, dvui::DvPoint p) override;
+    bool OnMouseWheel(unsigned flags, int delta, dvui::DvPoint p) override;
+    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) override;
+    void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
 
 private:
-    // Draws the model into the back buffer at once.
-    void DrawModel();
-    // The picture a draw pass finished reaches the window.
+    // The commands and their update handlers.
+    void RegisterCommands();
+    // Sets the active tool's redraw flag: its drawing left the screen.
+    void ToolRedrawn();
+    // The pictures of a window of that size; the window keeps what fits of
+    // its old picture.
+    void MakePictures(int width, int height);
+    // The finished picture of the last pass into the window, when there is
+    // one and no pass runs.
+    void TakePicture();
+    // The window shows its picture again (nothing is drawn anew).
+    void ShowPicture();
+    // Told by the pass's device when its picture is complete; any thread.
     static void Presented(void* view);
+    // The scroll bar step of the view's own scroll handling.
+    void ScrollWith(dvui::DvScrollBar* bar, unsigned code, int pos, bool horizontal);
+    void ShowContextMenu(dvui::DvPoint p);
+    // The pick-hide tool and the show commands apply.
+    bool CanPickHide() const;
+    // Sets the image of the frame's first tool item of the kind.
+    void SetToolImage(short kind, unsigned image);
+    // Pans the view by pixels and records the step.
+    void PanBy(int dx, int dy);
 
-    std::unique_ptr<dvp::DvImage> picture_;
-    std::unique_ptr<dvp::DvDC> pictureDC_;
-    bool stale_ = true;
+    std::unique_ptr<dvp::DvImage> passPicture_;
+    std::unique_ptr<dvp::DvDC> passDC_;
+    std::unique_ptr<dvp::DvImage> windowPicture_;
+    std::unique_ptr<dvp::DvDC> windowDC_;
+    bool drawPending_ = true;
+    unsigned picturesShown_ = 0;
+    // The last complete picture of a pass, copied aside by the pass itself
+    // (any thread) and taken by the window; both under pictureLock_.
+    std::mutex pictureLock_;
+    std::unique_ptr<dvp::DvImage> finishedPicture_;
+    bool pictureReady_ = false;
+    uint32_t rightPressTick_ = 0;
+    unsigned toolCursor_ = 0;
 };

@@ -5,11 +5,22 @@
 //   type T                   the document type (the entry's own otherwise)
 //   pages N                  the page count
 //   steps N                  N steps reported to the progress window
+//   gdi                      the document draws by GDI
+//   threaded                 the document may draw on the draw thread
+//   slow X0 Y0 Z0 X1 Y1 Z1   a line that draws only once the gate is open
+//                            (TestSlowGate), or stops when the pass is told to
+// Documents record the zoom commands they are told (TestLastZoom).
 // LoadIGES and LoadSTEP hand back one document; LoadCATIA appends two
 // documents to the model itself.
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include "dvplatform/DvEvent.h"
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
@@ -45,9 +56,62 @@ public:
         m.TransformPoint(&b_);
         return SetMBox();
     }
+    // The foot of the cursor's model point on the line, within the pick
+    // aperture.
+    short Pick(VcGL* gl, short, VcPoint2D* device, VcPoint3D* out) override {
+        if (!gl || !device || !out)
+            return 1;
+        VcPoint3D q = gl->view.DC2GC(*device);
+        VcPoint3D d = b_ - a_;
+        double len2 = d * d;
+        double t = len2 > 0 ? ((q - a_) * d) / len2 : 0.0;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        VcPoint3D foot = a_ + d * t;
+        VcPoint2D at = gl->view.GC2DC(foot);
+        if (std::hypot(at.x - device->x, at.y - device->y) > gl->pickAperture)
+            return 1;
+        out[0] = foot;
+        return 0;
+    }
 
-private:
+protected:
     VcPoint3D a_, b_;
+};
+
+std::atomic<bool> gateOpen{true};
+std::atomic<int> slowStarted{0}, slowFinished{0}, slowStopped{0};
+
+// A line that waits for the gate, and gives up when its pass is stopped.
+class SlowLine : public Line {
+public:
+    using Line::Line;
+    short Draw(VcGL* gl) override {
+        if (!gl)
+            return 1;
+        ++slowStarted;
+        while (!gateOpen) {
+            if (dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0) {
+                ++slowStopped;
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Line::Draw(gl);
+        ++slowFinished;
+        return 0;
+    }
+};
+
+std::atomic<int> lastZoom{0};
+
+// Documents that keep their own zoom are told the zoom commands.
+class Document : public VcFile {
+public:
+    using VcFile::VcFile;
+    short SendZoomMessage(int zoom) override {
+        lastZoom = zoom;
+        return 0;
+    }
 };
 
 struct Outcome {
@@ -62,17 +126,21 @@ Outcome Read(const char* path, short type, VcGL* gl) {
         o.result = 1;
         return o;
     }
-    auto* doc = new VcFile(type);
+    auto* doc = new Document(type);
     doc->path = path;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string key;
         words >> key;
-        if (key == "line") {
+        if (key == "line" || key == "slow") {
             VcPoint3D a, b;
             words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
-            doc->AddEntity(new Line(a, b));
+            doc->AddEntity(key == "line" ? new Line(a, b) : new SlowLine(a, b));
+        } else if (key == "gdi") {
+            doc->displayKind = 2;
+        } else if (key == "threaded") {
+            doc->threadedDraw = 1;
         } else if (key == "result") {
             words >> o.result;
         } else if (key == "type") {
@@ -122,4 +190,20 @@ ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL* gl) {
         model->mbox.AddToMinMax(&o.doc->mbox);
     }
     return 0;
+}
+
+ENTRY void TestSlowGate(int open) {
+    gateOpen = open != 0;
+}
+
+// The last zoom command a document was told, 0 when none since the last
+// call.
+ENTRY int TestLastZoom() {
+    return lastZoom.exchange(0);
+}
+
+ENTRY void TestSlowCounts(int* started, int* finished, int* stopped) {
+    *started = slowStarted;
+    *finished = slowFinished;
+    *stopped = slowStopped;
 }

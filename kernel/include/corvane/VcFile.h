@@ -201,6 +201,7 @@ public:
     VcList* secondList = nullptr;       // section results the view installs
     VcList* reverseList = nullptr;      // the other side of a fence cut
     int listMode = 0;                   // 0 entity list, 1 second list, 2 intersection list
+    uint8_t hideMark = 0; // 1 once entities were hidden by picking, swapped or all shown
 };
 
 // The kind of a document: the kind of its type, except that a DGN document

@@ -96,7 +96,8 @@ public:
     // coordinates for a top-level window).
     DvRect GetWindowRect() const;
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
-    void Invalidate(bool erase = true);
+    // Virtual: a view may keep its own picture and redraw only on request.
+    virtual void Invalidate(bool erase = true);
     void UpdateWindow();
     void EnableWindow(bool on);
     bool IsWindowEnabled() const;
