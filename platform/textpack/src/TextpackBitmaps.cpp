@@ -245,44 +245,7 @@ void WindowWith(Canvas& c, int panel) {
     }
 }
 
-void Fit(Canvas& c) {
-    c.Box(4, 4, 12, 12, kSky, kBlue);
-    for (int k = 0; k < 4; ++k) {
-        int x = k % 2 ? 14 : 1, y = k / 2 ? 14 : 1;
-        int sx = k % 2 ? -1 : 1, sy = k / 2 ? -1 : 1;
-        c.Line(x, y, x + 3 * sx, y, kInk);
-        c.Line(x, y, x, y + 3 * sy, kInk);
-    }
-}
 
-void Magnifier(Canvas& c, int sign) {
-    c.Ellipse(1, 1, 11, 11, kSky, true);
-    c.Ellipse(1, 1, 11, 11, kInk, false, 1);
-    c.Line(9, 9, 13, 13, kInk, 2);
-    if (sign != 0)
-        c.Line(3, 5, 7, 5, kBlue, 2);
-    if (sign > 0)
-        c.Line(5, 3, 5, 7, kBlue, 2);
-}
-
-void ZoomWindow(Canvas& c) {
-    c.Line(1, 1, 14, 1, kInk, 1, true);
-    c.Line(1, 14, 14, 14, kInk, 1, true);
-    c.Line(1, 1, 1, 14, kInk, 1, true);
-    c.Line(14, 1, 14, 14, kInk, 1, true);
-    c.Ellipse(4, 4, 10, 10, kSky, true);
-    c.Ellipse(4, 4, 10, 10, kBlue, false);
-    c.Line(9, 9, 11, 11, kBlue, 2);
-}
-
-void Pan(Canvas& c) {
-    c.Line(7, 2, 7, 13, kInk, 2);
-    c.Line(2, 7, 13, 7, kInk, 2);
-    c.Polygon({{8, 0}, {11, 4}, {4, 4}}, kBlue, kBlue);
-    c.Polygon({{8, 15}, {4, 11}, {11, 11}}, kBlue, kBlue);
-    c.Polygon({{0, 8}, {4, 4}, {4, 11}}, kBlue, kBlue);
-    c.Polygon({{15, 8}, {11, 11}, {11, 4}}, kBlue, kBlue);
-}
 
 // A circular arrow, clockwise when cw.
 void TurnArrow(Canvas& c, bool cw) {
@@ -292,12 +255,6 @@ void TurnArrow(Canvas& c, bool cw) {
         c.Polygon({{8, 0}, {13, 3}, {8, 6}}, kRed, kRed);
     else
         c.Polygon({{7, 0}, {2, 3}, {7, 6}}, kRed, kRed);
-}
-
-void Dynamic(Canvas& c) {
-    c.Ellipse(1, 5, 15, 11, kBlue, false);
-    c.Ellipse(5, 1, 11, 15, kGrey, false);
-    c.Ellipse(6, 6, 10, 10, kRed, true);
 }
 
 void Pencil(Canvas& c) {
@@ -692,12 +649,6 @@ std::map<std::uint32_t, std::vector<std::uint8_t>> MakeAll() {
                                     Of(Printer),
                                     [](Canvas& c) { WindowWith(c, 0); },
                                     [](Canvas& c) { WindowWith(c, 1); },
-                                    Of(Fit),
-                                    [](Canvas& c) { Magnifier(c, 1); },
-                                    [](Canvas& c) { Magnifier(c, -1); },
-                                    Of(ZoomWindow),
-                                    Of(Pan),
-                                    [](Canvas& c) { TurnArrow(c, true); },
                                     Of(Pencil),
                                     Of(Gear),
                                     Of(Help)};

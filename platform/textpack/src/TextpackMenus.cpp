@@ -144,9 +144,9 @@ const dvp::MenuResource kMenus[] = {
     {129, 1, 57664, "&About Dravelin..."},
 };
 
-// Tool bar 128: the main tool bar (images of bitmaps 131 and 132).
-const std::uint32_t kMainBar[] = {57600, 57601, 57607, 0,     32950, 32899, 0,     32778, 32779,
-                                  32780, 32777, 32775, 32776, 0,     32842, 0,     32917, 32920};
+// Tool bar 128: the main tool bar (images of bitmaps 131 and 132). The
+// view's own tools sit on the child frames' strips.
+const std::uint32_t kMainBar[] = {57600, 57601, 57607, 0, 32950, 32899, 0, 32842, 0, 32917, 32920};
 // Tool bar 147: the markup tools, colour and width (images of bitmap 300).
 const std::uint32_t kMarkupBar[] = {32938, 32910, 0,     32822, 32823, 32824, 32825, 32952, 32826,
                                     32827, 32828, 32912, 32829, 32830, 0,     32831, 32833, 32832,
