@@ -1,5 +1,9 @@
 #include "VcMainFrame.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvApp.h"
+#include "dvui/DvQt.h"
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "VcPanes.h"
@@ -46,6 +51,21 @@ std::vector<std::string> SplitBlock(const dvui::DvCopyData& data) {
         parts.push_back(current);
     return parts;
 }
+
+// Puts the frame's own title back whenever the window system (a maximised
+// child) changes it.
+class TitleKeeper : public QObject {
+public:
+    explicit TitleKeeper(VcMainFrame* frame) : frame_(frame) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            frame_->OnUpdateFrameTitle(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    VcMainFrame* frame_;
+};
 
 } // namespace
 
@@ -158,6 +178,10 @@ int VcMainFrame::OnCreate() {
         explorerBar.SetWindowText(title.GetString());
         explorerBar.EnableDocking(dvui::CBRS_ALIGN_ANY);
         ShowControlBar(&explorerBar, true, false);
+    }
+    if (QWidget* w = dvui::DvFrameWidget(this)) {
+        titleKeeper_ = std::make_unique<TitleKeeper>(this);
+        w->installEventFilter(titleKeeper_.get());
     }
     SetMenus(kFrameMenu, kChildMenu);
     // The bars come back where the last run left them.
@@ -317,7 +341,17 @@ void VcMainFrame::RecalcLayout() {
     logoButton.RecalcPosition();
 }
 
+void VcMainFrame::OnUpdateFrameTitle(bool) {
+    QWidget* w = dvui::DvFrameWidget(this);
+    const QString title = QString::fromStdString(titleText);
+    if (w && w->windowTitle() != title)
+        w->setWindowTitle(title);
+}
+
 void VcMainFrame::OnDestroy() {
+    if (QWidget* w = dvui::DvFrameWidget(this); w && titleKeeper_)
+        w->removeEventFilter(titleKeeper_.get());
+    titleKeeper_.reset();
     server_.reset();
     DvMDIFrameWnd::OnDestroy();
 }

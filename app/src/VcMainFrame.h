@@ -18,6 +18,7 @@
 #include "VcPickers.h"
 #include "VcWorkspaceBar.h"
 
+class QObject;
 class VcChildFrame;
 class VcFile;
 
@@ -51,6 +52,10 @@ public:
     // 0 hides the colour tool bar, 1 shows it (with its pickers, made the
     // first time); 0.
     short ShowColorToolBar(short show);
+
+    // The title is the program's alone, without the documents' names, even
+    // while a child shows maximised.
+    void OnUpdateFrameTitle(bool addToTitle);
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     bool OnCopyData(const dvui::DvCopyData& data) override;
@@ -88,6 +93,7 @@ private:
     dvui::DvImageList colorImages_;
     bool pickersMade_ = false;
     std::unique_ptr<dvui::DvInstanceServer> server_;
+    std::unique_ptr<QObject> titleKeeper_;
     bool findable_ = false;
 };
 
