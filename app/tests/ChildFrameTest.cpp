@@ -179,3 +179,45 @@ TEST_F(Frames, ALongLoadReportsInTheProgressWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Frames, TheWorkspaceTabsShowOneAtATimeAndLoadMarkupsOnce) {
+    ASSERT_TRUE(Start({Model("part.igs")}));
+    VcChildFrame* child = Children().at(0);
+    VcWorkspaceBar& bar = child->workspaceBar;
+    EXPECT_EQ(bar.activeTab, 0);
+    EXPECT_EQ(bar.activeView, bar.GetView(2)) << "the pane added last";
+    EXPECT_TRUE(bar.GetView(0)->IsWindowVisible());
+    EXPECT_FALSE(bar.GetView(1)->IsWindowVisible());
+    EXPECT_EQ(bar.GetView(-1), nullptr);
+    EXPECT_EQ(bar.GetView<VcMarkupFileView>(), bar.GetView(1));
+    unsigned int* pos = child->view->model.files.GetHeadPosition();
+    auto* doc = static_cast<VcFile*>(child->view->model.files.GetNext(pos));
+    ASSERT_EQ(doc->markupFile, nullptr);
+
+    // The tab control's choice: the markup tab, its file loaded.
+    bar.tabs.SetCurSel(1);
+    dvui::DvNmHdr change{};
+    change.idFrom = ID_WORKSPACE_TABS;
+    change.code = dvui::TCN_SELCHANGE;
+    bar.SendMessage(dvui::WM_NOTIFY, ID_WORKSPACE_TABS, reinterpret_cast<dvui::LPARAM>(&change));
+    EXPECT_EQ(bar.activeTab, 1);
+    EXPECT_TRUE(bar.GetView(1)->IsWindowVisible());
+    EXPECT_FALSE(bar.GetView(0)->IsWindowVisible());
+    VcMarkupFile* loaded = doc->markupFile;
+    EXPECT_NE(loaded, nullptr);
+    auto* markups = bar.GetView<VcMarkupFileView>();
+    EXPECT_EQ(markups->addCount, 1);
+    bar.SetActiveView(1);
+    EXPECT_EQ(markups->addCount, 1) << "the shown tab again: nothing";
+    bar.SetActiveView(2);
+    EXPECT_EQ(bar.GetView<VcUserDefinedView>()->viewCount, 1);
+    EXPECT_EQ(bar.GetView<VcUserDefinedView>()->RootText(), "Defined View Space");
+    bar.SetActiveView(1);
+    EXPECT_EQ(doc->markupFile, loaded) << "loaded once";
+    EXPECT_EQ(markups->addCount, 2);
+    EXPECT_EQ(bar.tabs.GetCurSel(), 1);
+}
+
+} // namespace
