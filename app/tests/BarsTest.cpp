@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dvpaint/DvPaint.h"
+
 #include "corvane/VgGVariable.h"
 
 #include "dvui/DvDialog.h"
@@ -106,6 +108,17 @@ TEST_F(Bars, MenusAndToolBarsReachTheFramesCommandsById) {
     dvui::DvNmHdr dropDown{};
     dropDown.code = static_cast<unsigned>(-710);
     EXPECT_EQ(f->SendMessage(dvui::WM_NOTIFY, 0, reinterpret_cast<dvui::LPARAM>(&dropDown)), 0);
+}
+
+TEST_F(Bars, RadioMenuEntriesShowTheProgramsDot) {
+    ASSERT_TRUE(Start());
+    dvp::DvImage* mark = dvui::DvMenuRadioBitmap();
+    ASSERT_NE(mark, nullptr);
+    const int w = mark->Width(), h = mark->Height();
+    ASSERT_GT(w, 4);
+    EXPECT_EQ(mark->Pixel(w / 2, h / 2) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(mark->Pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(mark->Pixel(w - 1, h - 1) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(Bars, BarsDockFloatAndComeBackWhereTheyWereAfterARestart) {

@@ -17,6 +17,7 @@
 #include "corvane/VcMarkupLayer.h"
 
 #include "dvui/DvDialog.h"
+#include "handlerkit/VcEH.h"
 #include "AppFixture.h"
 #include "VcDropDownButton.h"
 #include "VcFolderDlg.h"
@@ -249,6 +250,32 @@ TEST_F(Controls, TheMeasurePaletteOffersWhatTheDocumentAllows) {
         app_->ExitInstance();
         app_.reset();
     }
+}
+
+TEST_F(Controls, TheSnapButtonWaitsForAMeasurementInProgress) {
+    ASSERT_TRUE(Start({Model("part.igs")}));
+    VcView* view = Children().at(0)->view;
+    VcDropDownButton button(view, 5);
+    ASSERT_TRUE(button.Create(view, "", {0, 0, 20, 20}, 1));
+    int opened = 0;
+    dvui::DvSetModalHook([&](dvui::DvDialog* d) {
+        ++opened;
+        d->EndDialog(dvp::IDCANCEL);
+        return true;
+    });
+    // A measure tool of type 16 is active.
+    VcEH* before = view->handlers.activeEH;
+    view->handlers.activeEH = new VcEH(&view->handlers, 16, 0);
+    at::Boxes::Seen().clear();
+    button.Click();
+    delete view->handlers.activeEH;
+    view->handlers.activeEH = before;
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{dvui::DvLoadString(62947)}));
+    // Without it the palette opens.
+    button.Click();
+    dvui::DvSetModalHook(nullptr);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(Controls, APaletteOpensUnderItsButtonOrAboveItAtTheScreensEdge) {
