@@ -148,7 +148,8 @@ void VcChildFrame::ConnectReports() {
         app->progressWnd->Create(nullptr);
     }
     app->progressWnd->ShowWindow(dvui::SW_HIDE);
-    view->gl.PrintpWndSet(app->progressWnd, app->statusBar, nullptr);
+    VcMainFrame* main = app->MainFrame();
+    view->gl.PrintpWndSet(app->progressWnd, app->statusBar, main ? &main->outputBar : nullptr);
     VgConnectReportCallbacks(view->gl);
 }
 

@@ -186,6 +186,9 @@ int VcMainFrame::OnCreate() {
     SetMenus(kFrameMenu, kChildMenu);
     // The bars come back where the last run left them.
     LoadBarState(VD_BAR_STATE);
+    // Only markup mode shows the colour tool bar, whatever the last run left.
+    if (colorToolBar.IsCreated())
+        ShowControlBar(&colorToolBar, false, false);
     SetMessageText(dvui::AFX_IDS_IDLEMESSAGE);
     if (findable_) {
         server_ = std::make_unique<dvui::DvInstanceServer>(this);

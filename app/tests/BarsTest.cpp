@@ -147,6 +147,7 @@ TEST_F(Bars, BarsDockFloatAndComeBackWhereTheyWereAfterARestart) {
     f->outputBar.horzSize.cy = 150;
     f->FloatControlBar(&f->explorerBar, {300, 200}, dvui::CBRS_ALIGN_LEFT);
     f->SendCommand(dvui::ID_VIEW_TOOLBAR);
+    f->ShowColorToolBar(1);
     dvui::DvPumpMessages();
     EXPECT_EQ(f->outputBar.GetDockBarID(), dvui::AFX_IDW_DOCKBAR_BOTTOM);
     EXPECT_TRUE(f->explorerBar.IsFloating());
@@ -164,6 +165,7 @@ TEST_F(Bars, BarsDockFloatAndComeBackWhereTheyWereAfterARestart) {
     EXPECT_TRUE(f->explorerBar.IsFloating());
     EXPECT_TRUE(f->explorerBar.IsVisible());
     EXPECT_FALSE(f->mainToolBar.IsVisible());
+    EXPECT_FALSE(f->colorToolBar.IsVisible()) << "shown only in markup mode";
     // Docked again by a double click, and so kept.
     f->explorerBar.SendMessage(dvui::WM_LBUTTONDBLCLK, 0, 0);
     dvui::DvPumpMessages();
@@ -283,6 +285,15 @@ TEST_F(Bars, TheOutputBarAppendsWhileShownAndReplacesWhileHidden) {
     out.SendMessage(dvui::WM_CLOSE);
     EXPECT_EQ(text(), "");
     EXPECT_FALSE(out.IsVisible());
+}
+
+TEST_F(Bars, AViewsResultLinesReachTheOutputBar) {
+    ASSERT_TRUE(Start({Model("part.igs")}));
+    VcView* view = Children().at(0)->view;
+    VcString line("Distance : 10.000\r\n");
+    EXPECT_EQ(view->gl.PrintOnOutPutWnd(line, 0, 0, 0, nullptr, nullptr), 0);
+    ASSERT_TRUE(at::PumpUntil([&] { return Frame()->outputBar.IsVisible(); }));
+    EXPECT_NE(Frame()->outputBar.edit.GetText().find("Distance : 10.000"), std::string::npos);
 }
 
 TEST_F(Bars, TheStatusBarHasFourPanesAndIgnoresTextsBeforeItsWindow) {
