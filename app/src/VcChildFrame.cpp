@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+
+#include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 
+#include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 #include "VcApp.h"
 #include "VcMainFrame.h"
@@ -60,6 +64,10 @@ short RightKind(unsigned command) {
     default:
         return 0;
     }
+}
+
+bool HasBitmap(unsigned id) {
+    return std::unique_ptr<dvp::DvImage>(dvui::DvLoadBitmap(id)) != nullptr;
 }
 
 std::string FileNameOf(const VcString& path) {
@@ -290,8 +298,11 @@ VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, 
     item->tooltipId = tooltipId;
     item->target = target;
     item->caption = caption ? caption : "";
-    // The drop-down buttons show the face of their group's first command.
+    // The drop-down buttons show the face of their group's first command;
+    // a plain button the resource library's bitmap of its command, if any.
     item->upBitmap = bitmap ? bitmap : VgPaletteFace(kind, 0);
+    if (!item->upBitmap && kind == 0 && HasBitmap(commandId))
+        item->upBitmap = commandId;
     if (kind == 1)
         labelWidth =
             item->caption.empty() ? 0 : 4 * static_cast<int32_t>(item->caption.size()) + 30;
