@@ -120,7 +120,13 @@ void VgScheduleTestScreenshot(const VcTestOptions& options) {
         VcMainFrame* frame = app ? app->MainFrame() : nullptr;
         VcChildFrame* child = frame ? frame->ActiveChild() : nullptr;
         const bool ready = frame && frame->IsWindowVisible() && child && child->view;
-        if (++*tries < 200 && (!ready || ++*settled < 10))
+        // Once the frame has its size, the model is seen from the corner
+        // and fitted to the view.
+        if (ready && *settled == 5) {
+            child->view->SendCommand(32799);
+            child->view->SendCommand(32778);
+        }
+        if (++*tries < 200 && (!ready || ++*settled < 20))
             return;
         timer->stop();
         timer->deleteLater();
