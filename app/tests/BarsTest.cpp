@@ -151,6 +151,7 @@ TEST_F(Bars, BarsDockFloatAndComeBackWhereTheyWereAfterARestart) {
     dvui::DvPumpMessages();
     EXPECT_EQ(f->outputBar.GetDockBarID(), dvui::AFX_IDW_DOCKBAR_BOTTOM);
     EXPECT_TRUE(f->explorerBar.IsFloating());
+    EXPECT_EQ(f->explorerBar.floatStyleFixed, 1) << "floating without a close button";
     f->SendMessage(dvui::WM_CLOSE);
     dvui::DvPumpMessages();
     app_->ExitInstance();
@@ -170,6 +171,7 @@ TEST_F(Bars, BarsDockFloatAndComeBackWhereTheyWereAfterARestart) {
     f->explorerBar.SendMessage(dvui::WM_LBUTTONDBLCLK, 0, 0);
     dvui::DvPumpMessages();
     EXPECT_EQ(f->explorerBar.GetDockBarID(), dvui::AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_EQ(f->explorerBar.floatStyleFixed, 0);
     f->SendMessage(dvui::WM_CLOSE);
     dvui::DvPumpMessages();
     app_->ExitInstance();
@@ -224,6 +226,34 @@ TEST_F(Bars, TheSizingEdgeFacesTheFrameAndDraggingItResizesTheBar) {
     bar.OnCaptureChanged(f);
     EXPECT_EQ(bar.tracking, 0);
     EXPECT_EQ(bar.vertSize.cx, 12);
+
+    // Docked at the right: the edge on its left side.
+    f->DockControlBar(&bar, dvui::AFX_IDW_DOCKBAR_RIGHT);
+    dvui::DvPumpMessages();
+    ASSERT_EQ(bar.dockBarId, dvui::AFX_IDW_DOCKBAR_RIGHT);
+    EXPECT_EQ(bar.borderRect.left, 0);
+    EXPECT_EQ(bar.borderRect.right, 6);
+
+    // A bar docked at the top dragged up by 10 becomes 10 lower.
+    VcOutputDlg& out = f->outputBar;
+    out.EnableDocking(dvui::CBRS_ALIGN_ANY);
+    f->DockControlBar(&out, dvui::AFX_IDW_DOCKBAR_TOP);
+    f->ShowControlBar(&out, true, false);
+    dvui::DvPumpMessages();
+    ASSERT_EQ(out.dockBarId, dvui::AFX_IDW_DOCKBAR_TOP);
+    dvui::DvRect o = out.GetBarWindowRect();
+    EXPECT_EQ(out.borderRect.top, o.bottom - 6);
+    const int height = out.horzSize.cy;
+    dvui::DvPoint bottom{o.Width() / 2, o.bottom - 3};
+    out.BarToScreen(&bottom);
+    ASSERT_EQ(out.OnNcHitTest(bottom), dvui::HTSIZE);
+    EXPECT_TRUE(out.OnSetCursor(dvui::HTSIZE));
+    out.OnNcLButtonDown(dvui::HTSIZE, bottom);
+    dvui::DvPoint up{bottom.x, bottom.y - 10};
+    out.ScreenToClient(&up);
+    out.OnMouseMove(0, up);
+    out.OnLButtonUp(0, up);
+    EXPECT_EQ(out.horzSize.cy, height - 10);
 
     // Floating: no edge, no size cursor.
     f->FloatControlBar(&bar, {400, 300}, dvui::CBRS_ALIGN_LEFT);
