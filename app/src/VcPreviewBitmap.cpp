@@ -49,12 +49,12 @@ std::uint32_t Get32(const std::uint8_t* p) {
 
 int Nearest(dvp::DvColorRef c) {
     int best = 0;
-    long bestDistance = std::numeric_limits<long>::max();
+    std::int32_t bestDistance = std::numeric_limits<std::int32_t>::max();
     for (int i = 0; i < 16; ++i) {
-        long dr = long(dvp::DvRed(c)) - kPalette[i][0];
-        long dg = long(dvp::DvGreen(c)) - kPalette[i][1];
-        long db = long(dvp::DvBlue(c)) - kPalette[i][2];
-        long d = dr * dr + dg * dg + db * db;
+        const std::int32_t dr = std::int32_t(dvp::DvRed(c)) - kPalette[i][0];
+        const std::int32_t dg = std::int32_t(dvp::DvGreen(c)) - kPalette[i][1];
+        const std::int32_t db = std::int32_t(dvp::DvBlue(c)) - kPalette[i][2];
+        const std::int32_t d = dr * dr + dg * dg + db * db;
         if (d < bestDistance) {
             best = i;
             bestDistance = d;

@@ -384,6 +384,13 @@ TEST_F(Controls, TheLogoStandsAtTheRightOfTheTopDockBarUnlessABarReachesIt) {
     dvui::DvRect r = logo.GetWindowRect();
     EXPECT_EQ(r.Width(), area.Height());
     EXPECT_EQ(logo.IsWindowVisible(), bars.empty() || bars.back().right <= r.left);
+    // Its prompt in the message pane while the mouse is over it, its tip
+    // beside it.
+    logo.OnMouseMove(0, {5, 5});
+    EXPECT_EQ(f->statusBar.GetPaneText(0), "Dravelin");
+    EXPECT_EQ(logo.GetToolTip(), "Dravelin 4.0");
+    logo.SendMessage(dvui::WM_MOUSELEAVE);
+    EXPECT_EQ(f->statusBar.GetPaneText(0), dvui::DvLoadString(dvui::AFX_IDS_IDLEMESSAGE));
     // A frame too narrow for the tool bar and the logo hides the logo.
     f->MoveWindow(0, 0, 300, 700);
     f->RecalcLayout();
