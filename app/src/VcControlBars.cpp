@@ -34,12 +34,11 @@ int HeightOf(const dvui::DvWnd* w) {
 VcSizingControlBar::VcSizingControlBar() = default;
 VcSizingControlBar::~VcSizingControlBar() = default;
 
-bool VcSizingControlBar::Create(dvui::DvWnd* parent, int cx, int cy, unsigned id,
-                                unsigned style) {
+bool VcSizingControlBar::Create(dvui::DvWnd* parent, int cx, int cy, unsigned id, unsigned style) {
     ownerWindow = parent;
     horzSize = vertSize = floatSize = {cx, cy};
-    constexpr unsigned kCommon = dvui::CCS_NOMOVEY | dvui::CCS_NORESIZE |
-                                 dvui::CCS_NOPARENTALIGN | dvui::CCS_NODIVIDER;
+    constexpr unsigned kCommon =
+        dvui::CCS_NOMOVEY | dvui::CCS_NORESIZE | dvui::CCS_NOPARENTALIGN | dvui::CCS_NODIVIDER;
     // The control-bar bits only say where the window starts.
     if (!CreateDockingWindow(parent, {0, 0, 100, 100}, id, style))
         return false;
@@ -52,7 +51,9 @@ dvui::DvSize VcSizingControlBar::FrameClientSize() const {
     if (!frame)
         return {};
     if (auto* main = qobject_cast<QMainWindow*>(dvui::DvFrameWidget(frame))) {
-        int menu = main->menuWidget() && main->menuWidget()->isVisible() ? main->menuWidget()->height() : 0;
+        int menu = main->menuWidget() && main->menuWidget()->isVisible()
+                       ? main->menuWidget()->height()
+                       : 0;
         return {main->width(), main->height() - menu};
     }
     dvui::DvRect r = frame->GetClientRect();
@@ -322,7 +323,8 @@ void VcSizingControlBar::DrawTracker(bool show) {
         return;
     }
     tracker_->setGeometry(trackerRect.left + 1, trackerRect.top + 1,
-                          std::max(0, trackerRect.Width() - 2), std::max(0, trackerRect.Height() - 2));
+                          std::max(0, trackerRect.Width() - 2),
+                          std::max(0, trackerRect.Height() - 2));
     tracker_->show();
     tracker_->raise();
 }

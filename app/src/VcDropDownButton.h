@@ -13,12 +13,12 @@
 
 // One group of commands with its palette, picture strip and faces.
 struct VcPaletteGroup {
-    short kind;                                        // the tool item kind
-    unsigned templateId;                               // the palette's template
-    unsigned strip;                                    // bitmap of the item pictures
-    std::vector<std::pair<unsigned, int>> items;       // command → picture
-    std::vector<std::pair<unsigned, unsigned>> faces;  // command → face bitmap
-    unsigned otherFace;                                // the face of every other command
+    short kind;                                       // the tool item kind
+    unsigned templateId;                              // the palette's template
+    unsigned strip;                                   // bitmap of the item pictures
+    std::vector<std::pair<unsigned, int>> items;      // command → picture
+    std::vector<std::pair<unsigned, unsigned>> faces; // command → face bitmap
+    unsigned otherFace;                               // the face of every other command
 };
 
 // The group of a tool item kind (3 to 6); null for other kinds.

@@ -90,7 +90,8 @@ void VcOwnerDrawList::DrawItem(dvui::DvDrawItemStruct& item) {
     dvp::DvDC* dc = item.dc;
     const int row = item.itemId;
     const bool selected = IsSelected(row);
-    const dvp::DvColorRef fill = selected ? dvui::DvGetSysColor(dvui::COLOR_HIGHLIGHT) : textBackground;
+    const dvp::DvColorRef fill =
+        selected ? dvui::DvGetSysColor(dvui::COLOR_HIGHLIGHT) : textBackground;
     dc->SetTextColor(selected ? dvui::DvGetSysColor(dvui::COLOR_HIGHLIGHTTEXT) : textColour);
     dvui::DvFillSolidRect(dc, item.rcItem, fill);
     int x = item.rcItem.left;
@@ -122,7 +123,8 @@ void VcOwnerDrawList::DrawItem(dvui::DvDrawItemStruct& item) {
                 left += state->GetImageSize().cx;
             }
             std::string text = FitText(dc, GetItemText(row, 0), cell.right - left);
-            dvui::DvDrawText(dc, text, {left + kMargin, cell.top, cell.right - kMargin, cell.bottom},
+            dvui::DvDrawText(dc, text,
+                             {left + kMargin, cell.top, cell.right - kMargin, cell.bottom},
                              dvui::DT_VCENTER | dvui::DT_SINGLELINE | dvui::DT_NOPREFIX);
             continue;
         }

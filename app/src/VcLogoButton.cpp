@@ -134,8 +134,8 @@ void VcLogoButton::RecalcPosition() {
         all = {std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
                std::max(all.bottom, b.bottom)};
     }
-    const bool under = any && all.left < x + side && x < all.right && all.top < y + side &&
-                       y < all.bottom;
+    const bool under =
+        any && all.left < x + side && x < all.right && all.top < y + side && y < all.bottom;
     ShowWindow(under ? dvui::SW_HIDE : dvui::SW_SHOW);
     if (!under)
         BringWindowToTop();

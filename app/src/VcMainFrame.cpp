@@ -109,8 +109,8 @@ bool VcMainFrame::LoadFrame(bool findable) {
     findable_ = findable;
     // Menus, tool bars and bitmaps come from the resource library.
     VcApp* app = VcGetApp();
-    dvp::DvModule resources = app && app->resourceModule ? app->resourceModule
-                                                         : vgGVariable.library.GetInstance(1, 0);
+    dvp::DvModule resources =
+        app && app->resourceModule ? app->resourceModule : vgGVariable.library.GetInstance(1, 0);
     if (resources)
         dvui::DvSetResourceModule(resources);
     titleText = "Dravelin";
@@ -120,8 +120,8 @@ bool VcMainFrame::LoadFrame(bool findable) {
 int VcMainFrame::OnCreate() {
     // 1. The main tool bar with the texts of its buttons, flat, with its
     // normal and hot pictures.
-    constexpr unsigned kBarStyle = dvui::WS_CHILD | dvui::WS_VISIBLE | dvui::CBRS_TOOLTIPS |
-                                   dvui::CBRS_FLYBY;
+    constexpr unsigned kBarStyle =
+        dvui::WS_CHILD | dvui::WS_VISIBLE | dvui::CBRS_TOOLTIPS | dvui::CBRS_FLYBY;
     if (!mainToolBar.CreateEx(this, dvui::TBSTYLE_FLAT, kBarStyle | dvui::CBRS_TOP) ||
         !mainToolBar.LoadToolBar(kMainToolBar, true))
         return -1;
@@ -215,8 +215,8 @@ short VcMainFrame::ShowColorToolBar(short show) {
     if (!pickersMade_) {
         pickersMade_ = true;
         int index = colorToolBar.CommandToIndex(ID_MARKUP_COLOR);
-        if (index >= 0 &&
-            colorPicker.Create(&colorToolBar, "", colorToolBar.GetItemRect(index), ID_MARKUP_COLOR)) {
+        if (index >= 0 && colorPicker.Create(&colorToolBar, "", colorToolBar.GetItemRect(index),
+                                             ID_MARKUP_COLOR)) {
             colorPicker.SetOwnerDraw(true);
             colorPicker.toolBarMode = 1;
             colorPicker.SetColor(vgGVariable.markupColor);

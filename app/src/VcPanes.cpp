@@ -75,7 +75,8 @@ void VcFileView::AddFile(VcFile* document) {
     QTreeWidgetItem* root = Root(Tree(), "Workspace");
     if (!root || !document)
         return;
-    root->addChild(new QTreeWidgetItem(QStringList(QString::fromStdString(FileNameOf(document->path)))));
+    root->addChild(
+        new QTreeWidgetItem(QStringList(QString::fromStdString(FileNameOf(document->path)))));
     root->setExpanded(true);
 }
 

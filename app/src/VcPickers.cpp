@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr dvp::DvColorRef kColors[20] = {
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
-    0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+constexpr dvp::DvColorRef kColors[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
+                                         0x800080, 0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6,
+                                         0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00,
+                                         0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 constexpr short kColorRecency[20] = {1,  3,  5,  7,  9,  11, 13, 15, 17, 19,
                                      20, 18, 16, 14, 12, 10, 8,  6,  4,  2};
 constexpr short kWidthRecency[10] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19};
@@ -105,8 +105,9 @@ void VcColorPaletteDlg::OnItemCommand(unsigned id) {
     int index = static_cast<int>(at - std::begin(vgPaletteColors));
     if (at == std::end(vgPaletteColors)) {
         // A new colour takes the place of the one used longest ago.
-        index = static_cast<int>(std::find(std::begin(vgColorRecency), std::end(vgColorRecency), 20) -
-                                 std::begin(vgColorRecency));
+        index =
+            static_cast<int>(std::find(std::begin(vgColorRecency), std::end(vgColorRecency), 20) -
+                             std::begin(vgColorRecency));
         if (index >= 20)
             index = 19;
         vgPaletteColors[index] = c;

@@ -117,7 +117,8 @@ void VcPreviewBitmap::Serialize(VcArchive& ar) {
             std::vector<std::uint8_t> row(stride, 0);
             for (int x = 0; x < w; ++x) {
                 int index = Nearest(image_->Pixel(x, y));
-                row[static_cast<size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 ? index : index << 4);
+                row[static_cast<size_t>(x / 2)] |=
+                    static_cast<std::uint8_t>(x % 2 ? index : index << 4);
             }
             out.insert(out.end(), row.begin(), row.end());
         }
@@ -187,13 +188,15 @@ void VcPreviewBitmap::Serialize(VcArchive& ar) {
     const std::uint64_t entry = core ? 3 : 4;
     const std::uint64_t tableEnd = headerSize + colours * entry;
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-    if (tableEnd > block.size() || stride * static_cast<std::uint64_t>(height) > block.size() - tableEnd)
+    if (tableEnd > block.size() ||
+        stride * static_cast<std::uint64_t>(height) > block.size() - tableEnd)
         Refuse("the bitmap is shorter than its pixels");
     const std::uint8_t* table = block.data() + headerSize;
     const std::uint8_t* pixels = block.data() + tableEnd;
     auto image = std::make_unique<dvp::DvImage>(static_cast<int>(width), static_cast<int>(height));
     for (std::int64_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + stride * static_cast<std::uint64_t>(topDown ? y : height - 1 - y);
+        const std::uint8_t* row =
+            pixels + stride * static_cast<std::uint64_t>(topDown ? y : height - 1 - y);
         for (std::int64_t x = 0; x < width; ++x) {
             dvp::DvColorRef c = 0;
             if (bits <= 8) {
@@ -207,7 +210,8 @@ void VcPreviewBitmap::Serialize(VcArchive& ar) {
                 }
             } else if (bits == 16) {
                 const unsigned v = Get16(row + x * 2);
-                c = dvp::DvRGB((v >> 10 & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31, (v & 31) * 255 / 31);
+                c = dvp::DvRGB((v >> 10 & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31,
+                               (v & 31) * 255 / 31);
             } else {
                 const std::uint8_t* q = row + x * (bits / 8);
                 c = dvp::DvRGB(q[2], q[1], q[0]);

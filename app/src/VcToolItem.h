@@ -52,8 +52,8 @@ public:
     // The command goes to `parent` when there is one.
     void OnClicked() override;
 
-    short latched = 0;       // 1 draws the button pressed
-    unsigned commandId = 0;  // the command it sends
+    short latched = 0;             // 1 draws the button pressed
+    unsigned commandId = 0;        // the command it sends
     dvui::DvWnd* parent = nullptr; // the window that receives the command
 
 protected:
@@ -68,8 +68,8 @@ protected:
 // leaving the box lets the view write its page text back.
 class VcPageEdit : public dvui::DvEdit {
 public:
-    unsigned commandId = 0;  // 32886 (ID_PAGE_TEXT) for the page box
-    VcView* view = nullptr;  // the document view it serves
+    unsigned commandId = 0; // 32886 (ID_PAGE_TEXT) for the page box
+    VcView* view = nullptr; // the document view it serves
 
     void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) override;
     void OnKillFocus() override;
@@ -108,7 +108,7 @@ public:
 
     dvui::DvWnd* tipWindow = nullptr; // the control that carries the tip, once made
     short kind = 0;
-    dvui::DvWnd* control = nullptr;   // owned
+    dvui::DvWnd* control = nullptr; // owned
     int width = 0;
     int height = 0;
     VcString tipText;

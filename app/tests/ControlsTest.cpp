@@ -565,8 +565,8 @@ TEST_F(Controls, LabelsTooWideForTheirColumnEndInDots) {
 TEST_F(Controls, TheFolderPickerAnswersTheFolderPartOfItsBuffer) {
     VcFolderDlg dialog("Folder", nullptr, "/tmp");
     EXPECT_EQ(dialog.ofn.flags & OFN_EXPLORER, 0u);
-    EXPECT_EQ(dialog.ofn.flags, OFN_ENABLETEMPLATE | OFN_SHOWHELP | OFN_HIDEREADONLY |
-                                    OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(dialog.ofn.flags,
+              OFN_ENABLETEMPLATE | OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     EXPECT_EQ(dialog.ofn.maxFile, 260u);
     EXPECT_EQ(dialog.mode, 1);
     EXPECT_EQ(dialog.DoModal(), dvp::IDCANCEL) << "nobody answers in a test";
@@ -686,7 +686,8 @@ TEST(PreviewBitmap, AStreamWhoseSizesOrColoursDoNotFitItsBytesIsRefused) {
              Put32(b, 14, 4000);
              return b;
          }},
-        {"compressed", [&] {
+        {"compressed",
+         [&] {
              std::string b = good;
              Put32(b, 14 + 16, 2);
              return b;

@@ -144,7 +144,8 @@ Qt::ToolBarAreas ToolAreas(unsigned align) {
 // the mouse leaves it.
 class Watcher : public QObject {
 public:
-    Watcher(QObject* parent, std::function<void(QEvent::Type)> f) : QObject(parent), f_(std::move(f)) {}
+    Watcher(QObject* parent, std::function<void(QEvent::Type)> f)
+        : QObject(parent), f_(std::move(f)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
         case QEvent::Resize:
@@ -294,9 +295,11 @@ void DvControlBar::EnableDocking(unsigned align) {
 unsigned DvControlBar::GetDockBarID() const {
     const BarImpl& b = *barImpl_;
     if (b.dock && b.main)
-        return b.dock->isFloating() ? AFX_IDW_DOCKBAR_FLOAT : FromDockArea(b.main->dockWidgetArea(b.dock));
+        return b.dock->isFloating() ? AFX_IDW_DOCKBAR_FLOAT
+                                    : FromDockArea(b.main->dockWidgetArea(b.dock));
     if (b.toolBar && b.main)
-        return b.toolBar->isFloating() ? AFX_IDW_DOCKBAR_FLOAT : FromToolArea(b.main->toolBarArea(b.toolBar));
+        return b.toolBar->isFloating() ? AFX_IDW_DOCKBAR_FLOAT
+                                       : FromToolArea(b.main->toolBarArea(b.toolBar));
     if (b.status)
         return 0;
     return plainDockBar_;
@@ -940,7 +943,8 @@ void DvFrameWnd::FloatControlBar(DvControlBar* bar, DvPoint point, unsigned styl
     DvControlBar::BarImpl& b = *bar->bar();
     if (!b.dock)
         return; // tool bars float only under the user's hand
-    DvSize size = bar->CalcDynamicLayout(0, LM_MRUWIDTH | ((style & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) ? LM_HORZ : 0));
+    DvSize size = bar->CalcDynamicLayout(
+        0, LM_MRUWIDTH | ((style & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) ? LM_HORZ : 0));
     bool shown = !b.dock->isHidden();
     b.dock->setFloating(true);
     if (b.nc && size.cx > 0 && size.cy > 0)
@@ -1019,8 +1023,7 @@ void DvFrameWnd::RecalcLayout() {
     }
 }
 
-bool DvFrameWnd::GetDockBarRect(unsigned dockBarId, DvRect* area,
-                                std::vector<DvRect>* bars) const {
+bool DvFrameWnd::GetDockBarRect(unsigned dockBarId, DvRect* area, std::vector<DvRect>* bars) const {
     QMainWindow* main = MainOf(this);
     if (!main)
         return false;
@@ -1029,10 +1032,12 @@ bool DvFrameWnd::GetDockBarRect(unsigned dockBarId, DvRect* area,
     auto add = [&](QWidget* w, const QSize& content) {
         QRect g = w->geometry();
         all = all.united(g);
-        inside.push_back({g.left(), g.top(), g.left() + content.width(), g.top() + content.height()});
+        inside.push_back(
+            {g.left(), g.top(), g.left() + content.width(), g.top() + content.height()});
     };
     for (QToolBar* tb : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-        if (!tb->isHidden() && !tb->isFloating() && FromToolArea(main->toolBarArea(tb)) == dockBarId) {
+        if (!tb->isHidden() && !tb->isFloating() &&
+            FromToolArea(main->toolBarArea(tb)) == dockBarId) {
             // A tool bar stretches over its row; the bar is its buttons.
             QSize content = tb->sizeHint();
             if (tb->orientation() == Qt::Horizontal)
@@ -1042,7 +1047,8 @@ bool DvFrameWnd::GetDockBarRect(unsigned dockBarId, DvRect* area,
             add(tb, content);
         }
     for (QDockWidget* d : main->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        if (!d->isHidden() && !d->isFloating() && FromDockArea(main->dockWidgetArea(d)) == dockBarId)
+        if (!d->isHidden() && !d->isFloating() &&
+            FromDockArea(main->dockWidgetArea(d)) == dockBarId)
             add(d, d->size());
     if (all.isEmpty())
         return false;

@@ -128,8 +128,8 @@ void DvBlt(dvp::DvDC* dc, int x, int y, int width, int height, const dvp::DvImag
     dc->StretchImage(x, y, width, height, &image, sx, sy, width, height);
 }
 
-void DvTransparentBlt(dvp::DvDC* dc, int x, int y, int width, int height,
-                      const dvp::DvImage& image, int sx, int sy, dvp::DvColorRef transparent) {
+void DvTransparentBlt(dvp::DvDC* dc, int x, int y, int width, int height, const dvp::DvImage& image,
+                      int sx, int sy, dvp::DvColorRef transparent) {
     if (!dc)
         return;
     for (int j = 0; j < height; ++j)
@@ -212,9 +212,8 @@ int DvImageList::Add(const dvp::DvImage& strip) {
         auto image = std::make_unique<dvp::DvImage>(cx, cy);
         for (int y = 0; y < cy; ++y)
             for (int x = 0; x < cx; ++x)
-                image->SetPixel(x, y,
-                                y < strip.Height() ? strip.Pixel(left + x, y) & 0xFFFFFF
-                                                   : impl_->mask);
+                image->SetPixel(
+                    x, y, y < strip.Height() ? strip.Pixel(left + x, y) & 0xFFFFFF : impl_->mask);
         impl_->images.push_back(std::move(image));
     }
     return GetImageCount() > first ? first : -1;

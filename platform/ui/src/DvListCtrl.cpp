@@ -40,11 +40,11 @@ struct DvListCtrl::Data {
 
     Row* At(int row) {
         return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(row)]
-                                                                : nullptr;
+                                                               : nullptr;
     }
     const Row* At(int row) const {
         return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(row)]
-                                                                : nullptr;
+                                                               : nullptr;
     }
 };
 
@@ -376,7 +376,9 @@ void DvListCtrl::DrawItem(DvDrawItemStruct& item) {
             left += small->GetImageSize().cx + 2;
         }
         int format = GetColumnFormat(col);
-        unsigned align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : 0;
+        unsigned align = format == LVCFMT_RIGHT    ? DT_RIGHT
+                         : format == LVCFMT_CENTER ? DT_CENTER
+                                                   : 0;
         DvDrawText(dc, GetItemText(row, col), {left, cell.top, cell.right - 2, cell.bottom},
                    align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         x += w;
@@ -394,7 +396,8 @@ void DvListCtrl::OnPaint(DvPaintStruct& ps) {
         for (int col = 0; col < GetColumnCount(); ++col) {
             DvRect cell{x, 0, x + GetColumnWidth(col), kHeader};
             DvFillSolidRect(dc, cell, DvGetSysColor(COLOR_BTNFACE));
-            DvDraw3dRect(dc, cell, DvGetSysColor(COLOR_BTNHIGHLIGHT), DvGetSysColor(COLOR_BTNSHADOW));
+            DvDraw3dRect(dc, cell, DvGetSysColor(COLOR_BTNHIGHLIGHT),
+                         DvGetSysColor(COLOR_BTNSHADOW));
             DvDrawText(dc, data_->columns[static_cast<size_t>(col)].heading,
                        {cell.left + 6, 0, cell.right - 6, kHeader},
                        DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -406,8 +409,8 @@ void DvListCtrl::OnPaint(DvPaintStruct& ps) {
             item.dc = dc;
             item.itemId = row;
             item.ctlId = GetDlgCtrlID();
-            item.itemState = (IsSelected(row) ? ODS_SELECTED : 0) |
-                             (GetFocusedItem() == row ? ODS_FOCUS : 0);
+            item.itemState =
+                (IsSelected(row) ? ODS_SELECTED : 0) | (GetFocusedItem() == row ? ODS_FOCUS : 0);
             GetItemRect(row, &item.rcItem);
             DrawItem(item);
         }

@@ -62,7 +62,8 @@ void UpdateRecentFiles(DvFrameWnd* frame, QMenu* menu, QAction* placeholder) {
     placeholder->setEnabled(false);
     for (size_t i = 0; i < n; ++i) {
         unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(i);
-        QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(list->Entries()[i]));
+        QString text =
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(list->Entries()[i]));
         auto* a = new QAction(text, menu);
         a->setData(id);
         a->setProperty(kMruProperty, true);
@@ -136,7 +137,8 @@ bool DvFrameWnd::LoadMenu(unsigned id) {
     bar->clear();
     std::vector<QMenu*> open; // the popup of each level
     auto watch = [this](QMenu* menu) {
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { UpdatePopup(this, menu); });
+        QObject::connect(menu, &QMenu::aboutToShow, menu,
+                         [this, menu] { UpdatePopup(this, menu); });
         QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* a) {
             if (!a->isSeparator() && !a->menu())
                 SetMessageText(CommandOf(a));
