@@ -69,11 +69,12 @@ TEST_F(Bars, MenusAndToolBarsReachTheFramesCommandsById) {
     // Every button of the main tool bar stands in the menu too.
     VcMainToolBar& tools = f->mainToolBar;
     ASSERT_GT(tools.GetCount(), 0);
-    for (int i = 0; i < tools.GetCount(); ++i)
-        if (!tools.IsSeparator(i))
-            EXPECT_NE(std::find(commands.begin(), commands.end(), tools.GetItemID(i)),
-                      commands.end())
-                << tools.GetItemID(i);
+    for (int i = 0; i < tools.GetCount(); ++i) {
+        if (tools.IsSeparator(i))
+            continue;
+        EXPECT_NE(std::find(commands.begin(), commands.end(), tools.GetItemID(i)), commands.end())
+            << tools.GetItemID(i);
+    }
     // Each bar's command shows and hides it, and the menu checks it while
     // it shows: through the menu's id and through the tool bar's button.
     struct Row {
