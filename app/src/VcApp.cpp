@@ -206,6 +206,7 @@ bool VcApp::InitInstance() {
     if (!ProcessShellCommand(cl))
         return false;
     VgScheduleTestFault(test);
+    VgScheduleTestScreenshot(test);
     return true;
 }
 

@@ -1,22 +1,25 @@
 #include "VcChildFrame.h"
 
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QTabWidget>
-#include <QtWidgets/QTreeWidget>
-#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+
+#include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 
+#include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 #include "VcApp.h"
 #include "VcMainFrame.h"
+#include "VcDropDownButton.h"
+#include "VcPanes.h"
 #include "VcProgressWnd.h"
 
 namespace {
@@ -63,6 +66,10 @@ short RightKind(unsigned command) {
     }
 }
 
+bool HasBitmap(unsigned id) {
+    return std::unique_ptr<dvp::DvImage>(dvui::DvLoadBitmap(id)) != nullptr;
+}
+
 std::string FileNameOf(const VcString& path) {
     char name[VD_FILENAME_SIZE] = {};
     if (path.GetLength() >= VD_FILENAME_SIZE || VgGetFileName(path.GetString(), name) != 0)
@@ -70,81 +77,7 @@ std::string FileNameOf(const VcString& path) {
     return name;
 }
 
-QTreeWidget* FileTree(const VcWorkspaceBar* bar) {
-    QWidget* w = dvui::DvClientWidget(bar);
-    return w ? w->findChild<QTreeWidget*>(QStringLiteral("workspaceTree")) : nullptr;
-}
-
-QTabWidget* Tabs(const VcWorkspaceBar* bar) {
-    QWidget* w = dvui::DvClientWidget(bar);
-    return w ? w->findChild<QTabWidget*>() : nullptr;
-}
-
 } // namespace
-
-// ---- the workspace bar ----
-
-bool VcWorkspaceBar::Create(dvui::DvWnd* frame, int width) {
-    if (!CreateChild(frame, {0, 0, width, 100}, kWorkspaceBarId, false))
-        return false;
-    QWidget* host = dvui::DvClientWidget(this);
-    auto* layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* tabs = new QTabWidget(host);
-    tabs->setTabPosition(QTabWidget::South);
-    layout->addWidget(tabs);
-    auto* files = new QTreeWidget;
-    files->setObjectName(QStringLiteral("workspaceTree"));
-    files->setHeaderHidden(true);
-    files->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Workspace"))));
-    tabs->addTab(files, QStringLiteral("Workspace"));
-    for (const char* name : {"Markup", "View"}) {
-        auto* tree = new QTreeWidget;
-        tree->setHeaderHidden(true);
-        tabs->addTab(tree, QString::fromUtf8(name));
-    }
-    VcString title;
-    title.LoadStringA(62794);
-    SetWindowText(title.GetString());
-    return true;
-}
-
-void VcWorkspaceBar::AddFile(const char* name) {
-    QTreeWidget* tree = FileTree(this);
-    if (!tree || !tree->topLevelItem(0))
-        return;
-    QTreeWidgetItem* root = tree->topLevelItem(0);
-    root->addChild(new QTreeWidgetItem(QStringList(QString::fromUtf8(name ? name : ""))));
-    root->setExpanded(true);
-}
-
-void VcWorkspaceBar::ClearFiles() {
-    if (QTreeWidget* tree = FileTree(this); tree && tree->topLevelItem(0))
-        qDeleteAll(tree->topLevelItem(0)->takeChildren());
-}
-
-std::vector<std::string> VcWorkspaceBar::Files() const {
-    std::vector<std::string> out;
-    QTreeWidget* tree = FileTree(this);
-    if (!tree || !tree->topLevelItem(0))
-        return out;
-    QTreeWidgetItem* root = tree->topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i)
-        out.push_back(root->child(i)->text(0).toStdString());
-    return out;
-}
-
-int VcWorkspaceBar::Width() const {
-    return GetWindowRect().Width();
-}
-
-std::vector<std::string> VcWorkspaceBar::TabNames() const {
-    std::vector<std::string> out;
-    if (QTabWidget* tabs = Tabs(this))
-        for (int i = 0; i < tabs->count(); ++i)
-            out.push_back(tabs->tabText(i).toStdString());
-    return out;
-}
 
 // ---- the frame ----
 
@@ -175,8 +108,22 @@ int VcChildFrame::OnCreate() {
     hScroll.ShowWindow(kShow);
     vScroll.ShowWindow(kShow);
     ResetScrollBars();
-    if (!workspaceBar.Create(this, 200))
+    workspaceBar.ownerFrame = this;
+    if (!workspaceBar.Create(this, 200, 100, kWorkspaceBarId,
+                             dvui::WS_CHILD | dvui::WS_VISIBLE | dvui::CBRS_TOP))
         return -1;
+    VcString title;
+    title.LoadStringA(62794);
+    workspaceBar.SetWindowText(title.GetString());
+    workspaceBar.SetBarStyle(dvui::CBRS_ALIGN_LEFT | dvui::CBRS_TOOLTIPS | dvui::CBRS_FLYBY |
+                             dvui::CBRS_SIZE_DYNAMIC);
+    workspaceBar.EnableDocking(dvui::CBRS_ALIGN_LEFT);
+    workspaceBar.SetDockBarID(dvui::AFX_IDW_DOCKBAR_LEFT);
+    if (!workspaceBar.AddView("Workspace", VcRuntimeClassOf<VcFileView>()) ||
+        !workspaceBar.AddView("Markup", VcRuntimeClassOf<VcMarkupFileView>()) ||
+        !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()))
+        return -1;
+    workspaceBar.ShowWindow(dvui::SW_HIDE);
     workspaceShown = 0;
     ConnectReports();
     UpdateTitle();
@@ -184,8 +131,13 @@ int VcChildFrame::OnCreate() {
     return 0;
 }
 
+VcFileView* VcChildFrame::FileView() const {
+    return workspaceBar.GetView<VcFileView>();
+}
+
 void VcChildFrame::OnDestroy() {
-    workspaceBar.ClearFiles();
+    if (VcFileView* files = FileView())
+        files->ClearFiles();
     DeleteButtons();
     VcApp* app = VcGetApp();
     VcMainFrame* main = app ? app->MainFrame() : nullptr;
@@ -204,7 +156,8 @@ void VcChildFrame::ConnectReports() {
         app->progressWnd->Create(nullptr);
     }
     app->progressWnd->ShowWindow(dvui::SW_HIDE);
-    view->gl.PrintpWndSet(app->progressWnd, app->statusBar, nullptr);
+    VcMainFrame* main = app->MainFrame();
+    view->gl.PrintpWndSet(app->progressWnd, app->statusBar, main ? &main->outputBar : nullptr);
     VgConnectReportCallbacks(view->gl);
 }
 
@@ -279,7 +232,8 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     auto finish = [this](VcFile* d) {
         UpdateTitle();
         UpdateWorkspaceButton();
-        workspaceBar.AddFile(FileNameOf(d->path).c_str());
+        if (VcFileView* files = FileView())
+            files->AddFile(d);
         workspaceBar.Invalidate();
     };
     if (appended) {
@@ -319,7 +273,8 @@ short VcChildFrame::ClearContents() {
         return 1;
     view->handlers.ActivateEH(5, 0, 1, 0);
     view->model.RemoveAllFile();
-    workspaceBar.ClearFiles();
+    if (VcFileView* files = FileView())
+        files->ClearFiles();
     view->ReleaseModel();
     view->Initialize();
     workspaceShown = 0;
@@ -336,26 +291,48 @@ short VcChildFrame::ClearContents() {
 // ---- buttons ----
 
 VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, unsigned tooltipId,
-                                    const char* caption) {
-    auto* item = new VcToolItem;
-    item->kind = kind;
+                                    const char* caption, unsigned bitmap) {
+    dvui::DvWnd* target = commandId == ID_WORKSPACE_TOGGLE ? static_cast<dvui::DvWnd*>(this) : view;
+    auto* item = new VcToolItem(target, kind, buttonSize, buttonSize);
     item->commandId = commandId;
     item->tooltipId = tooltipId;
-    item->target = commandId == ID_WORKSPACE_TOGGLE ? static_cast<dvui::DvWnd*>(this) : view;
+    item->target = target;
     item->caption = caption ? caption : "";
+    // The drop-down buttons show the face of their group's first command;
+    // a plain button the resource library's bitmap of its command, if any.
+    item->upBitmap = bitmap ? bitmap : VgPaletteFace(kind, 0);
+    if (!item->upBitmap && kind == 0 && HasBitmap(commandId))
+        item->upBitmap = commandId;
     if (kind == 1)
         labelWidth =
             item->caption.empty() ? 0 : 4 * static_cast<int32_t>(item->caption.size()) + 30;
     const char* text = kind == 1 || kind == 2 ? item->caption.c_str() : "";
-    if (!item->Create(this, text, {0, 0, buttonSize, buttonSize}, commandId)) {
+    // A button without a face shows its frame and text until it has one.
+    const unsigned style = dvui::WS_CHILD | dvui::WS_VISIBLE |
+                           (item->upBitmap ? dvui::BS_OWNERDRAW : 0u);
+    if (item->Create(text, style, {0, 0, buttonSize, buttonSize}, this) != 0) {
         delete item;
         return nullptr;
     }
-    VcString tip;
-    if (tooltipId && tip.LoadStringA(tooltipId))
-        item->SetToolTip(tip.GetString());
+    item->SetCommand(commandId);
+    if (item->upBitmap)
+        item->LoadBitmaps(item->upBitmap);
+    if (tooltipId)
+        item->CreateToolTip(tooltipId);
     (right ? rightButtons : bottomButtons).AddTail(item);
     return item;
+}
+
+void VcChildFrame::Invalidate(bool erase) {
+    for (VcList* list : {&rightButtons, &bottomButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+            if (item->upBitmap && item->upBitmap != item->faceBitmap && item->Button())
+                item->LoadBitmaps(item->upBitmap);
+        }
+    }
+    DvMDIChildWnd::Invalidate(erase);
 }
 
 void VcChildFrame::DeleteButtons() {
@@ -395,8 +372,7 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
     const VcModel& model = view->model;
     const bool manyPages = model.pageCount > 1;
     bool hidden = false;
-    if (VcToolItem* toggle = AddButton(false, 0, ID_WORKSPACE_TOGGLE, 61616))
-        toggle->upBitmap = 169;
+    AddButton(false, 0, ID_WORKSPACE_TOGGLE, 61616, nullptr, 169);
     if (type >= 80 && type <= 85) {
         if (manyPages)
             pageRow();
@@ -473,7 +449,7 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
 void VcChildFrame::ShowToolButtons(int showState) {
     unsigned int* pos = bottomButtons.GetHeadPosition();
     while (pos)
-        static_cast<VcToolItem*>(bottomButtons.GetNext(pos))->ShowWindow(showState);
+        static_cast<VcToolItem*>(bottomButtons.GetNext(pos))->Show(showState);
     hScroll.ShowWindow(showState);
     bottomShow = showState;
 }
@@ -481,7 +457,7 @@ void VcChildFrame::ShowToolButtons(int showState) {
 void VcChildFrame::ShowViewButtons(int showState) {
     unsigned int* pos = rightButtons.GetHeadPosition();
     while (pos)
-        static_cast<VcToolItem*>(rightButtons.GetNext(pos))->ShowWindow(showState);
+        static_cast<VcToolItem*>(rightButtons.GetNext(pos))->Show(showState);
     vScroll.ShowWindow(showState);
     rightShow = showState;
 }
@@ -521,9 +497,10 @@ void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
         return;
     const int bottomStrip = hScroll.IsCreated() && bottomShow == kShow ? buttonSize : 0;
     const int rightStrip = vScroll.IsCreated() && rightShow == kShow ? buttonSize + 2 : 0;
-    const int left = workspaceShown && workspaceBar.IsWindowVisible() ? workspaceBar.Width() : 0;
+    const int barWidth = workspaceBar.vertSize.cx;
+    const int left = workspaceShown && workspaceBar.IsWindowVisible() ? barWidth : 0;
     if (workspaceBar.IsCreated())
-        workspaceBar.MoveWindow(0, 0, workspaceBar.Width(), cy);
+        workspaceBar.MoveWindow(0, 0, barWidth, cy);
     view->MoveWindow(left, 0, cx - rightStrip - left, cy - bottomStrip);
 
     int x = left;
@@ -531,7 +508,7 @@ void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
     while (pos) {
         auto* item = static_cast<VcToolItem*>(bottomButtons.GetNext(pos));
         int w = item->kind == 1 || item->kind == 2 ? labelWidth + pageTextWidth : squareButtonWidth;
-        item->MoveWindow(x, cy - bottomStrip, w, buttonSize);
+        item->Move({x, cy - bottomStrip, x + w, cy - bottomStrip + buttonSize}, true);
         x += w;
     }
     bottomX = x;
@@ -543,7 +520,7 @@ void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
     while (pos) {
         auto* item = static_cast<VcToolItem*>(rightButtons.GetNext(pos));
         int h = item->kind == 1 || item->kind == 2 ? textButtonHeight : rightStrip;
-        item->MoveWindow(cx - rightStrip, y, rightStrip, h);
+        item->Move({cx - rightStrip, y, cx, y + h}, true);
         y += h;
     }
     rightY = y;
@@ -595,9 +572,11 @@ void VcChildFrame::UpdateWorkspaceButton() {
     VcToolItem* toggle = nullptr;
     if (FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) != 0)
         return;
-    toggle->SetCheckable(true);
-    toggle->SetCheck(workspaceShown ? 1 : 0);
-    toggle->EnableWindow(WorkspaceToggleAllowed());
+    if (VcToolBitmapButton* button = toggle->Button()) {
+        button->latched = workspaceShown ? 1 : 0;
+        button->Invalidate();
+        button->EnableWindow(WorkspaceToggleAllowed());
+    }
 }
 
 // ---- routing ----

@@ -12,34 +12,11 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvFrame.h"
 #include "VcScrollBar.h"
+#include "VcToolItem.h"
 #include "VcView.h"
+#include "VcWorkspaceBar.h"
 
-// One command button of the frame's rows (the tool strip items build on it).
-class VcToolItem : public dvui::DvButton {
-public:
-    // 0 plain bitmap button, 1 caption text, 2 page-number text, 3 to 6 the
-    // drop-down palette buttons.
-    short kind = 0;
-    unsigned upBitmap = 0;
-    unsigned downBitmap = 0;
-    unsigned commandId = 0;
-    unsigned tooltipId = 0;
-    dvui::DvWnd* target = nullptr;
-    std::string caption;
-};
-
-// The workspace bar with its tabs "Workspace", "Markup" and "View"; the
-// "Workspace" tab lists the documents of the view.
-class VcWorkspaceBar : public dvui::DvWnd {
-public:
-    bool Create(dvui::DvWnd* frame, int width);
-    // Adds a document under the "Workspace" root.
-    void AddFile(const char* name);
-    void ClearFiles();
-    std::vector<std::string> Files() const;
-    int Width() const;
-    std::vector<std::string> TabNames() const;
-};
+class VcFileView;
 
 class VcChildFrame : public dvui::DvMDIChildWnd {
 public:
@@ -63,6 +40,10 @@ public:
     void ResetScrollBars();
     void RecalcPaneLayout(int cx, int cy);
     void Relayout();
+    // The "Workspace" tab's list of the documents.
+    VcFileView* FileView() const;
+    // Repaints, with the new faces of buttons whose bitmap was changed.
+    void Invalidate(bool erase = true) override;
 
     VcList rightButtons;  // of VcToolItem*, owned, top to bottom
     VcList bottomButtons; // of VcToolItem*, owned, left to right
@@ -91,7 +72,7 @@ protected:
 private:
     // Adds a button to a row (right true: the right column).
     VcToolItem* AddButton(bool right, short kind, unsigned commandId, unsigned tooltipId,
-                          const char* caption = nullptr);
+                          const char* caption = nullptr, unsigned bitmap = 0);
     void DeleteButtons();
     // The conditions under which the workspace toggle works.
     bool WorkspaceToggleAllowed() const;
@@ -101,4 +82,3 @@ private:
 
 // The command and tooltip numbers of the frame's own button.
 inline constexpr unsigned ID_WORKSPACE_TOGGLE = 32843;
-inline constexpr unsigned ID_PAGE_TEXT = 32886;

@@ -1,25 +1,36 @@
 #pragma once
-// The program's main frame in the form start-up needs now: the area of child
-// frames, the status bar that the views report into, a small menu of the
-// application's commands, the window placement kept in the profile, and the
-// receiving end of the single-instance hand-over. The bars, menus and panes
-// of the full frame build on it.
+// The program's main frame: the area of child frames with the menus, the
+// main tool bar, the status bar, the explorer bar (file and FTP tabs), the
+// output bar, the markup colour tool bar with its pickers and the animated
+// logo; its window placement and the places of its bars kept in the
+// profile; the questions before it closes; and the receiving end of the
+// single-instance hand-over.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dvui/DvDraw.h"
 #include "dvui/DvFrame.h"
 #include "dvui/DvInstance.h"
+#include "VcControlBars.h"
+#include "VcLogoButton.h"
+#include "VcPickers.h"
+#include "VcWorkspaceBar.h"
 
+class QObject;
 class VcChildFrame;
+class VcFile;
 
-// The status bar's panes: 0 the message pane, 1 to 3 the view's panes.
-class VcStatusBar : public dvui::DvWnd {
-public:
-    bool Create(dvui::DvMDIFrameWnd* frame);
-    void SetPaneText(int pane, const char* text);
-    std::string GetPaneText(int pane) const;
-};
+// The commands of the main frame.
+inline constexpr unsigned ID_VIEW_EXPLORER = 32950;
+inline constexpr unsigned ID_VIEW_OUTPUT = 32899;
+inline constexpr unsigned ID_FTP_TRANSFER = 32897;
+inline constexpr unsigned ID_MARKUP_MODE = 32842;
+// Ids of the bars.
+inline constexpr unsigned ID_DOCKING_BAR = 32772;
+// The profile section of the bars' places.
+inline constexpr const char* VD_BAR_STATE = "BarState";
 
 class VcMainFrame : public dvui::DvMDIFrameWnd {
 public:
@@ -28,7 +39,7 @@ public:
 
     // Makes the frame, hidden; `findable` lets a second start find it.
     bool LoadFrame(bool findable);
-    VcStatusBar* StatusBar() const { return statusBar_.get(); }
+    VcStatusBar* StatusBar() { return &statusBar; }
     VcChildFrame* ActiveChild() const;
 
     // Shows the frame: maximised without a complete stored placement, else
@@ -38,19 +49,53 @@ public:
     // 1 when a complete stored placement was read.
     short ReadPlacement(dvui::DvWindowPlacement* placement);
     void WritePlacement(const dvui::DvWindowPlacement& placement);
+    // 0 hides the colour tool bar, 1 shows it (with its pickers, made the
+    // first time); 0.
+    short ShowColorToolBar(short show);
+
+    // The title is the program's alone, without the documents' names, even
+    // while a child shows maximised.
+    void OnUpdateFrameTitle(bool addToTitle);
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     bool OnCopyData(const dvui::DvCopyData& data) override;
+    void RecalcLayout() override;
+
+    VcWorkspaceBar explorerBar;
+    VcStatusBar statusBar;
+    VcMainToolBar mainToolBar;
+    VcToolBar colorToolBar;
+    VcOutputDlg outputBar;
+    VcLogoButton logoButton;
+    VcColorPicker colorPicker;
+    VcLineStylePicker lineStylePicker;
+    std::string titleText;
+
+    // The first documents asked about unsaved image changes in the close
+    // under way.
+    std::set<VcFile*> askedDocuments;
 
 protected:
     int OnCreate() override;
     void OnClose() override;
+    void OnSize(unsigned type, int cx, int cy) override;
     void OnDestroy() override;
 
 private:
-    void BuildMenu();
+    // The question about unsaved image changes of every child before the
+    // frame closes; false when the close stops.
+    bool AskImageChanges();
+    void ToggleBar(dvui::DvControlBar& bar);
+    void OnFtpTransfer();
 
-    std::unique_ptr<VcStatusBar> statusBar_;
+    dvui::DvImageList mainImages_;
+    dvui::DvImageList mainHotImages_;
+    dvui::DvImageList colorImages_;
+    bool pickersMade_ = false;
     std::unique_ptr<dvui::DvInstanceServer> server_;
+    std::unique_ptr<QObject> titleKeeper_;
     bool findable_ = false;
 };
+
+// Paints the program's radio mark (a dot) into the menus' radio bitmap.
+void VgPaintMenuRadioMark();

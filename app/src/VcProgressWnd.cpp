@@ -288,9 +288,23 @@ void VgReportStatus(int pane, const char* text, void* status) {
     });
 }
 
+void VgReportOutput(void* output, VcString& text, short, int32_t, int32_t, const char*,
+                    const char*) {
+    auto* bar = static_cast<VcOutputDlg*>(output);
+    if (!bar)
+        return;
+    VcString copy = text;
+    dvui::DvRunOnUiThread([bar, copy] {
+        VcApp* app = VcGetApp();
+        VcMainFrame* frame = app ? app->MainFrame() : nullptr;
+        if (frame && &frame->outputBar == bar && bar->IsCreated())
+            bar->AddText(copy);
+    });
+}
+
 void VgConnectReportCallbacks(VcGL& gl) {
     gl.titleCallback = VgReportTitle;
     gl.progressCallback = VgReportProgress;
-    // The output line stays unanswered until the frame has an output window.
+    gl.outputCallback = VgReportOutput;
     gl.statusCallback = VgReportStatus;
 }

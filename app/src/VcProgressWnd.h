@@ -77,3 +77,7 @@ void VgConnectReportCallbacks(VcGL& gl);
 void VgReportTitle(void* progress, VcString& text, int32_t kind);
 void VgReportProgress(void* progress, short mode, int32_t a, int32_t b, int32_t c, int32_t d);
 void VgReportStatus(int pane, const char* text, void* status);
+// A result line for the main frame's output bar (the handle); the kind and
+// the other values are not used.
+void VgReportOutput(void* output, VcString& text, short kind, int32_t a, int32_t b,
+                    const char* s1, const char* s2);

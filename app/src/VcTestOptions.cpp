@@ -1,13 +1,25 @@
 #include "VcTestOptions.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "corvane/VgGVariable.h"
+
+#include "dvui/DvQt.h"
+#include "VcApp.h"
+#include "VcChildFrame.h"
+#include "VcMainFrame.h"
 
 namespace {
 
@@ -45,6 +57,8 @@ VcTestOptions VgReadTestOptions(const VcCommandLine& cl) {
                                          spec.substr(eq + 1));
         } else if (s.rfind("--test-fault=", 0) == 0) {
             options.fault = s.substr(13);
+        } else if (s.rfind("--test-screenshot=", 0) == 0) {
+            options.screenshot = s.substr(18);
         }
     }
     return options;
@@ -69,4 +83,60 @@ void VgScheduleTestFault(const VcTestOptions& options) {
         else if (kind == "abort")
             std::abort();
     });
+}
+
+namespace {
+
+// The main frame as the screen shows it: the display's own pixels where
+// there is one (under X), else the widgets drawn into an image.
+bool SaveFramePicture(VcMainFrame* frame, const std::string& file) {
+    QWidget* w = dvui::DvFrameWidget(frame);
+    if (!w)
+        return false;
+    QPixmap picture;
+    QScreen* screen = w->screen();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen) {
+        const QRect r = w->frameGeometry();
+        picture = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    }
+    if (picture.isNull())
+        picture = w->grab();
+    return !picture.isNull() && picture.toImage().save(QString::fromStdString(file), "PNG");
+}
+
+} // namespace
+
+void VgScheduleTestScreenshot(const VcTestOptions& options) {
+    if (options.screenshot.empty())
+        return;
+    std::string file = options.screenshot;
+    // Polled: the frame must show, with a child whose view has drawn; a
+    // while more lets the window system put the last picture on screen.
+    auto* timer = new QTimer;
+    auto settled = std::make_shared<int>(0);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, file, settled, tries] {
+        VcApp* app = VcGetApp();
+        VcMainFrame* frame = app ? app->MainFrame() : nullptr;
+        VcChildFrame* child = frame ? frame->ActiveChild() : nullptr;
+        const bool ready = frame && frame->IsWindowVisible() && child && child->view;
+        // Once the frame has its size, the model is seen from the corner
+        // and fitted to the view.
+        if (ready && *settled == 5) {
+            child->view->SendCommand(32799);
+            child->view->SendCommand(32778);
+        }
+        if (++*tries < 200 && (!ready || ++*settled < 20))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const bool saved = ready && SaveFramePicture(frame, file);
+        if (!saved)
+            std::fprintf(stderr, "dravelin: no picture of the main frame was saved\n");
+        if (app)
+            app->SetExitCode(saved ? 0 : 3);
+        if (frame)
+            frame->PostMessage(dvui::WM_CLOSE);
+    });
+    timer->start(100);
 }

@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include "AppFixture.h"
+#include "VcPanes.h"
 #include "VcProgressWnd.h"
 
 namespace {
@@ -87,11 +88,11 @@ TEST_F(Frames, TheWorkspaceToggleMovesTheViewAndChecksItsButton) {
     EXPECT_EQ(child->view->GetWindowRect().left, 200);
     VcToolItem* toggle = nullptr;
     ASSERT_EQ(child->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0), 0);
-    EXPECT_EQ(toggle->GetCheck(), 1);
-    toggle->Click(); // the button's command reaches the frame through the view
+    EXPECT_EQ(toggle->Button()->latched, 1);
+    toggle->Button()->Click(); // the button's command reaches the frame through the view
     EXPECT_EQ(child->workspaceShown, 0);
     EXPECT_EQ(child->view->GetWindowRect().left, 0);
-    EXPECT_EQ(toggle->GetCheck(), 0);
+    EXPECT_EQ(toggle->Button()->latched, 0);
     dvui::DvCmdUI ui(ID_WORKSPACE_TOGGLE);
     EXPECT_TRUE(Frame()->OnCmdMsg(ID_WORKSPACE_TOGGLE, &ui));
     EXPECT_EQ(ui.check, 0);
@@ -113,12 +114,12 @@ TEST_F(Frames, TheTitleNamesTheDocumentsUpTo120Characters) {
     std::string expected = std::string(46, 'a') + ".igs + " + std::string(46, 'b') + ".igs + " +
                            std::string(46, 'c') + ".igs + ...";
     EXPECT_EQ(child->GetTitle(), expected);
-    EXPECT_EQ(child->workspaceBar.Files().size(), 4u);
+    EXPECT_EQ(child->FileView()->Files().size(), 4u);
 
     child->ClearContents();
     child->UpdateTitle();
     EXPECT_EQ(child->GetTitle(), "Dravelin4.0");
-    EXPECT_TRUE(child->workspaceBar.Files().empty());
+    EXPECT_TRUE(child->FileView()->Files().empty());
     EXPECT_EQ(child->bottomButtons.GetSize(), 0);
 }
 
@@ -128,7 +129,7 @@ TEST_F(Frames, DocumentsAPlugInAppendsAreListedOnce) {
     ASSERT_TRUE(Start({f}));
     VcChildFrame* child = Children().at(0);
     EXPECT_EQ(Paths(child), (std::vector<std::string>{f, f}));
-    EXPECT_EQ(child->workspaceBar.Files(), (std::vector<std::string>{"engine.model", "engine.model"}));
+    EXPECT_EQ(child->FileView()->Files(), (std::vector<std::string>{"engine.model", "engine.model"}));
     EXPECT_EQ(child->view->model.listedFlag, 1);
     EXPECT_EQ(child->rightButtons.GetSize(), 11) << "set up once, as a 3D CATIA model";
     EXPECT_EQ(child->GetTitle(), "engine.model + engine.model");
@@ -175,6 +176,48 @@ TEST_F(Frames, ALongLoadReportsInTheProgressWindow) {
     EXPECT_EQ(progress->currentBar.GetPos(), 100);
     EXPECT_EQ(progress->totalBar.GetPos(), 100);
     EXPECT_FALSE(progress->IsWindowVisible()) << "hidden once the last item is done";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Frames, TheWorkspaceTabsShowOneAtATimeAndLoadMarkupsOnce) {
+    ASSERT_TRUE(Start({Model("part.igs")}));
+    VcChildFrame* child = Children().at(0);
+    VcWorkspaceBar& bar = child->workspaceBar;
+    EXPECT_EQ(bar.activeTab, 0);
+    EXPECT_EQ(bar.activeView, bar.GetView(2)) << "the pane added last";
+    EXPECT_TRUE(bar.GetView(0)->IsWindowVisible());
+    EXPECT_FALSE(bar.GetView(1)->IsWindowVisible());
+    EXPECT_EQ(bar.GetView(-1), nullptr);
+    EXPECT_EQ(bar.GetView<VcMarkupFileView>(), bar.GetView(1));
+    unsigned int* pos = child->view->model.files.GetHeadPosition();
+    auto* doc = static_cast<VcFile*>(child->view->model.files.GetNext(pos));
+    ASSERT_EQ(doc->markupFile, nullptr);
+
+    // The tab control's choice: the markup tab, its file loaded.
+    bar.tabs.SetCurSel(1);
+    dvui::DvNmHdr change{};
+    change.idFrom = ID_WORKSPACE_TABS;
+    change.code = dvui::TCN_SELCHANGE;
+    bar.SendMessage(dvui::WM_NOTIFY, ID_WORKSPACE_TABS, reinterpret_cast<dvui::LPARAM>(&change));
+    EXPECT_EQ(bar.activeTab, 1);
+    EXPECT_TRUE(bar.GetView(1)->IsWindowVisible());
+    EXPECT_FALSE(bar.GetView(0)->IsWindowVisible());
+    VcMarkupFile* loaded = doc->markupFile;
+    EXPECT_NE(loaded, nullptr);
+    auto* markups = bar.GetView<VcMarkupFileView>();
+    EXPECT_EQ(markups->addCount, 1);
+    bar.SetActiveView(1);
+    EXPECT_EQ(markups->addCount, 1) << "the shown tab again: nothing";
+    bar.SetActiveView(2);
+    EXPECT_EQ(bar.GetView<VcUserDefinedView>()->viewCount, 1);
+    EXPECT_EQ(bar.GetView<VcUserDefinedView>()->RootText(), "Defined View Space");
+    bar.SetActiveView(1);
+    EXPECT_EQ(doc->markupFile, loaded) << "loaded once";
+    EXPECT_EQ(markups->addCount, 2);
+    EXPECT_EQ(bar.tabs.GetCurSel(), 1);
 }
 
 } // namespace

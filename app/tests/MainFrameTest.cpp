@@ -2,6 +2,8 @@
 // menu's commands reaching the application.
 #include <gtest/gtest.h>
 
+#include "dvplatform/DvMessageBox.h"
+
 #include "AppFixture.h"
 
 namespace {
@@ -82,6 +84,40 @@ TEST_F(MainFrame, RecentFilesOpenFromTheirCommands) {
     Frame()->SendCommand(ID_HELP_CONTENTS);
     EXPECT_EQ(at::Boxes::Seen(),
               (std::vector<std::string>{"The help file Dravelin.hlp cannot be found."}));
+}
+
+} // namespace
+
+namespace {
+
+// No for the first question, Cancel for every later one.
+int NoThenCancel(const char* text, unsigned) {
+    at::Boxes::Seen().push_back(text);
+    return at::Boxes::Seen().size() == 1 ? dvp::IDNO : dvp::IDCANCEL;
+}
+
+TEST_F(MainFrame, ClosingAsksAboutImageChangesOncePerChildAndCancelKeepsAll) {
+    std::string a = Model("a.igs"), b = Model("b.igs");
+    ASSERT_TRUE(Start({a, b}));
+    ASSERT_EQ(Children().size(), 2u);
+    for (VcChildFrame* child : Children()) {
+        unsigned int* pos = child->view->model.files.GetHeadPosition();
+        static_cast<VcFile*>(child->view->model.files.GetNext(pos))->changed = 1;
+    }
+    at::Boxes::Seen().clear();
+    dvui::DvSetMessageBoxHook(NoThenCancel);
+    Frame()->SendMessage(dvui::WM_CLOSE);
+    dvui::DvPumpMessages();
+    dvui::DvSetMessageBoxHook(at::Boxes::Hook);
+    const std::vector<std::string> asked = at::Boxes::Seen();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find(b), std::string::npos) << "the active child first: " << asked[0];
+    EXPECT_NE(asked[1].find(a), std::string::npos) << asked[1];
+    EXPECT_EQ(Children().size(), 2u);
+    EXPECT_EQ(Frame()->askedDocuments.size(), 2u);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    // The title is the program's alone, whatever the children hold.
+    EXPECT_EQ(dvui::DvFrameWidget(Frame())->windowTitle().toStdString(), Frame()->titleText);
 }
 
 } // namespace

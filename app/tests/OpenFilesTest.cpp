@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include "AppFixture.h"
+#include "VcPanes.h"
 #include "VgUnzip.h"
 
 namespace {
@@ -27,9 +28,11 @@ TEST_F(Opening, EveryFileOfTheCommandLineGetsAChildFrame) {
     // view buttons.
     VcChildFrame* child = children[1];
     EXPECT_EQ(child->workspaceShown, 1);
-    EXPECT_EQ(child->workspaceBar.Files(), (std::vector<std::string>{"a.igs"}));
-    EXPECT_EQ(child->workspaceBar.TabNames(),
-              (std::vector<std::string>{"Workspace", "Markup", "View"}));
+    EXPECT_EQ(child->FileView()->Files(), (std::vector<std::string>{"a.igs"}));
+    ASSERT_EQ(child->workspaceBar.TabCount(), 3);
+    EXPECT_EQ(child->workspaceBar.TabLabel(0), "Workspace");
+    EXPECT_EQ(child->workspaceBar.TabLabel(1), "Markup");
+    EXPECT_EQ(child->workspaceBar.TabLabel(2), "View");
     EXPECT_EQ(child->rightButtons.GetSize(), 11);
     EXPECT_EQ(child->bottomButtons.GetSize(), 1) << "the workspace toggle";
     EXPECT_EQ(app_->m_pRecentFileList->Entries(), (std::vector<std::string>{b, a}));

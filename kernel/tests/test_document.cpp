@@ -221,8 +221,10 @@ TEST_F(Document, PropertiesWithoutFileOrVolume) {
     EXPECT_EQ(text.find("File Modified"), std::string::npos);
     EXPECT_EQ(text.find("File Version"), std::string::npos);
     EXPECT_NE(text.find(" [Centroid of Volume    : none]\r\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("nan"), std::string::npos);
-    EXPECT_EQ(text.find("inf"), std::string::npos);
+    // The numbers only: the path may hold any letters.
+    std::string numbers = text.substr(text.find(" ["));
+    EXPECT_EQ(numbers.find("nan"), std::string::npos);
+    EXPECT_EQ(numbers.find("inf"), std::string::npos);
 }
 
 TEST_F(Document, PropertiesGiveTheWholeSizeOfLargeFiles) {

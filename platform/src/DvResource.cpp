@@ -26,4 +26,42 @@ int LoadString(DvModule module, unsigned id, char* buffer, int size) {
     return 0;
 }
 
+std::vector<MenuResource> LoadMenu(DvModule module, unsigned id) {
+    std::vector<MenuResource> out;
+    auto table = reinterpret_cast<MenuTableFunc>(ModuleSymbol(module, kMenuTableEntry));
+    std::uint32_t count = 0;
+    const MenuResource* rows = table ? table(&count) : nullptr;
+    for (std::uint32_t i = 0; rows && i < count; ++i)
+        if (rows[i].menu == id)
+            out.push_back(rows[i]);
+    return out;
+}
+
+bool LoadToolBar(DvModule module, unsigned id, ToolBarResource* out) {
+    auto table = reinterpret_cast<ToolBarTableFunc>(ModuleSymbol(module, kToolBarTableEntry));
+    std::uint32_t count = 0;
+    const ToolBarResource* bars = table ? table(&count) : nullptr;
+    for (std::uint32_t i = 0; bars && i < count; ++i) {
+        if (bars[i].id != id)
+            continue;
+        if (out)
+            *out = bars[i];
+        return true;
+    }
+    return false;
+}
+
+const std::uint8_t* LoadBitmapBytes(DvModule module, unsigned id, std::uint32_t* size) {
+    if (size)
+        *size = 0;
+    auto bitmap = reinterpret_cast<BitmapFunc>(ModuleSymbol(module, kBitmapEntry));
+    std::uint32_t n = 0;
+    const std::uint8_t* bytes = bitmap ? bitmap(id, &n) : nullptr;
+    if (!bytes || n == 0)
+        return nullptr;
+    if (size)
+        *size = n;
+    return bytes;
+}
+
 } // namespace dvp

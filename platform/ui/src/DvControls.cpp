@@ -1,8 +1,15 @@
 #include "dvui/DvControls.h"
 
+#include <QtGui/QPaintEvent>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+
+#include "dvui/DvDraw.h"
 #include "DvUiPrivate.h"
 
 namespace dvui {
@@ -31,6 +38,37 @@ unsigned ScrollCode(int action) {
 QScrollBar* Bar(const DvScrollBar* bar) {
     return qobject_cast<QScrollBar*>(DvFrameWidget(bar));
 }
+// A tool button whose owner may draw it.
+class ButtonWidget : public QToolButton {
+public:
+    explicit ButtonWidget(QWidget* parent) : QToolButton(parent) {}
+    bool ownerDraw = false;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        auto* owner = dynamic_cast<DvButton*>(DvWndFromWidget(this));
+        if (!ownerDraw || !owner) {
+            QToolButton::paintEvent(e);
+            return;
+        }
+        unsigned state = 0;
+        if (isDown())
+            state |= ODS_SELECTED;
+        if (!isEnabled())
+            state |= ODS_DISABLED;
+        if (hasFocus())
+            state |= ODS_FOCUS;
+        DvPaintOwnerDrawn(this, [owner, state](dvp::DvDC* dc, const DvRect& r) {
+            DvDrawItemStruct item;
+            item.dc = dc;
+            item.rcItem = r;
+            item.itemState = state;
+            item.ctlId = owner->GetDlgCtrlID();
+            owner->DrawItem(item);
+        });
+    }
+};
+
 QToolButton* Button(const DvButton* b) {
     return qobject_cast<QToolButton*>(DvFrameWidget(b));
 }
@@ -105,23 +143,47 @@ bool DvButton::Create(DvWnd* parent, const char* text, const DvRect& r, unsigned
     QWidget* host = DvClientWidget(parent);
     if (IsCreated() || !host)
         return false;
-    auto* button = new QToolButton(host);
+    auto* button = new ButtonWidget(host);
     button->setText(QString::fromUtf8(text ? text : ""));
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setMouseTracking(true);
     button->setGeometry(r.left, r.top, r.Width(), r.Height());
-    impl()->Attach(button, button, parent, false);
+    impl()->Attach(button, button, parent, true);
     SetDlgCtrlID(id);
-    QObject::connect(button, &QToolButton::clicked, button, [this] {
-        if (DvWnd* owner = GetParent())
-            owner->SendMessage(
-                WM_COMMAND,
-                static_cast<WPARAM>(MakeLParam(static_cast<int>(GetDlgCtrlID()), BN_CLICKED)),
-                reinterpret_cast<LPARAM>(this));
+    QObject::connect(button, &QToolButton::clicked, button, [this, button] {
+        if (DvWndFromWidget(button) == this)
+            OnClicked();
     });
     button->show();
     return true;
 }
+
+void DvButton::OnClicked() {
+    if (DvWnd* owner = GetParent())
+        owner->SendMessage(WM_COMMAND,
+                           static_cast<WPARAM>(MakeLParam(static_cast<int>(GetDlgCtrlID()), BN_CLICKED)),
+                           reinterpret_cast<LPARAM>(this));
+}
+
+bool DvButton::IsPressed() const {
+    QToolButton* b = Button(this);
+    return b && b->isDown();
+}
+
+void DvButton::SetOwnerDraw(bool on) {
+    if (auto* b = dynamic_cast<ButtonWidget*>(Button(this))) {
+        b->ownerDraw = on;
+        b->update();
+    }
+}
+
+bool DvButton::IsOwnerDraw() const {
+    auto* b = dynamic_cast<ButtonWidget*>(Button(this));
+    return b && b->ownerDraw;
+}
+
+void DvButton::DrawItem(DvDrawItemStruct&) {}
 
 void DvButton::SetToolTip(const char* text) {
     if (QToolButton* b = Button(this))
@@ -151,6 +213,183 @@ int DvButton::GetCheck() const {
 void DvButton::Click() {
     if (QToolButton* b = Button(this))
         b->click();
+}
+
+// ---- DvEdit ----
+
+namespace {
+QPlainTextEdit* Multi(const DvEdit* e) {
+    return qobject_cast<QPlainTextEdit*>(DvFrameWidget(e));
+}
+QLineEdit* Single(const DvEdit* e) {
+    return qobject_cast<QLineEdit*>(DvFrameWidget(e));
+}
+} // namespace
+
+bool DvEdit::Create(DvWnd* parent, unsigned style, const DvRect& r, unsigned id) {
+    QWidget* host = DvClientWidget(parent);
+    if (IsCreated() || !host)
+        return false;
+    multiLine_ = (style & ES_MULTILINE) != 0;
+    QWidget* w = nullptr;
+    if (multiLine_) {
+        auto* edit = new QPlainTextEdit(host);
+        edit->setReadOnly(style & ES_READONLY);
+        edit->setLineWrapMode((style & (ES_AUTOHSCROLL | WS_HSCROLL)) ? QPlainTextEdit::NoWrap
+                                                                       : QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                : Qt::ScrollBarAlwaysOff);
+        w = edit;
+    } else {
+        auto* edit = new QLineEdit(host);
+        edit->setReadOnly(style & ES_READONLY);
+        edit->setFrame(style & WS_BORDER);
+        w = edit;
+    }
+    w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    impl()->Attach(w, w, parent, true);
+    SetDlgCtrlID(id);
+    w->show();
+    return true;
+}
+
+void DvEdit::SetText(const char* text) {
+    QString t = QString::fromUtf8(text ? text : "");
+    if (QPlainTextEdit* m = Multi(this))
+        m->setPlainText(t);
+    else if (QLineEdit* l = Single(this))
+        l->setText(t);
+}
+
+std::string DvEdit::GetText() const {
+    return GetText(0);
+}
+
+std::string DvEdit::GetText(int max) const {
+    std::string t;
+    if (QPlainTextEdit* m = Multi(this))
+        t = m->toPlainText().toStdString();
+    else if (QLineEdit* l = Single(this))
+        t = l->text().toStdString();
+    if (max > 0 && t.size() > static_cast<size_t>(max))
+        t.resize(static_cast<size_t>(max));
+    return t;
+}
+
+int DvEdit::GetLineCount() const {
+    if (QPlainTextEdit* m = Multi(this))
+        return m->document()->blockCount();
+    return IsCreated() ? 1 : 0;
+}
+
+int DvEdit::GetFirstVisibleLine() const {
+    QPlainTextEdit* m = Multi(this);
+    return m ? m->verticalScrollBar()->value() : 0;
+}
+
+void DvEdit::LineScroll(int lines) {
+    if (QPlainTextEdit* m = Multi(this)) {
+        QScrollBar* bar = m->verticalScrollBar();
+        bar->setValue(bar->value() + lines);
+    }
+}
+
+void DvEdit::SetReadOnly(bool on) {
+    if (QPlainTextEdit* m = Multi(this))
+        m->setReadOnly(on);
+    else if (QLineEdit* l = Single(this))
+        l->setReadOnly(on);
+}
+
+// ---- DvTabCtrl ----
+
+namespace {
+QTabBar* Tabs(const DvTabCtrl* t) {
+    return qobject_cast<QTabBar*>(DvFrameWidget(t));
+}
+} // namespace
+
+bool DvTabCtrl::Create(DvWnd* parent, unsigned style, const DvRect& r, unsigned id) {
+    QWidget* host = DvClientWidget(parent);
+    if (IsCreated() || !host)
+        return false;
+    auto* tabs = new QTabBar(host);
+    tabs->setShape((style & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    tabs->setExpanding(false);
+    tabs->setDrawBase(true);
+    tabs->setGeometry(r.left, r.top, r.Width(), r.Height());
+    impl()->Attach(tabs, tabs, parent, false);
+    SetDlgCtrlID(id);
+    QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this, tabs](int) {
+        if (DvWndFromWidget(tabs) == this && !quiet_)
+            Notify(TCN_SELCHANGE);
+    });
+    tabs->show();
+    return true;
+}
+
+void DvTabCtrl::Notify(unsigned code) {
+    DvWnd* owner = GetParent();
+    if (!owner)
+        return;
+    DvNmHdr header;
+    header.from = this;
+    header.idFrom = GetDlgCtrlID();
+    header.code = code;
+    owner->SendMessage(WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&header));
+}
+
+int DvTabCtrl::InsertItem(int index, const char* text, int image) {
+    QTabBar* tabs = Tabs(this);
+    if (!tabs)
+        return -1;
+    quiet_ = true;
+    index = std::clamp(index, 0, tabs->count());
+    int at = tabs->insertTab(index, QString::fromUtf8(text ? text : ""));
+    imageOf_.insert(imageOf_.begin() + at, image);
+    if (images_ && image >= 0)
+        tabs->setTabIcon(at, QIcon(DvImageListPixmap(*images_, image)));
+    quiet_ = false;
+    return at;
+}
+
+int DvTabCtrl::GetItemCount() const {
+    QTabBar* tabs = Tabs(this);
+    return tabs ? tabs->count() : 0;
+}
+
+std::string DvTabCtrl::GetItemText(int index) const {
+    QTabBar* tabs = Tabs(this);
+    return tabs ? tabs->tabText(index).toStdString() : std::string();
+}
+
+int DvTabCtrl::GetCurSel() const {
+    QTabBar* tabs = Tabs(this);
+    return tabs ? tabs->currentIndex() : -1;
+}
+
+int DvTabCtrl::SetCurSel(int index) {
+    QTabBar* tabs = Tabs(this);
+    if (!tabs)
+        return -1;
+    int old = tabs->currentIndex();
+    quiet_ = true;
+    tabs->setCurrentIndex(index);
+    quiet_ = false;
+    return old;
+}
+
+void DvTabCtrl::SetImageList(DvImageList* images) {
+    images_ = images;
+    QTabBar* tabs = Tabs(this);
+    if (!tabs)
+        return;
+    for (int i = 0; i < tabs->count() && i < static_cast<int>(imageOf_.size()); ++i)
+        tabs->setTabIcon(i, images && imageOf_[static_cast<size_t>(i)] >= 0
+                                ? QIcon(DvImageListPixmap(*images, imageOf_[static_cast<size_t>(i)]))
+                                : QIcon());
 }
 
 } // namespace dvui

@@ -74,13 +74,47 @@ bool DvFrameWnd::SetWindowPlacement(const DvWindowPlacement& placement) {
     return true;
 }
 
+namespace {
+
+// The commands that show and hide a frame's bars by their ids.
+bool HandleBarCommand(DvFrameWnd* frame, unsigned id, DvCmdUI* ui) {
+    if (id < AFX_IDW_TOOLBAR || id > AFX_IDW_TOOLBAR + 0xFF)
+        return false;
+    DvControlBar* bar = frame->GetControlBar(id);
+    if (!bar)
+        return false;
+    if (ui)
+        ui->SetCheck(bar->IsVisible() ? 1 : 0);
+    else
+        frame->ShowControlBar(bar, !bar->IsVisible(), false);
+    return true;
+}
+
+} // namespace
+
 bool DvFrameWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {
     if (DvWnd* view = GetActiveView(); view && view->OnCmdMsg(id, ui))
         return true;
-    if (HandleOwnCommand(id, ui))
+    if (HandleOwnCommand(id, ui) || HandleBarCommand(this, id, ui))
         return true;
     DvWinApp* app = DvGetApp();
     return app && app->OnCmdMsg(id, ui);
+}
+
+LRESULT DvFrameWnd::WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_SETMESSAGESTRING:
+        if (lParam)
+            SetMessageText(reinterpret_cast<const char*>(lParam));
+        else
+            SetMessageText(static_cast<unsigned>(wParam));
+        return 0;
+    case WM_POPMESSAGESTRING:
+        SetMessageText(static_cast<unsigned>(wParam ? wParam : AFX_IDS_IDLEMESSAGE));
+        return 0;
+    default:
+        return DvWnd::WindowProc(msg, wParam, lParam);
+    }
 }
 
 void DvFrameWnd::OnDropFiles(const std::vector<std::string>& files) {
@@ -185,16 +219,57 @@ bool DvMDIFrameWnd::CreateNewChild(DvMDIChildWnd* child) {
         return false;
     }
     child->ActivateFrame(hadActive ? -1 : SW_SHOWMAXIMIZED);
+    UpdateMenu();
     return true;
 }
 
 bool DvMDIFrameWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {
     if (DvMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, ui))
         return true;
-    if (HandleOwnCommand(id, ui))
+    if (HandleOwnCommand(id, ui) || HandleBarCommand(this, id, ui))
         return true;
+    if (id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE) {
+        QMdiArea* area = DvMdiArea(this);
+        if (ui)
+            ui->Enable(area && !area->subWindowList().isEmpty());
+        else if (area && id == ID_WINDOW_CASCADE)
+            area->cascadeSubWindows();
+        else if (area && id == ID_WINDOW_TILE_HORZ)
+            area->tileSubWindows();
+        return true;
+    }
     DvWinApp* app = DvGetApp();
     return app && app->OnCmdMsg(id, ui);
+}
+
+bool DvMDIFrameWnd::SetMenus(unsigned frameMenu, unsigned childMenu) {
+    frameMenu_ = frameMenu;
+    childMenu_ = childMenu;
+    if (QMdiArea* area = DvMdiArea(this)) {
+        auto handle = impl()->handle;
+        // After the area settled: a closing child is still listed while it goes.
+        QObject::connect(area, &QMdiArea::subWindowActivated, area, [handle] {
+            DvRunOnUiThread(
+                [handle] {
+                    DvWnd* w = nullptr;
+                    {
+                        std::lock_guard guard(handle->lock);
+                        w = handle->wnd;
+                    }
+                    if (auto* f = dynamic_cast<DvMDIFrameWnd*>(w))
+                        f->UpdateMenu();
+                },
+                true);
+        });
+    }
+    UpdateMenu();
+    return GetMenuId() != 0;
+}
+
+void DvMDIFrameWnd::UpdateMenu() {
+    unsigned want = MDIChildren().empty() ? frameMenu_ : childMenu_;
+    if (want && want != GetMenuId())
+        LoadMenu(want);
 }
 
 void DvMDIFrameWnd::OnDestroy() {

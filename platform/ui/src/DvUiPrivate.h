@@ -13,8 +13,14 @@
 #include <mutex>
 #include <vector>
 
+#include <QtGui/QPixmap>
+
 #include "dvui/DvQt.h"
 #include "dvui/DvWnd.h"
+
+namespace dvp {
+class DvDC;
+}
 
 namespace dvui {
 
@@ -62,6 +68,9 @@ struct DvWnd::Impl {
     void Destroy(bool deleteWidgets);
     // Unhooks the widgets without deleting them.
     void Detach();
+    // The window's outermost widget becomes `widget` (which holds the old
+    // one): a bar moved into a dock widget.
+    void ReplaceFrame(QWidget* widget);
 };
 
 // Posted messages and work for the user-interface thread.
@@ -71,5 +80,14 @@ void DvPostToWindow(const std::shared_ptr<DvWndHandle>& handle, unsigned msg, WP
 
 // The virtual key of a Qt key, 0 for keys without one.
 unsigned DvVirtualKey(int qtKey);
+
+class DvImageList;
+// A picture of the list as a Qt pixmap, see-through where its mask is.
+QPixmap DvImageListPixmap(const DvImageList& list, int index);
+// Paints the widget (or a part of it) through a drawing on an image: the
+// image starts in the button face colour, draw gets a DC on it and the
+// image's rectangle.
+void DvPaintOwnerDrawn(QWidget* widget, const std::function<void(dvp::DvDC*, const DvRect&)>& draw,
+                       const QRect& area = QRect());
 
 } // namespace dvui

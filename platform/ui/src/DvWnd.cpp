@@ -15,6 +15,9 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "dvui/DvApp.h"
 #include "dvui/DvFrame.h"
@@ -151,6 +154,10 @@ public:
             Run(obj, e, msg, MouseFlags(m->buttons(), m->modifiers()), MakeLParam(p.x(), p.y()));
             return true;
         }
+        case QEvent::Leave:
+            if (input)
+                Run(obj, e, WM_MOUSELEAVE, 0, 0);
+            return false;
         case QEvent::Wheel: {
             if (!input)
                 return false;
@@ -178,7 +185,11 @@ public:
                 Deliver(impl_->self, WM_CHAR, static_cast<WPARAM>(k->text().at(0).unicode()),
                         reinterpret_cast<LPARAM>(text.c_str()));
             }
-            return vk != 0 || !k->text().isEmpty();
+            // A key without a virtual key (punctuation) still reaches the
+            // widget's own handling, as Default() gives the others.
+            if (!vk && handle->objectAlive && handle->wnd)
+                obj->event(e);
+            return true;
         }
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -275,12 +286,31 @@ void DvWnd::Impl::Detach() {
     client = nullptr;
 }
 
+void DvWnd::Impl::ReplaceFrame(QWidget* widget) {
+    QWidget* old = frame;
+    if (!widget || widget == old)
+        return;
+    if (old && old != client) {
+        old->removeEventFilter(filter);
+        old->setProperty(kOwnerProperty, QVariant());
+    }
+    frame = widget;
+    widget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(self)));
+    widget->installEventFilter(filter);
+    connections.push_back(QObject::connect(widget, &QObject::destroyed, [this] {
+        if (!destroying)
+            Destroy(false);
+    }));
+}
+
 void DvWnd::Impl::Destroy(bool deleteWidgets) {
     if (destroying || (!frame && !client))
         return;
     destroying = true;
     auto keep = handle;
     self->WindowProc(WM_DESTROY, 0, 0);
+    if (DvWnd::GetCapture() == self)
+        DvWnd::ReleaseCapture();
     QWidget* top = frame;
     for (DvWnd* child : std::vector<DvWnd*>(children)) {
         QWidget* childTop = child->impl()->frame;
@@ -575,6 +605,76 @@ bool DvWnd::KillTimer(unsigned id) {
         return true;
     }
     return false;
+}
+
+namespace {
+std::shared_ptr<DvWndHandle> gCapture;
+
+DvWnd* CaptureWindow() {
+    if (!gCapture)
+        return nullptr;
+    std::lock_guard guard(gCapture->lock);
+    return gCapture->wnd;
+}
+} // namespace
+
+void DvWnd::SetCapture() {
+    QWidget* w = impl_->client;
+    if (!w)
+        return;
+    DvWnd* old = CaptureWindow();
+    if (old == this)
+        return;
+    if (old) {
+        if (QWidget* ow = old->impl()->client)
+            ow->releaseMouse();
+        gCapture.reset();
+        old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(this));
+    }
+    gCapture = impl_->handle;
+    if (w->isVisible())
+        w->grabMouse();
+}
+
+void DvWnd::ReleaseCapture() {
+    DvWnd* old = CaptureWindow();
+    gCapture.reset();
+    if (!old)
+        return;
+    if (QWidget* w = old->impl()->client)
+        w->releaseMouse();
+    old->SendMessage(WM_CAPTURECHANGED, 0, 0);
+}
+
+DvWnd* DvWnd::GetCapture() {
+    return CaptureWindow();
+}
+
+void DvWnd::SetCursor(unsigned cursor) {
+    QWidget* w = impl_->client;
+    if (!w)
+        return;
+    switch (cursor) {
+    case IDC_SIZEWE:
+        w->setCursor(Qt::SizeHorCursor);
+        break;
+    case IDC_SIZENS:
+        w->setCursor(Qt::SizeVerCursor);
+        break;
+    default:
+        w->unsetCursor();
+        break;
+    }
+}
+
+unsigned DvRegisterWindowMessage(const char* name) {
+    static std::mutex lock;
+    static std::map<std::string, unsigned> numbers;
+    std::lock_guard guard(lock);
+    auto [it, added] = numbers.emplace(name ? name : "", 0);
+    if (added)
+        it->second = 0xC000 + static_cast<unsigned>(numbers.size() - 1);
+    return it->second;
 }
 
 void DvWnd::DragAcceptFiles(bool accept) {

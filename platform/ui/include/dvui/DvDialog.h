@@ -2,7 +2,10 @@
 // Dialog windows, modal (DoModal) or modeless (CreateModeless). Subclasses
 // build their controls in OnInitDialog through Qt (DvQt.h) and end the
 // dialog with EndDialog or the default OnOK / OnCancel.
+#include <functional>
 #include <string>
+
+#include "dvplatform/DvTypes.h"
 
 #include "dvui/DvWnd.h"
 #include "dvui/dvui_export.h"
@@ -29,9 +32,26 @@ public:
     // The close button cancels.
     void OnClose() override;
 
+    bool IsModal() const { return modal_; }
+
 private:
     bool modal_ = false;
     int result_ = 0;
 };
+
+// Tests see modal dialogs instead of the user: the hook gets each dialog
+// once OnInitDialog is done and answers true when it ended the dialog
+// (EndDialog), false to leave it to the user (who is absent headless: the
+// dialog is cancelled). An empty hook puts the user back.
+using DvModalHook = std::function<bool(DvDialog* dialog)>;
+DVUI_EXPORT void DvSetModalHook(DvModalHook hook);
+
+// The system's colour dialog, opened on `initial` (fully, with the custom
+// colours, when fullOpen); true with the colour when one was chosen.
+// Headless without a hook it answers false.
+DVUI_EXPORT bool DvChooseColor(DvWnd* parent, dvp::DvColorRef initial, bool fullOpen,
+                               dvp::DvColorRef* chosen);
+using DvChooseColorHook = std::function<bool(dvp::DvColorRef initial, dvp::DvColorRef* chosen)>;
+DVUI_EXPORT void DvSetChooseColorHook(DvChooseColorHook hook);
 
 } // namespace dvui

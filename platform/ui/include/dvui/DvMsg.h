@@ -74,6 +74,61 @@ inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 inline constexpr unsigned WM_DROPFILES = 0x0233;
 inline constexpr unsigned WM_USER = 0x0400;
 
+// Messages of controls, bars and the non-client area.
+inline constexpr unsigned WM_SETCURSOR = 0x0020;      // wParam: the window, lParam low word: hit code
+inline constexpr unsigned WM_WINDOWPOSCHANGED = 0x0047; // the bar moved, docked or floated
+inline constexpr unsigned WM_NOTIFY = 0x004E;         // wParam: control id, lParam: DvNmHdr*
+inline constexpr unsigned WM_NCCALCSIZE = 0x0083;     // lParam: DvRect*, the window in, client out
+inline constexpr unsigned WM_NCHITTEST = 0x0084;      // lParam: screen point; answers a hit code
+inline constexpr unsigned WM_NCPAINT = 0x0085;        // wParam: dvp::DvDC* of the whole window
+inline constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;  // wParam: hit code, lParam: screen point
+inline constexpr unsigned WM_NCLBUTTONDBLCLK = 0x00A3;
+inline constexpr unsigned WM_CAPTURECHANGED = 0x0215; // lParam: the window that takes the mouse
+inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;
+inline constexpr unsigned WM_SETMESSAGESTRING = 0x0362; // wParam: string id, or lParam: the text
+inline constexpr unsigned WM_POPMESSAGESTRING = 0x0375; // wParam: string id
+
+// Hit codes of WM_NCHITTEST.
+inline constexpr unsigned HTNOWHERE = 0;
+inline constexpr unsigned HTCLIENT = 1;
+inline constexpr unsigned HTSIZE = 4;
+
+// Cursors of DvWnd::SetCursor.
+inline constexpr unsigned IDC_ARROW = 32512;
+inline constexpr unsigned IDC_SIZEWE = 32644;
+inline constexpr unsigned IDC_SIZENS = 32645;
+
+// Window and control styles the program's code passes on.
+inline constexpr unsigned WS_CHILD = 0x40000000;
+inline constexpr unsigned WS_VISIBLE = 0x10000000;
+inline constexpr unsigned WS_BORDER = 0x00800000;
+inline constexpr unsigned WS_VSCROLL = 0x00200000;
+inline constexpr unsigned WS_HSCROLL = 0x00100000;
+inline constexpr unsigned BS_OWNERDRAW = 0x0000000B;
+inline constexpr unsigned ES_MULTILINE = 0x0004;
+inline constexpr unsigned ES_AUTOVSCROLL = 0x0040;
+inline constexpr unsigned ES_AUTOHSCROLL = 0x0080;
+inline constexpr unsigned ES_READONLY = 0x0800;
+inline constexpr unsigned ES_WANTRETURN = 0x1000;
+inline constexpr unsigned TCS_BOTTOM = 0x0002;
+
+// The header of WM_NOTIFY and the notifications the controls send.
+class DvWnd;
+struct DvNmHdr {
+    DvWnd* from = nullptr;
+    unsigned idFrom = 0;
+    unsigned code = 0;
+};
+inline constexpr unsigned TCN_SELCHANGE = static_cast<unsigned>(-551);
+
+// The idle text of a frame's message pane.
+inline constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
+
+struct DvSize {
+    int cx = 0;
+    int cy = 0;
+};
+
 // WM_SIZE types.
 inline constexpr unsigned SIZE_RESTORED = 0;
 inline constexpr unsigned SIZE_MINIMIZED = 1;
@@ -149,6 +204,9 @@ inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
 inline constexpr unsigned ID_FILE_MRU_FILE16 = 57631;
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_APP_EXIT = 57665;
+inline constexpr unsigned ID_WINDOW_ARRANGE = 57649;
+inline constexpr unsigned ID_WINDOW_CASCADE = 57650;
+inline constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
 
 // The data of WM_COPYDATA: a code and a block of bytes. Within the process
 // lpData points at the sender's block; from another process (DvInstance.h)

@@ -39,11 +39,17 @@ public:
     void Enable(bool on = true) { enabled = on; }
     // 0 unchecked, 1 checked, 2 indeterminate.
     void SetCheck(int state = 1) { check = state; }
+    // Checked as one choice of a group: menus show the radio mark.
+    void SetRadio(bool on = true) {
+        check = on ? 1 : 0;
+        radio = true;
+    }
     void SetText(const char* text);
 
     unsigned id;
     bool enabled = true;
     int check = 0;
+    bool radio = false;
     bool textSet = false;
     std::string text;
 };
@@ -119,6 +125,14 @@ public:
     // Local files dropped on the window arrive as WM_DROPFILES.
     void DragAcceptFiles(bool accept = true);
 
+    // Every mouse message goes to this window until ReleaseCapture; the
+    // window that loses the mouse gets WM_CAPTURECHANGED.
+    void SetCapture();
+    static void ReleaseCapture();
+    static DvWnd* GetCapture();
+    // The cursor over the window's client area (IDC_ARROW, IDC_SIZEWE, ...).
+    void SetCursor(unsigned cursor);
+
     // The message handler: gives the message to the On... handler of its
     // kind; WM_COMMAND goes to OnCmdMsg, unknown messages to Default().
     virtual LRESULT WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam);
@@ -176,6 +190,10 @@ protected:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// A message number of its own for the name, the same for every call with
+// that name in the process (0xC000 and above).
+DVUI_EXPORT unsigned DvRegisterWindowMessage(const char* name);
 
 // The command tables of OnCmdMsg, for objects that route commands without
 // a window (the application object).
