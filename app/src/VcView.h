@@ -22,6 +22,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcWindowControl.h"
 
+#include "dvplatform/DvResource.h"
 #include "dvui/DvWnd.h"
 #include "VcViewEHDB.h"
 
@@ -159,6 +160,13 @@ public:
     static std::string FormatCoordinate(double v);
     // The three coordinates joined by ", ".
     static std::string CoordinateText(const VcPoint3D& p);
+    // The rows of the context menu out of its resource menu: every top
+    // entry when there are several, else the entries of the one popup (a
+    // level up) without its last three when shortList; the overview and
+    // magnifier entries (and a separator right before one) left out with
+    // noToolWindows.
+    static std::vector<dvp::MenuResource> ContextMenuRows(
+        const std::vector<dvp::MenuResource>& menu, bool shortList, bool noToolWindows);
     // The frame's scroll bar (0 horizontal, 1 vertical) the view scrolls
     // with in place of a scroll bar of its own; null here.
     virtual dvui::DvScrollBar* GetViewScrollBar(int bar);

@@ -6,6 +6,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvControls.h"
+#include "dvui/DvDraw.h"
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
@@ -97,12 +99,12 @@ std::string Exponent(double v) {
     return s.substr(0, e + 2) + digits;
 }
 
-// The entries of the view's context menu (0 a separator, negative ids open
-// a sub-menu of the standard views or render modes).
-const int kMenuEntries[] = {
-    32778, 32779, 32780, 32777, 0, 32773, 32774, 32775, 32776, 0, -1, -2, 0,
-    32836, 32837, 32835, 0, 32929, 32790, 0, 32868, 32869,
-};
+// The view's context menu in the resource library.
+constexpr unsigned kContextMenu = 228;
+
+bool IsToolWindowCommand(unsigned id) {
+    return id == ID_OVERVIEW_WINDOW || id == ID_MAGNIFIER;
+}
 
 } // namespace
 
@@ -339,56 +341,82 @@ void VcView::OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) {
 
 // ---- the context menu ----
 
+std::vector<dvp::MenuResource> VcView::ContextMenuRows(const std::vector<dvp::MenuResource>& menu,
+                                                       bool shortList, bool noToolWindows) {
+    std::vector<dvp::MenuResource> rows;
+    const auto tops = std::count_if(menu.begin(), menu.end(),
+                                    [](const dvp::MenuResource& r) { return r.level == 0; });
+    if (tops >= 2) {
+        rows = menu;
+    } else if (tops == 1) {
+        // The entries of the one popup, a level up; its last three (the
+        // compare layouts) only while all linked views show.
+        auto top = std::find_if(menu.begin(), menu.end(),
+                                [](const dvp::MenuResource& r) { return r.level == 0; });
+        for (auto it = top + 1; it != menu.end() && it->level > 0; ++it) {
+            dvp::MenuResource r = *it;
+            --r.level;
+            rows.push_back(r);
+        }
+        if (shortList) {
+            size_t keep = rows.size();
+            for (int left = 3; left > 0 && keep > 0;)
+                if (rows[--keep].level == 0)
+                    --left;
+            rows.resize(keep);
+        }
+    }
+    if (!noToolWindows)
+        return rows;
+    std::vector<dvp::MenuResource> kept;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (IsToolWindowCommand(rows[i].command))
+            continue;
+        const bool separator = !rows[i].text;
+        if (separator && i + 1 < rows.size() && IsToolWindowCommand(rows[i + 1].command))
+            continue;
+        kept.push_back(rows[i]);
+    }
+    return kept;
+}
+
 void VcView::ShowContextMenu(dvui::DvPoint p) {
     QWidget* client = dvui::DvClientWidget(this);
     if (!client)
         return;
     const bool noTools = model.IsDocFile() || model.fileType == 49;
     const bool shortList = linkedLayout == 1 || linkedLayout == 2 || linkedCount == 2;
-    const int count = static_cast<int>(sizeof kMenuEntries / sizeof kMenuEntries[0]) -
-                      (shortList ? 3 : 0);
+    const std::vector<dvp::MenuResource> rows = ContextMenuRows(
+        dvp::LoadMenu(dvui::DvGetResourceModule(), kContextMenu), shortList, noTools);
+    if (rows.empty())
+        return;
     auto* menu = new QMenu(client);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto add = [this](QMenu* to, unsigned id) {
-        std::string text;
-        if (char* s = VgMsg2Char(id)) {
-            text = s;
-            std::free(s);
+    std::vector<QMenu*> open{menu}; // the popup of each level
+    for (const dvp::MenuResource& row : rows) {
+        if (row.level >= open.size())
+            continue; // no popup above it
+        open.resize(row.level + 1);
+        QMenu* parent = open.back();
+        if (!row.text) {
+            parent->addSeparator();
+            continue;
         }
-        const auto nl = text.find('\n');
-        if (nl != std::string::npos)
-            text.resize(nl);
-        if (text.empty())
-            text = std::to_string(id);
+        QString text = QString::fromUtf8(row.text);
+        if (int tab = text.indexOf('\t'); tab >= 0)
+            text = text.left(tab);
+        if (row.command == 0) {
+            open.push_back(parent->addMenu(text));
+            continue;
+        }
+        const unsigned id = row.command;
         dvui::DvCmdUI ui(id);
         const bool handled = OnCmdMsg(id, &ui);
-        QAction* action = to->addAction(QString::fromStdString(text));
+        QAction* action = parent->addAction(text);
         action->setEnabled(handled && ui.enabled);
         action->setCheckable(ui.check != 0);
         action->setChecked(ui.check == 1);
         QObject::connect(action, &QAction::triggered, [this, id] { SendCommand(id); });
-    };
-    for (int i = 0; i < count; ++i) {
-        const int id = kMenuEntries[i];
-        const bool toolWindow = id == ID_OVERVIEW_WINDOW || id == ID_MAGNIFIER;
-        if (noTools && toolWindow)
-            continue;
-        if (id == 0) {
-            const int next = i + 1 < count ? kMenuEntries[i + 1] : 0;
-            if (noTools && (next == int(ID_OVERVIEW_WINDOW) || next == int(ID_MAGNIFIER)))
-                continue;
-            menu->addSeparator();
-        } else if (id == -1) {
-            QMenu* sub = menu->addMenu("Standard views");
-            for (unsigned c = ID_VIEW_FRONT; c <= ID_VIEW_ISOMETRIC; ++c)
-                add(sub, c);
-        } else if (id == -2) {
-            QMenu* sub = menu->addMenu("Render");
-            for (unsigned c = ID_RENDER_WIRE; c <= ID_RENDER_SHADED; ++c)
-                add(sub, c);
-        } else {
-            add(menu, static_cast<unsigned>(id));
-        }
     }
     // Not modal: the view goes on drawing while the menu is open.
     menu->popup(client->mapToGlobal(QPoint(p.x, p.y)));

@@ -13,6 +13,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QWidget>
 
@@ -286,6 +287,11 @@ TEST_F(Views, AQuickRightClickShowsTheMenuInsteadOfReachingTheTool) {
     Release(v, c, Qt::RightButton, Qt::NoButton);
     QWidget* menu = QApplication::activePopupWidget();
     ASSERT_TRUE(menu) << "the context menu";
+    auto* popup = qobject_cast<QMenu*>(menu);
+    ASSERT_TRUE(popup);
+    ASSERT_FALSE(popup->actions().isEmpty()) << "the resource library's menu";
+    EXPECT_EQ(popup->actions().first()->text().toStdString(), "Zoom &All");
+    EXPECT_TRUE(popup->actions().first()->isEnabled());
     menu->close();
     at::PumpUntil([] { return !QApplication::activePopupWidget(); });
     EXPECT_EQ(dyn->mode, 2) << "the release never reached the tool";
@@ -295,6 +301,34 @@ TEST_F(Views, AQuickRightClickShowsTheMenuInsteadOfReachingTheTool) {
     Release(v, c, Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_EQ(dyn->mode, 0);
+}
+
+TEST(ContextMenu, TheRowsComeFromTheResourceMenuByTheViewsState) {
+    using R = dvp::MenuResource;
+    const std::vector<R> one = {
+        {228, 0, 0, "View"},          {228, 1, 1, "a"},    {228, 1, 0, nullptr},
+        {228, 1, ID_OVERVIEW_WINDOW, "o"}, {228, 1, ID_MAGNIFIER, "m"}, {228, 1, 0, "sub"},
+        {228, 2, 5, "s"},             {228, 1, 6, "x"},    {228, 1, 7, "y"},
+        {228, 1, 8, "z"},
+    };
+    // Commands; -1 a separator, 0 a popup (its entries one level deeper).
+    auto shape = [](const std::vector<R>& rows) {
+        std::vector<std::pair<int, unsigned>> out;
+        for (const R& r : rows)
+            out.emplace_back(r.text ? int(r.command) : -1, r.level);
+        return out;
+    };
+    using S = std::vector<std::pair<int, unsigned>>;
+    const int o = ID_OVERVIEW_WINDOW, m = ID_MAGNIFIER;
+    EXPECT_EQ(shape(VcView::ContextMenuRows(one, false, false)),
+              (S{{1, 0}, {-1, 0}, {o, 0}, {m, 0}, {0, 0}, {5, 1}, {6, 0}, {7, 0}, {8, 0}}));
+    EXPECT_EQ(shape(VcView::ContextMenuRows(one, true, false)),
+              (S{{1, 0}, {-1, 0}, {o, 0}, {m, 0}, {0, 0}, {5, 1}}));
+    EXPECT_EQ(shape(VcView::ContextMenuRows(one, false, true)),
+              (S{{1, 0}, {0, 0}, {5, 1}, {6, 0}, {7, 0}, {8, 0}}));
+    const std::vector<R> two = {{1, 0, 0, "A"}, {1, 1, 2, "b"}, {1, 0, 0, "B"}, {1, 1, 3, "c"}};
+    EXPECT_EQ(shape(VcView::ContextMenuRows(two, true, false)), shape(two));
+    EXPECT_TRUE(VcView::ContextMenuRows({}, false, false).empty());
 }
 
 TEST_F(Views, TheWheelMovesThePictureByItsDelta) {
