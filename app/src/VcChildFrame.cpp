@@ -21,6 +21,7 @@
 #include "VcDropDownButton.h"
 #include "VcPanes.h"
 #include "VcProgressWnd.h"
+#include "VcViewToolWindows.h"
 
 namespace {
 
@@ -556,6 +557,10 @@ void VcChildFrame::UpdateTitle() {
 }
 
 bool VcChildFrame::WorkspaceToggleAllowed() const {
+    // A hidden bar stays hidden while the section window is up.
+    const VcSectionHost* section = VgSectionWindow();
+    if (section && section->IsShown() && !workspaceShown)
+        return false;
     return view && view->model.viewShorts[0] == 0;
 }
 

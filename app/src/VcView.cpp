@@ -104,6 +104,8 @@ void VcView::Initialize() {
     if (model.markup)
         model.markup->pickAll = 1;
     gl.markupMode = 0;
+    // The tool windows of the last file stay closed for the next one.
+    model.sectionShown = model.traceShown = model.measureShown = 0;
 }
 
 void VcView::ReleaseModel() {
@@ -202,6 +204,11 @@ void VcView::OnDestroy() {
     passPicture_.reset();
     windowDC_.reset();
     windowPicture_.reset();
+}
+
+std::string VcView::FrameTitle() const {
+    dvui::DvFrameWnd* frame = GetParentFrame();
+    return frame ? frame->GetTitle() : std::string();
 }
 
 dvui::DvWnd* VcView::GetFrame() const {

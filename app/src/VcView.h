@@ -59,6 +59,8 @@ inline constexpr unsigned ID_RENDER_HIDDEN = 32786;
 inline constexpr unsigned ID_RENDER_SHADED = 32787;
 inline constexpr unsigned ID_BOX_WHILE_MOVING = 32789;
 inline constexpr unsigned ID_MAGNIFIER = 32790;
+inline constexpr unsigned ID_SECTION_WINDOW = 32791;
+inline constexpr unsigned ID_TRANSPARENCY = 32792;
 inline constexpr unsigned ID_VIEW_FRONT = 32793; // to ID_VIEW_ISOMETRIC
 inline constexpr unsigned ID_VIEW_BACK = 32794;
 inline constexpr unsigned ID_VIEW_LEFT = 32795;
@@ -78,10 +80,15 @@ inline constexpr unsigned ID_ROTATE_90 = 32836;
 inline constexpr unsigned ID_ROTATE_180 = 32837;
 inline constexpr unsigned ID_COPY_TO_CLIPBOARD = 32868;
 inline constexpr unsigned ID_OPEN_IN_APPLICATION = 32869;
+inline constexpr unsigned ID_TRACE_TOOL_PATH = 32872;
 inline constexpr unsigned ID_PREVIOUS_PAGE = 32879;
 inline constexpr unsigned ID_NEXT_PAGE = 32880;
 inline constexpr unsigned ID_OVERVIEW_WINDOW = 32929;
+inline constexpr unsigned ID_CONFERENCE_START = 32939;
+inline constexpr unsigned ID_CONFERENCE_LEAVE = 32940;
+inline constexpr unsigned ID_FILE_INFORMATION = 32980;
 inline constexpr unsigned ID_SPIN = 33012;
+inline constexpr unsigned ID_VIEW_TABS = 33013;
 inline constexpr unsigned ID_QWL_MEMO = 33016;
 inline constexpr unsigned ID_QWL_OPINION = 33017;
 
@@ -127,6 +134,8 @@ public:
     short RefreshFromBuffer(short copyBack);
     // The frame around the view, else its parent window.
     dvui::DvWnd* GetFrame() const;
+    // The title of the frame around the view; empty without one.
+    std::string FrameTitle() const;
     // Linked views shown side by side: the view only lays them out.
     bool IsContainer() const { return linkedCount != 0 && linkedLayout == 0; }
     // True while a drawing pass of this view runs.
@@ -191,6 +200,16 @@ public:
     // view fits the model's new box.
     void OnShowHidden(bool swap);
     void OnOverviewWindow();
+    // The application's tool windows and the view's dialogs.
+    void OnSectionWindow();
+    void OnTransparency();
+    void OnTraceToolPath();
+    // The 2D or the 3D information dialog, by the model's kind; none for
+    // documents and pictures.
+    void OnFileInformation();
+    void OnViewTabs();
+    void OnConferenceStart();
+    void OnConferenceLeave();
 
     VcModel model;
     VcGL gl;
@@ -259,6 +278,7 @@ protected:
 private:
     // The commands and their update handlers.
     void RegisterCommands();
+    void RegisterToolWindowCommands();
     // Sets the active tool's redraw flag: its drawing left the screen.
     void ToolRedrawn();
     // The pictures of a window of that size; the window keeps what fits of

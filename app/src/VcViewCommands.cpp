@@ -1,14 +1,18 @@
 // The view's display and navigation commands: fitting and zooming, the
 // navigation tools, the standard views, 2D rotation, render, projection and
 // shading modes, the box-while-moving option, the magnifier tool, copying
-// the picture and opening the document in its own program. Each command has
-// an update handler that enables and checks it; the command repeats the
-// essential test. On a container view the changes go to its linked views.
+// the picture, opening the document in its own program, the application's
+// tool windows (section window, transparency and trace dialogs), the modal
+// information and view tab dialogs, and the conference commands. Each
+// command has an update handler that enables and checks it; the command
+// repeats the essential test. On a container view the changes go to its
+// linked views.
 #include "VcView.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtWidgets/QTreeWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +34,8 @@
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "VcEHNavigate.h"
+#include "VcMainFrame.h"
+#include "VcPanes.h"
 #include "VcViewToolWindows.h"
 
 namespace {
@@ -151,6 +157,41 @@ bool FreeForWriting(const std::string& path) {
     const bool free = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK;
     ::close(fd);
     return free;
+}
+
+
+
+// Documents, pictures and pages without an information dialog.
+bool WithoutInformation(short type) {
+    for (short t : {80, 33, 19, 6, 29, 8, 9, 60, 37, 49, 32, 66})
+        if (t == type)
+            return true;
+    return false;
+}
+
+// The dialog of the model: 376 for 2D drawings and the 2D side of a CATIA
+// model, 378 for 3D models and its 3D side, 0 for none.
+unsigned InformationDialog(const VcModel& model) {
+    const short t = model.fileType;
+    if (t == 4)
+        return model.curPage == 1 ? VD_DLG_FILE_INFO_2D : VD_DLG_FILE_INFO_3D;
+    if (WithoutInformation(t))
+        return 0;
+    if (model.Is2DFile())
+        return VD_DLG_FILE_INFO_2D;
+    if (model.Is3DFile())
+        return VD_DLG_FILE_INFO_3D;
+    return 0;
+}
+
+// The file pane's selection is its root (also when nothing is selected) or
+// an entry right under it: the information is about a whole document.
+bool FileSelectionIsDocument(const VcView& view) {
+    auto* frame = dynamic_cast<VcChildFrame*>(view.GetParentFrame());
+    VcFileView* pane = frame ? frame->FileView() : nullptr;
+    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
+    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return !item || !item->parent() || !item->parent()->parent();
 }
 
 } // namespace
@@ -416,6 +457,115 @@ void VcView::OnOpenInApplication() {
     }
 }
 
+// ---- tool windows and dialogs ----
+void VcView::OnSectionWindow() {
+    if (model.Is2DFile() || model.fileType == 29)
+        VgMessageBox(61663);
+    VcSectionHost* window = VgSectionWindow();
+    if (!window)
+        return;
+    window->SetShownView(this);
+    window->Refresh();
+    window->Show(true);
+    // The workspace bar stays hidden while the section window is up.
+    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
+    if (!frame)
+        return;
+    VcToolItem* toggle = nullptr;
+    if (frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
+        toggle->Button()->EnableWindow(false);
+    if (frame->workspaceShown)
+        frame->ToggleWorkspaceBar();
+}
+
+void VcView::OnTransparency() {
+    if (VcTransparencyHost* window = VgTransparencyWindow()) {
+        window->SetShownView(this);
+        window->UpdateSlider();
+        window->SetShownFlag(1);
+        window->Show(true);
+    }
+    model.MakeMesh();
+}
+
+void VcView::OnTraceToolPath() {
+    VcFile* doc = FirstDocument(model);
+    if (!doc || doc->fileType != 44)
+        return;
+    model.traceShown = 1;
+    if (VcTraceHost* window = VgTraceWindow()) {
+        window->SetShownView(this);
+        window->SetTitle(VgTraceTitle(*this));
+        window->Show(true);
+    }
+}
+
+void VcView::OnFileInformation() {
+    const unsigned resource = InformationDialog(model);
+    if (!resource)
+        return;
+    if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewDialog(resource, this))
+        dialog->DoModal();
+}
+
+void VcView::OnViewTabs() {
+    if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewDialog(VD_DLG_VIEW_TABS, this))
+        dialog->DoModal();
+}
+
+void VcView::OnConferenceStart() {
+    VcConferenceHost* conference = VgConference();
+    if (!conference)
+        return;
+    if (!conference->HasDialog()) {
+        VcApp* app = VcGetApp();
+        dvui::DvWnd* main = app ? app->MainFrame() : nullptr;
+        if (!main || !conference->CreateDialog(main))
+            return;
+    }
+    conference->ShowDialog();
+}
+
+void VcView::OnConferenceLeave() {
+    if (VcConferenceHost* conference = VgConference())
+        conference->Leave();
+    vgGVariable.conference = 0;
+}
+
+void VcView::RegisterToolWindowCommands() {
+    OnCommand(ID_SECTION_WINDOW, [this] { OnSectionWindow(); });
+    OnUpdate(ID_SECTION_WINDOW, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.Is3DFile() && model.fileType != 44);
+    });
+    OnCommand(ID_TRANSPARENCY, [this] { OnTransparency(); });
+    OnUpdate(ID_TRANSPARENCY, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.Is3DFile() && gl.renderMode == 3);
+    });
+    OnCommand(ID_TRACE_TOOL_PATH, [this] { OnTraceToolPath(); });
+    OnUpdate(ID_TRACE_TOOL_PATH, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.fileType == 44 && linkedCount < 2);
+    });
+    OnCommand(ID_FILE_INFORMATION, [this] { OnFileInformation(); });
+    OnUpdate(ID_FILE_INFORMATION, [this](dvui::DvCmdUI& ui) {
+        bool on = false;
+        if (!IsContainer() && !WithoutInformation(model.fileType)) {
+            if (model.Is2DFile())
+                on = true;
+            else if (model.Is3DFile())
+                on = FileSelectionIsDocument(*this);
+        }
+        ui.Enable(on);
+    });
+    OnCommand(ID_VIEW_TABS, [this] { OnViewTabs(); });
+    OnUpdate(ID_VIEW_TABS, [this](dvui::DvCmdUI& ui) { ui.Enable(ThreeDLike(*this)); });
+    OnCommand(ID_CONFERENCE_START, [this] { OnConferenceStart(); });
+    OnUpdate(ID_CONFERENCE_START,
+             [](dvui::DvCmdUI& ui) { ui.Enable(vgGVariable.conference == 0); });
+    OnCommand(ID_CONFERENCE_LEAVE, [this] { OnConferenceLeave(); });
+    OnUpdate(ID_CONFERENCE_LEAVE,
+             [](dvui::DvCmdUI& ui) { ui.Enable(vgGVariable.conference != 0); });
+}
+
 // ---- the command table ----
 
 void VcView::RegisterCommands() {
@@ -611,6 +761,7 @@ void VcView::RegisterCommands() {
         ui.Enable(model.Is3DFile() != 0);
         ui.SetCheck(spinOn ? 1 : 0);
     });
+    RegisterToolWindowCommands();
     // Accepted, and nothing to do.
     for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u})
         OnCommand(id, [] {});

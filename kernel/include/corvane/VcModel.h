@@ -159,6 +159,11 @@ public:
     short dimKind = 0;              // its kind (1 2D, 2 raster, 3 office, 4 3D, 5 facet)
     uint32_t pageCount = 1;
     uint32_t curPage = 1;
+    // The tool windows that the model's view shows when it gets the focus:
+    // its section window (after a cut), trace and measure options dialogs.
+    short sectionShown = 0;
+    short traceShown = 0;
+    short measureShown = 0;
 
 private:
     // After a non-zero result: the document handed back (unless the model
