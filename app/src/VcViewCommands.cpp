@@ -159,8 +159,6 @@ bool FreeForWriting(const std::string& path) {
     return free;
 }
 
-
-
 // Documents, pictures and pages without an information dialog.
 bool WithoutInformation(short type) {
     for (short t : {80, 33, 19, 6, 29, 8, 9, 60, 37, 49, 32, 66})
@@ -534,17 +532,14 @@ void VcView::OnConferenceLeave() {
 
 void VcView::RegisterToolWindowCommands() {
     OnCommand(ID_SECTION_WINDOW, [this] { OnSectionWindow(); });
-    OnUpdate(ID_SECTION_WINDOW, [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.Is3DFile() && model.fileType != 44);
-    });
+    OnUpdate(ID_SECTION_WINDOW,
+             [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && model.fileType != 44); });
     OnCommand(ID_TRANSPARENCY, [this] { OnTransparency(); });
-    OnUpdate(ID_TRANSPARENCY, [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.Is3DFile() && gl.renderMode == 3);
-    });
+    OnUpdate(ID_TRANSPARENCY,
+             [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && gl.renderMode == 3); });
     OnCommand(ID_TRACE_TOOL_PATH, [this] { OnTraceToolPath(); });
-    OnUpdate(ID_TRACE_TOOL_PATH, [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.fileType == 44 && linkedCount < 2);
-    });
+    OnUpdate(ID_TRACE_TOOL_PATH,
+             [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType == 44 && linkedCount < 2); });
     OnCommand(ID_FILE_INFORMATION, [this] { OnFileInformation(); });
     OnUpdate(ID_FILE_INFORMATION, [this](dvui::DvCmdUI& ui) {
         bool on = false;

@@ -135,7 +135,8 @@ inline constexpr unsigned VD_DLG_FILE_INFO_3D = 378;
 inline constexpr unsigned VD_DLG_VIEW_TABS = 384;
 
 // Makes the dialog of the resource for the view; null when there is none.
-using VcDialogFactory = std::function<std::unique_ptr<VcModalDialog>(unsigned resource, VcView* view)>;
+using VcDialogFactory =
+    std::function<std::unique_ptr<VcModalDialog>(unsigned resource, VcView* view)>;
 void VgSetViewDialogFactory(VcDialogFactory factory);
 std::unique_ptr<VcModalDialog> VgMakeViewDialog(unsigned resource, VcView* view);
 

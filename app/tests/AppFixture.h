@@ -65,8 +65,20 @@ protected:
         std::vector<std::string> out;
         unsigned int* pos = child->view->model.files.GetHeadPosition();
         while (pos)
-            out.push_back(static_cast<VcFile*>(child->view->model.files.GetNext(pos))->path.GetString());
+            out.push_back(
+                static_cast<VcFile*>(child->view->model.files.GetNext(pos))->path.GetString());
         return out;
+    }
+    // The model opened in a child frame, its first picture shown.
+    VcView* OpenView(const std::string& text, const std::string& name) {
+        if (!app_ && !Start())
+            return nullptr;
+        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(Model(name, text).c_str()));
+        if (!child || !child->view)
+            return nullptr;
+        VcView* v = child->view;
+        PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
+        return v;
     }
     std::string Model(const std::string& name, const std::string& text = "line 0 0 0 10 10 0\n") {
         return Write(dir_ / name, text);

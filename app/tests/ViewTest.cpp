@@ -71,14 +71,7 @@ protected:
 
     // The model opened in a child frame, its first picture shown.
     VcView* Open(const std::string& text, const std::string& name = "m.igs") {
-        if (!app_ && !Start())
-            return nullptr;
-        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(Model(name, text).c_str()));
-        if (!child || !child->view)
-            return nullptr;
-        VcView* v = child->view;
-        at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
-        return v;
+        return OpenView(text, name);
     }
     static QWidget* Widget(VcView* v) { return dvui::DvClientWidget(v); }
 

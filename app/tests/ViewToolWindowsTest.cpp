@@ -144,16 +144,6 @@ protected:
         vgGVariable.conference = 0;
         AppFixture::TearDown();
     }
-    VcView* Open(const std::string& text, const std::string& name) {
-        if (!app_ && !Start())
-            return nullptr;
-        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(Model(name, text).c_str()));
-        if (!child || !child->view)
-            return nullptr;
-        VcView* v = child->view;
-        at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
-        return v;
-    }
     static bool Enabled(VcView* v, unsigned id) {
         dvui::DvCmdUI ui(id);
         v->OnCmdMsg(id, &ui);
@@ -163,7 +153,9 @@ protected:
         QFocusEvent focus(QEvent::FocusIn);
         QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
     }
-    static VcChildFrame* FrameOf(VcView* v) { return dynamic_cast<VcChildFrame*>(v->GetParentFrame()); }
+    static VcChildFrame* FrameOf(VcView* v) {
+        return dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    }
     static bool Seen(const std::string& text) {
         const auto& seen = at::Boxes::Seen();
         return std::find(seen.begin(), seen.end(), text) != seen.end();
@@ -175,7 +167,7 @@ const char* const k2D = "type 9\ngdi\nline -50 -20 0 50 20 0\n";
 const char* const kToolPath = "type 44\nline 0 0 0 10 10 10\n";
 
 TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
-    VcView* v = Open(k3D, "rules.igs");
+    VcView* v = OpenView(k3D, "rules.igs");
     ASSERT_TRUE(v);
     const short type = v->model.fileType, kind = v->model.dimKind;
     struct Case {
@@ -246,7 +238,7 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
 
 TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
     Windows w;
-    VcView* flat = Open(k2D, "flat.igs");
+    VcView* flat = OpenView(k2D, "flat.igs");
     ASSERT_TRUE(flat);
     flat->SendCommand(ID_SECTION_WINDOW);
     EXPECT_TRUE(Seen("This tool works on 3D models only."));
@@ -254,7 +246,7 @@ TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
     w.section.shown = false;
 
     at::Boxes::Seen().clear();
-    VcView* v = Open(k3D, "solid.igs");
+    VcView* v = OpenView(k3D, "solid.igs");
     ASSERT_TRUE(v);
     VcChildFrame* frame = FrameOf(v);
     ASSERT_EQ(frame->workspaceShown, 1) << "3D models show the bar";
@@ -278,7 +270,7 @@ TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
 
 TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
     Windows w;
-    VcView* v = Open(kToolPath, "path.igs");
+    VcView* v = OpenView(kToolPath, "path.igs");
     ASSERT_TRUE(v);
     v->SendCommand(ID_TRANSPARENCY);
     EXPECT_EQ(w.transparency.view, v);
@@ -294,7 +286,7 @@ TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
     EXPECT_FALSE(v->FrameTitle().empty());
 
     // Not a tool path: nothing.
-    VcView* other = Open(k3D, "other.igs");
+    VcView* other = OpenView(k3D, "other.igs");
     ASSERT_TRUE(other);
     w.trace = Trace();
     other->SendCommand(ID_TRACE_TOOL_PATH);
@@ -305,17 +297,21 @@ TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
 
 TEST_F(ToolWindows, TheInformationDialogFollowsTheModelsSide) {
     Dialogs dialogs;
-    VcView* v = Open(k3D, "info.igs");
+    VcView* v = OpenView(k3D, "info.igs");
     ASSERT_TRUE(v);
     struct Case {
         short type, kind;
         uint32_t page;
         unsigned dialog; // 0: none
     } const cases[] = {
-        {2, 1, 1, VD_DLG_FILE_INFO_2D}, {2, 4, 1, VD_DLG_FILE_INFO_3D},
-        {2, 5, 1, VD_DLG_FILE_INFO_3D}, {4, 1, 1, VD_DLG_FILE_INFO_2D},
-        {4, 4, 2, VD_DLG_FILE_INFO_3D}, {60, 3, 1, 0},
-        {29, 4, 1, 0},                  {9, 1, 1, 0},
+        {2, 1, 1, VD_DLG_FILE_INFO_2D},
+        {2, 4, 1, VD_DLG_FILE_INFO_3D},
+        {2, 5, 1, VD_DLG_FILE_INFO_3D},
+        {4, 1, 1, VD_DLG_FILE_INFO_2D},
+        {4, 4, 2, VD_DLG_FILE_INFO_3D},
+        {60, 3, 1, 0},
+        {29, 4, 1, 0},
+        {9, 1, 1, 0},
         {2, 2, 1, 0},
     };
     const short type = v->model.fileType, kind = v->model.dimKind;
@@ -346,7 +342,7 @@ TEST_F(ToolWindows, TheInformationDialogFollowsTheModelsSide) {
 }
 
 TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
-    VcView* v = Open(k3D, "conf.igs");
+    VcView* v = OpenView(k3D, "conf.igs");
     ASSERT_TRUE(v);
     // Without the application's conference only the flag changes.
     vgGVariable.conference = 1;
@@ -369,9 +365,9 @@ TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
 
 TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     Windows w;
-    VcView* flat = Open(k2D, "f2d.igs");
-    VcView* path = Open(kToolPath, "f44.igs");
-    VcView* facets = Open(k3D, "f3d.igs");
+    VcView* flat = OpenView(k2D, "f2d.igs");
+    VcView* path = OpenView(kToolPath, "f44.igs");
+    VcView* facets = OpenView(k3D, "f3d.igs");
     ASSERT_TRUE(flat && path && facets);
     facets->model.dimKind = 5;
     path->model.dimKind = 4;
@@ -422,8 +418,8 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
 
 TEST_F(ToolWindows, AViewThatReleasesItsModelLetsTheWindowsGo) {
     Windows w;
-    VcView* v = Open(k3D, "r1.igs");
-    VcView* other = Open(k3D, "r2.igs");
+    VcView* v = OpenView(k3D, "r1.igs");
+    VcView* other = OpenView(k3D, "r2.igs");
     ASSERT_TRUE(v && other);
     auto serve = [](auto& window, VcView* view) {
         window.view = view;
