@@ -13,6 +13,9 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+
 namespace kt {
 
 namespace fs = std::filesystem;
@@ -73,6 +76,22 @@ struct MessageLog {
     static int Func(const char* text, unsigned id, unsigned type) {
         Entries().push_back({text ? text : "(null)", id, type});
         return 1;
+    }
+};
+
+// An isolated test with a settings block read afresh and the message boxes
+// collected in the log.
+class LoggedTest : public IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        LoadInitFile(nullptr);
+        MessageLog::Entries().clear();
+        VgAfxMessageBoxFunc = MessageLog::Func;
+    }
+    void TearDown() override {
+        VgAfxMessageBoxFunc = nullptr;
+        IsolatedTest::TearDown();
     }
 };
 

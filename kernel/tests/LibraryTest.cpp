@@ -17,20 +17,16 @@ namespace fs = std::filesystem;
 using AnswerFunc = int (*)();
 using TextFunc = const char* (*)();
 
-class Library : public kt::IsolatedTest {
+class Library : public kt::LoggedTest {
 protected:
     void SetUp() override {
-        kt::IsolatedTest::SetUp();
-        LoadInitFile(nullptr);
-        kt::MessageLog::Entries().clear();
-        VgAfxMessageBoxFunc = kt::MessageLog::Func;
+        kt::LoggedTest::SetUp();
         // Start from another folder than the application directory.
         ASSERT_TRUE(dvp::ChangeDirectory(dir_.string()));
     }
     void TearDown() override {
-        VgAfxMessageBoxFunc = nullptr;
         ASSERT_TRUE(dvp::ChangeDirectory(cwd_));
-        kt::IsolatedTest::TearDown();
+        kt::LoggedTest::TearDown();
     }
     static std::string Missing(const char* name) {
         return std::string("Cannot load the plug-in library [") + name + "]";

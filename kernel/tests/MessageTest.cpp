@@ -18,19 +18,15 @@ using ::testing::internal::GetCapturedStderr;
 
 std::vector<std::string> gTraces;
 
-class Messages : public kt::IsolatedTest {
+class Messages : public kt::LoggedTest {
 protected:
     void SetUp() override {
-        kt::IsolatedTest::SetUp();
-        LoadInitFile(nullptr);
-        kt::MessageLog::Entries().clear();
-        VgAfxMessageBoxFunc = kt::MessageLog::Func;
+        kt::LoggedTest::SetUp();
     }
     void TearDown() override {
-        VgAfxMessageBoxFunc = nullptr;
         VgTraceFunc = nullptr;
         vgGVariable.messageMode = 0;
-        kt::IsolatedTest::TearDown();
+        kt::LoggedTest::TearDown();
     }
     static const std::vector<kt::MessageLog::Entry>& Shown() { return kt::MessageLog::Entries(); }
 };

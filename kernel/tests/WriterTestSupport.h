@@ -19,18 +19,11 @@ namespace kt {
 
 // A fresh settings block per test; a document is appended the way a loader
 // leaves it.
-class WriterTest : public IsolatedTest {
+class WriterTest : public LoggedTest {
 protected:
     void SetUp() override {
-        IsolatedTest::SetUp();
-        LoadInitFile(nullptr);
+        LoggedTest::SetUp();
         vgGVariable.messageMode = 0;
-        MessageLog::Entries().clear();
-        VgAfxMessageBoxFunc = MessageLog::Func;
-    }
-    void TearDown() override {
-        VgAfxMessageBoxFunc = nullptr;
-        IsolatedTest::TearDown();
     }
     static TestDoc* AddDocument(VcModel& model, const char* path, short type = 1) {
         auto* doc = new TestDoc(type);

@@ -35,13 +35,10 @@ void UseMarkupLibrary(const char* name) {
     vgGVariable.library.AddDLL(3, const_cast<char*>(name));
 }
 
-class MarkupFile : public kt::IsolatedTest {
+class MarkupFile : public kt::LoggedTest {
 protected:
     void SetUp() override {
-        kt::IsolatedTest::SetUp();
-        LoadInitFile(nullptr);
-        kt::MessageLog::Entries().clear();
-        VgAfxMessageBoxFunc = kt::MessageLog::Func;
+        kt::LoggedTest::SetUp();
         UseMarkupLibrary("dvtest_markup.dll");
         dvp::DvModule module = vgGVariable.library.GetInstance(3, 0);
         ASSERT_NE(module, nullptr);
@@ -52,14 +49,13 @@ protected:
         std::snprintf(vgGVariable.userName, sizeof vgGVariable.userName, "%s", "tester");
     }
     void TearDown() override {
-        VgAfxMessageBoxFunc = nullptr;
         vgGVariable.userName[0] = '\0';
         EXPECT_EQ(TestMark::Alive(), 0);
         if (moduleMarks_) {
             EXPECT_EQ(moduleMarks_(), 0) << "markup read back outlived its layers";
         }
         UseMarkupLibrary("dvtest_markup.dll");
-        kt::IsolatedTest::TearDown();
+        kt::LoggedTest::TearDown();
     }
 
     fs::path MarkupPath() const { return dir_ / "drawing.mrk"; }

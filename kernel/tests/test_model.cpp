@@ -23,13 +23,10 @@ using CountFunc = int (*)();
 // points under id 13 (stereoport's id: LoadSTL is missing there).
 constexpr short kReaderIds[] = {0, 2, 11, 14, 15, 21, 33, 34, 37, 41, 43, 55, 57, 58, 200};
 
-class Model : public kt::IsolatedTest {
+class Model : public kt::LoggedTest {
 protected:
     void SetUp() override {
-        kt::IsolatedTest::SetUp();
-        LoadInitFile(nullptr);
-        kt::MessageLog::Entries().clear();
-        VgAfxMessageBoxFunc = kt::MessageLog::Func;
+        kt::LoggedTest::SetUp();
         for (short id : kReaderIds)
             vgGVariable.library.AddDLL(id, const_cast<char*>("dvtest_reader.dll"));
         vgGVariable.library.AddDLL(13, const_cast<char*>("dvtest_noentry.dll"));
@@ -41,10 +38,9 @@ protected:
         ASSERT_TRUE(documents_ && entities_);
     }
     void TearDown() override {
-        VgAfxMessageBoxFunc = nullptr;
         EXPECT_EQ(documents_(), 0) << "documents outlived their model";
         EXPECT_EQ(entities_(), 0) << "entities outlived their documents";
-        kt::IsolatedTest::TearDown();
+        kt::LoggedTest::TearDown();
     }
 
     std::string Fixture(const std::string& name, const std::string& content) {
