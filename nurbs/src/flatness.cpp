@@ -144,7 +144,8 @@ short checkPoles(const VK_SURFACE* sf, double tol, short* accept, short* directi
     }
 
     VK_POINT N[4] = {cross3(sub3(P10, P00), sub3(P01, P00)), cross3(sub3(P10, P00), sub3(P11, P10)),
-                     cross3(sub3(P11, P01), sub3(P01, P00)), cross3(sub3(P11, P01), sub3(P11, P10))};
+                     cross3(sub3(P11, P01), sub3(P01, P00)),
+                     cross3(sub3(P11, P01), sub3(P11, P10))};
     VK_POINT n;
     if (!meanNormal(N, &n)) {
         double u0, u1, v0, v1;

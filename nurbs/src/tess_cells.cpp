@@ -21,7 +21,9 @@ namespace {
 // coefficients of the infinitesimal shift (first and second order).
 struct Key {
     double pos, k1, k2;
-    bool operator<(const Key& o) const { return std::tie(pos, k1, k2) < std::tie(o.pos, o.k1, o.k2); }
+    bool operator<(const Key& o) const {
+        return std::tie(pos, k1, k2) < std::tie(o.pos, o.k1, o.k2);
+    }
 };
 
 struct Crossing {
@@ -103,8 +105,8 @@ void cleanPolygon(const Mesh& mesh, std::vector<int>& poly) {
             const int a = poly[(k + n - 1) % n], b = poly[k], c = poly[(k + 1) % n];
             const double ax = mesh.U[a], ay = mesh.V[a], bx = mesh.U[b], by = mesh.V[b];
             const double cx = mesh.U[c], cy = mesh.V[c];
-            if (a == c ||
-                (orient(ax, ay, bx, by, cx, cy) == 0 && (bx - ax) * (cx - bx) + (by - ay) * (cy - by) <= 0.0)) {
+            if (a == c || (orient(ax, ay, bx, by, cx, cy) == 0 &&
+                           (bx - ax) * (cx - bx) + (by - ay) * (cy - by) <= 0.0)) {
                 poly.erase(poly.begin() + k);
                 changed = true;
                 break;
@@ -125,7 +127,9 @@ public:
     bool run(std::vector<std::vector<int>>& polygons, std::vector<int>& parents);
 
 private:
-    bool inside(double u, double v) const { return u >= r_.u0 && u < r_.u1 && v >= r_.v0 && v < r_.v1; }
+    bool inside(double u, double v) const {
+        return u >= r_.u0 && u < r_.u1 && v >= r_.v0 && v < r_.v1;
+    }
     void findCrossings();
     void buildBoundary();
     bool trace(std::vector<std::vector<int>>& out);
@@ -196,9 +200,10 @@ void CellClipper::findCrossings() {
     for (auto& side : sides_) {
         std::sort(side.begin(), side.end(),
                   [](const Entry& a, const Entry& b) { return a.key.pos < b.key.pos; });
-        side.erase(std::unique(side.begin(), side.end(),
-                               [](const Entry& a, const Entry& b) { return a.key.pos == b.key.pos; }),
-                   side.end());
+        side.erase(
+            std::unique(side.begin(), side.end(),
+                        [](const Entry& a, const Entry& b) { return a.key.pos == b.key.pos; }),
+            side.end());
         exact_.push_back(side);
     }
 
@@ -264,9 +269,11 @@ void CellClipper::findCrossings() {
                 }
                 double pos;
                 if (vertical) {
-                    pos = au == line ? av : (bu == line ? bv : av + (line - au) * (bv - av) / (bu - au));
+                    pos = au == line ? av
+                                     : (bu == line ? bv : av + (line - au) * (bv - av) / (bu - au));
                 } else {
-                    pos = av == line ? au : (bv == line ? bu : au + (line - av) * (bu - au) / (bv - av));
+                    pos = av == line ? au
+                                     : (bv == line ? bu : au + (line - av) * (bu - au) / (bv - av));
                 }
                 // A crossing within eps of a side vertex is taken there, so
                 // that rounding leaves no needle triangles at grid corners.

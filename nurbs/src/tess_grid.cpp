@@ -81,8 +81,8 @@ int Mesh::add(double u, double v) {
     U.push_back(u);
     V.push_back(v);
     const int index = static_cast<int>(U.size()) - 1;
-    byPosition_.emplace(std::make_pair(std::bit_cast<uint64_t>(u + 0.0), std::bit_cast<uint64_t>(v + 0.0)),
-                        index);
+    byPosition_.emplace(
+        std::make_pair(std::bit_cast<uint64_t>(u + 0.0), std::bit_cast<uint64_t>(v + 0.0)), index);
     return index;
 }
 
@@ -140,8 +140,8 @@ int cornerParity(const Loop& loop, double cu, double cv, const Rect& r, double e
 }
 
 bool segmentMeetsRect(double au, double av, double bu, double bv, const Rect& r, double e) {
-    if (std::max(au, bu) < r.u0 - e || std::min(au, bu) > r.u1 + e ||
-        std::max(av, bv) < r.v0 - e || std::min(av, bv) > r.v1 + e) {
+    if (std::max(au, bu) < r.u0 - e || std::min(au, bu) > r.u1 + e || std::max(av, bv) < r.v0 - e ||
+        std::min(av, bv) > r.v1 + e) {
         return false;
     }
     const double cu[4] = {r.u0, r.u1, r.u1, r.u0};
@@ -321,10 +321,8 @@ bool BuildParamGrid(Call& call, VK_SURFACE* surface, double cellTol) {
     if (VK_Util_ReparamSfKnots(surface, {0.0, Au, 0.0, Av}, 3) != 0) {
         return false;
     }
-    std::vector<Corner> pts = {{0.0, 0.0, -2, 1, 1},
-                               {Au, 0.0, -2, 0, 1},
-                               {0.0, Av, -2, 1, 0},
-                               {Au, Av, -2, 0, 0}};
+    std::vector<Corner> pts = {
+        {0.0, 0.0, -2, 1, 1}, {Au, 0.0, -2, 0, 1}, {0.0, Av, -2, 1, 0}, {Au, Av, -2, 0, 0}};
     const double x = std::min(call.size.area / cellTol, 500000.0);
     pts.reserve(std::max<size_t>(6, static_cast<size_t>(x / 4)));
     std::vector<Cell> stack;
@@ -454,8 +452,8 @@ void AddSeamTwins(Call& call, bool closedU, bool closedV) {
             const int lo = grid.vertexAt(0, j), hi = grid.vertexAt(nu, j);
             if ((lo < 0) != (hi < 0)) {
                 const int partner = lo < 0 ? hi : lo;
-                twins.push_back({lo < 0 ? 0 : nu, j, lo < 0 ? 0.0 : call.domainU,
-                                 call.mesh.V[partner]});
+                twins.push_back(
+                    {lo < 0 ? 0 : nu, j, lo < 0 ? 0.0 : call.domainU, call.mesh.V[partner]});
             }
         }
     }
@@ -465,8 +463,8 @@ void AddSeamTwins(Call& call, bool closedU, bool closedV) {
             const int lo = grid.vertexAt(i, 0), hi = grid.vertexAt(i, nv);
             if ((lo < 0) != (hi < 0)) {
                 const int partner = lo < 0 ? hi : lo;
-                twins.push_back({i, lo < 0 ? 0 : nv, call.mesh.U[partner],
-                                 lo < 0 ? 0.0 : call.domainV});
+                twins.push_back(
+                    {i, lo < 0 ? 0 : nv, call.mesh.U[partner], lo < 0 ? 0.0 : call.domainV});
             }
         }
     }

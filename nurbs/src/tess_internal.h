@@ -59,7 +59,8 @@ struct Mesh {
 private:
     struct KeyHash {
         size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
-            return static_cast<size_t>(k.first * 0x9E3779B97F4A7C15ull ^ (k.second + (k.first << 6)));
+            return static_cast<size_t>(k.first * 0x9E3779B97F4A7C15ull ^
+                                       (k.second + (k.first << 6)));
         }
     };
     std::unordered_map<std::pair<uint64_t, uint64_t>, int, KeyHash> byPosition_;

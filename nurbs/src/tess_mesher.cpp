@@ -252,7 +252,10 @@ void cleanOuter(Polyline& loop, const Domain& D, double paramTol) {
     const int n = loop.size();
     for (int bound = 0; bound < 4; ++bound) {
         std::vector<double>& c = bound < 2 ? loop.u : loop.v;
-        const double value = bound == 0 ? D.umin : bound == 1 ? D.umax : bound == 2 ? D.vmin : D.vmax;
+        const double value = bound == 0   ? D.umin
+                             : bound == 1 ? D.umax
+                             : bound == 2 ? D.vmin
+                                          : D.vmax;
         auto beyond = [&](double x) { return (bound % 2 == 0) ? x < value : x > value; };
         for (int k = 1; k <= n - 2; ++k) {
             if (c[k] != value || !beyond(c[k - 1])) {
@@ -294,7 +297,8 @@ Loop toMetric(const Polyline& line, const Domain& D, double su, double sv, const
         loop.v.push_back(V);
     }
     // The loop is held closed: a last point that repeats the first goes.
-    while (loop.size() > 1 && std::hypot(loop.u.back() - loop.u[0], loop.v.back() - loop.v[0]) <= eps) {
+    while (loop.size() > 1 &&
+           std::hypot(loop.u.back() - loop.u[0], loop.v.back() - loop.v[0]) <= eps) {
         loop.u.pop_back();
         loop.v.pop_back();
     }
@@ -532,7 +536,8 @@ short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int la
             std::vector<VK_CURVE*> reversed(lastCurve + 1);
             for (int c = 0; c <= lastCurve; ++c) {
                 reversed[c] = AllocCvStruct(scratch);
-                if (!reversed[c] || VK_NURB_ReverseCv(outer[r][lastCurve - c], reversed[c], scratch) != 0) {
+                if (!reversed[c] ||
+                    VK_NURB_ReverseCv(outer[r][lastCurve - c], reversed[c], scratch) != 0) {
                     return 1;
                 }
             }
@@ -635,10 +640,9 @@ short VK_NURB_TessTrimCore(VK_SURFACE* surface, VK_CURVE*** outer, VK_CURVE**** 
 }
 
 short TessTrimNurbSf(VK_SURFACE* surface, VK_CURVE*** outer, VK_CURVE**** inner, int lastRegion,
-                     int* lastOuterCurve, int* lastInnerLoop, int** lastInnerCurve,
-                     double chordTol, double cellTol, double paramTol, double** u, double** v,
-                     int* lastVertex, int** tri0, int** tri1, int** tri2, int* lastTriangle,
-                     vk_mem* pool) {
+                     int* lastOuterCurve, int* lastInnerLoop, int** lastInnerCurve, double chordTol,
+                     double cellTol, double paramTol, double** u, double** v, int* lastVertex,
+                     int** tri0, int** tri1, int** tri2, int* lastTriangle, vk_mem* pool) {
     curvanta::detail::ScratchPool scratch;
     int** rings;
     int* counts;

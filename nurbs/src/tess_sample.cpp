@@ -22,6 +22,8 @@ namespace {
 
 bool uvAt(const VK_SURFACE* sf, const VK_CURVE* cv, double t, double* u, double* v) {
     VK_POINT p;
+    // Steps computed in floating point may overshoot the last knot slightly.
+    t = std::clamp(t, cv->knots->data[0], cv->knots->data[cv->knots->last]);
     if (VK_NURB_CvPoint(cv, t, 1, &p) != 0) {
         return false;
     }
@@ -78,7 +80,8 @@ bool imageLength(const VK_SURFACE* sf, const VK_CURVE* cv, double* length) {
         }
         for (int s = 1; s <= steps; ++s) {
             VK_POINT next;
-            if (!modelAt(sf, cv, U[i] + (U[i + 1] - U[i]) * s / steps, &next)) {
+            const double t = s == steps ? U[i + 1] : U[i] + (U[i + 1] - U[i]) * s / steps;
+            if (!modelAt(sf, cv, t, &next)) {
                 return false;
             }
             L += distance(prev, next);
@@ -151,7 +154,8 @@ public:
             if (!uvAt(sf_, cv, t1, &su, &sv)) {
                 return false;
             }
-            const bool same = std::fabs(su - u.back()) <= 1e-12 && std::fabs(sv - v.back()) <= 1e-12;
+            const bool same =
+                std::fabs(su - u.back()) <= 1e-12 && std::fabs(sv - v.back()) <= 1e-12;
             if (t1 >= b || !same) {
                 u.push_back(su);
                 v.push_back(sv);
@@ -293,7 +297,8 @@ short VK_NURB_TrimSegDeviation(const VK_SURFACE* surface, const VK_CURVE* curve,
     const VK_POINT B1{B[1].x, B[1].y, B[1].z};
     const VK_POINT B2{B[2].x, B[2].y, B[2].z};
     double d1, d2;
-    if (VK_Util_DistPtSeg(B1, Q[0], Q[3], &d1) != 0 || VK_Util_DistPtSeg(B2, Q[0], Q[3], &d2) != 0) {
+    if (VK_Util_DistPtSeg(B1, Q[0], Q[3], &d1) != 0 ||
+        VK_Util_DistPtSeg(B2, Q[0], Q[3], &d2) != 0) {
         return 1;
     }
     const VK_POINT mid{(Q[0].x + 3.0 * B1.x + 3.0 * B2.x + Q[3].x) / 8.0,

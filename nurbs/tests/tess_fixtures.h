@@ -33,8 +33,8 @@ inline void setKnots(VK_ARRAY1D<double>* rec, std::initializer_list<double> k) {
     }
 }
 
-constexpr std::initializer_list<double> kCircleKnots = {0, 0, 0, 0.25, 0.25, 0.5,
-                                                         0.5, 0.75, 0.75, 1, 1, 1};
+constexpr std::initializer_list<double> kCircleKnots = {0,   0,    0,    0.25, 0.25, 0.5,
+                                                        0.5, 0.75, 0.75, 1,    1,    1};
 
 // The profile (x, z, weight) of a surface of revolution about z, revolved a
 // full turn in u; the profile runs in v with the given degree and knots.
@@ -101,68 +101,69 @@ inline std::vector<TestSurface> testSurfaces() {
     out.push_back({"sphere",
                    [=](vk_mem* pool) {
                        const double w = std::sqrt(0.5);
-                       VK_SURFACE* sf = revolve(
-                           {{0, -Rs, 1}, {Rs, -Rs, w}, {Rs, 0, 1}, {Rs, Rs, w}, {0, Rs, 1}}, 2,
-                           {0, 0, 0, 0.5, 0.5, 1, 1, 1}, pool);
+                       VK_SURFACE* sf =
+                           revolve({{0, -Rs, 1}, {Rs, -Rs, w}, {Rs, 0, 1}, {Rs, Rs, w}, {0, Rs, 1}},
+                                   2, {0, 0, 0, 0.5, 0.5, 1, 1, 1}, pool);
                        moveRange(sf, -1.0, 1.0, 0.0, 4.0);
                        return sf;
                    },
                    [=](const VK_POINT& p) { return std::fabs(std::hypot(p.x, p.y, p.z) - Rs); }});
-    out.push_back({"bicubic",
-                   [](vk_mem* pool) {
-                       const double z[4][4] = {
-                           {0, 1, 0.5, 0}, {1, 3, -2, 1}, {0.5, -1, 2, 0.5}, {0, 0.5, 1, 2}};
-                       VK_SURFACE* sf = AllocNurbSf(3, 3, 3, 3, 7, 7, pool);
-                       for (int i = 0; i < 4; ++i) {
-                           for (int j = 0; j < 4; ++j) {
-                               sf->net->rows[i][j] = cpt(2.0 * i, 1.5 * j, z[i][j]);
-                           }
-                       }
-                       setKnots(sf->knotsU, {0, 0, 0, 0, 1, 1, 1, 1});
-                       setKnots(sf->knotsV, {0, 0, 0, 0, 1, 1, 1, 1});
-                       return sf;
-                   },
-                   // x and y run linearly with u and v: the surface is the
-                   // height field z(x, y); the distance is found by
-                   // Gauss-Newton from the point straight below.
-                   [](const VK_POINT& p) {
-                       static const double z[4][4] = {
-                           {0, 1, 0.5, 0}, {1, 3, -2, 1}, {0.5, -1, 2, 0.5}, {0, 0.5, 1, 2}};
-                       auto B = [](int i, double t) {
-                           const double c[4] = {1, 3, 3, 1};
-                           return c[i] * std::pow(t, i) * std::pow(1 - t, 3 - i);
-                       };
-                       auto dB = [&](int i, double t) {
-                           const double c[4] = {1, 3, 3, 1};
-                           return c[i] * ((i > 0 ? i * std::pow(t, i - 1) * std::pow(1 - t, 3 - i) : 0.0) -
-                                          (i < 3 ? (3 - i) * std::pow(t, i) * std::pow(1 - t, 2 - i) : 0.0));
-                       };
-                       double u = std::clamp(p.x / 6.0, 0.0, 1.0), v = std::clamp(p.y / 4.5, 0.0, 1.0);
-                       double d = 0.0;
-                       for (int it = 0; it < 12; ++it) {
-                           double h = 0, hu = 0, hv = 0;
-                           for (int i = 0; i < 4; ++i) {
-                               for (int j = 0; j < 4; ++j) {
-                                   h += B(i, u) * B(j, v) * z[i][j];
-                                   hu += dB(i, u) * B(j, v) * z[i][j];
-                                   hv += B(i, u) * dB(j, v) * z[i][j];
-                               }
-                           }
-                           const double r[3] = {6 * u - p.x, 4.5 * v - p.y, h - p.z};
-                           d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-                           const double a11 = 36 + hu * hu, a12 = hu * hv, a22 = 20.25 + hv * hv;
-                           const double g1 = 6 * r[0] + hu * r[2], g2 = 4.5 * r[1] + hv * r[2];
-                           const double det = a11 * a22 - a12 * a12;
-                           const double du = (a22 * g1 - a12 * g2) / det;
-                           const double dv = (a11 * g2 - a12 * g1) / det;
-                           u = std::clamp(u - du, 0.0, 1.0);
-                           v = std::clamp(v - dv, 0.0, 1.0);
-                           if (std::fabs(du) + std::fabs(dv) < 1e-14) {
-                               break;
-                           }
-                       }
-                       return d;
-                   }});
+    out.push_back(
+        {"bicubic",
+         [](vk_mem* pool) {
+             const double z[4][4] = {
+                 {0, 1, 0.5, 0}, {1, 3, -2, 1}, {0.5, -1, 2, 0.5}, {0, 0.5, 1, 2}};
+             VK_SURFACE* sf = AllocNurbSf(3, 3, 3, 3, 7, 7, pool);
+             for (int i = 0; i < 4; ++i) {
+                 for (int j = 0; j < 4; ++j) {
+                     sf->net->rows[i][j] = cpt(2.0 * i, 1.5 * j, z[i][j]);
+                 }
+             }
+             setKnots(sf->knotsU, {0, 0, 0, 0, 1, 1, 1, 1});
+             setKnots(sf->knotsV, {0, 0, 0, 0, 1, 1, 1, 1});
+             return sf;
+         },
+         // x and y run linearly with u and v: the surface is the
+         // height field z(x, y); the distance is found by
+         // Gauss-Newton from the point straight below.
+         [](const VK_POINT& p) {
+             static const double z[4][4] = {
+                 {0, 1, 0.5, 0}, {1, 3, -2, 1}, {0.5, -1, 2, 0.5}, {0, 0.5, 1, 2}};
+             auto B = [](int i, double t) {
+                 const double c[4] = {1, 3, 3, 1};
+                 return c[i] * std::pow(t, i) * std::pow(1 - t, 3 - i);
+             };
+             auto dB = [&](int i, double t) {
+                 const double c[4] = {1, 3, 3, 1};
+                 return c[i] * ((i > 0 ? i * std::pow(t, i - 1) * std::pow(1 - t, 3 - i) : 0.0) -
+                                (i < 3 ? (3 - i) * std::pow(t, i) * std::pow(1 - t, 2 - i) : 0.0));
+             };
+             double u = std::clamp(p.x / 6.0, 0.0, 1.0), v = std::clamp(p.y / 4.5, 0.0, 1.0);
+             double d = 0.0;
+             for (int it = 0; it < 12; ++it) {
+                 double h = 0, hu = 0, hv = 0;
+                 for (int i = 0; i < 4; ++i) {
+                     for (int j = 0; j < 4; ++j) {
+                         h += B(i, u) * B(j, v) * z[i][j];
+                         hu += dB(i, u) * B(j, v) * z[i][j];
+                         hv += B(i, u) * dB(j, v) * z[i][j];
+                     }
+                 }
+                 const double r[3] = {6 * u - p.x, 4.5 * v - p.y, h - p.z};
+                 d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+                 const double a11 = 36 + hu * hu, a12 = hu * hv, a22 = 20.25 + hv * hv;
+                 const double g1 = 6 * r[0] + hu * r[2], g2 = 4.5 * r[1] + hv * r[2];
+                 const double det = a11 * a22 - a12 * a12;
+                 const double du = (a22 * g1 - a12 * g2) / det;
+                 const double dv = (a11 * g2 - a12 * g1) / det;
+                 u = std::clamp(u - du, 0.0, 1.0);
+                 v = std::clamp(v - dv, 0.0, 1.0);
+                 if (std::fabs(du) + std::fabs(dv) < 1e-14) {
+                     break;
+                 }
+             }
+             return d;
+         }});
     return out;
 }
 
@@ -191,7 +192,9 @@ inline std::vector<TestFace> testFaces() {
         {"untrimmed", {square}},
         {"hole", {square, regular(0.45, 0.5, 0.2, 8, true)}},
         {"holes",
-         {square, regular(0.25, 0.3, 0.12, 5, true), regular(0.7, 0.3, 0.1, 7, true),
+         {square,
+          regular(0.25, 0.3, 0.12, 5, true),
+          regular(0.7, 0.3, 0.1, 7, true),
           {{0.4, 0.65}, {0.45, 0.9}, {0.75, 0.85}, {0.6, 0.6}}}},
         {"touching",
          {{{0.1, 0.1}, {0.5, 0.1}, {0.9, 0.1}, {0.9, 0.9}, {0.1, 0.9}},

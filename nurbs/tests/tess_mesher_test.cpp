@@ -62,9 +62,13 @@ TEST_P(FaceTable, CoversTheFaceWithinTheChordTolerance) {
         covered += a;
         const double cu = (m.u[t[0]] + m.u[t[1]] + m.u[t[2]]) / 3.0;
         const double cv = (m.v[t[0]] + m.v[t[1]] + m.v[t[2]]) / 3.0;
-        EXPECT_TRUE(insidePolygon(loops[0], cu, cv)) << "outside the outer loop at " << cu << " " << cv;
+        EXPECT_TRUE(insidePolygon(loops[0], cu, cv))
+            << "outside the outer loop at " << cu << " " << cv;
         for (size_t h = 1; h < loops.size(); ++h) {
-            EXPECT_FALSE(insidePolygon(loops[h], cu, cv)) << "inside hole " << h << " area " << a << " at " << cu << " " << cv << " tri " << m.u[t[0]] << "," << m.v[t[0]] << " " << m.u[t[1]] << "," << m.v[t[1]] << " " << m.u[t[2]] << "," << m.v[t[2]];
+            EXPECT_FALSE(insidePolygon(loops[h], cu, cv))
+                << "inside hole " << h << " area " << a << " at " << cu << " " << cv << " tri "
+                << m.u[t[0]] << "," << m.v[t[0]] << " " << m.u[t[1]] << "," << m.v[t[1]] << " "
+                << m.u[t[2]] << "," << m.v[t[2]];
         }
         VK_POINT P[3];
         for (int k = 0; k < 3; ++k) {

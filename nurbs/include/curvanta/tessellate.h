@@ -82,8 +82,8 @@ CURVANTA_EXPORT short VK_NURB_CollectTriangles(int* const* rings, const int* rin
 CURVANTA_EXPORT short VK_NURB_SimpleMeshCore(VK_SURFACE* plane, VK_POINT* outer, int outerCount,
                                              VK_POINT** holes, int holeCount, int* holeCounts,
                                              double chordTol, double cellTol, double paramTol,
-                                             double** u, double** v, int* lastVertex,
-                                             int*** rings, int** ringCounts, vk_mem* pool);
+                                             double** u, double** v, int* lastVertex, int*** rings,
+                                             int** ringCounts, vk_mem* pool);
 
 // Triangulates a polygon with holes in the x-y plane (z is ignored): the
 // outer boundary counter-clockwise, the holes clockwise; a boundary need not
