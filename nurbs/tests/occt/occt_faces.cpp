@@ -30,7 +30,9 @@
 
 #include <cmath>
 
+#include "curvanta/evaluation.h"
 #include "curvanta/memory.h"
+#include "curvanta/tessellate.h"
 
 namespace curvanta_occt {
 
@@ -233,6 +235,60 @@ long Model::occtMesh(double deflection, double* area, std::vector<double>* faceA
         }
     }
     return triangles;
+}
+
+namespace {
+
+double triangleArea(const VK_POINT P[3]) {
+    const double ux = P[1].x - P[0].x, uy = P[1].y - P[0].y, uz = P[1].z - P[0].z;
+    const double vx = P[2].x - P[0].x, vy = P[2].y - P[0].y, vz = P[2].z - P[0].z;
+    return 0.5 * std::sqrt((uy * vz - uz * vy) * (uy * vz - uz * vy) +
+                           (uz * vx - ux * vz) * (uz * vx - ux * vz) +
+                           (ux * vy - uy * vx) * (ux * vy - uy * vx));
+}
+
+} // namespace
+
+MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
+    MeshTotals t;
+    for (size_t f = 0; f < model.faces.size(); ++f) {
+        vk_mem pool;
+        AssignNULLMem(&pool);
+        const Face& face = model.faces[f];
+        VK_SURFACE* sf = model.copySurface(f, &pool);
+        std::vector<VK_CURVE**> inner;
+        std::vector<int> innerLast;
+        for (size_t l = 1; l < face.loops.size(); ++l) {
+            inner.push_back(const_cast<VK_CURVE**>(face.loops[l].data()));
+            innerLast.push_back(static_cast<int>(face.loops[l].size()) - 1);
+        }
+        VK_CURVE** outer = const_cast<VK_CURVE**>(face.loops[0].data());
+        VK_CURVE*** innerPtr = inner.data();
+        int* innerLastPtr = innerLast.data();
+        int outerLast = static_cast<int>(face.loops[0].size()) - 1;
+        int holes = static_cast<int>(inner.size()) - 1;
+        double *u, *v;
+        int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
+        const short status =
+            TessTrimNurbSf(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast, &holes,
+                           holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol, 1e-6, &u, &v,
+                           &lastVertex, &t0, &t1, &t2, &lastTriangle, &pool);
+        if (status != 0) {
+            ++t.failed;
+        } else {
+            t.triangles += lastTriangle + 1;
+            for (int k = 0; area && k <= lastTriangle; ++k) {
+                VK_POINT P[3];
+                const int id[3] = {t0[k], t1[k], t2[k]};
+                for (int c = 0; c < 3; ++c) {
+                    VK_NURB_CalcPtNurbSf(sf, u[id[c]], v[id[c]], 1, 1, &P[c]);
+                }
+                t.area += triangleArea(P);
+            }
+        }
+        EmptyMemory(&pool);
+    }
+    return t;
 }
 
 } // namespace curvanta_occt

@@ -44,4 +44,15 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+struct MeshTotals {
+    int failed = 0;
+    long triangles = 0;
+    double area = 0.0;
+};
+
+// Meshes every face of the model with TessTrimNurbSf at the chord tolerance,
+// its cells flat within cellTol, each on a copy of its surface; the area of
+// the triangles is summed when asked.
+MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
+
 } // namespace curvanta_occt
