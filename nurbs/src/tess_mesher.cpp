@@ -417,8 +417,12 @@ bool meshLoops(Call& call, VK_SURFACE* sf, std::vector<std::vector<Polyline>>& l
                 }
                 continue;
             }
-            // The face lies to the left of every loop.
+            // The face lies to the left of every loop; an outer loop without
+            // area bounds no face.
             const double area = signedArea(loop.u, loop.v);
+            if (l == 0 && area == 0.0) {
+                return false;
+            }
             if ((l == 0) != (area > 0.0)) {
                 std::reverse(loop.u.begin(), loop.u.end());
                 std::reverse(loop.v.begin(), loop.v.end());

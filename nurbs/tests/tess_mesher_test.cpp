@@ -2,9 +2,11 @@
 // covers its face exactly, counter-clockwise, within the chord tolerance.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
+#include <map>
 
 #include "curvanta/evaluation.h"
+#include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "tess_fixtures.h"
 
@@ -86,6 +88,62 @@ TEST_P(FaceTable, CoversTheFaceWithinTheChordTolerance) {
     }
     EXPECT_NEAR(covered, expected, 1e-6 * expected);
     EXPECT_LE(worst, tol);
+
+    // No edge is shared by more than two triangles, and an edge of one
+    // triangle only lies on the face's boundary: no cracks, no T-junctions.
+    std::map<std::pair<int, int>, int> edges;
+    for (const auto& t : m.tris) {
+        for (int k = 0; k < 3; ++k) {
+            const int a = t[k], b = t[(k + 1) % 3];
+            ++edges[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    const double scale = std::max(Au, Av);
+    auto onBoundary = [&](double u, double v) {
+        if (std::fabs(u) < 1e-9 * scale || std::fabs(u - Au) < 1e-9 * scale ||
+            std::fabs(v) < 1e-9 * scale || std::fabs(v - Av) < 1e-9 * scale) {
+            return true;
+        }
+        for (const Polygon& p : loops) {
+            for (size_t k = 0; k < p.size(); ++k) {
+                const auto& a = p[k];
+                const auto& b = p[(k + 1) % p.size()];
+                const double du = b[0] - a[0], dv = b[1] - a[1];
+                const double t =
+                    std::clamp(((u - a[0]) * du + (v - a[1]) * dv) / (du * du + dv * dv), 0.0, 1.0);
+                if (std::hypot(a[0] + t * du - u, a[1] + t * dv - v) < 1e-6 * scale) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    std::vector<double> seamLow, seamHigh;
+    for (const auto& [e, count] : edges) {
+        EXPECT_LE(count, 2);
+        if (count == 1) {
+            const double mu = 0.5 * (m.u[e.first] + m.u[e.second]);
+            const double mv = 0.5 * (m.v[e.first] + m.v[e.second]);
+            EXPECT_TRUE(onBoundary(m.u[e.first], m.v[e.first]) && onBoundary(mu, mv) &&
+                        onBoundary(m.u[e.second], m.v[e.second]))
+                << "open edge inside the face at " << mu << " " << mv;
+            for (const int v : {e.first, e.second}) {
+                if (m.u[v] == 0.0) {
+                    seamLow.push_back(m.v[v]);
+                } else if (m.u[v] == Au) {
+                    seamHigh.push_back(m.v[v]);
+                }
+            }
+        }
+    }
+    // A face that wraps around a closed surface meets itself on the seam.
+    if (face.name == "untrimmed" && VK_Util_IsSfClosed(sf, 1)) {
+        std::sort(seamLow.begin(), seamLow.end());
+        std::sort(seamHigh.begin(), seamHigh.end());
+        seamLow.erase(std::unique(seamLow.begin(), seamLow.end()), seamLow.end());
+        seamHigh.erase(std::unique(seamHigh.begin(), seamHigh.end()), seamHigh.end());
+        EXPECT_EQ(seamLow, seamHigh);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceTable, ::testing::ValuesIn(allCases()),
