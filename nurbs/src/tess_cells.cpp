@@ -9,7 +9,9 @@
 // as vertices, so that faces touching a cell side stay closed.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
+#include <unordered_map>
 
 #include "tess_internal.h"
 
@@ -80,42 +82,134 @@ int pointInLoop(const Loop& loop, double px, double py) {
     return inside ? 1 : 0;
 }
 
-// Drops repeated vertices and zero-width spikes (a vertex where the
-// boundary turns straight back on itself).
-void cleanPolygon(const Mesh& mesh, std::vector<int>& poly) {
-    bool changed = true;
-    while (changed && poly.size() >= 3) {
-        changed = false;
-        std::vector<int> out;
-        out.reserve(poly.size());
-        for (const int v : poly) {
-            if (out.empty() || out.back() != v) {
-                out.push_back(v);
+// The boundary of the face in a cell as cycles without parts of no width.
+// Every edge along a grid line is cut at the cycles' vertices on it, edges
+// walked both ways (a bridge, a spike, a hole sharing an edge with the
+// boundary) cancel, and the remaining edges are chained again, keeping the
+// face on the left where several edges leave one vertex.
+std::vector<std::vector<int>> normalizeCycles(const Mesh& mesh,
+                                              const std::vector<std::vector<int>>& cycles) {
+    auto key = [](int a, int b) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    };
+    std::unordered_map<double, std::vector<int>> onU, onV;
+    for (const auto& c : cycles) {
+        for (const int v : c) {
+            onU[mesh.U[v]].push_back(v);
+            onV[mesh.V[v]].push_back(v);
+        }
+    }
+    for (auto* m : {&onU, &onV}) {
+        for (auto& [x, list] : *m) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
+    }
+    std::unordered_map<uint64_t, int> count;
+    std::vector<std::pair<int, int>> edges;
+    auto addEdge = [&](int a, int b) {
+        if (a == b) {
+            return;
+        }
+        const auto back = count.find(key(b, a));
+        if (back != count.end() && back->second > 0) {
+            --back->second;
+            return;
+        }
+        if (count[key(a, b)]++ == 0) {
+            edges.push_back({a, b});
+        }
+    };
+    std::vector<int> between;
+    for (const auto& c : cycles) {
+        const size_t n = c.size();
+        for (size_t k = 0; k < n; ++k) {
+            const int a = c[k], b = c[(k + 1) % n];
+            between.clear();
+            const bool vertical = mesh.U[a] == mesh.U[b];
+            if (vertical || mesh.V[a] == mesh.V[b]) {
+                const auto& line = vertical ? onU[mesh.U[a]] : onV[mesh.V[a]];
+                const std::vector<double>& along = vertical ? mesh.V : mesh.U;
+                const double lo = std::min(along[a], along[b]), hi = std::max(along[a], along[b]);
+                for (const int v : line) {
+                    if (along[v] > lo && along[v] < hi) {
+                        between.push_back(v);
+                    }
+                }
+                const bool up = along[b] > along[a];
+                std::sort(between.begin(), between.end(), [&](int p, int q) {
+                    return up ? along[p] < along[q] : along[p] > along[q];
+                });
             }
+            int from = a;
+            for (const int v : between) {
+                addEdge(from, v);
+                from = v;
+            }
+            addEdge(from, b);
         }
-        while (out.size() > 1 && out.front() == out.back()) {
-            out.pop_back();
+    }
+    // Chain the edges that remain.
+    std::unordered_map<int, std::vector<int>> leaving;
+    std::vector<int> live;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        int& c = count[key(edges[e].first, edges[e].second)];
+        for (; c > 0; --c) {
+            live.push_back(static_cast<int>(e));
+            leaving[edges[e].first].push_back(static_cast<int>(live.size()) - 1);
         }
-        poly.swap(out);
-        const int n = static_cast<int>(poly.size());
-        if (n < 3) {
-            break;
+    }
+    std::vector<char> used(live.size(), 0);
+    std::vector<std::vector<int>> out;
+    for (size_t start = 0; start < live.size(); ++start) {
+        if (used[start]) {
+            continue;
         }
-        for (int k = 0; k < n; ++k) {
-            const int a = poly[(k + n - 1) % n], b = poly[k], c = poly[(k + 1) % n];
-            const double ax = mesh.U[a], ay = mesh.V[a], bx = mesh.U[b], by = mesh.V[b];
-            const double cx = mesh.U[c], cy = mesh.V[c];
-            if (a == c || (orient(ax, ay, bx, by, cx, cy) == 0 &&
-                           (bx - ax) * (cx - bx) + (by - ay) * (cy - by) <= 0.0)) {
-                poly.erase(poly.begin() + k);
-                changed = true;
+        std::vector<int> cycle;
+        int e = static_cast<int>(start);
+        const int first = edges[live[e]].first;
+        while (e >= 0 && !used[e]) {
+            used[e] = 1;
+            const auto [a, b] = edges[live[e]];
+            cycle.push_back(a);
+            if (b == first) {
                 break;
             }
+            // The next edge: the first one clockwise from the way back.
+            const double back = std::atan2(mesh.V[a] - mesh.V[b], mesh.U[a] - mesh.U[b]);
+            int next = -1;
+            double best = 10.0;
+            for (const int f : leaving[b]) {
+                if (used[f]) {
+                    continue;
+                }
+                const int c = edges[live[f]].second;
+                double turn = back - std::atan2(mesh.V[c] - mesh.V[b], mesh.U[c] - mesh.U[b]);
+                while (turn <= 0.0) {
+                    turn += 2.0 * M_PI;
+                }
+                if (turn < best) {
+                    best = turn;
+                    next = f;
+                }
+            }
+            e = next;
+        }
+        if (cycle.size() >= 3) {
+            out.push_back(std::move(cycle));
         }
     }
-    if (poly.size() < 3) {
-        poly.clear();
+    return out;
+}
+
+double polygonArea(const Mesh& mesh, const std::vector<int>& poly) {
+    double a = 0.0;
+    const size_t n = poly.size();
+    for (size_t k = 0; k < n; ++k) {
+        const int p = poly[k], q = poly[(k + 1) % n];
+        a += mesh.U[p] * mesh.V[q] - mesh.U[q] * mesh.V[p];
     }
+    return 0.5 * a;
 }
 
 class CellClipper {
@@ -275,22 +369,23 @@ void CellClipper::findCrossings() {
                     pos = av == line ? au
                                      : (bv == line ? bu : au + (line - av) * (bu - au) / (bv - av));
                 }
-                // A crossing within eps of a side vertex is taken there, so
-                // that rounding leaves no needle triangles at grid corners.
                 if (below >= 0) {
                     pos = std::max(pos, ex[below].key.pos);
-                    if (pos - ex[below].key.pos <= call_.eps) {
-                        pos = ex[below].key.pos;
-                    }
                 }
                 if (below + 1 < static_cast<int>(ex.size())) {
                     pos = std::min(pos, ex[below + 1].key.pos);
-                    if (ex[below + 1].key.pos - pos <= call_.eps) {
-                        pos = ex[below + 1].key.pos;
-                    }
                 }
                 const Key key = vertical ? Key{pos, -(bv - av) / (bu - au), 1.0}
                                          : Key{pos, 1.0, -(bu - au) / (bv - av)};
+                // A crossing within eps of a side vertex takes that vertex, so
+                // that rounding leaves no needle triangles at grid corners; it
+                // keeps its place along the side.
+                if (below >= 0 && pos - ex[below].key.pos <= call_.eps) {
+                    pos = ex[below].key.pos;
+                } else if (below + 1 < static_cast<int>(ex.size()) &&
+                           ex[below + 1].key.pos - pos <= call_.eps) {
+                    pos = ex[below + 1].key.pos;
+                }
                 // Side 1 and side 3 enter when the segment ends on their high
                 // side; side 2 and side 4 when it starts on theirs.
                 const bool enter = (s == 0 || s == 1) ? hb : ha;
@@ -465,25 +560,23 @@ bool CellClipper::run(std::vector<std::vector<int>>& polygons, std::vector<int>&
             outer.push_back(boundaryPolygon());
         }
     }
-    std::vector<std::vector<int>> holes;
     for (const int l : insideLoops) {
-        (l == 0 ? outer : holes).push_back(loopPolygon(region_.loops[l]));
+        outer.push_back(loopPolygon(region_.loops[l]));
     }
-    for (auto& poly : outer) {
-        cleanPolygon(mesh_, poly);
-    }
-    for (auto& poly : outer) {
-        if (!poly.empty()) {
-            polygons.push_back(std::move(poly));
+    // Cycles turning counter-clockwise bound the face, the others are holes.
+    std::vector<std::vector<int>> holes;
+    const double tiny = call_.eps * call_.eps;
+    for (auto& cycle : normalizeCycles(mesh_, outer)) {
+        const double area = polygonArea(mesh_, cycle);
+        if (area > tiny) {
+            polygons.push_back(std::move(cycle));
             parents.push_back(-1);
+        } else if (area < -tiny) {
+            holes.push_back(std::move(cycle));
         }
     }
     const size_t outerCount = polygons.size();
     for (auto& hole : holes) {
-        cleanPolygon(mesh_, hole);
-        if (hole.empty()) {
-            continue;
-        }
         // The hole belongs to the last outer polygon that holds it; a hole
         // that no polygon holds lies outside the face and is left out.
         int parent = -1;

@@ -100,6 +100,11 @@ struct LoopMaker {
         if (VK_NURB_SampleTrimCv(size, sf, cv, chordTol, &u, &v, &last, pool) != 0 || last < 0) {
             return false;
         }
+        // The first sample repeats the loop's last point, unless the loop
+        // has just turned a corner outside the domain: it steps back then.
+        if (std::hypot(u[0] - out.u.back(), v[0] - out.v.back()) > paramTol) {
+            out.add(u[0], v[0]);
+        }
         for (int k = 1; k <= last; ++k) {
             out.add(u[k], v[k]);
         }
@@ -136,7 +141,7 @@ struct LoopMaker {
         const double d = 30.0 * paramTol;
         VK_POINT start = toPoint(curves[0]->cpts->data[0]);
         loop.add(start.x, start.y);
-        bool firstPiece = true;
+        bool firstPiece = true, movedStart = false;
         for (int c = 0; c <= last; ++c) {
             VK_CURVE** pieces;
             int lastPiece;
@@ -175,6 +180,7 @@ struct LoopMaker {
                     double nu, nv, tu, tv;
                     edgeDirs(b.edge, &nu, &nv, &tu, &tv);
                     if (firstPiece && b.startCorner) {
+                        movedStart = true;
                         loop.u[0] = b.S.x + d * nu - d * tu;
                         loop.v[0] = b.S.y + d * nv - d * tv;
                     }
@@ -206,7 +212,8 @@ struct LoopMaker {
         }
         const double g = std::hypot(loop.u.back() - loop.u[0], loop.v.back() - loop.v[0]);
         if (g > paramTol) {
-            if (g > 0.02 * (D.umax - D.umin)) {
+            // A start moved off a corner is met again from the corner itself.
+            if (g > 0.02 * (D.umax - D.umin) || movedStart) {
                 loop.add(loop.u[0], loop.v[0]);
             } else {
                 loop.u.back() = loop.u[0];
