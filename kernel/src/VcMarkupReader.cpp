@@ -10,6 +10,7 @@
 #include "corvane/VcEntity.h"
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VgMessage.h"
+#include "VgCLocale.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ short VcMarkupReader::Load(VcMarkupFile* file, VcGL* gl, RecordFunc record) {
     char word[256] = {};
     double number = 0.0;
     int version = 0;
-    int fields = std::sscanf(line, "%255s %lf %d", word, &number, &version);
+    int fields = 0;
+    {
+        VgCLocaleScope numbers;
+        fields = std::sscanf(line, "%255s %lf %d", word, &number, &version);
+    }
     if (fields >= 2 && number >= 2.0) {
         version = kOldStyleVersion;
     } else if (fields < 3) {

@@ -281,6 +281,34 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     EXPECT_EQ(g.animation, 0);
 }
 
+// The program runs under the user's locale: a comma for the decimal mark
+// changes neither what is written nor what is read.
+TEST_F(Settings, NumbersTheSameUnderACommaLocale) {
+    kt::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    LoadInitFile(nullptr);
+    VS_GVARIABLE& g = vgGVariable;
+    g.zoomRatio[0] = 1.5;
+    g.penWidth[2] = 0.35;
+    g.tolerance = 0.000012345;
+    g.acisScale = 25.4;
+    g.apertureList.AddTail(new VS_GBR_APER{10, 0.01, 0.254});
+    ASSERT_EQ(WriteInitFile(), 0);
+    const std::string text = kt::ReadFile(UserFile());
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    EXPECT_NE(text.find("[ACIS_SCALE]\n25.4"), std::string::npos);
+
+    g.zoomRatio[0] = g.penWidth[2] = g.tolerance = g.acisScale = 0;
+    LoadInitFile(nullptr);
+    EXPECT_DOUBLE_EQ(g.zoomRatio[0], 1.5);
+    EXPECT_DOUBLE_EQ(g.penWidth[2], 0.35);
+    EXPECT_DOUBLE_EQ(g.tolerance, 0.000012345);
+    EXPECT_DOUBLE_EQ(g.acisScale, 25.4);
+    auto* a = VgListLookUpGbrAper(&g.apertureList, 10);
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->mm, 0.254);
+}
+
 TEST_F(Settings, ApplicationDirectoryFileServesUntilTheUserHasOne) {
     // A program folder of its own: a module copied there makes it the
     // application directory.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,16 +242,24 @@ TEST_P(MarkupVersion, HeaderDecidesWhatIsRead) {
     kt::WriteFile(MarkupPath(), std::string("Dravelin Markup File\n") + c.header +
                                     "MODEL_BEGIN\nCURRENT_LAYER\nOld\nLAYER_BEGIN\nOld\nu\n"
                                     "1999.1.1\n255\n1\n0\nLAYER_END\nMODEL_END\nEND OF FILE\n");
-    VcMarkupFile back;
-    back.document = &doc_;
-    EXPECT_EQ(back.LoadMarkupFile(nullptr), c.result);
-    EXPECT_EQ(Shown().size(), c.reported ? 1u : 0u);
-    if (c.result == 0) {
-        EXPECT_EQ(back.version, c.version);
-        ASSERT_EQ(back.layers.GetSize(), 1);
-        EXPECT_STREQ(back.curLayer->name, "Old");
-    } else {
-        EXPECT_TRUE(back.layers.IsEmpty());
+    // The same under a locale whose decimal mark is a comma.
+    for (bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma locale" : "C locale");
+        std::optional<kt::CommaLocale> locale;
+        if (comma)
+            locale.emplace();
+        kt::MessageLog::Entries().clear();
+        VcMarkupFile back;
+        back.document = &doc_;
+        EXPECT_EQ(back.LoadMarkupFile(nullptr), c.result);
+        EXPECT_EQ(Shown().size(), c.reported ? 1u : 0u);
+        if (c.result == 0) {
+            EXPECT_EQ(back.version, c.version);
+            ASSERT_EQ(back.layers.GetSize(), 1);
+            EXPECT_STREQ(back.curLayer->name, "Old");
+        } else {
+            EXPECT_TRUE(back.layers.IsEmpty());
+        }
     }
 }
 
@@ -259,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionCase{"Version 0.0 40\n", 0, 40, false},
                       VersionCase{"Version 0.0 39\nHEADER 2\nfirst\nsecond\n", 0, 39, false},
                       VersionCase{"Version 2.1\nHEADER 1\nline\n", 0, 22, false},
+                      VersionCase{"Version 1.5 40\n", 0, 40, false},
                       VersionCase{"Version 0.0 41\n", 1, 0, true},
                       VersionCase{"no version here\n", 1, 0, true},
                       VersionCase{"Version 0.0 39\nHEADER 50\nfirst\n", 1, 0, true}));
