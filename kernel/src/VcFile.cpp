@@ -8,6 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -99,27 +102,58 @@ bool HasMeshSums(short type) {
     }
 }
 
+// The temporary files this process made, by their full path.
+struct OwnTemporaries {
+    std::mutex lock;
+    std::set<std::string> paths;
+};
+
+OwnTemporaries& Own() {
+    static OwnTemporaries own;
+    return own;
+}
+
+// The full path of a regular file inside the temporary folder, or empty.
+std::string InsideTemporaryFolder(const char* path) {
+    if (!path || !*path || !vgGVariable.tempDirectory[0])
+        return {};
+    std::error_code ec;
+    fs::path file = fs::canonical(dvp::NativePath(path), ec);
+    if (ec || !fs::is_regular_file(file, ec))
+        return {};
+    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
+    if (ec)
+        return {};
+    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
+    return t == temp.end() && f != file.end() ? file.string() : std::string();
+}
+
 void RemoveOwnTemporary(const char* path) {
-    if (path && VgIsOwnTemporaryFile(path)) {
-        std::error_code ec;
-        fs::remove(path, ec);
-    }
+    if (!path || !VgIsOwnTemporaryFile(path))
+        return;
+    const std::string file = InsideTemporaryFolder(path);
+    std::error_code ec;
+    fs::remove(file, ec);
+    std::lock_guard guard(Own().lock);
+    Own().paths.erase(file);
 }
 
 } // namespace
 
+void VgAddOwnTemporaryFile(const char* path) {
+    const std::string file = InsideTemporaryFolder(path);
+    if (file.empty())
+        return;
+    std::lock_guard guard(Own().lock);
+    Own().paths.insert(file);
+}
+
 short VgIsOwnTemporaryFile(const char* path) {
-    if (!path || !*path || !vgGVariable.tempDirectory[0])
+    const std::string file = InsideTemporaryFolder(path);
+    if (file.empty())
         return 0;
-    std::error_code ec;
-    fs::path file = fs::canonical(dvp::NativePath(path), ec);
-    if (ec || !fs::is_regular_file(file, ec))
-        return 0;
-    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
-    if (ec)
-        return 0;
-    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
-    return t == temp.end() && f != file.end() ? 1 : 0;
+    std::lock_guard guard(Own().lock);
+    return Own().paths.count(file) ? 1 : 0;
 }
 
 short VgGetDimByFileType(VcFile* file) {

@@ -304,6 +304,7 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
             if (!Call<short, const char*, const char*, int>(module, pluginId, "HWPML2HWP", ignored,
                                                             path, converted.c_str(), 1))
                 return VD_LOAD_NO_PLUGIN;
+            VgAddOwnTemporaryFile(converted.c_str());
             dvp::DvModule hwp = vgGVariable.library.GetInstance(41, 0);
             if (!hwp)
                 return VD_LOAD_NO_PLUGIN;

@@ -284,12 +284,16 @@ TEST_F(Model, ConvertedDocumentsTakeTheirTemporaryFileAlong) {
     EXPECT_TRUE(fs::exists(hml));
 }
 
-// A restricted model marks its documents to remove their source file; the
-// user's own file stays.
+// A restricted model marks its documents to remove their source file: only
+// a copy the program itself made in its temporary folder goes. The user's
+// own file stays, and so does one the program did not make, even there.
 TEST_F(Model, RestrictedModelsKeepTheUsersFiles) {
     std::string user = Fixture("contract.doc", "box 0 0 0 1 1 1\n");
     std::string download = (fs::path(vgGVariable.tempDirectory) / "fetched.doc").string();
     kt::WriteFile(download, "box 0 0 0 1 1 1\n");
+    VgAddOwnTemporaryFile(download.c_str()); // as the download does
+    std::string planted = (fs::path(vgGVariable.tempDirectory) / "planted.doc").string();
+    kt::WriteFile(planted, "box 0 0 0 1 1 1\n");
     {
         VcModel model;
         model.restricted = 1;
@@ -299,9 +303,11 @@ TEST_F(Model, RestrictedModelsKeepTheUsersFiles) {
         EXPECT_EQ(doc->deletePathFile, 1);
         EXPECT_EQ(doc->pluginBytes[0], 1); // handed to the entry
         EXPECT_EQ(Load(model, download, 62, 43), 0);
+        EXPECT_EQ(Load(model, planted, 62, 43), 0);
     }
     EXPECT_TRUE(fs::exists(user));
     EXPECT_FALSE(fs::exists(download));
+    EXPECT_TRUE(fs::exists(planted));
 }
 
 TEST_F(Model, LoadsFromMemory) {

@@ -209,6 +209,10 @@ public:
 // gives 1, anything else 4).
 CORVANE_EXPORT short VgGetDimByFileType(VcFile* file);
 
-// 1 when path names a regular file inside this program's temporary folder,
-// else 0.
+// Records a file this program wrote into its temporary folder (a converted
+// or downloaded copy): only such files are removed with their documents.
+// A path outside the temporary folder, or not a regular file, is ignored.
+CORVANE_EXPORT void VgAddOwnTemporaryFile(const char* path);
+// 1 when path names a regular file inside this program's temporary folder
+// that was recorded by VgAddOwnTemporaryFile, else 0.
 CORVANE_EXPORT short VgIsOwnTemporaryFile(const char* path);
