@@ -169,7 +169,8 @@ short VcMarkupLayer::SaveMarkupLayer(FILE* stream) {
 short VcMarkupLayer::SaveLayerBlock(FILE* stream, short (*writer)(FILE*, VcMarkupLayer*)) {
     if (!stream)
         return 1;
-    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n", name, user, date,
+    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n", vgm::OneLine(name).c_str(),
+                 vgm::OneLine(user).c_str(), vgm::OneLine(date).c_str(),
                  static_cast<int32_t>(color), visible, colorByLayer);
     if (writer)
         writer(stream, this);
