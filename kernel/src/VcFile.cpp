@@ -419,6 +419,8 @@ short VcFile::OnQwlMemo() {
 short VcFile::OnQwlOpinion() {
     return 1;
 }
+VgShowWindowFuncType VgShowWindowFunc = nullptr;
+
 void* VcFile::GetHWnd() {
     return nullptr;
 }

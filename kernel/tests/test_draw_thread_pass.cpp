@@ -148,29 +148,50 @@ TEST_F(Pass, ZoomLimitsOfTheScreen) {
     }
 }
 
+static std::vector<void*> gShownWindows;
+
 TEST_F(Pass, DocumentsOfTheirOwnWindowsAndMediaDrawNothingOnTheScreen) {
     struct Row {
         short fileType;
         short markupMode;
         short outputKind;
         bool drawn;
+        bool windowShown;
     };
     const Row rows[] = {
-        {49, 1, 1, false}, {66, 0, 2, false},                   // media and browser documents
-        {60, 0, 1, false}, {32, 0, 1, false},                   // shown in windows of their own
-        {60, 1, 1, true},  {32, 0, 2, true},  {32, 0, 3, true}, // with markup, or on paper
+        {49, 1, 1, false, false}, {66, 0, 2, false, false}, // media and browser documents
+        {60, 0, 1, false, true},  {32, 0, 1, false, true},  // shown in windows of their own
+        {60, 1, 1, true, false},  {32, 0, 2, true, false},  // with markup, or on paper
+        {32, 0, 3, true, false},
     };
-    AddDoc(1);
+    int window = 0;
+    AddDoc(1)->window = &window;
+    VgShowWindowFunc = [](void* w) { gShownWindows.push_back(w); };
     for (const Row& r : rows) {
         seen.clear();
+        gShownWindows.clear();
         s.model.fileType = r.fileType;
         s.gl.markupMode = r.markupMode;
         s.gl.outputKind = r.outputKind;
         EXPECT_EQ(s.model.Draw(2), 0);
         s.gl.WaitUntilDrawThread();
         EXPECT_EQ(!seen.empty(), r.drawn) << "type " << r.fileType;
+        EXPECT_EQ(gShownWindows, r.windowShown ? std::vector<void*>{&window} : std::vector<void*>{})
+            << "type " << r.fileType;
         EXPECT_TRUE(s.Done());
     }
+    // A document without a window of its own shows nothing, and neither does
+    // a program that installed no function.
+    static_cast<kdt::Doc*>(s.model.files.GetHead())->window = nullptr;
+    s.model.fileType = 60;
+    s.gl.markupMode = 0;
+    s.gl.outputKind = 1;
+    gShownWindows.clear();
+    EXPECT_EQ(s.model.Draw(2), 0);
+    EXPECT_TRUE(gShownWindows.empty());
+    VgShowWindowFunc = nullptr;
+    static_cast<kdt::Doc*>(s.model.files.GetHead())->window = &window;
+    EXPECT_EQ(s.model.Draw(2), 0);
 }
 
 TEST_F(Pass, OnlyTheViewBoxWhenAskedFor) {
