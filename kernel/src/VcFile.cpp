@@ -45,6 +45,15 @@ void DeleteList(VcList* list) {
 
 // Walks the list, polling the draw thread's abort event before each entity;
 // false when the walk was stopped.
+// An entity whose box is not finite holds a coordinate that is not a finite
+// number: it stays out of the document's box and is not drawn, so the view
+// keeps a camera it can use.
+bool HasFiniteBox(VcEntity* e) {
+    VcMinMax box;
+    e->GetMBox(&box);
+    return box.IsFinite();
+}
+
 template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
     unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
     while (pos) {
@@ -205,7 +214,8 @@ short VcFile::SetMBox() {
         VcMinMax box;
         e->SetMBox();
         e->GetMBox(&box);
-        mbox.AddToMinMax(&box);
+        if (box.IsFinite())
+            mbox.AddToMinMax(&box);
     });
     return 0;
 }
@@ -217,7 +227,8 @@ short VcFile::GetMBox(VcMinMax* box) {
             return;
         VcMinMax b;
         e->GetMBox(&b);
-        mbox.AddToMinMax(&b);
+        if (b.IsFinite())
+            mbox.AddToMinMax(&b);
     });
     if (box)
         *box = mbox;
@@ -233,13 +244,15 @@ short VcFile::GetSheetName(int, char*) {
 
 short VcFile::Draw(VcGL* gl) {
     bool whole = WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
-        if (e->visible == 1 && e->IsClipped(gl) && e->transparent == 0) {
+        if (e->visible == 1 && e->transparent == 0 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e);
             e->Draw(gl);
         }
     });
     if (whole)
         WalkUntilAbort(gl, intersectList, [&](VcEntity* e) {
+            if (!HasFiniteBox(e))
+                return;
             SettingPen(gl, e);
             e->Draw(gl);
         });
@@ -248,7 +261,7 @@ short VcFile::Draw(VcGL* gl) {
 
 short VcFile::DrawTransparency(VcGL* gl) {
     WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
-        if (e->visible == 1 && e->IsClipped(gl)) {
+        if (e->visible == 1 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e, opacity);
             vgl::SetAlpha(gl, opacity);
             e->Draw(gl);
@@ -259,7 +272,7 @@ short VcFile::DrawTransparency(VcGL* gl) {
 
 short VcFile::DrawForPicking(VcGL* gl) {
     ForEach(GetDrawList(), [&](VcEntity* e) {
-        if (e->visible != 1 || !e->IsClipped(gl))
+        if (e->visible != 1 || !HasFiniteBox(e) || !e->IsClipped(gl))
             return;
         SettingPen(gl, e);
         vgl::LoadPushName(gl, e->id);
@@ -330,7 +343,8 @@ short VcFile::AddEntity(VcEntity* e) {
         return 1;
     VcMinMax box;
     e->GetMBox(&box);
-    mbox.AddToMinMax(&box);
+    if (box.IsFinite())
+        mbox.AddToMinMax(&box);
     return 0;
 }
 

@@ -10,6 +10,21 @@ bool Near(double a, double b) {
     return std::fabs(a - b) <= 1e-7;
 }
 
+// The least extent a fitted box is given: a box of one point, or one seen
+// edge on, would put the eye on the target or make every pixel zero long.
+// One model unit, or more where coordinates are so large that a unit is
+// below their rounding.
+double LeastExtent(const VcPoint3D& a, const VcPoint3D& b) {
+    const double size = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
+                                  std::fmax(std::fmax(std::fabs(a.z), std::fabs(b.x)),
+                                            std::fmax(std::fabs(b.y), std::fabs(b.z))));
+    return std::fmax(1.0, size * 1e-9);
+}
+
+bool Finite(const VcPoint3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 VcPoint3D Unit(VcPoint3D p) {
     return p.UnitVec();
 }
@@ -157,12 +172,16 @@ short VcWindowControl::ProjectPointToPlane(VcPoint3D p, double a, double b, doub
 // ---- setting the view -------------------------------------------------------
 
 short VcWindowControl::SetVCFromMinMaxBox(VcMinMax* box) {
-    if (!box)
+    // A box with a coordinate that is not finite would make the whole
+    // camera not a number: it is refused, and the camera stays.
+    if (!box || !Finite(box->min) || !Finite(box->max))
         return 1;
     BOXMIN = box->min;
     BOXMAX = box->max;
     BOXCENTER = (BOXMAX + BOXMIN) * 0.5;
     CLIPDIST = (BOXMAX - BOXMIN).GetLength();
+    if (BOXMIN.x <= BOXMAX.x && BOXMIN.y <= BOXMAX.y && BOXMIN.z <= BOXMAX.z)
+        CLIPDIST = std::fmax(CLIPDIST, LeastExtent(BOXMIN, BOXMAX));
     VcPoint3D e = Unit(EYE - ORG);
     ORG = ORG + e * ((BOXCENTER - ORG) * e);
     EYE = ORG + e * (EYEFACTOR * CLIPDIST);
@@ -197,11 +216,18 @@ short VcWindowControl::ZoomFit(short fitWidth) {
         vmax = b > vmax ? b : vmax;
     }
     VcPoint3D shift = u * ((umin + umax) / 2.0) + v * ((vmin + vmax) / 2.0);
+    if (!Finite(shift))
+        return 1;
     ORG = ORG + shift;
     EYE = EYE + shift;
     double w = umax - umin, h = vmax - vmin;
     if (w > 429496729.5 || h > 429496729.5 || w < 0.0 || h < 0.0)
         return 1;
+    // A box of one point, or one seen edge on, is fitted as if it had the
+    // least extent across.
+    const double least = LeastExtent(BOXMIN, BOXMAX);
+    if (fitWidth ? w < least : (w < least && h < least))
+        w = h = least;
     double scale;
     if (!fitWidth)
         scale =

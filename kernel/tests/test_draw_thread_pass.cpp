@@ -4,6 +4,7 @@
 // screen; the compare passes; and the model's picking passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,34 @@ TEST_F(Pass, DocumentsOfTheirOwnWindowsAndMediaDrawNothingOnTheScreen) {
     VgShowWindowFunc = nullptr;
     static_cast<kdt::Doc*>(s.model.files.GetHead())->window = &window;
     EXPECT_EQ(s.model.Draw(2), 0);
+}
+
+// An entity holding a coordinate that is not a finite number is not drawn
+// (nor drawn for picking), and stays out of its document's box.
+TEST_F(Pass, EntitiesWithCoordinatesThatAreNotFiniteAreNotDrawn) {
+    // A 3D entity with a box of its own that notes its drawing.
+    struct Boxed : Vc3DEntity {
+        Boxed(double x, std::vector<double>& drawn) : Vc3DEntity(311), x(x), drawn(drawn) {
+            mbox.AddToMinMax(0, 0, 0);
+            mbox.AddToMinMax(x, 1, 1);
+        }
+        short Draw(VcGL*) override {
+            drawn.push_back(x);
+            return 0;
+        }
+        double x;
+        std::vector<double>& drawn;
+    };
+    kdt::Doc* doc = AddDoc(1);
+    std::vector<double> drawn;
+    for (double x : {double(INFINITY), double(NAN), 3.0})
+        doc->Add(new Boxed(x, drawn));
+    ASSERT_EQ(s.model.Draw(0), 0);
+    EXPECT_EQ(drawn, std::vector<double>{3.0});
+    EXPECT_EQ(seen.size(), 1u);
+    doc->SetMBox();
+    EXPECT_TRUE(doc->mbox.IsFinite());
+    EXPECT_EQ(doc->mbox.max.x, 3.0);
 }
 
 TEST_F(Pass, OnlyTheViewBoxWhenAskedFor) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcGL.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -491,6 +493,45 @@ TEST_F(Model, CompareModelsLeaveTheDocumentsToTheirViews) {
         compare.files.AddTail(&doc);
     }
     EXPECT_EQ(doc.GetFileType(), 1); // still alive: the compare model did not delete it
+}
+
+// One coordinate that is not a finite number must not turn the camera into
+// not-a-number: such entities stay out of the box and the user is told; a
+// box of a single point still gives a camera that shows it.
+TEST_F(Model, CoordinatesThatAreNotFiniteStayOutOfTheView) {
+    struct Case {
+        const char* name;
+        const char* content;
+        size_t messages;
+    } cases[] = {
+        {"infinite", "box 0 0 0 10 10 10\nbox 0 0 0 inf 1 1\nbox nan 0 0 1 1 1\n", 1},
+        {"a single point", "box 5 5 5 5 5 5\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt::MessageLog::Entries().clear();
+        VcModel model;
+        VcGL gl;
+        model.gl = &gl;
+        gl.model = &model;
+        gl.ReSize(200, 100);
+        VcFile* doc = nullptr;
+        ASSERT_EQ(Load(model, Fixture("part.igs", c.content), 1, 11, &doc), 0);
+        ASSERT_EQ(Shown().size(), c.messages);
+        if (c.messages) {
+            EXPECT_NE(Shown()[0].find("2 entities"), std::string::npos) << Shown()[0];
+        }
+        EXPECT_TRUE(doc->mbox.IsFinite());
+        EXPECT_TRUE(model.mbox.IsFinite());
+        const VcWindowControl& v = gl.view;
+        for (double x : {v.SCALE, v.CLIPDIST, v.EYE.x, v.EYE.y, v.EYE.z, v.ORG.x, v.ORG.y, v.ORG.z})
+            EXPECT_TRUE(std::isfinite(x));
+        EXPECT_GT((v.EYE - v.ORG).GetLength(), 0.0);
+        EXPECT_GT(v.SCALE, 0.0);
+        gl.model = nullptr;
+        model.gl = nullptr;
+        model.RemoveAllFile();
+    }
 }
 
 } // namespace
