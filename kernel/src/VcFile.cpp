@@ -21,6 +21,7 @@
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
+#include "VgDeviceInt.h"
 #include "VgDvmOut.h"
 
 namespace {
@@ -314,7 +315,7 @@ short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
         doc.SetColorHPGL(&color, &w);
     int width = 1;
     if (doc.fileType != 1) {
-        width = static_cast<int>(vgl::ModelToDeviceLength(gl, w));
+        width = VgClampToInt(vgl::ModelToDeviceLength(gl, w), kVgPenWidthLimit);
         if (width == 0)
             width = 1;
     }

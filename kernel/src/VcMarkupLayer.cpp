@@ -13,6 +13,7 @@
 #include "VcGLBridge.h"
 #include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
+#include "VgDeviceInt.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
     if (colorByLayer == 1)
         vgl::SettingPen(gl, 0, 0, color);
     else
-        vgl::SettingPen(gl, entity->attrib.lineType, static_cast<int>(entity->attrib.width),
-                        entity->attrib.color);
+        vgl::SettingPen(gl, entity->attrib.lineType,
+                        VgClampToInt(entity->attrib.width, kVgPenWidthLimit), entity->attrib.color);
 }
 
 short VcMarkupLayer::Draw(VcGL* gl) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "VgDeviceInt.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -84,9 +86,9 @@ VcPoint2D VcWindowControl::GC2DC(VcPoint3D& p) {
 short VcWindowControl::GC2DC(VcPoint3D& p, int* x, int* y) {
     VcPoint2D d = GC2DC(p);
     if (x)
-        *x = int(std::trunc(d.x + 0.5));
+        *x = VgClampToInt(std::trunc(d.x + 0.5));
     if (y)
-        *y = int(std::trunc(d.y + 0.5));
+        *y = VgClampToInt(std::trunc(d.y + 0.5));
     return 0;
 }
 
@@ -152,7 +154,7 @@ short VcWindowControl::DL2VDL(int pixels, double* length) {
 
 short VcWindowControl::VDL2DL(double length, int* pixels) {
     if (pixels)
-        *pixels = int(std::trunc(length / (SCALE / INITSCALE)));
+        *pixels = VgClampToInt(length / (SCALE / INITSCALE));
     return 0;
 }
 
@@ -400,7 +402,7 @@ short VcWindowControl::SetForImageSave(VcPoint3D p, int x, int y, double factor,
 short VcWindowControl::SetForDevice(VcPoint3D p, int x, int y, double factor, int width, int height,
                                     bool fit) {
     VcPoint2D d = GC2DC(p);
-    Translate(WIDTH / 2 - int(d.x), HEIGHT / 2 - int(d.y));
+    Translate(WIDTH / 2 - VgClampToInt(d.x), HEIGHT / 2 - VgClampToInt(d.y));
     WIDTH = width;
     HEIGHT = height;
     double scale = SCALE;

@@ -255,6 +255,50 @@ TEST(ViewParams, FitWidthPutsThePageTopAtTheWindowTop) {
     EXPECT_NEAR(v.GC2DC(top).y, 0.0, 10.0);
 }
 
+// Model points and lengths far outside any window, or not numbers at all,
+// become device integers held within the device range instead of
+// overflowing the conversion.
+TEST(ViewParams, DeviceIntegersAreClampedToTheDeviceRange) {
+    VcWindowControl v = Window(200, 100, Box(0, 0, 0, 10, 10, 0));
+    struct Case {
+        double x, y;
+        int dx, dy; // expected, 0 standing for "not checked"
+    } cases[] = {
+        {1e300, -1e300, 100000000, 100000000},
+        {-1e300, 1e300, -100000000, -100000000},
+        {INFINITY, 5, 100000000, 0},
+        {NAN, NAN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        VcPoint3D p(c.x, c.y, 0);
+        int x = 1, y = 1;
+        v.GC2DC(p, &x, &y);
+        EXPECT_GE(x, -100000000);
+        EXPECT_LE(x, 100000000);
+        EXPECT_GE(y, -100000000);
+        EXPECT_LE(y, 100000000);
+        if (c.dx) {
+            EXPECT_EQ(x, c.dx) << c.x;
+        }
+        if (c.dy) {
+            EXPECT_EQ(y, c.dy) << c.y;
+        }
+    }
+    int pixels = 0;
+    v.VDL2DL(1e300, &pixels);
+    EXPECT_EQ(pixels, 100000000);
+    v.VDL2DL(-1e300, &pixels);
+    EXPECT_EQ(pixels, -100000000);
+    v.VDL2DL(NAN, &pixels);
+    EXPECT_EQ(pixels, 0);
+
+    // A placement far off the page moves the view by the most a device can.
+    VcWindowControl print = v;
+    EXPECT_EQ(print.SetForPrinting(VcPoint3D(1e300, 1e300, 0), 10, 10, 1.0, 800, 600), 0);
+    EXPECT_EQ(print.WIDTH, 800);
+    EXPECT_TRUE(std::isfinite(print.ORG.x) && std::isfinite(print.ORG.y));
+}
+
 TEST(ViewParams, LengthConversionsTruncate) {
     VcWindowControl v;
     v.SCALE = 3.0;
