@@ -18,15 +18,7 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0;
 
-// Draws by hand on an OpenGL scene: a pass with the primitives the body
-// calls, between InitDisplay and EndDisplay.
-template <typename F> void Pass(kd::Scene& s, F body) {
-    s.gl.SetHDC(s.dc.get());
-    s.gl.InitDisplay();
-    s.gl.penColor = s.gl.brushColor = 0xFFFFFFFFu;
-    body();
-    s.gl.EndDisplay();
-}
+using kd::Pass;
 
 } // namespace
 
