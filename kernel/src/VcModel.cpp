@@ -64,10 +64,15 @@ void LeaveOutNonFinite(VcFile* doc) {
         doc->GetMBox(nullptr);
     if (!doc->mbox.IsFinite())
         doc->mbox.InitValue();
-    if (count > 0)
+    const char* name = doc->path.GetString() ? doc->path.GetString() : "the document";
+    if (count == 1)
+        Tell("1 entity of %s has coordinates that are not finite numbers; it is left out of the "
+             "view.",
+             name);
+    else if (count > 1)
         Tell("%d entities of %s have coordinates that are not finite numbers; they are left out "
              "of the view.",
-             count, doc->path.GetString() ? doc->path.GetString() : "the document");
+             count, name);
 }
 
 std::string LibraryName(short pluginId) {
