@@ -81,20 +81,20 @@ VcAvlTree<VcVtx>::Node* VcTriSet::MergeVertex(VcVtx* record) {
     // tolerance of another may lie across a cell border (noise of a reader
     // pushes copies of one corner to both sides of a grid line): look in the
     // neighbouring cells before taking the position as new.
+    // The tree orders cells by x, then y, then z: for each of the nine
+    // neighbouring (x, y) columns the three z cells lie side by side, one
+    // descent and a short walk away.
     const VcPoint3D& p = record->position;
     const VcPoint3D cell(VcVtx::SnapToGrid(p.x), VcVtx::SnapToGrid(p.y), VcVtx::SnapToGrid(p.z));
     VcAvlTree<VcVtx>::Node* best = nullptr;
     double bestDistance = 0.0;
     for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dz = -1; dz <= 1; ++dz) {
-                if (dx == 0 && dy == 0 && dz == 0)
-                    continue;
-                VcPoint3D probePosition(cell.x + dx * 1e-7, cell.y + dy * 1e-7, cell.z + dz * 1e-7);
-                VcVtx probe(probePosition);
-                auto* near = vertexTree.Find(probe);
-                if (!near)
-                    continue;
+        for (int dy = -1; dy <= 1; ++dy) {
+            VcPoint3D low(cell.x + dx * 1e-7, cell.y + dy * 1e-7, cell.z - 1e-7);
+            VcPoint3D high(low.x, low.y, cell.z + 1e-7);
+            VcVtx first(low), last(high);
+            for (auto* near = vertexTree.LowerBound(first);
+                 near && near->record->Compare(last) <= 0; near = vertexTree.Next(near)) {
                 const VcPoint3D& q = near->record->position;
                 if (!WithinTolerance(p.x, q.x) || !WithinTolerance(p.y, q.y) ||
                     !WithinTolerance(p.z, q.z))
@@ -105,6 +105,7 @@ VcAvlTree<VcVtx>::Node* VcTriSet::MergeVertex(VcVtx* record) {
                     bestDistance = distance;
                 }
             }
+        }
     if (best) {
         best->inserted = 0;
         return best;
