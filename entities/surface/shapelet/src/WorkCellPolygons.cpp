@@ -1,5 +1,6 @@
 // Boundary polygons of a cell: the pieces of the face's loops joined along
 // the cell outline, counter-clockwise.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -164,19 +165,48 @@ void WorkTriangulator::makeBoundaries(WorkCellUV* cell) {
         return;
     }
 
-    std::vector<int> next(size_t(count), 0);
-    std::vector<short> code(size_t(count), 0);
-    for (int m = 0; m < count; ++m) {
+    // Each piece continues with the piece whose entry its exit reaches first
+    // along the outline.
+    const size_t pc = size_t(count);
+    std::vector<double> dist(pc * pc);
+    std::vector<short> codes(pc * pc);
+    for (size_t m = 0; m < pc; ++m)
+        for (size_t q = 0; q < pc; ++q)
+            codes[m * pc + q] =
+                walkDistance(pieces[m]->last(), pieces[q]->first(), cell, &dist[m * pc + q]);
+    std::vector<int> next(pc, 0);
+    std::vector<short> code(pc, 0);
+    std::vector<bool> named(pc, false);
+    bool shared = false;
+    for (size_t m = 0; m < pc; ++m) {
         double best = 1e8;
-        for (int q = 0; q < count; ++q) {
-            double d = 0.0;
-            const short c =
-                walkDistance(pieces[size_t(m)]->last(), pieces[size_t(q)]->first(), cell, &d);
-            if (d < best) {
-                best = d;
-                next[size_t(m)] = q;
-                code[size_t(m)] = c;
+        for (size_t q = 0; q < pc; ++q) {
+            if (dist[m * pc + q] < best) {
+                best = dist[m * pc + q];
+                next[m] = int(q);
+                code[m] = codes[m * pc + q];
             }
+        }
+        shared = shared || named[size_t(next[m])];
+        named[size_t(next[m])] = true;
+    }
+    // Where the loops touch, two exits can reach the same entry first; then
+    // the links are made one by one, shortest walk first, each entry taken
+    // once, so they still form cycles.
+    if (shared) {
+        std::vector<size_t> order(pc * pc);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t x, size_t y) { return dist[x] < dist[y]; });
+        std::vector<bool> linked(pc, false), taken(pc, false);
+        for (size_t i : order) {
+            const size_t m = i / pc, q = i % pc;
+            if (linked[m] || taken[q])
+                continue;
+            linked[m] = taken[q] = true;
+            next[m] = int(q);
+            code[m] = codes[i];
         }
     }
 
@@ -191,14 +221,8 @@ void WorkTriangulator::makeBoundaries(WorkCellUV* cell) {
             addCorners(polygon, code[size_t(cur)], cell);
             used[size_t(cur)] = true;
             cur = next[size_t(cur)];
-            if (cur == s)
+            if (cur == s || used[size_t(cur)])
                 break;
-            // Two pieces naming one successor: the links do not form cycles,
-            // and following them would go round for ever.
-            if (used[size_t(cur)]) {
-                ++unmeshed;
-                break;
-            }
         }
         closePolygon(polygon);
         cell->boundaries.add(polygon, false);

@@ -298,6 +298,12 @@ void WorkTriangulator::fillInnerCells() {
         return c->rowBottom >= 0 && c->rowTop >= 0 && c->colLeft >= 0 && c->colRight >= 0 &&
                c->rowTop < rows && c->colRight < cols;
     };
+    std::vector<WorkCellUV*> pieced;
+    for (VcSObjList::Node* n = cells->head; n; n = n->next) {
+        auto* cell = static_cast<WorkCellUV*>(n->element);
+        if (cell->pieces.size() > 0)
+            pieced.push_back(cell);
+    }
     for (VcSObjList::Node* n = cells->head; n; n = n->next) {
         auto* cell = static_cast<WorkCellUV*>(n->element);
         if (!valid(cell))
@@ -306,7 +312,11 @@ void WorkTriangulator::fillInnerCells() {
             entry(cell->rowBottom, cell->colLeft) = NODE_UNKNOWN;
             continue;
         }
-        cell->status = classifyCell(cell);
+        // The corner statuses are a guess where loops meet grid nodes or
+        // follow grid lines; the polygons of the cells around are exact.
+        cell->status = probeCell(cell, pieced);
+        if (cell->status == NODE_UNKNOWN)
+            cell->status = classifyCell(cell);
         entry(cell->rowBottom, cell->colLeft) = cell->status;
         if (cell->status == NODE_INSIDE)
             cell->addOutline();

@@ -293,6 +293,14 @@ int WorkCellUV::clipAcross(int za, int zb, const WorkPointUV& a, const WorkPoint
             out2 = {umax, vmax};
             return 4;
         }
+    } else if (za == 7 && zb == 3) {
+        // Up the right edge is the counter-clockwise way round the cell; up
+        // the left edge is not, and takes nothing.
+        if (eq(a.u, umax) && eq(b.u, umax)) {
+            out1 = {umax, vmin};
+            out2 = {umax, vmax};
+            return 4;
+        }
     } else if (za == 3 && zb == 7) {
         if (eq(a.u, umin) && eq(b.u, umin)) {
             out1 = {umin, vmax};

@@ -1,5 +1,7 @@
 #include "WorkEarClipper.h"
 
+#include <cmath>
+
 int16_t WorkEarClipper::init(double* pu, double* pv, unsigned count) {
     uWork.clear();
     vWork.clear();
@@ -58,6 +60,16 @@ void WorkEarClipper::classifyVertices() {
     }
 }
 
+int WorkEarClipper::side(int a, int b, int p) const {
+    const double s = area2(u[a], v[a], u[b], v[b], u[p], v[p]);
+    // Round-off of the products must not move a point on the line off it.
+    const double scale =
+        std::hypot(u[b] - u[a], v[b] - v[a]) * std::hypot(u[p] - u[a], v[p] - v[a]);
+    if (std::fabs(s) <= 1e-12 * scale)
+        return 0;
+    return s > 0 ? 1 : -1;
+}
+
 bool WorkEarClipper::hasReflexInside(int c1, int c2, int c3) const {
     if (n == 1)
         return false;
@@ -65,15 +77,18 @@ bool WorkEarClipper::hasReflexInside(int c1, int c2, int c3) const {
     for (int j = 0; j + 1 < int(n); ++j) {
         if (convexity[j] != -1)
             continue;
-        bool differs = false;
+        // A vertex that repeats a corner (where the polygon touches itself)
+        // does not block the ear.
+        bool isCorner = false;
         for (int c : corner)
-            differs = differs || (u[j] != u[c] && v[j] != v[c]);
-        if (!differs)
+            isCorner = isCorner || (u[j] == u[c] && v[j] == v[c]);
+        if (isCorner)
             continue;
-        const double a1 = area2(u[c1], v[c1], u[c2], v[c2], u[j], v[j]);
-        const double a2 = area2(u[c2], v[c2], u[c3], v[c3], u[j], v[j]);
-        const double a3 = area2(u[c3], v[c3], u[c1], v[c1], u[j], v[j]);
-        if ((a1 > 0 && a2 > 0 && a3 > 0) || (a1 < 0 && a2 < 0 && a3 < 0))
+        const int s1 = side(c1, c2, j), s2 = side(c2, c3, j), s3 = side(c3, c1, j);
+        // Inside or on the ear's outline: where the polygon touches itself (a
+        // hole meeting the outer loop), cutting that ear would take in area
+        // of the other side, or leave a rest whose later ears reach outside.
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
             return true;
     }
     return false;

@@ -39,6 +39,8 @@ public:
     // then every vertex is marked convex or reflex.
     void classifyVertices();
     bool hasReflexInside(int c1, int c2, int c3) const;
+    // Which side of the line a-b point p lies on: 1 left, -1 right, 0 on it.
+    int side(int a, int b, int p) const;
     bool isEar(int c1, int c2, int c3) const;
     void makeEar(int i);
     void removeVertex(int i);

@@ -45,6 +45,45 @@ int flatVertex(const WorkEarClipper& c) {
     return -1;
 }
 
+// Takes out the tips of spikes, where the loop runs along a line and back
+// (a loop that follows a cell edge to a corner and returns): they bound no
+// area, and the clipper cannot cut them. The loop stays closed.
+void removeSpikes(std::vector<WorkPointUV>& loop) {
+    if (loop.size() < 2)
+        return;
+    std::vector<WorkPointUV> v(loop.begin(), loop.end() - 1);
+    bool changed = true;
+    while (changed && v.size() >= 3) {
+        changed = false;
+        for (size_t i = 0; i < v.size() && v.size() >= 3; ++i) {
+            const WorkPointUV& a = v[(i + v.size() - 1) % v.size()];
+            const WorkPointUV& b = v[i];
+            const WorkPointUV& c = v[(i + 1) % v.size()];
+            const double d1u = b.u - a.u, d1v = b.v - a.v, d2u = c.u - b.u, d2v = c.v - b.v;
+            const double cross = d1u * d2v - d1v * d2u;
+            const double dot = d1u * d2u + d1v * d2v;
+            if (std::fabs(cross) > 1e-12 * std::hypot(d1u, d1v) * std::hypot(d2u, d2v) || dot >= 0)
+                continue;
+            v.erase(v.begin() + long(i));
+            // Back to the very point the spike left from: one of the two goes.
+            if (v.size() >= 2 && isSameUV(v[(i + v.size() - 1) % v.size()], v[i % v.size()]))
+                v.erase(v.begin() + long(i % v.size()));
+            changed = true;
+        }
+    }
+    loop.assign(v.begin(), v.end());
+    if (!loop.empty())
+        loop.push_back(loop.front());
+}
+
+// Signed area of a closed loop, positive counter-clockwise.
+double loopArea(const std::vector<WorkPointUV>& loop) {
+    double a = 0.0;
+    for (size_t i = 0; i + 1 < loop.size(); ++i)
+        a += loop[i].u * loop[i + 1].v - loop[i + 1].u * loop[i].v;
+    return a / 2.0;
+}
+
 double restArea(const WorkEarClipper& c) {
     double area = 0.0;
     for (uint32_t i = 0; i + 1 < c.n; ++i)
@@ -105,18 +144,40 @@ void WorkTriangulator::triangulatePolygon(WorkCellUV* cell, WorkPolylineUV* poly
     } else {
         list.push_back(p[n - 1]);
     }
-    const size_t count = list.size();
+    clipLoop(cell, list, out);
+}
+
+void WorkTriangulator::clipLoop(WorkCellUV* cell, std::vector<WorkPointUV> loop, VcSObjList* out) {
+    removeSpikes(loop);
+    const size_t count = loop.size();
     if (count == 4) {
-        addTriangle(cell, out, list[0], list[1], list[2]);
+        addTriangle(cell, out, loop[0], loop[1], loop[2]);
         return;
     }
     if (count < 5)
         return;
+    // Where a hole touches the outer loop the polygon passes one point
+    // twice. The clipper takes simple polygons only: cut the polygon there
+    // into two loops that each turn counter-clockwise.
+    for (size_t i = 0; i + 2 < count; ++i) {
+        for (size_t j = i + 1; j + 1 < count; ++j) {
+            if (!isSameUV(loop[i], loop[j]))
+                continue;
+            std::vector<WorkPointUV> inner(loop.begin() + long(i), loop.begin() + long(j) + 1);
+            std::vector<WorkPointUV> outer(loop.begin(), loop.begin() + long(i) + 1);
+            outer.insert(outer.end(), loop.begin() + long(j) + 1, loop.end());
+            if (loopArea(inner) > 0 && loopArea(outer) > 0) {
+                clipLoop(cell, inner, out);
+                clipLoop(cell, outer, out);
+                return;
+            }
+        }
+    }
 
     std::vector<double> u(count + 1), v(count + 1);
     for (size_t i = 0; i < count; ++i) {
-        u[i] = list[i].u;
-        v[i] = list[i].v;
+        u[i] = loop[i].u;
+        v[i] = loop[i].v;
     }
     WorkEarClipper clipper;
     clipper.init(u.data(), v.data(), unsigned(count));

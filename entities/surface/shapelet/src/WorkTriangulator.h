@@ -100,6 +100,9 @@ public:
     bool markVertexCorners(WorkCellUV* cell, WorkPolylineUV* polygon);
     void updateCornerStatus(WorkCellUV* cell);
     short classifyCell(WorkCellUV* cell);
+    // The status of a cell without pieces read from the polygons of the
+    // nearest cell with pieces in its row or column; 3 when there is none.
+    short probeCell(WorkCellUV* cell, const std::vector<WorkCellUV*>& pieced);
     void fillInnerCells();
 
 private:
@@ -107,6 +110,7 @@ private:
     void makeSinglePieceBoundary(WorkCellUV* cell, WorkPolylineUV* piece);
     bool makeEdgeSegmentBoundary(WorkCellUV* cell, WorkPolylineUV* piece);
     void triangulatePolygon(WorkCellUV* cell, WorkPolylineUV* polygon, VcSObjList* out);
+    void clipLoop(WorkCellUV* cell, std::vector<WorkPointUV> loop, VcSObjList* out);
     void addTriangle(WorkCellUV* cell, VcSObjList* out, const WorkPointUV& a, const WorkPointUV& b,
                      const WorkPointUV& c);
 };

@@ -2,6 +2,7 @@
 // Shared helpers of the shapelet tests: a facetter of the plane z = 0 whose
 // parameters are x and y, loops built from point lists, and the triangles of
 // a triangle set read back.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -126,6 +127,25 @@ inline Ring Rect(double u0, double v0, double u1, double v1, bool clockwise = fa
     if (clockwise)
         return {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
+}
+
+// The ring with points inserted so that no step is longer than step, as a
+// loop sampled from its curves comes: on a closed direction a long step is
+// read as a crossing of the seam.
+inline Ring Densify(const Ring& r, double step) {
+    Ring out;
+    for (size_t i = 0; i + 1 < r.size(); ++i) {
+        const int parts = std::max(
+            1, int(std::ceil(std::hypot(r[i + 1][0] - r[i][0], r[i + 1][1] - r[i][1]) / step)));
+        for (int k = 0; k < parts; ++k) {
+            const double t = double(k) / parts;
+            out.push_back(
+                {r[i][0] + t * (r[i + 1][0] - r[i][0]), r[i][1] + t * (r[i + 1][1] - r[i][1])});
+        }
+    }
+    if (!r.empty())
+        out.push_back(r.back());
+    return out;
 }
 
 inline double RingArea(const Ring& r) {

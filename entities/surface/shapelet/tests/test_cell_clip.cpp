@@ -152,3 +152,77 @@ TEST(WorkCellUV, ClipSegment) {
         }
     }
 }
+
+namespace {
+
+std::vector<Ring> Pieces(WorkCellUV& cell) {
+    std::vector<Ring> out;
+    for (auto* n = cell.pieces.head; n; n = n->next)
+        out.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
+    return out;
+}
+
+} // namespace
+
+TEST(WorkCellUV, ClipLoopsCutsLoopsIntoPieces) {
+    struct Case {
+        const char* what;
+        Ring loop;
+        std::vector<Ring> pieces;
+    };
+    const Case cases[] = {
+        {"inside", Rect(0.2, 0.2, 0.8, 0.8), {Rect(0.2, 0.2, 0.8, 0.8)}},
+        {"around", Rect(-1, -1, 2, 2), {}},
+        {"corner out",
+         {{0.5, 0.5}, {2, 0.5}, {2, 2}, {0.5, 2}, {0.5, 0.5}},
+         {{{0.5, 0.5}, {1, 0.5}}, {{0.5, 1}, {0.5, 0.5}}}},
+        {"across", {{-1, 0.5}, {2, 0.5}, {2, 3}, {-1, 3}, {-1, 0.5}}, {{{0, 0.5}, {1, 0.5}}}},
+        {"along bottom", {{2, 0}, {-1, 0}, {-1, -1}, {2, -1}, {2, 0}}, {{{1, 0}, {0, 0}}}},
+        {"down the left edge",
+         {{0, 0.7}, {0, 0.2}, {-1, 0.2}, {-1, 0.7}, {0, 0.7}},
+         {{{0, 0.7}, {0, 0.2}}}},
+        {"up the left edge", {{0, 0.2}, {0, 0.7}, {-1, 0.7}, {-1, 0.2}, {0, 0.2}}, {}},
+        {"in and out twice",
+         {{-1, 0.2}, {2, 0.2}, {2, 0.4}, {-1, 0.4}, {-1, 0.6}, {2, 0.6}, {2, 0.8}, {-1, 0.8}},
+         {{{0, 0.2}, {1, 0.2}}, {{1, 0.4}, {0, 0.4}}, {{0, 0.6}, {1, 0.6}}, {{1, 0.8}, {0, 0.8}}}},
+        {"vertex inside",
+         {{-1, 0.5}, {0.5, 0.5}, {0.5, -1}, {-1, -1}, {-1, 0.5}},
+         {{{0, 0.5}, {0.5, 0.5}, {0.5, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkCellUV cell = UnitCell();
+        VcSObjList loops;
+        loops.setAutoDelete(1);
+        loops.add(UVLine(c.loop), false);
+        cell.clipLoops(&loops);
+        EXPECT_EQ(Pieces(cell), c.pieces);
+        cell.clipLoops(&loops);
+        EXPECT_EQ(Pieces(cell), c.pieces) << "a second clip rebuilds the pieces";
+    }
+}
+
+TEST(WorkCellUV, EdgePiecesAgainstTheCellSense) {
+    const WorkCellUV cell = UnitCell();
+    struct Case {
+        Pt a, b;
+        bool clockwise;
+    };
+    const Case cases[] = {
+        {{0, 0.2}, {0, 0.7}, true},  {{0, 0.7}, {0, 0.2}, false}, {{1, 0.7}, {1, 0.2}, true},
+        {{1, 0.2}, {1, 0.7}, false}, {{0.7, 0}, {0.2, 0}, true},  {{0.2, 0}, {0.7, 0}, false},
+        {{0.2, 1}, {0.7, 1}, true},  {{0.7, 1}, {0.2, 1}, false}, {{0.2, 0.5}, {0.7, 0.5}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            cell.isClockwiseEdgePiece(WorkPointUV(c.a[0], c.a[1]), WorkPointUV(c.b[0], c.b[1])),
+            c.clockwise);
+}
+
+TEST(WorkCellUV, OutlineRunsCounterClockwiseFromTopLeft) {
+    WorkCellUV cell(1, 3, 5, 2);
+    cell.addOutline();
+    ASSERT_EQ(cell.boundaries.size(), 1);
+    const Ring expected = {{1, 5}, {1, 2}, {3, 2}, {3, 5}, {1, 5}};
+    EXPECT_EQ(Points(*static_cast<WorkPolylineUV*>(cell.boundaries.firstElement())), expected);
+}
