@@ -112,7 +112,9 @@ void WorkTriangulator::buildGrid() {
     case WORK_TORUS: {
         const GridStep su = gridStep(surface->stepAngle);
         const GridStep sv = gridStep(surface->getVStepAngle());
-        addRows(su, sv, surface->loopUMax - surface->loopUMin < su.size);
+        // A face without loops has no extent to be narrow in.
+        const double extent = surface->loopUMax - surface->loopUMin;
+        addRows(su, sv, extent >= 0 && extent < su.size);
         break;
     }
     case WORK_SPHERE: {

@@ -15,7 +15,7 @@
 // The plane z = 0 with u = x and v = y, so areas of the parameter domain are
 // areas of the face. Its kind, closedness and angular step are set by the
 // test, so the grid of every kind runs over a flat face. A closed direction
-// wraps its coordinate into [0, 4), so a loop can cross the seam.
+// wraps its coordinate into [0, 4], so a loop can cross the seam.
 class FlatFacetter : public WorkSurface {
 public:
     WorkSurfaceType type;
@@ -53,9 +53,11 @@ public:
     void SetPrimSurfTol(double) override { stepAngle = step; }
 
 private:
+    // Into [0, 4]: a point on the seam keeps the side it is given on.
     static double wrap(double c) {
-        double w = std::fmod(c, 4.0);
-        return w < 0 ? w + 4.0 : w;
+        if (c < 0)
+            return c + 4.0;
+        return c > 4.0 ? c - 4.0 : c;
     }
 };
 

@@ -134,6 +134,9 @@ TEST(WorkCellUV, ClipSegment) {
         {{0, 3}, {0, -2}, 4, {0, 1}, {0, 0}},
         {{1, 3}, {1, -2}, 4, {1, 1}, {1, 0}},
         {{0, -2}, {0, 3}, 0, {}, {}},
+        // Up the right edge is counter-clockwise round the cell: a face to
+        // its left fills the cell, so the run is kept.
+        {{1, -2}, {1, 3}, 4, {1, 0}, {1, 1}},
     };
     for (const Case& c : cases) {
         WorkPointUV out1(-99, -99), out2(-99, -99);

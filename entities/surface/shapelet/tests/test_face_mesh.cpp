@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "WorkTriangulator.h"
 #include "support.h"
@@ -78,7 +79,9 @@ struct Face {
 
 double FaceArea(const Face& f) {
     double a = 0;
-    for (const Ring& r : f.loops)
+    for (const Ring& r : f.uvOuters.empty() ? f.loops : f.uvOuters)
+        a += RingArea(r);
+    for (const Ring& r : f.uvHoles)
         a += RingArea(r);
     return a;
 }
@@ -105,14 +108,6 @@ Meshed Mesh(const Grid& grid, const std::vector<Ring>& loops, double tolerance =
         delete set;
     }
     return m;
-}
-
-Ring Shift(Ring r, double du, double dv) {
-    for (Pt& p : r) {
-        p[0] += du;
-        p[1] += dv;
-    }
-    return r;
 }
 
 std::vector<Face> Faces() {
@@ -149,6 +144,11 @@ std::vector<Face> Faces() {
          {Rect(3.5, 3.5, 4.5, 4.5)},
          {Rect(3.5, 3.5, 4, 4), Rect(0, 3.5, 0.5, 4), Rect(3.5, 0, 4, 0.5), Rect(0, 0, 0.5, 0.5)}},
         {"narrow torus face", kTorus, {Rect(0.6, 0.5, 0.7, 3.5)}},
+        {"band all round", kSphere, {{{0, 1}, {4, 1}}, {{4, 3}, {0, 3}}}, {Rect(0, 1, 4, 3)}},
+        {"band all round",
+         kCylinder,
+         {{{0, -0.5}, {4, -0.5}}, {{4, 0.5}, {0, 0.5}}},
+         {Rect(0, -0.5, 4, 0.5)}},
         {"hole sharing a vertex of the outer loop",
          kPlane,
          {Rect(0.1, 0.1, 0.9, 0.9), {{0.1, 0.1}, {0.2, 0.3}, {0.3, 0.2}, {0.1, 0.1}}}},
@@ -222,4 +222,120 @@ TEST(FaceMesh, TrianglesCoverTheFaceExactly) {
         EXPECT_EQ(outside, 0) << "triangles outside";
         EXPECT_GT(m.triangles.size(), 0u);
     }
+}
+
+namespace {
+
+// A star-shaped face with up to three small holes; half of the faces have
+// vertices snapped to the grid, so loops meet cell lines and grid nodes.
+std::vector<Ring> RandomFace(std::mt19937& rng, Pt centre, double radius, double snap) {
+    std::uniform_real_distribution<double> U(0, 1);
+    const int n = 5 + int(U(rng) * 30);
+    const bool snapping = U(rng) < 0.5;
+    Ring outer;
+    double rmin = radius;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n, r = radius * (0.55 + 0.45 * U(rng));
+        rmin = std::min(rmin, r);
+        Pt p{centre[0] + r * std::cos(a), centre[1] + r * std::sin(a)};
+        if (snapping && U(rng) < 0.5)
+            p = {std::round(p[0] / snap) * snap, std::round(p[1] / snap) * snap};
+        outer.push_back(p);
+    }
+    outer.push_back(outer[0]);
+    std::vector<Ring> loops{outer};
+    std::vector<std::array<double, 3>> holes;
+    for (int h = int(U(rng) * 4); h > 0; --h) {
+        const double a = 2 * M_PI * U(rng), d = rmin * 0.5 * U(rng);
+        const double hr = rmin * 0.18 * (0.3 + U(rng));
+        const double hu = centre[0] + d * std::cos(a), hv = centre[1] + d * std::sin(a);
+        bool apart = d + hr < rmin * 0.9;
+        for (const auto& o : holes)
+            apart = apart && std::hypot(o[0] - hu, o[1] - hv) > o[2] + hr + 1e-3;
+        if (!apart)
+            continue;
+        holes.push_back({hu, hv, hr});
+        loops.push_back(RegularRing(hu, hv, hr, 3 + int(U(rng) * 10), true, U(rng)));
+    }
+    return loops;
+}
+
+// Snapping may fold the star over itself; such loops are no face.
+bool Simple(const Ring& r) {
+    auto cross = [](const Pt& a, const Pt& b, const Pt& c) {
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    };
+    const size_t n = r.size() - 1;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            if (std::hypot(r[i][0] - r[j][0], r[i][1] - r[j][1]) < 1e-6)
+                return false;
+            if (j == i + 1 || (i == 0 && j == n - 1))
+                continue;
+            const double d1 = cross(r[i], r[i + 1], r[j]), d2 = cross(r[i], r[i + 1], r[j + 1]);
+            const double d3 = cross(r[j], r[j + 1], r[i]), d4 = cross(r[j], r[j + 1], r[i + 1]);
+            if ((d1 == 0 && d2 == 0) || (d1 * d2 < 0 && d3 * d4 < 0))
+                return false;
+        }
+    return RingArea(r) > 0;
+}
+
+} // namespace
+
+// Many faces on every grid, at the default and at finer steps. The loops in
+// the parameter domain are the reference: carrying them there merges nearly
+// collinear points, and points within 1e-6 are one, so the cover is held to
+// that tolerance.
+TEST(FaceMesh, RandomFacesOnEveryGrid) {
+    struct Kind {
+        Grid grid;
+        Pt low, high; // range of the face's centre
+        double radius, snap;
+    };
+    const Kind kinds[] = {
+        {kPlane, {0.5, 0.5}, {0.5, 0.5}, 0.45, 0.1},
+        {kCylinder, {1, 0}, {3, 0}, 0.9, 0.25},
+        {kSphere, {1.2, 1.2}, {2.8, 2.8}, 1.1, 1.0 / 3.0},
+        {kTorus, {1.2, 1.2}, {2.8, 2.8}, 1.1, 0.25},
+    };
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> U(0, 1);
+    int faces = 0;
+    for (const Kind& k : kinds) {
+        for (int i = 0; i < 120; ++i) {
+            Grid grid = k.grid;
+            if (i % 2 && grid.type != WORK_PLANE)
+                grid.angle = 0.1 + U(rng);
+            const Pt centre{k.low[0] + (k.high[0] - k.low[0]) * U(rng),
+                            k.low[1] + (k.high[1] - k.low[1]) * U(rng)};
+            const std::vector<Ring> loops = RandomFace(rng, centre, k.radius, k.snap);
+            if (!Simple(loops[0]))
+                continue;
+            ++faces;
+            SCOPED_TRACE(testing::Message() << "kind " << int(grid.type) << ", face " << i);
+            const Meshed m = Mesh(grid, loops);
+            std::vector<Ring> uv;
+            double expected = 0;
+            for (auto* n = m.surface->loops.head; n; n = n->next) {
+                uv.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
+                expected += RingArea(uv.back());
+            }
+            ASSERT_EQ(uv.size(), loops.size());
+            const std::vector<Ring> holes(uv.begin() + 1, uv.end());
+            double area = 0;
+            int clockwise = 0, outside = 0;
+            for (const UVTriangle& t : m.triangles) {
+                area += t.signedArea();
+                clockwise += t.signedArea() < -1e-12 * expected;
+                const Pt c = {(t.p[0].x + t.p[1].x + t.p[2].x) / 3,
+                              (t.p[0].y + t.p[1].y + t.p[2].y) / 3};
+                outside += !InFace(c, {uv[0]}, holes);
+            }
+            EXPECT_NEAR(area, expected, 1e-6 * expected);
+            EXPECT_EQ(clockwise, 0);
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(m.surface->unmeshedPolygons(), 0);
+        }
+    }
+    EXPECT_GT(faces, 300);
 }
