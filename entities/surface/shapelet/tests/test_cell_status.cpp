@@ -293,3 +293,68 @@ TEST(CellStatus, UndecidedCellsFollowTheirColumn) {
     for (WorkCellUV* c : out)
         EXPECT_EQ(c->boundaries.size(), 0);
 }
+
+// A lone piece along a cell edge on a surface closed in both directions:
+// running counter-clockwise, the whole cell is inside; running the other
+// way, the face lies in the neighbour across that edge (across the seam for
+// a cell at the end of a row or column).
+TEST(CellStatus, LonePieceAlongAnEdge) {
+    struct Case {
+        const char* what;
+        int col; // of the cell, in row 0
+        Ring piece;
+        std::vector<Ring> polygons;
+        const char* own;       // BL, BR, TL, TR of the cell
+        int row2, col2;        // the cell across the edge
+        const char* neighbour; // its corners
+    };
+    const Case cases[] = {
+        {"top, running left",
+         1,
+         {{1.8, 1}, {1.2, 1}},
+         {{{1.8, 1}, {1.2, 1}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {1.8, 1}}},
+         "0011",
+         1,
+         1,
+         "1133"},
+        {"top, running right", 1, {{1.2, 1}, {1.8, 1}}, {}, "1111", 1, 1, "1100"},
+        {"left, running down",
+         1,
+         {{1, 0.8}, {1, 0.2}},
+         {{{1, 0.8}, {1, 0.2}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0.8}}},
+         "1010",
+         0,
+         0,
+         "3131"},
+        {"left, running up", 1, {{1, 0.2}, {1, 0.8}}, {}, "1111", 0, 0, "0101"},
+        {"bottom, running left, across the v seam",
+         1,
+         {{1.8, 0}, {1.2, 0}},
+         {},
+         "1111",
+         1,
+         1,
+         "1111"},
+        {"right, running down, across the u seam",
+         2,
+         {{3, 0.8}, {3, 0.2}},
+         {},
+         "1111",
+         0,
+         0,
+         "1010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NodeGrid grid(3, 4); // two rows and three columns of cells
+        WorkCellUV* cell = grid.cell(0, c.col);
+        cell->pieces.add(UVLine(c.piece), false);
+        grid.engine.makeBoundaries(cell);
+        std::vector<Ring> polygons;
+        for (auto* n = cell->boundaries.head; n; n = n->next)
+            polygons.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
+        EXPECT_EQ(polygons, c.polygons);
+        EXPECT_EQ(grid.corners(0, c.col), c.own);
+        EXPECT_EQ(grid.corners(c.row2, c.col2), c.neighbour);
+    }
+}
