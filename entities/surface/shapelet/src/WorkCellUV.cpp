@@ -97,6 +97,21 @@ const PairRule kPairRules[] = {
     {8, zones({5}), LeftLowRightHigh, RightYElseBottomX, LeftYElseTopX},
 };
 
+// Segments between opposite outside zones that run along an edge line: the
+// lines tested, at the minimum and at the maximum. Up the left edge is the
+// clockwise way round the cell and takes nothing.
+struct EdgeRun {
+    int from, to;
+    bool horizontal; // along v = vmin / vmax, else along u = umin / umax
+    bool atMin, atMax;
+};
+const EdgeRun kEdgeRuns[] = {
+    {1, 5, true, true, true},
+    {5, 1, true, true, true},
+    {3, 7, false, true, true},
+    {7, 3, false, false, true},
+};
+
 // The crossings of the line through a and b with the cell's edge lines,
 // always measured from a.
 struct Crossings {
@@ -270,47 +285,28 @@ int WorkCellUV::clipExit(int zone, const WorkPointUV& a, const WorkPointUV& b,
 
 int WorkCellUV::clipAcross(int za, int zb, const WorkPointUV& a, const WorkPointUV& b,
                            WorkPointUV& out1, WorkPointUV& out2) const {
-    // Runs along an edge line take the whole edge.
-    if (za == 1 && zb == 5) {
-        if (eq(a.v, vmin) && eq(b.v, vmin)) {
-            out1 = {umax, vmin};
-            out2 = {umin, vmin};
-            return 4;
-        }
-        if (eq(a.v, vmax) && eq(b.v, vmax)) {
-            out1 = {umax, vmax};
-            out2 = {umin, vmax};
-            return 4;
-        }
-    } else if (za == 5 && zb == 1) {
-        if (eq(a.v, vmin) && eq(b.v, vmin)) {
-            out1 = {umin, vmin};
-            out2 = {umax, vmin};
-            return 4;
-        }
-        if (eq(a.v, vmax) && eq(b.v, vmax)) {
-            out1 = {umin, vmax};
-            out2 = {umax, vmax};
-            return 4;
-        }
-    } else if (za == 7 && zb == 3) {
-        // Up the right edge is the counter-clockwise way round the cell; up
-        // the left edge is not, and takes nothing.
-        if (eq(a.u, umax) && eq(b.u, umax)) {
-            out1 = {umax, vmin};
-            out2 = {umax, vmax};
-            return 4;
-        }
-    } else if (za == 3 && zb == 7) {
-        if (eq(a.u, umin) && eq(b.u, umin)) {
-            out1 = {umin, vmax};
-            out2 = {umin, vmin};
-            return 4;
-        }
-        if (eq(a.u, umax) && eq(b.u, umax)) {
-            out1 = {umax, vmax};
-            out2 = {umax, vmin};
-            return 4;
+    // Runs along an edge line take the whole edge, in the direction of travel.
+    for (const EdgeRun& run : kEdgeRuns) {
+        if (run.from != za || run.to != zb)
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            if (!(side == 0 ? run.atMin : run.atMax))
+                continue;
+            if (run.horizontal) {
+                const double line = side == 0 ? vmin : vmax;
+                if (eq(a.v, line) && eq(b.v, line)) {
+                    out1 = {za == 1 ? umax : umin, line};
+                    out2 = {zb == 1 ? umax : umin, line};
+                    return 4;
+                }
+            } else {
+                const double line = side == 0 ? umin : umax;
+                if (eq(a.u, line) && eq(b.u, line)) {
+                    out1 = {line, za == 3 ? vmax : vmin};
+                    out2 = {line, zb == 3 ? vmax : vmin};
+                    return 4;
+                }
+            }
         }
     }
     for (const PairRule& rule : kPairRules) {

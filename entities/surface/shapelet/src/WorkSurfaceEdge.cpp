@@ -38,6 +38,38 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
         loop = nullptr;
     };
 
+    // prev and cur lie on the two sides of the seam of direction k (0 u, 1
+    // v); up: cur lies on the side of the maximum. The run is closed on the
+    // seam edge it reaches and a new one opened on the other edge, both at
+    // the crossing found by measuring across the seam.
+    auto crossSeam = [&](WorkPolylineUV*& loop, int k, bool up, const WorkPointUV& prev,
+                         const WorkPointUV& cur) {
+        const int o = 1 - k;
+        const double lo = k == 0 ? uMin : vMin;
+        const double hi = k == 0 ? uMax : vMax;
+        const WorkPointUV& far = up ? cur : prev;
+        const WorkPointUV& near = up ? prev : cur;
+        const double w = (hi - far[k]) + near[k];
+        double closeAt = prev[o], openAt = cur[o];
+        if (!eq(w, 0.0))
+            closeAt = openAt = far[o] + (near[o] - far[o]) * (hi - far[k]) / w;
+        const double closeSide = up ? lo : hi;
+        const double openSide = up ? hi : lo;
+        WorkPointUV p;
+        if (!eq(prev[k], closeSide)) {
+            p[k] = closeSide;
+            p[o] = closeAt;
+            loop->add(p);
+        }
+        close(loop);
+        loop = newLoop();
+        p[k] = openSide;
+        p[o] = openAt;
+        loop->add(p);
+        if (!eq(cur[k], openSide))
+            loop->add(cur);
+    };
+
     for (int i = 0; input && i < count; ++i) {
         WorkPolyline3d& line = input[i];
         if (line.size() < 3)
@@ -67,58 +99,16 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
             const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
             getEdgeUV(p->x, p->y, p->z, uv);
             const WorkPointUV cur(uv[0], uv[1]);
-            if (cur.u - prev.u > uJump) {
-                // Across the u seam from the uMin side to the uMax side.
-                const double w = (uMax - cur.u) + prev.u;
-                double closeV = prev.v, openV = cur.v;
-                if (!eq(w, 0.0))
-                    closeV = openV = cur.v + (prev.v - cur.v) * (uMax - cur.u) / w;
-                if (!eq(prev.u, uMin))
-                    loop->add(WorkPointUV(uMin, closeV));
-                close(loop);
-                loop = newLoop();
-                loop->add(WorkPointUV(uMax, openV));
-                if (!eq(cur.u, uMax))
-                    loop->add(cur);
-            } else if (prev.u - cur.u > uJump) {
-                const double w = (uMax - prev.u) + cur.u;
-                double closeV = prev.v, openV = cur.v;
-                if (!eq(w, 0.0))
-                    closeV = openV = prev.v + (cur.v - prev.v) * (uMax - prev.u) / w;
-                if (!eq(prev.u, uMax))
-                    loop->add(WorkPointUV(uMax, closeV));
-                close(loop);
-                loop = newLoop();
-                loop->add(WorkPointUV(uMin, openV));
-                if (!eq(cur.u, uMin))
-                    loop->add(cur);
-            } else if (cur.v - prev.v > vJump) {
-                const double w = (vMax - cur.v) + prev.v;
-                double closeU = prev.u, openU = cur.u;
-                if (!eq(w, 0.0))
-                    closeU = openU = cur.u + (prev.u - cur.u) * (vMax - cur.v) / w;
-                if (!eq(prev.v, vMin))
-                    loop->add(WorkPointUV(closeU, vMin));
-                close(loop);
-                loop = newLoop();
-                loop->add(WorkPointUV(openU, vMax));
-                if (!eq(cur.v, vMax))
-                    loop->add(cur);
-            } else if (prev.v - cur.v > vJump) {
-                const double w = (vMax - prev.v) + cur.v;
-                double closeU = prev.u, openU = cur.u;
-                if (!eq(w, 0.0))
-                    closeU = openU = prev.u + (cur.u - prev.u) * (vMax - prev.v) / w;
-                if (!eq(prev.v, vMax))
-                    loop->add(WorkPointUV(closeU, vMax));
-                close(loop);
-                loop = newLoop();
-                loop->add(WorkPointUV(openU, vMin));
-                if (!eq(cur.v, vMin))
-                    loop->add(cur);
-            } else {
+            if (cur.u - prev.u > uJump)
+                crossSeam(loop, 0, true, prev, cur);
+            else if (prev.u - cur.u > uJump)
+                crossSeam(loop, 0, false, prev, cur);
+            else if (cur.v - prev.v > vJump)
+                crossSeam(loop, 1, true, prev, cur);
+            else if (prev.v - cur.v > vJump)
+                crossSeam(loop, 1, false, prev, cur);
+            else
                 loop->add(cur);
-            }
             prev = cur;
         }
         close(loop);

@@ -21,6 +21,13 @@ GridStep gridStep(double angle) {
     return {VcFacetUtil::conicDegreeStep[i] * kTwoOverPi, VcFacetUtil::conicPolygonNumber[i]};
 }
 
+// Where a hole from lo to hi is cut: just off the middle, so the cut rarely
+// meets a vertex; a hole too narrow for the offset is cut in its middle.
+double cutThrough(double lo, double hi) {
+    const double c = (lo + hi) * 0.5 + 1e-5;
+    return c < hi ? c : (lo + hi) * 0.5;
+}
+
 } // namespace
 
 WorkCellList::~WorkCellList() = default;
@@ -146,11 +153,7 @@ void WorkTriangulator::splitHoles() {
             hole->calcBox();
             WorkCellUV* part;
             if ((cell->umax - cell->umin) / (cell->vmax - cell->vmin) > 1) {
-                // Just off the middle, so the cut rarely meets a vertex; a hole
-                // too narrow for the offset is cut in its middle.
-                double uc = (hole->umin + hole->umax) * 0.5 + 1e-5;
-                if (uc >= hole->umax)
-                    uc = (hole->umin + hole->umax) * 0.5;
+                const double uc = cutThrough(hole->umin, hole->umax);
                 cell->pieces.removeAllElements();
                 part = new WorkCellUV(uc, cell->umax, cell->vmax, cell->vmin);
                 cell->umax = uc;
@@ -160,9 +163,7 @@ void WorkTriangulator::splitHoles() {
                 part->colLeft = -1;
                 cell->colRight = -1;
             } else {
-                double vc = (hole->vmin + hole->vmax) * 0.5 + 1e-5;
-                if (vc >= hole->vmax)
-                    vc = (hole->vmin + hole->vmax) * 0.5;
+                const double vc = cutThrough(hole->vmin, hole->vmax);
                 cell->pieces.removeAllElements();
                 part = new WorkCellUV(cell->umin, cell->umax, vc, cell->vmin);
                 cell->vmin = vc;

@@ -171,3 +171,11 @@ inline std::vector<Pt> Points(const WorkPolylineUV& line) {
         out.push_back({line[i].u, line[i].v});
     return out;
 }
+
+// The points of every polyline (WorkPolylineUV) of a list.
+inline std::vector<Ring> Rings(const VcSObjList& lines) {
+    std::vector<Ring> out;
+    for (auto* n = lines.head; n; n = n->next)
+        out.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
+    return out;
+}

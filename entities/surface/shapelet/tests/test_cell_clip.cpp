@@ -156,17 +156,6 @@ TEST(WorkCellUV, ClipSegment) {
     }
 }
 
-namespace {
-
-std::vector<Ring> Pieces(WorkCellUV& cell) {
-    std::vector<Ring> out;
-    for (auto* n = cell.pieces.head; n; n = n->next)
-        out.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
-    return out;
-}
-
-} // namespace
-
 TEST(WorkCellUV, ClipLoopsCutsLoopsIntoPieces) {
     struct Case {
         const char* what;
@@ -199,9 +188,9 @@ TEST(WorkCellUV, ClipLoopsCutsLoopsIntoPieces) {
         loops.setAutoDelete(1);
         loops.add(UVLine(c.loop), false);
         cell.clipLoops(&loops);
-        EXPECT_EQ(Pieces(cell), c.pieces);
+        EXPECT_EQ(Rings(cell.pieces), c.pieces);
         cell.clipLoops(&loops);
-        EXPECT_EQ(Pieces(cell), c.pieces) << "a second clip rebuilds the pieces";
+        EXPECT_EQ(Rings(cell.pieces), c.pieces) << "a second clip rebuilds the pieces";
     }
 }
 

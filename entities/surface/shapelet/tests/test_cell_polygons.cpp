@@ -5,13 +5,6 @@
 
 namespace {
 
-std::vector<Ring> Boundaries(WorkCellUV& cell) {
-    std::vector<Ring> out;
-    for (auto* n = cell.boundaries.head; n; n = n->next)
-        out.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
-    return out;
-}
-
 void AddPiece(WorkCellUV& cell, const Ring& r) {
     cell.pieces.add(UVLine(r), false);
 }
@@ -135,7 +128,7 @@ TEST(WorkTriangulator, PiecesJoinAlongTheOutline) {
         for (const Ring& r : c.pieces)
             AddPiece(cell, r);
         engine.makeBoundaries(&cell);
-        EXPECT_EQ(Boundaries(cell), c.polygons);
+        EXPECT_EQ(Rings(cell.boundaries), c.polygons);
     }
     EXPECT_EQ(engine.unmeshed, 0);
 }
@@ -155,7 +148,7 @@ TEST(WorkTriangulator, SharedSuccessorsAreMatchedIntoCycles) {
         {{0.2, 0}, {0.3, 0.5}, {0.4, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {0.2, 0}},
         {{0.6, 0}, {0.7, 0.5}, {0.45, 0.0000001}, {0.5, 0}, {0.5, 0.2}, {0.55, 0}, {0.6, 0}},
     };
-    EXPECT_EQ(Boundaries(cell), expected);
+    EXPECT_EQ(Rings(cell.boundaries), expected);
 }
 
 // Many pieces in one cell: the successor tables grow with the cell. Teeth

@@ -350,10 +350,7 @@ TEST(CellStatus, LonePieceAlongAnEdge) {
         WorkCellUV* cell = grid.cell(0, c.col);
         cell->pieces.add(UVLine(c.piece), false);
         grid.engine.makeBoundaries(cell);
-        std::vector<Ring> polygons;
-        for (auto* n = cell->boundaries.head; n; n = n->next)
-            polygons.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
-        EXPECT_EQ(polygons, c.polygons);
+        EXPECT_EQ(Rings(cell->boundaries), c.polygons);
         EXPECT_EQ(grid.corners(0, c.col), c.own);
         EXPECT_EQ(grid.corners(c.row2, c.col2), c.neighbour);
     }

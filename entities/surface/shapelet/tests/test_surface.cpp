@@ -13,13 +13,6 @@ static_assert(!std::is_copy_constructible_v<WorkSurface> && !std::is_copy_assign
 
 namespace {
 
-std::vector<Ring> UVLoops(WorkSurface& s) {
-    std::vector<Ring> out;
-    for (auto* n = s.loops.head; n; n = n->next)
-        out.push_back(Points(*static_cast<WorkPolylineUV*>(n->element)));
-    return out;
-}
-
 // A full cylinder unrolled: u closed from 0 to 4, v from -1 to 1.
 std::unique_ptr<FlatFacetter> Cylinder() {
     return std::make_unique<FlatFacetter>(WORK_CYLINDER, 0, 4, -1, 1, 0.7853981633974483, 1, 0);
@@ -65,12 +58,12 @@ TEST(WorkSurface, CheckVibNCorrectSnapsNearlyStraightLoops) {
     s.CheckVibNCorrect(0);
     const std::vector<Ring> expected = {{{0, 1}, {1, 1}, {2, 1}, {3, 1}},
                                         {{0, 1.0}, {1, 1.1}, {2, 1.0}}};
-    EXPECT_EQ(UVLoops(s), expected);
+    EXPECT_EQ(Rings(s.loops), expected);
 
     FlatFacetter t(WORK_TORUS, 0, 4, 0, 4, 0.5, 1, 1);
     t.loops.add(UVLine({{2, 0}, {2.003, 1}, {1.998, 2}}), false);
     t.CheckVibNCorrect(1);
-    EXPECT_EQ(UVLoops(t), (std::vector<Ring>{{{2, 0}, {2, 1}, {2, 2}}}));
+    EXPECT_EQ(Rings(t.loops), (std::vector<Ring>{{{2, 0}, {2, 1}, {2, 2}}}));
 }
 
 TEST(WorkSurface, SetEdgeClosesLoopsAndCutsThemAtTheSeam) {
@@ -99,7 +92,7 @@ TEST(WorkSurface, SetEdgeClosesLoopsAndCutsThemAtTheSeam) {
         auto s = Cylinder();
         Loops3d in(c.loops);
         s->setEdge(in.count, in.lines.get());
-        std::vector<Ring> uv = UVLoops(*s);
+        std::vector<Ring> uv = Rings(s->loops);
         // A run of one point is dropped; the rest as expected.
         std::vector<Ring> want;
         for (const Ring& r : c.uv)
