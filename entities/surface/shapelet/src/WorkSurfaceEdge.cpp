@@ -1,6 +1,7 @@
 // Carrying a face's trimming loops from 3D into its parameter domain, cut
 // where they cross the seams of the closed directions.
 #include <algorithm>
+#include <cmath>
 
 #include "WorkPointUV.h"
 #include "shapelet/WorkSurface.h"
@@ -85,20 +86,22 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
             continue;
         }
 
-        double uv[2];
-        getEdgeUV(first->x, first->y, first->z, uv);
-        WorkPointUV prev(uv[0], uv[1]);
-        WorkPolylineUV* loop = newLoop();
-        loop->add(prev);
-        bool skip = true;
+        WorkPolylineUV* loop = nullptr;
+        WorkPointUV prev;
         for (VcSObjList::Node* node = line.head; node; node = node->next) {
-            if (skip) {
-                skip = false;
+            const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
+            double uv[2];
+            getEdgeUV(p->x, p->y, p->z, uv);
+            // A point the facetter cannot place (a damaged loop) is left out.
+            if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]))
+                continue;
+            const WorkPointUV cur(uv[0], uv[1]);
+            if (!loop) {
+                loop = newLoop();
+                loop->add(cur);
+                prev = cur;
                 continue;
             }
-            const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
-            getEdgeUV(p->x, p->y, p->z, uv);
-            const WorkPointUV cur(uv[0], uv[1]);
             if (cur.u - prev.u > uJump)
                 crossSeam(loop, 0, true, prev, cur);
             else if (prev.u - cur.u > uJump)
@@ -111,7 +114,8 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
                 loop->add(cur);
             prev = cur;
         }
-        close(loop);
+        if (loop)
+            close(loop);
     }
 
     for (VcSObjList::Node* node = loops.head; node; node = node->next) {
