@@ -201,7 +201,9 @@ short VcCurve::Intersect(VcGL* gl, double* plane, VcList* results, VcList*) {
     for (int i = 1; i < poly.count; ++i) {
         const VcPoint3D& a = p[i - 1];
         const VcPoint3D& b = p[i];
-        const double g = plane[0] * b.x + plane[1] * b.y + plane[2] * b.z + plane[3];
+        // Both ends by the same snapped value: a point within 1e-7 of the
+        // plane lies on it, whichever end of a segment it is.
+        const double g = VgFunctionValue(plane, b);
         const double f = VgFunctionValue(plane, a);
         if (g < 0.0) {
             if (f > 0.0)
