@@ -156,12 +156,13 @@ public:
     FontScope() : dir_(TestDir("font")) {
         VgInitVectorFont();
         std::ofstream(dir_ / "fastV.vf", std::ios::binary) << StrokeFont(94);
-        std::strncpy(saved_, vgGVariable.fontDirectory, sizeof saved_ - 1);
-        std::strncpy(vgGVariable.fontDirectory, dir_.c_str(), sizeof vgGVariable.fontDirectory - 1);
+        std::memcpy(saved_, vgGVariable.fontDirectory, sizeof saved_);
+        std::snprintf(vgGVariable.fontDirectory, sizeof vgGVariable.fontDirectory, "%s",
+                      dir_.c_str());
     }
     ~FontScope() {
         VgExitVectorFont();
-        std::strncpy(vgGVariable.fontDirectory, saved_, sizeof vgGVariable.fontDirectory - 1);
+        std::memcpy(vgGVariable.fontDirectory, saved_, sizeof saved_);
     }
 
 private:

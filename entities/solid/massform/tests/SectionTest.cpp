@@ -73,25 +73,66 @@ TEST(Section, PlaneCutsOfEachCurveKind) {
     const double r = 10;
     const double s = r * std::sqrt(3.0) / 2; // cos 30 degrees, times r
     const std::vector<PlaneCase> cases = {
-        {"line across", [] { VcPoint3D a(-4, 1, 0), b(6, 1, 0); return new Vc3DLine(a, b, 0u); },
-         {1, 0, 0, -2}, 1, {{2, 1, 0}}, 1e-12},
-        {"line kept whole", [] { VcPoint3D a(-4, 1, 0), b(-1, 3, 2); return new Vc3DLine(a, b, 0u); },
-         {1, 0, 0, 0}, 1, {}, 0},
-        {"line outside", [] { VcPoint3D a(4, 1, 0), b(6, 1, 0); return new Vc3DLine(a, b, 0u); },
-         {1, 0, 0, 0}, 0, {}, 0},
+        {"line across",
+         [] {
+             VcPoint3D a(-4, 1, 0), b(6, 1, 0);
+             return new Vc3DLine(a, b, 0u);
+         },
+         {1, 0, 0, -2},
+         1,
+         {{2, 1, 0}},
+         1e-12},
+        {"line kept whole",
+         [] {
+             VcPoint3D a(-4, 1, 0), b(-1, 3, 2);
+             return new Vc3DLine(a, b, 0u);
+         },
+         {1, 0, 0, 0},
+         1,
+         {},
+         0},
+        {"line outside",
+         [] {
+             VcPoint3D a(4, 1, 0), b(6, 1, 0);
+             return new Vc3DLine(a, b, 0u);
+         },
+         {1, 0, 0, 0},
+         0,
+         {},
+         0},
         {"line touching at its start",
-         [] { VcPoint3D a(0, 0, 0), b(1, 1, 0); return new Vc3DLine(a, b, 0u); },
-         {1, 1, 0, 0}, 1, {{0, 0, 0}}, 0},
+         [] {
+             VcPoint3D a(0, 0, 0), b(1, 1, 0);
+             return new Vc3DLine(a, b, 0u);
+         },
+         {1, 1, 0, 0},
+         1,
+         {{0, 0, 0}},
+         0},
         {"arc leaving and coming back",
-         [] { return new Vc3DArc(VS_3DARC{10, 0, kPi, {}, {1, 0, 0}, {0, 1, 0}}, 0u, 0); },
-         {0, 1, 0, -5}, 2, {{s, 5, 0}, {-s, 5, 0}}, 10 * (1 - std::cos(kPi / 12))},
+         [] {
+             return new Vc3DArc(VS_3DARC{10, 0, kPi, {}, {1, 0, 0}, {0, 1, 0}}, 0u, 0);
+         },
+         {0, 1, 0, -5},
+         2,
+         {{s, 5, 0}, {-s, 5, 0}},
+         10 * (1 - std::cos(kPi / 12))},
         {"circle through a tilted plane",
-         [] { return new Vc3DCircle(VS_3DCIRCLE{10, {}, {1, 0, 0}, {0, 1, 0}}, 0u); },
-         {1, 0, 1, -5}, 1, {{5, s, 0}, {5, -s, 0}}, 10 * (1 - std::cos(kPi / 12))},
-        {"ellipse", [] {
+         [] {
+             return new Vc3DCircle(VS_3DCIRCLE{10, {}, {1, 0, 0}, {0, 1, 0}}, 0u);
+         },
+         {1, 0, 1, -5},
+         1,
+         {{5, s, 0}, {5, -s, 0}},
+         10 * (1 - std::cos(kPi / 12))},
+        {"ellipse",
+         [] {
              return new Vc3DEllipse(VS_3DELLIPSE{20, 10, 0, 0, {}, {1, 0, 0}, {0, 1, 0}}, 0u);
          },
-         {0, 1, 0, -5}, 2, {{20 * std::cos(kPi / 6), 5, 0}, {-20 * std::cos(kPi / 6), 5, 0}}, 1e-3},
+         {0, 1, 0, -5},
+         2,
+         {{20 * std::cos(kPi / 6), 5, 0}, {-20 * std::cos(kPi / 6), 5, 0}},
+         1e-3},
     };
     VcGL gl;
     for (const PlaneCase& c : cases) {

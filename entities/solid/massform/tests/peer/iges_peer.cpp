@@ -47,7 +47,7 @@ namespace {
 
 Handle(IGESData_IGESModel) gModel;
 
-int De(const Handle(Standard_Transient)& e) {
+int De(const Handle(Standard_Transient) & e) {
     if (e.IsNull())
         return 0;
     const int n = gModel->Number(e);
@@ -70,7 +70,7 @@ void I(const char* key, int v) {
     std::printf(" %s=%d", key, v);
 }
 
-void Leader(const Handle(IGESDimen_LeaderArrow)& l) {
+void Leader(const Handle(IGESDimen_LeaderArrow) & l) {
     R("height", l->ArrowHeadHeight());
     R("width", l->ArrowHeadWidth());
     R("depth", l->ZDepth());
@@ -83,7 +83,7 @@ void Leader(const Handle(IGESDimen_LeaderArrow)& l) {
     }
 }
 
-void Entity(const Handle(IGESData_IGESEntity)& e) {
+void Entity(const Handle(IGESData_IGESEntity) & e) {
     std::printf("de=%d type=%d form=%d", De(e), e->TypeNumber(), e->FormNumber());
     I("matrix", e->HasTransf() ? De(e->Transf()) : 0);
     if (auto l = Handle(IGESGeom_Line)::DownCast(e); !l.IsNull()) {
