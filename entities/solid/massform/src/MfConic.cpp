@@ -10,6 +10,29 @@
 
 namespace mf {
 
+namespace {
+
+// The centre moved and the axes turned by m; sx and sy are the lengths the
+// unit axes took. The axes stay unit.
+void TransformFrame(VcTMat& m, VcPoint3D& centre, VcPoint3D& x, VcPoint3D& y, double& sx,
+                    double& sy) {
+    m.TransformPoint(&centre);
+    VcPoint3D tx = x, ty = y;
+    m.RotateVector(&tx);
+    m.RotateVector(&ty);
+    sx = tx.GetLength();
+    sy = ty.GetLength();
+    if (!(sx > 1e-12) || !std::isfinite(sx))
+        sx = 1.0;
+    if (!(sy > 1e-12) || !std::isfinite(sy))
+        sy = 1.0;
+    x = tx;
+    y = ty;
+    UnitFrame(x, y);
+}
+
+} // namespace
+
 VcPoint3D ConicPoint(const VcPoint3D& centre, const VcPoint3D& x, const VcPoint3D& y, double rx,
                      double ry, double a) {
     return centre + x * (rx * std::cos(a)) + y * (ry * std::sin(a));
@@ -40,21 +63,15 @@ short PickConic(VcCurve& curve, VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* o
     return gl->PickPointFromPoly(mode, p, curve.poly, out);
 }
 
-void TransformFrame(VcTMat& m, VcPoint3D& centre, VcPoint3D& x, VcPoint3D& y, double& sx,
-                    double& sy) {
-    m.TransformPoint(&centre);
-    VcPoint3D tx = x, ty = y;
-    m.RotateVector(&tx);
-    m.RotateVector(&ty);
-    sx = tx.GetLength();
-    sy = ty.GetLength();
-    if (!(sx > 1e-12) || !std::isfinite(sx))
-        sx = 1.0;
-    if (!(sy > 1e-12) || !std::isfinite(sy))
-        sy = 1.0;
-    x = tx;
-    y = ty;
-    UnitFrame(x, y);
+void TransformConic(VcCurve& curve, VcTMat& m, VcPoint3D& centre, VcPoint3D& x, VcPoint3D& y,
+                    double& rx, double* ry) {
+    double sx = 1.0, sy = 1.0;
+    TransformFrame(m, centre, x, y, sx, sy);
+    rx *= sx;
+    if (ry)
+        *ry *= sy;
+    curve.MakeAproxPoly(kCoarseLod);
+    curve.SetMBox();
 }
 
 uint32_t WriteFrameMatrix(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,

@@ -28,10 +28,12 @@ void UnitFrame(VcPoint3D& x, VcPoint3D& y);
 short PickConic(VcCurve& curve, VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out,
                 const VcPoint3D& centre);
 
-// The centre moved and the axes turned by m; sx and sy are the lengths the
-// unit axes took, which scale the radii along them. The axes stay unit.
-void TransformFrame(VcTMat& m, VcPoint3D& centre, VcPoint3D& x, VcPoint3D& y, double& sx,
-                    double& sy);
+// The transform of a conic curve: the centre moved and the axes turned by
+// m (kept unit and square), the radius along x (and, when given, the one
+// along y) scaled by the length its axis took, then the coarse polyline
+// and the box.
+void TransformConic(VcCurve& curve, VcTMat& m, VcPoint3D& centre, VcPoint3D& x, VcPoint3D& y,
+                    double& rx, double* ry);
 
 // Writes the matrix from the frame (origin centre, axes x, y) to the model
 // as entity 124 and gives its directory pointer; toFrame receives the

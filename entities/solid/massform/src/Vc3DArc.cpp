@@ -99,11 +99,7 @@ int32_t Vc3DArc::IsSame(VcEntity* other, VcGL*, double tol, unsigned char flag) 
 }
 
 short Vc3DArc::Transform(VcTMat& m) {
-    double sx = 1.0, sy = 1.0;
-    mf::TransformFrame(m, center, xAxis, yAxis, sx, sy);
-    radius *= sx;
-    MakeAproxPoly(mf::kCoarseLod);
-    SetMBox();
+    mf::TransformConic(*this, m, center, xAxis, yAxis, radius, nullptr);
     return 0;
 }
 

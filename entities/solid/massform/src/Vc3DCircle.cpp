@@ -53,11 +53,7 @@ int32_t Vc3DCircle::IsSame(VcEntity* other, VcGL*, double tol, unsigned char fla
 }
 
 short Vc3DCircle::Transform(VcTMat& m) {
-    double sx = 1.0, sy = 1.0;
-    mf::TransformFrame(m, center, xAxis, yAxis, sx, sy);
-    radius *= sx;
-    MakeAproxPoly(mf::kCoarseLod);
-    SetMBox();
+    mf::TransformConic(*this, m, center, xAxis, yAxis, radius, nullptr);
     return 0;
 }
 

@@ -72,12 +72,7 @@ int32_t Vc3DEllipse::IsSame(VcEntity* other, VcGL*, double tol, unsigned char fl
 }
 
 short Vc3DEllipse::Transform(VcTMat& m) {
-    double sx = 1.0, sy = 1.0;
-    mf::TransformFrame(m, center, xAxis, yAxis, sx, sy);
-    majorRadius *= sx;
-    minorRadius *= sy;
-    MakeAproxPoly(mf::kCoarseLod);
-    SetMBox();
+    mf::TransformConic(*this, m, center, xAxis, yAxis, majorRadius, &minorRadius);
     return 0;
 }
 
