@@ -36,6 +36,8 @@ namespace {
 uint32_t WriteWitnessLine(Vc3DLine& line, FILE* dir, FILE* param, uint32_t& dirSeq,
                           uint32_t& paramSeq, const char* status) {
     const VcPoint3D s = line.startPt, f = line.endPt;
+    if (!Finite(s) || !Finite(f))
+        return 0;
     const VcPoint3D x = s * 1.5 - f * 0.5;
     VcTMat toPlane;
     const uint32_t matrix = WriteFrameMatrix(dir, param, dirSeq, paramSeq, x, VcPoint3D(1, 0, 0),
@@ -85,8 +87,10 @@ uint32_t WriteWitnessGroup(VcGroup& group, FILE* dir, FILE* param, uint32_t& dir
         auto* e = static_cast<VcEntity*>(group.children.GetNext(pos));
         if (e->GetEntType() != VD_3DLINE_TYPE)
             continue;
-        if (auto* line = dynamic_cast<Vc3DLine*>(e))
-            last = WriteWitnessLine(*line, dir, param, dirSeq, paramSeq, status);
+        auto* line = dynamic_cast<Vc3DLine*>(e);
+        if (const uint32_t p =
+                line ? WriteWitnessLine(*line, dir, param, dirSeq, paramSeq, status) : 0)
+            last = p;
     }
     return last;
 }
@@ -112,8 +116,10 @@ DimPointers WriteDimMembers(VcGroup& dim, FILE* dir, FILE* param, uint32_t& dirS
             uint32_t p = 0;
             if (arc) {
                 const int flag = firstLeader ? VD_LEADER_END_TAIL : VD_LEADER_END_HEAD;
-                p = WriteAngularLeader(*leader, *arc, flag, dir, param, dirSeq, paramSeq,
-                                       kIgesAnnotationStatus);
+                if (Finite(arc->center) && Finite(arc->xAxis) && Finite(arc->yAxis) &&
+                    Finite({arc->radius, arc->startAngle, arc->endAngle}))
+                    p = WriteAngularLeader(*leader, *arc, flag, dir, param, dirSeq, paramSeq,
+                                           kIgesAnnotationStatus);
             } else {
                 p = e->ExportToIges(dir, param, dirSeq, paramSeq, kIgesAnnotationStatus, 0);
             }

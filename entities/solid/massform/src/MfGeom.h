@@ -38,16 +38,29 @@ inline double SafeAcos(double c) {
 }
 
 // The angle step whose chord stays within lod of a circle of that radius:
-// acos(1 - lod / r) for lod up to r, else pi/6.
+// acos(1 - lod / r) for lod up to r, else (and for a radius that is not
+// finite) pi/6.
 inline double ChordStep(double lod, double radius) {
-    return lod <= radius ? SafeAcos(1.0 - lod / radius) : kPi / 6.0;
+    return lod <= radius && std::isfinite(radius) ? SafeAcos(1.0 - lod / radius) : kPi / 6.0;
+}
+
+// Whether every coordinate or value is a finite number: geometry that is
+// not is not written to files.
+inline bool Finite(const VcPoint3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+inline bool Finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 // trunc(sweep / step) + 1 points, at least minimum and at most
-// kMaxPolyPoints; a sweep or step that is not a number gives minimum.
+// kMaxPolyPoints; a sweep that is not finite gives minimum.
 inline int StepCount(double sweep, double step, int minimum) {
     const double q = sweep / step;
-    if (std::isnan(q) || q < 0.0)
+    if (!std::isfinite(sweep) || std::isnan(q) || q < 0.0)
         return minimum;
     if (q >= double(kMaxPolyPoints - 1))
         return kMaxPolyPoints;

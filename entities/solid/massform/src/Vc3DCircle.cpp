@@ -86,6 +86,8 @@ short Vc3DCircle::Get3DArc(VS_3DARC* arc, short* k) {
 
 uint32_t Vc3DCircle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                   const char* status, uint32_t) {
+    if (!mf::Finite(center) || !mf::Finite(xAxis) || !mf::Finite(yAxis) || !mf::Finite({radius}))
+        return 0;
     VcTMat toFrame;
     const uint32_t matrix =
         mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center, xAxis, yAxis, &toFrame);

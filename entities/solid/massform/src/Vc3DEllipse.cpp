@@ -96,6 +96,9 @@ short Vc3DEllipse::GetProperty(VcGL* gl, VcString* text) {
 
 uint32_t Vc3DEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                    const char* status, uint32_t) {
+    if (!mf::Finite(center) || !mf::Finite(xAxis) || !mf::Finite(yAxis) ||
+        !mf::Finite({majorRadius, minorRadius, startAngle, endAngle}))
+        return 0;
     VcTMat toFrame;
     const uint32_t matrix =
         mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center, xAxis, yAxis, &toFrame);

@@ -235,6 +235,9 @@ uint32_t Vc3DLeader::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
     const VS_3DPOLYLINE p = LinePoints();
     if (p.count < 1 || !p.points)
         return 0;
+    for (int i = 0; i < p.count; ++i)
+        if (!mf::Finite(p.points[i]))
+            return 0;
     using mf::Real;
     mf::IgesLines lines;
     // The record is planar: its points lie at the depth of the arrow point.

@@ -69,6 +69,8 @@ uint32_t Vc3DLine::WriteIgesLine(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
 
 uint32_t Vc3DLine::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                 const char* status, uint32_t) {
+    if (!mf::Finite(startPt) || !mf::Finite(endPt))
+        return 0;
     return WriteIgesLine(dir, param, dirSeq, paramSeq, startPt, endPt, VgGetEntType(this),
                          VgGetEntColor(this), status);
 }

@@ -108,6 +108,9 @@ uint32_t Vc3DPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, ui
                                     const char* status, uint32_t) {
     if (num < 2 || !points)
         return 0;
+    for (int i = 0; i < num; ++i)
+        if (!mf::Finite(points[i]))
+            return 0;
     std::vector<uint32_t> members;
     members.reserve(size_t(num - 1));
     // The segments take the polyline's colour and a solid line font.

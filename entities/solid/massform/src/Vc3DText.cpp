@@ -169,7 +169,9 @@ short Vc3DText::Transform(VcTMat& m) {
 
 uint32_t Vc3DText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                 const char* status, uint32_t) {
-    if (GetEntType() == VD_LABELTEXT_TYPE || segments.IsEmpty())
+    if (GetEntType() == VD_LABELTEXT_TYPE || segments.IsEmpty() || !mf::Finite(origin) ||
+        !mf::Finite(uAxis) || !mf::Finite(vAxis) ||
+        !mf::Finite({height, widthFactor, charGap, slantAngle, rotAngle}))
         return 0;
     VcTMat toPlane;
     const uint32_t matrix =
@@ -218,7 +220,8 @@ uint32_t Vc3DDimText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
             if (auto* t = dynamic_cast<Vc3DText*>(e))
                 texts.push_back(t);
     }
-    if (!first || texts.empty())
+    if (!first || texts.empty() || !mf::Finite(first->origin) || !mf::Finite(first->uAxis) ||
+        !mf::Finite(first->vAxis))
         return 0;
     VcTMat toPlane;
     const uint32_t matrix = mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, first->origin,

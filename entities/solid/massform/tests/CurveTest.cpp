@@ -324,6 +324,45 @@ TEST(Curve, PointsAtParameters) {
     EXPECT_EQ(k, 0.0);
 }
 
+// Geometry that is not a number, infinite or of no size builds and facets
+// to a bounded polyline; what is not finite writes no IGES record.
+TEST(Curve, DegenerateAndNonFiniteInput) {
+    const double nan = std::nan(""), inf = INFINITY;
+    std::vector<std::unique_ptr<VcCurve>> curves;
+    curves.emplace_back(new Vc3DArc(Arc(2, nan, nan), 0u, 0));
+    curves.emplace_back(new Vc3DArc(Arc(nan, 0, 1, {nan, 0, 0}), 0u, 0));
+    curves.emplace_back(new Vc3DCircle(VS_3DCIRCLE{inf, {}, {0, 0, 0}, {0, 0, 0}}, 0u));
+    curves.emplace_back(new Vc3DEllipse(VS_3DELLIPSE{0, 0, 0, 0, {}, {1, 0, 0}, {1, 0, 0}}, 0u));
+    curves.emplace_back(
+        new Vc3DEllipse(VS_3DELLIPSE{inf, 1, 0, inf, {}, {1, 0, 0}, {0, 1, 0}}, 0u));
+    VcPoint3D a(nan, 0, 0), b(inf, 1, 1);
+    curves.emplace_back(new Vc3DLine(a, b, 0u));
+    // Axes of no length become the model's x and y.
+    auto* noAxes = static_cast<Vc3DCircle*>(curves[2].get());
+    EXPECT_TRUE(Near(noAxes->xAxis, {1, 0, 0}, 0));
+    EXPECT_TRUE(Near(noAxes->yAxis, {0, 1, 0}, 0));
+    // Axes along each other: y is made square to x.
+    auto* flat = static_cast<Vc3DEllipse*>(curves[3].get());
+    EXPECT_NEAR(flat->xAxis * flat->yAxis, 0.0, 1e-12);
+    EXPECT_NEAR(flat->yAxis.GetLength(), 1.0, 1e-12);
+    for (auto& c : curves) {
+        EXPECT_TRUE(c->IsPolyExist());
+        EXPECT_LE(c->poly.count, 64);
+        const mft::IgesRecord r = mft::ExportIges(*c);
+        for (const std::string& line : r.param) {
+            EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+            EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+        }
+    }
+    // What is not finite is not written; the flat ellipse is.
+    for (size_t i : {0u, 1u, 2u, 4u, 5u}) {
+        const mft::IgesRecord r = mft::ExportIges(*curves[i]);
+        EXPECT_EQ(r.result, 0u) << i;
+        EXPECT_TRUE(r.dir.empty()) << i;
+    }
+    EXPECT_NE(mft::ExportIges(*curves[3]).result, 0u);
+}
+
 TEST(Curve, PropertyTexts) {
     VcPoint3D a(1, 2, 3), b(4, 5, 6);
     Vc3DLine line(a, b, 0u);

@@ -19,6 +19,12 @@
 #include "MassformTestUtil.h"
 #include "test_draw_support.h"
 
+// Mesa's driver leaks the selection stage of every context that picked,
+// and fontconfig keeps its caches to the end of the process.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:_dri.so\n";
+}
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;

@@ -40,7 +40,6 @@ struct Read {
     int form = 0;
     std::map<std::string, std::string> values;
     std::vector<std::map<std::string, std::string>> strings; // of a general note
-
 };
 
 std::map<std::string, std::string> Fields(const std::string& line) {
@@ -186,7 +185,8 @@ TEST(IgesPeer, OpenCascadeReadsEveryRecordWithTheSameGeometry) {
         });
     }
     {
-        auto* c = b.Entity(new Vc3DCircle(VS_3DCIRCLE{3, {-5, 0, 2}, {1, 1, 0}, {-1, 1, 1}}, kAttrib));
+        auto* c =
+            b.Entity(new Vc3DCircle(VS_3DCIRCLE{3, {-5, 0, 2}, {1, 1, 0}, {-1, 1, 1}}, kAttrib));
         b.Matrix();
         b.Add(100, [=](const Read& r, auto&) {
             ExpectPoint(r, "center", c->center, "circle");
@@ -198,8 +198,8 @@ TEST(IgesPeer, OpenCascadeReadsEveryRecordWithTheSameGeometry) {
         });
     }
     {
-        auto* e = b.Entity(
-            new Vc3DEllipse(VS_3DELLIPSE{9, 4, 0.25, 4, {0, 0, -3}, {1, 0, 1}, {0, 1, 0}}, kAttrib));
+        auto* e = b.Entity(new Vc3DEllipse(
+            VS_3DELLIPSE{9, 4, 0.25, 4, {0, 0, -3}, {1, 0, 1}, {0, 1, 0}}, kAttrib));
         b.Matrix();
         b.Add(104, [=](const Read& r, auto&) {
             ExpectPoint(r, "center", e->center, "ellipse");
@@ -319,7 +319,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryRecordWithTheSameGeometry) {
         for (Vc3DEntity* m : std::initializer_list<Vc3DEntity*>{n, l1, l2, w1, w2})
             dim->AddTail(m);
         b.Add(216, [=](const Read& r, auto&) {
-            pointers(r, {{"note", nd}, {"leader1", d1}, {"leader2", d2}, {"witness1", e1},
+            pointers(r, {{"note", nd},
+                         {"leader1", d1},
+                         {"leader2", d2},
+                         {"witness1", e1},
                          {"witness2", e2}});
         });
     }
@@ -349,7 +352,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryRecordWithTheSameGeometry) {
         dim->AddTail(w1);
         dim->AddTail(w2);
         b.Add(202, [=, l = std::vector<int>(leaders, leaders + 2)](const Read& r, auto&) {
-            pointers(r, {{"note", nd}, {"witness1", e1}, {"witness2", e2}, {"leader1", l[0]},
+            pointers(r, {{"note", nd},
+                         {"witness1", e1},
+                         {"witness2", e2},
+                         {"leader1", l[0]},
                          {"leader2", l[1]}});
             const std::vector<double> vertex = Numbers(r, "vertex");
             ASSERT_EQ(vertex.size(), 2u);

@@ -130,6 +130,21 @@ TEST(Leader, IgesRecord) {
     EXPECT_STREQ(text.GetString(), "\r\nEntity Type: 3D Leader\r\n    Arrow Type: Wedge\r\n");
 }
 
+TEST(Leader, NotFiniteWritesNothing) {
+    auto l = Straight(2, {{0, 0, 0}, {std::nan(""), 0, 0}});
+    EXPECT_EQ(mft::ExportIges(*l).result, 0u);
+    EXPECT_TRUE(mft::ExportIges(*l).dir.empty());
+    // A witness line that is not finite is left out of the dimension's records.
+    VcPoint3D s(0, 0, 0), f(INFINITY, 1, 0);
+    Vc3DDimOrdinate dim(0, 0);
+    auto* g = new VcGroup(VD_WITNESS_GROUP_TYPE);
+    g->AddTail(new Vc3DLine(s, f, 0u));
+    dim.AddTail(g);
+    const mft::IgesRecord r = mft::ExportIges(dim);
+    ASSERT_EQ(r.dir.size(), 2u);
+    EXPECT_EQ(mft::ParamText(r, r.result), "218,0,0;");
+}
+
 TEST(Leader, TransformMovesBothParts) {
     auto l = Straight(2, {{0, 0, 0}, {10, 0, 0}});
     VcTMat m;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcFile.h"
+#include "corvane/VcModel.h"
 #include "massform/Vc3DPolyline.h"
 #include "MassformTestUtil.h"
 
@@ -151,6 +153,41 @@ TEST_F(Dvm, CutOrLyingRecordsAreRefusedWithNothingLeft) {
     Vc3DPolyline back;
     EXPECT_EQ(Load(dir / "empty.dvm", back).result, 0);
     EXPECT_EQ(back.num, 0);
+}
+
+// The record inside a whole dvm file that the kernel writes: after the
+// file header, the model and document chunks' heads.
+TEST_F(Dvm, RecordInsideTheKernelsFile) {
+    VcModel model;
+    auto* doc = new VcFile(11);
+    model.files.AddTail(doc);
+    VcPoint3D exact[3] = {{1.5, -2.25, 3}, {1024, 0, -7.5}, {0, 0.125, 1}};
+    auto* p = new Vc3DPolyline(3, exact, 0x00FF00);
+    doc->AddEntity(p);
+    doc->SetMBox();
+    const fs::path path = dir / "model file.dvm";
+    ASSERT_EQ(model.ExportToDVM(const_cast<char*>(path.c_str())), 0);
+    const std::string bytes = ReadAll(path);
+    const size_t at = 64 + 4 + 4 + 4 + 64 + 24;
+    ASSERT_GE(bytes.size(), at + 36 + 36 + 8);
+    ASSERT_EQ(bytes.substr(at, 4), std::string("SOP\0", 4));
+    for (size_t keep : {bytes.size(), at + 40}) {
+        const fs::path copy = dir / "copy.dvm";
+        std::ofstream(copy, std::ios::binary) << bytes.substr(0, keep);
+        std::fstream in(copy, std::ios::in | std::ios::binary);
+        in.seekg(std::streamoff(at + 4));
+        Vc3DPolyline back;
+        if (keep < bytes.size()) {
+            EXPECT_EQ(back.LoadDVM(in), 1) << "a file cut inside the record";
+            EXPECT_EQ(back.num, 0);
+            continue;
+        }
+        ASSERT_EQ(back.LoadDVM(in), 0);
+        EXPECT_EQ(back.IsSame(p, nullptr, 0, 1), 0) << "points exact in float";
+        char tags[12] = {};
+        in.read(tags, 12);
+        EXPECT_EQ(std::string(tags, 12), std::string("EOP\0EOF\0EOM\0", 12));
+    }
 }
 
 TEST(PolylineIges, SegmentsThenTheirComposite) {

@@ -145,6 +145,14 @@ TEST_F(Text, MissingGlyphsAndSignedFonts) {
     EXPECT_EQ(Segments(far), 5);
 }
 
+TEST_F(Text, NotFiniteSizesWriteNothing) {
+    Vc3DText t("AB", std::nan(""), 1.0, VcPoint3D(), kPi / 2, 0, 0, 0, 0, nullptr, nullptr, 0u, 0,
+               0, 0);
+    EXPECT_EQ(Segments(t), 8);
+    EXPECT_EQ(mft::ExportIges(t).result, 0u);
+    EXPECT_TRUE(mft::ExportIges(t).dir.empty());
+}
+
 TEST_F(Text, EmptyAndLabelTexts) {
     auto empty = Make("");
     EXPECT_EQ(empty->GetString(), nullptr);

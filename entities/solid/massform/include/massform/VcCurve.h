@@ -13,7 +13,8 @@
 //    value lines with three decimals) and appends it to the caller's string,
 //    or with a null string sends it to the view's output window.
 //  - ExportToIges writes the entity's records (and those it depends on,
-//    first) and gives its directory pointer.
+//    first) and gives its directory pointer. Geometry that is not finite
+//    (not a number, infinite) is not written: such an entity gives 0.
 #include <cstdint>
 
 #include "corvane/VcEntity.h"
