@@ -3,11 +3,81 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <unordered_map>
 
 #include "curvanta/matrix.h"
 #include "curvanta/records.h"
+#include "pool_owner.h"
 
 namespace {
+
+// The pool that holds each registered block, so that a block always goes back
+// through its own pool whichever pool (or none) a caller names. Pools are
+// used by one thread at a time, but different pools live on different
+// threads, hence the lock.
+class Owners {
+public:
+    bool add(const void* block, vk_mem* pool) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropLocked(block); // an address that a forgotten block had
+        try {
+            owner_.emplace(block, pool);
+            ++held_[pool];
+        } catch (const std::bad_alloc&) {
+            dropLocked(block);
+            return false;
+        }
+        return true;
+    }
+    void drop(const void* block) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropLocked(block);
+    }
+    vk_mem* find(const void* block) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = owner_.find(block);
+        return it == owner_.end() ? nullptr : it->second;
+    }
+    // Forgets the blocks of a pool that is cleared without being emptied, so
+    // that no entry names a pool that has gone.
+    void forgetPool(const vk_mem* pool) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto count = held_.find(pool);
+        if (count == held_.end()) {
+            return;
+        }
+        held_.erase(count);
+        for (auto it = owner_.begin(); it != owner_.end();) {
+            it = it->second == pool ? owner_.erase(it) : std::next(it);
+        }
+    }
+
+private:
+    void dropLocked(const void* block) {
+        const auto it = owner_.find(block);
+        if (it == owner_.end()) {
+            return;
+        }
+        const auto count = held_.find(it->second);
+        if (count != held_.end() && --count->second == 0) {
+            held_.erase(count);
+        }
+        owner_.erase(it);
+    }
+
+    mutable std::mutex mutex_;
+    std::unordered_map<const void*, vk_mem*> owner_;
+    std::unordered_map<const vk_mem*, size_t> held_;
+};
+
+// Never destroyed: pools may still be emptied while statics go away.
+Owners& owners() {
+    static Owners* table = new Owners;
+    return *table;
+}
 
 // Element count of a last index; 0 for an invalid one. A last index of -1 asks
 // for no element: one is allocated anyway so the block is a real address.
@@ -33,6 +103,11 @@ bool registerBlock(vk_mem* pool, int list, void* block) {
     node->block = block;
     node->next = pool->head[list];
     pool->head[list] = node;
+    if (!owners().add(block, pool)) {
+        pool->head[list] = node->next;
+        std::free(node);
+        return false;
+    }
     return true;
 }
 
@@ -40,6 +115,7 @@ bool registerBlock(vk_mem* pool, int list, void* block) {
 // registration of a block that this call has just made.
 void dropHead(vk_mem* pool, int list) {
     VK_MEMNODE* node = pool->head[list];
+    owners().drop(node->block);
     pool->head[list] = node->next;
     std::free(node);
 }
@@ -56,22 +132,41 @@ void* allocBlock(size_t count, size_t size, vk_mem* pool, int list) {
     return block;
 }
 
-void releaseBlock(void* block, vk_mem* pool, int list) {
-    if (!block) {
-        return;
-    }
-    if (!pool) {
-        std::free(block);
-        return;
-    }
+// Unlinks and frees the block when the pool's list holds it.
+bool unlinkFrom(vk_mem* pool, int list, void* block) {
     VK_MEMNODE* prev = nullptr;
     for (VK_MEMNODE* node = pool->head[list]; node; prev = node, node = node->next) {
         if (node->block == block) {
             (prev ? prev->next : pool->head[list]) = node->next;
+            owners().drop(block);
             std::free(node->block);
             std::free(node);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A registered block goes back through the pool that holds it. Any other
+// block is a plain heap block when no pool is named; with a pool it is
+// someone else's and is left alone.
+void releaseBlock(void* block, vk_mem* pool, int list) {
+    if (!block) {
+        return;
+    }
+    if (vk_mem* owner = owners().find(block)) {
+        if (unlinkFrom(owner, list, block)) {
             return;
         }
+        for (int other = 0; other < VK_MEM_LISTS; ++other) {
+            if (other != list && unlinkFrom(owner, other, block)) {
+                return;
+            }
+        }
+        owners().drop(block); // an entry its pool no longer knows
+    }
+    if (!pool) {
+        std::free(block);
     }
 }
 
@@ -134,6 +229,7 @@ template <class T> T* allocRecord(vk_mem* pool, int list) {
 template <class T>
 short grow1D(T** array, int oldLast, int newLast, vk_mem* pool, T* (*alloc)(int, vk_mem*),
              short (*release)(T*, vk_mem*)) {
+    pool = curvanta::detail::poolOf(*array, pool);
     T* fresh = alloc(newLast, pool);
     if (!fresh) {
         return 1;
@@ -151,6 +247,7 @@ short grow1D(T** array, int oldLast, int newLast, vk_mem* pool, T* (*alloc)(int,
 template <class T>
 short grow2D(T*** array, int oldLastRow, int oldLastCol, int newLastRow, int newLastCol,
              vk_mem* pool, T** (*alloc)(int, int, vk_mem*), short (*release)(T**, vk_mem*)) {
+    pool = curvanta::detail::poolOf(*array, pool);
     T** fresh = alloc(newLastRow, newLastCol, pool);
     if (!fresh) {
         return 1;
@@ -170,7 +267,17 @@ short grow2D(T*** array, int oldLastRow, int oldLastCol, int newLastRow, int new
 
 } // namespace
 
+namespace curvanta::detail {
+
+vk_mem* poolOf(const void* block, vk_mem* fallback) {
+    vk_mem* owner = block ? owners().find(block) : nullptr;
+    return owner ? owner : fallback;
+}
+
+} // namespace curvanta::detail
+
 short VK_Util_ClearMem(vk_mem* pool) {
+    owners().forgetPool(pool);
     for (auto& head : pool->head) {
         head = nullptr;
     }
@@ -182,6 +289,7 @@ short VK_Util_FreeMem(vk_mem* pool) {
         while (head) {
             VK_MEMNODE* node = head;
             head = node->next;
+            owners().drop(node->block);
             std::free(node->block);
             std::free(node);
         }

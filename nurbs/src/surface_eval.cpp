@@ -7,6 +7,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/records.h"
 #include "point_ops.h"
+#include "record_checks.h"
 
 using namespace curvanta::detail;
 
@@ -165,11 +166,11 @@ short VK_NURB_SfDerivs(const VK_SURFACE* sf, double u, double v, short sideU, sh
     if (du < 0 || dv < 0 || du > kMaxSfOrder || dv > kMaxSfOrder) {
         return 1;
     }
-    const int p = sf->degreeU;
-    const int q = sf->degreeV;
-    if (p < 0 || p > VK_MAX_DEGREE || q < 0 || q > VK_MAX_DEGREE) {
+    if (!surfaceSizesOk(sf)) {
         return 1;
     }
+    const int p = sf->degreeU;
+    const int q = sf->degreeV;
     const bool triangular = layout == 1 && du == dv;
     Coefficients coef(du, dv, p, q);
     if (!coef.valid()) {
@@ -182,25 +183,36 @@ short VK_NURB_SfDerivs(const VK_SURFACE* sf, double u, double v, short sideU, sh
     if (!ok) {
         return 1;
     }
-    for (int k = 0; k <= du; ++k) {
-        std::fill(SKL[k], SKL[k] + rowEnd(triangular, du, dv, k) + 1, VK_POINT{0.0, 0.0, 0.0});
-    }
+    VK_POINT D[kMaxSfOrder + 1][kMaxSfOrder + 1] = {};
     VK_CPOINT** net = sf->net->rows;
     for (int i = 0; i <= p; ++i) {
         for (int j = 0; j <= q; ++j) {
             const VK_POINT P = toPoint(net[su - p + i][sv - q + j]);
             for (int k = 0; k <= du; ++k) {
                 for (int l = 0; l <= rowEnd(triangular, du, dv, k); ++l) {
-                    SKL[k][l] = add(SKL[k][l], scale(coef(k, l, i, j), P));
+                    D[k][l] = add(D[k][l], scale(coef(k, l, i, j), P));
                 }
             }
         }
+    }
+    for (int k = 0; k <= du; ++k) {
+        for (int l = 0; l <= rowEnd(triangular, du, dv, k); ++l) {
+            if (!finite(D[k][l])) {
+                return 1;
+            }
+        }
+    }
+    for (int k = 0; k <= du; ++k) {
+        std::copy(D[k], D[k] + rowEnd(triangular, du, dv, k) + 1, SKL[k]);
     }
     return 0;
 }
 
 short VK_NURB_CalcPtNurbSf(const VK_SURFACE* sf, double u, double v, short sideU, short sideV,
                            VK_POINT* out) {
+    if (!surfaceSizesOk(sf)) {
+        return 1;
+    }
     const int p = sf->degreeU;
     const int q = sf->degreeV;
     double Nu[kTable];
@@ -220,7 +232,11 @@ short VK_NURB_CalcPtNurbSf(const VK_SURFACE* sf, double u, double v, short sideU
         }
         accum(s, Nu[i], a);
     }
-    *out = toPoint(s);
+    const VK_POINT P = toPoint(s);
+    if (s.w == 0.0 || !finite(P)) {
+        return 1;
+    }
+    *out = P;
     return 0;
 }
 

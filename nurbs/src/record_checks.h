@@ -1,0 +1,41 @@
+#pragma once
+// Size checks that keep the evaluation and knot routines inside a record's
+// arrays: a record whose knot count does not match its control points and
+// degree is refused rather than read past its end.
+#include <cmath>
+
+#include "curvanta/types.h"
+
+namespace curvanta::detail {
+
+inline bool degreeOk(int p) {
+    return p >= 0 && p <= VK_MAX_DEGREE;
+}
+
+// Arrays present, 0 <= p <= 28, n >= p and m = n + p + 1.
+inline bool curveSizesOk(const VK_CURVE* cv) {
+    return cv && cv->cpts && cv->knots && cv->cpts->data && cv->knots->data &&
+           degreeOk(cv->degree) && cv->cpts->last >= cv->degree &&
+           cv->knots->last == cv->cpts->last + cv->degree + 1;
+}
+
+inline bool fnSizesOk(const VK_NURBFN* fn) {
+    return fn && fn->coefs && fn->knots && fn->coefs->data && fn->knots->data &&
+           degreeOk(fn->degree) && fn->coefs->last >= fn->degree &&
+           fn->knots->last == fn->coefs->last + fn->degree + 1;
+}
+
+// The same per direction.
+inline bool surfaceSizesOk(const VK_SURFACE* sf) {
+    return sf && sf->net && sf->knotsU && sf->knotsV && sf->net->rows && sf->knotsU->data &&
+           sf->knotsV->data && degreeOk(sf->degreeU) && degreeOk(sf->degreeV) &&
+           sf->net->lastRow >= sf->degreeU && sf->net->lastCol >= sf->degreeV &&
+           sf->knotsU->last == sf->net->lastRow + sf->degreeU + 1 &&
+           sf->knotsV->last == sf->net->lastCol + sf->degreeV + 1;
+}
+
+inline bool finite(const VK_POINT& P) {
+    return std::isfinite(P.x) && std::isfinite(P.y) && std::isfinite(P.z);
+}
+
+} // namespace curvanta::detail
