@@ -34,6 +34,32 @@ inline bool surfaceSizesOk(const VK_SURFACE* sf) {
            sf->knotsV->last == sf->net->lastCol + sf->degreeV + 1;
 }
 
+// U[0..m] non-decreasing (and no value that does not compare).
+inline bool knotsSorted(const double* U, int m) {
+    for (int i = 0; i < m; ++i) {
+        if (!(U[i] <= U[i + 1])) {
+            return false;
+        }
+    }
+    return m >= 0 && std::isfinite(U[0]) && std::isfinite(U[m]);
+}
+
+// Sorted, the first p + 1 and the last p + 1 knots equal, a non-empty range,
+// and no interior run longer than maxRun.
+inline bool clampedKnots(const double* U, int m, int p, int maxRun) {
+    if (!knotsSorted(U, m) || m < 2 * p + 1 || U[p] == U[m - p] || U[0] != U[p] ||
+        U[m - p] != U[m]) {
+        return false;
+    }
+    for (int i = p + 1, run = 0; i <= m - p - 1; ++i) {
+        run = U[i] == U[i - 1] ? run + 1 : 1;
+        if (run > maxRun) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline bool finite(const VK_POINT& P) {
     return std::isfinite(P.x) && std::isfinite(P.y) && std::isfinite(P.z);
 }

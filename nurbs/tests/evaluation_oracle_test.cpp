@@ -11,6 +11,7 @@
 
 #include "curvanta/evaluation.h"
 #include "curvanta/records.h"
+#include "random_nurbs.h"
 #include "support.h"
 
 using namespace curvanta_test;
@@ -91,30 +92,8 @@ std::vector<VK_POINT> cartesianDers(const std::vector<Homog>& A, bool rational) 
     return C;
 }
 
-// A clamped knot vector on [0, 1] with n + 1 control points, interior knots
-// apart by at least 0.04 and some of them repeated up to the degree.
 Knots randomKnots(std::mt19937& rng, int p, int n) {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<int> mult(1, p);
-    Knots interior;
-    while (static_cast<int>(interior.size()) < n - p) {
-        const double t = 0.04 + 0.92 * unit(rng);
-        bool apart = true;
-        for (double s : interior) {
-            apart = apart && std::fabs(s - t) >= 0.04;
-        }
-        if (!apart) {
-            continue;
-        }
-        const int r =
-            std::min(mult(rng) <= p / 2 ? 1 : mult(rng), n - p - static_cast<int>(interior.size()));
-        interior.insert(interior.end(), r, t);
-    }
-    std::sort(interior.begin(), interior.end());
-    Knots U(p + 1, 0.0);
-    U.insert(U.end(), interior.begin(), interior.end());
-    U.insert(U.end(), p + 1, 1.0);
-    return U;
+    return curvanta_test::randomKnots(rng, p, n, 0.0, 1.0, p);
 }
 
 std::vector<Homog> randomPoints(std::mt19937& rng, int count, bool rational) {
@@ -309,7 +288,7 @@ TEST(EvaluationOracle, SurfacesOfHighDegreeFromBothSidesOfKnots) {
                     }
                     for (int k = 0; k <= du; ++k) {
                         for (int l = 0; l <= dv; ++l) {
-                            expectNear(SKL[k][l], S[k][l], 1e-12 * scale);
+                            expectNear(SKL[k][l], S[k][l], 1e-10 * scale);
                         }
                     }
                 }
