@@ -3,31 +3,30 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <mutex>
-#include <new>
-#include <unordered_map>
 
 #include "curvanta/matrix.h"
 #include "curvanta/records.h"
+#include "pointer_map.h"
 #include "pool_owner.h"
 
 namespace {
 
 // The pool that holds each registered block, so that a block always goes back
-// through its own pool whichever pool (or none) a caller names. Pools are
-// used by one thread at a time, but different pools live on different
-// threads, hence the lock.
+// through its own pool whichever pool (or none) a caller names, and the
+// number of blocks each pool holds. Pools are used by one thread at a time,
+// but different pools live on different threads, hence the lock.
 class Owners {
 public:
     bool add(const void* block, vk_mem* pool) {
         std::lock_guard<std::mutex> lock(mutex_);
         dropLocked(block); // an address that a forgotten block had
-        try {
-            owner_.emplace(block, pool);
-            ++held_[pool];
-        } catch (const std::bad_alloc&) {
-            dropLocked(block);
+        size_t* count = held_.find(pool);
+        if (!(count ? (++*count, true) : held_.put(pool, 1))) {
+            return false;
+        }
+        if (!owner_.put(block, pool)) {
+            release(pool);
             return false;
         }
         return true;
@@ -38,39 +37,51 @@ public:
     }
     vk_mem* find(const void* block) const {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = owner_.find(block);
-        return it == owner_.end() ? nullptr : it->second;
+        vk_mem* const* owner = owner_.find(block);
+        return owner ? *owner : nullptr;
+    }
+    // Drops every block of a pool that is being emptied, under one lock.
+    void dropAll(const vk_mem* pool) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!held_.find(pool)) {
+            return;
+        }
+        for (const VK_MEMNODE* head : pool->head) {
+            for (const VK_MEMNODE* node = head; node; node = node->next) {
+                owner_.erase(node->block);
+            }
+        }
+        held_.erase(pool);
     }
     // Forgets the blocks of a pool that is cleared without being emptied, so
     // that no entry names a pool that has gone.
     void forgetPool(const vk_mem* pool) {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto count = held_.find(pool);
-        if (count == held_.end()) {
+        if (!held_.find(pool)) {
             return;
         }
-        held_.erase(count);
-        for (auto it = owner_.begin(); it != owner_.end();) {
-            it = it->second == pool ? owner_.erase(it) : std::next(it);
-        }
+        held_.erase(pool);
+        owner_.eraseIf([pool](vk_mem* owner) { return owner == pool; });
     }
 
 private:
+    void release(const vk_mem* pool) {
+        size_t* count = held_.find(pool);
+        if (count && --*count == 0) {
+            held_.erase(pool);
+        }
+    }
     void dropLocked(const void* block) {
-        const auto it = owner_.find(block);
-        if (it == owner_.end()) {
-            return;
+        vk_mem** owner = owner_.find(block);
+        if (owner) {
+            release(*owner);
+            owner_.erase(block);
         }
-        const auto count = held_.find(it->second);
-        if (count != held_.end() && --count->second == 0) {
-            held_.erase(count);
-        }
-        owner_.erase(it);
     }
 
     mutable std::mutex mutex_;
-    std::unordered_map<const void*, vk_mem*> owner_;
-    std::unordered_map<const vk_mem*, size_t> held_;
+    curvanta::detail::PointerMap<vk_mem*> owner_;
+    curvanta::detail::PointerMap<size_t> held_;
 };
 
 // Never destroyed: pools may still be emptied while statics go away.
@@ -153,6 +164,9 @@ bool unlinkFrom(vk_mem* pool, int list, void* block) {
 void releaseBlock(void* block, vk_mem* pool, int list) {
     if (!block) {
         return;
+    }
+    if (pool && unlinkFrom(pool, list, block)) {
+        return; // the usual case: the block is the named pool's
     }
     if (vk_mem* owner = owners().find(block)) {
         if (unlinkFrom(owner, list, block)) {
@@ -285,11 +299,11 @@ short VK_Util_ClearMem(vk_mem* pool) {
 }
 
 short VK_Util_FreeMem(vk_mem* pool) {
+    owners().dropAll(pool);
     for (auto& head : pool->head) {
         while (head) {
             VK_MEMNODE* node = head;
             head = node->next;
-            owners().drop(node->block);
             std::free(node->block);
             std::free(node);
         }

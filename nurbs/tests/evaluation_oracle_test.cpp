@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -345,6 +346,62 @@ TEST(EvaluationOracle, MalformedRecordsAndZeroWeightsFail) {
     EXPECT_EQ(VK_NURB_CalcPtNurbSf(patch, 0.0, 0.0, 1, 1, &pt), 1);
     EXPECT_EQ(VK_NURB_SfDerivs(patch, 0.0, 0.0, 1, 1, 0, 1, 1, SKL), 1);
     EXPECT_EQ(VK_NURB_CalcPtNurbSf(patch, 0.5, 0.5, 1, 1, &pt), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Parameters far outside the range, infinite or not a number never loop or
+// read past an array: every routine answers, and what it answers is finite.
+TEST(EvaluationOracle, ParametersOutsideTheRange) {
+    Pool pool;
+    std::mt19937 rng(5);
+    VK_CURVE* cv = curvanta_test::randomCurve(rng, 3, 7, true, pool);
+    VK_SURFACE* sf = curvanta_test::randomSurface(rng, 3, 2, 5, 4, true, pool);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double odd[] = {-inf, inf, std::nan(""), -1e300, 1e300, -1e-9, 1.0 + 1e-9};
+    for (double u : odd) {
+        for (short side : {short(1), short(2)}) {
+            SCOPED_TRACE(::testing::Message() << u << " side " << side);
+            int span, mult;
+            if (VK_NURB_FindSpanMult(cv->knots, 3, u, side, &span, &mult) == 0) {
+                EXPECT_GE(span, 3);
+                EXPECT_LE(span, cv->cpts->last);
+            }
+            double N[4];
+            double d[5];
+            double rows[5][4];
+            double* ders[5] = {rows[0], rows[1], rows[2], rows[3], rows[4]};
+            VK_NURB_BasisFuns(cv->knots, 3, u, side, N, &span);
+            VK_NURB_DersBasisFuns(cv->knots, 3, u, side, 4, ders, &span);
+            VK_NURB_OneBasisFun(cv->knots, 2, 3, u, side, d);
+            VK_NURB_DersOneBasisFun(cv->knots, 2, 3, u, side, 4, d);
+            VK_POINT P, D[4], T, B, C;
+            VK_CPOINT H[4];
+            double k;
+            if (VK_NURB_CvPoint(cv, u, side, &P) == 0) {
+                EXPECT_TRUE(std::isfinite(P.x));
+            }
+            if (VK_NURB_CvDerivs(cv, u, side, 3, D) == 0) {
+                EXPECT_TRUE(std::isfinite(D[3].x));
+            }
+            VK_NURB_CalcCvDerivatives(cv, u, side, 3, H);
+            VK_NURB_CvCurvature(cv, u, side, &k, &P, &T, 1, &C, &B);
+            VK_POINT r0[3], r1[3], r2[3];
+            VK_POINT* SKL[3] = {r0, r1, r2};
+            if (VK_NURB_SfDerivs(sf, u, 0.7, side, 1, 0, 2, 2, SKL) == 0) {
+                EXPECT_TRUE(std::isfinite(r2[2].x));
+            }
+            if (VK_NURB_CalcPtNurbSf(sf, 0.3, u, 1, side, &P) == 0) {
+                EXPECT_TRUE(std::isfinite(P.z));
+            }
+        }
+        VK_POINT P;
+        VK_NURB_TrimCvModelPt(sf, cv, u, &P);
+        VK_POINT samples[9];
+        VK_NURB_SampleCvAtEqualParams(cv, u, 0.5, 8, 1e-3, samples, nullptr);
+    }
 }
 
 } // namespace

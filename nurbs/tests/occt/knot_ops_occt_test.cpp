@@ -81,8 +81,7 @@ Handle(Geom_BSplineSurface) toOcct(const VK_SURFACE* sf) {
     return new Geom_BSplineSurface(poles, weights, toArray<TColStd_Array1OfReal>(ku),
                                    toArray<TColStd_Array1OfReal>(kv),
                                    toArray<TColStd_Array1OfInteger>(mu),
-                                   toArray<TColStd_Array1OfInteger>(mv), sf->degreeU,
-                                   sf->degreeV);
+                                   toArray<TColStd_Array1OfInteger>(mv), sf->degreeU, sf->degreeV);
 }
 
 // Same degree, knot vector, Cartesian control points and weights (up to the
