@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "curvanta/basis.h"
 #include "curvanta/knot_ops.h"
 #include "random_nurbs.h"
 #include "support.h"
@@ -285,6 +286,43 @@ TEST(CurveKnotOps, SplitAtBreaks) {
     ASSERT_EQ(last, 0);
     EXPECT_EQ(knotsOf(pieces[0]->knots), knotsOf(smooth->knots));
     EXPECT_EQ(pieces[0]->cpts->data[3].x, 3.0);
+}
+
+double fnValue(const VK_NURBFN* fn, double u) {
+    double N[VK_MAX_DEGREE + 1];
+    int span;
+    EXPECT_EQ(VK_NURB_BasisFuns(fn->knots, fn->degree, u, sideFor(fn->knots, u), N, &span), 0);
+    double v = 0.0;
+    for (int k = 0; k <= fn->degree; ++k) {
+        v += N[k] * fn->coefs->data[span - fn->degree + k];
+    }
+    return v;
+}
+
+// A scalar function keeps its values through refinement, in place too.
+TEST(CurveKnotOps, ScalarFunctionRefinement) {
+    Pool pool;
+    VK_NURBFN* fn = AllocNurbFn(5, 3, 9, pool);
+    const double coefs[] = {1, -2, 0.5, 3, 4, -1};
+    const double knots[] = {0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1};
+    std::copy(coefs, coefs + 6, fn->coefs->data);
+    std::copy(knots, knots + 10, fn->knots->data);
+    double x[] = {0.1, 0.3, 0.3, 0.9};
+    const VK_ARRAY1D<double> list = {3, x};
+    VK_NURBFN* out = AllocFnStruct(pool);
+    ASSERT_EQ(VK_NURB_RefineNurbCvFnWKnt(fn, &list, out, pool, pool), 0);
+    EXPECT_EQ(out->coefs->last, 9);
+    EXPECT_EQ(knotsOf(out->knots), Knots({0, 0, 0, 0, 0.1, 0.3, 0.3, 0.3, 0.6, 0.9, 1, 1, 1, 1}));
+    for (int s = 0; s <= 100; ++s) {
+        EXPECT_NEAR(fnValue(out, s / 100.0), fnValue(fn, s / 100.0), 1e-13);
+    }
+    VK_NURBFN* same = AllocFnStruct(pool);
+    VK_Util_SetupNurbFn(same, 5, 3, 9, pool);
+    std::copy(coefs, coefs + 6, same->coefs->data);
+    std::copy(knots, knots + 10, same->knots->data);
+    ASSERT_EQ(VK_NURB_RefineNurbCvFnWKnt(same, &list, same, pool, pool), 0);
+    EXPECT_EQ(knotsOf(same->knots), knotsOf(out->knots));
+    EXPECT_EQ(same->coefs->data[9], out->coefs->data[9]);
 }
 
 TEST(CurveKnotOps, CompatibleCurves) {

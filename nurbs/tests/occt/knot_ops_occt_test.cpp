@@ -16,7 +16,9 @@
 #include <random>
 #include <vector>
 
+#include "curvanta/basis.h"
 #include "curvanta/knot_ops.h"
+#include "iges_bsplines.h"
 #include "random_nurbs.h"
 #include "support.h"
 
@@ -224,6 +226,66 @@ TEST(OcctComparison, SurfaceInsertionElevationAndPatches) {
             const double ub = u1 - 0.4 * unit(rng) * (u1 - u0);
             const double va = v0 + 0.4 * unit(rng) * (v1 - v0);
             const double vb = v1 - 0.4 * unit(rng) * (v1 - v0);
+            VK_SURFACE* patch = AllocSfStruct(pool);
+            ASSERT_EQ(VK_NURB_ExtractSegNurbSf(sf, ua, ub, va, vb, patch, pool, pool), 0);
+            oc = toOcct(sf);
+            oc->Segment(ua, ub, va, vb);
+            expectSame(patch, oc, tol);
+        }
+    }
+}
+
+// The same on the B-splines of real IGES files.
+TEST(OcctComparison, RealIgesGeometry) {
+    for (const char* name : {"bearing.iges", "hammer.iges"}) {
+        SCOPED_TRACE(name);
+        Pool pool;
+        const IgesBsplines file =
+            readIgesBsplines(std::string(DV_DATA_DIR) + "/iges/" + name, pool);
+        ASSERT_TRUE(file.read);
+        for (size_t c = 0; c < file.curves.size(); c += 7) {
+            VK_CURVE* cv = file.curves[c];
+            const int p = cv->degree;
+            const double a = cv->knots->data[p];
+            const double b = cv->knots->data[cv->knots->last - p];
+            const double tol = 1e-9 * std::max(modelSize(cv), 1.0);
+            const double u = a + 0.377 * (b - a);
+            int span, mult;
+            ASSERT_EQ(VK_NURB_FindSpanMult(cv->knots, p, u, 1, &span, &mult), 0);
+            Handle(Geom_BSplineCurve) oc = toOcct(cv);
+            if (mult < p) {
+                std::vector<double> X(p - mult, u);
+                const VK_ARRAY1D<double> list = {p - mult - 1, X.data()};
+                VK_CURVE* ins = AllocCvStruct(pool);
+                ASSERT_EQ(VK_NURB_RefineNurbCvWKnt(cv, &list, ins, pool, pool), 0);
+                oc->InsertKnot(u, p, 0.0, Standard_False);
+                expectSame(ins, oc, tol);
+            }
+            VK_CURVE* up = AllocCvStruct(pool);
+            ASSERT_EQ(VK_NURB_ElevateDegNurbCv(cv, 2, up, pool, pool), 0);
+            oc = toOcct(cv);
+            oc->IncreaseDegree(p + 2);
+            expectSame(up, oc, tol);
+            VK_CURVE* seg = AllocCvStruct(pool);
+            ASSERT_EQ(VK_NURB_ExtractCvsegNurbCv(cv, u, b - 0.2 * (b - a), seg, pool, pool), 0);
+            oc = toOcct(cv);
+            oc->Segment(u, b - 0.2 * (b - a));
+            expectSame(seg, oc, tol);
+        }
+        for (VK_SURFACE* sf : file.surfaces) {
+            const double tol = 1e-9 * std::max(modelSize(sf), 1.0);
+            const double u0 = sf->knotsU->data[sf->degreeU];
+            const double u1 = sf->knotsU->data[sf->knotsU->last - sf->degreeU];
+            const double v0 = sf->knotsV->data[sf->degreeV];
+            const double v1 = sf->knotsV->data[sf->knotsV->last - sf->degreeV];
+            VK_SURFACE* up = AllocSfStruct(pool);
+            ASSERT_EQ(VK_NURB_ElevateDegNurbSf(sf, 1, 1, up, pool, pool), 0);
+            ASSERT_EQ(VK_NURB_ElevateDegNurbSf(up, 1, 2, up, pool, pool), 0);
+            Handle(Geom_BSplineSurface) oc = toOcct(sf);
+            oc->IncreaseDegree(sf->degreeU + 1, sf->degreeV + 1);
+            expectSame(up, oc, tol);
+            const double ua = u0 + 0.21 * (u1 - u0), ub = u0 + 0.83 * (u1 - u0);
+            const double va = v0 + 0.13 * (v1 - v0), vb = v0 + 0.71 * (v1 - v0);
             VK_SURFACE* patch = AllocSfStruct(pool);
             ASSERT_EQ(VK_NURB_ExtractSegNurbSf(sf, ua, ub, va, vb, patch, pool, pool), 0);
             oc = toOcct(sf);
