@@ -275,6 +275,20 @@ bool elevateLines(const L& P, int p, const double* U, int m, int t, const rmatri
 // p - s1 times, the end by inserting u2 p - s2 times. (a, s1) and (b, s2) are
 // the spans and multiplicities of u1 and u2 (b = m, s2 = p + 1 at the end of
 // the range); the knots before u1 count as u1 for the end insertions.
+// u (span a, multiplicity s) inserted p - s times into the points Q[0..p - s]
+// (the points P[a - p..a - s] of every line), keeping the part after u: Q[0]
+// becomes the point at u.
+template <class L>
+void insertKeepingRight(const L& Q, int p, const double* U, double u, int a, int s) {
+    for (int i = 1; i <= p - s; ++i) {
+        for (int j = 0; j <= p - i - s; ++j) {
+            const double lo = U[a - p + i + j];
+            const double alpha = (u - lo) / (U[a + j + 1] - lo);
+            Q.comb(j, alpha, Q, j + 1, 1.0 - alpha, Q, j);
+        }
+    }
+}
+
 template <class L>
 void extractLines(const L& P, int p, const double* U, double u1, double u2, int a, int s1, int b,
                   int s2, const L& Q) {
@@ -282,13 +296,7 @@ void extractLines(const L& P, int p, const double* U, double u1, double u2, int 
     for (int i = 0; i <= last; ++i) {
         Q.copy(i, P, a - p + i);
     }
-    for (int i = 1; i <= p - s1; ++i) {
-        for (int j = 0; j <= p - i - s1; ++j) {
-            const double lo = U[a - p + i + j];
-            const double alpha = (u1 - lo) / (U[a + j + 1] - lo);
-            Q.comb(j, alpha, Q, j + 1, 1.0 - alpha, Q, j);
-        }
-    }
+    insertKeepingRight(Q, p, U, u1, a, s1);
     for (int i = 1; i <= p - s2; ++i) {
         for (int j = p - i - s2; j >= 0; --j) {
             const double e = std::max(U[b - p + i + j], u1);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "basis_core.h"
+#include "curve_sets.h"
 #include "curvanta/basis.h"
 #include "curvanta/bezier.h"
 #include "curvanta/matrix.h"
@@ -87,6 +88,48 @@ double clampParam(const double* U, int m, int p, double u) {
 }
 
 } // namespace
+
+namespace curvanta::detail {
+
+short raiseToCommonDegree(VK_CURVE** curves, int c, vk_mem* pool) {
+    int q = 0;
+    for (int i = 0; i <= c; ++i) {
+        q = std::max(q, curves[i]->degree);
+    }
+    for (int i = 0; i <= c; ++i) {
+        const int t = q - curves[i]->degree;
+        if (t > 0 && VK_NURB_ElevateDegNurbCv(curves[i], t, curves[i], pool, pool) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+short refineToCommonKnots(VK_CURVE** curves, int c, bool tolerant, double tol, vk_mem* pool) {
+    ScratchPool scratch;
+    VK_ARRAY1D<double>** knots = Alloc1DPtRealRec(c, scratch);
+    if (!knots) {
+        return 1;
+    }
+    for (int i = 0; i <= c; ++i) {
+        knots[i] = curves[i]->knots;
+    }
+    VK_ARRAY1D<double>** lists;
+    const short status = tolerant ? VK_NURB_UnionKnotsTol(knots, c, tol, &lists, scratch)
+                                  : VK_NURB_UnionKnots(knots, c, &lists, scratch);
+    if (status != 0) {
+        return 1;
+    }
+    for (int i = 0; i <= c; ++i) {
+        if (lists[i]->last >= 0 &&
+            VK_NURB_RefineNurbCvWKnt(curves[i], lists[i], curves[i], pool, pool) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace curvanta::detail
 
 short VK_NURB_RefineNurbCvWKnt(VK_CURVE* cv, const VK_ARRAY1D<double>* X, VK_CURVE* result,
                                vk_mem* inPlacePool, vk_mem* resultPool) {
@@ -316,33 +359,8 @@ short VK_NURB_MakeCvsCompatible(VK_CURVE** curves, int c, vk_mem* pool) {
             break;
         }
     }
-    int q = 0;
-    for (int i = 0; i <= c; ++i) {
-        q = std::max(q, curves[i]->degree);
-    }
-    for (int i = 0; i <= c; ++i) {
-        const int t = q - curves[i]->degree;
-        if (t > 0 && VK_NURB_ElevateDegNurbCv(curves[i], t, curves[i], pool, pool) != 0) {
-            return 1;
-        }
-    }
-    ScratchPool scratch;
-    VK_ARRAY1D<double>** knots = Alloc1DPtRealRec(c, scratch);
-    if (!knots) {
+    if (raiseToCommonDegree(curves, c, pool) != 0) {
         return 1;
     }
-    for (int i = 0; i <= c; ++i) {
-        knots[i] = curves[i]->knots;
-    }
-    VK_ARRAY1D<double>** lists;
-    if (VK_NURB_UnionKnots(knots, c, &lists, scratch) != 0) {
-        return 1;
-    }
-    for (int i = 0; i <= c; ++i) {
-        if (lists[i]->last >= 0 &&
-            VK_NURB_RefineNurbCvWKnt(curves[i], lists[i], curves[i], pool, pool) != 0) {
-            return 1;
-        }
-    }
-    return 0;
+    return refineToCommonKnots(curves, c, false, 0.0, pool);
 }

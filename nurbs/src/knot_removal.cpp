@@ -9,6 +9,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/knot_ops.h"
 #include "curvanta/records.h"
+#include "curve_sets.h"
 #include "record_checks.h"
 #include "removal_core.h"
 #include "scratch.h"
@@ -33,11 +34,6 @@ double curveTolerance(const VK_CURVE* cv, double tol) {
 
 double paramTolerance(const double* U, int m) {
     return 1e-5 * std::fabs(U[m] - U[0]);
-}
-
-// A run of knots that one removal may act on: interior, ending at r.
-bool removableRun(const double* U, int n, int p, int r, int s) {
-    return r >= p + 1 && r <= n && s >= 1 && s <= p + 1 && r - s >= p && U[r] < U[r + 1];
 }
 
 // One distance per interior run end (the no-distance mark elsewhere) and the
@@ -100,19 +96,6 @@ void shiftRuns(int r, int s, int m, int* S) {
     S[m] = 0;
 }
 
-// Lowest index with the smallest entry among p + 1..m - p - 1, -1 when none.
-int smallest(const double* Br, int p, int m) {
-    int r = -1;
-    double best = kNoDistance;
-    for (int k = p + 1; k <= m - p - 1; ++k) {
-        if (Br[k] < best) {
-            best = Br[k];
-            r = k;
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 short VK_NURB_TryRemoveKnt(const VK_CURVE* cv, int r, int s, double* distance) {
@@ -164,7 +147,7 @@ short VK_NURB_RemoveKntNurbCv(VK_CURVE* cv, double tol, VK_CURVE* result, vk_mem
     };
     initialDistances(U, n, p, m, Br, S, distance);
     while (n > p) {
-        const int r = smallest(Br, p, m);
+        const int r = smallestDistance(Br, p, m);
         if (r < 0 || isMark(Br[r])) {
             break;
         }
@@ -459,16 +442,10 @@ short VK_NURB_MakeCvsCompatibleRm(VK_CURVE** curves, int c, double tol, vk_mem* 
         }
         e = 1.0;
     }
-    int q = 0;
-    for (int i = 0; i <= c; ++i) {
-        q = std::max(q, curves[i]->degree);
+    if (raiseToCommonDegree(curves, c, pool) != 0) {
+        return 1;
     }
-    for (int i = 0; i <= c; ++i) {
-        const int t = q - curves[i]->degree;
-        if (t > 0 && VK_NURB_ElevateDegNurbCv(curves[i], t, curves[i], pool, pool) != 0) {
-            return 1;
-        }
-    }
+    const int q = curves[0]->degree;
     // A last interior knot within the tolerance of the common end would be
     // merged with it: it goes first, stopped only by the weight window.
     for (int i = 0; i <= c; ++i) {
@@ -483,23 +460,5 @@ short VK_NURB_MakeCvsCompatibleRm(VK_CURVE** curves, int c, double tol, vk_mem* 
             return 1;
         }
     }
-    ScratchPool scratch;
-    VK_ARRAY1D<double>** knots = Alloc1DPtRealRec(c, scratch);
-    if (!knots) {
-        return 1;
-    }
-    for (int i = 0; i <= c; ++i) {
-        knots[i] = curves[i]->knots;
-    }
-    VK_ARRAY1D<double>** lists;
-    if (VK_NURB_UnionKnotsTol(knots, c, tol, &lists, scratch) != 0) {
-        return 1;
-    }
-    for (int i = 0; i <= c; ++i) {
-        if (lists[i]->last >= 0 &&
-            VK_NURB_RefineNurbCvWKnt(curves[i], lists[i], curves[i], pool, pool) != 0) {
-            return 1;
-        }
-    }
-    return 0;
+    return refineToCommonKnots(curves, c, true, tol, pool);
 }

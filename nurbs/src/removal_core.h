@@ -215,6 +215,25 @@ inline FactorTable factorTable(const VK_ARRAY1D<double>* knots, int p, int r, in
     return f;
 }
 
+// A run of knots that one removal may act on: interior, ending at r.
+inline bool removableRun(const double* U, int n, int p, int r, int s) {
+    return r >= p + 1 && r <= n && s >= 1 && s <= p + 1 && r - s >= p && U[r] < U[r + 1];
+}
+
+// Lowest index with the smallest distance among p + 1..m - p - 1, -1 when
+// there is none.
+inline int smallestDistance(const double* Br, int p, int m) {
+    int r = -1;
+    double best = kNoDistance;
+    for (int k = p + 1; k <= m - p - 1; ++k) {
+        if (Br[k] < best) {
+            best = Br[k];
+            r = k;
+        }
+    }
+    return r;
+}
+
 // The tolerance of a rational record: tol wmin / (1 + dmax).
 inline double rationalTolerance(double tol, double wmin, double dmax) {
     return tol * wmin / (1.0 + dmax);

@@ -11,36 +11,13 @@
 #include "record_checks.h"
 #include "removal_core.h"
 #include "scratch.h"
+#include "surface_sides.h"
 
 using namespace curvanta::detail;
 
 namespace {
 
-bool surfaceOk(const VK_SURFACE* sf) {
-    return surfaceSizesOk(sf) && knotsSorted(sf->knotsU->data, sf->knotsU->last) &&
-           knotsSorted(sf->knotsV->data, sf->knotsV->last);
-}
-
-// One direction of a surface: its knots, degree, last index along it, last
-// line across it, and how its lines lie in the net.
-struct Side {
-    VK_ARRAY1D<double>* knots;
-    int p;
-    int n;
-    int across;
-    bool alongRows;
-
-    double* U() const { return knots->data; }
-    int m() const { return knots->last; }
-    PtLines lines(VK_CPOINT** rows) const { return PtLines::net(rows, across + 1, alongRows); }
-};
-
-Side sideOf(const VK_SURFACE* sf, short direction) {
-    if (direction == 1) {
-        return {sf->knotsU, sf->degreeU, sf->net->lastRow, sf->net->lastCol, false};
-    }
-    return {sf->knotsV, sf->degreeV, sf->net->lastCol, sf->net->lastRow, true};
-}
+using Side = SurfaceSide;
 
 double surfaceTolerance(const VK_SURFACE* sf, double tol) {
     if (!VK_Util_IsRationalSf(sf)) {
@@ -51,10 +28,6 @@ double surfaceTolerance(const VK_SURFACE* sf, double tol) {
     return rationalTolerance(tol, wmin, dmax);
 }
 
-bool removableRun(const double* U, int n, int p, int r, int s) {
-    return r >= p + 1 && r <= n && s >= 1 && s <= p + 1 && r - s >= p && U[r] < U[r + 1];
-}
-
 // The largest distance of one removal over lines first..last, into *distance.
 void largestDistance(const Side& d, VK_CPOINT** rows, int r, int s, int first, int last,
                      const PtLines& T, double* distance) {
@@ -63,18 +36,6 @@ void largestDistance(const Side& d, VK_CPOINT** rows, int r, int s, int first, i
     for (int l = first; l <= last; ++l) {
         *distance = std::max(*distance, removalPoints(P, l, q, T));
     }
-}
-
-int smallest(const double* Br, int p, int m) {
-    int r = -1;
-    double best = kNoDistance;
-    for (int k = p + 1; k <= m - p - 1; ++k) {
-        if (Br[k] < best) {
-            best = Br[k];
-            r = k;
-        }
-    }
-    return r;
 }
 
 // The bookkeeping of one direction of VK_NURB_RemoveAllKntNurbSf.
@@ -184,8 +145,8 @@ short VK_NURB_RemoveAllKntNurbSf(VK_SURFACE* sf, double tol, short direction, VK
         // The knot to try: the smallest distance of the directions in use,
         // the v knot on a tie.
         const Side sides[2] = {sideOf(result, 1), sideOf(result, 2)};
-        const int ru = useU ? smallest(tally[0].Br, sides[0].p, sides[0].m()) : -1;
-        const int rv = useV ? smallest(tally[1].Br, sides[1].p, sides[1].m()) : -1;
+        const int ru = useU ? smallestDistance(tally[0].Br, sides[0].p, sides[0].m()) : -1;
+        const int rv = useV ? smallestDistance(tally[1].Br, sides[1].p, sides[1].m()) : -1;
         const double bu = ru >= 0 ? tally[0].Br[ru] : kNoDistance;
         const double bv = rv >= 0 ? tally[1].Br[rv] : kNoDistance;
         const bool uLive = ru >= 0 && !isMark(bu);

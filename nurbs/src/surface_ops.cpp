@@ -16,42 +16,24 @@
 #include "record_checks.h"
 #include "record_output.h"
 #include "scratch.h"
+#include "surface_sides.h"
 
 using namespace curvanta::detail;
 
 namespace {
 
-// The knot vector, degree and net lines of one direction of a surface.
-struct Direction {
-    VK_ARRAY1D<double>* knots; // of the direction
-    int p;                     // its degree
-    int n;                     // last control-point index along it
-    int across;                // last index across it (last line)
-    bool alongRows;            // direction 2: the lines are the rows
-
-    double* U() const { return knots->data; }
-    int m() const { return knots->last; }
-    PtLines lines(VK_CPOINT** rows) const { return PtLines::net(rows, across + 1, alongRows); }
-};
+using Direction = SurfaceSide;
 
 Direction dirOf(const VK_SURFACE* sf, short direction) {
-    if (direction == 1) {
-        return {sf->knotsU, sf->degreeU, sf->net->lastRow, sf->net->lastCol, false};
-    }
-    return {sf->knotsV, sf->degreeV, sf->net->lastCol, sf->net->lastRow, true};
+    return sideOf(sf, direction);
 }
 
 bool directionOf(const VK_SURFACE* sf, short direction, Direction* d) {
     if (direction != 1 && direction != 2) {
         return false;
     }
-    *d = dirOf(sf, direction);
+    *d = sideOf(sf, direction);
     return true;
-}
-
-bool surfaceOk(const VK_SURFACE* sf) {
-    return surfaceSizesOk(sf) && knotsSorted(sf->knotsU->data, sf->knotsU->last) &&
-           knotsSorted(sf->knotsV->data, sf->knotsV->last);
 }
 
 // Prepares a result surface whose size changes in one direction only: last
@@ -204,13 +186,7 @@ short VK_NURB_ExtractIsoCvNurbSf(const VK_SURFACE* sf, double t, short direction
     for (int j = 0; j <= kept; ++j) {
         D.copy(j, lines, k - q + j);
     }
-    for (int i = 1; i <= q - s; ++i) {
-        for (int j = 0; j <= q - i - s; ++j) {
-            const double lo = V[k - q + i + j];
-            const double alpha = (t - lo) / (V[k + j + 1] - lo);
-            D.comb(j, alpha, D, j + 1, 1.0 - alpha, D, j);
-        }
-    }
+    insertKeepingRight(D, q, V, t, k, s);
     for (int l = 0; l <= along.n; ++l) {
         out[l] = D.at(l, 0);
     }

@@ -142,6 +142,19 @@ TEST(Solvers, TableOfSystems) {
     }
 }
 
+void expectInverse(const Dense& A, const rmatrix& inv) {
+    const int n = static_cast<int>(A.size());
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            double s = 0;
+            for (int k = 0; k < n; ++k) {
+                s += A[i][k] * inv.data[k][j];
+            }
+            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14);
+        }
+    }
+}
+
 // Storage that the caller attaches has no room for a row order; it is still
 // factorised stably: a zero or tiny leading entry of a regular matrix neither
 // fails nor spoils the solution, for scalar, point and weighted right-hand
@@ -190,15 +203,7 @@ TEST(Solvers, CallerStorageIsFactorisedStably) {
     VK_Util_InitRMat(&inv);
     ASSERT_EQ(VK_Util_InvertRMat(&M, 0, &inv, pool), 0);
     const Dense A = {{0, 2, 1}, {1, 1, 1}, {3, 0, 2}};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            double s = 0;
-            for (int k = 0; k < 3; ++k) {
-                s += A[i][k] * inv.data[k][j];
-            }
-            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14);
-        }
-    }
+    expectInverse(A, inv);
     double s0[2] = {1, 2}, s1[2] = {2, 4};
     double* singular[2] = {s0, s1};
     VK_Util_FillRMat(&M, 1, 1, singular, VK_RMAT_FULL, 2);
@@ -226,15 +231,7 @@ TEST(Solvers, InverseTimesMatrixIsIdentity) {
     rmatrix inv;
     VK_Util_InitRMat(&inv);
     ASSERT_EQ(VK_Util_InvertRMat(&M, 0, &inv, pool), 0);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            double s = 0;
-            for (int k = 0; k < 3; ++k) {
-                s += A[i][k] * inv.data[k][j];
-            }
-            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14);
-        }
-    }
+    expectInverse(A, inv);
     rmatrix band = makeMatrix(tridiagonal(4, 1, 4, 1), VK_RMAT_BAND, 3, pool);
     ASSERT_EQ(VK_Util_LUDecompRMat(&band), 0);
     ASSERT_EQ(VK_Util_InvertRMat(&band, 1, &inv, pool), 0);
