@@ -3,6 +3,7 @@
 // IGES file, read straight from its parameter section into curvanta records:
 // real geometry written by CAD translators, for the tests of the knot
 // operations.
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -33,7 +34,13 @@ inline std::vector<double> igesNumbers(std::string text) {
         if (end == std::string::npos) {
             end = text.size();
         }
-        out.push_back(std::strtod(text.substr(start, end - start).c_str(), nullptr));
+        // Whatever the locale: a point is the decimal mark.
+        size_t first = text.find_first_not_of(" +", start);
+        double value = 0.0;
+        if (first < end) {
+            std::from_chars(text.data() + first, text.data() + end, value);
+        }
+        out.push_back(value);
         if (text[end] == ';') {
             break;
         }
