@@ -9,7 +9,7 @@
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
 #include "tess_internal.h"
-#include "tess_kernel.h"
+#include "tess_patch.h"
 
 namespace curvanta::tess {
 

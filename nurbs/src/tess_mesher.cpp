@@ -14,7 +14,7 @@
 #include "point_ops.h"
 #include "scratch.h"
 #include "tess_internal.h"
-#include "tess_kernel.h"
+#include "curvanta/knot_ops.h"
 
 using namespace curvanta::detail;
 
@@ -145,7 +145,7 @@ struct LoopMaker {
         for (int c = 0; c <= last; ++c) {
             VK_CURVE** pieces;
             int lastPiece;
-            if (SplitCvAtBreaks(curves[c], &pieces, &lastPiece, pool) != 0) {
+            if (VK_NURB_SplitCvAtBreaks(curves[c], &pieces, &lastPiece, pool) != 0) {
                 return false;
             }
             int p0 = 0;

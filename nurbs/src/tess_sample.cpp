@@ -14,7 +14,7 @@
 #include "curvanta/vector.h"
 #include "point_ops.h"
 #include "scratch.h"
-#include "tess_kernel.h"
+#include "curvanta/knot_ops.h"
 
 using namespace curvanta::detail;
 
@@ -245,7 +245,7 @@ short sampleTrimCv(const VK_TESSSIZE* size, VK_SURFACE* sf, VK_CURVE* cv, double
     ScratchPool scratch;
     VK_CURVE** pieces;
     int lastPiece;
-    if (curvanta::tess::SplitCvAtBreaks(cv, &pieces, &lastPiece, scratch) != 0) {
+    if (VK_NURB_SplitCvAtBreaks(cv, &pieces, &lastPiece, scratch) != 0) {
         return 1;
     }
     double L;
