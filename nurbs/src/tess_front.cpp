@@ -98,14 +98,12 @@ bool Front::crosses(int p, int q, int r, int s) const {
         std::max(py, qy) < std::min(ry, sy) || std::max(ry, sy) < std::min(py, qy)) {
         return false;
     }
-    const int o1 = orient(px, py, qx, qy, rx, ry);
-    const int o2 = orient(px, py, qx, qy, sx, sy);
-    const int o3 = orient(rx, ry, sx, sy, px, py);
-    const int o4 = orient(rx, ry, sx, sy, qx, qy);
-    if (o1 * o2 < 0 && o3 * o4 < 0) {
+    if (crossProperly(px, py, qx, qy, rx, ry, sx, sy)) {
         return true;
     }
     // A vertex on the open segment p-q blocks it.
+    const int o1 = orient(px, py, qx, qy, rx, ry);
+    const int o2 = orient(px, py, qx, qy, sx, sy);
     auto between = [&](double ax, double ay) {
         return (ax - px) * (qx - ax) + (ay - py) * (qy - ay) > 0.0;
     };

@@ -197,19 +197,31 @@ short ClassifyRectLoop(const Loop& loop, const Rect& r, double e) {
     return inside == 4 ? 1 : -1;
 }
 
+namespace {
+
+// The holes of a region against a rectangle: true when one holds it.
+bool insideHole(const Region& region, const Rect& r, double e, bool* crossed, bool* within) {
+    for (size_t l = 1; l < region.loops.size(); ++l) {
+        const short s = ClassifyRectLoop(region.loops[l], r, e);
+        if (s == 1) {
+            return true;
+        }
+        *crossed = *crossed || s == 0;
+        *within = *within || s == 2;
+    }
+    return false;
+}
+
+} // namespace
+
 short ClassifyRectRegion(const Region& region, const Rect& r, double e) {
     const short outer = ClassifyRectLoop(region.loops[0], r, e);
     if (outer == -1) {
         return -1;
     }
     bool crossed = outer == 0, within = outer == 2;
-    for (size_t l = 1; l < region.loops.size(); ++l) {
-        const short s = ClassifyRectLoop(region.loops[l], r, e);
-        if (s == 1) {
-            return -1;
-        }
-        crossed = crossed || s == 0;
-        within = within || s == 2;
+    if (insideHole(region, r, e, &crossed, &within)) {
+        return -1;
     }
     if (crossed) {
         return within ? 3 : 0;
@@ -223,13 +235,8 @@ short ClassifyRect(const std::vector<Region>& regions, const Rect& r, double e) 
         const short outer = ClassifyRectLoop(region.loops[0], r, e);
         crossed = crossed || outer == 0;
         within = within || outer == 2;
-        for (size_t l = 1; l < region.loops.size(); ++l) {
-            const short s = ClassifyRectLoop(region.loops[l], r, e);
-            if (s == 1) {
-                return -1;
-            }
-            crossed = crossed || s == 0;
-            within = within || s == 2;
+        if (insideHole(region, r, e, &crossed, &within)) {
+            return -1;
         }
         if (outer == 1) {
             inside = true;

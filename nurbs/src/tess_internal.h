@@ -78,6 +78,14 @@ struct Call {
 // Exact sign of the turn a -> b -> c: 1 left, -1 right, 0 collinear.
 int orient(double ax, double ay, double bx, double by, double cx, double cy);
 
+// Whether the segments a-b and c-d cross at a point inside both (touching
+// and overlapping do not count).
+inline bool crossProperly(double ax, double ay, double bx, double by, double cx, double cy,
+                          double dx, double dy) {
+    return orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) < 0 &&
+           orient(cx, cy, dx, dy, ax, ay) * orient(cx, cy, dx, dy, bx, by) < 0;
+}
+
 // Rectangle against one loop: -1 outside, 0 crossing, 1 inside, 2 the loop
 // lies inside the rectangle. Against one region and against all regions: -1
 // outside the face, 0 crossed, 1 inside, 2 a loop inside, 3 crossed with a

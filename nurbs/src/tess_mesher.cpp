@@ -397,11 +397,7 @@ bool loopsCross(const Region& region) {
             }
             double cx, cy, dx, dy;
             ends(b, &cx, &cy, &dx, &dy);
-            const int o1 = orient(ax, ay, bx, by, cx, cy);
-            const int o2 = orient(ax, ay, bx, by, dx, dy);
-            const int o3 = orient(cx, cy, dx, dy, ax, ay);
-            const int o4 = orient(cx, cy, dx, dy, bx, by);
-            if (o1 * o2 < 0 && o3 * o4 < 0) {
+            if (crossProperly(ax, ay, bx, by, cx, cy, dx, dy)) {
                 return true;
             }
         }
@@ -501,6 +497,18 @@ bool emitVertices(const Mesh& mesh, double** u, double** v, int* lastVertex, vk_
     return true;
 }
 
+// The mesh of the discretised loops, its rings and its vertices in the pool.
+short meshAndEmit(Call& call, VK_SURFACE* sf, std::vector<std::vector<Polyline>>& lines,
+                  const Domain& D, double su, double sv, double cellTol, double** u, double** v,
+                  int* lastVertex, int*** rings, int** ringCounts, vk_mem* pool) {
+    if (!meshLoops(call, sf, lines, D, su, sv, cellTol) ||
+        !BuildRings(call, rings, ringCounts, pool) ||
+        !emitVertices(call.mesh, u, v, lastVertex, pool)) {
+        return 1;
+    }
+    return 0;
+}
+
 bool validSurface(const VK_SURFACE* sf) {
     return sf && sf->net && sf->net->rows && sf->knotsU && sf->knotsV && sf->net->lastRow >= 1 &&
            sf->net->lastCol >= 1 && sf->degreeU >= 1 && sf->degreeV >= 1;
@@ -577,14 +585,8 @@ short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int la
             lines[r].push_back(std::move(hole));
         }
     }
-    if (!meshLoops(call, sf, lines, D, su, sv, cellTol)) {
-        return 1;
-    }
-    if (!BuildRings(call, rings, ringCounts, pool) ||
-        !emitVertices(call.mesh, u, v, lastVertex, pool)) {
-        return 1;
-    }
-    return 0;
+    return meshAndEmit(call, sf, lines, D, su, sv, cellTol, u, v, lastVertex, rings, ringCounts,
+                       pool);
 }
 
 short simpleMeshCore(VK_SURFACE* plane, VK_POINT* outer, int outerCount, VK_POINT** holes,
@@ -620,14 +622,8 @@ short simpleMeshCore(VK_SURFACE* plane, VK_POINT* outer, int outerCount, VK_POIN
         }
         lines[0].push_back(makeLine(holes[h], holeCounts[h]));
     }
-    if (!meshLoops(call, plane, lines, D, su, sv, cellTol)) {
-        return 1;
-    }
-    if (!BuildRings(call, rings, ringCounts, pool) ||
-        !emitVertices(call.mesh, u, v, lastVertex, pool)) {
-        return 1;
-    }
-    return 0;
+    return meshAndEmit(call, plane, lines, D, su, sv, cellTol, u, v, lastVertex, rings, ringCounts,
+                       pool);
 }
 
 } // namespace
