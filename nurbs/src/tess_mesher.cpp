@@ -509,14 +509,37 @@ short meshAndEmit(Call& call, VK_SURFACE* sf, std::vector<std::vector<Polyline>>
     return 0;
 }
 
+bool finite(const VK_CPOINT& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && (p.z == VK_NO_Z || std::isfinite(p.z)) &&
+           (p.w == VK_NO_WEIGHT || std::isfinite(p.w));
+}
+
+bool finite(const VK_ARRAY1D<double>* knots) {
+    return std::all_of(knots->data, knots->data + knots->last + 1,
+                       [](double k) { return std::isfinite(k); });
+}
+
+// A surface to mesh: a net of at least 2 x 2 finite points on finite knots.
 bool validSurface(const VK_SURFACE* sf) {
-    return sf && sf->net && sf->net->rows && sf->knotsU && sf->knotsV && sf->net->lastRow >= 1 &&
-           sf->net->lastCol >= 1 && sf->degreeU >= 1 && sf->degreeV >= 1;
+    if (!sf || !sf->net || !sf->net->rows || !sf->knotsU || !sf->knotsV || sf->net->lastRow < 1 ||
+        sf->net->lastCol < 1 || sf->degreeU < 1 || sf->degreeV < 1 || !finite(sf->knotsU) ||
+        !finite(sf->knotsV)) {
+        return false;
+    }
+    for (int i = 0; i <= sf->net->lastRow; ++i) {
+        if (!std::all_of(sf->net->rows[i], sf->net->rows[i] + sf->net->lastCol + 1,
+                         [](const VK_CPOINT& p) { return finite(p); })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool validCurve(const VK_CURVE* cv) {
     return cv && cv->cpts && cv->knots && cv->degree >= 1 && cv->cpts->last >= cv->degree &&
-           cv->knots->last == cv->cpts->last + cv->degree + 1;
+           cv->knots->last == cv->cpts->last + cv->degree + 1 && finite(cv->knots) &&
+           std::all_of(cv->cpts->data, cv->cpts->data + cv->cpts->last + 1,
+                       [](const VK_CPOINT& p) { return finite(p); });
 }
 
 short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastRegion,
@@ -596,6 +619,19 @@ short simpleMeshCore(VK_SURFACE* plane, VK_POINT* outer, int outerCount, VK_POIN
     if (!validSurface(plane) || !outer || outerCount < 3 || holeCount < 0 ||
         (holeCount > 0 && (!holes || !holeCounts))) {
         return 1;
+    }
+    auto finitePoints = [](const VK_POINT* pts, int count) {
+        return std::all_of(pts, pts + count, [](const VK_POINT& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y);
+        });
+    };
+    if (!finitePoints(outer, outerCount)) {
+        return 1;
+    }
+    for (int h = 0; h < holeCount; ++h) {
+        if (!holes[h] || holeCounts[h] < 3 || !finitePoints(holes[h], holeCounts[h])) {
+            return 1;
+        }
     }
     Call call;
     Domain D;
@@ -687,7 +723,9 @@ short VK_NURB_SimpleMeshCore(VK_SURFACE* plane, VK_POINT* outer, int outerCount,
 short SimpleMesh(VK_POINT* outer, int outerCount, VK_POINT** holes, int holeCount, int* holeCounts,
                  double** x, double** y, int* lastVertex, int** tri0, int** tri1, int** tri2,
                  int* lastTriangle, vk_mem* pool) {
-    if (!outer || outerCount < 3) {
+    if (!outer || outerCount < 3 || !std::all_of(outer, outer + outerCount, [](const VK_POINT& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y);
+        })) {
         return 1;
     }
     double xmin = outer[0].x, xmax = outer[0].x, ymin = outer[0].y, ymax = outer[0].y;

@@ -3,6 +3,7 @@
 // ways a meshing call fails.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "curvanta/evaluation.h"
@@ -311,6 +312,24 @@ TEST(TrimmedSurfaceMesher, FailsOnLoopsItCannotMesh) {
                            0.01, 0.01)
                   .status,
               1);
+}
+
+TEST(TrimmedSurfaceMesher, RefusesPointsThatAreNotNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int where = 0; where < 3; ++where) {
+        Pool pool;
+        VK_SURFACE* sf = testSurfaces()[0].make(pool);
+        FaceCurves fc = makeFaceCurves(testFaces()[1], sf, pool);
+        if (where == 0) {
+            sf->net->rows[1][0].y = nan;
+        } else if (where == 1) {
+            fc.loops[1][2]->cpts->data[0].x = nan;
+        } else {
+            sf->knotsV->data[1] = nan;
+        }
+        EXPECT_EQ(meshFace(sf, fc, 0.01, 0.005).status, 1) << where;
+    }
+    EXPECT_EQ(simpleMesh({{0, 0, 0}, {1, 0, 0}, {1, nan, 0}, {0, 1, 0}}, {}).status, 1);
 }
 
 TEST(TrimmedSurfaceMesher, TurnsLoopsGivenTheOtherWayRound) {
