@@ -1,5 +1,6 @@
 #include "FwIges.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -15,15 +16,30 @@ constexpr size_t kPackLimit = 63;
 
 } // namespace
 
+namespace {
+
+// The value in a fixed or exponent form with that many decimals, the same
+// whatever the process's locale; the exponent is written with E.
+std::string Format(double v, std::chars_format form, int decimals) {
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, form, decimals);
+    std::string out(text, ec == std::errc() ? end : text);
+    for (char& c : out)
+        if (c == 'e')
+            c = 'E';
+    return out;
+}
+
+} // namespace
+
 std::string IgesNumber(double v) {
     // Rounding noise of a zero would print as "-0.000000000".
     if (std::fabs(v) < 5e-10)
         v = 0.0;
-    char text[400];
-    std::snprintf(text, sizeof text, "%.9f", v);
+    std::string text = Format(v, std::chars_format::fixed, 9);
     // Values too large for a parameter line take the exponent form.
-    if (std::strlen(text) > 24)
-        std::snprintf(text, sizeof text, "%.9E", v);
+    if (text.size() > 24)
+        text = Format(v, std::chars_format::scientific, 9);
     return text;
 }
 
@@ -78,12 +94,9 @@ uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& 
     IgesParams p;
     p.Pack("124,");
     for (int r = 0; r < 3; ++r) {
-        for (int col = 0; col < 4; ++col) {
-            char text[40];
-            std::snprintf(text, sizeof text, "%.16E%s", rows[r][col],
-                          r == 2 && col == 3 ? ";" : ",");
-            p.Pack(text);
-        }
+        for (int col = 0; col < 4; ++col)
+            p.Pack(Format(rows[r][col], std::chars_format::scientific, 16) +
+                   (r == 2 && col == 3 ? ";" : ","));
     }
     const uint32_t d = dirSeq, first = paramSeq;
     const auto& lines = p.Lines();

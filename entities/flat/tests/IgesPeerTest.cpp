@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcSpline.h"
+#include "EntityTestUtil.h"
 
 namespace {
 
@@ -195,6 +197,28 @@ TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
         for (int i = 0; i < 6; ++i)
             EXPECT_NEAR(r.box[i], expected[i], tol) << "coordinate " << i << "\n" << r.text;
     }
+}
+
+// The records read the same under a locale that writes decimal commas.
+TEST(IgesRecords, DoNotDependOnTheLocale) {
+    VcLine line(VcPoint2D(-5, 2), VcPoint2D(35.5, 12.25));
+    VcArc arc(2, VcPoint2D(10, 10), 6.0, 30.0, 200.0);
+    VcEllipse ellipse(VcPoint2D(1.2e7, -3.4e6), 247.0, 3.5, 12.25, 300.0, 100.0);
+    VcSpline spline(RationalArch());
+    std::vector<fwtest::IgesRecord> plain;
+    for (VcEntity* e : std::initializer_list<VcEntity*>{&line, &arc, &ellipse, &spline})
+        plain.push_back(fwtest::ExportIges(*e));
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    size_t i = 0;
+    for (VcEntity* e : std::initializer_list<VcEntity*>{&line, &arc, &ellipse, &spline}) {
+        const fwtest::IgesRecord r = fwtest::ExportIges(*e);
+        EXPECT_EQ(r.param, plain[i].param);
+        EXPECT_EQ(r.dir, plain[i].dir);
+        ++i;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "flatwork/FwRegion.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/FwSplineFit.h"
+#include "flatwork/VcArc.h"
+#include "flatwork/VcEllipse.h"
 #include "flatwork/VcSpline.h"
 #include "EntityTestUtil.h"
 #include "SplineReference.h"
@@ -205,6 +207,19 @@ TEST(SplineKnotTable, HostileInputIsRefused) {
     // A control point that is not finite.
     SplinePtr r = MakeSpline(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {nan, 1}, {2, 0}});
     EXPECT_EQ(G_SplineToBezList(r.get()), nullptr);
+    // Arcs and ellipses with values that are not finite make no spline (the
+    // piece count of a NaN sweep used to be int(NaN)) and are not stored.
+    EXPECT_EQ(G_ConvArcToSpline(VS_ARC{2.0, nan, 90.0, VcPoint2D(0, 0), 2}), nullptr);
+    EXPECT_EQ(G_ConvArcToSpline(VS_ARC{inf, 0.0, 90.0, VcPoint2D(0, 0), 2}), nullptr);
+    EXPECT_EQ(G_ConvElpsToSpline(VS_ELLIPSE{0.0, 2.0, 1.0, 0.0, nan, VcPoint2D(0, 0)}), nullptr);
+    EXPECT_EQ(G_EllipseToBezList(VS_ELLIPSE{nan, 2.0, 1.0, 0.0, 90.0, VcPoint2D(0, 0)}), nullptr);
+    VcArc arc(2, VcPoint2D(1, 1), 2.0, 10.0, 80.0);
+    EXPECT_EQ(arc.DataSet(2, VcPoint2D(1, 1), 2.0, nan, 80.0), 0);
+    EXPECT_EQ(arc.arc.startAngle, 10.0);
+    VcEllipse ellipse(VcPoint2D(0, 0), 0.0, 2.0, 1.0, 0.0, 90.0);
+    EXPECT_EQ(ellipse.DataSet(VcPoint2D(0, 0), 0.0, 2.0, 1.0, 0.0, inf), 0);
+    EXPECT_EQ(ellipse.ellipse.endAngle, 90.0);
+
     // A weight sum of zero has no point.
     SplinePtr zero = MakeSpline(2, {0, 0, 1, 1}, {{0, 0}, {1, 1}}, {1, -1});
     EXPECT_EQ(VgBspPoint(zero.get(), 0.5, 0, out), 0);
