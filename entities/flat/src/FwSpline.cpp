@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "flatwork/FwGeom2D.h"
@@ -176,19 +177,20 @@ double GaussLength(const VS_SPLINE* s, double t0, double t1) {
     return sum * half;
 }
 
-// Halves [t0, t1] until the halves agree with the whole within eps (or
-// within rounding). Inside one span the speed is smooth except where it
-// vanishes (a cusp), which the halving narrows down; budget bounds the work
-// of a curve that never settles.
-double AdaptiveLength(const VS_SPLINE* s, double t0, double t1, double whole, double eps, int depth,
-                      int& budget) {
+// Halves [t0, t1] until the halves agree with the whole within eps, or
+// within floor of their sum: what rounding of the parameters leaves. Inside
+// one span the speed is smooth except where it vanishes (a cusp), which the
+// halving narrows down; budget bounds the work of a curve that never
+// settles.
+double AdaptiveLength(const VS_SPLINE* s, double t0, double t1, double whole, double eps,
+                      double floor, int depth, int& budget) {
     const double mid = (t0 + t1) / 2.0;
     const double left = GaussLength(s, t0, mid), right = GaussLength(s, mid, t1);
     const double both = left + right, change = std::fabs(both - whole);
-    if (depth <= 0 || --budget <= 0 || change <= eps || change <= 1e-15 * std::fabs(both))
+    if (depth <= 0 || --budget <= 0 || change <= eps || change <= floor * std::fabs(both))
         return both;
-    return AdaptiveLength(s, t0, mid, left, eps / 2.0, depth - 1, budget) +
-           AdaptiveLength(s, mid, t1, right, eps / 2.0, depth - 1, budget);
+    return AdaptiveLength(s, t0, mid, left, eps / 2.0, floor, depth - 1, budget) +
+           AdaptiveLength(s, mid, t1, right, eps / 2.0, floor, depth - 1, budget);
 }
 
 } // namespace
@@ -665,9 +667,14 @@ double G_SplineLength(const VS_SPLINE* s, double a, double b, double tol) {
         const double t0 = std::fmax(a, s->knots[i]), t1 = std::fmin(b, s->knots[i + 1]);
         if (!(t0 < t1))
             continue;
-        int budget = 10000;
-        sum +=
-            AdaptiveLength(s, t0, t1, GaussLength(s, t0, t1), eps * (t1 - t0) / range, 50, budget);
+        // A parameter is known to its last bit, which on a short span is a
+        // noticeable part of it: the speed there is known no better.
+        const double noise = 100.0 * std::numeric_limits<double>::epsilon() *
+                             std::fmax(std::fabs(s->knots[i]), std::fabs(s->knots[i + 1])) /
+                             (s->knots[i + 1] - s->knots[i]);
+        int budget = 500;
+        sum += AdaptiveLength(s, t0, t1, GaussLength(s, t0, t1), eps * (t1 - t0) / range,
+                              std::fmax(1e-12, noise), 50, budget);
     }
     return sum;
 }
