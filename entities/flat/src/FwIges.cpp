@@ -14,10 +14,6 @@ namespace {
 constexpr size_t kColumns = 64;
 constexpr size_t kPackLimit = 63;
 
-} // namespace
-
-namespace {
-
 // The value in a fixed or exponent form with that many decimals, the same
 // whatever the process's locale; the exponent is written with E.
 std::string Format(double v, std::chars_format form, int decimals) {
