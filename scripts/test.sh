@@ -1,8 +1,9 @@
 #!/bin/sh
 # Sets up the machine, builds everything and runs every test; then runs the
 # tests of the core libraries again under AddressSanitizer and LeakSanitizer,
-# and the draw thread's tests under ThreadSanitizer, each in a build folder of
-# its own that holds only what those tests need.
+# fuzzes the IGES section and record reader for a minute, and runs the draw
+# thread's tests under ThreadSanitizer, each in a build folder of its own that
+# holds only what those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -10,12 +11,15 @@ cd "$(dirname "$0")/.."
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF >/dev/null
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer"
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork)$"
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer igesfile_tests igesfile_fuzz"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|neutralis)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -L "$SAN_LABELS" -j "$(nproc)" --output-on-failure --timeout 600
+
+# The IGES section and record reader under libFuzzer, for a fixed minute.
+./readers/neutralis/igesfile/fuzz/run.sh
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with
