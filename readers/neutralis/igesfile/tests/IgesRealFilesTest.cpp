@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "IgesTestSupport.h"
+#include "PeerProgram.h"
 #include "igesfile/VcIgesSections.h"
 
 using namespace neutralis::detail;
@@ -25,7 +26,8 @@ struct Row {
     double unitScale;
 };
 
-// The counts are those tools/occt-peer prints (Open CASCADE 7.6's IGES reader).
+// The counts are those tools/occt-peer prints (Open CASCADE 7.6's IGES reader);
+// where the peer is built, the files of iges/ are also checked against it.
 const Row kRows[] = {
     {"iges/asm-bolts.igs",
      "100:14,102:14,108:8,110:48,120:4,124:18,142:12,144:12,314:2,402:4,406:2", 1.0},
@@ -99,6 +101,16 @@ TEST_P(IgesRealFiles, EveryRecordReadsWithThePeersCounts) {
     }
     for (const VcIgesMessage& msg : s.Messages())
         ADD_FAILURE() << IgesProblemKey(msg.problem) << ": " << msg.text;
+
+    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
+    if (std::string(row.file).rfind("iges/", 0) != 0 || !kt::HavePeer(peer))
+        return; // big/ files take the peer tens of seconds
+    const kt::PeerResult r = kt::RunPeer({peer, Path(row.file)});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t at = r.out.find(" types=");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const size_t end = r.out.find(' ', at + 7);
+    EXPECT_EQ(Types(s), r.out.substr(at + 7, end - at - 7));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, testing::ValuesIn(kRows),
