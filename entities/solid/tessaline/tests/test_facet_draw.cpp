@@ -3,6 +3,8 @@
 // scratch folder), marked triangles, GDI edges, picking and selection.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "facet_support.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -180,6 +182,21 @@ TEST(FacetDraw, PicksFindTheTriangleAndTheVertexUnderTheCursor) {
     EXPECT_TRUE(out[0] == VcPoint3D(80, 60, 0));
     at = s.Device(95, 5);
     EXPECT_EQ(list->Pick(&s.gl, 7, &at, out), 1);
+
+    // The radius of a round edge: a disc of 36 sides, picked on its rim (its
+    // corners lie on the 1e-7 grid).
+    std::vector<StlTriangle> fan;
+    const VcPoint3D centre(50, 37, 0);
+    auto rim = [&](int i) {
+        return centre + VcPoint3D(std::cos(i * M_PI / 18), std::sin(i * M_PI / 18), 0) * 30.0;
+    };
+    for (int i = 0; i < 36; ++i)
+        fan.push_back(ft::Tri(centre, rim(i), rim(i + 1)));
+    auto disc = ft::SmoothList(fan);
+    const VcPoint3D middle = (rim(4) + rim(5)) * 0.5;
+    at = s.Device(middle.x, middle.y);
+    ASSERT_EQ(disc->Pick(&s.gl, 8, &at, out), 0);
+    EXPECT_LT((out[2] - centre).GetLength(), 1e-4) << out[2].x << " " << out[2].y;
 
     // Selection of the entity: its triangles under the cursor are hit. A
     // container that selects its members by name finds every triangle
