@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "facet_support.h"
 #include "tessaline/VcFacetList.h"
@@ -38,10 +39,15 @@ std::unique_ptr<VcFacetList> OneTriangle(uint32_t colour = 0x0000FF) {
 
 // Every text writer's record of a list, in one string per writer.
 struct Texts {
-    std::string stl, raw, vrml1, vrml2;
+    std::string stl, raw, vrml1, vrml2, step, iges;
 };
 Texts AllTexts(VcFacetList& list) {
     Texts t;
+    int next = 1000;
+    uint32_t d = 1, p = 1;
+    t.step = ft::Capture([&](FILE* f) { EXPECT_EQ(list.SaveAsSTEP(f, nullptr, next), 0); });
+    t.iges =
+        ft::Capture([&](FILE* f) { EXPECT_NE(list.ExportToIges(f, f, d, p, nullptr, 0), 0u); });
     t.stl = ft::Capture([&](FILE* f) { EXPECT_EQ(list.SaveAsSTL(f), 0); });
     t.raw = ft::Capture([&](FILE* f) { EXPECT_EQ(list.SaveAsRAW(f), 0); });
     t.vrml1 = ft::Capture([&](FILE* f) { EXPECT_EQ(list.SaveAsVRML1(f), 0); });
@@ -154,6 +160,8 @@ TEST(FacetWriters, TextRecordsOfOneTriangle) {
     EXPECT_EQ(again.raw, t.raw);
     EXPECT_EQ(again.vrml1, t.vrml1);
     EXPECT_EQ(again.vrml2, t.vrml2);
+    EXPECT_EQ(again.step, t.step);
+    EXPECT_EQ(again.iges, t.iges);
 }
 
 TEST(FacetWriters, TwoSetsGiveTwoBlocksNumberedFromZeroAndAnEmptyListWritesNothing) {
@@ -174,8 +182,13 @@ TEST(FacetWriters, TwoSetsGiveTwoBlocksNumberedFromZeroAndAnEmptyListWritesNothi
     EXPECT_EQ(std::count(t.raw.begin(), t.raw.end(), '\n'), 3);
 
     VcFacetList empty;
-    const Texts none = AllTexts(empty);
-    EXPECT_EQ(none.stl + none.raw + none.vrml1 + none.vrml2, "");
+    const std::string none = ft::Capture([&](FILE* f) {
+        EXPECT_EQ(empty.SaveAsSTL(f), 0);
+        EXPECT_EQ(empty.SaveAsRAW(f), 0);
+        EXPECT_EQ(empty.SaveAsVRML1(f), 0);
+        EXPECT_EQ(empty.SaveAsVRML2(f), 0);
+    });
+    EXPECT_EQ(none, "");
     int objects = 4, materials = 5, next = 1000;
     std::string bytes = ft::Capture([&](FILE* f) {
         EXPECT_EQ(empty.SaveAs3DS(f, 321, objects), 321);
@@ -484,6 +497,17 @@ TEST(FacetWriters, FailedWritesAndNumbersThatAreNotFiniteAreReported) {
     int count = 0;
     EXPECT_EQ(list->SaveAsSTLB(-1, count), 1);
     EXPECT_EQ(list->SaveAsSTL(nullptr), 1);
+
+    // Numbers past what the formats can hold write nothing.
+    int last = std::numeric_limits<int>::max() - 200;
+    uint32_t far = 9999990, p0 = 1;
+    const std::string past = ft::Capture([&](FILE* f) {
+        EXPECT_EQ(list->SaveAsSTEP(f, nullptr, last), 1);
+        EXPECT_EQ(list->ExportToIges(f, f, far, p0, nullptr, 0), 0u);
+    });
+    EXPECT_EQ(past, "");
+    EXPECT_EQ(last, std::numeric_limits<int>::max() - 200);
+    EXPECT_EQ(far, 9999990u);
 
     // A corner that is not a number writes nothing at all.
     VcTriSet* set = static_cast<VcTriSet*>(list->triSets.GetHead());
