@@ -41,6 +41,23 @@ inline unsigned Vertices(const VcTriSet& set) {
     return set.vertices ? set.vertexCount : 0;
 }
 
+// write(set, t, corners) for every triangle whose corners lie in its set's
+// vertex array, in list order, each followed by next(); the walk stops at
+// the first next() that answers false, and so does the result.
+template <class Write, class Next> bool EachTriangle(const VcList& sets, Write write, Next next) {
+    bool ok = true;
+    ForEachSet(sets, [&](const VcTriSet& s) {
+        for (unsigned t = 0; ok && t < Triangles(s); ++t) {
+            VcPoint3D p[3];
+            if (!Corners(s, t, p))
+                continue;
+            write(s, t, p);
+            ok = next();
+        }
+    });
+    return ok;
+}
+
 inline bool Finite(const VcPoint3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }

@@ -207,33 +207,25 @@ short VcFacetList::SaveAsSTLB(int handle, int& count) {
     if (handle < 0 || !tl::FiniteMesh(triSets))
         return 1;
     std::string out;
-    bool ok = true;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
-        for (unsigned t = 0; ok && t < tl::Triangles(s); ++t) {
-            VcPoint3D p[3];
-            if (!tl::Corners(s, t, p))
-                continue;
-            PutPoint(out, s.triangles[t].normal);
-            for (const VcPoint3D& q : p)
-                PutPoint(out, q);
-            PutU16(out, 0);
-            // Records count once they are on their way: the caller's triangle
-            // count must match the records in the file.
-            if (out.size() >= (1u << 20)) {
-                const int records = int(out.size() / 50);
-                ok = WriteAll(handle, out);
-                if (ok)
-                    count += records;
-            }
-        }
-    });
-    if (ok && !out.empty()) {
+    // Records count once they are on their way: the caller's triangle count
+    // must match the records in the file.
+    auto send = [&] {
         const int records = int(out.size() / 50);
-        ok = WriteAll(handle, out);
-        if (ok)
-            count += records;
-    }
-    return ok ? 0 : 1;
+        if (!WriteAll(handle, out))
+            return false;
+        count += records;
+        return true;
+    };
+    const bool ok = tl::EachTriangle(
+        triSets,
+        [&](const VcTriSet& s, unsigned t, const VcPoint3D* p) {
+            PutPoint(out, s.triangles[t].normal);
+            for (int k = 0; k < 3; ++k)
+                PutPoint(out, p[k]);
+            PutU16(out, 0);
+        },
+        [&] { return out.size() < (1u << 20) || send(); });
+    return ok && send() ? 0 : 1;
 }
 
 int32_t VcFacetList::SaveAs3DS(FILE* f, int32_t length, int& object) {

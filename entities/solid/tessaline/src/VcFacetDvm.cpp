@@ -10,6 +10,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
 #include "massform/Vc3DPolyline.h"
+#include "MfStream.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
 #include "TlMesh.h"
@@ -41,19 +42,6 @@ bool IsTag(const char tag[4], const char* name) {
 
 bool ReadTag(std::istream& in, char tag[4]) {
     return bool(in.read(tag, 4));
-}
-
-// Bytes from the read position to the end; -1 when the stream cannot tell.
-std::streamoff BytesLeft(std::istream& in) {
-    const std::streampos here = in.tellg();
-    if (here == std::streampos(-1))
-        return -1;
-    in.seekg(0, std::ios::end);
-    const std::streampos end = in.tellg();
-    in.seekg(here);
-    if (end == std::streampos(-1) || !in)
-        return -1;
-    return std::streamoff(end - here);
 }
 
 // A read position to go back to when what follows is refused.
@@ -171,7 +159,7 @@ short VcFacetList::LoadDVM(std::fstream& in) {
 
     std::vector<std::unique_ptr<VcTriSet>> sets;
     if (count > 0) {
-        const std::streamoff left = BytesLeft(in);
+        const std::streamoff left = mf::BytesLeft(in);
         if (left >= 0 && std::streamoff(count) * kLeastSetBytes > left)
             return rewind.Refuse();
         for (int32_t i = 0; i < count; ++i) {
@@ -206,28 +194,31 @@ short VcFacetList::LoadDVM(std::fstream& in) {
     return 0;
 }
 
-short VcFacetData::LoadDVM(std::fstream& in, VcFile* document) {
-    if (!document)
-        return 1;
+namespace {
+
+// A document body, its entities handed to add only once all were read.
+template <class Add> short LoadBody(std::fstream& in, Add add) {
     Rewind rewind(in);
     Entities read;
     if (!ReadEntities(in, "EOF", read, 0))
         return rewind.Refuse();
     for (auto& e : read)
-        document->AddEntity(e.release());
+        add(e.release());
     return 0;
+}
+
+} // namespace
+
+short VcFacetData::LoadDVM(std::fstream& in, VcFile* document) {
+    if (!document)
+        return 1;
+    return LoadBody(in, [&](VcEntity* e) { document->AddEntity(e); });
 }
 
 short VcFacetData::LoadDVM(std::fstream& in, VcGroup* group) {
     if (!group)
         return 1;
-    Rewind rewind(in);
-    Entities read;
-    if (!ReadEntities(in, "EOF", read, 0))
-        return rewind.Refuse();
-    for (auto& e : read)
-        group->children.AddTail(e.release());
-    return 0;
+    return LoadBody(in, [&](VcEntity* e) { group->children.AddTail(e); });
 }
 
 short VcFacetData::LoadDVMInGroup(std::fstream& in, VcGroup* group) {

@@ -3,6 +3,7 @@
 // (IGES).
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,10 +16,20 @@
 
 namespace {
 
-void StepPoint(std::string& out, int number, const VcPoint3D& p) {
-    out += '#';
-    tl::Int(out, number);
-    out += "=CARTESIAN_POINT('',(";
+// One instance: every '#' of text followed by the next of the numbers.
+void Step(std::string& out, const char* text, std::initializer_list<int> numbers) {
+    const int* n = numbers.begin();
+    for (const char* c = text; *c; ++c) {
+        out += *c;
+        if (*c == '#' && n != numbers.end())
+            tl::Int(out, *n++);
+    }
+}
+
+// "#n=" and a point or direction record.
+void StepVector(std::string& out, int number, const char* record, const VcPoint3D& p) {
+    Step(out, "#=", {number});
+    out += record;
     tl::Fixed(out, p.x);
     out += ", ";
     tl::Fixed(out, p.y);
@@ -26,23 +37,11 @@ void StepPoint(std::string& out, int number, const VcPoint3D& p) {
     tl::Fixed(out, p.z);
     out += "));\n";
 }
-
-void StepDirection(std::string& out, int number, const VcPoint3D& d) {
-    out += '#';
-    tl::Int(out, number);
-    out += "=DIRECTION('', (";
-    tl::Fixed(out, d.x);
-    out += ", ";
-    tl::Fixed(out, d.y);
-    out += ", ";
-    tl::Fixed(out, d.z);
-    out += "));\n";
+void StepPoint(std::string& out, int number, const VcPoint3D& p) {
+    StepVector(out, number, "CARTESIAN_POINT('',(", p);
 }
-
-// "#n=" and the text, references given as numbers after the text's own.
-void Ref(std::string& out, int n) {
-    out += '#';
-    tl::Int(out, n);
+void StepDirection(std::string& out, int number, const VcPoint3D& d) {
+    StepVector(out, number, "DIRECTION('', (", d);
 }
 
 // The plane of a triangle: its face normal (or the corners' normal when it
@@ -93,55 +92,24 @@ short VcFacetList::SaveAsSTEP(FILE* f, VcList*, int& next) {
             StepPoint(out, s, p[0]);
             StepPoint(out, s + 10, p[1]);
             StepPoint(out, s + 20, p[2]);
-            Ref(out, s + 30);
-            out += "=POLY_LOOP('',(";
-            Ref(out, s);
-            out += ", ";
-            Ref(out, s + 10);
-            out += ", ";
-            Ref(out, s + 20);
-            out += "));\n";
-            Ref(out, s + 40);
-            out += "=FACE_OUTER_BOUND('',";
-            Ref(out, s + 30);
-            out += ", .T.);\n";
+            Step(out, "#=POLY_LOOP('',(#, #, #));\n", {s + 30, s, s + 10, s + 20});
+            Step(out, "#=FACE_OUTER_BOUND('',#, .T.);\n", {s + 40, s + 30});
             StepPoint(out, s + 50, c);
             StepDirection(out, s + 60, n);
             StepDirection(out, s + 70, r);
-            Ref(out, s + 80);
-            out += "=AXIS2_PLACEMENT_3D('', ";
-            Ref(out, s + 50);
-            out += ", ";
-            Ref(out, s + 60);
-            out += ", ";
-            Ref(out, s + 70);
-            out += ");\n";
-            Ref(out, s + 90);
-            out += "=PLANE('',";
-            Ref(out, s + 80);
-            out += ");\n";
-            Ref(out, s + 100);
-            out += "=FACE_SURFACE('', (";
-            Ref(out, s + 40);
-            out += "), ";
-            Ref(out, s + 90);
-            out += ", .T.);\n";
+            Step(out, "#=AXIS2_PLACEMENT_3D('', #, #, #);\n", {s + 80, s + 50, s + 60, s + 70});
+            Step(out, "#=PLANE('',#);\n", {s + 90, s + 80});
+            Step(out, "#=FACE_SURFACE('', (#), #, .T.);\n", {s + 100, s + 40, s + 90});
             faces.push_back(s + 100);
             s += 110;
             ok = tl::PutSome(f, out);
         }
         if (!ok || faces.empty())
             return;
-        Ref(out, s);
-        out += "=CLOSED_SHELL('',(";
-        for (size_t i = 0; i < faces.size(); ++i) {
-            Ref(out, faces[i]);
-            out += i + 1 < faces.size() ? ", " : "));\n";
-        }
-        Ref(out, s + 10);
-        out += "=FACETED_BREP('',";
-        Ref(out, s);
-        out += ");\n";
+        Step(out, "#=CLOSED_SHELL('',(", {s});
+        for (size_t i = 0; i < faces.size(); ++i)
+            Step(out, i + 1 < faces.size() ? "#, " : "#));\n", {faces[i]});
+        Step(out, "#=FACETED_BREP('',#);\n", {s + 10, s});
         breps.push_back(s + 10);
         s += 20;
         ok = tl::PutSome(f, out);
@@ -152,53 +120,30 @@ short VcFacetList::SaveAsSTEP(FILE* f, VcList*, int& next) {
         return tl::Finish(f, out) ? 0 : 1;
 
     const int r = s;
-    Ref(out, r);
-    out += "=FACETED_BREP_SHAPE_REPRESENTATION('',(";
-    for (size_t i = 0; i < breps.size(); ++i) {
-        Ref(out, breps[i]);
-        out += i + 1 < breps.size() ? ", " : "),";
-    }
-    Ref(out, r + 10);
-    out += ");\n";
-    auto line = [&](int number, const char* text) {
-        Ref(out, number);
-        out += text;
-    };
-    line(r + 10, "=(GEOMETRIC_REPRESENTATION_CONTEXT (3)\n");
-    out += "   GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT ((#100))\n";
-    out += "   GLOBAL_UNIT_ASSIGNED_CONTEXT ((#40, #80, #90))\n";
-    out += "   REPRESENTATION_CONTEXT ('','')\n";
-    out += " );\n";
-    line(r + 20, "=APPLICATION_CONTEXT('config_control_design');\n");
-    line(r + 30, "=APPLICATION_PROTOCOL_DEFINITION('international standard',\n");
-    out += "'config_control_design', 1994, ";
-    Ref(out, r + 20);
-    out += ");\n";
-    line(r + 40, "=MECHANICAL_CONTEXT('',");
-    Ref(out, r + 20);
-    out += ",'mechanical');\n";
-    line(r + 50, "=PRODUCT('','','',(");
-    Ref(out, r + 40);
-    out += "));\n";
-    line(r + 60, "=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE('','',");
-    Ref(out, r + 50);
-    out += ",.MADE.);\n";
-    line(r + 70, "=DESIGN_CONTEXT('',");
-    Ref(out, r + 20);
-    out += ",'design');\n";
-    line(r + 80, "=PRODUCT_DEFINITION('design','',");
-    Ref(out, r + 60);
-    out += ",";
-    Ref(out, r + 70);
-    out += ");\n";
-    line(r + 90, "=PRODUCT_DEFINITION_SHAPE('','',");
-    Ref(out, r + 80);
-    out += ");\n";
-    line(r + 100, "=SHAPE_DEFINITION_REPRESENTATION(");
-    Ref(out, r + 90);
-    out += ", ";
-    Ref(out, r);
-    out += ");\n";
+    Step(out, "#=FACETED_BREP_SHAPE_REPRESENTATION('',(", {r});
+    for (size_t i = 0; i < breps.size(); ++i)
+        Step(out, i + 1 < breps.size() ? "#, " : "#),", {breps[i]});
+    Step(out, "#);\n", {r + 10});
+    Step(out,
+         "#=(GEOMETRIC_REPRESENTATION_CONTEXT (3)\n"
+         "   GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT ((#100))\n"
+         "   GLOBAL_UNIT_ASSIGNED_CONTEXT ((#40, #80, #90))\n"
+         "   REPRESENTATION_CONTEXT ('','')\n"
+         " );\n",
+         {r + 10});
+    Step(out, "#=APPLICATION_CONTEXT('config_control_design');\n", {r + 20});
+    Step(out,
+         "#=APPLICATION_PROTOCOL_DEFINITION('international standard',\n"
+         "'config_control_design', 1994, #);\n",
+         {r + 30, r + 20});
+    Step(out, "#=MECHANICAL_CONTEXT('',#,'mechanical');\n", {r + 40, r + 20});
+    Step(out, "#=PRODUCT('','','',(#));\n", {r + 50, r + 40});
+    Step(out, "#=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE('','',#,.MADE.);\n",
+         {r + 60, r + 50});
+    Step(out, "#=DESIGN_CONTEXT('',#,'design');\n", {r + 70, r + 20});
+    Step(out, "#=PRODUCT_DEFINITION('design','',#,#);\n", {r + 80, r + 60, r + 70});
+    Step(out, "#=PRODUCT_DEFINITION_SHAPE('','',#);\n", {r + 90, r + 80});
+    Step(out, "#=SHAPE_DEFINITION_REPRESENTATION(#, #);\n", {r + 100, r + 90, r});
     if (!tl::Finish(f, out))
         return 1;
     next = r + 110;

@@ -25,6 +25,15 @@ namespace ft {
 
 namespace fs = std::filesystem;
 
+// The sets of a list, in order.
+inline std::vector<VcTriSet*> Sets(VcFacetList& list) {
+    std::vector<VcTriSet*> out;
+    unsigned int* pos = list.triSets.GetHeadPosition();
+    while (pos)
+        out.push_back(static_cast<VcTriSet*>(list.triSets.GetNext(pos)));
+    return out;
+}
+
 // A list holding one firm set of loose triangles (three vertices each), as
 // a reader of triangle soup hands it over: not yet smoothed.
 inline std::unique_ptr<VcFacetList> LooseList(const std::vector<StlTriangle>& tris) {

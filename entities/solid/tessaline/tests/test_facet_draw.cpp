@@ -18,6 +18,8 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 
 namespace {
 
+using ft::Sets;
+
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlack = 0x000000;
 
 // A square of two triangles from (x0, y0) to (x1, y1) at height z, as loose
@@ -28,14 +30,6 @@ VcFacetList* Square(double x0, double y0, double x1, double y1, double z, uint32
     list->SetColor(colour);
     list->SetMBox();
     return list.release();
-}
-
-std::vector<VcTriSet*> Sets(VcFacetList& list) {
-    std::vector<VcTriSet*> out;
-    unsigned int* pos = list.triSets.GetHeadPosition();
-    while (pos)
-        out.push_back(static_cast<VcTriSet*>(list.triSets.GetNext(pos)));
-    return out;
 }
 
 void Keep(kd::Scene& s, const std::string& name) {

@@ -25,13 +25,7 @@
 
 namespace {
 
-std::vector<VcTriSet*> Sets(VcFacetList& list) {
-    std::vector<VcTriSet*> out;
-    unsigned int* pos = list.triSets.GetHeadPosition();
-    while (pos)
-        out.push_back(static_cast<VcTriSet*>(list.triSets.GetNext(pos)));
-    return out;
-}
+using ft::Sets;
 
 template <class T> std::vector<T*> Members(VcList& list) {
     std::vector<T*> out;

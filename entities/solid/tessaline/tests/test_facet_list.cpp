@@ -15,13 +15,7 @@
 
 namespace {
 
-std::vector<VcTriSet*> Sets(VcFacetList& list) {
-    std::vector<VcTriSet*> out;
-    unsigned int* pos = list.triSets.GetHeadPosition();
-    while (pos)
-        out.push_back(static_cast<VcTriSet*>(list.triSets.GetNext(pos)));
-    return out;
-}
+using ft::Sets;
 
 const VcPoint3D kO(0, 0, 0), kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 

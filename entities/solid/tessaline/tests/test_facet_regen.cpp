@@ -17,13 +17,7 @@
 
 namespace {
 
-std::vector<VcTriSet*> Sets(VcFacetList& list) {
-    std::vector<VcTriSet*> out;
-    unsigned int* pos = list.triSets.GetHeadPosition();
-    while (pos)
-        out.push_back(static_cast<VcTriSet*>(list.triSets.GetNext(pos)));
-    return out;
-}
+using ft::Sets;
 
 // Triangle A lies in z = 0 above the x axis; B shares A's edge on the x axis,
 // run the other way, turned down by `fold` radians about it.
