@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerProgram.h"
 #include "support.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -106,12 +109,38 @@ inline std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A peer program run in the C locale, whatever the test's environment says:
+// peers read and print numbers by the locale.
+inline kt::PeerResult RunPeer(std::vector<std::string> args) {
+    args.insert(args.begin(), {"env", "LC_ALL=C"});
+    return kt::RunPeer(args);
+}
+
+// The numbers of text, read in the C locale's form whatever the process's
+// locale: separated by blanks, commas or semicolons, up to the first word
+// that is not a number.
+inline std::vector<double> Numbers(const std::string& text, size_t from = 0) {
+    std::vector<double> out;
+    const char* at = text.c_str() + std::min(from, text.size());
+    const char* end = text.c_str() + text.size();
+    for (;;) {
+        while (at < end && (*at == ' ' || *at == ',' || *at == ';' || *at == '\t'))
+            ++at;
+        double v = 0;
+        const auto r = std::from_chars(at, end, v);
+        if (r.ec != std::errc())
+            return out;
+        out.push_back(v);
+        at = r.ptr;
+    }
+}
+
 // The number after the first occurrence of key in text; NaN when absent.
 inline double NumberAfter(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
-    if (at == std::string::npos)
-        return std::nan("");
-    return std::strtod(text.c_str() + at + key.size(), nullptr);
+    const std::vector<double> v =
+        at == std::string::npos ? std::vector<double>() : Numbers(text, at + key.size());
+    return v.empty() ? std::nan("") : v[0];
 }
 
 // Sets the C locale's numbers to a comma-decimal locale for a scope, when

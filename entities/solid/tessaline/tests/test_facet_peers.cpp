@@ -14,7 +14,6 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
 #include "facet_support.h"
-#include "PeerProgram.h"
 #include "tessaline/VcFacetList.h"
 
 namespace {
@@ -39,7 +38,7 @@ VcPoint3D PointAfter(const std::string& text, const std::string& key) {
 
 Found Assimp(const std::string& path) {
     Found f;
-    const kt::PeerResult r = kt::RunPeer({"assimp", "info", path});
+    const kt::PeerResult r = ft::RunPeer({"assimp", "info", path});
     f.report = r.out;
     f.ok = r.ran && r.status == 0;
     f.triangles = long(ft::NumberAfter(r.out, "\nFaces:"));
@@ -225,9 +224,9 @@ TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
     const ft::fs::path wrl = dir / "mesh2.wrl";
     Write(
         wrl, "#VRML V2.0 utf8\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsVRML2(f), 0); }, "");
-    const kt::PeerResult x3d = kt::RunPeer({"tovrmlx3d", wrl.string(), "--encoding=xml"});
+    const kt::PeerResult x3d = ft::RunPeer({"tovrmlx3d", wrl.string(), "--encoding=xml"});
     ASSERT_TRUE(x3d.ran && x3d.status == 0);
-    const Found classic2 = VrmlText(kt::RunPeer({"tovrmlx3d", wrl.string()}).out);
+    const Found classic2 = VrmlText(ft::RunPeer({"tovrmlx3d", wrl.string()}).out);
     ExpectSame(classic2, Count(), box, 0.001, "VRML 2.0 as the converter read it");
     if (HaveAssimp()) {
         const ft::fs::path out = dir / "mesh2.x3d";
@@ -240,7 +239,7 @@ TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
     const ft::fs::path wrl1 = dir / "mesh1.wrl";
     Write(
         wrl1, "#VRML V1.0 ascii\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsVRML1(f), 0); }, "");
-    const kt::PeerResult again = kt::RunPeer({"tovrmlx3d", wrl1.string()});
+    const kt::PeerResult again = ft::RunPeer({"tovrmlx3d", wrl1.string()});
     ASSERT_TRUE(again.ran && again.status == 0);
     EXPECT_NE(again.out.find("#VRML V1.0"), std::string::npos);
     ExpectSame(VrmlText(again.out), Count(), box, 0.001, "VRML 1.0");
@@ -252,7 +251,7 @@ TEST_P(MeshPeers, OpenCascadeReadsTheFacetedBrep) {
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
     const ft::fs::path stp = dir / "mesh.stp";
     WriteStep(stp, *list);
-    const kt::PeerResult r = kt::RunPeer({peer, stp.string()});
+    const kt::PeerResult r = ft::RunPeer({peer, stp.string()});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string first = r.out.substr(0, r.out.find('\n'));
@@ -292,7 +291,7 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
     name.push_back('\0');
     ASSERT_EQ(model.ExportToIges(name.data()), 0);
 
-    const kt::PeerResult r = kt::RunPeer({TESSALINE_IGES_PEER, path});
+    const kt::PeerResult r = ft::RunPeer({TESSALINE_IGES_PEER, path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find("fails=0\n"), std::string::npos) << r.out.substr(0, 2000);
@@ -306,14 +305,16 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
             continue;
         const int de = std::atoi(line.c_str() + 3);
         if (line.find(" type=134 ") != std::string::npos) {
-            VcPoint3D p;
-            std::sscanf(line.c_str() + line.find(" at=") + 4, "%lf,%lf,%lf", &p.x, &p.y, &p.z);
+            const std::vector<double> v = ft::Numbers(line, line.find(" at=") + 4);
+            ASSERT_EQ(v.size(), 3u) << line;
+            const VcPoint3D p(v[0], v[1], v[2]);
             nodes[de] = p;
             read.AddToMinMax(p);
         } else if (line.find(" type=136 ") != std::string::npos) {
             ++elements;
-            int a = 0, b = 0, c = 0;
-            std::sscanf(line.c_str() + line.find(" nodes=") + 7, "%d,%d,%d", &a, &b, &c);
+            const std::vector<double> v = ft::Numbers(line, line.find(" nodes=") + 7);
+            ASSERT_EQ(v.size(), 3u) << line;
+            const int a = int(v[0]), b = int(v[1]), c = int(v[2]);
             EXPECT_TRUE(nodes.count(a) && nodes.count(b) && nodes.count(c)) << line;
             EXPECT_NE(line.find("topology=2"), std::string::npos) << line;
             EXPECT_NE(line.find("name=LTRIA"), std::string::npos) << line;

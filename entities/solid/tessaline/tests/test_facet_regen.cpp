@@ -9,7 +9,6 @@
 #include <map>
 
 #include "facet_support.h"
-#include "PeerProgram.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcFacetUtil.h"
 #include "tessaline/VcTriSet.h"
@@ -226,7 +225,7 @@ TEST_P(StlFacetList, AreaAndVolumeAgreeWithAdmeshAndTheFileItself) {
 
     if (!kt::HavePeer("/usr/bin/admesh"))
         GTEST_SKIP() << "admesh is not installed";
-    const kt::PeerResult r = kt::RunPeer({"admesh", path});
+    const kt::PeerResult r = ft::RunPeer({"admesh", path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(int(ft::NumberAfter(r.out, "Number of facets                 :")), int(tris.size()));
