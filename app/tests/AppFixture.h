@@ -19,6 +19,7 @@
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "VcMainFrame.h"
+#include "VcPickers.h"
 
 namespace at {
 
@@ -26,6 +27,10 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Every test starts as a first start: its own settings, window
+        // placement and recent files, and the palettes' first order.
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        VgResetPaletteTables();
         Boxes::Seen().clear();
         dvui::DvSetMessageBoxHook(Boxes::Hook);
     }
