@@ -86,6 +86,7 @@ void VcView::Initialize() {
     faxMode = 0;
     faxName[0] = faxNumber[0] = 0;
     bufferView = VcWindowControl();
+    fitKept_ = false;
     printSavedPage = 0;
     headerFontHeight = 0;
     headerFontFace[0] = 0;
@@ -445,7 +446,13 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
     DvWnd::OnSize(type, cx, cy);
     DiscardBackBuffer();
     gl.KillDrawThread();
+    const bool refit = fitKept_ && fitView_ == gl.view && !IsContainer();
     gl.ReSize(cx, cy);
+    if (refit) {
+        model.SetMBox();
+        gl.ZoomFit(0);
+        fitView_ = gl.view;
+    }
     MakePictures(gl.view.WIDTH, gl.view.HEIGHT);
     drawPending_ = true;
     if (Among(model.fileType, {32, 60, 37, 49, 66}) && gl.markupMode == 0) {

@@ -47,8 +47,8 @@ struct StandardView {
 };
 
 const StandardView kStandardViews[] = {
-    {ID_VIEW_FRONT, 1, 242}, {ID_VIEW_BACK, 2, 243},   {ID_VIEW_LEFT, 4, 244},
-    {ID_VIEW_RIGHT, 3, 245}, {ID_VIEW_TOP, 5, 246},    {ID_VIEW_BOTTOM, 6, 249},
+    {ID_VIEW_FRONT, 1, 242},     {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
+    {ID_VIEW_RIGHT, 3, 245},     {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
     {ID_VIEW_ISOMETRIC, 7, 250},
 };
 
@@ -250,6 +250,8 @@ void VcView::ZoomFitAll() {
     gl.KillDrawThread();
     model.SetMBox();
     gl.ZoomFit(0);
+    fitView_ = gl.view;
+    fitKept_ = true;
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
     if (auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame()))
@@ -575,9 +577,7 @@ void VcView::RegisterCommands() {
     OnUpdate(dvui::ID_FILE_PRINT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
     OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
 
-    auto fitRule = [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.fileType != 66 && !Empty(*this));
-    };
+    auto fitRule = [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType != 66 && !Empty(*this)); };
     OnCommand(ID_ZOOM_FIT, [this] { ZoomFitAll(); });
     OnUpdate(ID_ZOOM_FIT, fitRule);
     OnCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });

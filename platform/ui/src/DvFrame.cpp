@@ -213,6 +213,11 @@ bool DvMDIFrameWnd::CreateNewChild(DvMDIChildWnd* child) {
     sub->setWidget(client);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     area->addSubWindow(sub);
+    // A child that is not shown maximised opens at a usable size, never at
+    // the size of its empty client (a title bar).
+    const QSize room = area->viewport()->size();
+    sub->resize(std::max(room.width() * 3 / 4, std::min(room.width(), 320)),
+                std::max(room.height() * 3 / 4, std::min(room.height(), 240)));
     child->impl()->Attach(sub, client, this, false);
     if (child->SendMessage(WM_CREATE) == -1) {
         child->DestroyWindow();
@@ -296,10 +301,15 @@ void DvMDIChildWnd::ActivateFrame(int showCmd) {
     QMdiSubWindow* sub = DvSubWindow(this);
     if (!sub)
         return;
+    DvMDIFrameWnd* frame = GetMDIFrame();
+    DvMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
+    QMdiSubWindow* current = active ? DvSubWindow(active) : nullptr;
     if (showCmd == SW_SHOWMAXIMIZED)
         sub->showMaximized();
     else if (showCmd == SW_HIDE)
         sub->hide();
+    else if (!sub->isVisible() && current && current != sub && current->isMaximized())
+        sub->showMaximized(); // a new child joins the maximised ones
     else if (!sub->isVisible())
         sub->show();
     if (showCmd != SW_HIDE)
