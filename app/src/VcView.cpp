@@ -25,6 +25,7 @@
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
 #include "VcApp.h"
+#include "VcEHNavigate.h"
 #include "VcPrinter.h"
 #include "VcViewToolWindows.h"
 
@@ -557,6 +558,10 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
     if (IsContainer())
         return;
     if (VgGetTickCount() - rightPressTick_ < kContextMenuMs) {
+        // The tool saw the press but never sees this release: its press
+        // ends here, so the next drag does what the tool does.
+        if (auto* dynamic = dynamic_cast<VcEHDynamic*>(handlers.GetActiveEH()))
+            dynamic->PressTakenByMenu();
         ShowContextMenu(p);
     } else {
         dvp::DvDC* dc = GetWindowDC();
