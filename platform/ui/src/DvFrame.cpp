@@ -228,6 +228,25 @@ bool DvMDIFrameWnd::CreateNewChild(DvMDIChildWnd* child) {
     return true;
 }
 
+namespace {
+
+// The minimised children in a row along the bottom of the area, in the
+// order they were added.
+void ArrangeIcons(QMdiArea* area) {
+    if (!area)
+        return;
+    const int height = area->viewport()->height();
+    int x = 0;
+    for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        w->move(x, height - w->height());
+        x += w->width();
+    }
+}
+
+} // namespace
+
 bool DvMDIFrameWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {
     if (DvMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, ui))
         return true;
@@ -235,11 +254,25 @@ bool DvMDIFrameWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {
         return true;
     if (id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE) {
         QMdiArea* area = DvMdiArea(this);
-        if (ui)
-            ui->Enable(area && !area->subWindowList().isEmpty());
-        else if (area && id == ID_WINDOW_CASCADE)
+        const QList<QMdiSubWindow*> subs = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+        const auto minimised = std::count_if(subs.begin(), subs.end(),
+                                             [](QMdiSubWindow* w) { return w->isMinimized(); });
+        if (ui) {
+            // Icons to arrange, or windows to lay out.
+            ui->Enable(id == ID_WINDOW_ARRANGE ? minimised > 0 : subs.size() > minimised);
+            return true;
+        }
+        if (id == ID_WINDOW_ARRANGE) {
+            ArrangeIcons(area);
+            return true;
+        }
+        // A maximised child lets the others be laid out beside it.
+        for (QMdiSubWindow* w : subs)
+            if (w->isMaximized())
+                w->showNormal();
+        if (area && id == ID_WINDOW_CASCADE)
             area->cascadeSubWindows();
-        else if (area && id == ID_WINDOW_TILE_HORZ)
+        else if (area)
             area->tileSubWindows();
         return true;
     }
