@@ -27,6 +27,7 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcCrashReporter.h"
 #include "VcMainFrame.h"
 #include "VcProgressWnd.h"
@@ -225,6 +226,10 @@ int VcApp::ExitInstance() {
     VgPostToUiFunc = nullptr;
     FreeOverlays();
     return DvWinApp::ExitInstance();
+}
+
+bool VcApp::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvWinApp::OnCmdMsg(id, ui);
 }
 
 bool VcApp::OnIdle(long count) {

@@ -55,6 +55,8 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool OnIdle(long count) override;
+    // Commands that wait for their work stop here.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
 
     // Carries out the command line's shell command; false ends the program
     // (after a batch print, with the exit code set).

@@ -16,6 +16,7 @@
 
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
+#include "VcCommandStates.h"
 #include "VcApp.h"
 #include "VcMainFrame.h"
 #include "VcDropDownButton.h"
@@ -92,6 +93,10 @@ VcChildFrame::VcChildFrame() {
     // Two commands of the tool strips that the frame swallows.
     OnCommand(5145, [] {});
     OnCommand(5146, [] {});
+}
+
+bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvMDIChildWnd::OnCmdMsg(id, ui);
 }
 
 VcChildFrame::~VcChildFrame() {

@@ -21,6 +21,7 @@
 #include "dvui/DvQt.h"
 #include "VcApp.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcPanes.h"
 #include "VcViewAccess.h"
 
@@ -357,6 +358,10 @@ void VcMainFrame::OnDestroy() {
     titleKeeper_.reset();
     server_.reset();
     DvMDIFrameWnd::OnDestroy();
+}
+
+bool VcMainFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvMDIFrameWnd::OnCmdMsg(id, ui);
 }
 
 bool VcMainFrame::OnCopyData(const dvui::DvCopyData& data) {

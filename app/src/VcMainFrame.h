@@ -59,6 +59,9 @@ public:
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     bool OnCopyData(const dvui::DvCopyData& data) override;
+    // Commands that wait for their work stop here; then the active child,
+    // the frame, the application.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
     void RecalcLayout() override;
 
     VcWorkspaceBar explorerBar;

@@ -254,6 +254,8 @@ public:
     short spinOn = 0;
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+    // A command that waits for its work is disabled here before the tables.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
     // A new picture is drawn at the next paint.
     void Invalidate(bool erase = true) override;
 

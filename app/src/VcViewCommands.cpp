@@ -33,6 +33,7 @@
 #include "dvui/DvFrame.h"
 #include "VcApp.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcEHNavigate.h"
 #include "VcMainFrame.h"
 #include "VcPanes.h"
@@ -565,6 +566,10 @@ void VcView::RegisterToolWindowCommands() {
 
 // ---- the command table ----
 
+bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvWnd::OnCmdMsg(id, ui);
+}
+
 void VcView::RegisterCommands() {
     OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] {
         if (VcApp* app = VcGetApp())
@@ -735,7 +740,11 @@ void VcView::RegisterCommands() {
     OnCommand(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
     OnUpdate(ID_COPY_TO_CLIPBOARD, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_OPEN_IN_APPLICATION, [this] { OnOpenInApplication(); });
-    OnUpdate(ID_OPEN_IN_APPLICATION, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
+    // Without a document file there is nothing to hand over.
+    OnUpdate(ID_OPEN_IN_APPLICATION, [this](dvui::DvCmdUI& ui) {
+        const VcFile* doc = FirstDocument(model);
+        ui.Enable(model.restricted || (doc && !doc->path.IsEmpty()));
+    });
     // The memo and the opinion of a document of type 37 (its plug-in shows
     // them; a document without them does nothing).
     OnCommand(ID_QWL_MEMO, [this] {

@@ -20,6 +20,7 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
 #include "VcApp.h"
+#include "VcCommandStates.h"
 #include "VcEHNavigate.h"
 #include "VcView.h"
 
@@ -56,11 +57,17 @@ std::string Trimmed(const VcString* s) {
 bool IsProgram(const QFileInfo& file) {
     if (file.isExecutable())
         return true;
-    static const char* const kPrograms[] = {
-        "application/x-executable", "application/x-sharedlib", "application/x-shellscript",
-        "application/x-desktop", "application/x-ms-dos-executable",
-        "application/vnd.microsoft.portable-executable", "application/x-msdownload",
-        "application/x-perl", "text/x-python", "application/x-ruby", "application/javascript"};
+    static const char* const kPrograms[] = {"application/x-executable",
+                                            "application/x-sharedlib",
+                                            "application/x-shellscript",
+                                            "application/x-desktop",
+                                            "application/x-ms-dos-executable",
+                                            "application/vnd.microsoft.portable-executable",
+                                            "application/x-msdownload",
+                                            "application/x-perl",
+                                            "text/x-python",
+                                            "application/x-ruby",
+                                            "application/javascript"};
     QMimeType type = QMimeDatabase().mimeTypeForFile(file);
     for (const char* name : kPrograms)
         if (type.inherits(QString::fromLatin1(name)))
@@ -80,8 +87,8 @@ QUrl DesktopTarget(const std::string& target, bool* missing) {
     const bool web = scheme == "http" || scheme == "https" || scheme == "ftp";
     if (url.isValid() && ((web && !url.host().isEmpty()) || scheme == "mailto"))
         return url;
-    QString path = url.isValid() && scheme == "file" ? url.toLocalFile()
-                                                     : QString::fromStdString(target);
+    QString path =
+        url.isValid() && scheme == "file" ? url.toLocalFile() : QString::fromStdString(target);
     QFileInfo file(path);
     if (!file.exists()) {
         *missing = true;
@@ -107,8 +114,8 @@ short VgOpenOnDesktop(const std::string& target, unsigned question) {
         }
         text += "\n" + (url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString();
         // No is the default: nothing opens where nobody answers.
-        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION | dvui::MB_DEFBUTTON2) !=
-            dvp::IDYES)
+        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION |
+                                              dvui::MB_DEFBUTTON2) != dvp::IDYES)
             return 4;
     }
     return theOpener(url.toString(QUrl::FullyEncoded).toUtf8().constData()) ? 0 : 2;
@@ -139,6 +146,9 @@ VcEH* VcViewEHDB::CreateEH(short type, int flag) {
                              : nullptr;
         return create ? create(this, t, flag) : nullptr;
     }
+    // A tool not in the program yet is none: the tool in force stays.
+    if (VgToolWaits(type))
+        return nullptr;
     switch (t) {
     case VD_EH_DYNAMIC:
         return new VcEHDynamic(this);

@@ -3,6 +3,8 @@
 // starts it, with the tests' reader plug-in.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -40,6 +42,11 @@ protected:
         app_.reset();
         dvui::DvSetMessageBoxHook(nullptr);
         dvui::DvPumpMessages();
+        // The application's end asks the main loop to quit; one short run of
+        // it takes that request, so the next test's dialogs run loops of
+        // their own.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+        QCoreApplication::exec();
         vgGVariable.messageMode = 0;
         vgGVariable.reloadFlag = 0;
     }

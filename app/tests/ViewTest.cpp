@@ -530,7 +530,7 @@ TEST_F(Views, PromptsFollowTheActiveTool) {
     ASSERT_FALSE(Prompt(ID_ZOOM_TOOL).empty());
     EXPECT_EQ(Status(1), Prompt(ID_ZOOM_TOOL));
     EXPECT_EQ(v->ShowEHPrompt(), 32774);
-    v->handlers.ActivateEH(47, 1, 1, 0);
+    v->handlers.ActivateEH(6, 1, 1, 0);
     EXPECT_EQ(Status(1), "");
     EXPECT_EQ(v->ShowEHPrompt(), -1);
     v->GetTitleText();
@@ -561,6 +561,13 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
     EXPECT_EQ(v->handlers.CreateEH(32, 0), nullptr);
     EXPECT_EQ(v->handlers.ActivateEH(32, 1, 1, 0), 1);
     EXPECT_EQ(v->handlers.GetActiveEH(), active);
+    // So with the tools the program does not hold yet: no plain tool takes
+    // the place of the one in force.
+    for (int t : {8, 10, 11, 12, 17, 18, 23, 26, 47}) {
+        EXPECT_EQ(v->handlers.CreateEH(static_cast<short>(t), 0), nullptr) << t;
+        EXPECT_EQ(v->handlers.ActivateEH(static_cast<short>(t), 1, 1, 0), 1) << t;
+        EXPECT_EQ(v->handlers.GetActiveEH(), active) << t;
+    }
 }
 
 TEST_F(Views, TheScrollBarsPanAndAContainerIgnoresThem) {
