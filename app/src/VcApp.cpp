@@ -32,6 +32,7 @@
 #include "VcMainFrame.h"
 #include "VcProgressWnd.h"
 #include "VcTestOptions.h"
+#include "VgUnzip.h"
 
 namespace {
 
@@ -215,6 +216,10 @@ int VcApp::ExitInstance() {
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     dvui::DvPumpMessages();
+    // No package's members outlive the program.
+    for (const std::string& folder : packageFolders_)
+        VgRemovePackageFolder(folder);
+    packageFolders_.clear();
     delete progressWnd;
     progressWnd = nullptr;
     // The settings go back only after a start that read them for a window.

@@ -76,6 +76,9 @@ public:
     // The files chosen in the File Open dialog, as the command opens them.
     void OpenChosenFiles(const std::vector<std::string>& paths);
     VcChildFrame* OpenZipPackage(const char* path, short replace, VcChildFrame* child);
+    // The folders of opened packages that no document of a child frame
+    // (other than `leaving`) comes from any more are removed.
+    void ReleasePackageFolders(const VcChildFrame* leaving);
     VcChildFrame* OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child);
     short CheckCompareDimension(VcString& path, short currentKind);
     void AddToRecentFileList(const char* path) override;
@@ -117,6 +120,9 @@ private:
     void ShowLogo();
     // Frees the overlay records the batch fields hold.
     void FreeOverlays();
+
+    // The folders the opened packages were unpacked into.
+    std::vector<std::string> packageFolders_;
 };
 
 // 1: every file the File Open command opens gets its own child frame; 0:

@@ -150,6 +150,9 @@ void VcChildFrame::OnDestroy() {
     if (app && app->statusBar && main && main->MDIChildren().size() <= 1)
         for (int pane = 1; pane <= 3; ++pane)
             app->statusBar->SetPaneText(pane, "");
+    // Its documents close: a package they came from goes with them.
+    if (app)
+        app->ReleasePackageFolders(this);
     DvMDIChildWnd::OnDestroy();
 }
 

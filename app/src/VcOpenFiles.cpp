@@ -165,6 +165,8 @@ VcChildFrame* VcApp::OpenFile(VcString path, short newWindow) {
     }
     AddToRecentFileList(path.GetString());
     ResetBatchOptions();
+    // A reload may have replaced the last document of a package.
+    ReleasePackageFolders(nullptr);
     return child;
 }
 
@@ -231,14 +233,22 @@ void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
 
 VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFrame* child) {
     std::string unzip = std::string(vgGVariable.appDirectory) + "/unzip32.dll";
-    if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path))
+    if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path)) {
+        // A package too big to unpack says so; other failures open
+        // nothing quietly.
+        if (!VgUnzipRefusal().empty()) {
+            std::string text = VgUnzipRefusal();
+            VgMessageBox(text.data());
+        }
         return nullptr;
+    }
     // Each package gets a folder of its own: no member meets a file of
     // another package or of another user.
     std::string folder = VgMakePackageFolder();
     if (!VgUnzipAllocFileList() || !VgUnzipList(path) || folder.empty() ||
         !VgUnzipExtract(path, folder.c_str())) {
         VgUnloadUnzip();
+        VgRemovePackageFolder(folder);
         return nullptr;
     }
     const std::vector<std::string> members = VgUnzipMembers();
@@ -262,7 +272,38 @@ VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFram
         }
     }
     VgUnloadUnzip();
+    // The folder lives as long as a document opened from it.
+    packageFolders_.push_back(folder);
+    ReleasePackageFolders(nullptr);
     return child;
+}
+
+void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
+    VcMainFrame* frame = MainFrame();
+    auto used = [&](const std::string& folder) {
+        if (!frame)
+            return false;
+        const std::string prefix = folder + "/";
+        for (dvui::DvMDIChildWnd* c : frame->MDIChildren()) {
+            auto* child = dynamic_cast<VcChildFrame*>(c);
+            if (!child || child == leaving || !child->view)
+                continue;
+            unsigned int* pos = child->view->model.files.GetHeadPosition();
+            while (pos)
+                if (auto* doc = static_cast<VcFile*>(child->view->model.files.GetNext(pos));
+                    doc && std::string(doc->path.GetString()).rfind(prefix, 0) == 0)
+                    return true;
+        }
+        return false;
+    };
+    for (auto it = packageFolders_.begin(); it != packageFolders_.end();) {
+        if (used(*it)) {
+            ++it;
+            continue;
+        }
+        VgRemovePackageFolder(*it);
+        it = packageFolders_.erase(it);
+    }
 }
 
 VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child) {
