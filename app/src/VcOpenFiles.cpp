@@ -310,6 +310,8 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
     std::ifstream in(path);
     if (!in)
         return child;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
     auto next = [&in](std::string& line) {
         if (!std::getline(in, line))
             return false;
@@ -330,6 +332,10 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
         if (!next(entry))
             break;
         entry = EntryPath(entry);
+        // A relative entry names a file beside the list, wherever the
+        // program runs.
+        if (!entry.empty() && entry[0] != '/')
+            entry = (folder / entry).lexically_normal().string();
         std::string ignored;
         next(ignored); // shown flag, 0, colour
         VcTMat m;

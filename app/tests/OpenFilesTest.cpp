@@ -302,6 +302,20 @@ TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
     EXPECT_EQ(app_->OpenDocumentFile(unknown.c_str()), nullptr);
     EXPECT_EQ(Children().size(), 1u) << "a list without a known version opens nothing";
 
+    // Relative entries name files beside the list, not in the current
+    // folder.
+    const std::string nested =
+        Model("lists/sub/near.dvs", "ASSEMBLY_FILE VER 4.0\n[FILE]\n../../bolt.igs\n1 0 0\n"
+                                    "1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n[FILE]\n"
+                                    "base plate.igs\n1 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n");
+    const std::string beside = Model("lists/sub/base plate.igs", "line 0 0 0 3 0 0\n");
+    const std::string cwd = dvp::CurrentDirectory();
+    dvp::ChangeDirectory(at::Folder("elsewhere").c_str());
+    auto* near = static_cast<VcChildFrame*>(app_->OpenDocumentFile(nested.c_str()));
+    dvp::ChangeDirectory(cwd.c_str());
+    ASSERT_TRUE(near);
+    EXPECT_EQ(Paths(near), (std::vector<std::string>{b, beside}));
+
     EXPECT_EQ(VgIsAssemblyListFile("/d/assembly.dvs"), 1);
     EXPECT_EQ(VgIsAssemblyListFile("/d/ASSEMBLY.DVS"), 1);
     EXPECT_EQ(VgIsAssemblyListFile("/d/x.dvs.igs"), 0) << "only the extension counts";
