@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
@@ -30,6 +31,17 @@ int Usage() {
 }
 
 } // namespace
+
+bool OutputIsInput(const char* input, const char* output) {
+    // The same file under another name (a link, "./") is the same file.
+    struct stat in {
+    }, out{};
+    if (stat(input, &in) != 0 || stat(output, &out) != 0 || in.st_dev != out.st_dev ||
+        in.st_ino != out.st_ino)
+        return false;
+    std::fprintf(stderr, "dvhost: %s is the input file; the output must be another file\n", output);
+    return true;
+}
 
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
@@ -79,10 +91,11 @@ constexpr Command kCommands[] = {
 };
 
 // "ID=LIBRARY": the library's bare file name, found in the application
-// directory as every plug-in is.
+// directory as every plug-in is; a name with a folder in it (either
+// separator) is refused.
 bool AddPlugin(const char* spec) {
     const char* eq = std::strchr(spec, '=');
-    if (!eq || eq == spec || !eq[1] || std::strchr(eq + 1, '/'))
+    if (!eq || eq == spec || !eq[1] || std::strpbrk(eq + 1, "/\\"))
         return false;
     char* end = nullptr;
     long id = std::strtol(spec, &end, 10);
