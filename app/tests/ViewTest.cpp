@@ -701,6 +701,12 @@ TEST_F(Views, HyperlinksOpenDocumentsAndAddressesOnlyAfterAskingAndNeverRunProgr
     const std::string script = Model("run.sh", "#!/bin/sh\necho hi\n");
     fs::permissions(script, fs::perms::owner_all);
     const std::string launcher = Model("app.desktop", "[Desktop Entry]\nExec=xterm\n");
+    // What runs here or elsewhere, without an execute bit: by its name, or
+    // by what it holds.
+    const std::string jar = Model("tool.jar", "PK\x03\x04");
+    const std::string plainScript = Model("setup.sh", "echo hi\n");
+    const std::string windows = Model("Setup.EXE", "MZ\x90");
+    const std::string noName = Model("README", "#!/bin/sh\nrm -rf ~\n");
     VgSetDesktopOpener(RecordOpen);
     dvui::DvSetMessageBoxHook(AnswerBox);
     struct Row {
@@ -714,6 +720,10 @@ TEST_F(Views, HyperlinksOpenDocumentsAndAddressesOnlyAfterAskingAndNeverRunProgr
         {doc, dvp::IDNO, true, ""},
         {script, dvp::IDYES, false, ""},
         {launcher, dvp::IDYES, false, ""},
+        {jar, dvp::IDYES, false, ""},
+        {plainScript, dvp::IDYES, false, ""},
+        {windows, dvp::IDYES, false, ""},
+        {noName, dvp::IDYES, false, ""},
         {"javascript:alert(1)", dvp::IDYES, false, ""},
         {(dir_ / "missing.pdf").string(), dvp::IDYES, false, ""},
         {"", dvp::IDYES, false, ""},
