@@ -107,16 +107,36 @@ short VgIsAssemblyListFile(const char* path) {
     return ExtensionIs(path, "dvs") ? 1 : 0;
 }
 
-dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
-    if (!path || !*path)
-        return nullptr;
-    // A name from the shell or another process stands for the file in the
-    // caller's folder: it is made absolute once, here.
+namespace {
+
+// A name from the shell or another process stands for the file in the
+// caller's folder: it is made absolute once, on the way in.
+std::string Absolute(const char* path) {
     std::string full = path;
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(path, ec);
     if (!ec)
         full = abs.lexically_normal().string();
+    return full;
+}
+
+} // namespace
+
+VcChildFrame* VcApp::OpenForBatch(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    const std::string full = Absolute(path.c_str());
+    if (VgIsZipPackage(full.c_str()))
+        return OpenZipPackage(full.c_str(), 0, nullptr);
+    if (VgIsAssemblyListFile(full.c_str()))
+        return OpenAssemblyListFile(full.c_str(), 0, nullptr);
+    return OpenFile(VcString(full.c_str()), 1);
+}
+
+dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
+    if (!path || !*path)
+        return nullptr;
+    const std::string full = Absolute(path);
     if (VgIsZipPackage(full.c_str()))
         return OpenZipPackage(full.c_str(), 0, nullptr);
     if (VgIsAssemblyListFile(full.c_str()))

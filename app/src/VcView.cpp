@@ -623,10 +623,18 @@ short VcView::DoFilePrint(bool direct) {
     VgPrintJob job;
     if (!VgChoosePrintOutput(*this, direct, &job))
         return 1;
-    std::unique_ptr<dvp::DvDC> dc(
-        dvp::DvDC::CreatePdf(job.path.c_str(), job.widthMM, job.heightMM, job.dpi));
+    // Written beside its place and put there whole.
+    VgReplacement file;
+    std::string why;
+    std::unique_ptr<dvp::DvDC> dc;
+    if (file.Begin(job.path, &why)) {
+        dc.reset(
+            dvp::DvDC::CreatePdf(file.TemporaryPath().c_str(), job.widthMM, job.heightMM, job.dpi));
+        if (!dc)
+            why = "the PDF cannot be started";
+    }
     if (!dc) {
-        std::string text = "The print file " + job.path + " cannot be written.";
+        std::string text = "The print file " + job.path + " cannot be written: " + why + ".";
         VgMessageBox(text.data());
         return 1;
     }
@@ -655,8 +663,9 @@ short VcView::DoFilePrint(bool direct) {
     gl.outputKind = 1;
     gl.ReSize(screen.WIDTH, screen.HEIGHT);
     Invalidate();
-    if (dc->EndDoc() != 0) {
-        std::string text = "The print file " + job.path + " could not be completed.";
+    if (dc->EndDoc() != 0 || !file.Commit(&why)) {
+        std::string text = "The print file " + job.path + " could not be completed";
+        text += why.empty() ? "." : ": " + why + ".";
         VgMessageBox(text.data());
         return 1;
     }
