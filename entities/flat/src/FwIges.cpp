@@ -1,5 +1,7 @@
 #include "FwIges.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -21,12 +23,16 @@ std::string IgesNumber(double v) {
     // Rounding noise of a zero would print as "-0.000000000".
     if (std::fabs(v) < 5e-10)
         v = 0.0;
+    // The same digits in every locale (the C library's would follow it).
     char text[400];
-    std::snprintf(text, sizeof text, "%.9f", v);
+    auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 9);
     // Values too large for a parameter line take the exponent form.
-    if (std::strlen(text) > 24)
-        std::snprintf(text, sizeof text, "%.9E", v);
-    return text;
+    if (written.ptr - text > 24) {
+        written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 9);
+        for (char* c = text; c < written.ptr; ++c)
+            *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    }
+    return std::string(text, written.ptr);
 }
 
 void IgesParams::Line(const std::vector<std::string>& values) {

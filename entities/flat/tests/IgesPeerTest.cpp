@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -122,7 +123,16 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
     doc->SetMBox();
     model.mbox = doc->mbox;
 
-    ASSERT_EQ(model.ExportToIges(const_cast<char*>(path.c_str())), 0);
+    {
+        // Written as a German user's program writes it: a comma for the
+        // decimal mark would split every real in two parameters.
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+            << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+        const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
+        std::setlocale(LC_ALL, saved.c_str());
+        ASSERT_EQ(written, 0);
+    }
     const PeerReport r = RunPeer(peer, path);
     ASSERT_EQ(r.status, 0) << r.text;
     // Seven curves and the ellipse's matrix.
