@@ -48,7 +48,7 @@ bool OutputIsInput(const char* input, const char* output) {
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
     // Opening a FIFO would wait for a writer; only regular files are read.
-    struct stat st{};
+    struct stat st {};
     if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
         std::fprintf(stderr, "dvhost: cannot read %s: not a regular file\n", path);
         return false;
