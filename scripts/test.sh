@@ -3,8 +3,8 @@
 # tests of the core libraries, the window layer, the handler bases, the
 # program and the IGES file layers again under AddressSanitizer and
 # LeakSanitizer, fuzzes the IGES section and record reader for a minute, and
-# runs the draw thread's tests under ThreadSanitizer, each in a build folder of its own that
-# holds only what those tests need.
+# runs the draw thread's tests under ThreadSanitizer, each in a build folder
+# of its own that holds only what those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
