@@ -4,23 +4,13 @@
 #include <cstring>
 #include <ostream>
 
+#include "dvplatform/DvBytes.h"
+
 namespace dvm {
 
-inline void PutU32(std::ostream& out, uint32_t v) {
-    char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    out.write(b, 4);
-}
+inline void PutU32(std::ostream& out, uint32_t v) { dvp::WriteLE(out, v); }
 
-inline void PutDouble(std::ostream& out, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    char b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    out.write(b, 8);
-}
+inline void PutDouble(std::ostream& out, double v) { dvp::WriteLE(out, v); }
 
 // Three letters and a zero byte: "SOG", "EOF" and the like.
 inline void PutMarker(std::ostream& out, const char* letters) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dvplatform/DvError.h"
+#include "dvplatform/DvSafeFile.h"
 
 namespace {
 
@@ -583,27 +584,15 @@ bool VgWriteInitFileTo(const VS_GVARIABLE& g, const std::string& path, std::stri
     w.Section("[ANIMATION]").Int(g.animation) << "\n";
 
     // Written beside the old file and renamed over it only when complete.
-    std::string temp = path + ".new";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = dvp::ErrorText(dvp::ErrorCodeFromErrno(errno));
-        return false;
-    }
+    dvp::SafeFile out(path.c_str());
+    std::FILE* f = out.Stream();
     const std::string& text = w.Text();
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        error = dvp::ErrorText(dvp::ErrorCodeFromErrno(err));
-        std::remove(temp.c_str());
-    }
+    if (ok)
+        ok = out.Commit();
+    if (!ok)
+        error = !out.Reason().empty() ? out.Reason() : dvp::ErrorText(dvp::ErrorCodeFromErrno(err));
     return ok;
 }
 

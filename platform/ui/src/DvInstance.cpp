@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dvplatform/DvBytes.h"
 #include "dvplatform/DvPaths.h"
 
 #include "dvui/DvQt.h"
@@ -28,17 +29,9 @@ constexpr int kHeader = 12;
 constexpr std::uint32_t kMaxData = 1u << 20;
 constexpr int kStallMs = 10000;
 
-void PutU32(QByteArray& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+void PutU32(QByteArray& out, std::uint32_t v) { dvp::AppendLE(out, v); }
 
-std::uint32_t GetU32(const char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
-}
+std::uint32_t GetU32(const char* p) { return dvp::LoadLE<std::uint32_t>(p); }
 
 // True when the process at the other end of the socket runs as this user.
 bool SameUser(qintptr fd) {

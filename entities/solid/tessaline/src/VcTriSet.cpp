@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+#include "dvplatform/DvBytes.h"
+
 #include "tessaline/VcFacetUtil.h"
 
 VcTriSet::VcTriSet() = default;
@@ -346,14 +348,9 @@ short VcTriSet::TransToDVM() {
 }
 
 namespace {
-void PutU32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back((unsigned char)(v >> (8 * i)));
-}
+void PutU32(std::vector<unsigned char>& out, uint32_t v) { dvp::AppendLE(out, v); }
 
-uint32_t GetU32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+uint32_t GetU32(const unsigned char* p) { return dvp::LoadLE<uint32_t>(p); }
 } // namespace
 
 short VcTriSet::ExportToDVM(std::ostream& f) {
