@@ -10,6 +10,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
@@ -243,7 +244,7 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
             auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
             if (model.listedFlag == 0) {
                 // Several documents of one file: only a movie hides the bar.
-                workspaceShown = model.fileType == 49 ? 0 : 1;
+                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
                 SetUpForDocument(noButtons);
             }
             finish(d);

@@ -14,6 +14,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
@@ -109,8 +110,9 @@ bool VcMainFrame::LoadFrame(bool findable) {
     findable_ = findable;
     // Menus, tool bars and bitmaps come from the resource library.
     VcApp* app = VcGetApp();
-    dvp::DvModule resources =
-        app && app->resourceModule ? app->resourceModule : vgGVariable.library.GetInstance(1, 0);
+    dvp::DvModule resources = app && app->resourceModule
+                                  ? app->resourceModule
+                                  : vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     if (resources)
         dvui::DvSetResourceModule(resources);
     titleText = "Dravelin";

@@ -16,6 +16,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -138,7 +139,7 @@ void VcView::OnInitialUpdate(short option) {
     handlers.InitData(windowDC_.get(), &model, this, option);
     if (model.files.IsEmpty())
         return;
-    const bool threeD = model.Is3DFile() || (model.fileType == 8 && model.curPage == 1);
+    const bool threeD = model.Is3DFile() || (model.fileType == VD_DOC_DWG && model.curPage == 1);
     ActivateTool(threeD ? VD_EH_DYNAMIC : VD_EH_ZOOMWINDOW);
 }
 
@@ -407,10 +408,10 @@ void VcView::OnDraw() {
 }
 
 bool VcView::OnEraseBkgnd() {
-    if (model.fileType == 66)
+    if (model.fileType == VD_DOC_HTML)
         return true;
     gl.KillDrawThread();
-    if (model.fileType == 49)
+    if (model.fileType == VD_DOC_MEDIA)
         return true;
     if (vgGVariable.blackWhite == 0)
         gl.backColor = 0;
@@ -450,7 +451,7 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
     drawPending_ = true;
     if (Among(model.fileType, {32, 60, 37, 49, 66}) && gl.markupMode == 0) {
         if (VcFile* doc = FirstDocument(model)) {
-            const bool own = model.fileType == 49 || model.fileType == 66;
+            const bool own = model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML;
             resizing = own ? 1 : 0;
             doc->Resize(cx, cy);
             resizing = 0;
@@ -561,7 +562,7 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
 
 bool VcView::OnMouseWheel(unsigned, int delta, dvui::DvPoint p) {
     VcFile* doc = FirstDocument(model);
-    if (model.fileType == 60 && gl.markupMode == 0) {
+    if (model.fileType == VD_DOC_PAGES && gl.markupMode == 0) {
         // The document's own window scrolls itself.
         if (doc && doc->GetHWnd()) {
             gl.Translate(0, delta, 1);

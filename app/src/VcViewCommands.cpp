@@ -26,6 +26,7 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -92,7 +93,7 @@ bool Empty(const VcView& v) {
 
 // 3D models, and the first page of type 8.
 bool ThreeDLike(const VcView& v) {
-    return v.model.Is3DFile() || (v.model.fileType == 8 && v.model.curPage == 1);
+    return v.model.Is3DFile() || (v.model.fileType == VD_DOC_DWG && v.model.curPage == 1);
 }
 
 // The zoom-in or zoom-out amount of the settings.
@@ -427,7 +428,7 @@ void VcView::OnOpenInApplication() {
     const std::string path = doc->path.GetString();
     // A document its program holds (and type 60, whose program shows it in
     // this view) can only go to the program when the view lets it go.
-    if (model.fileType == 60 || !FreeForWriting(path)) {
+    if (model.fileType == VD_DOC_PAGES || !FreeForWriting(path)) {
         char* question = VgMsg2Char(62792);
         const int answer = VgAfxMessageBox(question ? question : "", dvp::MB_YESNO);
         std::free(question);
@@ -457,7 +458,7 @@ void VcView::OnOpenInApplication() {
 
 // ---- tool windows and dialogs ----
 void VcView::OnSectionWindow() {
-    if (model.Is2DFile() || model.fileType == 29)
+    if (model.Is2DFile() || model.fileType == VD_DOC_MDW)
         VgMessageBox(61663);
     VcSectionHost* window = VgSectionWindow();
     if (!window)
@@ -488,7 +489,7 @@ void VcView::OnTransparency() {
 
 void VcView::OnTraceToolPath() {
     VcFile* doc = FirstDocument(model);
-    if (!doc || doc->fileType != 44)
+    if (!doc || doc->fileType != VD_DOC_ISO_NC)
         return;
     model.traceShown = 1;
     if (VcTraceHost* window = VgTraceWindow()) {
@@ -532,14 +533,16 @@ void VcView::OnConferenceLeave() {
 
 void VcView::RegisterToolWindowCommands() {
     OnCommand(ID_SECTION_WINDOW, [this] { OnSectionWindow(); });
-    OnUpdate(ID_SECTION_WINDOW,
-             [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && model.fileType != 44); });
+    OnUpdate(ID_SECTION_WINDOW, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.Is3DFile() && model.fileType != VD_DOC_ISO_NC);
+    });
     OnCommand(ID_TRANSPARENCY, [this] { OnTransparency(); });
     OnUpdate(ID_TRANSPARENCY,
              [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && gl.renderMode == 3); });
     OnCommand(ID_TRACE_TOOL_PATH, [this] { OnTraceToolPath(); });
-    OnUpdate(ID_TRACE_TOOL_PATH,
-             [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType == 44 && linkedCount < 2); });
+    OnUpdate(ID_TRACE_TOOL_PATH, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.fileType == VD_DOC_ISO_NC && linkedCount < 2);
+    });
     OnCommand(ID_FILE_INFORMATION, [this] { OnFileInformation(); });
     OnUpdate(ID_FILE_INFORMATION, [this](dvui::DvCmdUI& ui) {
         bool on = false;
@@ -576,7 +579,7 @@ void VcView::RegisterCommands() {
     OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
 
     auto fitRule = [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.fileType != 66 && !Empty(*this));
+        ui.Enable(model.fileType != VD_DOC_HTML && !Empty(*this));
     };
     OnCommand(ID_ZOOM_FIT, [this] { ZoomFitAll(); });
     OnUpdate(ID_ZOOM_FIT, fitRule);
@@ -710,8 +713,8 @@ void VcView::RegisterCommands() {
         }
     });
     OnUpdate(ID_MAGNIFIER, [this](dvui::DvCmdUI& ui) {
-        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
-            ui.Enable(model.fileType == 33);
+        if (model.IsDocFile() || model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML)
+            ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
         ui.SetCheck(handlers.GetActiveEHType() == VD_EH_MAGNIFIER ? 1 : 0);
@@ -724,8 +727,8 @@ void VcView::RegisterCommands() {
 
     OnCommand(ID_OVERVIEW_WINDOW, [this] { OnOverviewWindow(); });
     OnUpdate(ID_OVERVIEW_WINDOW, [this](dvui::DvCmdUI& ui) {
-        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
-            ui.Enable(model.fileType == 33);
+        if (model.IsDocFile() || model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML)
+            ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
         VcOverviewHost* window = VgOverviewWindow();
@@ -739,16 +742,16 @@ void VcView::RegisterCommands() {
     // The memo and the opinion of a document of type 37 (its plug-in shows
     // them; a document without them does nothing).
     OnCommand(ID_QWL_MEMO, [this] {
-        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == VD_DOC_QWL)
             doc->OnQwlMemo();
     });
     OnCommand(ID_QWL_OPINION, [this] {
-        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == VD_DOC_QWL)
             doc->OnQwlOpinion();
     });
     for (unsigned id : {ID_QWL_MEMO, ID_QWL_OPINION})
         OnUpdate(id, [this](dvui::DvCmdUI& ui) {
-            ui.Enable(model.fileType == 37 && FirstDocument(model) != nullptr);
+            ui.Enable(model.fileType == VD_DOC_QWL && FirstDocument(model) != nullptr);
         });
 
     OnCommand(ID_SPIN, [this] { OnSpin(); });

@@ -13,6 +13,7 @@
 
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-// The markup library of the plug-in table.
-constexpr short kMarkupLibraryId = 3;
 // Question before a markup's link opens outside the viewer.
 constexpr unsigned kOpenLinkQuestion = 62990;
 
@@ -133,10 +132,8 @@ VcViewEHDB::~VcViewEHDB() = default;
 VcEH* VcViewEHDB::CreateEH(short type, int flag) {
     const auto t = static_cast<unsigned short>(type);
     if (t >= VD_EH_MARKUP_FIRST && t <= VD_EH_MARKUP_LAST) {
-        dvp::DvModule module = vgGVariable.library.GetInstance(kMarkupLibraryId, 0);
-        auto create = module ? reinterpret_cast<VgCreateMarkupEHFunc>(
-                                   dvp::ModuleSymbol(module, "CreateMarkupEH"))
-                             : nullptr;
+        dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_REDPEN, 0);
+        auto create = module ? DV_FIND_ENTRY(module, CreateMarkupEH) : nullptr;
         return create ? create(this, t, flag) : nullptr;
     }
     switch (t) {

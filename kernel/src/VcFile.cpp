@@ -13,6 +13,7 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
@@ -263,10 +264,10 @@ short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
     double w = e->attrib.width;
     if (doc.colorOverride == 1)
         color = doc.overrideColor;
-    else if (doc.fileType == 19)
+    else if (doc.fileType == VD_DOC_HPGL)
         doc.SetColorHPGL(&color, &w);
     int width = 1;
-    if (doc.fileType != 1) {
+    if (doc.fileType != VD_DOC_IGES) {
         width = static_cast<int>(vgl::ModelToDeviceLength(gl, w));
         if (width == 0)
             width = 1;
@@ -444,7 +445,7 @@ VcString VcFile::GetFileProperty() {
         } else {
             text += " [Centroid of Volume    : none]\r\n";
         }
-    } else if (fileType == 80) {
+    } else if (fileType == VD_DOC_RASTER) {
         text += imageInfo;
     }
 
@@ -618,7 +619,7 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
 
 unsigned VcFile::MakeMesh(VcGL* gl) {
     short kind = VgGetDimByFileType(this);
-    bool meshable = (kind == 4 && fileType != 44) || kind == 5;
+    bool meshable = (kind == 4 && fileType != VD_DOC_ISO_NC) || kind == 5;
     if (!meshable || !entList || entList->IsEmpty() || meshed)
         return 0;
     const int32_t n = entList->GetSize();

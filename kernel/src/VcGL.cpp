@@ -12,6 +12,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 
 #include "VcModelDraw.h"
@@ -380,7 +381,7 @@ short VcGL::ZoomFit(short redraw) {
         b.max = view.BOXMAX;
     }
     view.SetVCFromMinMaxBox(&b);
-    view.ZoomFit(model && (model->fileType == 33 || model->fileType == 72));
+    view.ZoomFit(model && (model->fileType == VD_DOC_HWP || model->fileType == 72));
     if (redraw)
         Redraw(1);
     return 0;

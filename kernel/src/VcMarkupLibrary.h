@@ -1,19 +1,12 @@
 #pragma once
 // The markup library's entries that the markup containers call: the entity
 // record writer of a layer and the reader of a whole markup file.
-#include <cstdio>
-
-class VcGL;
-class VcMarkupFile;
-class VcMarkupLayer;
+#include "corvane/VcPluginContract.h"
 
 namespace vgm {
 
-// Plug-in id of the markup library.
-inline constexpr short kMarkupLibraryId = 3;
-
-using SaveEntityFunc = short (*)(FILE* stream, VcMarkupLayer* layer);
-using LoadEntityFunc = short (*)(VcMarkupFile* file, VcGL* gl);
+using SaveEntityFunc = VdSaveMarkupEntityFn*;
+using LoadEntityFunc = VdLoadMarkupEntityFn*;
 
 // The entries, null when the library or the entry is missing (the user is
 // told which).

@@ -9,6 +9,7 @@
 
 #include "corvane/VcGL.h"
 #include "corvane/VcMarkupDB.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
 
@@ -92,7 +93,7 @@ uint32_t VgDrawPassProc(void* arg) {
     gl->passPresents_ = true;
     // Paper and images take outlines and 2D drawings by GDI.
     if ((gl->outputKind == 2 || gl->outputKind == 3) &&
-        (gl->renderMode == 1 || gl->renderMode == 2 || model->dimKind == 1))
+        (gl->renderMode == 1 || gl->renderMode == 2 || model->dimKind == VD_KIND_2D))
         gl->displayType = 2;
     gl->InitDisplay();
     gl->penColor = gl->brushColor = 0xFFFFFFFFu;
@@ -142,13 +143,14 @@ void VgModelGone(VcModel& model) {
 short VcModel::Draw(short threaded) {
     if (!gl || !gl->GetHDC())
         return 1;
-    if (fileType == 49 || fileType == 66)
+    if (fileType == VD_DOC_MEDIA || fileType == VD_DOC_HTML)
         return 0;
     const bool frame = vgGVariable.conference && gl->displayType == 1 && gl->outputKind != 2 &&
                        gl->outputKind != 3;
     // These documents show in windows of their own, which their plug-ins
     // manage; with markup, or on paper, they are drawn like any other.
-    if ((fileType == 60 || fileType == 32) && gl->markupMode == 0 && gl->outputKind == 1) {
+    if ((fileType == VD_DOC_PAGES || fileType == VD_DOC_WATERMARK) && gl->markupMode == 0 &&
+        gl->outputKind == 1) {
         // One thread draws on a device context at a time: a pass of this
         // view with markup may still run.
         if (frame && dvp::DvWaitForEvent(gl->doneEvent, 0) == dvp::DV_WAIT_OBJECT_0)
@@ -163,7 +165,8 @@ short VcModel::Draw(short threaded) {
 
     if (gl->outputKind == 1) {
         VcWindowControl& v = gl->view;
-        if ((IsDocFile() || fileType == 32 || fileType == 80 || fileType == 72) &&
+        if ((IsDocFile() || fileType == VD_DOC_WATERMARK || fileType == VD_DOC_RASTER ||
+             fileType == 72) &&
             v.SCALE < v.FITSCALE * 0.125)
             v.SCALE = v.FITSCALE * 0.125;
         if (v.SCALE > v.FITSCALE * 8.0)

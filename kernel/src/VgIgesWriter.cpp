@@ -9,6 +9,7 @@
 #include "dvplatform/DvModule.h"
 
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "VgIgesOut.h"
@@ -140,8 +141,7 @@ unsigned short ExportProE(VcModel& model, char* path) {
     dvp::DvModule module = vgGVariable.library.GetInstance(plugin, 0);
     if (!module)
         return VD_LOAD_NO_PLUGIN;
-    using SaveFunc = short (*)(char*, const char*);
-    auto save = reinterpret_cast<SaveFunc>(dvp::ModuleSymbol(module, "SaveProEtoIges"));
+    auto save = DV_FIND_ENTRY(module, SaveProEtoIges);
     if (!save)
         return VD_LOAD_NO_PLUGIN;
     save(model.path, path);
@@ -151,7 +151,7 @@ unsigned short ExportProE(VcModel& model, char* path) {
 } // namespace
 
 unsigned short VcModel::ExportToIges(char* path) {
-    if (fileType == 88)
+    if (fileType == VD_DOC_PROE)
         return ExportProE(*this, path);
     if (!path || !*path)
         return kCannotCreate;
