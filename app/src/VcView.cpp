@@ -25,7 +25,6 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
-#include "VcApp.h"
 #include "VcPrinter.h"
 #include "VcViewToolWindows.h"
 
@@ -143,35 +142,40 @@ void VcView::OnInitialUpdate(short option) {
     ActivateTool(threeD ? VD_EH_DYNAMIC : VD_EH_ZOOMWINDOW);
 }
 
+VcViewHost& VcView::Host() const {
+    static VcViewHost none;
+    return host_ ? *host_ : none;
+}
+
 void VcView::CopyPrintSettingsFromApp() {
-    VcApp* app = VcGetApp();
-    if (!app)
+    VcBatchPrint batch;
+    if (!Host().BatchPrint(batch))
         return;
-    if (app->batchPrinter[0])
-        CopyText(printerName, app->batchPrinter);
-    if (app->batchPaper)
-        printPaper = app->batchPaper;
-    if (app->batchOrientation)
-        printOrientation = app->batchOrientation;
-    if (app->batchScale >= 0.0)
-        printScale = app->batchScale;
-    if (app->batchOffsetX >= 0.0)
-        printOffsetX = app->batchOffsetX;
-    if (app->batchOffsetY >= 0.0)
-        printOffsetY = app->batchOffsetY;
-    faxMode = app->batchFax;
-    if (app->batchFaxName[0])
-        CopyText(faxName, app->batchFaxName);
-    if (app->batchFaxNumber[0])
-        CopyText(faxNumber, app->batchFaxNumber);
+    if (batch.printer && batch.printer[0])
+        CopyText(printerName, batch.printer);
+    if (batch.paper)
+        printPaper = batch.paper;
+    if (batch.orientation)
+        printOrientation = batch.orientation;
+    if (batch.scale >= 0.0)
+        printScale = batch.scale;
+    if (batch.offsetX >= 0.0)
+        printOffsetX = batch.offsetX;
+    if (batch.offsetY >= 0.0)
+        printOffsetY = batch.offsetY;
+    faxMode = batch.fax;
+    if (batch.faxName && batch.faxName[0])
+        CopyText(faxName, batch.faxName);
+    if (batch.faxNumber && batch.faxNumber[0])
+        CopyText(faxNumber, batch.faxNumber);
     // The view keeps copies: the application frees its records after a load.
-    if (app->batchTexts) {
+    if (batch.texts) {
         VgFreeOverlays(overlayTexts);
-        overlayTexts = VgCopyOverlays(app->batchTexts);
+        overlayTexts = VgCopyOverlays(batch.texts);
     }
-    if (app->batchImages) {
+    if (batch.images) {
         VgFreeOverlays(overlayImages);
-        overlayImages = VgCopyOverlays(app->batchImages);
+        overlayImages = VgCopyOverlays(batch.images);
     }
 }
 

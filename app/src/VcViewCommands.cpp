@@ -12,7 +12,6 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtWidgets/QTreeWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,11 +31,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvFrame.h"
-#include "VcApp.h"
-#include "VcChildFrame.h"
 #include "VcEHNavigate.h"
-#include "VcMainFrame.h"
-#include "VcPanes.h"
 #include "VcViewToolWindows.h"
 
 namespace {
@@ -186,11 +181,7 @@ unsigned InformationDialog(const VcModel& model) {
 // The file pane's selection is its root (also when nothing is selected) or
 // an entry right under it: the information is about a whole document.
 bool FileSelectionIsDocument(const VcView& view) {
-    auto* frame = dynamic_cast<VcChildFrame*>(view.GetParentFrame());
-    VcFileView* pane = frame ? frame->FileView() : nullptr;
-    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
-    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
-    return !item || !item->parent() || !item->parent()->parent();
+    return view.Host().FileSelectionIsDocument();
 }
 
 } // namespace
@@ -213,20 +204,7 @@ bool VcView::CanPickHide() const {
 }
 
 void VcView::SetToolImage(short kind, unsigned image) {
-    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    if (!frame)
-        return;
-    for (VcList* list : {&frame->bottomButtons, &frame->rightButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos) {
-            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
-            if (item && item->kind == kind) {
-                item->upBitmap = image;
-                frame->Invalidate();
-                return;
-            }
-        }
-    }
+    Host().SetToolImage(kind, image);
 }
 
 // ---- fit and zoom ----
@@ -253,8 +231,7 @@ void VcView::ZoomFitAll() {
     gl.ZoomFit(0);
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
-    if (auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame()))
-        frame->ResetScrollBars();
+    Host().ResetScrollBars();
     Invalidate();
 }
 
@@ -466,15 +443,7 @@ void VcView::OnSectionWindow() {
     window->SetShownView(this);
     window->Refresh();
     window->Show(true);
-    // The workspace bar stays hidden while the section window is up.
-    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    if (!frame)
-        return;
-    VcToolItem* toggle = nullptr;
-    if (frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
-        toggle->Button()->EnableWindow(false);
-    if (frame->workspaceShown)
-        frame->ToggleWorkspaceBar();
+    Host().YieldWorkspaceToSection();
 }
 
 void VcView::OnTransparency() {
@@ -517,8 +486,7 @@ void VcView::OnConferenceStart() {
     if (!conference)
         return;
     if (!conference->HasDialog()) {
-        VcApp* app = VcGetApp();
-        dvui::DvWnd* main = app ? app->MainFrame() : nullptr;
+        dvui::DvWnd* main = Host().MainWindow();
         if (!main || !conference->CreateDialog(main))
             return;
     }
@@ -567,14 +535,8 @@ void VcView::RegisterToolWindowCommands() {
 // ---- the command table ----
 
 void VcView::RegisterCommands() {
-    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] {
-        if (VcApp* app = VcGetApp())
-            app->printResult = DoFilePrint(true);
-    });
-    OnCommand(dvui::ID_FILE_PRINT, [this] {
-        if (VcApp* app = VcGetApp())
-            app->printResult = DoFilePrint(false);
-    });
+    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] { Host().PrintDone(DoFilePrint(true)); });
+    OnCommand(dvui::ID_FILE_PRINT, [this] { Host().PrintDone(DoFilePrint(false)); });
     OnUpdate(dvui::ID_FILE_PRINT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
     OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
 

@@ -20,7 +20,6 @@
 
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
-#include "VcApp.h"
 #include "VcEHNavigate.h"
 #include "VcView.h"
 
@@ -203,6 +202,5 @@ short VcViewEHDB::OpenHyperLink(int kind, VcString* target, VcString* /*paramete
         VgMessageBox(61658);
         return 1;
     }
-    VcApp* app = VcGetApp();
-    return app && app->OpenFile(VcString(path.c_str()), 0) ? 0 : 1;
+    return view && view->Host().OpenDocument(VcString(path.c_str())) ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
@@ -14,9 +15,9 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
 
 #include "VcModelDraw.h"
-#include "VgGLContext.h"
 #include "VgHandOver.h"
 
 namespace {
@@ -128,7 +129,7 @@ bool VcGL::MakeCurrent() {
 
 void VcGL::ReleaseCurrent() {
     if (hglrc && hglrc->IsCurrent())
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
 }
 
 short VcGL::ReSize(int cx, int cy) {
@@ -146,9 +147,12 @@ short VcGL::InitOpenGL() {
         return 0;
     ReleaseCurrent();
     delete hglrc;
-    hglrc = VgGLContext::Create();
-    if (!hglrc)
+    std::string problem;
+    hglrc = dvp::DvGLContext::Create(&problem);
+    if (!hglrc) {
+        VgObjTrace(problem.data());
         return 1;
+    }
     glReady = 1;
     return 0;
 }
@@ -279,7 +283,7 @@ void VcGL::Present() {
     if (!hglrc || !hglrc->bound || !dc)
         return;
     glFinish();
-    VgGLTarget* target = hglrc->bound;
+    dvp::DvGLTarget* target = hglrc->bound;
     dvp::DvImage* bitmap = dc->GetBitmap();
     if (bitmap && bitmap->Width() == target->width && bitmap->Height() == target->height) {
         hglrc->ReadPixels(target, bitmap);
@@ -304,7 +308,7 @@ short VcGL::EndDisplay() {
     }
     if (hglrc && hglrc->IsCurrent()) {
         Present();
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
     return 0;
 }
@@ -314,7 +318,7 @@ short VcGL::SwapImageBuffer() {
         return 1;
     if (MakeCurrent()) {
         Present();
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
     return 0;
 }
@@ -512,11 +516,11 @@ void VcGL::PrintBegin(dvp::DvDC* dc) {
     oldBitmap = memDC->SelectBitmap(dibBitmap);
     // The print target lives in the view's own OpenGL context.
     if (!hglrc)
-        hglrc = VgGLContext::Create();
+        hglrc = dvp::DvGLContext::Create();
     if (hglrc && hglrc->MakeCurrent()) {
         if (!hglrc->Bind(printRC, w, h))
             printRC = nullptr;
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
 }
 
@@ -565,7 +569,7 @@ void VcGL::PrintEnd() {
     ReleaseCurrent();
     if (printRC && hglrc && hglrc->MakeCurrent()) {
         hglrc->Delete(printRC);
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
     delete printRC;
     printRC = nullptr;

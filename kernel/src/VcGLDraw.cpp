@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
 #include "corvane/VgGVariable.h"
-
-#include "VgGLContext.h"
 
 namespace {
 

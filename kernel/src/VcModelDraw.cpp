@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcGL.h"
@@ -14,7 +15,6 @@
 #include "corvane/VgGVariable.h"
 
 #include "VcModelDraw.h"
-#include "VgGLContext.h"
 #include "VgHandOver.h"
 
 namespace {
@@ -78,7 +78,7 @@ int PickingPass(VcGL* gl, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2
     }
     gl->displayType = keptType;
     if (gl->hglrc && gl->hglrc->IsCurrent())
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     return hits;
 }
 

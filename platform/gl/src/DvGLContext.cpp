@@ -1,16 +1,15 @@
-#include "VgGLContext.h"
+#include "dvgl/DvGLContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
 #include <mutex>
 
 #include "dvpaint/DvPaint.h"
 
-#include "corvane/VgMessage.h"
+namespace dvp {
 
 namespace {
 
@@ -79,19 +78,17 @@ FboCalls& Fbo() {
     return f;
 }
 
-void Trace(const char* text) {
-    char buffer[128];
-    std::strncpy(buffer, text, sizeof buffer - 1);
-    buffer[sizeof buffer - 1] = '\0';
-    VgObjTrace(buffer);
+void Tell(std::string* problem, const char* text) {
+    if (problem)
+        *problem = text;
 }
 
 } // namespace
 
-VgGLContext* VgGLContext::Create() {
+DvGLContext* DvGLContext::Create(std::string* problem) {
     Display& d = TheDisplay();
     if (!d.ok || !eglBindAPI(EGL_OPENGL_API)) {
-        Trace("OpenGL: no EGL display on the surfaceless platform\n");
+        Tell(problem, "OpenGL: no EGL display on the surfaceless platform\n");
         return nullptr;
     }
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
@@ -99,44 +96,44 @@ VgGLContext* VgGLContext::Create() {
     EGLContext c = eglCreateContext(d.display, d.config ? d.config : EGL_NO_CONFIG_KHR,
                                     EGL_NO_CONTEXT, attributes);
     if (c == EGL_NO_CONTEXT) {
-        Trace("OpenGL: no compatibility-profile context\n");
+        Tell(problem, "OpenGL: no compatibility-profile context\n");
         return nullptr;
     }
-    auto* gl = new VgGLContext;
+    auto* gl = new DvGLContext;
     gl->context_ = c;
     return gl;
 }
 
-VgGLContext::~VgGLContext() {
+DvGLContext::~DvGLContext() {
     if (IsCurrent())
         Release();
     eglDestroyContext(TheDisplay().display, static_cast<EGLContext>(context_));
     delete screen;
 }
 
-bool VgGLContext::MakeCurrent() {
+bool DvGLContext::MakeCurrent() {
     return eglMakeCurrent(TheDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE,
                           static_cast<EGLContext>(context_)) == EGL_TRUE;
 }
 
-void VgGLContext::Release() {
+void DvGLContext::Release() {
     Display& d = TheDisplay();
     if (d.ok)
         eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-bool VgGLContext::IsCurrent() const {
+bool DvGLContext::IsCurrent() const {
     return eglGetCurrentContext() == static_cast<EGLContext>(context_);
 }
 
-bool VgGLContext::Bind(VgGLTarget*& target, int width, int height) {
+bool DvGLContext::Bind(DvGLTarget*& target, int width, int height) {
     FboCalls& f = Fbo();
     if (!f.genFramebuffers || width < 1 || height < 1)
         return false;
     if (target && (target->width != width || target->height != height))
         Delete(target);
     if (!target) {
-        auto* t = new VgGLTarget;
+        auto* t = new DvGLTarget;
         t->width = width;
         t->height = height;
         f.genFramebuffers(1, &t->framebuffer);
@@ -163,8 +160,8 @@ bool VgGLContext::Bind(VgGLTarget*& target, int width, int height) {
     return true;
 }
 
-void VgGLContext::Delete(VgGLTarget*& target) {
-    VgGLTarget* t = target;
+void DvGLContext::Delete(DvGLTarget*& target) {
+    DvGLTarget* t = target;
     if (!t)
         return;
     target = nullptr; // may be `screen` itself
@@ -181,7 +178,7 @@ void VgGLContext::Delete(VgGLTarget*& target) {
     delete t;
 }
 
-bool VgGLContext::ReadPixels(const VgGLTarget* target, dvp::DvImage* image) {
+bool DvGLContext::ReadPixels(const DvGLTarget* target, DvImage* image) {
     if (!target || !image || image->Width() != target->width || image->Height() != target->height)
         return false;
     const int w = target->width, h = target->height;
@@ -201,3 +198,5 @@ bool VgGLContext::ReadPixels(const VgGLTarget* target, dvp::DvImage* image) {
     }
     return true;
 }
+
+} // namespace dvp

@@ -6,14 +6,17 @@
 // at a time; every call here except Create and the destructor needs it
 // current on the calling thread.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "dvgl/dvgl_export.h"
+
 namespace dvp {
+
 class DvImage;
-}
 
 // An off-screen colour and depth buffer of the context.
-class VgGLTarget {
+class DVGL_EXPORT DvGLTarget {
 public:
     unsigned framebuffer = 0;
     unsigned color = 0;
@@ -22,15 +25,15 @@ public:
     int height = 0;
 };
 
-class VgGLContext {
+class DVGL_EXPORT DvGLContext {
 public:
-    // A new compatibility-profile context, or null (with a trace) when the
-    // machine offers none.
-    static VgGLContext* Create();
+    // A new compatibility-profile context, or null when the machine offers
+    // none (why, in `problem` when given).
+    static DvGLContext* Create(std::string* problem = nullptr);
     // Destroys the context with every target and list it holds.
-    ~VgGLContext();
-    VgGLContext(const VgGLContext&) = delete;
-    VgGLContext& operator=(const VgGLContext&) = delete;
+    ~DvGLContext();
+    DvGLContext(const DvGLContext&) = delete;
+    DvGLContext& operator=(const DvGLContext&) = delete;
 
     // Current on the calling thread; false when it is current elsewhere.
     bool MakeCurrent();
@@ -41,18 +44,20 @@ public:
     // Binds the target for drawing, making it (or remaking it at a new size)
     // first, and sets the viewport to its size; false when the target cannot
     // be made.
-    bool Bind(VgGLTarget*& target, int width, int height);
+    bool Bind(DvGLTarget*& target, int width, int height);
     // Frees a target made by Bind; null does nothing.
-    void Delete(VgGLTarget*& target);
+    void Delete(DvGLTarget*& target);
     // The bound target's pixels into the image, which must have its size.
-    bool ReadPixels(const VgGLTarget* target, dvp::DvImage* image);
+    bool ReadPixels(const DvGLTarget* target, DvImage* image);
 
-    VgGLTarget* screen = nullptr; // the window's picture
-    VgGLTarget* bound = nullptr;  // the target drawn into now
+    DvGLTarget* screen = nullptr; // the window's picture
+    DvGLTarget* bound = nullptr;  // the target drawn into now
     bool fontLists = false;       // the bitmap font's display lists exist
 
 private:
-    VgGLContext() = default;
+    DvGLContext() = default;
     void* context_ = nullptr;
     std::vector<std::uint8_t> rows_;
 };
+
+} // namespace dvp
