@@ -425,12 +425,14 @@ short VcGL::Draw3DPolygon(VS_3DPOLYLINE& pl, short filled) {
         SettingBrush(penColor);
         hdc->BeginPath();
     }
-    VcPoint2D d = view.GC2DC(pl.points[0]);
-    hdc->MoveTo(Dev(d.x), Dev(d.y));
+    const VcPoint2D first = view.GC2DC(pl.points[0]);
+    hdc->MoveTo(Dev(first.x), Dev(first.y));
     for (int i = 1; i < pl.count; ++i) {
-        d = view.GC2DC(pl.points[i]);
+        const VcPoint2D d = view.GC2DC(pl.points[i]);
         hdc->LineTo(Dev(d.x), Dev(d.y));
     }
+    // The outline is closed.
+    hdc->LineTo(Dev(first.x), Dev(first.y));
     if (filled) {
         hdc->EndPath();
         hdc->StrokeAndFillPath();

@@ -1,0 +1,15 @@
+#include "MfGeom.h"
+
+#include "corvane/VcGL.h"
+
+namespace mf {
+
+short EmitProperty(VcGL* gl, VcString* text, VcString& built) {
+    if (text)
+        *text += built;
+    else if (gl)
+        gl->PrintOnOutPutWnd(built, 0, 0, 0, nullptr, nullptr);
+    return 0;
+}
+
+} // namespace mf

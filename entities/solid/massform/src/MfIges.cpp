@@ -1,0 +1,112 @@
+#include "MfIges.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "corvane/VcEntity.h"
+#include "corvane/VgIgesWriter.h"
+
+namespace mf {
+
+namespace {
+
+constexpr size_t kColumns = 64;
+constexpr size_t kTextChunk = 60;
+constexpr size_t kWidestReal = 24;
+
+} // namespace
+
+std::string Real(double v) {
+    if (!std::isfinite(v))
+        v = 0.0;
+    // Rounding noise of a zero would print as "-0.000000000".
+    if (std::fabs(v) < 5e-10)
+        v = 0.0;
+    char text[400];
+    auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 9);
+    std::string out(text, r.ptr);
+    if (out.size() <= kWidestReal)
+        return out;
+    r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 9);
+    out.assign(text, r.ptr);
+    for (char& c : out)
+        if (c == 'e')
+            c = 'E';
+    return out;
+}
+
+std::string Int(long long v) {
+    char text[32];
+    auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+void IgesLines::Line(std::initializer_list<std::string> items) {
+    packing_ = false;
+    std::string line;
+    for (const std::string& item : items) {
+        if (!line.empty() && line.size() + item.size() > kColumns) {
+            lines_.push_back(line);
+            line.clear();
+        }
+        line += item;
+    }
+    if (!line.empty())
+        lines_.push_back(line);
+}
+
+void IgesLines::Pack(const std::string& item, size_t limit) {
+    if (packing_ && !lines_.empty() && lines_.back().size() + item.size() <= limit) {
+        lines_.back() += item;
+        return;
+    }
+    lines_.push_back(item);
+    packing_ = true;
+}
+
+void IgesLines::Text(const std::string& hollerith, char terminator) {
+    packing_ = false;
+    std::string rest = hollerith + terminator;
+    while (rest.size() > kColumns) {
+        lines_.push_back(rest.substr(0, kTextChunk));
+        rest.erase(0, kTextChunk);
+    }
+    lines_.push_back(rest);
+}
+
+IgesEntry EntryOf(VcEntity* entity, int type, const char* label, const char* status) {
+    IgesEntry e;
+    e.type = type;
+    e.lineFont = VgGetEntType(entity);
+    e.colour = VgGetEntColor(entity);
+    e.status = status;
+    e.label = label;
+    return e;
+}
+
+uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                   const IgesEntry& entry, const IgesLines& lines) {
+    const uint32_t d = dirSeq, p = paramSeq;
+    std::fprintf(dir, "%8d%8u%8d%8d%8d%8d%8u%8d%8.8sD%7u\n", entry.type, p, 0, entry.lineFont, 0, 0,
+                 entry.matrix, 0, entry.status ? entry.status : kIgesStatus, d);
+    const std::vector<std::string>& text = lines.Lines();
+    for (size_t i = 0; i < text.size(); ++i)
+        std::fprintf(param, "%-64s%8uP%7u\n", text[i].c_str(), d, p + uint32_t(i));
+    std::fprintf(dir, "%8d%8d%8d%8zu%8d%24.24s%8dD%7u\n", entry.type, 0, entry.colour, text.size(),
+                 entry.form, entry.label, 0, d + 1);
+    dirSeq = d + 2;
+    paramSeq = p + uint32_t(text.size());
+    return d;
+}
+
+std::string Hollerith(const std::string& text) {
+    std::string out(text);
+    out.resize(text.size() + 24);
+    if (VgMakeIgesString(out.data(), out.size()) != 0)
+        return Int(static_cast<long long>(text.size())) + "H" + text;
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+} // namespace mf

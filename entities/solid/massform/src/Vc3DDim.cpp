@@ -1,0 +1,231 @@
+#include "massform/Vc3DDim.h"
+
+#include "massform/Vc3DLeader.h"
+#include "massform/Vc3DLine.h"
+#include "massform/Vc3DText.h"
+#include "MfDim.h"
+#include "MfGeom.h"
+
+namespace {
+
+// Position codes of the notes the data constructors make.
+constexpr short kNoteMiddle = 5;
+constexpr short kNoteBottomCentre = 2;
+constexpr short kNoteBottomRight = 3;
+
+short Describe(VcGL* gl, VcString* text, const char* kind) {
+    VcString t;
+    VcEntity::AddBuffer(t, "\r\n");
+    VcEntity::AddBuffer(t, "Entity Type: %s\r\n", kind);
+    return mf::EmitProperty(gl, text, t);
+}
+
+VS_ATTRIB LeaderAttrib(short lineType, uint32_t color) {
+    return VS_ATTRIB{lineType, 0.0, color};
+}
+
+} // namespace
+
+// ---- linear -----------------------------------------------------------------
+
+Vc3DDimLinear::Vc3DDimLinear(uint32_t color, short lineType)
+    : VcGroup(VD_3DDIMLINEAR_TYPE, lineType, 0.0, color) {}
+
+Vc3DDimLinear::Vc3DDimLinear(const VS_DIM_LIN_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
+                             short lineType, short arrowType)
+    : VcGroup(VD_3DDIMLINEAR_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    AddTail(mf::MakeDimNote(t, kNoteMiddle));
+    if (!d)
+        return;
+    const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
+    const VcPoint3D n =
+        mf::Unit((d->secondPoint - d->firstPoint) ^ (d->firstWitnessEnd - d->firstPoint));
+    AddTail(
+        mf::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip, d->dimLinePoint, a, n));
+    AddTail(mf::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip, d->dimLinePoint, a,
+                                   n));
+    VcPoint3D p1 = d->firstPoint, w1 = d->firstWitnessEnd;
+    VcPoint3D p2 = d->secondPoint, w2 = d->secondWitnessEnd;
+    AddTail(new Vc3DLine(p1, w1, d->color));
+    AddTail(new Vc3DLine(p2, w2, d->color));
+    if (d->extensionKind >= 1 && d->extensionKind <= 4) {
+        VcPoint3D tip = d->secondArrowTip, end = d->extensionEnd;
+        AddTail(new Vc3DLine(tip, end, d->color));
+    }
+}
+
+Vc3DDimLinear::~Vc3DDimLinear() = default;
+
+short Vc3DDimLinear::Transform(VcTMat& m) {
+    VcGroup::Transform(m);
+    SetMBox();
+    return 0;
+}
+
+short Vc3DDimLinear::GetProperty(VcGL* gl, VcString* text) {
+    return Describe(gl, text, "3D Linear Dimension");
+}
+
+// ---- angular ----------------------------------------------------------------
+
+Vc3DDimAngle::Vc3DDimAngle(uint32_t color, short lineType)
+    : VcGroup(VD_3DDIMANGLE_TYPE, lineType, 0.0, color) {}
+
+Vc3DDimAngle::Vc3DDimAngle(const VS_DIM_ANG_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
+                           short lineType, short arrowType)
+    : VcGroup(VD_3DDIMANGLE_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    AddTail(mf::MakeDimNote(t, kNoteBottomCentre));
+    if (!d)
+        return;
+    vertex = d->vertex;
+    radius = d->radius;
+    const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
+    VcPoint3D n = mf::Unit((d->secondWitnessEnd - d->secondWitnessStart) ^
+                           (d->firstWitnessEnd - d->firstWitnessStart));
+    VcPoint3D reversed = n * -1.0;
+    const VcPoint3D tips[2] = {d->firstArrowTip, d->secondArrowTip};
+    VcPoint3D* normals[2] = {&n, &reversed};
+    for (int i = 0; i < 2; ++i) {
+        VcPoint3D points[2] = {tips[i], d->leaderTail};
+        auto* leader = new Vc3DLeader(arrowType, d->arrowHeight, d->arrowHeight / 4.0,
+                                      VS_3DPOLYLINE{2, points}, 1, VD_LEADER_END_TAIL, d->radius,
+                                      d->vertex, a, normals[i]);
+        leader->MakeAproxPoly(d->arcTolerance);
+        leader->SetMBox();
+        AddTail(leader);
+    }
+    VcPoint3D s1 = d->firstWitnessStart, e1 = d->firstWitnessEnd;
+    VcPoint3D s2 = d->secondWitnessStart, e2 = d->secondWitnessEnd;
+    AddTail(new Vc3DLine(s1, e1, a));
+    AddTail(new Vc3DLine(s2, e2, a));
+}
+
+Vc3DDimAngle::~Vc3DDimAngle() = default;
+
+short Vc3DDimAngle::Transform(VcTMat& m) {
+    VcGroup::Transform(m);
+    m.TransformPoint(&vertex);
+    VcPoint3D unit(1.0, 0.0, 0.0);
+    m.RotateVector(&unit);
+    radius *= unit.GetLength();
+    SetMBox();
+    return 0;
+}
+
+short Vc3DDimAngle::GetProperty(VcGL* gl, VcString* text) {
+    return Describe(gl, text, "3D Angle Dimension");
+}
+
+// ---- diameter ---------------------------------------------------------------
+
+Vc3DDimDia::Vc3DDimDia(uint32_t color, short lineType)
+    : VcGroup(VD_3DDIMDIA_TYPE, lineType, 0.0, color) {}
+
+Vc3DDimDia::Vc3DDimDia(const VS_DIM_DIA_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
+                       short lineType, short arrowType)
+    : VcGroup(VD_3DDIMDIA_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    AddTail(mf::MakeDimNote(t, kNoteBottomRight));
+    if (!d)
+        return;
+    const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
+    AddTail(mf::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip, d->firstLeaderEnd,
+                                   a, d->normal));
+    AddTail(mf::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip, d->secondLeaderEnd,
+                                   a, d->normal));
+    VcPoint3D t1 = d->firstArrowTip, t2 = d->secondArrowTip;
+    AddTail(new Vc3DLine(t1, t2, a));
+}
+
+Vc3DDimDia::~Vc3DDimDia() = default;
+
+short Vc3DDimDia::GetProperty(VcGL* gl, VcString* text) {
+    return Describe(gl, text, "3D Diameter Dimension");
+}
+
+// ---- radius -----------------------------------------------------------------
+
+Vc3DDimRad::Vc3DDimRad(uint32_t color, short lineType)
+    : VcGroup(VD_3DDIMRAD_TYPE, lineType, 0.0, color) {}
+
+Vc3DDimRad::Vc3DDimRad(const VS_DIM_RAD_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
+                       short lineType, short arrowType)
+    : VcGroup(VD_3DDIMRAD_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    AddTail(mf::MakeDimNote(t, kNoteBottomRight));
+    if (!d)
+        return;
+    const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
+    AddTail(
+        mf::MakeStraightLeader(arrowType, d->arrowHeight, d->arrowTip, d->leaderEnd, a, d->normal));
+    VcPoint3D c = d->center, tip = d->arrowTip;
+    AddTail(new Vc3DLine(c, tip, a));
+}
+
+Vc3DDimRad::~Vc3DDimRad() = default;
+
+short Vc3DDimRad::GetProperty(VcGL* gl, VcString* text) {
+    return Describe(gl, text, "3D Radius Dimension");
+}
+
+// ---- ordinate, point --------------------------------------------------------
+
+Vc3DDimOrdinate::Vc3DDimOrdinate(uint32_t color, short lineType)
+    : VcGroup(VD_3DDIMORDINATE_TYPE, lineType, 0.0, color) {}
+Vc3DDimOrdinate::~Vc3DDimOrdinate() = default;
+
+short Vc3DDimOrdinate::GetProperty(VcGL* gl, VcString* text) {
+    return Describe(gl, text, "3D Ordinate Dimension");
+}
+
+Vc3DDimPoint::Vc3DDimPoint(uint32_t color, short lineType)
+    : VcGroup(VD_3DDIMPOINT_TYPE, lineType, 0.0, color) {}
+Vc3DDimPoint::~Vc3DDimPoint() = default;
+
+// ---- IGES -------------------------------------------------------------------
+
+uint32_t Vc3DDimLinear::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                     const char* status, uint32_t) {
+    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    mf::IgesLines lines;
+    lines.Line({"216,", mf::Int(m.note) + ",", mf::Int(m.leaders[0]) + ",",
+                mf::Int(m.leaders[1]) + ",", mf::Int(m.witnesses[0]) + ",",
+                mf::Int(m.witnesses[1]) + ";"});
+    return mf::WriteDimRecord(*this, 216, "D_LINEAR", status, lines, dir, param, dirSeq, paramSeq);
+}
+
+uint32_t Vc3DDimAngle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                    const char* status, uint32_t) {
+    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, true);
+    mf::IgesLines lines;
+    lines.Line({"202,", mf::Int(m.note) + ",", mf::Int(m.witnesses[0]) + ",",
+                mf::Int(m.witnesses[1]) + ","});
+    lines.Line({mf::Real(vertex.x) + ",", mf::Real(vertex.y) + ",", mf::Real(radius) + ",",
+                mf::Int(m.leaders[0]) + ",", mf::Int(m.leaders[1]) + ";"});
+    return mf::WriteDimRecord(*this, 202, "D_ANGLE", status, lines, dir, param, dirSeq, paramSeq);
+}
+
+uint32_t Vc3DDimDia::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                  const char* status, uint32_t) {
+    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    mf::IgesLines lines;
+    lines.Line({"206,", mf::Int(m.note) + ",", mf::Int(m.leaders[0]) + ",",
+                mf::Int(m.leaders[1]) + ",", mf::Real(0.0) + ",", mf::Real(0.0) + ";"});
+    return mf::WriteDimRecord(*this, 206, "D_DIA", status, lines, dir, param, dirSeq, paramSeq);
+}
+
+uint32_t Vc3DDimRad::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                  const char* status, uint32_t) {
+    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    mf::IgesLines lines;
+    lines.Line({"222,", mf::Int(m.note) + ",", mf::Int(m.lastLeader) + ",", mf::Real(0.0) + ",",
+                mf::Real(0.0) + ";"});
+    return mf::WriteDimRecord(*this, 222, "D_RADIUS", status, lines, dir, param, dirSeq, paramSeq);
+}
+
+uint32_t Vc3DDimOrdinate::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                       const char* status, uint32_t) {
+    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    mf::IgesLines lines;
+    const uint32_t line = m.lastLeader ? m.lastLeader : m.lastWitness;
+    lines.Line({"218,", mf::Int(m.note) + ",", mf::Int(line) + ";"});
+    return mf::WriteDimRecord(*this, 218, "D_ORD", status, lines, dir, param, dirSeq, paramSeq);
+}

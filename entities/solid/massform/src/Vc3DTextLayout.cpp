@@ -1,0 +1,305 @@
+// Layout of the 3D stroke text: glyphs of the kernel's vector fonts read,
+// interpreted as strokes and placed in the text's plane.
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <strings.h>
+
+#include "corvane/VgGVariable.h"
+#include "corvane/VgGeom2D.h"
+#include "corvane/VgVectorFont.h"
+#include "massform/Vc3DText.h"
+#include "MfGeom.h"
+#include "MfTextRecord.h"
+
+namespace {
+
+// Stroke bytes of one glyph that are read and interpreted.
+constexpr int kGlyphBytes = 1024;
+
+// Flag bits of a stroke record.
+constexpr unsigned char kEnd = 0x01;
+constexpr unsigned char kClose = 0x02;
+constexpr unsigned char kLine = 0x08;
+constexpr unsigned char kLift = 0x10;
+constexpr unsigned char kArc = 0x20;
+
+// The mark of a glyph the font does not have: a box without its top and
+// both diagonals, 100 units square.
+const unsigned char kMissingGlyph[] = {0, 0, 0, 0,   100, 100, 0, 100,  0, 0, 0,
+                                       0, 0, 0, 100, 0,   100, 0, kEnd, 0, 0};
+
+// Glyphs are read from font files that all texts share.
+std::mutex& FontMutex() {
+    static std::mutex m;
+    return m;
+}
+
+uint32_t BigEndian(const unsigned char* b, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | b[i];
+    return v;
+}
+
+// Entry `index` of a row of the font table, loaded when it is not open;
+// null for an index outside the row.
+VS_VECTOR_FONT_STRUCT* FontOf(int row, int index) {
+    if (index < 0 || index >= VG_VECTOR_FONTS)
+        return nullptr;
+    VS_VECTOR_FONT_STRUCT* font = &vgVectorFont[row][index];
+    if (!font->file && font->fileName[0])
+        VgLoadVectorFont(font->fileName);
+    return font;
+}
+
+struct Glyph {
+    unsigned char strokes[kGlyphBytes];
+    int length = 0;
+    double scale = 0.01;
+    int advance = 100;
+    bool unsignedY = true;
+};
+
+// The glyph of code in font, or the missing-glyph mark.
+void ReadGlyph(VS_VECTOR_FONT_STRUCT* font, int code, Glyph& g) {
+    // Bytes past what was read end the glyph.
+    std::memset(g.strokes, kEnd, sizeof g.strokes);
+    unsigned char entry[VG_VECTOR_FONT_GLYPH];
+    bool found = font && font->file && code >= 0 && code <= font->glyphCount && font->units != 0 &&
+                 Vgfseek(font->file, VG_VECTOR_FONT_HEADER + VG_VECTOR_FONT_GLYPH * long(code),
+                         SEEK_SET) == 0 &&
+                 Vgfread(entry, 1, sizeof entry, font->file) == sizeof entry;
+    const uint32_t offset = found ? BigEndian(entry, 4) : 0;
+    if (found && offset != 0) {
+        uint32_t length = BigEndian(entry + 4, 2);
+        if (length > uint32_t(kGlyphBytes))
+            length = kGlyphBytes;
+        if (Vgfseek(font->file, long(offset), SEEK_SET) == 0) {
+            g.length = int(Vgfread(g.strokes, 1, length, font->file));
+            g.scale = 1.0 / font->units;
+            g.advance = entry[6];
+            g.unsignedY = font->flag >= 0 && !Vc3DText::m_bSehangul;
+            return;
+        }
+    }
+    std::memcpy(g.strokes, kMissingGlyph, sizeof kMissingGlyph);
+    g.length = int(sizeof kMissingGlyph);
+    g.scale = 0.01;
+    g.advance = 100;
+    g.unsignedY = true;
+}
+
+void Apply(double m[3][3], VcPoint2D& p) {
+    const double x = m[0][0] * p.x + m[0][1] * p.y + m[0][2];
+    const double y = m[1][0] * p.x + m[1][1] * p.y + m[1][2];
+    p.Set(x, y);
+}
+
+// Characters of s, one per line, a double-byte character kept whole.
+std::string Stacked(const char* s) {
+    std::string out;
+    for (const char* c = s; *c;) {
+        if (!out.empty())
+            out += '\n';
+        const bool wide = static_cast<unsigned char>(*c) > 0x7F && c[1];
+        out.append(c, wide ? 2 : 1);
+        c += wide ? 2 : 1;
+    }
+    return out;
+}
+
+} // namespace
+
+short Vc3DText::ConvertText2Geom(const char* s, VcPoint3D org, double h, double wf, short pos,
+                                 VcPoint3D* u, VcPoint3D* v, double slant, double rot,
+                                 short mirrorCode, short verticalCode, double gap, short font,
+                                 short font2) {
+    mirror = mirrorCode;
+    vertical = verticalCode;
+    fontNumber = font;
+    uAxis = u ? *u : VcPoint3D(1, 0, 0);
+    vAxis = v ? *v : VcPoint3D(0, 1, 0);
+    origin = org;
+    SetString(s);
+
+    mf::VS_TEXT t;
+    t.text = string ? string : "";
+    t.height = h;
+    t.widthFactor = wf;
+    t.slant = slant != 0.0 ? 90.0 - slant * 180.0 / mf::kPi : 0.0;
+    double g = gap;
+    if (vertical && gap == 0.0)
+        g = h * wf * 0.01;
+    t.charSpace = t.lineSpace = g;
+    if (font >= 0 && font <= 20)
+        t.dbcsFont = font;
+    else
+        t.dbcsFont = vgGVariable.language == 2 ? 1 : (vgGVariable.language == 3 ? 2 : 0);
+    t.sbcsFont = font2;
+    if (vertical && string)
+        t.text = Stacked(string).c_str();
+    if (vertical) {
+        t.backward = mirror == 1 || mirror == 2;
+        if (mirror == 1)
+            t.angle += 180.0;
+    } else {
+        t.backward = mirror == 1 || mirror == 2;
+        if (mirror == 2)
+            t.angle = 180.0;
+    }
+
+    GetLineArcFromText(t);
+    SetMBox();
+    VcMinMax local = mbox;
+    if (segments.IsEmpty())
+        local.min = local.max = VcPoint3D(0, 0, 0);
+    textBox[0].Set(0.0, local.min.y, local.min.z);
+    textBox[1].Set(local.max.x, local.min.y, local.min.z);
+    textBox[2].Set(0.0, local.max.y, local.min.z);
+    textBox[3].Set(local.max.x, local.max.y, local.min.z);
+
+    VcPoint3D ref(0, 0, 0);
+    if (pos >= 1 && pos <= 9) {
+        const int column = (pos - 1) % 3, row = (pos - 1) / 3;
+        ref.x = column == 0 ? 0.0 : (column == 1 ? local.max.x / 2.0 : local.max.x);
+        ref.y =
+            row == 0 ? local.min.y : (row == 1 ? (local.min.y + local.max.y) / 2.0 : local.max.y);
+    }
+    // Aligned point to the origin of the plane, turned in it, into the
+    // plane's axes as given, then to the text's origin.
+    const VcPoint3D w = uAxis ^ vAxis;
+    const VcPoint3D v2 = w ^ uAxis;
+    const double c = std::cos(rot), sn = std::sin(rot);
+    auto place = [&](VcPoint3D& p) {
+        double x = p.x - ref.x, y = p.y - ref.y;
+        if (rot != 0.0) {
+            const double tx = x * c - y * sn;
+            y = x * sn + y * c;
+            x = tx;
+        }
+        p = uAxis * x + v2 * y + w * p.z + org;
+    };
+    unsigned int* at = segments.GetHeadPosition();
+    while (at) {
+        auto* seg = static_cast<VS_3DSEGMENT*>(segments.GetNext(at));
+        place(seg->start);
+        place(seg->end);
+    }
+    for (VcPoint3D& corner : textBox)
+        place(corner);
+    SetMBox();
+    return 1;
+}
+
+short Vc3DText::GetLineArcFromText(const mf::VS_TEXT& t) {
+    const double m = t.backward ? -1.0 : 1.0;
+    const double a = t.angle * mf::kPi / 180.0;
+    const VcPoint2D dir(std::cos(a), std::sin(a));
+    VcPoint2D line = t.startPoint, pen = t.startPoint;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(t.text.GetString());
+    if (!bytes)
+        return 0;
+    std::lock_guard<std::mutex> lock(FontMutex());
+    Glyph glyph;
+    for (size_t i = 0; bytes[i];) {
+        const unsigned char b = bytes[i];
+        VS_VECTOR_FONT_STRUCT* font = nullptr;
+        int code = 0;
+        if (b > 0x7F) {
+            const unsigned char b2 = bytes[i + 1];
+            if (!b2)
+                break;
+            font = FontOf(1, t.dbcsFont);
+            if (font && strcasecmp(font->fileName, "JAPsjis.vf") == 0)
+                code = (b - 0x81) * 192 + (b2 - 0x40);
+            else
+                code = (b - 0xA1) * 96 + (b2 - 0xA1);
+            i += 2;
+        } else {
+            ++i;
+            if (b == '\n') {
+                line =
+                    line + VcPoint2D(std::sin(a), -std::cos(a)) * (t.height * (1.0 + t.lineSpace));
+                pen = line;
+                continue;
+            }
+            if (b == '\r')
+                continue;
+            font = FontOf(0, t.sbcsFont);
+            code = b - 32;
+        }
+        m_bSehangul = font && std::strstr(font->fontName, "Sehangul") ? 1 : 0;
+        ReadGlyph(font, code, glyph);
+        GetLineArcFromChar(glyph.strokes, glyph.length, pen, glyph.unsignedY, glyph.scale,
+                           t.widthFactor * t.height, t.height, t.slant, t.angle, dir, m,
+                           t.reserved);
+        pen = pen +
+              dir * ((glyph.advance * glyph.scale * t.widthFactor * t.height + t.charSpace) * m);
+    }
+    return 0;
+}
+
+void Vc3DText::GetLineArcFromChar(const unsigned char* strokes, int length, VcPoint2D pen,
+                                  int unsignedY, double scale, double charWidth, double h,
+                                  double slant, double angle, VcPoint2D, double m, int reserved) {
+    bool current = false, started = false;
+    VcPoint2D at, start;
+    auto segment = [&](VcPoint2D from, VcPoint2D to) {
+        VS_LINE l{from, to, 151};
+        GetTextLine(charWidth, h, &l, slant, angle, pen, m, reserved);
+        AddLineToList(&l);
+    };
+    if (length > kGlyphBytes)
+        length = kGlyphBytes;
+    for (int off = 0; off + 3 <= length;) {
+        const unsigned char flag = strokes[off];
+        if (flag & kEnd)
+            break;
+        const int x =
+            m_bSehangul ? int(static_cast<signed char>(strokes[off + 1])) : strokes[off + 1];
+        const int y =
+            unsignedY ? strokes[off + 2] : int(static_cast<signed char>(strokes[off + 2]));
+        const VcPoint2D p(pen.x + x * scale * m, pen.y + y * scale);
+        if (flag & kLine) {
+            segment(current ? at : pen, p);
+        } else if (current) {
+            // A plain point draws from the current one; an arc record too,
+            // as a chord.
+            segment(at, p);
+        } else {
+            start = p;
+            started = true;
+        }
+        at = p;
+        current = true;
+        if ((flag & kClose) && !(flag & kLift)) {
+            if (started)
+                segment(at, start);
+            current = false;
+        } else if (flag & kLift) {
+            current = false;
+        }
+        off += (flag & kArc) ? 4 : 3;
+    }
+}
+
+void Vc3DText::GetTextLine(double charWidth, double h, VS_LINE* line, double slant, double angle,
+                           VcPoint2D pen, double m, int) {
+    if (!line)
+        return;
+    if (std::fabs(slant) > 0.001) {
+        const double lean = std::tan(slant * mf::kPi / 180.0) * m;
+        line->start.x += (line->start.y - pen.y) * lean;
+        line->end.x += (line->end.y - pen.y) * lean;
+    }
+    double s[3][3], r[3][3];
+    VgMatSetToScaling(s, charWidth, h, pen);
+    VgMatSetToRotation(r, angle, pen);
+    Apply(s, line->start);
+    Apply(s, line->end);
+    Apply(r, line->start);
+    Apply(r, line->end);
+}
