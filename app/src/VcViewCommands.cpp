@@ -25,6 +25,7 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
@@ -104,12 +105,10 @@ bool IsGroupType(short type) {
 }
 
 template <typename F> void ForEachEntity(VcList* list, F f) {
-    if (!list)
-        return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        if (auto* e = static_cast<VcEntity*>(list->GetNext(pos)))
+    VgForEach<VcEntity>(list, [&](VcEntity* e) {
+        if (e)
             f(e);
+    });
 }
 
 void ShowEntity(VcEntity* e) {

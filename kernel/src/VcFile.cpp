@@ -13,6 +13,7 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
@@ -30,11 +31,7 @@ VcEntity* At(unsigned int*& pos, const VcList& list) {
 }
 
 template <typename F> void ForEach(const VcList* list, F f) {
-    if (!list)
-        return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        f(At(pos, *list));
+    VgForEach<VcEntity>(list, f);
 }
 
 void DeleteList(VcList* list) {

@@ -4,19 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgIgesPack.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
 #include "VgDvmOut.h"
-#include "VgIgesOut.h"
 
 namespace {
 
 // Walks the children in list order.
 template <typename F> void ForEachChild(const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcEntity*>(list.GetNext(pos)));
+    VgForEach<VcEntity>(list, f);
 }
 
 template <typename F> void ForEachVisibleChild(const VcList& list, F f) {
@@ -255,12 +254,12 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
     const uint32_t firstParam = paramSeq;
     std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 402, static_cast<int>(firstParam), 0, 0,
                  0, 0, 0, 0, status, static_cast<int>(seq));
-    VgIgesParamLines lines(param, seq, paramSeq, 62);
+    VgIgesParams lines;
     for (const std::string& item : items)
-        lines.Add(item);
-    lines.EndLine();
+        lines.Pack(item, 62);
+    lines.Write(param, seq, paramSeq);
     std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 402, 0, VgGetEntColor(this),
-                 static_cast<int>(lines.Lines()), 7, "GROUP", 0, static_cast<int>(seq + 1));
+                 static_cast<int>(lines.Count()), 7, "GROUP", 0, static_cast<int>(seq + 1));
     dirSeq += 2;
     return seq;
 }

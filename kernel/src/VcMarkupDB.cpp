@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupFile.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 
 namespace {
 
 template <typename F> void ForEachFile(const VcList& list, F f) {
-    vgw::ForEach<VcMarkupFile>(list, f);
+    VgForEach<VcMarkupFile>(list, f);
 }
 
 // The context's display type for the length of one drawing call.
@@ -107,9 +107,8 @@ short VcMarkupDB::GetMBox(VcMinMax* box, int page) {
 }
 
 short VcMarkupDB::IsEntity(VcEntity* entity) {
-    return vgw::FindIf<VcMarkupFile>(files, [&](VcMarkupFile* f) { return f->IsEntity(entity); })
-               ? 1
-               : 0;
+    return VgFindIf<VcMarkupFile>(files, [&](VcMarkupFile* f) { return f->IsEntity(entity); }) ? 1
+                                                                                               : 0;
 }
 
 short VcMarkupDB::DeleteAll() {

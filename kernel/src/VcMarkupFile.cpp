@@ -8,18 +8,18 @@
 #include <string>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 #include "VgSafeFile.h"
 
 namespace {
 
 template <typename F> void ForEachLayer(const VcList& list, F f) {
-    vgw::ForEach<VcMarkupLayer>(list, f);
+    VgForEach<VcMarkupLayer>(list, f);
 }
 
 bool IsSeparator(char c) {
@@ -275,7 +275,7 @@ VcMarkupLayer* VcMarkupFile::GetCurLayer() {
 
 VcMarkupLayer* VcMarkupFile::GetCurrentLayer() {
     VcMarkupLayer* open =
-        vgw::FindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
+        VgFindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
     return open ? open : static_cast<VcMarkupLayer*>(layers.GetHead());
 }
 
@@ -317,7 +317,7 @@ short VcMarkupFile::GetMBox(VcMinMax* box) {
 }
 
 short VcMarkupFile::IsEntity(VcEntity* entity) {
-    return vgw::FindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
+    return VgFindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
                ? 1
                : 0;
 }

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VgGVariable.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 
 namespace {
 
 template <typename F> void ForEachEntity(const VcList& list, F f) {
-    vgw::ForEach<VcEntity>(list, f);
+    VgForEach<VcEntity>(list, f);
 }
 
 void CopyText(char (&out)[VD_MARKUP_TEXT_SIZE], const char* text) {
@@ -90,8 +90,8 @@ short VcMarkupLayer::AddEntity(VcEntity* entity) {
 }
 
 VcEntity* VcMarkupLayer::GetSubEntity(unsigned id) {
-    return vgw::FindIf<VcEntity>(entList,
-                                 [&](VcEntity* e) { return e->visible != 0 && e->GetID() == id; });
+    return VgFindIf<VcEntity>(entList,
+                              [&](VcEntity* e) { return e->visible != 0 && e->GetID() == id; });
 }
 
 bool VcMarkupLayer::IsOnPage(const VcEntity* entity, unsigned page) {

@@ -11,6 +11,7 @@
 
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
@@ -23,9 +24,7 @@
 namespace {
 
 template <typename F> void ForEachFile(const VcList& files, F f) {
-    unsigned int* pos = files.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcFile*>(files.GetNext(pos)));
+    VgForEach<VcFile>(files, f);
 }
 
 void Tell(const char* format, ...)

@@ -9,6 +9,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcGL.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
@@ -25,10 +26,7 @@ bool Aborted(VcGL* gl) {
 
 // Walks the documents until f answers false.
 template <typename F> void ForEachFile(const VcList& files, F f) {
-    unsigned int* pos = files.GetHeadPosition();
-    while (pos)
-        if (!f(static_cast<VcFile*>(files.GetNext(pos))))
-            return;
+    VgForEach<VcFile>(files, f);
 }
 
 VcFile* FileAt(const VcList& files, int index) {

@@ -10,52 +10,6 @@
 
 namespace fw {
 
-namespace {
-
-constexpr size_t kColumns = 64;
-constexpr size_t kPackLimit = 63;
-
-} // namespace
-
-std::string IgesNumber(double v) {
-    // Rounding noise of a zero would print as "-0.000000000".
-    if (std::fabs(v) < 5e-10)
-        v = 0.0;
-    char text[400];
-    std::snprintf(text, sizeof text, "%.9f", v);
-    // Values too large for a parameter line take the exponent form.
-    if (std::strlen(text) > 24)
-        std::snprintf(text, sizeof text, "%.9E", v);
-    return text;
-}
-
-void IgesParams::Line(const std::vector<std::string>& values) {
-    size_t length = 0;
-    for (const std::string& v : values)
-        length += v.size();
-    if (length <= kColumns) {
-        std::string line;
-        for (const std::string& v : values)
-            line += v;
-        m_lines.push_back(line);
-        m_open = false;
-        return;
-    }
-    m_open = false;
-    for (const std::string& v : values)
-        Pack(v);
-    m_open = false;
-}
-
-void IgesParams::Pack(const std::string& value) {
-    if (m_open && m_lines.back().size() + value.size() < kPackLimit) {
-        m_lines.back() += value;
-        return;
-    }
-    m_lines.push_back(value);
-    m_open = true;
-}
-
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params) {
     const uint32_t d = dirSeq, p = paramSeq;
