@@ -84,11 +84,40 @@ function(dv_program name)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
 endfunction()
 
-# dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...])
+# Test programs compile most of their time in GoogleTest's and the standard
+# library's headers and in optimising code that runs once: they precompile
+# the headers every test uses (DV_TEST_PCH) and are built without
+# optimisation (the code they test keeps the build type's).
+option(DV_TEST_PCH "Precompile the headers the tests share" ON)
+set(DV_TEST_PCH_HEADERS
+    <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
+
+# The precompiled headers most tests share, made once by a small program of
+# their own flags.
+function(dv_shared_test_pch)
+    if(TARGET dvtest_pch)
+        return()
+    endif()
+    set(source ${DV_GEN_DIR}/dvtest_pch.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "int main() { return 0; }\n")
+    endif()
+    add_executable(dvtest_pch ${source})
+    set_target_properties(dvtest_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(dvtest_pch PRIVATE GTest::gtest)
+    target_compile_options(dvtest_pch PRIVATE -O0)
+    target_precompile_headers(dvtest_pch PRIVATE ${DV_TEST_PCH_HEADERS})
+endfunction()
+
+# dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...])
 # Sources default to tests/*.cpp. Test programs are kept out of the
 # application directory; DV_DATA_DIR and DV_APP_DIR reach them as macros.
+# PCH adds headers of the test's own to the precompiled ones; a test that
+# links Qt needs it (Qt's code is position-independent, so the shared
+# precompiled headers do not fit it).
 function(dv_test name)
-    cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     endif()
@@ -104,6 +133,13 @@ function(dv_test name)
         DV_APP_DIR="${DV_APP_DIR}"
         DV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DV_TEST_TMP="${CMAKE_BINARY_DIR}/testtmp")
+    target_compile_options(${name} PRIVATE -O0)
+    if(DV_TEST_PCH AND A_PCH)
+        target_precompile_headers(${name} PRIVATE ${DV_TEST_PCH_HEADERS} ${A_PCH})
+    elseif(DV_TEST_PCH)
+        dv_shared_test_pch()
+        target_precompile_headers(${name} REUSE_FROM dvtest_pch)
+    endif()
     if(A_DEPENDS)
         add_dependencies(${name} ${A_DEPENDS})
     endif()

@@ -10,54 +10,50 @@
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
+
+# grep over the sources of the folders given (those that exist), tests,
+# build folders and comment lines left out.
+search() {
+    pattern=$1
+    shift
+    dirs=""
+    for d in "$@"; do
+        [ -d "$d" ] && dirs="$dirs $d"
+    done
+    [ -n "$dirs" ] || return 0
+    # shellcheck disable=SC2086
+    grep -rnE --include='*.cpp' --include='*.h' --include='*.c' \
+        --exclude-dir=tests --exclude-dir='build*' "$pattern" $dirs |
+        grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
+}
+
+report() {
+    # Each line read is a breach: file:line:text, then why.
+    found=1
+    while IFS= read -r line; do
+        echo "$line: $1"
+        found=0
+    done
+    return $found
+}
+
 status=0
 
-sources() {
-    find "$@" \( -name build -o -name 'build-*' -o -name tests \) -prune -o \
-        -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print 2>/dev/null
-}
+frame_owners='^app/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp):'
+search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_owners" |
+    report "only the frame and application classes include this header" && status=1
+search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/src | grep -E '^app/src/(VcView|VcEHNavigate)' |
+    report "the view reaches its frame and the application through its host" && status=1
 
-breach() {
-    echo "$1"
-    status=1
-}
-
-# Lines of a file that match, comments left out.
-matching() {
-    grep -nE "$1" "$2" | grep -vE '^[0-9]+:[[:space:]]*//'
-}
-
-# 1. The frame and application headers.
-frame_owners='^app/src/(VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)$|^app/src/main\.cpp$'
-for f in $(sources app); do
-    echo "$f" | grep -qE "$frame_owners" && continue
-    matching '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' "$f" | while read -r line; do
-        breach "$f:$line: only the frame and application classes include this header"
-    done | grep . && status=1
-done
-for f in $(sources app/src | grep -E '^app/src/(VcView|VcEHNavigate)'); do
-    matching 'VcGetApp\(|VcChildFrame|VcMainFrame' "$f" | while read -r line; do
-        echo "$f:$line: the view reaches its frame and the application through its host"
-    done | grep . && status=1
-done
-
-# 2. EGL, processes and signals outside platform/.
+others="app kernel entities nurbs drafting readers markup vrml tools"
+# shellcheck disable=SC2086
+search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $others |
+    report "EGL belongs to platform/" && status=1
 process='(^|[^.>:_[:alnum:]])(fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|system|waitpid|sigaction|signal|raise|kill|sigaltstack)[[:space:]]*\('
-for f in $(sources app kernel entities nurbs drafting readers markup vrml tools); do
-    matching '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' "$f" | while read -r line; do
-        echo "$f:$line: EGL belongs to platform/"
-    done | grep . && status=1
-    matching "$process" "$f" | while read -r line; do
-        echo "$f:$line: processes and signals belong to platform/"
-    done | grep . && status=1
-done
-
-# 3. Qt outside platform/ and the program's UI classes.
-for f in $(sources app/handlers kernel entities nurbs drafting readers markup vrml tools); do
-    matching '#include <Q|#include <Qt' "$f" | while read -r line; do
-        echo "$f:$line: Qt belongs to platform/ and the program's UI classes"
-    done | grep . && status=1
-done
+# shellcheck disable=SC2086
+search "$process" $others | report "processes and signals belong to platform/" && status=1
+search '#include <Q' app/handlers kernel entities nurbs drafting readers markup vrml tools |
+    report "Qt belongs to platform/ and the program's UI classes" && status=1
 
 [ "$status" -eq 0 ] && echo "layers kept"
 exit "$status"
