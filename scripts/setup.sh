@@ -15,7 +15,7 @@ libmozjs-102-dev libunwind-dev libgsf-1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-zip unzip
+zip unzip clang-format
 "
 
 missing=""

@@ -8,9 +8,13 @@
 
 namespace dvm {
 
-inline void PutU32(std::ostream& out, uint32_t v) { dvp::WriteLE(out, v); }
+inline void PutU32(std::ostream& out, uint32_t v) {
+    dvp::WriteLE(out, v);
+}
 
-inline void PutDouble(std::ostream& out, double v) { dvp::WriteLE(out, v); }
+inline void PutDouble(std::ostream& out, double v) {
+    dvp::WriteLE(out, v);
+}
 
 // Three letters and a zero byte: "SOG", "EOF" and the like.
 inline void PutMarker(std::ostream& out, const char* letters) {

@@ -29,9 +29,13 @@ constexpr int kHeader = 12;
 constexpr std::uint32_t kMaxData = 1u << 20;
 constexpr int kStallMs = 10000;
 
-void PutU32(QByteArray& out, std::uint32_t v) { dvp::AppendLE(out, v); }
+void PutU32(QByteArray& out, std::uint32_t v) {
+    dvp::AppendLE(out, v);
+}
 
-std::uint32_t GetU32(const char* p) { return dvp::LoadLE<std::uint32_t>(p); }
+std::uint32_t GetU32(const char* p) {
+    return dvp::LoadLE<std::uint32_t>(p);
+}
 
 // True when the process at the other end of the socket runs as this user.
 bool SameUser(qintptr fd) {

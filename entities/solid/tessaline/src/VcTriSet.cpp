@@ -348,9 +348,13 @@ short VcTriSet::TransToDVM() {
 }
 
 namespace {
-void PutU32(std::vector<unsigned char>& out, uint32_t v) { dvp::AppendLE(out, v); }
+void PutU32(std::vector<unsigned char>& out, uint32_t v) {
+    dvp::AppendLE(out, v);
+}
 
-uint32_t GetU32(const unsigned char* p) { return dvp::LoadLE<uint32_t>(p); }
+uint32_t GetU32(const unsigned char* p) {
+    return dvp::LoadLE<uint32_t>(p);
+}
 } // namespace
 
 short VcTriSet::ExportToDVM(std::ostream& f) {
