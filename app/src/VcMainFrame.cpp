@@ -315,7 +315,7 @@ bool VcMainFrame::AskImageChanges() {
         int answer = VgAfxMessageBox(text.GetString(), dvp::MB_YESNOCANCEL);
         if (answer == dvp::IDCANCEL)
             return false;
-        if (answer == dvp::IDYES && vc_view::SaveImageChanges(view) != 0)
+        if (answer == dvp::IDYES && dravelin::detail::SaveImageChanges(view) != 0)
             return false;
     }
     return true;
@@ -332,7 +332,7 @@ void VcMainFrame::OnClose() {
     if (!(active && active->view && active->view->gl.outputKind == 3))
         for (dvui::DvMDIChildWnd* c : MDIChildren())
             if (auto* child = dynamic_cast<VcChildFrame*>(c))
-                vc_view::SaveModifiedMarkups(child->view);
+                dravelin::detail::SaveModifiedMarkups(child->view);
     DvMDIFrameWnd::OnClose();
 }
 

@@ -610,9 +610,9 @@ short VcGL::PrintpWndSet(void* progress, void* status, void* output) {
 short VcGL::PrintTitleOnProgressDlg(VcString& text, int32_t value) {
     if (!titleCallback)
         return 1;
-    if (vgt::MustHandOver()) {
-        vgt::HandOver([f = titleCallback, h = progressHandle, copy = VcString(text),
-                       value]() mutable { f(h, copy, value); });
+    if (corvane::detail::MustHandOver()) {
+        corvane::detail::HandOver([f = titleCallback, h = progressHandle, copy = VcString(text),
+                                   value]() mutable { f(h, copy, value); });
         return 0;
     }
     titleCallback(progressHandle, text, value);
@@ -622,8 +622,8 @@ short VcGL::PrintTitleOnProgressDlg(VcString& text, int32_t value) {
 short VcGL::PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int32_t d) {
     if (!progressCallback)
         return 1;
-    if (vgt::MustHandOver()) {
-        vgt::HandOver([f = progressCallback, h = progressHandle, mode, a, b, c, d] {
+    if (corvane::detail::MustHandOver()) {
+        corvane::detail::HandOver([f = progressCallback, h = progressHandle, mode, a, b, c, d] {
             f(h, mode, a, b, c, d);
         });
         return 0;
@@ -635,10 +635,11 @@ short VcGL::PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int3
 short VcGL::PrintOnStatusBar(int pane, VcString& text) {
     if (!statusCallback)
         return 1;
-    if (vgt::MustHandOver()) {
+    if (corvane::detail::MustHandOver()) {
         const char* chars = text.GetString();
-        vgt::HandOver([f = statusCallback, h = statusHandle, pane, null = chars == nullptr,
-                       copy = std::string(chars ? chars : "")] {
+        corvane::detail::HandOver([f = statusCallback, h = statusHandle, pane,
+                                   null = chars == nullptr,
+                                   copy = std::string(chars ? chars : "")] {
             f(pane, null ? nullptr : copy.c_str(), h);
         });
         return 0;
@@ -651,10 +652,10 @@ short VcGL::PrintOnOutPutWnd(VcString& text, short kind, int32_t a, int32_t b, c
                              const char* s2) {
     if (!outputCallback)
         return 1;
-    if (vgt::MustHandOver()) {
-        vgt::HandOver([f = outputCallback, h = outputHandle, copy = VcString(text), kind, a, b,
-                       n1 = s1 == nullptr, t1 = std::string(s1 ? s1 : ""), n2 = s2 == nullptr,
-                       t2 = std::string(s2 ? s2 : "")]() mutable {
+    if (corvane::detail::MustHandOver()) {
+        corvane::detail::HandOver([f = outputCallback, h = outputHandle, copy = VcString(text),
+                                   kind, a, b, n1 = s1 == nullptr, t1 = std::string(s1 ? s1 : ""),
+                                   n2 = s2 == nullptr, t2 = std::string(s2 ? s2 : "")]() mutable {
             f(h, copy, kind, a, b, n1 ? nullptr : t1.c_str(), n2 ? nullptr : t2.c_str());
         });
         return 0;

@@ -81,44 +81,44 @@ short VcGroup::GetMBox(VcMinMax* box) {
 }
 
 short VcGroup::Draw(VcGL* gl) {
-    if (vgl::TransparentPass(gl))
+    if (corvane::detail::TransparentPass(gl))
         return DrawTransparency(gl);
     return DrawOrigin(gl);
 }
 
 short VcGroup::DrawOrigin(VcGL* gl) {
-    vgl::SettingPen(gl, attrib.lineType, static_cast<int>(attrib.width), attrib.color);
+    corvane::detail::SettingPen(gl, attrib.lineType, static_cast<int>(attrib.width), attrib.color);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            vgl::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
-                            e->attrib.color);
+            corvane::detail::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
+                                        e->attrib.color);
         e->Draw(gl);
     });
     return 0;
 }
 
 short VcGroup::DrawTransparency(VcGL* gl) {
-    float alpha = vgl::Alpha(gl);
+    float alpha = corvane::detail::Alpha(gl);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            vgl::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
-                            e->attrib.color, alpha);
+            corvane::detail::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
+                                        e->attrib.color, alpha);
         e->Draw(gl);
     });
     return 0;
 }
 
 short VcGroup::DrawForPicking(VcGL* gl) {
-    bool transparentPass = vgl::TransparentPass(gl);
+    bool transparentPass = corvane::detail::TransparentPass(gl);
     ForEachChild(children, [&](VcEntity* e) {
         if (e->transparent && !transparentPass)
             return;
-        vgl::LoadPushName(gl, e->id);
+        corvane::detail::LoadPushName(gl, e->id);
         if (VgPicksItself(e->entType, false))
             e->DrawForPicking(gl);
         else
             e->Draw(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -166,11 +166,11 @@ short VcGroup::SaveAsVRML2(FILE* f) {
 short VcGroup::ExportToDVM(std::fstream& out) {
     char text[VD_ENTNAME_SIZE];
     GetEntName(text);
-    dvm::PutMarker(out, "SOG");
-    dvm::PutFixedText(out, text, 16);
-    dvm::PutU32(out, id);
+    corvane::detail::PutMarker(out, "SOG");
+    corvane::detail::PutFixedText(out, text, 16);
+    corvane::detail::PutU32(out, id);
     ForEachVisibleChild(children, [&](VcEntity* e) { e->ExportToDVM(out); });
-    dvm::PutMarker(out, "EOG");
+    corvane::detail::PutMarker(out, "EOG");
     return 0;
 }
 
@@ -267,14 +267,14 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
 short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
     const int32_t n = children.GetSize();
     if (gl) {
-        vgl::ProgressTitle(gl, "", 1);
-        vgl::Progress(gl, 3, 0, n, 1, 1);
+        corvane::detail::ProgressTitle(gl, "", 1);
+        corvane::detail::Progress(gl, 3, 0, n, 1, 1);
     }
     int32_t i = 0;
     ForEachChild(children, [&](VcEntity* e) {
         e->MakeMesh(gl, tolerance);
         if (gl)
-            vgl::Progress(gl, 3, i, n, 1, 1);
+            corvane::detail::Progress(gl, 3, i, n, 1, 1);
         ++i;
     });
     return 0;

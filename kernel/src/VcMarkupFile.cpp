@@ -170,7 +170,7 @@ short VcMarkupFile::SaveMarkupFile() {
         }
         std::fprintf(f, "Dravelin Markup File\nVersion 0.0 %d\nMODEL_BEGIN\nCURRENT_LAYER\n%s\n",
                      VD_MARKUP_VERSION, curLayer ? curLayer->name : "  ");
-        vgm::SaveEntityFunc writer = vgm::SaveEntityEntry();
+        corvane::detail::SaveEntityFunc writer = corvane::detail::SaveEntityEntry();
         ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);
         if (!out.Commit()) {
@@ -192,7 +192,7 @@ short VcMarkupFile::LoadMarkupFile(VcGL* gl) {
     VcString path;
     if (VgFindMarkupPath(document, &path) != 0)
         return 1;
-    vgm::LoadEntityFunc reader = vgm::LoadEntityEntry();
+    corvane::detail::LoadEntityFunc reader = corvane::detail::LoadEntityEntry();
     if (!reader)
         return 0;
     return reader(this, gl) == 0 ? 0 : 1;
@@ -290,10 +290,10 @@ short VcMarkupFile::Draw(VcGL* gl) {
 short VcMarkupFile::DrawForPicking(VcGL* gl) {
     uint32_t index = 0;
     ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-        vgl::LoadPushName(gl, index++);
+        corvane::detail::LoadPushName(gl, index++);
         if (layer->visible && (layer == curLayer || pickAllLayers))
             layer->DrawForPicking(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }

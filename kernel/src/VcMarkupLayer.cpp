@@ -55,7 +55,7 @@ void Today(char (&out)[VD_MARKUP_TEXT_SIZE]) {
 
 // The current page of the context's model, or none.
 struct PageFilter {
-    explicit PageFilter(VcGL* gl) : known(vgl::ModelPage(gl, &page)) {}
+    explicit PageFilter(VcGL* gl) : known(corvane::detail::ModelPage(gl, &page)) {}
     bool Passes(const VcEntity* e) const { return !known || VcMarkupLayer::IsOnPage(e, page); }
     unsigned page = 0;
     bool known;
@@ -119,10 +119,10 @@ short VcMarkupLayer::GetMBox(VcMinMax* box) {
 
 void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
     if (colorByLayer == 1)
-        vgl::SettingPen(gl, 0, 0, color);
+        corvane::detail::SettingPen(gl, 0, 0, color);
     else
-        vgl::SettingPen(gl, entity->attrib.lineType, static_cast<int>(entity->attrib.width),
-                        entity->attrib.color);
+        corvane::detail::SettingPen(gl, entity->attrib.lineType,
+                                    static_cast<int>(entity->attrib.width), entity->attrib.color);
 }
 
 short VcMarkupLayer::Draw(VcGL* gl) {
@@ -139,10 +139,10 @@ short VcMarkupLayer::Draw(VcGL* gl) {
 short VcMarkupLayer::DrawEntity(VcGL* gl, VcEntity* entity) {
     if (!entity)
         return 1;
-    short was = vgl::SwapDisplayType(gl, 2);
+    short was = corvane::detail::SwapDisplayType(gl, 2);
     SettingPen(gl, entity);
     entity->Draw(gl);
-    vgl::SwapDisplayType(gl, was);
+    corvane::detail::SwapDisplayType(gl, was);
     return 0;
 }
 
@@ -151,9 +151,9 @@ short VcMarkupLayer::DrawForPicking(VcGL* gl) {
     ForEachEntity(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !filter.Passes(e))
             return;
-        vgl::LoadPushName(gl, e->GetID());
+        corvane::detail::LoadPushName(gl, e->GetID());
         e->DrawForPicking(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -163,7 +163,7 @@ short VcMarkupLayer::IsEntity(VcEntity* entity) {
 }
 
 short VcMarkupLayer::SaveMarkupLayer(FILE* stream) {
-    return SaveLayerBlock(stream, vgm::SaveEntityEntry());
+    return SaveLayerBlock(stream, corvane::detail::SaveEntityEntry());
 }
 
 short VcMarkupLayer::SaveLayerBlock(FILE* stream, short (*writer)(FILE*, VcMarkupLayer*)) {

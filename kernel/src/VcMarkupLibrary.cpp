@@ -5,7 +5,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-namespace vgm {
+namespace corvane::detail {
 
 namespace {
 
@@ -34,4 +34,4 @@ LoadEntityFunc LoadEntityEntry() {
     return reinterpret_cast<decltype(&::LoadMarkupEntity)>(Entry("LoadMarkupEntity"));
 }
 
-} // namespace vgm
+} // namespace corvane::detail

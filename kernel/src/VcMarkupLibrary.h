@@ -3,7 +3,7 @@
 // record writer of a layer and the reader of a whole markup file.
 #include "corvane/VcPluginContract.h"
 
-namespace vgm {
+namespace corvane::detail {
 
 using SaveEntityFunc = VdSaveMarkupEntityFn*;
 using LoadEntityFunc = VdLoadMarkupEntityFn*;
@@ -13,4 +13,4 @@ using LoadEntityFunc = VdLoadMarkupEntityFn*;
 SaveEntityFunc SaveEntityEntry();
 LoadEntityFunc LoadEntityEntry();
 
-} // namespace vgm
+} // namespace corvane::detail

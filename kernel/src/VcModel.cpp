@@ -356,19 +356,19 @@ VcModel::~VcModel() {
     if (compareMode == 0)
         RemoveAllFile();
     files.RemoveAll();
-    vgl::DeleteSavedViews(views);
+    corvane::detail::DeleteSavedViews(views);
     views.RemoveAll();
     delete markup;
 }
 
 short VcModel::RemoveAllFile() {
     VgCloseDrawThread(*this);
-    vgl::StopDraw(gl);
-    vgl::DeleteAllMarkup(*this);
+    corvane::detail::StopDraw(gl);
+    corvane::detail::DeleteAllMarkup(*this);
     ForEachFile(files, [](VcFile* doc) { delete doc; });
     files.RemoveAll();
     mbox.InitValue();
-    vgl::ReleaseAfterEmpty(*this);
+    corvane::detail::ReleaseAfterEmpty(*this);
     compareMode = 0;
     pageCount = 1;
     curPage = 1;
@@ -434,7 +434,7 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
         return result;
     VcFile* doc = *out;
     if (vgGVariable.render3D && gl && ((doc && IsShadedKind(doc)) || *added == 1))
-        vgl::SetShaded(gl);
+        corvane::detail::SetShaded(gl);
     if (doc) {
         doc->deletePathFile = restricted ? 1 : 0;
         // An entry that appended its documents itself may hand one back as
@@ -518,9 +518,9 @@ void VcModel::AppendDocument(VcFile* doc, bool rotate) {
                 break;
             }
         }
-        vgl::SetUpView(gl, mbox, displayType, shadeFlag);
+        corvane::detail::SetUpView(gl, mbox, displayType, shadeFlag);
         if (rotate && doc->fileType == VD_DOC_HPGL && std::fabs(doc->rotation) > 0.5)
-            vgl::Rotate(gl, ViewTurn(doc->rotation));
+            corvane::detail::Rotate(gl, ViewTurn(doc->rotation));
     }
     doc->id = nextFileId++;
 }
@@ -532,7 +532,7 @@ void VcModel::FinishLoad() {
     uint32_t back = !office && fileType != VD_DOC_HTML && fileType != VD_DOC_RASTER
                         ? vgGVariable.backColor
                         : 0xC0C0C0;
-    vgl::FinishLoad(gl, office, back);
+    corvane::detail::FinishLoad(gl, office, back);
 }
 
 short VcModel::SetMBox() {
@@ -546,12 +546,12 @@ short VcModel::SetMBox() {
         doc->GetMBox(&box);
         mbox.AddToMinMax(&box);
     });
-    vgl::AddMarkupBox(*this, 1, mbox);
+    corvane::detail::AddMarkupBox(*this, 1, mbox);
     return 0;
 }
 
 short VcModel::GetMBox(VcMinMax* box) {
-    if (vgl::TakeBoxDirty(gl))
+    if (corvane::detail::TakeBoxDirty(gl))
         SetMBox();
     VcMinMax all;
     if (box)
@@ -563,10 +563,10 @@ short VcModel::GetMBox(VcMinMax* box) {
         doc->GetMBox(&b);
         all.AddToMinMax(&b);
     });
-    vgl::AddMarkupBox(*this, curPage, all);
+    corvane::detail::AddMarkupBox(*this, curPage, all);
     if (all.min.x <= all.max.x && all.min.y <= all.max.y) {
         mbox = all;
-    } else if (!vgl::ViewBox(gl, &mbox)) {
+    } else if (!corvane::detail::ViewBox(gl, &mbox)) {
         mbox.min.Set(0.0, 0.0, 0.0);
         mbox.max.Set(100.0, 100.0, 0.0);
     }
@@ -629,7 +629,7 @@ short VcModel::IsUGFile(char* file) const {
 }
 
 short VcModel::SetPage(unsigned int page) {
-    vgl::StopDraw(gl);
+    corvane::detail::StopDraw(gl);
     if (page == curPage || page == 0 || page > pageCount || files.IsEmpty())
         return 1;
     short result = 1;
@@ -647,7 +647,7 @@ short VcModel::SetPage(unsigned int page) {
                 return;
             mbox = box;
             doc->mbox = box;
-            vgl::InitView(gl, box);
+            corvane::detail::InitView(gl, box);
         });
     }
     return result;
@@ -675,13 +675,13 @@ short VcModel::MakeMesh() {
 }
 
 short VcModel::MakeAproxPoly() {
-    double tolerance = vgl::DrawTolerance(gl);
+    double tolerance = corvane::detail::DrawTolerance(gl);
     ForEachFile(files, [&](VcFile* doc) { doc->MakeAproxPoly(tolerance); });
     return 0;
 }
 
 short VcModel::RegenView() {
-    if (vgl::RenderMode(gl) == 1)
+    if (corvane::detail::RenderMode(gl) == 1)
         return MakeAproxPoly();
     ForEachFile(files, [](VcFile* doc) { doc->meshed = 0; });
     return MakeMesh();

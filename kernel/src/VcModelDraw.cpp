@@ -42,7 +42,7 @@ VcFile* FileAt(const VcList& files, int index) {
 
 // The draw thread's procedure.
 uint32_t DrawThreadProc(void* model) {
-    vgt::EnterDrawThread();
+    corvane::detail::EnterDrawThread();
     return VgDrawPassProc(model);
 }
 
@@ -128,7 +128,7 @@ void VgCloseDrawThread(VcModel& model) {
         return;
     if (model.gl)
         model.gl->KillDrawThread();
-    vgt::CloseThread(model.drawThread);
+    corvane::detail::CloseThread(model.drawThread);
     model.drawThread = nullptr;
 }
 
@@ -156,7 +156,7 @@ short VcModel::Draw(short threaded) {
         return 0;
     }
     gl->KillDrawThread();
-    vgt::CloseThread(drawThread);
+    corvane::detail::CloseThread(drawThread);
     drawThread = nullptr;
     if (frame)
         FrameConferenceView(gl);
@@ -187,7 +187,7 @@ short VcModel::Draw(short threaded) {
         }
         // No thread: the pass runs here, and "done" is set at its end as
         // always, so no view waits for a pass that never started.
-        vgt::CloseThread(handle);
+        corvane::detail::CloseThread(handle);
     }
     VgDrawPassProc(this);
     return 0;

@@ -6,7 +6,7 @@
 
 #include "dvplatform/DvBytes.h"
 
-namespace dvm {
+namespace corvane::detail {
 
 inline void PutU32(std::ostream& out, uint32_t v) {
     dvp::WriteLE(out, v);
@@ -34,4 +34,4 @@ inline void PutFixedText(std::ostream& out, const char* text, size_t size) {
     out.write(b, static_cast<std::streamsize>(size));
 }
 
-} // namespace dvm
+} // namespace corvane::detail

@@ -63,8 +63,8 @@ short VcModel::ExportToDVM(char* path) {
     char header[VD_DVM_HEADER_SIZE] = {};
     std::memcpy(header, VD_DVM_HEADER, sizeof VD_DVM_HEADER - 1);
     out.write(header, sizeof header);
-    dvm::PutMarker(out, "SOM");
-    dvm::PutU32(out, shownCount);
+    corvane::detail::PutMarker(out, "SOM");
+    corvane::detail::PutU32(out, shownCount);
     pos = files.GetHeadPosition();
     while (pos && out) {
         auto* doc = static_cast<VcFile*>(files.GetNext(pos));
@@ -73,7 +73,7 @@ short VcModel::ExportToDVM(char* path) {
         if (doc->shown & 1)
             doc->ExportToDVM(out);
     }
-    dvm::PutMarker(out, "EOM");
+    corvane::detail::PutMarker(out, "EOM");
     out.flush();
     bool written = static_cast<bool>(out);
     out.close();

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 namespace {
 

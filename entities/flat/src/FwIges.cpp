@@ -8,7 +8,7 @@
 #include "corvane/VgIgesWriter.h"
 #include "FwMath.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params) {
@@ -36,4 +36,4 @@ uint32_t WriteIgesRotation(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& p
     return VgIgesWriteTMat(dir, param, m, dirSeq, paramSeq);
 }
 
-} // namespace fw
+} // namespace flatwork::detail

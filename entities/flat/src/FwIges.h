@@ -11,7 +11,7 @@
 
 class VcEntity;
 
-namespace fw {
+namespace flatwork::detail {
 
 // A parameter value as the records write it (corvane/VgIgesPack.h).
 inline std::string IgesNumber(double v) {
@@ -51,4 +51,4 @@ uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
 uint32_t WriteIgesRotation(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                            double degrees, const VcPoint2D& centre);
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -5,7 +5,7 @@
 
 #include "corvane/VcPoint2D.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -36,4 +36,4 @@ inline double Cross(const VcPoint2D& a, const VcPoint2D& b) {
     return a.x * b.y - a.y * b.x;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -30,7 +30,7 @@ double RangeEnd(const VS_SPLINE* s) {
 }
 
 bool Near(double a, double b) {
-    return std::fabs(a - b) < fw::kKnotTol;
+    return std::fabs(a - b) < flatwork::detail::kKnotTol;
 }
 
 // Where u goes into the knot vector: the span of the spline's scan, the span
@@ -54,7 +54,7 @@ KnotPlace PlaceKnot(const VS_SPLINE* s, double u) {
             place = {i, i + m, m};
             return place;
         }
-        if (u < t[i + 1] - fw::kKnotTol) {
+        if (u < t[i + 1] - flatwork::detail::kKnotTol) {
             // u may still sit on the knot that opens the span (the start of
             // the range): count those copies so they are not exceeded.
             int m = 0;
@@ -160,7 +160,7 @@ double NextPieceEnd(const VS_SPLINE* s, double t, double tol) {
 
 } // namespace
 
-namespace fw {
+namespace flatwork::detail {
 
 bool SplineUsable(const VS_SPLINE* s) {
     return s && s->knots && s->ctrlPts && s->order >= 1 && s->order <= kMax && s->count >= s->order;
@@ -194,7 +194,7 @@ void BasisFuns(const double* t, int order, int span, double u, double* n) {
     }
 }
 
-} // namespace fw
+} // namespace flatwork::detail
 
 VS_SPLINE* VgNewCurve(int order, int count) {
     if (order < 1 || count < 1)
@@ -227,15 +227,16 @@ VS_SPLINE* G_CopySpline(const VS_SPLINE* spline) {
 }
 
 short VgBspPoint(const VS_SPLINE* s, double u, int m, VcPoint2D* out) {
-    if (!fw::SplineUsable(s) || m < 0)
+    if (!flatwork::detail::SplineUsable(s) || m < 0)
         return 0;
     const int k = s->order;
     const double* t = s->knots;
     const double* c = s->ctrlPts;
-    if (u < RangeStart(s) - fw::kKnotTol || u > RangeEnd(s) + fw::kKnotTol)
+    if (u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     u = std::fmin(std::fmax(u, RangeStart(s)), RangeEnd(s));
-    const int span = fw::FindSpan(s, u);
+    const int span = flatwork::detail::FindSpan(s, u);
     const int nd = m < k ? m : k - 1;
 
     // Basis functions and their derivatives (The NURBS Book, A2.3).
@@ -340,9 +341,10 @@ short G_Reparameterize(VS_SPLINE* s) {
 
 int G_InsertKnot(const VS_SPLINE* s, double u, int r, double** ctrlPts, double** knots,
                  int* count) {
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineUsable(s))
         return 0;
-    if (u < RangeStart(s) - fw::kKnotTol || u > RangeEnd(s) + fw::kKnotTol)
+    if (u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     const int k = s->order, n = s->count;
     const KnotPlace place = PlaceKnot(s, u);
@@ -379,10 +381,11 @@ int G_InsertKnotInPlace(VS_SPLINE* s, double u, int r) {
 }
 
 short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineUsable(s))
         return 0;
     // A cut at an end would leave a piece without length.
-    if (u <= RangeStart(s) + fw::kKnotTol || u >= RangeEnd(s) - fw::kKnotTol)
+    if (u <= RangeStart(s) + flatwork::detail::kKnotTol ||
+        u >= RangeEnd(s) - flatwork::detail::kKnotTol)
         return 0;
     const int k = s->order;
     double *q = nullptr, *t = nullptr;
@@ -414,7 +417,7 @@ short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
 
 VS_SPLINE* G_BezierizeSpline(const VS_SPLINE* s) {
     VS_SPLINE* copy = G_CopySpline(s);
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineUsable(s))
         return copy;
     const int k = s->order, n = s->count;
     for (int i = k; i < n; ++i)
@@ -423,7 +426,7 @@ VS_SPLINE* G_BezierizeSpline(const VS_SPLINE* s) {
 }
 
 _BEZIER_LIST* G_SplineToBezList(const VS_SPLINE* s) {
-    if (!fw::SplineUsable(s) || s->order < 2)
+    if (!flatwork::detail::SplineUsable(s) || s->order < 2)
         return nullptr;
     VS_SPLINE* b = G_BezierizeSpline(s);
     const int k = b->order, d = k - 1;
@@ -532,7 +535,7 @@ void G_SplitBezNode(const _BEZIER_NODE* node, double x, _BEZIER_NODE** out) {
 }
 
 double G_SplineLength(const VS_SPLINE* s, double a, double b, double tol) {
-    if (!fw::SplineUsable(s) || b - a < 0.0001)
+    if (!flatwork::detail::SplineUsable(s) || b - a < 0.0001)
         return 0.0;
     if (!(tol > 0.0))
         tol = 1e-6;

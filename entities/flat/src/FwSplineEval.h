@@ -2,7 +2,7 @@
 // Knot spans and basis functions shared by the spline routines.
 #include "flatwork/FwRecords.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 inline constexpr double kKnotTol = 1e-5;
 
@@ -15,4 +15,4 @@ int FindSpan(const VS_SPLINE* s, double u);
 // The k non-zero basis functions of order k at u over span into n[0..k-1].
 void BasisFuns(const double* knots, int order, int span, double u, double* n);
 
-} // namespace fw
+} // namespace flatwork::detail

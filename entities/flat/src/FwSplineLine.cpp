@@ -39,14 +39,14 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
     std::vector<VcPoint2D> h(size_t(2 * n));
     int k = 0;
     for (int i = 0; i < n; ++i) {
-        while (k >= 2 && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                   p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= 2 && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                 p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
     for (int i = n - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                       p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= lower && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                     p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
@@ -110,7 +110,7 @@ short G_IsBezNodeFlat(const _BEZIER_NODE* node, double tol) {
     if (length < 0.001)
         return 0;
     for (int i = 1; i < node->degree; ++i)
-        if (std::fabs(fw::Cross(NodePoint(node, i) - a, d)) / length > tol)
+        if (std::fabs(flatwork::detail::Cross(NodePoint(node, i) - a, d)) / length > tol)
             return 0;
     return 1;
 }
@@ -179,7 +179,7 @@ short G_SignedSideOfLine(VcPoint2D a, VcPoint2D b, VcPoint2D p, double tol) {
     const double l2 = d * d;
     if (l2 < 0.0001)
         return (p - a).GetLength() < tol ? 0 : 2;
-    const double side = fw::Cross(p - a, d) / std::sqrt(l2);
+    const double side = flatwork::detail::Cross(p - a, d) / std::sqrt(l2);
     if (side > tol)
         return 1;
     if (side < -tol)

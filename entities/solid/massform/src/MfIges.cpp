@@ -6,7 +6,7 @@
 #include "corvane/VcEntity.h"
 #include "corvane/VgIgesWriter.h"
 
-namespace mf {
+namespace massform::detail {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string Hollerith(const std::string& text) {
     return out;
 }
 
-} // namespace mf
+} // namespace massform::detail

@@ -13,7 +13,7 @@
 
 class VcEntity;
 
-namespace mf {
+namespace massform::detail {
 
 // Status of an entity written on its own; of a physically dependent member
 // (the segments of a polyline, the note of a dimension); and of an
@@ -66,4 +66,4 @@ uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
 // The IGES string form of text ("5HHELLO").
 std::string Hollerith(const std::string& text);
 
-} // namespace mf
+} // namespace massform::detail

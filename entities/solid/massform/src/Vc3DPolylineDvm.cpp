@@ -109,6 +109,6 @@ short Vc3DPolyline::LoadDVM(std::fstream& in) {
     std::memcpy(name, head, kNameField);
     SetEntName(VD_EX_USERNAME, name);
     SetColor(GetU32(head + kNameField + 4));
-    mf::SetPoints(num, points, count, read.data());
+    massform::detail::SetPoints(num, points, count, read.data());
     return 0;
 }
