@@ -2,7 +2,7 @@
 // primitives whose GDI form has rules of its own.
 #include <gtest/gtest.h>
 
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

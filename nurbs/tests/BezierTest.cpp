@@ -8,7 +8,7 @@
 
 #include "curvanta/homogeneous.h"
 #include "curvanta/matrix.h"
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 

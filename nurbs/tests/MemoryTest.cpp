@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "curvanta/records.h"
-#include "support.h"
+#include "TestSupport.h"
 
 // Under AddressSanitizer a huge request must come back as null, as it does
 // from the plain allocator, so the failure paths can be tested.

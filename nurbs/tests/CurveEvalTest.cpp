@@ -9,7 +9,7 @@
 #include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "curvanta/matrix.h"
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 

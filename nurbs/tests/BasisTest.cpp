@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "curvanta/records.h"
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 

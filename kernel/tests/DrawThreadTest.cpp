@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "corvane/VgMessage.h"
-#include "test_draw_thread_support.h"
+#include "DrawThreadTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "support.h"
+#include "TestSupport.h"
 #include "tessaline/VcFin.h"
 #include "tessaline/VcTriSet.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "corvane/VcList.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 

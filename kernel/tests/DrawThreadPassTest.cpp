@@ -10,8 +10,8 @@
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
-#include "test_draw_support.h"
-#include "test_draw_thread_support.h"
+#include "DrawTestSupport.h"
+#include "DrawThreadTestSupport.h"
 
 namespace {
 

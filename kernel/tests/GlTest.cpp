@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "KernelTestSupport.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

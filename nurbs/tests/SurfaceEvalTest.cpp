@@ -5,7 +5,7 @@
 
 #include "curvanta/evaluation.h"
 #include "curvanta/records.h"
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 

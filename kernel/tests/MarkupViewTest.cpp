@@ -12,7 +12,7 @@
 #include "corvane/VcUndoList.h"
 #include "TestEntities.h"
 #include "TestMarkupEntity.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "TestSupport.h"
 
 using namespace curvanta_test;
 
