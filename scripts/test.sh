@@ -12,8 +12,8 @@ ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 # Without the tests' precompiled headers here, so that every test source is
 # shown to include what it uses.
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer dvtemplate_tests dvtemplate_fuzz dvplugin_tests"
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|tessaline|flatwork|dvtemplate|plugins)$"
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer dvtemplate_tests dvtemplate_fuzz dvplugin_tests"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|dvtemplate|plugins)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -18,6 +18,7 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
@@ -49,6 +50,12 @@ const char* BuiltInText(unsigned id) {
 }
 
 void DiscardTrace(char*) {}
+
+// Office and script documents show in windows of their own, which their
+// plug-ins make with the program's window layer.
+void ShowDocumentWindow(void* window) {
+    static_cast<dvui::DvWnd*>(window)->ShowWindow(dvui::SW_SHOW);
+}
 
 // The draw thread's hand-over: queued for the user-interface loop.
 void PostToUi(VgUiTask task, void* data) {
@@ -172,6 +179,7 @@ bool VcApp::InitInstance() {
     statusBar = nullptr;
     VgTraceFunc = DiscardTrace;
     VgAfxMessageBoxFunc = VgAppMessageBox;
+    VgShowWindowFunc = ShowDocumentWindow;
     // Boxes and reports raised on the draw thread wait for nobody.
     VgPostToUiFunc = PostToUi;
     // 8. The resource library.
@@ -222,6 +230,7 @@ int VcApp::ExitInstance() {
         WriteInitFile();
     VgExitVectorFont();
     VgAfxMessageBoxFunc = nullptr;
+    VgShowWindowFunc = nullptr;
     VgTraceFunc = nullptr;
     VgPostToUiFunc = nullptr;
     FreeOverlays();

@@ -9,6 +9,7 @@
 #include "corvane/VgIgesPack.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
+#include "VgDeviceInt.h"
 #include "VgDvmOut.h"
 
 namespace {
@@ -87,11 +88,12 @@ short VcGroup::Draw(VcGL* gl) {
 }
 
 short VcGroup::DrawOrigin(VcGL* gl) {
-    corvane::detail::SettingPen(gl, attrib.lineType, static_cast<int>(attrib.width), attrib.color);
+    corvane::detail::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
+                    attrib.color);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            corvane::detail::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
-                                        e->attrib.color);
+            corvane::detail::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
+                            e->attrib.color);
         e->Draw(gl);
     });
     return 0;
@@ -101,8 +103,8 @@ short VcGroup::DrawTransparency(VcGL* gl) {
     float alpha = corvane::detail::Alpha(gl);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            corvane::detail::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
-                                        e->attrib.color, alpha);
+            corvane::detail::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
+                            e->attrib.color, alpha);
         e->Draw(gl);
     });
     return 0;

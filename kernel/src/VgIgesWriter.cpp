@@ -13,6 +13,7 @@
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgIgesPack.h"
+#include "VgCLocale.h"
 #include "VgSafeFile.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr size_t kGlobalWidth = 70;
 constexpr size_t kParamWidth = 64;
 
 std::string Format(const char* format, double v) {
+    VgCLocaleScope numbers;
     char text[512];
     std::snprintf(text, sizeof text, format, v);
     return text;

@@ -10,6 +10,8 @@
 // Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
 // by the plug-in library LIBRARY of the application directory (a name such
 // as "dvtest_reader.dll"), so a reader can be tried under another id.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,12 @@ int Usage() {
 
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
+    // Opening a FIFO would wait for a writer; only regular files are read.
+    struct stat st{};
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "dvhost: cannot read %s: not a regular file\n", path);
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
         std::fprintf(stderr, "dvhost: cannot open %s: %s\n", path, std::strerror(errno));

@@ -181,6 +181,9 @@ VS_SPLINE* G_MakeSPSpline(VcPoint2D* p, int n, int k) {
 }
 
 VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
+    if (!flatwork::detail::Finite({arc.center.x, arc.center.y, arc.radius}) ||
+        (arc.kind != 3 && !flatwork::detail::Finite({arc.startAngle, arc.endAngle})))
+        return nullptr;
     int pieces;
     double s, e;
     if (arc.kind == 3) {
@@ -202,8 +205,7 @@ VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
     for (int j = 0; j <= pieces; ++j) {
         const double f = double(j) / pieces;
         t[1 + 2 * j] = t[2 + 2 * j] = f;
-        SetWeighted(q + 6 * j,
-                    VgArcThetaToPoint(&circle, flatwork::detail::Radians(s + (e - s) * f)), 1.0);
+        SetWeighted(q + 6 * j, VgArcThetaToPoint(&circle, flatwork::detail::Radians(s + (e - s) * f)), 1.0);
     }
     t[2 * pieces + 3] = 1.0;
     const double r = arc.radius;
@@ -223,10 +225,13 @@ VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
 }
 
 VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
+    if (!flatwork::detail::Finite({e.rotation, e.major, e.minor, e.center.x, e.center.y}))
+        return nullptr;
     VS_ARC unit{1.0, e.startAngle, e.endAngle, VcPoint2D(0.0, 0.0), 2};
     VS_SPLINE* s = G_ConvArcToSpline(unit);
-    const double c = std::cos(flatwork::detail::Radians(e.rotation)),
-                 sn = std::sin(flatwork::detail::Radians(e.rotation));
+    if (!s)
+        return nullptr;
+    const double c = std::cos(flatwork::detail::Radians(e.rotation)), sn = std::sin(flatwork::detail::Radians(e.rotation));
     for (int i = 0; i < s->count; ++i) {
         double* q = s->ctrlPts + 3 * i;
         const double w = q[2], x = q[0] / w, y = q[1] / w;
@@ -238,6 +243,9 @@ VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
 }
 
 _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& e) {
+    if (!flatwork::detail::Finite(
+            {e.rotation, e.major, e.minor, e.startAngle, e.endAngle, e.center.x, e.center.y}))
+        return nullptr;
     const double turn = 2.0 * flatwork::detail::kPi;
     const double s = flatwork::detail::Radians(VgSpecificAngle(e.startAngle));
     double end = flatwork::detail::Radians(VgSpecificAngle(e.endAngle));
@@ -249,8 +257,7 @@ _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& e) {
     breaks.push_back(end);
 
     const double a = e.major, b = e.minor;
-    const double c = std::cos(flatwork::detail::Radians(e.rotation)),
-                 sn = std::sin(flatwork::detail::Radians(e.rotation));
+    const double c = std::cos(flatwork::detail::Radians(e.rotation)), sn = std::sin(flatwork::detail::Radians(e.rotation));
     auto place = [&](const VcPoint2D& local) {
         return VcPoint2D(c * local.x - sn * local.y + e.center.x,
                          sn * local.x + c * local.y + e.center.y);

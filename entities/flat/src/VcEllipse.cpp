@@ -51,6 +51,8 @@ VcEllipse::~VcEllipse() = default;
 
 short VcEllipse::DataSet(VcPoint2D centre, double rotation, double major, double minor,
                          double start, double end) {
+    if (!flatwork::detail::Finite({centre.x, centre.y, rotation, major, minor, start, end}))
+        return 0;
     ellipse = VS_ELLIPSE{rotation, major, minor, start, end, centre};
     return 1;
 }
@@ -160,8 +162,7 @@ short VcEllipse::HitTest(short flags, double tol, VcPoint2D* pa, VcPoint2D* pb, 
         return true;
     };
     const double start = ellipse.startAngle;
-    const flatwork::detail::Nearest n =
-        flatwork::detail::NearestOnCurve(curve, start, start + sweep, 180, *pa);
+    const flatwork::detail::Nearest n = flatwork::detail::NearestOnCurve(curve, start, start + sweep, 180, *pa);
     return flatwork::detail::PointTestDistance(n.distance, tol, best);
 }
 
@@ -181,36 +182,44 @@ short VcEllipse::GetProperty(VcGL* gl, VcString* text) {
 uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                  const char* status, uint32_t) {
     using flatwork::detail::IgesNumber;
+    // The conic is written in standard position, centred on the origin with
+    // its major axis along x (form 1, ellipse), and placed by a 124 matrix:
+    // coefficients of an ellipse far from the origin would lose the digits
+    // that place it, and readers take the x axis for the major one. With the
+    // minor semi-axis the longer, the frame turns by a quarter: the point
+    // R(rot) (a cos t, b sin t) is R(rot + 90) (b sin t, -a cos t).
     const double a = ellipse.major, b = ellipse.minor;
-    const double cx = ellipse.center.x, cy = ellipse.center.y;
-    // The conic is written with its axes along x and y; a turned ellipse
-    // gets the rotation about its centre as a transformation matrix.
-    const double rotation = VgSpecificAngle(ellipse.rotation);
+    const bool swapped = std::fabs(b) > std::fabs(a);
+    const double rotation = ellipse.rotation + (swapped ? 90.0 : 0.0);
+    const double big = swapped ? b : a, small = swapped ? a : b;
+    auto local = [&](double degrees) {
+        const double t = flatwork::detail::Radians(degrees);
+        return swapped ? VcPoint2D(b * std::sin(t), -a * std::cos(t))
+                       : VcPoint2D(a * std::cos(t), b * std::sin(t));
+    };
+    const VcPoint2D s = local(ellipse.startAngle), e = local(ellipse.endAngle);
     uint32_t matrix = 0;
-    if (std::fabs(rotation) > 1e-12 && std::fabs(rotation - 360.0) > 1e-12)
-        matrix = flatwork::detail::WriteIgesRotation(dir, param, dirSeq, paramSeq, rotation,
-                                                     ellipse.center);
-    const double ts = flatwork::detail::Radians(ellipse.startAngle),
-                 te = flatwork::detail::Radians(ellipse.endAngle);
-    const VcPoint2D s(cx + a * std::cos(ts), cy + b * std::sin(ts));
-    const VcPoint2D e(cx + a * std::cos(te), cy + b * std::sin(te));
-    const double A = b * b, C = a * a, D = -2.0 * cx * b * b, E = -2.0 * cy * a * a;
-    const double F = cx * cx * b * b + cy * cy * a * a - a * a * b * b;
+    const double turn = VgSpecificAngle(rotation);
+    const bool turned = std::fabs(turn) > 1e-12 && std::fabs(turn - 360.0) > 1e-12;
+    if (turned || ellipse.center.x != 0.0 || ellipse.center.y != 0.0)
+        matrix = flatwork::detail::WriteIgesPlacement(dir, param, dirSeq, paramSeq, turned ? rotation : 0.0,
+                                        ellipse.center);
+    const double A = small * small, C = big * big, F = -big * big * small * small;
     flatwork::detail::IgesParams p;
     p.Line({"104,", IgesNumber(A) + ",", IgesNumber(0.0) + ","});
-    p.Line({IgesNumber(C) + ",", IgesNumber(D) + ",", IgesNumber(E) + ","});
+    p.Line({IgesNumber(C) + ",", IgesNumber(0.0) + ",", IgesNumber(0.0) + ","});
     p.Line({IgesNumber(F) + ",", IgesNumber(0.0) + ",", IgesNumber(s.x) + ","});
     p.Line({IgesNumber(s.y) + ",", IgesNumber(e.x) + ",", IgesNumber(e.y) + ";"});
     flatwork::detail::IgesEntry entry{104, "ELLIPSE", status};
     entry.matrix = matrix;
+    entry.form = 1;
     return flatwork::detail::WriteIges(dir, param, dirSeq, paramSeq, this, entry, p);
 }
 
 unsigned VcEllipse::CalcLength(double, double& length) {
     const double a = ellipse.major, b = ellipse.minor;
     auto speed = [&](double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); };
-    const double t0 = flatwork::detail::Radians(ellipse.startAngle),
-                 t1 = t0 + flatwork::detail::Radians(Sweep());
+    const double t0 = flatwork::detail::Radians(ellipse.startAngle), t1 = t0 + flatwork::detail::Radians(Sweep());
     // Short pieces first, each halved until its halves agree.
     const int pieces = 4 * (1 + int(Sweep() / 90.0));
     length = 0.0;
@@ -222,11 +231,13 @@ unsigned VcEllipse::CalcLength(double, double& length) {
 }
 
 short VcEllipse::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!flatwork::detail::FiniteMatrix(m))
+        return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
+    const short kind = flatwork::detail::Similarity(m, &scale, &angle);
     if (kind == 0) {
-        const VcPoint2D p = flatwork::detail::Apply(m, minPt),
-                        q = flatwork::detail::Apply(m, maxPt);
+        const VcPoint2D p = flatwork::detail::Apply(m, minPt), q = flatwork::detail::Apply(m, maxPt);
         minPt.Set(std::fmin(p.x, q.x), std::fmin(p.y, q.y));
         maxPt.Set(std::fmax(p.x, q.x), std::fmax(p.y, q.y));
         return 1;
@@ -257,7 +268,10 @@ Vc2DEntity* VcEllipse::Copy(double (*m)[3]) {
         return copy;
     }
     delete copy;
-    auto* spline = new VcSpline(G_ConvElpsToSpline(ellipse));
+    VS_SPLINE* record = G_ConvElpsToSpline(ellipse);
+    if (!record)
+        return nullptr;
+    auto* spline = new VcSpline(record);
     spline->SetAttrib(attrib);
     spline->Move(m);
     return spline;

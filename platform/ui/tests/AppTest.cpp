@@ -5,6 +5,9 @@
 #include <QtCore/QTimer>
 
 #include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -63,6 +66,33 @@ TEST(App, RunCallsIdleUntilItIsDoneAndEndsWithTheQuitCode) {
     ASSERT_GE(app.counts.size(), 6u);
     EXPECT_EQ(std::vector<long>(app.counts.begin(), app.counts.begin() + 6),
               (std::vector<long>{0, 1, 0, 1, 0, 1}));
+}
+
+// Qt takes the locale from the environment; the program's numbers in files
+// and on command lines keep the decimal point whatever the user's locale.
+TEST(App, RunKeepsNumbersInTheCForm) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+    class NumberApp : public DvWinApp {
+    public:
+        NumberApp() : DvWinApp("NumberTest") {}
+        bool InitInstance() override {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", 1.5);
+            written = text;
+            read = std::strtod("2.5", nullptr);
+            return false;
+        }
+        std::string written;
+        double read = 0;
+    } app;
+    char name[] = "numbers";
+    char* argv[] = {name, nullptr};
+    app.Run(1, argv);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(app.written, "1.5");
+    EXPECT_EQ(app.read, 2.5);
 }
 
 TEST(App, ProfileAndRecentFilesLiveInTheKeyStore) {

@@ -1,0 +1,179 @@
+#include "WorkTriangulator.h"
+
+#include <cmath>
+
+#include "shapelet/WorkSurface.h"
+#include "tessaline/VcFacetUtil.h"
+
+namespace {
+
+constexpr double kTwoOverPi = 0.6366197723675814;
+
+// Cell size in parameter units and cell count of a closed direction facetted
+// at the given angular step: count * size = 4.
+struct GridStep {
+    double size;
+    int count;
+};
+
+GridStep gridStep(double angle) {
+    const short i = VcFacetUtil::GetProfitRad(angle);
+    return {VcFacetUtil::conicDegreeStep[i] * kTwoOverPi, VcFacetUtil::conicPolygonNumber[i]};
+}
+
+// Where a hole from lo to hi is cut: just off the middle, so the cut rarely
+// meets a vertex; a hole too narrow for the offset is cut in its middle.
+double cutThrough(double lo, double hi) {
+    const double c = (lo + hi) * 0.5 + 1e-5;
+    return c < hi ? c : (lo + hi) * 0.5;
+}
+
+} // namespace
+
+WorkCellList::~WorkCellList() = default;
+
+WorkTriangulator::WorkTriangulator(WorkSurface* s) : cells(new WorkCellList), surface(s) {}
+
+WorkTriangulator::~WorkTriangulator() {
+    surface = nullptr;
+    delete cells;
+}
+
+bool WorkTriangulator::bothClosed() const {
+    return surface->isUClosed() && surface->isVClosed();
+}
+
+void WorkTriangulator::mesh(double tolerance) {
+    const bool closed = bothClosed();
+    surface->SetPrimSurfTol(tolerance);
+    buildGrid();
+    splitHoles();
+    for (VcSObjList::Node* n = cells->head; n; n = n->next)
+        makeBoundaries(static_cast<WorkCellUV*>(n->element));
+    if (closed)
+        fillInnerCells();
+    status.clear();
+    status.shrink_to_fit();
+}
+
+void WorkTriangulator::buildGrid() {
+    const bool nodes = bothClosed();
+    auto addCell = [&](double u0, double u1, double vTop, double vBottom, int row, int col) {
+        auto* cell = new WorkCellUV(u0, u1, vTop, vBottom);
+        if (nodes) {
+            cell->rowBottom = row;
+            cell->rowTop = row + 1;
+            cell->colLeft = col;
+            cell->colRight = col + 1;
+        }
+        cells->add(cell, false);
+    };
+    // Rows of cells of height sV (nV rows) and columns of width sU; a torus
+    // face narrower than one column has that column split in two.
+    auto addRows = [&](GridStep su, GridStep sv, bool narrow) {
+        int rowCells = 0;
+        for (int j = 0; j < sv.count; ++j) {
+            const double vb = j * sv.size;
+            const double vt = (j + 1) * sv.size;
+            int col = 0;
+            for (int k = 0; k < su.count; ++k) {
+                const double u0 = k * su.size;
+                const double u1 = (k + 1) * su.size;
+                if (narrow && surface->loopUMin >= u0 && surface->loopUMax <= u1) {
+                    const double mid = (surface->loopUMin + surface->loopUMax) * 0.5;
+                    addCell(u0, mid, vt, vb, j, col++);
+                    addCell(mid, u1, vt, vb, j, col++);
+                } else {
+                    addCell(u0, u1, vt, vb, j, col++);
+                }
+            }
+            rowCells = col;
+        }
+        if (nodes) {
+            rows = sv.count + 1;
+            cols = rowCells + 1;
+            status.assign(size_t(rows) * size_t(cols), NODE_UNKNOWN);
+        }
+    };
+
+    switch (surface->getType()) {
+    case WORK_PLANE:
+        addCell(surface->uMin, surface->uMax, surface->vMax, surface->vMin, 0, 0);
+        if (nodes) {
+            rows = cols = 2;
+            status.assign(4, NODE_UNKNOWN);
+        }
+        break;
+    case WORK_CYLINDER:
+    case WORK_CONE: {
+        const GridStep s = gridStep(surface->stepAngle);
+        for (int k = 0; k < s.count; ++k)
+            addCell(k * s.size, (k + 1) * s.size, surface->vMax, surface->vMin, 0, k);
+        if (nodes) {
+            rows = 2;
+            cols = s.count + 1;
+            status.assign(size_t(rows) * size_t(cols), NODE_UNKNOWN);
+        }
+        break;
+    }
+    case WORK_TORUS: {
+        const GridStep su = gridStep(surface->stepAngle);
+        const GridStep sv = gridStep(surface->getVStepAngle());
+        // A face without loops has no extent to be narrow in.
+        const double extent = surface->loopUMax - surface->loopUMin;
+        addRows(su, sv, extent >= 0 && extent < su.size);
+        break;
+    }
+    case WORK_SPHERE: {
+        const GridStep s = gridStep(surface->stepAngle);
+        addRows(s, s, false);
+        break;
+    }
+    }
+}
+
+void WorkTriangulator::splitHoles() {
+    for (VcSObjList::Node* n = cells->head; n; n = n->next) {
+        auto* cell = static_cast<WorkCellUV*>(n->element);
+        for (;;) {
+            cell->clipLoops(&surface->loops);
+            if (std::fabs(cell->umin - cell->umax) < 1e-7 ||
+                std::fabs(cell->vmax - cell->vmin) < 1e-7)
+                break;
+            WorkPolylineUV* hole = nullptr;
+            for (VcSObjList::Node* p = cell->pieces.head; p; p = p->next) {
+                auto* piece = static_cast<WorkPolylineUV*>(p->element);
+                if (piece->isClosedLoop() && piece->calcOrientation() == 0) {
+                    hole = piece;
+                    break;
+                }
+            }
+            if (!hole)
+                break;
+            hole->calcBox();
+            WorkCellUV* part;
+            if ((cell->umax - cell->umin) / (cell->vmax - cell->vmin) > 1) {
+                const double uc = cutThrough(hole->umin, hole->umax);
+                cell->pieces.removeAllElements();
+                part = new WorkCellUV(uc, cell->umax, cell->vmax, cell->vmin);
+                cell->umax = uc;
+                part->colRight = cell->colRight;
+                part->rowTop = cell->rowTop;
+                part->rowBottom = cell->rowBottom;
+                part->colLeft = -1;
+                cell->colRight = -1;
+            } else {
+                const double vc = cutThrough(hole->vmin, hole->vmax);
+                cell->pieces.removeAllElements();
+                part = new WorkCellUV(cell->umin, cell->umax, vc, cell->vmin);
+                cell->vmin = vc;
+                part->rowBottom = cell->rowBottom;
+                part->colLeft = cell->colLeft;
+                part->colRight = cell->colRight;
+                part->rowTop = -1;
+                cell->rowBottom = -1;
+            }
+            cells->add(part, false);
+        }
+    }
+}
