@@ -4,7 +4,8 @@
 # The change is the commits since a base: $DV_FORMAT_BASE when set, else
 # where the branch left origin/main or main, else the last commit. Only the
 # lines the change touched are checked (git clang-format), so an edit in an
-# older file does not ask for the whole file to be reformatted. Without git
+# older file does not ask for the whole file to be reformatted (a renamed
+# file counts as new unless it was only renamed). Without git
 # or without any base (a shallow clone of one commit, an exported tree),
 # the folders kept fully formatted are checked whole instead.
 set -u
@@ -50,7 +51,15 @@ if [ -z "$base" ]; then
     exit $?
 fi
 
-out=$(git clang-format --diff --extensions c,cpp,h "$base" 2>&1)
+# A file that was only renamed keeps its lines: it is not checked again.
+files=$(git diff -M --name-status "$base" | awk '$1 !~ /^R100/ { print $NF }' |
+    grep -E '\.(c|cpp|h)$')
+if [ -z "$files" ]; then
+    echo "check-format: no C or C++ lines changed since $(git rev-parse --short "$base")"
+    exit 0
+fi
+# shellcheck disable=SC2086
+out=$(git clang-format --diff --extensions c,cpp,h "$base" -- $files 2>&1)
 case "$out" in
 "" | *"no modified files to format"* | *"did not modify any files"*)
     echo "check-format: the lines changed since $(git rev-parse --short "$base") are formatted"

@@ -89,11 +89,12 @@ short VcGroup::Draw(VcGL* gl) {
 
 short VcGroup::DrawOrigin(VcGL* gl) {
     corvane::detail::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
-                    attrib.color);
+                                attrib.color);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            corvane::detail::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
-                            e->attrib.color);
+            corvane::detail::SettingPen(gl, e->attrib.lineType,
+                                        VgClampToInt(e->attrib.width, kVgPenWidthLimit),
+                                        e->attrib.color);
         e->Draw(gl);
     });
     return 0;
@@ -103,8 +104,9 @@ short VcGroup::DrawTransparency(VcGL* gl) {
     float alpha = corvane::detail::Alpha(gl);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            corvane::detail::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
-                            e->attrib.color, alpha);
+            corvane::detail::SettingPen(gl, e->attrib.lineType,
+                                        VgClampToInt(e->attrib.width, kVgPenWidthLimit),
+                                        e->attrib.color, alpha);
         e->Draw(gl);
     });
     return 0;

@@ -173,7 +173,8 @@ short VcMarkupFile::SaveMarkupFile() {
         ownPath_.clear();
     } else {
         ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-            if (corvane::detail::HasLineBreak(layer->name) || corvane::detail::HasLineBreak(layer->user) ||
+            if (corvane::detail::HasLineBreak(layer->name) ||
+                corvane::detail::HasLineBreak(layer->user) ||
                 corvane::detail::HasLineBreak(layer->date)) {
                 std::string text = "The markup layer \"" + corvane::detail::OneLine(layer->name) +
                                    "\" holds a line break in its name, user or date; it was "
@@ -189,7 +190,8 @@ short VcMarkupFile::SaveMarkupFile() {
             return 1;
         }
         std::fprintf(f, "Dravelin Markup File\nVersion 0.0 %d\nMODEL_BEGIN\nCURRENT_LAYER\n%s\n",
-                     VD_MARKUP_VERSION, curLayer ? corvane::detail::OneLine(curLayer->name).c_str() : "  ");
+                     VD_MARKUP_VERSION,
+                     curLayer ? corvane::detail::OneLine(curLayer->name).c_str() : "  ");
         corvane::detail::SaveEntityFunc writer = corvane::detail::SaveEntityEntry();
         ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);

@@ -123,7 +123,8 @@ void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
         corvane::detail::SettingPen(gl, 0, 0, color);
     else
         corvane::detail::SettingPen(gl, entity->attrib.lineType,
-                        VgClampToInt(entity->attrib.width, kVgPenWidthLimit), entity->attrib.color);
+                                    VgClampToInt(entity->attrib.width, kVgPenWidthLimit),
+                                    entity->attrib.color);
 }
 
 short VcMarkupLayer::Draw(VcGL* gl) {
@@ -170,9 +171,10 @@ short VcMarkupLayer::SaveMarkupLayer(FILE* stream) {
 short VcMarkupLayer::SaveLayerBlock(FILE* stream, short (*writer)(FILE*, VcMarkupLayer*)) {
     if (!stream)
         return 1;
-    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n", corvane::detail::OneLine(name).c_str(),
-                 corvane::detail::OneLine(user).c_str(), corvane::detail::OneLine(date).c_str(),
-                 static_cast<int32_t>(color), visible, colorByLayer);
+    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n",
+                 corvane::detail::OneLine(name).c_str(), corvane::detail::OneLine(user).c_str(),
+                 corvane::detail::OneLine(date).c_str(), static_cast<int32_t>(color), visible,
+                 colorByLayer);
     if (writer)
         writer(stream, this);
     std::fputs("LAYER_END\n", stream);

@@ -524,11 +524,10 @@ TEST_F(PrintTest, OutlinesPrintByGdiAndTheScreenKeepsOpenGL) {
     ASSERT_EQ(dc->EndDoc(), 0);
     dc.reset();
     // At the printing resolution, so the one-dot line stays a whole pixel.
-    std::string cmd = "pdftoppm -png -r 150 -singlefile '" + pdf + "' '" +
-                      (dir_ / "gdi").string() + "'";
+    std::string cmd =
+        "pdftoppm -png -r 150 -singlefile '" + pdf + "' '" + (dir_ / "gdi").string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::unique_ptr<dvp::DvImage> page(
-        dvp::DvImage::LoadPng((dir_ / "gdi.png").string().c_str()));
+    std::unique_ptr<dvp::DvImage> page(dvp::DvImage::LoadPng((dir_ / "gdi.png").string().c_str()));
     ASSERT_TRUE(page);
     // The red line across the middle of a white page.
     int red = 0;

@@ -49,7 +49,8 @@ short G_IsRightOfEdge(VcPoint2D start, VcPoint2D dir, VcPoint2D p) {
 }
 
 short G_IsSameSideOfLine(VcPoint2D point, VcPoint2D dir, VcPoint2D q1, VcPoint2D q2) {
-    const double c1 = flatwork::detail::Cross(q1 - point, dir), c2 = flatwork::detail::Cross(q2 - point, dir);
+    const double c1 = flatwork::detail::Cross(q1 - point, dir),
+                 c2 = flatwork::detail::Cross(q2 - point, dir);
     return (c1 > 0.0 && c2 > 0.0) || (c1 < 0.0 && c2 < 0.0) ? 1 : 0;
 }
 

@@ -353,7 +353,8 @@ short VgBspPoint(const VS_SPLINE* s, double u, int m, VcPoint2D* out) {
     const int k = s->order;
     const double* t = s->knots;
     const double* c = s->ctrlPts;
-    if (!std::isfinite(u) || u < RangeStart(s) - flatwork::detail::kKnotTol || u > RangeEnd(s) + flatwork::detail::kKnotTol)
+    if (!std::isfinite(u) || u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     u = std::fmin(std::fmax(u, RangeStart(s)), RangeEnd(s));
     const int span = flatwork::detail::FindSpan(s, u);
@@ -470,7 +471,8 @@ int G_InsertKnot(const VS_SPLINE* s, double u, int r, double** ctrlPts, double**
                  int* count) {
     if (!flatwork::detail::SplineValid(s) || !std::isfinite(u))
         return 0;
-    if (u < RangeStart(s) - flatwork::detail::kKnotTol || u > RangeEnd(s) + flatwork::detail::kKnotTol)
+    if (u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     const int k = s->order, n = s->count;
     const KnotPlace place = PlaceKnot(s, u);
@@ -510,7 +512,8 @@ short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
     if (!flatwork::detail::SplineValid(s) || !std::isfinite(u))
         return 0;
     // A cut at an end would leave a piece without length.
-    if (u <= RangeStart(s) + flatwork::detail::kKnotTol || u >= RangeEnd(s) - flatwork::detail::kKnotTol)
+    if (u <= RangeStart(s) + flatwork::detail::kKnotTol ||
+        u >= RangeEnd(s) - flatwork::detail::kKnotTol)
         return 0;
     // Each part is clamped on its own stretch before the reparameterisation,
     // so an unclamped record keeps its shape too.
@@ -646,7 +649,8 @@ void G_SplitBezNode(const _BEZIER_NODE* node, double x, _BEZIER_NODE** out) {
 }
 
 double G_SplineLength(const VS_SPLINE* s, double a, double b, double tol) {
-    if (!flatwork::detail::SplineValid(s) || !std::isfinite(a) || !std::isfinite(b) || b - a < 0.0001)
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(a) || !std::isfinite(b) ||
+        b - a < 0.0001)
         return 0.0;
     a = std::fmax(a, RangeStart(s));
     b = std::fmin(b, RangeEnd(s));

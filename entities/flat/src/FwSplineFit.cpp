@@ -205,7 +205,8 @@ VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
     for (int j = 0; j <= pieces; ++j) {
         const double f = double(j) / pieces;
         t[1 + 2 * j] = t[2 + 2 * j] = f;
-        SetWeighted(q + 6 * j, VgArcThetaToPoint(&circle, flatwork::detail::Radians(s + (e - s) * f)), 1.0);
+        SetWeighted(q + 6 * j,
+                    VgArcThetaToPoint(&circle, flatwork::detail::Radians(s + (e - s) * f)), 1.0);
     }
     t[2 * pieces + 3] = 1.0;
     const double r = arc.radius;
@@ -231,7 +232,8 @@ VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
     VS_SPLINE* s = G_ConvArcToSpline(unit);
     if (!s)
         return nullptr;
-    const double c = std::cos(flatwork::detail::Radians(e.rotation)), sn = std::sin(flatwork::detail::Radians(e.rotation));
+    const double c = std::cos(flatwork::detail::Radians(e.rotation)),
+                 sn = std::sin(flatwork::detail::Radians(e.rotation));
     for (int i = 0; i < s->count; ++i) {
         double* q = s->ctrlPts + 3 * i;
         const double w = q[2], x = q[0] / w, y = q[1] / w;
@@ -257,7 +259,8 @@ _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& e) {
     breaks.push_back(end);
 
     const double a = e.major, b = e.minor;
-    const double c = std::cos(flatwork::detail::Radians(e.rotation)), sn = std::sin(flatwork::detail::Radians(e.rotation));
+    const double c = std::cos(flatwork::detail::Radians(e.rotation)),
+                 sn = std::sin(flatwork::detail::Radians(e.rotation));
     auto place = [&](const VcPoint2D& local) {
         return VcPoint2D(c * local.x - sn * local.y + e.center.x,
                          sn * local.x + c * local.y + e.center.y);

@@ -412,7 +412,8 @@ void G_RefineSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcP
 int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
                     double* sp, double* lp) {
     *count = 0;
-    if (!flatwork::detail::SplineValid(s) || !flatwork::detail::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
+    if (!flatwork::detail::SplineValid(s) ||
+        !flatwork::detail::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
         return 0;
     // The search's tolerances are lengths and parameter steps fit for a
     // curve of some thousand units on [0, 1]: it runs on a copy moved to the

@@ -43,8 +43,10 @@ short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, 
             start -= 360.0;
         }
         // A sweep that closes on itself is a circle as well.
-        const VcPoint2D s = flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(start));
-        const VcPoint2D e = flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(end));
+        const VcPoint2D s =
+            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(start));
+        const VcPoint2D e =
+            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(end));
         if (arc.kind != VD_ARC_CIRCLE && end - start > 180.0 && flatwork::detail::Coincide(s, e))
             arc.kind = VD_ARC_CIRCLE, start = 0.0, end = 360.0;
     }
@@ -99,7 +101,8 @@ short VcArc::SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m) {
         // Where the perpendicular bisectors of s-m and s-e meet.
         const VcPoint2D a = m - s, b = e - s;
         const double det = 2.0 * flatwork::detail::Cross(a, b);
-        if (det == 0.0 || flatwork::detail::NearZero(det, 2.0 * a.GetLength() * b.GetLength(), 1e-7))
+        if (det == 0.0 ||
+            flatwork::detail::NearZero(det, 2.0 * a.GetLength() * b.GetLength(), 1e-7))
             return 0;
         const double aa = a * a, bb = b * b;
         centre = s + VcPoint2D(b.y * aa - a.y * bb, a.x * bb - b.x * aa) / det;
@@ -177,7 +180,8 @@ short VcArc::Move(double (*m)[3]) {
     double scale = 1.0, angle = 0.0;
     const short kind = flatwork::detail::Similarity(m, &scale, &angle);
     if (kind == 0) {
-        const VcPoint2D a = flatwork::detail::Apply(m, minPt), b = flatwork::detail::Apply(m, maxPt);
+        const VcPoint2D a = flatwork::detail::Apply(m, minPt),
+                        b = flatwork::detail::Apply(m, maxPt);
         minPt.Set(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
         maxPt.Set(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
         return 1;

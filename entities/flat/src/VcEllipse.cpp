@@ -162,7 +162,8 @@ short VcEllipse::HitTest(short flags, double tol, VcPoint2D* pa, VcPoint2D* pb, 
         return true;
     };
     const double start = ellipse.startAngle;
-    const flatwork::detail::Nearest n = flatwork::detail::NearestOnCurve(curve, start, start + sweep, 180, *pa);
+    const flatwork::detail::Nearest n =
+        flatwork::detail::NearestOnCurve(curve, start, start + sweep, 180, *pa);
     return flatwork::detail::PointTestDistance(n.distance, tol, best);
 }
 
@@ -202,8 +203,8 @@ uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
     const double turn = VgSpecificAngle(rotation);
     const bool turned = std::fabs(turn) > 1e-12 && std::fabs(turn - 360.0) > 1e-12;
     if (turned || ellipse.center.x != 0.0 || ellipse.center.y != 0.0)
-        matrix = flatwork::detail::WriteIgesPlacement(dir, param, dirSeq, paramSeq, turned ? rotation : 0.0,
-                                        ellipse.center);
+        matrix = flatwork::detail::WriteIgesPlacement(dir, param, dirSeq, paramSeq,
+                                                      turned ? rotation : 0.0, ellipse.center);
     const double A = small * small, C = big * big, F = -big * big * small * small;
     flatwork::detail::IgesParams p;
     p.Line({"104,", IgesNumber(A) + ",", IgesNumber(0.0) + ","});
@@ -219,7 +220,8 @@ uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
 unsigned VcEllipse::CalcLength(double, double& length) {
     const double a = ellipse.major, b = ellipse.minor;
     auto speed = [&](double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); };
-    const double t0 = flatwork::detail::Radians(ellipse.startAngle), t1 = t0 + flatwork::detail::Radians(Sweep());
+    const double t0 = flatwork::detail::Radians(ellipse.startAngle),
+                 t1 = t0 + flatwork::detail::Radians(Sweep());
     // Short pieces first, each halved until its halves agree.
     const int pieces = 4 * (1 + int(Sweep() / 90.0));
     length = 0.0;
@@ -237,7 +239,8 @@ short VcEllipse::Move(double (*m)[3]) {
     double scale = 1.0, angle = 0.0;
     const short kind = flatwork::detail::Similarity(m, &scale, &angle);
     if (kind == 0) {
-        const VcPoint2D p = flatwork::detail::Apply(m, minPt), q = flatwork::detail::Apply(m, maxPt);
+        const VcPoint2D p = flatwork::detail::Apply(m, minPt),
+                        q = flatwork::detail::Apply(m, maxPt);
         minPt.Set(std::fmin(p.x, q.x), std::fmin(p.y, q.y));
         maxPt.Set(std::fmax(p.x, q.x), std::fmax(p.y, q.y));
         return 1;
