@@ -89,6 +89,9 @@ endfunction()
 # the headers every test uses (DV_TEST_PCH) and are built without
 # optimisation (the code they test keeps the build type's).
 option(DV_TEST_PCH "Precompile the headers the tests share" ON)
+# Position-independent like Qt's code, so that one precompiled header fits
+# the tests that link Qt and those that do not.
+set(DV_TEST_OPTIONS -O0 -fPIC)
 set(DV_TEST_PCH_HEADERS
     <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
@@ -106,16 +109,14 @@ function(dv_shared_test_pch)
     add_executable(dvtest_pch ${source})
     set_target_properties(dvtest_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(dvtest_pch PRIVATE GTest::gtest)
-    target_compile_options(dvtest_pch PRIVATE -O0)
+    target_compile_options(dvtest_pch PRIVATE ${DV_TEST_OPTIONS})
     target_precompile_headers(dvtest_pch PRIVATE ${DV_TEST_PCH_HEADERS})
 endfunction()
 
 # dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...])
 # Sources default to tests/*.cpp. Test programs are kept out of the
 # application directory; DV_DATA_DIR and DV_APP_DIR reach them as macros.
-# PCH adds headers of the test's own to the precompiled ones; a test that
-# links Qt needs it (Qt's code is position-independent, so the shared
-# precompiled headers do not fit it).
+# PCH adds headers of the test's own to the precompiled ones (Qt's, say).
 function(dv_test name)
     cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH" ${ARGN})
     if(NOT A_SOURCES)
@@ -133,7 +134,7 @@ function(dv_test name)
         DV_APP_DIR="${DV_APP_DIR}"
         DV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DV_TEST_TMP="${CMAKE_BINARY_DIR}/testtmp")
-    target_compile_options(${name} PRIVATE -O0)
+    target_compile_options(${name} PRIVATE ${DV_TEST_OPTIONS})
     if(DV_TEST_PCH AND A_PCH)
         target_precompile_headers(${name} PRIVATE ${DV_TEST_PCH_HEADERS} ${A_PCH})
     elseif(DV_TEST_PCH)

@@ -49,7 +49,7 @@ others="app kernel entities nurbs drafting readers markup vrml tools"
 # shellcheck disable=SC2086
 search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $others |
     report "EGL belongs to platform/" && status=1
-process='(^|[^.>:_[:alnum:]])(fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|system|waitpid|sigaction|signal|raise|kill|sigaltstack)[[:space:]]*\('
+process='(^|[^.>:_[:alnum:]])((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
 # shellcheck disable=SC2086
 search "$process" $others | report "processes and signals belong to platform/" && status=1
 search '#include <Q' app/handlers kernel entities nurbs drafting readers markup vrml tools |

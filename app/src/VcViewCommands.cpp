@@ -32,6 +32,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvFrame.h"
+#include "VcCommandStates.h"
 #include "VcEHNavigate.h"
 #include "VcViewToolWindows.h"
 
@@ -44,8 +45,8 @@ struct StandardView {
 };
 
 const StandardView kStandardViews[] = {
-    {ID_VIEW_FRONT, 1, 242}, {ID_VIEW_BACK, 2, 243},   {ID_VIEW_LEFT, 4, 244},
-    {ID_VIEW_RIGHT, 3, 245}, {ID_VIEW_TOP, 5, 246},    {ID_VIEW_BOTTOM, 6, 249},
+    {ID_VIEW_FRONT, 1, 242},     {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
+    {ID_VIEW_RIGHT, 3, 245},     {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
     {ID_VIEW_ISOMETRIC, 7, 250},
 };
 
@@ -228,6 +229,8 @@ void VcView::ZoomFitAll() {
     gl.KillDrawThread();
     model.SetMBox();
     gl.ZoomFit(0);
+    fitView_ = gl.view;
+    fitKept_ = true;
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
     Host().ResetScrollBars();
@@ -533,6 +536,10 @@ void VcView::RegisterToolWindowCommands() {
 
 // ---- the command table ----
 
+bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvWnd::OnCmdMsg(id, ui);
+}
+
 void VcView::RegisterCommands() {
     OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] { Host().PrintDone(DoFilePrint(true)); });
     OnCommand(dvui::ID_FILE_PRINT, [this] { Host().PrintDone(DoFilePrint(false)); });
@@ -699,7 +706,11 @@ void VcView::RegisterCommands() {
     OnCommand(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
     OnUpdate(ID_COPY_TO_CLIPBOARD, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_OPEN_IN_APPLICATION, [this] { OnOpenInApplication(); });
-    OnUpdate(ID_OPEN_IN_APPLICATION, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
+    // Without a document file there is nothing to hand over.
+    OnUpdate(ID_OPEN_IN_APPLICATION, [this](dvui::DvCmdUI& ui) {
+        const VcFile* doc = FirstDocument(model);
+        ui.Enable(model.restricted || (doc && !doc->path.IsEmpty()));
+    });
     // The memo and the opinion of a document of type 37 (its plug-in shows
     // them; a document without them does nothing).
     OnCommand(ID_QWL_MEMO, [this] {
