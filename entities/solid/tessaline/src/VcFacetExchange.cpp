@@ -191,14 +191,17 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
             uint32_t nodes[3];
             for (int k = 0; k < 3; ++k) {
                 massform::detail::IgesLines lines;
-                lines.Line({"134,", massform::detail::Real(p[k].x) + ",", massform::detail::Real(p[k].y) + ",",
+                lines.Line({"134,", massform::detail::Real(p[k].x) + ",",
+                            massform::detail::Real(p[k].y) + ",",
                             massform::detail::Real(p[k].z) + ",", "0;"});
                 nodes[k] = massform::detail::WriteIges(dir, param, dirSeq, paramSeq, node, lines);
             }
             massform::detail::IgesLines lines;
-            lines.Line({"136,2,3,", massform::detail::Int(nodes[0]) + ",", massform::detail::Int(nodes[1]) + ",",
+            lines.Line({"136,2,3,", massform::detail::Int(nodes[0]) + ",",
+                        massform::detail::Int(nodes[1]) + ",",
                         massform::detail::Int(nodes[2]) + ",", "5HLTRIA;"});
-            elements.push_back(massform::detail::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
+            elements.push_back(
+                massform::detail::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
         }
     });
 
