@@ -130,10 +130,10 @@ protected:
         kt::LoggedTest::TearDown();
     }
     // The file of a row: its name, and its first line after a '|'.
-    std::string Fixture(const std::string& spec) {
-        size_t bar = spec.find('|');
-        fs::path p = dir_ / spec.substr(0, bar);
-        kt::WriteFile(p, bar == std::string::npos ? "x\n" : spec.substr(bar + 1) + "\n");
+    std::string Fixture(const std::string& text) {
+        size_t bar = text.find('|');
+        fs::path p = dir_ / text.substr(0, bar);
+        kt::WriteFile(p, bar == std::string::npos ? "x\n" : text.substr(bar + 1) + "\n");
         return p.string();
     }
     std::vector<kt::EntryCall> Calls() const {
