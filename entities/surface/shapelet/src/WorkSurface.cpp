@@ -53,7 +53,9 @@ void WorkSurface::CheckVibNCorrect(short direction) {
     }
 }
 
-void WorkSurface::triangulate(VcSObjList* out, double tolerance) {
+short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
+    if (!(tolerance >= kMinTolerance))
+        return 1;
     delete triangulator;
     triangulator = new WorkTriangulator(this);
     triangulator->grade = grade;
@@ -67,6 +69,7 @@ void WorkSurface::triangulate(VcSObjList* out, double tolerance) {
                       int(triangulator->unmeshed));
         VgObjTrace(text);
     }
+    return 0;
 }
 
 int WorkSurface::unmeshedPolygons() const {
