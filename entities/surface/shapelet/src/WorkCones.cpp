@@ -10,10 +10,29 @@ using namespace analytic;
 
 namespace {
 
-// The cones' shared placement: the frame at location, v scaled by the box
-// diagonal, and the domain cut at the apex.
+// The cones' shared placement: the frame at the axis point nearest the box
+// centre, with the radius there, v scaled by the box diagonal, and the
+// domain cut at the apex on the far side from that point. A face on the
+// nappe beyond the apex from location has a negative radius there; the
+// frame is turned half round the axis and the radius and angle negated,
+// which leaves every point of the surface where it was.
 template <class Cone> void placeCone(Cone& c, VK_AXIS2PLACE* place, VK_BOX& box) {
     readFrame(place, c.X, c.Y, c.Z, c.O);
+    double centre[3];
+    boxCentre(box, centre);
+    const double d[3] = {centre[0] - c.O[0], centre[1] - c.O[1], centre[2] - c.O[2]};
+    const double h = dot(d, c.Z);
+    for (int i = 0; i < 3; ++i)
+        c.O[i] += h * c.Z[i];
+    c.radius += h * std::tan(c.semiAngle);
+    if (c.radius < 0) {
+        c.radius = -c.radius;
+        c.semiAngle = -c.semiAngle;
+        for (int i = 0; i < 3; ++i) {
+            c.X[i] = -c.X[i];
+            c.Y[i] = -c.Y[i];
+        }
+    }
     const double diagonal = boxDiagonal(box);
     c.lengthScale = c.sense != 1 ? diagonal : -diagonal;
     c.uMin = 0.0;

@@ -3,6 +3,7 @@
 // parametrisation world(s, t) of each kind built from its placement, the
 // distance of a point from the surface and the surface's own normal; the
 // facetter of a surface made from its record, and a mesh read back.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -108,7 +109,9 @@ struct Shape {
         case kEllipCylinder:
             return EllipseDistance(std::fabs(x), std::fabs(y), radius, ratio * radius);
         case kCone:
-            return std::fabs(rho - radius - h * tanAngle()) * std::cos(std::atan(tanAngle()));
+            // Beyond the apex the radius of the section is negative.
+            return std::fabs(rho - std::fabs(radius + h * tanAngle())) *
+                   std::cos(std::atan(tanAngle()));
         case kEllipCone:
             return ProjectedDistance(p);
         case kSphere:
@@ -141,7 +144,8 @@ struct Shape {
             return Unit(ex * (x / (a * a)) + ey * (y / (b * b)));
         }
         case kCone:
-            return Unit(radial - ez * tanAngle());
+            // s x t of world: beyond the apex it turns towards the axis.
+            return Unit(radial - ez * (tanAngle() * (radius + h * tanAngle() < 0 ? -1 : 1)));
         case kEllipCone: {
             // The gradient of (x / a)^2 + (y / b)^2, a = radius + h tan, b = ratio a.
             const double k = tanAngle(), a = radius + h * k, b = ratio * a;
@@ -325,6 +329,47 @@ inline Meshed MeshFace(const Shape& shape, const std::vector<std::vector<VcPoint
     if (auto* set = static_cast<VcTriSet*>(out.firstElement())) {
         m.triangles = MeshTriangles(set);
         delete set;
+    }
+    return m;
+}
+
+// What a mesh of a face on shape comes to.
+struct Measure {
+    double offSurface = 0; // largest vertex distance from the surface
+    double deviation = 0;  // largest distance of a triangle point from it
+    double normalError = 0;
+    int facingAway = 0;
+    double area = 0;
+};
+
+inline Measure MeasureMesh(const Shape& shape, const std::vector<MeshTriangle>& triangles,
+                           double size) {
+    Measure m;
+    const int k = 6;
+    for (const MeshTriangle& t : triangles) {
+        const VcPoint3D c = t.cross();
+        m.area += 0.5 * c.GetLength();
+        for (int i = 0; i < 3; ++i) {
+            m.offSurface = std::max(m.offSurface, shape.distance(t.p[i]));
+            VcPoint3D expected = shape.normal(t.p[i]) * (shape.sense ? 1.0 : -1.0);
+            // Away from points where the surface shrinks to a point (apex,
+            // axis) the vertex normal is the surface's.
+            double x, y, h;
+            shape.local(t.p[i], x, y, h);
+            if (shape.kind == kPlane || std::hypot(x, y) > 1e-3 * size)
+                m.normalError = std::max(m.normalError, (t.n[i] - expected).GetLength());
+        }
+        // Each triangle faces the side of its corners' normals.
+        if (c.GetLength() > 1e-9 * size * size) {
+            if (c * (t.n[0] + t.n[1] + t.n[2]) < 0)
+                ++m.facingAway;
+        }
+        for (int i = 0; i <= k; ++i)
+            for (int j = 0; i + j <= k; ++j) {
+                const double a = double(i) / k, b = double(j) / k;
+                const VcPoint3D p = t.p[0] + (t.p[1] - t.p[0]) * a + (t.p[2] - t.p[0]) * b;
+                m.deviation = std::max(m.deviation, shape.distance(p));
+            }
     }
     return m;
 }

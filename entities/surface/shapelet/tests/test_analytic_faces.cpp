@@ -220,6 +220,7 @@ std::vector<Face> Faces() {
          {},
          7.2},
         {"cone part reaching the apex", cone, 0.5, 2.5, apex, 2, kPatch, {}, 7.2},
+        {"cone part beyond the apex from location", cone, 0.5, 2, -16, -12, kPatch, {}, 3.2},
         {"cone part near the apex", cone, 1, 3, apex + 1, apex + 5, kPatch, {}, 0.6},
         {"cone part behind its reference direction", cone, 2.4, 3.9, -2, 3, kPatch, {}, 4},
         {"cone band", Make(kCone, 6, 0, 0, -20), 0, kTurn, -3, 4, kBand, {}, 4},
@@ -292,45 +293,6 @@ std::vector<Face> Faces() {
          {},
          0.5},
     };
-}
-
-struct Measure {
-    double offSurface = 0; // largest vertex distance from the surface
-    double deviation = 0;  // largest distance of a triangle point from it
-    double normalError = 0;
-    int facingAway = 0;
-    double area = 0;
-};
-
-Measure MeasureMesh(const Shape& shape, const std::vector<MeshTriangle>& triangles, double size) {
-    Measure m;
-    const int k = 6;
-    for (const MeshTriangle& t : triangles) {
-        const VcPoint3D c = t.cross();
-        m.area += 0.5 * c.GetLength();
-        for (int i = 0; i < 3; ++i) {
-            m.offSurface = std::max(m.offSurface, shape.distance(t.p[i]));
-            VcPoint3D expected = shape.normal(t.p[i]) * (shape.sense ? 1.0 : -1.0);
-            // Away from points where the surface shrinks to a point (apex,
-            // axis) the vertex normal is the surface's.
-            double x, y, h;
-            shape.local(t.p[i], x, y, h);
-            if (shape.kind == kPlane || std::hypot(x, y) > 1e-3 * size)
-                m.normalError = std::max(m.normalError, (t.n[i] - expected).GetLength());
-        }
-        // Each triangle faces the side of its corners' normals.
-        if (c.GetLength() > 1e-9 * size * size) {
-            if (c * (t.n[0] + t.n[1] + t.n[2]) < 0)
-                ++m.facingAway;
-        }
-        for (int i = 0; i <= k; ++i)
-            for (int j = 0; i + j <= k; ++j) {
-                const double a = double(i) / k, b = double(j) / k;
-                const VcPoint3D p = t.p[0] + (t.p[1] - t.p[0]) * a + (t.p[2] - t.p[0]) * b;
-                m.deviation = std::max(m.deviation, shape.distance(p));
-            }
-    }
-    return m;
 }
 
 } // namespace

@@ -182,8 +182,9 @@ TEST(WorkCone, TheDomainEndsAtTheApex) {
     // Box diagonal 100; semi-angle 45 degrees. Radius 10: the apex is 10
     // below O, 0.05 in v on the side of vMax when sense is 0 (v grows
     // downwards) and of vMin when it is 1.
+    // The box centre lies level with location, which stays the origin.
     const double d = 100 / std::sqrt(3.0);
-    VK_BOX box = Box(0, 0, 0, d, d, d);
+    VK_BOX box = Box(0, 0, -d / 2, d, d, d / 2);
     const Case cases[] = {
         {10, 0, -1, 0.05}, {10, 1, -0.05, 1}, {0, 0, -1, 0}, {0, 1, 0, 1}, {300, 0, -1, 1},
     };

@@ -4,10 +4,11 @@
 #include "shapelet/shapelet_export.h"
 
 // Facetter of a face on a circular cone. u is the angle around the axis in
-// quarter turns; v runs along the axis from location as on the cylinder, and
-// the domain ends at the apex when the apex lies within it, keeping the
-// nappe on the side of location's circle. The apex has no u: getEdgeUV gives
-// not a number there, and setEdge takes the u of the loop points either side.
+// quarter turns; v runs along the axis as on the cylinder, from the axis
+// point O nearest the box centre, where the cone's radius is radius, and the
+// domain ends at the apex when the apex lies within it, keeping the nappe
+// of the face. The apex has no u: getEdgeUV gives not a number there, and
+// setEdge takes the u of the loop points either side.
 class SHAPELET_EXPORT WorkCone : public WorkSurface {
 public:
     double X[3] = {}, Y[3] = {}, Z[3] = {}, O[3] = {};

@@ -7,8 +7,9 @@
 // ellipse of semi-axes r (along X) and axisRatio r (along Y), r = radius +
 // h tan(semiAngle), so every section has the ratio of the one through
 // location and all rulings meet at the apex. u is the ellipse's parameter
-// angle in quarter turns and v runs along the axis as on the cone; the apex
-// has no u (getEdgeUV gives not a number there).
+// angle in quarter turns and v runs along the axis from O as on the cone
+// (radius is the one at O); the apex has no u (getEdgeUV gives not a number
+// there).
 class SHAPELET_EXPORT WorkEllipCone : public WorkSurface {
 public:
     double X[3] = {}, Y[3] = {}, Z[3] = {}, O[3] = {};
