@@ -69,6 +69,14 @@ short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
                       int(triangulator->unmeshed));
         VgObjTrace(text);
     }
+    if (triangulator->unplaced > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Analytic face: %d triangle(s) fall where the surface has no point; they are "
+                      "left out.\n",
+                      int(triangulator->unplaced));
+        VgObjTrace(text);
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // The facetters one by one: their domains, mappings, normals and steps.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "WorkPointUV.h"
 #include "analytic_support.h"
 
@@ -400,4 +402,53 @@ TEST(WorkDegenTorus, BothPartsRunFromTheAxisToTheAxis) {
         EXPECT_NEAR(f.getVStepAngle(), WorkSurface::CalcRadianFromTol(1, 0.05), 1e-15);
         EXPECT_EQ(f.getType(), WORK_TORUS);
     }
+}
+
+// Records a reader could fill from a damaged file: nothing crashes, and no
+// point that is not a number reaches the mesh.
+TEST(Facetters, DamagedRecordsMeshNothingThatIsNotANumber) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        VK_AXIS2PLACE place;
+        double radius, minor;
+    };
+    const Case cases[] = {
+        {"axis of no length", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 3, 1},
+        {"reference along the axis", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 3, 1},
+        {"location not a number", {{nan, 0, 0}, {0, 0, 1}, {1, 0, 0}}, 3, 1},
+        {"radius not a number", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, nan, nan},
+        {"infinite radius", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, inf, 1},
+        {"no radius", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, 0, 0},
+        {"negative radius", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, -3, -1},
+    };
+    // A loop round a unit square, away from every axis.
+    std::vector<VcPoint3D> square;
+    for (int k = 0; k <= 40; ++k) {
+        const double t = (k % 40) / 10.0;
+        const double x = t < 1 ? t : t < 2 ? 1 : t < 3 ? 3 - t : 0;
+        const double y = t < 1 ? 0 : t < 2 ? t - 1 : t < 3 ? 1 : 4 - t;
+        square.emplace_back(2 + x, 0.5 + y, 0.3 * x);
+    }
+    for (const Case& c : cases)
+        for (Kind kind :
+             {kPlane, kCylinder, kCone, kSphere, kTorus, kEllipCone, kEllipCylinder, kDegenTorus}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", kind " << kind);
+            Shape s{kind, c.place};
+            s.radius = c.radius;
+            s.minor = c.minor;
+            s.semiAngle = 20;
+            s.ratio = 1.5;
+            Meshed m = MeshFace(s, {square}, 0.01);
+            EXPECT_EQ(m.result, 0);
+            EXPECT_EQ(m.sets, 1);
+            for (const MeshTriangle& t : m.triangles)
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(std::isfinite(t.p[i].x) && std::isfinite(t.p[i].y) &&
+                                std::isfinite(t.p[i].z));
+                    EXPECT_TRUE(std::isfinite(t.n[i].x) && std::isfinite(t.n[i].y) &&
+                                std::isfinite(t.n[i].z));
+                }
+        }
 }
