@@ -12,6 +12,7 @@
 #include "corvane/VgLinePlane.h"
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
+#include "VgCLocale.h"
 
 namespace {
 
@@ -367,6 +368,7 @@ short VcEntity::SetDefaultEntName(const VcEntity* entity, char* buffer) {
 }
 
 void VcEntity::AddBuffer(VcString& text, const char* format, ...) {
+    VgCLocaleScope numbers; // the entity writers' records read the same everywhere
     char small[1024];
     va_list args;
     va_start(args, format);

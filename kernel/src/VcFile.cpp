@@ -8,6 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
+#include "VgDeviceInt.h"
 #include "VgDvmOut.h"
 
 namespace {
@@ -42,6 +46,15 @@ void DeleteList(VcList* list) {
 
 // Walks the list, polling the draw thread's abort event before each entity;
 // false when the walk was stopped.
+// An entity whose box is not finite holds a coordinate that is not a finite
+// number: it stays out of the document's box and is not drawn, so the view
+// keeps a camera it can use.
+bool HasFiniteBox(VcEntity* e) {
+    VcMinMax box;
+    e->GetMBox(&box);
+    return box.IsFinite();
+}
+
 template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
     unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
     while (pos) {
@@ -99,27 +112,58 @@ bool HasMeshSums(short type) {
     }
 }
 
+// The temporary files this process made, by their full path.
+struct OwnTemporaries {
+    std::mutex lock;
+    std::set<std::string> paths;
+};
+
+OwnTemporaries& Own() {
+    static OwnTemporaries own;
+    return own;
+}
+
+// The full path of a regular file inside the temporary folder, or empty.
+std::string InsideTemporaryFolder(const char* path) {
+    if (!path || !*path || !vgGVariable.tempDirectory[0])
+        return {};
+    std::error_code ec;
+    fs::path file = fs::canonical(dvp::NativePath(path), ec);
+    if (ec || !fs::is_regular_file(file, ec))
+        return {};
+    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
+    if (ec)
+        return {};
+    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
+    return t == temp.end() && f != file.end() ? file.string() : std::string();
+}
+
 void RemoveOwnTemporary(const char* path) {
-    if (path && VgIsOwnTemporaryFile(path)) {
-        std::error_code ec;
-        fs::remove(path, ec);
-    }
+    if (!path || !VgIsOwnTemporaryFile(path))
+        return;
+    const std::string file = InsideTemporaryFolder(path);
+    std::error_code ec;
+    fs::remove(file, ec);
+    std::lock_guard guard(Own().lock);
+    Own().paths.erase(file);
 }
 
 } // namespace
 
+void VgAddOwnTemporaryFile(const char* path) {
+    const std::string file = InsideTemporaryFolder(path);
+    if (file.empty())
+        return;
+    std::lock_guard guard(Own().lock);
+    Own().paths.insert(file);
+}
+
 short VgIsOwnTemporaryFile(const char* path) {
-    if (!path || !*path || !vgGVariable.tempDirectory[0])
+    const std::string file = InsideTemporaryFolder(path);
+    if (file.empty())
         return 0;
-    std::error_code ec;
-    fs::path file = fs::canonical(dvp::NativePath(path), ec);
-    if (ec || !fs::is_regular_file(file, ec))
-        return 0;
-    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
-    if (ec)
-        return 0;
-    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
-    return t == temp.end() && f != file.end() ? 1 : 0;
+    std::lock_guard guard(Own().lock);
+    return Own().paths.count(file) ? 1 : 0;
 }
 
 short VgGetDimByFileType(VcFile* file) {
@@ -171,7 +215,8 @@ short VcFile::SetMBox() {
         VcMinMax box;
         e->SetMBox();
         e->GetMBox(&box);
-        mbox.AddToMinMax(&box);
+        if (box.IsFinite())
+            mbox.AddToMinMax(&box);
     });
     return 0;
 }
@@ -183,7 +228,8 @@ short VcFile::GetMBox(VcMinMax* box) {
             return;
         VcMinMax b;
         e->GetMBox(&b);
-        mbox.AddToMinMax(&b);
+        if (b.IsFinite())
+            mbox.AddToMinMax(&b);
     });
     if (box)
         *box = mbox;
@@ -199,13 +245,15 @@ short VcFile::GetSheetName(int, char*) {
 
 short VcFile::Draw(VcGL* gl) {
     bool whole = WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
-        if (e->visible == 1 && e->IsClipped(gl) && e->transparent == 0) {
+        if (e->visible == 1 && e->transparent == 0 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e);
             e->Draw(gl);
         }
     });
     if (whole)
         WalkUntilAbort(gl, intersectList, [&](VcEntity* e) {
+            if (!HasFiniteBox(e))
+                return;
             SettingPen(gl, e);
             e->Draw(gl);
         });
@@ -214,7 +262,7 @@ short VcFile::Draw(VcGL* gl) {
 
 short VcFile::DrawTransparency(VcGL* gl) {
     WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
-        if (e->visible == 1 && e->IsClipped(gl)) {
+        if (e->visible == 1 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e, opacity);
             vgl::SetAlpha(gl, opacity);
             e->Draw(gl);
@@ -225,7 +273,7 @@ short VcFile::DrawTransparency(VcGL* gl) {
 
 short VcFile::DrawForPicking(VcGL* gl) {
     ForEach(GetDrawList(), [&](VcEntity* e) {
-        if (e->visible != 1 || !e->IsClipped(gl))
+        if (e->visible != 1 || !HasFiniteBox(e) || !e->IsClipped(gl))
             return;
         SettingPen(gl, e);
         vgl::LoadPushName(gl, e->id);
@@ -267,7 +315,7 @@ short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
         doc.SetColorHPGL(&color, &w);
     int width = 1;
     if (doc.fileType != 1) {
-        width = static_cast<int>(vgl::ModelToDeviceLength(gl, w));
+        width = VgClampToInt(vgl::ModelToDeviceLength(gl, w), kVgPenWidthLimit);
         if (width == 0)
             width = 1;
     }
@@ -296,7 +344,8 @@ short VcFile::AddEntity(VcEntity* e) {
         return 1;
     VcMinMax box;
     e->GetMBox(&box);
-    mbox.AddToMinMax(&box);
+    if (box.IsFinite())
+        mbox.AddToMinMax(&box);
     return 0;
 }
 
@@ -385,6 +434,8 @@ short VcFile::OnQwlMemo() {
 short VcFile::OnQwlOpinion() {
     return 1;
 }
+VgShowWindowFuncType VgShowWindowFunc = nullptr;
+
 void* VcFile::GetHWnd() {
     return nullptr;
 }

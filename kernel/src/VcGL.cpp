@@ -532,14 +532,16 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
     if (option == 0)
         backColor = 0xFFFFFF;
     dc->SetStretchBltMode(dvp::DV_BLACKONWHITE);
+    // Everything of the pass goes to the print target: the model and then
+    // the markup, into the bitmap with option 1 (hdc must not keep pointing
+    // at a DC that PrintEnd deletes), else onto dc. The screen's picture is
+    // left alone.
+    dvp::DvDC* own = hdc;
+    dvp::DvDC* target = option == 1 ? memDC : dc;
     if (option == 1) {
-        // The picture stays in the bitmap for the caller; hdc must not keep
-        // pointing at a DC that PrintEnd deletes.
-        dvp::DvDC* own = hdc;
         hdc = memDC;
         if (current)
             DrawOwnModel();
-        hdc = own;
     } else {
         if (current)
             DrawOwnModel();
@@ -550,8 +552,19 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
             dc->BitBlt(0, 0, dibBitmap->Width(), dibBitmap->Height(), memDC, 0, 0);
     }
     ReleaseCurrent();
-    if (model && model->markup)
+    if (model && model->markup) {
+        // The bitmap of a printer or an image is a third of the page: the
+        // markup is drawn to its scale there.
+        const int bw = dibBitmap->Width(), bh = dibBitmap->Height();
+        if (target == memDC && (bw != view.WIDTH || bh != view.HEIGHT) && bw > 0) {
+            view.SCALE *= double(view.WIDTH) / bw;
+            view.WIDTH = bw;
+            view.HEIGHT = bh;
+        }
+        hdc = target;
         model->markup->Draw(this);
+    }
+    hdc = own;
     view = savedParams;
     drawBuffer = savedBuffer;
     showAxes = savedAxes;

@@ -7,6 +7,7 @@
 #include "corvane/VgGVariable.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
+#include "VgDeviceInt.h"
 #include "VgDvmOut.h"
 #include "VgIgesOut.h"
 
@@ -88,10 +89,11 @@ short VcGroup::Draw(VcGL* gl) {
 }
 
 short VcGroup::DrawOrigin(VcGL* gl) {
-    vgl::SettingPen(gl, attrib.lineType, static_cast<int>(attrib.width), attrib.color);
+    vgl::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
+                    attrib.color);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            vgl::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
+            vgl::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
                             e->attrib.color);
         e->Draw(gl);
     });
@@ -102,7 +104,7 @@ short VcGroup::DrawTransparency(VcGL* gl) {
     float alpha = vgl::Alpha(gl);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            vgl::SettingPen(gl, e->attrib.lineType, static_cast<int>(e->attrib.width),
+            vgl::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
                             e->attrib.color, alpha);
         e->Draw(gl);
     });

@@ -2,10 +2,13 @@
 
 #include <strings.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupLayer.h"
@@ -17,6 +20,8 @@
 #include "VgSafeFile.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 template <typename F> void ForEachLayer(const VcList& list, F f) {
     vgw::ForEach<VcMarkupLayer>(list, f);
@@ -159,8 +164,23 @@ short VcMarkupFile::SaveMarkupFile() {
         return 1;
     const std::string path = target.GetString();
     if (layers.IsEmpty()) {
-        std::remove(path.c_str());
+        // Only a markup file this one read or wrote for its document goes,
+        // and never the document's own file (a .mrk opened as a document).
+        std::error_code ec;
+        if (!ownPath_.empty() && fs::equivalent(ownPath_, path, ec) &&
+            !(document->path.GetString() && fs::equivalent(document->path.GetString(), path, ec)))
+            std::remove(path.c_str());
+        ownPath_.clear();
     } else {
+        ForEachLayer(layers, [&](VcMarkupLayer* layer) {
+            if (vgm::HasLineBreak(layer->name) || vgm::HasLineBreak(layer->user) ||
+                vgm::HasLineBreak(layer->date)) {
+                std::string text = "The markup layer \"" + vgm::OneLine(layer->name) +
+                                   "\" holds a line break in its name, user or date; it was "
+                                   "saved with a blank in its place.";
+                VgMessageBox(text.data());
+            }
+        });
         // A failed save leaves the old markup as it was.
         VgSafeFile out(path.c_str());
         std::FILE* f = out.Stream();
@@ -169,7 +189,7 @@ short VcMarkupFile::SaveMarkupFile() {
             return 1;
         }
         std::fprintf(f, "Dravelin Markup File\nVersion 0.0 %d\nMODEL_BEGIN\nCURRENT_LAYER\n%s\n",
-                     VD_MARKUP_VERSION, curLayer ? curLayer->name : "  ");
+                     VD_MARKUP_VERSION, curLayer ? vgm::OneLine(curLayer->name).c_str() : "  ");
         vgm::SaveEntityFunc writer = vgm::SaveEntityEntry();
         ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);
@@ -177,6 +197,7 @@ short VcMarkupFile::SaveMarkupFile() {
             VgMessageBox(62734u);
             return 1;
         }
+        ownPath_ = path;
     }
     saved = 1;
     changed = 0;
@@ -320,4 +341,40 @@ short VcMarkupFile::IsEntity(VcEntity* entity) {
     return vgw::FindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
                ? 1
                : 0;
+}
+
+namespace {
+
+// A double with 20 significant digits, the same in every locale.
+std::string Real(double v) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 20);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string Point(const VcPoint3D& p) {
+    return Real(p.x) + " " + Real(p.y) + " " + Real(p.z);
+}
+
+} // namespace
+
+VcString VgGetStringFromPoint3D(VcPoint3D p) {
+    return VcString(Point(p).c_str());
+}
+
+VcString VgGetStringFromAttrib(VS_ATTRIB attrib) {
+    const std::string text = std::to_string(attrib.lineType) + " " + Real(attrib.width) + " " +
+                             std::to_string(attrib.color);
+    return VcString(text.c_str());
+}
+
+VcString VgGetStringFromDBINFO(int page, double tolerance, VcWindowControl view) {
+    const std::string text = std::to_string(page) + " " + Real(tolerance) + " " +
+                             Real(view.CLIPDIST) + " " + Real(view.SCALE) + " " +
+                             Real(view.INITSCALE) + " " + Real(view.FITSCALE) + " " +
+                             std::to_string(view.WIDTH) + " " + std::to_string(view.HEIGHT) + " " +
+                             Real(view.EYEFACTOR) + " " + Point(view.EYE) + " " + Point(view.ORG) +
+                             " " + Point(view.UPVEC) + " " + Point(view.BOXMIN) + " " +
+                             Point(view.BOXMAX) + " " + Point(view.BOXCENTER);
+    return VcString(text.c_str());
 }

@@ -13,6 +13,7 @@
 #include "VcGLBridge.h"
 #include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
+#include "VgDeviceInt.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
     if (colorByLayer == 1)
         vgl::SettingPen(gl, 0, 0, color);
     else
-        vgl::SettingPen(gl, entity->attrib.lineType, static_cast<int>(entity->attrib.width),
-                        entity->attrib.color);
+        vgl::SettingPen(gl, entity->attrib.lineType,
+                        VgClampToInt(entity->attrib.width, kVgPenWidthLimit), entity->attrib.color);
 }
 
 short VcMarkupLayer::Draw(VcGL* gl) {
@@ -169,7 +170,8 @@ short VcMarkupLayer::SaveMarkupLayer(FILE* stream) {
 short VcMarkupLayer::SaveLayerBlock(FILE* stream, short (*writer)(FILE*, VcMarkupLayer*)) {
     if (!stream)
         return 1;
-    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n", name, user, date,
+    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n", vgm::OneLine(name).c_str(),
+                 vgm::OneLine(user).c_str(), vgm::OneLine(date).c_str(),
                  static_cast<int32_t>(color), visible, colorByLayer);
     if (writer)
         writer(stream, this);

@@ -47,6 +47,34 @@ void Tell(const char* format, ...) {
     VgMessageBox(text.data());
 }
 
+// Entities whose coordinates are not all finite numbers (an overflow in a
+// reader, "inf" or "nan" in a file) would make the box, and with it the
+// camera, useless: they are left out of the document's box and of drawing
+// (VcFile), and the user is told how many.
+void LeaveOutNonFinite(VcFile* doc) {
+    int count = 0;
+    unsigned int* pos = doc->entList ? doc->entList->GetHeadPosition() : nullptr;
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(doc->entList->GetNext(pos));
+        VcMinMax box;
+        e->GetMBox(&box);
+        count += box.IsFinite() ? 0 : 1;
+    }
+    if (!doc->mbox.IsFinite())
+        doc->GetMBox(nullptr);
+    if (!doc->mbox.IsFinite())
+        doc->mbox.InitValue();
+    const char* name = doc->path.GetString() ? doc->path.GetString() : "the document";
+    if (count == 1)
+        Tell("1 entity of %s has coordinates that are not finite numbers; it is left out of the "
+             "view.",
+             name);
+    else if (count > 1)
+        Tell("%d entities of %s have coordinates that are not finite numbers; they are left out "
+             "of the view.",
+             count, name);
+}
+
 std::string LibraryName(short pluginId) {
     if (pluginId == 0 || pluginId == 2)
         pluginId = 43;
@@ -304,6 +332,7 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
             if (!Call<short, const char*, const char*, int>(module, pluginId, "HWPML2HWP", ignored,
                                                             path, converted.c_str(), 1))
                 return VD_LOAD_NO_PLUGIN;
+            VgAddOwnTemporaryFile(converted.c_str());
             dvp::DvModule hwp = vgGVariable.library.GetInstance(41, 0);
             if (!hwp)
                 return VD_LOAD_NO_PLUGIN;
@@ -422,6 +451,7 @@ bool VcModel::DropFailed(VcFile** out, short result) {
 void VcModel::AppendDocument(VcFile* doc, bool rotate) {
     if (doc->transparent == 2)
         doc->transparent = 0;
+    LeaveOutNonFinite(doc);
     files.AddTail(doc);
     mbox.AddToMinMax(&doc->mbox);
     const bool only = files.GetSize() == 1;
@@ -454,6 +484,14 @@ void VcModel::AppendDocument(VcFile* doc, bool rotate) {
 }
 
 void VcModel::FinishLoad() {
+    // Entries that append their documents themselves grow the model's box
+    // directly: a coordinate that is not finite must not reach the camera.
+    if (!mbox.IsFinite()) {
+        Tell("Entities of the model have coordinates that are not finite numbers; they are left "
+             "out of the view.");
+        SetMBox();
+        vgl::InitView(gl, mbox);
+    }
     if (!gl)
         return;
     bool office = IsDocFile() != 0;
@@ -470,7 +508,8 @@ short VcModel::SetMBox() {
             doc->SetMBox();
         VcMinMax box;
         doc->GetMBox(&box);
-        mbox.AddToMinMax(&box);
+        if (box.IsFinite())
+            mbox.AddToMinMax(&box);
     });
     vgl::AddMarkupBox(*this, 1, mbox);
     return 0;
@@ -487,7 +526,8 @@ short VcModel::GetMBox(VcMinMax* box) {
             return;
         VcMinMax b;
         doc->GetMBox(&b);
-        all.AddToMinMax(&b);
+        if (b.IsFinite())
+            all.AddToMinMax(&b);
     });
     vgl::AddMarkupBox(*this, curPage, all);
     if (all.min.x <= all.max.x && all.min.y <= all.max.y) {

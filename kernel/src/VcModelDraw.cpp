@@ -153,6 +153,9 @@ short VcModel::Draw(short threaded) {
         // view with markup may still run.
         if (frame && dvp::DvWaitForEvent(gl->doneEvent, 0) == dvp::DV_WAIT_OBJECT_0)
             FrameConferenceView(gl);
+        auto* first = static_cast<VcFile*>(files.GetHead());
+        if (void* window = first ? first->GetHWnd() : nullptr; window && VgShowWindowFunc)
+            VgShowWindowFunc(window);
         return 0;
     }
     gl->KillDrawThread();

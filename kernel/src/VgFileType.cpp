@@ -1,7 +1,9 @@
 #include "corvane/VgFileType.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -65,8 +67,33 @@ template <size_t N> bool In(const char* ext, const char* const (&list)[N]) {
     return false;
 }
 
+// Only a regular file is opened to be examined: opening a FIFO waits for a
+// writer, and a folder or a device has no content to tell its type by.
+std::FILE* OpenRegularFile(const char* path) {
+    const int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return nullptr;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
+    return f;
+}
+
+// A path that names something other than a regular file (a folder, a FIFO,
+// a device) cannot be examined; a path that names nothing may still be
+// typed by its extension.
+bool NamesSpecialFile(const char* path) {
+    struct stat st{};
+    return path && stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 short DwgType(const char* path, short* pluginId) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = OpenRegularFile(path);
     if (!f) {
         *pluginId = 43;
         return 91;
@@ -92,6 +119,8 @@ short DwgType(const char* path, short* pluginId) {
 } // namespace
 
 short VgGetFileType(VcString& path, short* pluginId, short flag) {
+    if (NamesSpecialFile(path.GetString()))
+        return -1;
     short type = VgGetFileTypeByExt(path, pluginId, flag);
     if (type == 0 || type == 40)
         type = VgGetFileTypeByContent(path, *pluginId);
@@ -99,7 +128,7 @@ short VgGetFileType(VcString& path, short* pluginId, short flag) {
 }
 
 short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag) {
-    path.AllTrim(nullptr);
+    // The name is used as given: a blank at either end is part of it.
     const char* text = path.GetString() ? path.GetString() : "";
     std::string ext(std::strlen(text) + 1, '\0');
     if (VgGetFileExtension(text, ext.data()) != 1)
@@ -346,11 +375,7 @@ short ByContent(TextStream& in, short& id) {
 } // namespace
 
 short VgGetFileTypeByContent(VcString& path, short& pluginId) {
-    const char* p = path.GetString();
-    struct stat st{};
-    if (!p || stat(p, &st) != 0)
-        return -1;
-    std::FILE* f = std::fopen(p, "rb");
+    std::FILE* f = OpenRegularFile(path.GetString());
     if (!f)
         return -1;
     TextStream in(f);
@@ -382,8 +407,7 @@ short VgGetDimByFileType(short type) {
 }
 
 short VgGetDgnDimType(VcString path) {
-    const char* p = path.GetString();
-    std::FILE* f = p ? std::fopen(p, "rb") : nullptr;
+    std::FILE* f = OpenRegularFile(path.GetString());
     if (!f)
         return 1;
     int c = std::fgetc(f);

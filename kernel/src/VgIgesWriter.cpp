@@ -11,6 +11,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
+#include "VgCLocale.h"
 #include "VgIgesOut.h"
 #include "VgSafeFile.h"
 
@@ -27,6 +28,7 @@ constexpr size_t kGlobalWidth = 70;
 constexpr size_t kParamWidth = 64;
 
 std::string Format(const char* format, double v) {
+    VgCLocaleScope numbers;
     char text[512];
     std::snprintf(text, sizeof text, format, v);
     return text;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dvplatform/DvError.h"
+#include "dvplatform/DvPaths.h"
 
 namespace {
 
@@ -156,6 +157,26 @@ void ReadText(LineReader& in, char* field, size_t size, bool evenEmpty) {
     std::string line;
     if (in.Value(line) && (evenEmpty || !line.empty()))
         VgCopyField(field, size, line);
+}
+
+// Converted, unpacked and downloaded files go to the temporary folder, and a
+// restricted model deletes its copies there: a folder named in the file is
+// taken only when it is as private as the program's own. Otherwise the
+// program's own private folder stays in use.
+void ReadTempPath(LineReader& in, VS_GVARIABLE& g) {
+    std::string line;
+    if (!in.Value(line) || line.empty())
+        return;
+    std::string dir = dvp::NativePath(line);
+    if (dir.back() != '/')
+        dir += '/';
+    if (dir.size() < sizeof g.tempDirectory && dvp::IsPrivateDirectory(dir)) {
+        VgCopyField(g.tempDirectory, sizeof g.tempDirectory, dir);
+        return;
+    }
+    const std::string own = dvp::TempDirectory();
+    if (!own.empty())
+        VgCopyField(g.tempDirectory, sizeof g.tempDirectory, own);
 }
 
 void ReadFont(LineReader& in, VS_FONTINFO& font, std::int32_t& shared) {
@@ -372,7 +393,7 @@ void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
         } else if (is("[APP_PATH]")) {
             ReadText(in, g.appPath, sizeof g.appPath, false);
         } else if (is("[TMP_PATH]")) {
-            ReadText(in, g.tempDirectory, sizeof g.tempDirectory, false);
+            ReadTempPath(in, g);
         } else if (is("[DOC_READ_FONT]")) {
             if (in.Value(line) && !line.empty())
                 g.docFont = line.c_str();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -343,8 +345,6 @@ TEST_F(FileType, MissingAndUnreadableFiles) {
     d = Detect(dir_ / "missing.dwg");
     EXPECT_EQ(d.type, 91);
     EXPECT_EQ(d.id, 43);
-    fs::create_directories(dir_ / "folder");
-    EXPECT_EQ(Detect(dir_ / "folder").type, 0); // a folder reads as empty
 
     VcString p((dir_ / "nodot").c_str());
     short id = 77;
@@ -364,12 +364,42 @@ TEST_F(FileType, TruncatedIgesIsStillRecognisedByItsFirstLine) {
     EXPECT_NE(Detect(dir_ / "cut").type, 1);
 }
 
-TEST_F(FileType, PathIsTrimmedInPlace) {
-    VcString p("  part.STP  ");
+// Only regular files are opened: a FIFO would block the open until another
+// program wrote to it, and a folder or device has nothing to detect.
+TEST_F(FileType, FoldersFifosAndDevicesCannotBeExamined) {
+    fs::create_directories(dir_ / "folder");
+    fs::create_directories(dir_ / "folder.stp");
+    for (const char* name : {"pipe", "pipe.igs", "pipe.dwg", "pipe.dgn"})
+        ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0600), 0) << name;
+    for (const fs::path& path : {dir_ / "folder", dir_ / "folder.stp", dir_ / "pipe",
+                                 dir_ / "pipe.igs", dir_ / "pipe.dwg", fs::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        Detected d = Detect(path);
+        EXPECT_EQ(d.type, -1);
+        EXPECT_EQ(d.id, -7) << "left as the caller set it";
+        VcString p(path.c_str());
+        short id = 5;
+        EXPECT_EQ(VgGetFileTypeByContent(p, id), -1);
+        EXPECT_EQ(id, 5);
+    }
+    VcString dgn((dir_ / "pipe.dgn").c_str());
+    EXPECT_EQ(VgGetDgnDimType(dgn), 1);
+}
+
+// The name is used exactly as given: a blank is part of it, and the file
+// named without the blank is another file.
+TEST_F(FileType, PathIsUsedAsGiven) {
+    kt::WriteFile(dir_ / "a.igs", kt::ReadFile(fs::path(DV_DATA_DIR) / "iges/bearing.iges"));
+    kt::WriteFile(dir_ / "a.igs ", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n");
+    const std::string given = (dir_ / "a.igs ").string();
+    VcString p(given.c_str());
     short id = 0;
-    EXPECT_EQ(VgGetFileTypeByExt(p, &id, 0), 2);
-    EXPECT_EQ(id, 15);
-    EXPECT_STREQ(p.GetString(), "part.STP");
+    EXPECT_EQ(VgGetFileType(p, &id, 0), 9) << "the DXF of that name, not a.igs";
+    EXPECT_EQ(id, 31);
+    EXPECT_EQ(std::string(p.GetString()), given);
+    VcString padded("  part.STP  ");
+    EXPECT_EQ(VgGetFileTypeByExt(padded, &id, 0), 0);
+    EXPECT_STREQ(padded.GetString(), "  part.STP  ");
 }
 
 TEST_F(FileType, OfficeRules) {

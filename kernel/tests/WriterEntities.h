@@ -30,10 +30,12 @@ inline uint32_t PutIgesEntity(FILE* dir, FILE* param, uint32_t& d, uint32_t& p, 
     return seq;
 }
 
+// Through the kernel's formatter for entity records, as the entity libraries
+// write theirs.
 inline std::string Fixed(const char* format, double a, double b, double c) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
+    VcString text;
+    VcEntity::AddBuffer(text, format, a, b, c);
+    return text.GetString() ? text.GetString() : "";
 }
 
 // dvm record of the test entities: three letters and a zero byte, the

@@ -354,6 +354,9 @@ TEST_F(Document, RemovesOnlyItsOwnTemporaryFiles) {
     kt::WriteFile(temp, "downloaded copy");
     fs::path converted = fs::path(vgGVariable.tempDirectory) / "converted.hwp";
     kt::WriteFile(converted, "converted");
+    VgAddOwnTemporaryFile(temp.c_str());
+    VgAddOwnTemporaryFile(converted.c_str());
+    VgAddOwnTemporaryFile(user.c_str()); // outside the temporary folder: ignored
 
     auto* mine = new VcFile(1);
     mine->path = user.c_str();
@@ -372,6 +375,11 @@ TEST_F(Document, RemovesOnlyItsOwnTemporaryFiles) {
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_FALSE(fs::exists(converted));
 
+    EXPECT_EQ(VgIsOwnTemporaryFile(user.c_str()), 0);
+    fs::path notMade = fs::path(vgGVariable.tempDirectory) / "not-made.igs";
+    kt::WriteFile(notMade, "put there by someone else");
+    EXPECT_EQ(VgIsOwnTemporaryFile(notMade.c_str()), 0);
+    VgAddOwnTemporaryFile(vgGVariable.tempDirectory);
     EXPECT_EQ(VgIsOwnTemporaryFile(vgGVariable.tempDirectory), 0); // a folder
     std::string escape = std::string(vgGVariable.tempDirectory) + "../outside.igs";
     kt::WriteFile(escape, "beside the temporary folder");

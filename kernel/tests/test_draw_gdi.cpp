@@ -189,6 +189,24 @@ TEST(GdiPens, PrintPenWidthsComeFromThePenTable) {
     vgGVariable.printerPixelsPerMM = keptPixels;
 }
 
+// An entity width from a file may be anything: the pen it gives stays within
+// what a device can draw, and one that is not a number draws one pixel wide.
+TEST(GdiPens, WidthsBeyondAnyDeviceAreHeld) {
+    kd::Scene s(2);
+    s.gl.SetHDC(s.dc.get());
+    VcEntity e(311);
+    const struct {
+        double width;
+        int pen;
+    } rows[] = {{1e300, 10000}, {-1e300, -10000}, {NAN, 1}, {INFINITY, 10000}};
+    for (const auto& r : rows) {
+        e.attrib.width = r.width;
+        s.gl.penColor = -1;
+        s.doc->SettingPen(&s.gl, &e);
+        EXPECT_EQ(s.gl.penWidth, r.pen) << r.width;
+    }
+}
+
 TEST(GdiDraw, SegmentsOutsideTheWindowDrawNothing) {
     kd::Scene s(2);
     s.gl.SetHDC(s.dc.get());

@@ -287,4 +287,14 @@ public:
     Doc* doc;
 };
 
+// Draws by hand on a scene: a pass with the primitives the body calls,
+// between InitDisplay and EndDisplay.
+template <typename F> void Pass(Scene& s, F body) {
+    s.gl.SetHDC(s.dc.get());
+    s.gl.InitDisplay();
+    s.gl.penColor = s.gl.brushColor = 0xFFFFFFFFu;
+    body();
+    s.gl.EndDisplay();
+}
+
 } // namespace kd

@@ -4,6 +4,7 @@
 // screen; the compare passes; and the model's picking passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,29 +149,78 @@ TEST_F(Pass, ZoomLimitsOfTheScreen) {
     }
 }
 
+static std::vector<void*> gShownWindows;
+
 TEST_F(Pass, DocumentsOfTheirOwnWindowsAndMediaDrawNothingOnTheScreen) {
     struct Row {
         short fileType;
         short markupMode;
         short outputKind;
         bool drawn;
+        bool windowShown;
     };
     const Row rows[] = {
-        {49, 1, 1, false}, {66, 0, 2, false},                   // media and browser documents
-        {60, 0, 1, false}, {32, 0, 1, false},                   // shown in windows of their own
-        {60, 1, 1, true},  {32, 0, 2, true},  {32, 0, 3, true}, // with markup, or on paper
+        {49, 1, 1, false, false}, {66, 0, 2, false, false}, // media and browser documents
+        {60, 0, 1, false, true},  {32, 0, 1, false, true},  // shown in windows of their own
+        {60, 1, 1, true, false},  {32, 0, 2, true, false},  // with markup, or on paper
+        {32, 0, 3, true, false},
     };
-    AddDoc(1);
+    int window = 0;
+    AddDoc(1)->window = &window;
+    VgShowWindowFunc = [](void* w) { gShownWindows.push_back(w); };
     for (const Row& r : rows) {
         seen.clear();
+        gShownWindows.clear();
         s.model.fileType = r.fileType;
         s.gl.markupMode = r.markupMode;
         s.gl.outputKind = r.outputKind;
         EXPECT_EQ(s.model.Draw(2), 0);
         s.gl.WaitUntilDrawThread();
         EXPECT_EQ(!seen.empty(), r.drawn) << "type " << r.fileType;
+        EXPECT_EQ(gShownWindows, r.windowShown ? std::vector<void*>{&window} : std::vector<void*>{})
+            << "type " << r.fileType;
         EXPECT_TRUE(s.Done());
     }
+    // A document without a window of its own shows nothing, and neither does
+    // a program that installed no function.
+    static_cast<kdt::Doc*>(s.model.files.GetHead())->window = nullptr;
+    s.model.fileType = 60;
+    s.gl.markupMode = 0;
+    s.gl.outputKind = 1;
+    gShownWindows.clear();
+    EXPECT_EQ(s.model.Draw(2), 0);
+    EXPECT_TRUE(gShownWindows.empty());
+    VgShowWindowFunc = nullptr;
+    static_cast<kdt::Doc*>(s.model.files.GetHead())->window = &window;
+    EXPECT_EQ(s.model.Draw(2), 0);
+}
+
+// An entity holding a coordinate that is not a finite number is not drawn
+// (nor drawn for picking), and stays out of its document's box.
+TEST_F(Pass, EntitiesWithCoordinatesThatAreNotFiniteAreNotDrawn) {
+    // A 3D entity with a box of its own that notes its drawing.
+    struct Boxed : Vc3DEntity {
+        Boxed(double x, std::vector<double>& drawn) : Vc3DEntity(311), x(x), drawn(drawn) {
+            mbox.AddToMinMax(0, 0, 0);
+            mbox.AddToMinMax(x, 1, 1);
+        }
+        short Draw(VcGL*) override {
+            drawn.push_back(x);
+            return 0;
+        }
+        double x;
+        std::vector<double>& drawn;
+    };
+    kdt::Doc* doc = AddDoc(1);
+    std::vector<double> drawn;
+    for (double x : {double(INFINITY), double(NAN), 3.0})
+        doc->Add(new Boxed(x, drawn));
+    ASSERT_EQ(s.model.Draw(0), 0);
+    EXPECT_EQ(drawn, std::vector<double>{3.0});
+    EXPECT_EQ(seen.size(), 1u);
+    doc->SetMBox();
+    EXPECT_TRUE(doc->mbox.IsFinite());
+    EXPECT_EQ(doc->mbox.max.x, 3.0);
 }
 
 TEST_F(Pass, OnlyTheViewBoxWhenAskedFor) {

@@ -68,6 +68,8 @@ public:
         AddEntity(e);
         return e;
     }
+    void* GetHWnd() override { return window; }
+    void* window = nullptr; // the document's own window, when it has one
 };
 
 // A model on a context that draws by GDI on a device context without a

@@ -194,6 +194,21 @@ TEST_F(DxfWriter, UnwritablePlaceGives1WithoutMessage) {
     EXPECT_EQ(kt::Names(dir_ / "out"), std::vector<std::string>{"s.dxf"});
 }
 
+// A comma for the decimal mark makes a file that DXF readers refuse.
+TEST_F(DxfWriter, TheSameBytesUnderACommaLocale) {
+    VcModel model;
+    AddSection(model, {{{0.5, -1.25, 3}, {1e3, 7.125, -0.001}}});
+    std::string plain = Path("c.dxf"), comma = Path("comma.dxf");
+    ASSERT_EQ(VgSectionSave2DXF(plain.data(), &model), 0);
+    {
+        kt::CommaLocale locale;
+        ASSERT_TRUE(locale.Active());
+        ASSERT_EQ(VgSectionSave2DXF(comma.data(), &model), 0);
+    }
+    EXPECT_NE(kt::ReadFile(plain).find("\n0.500000\n"), std::string::npos);
+    EXPECT_EQ(kt::ReadFile(comma), kt::ReadFile(plain));
+}
+
 // ezdxf finds the same LINE entities with the same end points.
 TEST_F(DxfWriter, EzdxfReadsTheLinesBack) {
     kt::PeerResult probe = kt::RunPeer({kPython, "-c", "import ezdxf"});
@@ -209,7 +224,10 @@ TEST_F(DxfWriter, EzdxfReadsTheLinesBack) {
     AddDocument(model, "/data/empty.igs");
     AddSection(model, {lines[2]});
     std::string path = Path("peer.dxf");
-    ASSERT_EQ(VgSectionSave2DXF(path.data(), &model), 0);
+    {
+        kt::CommaLocale comma; // as a German user's program writes it
+        ASSERT_EQ(VgSectionSave2DXF(path.data(), &model), 0);
+    }
 
     const char* script = "import sys, ezdxf\n"
                          "doc = ezdxf.readfile(sys.argv[1])\n"

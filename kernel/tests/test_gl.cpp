@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "KernelTestSupport.h"
+#include "corvane/VcMarkupDB.h"
+#include "corvane/VcMarkupFile.h"
+#include "corvane/VcMarkupLayer.h"
 #include "test_draw_support.h"
 
 namespace {
@@ -15,15 +18,7 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0;
 
-// Draws by hand on an OpenGL scene: a pass with the primitives the body
-// calls, between InitDisplay and EndDisplay.
-template <typename F> void Pass(kd::Scene& s, F body) {
-    s.gl.SetHDC(s.dc.get());
-    s.gl.InitDisplay();
-    s.gl.penColor = s.gl.brushColor = 0xFFFFFFFFu;
-    body();
-    s.gl.EndDisplay();
-}
+using kd::Pass;
 
 } // namespace
 
@@ -446,6 +441,46 @@ TEST_F(PrintTest, ThePdfPageShowsTheShadedDrawingOnWhite) {
     EXPECT_EQ(page->Pixel(3, 3), kWhite);
     // The screen's background comes back after printing.
     EXPECT_EQ(s.gl.backColor, kBlack);
+}
+
+// The markup of a shaded model is drawn on the page with the model, not on
+// the screen's picture; with option 1 it stays in the bitmap with it.
+TEST_F(PrintTest, MarkupReachesThePrintTarget) {
+    constexpr uint32_t kGreen = 0x00FF00;
+    auto* file = new VcMarkupFile;
+    file->shown = 1;
+    file->document = s.doc;
+    auto* layer = new VcMarkupLayer;
+    auto* mark = new kd::Line(0, 70, 100, 70, kGreen);
+    mark->attrib.width = 3.0;
+    layer->AddEntity(mark);
+    file->AddLayer(layer);
+    s.model.markup->AddTail(file);
+    s.gl.markupMode = 1;
+    auto greenPixels = [](const dvp::DvImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const dvp::DvColorRef c = image.Pixel(x, y);
+                n += dvp::DvGreen(c) > 150 && dvp::DvRed(c) < 120 && dvp::DvBlue(c) < 120;
+            }
+        return n;
+    };
+
+    const int drawsBefore = mark->draws;
+    std::unique_ptr<dvp::DvImage> page = PrintPage(0);
+    ASSERT_TRUE(page);
+    EXPECT_GT(mark->draws, drawsBefore);
+    EXPECT_GT(greenPixels(*page), 10) << "the markup is missing from the page";
+
+    std::string pdf = (dir_ / "bitmap.pdf").string();
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreatePdf(pdf.c_str(), 100.0, 100.0, 90));
+    ASSERT_TRUE(dc);
+    s.gl.PrintBegin(dc.get());
+    ASSERT_TRUE(s.gl.dibBitmap);
+    s.gl.Print(dc.get(), 1);
+    EXPECT_GT(greenPixels(*s.gl.dibBitmap), 10) << "the markup is missing from the bitmap";
+    s.gl.PrintEnd();
 }
 
 TEST_F(PrintTest, OptionOneLeavesThePictureInTheBitmap) {

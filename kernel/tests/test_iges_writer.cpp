@@ -319,7 +319,11 @@ TEST_F(IgesWriter, OpenCascadeReadsTheModelBack) {
     VcModel model;
     FillModel(model);
     const std::string path = Path("peer.igs");
-    IgesFile f = Export(model, path);
+    IgesFile f;
+    {
+        kt::CommaLocale comma; // as a German user's program writes it
+        f = Export(model, path);
+    }
 
     kt::PeerResult r = kt::RunPeer({peer, path});
     ASSERT_TRUE(r.ran);
@@ -344,6 +348,35 @@ TEST_F(IgesWriter, OpenCascadeReadsTheModelBack) {
     const double size = (ours.max - ours.min).GetLength();
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(box[i], expected[i], 1e-6 * size) << "coordinate " << i << ": " << r.out;
+}
+
+// A comma for the decimal mark would split every real in two parameters.
+TEST_F(IgesWriter, WrittenTheSameUnderACommaLocale) {
+    VcModel model;
+    FillModel(model);
+    auto* doc = AddDocument(model, "/data/fractions.igs");
+    doc->AddEntity(new kt::TestLine({0.125, -3.5, 1e-4}, {123.456789, 0.5, 2.75}));
+    Settle(model);
+    Export(model, Path("c.igs"));
+    const std::string plain = kt::ReadFile(Path("c.igs"));
+    std::string comma;
+    {
+        kt::CommaLocale locale;
+        ASSERT_TRUE(locale.Active());
+        std::string path = Path("comma.igs");
+        ASSERT_EQ(model.ExportToIges(path.data()), 0);
+        comma = kt::ReadFile(path);
+    }
+    IgesFile a = ReadIges(plain), b = ReadIges(comma);
+    EXPECT_TRUE(b.faults.empty()) << ::testing::PrintToString(b.faults);
+    ASSERT_EQ(a.globals.size(), b.globals.size());
+    for (size_t i = 0; i < a.globals.size(); ++i) {
+        if (i != 17 && i != 24) { // the time stamps
+            EXPECT_EQ(a.globals[i], b.globals[i]) << "parameter " << i + 1;
+        }
+    }
+    EXPECT_EQ(a.data, b.data);
+    EXPECT_EQ(b.data.size(), a.entries.size());
 }
 
 TEST_F(IgesWriter, MatrixRecordLayout) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,16 +244,24 @@ TEST_P(MarkupVersion, HeaderDecidesWhatIsRead) {
     kt::WriteFile(MarkupPath(), std::string("Dravelin Markup File\n") + c.header +
                                     "MODEL_BEGIN\nCURRENT_LAYER\nOld\nLAYER_BEGIN\nOld\nu\n"
                                     "1999.1.1\n255\n1\n0\nLAYER_END\nMODEL_END\nEND OF FILE\n");
-    VcMarkupFile back;
-    back.document = &doc_;
-    EXPECT_EQ(back.LoadMarkupFile(nullptr), c.result);
-    EXPECT_EQ(Shown().size(), c.reported ? 1u : 0u);
-    if (c.result == 0) {
-        EXPECT_EQ(back.version, c.version);
-        ASSERT_EQ(back.layers.GetSize(), 1);
-        EXPECT_STREQ(back.curLayer->name, "Old");
-    } else {
-        EXPECT_TRUE(back.layers.IsEmpty());
+    // The same under a locale whose decimal mark is a comma.
+    for (bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma locale" : "C locale");
+        std::optional<kt::CommaLocale> locale;
+        if (comma)
+            locale.emplace();
+        kt::MessageLog::Entries().clear();
+        VcMarkupFile back;
+        back.document = &doc_;
+        EXPECT_EQ(back.LoadMarkupFile(nullptr), c.result);
+        EXPECT_EQ(Shown().size(), c.reported ? 1u : 0u);
+        if (c.result == 0) {
+            EXPECT_EQ(back.version, c.version);
+            ASSERT_EQ(back.layers.GetSize(), 1);
+            EXPECT_STREQ(back.curLayer->name, "Old");
+        } else {
+            EXPECT_TRUE(back.layers.IsEmpty());
+        }
     }
 }
 
@@ -259,9 +270,70 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionCase{"Version 0.0 40\n", 0, 40, false},
                       VersionCase{"Version 0.0 39\nHEADER 2\nfirst\nsecond\n", 0, 39, false},
                       VersionCase{"Version 2.1\nHEADER 1\nline\n", 0, 22, false},
+                      VersionCase{"Version 1.5 40\n", 0, 40, false},
                       VersionCase{"Version 0.0 41\n", 1, 0, true},
                       VersionCase{"no version here\n", 1, 0, true},
                       VersionCase{"Version 0.0 39\nHEADER 50\nfirst\n", 1, 0, true}));
+
+// The texts the markup library's records are made of read back exactly, and
+// are the same under a locale whose decimal mark is a comma.
+TEST(MarkupRecordText, PointsAttributesAndViewRecords) {
+    auto numbers = [](const VcString& s) {
+        std::vector<double> out;
+        std::istringstream in(s.GetString() ? s.GetString() : "");
+        in.imbue(std::locale::classic());
+        for (double v; in >> v;)
+            out.push_back(v);
+        return out;
+    };
+    const VcPoint3D p(1, -2.5, 0.1);
+    EXPECT_STREQ(VgGetStringFromPoint3D(p).GetString(), "1 -2.5 0.10000000000000000555");
+    EXPECT_STREQ(VgGetStringFromAttrib(VS_ATTRIB{2, 1.5, 0x123456}).GetString(), "2 1.5 1193046");
+
+    VcWindowControl view;
+    view.SCALE = 1.0 / 3.0;
+    view.WIDTH = 640;
+    view.HEIGHT = 480;
+    view.EYE = VcPoint3D(1e-300, -7, 12345.678);
+    view.BOXCENTER = VcPoint3D(0.2, 0.3, 1e300);
+    const VcString record = VgGetStringFromDBINFO(3, 0.01, view);
+    const std::vector<double> v = numbers(record);
+    ASSERT_EQ(v.size(), 27u) << record.GetString();
+    const double expected[27] = {3,
+                                 0.01,
+                                 view.CLIPDIST,
+                                 view.SCALE,
+                                 view.INITSCALE,
+                                 view.FITSCALE,
+                                 640,
+                                 480,
+                                 view.EYEFACTOR,
+                                 1e-300,
+                                 -7,
+                                 12345.678,
+                                 view.ORG.x,
+                                 view.ORG.y,
+                                 view.ORG.z,
+                                 view.UPVEC.x,
+                                 view.UPVEC.y,
+                                 view.UPVEC.z,
+                                 view.BOXMIN.x,
+                                 view.BOXMIN.y,
+                                 view.BOXMIN.z,
+                                 view.BOXMAX.x,
+                                 view.BOXMAX.y,
+                                 view.BOXMAX.z,
+                                 0.2,
+                                 0.3,
+                                 1e300};
+    for (int i = 0; i < 27; ++i)
+        EXPECT_EQ(v[i], expected[i]) << "value " << i;
+
+    kt::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    EXPECT_STREQ(VgGetStringFromDBINFO(3, 0.01, view).GetString(), record.GetString());
+    EXPECT_STREQ(VgGetStringFromPoint3D(p).GetString(), "1 -2.5 0.10000000000000000555");
+}
 
 TEST_F(MarkupFile, NothingToReadGivesOne) {
     VcMarkupFile none;
@@ -271,13 +343,133 @@ TEST_F(MarkupFile, NothingToReadGivesOne) {
     EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(MarkupFile, SavingWithoutLayersLeavesNoFile) {
-    kt::WriteFile(MarkupPath(), "old markup");
+// Saving without layers removes the markup file only when this markup file
+// read it or wrote it for its document: never a file it did not load, and
+// never the document itself when the document is a markup file.
+TEST_F(MarkupFile, SavingWithoutLayersRemovesOnlyItsOwnFile) {
+    {
+        SCOPED_TRACE("a file that was never loaded");
+        kt::WriteFile(MarkupPath(), "not read by this program");
+        VcMarkupFile file;
+        file.document = &doc_;
+        EXPECT_EQ(file.SaveMarkupFile(), 0);
+        EXPECT_EQ(file.saved, 1);
+        EXPECT_EQ(kt::ReadFile(MarkupPath()), "not read by this program");
+    }
+    {
+        SCOPED_TRACE("written, then every layer deleted");
+        VcMarkupFile file;
+        file.document = &doc_;
+        file.GetCurLayer();
+        ASSERT_EQ(file.SaveMarkupFile(), 0);
+        ASSERT_EQ(file.DeleteLayerByName("Default"), 0);
+        EXPECT_EQ(file.SaveMarkupFile(), 0);
+        EXPECT_FALSE(fs::exists(MarkupPath()));
+    }
+    {
+        SCOPED_TRACE("loaded, then every layer deleted");
+        VcMarkupFile writer;
+        writer.document = &doc_;
+        writer.GetCurLayer();
+        ASSERT_EQ(writer.SaveMarkupFile(), 0);
+        VcMarkupFile file(&doc_, nullptr);
+        ASSERT_EQ(file.layers.GetSize(), 1);
+        ASSERT_EQ(file.DeleteLayerByName("Default"), 0);
+        EXPECT_EQ(file.SaveMarkupFile(), 0);
+        EXPECT_FALSE(fs::exists(MarkupPath()));
+    }
+    {
+        SCOPED_TRACE("the document is itself a markup file");
+        kt::TestDoc mrk(34);
+        const fs::path own = dir_ / "notes.mrk";
+        mrk.path = own.c_str();
+        VcMarkupFile writer;
+        writer.document = &mrk;
+        writer.GetCurLayer();
+        ASSERT_EQ(writer.SaveMarkupFile(), 0); // its markup path is its own path
+        VcMarkupFile file(&mrk, nullptr);
+        ASSERT_EQ(file.layers.GetSize(), 1);
+        file.DeleteLayerByName("Default");
+        EXPECT_EQ(file.SaveMarkupFile(), 0);
+        EXPECT_TRUE(fs::exists(own));
+    }
+}
+
+// A line break inside a layer's name, user or date would shift every line
+// after it: it is written as a blank and reported, and the file reads back.
+TEST_F(MarkupFile, LineBreaksInLayerTextsAreWrittenAsBlanks) {
     VcMarkupFile file;
     file.document = &doc_;
-    EXPECT_EQ(file.SaveMarkupFile(), 0);
-    EXPECT_FALSE(fs::exists(MarkupPath()));
-    EXPECT_EQ(file.saved, 1);
+    file.AddPropertyLayer("two\nlines", "us\r\ner", "2024.1.2", 0x0000FF, 1, 0);
+    file.AddPropertyLayer("plain", "ben", "2024.3.4", 0x00FF00, 1, 0);
+    file.curLayer = file.FindLayer("two\nlines", nullptr);
+    ASSERT_EQ(file.SaveMarkupFile(), 0);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("line break"), std::string::npos) << Shown()[0];
+
+    kt::MessageLog::Entries().clear();
+    VcMarkupFile back(&doc_, nullptr);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+    ASSERT_EQ(back.layers.GetSize(), 2);
+    auto* first = static_cast<VcMarkupLayer*>(back.layers.GetHead());
+    EXPECT_STREQ(first->name, "two lines");
+    EXPECT_STREQ(first->user, "us  er");
+    ASSERT_NE(back.curLayer, nullptr);
+    EXPECT_STREQ(back.curLayer->name, "two lines");
+    EXPECT_NE(back.FindLayer("plain", nullptr), nullptr);
+}
+
+// A file that ends properly but whose frame is broken loads nothing and says
+// where; an entity of a kind the markup library does not know is left out
+// and counted, and the rest loads.
+TEST_F(MarkupFile, DamagedFramesAreRefusedAndReported) {
+    const std::string head =
+        "Dravelin Markup File\nVersion 0.0 40\nMODEL_BEGIN\nCURRENT_LAYER\nA\n";
+    const std::string layerA = "LAYER_BEGIN\nA\nu\n2024.1.1\n255\n1\n0\n";
+    const std::string mark = "ENTITY_BEGIN\nTEST_MARK\nTYPE: 600\nCOLOR: 1\nWIDTH: 1\n"
+                             "LINETYPE: 0\nR: 0\nCP: 0 0 0\nNUM: 1\nPNT: 1 2 3\nENTITY_END\n";
+    const std::string tail = "MODEL_END\nEND OF FILE\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        int line; // of the damage
+    } cases[] = {
+        {"layer inside a layer", layerA + layerA + "LAYER_END\n", 13},
+        {"layer without its end", layerA + mark, 0},
+        {"end without a layer", "LAYER_END\n", 6},
+        {"entity outside a layer", mark, 6},
+        {"entity without its end", layerA + "ENTITY_BEGIN\nTEST_MARK\nTYPE: 600\nLAYER_END\n", 0},
+        {"end without an entity", layerA + "ENTITY_END\nLAYER_END\n", 13},
+        {"colour not a number", "LAYER_BEGIN\nA\nu\n2024.1.1\nred\n1\n0\nLAYER_END\n", 6},
+        {"stray line", layerA + "stray words\nLAYER_END\n", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt::WriteFile(MarkupPath(), head + c.body + tail);
+        kt::MessageLog::Entries().clear();
+        VcMarkupFile back;
+        back.document = &doc_;
+        EXPECT_EQ(back.LoadMarkupFile(nullptr), 1);
+        EXPECT_TRUE(back.layers.IsEmpty());
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_NE(Shown()[0].find("is damaged at line"), std::string::npos) << Shown()[0];
+        if (c.line) {
+            EXPECT_NE(Shown()[0].find("line " + std::to_string(c.line) + " "), std::string::npos)
+                << Shown()[0];
+        }
+        EXPECT_EQ(moduleMarks_(), 0) << "nothing partial stays behind";
+    }
+
+    kt::WriteFile(MarkupPath(), head + layerA + mark +
+                                    "ENTITY_BEGIN\nNEWER_KIND\nDATA: 1\nENTITY_END\n" + mark +
+                                    "LAYER_END\n" + tail);
+    kt::MessageLog::Entries().clear();
+    VcMarkupFile back(&doc_, nullptr);
+    ASSERT_EQ(back.layers.GetSize(), 1);
+    EXPECT_EQ(static_cast<VcMarkupLayer*>(back.layers.GetHead())->entList.GetSize(), 2);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("holds 1 markup entities that could not be read"), std::string::npos)
+        << Shown()[0];
 }
 
 TEST_F(MarkupFile, OwnMarkupPathIsUsedWithItsExtensionMended) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcGL.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -284,12 +286,16 @@ TEST_F(Model, ConvertedDocumentsTakeTheirTemporaryFileAlong) {
     EXPECT_TRUE(fs::exists(hml));
 }
 
-// A restricted model marks its documents to remove their source file; the
-// user's own file stays.
+// A restricted model marks its documents to remove their source file: only
+// a copy the program itself made in its temporary folder goes. The user's
+// own file stays, and so does one the program did not make, even there.
 TEST_F(Model, RestrictedModelsKeepTheUsersFiles) {
     std::string user = Fixture("contract.doc", "box 0 0 0 1 1 1\n");
     std::string download = (fs::path(vgGVariable.tempDirectory) / "fetched.doc").string();
     kt::WriteFile(download, "box 0 0 0 1 1 1\n");
+    VgAddOwnTemporaryFile(download.c_str()); // as the download does
+    std::string planted = (fs::path(vgGVariable.tempDirectory) / "planted.doc").string();
+    kt::WriteFile(planted, "box 0 0 0 1 1 1\n");
     {
         VcModel model;
         model.restricted = 1;
@@ -299,9 +305,11 @@ TEST_F(Model, RestrictedModelsKeepTheUsersFiles) {
         EXPECT_EQ(doc->deletePathFile, 1);
         EXPECT_EQ(doc->pluginBytes[0], 1); // handed to the entry
         EXPECT_EQ(Load(model, download, 62, 43), 0);
+        EXPECT_EQ(Load(model, planted, 62, 43), 0);
     }
     EXPECT_TRUE(fs::exists(user));
     EXPECT_FALSE(fs::exists(download));
+    EXPECT_TRUE(fs::exists(planted));
 }
 
 TEST_F(Model, LoadsFromMemory) {
@@ -485,6 +493,45 @@ TEST_F(Model, CompareModelsLeaveTheDocumentsToTheirViews) {
         compare.files.AddTail(&doc);
     }
     EXPECT_EQ(doc.GetFileType(), 1); // still alive: the compare model did not delete it
+}
+
+// One coordinate that is not a finite number must not turn the camera into
+// not-a-number: such entities stay out of the box and the user is told; a
+// box of a single point still gives a camera that shows it.
+TEST_F(Model, CoordinatesThatAreNotFiniteStayOutOfTheView) {
+    struct Case {
+        const char* name;
+        const char* content;
+        size_t messages;
+    } cases[] = {
+        {"infinite", "box 0 0 0 10 10 10\nbox 0 0 0 inf 1 1\nbox nan 0 0 1 1 1\n", 1},
+        {"a single point", "box 5 5 5 5 5 5\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt::MessageLog::Entries().clear();
+        VcModel model;
+        VcGL gl;
+        model.gl = &gl;
+        gl.model = &model;
+        gl.ReSize(200, 100);
+        VcFile* doc = nullptr;
+        ASSERT_EQ(Load(model, Fixture("part.igs", c.content), 1, 11, &doc), 0);
+        ASSERT_EQ(Shown().size(), c.messages);
+        if (c.messages) {
+            EXPECT_NE(Shown()[0].find("2 entities"), std::string::npos) << Shown()[0];
+        }
+        EXPECT_TRUE(doc->mbox.IsFinite());
+        EXPECT_TRUE(model.mbox.IsFinite());
+        const VcWindowControl& v = gl.view;
+        for (double x : {v.SCALE, v.CLIPDIST, v.EYE.x, v.EYE.y, v.EYE.z, v.ORG.x, v.ORG.y, v.ORG.z})
+            EXPECT_TRUE(std::isfinite(x));
+        EXPECT_GT((v.EYE - v.ORG).GetLength(), 0.0);
+        EXPECT_GT(v.SCALE, 0.0);
+        gl.model = nullptr;
+        model.gl = nullptr;
+        model.RemoveAllFile();
+    }
 }
 
 } // namespace

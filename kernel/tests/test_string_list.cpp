@@ -6,6 +6,7 @@
 #include "corvane/VcList.h"
 #include "corvane/VcObject.h"
 #include "corvane/VcString.h"
+#include "KernelTestSupport.h"
 
 namespace {
 
@@ -211,15 +212,27 @@ TEST(VcString, Format) {
     EXPECT_EQ(s.GetString(), nullptr);
 }
 
-TEST(VcString, FormatCutsLongConversions) {
+TEST(VcString, FormatKeepsLongConversionsWhole) {
     VcString s;
-    s.Format("%0200d", 1);
-    EXPECT_EQ(s.GetLength(), 63u);
+    s.Format("%300d", 7);
+    EXPECT_EQ(Text(s), std::string(299, ' ') + "7");
+    s.Format("%0200d|", 1);
+    EXPECT_EQ(Text(s), std::string(199, '0') + "1|");
     s.Format("%300.1f", 2.0);
-    EXPECT_EQ(s.GetLength(), 239u);
+    EXPECT_EQ(Text(s), std::string(297, ' ') + "2.0");
+    s.Format("%.300f", 1.0);
+    EXPECT_EQ(s.GetLength(), 302u);
     std::string spec = "%" + std::string(100, '1') + "d";
     s.Format(spec.c_str(), 5); // an over-long specification is cut, not overrun
     EXPECT_LE(s.GetLength(), 63u);
+}
+
+TEST(VcString, FormatWritesNumbersTheSameInEveryLocale) {
+    kt::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    VcString s;
+    s.Format("%.2f|%g|%e|%5.1f", 1.5, 0.25, 1250.0, -3.0);
+    EXPECT_EQ(Text(s), "1.50|0.25|1.250000e+03| -3.0");
 }
 
 TEST(VcString, FormatMayReadItsOwnText) {

@@ -182,22 +182,67 @@ TEST(ViewParams, ZoomWindowFillsTheWindowAndStopsAtTheFinestZoom) {
     EXPECT_EQ(v.ZoomWindow(0, 0, 50, 50), 1);
 }
 
-TEST(ViewParams, ZoomFitRefusesEmptyAndDegenerateBoxes) {
+TEST(ViewParams, ZoomFitRefusesEmptyBoxes) {
     VcWindowControl v = Window(200, 100, Box(0, 0, 0, 10, 10, 0));
     const double scale = v.SCALE;
     VcMinMax empty;
     v.SetVCFromMinMaxBox(&empty);
     EXPECT_EQ(v.ZoomFit(0), 1);
     EXPECT_DOUBLE_EQ(v.SCALE, scale);
+}
 
-    // A single point has no extent: the pixel would have no size.
-    VcMinMax point = Box(5, 5, 5, 5, 5, 5);
-    v.SetVCFromMinMaxBox(&point);
-    EXPECT_EQ(v.ZoomFit(0), 1);
-    EXPECT_DOUBLE_EQ(v.SCALE, scale);
-    VcPoint2D d = v.GC2DC(point.min);
-    EXPECT_NEAR(d.x, 100.0, 1e-9); // still centred
-    EXPECT_NEAR(d.y, 50.0, 1e-9);
+// A box of one point, a line seen end on or a drawing seen edge on has no
+// extent on the screen: it is fitted with the least extent, so the eye stays
+// off the target, the pixel keeps a size and the next fit still works.
+TEST(ViewParams, BoxesWithoutExtentAreFittedWithTheLeastOne) {
+    struct Case {
+        const char* name;
+        VcMinMax box;
+        int view;
+    } cases[] = {
+        {"a point", Box(5, 5, 5, 5, 5, 5), 1},
+        {"a point far out", Box(1e6, -3e6, 7, 1e6, -3e6, 7), 1},
+        {"a line seen end on", Box(2, 3, 0, 2, 3, 40), 1},
+        {"a drawing seen edge on", Box(0, 0, 0, 0, 80, 0), 3},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VcWindowControl v = Window(200, 100, c.box);
+        v.SetDefaultView(c.view);
+        v.SetVCFromMinMaxBox(&c.box);
+        EXPECT_EQ(v.ZoomFit(0), 0);
+        EXPECT_GT(v.SCALE, 0.0);
+        EXPECT_TRUE(std::isfinite(v.SCALE));
+        EXPECT_GT((v.EYE - v.ORG).GetLength(), 0.0) << "the eye sits on the target";
+        ExpectOrthonormal(v);
+        VcPoint3D centre = c.box.GetCenter();
+        VcPoint2D d = v.GC2DC(centre);
+        EXPECT_NEAR(d.x, 100.0, 1e-6);
+        EXPECT_NEAR(d.y, 50.0, 1e-6);
+        // The next box is fitted as usual.
+        VcMinMax next = Box(0, 0, 0, 10, 10, 0);
+        v.SetDefaultView(1);
+        v.SetVCFromMinMaxBox(&next);
+        ASSERT_EQ(v.ZoomFit(0), 0);
+        VcPoint3D a(0, 0, 0), b(10, 10, 0);
+        EXPECT_NEAR(v.GC2DC(a).y - v.GC2DC(b).y, 100.0 / 1.05, 1e-6);
+    }
+}
+
+// A coordinate that is not finite never reaches the camera.
+TEST(ViewParams, BoxesWithCoordinatesThatAreNotFiniteAreRefused) {
+    VcWindowControl v = Window(200, 100, Box(0, 0, 0, 10, 10, 0));
+    const VcWindowControl before = v;
+    for (double bad : {INFINITY, -INFINITY, NAN}) {
+        VcMinMax box = Box(0, 0, 0, 10, 10, 0);
+        box.AddToMinMax(1, bad, 2);
+        EXPECT_FALSE(box.IsFinite());
+        EXPECT_EQ(v.SetVCFromMinMaxBox(&box), 1);
+        v.InitData(box);
+        EXPECT_TRUE(std::isfinite(v.SCALE));
+        EXPECT_TRUE(std::isfinite(v.EYE.x) && std::isfinite(v.ORG.y) && std::isfinite(v.CLIPDIST));
+    }
+    EXPECT_EQ(v.BOXMIN == before.BOXMIN, 1);
 }
 
 TEST(ViewParams, FitWidthPutsThePageTopAtTheWindowTop) {
@@ -208,6 +253,50 @@ TEST(ViewParams, FitWidthPutsThePageTopAtTheWindowTop) {
     VcPoint3D left(0, 150, 0), right(100, 150, 0), top(50, 300, 0);
     EXPECT_NEAR(v.GC2DC(right).x - v.GC2DC(left).x, 200.0 / 1.05, 1e-6);
     EXPECT_NEAR(v.GC2DC(top).y, 0.0, 10.0);
+}
+
+// Model points and lengths far outside any window, or not numbers at all,
+// become device integers held within the device range instead of
+// overflowing the conversion.
+TEST(ViewParams, DeviceIntegersAreClampedToTheDeviceRange) {
+    VcWindowControl v = Window(200, 100, Box(0, 0, 0, 10, 10, 0));
+    struct Case {
+        double x, y;
+        int dx, dy; // expected, 0 standing for "not checked"
+    } cases[] = {
+        {1e300, -1e300, 100000000, 100000000},
+        {-1e300, 1e300, -100000000, -100000000},
+        {INFINITY, 5, 100000000, 0},
+        {NAN, NAN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        VcPoint3D p(c.x, c.y, 0);
+        int x = 1, y = 1;
+        v.GC2DC(p, &x, &y);
+        EXPECT_GE(x, -100000000);
+        EXPECT_LE(x, 100000000);
+        EXPECT_GE(y, -100000000);
+        EXPECT_LE(y, 100000000);
+        if (c.dx) {
+            EXPECT_EQ(x, c.dx) << c.x;
+        }
+        if (c.dy) {
+            EXPECT_EQ(y, c.dy) << c.y;
+        }
+    }
+    int pixels = 0;
+    v.VDL2DL(1e300, &pixels);
+    EXPECT_EQ(pixels, 100000000);
+    v.VDL2DL(-1e300, &pixels);
+    EXPECT_EQ(pixels, -100000000);
+    v.VDL2DL(NAN, &pixels);
+    EXPECT_EQ(pixels, 0);
+
+    // A placement far off the page moves the view by the most a device can.
+    VcWindowControl print = v;
+    EXPECT_EQ(print.SetForPrinting(VcPoint3D(1e300, 1e300, 0), 10, 10, 1.0, 800, 600), 0);
+    EXPECT_EQ(print.WIDTH, 800);
+    EXPECT_TRUE(std::isfinite(print.ORG.x) && std::isfinite(print.ORG.y));
 }
 
 TEST(ViewParams, LengthConversionsTruncate) {

@@ -9,6 +9,7 @@
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
 #include "point_ops.h"
+#include "record_checks.h"
 #include "scratch.h"
 
 using namespace curvanta::detail;
@@ -22,6 +23,9 @@ bool unitOf(const VK_POINT& a, VK_POINT* u) {
 } // namespace
 
 short VK_NURB_CvPoint(const VK_CURVE* cv, double u, short side, VK_POINT* out) {
+    if (!curveSizesOk(cv)) {
+        return 1;
+    }
     const int p = cv->degree;
     double N[kTable];
     int span;
@@ -29,11 +33,19 @@ short VK_NURB_CvPoint(const VK_CURVE* cv, double u, short side, VK_POINT* out) {
         return 1;
     }
     const VK_CPOINT s = sumAllSet(N, cv->cpts->data + span - p, p + 1);
-    *out = toPoint(s);
+    // A weight sum of zero (or a point that overflows) has no Cartesian point.
+    const VK_POINT P = toPoint(s);
+    if (s.w == 0.0 || !finite(P)) {
+        return 1;
+    }
+    *out = P;
     return 0;
 }
 
 short VK_NURB_CvDerivs(const VK_CURVE* cv, double u, short side, int d, VK_POINT* CK) {
+    if (!curveSizesOk(cv)) {
+        return 1;
+    }
     const double* U = cv->knots->data;
     const int m = cv->knots->last;
     const int p = cv->degree;
@@ -72,17 +84,25 @@ short VK_NURB_CvDerivs(const VK_CURVE* cv, double u, short side, int d, VK_POINT
     for (int j = 0; j <= p; ++j) {
         Q[j] = toPoint(P[j]);
     }
+    VK_POINT D[kTable];
     for (int k = 0; k <= d; ++k) {
         VK_POINT s = {0.0, 0.0, 0.0};
         for (int j = 0; j <= p; ++j) {
             s = add(s, scale(N[k][j], Q[j]));
         }
-        CK[k] = s;
+        if (!finite(s)) {
+            return 1;
+        }
+        D[k] = s;
     }
+    std::copy(D, D + d + 1, CK);
     return 0;
 }
 
 short VK_NURB_CalcCvDerivatives(const VK_CURVE* cv, double u, short side, int n, VK_CPOINT* out) {
+    if (!curveSizesOk(cv)) {
+        return 1;
+    }
     const double* U = cv->knots->data;
     const int m = cv->knots->last;
     const int p = cv->degree;

@@ -43,7 +43,10 @@ short unionKnots(VK_ARRAY1D<double>* const* K, int c, bool tolerant, double tol,
     if (!out) {
         return 1;
     }
+    // Knots within the tolerance are one; equal knots always are, so that a
+    // tolerance of zero or below (or not a number) still moves on.
     const double eq = tolerant ? tol : VK_ZERO_TOL;
+    auto joins = [eq](double knot, double g) { return knot == g || std::fabs(knot - g) < eq; };
     for (int v = 0; v <= c; ++v) {
         idx[v] = 0;
         out[v]->last = -1;
@@ -70,7 +73,7 @@ short unionKnots(VK_ARRAY1D<double>* const* K, int c, bool tolerant, double tol,
         int members = 0;
         for (int v = 0; v <= c; ++v) {
             mult[v] = 0;
-            if (!active(v) || std::fabs(K[v]->data[idx[v]] - g) >= eq) {
+            if (!active(v) || !joins(K[v]->data[idx[v]], g)) {
                 continue;
             }
             sum += K[v]->data[idx[v]];
@@ -78,6 +81,9 @@ short unionKnots(VK_ARRAY1D<double>* const* K, int c, bool tolerant, double tol,
             mult[v] = runLength(K[v]->data, idx[v], K[v]->last + 1);
             idx[v] += mult[v];
             h = std::max(h, mult[v]);
+        }
+        if (members == 0) {
+            return 1; // knots that do not compare (not numbers)
         }
         double value = g;
         if (tolerant) {

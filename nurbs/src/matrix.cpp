@@ -80,6 +80,97 @@ int upperWidth(const rmatrix* M) {
     return M->pivot ? 2 * c : c;
 }
 
+// Full storage that a caller attached has no room for a row order, so it is
+// factorised by plane rotations instead (Q R, with each rotation kept as one
+// number in the entry it zeroes); that needs no row interchanges.
+bool rotates(const rmatrix* M) {
+    return !M->pivot && M->kind == VK_RMAT_FULL;
+}
+
+// The rotation (c, s) of rows k and i as one number: s / 2 when |s| < |c|
+// (then c > 0), 2 / c otherwise (then s > 0), 1 for c = 0.
+double packRotation(double c, double s) {
+    if (c == 0.0) {
+        return 1.0;
+    }
+    return std::fabs(s) < std::fabs(c) ? 0.5 * s : 2.0 / c;
+}
+
+void unpackRotation(double rho, double* c, double* s) {
+    if (rho == 1.0) {
+        *c = 0.0;
+        *s = 1.0;
+    } else if (std::fabs(rho) < 1.0) {
+        *s = 2.0 * rho;
+        *c = std::sqrt(1.0 - *s * *s);
+    } else {
+        *c = 2.0 / rho;
+        *s = std::sqrt(1.0 - *c * *c);
+    }
+}
+
+short rotationFactor(rmatrix* M) {
+    const int n = M->rows;
+    double** a = M->data;
+    for (int k = 0; k < n; ++k) {
+        for (int i = k + 1; i <= n; ++i) {
+            const double b = a[i][k];
+            if (b == 0.0) {
+                continue; // 0 stands for no rotation
+            }
+            const double r = std::hypot(a[k][k], b);
+            double c = a[k][k] / r;
+            double s = b / r;
+            // The sign that the packed form can give back.
+            if ((std::fabs(s) < std::fabs(c) && c < 0.0) ||
+                (std::fabs(s) >= std::fabs(c) && s < 0.0)) {
+                c = -c;
+                s = -s;
+            }
+            for (int j = k; j <= n; ++j) {
+                const double top = a[k][j];
+                const double bottom = a[i][j];
+                a[k][j] = c * top + s * bottom;
+                a[i][j] = c * bottom - s * top;
+            }
+            a[i][k] = packRotation(c, s);
+        }
+    }
+    for (int k = 0; k <= n; ++k) {
+        if (!(std::fabs(a[k][k]) >= VK_PIVOT_TOL)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The rotations of the factorisation applied to a right-hand side.
+template <class T, class Rotate> void applyRotations(const rmatrix* M, T* x, Rotate rotate) {
+    const int n = M->rows;
+    for (int k = 0; k < n; ++k) {
+        for (int i = k + 1; i <= n; ++i) {
+            const double rho = M->data[i][k];
+            if (rho != 0.0) {
+                double c, s;
+                unpackRotation(rho, &c, &s);
+                rotate(c, s, x[k], x[i]);
+            }
+        }
+    }
+}
+
+// c P + s Q and c Q - s P of weighted points; z and w only when both have them.
+void rotateCPts(double c, double s, VK_CPOINT& P, VK_CPOINT& Q) {
+    const VK_CPOINT p = P;
+    const VK_CPOINT q = Q;
+    const bool z = hasZ(p.z) && hasZ(q.z);
+    const bool w = hasW(p.w) && hasW(q.w);
+    P = {c * p.x + s * q.x, c * p.y + s * q.y, z ? c * p.z + s * q.z : VK_NO_Z,
+         w ? c * p.w + s * q.w : VK_NO_WEIGHT};
+    Q = {c * q.x - s * p.x, c * q.y - s * p.y, z ? c * q.z - s * p.z : VK_NO_Z,
+         w ? c * q.w - s * p.w : VK_NO_WEIGHT};
+}
+
 void releaseStorage(rmatrix* M, vk_mem* pool) {
     // Storage without a pivot order belongs to whoever attached it.
     if (M->pivot) {
@@ -232,6 +323,9 @@ short VK_Util_LUDecompRMat(rmatrix* M) {
     if (!isSolvable(M)) {
         return 1;
     }
+    if (rotates(M)) {
+        return rotationFactor(M);
+    }
     const int n = M->rows;
     const int lower = lowerWidth(M);
     const int upper = upperWidth(M);
@@ -289,7 +383,14 @@ short VK_Util_RMatSolveReal(const rmatrix* M, const double* b, double* x) {
     if (x != b) {
         std::memmove(x, b, (static_cast<size_t>(n) + 1) * sizeof(double));
     }
-    for (int k = 0; k < n; ++k) {
+    if (rotates(M)) {
+        applyRotations(M, x, [](double c, double s, double& p, double& q) {
+            const double top = p;
+            p = c * top + s * q;
+            q = c * q - s * top;
+        });
+    }
+    for (int k = 0; k < n && !rotates(M); ++k) {
         if (M->pivot) {
             std::swap(x[k], x[M->pivot[k]]);
         }
@@ -328,7 +429,10 @@ short VK_Util_RMatSolveCPts(const rmatrix* M, const void* rhs, short kind, VK_CP
         std::memmove(static_cast<void*>(out), rhs,
                      (static_cast<size_t>(n) + 1) * sizeof(VK_CPOINT));
     }
-    for (int k = 0; k < n; ++k) {
+    if (rotates(M)) {
+        applyRotations(M, out, rotateCPts);
+    }
+    for (int k = 0; k < n && !rotates(M); ++k) {
         if (M->pivot) {
             std::swap(out[k], out[M->pivot[k]]);
         }
@@ -669,6 +773,9 @@ short VK_Util_FlattenBuckets(double* const* buckets, int k, double* out) {
 
 short VK_Util_FindReal(const double* v, int n, double value, int* index) {
     *index = -1;
+    if (std::isnan(value)) {
+        return 0;
+    }
     int lo = 0;
     int hi = n;
     while (lo <= hi) {
@@ -678,8 +785,11 @@ short VK_Util_FindReal(const double* v, int n, double value, int* index) {
         int g = lo;
         const double span = v[hi] - v[lo];
         if (span > 0.0) {
+            // A probe that is not a number (infinite values) stays at lo.
             const double t = (value - v[lo]) / span * (hi - lo);
-            g = lo + static_cast<int>(std::clamp(t, 0.0, static_cast<double>(hi - lo)));
+            if (t > 0.0) {
+                g = lo + static_cast<int>(std::min(t, static_cast<double>(hi - lo)));
+            }
         }
         if (std::fabs(v[g] - value) < VK_ZERO_TOL) {
             *index = g;

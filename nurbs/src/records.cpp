@@ -6,6 +6,7 @@
 
 #include "curvanta/matrix.h"
 #include "point_ops.h"
+#include "pool_owner.h"
 
 using namespace curvanta::detail;
 
@@ -28,7 +29,7 @@ bool prepareArray(const VK_ARRAY1D<T>* rec, int newLast, T** fresh, vk_mem* pool
     if (newLast <= rec->last) {
         return true;
     }
-    *fresh = alloc(newLast, pool);
+    *fresh = alloc(newLast, poolOf(rec->data, pool));
     if (!*fresh) {
         return false;
     }
@@ -459,7 +460,7 @@ short VK_Util_SetupSf(VK_SURFACE* sf, int lastRow, int lastCol, int degreeU, int
     VK_ARRAY2D<VK_CPOINT>* net = sf->net;
     VK_CPOINT** freshNet = nullptr;
     if (lastRow > net->lastRow || lastCol > net->lastCol) {
-        freshNet = Alloc2DCPt(lastRow, lastCol, pool);
+        freshNet = Alloc2DCPt(lastRow, lastCol, poolOf(net->rows, pool));
         if (!freshNet) {
             return 1;
         }

@@ -7,6 +7,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/records.h"
 #include "point_ops.h"
+#include "record_checks.h"
 
 using namespace curvanta::detail;
 
@@ -17,13 +18,21 @@ constexpr int kMaxSfOrder = 5;
 constexpr double kSfSlack = 1e-7;
 
 // Derivative coefficients coef[k][l][i][j] of the (p + 1) x (q + 1) control
-// points at one (u, v), in one heap block.
+// points at one (u, v), in one block: the caller's, or a heap block of its
+// own.
 class Coefficients {
 public:
     Coefficients(int du, int dv, int p, int q)
-        : dv_(dv), p_(p), q_(q), data_(static_cast<double*>(std::malloc(
-                                     sizeof(double) * (du + 1) * (dv + 1) * (p + 1) * (q + 1)))) {}
-    ~Coefficients() { std::free(data_); }
+        : dv_(dv), p_(p), q_(q), owned_(true),
+          data_(static_cast<double*>(
+              std::malloc(sizeof(double) * (du + 1) * (dv + 1) * (p + 1) * (q + 1)))) {}
+    Coefficients(int dv, int p, int q, double* data)
+        : dv_(dv), p_(p), q_(q), owned_(false), data_(data) {}
+    ~Coefficients() {
+        if (owned_) {
+            std::free(data_);
+        }
+    }
     Coefficients(const Coefficients&) = delete;
     Coefficients& operator=(const Coefficients&) = delete;
 
@@ -34,6 +43,7 @@ public:
 
 private:
     int dv_, p_, q_;
+    bool owned_;
     double* data_;
 };
 
@@ -146,7 +156,59 @@ bool rationalCoefs(const VK_SURFACE* sf, double u, double v, short sideU, short 
     return true;
 }
 
+bool coefArgsOk(const VK_SURFACE* sf, int du, int dv, const double* coef) {
+    return coef && du >= 0 && dv >= 0 && du <= kMaxSfOrder && dv <= kMaxSfOrder &&
+           surfaceSizesOk(sf);
+}
+
 } // namespace
+
+short VK_NURB_SfBasisDerivs(const VK_SURFACE* sf, double u, double v, short sideU, short sideV,
+                            int du, int dv, double* coef, int* su, int* sv) {
+    if (!coefArgsOk(sf, du, dv, coef)) {
+        return 1;
+    }
+    Coefficients c(dv, sf->degreeU, sf->degreeV, coef);
+    return plainCoefs(sf, u, v, sideU, sideV, du, dv, c, su, sv) ? 0 : 1;
+}
+
+short VK_NURB_RatSfBasisDerivs(const VK_SURFACE* sf, double u, double v, short sideU, short sideV,
+                               short layout, int du, int dv, double* coef, int* su, int* sv) {
+    if (!coefArgsOk(sf, du, dv, coef)) {
+        return 1;
+    }
+    Coefficients c(dv, sf->degreeU, sf->degreeV, coef);
+    const bool triangular = layout == 1 && du == dv;
+    return rationalCoefs(sf, u, v, sideU, sideV, du, dv, triangular, c, su, sv) ? 0 : 1;
+}
+
+short VK_NURB_GetSfWeightRange(const VK_SURFACE* sf, double* minWeight, double* maxWeight,
+                               double* minDist, double* maxDist) {
+    const VK_ARRAY2D<VK_CPOINT>* net = sf->net;
+    const bool rational = VK_Util_IsRationalSf(sf);
+    double wlo = VK_NO_WEIGHT;
+    double whi = VK_NO_WEIGHT;
+    double dlo = 0.0;
+    double dhi = 0.0;
+    for (int i = 0; i <= net->lastRow; ++i) {
+        for (int j = 0; j <= net->lastCol; ++j) {
+            const VK_CPOINT& P = net->rows[i][j];
+            const double d = length(toPoint(P));
+            const bool first = i == 0 && j == 0;
+            dlo = first ? d : std::min(dlo, d);
+            dhi = first ? d : std::max(dhi, d);
+            if (rational) {
+                wlo = first ? P.w : std::min(wlo, P.w);
+                whi = first ? P.w : std::max(whi, P.w);
+            }
+        }
+    }
+    *minWeight = wlo;
+    *maxWeight = whi;
+    *minDist = dlo;
+    *maxDist = dhi;
+    return 0;
+}
 
 short VK_NURB_SfCPtBox(const VK_SURFACE* sf, VK_BOX* box) {
     const VK_ARRAY2D<VK_CPOINT>* net = sf->net;
@@ -165,11 +227,11 @@ short VK_NURB_SfDerivs(const VK_SURFACE* sf, double u, double v, short sideU, sh
     if (du < 0 || dv < 0 || du > kMaxSfOrder || dv > kMaxSfOrder) {
         return 1;
     }
-    const int p = sf->degreeU;
-    const int q = sf->degreeV;
-    if (p < 0 || p > VK_MAX_DEGREE || q < 0 || q > VK_MAX_DEGREE) {
+    if (!surfaceSizesOk(sf)) {
         return 1;
     }
+    const int p = sf->degreeU;
+    const int q = sf->degreeV;
     const bool triangular = layout == 1 && du == dv;
     Coefficients coef(du, dv, p, q);
     if (!coef.valid()) {
@@ -182,25 +244,36 @@ short VK_NURB_SfDerivs(const VK_SURFACE* sf, double u, double v, short sideU, sh
     if (!ok) {
         return 1;
     }
-    for (int k = 0; k <= du; ++k) {
-        std::fill(SKL[k], SKL[k] + rowEnd(triangular, du, dv, k) + 1, VK_POINT{0.0, 0.0, 0.0});
-    }
+    VK_POINT D[kMaxSfOrder + 1][kMaxSfOrder + 1] = {};
     VK_CPOINT** net = sf->net->rows;
     for (int i = 0; i <= p; ++i) {
         for (int j = 0; j <= q; ++j) {
             const VK_POINT P = toPoint(net[su - p + i][sv - q + j]);
             for (int k = 0; k <= du; ++k) {
                 for (int l = 0; l <= rowEnd(triangular, du, dv, k); ++l) {
-                    SKL[k][l] = add(SKL[k][l], scale(coef(k, l, i, j), P));
+                    D[k][l] = add(D[k][l], scale(coef(k, l, i, j), P));
                 }
             }
         }
+    }
+    for (int k = 0; k <= du; ++k) {
+        for (int l = 0; l <= rowEnd(triangular, du, dv, k); ++l) {
+            if (!finite(D[k][l])) {
+                return 1;
+            }
+        }
+    }
+    for (int k = 0; k <= du; ++k) {
+        std::copy(D[k], D[k] + rowEnd(triangular, du, dv, k) + 1, SKL[k]);
     }
     return 0;
 }
 
 short VK_NURB_CalcPtNurbSf(const VK_SURFACE* sf, double u, double v, short sideU, short sideV,
                            VK_POINT* out) {
+    if (!surfaceSizesOk(sf)) {
+        return 1;
+    }
     const int p = sf->degreeU;
     const int q = sf->degreeV;
     double Nu[kTable];
@@ -220,7 +293,11 @@ short VK_NURB_CalcPtNurbSf(const VK_SURFACE* sf, double u, double v, short sideU
         }
         accum(s, Nu[i], a);
     }
-    *out = toPoint(s);
+    const VK_POINT P = toPoint(s);
+    if (s.w == 0.0 || !finite(P)) {
+        return 1;
+    }
+    *out = P;
     return 0;
 }
 

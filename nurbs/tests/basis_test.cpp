@@ -312,6 +312,22 @@ TEST(KnotVectors, MergeAndUnion) {
     EXPECT_EQ(lists[1]->last, -1);
     EXPECT_DOUBLE_EQ(T0.values[2], 0.5001);
     EXPECT_DOUBLE_EQ(T1.values[2], 0.5001);
+    // A tolerance of zero or below (or not a number) takes only equal knots
+    // as one: the union ends and averages nothing.
+    for (double tol : {0.0, -1.0, std::nan("")}) {
+        Knots Z0({0, 0, 0.5, 1, 1});
+        Knots Z1({0, 0, 0.5002, 0.5002, 1, 1});
+        VK_ARRAY1D<double>* apart[2] = {Z0.get(), Z1.get()};
+        ASSERT_EQ(VK_NURB_UnionKnotsTol(apart, 1, tol, &lists, pool), 0) << tol;
+        ASSERT_EQ(lists[0]->last, 1);
+        EXPECT_EQ(lists[0]->data[0], 0.5002);
+        ASSERT_EQ(lists[1]->last, 0);
+        EXPECT_EQ(lists[1]->data[0], 0.5);
+        EXPECT_EQ(Z0.values[2], 0.5);
+    }
+    Knots broken({0, 0, std::nan(""), 1, 1});
+    VK_ARRAY1D<double>* notNumbers[2] = {T0.get(), broken.get()};
+    EXPECT_EQ(VK_NURB_UnionKnots(notNumbers, 1, &lists, pool), 1);
     Knots shortEnd({0, 0, 0.5, 0.5});
     VK_ARRAY1D<double>* uneven[2] = {T0.get(), shortEnd.get()};
     EXPECT_EQ(VK_NURB_UnionKnotsTol(uneven, 1, 1e-3, &lists, pool), 1);

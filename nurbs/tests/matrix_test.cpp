@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,20 +142,72 @@ TEST(Solvers, TableOfSystems) {
     }
 }
 
-TEST(Solvers, CallerStorageIsFactorisedWithoutPivoting) {
-    double rows[2][2] = {{0, 1}, {1, 1}};
-    double* data[2] = {rows[0], rows[1]};
+void expectInverse(const Dense& A, const rmatrix& inv) {
+    const int n = static_cast<int>(A.size());
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            double s = 0;
+            for (int k = 0; k < n; ++k) {
+                s += A[i][k] * inv.data[k][j];
+            }
+            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14);
+        }
+    }
+}
+
+// Storage that the caller attaches has no room for a row order; it is still
+// factorised stably: a zero or tiny leading entry of a regular matrix neither
+// fails nor spoils the solution, for scalar, point and weighted right-hand
+// sides, and a singular one is refused.
+TEST(Solvers, CallerStorageIsFactorisedStably) {
+    const Dense cases[] = {
+        {{0, 1}, {1, 1}},
+        {{1e-8, 1, 2}, {1, 1, 0}, {2, 0, 1}},
+        {{0, 0, 3, 1}, {0, 2, 1, 0}, {1, 0, 0, 2}, {4, 1, 0, 0}},
+    };
+    for (const Dense& A : cases) {
+        const int n = static_cast<int>(A.size());
+        std::vector<std::vector<double>> rows = A;
+        std::vector<double*> data;
+        for (auto& row : rows) {
+            data.push_back(row.data());
+        }
+        rmatrix M;
+        VK_Util_InitRMat(&M);
+        VK_Util_FillRMat(&M, n - 1, n - 1, data.data(), VK_RMAT_FULL, n);
+        ASSERT_EQ(VK_Util_LUDecompRMat(&M), 0) << n;
+        std::vector<double> x(n), b(n, 0.0);
+        std::vector<VK_CPOINT> bw(n), xw(n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                b[i] += A[i][j] * (j + 1);
+            }
+            bw[i] = {b[i], -b[i], VK_NO_Z, 2 * b[i]};
+        }
+        ASSERT_EQ(VK_Util_RMatSolveReal(&M, b.data(), x.data()), 0);
+        ASSERT_EQ(VK_Util_RMatSolveCPts(&M, bw.data(), 2, xw.data(), nullptr), 0);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(x[i], i + 1, 1e-12) << n;
+            EXPECT_NEAR(xw[i].y, -(i + 1), 1e-12);
+            EXPECT_EQ(xw[i].z, VK_NO_Z);
+            EXPECT_NEAR(xw[i].w, 2 * (i + 1), 1e-12);
+        }
+    }
+    Pool pool;
+    double r0[3] = {0, 2, 1}, r1[3] = {1, 1, 1}, r2[3] = {3, 0, 2};
+    double* attached[3] = {r0, r1, r2};
     rmatrix M;
     VK_Util_InitRMat(&M);
-    VK_Util_FillRMat(&M, 1, 1, data, VK_RMAT_FULL, 2);
+    VK_Util_FillRMat(&M, 2, 2, attached, VK_RMAT_FULL, 3);
+    rmatrix inv;
+    VK_Util_InitRMat(&inv);
+    ASSERT_EQ(VK_Util_InvertRMat(&M, 0, &inv, pool), 0);
+    const Dense A = {{0, 2, 1}, {1, 1, 1}, {3, 0, 2}};
+    expectInverse(A, inv);
+    double s0[2] = {1, 2}, s1[2] = {2, 4};
+    double* singular[2] = {s0, s1};
+    VK_Util_FillRMat(&M, 1, 1, singular, VK_RMAT_FULL, 2);
     EXPECT_EQ(VK_Util_LUDecompRMat(&M), 1);
-    rows[0][0] = 2;
-    EXPECT_EQ(VK_Util_LUDecompRMat(&M), 0);
-    double x[2];
-    const double b[2] = {3, 2};
-    ASSERT_EQ(VK_Util_RMatSolveReal(&M, b, x), 0);
-    EXPECT_DOUBLE_EQ(x[0], 1.0);
-    EXPECT_DOUBLE_EQ(x[1], 1.0);
 }
 
 TEST(Solvers, RefusesOtherShapesAndKinds) {
@@ -178,15 +231,7 @@ TEST(Solvers, InverseTimesMatrixIsIdentity) {
     rmatrix inv;
     VK_Util_InitRMat(&inv);
     ASSERT_EQ(VK_Util_InvertRMat(&M, 0, &inv, pool), 0);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            double s = 0;
-            for (int k = 0; k < 3; ++k) {
-                s += A[i][k] * inv.data[k][j];
-            }
-            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14);
-        }
-    }
+    expectInverse(A, inv);
     rmatrix band = makeMatrix(tridiagonal(4, 1, 4, 1), VK_RMAT_BAND, 3, pool);
     ASSERT_EQ(VK_Util_LUDecompRMat(&band), 0);
     ASSERT_EQ(VK_Util_InvertRMat(&band, 1, &inv, pool), 0);
@@ -374,10 +419,16 @@ TEST(Buckets, SortedInsertionAndLookup) {
     EXPECT_EQ(index, 2);
     // Values that are not stored end the search with -1 without reading
     // outside the array.
-    for (double missing : {0.3, 0.75, -1.0, 2.0, 1e300}) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double missing : {0.3, 0.75, -1.0, 2.0, 1e300, inf, -inf, std::nan("")}) {
         VK_Util_FindReal(three, 2, missing, &index);
         EXPECT_EQ(index, -1) << missing;
     }
+    const double unbounded[] = {-inf, 0, 1, inf};
+    VK_Util_FindReal(unbounded, 3, 1.0, &index);
+    EXPECT_EQ(index, 2);
+    VK_Util_FindReal(unbounded, 3, 0.5, &index);
+    EXPECT_EQ(index, -1);
     const double same[] = {2, 2, 2};
     VK_Util_FindReal(same, 2, 2.0, &index);
     EXPECT_EQ(index, 0);

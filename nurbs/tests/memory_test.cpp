@@ -73,14 +73,23 @@ TEST(MemoryPool, BlocksGoToTheListOfTheirKind) {
     EXPECT_EQ(pool.get()->head[VK_MEM_REAL]->block, newest);
 }
 
-TEST(MemoryPool, ReleaseOfUnknownOrReleasedBlockChangesNothing) {
+// A block goes back through the pool that holds it, whatever pool the caller
+// names (none included), so it is never freed twice; a released or unknown
+// block changes nothing.
+TEST(MemoryPool, BlocksGoBackThroughTheirOwnPool) {
     Pool pool;
     Pool other;
     double* a = Alloc1DReal(4, pool);
     double* b = Alloc1DReal(4, pool);
     double* foreign = Alloc1DReal(4, other);
+    double* stray = Alloc1DReal(4, other);
     EXPECT_EQ(Free1DReal(foreign, pool), 0);
     EXPECT_EQ(pool.count(VK_MEM_REAL), 2);
+    EXPECT_EQ(other.count(VK_MEM_REAL), 1);
+    EXPECT_EQ(Free1DReal(stray, nullptr), 0);
+    EXPECT_EQ(other.count(VK_MEM_REAL), 0);
+    double local[4];
+    EXPECT_EQ(Free1DReal(local, pool), 0); // not a pool block: left alone
     EXPECT_EQ(Free1DReal(a, pool), 0);
     EXPECT_EQ(pool.count(VK_MEM_REAL), 1);
     EXPECT_EQ(pool.get()->head[VK_MEM_REAL]->block, b);

@@ -79,6 +79,35 @@ TEST(Records, SetupGrowsArraysThatAreTooSmall) {
     fn->knots->data[8] = 1.0;
 }
 
+// A record from one pool set up larger with another pool, or with none, gets
+// its larger arrays from its own pool and gives the old ones back to it: no
+// block is freed twice when the pools are emptied.
+TEST(Records, SetupGrowsWithinTheRecordsOwnPool) {
+    for (bool heap : {true, false}) {
+        Pool own;
+        Pool other;
+        vk_mem* passed = heap ? nullptr : other.get();
+        VK_CURVE* cv = makeCurve(1, {cpt(0, 0, 0), cpt(1, 0, 0)}, {0, 0, 1, 1}, own);
+        ASSERT_EQ(VK_Util_SetupCv(cv, 5, 2, 8, passed), 0);
+        EXPECT_EQ(cv->cpts->data[1].x, 1.0);
+        EXPECT_EQ(own.count(VK_MEM_CPT), 1);
+        EXPECT_EQ(own.count(VK_MEM_REAL), 1);
+        VK_SURFACE* sf = AllocNurbSf(1, 1, 1, 1, 3, 3, own);
+        ASSERT_EQ(VK_Util_SetupSf(sf, 3, 4, 2, 2, 6, 7, passed), 0);
+        EXPECT_EQ(own.count(VK_MEM_PTCPT), 1);
+        VK_NURBFN* fn = AllocNurbFn(1, 1, 3, own);
+        ASSERT_EQ(VK_Util_SetupNurbFn(fn, 4, 2, 7, passed), 0);
+        EXPECT_EQ(other.total(), 0);
+        // Freeing through the wrong pool gives the arrays back to their own.
+        VK_Util_FreeCvArrays(cv, passed);
+        VK_Util_FreeSfArrays(sf, passed);
+        VK_Util_FreeFnArrays(fn, passed);
+        EXPECT_EQ(own.count(VK_MEM_CPT), 0);
+        EXPECT_EQ(own.count(VK_MEM_REAL), 0);
+        EXPECT_EQ(own.count(VK_MEM_CPTREC), 0);
+    }
+}
+
 TEST(Records, SetupThatCannotGrowLeavesTheRecordAlone) {
     HugeAllocationsFail limit;
     Pool pool;

@@ -8,6 +8,7 @@
 //   transparent B       the document's transparent byte
 //   rotation DEG        the document's rotation
 //   box X0 Y0 Z0 X1 Y1 Z1, hidden X0 ...   a visible or hidden box entity
+//                       (numbers may be "inf" or "nan")
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,8 +61,14 @@ Outcome Build(std::istream& in, short defaultType) {
         } else if (key == "rotation") {
             words >> doc->rotation;
         } else if (key == "box" || key == "hidden") {
-            VcPoint3D a, b;
-            words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
+            // Read by strtod, which also takes "inf" and "nan".
+            double v[6] = {};
+            for (double& x : v) {
+                std::string word;
+                words >> word;
+                x = std::strtod(word.c_str(), nullptr);
+            }
+            VcPoint3D a(v[0], v[1], v[2]), b(v[3], v[4], v[5]);
             auto* e = new kt::TestBox(a, b);
             if (key == "hidden")
                 e->visible = 0;

@@ -10,3 +10,6 @@
 #include "curvanta/basis.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/bezier.h"
+#include "curvanta/knot_ops.h"
+#include "curvanta/knot_removal.h"
+#include "curvanta/eval_exports.h"

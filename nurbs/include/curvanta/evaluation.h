@@ -80,6 +80,23 @@ CURVANTA_EXPORT short VK_NURB_SfCPtBox(const VK_SURFACE* sf, VK_BOX* box);
 // entries; otherwise rows hold dv + 1 entries.
 CURVANTA_EXPORT short VK_NURB_SfDerivs(const VK_SURFACE* sf, double u, double v, short sideU,
                                        short sideV, short layout, int du, int dv, VK_POINT** SKL);
+// Coefficients of the control points (su - p + i, sv - q + j) in the partial
+// derivatives k times in u and l times in v at (u, v), k <= du, l <= dv (at
+// most 5 each), stored at coef[((k (dv + 1) + l) (p + 1) + i) (q + 1) + j]
+// (caller-sized). The plain builder takes u and v up to 1e-7 outside the
+// range; the rational one (the quotient rule with the weights) only inside,
+// and fills only k + l <= du with layout 1 and du == dv.
+CURVANTA_EXPORT short VK_NURB_SfBasisDerivs(const VK_SURFACE* sf, double u, double v, short sideU,
+                                            short sideV, int du, int dv, double* coef, int* su,
+                                            int* sv);
+CURVANTA_EXPORT short VK_NURB_RatSfBasisDerivs(const VK_SURFACE* sf, double u, double v,
+                                               short sideU, short sideV, short layout, int du,
+                                               int dv, double* coef, int* su, int* sv);
+// Smallest and largest net weight (both VK_NO_WEIGHT for a plain surface) and
+// the smallest and largest distance of the Cartesian net points from the
+// origin.
+CURVANTA_EXPORT short VK_NURB_GetSfWeightRange(const VK_SURFACE* sf, double* minWeight,
+                                               double* maxWeight, double* minDist, double* maxDist);
 // Surface point at (u, v).
 CURVANTA_EXPORT short VK_NURB_CalcPtNurbSf(const VK_SURFACE* sf, double u, double v, short sideU,
                                            short sideV, VK_POINT* out);

@@ -19,8 +19,9 @@ CURVANTA_EXPORT short VK_Util_AllocRMat(rmatrix* M, int rows, int cols, int kind
 // released to the pool; its entries are not carried over).
 CURVANTA_EXPORT short VK_Util_SetupRMat(rmatrix* M, int rows, int cols, int kind, int band,
                                         vk_mem* pool);
-// Attaches storage the caller owns (no pivot order: it is factorised without
-// pivoting).
+// Attaches storage the caller owns. It has no room for a row order: full
+// storage is factorised by plane rotations instead, band storage without
+// row interchanges.
 CURVANTA_EXPORT short VK_Util_FillRMat(rmatrix* M, int rows, int cols, double** data, int kind,
                                        int band);
 CURVANTA_EXPORT short VK_Util_SetRMatShape(rmatrix* M, int rows, int cols, int kind, int band);
@@ -31,8 +32,10 @@ CURVANTA_EXPORT short VK_Util_GetRMatData(const rmatrix* M, double*** data);
 CURVANTA_EXPORT short VK_Util_IsEmptyRMat(const rmatrix* M);
 
 // LU factorisation in place of a square full or band matrix, with partial
-// pivoting when the record has a pivot order. 1 for another shape or kind, or
-// when a pivot (the last one included) is below 1e-9 in magnitude.
+// pivoting when the record has a pivot order (full storage without one gets
+// an orthogonal factorisation by plane rotations, which the solvers know). 1
+// for another shape or kind, or when a pivot (the last one included) is below
+// 1e-9 in magnitude.
 CURVANTA_EXPORT short VK_Util_LUDecompRMat(rmatrix* M);
 // Solves the factorised system for b; x may be b.
 CURVANTA_EXPORT short VK_Util_RMatSolveReal(const rmatrix* M, const double* b, double* x);

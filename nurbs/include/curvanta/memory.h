@@ -91,8 +91,9 @@ CURVANTA_EXPORT VK_SURFACE* AllocNurbSf(int n, int m, int p, int q, int mu, int 
 // registered in the pool only when one is given.
 CURVANTA_EXPORT rmatrix* AllocRMatrix(int lastRow, int lastCol, int kind, int band, vk_mem* pool);
 
-// Single-block release: a plain free without a pool; with one, the block is
-// unlinked from its list and freed, and a block not found is left alone.
+// Single-block release: a block that a pool holds is unlinked from that
+// pool's list and freed, whichever pool is named; any other block is freed
+// plainly when no pool is named and left alone when one is.
 // Two-dimensional arrays release their row pointers and the data block that
 // the first row points at. Null blocks are ignored. All return 0.
 CURVANTA_EXPORT short Free1DShort(short* block, vk_mem* pool);
@@ -110,7 +111,8 @@ CURVANTA_EXPORT short FreeCPt2DRec(VK_ARRAY2D<VK_CPOINT>* rec, vk_mem* pool);
 CURVANTA_EXPORT short FreeRealRec(VK_ARRAY1D<double>* rec, vk_mem* pool);
 CURVANTA_EXPORT short FreeCoefRec(VK_ARRAY1D<double>* rec, vk_mem* pool);
 
-// Growers: replace *array by a block of the new size from the same pool,
+// Growers: replace *array by a block of the new size from the pool that holds
+// it (the given pool for a block no pool holds),
 // copying the common part; 1 (old array kept) when the block cannot be had.
 CURVANTA_EXPORT short VK_Util_GrowShortArr(short** array, int oldLast, int newLast, vk_mem* pool);
 CURVANTA_EXPORT short VK_Util_GrowIntArr(int** array, int oldLast, int newLast, vk_mem* pool);

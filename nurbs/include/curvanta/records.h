@@ -2,9 +2,10 @@
 // Creating, sizing, copying, renewing, freeing and querying the NURBS records.
 //
 // Routines return a 16-bit status, 0 success and 1 failure, unless a result is
-// named. A pool argument is a vk_mem pool or null for plain heap blocks; arrays
-// of one record must come from the pool that is passed when they are renewed,
-// resized or freed. Accessors do not check their arguments.
+// named. A pool argument is a vk_mem pool or null for plain heap blocks. A
+// pool block always goes back through the pool that holds it, and an array
+// that grows comes from that pool too, whichever pool is passed. Accessors do
+// not check their arguments.
 #include "curvanta/memory.h"
 
 // Initialisers: empty records. VK_Util_InitCv sets form 0 and leaves the form

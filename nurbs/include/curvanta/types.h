@@ -154,8 +154,8 @@ enum : int {
 // positions j - i + c, c = band / 2. pivot is the row order of the last
 // factorisation; it is allocated together with storage made by the kernel
 // (whose band rows then also have room for the fill-in of pivoting), and is
-// null for storage a caller attached itself, which is factorised without
-// pivoting.
+// null for storage a caller attached itself (full storage of that kind is
+// factorised by plane rotations, band storage without row interchanges).
 struct rmatrix {
     int rows; // last row index, -1 when empty
     int cols; // last column index, -1 when empty

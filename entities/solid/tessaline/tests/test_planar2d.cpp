@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "VgPlanar2D.h"
@@ -189,6 +190,9 @@ TEST(Planar2D, EarClippingCoversThePolygon) {
         {"clockwise L", Closed({{0, 4}, {1, 4}, {1, 1}, {4, 1}, {4, 0}, {0, 0}})},
         {"collinear points", Closed({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 3}, {1.5, 3}, {0, 3}})},
         {"arrow", Closed({{0, 0}, {3, 1.5}, {0, 3}, {1, 1.5}})},
+        // The diagonal of the first candidate, (0,0)-(2,2), runs through the
+        // concave vertex (1,1).
+        {"L hexagon", Closed({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {0, 1}})},
         {"spiral", Closed({{0, 0},
                            {5, 0},
                            {5, 5},
@@ -233,6 +237,45 @@ TEST(Planar2D, EarClippingCoversThePolygon) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(fan.points[i] == expected[i], 1) << i;
     std::free(fan.points);
+}
+
+// Skylines on a unit grid: a flat base and a stepped roof. Their diagonals
+// run through vertices and along edges often, and every one is simple.
+TEST(Planar2D, EarClippingCoversRandomSkylines) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> columns(1, 7), height(1, 5);
+    int failures = 0;
+    for (int run = 0; run < 2000; ++run) {
+        const int n = columns(random);
+        std::vector<int> h(n);
+        for (int& v : h)
+            v = height(random);
+        Poly outline = {{0, 0}, {double(n), 0}};
+        for (int i = n - 1; i >= 0; --i) {
+            // Two columns of one height share a corner point: keep it once.
+            if (i == n - 1 || h[i] != h[i + 1])
+                outline.push_back({double(i + 1), double(h[i])});
+            outline.push_back({double(i), double(h[i])});
+        }
+        const Poly closed = Closed(outline);
+        Poly work = closed;
+        VS_POLYLINE out = TriangulatePolygon2D(int(work.size()), work.data());
+        double absSum = 0;
+        bool inside = true;
+        for (int i = 0; i < out.count; i += 3) {
+            absSum += std::fabs(TriArea(out.points[i], out.points[i + 1], out.points[i + 2]));
+            inside = inside &&
+                     Inside(closed, (out.points[i] + out.points[i + 1] + out.points[i + 2]) / 3.0);
+        }
+        if (out.count != 3 * (int(outline.size()) - 2) || !inside ||
+            std::fabs(absSum - SignedArea(closed)) > 1e-9) {
+            ++failures;
+            ADD_FAILURE() << "skyline " << run << " with " << n << " columns";
+        }
+        std::free(out.points);
+        if (failures > 5)
+            break;
+    }
 }
 
 TEST(Planar2D, EarClippingGivesUpOnDegeneratePolygons) {

@@ -112,3 +112,35 @@ TEST_P(StlMesh, SharedVerticesMergeOnceAndEveryEdgePairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, StlMesh, ::testing::Values("stl/shape.stl", "stl/sh1.stl"));
+
+// Readers hand over corners that differ in their last digits from one
+// triangle to the next. Noise far below the tolerance must not split a vertex,
+// even where it pushes copies of one corner to both sides of a grid line.
+TEST_P(StlMesh, CornersWithRoundingNoiseStillMerge) {
+    const std::vector<StlTriangle> clean = ReadAsciiStl(DataFile(GetParam()));
+    ASSERT_FALSE(clean.empty());
+    const size_t distinct = DistinctCorners(clean);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> noise(-3e-10, 3e-10);
+    std::vector<StlTriangle> noisy = clean;
+    for (StlTriangle& t : noisy)
+        for (VcPoint3D& p : t.corner)
+            p = p + VcPoint3D(noise(random), noise(random), noise(random));
+
+    EXPECT_EQ(Build(noisy)->collectedCount, distinct);
+    VcTriSet linked(unsigned(noisy.size()));
+    for (int t = 0; t < int(noisy.size()); ++t) {
+        StlTriangle copy = noisy[t];
+        linked.TriAdd(t, copy.corner);
+    }
+    EXPECT_EQ(linked.collectedCount, distinct);
+    // The six-double form does not snap: it merges within the tolerance alone.
+    short kind = 0;
+    VcTriSet firm(unsigned(noisy.size()), kind, short(0));
+    for (int t = 0; t < int(noisy.size()); ++t)
+        for (int k = 0; k < 3; ++k) {
+            const VcPoint3D& p = noisy[t].corner[k];
+            firm.FirmVertexAdd(t, k, p.x, p.y, p.z, 0, 0, 1);
+        }
+    EXPECT_EQ(firm.collectedCount, distinct);
+}

@@ -294,3 +294,79 @@ TEST(TriangleCut, CubeSectionsKeepTheAreaOnEachSide) {
         EXPECT_GT(other, 0.1);
     }
 }
+
+namespace {
+// Area of the closed polyline's inside within the counter-clockwise triangle:
+// the polygon clipped by each edge of the triangle in turn.
+double AreaInside(std::vector<VcPoint2D> polygon, const VcPoint2D* tri) {
+    for (int e = 0; e < 3 && !polygon.empty(); ++e) {
+        const VcPoint2D a = tri[e], d = tri[(e + 1) % 3] - a;
+        auto f = [&](const VcPoint2D& p) { return d ^ (p - a); };
+        std::vector<VcPoint2D> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const VcPoint2D &p = polygon[i], &q = polygon[(i + 1) % polygon.size()];
+            const double fp = f(p), fq = f(q);
+            if (fp >= 0)
+                kept.push_back(p);
+            if ((fp > 0 && fq < 0) || (fp < 0 && fq > 0))
+                kept.push_back(p + (q - p) * (fp / (fp - fq)));
+        }
+        polygon = kept;
+    }
+    double area = 0;
+    for (size_t i = 0; i < polygon.size(); ++i)
+        area += polygon[i] ^ polygon[(i + 1) % polygon.size()];
+    return std::fabs(area) / 2;
+}
+
+double SignedArea(const std::vector<VcPoint2D>& polygon) {
+    double area = 0;
+    for (size_t i = 0; i < polygon.size(); ++i)
+        area += polygon[i] ^ polygon[(i + 1) % polygon.size()];
+    return area / 2;
+}
+
+// What the facet entity keeps of one projected triangle: the cut's triangles,
+// or the whole triangle when no segment crosses it and its centroid lies on
+// the kept side.
+double Kept2D(std::vector<VcPoint2D> polyline, VcPoint2D* tri) {
+    VS_POLYLINE pl{int(polyline.size()), polyline.data()};
+    if (CheckPolylineCrossTri2D(pl.count, pl.points, tri) != 1)
+        return VgCheckSide(pl, (tri[0] + tri[1] + tri[2]) / 3.0) == -1
+                   ? std::fabs((tri[1] - tri[0]) ^ (tri[2] - tri[0])) / 2
+                   : 0;
+    Cut2D cut(polyline, tri);
+    return cut.triangulate == 1 ? Area2D(cut.out) : 0;
+}
+} // namespace
+
+TEST(TriangleCut, BendsOnTheBorderKeepTheirSide) {
+    VcPoint2D tri[3] = {{0, 0}, {8, 0}, {0, 8}};
+    struct Case {
+        const char* name;
+        std::vector<VcPoint2D> polyline;
+    } cases[] = {
+        {"bend inside e0", {{-10, 2}, {4, 0}, {-10, 4}}},
+        {"bend inside e1", {{-10, 2}, {4, 4}, {-10, 6}}},
+        {"bend inside e2", {{10, 1}, {0, 3}, {10, 5}}},
+        {"bend at t0", {{10, 2}, {0, 0}, {10, 4}}},
+        {"bend at t1", {{-10, 2}, {8, 0}, {-10, 4}}},
+        {"bend at t2", {{2, -10}, {0, 8}, {4, -10}}},
+        {"two bends on e0", {{-10, 2}, {2, 0}, {6, 0}, {-10, 4}}},
+        {"bend on e0 then across", {{-10, 2}, {4, 0}, {-10, 9}}},
+        {"touching e0 from outside", {{-10, -2}, {4, 0}, {10, -2}}},
+        {"along e0, then up across e1", {{-5, 0}, {4, 0}, {4, 10}, {-5, 10}}},
+        {"in at t0, along e2, out at t2", {{-3, -3}, {0, 0}, {0, 8}, {3, 11}, {-10, 11}}},
+        {"bends on e0 and e1", {{-10, 1}, {4, 0}, {4, 4}, {-10, 7}}},
+    };
+    for (const Case& c : cases) {
+        // The kept side lies right of the first segment: outside a
+        // counter-clockwise closed polyline, inside a clockwise one (each
+        // polyline here closes outside the triangle).
+        const double inside = AreaInside(c.polyline, tri);
+        const double expected = SignedArea(c.polyline) > 0 ? 32 - inside : inside;
+        std::vector<VcPoint2D> reversed(c.polyline.rbegin(), c.polyline.rend());
+        EXPECT_NEAR(Kept2D(c.polyline, tri), expected, 1e-9) << c.name;
+        EXPECT_NEAR(Kept2D(reversed, tri), 32 - expected, 1e-9) << c.name << ", reversed";
+    }
+}

@@ -308,11 +308,23 @@ TEST(TriSet, DvmChunkRoundTrip) {
     EXPECT_EQ(reloaded.packedVertices[3], 2.5f);
 }
 
-TEST(TriSet, SetsWithNothingToWriteFail) {
+TEST(TriSet, EmptySetsWriteTheirCountsAndInconsistentOnesFail) {
+    // A set without triangles is a chunk of two zero counts, and reads back.
     VcTriSet empty;
     EXPECT_EQ(empty.TransToDVM(), -1);
+    const std::string chunk = Bytes(empty);
+    EXPECT_EQ(chunk, std::string(8, '\0'));
+    std::stringstream in(chunk);
+    VcTriSet loaded;
+    ASSERT_EQ(loaded.LoadDVM(in), 0);
+    EXPECT_EQ(loaded.vertexCount, 0u);
+    EXPECT_EQ(loaded.triangleCount, 0u);
+    EXPECT_EQ(Bytes(loaded), chunk);
+
     std::stringstream out;
-    EXPECT_EQ(empty.ExportToDVM(out), -1);
+    VcTriSet counted;
+    counted.triangleCount = 2; // counts without the arrays they describe
+    EXPECT_EQ(counted.ExportToDVM(out), -1);
     EXPECT_TRUE(out.str().empty());
 
     Square bad;
