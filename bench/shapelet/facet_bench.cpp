@@ -59,7 +59,9 @@ Model& TheModel() {
 
 std::map<std::string, double> rates;
 
-void Facetters(benchmark::State& state) {
+// Meshes every face of the model per iteration; mesh gives a face's
+// triangle count.
+template <class Mesh> void MeshAll(benchmark::State& state, Mesh mesh) {
     Model& model = TheModel();
     if (model.faces.empty()) {
         state.SkipWithError("big/prims5000.step could not be read");
@@ -68,47 +70,40 @@ void Facetters(benchmark::State& state) {
     size_t triangles = 0;
     for (auto _ : state) {
         triangles = 0;
-        for (Face& f : model.faces) {
-            auto facetter = MakeFacetter(f.shape, f.box);
-            facetter->setEdge(f.loops->count, f.loops->lines.get());
-            if (f.shape.kind == kTorus)
-                facetter->CheckVibNCorrect(0);
-            VcSObjList out;
-            facetter->triangulate(&out, model.deflection);
-            auto* set = static_cast<VcTriSet*>(out.firstElement());
-            triangles += set ? set->triangleCount : 0;
-            delete set;
-        }
+        for (Face& f : model.faces)
+            triangles += mesh(f, model.deflection);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(model.faces.size()));
     state.counters["triangles"] = double(triangles);
     state.counters["faces"] = double(model.faces.size());
 }
+
+void Facetters(benchmark::State& state) {
+    MeshAll(state, [](Face& f, double deflection) -> size_t {
+        auto facetter = MakeFacetter(f.shape, f.box);
+        facetter->setEdge(f.loops->count, f.loops->lines.get());
+        if (f.shape.kind == kTorus)
+            facetter->CheckVibNCorrect(0);
+        VcSObjList out;
+        facetter->triangulate(&out, deflection);
+        auto* set = static_cast<VcTriSet*>(out.firstElement());
+        const size_t n = set ? set->triangleCount : 0;
+        delete set;
+        return n;
+    });
+}
 BENCHMARK(Facetters)->Unit(benchmark::kMillisecond);
 
 void OpenCascadeBRepMesh(benchmark::State& state) {
-    Model& model = TheModel();
-    if (model.faces.empty()) {
-        state.SkipWithError("big/prims5000.step could not be read");
-        return;
-    }
-    size_t triangles = 0;
-    for (auto _ : state) {
-        triangles = 0;
-        for (Face& f : model.faces) {
-            // Each face anew, its edges included: no mesh is kept from the
-            // run before.
-            BRepTools::Clean(f.face);
-            BRepMesh_IncrementalMesh mesh(f.face, model.deflection, false, 1.0471975511965976,
-                                          false);
-            TopLoc_Location where;
-            const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f.face, where);
-            triangles += t.IsNull() ? 0 : size_t(t->NbTriangles());
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(model.faces.size()));
-    state.counters["triangles"] = double(triangles);
-    state.counters["faces"] = double(model.faces.size());
+    MeshAll(state, [](Face& f, double deflection) -> size_t {
+        // Each face anew, its edges included: no mesh is kept from the run
+        // before.
+        BRepTools::Clean(f.face);
+        BRepMesh_IncrementalMesh mesh(f.face, deflection, false, 1.0471975511965976, false);
+        TopLoc_Location where;
+        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f.face, where);
+        return t.IsNull() ? 0 : size_t(t->NbTriangles());
+    });
 }
 BENCHMARK(OpenCascadeBRepMesh)->Unit(benchmark::kMillisecond);
 

@@ -50,6 +50,16 @@ void boxCentre(const VK_BOX& box, double* centre) {
     centre[2] = (box.zmin + box.zmax) * 0.5;
 }
 
+double toBoxCentre(const VK_BOX& box, double* O, const double* Z) {
+    double centre[3];
+    boxCentre(box, centre);
+    const double d[3] = {centre[0] - O[0], centre[1] - O[1], centre[2] - O[2]};
+    const double h = dot(d, Z);
+    for (int i = 0; i < 3; ++i)
+        O[i] += h * Z[i];
+    return h;
+}
+
 double boxDiagonal(const VK_BOX& box) {
     const double dx = box.xmax - box.xmin, dy = box.ymax - box.ymin, dz = box.zmax - box.zmin;
     return std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -29,7 +29,27 @@ double quarterTurns(double angle);
 double angleAround(const double* p, const double* O, const double* X, const double* Y,
                    const double* Z, bool guarded);
 
+// The domain of the surfaces along an axis (cylinders, cones): u 0 to 4
+// round it, v -1 to 1 along it, h = -2 lengthScale v, with lengthScale the
+// box diagonal, negated when sense is 1 so that v grows along Z.
+template <class Axial> void axialDomain(Axial& s, double boxDiagonal) {
+    s.lengthScale = s.sense != 1 ? boxDiagonal : -boxDiagonal;
+    s.uMin = 0.0;
+    s.uMax = 4.0;
+    s.vMin = -1.0;
+    s.vMax = 1.0;
+}
+
+// The height of p along the axis Z from O.
+template <class Axial> double heightOf(const Axial& s, const double* p) {
+    const double d[3] = {p[0] - s.O[0], p[1] - s.O[1], p[2] - s.O[2]};
+    return dot(d, s.Z);
+}
+
 void boxCentre(const VK_BOX& box, double* centre);
+// Moves O along the axis Z to the point nearest the box centre; gives how
+// far it went.
+double toBoxCentre(const VK_BOX& box, double* O, const double* Z);
 double boxDiagonal(const VK_BOX& box);
 // The largest distance from the axis (O, Z) of the box's eight corners: no
 // point of a face inside the box lies farther from the axis.

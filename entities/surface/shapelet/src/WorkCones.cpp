@@ -18,13 +18,7 @@ namespace {
 // which leaves every point of the surface where it was.
 template <class Cone> void placeCone(Cone& c, VK_AXIS2PLACE* place, VK_BOX& box) {
     readFrame(place, c.X, c.Y, c.Z, c.O);
-    double centre[3];
-    boxCentre(box, centre);
-    const double d[3] = {centre[0] - c.O[0], centre[1] - c.O[1], centre[2] - c.O[2]};
-    const double h = dot(d, c.Z);
-    for (int i = 0; i < 3; ++i)
-        c.O[i] += h * c.Z[i];
-    c.radius += h * std::tan(c.semiAngle);
+    c.radius += toBoxCentre(box, c.O, c.Z) * std::tan(c.semiAngle);
     if (c.radius < 0) {
         c.radius = -c.radius;
         c.semiAngle = -c.semiAngle;
@@ -33,12 +27,7 @@ template <class Cone> void placeCone(Cone& c, VK_AXIS2PLACE* place, VK_BOX& box)
             c.Y[i] = -c.Y[i];
         }
     }
-    const double diagonal = boxDiagonal(box);
-    c.lengthScale = c.sense != 1 ? diagonal : -diagonal;
-    c.uMin = 0.0;
-    c.uMax = 4.0;
-    c.vMin = -1.0;
-    c.vMax = 1.0;
+    axialDomain(c, boxDiagonal(box));
     if (std::fabs(c.radius) < 1e-7) {
         // The apex is at O: keep the half with h >= 0.
         if (c.sense != 1)
@@ -68,11 +57,6 @@ template <class Cone> void cutAtApex(Cone& c) {
         c.vMin = -va;
     else
         c.vMax = va;
-}
-
-template <class Cone> double heightOf(const Cone& c, const double* p) {
-    const double d[3] = {p[0] - c.O[0], p[1] - c.O[1], p[2] - c.O[2]};
-    return dot(d, c.Z);
 }
 
 // A point within 1e-6 of the axis: on a cone, the apex, which has no angle.

@@ -14,23 +14,8 @@ namespace {
 // point nearest the box centre, and v scaled by the box diagonal.
 template <class Cylinder> void placeCylinder(Cylinder& c, VK_AXIS2PLACE* place, VK_BOX& box) {
     readFrame(place, c.X, c.Y, c.Z, c.O);
-    double centre[3];
-    boxCentre(box, centre);
-    const double d[3] = {centre[0] - c.O[0], centre[1] - c.O[1], centre[2] - c.O[2]};
-    const double h = dot(d, c.Z);
-    for (int i = 0; i < 3; ++i)
-        c.O[i] += h * c.Z[i];
-    const double diagonal = boxDiagonal(box);
-    c.lengthScale = c.sense != 1 ? diagonal : -diagonal;
-    c.uMin = 0.0;
-    c.uMax = 4.0;
-    c.vMin = -1.0;
-    c.vMax = 1.0;
-}
-
-template <class Cylinder> double heightOf(const Cylinder& c, const double* p) {
-    const double d[3] = {p[0] - c.O[0], p[1] - c.O[1], p[2] - c.O[2]};
-    return dot(d, c.Z);
+    toBoxCentre(box, c.O, c.Z);
+    axialDomain(c, boxDiagonal(box));
 }
 
 } // namespace

@@ -45,6 +45,15 @@ template <class Torus> double axisAngle(const Torus& t, double u) {
     return (t.sense != 0 ? t.uMax - u : u) * kHalfPi;
 }
 
+// The step around the axis is that of the outer equator, the widest circle
+// of u; the one around the tube that of the tube.
+template <class Torus> void setSteps(Torus& t, double tolerance) {
+    t.stepAngle = WorkSurface::CalcRadianFromTol(
+        std::fabs(t.majorRadius) + std::fabs(t.minorRadius), tolerance * kCellShare);
+    t.tubeStepAngle =
+        WorkSurface::CalcRadianFromTol(std::fabs(t.minorRadius), tolerance * kCellShare);
+}
+
 double unshift(double x, double shift) {
     if (std::fabs(shift) <= 1e-9)
         return x;
@@ -147,9 +156,7 @@ void WorkTorus::getVertexNormal(double u, double v, double* normal) {
 }
 
 void WorkTorus::SetPrimSurfTol(double tolerance) {
-    stepAngle =
-        CalcRadianFromTol(std::fabs(majorRadius) + std::fabs(minorRadius), tolerance * kCellShare);
-    tubeStepAngle = CalcRadianFromTol(std::fabs(minorRadius), tolerance * kCellShare);
+    setSteps(*this, tolerance);
 }
 
 bool WorkTorus::CheckSeamNRotate(int count, WorkPolyline3d* loops) {
@@ -291,7 +298,5 @@ void WorkDegenTorus::getVertexNormal(double u, double v, double* normal) {
 }
 
 void WorkDegenTorus::SetPrimSurfTol(double tolerance) {
-    stepAngle =
-        CalcRadianFromTol(std::fabs(majorRadius) + std::fabs(minorRadius), tolerance * kCellShare);
-    tubeStepAngle = CalcRadianFromTol(std::fabs(minorRadius), tolerance * kCellShare);
+    setSteps(*this, tolerance);
 }

@@ -19,6 +19,7 @@
 #include "shapelet/WorkSphere.h"
 #include "shapelet/WorkTorus.h"
 #include "tessaline/VcTriSet.h"
+#include "triangle_set.h"
 
 // The kind codes of the analytic surface entity.
 enum Kind {
@@ -206,6 +207,19 @@ struct Shape {
     }
 };
 
+inline Shape MakeShape(Kind kind, const VK_AXIS2PLACE& place, double radius, short sense,
+                       double minor = 0, double semiAngle = 0, double ratio = 1,
+                       short rangeSelect = 0) {
+    Shape s{kind, place};
+    s.radius = radius;
+    s.minor = minor;
+    s.semiAngle = semiAngle;
+    s.ratio = ratio;
+    s.sense = sense;
+    s.rangeSelect = rangeSelect;
+    return s;
+}
+
 inline VK_BOX BoxOf(const std::vector<VcPoint3D>& points) {
     VK_BOX b{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
     for (const VcPoint3D& p : points) {
@@ -264,23 +278,8 @@ struct MeshTriangle {
     double area() const { return 0.5 * cross().GetLength(); }
 };
 
-// The triangles of a set filled by FirmVertexAdd, whose vertices still live
-// in the set's vertex tree.
 inline std::vector<MeshTriangle> MeshTriangles(VcTriSet* set) {
-    std::vector<const VcVtx*> byIndex(set->collectedCount, nullptr);
-    for (auto* node = set->vertexTree.First(); node; node = VcAvlTree<VcVtx>::Next(node))
-        byIndex[size_t(node->record->index)] = node->record;
-    std::vector<MeshTriangle> out;
-    for (unsigned t = 0; t < set->triangleCount; ++t) {
-        MeshTriangle tri;
-        for (int k = 0; k < 3; ++k) {
-            const VcVtx* v = byIndex[size_t(set->triangles[t].vertexIndex[k])];
-            tri.p[k] = v->position;
-            tri.n[k] = v->normal;
-        }
-        out.push_back(tri);
-    }
-    return out;
+    return SetTriangles<MeshTriangle>(set);
 }
 
 // The loops of a face as the surface entity hands them to setEdge; the

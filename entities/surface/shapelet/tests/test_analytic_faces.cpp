@@ -163,14 +163,7 @@ double FaceArea(const Face& f) {
 
 Shape Make(Kind kind, double radius, short sense, double minor = 0, double semiAngle = 0,
            double ratio = 1, short rangeSelect = 0) {
-    Shape s{kind, kPlace};
-    s.radius = radius;
-    s.minor = minor;
-    s.semiAngle = semiAngle;
-    s.ratio = ratio;
-    s.sense = sense;
-    s.rangeSelect = rangeSelect;
-    return s;
+    return MakeShape(kind, kPlace, radius, sense, minor, semiAngle, ratio, rangeSelect);
 }
 
 const double kTurn = 2 * M_PI;

@@ -52,14 +52,8 @@ TEST(Facetters, MapTheirDomainBothWaysWithTheNormalOnTheFaceSide) {
     for (short sense : {short(0), short(1)}) {
         auto add = [&](Kind kind, double radius, double minor, double semiAngle, double ratio,
                        short range = 0) {
-            Shape s{kind, kTilted};
-            s.radius = radius;
-            s.minor = minor;
-            s.semiAngle = semiAngle;
-            s.ratio = ratio;
-            s.sense = sense;
-            s.rangeSelect = range;
-            shapes.push_back(s);
+            shapes.push_back(
+                MakeShape(kind, kTilted, radius, sense, minor, semiAngle, ratio, range));
         };
         add(kPlane, 0, 0, 0, 1);
         add(kCylinder, 3, 0, 0, 1);
