@@ -11,11 +11,13 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh build
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
-cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF >/dev/null
+# Without the tests' precompiled headers here, so that every test source is
+# shown to include what it uses.
+cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # The program's tests drive the program itself (its menus, drop-downs and
 # keys, and as a process): it is built with them.
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests igesfile_tests igesfile_fuzz"
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|dvui|handlerkit|dravelin|neutralis)$"
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests dvtemplate_tests dvtemplate_fuzz dvplugin_tests igesfile_tests igesfile_fuzz"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "IgesTestSupport.h"
 #include "PeerProgram.h"
+#include "dvtestkit/DataFiles.h"
 #include "igesfile/VcIgesSections.h"
 
 using namespace neutralis::detail;
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Row {
-    const char* file; // under DV_DATA_DIR
+    const char* path; // under the data folder
     const char* types;
     double unitScale;
 };
@@ -39,6 +40,10 @@ const Row kRows[] = {
     {"iges/part-mm-brep.igs",
      "100:3,110:21,116:8,123:16,124:3,186:1,190:6,192:1,196:1,402:1,502:1,504:1,508:9,510:8,514:1",
      1.0},
+};
+
+// Fast enough for the default run: the index pass takes well under a second.
+const Row kBigRows[] = {
     {"big/nurbs2000.iges", "102:8000,126:33600,128:5600,142:5600,144:5600,402:1201", 1.0},
     {"big/prims500.iges",
      "100:1600,102:1400,108:1000,110:4800,120:400,124:2000,142:1400,144:1400,402:301", 1.0},
@@ -56,11 +61,6 @@ std::string Types(const VcIgesSections& s) {
     for (const auto& [type, n] : s.CountByType())
         out += (out.empty() ? "" : ",") + std::to_string(type) + ":" + std::to_string(n);
     return out;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // Everything the model gives, as text: to compare two loads.
@@ -87,10 +87,10 @@ class IgesRealFiles : public testing::TestWithParam<Row> {};
 
 TEST_P(IgesRealFiles, EveryRecordReadsWithThePeersCounts) {
     const Row& row = GetParam();
-    if (!fs::exists(Path(row.file)))
-        GTEST_SKIP() << row.file << " is not at hand";
+    if (!fs::exists(Path(row.path)))
+        GTEST_SKIP() << row.path << " is not at hand";
     VcIgesSections s;
-    ASSERT_EQ(s.Load(Path(row.file), false), IgesStatus::Ok);
+    ASSERT_EQ(s.Load(Path(row.path), false), IgesStatus::Ok);
     EXPECT_EQ(Types(s), row.types);
     EXPECT_DOUBLE_EQ(s.UnitScale(), row.unitScale);
     VcIgesParams p;
@@ -103,9 +103,9 @@ TEST_P(IgesRealFiles, EveryRecordReadsWithThePeersCounts) {
         ADD_FAILURE() << IgesProblemKey(msg.problem) << ": " << msg.text;
 
     const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (std::string(row.file).rfind("iges/", 0) != 0 || !kt::HavePeer(peer))
+    if (std::string(row.path).rfind("iges/", 0) != 0 || !kt::HavePeer(peer))
         return; // big/ files take the peer tens of seconds
-    const kt::PeerResult r = kt::RunPeer({peer, Path(row.file)});
+    const kt::PeerResult r = kt::RunPeer({peer, Path(row.path)});
     ASSERT_EQ(r.status, 0) << r.out;
     const size_t at = r.out.find(" types=");
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -113,29 +113,21 @@ TEST_P(IgesRealFiles, EveryRecordReadsWithThePeersCounts) {
     EXPECT_EQ(Types(s), r.out.substr(at + 7, end - at - 7));
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) {
-                             std::string name = fs::path(info.param.file).stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, testing::ValuesIn(kRows), dvtest::RowName<Row>);
+INSTANTIATE_TEST_SUITE_P(Big, IgesRealFiles, testing::ValuesIn(kBigRows), dvtest::RowName<Row>);
 
 TEST(IgesRealFiles, EveryIgesFileOfTheDataHasARow) {
-    std::set<std::string> rows;
-    for (const Row& r : kRows)
-        rows.insert(r.file);
-    for (const char* folder : {"iges", "big"}) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(std::string(DV_DATA_DIR) + "/" + folder, ec)) {
-            const std::string ext = e.path().extension().string();
-            if (ext == ".igs" || ext == ".iges") {
-                EXPECT_TRUE(rows.count(std::string(folder) + "/" + e.path().filename().string()))
-                    << e.path();
-            }
-        }
+    dvtest::ExpectRowsCover("iges", kRows);
+    std::vector<std::string> big;
+    for (const std::string& f : dvtest::DataFiles("big")) {
+        const std::string ext = fs::path(f).extension().string();
+        if (ext == ".igs" || ext == ".iges")
+            big.push_back(f);
     }
+    std::vector<std::string> rows;
+    for (const Row& r : kBigRows)
+        rows.push_back(r.path);
+    EXPECT_EQ(big, rows);
 }
 
 TEST(IgesRealFiles, StreamAndMemoryModesAgreeAndTwoLoadsRunAtOnce) {
@@ -169,15 +161,10 @@ TEST(IgesRealFiles, StreamAndMemoryModesAgreeAndTwoLoadsRunAtOnce) {
 }
 
 TEST(IgesRealFiles, PathsWithBlanksOpenInBothModes) {
-    const fs::path dir = fs::path(DV_TEST_TMP) / "iges reader" / "a folder";
-    fs::create_directories(dir);
-    const fs::path file = dir / "small part.igs";
+    const fs::path file = dvtest::FreshDir("iges reader folder") / "small part.igs";
     igestest::File f;
     f.entities.push_back({110, "110,0.,0.,0.,1.,1.,1.;"});
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << igestest::Write(f);
-    }
+    dvtest::WriteBytes(file, igestest::Write(f));
     for (bool stream : {false, true}) {
         VcIgesSections s;
         ASSERT_EQ(s.Load(file.string(), stream), IgesStatus::Ok);
@@ -216,25 +203,26 @@ void ExpectEveryLossNamed(VcIgesSections& s, const std::string& what) {
 TEST(IgesRealFiles, DamagedCopiesComeBackWithAStatus) {
     std::mt19937 random(1234);
     for (const Row& row : kRows) {
-        if (std::string(row.file).rfind("iges/", 0) != 0)
-            continue; // big/ files are for the benchmark
-        const std::string bytes = ReadFile(Path(row.file));
-        if (bytes.empty())
-            continue;
-        for (int k = 0; k < 16; ++k) {
-            const size_t cut = bytes.size() * k / 16 + (k % 3) * 37;
-            VcIgesSections s;
-            const IgesStatus status = s.LoadBytes(bytes.substr(0, std::min(cut, bytes.size())));
-            EXPECT_TRUE(status == IgesStatus::Ok || status == IgesStatus::Empty);
-            ExpectEveryLossNamed(s, std::string(row.file) + " cut at " + std::to_string(cut));
-        }
-        for (int k = 0; k < 8; ++k) {
+        // Cut at sixteen lengths and single bytes inverted, through the file.
+        dvtest::ExpectCleanOnDamage(
+            dvtest::DataPath(row.path),
+            [&](const std::string& path) {
+                VcIgesSections s;
+                const IgesStatus status = s.Load(path, false);
+                EXPECT_TRUE(status == IgesStatus::Ok || status == IgesStatus::Empty) << path;
+                ExpectEveryLossNamed(s, path);
+                return static_cast<int>(status);
+            },
+            {}, 16);
+        // Many bytes changed at once.
+        const std::string bytes = dvtest::ReadBytes(dvtest::DataPath(row.path));
+        for (int k = 0; k < 4 && !bytes.empty(); ++k) {
             std::string damaged = bytes;
             for (int flip = 0; flip < 40; ++flip)
                 damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
             VcIgesSections s;
             s.LoadBytes(std::move(damaged));
-            ExpectEveryLossNamed(s, std::string(row.file) + " flipped, copy " + std::to_string(k));
+            ExpectEveryLossNamed(s, std::string(row.path) + " flipped, copy " + std::to_string(k));
         }
     }
 }
