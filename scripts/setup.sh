@@ -20,6 +20,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
 zip unzip locales
+clang libclang-rt-14-dev
 "
 LOCALE_NAME="de_DE.UTF-8"
 

@@ -10,12 +10,16 @@ cd "$(dirname "$0")/.."
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF >/dev/null
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests occt-peer massform-iges-peer"
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork)$"
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests part21_tests part21_fuzz_replay occt-peer massform-iges-peer"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|part21)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -L "$SAN_LABELS" -j "$(nproc)" --output-on-failure --timeout 600
+
+# The STEP parser's libFuzzer build, for a fixed minute on seeds from the
+# real STEP files (skipped where clang is missing).
+./readers/partcourier/part21/fuzz/run.sh build 60
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with
