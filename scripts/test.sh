@@ -1,8 +1,10 @@
 #!/bin/sh
 # Sets up the machine, builds everything and runs every test; then runs the
-# tests of the core libraries again under AddressSanitizer and LeakSanitizer,
-# and the draw thread's tests under ThreadSanitizer, each in a build folder of
-# its own that holds only what those tests need.
+# tests of the core libraries, the window layer, the handler bases and the
+# program again under AddressSanitizer and LeakSanitizer, fuzzes the STEP
+# parser for a minute, and runs the draw thread's tests under
+# ThreadSanitizer, each in a build folder of its own that holds only what
+# those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -10,8 +12,10 @@ cd "$(dirname "$0")/.."
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF >/dev/null
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests part21_tests part21_fuzz_replay occt-peer massform-iges-peer"
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|part21)$"
+# The program's tests drive the program itself (its menus, drop-downs and
+# keys, and as a process): it is built with them.
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests tessaline_tests flatwork_tests part21_tests part21_fuzz_replay occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|tessaline|flatwork|part21|dvui|handlerkit|dravelin)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -16,6 +16,7 @@
 
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
+#include "VcCommandStates.h"
 #include "VcApp.h"
 #include "VcMainFrame.h"
 #include "VcDropDownButton.h"
@@ -94,6 +95,10 @@ VcChildFrame::VcChildFrame() {
     OnCommand(5146, [] {});
 }
 
+bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvMDIChildWnd::OnCmdMsg(id, ui);
+}
+
 VcChildFrame::~VcChildFrame() {
     DeleteButtons();
 }
@@ -145,6 +150,9 @@ void VcChildFrame::OnDestroy() {
     if (app && app->statusBar && main && main->MDIChildren().size() <= 1)
         for (int pane = 1; pane <= 3; ++pane)
             app->statusBar->SetPaneText(pane, "");
+    // Its documents close: a package they came from goes with them.
+    if (app)
+        app->ReleasePackageFolders(this);
     DvMDIChildWnd::OnDestroy();
 }
 
@@ -309,8 +317,8 @@ VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, 
             item->caption.empty() ? 0 : 4 * static_cast<int32_t>(item->caption.size()) + 30;
     const char* text = kind == 1 || kind == 2 ? item->caption.c_str() : "";
     // A button without a face shows its frame and text until it has one.
-    const unsigned style = dvui::WS_CHILD | dvui::WS_VISIBLE |
-                           (item->upBitmap ? dvui::BS_OWNERDRAW : 0u);
+    const unsigned style =
+        dvui::WS_CHILD | dvui::WS_VISIBLE | (item->upBitmap ? dvui::BS_OWNERDRAW : 0u);
     if (item->Create(text, style, {0, 0, buttonSize, buttonSize}, this) != 0) {
         delete item;
         return nullptr;
@@ -499,7 +507,9 @@ void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
     const int bottomStrip = hScroll.IsCreated() && bottomShow == kShow ? buttonSize : 0;
     const int rightStrip = vScroll.IsCreated() && rightShow == kShow ? buttonSize + 2 : 0;
     const int barWidth = workspaceBar.vertSize.cx;
-    const int left = workspaceShown && workspaceBar.IsWindowVisible() ? barWidth : 0;
+    // Whether the bar is shown, not whether it is on the screen yet: a
+    // child is laid out before it first shows.
+    const int left = workspaceShown && workspaceBar.IsVisible() ? barWidth : 0;
     if (workspaceBar.IsCreated())
         workspaceBar.MoveWindow(0, 0, barWidth, cy);
     view->MoveWindow(left, 0, cx - rightStrip - left, cy - bottomStrip);

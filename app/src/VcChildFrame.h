@@ -25,6 +25,8 @@ public:
 
     // The load result of the model (0 success).
     short LoadFile(VcString path, short replace, short noButtons);
+    // Commands that wait for their work stop here; then the view, the frame.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
     // Empties the frame before a reload; 1.
     short ClearContents();
     short CreateToolButtons(short docType, short noButtons);

@@ -21,6 +21,7 @@
 #include "dvui/DvQt.h"
 #include "VcApp.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcPanes.h"
 #include "VcViewAccess.h"
 
@@ -359,21 +360,35 @@ void VcMainFrame::OnDestroy() {
     DvMDIFrameWnd::OnDestroy();
 }
 
+bool VcMainFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvMDIFrameWnd::OnCmdMsg(id, ui);
+}
+
 bool VcMainFrame::OnCopyData(const dvui::DvCopyData& data) {
+    return TakeHandOver(data) != 0;
+}
+
+dvui::LRESULT VcMainFrame::TakeHandOver(const dvui::DvCopyData& data) {
     if (data.dwData != VD_HANDOVER_CODE)
-        return false;
+        return 0;
     std::vector<std::string> parts = SplitBlock(data);
-    if (parts.empty() || parts[0].empty())
-        return false;
-    std::vector<std::string> args(parts.begin() + 1, parts.end());
-    if (VcApp* app = VcGetApp())
-        app->HandOverReceived(parts[0], args);
-    return true;
+    if (parts.size() < 2 || parts[0].empty())
+        return 0;
+    std::vector<std::string> args(parts.begin() + 2, parts.end());
+    VcApp* app = VcGetApp();
+    if (!app)
+        return 0;
+    return app->HandOverReceived(parts[0], args, parts[1], data.reply) ? 1 : 2;
 }
 
 dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) {
     if (msg == dvui::WM_CLOSE && !AskImageChanges())
         return 0;
+    // The hand-over answers 1 when all was done, 2 when something failed.
+    if (msg == dvui::WM_COPYDATA && lParam)
+        if (const dvui::LRESULT taken =
+                TakeHandOver(*reinterpret_cast<const dvui::DvCopyData*>(lParam)))
+            return taken;
     if (msg == vgLogoClickMessage)
         return 0;
     if (msg == dvui::WM_NOTIFY) {
@@ -387,12 +402,13 @@ dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::L
     // command line; the file is read once.
     std::string socket = dvui::DvInstanceSocketPath(VD_INSTANCE_NAME);
     std::string tmp = socket.substr(0, socket.rfind('/') + 1) + "dravelin.tmp";
-    std::string file, line;
+    std::string file, line, folder;
     {
         std::ifstream in(tmp);
         if (!in || !std::getline(in, file))
             return 0;
         std::getline(in, line);
+        std::getline(in, folder);
     }
     std::remove(tmp.c_str());
     if (file.size() > 255)
@@ -401,6 +417,6 @@ dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::L
         line.resize(1023);
     if (!file.empty())
         if (VcApp* app = VcGetApp())
-            app->HandOverReceived(file, VgSplitCommandLine(line));
+            app->HandOverReceived(file, VgSplitCommandLine(line), folder, nullptr);
     return 1;
 }

@@ -25,6 +25,7 @@
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
 #include "VcApp.h"
+#include "VcEHNavigate.h"
 #include "VcPrinter.h"
 #include "VcViewToolWindows.h"
 
@@ -86,6 +87,7 @@ void VcView::Initialize() {
     faxMode = 0;
     faxName[0] = faxNumber[0] = 0;
     bufferView = VcWindowControl();
+    fitKept_ = false;
     printSavedPage = 0;
     headerFontHeight = 0;
     headerFontFace[0] = 0;
@@ -445,7 +447,13 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
     DvWnd::OnSize(type, cx, cy);
     DiscardBackBuffer();
     gl.KillDrawThread();
+    const bool refit = fitKept_ && fitView_ == gl.view && !IsContainer();
     gl.ReSize(cx, cy);
+    if (refit) {
+        model.SetMBox();
+        gl.ZoomFit(0);
+        fitView_ = gl.view;
+    }
     MakePictures(gl.view.WIDTH, gl.view.HEIGHT);
     drawPending_ = true;
     if (Among(model.fileType, {32, 60, 37, 49, 66}) && gl.markupMode == 0) {
@@ -550,6 +558,10 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
     if (IsContainer())
         return;
     if (VgGetTickCount() - rightPressTick_ < kContextMenuMs) {
+        // The tool saw the press but never sees this release: its press
+        // ends here, so the next drag does what the tool does.
+        if (auto* dynamic = dynamic_cast<VcEHDynamic*>(handlers.GetActiveEH()))
+            dynamic->PressTakenByMenu();
         ShowContextMenu(p);
     } else {
         dvp::DvDC* dc = GetWindowDC();
@@ -611,10 +623,18 @@ short VcView::DoFilePrint(bool direct) {
     VgPrintJob job;
     if (!VgChoosePrintOutput(*this, direct, &job))
         return 1;
-    std::unique_ptr<dvp::DvDC> dc(
-        dvp::DvDC::CreatePdf(job.path.c_str(), job.widthMM, job.heightMM, job.dpi));
+    // Written beside its place and put there whole.
+    VgReplacement file;
+    std::string why;
+    std::unique_ptr<dvp::DvDC> dc;
+    if (file.Begin(job.path, &why)) {
+        dc.reset(
+            dvp::DvDC::CreatePdf(file.TemporaryPath().c_str(), job.widthMM, job.heightMM, job.dpi));
+        if (!dc)
+            why = "the PDF cannot be started";
+    }
     if (!dc) {
-        std::string text = "The print file " + job.path + " cannot be written.";
+        std::string text = "The print file " + job.path + " cannot be written: " + why + ".";
         VgMessageBox(text.data());
         return 1;
     }
@@ -643,8 +663,9 @@ short VcView::DoFilePrint(bool direct) {
     gl.outputKind = 1;
     gl.ReSize(screen.WIDTH, screen.HEIGHT);
     Invalidate();
-    if (dc->EndDoc() != 0) {
-        std::string text = "The print file " + job.path + " could not be completed.";
+    if (dc->EndDoc() != 0 || !file.Commit(&why)) {
+        std::string text = "The print file " + job.path + " could not be completed";
+        text += why.empty() ? "." : ": " + why + ".";
         VgMessageBox(text.data());
         return 1;
     }

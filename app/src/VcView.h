@@ -174,8 +174,8 @@ public:
     // level up) without its last three when shortList; the overview and
     // magnifier entries (and a separator right before one) left out with
     // noToolWindows.
-    static std::vector<dvp::MenuResource> ContextMenuRows(
-        const std::vector<dvp::MenuResource>& menu, bool shortList, bool noToolWindows);
+    static std::vector<dvp::MenuResource>
+    ContextMenuRows(const std::vector<dvp::MenuResource>& menu, bool shortList, bool noToolWindows);
     // The frame's scroll bar (0 horizontal, 1 vertical) the view scrolls
     // with in place of a scroll bar of its own; null here.
     virtual dvui::DvScrollBar* GetViewScrollBar(int bar);
@@ -218,8 +218,8 @@ public:
     short sectionOption1 = 1;
     short sectionOption2 = 1;
     short sectionOption3 = 1;
-    dvp::DvDC* backDC = nullptr;          // the back buffer (owned)
-    dvp::DvImage* backBitmap = nullptr;   // owned
+    dvp::DvDC* backDC = nullptr;           // the back buffer (owned)
+    dvp::DvImage* backBitmap = nullptr;    // owned
     dvp::DvImage* backOldBitmap = nullptr; // what backBitmap replaced in backDC
     uint8_t noShowToggle = 0;
     char printerName[256] = {};
@@ -254,6 +254,8 @@ public:
     short spinOn = 0;
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+    // A command that waits for its work is disabled here before the tables.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
     // A new picture is drawn at the next paint.
     void Invalidate(bool erase = true) override;
 
@@ -302,6 +304,12 @@ private:
     void SetToolImage(short kind, unsigned image);
     // Pans the view by pixels and records the step.
     void PanBy(int dx, int dy);
+
+    // The view parameters right after the last fit: while the view still
+    // shows them, a new window size fits the model again (a window gets its
+    // final size only after the first layout).
+    VcWindowControl fitView_;
+    bool fitKept_ = false;
 
     std::unique_ptr<dvp::DvImage> passPicture_;
     std::unique_ptr<dvp::DvDC> passDC_;

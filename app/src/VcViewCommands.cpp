@@ -33,6 +33,7 @@
 #include "dvui/DvFrame.h"
 #include "VcApp.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcEHNavigate.h"
 #include "VcMainFrame.h"
 #include "VcPanes.h"
@@ -47,8 +48,8 @@ struct StandardView {
 };
 
 const StandardView kStandardViews[] = {
-    {ID_VIEW_FRONT, 1, 242}, {ID_VIEW_BACK, 2, 243},   {ID_VIEW_LEFT, 4, 244},
-    {ID_VIEW_RIGHT, 3, 245}, {ID_VIEW_TOP, 5, 246},    {ID_VIEW_BOTTOM, 6, 249},
+    {ID_VIEW_FRONT, 1, 242},     {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
+    {ID_VIEW_RIGHT, 3, 245},     {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
     {ID_VIEW_ISOMETRIC, 7, 250},
 };
 
@@ -250,6 +251,8 @@ void VcView::ZoomFitAll() {
     gl.KillDrawThread();
     model.SetMBox();
     gl.ZoomFit(0);
+    fitView_ = gl.view;
+    fitKept_ = true;
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
     if (auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame()))
@@ -563,6 +566,10 @@ void VcView::RegisterToolWindowCommands() {
 
 // ---- the command table ----
 
+bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvWnd::OnCmdMsg(id, ui);
+}
+
 void VcView::RegisterCommands() {
     OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] {
         if (VcApp* app = VcGetApp())
@@ -575,9 +582,7 @@ void VcView::RegisterCommands() {
     OnUpdate(dvui::ID_FILE_PRINT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
     OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
 
-    auto fitRule = [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.fileType != 66 && !Empty(*this));
-    };
+    auto fitRule = [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType != 66 && !Empty(*this)); };
     OnCommand(ID_ZOOM_FIT, [this] { ZoomFitAll(); });
     OnUpdate(ID_ZOOM_FIT, fitRule);
     OnCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
@@ -735,7 +740,11 @@ void VcView::RegisterCommands() {
     OnCommand(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
     OnUpdate(ID_COPY_TO_CLIPBOARD, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_OPEN_IN_APPLICATION, [this] { OnOpenInApplication(); });
-    OnUpdate(ID_OPEN_IN_APPLICATION, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
+    // Without a document file there is nothing to hand over.
+    OnUpdate(ID_OPEN_IN_APPLICATION, [this](dvui::DvCmdUI& ui) {
+        const VcFile* doc = FirstDocument(model);
+        ui.Enable(model.restricted || (doc && !doc->path.IsEmpty()));
+    });
     // The memo and the opinion of a document of type 37 (its plug-in shows
     // them; a document without them does nothing).
     OnCommand(ID_QWL_MEMO, [this] {

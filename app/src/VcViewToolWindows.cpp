@@ -134,6 +134,10 @@ std::unique_ptr<VcModalDialog> VgMakeViewDialog(unsigned resource, VcView* view)
     return theDialogFactory ? theDialogFactory(resource, view) : nullptr;
 }
 
+bool VgHasViewDialogs() {
+    return static_cast<bool>(theDialogFactory);
+}
+
 void VgOverviewViewChanged(const VcView* view) {
     if (theOverview && view && theOverview->ShownView() == view)
         theOverview->Invalidate();

@@ -45,9 +45,10 @@ struct IgesEntry {
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params);
 
-// Writes the rotation by degrees about centre as a transformation matrix
-// (entity 124) and returns its directory sequence number.
-uint32_t WriteIgesRotation(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                           double degrees, const VcPoint2D& centre);
+// Writes the placement "turn by degrees about the origin, then move the
+// origin to origin" as a transformation matrix (entity 124), every value at
+// full double precision, and returns its directory sequence number.
+uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                            double degrees, const VcPoint2D& origin);
 
 } // namespace fw

@@ -5,7 +5,9 @@
 
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwIntersect.h"
+#include "flatwork/FwSpline.h"
 #include "FwMath.h"
+#include "FwSplineEval.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ short G_IsSameSideOfLine(VcPoint2D point, VcPoint2D dir, VcPoint2D q1, VcPoint2D
 short G_SegmentCrossesLine(VcPoint2D* q0, VcPoint2D* q1, VcPoint2D s, VcPoint2D d) {
     const VcPoint2D e = *q1 - *q0;
     const double k = fw::Cross(e, d);
-    if (std::fabs(k) < 1e-7)
+    if (k == 0.0 || fw::NearZero(k, e.GetLength() * d.GetLength(), 1e-7))
         return 0;
     const double u = fw::Cross(e, *q0 - s) / k;
     return u >= 0.0 && u <= 1.0 ? 1 : 0;
@@ -64,7 +66,7 @@ short G_IntersectSegments(VcPoint2D a0, VcPoint2D a1, VcPoint2D b0, VcPoint2D b1
                           VcPoint2D* point) {
     const VcPoint2D da = a1 - a0, db = b1 - b0;
     const double f = db.x * da.y - da.x * db.y;
-    if (std::fabs(f) < 1e-7)
+    if (f == 0.0 || fw::NearZero(f, da.GetLength() * db.GetLength(), 1e-7))
         return 0;
     const VcPoint2D w = b0 - a0;
     const double t = (db.x * w.y - w.x * db.y) / f;
@@ -172,7 +174,7 @@ short G_ArcInRegion(short flags, const VS_ARC& arc, VcPoint2D a, VcPoint2D b, Vc
 short G_SplineInRegion(short flags, const VS_SPLINE* spline, VcPoint2D a, VcPoint2D b,
                        VcPoint2D c) {
     const short mode = G_RegionMode(flags);
-    if (!spline || !spline->ctrlPts || spline->count < 1)
+    if (!fw::SplineValid(spline))
         return 0;
     int count = 0;
     VcPoint2D points[100];
@@ -180,8 +182,9 @@ short G_SplineInRegion(short flags, const VS_SPLINE* spline, VcPoint2D a, VcPoin
     if (mode == FW_REGION_FENCE) {
         if (fw::Coincide(a, b))
             return 0;
-        G_IntSplineLine(spline, VS_LINE{a, b, 151}, &count, points, sp, lp);
-        return count > 0 ? 1 : 0;
+        // More crossings than the search keeps are crossings all the same.
+        const int found = G_IntSplineLine(spline, VS_LINE{a, b, 151}, &count, points, sp, lp);
+        return count > 0 || found < 0 ? 1 : 0;
     }
     if (mode != FW_REGION_WINDOW && mode != FW_REGION_CROSSING)
         return 0;
@@ -190,11 +193,28 @@ short G_SplineInRegion(short flags, const VS_SPLINE* spline, VcPoint2D a, VcPoin
         const VS_LINE edge = box.Segment(i);
         if (fw::Coincide(edge.start, edge.end))
             continue;
-        G_IntSplineLine(spline, edge, &count, points, sp, lp);
-        if (count > 0)
+        const int found = G_IntSplineLine(spline, edge, &count, points, sp, lp);
+        if (count > 0 || found < 0)
             return mode == FW_REGION_CROSSING ? 1 : 0;
     }
-    return G_IsPointInRegionBox(G_SplineFirstPoint(spline), a, b, c);
+    // No edge meets the curve: each of its pieces lies wholly inside or
+    // outside, as its start does (the start of the curve, which an
+    // unclamped record's first control point is not). A knot of full
+    // multiplicity may break the curve into pieces; every piece begins at
+    // the start of some knot span.
+    bool any = false, all = true;
+    const double* t = spline->knots;
+    for (int i = spline->order - 1; i < spline->count; ++i) {
+        if (!(t[i] < t[i + 1]))
+            continue;
+        VcPoint2D start[1];
+        if (!VgBspPoint(spline, t[i], 0, start))
+            continue;
+        const bool in = G_IsPointInRegionBox(start[0], a, b, c) != 0;
+        any = any || in;
+        all = all && in;
+    }
+    return (mode == FW_REGION_CROSSING ? any : any && all) ? 1 : 0;
 }
 
 short G_IsPointInBox(VcPoint2D p, const VcPoint2D corners[4], double margin) {

@@ -181,6 +181,9 @@ VS_SPLINE* G_MakeSPSpline(VcPoint2D* p, int n, int k) {
 }
 
 VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
+    if (!fw::Finite({arc.center.x, arc.center.y, arc.radius}) ||
+        (arc.kind != 3 && !fw::Finite({arc.startAngle, arc.endAngle})))
+        return nullptr;
     int pieces;
     double s, e;
     if (arc.kind == 3) {
@@ -222,8 +225,12 @@ VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
 }
 
 VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
+    if (!fw::Finite({e.rotation, e.major, e.minor, e.center.x, e.center.y}))
+        return nullptr;
     VS_ARC unit{1.0, e.startAngle, e.endAngle, VcPoint2D(0.0, 0.0), 2};
     VS_SPLINE* s = G_ConvArcToSpline(unit);
+    if (!s)
+        return nullptr;
     const double c = std::cos(fw::Radians(e.rotation)), sn = std::sin(fw::Radians(e.rotation));
     for (int i = 0; i < s->count; ++i) {
         double* q = s->ctrlPts + 3 * i;
@@ -236,6 +243,9 @@ VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
 }
 
 _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& e) {
+    if (!fw::Finite(
+            {e.rotation, e.major, e.minor, e.startAngle, e.endAngle, e.center.x, e.center.y}))
+        return nullptr;
     const double turn = 2.0 * fw::kPi;
     const double s = fw::Radians(VgSpecificAngle(e.startAngle));
     double end = fw::Radians(VgSpecificAngle(e.endAngle));

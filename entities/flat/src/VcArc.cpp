@@ -26,6 +26,8 @@ VcArc::VcArc(short kind, VcPoint2D centre, double radius, double start, double e
 VcArc::~VcArc() = default;
 
 short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, double end) {
+    if (!fw::Finite({centre.x, centre.y, radius, start, end}))
+        return 0;
     arc.center = centre;
     arc.radius = radius;
     arc.kind = kind;
@@ -70,6 +72,8 @@ int VcArc::Set(VcPoint2D p1, VcPoint2D p2, double bulge) {
 }
 
 short VcArc::SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m) {
+    if (!fw::Finite({p1.x, p1.y, p2.x, p2.y, m.x, m.y}))
+        return 0;
     // Counter-clockwise from s to e.
     VcPoint2D s = p1, e = p2;
     if (fw::Cross(p2 - p1, m - p1) > 0.0)
@@ -95,7 +99,7 @@ short VcArc::SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m) {
         // Where the perpendicular bisectors of s-m and s-e meet.
         const VcPoint2D a = m - s, b = e - s;
         const double det = 2.0 * fw::Cross(a, b);
-        if (std::fabs(det) < 1e-7)
+        if (det == 0.0 || fw::NearZero(det, 2.0 * a.GetLength() * b.GetLength(), 1e-7))
             return 0;
         const double aa = a * a, bb = b * b;
         centre = s + VcPoint2D(b.y * aa - a.y * bb, a.x * bb - b.x * aa) / det;
@@ -167,24 +171,27 @@ short VcArc::EditForDeleteBox(VS_PNT, VS_PNT) {
 }
 
 short VcArc::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!fw::FiniteMatrix(m))
+        return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
-    attrib.width *= scale;
+    const short kind = fw::Similarity(m, &scale, &angle);
     if (kind == 0) {
         const VcPoint2D a = fw::Apply(m, minPt), b = fw::Apply(m, maxPt);
         minPt.Set(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
         maxPt.Set(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
         return 1;
     }
+    attrib.width *= scale;
     if (arc.kind == VD_ARC_ARC) {
-        if (kind == 1) {
-            arc.startAngle += angle;
-            arc.endAngle += angle;
-        } else {
-            const double start = angle - arc.endAngle;
-            arc.endAngle = angle - arc.startAngle;
-            arc.startAngle = start;
-        }
+        const double sweep = arc.endAngle - arc.startAngle;
+        const double end = kind == 1 ? arc.endAngle + angle : angle - arc.startAngle;
+        // Back into the record's ranges, the sweep kept: the angles must not
+        // grow move by move.
+        arc.endAngle = VgSpecificAngle(end);
+        if (arc.endAngle >= 360.0)
+            arc.endAngle -= 360.0;
+        arc.startAngle = arc.endAngle - sweep;
     } else if (arc.kind != VD_ARC_CIRCLE) {
         SetMBox();
         return 0;

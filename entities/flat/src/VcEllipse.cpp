@@ -51,6 +51,8 @@ VcEllipse::~VcEllipse() = default;
 
 short VcEllipse::DataSet(VcPoint2D centre, double rotation, double major, double minor,
                          double start, double end) {
+    if (!fw::Finite({centre.x, centre.y, rotation, major, minor, start, end}))
+        return 0;
     ellipse = VS_ELLIPSE{rotation, major, minor, start, end, centre};
     return 1;
 }
@@ -180,26 +182,37 @@ short VcEllipse::GetProperty(VcGL* gl, VcString* text) {
 uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                  const char* status, uint32_t) {
     using fw::IgesNumber;
+    // The conic is written in standard position, centred on the origin with
+    // its major axis along x (form 1, ellipse), and placed by a 124 matrix:
+    // coefficients of an ellipse far from the origin would lose the digits
+    // that place it, and readers take the x axis for the major one. With the
+    // minor semi-axis the longer, the frame turns by a quarter: the point
+    // R(rot) (a cos t, b sin t) is R(rot + 90) (b sin t, -a cos t).
     const double a = ellipse.major, b = ellipse.minor;
-    const double cx = ellipse.center.x, cy = ellipse.center.y;
-    // The conic is written with its axes along x and y; a turned ellipse
-    // gets the rotation about its centre as a transformation matrix.
-    const double rotation = VgSpecificAngle(ellipse.rotation);
+    const bool swapped = std::fabs(b) > std::fabs(a);
+    const double rotation = ellipse.rotation + (swapped ? 90.0 : 0.0);
+    const double big = swapped ? b : a, small = swapped ? a : b;
+    auto local = [&](double degrees) {
+        const double t = fw::Radians(degrees);
+        return swapped ? VcPoint2D(b * std::sin(t), -a * std::cos(t))
+                       : VcPoint2D(a * std::cos(t), b * std::sin(t));
+    };
+    const VcPoint2D s = local(ellipse.startAngle), e = local(ellipse.endAngle);
     uint32_t matrix = 0;
-    if (std::fabs(rotation) > 1e-12 && std::fabs(rotation - 360.0) > 1e-12)
-        matrix = fw::WriteIgesRotation(dir, param, dirSeq, paramSeq, rotation, ellipse.center);
-    const double ts = fw::Radians(ellipse.startAngle), te = fw::Radians(ellipse.endAngle);
-    const VcPoint2D s(cx + a * std::cos(ts), cy + b * std::sin(ts));
-    const VcPoint2D e(cx + a * std::cos(te), cy + b * std::sin(te));
-    const double A = b * b, C = a * a, D = -2.0 * cx * b * b, E = -2.0 * cy * a * a;
-    const double F = cx * cx * b * b + cy * cy * a * a - a * a * b * b;
+    const double turn = VgSpecificAngle(rotation);
+    const bool turned = std::fabs(turn) > 1e-12 && std::fabs(turn - 360.0) > 1e-12;
+    if (turned || ellipse.center.x != 0.0 || ellipse.center.y != 0.0)
+        matrix = fw::WriteIgesPlacement(dir, param, dirSeq, paramSeq, turned ? rotation : 0.0,
+                                        ellipse.center);
+    const double A = small * small, C = big * big, F = -big * big * small * small;
     fw::IgesParams p;
     p.Line({"104,", IgesNumber(A) + ",", IgesNumber(0.0) + ","});
-    p.Line({IgesNumber(C) + ",", IgesNumber(D) + ",", IgesNumber(E) + ","});
+    p.Line({IgesNumber(C) + ",", IgesNumber(0.0) + ",", IgesNumber(0.0) + ","});
     p.Line({IgesNumber(F) + ",", IgesNumber(0.0) + ",", IgesNumber(s.x) + ","});
     p.Line({IgesNumber(s.y) + ",", IgesNumber(e.x) + ",", IgesNumber(e.y) + ";"});
     fw::IgesEntry entry{104, "ELLIPSE", status};
     entry.matrix = matrix;
+    entry.form = 1;
     return fw::WriteIges(dir, param, dirSeq, paramSeq, this, entry, p);
 }
 
@@ -218,8 +231,11 @@ unsigned VcEllipse::CalcLength(double, double& length) {
 }
 
 short VcEllipse::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!fw::FiniteMatrix(m))
+        return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
+    const short kind = fw::Similarity(m, &scale, &angle);
     if (kind == 0) {
         const VcPoint2D p = fw::Apply(m, minPt), q = fw::Apply(m, maxPt);
         minPt.Set(std::fmin(p.x, q.x), std::fmin(p.y, q.y));
@@ -252,7 +268,10 @@ Vc2DEntity* VcEllipse::Copy(double (*m)[3]) {
         return copy;
     }
     delete copy;
-    auto* spline = new VcSpline(G_ConvElpsToSpline(ellipse));
+    VS_SPLINE* record = G_ConvElpsToSpline(ellipse);
+    if (!record)
+        return nullptr;
+    auto* spline = new VcSpline(record);
     spline->SetAttrib(attrib);
     spline->Move(m);
     return spline;

@@ -25,6 +25,8 @@ VcFillArc::VcFillArc(short kind, VcPoint2D centre, double radius, double start, 
 VcFillArc::~VcFillArc() = default;
 
 short VcFillArc::DataSet(short kind, VcPoint2D centre, double radius, double start, double end) {
+    if (!fw::Finite({centre.x, centre.y, radius, start, end}))
+        return 0;
     arc = VS_ARC{radius, start, end, centre, kind};
     if (kind == VD_ARC_CIRCLE) {
         arc.startAngle = 0.0;
@@ -75,10 +77,13 @@ uint32_t VcFillArc::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
 }
 
 short VcFillArc::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!fw::FiniteMatrix(m))
+        return 1;
     if (arc.kind != VD_ARC_ARC && arc.kind != VD_ARC_CIRCLE)
         return 0;
     double scale = 1.0, angle = 0.0;
-    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
+    const short kind = fw::Similarity(m, &scale, &angle);
     if (kind == 0)
         return 1;
     attrib.width *= scale;

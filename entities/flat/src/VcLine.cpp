@@ -154,8 +154,11 @@ short VcLine::EditForDeleteBox(VS_PNT low, VS_PNT high) {
 }
 
 short VcLine::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!fw::FiniteMatrix(m))
+        return 1;
     double scale = 1.0, angle = 0.0;
-    if (VgCheckNormalMatrix(m, &scale, &angle))
+    if (fw::Similarity(m, &scale, &angle))
         attrib.width *= scale;
     start = fw::Apply(m, start);
     end = fw::Apply(m, end);
