@@ -566,12 +566,7 @@ bool Design::SelectSchema(std::string_view schemaName) {
     if (!Schema::Serves(schemaName)) {
         return false;
     }
-    impl_->selectedSchema.assign(schemaName);
-    for (char& c : impl_->selectedSchema) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c + ('a' - 'A'));
-        }
-    }
+    impl_->selectedSchema = ToLower(schemaName);
     return true;
 }
 
@@ -629,13 +624,7 @@ TypeId Design::FindType(std::string_view name) const {
     if (t != kNoType || impl_->extraIds.empty()) {
         return t;
     }
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c + ('a' - 'A'));
-        }
-    }
-    const auto it = impl_->extraIds.find(lower);
+    const auto it = impl_->extraIds.find(ToLower(name));
     return it == impl_->extraIds.end() ? kNoType : it->second;
 }
 
@@ -687,6 +676,20 @@ Value* Fill(Arena& arena, std::size_t n) {
 
 } // namespace
 
+const Instance* Design::AddInstance(TypeId type, const Value* values, std::uint32_t count) {
+    Impl& d = *impl_;
+    auto* instance = new (d.arena.Alloc<Instance>(1)) Instance;
+    instance->design_ = this;
+    instance->id_ = ++d.maxId;
+    instance->first_ = Part{type, count, values};
+    instance->parts_ = &instance->first_;
+    instance->partCount_ = 1;
+    instance->offset_ = UINT64_MAX;
+    instance->mark_ = 0;
+    d.Index(instance);
+    return instance;
+}
+
 const Instance* Design::CreateDirection(std::span<const double> ratios) {
     Impl& d = *impl_;
     Value* ratioValues = Fill(d.arena, ratios.size());
@@ -700,17 +703,7 @@ const Instance* Design::CreateDirection(std::span<const double> ratios) {
     values[1].kind_ = ValueKind::List;
     values[1].u_.items = ratioValues;
     values[1].n_ = std::uint32_t(ratios.size());
-
-    auto* instance = new (d.arena.Alloc<Instance>(1)) Instance;
-    instance->design_ = this;
-    instance->id_ = ++d.maxId;
-    instance->first_ = Part{type::direction, 2, values};
-    instance->parts_ = &instance->first_;
-    instance->partCount_ = 1;
-    instance->offset_ = UINT64_MAX;
-    instance->mark_ = 0;
-    d.Index(instance);
-    return instance;
+    return AddInstance(type::direction, values, 2);
 }
 
 const Instance* Design::CreateVector(const Instance* orientation, double magnitude) {
@@ -726,17 +719,7 @@ const Instance* Design::CreateVector(const Instance* orientation, double magnitu
     }
     values[2].kind_ = ValueKind::Real;
     values[2].u_.real = magnitude;
-
-    auto* instance = new (d.arena.Alloc<Instance>(1)) Instance;
-    instance->design_ = this;
-    instance->id_ = ++d.maxId;
-    instance->first_ = Part{type::vector, 3, values};
-    instance->parts_ = &instance->first_;
-    instance->partCount_ = 1;
-    instance->offset_ = UINT64_MAX;
-    instance->mark_ = 0;
-    d.Index(instance);
-    return instance;
+    return AddInstance(type::vector, values, 3);
 }
 
 List Design::CreateList(std::span<const Instance* const> items) {

@@ -169,13 +169,7 @@ TypeId Parser::LookUpType(std::string_view name) {
     if (t != kNoType) {
         return t;
     }
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c + ('a' - 'A'));
-        }
-    }
-    return d_.InternType(lower);
+    return d_.InternType(ToLower(name));
 }
 
 void Parser::Expect(char c, const char* what) {
@@ -521,47 +515,39 @@ const Value* Parser::ParseParameters(std::uint32_t& count) {
     }
 }
 
+// TYPE(parameters) of a record.
+void Parser::ParsePart() {
+    if (AtEnd()) {
+        throw EndOfFile{};
+    }
+    const std::string_view name = Keyword(false);
+    if (name.empty()) {
+        Fail(p_, "expected an entity type name, found " + Describe(p_, end_));
+    }
+    Part part{TypeOf(name), 0, nullptr};
+    Expect('(', "'(' after the entity type name");
+    part.values = ParseParameters(part.count);
+    parts_.push_back(part);
+}
+
 void Parser::ParseRecord(const char* start, std::uint64_t id, bool header) {
     parts_.clear();
     SkipSpace();
-    const bool complex = *p_ == '(' && !AtEnd();
-    if (complex) {
-        ++p_;
+    if (*p_ == '(' && !AtEnd()) {
+        ++p_; // a complex instance: partial records up to the closing ')'
         for (;;) {
             SkipSpace();
             if (*p_ == ')' && !AtEnd()) {
                 ++p_;
                 break;
             }
-            if (AtEnd()) {
-                throw EndOfFile{};
-            }
-            const std::string_view name = Keyword(false);
-            if (name.empty()) {
-                Fail(p_, "expected an entity type name, found " + Describe(p_, end_));
-            }
-            const TypeId type = TypeOf(name);
-            Expect('(', "'(' after the entity type name");
-            Part part{type, 0, nullptr};
-            part.values = ParseParameters(part.count);
-            parts_.push_back(part);
+            ParsePart();
         }
         if (parts_.empty()) {
             Fail(start, "a complex instance names no entity type");
         }
     } else {
-        if (AtEnd()) {
-            throw EndOfFile{};
-        }
-        const std::string_view name = Keyword(false);
-        if (name.empty()) {
-            Fail(p_, "expected an entity type name, found " + Describe(p_, end_));
-        }
-        const TypeId type = TypeOf(name);
-        Expect('(', "'(' after the entity type name");
-        Part part{type, 0, nullptr};
-        part.values = ParseParameters(part.count);
-        parts_.push_back(part);
+        ParsePart();
     }
     Expect(';', "';' at the end of the record");
 

@@ -48,6 +48,7 @@ private:
 
     void ParseHeader();
     void ParseData();
+    void ParsePart();
     void ParseRecord(const char* start, std::uint64_t id, bool header);
     const Value* ParseParameters(std::uint32_t& count);
     Value ParseNumber();

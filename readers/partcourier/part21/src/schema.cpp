@@ -164,6 +164,14 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string ToLower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        c = Lower(c);
+    }
+    return lower;
+}
+
 Schema::Schema() {
     static const Tables tables;
     tables_ = &tables;

@@ -177,7 +177,7 @@ public:
     TypeId Type() const { return parts_[0].type; }
     std::string_view TypeName() const;
     std::span<const Part> Parts() const { return {parts_, partCount_}; }
-    // Line of the file where the record starts (1 for created instances).
+    // Line of the file where the record starts (0 for created instances).
     std::uint32_t Line() const;
 
     // Is of the type or one of its subtypes; a complex instance answers for
@@ -340,6 +340,7 @@ private:
     friend class Parser;
     Design();
     bool MarkValueIsCurrent(std::uint32_t mark) const;
+    const Instance* AddInstance(TypeId type, const Value* values, std::uint32_t count);
     std::uint32_t CurrentMark() const;
 
     std::unique_ptr<Impl> impl_;

@@ -7,6 +7,7 @@
 // named attributes.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace partcourier::p21 {
@@ -68,7 +69,8 @@ private:
     const Tables* tables_;
 };
 
-// Lower-case ASCII letters of a name, compared without regard to case.
+// Names compared and lowered without regard to case (ASCII letters only).
 bool EqualNoCase(std::string_view a, std::string_view b);
+std::string ToLower(std::string_view name);
 
 } // namespace partcourier::p21
