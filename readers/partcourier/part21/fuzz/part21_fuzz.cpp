@@ -8,7 +8,7 @@
 
 #include "part21/part21.h"
 #include "part21/writer.h"
-#include "support.h"
+#include "Part21TestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace partcourier::p21;

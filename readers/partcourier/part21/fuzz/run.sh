@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs the libFuzzer build of the part21 parser for a fixed time, seeded
-# with the real STEP files of the shared data folder (their first 16 KB and
-# their last 4 KB, so beginnings and endings are both in the corpus).
+# Runs the libFuzzer build of the part21 parser (from a build folder
+# configured with clang and -DDV_FUZZ=ON) for a fixed time, seeded with the
+# real STEP files of the shared data folder: their first 16 KB and their
+# last 4 KB, so beginnings and endings are both in the corpus.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
 build=$1
@@ -10,8 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../../shared/data}
 fuzzer=$build/fuzz/part21_fuzz
 if [ ! -x "$fuzzer" ]; then
-    echo "part21 fuzz: $fuzzer is not built (clang with libFuzzer is missing); skipped"
-    exit 0
+    echo "part21 fuzz: $fuzzer is not built" >&2
+    exit 1
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
