@@ -1,29 +1,33 @@
 #!/bin/sh
-# Fuzzes the IGES section and record reader with libFuzzer for a fixed time
-# (FUZZ_SECONDS, default 60), seeded with the shared IGES files, under
-# AddressSanitizer and UndefinedBehaviorSanitizer. It builds only the fuzz
-# target, with clang, in a folder of its own (FUZZ_BUILD, default
-# build-fuzz). A crash, a leak or an input that takes more than 10 seconds
-# fails the run and leaves the input in that folder.
+# Runs the libFuzzer build of the IGES section and record reader (from a
+# build folder configured with clang and -DDV_FUZZ=ON) for a fixed time,
+# seeded with the real IGES files of the shared data folder: their first
+# 64 KB and their last 8 KB, so the Start and Global sections, the directory
+# and the Terminate record are all in the corpus. A crash, a leak or an
+# input that takes more than 10 seconds fails the run and leaves the input in
+# BUILD_DIR/fuzz.
+# Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
-root=$(cd "$(dirname "$0")/../../../.." && pwd)
-seconds=${FUZZ_SECONDS:-60}
-build=${FUZZ_BUILD:-$root/build-fuzz}
-data=${DV_DATA_DIR:-$root/../shared/data}
-if ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz: clang++ is not installed; the IGES fuzz run is skipped"
-    exit 0
+build=$1
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+data=${3:-$here/../../../../../shared/data}
+fuzzer=$build/fuzz/igesfile_fuzz
+if [ ! -x "$fuzzer" ]; then
+    echo "igesfile fuzz: $fuzzer is not built" >&2
+    exit 1
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DDV_FUZZ=ON -DDV_SANITIZE=ON -DDV_BENCH=OFF >/dev/null
-cmake --build "$build" --target igesfile_fuzz
-corpus="$build/fuzz/igesfile-corpus"
-mkdir -p "$corpus"
-seeds=""
-if [ -d "$data/iges" ]; then
-    seeds="$data/iges"
-fi
-# shellcheck disable=SC2086
-ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/igesfile_fuzz" -max_total_time="$seconds" \
-    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz/" "$corpus" $seeds
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+n=0
+for f in "$data"/iges/*.igs "$data"/iges/*.iges; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    head -c 65536 "$f" >"$work/corpus/head$n"
+    tail -c 8192 "$f" >"$work/corpus/tail$n"
+done
+echo "igesfile fuzz: $n seed files, $seconds seconds"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
