@@ -732,6 +732,10 @@ void VcView::RegisterCommands() {
         ui.SetCheck(spinOn ? 1 : 0);
     });
     RegisterToolWindowCommands();
+    RegisterExportCommands();
+    RegisterPackageCommands();
+    RegisterCatiaCommands();
+    RegisterImageCommands();
     // Accepted, and nothing to do.
     for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u})
         OnCommand(id, [] {});
