@@ -20,7 +20,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
 assimp-utils admesh view3dscene
-zip unzip locales
+zip unzip locales clang-format
+clang libclang-rt-14-dev
 "
 LOCALE_NAME="de_DE.UTF-8"
 

@@ -45,7 +45,7 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
         // The ends of the curve (an unclamped record's control points lie
         // off it).
         if (auto* s = dynamic_cast<VcSpline*>(e))
-            return fw::SplineEnd(s->spline, start);
+            return flatwork::detail::SplineEnd(s->spline, start);
         break;
     default:
         break;

@@ -6,7 +6,7 @@
 
 #include "corvane/VcPoint2D.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -65,4 +65,4 @@ inline bool NearZero(double value, double scale2, double tol) {
 // quarter and a scale of 0.001 or 1000 are recognised like any other.
 short Similarity(const double m[][3], double* scale, double* angle);
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -42,14 +42,14 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
     std::vector<VcPoint2D> h(size_t(2 * n));
     int k = 0;
     for (int i = 0; i < n; ++i) {
-        while (k >= 2 && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                   p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= 2 && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                 p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
     for (int i = n - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                       p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= lower && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                     p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
@@ -63,7 +63,7 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
 double LineDistance(const VcPoint2D& p, const VS_LINE& line) {
     const VcPoint2D d = line.end - line.start;
     const double length = d.GetLength();
-    return length > 0.0 ? std::fabs(fw::Cross(p - line.start, d)) / length
+    return length > 0.0 ? std::fabs(flatwork::detail::Cross(p - line.start, d)) / length
                         : (p - line.start).GetLength();
 }
 
@@ -274,7 +274,7 @@ short G_IsBezNodeFlat(const _BEZIER_NODE* node, double tol) {
     if (length < 0.001)
         return 0;
     for (int i = 1; i < node->degree; ++i)
-        if (std::fabs(fw::Cross(NodePoint(node, i) - a, d)) / length > tol)
+        if (std::fabs(flatwork::detail::Cross(NodePoint(node, i) - a, d)) / length > tol)
             return 0;
     return 1;
 }
@@ -343,7 +343,7 @@ short G_SignedSideOfLine(VcPoint2D a, VcPoint2D b, VcPoint2D p, double tol) {
     const double l2 = d * d;
     if (l2 < 0.0001)
         return (p - a).GetLength() < tol ? 0 : 2;
-    const double side = fw::Cross(p - a, d) / std::sqrt(l2);
+    const double side = flatwork::detail::Cross(p - a, d) / std::sqrt(l2);
     if (side > tol)
         return 1;
     if (side < -tol)
@@ -412,7 +412,8 @@ void G_RefineSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcP
 int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
                     double* sp, double* lp) {
     *count = 0;
-    if (!fw::SplineValid(s) || !fw::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
+    if (!flatwork::detail::SplineValid(s) ||
+        !flatwork::detail::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
         return 0;
     // The search's tolerances are lengths and parameter steps fit for a
     // curve of some thousand units on [0, 1]: it runs on a copy moved to the
