@@ -126,31 +126,34 @@ uint32_t VcLoop::WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, ui
     }
     if (members.empty())
         return 0;
-    mf::IgesLines lines;
-    lines.Pack("102," + mf::Int(static_cast<long long>(members.size())) + ",", kCompositeLine);
+    massform::detail::IgesLines lines;
+    lines.Pack("102," + massform::detail::Int(static_cast<long long>(members.size())) + ",",
+               kCompositeLine);
     for (size_t i = 0; i < members.size(); ++i)
-        lines.Pack(mf::Int(members[i]) + (i + 1 < members.size() ? "," : ";"), kCompositeLine);
-    mf::IgesEntry entry;
+        lines.Pack(massform::detail::Int(members[i]) + (i + 1 < members.size() ? "," : ";"),
+                   kCompositeLine);
+    massform::detail::IgesEntry entry;
     entry.type = 102;
     entry.status = status;
     entry.label = "COMCV";
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 uint32_t VcLoop::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                               const char* status, uint32_t surface) {
     const uint32_t paramCurve =
         WriteIgesComposite(dir, param, dirSeq, paramSeq, paramCurves, kParamStatus);
-    const uint32_t modelCurve =
-        WriteIgesComposite(dir, param, dirSeq, paramSeq, modelCurves, mf::kIgesDependentStatus);
-    mf::IgesLines lines;
-    lines.Line({"142,", "0,", mf::Int(surface) + ",", mf::Int(paramCurve) + ",",
-                mf::Int(modelCurve) + ",", mf::Int(prefRep) + ";"});
-    mf::IgesEntry entry;
+    const uint32_t modelCurve = WriteIgesComposite(dir, param, dirSeq, paramSeq, modelCurves,
+                                                   massform::detail::kIgesDependentStatus);
+    massform::detail::IgesLines lines;
+    lines.Line({"142,", "0,", massform::detail::Int(surface) + ",",
+                massform::detail::Int(paramCurve) + ",", massform::detail::Int(modelCurve) + ",",
+                massform::detail::Int(prefRep) + ";"});
+    massform::detail::IgesEntry entry;
     entry.type = 142;
     entry.status = status;
     entry.label = "CVONPSF";
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short VcLoop::MakeMesh(VcGL*, double) {

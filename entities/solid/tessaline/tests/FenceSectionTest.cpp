@@ -13,7 +13,7 @@
 #include "SectionTestSupport.h"
 #include "TlFence.h"
 #include "VgPlanar2D.h"
-#include "support.h"
+#include "TestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "corvane/VgLinePlane.h"
 #include "SectionTestSupport.h"
-#include "support.h"
+#include "TestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "corvane/VcList.h"
-#include "facet_support.h"
+#include "FacetSupport.h"
 #include "massform/Vc3DLine.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
