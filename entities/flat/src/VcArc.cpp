@@ -175,7 +175,7 @@ short VcArc::Move(double (*m)[3]) {
     if (!fw::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = fw::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
         const VcPoint2D a = fw::Apply(m, minPt), b = fw::Apply(m, maxPt);
         minPt.Set(std::fmin(a.x, b.x), std::fmin(a.y, b.y));

@@ -235,7 +235,7 @@ short VcEllipse::Move(double (*m)[3]) {
     if (!fw::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = fw::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
         const VcPoint2D p = fw::Apply(m, minPt), q = fw::Apply(m, maxPt);
         minPt.Set(std::fmin(p.x, q.x), std::fmin(p.y, q.y));

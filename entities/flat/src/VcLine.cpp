@@ -158,7 +158,7 @@ short VcLine::Move(double (*m)[3]) {
     if (!fw::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    if (fw::Similarity(m, &scale, &angle))
+    if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
     start = fw::Apply(m, start);
     end = fw::Apply(m, end);
