@@ -4,9 +4,11 @@
 #include "flatwork/FwSpline.h"
 #include "flatwork/FwSplineFit.h"
 #include "flatwork/VcArc.h"
+#include "flatwork/VcEllipse.h"
 #include "flatwork/VcFillArc.h"
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
+#include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
 #include "FwSplineEval.h"
 
@@ -46,6 +48,20 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
         // off it).
         if (auto* s = dynamic_cast<VcSpline*>(e))
             return fw::SplineEnd(s->spline, start);
+        break;
+    case 5:
+        if (auto* el = dynamic_cast<VcEllipse*>(e))
+            return el->PointAt(start ? el->ellipse.startAngle
+                                     : el->ellipse.startAngle + el->Sweep());
+        break;
+    case 18:
+        if (auto* p = dynamic_cast<VcPolyline*>(e); p && p->polyline.count > 0)
+            return p->polyline.points[start ? 0 : p->polyline.count - 1];
+        break;
+    case 25:
+        // A closed poly-curve ends where it starts.
+        if (auto* c = dynamic_cast<VcPolyCurve*>(e); c && c->curve && c->curve->count > 0)
+            return c->curve->points[start || c->curve->closed ? 0 : c->curve->count - 1];
         break;
     default:
         break;
