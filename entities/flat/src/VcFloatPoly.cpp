@@ -139,18 +139,21 @@ short VcFloatPolyLine::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* 
 
 uint32_t VcFloatPolyLine::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                        const char* status, uint32_t) {
+    // A composite curve must run on without a gap: each visible run is one,
+    // of a line per segment. No drawn segment, no record.
+    uint32_t last = 0;
     std::vector<uint32_t> members;
-    for (int32_t i = 1; i < count; ++i) {
-        if (points[i].pen != 1)
+    for (int32_t i = 1; i <= count; ++i) {
+        if (i < count && points[i].pen == 1) {
+            VcLine line(At(points[i - 1]), At(points[i]), attrib);
+            members.push_back(line.ExportToIges(dir, param, dirSeq, paramSeq, nullptr, 0));
             continue;
-        VcLine line(At(points[i - 1]), At(points[i]), attrib);
-        members.push_back(line.ExportToIges(dir, param, dirSeq, paramSeq, nullptr, 0));
+        }
+        if (!members.empty())
+            last = fw::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members, status);
+        members.clear();
     }
-    // Without a drawn segment there is no curve: a composite of no members
-    // is no IGES record.
-    if (members.empty())
-        return 0;
-    return fw::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members, status);
+    return last;
 }
 
 unsigned VcFloatPolyLine::CalcLength(double, double& length) {

@@ -42,8 +42,11 @@ TEST(FloatPolyLine, RunsAreDrawnWrittenAndMeasured) {
     std::vector<VS_FLOAT_PNT> pts = Stroke();
     VcFloatPolyLine stroke(pts.data(), int32_t(pts.size()));
     const fwtest::IgesRecord r = fwtest::ExportIges(stroke, 1, 1);
-    EXPECT_EQ(Types(r), (std::vector<int>{110, 110, 110, 102}));
-    EXPECT_EQ(r.param.back().substr(0, 13), "102,3,1,3,5; ");
+    // One composite curve per run: a composite must not have a gap.
+    EXPECT_EQ(Types(r), (std::vector<int>{110, 102, 110, 110, 102}));
+    EXPECT_EQ(r.param[2].substr(0, 9), "102,1,1; ");
+    EXPECT_EQ(r.param.back().substr(0, 11), "102,2,5,7; ");
+    EXPECT_EQ(r.result, 9u);
     double length = 0;
     stroke.CalcLength(0, length);
     EXPECT_DOUBLE_EQ(length, 80);
@@ -71,7 +74,7 @@ TEST(FloatPolyLine, ADeleteBoxErasesTheSegmentsItCatches) {
     EXPECT_EQ(stroke.points[3].pen, 0);
     EXPECT_EQ(stroke.points[4].pen, 1);
     const fwtest::IgesRecord r = fwtest::ExportIges(stroke, 1, 1);
-    EXPECT_EQ(Types(r), (std::vector<int>{110, 110, 102}));
+    EXPECT_EQ(Types(r), (std::vector<int>{110, 102, 110, 102}));
 }
 
 TEST(FloatPolyLine, FewPointsMakeAnEmptyEntityThatWritesNothing) {

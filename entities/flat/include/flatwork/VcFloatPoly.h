@@ -29,9 +29,9 @@ public:
     // The nearest drawn segment within 10 pixels: out[1] and out[2] its ends,
     // out[0] the point the mode asks for. 1 when none.
     short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    // A line (IGES 110) per drawn segment and a composite curve (102) of
-    // them; its directory number, or 0 with nothing written when no segment
-    // is drawn.
+    // Every run of drawn segments as a line (IGES 110) per segment and a
+    // composite curve (102) of them; the last composite's directory number,
+    // or 0 with nothing written when no segment is drawn.
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const char* status, uint32_t reserved) override;
     // Every segment, drawn or not; 0.
