@@ -169,7 +169,7 @@ void Roots(const Implicit& f, const ParamCurve& curve, double tangentTol, std::v
             return false;
         *value = f.Value(p, grad);
         *slope = *grad * d;
-        return true;
+        return std::isfinite(*value) && std::isfinite(*slope);
     };
     auto sign = [](double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); };
     // Halves [a, b] on the sign of value (which = 0) or slope (which = 1).
@@ -380,7 +380,7 @@ unsigned LineEllipse(const VS_LINE& line, const EllipseArc& e, std::vector<VcPoi
     auto take = [&](double s) {
         const VcPoint2D p = line.start + d * s;
         if (InKindRange(line.kind, s, e7) && OnEllipseArc(e, p))
-            AddPoint(points, p);
+            points->push_back(p);
     };
     if (depth < 1e-7) {
         take(foot);
@@ -429,7 +429,7 @@ unsigned LineSpline(const VS_LINE& line, const VS_SPLINE* s, double scale,
                 }
             }
         }
-        AddPoint(points, at);
+        points->push_back(at);
     }
     return flags;
 }
@@ -448,7 +448,7 @@ unsigned CurveImplicit(const Piece& implicitPiece, const Piece& other, double sc
     for (const Root& r : roots) {
         if (!OnPiece(implicitPiece, r.p))
             continue;
-        AddPoint(points, r.p);
+        points->push_back(r.p);
         VcPoint2D p, d, grad;
         curve.Eval(r.t, &p, &d);
         f.Value(p, &grad);
@@ -548,7 +548,7 @@ unsigned SplineSpline(const VS_SPLINE* sa, const VS_SPLINE* sb, double scale,
         }
         if (!converged)
             continue;
-        AddPoint(points, (pa[0] + pb[0]) / 2.0);
+        points->push_back((pa[0] + pb[0]) / 2.0);
         const double la1 = pa[1].GetLength(), lb1 = pb[1].GetLength();
         if (la1 > 0.0 && lb1 > 0.0 && std::fabs(Cross(pa[1], pb[1])) < 1e-6 * la1 * lb1)
             flags |= 2;
@@ -582,11 +582,31 @@ bool OnEllipseArc(const EllipseArc& e, const VcPoint2D& p) {
     return Coincide(p, EllipsePoint(e, e.start)) || Coincide(p, EllipsePoint(e, e.start + e.sweep));
 }
 
-void AddPoint(std::vector<VcPoint2D>* points, const VcPoint2D& p) {
-    for (const VcPoint2D& q : *points)
-        if (Coincide(p, q))
-            return;
-    points->push_back(p);
+void Unique(std::vector<VcPoint2D>* points) {
+    const size_t n = points->size();
+    if (n < 2)
+        return;
+    // By x, so each point meets only the few within 1e-7 of it.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    const std::vector<VcPoint2D>& p = *points;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && a < b); });
+    std::vector<bool> gone(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t a = order[i];
+        for (size_t j = i + 1; j < n && p[order[j]].x - p[a].x < 1e-7; ++j) {
+            const size_t b = order[j];
+            if (!gone[b] && !gone[a] && Coincide(p[a], p[b]))
+                gone[std::max(a, b)] = true;
+        }
+    }
+    std::vector<VcPoint2D> kept;
+    for (size_t i = 0; i < n; ++i)
+        if (!gone[i] && std::isfinite(p[i].x) && std::isfinite(p[i].y))
+            kept.push_back(p[i]);
+    *points = std::move(kept);
 }
 
 bool PiecesOf(Vc2DEntity* entity, std::vector<Piece>* pieces) {
@@ -706,7 +726,7 @@ unsigned IntersectPieces(const Piece& first, const Piece& second, std::vector<Vc
         return SplineSpline(a->spline, b->spline, scale, points);
     }
     for (int i = 0; i < count; ++i)
-        AddPoint(points, found[i]);
+        points->push_back(found[i]);
     return word & 2;
 }
 

@@ -56,11 +56,13 @@ struct Piece {
 // closing segment included); false for any other entity.
 bool PiecesOf(Vc2DEntity* entity, std::vector<Piece>* pieces);
 
-// Appends the points where two pieces meet; the result has bit 1 set when
-// they touch (tangent) or run along each other.
+// Appends the points where two pieces meet (the same point may come more
+// than once: see Unique); the result has bit 1 set when they touch
+// (tangent) or run along each other.
 unsigned IntersectPieces(const Piece& a, const Piece& b, std::vector<VcPoint2D>* points);
 
-// Appends p unless a point within 1e-7 (per coordinate) is there already.
-void AddPoint(std::vector<VcPoint2D>* points, const VcPoint2D& p);
+// Keeps the first of the points that lie within 1e-7 (per coordinate) of
+// each other, in order, and drops points that are not finite.
+void Unique(std::vector<VcPoint2D>* points);
 
 } // namespace fw

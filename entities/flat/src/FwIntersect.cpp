@@ -47,7 +47,9 @@ unsigned G_IntCircleLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcP
         return 0;
     const double t = (d * (c - p1)) / l2;
     const VcPoint2D foot = p1 + d * t;
-    const double h = std::sqrt(std::fabs(r * r - m * m));
+    // The half chord from (r - |m|)(r + |m|): it keeps its digits where the
+    // line nearly touches.
+    const double h = std::sqrt(std::fabs((r - std::fabs(m)) * (r + std::fabs(m))));
     if (std::fabs(std::fabs(m) - r) >= 1e-7) {
         const VcPoint2D a = foot - u * h, b = foot + u * h;
         const double ta = t - h / length, tb = t + h / length;
@@ -552,6 +554,7 @@ unsigned G_IntPolylineEntity(Vc2DEntity* first, Vc2DEntity* second, int* count, 
     for (const fw::Piece& o : otherPieces)
         for (const fw::Piece& s : polyPieces)
             fw::IntersectPieces(s, o, &found);
+    fw::Unique(&found);
     const unsigned more = Deliver(found, count, points, room);
     return found.empty() ? 1u : (1u | CountBits(found.size()) | more);
 }
@@ -609,6 +612,7 @@ unsigned G_IntEntEnt(Vc2DEntity* first, Vc2DEntity* second, int* count, VcPoint2
     for (const fw::Piece& x : pa)
         for (const fw::Piece& y : pb)
             flags |= fw::IntersectPieces(x, y, &found);
+    fw::Unique(&found);
     if (found.empty())
         return 0;
     flags |= 1u | CountBits(found.size());
@@ -711,6 +715,7 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
         ray.line = Ray(p, e);
         std::vector<VcPoint2D> found;
         fw::IntersectPieces(ray, pieces[0], &found);
+        fw::Unique(&found);
         short sum = 0;
         for (const VcPoint2D& q : found) {
             double t;

@@ -385,3 +385,42 @@ TEST(HatchPick, TheNearestPatternLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Records with values that are not finite, unknown patterns, empty loops and
+// edges without entities draw nothing and stop, or draw what they can.
+TEST(HatchPattern, HostileRecords) {
+    const double nan = std::nan("");
+    struct Case {
+        double angle, distance;
+        short pattern;
+        P origin;
+    } cases[] = {{nan, 1, 0, P(0, 0)},   {0, nan, 0, P(0, 0)}, {0, -1, 0, P(0, 0)},
+                 {0, 1, 99, P(0, 0)},    {0, 1, -3, P(0, 0)},  {0, 1, 0, P(nan, 0)},
+                 {0, 1e-300, 0, P(0, 0)}};
+    for (const Case& c : cases) {
+        _HATCH* r = NewHatch(c.origin, c.angle, c.distance, c.pattern);
+        AddLoopAt(r, 1, Loop(Rectangle(0, 0, 10, 10)));
+        VcHatch h(r);
+        EXPECT_TRUE(Segments(r).empty()) << c.angle << " " << c.distance << " " << c.pattern;
+    }
+    // An empty outer loop, an edge without an entity, a point for an edge.
+    _HATCH* r = NewHatch(P(0, 0), 0, 1, 0);
+    AddLoopAt(r, 1, GetHatchLoop());
+    VcHatch empty(r);
+    EXPECT_TRUE(Segments(r).empty());
+    P inside(5, 5);
+    EXPECT_EQ(empty.CheckPointONHent(&inside, 0), 0);
+    _HATCH* odd = NewHatch(P(0, 0.5), 0, 1, 0);
+    std::vector<Vc2DEntity*> sides = Rectangle(0, 0, 10, 10);
+    sides.push_back(nullptr);
+    AddLoopAt(odd, 1, Loop(sides));
+    VcHatch withGap(odd);
+    EXPECT_EQ(Segments(odd).size(), 10u);
+    // A matrix that is not finite moves nothing.
+    double bad[3][3] = {{nan, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    EXPECT_EQ(withGap.Move(bad), 1);
+}
+
+} // namespace

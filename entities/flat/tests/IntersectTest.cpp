@@ -471,3 +471,66 @@ TEST(Crossings, SplineEndsOnTheRayCountByTheirDirection) {
 }
 
 } // namespace
+
+namespace {
+
+// Records that are not finite, degenerate or very long meet nothing they do
+// not touch, and never give a point that is not finite.
+TEST(IntersectEntities, HostileRecords) {
+    const double nan = std::nan("");
+    auto finite = [](const VcPoint2D* p, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y))
+                return false;
+        return true;
+    };
+    std::vector<Make> odd = {
+        Line(nan, 0, 1, 1),
+        Line(0, 0, 0, 0),
+        Circle(0, 0, 0),
+        [] {
+            auto* e = new VcEllipse(P(0, 0), 0, 2, 1, 0, 360);
+            e->ellipse.minor = 0; // flat
+            return e;
+        },
+        [] {
+            auto* e = new VcEllipse(P(0, 0), 0, 2, 1, 0, 360);
+            e->ellipse.major = std::nan("");
+            return e;
+        },
+        Spline(3, {0, 0, 0, 1, 1, 1}, {{0, 0, 1}, {nan, 1, 1}, {1, 0, 1}}),
+        Polyline({P(0, 0), P(nan, 1), P(2, 0)}),
+        Polyline({P(1e300, 0), P(-1e300, 0)}),
+        PolyCurve({P(0, 0), P(0, 0)}, {1}, true),
+    };
+    std::vector<Make> plain = {Line(-3, -1, 3, 1), Circle(0, 0, 1), Ellipse(0, 0, 20, 2, 1),
+                               Parabola(), Polyline({P(-2, -2), P(2, 2)})};
+    for (size_t i = 0; i < odd.size(); ++i)
+        for (const Make& m : plain) {
+            std::unique_ptr<Vc2DEntity> a(odd[i]()), b(m());
+            for (auto [x, y] : {std::pair{a.get(), b.get()}, std::pair{b.get(), a.get()}}) {
+                int count = -1;
+                VcPoint2D points[100];
+                G_IntEntEnt(x, y, &count, points);
+                EXPECT_GE(count, 0) << i;
+                EXPECT_TRUE(finite(points, count)) << i;
+            }
+        }
+}
+
+TEST(IntersectEntities, LongPolylines) {
+    // 20001 points crossing a line 20000 times, and a circle.
+    std::vector<P> zigzag;
+    for (int i = 0; i <= 20000; ++i)
+        zigzag.push_back(P(i * 0.01, i % 2 ? 1 : -1));
+    std::unique_ptr<Vc2DEntity> poly(Polyline(zigzag)()), line(Line(-1, 0, 201, 0)());
+    std::vector<VcPoint2D> points(20001);
+    int count = 0;
+    const unsigned word = G_IntEntEnt(poly.get(), line.get(), &count, points.data(), 20001);
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(word & FW_INT_MORE, 0u);
+    EXPECT_EQ(word >> 8 & 0xFF, 255u); // the count bits hold at most 255
+    EXPECT_NEAR(points[12345].x, 123.455, 1e-9);
+}
+
+} // namespace
