@@ -198,8 +198,9 @@ TEST(HatchPattern, FifteenLinesOverTheUnitSquare) {
         nudged = nudged || std::fabs(d - 0.001) < 1e-12;
         // Consecutive lines run in opposite directions.
         const P dir = s.end - s.start;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(dir * previous, 0) << i;
+        }
         previous = dir;
     }
     EXPECT_TRUE(nudged) << "the line through the corners is drawn 0.001 further on";

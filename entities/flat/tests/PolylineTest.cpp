@@ -229,8 +229,9 @@ TEST(PolyDraw, HalfCirclesChordsAndFills) {
         EXPECT_FALSE(s.Near(65, 25, kRed)) << b;
         EXPECT_TRUE(s.Near(65, 40, kRed)) << b;
         // Filled inside (OpenGL fills lit, in the material's colour).
-        if (backEnd == 2)
+        if (backEnd == 2) {
             EXPECT_TRUE(s.Near(30, 12, kRed, 0)) << b;
+        }
     }
 }
 
