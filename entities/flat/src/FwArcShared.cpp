@@ -7,12 +7,22 @@
 #include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwRegion.h"
+#include "flatwork/VcArc.h"
+#include "flatwork/VcFillArc.h"
 #include "FwIges.h"
 #include "FwMath.h"
 #include "FwPick.h"
 #include "FwView.h"
 
 namespace fw {
+
+const VS_ARC* ArcRecordOf(Vc2DEntity* e) {
+    if (auto* arc = dynamic_cast<VcArc*>(e))
+        return &arc->arc;
+    if (auto* fill = dynamic_cast<VcFillArc*>(e))
+        return &fill->arc;
+    return nullptr;
+}
 
 VcPoint2D BulgeMiddle(const VcPoint2D& p1, const VcPoint2D& p2, double bulge) {
     const VcPoint2D d = p2 - p1;

@@ -10,9 +10,13 @@
 #include "corvane/VsRecords2D.h"
 
 class VcEntity;
+class Vc2DEntity;
 class VcGL;
 
 namespace fw {
+
+// The record of an arc or a filled arc entity; null for any other entity.
+const VS_ARC* ArcRecordOf(Vc2DEntity* entity);
 
 // The point of a bulged segment's arc halfway along it: the chord's middle
 // moved bulge half-chords to the right of p1 -> p2.

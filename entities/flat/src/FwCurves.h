@@ -61,6 +61,13 @@ bool PiecesOf(Vc2DEntity* entity, std::vector<Piece>* pieces);
 // (tangent) or run along each other.
 unsigned IntersectPieces(const Piece& a, const Piece& b, std::vector<VcPoint2D>* points);
 
+// The crossing value of a loop's entity walked from `from` to `to`: 0 unless
+// its box reaches P's height and the right of P; an entity wholly right of P
+// counts as the chord of its ends (G_ChordCrossing), any other as
+// G_EntityCrossing.
+short LoopEntityCrossing(Vc2DEntity* entity, short direction, const VcPoint2D& from,
+                         const VcPoint2D& to, const VcPoint2D& p, double tol);
+
 // Keeps the first of the points that lie within 1e-7 (per coordinate) of
 // each other, in order, and drops points that are not finite.
 void Unique(std::vector<VcPoint2D>* points);

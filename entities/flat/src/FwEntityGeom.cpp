@@ -10,18 +10,10 @@
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
+#include "FwArcShared.h"
 #include "FwSplineEval.h"
 
 namespace {
-
-// The record of an arc entity of either class; null for any other entity.
-const VS_ARC* ArcOf(Vc2DEntity* e) {
-    if (auto* arc = dynamic_cast<VcArc*>(e))
-        return &arc->arc;
-    if (auto* fill = dynamic_cast<VcFillArc*>(e))
-        return &fill->arc;
-    return nullptr;
-}
 
 VcPoint2D EndOf(Vc2DEntity* e, bool start) {
     if (!e)
@@ -36,11 +28,11 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
             return start ? l->start : l->end;
         break;
     case 2:
-        if (const VS_ARC* a = ArcOf(e))
+        if (const VS_ARC* a = fw::ArcRecordOf(e))
             return start ? G_ArcStartPoint(*a) : G_ArcEndPoint(*a);
         break;
     case 3:
-        if (const VS_ARC* a = ArcOf(e))
+        if (const VS_ARC* a = fw::ArcRecordOf(e))
             return VcPoint2D(a->center.x + a->radius, a->center.y);
         break;
     case 4:

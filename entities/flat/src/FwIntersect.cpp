@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "corvane/VcMinMax.h"
 #include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwSpline.h"
@@ -14,6 +15,7 @@
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
+#include "FwArcShared.h"
 #include "FwCurves.h"
 #include "FwMath.h"
 #include "FwPick.h"
@@ -156,14 +158,6 @@ bool InKindRange(short kind, double t) {
     const double low = kind == 152 || kind == 154 ? t - 10.0 : 0.0;
     const double high = kind == 153 || kind == 154 ? t + 10.0 : 1.0;
     return low <= t && t <= high;
-}
-
-const VS_ARC* ArcRecord(Vc2DEntity* e) {
-    if (auto* a = dynamic_cast<VcArc*>(e))
-        return &a->arc;
-    if (auto* f = dynamic_cast<VcFillArc*>(e))
-        return &f->arc;
-    return nullptr;
 }
 
 bool IsPolyKind(Vc2DEntity* e) {
@@ -451,7 +445,7 @@ short G_EntityEndAtPoint(VcPoint2D p, Vc2DEntity* e, double tol) {
     case 18:
         break;
     case 2:
-        if (const VS_ARC* arc = ArcRecord(e); !arc || arc->kind == VD_ARC_CIRCLE)
+        if (const VS_ARC* arc = fw::ArcRecordOf(e); !arc || arc->kind == VD_ARC_CIRCLE)
             return 0;
         break;
     case 5:
@@ -485,7 +479,7 @@ short G_PointOnEntity(VcPoint2D p, Vc2DEntity* e, double tol, double* t) {
     }
     if (auto* line = dynamic_cast<VcLine*>(e))
         return G_IsPointOnLineKind(p, line->GetLine(), tol, t);
-    if (const VS_ARC* arc = ArcRecord(e))
+    if (const VS_ARC* arc = fw::ArcRecordOf(e))
         return G_PointOnArcParam(p, *arc, tol, t);
     if (auto* poly = dynamic_cast<VcPolyline*>(e))
         return poly->polyline.count >= 2 ? G_PointOnPolyline(p, poly->polyline, tol, t) : 0;
@@ -584,8 +578,8 @@ unsigned G_IntEntEnt(Vc2DEntity* first, Vc2DEntity* second, int* count, VcPoint2
         return G_IntPolylineEntity(first, second, count, points, room);
     auto* la = dynamic_cast<VcLine*>(first);
     auto* lb = dynamic_cast<VcLine*>(second);
-    const VS_ARC* aa = ArcRecord(first);
-    const VS_ARC* ab = ArcRecord(second);
+    const VS_ARC* aa = fw::ArcRecordOf(first);
+    const VS_ARC* ab = fw::ArcRecordOf(second);
     if ((la || aa) && (lb || ab)) {
         VcPoint2D found[4];
         int n = 0;
@@ -659,7 +653,7 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
     const bool forward = direction == 1;
     if (dynamic_cast<VcLine*>(e))
         return LineCrossing(a, b, p, tol);
-    if (const VS_ARC* arc = ArcRecord(e))
+    if (const VS_ARC* arc = fw::ArcRecordOf(e))
         return ArcEntityCrossing(*arc, a, b, p, tol);
     if (auto* poly = dynamic_cast<VcPolyline*>(e)) {
         // Segment by segment: a vertex on the ray is two half crossings, one
@@ -728,3 +722,18 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
     }
     return 0;
 }
+
+namespace fw {
+
+short LoopEntityCrossing(Vc2DEntity* e, short direction, const VcPoint2D& from, const VcPoint2D& to,
+                         const VcPoint2D& p, double tol) {
+    VcMinMax box;
+    e->GetMBox(&box);
+    if (box.min.y > p.y + tol || box.max.y < p.y - tol || box.max.x < p.x - tol)
+        return 0;
+    if (p.x + tol >= box.min.x)
+        return G_EntityCrossing(e, direction, from, to, p, tol);
+    return G_ChordCrossing(from, to, p.y, tol);
+}
+
+} // namespace fw

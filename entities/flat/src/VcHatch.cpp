@@ -12,6 +12,7 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
+#include "FwCurves.h"
 #include "FwMath.h"
 #include "FwSplineEval.h"
 #include "FwView.h"
@@ -25,6 +26,18 @@ template <class F> void ForEachLoop(const _HATCH* r, F f) {
     const _HATCH_LOOP* first = r->outer ? r->outer : r->inner;
     for (const _HATCH_LOOP* loop = first; loop; loop = HatchLoopNext(loop))
         f(loop);
+}
+
+template <class F> void ForEachEdge(const _HATCH_LOOP* loop, F f);
+
+// Every edge of every loop that has an entity.
+template <class F> void ForEachBoundary(const _HATCH* r, F f) {
+    ForEachLoop(r, [&](const _HATCH_LOOP* loop) {
+        ForEachEdge(loop, [&](_HATCH_EDGE* e) {
+            if (e->entity)
+                f(e);
+        });
+    });
 }
 
 template <class F> void ForEachEdge(const _HATCH_LOOP* loop, F f) {
@@ -300,14 +313,7 @@ short VcHatch::LoopContain1(const _HATCH_LOOP* loop, VcPoint2D p) {
             if (e != first)
                 direction = Same(s, from) ? 1 : -1;
             const VcPoint2D to = direction == 1 ? f : s;
-            VcMinMax box;
-            entity->GetMBox(&box);
-            if (box.min.y <= p.y + tol && box.max.y >= p.y - tol && box.max.x >= p.x - tol) {
-                if (p.x + tol >= box.min.x)
-                    sum += G_EntityCrossing(entity, direction, from, to, p, tol);
-                else
-                    sum += G_ChordCrossing(from, to, p.y, tol);
-            }
+            sum += fw::LoopEntityCrossing(entity, direction, from, to, p, tol);
             from = to;
         }
         e = e->next;
@@ -375,15 +381,10 @@ uint32_t VcHatch::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
     uint32_t last = 0;
     if (!hatch)
         return 0;
-    ForEachLoop(hatch, [&](const _HATCH_LOOP* loop) {
-        ForEachEdge(loop, [&](_HATCH_EDGE* e) {
-            if (!e->entity)
-                return;
-            const uint32_t d =
-                e->entity->ExportToIges(dir, param, dirSeq, paramSeq, status, reserved);
-            if (d != 0)
-                last = d;
-        });
+    ForEachBoundary(hatch, [&](_HATCH_EDGE* e) {
+        const uint32_t d = e->entity->ExportToIges(dir, param, dirSeq, paramSeq, status, reserved);
+        if (d != 0)
+            last = d;
     });
     return last;
 }
@@ -396,21 +397,17 @@ short VcHatch::Move(double (*m)[3]) {
         attrib.width *= scale;
     if (!hatch)
         return 0;
-    ForEachLoop(hatch, [&](const _HATCH_LOOP* loop) {
-        ForEachEdge(loop, [&](_HATCH_EDGE* e) {
-            if (!e->entity)
-                return;
-            // An arc or an ellipse moves only as a similarity; in its place
-            // its moved copy (a spline) bounds the region.
-            if (e->entity->Move(m) != 0) {
-                if (Vc2DEntity* moved = e->entity->Copy(m)) {
-                    FreeParts(e);
-                    delete e->entity;
-                    e->entity = moved;
-                }
+    ForEachBoundary(hatch, [&](_HATCH_EDGE* e) {
+        // An arc or an ellipse moves only as a similarity; in its place its
+        // moved copy (a spline) bounds the region.
+        if (e->entity->Move(m) != 0) {
+            if (Vc2DEntity* moved = e->entity->Copy(m)) {
+                FreeParts(e);
+                delete e->entity;
+                e->entity = moved;
             }
-            MakeHacthConvEdge(e);
-        });
+        }
+        MakeHacthConvEdge(e);
     });
     SetMBox();
     return 0;

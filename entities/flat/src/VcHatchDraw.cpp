@@ -20,8 +20,10 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
+#include "FwArcShared.h"
 #include "FwCurves.h"
 #include "FwMath.h"
+#include "FwPick.h"
 #include "FwView.h"
 
 namespace {
@@ -79,14 +81,6 @@ template <class F> void ForEachPart(const _HATCH_LOOP* loop, F f) {
                 f(e->parts[i]);
         e = e->next;
     } while (e && e != first);
-}
-
-const VS_ARC* ArcOf(Vc2DEntity* e) {
-    if (auto* a = dynamic_cast<VcArc*>(e))
-        return &a->arc;
-    if (auto* f = dynamic_cast<VcFillArc*>(e))
-        return &f->arc;
-    return nullptr;
 }
 
 // The events of a list of loops, sorted.
@@ -187,7 +181,7 @@ short VcHatch::FindMinMaxDistanceFromLine(Vc2DEntity* part, const VS_LINE& base,
     if (auto* line = dynamic_cast<VcLine*>(part)) {
         take(line->start);
         take(line->end);
-    } else if (const VS_ARC* arc = ArcOf(part)) {
+    } else if (const VS_ARC* arc = fw::ArcRecordOf(part)) {
         const double c = (arc->center - o) * n;
         if (arc->kind == VD_ARC_CIRCLE) {
             *min = c - arc->radius;
@@ -533,24 +527,7 @@ short VcHatch::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
     _HATCH_DRAW_DATA* data = ViewData(gl, hatch, minPt, maxPt);
     if (!data)
         return 1;
-    const VcPoint2D q = fw::DeviceToModel(gl, *device);
-    double best = 1e30;
-    short result = 1;
-    for (int i = 0; i < data->count; ++i) {
-        VcLine line(data->lines[i].start, data->lines[i].end);
-        VcPoint3D picked[3];
-        if (line.Pick(gl, mode, device, picked) != 0)
-            continue;
-        double t;
-        const VcPoint2D foot =
-            G_FootPointOnLine(q, line.start.x, line.start.y, line.end.x, line.end.y, 1e-7, &t);
-        const double d = (q - foot).GetLength();
-        if (d < best) {
-            best = d;
-            std::copy(picked, picked + 3, out);
-            result = 0;
-        }
-    }
+    const short result = fw::PickSegments(gl, mode, device, data->lines, data->count, out);
     FreeHatchDrawData(data);
     return result;
 }

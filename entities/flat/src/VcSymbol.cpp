@@ -11,6 +11,7 @@
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwIntersect.h"
 #include "flatwork/FwRegion.h"
+#include "FwCurves.h"
 #include "FwMath.h"
 #include "FwView.h"
 
@@ -164,14 +165,7 @@ short VcSymbol::LoopContain2(VcList* entities, VcPoint2D p) {
         // Each entity runs from where the chain has come to its other end.
         const short direction = Same(s, from) ? 1 : -1;
         const VcPoint2D to = direction == 1 ? f : s;
-        VcMinMax box;
-        e->GetMBox(&box);
-        if (box.min.y <= p.y + tol && box.max.y >= p.y - tol && box.max.x >= p.x - tol) {
-            if (p.x + tol >= box.min.x)
-                sum += G_EntityCrossing(e, direction, from, to, p, tol);
-            else
-                sum += G_ChordCrossing(from, to, p.y, tol);
-        }
+        sum += fw::LoopEntityCrossing(e, direction, from, to, p, tol);
         from = to;
     });
     return sum != 0 ? 1 : 0;

@@ -72,6 +72,29 @@ PeerReport RunPeer(const std::string& peer, const std::string& file) {
     return r;
 }
 
+// The peer program; empty when it was not built.
+std::string Peer() {
+    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
+    return access(peer.c_str(), X_OK) == 0 ? peer : std::string();
+}
+
+std::filesystem::path PeerFolder() {
+    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The model's IGES file written under de_DE.UTF-8: the writer's result, -1
+// without that locale.
+short ExportGerman(VcModel& model, const std::string& path) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        return -1;
+    const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
+    std::setlocale(LC_ALL, saved.c_str());
+    return written;
+}
+
 bool Near(const VcPoint3D& p, const VcPoint2D& q, double tol) {
     return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol && std::fabs(p.z) <= tol;
 }
@@ -91,11 +114,10 @@ VS_SPLINE* RationalArch() {
 }
 
 TEST(IgesPeer, OpenCascadeReadsEveryKind) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (access(peer.c_str(), X_OK) != 0)
+    const std::string peer = Peer();
+    if (peer.empty())
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
-    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = PeerFolder();
     const std::string path = (dir / "every_kind.igs").string();
 
     VcModel model;
@@ -127,16 +149,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
     doc->SetMBox();
     model.mbox = doc->mbox;
 
-    {
-        // Written as a German user's program writes it: a comma for the
-        // decimal mark would split every real in two parameters.
-        const std::string saved = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-            << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
-        const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
-        std::setlocale(LC_ALL, saved.c_str());
-        ASSERT_EQ(written, 0);
-    }
+    // Written as a German user's program writes it: a comma for the decimal
+    // mark would split every real in two parameters.
+    ASSERT_EQ(ExportGerman(model, path), 0)
+        << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
     const PeerReport r = RunPeer(peer, path);
     ASSERT_EQ(r.status, 0) << r.text;
     // Seven curves and the ellipses' matrices (each conic is written centred
@@ -167,11 +183,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
 // the origin, each in a file of its own: Open CASCADE gives back the same
 // curve (its box and its ends) to the digits the coordinates allow.
 TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (access(peer.c_str(), X_OK) != 0)
+    const std::string peer = Peer();
+    if (peer.empty())
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
-    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = PeerFolder();
     struct Case {
         VcPoint2D centre;
         double rotation, major, minor, start, end;
@@ -215,11 +230,10 @@ TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
 // German user's program writes them: Open CASCADE finds every segment and
 // curve with the same points.
 TEST(IgesPeer, OpenCascadeReadsPolylinesAndHatches) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (access(peer.c_str(), X_OK) != 0)
+    const std::string peer = Peer();
+    if (peer.empty())
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
-    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = PeerFolder();
     const std::string path = (dir / "polylines and hatches.igs").string();
 
     VcModel model;
@@ -265,14 +279,8 @@ TEST(IgesPeer, OpenCascadeReadsPolylinesAndHatches) {
     doc->AddEntity(new VcHatch(h));
     doc->SetMBox();
     model.mbox = doc->mbox;
-    {
-        const std::string saved = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-            << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
-        const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
-        std::setlocale(LC_ALL, saved.c_str());
-        ASSERT_EQ(written, 0);
-    }
+    ASSERT_EQ(ExportGerman(model, path), 0)
+        << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
     const PeerReport r = RunPeer(peer, path);
     ASSERT_EQ(r.status, 0) << r.text;
     const std::map<std::string, int> types{
