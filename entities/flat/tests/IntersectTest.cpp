@@ -307,7 +307,7 @@ TEST(IntersectEntities, PairsMovedTogetherMeetWhereTheyMoved) {
     for (const PairCase& c : Pairs()) {
         std::unique_ptr<Vc2DEntity> e1(c.first()), e2(c.second());
         std::unique_ptr<Vc2DEntity> a1(Moved(e1.get(), m)), a2(Moved(e2.get(), m));
-        // The Part-given tolerances are absolute: keep to the exact cases.
+        // Those two sit right at the fixed 1e-7 bands: kept to the exact frame.
         if (c.name == "tangent moved off" || c.name == "circles nearly touching")
             continue;
         std::vector<P> moved;
