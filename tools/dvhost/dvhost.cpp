@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
@@ -33,10 +34,21 @@ int Usage() {
 
 } // namespace
 
+bool OutputIsInput(const char* input, const char* output) {
+    // The same file under another name (a link, "./") is the same file.
+    struct stat in {
+    }, out{};
+    if (stat(input, &in) != 0 || stat(output, &out) != 0 || in.st_dev != out.st_dev ||
+        in.st_ino != out.st_ino)
+        return false;
+    std::fprintf(stderr, "dvhost: %s is the input file; the output must be another file\n", output);
+    return true;
+}
+
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
     // Opening a FIFO would wait for a writer; only regular files are read.
-    struct stat st{};
+    struct stat st {};
     if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
         std::fprintf(stderr, "dvhost: cannot read %s: not a regular file\n", path);
         return false;
@@ -87,10 +99,11 @@ constexpr Command kCommands[] = {
 };
 
 // "ID=LIBRARY": the library's bare file name, found in the application
-// directory as every plug-in is.
+// directory as every plug-in is; a name with a folder in it (either
+// separator) is refused.
 bool AddPlugin(const char* spec) {
     const char* eq = std::strchr(spec, '=');
-    if (!eq || eq == spec || !eq[1] || std::strchr(eq + 1, '/'))
+    if (!eq || eq == spec || !eq[1] || std::strpbrk(eq + 1, "/\\"))
         return false;
     char* end = nullptr;
     long id = std::strtol(spec, &end, 10);

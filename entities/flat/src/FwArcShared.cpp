@@ -14,7 +14,7 @@
 #include "FwPick.h"
 #include "FwView.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 const VS_ARC* ArcRecordOf(Vc2DEntity* e) {
     if (auto* arc = dynamic_cast<VcArc*>(e))
@@ -273,4 +273,4 @@ short ArcIsPointOnArcWithAngle(double start, double end, double angle, double to
     return a <= e + tol ? 1 : 0;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

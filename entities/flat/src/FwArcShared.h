@@ -13,7 +13,7 @@ class VcEntity;
 class Vc2DEntity;
 class VcGL;
 
-namespace fw {
+namespace flatwork::detail {
 
 // The record of an arc or a filled arc entity; null for any other entity.
 const VS_ARC* ArcRecordOf(Vc2DEntity* entity);
@@ -43,4 +43,4 @@ short ArcRangeOptimizeWindow(const VS_ARC& arc, VcPoint2D windowMin, VcPoint2D w
                              double* start, double* end, short* flag);
 short ArcIsPointOnArcWithAngle(double start, double end, double angle, double tol);
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -17,7 +17,7 @@
 #include "FwMath.h"
 #include "FwSplineEval.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 namespace {
 
@@ -730,4 +730,4 @@ unsigned IntersectPieces(const Piece& first, const Piece& second, std::vector<Vc
     return word & 2;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

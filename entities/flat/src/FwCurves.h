@@ -14,7 +14,7 @@
 
 class Vc2DEntity;
 
-namespace fw {
+namespace flatwork::detail {
 
 // One point where a spline meets a line: the point, its spline parameter and
 // its parameter on the line (t of G_IsPointOnLineKind).
@@ -72,4 +72,4 @@ short LoopEntityCrossing(Vc2DEntity* entity, short direction, const VcPoint2D& f
 // each other, in order, and drops points that are not finite.
 void Unique(std::vector<VcPoint2D>* points);
 
-} // namespace fw
+} // namespace flatwork::detail

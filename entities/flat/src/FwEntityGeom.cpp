@@ -28,18 +28,18 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
             return start ? l->start : l->end;
         break;
     case 2:
-        if (const VS_ARC* a = fw::ArcRecordOf(e))
+        if (const VS_ARC* a = flatwork::detail::ArcRecordOf(e))
             return start ? G_ArcStartPoint(*a) : G_ArcEndPoint(*a);
         break;
     case 3:
-        if (const VS_ARC* a = fw::ArcRecordOf(e))
+        if (const VS_ARC* a = flatwork::detail::ArcRecordOf(e))
             return VcPoint2D(a->center.x + a->radius, a->center.y);
         break;
     case 4:
         // The ends of the curve (an unclamped record's control points lie
         // off it).
         if (auto* s = dynamic_cast<VcSpline*>(e))
-            return fw::SplineEnd(s->spline, start);
+            return flatwork::detail::SplineEnd(s->spline, start);
         break;
     case 5:
         if (auto* el = dynamic_cast<VcEllipse*>(e))

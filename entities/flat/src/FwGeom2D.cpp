@@ -6,9 +6,9 @@
 #include "corvane/VgGeom2D.h"
 #include "FwMath.h"
 
-using fw::Coincide;
-using fw::Degrees;
-using fw::Radians;
+using flatwork::detail::Coincide;
+using flatwork::detail::Degrees;
+using flatwork::detail::Radians;
 
 short VgInverseMatrix(double src[][3], double dst[][3]) {
     const double a = src[0][0], b = src[0][1], tx = src[0][2];
@@ -37,14 +37,14 @@ short G_RotatePoints(double angle, VcPoint2D centre, int count, VcPoint2D* point
     double m[3][3];
     G_RotateMat(angle, centre, m);
     for (int i = 0; i < count; ++i)
-        points[i] = fw::Apply(m, points[i]);
+        points[i] = flatwork::detail::Apply(m, points[i]);
     return 1;
 }
 
 VcPoint2D G_RotPointByMat(double angle, VcPoint2D centre, VcPoint2D p) {
     double m[3][3];
     G_RotateMat(angle, centre, m);
-    return fw::Apply(m, p);
+    return flatwork::detail::Apply(m, p);
 }
 
 VcPoint2D G_RotPointRef(double angle, VcPoint2D ref, VcPoint2D p) {
@@ -129,7 +129,7 @@ VcPoint2D G_ArcEndPoint(const VS_ARC& arc) {
 }
 
 VcPoint2D G_CirclePointAtAngle(const VS_ARC& arc, double angle) {
-    return fw::CirclePoint(arc.center, arc.radius, Radians(angle));
+    return flatwork::detail::CirclePoint(arc.center, arc.radius, Radians(angle));
 }
 
 VcPoint2D G_EllipsePointAtParam(const VS_ELLIPSE& e, double t) {
@@ -167,9 +167,9 @@ VcPoint2D G_NearestCirclePoint(VcPoint2D p, const VS_ARC& arc, double tol, doubl
     }
     double theta = std::atan2(d.y, d.x);
     if (theta < 0.0)
-        theta += 2.0 * fw::kPi;
-    *t = theta / (2.0 * fw::kPi);
-    return fw::CirclePoint(arc.center, arc.radius, theta);
+        theta += 2.0 * flatwork::detail::kPi;
+    *t = theta / (2.0 * flatwork::detail::kPi);
+    return flatwork::detail::CirclePoint(arc.center, arc.radius, theta);
 }
 
 VcPoint2D G_FootPointOnArc(VcPoint2D p, const VS_ARC& arc, double tol, double* t) {
@@ -177,17 +177,17 @@ VcPoint2D G_FootPointOnArc(VcPoint2D p, const VS_ARC& arc, double tol, double* t
     if (arc.kind == 3)
         return nearest;
     const VcPoint2D start = G_ArcStartPoint(arc), end = G_ArcEndPoint(arc);
-    if (fw::Coincide(p, start, tol)) {
+    if (flatwork::detail::Coincide(p, start, tol)) {
         *t = 0.0;
         return start;
     }
-    if (fw::Coincide(p, end, tol)) {
+    if (flatwork::detail::Coincide(p, end, tol)) {
         *t = 1.0;
         return end;
     }
     const double s = VgSpecificAngle(arc.startAngle) / 360.0;
     double e = VgSpecificAngle(arc.endAngle) / 360.0;
-    if (fw::Coincide(start, end, tol) || e < s)
+    if (flatwork::detail::Coincide(start, end, tol) || e < s)
         e += 1.0;
     if (*t < s)
         *t += 1.0;
@@ -219,14 +219,15 @@ short G_IsPointOnCircle(VcPoint2D p, const VS_ARC& arc, double tol) {
 short G_IsPointOnArc(VcPoint2D p, const VS_ARC& arc, double tol) {
     if (!G_IsPointOnCircle(p, arc, tol))
         return 0;
-    if (fw::Coincide(p, G_ArcStartPoint(arc), tol) || fw::Coincide(p, G_ArcEndPoint(arc), tol))
+    if (flatwork::detail::Coincide(p, G_ArcStartPoint(arc), tol) ||
+        flatwork::detail::Coincide(p, G_ArcEndPoint(arc), tol))
         return 1;
     return G_IsAngleInArc(p.y - arc.center.y, p.x - arc.center.x, Radians(arc.startAngle),
                           Radians(arc.endAngle));
 }
 
 short G_IsAngleInArc(double dy, double dx, double a, double b) {
-    const double turn = 2.0 * fw::kPi;
+    const double turn = 2.0 * flatwork::detail::kPi;
     if (std::fabs(a) < 0.001 && std::fabs(b - turn) < 0.001)
         return 1;
     if (a < 0.0)

@@ -7,12 +7,9 @@
 #include "corvane/VcEntity.h"
 #include "FwMath.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 namespace {
-
-constexpr size_t kColumns = 64;
-constexpr size_t kPackLimit = 63;
 
 // The value in a fixed or exponent form with that many decimals, the same
 // whatever the process's locale; the exponent is written with E.
@@ -27,44 +24,6 @@ std::string Format(double v, std::chars_format form, int decimals) {
 }
 
 } // namespace
-
-std::string IgesNumber(double v) {
-    // Rounding noise of a zero would print as "-0.000000000".
-    if (std::fabs(v) < 5e-10)
-        v = 0.0;
-    std::string text = Format(v, std::chars_format::fixed, 9);
-    // Values too large for a parameter line take the exponent form.
-    if (text.size() > 24)
-        text = Format(v, std::chars_format::scientific, 9);
-    return text;
-}
-
-void IgesParams::Line(const std::vector<std::string>& values) {
-    size_t length = 0;
-    for (const std::string& v : values)
-        length += v.size();
-    if (length <= kColumns) {
-        std::string line;
-        for (const std::string& v : values)
-            line += v;
-        m_lines.push_back(line);
-        m_open = false;
-        return;
-    }
-    m_open = false;
-    for (const std::string& v : values)
-        Pack(v);
-    m_open = false;
-}
-
-void IgesParams::Pack(const std::string& value) {
-    if (m_open && m_lines.back().size() + value.size() < kPackLimit) {
-        m_lines.back() += value;
-        return;
-    }
-    m_lines.push_back(value);
-    m_open = true;
-}
 
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params) {
@@ -89,7 +48,7 @@ uint32_t WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& 
     size_t numbers = 0;
     for (size_t i = 0; i < members.size(); ++i) {
         const std::string value = std::to_string(members[i]) + (i + 1 < members.size() ? "," : ";");
-        if (numbers + value.size() >= 55 || line.size() + value.size() > kColumns) {
+        if (numbers + value.size() >= 55 || line.size() + value.size() > VD_IGES_PARAM_COLUMNS) {
             p.Line({line});
             line.clear();
             numbers = 0;
@@ -127,4 +86,4 @@ uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& 
     return d;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

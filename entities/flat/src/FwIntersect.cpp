@@ -44,7 +44,7 @@ unsigned G_IntCircleLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcP
         return 0;
     const double length = std::sqrt(l2);
     const VcPoint2D u = d / length;
-    const double m = fw::Cross(u, c - p1), r = arc.radius, e = 1e-7 / length;
+    const double m = flatwork::detail::Cross(u, c - p1), r = arc.radius, e = 1e-7 / length;
     if (std::fabs(m) > r + 1e-7)
         return 0;
     const double t = (d * (c - p1)) / l2;
@@ -80,14 +80,16 @@ unsigned G_IntArcLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcPoin
         return result;
     }
     const VcPoint2D start = G_ArcStartPoint(arc), end = G_ArcEndPoint(arc);
-    const double a = fw::Radians(arc.startAngle), b = fw::Radians(arc.endAngle);
+    const double a = flatwork::detail::Radians(arc.startAngle),
+                 b = flatwork::detail::Radians(arc.endAngle);
     int kept = 0;
     VcPoint2D candidates[2] = {points[0], points[1]};
     VcPoint2D rejected[2];
     int nRejected = 0;
     for (int i = 0; i < *count; ++i) {
         const VcPoint2D& p = candidates[i];
-        const bool atEnd = fw::Coincide(p, start) || fw::Coincide(p, end);
+        const bool atEnd =
+            flatwork::detail::Coincide(p, start) || flatwork::detail::Coincide(p, end);
         if (atEnd || G_IsAngleInArc(p.y - arc.center.y, p.x - arc.center.x, a, b))
             points[kept++] = p;
         else
@@ -100,13 +102,13 @@ unsigned G_IntArcLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcPoin
         return result & ~1u;
     for (int i = 0; i < kept; ++i) {
         const VcPoint2D& p = points[i];
-        if (fw::Coincide(p, start))
+        if (flatwork::detail::Coincide(p, start))
             result |= 4;
-        if (fw::Coincide(p, end))
+        if (flatwork::detail::Coincide(p, end))
             result |= 8;
-        if (fw::Coincide(p, line.start))
+        if (flatwork::detail::Coincide(p, line.start))
             result |= 16;
-        if (fw::Coincide(p, line.end))
+        if (flatwork::detail::Coincide(p, line.end))
             result |= 32;
     }
     return result;
@@ -146,7 +148,7 @@ short G_IsPointOnLineKind(VcPoint2D p, const VS_LINE& line, double tol, double* 
         return 0;
     if (l2 < 1e-14)
         return (p - p1).GetLength() <= tol ? 1 : 0;
-    const double c = fw::Cross(d, p - p1);
+    const double c = flatwork::detail::Cross(d, p - p1);
     return c * c / l2 < tol * tol ? 1 : 0;
 }
 
@@ -209,7 +211,8 @@ unsigned CountBits(size_t n) {
 // signed by the direction's y.
 short HitValue(const VcPoint2D& q, const VcPoint2D& d, const VcPoint2D& a, const VcPoint2D& b) {
     const short sign = d.y > 0.0 ? 1 : (d.y < 0.0 ? -1 : 0);
-    return fw::Coincide(q, a) || fw::Coincide(q, b) ? sign : short(2 * sign);
+    return flatwork::detail::Coincide(q, a) || flatwork::detail::Coincide(q, b) ? sign
+                                                                                : short(2 * sign);
 }
 
 short LineCrossing(const VcPoint2D& a, const VcPoint2D& b, const VcPoint2D& p, double tol) {
@@ -257,11 +260,12 @@ unsigned G_IntLineLine(const VS_LINE& a, const VS_LINE& b, int* count, VcPoint2D
     if (G_IsPointOnLineKind(b.end, a, tol, &t))
         result |= 33, collected[n++] = b.end;
     const VcPoint2D da = a.end - a.start, db = b.end - b.start, w = b.start - a.start;
-    const double k = fw::Cross(da, db);
+    const double k = flatwork::detail::Cross(da, db);
     // Parallel below 1e-7, taken as a sine for lines shorter than a unit.
-    if (!fw::NearZero(k, da.GetLength() * db.GetLength(), tol)) {
+    if (!flatwork::detail::NearZero(k, da.GetLength() * db.GetLength(), tol)) {
         result |= 256;
-        const double ta = fw::Cross(w, db) / k, tb = fw::Cross(w, da) / k;
+        const double ta = flatwork::detail::Cross(w, db) / k,
+                     tb = flatwork::detail::Cross(w, da) / k;
         points[0] = a.start + da * ta;
         const bool aTouches = result & 12, bTouches = result & 48;
         if (aTouches && bTouches) {
@@ -282,14 +286,15 @@ unsigned G_IntLineLine(const VS_LINE& a, const VS_LINE& b, int* count, VcPoint2D
     result |= 2;
     if (n >= 3) {
         points[0] = collected[0];
-        points[1] = fw::Coincide(collected[1], collected[0]) ? collected[2] : collected[1];
+        points[1] =
+            flatwork::detail::Coincide(collected[1], collected[0]) ? collected[2] : collected[1];
         *count = 2;
         return result | 512;
     }
     if (n == 2) {
         points[0] = collected[0];
         points[1] = collected[1];
-        if (fw::Coincide(collected[0], collected[1])) {
+        if (flatwork::detail::Coincide(collected[0], collected[1])) {
             *count = 1;
             return result | 256;
         }
@@ -389,8 +394,8 @@ short G_PointOnCircleParam(VcPoint2D p, const VS_ARC& arc, double tol, double* t
         return 0;
     double theta = std::atan2(d.y, d.x);
     if (theta < 0.0)
-        theta += 2.0 * fw::kPi;
-    *t = theta / (2.0 * fw::kPi);
+        theta += 2.0 * flatwork::detail::kPi;
+    *t = theta / (2.0 * flatwork::detail::kPi);
     if (*t >= 1.0)
         *t = 0.0;
     return 1;
@@ -400,11 +405,11 @@ short G_PointOnArcParam(VcPoint2D p, const VS_ARC& arc, double tol, double* t) {
     double u;
     if (!G_PointOnCircleParam(p, arc, tol, &u))
         return 0;
-    if (fw::Coincide(p, G_ArcStartPoint(arc), tol)) {
+    if (flatwork::detail::Coincide(p, G_ArcStartPoint(arc), tol)) {
         *t = 0.0;
         return 1;
     }
-    if (fw::Coincide(p, G_ArcEndPoint(arc), tol)) {
+    if (flatwork::detail::Coincide(p, G_ArcEndPoint(arc), tol)) {
         *t = 1.0;
         return 1;
     }
@@ -445,7 +450,8 @@ short G_EntityEndAtPoint(VcPoint2D p, Vc2DEntity* e, double tol) {
     case 18:
         break;
     case 2:
-        if (const VS_ARC* arc = fw::ArcRecordOf(e); !arc || arc->kind == VD_ARC_CIRCLE)
+        if (const VS_ARC* arc = flatwork::detail::ArcRecordOf(e);
+            !arc || arc->kind == VD_ARC_CIRCLE)
             return 0;
         break;
     case 5:
@@ -459,9 +465,9 @@ short G_EntityEndAtPoint(VcPoint2D p, Vc2DEntity* e, double tol) {
     default:
         return 0;
     }
-    if (fw::Coincide(p, G_EntityStartPoint(e), tol))
+    if (flatwork::detail::Coincide(p, G_EntityStartPoint(e), tol))
         return -1;
-    if (fw::Coincide(p, G_EntityEndPoint(e), tol))
+    if (flatwork::detail::Coincide(p, G_EntityEndPoint(e), tol))
         return 1;
     return 0;
 }
@@ -479,7 +485,7 @@ short G_PointOnEntity(VcPoint2D p, Vc2DEntity* e, double tol, double* t) {
     }
     if (auto* line = dynamic_cast<VcLine*>(e))
         return G_IsPointOnLineKind(p, line->GetLine(), tol, t);
-    if (const VS_ARC* arc = fw::ArcRecordOf(e))
+    if (const VS_ARC* arc = flatwork::detail::ArcRecordOf(e))
         return G_PointOnArcParam(p, *arc, tol, t);
     if (auto* poly = dynamic_cast<VcPolyline*>(e))
         return poly->polyline.count >= 2 ? G_PointOnPolyline(p, poly->polyline, tol, t) : 0;
@@ -503,7 +509,8 @@ short G_PointOnEntity(VcPoint2D p, Vc2DEntity* e, double tol, double* t) {
             return true;
         };
         const double start = el->ellipse.startAngle;
-        const fw::Nearest n = fw::NearestOnCurve(at, start, start + sweep, 72, p);
+        const flatwork::detail::Nearest n =
+            flatwork::detail::NearestOnCurve(at, start, start + sweep, 72, p);
         if (n.distance > tol)
             return 0;
         *t = (n.t - start) / sweep;
@@ -511,11 +518,12 @@ short G_PointOnEntity(VcPoint2D p, Vc2DEntity* e, double tol, double* t) {
     }
     if (auto* s = dynamic_cast<VcSpline*>(e)) {
         const VS_SPLINE* r = s->spline;
-        if (!fw::SplineValid(r))
+        if (!flatwork::detail::SplineValid(r))
             return 0;
         auto at = [r](double u, VcPoint2D* q) { return VgBspPoint(r, u, 0, q) != 0; };
         const double t0 = r->knots[r->order - 1], t1 = r->knots[r->count];
-        const fw::Nearest n = fw::NearestOnCurve(at, t0, t1, 8 * r->count, p);
+        const flatwork::detail::Nearest n =
+            flatwork::detail::NearestOnCurve(at, t0, t1, 8 * r->count, p);
         if (n.distance > tol)
             return 0;
         *t = (n.t - t0) / (t1 - t0);
@@ -541,14 +549,15 @@ unsigned G_IntPolylineEntity(Vc2DEntity* first, Vc2DEntity* second, int* count, 
     // The polyline's segments run in the inner loop when both are polylines.
     Vc2DEntity* poly = IsPolyKind(second) ? second : first;
     Vc2DEntity* other = poly == second ? first : second;
-    std::vector<fw::Piece> polyPieces, otherPieces;
-    if (!fw::PiecesOf(poly, &polyPieces) || !fw::PiecesOf(other, &otherPieces))
+    std::vector<flatwork::detail::Piece> polyPieces, otherPieces;
+    if (!flatwork::detail::PiecesOf(poly, &polyPieces) ||
+        !flatwork::detail::PiecesOf(other, &otherPieces))
         return 0;
     std::vector<VcPoint2D> found;
-    for (const fw::Piece& o : otherPieces)
-        for (const fw::Piece& s : polyPieces)
-            fw::IntersectPieces(s, o, &found);
-    fw::Unique(&found);
+    for (const flatwork::detail::Piece& o : otherPieces)
+        for (const flatwork::detail::Piece& s : polyPieces)
+            flatwork::detail::IntersectPieces(s, o, &found);
+    flatwork::detail::Unique(&found);
     const unsigned more = Deliver(found, count, points, room);
     return found.empty() ? 1u : (1u | CountBits(found.size()) | more);
 }
@@ -578,8 +587,8 @@ unsigned G_IntEntEnt(Vc2DEntity* first, Vc2DEntity* second, int* count, VcPoint2
         return G_IntPolylineEntity(first, second, count, points, room);
     auto* la = dynamic_cast<VcLine*>(first);
     auto* lb = dynamic_cast<VcLine*>(second);
-    const VS_ARC* aa = fw::ArcRecordOf(first);
-    const VS_ARC* ab = fw::ArcRecordOf(second);
+    const VS_ARC* aa = flatwork::detail::ArcRecordOf(first);
+    const VS_ARC* ab = flatwork::detail::ArcRecordOf(second);
     if ((la || aa) && (lb || ab)) {
         VcPoint2D found[4];
         int n = 0;
@@ -598,15 +607,15 @@ unsigned G_IntEntEnt(Vc2DEntity* first, Vc2DEntity* second, int* count, VcPoint2
         std::vector<VcPoint2D> list(found, found + n);
         return result | Deliver(list, count, points, room);
     }
-    std::vector<fw::Piece> pa, pb;
-    if (!fw::PiecesOf(first, &pa) || !fw::PiecesOf(second, &pb))
+    std::vector<flatwork::detail::Piece> pa, pb;
+    if (!flatwork::detail::PiecesOf(first, &pa) || !flatwork::detail::PiecesOf(second, &pb))
         return 0;
     std::vector<VcPoint2D> found;
     unsigned flags = 0;
-    for (const fw::Piece& x : pa)
-        for (const fw::Piece& y : pb)
-            flags |= fw::IntersectPieces(x, y, &found);
-    fw::Unique(&found);
+    for (const flatwork::detail::Piece& x : pa)
+        for (const flatwork::detail::Piece& y : pb)
+            flags |= flatwork::detail::IntersectPieces(x, y, &found);
+    flatwork::detail::Unique(&found);
     if (found.empty())
         return 0;
     flags |= 1u | CountBits(found.size());
@@ -626,17 +635,17 @@ short G_ChordCrossing(VcPoint2D a, VcPoint2D b, double y, double tol) {
 }
 
 short G_ArcCrossing(const VS_ARC& arc, VcPoint2D a, VcPoint2D b, VcPoint2D p, double tol) {
-    if (fw::Coincide(a, b, tol))
+    if (flatwork::detail::Coincide(a, b, tol))
         return 2;
     const VcPoint2D s = G_ArcStartPoint(arc), e = G_ArcEndPoint(arc);
-    const short sign = fw::Coincide(a, s, tol) ? 1 : -1;
+    const short sign = flatwork::detail::Coincide(a, s, tol) ? 1 : -1;
     auto onRay = [&](const VcPoint2D& q) { return q.x >= p.x && std::fabs(q.y - p.y) < tol; };
     if (onRay(s) || onRay(e))
         return sign;
     const double h = std::fmax(-1.0, std::fmin(1.0, (p.y - arc.center.y) / arc.radius));
     // The record's angles may run from below 0 (see VcArc.h): both are
     // brought into [0, 360) first.
-    double theta = VgSpecificAngle(fw::Degrees(std::asin(h)));
+    double theta = VgSpecificAngle(flatwork::detail::Degrees(std::asin(h)));
     const double start = std::fmod(VgSpecificAngle(arc.startAngle), 360.0);
     double end = std::fmod(VgSpecificAngle(arc.endAngle), 360.0);
     if (theta < start)
@@ -653,7 +662,7 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
     const bool forward = direction == 1;
     if (dynamic_cast<VcLine*>(e))
         return LineCrossing(a, b, p, tol);
-    if (const VS_ARC* arc = fw::ArcRecordOf(e))
+    if (const VS_ARC* arc = flatwork::detail::ArcRecordOf(e))
         return ArcEntityCrossing(*arc, a, b, p, tol);
     if (auto* poly = dynamic_cast<VcPolyline*>(e)) {
         // Segment by segment: a vertex on the ray is two half crossings, one
@@ -681,10 +690,10 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
         return sum;
     }
     if (auto* s = dynamic_cast<VcSpline*>(e)) {
-        std::vector<fw::SplineLineHit> hits;
-        fw::SplineLineAll(s->spline, Ray(p, e), &hits);
+        std::vector<flatwork::detail::SplineLineHit> hits;
+        flatwork::detail::SplineLineAll(s->spline, Ray(p, e), &hits);
         short sum = 0;
-        for (const fw::SplineLineHit& h : hits) {
+        for (const flatwork::detail::SplineLineHit& h : hits) {
             VcPoint2D pd[2];
             if (!VgBspPoint(s->spline, h.splineParam, 1, pd))
                 continue;
@@ -693,27 +702,27 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
         return sum;
     }
     if (auto* el = dynamic_cast<VcEllipse*>(e)) {
-        std::vector<fw::Piece> pieces;
-        fw::PiecesOf(el, &pieces);
-        const fw::EllipseArc& arc = pieces[0].ellipse;
+        std::vector<flatwork::detail::Piece> pieces;
+        flatwork::detail::PiecesOf(el, &pieces);
+        const flatwork::detail::EllipseArc& arc = pieces[0].ellipse;
         if (arc.full) {
             // Inside the whole ellipse: its points have a radius below 1 in the
             // ellipse's own frame.
             double t;
-            if (!fw::EllipseParam(arc, p, &t))
+            if (!flatwork::detail::EllipseParam(arc, p, &t))
                 return 0;
-            const VcPoint2D q = fw::EllipsePoint(arc, t);
+            const VcPoint2D q = flatwork::detail::EllipsePoint(arc, t);
             return (p - arc.c).GetLength() < (q - arc.c).GetLength() ? 2 : 0;
         }
-        fw::Piece ray;
+        flatwork::detail::Piece ray;
         ray.line = Ray(p, e);
         std::vector<VcPoint2D> found;
-        fw::IntersectPieces(ray, pieces[0], &found);
-        fw::Unique(&found);
+        flatwork::detail::IntersectPieces(ray, pieces[0], &found);
+        flatwork::detail::Unique(&found);
         short sum = 0;
         for (const VcPoint2D& q : found) {
             double t;
-            if (q.x < p.x || !fw::EllipseParam(arc, q, &t))
+            if (q.x < p.x || !flatwork::detail::EllipseParam(arc, q, &t))
                 continue;
             const VcPoint2D d = arc.b * std::cos(t) - arc.a * std::sin(t);
             sum = short(sum + HitValue(q, forward ? d : d * -1.0, a, b));
@@ -723,7 +732,7 @@ short G_EntityCrossing(Vc2DEntity* e, short direction, VcPoint2D a, VcPoint2D b,
     return 0;
 }
 
-namespace fw {
+namespace flatwork::detail {
 
 short LoopEntityCrossing(Vc2DEntity* e, short direction, const VcPoint2D& from, const VcPoint2D& to,
                          const VcPoint2D& p, double tol) {
@@ -736,4 +745,4 @@ short LoopEntityCrossing(Vc2DEntity* e, short direction, const VcPoint2D& from, 
     return G_ChordCrossing(from, to, p.y, tol);
 }
 
-} // namespace fw
+} // namespace flatwork::detail

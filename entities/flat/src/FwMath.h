@@ -6,7 +6,7 @@
 
 #include "corvane/VcPoint2D.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -57,4 +57,4 @@ inline bool NearZero(double value, double scale2, double tol) {
     return std::fabs(value) < tol * std::fmin(1.0, scale2);
 }
 
-} // namespace fw
+} // namespace flatwork::detail

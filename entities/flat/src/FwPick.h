@@ -9,7 +9,7 @@
 
 class VcGL;
 
-namespace fw {
+namespace flatwork::detail {
 
 // All three pick outputs become p (z = 0).
 void SetPicked(VcPoint3D* out, const VcPoint2D& p);
@@ -82,4 +82,4 @@ Nearest NearestOnCurve(const Curve& c, double t0, double t1, int samples, const 
     return best;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -46,14 +46,14 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
     std::vector<VcPoint2D> h(size_t(2 * n));
     int k = 0;
     for (int i = 0; i < n; ++i) {
-        while (k >= 2 && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                   p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= 2 && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                 p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
     for (int i = n - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                       p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= lower && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                     p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
@@ -67,7 +67,7 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
 double LineDistance(const VcPoint2D& p, const VS_LINE& line) {
     const VcPoint2D d = line.end - line.start;
     const double length = d.GetLength();
-    return length > 0.0 ? std::fabs(fw::Cross(p - line.start, d)) / length
+    return length > 0.0 ? std::fabs(flatwork::detail::Cross(p - line.start, d)) / length
                         : (p - line.start).GetLength();
 }
 
@@ -222,7 +222,7 @@ void RefineBracketed(const VS_SPLINE* s, const VS_LINE& line, Candidates& c) {
 // the number of refined points before that test, 0 when the record gives no
 // Bezier list, -1 when the candidates passed the limit.
 int IntersectInFrame(const VS_SPLINE* s, const VS_LINE& line, size_t limit,
-                     std::vector<fw::SplineLineHit>* hits) {
+                     std::vector<flatwork::detail::SplineLineHit>* hits) {
     VS_LINE extended;
     _BEZIER_LIST* list = G_SplineToBezList(s);
     if (!list)
@@ -276,7 +276,7 @@ short G_IsBezNodeFlat(const _BEZIER_NODE* node, double tol) {
     if (length < 0.001)
         return 0;
     for (int i = 1; i < node->degree; ++i)
-        if (std::fabs(fw::Cross(NodePoint(node, i) - a, d)) / length > tol)
+        if (std::fabs(flatwork::detail::Cross(NodePoint(node, i) - a, d)) / length > tol)
             return 0;
     return 1;
 }
@@ -357,7 +357,7 @@ short G_SignedSideOfLine(VcPoint2D a, VcPoint2D b, VcPoint2D p, double tol) {
     const double l2 = d * d;
     if (l2 < 0.0001)
         return (p - a).GetLength() < tol ? 0 : 2;
-    const double side = fw::Cross(p - a, d) / std::sqrt(l2);
+    const double side = flatwork::detail::Cross(p - a, d) / std::sqrt(l2);
     if (side > tol)
         return 1;
     if (side < -tol)
@@ -423,11 +423,12 @@ void G_RefineSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcP
     *count = kept;
 }
 
-namespace fw {
+namespace flatwork::detail {
 
 int SplineLineAll(const VS_SPLINE* s, const VS_LINE& line, std::vector<SplineLineHit>* hits) {
     hits->clear();
-    if (!fw::SplineValid(s) || !fw::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
+    if (!flatwork::detail::SplineValid(s) ||
+        !flatwork::detail::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
         return 0;
     // The search's tolerances are lengths and parameter steps fit for a
     // curve of some thousand units on [0, 1]: it runs on a copy moved to the
@@ -480,18 +481,18 @@ int SplineLineAll(const VS_SPLINE* s, const VS_LINE& line, std::vector<SplineLin
     return refined;
 }
 
-} // namespace fw
+} // namespace flatwork::detail
 
 int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
                     double* sp, double* lp) {
     *count = 0;
-    std::vector<fw::SplineLineHit> hits;
-    const int refined = fw::SplineLineAll(s, line, &hits);
+    std::vector<flatwork::detail::SplineLineHit> hits;
+    const int refined = flatwork::detail::SplineLineAll(s, line, &hits);
     // The caller's arrays hold kMaxCrossings points: more is an error, never
     // a silent "no intersection" or a cut list.
     if (refined < 0 || hits.size() > size_t(kMaxCrossings))
         return -1;
-    for (const fw::SplineLineHit& h : hits) {
+    for (const flatwork::detail::SplineLineHit& h : hits) {
         points[*count] = h.point;
         sp[*count] = h.splineParam;
         lp[*count] = h.lineParam;

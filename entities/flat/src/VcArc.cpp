@@ -26,7 +26,7 @@ VcArc::VcArc(short kind, VcPoint2D centre, double radius, double start, double e
 VcArc::~VcArc() = default;
 
 short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, double end) {
-    if (!fw::Finite({centre.x, centre.y, radius, start, end}))
+    if (!flatwork::detail::Finite({centre.x, centre.y, radius, start, end}))
         return 0;
     arc.center = centre;
     arc.radius = radius;
@@ -43,9 +43,11 @@ short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, 
             start -= 360.0;
         }
         // A sweep that closes on itself is a circle as well.
-        const VcPoint2D s = fw::CirclePoint(centre, radius, fw::Radians(start));
-        const VcPoint2D e = fw::CirclePoint(centre, radius, fw::Radians(end));
-        if (arc.kind != VD_ARC_CIRCLE && end - start > 180.0 && fw::Coincide(s, e))
+        const VcPoint2D s =
+            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(start));
+        const VcPoint2D e =
+            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(end));
+        if (arc.kind != VD_ARC_CIRCLE && end - start > 180.0 && flatwork::detail::Coincide(s, e))
             arc.kind = VD_ARC_CIRCLE, start = 0.0, end = 360.0;
     }
     arc.startAngle = start;
@@ -66,49 +68,49 @@ short VcArc::DataGet(short* kind, VcPoint2D* centre, double* radius, double* sta
 
 int VcArc::Set(VcPoint2D p1, VcPoint2D p2, double bulge) {
     arc.kind = VD_ARC_ARC;
-    return SetArc(p1, p2, fw::BulgeMiddle(p1, p2, bulge));
+    return SetArc(p1, p2, flatwork::detail::BulgeMiddle(p1, p2, bulge));
 }
 
 short VcArc::SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m) {
-    if (!fw::ArcThrough(p1, p2, m, &arc))
+    if (!flatwork::detail::ArcThrough(p1, p2, m, &arc))
         return 0;
     SetMBox();
     return 1;
 }
 
 short VcArc::SetMBox() {
-    fw::ArcBox(arc, minPt, maxPt);
+    flatwork::detail::ArcBox(arc, minPt, maxPt);
     return 0;
 }
 
 short VcArc::Draw(VcGL* gl) {
-    fw::ArcDraw(gl, arc, 0);
+    flatwork::detail::ArcDraw(gl, arc, 0);
     return 0;
 }
 
 short VcArc::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return fw::ArcPick(gl, mode, device, arc, out);
+    return flatwork::detail::ArcPick(gl, mode, device, arc, out);
 }
 
 short VcArc::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
                      double* best) {
-    return fw::ArcHitTest(flags, tol, a, b, c, best, arc);
+    return flatwork::detail::ArcHitTest(flags, tol, a, b, c, best, arc);
 }
 
 short VcArc::GetProperty(VcGL* gl, VcString* text) {
     VcString property;
-    fw::ArcProperty(property, arc);
-    return fw::DeliverProperty(gl, text, property);
+    flatwork::detail::ArcProperty(property, arc);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 short VcArc::Get3DArc(VS_3DARC* out, short* full) {
     out->radius = arc.radius;
     if (arc.kind == VD_ARC_CIRCLE) {
         out->startAngle = 0.0;
-        out->endAngle = 2.0 * fw::kPi;
+        out->endAngle = 2.0 * flatwork::detail::kPi;
     } else {
-        out->startAngle = fw::Radians(arc.startAngle);
-        out->endAngle = fw::Radians(arc.endAngle);
+        out->startAngle = flatwork::detail::Radians(arc.startAngle);
+        out->endAngle = flatwork::detail::Radians(arc.endAngle);
     }
     out->center.Set(arc.center.x, arc.center.y, 0.0);
     out->xAxis.Set(1.0, 0.0, 0.0);
@@ -119,11 +121,11 @@ short VcArc::Get3DArc(VS_3DARC* out, short* full) {
 
 uint32_t VcArc::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                              const char* status, uint32_t) {
-    return fw::ArcIges(dir, param, dirSeq, paramSeq, this, arc, status);
+    return flatwork::detail::ArcIges(dir, param, dirSeq, paramSeq, this, arc, status);
 }
 
 unsigned VcArc::CalcLength(double, double& length) {
-    length = (arc.endAngle - arc.startAngle) * fw::kPi / 180.0 * arc.radius;
+    length = (arc.endAngle - arc.startAngle) * flatwork::detail::kPi / 180.0 * arc.radius;
     return 0;
 }
 
@@ -133,12 +135,13 @@ short VcArc::EditForDeleteBox(VS_PNT, VS_PNT) {
 
 short VcArc::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
     const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
-        const VcPoint2D a = fw::Apply(m, minPt), b = fw::Apply(m, maxPt);
+        const VcPoint2D a = flatwork::detail::Apply(m, minPt),
+                        b = flatwork::detail::Apply(m, maxPt);
         minPt.Set(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
         maxPt.Set(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
         return 1;
@@ -157,7 +160,7 @@ short VcArc::Move(double (*m)[3]) {
         SetMBox();
         return 0;
     }
-    arc.center = fw::Apply(m, arc.center);
+    arc.center = flatwork::detail::Apply(m, arc.center);
     arc.radius *= scale;
     SetMBox();
     return 0;
@@ -181,16 +184,16 @@ Vc2DEntity* VcArc::Copy(double (*m)[3]) {
 
 short VcArc::RangeOptimize(const VS_ARC& record, VcPoint2D low, VcPoint2D high, double* start,
                            double* end, short* flag) {
-    return fw::ArcRangeOptimize(record, low, high, start, end, flag);
+    return flatwork::detail::ArcRangeOptimize(record, low, high, start, end, flag);
 }
 
 short VcArc::RangeOptimize(VcPoint2D low, VcPoint2D high, double* start, double* end,
                            short* flag) const {
-    return fw::ArcRangeOptimizeWindow(arc, low, high, start, end, flag);
+    return flatwork::detail::ArcRangeOptimizeWindow(arc, low, high, start, end, flag);
 }
 
 short VcArc::IsPointOnArcWithAngle(double start, double end, double angle, double tol) {
-    return fw::ArcIsPointOnArcWithAngle(start, end, angle, tol);
+    return flatwork::detail::ArcIsPointOnArcWithAngle(start, end, angle, tol);
 }
 
 short VcArc::DrawArc(VcGL*) {

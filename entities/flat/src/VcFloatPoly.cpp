@@ -38,13 +38,13 @@ VS_FLOAT_PNT* CopyPoints(const VS_FLOAT_PNT* points, int32_t count) {
 // its ends, out[0] the mode's point.
 short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const std::vector<Segment>& segments,
                    VcPoint3D* out) {
-    const double tol = fw::PixelLength(gl, fw::kPickPixels);
-    const VcPoint2D q = fw::DeviceToModel(gl, *device);
+    const double tol = flatwork::detail::PixelLength(gl, flatwork::detail::kPickPixels);
+    const VcPoint2D q = flatwork::detail::DeviceToModel(gl, *device);
     double best = 1e30;
     const Segment* chosen = nullptr;
     VcPoint2D foot;
     for (const Segment& s : segments) {
-        const double d = fw::SegmentDistance(q, s.first, s.second, tol);
+        const double d = flatwork::detail::SegmentDistance(q, s.first, s.second, tol);
         if (d < best) {
             best = d;
             chosen = &s;
@@ -150,7 +150,8 @@ uint32_t VcFloatPolyLine::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq,
             continue;
         }
         if (!members.empty())
-            last = fw::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members, status);
+            last = flatwork::detail::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members,
+                                                        status);
         members.clear();
     }
     return last;
@@ -185,10 +186,10 @@ short VcFloatPolyLine::EditForDeleteBox(VS_PNT low, VS_PNT high) {
 }
 
 short VcFloatPolyLine::Move(double (*m)[3]) {
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     for (int32_t i = 0; i < count; ++i) {
-        const VcPoint2D p = fw::Apply(m, At(points[i]));
+        const VcPoint2D p = flatwork::detail::Apply(m, At(points[i]));
         points[i].x = float(p.x);
         points[i].y = float(p.y);
     }
@@ -318,7 +319,7 @@ short VcFloatPolyGon::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* o
 short VcFloatPolyGon::GetProperty(VcGL* gl, VcString* text) {
     VcString property;
     AddBuffer(property, "\r\n");
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcFloatPolyGon::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -339,13 +340,13 @@ uint32_t VcFloatPolyGon::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, 
 }
 
 short VcFloatPolyGon::Move(double (*m)[3]) {
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
     const short similarity = VgCheckNormalMatrix(m, &scale, &angle);
     for (VS_FLOAT_POLYGON* l = loops; l; l = l->next) {
         for (VS_LINEKED_FLOAT_PNT* p = l->points; p; p = p->next) {
-            const VcPoint2D q = fw::Apply(m, VcPoint2D(p->x, p->y));
+            const VcPoint2D q = flatwork::detail::Apply(m, VcPoint2D(p->x, p->y));
             p->x = float(q.x);
             p->y = float(q.y);
         }
@@ -353,7 +354,7 @@ short VcFloatPolyGon::Move(double (*m)[3]) {
         if (!similarity)
             continue;
         for (VS_LINEKED_FLOAT_ARC* a = l->arcs; a; a = a->next) {
-            const VcPoint2D c = fw::Apply(m, VcPoint2D(a->centerX, a->centerY));
+            const VcPoint2D c = flatwork::detail::Apply(m, VcPoint2D(a->centerX, a->centerY));
             const double s = a->startAngle, e = a->endAngle;
             a->centerX = float(c.x);
             a->centerY = float(c.y);

@@ -62,7 +62,7 @@ void FreeParts(_HATCH_EDGE* edge) {
 }
 
 bool Same(const VcPoint2D& a, const VcPoint2D& b) {
-    return fw::Coincide(a, b, 1e-7);
+    return flatwork::detail::Coincide(a, b, 1e-7);
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void VcHatch::MakeHacthConvEdge(_HATCH_EDGE* edge) {
     std::vector<Vc2DEntity*> parts;
     if (auto* s = dynamic_cast<VcSpline*>(e)) {
         const VS_SPLINE* r = s->spline;
-        if (fw::SplineValid(r)) {
+        if (flatwork::detail::SplineValid(r)) {
             const double t0 = r->knots[r->order - 1], t1 = r->knots[r->count];
             std::vector<VcPoint2D> points;
             for (int i = 0; i <= kSplineParts; ++i) {
@@ -313,7 +313,7 @@ short VcHatch::LoopContain1(const _HATCH_LOOP* loop, VcPoint2D p) {
             if (e != first)
                 direction = Same(s, from) ? 1 : -1;
             const VcPoint2D to = direction == 1 ? f : s;
-            sum += fw::LoopEntityCrossing(entity, direction, from, to, p, tol);
+            sum += flatwork::detail::LoopEntityCrossing(entity, direction, from, to, p, tol);
             from = to;
         }
         e = e->next;
@@ -373,7 +373,7 @@ short VcHatch::GetProperty(VcGL* gl, VcString* text) {
         AddBuffer(property, "Pattern Type : %d\r\n", int(hatch->pattern));
         AddBuffer(property, "Center Point : %lf, %lf\r\n", hatch->origin.x, hatch->origin.y);
     }
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcHatch::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -390,7 +390,7 @@ uint32_t VcHatch::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
 }
 
 short VcHatch::Move(double (*m)[3]) {
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
     if (VgCheckNormalMatrix(m, &scale, &angle))

@@ -121,7 +121,7 @@ _HATCH_DRAW_DATA* ViewData(VcGL* gl, const _HATCH* hatch, const VcPoint2D& boxMi
                            const VcPoint2D& boxMax) {
     if (!gl || !hatch || !(boxMin.x <= boxMax.x))
         return nullptr;
-    const double pixel = fw::PixelLength(gl, 1);
+    const double pixel = flatwork::detail::PixelLength(gl, 1);
     if (!(pixel > 0.0) || (boxMax - boxMin).GetLength() / pixel <= 2.0)
         return nullptr;
     VcPoint2D lo, hi;
@@ -181,7 +181,7 @@ short VcHatch::FindMinMaxDistanceFromLine(Vc2DEntity* part, const VS_LINE& base,
     if (auto* line = dynamic_cast<VcLine*>(part)) {
         take(line->start);
         take(line->end);
-    } else if (const VS_ARC* arc = fw::ArcRecordOf(part)) {
+    } else if (const VS_ARC* arc = flatwork::detail::ArcRecordOf(part)) {
         const double c = (arc->center - o) * n;
         if (arc->kind == VD_ARC_CIRCLE) {
             *min = c - arc->radius;
@@ -211,18 +211,18 @@ short VcHatch::FindMinMaxDistanceFromLine(Vc2DEntity* part, const VS_LINE& base,
     } else if (auto* el = dynamic_cast<VcEllipse*>(part)) {
         // The ellipse's reach along the normal, where its sweep gets there,
         // and its ends.
-        std::vector<fw::Piece> pieces;
-        fw::PiecesOf(el, &pieces);
-        const fw::EllipseArc& e = pieces[0].ellipse;
+        std::vector<flatwork::detail::Piece> pieces;
+        flatwork::detail::PiecesOf(el, &pieces);
+        const flatwork::detail::EllipseArc& e = pieces[0].ellipse;
         const double an = e.a * n, bn = e.b * n, turn = std::atan2(bn, an);
-        for (double t : {turn, turn + fw::kPi}) {
-            const VcPoint2D p = fw::EllipsePoint(e, t);
-            if (fw::OnEllipseArc(e, p))
+        for (double t : {turn, turn + flatwork::detail::kPi}) {
+            const VcPoint2D p = flatwork::detail::EllipsePoint(e, t);
+            if (flatwork::detail::OnEllipseArc(e, p))
                 take(p);
         }
         if (!e.full) {
-            take(fw::EllipsePoint(e, e.start));
-            take(fw::EllipsePoint(e, e.start + e.sweep));
+            take(flatwork::detail::EllipsePoint(e, e.start));
+            take(flatwork::detail::EllipsePoint(e, e.start + e.sweep));
         }
     }
     return *min <= *max ? 1 : 0;
@@ -445,7 +445,7 @@ _HATCH_DRAW_DATA* VcHatch::MakeDrawHatchData(const _HATCH* r, short dense, doubl
     std::vector<VcPoint2D> points;
     std::vector<double> params;
     for (const Family& family : PatternFamilies(r->pattern)) {
-        const double theta = fw::Radians(baseAngle + family.offset);
+        const double theta = flatwork::detail::Radians(baseAngle + family.offset);
         const VcPoint2D u(std::cos(theta), std::sin(theta)), n(-u.y, u.x);
         double dmin = 1e300, dmax = -1e300;
         for (const VcPoint2D& corner : {lo, hi, VcPoint2D(lo.x, hi.y), VcPoint2D(hi.x, lo.y)}) {
@@ -527,7 +527,8 @@ short VcHatch::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
     _HATCH_DRAW_DATA* data = ViewData(gl, hatch, minPt, maxPt);
     if (!data)
         return 1;
-    const short result = fw::PickSegments(gl, mode, device, data->lines, data->count, out);
+    const short result =
+        flatwork::detail::PickSegments(gl, mode, device, data->lines, data->count, out);
     FreeHatchDrawData(data);
     return result;
 }

@@ -90,7 +90,7 @@ short VcPolyCurve::Segment(int i, VS_LINE* line, VS_ARC* arc) const {
     const double bulge = Bulge(i);
     if (std::fabs(bulge) >= 1e-7) {
         VS_ARC a{0.0, 0.0, 360.0, VcPoint2D(), VD_ARC_ARC};
-        if (fw::ArcThrough(p, q, fw::BulgeMiddle(p, q, bulge), &a)) {
+        if (flatwork::detail::ArcThrough(p, q, flatwork::detail::BulgeMiddle(p, q, bulge), &a)) {
             if (a.endAngle < a.startAngle)
                 a.endAngle += 360.0;
             *arc = a;
@@ -115,7 +115,7 @@ short VcPolyCurve::SetMBox() {
         VS_ARC arc;
         if (Segment(i, &line, &arc) == 1) {
             VcPoint2D lo, hi;
-            fw::ArcBox(arc, lo, hi);
+            flatwork::detail::ArcBox(arc, lo, hi);
             grow(lo, hi);
         } else {
             grow(
@@ -132,9 +132,9 @@ short VcPolyCurve::Draw(VcGL* gl) {
         VS_LINE line;
         VS_ARC arc;
         if (Segment(i, &line, &arc) == 1)
-            fw::ArcDraw(gl, arc, 0);
+            flatwork::detail::ArcDraw(gl, arc, 0);
         else
-            fw::DrawLine(gl, &line);
+            flatwork::detail::DrawLine(gl, &line);
     }
     return 0;
 }
@@ -143,7 +143,7 @@ short VcPolyCurve::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out)
     const int n = SegmentCount();
     if (n == 0)
         return 1;
-    const VcPoint2D q = fw::DeviceToModel(gl, *device);
+    const VcPoint2D q = flatwork::detail::DeviceToModel(gl, *device);
     double best = 1e30;
     short result = 1;
     for (int i = 0; i < n; ++i) {
@@ -152,9 +152,9 @@ short VcPolyCurve::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out)
         VcPoint3D picked[3];
         double d = 1e300, t;
         if (Segment(i, &line, &arc) == 1) {
-            if (fw::ArcPick(gl, mode, device, arc, picked) == 0)
+            if (flatwork::detail::ArcPick(gl, mode, device, arc, picked) == 0)
                 d = (q - G_FootPointOnArc(q, arc, 1e-7, &t)).GetLength();
-        } else if (fw::PickSegments(gl, mode, device, &line, 1, picked) == 0) {
+        } else if (flatwork::detail::PickSegments(gl, mode, device, &line, 1, picked) == 0) {
             d = (q -
                  G_FootPointOnLine(q, line.start.x, line.start.y, line.end.x, line.end.y, 1e-7, &t))
                     .GetLength();
@@ -194,12 +194,12 @@ short VcPolyCurve::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, 
         VS_ARC arc;
         double d;
         if (Segment(i, &line, &arc) == 1)
-            d = G_IsPointOnArc(*a, arc, tol) ? fw::ArcDistance(arc, *a) : 1e300;
+            d = G_IsPointOnArc(*a, arc, tol) ? flatwork::detail::ArcDistance(arc, *a) : 1e300;
         else
-            d = fw::SegmentDistance(*a, line.start, line.end, tol);
+            d = flatwork::detail::SegmentDistance(*a, line.start, line.end, tol);
         nearest = std::fmin(nearest, d);
     }
-    return fw::PointTestDistance(nearest, tol, best);
+    return flatwork::detail::PointTestDistance(nearest, tol, best);
 }
 
 short VcPolyCurve::GetProperty(VcGL* gl, VcString* text) {
@@ -214,20 +214,20 @@ short VcPolyCurve::GetProperty(VcGL* gl, VcString* text) {
         else
             AddBuffer(property, "[P%dth]:%lf, %lf (Bulge : %lf)\r\n", i, p.x, p.y, bulge);
     }
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 short VcPolyCurve::Move(double (*m)[3]) {
     if (!curve || curve->count < 2)
         return 0;
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
     if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
     for (int i = 0; i < curve->count; ++i)
-        curve->points[i] = fw::Apply(m, curve->points[i]);
+        curve->points[i] = flatwork::detail::Apply(m, curve->points[i]);
     // A mirror turns every arc the other way round.
     if (m[0][0] * m[1][1] - m[0][1] * m[1][0] < 0.0 && curve->bulges)
         for (int i = 0; i < curve->count - 1; ++i)

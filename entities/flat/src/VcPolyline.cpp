@@ -91,12 +91,12 @@ short VcPolyline::SetMBox() {
 }
 
 short VcPolyline::Draw(VcGL* gl) {
-    fw::DrawPolyline(gl, &polyline, fillOption);
+    flatwork::detail::DrawPolyline(gl, &polyline, fillOption);
     return 0;
 }
 
 short VcPolyline::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return fw::PickPolyline(gl, mode, device, polyline.points, polyline.count, out);
+    return flatwork::detail::PickPolyline(gl, mode, device, polyline.points, polyline.count, out);
 }
 
 short VcPolyline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D*, VcPoint2D*,
@@ -107,13 +107,13 @@ short VcPolyline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D*, VcP
     int found = -1;
     for (int i = 0; i + 1 < polyline.count; ++i) {
         const VcPoint2D &p = polyline.points[i], &q = polyline.points[i + 1];
-        const double d = fw::SegmentDistance(*a, p, q, tol);
+        const double d = flatwork::detail::SegmentDistance(*a, p, q, tol);
         if (d <= tol && d < nearest) {
             nearest = d;
             found = i;
         }
     }
-    if (found < 0 || fw::PointTestDistance(nearest, tol, best) != FW_HIT)
+    if (found < 0 || flatwork::detail::PointTestDistance(nearest, tol, best) != FW_HIT)
         return FW_MISS;
     selected.start = polyline.points[found];
     selected.end = polyline.points[found + 1];
@@ -128,7 +128,7 @@ short VcPolyline::GetProperty(VcGL* gl, VcString* text) {
         AddBuffer(property, "Arrow Size: %lf\r\n", arrowSize);
     for (int i = 0; i < polyline.count; ++i)
         AddBuffer(property, "[P%dth]:%lf, %lf\r\n", i, polyline.points[i].x, polyline.points[i].y);
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -141,7 +141,8 @@ uint32_t VcPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
         VcLine line(polyline.points[i], polyline.points[i + 1], attrib);
         members.push_back(line.ExportToIges(dir, param, dirSeq, paramSeq, nullptr, 0));
     }
-    return fw::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members, status);
+    return flatwork::detail::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members,
+                                                status);
 }
 
 unsigned VcPolyline::CalcLength(double, double& length) {
@@ -153,13 +154,13 @@ unsigned VcPolyline::CalcLength(double, double& length) {
 
 short VcPolyline::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
     if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
     for (int i = 0; i < polyline.count; ++i)
-        polyline.points[i] = fw::Apply(m, polyline.points[i]);
+        polyline.points[i] = flatwork::detail::Apply(m, polyline.points[i]);
     SetMBox();
     return 0;
 }

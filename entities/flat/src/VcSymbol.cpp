@@ -38,7 +38,7 @@ bool Aborted(VcGL* gl) {
 // picks.
 short PickMembers(VcGL* gl, short mode, VcPoint2D* device, const std::vector<Vc2DEntity*>& members,
                   VcPoint3D* out) {
-    VcPoint2D q = fw::DeviceToModel(gl, *device);
+    VcPoint2D q = flatwork::detail::DeviceToModel(gl, *device);
     double best = 1e30;
     Vc2DEntity* chosen = nullptr;
     for (Vc2DEntity* e : members)
@@ -75,7 +75,7 @@ void MoveMember(Vc2DEntity*& e, double (*m)[3]) {
 }
 
 bool Same(const VcPoint2D& a, const VcPoint2D& b) {
-    return fw::Coincide(a, b, 1e-7);
+    return flatwork::detail::Coincide(a, b, 1e-7);
 }
 
 } // namespace
@@ -165,7 +165,7 @@ short VcSymbol::LoopContain2(VcList* entities, VcPoint2D p) {
         // Each entity runs from where the chain has come to its other end.
         const short direction = Same(s, from) ? 1 : -1;
         const VcPoint2D to = direction == 1 ? f : s;
-        sum += fw::LoopEntityCrossing(e, direction, from, to, p, tol);
+        sum += flatwork::detail::LoopEntityCrossing(e, direction, from, to, p, tol);
         from = to;
     });
     return sum != 0 ? 1 : 0;
@@ -234,7 +234,7 @@ short VcSymbol::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(property, "\r\n");
     AddBuffer(property, "Entity Type: SYMBOL\r\n");
     AddBuffer(property, "Origin Point: %lf, %lf\r\n", m_Org.x, m_Org.y);
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcSymbol::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -246,7 +246,7 @@ uint32_t VcSymbol::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
 }
 
 short VcSymbol::Move(double (*m)[3]) {
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     unsigned int* pos = m_List.GetHeadPosition();
     while (pos) {
@@ -279,7 +279,7 @@ VcGroup2D::VcGroup2D(int type) : Vc2DEntity(short(type)) {}
 VcGroup2D::VcGroup2D(int type, VcString name, VcSymbol* symbol, VcPoint2D p, double a, double sx,
                      double sy)
     : Vc2DEntity(short(type)), m_Name(name) {
-    const double r = fw::Radians(a), c = std::cos(r), s = std::sin(r);
+    const double r = flatwork::detail::Radians(a), c = std::cos(r), s = std::sin(r);
     m_Matrix[0][0] = c * sx, m_Matrix[0][1] = -s * sy, m_Matrix[0][2] = p.x;
     m_Matrix[1][0] = s * sx, m_Matrix[1][1] = c * sy, m_Matrix[1][2] = p.y;
     Take(symbol);
@@ -346,7 +346,7 @@ void VcGroup2D::SetMatrix(double m[3][3]) {
 }
 
 bool VcGroup2D::IsPlaced() const {
-    if (!fw::FiniteMatrix(m_Matrix))
+    if (!flatwork::detail::FiniteMatrix(m_Matrix))
         return false;
     const double a = m_Matrix[0][0], b = m_Matrix[0][1], c = m_Matrix[1][0], d = m_Matrix[1][1];
     const double det = a * d - b * c;
@@ -379,7 +379,7 @@ short VcGroup2D::SetMBox() {
     if (!(lo.x <= hi.x && lo.y <= hi.y))
         return 0;
     for (const VcPoint2D& corner : {lo, hi, VcPoint2D(lo.x, hi.y), VcPoint2D(hi.x, lo.y)}) {
-        const VcPoint2D p = fw::Apply(m_Matrix, corner);
+        const VcPoint2D p = flatwork::detail::Apply(m_Matrix, corner);
         minPt.Set(std::fmin(minPt.x, p.x), std::fmin(minPt.y, p.y));
         maxPt.Set(std::fmax(maxPt.x, p.x), std::fmax(maxPt.y, p.y));
     }
@@ -425,7 +425,7 @@ short VcGroup2D::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(property, "\r\n");
     AddBuffer(property, "Entity Type: GROUP\r\n");
     AddBuffer(property, "Name: %s\r\n", m_Name.GetString());
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcGroup2D::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -439,7 +439,7 @@ uint32_t VcGroup2D::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
 }
 
 short VcGroup2D::Move(double (*m)[3]) {
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double product[2][3];
     for (int r = 0; r < 2; ++r) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "EntityTestUtil.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
 #include "EntityTestUtil.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

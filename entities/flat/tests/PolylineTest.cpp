@@ -11,7 +11,7 @@
 
 #include "flatwork/FwGeom2D.h"
 #include "EntityTestUtil.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

@@ -154,10 +154,17 @@ public:
     bool OnCopyData(const DvCopyData& data) override {
         codes.push_back(data.dwData);
         texts.emplace_back(static_cast<const char*>(data.lpData), data.cbData);
+        if (data.reply)
+            *data.reply = replyWith;
+        // A receiver that takes its time (a long print), the loop running.
+        if (busyMs > 0)
+            ut::PumpUntil([] { return false; }, busyMs);
         return true;
     }
     std::vector<std::uintptr_t> codes;
     std::vector<std::string> texts;
+    std::string replyWith;
+    int busyMs = 0;
 };
 
 TEST(Instance, TheSocketLivesInAPrivateRuntimeFolderOnly) {
@@ -187,17 +194,36 @@ TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
     data.lpData = text.data();
     std::atomic<int> result{-1};
     LRESULT answer = 0;
+    std::string reply;
+    frame->replyWith = std::string("printed\nx.pdf \0 done", 21);
     std::thread sender([&] {
-        result = static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 5000, &answer));
+        result =
+            static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 5000, &answer, &reply));
     });
     ASSERT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
     sender.join();
     EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Delivered));
     EXPECT_EQ(answer, 1);
+    EXPECT_EQ(reply, frame->replyWith) << "the receiver's text comes back with its answer";
     ASSERT_EQ(frame->texts.size(), 1u);
     EXPECT_EQ(frame->codes[0], 1004u);
     EXPECT_EQ(frame->texts[0], text) << "the block arrives byte for byte";
     EXPECT_FALSE(frame->IsIconic()) << "the running window is restored";
+
+    // A sender that stops waiting says so; the receiver finishes regardless.
+    frame->busyMs = 600;
+    result = -1;
+    std::thread impatient([&] {
+        result =
+            static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 200, &answer, &reply));
+    });
+    ASSERT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
+    impatient.join();
+    EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Unanswered));
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(reply.empty());
+    ut::PumpUntil([&] { return frame->texts.size() == 2; });
+    EXPECT_EQ(frame->texts.size(), 2u);
 
     EXPECT_EQ(DvSendToRunningInstance("NobodyListens", data, 100), DvHandOver::NoInstance);
     frame->DestroyWindow();
