@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "band_system.h"
+#include "fit_common.h"
 #include "curvanta/basis.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
@@ -17,62 +18,8 @@ using namespace curvanta::detail;
 
 namespace {
 
-// The points as weighted points: type 1 without weight, type 2 as given.
-VK_CPOINT* asCPts(const void* points, int n, short type, vk_mem* scratch) {
-    VK_CPOINT* P = Alloc1DCPt(n, scratch);
-    if (!P) {
-        return nullptr;
-    }
-    if (type == 1) {
-        const auto* Q = static_cast<const VK_POINT*>(points);
-        for (int i = 0; i <= n; ++i) {
-            P[i] = {Q[i].x, Q[i].y, Q[i].z, VK_NO_WEIGHT};
-        }
-    } else {
-        const auto* Q = static_cast<const VK_CPOINT*>(points);
-        std::copy(Q, Q + n + 1, P);
-    }
-    return P;
-}
-
-VK_CPOINT asCPt(const void* point, short type) {
-    if (type == 1) {
-        const auto* Q = static_cast<const VK_POINT*>(point);
-        return {Q->x, Q->y, Q->z, VK_NO_WEIGHT};
-    }
-    return *static_cast<const VK_CPOINT*>(point);
-}
-
 VK_CPOINT noWeight(const VK_POINT& P) {
     return {P.x, P.y, P.z, VK_NO_WEIGHT};
-}
-
-// Parameters strictly increasing inside [a, b].
-bool paramsOk(const double* t, int n, double a, double b) {
-    for (int i = 0; i <= n; ++i) {
-        if (!(t[i] >= a && t[i] <= b) || (i > 0 && !(t[i] > t[i - 1]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Knots of the given length, sorted, whose active range holds the parameters.
-bool knotsFor(const VK_ARRAY1D<double>* knots, int last, int p, const double* t, int n) {
-    return knots && knots->data && knots->last == last && degreeOk(p) && p >= 1 &&
-           last >= 2 * p + 1 && knotsSorted(knots->data, last) &&
-           paramsOk(t, n, knots->data[p], knots->data[last - p]);
-}
-
-// The curve set up with the control points and a copy of the knots.
-short writeCurve(VK_CURVE* curve, const VK_CPOINT* P, int n, int p, const double* U, int m,
-                 vk_mem* pool) {
-    if (!curve || VK_Util_SetupCv(curve, n, p, m, pool) != 0) {
-        return 1;
-    }
-    std::copy(P, P + n + 1, curve->cpts->data);
-    std::copy(U, U + m + 1, curve->knots->data);
-    return 0;
 }
 
 double distance(const void* points, short type, int i, int j) {
@@ -168,11 +115,11 @@ short VK_NURB_CvInterpWithEndDerivs(const void* Q, int n, short pointType, const
     }
     const double* U = knots->data;
     R[0] = P[0];
-    R[1] = scaleCPt((U[p + 1] - U[1]) / p, asCPt(D0, pointType));
+    R[1] = scaleCPt((U[p + 1] - U[1]) / p, asCPt(D0, pointType, 0));
     for (int i = 2; i <= n; ++i) {
         R[i] = P[i - 1];
     }
-    R[N - 1] = scaleCPt((U[N + p] - U[N]) / p, asCPt(Dn, pointType));
+    R[N - 1] = scaleCPt((U[N + p] - U[N]) / p, asCPt(Dn, pointType, 0));
     R[N] = P[n];
     auto row = [&](int i, BandRow* r) {
         if (i == 0 || i == N) {
