@@ -1,0 +1,94 @@
+// Arc length of a curve between two parameters.
+#include <algorithm>
+#include <cmath>
+
+#include "curvanta/basis.h"
+#include "curvanta/bezier.h"
+#include "curvanta/conversion.h"
+#include "curvanta/evaluation.h"
+#include "curvanta/knot_ops.h"
+#include "curvanta/records.h"
+#include "record_checks.h"
+#include "scratch.h"
+
+using namespace curvanta::detail;
+
+short VK_NURB_CvLength(const VK_CURVE* cv, double t0, double t1, double tol, short mode,
+                       double* length) {
+    if (!curveSizesOk(cv) || !length || cv->degree < 1 || std::isnan(t0) || std::isnan(t1)) {
+        return 1;
+    }
+    if (std::fabs(t1 - t0) < 1e-12) {
+        *length = 0.0;
+        return 0;
+    }
+    ScratchPool scratch;
+    VK_CURVE* piece = AllocCvStruct(scratch);
+    // Extracted into another record, so the source is only read.
+    if (!piece || VK_NURB_ExtractCvsegNurbCv(const_cast<VK_CURVE*>(cv), std::min(t0, t1),
+                                             std::max(t0, t1), piece, scratch, scratch) != 0) {
+        return 1;
+    }
+    double d;
+    VK_NURB_CvBoxDiagonal(piece, &d);
+    VK_POINT A, B, startDir, normal;
+    double radius, sweep;
+    short kind;
+    if (VK_NURB_CheckLineOrArc(piece, 1e-9 * d, &A, &B, &startDir, &normal, &radius, &sweep,
+                               &kind) != 0) {
+        return 1;
+    }
+    if (kind == VK_SHAPE_LINE) {
+        *length = std::sqrt(B.x * B.x + B.y * B.y + B.z * B.z);
+        return 0;
+    }
+    if (kind == VK_SHAPE_ARC) {
+        *length = sweep * M_PI / 180.0 * radius;
+        return 0;
+    }
+    if (mode != 1 && mode != 2) {
+        return 1;
+    }
+    int spans;
+    VK_NURB_CountSpans(piece->knots, piece->degree, &spans);
+    const double segTol = (mode == 1 ? tol : tol * d) / std::max(spans, 1);
+    // Every interior knot raised to multiplicity p cuts the piece into its
+    // Bezier segments.
+    const int p = piece->degree;
+    const double* U = piece->knots->data;
+    const int m = piece->knots->last;
+    VK_ARRAY1D<double>* X = AllocRealArr(std::max(spans * p, 1), scratch);
+    if (!X) {
+        return 1;
+    }
+    X->last = -1;
+    for (int i = p + 1; i <= m - p - 1;) {
+        int j = i;
+        while (j + 1 <= m - p - 1 && U[j + 1] == U[i]) {
+            ++j;
+        }
+        for (int r = j - i + 1; r < p; ++r) {
+            X->data[++X->last] = U[i];
+        }
+        i = j + 1;
+    }
+    if (X->last >= 0 && VK_NURB_RefineNurbCvWKnt(piece, X, piece, scratch, scratch) != 0) {
+        return 1;
+    }
+    // The span beginning at knot j has the Bezier points j - p..j.
+    double sum = 0.0;
+    const double* V = piece->knots->data;
+    for (int j = p; j < piece->knots->last - p; ++j) {
+        if (!(V[j] < V[j + 1])) {
+            continue;
+        }
+        double seg;
+        if (VK_NURB_BezCvLength(piece->cpts->data + j - p, p, segTol, &seg) != 0) {
+            *length = sum;
+            return 1;
+        }
+        sum += seg;
+    }
+    *length = sum;
+    return 0;
+}
