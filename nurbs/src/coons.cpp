@@ -21,6 +21,10 @@ using namespace curvanta::detail;
 
 namespace {
 
+// Nearest an inserted end knot may come to the end, as a fraction of the end
+// span: a knot much closer leaves the end derivatives to rounding.
+constexpr double kNearEnd = 1e-6;
+
 double firstKnot(const VK_CURVE* cv) {
     return cv->knots->data[0];
 }
@@ -39,8 +43,10 @@ bool endValue(const VK_CURVE* cv, bool atEnd, int k, VK_POINT* out) {
     return true;
 }
 
+// Derivative vectors grow with the model: beyond unit length they are
+// compared relative to their length.
 bool within(const VK_POINT& a, const VK_POINT& b, double tol) {
-    return distance(a, b) <= tol;
+    return distance(a, b) <= tol * std::max({1.0, length(a), length(b)});
 }
 
 // out = A + B - C on every control point (all three compatible).
@@ -349,7 +355,7 @@ short VK_NURB_ASCACB(VK_CURVE* R, const double* D0, const double* D1, double the
         if (!(k0 > U[p] && k0 <= U[p + 1])) {
             return 1;
         }
-        knots[count++] = k0;
+        knots[count++] = std::max(k0, U[p] + kNearEnd * (U[p + 1] - U[p]));
     }
     if (alpha1 > theta) {
         VK_POINT T;
@@ -361,7 +367,7 @@ short VK_NURB_ASCACB(VK_CURVE* R, const double* D0, const double* D1, double the
         if (!(k1 >= U[n] && k1 < U[n + 1])) {
             return 1;
         }
-        knots[count++] = k1;
+        knots[count++] = std::min(k1, U[n + 1] - kNearEnd * (U[n + 1] - U[n]));
     }
     std::sort(knots, knots + count);
     VK_ARRAY1D<double> X = {count - 1, knots};
