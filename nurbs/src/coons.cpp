@@ -12,6 +12,7 @@
 #include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
+#include "curve_ends.h"
 #include "heap_records.h"
 #include "point_ops.h"
 #include "record_checks.h"
@@ -24,24 +25,6 @@ namespace {
 // Nearest an inserted end knot may come to the end, as a fraction of the end
 // span: a knot much closer leaves the end derivatives to rounding.
 constexpr double kNearEnd = 1e-6;
-
-double firstKnot(const VK_CURVE* cv) {
-    return cv->knots->data[0];
-}
-double lastKnot(const VK_CURVE* cv) {
-    return cv->knots->data[cv->knots->last];
-}
-
-// Point (k = 0) or first derivative (k = 1) at the start or the end.
-bool endValue(const VK_CURVE* cv, bool atEnd, int k, VK_POINT* out) {
-    VK_POINT CK[2];
-    const double t = atEnd ? lastKnot(cv) : firstKnot(cv);
-    if (VK_NURB_CvDerivs(cv, t, atEnd ? 2 : 1, k, CK) != 0) {
-        return false;
-    }
-    *out = CK[k];
-    return true;
-}
 
 // Derivative vectors grow with the model: beyond unit length they are
 // compared relative to their length.

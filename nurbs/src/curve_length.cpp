@@ -8,6 +8,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/knot_ops.h"
 #include "curvanta/records.h"
+#include "knot_runs.h"
 #include "record_checks.h"
 #include "scratch.h"
 
@@ -62,16 +63,11 @@ short VK_NURB_CvLength(const VK_CURVE* cv, double t0, double t1, double tol, sho
         return 1;
     }
     X->last = -1;
-    for (int i = p + 1; i <= m - p - 1;) {
-        int j = i;
-        while (j + 1 <= m - p - 1 && U[j + 1] == U[i]) {
-            ++j;
-        }
+    forEachRun(U, p + 1, m - p - 1, [&](int i, int j) {
         for (int r = j - i + 1; r < p; ++r) {
             X->data[++X->last] = U[i];
         }
-        i = j + 1;
-    }
+    });
     if (X->last >= 0 && VK_NURB_RefineNurbCvWKnt(piece, X, piece, scratch, scratch) != 0) {
         return 1;
     }

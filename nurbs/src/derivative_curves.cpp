@@ -11,6 +11,7 @@
 #include "curvanta/products.h"
 #include "curvanta/records.h"
 #include "knot_lines.h"
+#include "knot_runs.h"
 #include "record_checks.h"
 #include "scratch.h"
 
@@ -198,16 +199,13 @@ short VK_NURB_MakeDerivCv(const VK_CURVE* cv, VK_CURVE* result, vk_mem* pool) {
         return 1;
     }
     X->last = -1;
-    for (int i = q + 1; i <= m - q - 1;) {
-        int j = i;
-        while (j + 1 <= m - q - 1 && U[j + 1] == U[i]) {
-            ++j;
-        }
-        if (j - i + 2 > q) {
-            return 1;
-        }
+    bool fits = true;
+    forEachRun(U, q + 1, m - q - 1, [&](int i, int j) {
+        fits = fits && j - i + 2 <= q;
         X->data[++X->last] = U[i];
-        i = j + 1;
+    });
+    if (!fits) {
+        return 1;
     }
     if (X->last >= 0 && VK_NURB_RefineNurbCvFnWKnt(w2, X, w2, scratch, scratch) != 0) {
         return 1;

@@ -16,6 +16,7 @@
 #include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
+#include "curve_ends.h"
 #include "heap_records.h"
 #include "point_ops.h"
 #include "record_checks.h"
@@ -24,27 +25,6 @@
 using namespace curvanta::detail;
 
 namespace {
-
-double firstKnot(const VK_CURVE* cv) {
-    return cv->knots->data[0];
-}
-double lastKnot(const VK_CURVE* cv) {
-    return cv->knots->data[cv->knots->last];
-}
-double midKnot(const VK_CURVE* cv) {
-    return 0.5 * (firstKnot(cv) + lastKnot(cv));
-}
-
-// Value (k = 0) or derivative (k = 1) at the start or the end of a curve.
-bool endValue(const VK_CURVE* cv, bool atEnd, int k, VK_POINT* out) {
-    VK_POINT CK[2];
-    const double t = atEnd ? lastKnot(cv) : firstKnot(cv);
-    if (VK_NURB_CvDerivs(cv, t, atEnd ? 2 : 1, k, CK) != 0) {
-        return false;
-    }
-    *out = CK[k];
-    return true;
-}
 
 VK_POINT startOf(const VK_CURVE* cv, int k = 0) {
     VK_POINT P = {0.0, 0.0, 0.0};

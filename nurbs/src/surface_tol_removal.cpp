@@ -8,6 +8,7 @@
 #include "curvanta/derivative_curves.h"
 #include "curvanta/fit_knots.h"
 #include "curvanta/records.h"
+#include "knot_runs.h"
 #include "record_checks.h"
 #include "removal_core.h"
 #include "scratch.h"
@@ -184,17 +185,12 @@ short VK_NURB_RemoveKntNurbSfTol(VK_SURFACE* sf, const double* ub, const double*
             continue;
         }
         const double* U = d.U();
-        for (int i = d.p + 1; i <= d.n;) {
-            int j = i;
-            while (j < d.n && U[j + 1] == U[i]) {
-                ++j;
-            }
+        forEachRun(U, d.p + 1, d.n, [&](int i, int j) {
             if (U[j] < U[j + 1] && removableRun(U, d.n, d.p, j, j - i + 1)) {
                 lineErrors(d, sf->net->rows, j, j - i + 1, 0, d.across, single, dirs[k].table(),
                            &dirs[k].Br[j]);
             }
-            i = j + 1;
-        }
+        });
     }
     for (;;) {
         // The cheapest knot of the directions in use, v on a tie.

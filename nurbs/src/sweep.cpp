@@ -11,6 +11,7 @@
 #include "curvanta/records.h"
 #include "curvanta/swept_surfaces.h"
 #include "curvanta/vector.h"
+#include "curve_ends.h"
 #include "heap_records.h"
 #include "point_ops.h"
 #include "record_checks.h"
@@ -22,10 +23,6 @@ namespace {
 
 // Chords between the sections within 1% of their mean.
 constexpr double kSectionSpacing = 0.01;
-
-double lastKnot(const VK_CURVE* cv) {
-    return cv->knots->data[cv->knots->last];
-}
 
 bool tangentAt(const VK_CURVE* T, double t, VK_POINT* P, VK_POINT* tangent) {
     return VK_NURB_CalcCvUnitTangent(T, t, t == lastKnot(T) ? 2 : 1, P, tangent) == 0;

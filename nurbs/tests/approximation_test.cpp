@@ -42,12 +42,6 @@ Data samples(const VK_CURVE* cv, int m, double noise, std::mt19937& rng) {
     return d;
 }
 
-VK_POINT at(const VK_CURVE* cv, double t) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
-    return P;
-}
-
 // Sum over the data of w_k N_i(t_k) (C(t_k) - Q_k): zero for every control
 // point i that the weighted least squares leaves free.
 VK_POINT normalResidual(const VK_CURVE* cv, const Data& d, const std::vector<double>& w, int i) {
@@ -55,7 +49,7 @@ VK_POINT normalResidual(const VK_CURVE* cv, const Data& d, const std::vector<dou
     for (size_t k = 0; k < d.Q.size(); ++k) {
         double N;
         VK_NURB_OneBasisFun(cv->knots, i, cv->degree, d.t[k], sideFor(cv->knots, d.t[k]), &N);
-        s = addvec(s, mulvec(w[k] * N, subvec(at(cv, d.t[k]), d.Q[k])));
+        s = addvec(s, mulvec(w[k] * N, subvec(pointAt(cv, d.t[k]), d.Q[k])));
     }
     return s;
 }
@@ -132,9 +126,9 @@ TEST(Approximation, WeightedAndConstrained) {
     ASSERT_EQ(VK_NURB_ApproxCvWConstraint(d.Q.data(), Wq.data(), 40, &D0, &Wd, &I, 0, 1, d.t.data(),
                                           cv->knots, 6, 3, fit, pool),
               0);
-    expectNear(at(fit, 0.0), d.Q[0], 1e-10);
-    expectNear(at(fit, 1.0), d.Q[40], 1e-10);
-    expectNear(at(fit, d.t[20]), d.Q[20], 1e-9);
+    expectNear(pointAt(fit, 0.0), d.Q[0], 1e-10);
+    expectNear(pointAt(fit, 1.0), d.Q[40], 1e-10);
+    expectNear(pointAt(fit, d.t[20]), d.Q[20], 1e-9);
     VK_POINT CK[2];
     VK_NURB_CvDerivs(fit, 0.0, 1, 1, CK);
     expectNear(CK[1], D0, 1e-8);

@@ -35,12 +35,6 @@ VK_POINT polyAt(const VK_CURVE* s, double t) {
     return P;
 }
 
-VK_POINT at(const VK_CURVE* cv, double t) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
-    return P;
-}
-
 // Coefficients of the polynomial c shifted so that it starts where the other
 // segment ends.
 std::vector<VK_POINT> randomPoly(std::mt19937& rng, int p) {
@@ -64,7 +58,7 @@ TEST(FormConversion, PowerSegmentsJoin) {
     EXPECT_EQ(knotsOf(cv->knots), (std::vector<double>{0, 0, 0, 0, 2, 2, 2, 2}));
     for (int i = 0; i <= 100; ++i) {
         const double t = i / 50.0;
-        expectNear(at(cv, t), polyAt(segs[0], t), 1e-9);
+        expectNear(pointAt(cv, t), polyAt(segs[0], t), 1e-9);
     }
     // Two pieces meeting at a corner keep the joint knot three times.
     std::vector<VK_POINT> d = c;
@@ -97,7 +91,7 @@ TEST(FormConversion, PowerSegmentsJoin) {
             for (int i = 0; i <= 20; ++i) {
                 const double t =
                     s->knots->data[0] + i * (s->knots->data[1] - s->knots->data[0]) / 20;
-                expectNear(at(cv, t), polyAt(s, t), 1e-8);
+                expectNear(pointAt(cv, t), polyAt(s, t), 1e-8);
             }
         }
     }
@@ -177,7 +171,7 @@ TEST(FormConversion, LinearRationalReparametrisation) {
     for (int i = 0; i <= 100; ++i) {
         const double t = i / 100.0;
         const double s = (2 * t + 1) / (0.5 * t + 1);
-        expectNear(at(out, s), at(old, t), 1e-10);
+        expectNear(pointAt(out, s), pointAt(old, t), 1e-10);
     }
     EXPECT_EQ(VK_NURB_MakeCvReparaLinFn(cv, 1, 1, 1, 1, out, pool), 1);
     // A pole inside the range: refused.
@@ -204,7 +198,7 @@ TEST(FormConversion, LinearRationalReparametrisation) {
         const double beta = l0 * 1.0 * 1.0 - ln * 0.0 * 3.0;
         const double gamma = ln - l0;
         const double delta = l0 * 1.0 - ln * 0.0;
-        expectNear(at(bal, (alpha * t + beta) / (gamma * t + delta)), at(old, t), 1e-10);
+        expectNear(pointAt(bal, (alpha * t + beta) / (gamma * t + delta)), pointAt(old, t), 1e-10);
     }
     // A circle with unit end weights only moves onto the range.
     VK_CURVE* circle = makeCircle({1, 2, 0}, 2.0, pool);
@@ -234,9 +228,9 @@ TEST(FormConversion, CurveLength) {
     std::mt19937 rng(6);
     VK_CURVE* cv = randomCurve(rng, 3, 8, true, pool);
     double poly = 0.0;
-    VK_POINT last = at(cv, 0.2);
+    VK_POINT last = pointAt(cv, 0.2);
     for (int i = 1; i <= 200000; ++i) {
-        const VK_POINT next = at(cv, 0.2 + 0.7 * i / 200000.0);
+        const VK_POINT next = pointAt(cv, 0.2 + 0.7 * i / 200000.0);
         poly += dist(last, next);
         last = next;
     }

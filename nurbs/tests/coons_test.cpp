@@ -17,42 +17,6 @@ using namespace curvanta_test;
 
 namespace {
 
-VK_POINT at(const VK_SURFACE* sf, double u, double v) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, sideFor(sf->knotsU, u), sideFor(sf->knotsV, v), &P),
-              0);
-    return P;
-}
-
-VK_POINT at(const VK_CURVE* cv, double t) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
-    return P;
-}
-
-// Distance from P to the curve.
-double offCurve(const VK_CURVE* cv, VK_POINT P) {
-    double u;
-    VK_POINT foot;
-    short found;
-    VK_NURB_ProjectPtCvGlobal(cv, P, -1.0, 1e-13, 1e-13, nullptr, &u, &foot, &found, nullptr);
-    return dist(foot, P);
-}
-
-void freeSurface(VK_SURFACE* sf) {
-    if (sf) {
-        VK_Util_FreeSfArrays(sf, nullptr);
-        std::free(sf);
-    }
-}
-
-void freePatches(VK_SURFACE** patches, int n) {
-    for (int i = 0; i < n; ++i) {
-        freeSurface(patches[i]);
-    }
-    std::free(patches);
-}
-
 // A plain curve through the given end points with random inner points.
 VK_CURVE* between(std::mt19937& rng, VK_POINT a, VK_POINT b, int p, int n, vk_mem* pool) {
     VK_CURVE* cv = randomCurve(rng, p, n, false, pool);
@@ -98,10 +62,10 @@ TEST(Coons, BilinearBlendReproducesItsBoundaries) {
         ASSERT_EQ(VK_NURB_ASCBLC(C, D, sf, pool, pool), 0);
         for (int i = 0; i <= 50; ++i) {
             const double t = i / 50.0;
-            expectNear(at(sf, t, 0.0), at(refs[0], t), 1e-12);
-            expectNear(at(sf, t, 1.0), at(refs[1], t), 1e-12);
-            expectNear(at(sf, 0.0, t), at(refs[2], t), 1e-12);
-            expectNear(at(sf, 1.0, t), at(refs[3], t), 1e-12);
+            expectNear(pointAt(sf, t, 0.0), pointAt(refs[0], t), 1e-12);
+            expectNear(pointAt(sf, t, 1.0), pointAt(refs[1], t), 1e-12);
+            expectNear(pointAt(sf, 0.0, t), pointAt(refs[2], t), 1e-12);
+            expectNear(pointAt(sf, 1.0, t), pointAt(refs[3], t), 1e-12);
         }
     }
 }
@@ -129,8 +93,8 @@ TEST(Coons, RationalBoundariesAndLooseCorners) {
     EXPECT_NEAR(sf->net->rows[0][0].w, 1.0, 1e-12);
     for (int i = 0; i <= 40; ++i) {
         const double t = i / 40.0;
-        EXPECT_LE(offCurve(arcRef, at(sf, t, 0.0)), 1e-9);
-        EXPECT_NEAR(magvec(at(sf, t, 0.0)), 2.0, 1e-9);
+        EXPECT_LE(distanceToCurve(arcRef, pointAt(sf, t, 0.0)), 1e-9);
+        EXPECT_NEAR(magvec(pointAt(sf, t, 0.0)), 2.0, 1e-9);
     }
     // Curves that miss each other by a little: the corners are the means.
     VK_CURVE* a = between(rng, {0, 0, 0}, {1, 0, 0}, 2, 3, pool);
@@ -140,7 +104,7 @@ TEST(Coons, RationalBoundariesAndLooseCorners) {
     VK_CURVE* Ca[2] = {a, b};
     VK_CURVE* Da[2] = {c, d};
     ASSERT_EQ(VK_NURB_ASCBLC(Ca, Da, sf, pool, pool), 0);
-    expectNear(at(sf, 0.0, 0.0), {0, 0, 0.1}, 1e-12);
+    expectNear(pointAt(sf, 0.0, 0.0), {0, 0, 0.1}, 1e-12);
 }
 
 TEST(Coons, BicubicBlendReproducesABicubicPatch) {
@@ -224,7 +188,7 @@ TEST(Coons, EndDerivativesAreSet) {
     EXPECT_EQ(R->knots->last, ref->knots->last + 2);
     VK_NURB_CvDerivs(R, 0.0, 1, 1, CK);
     expectNear(CK[1], {D0[0], D0[1], D0[2]}, 1e-8);
-    expectNear(at(R, 0.0), at(ref, 0.0), 1e-12);
+    expectNear(pointAt(R, 0.0), pointAt(ref, 0.0), 1e-12);
     EXPECT_EQ(VK_NURB_ASCACB(makeCircle({0, 0, 0}, 1.0, pool), D0, D1, 10.0, out, pool), 1);
 }
 
@@ -234,19 +198,19 @@ TEST(Coons, SweepsAndPipes) {
     VK_CURVE* b = makeCurve(1, {cpt(0, 0, 0), cpt(1, 1, 3)}, {0, 0, 1, 1}, pool);
     VK_SURFACE* sf = bsp_makeSweepSurf(a, b);
     ASSERT_NE(sf, nullptr);
-    expectNear(at(sf, 1.0, 1.0), {3, 1, 3});
-    expectNear(at(sf, 1.0, 0.0), {2, 0, 0});
-    expectNear(at(sf, 0.5, 0.5), {1.5, 0.5, 1.5});
-    freeSurface(sf);
+    expectNear(pointAt(sf, 1.0, 1.0), {3, 1, 3});
+    expectNear(pointAt(sf, 1.0, 0.0), {2, 0, 0});
+    expectNear(pointAt(sf, 0.5, 0.5), {1.5, 0.5, 1.5});
+    freeHeapSurface(sf);
     // Weights multiply: a circle swept along a line keeps its section.
     VK_CURVE* circle = makeCircle({0, 0, 0}, 1.0, pool);
     sf = bsp_makeSweepSurf(b, circle);
     ASSERT_NE(sf, nullptr);
     for (int i = 0; i <= 10; ++i) {
-        const VK_POINT q = at(sf, 0.3, i / 10.0);
+        const VK_POINT q = pointAt(sf, 0.3, i / 10.0);
         EXPECT_NEAR(std::hypot(q.x - 0.3, q.y - 0.3), 1.0, 1e-12);
     }
-    freeSurface(sf);
+    freeHeapSurface(sf);
     EXPECT_EQ(bsp_makeSweepSurf(a, nullptr), nullptr);
     // A pipe along a straight path: every point at the radius from the path.
     VK_CURVE* path =
@@ -257,11 +221,11 @@ TEST(Coons, SweepsAndPipes) {
     const VK_POINT dir = normalize({2, 4, 6});
     for (int i = 0; i <= 10; ++i) {
         for (int j = 0; j <= 10; ++j) {
-            const VK_POINT q = subvec(at(pipe, i / 10.0, j / 10.0), {1, 1, 1});
+            const VK_POINT q = subvec(pointAt(pipe, i / 10.0, j / 10.0), {1, 1, 1});
             EXPECT_NEAR(magvec(cross(q, dir)), 0.5, 1e-12);
         }
     }
-    freeSurface(pipe);
+    freeHeapSurface(pipe);
     EXPECT_EQ(MakePipeSf(path, 0.0, &pipe), 1);
     EXPECT_EQ(pipe, nullptr);
 }
@@ -285,10 +249,10 @@ TEST(Coons, PatchesOverALoop) {
         EXPECT_EQ(patches[1], nullptr);
         EXPECT_EQ(patches[3], nullptr);
         for (int i = 0; i <= 20; ++i) {
-            expectNear(at(patches[0], i / 20.0, 0.0), at(side0, i / 20.0), 1e-12);
+            expectNear(pointAt(patches[0], i / 20.0, 0.0), pointAt(side0, i / 20.0), 1e-12);
         }
-        expectNear(at(patches[0], 1.0, 1.0), V[2], 1e-12);
-        freePatches(patches, 4);
+        expectNear(pointAt(patches[0], 1.0, 1.0), V[2], 1e-12);
+        freeHeapPatches(patches, 4);
         for (VK_CURVE* c : curves) {
             VK_Util_FreeCvArrays(c, nullptr);
             std::free(c);
@@ -308,9 +272,9 @@ TEST(Coons, PatchesOverALoop) {
         for (int b = 0; b < 3; ++b) {
             ASSERT_NE(patches[b], nullptr) << b;
             // Corner (0, 1) of every patch is the centre, (1, 0) a corner of the loop.
-            expectNear(at(patches[b], 0.0, 1.0), O, 1e-12);
-            expectNear(at(patches[b], 1.0, 0.0), V[(b + 1) % 3], 1e-12);
+            expectNear(pointAt(patches[b], 0.0, 1.0), O, 1e-12);
+            expectNear(pointAt(patches[b], 1.0, 0.0), V[(b + 1) % 3], 1e-12);
         }
-        freePatches(patches, 3);
+        freeHeapPatches(patches, 3);
     }
 }

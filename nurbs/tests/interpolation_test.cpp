@@ -54,7 +54,7 @@ double dataSize(const std::vector<VK_POINT>& Q) {
     return diagonal(b);
 }
 
-VK_POINT pointAt(const VK_CURVE* cv, double t) {
+VK_POINT checkedPointAt(const VK_CURVE* cv, double t) {
     VK_POINT P{};
     EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
     return P;
@@ -70,7 +70,7 @@ VK_POINT derivAt(const VK_CURVE* cv, double t) {
 double worstMiss(const VK_CURVE* cv, const std::vector<VK_POINT>& Q, const std::vector<double>& t) {
     double worst = 0.0;
     for (size_t i = 0; i < Q.size(); ++i) {
-        worst = std::max(worst, dist(pointAt(cv, t[i]), Q[i]));
+        worst = std::max(worst, dist(checkedPointAt(cv, t[i]), Q[i]));
     }
     return worst;
 }

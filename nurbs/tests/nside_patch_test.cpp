@@ -17,29 +17,6 @@ using namespace curvanta_test;
 
 namespace {
 
-VK_POINT at(const VK_SURFACE* sf, double u, double v) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, sideFor(sf->knotsU, u), sideFor(sf->knotsV, v), &P),
-              0);
-    return P;
-}
-
-double offCurve(const VK_CURVE* cv, VK_POINT P) {
-    double u;
-    VK_POINT foot;
-    short found;
-    VK_NURB_ProjectPtCvGlobal(cv, P, -1.0, 1e-13, 1e-13, nullptr, &u, &foot, &found, nullptr);
-    return dist(foot, P);
-}
-
-void freePatches(VK_SURFACE** patches, int n) {
-    for (int i = 0; i < n; ++i) {
-        VK_Util_FreeSfArrays(patches[i], nullptr);
-        std::free(patches[i]);
-    }
-    std::free(patches);
-}
-
 // A loop of n cubic sides over [0, 1] bulging out of the plane z = 0.
 std::vector<VK_CURVE*> loop(int n, double bulge, vk_mem* pool) {
     std::vector<VK_CURVE*> sides;
@@ -82,13 +59,15 @@ TEST(NsidePatch, PatchesMeetTheBoundaryAndEachOther) {
                 const double s = i / 20.0;
                 // v = v0 runs along the first half of side j, u = u0 along
                 // the second half of side j - 1.
-                EXPECT_LE(offCurve(refs[j], at(P, u0 + s * (u1 - u0), v0)), tol);
-                EXPECT_LE(offCurve(refs[(j + n - 1) % n], at(P, u0, v0 + s * (v1 - v0))), tol);
+                EXPECT_LE(distanceToCurve(refs[j], pointAt(P, u0 + s * (u1 - u0), v0)), tol);
+                EXPECT_LE(
+                    distanceToCurve(refs[(j + n - 1) % n], pointAt(P, u0, v0 + s * (v1 - v0))),
+                    tol);
             }
             // Every patch ends at the same centre.
-            expectNear(at(P, u1, v1),
-                       at(patches[0], patches[0]->knotsU->data[patches[0]->knotsU->last],
-                          patches[0]->knotsV->data[patches[0]->knotsV->last]),
+            expectNear(pointAt(P, u1, v1),
+                       pointAt(patches[0], patches[0]->knotsU->data[patches[0]->knotsU->last],
+                               patches[0]->knotsV->data[patches[0]->knotsV->last]),
                        1e-9);
             // The seam with the next patch: the same curve and knot vector.
             const VK_SURFACE* Q = patches[(j + 1) % n];
@@ -96,15 +75,15 @@ TEST(NsidePatch, PatchesMeetTheBoundaryAndEachOther) {
             for (int i = 0; i <= 20; ++i) {
                 const double s = i / 20.0;
                 const double qv1 = Q->knotsV->data[Q->knotsV->last];
-                expectNear(at(P, u1, v0 + s * (v1 - v0)),
-                           at(Q,
-                              Q->knotsU->data[0] +
-                                  s * (Q->knotsU->data[Q->knotsU->last] - Q->knotsU->data[0]),
-                              qv1),
+                expectNear(pointAt(P, u1, v0 + s * (v1 - v0)),
+                           pointAt(Q,
+                                   Q->knotsU->data[0] +
+                                       s * (Q->knotsU->data[Q->knotsU->last] - Q->knotsU->data[0]),
+                                   qv1),
                            1e-9);
             }
         }
-        freePatches(patches, n);
+        freeHeapPatches(patches, n);
     }
 }
 
@@ -119,7 +98,8 @@ TEST(NsidePatch, CentreNormalAndOrientation) {
     expectNear(O, {0.1, -0.2, 0.8}, 0.0);
     expectNear(N, {0.0, 0.0, 1.0}, 1e-15);
     const VK_SURFACE* P = patches[1];
-    expectNear(at(P, P->knotsU->data[P->knotsU->last], P->knotsV->data[P->knotsV->last]), O, 1e-9);
+    expectNear(pointAt(P, P->knotsU->data[P->knotsU->last], P->knotsV->data[P->knotsV->last]), O,
+               1e-9);
     // Given derivative curves pointing outward at a corner are turned round:
     // the default ones negated give the same patches.
     Pool pool2;
@@ -194,8 +174,8 @@ TEST(NsidePatch, ModelsOfAnySizeBuild) {
         for (int i = 0; i <= 10; ++i) {
             const double u = P->knotsU->data[0] +
                              i * (P->knotsU->data[P->knotsU->last] - P->knotsU->data[0]) / 10.0;
-            EXPECT_LE(offCurve(side0, at(P, u, P->knotsV->data[0])), 1e-9 * scale);
+            EXPECT_LE(distanceToCurve(side0, pointAt(P, u, P->knotsV->data[0])), 1e-9 * scale);
         }
-        freePatches(patches, 5);
+        freeHeapPatches(patches, 5);
     }
 }

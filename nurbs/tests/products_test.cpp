@@ -43,12 +43,6 @@ double fnAt(const VK_NURBFN* fn, double t) {
     return v;
 }
 
-VK_POINT cvAt(const VK_CURVE* cv, double t) {
-    VK_POINT P{NAN, NAN, NAN};
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
-    return P;
-}
-
 std::map<double, int> runs(const VK_ARRAY1D<double>* K, int p) {
     std::map<double, int> r;
     for (int i = p + 1; i <= K->last - p - 1; ++i) {
@@ -95,9 +89,9 @@ TEST(Products, FunctionTimesCurve) {
                 EXPECT_EQ(VK_Util_IsRationalCv(R), rational ? 1 : 0);
                 for (int i = 0; i <= 200; ++i) {
                     const double t = i / 200.0;
-                    const VK_POINT c = cvAt(C, t);
+                    const VK_POINT c = pointAt(C, t);
                     const double s = fnAt(f, t);
-                    expectNear(cvAt(R, t), {s * c.x, s * c.y, s * c.z}, 1e-9);
+                    expectNear(pointAt(R, t), {s * c.x, s * c.y, s * c.z}, 1e-9);
                 }
             }
         }
@@ -162,7 +156,7 @@ TEST(Products, DegreeLimitAndConstantFactors) {
     VK_CURVE* seg = makeCurve(1, {wpt(1, 2, 3, 2), wpt(4, 0, 1, 0.5)}, {0, 0, 1, 1}, pool);
     VK_CURVE* R = AllocCvStruct(pool);
     ASSERT_EQ(VK_NURB_ProductCvFn(c, seg, R, pool), 0);
-    expectNear(cvAt(R, 0.4), mulvec(2.5, cvAt(seg, 0.4)));
+    expectNear(pointAt(R, 0.4), mulvec(2.5, pointAt(seg, 0.4)));
     // ... but not a curve of several segments.
     VK_NURBFN* two = makeFn(2, {1, -2, 4, 1}, {0, 0, 0, 0.5, 1, 1, 1}, pool);
     EXPECT_EQ(VK_NURB_ProductFnFn(c, two, h, pool), 1);
@@ -186,9 +180,9 @@ TEST(Products, SumsAndDifferences) {
             const double sign = kind == 1 ? 1.0 : -1.0;
             for (int i = 0; i <= 200; ++i) {
                 const double t = i / 200.0;
-                const VK_POINT a = cvAt(A, t);
-                const VK_POINT b = cvAt(B, t);
-                expectNear(cvAt(S, t), {a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z},
+                const VK_POINT a = pointAt(A, t);
+                const VK_POINT b = pointAt(B, t);
+                expectNear(pointAt(S, t), {a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z},
                            1e-9);
             }
         }
@@ -241,7 +235,7 @@ TEST(DerivativeCurves, PlainAndRational) {
                 const double t = -1.0 + 3.0 * i / 100.0;
                 VK_POINT CK[2];
                 VK_NURB_CvDerivs(C, t, sideFor(C->knots, t), 1, CK);
-                expectNear(cvAt(D, t), CK[1], 1e-8 * (1.0 + magvec(CK[1])));
+                expectNear(pointAt(D, t), CK[1], 1e-8 * (1.0 + magvec(CK[1])));
             }
         }
     }

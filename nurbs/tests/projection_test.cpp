@@ -18,12 +18,6 @@ using namespace curvanta_test;
 
 namespace {
 
-VK_POINT at(const VK_CURVE* cv, double t) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
-    return P;
-}
-
 struct Sampled {
     double t;
     double d;
@@ -37,7 +31,7 @@ Sampled denseNearest(const VK_CURVE* cv, VK_POINT P, int count = 20000) {
     Sampled best{a, DBL_MAX};
     for (int i = 0; i <= count; ++i) {
         const double t = a + (b - a) * i / count;
-        const double d = dist(at(cv, t), P);
+        const double d = dist(pointAt(cv, t), P);
         if (d < best.d) {
             best = {t, d};
         }
@@ -47,14 +41,14 @@ Sampled denseNearest(const VK_CURVE* cv, VK_POINT P, int count = 20000) {
     for (int i = 0; i < 100; ++i) {
         const double m1 = lo + (hi - lo) * 0.382;
         const double m2 = lo + (hi - lo) * 0.618;
-        if (dist(at(cv, m1), P) < dist(at(cv, m2), P)) {
+        if (dist(pointAt(cv, m1), P) < dist(pointAt(cv, m2), P)) {
             hi = m2;
         } else {
             lo = m1;
         }
     }
     const double t = 0.5 * (lo + hi);
-    const double d = dist(at(cv, t), P);
+    const double d = dist(pointAt(cv, t), P);
     return d < best.d ? Sampled{t, d} : best;
 }
 
@@ -109,7 +103,7 @@ TEST(Projection, NewtonOnCurvesMatchesDenseSampling) {
             const short status = VK_NURB_ProjectPtCv(cv, P, coarse.t, 1e-12, 1e-12, &u, &foot);
             EXPECT_EQ(status, 0);
             EXPECT_LE(dist(foot, P), ref.d + 1e-9);
-            expectNear(foot, at(cv, u), 1e-12);
+            expectNear(foot, pointAt(cv, u), 1e-12);
         }
     }
 }
@@ -166,8 +160,8 @@ TEST(Projection, GlobalDistanceLimitAndWorkRecord) {
     Pool pool;
     std::mt19937 rng(3);
     VK_CURVE* cv = randomCurve(rng, 3, 20, false, pool, 0.0, 1.0, 1);
-    const VK_POINT near = addvec(at(cv, 0.37), {0.01, 0.0, 0.0});
-    const VK_POINT far = addvec(at(cv, 0.37), {50.0, 0.0, 0.0});
+    const VK_POINT near = addvec(pointAt(cv, 0.37), {0.01, 0.0, 0.0});
+    const VK_POINT far = addvec(pointAt(cv, 0.37), {50.0, 0.0, 0.0});
     double u;
     VK_POINT foot;
     short found = 7;

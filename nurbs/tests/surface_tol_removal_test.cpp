@@ -16,13 +16,6 @@ using namespace curvanta_test;
 
 namespace {
 
-VK_POINT at(const VK_SURFACE* sf, double u, double v) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, sideFor(sf->knotsU, u), sideFor(sf->knotsV, v), &P),
-              0);
-    return P;
-}
-
 std::vector<double> params(double a, double b, int last) {
     std::vector<double> t(last + 1);
     for (int i = 0; i <= last; ++i) {
@@ -117,7 +110,7 @@ TEST(SurfaceToleranceRemoval, RemovalsStayWithinTheGrid) {
             }
             for (int k = 0; k <= 30; ++k) {
                 for (int l = 0; l <= 25; ++l) {
-                    EXPECT_LE(dist(at(sf, ub[k], vb[l]), at(orig, ub[k], vb[l])),
+                    EXPECT_LE(dist(pointAt(sf, ub[k], vb[l]), pointAt(orig, ub[k], vb[l])),
                               E.rows[k][l] + 1e-12)
                         << k << " " << l;
                 }

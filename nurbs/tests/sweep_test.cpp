@@ -17,26 +17,6 @@ using namespace curvanta_test;
 
 namespace {
 
-VK_POINT at(const VK_SURFACE* sf, double u, double v) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, sideFor(sf->knotsU, u), sideFor(sf->knotsV, v), &P),
-              0);
-    return P;
-}
-
-VK_POINT at(const VK_CURVE* cv, double t) {
-    VK_POINT P{};
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P), 0);
-    return P;
-}
-
-void freeSurface(VK_SURFACE* sf) {
-    if (sf) {
-        VK_Util_FreeSfArrays(sf, nullptr);
-        std::free(sf);
-    }
-}
-
 // Sections: one random profile, moved, turned a little and scaled along z;
 // rational ones with all weights scaled by weightScale (the same curves).
 std::vector<VK_CURVE*> sectionFamily(std::mt19937& rng, int k, bool rational, vk_mem* pool,
@@ -64,12 +44,12 @@ double offSurface(const VK_SURFACE* sf, const VK_CURVE* section) {
     const double v0 = sf->knotsV->data[0], v1 = sf->knotsV->data[sf->knotsV->last];
     double worst = 0.0;
     for (int i = 0; i <= 20; ++i) {
-        const VK_POINT P = at(section, i / 20.0);
+        const VK_POINT P = pointAt(section, i / 20.0);
         double best = 1e300, bu = u0, bv = v0;
         for (int a = 0; a <= 40; ++a) {
             for (int b = 0; b <= 40; ++b) {
                 const double u = u0 + (u1 - u0) * a / 40.0, v = v0 + (v1 - v0) * b / 40.0;
-                const double d = dist(at(sf, u, v), P);
+                const double d = dist(pointAt(sf, u, v), P);
                 if (d < best) {
                     best = d;
                     bu = u;
@@ -109,8 +89,8 @@ TEST(Skinning, InterpolatingSkinPassesThroughItsSections) {
             for (int i = 0; i <= k; ++i) {
                 for (int j = 0; j <= 20; ++j) {
                     const double v = j / 20.0;
-                    const VK_POINT S = direction == 1 ? at(sf, t[i], v) : at(sf, v, t[i]);
-                    expectNear(S, at(sections[i], v), 1e-9);
+                    const VK_POINT S = direction == 1 ? pointAt(sf, t[i], v) : pointAt(sf, v, t[i]);
+                    expectNear(S, pointAt(sections[i], v), 1e-9);
                 }
             }
         }
@@ -140,7 +120,7 @@ TEST(Skinning, ClosedSkinThroughRepeatedFirstSection) {
     EXPECT_EQ(sf->net->lastRow, k + 2);
     for (int i = 0; i <= k; ++i) {
         for (int j = 0; j <= 10; ++j) {
-            expectNear(at(sf, t[i], j / 10.0), at(sections[i], j / 10.0), 1e-9);
+            expectNear(pointAt(sf, t[i], j / 10.0), pointAt(sections[i], j / 10.0), 1e-9);
         }
     }
     // Knots of the wrong length are refused.
@@ -237,7 +217,7 @@ TEST(Sweep, ProfileAlongATrajectory) {
     const VK_POINT axis = normalize({2, 1, 0});
     for (int i = 0; i <= 10; ++i) {
         for (int j = 0; j <= 10; ++j) {
-            const VK_POINT q = at(sf, i / 10.0, j / 10.0);
+            const VK_POINT q = pointAt(sf, i / 10.0, j / 10.0);
             EXPECT_NEAR(magvec(cross(q, axis)), 0.5, 1e-9);
         }
     }
@@ -249,9 +229,9 @@ TEST(Sweep, ProfileAlongATrajectory) {
     VK_SURFACE* scaled = nullptr;
     ASSERT_EQ(MakeSweepSf(line, profile, 4, {0, 0, 1}, 0, ones, 2, 1, 0.0, &scaled), 0);
     EXPECT_LE(surfaceGap(sf, scaled, 0, 1, 0, 1, 10), 1e-15);
-    freeSurface(sf);
-    freeSurface(sub1);
-    freeSurface(scaled);
+    freeHeapSurface(sf);
+    freeHeapSurface(sub1);
+    freeHeapSurface(scaled);
     // The trajectory's own knots: nsec is raised to its control points.
     VK_CURVE* bend = makeCurve(
         3, {cpt(0, 0, 0), cpt(2, 0, 0), cpt(4, 1, 0), cpt(6, 3, 0), cpt(7, 5, 1), cpt(8, 8, 1)},
@@ -266,16 +246,16 @@ TEST(Sweep, ProfileAlongATrajectory) {
         VK_POINT C, T;
         VK_NURB_CalcCvUnitTangent(bend, ti, sideFor(bend->knots, ti), &C, &T);
         for (int j = 0; j <= 8; ++j) {
-            const VK_POINT q = subvec(at(sf, ti, j / 8.0), C);
+            const VK_POINT q = subvec(pointAt(sf, ti, j / 8.0), C);
             EXPECT_NEAR(magvec(q), 0.5, 1e-9);
             EXPECT_NEAR(dot(q, T), 0.0, 1e-9);
         }
     }
-    freeSurface(sf);
+    freeHeapSurface(sf);
     // An approximating sweep within a tolerance.
     ASSERT_NE(MakeSweepSf(bend, profile, 8, {0, 0, 1}, 1, nullptr, 3, 1, 1e-3, &sf), 1);
     ASSERT_NE(sf, nullptr);
-    freeSurface(sf);
+    freeHeapSurface(sf);
 }
 
 TEST(Sweep, ClosedTrajectoryClosesTheSkin) {
@@ -290,7 +270,7 @@ TEST(Sweep, ClosedTrajectoryClosesTheSkin) {
     ASSERT_NE(sf, nullptr);
     EXPECT_EQ(sf->net->lastRow, 8 + 2);
     for (int j = 0; j <= 8; ++j) {
-        expectNear(at(sf, 0.0, j / 8.0), at(sf, 1.0, j / 8.0), 1e-9);
+        expectNear(pointAt(sf, 0.0, j / 8.0), pointAt(sf, 1.0, j / 8.0), 1e-9);
     }
-    freeSurface(sf);
+    freeHeapSurface(sf);
 }
