@@ -1,11 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Run as root on a fresh machine; packages already present are skipped.
+# Installs the Debian packages the build, the tests and the benchmarks need,
+# and the comma-decimal locale the writers' tests run under. When everything
+# is present it does nothing; what is missing is installed as root (or
+# through sudo without a password), and otherwise named before it stops.
 set -eu
 
+# Real package names only: dpkg knows no virtual ones, so a virtual name
+# would count as missing on every run.
 PACKAGES="
-cmake ninja-build ccache g++ pkg-config git
-qt6-base-dev libqt6opengl6-dev libqt6svg6-dev
+cmake ninja-build ccache g++ pkg-config git clang-format
+qt6-base-dev libqt6opengl6-dev qt6-svg-dev
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum
 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev
@@ -15,8 +19,11 @@ libmozjs-102-dev libunwind-dev libgsf-1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-zip unzip
+assimp-utils admesh view3dscene
+zip unzip locales clang-format
+clang libclang-rt-14-dev
 "
+LOCALE_NAME="de_DE.UTF-8"
 
 missing=""
 for p in $PACKAGES; do
@@ -25,16 +32,49 @@ for p in $PACKAGES; do
     fi
 done
 
-if [ -z "$missing" ]; then
+have_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
+}
+need_locale=0
+if ! have_locale; then
+    need_locale=1
+fi
+
+if [ -z "$missing" ] && [ "$need_locale" -eq 0 ]; then
     echo "setup: all packages present"
     exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    SUDO="sudo -n"
+else
+    if [ -n "$missing" ]; then
+        echo "setup: missing packages:$missing" >&2
+    fi
+    if [ "$need_locale" -eq 1 ]; then
+        echo "setup: missing locale: $LOCALE_NAME" >&2
+    fi
+    echo "setup: installing needs root; run this script as root, or with sudo" >&2
+    exit 1
 fi
 
-echo "setup: installing$missing"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    echo "setup: installing$missing"
+    $SUDO apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+
+if ! have_locale; then
+    echo "setup: generating the locale $LOCALE_NAME"
+    $SUDO sed -i "s/^# *\($LOCALE_NAME UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$LOCALE_NAME UTF-8" /etc/locale.gen ||
+        echo "$LOCALE_NAME UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen
+    if ! have_locale; then
+        echo "setup: the locale $LOCALE_NAME could not be made" >&2
+        exit 1
+    fi
+fi

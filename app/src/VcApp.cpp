@@ -12,12 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -27,10 +30,13 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcCrashReporter.h"
 #include "VcMainFrame.h"
+#include "VcPrinter.h"
 #include "VcProgressWnd.h"
 #include "VcTestOptions.h"
+#include "VgUnzip.h"
 
 namespace {
 
@@ -48,6 +54,12 @@ const char* BuiltInText(unsigned id) {
 }
 
 void DiscardTrace(char*) {}
+
+// Office and script documents show in windows of their own, which their
+// plug-ins make with the program's window layer.
+void ShowDocumentWindow(void* window) {
+    static_cast<dvui::DvWnd*>(window)->ShowWindow(dvui::SW_SHOW);
+}
 
 // The draw thread's hand-over: queued for the user-interface loop.
 void PostToUi(VgUiTask task, void* data) {
@@ -104,6 +116,7 @@ VcApp* VcGetApp() {
 
 int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type) {
     VcString shown;
+    VcApp* app = VcGetApp();
     if (text) {
         shown = text;
     } else if (!shown.LoadStringA(resourceId)) {
@@ -111,6 +124,13 @@ int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type
         shown = builtIn ? builtIn : "";
         if (!builtIn)
             shown.Format("Resource ID[%u] not registered.!!!", resourceId);
+    }
+    // A job handed over from another start tells its caller, not this
+    // screen; a question takes its default answer.
+    if (std::string* reply = app ? app->BatchReply() : nullptr) {
+        *reply += shown.GetString();
+        *reply += "\n";
+        return dvui::DvDefaultAnswer(type);
     }
     return dvui::DvMessageBox(shown.GetString(), type);
 }
@@ -154,27 +174,36 @@ bool VcApp::InitInstance() {
         vgGVariable.messageMode = 1; // batch print: messages to standard error
     // A crash offers its dialog only where someone can see it.
     VcCrashReporter::SetDialogAllowed(vgGVariable.messageMode != 1 && !dvui::DvIsHeadless());
-    // 3. A request for the running instance is handed over.
+    // 3. A request for the running instance is handed over; a print job
+    // goes whole, and its result comes back as this start's own.
     if (!cl.embedding && !cl.automation && !cl.files.empty() &&
         (cl.shellCommand == VcShellCommand::FileOpen || printing)) {
         bool handed = false;
-        for (const std::string& file : cl.files) {
-            if (VgHandOverToRunningInstance(file, m_args) != 0)
+        bool ok = true;
+        const size_t requests = printing ? 1 : cl.files.size();
+        for (size_t i = 0; i < requests; ++i) {
+            VcHandOverResult result;
+            if (VgHandOverToRunningInstance(cl.files[i], m_args, &result) != 0)
                 break;
             handed = true;
+            ok = ok && result.ok;
+            std::fputs(result.reply.c_str(), stderr);
         }
-        if (handed)
+        if (handed) {
+            SetExitCode(ok ? 0 : 1);
             return false;
+        }
     }
     // 6. and 7. No windows yet; the kernel's messages come to us.
     progressWnd = nullptr;
     statusBar = nullptr;
     VgTraceFunc = DiscardTrace;
     VgAfxMessageBoxFunc = VgAppMessageBox;
+    VgShowWindowFunc = ShowDocumentWindow;
     // Boxes and reports raised on the draw thread wait for nobody.
     VgPostToUiFunc = PostToUi;
     // 8. The resource library.
-    resourceModule = vgGVariable.library.GetInstance(1, 0);
+    resourceModule = vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     if (!resourceModule) {
         VgAppMessageBox(nullptr, 62701, dvp::MB_ICONERROR);
         SetExitCode(2);
@@ -214,6 +243,10 @@ int VcApp::ExitInstance() {
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     dvui::DvPumpMessages();
+    // No package's members outlive the program.
+    for (const std::string& folder : packageFolders_)
+        VgRemovePackageFolder(folder);
+    packageFolders_.clear();
     delete progressWnd;
     progressWnd = nullptr;
     // The settings go back only after a start that read them for a window.
@@ -221,10 +254,15 @@ int VcApp::ExitInstance() {
         WriteInitFile();
     VgExitVectorFont();
     VgAfxMessageBoxFunc = nullptr;
+    VgShowWindowFunc = nullptr;
     VgTraceFunc = nullptr;
     VgPostToUiFunc = nullptr;
     FreeOverlays();
     return DvWinApp::ExitInstance();
+}
+
+bool VcApp::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvWinApp::OnCmdMsg(id, ui);
 }
 
 bool VcApp::OnIdle(long count) {
@@ -250,24 +288,9 @@ bool VcApp::ProcessShellCommand(const VcCommandLine& cl) {
         m_nCmdShow = dvui::SW_HIDE;
         bool ok = !cl.files.empty();
         if (!ok)
-            std::fprintf(stderr, "dravelin: -p names no file to print\n");
-        for (const std::string& file : cl.files) {
-            ParseBatchOptions(cl);
-            auto* child = static_cast<VcChildFrame*>(OpenDocumentFile(file.c_str()));
-            if (!child) {
-                std::fprintf(stderr, "dravelin: %s cannot be opened; nothing printed\n",
-                             file.c_str());
-                ok = false;
-                continue;
-            }
-            printResult = -1;
-            m_pMainWnd->SendCommand(cl.Has('g') ? dvui::ID_FILE_PRINT : dvui::ID_FILE_PRINT_DIRECT);
-            if (printResult != 0) {
-                std::fprintf(stderr, "dravelin: printing %s failed\n", file.c_str());
-                ok = false;
-            }
-            child->SendMessage(dvui::WM_CLOSE);
-        }
+            BatchSay("-p names no file to print");
+        else
+            ok = PrintInBatch(cl.files, cl, dvp::CurrentDirectory(), true);
         SetExitCode(ok ? 0 : 1);
         return false;
     }
@@ -403,19 +426,110 @@ void VcApp::ResetBatchOptions() {
     batchFaxName[0] = batchFaxNumber[0] = 0;
 }
 
-void VcApp::HandOverReceived(const std::string& file, const std::vector<std::string>& args) {
+bool VcApp::HandOverReceived(const std::string& file, const std::vector<std::string>& args,
+                             const std::string& folder, std::string* reply) {
     VcCommandLine cl = VgParseCommandLine(args);
-    ParseBatchOptions(cl);
-    auto* child = static_cast<VcChildFrame*>(OpenDocumentFile(file.c_str()));
-    if (!cl.Has('p') || !m_pMainWnd)
-        return;
-    if (cl.Has('g')) {
-        m_pMainWnd->SendCommand(dvui::ID_FILE_PRINT);
-    } else {
-        m_pMainWnd->SendCommand(dvui::ID_FILE_PRINT_DIRECT);
-        if (child)
+    if (!cl.Has('p')) {
+        ParseBatchOptions(cl);
+        return OpenDocumentFile(file.c_str()) != nullptr;
+    }
+    std::vector<std::string> files = cl.files;
+    if (files.empty())
+        files.push_back(file);
+    const std::string where = folder.empty() ? dvp::CurrentDirectory() : folder;
+    // Printing through the dialog is the user's to see here; a direct job
+    // reports to its caller only.
+    if (cl.Has('g'))
+        return PrintInBatch(files, cl, where, false);
+    std::string local;
+    std::string* before = batchReply_;
+    batchReply_ = reply ? reply : &local;
+    const bool ok = PrintInBatch(files, cl, where, false);
+    batchReply_ = before;
+    std::fputs(local.c_str(), stderr);
+    return ok;
+}
+
+void VcApp::BatchSay(const std::string& text) {
+    if (batchReply_)
+        *batchReply_ += "dravelin: " + text + "\n";
+    else
+        std::fprintf(stderr, "dravelin: %s\n", text.c_str());
+}
+
+bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandLine& cl,
+                         const std::string& folder, bool closeAll) {
+    bool ok = true;
+    std::set<std::string> written;
+    const bool dialog = cl.Has('g');
+    for (const std::string& file : files) {
+        ParseBatchOptions(cl);
+        VcChildFrame* child = OpenForBatch(file);
+        if (!child || !child->view) {
+            ResetBatchOptions();
+            BatchSay(file + " cannot be opened; nothing printed");
+            ok = false;
+            continue;
+        }
+        std::string out;
+        if (!dialog) {
+            std::string why;
+            if (!BatchOutput(child, cl, folder, written, &out, &why)) {
+                BatchSay(file + " is not printed: " + why);
+                ok = false;
+                child->SendMessage(dvui::WM_CLOSE);
+                continue;
+            }
+            std::snprintf(child->view->printOutputPath, sizeof child->view->printOutputPath, "%s",
+                          out.c_str());
+        }
+        printResult = -1;
+        child->view->SendCommand(dialog ? dvui::ID_FILE_PRINT : dvui::ID_FILE_PRINT_DIRECT);
+        if (printResult != 0) {
+            BatchSay("printing " + file + " failed");
+            ok = false;
+        } else if (!dialog) {
+            std::error_code ec;
+            written.insert(std::filesystem::weakly_canonical(out, ec).string());
+        }
+        if (!dialog || closeAll)
             child->SendMessage(dvui::WM_CLOSE);
     }
+    return ok;
+}
+
+bool VcApp::BatchOutput(VcChildFrame* child, const VcCommandLine& cl, const std::string& folder,
+                        const std::set<std::string>& written, std::string* out, std::string* why) {
+    std::string printer;
+    for (const VcOption& o : cl.options)
+        if (o.letter == 't')
+            printer = o.value;
+    // The name is taken whole or not at all.
+    if (printer.size() > 255) {
+        *why = "the printer or file given with -t has more than 255 characters (" +
+               printer.substr(0, 40) + "...)";
+        return false;
+    }
+    std::filesystem::path path;
+    if (VgPrinterNamesFile(printer))
+        path = printer[0] == '/' ? std::filesystem::path(printer)
+                                 : std::filesystem::path(folder) / printer;
+    else
+        path = VgDefaultPrintFile(*child->view, folder);
+    const std::string named = path.lexically_normal().string();
+    if (named.size() >= sizeof child->view->printOutputPath) {
+        *why = "the path of its output is longer than " +
+               std::to_string(sizeof child->view->printOutputPath - 1) + " characters: " + named;
+        return false;
+    }
+    std::error_code ec;
+    const std::string key = std::filesystem::weakly_canonical(named, ec).string();
+    if (written.count(key)) {
+        *why = "its output " + named + " is what another file of this run wrote";
+        return false;
+    }
+    *out = named;
+    return true;
 }
 
 void VcApp::AddToRecentFileList(const char* path) {
@@ -486,7 +600,11 @@ void VcApp::OnOpenRecentFile(unsigned id) {
 
 // ---- the hand-over, sending side ----
 
-short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args) {
+short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args,
+                                  VcHandOverResult* result) {
+    VcHandOverResult ignored;
+    if (!result)
+        result = &ignored;
     // The running instance's current directory is its own: every file name
     // of the request goes as an absolute path.
     std::string path = file;
@@ -507,11 +625,14 @@ short VgHandOverToRunningInstance(const std::string& file, const std::vector<std
         std::ofstream out(tmp, std::ios::trunc);
         if (!out)
             return 1;
-        out << path << "\n" << VgJoinCommandLine(tokens) << "\n";
+        out << path << "\n" << VgJoinCommandLine(tokens) << "\n" << cwd << "\n";
         if (!out)
             return 1;
     }
+    // The file, the caller's folder, then the command line.
     std::string block = path;
+    block += '\0';
+    block += cwd;
     block += '\0';
     for (const std::string& t : tokens) {
         block += t;
@@ -521,11 +642,20 @@ short VgHandOverToRunningInstance(const std::string& file, const std::vector<std
     data.dwData = VD_HANDOVER_CODE;
     data.cbData = static_cast<std::uint32_t>(block.size());
     data.lpData = block.data();
-    // The running instance opens (and prints) before it answers.
-    if (dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 120000) !=
-        dvui::DvHandOver::Delivered) {
+    // The running instance opens (and prints) before it answers: 1 done,
+    // 2 something failed.
+    dvui::LRESULT answer = 0;
+    switch (
+        dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 600000, &answer, &result->reply)) {
+    case dvui::DvHandOver::Delivered:
+        result->ok = answer == 1;
+        return 0;
+    case dvui::DvHandOver::Unanswered:
+        result->ok = false;
+        result->reply += "dravelin: the running Dravelin took the request but did not answer\n";
+        return 0;
+    default:
         std::remove(tmp.c_str());
         return 1;
     }
-    return 0;
 }

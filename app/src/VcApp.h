@@ -5,6 +5,7 @@
 // assembly lists), the application's commands, idle processing and
 // shut-down.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,25 +15,12 @@
 
 #include "dvui/DvApp.h"
 #include "VcCommandLine.h"
+#include "VcViewHost.h"
 
 class VcChildFrame;
 class VcMainFrame;
 class VcProgressWnd;
 class VcStatusBar;
-
-// Text overlay of a batch print (option -w): five numbers, then the text.
-struct VS_BATCH_TEXT {
-    double x, y, height, angle, shade;
-    char text[256];
-    VS_BATCH_TEXT* next;
-};
-
-// Image overlay of a batch print (option -i): four numbers, then the path.
-struct VS_BATCH_IMAGE {
-    double x, y, width, height;
-    char path[260];
-    VS_BATCH_IMAGE* next;
-};
 
 // The codes of the hand-over: a second start's request, and the private
 // message that reads the request from "dravelin.tmp".
@@ -55,6 +43,8 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool OnIdle(long count) override;
+    // Commands that wait for their work stop here.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
 
     // Carries out the command line's shell command; false ends the program
     // (after a batch print, with the exit code set).
@@ -64,8 +54,28 @@ public:
     // Clears the batch fields; the overlay records are freed.
     void ResetBatchOptions();
 
-    // A request of a second start: opens the file and, with "-p", prints it.
-    void HandOverReceived(const std::string& file, const std::vector<std::string>& args);
+    // A request of a second start, made in the caller's folder `folder`:
+    // opens the file, or with "-p" prints the files of its command line as
+    // one batch run, each in a frame of its own, telling what happened in
+    // *reply (never in a message box). False when a file was not opened or
+    // printed.
+    bool HandOverReceived(const std::string& file, const std::vector<std::string>& args,
+                          const std::string& folder, std::string* reply);
+    // A batch print run: each file opens in a frame of its own, prints
+    // directly (or through the print dialog with -g) and, printed directly
+    // or when `closeAll`, closes again. Relative outputs go to `folder`;
+    // two files of the run never write one output. False when a file was
+    // not printed.
+    bool PrintInBatch(const std::vector<std::string>& files, const VcCommandLine& cl,
+                      const std::string& folder, bool closeAll);
+    // The file a direct batch print of the child's document writes (the -t
+    // file, else "<document name>.pdf" in `folder`); false, with the reason,
+    // when it cannot be written as named or a file of the run wrote it.
+    bool BatchOutput(VcChildFrame* child, const VcCommandLine& cl, const std::string& folder,
+                     const std::set<std::string>& written, std::string* out, std::string* why);
+    // While a handed-over batch job runs, what the program would show goes
+    // here; null otherwise.
+    std::string* BatchReply() const { return batchReply_; }
 
     // Opening files.
     dvui::DvWnd* OpenDocumentFile(const char* path) override;
@@ -74,6 +84,9 @@ public:
     // The files chosen in the File Open dialog, as the command opens them.
     void OpenChosenFiles(const std::vector<std::string>& paths);
     VcChildFrame* OpenZipPackage(const char* path, short replace, VcChildFrame* child);
+    // The folders of opened packages that no document of a child frame
+    // (other than `leaving`) comes from any more are removed.
+    void ReleasePackageFolders(const VcChildFrame* leaving);
     VcChildFrame* OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child);
     short CheckCompareDimension(VcString& path, short currentKind);
     void AddToRecentFileList(const char* path) override;
@@ -115,6 +128,16 @@ private:
     void ShowLogo();
     // Frees the overlay records the batch fields hold.
     void FreeOverlays();
+
+    // The folders the opened packages were unpacked into.
+    std::vector<std::string> packageFolders_;
+    std::string* batchReply_ = nullptr;
+
+    // One line of a batch run for the caller: standard error, or the reply
+    // of a handed-over job.
+    void BatchSay(const std::string& text);
+    // A file for a batch job: always in a frame of its own.
+    VcChildFrame* OpenForBatch(const std::string& path);
 };
 
 // 1: every file the File Open command opens gets its own child frame; 0:
@@ -126,19 +149,21 @@ extern int lastOpenFilter;
 // The application object of the process, or null.
 VcApp* VcGetApp();
 
+// What the running instance made of a request.
+struct VcHandOverResult {
+    bool ok = true;    // it opened (and printed) everything
+    std::string reply; // what it says about it, line by line
+};
+
 // 0 when the request went to the running instance, 1 when the program must
-// start on its own. The file name is sent as an absolute path.
-short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args);
+// start on its own. File names are sent as absolute paths, with the current
+// folder; the running instance's answer lands in *result.
+short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args,
+                                  VcHandOverResult* result = nullptr);
 
 // The program's message-box function for the kernel: the text, or string
 // resourceId of the resource library, in a box of that type.
 int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type);
-
-// Copies and frees of overlay lists (the order kept).
-VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list);
-VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list);
-void VgFreeOverlays(VS_BATCH_TEXT* list);
-void VgFreeOverlays(VS_BATCH_IMAGE* list);
 
 // 1 when the path's extension is that of assembly lists (".dvs", any case).
 short VgIsAssemblyListFile(const char* path);

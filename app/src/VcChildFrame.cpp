@@ -1,6 +1,7 @@
 #include "VcChildFrame.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <initializer_list>
@@ -10,12 +11,14 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
+#include "VcCommandStates.h"
 #include "VcApp.h"
 #include "VcMainFrame.h"
 #include "VcDropDownButton.h"
@@ -94,12 +97,17 @@ VcChildFrame::VcChildFrame() {
     OnCommand(5146, [] {});
 }
 
+bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvMDIChildWnd::OnCmdMsg(id, ui);
+}
+
 VcChildFrame::~VcChildFrame() {
     DeleteButtons();
 }
 
 int VcChildFrame::OnCreate() {
     view = new VcView;
+    view->SetHost(this);
     if (!view->CreateChild(this, {0, 0, 0, 0}, kPaneId))
         return -1;
     SetActiveView(view);
@@ -145,6 +153,9 @@ void VcChildFrame::OnDestroy() {
     if (app && app->statusBar && main && main->MDIChildren().size() <= 1)
         for (int pane = 1; pane <= 3; ++pane)
             app->statusBar->SetPaneText(pane, "");
+    // Its documents close: a package they came from goes with them.
+    if (app)
+        app->ReleasePackageFolders(this);
     DvMDIChildWnd::OnDestroy();
 }
 
@@ -243,7 +254,7 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
             auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
             if (model.listedFlag == 0) {
                 // Several documents of one file: only a movie hides the bar.
-                workspaceShown = model.fileType == 49 ? 0 : 1;
+                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
                 SetUpForDocument(noButtons);
             }
             finish(d);
@@ -309,8 +320,8 @@ VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, 
             item->caption.empty() ? 0 : 4 * static_cast<int32_t>(item->caption.size()) + 30;
     const char* text = kind == 1 || kind == 2 ? item->caption.c_str() : "";
     // A button without a face shows its frame and text until it has one.
-    const unsigned style = dvui::WS_CHILD | dvui::WS_VISIBLE |
-                           (item->upBitmap ? dvui::BS_OWNERDRAW : 0u);
+    const unsigned style =
+        dvui::WS_CHILD | dvui::WS_VISIBLE | (item->upBitmap ? dvui::BS_OWNERDRAW : 0u);
     if (item->Create(text, style, {0, 0, buttonSize, buttonSize}, this) != 0) {
         delete item;
         return nullptr;
@@ -499,7 +510,9 @@ void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
     const int bottomStrip = hScroll.IsCreated() && bottomShow == kShow ? buttonSize : 0;
     const int rightStrip = vScroll.IsCreated() && rightShow == kShow ? buttonSize + 2 : 0;
     const int barWidth = workspaceBar.vertSize.cx;
-    const int left = workspaceShown && workspaceBar.IsWindowVisible() ? barWidth : 0;
+    // Whether the bar is shown, not whether it is on the screen yet: a
+    // child is laid out before it first shows.
+    const int left = workspaceShown && workspaceBar.IsVisible() ? barWidth : 0;
     if (workspaceBar.IsCreated())
         workspaceBar.MoveWindow(0, 0, barWidth, cy);
     view->MoveWindow(left, 0, cx - rightStrip - left, cy - bottomStrip);
@@ -598,4 +611,68 @@ void VcChildFrame::OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
         view->SendMessage(dvui::WM_VSCROLL,
                           static_cast<dvui::WPARAM>(dvui::MakeLParam(static_cast<int>(code), pos)),
                           reinterpret_cast<dvui::LPARAM>(bar));
+}
+
+// ---- the view's host ----
+
+bool VcChildFrame::BatchPrint(VcBatchPrint& settings) const {
+    const VcApp* app = VcGetApp();
+    if (!app)
+        return false;
+    settings.printer = app->batchPrinter;
+    settings.paper = app->batchPaper;
+    settings.orientation = app->batchOrientation;
+    settings.scale = app->batchScale;
+    settings.offsetX = app->batchOffsetX;
+    settings.offsetY = app->batchOffsetY;
+    settings.fax = app->batchFax;
+    settings.faxName = app->batchFaxName;
+    settings.faxNumber = app->batchFaxNumber;
+    settings.texts = app->batchTexts;
+    settings.images = app->batchImages;
+    return true;
+}
+
+void VcChildFrame::PrintDone(short result) {
+    if (VcApp* app = VcGetApp())
+        app->printResult = result;
+}
+
+dvui::DvWnd* VcChildFrame::MainWindow() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
+bool VcChildFrame::OpenDocument(const VcString& path) {
+    VcApp* app = VcGetApp();
+    return app && app->OpenFile(path, 0);
+}
+
+bool VcChildFrame::FileSelectionIsDocument() const {
+    VcFileView* pane = FileView();
+    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
+    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return !item || !item->parent() || !item->parent()->parent();
+}
+
+void VcChildFrame::SetToolImage(short kind, unsigned image) {
+    for (VcList* list : {&bottomButtons, &rightButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+            if (item && item->kind == kind) {
+                item->upBitmap = image;
+                Invalidate();
+                return;
+            }
+        }
+    }
+}
+
+void VcChildFrame::YieldWorkspaceToSection() {
+    VcToolItem* toggle = nullptr;
+    if (FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
+        toggle->Button()->EnableWindow(false);
+    if (workspaceShown)
+        ToggleWorkspaceBar();
 }

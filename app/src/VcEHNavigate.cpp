@@ -65,7 +65,8 @@ void RotateBy(VcGL* gl, dvui::DvPoint d, VcPoint3D* pivot) {
 
 // Four times the larger distance from the box centre to a box corner.
 double ClipDistance(const VcWindowControl& v) {
-    return 4.0 * std::max((v.BOXMIN - v.BOXCENTER).GetLength(), (v.BOXMAX - v.BOXCENTER).GetLength());
+    return 4.0 *
+           std::max((v.BOXMIN - v.BOXCENTER).GetLength(), (v.BOXMAX - v.BOXCENTER).GetLength());
 }
 
 } // namespace
@@ -339,6 +340,18 @@ short VcEHDynamic::OnRButtonUp(dvp::DvDC*, unsigned, dvui::DvPoint) {
         DropPivot();
     pressTick = 0;
     return 0;
+}
+
+void VcEHDynamic::PressTakenByMenu() {
+    if (mode == 2 || mode == 3) {
+        mode = 0;
+        SetCursor(VD_CURSOR_DYNAMIC);
+    }
+    rollFlag = 0;
+    pressTick = 0;
+    BoxRelease(GetGL());
+    if (db)
+        db->Refresh(0);
 }
 
 VcEHDynamicLite::VcEHDynamicLite(VcEHDB* table) : VcEHDynamic(table, 27) {

@@ -96,6 +96,10 @@ public:
     short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnRButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnRButtonUp(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
+    // The view's context menu took the right button's release: the press
+    // ends as if it never began (no pivot dropped, no view change), and the
+    // ring it drew leaves the window.
+    void PressTakenByMenu();
 
     int32_t rollFlag = 0; // the right button went down outside the ring
     VcPoint2D ringCentre; // pixels

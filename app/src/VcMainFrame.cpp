@@ -14,6 +14,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
@@ -21,6 +22,7 @@
 #include "dvui/DvQt.h"
 #include "VcApp.h"
 #include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcPanes.h"
 #include "VcViewAccess.h"
 
@@ -109,8 +111,9 @@ bool VcMainFrame::LoadFrame(bool findable) {
     findable_ = findable;
     // Menus, tool bars and bitmaps come from the resource library.
     VcApp* app = VcGetApp();
-    dvp::DvModule resources =
-        app && app->resourceModule ? app->resourceModule : vgGVariable.library.GetInstance(1, 0);
+    dvp::DvModule resources = app && app->resourceModule
+                                  ? app->resourceModule
+                                  : vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     if (resources)
         dvui::DvSetResourceModule(resources);
     titleText = "Dravelin";
@@ -313,7 +316,7 @@ bool VcMainFrame::AskImageChanges() {
         int answer = VgAfxMessageBox(text.GetString(), dvp::MB_YESNOCANCEL);
         if (answer == dvp::IDCANCEL)
             return false;
-        if (answer == dvp::IDYES && vc_view::SaveImageChanges(view) != 0)
+        if (answer == dvp::IDYES && dravelin::detail::SaveImageChanges(view) != 0)
             return false;
     }
     return true;
@@ -330,7 +333,7 @@ void VcMainFrame::OnClose() {
     if (!(active && active->view && active->view->gl.outputKind == 3))
         for (dvui::DvMDIChildWnd* c : MDIChildren())
             if (auto* child = dynamic_cast<VcChildFrame*>(c))
-                vc_view::SaveModifiedMarkups(child->view);
+                dravelin::detail::SaveModifiedMarkups(child->view);
     DvMDIFrameWnd::OnClose();
 }
 
@@ -359,21 +362,35 @@ void VcMainFrame::OnDestroy() {
     DvMDIFrameWnd::OnDestroy();
 }
 
+bool VcMainFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvMDIFrameWnd::OnCmdMsg(id, ui);
+}
+
 bool VcMainFrame::OnCopyData(const dvui::DvCopyData& data) {
+    return TakeHandOver(data) != 0;
+}
+
+dvui::LRESULT VcMainFrame::TakeHandOver(const dvui::DvCopyData& data) {
     if (data.dwData != VD_HANDOVER_CODE)
-        return false;
+        return 0;
     std::vector<std::string> parts = SplitBlock(data);
-    if (parts.empty() || parts[0].empty())
-        return false;
-    std::vector<std::string> args(parts.begin() + 1, parts.end());
-    if (VcApp* app = VcGetApp())
-        app->HandOverReceived(parts[0], args);
-    return true;
+    if (parts.size() < 2 || parts[0].empty())
+        return 0;
+    std::vector<std::string> args(parts.begin() + 2, parts.end());
+    VcApp* app = VcGetApp();
+    if (!app)
+        return 0;
+    return app->HandOverReceived(parts[0], args, parts[1], data.reply) ? 1 : 2;
 }
 
 dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) {
     if (msg == dvui::WM_CLOSE && !AskImageChanges())
         return 0;
+    // The hand-over answers 1 when all was done, 2 when something failed.
+    if (msg == dvui::WM_COPYDATA && lParam)
+        if (const dvui::LRESULT taken =
+                TakeHandOver(*reinterpret_cast<const dvui::DvCopyData*>(lParam)))
+            return taken;
     if (msg == vgLogoClickMessage)
         return 0;
     if (msg == dvui::WM_NOTIFY) {
@@ -387,12 +404,13 @@ dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::L
     // command line; the file is read once.
     std::string socket = dvui::DvInstanceSocketPath(VD_INSTANCE_NAME);
     std::string tmp = socket.substr(0, socket.rfind('/') + 1) + "dravelin.tmp";
-    std::string file, line;
+    std::string file, line, folder;
     {
         std::ifstream in(tmp);
         if (!in || !std::getline(in, file))
             return 0;
         std::getline(in, line);
+        std::getline(in, folder);
     }
     std::remove(tmp.c_str());
     if (file.size() > 255)
@@ -401,6 +419,6 @@ dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::L
         line.resize(1023);
     if (!file.empty())
         if (VcApp* app = VcGetApp())
-            app->HandOverReceived(file, VgSplitCommandLine(line));
+            app->HandOverReceived(file, VgSplitCommandLine(line), folder, nullptr);
     return 1;
 }

@@ -59,6 +59,11 @@ public:
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     bool OnCopyData(const dvui::DvCopyData& data) override;
+    // A second start's request: 0 not one, 1 done, 2 something failed.
+    dvui::LRESULT TakeHandOver(const dvui::DvCopyData& data);
+    // Commands that wait for their work stop here; then the active child,
+    // the frame, the application.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
     void RecalcLayout() override;
 
     VcWorkspaceBar explorerBar;

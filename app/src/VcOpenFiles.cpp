@@ -107,16 +107,36 @@ short VgIsAssemblyListFile(const char* path) {
     return ExtensionIs(path, "dvs") ? 1 : 0;
 }
 
-dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
-    if (!path || !*path)
-        return nullptr;
-    // A name from the shell or another process stands for the file in the
-    // caller's folder: it is made absolute once, here.
+namespace {
+
+// A name from the shell or another process stands for the file in the
+// caller's folder: it is made absolute once, on the way in.
+std::string Absolute(const char* path) {
     std::string full = path;
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(path, ec);
     if (!ec)
         full = abs.lexically_normal().string();
+    return full;
+}
+
+} // namespace
+
+VcChildFrame* VcApp::OpenForBatch(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    const std::string full = Absolute(path.c_str());
+    if (VgIsZipPackage(full.c_str()))
+        return OpenZipPackage(full.c_str(), 0, nullptr);
+    if (VgIsAssemblyListFile(full.c_str()))
+        return OpenAssemblyListFile(full.c_str(), 0, nullptr);
+    return OpenFile(VcString(full.c_str()), 1);
+}
+
+dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
+    if (!path || !*path)
+        return nullptr;
+    const std::string full = Absolute(path);
     if (VgIsZipPackage(full.c_str()))
         return OpenZipPackage(full.c_str(), 0, nullptr);
     if (VgIsAssemblyListFile(full.c_str()))
@@ -165,6 +185,8 @@ VcChildFrame* VcApp::OpenFile(VcString path, short newWindow) {
     }
     AddToRecentFileList(path.GetString());
     ResetBatchOptions();
+    // A reload may have replaced the last document of a package.
+    ReleasePackageFolders(nullptr);
     return child;
 }
 
@@ -231,14 +253,22 @@ void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
 
 VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFrame* child) {
     std::string unzip = std::string(vgGVariable.appDirectory) + "/unzip32.dll";
-    if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path))
+    if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path)) {
+        // A package too big to unpack says so; other failures open
+        // nothing quietly.
+        if (!VgUnzipRefusal().empty()) {
+            std::string text = VgUnzipRefusal();
+            VgMessageBox(text.data());
+        }
         return nullptr;
+    }
     // Each package gets a folder of its own: no member meets a file of
     // another package or of another user.
     std::string folder = VgMakePackageFolder();
     if (!VgUnzipAllocFileList() || !VgUnzipList(path) || folder.empty() ||
         !VgUnzipExtract(path, folder.c_str())) {
         VgUnloadUnzip();
+        VgRemovePackageFolder(folder);
         return nullptr;
     }
     const std::vector<std::string> members = VgUnzipMembers();
@@ -262,13 +292,46 @@ VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFram
         }
     }
     VgUnloadUnzip();
+    // The folder lives as long as a document opened from it.
+    packageFolders_.push_back(folder);
+    ReleasePackageFolders(nullptr);
     return child;
+}
+
+void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
+    VcMainFrame* frame = MainFrame();
+    auto used = [&](const std::string& folder) {
+        if (!frame)
+            return false;
+        const std::string prefix = folder + "/";
+        for (dvui::DvMDIChildWnd* c : frame->MDIChildren()) {
+            auto* child = dynamic_cast<VcChildFrame*>(c);
+            if (!child || child == leaving || !child->view)
+                continue;
+            unsigned int* pos = child->view->model.files.GetHeadPosition();
+            while (pos)
+                if (auto* doc = static_cast<VcFile*>(child->view->model.files.GetNext(pos));
+                    doc && std::string(doc->path.GetString()).rfind(prefix, 0) == 0)
+                    return true;
+        }
+        return false;
+    };
+    for (auto it = packageFolders_.begin(); it != packageFolders_.end();) {
+        if (used(*it)) {
+            ++it;
+            continue;
+        }
+        VgRemovePackageFolder(*it);
+        it = packageFolders_.erase(it);
+    }
 }
 
 VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child) {
     std::ifstream in(path);
     if (!in)
         return child;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
     auto next = [&in](std::string& line) {
         if (!std::getline(in, line))
             return false;
@@ -289,6 +352,10 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
         if (!next(entry))
             break;
         entry = EntryPath(entry);
+        // A relative entry names a file beside the list, wherever the
+        // program runs.
+        if (!entry.empty() && entry[0] != '/')
+            entry = (folder / entry).lexically_normal().string();
         std::string ignored;
         next(ignored); // shown flag, 0, colour
         VcTMat m;

@@ -2,8 +2,13 @@
 
 #include <QtWidgets/QFileDialog>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "dvplatform/DvPaths.h"
 
@@ -48,6 +53,16 @@ bool EndsWithPdf(const char* name) {
 
 // "<document name>.pdf" in the current folder.
 std::string DefaultOutput(const VcView& view) {
+    return VgDefaultPrintFile(view, dvp::CurrentDirectory());
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+std::string VgDefaultPrintFile(const VcView& view, const std::string& folder) {
     std::string name = "dravelin";
     if (auto* doc = static_cast<VcFile*>(view.model.files.GetHead())) {
         char base[VD_FILENAME_SIZE] = {};
@@ -58,10 +73,76 @@ std::string DefaultOutput(const VcView& view) {
                 name = stem;
         }
     }
-    return dvp::CurrentDirectory() + "/" + name + ".pdf";
+    return folder + "/" + name + ".pdf";
 }
 
-} // namespace
+bool VgPrinterNamesFile(const std::string& name) {
+    return EndsWithPdf(name.c_str()) || name.find('/') != std::string::npos;
+}
+
+VgReplacement::~VgReplacement() {
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+bool VgReplacement::Begin(const std::string& target, std::string* why) {
+    std::error_code ec;
+    std::filesystem::path place(target);
+    // Through a link to the file it names.
+    if (std::filesystem::is_symlink(place, ec)) {
+        std::filesystem::path named = std::filesystem::read_symlink(place, ec);
+        if (!ec)
+            place = named.is_absolute() ? named : place.parent_path() / named;
+    }
+    struct stat st {};
+    const bool exists = ::stat(place.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        *why = "it is not a file";
+        return false;
+    }
+    // Read-only for everyone counts even for a user the system lets write.
+    if (exists && (::access(place.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
+        *why = "it may not be written (read-only)";
+        return false;
+    }
+    std::filesystem::path folder = place.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string name = (folder / ("." + place.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        *why = "its folder cannot be written: " + ErrnoText();
+        return false;
+    }
+    // A new file gets the permissions files get here; a replaced one keeps
+    // its own.
+    mode_t mode = 0;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    target_ = place.string();
+    temp_ = name;
+    return true;
+}
+
+bool VgReplacement::Commit(std::string* why) {
+    if (temp_.empty()) {
+        *why = "nothing was written";
+        return false;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        *why = ErrnoText();
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
 
 void VgPaperSize(short code, double* widthMM, double* heightMM) {
     *widthMM = 210.0;
@@ -83,7 +164,7 @@ bool VgChoosePrintOutput(const VcView& view, bool direct, VgPrintJob* job) {
         return true;
     }
     if (direct) {
-        job->path = EndsWithPdf(view.printerName) ? view.printerName : DefaultOutput(view);
+        job->path = VgPrinterNamesFile(view.printerName) ? view.printerName : DefaultOutput(view);
         return true;
     }
     if (dvui::DvIsHeadless())

@@ -16,6 +16,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -24,7 +25,7 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
-#include "VcApp.h"
+#include "VcEHNavigate.h"
 #include "VcPrinter.h"
 #include "VcViewToolWindows.h"
 
@@ -86,6 +87,7 @@ void VcView::Initialize() {
     faxMode = 0;
     faxName[0] = faxNumber[0] = 0;
     bufferView = VcWindowControl();
+    fitKept_ = false;
     printSavedPage = 0;
     headerFontHeight = 0;
     headerFontFace[0] = 0;
@@ -138,39 +140,44 @@ void VcView::OnInitialUpdate(short option) {
     handlers.InitData(windowDC_.get(), &model, this, option);
     if (model.files.IsEmpty())
         return;
-    const bool threeD = model.Is3DFile() || (model.fileType == 8 && model.curPage == 1);
+    const bool threeD = model.Is3DFile() || (model.fileType == VD_DOC_DWG && model.curPage == 1);
     ActivateTool(threeD ? VD_EH_DYNAMIC : VD_EH_ZOOMWINDOW);
 }
 
+VcViewHost& VcView::Host() const {
+    static VcViewHost none;
+    return host_ ? *host_ : none;
+}
+
 void VcView::CopyPrintSettingsFromApp() {
-    VcApp* app = VcGetApp();
-    if (!app)
+    VcBatchPrint batch;
+    if (!Host().BatchPrint(batch))
         return;
-    if (app->batchPrinter[0])
-        CopyText(printerName, app->batchPrinter);
-    if (app->batchPaper)
-        printPaper = app->batchPaper;
-    if (app->batchOrientation)
-        printOrientation = app->batchOrientation;
-    if (app->batchScale >= 0.0)
-        printScale = app->batchScale;
-    if (app->batchOffsetX >= 0.0)
-        printOffsetX = app->batchOffsetX;
-    if (app->batchOffsetY >= 0.0)
-        printOffsetY = app->batchOffsetY;
-    faxMode = app->batchFax;
-    if (app->batchFaxName[0])
-        CopyText(faxName, app->batchFaxName);
-    if (app->batchFaxNumber[0])
-        CopyText(faxNumber, app->batchFaxNumber);
+    if (batch.printer && batch.printer[0])
+        CopyText(printerName, batch.printer);
+    if (batch.paper)
+        printPaper = batch.paper;
+    if (batch.orientation)
+        printOrientation = batch.orientation;
+    if (batch.scale >= 0.0)
+        printScale = batch.scale;
+    if (batch.offsetX >= 0.0)
+        printOffsetX = batch.offsetX;
+    if (batch.offsetY >= 0.0)
+        printOffsetY = batch.offsetY;
+    faxMode = batch.fax;
+    if (batch.faxName && batch.faxName[0])
+        CopyText(faxName, batch.faxName);
+    if (batch.faxNumber && batch.faxNumber[0])
+        CopyText(faxNumber, batch.faxNumber);
     // The view keeps copies: the application frees its records after a load.
-    if (app->batchTexts) {
+    if (batch.texts) {
         VgFreeOverlays(overlayTexts);
-        overlayTexts = VgCopyOverlays(app->batchTexts);
+        overlayTexts = VgCopyOverlays(batch.texts);
     }
-    if (app->batchImages) {
+    if (batch.images) {
         VgFreeOverlays(overlayImages);
-        overlayImages = VgCopyOverlays(app->batchImages);
+        overlayImages = VgCopyOverlays(batch.images);
     }
 }
 
@@ -407,10 +414,10 @@ void VcView::OnDraw() {
 }
 
 bool VcView::OnEraseBkgnd() {
-    if (model.fileType == 66)
+    if (model.fileType == VD_DOC_HTML)
         return true;
     gl.KillDrawThread();
-    if (model.fileType == 49)
+    if (model.fileType == VD_DOC_MEDIA)
         return true;
     if (vgGVariable.blackWhite == 0)
         gl.backColor = 0;
@@ -445,12 +452,18 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
     DvWnd::OnSize(type, cx, cy);
     DiscardBackBuffer();
     gl.KillDrawThread();
+    const bool refit = fitKept_ && fitView_ == gl.view && !IsContainer();
     gl.ReSize(cx, cy);
+    if (refit) {
+        model.SetMBox();
+        gl.ZoomFit(0);
+        fitView_ = gl.view;
+    }
     MakePictures(gl.view.WIDTH, gl.view.HEIGHT);
     drawPending_ = true;
     if (Among(model.fileType, {32, 60, 37, 49, 66}) && gl.markupMode == 0) {
         if (VcFile* doc = FirstDocument(model)) {
-            const bool own = model.fileType == 49 || model.fileType == 66;
+            const bool own = model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML;
             resizing = own ? 1 : 0;
             doc->Resize(cx, cy);
             resizing = 0;
@@ -550,6 +563,10 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
     if (IsContainer())
         return;
     if (VgGetTickCount() - rightPressTick_ < kContextMenuMs) {
+        // The tool saw the press but never sees this release: its press
+        // ends here, so the next drag does what the tool does.
+        if (auto* dynamic = dynamic_cast<VcEHDynamic*>(handlers.GetActiveEH()))
+            dynamic->PressTakenByMenu();
         ShowContextMenu(p);
     } else {
         dvp::DvDC* dc = GetWindowDC();
@@ -561,7 +578,7 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
 
 bool VcView::OnMouseWheel(unsigned, int delta, dvui::DvPoint p) {
     VcFile* doc = FirstDocument(model);
-    if (model.fileType == 60 && gl.markupMode == 0) {
+    if (model.fileType == VD_DOC_PAGES && gl.markupMode == 0) {
         // The document's own window scrolls itself.
         if (doc && doc->GetHWnd()) {
             gl.Translate(0, delta, 1);
@@ -611,10 +628,18 @@ short VcView::DoFilePrint(bool direct) {
     VgPrintJob job;
     if (!VgChoosePrintOutput(*this, direct, &job))
         return 1;
-    std::unique_ptr<dvp::DvDC> dc(
-        dvp::DvDC::CreatePdf(job.path.c_str(), job.widthMM, job.heightMM, job.dpi));
+    // Written beside its place and put there whole.
+    VgReplacement file;
+    std::string why;
+    std::unique_ptr<dvp::DvDC> dc;
+    if (file.Begin(job.path, &why)) {
+        dc.reset(
+            dvp::DvDC::CreatePdf(file.TemporaryPath().c_str(), job.widthMM, job.heightMM, job.dpi));
+        if (!dc)
+            why = "the PDF cannot be started";
+    }
     if (!dc) {
-        std::string text = "The print file " + job.path + " cannot be written.";
+        std::string text = "The print file " + job.path + " cannot be written: " + why + ".";
         VgMessageBox(text.data());
         return 1;
     }
@@ -643,8 +668,9 @@ short VcView::DoFilePrint(bool direct) {
     gl.outputKind = 1;
     gl.ReSize(screen.WIDTH, screen.HEIGHT);
     Invalidate();
-    if (dc->EndDoc() != 0) {
-        std::string text = "The print file " + job.path + " could not be completed.";
+    if (dc->EndDoc() != 0 || !file.Commit(&why)) {
+        std::string text = "The print file " + job.path + " could not be completed";
+        text += why.empty() ? "." : ": " + why + ".";
         VgMessageBox(text.data());
         return 1;
     }

@@ -25,6 +25,7 @@
 #include "dvplatform/DvResource.h"
 #include "dvui/DvWnd.h"
 #include "VcViewEHDB.h"
+#include "VcViewHost.h"
 
 namespace dvp {
 class DvDC;
@@ -34,9 +35,6 @@ class DvImage;
 namespace dvui {
 class DvScrollBar;
 }
-
-struct VS_BATCH_TEXT;
-struct VS_BATCH_IMAGE;
 
 // Private messages of the view.
 inline constexpr unsigned VD_WM_SPIN = dvui::WM_USER + 35;
@@ -110,7 +108,7 @@ public:
     // default tool (dynamic for 3D models, zoom window otherwise) becomes
     // active when none is.
     void OnInitialUpdate(short option = 0);
-    // The application's batch print settings after a load.
+    // The host's batch print settings after a load.
     void CopyPrintSettingsFromApp();
     // Prints the model on one page: without a dialog (direct) on the printer
     // the settings name, else where the print dialog says. 0 when the page
@@ -134,6 +132,10 @@ public:
     short RefreshFromBuffer(short copyBack);
     // The frame around the view, else its parent window.
     dvui::DvWnd* GetFrame() const;
+    // The window that holds the view (its frame, or the embedding control);
+    // a host that does nothing while none is set.
+    VcViewHost& Host() const;
+    void SetHost(VcViewHost* host) { host_ = host; }
     // The title of the frame around the view; empty without one.
     std::string FrameTitle() const;
     // Linked views shown side by side: the view only lays them out.
@@ -174,8 +176,8 @@ public:
     // level up) without its last three when shortList; the overview and
     // magnifier entries (and a separator right before one) left out with
     // noToolWindows.
-    static std::vector<dvp::MenuResource> ContextMenuRows(
-        const std::vector<dvp::MenuResource>& menu, bool shortList, bool noToolWindows);
+    static std::vector<dvp::MenuResource>
+    ContextMenuRows(const std::vector<dvp::MenuResource>& menu, bool shortList, bool noToolWindows);
     // The frame's scroll bar (0 horizontal, 1 vertical) the view scrolls
     // with in place of a scroll bar of its own; null here.
     virtual dvui::DvScrollBar* GetViewScrollBar(int bar);
@@ -218,8 +220,8 @@ public:
     short sectionOption1 = 1;
     short sectionOption2 = 1;
     short sectionOption3 = 1;
-    dvp::DvDC* backDC = nullptr;          // the back buffer (owned)
-    dvp::DvImage* backBitmap = nullptr;   // owned
+    dvp::DvDC* backDC = nullptr;           // the back buffer (owned)
+    dvp::DvImage* backBitmap = nullptr;    // owned
     dvp::DvImage* backOldBitmap = nullptr; // what backBitmap replaced in backDC
     uint8_t noShowToggle = 0;
     char printerName[256] = {};
@@ -254,6 +256,8 @@ public:
     short spinOn = 0;
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+    // A command that waits for its work is disabled here before the tables.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
     // A new picture is drawn at the next paint.
     void Invalidate(bool erase = true) override;
 
@@ -303,6 +307,12 @@ private:
     // Pans the view by pixels and records the step.
     void PanBy(int dx, int dy);
 
+    // The view parameters right after the last fit: while the view still
+    // shows them, a new window size fits the model again (a window gets its
+    // final size only after the first layout).
+    VcWindowControl fitView_;
+    bool fitKept_ = false;
+
     std::unique_ptr<dvp::DvImage> passPicture_;
     std::unique_ptr<dvp::DvDC> passDC_;
     std::unique_ptr<dvp::DvImage> windowPicture_;
@@ -316,4 +326,5 @@ private:
     bool pictureReady_ = false;
     uint32_t rightPressTick_ = 0;
     unsigned toolCursor_ = 0;
+    VcViewHost* host_ = nullptr; // not owned
 };

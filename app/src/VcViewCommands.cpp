@@ -12,7 +12,6 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtWidgets/QTreeWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,16 +25,15 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvFrame.h"
-#include "VcApp.h"
-#include "VcChildFrame.h"
+#include "VcCommandStates.h"
 #include "VcEHNavigate.h"
-#include "VcMainFrame.h"
-#include "VcPanes.h"
 #include "VcViewToolWindows.h"
 
 namespace {
@@ -47,8 +45,8 @@ struct StandardView {
 };
 
 const StandardView kStandardViews[] = {
-    {ID_VIEW_FRONT, 1, 242}, {ID_VIEW_BACK, 2, 243},   {ID_VIEW_LEFT, 4, 244},
-    {ID_VIEW_RIGHT, 3, 245}, {ID_VIEW_TOP, 5, 246},    {ID_VIEW_BOTTOM, 6, 249},
+    {ID_VIEW_FRONT, 1, 242},     {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
+    {ID_VIEW_RIGHT, 3, 245},     {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
     {ID_VIEW_ISOMETRIC, 7, 250},
 };
 
@@ -92,7 +90,7 @@ bool Empty(const VcView& v) {
 
 // 3D models, and the first page of type 8.
 bool ThreeDLike(const VcView& v) {
-    return v.model.Is3DFile() || (v.model.fileType == 8 && v.model.curPage == 1);
+    return v.model.Is3DFile() || (v.model.fileType == VD_DOC_DWG && v.model.curPage == 1);
 }
 
 // The zoom-in or zoom-out amount of the settings.
@@ -108,12 +106,10 @@ bool IsGroupType(short type) {
 }
 
 template <typename F> void ForEachEntity(VcList* list, F f) {
-    if (!list)
-        return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        if (auto* e = static_cast<VcEntity*>(list->GetNext(pos)))
+    VgForEach<VcEntity>(list, [&](VcEntity* e) {
+        if (e)
             f(e);
+    });
 }
 
 void ShowEntity(VcEntity* e) {
@@ -185,11 +181,7 @@ unsigned InformationDialog(const VcModel& model) {
 // The file pane's selection is its root (also when nothing is selected) or
 // an entry right under it: the information is about a whole document.
 bool FileSelectionIsDocument(const VcView& view) {
-    auto* frame = dynamic_cast<VcChildFrame*>(view.GetParentFrame());
-    VcFileView* pane = frame ? frame->FileView() : nullptr;
-    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
-    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
-    return !item || !item->parent() || !item->parent()->parent();
+    return view.Host().FileSelectionIsDocument();
 }
 
 } // namespace
@@ -212,20 +204,7 @@ bool VcView::CanPickHide() const {
 }
 
 void VcView::SetToolImage(short kind, unsigned image) {
-    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    if (!frame)
-        return;
-    for (VcList* list : {&frame->bottomButtons, &frame->rightButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos) {
-            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
-            if (item && item->kind == kind) {
-                item->upBitmap = image;
-                frame->Invalidate();
-                return;
-            }
-        }
-    }
+    Host().SetToolImage(kind, image);
 }
 
 // ---- fit and zoom ----
@@ -250,10 +229,11 @@ void VcView::ZoomFitAll() {
     gl.KillDrawThread();
     model.SetMBox();
     gl.ZoomFit(0);
+    fitView_ = gl.view;
+    fitKept_ = true;
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
-    if (auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame()))
-        frame->ResetScrollBars();
+    Host().ResetScrollBars();
     Invalidate();
 }
 
@@ -427,7 +407,7 @@ void VcView::OnOpenInApplication() {
     const std::string path = doc->path.GetString();
     // A document its program holds (and type 60, whose program shows it in
     // this view) can only go to the program when the view lets it go.
-    if (model.fileType == 60 || !FreeForWriting(path)) {
+    if (model.fileType == VD_DOC_PAGES || !FreeForWriting(path)) {
         char* question = VgMsg2Char(62792);
         const int answer = VgAfxMessageBox(question ? question : "", dvp::MB_YESNO);
         std::free(question);
@@ -457,7 +437,7 @@ void VcView::OnOpenInApplication() {
 
 // ---- tool windows and dialogs ----
 void VcView::OnSectionWindow() {
-    if (model.Is2DFile() || model.fileType == 29)
+    if (model.Is2DFile() || model.fileType == VD_DOC_MDW)
         VgMessageBox(61663);
     VcSectionHost* window = VgSectionWindow();
     if (!window)
@@ -465,15 +445,7 @@ void VcView::OnSectionWindow() {
     window->SetShownView(this);
     window->Refresh();
     window->Show(true);
-    // The workspace bar stays hidden while the section window is up.
-    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    if (!frame)
-        return;
-    VcToolItem* toggle = nullptr;
-    if (frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
-        toggle->Button()->EnableWindow(false);
-    if (frame->workspaceShown)
-        frame->ToggleWorkspaceBar();
+    Host().YieldWorkspaceToSection();
 }
 
 void VcView::OnTransparency() {
@@ -488,7 +460,7 @@ void VcView::OnTransparency() {
 
 void VcView::OnTraceToolPath() {
     VcFile* doc = FirstDocument(model);
-    if (!doc || doc->fileType != 44)
+    if (!doc || doc->fileType != VD_DOC_ISO_NC)
         return;
     model.traceShown = 1;
     if (VcTraceHost* window = VgTraceWindow()) {
@@ -516,8 +488,7 @@ void VcView::OnConferenceStart() {
     if (!conference)
         return;
     if (!conference->HasDialog()) {
-        VcApp* app = VcGetApp();
-        dvui::DvWnd* main = app ? app->MainFrame() : nullptr;
+        dvui::DvWnd* main = Host().MainWindow();
         if (!main || !conference->CreateDialog(main))
             return;
     }
@@ -532,14 +503,16 @@ void VcView::OnConferenceLeave() {
 
 void VcView::RegisterToolWindowCommands() {
     OnCommand(ID_SECTION_WINDOW, [this] { OnSectionWindow(); });
-    OnUpdate(ID_SECTION_WINDOW,
-             [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && model.fileType != 44); });
+    OnUpdate(ID_SECTION_WINDOW, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.Is3DFile() && model.fileType != VD_DOC_ISO_NC);
+    });
     OnCommand(ID_TRANSPARENCY, [this] { OnTransparency(); });
     OnUpdate(ID_TRANSPARENCY,
              [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && gl.renderMode == 3); });
     OnCommand(ID_TRACE_TOOL_PATH, [this] { OnTraceToolPath(); });
-    OnUpdate(ID_TRACE_TOOL_PATH,
-             [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType == 44 && linkedCount < 2); });
+    OnUpdate(ID_TRACE_TOOL_PATH, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.fileType == VD_DOC_ISO_NC && linkedCount < 2);
+    });
     OnCommand(ID_FILE_INFORMATION, [this] { OnFileInformation(); });
     OnUpdate(ID_FILE_INFORMATION, [this](dvui::DvCmdUI& ui) {
         bool on = false;
@@ -563,20 +536,18 @@ void VcView::RegisterToolWindowCommands() {
 
 // ---- the command table ----
 
+bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui) || DvWnd::OnCmdMsg(id, ui);
+}
+
 void VcView::RegisterCommands() {
-    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] {
-        if (VcApp* app = VcGetApp())
-            app->printResult = DoFilePrint(true);
-    });
-    OnCommand(dvui::ID_FILE_PRINT, [this] {
-        if (VcApp* app = VcGetApp())
-            app->printResult = DoFilePrint(false);
-    });
+    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] { Host().PrintDone(DoFilePrint(true)); });
+    OnCommand(dvui::ID_FILE_PRINT, [this] { Host().PrintDone(DoFilePrint(false)); });
     OnUpdate(dvui::ID_FILE_PRINT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
     OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
 
     auto fitRule = [this](dvui::DvCmdUI& ui) {
-        ui.Enable(model.fileType != 66 && !Empty(*this));
+        ui.Enable(model.fileType != VD_DOC_HTML && !Empty(*this));
     };
     OnCommand(ID_ZOOM_FIT, [this] { ZoomFitAll(); });
     OnUpdate(ID_ZOOM_FIT, fitRule);
@@ -710,8 +681,8 @@ void VcView::RegisterCommands() {
         }
     });
     OnUpdate(ID_MAGNIFIER, [this](dvui::DvCmdUI& ui) {
-        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
-            ui.Enable(model.fileType == 33);
+        if (model.IsDocFile() || model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML)
+            ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
         ui.SetCheck(handlers.GetActiveEHType() == VD_EH_MAGNIFIER ? 1 : 0);
@@ -724,8 +695,8 @@ void VcView::RegisterCommands() {
 
     OnCommand(ID_OVERVIEW_WINDOW, [this] { OnOverviewWindow(); });
     OnUpdate(ID_OVERVIEW_WINDOW, [this](dvui::DvCmdUI& ui) {
-        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
-            ui.Enable(model.fileType == 33);
+        if (model.IsDocFile() || model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML)
+            ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
         VcOverviewHost* window = VgOverviewWindow();
@@ -735,20 +706,24 @@ void VcView::RegisterCommands() {
     OnCommand(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
     OnUpdate(ID_COPY_TO_CLIPBOARD, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_OPEN_IN_APPLICATION, [this] { OnOpenInApplication(); });
-    OnUpdate(ID_OPEN_IN_APPLICATION, [](dvui::DvCmdUI& ui) { ui.Enable(true); });
+    // Without a document file there is nothing to hand over.
+    OnUpdate(ID_OPEN_IN_APPLICATION, [this](dvui::DvCmdUI& ui) {
+        const VcFile* doc = FirstDocument(model);
+        ui.Enable(model.restricted || (doc && !doc->path.IsEmpty()));
+    });
     // The memo and the opinion of a document of type 37 (its plug-in shows
     // them; a document without them does nothing).
     OnCommand(ID_QWL_MEMO, [this] {
-        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == VD_DOC_QWL)
             doc->OnQwlMemo();
     });
     OnCommand(ID_QWL_OPINION, [this] {
-        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == VD_DOC_QWL)
             doc->OnQwlOpinion();
     });
     for (unsigned id : {ID_QWL_MEMO, ID_QWL_OPINION})
         OnUpdate(id, [this](dvui::DvCmdUI& ui) {
-            ui.Enable(model.fileType == 37 && FirstDocument(model) != nullptr);
+            ui.Enable(model.fileType == VD_DOC_QWL && FirstDocument(model) != nullptr);
         });
 
     OnCommand(ID_SPIN, [this] { OnSpin(); });

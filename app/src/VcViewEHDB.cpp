@@ -13,20 +13,19 @@
 
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
-#include "VcApp.h"
+#include "VcCommandStates.h"
 #include "VcEHNavigate.h"
 #include "VcView.h"
 
 namespace {
 
-// The markup library of the plug-in table.
-constexpr short kMarkupLibraryId = 3;
 // Question before a markup's link opens outside the viewer.
 constexpr unsigned kOpenLinkQuestion = 62990;
 
@@ -52,19 +51,54 @@ std::string Trimmed(const VcString* s) {
     return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Files the desktop would run rather than show.
+// Files the desktop would run (or install) rather than show: anything with
+// an execute bit, and by name and by content whatever runs here or
+// elsewhere (programs, scripts, launchers, shortcuts, archives of programs,
+// packages).
 bool IsProgram(const QFileInfo& file) {
     if (file.isExecutable())
         return true;
-    static const char* const kPrograms[] = {
-        "application/x-executable", "application/x-sharedlib", "application/x-shellscript",
-        "application/x-desktop", "application/x-ms-dos-executable",
-        "application/vnd.microsoft.portable-executable", "application/x-msdownload",
-        "application/x-perl", "text/x-python", "application/x-ruby", "application/javascript"};
-    QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-    for (const char* name : kPrograms)
-        if (type.inherits(QString::fromLatin1(name)))
+    static const char* const kExtensions[] = {
+        "exe",        "com",         "bat",  "cmd", "msi", "msp", "msc",      "pif",
+        "scr",        "cpl",         "lnk",  "url", "reg", "hta", "vbs",      "vbe",
+        "js",         "jse",         "mjs",  "wsf", "wsh", "ps1", "psm1",     "jar",
+        "jnlp",       "sh",          "bash", "zsh", "csh", "ksh", "fish",     "command",
+        "tool",       "desktop",     "run",  "bin", "elf", "so",  "appimage", "flatpak",
+        "flatpakref", "snap",        "deb",  "rpm", "py",  "pyw", "pyc",      "pl",
+        "rb",         "php",         "lua",  "tcl", "apk", "app", "action",   "workflow",
+        "scpt",       "applescript", "xpi",  "crx"};
+    const QString suffix = file.suffix().toLower();
+    for (const char* ext : kExtensions)
+        if (suffix == QLatin1String(ext))
             return true;
+    static const char* const kPrograms[] = {"application/x-executable",
+                                            "application/x-pie-executable",
+                                            "application/x-sharedlib",
+                                            "application/x-shellscript",
+                                            "application/x-desktop",
+                                            "application/x-ms-dos-executable",
+                                            "application/vnd.microsoft.portable-executable",
+                                            "application/x-msdownload",
+                                            "application/x-msi",
+                                            "application/x-ms-shortcut",
+                                            "application/x-java-archive",
+                                            "application/x-java-jnlp-file",
+                                            "application/x-perl",
+                                            "text/x-python",
+                                            "application/x-ruby",
+                                            "application/javascript",
+                                            "application/x-php",
+                                            "application/vnd.debian.binary-package",
+                                            "application/x-rpm",
+                                            "application/vnd.appimage",
+                                            "application/x-csh",
+                                            "text/x-tcl"};
+    const QMimeDatabase db;
+    for (const QMimeType& type : {db.mimeTypeForFile(file, QMimeDatabase::MatchExtension),
+                                  db.mimeTypeForFile(file, QMimeDatabase::MatchContent)})
+        for (const char* name : kPrograms)
+            if (type.inherits(QString::fromLatin1(name)))
+                return true;
     return false;
 }
 
@@ -80,8 +114,8 @@ QUrl DesktopTarget(const std::string& target, bool* missing) {
     const bool web = scheme == "http" || scheme == "https" || scheme == "ftp";
     if (url.isValid() && ((web && !url.host().isEmpty()) || scheme == "mailto"))
         return url;
-    QString path = url.isValid() && scheme == "file" ? url.toLocalFile()
-                                                     : QString::fromStdString(target);
+    QString path =
+        url.isValid() && scheme == "file" ? url.toLocalFile() : QString::fromStdString(target);
     QFileInfo file(path);
     if (!file.exists()) {
         *missing = true;
@@ -107,8 +141,8 @@ short VgOpenOnDesktop(const std::string& target, unsigned question) {
         }
         text += "\n" + (url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString();
         // No is the default: nothing opens where nobody answers.
-        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION | dvui::MB_DEFBUTTON2) !=
-            dvp::IDYES)
+        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION |
+                                              dvui::MB_DEFBUTTON2) != dvp::IDYES)
             return 4;
     }
     return theOpener(url.toString(QUrl::FullyEncoded).toUtf8().constData()) ? 0 : 2;
@@ -133,12 +167,13 @@ VcViewEHDB::~VcViewEHDB() = default;
 VcEH* VcViewEHDB::CreateEH(short type, int flag) {
     const auto t = static_cast<unsigned short>(type);
     if (t >= VD_EH_MARKUP_FIRST && t <= VD_EH_MARKUP_LAST) {
-        dvp::DvModule module = vgGVariable.library.GetInstance(kMarkupLibraryId, 0);
-        auto create = module ? reinterpret_cast<VgCreateMarkupEHFunc>(
-                                   dvp::ModuleSymbol(module, "CreateMarkupEH"))
-                             : nullptr;
+        dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_REDPEN, 0);
+        auto create = module ? DV_FIND_ENTRY(module, CreateMarkupEH) : nullptr;
         return create ? create(this, t, flag) : nullptr;
     }
+    // A tool not in the program yet is none: the tool in force stays.
+    if (VgToolWaits(type))
+        return nullptr;
     switch (t) {
     case VD_EH_DYNAMIC:
         return new VcEHDynamic(this);
@@ -206,6 +241,5 @@ short VcViewEHDB::OpenHyperLink(int kind, VcString* target, VcString* /*paramete
         VgMessageBox(61658);
         return 1;
     }
-    VcApp* app = VcGetApp();
-    return app && app->OpenFile(VcString(path.c_str()), 0) ? 0 : 1;
+    return view && view->Host().OpenDocument(VcString(path.c_str())) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 
 #include "VcView.h"
@@ -134,6 +135,10 @@ std::unique_ptr<VcModalDialog> VgMakeViewDialog(unsigned resource, VcView* view)
     return theDialogFactory ? theDialogFactory(resource, view) : nullptr;
 }
 
+bool VgHasViewDialogs() {
+    return static_cast<bool>(theDialogFactory);
+}
+
 void VgOverviewViewChanged(const VcView* view) {
     if (theOverview && view && theOverview->ShownView() == view)
         theOverview->Invalidate();
@@ -197,7 +202,7 @@ void VgToolWindowsFocus(VcView* view) {
         }
     }
     if (theMeasureOptions) {
-        if (model.dimKind == 5 && model.measureShown) {
+        if (model.dimKind == VD_KIND_FACET && model.measureShown) {
             theMeasureOptions->Enable(true);
             theMeasureOptions->SetTitle(Titled(ResourceText(62928), *view));
             theMeasureOptions->Show(true);

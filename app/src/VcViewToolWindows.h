@@ -139,6 +139,8 @@ using VcDialogFactory =
     std::function<std::unique_ptr<VcModalDialog>(unsigned resource, VcView* view)>;
 void VgSetViewDialogFactory(VcDialogFactory factory);
 std::unique_ptr<VcModalDialog> VgMakeViewDialog(unsigned resource, VcView* view);
+// True while a factory of the view's modal dialogs is installed.
+bool VgHasViewDialogs();
 
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.

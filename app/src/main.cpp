@@ -22,9 +22,11 @@ bool HasDisplay() {
 
 } // namespace
 
-// Sanitizer builds: fontconfig keeps its caches until the process ends.
+// Sanitizer builds: fontconfig and, on a desktop, D-Bus keep their caches
+// until the process ends, and Mesa's driver leaks the selection stage of
+// every context that picked.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:_dri.so\n";
 }
 
 int main(int argc, char** argv) {

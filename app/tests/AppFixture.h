@@ -3,6 +3,8 @@
 // starts it, with the tests' reader plug-in.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -19,6 +21,7 @@
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "VcMainFrame.h"
+#include "VcPickers.h"
 
 namespace at {
 
@@ -26,6 +29,10 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Every test starts as a first start: its own settings, window
+        // placement and recent files, and the palettes' first order.
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        VgResetPaletteTables();
         Boxes::Seen().clear();
         dvui::DvSetMessageBoxHook(Boxes::Hook);
     }
@@ -35,6 +42,11 @@ protected:
         app_.reset();
         dvui::DvSetMessageBoxHook(nullptr);
         dvui::DvPumpMessages();
+        // The application's end asks the main loop to quit; one short run of
+        // it takes that request, so the next test's dialogs run loops of
+        // their own.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+        QCoreApplication::exec();
         vgGVariable.messageMode = 0;
         vgGVariable.reloadFlag = 0;
     }

@@ -25,10 +25,10 @@ struct ButtonRow {
 TEST_F(Frames, ButtonsFollowTheDocumentType) {
     ASSERT_TRUE(Start());
     const ButtonRow rows[] = {
-        {"type 1", 1, 11, true, 1},          // 3D model: the view column
-        {"type 80", 10, 2, true, 0},         // one-page image: no page buttons
+        {"type 1", 1, 11, true, 1},           // 3D model: the view column
+        {"type 80", 10, 2, true, 0},          // one-page image: no page buttons
         {"type 80\npages 3", 15, 2, true, 0}, // several pages: page text and four
-        {"type 49", 0, 0, false, 0},         // a movie: no buttons at all
+        {"type 49", 0, 0, false, 0},          // a movie: no buttons at all
         {"type 66", 0, 0, false, 0},
         {"type 32\npages 2", 6, 0, false, 0},
         {"type 9", 1, 4, true, 0},           // 2D drawing
@@ -129,7 +129,8 @@ TEST_F(Frames, DocumentsAPlugInAppendsAreListedOnce) {
     ASSERT_TRUE(Start({f}));
     VcChildFrame* child = Children().at(0);
     EXPECT_EQ(Paths(child), (std::vector<std::string>{f, f}));
-    EXPECT_EQ(child->FileView()->Files(), (std::vector<std::string>{"engine.model", "engine.model"}));
+    EXPECT_EQ(child->FileView()->Files(),
+              (std::vector<std::string>{"engine.model", "engine.model"}));
     EXPECT_EQ(child->view->model.listedFlag, 1);
     EXPECT_EQ(child->rightButtons.GetSize(), 11) << "set up once, as a 3D CATIA model";
     EXPECT_EQ(child->GetTitle(), "engine.model + engine.model");
@@ -218,6 +219,100 @@ TEST_F(Frames, TheWorkspaceTabsShowOneAtATimeAndLoadMarkupsOnce) {
     EXPECT_EQ(doc->markupFile, loaded) << "loaded once";
     EXPECT_EQ(markups->addCount, 2);
     EXPECT_EQ(bar.tabs.GetCurSel(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The device rectangle of the model's box as the view projects it.
+dvui::DvRect ProjectedBox(VcView* v) {
+    VcMinMax b;
+    v->model.GetMBox(&b);
+    dvui::DvRect r{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (int i = 0; i < 8; ++i) {
+        VcPoint3D c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                    (i & 4) ? b.max.z : b.min.z);
+        int x = 0, y = 0;
+        v->gl.view.GC2DC(c, &x, &y);
+        r.left = std::min(r.left, x);
+        r.top = std::min(r.top, y);
+        r.right = std::max(r.right, x);
+        r.bottom = std::max(r.bottom, y);
+    }
+    return r;
+}
+
+TEST_F(Frames, AnOpenedModelFillsItsViewOnceTheWindowsHaveTheirSizes) {
+    const std::string model = Model("wide.igs", "line -50 -10 0 50 10 0\nline 0 -10 -5 0 10 5\n");
+    ASSERT_TRUE(Start({model}));
+    VcChildFrame* child = Children().at(0);
+    VcView* v = child->view;
+    at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
+    // The frame settles (bars, the workspace bar) and is then resized, as
+    // a window manager does; then a second child joins.
+    at::PumpUntil([] { return false; }, 200);
+    auto check = [](VcView* view, const char* when) {
+        const dvui::DvRect client = view->GetClientRect();
+        EXPECT_EQ(view->gl.view.WIDTH, client.Width()) << when;
+        EXPECT_EQ(view->gl.view.HEIGHT, client.Height()) << when;
+        const dvui::DvRect box = ProjectedBox(view);
+        EXPECT_GE(box.left, 0) << when;
+        EXPECT_GE(box.top, 0) << when;
+        EXPECT_LE(box.right, client.Width()) << when;
+        EXPECT_LE(box.bottom, client.Height()) << when;
+        const double fill =
+            std::max(double(box.Width()) / client.Width(), double(box.Height()) / client.Height());
+        EXPECT_GT(fill, 0.85) << when;
+    };
+    check(v, "after the first layout");
+    QWidget* top = dvui::DvFrameWidget(Frame());
+    top->showNormal();
+    top->resize(top->width() + 300, top->height() + 100);
+    at::PumpUntil([] { return false; }, 100);
+    check(v, "after the frame grew");
+    // A view the user moved keeps what the user chose.
+    v->SendCommand(ID_ZOOM_IN);
+    const double scale = v->gl.view.SCALE;
+    top->resize(top->width() - 200, top->height());
+    at::PumpUntil([] { return false; }, 100);
+    EXPECT_DOUBLE_EQ(v->gl.view.SCALE, scale);
+}
+
+TEST_F(Frames, NewChildrenOpenAtAUsableSizeWithTheirViewBesideTheWorkspaceBar) {
+    ASSERT_TRUE(Start({Model("a.igs")}));
+    auto open = [this](const char* name) {
+        return static_cast<VcChildFrame*>(app_->OpenDocumentFile(Model(name).c_str()));
+    };
+    // While the active child is maximised, the next one opens maximised.
+    VcChildFrame* b = open("b.igs");
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->IsZoomed());
+    EXPECT_EQ(b->view->GetWindowRect().left, 200);
+    // The child behind is laid out while hidden, and its view still sits
+    // beside its workspace bar, behind and back in front.
+    VcChildFrame* a = Children().at(1);
+    EXPECT_FALSE(a->IsZoomed());
+    EXPECT_EQ(a->view->GetWindowRect().left, 200);
+    a->MDIActivate();
+    dvui::DvPumpMessages();
+    EXPECT_TRUE(a->IsZoomed());
+    EXPECT_EQ(a->view->GetWindowRect().left, 200);
+    // After tiling, a new child is a window of its own size, not a title bar.
+    Frame()->SendCommand(dvui::ID_WINDOW_TILE_HORZ);
+    dvui::DvPumpMessages();
+    VcChildFrame* c = open("c.igs");
+    ASSERT_TRUE(c);
+    at::PumpUntil([] { return false; }, 50);
+    EXPECT_FALSE(c->IsZoomed());
+    const QSize room = dvui::DvMdiArea(Frame())->viewport()->size();
+    const QMdiSubWindow* sub = dvui::DvSubWindow(c);
+    EXPECT_GE(sub->width(), room.width() / 2);
+    EXPECT_GE(sub->height(), room.height() / 2);
+    const dvui::DvRect view = c->view->GetWindowRect();
+    EXPECT_EQ(view.left, 200);
+    EXPECT_GT(view.Width(), 100);
+    EXPECT_GT(view.Height(), 100);
 }
 
 } // namespace

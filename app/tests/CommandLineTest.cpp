@@ -10,9 +10,10 @@
 #include "VcApp.h"
 #include "VcCommandLine.h"
 
-// Sanitizer builds: fontconfig keeps its caches until the process ends.
+// Sanitizer builds: fontconfig keeps its caches until the process ends, and
+// Mesa's driver leaks the selection stage of every context that picked.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:_dri.so\n";
 }
 
 namespace {

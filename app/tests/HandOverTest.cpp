@@ -45,6 +45,53 @@ TEST_F(HandOver, APrintRequestPrintsInTheRunningInstanceAndClosesItsFrame) {
     EXPECT_TRUE(Frame()->IsWindowVisible()) << "the running window stays";
 }
 
+// The caller's folder, options and outcome travel with the request; the
+// running instance's own folder, windows and screen stay as they were.
+TEST_F(HandOver, ABatchPrintIsTheCallersJobWhereverTheRunningInstanceRuns) {
+    ASSERT_TRUE(Start());
+    const at::fs::path caller = at::Folder("caller");
+    const std::string shown = Model("shown.igs", "line 0 0 0 100 100 0\n");
+    auto* users = static_cast<VcChildFrame*>(app_->OpenDocumentFile(shown.c_str()));
+    ASSERT_TRUE(users);
+    // A file of the running instance's folder that a wrong folder would
+    // replace.
+    const at::fs::path theirs = at::fs::current_path() / "shown.pdf";
+    at::Write(theirs, "the user's own file");
+    struct Remove {
+        at::fs::path p;
+        ~Remove() { at::fs::remove(p); }
+    } remove{theirs};
+
+    // The document the user is looking at prints in a frame of its own; the
+    // user's frame stays. Outputs land where the caller stands.
+    at::fs::create_directories(caller / "out");
+    at::Run r = at::RunProgram(at::WithReader({"-p", shown, "-tout/named.pdf"}), caller);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(at::fs::exists(caller / "out" / "named.pdf")) << "-t relative to the caller";
+    r = at::RunProgram(at::WithReader({"-p", shown}), caller);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(at::fs::exists(caller / "shown.pdf"))
+        << "the default output, in the caller's folder";
+    EXPECT_EQ(at::Read(theirs), "the user's own file");
+    EXPECT_TRUE(at::PumpUntil([this] { return Children().size() == 1; }));
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_EQ(Children()[0], users) << "the user's window is still there";
+
+    // Failures are the caller's: a missing file, an output that cannot be
+    // written; the exit status says it, the reason is on the caller's
+    // standard error, and no box waits on this screen.
+    at::Boxes::Seen().clear();
+    r = at::RunProgram(at::WithReader({"-p", (caller / "missing.igs").string()}), caller);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("The file cannot be opened."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("missing.igs"), std::string::npos) << r.err;
+    r = at::RunProgram(at::WithReader({"-p", "-t/no/such/folder/x.pdf", shown}), caller);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("/no/such/folder/x.pdf"), std::string::npos) << r.err;
+    EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
+    EXPECT_EQ(Children().size(), 1u);
+}
+
 TEST_F(HandOver, TheRequestFileIsReadOnceByItsMessage) {
     ASSERT_TRUE(Start());
     std::string c = Model("from file.igs");

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "dvplatform/DvPaths.h"
+
 #include "AppFixture.h"
 #include "VcPanes.h"
 #include "VgUnzip.h"
@@ -100,9 +102,9 @@ TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {
     ASSERT_EQ(children.size(), 1u);
     // The first choice replaces the view's content, the others are added.
     EXPECT_EQ(Paths(children[0]), (std::vector<std::string>{second, step}));
-    EXPECT_EQ(at::Boxes::Seen(),
-              (std::vector<std::string>{"This file is of another kind than the open drawing.",
-                                        "This file can never share a view with the open drawing."}));
+    EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{
+                                     "This file is of another kind than the open drawing.",
+                                     "This file can never share a view with the open drawing."}));
     EXPECT_EQ(children[0]->GetTitle(), "second.igs + part.stp");
 
     struct Row {
@@ -110,7 +112,7 @@ TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {
         short kind;
         short verdict;
     };
-    const Row rows[] = {{"x.igs", 4, 0}, {"x.igs", 5, 0}, {"x.igs", 1, 2},  {"x.dxf", 1, 0},
+    const Row rows[] = {{"x.igs", 4, 0}, {"x.igs", 5, 0}, {"x.igs", 1, 2}, {"x.dxf", 1, 0},
                         {"x.dxf", 4, 2}, {"x.bmp", 4, 1}, {"x.bmp", 2, 1}, {"x.pdf", 3, 1}};
     for (const Row& r : rows) {
         VcString path((dir_ / r.file).c_str());
@@ -120,12 +122,15 @@ TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {
 
 // A zip package made with the given members (name, content).
 std::string MakePackage(const at::fs::path& file,
-                        const std::vector<std::pair<std::string, std::string>>& members) {
+                        const std::vector<std::pair<std::string, std::string>>& members,
+                        bool stored = false) {
     int err = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     for (const auto& [name, text] : members) {
         zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
-        zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t at = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        if (stored)
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0);
     }
     zip_close(z);
     return file.string();
@@ -143,7 +148,7 @@ TEST_F(Opening, AZipPackageOpensItsDrawingsFromAPrivateFolder) {
     EXPECT_EQ(children[0]->view->model.viewShorts[4], 1) << "marked as packaged input";
     at::fs::path member(paths[0]);
     EXPECT_EQ(member.filename(), "gear.igs");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(member.parent_path().parent_path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the package's folder is private";
     EXPECT_EQ(member.string().rfind(getenv("TMPDIR"), 0), 0u) << member;
@@ -153,6 +158,106 @@ TEST_F(Opening, AZipPackageOpensItsDrawingsFromAPrivateFolder) {
     auto* other = static_cast<VcChildFrame*>(app_->OpenDocumentFile(again.c_str()));
     ASSERT_TRUE(other);
     EXPECT_NE(Paths(other)[0], paths[0]);
+}
+
+// The package folders the temporary folder holds now.
+std::vector<std::string> PackageFolders() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : at::fs::directory_iterator(dvp::TempDirectory(), ec))
+        if (e.path().filename().string().rfind("dvz-", 0) == 0)
+            out.push_back(e.path().string());
+    return out;
+}
+
+// A package of one member whose central directory claims `expanded` bytes
+// (a deflated empty block is all it holds).
+std::string ClaimingPackage(const at::fs::path& file, std::uint32_t expanded) {
+    std::string z;
+    auto u16 = [&z](unsigned v) {
+        z += char(v & 0xFF);
+        z += char((v >> 8) & 0xFF);
+    };
+    auto u32 = [&u16](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const std::string name = "huge.igs";
+    const std::string data("\x03\x00", 2);
+    auto header = [&](bool central) {
+        u32(central ? 0x02014b50 : 0x04034b50);
+        if (central)
+            u16(20);
+        u16(20), u16(0), u16(8), u16(0), u16(0);
+        u32(0), u32(std::uint32_t(data.size())), u32(expanded);
+        u16(unsigned(name.size())), u16(0);
+        if (central)
+            u16(0), u16(0), u16(0), u32(0), u32(0);
+        z += name;
+    };
+    header(false);
+    z += data;
+    const std::uint32_t directory = std::uint32_t(z.size());
+    header(true);
+    const std::uint32_t length = std::uint32_t(z.size()) - directory;
+    u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(length), u32(directory), u16(0);
+    return at::Write(file, z);
+}
+
+TEST_F(Opening, APackageThatWouldFillTheDiskIsRefusedWithAMessage) {
+    ASSERT_TRUE(Start());
+    // 16 MB of zeros pack into a few kilobytes: no drawing does that.
+    const std::string zeros(16u << 20, '\0');
+    const std::string bomb = MakePackage(dir_ / "zeros.dvz", {{"zeros.igs", zeros}});
+    ASSERT_LT(at::fs::file_size(bomb), 1u << 20);
+    // One whose directory claims more than the bound, whatever it holds.
+    const std::string claim = ClaimingPackage(dir_ / "claim.dvz", 0xF0000000u);
+    for (const std::string& pkg : {bomb, claim}) {
+        at::Boxes::Seen().clear();
+        EXPECT_EQ(app_->OpenDocumentFile(pkg.c_str()), nullptr) << pkg;
+        ASSERT_EQ(at::Boxes::Seen().size(), 1u) << pkg;
+        EXPECT_NE(at::Boxes::Seen()[0].find(pkg), std::string::npos) << at::Boxes::Seen()[0];
+        EXPECT_NE(at::Boxes::Seen()[0].find("it is not opened"), std::string::npos);
+        EXPECT_TRUE(Children().empty());
+        EXPECT_TRUE(PackageFolders().empty()) << "nothing unpacked";
+    }
+    // A package of that size that packs as files do opens (its markup
+    // member is unpacked, not opened).
+    std::string text(12u << 20, ' ');
+    std::uint32_t seed = 1;
+    for (char& c : text)
+        c = char('0' + ((seed = seed * 1103515245u + 12345u) >> 16) % 64);
+    const std::string fine = MakePackage(
+        dir_ / "fine.dvz", {{"fine.igs", "line 0 0 0 1 1 0\n"}, {"fine.mrk", text}}, true);
+    at::Boxes::Seen().clear();
+    EXPECT_NE(app_->OpenDocumentFile(fine.c_str()), nullptr);
+    EXPECT_TRUE(at::Boxes::Seen().empty());
+}
+
+TEST_F(Opening, APackagesFolderGoesWhenItsDocumentsCloseAndAtTheEnd) {
+    const std::string pkg = MakePackage(
+        dir_ / "two.dvz", {{"a.igs", "line 0 0 0 5 5 0\n"}, {"b.igs", "line 0 0 0 1 1 0\n"}});
+    ASSERT_TRUE(Start({pkg}));
+    ASSERT_EQ(Children().size(), 1u);
+    ASSERT_EQ(PackageFolders().size(), 1u);
+    const std::string folder = PackageFolders()[0];
+    EXPECT_EQ(Paths(Children()[0]).size(), 2u) << "both members in one view";
+    // Another view of a file of the package keeps the folder.
+    auto* second = static_cast<VcChildFrame*>(app_->OpenFile((folder + "/b.igs").c_str(), 1));
+    ASSERT_TRUE(second);
+    Children().back()->SendMessage(dvui::WM_CLOSE);
+    dvui::DvPumpMessages();
+    EXPECT_TRUE(at::fs::exists(folder + "/b.igs"));
+    second->SendMessage(dvui::WM_CLOSE);
+    dvui::DvPumpMessages();
+    EXPECT_TRUE(Children().empty());
+    EXPECT_FALSE(at::fs::exists(folder)) << "the last document closed";
+    // At the end of the program whatever is open goes too.
+    ASSERT_TRUE(app_->OpenDocumentFile(pkg.c_str()));
+    ASSERT_EQ(PackageFolders().size(), 1u);
+    app_->ExitInstance();
+    app_.reset();
+    EXPECT_TRUE(PackageFolders().empty());
 }
 
 TEST_F(Opening, APackageWhoseMembersLeaveTheirFolderIsRefused) {
@@ -196,6 +301,20 @@ TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
     std::string unknown = Model("old.dvs", "ASSEMBLY_FILE VER 2.0\n[FILE]\n" + a + "\n");
     EXPECT_EQ(app_->OpenDocumentFile(unknown.c_str()), nullptr);
     EXPECT_EQ(Children().size(), 1u) << "a list without a known version opens nothing";
+
+    // Relative entries name files beside the list, not in the current
+    // folder.
+    const std::string nested =
+        Model("lists/sub/near.dvs", "ASSEMBLY_FILE VER 4.0\n[FILE]\n../../bolt.igs\n1 0 0\n"
+                                    "1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n[FILE]\n"
+                                    "base plate.igs\n1 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n");
+    const std::string beside = Model("lists/sub/base plate.igs", "line 0 0 0 3 0 0\n");
+    const std::string cwd = dvp::CurrentDirectory();
+    dvp::ChangeDirectory(at::Folder("elsewhere").c_str());
+    auto* near = static_cast<VcChildFrame*>(app_->OpenDocumentFile(nested.c_str()));
+    dvp::ChangeDirectory(cwd.c_str());
+    ASSERT_TRUE(near);
+    EXPECT_EQ(Paths(near), (std::vector<std::string>{b, beside}));
 
     EXPECT_EQ(VgIsAssemblyListFile("/d/assembly.dvs"), 1);
     EXPECT_EQ(VgIsAssemblyListFile("/d/ASSEMBLY.DVS"), 1);

@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -99,6 +100,60 @@ TEST_F(Program, AFailedBatchPrintSaysSoAndFails) {
 
     r = Dravelin({"-p"});
     EXPECT_EQ(r.exitCode, 1) << "nothing to print";
+}
+
+// The outputs of a batch run: never two inputs into one file, never a
+// different file than the one named, and a file replaced whole.
+TEST_F(Program, BatchOutputsAreWrittenAsNamedOnceAndReplacedWhole) {
+    const std::string stp = at::Write(dir_ / "model.stp", "line 0 0 0 10 10 0\n");
+    at::Run r = Dravelin({"-p", model_, stp});
+    EXPECT_EQ(r.exitCode, 1) << "the second input would write the first's output";
+    EXPECT_NE(r.err.find("model.stp is not printed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("another file of this run"), std::string::npos) << r.err;
+    EXPECT_FALSE(RenderPage(dir_ / "model.pdf").isNull()) << "the first one printed";
+
+    // A -t name that cannot reach the printer whole is an error, never
+    // the default file instead.
+    at::fs::remove(dir_ / "model.pdf");
+    const std::string longName = (dir_ / (std::string(250, 'n') + ".pdf")).string();
+    r = Dravelin({"-p", "-t" + longName, model_});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("more than 255 characters"), std::string::npos) << r.err;
+    EXPECT_FALSE(at::fs::exists(dir_ / "model.pdf"));
+
+    // An existing output is replaced whole: same name, its permissions
+    // kept, through a link to its file, nothing left beside it; one that
+    // may not be written stays as it is.
+    const path out = dir_ / "out";
+    at::fs::create_directories(out);
+    const path kept = out / "kept.pdf";
+    at::Write(kept, "old");
+    at::fs::permissions(kept, at::fs::perms::owner_read | at::fs::perms::owner_write |
+                                  at::fs::perms::group_read);
+    at::fs::create_symlink("kept.pdf", out / "link.pdf");
+    for (const char* name : {"kept.pdf", "link.pdf"}) {
+        at::Write(kept, "old");
+        r = Dravelin({"-p", "-t" + (out / name).string(), model_});
+        EXPECT_EQ(r.exitCode, 0) << name << r.err;
+        EXPECT_FALSE(RenderPage(kept).isNull()) << name;
+        EXPECT_EQ(at::fs::status(kept).permissions() & at::fs::perms::all,
+                  at::fs::perms::owner_read | at::fs::perms::owner_write |
+                      at::fs::perms::group_read)
+            << name;
+        EXPECT_TRUE(at::fs::is_symlink(out / "link.pdf")) << name;
+    }
+    at::fs::remove(out / "page.png");
+    std::vector<std::string> left;
+    for (const auto& e : at::fs::directory_iterator(out))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kept.pdf", "link.pdf"})) << "no file aside";
+    at::Write(kept, "read only");
+    at::fs::permissions(kept, at::fs::perms::owner_read);
+    r = Dravelin({"-p", "-t" + kept.string(), model_});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(at::Read(kept), "read only");
 }
 
 TEST_F(Program, StartsWithoutSettingsAndWithDamagedOnes) {

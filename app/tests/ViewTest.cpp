@@ -287,7 +287,14 @@ TEST_F(Views, AQuickRightClickShowsTheMenuInsteadOfReachingTheTool) {
     EXPECT_TRUE(popup->actions().first()->isEnabled());
     menu->close();
     at::PumpUntil([] { return !QApplication::activePopupWidget(); });
-    EXPECT_EQ(dyn->mode, 2) << "the release never reached the tool";
+    EXPECT_EQ(dyn->mode, 0) << "the press is over for the tool too";
+    // The tool in force is kept: a left drag zooms, as before the menu.
+    const VcPoint3D org = v->gl.view.ORG;
+    const double scale = v->gl.view.SCALE;
+    const int h = v->gl.view.HEIGHT;
+    Drag(v, c, c + QPoint(0, h / 4));
+    EXPECT_NEAR(v->gl.view.SCALE, scale / (VgDragZoomAmount(h / 4, h) / 1000.0), scale * 1e-9);
+    Near(v->gl.view.ORG, org, 1e-9 * Pixel(v), "no pan");
 
     Press(v, c, Qt::RightButton, Qt::NoButton);
     gTicks += 200;
@@ -299,9 +306,15 @@ TEST_F(Views, AQuickRightClickShowsTheMenuInsteadOfReachingTheTool) {
 TEST(ContextMenu, TheRowsComeFromTheResourceMenuByTheViewsState) {
     using R = dvp::MenuResource;
     const std::vector<R> one = {
-        {228, 0, 0, "View"},          {228, 1, 1, "a"},    {228, 1, 0, nullptr},
-        {228, 1, ID_OVERVIEW_WINDOW, "o"}, {228, 1, ID_MAGNIFIER, "m"}, {228, 1, 0, "sub"},
-        {228, 2, 5, "s"},             {228, 1, 6, "x"},    {228, 1, 7, "y"},
+        {228, 0, 0, "View"},
+        {228, 1, 1, "a"},
+        {228, 1, 0, nullptr},
+        {228, 1, ID_OVERVIEW_WINDOW, "o"},
+        {228, 1, ID_MAGNIFIER, "m"},
+        {228, 1, 0, "sub"},
+        {228, 2, 5, "s"},
+        {228, 1, 6, "x"},
+        {228, 1, 7, "y"},
         {228, 1, 8, "z"},
     };
     // Commands; -1 a separator, 0 a popup (its entries one level deeper).
@@ -369,8 +382,7 @@ TEST_F(Views, FitZoomAndZoomWindowCommands) {
     Release(v, {100, 80}, Qt::LeftButton, Qt::NoButton);
     // The rectangle's centre comes to the window's centre (to the pixel).
     const VcPoint3D middle = (corner + opposite) * 0.5;
-    Near(v->gl.view.DC2GC(v->gl.view.WIDTH / 2, v->gl.view.HEIGHT / 2), middle, pixel,
-         "centred");
+    Near(v->gl.view.DC2GC(v->gl.view.WIDTH / 2, v->gl.view.HEIGHT / 2), middle, pixel, "centred");
     EXPECT_LT(v->gl.view.SCALE, fitted) << "magnified";
     EXPECT_EQ(v->handlers.GetActiveEHType(), VD_EH_PAN) << "the interrupted tool is back";
 }
@@ -400,8 +412,8 @@ TEST_F(Views, EachStandardViewAndRenderMode) {
         unsigned command;
         int code;
         unsigned image;
-    } views[] = {{ID_VIEW_FRONT, 1, 242}, {ID_VIEW_BACK, 2, 243},   {ID_VIEW_LEFT, 4, 244},
-                 {ID_VIEW_RIGHT, 3, 245}, {ID_VIEW_TOP, 5, 246},    {ID_VIEW_BOTTOM, 6, 249},
+    } views[] = {{ID_VIEW_FRONT, 1, 242},    {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
+                 {ID_VIEW_RIGHT, 3, 245},    {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
                  {ID_VIEW_ISOMETRIC, 7, 250}};
     auto toolImage = [frame](short kind) -> unsigned {
         for (VcList* list : {&frame->bottomButtons, &frame->rightButtons}) {
@@ -431,8 +443,8 @@ TEST_F(Views, EachStandardViewAndRenderMode) {
     struct ModeRow {
         unsigned command;
         short mode;
-    } modes[] = {{ID_RENDER_WIRE, 1}, {ID_RENDER_FACET, 2}, {ID_RENDER_HIDDEN, 5},
-                 {ID_RENDER_SHADED, 3}};
+    } modes[] = {
+        {ID_RENDER_WIRE, 1}, {ID_RENDER_FACET, 2}, {ID_RENDER_HIDDEN, 5}, {ID_RENDER_SHADED, 3}};
     auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
     for (const ModeRow& row : modes) {
         doc->meshed = 0;
@@ -500,9 +512,9 @@ TEST_F(Views, CoordinatesPrintInTheirFixedWidths) {
         double v;
         const char* text;
     } rows[] = {
-        {1234.5, "1234.500000"},   {-2.5, "-2.50000000"},     {0.0, " 0.000e+000"},
+        {1234.5, "1234.500000"},   {-2.5, "-2.50000000"},      {0.0, " 0.000e+000"},
         {100000.0, "100000.0000"}, {100000.01, " 1.000e+005"}, {1e-6, " 1.000e-006"},
-        {-1e-6, " -1.000e-00"},    {1e-5, "0.000010000"},     {42.125, "42.12500000"},
+        {-1e-6, " -1.000e-00"},    {1e-5, "0.000010000"},      {42.125, "42.12500000"},
         {1e300, " 1.000e+300"},
     };
     for (const Row& r : rows)
@@ -518,7 +530,7 @@ TEST_F(Views, PromptsFollowTheActiveTool) {
     ASSERT_FALSE(Prompt(ID_ZOOM_TOOL).empty());
     EXPECT_EQ(Status(1), Prompt(ID_ZOOM_TOOL));
     EXPECT_EQ(v->ShowEHPrompt(), 32774);
-    v->handlers.ActivateEH(47, 1, 1, 0);
+    v->handlers.ActivateEH(6, 1, 1, 0);
     EXPECT_EQ(Status(1), "");
     EXPECT_EQ(v->ShowEHPrompt(), -1);
     v->GetTitleText();
@@ -549,6 +561,13 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
     EXPECT_EQ(v->handlers.CreateEH(32, 0), nullptr);
     EXPECT_EQ(v->handlers.ActivateEH(32, 1, 1, 0), 1);
     EXPECT_EQ(v->handlers.GetActiveEH(), active);
+    // So with the tools the program does not hold yet: no plain tool takes
+    // the place of the one in force.
+    for (int t : {8, 10, 11, 12, 17, 18, 23, 26, 47}) {
+        EXPECT_EQ(v->handlers.CreateEH(static_cast<short>(t), 0), nullptr) << t;
+        EXPECT_EQ(v->handlers.ActivateEH(static_cast<short>(t), 1, 1, 0), 1) << t;
+        EXPECT_EQ(v->handlers.GetActiveEH(), active) << t;
+    }
 }
 
 TEST_F(Views, TheScrollBarsPanAndAContainerIgnoresThem) {
@@ -682,6 +701,12 @@ TEST_F(Views, HyperlinksOpenDocumentsAndAddressesOnlyAfterAskingAndNeverRunProgr
     const std::string script = Model("run.sh", "#!/bin/sh\necho hi\n");
     fs::permissions(script, fs::perms::owner_all);
     const std::string launcher = Model("app.desktop", "[Desktop Entry]\nExec=xterm\n");
+    // What runs here or elsewhere, without an execute bit: by its name, or
+    // by what it holds.
+    const std::string jar = Model("tool.jar", "PK\x03\x04");
+    const std::string plainScript = Model("setup.sh", "echo hi\n");
+    const std::string windows = Model("Setup.EXE", "MZ\x90");
+    const std::string noName = Model("README", "#!/bin/sh\nrm -rf ~\n");
     VgSetDesktopOpener(RecordOpen);
     dvui::DvSetMessageBoxHook(AnswerBox);
     struct Row {
@@ -695,6 +720,10 @@ TEST_F(Views, HyperlinksOpenDocumentsAndAddressesOnlyAfterAskingAndNeverRunProgr
         {doc, dvp::IDNO, true, ""},
         {script, dvp::IDYES, false, ""},
         {launcher, dvp::IDYES, false, ""},
+        {jar, dvp::IDYES, false, ""},
+        {plainScript, dvp::IDYES, false, ""},
+        {windows, dvp::IDYES, false, ""},
+        {noName, dvp::IDYES, false, ""},
         {"javascript:alert(1)", dvp::IDYES, false, ""},
         {(dir_ / "missing.pdf").string(), dvp::IDYES, false, ""},
         {"", dvp::IDYES, false, ""},

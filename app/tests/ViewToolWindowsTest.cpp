@@ -169,6 +169,13 @@ const char* const kToolPath = "type 44\nline 0 0 0 10 10 10\n";
 TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     VcView* v = OpenView(k3D, "rules.igs");
     ASSERT_TRUE(v);
+    v->gl.renderMode = 3;
+    // Without the application's windows and dialogs the commands wait.
+    for (unsigned id : {ID_TRANSPARENCY, ID_SECTION_WINDOW, ID_FILE_INFORMATION, ID_VIEW_TABS,
+                        ID_CONFERENCE_START})
+        EXPECT_FALSE(Enabled(v, id)) << id;
+    Windows w;
+    Dialogs dialogs;
     const short type = v->model.fileType, kind = v->model.dimKind;
     struct Case {
         const char* what;
@@ -344,10 +351,11 @@ TEST_F(ToolWindows, TheInformationDialogFollowsTheModelsSide) {
 TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
     VcView* v = OpenView(k3D, "conf.igs");
     ASSERT_TRUE(v);
-    // Without the application's conference only the flag changes.
+    // Without the application's conference the commands wait.
     vgGVariable.conference = 1;
     v->SendCommand(ID_CONFERENCE_LEAVE);
-    EXPECT_EQ(vgGVariable.conference, 0);
+    EXPECT_EQ(vgGVariable.conference, 1);
+    vgGVariable.conference = 0;
 
     Windows w;
     v->SendCommand(ID_CONFERENCE_START);

@@ -12,6 +12,7 @@
 #include "corvane/VgLinePlane.h"
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
+#include "VgCLocale.h"
 
 namespace {
 
@@ -367,6 +368,7 @@ short VcEntity::SetDefaultEntName(const VcEntity* entity, char* buffer) {
 }
 
 void VcEntity::AddBuffer(VcString& text, const char* format, ...) {
+    VgCLocaleScope numbers; // the entity writers' records read the same everywhere
     char small[1024];
     va_list args;
     va_start(args, format);
@@ -404,10 +406,10 @@ short Vc2DEntity::GetMBox(VcMinMax* box) {
 }
 
 short Vc2DEntity::IsClipped(VcGL* gl) {
-    return vgl::BoxInWindow2D(gl, minPt, maxPt);
+    return corvane::detail::BoxInWindow2D(gl, minPt, maxPt);
 }
 short Vc2DEntity::CoarseMinMaxTest(VcGL* gl) {
-    return vgl::BoxInWindow2D(gl, minPt, maxPt);
+    return corvane::detail::BoxInWindow2D(gl, minPt, maxPt);
 }
 short Vc2DEntity::MakeAproxPoly(double) {
     return 0;
@@ -436,7 +438,7 @@ short Vc3DEntity::GetMBox(VcMinMax* box) {
 }
 
 short Vc3DEntity::IsClipped(VcGL* gl) {
-    return vgl::BoxInWindow3D(gl, mbox);
+    return corvane::detail::BoxInWindow3D(gl, mbox);
 }
 short Vc3DEntity::MakeAproxPoly(double) {
     return 0;

@@ -8,16 +8,22 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcListWalk.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
+#include "VgDeviceInt.h"
 #include "VgDvmOut.h"
 
 namespace {
@@ -29,11 +35,7 @@ VcEntity* At(unsigned int*& pos, const VcList& list) {
 }
 
 template <typename F> void ForEach(const VcList* list, F f) {
-    if (!list)
-        return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        f(At(pos, *list));
+    VgForEach<VcEntity>(list, f);
 }
 
 void DeleteList(VcList* list) {
@@ -42,10 +44,19 @@ void DeleteList(VcList* list) {
 
 // Walks the list, polling the draw thread's abort event before each entity;
 // false when the walk was stopped.
+// An entity whose box is not finite holds a coordinate that is not a finite
+// number: it stays out of the document's box and is not drawn, so the view
+// keeps a camera it can use.
+bool HasFiniteBox(VcEntity* e) {
+    VcMinMax box;
+    e->GetMBox(&box);
+    return box.IsFinite();
+}
+
 template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
     unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
     while (pos) {
-        if (vgl::AbortRequested(gl))
+        if (corvane::detail::AbortRequested(gl))
             return false;
         f(At(pos, *list));
     }
@@ -99,27 +110,58 @@ bool HasMeshSums(short type) {
     }
 }
 
+// The temporary files this process made, by their full path.
+struct OwnTemporaries {
+    std::mutex lock;
+    std::set<std::string> paths;
+};
+
+OwnTemporaries& Own() {
+    static OwnTemporaries own;
+    return own;
+}
+
+// The full path of a regular file inside the temporary folder, or empty.
+std::string InsideTemporaryFolder(const char* path) {
+    if (!path || !*path || !vgGVariable.tempDirectory[0])
+        return {};
+    std::error_code ec;
+    fs::path file = fs::canonical(dvp::NativePath(path), ec);
+    if (ec || !fs::is_regular_file(file, ec))
+        return {};
+    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
+    if (ec)
+        return {};
+    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
+    return t == temp.end() && f != file.end() ? file.string() : std::string();
+}
+
 void RemoveOwnTemporary(const char* path) {
-    if (path && VgIsOwnTemporaryFile(path)) {
-        std::error_code ec;
-        fs::remove(path, ec);
-    }
+    if (!path || !VgIsOwnTemporaryFile(path))
+        return;
+    const std::string file = InsideTemporaryFolder(path);
+    std::error_code ec;
+    fs::remove(file, ec);
+    std::lock_guard guard(Own().lock);
+    Own().paths.erase(file);
 }
 
 } // namespace
 
+void VgAddOwnTemporaryFile(const char* path) {
+    const std::string file = InsideTemporaryFolder(path);
+    if (file.empty())
+        return;
+    std::lock_guard guard(Own().lock);
+    Own().paths.insert(file);
+}
+
 short VgIsOwnTemporaryFile(const char* path) {
-    if (!path || !*path || !vgGVariable.tempDirectory[0])
+    const std::string file = InsideTemporaryFolder(path);
+    if (file.empty())
         return 0;
-    std::error_code ec;
-    fs::path file = fs::canonical(dvp::NativePath(path), ec);
-    if (ec || !fs::is_regular_file(file, ec))
-        return 0;
-    fs::path temp = fs::canonical(dvp::NativePath(vgGVariable.tempDirectory), ec);
-    if (ec)
-        return 0;
-    auto [t, f] = std::mismatch(temp.begin(), temp.end(), file.begin(), file.end());
-    return t == temp.end() && f != file.end() ? 1 : 0;
+    std::lock_guard guard(Own().lock);
+    return Own().paths.count(file) ? 1 : 0;
 }
 
 short VgGetDimByFileType(VcFile* file) {
@@ -171,7 +213,8 @@ short VcFile::SetMBox() {
         VcMinMax box;
         e->SetMBox();
         e->GetMBox(&box);
-        mbox.AddToMinMax(&box);
+        if (box.IsFinite())
+            mbox.AddToMinMax(&box);
     });
     return 0;
 }
@@ -183,7 +226,8 @@ short VcFile::GetMBox(VcMinMax* box) {
             return;
         VcMinMax b;
         e->GetMBox(&b);
-        mbox.AddToMinMax(&b);
+        if (b.IsFinite())
+            mbox.AddToMinMax(&b);
     });
     if (box)
         *box = mbox;
@@ -199,13 +243,15 @@ short VcFile::GetSheetName(int, char*) {
 
 short VcFile::Draw(VcGL* gl) {
     bool whole = WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
-        if (e->visible == 1 && e->IsClipped(gl) && e->transparent == 0) {
+        if (e->visible == 1 && e->transparent == 0 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e);
             e->Draw(gl);
         }
     });
     if (whole)
         WalkUntilAbort(gl, intersectList, [&](VcEntity* e) {
+            if (!HasFiniteBox(e))
+                return;
             SettingPen(gl, e);
             e->Draw(gl);
         });
@@ -214,9 +260,9 @@ short VcFile::Draw(VcGL* gl) {
 
 short VcFile::DrawTransparency(VcGL* gl) {
     WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
-        if (e->visible == 1 && e->IsClipped(gl)) {
+        if (e->visible == 1 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e, opacity);
-            vgl::SetAlpha(gl, opacity);
+            corvane::detail::SetAlpha(gl, opacity);
             e->Draw(gl);
         }
     });
@@ -225,15 +271,15 @@ short VcFile::DrawTransparency(VcGL* gl) {
 
 short VcFile::DrawForPicking(VcGL* gl) {
     ForEach(GetDrawList(), [&](VcEntity* e) {
-        if (e->visible != 1 || !e->IsClipped(gl))
+        if (e->visible != 1 || !HasFiniteBox(e) || !e->IsClipped(gl))
             return;
         SettingPen(gl, e);
-        vgl::LoadPushName(gl, e->id);
+        corvane::detail::LoadPushName(gl, e->id);
         if (VgPicksItself(e->entType, true))
             e->DrawForPicking(gl);
         else
             e->Draw(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -263,18 +309,18 @@ short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
     double w = e->attrib.width;
     if (doc.colorOverride == 1)
         color = doc.overrideColor;
-    else if (doc.fileType == 19)
+    else if (doc.fileType == VD_DOC_HPGL)
         doc.SetColorHPGL(&color, &w);
     int width = 1;
-    if (doc.fileType != 1) {
-        width = static_cast<int>(vgl::ModelToDeviceLength(gl, w));
+    if (doc.fileType != VD_DOC_IGES) {
+        width = VgClampToInt(corvane::detail::ModelToDeviceLength(gl, w), kVgPenWidthLimit);
         if (width == 0)
             width = 1;
     }
     if (alpha)
-        vgl::SettingPen(gl, e->attrib.lineType, width, color, *alpha);
+        corvane::detail::SettingPen(gl, e->attrib.lineType, width, color, *alpha);
     else
-        vgl::SettingPen(gl, e->attrib.lineType, width, color);
+        corvane::detail::SettingPen(gl, e->attrib.lineType, width, color);
     return 0;
 }
 
@@ -296,7 +342,8 @@ short VcFile::AddEntity(VcEntity* e) {
         return 1;
     VcMinMax box;
     e->GetMBox(&box);
-    mbox.AddToMinMax(&box);
+    if (box.IsFinite())
+        mbox.AddToMinMax(&box);
     return 0;
 }
 
@@ -344,19 +391,19 @@ unsigned VcFile::CATIA_Dim(unsigned char) {
 short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcGL* gl) {
     const int32_t n = entList->GetSize();
     if (gl) {
-        vgl::ProgressTitle(gl, " Exporting to IGES...", 3);
-        vgl::Progress(gl, 1, 1, n, 1, 1);
+        corvane::detail::ProgressTitle(gl, " Exporting to IGES...", 3);
+        corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
     ForEach(entList, [&](VcEntity* e) {
         if (gl)
-            vgl::Progress(gl, 1, i, n, 1, 1);
+            corvane::detail::Progress(gl, 1, i, n, 1, 1);
         ++i;
         if (e->visible == 1)
             e->ExportToIges(dir, param, dirSeq, paramSeq, "00000000", 0);
     });
     if (gl)
-        vgl::Progress(gl, 1, n, n, 1, 1);
+        corvane::detail::Progress(gl, 1, n, n, 1, 1);
     return 0;
 }
 
@@ -385,6 +432,8 @@ short VcFile::OnQwlMemo() {
 short VcFile::OnQwlOpinion() {
     return 1;
 }
+VgShowWindowFuncType VgShowWindowFunc = nullptr;
+
 void* VcFile::GetHWnd() {
     return nullptr;
 }
@@ -444,7 +493,7 @@ VcString VcFile::GetFileProperty() {
         } else {
             text += " [Centroid of Volume    : none]\r\n";
         }
-    } else if (fileType == 80) {
+    } else if (fileType == VD_DOC_RASTER) {
         text += imageInfo;
     }
 
@@ -556,17 +605,17 @@ short VcFile::ExportToDVM(std::fstream& out) {
     std::vector<char> name(path.GetLength() + 1, 0);
     if (!path.IsEmpty())
         VgGetFileName(path.GetString(), name.data());
-    dvm::PutMarker(out, "SOF");
-    dvm::PutFixedText(out, name.data(), 64);
-    dvm::PutDouble(out, mbox.min.x);
-    dvm::PutDouble(out, mbox.min.y);
-    dvm::PutDouble(out, mbox.min.z);
+    corvane::detail::PutMarker(out, "SOF");
+    corvane::detail::PutFixedText(out, name.data(), 64);
+    corvane::detail::PutDouble(out, mbox.min.x);
+    corvane::detail::PutDouble(out, mbox.min.y);
+    corvane::detail::PutDouble(out, mbox.min.z);
     ForEach(GetDrawList(), [&](VcEntity* e) {
         if (e->visible == 1)
             e->ExportToDVM(out);
     });
     ForEach(intersectList, [&](VcEntity* e) { e->ExportToDVM(out); });
-    dvm::PutMarker(out, "EOF");
+    corvane::detail::PutMarker(out, "EOF");
     return 0;
 }
 
@@ -589,12 +638,12 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
     auto* results = new VcList;
     auto* reverse = new VcList;
     auto* lines = new VcList;
-    vgl::ProgressTitle(gl, "", 2);
-    vgl::Progress(gl, 1, 0, 100, 1, 1);
+    corvane::detail::ProgressTitle(gl, "", 2);
+    corvane::detail::Progress(gl, 1, 0, 100, 1, 1);
     const int32_t n = entList->GetSize();
     int32_t i = 0;
     ForEach(entList, [&](VcEntity* e) {
-        vgl::Progress(gl, 2, i++, 2 * n, 1, 1);
+        corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
         if (e->visible == 1)
             e->Multi_Intersect(gl, poly, results, lines);
     });
@@ -608,38 +657,38 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
     std::reverse(backwards.begin(), backwards.end());
     VS_POLYLINE reversed{static_cast<int>(backwards.size()), backwards.data()};
     ForEach(entList, [&](VcEntity* e) {
-        vgl::Progress(gl, 2, i++, 2 * n, 1, 1);
+        corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
         e->Multi_Intersect(gl, reversed, reverse, nullptr);
     });
-    vgl::Progress(gl, 1, 100, 100, 1, 1);
+    corvane::detail::Progress(gl, 1, 100, 100, 1, 1);
     Install(reverseList, reverse);
     return results;
 }
 
 unsigned VcFile::MakeMesh(VcGL* gl) {
     short kind = VgGetDimByFileType(this);
-    bool meshable = (kind == 4 && fileType != 44) || kind == 5;
+    bool meshable = (kind == 4 && fileType != VD_DOC_ISO_NC) || kind == 5;
     if (!meshable || !entList || entList->IsEmpty() || meshed)
         return 0;
     const int32_t n = entList->GetSize();
     if (gl) {
-        vgl::ProgressTitle(gl, "", 1);
-        vgl::Progress(gl, 1, 1, n, 1, 1);
+        corvane::detail::ProgressTitle(gl, "", 1);
+        corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
     ForEach(entList, [&](VcEntity* e) {
         if (gl) {
             char title[16];
             std::snprintf(title, sizeof title, "%d", static_cast<int>(i));
-            vgl::ProgressTitle(gl, title, 1);
-            vgl::Progress(gl, 1, i, n, 1, 1);
+            corvane::detail::ProgressTitle(gl, title, 1);
+            corvane::detail::Progress(gl, 1, i, n, 1, 1);
         }
         ++i;
         e->MakeMesh(gl, 0.1);
     });
     meshed = 1;
     if (gl)
-        vgl::Progress(gl, 1, n, n, 1, 1);
+        corvane::detail::Progress(gl, 1, n, n, 1, 1);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
@@ -14,7 +15,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VgGVariable.h"
 
-#include "VgGLContext.h"
+#include "VgDeviceInt.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // Device doubles to GDI integers, truncated toward zero; far-off points are
 // held where the drawing layer can still clip them.
 int Dev(double v) {
-    if (!(v > -1e8))
-        return -100000000;
-    if (v > 1e8)
-        return 100000000;
-    return int(v);
+    return VgClampToInt(v);
 }
 
 void Colour3(uint32_t c) {
@@ -131,8 +128,9 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour) {
     if (!PenColour(colour, &c, &bg))
         return 0;
     if (Printing(outputKind) && vgGVariable.printPensOn)
-        width =
-            int(vgGVariable.printPenWidth[GetColorID(c) & 0xFF] * vgGVariable.printerPixelsPerMM);
+        width = VgClampToInt(vgGVariable.printPenWidth[GetColorID(c) & 0xFF] *
+                                 vgGVariable.printerPixelsPerMM,
+                             kVgPenWidthLimit);
     if (displayType == 2) {
         if (Printing(outputKind) && c == kWhite && !bg)
             c = 0;

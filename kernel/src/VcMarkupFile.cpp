@@ -2,24 +2,29 @@
 
 #include <strings.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 #include "VgSafeFile.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 template <typename F> void ForEachLayer(const VcList& list, F f) {
-    vgw::ForEach<VcMarkupLayer>(list, f);
+    VgForEach<VcMarkupLayer>(list, f);
 }
 
 bool IsSeparator(char c) {
@@ -159,8 +164,24 @@ short VcMarkupFile::SaveMarkupFile() {
         return 1;
     const std::string path = target.GetString();
     if (layers.IsEmpty()) {
-        std::remove(path.c_str());
+        // Only a markup file this one read or wrote for its document goes,
+        // and never the document's own file (a .mrk opened as a document).
+        std::error_code ec;
+        if (!ownPath_.empty() && fs::equivalent(ownPath_, path, ec) &&
+            !(document->path.GetString() && fs::equivalent(document->path.GetString(), path, ec)))
+            std::remove(path.c_str());
+        ownPath_.clear();
     } else {
+        ForEachLayer(layers, [&](VcMarkupLayer* layer) {
+            if (corvane::detail::HasLineBreak(layer->name) ||
+                corvane::detail::HasLineBreak(layer->user) ||
+                corvane::detail::HasLineBreak(layer->date)) {
+                std::string text = "The markup layer \"" + corvane::detail::OneLine(layer->name) +
+                                   "\" holds a line break in its name, user or date; it was "
+                                   "saved with a blank in its place.";
+                VgMessageBox(text.data());
+            }
+        });
         // A failed save leaves the old markup as it was.
         VgSafeFile out(path.c_str());
         std::FILE* f = out.Stream();
@@ -169,14 +190,16 @@ short VcMarkupFile::SaveMarkupFile() {
             return 1;
         }
         std::fprintf(f, "Dravelin Markup File\nVersion 0.0 %d\nMODEL_BEGIN\nCURRENT_LAYER\n%s\n",
-                     VD_MARKUP_VERSION, curLayer ? curLayer->name : "  ");
-        vgm::SaveEntityFunc writer = vgm::SaveEntityEntry();
+                     VD_MARKUP_VERSION,
+                     curLayer ? corvane::detail::OneLine(curLayer->name).c_str() : "  ");
+        corvane::detail::SaveEntityFunc writer = corvane::detail::SaveEntityEntry();
         ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);
         if (!out.Commit()) {
             VgMessageBox(62734u);
             return 1;
         }
+        ownPath_ = path;
     }
     saved = 1;
     changed = 0;
@@ -192,7 +215,7 @@ short VcMarkupFile::LoadMarkupFile(VcGL* gl) {
     VcString path;
     if (VgFindMarkupPath(document, &path) != 0)
         return 1;
-    vgm::LoadEntityFunc reader = vgm::LoadEntityEntry();
+    corvane::detail::LoadEntityFunc reader = corvane::detail::LoadEntityEntry();
     if (!reader)
         return 0;
     return reader(this, gl) == 0 ? 0 : 1;
@@ -275,7 +298,7 @@ VcMarkupLayer* VcMarkupFile::GetCurLayer() {
 
 VcMarkupLayer* VcMarkupFile::GetCurrentLayer() {
     VcMarkupLayer* open =
-        vgw::FindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
+        VgFindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
     return open ? open : static_cast<VcMarkupLayer*>(layers.GetHead());
 }
 
@@ -290,10 +313,10 @@ short VcMarkupFile::Draw(VcGL* gl) {
 short VcMarkupFile::DrawForPicking(VcGL* gl) {
     uint32_t index = 0;
     ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-        vgl::LoadPushName(gl, index++);
+        corvane::detail::LoadPushName(gl, index++);
         if (layer->visible && (layer == curLayer || pickAllLayers))
             layer->DrawForPicking(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -317,7 +340,43 @@ short VcMarkupFile::GetMBox(VcMinMax* box) {
 }
 
 short VcMarkupFile::IsEntity(VcEntity* entity) {
-    return vgw::FindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
+    return VgFindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
                ? 1
                : 0;
+}
+
+namespace {
+
+// A double with 20 significant digits, the same in every locale.
+std::string Real(double v) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 20);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string Point(const VcPoint3D& p) {
+    return Real(p.x) + " " + Real(p.y) + " " + Real(p.z);
+}
+
+} // namespace
+
+VcString VgGetStringFromPoint3D(VcPoint3D p) {
+    return VcString(Point(p).c_str());
+}
+
+VcString VgGetStringFromAttrib(VS_ATTRIB attrib) {
+    const std::string text = std::to_string(attrib.lineType) + " " + Real(attrib.width) + " " +
+                             std::to_string(attrib.color);
+    return VcString(text.c_str());
+}
+
+VcString VgGetStringFromDBINFO(int page, double tolerance, VcWindowControl view) {
+    const std::string text = std::to_string(page) + " " + Real(tolerance) + " " +
+                             Real(view.CLIPDIST) + " " + Real(view.SCALE) + " " +
+                             Real(view.INITSCALE) + " " + Real(view.FITSCALE) + " " +
+                             std::to_string(view.WIDTH) + " " + std::to_string(view.HEIGHT) + " " +
+                             Real(view.EYEFACTOR) + " " + Point(view.EYE) + " " + Point(view.ORG) +
+                             " " + Point(view.UPVEC) + " " + Point(view.BOXMIN) + " " +
+                             Point(view.BOXMAX) + " " + Point(view.BOXCENTER);
+    return VcString(text.c_str());
 }

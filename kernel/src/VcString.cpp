@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
+
+#include "VgCLocale.h"
 
 namespace {
 
@@ -335,13 +338,24 @@ namespace {
 
 constexpr size_t kSpecMax = 63;
 
-// Appends the C library's rendering of one argument, through a buffer of the
-// given size (longer renderings are cut).
+// Longest rendering of one argument that is taken; a width beyond it is
+// treated as memory running out.
+constexpr int kLongestConversion = 1 << 24;
+
+// Appends the C library's rendering of one argument: through a buffer of the
+// given size, or one as long as the rendering when that is longer.
 template <size_t Size, typename T> void AppendFormatted(VcString& out, const char* spec, T value) {
     char buffer[Size];
-    int n = std::snprintf(buffer, Size, spec, value);
-    if (n > 0)
-        out.AddChars(buffer, unsigned(n < int(Size) ? n : int(Size) - 1));
+    const int n = std::snprintf(buffer, Size, spec, value);
+    if (n <= 0 || n > kLongestConversion)
+        return;
+    if (n < int(Size)) {
+        out.AddChars(buffer, unsigned(n));
+        return;
+    }
+    std::vector<char> big(size_t(n) + 1);
+    std::snprintf(big.data(), big.size(), spec, value);
+    out.AddChars(big.data(), unsigned(n));
 }
 
 // The precision of a "%.n" text specification, or -1 without one.
@@ -358,6 +372,9 @@ int TextPrecision(const char* spec) {
 } // namespace
 
 void VcString::Format(const char* fmt, ...) {
+    // Writers build their files with it: numbers take the same form in
+    // every locale.
+    VgCLocaleScope numbers;
     // Built aside and assigned at the end, so an argument may be this string.
     VcString out;
     if (fmt) {

@@ -2,12 +2,29 @@
 
 #include <cmath>
 
+#include "VgDeviceInt.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 bool Near(double a, double b) {
     return std::fabs(a - b) <= 1e-7;
+}
+
+// The least extent a fitted box is given: a box of one point, or one seen
+// edge on, would put the eye on the target or make every pixel zero long.
+// One model unit, or more where coordinates are so large that a unit is
+// below their rounding.
+double LeastExtent(const VcPoint3D& a, const VcPoint3D& b) {
+    const double size = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
+                                  std::fmax(std::fmax(std::fabs(a.z), std::fabs(b.x)),
+                                            std::fmax(std::fabs(b.y), std::fabs(b.z))));
+    return std::fmax(1.0, size * 1e-9);
+}
+
+bool Finite(const VcPoint3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 VcPoint3D Unit(VcPoint3D p) {
@@ -69,9 +86,9 @@ VcPoint2D VcWindowControl::GC2DC(VcPoint3D& p) {
 short VcWindowControl::GC2DC(VcPoint3D& p, int* x, int* y) {
     VcPoint2D d = GC2DC(p);
     if (x)
-        *x = int(std::trunc(d.x + 0.5));
+        *x = VgClampToInt(std::trunc(d.x + 0.5));
     if (y)
-        *y = int(std::trunc(d.y + 0.5));
+        *y = VgClampToInt(std::trunc(d.y + 0.5));
     return 0;
 }
 
@@ -137,7 +154,7 @@ short VcWindowControl::DL2VDL(int pixels, double* length) {
 
 short VcWindowControl::VDL2DL(double length, int* pixels) {
     if (pixels)
-        *pixels = int(std::trunc(length / (SCALE / INITSCALE)));
+        *pixels = VgClampToInt(length / (SCALE / INITSCALE));
     return 0;
 }
 
@@ -157,12 +174,16 @@ short VcWindowControl::ProjectPointToPlane(VcPoint3D p, double a, double b, doub
 // ---- setting the view -------------------------------------------------------
 
 short VcWindowControl::SetVCFromMinMaxBox(VcMinMax* box) {
-    if (!box)
+    // A box with a coordinate that is not finite would make the whole
+    // camera not a number: it is refused, and the camera stays.
+    if (!box || !Finite(box->min) || !Finite(box->max))
         return 1;
     BOXMIN = box->min;
     BOXMAX = box->max;
     BOXCENTER = (BOXMAX + BOXMIN) * 0.5;
     CLIPDIST = (BOXMAX - BOXMIN).GetLength();
+    if (BOXMIN.x <= BOXMAX.x && BOXMIN.y <= BOXMAX.y && BOXMIN.z <= BOXMAX.z)
+        CLIPDIST = std::fmax(CLIPDIST, LeastExtent(BOXMIN, BOXMAX));
     VcPoint3D e = Unit(EYE - ORG);
     ORG = ORG + e * ((BOXCENTER - ORG) * e);
     EYE = ORG + e * (EYEFACTOR * CLIPDIST);
@@ -197,11 +218,18 @@ short VcWindowControl::ZoomFit(short fitWidth) {
         vmax = b > vmax ? b : vmax;
     }
     VcPoint3D shift = u * ((umin + umax) / 2.0) + v * ((vmin + vmax) / 2.0);
+    if (!Finite(shift))
+        return 1;
     ORG = ORG + shift;
     EYE = EYE + shift;
     double w = umax - umin, h = vmax - vmin;
     if (w > 429496729.5 || h > 429496729.5 || w < 0.0 || h < 0.0)
         return 1;
+    // A box of one point, or one seen edge on, is fitted as if it had the
+    // least extent across.
+    const double least = LeastExtent(BOXMIN, BOXMAX);
+    if (fitWidth ? w < least : (w < least && h < least))
+        w = h = least;
     double scale;
     if (!fitWidth)
         scale =
@@ -374,7 +402,7 @@ short VcWindowControl::SetForImageSave(VcPoint3D p, int x, int y, double factor,
 short VcWindowControl::SetForDevice(VcPoint3D p, int x, int y, double factor, int width, int height,
                                     bool fit) {
     VcPoint2D d = GC2DC(p);
-    Translate(WIDTH / 2 - int(d.x), HEIGHT / 2 - int(d.y));
+    Translate(WIDTH / 2 - VgClampToInt(d.x), HEIGHT / 2 - VgClampToInt(d.y));
     WIDTH = width;
     HEIGHT = height;
     double scale = SCALE;

@@ -5,6 +5,7 @@
 
 #include "corvane/VcModel.h"
 #include "corvane/VgMessage.h"
+#include "VgCLocale.h"
 #include "VgSafeFile.h"
 
 namespace {
@@ -38,7 +39,10 @@ class DxfOut {
 public:
     explicit DxfOut(FILE* f) : f_(f) {}
     void Group(int code, const char* value) { std::fprintf(f_, "%3d\n%s\n", code, value); }
-    void Real(int code, double v) { std::fprintf(f_, "%3d\n%f\n", code, v); }
+    void Real(int code, double v) {
+        VgCLocaleScope numbers;
+        std::fprintf(f_, "%3d\n%f\n", code, v);
+    }
     void Point(int code, const VcPoint3D& p) {
         Real(code, p.x);
         Real(code + 10, p.y);

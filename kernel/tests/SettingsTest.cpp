@@ -1,8 +1,10 @@
 #include "corvane/VgGVariable.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvModule.h"
@@ -140,7 +142,10 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     g.penWidth[3] = 0.35;
     g.usePenWidth = 1;
     std::strcpy(g.appPath, "/opt/dravelin");
-    std::strcpy(g.tempDirectory, "/tmp/mine/");
+    const std::string mine = (dir_ / "mine").string() + "/";
+    fs::create_directory(dir_ / "mine");
+    fs::permissions(dir_ / "mine", fs::perms::owner_all, fs::perm_options::replace);
+    std::strcpy(g.tempDirectory, mine.c_str());
     g.docFont = "Doc Face";
     g.language = 3;
     g.softwareBuffering = 0;
@@ -242,7 +247,7 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     EXPECT_DOUBLE_EQ(g.penWidth[3], 0.35);
     EXPECT_EQ(g.usePenWidth, 1);
     EXPECT_STREQ(g.appPath, "/opt/dravelin");
-    EXPECT_STREQ(g.tempDirectory, "/tmp/mine/");
+    EXPECT_EQ(std::string(g.tempDirectory), mine);
     EXPECT_STREQ(g.docFont.GetString(), "Doc Face");
     EXPECT_EQ(g.language, 3);
     EXPECT_EQ(g.softwareBuffering, 0);
@@ -279,6 +284,80 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     EXPECT_EQ(g.printBlack, 1);
     EXPECT_EQ(g.render3D, 0);
     EXPECT_EQ(g.animation, 0);
+}
+
+// The program runs under the user's locale: a comma for the decimal mark
+// changes neither what is written nor what is read.
+TEST_F(Settings, NumbersTheSameUnderACommaLocale) {
+    kt::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    LoadInitFile(nullptr);
+    VS_GVARIABLE& g = vgGVariable;
+    g.zoomRatio[0] = 1.5;
+    g.penWidth[2] = 0.35;
+    g.tolerance = 0.000012345;
+    g.acisScale = 25.4;
+    g.apertureList.AddTail(new VS_GBR_APER{10, 0.01, 0.254});
+    ASSERT_EQ(WriteInitFile(), 0);
+    const std::string text = kt::ReadFile(UserFile());
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    EXPECT_NE(text.find("[ACIS_SCALE]\n25.4"), std::string::npos);
+
+    g.zoomRatio[0] = g.penWidth[2] = g.tolerance = g.acisScale = 0;
+    LoadInitFile(nullptr);
+    EXPECT_DOUBLE_EQ(g.zoomRatio[0], 1.5);
+    EXPECT_DOUBLE_EQ(g.penWidth[2], 0.35);
+    EXPECT_DOUBLE_EQ(g.tolerance, 0.000012345);
+    EXPECT_DOUBLE_EQ(g.acisScale, 25.4);
+    auto* a = VgListLookUpGbrAper(&g.apertureList, 10);
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->mm, 0.254);
+}
+
+// A temporary folder named in the file is used only when it is as private
+// as the program's own; otherwise the program's own folder stays.
+TEST_F(Settings, TemporaryFolderOfTheFileMustBePrivate) {
+    const std::string own = (dir_ / "tmp").string() + "/dravelin-" + std::to_string(getuid()) + "/";
+    auto folder = [&](const char* name, fs::perms perms) {
+        fs::create_directory(dir_ / name);
+        fs::permissions(dir_ / name, perms, fs::perm_options::replace);
+        return (dir_ / name).string();
+    };
+    const std::string privateDir = folder("private", fs::perms::owner_all);
+    const std::string shared =
+        folder("shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory_symlink(privateDir, dir_ / "link");
+    kt::WriteFile(dir_ / "file", "x");
+    struct Case {
+        std::string named, used;
+    } cases[] = {
+        {privateDir, privateDir + "/"},
+        {privateDir + "/", privateDir + "/"},
+        {shared, own},
+        {(dir_ / "link").string(), own},
+        {(dir_ / "link").string() + "/", own},
+        {(dir_ / "missing").string(), own},
+        {(dir_ / "file").string(), own},
+        {"relative/folder", own},
+        {"/" + std::string(300, 'x'), own},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Another user's folder, where this user may hand one over (as root).
+    const std::string theirs = folder("theirs", fs::perms::owner_all);
+    if (chown(theirs.c_str(), 65534, 65534) == 0)
+        all.push_back({theirs, own});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.named);
+        WriteUserFile("[TMP_PATH]\n" + c.named + "\n");
+        LoadInitFile(nullptr);
+        EXPECT_EQ(std::string(vgGVariable.tempDirectory), c.used);
+    }
+    // What is written back is the folder in use, never the rejected one.
+    WriteUserFile("[TMP_PATH]\n" + shared + "\n");
+    LoadInitFile(nullptr);
+    ASSERT_EQ(WriteInitFile(), 0);
+    EXPECT_NE(kt::ReadFile(UserFile()).find("[TMP_PATH]\n" + own + "\n"), std::string::npos);
 }
 
 TEST_F(Settings, ApplicationDirectoryFileServesUntilTheUserHasOne) {
@@ -434,7 +513,7 @@ TEST_F(Settings, UnwritableFileIsReported) {
     // A settings file that cannot be replaced stays as it was.
     fs::remove(dir_ / "config" / "dravelin");
     WriteUserFile("[MARKUP_WIDTH]\n6\n");
-    fs::create_directories(UserFile().string() + ".new/blocker");
+    fs::permissions(UserFile(), fs::perms::owner_read);
     EXPECT_EQ(WriteInitFile(), 1);
     EXPECT_EQ(kt::ReadFile(UserFile()), "[MARKUP_WIDTH]\n6\n");
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dvplatform/DvBytes.h"
+
 #include "corvane/VcEntity.h"
 
 namespace kt {
@@ -30,28 +32,22 @@ inline uint32_t PutIgesEntity(FILE* dir, FILE* param, uint32_t& d, uint32_t& p, 
     return seq;
 }
 
+// Through the kernel's formatter for entity records, as the entity libraries
+// write theirs.
 inline std::string Fixed(const char* format, double a, double b, double c) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
+    VcString text;
+    VcEntity::AddBuffer(text, format, a, b, c);
+    return text.GetString() ? text.GetString() : "";
 }
 
 // dvm record of the test entities: three letters and a zero byte, the
 // identifier, the box (six doubles), the closing marker.
-inline void PutLittleEndian(std::fstream& out, uint64_t bits, int size) {
-    for (int i = 0; i < size; ++i)
-        out.put(static_cast<char>((bits >> (8 * i)) & 0xFF));
-}
-
 inline void PutTestRecord(std::fstream& out, const char* open, uint32_t id, const VcMinMax& box,
                           const char* close) {
     out.write(open, 4);
-    PutLittleEndian(out, id, 4);
-    for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z}) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        PutLittleEndian(out, bits, 8);
-    }
+    dvp::WriteLE(out, id);
+    for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
+        dvp::WriteLE(out, v);
     out.write(close, 4);
 }
 

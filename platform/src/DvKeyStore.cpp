@@ -1,6 +1,9 @@
 #include "dvplatform/DvKeyStore.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +35,40 @@ struct Key {
 };
 
 std::mutex gLock;
+
+// While this lives, the store's lock file is held exclusively: a writer in
+// another process waits, so each change reads the store afresh under the
+// lock and no program loses another's values.
+class StoreLock {
+public:
+    StoreLock() {
+        if (!MakeDirectories(ConfigDirectory()))
+            return;
+        fd_ = open((KeyStoreFile() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            SetLastErrorCode(ErrorCodeFromErrno(errno));
+            return;
+        }
+        while (flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                SetLastErrorCode(ErrorCodeFromErrno(errno));
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~StoreLock() {
+        if (fd_ >= 0)
+            close(fd_); // releases the lock
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 std::string FullPath(KeyRoot root, const std::string& key) {
     std::string path = root == KeyRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
@@ -154,20 +191,30 @@ bool Save(const std::vector<Key>& keys) {
             }
         }
     }
-    // Written aside and renamed over the old file, so a failed write never
-    // leaves a cut store behind.
+    // Written aside under a name of its own and renamed over the old file, so
+    // a failed write never leaves a cut store behind and a reader sees the
+    // old store or the new one, whole.
     std::string file = KeyStoreFile();
-    std::string temp = file + ".new";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
+    std::string temp = file + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
         SetLastErrorCode(ErrorCodeFromErrno(errno));
         return false;
     }
     std::string text = out.str();
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? size_t(n) : 0;
+    }
+    ok = ok && fsync(fd) == 0;
+    const int error = errno;
+    ok = close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
-        SetLastErrorCode(ErrorCodeFromErrno(errno));
+        SetLastErrorCode(ErrorCodeFromErrno(ok ? errno : error));
         std::remove(temp.c_str());
         return false;
     }
@@ -192,6 +239,9 @@ Value* FindValue(Key* key, const std::string& name) {
 
 bool Write(KeyRoot root, const std::string& key, const std::string& name, const Value& value) {
     std::lock_guard guard(gLock);
+    StoreLock store;
+    if (!store.Held())
+        return false;
     std::vector<Key> keys = Load();
     std::string path = FullPath(root, key);
     Key* k = FindKey(keys, path);
@@ -252,6 +302,9 @@ bool WriteKeyNumber(KeyRoot root, const std::string& key, const std::string& nam
 
 bool DeleteKeyValue(KeyRoot root, const std::string& key, const std::string& name) {
     std::lock_guard guard(gLock);
+    StoreLock store;
+    if (!store.Held())
+        return false;
     std::vector<Key> keys = Load();
     Key* k = FindKey(keys, FullPath(root, key));
     if (!k)

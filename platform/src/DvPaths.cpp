@@ -62,8 +62,17 @@ bool MakeDirectories(const std::string& path, unsigned mode) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// True when `dir` is a real directory (not a link) that only this user can use.
-static bool IsPrivateDirectory(const std::string& dir) {
+bool IsPrivateDirectory(const std::string& dir) {
+    std::string path = dir;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back(); // a trailing slash would make lstat follow a link
+    struct stat st{};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// The program's own folder, made private when it is not yet.
+static bool MakeOwnFolderPrivate(const std::string& dir) {
     struct stat st{};
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
         return false;
@@ -83,7 +92,7 @@ std::string TempDirectory() {
         base.pop_back();
     std::string dir = base + "/dravelin-" + std::to_string(getuid());
     if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) {
-        if (IsPrivateDirectory(dir))
+        if (MakeOwnFolderPrivate(dir))
             return dir + "/";
     }
     // The fixed name is taken by someone else: fall back to a fresh private
@@ -91,7 +100,7 @@ std::string TempDirectory() {
     static std::mutex lock;
     static std::string fallback;
     std::lock_guard guard(lock);
-    if (fallback.empty() || !IsPrivateDirectory(fallback)) {
+    if (fallback.empty() || !MakeOwnFolderPrivate(fallback)) {
         std::string templ = dir + "-XXXXXX";
         if (!mkdtemp(templ.data())) {
             SetLastErrorCode(ErrorCodeFromErrno(errno));

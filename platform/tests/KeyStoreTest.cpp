@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -82,6 +84,45 @@ TEST_F(KeyStore, ReadsAStoreWrittenByHandWithCrLf) {
 TEST_F(KeyStore, MissingStoreReadsNothing) {
     std::string s;
     EXPECT_FALSE(dvp::ReadKeyString(dvp::KeyRoot::LocalMachine, kEnv, "A", s));
+}
+
+// Two programs of the user write the store at the same time (a second
+// window, the hand-over at start-up): neither loses the other's values.
+TEST_F(KeyStore, TwoProcessesWritingKeepEveryValue) {
+    constexpr int kPerProcess = 300;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            bool ok = true;
+            for (int i = 0; i < kPerProcess; ++i)
+                ok = dvp::WriteKeyNumber(dvp::KeyRoot::CurrentUser, "Software\\KVT\\Race",
+                                         "p" + std::to_string(c) + "-" + std::to_string(i),
+                                         std::uint32_t(i)) &&
+                     ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    int kept = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kPerProcess; ++i) {
+            std::uint32_t n = 0;
+            kept += dvp::ReadKeyNumber(dvp::KeyRoot::CurrentUser, "Software\\KVT\\Race",
+                                       "p" + std::to_string(c) + "-" + std::to_string(i), n) &&
+                    n == std::uint32_t(i);
+        }
+    EXPECT_EQ(kept, 2 * kPerProcess);
+    // Nothing written aside stays behind.
+    for (const auto& entry : fs::directory_iterator(dir_ / "dravelin")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
+    }
 }
 
 TEST_F(KeyStore, UnwritableStoreIsReported) {

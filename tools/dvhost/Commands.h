@@ -20,5 +20,8 @@ int DrawCommand(int argc, char** argv);
 
 // True when the file can be opened and read; otherwise says why on stderr.
 bool Readable(const char* path);
+// True when the output names the input file (also through a link); then
+// says so on stderr.
+bool OutputIsInput(const char* input, const char* output);
 // Loads file into model as the viewer opens files; the load result.
 short LoadModel(const char* file, VcModel& model);

@@ -12,8 +12,7 @@
 
 // Fontconfig keeps its caches for the life of the process; text drawing
 // starts it, and LeakSanitizer would count its caches as leaks.
-extern "C" __attribute__((visibility("default"), used)) const char*
-__lsan_default_suppressions() {
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
@@ -70,6 +69,8 @@ int DrawCommand(int argc, char** argv) {
     }
     if (!Readable(file))
         return 1;
+    if (OutputIsInput(file, out))
+        return 2;
     dvp::DvPaintInit();
 
     VcGL gl;

@@ -44,6 +44,8 @@ int SaveCommand(int argc, char** argv) {
     }
     if (!Readable(argv[0]))
         return 1;
+    if (OutputIsInput(argv[0], argv[1]))
+        return 2;
     VcModel model;
     short loaded = LoadModel(argv[0], model);
     if (loaded != 0) {

@@ -10,11 +10,14 @@
 // Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
 // by the plug-in library LIBRARY of the application directory (a name such
 // as "dvtest_reader.dll"), so a reader can be tried under another id.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
@@ -31,8 +34,25 @@ int Usage() {
 
 } // namespace
 
+bool OutputIsInput(const char* input, const char* output) {
+    // The same file under another name (a link, "./") is the same file.
+    struct stat in {
+    }, out{};
+    if (stat(input, &in) != 0 || stat(output, &out) != 0 || in.st_dev != out.st_dev ||
+        in.st_ino != out.st_ino)
+        return false;
+    std::fprintf(stderr, "dvhost: %s is the input file; the output must be another file\n", output);
+    return true;
+}
+
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
+    // Opening a FIFO would wait for a writer; only regular files are read.
+    struct stat st {};
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "dvhost: cannot read %s: not a regular file\n", path);
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
         std::fprintf(stderr, "dvhost: cannot open %s: %s\n", path, std::strerror(errno));
@@ -79,10 +99,11 @@ constexpr Command kCommands[] = {
 };
 
 // "ID=LIBRARY": the library's bare file name, found in the application
-// directory as every plug-in is.
+// directory as every plug-in is; a name with a folder in it (either
+// separator) is refused.
 bool AddPlugin(const char* spec) {
     const char* eq = std::strchr(spec, '=');
-    if (!eq || eq == spec || !eq[1] || std::strchr(eq + 1, '/'))
+    if (!eq || eq == spec || !eq[1] || std::strpbrk(eq + 1, "/\\"))
         return false;
     char* end = nullptr;
     long id = std::strtol(spec, &end, 10);

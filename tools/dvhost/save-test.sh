@@ -31,6 +31,26 @@ extension)
     run "$dir/in.igs" "$dir/out.txt"
     [ $? -eq 2 ] || fail "unknown extension accepted" $? extension
     grep -q "extension must be" "$dir/err" || fail "no message" 2 extension ;;
+sameoutput)
+    # The output may not be the input, under its own name or another.
+    cp "$dir/in.igs" "$dir/keep.igs"
+    ln -s in.igs "$dir/link.igs"
+    for out in "$dir/in.igs" "$dir/./in.igs" "$dir/link.igs"; do
+        run "$dir/in.igs" "$out"
+        [ $? -eq 2 ] || fail "wrote over its input as $out" $? sameoutput
+        grep -q "is the input file" "$dir/err" || fail "no message" 2 sameoutput
+        "$dvhost" draw "$dir/in.igs" "$out" 2> "$dir/err"
+        [ $? -eq 2 ] || fail "drew over its input as $out" $? sameoutput
+        cmp -s "$dir/in.igs" "$dir/keep.igs" || fail "the input changed" 2 sameoutput
+    done ;;
+pluginpath)
+    # A plug-in is a bare library name: a folder in it is refused, with
+    # either separator.
+    for spec in '11=../dvtest_reader.dll' '11=..\dvtest_reader.dll' '11=sub\x.dll'; do
+        "$dvhost" --plugin "$spec" load "$dir/in.igs" 2> "$dir/err"
+        [ $? -eq 2 ] || fail "took $spec" $? pluginpath
+        grep -q "bad plug-in" "$dir/err" || fail "no message for $spec" 2 pluginpath
+    done ;;
 noplugin)
     "$dvhost" save "$dir/in.igs" "$dir/out.igs" 2> "$dir/err" && fail "saved without a reader" 0 noplugin
     grep -q "cannot load" "$dir/err" || fail "no message" 1 noplugin ;;

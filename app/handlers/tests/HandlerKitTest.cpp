@@ -18,6 +18,11 @@
 #include "handlerkit/VcEHDB.h"
 #include "handlerkit/VcEHPick.h"
 
+// Mesa's driver leaks the selection stage of every context that picked.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\n";
+}
+
 namespace {
 
 // Counts what reaches it.

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 // --- Angles and numbers ----------------------------------------------------------
 
@@ -72,24 +72,42 @@ short gfIsPointOnArcWithAngle(double start, double end, double angle, double tol
 }
 
 int GfSolve2odEquation(double a, double b, double c, double& x1, double& x2) {
-    const double d = b * b - 4.0 * a * c;
-    if (d < -0.001)
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c))
         return 0;
-    if (std::fabs(a) >= 0.001) {
-        if (std::fabs(d) >= 0.001) {
-            const double r = std::sqrt(d);
-            x1 = (r - b) / (2.0 * a);
-            x2 = (-b - r) / (2.0 * a);
-            return 2;
-        }
-        x1 = x2 = -b / (2.0 * a);
-        return 1;
-    }
-    if (std::fabs(b) >= 0.001) {
+    // Scaling all three coefficients changes no root: they are taken at the
+    // size of the largest, so no test below depends on it.
+    const double size = std::fmax(std::fabs(a), std::fmax(std::fabs(b), std::fabs(c)));
+    if (size == 0.0)
+        return 0;
+    a /= size, b /= size, c /= size;
+    // Linear only when the square term is lost to rounding: a small a still
+    // has a second (large) root.
+    const double zero = 1e-15;
+    if (std::fabs(a) < zero) {
+        if (std::fabs(b) < zero)
+            return 0;
         x1 = x2 = -c / b;
         return 1;
     }
-    return 0;
+    // The discriminant of x^2 + (b/a) x + c/a, the squared distance of the
+    // roots, counts as zero within 0.001, or within 0.001 of the squared size
+    // of the roots when they are smaller than a unit.
+    const double d = b * b - 4.0 * a * c, monic = d / (a * a);
+    const double roots = std::fmax(std::fabs(b / a), std::sqrt(std::fabs(c / a)));
+    const double tol = 0.001 * std::fmin(1.0, roots * roots);
+    if (monic < -tol)
+        return 0;
+    if (std::fabs(monic) <= tol) {
+        x1 = x2 = -b / (2.0 * a);
+        return 1;
+    }
+    // Each root from the form that does not cancel.
+    const double r = std::sqrt(d);
+    const double q = b >= 0.0 ? -(b + r) / 2.0 : (r - b) / 2.0;
+    const double big = q / a, small = c / q;
+    x1 = b >= 0.0 ? small : big;
+    x2 = b >= 0.0 ? big : small;
+    return 2;
 }
 
 int GfAssignCount(const PnGePoint& p1, const PnGePoint& p2, double centre, double half) {
@@ -447,7 +465,10 @@ short GfIsPointInPolygon(const PnGePoint& p, int n, const PnGePoint* poly) {
         const PnGePoint& a = poly[i];
         const PnGeVector e1 = poly[i - 1] - a, e2 = poly[0] - a, w = p - a;
         const double det = e1 * e2;
-        if (std::fabs(det) < gvGeoTol)
+        // Degenerate: the double area below the tolerance, taken relative to
+        // the edges for a triangle smaller than a unit (a sine below it).
+        const double edges = std::hypot(e1.x, e1.y) * std::hypot(e2.x, e2.y);
+        if (det == 0.0 || std::fabs(det) < gvGeoTol * std::fmin(1.0, edges))
             continue;
         const double s = (w * e2) / det;
         const double t = (e1 * w) / det;

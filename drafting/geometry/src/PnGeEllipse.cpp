@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 namespace {
 
@@ -569,15 +570,21 @@ double PnGeEllipse::Area(double* mx, double* my, int dir, double factor) const {
     const TrigPoly x = TrigPoly::Linear(m_centerPt.x, m_radiusX * cs, -m_radiusY * sn);
     const TrigPoly y = TrigPoly::Linear(m_centerPt.y, m_radiusX * sn, m_radiusY * cs);
     const TrigPoly dy = TrigPoly::Linear(0.0, m_radiusY * cs, -m_radiusX * sn);
-    const double ta = DegToRad(m_startAngle);
-    const double tb = ta + DegToRad(Sweep());
+    // Forward from start to end for dir 1, backward otherwise; dir -1 also
+    // takes the factor with its sign turned (so it walks forward scaled by
+    // the factor), any other dir leaves the factor out.
+    double ta = DegToRad(m_startAngle);
+    double tb = ta + DegToRad(Sweep());
+    if (dir != 1)
+        std::swap(ta, tb);
     double b = (x * dy).Integrate(ta, tb);
     double mxv = (x * x * dy * 0.5).Integrate(ta, tb);
     double myv = (x * y * dy).Integrate(ta, tb);
-    const double f = dir == -1 ? -factor : factor;
-    b *= f;
-    mxv *= f;
-    myv *= f;
+    if (dir == -1) {
+        b *= -factor;
+        mxv *= -factor;
+        myv *= -factor;
+    }
     if (mx)
         *mx += mxv;
     if (my)

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 const PnGeMatrix PnGeMatrix::m_Identity;
 
@@ -156,8 +156,16 @@ PnGeMatrix& PnGeMatrix::FillFromFactor(double tx, double ty, double sx, double s
 }
 
 PnGeMatrix::TYPE PnGeMatrix::CheckNormal(double& scale, double& angle) const {
-    const double t = gvNormalMatTol;
     const double a = m_m[0], b = m_m[1], c = m_m[3], d = m_m[4];
+    // The tolerance is taken relative to the matrix's own scale: a turn near
+    // a quarter at scale 0.001 is no quarter turn, and rounding at scale 1000
+    // does not make a similarity a shear.
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d))
+        return kNotNormal;
+    const double s = std::fmax(std::hypot(a, b), std::hypot(c, d));
+    if (s == 0.0)
+        return kNotNormal;
+    const double t = gvNormalMatTol * s;
     if (std::fabs(a) < t && std::fabs(d) < t) {
         scale = std::fabs(b);
         angle = b < 0.0 ? 90.0 : 270.0;
@@ -173,7 +181,8 @@ PnGeMatrix::TYPE PnGeMatrix::CheckNormal(double& scale, double& angle) const {
         return kNotNormal;
     scale = std::sqrt(a * a + b * b);
     angle = RadToDeg(std::atan2(c, a));
-    return a * d >= t * t ? kRotation : kMirror;
+    // Mirror or not by the sign of the determinant.
+    return a * d - b * c > 0.0 ? kRotation : kMirror;
 }
 
 PnGeMatrix::TYPE PnGeMatrix::GetFactor(PnGePoint& origin, double& sx, double& sy,
@@ -184,9 +193,12 @@ PnGeMatrix::TYPE PnGeMatrix::GetFactor(PnGePoint& origin, double& sx, double& sy
     origin.y = m_m[5];
     sx = std::sqrt(a * a + b * b);
     sy = std::sqrt(c * c + d * d);
-    if (sx < t || sy < t)
+    // Elements are compared with their row's length, so the answer does not
+    // depend on the matrix's scale.
+    const double big = std::fmax(sx, sy);
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= t * big || sy <= t * big)
         return kNotNormal;
-    if (std::fabs(a) < t && std::fabs(d) < t) {
+    if (std::fabs(a) < t * sx && std::fabs(d) < t * sy) {
         if (std::fabs(c / sy + b / sx) < t) {
             angle = c > 0.0 ? 90.0 : 270.0;
             return kRotation;
@@ -200,7 +212,7 @@ PnGeMatrix::TYPE PnGeMatrix::GetFactor(PnGePoint& origin, double& sx, double& sy
             sy = -sy;
         return kMirror;
     }
-    if (std::fabs(b) < t && std::fabs(c) < t) {
+    if (std::fabs(b) < t * sx && std::fabs(c) < t * sy) {
         if (std::fabs(a / sx - d / sy) < t) {
             angle = a > 0.0 ? 0.0 : 180.0;
             return kRotation;
@@ -214,7 +226,7 @@ PnGeMatrix::TYPE PnGeMatrix::GetFactor(PnGePoint& origin, double& sx, double& sy
             sy = -sy;
         return kMirror;
     }
-    if (std::fabs(d) < t || std::fabs(a) < t || std::fabs(b / a + c / d) >= t)
+    if (std::fabs(d) < t * sy || std::fabs(a) < t * sx || std::fabs(b / a + c / d) >= t)
         return kNotNormal;
     angle = RadToDeg(std::atan2(c, d));
     double k = std::cos(DegToRad(angle));
@@ -228,7 +240,14 @@ PnGeMatrix::TYPE PnGeMatrix::GetFactor(PnGePoint& origin, double& sx, double& sy
 short PnGeMatrix::SetToTransform(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3,
                                  const PnGePoint& q1, const PnGePoint& q2, const PnGePoint& q3) {
     const PnGeVector ea = p1 - p2, fa = p3 - p2, eb = q1 - q2, fb = q3 - q2;
-    if (std::fabs(ea * fa) < gvMathTol || std::fabs(eb * fb) < gvMathTol) {
+    // Collinear below gvMathTol, relative to the edges for triangles smaller
+    // than a unit.
+    auto flat = [](const PnGeVector& e, const PnGeVector& f) {
+        const double edges = std::hypot(e.x, e.y) * std::hypot(f.x, f.y);
+        const double cross = e * f;
+        return cross == 0.0 || std::fabs(cross) < gvMathTol * std::fmin(1.0, edges);
+    };
+    if (flat(ea, fa) || flat(eb, fb)) {
         SetToIdentity();
         return 0;
     }

@@ -320,11 +320,19 @@ TEST(PnGeEllipse, AreaAndMomentsOfRotatedArcs) {
         EXPECT_NEAR(got, area, 1e-6 * std::fabs(area) + 1e-9);
         EXPECT_NEAR(gotX, mx, 1e-6 * std::fabs(mx) + 1e-9);
         EXPECT_NEAR(gotY, my, 1e-6 * std::fabs(my) + 1e-9);
-        // Walked the other way with a factor: negated and scaled, moments added up.
+        // dir -1 walks backwards and takes -factor: forwards, scaled. Any
+        // other dir walks backwards without the factor. Moments add up.
         double backX = 1.0, backY = 1.0;
-        EXPECT_NEAR(e.Area(&backX, &backY, -1, 2.0), -2.0 * got, 1e-12);
-        EXPECT_NEAR(backX, 1.0 - 2.0 * gotX, 1e-10);
-        EXPECT_NEAR(backY, 1.0 - 2.0 * gotY, 1e-10);
+        EXPECT_NEAR(e.Area(&backX, &backY, -1, 2.0), 2.0 * got, 1e-12);
+        EXPECT_NEAR(backX, 1.0 + 2.0 * gotX, 1e-10);
+        EXPECT_NEAR(backY, 1.0 + 2.0 * gotY, 1e-10);
+        double otherX = 0.0, otherY = 0.0;
+        EXPECT_NEAR(e.Area(&otherX, &otherY, 0, 2.0), -got, 1e-12);
+        EXPECT_NEAR(otherX, -gotX, 1e-10);
+        EXPECT_NEAR(otherY, -gotY, 1e-10);
+        // Forwards the factor is not applied either.
+        double fx = 0.0, fy = 0.0;
+        EXPECT_NEAR(e.Area(&fx, &fy, 1, 5.0), got, 1e-12);
     }
     const PnGeEllipse whole(PnGePoint(2, 1, 0), 35.0, 3.0, 1.0, 0.0, 360.0);
     double sx = 0.0, sy = 0.0;

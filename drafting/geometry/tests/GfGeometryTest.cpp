@@ -77,9 +77,8 @@ TEST(GfNumbers, QuadraticRootsAndCounts) {
         {1, -3, 2, 2, 2, 1},
         {0, 0, 5, 0, 0, 0},
         {2, 0, -8, 2, 2, -2},
-        // The thresholds are absolute: a flat parabola x^2/10^4 = 1 is taken
-        // for a line without slope and loses both roots (kept as it is).
-        {1e-4, 0, -1e-4, 0, 0, 0},
+        // The equation's scale changes no root: x^2 = 1 written small.
+        {1e-4, 0, -1e-4, 2, 1, -1},
     };
     for (const auto& c : cases) {
         double x1 = -99, x2 = -99;

@@ -12,7 +12,7 @@
 #include "FwPick.h"
 #include "FwView.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 void ArcBox(VS_ARC& arc, VcPoint2D& min, VcPoint2D& max) {
     if (arc.endAngle < arc.startAngle)
@@ -215,4 +215,4 @@ short ArcIsPointOnArcWithAngle(double start, double end, double angle, double to
     return a <= e + tol ? 1 : 0;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

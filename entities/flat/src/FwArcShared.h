@@ -12,7 +12,7 @@
 class VcEntity;
 class VcGL;
 
-namespace fw {
+namespace flatwork::detail {
 
 // Raises an end angle below the start by 360 and gives the record's box.
 void ArcBox(VS_ARC& arc, VcPoint2D& min, VcPoint2D& max);
@@ -32,4 +32,4 @@ short ArcRangeOptimizeWindow(const VS_ARC& arc, VcPoint2D windowMin, VcPoint2D w
                              double* start, double* end, short* flag);
 short ArcIsPointOnArcWithAngle(double start, double end, double angle, double tol);
 
-} // namespace fw
+} // namespace flatwork::detail

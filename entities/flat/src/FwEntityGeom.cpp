@@ -8,6 +8,7 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcSpline.h"
+#include "FwSplineEval.h"
 
 namespace {
 
@@ -41,13 +42,10 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
             return VcPoint2D(a->center.x + a->radius, a->center.y);
         break;
     case 4:
-        if (auto* s = dynamic_cast<VcSpline*>(e)) {
-            const VS_SPLINE* r = s->spline;
-            if (!r || !r->ctrlPts || r->count < 1)
-                break;
-            const double* q = r->ctrlPts + (start ? 0 : 3 * (r->count - 1));
-            return G_CtrlPointToPoint(q[0], q[1], q[2]);
-        }
+        // The ends of the curve (an unclamped record's control points lie
+        // off it).
+        if (auto* s = dynamic_cast<VcSpline*>(e))
+            return flatwork::detail::SplineEnd(s->spline, start);
         break;
     default:
         break;
@@ -76,6 +74,8 @@ short G_EndPointsInRegion(short flags, Vc2DEntity* entity, VcPoint2D a, VcPoint2
 
 VcSpline* G_MakeSplineFromEllipse(const VS_ELLIPSE& ellipse) {
     _BEZIER_LIST* list = G_EllipseToBezList(ellipse);
+    if (!list)
+        return nullptr;
     VS_SPLINE* record = VgBezListToSpline(list);
     G_FreeBezList(list);
     return new VcSpline(record);

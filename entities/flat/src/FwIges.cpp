@@ -1,60 +1,29 @@
 #include "FwIges.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "corvane/VcEntity.h"
-#include "corvane/VcTMat.h"
-#include "corvane/VgIgesWriter.h"
 #include "FwMath.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 namespace {
 
-constexpr size_t kColumns = 64;
-constexpr size_t kPackLimit = 63;
+// The value in a fixed or exponent form with that many decimals, the same
+// whatever the process's locale; the exponent is written with E.
+std::string Format(double v, std::chars_format form, int decimals) {
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, form, decimals);
+    std::string out(text, ec == std::errc() ? end : text);
+    for (char& c : out)
+        if (c == 'e')
+            c = 'E';
+    return out;
+}
 
 } // namespace
-
-std::string IgesNumber(double v) {
-    // Rounding noise of a zero would print as "-0.000000000".
-    if (std::fabs(v) < 5e-10)
-        v = 0.0;
-    char text[400];
-    std::snprintf(text, sizeof text, "%.9f", v);
-    // Values too large for a parameter line take the exponent form.
-    if (std::strlen(text) > 24)
-        std::snprintf(text, sizeof text, "%.9E", v);
-    return text;
-}
-
-void IgesParams::Line(const std::vector<std::string>& values) {
-    size_t length = 0;
-    for (const std::string& v : values)
-        length += v.size();
-    if (length <= kColumns) {
-        std::string line;
-        for (const std::string& v : values)
-            line += v;
-        m_lines.push_back(line);
-        m_open = false;
-        return;
-    }
-    m_open = false;
-    for (const std::string& v : values)
-        Pack(v);
-    m_open = false;
-}
-
-void IgesParams::Pack(const std::string& value) {
-    if (m_open && m_lines.back().size() + value.size() < kPackLimit) {
-        m_lines.back() += value;
-        return;
-    }
-    m_lines.push_back(value);
-    m_open = true;
-}
 
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params) {
@@ -71,15 +40,30 @@ uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
     return d;
 }
 
-uint32_t WriteIgesRotation(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                           double degrees, const VcPoint2D& centre) {
+uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                            double degrees, const VcPoint2D& origin) {
     const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
-    const double tx = centre.x - c * centre.x + s * centre.y;
-    const double ty = centre.y - s * centre.x - c * centre.y;
-    // Row-vector convention: the IGES rows are the matrix's columns.
-    VcTMat m;
-    m.Set(c, s, 0.0, 0.0, -s, c, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, tx, ty, 0.0, 1.0);
-    return VgIgesWriteTMat(dir, param, m, dirSeq, paramSeq);
+    // Rows of the 3 by 4 matrix, translation last: a reader that places a
+    // drawing far from the origin gets it back to the last bit.
+    const double rows[3][4] = {{c, -s, 0.0, origin.x}, {s, c, 0.0, origin.y}, {0.0, 0.0, 1.0, 0.0}};
+    IgesParams p;
+    p.Pack("124,");
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 4; ++col)
+            p.Pack(Format(rows[r][col], std::chars_format::scientific, 16) +
+                   (r == 2 && col == 3 ? ";" : ","));
+    }
+    const uint32_t d = dirSeq, first = paramSeq;
+    const auto& lines = p.Lines();
+    std::fprintf(dir, "%8d%8u%8d%8d%8d%8d%8d%8d%8sD%7u\n", 124, first, 0, 0, 0, 0, 0, 0, "00000000",
+                 d);
+    for (size_t i = 0; i < lines.size(); ++i)
+        std::fprintf(param, "%-64s%8uP%7u\n", lines[i].c_str(), d, first + uint32_t(i));
+    std::fprintf(dir, "%8d%8d%8d%8zu%8d%24s%8dD%7u\n", 124, 0, 0, lines.size(), 0, "T_MATRIX", 0,
+                 d + 1);
+    dirSeq = d + 2;
+    paramSeq = first + uint32_t(lines.size());
+    return d;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

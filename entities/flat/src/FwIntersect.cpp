@@ -28,7 +28,7 @@ unsigned G_IntCircleLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcP
         return 0;
     const double length = std::sqrt(l2);
     const VcPoint2D u = d / length;
-    const double m = fw::Cross(u, c - p1), r = arc.radius, e = 1e-7 / length;
+    const double m = flatwork::detail::Cross(u, c - p1), r = arc.radius, e = 1e-7 / length;
     if (std::fabs(m) > r + 1e-7)
         return 0;
     const double t = (d * (c - p1)) / l2;
@@ -62,14 +62,16 @@ unsigned G_IntArcLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcPoin
         return result;
     }
     const VcPoint2D start = G_ArcStartPoint(arc), end = G_ArcEndPoint(arc);
-    const double a = fw::Radians(arc.startAngle), b = fw::Radians(arc.endAngle);
+    const double a = flatwork::detail::Radians(arc.startAngle),
+                 b = flatwork::detail::Radians(arc.endAngle);
     int kept = 0;
     VcPoint2D candidates[2] = {points[0], points[1]};
     VcPoint2D rejected[2];
     int nRejected = 0;
     for (int i = 0; i < *count; ++i) {
         const VcPoint2D& p = candidates[i];
-        const bool atEnd = fw::Coincide(p, start) || fw::Coincide(p, end);
+        const bool atEnd =
+            flatwork::detail::Coincide(p, start) || flatwork::detail::Coincide(p, end);
         if (atEnd || G_IsAngleInArc(p.y - arc.center.y, p.x - arc.center.x, a, b))
             points[kept++] = p;
         else
@@ -82,13 +84,13 @@ unsigned G_IntArcLine(const VS_ARC& arc, const VS_LINE& line, int* count, VcPoin
         return result & ~1u;
     for (int i = 0; i < kept; ++i) {
         const VcPoint2D& p = points[i];
-        if (fw::Coincide(p, start))
+        if (flatwork::detail::Coincide(p, start))
             result |= 4;
-        if (fw::Coincide(p, end))
+        if (flatwork::detail::Coincide(p, end))
             result |= 8;
-        if (fw::Coincide(p, line.start))
+        if (flatwork::detail::Coincide(p, line.start))
             result |= 16;
-        if (fw::Coincide(p, line.end))
+        if (flatwork::detail::Coincide(p, line.end))
             result |= 32;
     }
     return result;
@@ -128,6 +130,6 @@ short G_IsPointOnLineKind(VcPoint2D p, const VS_LINE& line, double tol, double* 
         return 0;
     if (l2 < 1e-14)
         return (p - p1).GetLength() <= tol ? 1 : 0;
-    const double c = fw::Cross(d, p - p1);
+    const double c = flatwork::detail::Cross(d, p - p1);
     return c * c / l2 < tol * tol ? 1 : 0;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Small helpers shared by flatwork's sources.
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "corvane/VcPoint2D.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -15,6 +16,18 @@ inline double Radians(double degrees) {
 
 inline double Degrees(double radians) {
     return radians * (180.0 / kPi);
+}
+
+inline bool Finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+// Rows 0 and 1 of a matrix all finite.
+inline bool FiniteMatrix(const double m[][3]) {
+    return Finite({m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2]});
 }
 
 // Two points coincide when both coordinates differ by less than tol.
@@ -36,4 +49,20 @@ inline double Cross(const VcPoint2D& a, const VcPoint2D& b) {
     return a.x * b.y - a.y * b.x;
 }
 
-} // namespace fw
+// Whether |value|, a cross product or determinant of two vectors whose
+// lengths multiply to scale2, counts as zero: below tol times scale2 for
+// small geometry (a sine below tol), below tol itself from unit size up, as
+// the absolute tests have always answered there.
+inline bool NearZero(double value, double scale2, double tol) {
+    return std::fabs(value) < tol * std::fmin(1.0, scale2);
+}
+
+// The similarity that rows 0 and 1 of m make: 0 none (shear, unequal
+// scales, degenerate or not finite), 1 a rotation, 2 a mirror, told apart by
+// the sign of the determinant. The scale is the matrix's own (the square
+// root of |det|), the angle atan2(m10, m00) in degrees; both are written only
+// for a similarity. The tests are relative to the scale, so a turn near a
+// quarter and a scale of 0.001 or 1000 are recognised like any other.
+short Similarity(const double m[][3], double* scale, double* angle);
+
+} // namespace flatwork::detail

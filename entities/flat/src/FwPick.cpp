@@ -6,7 +6,7 @@
 #include "flatwork/VcLine.h"
 #include "FwView.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 void SetPicked(VcPoint3D* out, const VcPoint2D& p) {
     for (int i = 0; i < 3; ++i)
@@ -52,4 +52,4 @@ short PointTestDistance(double distance, double tol, double* best) {
     return 0;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

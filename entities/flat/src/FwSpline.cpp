@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "flatwork/FwGeom2D.h"
 #include "FwSplineEval.h"
@@ -30,7 +32,7 @@ double RangeEnd(const VS_SPLINE* s) {
 }
 
 bool Near(double a, double b) {
-    return std::fabs(a - b) < fw::kKnotTol;
+    return std::fabs(a - b) < flatwork::detail::kKnotTol;
 }
 
 // Where u goes into the knot vector: the span of the spline's scan, the span
@@ -54,7 +56,7 @@ KnotPlace PlaceKnot(const VS_SPLINE* s, double u) {
             place = {i, i + m, m};
             return place;
         }
-        if (u < t[i + 1] - fw::kKnotTol) {
+        if (u < t[i + 1] - flatwork::detail::kKnotTol) {
             // u may still sit on the knot that opens the span (the start of
             // the range): count those copies so they are not exceeded.
             int m = 0;
@@ -104,14 +106,56 @@ void InsertInto(const VS_SPLINE* s, double u, int r, const KnotPlace& place, dou
         std::memcpy(q + 3 * i, work[i - last], sizeof(double) * 3);
 }
 
-// Distance of p from the line through a in direction d (from a when d is
-// too short to give a direction).
-double LineDistance(const VcPoint2D& p, const VcPoint2D& a, const VcPoint2D& d) {
-    const double length = d.GetLength();
-    if (length < 1e-12)
-        return (p - a).GetLength();
-    return std::fabs(((p - a) ^ d)) / length;
+// The polar form (blossom) of the polynomial piece on the non-empty span i
+// at the order - 1 arguments, in homogeneous coordinates (de Boor's scheme
+// with one argument per level).
+void Blossom(const VS_SPLINE* s, int i, const double* args, double* out) {
+    const int p = s->order - 1;
+    const double* t = s->knots;
+    double d[kMax][3];
+    for (int r = 0; r <= p; ++r)
+        std::memcpy(d[r], s->ctrlPts + 3 * (i - p + r), sizeof(double) * 3);
+    for (int l = 1; l <= p; ++l) {
+        const double u = args[l - 1];
+        for (int r = p; r >= l; --r) {
+            const double low = t[i - p + r], high = t[i + 1 + r - l];
+            const double a = (u - low) / (high - low);
+            for (int c = 0; c < 3; ++c)
+                d[r][c] = (1.0 - a) * d[r - 1][c] + a * d[r][c];
+        }
+    }
+    std::memcpy(out, d[p], sizeof(double) * 3);
 }
+
+// The span of a valid record whose interval holds u (u inside the range).
+int SpanHolding(const VS_SPLINE* s, double u) {
+    int low = s->order - 1, high = s->count;
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        if (u < s->knots[mid])
+            high = mid;
+        else
+            low = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+double flatwork::detail::ControlBoxSize(const VS_SPLINE* s) {
+    double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
+    for (int i = 0; i < s->count; ++i) {
+        const double* q = s->ctrlPts + 3 * i;
+        if (q[2] == 0.0)
+            continue;
+        const double x = q[0] / q[2], y = q[1] / q[2];
+        lowX = std::fmin(lowX, x), highX = std::fmax(highX, x);
+        lowY = std::fmin(lowY, y), highY = std::fmax(highY, y);
+    }
+    return highX >= lowX ? std::hypot(highX - lowX, highY - lowY) : 0.0;
+}
+
+namespace {
 
 double SpeedAt(const VS_SPLINE* s, double u) {
     VcPoint2D d[2];
@@ -120,61 +164,80 @@ double SpeedAt(const VS_SPLINE* s, double u) {
     return d[1].GetLength();
 }
 
-double PieceLength(const VS_SPLINE* s, double t0, double t1) {
-    if (t1 - t0 < 1e-7)
-        return 0.0;
-    static const double x[3] = {0.0, 0.7745966692, -0.7745966692};
-    static const double w[3] = {0.88888888889, 0.55555555556, 0.55555555556};
+// Gauss-Legendre rule of five points on [t0, t1].
+double GaussLength(const VS_SPLINE* s, double t0, double t1) {
+    static const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                                0.9061798459386640};
+    static const double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                0.2369268850561891, 0.2369268850561891};
+    const double half = (t1 - t0) / 2.0, mid = (t0 + t1) / 2.0;
     double sum = 0.0;
-    for (int i = 0; i < 3; ++i)
-        sum += w[i] * SpeedAt(s, ((t1 - t0) * x[i] + t0 + t1) / 2.0);
-    return (t1 - t0) / 2.0 * sum;
+    for (int i = 0; i < 5; ++i)
+        sum += w[i] * SpeedAt(s, mid + half * x[i]);
+    return sum * half;
 }
 
-// End of the next piece from t that stays within tol of its tangent line.
-double NextPieceEnd(const VS_SPLINE* s, double t, double tol) {
-    const double end = RangeEnd(s), range = end - RangeStart(s);
-    double h = range * 0.01;
-    VcPoint2D pd[2];
-    VgBspPoint(s, t, 1, pd);
-    const VcPoint2D p = pd[0], dir = pd[1] * 10.0;
-    VcPoint2D q[1];
-    for (int guard = 0; guard < 200 && h > range * 1e-12; ++guard) {
-        if (!VgBspPoint(s, std::fmin(t + h, end), 0, q))
-            break;
-        const double distance = LineDistance(q[0], p, dir);
-        if (distance < tol)
-            break;
-        h *= tol / distance;
-    }
-    if (h <= range * 1e-12)
-        h = range * 1e-12;
-    double e = t;
-    while (e < end) {
-        e += h;
-        if (!VgBspPoint(s, std::fmin(e, end), 0, q) || LineDistance(q[0], p, dir) >= tol)
-            break;
-    }
-    return std::fmin(e, end);
+// Halves [t0, t1] until the halves agree with the whole within eps, or
+// within floor of their sum: what rounding of the parameters leaves. Inside
+// one span the speed is smooth except where it vanishes (a cusp), which the
+// halving narrows down; budget bounds the work of a curve that never
+// settles.
+double AdaptiveLength(const VS_SPLINE* s, double t0, double t1, double whole, double eps,
+                      double floor, int depth, int& budget) {
+    const double mid = (t0 + t1) / 2.0;
+    const double left = GaussLength(s, t0, mid), right = GaussLength(s, mid, t1);
+    const double both = left + right, change = std::fabs(both - whole);
+    if (depth <= 0 || --budget <= 0 || change <= eps || change <= floor * std::fabs(both))
+        return both;
+    return AdaptiveLength(s, t0, mid, left, eps / 2.0, floor, depth - 1, budget) +
+           AdaptiveLength(s, mid, t1, right, eps / 2.0, floor, depth - 1, budget);
 }
 
 } // namespace
 
-namespace fw {
+namespace flatwork::detail {
 
 bool SplineUsable(const VS_SPLINE* s) {
-    return s && s->knots && s->ctrlPts && s->order >= 1 && s->order <= kMax && s->count >= s->order;
+    if (!s || !s->knots || !s->ctrlPts || s->order < 1 || s->order > kMax || s->count < s->order)
+        return false;
+    const double a = RangeStart(s), b = RangeEnd(s);
+    return std::isfinite(a) && std::isfinite(b) && a < b;
+}
+
+bool SplineValid(const VS_SPLINE* s) {
+    if (!SplineUsable(s))
+        return false;
+    const int total = s->order + s->count;
+    for (int i = 0; i < total; ++i)
+        if (!std::isfinite(s->knots[i]) || (i > 0 && s->knots[i] < s->knots[i - 1]))
+            return false;
+    for (int i = 0; i < 3 * s->count; ++i)
+        if (!std::isfinite(s->ctrlPts[i]))
+            return false;
+    return true;
+}
+
+VcPoint2D SplineEnd(const VS_SPLINE* s, bool start) {
+    VcPoint2D p[1];
+    if (SplineUsable(s) && VgBspPoint(s, start ? RangeStart(s) : RangeEnd(s), 0, p))
+        return p[0];
+    if (!s || !s->ctrlPts || s->count < 1)
+        return VcPoint2D();
+    const double* q = s->ctrlPts + (start ? 0 : 3 * (s->count - 1));
+    return q[2] != 0.0 ? G_CtrlPointToPoint(q[0], q[1], q[2]) : VcPoint2D();
 }
 
 int FindSpan(const VS_SPLINE* s, double u) {
     const int k = s->order, n = s->count;
     const double* t = s->knots;
-    if (std::fabs(u - t[n]) < kKnotTol)
-        return n - 1;
-    int i = k - 1;
-    while (i < n - 1 && (u >= t[i + 1] || (u <= t[i] && std::fabs(u - t[i]) >= kKnotTol)))
-        ++i;
-    return i;
+    if (u >= t[n] - kKnotTol) {
+        // Knots repeated at the end leave empty spans there.
+        int i = n - 1;
+        while (i > k - 1 && !(t[i] < t[n]))
+            --i;
+        return i;
+    }
+    return SpanHolding(s, u);
 }
 
 void BasisFuns(const double* t, int order, int span, double u, double* n) {
@@ -194,7 +257,65 @@ void BasisFuns(const double* t, int order, int span, double u, double* n) {
     }
 }
 
-} // namespace fw
+void SpanBezier(const VS_SPLINE* s, int span, double* out) {
+    const int p = s->order - 1;
+    const double a = s->knots[span], b = s->knots[span + 1];
+    double args[kMax];
+    for (int j = 0; j <= p; ++j) {
+        for (int i = 0; i < p; ++i)
+            args[i] = i < p - j ? a : b;
+        Blossom(s, span, args, out + 3 * j);
+    }
+}
+
+VS_SPLINE* ClampedPart(const VS_SPLINE* s, double from, double to) {
+    if (!(from < to))
+        return nullptr;
+    const int k = s->order, p = k - 1;
+    int count = s->count;
+    std::vector<double> knots(s->knots, s->knots + count + k);
+    std::vector<double> points(s->ctrlPts, s->ctrlPts + 3 * count);
+    // Boehm insertion of u until it has multiplicity k - 1, with knots equal
+    // only when they are equal: the curve at u is then a control point.
+    auto insert = [&](double u) {
+        int span = p;
+        while (span + 1 < count + p && knots[size_t(span + 1)] <= u)
+            ++span;
+        int multiplicity = 0;
+        for (int i = span; i >= 0 && knots[size_t(i)] == u; --i)
+            ++multiplicity;
+        const int r = p - multiplicity;
+        if (r <= 0)
+            return;
+        std::vector<double> q(size_t(3 * (count + r))), t(size_t(count + r + k));
+        const VS_SPLINE before{k, count, knots.data(), points.data()};
+        InsertInto(&before, u, r, KnotPlace{span, span, multiplicity}, q.data(), t.data());
+        knots.swap(t);
+        points.swap(q);
+        count += r;
+    };
+    insert(from);
+    insert(to);
+    int first = p;
+    while (knots[size_t(first + 1)] <= from)
+        ++first;
+    int last = first + 1;
+    while (knots[size_t(last)] < to)
+        ++last;
+    // Control points first - p .. last - 1 carry the curve on [from, to].
+    const int n = last - first + p;
+    VS_SPLINE* part = VgNewCurve(k, n);
+    std::memcpy(part->ctrlPts, points.data() + 3 * (first - p), sizeof(double) * 3 * size_t(n));
+    for (int i = 0; i < k; ++i) {
+        part->knots[i] = from;
+        part->knots[n + i] = to;
+    }
+    for (int i = first + 1; i < last; ++i)
+        part->knots[k + i - first - 1] = knots[size_t(i)];
+    return part;
+}
+
+} // namespace flatwork::detail
 
 VS_SPLINE* VgNewCurve(int order, int count) {
     if (order < 1 || count < 1)
@@ -227,15 +348,16 @@ VS_SPLINE* G_CopySpline(const VS_SPLINE* spline) {
 }
 
 short VgBspPoint(const VS_SPLINE* s, double u, int m, VcPoint2D* out) {
-    if (!fw::SplineUsable(s) || m < 0)
+    if (!flatwork::detail::SplineUsable(s) || m < 0)
         return 0;
     const int k = s->order;
     const double* t = s->knots;
     const double* c = s->ctrlPts;
-    if (u < RangeStart(s) - fw::kKnotTol || u > RangeEnd(s) + fw::kKnotTol)
+    if (!std::isfinite(u) || u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     u = std::fmin(std::fmax(u, RangeStart(s)), RangeEnd(s));
-    const int span = fw::FindSpan(s, u);
+    const int span = flatwork::detail::FindSpan(s, u);
     const int nd = m < k ? m : k - 1;
 
     // Basis functions and their derivatives (The NURBS Book, A2.3).
@@ -307,14 +429,21 @@ short VgBspPoint(const VS_SPLINE* s, double u, int m, VcPoint2D* out) {
         for (int j = 1; j < i; ++j)
             binom[i][j] = binom[i - 1][j - 1] + binom[i - 1][j];
     }
+    // A weight sum of zero (or a record with non-finite values) has no point
+    // here: nothing is written.
+    VcPoint2D result[kMax];
     for (int kk = 0; kk <= nd; ++kk) {
         double x = ax[kk], y = ay[kk];
         for (int i = 1; i <= kk; ++i) {
-            x -= binom[kk][i] * w[i] * out[kk - i].x;
-            y -= binom[kk][i] * w[i] * out[kk - i].y;
+            x -= binom[kk][i] * w[i] * result[kk - i].x;
+            y -= binom[kk][i] * w[i] * result[kk - i].y;
         }
-        out[kk].Set(x / w[0], y / w[0]);
+        result[kk].Set(x / w[0], y / w[0]);
+        if (!std::isfinite(result[kk].x) || !std::isfinite(result[kk].y))
+            return 0;
     }
+    for (int kk = 0; kk <= nd; ++kk)
+        out[kk] = result[kk];
     for (int kk = nd + 1; kk <= m; ++kk)
         out[kk].Set(0.0, 0.0);
     return 1;
@@ -340,9 +469,10 @@ short G_Reparameterize(VS_SPLINE* s) {
 
 int G_InsertKnot(const VS_SPLINE* s, double u, int r, double** ctrlPts, double** knots,
                  int* count) {
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(u))
         return 0;
-    if (u < RangeStart(s) - fw::kKnotTol || u > RangeEnd(s) + fw::kKnotTol)
+    if (u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     const int k = s->order, n = s->count;
     const KnotPlace place = PlaceKnot(s, u);
@@ -379,34 +509,18 @@ int G_InsertKnotInPlace(VS_SPLINE* s, double u, int r) {
 }
 
 short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(u))
         return 0;
     // A cut at an end would leave a piece without length.
-    if (u <= RangeStart(s) + fw::kKnotTol || u >= RangeEnd(s) - fw::kKnotTol)
+    if (u <= RangeStart(s) + flatwork::detail::kKnotTol ||
+        u >= RangeEnd(s) - flatwork::detail::kKnotTol)
         return 0;
-    const int k = s->order;
-    double *q = nullptr, *t = nullptr;
-    int count = 0;
-    int span = G_InsertKnot(s, u, k - 1, &q, &t, &count);
-    if (span == 0)
-        return 0;
-    if (span < 0)
-        span = -span;
-
-    VS_SPLINE* first = VgNewCurve(k, span + 1);
-    std::memcpy(first->ctrlPts, q, sizeof(double) * 3 * size_t(span + 1));
-    std::memcpy(first->knots, t, sizeof(double) * size_t(span + k));
-    first->knots[span + k] = u;
-
-    VS_SPLINE* second = VgNewCurve(k, count - span);
-    std::memcpy(second->ctrlPts, q + 3 * span, sizeof(double) * 3 * size_t(count - span));
-    second->knots[0] = u;
-    std::memcpy(second->knots + 1, t + span + 1, sizeof(double) * size_t(count + k - 1 - span));
-
+    // Each part is clamped on its own stretch before the reparameterisation,
+    // so an unclamped record keeps its shape too.
+    VS_SPLINE* first = flatwork::detail::ClampedPart(s, RangeStart(s), u);
+    VS_SPLINE* second = flatwork::detail::ClampedPart(s, u, RangeEnd(s));
     G_Reparameterize(first);
     G_Reparameterize(second);
-    std::free(q);
-    std::free(t);
     out[0] = first;
     out[1] = second;
     return 1;
@@ -414,7 +528,7 @@ short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
 
 VS_SPLINE* G_BezierizeSpline(const VS_SPLINE* s) {
     VS_SPLINE* copy = G_CopySpline(s);
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineUsable(s))
         return copy;
     const int k = s->order, n = s->count;
     for (int i = k; i < n; ++i)
@@ -423,19 +537,22 @@ VS_SPLINE* G_BezierizeSpline(const VS_SPLINE* s) {
 }
 
 _BEZIER_LIST* G_SplineToBezList(const VS_SPLINE* s) {
-    if (!fw::SplineUsable(s) || s->order < 2)
+    if (!flatwork::detail::SplineValid(s) || s->order < 2)
         return nullptr;
-    VS_SPLINE* b = G_BezierizeSpline(s);
-    const int k = b->order, d = k - 1;
+    // One segment per non-empty knot span, straight from the spline: knots of
+    // full multiplicity, repeated end knots and unclamped ends need no
+    // insertion.
+    const int k = s->order, n = s->count;
     _BEZIER_LIST* list = GetHatchLoop();
-    for (int c = 0, j = 0; c < b->count - 1; c += d, ++j) {
-        _BEZIER_NODE* node = G_NewBezNode(d);
-        std::memcpy(node->ctrlPts, b->ctrlPts + 3 * c, sizeof(double) * 3 * size_t(k));
-        node->t0 = b->knots[d + j * d];
-        node->t1 = b->knots[d + (j + 1) * d];
+    for (int i = k - 1; i < n; ++i) {
+        if (!(s->knots[i] < s->knots[i + 1]))
+            continue;
+        _BEZIER_NODE* node = G_NewBezNode(k - 1);
+        flatwork::detail::SpanBezier(s, i, node->ctrlPts);
+        node->t0 = s->knots[i];
+        node->t1 = s->knots[i + 1];
         G_AppendBezNode(list, node);
     }
-    G_FreeCurve(b);
     return list;
 }
 
@@ -532,19 +649,36 @@ void G_SplitBezNode(const _BEZIER_NODE* node, double x, _BEZIER_NODE** out) {
 }
 
 double G_SplineLength(const VS_SPLINE* s, double a, double b, double tol) {
-    if (!fw::SplineUsable(s) || b - a < 0.0001)
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(a) || !std::isfinite(b) ||
+        b - a < 0.0001)
+        return 0.0;
+    a = std::fmax(a, RangeStart(s));
+    b = std::fmin(b, RangeEnd(s));
+    // The tolerance is a length, never coarser than a millionth of the
+    // curve's size, so small drawings measure as well as large ones.
+    const double size = flatwork::detail::ControlBoxSize(s);
+    if (!(size > 0.0))
         return 0.0;
     if (!(tol > 0.0))
-        tol = 1e-6;
-    double t = a, sum = 0.0;
-    while (t < b) {
-        const double e = NextPieceEnd(s, t, tol);
-        if (b < e || e <= t)
-            break;
-        sum += PieceLength(s, t, e);
-        t = e;
+        tol = 1e-6 * size;
+    // Below a millionth of a millionth of the size only rounding is left.
+    const double eps = std::fmax(std::fmin(tol, 1e-6 * size), 1e-12 * size);
+    // Span by span: the speed may jump or kink at a knot, never inside.
+    const int k = s->order, n = s->count;
+    const double range = b - a;
+    double sum = 0.0;
+    for (int i = k - 1; i < n; ++i) {
+        const double t0 = std::fmax(a, s->knots[i]), t1 = std::fmin(b, s->knots[i + 1]);
+        if (!(t0 < t1))
+            continue;
+        // A parameter is known to its last bit, which on a short span is a
+        // noticeable part of it: the speed there is known no better.
+        const double noise = 100.0 * std::numeric_limits<double>::epsilon() *
+                             std::fmax(std::fabs(s->knots[i]), std::fabs(s->knots[i + 1])) /
+                             (s->knots[i + 1] - s->knots[i]);
+        int budget = 500;
+        sum += AdaptiveLength(s, t0, t1, GaussLength(s, t0, t1), eps * (t1 - t0) / range,
+                              std::fmax(1e-12, noise), 50, budget);
     }
-    if (t < b)
-        sum += PieceLength(s, t, b);
     return sum;
 }

@@ -11,6 +11,7 @@
 #include "flatwork/FwIntersect.h"
 #include "flatwork/FwSpline.h"
 #include "FwMath.h"
+#include "FwSplineEval.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int kMaxCrossings = 100;
 // segment lying on the line cannot recurse without end.
 constexpr double kMinWidth = 1e-12;
 constexpr int kMaxDepth = 60;
+// The size of the frame the search runs in.
+constexpr double kFrameSize = 1000.0;
 
 VcPoint2D NodePoint(const _BEZIER_NODE* node, int i) {
     const double* q = node->ctrlPts + 3 * i;
@@ -39,14 +42,14 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
     std::vector<VcPoint2D> h(size_t(2 * n));
     int k = 0;
     for (int i = 0; i < n; ++i) {
-        while (k >= 2 && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                   p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= 2 && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                 p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
     for (int i = n - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && fw::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
-                                       p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
+        while (k >= lower && flatwork::detail::Cross(h[size_t(k - 1)] - h[size_t(k - 2)],
+                                                     p[size_t(i)] - h[size_t(k - 2)]) <= 0.0)
             --k;
         h[size_t(k++)] = p[size_t(i)];
     }
@@ -56,16 +59,62 @@ int Hull(std::vector<VcPoint2D> p, VcPoint2D* out) {
     return k;
 }
 
+// Distance of p from the infinite line through the segment.
+double LineDistance(const VcPoint2D& p, const VS_LINE& line) {
+    const VcPoint2D d = line.end - line.start;
+    const double length = d.GetLength();
+    return length > 0.0 ? std::fabs(flatwork::detail::Cross(p - line.start, d)) / length
+                        : (p - line.start).GetLength();
+}
+
+// The parameter range of the piece each candidate came from, when the
+// caller keeps it.
+struct Brackets {
+    double* low;
+    double* high;
+};
+
+void Append(const _BEZIER_NODE* node, double param, const VcPoint2D& point, double lineParam,
+            int* count, VcPoint2D* points, double* sp, double* lp, const Brackets* brackets) {
+    points[*count] = point;
+    sp[*count] = param;
+    lp[*count] = lineParam;
+    if (brackets) {
+        brackets->low[*count] = node->t0;
+        brackets->high[*count] = node->t1;
+    }
+    if (++*count >= kMaxCrossings)
+        *count = -1;
+}
+
 void Search(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double tol, int depth,
-            int* count, VcPoint2D* points, double* sp, double* lp) {
+            int* count, VcPoint2D* points, double* sp, double* lp,
+            const Brackets* brackets = nullptr) {
     if (*count < 0 || !G_BezNodeMeetsLine(node, segment))
         return;
+    if (!flat) {
+        // A piece that has shrunk to a point (a cusp, or control points that
+        // coincide) is never flat: it is a candidate when it touches the line,
+        // and halving it further would only double the work.
+        double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
+        for (int i = 0; i <= node->degree; ++i) {
+            const VcPoint2D p = NodePoint(node, i);
+            lowX = std::fmin(lowX, p.x), highX = std::fmax(highX, p.x);
+            lowY = std::fmin(lowY, p.y), highY = std::fmax(highY, p.y);
+        }
+        if (std::hypot(highX - lowX, highY - lowY) < 0.001) {
+            const VcPoint2D p = NodePoint(node, 0);
+            if (LineDistance(p, segment) < 0.001)
+                Append(node, (node->t0 + node->t1) / 2.0, p, 0.0, count, points, sp, lp, brackets);
+            return;
+        }
+    }
     if (!flat && depth < kMaxDepth && node->t1 - node->t0 > kMinWidth) {
         _BEZIER_NODE* halves[2];
         G_SplitBezNode(node, 0.5, halves);
         for (_BEZIER_NODE* half : halves) {
-            Search(G_IsBezNodeFlat(half, tol), half, segment, tol, depth + 1, count, points, sp,
-                   lp);
+            Search(G_IsBezNodeFlat(half, tol), half, segment, tol, depth + 1, count, points, sp, lp,
+                   brackets);
             G_FreeBezNode(half);
         }
         return;
@@ -75,11 +124,126 @@ void Search(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double
     double s, u;
     if (!G_IntSegSegTol(a, b, segment.start, segment.end, &x, &s, &u))
         return;
-    points[*count] = x;
-    sp[*count] = node->t0 + (node->t1 - node->t0) * s;
-    lp[*count] = u;
-    if (++*count >= kMaxCrossings)
-        *count = -1;
+    Append(node, node->t0 + (node->t1 - node->t0) * s, x, u, count, points, sp, lp, brackets);
+}
+
+// Signed distance of the curve point at t from the line, and its slope.
+bool LineFunction(const VS_SPLINE* s, const VcPoint2D& normal, const VcPoint2D& base, double t,
+                  double* g, double* slope, VcPoint2D* at) {
+    VcPoint2D pd[2];
+    if (!VgBspPoint(s, t, 1, pd))
+        return false;
+    *g = normal * (pd[0] - base);
+    *slope = normal * pd[1];
+    *at = pd[0];
+    return true;
+}
+
+// Refines the candidates on the extended line. A candidate whose piece has
+// its ends on either side of the line keeps to that piece: Newton steps that
+// would leave the bracket are replaced by halving it, so a seed beside a
+// turn of the curve still finds the crossing of its piece. Other candidates
+// take G_RefineSplineLine's Newton steps. Candidates that end at one crossing
+// are kept once.
+void RefineBracketed(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
+                     double* sp, double* lp, const double* low, const double* high) {
+    const VcPoint2D q1 = line.start, q2 = line.end;
+    VcPoint2D normal(q2.y - q1.y, q1.x - q2.x);
+    const double length = normal.GetLength();
+    if (normal * normal < 0.00001)
+        return;
+    normal = normal / length;
+    int kept = 0;
+    for (int i = 0; i < *count; ++i) {
+        double a = low[i], b = high[i], ga, gb, slope;
+        VcPoint2D at;
+        bool accepted = false;
+        double t = sp[i];
+        if (LineFunction(s, normal, q1, a, &ga, &slope, &at) &&
+            LineFunction(s, normal, q1, b, &gb, &slope, &at) && (ga < 0.0) != (gb < 0.0)) {
+            if (ga > 0.0)
+                std::swap(a, b); // g(a) < 0 <= g(b)
+            t = std::fmin(std::fmax(t, std::fmin(a, b)), std::fmax(a, b));
+            for (int step = 0; step < 200; ++step) {
+                double g;
+                if (!LineFunction(s, normal, q1, t, &g, &slope, &at))
+                    break;
+                if (g == 0.0) {
+                    accepted = true;
+                    break;
+                }
+                (g < 0.0 ? a : b) = t;
+                double next = slope != 0.0 ? t - g / slope : (a + b) / 2.0;
+                if (!(next > std::fmin(a, b) && next < std::fmax(a, b)))
+                    next = (a + b) / 2.0;
+                const bool settled = std::fabs(next - t) <= 1e-15 * (1.0 + std::fabs(t));
+                t = next;
+                if (settled || std::fabs(b - a) <= 1e-15 * (1.0 + std::fabs(t))) {
+                    accepted = LineFunction(s, normal, q1, t, &g, &slope, &at);
+                    break;
+                }
+            }
+        } else {
+            int one = 1;
+            VcPoint2D p = points[i];
+            double u = sp[i], l = lp[i];
+            G_RefineSplineLine(s, line, &one, &p, &u, &l);
+            accepted = one == 1;
+            t = u;
+            at = p;
+        }
+        if (!accepted)
+            continue;
+        bool again = false;
+        for (int j = 0; j < kept && !again; ++j)
+            again = std::fabs(sp[j] - t) <= 1e-12 && (points[j] - at).GetLength() <= 1e-9;
+        if (again)
+            continue;
+        points[kept] = at;
+        sp[kept] = t;
+        lp[kept] = ((at - q1) * (q2 - q1)) / length;
+        ++kept;
+    }
+    *count = kept;
+}
+
+// The search in a frame of the caller's: see G_IntSplineLine.
+int IntersectInFrame(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
+                     double* sp, double* lp) {
+    VS_LINE extended;
+    _BEZIER_LIST* list = G_SplineToBezList(s);
+    if (!list)
+        return 0;
+    if (!G_ExtendLineOverSpline(s, line.start, line.end, &extended)) {
+        G_FreeBezList(list);
+        return 0;
+    }
+    int found = 0;
+    double low[kMaxCrossings], high[kMaxCrossings];
+    const Brackets brackets{low, high};
+    for (_BEZIER_NODE* node = G_FirstBezNode(list); node && found >= 0; node = G_NextBezNode(list))
+        Search(G_IsBezNodeFlat(node, 1.0), node, extended, 1.0, 0, &found, points, sp, lp,
+               &brackets);
+    G_FreeBezList(list);
+    if (found <= 0)
+        return found;
+    RefineBracketed(s, extended, &found, points, sp, lp, low, high);
+    // Keep the points on the line of its own kind at the front.
+    int pass = 0, last = found - 1;
+    while (pass <= last) {
+        double t;
+        if (G_IsPointOnLineKind(points[pass], line, 0.001, &t)) {
+            lp[pass] = t;
+            ++pass;
+        } else {
+            std::swap(points[pass], points[last]);
+            std::swap(sp[pass], sp[last]);
+            std::swap(lp[pass], lp[last]);
+            --last;
+        }
+    }
+    *count = pass;
+    return found;
 }
 
 } // namespace
@@ -110,7 +274,7 @@ short G_IsBezNodeFlat(const _BEZIER_NODE* node, double tol) {
     if (length < 0.001)
         return 0;
     for (int i = 1; i < node->degree; ++i)
-        if (std::fabs(fw::Cross(NodePoint(node, i) - a, d)) / length > tol)
+        if (std::fabs(flatwork::detail::Cross(NodePoint(node, i) - a, d)) / length > tol)
             return 0;
     return 1;
 }
@@ -179,7 +343,7 @@ short G_SignedSideOfLine(VcPoint2D a, VcPoint2D b, VcPoint2D p, double tol) {
     const double l2 = d * d;
     if (l2 < 0.0001)
         return (p - a).GetLength() < tol ? 0 : 2;
-    const double side = fw::Cross(p - a, d) / std::sqrt(l2);
+    const double side = flatwork::detail::Cross(p - a, d) / std::sqrt(l2);
     if (side > tol)
         return 1;
     if (side < -tol)
@@ -215,6 +379,20 @@ void G_RefineSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcP
             const double delta = g / dg;
             t -= delta;
             if (std::fabs(delta) < 0.00001) {
+                // Converged: a few more steps take the point onto the line to
+                // the last digits (each squares the error).
+                for (int more = 0; more < 4; ++more) {
+                    VcPoint2D qd[2];
+                    if (!VgBspPoint(s, t, 1, qd))
+                        break;
+                    const double slope = normal * qd[1];
+                    if (std::fabs(slope) < 0.0001)
+                        break;
+                    const double step2 = (normal * qd[0] + c) / slope;
+                    if (!(std::fabs(step2) < std::fabs(delta)) || std::fabs(step2) < 1e-16)
+                        break;
+                    t -= step2;
+                }
                 VcPoint2D moved[1];
                 accepted = VgBspPoint(s, t, 0, moved) != 0;
                 at = moved[0];
@@ -234,35 +412,52 @@ void G_RefineSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcP
 int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
                     double* sp, double* lp) {
     *count = 0;
-    VS_LINE extended;
-    _BEZIER_LIST* list = G_SplineToBezList(s);
-    if (!list)
+    if (!flatwork::detail::SplineValid(s) ||
+        !flatwork::detail::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
         return 0;
-    if (!G_ExtendLineOverSpline(s, line.start, line.end, &extended)) {
-        G_FreeBezList(list);
+    // The search's tolerances are lengths and parameter steps fit for a
+    // curve of some thousand units on [0, 1]: it runs on a copy moved to the
+    // centre of the control points, scaled up to that size when smaller, and
+    // reparameterised, so small curves are searched as finely as large ones.
+    // Line parameters do not change under that map; spline parameters and
+    // points are taken back.
+    double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
+    for (int i = 0; i < s->count; ++i) {
+        const double* q = s->ctrlPts + 3 * i;
+        if (q[2] == 0.0)
+            continue;
+        const VcPoint2D p = G_CtrlPointToPoint(q[0], q[1], q[2]);
+        lowX = std::fmin(lowX, p.x), highX = std::fmax(highX, p.x);
+        lowY = std::fmin(lowY, p.y), highY = std::fmax(highY, p.y);
+    }
+    if (!(lowX <= highX))
         return 0;
+    const VcPoint2D centre((lowX + highX) / 2.0, (lowY + highY) / 2.0);
+    const double size = std::hypot(highX - lowX, highY - lowY);
+    const double scale = size > 0.0 && size < kFrameSize ? kFrameSize / size : 1.0;
+    auto toFrame = [&](const VcPoint2D& p) { return (p - centre) * scale; };
+
+    VS_SPLINE* local = G_CopySpline(s);
+    for (int i = 0; i < local->count; ++i) {
+        double* q = local->ctrlPts + 3 * i;
+        const double w = q[2];
+        if (w == 0.0)
+            continue;
+        const VcPoint2D p = toFrame(G_CtrlPointToPoint(q[0], q[1], w));
+        q[0] = p.x * w;
+        q[1] = p.y * w;
     }
-    int found = 0;
-    for (_BEZIER_NODE* node = G_FirstBezNode(list); node && found >= 0; node = G_NextBezNode(list))
-        G_SubdivideBezNode(G_IsBezNodeFlat(node, 1.0), node, extended, 1.0, &found, points, sp, lp);
-    G_FreeBezList(list);
-    if (found <= 0)
-        return found;
-    G_RefineSplineLine(s, extended, &found, points, sp, lp);
-    // Keep the points on the line of its own kind at the front.
-    int pass = 0, last = found - 1;
-    while (pass <= last) {
-        double t;
-        if (G_IsPointOnLineKind(points[pass], line, 0.001, &t)) {
-            lp[pass] = t;
-            ++pass;
-        } else {
-            std::swap(points[pass], points[last]);
-            std::swap(sp[pass], sp[last]);
-            std::swap(lp[pass], lp[last]);
-            --last;
-        }
+    // Every knot maps alike (an unclamped record keeps its shape).
+    const double a = s->knots[s->order - 1], range = s->knots[s->count] - a;
+    for (int i = 0; i < local->order + local->count; ++i)
+        local->knots[i] = (local->knots[i] - a) / range;
+    const VS_LINE localLine{toFrame(line.start), toFrame(line.end), line.kind};
+    const int found = IntersectInFrame(local, localLine, count, points, sp, lp);
+    G_FreeCurve(local);
+    for (int i = 0; i < (found > 0 ? found : 0); ++i) {
+        sp[i] = a + sp[i] * range;
+        VcPoint2D p[1];
+        points[i] = VgBspPoint(s, sp[i], 0, p) ? p[0] : points[i] / scale + centre;
     }
-    *count = pass;
     return found;
 }

@@ -1,5 +1,6 @@
 #include "flatwork/VcSpline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwRegion.h"
 #include "flatwork/FwSpline.h"
+#include "FwSplineEval.h"
 #include "FwIges.h"
 #include "FwMath.h"
 #include "FwPick.h"
@@ -25,16 +27,11 @@ double RangeEnd(const VS_SPLINE* s) {
     return s->knots[s->count];
 }
 
-VcPoint2D LastControlPoint(const VS_SPLINE* s) {
-    const double* q = s->ctrlPts + 3 * (s->count - 1);
-    return G_CtrlPointToPoint(q[0], q[1], q[2]);
-}
-
 // The 40 drawing and picking points; empty for a record the evaluation
 // refuses.
 std::vector<VcPoint2D> SamplePoints(const VS_SPLINE* s) {
     std::vector<VcPoint2D> points;
-    if (!s)
+    if (!flatwork::detail::SplineUsable(s))
         return points;
     const double a = RangeStart(s), range = RangeEnd(s) - a;
     for (int i = 0; i < kSamples - 1; ++i) {
@@ -43,8 +40,68 @@ std::vector<VcPoint2D> SamplePoints(const VS_SPLINE* s) {
             return {};
         points.push_back(p[0]);
     }
-    points.push_back(LastControlPoint(s));
+    // The end of the curve itself (for a clamped record the last control
+    // point).
+    points.push_back(flatwork::detail::SplineEnd(s, false));
     return points;
+}
+
+struct Box {
+    VcPoint2D low{1e300, 1e300}, high{-1e300, -1e300};
+
+    void Grow(const VcPoint2D& p) {
+        low.Set(std::fmin(low.x, p.x), std::fmin(low.y, p.y));
+        high.Set(std::fmax(high.x, p.x), std::fmax(high.y, p.y));
+    }
+};
+
+// Grows the box by the rational Bezier piece q of the given degree. The
+// piece lies in the hull of its control points when the weights are
+// positive: a piece whose hull reaches out of the box by more than slack is
+// halved until it no longer does, so a spike between close knots is held
+// like any other extreme.
+void GrowByBezier(Box& box, const double* q, int degree, double slack, int depth) {
+    bool positive = true;
+    Box hull;
+    for (int i = 0; i <= degree; ++i) {
+        const double w = q[3 * i + 2];
+        positive = positive && w > 0.0;
+        if (w != 0.0)
+            hull.Grow(G_CtrlPointToPoint(q[3 * i], q[3 * i + 1], w));
+    }
+    if (!positive) {
+        // Without the hull property the piece is sampled.
+        for (int i = 0; i <= 64; ++i) {
+            const double x = i / 64.0;
+            double work[3 * FW_MAX_SPLINE_ORDER];
+            std::copy(q, q + 3 * (degree + 1), work);
+            for (int level = 1; level <= degree; ++level)
+                for (int j = 0; j <= degree - level; ++j)
+                    for (int c = 0; c < 3; ++c)
+                        work[3 * j + c] = (1.0 - x) * work[3 * j + c] + x * work[3 * j + 3 + c];
+            if (work[2] != 0.0)
+                box.Grow(G_CtrlPointToPoint(work[0], work[1], work[2]));
+        }
+        return;
+    }
+    box.Grow(G_CtrlPointToPoint(q[0], q[1], q[2]));
+    box.Grow(G_CtrlPointToPoint(q[3 * degree], q[3 * degree + 1], q[3 * degree + 2]));
+    const double beyond = std::fmax(std::fmax(box.low.x - hull.low.x, box.low.y - hull.low.y),
+                                    std::fmax(hull.high.x - box.high.x, hull.high.y - box.high.y));
+    if (beyond <= slack || depth >= 60) {
+        if (beyond > 0.0) {
+            box.Grow(hull.low);
+            box.Grow(hull.high);
+        }
+        return;
+    }
+    _BEZIER_NODE node{degree, const_cast<double*>(q), 0.0, 1.0, nullptr};
+    _BEZIER_NODE* halves[2];
+    G_SplitBezNode(&node, 0.5, halves);
+    for (_BEZIER_NODE* half : halves) {
+        GrowByBezier(box, half->ctrlPts, degree, slack, depth + 1);
+        G_FreeBezNode(half);
+    }
 }
 
 } // namespace
@@ -85,50 +142,22 @@ short VcSpline::DataGet(VS_SPLINE** out) const {
 short VcSpline::SetMBox() {
     minPt.Set(1e30, 1e30);
     maxPt.Set(-1e30, -1e30);
-    if (!spline || !spline->knots || !spline->ctrlPts || spline->count < spline->order)
+    if (!flatwork::detail::SplineValid(spline))
         return 0;
-    auto grow = [this](const VcPoint2D& p) {
-        minPt.Set(std::fmin(minPt.x, p.x), std::fmin(minPt.y, p.y));
-        maxPt.Set(std::fmax(maxPt.x, p.x), std::fmax(maxPt.y, p.y));
-    };
-    const double a = RangeStart(spline), range = RangeEnd(spline) - a;
-    bool any = false;
-    VcPoint2D previous[2];
-    double previousU = a;
-    for (int i = 0; i <= kBoxSteps; ++i) {
-        VcPoint2D p[2];
-        const double u = i == kBoxSteps ? RangeEnd(spline) : a + i * range / kBoxSteps;
-        if (!VgBspPoint(spline, u, 1, p))
+    Box box;
+    const double slack = flatwork::detail::ControlBoxSize(spline) * 1e-12;
+    const double* t = spline->knots;
+    for (int i = spline->order - 1; i < spline->count; ++i) {
+        if (!(t[i] < t[i + 1]))
             continue;
-        grow(p[0]);
-        // An extreme in x or y between two samples: where that derivative
-        // changes its sign, found by halving.
-        for (int axis = 0; any && axis < 2; ++axis) {
-            auto slope = [axis](const VcPoint2D* d) { return axis == 0 ? d[1].x : d[1].y; };
-            if (slope(previous) * slope(p) >= 0.0)
-                continue;
-            double lo = previousU, hi = u, loSlope = slope(previous);
-            VcPoint2D mid[2];
-            for (int k = 0; k < 60; ++k) {
-                const double m = (lo + hi) / 2.0;
-                if (!VgBspPoint(spline, m, 1, mid))
-                    break;
-                if ((slope(mid) < 0.0) == (loSlope < 0.0))
-                    lo = m, loSlope = slope(mid);
-                else
-                    hi = m;
-            }
-            if (VgBspPoint(spline, (lo + hi) / 2.0, 0, mid))
-                grow(mid[0]);
-        }
-        previous[0] = p[0];
-        previous[1] = p[1];
-        previousU = u;
-        any = true;
+        double piece[3 * FW_MAX_SPLINE_ORDER];
+        flatwork::detail::SpanBezier(spline, i, piece);
+        GrowByBezier(box, piece, spline->order - 1, slack, 0);
     }
-    // The end of the curve, as drawing takes it.
-    if (any)
-        grow(LastControlPoint(spline));
+    if (box.low.x > box.high.x)
+        return 0;
+    minPt = box.low;
+    maxPt = box.high;
     return 0;
 }
 
@@ -136,7 +165,7 @@ short VcSpline::Draw(VcGL* gl) {
     std::vector<VcPoint2D> points = SamplePoints(spline);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         VS_LINE line{points[i], points[i + 1], 151};
-        fw::DrawLine(gl, &line);
+        flatwork::detail::DrawLine(gl, &line);
     }
     return 1;
 }
@@ -145,13 +174,15 @@ short VcSpline::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
     const std::vector<VcPoint2D> points = SamplePoints(spline);
     if (points.empty())
         return 1;
-    if (fw::PickPolyline(gl, mode, device, points.data(), int(points.size()), out) != 0)
+    if (flatwork::detail::PickPolyline(gl, mode, device, points.data(), int(points.size()), out) !=
+        0)
         return 1;
     if (mode == 2) {
-        const VcPoint2D q = fw::DeviceToModel(gl, *device);
+        const VcPoint2D q = flatwork::detail::DeviceToModel(gl, *device);
         const VcPoint2D& first = points.front();
         const VcPoint2D& last = points.back();
-        fw::SetPicked(out, (q - first).GetLength() < (q - last).GetLength() ? first : last);
+        flatwork::detail::SetPicked(out, (q - first).GetLength() < (q - last).GetLength() ? first
+                                                                                          : last);
     }
     return 0;
 }
@@ -178,9 +209,9 @@ short VcSpline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcP
         return true;
     };
     const int samples = 8 * (spline->count - spline->order + 1) + kSamples;
-    const fw::Nearest n =
-        fw::NearestOnCurve(curve, RangeStart(spline), RangeEnd(spline), samples, *a);
-    return fw::PointTestDistance(n.distance, tol, best);
+    const flatwork::detail::Nearest n =
+        flatwork::detail::NearestOnCurve(curve, RangeStart(spline), RangeEnd(spline), samples, *a);
+    return flatwork::detail::PointTestDistance(n.distance, tol, best);
 }
 
 short VcSpline::GetProperty(VcGL* gl, VcString* text) {
@@ -198,7 +229,7 @@ short VcSpline::GetProperty(VcGL* gl, VcString* text) {
         for (int j = 0; j < n + k; ++j)
             AddBuffer(property, "Knots Value[%d]:(%.3f)\r\n", j, spline->knots[j]);
     }
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcSpline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -207,8 +238,8 @@ uint32_t VcSpline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         return 0;
     const int k = spline->order, n = spline->count;
     const double* q = spline->ctrlPts;
-    auto value = [](double v) { return fw::IgesNumber(v) + ","; };
-    fw::IgesParams p;
+    auto value = [](double v) { return flatwork::detail::IgesNumber(v) + ","; };
+    flatwork::detail::IgesParams p;
     char head[96];
     std::snprintf(head, sizeof head, "%d,%d,%d,%d,%d,%d,%d,", 126, n - 1, k - 1, 0, 0, 0, 0);
     p.Pack(head);
@@ -225,33 +256,40 @@ uint32_t VcSpline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
     p.Pack(value(spline->knots[k - 1]));
     p.Pack(value(spline->knots[n]));
     p.Pack("0.0,0.0,0.0;");
-    return fw::WriteIges(dir, param, dirSeq, paramSeq, this, {126, "B-SCV", status}, p);
+    return flatwork::detail::WriteIges(dir, param, dirSeq, paramSeq, this, {126, "B-SCV", status},
+                                       p);
 }
 
 unsigned VcSpline::CalcLength(double tol, double& length) {
     length = 0.0;
-    if (!spline || !spline->ctrlPts)
-        return 0;
-    if (spline->order == 2 && spline->count == 2) {
+    if (spline && spline->ctrlPts && spline->order == 2 && spline->count == 2) {
         const double* q = spline->ctrlPts;
         length = (G_CtrlPointToPoint(q[3], q[4], q[5]) - G_CtrlPointToPoint(q[0], q[1], q[2]))
                      .GetLength();
-        return 0;
+        if (std::isfinite(length))
+            return 0;
+        length = 0.0;
+        return 1;
     }
-    if (spline->knots && spline->count >= spline->order)
-        length = G_SplineLength(spline, RangeStart(spline), RangeEnd(spline), tol);
+    // A record the evaluation refuses has no length to report.
+    if (!flatwork::detail::SplineValid(spline))
+        return 1;
+    length = G_SplineLength(spline, RangeStart(spline), RangeEnd(spline), tol);
     return 0;
 }
 
 short VcSpline::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!flatwork::detail::FiniteMatrix(m))
+        return 1;
     double scale = 1.0, angle = 0.0;
-    if (VgCheckNormalMatrix(m, &scale, &angle))
+    if (flatwork::detail::Similarity(m, &scale, &angle))
         attrib.width *= scale;
     if (spline && spline->ctrlPts) {
         for (int i = 0; i < spline->count; ++i) {
             double* q = spline->ctrlPts + 3 * i;
             const double w = q[2];
-            const VcPoint2D p = fw::Apply(m, G_CtrlPointToPoint(q[0], q[1], w));
+            const VcPoint2D p = flatwork::detail::Apply(m, G_CtrlPointToPoint(q[0], q[1], w));
             q[0] = p.x * w;
             q[1] = p.y * w;
         }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwSpline.h"
@@ -102,6 +106,53 @@ TEST(EllipseEntity, PointTestIsARealDistance) {
     EXPECT_EQ(PointTest(half, 0, -1.1, 0.5, &best), FW_MISS);
 }
 
+// Flat ellipses: a point beside the flat side has two nearly equal basins
+// (above and below), and the search must not settle in the wrong one. The
+// reference samples the arc densely in long double and narrows the best
+// sample.
+TEST(EllipseEntity, PointTestOfFlatEllipsesFindsTheFootPoint) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int round = 0; round < 40; ++round) {
+        const double a = 2.0 + 6.0 * std::fabs(unit(random));
+        const double b = a * std::pow(10.0, -1.0 - 3.0 * std::fabs(unit(random)));
+        const double start = 360.0 * std::fabs(unit(random));
+        const double end = start + 40.0 + 320.0 * std::fabs(unit(random));
+        VcEllipse e(VcPoint2D(3, -2), 180.0 * unit(random), a, b, start, end);
+        const double sweep = e.Sweep();
+        const VcPoint2D q = e.PointAt(start + sweep * std::fabs(unit(random))) +
+                            VcPoint2D(0.05 * a * unit(random), 0.05 * a * unit(random));
+        auto distance = [&](long double t) {
+            const long double r = t * std::acos(-1.0L) / 180.0L;
+            const long double th = e.ellipse.rotation * std::acos(-1.0L) / 180.0L;
+            const long double x = a * std::cos(r), y = b * std::sin(r);
+            const long double px = 3.0L + x * std::cos(th) - y * std::sin(th);
+            const long double py = -2.0L + x * std::sin(th) + y * std::cos(th);
+            return std::hypot(px - q.x, py - q.y);
+        };
+        const int n = 20000;
+        long double best = 1e300L, bestT = start;
+        for (int i = 0; i <= n; ++i) {
+            const long double t = start + (long double)sweep * i / n, d = distance(t);
+            if (d < best)
+                best = d, bestT = t;
+        }
+        long double lo = std::fmax((long double)start, bestT - (long double)sweep / n);
+        long double hi = std::fmin((long double)start + sweep, bestT + (long double)sweep / n);
+        for (int i = 0; i < 100; ++i) {
+            const long double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (distance(m1) < distance(m2))
+                hi = m2;
+            else
+                lo = m1;
+        }
+        best = std::fmin(best, distance((lo + hi) / 2));
+        double found = 1e30;
+        ASSERT_EQ(PointTest(e, q.x, q.y, a, &found), FW_HIT);
+        EXPECT_NEAR(found, double(best), 1e-9 * a) << "a " << a << " b " << b;
+    }
+}
+
 TEST(EllipseEntity, RotationsUndoAndMirrorsReflect) {
     double turn[3][3], back[3][3];
     G_RotateMat(30.0, VcPoint2D(2, -1), turn);
@@ -158,7 +209,25 @@ TEST(EllipseEntity, CopiesFollowEveryMatrix) {
     EXPECT_NEAR(end[0].y, last.y, 1e-12);
 }
 
-TEST(EllipseEntity, IgesConicWithAndWithoutMatrix) {
+// The numbers of a record's parameter data, the entity type first.
+std::vector<double> ParamNumbers(const IgesRecord& r, size_t firstLine, size_t lines) {
+    std::string text;
+    for (size_t i = firstLine; i < firstLine + lines; ++i)
+        text += r.param[i].substr(0, 64);
+    std::vector<double> values;
+    std::string item;
+    for (char ch : text) {
+        if (ch == ',' || ch == ';') {
+            values.push_back(std::strtod(item.c_str(), nullptr));
+            item.clear();
+        } else if (ch != ' ') {
+            item += ch;
+        }
+    }
+    return values;
+}
+
+TEST(EllipseEntity, IgesConicInStandardPosition) {
     VcEllipse circle(VcPoint2D(0, 0), 0.0, 3.0, 3.0, 0.0, 360.0);
     const IgesRecord r = ExportIges(circle);
     ASSERT_EQ(r.dir.size(), 2u);
@@ -166,22 +235,60 @@ TEST(EllipseEntity, IgesConicWithAndWithoutMatrix) {
                             "-81.000000000,0.000000000,3.000000000,0.000000000,3.000000000,"
                             "0.000000000;");
     EXPECT_EQ(r.dir[0].substr(48, 8), "       0"); // no matrix
+    EXPECT_EQ(r.dir[1].substr(32, 8), "       1"); // form 1, an ellipse
+
+    // Turned and away from the origin, the longer semi-axis the minor one,
+    // at the size of a site plan: the conic stays centred with its major axis
+    // along x, the 124 matrix places it, and matrix times local end point is
+    // the entity's own end point to the last digits.
+    struct Case {
+        VcPoint2D centre;
+        double rotation, major, minor, start, end;
+    } cases[] = {
+        {{2, 1}, 30.0, 4.0, 2.0, 0.0, 90.0},
+        {{5, -3}, 10.0, 2.0, 6.0, 30.0, 200.0},
+        {{1.2e7, -3.4e6}, 247.0, 3.5, 12.25, 300.0, 100.0},
+    };
+    for (const Case& c : cases) {
+        VcEllipse e(c.centre, c.rotation, c.major, c.minor, c.start, c.end);
+        const IgesRecord t = ExportIges(e, 5, 3, "00010000");
+        ASSERT_EQ(t.dir.size(), 4u);
+        EXPECT_EQ(t.dir[0].substr(0, 8), "     124");
+        EXPECT_EQ(t.dir[2].substr(0, 8), "     104");
+        EXPECT_EQ(t.dir[2].substr(48, 8), "       5"); // the matrix's directory entry
+        EXPECT_EQ(t.dir[2].substr(64, 8), "00010000");
+        EXPECT_EQ(t.dir[3].substr(32, 8), "       1");
+        EXPECT_EQ(t.result, 7u);
+        EXPECT_EQ(t.nextDir, 9u);
+        const size_t matrixLines = size_t(std::stoi(t.dir[1].substr(24, 8)));
+        const std::vector<double> m = ParamNumbers(t, 0, matrixLines);
+        const std::vector<double> q = ParamNumbers(t, matrixLines, t.param.size() - matrixLines);
+        ASSERT_EQ(m.size(), 13u);
+        ASSERT_EQ(q.size(), 12u);
+        EXPECT_EQ(m[0], 124.0);
+        EXPECT_EQ(q[0], 104.0);
+        const double big = std::fmax(c.major, c.minor), small = std::fmin(c.major, c.minor);
+        EXPECT_NEAR(q[1], small * small, 1e-9); // A
+        EXPECT_EQ(q[2], 0.0);                   // B
+        EXPECT_NEAR(q[3], big * big, 1e-9);     // C
+        EXPECT_EQ(q[4], 0.0);                   // D
+        EXPECT_EQ(q[5], 0.0);                   // E
+        EXPECT_NEAR(q[6], -big * big * small * small, 1e-6);
+        // The matrix is a rotation, written to full precision.
+        EXPECT_NEAR(m[1] * m[1] + m[5] * m[5], 1.0, 1e-15);
+        EXPECT_DOUBLE_EQ(m[4], c.centre.x);
+        EXPECT_DOUBLE_EQ(m[8], c.centre.y);
+        for (int end = 0; end < 2; ++end) {
+            const double x = q[size_t(8 + 2 * end)], y = q[size_t(9 + 2 * end)];
+            EXPECT_NEAR(x * x / (big * big) + y * y / (small * small), 1.0, 1e-9);
+            const VcPoint2D placed(m[1] * x + m[2] * y + m[4], m[5] * x + m[6] * y + m[8]);
+            const VcPoint2D own = e.PointAt(end ? c.end : c.start);
+            EXPECT_NEAR(placed.x, own.x, 1e-9 * (1 + std::fabs(own.x)));
+            EXPECT_NEAR(placed.y, own.y, 1e-9 * (1 + std::fabs(own.y)));
+        }
+    }
 
     VcEllipse e(VcPoint2D(2, 1), 30.0, 4.0, 2.0, 0.0, 90.0);
-    const IgesRecord t = ExportIges(e, 5, 3, "00010000");
-    ASSERT_EQ(t.dir.size(), 4u);
-    EXPECT_EQ(t.dir[0].substr(0, 8), "     124");
-    EXPECT_EQ(t.dir[2].substr(0, 8), "     104");
-    EXPECT_EQ(t.dir[2].substr(48, 8), "       5"); // the matrix's directory entry
-    EXPECT_EQ(t.dir[2].substr(64, 8), "00010000");
-    EXPECT_EQ(t.result, 7u);
-    EXPECT_EQ(t.nextDir, 9u);
-    ASSERT_EQ(t.param.size(), 7u);
-    EXPECT_EQ(t.param[0].substr(0, 4), "124,");
-    // The conic is the unturned ellipse; its end points are in that frame.
-    EXPECT_NE(t.param[3].find("104,4.000000000,0.000000000,"), std::string::npos);
-    EXPECT_NE(t.param[6].find("1.000000000,2.000000000,3.000000000;"), std::string::npos);
-
     VcString text;
     e.GetProperty(nullptr, &text);
     EXPECT_STREQ(text.GetString(),

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcSpline.h"
+#include "EntityTestUtil.h"
 
 namespace {
 
@@ -122,13 +124,23 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
     doc->SetMBox();
     model.mbox = doc->mbox;
 
-    ASSERT_EQ(model.ExportToIges(const_cast<char*>(path.c_str())), 0);
+    {
+        // Written as a German user's program writes it: a comma for the
+        // decimal mark would split every real in two parameters.
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+            << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+        const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
+        std::setlocale(LC_ALL, saved.c_str());
+        ASSERT_EQ(written, 0);
+    }
     const PeerReport r = RunPeer(peer, path);
     ASSERT_EQ(r.status, 0) << r.text;
-    // Seven curves and the ellipse's matrix.
-    EXPECT_EQ(r.entities, 8) << r.text;
+    // Seven curves and the ellipses' matrices (each conic is written centred
+    // on the origin and placed by its matrix).
+    EXPECT_EQ(r.entities, 9) << r.text;
     const std::map<std::string, int> types{
-        {"100", 3}, {"104", 2}, {"110", 1}, {"124", 1}, {"126", 1}};
+        {"100", 3}, {"104", 2}, {"110", 1}, {"124", 2}, {"126", 1}};
     EXPECT_EQ(r.types, types) << r.text;
     ASSERT_EQ(r.edges.size(), curves.size()) << r.text;
 
@@ -146,6 +158,76 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
     const double expected[6] = {ours.min.x, ours.min.y, 0.0, ours.max.x, ours.max.y, 0.0};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(r.box[i], expected[i], 1e-6) << "coordinate " << i << "\n" << r.text;
+}
+
+// Ellipses whose minor semi-axis is the longer one, turned, and far from
+// the origin, each in a file of its own: Open CASCADE gives back the same
+// curve (its box and its ends) to the digits the coordinates allow.
+TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
+    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
+    if (access(peer.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        VcPoint2D centre;
+        double rotation, major, minor, start, end;
+    } cases[] = {
+        {{3, -30}, 15.0, 2.0, 7.0, 10.0, 300.0},
+        {{0, 0}, 0.0, 1.0, 4.0, 0.0, 360.0},
+        {{-40, 12}, 120.0, 9.0, 3.0, 200.0, 30.0},
+        {{1.2e7, -3.4e6}, 247.0, 3.5, 12.25, 300.0, 100.0},
+        {{-8.5e6, 9.1e6}, 33.0, 40.0, 15.0, 45.0, 315.0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        VcModel model;
+        auto* doc = new VcFile(1);
+        model.files.AddTail(doc);
+        auto* e = new VcEllipse(c.centre, c.rotation, c.major, c.minor, c.start, c.end);
+        doc->AddEntity(e);
+        doc->SetMBox();
+        model.mbox = doc->mbox;
+        const std::string path = (dir / ("ellipse " + std::to_string(index++) + ".igs")).string();
+        ASSERT_EQ(model.ExportToIges(const_cast<char*>(path.c_str())), 0);
+        const PeerReport r = RunPeer(peer, path);
+        ASSERT_EQ(r.status, 0) << r.text;
+        ASSERT_EQ(r.edges.size(), 1u) << r.text;
+        const double tol = 1e-10 * (1.0 + std::fmax(std::fabs(c.centre.x), std::fabs(c.centre.y)));
+        if (e->Sweep() < 360.0) {
+            EXPECT_TRUE(Near(r.edges[0].first, e->PointAt(c.start), tol)) << r.text;
+            EXPECT_TRUE(Near(r.edges[0].second, e->PointAt(c.end), tol)) << r.text;
+        } else {
+            // A closed curve may start anywhere on itself; the box tells.
+            const VcPoint3D& a = r.edges[0].first;
+            EXPECT_TRUE(Near(r.edges[0].second, VcPoint2D(a.x, a.y), tol)) << r.text;
+        }
+        const double expected[6] = {e->minPt.x, e->minPt.y, 0.0, e->maxPt.x, e->maxPt.y, 0.0};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(r.box[i], expected[i], tol) << "coordinate " << i << "\n" << r.text;
+    }
+}
+
+// The records read the same under a locale that writes decimal commas.
+TEST(IgesRecords, DoNotDependOnTheLocale) {
+    VcLine line(VcPoint2D(-5, 2), VcPoint2D(35.5, 12.25));
+    VcArc arc(2, VcPoint2D(10, 10), 6.0, 30.0, 200.0);
+    VcEllipse ellipse(VcPoint2D(1.2e7, -3.4e6), 247.0, 3.5, 12.25, 300.0, 100.0);
+    VcSpline spline(RationalArch());
+    std::vector<fwtest::IgesRecord> plain;
+    for (VcEntity* e : std::initializer_list<VcEntity*>{&line, &arc, &ellipse, &spline})
+        plain.push_back(fwtest::ExportIges(*e));
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    size_t i = 0;
+    for (VcEntity* e : std::initializer_list<VcEntity*>{&line, &arc, &ellipse, &spline}) {
+        const fwtest::IgesRecord r = fwtest::ExportIges(*e);
+        EXPECT_EQ(r.param, plain[i].param);
+        EXPECT_EQ(r.dir, plain[i].dir);
+        ++i;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 } // namespace

@@ -169,7 +169,8 @@ public:
     static short SetDefaultEntName(const VcEntity* entity, char* buffer);
 
     // printf-style formatting appended to text; the entity writers build
-    // their records with it. Pieces of any length are taken.
+    // their records with it. Pieces of any length are taken; numbers take the
+    // C locale's form whatever locale the program runs under.
     static void AddBuffer(VcString& text, const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))

@@ -95,7 +95,8 @@ public:
     virtual short SendZoomMessage(int zoom);
     virtual short OnQwlMemo();
     virtual short OnQwlOpinion();
-    // The document's own window, for documents shown by their application.
+    // The document's own window, for documents shown by their application
+    // (a window object of the program's window layer); none by default.
     virtual void* GetHWnd();
     virtual short OnImgInverse();
     virtual short OnCopyClipBoard();
@@ -204,11 +205,22 @@ public:
     uint8_t hideMark = 0; // 1 once entities were hidden by picking, swapped or all shown
 };
 
+// The program's function that shows a document's own window: the window
+// that GetHWnd gives for the office and script documents (types 60 and 32),
+// made by their plug-ins with the program's window layer. The model's Draw
+// calls it on the user-interface thread; null until the program installs it.
+using VgShowWindowFuncType = void (*)(void* window);
+CORVANE_EXPORT extern VgShowWindowFuncType VgShowWindowFunc;
+
 // The kind of a document: the kind of its type, except that a DGN document
 // (38) is 0 and a CATIA model (4) asks the document (CATIA_Dim(0) answering 2
 // gives 1, anything else 4).
 CORVANE_EXPORT short VgGetDimByFileType(VcFile* file);
 
-// 1 when path names a regular file inside this program's temporary folder,
-// else 0.
+// Records a file this program wrote into its temporary folder (a converted
+// or downloaded copy): only such files are removed with their documents.
+// A path outside the temporary folder, or not a regular file, is ignored.
+CORVANE_EXPORT void VgAddOwnTemporaryFile(const char* path);
+// 1 when path names a regular file inside this program's temporary folder
+// that was recorded by VgAddOwnTemporaryFile, else 0.
 CORVANE_EXPORT short VgIsOwnTemporaryFile(const char* path);

@@ -20,9 +20,12 @@
 #include <cstdio>
 #include <string>
 
+#include "corvane/VcEntity.h"
 #include "corvane/VcList.h"
 #include "corvane/VcMinMax.h"
+#include "corvane/VcPoint3D.h"
 #include "corvane/VcString.h"
+#include "corvane/VcWindowControl.h"
 #include "corvane/corvane_export.h"
 
 class VcEntity;
@@ -45,7 +48,10 @@ public:
     VcMarkupFile& operator=(const VcMarkupFile&) = delete;
 
     // Writes the markup file at VgGetMarkupPath. A file without layers
-    // leaves no file behind. The saved flag becomes 1, the changed flag 0,
+    // leaves no file behind: the markup file this one read or wrote there is
+    // deleted, but not one it never read or wrote, nor the document's own
+    // file. A line break in a layer's name, user or date is written as a
+    // blank, and reported. The saved flag becomes 1, the changed flag 0,
     // and a document without a markup path of its own keeps the path used.
     // 0; 1 without a document, or when the file cannot be written (message
     // 62734; an existing file is then left as it was).
@@ -104,7 +110,24 @@ public:
     short pickAllLayers = 1;           // 0: only the current layer is picked
     short changed = 0;
     short saved = 0;
+
+private:
+    friend class VcMarkupReader;
+    std::string ownPath_; // the markup file last read or written, if any
 };
+
+// Texts of the markup library's entity records. Numbers are separated by
+// single blanks; doubles carry 20 significant digits (so they read back
+// exactly) with a decimal point whatever the locale, integers are decimal.
+// The point's x, y and z:
+CORVANE_EXPORT VcString VgGetStringFromPoint3D(VcPoint3D p);
+// Line type, width and colour:
+CORVANE_EXPORT VcString VgGetStringFromAttrib(VS_ATTRIB attrib);
+// The fifteen values of a view record: page, tolerance, the clip distance,
+// scale, initial and fit scale, window width and height, eye factor, and
+// the eye, target, up vector, box minimum, maximum and centre (three
+// numbers each).
+CORVANE_EXPORT VcString VgGetStringFromDBINFO(int page, double tolerance, VcWindowControl view);
 
 // The path of a document's markup file, for writing and reading alike: the
 // document's markup path when it has one (its extension made ".mrk"); else,
@@ -156,6 +179,8 @@ public:
 
 private:
     explicit VcMarkupReader(FILE* stream) : stream_(stream) {}
+    // The number (from 1) of the line that begins at the byte position.
+    int LineAt(int64_t position);
     FILE* stream_;
     std::string line_;
     bool lineEnded_ = false; // the last line read had its line feed

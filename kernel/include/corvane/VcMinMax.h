@@ -1,9 +1,13 @@
 #pragma once
+#include <cmath>
+
 #include "corvane/VcPoint3D.h"
 #include "corvane/corvane_export.h"
 
 // Axis-aligned 3D box. The empty box holds +1e30 in every coordinate of min
 // and -1e30 in every coordinate of max, so the first point added sets both.
+// A coordinate that is not a number makes that coordinate of the box not a
+// number for good, so a box shows whether all it was given was finite.
 class CORVANE_EXPORT VcMinMax {
 public:
     VcPoint3D min;
@@ -33,12 +37,12 @@ public:
     }
 
     short AddToMin(double x, double y, double z) {
-        min.Set(x < min.x ? x : min.x, y < min.y ? y : min.y, z < min.z ? z : min.z);
+        min.Set(Lower(x, min.x), Lower(y, min.y), Lower(z, min.z));
         return 0;
     }
     short AddToMin(const VcPoint3D& p) { return AddToMin(p.x, p.y, p.z); }
     short AddToMax(double x, double y, double z) {
-        max.Set(x > max.x ? x : max.x, y > max.y ? y : max.y, z > max.z ? z : max.z);
+        max.Set(Higher(x, max.x), Higher(y, max.y), Higher(z, max.z));
         return 0;
     }
     short AddToMax(const VcPoint3D& p) { return AddToMax(p.x, p.y, p.z); }
@@ -50,4 +54,13 @@ public:
     }
     // The midpoint; (0, 0, 0) for the empty box.
     VcPoint3D GetCenter() const { return (min + max) / 2.0; }
+    // Every coordinate of min and max a finite number (the empty box is).
+    bool IsFinite() const {
+        return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) &&
+               std::isfinite(max.x) && std::isfinite(max.y) && std::isfinite(max.z);
+    }
+
+private:
+    static double Lower(double v, double old) { return v < old || std::isnan(v) ? v : old; }
+    static double Higher(double v, double old) { return v > old || std::isnan(v) ? v : old; }
 };

@@ -87,7 +87,9 @@ public:
     // is assigned or destroyed next.
     void Reset();
 
-    // printf-style, with "%!" taking the address of a VcString.
+    // printf-style, with "%!" taking the address of a VcString. Conversions
+    // are taken whole however wide, and numbers are written with the C
+    // locale's decimal point whatever locale the program runs under.
     void Format(const char* fmt, ...);
 
     // String id of the resource library; 1 on success, 0 when the id has no

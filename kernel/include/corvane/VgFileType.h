@@ -8,15 +8,16 @@
 #include "corvane/corvane_export.h"
 
 // By extension; when that gives 0 or 40, by content (-1 when the file cannot
-// be examined).
+// be examined). A path naming a folder, a FIFO or a device gives -1 at once:
+// only regular files are opened. The path is used exactly as given.
 CORVANE_EXPORT short VgGetFileType(VcString& path, short* pluginId, short flag);
-// By extension (path is trimmed of blanks in place); 40 when the path has
-// no extension (*pluginId then keeps its value). `flag` matters for pdf
+// By extension (the path is not changed: blanks belong to the name); 40
+// when the path has no extension (*pluginId then keeps its value). `flag` matters for pdf
 // only; a dwg file is opened to tell AutoCAD from I-DEAS drawings.
 CORVANE_EXPORT short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag);
 // By the file's first bytes and lines, read as text (CR LF counts as LF);
-// -1 with pluginId unchanged when the file does not exist or cannot be
-// opened; 0 with id 0 when nothing matches.
+// -1 with pluginId unchanged when the file does not exist, is not a regular
+// file or cannot be opened; 0 with id 0 when nothing matches.
 CORVANE_EXPORT short VgGetFileTypeByContent(VcString& path, short& pluginId);
 // The kind of a document type.
 CORVANE_EXPORT short VgGetDimByFileType(short type);

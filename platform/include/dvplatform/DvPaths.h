@@ -19,6 +19,11 @@ DVPLATFORM_EXPORT std::string ConfigDirectory();
 // created when missing. Ends with a slash; empty when none can be had.
 DVPLATFORM_EXPORT std::string TempDirectory();
 
+// True when `dir` is a directory itself (not a link to one), owned by this
+// user, that no one else may read, write or enter (mode 0700 or stricter).
+// Nothing is changed, so a folder the user names is judged as it is.
+DVPLATFORM_EXPORT bool IsPrivateDirectory(const std::string& dir);
+
 // Creates `path` and its missing parents with `mode`; true when it exists as
 // a directory afterwards.
 DVPLATFORM_EXPORT bool MakeDirectories(const std::string& path, unsigned mode = 0700);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 
 #include "dvplatform/DvKeyStore.h"
@@ -174,6 +175,9 @@ int DvWinApp::Run(int argc, char** argv) {
     std::unique_ptr<QApplication> owned;
     if (!QCoreApplication::instance())
         owned = std::make_unique<QApplication>(qtArgc, qtArgv);
+    // Qt takes the locale from the environment; numbers in files, settings
+    // and command lines are read and written the C library's plain way.
+    std::setlocale(LC_NUMERIC, "C");
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(false);
     DvDispatcher();

@@ -213,6 +213,11 @@ bool DvMDIFrameWnd::CreateNewChild(DvMDIChildWnd* child) {
     sub->setWidget(client);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     area->addSubWindow(sub);
+    // A child that is not shown maximised opens at a usable size, never at
+    // the size of its empty client (a title bar).
+    const QSize room = area->viewport()->size();
+    sub->resize(std::max(room.width() * 3 / 4, std::min(room.width(), 320)),
+                std::max(room.height() * 3 / 4, std::min(room.height(), 240)));
     child->impl()->Attach(sub, client, this, false);
     if (child->SendMessage(WM_CREATE) == -1) {
         child->DestroyWindow();
@@ -223,6 +228,25 @@ bool DvMDIFrameWnd::CreateNewChild(DvMDIChildWnd* child) {
     return true;
 }
 
+namespace {
+
+// The minimised children in a row along the bottom of the area, in the
+// order they were added.
+void ArrangeIcons(QMdiArea* area) {
+    if (!area)
+        return;
+    const int height = area->viewport()->height();
+    int x = 0;
+    for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        w->move(x, height - w->height());
+        x += w->width();
+    }
+}
+
+} // namespace
+
 bool DvMDIFrameWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {
     if (DvMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, ui))
         return true;
@@ -230,11 +254,25 @@ bool DvMDIFrameWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {
         return true;
     if (id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE) {
         QMdiArea* area = DvMdiArea(this);
-        if (ui)
-            ui->Enable(area && !area->subWindowList().isEmpty());
-        else if (area && id == ID_WINDOW_CASCADE)
+        const QList<QMdiSubWindow*> subs = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+        const auto minimised = std::count_if(subs.begin(), subs.end(),
+                                             [](QMdiSubWindow* w) { return w->isMinimized(); });
+        if (ui) {
+            // Icons to arrange, or windows to lay out.
+            ui->Enable(id == ID_WINDOW_ARRANGE ? minimised > 0 : subs.size() > minimised);
+            return true;
+        }
+        if (id == ID_WINDOW_ARRANGE) {
+            ArrangeIcons(area);
+            return true;
+        }
+        // A maximised child lets the others be laid out beside it.
+        for (QMdiSubWindow* w : subs)
+            if (w->isMaximized())
+                w->showNormal();
+        if (area && id == ID_WINDOW_CASCADE)
             area->cascadeSubWindows();
-        else if (area && id == ID_WINDOW_TILE_HORZ)
+        else if (area)
             area->tileSubWindows();
         return true;
     }
@@ -296,10 +334,15 @@ void DvMDIChildWnd::ActivateFrame(int showCmd) {
     QMdiSubWindow* sub = DvSubWindow(this);
     if (!sub)
         return;
+    DvMDIFrameWnd* frame = GetMDIFrame();
+    DvMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
+    QMdiSubWindow* current = active ? DvSubWindow(active) : nullptr;
     if (showCmd == SW_SHOWMAXIMIZED)
         sub->showMaximized();
     else if (showCmd == SW_HIDE)
         sub->hide();
+    else if (!sub->isVisible() && current && current != sub && current->isMaximized())
+        sub->showMaximized(); // a new child joins the maximised ones
     else if (!sub->isVisible())
         sub->show();
     if (showCmd != SW_HIDE)

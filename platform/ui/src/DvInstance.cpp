@@ -1,18 +1,21 @@
 #include "dvui/DvInstance.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dvplatform/DvBytes.h"
 #include "dvplatform/DvPaths.h"
 
 #include "dvui/DvQt.h"
@@ -26,18 +29,15 @@ constexpr char kMagic[4] = {'D', 'V', 'C', 'D'};
 constexpr int kHeader = 12;
 // A hand-over carries a few paths and options; more is not ours.
 constexpr std::uint32_t kMaxData = 1u << 20;
+// A request that does not arrive whole in this time is dropped.
 constexpr int kStallMs = 10000;
 
 void PutU32(QByteArray& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    dvp::AppendLE(out, v);
 }
 
 std::uint32_t GetU32(const char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
+    return dvp::LoadLE<std::uint32_t>(p);
 }
 
 // True when the process at the other end of the socket runs as this user.
@@ -84,13 +84,16 @@ struct DvInstanceServer::Impl {
             auto* buffer = new QByteArray;
             QObject::connect(peer, &QObject::destroyed, [buffer] { delete buffer; });
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            QTimer::singleShot(kStallMs, peer, [peer] { peer->abort(); });
+            auto* stall = new QTimer(peer);
+            stall->setSingleShot(true);
+            QObject::connect(stall, &QTimer::timeout, peer, [peer] { peer->abort(); });
+            stall->start(kStallMs);
             QObject::connect(peer, &QLocalSocket::readyRead, peer,
-                             [this, peer, buffer] { Read(peer, *buffer); });
+                             [this, peer, buffer, stall] { Read(peer, *buffer, stall); });
         }
     }
 
-    void Read(QLocalSocket* peer, QByteArray& buffer) {
+    void Read(QLocalSocket* peer, QByteArray& buffer, QTimer* stall) {
         buffer.append(peer->readAll());
         if (buffer.size() < kHeader)
             return;
@@ -101,11 +104,15 @@ struct DvInstanceServer::Impl {
         }
         if (buffer.size() < kHeader + static_cast<qsizetype>(size))
             return;
+        // The request is whole: handling it may take as long as it takes.
+        stall->stop();
         QByteArray bytes = buffer.mid(kHeader, size);
+        std::string replyText;
         DvCopyData data;
         data.dwData = GetU32(buffer.constData() + 4);
         data.cbData = size;
         data.lpData = bytes.constData();
+        data.reply = &replyText;
         buffer.clear();
         LRESULT answer = 0;
         if (target && target->IsCreated()) {
@@ -120,8 +127,12 @@ struct DvInstanceServer::Impl {
             if (!alive)
                 return;
         }
+        if (replyText.size() > kMaxData)
+            replyText.resize(kMaxData);
         QByteArray reply;
         PutU32(reply, static_cast<std::uint32_t>(answer));
+        PutU32(reply, static_cast<std::uint32_t>(replyText.size()));
+        reply.append(replyText.data(), static_cast<qsizetype>(replyText.size()));
         peer->write(reply);
         peer->flush();
         peer->disconnectFromServer();
@@ -165,9 +176,11 @@ bool DvInstanceServer::Listen(const char* name) {
 }
 
 DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data, int timeoutMs,
-                                   LRESULT* answer) {
+                                   LRESULT* answer, std::string* reply) {
     if (answer)
         *answer = 0;
+    if (reply)
+        reply->clear();
     std::string path = DvInstanceSocketPath(name);
     if (path.empty() || data.cbData > kMaxData)
         return DvHandOver::NoInstance;
@@ -190,12 +203,28 @@ DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data, int
             socket.abort();
             return DvHandOver::Refused;
         }
-    QByteArray reply;
-    while (reply.size() < 4 && socket.waitForReadyRead(timeoutMs))
-        reply.append(socket.readAll());
-    if (reply.size() >= 4 && answer)
-        *answer = static_cast<LRESULT>(GetU32(reply.constData()));
+    // The answer, then the reply text; the time counts from the request.
+    QByteArray in;
+    QElapsedTimer clock;
+    clock.start();
+    auto complete = [&in] {
+        return in.size() >= 8 &&
+               in.size() >=
+                   8 + static_cast<qsizetype>(std::min(GetU32(in.constData() + 4), kMaxData));
+    };
+    while (!complete()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || !socket.waitForReadyRead(static_cast<int>(left)))
+            break;
+        in.append(socket.readAll());
+    }
     socket.abort();
+    if (!complete())
+        return DvHandOver::Unanswered;
+    if (answer)
+        *answer = static_cast<LRESULT>(GetU32(in.constData()));
+    if (reply)
+        reply->assign(in.constData() + 8, std::min(GetU32(in.constData() + 4), kMaxData));
     return DvHandOver::Delivered;
 }
 

@@ -775,15 +775,24 @@ LRESULT DvWnd::WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
 LRESULT DvWnd::Default() {
     if (impl_->current.empty())
         return 0;
-    Impl::Current& c = impl_->current.back();
+    // The widget's own handling may run a loop of its own (a modal palette,
+    // a menu) whose events push onto the same stack and move it in memory:
+    // the entry is found again by its place, and only while the object lives.
+    const size_t at = impl_->current.size() - 1;
+    Impl::Current& c = impl_->current[at];
     if (!c.event || c.called)
         return c.result ? 1 : 0;
     if (c.paint && c.paint->PainterBegun())
         return 0;
     c.called = true;
+    QObject* receiver = c.receiver;
+    QEvent* event = c.event;
+    auto handle = impl_->handle;
     // QObject::event is public; the widget's own handling, filters left out.
-    c.result = c.receiver->event(c.event);
-    return c.result ? 1 : 0;
+    const bool result = receiver->event(event);
+    if (handle->objectAlive && at < impl_->current.size())
+        impl_->current[at].result = result;
+    return result ? 1 : 0;
 }
 
 bool DvWnd::OnCmdMsg(unsigned id, DvCmdUI* ui) {

@@ -5,6 +5,9 @@
 #include <QtCore/QTimer>
 
 #include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -63,6 +66,33 @@ TEST(App, RunCallsIdleUntilItIsDoneAndEndsWithTheQuitCode) {
     ASSERT_GE(app.counts.size(), 6u);
     EXPECT_EQ(std::vector<long>(app.counts.begin(), app.counts.begin() + 6),
               (std::vector<long>{0, 1, 0, 1, 0, 1}));
+}
+
+// Qt takes the locale from the environment; the program's numbers in files
+// and on command lines keep the decimal point whatever the user's locale.
+TEST(App, RunKeepsNumbersInTheCForm) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+    class NumberApp : public DvWinApp {
+    public:
+        NumberApp() : DvWinApp("NumberTest") {}
+        bool InitInstance() override {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", 1.5);
+            written = text;
+            read = std::strtod("2.5", nullptr);
+            return false;
+        }
+        std::string written;
+        double read = 0;
+    } app;
+    char name[] = "numbers";
+    char* argv[] = {name, nullptr};
+    app.Run(1, argv);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(app.written, "1.5");
+    EXPECT_EQ(app.read, 2.5);
 }
 
 TEST(App, ProfileAndRecentFilesLiveInTheKeyStore) {
@@ -124,10 +154,17 @@ public:
     bool OnCopyData(const DvCopyData& data) override {
         codes.push_back(data.dwData);
         texts.emplace_back(static_cast<const char*>(data.lpData), data.cbData);
+        if (data.reply)
+            *data.reply = replyWith;
+        // A receiver that takes its time (a long print), the loop running.
+        if (busyMs > 0)
+            ut::PumpUntil([] { return false; }, busyMs);
         return true;
     }
     std::vector<std::uintptr_t> codes;
     std::vector<std::string> texts;
+    std::string replyWith;
+    int busyMs = 0;
 };
 
 TEST(Instance, TheSocketLivesInAPrivateRuntimeFolderOnly) {
@@ -157,17 +194,36 @@ TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
     data.lpData = text.data();
     std::atomic<int> result{-1};
     LRESULT answer = 0;
+    std::string reply;
+    frame->replyWith = std::string("printed\nx.pdf \0 done", 21);
     std::thread sender([&] {
-        result = static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 5000, &answer));
+        result =
+            static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 5000, &answer, &reply));
     });
     ASSERT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
     sender.join();
     EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Delivered));
     EXPECT_EQ(answer, 1);
+    EXPECT_EQ(reply, frame->replyWith) << "the receiver's text comes back with its answer";
     ASSERT_EQ(frame->texts.size(), 1u);
     EXPECT_EQ(frame->codes[0], 1004u);
     EXPECT_EQ(frame->texts[0], text) << "the block arrives byte for byte";
     EXPECT_FALSE(frame->IsIconic()) << "the running window is restored";
+
+    // A sender that stops waiting says so; the receiver finishes regardless.
+    frame->busyMs = 600;
+    result = -1;
+    std::thread impatient([&] {
+        result =
+            static_cast<int>(DvSendToRunningInstance("HandOverTest", data, 200, &answer, &reply));
+    });
+    ASSERT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
+    impatient.join();
+    EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Unanswered));
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(reply.empty());
+    ut::PumpUntil([&] { return frame->texts.size() == 2; });
+    EXPECT_EQ(frame->texts.size(), 2u);
 
     EXPECT_EQ(DvSendToRunningInstance("NobodyListens", data, 100), DvHandOver::NoInstance);
     frame->DestroyWindow();

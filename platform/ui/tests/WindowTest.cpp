@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QMdiSubWindow>
@@ -109,6 +110,45 @@ TEST(Window, MouseAndKeysReachTheHandlersInClientCoordinates) {
     QTest::keyClick(DvClientWidget(&w), Qt::Key_Q);
     EXPECT_EQ(w.keys, (std::vector<unsigned>{VK_NEXT, VK_F1 + 2, 'Q'}));
     EXPECT_EQ(w.GetClientRect().Width(), 100);
+}
+
+// A click whose handler delivers more events to the button while the
+// button's own handling is still under way, as a modal palette does while
+// its drop-down button repaints.
+TEST(Window, TheStandardHandlingMayRunEventsOfItsOwnForTheSameWindow) {
+    class Button : public DvButton {
+    public:
+        void OnLButtonUp(unsigned, DvPoint) override {
+            first = Default();
+            again = Default();
+        }
+        LRESULT first = -1;
+        LRESULT again = -1;
+    };
+    class Owner : public DvWnd {
+    public:
+        Owner() {
+            OnCommand(7, [this] {
+                ++clicks;
+                for (int i = 0; i < 40; ++i) {
+                    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton,
+                                     Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(nested, &move);
+                }
+            });
+        }
+        QWidget* nested = nullptr;
+        int clicks = 0;
+    };
+    Owner owner;
+    ASSERT_TRUE(owner.CreateChild(nullptr, {0, 0, 100, 100}, 0));
+    Button button;
+    ASSERT_TRUE(button.Create(&owner, "B", {0, 0, 20, 20}, 7));
+    owner.nested = DvClientWidget(&button);
+    QTest::mouseClick(owner.nested, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(owner.clicks, 1);
+    EXPECT_EQ(button.first, 1);
+    EXPECT_EQ(button.again, 1) << "the answer stays with its own event";
 }
 
 // ---- frames ----

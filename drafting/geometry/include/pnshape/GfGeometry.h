@@ -29,8 +29,14 @@ PNSHAPE_EXPORT short GfAngleCheck(double y, double x, double startRad, double en
 // 1 when angle lies on the counter-clockwise sweep from start to end; tol
 // widens the end only.
 PNSHAPE_EXPORT short gfIsPointOnArcWithAngle(double start, double end, double angle, double tol);
-// Real roots of a*x^2 + b*x + c = 0 (numeric threshold 0.001); the number of
-// roots 0, 1 or 2.
+// Real roots of a*x^2 + b*x + c = 0; the number of roots 0, 1 or 2, with
+// x1 = (sqrt(D) - b) / 2a and x2 = (-b - sqrt(D)) / 2a, each computed in the
+// form that keeps its digits. The answer does not depend on the equation's
+// scale: the discriminant of the monic equation, the squared distance of the
+// roots, counts as zero (one root) within 0.001, or within 0.001 of the
+// squared size of the roots when they are smaller than a unit. The equation
+// is linear only when a vanishes against the other coefficients (1e-15); no
+// roots when a and b both vanish or a coefficient is not finite.
 PNSHAPE_EXPORT int GfSolve2odEquation(double a, double b, double c, double& x1, double& x2);
 // band(p2.y) - band(p1.y) for the band centre +- half in y.
 PNSHAPE_EXPORT int GfAssignCount(const PnGePoint& p1, const PnGePoint& p2, double centre,
@@ -114,7 +120,9 @@ PNSHAPE_EXPORT int GfIsInShearRect(const PnGePoint& p, const PnGePoint& a, const
 // p inside the counter-clockwise quadrilateral enlarged by offset.
 PNSHAPE_EXPORT int GfCheckPointINBox(const PnGePoint* p, const PnGePoint quad[4], double offset);
 // Fan test from poly[0]; points on an edge count as inside. Exact for convex
-// polygons and polygons star-shaped from poly[0].
+// polygons and polygons star-shaped from poly[0]. A fan triangle is skipped
+// as degenerate when its double area is below gvGeoTol, relative to its
+// edges for a triangle smaller than a unit.
 PNSHAPE_EXPORT short GfIsPointInPolygon(const PnGePoint& p, int n, const PnGePoint* poly);
 
 // --- Bulge, conics and Bezier approximation --------------------------------

@@ -119,6 +119,11 @@ public:
     int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& flags,
                  unsigned short** hits) override;
     double Length() const override;
+    // Green's-theorem integrals along the true (turned) arc: x dy is
+    // returned, x^2/2 dy added to *mx and x y dy to *my. The arc is walked
+    // from start to end for dir 1 and from end to start otherwise; for dir -1
+    // the three are also multiplied by -factor, for any other dir the factor
+    // is not applied.
     double Area(double* mx, double* my, int dir, double factor) const override;
 
 private:

@@ -72,10 +72,17 @@ public:
     static PnGeMatrix Mirroring(const PnGeLine& line);
 
     PnGeMatrix& FillFromFactor(double tx, double ty, double sx, double sy, double angleRadians);
+    // Rotation or mirror with one uniform scale, or neither; gvNormalMatTol is
+    // taken relative to the matrix's scale (its longer row), so the answer
+    // does not depend on the scale. Mirrors are told by the determinant's
+    // sign. Not normal for elements that are not finite.
     TYPE CheckNormal(double& scale, double& angle) const;
+    // Translation, row scales and angle; elements are compared with their
+    // row's length, as CheckNormal does.
     TYPE GetFactor(PnGePoint& origin, double& sx, double& sy, double& angle) const;
     // The map taking p2 to q2, p1 - p2 to q1 - q2 and p3 - p2 to q3 - q2; 0
-    // (identity) when either triple is degenerate.
+    // (identity) when either triple is degenerate (a cross product below
+    // gvMathTol, relative to the edges for triangles smaller than a unit).
     short SetToTransform(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3,
                          const PnGePoint& q1, const PnGePoint& q2, const PnGePoint& q3);
 

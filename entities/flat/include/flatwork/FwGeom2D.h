@@ -5,7 +5,12 @@
 // and the IGES Hollerith text form. Angles are degrees unless a name says
 // radians. Tolerances are fixed: 1e-7 per coordinate for coincidence and
 // singular determinants, 0.0001 for side tests and short vectors, 0.001 for
-// the full-circle test.
+// the full-circle test. Where a cross product or determinant of two vectors
+// is tested for zero (parallel lines, collinear points), geometry smaller
+// than a unit is tested relative to its size: the value counts as zero below
+// the tolerance times the product of the two vectors' lengths when that
+// product is below 1 (a sine below the tolerance), below the tolerance
+// itself otherwise.
 #include <cstddef>
 
 #include "corvane/VcPoint2D.h"
@@ -71,7 +76,8 @@ FLATWORK_EXPORT VcPoint2D G_EllipsePointAtParam(const VS_ELLIPSE& ellipse, doubl
 FLATWORK_EXPORT VcPoint2D G_CtrlPointToPoint(double xw, double yw, double w);
 FLATWORK_EXPORT VcPoint2D G_SplineFirstPoint(const VS_SPLINE* spline);
 // End points by type code: point, line, arc, circle ((cx + r, cy) both) and
-// spline; (0, 0) for a type without them.
+// spline (the ends of the curve: for a clamped record its first and last
+// control points); (0, 0) for a type without them.
 FLATWORK_EXPORT VcPoint2D G_EntityStartPoint(Vc2DEntity* entity);
 FLATWORK_EXPORT VcPoint2D G_EntityEndPoint(Vc2DEntity* entity);
 
@@ -102,7 +108,9 @@ FLATWORK_EXPORT short G_IsAngleInArc(double dy, double dx, double a, double b);
 // length.
 FLATWORK_EXPORT void K2gMakeIgesString(VcString& text);
 // The arc from e1 to e2 through m (the kind is not written); 1, or 0 when no
-// arc exists (the record is then untouched).
+// arc exists (the record is then untouched): all three points coincide, or
+// they are collinear (a cross product below 0.001, relative for small
+// geometry as above), or one is not finite.
 FLATWORK_EXPORT short G_Make3ptsArc(VcPoint2D e1, VcPoint2D e2, VcPoint2D m, VS_ARC* arc);
 // An uninitialised block from the heap that flatwork's release functions
 // free into.

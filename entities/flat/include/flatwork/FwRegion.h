@@ -51,7 +51,8 @@ FLATWORK_EXPORT short G_LineInRegion(short flags, const VS_LINE& line, VcPoint2D
 // 1 when the arc passes; mode 3 gives 0.
 FLATWORK_EXPORT short G_ArcInRegion(short flags, const VS_ARC& arc, VcPoint2D a, VcPoint2D b,
                                     VcPoint2D c);
-// 1 when the spline passes; mode 3 gives 0.
+// 1 when the spline passes; mode 3 and a record the evaluation refuses (see
+// FwSpline.h) give 0.
 FLATWORK_EXPORT short G_SplineInRegion(short flags, const VS_SPLINE* spline, VcPoint2D a,
                                        VcPoint2D b, VcPoint2D c);
 // 1 when p lies in the counter-clockwise box of four corners grown by margin.
@@ -64,10 +65,12 @@ FLATWORK_EXPORT short G_IsRightOfEdge(VcPoint2D start, VcPoint2D dir, VcPoint2D 
 FLATWORK_EXPORT short G_IsSameSideOfLine(VcPoint2D point, VcPoint2D dir, VcPoint2D q1,
                                          VcPoint2D q2);
 // 1 when s + u d for some u in [0, 1] reaches the infinite line through q0
-// and q1.
+// and q1. Parallel (never reaching) below a cross product of 1e-7, taken
+// relative to the product of the two lengths for geometry smaller than a
+// unit (see FwGeom2D.h).
 FLATWORK_EXPORT short G_SegmentCrossesLine(VcPoint2D* q0, VcPoint2D* q1, VcPoint2D s, VcPoint2D d);
 // 1 and the crossing point when the segments a0a1 and b0b1 cross (parallel
-// ones never do).
+// ones never do; parallel as for G_SegmentCrossesLine).
 FLATWORK_EXPORT short G_IntersectSegments(VcPoint2D a0, VcPoint2D a1, VcPoint2D b0, VcPoint2D b1,
                                           VcPoint2D* point);
 // Segment p1p2 against the box low-high: 0 both ends strictly inside, 1 both

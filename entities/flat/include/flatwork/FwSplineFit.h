@@ -29,6 +29,8 @@ FLATWORK_EXPORT void MulMatPoints(const _MATRIX* m, const VcPoint2D* in, VcPoint
 // when the matrix is singular; -1 when it is not square or smaller than 2 by 2.
 FLATWORK_EXPORT short PointGauss(_MATRIX m, VcPoint2D* x, const VcPoint2D* b);
 
+// The conversions of arcs and ellipses give null for a record with a value
+// that is not finite (a circle's angles are not read).
 FLATWORK_EXPORT VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc);
 FLATWORK_EXPORT VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& ellipse);
 // Degree-2 rational Bezier segments of the ellipse arc, each with its part
@@ -36,5 +38,5 @@ FLATWORK_EXPORT VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& ellipse);
 FLATWORK_EXPORT _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& ellipse);
 // The spline joining the segments of the list (all of the first's degree).
 FLATWORK_EXPORT VS_SPLINE* VgBezListToSpline(_BEZIER_LIST* list);
-// A new spline entity of the ellipse.
+// A new spline entity of the ellipse; null when G_EllipseToBezList gives none.
 FLATWORK_EXPORT VcSpline* G_MakeSplineFromEllipse(const VS_ELLIPSE& ellipse);

@@ -21,7 +21,8 @@ public:
     VcArc(short kind, VcPoint2D centre, double radius, double start, double end, VS_ATTRIB attrib);
     ~VcArc() override;
 
-    // Stores the arc by the rules above and calls SetMBox; 1.
+    // Stores the arc by the rules above and calls SetMBox; 1, or 0 with the
+    // arc unchanged when a value is not finite.
     short DataSet(short kind, VcPoint2D centre, double radius, double start, double end);
     short DataGet(short* kind, VcPoint2D* centre, double* radius, double* start, double* end) const;
     VS_ARC GetArc() const { return arc; }
@@ -30,7 +31,9 @@ public:
     // p1 to p2); kind 2 and SetArc's result.
     int Set(VcPoint2D p1, VcPoint2D p2, double bulge);
     // The arc through p1, m and p2: 1, or 0 with the arc unchanged when the
-    // three points give no circle. The kind is left as it is.
+    // three points give no circle (all coincide, or collinear: a bisector
+    // determinant below 1e-7, relative for small geometry as FwGeom2D.h
+    // says) or one is not finite. The kind is left as it is.
     short SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m);
 
     short SetMBox() override;

@@ -18,7 +18,8 @@ public:
               double end);
     ~VcEllipse() override;
 
-    // The values as given (no normalisation, no box); 1.
+    // The values as given (no normalisation, no box); 1, or 0 with the
+    // ellipse unchanged when a value is not finite.
     short DataSet(VcPoint2D centre, double rotation, double major, double minor, double start,
                   double end);
     short DataGet(VcPoint2D* centre, double* rotation, double* major, double* minor, double* start,
@@ -46,7 +47,7 @@ public:
     // matrix moves only the box: 1.
     short Move(double (*m)[3]) override;
     // A moved ellipse; for a matrix that is no similarity the ellipse as a
-    // moved spline (VcSpline).
+    // moved spline (VcSpline), or null when it cannot be converted.
     Vc2DEntity* Copy(double (*m)[3]) override;
     // Does nothing; 0.
     virtual short Trim(short mode, VcPoint2D* at);

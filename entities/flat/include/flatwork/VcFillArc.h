@@ -16,7 +16,8 @@ public:
     ~VcFillArc() override;
 
     // Stores the values as given (a circle's angles become 0 and 360) and
-    // calls SetMBox; 1.
+    // calls SetMBox; 1, or 0 with the arc unchanged when a value is not
+    // finite.
     short DataSet(short kind, VcPoint2D centre, double radius, double start, double end);
     short DataGet(short* kind, VcPoint2D* centre, double* radius, double* start, double* end) const;
     VS_ARC GetArc() const { return arc; }

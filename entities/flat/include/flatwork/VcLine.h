@@ -11,8 +11,11 @@
 // outputs (mode 2 the nearer end, 3 and 4 the middle, otherwise the nearest
 // point), 1 when nothing is picked; HitTest answers as FwRegion.h says; Move
 // transforms in place by a 3 by 3 matrix (rows 0 and 1) and scales the width
-// by the matrix's uniform scale; Copy gives a new entity, moved, with this
-// one's attributes.
+// by the matrix's uniform scale (when it is a similarity; rotations and
+// mirrors are told apart by the sign of the determinant and the tests are
+// relative to the matrix's scale), and answers 1 with nothing moved for a
+// matrix with values that are not finite; Copy gives a new entity, moved,
+// with this one's attributes.
 #include "corvane/VcEntity.h"
 #include "flatwork/flatwork_export.h"
 

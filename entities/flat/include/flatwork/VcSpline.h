@@ -2,11 +2,11 @@
 // The 2D rational B-spline entity (type code 4). It owns its VS_SPLINE
 // record (a plain heap block, see FwSpline.h) and frees it when destroyed
 // or given another one. It is drawn and picked as 40 sample points (the
-// last one the last control point), boxed by 81 samples that include both
-// ends and by the extremes in x and y between them, and written to IGES as
-// entity 126. See VcLine.h for what every
-// simple 2D entity does. A record the evaluation refuses draws nothing and
-// has an empty box.
+// last one the end of the curve, for a clamped record its last control
+// point), boxed so that the box holds the whole curve, and written to IGES
+// as entity 126. See VcLine.h
+// for what every simple 2D entity does. A record the evaluation refuses (see
+// FwSpline.h) draws nothing, has an empty box and is never selected.
 #include "corvane/VcEntity.h"
 #include "flatwork/FwRecords.h"
 #include "flatwork/flatwork_export.h"
@@ -36,9 +36,9 @@ public:
     // IGES 126; a non-null status is written as the directory status.
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const char* status, uint32_t reserved) override;
-    // The arc length over the parameter range (tol bounds each integrated
-    // piece's deviation from its tangent); a linear spline of two control
-    // points gives their distance. 0.
+    // The arc length over the parameter range (G_SplineLength with tol); a
+    // linear spline of two control points gives their distance. 0, or 1 with
+    // length 0 for a record that has no length (refused, see FwSpline.h).
     unsigned CalcLength(double tol, double& length) override;
     // Any affine matrix moves the spline exactly; 0.
     short Move(double (*m)[3]) override;

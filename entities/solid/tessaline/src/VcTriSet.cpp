@@ -2,10 +2,14 @@
 
 #include <bit>
 #include <cstring>
+#include <cmath>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
+
+#include "dvplatform/DvBytes.h"
 
 #include "tessaline/VcFacetUtil.h"
 
@@ -60,10 +64,61 @@ bool VcTriSet::FitsIndexed(int t, int k) const {
     return triangles && t >= 0 && unsigned(t) < triangleCount && k >= 0 && k < 3;
 }
 
+namespace {
+// Within the vertex tolerance (1e-7 per coordinate), allowing for the
+// rounding of snapped coordinates one grid step apart.
+bool WithinTolerance(double a, double b) {
+    const double slack = 8.0 * std::numeric_limits<double>::epsilon() *
+                         std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+    return std::fabs(a - b) <= 1e-7 + slack;
+}
+} // namespace
+
+VcAvlTree<VcVtx>::Node* VcTriSet::MergeVertex(VcVtx* record) {
+    if (auto* own = vertexTree.Find(*record)) {
+        own->inserted = 0;
+        return own;
+    }
+    // The tree holds one record per grid cell, but a position within the
+    // tolerance of another may lie across a cell border (noise of a reader
+    // pushes copies of one corner to both sides of a grid line): look in the
+    // neighbouring cells before taking the position as new.
+    // The tree orders cells by x, then y, then z: for each of the nine
+    // neighbouring (x, y) columns the three z cells lie side by side, one
+    // descent and a short walk away.
+    const VcPoint3D& p = record->position;
+    const VcPoint3D cell(VcVtx::SnapToGrid(p.x), VcVtx::SnapToGrid(p.y), VcVtx::SnapToGrid(p.z));
+    VcAvlTree<VcVtx>::Node* best = nullptr;
+    double bestDistance = 0.0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            VcPoint3D low(cell.x + dx * 1e-7, cell.y + dy * 1e-7, cell.z - 1e-7);
+            VcPoint3D high(low.x, low.y, cell.z + 1e-7);
+            VcVtx first(low), last(high);
+            for (auto* near = vertexTree.LowerBound(first);
+                 near && near->record->Compare(last) <= 0; near = vertexTree.Next(near)) {
+                const VcPoint3D& q = near->record->position;
+                if (!WithinTolerance(p.x, q.x) || !WithinTolerance(p.y, q.y) ||
+                    !WithinTolerance(p.z, q.z))
+                    continue;
+                const double distance = (q - p).GetLength();
+                if (!best || distance < bestDistance) {
+                    best = near;
+                    bestDistance = distance;
+                }
+            }
+        }
+    if (best) {
+        best->inserted = 0;
+        return best;
+    }
+    return vertexTree.Insert(record);
+}
+
 short VcTriSet::MergeLinked(int t, int k, const VcPoint3D& p) {
     VcPoint3D position = p;
     VcVtx* record = new VcVtx(position);
-    auto* node = vertexTree.Insert(record);
+    auto* node = MergeVertex(record);
     if (!node->inserted)
         delete record;
     else
@@ -77,7 +132,7 @@ short VcTriSet::MergeIndexed(int t, int k, const VcPoint3D& p, const VcPoint3D& 
     VcPoint3D position = p;
     VcVtx* record = new VcVtx(position);
     record->normal = n;
-    auto* node = vertexTree.Insert(record);
+    auto* node = MergeVertex(record);
     triangles[t].number = unsigned(t);
     if (!node->inserted) {
         delete record;
@@ -347,17 +402,19 @@ short VcTriSet::TransToDVM() {
 
 namespace {
 void PutU32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back((unsigned char)(v >> (8 * i)));
+    dvp::AppendLE(out, v);
 }
 
 uint32_t GetU32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return dvp::LoadLE<uint32_t>(p);
 }
 } // namespace
 
 short VcTriSet::ExportToDVM(std::ostream& f) {
-    if (triangles && vertices) {
+    const bool empty = triangleCount == 0 && vertexCount == 0;
+    if (empty) {
+        ReleasePacked();
+    } else if (triangles && vertices) {
         if (TransToDVM() != 0)
             return -1;
     } else if (!packedVertices || !packedIndices) {

@@ -134,8 +134,10 @@ VS_POLYLINE TriangulatePolygon2D(int n, VcPoint2D* polygon) {
         }
         bool accept = CheckInPolygon2D(m, polygon, (polygon[a] * 3.0 + polygon[c]) / 4.0, M) != 1;
         for (int k = 0; accept && k + 1 < m; ++k) {
+            // A vertex inside the diagonal (-100, -101) would touch the cut
+            // polygon's new edge and leave it without a simple remainder.
             const short x = VgX2Lines2D(polygon[a], polygon[c], polygon[k], polygon[k + 1]);
-            if (x == -500 || x == 10 || x == 1)
+            if (x == -500 || x == 10 || x == 1 || x == -100 || x == -101)
                 accept = false;
             else if (k != a && k != b && k != c &&
                      CheckInTriangle2D(polygon[a], polygon[b], polygon[c], polygon[k]) == -1)

@@ -158,6 +158,48 @@ private:
     std::vector<VcPoint2D> lists_[3];
 };
 
+// Whether the piece runs along a segment of the polyline. Such a piece
+// borders both sides, so the side test at its quarter point says nothing;
+// the kept side is the one right of the polyline, and the piece belongs to
+// it when the triangle lies there. interior is +1 when the pieces run
+// counter-clockwise round the triangle (its inside left of each piece).
+bool AlongPolylineKept(const VS_POLYLINE& polyline, const CutSegment2D& piece, double interior,
+                       bool& kept) {
+    const VcPoint2D q = (piece.start * 3.0 + piece.end) / 4.0;
+    for (int i = 0; i + 1 < polyline.count; ++i) {
+        const VcPoint2D &a = polyline.points[i], &b = polyline.points[i + 1];
+        const VcPoint2D d = b - a;
+        const double length = d.GetLength();
+        if (length <= 0.0 || std::fabs(d ^ (q - a)) / length > 1e-7 ||
+            VgGetStateOnLine(a, b, q) == 2)
+            continue;
+        const VcPoint2D e = piece.end - piece.start;
+        const VcPoint2D inward = VcPoint2D(-e.y, e.x) * interior;
+        kept = (d ^ inward) < 0.0;
+        return true;
+    }
+    return false;
+}
+
+// A closed chain that runs through one point twice (a bend of the polyline
+// on the border, where two regions of the kept side touch) is split there
+// into simple closed loops.
+void SplitAtRepeatedPoints(std::vector<VcPoint2D> chain,
+                           std::vector<std::vector<VcPoint2D>>& loops) {
+    for (size_t j = 1; j + 1 < chain.size(); ++j)
+        for (size_t i = 0; i < j; ++i) {
+            if (!(chain[i] == chain[j]) || (i == 0 && j + 1 == chain.size()))
+                continue;
+            std::vector<VcPoint2D> inner(chain.begin() + long(i), chain.begin() + long(j) + 1);
+            std::vector<VcPoint2D> outer(chain.begin(), chain.begin() + long(i) + 1);
+            outer.insert(outer.end(), chain.begin() + long(j) + 1, chain.end());
+            SplitAtRepeatedPoints(std::move(inner), loops);
+            SplitAtRepeatedPoints(std::move(outer), loops);
+            return;
+        }
+    loops.push_back(std::move(chain));
+}
+
 } // namespace
 
 short SplitTriangleByPolyline(int n, VcPoint2D* polyline, VcPoint2D* triangle,
@@ -252,8 +294,17 @@ short TriangulateCutSide(VS_POLYLINE polyline, int nA, CutSegment2D* pieces, int
     out->count = 0;
     out->points = nullptr;
     std::vector<char> kept(nA), pieceUsed(nA, 0), chordUsed(nB, 0);
+    double turn = 0.0;
     for (int j = 0; j < nA; ++j)
-        kept[j] = VgCheckSide(polyline, (pieces[j].start * 3.0 + pieces[j].end) / 4.0) == -1;
+        turn += pieces[j].start ^ pieces[j].end;
+    const double interior = turn < 0.0 ? -1.0 : 1.0;
+    for (int j = 0; j < nA; ++j) {
+        bool along = false;
+        if (AlongPolylineKept(polyline, pieces[j], interior, along))
+            kept[j] = along;
+        else
+            kept[j] = VgCheckSide(polyline, (pieces[j].start * 3.0 + pieces[j].end) / 4.0) == -1;
+    }
     int used = 0;
     // Grows as needed: a chord may border two regions, so the output can
     // exceed three points per piece and chord.
@@ -307,10 +358,15 @@ short TriangulateCutSide(VS_POLYLINE polyline, int nA, CutSegment2D* pieces, int
             if (!follow(pieces, nA, pieceFree, usePiece) && !closed)
                 dropped = !follow(chords, nB, chordFree, useChord);
 
-        if (closed && polygon.size() >= 4) {
-            if (CheckSelfCross2D(int(polygon.size()), polygon.data()) == 1)
+        std::vector<std::vector<VcPoint2D>> loops;
+        if (closed)
+            SplitAtRepeatedPoints(std::move(polygon), loops);
+        for (std::vector<VcPoint2D>& loop : loops) {
+            if (loop.size() < 4)
+                continue; // a loop of two points encloses nothing
+            if (CheckSelfCross2D(int(loop.size()), loop.data()) == 1)
                 return 1000;
-            VS_POLYLINE triangles = TriangulatePolygon2D(int(polygon.size()), polygon.data());
+            VS_POLYLINE triangles = TriangulatePolygon2D(int(loop.size()), loop.data());
             if (triangles.count == 0) {
                 std::free(triangles.points);
                 return 1000;

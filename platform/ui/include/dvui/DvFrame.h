@@ -160,7 +160,8 @@ public:
 
     DvMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
-    // Shows the child (maximised for SW_SHOWMAXIMIZED) and activates it.
+    // Shows the child (maximised for SW_SHOWMAXIMIZED, and a child shown
+    // the first time while the active one is maximised) and activates it.
     void ActivateFrame(int showCmd = -1) override;
     void SetTitle(const char* title) override;
     // The active view, then the child itself.

@@ -6,7 +6,7 @@
 //
 // Wire form, little-endian: "DVCD", the 32-bit code (dwData), the 32-bit
 // byte count, the bytes; the answer is the 32-bit result of the receiver's
-// WM_COPYDATA.
+// WM_COPYDATA, then the 32-bit length and the bytes of its reply text.
 #include <cstdint>
 #include <string>
 
@@ -43,13 +43,16 @@ private:
 
 enum class DvHandOver {
     NoInstance, // nobody listens: start normally
-    Delivered,  // the running instance has the block
+    Delivered,  // the running instance took the block and answered
     Refused,    // the listener is not this user's, or the transfer failed
+    Unanswered, // the block went, but no answer came in time
 };
 
 // Sends the block to the running instance and waits up to timeoutMs for its
-// answer (in *answer when given; 0 when it did not come in time).
+// answer (in *answer and *reply when given; 0 and empty without one). The
+// receiver takes as long as it needs: only the sender gives up.
 DVUI_EXPORT DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data,
-                                               int timeoutMs, LRESULT* answer = nullptr);
+                                               int timeoutMs, LRESULT* answer = nullptr,
+                                               std::string* reply = nullptr);
 
 } // namespace dvui

@@ -3,6 +3,7 @@
 // with the numbers the viewer's code passes around (those of Windows), and the
 // small records that travel with them.
 #include <cstdint>
+#include <string>
 
 namespace dvui {
 
@@ -75,13 +76,13 @@ inline constexpr unsigned WM_DROPFILES = 0x0233;
 inline constexpr unsigned WM_USER = 0x0400;
 
 // Messages of controls, bars and the non-client area.
-inline constexpr unsigned WM_SETCURSOR = 0x0020;      // wParam: the window, lParam low word: hit code
+inline constexpr unsigned WM_SETCURSOR = 0x0020; // wParam: the window, lParam low word: hit code
 inline constexpr unsigned WM_WINDOWPOSCHANGED = 0x0047; // the bar moved, docked or floated
-inline constexpr unsigned WM_NOTIFY = 0x004E;         // wParam: control id, lParam: DvNmHdr*
-inline constexpr unsigned WM_NCCALCSIZE = 0x0083;     // lParam: DvRect*, the window in, client out
-inline constexpr unsigned WM_NCHITTEST = 0x0084;      // lParam: screen point; answers a hit code
-inline constexpr unsigned WM_NCPAINT = 0x0085;        // wParam: dvp::DvDC* of the whole window
-inline constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;  // wParam: hit code, lParam: screen point
+inline constexpr unsigned WM_NOTIFY = 0x004E;           // wParam: control id, lParam: DvNmHdr*
+inline constexpr unsigned WM_NCCALCSIZE = 0x0083;    // lParam: DvRect*, the window in, client out
+inline constexpr unsigned WM_NCHITTEST = 0x0084;     // lParam: screen point; answers a hit code
+inline constexpr unsigned WM_NCPAINT = 0x0085;       // wParam: dvp::DvDC* of the whole window
+inline constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1; // wParam: hit code, lParam: screen point
 inline constexpr unsigned WM_NCLBUTTONDBLCLK = 0x00A3;
 inline constexpr unsigned WM_CAPTURECHANGED = 0x0215; // lParam: the window that takes the mouse
 inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;
@@ -210,11 +211,14 @@ inline constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
 
 // The data of WM_COPYDATA: a code and a block of bytes. Within the process
 // lpData points at the sender's block; from another process (DvInstance.h)
-// at a copy that lives while the message is handled.
+// at a copy that lives while the message is handled. From another process
+// `reply` is also set: text the receiver adds there goes back to the sender
+// with the answer.
 struct DvCopyData {
     std::uintptr_t dwData = 0;
     std::uint32_t cbData = 0;
     const void* lpData = nullptr;
+    std::string* reply = nullptr;
 };
 
 // Placement of a top-level window, as the program stores it: flags

@@ -63,6 +63,20 @@ public:
 
     // The node whose record compares 0 with key (by Compare, or Compare1), or none.
     Node* Find(T& key) const { return Search(key, false); }
+    // The first node in order whose record does not compare below key (by
+    // Compare), or none: where a walk over a range of keys starts.
+    Node* LowerBound(T& key) const {
+        Node* found = nullptr;
+        for (Node* at = root; at;) {
+            if (at->record->Compare(key) >= 0) {
+                found = at;
+                at = at->left;
+            } else {
+                at = at->right;
+            }
+        }
+        return found;
+    }
     Node* Find1(T& key) const { return Search(key, true); }
 
     int Count() const { return CountBelow(root); }

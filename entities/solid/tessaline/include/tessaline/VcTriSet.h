@@ -22,8 +22,9 @@
 //    record into vertices[record->index].
 //
 // Vertices are merged through the tree: positions are snapped toward zero to
-// the 1e-7 grid (VcVtx::SnapToGrid) and positions in one grid cell are one
-// vertex (VcVtx::Compare).
+// the 1e-7 grid (VcVtx::SnapToGrid); positions in one grid cell are one
+// vertex (VcVtx::Compare), and so is a position within 1e-7 per coordinate
+// of the vertex of a neighbouring cell.
 //
 // The set owns every array (allocated with new[], released with delete[]),
 // the tree, its nodes and the records they hold; other code may replace the
@@ -114,9 +115,10 @@ public:
     // Writes the set's chunk (little-endian): vertex count, triangle count
     // (32-bit), 24 bytes per vertex, 12 per triangle. The packed arrays are
     // rebuilt from the indexed arrays first, so they always show the current
-    // vertices; a set that holds only a read chunk writes that chunk. -1, with
-    // nothing written, when the set has nothing consistent to write, and -1
-    // when the stream fails; else 0.
+    // vertices; a set that holds only a read chunk writes that chunk; a set
+    // without triangles and vertices writes its two zero counts. -1, with
+    // nothing written, when the counts name arrays the set does not hold, and
+    // -1 when the stream fails; else 0.
     short ExportToDVM(std::ostream& f);
     // Reads one chunk into the packed arrays and the two counts. The chunk is
     // refused (-1, the set unchanged and the stream put back where the chunk
@@ -126,6 +128,11 @@ public:
     short LoadDVM(std::istream& f);
 
 private:
+    // The tree's node of the vertex at record's position: an existing one in
+    // the same grid cell or, within the tolerance, in a neighbouring cell
+    // (marked inserted = 0; the caller releases record), else a new node
+    // holding record (inserted = 1).
+    VcAvlTree<VcVtx>::Node* MergeVertex(VcVtx* record);
     short MergeLinked(int t, int k, const VcPoint3D& p);
     short MergeIndexed(int t, int k, const VcPoint3D& p, const VcPoint3D& n);
     bool FitsLinked(int t, int k) const;

@@ -1,0 +1,60 @@
+// Meshing every B-spline face of big/nurbs2000.iges at a deflection of 0.1%
+// of the model's diagonal: TessTrimNurbSf (cells flat within half the
+// deflection, so that the mesh keeps to it) against Open CASCADE's
+// BRepMesh_IncrementalMesh on the same faces at the same deflection, both
+// timed in the same run. The faces are read once by Open CASCADE.
+// Counters: triangles, triangles_per_second, occt_triangles, occt_seconds and
+// time_ratio (our time over Open CASCADE's).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "OcctFaces.h"
+
+namespace {
+
+const curvanta_occt::Model& model() {
+    static curvanta_occt::Model m;
+    static const bool read = m.read(std::string(DV_DATA_DIR) + "/big/nurbs2000.iges");
+    (void)read;
+    return m;
+}
+
+void BM_MeshNurbs2000(benchmark::State& state) {
+    const curvanta_occt::Model& m = model();
+    if (m.faces.empty()) {
+        state.SkipWithError("big/nurbs2000.iges cannot be read");
+        return;
+    }
+    const double deflection = 0.001 * m.diagonal;
+    double ours = 0.0, theirs = 0.0;
+    long triangles = 0, occtTriangles = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const curvanta_occt::MeshTotals totals =
+            curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
+        const auto t1 = std::chrono::steady_clock::now();
+        occtTriangles = m.occtMesh(deflection);
+        const auto t2 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        ours += s;
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        triangles = totals.triangles;
+        state.SetIterationTime(s);
+        if (totals.failed != 0) {
+            state.SkipWithError("a face did not mesh");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["faces"] = static_cast<double>(m.faces.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["triangles_per_second"] = triangles * n / ours;
+    state.counters["occt_triangles"] = static_cast<double>(occtTriangles);
+    state.counters["occt_seconds"] = theirs / n;
+    state.counters["time_ratio"] = ours / theirs;
+}
+BENCHMARK(BM_MeshNurbs2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

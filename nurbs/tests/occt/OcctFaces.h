@@ -1,0 +1,58 @@
+#pragma once
+// Test and benchmark support: the B-spline faces of an IGES or STEP file,
+// read by Open CASCADE, as curvanta surfaces with their (u, v) trimming
+// loops, and Open CASCADE's own mesh of the same faces for comparison.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curvanta/types.h"
+
+namespace curvanta_occt {
+
+struct Face {
+    VK_SURFACE* surface = nullptr;
+    // Loop 0 is the outer loop; each loop's curves follow one another.
+    std::vector<std::vector<VK_CURVE*>> loops;
+};
+
+class Model {
+public:
+    Model();
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // Reads the file; false when Open CASCADE cannot read it.
+    bool read(const std::string& path);
+
+    std::vector<Face> faces;
+    // Faces left out: no B-spline surface or a loop without (u, v) curves.
+    int skipped = 0;
+    double diagonal = 0.0;
+
+    // A copy of a face's surface in the pool (the mesher changes its knots).
+    VK_SURFACE* copySurface(size_t face, vk_mem* pool) const;
+
+    // Open CASCADE's incremental mesh of the same faces at the deflection:
+    // the number of triangles made and, when asked, their total area.
+    long occtMesh(double deflection, double* area = nullptr,
+                  std::vector<double>* faceAreas = nullptr) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+struct MeshTotals {
+    int failed = 0;
+    long triangles = 0;
+    double area = 0.0;
+};
+
+// Meshes every face of the model with TessTrimNurbSf at the chord tolerance,
+// its cells flat within cellTol, each on a copy of its surface; the area of
+// the triangles is summed when asked.
+MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
+
+} // namespace curvanta_occt
