@@ -24,18 +24,18 @@ short VK_NURB_CvLength(const VK_CURVE* cv, double t0, double t1, double tol, sho
         return 0;
     }
     ScratchPool scratch;
-    VK_CURVE* piece = AllocCvStruct(scratch);
+    VK_CURVE* segment = AllocCvStruct(scratch);
     // Extracted into another record, so the source is only read.
-    if (!piece || VK_NURB_ExtractCvsegNurbCv(const_cast<VK_CURVE*>(cv), std::min(t0, t1),
-                                             std::max(t0, t1), piece, scratch, scratch) != 0) {
+    if (!segment || VK_NURB_ExtractCvsegNurbCv(const_cast<VK_CURVE*>(cv), std::min(t0, t1),
+                                             std::max(t0, t1), segment, scratch, scratch) != 0) {
         return 1;
     }
     double d;
-    VK_NURB_CvBoxDiagonal(piece, &d);
+    VK_NURB_CvBoxDiagonal(segment, &d);
     VK_POINT A, B, startDir, normal;
     double radius, sweep;
     short kind;
-    if (VK_NURB_CheckLineOrArc(piece, 1e-9 * d, &A, &B, &startDir, &normal, &radius, &sweep,
+    if (VK_NURB_CheckLineOrArc(segment, 1e-9 * d, &A, &B, &startDir, &normal, &radius, &sweep,
                                &kind) != 0) {
         return 1;
     }
@@ -51,13 +51,13 @@ short VK_NURB_CvLength(const VK_CURVE* cv, double t0, double t1, double tol, sho
         return 1;
     }
     int spans;
-    VK_NURB_CountSpans(piece->knots, piece->degree, &spans);
+    VK_NURB_CountSpans(segment->knots, segment->degree, &spans);
     const double segTol = (mode == 1 ? tol : tol * d) / std::max(spans, 1);
-    // Every interior knot raised to multiplicity p cuts the piece into its
+    // Every interior knot raised to multiplicity p cuts the segment into its
     // Bezier segments.
-    const int p = piece->degree;
-    const double* U = piece->knots->data;
-    const int m = piece->knots->last;
+    const int p = segment->degree;
+    const double* U = segment->knots->data;
+    const int m = segment->knots->last;
     VK_ARRAY1D<double>* X = AllocRealArr(std::max(spans * p, 1), scratch);
     if (!X) {
         return 1;
@@ -68,18 +68,18 @@ short VK_NURB_CvLength(const VK_CURVE* cv, double t0, double t1, double tol, sho
             X->data[++X->last] = U[i];
         }
     });
-    if (X->last >= 0 && VK_NURB_RefineNurbCvWKnt(piece, X, piece, scratch, scratch) != 0) {
+    if (X->last >= 0 && VK_NURB_RefineNurbCvWKnt(segment, X, segment, scratch, scratch) != 0) {
         return 1;
     }
     // The span beginning at knot j has the Bezier points j - p..j.
     double sum = 0.0;
-    const double* V = piece->knots->data;
-    for (int j = p; j < piece->knots->last - p; ++j) {
+    const double* V = segment->knots->data;
+    for (int j = p; j < segment->knots->last - p; ++j) {
         if (!(V[j] < V[j + 1])) {
             continue;
         }
         double seg;
-        if (VK_NURB_BezCvLength(piece->cpts->data + j - p, p, segTol, &seg) != 0) {
+        if (VK_NURB_BezCvLength(segment->cpts->data + j - p, p, segTol, &seg) != 0) {
             *length = sum;
             return 1;
         }
