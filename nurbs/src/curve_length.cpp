@@ -27,7 +27,7 @@ short VK_NURB_CvLength(const VK_CURVE* cv, double t0, double t1, double tol, sho
     VK_CURVE* segment = AllocCvStruct(scratch);
     // Extracted into another record, so the source is only read.
     if (!segment || VK_NURB_ExtractCvsegNurbCv(const_cast<VK_CURVE*>(cv), std::min(t0, t1),
-                                             std::max(t0, t1), segment, scratch, scratch) != 0) {
+                                               std::max(t0, t1), segment, scratch, scratch) != 0) {
         return 1;
     }
     double d;
