@@ -94,7 +94,8 @@ const dvp::StringResource kStrings[] = {
 
     // Program: the view's commands (the label, then after the line feed the
     // prompt of the tool the command makes active)
-    {32773, "Dynamic\nLeft drag zooms, right drag rotates, both buttons pan; a click sets the pivot"},
+    {32773,
+     "Dynamic\nLeft drag zooms, right drag rotates, both buttons pan; a click sets the pivot"},
     {32774, "Zoom\nDrag up or down to zoom"},
     {32775, "Pan\nDrag to move the picture"},
     {32776, "Rotate\nDrag to turn the model"},
