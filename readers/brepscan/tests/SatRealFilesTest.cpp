@@ -84,6 +84,10 @@ Walk WalkModel(VcACISMain& m) {
     return w;
 }
 
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.path;
+}
+
 class SatFiles : public ::testing::TestWithParam<Row> {};
 
 TEST_P(SatFiles, ReadAsTheirWriterMadeThem) {

@@ -350,6 +350,7 @@ template <typename T> void VcACISMain::Add(const SatRecord& record, SatKind kind
 }
 
 SatLoadStatus VcACISMain::Load(std::string bytes, const Progress& progress) {
+    *this = VcACISMain();
     text_ = ParseSatText(std::move(bytes), messages_);
     if (text_.status != SatParseStatus::Ok)
         return SatLoadStatus::NotSat;

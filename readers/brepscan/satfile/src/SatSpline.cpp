@@ -42,8 +42,9 @@ bool ReadKnots(SatCursor& c, int count, SatKnots& k) {
     for (std::size_t i = 0; i < k.values.size(); ++i)
         if (!c.Number(k.values[i]) || !c.Int(k.multiplicities[i]))
             return false;
+    // A multiplicity beyond the tokens left could never be met by points.
     for (int m : k.multiplicities)
-        if (m < 0)
+        if (m < 0 || static_cast<std::uint32_t>(m) > Remaining(c))
             return false;
     if (count > 0) {
         ++k.multiplicities.front();
@@ -310,8 +311,7 @@ bool ReadSurfaceBlock(const SatSplineContext& cx, SatCursor& c, bool full, SatSu
         return false;
     const long long cu2 = PointCount(s.knotsU, s.degreeU);
     const long long cv2 = PointCount(s.knotsV, s.degreeV);
-    if (cu2 < 1 || cv2 < 1 || cu2 > static_cast<long long>(Remaining(c)) ||
-        cv2 > static_cast<long long>(Remaining(c)))
+    if (cu2 < 1 || cv2 < 1 || cu2 > static_cast<long long>(Remaining(c)) / cv2)
         return false;
     s.countU = static_cast<int>(cu2);
     s.countV = static_cast<int>(cv2);
@@ -441,8 +441,7 @@ void ReadSplineSurface(const SatSplineContext& cx, std::uint32_t begin, std::uin
         if (ok) {
             const long long cu = PointCount(b.knotsU, b.degreeU);
             const long long cv = PointCount(b.knotsV, b.degreeV);
-            ok = cu >= 1 && cv >= 1 && cu <= static_cast<long long>(Remaining(c)) &&
-                 cv <= static_cast<long long>(Remaining(c)) &&
+            ok = cu >= 1 && cv >= 1 && cu <= static_cast<long long>(Remaining(c)) / cv &&
                  ReadPoints(c, cu * cv, 3, true, b.points, b.weights);
             b.countU = static_cast<int>(ok ? cu : 0);
             b.countV = static_cast<int>(ok ? cv : 0);
@@ -544,47 +543,59 @@ SatDefinitionUse VcACISMain::DefinitionUse(int entry) const {
 
 namespace {
 
-std::string DefinitionWhere(int entry) {
-    return "subtype definition " + std::to_string(entry);
+// The tokens of definition `entry`, "{" to "}" included, and the context to
+// read them in; false when there is no such entry.
+struct Definition {
+    std::uint32_t open = 0, end = 0;
+};
+
+bool FindDefinition(const SatText& text, int entry, Definition& d) {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= text.subtypes.size())
+        return false;
+    const SatSubtype& s = text.subtypes[static_cast<std::size_t>(entry)];
+    d.open = s.open;
+    d.end = std::min<std::uint32_t>(s.close + 1, static_cast<std::uint32_t>(text.tokens.size()));
+    return true;
+}
+
+SatSplineContext DefinitionContext(const SatText& text, SatMessages& messages, int entry) {
+    return {text, text.header.version, text.recordCount, messages,
+            "subtype definition " + std::to_string(entry)};
 }
 
 } // namespace
 
 bool VcACISMain::ReadIntcurveDefinition(int entry, SatIntcurve& curve) {
-    if (entry < 0 || entry >= DefinitionCount())
+    Definition d;
+    if (!FindDefinition(text_, entry, d))
         return false;
-    const SatSubtype& d = text_.subtypes[static_cast<std::size_t>(entry)];
-    SatSplineContext cx{text_, text_.header.version, text_.recordCount, messages_,
-                        DefinitionWhere(entry)};
     SatIntcurve read;
     read.number = curve.number;
     read.attribute = curve.attribute;
     read.kind = curve.kind;
-    ReadIntcurve(cx, d.open, d.close + 1, true, read);
+    ReadIntcurve(DefinitionContext(text_, messages_, entry), d.open, d.end, true, read);
     curve = read;
     return true;
 }
 
 bool VcACISMain::ReadExactSurfaceDefinition(int entry, SatSplineSurface& surface) {
-    if (entry < 0 || entry >= DefinitionCount())
+    Definition d;
+    if (!FindDefinition(text_, entry, d))
         return false;
-    const SatSubtype& d = text_.subtypes[static_cast<std::size_t>(entry)];
-    SatSplineContext cx{text_, text_.header.version, text_.recordCount, messages_,
-                        DefinitionWhere(entry)};
+    const SatSplineContext cx = DefinitionContext(text_, messages_, entry);
     std::uint32_t at = d.open;
-    const std::uint32_t end = std::min<std::uint32_t>(d.close + 1, text_.tokens.size());
-    while (at < end &&
+    while (at < d.end &&
            !(text_.tokens[at].kind == SatTokenKind::Word && Holds(text_.Text(at), "exactsur")))
         ++at;
     surface.subtype = kWordExact;
     surface.refEntry = -1;
     surface.spline = SatSurfaceSpline{};
     surface.hasSpline = false;
-    if (at >= end) {
+    if (at >= d.end) {
         messages_.Add(cx.where + ": holds no exact surface");
         return true;
     }
-    SatCursor c(text_, at + 1, end, text_.recordCount);
+    SatCursor c(text_, at + 1, d.end, text_.recordCount);
     surface.hasSpline = ReadSurfaceBlock(cx, c, true, surface.spline);
     if (!surface.hasSpline) {
         surface.spline = SatSurfaceSpline{};
@@ -594,16 +605,13 @@ bool VcACISMain::ReadExactSurfaceDefinition(int entry, SatSplineSurface& surface
 }
 
 bool VcACISMain::ReadLawSurfaceDefinition(int entry, SatSplineSurface& surface) {
-    if (entry < 0 || entry >= DefinitionCount())
+    Definition d;
+    if (!FindDefinition(text_, entry, d))
         return false;
-    const SatSubtype& d = text_.subtypes[static_cast<std::size_t>(entry)];
-    SatSplineContext cx{text_, text_.header.version, text_.recordCount, messages_,
-                        DefinitionWhere(entry)};
-    const std::uint32_t end = std::min<std::uint32_t>(d.close + 1, text_.tokens.size());
     SatSplineSurface read = surface;
     read.spline = SatSurfaceSpline{};
     read.hasSpline = false;
-    if (ReadLawSection(cx, d.open, end, read))
+    if (ReadLawSection(DefinitionContext(text_, messages_, entry), d.open, d.end, read))
         surface = read;
     return true;
 }

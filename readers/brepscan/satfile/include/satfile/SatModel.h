@@ -250,8 +250,8 @@ class VcACISMain {
 public:
     using Progress = std::function<void(int done, int total)>;
 
-    // Parses the bytes and reads every record; `progress` (when given) hears
-    // after each record.
+    // Parses the bytes and reads every record, dropping what an earlier load
+    // of this object read; `progress` (when given) hears after each record.
     SatLoadStatus Load(std::string bytes, const Progress& progress = {});
 
     const SatHeader& Header() const { return text_.header; }
