@@ -78,6 +78,14 @@ TEST(WorkEarClipper, CollinearVerticesCountAsReflexUntilTheyTurn) {
     EXPECT_EQ(row.clipper.ntri, 3u);
     EXPECT_DOUBLE_EQ(row.area(), -2.0);
 
+    // A vertex off its neighbours' line by round-off only (a loop point on a
+    // cell edge) is in the row too: no ear of no area is cut at it.
+    Clipped nearly({{1, -1e-13}, {2, 0}, {2, 1}, {0, 1}, {0, 0}, {1, -1e-13}});
+    EXPECT_EQ(nearly.clipper.ntri, 3u);
+    for (const WorkEarTriangle& t : nearly.clipper.triangles)
+        EXPECT_GT(std::fabs(WorkEarClipper::area2(t.u[0], t.v[0], t.u[1], t.v[1], t.u[2], t.v[2])),
+                  0.1);
+
     // Points that all lie on one line offer no ear at all: the pass limit ends it.
     Clipped flat({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 0}});
     EXPECT_EQ(flat.clipper.ntri, 0u);

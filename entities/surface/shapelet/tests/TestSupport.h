@@ -11,6 +11,7 @@
 #include "WorkPointUV.h"
 #include "shapelet/WorkSurface.h"
 #include "tessaline/VcTriSet.h"
+#include "TriangleSetTestSupport.h"
 
 // The plane z = 0 with u = x and v = y, so areas of the parameter domain are
 // areas of the face. Its kind, closedness and angular step are set by the
@@ -94,23 +95,8 @@ struct UVTriangle {
     }
 };
 
-// The triangles of a set filled by FirmVertexAdd, whose vertices still live
-// in the set's vertex tree.
 inline std::vector<UVTriangle> ReadTriangles(VcTriSet* set) {
-    std::vector<const VcVtx*> byIndex(set->collectedCount, nullptr);
-    for (auto* node = set->vertexTree.First(); node; node = VcAvlTree<VcVtx>::Next(node))
-        byIndex[size_t(node->record->index)] = node->record;
-    std::vector<UVTriangle> out;
-    for (unsigned t = 0; t < set->triangleCount; ++t) {
-        UVTriangle tri;
-        for (int k = 0; k < 3; ++k) {
-            const VcVtx* v = byIndex[size_t(set->triangles[t].vertexIndex[k])];
-            tri.p[k] = v->position;
-            tri.n[k] = v->normal;
-        }
-        out.push_back(tri);
-    }
-    return out;
+    return SetTriangles<UVTriangle>(set);
 }
 
 // A regular polygon, counter-clockwise unless reversed, closed.
