@@ -1,30 +1,32 @@
 #!/bin/sh
-# Fuzzes the SAT reader's load entry (parser and file model) with libFuzzer
-# for a fixed time (FUZZ_SECONDS, default 60), seeded with the shared SAT
-# files, under AddressSanitizer and UndefinedBehaviorSanitizer. It builds
-# only the fuzz target, with clang, in a folder of its own (FUZZ_BUILD,
-# default build-fuzz). A crash, a leak or an input that takes more than 10
-# seconds fails the run and leaves the input in that folder.
+# Runs the libFuzzer build of the SAT reader's load entry, its parser and
+# file model (from a build folder configured with clang and -DDV_FUZZ=ON),
+# for a fixed time, seeded with the SAT files of the shared data folder. A
+# crash, a leak or an input that takes more than 10 seconds fails the run
+# and leaves the input in BUILD_DIR/fuzz.
+# Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
-root=$(cd "$(dirname "$0")/../../.." && pwd)
-seconds=${FUZZ_SECONDS:-60}
-build=${FUZZ_BUILD:-$root/build-fuzz}
-data=${DV_DATA_DIR:-$root/../shared/data}
-jobs=${FUZZ_JOBS:-4}
-if ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz: clang++ is not installed; the SAT fuzz run is skipped"
-    exit 0
+build=$1
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+data=${3:-$here/../../../../shared/data}
+fuzzer=$build/fuzz/brepscan_fuzz
+if [ ! -x "$fuzzer" ]; then
+    echo "brepscan fuzz: $fuzzer is not built" >&2
+    exit 1
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DDV_FUZZ=ON -DDV_SANITIZE=ON -DDV_BENCH=OFF -DDV_DATA_DIR="$data" >/dev/null
-cmake --build "$build" -j "$jobs" --target brepscan_fuzz
-corpus="$build/fuzz/brepscan-corpus"
-mkdir -p "$corpus"
-seeds=""
-if [ -d "$data/sat" ]; then
-    seeds="$data/sat"
-fi
-# shellcheck disable=SC2086
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz/brepscan_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/fuzz/" "$corpus" $seeds
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+n=0
+for f in "$data"/sat/*.sat; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    head -c 65536 "$f" >"$work/corpus/seed$n"
+done
+echo "brepscan fuzz: $n seed files, $seconds seconds"
+# The entry reads each input from a file of its own under TMPDIR.
+TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -dict="$here/sat.dict" -artifact_prefix="$build/fuzz/" -print_final_stats=1 \
+    "$work/corpus"
