@@ -539,7 +539,7 @@ TEST(SatModel, NumbersIgnoreTheLocale) {
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(l.acis.Points()[0].position.x, 1.5);
     EXPECT_EQ(l.acis.Header().HeaderScale(), 25.4);
-    // A comma parts fields: "1,5 0 0" is 1, 5, 0.
+    // A comma separates fields: "1,5 0 0" is 1, 5, 0.
     ExpectVec(l.acis.Points()[1].position, 1, 5, 0);
 }
 

@@ -14,7 +14,7 @@ struct KindTest {
     bool withoutAttrib;
 };
 
-// The order decides where a keyword holds two of the parts ("subshell"
+// The order decides where a keyword holds two of the words ("subshell"
 // before "shell", "coedge" before "edge").
 constexpr KindTest kKindTests[] = {
     {"body", SatKind::Body, true},

@@ -9,7 +9,7 @@ namespace brepscan::detail {
 
 namespace {
 
-// Characters that part fields outside counted strings.
+// Characters that separate fields outside counted strings.
 bool IsSeparator(char c) {
     switch (c) {
     case ' ':
