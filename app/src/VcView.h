@@ -275,8 +275,7 @@ public:
     short PrepareMeshForExport(VcFile* document);
     // The model drawn off screen at width x height pixels, handed to the
     // image plug-in; its result (1 written).
-    short RenderToImageFile(const char* path, int format, int width, int height,
-                            int resolution);
+    short RenderToImageFile(const char* path, int format, int width, int height, int resolution);
     // The first document is a CATIA model showing its 2D side.
     bool IsCatia2D() const;
 

@@ -15,6 +15,8 @@
 #include "corvane/VcModel.h"
 #include "corvane/VgDvmWriter.h"
 #include "ExportFixture.h"
+#include "igesfile/VcIgesSections.h"
+#include "part21/part21.h"
 #include "VcViewDialogs.h"
 #include "tessaline/VcFacetList.h"
 
@@ -213,6 +215,12 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     EXPECT_NE(first.find("102:" + n), std::string::npos) << first;
     EXPECT_NE(first.find("110:" + std::to_string(3 * tris.size())), std::string::npos) << first;
     ExpectBox(boxOf(first), box, 1.0, "IGES");
+    // Our own IGES file layer finds the same entries, and nothing to complain of.
+    neutralis::detail::VcIgesSections sections;
+    ASSERT_EQ(sections.Load(iges, false), neutralis::detail::IgesStatus::Ok);
+    EXPECT_EQ(sections.CountByType()[102], int(tris.size()));
+    EXPECT_EQ(sections.CountByType()[110], int(3 * tris.size()));
+    EXPECT_TRUE(sections.Messages().empty());
 
     // STEP: the facet list of a 3D model that is not a facet file. The
     // typed name goes to the writer as it is, which adds its extension.
@@ -227,6 +235,10 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     first = r.out.substr(0, r.out.find('\n'));
     EXPECT_NE(first.find("StepShape_FaceSurface:" + n), std::string::npos) << first;
     ExpectBox(boxOf(first), box, 1.0, "STEP");
+    // And our own ISO 10303-21 layer reads it whole.
+    auto design = partcourier::p21::Design::Read(dir_ / "faceted.stp");
+    EXPECT_EQ(design->GetStatus(), partcourier::p21::Status::Ok) << design->Message();
+    EXPECT_EQ(design->Instances("FACE_SURFACE").Count(), tris.size());
     EXPECT_FALSE(fs::exists(dir_ / "faceted")) << "nothing under the name as typed";
     for (const std::string& name : Listing(dir_))
         EXPECT_EQ(name.find(".~dvx"), std::string::npos) << "a temporary file stayed: " << name;
