@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "dvplatform/DvSafeFile.h"
-
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -79,18 +77,5 @@ void VcView::OnSaveAssemblyList() {
         return;
     // Written whole or not at all: an earlier list stays as it was when the
     // new one cannot be written.
-    dvp::SafeFile file(path.c_str());
-    std::FILE* out = file.Stream();
-    if (!out) {
-        if (file.Refused()) {
-            std::string why = file.Message();
-            VgMessageBox(why.data());
-        } else {
-            VgMessageBox(62706u);
-        }
-        return;
-    }
-    const std::string text = AssemblyListText();
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || !file.Commit())
-        VgMessageBox(62706u);
+    WriteWholeFile(path, AssemblyListText());
 }

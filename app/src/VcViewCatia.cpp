@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "dvplatform/DvMessageBox.h"
-#include "dvplatform/DvSafeFile.h"
 
 #include "corvane/VcLibrary.h"
 #include "corvane/VcListWalk.h"
@@ -51,6 +50,18 @@ std::string Fixed8(double v) {
     return r.ec == std::errc() ? std::string(text, r.ptr) : "0.00000000";
 }
 
+// The model shows the side: its kind and page, the frame's buttons for it,
+// and the view set up from the side's box.
+void ShowSide(VcView& view, short kind, unsigned page) {
+    view.model.dimKind = kind;
+    view.Host().RemakeToolButtons(view.model.fileType);
+    view.model.curPage = page;
+    view.model.SetMBox();
+    VcMinMax box;
+    view.model.GetMBox(&box);
+    view.gl.view.InitData(box);
+}
+
 } // namespace
 
 void VcView::SetupFor2D() {
@@ -58,13 +69,7 @@ void VcView::SetupFor2D() {
     for (VcFile* doc : Documents(model))
         if (Shown(doc))
             doc->OnCATIAView2D();
-    model.dimKind = VD_KIND_2D;
-    Host().RemakeToolButtons(model.fileType);
-    model.curPage = 1;
-    model.SetMBox();
-    VcMinMax box;
-    model.GetMBox(&box);
-    gl.view.InitData(box);
+    ShowSide(*this, VD_KIND_2D, 1);
     if (handlers.GetActiveEHType() == VD_EH_DYNAMIC)
         ActivateTool(VD_EH_ZOOMWINDOW);
     Invalidate(true);
@@ -80,13 +85,7 @@ void VcView::SetupFor3D() {
     }
     if (!catia)
         return;
-    model.dimKind = VD_KIND_3D;
-    Host().RemakeToolButtons(model.fileType);
-    model.curPage = 2;
-    model.SetMBox();
-    VcMinMax box;
-    model.GetMBox(&box);
-    gl.view.InitData(box);
+    ShowSide(*this, VD_KIND_3D, 2);
     Invalidate(true);
 }
 
@@ -168,19 +167,7 @@ short VcView::OnCatiaCheckReport() {
         path += ".txt";
     if (!PathLengthOk(path) || VgRefuseDocumentFile(model, path))
         return 0;
-    dvp::SafeFile file(path.c_str());
-    std::FILE* out = file.Stream();
-    if (!out) {
-        if (file.Refused()) {
-            std::string why = file.Message();
-            VgMessageBox(why.data());
-        } else {
-            VgMessageBox(62706u);
-        }
-        return 0;
-    }
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || !file.Commit())
-        VgMessageBox(62706u);
+    WriteWholeFile(path, text);
     return 0;
 }
 

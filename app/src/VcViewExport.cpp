@@ -6,16 +6,20 @@
 // place only when they succeeded (VcExportTarget).
 #include "VcView.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvSafeFile.h"
 
 #include "corvane/VcFile.h"
 #include "corvane/VcLibrary.h"
@@ -50,6 +54,34 @@ bool PathLengthOk(const std::string& path) {
         return true;
     VgMessageBox(62862u);
     return false;
+}
+
+bool FreeForWriting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool free = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK;
+    ::close(fd);
+    return free;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& text) {
+    dvp::SafeFile file(path.c_str());
+    std::FILE* out = file.Stream();
+    if (!out) {
+        if (file.Refused()) {
+            std::string why = file.Message();
+            VgMessageBox(why.data());
+        } else {
+            VgMessageBox(62706u);
+        }
+        return;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || !file.Commit())
+        VgMessageBox(62706u);
 }
 
 } // namespace dravelin::detail
@@ -103,11 +135,15 @@ struct PathBuffer {
     char text[260] = {};
 };
 
-// The result of a writer of a plug-in that writes the target's temporary
-// file: 0 written (and in the target's place), -1 when it could not take the
-// target's place (said), else the writer's result. No drawing pass reads
-// the model while the writer does.
-template <typename Call> short WriteThrough(VcGL& gl, VcExportTarget& target, Call call) {
+// Writes through a target beside path: 0 written (and in the target's
+// place), -1 when the target was refused or could not take the file (said),
+// else the writer's result. No drawing pass reads the model while the
+// writer does.
+short WriteThrough(VcGL& gl, const VcModel& model, const std::string& path,
+                   const std::function<short(char*)>& call) {
+    VcExportTarget target(path, model);
+    if (!target.Ready())
+        return -1;
     gl.KillDrawThread();
     const short result = call(target.WriterPath());
     if (result != 0)
@@ -185,11 +221,6 @@ void VcView::ExportThroughPlugin(unsigned command) {
             VgMessageBox(61680u);
         return;
     }
-    short result = 0;
-    auto missing = [mesh] {
-        if (mesh)
-            VgMessageBox(62707u);
-    };
     auto documents = [this] {
         int count = 0;
         for (VcFile* doc : Documents(model)) {
@@ -198,69 +229,50 @@ void VcView::ExportThroughPlugin(unsigned command) {
         }
         return count;
     };
+    // The writer's call, once its entry is found.
+    std::function<short(char*)> call;
     switch (row->writer) {
     case Writer::Raw:
     case Writer::Stl: {
         auto* save = row->writer == Writer::Raw ? DV_FIND_ENTRY(module, SaveRAW)
                      : choice.filterIndex == 2  ? DV_FIND_ENTRY(module, SaveSTLB)
                                                 : DV_FIND_ENTRY(module, SaveSTL);
-        if (!save)
-            return missing();
-        const int count = documents();
-        VcExportTarget target(path, model);
-        if (!target.Ready())
-            return;
-        result = WriteThrough(gl, target, [&](char* p) { return save(p, count, &model); });
+        if (save)
+            call = [this, save, count = documents()](char* p) { return save(p, count, &model); };
         break;
     }
     case Writer::Vrml: {
         auto* save = choice.filterIndex == 2 ? DV_FIND_ENTRY(module, SaveVRML2)
                                              : DV_FIND_ENTRY(module, SaveVRML1);
-        if (!save)
-            return missing();
-        const int count = documents();
-        VcExportTarget target(path, model);
-        if (!target.Ready())
-            return;
-        result = WriteThrough(gl, target, [&](char* p) { return save(p, count, &model); });
+        if (save)
+            call = [this, save, count = documents()](char* p) { return save(p, count, &model); };
         break;
     }
-    case Writer::Tds: {
-        auto* save = DV_FIND_ENTRY(module, Save3DS);
-        if (!save)
-            return missing();
-        documents();
-        VcExportTarget target(path, model);
-        if (!target.Ready())
-            return;
-        result = WriteThrough(gl, target, [&](char* p) { return save(p, &model); });
+    case Writer::Tds:
+        if (auto* save = DV_FIND_ENTRY(module, Save3DS)) {
+            documents();
+            call = [this, save](char* p) { return save(p, &model); };
+        }
+        break;
+    case Writer::Acad:
+        if (auto* save = DV_FIND_ENTRY(module, SaveAcad))
+            call = [this, save, version](char* p) { return save(p, &model, version); };
+        break;
+    case Writer::Dwf:
+        if (auto* save = DV_FIND_ENTRY(module, SaveAsDWF))
+            call = [this, save](char* p) { return save(p, &model); };
         break;
     }
-    case Writer::Acad: {
-        auto* save = DV_FIND_ENTRY(module, SaveAcad);
-        if (!save)
-            return;
-        VcExportTarget target(path, model);
-        if (!target.Ready())
-            return;
-        result = WriteThrough(gl, target, [&](char* p) { return save(p, &model, version); });
-        break;
+    if (!call) {
+        if (mesh)
+            VgMessageBox(62707u);
+        return;
     }
-    case Writer::Dwf: {
-        auto* save = DV_FIND_ENTRY(module, SaveAsDWF);
-        if (!save)
-            return;
-        VcExportTarget target(path, model);
-        if (!target.Ready())
-            return;
-        result = WriteThrough(gl, target, [&](char* p) { return save(p, &model); });
-        if (result == 24)
-            VgMessageBox(62943u);
-        else if (result == 10)
-            VgMessageBox(62709u);
-        break;
-    }
-    }
+    const short result = WriteThrough(gl, model, path, call);
+    if (row->writer == Writer::Dwf && result == 24)
+        VgMessageBox(62943u);
+    else if (row->writer == Writer::Dwf && result == 10)
+        VgMessageBox(62709u);
     // A target that could not take the written file has said why.
     if (result > 0)
         VgMessageBox(62706u);
@@ -309,10 +321,7 @@ void VcView::OnExportSTEP() {
         VgMessageBox(62707u);
         return;
     }
-    VcExportTarget target(choice.path, model);
-    if (!target.Ready())
-        return;
-    if (WriteThrough(gl, target, [&](char* p) { return save(p, 2, &model); }) > 0)
+    if (WriteThrough(gl, model, choice.path, [&](char* p) { return save(p, 2, &model); }) > 0)
         VgMessageBox(62706u);
 }
 
@@ -377,11 +386,9 @@ void VcView::OnExportText() {
     }
     if (!PathLengthOk(path))
         return;
-    VcExportTarget target(path, model);
-    if (!target.Ready())
-        return;
     const std::string source = doc->path.GetString() ? doc->path.GetString() : "";
-    if (WriteThrough(gl, target, [&](char* p) { return doc->SaveAsText(source.c_str(), p); }) > 0)
+    if (WriteThrough(gl, model, path, [&](char* p) { return doc->SaveAsText(source.c_str(), p); }) >
+        0)
         VgMessageBox(62706u);
 }
 

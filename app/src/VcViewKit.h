@@ -48,4 +48,14 @@ std::string ResourceText(unsigned id);
 // else message 62862 and false.
 bool PathLengthOk(const std::string& path);
 
+// False when another program holds the file locked for writing, or it
+// cannot be written at all (the file is opened for writing to find out, and
+// nothing is written).
+bool FreeForWriting(const std::string& path);
+
+// The text as the whole content of the file, written beside it and put in
+// its place only when complete; a failure says why (62706, or the reason a
+// target is refused) and leaves an earlier file as it was.
+void WriteWholeFile(const std::string& path, const std::string& text);
+
 } // namespace dravelin::detail

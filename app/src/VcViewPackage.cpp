@@ -10,7 +10,6 @@
 // leaves an earlier package as it was, and the user's files are only read.
 #include "VcView.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,20 +72,6 @@ std::string MarkupPathOf(const VcFile* doc) {
 
 bool Readable(const std::string& path) {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
-}
-
-// False when another program holds the file locked, or it cannot be
-// written: the package cannot take its place.
-bool FreeToReplace(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool free = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK;
-    ::close(fd);
-    return free;
 }
 
 // One file into the archive under its own name: the packer names members
@@ -207,7 +192,7 @@ void VcView::OnSaveZipPackage() {
         for (const char* ext : {".dvz", ".DVZ", ".ZIP", ".zip"})
             named = named || path.find(ext) != std::string::npos;
     if (named) {
-        if (FileExists(path) && !FreeToReplace(path)) {
+        if (FileExists(path) && !FreeForWriting(path)) {
             VgMessageBox(62896u);
             return;
         }
@@ -219,7 +204,7 @@ void VcView::OnSaveZipPackage() {
         if (FileExists(path)) {
             if (!ConfirmReplace())
                 return;
-            if (!FreeToReplace(path)) {
+            if (!FreeForWriting(path)) {
                 VgMessageBox(62896u);
                 return;
             }

@@ -20,24 +20,6 @@ using et::Answers;
 
 class ViewCommands : public et::ExportFixture {
 protected:
-    VcView* OpenTogether(const std::vector<std::string>& paths) {
-        VcView* v = OpenFile(paths.at(0));
-        auto* child = v ? dynamic_cast<VcChildFrame*>(v->GetFrame()) : nullptr;
-        if (!child)
-            return nullptr;
-        for (size_t i = 1; i < paths.size(); ++i)
-            if (child->LoadFile(VcString(paths[i].c_str()), 0, 0) != 0)
-                return nullptr;
-        at::PumpUntil([v] { return !v->IsDrawing(); });
-        return v;
-    }
-    static std::vector<VcFile*> Docs(VcView* v) {
-        std::vector<VcFile*> out;
-        unsigned int* pos = v->model.files.GetHeadPosition();
-        while (pos)
-            out.push_back(static_cast<VcFile*>(v->model.files.GetNext(pos)));
-        return out;
-    }
     static int CheckLayers(const VcFile* doc) {
         int n = 0;
         if (doc->markupFile) {
@@ -167,13 +149,13 @@ TEST_F(ViewCommands, TheCatiaSidesAndTheNoShowEntities) {
     EXPECT_EQ(v->noShowToggle, 0);
     EXPECT_NEAR(v->model.mbox.max.z, 0, 1e-9);
 
-    const short tool = v->handlers.GetActiveEHType();
+    // The 3D model's dynamic tool gives way to the zoom window.
+    EXPECT_EQ(v->handlers.GetActiveEHType(), VD_EH_DYNAMIC);
     Run(v, ID_CATIA_2D);
     EXPECT_EQ(v->model.dimKind, 1);
     EXPECT_EQ(v->model.curPage, 1u);
     EXPECT_NEAR(v->model.mbox.max.y, 5, 1e-9) << "the 2D side's box";
-    if (tool == VD_EH_DYNAMIC)
-        EXPECT_EQ(v->handlers.GetActiveEHType(), VD_EH_ZOOMWINDOW);
+    EXPECT_EQ(v->handlers.GetActiveEHType(), VD_EH_ZOOMWINDOW);
     EXPECT_TRUE(Enabled(v, ID_CATIA_3D));
     EXPECT_FALSE(Enabled(v, ID_CATIA_CHECK));
     EXPECT_TRUE(Enabled(v, ID_EXPORT_ACAD)) << "the 2D side exports as a drawing";

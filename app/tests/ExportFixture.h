@@ -25,6 +25,7 @@
 #include "dvui/DvWnd.h"
 #include "AppFixture.h"
 #include "PeerProgram.h"
+#include "VcChildFrame.h"
 #include "VcSaveDialog.h"
 #include "VcView.h"
 
@@ -137,6 +138,25 @@ protected:
         VcView* v = child->view;
         at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
         return v;
+    }
+    // The view of the first file with the others loaded into it.
+    VcView* OpenTogether(const std::vector<std::string>& paths) {
+        VcView* v = OpenFile(paths.at(0));
+        auto* child = v ? dynamic_cast<VcChildFrame*>(v->GetFrame()) : nullptr;
+        if (!child)
+            return nullptr;
+        for (size_t i = 1; i < paths.size(); ++i)
+            if (child->LoadFile(VcString(paths[i].c_str()), 0, 0) != 0)
+                return nullptr;
+        at::PumpUntil([v] { return !v->IsDrawing(); });
+        return v;
+    }
+    static std::vector<VcFile*> Docs(VcView* v) {
+        std::vector<VcFile*> out;
+        unsigned int* pos = v->model.files.GetHeadPosition();
+        while (pos)
+            out.push_back(static_cast<VcFile*>(v->model.files.GetNext(pos)));
+        return out;
     }
     // An instruction file of the stand-in under the test's folder.
     std::string Instructions(const std::string& name, const std::string& text) {

@@ -37,25 +37,6 @@ private:
 
 class Packages : public et::ExportFixture {
 protected:
-    // The view of the first file with the others loaded into it.
-    VcView* OpenTogether(const std::vector<std::string>& paths) {
-        VcView* v = OpenFile(paths.at(0));
-        auto* child = v ? dynamic_cast<VcChildFrame*>(v->GetFrame()) : nullptr;
-        if (!child)
-            return nullptr;
-        for (size_t i = 1; i < paths.size(); ++i)
-            if (child->LoadFile(VcString(paths[i].c_str()), 0, 0) != 0)
-                return nullptr;
-        at::PumpUntil([v] { return !v->IsDrawing(); });
-        return v;
-    }
-    static std::vector<VcFile*> Docs(VcView* v) {
-        std::vector<VcFile*> out;
-        unsigned int* pos = v->model.files.GetHeadPosition();
-        while (pos)
-            out.push_back(static_cast<VcFile*>(v->model.files.GetNext(pos)));
-        return out;
-    }
     static std::set<std::string> Members(const fs::path& zip) {
         const kt::PeerResult r = et::Peer({"unzip", "-Z1", zip.string()});
         std::set<std::string> out;
