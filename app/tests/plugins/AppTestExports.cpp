@@ -37,6 +37,7 @@
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
+#include "corvane/VgDvmWriter.h"
 #include "dravelin_test_exports/dravelin_test_exports_export.h"
 #include "massform/Vc3DLine.h"
 #include "massform/Vc3DPolyline.h"
@@ -485,6 +486,53 @@ DV_PLUGIN_ENTRY(LoadIMAGE)(char* path, VcFile** out, VcGL*) {
 }
 DV_PLUGIN_ENTRY(LoadCATIA)(char* path, VcModel*, VcFile** out, VcGL*) {
     return Hand(path, out, VD_DOC_CATIA);
+}
+
+// The dvm reader: the file frame (header, "SOM", the document count, the
+// document chunks, "EOM" and nothing after it), each document's body
+// through the entity loader. Nothing is appended from a file it refuses.
+DV_PLUGIN_ENTRY(LoadDVMFile)(char* path, VcModel* model, VcGL*) {
+    std::fstream in(path, std::ios::in | std::ios::binary);
+    char header[VD_DVM_HEADER_SIZE], tag[4];
+    unsigned char count[4];
+    if (!in.read(header, sizeof header) ||
+        std::memcmp(header, VD_DVM_HEADER, sizeof VD_DVM_HEADER - 1) != 0 || !in.read(tag, 4) ||
+        std::memcmp(tag, "SOM\0", 4) != 0 || !in.read(reinterpret_cast<char*>(count), 4))
+        return 1;
+    const uint32_t n = uint32_t(count[0]) | uint32_t(count[1]) << 8 | uint32_t(count[2]) << 16 |
+                       uint32_t(count[3]) << 24;
+    std::vector<VcFile*> read;
+    auto refuse = [&read] {
+        for (VcFile* d : read)
+            delete d;
+        return short(1);
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        char name[64], origin[24];
+        if (!in.read(tag, 4) || std::memcmp(tag, "SOF\0", 4) != 0 || !in.read(name, 64) ||
+            !in.read(origin, 24))
+            return refuse();
+        auto* doc = new VcFile(VD_DOC_DVM);
+        read.push_back(doc);
+        name[63] = 0;
+        doc->SetFileName(name);
+        doc->path = path;
+        VcFacetData loader;
+        if (loader.LoadDVM(in, doc) != 0)
+            return refuse();
+        doc->SetMBox();
+    }
+    if (!in.read(tag, 4) || std::memcmp(tag, "EOM\0", 4) != 0 || in.peek() != EOF)
+        return refuse();
+    if (model->files.IsEmpty()) {
+        model->fileType = VD_DOC_DVM;
+        model->dimKind = VD_KIND_FACET;
+    }
+    for (VcFile* doc : read) {
+        model->files.AddTail(doc);
+        model->mbox.AddToMinMax(&doc->mbox);
+    }
+    return 0;
 }
 
 DV_PLUGIN_ENTRY(SaveSTL)(const char* path, int count, VcModel* model) {

@@ -18,12 +18,19 @@
 #include "igesfile/VcIgesSections.h"
 #include "part21/part21.h"
 #include "VcViewDialogs.h"
-#include "tessaline/VcFacetList.h"
+
+// Sanitizer builds: fontconfig keeps its caches until the process ends, and
+// Mesa's driver leaks the selection stage of every context that picked.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:_dri.so\n";
+}
 
 namespace {
 
 namespace fs = std::filesystem;
 using et::Answers;
+
+[[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new at::Environment);
 
 struct Triangle {
     VcPoint3D c[3];
@@ -282,48 +289,39 @@ TEST_F(Exports, EzdxfReadsTheDxfAndTheDwgChoiceForcesItsExtension) {
     ExpectBox(read, box, 1.0, "DXF");
 }
 
-// The dvm file of the model, read back through the file frame and the
-// entity loader.
-TEST_F(Exports, OurDvmLoaderReadsTheDvmFileBack) {
+// The dvm file of the model, opened again through the dvm reader (the
+// stand-in's, which reads the frame and each body through tessaline's
+// entity loader).
+TEST_F(Exports, TheDvmFileOpensAgainWithTheMeshsTrianglesAndBox) {
     const std::string mesh = et::DataFile("stl/sh1.stl");
     const std::vector<Triangle> tris = StlTriangles(mesh);
     VcView* v = OpenFile(mesh);
     ASSERT_TRUE(v);
     // The dialog's default extension completes the name.
     Run(v, ID_EXPORT_DVM, (dir_ / "model").string());
-    std::fstream in((dir_ / "model.dvm").string(), std::ios::in | std::ios::binary);
-    ASSERT_TRUE(in.is_open());
-    char header[VD_DVM_HEADER_SIZE], tag[4];
-    unsigned char count[4];
-    ASSERT_TRUE(in.read(header, sizeof header) && in.read(tag, 4) && in.read((char*)count, 4));
-    EXPECT_EQ(std::string(header), VD_DVM_HEADER);
-    EXPECT_EQ(std::memcmp(tag, "SOM\0", 4), 0);
-    ASSERT_EQ(count[0], 1);
-    char name[64], origin[24];
-    ASSERT_TRUE(in.read(tag, 4) && in.read(name, 64) && in.read(origin, 24));
-    EXPECT_EQ(std::string(name), "sh1.stl");
-    VcFile doc;
-    VcFacetData loader;
-    ASSERT_EQ(loader.LoadDVM(in, &doc), 0);
-    ASSERT_TRUE(in.read(tag, 4));
-    EXPECT_EQ(std::memcmp(tag, "EOM\0", 4), 0);
+    const std::string dvm = at::Read(dir_ / "model.dvm");
+    ASSERT_EQ(dvm.rfind(VD_DVM_HEADER, 0), 0u);
+    VcView* again = OpenFile((dir_ / "model.dvm").string());
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->model.files.GetSize(), 1);
+    auto* doc = static_cast<VcFile*>(again->model.files.GetHead());
+    char name[VD_FILENAME_SIZE];
+    doc->GetFileName(name);
+    EXPECT_STREQ(name, "sh1.stl");
     long triangles = 0;
-    VcMinMax box;
-    unsigned int* pos = doc.entList->GetHeadPosition();
+    unsigned int* pos = doc->entList->GetHeadPosition();
     while (pos) {
-        auto* e = static_cast<VcEntity*>(doc.entList->GetNext(pos));
+        auto* e = static_cast<VcEntity*>(doc->entList->GetNext(pos));
         int surfaces = 0, facets = 0;
         double area = 0, volume = 0;
         VcPoint3D moment;
         e->GetSurfaceInfo(surfaces, facets, area, volume, &moment);
         triangles += facets;
-        e->SetMBox();
-        VcMinMax own;
-        e->GetMBox(&own);
-        box.AddToMinMax(&own);
     }
     EXPECT_EQ(triangles, long(tris.size()));
     // dvm keeps positions as floats.
+    VcMinMax box;
+    doc->GetMBox(&box);
     const VcMinMax expected = BoxOf(tris);
     EXPECT_LT((box.min - expected.min).GetLength(), 1e-4);
     EXPECT_LT((box.max - expected.max).GetLength(), 1e-4);

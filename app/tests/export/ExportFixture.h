@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 // The plug-in ids the stand-in serves.
 inline std::vector<std::string> StandInSwitches() {
     std::vector<std::string> out;
-    for (int id : {3, 10, 11, 13, 14, 15, 31, 32, 50, 54, 55})
+    for (int id : {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55})
         out.push_back("--test-plugin=" + std::to_string(id) + "=dravelin_test_exports.dll");
     return out;
 }
@@ -114,7 +114,7 @@ protected:
     // The table keeps a library it loaded for an id whatever the id is
     // given later: each test loads its own, and leaves none to the next.
     static void DropModules() {
-        for (short id : {3, 10, 11, 13, 14, 15, 31, 32, 50, 54, 55})
+        for (short id : {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55})
             if (VcDLL* dll = vgGVariable.library.FindDLL(id); dll && dll->module) {
                 dvp::FreeModule(dll->module);
                 dll->module = nullptr;
