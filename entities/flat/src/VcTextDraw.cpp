@@ -125,6 +125,9 @@ void VcText::DrawTrueType(VcGL* gl) {
     VcPoint2D line = m_Text.startPoint, pen = line;
     VcPoint3D corners[4];
     VS_3DPOLYLINE piece{4, corners};
+    const bool gdi = flatwork::detail::DrawsThroughGdi(gl);
+    // Half a pixel in cell units.
+    const double step = 0.5 * flatwork::detail::PixelLength(gl, 1) / h;
     for (const TextUnit& u : flatwork::detail::TextUnits(m_Text.text.GetString(), m_Text.font,
                                                          m_Text.dbcsFont, m_Text.sbcsFont)) {
         if (u.lineFeed) {
@@ -132,15 +135,32 @@ void VcText::DrawTrueType(VcGL* gl) {
             pen = line;
             continue;
         }
-        if (u.outline) {
+        auto place = [&](VcPoint2D local) {
+            VcPoint2D q(local.x * cw * mirror, local.y * h);
+            q.x += lean * q.y * mirror;
+            return pen + G_RotVec(a, q);
+        };
+        if (u.outline && gdi) {
             for (const auto& trapezoid : u.outline->pieces) {
                 for (int i = 0; i < 4; ++i) {
-                    VcPoint2D q(trapezoid[i].x * cw * mirror, trapezoid[i].y * h);
-                    q.x += lean * q.y * mirror;
-                    const VcPoint2D p = pen + G_RotVec(a, q);
+                    const VcPoint2D p = place(trapezoid[i]);
                     corners[i].Set(p.x, p.y, 0.0);
                 }
                 gl->Draw3DPolygon(piece, 1);
+            }
+        } else if (u.outline) {
+            // Polygons draw as outlines in OpenGL's line mode: the pieces are
+            // filled with lines half a pixel apart instead.
+            for (const auto& t : u.outline->pieces) {
+                const double rise = t[3].y - t[0].y;
+                const int n = std::clamp(int(std::ceil(rise / step)), 1, 4096);
+                for (int k = 0; k <= n; ++k) {
+                    const double f = double(k) / n;
+                    const VcPoint2D l = t[0] + (t[3] - t[0]) * f, r = t[1] + (t[2] - t[1]) * f;
+                    Line(gl, place(l), place(r));
+                }
+                Line(gl, place(t[0]), place(t[3]));
+                Line(gl, place(t[1]), place(t[2]));
             }
         } else {
             _DrawText(gl, identity, u.strokes, u.length, pen, 1, u.scale, cw, h, m_Text.slant, a,
