@@ -169,8 +169,9 @@ VcDimLab::VcDimLab(_ARROW* arrow, _DTEXT* text, _D_LABEL* data)
 FW_DIM_KIND_COPIES(VcDimLab, _D_LABEL, CopyBlock<_D_LABEL>, [](_D_LABEL* r) { delete r; })
 
 VcDimNc::VcDimNc() = default;
+// The coordinate strings are taken over, the rest of the record copied.
 VcDimNc::VcDimNc(_ARROW* arrow, _DTEXT* text, _D_NC* data)
-    : VcDim(212, arrow, text), m_Data(CopyNc(data)) {}
+    : VcDim(212, arrow, text), m_Data(data ? new _D_NC(*data) : nullptr) {}
 VcDimNc::VcDimNc(const VcDimNc& other)
     : VcDim(other), m_Data(CopyNc(other.m_Data)), m_Origin(other.m_Origin) {}
 VcDimNc& VcDimNc::operator=(const VcDimNc& other) {

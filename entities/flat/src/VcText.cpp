@@ -374,6 +374,7 @@ uint32_t VcText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t
     const double a = Radians(m_Text.angle);
     size_t from = 0;
     for (int i = 0; i < count; ++i) {
+        from = std::min(from, text.size());
         size_t to = text.find('\n', from);
         if (to == std::string::npos)
             to = text.size();

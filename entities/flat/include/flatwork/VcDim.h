@@ -329,8 +329,9 @@ public:
     VcList m_List;
 };
 
-// The coordinate strings become the dimension's own from construction on;
-// the origin is a link, not owned.
+// The coordinate strings of the record given to the constructor become the
+// dimension's own (the caller must not free them); the origin is a link, not
+// owned.
 class FLATWORK_EXPORT VcDimNc : public VcDim {
 public:
     VcDimNc();
