@@ -36,11 +36,18 @@ VK_CPOINT scale4(double s, const VK_CPOINT& a) {
 // Kept curves of a join: copies in the scratch pool, shifted end to end and
 // raised to one degree.
 short joinInto(int last, VK_CURVE* const* curves, VK_CURVE* target, vk_mem* scratch) {
+    // The degree of the curves that are joined (those with a range).
     int d = 0;
     for (int i = 0; i <= last; ++i) {
         const VK_CURVE* cv = curves[i];
-        if (!curveSizesOk(cv) ||
-            !clampedKnots(cv->knots->data, cv->knots->last, cv->degree, cv->degree) ||
+        if (!curveSizesOk(cv) || !knotsSorted(cv->knots->data, cv->knots->last)) {
+            return 1;
+        }
+        const double* U = cv->knots->data;
+        if (U[cv->knots->last] == U[0]) {
+            continue;
+        }
+        if (!clampedKnots(U, cv->knots->last, cv->degree, cv->degree) ||
             !finite(toPoint(cv->cpts->data[0]))) {
             return 1;
         }
