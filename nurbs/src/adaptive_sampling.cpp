@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "curvanta/basis.h"
+#include "curvanta/interpolation.h"
 #include "curvanta/sampling.h"
 #include "point_ops.h"
 #include "record_checks.h"
@@ -124,21 +125,6 @@ struct Output {
     }
 };
 
-// Centripetal parameters of the kept points: the square roots of the chord
-// lengths, accumulated and normalised.
-void centripetal(const VK_POINT* Q, int last, double* t) {
-    double total = 0.0;
-    t[0] = 0.0;
-    for (int i = 1; i <= last; ++i) {
-        total += std::sqrt(distance(Q[i], Q[i - 1]));
-        t[i] = total;
-    }
-    for (int i = 1; i < last; ++i) {
-        t[i] = total > 0.0 ? t[i] / total : static_cast<double>(i) / last;
-    }
-    t[last] = 1.0;
-}
-
 struct Result {
     VK_POINT* points;
     int last;
@@ -227,8 +213,8 @@ short sample(const std::vector<PreSample>& pre, Twin twin, VK_SAMPLEFN fn, void*
             C[i] = total > 0.0 ? C[i] / total : static_cast<double>(i) / f;
         }
         C[f] = 1.0;
-    } else if (kind == VK_SAMPLE_CENTRIPETAL) {
-        centripetal(Q, f, C);
+    } else if (kind == VK_SAMPLE_CENTRIPETAL && VK_NURB_CalcParams(Q, f, 1, 3, C) != 0) {
+        return 1;
     }
     *result = {out.points, f, out.params, out.normalised};
     out.points = nullptr;

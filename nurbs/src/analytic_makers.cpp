@@ -1,4 +1,5 @@
-// Lines, polylines, joins of curves and the parabolic and hyperbolic arcs.
+// Lines, polylines, joins of curves, circles, ellipses, parabolic and
+// hyperbolic arcs, and the primitive surfaces.
 #include "curvanta/analytic_makers.h"
 
 #include <algorithm>
@@ -6,12 +7,15 @@
 #include <new>
 #include <vector>
 
+#include "curvanta/conic_builders.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/knot_ops.h"
 #include "curvanta/matrix.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/records.h"
+#include "curvanta/surface_builders.h"
+#include "curvanta/vector.h"
 #include "point_ops.h"
 #include "record_checks.h"
 #include "scratch.h"
@@ -174,6 +178,75 @@ VK_CURVE* conicArc(const double* coef, VK_POINT C, VK_POINT U, VK_POINT V, VK_PO
     return cv;
 }
 
+
+// A rational quadratic arc in a new heap record, or null.
+VK_CURVE* quadraticArc(VK_POINT C, VK_POINT U, VK_POINT V, double r, double a0, double a1) {
+    VK_CURVE* cv = bsp_cvnew();
+    if (!cv || !(r > 0.0) || !std::isfinite(r) ||
+        VK_NURB_MakeArcByKind(C, U, V, r, a0, a1, VK_ARC_QUADRATIC, cv, nullptr) != 0) {
+        bsp_cvdel(cv);
+        return nullptr;
+    }
+    return cv;
+}
+
+VK_POINT unitOrZero(VK_POINT a) {
+    return VK_Util_UnitVecInPlace(&a) == 0 ? a : VK_POINT{0.0, 0.0, 0.0};
+}
+
+// The parametric angle in radians (0 .. 2 pi) of P on the ellipse about C
+// with semi-axes a along U and b along V.
+double ellipseAngle(VK_POINT P, VK_POINT C, double a, double b, VK_POINT U, VK_POINT V) {
+    const VK_POINT D = sub(P, C);
+    const double x = vdot(D, U);
+    const double y = vdot(D, V);
+    const double tc = std::acos(std::clamp(x / a, -1.0, 1.0));
+    double ts = std::asin(std::clamp(y / b, -1.0, 1.0));
+    ts = ts < 0.0 ? ts + 2.0 * M_PI : ts;
+    if (std::fabs(tc - ts) <= 1e-6) {
+        return tc;
+    }
+    const bool keep = (y >= 0.0 && x >= 0.0 && tc <= M_PI / 2) ||
+                      (y >= 0.0 && x < 0.0 && tc >= M_PI / 2) || (y < 0.0 && x <= 0.0 && tc == M_PI);
+    return keep ? tc : 2.0 * M_PI - tc;
+}
+
+// The frame of a placement: Z along the axis, X the part of the reference
+// direction normal to it, Y = Z x X; false when either cannot be had.
+bool placementFrame(const VK_AXIS2PLACE* place, VK_POINT* X, VK_POINT* Y, VK_POINT* Z) {
+    *Z = place->axis;
+    if (VK_Util_UnitVecInPlace(Z) != 0) {
+        return false;
+    }
+    *X = sub(place->refDirection, scale(vdot(place->refDirection, *Z), *Z));
+    if (VK_Util_UnitVecInPlace(X) != 0) {
+        return false;
+    }
+    *Y = vcross(*Z, *X);
+    return finite(place->location);
+}
+
+// Every control point turned about O by the rotation taking the world axes
+// to X, Y and Z.
+void turnNet(VK_SURFACE* sf, VK_POINT O, VK_POINT X, VK_POINT Y, VK_POINT Z) {
+    for (int i = 0; i <= sf->net->lastRow; ++i) {
+        for (int j = 0; j <= sf->net->lastCol; ++j) {
+            VK_CPOINT& P = sf->net->rows[i][j];
+            const VK_POINT D = sub(toPoint(P), O);
+            const VK_POINT Q = add(O, add(scale(D.x, X), add(scale(D.y, Y), scale(D.z, Z))));
+            const double w = hasW(P.w) ? P.w : 1.0;
+            P = {w * Q.x, w * Q.y, w * Q.z, P.w};
+        }
+    }
+}
+
+VK_SURFACE* keptOrNull(VK_SURFACE* sf, short status) {
+    if (status != 0) {
+        bsp_sfdel(sf);
+        return nullptr;
+    }
+    return sf;
+}
 } // namespace
 
 short VK_NURB_MakeCvComposite(int last, VK_CURVE* const* curves, VK_CURVE* target, double, double) {
@@ -299,4 +372,129 @@ VK_CURVE* bsp_makeHyperbola(VK_POINT C, double a, double b, VK_POINT U, VK_POINT
     }
     const double coef[6] = {b * b, 0.0, -a * a, 0.0, 0.0, -a * a * b * b};
     return conicArc(coef, C, U, V, S, E, false);
+}
+
+VK_CURVE* bsp_makecircle(VK_POINT C, VK_POINT S, VK_POINT N) {
+    const VK_POINT D = sub(S, C);
+    const VK_POINT U = unitOrZero(D);
+    VK_CURVE* cv = quadraticArc(C, U, unitOrZero(vcross(N, U)), length(D), 0.0, 360.0);
+    if (cv) {
+        cv->form = VK_FORM_CIRCLE;
+        cv->formCentre = C;
+        cv->formAxis = N;
+        cv->formRefDir = unitOrZero(sub(C, S));
+    }
+    return cv;
+}
+
+VK_CURVE* bsp_makecircle(VK_POINT C, VK_POINT U, VK_POINT V, double r) {
+    VK_CURVE* cv = quadraticArc(C, U, V, r, 0.0, 360.0);
+    if (cv) {
+        cv->form = VK_FORM_CIRCLE;
+        cv->formCentre = C;
+        cv->formAxis = unitOrZero(vcross(U, V));
+        cv->formRefDir = U;
+    }
+    return cv;
+}
+
+VK_CURVE* bsp_makearc(VK_POINT C, VK_POINT S, VK_POINT E, VK_POINT N) {
+    const VK_POINT U = unitOrZero(sub(S, C));
+    const VK_POINT W = unitOrZero(sub(E, C));
+    double sweep;
+    if (VK_Util_AngleVec(U, W, &sweep) != 0) {
+        return nullptr;
+    }
+    if (vdot(N, vcross(U, W)) < 0.0) {
+        sweep = 360.0 - sweep;
+    }
+    // An end in the direction of the start closes the circle, as the arc
+    // builder takes it.
+    sweep = sweep > 0.0 ? sweep : 360.0;
+    VK_CURVE* cv = quadraticArc(C, U, unitOrZero(vcross(N, U)), distance(S, C), 0.0, sweep);
+    if (cv && VK_Util_ReparamCvKnots(cv, {0.0, sweep * 0.017453292519943295}) != 0) {
+        bsp_cvdel(cv);
+        return nullptr;
+    }
+    if (cv) {
+        cv->form = VK_FORM_ARC;
+    }
+    return cv;
+}
+
+VK_CURVE* bsp_makearc(VK_POINT C, VK_POINT U, VK_POINT V, double r, double a0, double a1) {
+    VK_CURVE* cv = quadraticArc(C, U, V, r, a0, a1);
+    if (cv) {
+        cv->form = VK_FORM_ARC;
+    }
+    return cv;
+}
+
+VK_CURVE* bsp_makeEllipse(VK_POINT C, double a, double b, double a0, double a1, VK_POINT U,
+                          VK_POINT V) {
+    VK_CURVE* cv = bsp_cvnew();
+    if (!cv || !(b > 0.0) ||
+        VK_NURB_MakeEllipseCv(C, U, V, a, b, a0, a1, VK_ARC_QUADRATIC, cv, nullptr) != 0) {
+        bsp_cvdel(cv);
+        return nullptr;
+    }
+    cv->form = VK_FORM_ELLIPSE;
+    return cv;
+}
+
+VK_CURVE* bsp_makeEllipse2(VK_POINT C, double a, double b, VK_POINT S, VK_POINT E, VK_POINT U,
+                           VK_POINT V) {
+    const VK_POINT u = unitOrZero(U);
+    const VK_POINT v = unitOrZero(V);
+    if (!(a > 0.0) || !(b > 0.0)) {
+        return nullptr;
+    }
+    const double toDegrees = 180.0 / M_PI;
+    return bsp_makeEllipse(C, a, b, ellipseAngle(S, C, a, b, u, v) * toDegrees,
+                           ellipseAngle(E, C, a, b, u, v) * toDegrees, U, V);
+}
+
+VK_SURFACE* bsp_sfgen_cylinder(const VK_AXIS2PLACE* place, double r, double h, double angle) {
+    VK_POINT X, Y, Z;
+    if (!place || !placementFrame(place, &X, &Y, &Z)) {
+        return nullptr;
+    }
+    VK_SURFACE* sf = bsp_sfnew();
+    if (!sf) {
+        return nullptr;
+    }
+    return keptOrNull(sf, VK_NURB_MakeCylinderSf(place->location, X, Y, r, r, 0.0, angle, h,
+                                                 VK_ARC_QUADRATIC, 1, sf, nullptr));
+}
+
+VK_SURFACE* bsp_sfgen_sphere(const VK_AXIS2PLACE* place, double r) {
+    if (!place) {
+        return nullptr;
+    }
+    VK_SURFACE* sf = bsp_sfnew();
+    if (!sf || VK_NURB_MakeSphereSf(place->location, r, 0.0, 180.0, 360.0, VK_ARC_QUADRATIC,
+                                    VK_ARC_QUADRATIC, sf, nullptr) != 0) {
+        return keptOrNull(sf, 1);
+    }
+    // Built about the world z axis, then turned so that the poles lie on
+    // the placement's axis.
+    VK_POINT X, Y, Z;
+    if (placementFrame(place, &X, &Y, &Z)) {
+        turnNet(sf, place->location, X, Y, Z);
+    }
+    return sf;
+}
+
+VK_SURFACE* bsp_sfgen_torus(const VK_AXIS2PLACE* place, double R, double r) {
+    VK_POINT X, Y, Z;
+    if (!place || !placementFrame(place, &X, &Y, &Z) || !(r > 0.0)) {
+        return nullptr;
+    }
+    VK_SURFACE* sf = bsp_sfnew();
+    if (!sf) {
+        return nullptr;
+    }
+    const VK_POINT C = add(place->location, scale(R, X));
+    return keptOrNull(sf, VK_NURB_MakeTorusSf(place->location, Z, C, r, 0.0, 360.0, 360.0,
+                                              VK_ARC_QUADRATIC, VK_ARC_QUADRATIC, sf, nullptr));
 }

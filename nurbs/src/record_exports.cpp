@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "curvanta/bezier.h"
+#include "curvanta/conversion.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/knot_ops.h"
+#include "curvanta/projection.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
+#include "heap_records.h"
 #include "point_ops.h"
 #include "record_checks.h"
 
@@ -94,18 +97,12 @@ VK_SURFACE* bsp_sfcopy(const VK_SURFACE* sf) {
 }
 
 short bsp_cvdel(VK_CURVE* cv) {
-    if (cv) {
-        VK_Util_FreeCvArrays(cv, nullptr);
-        std::free(cv);
-    }
+    deleteHeapCurve(cv);
     return 0;
 }
 
 short bsp_sfdel(VK_SURFACE* sf) {
-    if (sf) {
-        VK_Util_FreeSfArrays(sf, nullptr);
-        std::free(sf);
-    }
+    deleteHeapSurface(sf);
     return 0;
 }
 
@@ -208,4 +205,30 @@ VK_BOX minmax_box3d(const VK_CURVE* cv) {
         VK_NURB_CvBox(cv, &box);
     }
     return box;
+}
+
+double bsp_cvlength(const VK_CURVE* cv, double t0, double t1, double tol) {
+    double length = 0.0;
+    if (!curveSizesOk(cv) || VK_NURB_CvLength(cv, t0, t1, tol, 2, &length) != 0) {
+        return 0.0;
+    }
+    return length;
+}
+
+short bsp_cvpt_uv_val(const VK_CURVE* cv, VK_POINT P, double eps1, double eps2, double* t,
+                      VK_POINT* foot, const double* limit, int) {
+    if (!curveSizesOk(cv)) {
+        return 1;
+    }
+    const double x = limit && *limit >= 0.0 ? *limit : -1.0;
+    double u;
+    VK_POINT near;
+    short found = 0;
+    if (VK_NURB_ProjectPtCvGlobal(cv, P, x, eps1, eps2, nullptr, &u, &near, &found, nullptr) != 0 ||
+        !found) {
+        return 1;
+    }
+    *t = u;
+    *foot = near;
+    return 0;
 }

@@ -66,7 +66,7 @@ double curveToPolyline(const VK_CURVE* cv, const VK_POINT* Q, int last) {
     double worst = 0.0;
     const int dense = 6000;
     for (int k = 0; k <= dense; ++k) {
-        const VK_POINT P = at(cv, t0 + (t1 - t0) * k / dense);
+        const VK_POINT P = at(cv, k == dense ? t1 : t0 + (t1 - t0) * k / dense);
         double best = 1e300;
         for (int i = 0; i < last; ++i) {
             double d;

@@ -47,3 +47,40 @@ CURVANTA_EXPORT VK_CURVE* bsp_makeParabola(VK_POINT C, VK_POINT U, VK_POINT V, d
 // 1 about C, x along U and y in the plane of U and V, as for the parabola.
 CURVANTA_EXPORT VK_CURVE* bsp_makeHyperbola(VK_POINT C, double a, double b, VK_POINT U, VK_POINT V,
                                             VK_POINT S, VK_POINT E);
+
+// Full circles and circular arcs, rational quadratic (one to four segments).
+// The circle starting at S about the centre C, counter-clockwise about the
+// axis N: form points centre C, axis N as given, reference direction
+// unit(C - S).
+CURVANTA_EXPORT VK_CURVE* bsp_makecircle(VK_POINT C, VK_POINT S, VK_POINT N);
+// The circle C + r cos(a) U + r sin(a) V (U and V made unit vectors): form
+// points centre C, axis unit(U x V), reference direction U as given.
+CURVANTA_EXPORT VK_CURVE* bsp_makecircle(VK_POINT C, VK_POINT U, VK_POINT V, double r);
+// The arc about C from S to the direction of E, counter-clockwise about N
+// (the long way round when N is against U x (E - C); the whole circle when
+// E lies in the direction of S), parametrised by the angle in radians from S.
+CURVANTA_EXPORT VK_CURVE* bsp_makearc(VK_POINT C, VK_POINT S, VK_POINT E, VK_POINT N);
+// The arc C + r cos(a) U + r sin(a) V from a0 to a1, knots on [0, 1].
+CURVANTA_EXPORT VK_CURVE* bsp_makearc(VK_POINT C, VK_POINT U, VK_POINT V, double r, double a0,
+                                      double a1);
+// The ellipse C + a cos(t) U + b sin(t) V (unit U and V) from t = a0 to a1
+// (equal angles give the whole ellipse).
+CURVANTA_EXPORT VK_CURVE* bsp_makeEllipse(VK_POINT C, double a, double b, double a0, double a1,
+                                          VK_POINT U, VK_POINT V);
+// The same from the parametric angle of S to that of E.
+CURVANTA_EXPORT VK_CURVE* bsp_makeEllipse2(VK_POINT C, double a, double b, VK_POINT S, VK_POINT E,
+                                           VK_POINT U, VK_POINT V);
+
+// Surfaces. The frame of a placement: z along its axis, x along the part of
+// its reference direction normal to the axis, y = z x x.
+// The cylinder of the radius about the axis from the reference direction
+// through angle, height along the axis: circles in u, the height in v.
+CURVANTA_EXPORT VK_SURFACE* bsp_sfgen_cylinder(const VK_AXIS2PLACE* place, double r, double h,
+                                               double angle);
+// The sphere about the location with its poles on the axis (v from the pole
+// along +z to the other, u around from the placement's y direction; the
+// world axes when the placement gives no frame).
+CURVANTA_EXPORT VK_SURFACE* bsp_sfgen_sphere(const VK_AXIS2PLACE* place, double r);
+// The torus about the axis: the tube circle of radius r about location + R x
+// (u around the axis from x, v around the tube).
+CURVANTA_EXPORT VK_SURFACE* bsp_sfgen_torus(const VK_AXIS2PLACE* place, double R, double r);

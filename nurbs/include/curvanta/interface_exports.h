@@ -62,6 +62,41 @@ CURVANTA_EXPORT short MakeLineWParam(double x0, double y0, double z0, double x1,
                                      double z1, VK_CURVE** out);
 CURVANTA_EXPORT short VK_NURB_MakeLineWParam(VK_POINT start, VK_POINT end, VK_CURVE* cv,
                                              vk_mem* pool);
+// The first-derivative curve (of a rational curve, the rational curve of
+// the quotient rule), or null.
+CURVANTA_EXPORT VK_CURVE* Make1stDerivateCurve(const VK_CURVE* cv);
+// Point, unit first partial derivatives and unit normal at (u, v); 1 where a
+// derivative vanishes.
+CURVANTA_EXPORT short bsp_sfPtNNorm(const VK_SURFACE* sf, double u, double v, VK_POINT* point,
+                                    VK_POINT* du, VK_POINT* dv, VK_POINT* normal);
+// The bilinear patch: net [0][0] = P1, [1][0] = P2, [0][1] = P3, [1][1] = P4;
+// null when it cannot be made.
+CURVANTA_EXPORT VK_SURFACE* bsp_generate_bilinearsur(VK_POINT P1, VK_POINT P2, VK_POINT P3,
+                                                     VK_POINT P4);
+// The ruled surface between copies of the two curves brought to one degree
+// and knot vector (the curves themselves are not changed): mode 1 puts the
+// curves along u (c1 the column v = 0), any other mode along v (c1 the row u
+// = 0).
+CURVANTA_EXPORT short MakeRuledSf(const VK_CURVE* c1, const VK_CURVE* c2, short mode,
+                                  VK_SURFACE** out);
+// The same surface, or null when it cannot be made.
+CURVANTA_EXPORT VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short mode);
+// The curve revolved about the line through the point along the direction by
+// the angle in degrees (at most 360): arcs in u, the curve in v; null when it
+// cannot be made (a zero axis, an angle not above 0, a curve on the axis).
+CURVANTA_EXPORT VK_SURFACE* bsp_makeRevolutionSurf(const VK_CURVE* curve, VK_POINT point,
+                                                   VK_POINT direction, double degrees);
+// The curve revolved about the axis through A0 and A1 from the angle start to
+// end in radians: the curve in u, the revolution in v with the angle as its
+// parameter. 1 unless end > start.
+CURVANTA_EXPORT short MakeRevolvSf(VK_POINT A0, VK_POINT A1, const VK_CURVE* curve, double start,
+                                   double end, VK_SURFACE** out);
+// The curve extruded by length along the direction: the curve in u, the
+// extrusion in v.
+CURVANTA_EXPORT short MakeExtrudSf(const VK_CURVE* curve, VK_POINT direction, double length,
+                                   VK_SURFACE** out);
+// The B-spline curve of a power-basis segment over its interval.
+CURVANTA_EXPORT short ConvertPowerToNurb(const VK_POWERFUNC* pf, VK_CURVE** out);
 // Net transposed: u and v exchange their roles.
 CURVANTA_EXPORT short SwapUVDir(VK_SURFACE* sf, vk_mem* pool);
 // Knots mapped onto [u0, u1] x [v0, v1] (the end runs exactly); 1, nothing

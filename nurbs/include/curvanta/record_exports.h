@@ -55,3 +55,12 @@ CURVANTA_EXPORT double bsp_CvCptLength(const VK_CURVE* cv);
 // Box of the curve's Cartesian control points (the empty box, +1e30 ..
 // -1e30, for a record without points).
 CURVANTA_EXPORT VK_BOX minmax_box3d(const VK_CURVE* cv);
+// Length of the curve between t0 and t1 within tol of each piece's box
+// diagonal; 0 when it cannot be measured.
+CURVANTA_EXPORT double bsp_cvlength(const VK_CURVE* cv, double t0, double t1, double tol);
+// The point of the whole curve nearest to P (distance tolerance eps1,
+// cosine tolerance eps2): its parameter and the point. With a limit >= 0
+// (null or negative: none) only a foot within that distance counts, and 1
+// says there is none. The int is not used.
+CURVANTA_EXPORT short bsp_cvpt_uv_val(const VK_CURVE* cv, VK_POINT P, double eps1, double eps2,
+                                      double* t, VK_POINT* foot, const double* limit, int);

@@ -67,3 +67,19 @@ CURVANTA_EXPORT short VK_NURB_ModelLoopSample(const VK_SURFACE* sf, const VK_CUR
 // coefficients.
 CURVANTA_EXPORT short VK_Util_SetCvPowerSeg(VK_CURVE* cv, VK_CPOINT* coefs, int last, double t0,
                                             double t1, vk_mem* pool);
+
+// One power-basis segment (coefficients x[0..n], y, z, lowest power first)
+// over [t0, t1] as a B-spline curve, or null.
+CURVANTA_EXPORT VK_CURVE* VK_NURB_Cvnpower2bsp(const double* x, const double* y, const double* z,
+                                               int n, double t0, double t1);
+// count segments (segment i: coefficients xs[i][0..degrees[i]] over [t0s[i],
+// t1s[i]], the intervals joining end to end) as one B-spline curve, or null.
+// Segments of lower degree count with zero higher coefficients.
+CURVANTA_EXPORT VK_CURVE* VK_NURB_Cvnpower2bsp(const double* const* xs, const double* const* ys,
+                                               const double* const* zs, int count,
+                                               const int* degrees, const double* t0s,
+                                               const double* t1s);
+// A rows x cols grid of power patches (coefficient nets with their
+// rectangles as knots, one degree throughout) as one B-spline surface, or
+// null.
+CURVANTA_EXPORT VK_SURFACE* VK_NURB_Sfnpower2bsp(VK_SURFACE*** patches, int rows, int cols);
