@@ -178,7 +178,6 @@ VK_CURVE* conicArc(const double* coef, VK_POINT C, VK_POINT U, VK_POINT V, VK_PO
     return cv;
 }
 
-
 // A rational quadratic arc in a new heap record, or null.
 VK_CURVE* quadraticArc(VK_POINT C, VK_POINT U, VK_POINT V, double r, double a0, double a1) {
     VK_CURVE* cv = bsp_cvnew();
@@ -207,7 +206,8 @@ double ellipseAngle(VK_POINT P, VK_POINT C, double a, double b, VK_POINT U, VK_P
         return tc;
     }
     const bool keep = (y >= 0.0 && x >= 0.0 && tc <= M_PI / 2) ||
-                      (y >= 0.0 && x < 0.0 && tc >= M_PI / 2) || (y < 0.0 && x <= 0.0 && tc == M_PI);
+                      (y >= 0.0 && x < 0.0 && tc >= M_PI / 2) ||
+                      (y < 0.0 && x <= 0.0 && tc == M_PI);
     return keep ? tc : 2.0 * M_PI - tc;
 }
 

@@ -244,8 +244,9 @@ short VK_NURB_MakeArcByKind(VK_POINT O, VK_POINT X, VK_POINT Y, double r, double
 short VK_NURB_UnitArcWeights(double a0, double a1, short kind, double* weights, int* last) {
     ScratchPool scratch;
     VK_CURVE* arc = AllocCvStruct(scratch);
-    if (!arc || VK_NURB_MakeArcByKind({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, a0, a1, kind, arc,
-                                      scratch) != 0 ||
+    if (!arc ||
+        VK_NURB_MakeArcByKind({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, a0, a1, kind, arc, scratch) !=
+            0 ||
         arc->cpts->last > 12) {
         return 1;
     }

@@ -25,8 +25,8 @@ VK_CURVE* joined(VK_CURVE* const* segments, int last) {
 
 } // namespace
 
-VK_CURVE* VK_NURB_Cvnpower2bsp(const double* x, const double* y, const double* z, int n,
-                               double t0, double t1) {
+VK_CURVE* VK_NURB_Cvnpower2bsp(const double* x, const double* y, const double* z, int n, double t0,
+                               double t1) {
     const int counts[1] = {n};
     const double a[1] = {t0};
     const double b[1] = {t1};

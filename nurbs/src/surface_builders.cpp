@@ -171,8 +171,8 @@ short VK_NURB_MakeCylinderSf(VK_POINT O, VK_POINT X, VK_POINT Y, double r1, doub
     for (int k = 0; k < 2; ++k) {
         if (radii[k] > VK_POINT_TOL) {
             arcs[k] = AllocCvStruct(scratch);
-            if (!arcs[k] || VK_NURB_MakeArcByKind(centres[k], X, Y, radii[k], a0, a1, kind,
-                                                  arcs[k], scratch) != 0) {
+            if (!arcs[k] || VK_NURB_MakeArcByKind(centres[k], X, Y, radii[k], a0, a1, kind, arcs[k],
+                                                  scratch) != 0) {
                 return 1;
             }
         }

@@ -75,8 +75,8 @@ VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short mode) {
 VK_SURFACE* bsp_makeRevolutionSurf(const VK_CURVE* curve, VK_POINT point, VK_POINT direction,
                                    double degrees) {
     VK_SURFACE* sf = bsp_sfnew();
-    return sf ? keptOrNull(sf, VK_NURB_MakeRevolvSfCore(curve, point, direction, degrees, 2, sf,
-                                                        nullptr))
+    return sf ? keptOrNull(
+                    sf, VK_NURB_MakeRevolvSfCore(curve, point, direction, degrees, 2, sf, nullptr))
               : nullptr;
 }
 

@@ -261,10 +261,11 @@ TEST(AnalyticMakers, CirclesAndArcsAreExact) {
         VK_POINT E, N;
         double sweep; // degrees
     };
-    for (const ByPoints& c : {ByPoints{{0, 1, 0}, {0, 0, 1}, 90}, ByPoints{{0, 1, 0}, {0, 0, -1}, 270},
-                              ByPoints{{-1, 1e-3, 0}, {0, 0, 1}, 180 - 0.0572957},
-                              ByPoints{{1, -1e-6, 0}, {0, 0, 1}, 360 - 5.72958e-5},
-                              ByPoints{{3, 0, 0}, {0, 0, 1}, 360}}) {
+    for (const ByPoints& c :
+         {ByPoints{{0, 1, 0}, {0, 0, 1}, 90}, ByPoints{{0, 1, 0}, {0, 0, -1}, 270},
+          ByPoints{{-1, 1e-3, 0}, {0, 0, 1}, 180 - 0.0572957},
+          ByPoints{{1, -1e-6, 0}, {0, 0, 1}, 360 - 5.72958e-5},
+          ByPoints{{3, 0, 0}, {0, 0, 1}, 360}}) {
         const CurvePtr arc = owned(bsp_makearc({0, 0, 0}, {1, 0, 0}, c.E, c.N));
         ASSERT_NE(arc, nullptr);
         EXPECT_EQ(arc->form, VK_FORM_ARC);
@@ -292,8 +293,8 @@ TEST(AnalyticMakers, CirclesAndArcsAreExact) {
         EXPECT_EQ(arc->knots->data[arc->knots->last], 1.0);
         EXPECT_LE(offEllipse(arc.get(), C, X, Y, 2, 2), 1e-12);
         const double a = c.a0 * M_PI / 180;
-        expectNear(at(arc.get(), 0), addvec(C, addvec(mulvec(2 * std::cos(a), X),
-                                                        mulvec(2 * std::sin(a), Y))),
+        expectNear(at(arc.get(), 0),
+                   addvec(C, addvec(mulvec(2 * std::cos(a), X), mulvec(2 * std::sin(a), Y))),
                    1e-14);
     }
 }
@@ -307,9 +308,9 @@ TEST(AnalyticMakers, ArcKindsAreExact) {
         double a0, a1;
         int last;
     };
-    for (const Case& c : {Case{4, 0, 360, 12}, Case{4, 0, 100, 4}, Case{4, 30, 290, 12},
-                          Case{5, 0, 360, 5}, Case{5, 20, 110, 5}, Case{5, 300, 60, 5},
-                          Case{2, 300, 60, 4}}) {
+    for (const Case& c :
+         {Case{4, 0, 360, 12}, Case{4, 0, 100, 4}, Case{4, 30, 290, 12}, Case{5, 0, 360, 5},
+          Case{5, 20, 110, 5}, Case{5, 300, 60, 5}, Case{2, 300, 60, 4}}) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.a0 << " " << c.a1);
         VK_CURVE* arc = AllocCvStruct(pool);
         ASSERT_EQ(VK_NURB_MakeArcByKind(O, mulvec(2, X), Y, 3.0, c.a0, c.a1, c.kind, arc, pool), 0);
@@ -317,10 +318,12 @@ TEST(AnalyticMakers, ArcKindsAreExact) {
         EXPECT_EQ(arc->degree, c.kind);
         EXPECT_LE(offEllipse(arc, O, X, Y, 3, 3), 1e-12);
         const double a = c.a0 * M_PI / 180;
-        expectNear(at(arc, 0), addvec(O, addvec(mulvec(3 * std::cos(a), X), mulvec(3 * std::sin(a), Y))),
+        expectNear(at(arc, 0),
+                   addvec(O, addvec(mulvec(3 * std::cos(a), X), mulvec(3 * std::sin(a), Y))),
                    1e-12);
         const double b = c.a1 * M_PI / 180;
-        expectNear(at(arc, 1), addvec(O, addvec(mulvec(3 * std::cos(b), X), mulvec(3 * std::sin(b), Y))),
+        expectNear(at(arc, 1),
+                   addvec(O, addvec(mulvec(3 * std::cos(b), X), mulvec(3 * std::sin(b), Y))),
                    1e-12);
         double t0, t1;
         VK_Util_GetCvParamRange(arc, &t0, &t1);
@@ -329,9 +332,10 @@ TEST(AnalyticMakers, ArcKindsAreExact) {
     }
     // The quartic of a full turn: three segments traced evenly.
     VK_CURVE* quartic = AllocCvStruct(pool);
-    ASSERT_EQ(VK_NURB_MakeArcByKind({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, 360, 4, quartic, pool), 0);
-    const double K4[18] = {0, 0, 0, 0, 0, 1. / 3, 1. / 3, 1. / 3, 1. / 3,
-                           2. / 3, 2. / 3, 2. / 3, 2. / 3, 1, 1, 1, 1, 1};
+    ASSERT_EQ(VK_NURB_MakeArcByKind({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, 360, 4, quartic, pool),
+              0);
+    const double K4[18] = {0,      0,      0,      0,      0, 1. / 3, 1. / 3, 1. / 3, 1. / 3,
+                           2. / 3, 2. / 3, 2. / 3, 2. / 3, 1, 1,      1,      1,      1};
     for (int k = 0; k < 18; ++k) {
         EXPECT_DOUBLE_EQ(quartic->knots->data[k], K4[k]);
     }
@@ -341,7 +345,8 @@ TEST(AnalyticMakers, ArcKindsAreExact) {
     }
     // The quintic circle: weights 5, 1, 1, 1, 1, 5.
     VK_CURVE* quintic = AllocCvStruct(pool);
-    ASSERT_EQ(VK_NURB_MakeArcByKind({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, 360, 5, quintic, pool), 0);
+    ASSERT_EQ(VK_NURB_MakeArcByKind({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, 360, 5, quintic, pool),
+              0);
     const double W5[6] = {5, 1, 1, 1, 1, 5};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(quintic->cpts->data[i].w, W5[i]);
@@ -376,8 +381,8 @@ TEST(AnalyticMakers, EllipsesAreExact) {
     }
     // From points: S = C + a U and E = C - a U give the half through C + b V.
     const double a = 3, b = 1;
-    const CurvePtr half = owned(bsp_makeEllipse2(C, a, b, addvec(C, mulvec(a, X)),
-                                                 subvec(C, mulvec(a, X)), U, V));
+    const CurvePtr half =
+        owned(bsp_makeEllipse2(C, a, b, addvec(C, mulvec(a, X)), subvec(C, mulvec(a, X)), U, V));
     ASSERT_NE(half, nullptr);
     EXPECT_LE(offEllipse(half.get(), C, X, Y, a, b), 1e-12);
     expectNear(at(half.get(), 0.5), addvec(C, mulvec(b, Y)), 1e-14);

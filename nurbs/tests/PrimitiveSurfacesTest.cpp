@@ -85,10 +85,12 @@ TEST(PrimitiveSurfaces, CylindersSpheresAndToriAreExact) {
     EXPECT_EQ(cyl->net->lastCol, 1);
     EXPECT_EQ(cyl->degreeU, 2);
     EXPECT_EQ(cyl->degreeV, 1);
-    EXPECT_LE(worstOver(cyl.get(), [&](const VK_POINT& P) {
-                  const VK_POINT L = local(P, O, X, Y, Z);
-                  return std::max(std::hypot(L.x, L.y) - 2.5, std::max(-L.z, L.z - 4.0)) / 4.0;
-              }),
+    EXPECT_LE(worstOver(cyl.get(),
+                        [&](const VK_POINT& P) {
+                            const VK_POINT L = local(P, O, X, Y, Z);
+                            return std::max(std::hypot(L.x, L.y) - 2.5, std::max(-L.z, L.z - 4.0)) /
+                                   4.0;
+                        }),
               1e-12);
     expectNear(at(cyl.get(), 0, 1), addvec(O, addvec(mulvec(2.5, X), mulvec(4, Z))), 1e-14);
     expectNear(at(cyl.get(), 0.25, 0), addvec(O, mulvec(2.5, Y)), 1e-14);
@@ -106,9 +108,9 @@ TEST(PrimitiveSurfaces, CylindersSpheresAndToriAreExact) {
     ASSERT_NE(sphere, nullptr);
     EXPECT_EQ(sphere->net->lastRow, 8);
     EXPECT_EQ(sphere->net->lastCol, 4);
-    EXPECT_LE(worstOver(sphere.get(),
-                        [&](const VK_POINT& P) { return (dist_ptpt(P, O) - 1.5) / 1.5; }),
-              1e-12);
+    EXPECT_LE(
+        worstOver(sphere.get(), [&](const VK_POINT& P) { return (dist_ptpt(P, O) - 1.5) / 1.5; }),
+        1e-12);
     // The poles lie on the placement's axis.
     expectNear(at(sphere.get(), 0.3, 0), addvec(O, mulvec(1.5, Z)), 1e-14);
     expectNear(at(sphere.get(), 0.7, 1), subvec(O, mulvec(1.5, Z)), 1e-14);
@@ -121,10 +123,11 @@ TEST(PrimitiveSurfaces, CylindersSpheresAndToriAreExact) {
     ASSERT_NE(torus, nullptr);
     EXPECT_EQ(torus->net->lastRow, 8);
     EXPECT_EQ(torus->net->lastCol, 8);
-    EXPECT_LE(worstOver(torus.get(), [&](const VK_POINT& P) {
-                  const VK_POINT L = local(P, O, X, Y, Z);
-                  return (std::hypot(std::hypot(L.x, L.y) - 3.0, L.z) - 0.75) / 3.75;
-              }),
+    EXPECT_LE(worstOver(torus.get(),
+                        [&](const VK_POINT& P) {
+                            const VK_POINT L = local(P, O, X, Y, Z);
+                            return (std::hypot(std::hypot(L.x, L.y) - 3.0, L.z) - 0.75) / 3.75;
+                        }),
               1e-12);
     expectNear(at(torus.get(), 0, 0), addvec(O, mulvec(3.75, X)), 1e-14);
     EXPECT_EQ(bsp_sfgen_torus(&along, 3.0, 0.75), nullptr);
@@ -136,9 +139,9 @@ TEST(PrimitiveSurfaces, BuildersFollowTheirArguments) {
     // A cone: the base radius 0 makes the base an apex with the weights of
     // the top circle.
     VK_SURFACE* cone = AllocSfStruct(pool);
-    ASSERT_EQ(VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 5, 0, 360, 2, 2, 1, cone,
-                                     pool),
-              0);
+    ASSERT_EQ(
+        VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 5, 0, 360, 2, 2, 1, cone, pool),
+        0);
     for (int i = 0; i <= 8; ++i) {
         const VK_CPOINT& P = cone->net->rows[i][0];
         EXPECT_NEAR(P.w, i % 2 ? std::sqrt(0.5) : 1.0, 1e-15);
@@ -148,20 +151,20 @@ TEST(PrimitiveSurfaces, BuildersFollowTheirArguments) {
     EXPECT_LE(worstOver(cone, [](const VK_POINT& P) { return std::hypot(P.x, P.y) - 2.5 * P.z; }),
               1e-12);
     VK_SURFACE* laid = AllocSfStruct(pool);
-    ASSERT_EQ(VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 180, 3, 2, 2, laid,
-                                     pool),
-              0);
+    ASSERT_EQ(
+        VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 180, 3, 2, 2, laid, pool),
+        0);
     EXPECT_EQ(laid->net->lastRow, 1);
     EXPECT_EQ(laid->net->lastCol, 4);
-    EXPECT_EQ(VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 1e-8, 0, 90, 1, 2, 1,
-                                     laid, pool),
-              1);
-    EXPECT_EQ(VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1, 1, 0, 90, 1, 2, 1, laid,
+    EXPECT_EQ(VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 1e-8, 0, 90, 1, 2, 1, laid,
                                      pool),
               1);
-    EXPECT_EQ(VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 90, 1, 2, 3, laid,
-                                     pool),
-              1);
+    EXPECT_EQ(
+        VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1, 1, 0, 90, 1, 2, 1, laid, pool),
+        1);
+    EXPECT_EQ(
+        VK_NURB_MakeCylinderSf({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 0, 90, 1, 2, 3, laid, pool),
+        1);
 
     VK_SURFACE* sphere = AllocSfStruct(pool);
     EXPECT_EQ(VK_NURB_MakeSphereSf({0, 0, 0}, 1, 0, 181, 360, 2, 2, sphere, pool), 1);
@@ -171,16 +174,17 @@ TEST(PrimitiveSurfaces, BuildersFollowTheirArguments) {
     // A zone with quintic circles.
     ASSERT_EQ(VK_NURB_MakeSphereSf({1, 1, 1}, 2, 30, 120, 200, 2, 5, sphere, pool), 0);
     EXPECT_EQ(sphere->degreeU, 5);
-    EXPECT_LE(worstOver(sphere, [](const VK_POINT& P) { return dist_ptpt(P, {1, 1, 1}) - 2; }),
+    EXPECT_LE(worstOver(sphere,
+                        [](const VK_POINT& P) {
+                            return dist_ptpt(P, {1, 1, 1}) - 2;
+                        }),
               1e-12);
 
     VK_SURFACE* torus = AllocSfStruct(pool);
-    EXPECT_EQ(VK_NURB_MakeTorusSf({0, 0, 0}, {0, 0, 1}, {0, 0, 5}, 1, 0, 360, 360, 2, 2, torus,
-                                  pool),
-              1);
-    ASSERT_EQ(VK_NURB_MakeTorusSf({0, 0, 0}, {0, 0, 1}, {0, 4, 0}, 1, 0, 180, 90, 4, 2, torus,
-                                  pool),
-              0);
+    EXPECT_EQ(
+        VK_NURB_MakeTorusSf({0, 0, 0}, {0, 0, 1}, {0, 0, 5}, 1, 0, 360, 360, 2, 2, torus, pool), 1);
+    ASSERT_EQ(
+        VK_NURB_MakeTorusSf({0, 0, 0}, {0, 0, 1}, {0, 4, 0}, 1, 0, 180, 90, 4, 2, torus, pool), 0);
     EXPECT_EQ(torus->degreeV, 4);
 }
 

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
+#include "IgesBsplines.h"
 #include "TestSupport.h"
 
 using namespace curvanta_test;
@@ -349,5 +351,50 @@ TEST(Sampling, TrimCurvesMapOntoTheSurface) {
     Free1DPt(points);
     EXPECT_EQ(VK_NURB_ModelLoopSample(sf, uv, -1.0, &points, &last), 1);
 }
+
+// The B-spline curves of real IGES files: chord samples within the
+// tolerance, adaptive samples in order along the curve.
+class SamplingRealCurves : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SamplingRealCurves, StayWithinTheTolerance) {
+    Pool pool;
+    const IgesBsplines file =
+        readIgesBsplines(std::string(DV_DATA_DIR) + "/iges/" + GetParam(), pool);
+    ASSERT_TRUE(file.read);
+    ASSERT_GT(file.curves.size(), 10u);
+    for (size_t k = 0; k < file.curves.size(); ++k) {
+        const VK_CURVE* cv = file.curves[k];
+        double diagonal;
+        VK_NURB_CvBoxDiagonal(cv, &diagonal);
+        const double tol = 1e-3 * diagonal;
+        VK_POINT* points = nullptr;
+        int last = -1;
+        ASSERT_EQ(GetSamplingPtsInNurbs(cv, tol, &points, &last, 0, pool), 0) << k;
+        double t0, t1;
+        VK_Util_GetCvParamRange(cv, &t0, &t1);
+        double worst = 0.0;
+        for (int i = 0; i <= 200; ++i) {
+            const VK_POINT P = at(cv, i == 200 ? t1 : t0 + (t1 - t0) * i / 200);
+            double best = 1e300;
+            for (int s = 0; s < last; ++s) {
+                double d;
+                VK_Util_DistPtSeg(P, points[s], points[s + 1], &d);
+                best = std::min(best, d);
+            }
+            worst = std::max(worst, best);
+        }
+        EXPECT_LE(worst, tol) << k;
+        const Adaptive r = adaptive(cv, VK_SAMPLE_CHORD, tol);
+        ASSERT_EQ(r.status, 0) << k;
+        for (size_t i = 1; i < r.params.size(); ++i) {
+            ASSERT_GT(r.params[i], r.params[i - 1]) << k;
+            ASSERT_GE(r.normalised[i], r.normalised[i - 1]) << k;
+        }
+        EXPECT_EQ(r.normalised.back(), 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFiles, SamplingRealCurves,
+                         ::testing::Values("bearing.iges", "hammer.iges"));
 
 } // namespace

@@ -47,6 +47,5 @@ CURVANTA_EXPORT short VK_NURB_MakeSphereSf(VK_POINT O, double r, double start, d
 // along A and C) from start to end revolved about that axis by sweep. 1 when
 // C lies on the axis.
 CURVANTA_EXPORT short VK_NURB_MakeTorusSf(VK_POINT O, VK_POINT A, VK_POINT C, double r,
-                                          double start, double end, double sweep,
-                                          short profileKind, short sweepKind, VK_SURFACE* sf,
-                                          vk_mem* pool);
+                                          double start, double end, double sweep, short profileKind,
+                                          short sweepKind, VK_SURFACE* sf, vk_mem* pool);
