@@ -7,6 +7,7 @@
 #include "curvanta/homogeneous.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/knot_ops.h"
+#include "curvanta/primitive_builders.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
@@ -16,16 +17,6 @@
 using namespace curvanta::detail;
 
 namespace {
-
-constexpr double kUnitKnots[4] = {0.0, 0.0, 1.0, 1.0};
-
-void setBilinearNet(VK_SURFACE* sf, VK_POINT P00, VK_POINT P10, VK_POINT P01, VK_POINT P11) {
-    VK_CPOINT** N = sf->net->rows;
-    N[0][0] = {P00.x, P00.y, P00.z, VK_NO_WEIGHT};
-    N[1][0] = {P10.x, P10.y, P10.z, VK_NO_WEIGHT};
-    N[0][1] = {P01.x, P01.y, P01.z, VK_NO_WEIGHT};
-    N[1][1] = {P11.x, P11.y, P11.z, VK_NO_WEIGHT};
-}
 
 // The feet of the box corners on a x + b y + c z = d (x varying slowest, each
 // coordinate from its minimum to its maximum), their mean C and the first
@@ -120,7 +111,7 @@ short MakePlaneWCptKnot(const VK_POINT* P, const VK_POINT* K, VK_SURFACE** out) 
     if (!*out) {
         return 1;
     }
-    setBilinearNet(*out, P[0], P[1], P[2], P[3]);
+    VK_NURB_MakeBilinearSf(P[0], P[1], P[2], P[3], *out, nullptr);
     const double U[4] = {K[0].x, K[0].x, K[1].x, K[1].x};
     const double V[4] = {K[0].y, K[0].y, K[1].y, K[1].y};
     std::copy(U, U + 4, (*out)->knotsU->data);
@@ -137,14 +128,10 @@ short MakeExactPlaneWBox(double a, double b, double c, double d, const VK_BOX* b
     const VK_POINT Q = sub(F, C);
     const VK_POINT W = vcross(scale(1.0 / length({a, b, c}), {a, b, c}), Q);
     // A box seen edge-on down to a point leaves no square to span.
-    if (!(length(Q) > VK_ZERO_TOL * std::max(1.0, length(C))) ||
-        VK_Util_SetupSf(sf, 1, 1, 1, 1, 3, 3, "MakeExactPlaneWBox", nullptr) != 0) {
+    if (!(length(Q) > VK_ZERO_TOL * std::max(1.0, length(C)))) {
         return 1;
     }
-    setBilinearNet(sf, add(C, Q), sub(C, W), add(C, W), sub(C, Q));
-    std::copy(kUnitKnots, kUnitKnots + 4, sf->knotsU->data);
-    std::copy(kUnitKnots, kUnitKnots + 4, sf->knotsV->data);
-    return 0;
+    return VK_NURB_MakeBilinearSf(add(C, Q), sub(C, W), add(C, W), sub(C, Q), sf, nullptr);
 }
 
 short VK_NURB_MakePlaneWBox(double a, double b, double c, double d, const VK_BOX* box,
@@ -156,17 +143,13 @@ short VK_NURB_MakePlaneWBox(double a, double b, double c, double d, const VK_BOX
     const VK_POINT n{a, b, c};
     const VK_POINT e1 = scale(1.02, sub(F, C));
     const VK_POINT e2 = vcross(scale(1.0 / length(n), n), e1);
-    if (!(length(e1) > VK_ZERO_TOL * std::max(1.0, length(C))) ||
-        VK_Util_SetupSf(sf, 1, 1, 1, 1, 3, 3, "VK_NURB_MakePlaneWBox", pool) != 0) {
+    if (!(length(e1) > VK_ZERO_TOL * std::max(1.0, length(C)))) {
         return 1;
     }
     auto corner = [&](int i, int j) {
         return add(C, add(scale(2 * i - 1, e1), scale(2 * j - 1, e2)));
     };
-    setBilinearNet(sf, corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1));
-    std::copy(kUnitKnots, kUnitKnots + 4, sf->knotsU->data);
-    std::copy(kUnitKnots, kUnitKnots + 4, sf->knotsV->data);
-    return 0;
+    return VK_NURB_MakeBilinearSf(corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1), sf, pool);
 }
 
 short MakePlaneWBox(double a, double b, double c, double d, const VK_BOX* box, VK_SURFACE** out,

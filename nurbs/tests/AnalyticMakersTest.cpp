@@ -10,6 +10,7 @@
 #include "curvanta/analytic_makers.h"
 #include "curvanta/conic_builders.h"
 #include "curvanta/record_exports.h"
+#include "RandomNurbs.h"
 #include "TestSupport.h"
 
 using namespace curvanta_test;
@@ -22,21 +23,14 @@ CurvePtr owned(VK_CURVE* cv) {
     return CurvePtr(cv, bsp_cvdel);
 }
 
-VK_POINT at(const VK_CURVE* cv, double t) {
-    double t0, t1;
-    VK_Util_GetCvParamRange(cv, &t0, &t1);
-    VK_POINT P;
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, t == t1 ? 2 : 1, &P), 0);
-    return P;
-}
-
 // The largest value of f over 400 points of the curve.
 double worstOver(const VK_CURVE* cv, const std::function<double(const VK_POINT&)>& f) {
     double t0, t1;
     VK_Util_GetCvParamRange(cv, &t0, &t1);
     double worst = 0.0;
     for (int k = 0; k <= 400; ++k) {
-        worst = std::max(worst, std::fabs(f(at(cv, k == 400 ? t1 : t0 + (t1 - t0) * k / 400.0))));
+        worst =
+            std::max(worst, std::fabs(f(pointAt(cv, k == 400 ? t1 : t0 + (t1 - t0) * k / 400.0))));
     }
     return worst;
 }
@@ -136,7 +130,7 @@ TEST(AnalyticMakers, LinesPolylinesAndJoins) {
     const CurvePtr line = owned(bsp_makeline({0, 0, 0}, {1, 2, 3}));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->form, VK_FORM_LINE);
-    expectNear(at(line.get(), 0.5), {0.5, 1, 1.5}, 1e-15);
+    expectNear(pointAt(line.get(), 0.5), {0.5, 1, 1.5}, 1e-15);
 
     const VK_POINT pts[4] = {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {3, 4, 4}};
     const CurvePtr poly = owned(bsp_makePolyline(pts, 4));
@@ -148,7 +142,7 @@ TEST(AnalyticMakers, LinesPolylinesAndJoins) {
         EXPECT_EQ(poly->knots->data[k], K[k]);
     }
     for (int i = 0; i < 4; ++i) {
-        expectNear(at(poly.get(), i), pts[i], 0.0);
+        expectNear(pointAt(poly.get(), i), pts[i], 0.0);
     }
     EXPECT_EQ(poly->cpts->data[0].w, VK_NO_WEIGHT);
     EXPECT_EQ(bsp_makePolyline(pts, 1), nullptr);
@@ -176,13 +170,13 @@ TEST(AnalyticMakers, LinesPolylinesAndJoins) {
     EXPECT_EQ(t0, 0.0);
     EXPECT_EQ(t1, 4.0);
     for (double t : {0.0, 0.3, 1.0}) {
-        expectNear(at(joined.get(), t), at(a, t), 1e-15);
+        expectNear(pointAt(joined.get(), t), pointAt(a, t), 1e-15);
     }
     for (double t : {1.25, 2.0, 2.7}) {
-        expectNear(at(joined.get(), t), at(b, 5 + (t - 1)), 1e-14);
+        expectNear(pointAt(joined.get(), t), pointAt(b, 5 + (t - 1)), 1e-14);
     }
     for (double t : {3.0, 3.5, 4.0}) {
-        expectNear(at(joined.get(), t), at(d, t - 3), 1e-14);
+        expectNear(pointAt(joined.get(), t), pointAt(d, t - 3), 1e-14);
     }
     // A gap between two pieces closes at the midpoint of their ends.
     VK_CURVE* e = makeCurve(1, {cpt(0, 0, 0), cpt(1, 0, 0)}, {0, 0, 1, 1}, pool);
@@ -191,7 +185,7 @@ TEST(AnalyticMakers, LinesPolylinesAndJoins) {
     const CurvePtr closed = owned(bsp_makeCvcomposite(gap, 2));
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(closed->cpts->last, 2);
-    expectNear(at(closed.get(), 1.0), {1, 1e-3, 0}, 1e-15);
+    expectNear(pointAt(closed.get(), 1.0), {1, 1e-3, 0}, 1e-15);
     EXPECT_EQ(closed->cpts->data[1].w, VK_NO_WEIGHT);
     VK_CURVE* none[1] = {c};
     EXPECT_EQ(bsp_makeCvcomposite(none, 1), nullptr);
@@ -226,13 +220,13 @@ TEST(AnalyticMakers, CirclesAndArcsAreExact) {
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->form, VK_FORM_CIRCLE);
     EXPECT_EQ(circle->cpts->last, 8);
-    expectNear(at(circle.get(), 0.0), S, 1e-15);
+    expectNear(pointAt(circle.get(), 0.0), S, 1e-15);
     expectNear(circle->formCentre, C, 0.0);
     expectNear(circle->formAxis, N, 0.0);
     expectNear(circle->formRefDir, unit(subvec(C, S)), 1e-15);
     EXPECT_LE(offEllipse(circle.get(), C, X, Y, 2.5, 2.5), 1e-12);
     // Counter-clockwise about N: a quarter on, the point lies along N x X.
-    expectNear(at(circle.get(), 0.25), addvec(C, mulvec(2.5, Y)), 1e-14);
+    expectNear(pointAt(circle.get(), 0.25), addvec(C, mulvec(2.5, Y)), 1e-14);
     const CurvePtr copy = owned(bsp_cvcopy(circle.get()));
     EXPECT_EQ(copy->form, VK_FORM_CIRCLE);
     expectNear(copy->formRefDir, circle->formRefDir, 0.0);
@@ -275,10 +269,10 @@ TEST(AnalyticMakers, CirclesAndArcsAreExact) {
         EXPECT_NEAR(t1, c.sweep * M_PI / 180, 1e-6);
         const VK_POINT Yd = cross(c.N, {1, 0, 0});
         EXPECT_LE(offEllipse(arc.get(), {0, 0, 0}, {1, 0, 0}, Yd, 1, 1), 1e-12);
-        expectNear(at(arc.get(), t1), mulvec(1.0 / magvec(c.E), c.E), 1e-9);
+        expectNear(pointAt(arc.get(), t1), mulvec(1.0 / magvec(c.E), c.E), 1e-9);
     }
     const CurvePtr down = owned(bsp_makearc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}));
-    expectNear(at(down.get(), M_PI / 2), {0, -1, 0}, 1e-14);
+    expectNear(pointAt(down.get(), M_PI / 2), {0, -1, 0}, 1e-14);
 
     // Arcs by angles: one segment up to 90 degrees, two just above.
     struct ByAngles {
@@ -293,7 +287,7 @@ TEST(AnalyticMakers, CirclesAndArcsAreExact) {
         EXPECT_EQ(arc->knots->data[arc->knots->last], 1.0);
         EXPECT_LE(offEllipse(arc.get(), C, X, Y, 2, 2), 1e-12);
         const double a = c.a0 * M_PI / 180;
-        expectNear(at(arc.get(), 0),
+        expectNear(pointAt(arc.get(), 0),
                    addvec(C, addvec(mulvec(2 * std::cos(a), X), mulvec(2 * std::sin(a), Y))),
                    1e-14);
     }
@@ -318,11 +312,11 @@ TEST(AnalyticMakers, ArcKindsAreExact) {
         EXPECT_EQ(arc->degree, c.kind);
         EXPECT_LE(offEllipse(arc, O, X, Y, 3, 3), 1e-12);
         const double a = c.a0 * M_PI / 180;
-        expectNear(at(arc, 0),
+        expectNear(pointAt(arc, 0),
                    addvec(O, addvec(mulvec(3 * std::cos(a), X), mulvec(3 * std::sin(a), Y))),
                    1e-12);
         const double b = c.a1 * M_PI / 180;
-        expectNear(at(arc, 1),
+        expectNear(pointAt(arc, 1),
                    addvec(O, addvec(mulvec(3 * std::cos(b), X), mulvec(3 * std::sin(b), Y))),
                    1e-12);
         double t0, t1;
@@ -340,7 +334,7 @@ TEST(AnalyticMakers, ArcKindsAreExact) {
         EXPECT_DOUBLE_EQ(quartic->knots->data[k], K4[k]);
     }
     for (int q = 1; q < 12; ++q) {
-        const double angle = std::atan2(at(quartic, q / 12.0).y, at(quartic, q / 12.0).x);
+        const double angle = std::atan2(pointAt(quartic, q / 12.0).y, pointAt(quartic, q / 12.0).x);
         EXPECT_NEAR(std::remainder(angle - q * M_PI / 6, 2 * M_PI), 0.0, 1e-12) << q;
     }
     // The quintic circle: weights 5, 1, 1, 1, 1, 5.
@@ -375,7 +369,7 @@ TEST(AnalyticMakers, EllipsesAreExact) {
         EXPECT_EQ(e->form, VK_FORM_ELLIPSE);
         EXPECT_LE(offEllipse(e.get(), C, X, Y, c.a, c.b), 1e-12);
         const double t = c.a0 * M_PI / 180;
-        expectNear(at(e.get(), 0),
+        expectNear(pointAt(e.get(), 0),
                    addvec(C, addvec(mulvec(c.a * std::cos(t), X), mulvec(c.b * std::sin(t), Y))),
                    1e-14);
     }
@@ -385,14 +379,14 @@ TEST(AnalyticMakers, EllipsesAreExact) {
         owned(bsp_makeEllipse2(C, a, b, addvec(C, mulvec(a, X)), subvec(C, mulvec(a, X)), U, V));
     ASSERT_NE(half, nullptr);
     EXPECT_LE(offEllipse(half.get(), C, X, Y, a, b), 1e-12);
-    expectNear(at(half.get(), 0.5), addvec(C, mulvec(b, Y)), 1e-14);
+    expectNear(pointAt(half.get(), 0.5), addvec(C, mulvec(b, Y)), 1e-14);
     // A point below the axis: the way round through C - b V.
     const double t = 250 * M_PI / 180;
     const VK_POINT E = addvec(C, addvec(mulvec(a * std::cos(t), X), mulvec(b * std::sin(t), Y)));
     const CurvePtr big = owned(bsp_makeEllipse2(C, a, b, addvec(C, mulvec(b, Y)), E, U, V));
     ASSERT_NE(big, nullptr);
-    expectNear(at(big.get(), 1.0), E, 1e-12);
-    expectNear(at(big.get(), 0.0), addvec(C, mulvec(b, Y)), 1e-12);
+    expectNear(pointAt(big.get(), 1.0), E, 1e-12);
+    expectNear(pointAt(big.get(), 0.0), addvec(C, mulvec(b, Y)), 1e-12);
     EXPECT_EQ(bsp_makeEllipse(C, 0, 1, 0, 90, U, V), nullptr);
     EXPECT_EQ(bsp_makeEllipse(C, 1, 1, 0, 400, U, V), nullptr);
     EXPECT_EQ(bsp_makeEllipse(C, 1, 1, 0, 90, U, {0, 0, 0}), nullptr);

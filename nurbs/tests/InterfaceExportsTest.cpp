@@ -11,6 +11,7 @@
 
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "RandomNurbs.h"
 #include "TestSupport.h"
 
 using namespace curvanta_test;
@@ -21,14 +22,6 @@ VK_POINT cart(const VK_CPOINT& P) {
     VK_POINT X;
     VK_Util_CPtToPt(P, &X);
     return X;
-}
-
-VK_POINT surfacePoint(const VK_SURFACE* sf, double u, double v) {
-    VK_POINT P;
-    double u0, u1, v0, v1;
-    VK_Util_GetSfParamRange(sf, &u0, &u1, &v0, &v1);
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, u == u1 ? 2 : 1, v == v1 ? 2 : 1, &P), 0);
-    return P;
 }
 
 TEST(InterfaceExports, PointConversions) {
@@ -75,7 +68,7 @@ TEST(InterfaceExports, Planes) {
     EXPECT_EQ(sf->knotsU->data[1], 2.0);
     EXPECT_EQ(sf->knotsU->data[2], 4.0);
     EXPECT_EQ(sf->knotsV->data[3], 7.0);
-    expectNear(surfacePoint(sf, 4, 3), P[1], 1e-15);
+    expectNear(pointAt(sf, 4, 3), P[1], 1e-15);
     bsp_sfdel(sf);
 
     // The exact square over the unit cube in z = 0.
@@ -92,7 +85,7 @@ TEST(InterfaceExports, Planes) {
         }
     }
     expectNear(centre, {0.5, 0.5, 0}, 1e-15);
-    expectNear(surfacePoint(sf, 0.5, 0.5), {0.5, 0.5, 0}, 1e-15);
+    expectNear(pointAt(sf, 0.5, 0.5), {0.5, 0.5, 0}, 1e-15);
     // A zero normal, and a box that the plane sees as one point, give 1.
     EXPECT_EQ(MakeExactPlaneWBox(0, 0, 0, 0, &cube, sf), 1);
     const VK_BOX stick = {2, 3, 0, 2, 3, 5};
@@ -187,16 +180,16 @@ TEST(InterfaceExports, ReparametrisationAndRecords) {
         EXPECT_EQ(copy->knotsU->data[k], sf->knotsU->data[k]);
     }
     ASSERT_EQ(bsp_sfreparameter(copy, 2, 5, -1, 1), 0);
-    expectNear(surfacePoint(copy, 2.75, 0.5), surfacePoint(sf, 0.25, 0.75), 1e-14);
+    expectNear(pointAt(copy, 2.75, 0.5), pointAt(sf, 0.25, 0.75), 1e-14);
     VK_SURFACE* rational = Convert2RSf(copy);
     ASSERT_NE(rational, nullptr);
-    expectNear(surfacePoint(rational, 2, -1), surfacePoint(sf, 0, 0), 1e-14);
+    expectNear(pointAt(rational, 2, -1), pointAt(sf, 0, 0), 1e-14);
     for (int j = 0; j <= 2; ++j) {
         EXPECT_EQ(rational->net->rows[1][j].w, 1.0);
     }
-    const VK_POINT before = surfacePoint(rational, 2.75, 0.5);
+    const VK_POINT before = pointAt(rational, 2.75, 0.5);
     ASSERT_EQ(SwapUVDir(rational, nullptr), 0);
-    expectNear(surfacePoint(rational, 0.5, 2.75), before, 1e-15);
+    expectNear(pointAt(rational, 0.5, 2.75), before, 1e-15);
     EXPECT_EQ(rational->knotsU->data[0], -1.0);
     bsp_sfdel(rational);
 
@@ -210,7 +203,7 @@ TEST(InterfaceExports, ReparametrisationAndRecords) {
     ASSERT_EQ(MakeIsoCurve(sf, 0.5, 2, &iso), 0);
     VK_POINT P;
     VK_NURB_CvPoint(iso, 0.25, 1, &P);
-    expectNear(P, surfacePoint(sf, 0.5, 0.25), 1e-14);
+    expectNear(P, pointAt(sf, 0.5, 0.25), 1e-14);
     bsp_cvdel(iso);
     ASSERT_EQ(MakeIsoCurve(sf, 0.5, 7, &iso), 1);
     ASSERT_NE(iso, nullptr); // the caller's, even when the work fails

@@ -12,6 +12,7 @@
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
 #include "curvanta/surface_builders.h"
+#include "RandomNurbs.h"
 #include "TestSupport.h"
 
 using namespace curvanta_test;
@@ -32,22 +33,6 @@ VK_POINT unit(VK_POINT a) {
     return mulvec(1.0 / magvec(a), a);
 }
 
-VK_POINT at(const VK_SURFACE* sf, double u, double v) {
-    double u0, u1, v0, v1;
-    VK_Util_GetSfParamRange(sf, &u0, &u1, &v0, &v1);
-    VK_POINT P;
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, u == u1 ? 2 : 1, v == v1 ? 2 : 1, &P), 0);
-    return P;
-}
-
-VK_POINT at(const VK_CURVE* cv, double t) {
-    double t0, t1;
-    VK_Util_GetCvParamRange(cv, &t0, &t1);
-    VK_POINT P;
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, t == t1 ? 2 : 1, &P), 0);
-    return P;
-}
-
 // The largest |f| over a 41 x 41 grid of the surface's parameters.
 double worstOver(const VK_SURFACE* sf, const std::function<double(const VK_POINT&)>& f) {
     double u0, u1, v0, v1;
@@ -57,7 +42,7 @@ double worstOver(const VK_SURFACE* sf, const std::function<double(const VK_POINT
         for (int j = 0; j <= 40; ++j) {
             const double u = i == 40 ? u1 : u0 + (u1 - u0) * i / 40;
             const double v = j == 40 ? v1 : v0 + (v1 - v0) * j / 40;
-            worst = std::max(worst, std::fabs(f(at(sf, u, v))));
+            worst = std::max(worst, std::fabs(f(pointAt(sf, u, v))));
         }
     }
     return worst;
@@ -92,8 +77,8 @@ TEST(PrimitiveSurfaces, CylindersSpheresAndToriAreExact) {
                                    4.0;
                         }),
               1e-12);
-    expectNear(at(cyl.get(), 0, 1), addvec(O, addvec(mulvec(2.5, X), mulvec(4, Z))), 1e-14);
-    expectNear(at(cyl.get(), 0.25, 0), addvec(O, mulvec(2.5, Y)), 1e-14);
+    expectNear(pointAt(cyl.get(), 0, 1), addvec(O, addvec(mulvec(2.5, X), mulvec(4, Z))), 1e-14);
+    expectNear(pointAt(cyl.get(), 0.25, 0), addvec(O, mulvec(2.5, Y)), 1e-14);
     const SurfacePtr quarter = owned(bsp_sfgen_cylinder(&place, 1, 1, 90));
     ASSERT_NE(quarter, nullptr);
     EXPECT_EQ(quarter->net->lastRow, 2);
@@ -112,12 +97,12 @@ TEST(PrimitiveSurfaces, CylindersSpheresAndToriAreExact) {
         worstOver(sphere.get(), [&](const VK_POINT& P) { return (dist_ptpt(P, O) - 1.5) / 1.5; }),
         1e-12);
     // The poles lie on the placement's axis.
-    expectNear(at(sphere.get(), 0.3, 0), addvec(O, mulvec(1.5, Z)), 1e-14);
-    expectNear(at(sphere.get(), 0.7, 1), subvec(O, mulvec(1.5, Z)), 1e-14);
+    expectNear(pointAt(sphere.get(), 0.3, 0), addvec(O, mulvec(1.5, Z)), 1e-14);
+    expectNear(pointAt(sphere.get(), 0.7, 1), subvec(O, mulvec(1.5, Z)), 1e-14);
     const VK_AXIS2PLACE flat = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}};
     const SurfacePtr world = owned(bsp_sfgen_sphere(&flat, 1.0));
     ASSERT_NE(world, nullptr);
-    expectNear(at(world.get(), 0.5, 0), {0, 0, 1}, 1e-15);
+    expectNear(pointAt(world.get(), 0.5, 0), {0, 0, 1}, 1e-15);
 
     const SurfacePtr torus = owned(bsp_sfgen_torus(&place, 3.0, 0.75));
     ASSERT_NE(torus, nullptr);
@@ -129,7 +114,7 @@ TEST(PrimitiveSurfaces, CylindersSpheresAndToriAreExact) {
                             return (std::hypot(std::hypot(L.x, L.y) - 3.0, L.z) - 0.75) / 3.75;
                         }),
               1e-12);
-    expectNear(at(torus.get(), 0, 0), addvec(O, mulvec(3.75, X)), 1e-14);
+    expectNear(pointAt(torus.get(), 0, 0), addvec(O, mulvec(3.75, X)), 1e-14);
     EXPECT_EQ(bsp_sfgen_torus(&along, 3.0, 0.75), nullptr);
     EXPECT_EQ(bsp_sfgen_torus(&place, 3.0, 0.0), nullptr);
 }
@@ -203,7 +188,7 @@ TEST(PrimitiveSurfaces, RevolutionsAndExtrusions) {
         EXPECT_LE(worstOver(sf.get(), [](const VK_POINT& P) { return std::hypot(P.x, P.y) - 1; }),
                   1e-12);
         const double a = std::min(c.angle, 360.0) * M_PI / 180;
-        expectNear(at(sf.get(), 1, 1), {std::cos(a), std::sin(a), 1}, 1e-14);
+        expectNear(pointAt(sf.get(), 1, 1), {std::cos(a), std::sin(a), 1}, 1e-14);
     }
     // A profile that touches the axis: its apex on every row, weighted like
     // the arcs.
@@ -230,8 +215,8 @@ TEST(PrimitiveSurfaces, RevolutionsAndExtrusions) {
     EXPECT_EQ(flat->cpts->data[1].z, VK_NO_Z);
     EXPECT_EQ(flat->cpts->data[1].w, 0.5);
     for (double t : {0.0, 0.3, 0.8}) {
-        const VK_POINT P = at(flat, t);
-        const VK_POINT Q = at(bowl.get(), 0.5, t);
+        const VK_POINT P = pointAt(flat, t);
+        const VK_POINT Q = pointAt(bowl.get(), 0.5, t);
         EXPECT_NEAR(std::hypot(Q.x, Q.z), P.x, 1e-14);
         EXPECT_NEAR(Q.y, P.y, 1e-14);
     }
@@ -241,8 +226,8 @@ TEST(PrimitiveSurfaces, RevolutionsAndExtrusions) {
     ASSERT_EQ(MakeRevolvSf({0, 0, 0}, {0, 0, 2}, segment, M_PI / 2, M_PI, &rev), 0);
     EXPECT_EQ(rev->knotsV->data[0], M_PI / 2);
     EXPECT_EQ(rev->knotsV->data[rev->knotsV->last], M_PI);
-    expectNear(at(rev, 0, M_PI / 2), {0, 1, 0}, 1e-14);
-    expectNear(at(rev, 1, 3 * M_PI / 4), {-std::sqrt(0.5), std::sqrt(0.5), 1}, 1e-14);
+    expectNear(pointAt(rev, 0, M_PI / 2), {0, 1, 0}, 1e-14);
+    expectNear(pointAt(rev, 1, 3 * M_PI / 4), {-std::sqrt(0.5), std::sqrt(0.5), 1}, 1e-14);
     bsp_sfdel(rev);
     ASSERT_EQ(MakeRevolvSf({0, 0, 0}, {0, 0, 2}, segment, 0, 2 * M_PI, &rev), 0);
     EXPECT_DOUBLE_EQ(rev->knotsV->data[rev->knotsV->last], 2 * M_PI);
@@ -255,8 +240,8 @@ TEST(PrimitiveSurfaces, RevolutionsAndExtrusions) {
     VK_SURFACE* ext = nullptr;
     ASSERT_EQ(MakeExtrudSf(line, {0, 0, 2}, 5, &ext), 0);
     EXPECT_EQ(line->cpts->data[0].z, VK_NO_Z);
-    expectNear(at(ext, 0, 0), {0, 0, 0}, 0.0);
-    expectNear(at(ext, 1, 1), {3, 1, 5}, 1e-15);
+    expectNear(pointAt(ext, 0, 0), {0, 0, 0}, 0.0);
+    expectNear(pointAt(ext, 1, 1), {3, 1, 5}, 1e-15);
     EXPECT_EQ(ext->net->rows[0][1].w, VK_NO_WEIGHT);
     bsp_sfdel(ext);
     VK_CURVE* arc = makeCurve(2, {wpt(1, 0, 0, 1), wpt(1, 1, 0, std::sqrt(0.5)), wpt(0, 1, 0, 1)},
@@ -273,8 +258,8 @@ TEST(PrimitiveSurfaces, BilinearAndRuledSurfaces) {
     const SurfacePtr patch =
         owned(bsp_generate_bilinearsur({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}));
     ASSERT_NE(patch, nullptr);
-    expectNear(at(patch.get(), 1, 0), {2, 0, 0}, 0.0);
-    expectNear(at(patch.get(), 0.5, 0.5), {1, 0.5, 0}, 1e-15);
+    expectNear(pointAt(patch.get(), 1, 0), {2, 0, 0}, 0.0);
+    expectNear(pointAt(patch.get(), 0.5, 0.5), {1, 0.5, 0}, 1e-15);
 
     Pool pool;
     VK_CURVE* a = makeCurve(1, {cpt(0, 0, 0), cpt(3, 0, 0)}, {0, 0, 1, 1}, pool);
@@ -288,8 +273,8 @@ TEST(PrimitiveSurfaces, BilinearAndRuledSurfaces) {
         const bool alongU = mode == 1;
         EXPECT_EQ(alongU ? sf->degreeU : sf->degreeV, 3);
         for (double t : {0.0, 0.4, 1.0}) {
-            expectNear(alongU ? at(sf, t, 0) : at(sf, 0, t), at(a, t), 1e-15);
-            expectNear(alongU ? at(sf, t, 1) : at(sf, 1, t), at(b, t), 1e-15);
+            expectNear(alongU ? pointAt(sf, t, 0) : pointAt(sf, 0, t), pointAt(a, t), 1e-15);
+            expectNear(alongU ? pointAt(sf, t, 1) : pointAt(sf, 1, t), pointAt(b, t), 1e-15);
         }
         bsp_sfdel(sf);
     }
@@ -306,16 +291,17 @@ TEST(PrimitiveSurfaces, DerivativesNormalsAndPowerSegments) {
     const CurvePtr d = owned(Make1stDerivateCurve(cubic));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->degree, 2);
-    expectNear(at(d.get(), 0), {3, 6, 0}, 1e-15);
-    expectNear(at(d.get(), 1), {3, -6, -3}, 1e-15);
+    expectNear(pointAt(d.get(), 0), {3, 6, 0}, 1e-15);
+    expectNear(pointAt(d.get(), 1), {3, -6, -3}, 1e-15);
     const CurvePtr arc = owned(bsp_makearc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
     const CurvePtr darc = owned(Make1stDerivateCurve(arc.get()));
     ASSERT_NE(darc, nullptr);
     EXPECT_EQ(darc->degree, 4);
     for (double t : {0.1, 0.7, 1.5}) {
         const double h = 1e-5;
-        const VK_POINT fd = mulvec(0.5 / h, subvec(at(arc.get(), t + h), at(arc.get(), t - h)));
-        expectNear(at(darc.get(), t), fd, 1e-9);
+        const VK_POINT fd =
+            mulvec(0.5 / h, subvec(pointAt(arc.get(), t + h), pointAt(arc.get(), t - h)));
+        expectNear(pointAt(darc.get(), t), fd, 1e-9);
     }
     VK_CURVE* broken = makeCurve(1, {cpt(0, 0, 0), cpt(1, 0, 0)}, {0, 0, 1}, pool);
     EXPECT_EQ(Make1stDerivateCurve(broken), nullptr);
@@ -332,7 +318,7 @@ TEST(PrimitiveSurfaces, DerivativesNormalsAndPowerSegments) {
     const CurvePtr seg = owned(VK_NURB_Cvnpower2bsp(x, y, z, 3, -1, 2));
     ASSERT_NE(seg, nullptr);
     for (double t : {-1.0, 0.0, 0.7, 2.0}) {
-        expectNear(at(seg.get(), t), {1 + t * t, t, 2 * t * t * t}, 1e-13);
+        expectNear(pointAt(seg.get(), t), {1 + t * t, t, 2 * t * t * t}, 1e-13);
     }
     EXPECT_EQ(seg->cpts->data[0].w, VK_NO_WEIGHT);
     // Two segments of other degrees joining at 1, both polynomials in t: a
@@ -346,9 +332,9 @@ TEST(PrimitiveSurfaces, DerivativesNormalsAndPowerSegments) {
     const double t0s[2] = {0, 1}, t1s[2] = {1, 3};
     const CurvePtr two = owned(VK_NURB_Cvnpower2bsp(xs, ys, zs, 2, degrees, t0s, t1s));
     ASSERT_NE(two, nullptr);
-    expectNear(at(two.get(), 0.5), {0.5, 0, 0}, 1e-14);
-    expectNear(at(two.get(), 2.0), {2, 1, 0}, 1e-14);
-    expectNear(at(two.get(), 3.0), {3, 4, 0}, 1e-13);
+    expectNear(pointAt(two.get(), 0.5), {0.5, 0, 0}, 1e-14);
+    expectNear(pointAt(two.get(), 2.0), {2, 1, 0}, 1e-14);
+    expectNear(pointAt(two.get(), 3.0), {3, 4, 0}, 1e-13);
     const double bad[2] = {1, 0.5};
     EXPECT_EQ(VK_NURB_Cvnpower2bsp(xs, ys, zs, 2, degrees, t0s, bad), nullptr);
 
@@ -360,7 +346,7 @@ TEST(PrimitiveSurfaces, DerivativesNormalsAndPowerSegments) {
     pf->t1 = 2;
     VK_CURVE* conv = nullptr;
     ASSERT_EQ(ConvertPowerToNurb(pf, &conv), 0);
-    expectNear(at(conv, 0.7), at(seg.get(), 0.7), 1e-14);
+    expectNear(pointAt(conv, 0.7), pointAt(seg.get(), 0.7), 1e-14);
     bsp_cvdel(conv);
     bsp_pwcvdel(pf);
 
@@ -378,7 +364,7 @@ TEST(PrimitiveSurfaces, DerivativesNormalsAndPowerSegments) {
     VK_SURFACE** grid[1] = {row};
     const SurfacePtr bez = owned(VK_NURB_Sfnpower2bsp(grid, 1, 1));
     ASSERT_NE(bez, nullptr);
-    expectNear(at(bez.get(), 1.5, 2), {1.5, 2, 3}, 1e-14);
+    expectNear(pointAt(bez.get(), 1.5, 2), {1.5, 2, 3}, 1e-14);
     EXPECT_EQ(VK_NURB_Sfnpower2bsp(grid, 0, 1), nullptr);
 }
 

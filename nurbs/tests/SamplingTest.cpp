@@ -11,6 +11,7 @@
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
 #include "IgesBsplines.h"
+#include "RandomNurbs.h"
 #include "TestSupport.h"
 
 using namespace curvanta_test;
@@ -53,22 +54,13 @@ std::vector<NamedCurve> curveTable(vk_mem* pool) {
     return table;
 }
 
-VK_POINT at(const VK_CURVE* cv, double t) {
-    VK_POINT P;
-    double t0, t1;
-    VK_Util_GetCvParamRange(cv, &t0, &t1);
-    EXPECT_EQ(VK_NURB_CvPoint(cv, t, t == t1 ? 2 : 1, &P), 0);
-    return P;
-}
-
 // The largest distance of the curve (densely sampled) from the polyline.
-double curveToPolyline(const VK_CURVE* cv, const VK_POINT* Q, int last) {
+double curveToPolyline(const VK_CURVE* cv, const VK_POINT* Q, int last, int dense = 6000) {
     double t0, t1;
     VK_Util_GetCvParamRange(cv, &t0, &t1);
     double worst = 0.0;
-    const int dense = 6000;
     for (int k = 0; k <= dense; ++k) {
-        const VK_POINT P = at(cv, k == dense ? t1 : t0 + (t1 - t0) * k / dense);
+        const VK_POINT P = pointAt(cv, k == dense ? t1 : t0 + (t1 - t0) * k / dense);
         double best = 1e300;
         for (int i = 0; i < last; ++i) {
             double d;
@@ -87,7 +79,7 @@ double chordDeviation(const VK_CURVE* cv, const VK_POINT* Q, const double* t, in
     for (int i = 0; i < last; ++i) {
         for (int k = 1; k < 32; ++k) {
             double d;
-            VK_Util_DistPtSeg(at(cv, t[i] + (t[i + 1] - t[i]) * k / 32.0), Q[i], Q[i + 1], &d);
+            VK_Util_DistPtSeg(pointAt(cv, t[i] + (t[i + 1] - t[i]) * k / 32.0), Q[i], Q[i + 1], &d);
             worst = std::max(worst, d);
         }
     }
@@ -156,8 +148,8 @@ TEST(Sampling, ChordSamplesStayWithinTheTolerance) {
         ASSERT_GE(Q.size(), 2u);
         double t0, t1;
         VK_Util_GetCvParamRange(c.cv, &t0, &t1);
-        expectNear(Q.front(), at(c.cv, t0), 0.0);
-        expectNear(Q.back(), at(c.cv, t1), 0.0);
+        expectNear(Q.front(), pointAt(c.cv, t0), 0.0);
+        expectNear(Q.back(), pointAt(c.cv, t1), 0.0);
         EXPECT_LE(curveToPolyline(c.cv, Q.data(), static_cast<int>(Q.size()) - 1), c.tol);
         if (std::string(c.name) == "line") {
             EXPECT_EQ(Q.size(), 2u);
@@ -370,19 +362,7 @@ TEST_P(SamplingRealCurves, StayWithinTheTolerance) {
         VK_POINT* points = nullptr;
         int last = -1;
         ASSERT_EQ(GetSamplingPtsInNurbs(cv, tol, &points, &last, 0, pool), 0) << k;
-        double t0, t1;
-        VK_Util_GetCvParamRange(cv, &t0, &t1);
-        double worst = 0.0;
-        for (int i = 0; i <= 200; ++i) {
-            const VK_POINT P = at(cv, i == 200 ? t1 : t0 + (t1 - t0) * i / 200);
-            double best = 1e300;
-            for (int s = 0; s < last; ++s) {
-                double d;
-                VK_Util_DistPtSeg(P, points[s], points[s + 1], &d);
-                best = std::min(best, d);
-            }
-            worst = std::max(worst, best);
-        }
+        const double worst = curveToPolyline(cv, points, last, 200);
         EXPECT_LE(worst, tol) << k;
         const Adaptive r = adaptive(cv, VK_SAMPLE_CHORD, tol);
         ASSERT_EQ(r.status, 0) << k;

@@ -9,19 +9,12 @@
 
 #include "curvanta/record_exports.h"
 #include "curvanta/surface_grids.h"
+#include "RandomNurbs.h"
 #include "TestSupport.h"
 
 using namespace curvanta_test;
 
 namespace {
-
-VK_POINT at(const VK_SURFACE* sf, double u, double v) {
-    double u0, u1, v0, v1;
-    VK_Util_GetSfParamRange(sf, &u0, &u1, &v0, &v1);
-    VK_POINT P;
-    EXPECT_EQ(VK_NURB_CalcPtNurbSf(sf, u, v, u == u1 ? 2 : 1, v == v1 ? 2 : 1, &P), 0);
-    return P;
-}
 
 void expectSameSurface(const VK_SURFACE* a, const VK_SURFACE* b, double tol) {
     double u0, u1, v0, v1;
@@ -30,7 +23,7 @@ void expectSameSurface(const VK_SURFACE* a, const VK_SURFACE* b, double tol) {
         for (int j = 0; j <= 12; ++j) {
             const double u = u0 + (u1 - u0) * i / 12.0;
             const double v = v0 + (v1 - v0) * j / 12.0;
-            expectNear(at(a, u, v), at(b, u, v), tol);
+            expectNear(pointAt(a, u, v), pointAt(b, u, v), tol);
         }
     }
 }
