@@ -180,6 +180,9 @@ VK_CURVE* conicArc(const double* coef, VK_POINT C, VK_POINT U, VK_POINT V, VK_PO
 
 // A rational quadratic arc in a new heap record, or null.
 VK_CURVE* quadraticArc(VK_POINT C, VK_POINT U, VK_POINT V, double r, double a0, double a1) {
+    if (!finite(C) || !finite(U) || !finite(V)) {
+        return nullptr;
+    }
     VK_CURVE* cv = bsp_cvnew();
     if (!cv || !(r > 0.0) || !std::isfinite(r) ||
         VK_NURB_MakeArcByKind(C, U, V, r, a0, a1, VK_ARC_QUADRATIC, cv, nullptr) != 0) {
@@ -215,7 +218,7 @@ double ellipseAngle(VK_POINT P, VK_POINT C, double a, double b, VK_POINT U, VK_P
 // direction normal to it, Y = Z x X; false when either cannot be had.
 bool placementFrame(const VK_AXIS2PLACE* place, VK_POINT* X, VK_POINT* Y, VK_POINT* Z) {
     *Z = place->axis;
-    if (VK_Util_UnitVecInPlace(Z) != 0) {
+    if (!finite(place->axis) || !finite(place->refDirection) || VK_Util_UnitVecInPlace(Z) != 0) {
         return false;
     }
     *X = sub(place->refDirection, scale(vdot(place->refDirection, *Z), *Z));
@@ -262,6 +265,9 @@ short VK_NURB_MakeCvComposite(int last, VK_CURVE* const* curves, VK_CURVE* targe
 }
 
 VK_CURVE* bsp_makeline(VK_POINT p0, VK_POINT p1) {
+    if (!finite(p0) || !finite(p1)) {
+        return nullptr;
+    }
     VK_CURVE* cv = bsp_cvnew();
     if (!cv || VK_NURB_MakeLineCv(p0, p1, cv, nullptr) != 0) {
         bsp_cvdel(cv);
@@ -280,7 +286,8 @@ VK_CURVE* bsp_makePolyline(const VK_POINT* points, int n) {
         std::vector<VK_CURVE*> lines(static_cast<size_t>(n) - 1);
         for (int i = 0; i + 1 < n; ++i) {
             lines[i] = AllocCvStruct(scratch);
-            if (!lines[i] || VK_NURB_MakeLineCv(points[i], points[i + 1], lines[i], scratch) != 0) {
+            if (!lines[i] || !finite(points[i]) || !finite(points[i + 1]) ||
+                VK_NURB_MakeLineCv(points[i], points[i + 1], lines[i], scratch) != 0) {
                 return nullptr;
             }
         }
@@ -432,6 +439,9 @@ VK_CURVE* bsp_makearc(VK_POINT C, VK_POINT U, VK_POINT V, double r, double a0, d
 
 VK_CURVE* bsp_makeEllipse(VK_POINT C, double a, double b, double a0, double a1, VK_POINT U,
                           VK_POINT V) {
+    if (!finite(C) || !finite(U) || !finite(V)) {
+        return nullptr;
+    }
     VK_CURVE* cv = bsp_cvnew();
     if (!cv || !(b > 0.0) ||
         VK_NURB_MakeEllipseCv(C, U, V, a, b, a0, a1, VK_ARC_QUADRATIC, cv, nullptr) != 0) {

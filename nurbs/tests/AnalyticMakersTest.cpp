@@ -392,4 +392,28 @@ TEST(AnalyticMakers, EllipsesAreExact) {
     EXPECT_EQ(bsp_makeEllipse(C, 1, 1, 0, 90, U, {0, 0, 0}), nullptr);
 }
 
+TEST(AnalyticMakers, ValuesThatAreNotNumbersMakeNothing) {
+    const double nan = std::nan("");
+    const VK_POINT bad = {nan, 0, 0};
+    const VK_POINT O = {0, 0, 0}, X = {1, 0, 0}, Y = {0, 1, 0}, Z = {0, 0, 1};
+    EXPECT_EQ(bsp_makeline(O, bad), nullptr);
+    const VK_POINT pts[3] = {O, bad, X};
+    EXPECT_EQ(bsp_makePolyline(pts, 3), nullptr);
+    EXPECT_EQ(bsp_makecircle(bad, X, Z), nullptr);
+    EXPECT_EQ(bsp_makecircle(O, X, bad, 1.0), nullptr);
+    EXPECT_EQ(bsp_makecircle(O, X, Y, nan), nullptr);
+    EXPECT_EQ(bsp_makearc(O, X, Y, bad), nullptr);
+    EXPECT_EQ(bsp_makearc(O, X, Y, 1.0, 0.0, nan), nullptr);
+    EXPECT_EQ(bsp_makeEllipse(bad, 2, 1, 0, 90, X, Y), nullptr);
+    EXPECT_EQ(bsp_makeEllipse2(O, 2, 1, bad, X, X, Y), nullptr);
+    EXPECT_EQ(bsp_makeParabola(O, X, Y, 1, bad, X), nullptr);
+    EXPECT_EQ(bsp_makeHyperbola(O, 1, nan, X, Y, X, X), nullptr);
+    const VK_AXIS2PLACE place = {bad, Z, X};
+    EXPECT_EQ(bsp_sfgen_cylinder(&place, 1, 1, 90), nullptr);
+    EXPECT_EQ(bsp_sfgen_sphere(&place, 1), nullptr);
+    EXPECT_EQ(bsp_sfgen_torus(&place, 2, 1), nullptr);
+    const VK_AXIS2PLACE turned = {O, bad, X};
+    EXPECT_EQ(bsp_sfgen_cylinder(&turned, 1, 1, 90), nullptr);
+}
+
 } // namespace
