@@ -5,6 +5,7 @@
 
 #include "massform/Vc3DPolyline.h"
 #include "MfPoints.h"
+#include "MfStream.h"
 
 namespace {
 
@@ -38,20 +39,6 @@ float GetFloat(const unsigned char* b) {
     return f;
 }
 
-// Bytes from the read position to the end of the stream; -1 when the
-// stream cannot tell.
-std::streamoff BytesLeft(std::fstream& in) {
-    const std::streampos here = in.tellg();
-    if (here == std::streampos(-1))
-        return -1;
-    in.seekg(0, std::ios::end);
-    const std::streampos end = in.tellg();
-    in.seekg(here);
-    if (end == std::streampos(-1) || !in)
-        return -1;
-    return std::streamoff(end - here);
-}
-
 } // namespace
 
 short Vc3DPolyline::ExportToDVM(std::fstream& out) {
@@ -81,7 +68,7 @@ short Vc3DPolyline::LoadDVM(std::fstream& in) {
             in.seekg(start);
         return 1;
     };
-    const std::streamoff left = BytesLeft(in);
+    const std::streamoff left = mf::BytesLeft(in);
     if (left < kHeadBytes + 4)
         return refuse();
     unsigned char head[kHeadBytes];

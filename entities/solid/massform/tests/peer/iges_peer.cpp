@@ -13,6 +13,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESAppli_FiniteElement.hxx>
+#include <IGESAppli_Node.hxx>
+#include <IGESBasic_Group.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
@@ -148,6 +151,19 @@ void Entity(const Handle(IGESData_IGESEntity) & e) {
         I("note", De(o->Note()));
         I("leader1", o->IsLeader() ? De(o->Leader()) : 0);
         I("witness1", o->IsLine() ? De(o->WitnessLine()) : 0);
+    } else if (auto node = Handle(IGESAppli_Node)::DownCast(e); !node.IsNull()) {
+        P("at", node->TransformedNodalCoord());
+    } else if (auto fe = Handle(IGESAppli_FiniteElement)::DownCast(e); !fe.IsNull()) {
+        I("topology", fe->Topology());
+        std::printf(" nodes=");
+        for (int i = 1; i <= fe->NbNodes(); ++i)
+            std::printf("%s%d", i > 1 ? "," : "", De(fe->Node(i)));
+        const Handle(TCollection_HAsciiString) name = fe->Name();
+        std::printf(" name=%s", name.IsNull() ? "" : name->ToCString());
+    } else if (auto g = Handle(IGESBasic_Group)::DownCast(e); !g.IsNull()) {
+        std::printf(" members=");
+        for (int i = 1; i <= g->NbEntities(); ++i)
+            std::printf("%s%d", i > 1 ? "," : "", De(g->Entity(i)));
     } else if (auto n = Handle(IGESDimen_GeneralNote)::DownCast(e); !n.IsNull()) {
         I("strings", n->NbStrings());
         std::printf("\n");
