@@ -1,5 +1,6 @@
 #include "GbrApertures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -104,36 +105,37 @@ bool GbrBuildTemplate(char letter, const std::vector<double>& given, int vertice
             v[i] *= kInch;
     GbrShape shape;
     shape.kind = GbrShapeKind::Template;
+    // Values past those a template uses are ignored.
     switch (letter) {
     case 'C':
         if (n == 1) {
             *out = GbrDotShape(v[0]);
             return true;
         }
-        if (n < 2 || n > 5)
+        if (n < 2)
             return false;
         shape.members.push_back(Region(CircleLoop(VcPoint2D(), v[0])));
         AddHole(shape.members.back(), &v[1], n == 2 ? 1 : 2);
         break;
     case 'R':
-        if (n < 2 || n > 5)
+        if (n < 2)
             return false;
         shape.members.push_back(Region(RectLoop(VcPoint2D(), v[0], v[1])));
         AddHole(shape.members.back(), &v[2], n - 2 > 2 ? 2 : n - 2);
         break;
     case 'O':
-        if (n < 2 || n > 5)
+        if (n < 2)
             return false;
         shape.members.push_back(Region(ObroundLoop(v[0], v[1])));
         AddHole(shape.members.back(), &v[2], n - 2 > 2 ? 2 : n - 2);
         break;
     case 'P':
-        if (n < 1 || n > 4 || vertices < 3 || vertices > 12)
+        if (n < 1 || vertices < 3 || vertices > 12)
             return false;
         shape.members.push_back(
             Region(RegularPolygonLoop(VcPoint2D(), vertices, v[0], n >= 2 ? v[1] : 0.0)));
-        if (n > 2)
-            AddHole(shape.members.back(), &v[2], n - 2);
+        AddHole(shape.members.back(), n > 2 ? &v[2] : nullptr,
+                n > 2 ? std::min<size_t>(n - 2, 2) : 0);
         break;
     default:
         return false;

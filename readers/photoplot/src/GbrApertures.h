@@ -15,8 +15,10 @@ namespace photoplot::detail {
 // A standard aperture: the template letter ('C', 'R', 'O' or 'P'), its
 // values in the order written (the polygon's vertex count apart) and the
 // vertex count. With inch set, lengths are multiplied by 25.4 (a polygon's
-// rotation is an angle and stays). False when the template does not take
-// that many values or a polygon has fewer than 3 or more than 12 vertices.
+// rotation is an angle and stays). A hole of one value is round, of two a
+// rectangle; values past those are ignored. False when the template lacks
+// values (C one, R and O two, P one) or a polygon has fewer than 3 or more
+// than 12 vertices.
 bool GbrBuildTemplate(char letter, const std::vector<double>& values, int vertices, bool inch,
                       GbrShape* out);
 

@@ -33,6 +33,31 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// In single-quadrant mode I and J are distances without sign: the centre
+// is the one of the four that makes an arc of at most 90 degrees in the
+// direction of the statement, the nearest to equal radii when several do;
+// as written when none does.
+VcPoint2D QuadrantCentre(VcPoint2D from, VcPoint2D to, double i, double j, bool clockwise) {
+    const double k = 180.0 / std::numbers::pi;
+    VcPoint2D best = from + VcPoint2D(i, j);
+    double bestError = -1.0;
+    for (int sx = -1; sx <= 1; sx += 2)
+        for (int sy = -1; sy <= 1; sy += 2) {
+            const VcPoint2D c = from + VcPoint2D(sx * std::fabs(i), sy * std::fabs(j));
+            const double a0 = std::atan2(from.y - c.y, from.x - c.x) * k;
+            const double a1 = std::atan2(to.y - c.y, to.x - c.x) * k;
+            const double sweep = GbrNormalAngle(clockwise ? a0 - a1 : a1 - a0);
+            if (sweep > 90.0 + 1e-6)
+                continue;
+            const double error = std::fabs((from - c).GetLength() - (to - c).GetLength());
+            if (bestError < 0.0 || error < bestError) {
+                bestError = error;
+                best = c;
+            }
+        }
+    return best;
+}
+
 GbrArc ArcAbout(VcPoint2D centre, VcPoint2D from, VcPoint2D to) {
     GbrArc arc;
     arc.c = centre;
@@ -525,11 +550,16 @@ void GbrInterpreter::GCode(int g) {
     case 74:
     case 75:
         interp_ = g;
+        singleQuadrant_ = g == 74;
         hasX_ = hasY_ = false;
         break;
     case 70:
     case 71:
+        // The units of the word address format: they select inches or
+        // millimetres for what follows, as MO does.
         unitsCode_ = g;
+        inch_ = g == 70;
+        RecomputeScales();
         break;
     case 90:
     case 91:
@@ -590,11 +620,16 @@ void GbrInterpreter::StatementEnd() {
 }
 
 void GbrInterpreter::DrawD01() {
-    const VcPoint2D centre = start_ + VcPoint2D(i_, j_);
-    if (interp_ == 2 || interp_ == 3 || (regionMode_ == 36 && arcGiven_ == 2))
+    if (interp_ == 2 || interp_ == 3 || (regionMode_ == 36 && arcGiven_ == 2)) {
+        VcPoint2D centre = start_ + VcPoint2D(i_, j_);
+        if (singleQuadrant_) {
+            const bool clockwise = interp_ == 2 || (interp_ == 36 && arcSense_ == 2);
+            centre = QuadrantCentre(start_, end_, i_, j_, clockwise);
+        }
         Draw(start_, end_, centre, interp_);
-    else
+    } else {
         Draw(start_, end_, start_, interp_);
+    }
 }
 
 void GbrInterpreter::Draw(VcPoint2D start, VcPoint2D end, VcPoint2D centre, int callerMode) {

@@ -86,13 +86,22 @@ TEST(Template, Holes) {
 TEST(Template, Refused) {
     GbrShape s;
     EXPECT_FALSE(GbrBuildTemplate('C', {}, 0, false, &s));
-    EXPECT_FALSE(GbrBuildTemplate('C', {1, 2, 3, 4, 5, 6}, 0, false, &s));
     EXPECT_FALSE(GbrBuildTemplate('R', {1}, 0, false, &s));
-    EXPECT_FALSE(GbrBuildTemplate('O', {1, 2, 3, 4, 5, 6}, 0, false, &s));
+    EXPECT_FALSE(GbrBuildTemplate('O', {1}, 0, false, &s));
+    EXPECT_FALSE(GbrBuildTemplate('P', {}, 5, false, &s));
     EXPECT_FALSE(GbrBuildTemplate('P', {1}, 2, false, &s));
     EXPECT_FALSE(GbrBuildTemplate('P', {1}, 13, false, &s));
-    EXPECT_FALSE(GbrBuildTemplate('P', {1, 0, 1, 1, 1}, 5, false, &s));
     EXPECT_FALSE(GbrBuildTemplate('Q', {1}, 0, false, &s));
+}
+
+TEST(Template, FurtherValuesAreIgnored) {
+    // However many values a definition writes, a template uses its own.
+    GbrShape c = Template('C', {1, 0.5, 0.25, 7, 7, 7, 7});
+    EXPECT_EQ(c.members[0].loops[1].edges.size(), 4u);
+    GbrShape p = Template('P', {0.04, 25, 0.025, 0.02, 0.015}, 10);
+    ASSERT_EQ(p.members[0].loops.size(), 2u);
+    EXPECT_NEAR(p.members[0].loops[1].edges[1].a.x, 0.0125, kTol); // 0.025 by 0.02
+    EXPECT_NEAR(p.members[0].loops[1].edges[1].b.y, 0.01, kTol);
 }
 
 TEST(Template, RectangleCorners) {

@@ -12,6 +12,11 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
+void ExpectNear(VcPoint2D p, double x, double y) {
+    EXPECT_NEAR(p.x, x, kTol);
+    EXPECT_NEAR(p.y, y, kTol);
+}
+
 // A 0.1 mm circle D10 selected, 3 decimals, absolute, leading zeros omitted.
 const std::string kHead = "%FSLAX23Y23*%%MOMM*%%ADD10C,0.1*%G54D10*";
 
@@ -58,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An AD the reader refuses drops the rest of its block.
         PointCase{
             "RefusedDefinitionDropsBlock", "%FSLAX23Y23*%%ADD10Q,1*MOIN*%X1000D02*", {}, 1.0, 0.0},
+        // G70 and G71 choose the units of the coordinates that follow.
+        PointCase{"UnitsByGCode", "%FSLAX23Y23*%G70*X1000D02*G71*Y1000D02*", {}, 25.4, 1.0},
         PointCase{"MissingDigitsReadZero", "%FSLAX23Y23*%X1000Y1000D02*X-D02*", {}, 0.0, 1.0}),
     [](const testing::TestParamInfo<PointCase>& i) { return std::string(i.param.name); });
 
@@ -117,6 +124,21 @@ TEST(Interpreter, ClockwiseArcRunsFromTheEnd) {
     EXPECT_NEAR(arcs[0].arc.start, 90.0, kTol);
     EXPECT_NEAR(arcs[0].arc.end, 0.0, kTol);
     EXPECT_NEAR(arcs[0].arc.r, 1.0, kTol);
+}
+
+TEST(Interpreter, SingleQuadrantOffsetsHaveNoSign) {
+    // From (1, 0) counter-clockwise to (0, 1) with I 1 and J 0 written as
+    // distances: the centre is (0, 0), not (2, 0).
+    GbrRun run(kHead + "X1000Y0D02*G74*G03X0Y1000I1000J0D01*"
+                       "G02X1000Y0I0J1000D01*G75*G03X2000Y0I500J0D01*");
+    auto arcs = run.sink.Of("arc");
+    ASSERT_EQ(arcs.size(), 3u);
+    ExpectNear(arcs[0].arc.c, 0.0, 0.0);
+    EXPECT_NEAR(arcs[0].arc.start, 0.0, kTol);
+    EXPECT_NEAR(arcs[0].arc.end, 90.0, kTol);
+    ExpectNear(arcs[1].arc.c, 0.0, 0.0); // clockwise back
+    // Multi-quadrant again: signed offsets.
+    ExpectNear(arcs[2].arc.c, 1.5, 0.0);
 }
 
 TEST(Interpreter, RegionOfFourEdges) {
