@@ -129,8 +129,18 @@ int DrawCommand(int argc, char** argv) {
     std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
     gl.SetHDC(dc.get());
     gl.ZoomFit(0);
-    if (dpi > 0.0)
-        gl.view.SCALE = gl.view.INITSCALE * 25.4 / dpi; // one pixel: 25.4 / dpi mm
+    if (dpi > 0.0) {
+        // One pixel is 25.4 / dpi mm; the box's centre lies on the centre of
+        // a pixel, so that what the model draws on its grid never falls on
+        // the border between two pixels.
+        const double k = 25.4 / dpi;
+        gl.view.SCALE = gl.view.INITSCALE * k;
+        const double dx = (width % 2 == 0 ? 0.5 : 0.0) * k;
+        const double dy = (height % 2 == 0 ? 0.5 : 0.0) * k;
+        const VcPoint3D shift(-dx, dy, 0.0);
+        gl.view.ORG = gl.view.ORG + shift;
+        gl.view.EYE = gl.view.EYE + shift;
+    }
     // As a view draws: on the draw thread, the picture ready once "done" is
     // set. Messages of the pass go to stderr.
     model.Draw(2);

@@ -651,7 +651,10 @@ void GbrInterpreter::Draw(VcPoint2D start, VcPoint2D end, VcPoint2D centre, int 
         sink_.Arc(ArcAbout(centre, start, end), pen);
         return;
     case 36:
+        if (!regionActive_)
+            regionFirst_ = start;
         regionActive_ = true;
+        regionLast_ = end;
         if (arcGiven_ == 2) {
             GbrArc arc = ArcAbout(centre, start, end);
             // G02 is modal: an arc edge keeps running clockwise until G03
@@ -682,6 +685,11 @@ void GbrInterpreter::FlashAt(VcPoint2D at) {
 }
 
 void GbrInterpreter::RegionClose() {
+    // A boundary that does not come back to its first point is closed by a
+    // straight edge, as photoplotters close a contour.
+    if (regionActive_ && (std::fabs(regionLast_.x - regionFirst_.x) > 1e-9 ||
+                          std::fabs(regionLast_.y - regionFirst_.y) > 1e-9))
+        sink_.RegionLine(regionLast_, regionFirst_, Pen());
     regionActive_ = false;
     sink_.RegionClose(Pen());
     regionMode_ = 0;

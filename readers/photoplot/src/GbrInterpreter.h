@@ -111,8 +111,9 @@ private:
     int interp_ = 0;
     int regionMode_ = 0;
     bool regionActive_ = false;
-    int arcSense_ = 0;            // the last of G02 and G03 (0 after G01)
-    bool singleQuadrant_ = false; // G74 (until G75)
+    VcPoint2D regionFirst_, regionLast_; // where the open boundary began and ends
+    int arcSense_ = 0;                   // the last of G02 and G03 (0 after G01)
+    bool singleQuadrant_ = false;        // G74 (until G75)
 
     // The statement being read.
     bool hasX_ = false, hasY_ = false;

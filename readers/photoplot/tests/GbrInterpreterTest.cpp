@@ -154,8 +154,9 @@ TEST(Interpreter, RegionEnds) {
     } cases[] = {
         // A draw once the region mode has left 36 drops the boundary.
         {"G36*X0Y0D02*X1000D01*Y1000D01*G37X0Y0D02*G01X2000Y0D01*", "edge edge drop line"},
-        {"G36*X0Y0D02*X1000D01*Y1000D01*M02*", "edge edge close"},
-        {"G36*X0Y0D02*X1000D01*Y1000D01*%SRX2Y1I1J0*%", "edge edge close sr srend"},
+        // A boundary left open is closed by a straight edge back to its start.
+        {"G36*X0Y0D02*X1000D01*Y1000D01*M02*", "edge edge edge close"},
+        {"G36*X0Y0D02*X1000D01*Y1000D01*%SRX2Y1I1J0*%", "edge edge edge close sr srend"},
         // Open at the end of the file: dropped, not filled.
         {"G36*X0Y0D02*X1000D01*Y1000D01*", "edge edge drop"},
         // A region close without edges still closes (the sink makes nothing).
@@ -165,6 +166,14 @@ TEST(Interpreter, RegionEnds) {
         GbrRun run(kHead + c.text);
         EXPECT_EQ(run.sink.Kinds(), std::string("aperture ") + c.kinds) << c.text;
     }
+}
+
+TEST(Interpreter, OpenBoundaryIsClosed) {
+    GbrRun run(kHead + "G36*X0Y0D02*X2000D01*G75*G03X2000Y2000I0J1000D01*X0Y2000D01*G37*");
+    auto edges = run.sink.Of("edge");
+    ASSERT_EQ(edges.size(), 3u);
+    ExpectNear(edges[2].a, 0.0, 2.0);
+    ExpectNear(edges[2].b, 0.0, 0.0);
 }
 
 TEST(Interpreter, RegionArcEdgesKeepTheirSense) {
