@@ -8,7 +8,7 @@ set -eu
 # Real package names only: dpkg knows no virtual ones, so a virtual name
 # would count as missing on every run.
 PACKAGES="
-cmake ninja-build ccache g++ pkg-config git clang-format
+cmake ninja-build ccache g++ pkg-config git clang-format clang
 qt6-base-dev libqt6opengl6-dev qt6-svg-dev
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum
@@ -20,7 +20,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
 assimp-utils admesh view3dscene gerbv
-zip unzip locales
+zip unzip locales clang-format
+clang libclang-rt-14-dev
 "
 LOCALE_NAME="de_DE.UTF-8"
 

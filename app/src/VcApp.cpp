@@ -20,6 +20,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -202,7 +203,7 @@ bool VcApp::InitInstance() {
     // Boxes and reports raised on the draw thread wait for nobody.
     VgPostToUiFunc = PostToUi;
     // 8. The resource library.
-    resourceModule = vgGVariable.library.GetInstance(1, 0);
+    resourceModule = vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     if (!resourceModule) {
         VgAppMessageBox(nullptr, 62701, dvp::MB_ICONERROR);
         SetExitCode(2);

@@ -15,25 +15,12 @@
 
 #include "dvui/DvApp.h"
 #include "VcCommandLine.h"
+#include "VcViewHost.h"
 
 class VcChildFrame;
 class VcMainFrame;
 class VcProgressWnd;
 class VcStatusBar;
-
-// Text overlay of a batch print (option -w): five numbers, then the text.
-struct VS_BATCH_TEXT {
-    double x, y, height, angle, shade;
-    char text[256];
-    VS_BATCH_TEXT* next;
-};
-
-// Image overlay of a batch print (option -i): four numbers, then the path.
-struct VS_BATCH_IMAGE {
-    double x, y, width, height;
-    char path[260];
-    VS_BATCH_IMAGE* next;
-};
 
 // The codes of the hand-over: a second start's request, and the private
 // message that reads the request from "dravelin.tmp".
@@ -177,12 +164,6 @@ short VgHandOverToRunningInstance(const std::string& file, const std::vector<std
 // The program's message-box function for the kernel: the text, or string
 // resourceId of the resource library, in a box of that type.
 int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type);
-
-// Copies and frees of overlay lists (the order kept).
-VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list);
-VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list);
-void VgFreeOverlays(VS_BATCH_TEXT* list);
-void VgFreeOverlays(VS_BATCH_IMAGE* list);
 
 // 1 when the path's extension is that of assembly lists (".dvs", any case).
 short VgIsAssemblyListFile(const char* path);

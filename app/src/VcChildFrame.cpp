@@ -1,6 +1,7 @@
 #include "VcChildFrame.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
@@ -105,6 +107,7 @@ VcChildFrame::~VcChildFrame() {
 
 int VcChildFrame::OnCreate() {
     view = new VcView;
+    view->SetHost(this);
     if (!view->CreateChild(this, {0, 0, 0, 0}, kPaneId))
         return -1;
     SetActiveView(view);
@@ -251,7 +254,7 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
             auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
             if (model.listedFlag == 0) {
                 // Several documents of one file: only a movie hides the bar.
-                workspaceShown = model.fileType == 49 ? 0 : 1;
+                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
                 SetUpForDocument(noButtons);
             }
             finish(d);
@@ -608,4 +611,68 @@ void VcChildFrame::OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
         view->SendMessage(dvui::WM_VSCROLL,
                           static_cast<dvui::WPARAM>(dvui::MakeLParam(static_cast<int>(code), pos)),
                           reinterpret_cast<dvui::LPARAM>(bar));
+}
+
+// ---- the view's host ----
+
+bool VcChildFrame::BatchPrint(VcBatchPrint& settings) const {
+    const VcApp* app = VcGetApp();
+    if (!app)
+        return false;
+    settings.printer = app->batchPrinter;
+    settings.paper = app->batchPaper;
+    settings.orientation = app->batchOrientation;
+    settings.scale = app->batchScale;
+    settings.offsetX = app->batchOffsetX;
+    settings.offsetY = app->batchOffsetY;
+    settings.fax = app->batchFax;
+    settings.faxName = app->batchFaxName;
+    settings.faxNumber = app->batchFaxNumber;
+    settings.texts = app->batchTexts;
+    settings.images = app->batchImages;
+    return true;
+}
+
+void VcChildFrame::PrintDone(short result) {
+    if (VcApp* app = VcGetApp())
+        app->printResult = result;
+}
+
+dvui::DvWnd* VcChildFrame::MainWindow() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
+bool VcChildFrame::OpenDocument(const VcString& path) {
+    VcApp* app = VcGetApp();
+    return app && app->OpenFile(path, 0);
+}
+
+bool VcChildFrame::FileSelectionIsDocument() const {
+    VcFileView* pane = FileView();
+    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
+    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return !item || !item->parent() || !item->parent()->parent();
+}
+
+void VcChildFrame::SetToolImage(short kind, unsigned image) {
+    for (VcList* list : {&bottomButtons, &rightButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+            if (item && item->kind == kind) {
+                item->upBitmap = image;
+                Invalidate();
+                return;
+            }
+        }
+    }
+}
+
+void VcChildFrame::YieldWorkspaceToSection() {
+    VcToolItem* toggle = nullptr;
+    if (FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
+        toggle->Button()->EnableWindow(false);
+    if (workspaceShown)
+        ToggleWorkspaceBar();
 }

@@ -14,11 +14,14 @@
 #include "VcScrollBar.h"
 #include "VcToolItem.h"
 #include "VcView.h"
+#include "VcViewHost.h"
 #include "VcWorkspaceBar.h"
 
 class VcFileView;
 
-class VcChildFrame : public dvui::DvMDIChildWnd {
+// The frame is its view's host: it answers for itself and for the
+// application.
+class VcChildFrame : public dvui::DvMDIChildWnd, public VcViewHost {
 public:
     VcChildFrame();
     ~VcChildFrame() override;
@@ -39,13 +42,22 @@ public:
     // 0 when found: the right column when the selector's low byte is set,
     // else the bottom row and then the right column.
     short FindToolButton(unsigned commandId, VcToolItem** button, short selector);
-    void ResetScrollBars();
     void RecalcPaneLayout(int cx, int cy);
     void Relayout();
     // The "Workspace" tab's list of the documents.
     VcFileView* FileView() const;
     // Repaints, with the new faces of buttons whose bitmap was changed.
     void Invalidate(bool erase = true) override;
+
+    // ---- VcViewHost ----
+    bool BatchPrint(VcBatchPrint& settings) const override;
+    void PrintDone(short result) override;
+    dvui::DvWnd* MainWindow() const override;
+    bool OpenDocument(const VcString& path) override;
+    bool FileSelectionIsDocument() const override;
+    void SetToolImage(short kind, unsigned image) override;
+    void ResetScrollBars() override;
+    void YieldWorkspaceToSection() override;
 
     VcList rightButtons;  // of VcToolItem*, owned, top to bottom
     VcList bottomButtons; // of VcToolItem*, owned, left to right

@@ -4,8 +4,9 @@
 // plain-text report is appended to the report file in the user's folder
 // (the exception, the fault address, the registers and the call stack), the
 // crash report dialog is offered by a fresh process of the program, and the
-// process ends with the signal. The handler itself only writes: no dialog,
-// no allocation, no locks it might find held.
+// process ends with the signal. The handlers are the platform layer's
+// (dvplatform/DvCrash.h); this class gives them the program's report file,
+// date and dialog.
 //
 // Report file: "<program name>.RPT" in the user's configuration folder,
 // always a file of its own (never the program file).

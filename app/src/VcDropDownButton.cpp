@@ -121,8 +121,9 @@ void VcPaletteDlg::BeforePlacement() {
     EnableItem(32816, Among(type, {46, 6, 4, 21, 1, 44, 2, 93}));
     EnableItem(32813, Among(type, {46, 2, 4, 21, 1, 44, 93}));
     EnableItem(32817, m.IsFacetFile() != 0);
-    EnableItem(32815, !(m.IsDocFile() || m.IsImageFile() || m.Is2DFile() ||
-                        Among(type, {8, 6, 19, 16, 49, 66}) || vc_view::LinkedCount(view) != 0));
+    EnableItem(32815,
+               !(m.IsDocFile() || m.IsImageFile() || m.Is2DFile() ||
+                 Among(type, {8, 6, 19, 16, 49, 66}) || dravelin::detail::LinkedCount(view) != 0));
 }
 
 void VcPaletteDlg::DrawFace(unsigned id, dvui::DvDrawItemStruct& item) {
@@ -170,7 +171,8 @@ void VcDropDownButton::DrawItem(dvui::DvDrawItemStruct& item) {
 }
 
 void VcDropDownButton::OnClicked() {
-    if (kind == 5 && Among(vc_view::ActiveTool(dynamic_cast<VcView*>(parent)), {12, 15, 16, 17})) {
+    if (kind == 5 &&
+        Among(dravelin::detail::ActiveTool(dynamic_cast<VcView*>(parent)), {12, 15, 16, 17})) {
         VgMessageBox(62947);
         return;
     }

@@ -14,6 +14,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
@@ -110,8 +111,9 @@ bool VcMainFrame::LoadFrame(bool findable) {
     findable_ = findable;
     // Menus, tool bars and bitmaps come from the resource library.
     VcApp* app = VcGetApp();
-    dvp::DvModule resources =
-        app && app->resourceModule ? app->resourceModule : vgGVariable.library.GetInstance(1, 0);
+    dvp::DvModule resources = app && app->resourceModule
+                                  ? app->resourceModule
+                                  : vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     if (resources)
         dvui::DvSetResourceModule(resources);
     titleText = "Dravelin";
@@ -314,7 +316,7 @@ bool VcMainFrame::AskImageChanges() {
         int answer = VgAfxMessageBox(text.GetString(), dvp::MB_YESNOCANCEL);
         if (answer == dvp::IDCANCEL)
             return false;
-        if (answer == dvp::IDYES && vc_view::SaveImageChanges(view) != 0)
+        if (answer == dvp::IDYES && dravelin::detail::SaveImageChanges(view) != 0)
             return false;
     }
     return true;
@@ -331,7 +333,7 @@ void VcMainFrame::OnClose() {
     if (!(active && active->view && active->view->gl.outputKind == 3))
         for (dvui::DvMDIChildWnd* c : MDIChildren())
             if (auto* child = dynamic_cast<VcChildFrame*>(c))
-                vc_view::SaveModifiedMarkups(child->view);
+                dravelin::detail::SaveModifiedMarkups(child->view);
     DvMDIFrameWnd::OnClose();
 }
 

@@ -97,7 +97,7 @@ void VcPageEdit::OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) {
         // The page before the first "/" of "3/10", or the whole text.
         int page = std::atoi(GetText(20).c_str());
         if (page != 0)
-            vc_view::GoToPage(view, page);
+            dravelin::detail::GoToPage(view, page);
         if (view)
             view->SetFocus();
     }
@@ -106,7 +106,7 @@ void VcPageEdit::OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) {
 
 void VcPageEdit::OnKillFocus() {
     if (commandId == ID_PAGE_TEXT)
-        vc_view::UpdatePageButtons(view);
+        dravelin::detail::UpdatePageButtons(view);
     dvui::DvEdit::OnKillFocus();
 }
 

@@ -16,6 +16,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -24,7 +25,6 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
-#include "VcApp.h"
 #include "VcEHNavigate.h"
 #include "VcPrinter.h"
 #include "VcViewToolWindows.h"
@@ -140,39 +140,44 @@ void VcView::OnInitialUpdate(short option) {
     handlers.InitData(windowDC_.get(), &model, this, option);
     if (model.files.IsEmpty())
         return;
-    const bool threeD = model.Is3DFile() || (model.fileType == 8 && model.curPage == 1);
+    const bool threeD = model.Is3DFile() || (model.fileType == VD_DOC_DWG && model.curPage == 1);
     ActivateTool(threeD ? VD_EH_DYNAMIC : VD_EH_ZOOMWINDOW);
 }
 
+VcViewHost& VcView::Host() const {
+    static VcViewHost none;
+    return host_ ? *host_ : none;
+}
+
 void VcView::CopyPrintSettingsFromApp() {
-    VcApp* app = VcGetApp();
-    if (!app)
+    VcBatchPrint batch;
+    if (!Host().BatchPrint(batch))
         return;
-    if (app->batchPrinter[0])
-        CopyText(printerName, app->batchPrinter);
-    if (app->batchPaper)
-        printPaper = app->batchPaper;
-    if (app->batchOrientation)
-        printOrientation = app->batchOrientation;
-    if (app->batchScale >= 0.0)
-        printScale = app->batchScale;
-    if (app->batchOffsetX >= 0.0)
-        printOffsetX = app->batchOffsetX;
-    if (app->batchOffsetY >= 0.0)
-        printOffsetY = app->batchOffsetY;
-    faxMode = app->batchFax;
-    if (app->batchFaxName[0])
-        CopyText(faxName, app->batchFaxName);
-    if (app->batchFaxNumber[0])
-        CopyText(faxNumber, app->batchFaxNumber);
+    if (batch.printer && batch.printer[0])
+        CopyText(printerName, batch.printer);
+    if (batch.paper)
+        printPaper = batch.paper;
+    if (batch.orientation)
+        printOrientation = batch.orientation;
+    if (batch.scale >= 0.0)
+        printScale = batch.scale;
+    if (batch.offsetX >= 0.0)
+        printOffsetX = batch.offsetX;
+    if (batch.offsetY >= 0.0)
+        printOffsetY = batch.offsetY;
+    faxMode = batch.fax;
+    if (batch.faxName && batch.faxName[0])
+        CopyText(faxName, batch.faxName);
+    if (batch.faxNumber && batch.faxNumber[0])
+        CopyText(faxNumber, batch.faxNumber);
     // The view keeps copies: the application frees its records after a load.
-    if (app->batchTexts) {
+    if (batch.texts) {
         VgFreeOverlays(overlayTexts);
-        overlayTexts = VgCopyOverlays(app->batchTexts);
+        overlayTexts = VgCopyOverlays(batch.texts);
     }
-    if (app->batchImages) {
+    if (batch.images) {
         VgFreeOverlays(overlayImages);
-        overlayImages = VgCopyOverlays(app->batchImages);
+        overlayImages = VgCopyOverlays(batch.images);
     }
 }
 
@@ -409,10 +414,10 @@ void VcView::OnDraw() {
 }
 
 bool VcView::OnEraseBkgnd() {
-    if (model.fileType == 66)
+    if (model.fileType == VD_DOC_HTML)
         return true;
     gl.KillDrawThread();
-    if (model.fileType == 49)
+    if (model.fileType == VD_DOC_MEDIA)
         return true;
     if (vgGVariable.blackWhite == 0)
         gl.backColor = 0;
@@ -458,7 +463,7 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
     drawPending_ = true;
     if (Among(model.fileType, {32, 60, 37, 49, 66}) && gl.markupMode == 0) {
         if (VcFile* doc = FirstDocument(model)) {
-            const bool own = model.fileType == 49 || model.fileType == 66;
+            const bool own = model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML;
             resizing = own ? 1 : 0;
             doc->Resize(cx, cy);
             resizing = 0;
@@ -573,7 +578,7 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
 
 bool VcView::OnMouseWheel(unsigned, int delta, dvui::DvPoint p) {
     VcFile* doc = FirstDocument(model);
-    if (model.fileType == 60 && gl.markupMode == 0) {
+    if (model.fileType == VD_DOC_PAGES && gl.markupMode == 0) {
         // The document's own window scrolls itself.
         if (doc && doc->GetHWnd()) {
             gl.Translate(0, delta, 1);

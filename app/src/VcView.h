@@ -25,6 +25,7 @@
 #include "dvplatform/DvResource.h"
 #include "dvui/DvWnd.h"
 #include "VcViewEHDB.h"
+#include "VcViewHost.h"
 
 namespace dvp {
 class DvDC;
@@ -34,9 +35,6 @@ class DvImage;
 namespace dvui {
 class DvScrollBar;
 }
-
-struct VS_BATCH_TEXT;
-struct VS_BATCH_IMAGE;
 
 // Private messages of the view.
 inline constexpr unsigned VD_WM_SPIN = dvui::WM_USER + 35;
@@ -110,7 +108,7 @@ public:
     // default tool (dynamic for 3D models, zoom window otherwise) becomes
     // active when none is.
     void OnInitialUpdate(short option = 0);
-    // The application's batch print settings after a load.
+    // The host's batch print settings after a load.
     void CopyPrintSettingsFromApp();
     // Prints the model on one page: without a dialog (direct) on the printer
     // the settings name, else where the print dialog says. 0 when the page
@@ -134,6 +132,10 @@ public:
     short RefreshFromBuffer(short copyBack);
     // The frame around the view, else its parent window.
     dvui::DvWnd* GetFrame() const;
+    // The window that holds the view (its frame, or the embedding control);
+    // a host that does nothing while none is set.
+    VcViewHost& Host() const;
+    void SetHost(VcViewHost* host) { host_ = host; }
     // The title of the frame around the view; empty without one.
     std::string FrameTitle() const;
     // Linked views shown side by side: the view only lays them out.
@@ -324,4 +326,5 @@ private:
     bool pictureReady_ = false;
     uint32_t rightPressTick_ = 0;
     unsigned toolCursor_ = 0;
+    VcViewHost* host_ = nullptr; // not owned
 };

@@ -4,7 +4,7 @@
 // its page services. A null view answers as an empty window would.
 #include "VcView.h"
 
-namespace vc_view {
+namespace dravelin::detail {
 
 // The type of the view's active mouse tool; 0 for none.
 inline short ActiveTool(VcView* view) {
@@ -30,4 +30,4 @@ inline void GoToPage(VcView*, int) {}
 
 inline void UpdatePageButtons(VcView*) {}
 
-} // namespace vc_view
+} // namespace dravelin::detail

@@ -12,7 +12,6 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtWidgets/QTreeWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,17 +25,15 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvFrame.h"
-#include "VcApp.h"
-#include "VcChildFrame.h"
 #include "VcCommandStates.h"
 #include "VcEHNavigate.h"
-#include "VcMainFrame.h"
-#include "VcPanes.h"
 #include "VcViewToolWindows.h"
 
 namespace {
@@ -93,7 +90,7 @@ bool Empty(const VcView& v) {
 
 // 3D models, and the first page of type 8.
 bool ThreeDLike(const VcView& v) {
-    return v.model.Is3DFile() || (v.model.fileType == 8 && v.model.curPage == 1);
+    return v.model.Is3DFile() || (v.model.fileType == VD_DOC_DWG && v.model.curPage == 1);
 }
 
 // The zoom-in or zoom-out amount of the settings.
@@ -109,12 +106,10 @@ bool IsGroupType(short type) {
 }
 
 template <typename F> void ForEachEntity(VcList* list, F f) {
-    if (!list)
-        return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        if (auto* e = static_cast<VcEntity*>(list->GetNext(pos)))
+    VgForEach<VcEntity>(list, [&](VcEntity* e) {
+        if (e)
             f(e);
+    });
 }
 
 void ShowEntity(VcEntity* e) {
@@ -186,11 +181,7 @@ unsigned InformationDialog(const VcModel& model) {
 // The file pane's selection is its root (also when nothing is selected) or
 // an entry right under it: the information is about a whole document.
 bool FileSelectionIsDocument(const VcView& view) {
-    auto* frame = dynamic_cast<VcChildFrame*>(view.GetParentFrame());
-    VcFileView* pane = frame ? frame->FileView() : nullptr;
-    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
-    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
-    return !item || !item->parent() || !item->parent()->parent();
+    return view.Host().FileSelectionIsDocument();
 }
 
 } // namespace
@@ -213,20 +204,7 @@ bool VcView::CanPickHide() const {
 }
 
 void VcView::SetToolImage(short kind, unsigned image) {
-    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    if (!frame)
-        return;
-    for (VcList* list : {&frame->bottomButtons, &frame->rightButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos) {
-            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
-            if (item && item->kind == kind) {
-                item->upBitmap = image;
-                frame->Invalidate();
-                return;
-            }
-        }
-    }
+    Host().SetToolImage(kind, image);
 }
 
 // ---- fit and zoom ----
@@ -255,8 +233,7 @@ void VcView::ZoomFitAll() {
     fitKept_ = true;
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
-    if (auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame()))
-        frame->ResetScrollBars();
+    Host().ResetScrollBars();
     Invalidate();
 }
 
@@ -430,7 +407,7 @@ void VcView::OnOpenInApplication() {
     const std::string path = doc->path.GetString();
     // A document its program holds (and type 60, whose program shows it in
     // this view) can only go to the program when the view lets it go.
-    if (model.fileType == 60 || !FreeForWriting(path)) {
+    if (model.fileType == VD_DOC_PAGES || !FreeForWriting(path)) {
         char* question = VgMsg2Char(62792);
         const int answer = VgAfxMessageBox(question ? question : "", dvp::MB_YESNO);
         std::free(question);
@@ -460,7 +437,7 @@ void VcView::OnOpenInApplication() {
 
 // ---- tool windows and dialogs ----
 void VcView::OnSectionWindow() {
-    if (model.Is2DFile() || model.fileType == 29)
+    if (model.Is2DFile() || model.fileType == VD_DOC_MDW)
         VgMessageBox(61663);
     VcSectionHost* window = VgSectionWindow();
     if (!window)
@@ -468,15 +445,7 @@ void VcView::OnSectionWindow() {
     window->SetShownView(this);
     window->Refresh();
     window->Show(true);
-    // The workspace bar stays hidden while the section window is up.
-    auto* frame = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    if (!frame)
-        return;
-    VcToolItem* toggle = nullptr;
-    if (frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
-        toggle->Button()->EnableWindow(false);
-    if (frame->workspaceShown)
-        frame->ToggleWorkspaceBar();
+    Host().YieldWorkspaceToSection();
 }
 
 void VcView::OnTransparency() {
@@ -491,7 +460,7 @@ void VcView::OnTransparency() {
 
 void VcView::OnTraceToolPath() {
     VcFile* doc = FirstDocument(model);
-    if (!doc || doc->fileType != 44)
+    if (!doc || doc->fileType != VD_DOC_ISO_NC)
         return;
     model.traceShown = 1;
     if (VcTraceHost* window = VgTraceWindow()) {
@@ -519,8 +488,7 @@ void VcView::OnConferenceStart() {
     if (!conference)
         return;
     if (!conference->HasDialog()) {
-        VcApp* app = VcGetApp();
-        dvui::DvWnd* main = app ? app->MainFrame() : nullptr;
+        dvui::DvWnd* main = Host().MainWindow();
         if (!main || !conference->CreateDialog(main))
             return;
     }
@@ -535,14 +503,16 @@ void VcView::OnConferenceLeave() {
 
 void VcView::RegisterToolWindowCommands() {
     OnCommand(ID_SECTION_WINDOW, [this] { OnSectionWindow(); });
-    OnUpdate(ID_SECTION_WINDOW,
-             [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && model.fileType != 44); });
+    OnUpdate(ID_SECTION_WINDOW, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.Is3DFile() && model.fileType != VD_DOC_ISO_NC);
+    });
     OnCommand(ID_TRANSPARENCY, [this] { OnTransparency(); });
     OnUpdate(ID_TRANSPARENCY,
              [this](dvui::DvCmdUI& ui) { ui.Enable(model.Is3DFile() && gl.renderMode == 3); });
     OnCommand(ID_TRACE_TOOL_PATH, [this] { OnTraceToolPath(); });
-    OnUpdate(ID_TRACE_TOOL_PATH,
-             [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType == 44 && linkedCount < 2); });
+    OnUpdate(ID_TRACE_TOOL_PATH, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.fileType == VD_DOC_ISO_NC && linkedCount < 2);
+    });
     OnCommand(ID_FILE_INFORMATION, [this] { OnFileInformation(); });
     OnUpdate(ID_FILE_INFORMATION, [this](dvui::DvCmdUI& ui) {
         bool on = false;
@@ -571,18 +541,14 @@ bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
 }
 
 void VcView::RegisterCommands() {
-    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] {
-        if (VcApp* app = VcGetApp())
-            app->printResult = DoFilePrint(true);
-    });
-    OnCommand(dvui::ID_FILE_PRINT, [this] {
-        if (VcApp* app = VcGetApp())
-            app->printResult = DoFilePrint(false);
-    });
+    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] { Host().PrintDone(DoFilePrint(true)); });
+    OnCommand(dvui::ID_FILE_PRINT, [this] { Host().PrintDone(DoFilePrint(false)); });
     OnUpdate(dvui::ID_FILE_PRINT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
     OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
 
-    auto fitRule = [this](dvui::DvCmdUI& ui) { ui.Enable(model.fileType != 66 && !Empty(*this)); };
+    auto fitRule = [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.fileType != VD_DOC_HTML && !Empty(*this));
+    };
     OnCommand(ID_ZOOM_FIT, [this] { ZoomFitAll(); });
     OnUpdate(ID_ZOOM_FIT, fitRule);
     OnCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
@@ -715,8 +681,8 @@ void VcView::RegisterCommands() {
         }
     });
     OnUpdate(ID_MAGNIFIER, [this](dvui::DvCmdUI& ui) {
-        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
-            ui.Enable(model.fileType == 33);
+        if (model.IsDocFile() || model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML)
+            ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
         ui.SetCheck(handlers.GetActiveEHType() == VD_EH_MAGNIFIER ? 1 : 0);
@@ -729,8 +695,8 @@ void VcView::RegisterCommands() {
 
     OnCommand(ID_OVERVIEW_WINDOW, [this] { OnOverviewWindow(); });
     OnUpdate(ID_OVERVIEW_WINDOW, [this](dvui::DvCmdUI& ui) {
-        if (model.IsDocFile() || model.fileType == 49 || model.fileType == 66)
-            ui.Enable(model.fileType == 33);
+        if (model.IsDocFile() || model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML)
+            ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
         VcOverviewHost* window = VgOverviewWindow();
@@ -748,16 +714,16 @@ void VcView::RegisterCommands() {
     // The memo and the opinion of a document of type 37 (its plug-in shows
     // them; a document without them does nothing).
     OnCommand(ID_QWL_MEMO, [this] {
-        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == VD_DOC_QWL)
             doc->OnQwlMemo();
     });
     OnCommand(ID_QWL_OPINION, [this] {
-        if (VcFile* doc = FirstDocument(model); doc && model.fileType == 37)
+        if (VcFile* doc = FirstDocument(model); doc && model.fileType == VD_DOC_QWL)
             doc->OnQwlOpinion();
     });
     for (unsigned id : {ID_QWL_MEMO, ID_QWL_OPINION})
         OnUpdate(id, [this](dvui::DvCmdUI& ui) {
-            ui.Enable(model.fileType == 37 && FirstDocument(model) != nullptr);
+            ui.Enable(model.fileType == VD_DOC_QWL && FirstDocument(model) != nullptr);
         });
 
     OnCommand(ID_SPIN, [this] { OnSpin(); });

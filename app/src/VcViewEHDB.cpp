@@ -13,21 +13,19 @@
 
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
-#include "VcApp.h"
 #include "VcCommandStates.h"
 #include "VcEHNavigate.h"
 #include "VcView.h"
 
 namespace {
 
-// The markup library of the plug-in table.
-constexpr short kMarkupLibraryId = 3;
 // Question before a markup's link opens outside the viewer.
 constexpr unsigned kOpenLinkQuestion = 62990;
 
@@ -169,10 +167,8 @@ VcViewEHDB::~VcViewEHDB() = default;
 VcEH* VcViewEHDB::CreateEH(short type, int flag) {
     const auto t = static_cast<unsigned short>(type);
     if (t >= VD_EH_MARKUP_FIRST && t <= VD_EH_MARKUP_LAST) {
-        dvp::DvModule module = vgGVariable.library.GetInstance(kMarkupLibraryId, 0);
-        auto create = module ? reinterpret_cast<VgCreateMarkupEHFunc>(
-                                   dvp::ModuleSymbol(module, "CreateMarkupEH"))
-                             : nullptr;
+        dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_REDPEN, 0);
+        auto create = module ? DV_FIND_ENTRY(module, CreateMarkupEH) : nullptr;
         return create ? create(this, t, flag) : nullptr;
     }
     // A tool not in the program yet is none: the tool in force stays.
@@ -245,6 +241,5 @@ short VcViewEHDB::OpenHyperLink(int kind, VcString* target, VcString* /*paramete
         VgMessageBox(61658);
         return 1;
     }
-    VcApp* app = VcGetApp();
-    return app && app->OpenFile(VcString(path.c_str()), 0) ? 0 : 1;
+    return view && view->Host().OpenDocument(VcString(path.c_str())) ? 0 : 1;
 }

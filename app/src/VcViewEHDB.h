@@ -28,9 +28,6 @@ inline constexpr short VD_EH_MARKUP_SELECT = 30;
 inline constexpr short VD_EH_MARKUP_FIRST = 30;
 inline constexpr short VD_EH_MARKUP_LAST = 46;
 
-// The markup library's tool factory.
-using VgCreateMarkupEHFunc = VcEH* (*)(VcEHDB* db, int type, int flag);
-
 class VcViewEHDB : public VcEHDB {
 public:
     VcViewEHDB();

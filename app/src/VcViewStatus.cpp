@@ -13,6 +13,7 @@
 #include <string>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcUndoList.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -384,7 +385,7 @@ void VcView::ShowContextMenu(dvui::DvPoint p) {
     QWidget* client = dvui::DvClientWidget(this);
     if (!client)
         return;
-    const bool noTools = model.IsDocFile() || model.fileType == 49;
+    const bool noTools = model.IsDocFile() || model.fileType == VD_DOC_MEDIA;
     const bool shortList = linkedLayout == 1 || linkedLayout == 2 || linkedCount == 2;
     const std::vector<dvp::MenuResource> rows = ContextMenuRows(
         dvp::LoadMenu(dvui::DvGetResourceModule(), kContextMenu), shortList, noTools);

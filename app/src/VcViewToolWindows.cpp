@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 
 #include "VcView.h"
@@ -201,7 +202,7 @@ void VgToolWindowsFocus(VcView* view) {
         }
     }
     if (theMeasureOptions) {
-        if (model.dimKind == 5 && model.measureShown) {
+        if (model.dimKind == VD_KIND_FACET && model.measureShown) {
             theMeasureOptions->Enable(true);
             theMeasureOptions->SetTitle(Titled(ResourceText(62928), *view));
             theMeasureOptions->Show(true);

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "occt_faces.h"
+#include "OcctFaces.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "VgPlanar2D.h"
-#include "support.h"
+#include "TestSupport.h"
 #include "tessaline/VcTriSet.h"
 
 static void MergeStlVertices(benchmark::State& state) {

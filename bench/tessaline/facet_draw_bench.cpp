@@ -9,10 +9,10 @@
 #include <cmath>
 #include <vector>
 
-#include "support.h"
+#include "TestSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

@@ -406,10 +406,10 @@ short Vc2DEntity::GetMBox(VcMinMax* box) {
 }
 
 short Vc2DEntity::IsClipped(VcGL* gl) {
-    return vgl::BoxInWindow2D(gl, minPt, maxPt);
+    return corvane::detail::BoxInWindow2D(gl, minPt, maxPt);
 }
 short Vc2DEntity::CoarseMinMaxTest(VcGL* gl) {
-    return vgl::BoxInWindow2D(gl, minPt, maxPt);
+    return corvane::detail::BoxInWindow2D(gl, minPt, maxPt);
 }
 short Vc2DEntity::MakeAproxPoly(double) {
     return 0;
@@ -438,7 +438,7 @@ short Vc3DEntity::GetMBox(VcMinMax* box) {
 }
 
 short Vc3DEntity::IsClipped(VcGL* gl) {
-    return vgl::BoxInWindow3D(gl, mbox);
+    return corvane::detail::BoxInWindow3D(gl, mbox);
 }
 short Vc3DEntity::MakeAproxPoly(double) {
     return 0;

@@ -16,6 +16,8 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcListWalk.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
@@ -33,11 +35,7 @@ VcEntity* At(unsigned int*& pos, const VcList& list) {
 }
 
 template <typename F> void ForEach(const VcList* list, F f) {
-    if (!list)
-        return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        f(At(pos, *list));
+    VgForEach<VcEntity>(list, f);
 }
 
 void DeleteList(VcList* list) {
@@ -58,7 +56,7 @@ bool HasFiniteBox(VcEntity* e) {
 template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
     unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
     while (pos) {
-        if (vgl::AbortRequested(gl))
+        if (corvane::detail::AbortRequested(gl))
             return false;
         f(At(pos, *list));
     }
@@ -264,7 +262,7 @@ short VcFile::DrawTransparency(VcGL* gl) {
     WalkUntilAbort(gl, GetDrawList(), [&](VcEntity* e) {
         if (e->visible == 1 && HasFiniteBox(e) && e->IsClipped(gl)) {
             SettingPen(gl, e, opacity);
-            vgl::SetAlpha(gl, opacity);
+            corvane::detail::SetAlpha(gl, opacity);
             e->Draw(gl);
         }
     });
@@ -276,12 +274,12 @@ short VcFile::DrawForPicking(VcGL* gl) {
         if (e->visible != 1 || !HasFiniteBox(e) || !e->IsClipped(gl))
             return;
         SettingPen(gl, e);
-        vgl::LoadPushName(gl, e->id);
+        corvane::detail::LoadPushName(gl, e->id);
         if (VgPicksItself(e->entType, true))
             e->DrawForPicking(gl);
         else
             e->Draw(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -311,18 +309,18 @@ short SetPen(VcFile& doc, VcGL* gl, VcEntity* e, const float* alpha) {
     double w = e->attrib.width;
     if (doc.colorOverride == 1)
         color = doc.overrideColor;
-    else if (doc.fileType == 19)
+    else if (doc.fileType == VD_DOC_HPGL)
         doc.SetColorHPGL(&color, &w);
     int width = 1;
-    if (doc.fileType != 1) {
-        width = VgClampToInt(vgl::ModelToDeviceLength(gl, w), kVgPenWidthLimit);
+    if (doc.fileType != VD_DOC_IGES) {
+        width = VgClampToInt(corvane::detail::ModelToDeviceLength(gl, w), kVgPenWidthLimit);
         if (width == 0)
             width = 1;
     }
     if (alpha)
-        vgl::SettingPen(gl, e->attrib.lineType, width, color, *alpha);
+        corvane::detail::SettingPen(gl, e->attrib.lineType, width, color, *alpha);
     else
-        vgl::SettingPen(gl, e->attrib.lineType, width, color);
+        corvane::detail::SettingPen(gl, e->attrib.lineType, width, color);
     return 0;
 }
 
@@ -393,19 +391,19 @@ unsigned VcFile::CATIA_Dim(unsigned char) {
 short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcGL* gl) {
     const int32_t n = entList->GetSize();
     if (gl) {
-        vgl::ProgressTitle(gl, " Exporting to IGES...", 3);
-        vgl::Progress(gl, 1, 1, n, 1, 1);
+        corvane::detail::ProgressTitle(gl, " Exporting to IGES...", 3);
+        corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
     ForEach(entList, [&](VcEntity* e) {
         if (gl)
-            vgl::Progress(gl, 1, i, n, 1, 1);
+            corvane::detail::Progress(gl, 1, i, n, 1, 1);
         ++i;
         if (e->visible == 1)
             e->ExportToIges(dir, param, dirSeq, paramSeq, "00000000", 0);
     });
     if (gl)
-        vgl::Progress(gl, 1, n, n, 1, 1);
+        corvane::detail::Progress(gl, 1, n, n, 1, 1);
     return 0;
 }
 
@@ -495,7 +493,7 @@ VcString VcFile::GetFileProperty() {
         } else {
             text += " [Centroid of Volume    : none]\r\n";
         }
-    } else if (fileType == 80) {
+    } else if (fileType == VD_DOC_RASTER) {
         text += imageInfo;
     }
 
@@ -607,17 +605,17 @@ short VcFile::ExportToDVM(std::fstream& out) {
     std::vector<char> name(path.GetLength() + 1, 0);
     if (!path.IsEmpty())
         VgGetFileName(path.GetString(), name.data());
-    dvm::PutMarker(out, "SOF");
-    dvm::PutFixedText(out, name.data(), 64);
-    dvm::PutDouble(out, mbox.min.x);
-    dvm::PutDouble(out, mbox.min.y);
-    dvm::PutDouble(out, mbox.min.z);
+    corvane::detail::PutMarker(out, "SOF");
+    corvane::detail::PutFixedText(out, name.data(), 64);
+    corvane::detail::PutDouble(out, mbox.min.x);
+    corvane::detail::PutDouble(out, mbox.min.y);
+    corvane::detail::PutDouble(out, mbox.min.z);
     ForEach(GetDrawList(), [&](VcEntity* e) {
         if (e->visible == 1)
             e->ExportToDVM(out);
     });
     ForEach(intersectList, [&](VcEntity* e) { e->ExportToDVM(out); });
-    dvm::PutMarker(out, "EOF");
+    corvane::detail::PutMarker(out, "EOF");
     return 0;
 }
 
@@ -640,12 +638,12 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
     auto* results = new VcList;
     auto* reverse = new VcList;
     auto* lines = new VcList;
-    vgl::ProgressTitle(gl, "", 2);
-    vgl::Progress(gl, 1, 0, 100, 1, 1);
+    corvane::detail::ProgressTitle(gl, "", 2);
+    corvane::detail::Progress(gl, 1, 0, 100, 1, 1);
     const int32_t n = entList->GetSize();
     int32_t i = 0;
     ForEach(entList, [&](VcEntity* e) {
-        vgl::Progress(gl, 2, i++, 2 * n, 1, 1);
+        corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
         if (e->visible == 1)
             e->Multi_Intersect(gl, poly, results, lines);
     });
@@ -659,38 +657,38 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
     std::reverse(backwards.begin(), backwards.end());
     VS_POLYLINE reversed{static_cast<int>(backwards.size()), backwards.data()};
     ForEach(entList, [&](VcEntity* e) {
-        vgl::Progress(gl, 2, i++, 2 * n, 1, 1);
+        corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
         e->Multi_Intersect(gl, reversed, reverse, nullptr);
     });
-    vgl::Progress(gl, 1, 100, 100, 1, 1);
+    corvane::detail::Progress(gl, 1, 100, 100, 1, 1);
     Install(reverseList, reverse);
     return results;
 }
 
 unsigned VcFile::MakeMesh(VcGL* gl) {
     short kind = VgGetDimByFileType(this);
-    bool meshable = (kind == 4 && fileType != 44) || kind == 5;
+    bool meshable = (kind == 4 && fileType != VD_DOC_ISO_NC) || kind == 5;
     if (!meshable || !entList || entList->IsEmpty() || meshed)
         return 0;
     const int32_t n = entList->GetSize();
     if (gl) {
-        vgl::ProgressTitle(gl, "", 1);
-        vgl::Progress(gl, 1, 1, n, 1, 1);
+        corvane::detail::ProgressTitle(gl, "", 1);
+        corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
     ForEach(entList, [&](VcEntity* e) {
         if (gl) {
             char title[16];
             std::snprintf(title, sizeof title, "%d", static_cast<int>(i));
-            vgl::ProgressTitle(gl, title, 1);
-            vgl::Progress(gl, 1, i, n, 1, 1);
+            corvane::detail::ProgressTitle(gl, title, 1);
+            corvane::detail::Progress(gl, 1, i, n, 1, 1);
         }
         ++i;
         e->MakeMesh(gl, 0.1);
     });
     meshed = 1;
     if (gl)
-        vgl::Progress(gl, 1, n, n, 1, 1);
+        corvane::detail::Progress(gl, 1, n, n, 1, 1);
     return 0;
 }
 

@@ -6,16 +6,18 @@
 #include <cmath>
 #include <string>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
 
 #include "VcModelDraw.h"
-#include "VgGLContext.h"
 #include "VgHandOver.h"
 
 namespace {
@@ -127,7 +129,7 @@ bool VcGL::MakeCurrent() {
 
 void VcGL::ReleaseCurrent() {
     if (hglrc && hglrc->IsCurrent())
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
 }
 
 short VcGL::ReSize(int cx, int cy) {
@@ -145,9 +147,12 @@ short VcGL::InitOpenGL() {
         return 0;
     ReleaseCurrent();
     delete hglrc;
-    hglrc = VgGLContext::Create();
-    if (!hglrc)
+    std::string problem;
+    hglrc = dvp::DvGLContext::Create(&problem);
+    if (!hglrc) {
+        VgObjTrace(problem.data());
         return 1;
+    }
     glReady = 1;
     return 0;
 }
@@ -278,7 +283,7 @@ void VcGL::Present() {
     if (!hglrc || !hglrc->bound || !dc)
         return;
     glFinish();
-    VgGLTarget* target = hglrc->bound;
+    dvp::DvGLTarget* target = hglrc->bound;
     dvp::DvImage* bitmap = dc->GetBitmap();
     if (bitmap && bitmap->Width() == target->width && bitmap->Height() == target->height) {
         hglrc->ReadPixels(target, bitmap);
@@ -303,7 +308,7 @@ short VcGL::EndDisplay() {
     }
     if (hglrc && hglrc->IsCurrent()) {
         Present();
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
     return 0;
 }
@@ -313,7 +318,7 @@ short VcGL::SwapImageBuffer() {
         return 1;
     if (MakeCurrent()) {
         Present();
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
     return 0;
 }
@@ -380,7 +385,7 @@ short VcGL::ZoomFit(short redraw) {
         b.max = view.BOXMAX;
     }
     view.SetVCFromMinMaxBox(&b);
-    view.ZoomFit(model && (model->fileType == 33 || model->fileType == 72));
+    view.ZoomFit(model && (model->fileType == VD_DOC_HWP || model->fileType == 72));
     if (redraw)
         Redraw(1);
     return 0;
@@ -511,11 +516,11 @@ void VcGL::PrintBegin(dvp::DvDC* dc) {
     oldBitmap = memDC->SelectBitmap(dibBitmap);
     // The print target lives in the view's own OpenGL context.
     if (!hglrc)
-        hglrc = VgGLContext::Create();
+        hglrc = dvp::DvGLContext::Create();
     if (hglrc && hglrc->MakeCurrent()) {
         if (!hglrc->Bind(printRC, w, h))
             printRC = nullptr;
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
 }
 
@@ -577,7 +582,7 @@ void VcGL::PrintEnd() {
     ReleaseCurrent();
     if (printRC && hglrc && hglrc->MakeCurrent()) {
         hglrc->Delete(printRC);
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     }
     delete printRC;
     printRC = nullptr;
@@ -618,9 +623,9 @@ short VcGL::PrintpWndSet(void* progress, void* status, void* output) {
 short VcGL::PrintTitleOnProgressDlg(VcString& text, int32_t value) {
     if (!titleCallback)
         return 1;
-    if (vgt::MustHandOver()) {
-        vgt::HandOver([f = titleCallback, h = progressHandle, copy = VcString(text),
-                       value]() mutable { f(h, copy, value); });
+    if (corvane::detail::MustHandOver()) {
+        corvane::detail::HandOver([f = titleCallback, h = progressHandle, copy = VcString(text),
+                                   value]() mutable { f(h, copy, value); });
         return 0;
     }
     titleCallback(progressHandle, text, value);
@@ -630,8 +635,8 @@ short VcGL::PrintTitleOnProgressDlg(VcString& text, int32_t value) {
 short VcGL::PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int32_t d) {
     if (!progressCallback)
         return 1;
-    if (vgt::MustHandOver()) {
-        vgt::HandOver([f = progressCallback, h = progressHandle, mode, a, b, c, d] {
+    if (corvane::detail::MustHandOver()) {
+        corvane::detail::HandOver([f = progressCallback, h = progressHandle, mode, a, b, c, d] {
             f(h, mode, a, b, c, d);
         });
         return 0;
@@ -643,10 +648,11 @@ short VcGL::PrintOnProgressDlg(short mode, int32_t a, int32_t b, int32_t c, int3
 short VcGL::PrintOnStatusBar(int pane, VcString& text) {
     if (!statusCallback)
         return 1;
-    if (vgt::MustHandOver()) {
+    if (corvane::detail::MustHandOver()) {
         const char* chars = text.GetString();
-        vgt::HandOver([f = statusCallback, h = statusHandle, pane, null = chars == nullptr,
-                       copy = std::string(chars ? chars : "")] {
+        corvane::detail::HandOver([f = statusCallback, h = statusHandle, pane,
+                                   null = chars == nullptr,
+                                   copy = std::string(chars ? chars : "")] {
             f(pane, null ? nullptr : copy.c_str(), h);
         });
         return 0;
@@ -659,10 +665,10 @@ short VcGL::PrintOnOutPutWnd(VcString& text, short kind, int32_t a, int32_t b, c
                              const char* s2) {
     if (!outputCallback)
         return 1;
-    if (vgt::MustHandOver()) {
-        vgt::HandOver([f = outputCallback, h = outputHandle, copy = VcString(text), kind, a, b,
-                       n1 = s1 == nullptr, t1 = std::string(s1 ? s1 : ""), n2 = s2 == nullptr,
-                       t2 = std::string(s2 ? s2 : "")]() mutable {
+    if (corvane::detail::MustHandOver()) {
+        corvane::detail::HandOver([f = outputCallback, h = outputHandle, copy = VcString(text),
+                                   kind, a, b, n1 = s1 == nullptr, t1 = std::string(s1 ? s1 : ""),
+                                   n2 = s2 == nullptr, t2 = std::string(s2 ? s2 : "")]() mutable {
             f(h, copy, kind, a, b, n1 ? nullptr : t1.c_str(), n2 ? nullptr : t2.c_str());
         });
         return 0;

@@ -8,7 +8,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcUndoList.h"
 
-namespace vgl {
+namespace corvane::detail {
 
 bool TransparentPass(VcGL* gl) {
     return gl && gl->transparentPass != 0;
@@ -205,4 +205,4 @@ void AddMarkupBox(VcModel& model, unsigned page, VcMinMax& box) {
     box.AddToMinMax(&markupBox);
 }
 
-} // namespace vgl
+} // namespace corvane::detail

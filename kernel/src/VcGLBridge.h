@@ -14,7 +14,7 @@ class VcModel;
 class VcPoint2D;
 struct VS_UNDO_VIEW;
 
-namespace vgl {
+namespace corvane::detail {
 
 // Entity and document drawing.
 bool TransparentPass(VcGL* gl);
@@ -79,4 +79,4 @@ void Redraw(VcModel& model);
 bool GetUndoView(VcGL* gl, VS_UNDO_VIEW* view);
 void SetUndoView(VcGL* gl, const VS_UNDO_VIEW& view);
 
-} // namespace vgl
+} // namespace corvane::detail

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
@@ -15,7 +16,6 @@
 #include "corvane/VgGVariable.h"
 
 #include "VgDeviceInt.h"
-#include "VgGLContext.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "dvgl/DvGLContext.h"
+
 #include "corvane/VcEntity.h"
 #include "corvane/VcList.h"
 
 #include "VcPickKinds.h"
-#include "VgGLContext.h"
 
 namespace {
 

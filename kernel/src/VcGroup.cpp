@@ -4,20 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgIgesPack.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
 #include "VgDeviceInt.h"
 #include "VgDvmOut.h"
-#include "VgIgesOut.h"
 
 namespace {
 
 // Walks the children in list order.
 template <typename F> void ForEachChild(const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcEntity*>(list.GetNext(pos)));
+    VgForEach<VcEntity>(list, f);
 }
 
 template <typename F> void ForEachVisibleChild(const VcList& list, F f) {
@@ -83,45 +82,47 @@ short VcGroup::GetMBox(VcMinMax* box) {
 }
 
 short VcGroup::Draw(VcGL* gl) {
-    if (vgl::TransparentPass(gl))
+    if (corvane::detail::TransparentPass(gl))
         return DrawTransparency(gl);
     return DrawOrigin(gl);
 }
 
 short VcGroup::DrawOrigin(VcGL* gl) {
-    vgl::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
-                    attrib.color);
+    corvane::detail::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
+                                attrib.color);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            vgl::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
-                            e->attrib.color);
+            corvane::detail::SettingPen(gl, e->attrib.lineType,
+                                        VgClampToInt(e->attrib.width, kVgPenWidthLimit),
+                                        e->attrib.color);
         e->Draw(gl);
     });
     return 0;
 }
 
 short VcGroup::DrawTransparency(VcGL* gl) {
-    float alpha = vgl::Alpha(gl);
+    float alpha = corvane::detail::Alpha(gl);
     ForEachVisibleChild(children, [&](VcEntity* e) {
         if (ownAttrib != 1)
-            vgl::SettingPen(gl, e->attrib.lineType, VgClampToInt(e->attrib.width, kVgPenWidthLimit),
-                            e->attrib.color, alpha);
+            corvane::detail::SettingPen(gl, e->attrib.lineType,
+                                        VgClampToInt(e->attrib.width, kVgPenWidthLimit),
+                                        e->attrib.color, alpha);
         e->Draw(gl);
     });
     return 0;
 }
 
 short VcGroup::DrawForPicking(VcGL* gl) {
-    bool transparentPass = vgl::TransparentPass(gl);
+    bool transparentPass = corvane::detail::TransparentPass(gl);
     ForEachChild(children, [&](VcEntity* e) {
         if (e->transparent && !transparentPass)
             return;
-        vgl::LoadPushName(gl, e->id);
+        corvane::detail::LoadPushName(gl, e->id);
         if (VgPicksItself(e->entType, false))
             e->DrawForPicking(gl);
         else
             e->Draw(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -169,11 +170,11 @@ short VcGroup::SaveAsVRML2(FILE* f) {
 short VcGroup::ExportToDVM(std::fstream& out) {
     char text[VD_ENTNAME_SIZE];
     GetEntName(text);
-    dvm::PutMarker(out, "SOG");
-    dvm::PutFixedText(out, text, 16);
-    dvm::PutU32(out, id);
+    corvane::detail::PutMarker(out, "SOG");
+    corvane::detail::PutFixedText(out, text, 16);
+    corvane::detail::PutU32(out, id);
     ForEachVisibleChild(children, [&](VcEntity* e) { e->ExportToDVM(out); });
-    dvm::PutMarker(out, "EOG");
+    corvane::detail::PutMarker(out, "EOG");
     return 0;
 }
 
@@ -257,12 +258,12 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
     const uint32_t firstParam = paramSeq;
     std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 402, static_cast<int>(firstParam), 0, 0,
                  0, 0, 0, 0, status, static_cast<int>(seq));
-    VgIgesParamLines lines(param, seq, paramSeq, 62);
+    VgIgesParams lines;
     for (const std::string& item : items)
-        lines.Add(item);
-    lines.EndLine();
+        lines.Pack(item, 62);
+    lines.Write(param, seq, paramSeq);
     std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 402, 0, VgGetEntColor(this),
-                 static_cast<int>(lines.Lines()), 7, "GROUP", 0, static_cast<int>(seq + 1));
+                 static_cast<int>(lines.Count()), 7, "GROUP", 0, static_cast<int>(seq + 1));
     dirSeq += 2;
     return seq;
 }
@@ -270,14 +271,14 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
 short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
     const int32_t n = children.GetSize();
     if (gl) {
-        vgl::ProgressTitle(gl, "", 1);
-        vgl::Progress(gl, 3, 0, n, 1, 1);
+        corvane::detail::ProgressTitle(gl, "", 1);
+        corvane::detail::Progress(gl, 3, 0, n, 1, 1);
     }
     int32_t i = 0;
     ForEachChild(children, [&](VcEntity* e) {
         e->MakeMesh(gl, tolerance);
         if (gl)
-            vgl::Progress(gl, 3, i, n, 1, 1);
+            corvane::detail::Progress(gl, 3, i, n, 1, 1);
         ++i;
     });
     return 0;

@@ -5,6 +5,7 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "VgResource.h"
@@ -41,19 +42,43 @@ struct FixedEntry {
 };
 
 constexpr FixedEntry kFixedTable[] = {
-    {1, "textpack.dll"},     {30, "penplot.dll"},      {31, "acadport.dll"},
-    {32, "netsheet.dll"},    {33, "modelport.dll"},    {34, "tarnelport.dll"},
-    {12, "normport.dll"},    {19, "kernport.dll"},     {20, "kernport.dll"},
-    {57, "paramport.dll"},   {55, "trisport.dll"},     {10, "brepscan.dll"},
-    {54, "worldscan.dll"},   {35, "cellplan.dll"},     {62, "ravelport.dll"},
-    {64, "ravelport.dll"},   {63, "metaport.dll"},     {11, "neutralis.dll"},
-    {56, "autosurfport.dll"}, {15, "partcourier.dll"}, {13, "stereoport.dll"},
-    {14, "aerofold.dll"},    {16, "swiftpart.dll"},    {50, "pictport.dll"},
-    {3, "redpen.dll"},       {37, "photoplot.dll"},    {38, "draftport.dll"},
-    {21, "dvmport.dll"},     {41, "hangulport.dll"},   {40, "stampport.dll"},
-    {43, "pagefilter.dll"},  {51, "movieport.dll"},    {58, "hwpconv.dll"},
-    {59, "weblet.dll"},      {60, "scriptport.dll"},   {61, "assemblo.dll"},
-    {42, "quillport.dll"},
+    {VD_PLUGIN_TEXTPACK, "textpack.dll"},
+    {VD_PLUGIN_PENPLOT, "penplot.dll"},
+    {VD_PLUGIN_ACADPORT, "acadport.dll"},
+    {VD_PLUGIN_NETSHEET, "netsheet.dll"},
+    {VD_PLUGIN_MODELPORT, "modelport.dll"},
+    {VD_PLUGIN_TARNELPORT, "tarnelport.dll"},
+    {VD_PLUGIN_NORMPORT, "normport.dll"},
+    {VD_PLUGIN_KERNPORT_UG, "kernport.dll"},
+    {VD_PLUGIN_KERNPORT_PARASOLID, "kernport.dll"},
+    {VD_PLUGIN_PARAMPORT, "paramport.dll"},
+    {VD_PLUGIN_TRISPORT, "trisport.dll"},
+    {VD_PLUGIN_BREPSCAN, "brepscan.dll"},
+    {VD_PLUGIN_WORLDSCAN, "worldscan.dll"},
+    {VD_PLUGIN_CELLPLAN, "cellplan.dll"},
+    {VD_PLUGIN_RAVELPORT, "ravelport.dll"},
+    {VD_PLUGIN_RAVELPORT_3D, "ravelport.dll"},
+    {VD_PLUGIN_METAPORT, "metaport.dll"},
+    {VD_PLUGIN_NEUTRALIS, "neutralis.dll"},
+    {VD_PLUGIN_AUTOSURFPORT, "autosurfport.dll"},
+    {VD_PLUGIN_PARTCOURIER, "partcourier.dll"},
+    {VD_PLUGIN_STEREOPORT, "stereoport.dll"},
+    {VD_PLUGIN_AEROFOLD, "aerofold.dll"},
+    {VD_PLUGIN_SWIFTPART, "swiftpart.dll"},
+    {VD_PLUGIN_PICTPORT, "pictport.dll"},
+    {VD_PLUGIN_REDPEN, "redpen.dll"},
+    {VD_PLUGIN_PHOTOPLOT, "photoplot.dll"},
+    {VD_PLUGIN_DRAFTPORT, "draftport.dll"},
+    {VD_PLUGIN_DVMPORT, "dvmport.dll"},
+    {VD_PLUGIN_HANGULPORT, "hangulport.dll"},
+    {VD_PLUGIN_STAMPPORT, "stampport.dll"},
+    {VD_PLUGIN_PAGEFILTER, "pagefilter.dll"},
+    {VD_PLUGIN_MOVIEPORT, "movieport.dll"},
+    {VD_PLUGIN_HWPCONV, "hwpconv.dll"},
+    {VD_PLUGIN_WEBLET, "weblet.dll"},
+    {VD_PLUGIN_SCRIPTPORT, "scriptport.dll"},
+    {VD_PLUGIN_ASSEMBLO, "assemblo.dll"},
+    {VD_PLUGIN_QUILLPORT, "quillport.dll"},
 };
 
 } // namespace
@@ -92,8 +117,8 @@ short VcLibrary::AddDLL(short id, char* name) {
 }
 
 dvp::DvModule VcLibrary::GetInstance(short id, short /*reserved*/) {
-    if (id == 0 || id == 2)
-        id = 43;
+    if (id == VD_PLUGIN_NONE || id == VD_PLUGIN_MRK)
+        id = VD_PLUGIN_PAGEFILTER;
     if (VcDLL* dll = FindDLL(id)) {
         if (dvp::DvModule module = dll->GetInstance())
             return module;

@@ -3,21 +3,22 @@
 #include <cstdint>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupFile.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 
 namespace {
 
 template <typename F> void ForEachFile(const VcList& list, F f) {
-    vgw::ForEach<VcMarkupFile>(list, f);
+    VgForEach<VcMarkupFile>(list, f);
 }
 
 // The context's display type for the length of one drawing call.
 class DisplayTypeScope {
 public:
-    DisplayTypeScope(VcGL* gl, short type) : gl_(gl), was_(vgl::SwapDisplayType(gl, type)) {}
-    ~DisplayTypeScope() { vgl::SwapDisplayType(gl_, was_); }
+    DisplayTypeScope(VcGL* gl, short type)
+        : gl_(gl), was_(corvane::detail::SwapDisplayType(gl, type)) {}
+    ~DisplayTypeScope() { corvane::detail::SwapDisplayType(gl_, was_); }
     DisplayTypeScope(const DisplayTypeScope&) = delete;
     DisplayTypeScope& operator=(const DisplayTypeScope&) = delete;
 
@@ -71,7 +72,7 @@ short VcMarkupDB::SaveMarkupDB() {
 }
 
 short VcMarkupDB::Draw(VcGL* gl) {
-    if (vgl::MarkupMode(gl) == 0)
+    if (corvane::detail::MarkupMode(gl) == 0)
         return 0;
     DisplayTypeScope gdi(gl, kDisplayGDI);
     ForEachFile(files, [&](VcMarkupFile* file) {
@@ -85,10 +86,10 @@ short VcMarkupDB::DrawForPicking(VcGL* gl) {
     DisplayTypeScope openGL(gl, kDisplayOpenGL);
     uint32_t index = 0;
     ForEachFile(files, [&](VcMarkupFile* file) {
-        vgl::LoadPushName(gl, index++);
+        corvane::detail::LoadPushName(gl, index++);
         if (file->shown && (pickAll || file == curFile))
             file->DrawForPicking(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -107,9 +108,8 @@ short VcMarkupDB::GetMBox(VcMinMax* box, int page) {
 }
 
 short VcMarkupDB::IsEntity(VcEntity* entity) {
-    return vgw::FindIf<VcMarkupFile>(files, [&](VcMarkupFile* f) { return f->IsEntity(entity); })
-               ? 1
-               : 0;
+    return VgFindIf<VcMarkupFile>(files, [&](VcMarkupFile* f) { return f->IsEntity(entity); }) ? 1
+                                                                                               : 0;
 }
 
 short VcMarkupDB::DeleteAll() {

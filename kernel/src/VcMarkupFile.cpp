@@ -11,11 +11,11 @@
 #include <system_error>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 #include "VgSafeFile.h"
 
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 template <typename F> void ForEachLayer(const VcList& list, F f) {
-    vgw::ForEach<VcMarkupLayer>(list, f);
+    VgForEach<VcMarkupLayer>(list, f);
 }
 
 bool IsSeparator(char c) {
@@ -173,9 +173,10 @@ short VcMarkupFile::SaveMarkupFile() {
         ownPath_.clear();
     } else {
         ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-            if (vgm::HasLineBreak(layer->name) || vgm::HasLineBreak(layer->user) ||
-                vgm::HasLineBreak(layer->date)) {
-                std::string text = "The markup layer \"" + vgm::OneLine(layer->name) +
+            if (corvane::detail::HasLineBreak(layer->name) ||
+                corvane::detail::HasLineBreak(layer->user) ||
+                corvane::detail::HasLineBreak(layer->date)) {
+                std::string text = "The markup layer \"" + corvane::detail::OneLine(layer->name) +
                                    "\" holds a line break in its name, user or date; it was "
                                    "saved with a blank in its place.";
                 VgMessageBox(text.data());
@@ -189,8 +190,9 @@ short VcMarkupFile::SaveMarkupFile() {
             return 1;
         }
         std::fprintf(f, "Dravelin Markup File\nVersion 0.0 %d\nMODEL_BEGIN\nCURRENT_LAYER\n%s\n",
-                     VD_MARKUP_VERSION, curLayer ? vgm::OneLine(curLayer->name).c_str() : "  ");
-        vgm::SaveEntityFunc writer = vgm::SaveEntityEntry();
+                     VD_MARKUP_VERSION,
+                     curLayer ? corvane::detail::OneLine(curLayer->name).c_str() : "  ");
+        corvane::detail::SaveEntityFunc writer = corvane::detail::SaveEntityEntry();
         ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);
         if (!out.Commit()) {
@@ -213,7 +215,7 @@ short VcMarkupFile::LoadMarkupFile(VcGL* gl) {
     VcString path;
     if (VgFindMarkupPath(document, &path) != 0)
         return 1;
-    vgm::LoadEntityFunc reader = vgm::LoadEntityEntry();
+    corvane::detail::LoadEntityFunc reader = corvane::detail::LoadEntityEntry();
     if (!reader)
         return 0;
     return reader(this, gl) == 0 ? 0 : 1;
@@ -296,7 +298,7 @@ VcMarkupLayer* VcMarkupFile::GetCurLayer() {
 
 VcMarkupLayer* VcMarkupFile::GetCurrentLayer() {
     VcMarkupLayer* open =
-        vgw::FindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
+        VgFindIf<VcMarkupLayer>(layers, [](VcMarkupLayer* l) { return l->protectFlag == 0; });
     return open ? open : static_cast<VcMarkupLayer*>(layers.GetHead());
 }
 
@@ -311,10 +313,10 @@ short VcMarkupFile::Draw(VcGL* gl) {
 short VcMarkupFile::DrawForPicking(VcGL* gl) {
     uint32_t index = 0;
     ForEachLayer(layers, [&](VcMarkupLayer* layer) {
-        vgl::LoadPushName(gl, index++);
+        corvane::detail::LoadPushName(gl, index++);
         if (layer->visible && (layer == curLayer || pickAllLayers))
             layer->DrawForPicking(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -338,7 +340,7 @@ short VcMarkupFile::GetMBox(VcMinMax* box) {
 }
 
 short VcMarkupFile::IsEntity(VcEntity* entity) {
-    return vgw::FindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
+    return VgFindIf<VcMarkupLayer>(layers, [&](VcMarkupLayer* l) { return l->IsEntity(entity); })
                ? 1
                : 0;
 }

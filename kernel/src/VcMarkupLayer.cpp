@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VgGVariable.h"
 #include "VcGLBridge.h"
-#include "VcListWalk.h"
 #include "VcMarkupLibrary.h"
 #include "VgDeviceInt.h"
 
 namespace {
 
 template <typename F> void ForEachEntity(const VcList& list, F f) {
-    vgw::ForEach<VcEntity>(list, f);
+    VgForEach<VcEntity>(list, f);
 }
 
 void CopyText(char (&out)[VD_MARKUP_TEXT_SIZE], const char* text) {
@@ -56,7 +56,7 @@ void Today(char (&out)[VD_MARKUP_TEXT_SIZE]) {
 
 // The current page of the context's model, or none.
 struct PageFilter {
-    explicit PageFilter(VcGL* gl) : known(vgl::ModelPage(gl, &page)) {}
+    explicit PageFilter(VcGL* gl) : known(corvane::detail::ModelPage(gl, &page)) {}
     bool Passes(const VcEntity* e) const { return !known || VcMarkupLayer::IsOnPage(e, page); }
     unsigned page = 0;
     bool known;
@@ -91,8 +91,8 @@ short VcMarkupLayer::AddEntity(VcEntity* entity) {
 }
 
 VcEntity* VcMarkupLayer::GetSubEntity(unsigned id) {
-    return vgw::FindIf<VcEntity>(entList,
-                                 [&](VcEntity* e) { return e->visible != 0 && e->GetID() == id; });
+    return VgFindIf<VcEntity>(entList,
+                              [&](VcEntity* e) { return e->visible != 0 && e->GetID() == id; });
 }
 
 bool VcMarkupLayer::IsOnPage(const VcEntity* entity, unsigned page) {
@@ -120,10 +120,11 @@ short VcMarkupLayer::GetMBox(VcMinMax* box) {
 
 void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
     if (colorByLayer == 1)
-        vgl::SettingPen(gl, 0, 0, color);
+        corvane::detail::SettingPen(gl, 0, 0, color);
     else
-        vgl::SettingPen(gl, entity->attrib.lineType,
-                        VgClampToInt(entity->attrib.width, kVgPenWidthLimit), entity->attrib.color);
+        corvane::detail::SettingPen(gl, entity->attrib.lineType,
+                                    VgClampToInt(entity->attrib.width, kVgPenWidthLimit),
+                                    entity->attrib.color);
 }
 
 short VcMarkupLayer::Draw(VcGL* gl) {
@@ -140,10 +141,10 @@ short VcMarkupLayer::Draw(VcGL* gl) {
 short VcMarkupLayer::DrawEntity(VcGL* gl, VcEntity* entity) {
     if (!entity)
         return 1;
-    short was = vgl::SwapDisplayType(gl, 2);
+    short was = corvane::detail::SwapDisplayType(gl, 2);
     SettingPen(gl, entity);
     entity->Draw(gl);
-    vgl::SwapDisplayType(gl, was);
+    corvane::detail::SwapDisplayType(gl, was);
     return 0;
 }
 
@@ -152,9 +153,9 @@ short VcMarkupLayer::DrawForPicking(VcGL* gl) {
     ForEachEntity(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !filter.Passes(e))
             return;
-        vgl::LoadPushName(gl, e->GetID());
+        corvane::detail::LoadPushName(gl, e->GetID());
         e->DrawForPicking(gl);
-        vgl::PopName(gl);
+        corvane::detail::PopName(gl);
     });
     return 0;
 }
@@ -164,15 +165,16 @@ short VcMarkupLayer::IsEntity(VcEntity* entity) {
 }
 
 short VcMarkupLayer::SaveMarkupLayer(FILE* stream) {
-    return SaveLayerBlock(stream, vgm::SaveEntityEntry());
+    return SaveLayerBlock(stream, corvane::detail::SaveEntityEntry());
 }
 
 short VcMarkupLayer::SaveLayerBlock(FILE* stream, short (*writer)(FILE*, VcMarkupLayer*)) {
     if (!stream)
         return 1;
-    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n", vgm::OneLine(name).c_str(),
-                 vgm::OneLine(user).c_str(), vgm::OneLine(date).c_str(),
-                 static_cast<int32_t>(color), visible, colorByLayer);
+    std::fprintf(stream, "LAYER_BEGIN\n%s\n%s\n%s\n%d\n%d\n%d\n",
+                 corvane::detail::OneLine(name).c_str(), corvane::detail::OneLine(user).c_str(),
+                 corvane::detail::OneLine(date).c_str(), static_cast<int32_t>(color), visible,
+                 colorByLayer);
     if (writer)
         writer(stream, this);
     std::fputs("LAYER_END\n", stream);

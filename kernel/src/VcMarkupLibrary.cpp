@@ -5,17 +5,17 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-namespace vgm {
+namespace corvane::detail {
 
 namespace {
 
 void* Entry(const char* name) {
-    dvp::DvModule module = vgGVariable.library.GetInstance(kMarkupLibraryId, 0);
+    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_REDPEN, 0);
     if (!module)
         return nullptr;
     void* entry = dvp::ModuleSymbol(module, name);
     if (!entry) {
-        VcString library = vgGVariable.library.GetInstanceName(kMarkupLibraryId);
+        VcString library = vgGVariable.library.GetInstanceName(VD_PLUGIN_REDPEN);
         std::string text = std::string("The plug-in library [") +
                            (library.GetString() ? library.GetString() : "") +
                            "] has no entry point " + name + ".";
@@ -27,11 +27,11 @@ void* Entry(const char* name) {
 } // namespace
 
 SaveEntityFunc SaveEntityEntry() {
-    return reinterpret_cast<SaveEntityFunc>(Entry("SaveMarkupEntity"));
+    return reinterpret_cast<decltype(&::SaveMarkupEntity)>(Entry("SaveMarkupEntity"));
 }
 
 LoadEntityFunc LoadEntityEntry() {
-    return reinterpret_cast<LoadEntityFunc>(Entry("LoadMarkupEntity"));
+    return reinterpret_cast<decltype(&::LoadMarkupEntity)>(Entry("LoadMarkupEntity"));
 }
 
-} // namespace vgm
+} // namespace corvane::detail

@@ -1,21 +1,15 @@
 #pragma once
 // The markup library's entries that the markup containers call: the entity
 // record writer of a layer and the reader of a whole markup file.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-class VcGL;
-class VcMarkupFile;
-class VcMarkupLayer;
+#include "corvane/VcPluginContract.h"
 
-namespace vgm {
+namespace corvane::detail {
 
-// Plug-in id of the markup library.
-inline constexpr short kMarkupLibraryId = 3;
-
-using SaveEntityFunc = short (*)(FILE* stream, VcMarkupLayer* layer);
-using LoadEntityFunc = short (*)(VcMarkupFile* file, VcGL* gl);
+using SaveEntityFunc = VdSaveMarkupEntityFn*;
+using LoadEntityFunc = VdLoadMarkupEntityFn*;
 
 // The entries, null when the library or the entry is missing (the user is
 // told which).
@@ -35,4 +29,4 @@ inline bool HasLineBreak(const char* text) {
     return text && std::strpbrk(text, "\r\n") != nullptr;
 }
 
-} // namespace vgm
+} // namespace corvane::detail

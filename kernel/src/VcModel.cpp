@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -21,9 +24,7 @@
 namespace {
 
 template <typename F> void ForEachFile(const VcList& files, F f) {
-    unsigned int* pos = files.GetHeadPosition();
-    while (pos)
-        f(static_cast<VcFile*>(files.GetNext(pos)));
+    VgForEach<VcFile>(files, f);
 }
 
 void Tell(const char* format, ...)
@@ -76,8 +77,8 @@ void LeaveOutNonFinite(VcFile* doc) {
 }
 
 std::string LibraryName(short pluginId) {
-    if (pluginId == 0 || pluginId == 2)
-        pluginId = 43;
+    if (pluginId == VD_PLUGIN_NONE || pluginId == VD_PLUGIN_MRK)
+        pluginId = VD_PLUGIN_PAGEFILTER;
     VcString name = vgGVariable.library.GetInstanceName(pluginId);
     return name.GetString() ? name.GetString() : "";
 }
@@ -89,55 +90,9 @@ short Refuse(short pluginId, const char* path, const char* why) {
     return VD_LOAD_NO_PLUGIN;
 }
 
-// Calls the module's entry point `name` with the argument types given;
-// false when the module has no such entry (the user is told).
-template <typename R, typename... A>
-bool Call(dvp::DvModule module, short pluginId, const char* name, short& result,
-          std::type_identity_t<A>... args) {
-    auto entry = reinterpret_cast<R (*)(A...)>(dvp::ModuleSymbol(module, name));
-    if (!entry) {
-        Tell("The plug-in library [%s] has no entry point %s.", LibraryName(pluginId).c_str(),
-             name);
-        return false;
-    }
-    result = static_cast<short>(entry(args...));
-    return true;
-}
-
-// Plug-ins whose entry takes the common arguments (path, out, context).
-const char* CommonEntry(short pluginId) {
-    switch (pluginId) {
-    case 11:
-        return "LoadIGES";
-    case 12:
-        return "LoadISO";
-    case 13:
-        return "LoadSTL";
-    case 19:
-    case 20:
-        return "LoadUG";
-    case 30:
-        return "LoadHPGL";
-    case 31:
-        return "LoadDWG";
-    case 32:
-        return "LoadDWF";
-    case 38:
-        return "LoadMI";
-    case 41:
-        return "LoadHWP";
-    case 56:
-        return "LoadVDAFS";
-    case 63:
-        return "LoadCGM";
-    default:
-        return nullptr;
-    }
-}
-
 // The first line of a text file, up to 255 characters; empty when it cannot
 // be read.
-std::string FirstLine(const char* path) {
+std::string ReadFirstLine(const char* path) {
     std::string line;
     if (std::FILE* f = std::fopen(path, "r")) {
         char buf[256];
@@ -165,6 +120,262 @@ bool IsShadedKind(VcFile* doc) {
     return (kind == 4 || kind == 5) && type != 44 && type != 93 && type != 4;
 }
 
+// ---- the load entries, as a table over the contract's entry types ----
+
+// Everything an entry may be handed; each row picks what its entry takes.
+struct LoadCall {
+    char* path = nullptr;
+    VcFile** out = nullptr;
+    VcGL* gl = nullptr;
+    void* window = nullptr;
+    VcModel* model = nullptr;
+    dvp::DvModule module = nullptr;
+    int restricted = 0;
+    int fileType = 0;
+    void* data = nullptr;
+    unsigned int size = 0;
+    char* name = nullptr;
+};
+
+// What a load needs to choose among the rows of one plug-in id, found when
+// a row first asks.
+class LoadFacts {
+public:
+    LoadFacts(const char* path, short usePS) : path_(path), usePS_(usePS) {}
+    bool UsePS() const { return usePS_ != 0; }
+    // The plug-in id detection gives the path now (drafting files).
+    short Detected() {
+        if (!detected_) {
+            VcString again(path_);
+            short id = 0;
+            VgGetFileType(again, &id, 0);
+            detected_ = id;
+        }
+        return *detected_;
+    }
+    const std::string& FirstLine() {
+        if (!firstLine_)
+            firstLine_ = ReadFirstLine(path_);
+        return *firstLine_;
+    }
+    const char* Path() const { return path_; }
+
+private:
+    const char* path_;
+    short usePS_;
+    std::optional<short> detected_;
+    std::optional<std::string> firstLine_;
+};
+
+bool Always(LoadFacts&) {
+    return true;
+}
+bool WithPS(LoadFacts& f) {
+    return f.UsePS();
+}
+bool DetectedMDL(LoadFacts& f) {
+    return f.Detected() == VD_PLUGIN_MODELPORT;
+}
+bool DetectedMDW(LoadFacts& f) {
+    return f.Detected() == VD_PLUGIN_TARNELPORT;
+}
+bool MeshExtension(LoadFacts& f) {
+    for (const char* ext : {".raw", ".obj", ".smf", ".3ds", ".3DS"})
+        if (std::strstr(f.Path(), ext))
+            return true;
+    return false;
+}
+bool Contains(const std::string& s, const char* a, const char* b) {
+    return s.find(a) != std::string::npos || s.find(b) != std::string::npos;
+}
+bool ProEAssembly(LoadFacts& f) {
+    return Contains(f.FirstLine(), "ASSEMBLY", "assembly");
+}
+bool ProEPart(LoadFacts& f) {
+    return Contains(f.FirstLine(), "PART", "part");
+}
+
+enum class RowKind {
+    Call,    // call the entry
+    Nothing, // the load ends with 0 and nothing loaded
+    Refuse,  // the load ends with 6 and the row's reason told to the user
+    Convert, // convert, then load the converted file (HWPML)
+};
+
+// When the entry appends its documents to the model itself.
+enum class Appends { Never, WhenFound, WhenCountChanges };
+
+using Invoke = short (*)(void* entry, const LoadCall& c);
+
+struct LoadRow {
+    short pluginId; // kAnyPlugin: every id without a row of its own
+    bool (*when)(LoadFacts&);
+    RowKind kind;
+    const char* entry; // the entry's name; the reason of a Refuse row
+    Invoke invoke;
+    Appends appends;
+};
+
+constexpr short kAnyPlugin = -1;
+
+// A row calling the contract's entry `name` with the arguments given (names
+// of LoadCall's members); the arguments must fit the entry's contract type.
+#define DV_LOAD_ROW(id, when, name, appends, ...)                                                  \
+    LoadRow {                                                                                      \
+        id, when, RowKind::Call, #name,                                                            \
+            [](void* f, const LoadCall& c) -> short {                                              \
+                return static_cast<short>(reinterpret_cast<decltype(&::name)>(f)(__VA_ARGS__));    \
+            },                                                                                     \
+            appends                                                                                \
+    }
+#define DV_PATH_ROW(id, name) DV_LOAD_ROW(id, Always, name, Appends::Never, c.path, c.out, c.gl)
+
+const LoadRow kLoadRows[] = {
+    DV_LOAD_ROW(VD_PLUGIN_BREPSCAN, Always, LoadACIS, Appends::Never, c.path, c.out, c.gl),
+    DV_PATH_ROW(VD_PLUGIN_NEUTRALIS, LoadIGES),
+    DV_PATH_ROW(VD_PLUGIN_NORMPORT, LoadISO),
+    DV_PATH_ROW(VD_PLUGIN_STEREOPORT, LoadSTL),
+    DV_LOAD_ROW(VD_PLUGIN_AEROFOLD, Always, LoadCATIA, Appends::WhenCountChanges, c.path, c.model,
+                c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_PARTCOURIER, Always, LoadSTEP, Appends::Never, c.path, c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_SWIFTPART, Always, LoadSdWork, Appends::Never, c.path, c.out),
+    DV_PATH_ROW(VD_PLUGIN_KERNPORT_UG, LoadUG),
+    DV_PATH_ROW(VD_PLUGIN_KERNPORT_PARASOLID, LoadUG),
+    DV_LOAD_ROW(VD_PLUGIN_DVMPORT, Always, LoadDVMFile, Appends::WhenFound, c.path, c.model, c.gl),
+    DV_PATH_ROW(VD_PLUGIN_PENPLOT, LoadHPGL),
+    DV_PATH_ROW(VD_PLUGIN_ACADPORT, LoadDWG),
+    DV_PATH_ROW(VD_PLUGIN_NETSHEET, LoadDWF),
+    // The drafting files: the path is detected again and decides the entry.
+    DV_LOAD_ROW(VD_PLUGIN_MODELPORT, DetectedMDL, LoadMDL, Appends::Never, c.path, c.out),
+    DV_LOAD_ROW(VD_PLUGIN_MODELPORT, DetectedMDW, LoadMDW, Appends::Never, c.path, c.out, c.gl, 1),
+    {VD_PLUGIN_MODELPORT, Always, RowKind::Nothing, nullptr, nullptr, Appends::Never},
+    DV_LOAD_ROW(VD_PLUGIN_TARNELPORT, DetectedMDL, LoadMDL, Appends::Never, c.path, c.out),
+    DV_LOAD_ROW(VD_PLUGIN_TARNELPORT, DetectedMDW, LoadMDW, Appends::Never, c.path, c.out, c.gl, 1),
+    {VD_PLUGIN_TARNELPORT, Always, RowKind::Nothing, nullptr, nullptr, Appends::Never},
+    DV_LOAD_ROW(VD_PLUGIN_CELLPLAN, Always, LoadDGN, Appends::Never, c.path, c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_PHOTOPLOT, Always, LoadGBR, Appends::Never, c.path, c.out),
+    DV_PATH_ROW(VD_PLUGIN_DRAFTPORT, LoadMI),
+    DV_LOAD_ROW(VD_PLUGIN_STAMPPORT, Always, LoadWMK, Appends::Never, c.path, c.out, c.gl, c.window,
+                c.restricted),
+    DV_PATH_ROW(VD_PLUGIN_HANGULPORT, LoadHWP),
+    DV_LOAD_ROW(VD_PLUGIN_QUILLPORT, Always, LoadQwl, Appends::Never, c.path, c.out, c.gl, c.window,
+                c.module),
+    DV_LOAD_ROW(VD_PLUGIN_PICTPORT, Always, LoadIMAGE, Appends::Never, c.path, c.out, nullptr),
+    DV_LOAD_ROW(VD_PLUGIN_MOVIEPORT, Always, LoadAVI, Appends::Never, c.window, c.out, c.path,
+                c.module, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_WORLDSCAN, Always, LoadVRML, Appends::Never, c.path, c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_TRISPORT, MeshExtension, LoadRAW, Appends::Never, c.path, c.out, c.gl),
+    {VD_PLUGIN_TRISPORT, Always, RowKind::Refuse,
+     "its extension is not one of .raw, .obj, .smf, .3ds.", nullptr, Appends::Never},
+    DV_PATH_ROW(VD_PLUGIN_AUTOSURFPORT, LoadVDAFS),
+    // Pro/ENGINEER: the file's first line tells an assembly from a part.
+    DV_LOAD_ROW(VD_PLUGIN_PARAMPORT, ProEAssembly, LoadPROEAssem, Appends::WhenFound, c.path,
+                c.model, c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_PARAMPORT, ProEPart, LoadPROE, Appends::Never, c.path, c.model, c.out,
+                c.gl),
+    {VD_PLUGIN_PARAMPORT, Always, RowKind::Refuse, "it is neither a part nor an assembly.", nullptr,
+     Appends::Never},
+    {VD_PLUGIN_HWPCONV, Always, RowKind::Convert, "HWPML2HWP", nullptr, Appends::Never},
+    DV_LOAD_ROW(VD_PLUGIN_WEBLET, Always, LoadHTML, Appends::Never, c.window, c.out, c.path,
+                c.module),
+    DV_LOAD_ROW(VD_PLUGIN_ASSEMBLO, Always, LoadInventor, Appends::Never, c.path, c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_RAVELPORT, Always, LoadIDEAS, Appends::Never, c.path, c.out, c.gl,
+                c.fileType),
+    DV_PATH_ROW(VD_PLUGIN_METAPORT, LoadCGM),
+    DV_LOAD_ROW(VD_PLUGIN_RAVELPORT_3D, Always, LoadIDEAS3D, Appends::Never, c.path, c.out, c.gl,
+                c.fileType),
+    DV_LOAD_ROW(VD_PLUGIN_SCRIPTPORT, WithPS, LoadPS, Appends::Never, c.path, c.out, c.gl, c.window,
+                0),
+    // Every other id (0, 2, 60 without PostScript, ...): the document plug-in's entry.
+    DV_LOAD_ROW(kAnyPlugin, Always, LoadDOC, Appends::Never, c.path, c.out, c.gl, c.window,
+                c.restricted),
+};
+
+const LoadRow kMemoryRows[] = {
+    DV_LOAD_ROW(VD_PLUGIN_STAMPPORT, Always, LoadWMKMem, Appends::Never, c.data, c.size, c.name,
+                c.out, c.gl, c.window, 0),
+    DV_LOAD_ROW(VD_PLUGIN_HANGULPORT, Always, LoadHWPMem, Appends::Never, c.data, c.size, c.name,
+                c.out, c.gl),
+    DV_LOAD_ROW(VD_PLUGIN_PICTPORT, Always, LoadIMAGEMem, Appends::Never, c.data, c.size, c.name,
+                c.out, nullptr),
+    DV_LOAD_ROW(kAnyPlugin, Always, LoadDOCMem, Appends::Never, c.data, c.size, c.name, c.out, c.gl,
+                c.window, c.restricted),
+};
+
+#undef DV_PATH_ROW
+#undef DV_LOAD_ROW
+
+// The first row of the id whose condition holds; the table's last row
+// serves every id.
+template <size_t N>
+const LoadRow& FindRow(const LoadRow (&rows)[N], short pluginId, LoadFacts& facts) {
+    for (const LoadRow& row : rows)
+        if ((row.pluginId == pluginId || row.pluginId == kAnyPlugin) && row.when(facts))
+            return row;
+    return rows[N - 1];
+}
+
+// The module's entry for the row; null when the module has none (the user
+// is told).
+void* FindEntry(dvp::DvModule module, short pluginId, const char* name) {
+    void* entry = dvp::ModuleSymbol(module, name);
+    if (!entry)
+        Tell("The plug-in library [%s] has no entry point %s.", LibraryName(pluginId).c_str(),
+             name);
+    return entry;
+}
+
+// Calls the row's entry; false when the module lacks it.
+bool Run(const LoadRow& row, dvp::DvModule module, short pluginId, const LoadCall& call,
+         short& result) {
+    void* entry = FindEntry(module, pluginId, row.entry);
+    if (!entry)
+        return false;
+    result = row.invoke(entry, call);
+    return true;
+}
+
+// The HWPML file is converted into a temporary HWP file, which the HWP
+// plug-in loads; the document keeps the path given and removes the
+// converted file with itself.
+bool ConvertAndLoad(dvp::DvModule converter, short pluginId, VcString& pathText,
+                    const LoadCall& call, short& result) {
+    const char* path = call.path;
+    std::vector<char> name(std::strlen(path) + 1, 0);
+    std::vector<char> base(name.size(), 0);
+    VgGetFileName(path, name.data());
+    VgGetFileNameExceptExtension(name.data(), base.data());
+    std::string converted = std::string(vgGVariable.tempDirectory) + base.data() + ".hwp";
+    if (converted.size() > VD_MAX_LOAD_PATH) {
+        Tell("The path is longer than %u characters and cannot be opened: %s", VD_MAX_LOAD_PATH,
+             converted.c_str());
+        result = 1;
+        return true;
+    }
+    auto convert =
+        reinterpret_cast<decltype(&::HWPML2HWP)>(FindEntry(converter, pluginId, "HWPML2HWP"));
+    if (!convert)
+        return false;
+    convert(path, converted.c_str(), 1);
+    VgAddOwnTemporaryFile(converted.c_str());
+    dvp::DvModule hwp = vgGVariable.library.GetInstance(VD_PLUGIN_HANGULPORT, 0);
+    if (!hwp)
+        return false;
+    auto load =
+        reinterpret_cast<decltype(&::LoadHWP)>(FindEntry(hwp, VD_PLUGIN_HANGULPORT, "LoadHWP"));
+    if (!load)
+        return false;
+    char convertedPath[VD_MAX_LOAD_PATH + 1];
+    std::snprintf(convertedPath, sizeof convertedPath, "%s", converted.c_str());
+    result = load(convertedPath, call.out, call.gl);
+    if (VcFile* doc = *call.out) {
+        doc->path = pathText;
+        doc->tempPath = converted.c_str();
+        doc->deleteTempFile = 1;
+    }
+    return true;
+}
+
 } // namespace
 
 VcModel::VcModel() : markup(new VcMarkupDB) {}
@@ -174,19 +385,19 @@ VcModel::~VcModel() {
     if (compareMode == 0)
         RemoveAllFile();
     files.RemoveAll();
-    vgl::DeleteSavedViews(views);
+    corvane::detail::DeleteSavedViews(views);
     views.RemoveAll();
     delete markup;
 }
 
 short VcModel::RemoveAllFile() {
     VgCloseDrawThread(*this);
-    vgl::StopDraw(gl);
-    vgl::DeleteAllMarkup(*this);
+    corvane::detail::StopDraw(gl);
+    corvane::detail::DeleteAllMarkup(*this);
     ForEachFile(files, [](VcFile* doc) { delete doc; });
     files.RemoveAll();
     mbox.InitValue();
-    vgl::ReleaseAfterEmpty(*this);
+    corvane::detail::ReleaseAfterEmpty(*this);
     compareMode = 0;
     pageCount = 1;
     curPage = 1;
@@ -216,171 +427,43 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
         return VD_LOAD_NO_PLUGIN;
     vgGVariable.nextEntityId = 1;
 
+    LoadCall call;
+    call.path = path;
+    call.out = out;
+    call.gl = gl;
+    call.window = hWnd;
+    call.model = this;
+    call.module = module;
+    call.restricted = restricted;
+    call.fileType = type;
+    LoadFacts facts(path, usePS);
+    const LoadRow& row = FindRow(kLoadRows, pluginId, facts);
+
     const int before = files.GetSize();
     short result = 0;
-    bool found = true;
-    void* window = hWnd;
-    int restrictedFlag = restricted;
-    if (const char* entry = CommonEntry(pluginId)) {
-        found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, entry, result, path, out, gl);
-    } else {
-        switch (pluginId) {
-        case 10:
-            found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadACIS", result,
-                                                              path, out, gl);
-            break;
-        case 14:
-            found = Call<short, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadCATIA",
-                                                                  result, path, this, out, gl);
-            if (files.GetSize() != before)
-                *added = 1;
-            break;
-        case 15:
-            found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadSTEP", result,
-                                                              path, out, gl);
-            break;
-        case 16:
-            found = Call<short, const char*, VcFile**>(module, pluginId, "LoadSdWork", result, path,
-                                                       out);
-            break;
-        case 21:
-            found = Call<short, char*, VcModel*, VcGL*>(module, pluginId, "LoadDVMFile", result,
-                                                        path, this, gl);
-            if (found)
-                *added = 1;
-            break;
-        case 33:
-        case 34: {
-            VcString again(path);
-            short detected = 0;
-            VgGetFileType(again, &detected, 0);
-            if (detected == 33)
-                found =
-                    Call<short, char*, VcFile**>(module, pluginId, "LoadMDL", result, path, out);
-            else if (detected == 34)
-                found = Call<short, char*, VcFile**, VcGL*, int>(module, pluginId, "LoadMDW",
-                                                                 result, path, out, gl, 1);
-            else
-                return 0;
-            break;
-        }
-        case 35:
-            found = Call<short, const char*, VcFile**, VcGL*>(module, pluginId, "LoadDGN", result,
-                                                              path, out, gl);
-            break;
-        case 37:
-            found = Call<short, char*, VcFile**>(module, pluginId, "LoadGBR", result, path, out);
-            break;
-        case 40:
-            found = Call<short, char*, VcFile**, VcGL*, void*, int>(
-                module, pluginId, "LoadWMK", result, path, out, gl, window, restrictedFlag);
-            break;
-        case 42:
-            found = Call<short, char*, VcFile**, VcGL*, void*, dvp::DvModule>(
-                module, pluginId, "LoadQwl", result, path, out, gl, window, module);
-            break;
-        case 50:
-            found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadIMAGE", result, path,
-                                                        out, nullptr);
-            break;
-        case 51:
-            found = Call<short, void*, VcFile**, char*, dvp::DvModule, VcGL*>(
-                module, pluginId, "LoadAVI", result, window, out, path, module, gl);
-            break;
-        case 54:
-            found = Call<int, const char*, VcFile**, VcGL*>(module, pluginId, "LoadVRML", result,
-                                                            path, out, gl);
-            break;
-        case 55:
-            if (!std::strstr(path, ".raw") && !std::strstr(path, ".obj") &&
-                !std::strstr(path, ".smf") && !std::strstr(path, ".3ds") &&
-                !std::strstr(path, ".3DS"))
-                return Refuse(pluginId, path,
-                              "its extension is not one of .raw, .obj, .smf, .3ds.");
-            found = Call<short, char*, VcFile**, VcGL*>(module, pluginId, "LoadRAW", result, path,
-                                                        out, gl);
-            break;
-        case 57: {
-            std::string first = FirstLine(path);
-            if (first.find("ASSEMBLY") != std::string::npos ||
-                first.find("assembly") != std::string::npos) {
-                found = Call<int, char*, VcModel*, VcFile**, VcGL*>(
-                    module, pluginId, "LoadPROEAssem", result, path, this, out, gl);
-                if (found)
-                    *added = 1;
-            } else if (first.find("PART") != std::string::npos ||
-                       first.find("part") != std::string::npos) {
-                found = Call<int, char*, VcModel*, VcFile**, VcGL*>(module, pluginId, "LoadPROE",
-                                                                    result, path, this, out, gl);
-            } else {
-                return Refuse(pluginId, path, "it is neither a part nor an assembly.");
-            }
-            break;
-        }
-        case 58: {
-            std::vector<char> name(std::strlen(path) + 1, 0);
-            std::vector<char> base(name.size(), 0);
-            VgGetFileName(path, name.data());
-            VgGetFileNameExceptExtension(name.data(), base.data());
-            std::string converted = std::string(vgGVariable.tempDirectory) + base.data() + ".hwp";
-            if (converted.size() > VD_MAX_LOAD_PATH) {
-                Tell("The path is longer than %u characters and cannot be opened: %s",
-                     VD_MAX_LOAD_PATH, converted.c_str());
-                return 1;
-            }
-            short ignored = 0;
-            if (!Call<short, const char*, const char*, int>(module, pluginId, "HWPML2HWP", ignored,
-                                                            path, converted.c_str(), 1))
-                return VD_LOAD_NO_PLUGIN;
-            VgAddOwnTemporaryFile(converted.c_str());
-            dvp::DvModule hwp = vgGVariable.library.GetInstance(41, 0);
-            if (!hwp)
-                return VD_LOAD_NO_PLUGIN;
-            char convertedPath[VD_MAX_LOAD_PATH + 1];
-            std::snprintf(convertedPath, sizeof convertedPath, "%s", converted.c_str());
-            found = Call<short, char*, VcFile**, VcGL*>(hwp, 41, "LoadHWP", result, convertedPath,
-                                                        out, gl);
-            if (found && *out) {
-                (*out)->path = pathText;
-                (*out)->tempPath = converted.c_str();
-                (*out)->deleteTempFile = 1;
-            }
-            break;
-        }
-        case 59:
-            found = Call<short, void*, VcFile**, const char*, dvp::DvModule>(
-                module, pluginId, "LoadHTML", result, window, out, path, module);
-            break;
-        case 61:
-            found = Call<int, char*, VcFile**, VcGL*>(module, pluginId, "LoadInventor", result,
-                                                      path, out, gl);
-            break;
-        case 62:
-            found = Call<short, const char*, VcFile**, VcGL*, int>(module, pluginId, "LoadIDEAS",
-                                                                   result, path, out, gl, type);
-            break;
-        case 64:
-            found = Call<int, const char*, VcFile**, VcGL*, int>(module, pluginId, "LoadIDEAS3D",
-                                                                 result, path, out, gl, type);
-            break;
-        default:
-            if (pluginId == 60 && usePS)
-                found = Call<short, char*, VcFile**, VcGL*, void*, int>(
-                    module, pluginId, "LoadPS", result, path, out, gl, window, 0);
-            else
-                found = Call<short, char*, VcFile**, VcGL*, void*, int>(
-                    module, pluginId, "LoadDOC", result, path, out, gl, window, restrictedFlag);
-            break;
-        }
+    switch (row.kind) {
+    case RowKind::Nothing:
+        return 0;
+    case RowKind::Refuse:
+        return Refuse(pluginId, path, row.entry);
+    case RowKind::Convert:
+        if (!ConvertAndLoad(module, pluginId, pathText, call, result))
+            return VD_LOAD_NO_PLUGIN;
+        break;
+    case RowKind::Call:
+        if (!Run(row, module, pluginId, call, result))
+            return VD_LOAD_NO_PLUGIN;
+        if (row.appends == Appends::WhenFound ||
+            (row.appends == Appends::WhenCountChanges && files.GetSize() != before))
+            *added = 1;
+        break;
     }
-    if (!found)
-        return VD_LOAD_NO_PLUGIN;
 
     if (DropFailed(out, result))
         return result;
     VcFile* doc = *out;
     if (vgGVariable.render3D && gl && ((doc && IsShadedKind(doc)) || *added == 1))
-        vgl::SetShaded(gl);
+        corvane::detail::SetShaded(gl);
     if (doc) {
         doc->deletePathFile = restricted ? 1 : 0;
         // An entry that appended its documents itself may hand one back as
@@ -402,28 +485,17 @@ short VcModel::LoadFile(void* data, unsigned int size, char* name, short, short 
         return VD_LOAD_NO_PLUGIN;
     vgGVariable.nextEntityId = 1;
 
+    LoadCall call;
+    call.data = data;
+    call.size = size;
+    call.name = name;
+    call.out = out;
+    call.gl = gl;
+    call.window = hWnd;
+    call.restricted = restricted;
+    LoadFacts facts(name ? name : "", 0);
     short result = 0;
-    bool found;
-    void* window = hWnd;
-    switch (pluginId) {
-    case 40:
-        found = Call<short, void*, unsigned, char*, VcFile**, VcGL*, void*, int>(
-            module, pluginId, "LoadWMKMem", result, data, size, name, out, gl, window, 0);
-        break;
-    case 41:
-        found = Call<short, void*, unsigned, char*, VcFile**, VcGL*>(
-            module, pluginId, "LoadHWPMem", result, data, size, name, out, gl);
-        break;
-    case 50:
-        found = Call<short, void*, unsigned, char*, VcFile**, VcGL*>(
-            module, pluginId, "LoadIMAGEMem", result, data, size, name, out, nullptr);
-        break;
-    default:
-        found = Call<short, void*, unsigned, char*, VcFile**, VcGL*, void*, int>(
-            module, pluginId, "LoadDOCMem", result, data, size, name, out, gl, window, restricted);
-        break;
-    }
-    if (!found)
+    if (!Run(FindRow(kMemoryRows, pluginId, facts), module, pluginId, call, result))
         return VD_LOAD_NO_PLUGIN;
 
     if (DropFailed(out, result))
@@ -476,9 +548,9 @@ void VcModel::AppendDocument(VcFile* doc, bool rotate) {
                 break;
             }
         }
-        vgl::SetUpView(gl, mbox, displayType, shadeFlag);
-        if (rotate && doc->fileType == 19 && std::fabs(doc->rotation) > 0.5)
-            vgl::Rotate(gl, ViewTurn(doc->rotation));
+        corvane::detail::SetUpView(gl, mbox, displayType, shadeFlag);
+        if (rotate && doc->fileType == VD_DOC_HPGL && std::fabs(doc->rotation) > 0.5)
+            corvane::detail::Rotate(gl, ViewTurn(doc->rotation));
     }
     doc->id = nextFileId++;
 }
@@ -490,13 +562,15 @@ void VcModel::FinishLoad() {
         Tell("Entities of the model have coordinates that are not finite numbers; they are left "
              "out of the view.");
         SetMBox();
-        vgl::InitView(gl, mbox);
+        corvane::detail::InitView(gl, mbox);
     }
     if (!gl)
         return;
     bool office = IsDocFile() != 0;
-    uint32_t back = !office && fileType != 66 && fileType != 80 ? vgGVariable.backColor : 0xC0C0C0;
-    vgl::FinishLoad(gl, office, back);
+    uint32_t back = !office && fileType != VD_DOC_HTML && fileType != VD_DOC_RASTER
+                        ? vgGVariable.backColor
+                        : 0xC0C0C0;
+    corvane::detail::FinishLoad(gl, office, back);
 }
 
 short VcModel::SetMBox() {
@@ -504,19 +578,19 @@ short VcModel::SetMBox() {
     ForEachFile(files, [&](VcFile* doc) {
         if (doc->shown != 1)
             return;
-        if (doc->fileType < 8 || doc->fileType > 13)
+        if (doc->fileType < VD_DOC_DWG || doc->fileType > 13)
             doc->SetMBox();
         VcMinMax box;
         doc->GetMBox(&box);
         if (box.IsFinite())
             mbox.AddToMinMax(&box);
     });
-    vgl::AddMarkupBox(*this, 1, mbox);
+    corvane::detail::AddMarkupBox(*this, 1, mbox);
     return 0;
 }
 
 short VcModel::GetMBox(VcMinMax* box) {
-    if (vgl::TakeBoxDirty(gl))
+    if (corvane::detail::TakeBoxDirty(gl))
         SetMBox();
     VcMinMax all;
     if (box)
@@ -529,10 +603,10 @@ short VcModel::GetMBox(VcMinMax* box) {
         if (b.IsFinite())
             all.AddToMinMax(&b);
     });
-    vgl::AddMarkupBox(*this, curPage, all);
+    corvane::detail::AddMarkupBox(*this, curPage, all);
     if (all.min.x <= all.max.x && all.min.y <= all.max.y) {
         mbox = all;
-    } else if (!vgl::ViewBox(gl, &mbox)) {
+    } else if (!corvane::detail::ViewBox(gl, &mbox)) {
         mbox.min.Set(0.0, 0.0, 0.0);
         mbox.max.Set(100.0, 100.0, 0.0);
     }
@@ -554,23 +628,23 @@ short VcModel::Move() {
 }
 
 short VcModel::IsDocFile() const {
-    return dimKind == 3 && fileType != 66;
+    return dimKind == VD_KIND_DOCUMENT && fileType != VD_DOC_HTML;
 }
 short VcModel::Is3DFile() const {
-    return dimKind == 4 || dimKind == 5;
+    return dimKind == VD_KIND_3D || dimKind == VD_KIND_FACET;
 }
 short VcModel::IsFacetFile() const {
-    return dimKind == 5;
+    return dimKind == VD_KIND_FACET;
 }
 short VcModel::IsImageFile() const {
-    return dimKind == 2;
+    return dimKind == VD_KIND_RASTER;
 }
 short VcModel::Is2DFile() const {
-    return dimKind == 1;
+    return dimKind == VD_KIND_2D;
 }
 
 short VcModel::IsOLE() const {
-    if (fileType != 66 || files.GetSize() != 1)
+    if (fileType != VD_DOC_HTML || files.GetSize() != 1)
         return 0;
     auto* doc = static_cast<VcFile*>(files.GetHead());
     const char* kind = doc->kindText.GetString();
@@ -595,7 +669,7 @@ short VcModel::IsUGFile(char* file) const {
 }
 
 short VcModel::SetPage(unsigned int page) {
-    vgl::StopDraw(gl);
+    corvane::detail::StopDraw(gl);
     if (page == curPage || page == 0 || page > pageCount || files.IsEmpty())
         return 1;
     short result = 1;
@@ -605,7 +679,7 @@ short VcModel::SetPage(unsigned int page) {
             result = 0;
         }
     });
-    if (fileType == 60 && pageCount >= 2) {
+    if (fileType == VD_DOC_PAGES && pageCount >= 2) {
         ForEachFile(files, [&](VcFile* doc) {
             VcMinMax box;
             if (doc->pageBoxKind != VD_PAGEBOX_PER_PAGE ||
@@ -613,7 +687,7 @@ short VcModel::SetPage(unsigned int page) {
                 return;
             mbox = box;
             doc->mbox = box;
-            vgl::InitView(gl, box);
+            corvane::detail::InitView(gl, box);
         });
     }
     return result;
@@ -629,10 +703,10 @@ short VcModel::GetSheetName(int sheet, char* name) {
 }
 
 short VcModel::MakeMesh() {
-    if (!((dimKind == 4 && fileType != 44) || dimKind == 5))
+    if (!((dimKind == VD_KIND_3D && fileType != VD_DOC_ISO_NC) || dimKind == VD_KIND_FACET))
         return 0;
     ForEachFile(files, [&](VcFile* doc) {
-        if (doc->fileType == 89)
+        if (doc->fileType == VD_DOC_INVENTOR)
             doc->meshed = 1;
         else
             doc->MakeMesh(gl);
@@ -641,13 +715,13 @@ short VcModel::MakeMesh() {
 }
 
 short VcModel::MakeAproxPoly() {
-    double tolerance = vgl::DrawTolerance(gl);
+    double tolerance = corvane::detail::DrawTolerance(gl);
     ForEachFile(files, [&](VcFile* doc) { doc->MakeAproxPoly(tolerance); });
     return 0;
 }
 
 short VcModel::RegenView() {
-    if (vgl::RenderMode(gl) == 1)
+    if (corvane::detail::RenderMode(gl) == 1)
         return MakeAproxPoly();
     ForEachFile(files, [](VcFile* doc) { doc->meshed = 0; });
     return MakeMesh();

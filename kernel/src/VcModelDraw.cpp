@@ -5,15 +5,17 @@
 
 #include <GL/gl.h>
 
+#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcGL.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
 
 #include "VcModelDraw.h"
-#include "VgGLContext.h"
 #include "VgHandOver.h"
 
 namespace {
@@ -24,10 +26,7 @@ bool Aborted(VcGL* gl) {
 
 // Walks the documents until f answers false.
 template <typename F> void ForEachFile(const VcList& files, F f) {
-    unsigned int* pos = files.GetHeadPosition();
-    while (pos)
-        if (!f(static_cast<VcFile*>(files.GetNext(pos))))
-            return;
+    VgForEach<VcFile>(files, f);
 }
 
 VcFile* FileAt(const VcList& files, int index) {
@@ -43,7 +42,7 @@ VcFile* FileAt(const VcList& files, int index) {
 
 // The draw thread's procedure.
 uint32_t DrawThreadProc(void* model) {
-    vgt::EnterDrawThread();
+    corvane::detail::EnterDrawThread();
     return VgDrawPassProc(model);
 }
 
@@ -77,7 +76,7 @@ int PickingPass(VcGL* gl, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2
     }
     gl->displayType = keptType;
     if (gl->hglrc && gl->hglrc->IsCurrent())
-        VgGLContext::Release();
+        dvp::DvGLContext::Release();
     return hits;
 }
 
@@ -92,7 +91,7 @@ uint32_t VgDrawPassProc(void* arg) {
     gl->passPresents_ = true;
     // Paper and images take outlines and 2D drawings by GDI.
     if ((gl->outputKind == 2 || gl->outputKind == 3) &&
-        (gl->renderMode == 1 || gl->renderMode == 2 || model->dimKind == 1))
+        (gl->renderMode == 1 || gl->renderMode == 2 || model->dimKind == VD_KIND_2D))
         gl->displayType = 2;
     gl->InitDisplay();
     gl->penColor = gl->brushColor = 0xFFFFFFFFu;
@@ -129,7 +128,7 @@ void VgCloseDrawThread(VcModel& model) {
         return;
     if (model.gl)
         model.gl->KillDrawThread();
-    vgt::CloseThread(model.drawThread);
+    corvane::detail::CloseThread(model.drawThread);
     model.drawThread = nullptr;
 }
 
@@ -142,13 +141,14 @@ void VgModelGone(VcModel& model) {
 short VcModel::Draw(short threaded) {
     if (!gl || !gl->GetHDC())
         return 1;
-    if (fileType == 49 || fileType == 66)
+    if (fileType == VD_DOC_MEDIA || fileType == VD_DOC_HTML)
         return 0;
     const bool frame = vgGVariable.conference && gl->displayType == 1 && gl->outputKind != 2 &&
                        gl->outputKind != 3;
     // These documents show in windows of their own, which their plug-ins
     // manage; with markup, or on paper, they are drawn like any other.
-    if ((fileType == 60 || fileType == 32) && gl->markupMode == 0 && gl->outputKind == 1) {
+    if ((fileType == VD_DOC_PAGES || fileType == VD_DOC_WATERMARK) && gl->markupMode == 0 &&
+        gl->outputKind == 1) {
         // One thread draws on a device context at a time: a pass of this
         // view with markup may still run.
         if (frame && dvp::DvWaitForEvent(gl->doneEvent, 0) == dvp::DV_WAIT_OBJECT_0)
@@ -159,14 +159,15 @@ short VcModel::Draw(short threaded) {
         return 0;
     }
     gl->KillDrawThread();
-    vgt::CloseThread(drawThread);
+    corvane::detail::CloseThread(drawThread);
     drawThread = nullptr;
     if (frame)
         FrameConferenceView(gl);
 
     if (gl->outputKind == 1) {
         VcWindowControl& v = gl->view;
-        if ((IsDocFile() || fileType == 32 || fileType == 80 || fileType == 72) &&
+        if ((IsDocFile() || fileType == VD_DOC_WATERMARK || fileType == VD_DOC_RASTER ||
+             fileType == 72) &&
             v.SCALE < v.FITSCALE * 0.125)
             v.SCALE = v.FITSCALE * 0.125;
         if (v.SCALE > v.FITSCALE * 8.0)
@@ -189,7 +190,7 @@ short VcModel::Draw(short threaded) {
         }
         // No thread: the pass runs here, and "done" is set at its end as
         // always, so no view waits for a pass that never started.
-        vgt::CloseThread(handle);
+        corvane::detail::CloseThread(handle);
     }
     VgDrawPassProc(this);
     return 0;

@@ -111,7 +111,7 @@ short VcUndoList::AddUndoItemPage(int page) {
 
 short VcUndoList::AddUndoItem(VcGL* gl) {
     auto* view = new VS_UNDO_VIEW;
-    vgl::GetUndoView(gl, view);
+    corvane::detail::GetUndoView(gl, view);
     return Append(VD_UNDO_VIEW, view);
 }
 
@@ -172,7 +172,7 @@ void VcUndoList::Apply(VcModel& model, VcGL* gl, VS_UNDO_ITEM& item, bool forwar
         break;
     }
     case VD_UNDO_VIEW:
-        vgl::SetUndoView(gl, *static_cast<VS_UNDO_VIEW*>(item.record));
+        corvane::detail::SetUndoView(gl, *static_cast<VS_UNDO_VIEW*>(item.record));
         break;
     case VD_UNDO_ADD:
     case VD_UNDO_DELETE:
@@ -231,7 +231,7 @@ void VcUndoList::Apply(VcModel& model, VcGL* gl, VS_UNDO_ITEM& item, bool forwar
     default:
         return;
     }
-    vgl::Redraw(model);
+    corvane::detail::Redraw(model);
 }
 
 short VcUndoList::Undo(VcModel* model, VcGL* gl) {

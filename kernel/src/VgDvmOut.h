@@ -4,22 +4,16 @@
 #include <cstring>
 #include <ostream>
 
-namespace dvm {
+#include "dvplatform/DvBytes.h"
+
+namespace corvane::detail {
 
 inline void PutU32(std::ostream& out, uint32_t v) {
-    char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    out.write(b, 4);
+    dvp::WriteLE(out, v);
 }
 
 inline void PutDouble(std::ostream& out, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    char b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    out.write(b, 8);
+    dvp::WriteLE(out, v);
 }
 
 // Three letters and a zero byte: "SOG", "EOF" and the like.
@@ -40,4 +34,4 @@ inline void PutFixedText(std::ostream& out, const char* text, size_t size) {
     out.write(b, static_cast<std::streamsize>(size));
 }
 
-} // namespace dvm
+} // namespace corvane::detail

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "dvplatform/DvBytes.h"
+
 #include "corvane/VcModel.h"
 #include "VgDvmOut.h"
 #include "VgSafeFile.h"
@@ -16,31 +18,22 @@ short PutBytes(FILE* f, const unsigned char* b, size_t n) {
     return f && std::fwrite(b, 1, n, f) == n ? 1 : 0;
 }
 
-template <typename T> short PutLittleEndian(FILE* f, uint64_t bits) {
-    unsigned char b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
-    return PutBytes(f, b, sizeof(T));
-}
-
 } // namespace
 
 short WriteByte(FILE* f, char c) {
-    return PutLittleEndian<char>(f, static_cast<unsigned char>(c));
+    return dvp::WriteLE(f, c) ? 1 : 0;
 }
 
 short WriteShort(FILE* f, int16_t v) {
-    return PutLittleEndian<int16_t>(f, static_cast<uint16_t>(v));
+    return dvp::WriteLE(f, v) ? 1 : 0;
 }
 
 short WriteLong(FILE* f, int32_t v) {
-    return PutLittleEndian<int32_t>(f, static_cast<uint32_t>(v));
+    return dvp::WriteLE(f, v) ? 1 : 0;
 }
 
 short WriteDouble(FILE* f, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return PutLittleEndian<double>(f, bits);
+    return dvp::WriteLE(f, v) ? 1 : 0;
 }
 
 short WriteString(FILE* f, const char* s, uint32_t n) {
@@ -70,8 +63,8 @@ short VcModel::ExportToDVM(char* path) {
     char header[VD_DVM_HEADER_SIZE] = {};
     std::memcpy(header, VD_DVM_HEADER, sizeof VD_DVM_HEADER - 1);
     out.write(header, sizeof header);
-    dvm::PutMarker(out, "SOM");
-    dvm::PutU32(out, shownCount);
+    corvane::detail::PutMarker(out, "SOM");
+    corvane::detail::PutU32(out, shownCount);
     pos = files.GetHeadPosition();
     while (pos && out) {
         auto* doc = static_cast<VcFile*>(files.GetNext(pos));
@@ -80,7 +73,7 @@ short VcModel::ExportToDVM(char* path) {
         if (doc->shown & 1)
             doc->ExportToDVM(out);
     }
-    dvm::PutMarker(out, "EOM");
+    corvane::detail::PutMarker(out, "EOM");
     out.flush();
     bool written = static_cast<bool>(out);
     out.close();

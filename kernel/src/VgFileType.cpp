@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 #include "VgInitFile.h"
@@ -24,41 +25,106 @@ struct ExtRow {
 
 // Extensions compared without regard to letter case.
 constexpr ExtRow kExtensions[] = {
-    {"igs", 1, 11},    {"iges", 1, 11},   {"jama", 1, 11},   {"stp", 2, 15},
-    {"step", 2, 15},   {"stl", 3, 13},    {"model", 4, 14},  {"mod", 4, 14},
-    {"cat", 4, 14},    {"exp", 4, 14},    {"mdr", 5, 33},    {"mdl", 6, 34},
-    {"dxf", 9, 31},    {"dxb", 9, 31},    {"gbr", 16, 37},   {"gb", 16, 37},
-    {"gbx", 16, 37},   {"gl", 19, 30},    {"hpgl", 19, 30},  {"hpg", 19, 30},
-    {"hp", 19, 30},    {"plt", 19, 30},   {"gl2", 19, 30},   {"hgl", 19, 30},
-    {"prn", 19, 30},   {"hpp", 19, 30},   {"x_t", 22, 20},   {"xmt_txt", 22, 20},
-    {"x_b", 22, 20},   {"xmt_bin", 22, 20}, {"wrl", 27, 54}, {"vrml", 27, 54},
-    {"mdw", 29, 34},   {"udw", 29, 34},   {"mdv", 30, 39},   {"gul", 32, 40},
-    {"bkg", 32, 40},   {"hwp", 33, 41},   {"hml", 33, 58},   {"hwpml", 33, 58},
-    {"mrk", 34, 2},    {"hwd", 37, 42},   {"hgn", 37, 42},   {"dgn", 38, 35},
-    {"dwf", 43, 32},   {"iso", 44, 12},   {"nc", 44, 12},    {"obj", 45, 55},
-    {"sat", 46, 10},   {"3ds", 48, 55},   {"sldprt", 50, 16}, {"sldasm", 50, 16},
-    {"sldlfp", 50, 16}, {"slddrw", 51, 16}, {"raw", 52, 55}, {"mi", 54, 38},
-    {"txt", 65, 43},   {"htm", 66, 59},   {"html", 66, 59},  {"xml", 66, 59},
-    {"cgm", 67, 63},   {"zip", 69, 43},   {"ps", 70, 43},    {"eps", 70, 43},
-    {"epsi", 70, 43},  {"tif", 82, 50},   {"tiff", 82, 50},  {"cals", 82, 50},
-    {"bmp", 83, 50},   {"wmf", 83, 50},   {"gif", 84, 50},   {"jpeg", 85, 50},
-    {"jpg", 85, 50},   {"vda", 86, 56},   {"smf", 87, 55},   {"asm", 88, 57},
-    {"g", 88, 57},     {"gs", 88, 57},    {"iam", 89, 61},   {"ipt", 89, 61},
-    {"idw", 90, 61},   {"dvm", 95, 21},   {"asc", 96, 62},   {"idi", 98, 64},
+    {"igs", VD_DOC_IGES, VD_PLUGIN_NEUTRALIS},
+    {"iges", VD_DOC_IGES, VD_PLUGIN_NEUTRALIS},
+    {"jama", VD_DOC_IGES, VD_PLUGIN_NEUTRALIS},
+    {"stp", VD_DOC_STEP, VD_PLUGIN_PARTCOURIER},
+    {"step", VD_DOC_STEP, VD_PLUGIN_PARTCOURIER},
+    {"stl", VD_DOC_STL, VD_PLUGIN_STEREOPORT},
+    {"model", VD_DOC_CATIA, VD_PLUGIN_AEROFOLD},
+    {"mod", VD_DOC_CATIA, VD_PLUGIN_AEROFOLD},
+    {"cat", VD_DOC_CATIA, VD_PLUGIN_AEROFOLD},
+    {"exp", VD_DOC_CATIA, VD_PLUGIN_AEROFOLD},
+    {"mdr", VD_DOC_MDR, VD_PLUGIN_MODELPORT},
+    {"mdl", VD_DOC_MDL, VD_PLUGIN_TARNELPORT},
+    {"dxf", VD_DOC_DXF, VD_PLUGIN_ACADPORT},
+    {"dxb", VD_DOC_DXF, VD_PLUGIN_ACADPORT},
+    {"gbr", VD_DOC_GERBER, VD_PLUGIN_PHOTOPLOT},
+    {"gb", VD_DOC_GERBER, VD_PLUGIN_PHOTOPLOT},
+    {"gbx", VD_DOC_GERBER, VD_PLUGIN_PHOTOPLOT},
+    {"gl", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"hpgl", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"hpg", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"hp", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"plt", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"gl2", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"hgl", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"prn", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"hpp", VD_DOC_HPGL, VD_PLUGIN_PENPLOT},
+    {"x_t", VD_DOC_PARASOLID, VD_PLUGIN_KERNPORT_PARASOLID},
+    {"xmt_txt", VD_DOC_PARASOLID, VD_PLUGIN_KERNPORT_PARASOLID},
+    {"x_b", VD_DOC_PARASOLID, VD_PLUGIN_KERNPORT_PARASOLID},
+    {"xmt_bin", VD_DOC_PARASOLID, VD_PLUGIN_KERNPORT_PARASOLID},
+    {"wrl", VD_DOC_VRML, VD_PLUGIN_WORLDSCAN},
+    {"vrml", VD_DOC_VRML, VD_PLUGIN_WORLDSCAN},
+    {"mdw", VD_DOC_MDW, VD_PLUGIN_TARNELPORT},
+    {"udw", VD_DOC_MDW, VD_PLUGIN_TARNELPORT},
+    {"mdv", VD_DOC_MDV, VD_PLUGIN_VECTOR_IMAGE},
+    {"gul", VD_DOC_WATERMARK, VD_PLUGIN_STAMPPORT},
+    {"bkg", VD_DOC_WATERMARK, VD_PLUGIN_STAMPPORT},
+    {"hwp", VD_DOC_HWP, VD_PLUGIN_HANGULPORT},
+    {"hml", VD_DOC_HWP, VD_PLUGIN_HWPCONV},
+    {"hwpml", VD_DOC_HWP, VD_PLUGIN_HWPCONV},
+    {"mrk", VD_DOC_MRK, VD_PLUGIN_MRK},
+    {"hwd", VD_DOC_QWL, VD_PLUGIN_QUILLPORT},
+    {"hgn", VD_DOC_QWL, VD_PLUGIN_QUILLPORT},
+    {"dgn", VD_DOC_DGN, VD_PLUGIN_CELLPLAN},
+    {"dwf", VD_DOC_DWF, VD_PLUGIN_NETSHEET},
+    {"iso", VD_DOC_ISO_NC, VD_PLUGIN_NORMPORT},
+    {"nc", VD_DOC_ISO_NC, VD_PLUGIN_NORMPORT},
+    {"obj", VD_DOC_OBJ, VD_PLUGIN_TRISPORT},
+    {"sat", VD_DOC_SAT, VD_PLUGIN_BREPSCAN},
+    {"3ds", VD_DOC_3DS, VD_PLUGIN_TRISPORT},
+    {"sldprt", VD_DOC_SOLIDWORKS, VD_PLUGIN_SWIFTPART},
+    {"sldasm", VD_DOC_SOLIDWORKS, VD_PLUGIN_SWIFTPART},
+    {"sldlfp", VD_DOC_SOLIDWORKS, VD_PLUGIN_SWIFTPART},
+    {"slddrw", VD_DOC_SOLIDWORKS_DRAWING, VD_PLUGIN_SWIFTPART},
+    {"raw", VD_DOC_RAW, VD_PLUGIN_TRISPORT},
+    {"mi", VD_DOC_MI, VD_PLUGIN_DRAFTPORT},
+    {"txt", VD_DOC_TXT, VD_PLUGIN_PAGEFILTER},
+    {"htm", VD_DOC_HTML, VD_PLUGIN_WEBLET},
+    {"html", VD_DOC_HTML, VD_PLUGIN_WEBLET},
+    {"xml", VD_DOC_HTML, VD_PLUGIN_WEBLET},
+    {"cgm", VD_DOC_CGM, VD_PLUGIN_METAPORT},
+    {"zip", VD_DOC_ZIP, VD_PLUGIN_PAGEFILTER},
+    {"ps", VD_DOC_POSTSCRIPT, VD_PLUGIN_PAGEFILTER},
+    {"eps", VD_DOC_POSTSCRIPT, VD_PLUGIN_PAGEFILTER},
+    {"epsi", VD_DOC_POSTSCRIPT, VD_PLUGIN_PAGEFILTER},
+    {"tif", VD_DOC_TIFF, VD_PLUGIN_PICTPORT},
+    {"tiff", VD_DOC_TIFF, VD_PLUGIN_PICTPORT},
+    {"cals", VD_DOC_TIFF, VD_PLUGIN_PICTPORT},
+    {"bmp", VD_DOC_BMP, VD_PLUGIN_PICTPORT},
+    {"wmf", VD_DOC_BMP, VD_PLUGIN_PICTPORT},
+    {"gif", VD_DOC_GIF, VD_PLUGIN_PICTPORT},
+    {"jpeg", VD_DOC_JPEG, VD_PLUGIN_PICTPORT},
+    {"jpg", VD_DOC_JPEG, VD_PLUGIN_PICTPORT},
+    {"vda", VD_DOC_VDA, VD_PLUGIN_AUTOSURFPORT},
+    {"smf", VD_DOC_SMF, VD_PLUGIN_TRISPORT},
+    {"asm", VD_DOC_PROE, VD_PLUGIN_PARAMPORT},
+    {"g", VD_DOC_PROE, VD_PLUGIN_PARAMPORT},
+    {"gs", VD_DOC_PROE, VD_PLUGIN_PARAMPORT},
+    {"iam", VD_DOC_INVENTOR, VD_PLUGIN_ASSEMBLO},
+    {"ipt", VD_DOC_INVENTOR, VD_PLUGIN_ASSEMBLO},
+    {"idw", VD_DOC_INVENTOR_DRAWING, VD_PLUGIN_ASSEMBLO},
+    {"dvm", VD_DOC_DVM, VD_PLUGIN_DVMPORT},
+    {"asc", VD_DOC_IDEAS_ASCII, VD_PLUGIN_RAVELPORT},
+    {"idi", VD_DOC_IDEAS_IDI, VD_PLUGIN_RAVELPORT_3D},
 };
 
 constexpr const char* kMedia[] = {
-    "avi", "wav", "mpeg", "mpg", "mp3", "asf", "asx", "wm", "wma", "wax", "wmv",
-    "wvx", "mpe", "mlv", "mp2", "mpv2", "mpa", "m3u", "mid", "midi", "rmi",
+    "avi", "wav", "mpeg", "mpg", "mp3",  "asf", "asx", "wm",  "wma",  "wax", "wmv",
+    "wvx", "mpe", "mlv",  "mp2", "mpv2", "mpa", "m3u", "mid", "midi", "rmi",
 };
 
 constexpr const char* kRaster[] = {
     "afx", "att", "brk", "clp", "cut", "dcx", "ddb", "dib", "exif", "gx2", "ico",
-    "iff", "img", "kfx", "msp", "ncr", "pbm", "pcd", "pcx", "pgm", "pic", "png",
-    "pnm", "ppm", "sgi", "sun", "tga", "wpg", "xbm", "xpm", "xwd", "pac",
+    "iff", "img", "kfx", "msp", "ncr", "pbm", "pcd", "pcx", "pgm",  "pic", "png",
+    "pnm", "ppm", "sgi", "sun", "tga", "wpg", "xbm", "xpm", "xwd",  "pac",
 };
 
-bool Is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+bool Is(const char* a, const char* b) {
+    return strcasecmp(a, b) == 0;
+}
 
 template <size_t N> bool In(const char* ext, const char* const (&list)[N]) {
     for (const char* e : list)
@@ -95,8 +161,8 @@ bool NamesSpecialFile(const char* path) {
 short DwgType(const char* path, short* pluginId) {
     std::FILE* f = OpenRegularFile(path);
     if (!f) {
-        *pluginId = 43;
-        return 91;
+        *pluginId = VD_PLUGIN_PAGEFILTER;
+        return VD_DOC_NONE;
     }
     unsigned char b[8] = {};
     if (std::fread(b, 1, sizeof b, f) < sizeof b) {
@@ -106,14 +172,14 @@ short DwgType(const char* path, short* pluginId) {
     std::uint32_t first = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
     std::uint32_t second = b[4] | (b[5] << 8) | (b[6] << 16) | (std::uint32_t(b[7]) << 24);
     if (first != 16 && first != 12)
-        second = (second >> 24) | ((second >> 8) & 0xFF00) | ((second << 8) & 0xFF0000) |
-                 (second << 24);
+        second =
+            (second >> 24) | ((second >> 8) & 0xFF00) | ((second << 8) & 0xFF0000) | (second << 24);
     if (second == 0x7FFF) {
-        *pluginId = 62;
-        return 97;
+        *pluginId = VD_PLUGIN_RAVELPORT;
+        return VD_DOC_IDEAS_DRAWING;
     }
-    *pluginId = 31;
-    return 8;
+    *pluginId = VD_PLUGIN_ACADPORT;
+    return VD_DOC_DWG;
 }
 
 } // namespace
@@ -122,7 +188,7 @@ short VgGetFileType(VcString& path, short* pluginId, short flag) {
     if (NamesSpecialFile(path.GetString()))
         return -1;
     short type = VgGetFileTypeByExt(path, pluginId, flag);
-    if (type == 0 || type == 40)
+    if (type == VD_DOC_UNKNOWN || type == VD_DOC_NO_EXTENSION)
         type = VgGetFileTypeByContent(path, *pluginId);
     return type;
 }
@@ -132,9 +198,9 @@ short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag) {
     const char* text = path.GetString() ? path.GetString() : "";
     std::string ext(std::strlen(text) + 1, '\0');
     if (VgGetFileExtension(text, ext.data()) != 1)
-        return 40;
+        return VD_DOC_NO_EXTENSION;
     const char* e = ext.c_str();
-    *pluginId = 0;
+    *pluginId = VD_PLUGIN_NONE;
     VS_GVARIABLE& g = vgGVariable;
     VgClearUninstalledOffice(g);
 
@@ -142,45 +208,46 @@ short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag) {
         return DwgType(text, pluginId);
     if (Is(e, "pdf")) {
         if (flag == 1) {
-            *pluginId = 59;
-            return 66;
+            *pluginId = VD_PLUGIN_WEBLET;
+            return VD_DOC_HTML;
         }
         if (flag == 0 && g.acrobat != 0) {
-            *pluginId = 59;
-            return 64;
+            *pluginId = VD_PLUGIN_WEBLET;
+            return VD_DOC_PDF;
         }
         if (g.acrobat == 0 || g.officeMode) {
-            *pluginId = 43;
-            return 64;
+            *pluginId = VD_PLUGIN_PAGEFILTER;
+            return VD_DOC_PDF;
         }
-        *pluginId = 59;
-        return 66;
+        *pluginId = VD_PLUGIN_WEBLET;
+        return VD_DOC_HTML;
     }
     struct Office {
         const char* ext;
         std::int32_t setting;
         short type;
     };
-    const Office office[] = {
-        {"xls", g.msExcel, 61}, {"ppt", g.msPowerPoint, 63}, {"doc", g.msWord, 62},
-        {"rtf", g.msWord, 68}};
+    const Office office[] = {{"xls", g.msExcel, VD_DOC_XLS},
+                             {"ppt", g.msPowerPoint, VD_DOC_PPT},
+                             {"doc", g.msWord, VD_DOC_DOC},
+                             {"rtf", g.msWord, VD_DOC_RTF}};
     for (const Office& o : office) {
         if (!Is(e, o.ext))
             continue;
         if (o.setting == 0 || g.officeMode) {
-            *pluginId = 43;
+            *pluginId = VD_PLUGIN_PAGEFILTER;
             return o.type;
         }
-        *pluginId = 59;
-        return 66;
+        *pluginId = VD_PLUGIN_WEBLET;
+        return VD_DOC_HTML;
     }
     if (In(e, kMedia)) {
-        *pluginId = 51;
-        return 49;
+        *pluginId = VD_PLUGIN_MOVIEPORT;
+        return VD_DOC_MEDIA;
     }
     if (In(e, kRaster)) {
-        *pluginId = 50;
-        return 80;
+        *pluginId = VD_PLUGIN_PICTPORT;
+        return VD_DOC_RASTER;
     }
     for (const ExtRow& row : kExtensions) {
         if (Is(e, row.ext)) {
@@ -188,8 +255,8 @@ short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag) {
             return row.type;
         }
     }
-    *pluginId = 43;
-    return 0;
+    *pluginId = VD_PLUGIN_PAGEFILTER;
+    return VD_DOC_UNKNOWN;
 }
 
 namespace {
@@ -284,27 +351,28 @@ short DxfType(TextStream& in) {
     for (;;) {
         int c = in.Get();
         if (c == EOF)
-            return 9;
+            return VD_DOC_DXF;
         if (c == '$') {
             if (!Follows(in, "ACADVER"))
                 continue;
-            in.NextLine(79);                    // rest of the $ACADVER line
-            in.NextLine(79);                    // its group code
+            in.NextLine(79);                     // rest of the $ACADVER line
+            in.NextLine(79);                     // its group code
             std::string value = in.NextLine(79); // the version
             if (BeginsNoCase(value, "AC1009"))
-                return 10;
+                return VD_DOC_DXF_AC1009;
             if (BeginsNoCase(value, "AC1012"))
-                return 12;
+                return VD_DOC_DXF_AC1012;
         } else if (c == 'C' || c == 'c') {
             if (Follows(in, "LASSES"))
-                return 12;
+                return VD_DOC_DXF_AC1012;
         }
     }
 }
 
 bool IsHpglLine(const std::string& line) {
-    static const char* const kStarts[] = {"PAPERINDEX", ";",  "IN", "SP", "VS", "PA", "RO",
-                                          "SC",         "IP", "..R", "LT", "\x1b%-1B", "%-12345"};
+    static const char* const kStarts[] = {"PAPERINDEX", ";",        "IN",     "SP", "VS",
+                                          "PA",         "RO",       "SC",     "IP", "..R",
+                                          "LT",         "\x1b%-1B", "%-12345"};
     for (const char* s : kStarts)
         if (BeginsNoCase(line, s))
             return true;
@@ -321,55 +389,55 @@ short ByContent(TextStream& in, short& id) {
     auto& b = raw;
 
     if (static_cast<unsigned char>(b[0]) == 0x1F && static_cast<unsigned char>(b[1]) == 0x9D)
-        return result(14, 38);
+        return result(VD_DOC_DRAFT, VD_PLUGIN_DRAFTPORT);
     if (strncasecmp(b.c_str() + 1, "beta1.1", 7) == 0)
-        return result(5, 34);
+        return result(VD_DOC_MDR, VD_PLUGIN_TARNELPORT);
     if (strcasecmp(head.c_str(), "pElOrIaN mDlFiLe") == 0)
-        return result(6, 34);
+        return result(VD_DOC_MDL, VD_PLUGIN_TARNELPORT);
     if (strcasecmp(head.c_str(), "bRiSk pEn mOdEl fIlE") == 0)
-        return result(7, 34);
+        return result(VD_DOC_MDL_BRISK, VD_PLUGIN_TARNELPORT);
     if (strncasecmp(b.c_str(), "Tarnel-Win File", 15) == 0)
-        return result(29, 34);
+        return result(VD_DOC_MDW, VD_PLUGIN_TARNELPORT);
     if (BeginsNoCase(head, "II") || BeginsNoCase(head, "MM"))
-        return result(80, 50);
+        return result(VD_DOC_RASTER, VD_PLUGIN_PICTPORT);
     if (b[0] == '\0')
-        return result(0, 0);
+        return result(VD_DOC_UNKNOWN, VD_PLUGIN_NONE);
     if (BeginsNoCase(head, "BM") || BeginsNoCase(head, "srcdocid"))
-        return result(80, 50);
+        return result(VD_DOC_RASTER, VD_PLUGIN_PICTPORT);
     if (BeginsNoCase(head, "AC"))
-        return result(8, 31);
+        return result(VD_DOC_DWG, VD_PLUGIN_ACADPORT);
     if (strcasecmp(in.Line(2, 29).c_str(), "SECTION") == 0)
-        return result(DxfType(in), 31);
+        return result(DxfType(in), VD_PLUGIN_ACADPORT);
     if (in.Line(1, 29).find("(DWF V") != std::string::npos)
-        return result(43, 32);
+        return result(VD_DOC_DWF, VD_PLUGIN_NETSHEET);
 
     std::string line1 = in.Line(1, 79);
     if (line1.size() >= 73 && (line1[72] == 'S' || line1[72] == 'G'))
-        return result(1, 11);
+        return result(VD_DOC_IGES, VD_PLUGIN_NEUTRALIS);
     if (strcasecmp(line1.c_str(), "#~1") == 0 || strcasecmp(line1.c_str(), "#~2") == 0)
-        return result(14, 38);
+        return result(VD_DOC_DRAFT, VD_PLUGIN_DRAFTPORT);
     if ((BeginsNoCase(line1, "G") && !line1.empty() && line1.back() == '*') ||
         (line1.size() >= 2 && line1.front() == '%' && line1.back() == '%'))
-        return result(16, 37);
+        return result(VD_DOC_GERBER, VD_PLUGIN_PHOTOPLOT);
     if (BeginsNoCase(line1, "O") || BeginsNoCase(line1, ":"))
-        return result(44, 12);
+        return result(VD_DOC_ISO_NC, VD_PLUGIN_NORMPORT);
     for (int n = 1; n <= 20; ++n)
         if (IsHpglLine(in.Line(n, 79)))
-            return result(19, 30);
+            return result(VD_DOC_HPGL, VD_PLUGIN_PENPLOT);
     if (BeginsNoCase(in.Line(5, 79), "I-DEAS"))
-        return result(96, 62);
+        return result(VD_DOC_IDEAS_ASCII, VD_PLUGIN_RAVELPORT);
     if (strncasecmp(b.c_str() + 28, "I-DEAS", 6) == 0)
-        return result(97, 62);
+        return result(VD_DOC_IDEAS_DRAWING, VD_PLUGIN_RAVELPORT);
     if (BeginsNoCase(line1, "11.0") || BeginsNoCase(line1, "22.0"))
-        return result(18, 0);
+        return result(VD_DOC_VERSIONED_TEXT, VD_PLUGIN_NONE);
     if (b.compare(2, 4, "UGII") == 0)
-        return result(21, 19);
+        return result(VD_DOC_UG, VD_PLUGIN_KERNPORT_UG);
     if (b.compare(0, 4, "#UGC") == 0)
-        return result(88, 57);
+        return result(VD_DOC_PROE, VD_PLUGIN_PARAMPORT);
     if (in.Line(1, 127).find("xml version") != std::string::npos &&
         in.Line(2, 127).find("<!-- #SDRC_IDI_V") != std::string::npos)
-        return result(98, 64);
-    return result(0, 0);
+        return result(VD_DOC_IDEAS_IDI, VD_PLUGIN_RAVELPORT_3D);
+    return result(VD_DOC_UNKNOWN, VD_PLUGIN_NONE);
 }
 
 } // namespace
@@ -377,7 +445,7 @@ short ByContent(TextStream& in, short& id) {
 short VgGetFileTypeByContent(VcString& path, short& pluginId) {
     std::FILE* f = OpenRegularFile(path.GetString());
     if (!f)
-        return -1;
+        return VD_DOC_UNREADABLE;
     TextStream in(f);
     short type = ByContent(in, pluginId);
     std::fclose(f);
@@ -386,23 +454,61 @@ short VgGetFileTypeByContent(VcString& path, short& pluginId) {
 
 short VgGetDimByFileType(short type) {
     switch (type) {
-    case 1: case 2: case 4: case 21: case 22: case 38: case 44: case 46: case 86: case 88:
-    case 89: case 93:
-        return 4;
-    case 3: case 27: case 45: case 48: case 50: case 52: case 87: case 95: case 98:
-        return 5;
-    case 29: case 30: case 31: case 42: case 43: case 51: case 54: case 67: case 90: case 92:
-    case 96: case 97:
-        return 1;
-    case 32: case 33: case 34: case 37: case 60: case 61: case 62: case 63: case 64: case 65:
-    case 66: case 68:
-        return 3;
+    case VD_DOC_IGES:
+    case VD_DOC_STEP:
+    case VD_DOC_CATIA:
+    case VD_DOC_UG:
+    case VD_DOC_PARASOLID:
+    case VD_DOC_DGN:
+    case VD_DOC_ISO_NC:
+    case VD_DOC_SAT:
+    case VD_DOC_VDA:
+    case VD_DOC_PROE:
+    case VD_DOC_INVENTOR:
+    case VD_DOC_DGN_3D:
+        return VD_KIND_3D;
+    case VD_DOC_STL:
+    case VD_DOC_VRML:
+    case VD_DOC_OBJ:
+    case VD_DOC_3DS:
+    case VD_DOC_SOLIDWORKS:
+    case VD_DOC_RAW:
+    case VD_DOC_SMF:
+    case VD_DOC_DVM:
+    case VD_DOC_IDEAS_IDI:
+        return VD_KIND_FACET;
+    case VD_DOC_MDW:
+    case VD_DOC_MDV:
+    case 31: // codes some 2D plug-ins store in their documents
+    case 42:
+    case VD_DOC_DWF:
+    case VD_DOC_SOLIDWORKS_DRAWING:
+    case VD_DOC_MI:
+    case VD_DOC_CGM:
+    case VD_DOC_INVENTOR_DRAWING:
+    case VD_DOC_DGN_2D:
+    case VD_DOC_IDEAS_ASCII:
+    case VD_DOC_IDEAS_DRAWING:
+        return VD_KIND_2D;
+    case VD_DOC_WATERMARK:
+    case VD_DOC_HWP:
+    case VD_DOC_MRK:
+    case VD_DOC_QWL:
+    case VD_DOC_PAGES:
+    case VD_DOC_XLS:
+    case VD_DOC_DOC:
+    case VD_DOC_PPT:
+    case VD_DOC_PDF:
+    case VD_DOC_TXT:
+    case VD_DOC_HTML:
+    case VD_DOC_RTF:
+        return VD_KIND_DOCUMENT;
     default:
-        if (type >= 5 && type <= 20)
-            return 1;
-        if (type >= 80 && type <= 85)
-            return 2;
-        return 0;
+        if (type >= VD_DOC_MDR && type <= 20) // the 2D codes of the drafting and drawing readers
+            return VD_KIND_2D;
+        if (type >= VD_DOC_RASTER && type <= VD_DOC_JPEG)
+            return VD_KIND_RASTER;
+        return VD_KIND_UNKNOWN;
     }
 }
 
@@ -418,7 +524,7 @@ short VgGetDgnDimType(VcString path) {
 short VgMakeLongFileName(const char* path, char* longPath) {
     if (!longPath || !path)
         return 1;
-    struct stat st{};
+    struct stat st {};
     if (stat(path, &st) != 0)
         return 1;
     return 1;

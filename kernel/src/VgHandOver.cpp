@@ -49,7 +49,7 @@ bool VgStartThread(VgThreadProc proc, void* model, void** handle) {
     return true;
 }
 
-namespace vgt {
+namespace corvane::detail {
 
 void EnterDrawThread() {
     tDrawThread = true;
@@ -94,4 +94,4 @@ int MessageFromDrawThread(const char* text, unsigned type) {
     return 0;
 }
 
-} // namespace vgt
+} // namespace corvane::detail

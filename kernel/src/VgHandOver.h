@@ -3,7 +3,7 @@
 // and the hand-over of messages and reports to the user-interface thread.
 #include <functional>
 
-namespace vgt {
+namespace corvane::detail {
 
 // Marks the calling thread as the draw thread for the rest of its life.
 void EnterDrawThread();
@@ -19,4 +19,4 @@ void HandOver(std::function<void()> f);
 // hand-over written to stderr as one line. The answer: 0.
 int MessageFromDrawThread(const char* text, unsigned type);
 
-} // namespace vgt
+} // namespace corvane::detail

@@ -9,10 +9,11 @@
 #include "dvplatform/DvModule.h"
 
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgIgesPack.h"
 #include "VgCLocale.h"
-#include "VgIgesOut.h"
 #include "VgSafeFile.h"
 
 namespace {
@@ -32,13 +33,6 @@ std::string Format(const char* format, double v) {
     char text[512];
     std::snprintf(text, sizeof text, format, v);
     return text;
-}
-
-// A real as "%.9f"; values so large that it would not fit a parameter line
-// take the exponent form, which IGES reads as well.
-std::string Real(double v) {
-    std::string text = Format("%.9f", v);
-    return text.size() <= 24 ? text : Format("%.9E", v);
 }
 
 std::string Hollerith(const std::string& text) {
@@ -142,8 +136,7 @@ unsigned short ExportProE(VcModel& model, char* path) {
     dvp::DvModule module = vgGVariable.library.GetInstance(plugin, 0);
     if (!module)
         return VD_LOAD_NO_PLUGIN;
-    using SaveFunc = short (*)(char*, const char*);
-    auto save = reinterpret_cast<SaveFunc>(dvp::ModuleSymbol(module, "SaveProEtoIges"));
+    auto save = DV_FIND_ENTRY(module, SaveProEtoIges);
     if (!save)
         return VD_LOAD_NO_PLUGIN;
     save(model.path, path);
@@ -153,7 +146,7 @@ unsigned short ExportProE(VcModel& model, char* path) {
 } // namespace
 
 unsigned short VcModel::ExportToIges(char* path) {
-    if (fileType == 88)
+    if (fileType == VD_DOC_PROE)
         return ExportProE(*this, path);
     if (!path || !*path)
         return kCannotCreate;
@@ -189,14 +182,15 @@ uint32_t VgIgesWriteTMat(FILE* dir, FILE* param, VcTMat m, uint32_t& dirSeq, uin
 
     std::fprintf(dir, "%8d%8d%8d%8d%8d%8d%8d%8d%8sD%7d\n", 124, static_cast<int>(first), 0, 0, 0, 0,
                  0, 0, "00000000", static_cast<int>(d));
-    VgIgesParamLines lines(param, d, paramSeq, kParamWidth);
-    lines.Add("124,");
+    VgIgesParams lines;
+    lines.Pack("124,", kParamWidth);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c)
-            lines.Add(Real(m.m[rows[r][c]]) + (r == 2 && c == 3 ? ";" : ","));
-        lines.EndLine();
+            lines.Pack(VgIgesReal(m.m[rows[r][c]]) + (r == 2 && c == 3 ? ";" : ","), kParamWidth);
+        lines.EndPacking();
     }
-    std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 124, 0, 0, static_cast<int>(lines.Lines()), 0,
+    lines.Write(param, d, paramSeq);
+    std::fprintf(dir, "%8d%8d%8d%8d%8d%24s%8dD%7d\n", 124, 0, 0, static_cast<int>(lines.Count()), 0,
                  "T_MATRIX", 0, static_cast<int>(d + 1));
     dirSeq = d + 2;
     return d;

@@ -10,22 +10,118 @@
 
 #include "dvplatform/DvError.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvSafeFile.h"
 
 namespace {
 
-// Section names; a line beginning with one of them starts that section.
+// The sections of the settings file, each named once.
+constexpr const char* kBackColor = "[BACK_COLOR]";
+constexpr const char* kEntityColor = "[ENTITY_COLOR]";
+constexpr const char* kBlackWhite = "[BLACK_WHITE]";
+constexpr const char* kZoomRatio = "[ZOOM_RATIO]";
+constexpr const char* kMarkupColor = "[MARKUP_COLOR]";
+constexpr const char* kMarkupWidth = "[MARKUP_WIDTH]";
+constexpr const char* kMarkuptextFont = "[MARKUPTEXT_FONT]";
+constexpr const char* kMarkupdimFont = "[MARKUPDIM_FONT]";
+constexpr const char* kAutocadFontPath = "[AUTOCAD_FONT_PATH]";
+constexpr const char* kAutocadXrefPath = "[AUTOCAD_XREF_PATH]";
+constexpr const char* kAutocadDefaultFont = "[AUTOCAD_DEFAULT_FONT]";
+constexpr const char* kAutocadFontList = "[AUTOCAD_FONT_LIST]";
+constexpr const char* kVectorFontPath = "[VECTOR_FONT_PATH]";
+constexpr const char* kPenSet = "[PEN_SET]";
+constexpr const char* kUsePenwidth = "[USE_PENWIDTH]";
+constexpr const char* kAppPath = "[APP_PATH]";
+constexpr const char* kTmpPath = "[TMP_PATH]";
+constexpr const char* kDocReadFont = "[DOC_READ_FONT]";
+constexpr const char* kLanguage = "[LANGUAGE]";
+constexpr const char* kSoftwareBuffering = "[SOFTWARE_BUFFERING]";
+constexpr const char* kIgesReadByMemcopy = "[IGES_READ_BY_MEMCOPY]";
+constexpr const char* kIgesWriteGroup = "[IGES_WRITE_GROUP]";
+constexpr const char* kEventRecursive = "[EVENT_RECURSIVE]";
+constexpr const char* kRegenAll = "[REGEN_ALL]";
+constexpr const char* kCharset = "[CHARSET]";
+constexpr const char* kEncodingHtml = "[ENCODING_HTML]";
+constexpr const char* kApertureDefine = "[APERTURE_DEFINE]";
+constexpr const char* kGerberIntegers = "[GERBER_INTEGERS]";
+constexpr const char* kGerberDecimal = "[GERBER_DECIMAL]";
+constexpr const char* kPemvishTolerance = "[PEMVISH_TOLERANCE]";
+constexpr const char* kAcisScale = "[ACIS_SCALE]";
+constexpr const char* kAcrobat = "[ACROBAT]";
+constexpr const char* kMsword = "[MSWORD]";
+constexpr const char* kMsexel = "[MSEXEL]";
+constexpr const char* kMsppt = "[MSPPT]";
+constexpr const char* kScanUi = "[SCAN_UI]";
+constexpr const char* kAliasSetting = "[ALIAS_SETTING]";
+constexpr const char* kFtpSession = "[FTP_SESSION]";
+constexpr const char* kIlsServer = "[ILS_SERVER]";
+constexpr const char* kPrintBlack = "[PRINT_BLACK]";
+constexpr const char* k3DFILERender = "[3DFILE_RENDER]";
+constexpr const char* kAnimation = "[ANIMATION]";
+constexpr const char* kMarkupText = "[MARKUP_TEXT]";
+constexpr const char* kArrowSize = "[ARROW_SIZE]";
+constexpr const char* kFixedFlag = "[FIXED_FLAG]";
+constexpr const char* kFixedSize = "[FIXED_SIZE]";
+constexpr const char* kDimColor = "[DIM_COLOR]";
+constexpr const char* kTextColor = "[TEXT_COLOR]";
+constexpr const char* kColorLayer = "[COLOR_LAYER]";
+constexpr const char* kPlugindllPath = "[PLUGINDLL_PATH]";
+constexpr const char* kHeaderfooterOption = "[HEADERFOOTER_OPTION]";
+constexpr const char* kPrintpenInfo = "[PRINTPEN_INFO]";
+
+// A line beginning with one of them starts that section.
 const char* const kSections[] = {
-    "[BACK_COLOR]", "[ENTITY_COLOR]", "[BLACK_WHITE]", "[ZOOM_RATIO]", "[MARKUP_COLOR]",
-    "[MARKUP_WIDTH]", "[MARKUPTEXT_FONT]", "[MARKUPDIM_FONT]", "[AUTOCAD_FONT_PATH]",
-    "[AUTOCAD_XREF_PATH]", "[AUTOCAD_DEFAULT_FONT]", "[AUTOCAD_FONT_LIST]", "[VECTOR_FONT_PATH]",
-    "[PEN_SET]", "[USE_PENWIDTH]", "[APP_PATH]", "[TMP_PATH]", "[DOC_READ_FONT]", "[LANGUAGE]",
-    "[SOFTWARE_BUFFERING]", "[IGES_READ_BY_MEMCOPY]", "[IGES_WRITE_GROUP]", "[EVENT_RECURSIVE]",
-    "[REGEN_ALL]", "[CHARSET]", "[ENCODING_HTML]", "[APERTURE_DEFINE]", "[GERBER_INTEGERS]",
-    "[GERBER_DECIMAL]", "[PEMVISH_TOLERANCE]", "[ACIS_SCALE]", "[ACROBAT]", "[MSWORD]",
-    "[MSEXEL]", "[MSPPT]", "[SCAN_UI]", "[ALIAS_SETTING]", "[FTP_SESSION]", "[ILS_SERVER]",
-    "[PRINT_BLACK]", "[3DFILE_RENDER]", "[ANIMATION]", "[MARKUP_TEXT]", "[ARROW_SIZE]",
-    "[FIXED_FLAG]", "[FIXED_SIZE]", "[DIM_COLOR]", "[TEXT_COLOR]", "[COLOR_LAYER]",
-    "[PLUGINDLL_PATH]", "[HEADERFOOTER_OPTION]", "[PRINTPEN_INFO]",
+    kBackColor,
+    kEntityColor,
+    kBlackWhite,
+    kZoomRatio,
+    kMarkupColor,
+    kMarkupWidth,
+    kMarkuptextFont,
+    kMarkupdimFont,
+    kAutocadFontPath,
+    kAutocadXrefPath,
+    kAutocadDefaultFont,
+    kAutocadFontList,
+    kVectorFontPath,
+    kPenSet,
+    kUsePenwidth,
+    kAppPath,
+    kTmpPath,
+    kDocReadFont,
+    kLanguage,
+    kSoftwareBuffering,
+    kIgesReadByMemcopy,
+    kIgesWriteGroup,
+    kEventRecursive,
+    kRegenAll,
+    kCharset,
+    kEncodingHtml,
+    kApertureDefine,
+    kGerberIntegers,
+    kGerberDecimal,
+    kPemvishTolerance,
+    kAcisScale,
+    kAcrobat,
+    kMsword,
+    kMsexel,
+    kMsppt,
+    kScanUi,
+    kAliasSetting,
+    kFtpSession,
+    kIlsServer,
+    kPrintBlack,
+    k3DFILERender,
+    kAnimation,
+    kMarkupText,
+    kArrowSize,
+    kFixedFlag,
+    kFixedSize,
+    kDimColor,
+    kTextColor,
+    kColorLayer,
+    kPlugindllPath,
+    kHeaderfooterOption,
+    kPrintpenInfo,
 };
 
 constexpr size_t kMaxLine = 254;
@@ -342,39 +438,39 @@ void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
     std::string line;
     while (in.Next(line)) {
         auto is = [&](const char* name) { return Starts(line, name); };
-        if (is("[BACK_COLOR]")) {
+        if (is(kBackColor)) {
             ReadColor(in, g.backColor);
-        } else if (is("[ENTITY_COLOR]")) {
+        } else if (is(kEntityColor)) {
             ReadColor(in, g.entityColor);
-        } else if (is("[BLACK_WHITE]")) {
+        } else if (is(kBlackWhite)) {
             ReadNumber(in, g.blackWhite);
-        } else if (is("[ZOOM_RATIO]")) {
+        } else if (is(kZoomRatio)) {
             if (in.Value(line)) {
                 Numbers nums(line);
                 for (double& z : g.zoomRatio)
                     if (!nums.Double(z))
                         break;
             }
-        } else if (is("[MARKUP_COLOR]")) {
+        } else if (is(kMarkupColor)) {
             ReadColor(in, g.markupColor);
-        } else if (is("[MARKUP_WIDTH]")) {
+        } else if (is(kMarkupWidth)) {
             ReadNumber(in, g.markupWidth);
-        } else if (is("[MARKUPTEXT_FONT]")) {
+        } else if (is(kMarkuptextFont)) {
             ReadFont(in, g.markupTextFont, g.markupTextFont.weight);
-        } else if (is("[MARKUPDIM_FONT]")) {
+        } else if (is(kMarkupdimFont)) {
             // Its seventh number is the shared value kept with the text font.
             ReadFont(in, g.markupDimFont, g.markupTextFont.weight);
-        } else if (is("[AUTOCAD_FONT_PATH]")) {
+        } else if (is(kAutocadFontPath)) {
             ReadText(in, g.acadFontPath, sizeof g.acadFontPath, true);
-        } else if (is("[AUTOCAD_XREF_PATH]")) {
+        } else if (is(kAutocadXrefPath)) {
             ReadText(in, g.acadXrefPath, sizeof g.acadXrefPath, true);
-        } else if (is("[AUTOCAD_DEFAULT_FONT]")) {
+        } else if (is(kAutocadDefaultFont)) {
             ReadText(in, g.acadDefaultFont, sizeof g.acadDefaultFont, true);
-        } else if (is("[AUTOCAD_FONT_LIST]")) {
+        } else if (is(kAutocadFontList)) {
             ReadFontList(in, g);
-        } else if (is("[VECTOR_FONT_PATH]")) {
+        } else if (is(kVectorFontPath)) {
             ReadText(in, g.vectorFontPath, sizeof g.vectorFontPath, true);
-        } else if (is("[PEN_SET]")) {
+        } else if (is(kPenSet)) {
             for (int i = 0; i < 17; ++i) {
                 if (!in.Value(line))
                     break;
@@ -387,59 +483,59 @@ void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
                                            static_cast<unsigned>(v[2]));
                 nums.Double(g.penWidth[i]);
             }
-        } else if (is("[USE_PENWIDTH]")) {
+        } else if (is(kUsePenwidth)) {
             if (in.Value(line) && !line.empty())
                 g.usePenWidth = Starts(line, "FALSE") ? 0 : 1;
-        } else if (is("[APP_PATH]")) {
+        } else if (is(kAppPath)) {
             ReadText(in, g.appPath, sizeof g.appPath, false);
-        } else if (is("[TMP_PATH]")) {
+        } else if (is(kTmpPath)) {
             ReadTempPath(in, g);
-        } else if (is("[DOC_READ_FONT]")) {
+        } else if (is(kDocReadFont)) {
             if (in.Value(line) && !line.empty())
                 g.docFont = line.c_str();
-        } else if (is("[LANGUAGE]")) {
+        } else if (is(kLanguage)) {
             ReadRanged(in, g.language, 0, 4, 0);
-        } else if (is("[SOFTWARE_BUFFERING]")) {
+        } else if (is(kSoftwareBuffering)) {
             ReadNumber(in, g.softwareBuffering);
-        } else if (is("[IGES_READ_BY_MEMCOPY]")) {
+        } else if (is(kIgesReadByMemcopy)) {
             ReadNumber(in, g.igesReadByMemCopy);
-        } else if (is("[IGES_WRITE_GROUP]")) {
+        } else if (is(kIgesWriteGroup)) {
             ReadNumber(in, g.igesWriteGroup);
-        } else if (is("[EVENT_RECURSIVE]")) {
+        } else if (is(kEventRecursive)) {
             ReadNumber(in, g.eventRecursive);
-        } else if (is("[REGEN_ALL]")) {
+        } else if (is(kRegenAll)) {
             ReadNumber(in, g.regenAll);
-        } else if (is("[CHARSET]")) {
+        } else if (is(kCharset)) {
             ReadRanged(in, g.charSet, 4000, 4014, 4011);
-        } else if (is("[ENCODING_HTML]")) {
+        } else if (is(kEncodingHtml)) {
             ReadRanged(in, g.encodingHtml, 1101, 1117, 1115);
-        } else if (is("[APERTURE_DEFINE]")) {
+        } else if (is(kApertureDefine)) {
             ReadApertures(in, g);
-        } else if (is("[GERBER_INTEGERS]")) {
+        } else if (is(kGerberIntegers)) {
             ReadNumber(in, g.gerberIntegers);
-        } else if (is("[GERBER_DECIMAL]")) {
+        } else if (is(kGerberDecimal)) {
             ReadNumber(in, g.gerberDecimal);
-        } else if (is("[PEMVISH_TOLERANCE]")) {
+        } else if (is(kPemvishTolerance)) {
             double v;
             if (in.Value(line) && Numbers(line).Double(v))
                 g.tolerance = v;
-        } else if (is("[ACIS_SCALE]")) {
+        } else if (is(kAcisScale)) {
             double v;
             if (in.Value(line) && Numbers(line).Double(v))
                 g.acisScale = v;
-        } else if (is("[ACROBAT]")) {
+        } else if (is(kAcrobat)) {
             ReadOffice(in, g.acrobat, 0);
-        } else if (is("[MSWORD]")) {
+        } else if (is(kMsword)) {
             ReadOffice(in, g.msWord, 1);
-        } else if (is("[MSEXEL]")) {
+        } else if (is(kMsexel)) {
             ReadOffice(in, g.msExcel, 2);
-        } else if (is("[MSPPT]")) {
+        } else if (is(kMsppt)) {
             ReadOffice(in, g.msPowerPoint, 3);
-        } else if (is("[SCAN_UI]")) {
+        } else if (is(kScanUi)) {
             std::int64_t v;
             if (in.Value(line) && Numbers(line).Int(v))
                 g.scanUi = v == 1 ? 1 : 0;
-        } else if (is("[ALIAS_SETTING]")) {
+        } else if (is(kAliasSetting)) {
             if (in.Value(line)) {
                 std::int64_t v[3];
                 int n = Numbers(line).Ints(v, 3);
@@ -447,23 +543,23 @@ void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
                     if (Fits<std::int32_t>(v[i]))
                         g.aliasSetting[i] = static_cast<std::int32_t>(v[i]);
             }
-        } else if (is("[FTP_SESSION]")) {
+        } else if (is(kFtpSession)) {
             ReadFtpSessions(in, g);
-        } else if (is("[ILS_SERVER]")) {
+        } else if (is(kIlsServer)) {
             ReadIlsServers(in, g);
-        } else if (is("[PRINT_BLACK]")) {
+        } else if (is(kPrintBlack)) {
             if (in.Value(line)) {
                 if (Starts(line, "TRUE"))
                     g.printBlack = 1;
                 else if (Starts(line, "FALSE"))
                     g.printBlack = 0;
             }
-        } else if (is("[3DFILE_RENDER]")) {
+        } else if (is(k3DFILERender)) {
             ReadNumber(in, g.render3D);
-        } else if (is("[ANIMATION]")) {
+        } else if (is(kAnimation)) {
             ReadNumber(in, g.animation);
-        } else if (is("[MARKUP_TEXT]") || is("[ARROW_SIZE]") || is("[FIXED_FLAG]") ||
-                   is("[FIXED_SIZE]") || is("[DIM_COLOR]") || is("[TEXT_COLOR]")) {
+        } else if (is(kMarkupText) || is(kArrowSize) || is(kFixedFlag) || is(kFixedSize) ||
+                   is(kDimColor) || is(kTextColor)) {
             Skip(in, 1);
         }
     }
@@ -521,46 +617,46 @@ void WriteFont(Writer& w, const VS_FONTINFO& font, const std::int32_t* seventh) 
 
 bool VgWriteInitFileTo(const VS_GVARIABLE& g, const std::string& path, std::string& error) {
     Writer w;
-    w.Section("[BACK_COLOR]").Color(g.backColor);
-    w.Section("[ENTITY_COLOR]").Color(g.entityColor);
-    w.Section("[BLACK_WHITE]").Int(g.blackWhite) << "\n";
-    w.Section("[ZOOM_RATIO]").Fixed(g.zoomRatio[0], 2) << " ";
+    w.Section(kBackColor).Color(g.backColor);
+    w.Section(kEntityColor).Color(g.entityColor);
+    w.Section(kBlackWhite).Int(g.blackWhite) << "\n";
+    w.Section(kZoomRatio).Fixed(g.zoomRatio[0], 2) << " ";
     w.Fixed(g.zoomRatio[1], 2) << " ";
     w.Fixed(g.zoomRatio[2], 2) << "\n";
-    w.Section("[MARKUP_COLOR]").Color(g.markupColor);
-    w.Section("[MARKUP_WIDTH]").Int(g.markupWidth) << "\n";
-    w.Section("[MARKUPTEXT_FONT]");
+    w.Section(kMarkupColor).Color(g.markupColor);
+    w.Section(kMarkupWidth).Int(g.markupWidth) << "\n";
+    w.Section(kMarkuptextFont);
     WriteFont(w, g.markupTextFont, nullptr);
-    w.Section("[MARKUPDIM_FONT]");
+    w.Section(kMarkupdimFont);
     WriteFont(w, g.markupDimFont, &g.markupTextFont.weight);
-    w.Section("[AUTOCAD_FONT_PATH]") << g.acadFontPath << "\n";
-    w.Section("[AUTOCAD_XREF_PATH]") << g.acadXrefPath << "\n";
-    w.Section("[AUTOCAD_DEFAULT_FONT]") << g.acadDefaultFont << "\n";
+    w.Section(kAutocadFontPath) << g.acadFontPath << "\n";
+    w.Section(kAutocadXrefPath) << g.acadXrefPath << "\n";
+    w.Section(kAutocadDefaultFont) << g.acadDefaultFont << "\n";
     for (const VS_FONT_SUBST* e = g.fontSubstList; e; e = e->next) {
-        w.Section("[AUTOCAD_FONT_LIST]") << e->fontName << "\n";
+        w.Section(kAutocadFontList) << e->fontName << "\n";
         w.Int(e->use) << "\n" << e->substitute << "\n";
     }
-    w.Section("[VECTOR_FONT_PATH]") << g.vectorFontPath << "\n";
-    w.Section("[PEN_SET]");
+    w.Section(kVectorFontPath) << g.vectorFontPath << "\n";
+    w.Section(kPenSet);
     for (int i = 0; i < 17; ++i) {
         w.Int(dvp::DvRed(g.penColor[i])) << " ";
         w.Int(dvp::DvGreen(g.penColor[i])) << " ";
         w.Int(dvp::DvBlue(g.penColor[i])) << " ";
         w.Fixed(g.penWidth[i], 2) << "\n";
     }
-    w.Section("[USE_PENWIDTH]") << (g.usePenWidth ? "TRUE\n" : "FALSE\n");
-    w.Section("[APP_PATH]") << g.appPath << "\n";
-    w.Section("[TMP_PATH]") << g.tempDirectory << "\n";
-    w.Section("[DOC_READ_FONT]") << (g.docFont.GetString() ? g.docFont.GetString() : "") << "\n";
-    w.Section("[LANGUAGE]").Int(g.language) << "\n";
-    w.Section("[SOFTWARE_BUFFERING]").Int(g.softwareBuffering) << "\n";
-    w.Section("[IGES_READ_BY_MEMCOPY]").Int(g.igesReadByMemCopy) << "\n";
-    w.Section("[IGES_WRITE_GROUP]").Int(g.igesWriteGroup) << "\n";
-    w.Section("[EVENT_RECURSIVE]").Int(g.eventRecursive) << "\n";
-    w.Section("[REGEN_ALL]").Int(g.regenAll) << "\n";
-    w.Section("[CHARSET]").Int(g.charSet) << "\n";
-    w.Section("[ENCODING_HTML]").Int(g.encodingHtml) << "\n";
-    w.Section("[APERTURE_DEFINE]");
+    w.Section(kUsePenwidth) << (g.usePenWidth ? "TRUE\n" : "FALSE\n");
+    w.Section(kAppPath) << g.appPath << "\n";
+    w.Section(kTmpPath) << g.tempDirectory << "\n";
+    w.Section(kDocReadFont) << (g.docFont.GetString() ? g.docFont.GetString() : "") << "\n";
+    w.Section(kLanguage).Int(g.language) << "\n";
+    w.Section(kSoftwareBuffering).Int(g.softwareBuffering) << "\n";
+    w.Section(kIgesReadByMemcopy).Int(g.igesReadByMemCopy) << "\n";
+    w.Section(kIgesWriteGroup).Int(g.igesWriteGroup) << "\n";
+    w.Section(kEventRecursive).Int(g.eventRecursive) << "\n";
+    w.Section(kRegenAll).Int(g.regenAll) << "\n";
+    w.Section(kCharset).Int(g.charSet) << "\n";
+    w.Section(kEncodingHtml).Int(g.encodingHtml) << "\n";
+    w.Section(kApertureDefine);
     auto pos = g.apertureList.GetHeadPosition();
     while (pos) {
         auto* a = static_cast<const VS_GBR_APER*>(g.apertureList.GetNext(pos));
@@ -569,20 +665,20 @@ bool VgWriteInitFileTo(const VS_GVARIABLE& g, const std::string& path, std::stri
         w.Fixed(a->mm, 6) << "\n";
     }
     w << "0 0.000000 0.000000\n";
-    w.Section("[GERBER_INTEGERS]").Int(g.gerberIntegers) << "\n";
-    w.Section("[GERBER_DECIMAL]").Int(g.gerberDecimal) << "\n";
-    w.Section("[PEMVISH_TOLERANCE]").Fixed(g.tolerance, 9) << "\n";
-    w.Section("[ACIS_SCALE]").Fixed(g.acisScale, 6) << "\n";
-    w.Section("[ACROBAT]").Int(g.acrobat) << "\n";
-    w.Section("[MSWORD]").Int(g.msWord) << "\n";
-    w.Section("[MSEXEL]").Int(g.msExcel) << "\n";
-    w.Section("[MSPPT]").Int(g.msPowerPoint) << "\n";
-    w.Section("[SCAN_UI]").Int(g.scanUi) << "\n";
-    w.Section("[ALIAS_SETTING]").Int(g.aliasSetting[0]) << " ";
+    w.Section(kGerberIntegers).Int(g.gerberIntegers) << "\n";
+    w.Section(kGerberDecimal).Int(g.gerberDecimal) << "\n";
+    w.Section(kPemvishTolerance).Fixed(g.tolerance, 9) << "\n";
+    w.Section(kAcisScale).Fixed(g.acisScale, 6) << "\n";
+    w.Section(kAcrobat).Int(g.acrobat) << "\n";
+    w.Section(kMsword).Int(g.msWord) << "\n";
+    w.Section(kMsexel).Int(g.msExcel) << "\n";
+    w.Section(kMsppt).Int(g.msPowerPoint) << "\n";
+    w.Section(kScanUi).Int(g.scanUi) << "\n";
+    w.Section(kAliasSetting).Int(g.aliasSetting[0]) << " ";
     w.Int(g.aliasSetting[1]) << " ";
     w.Int(g.aliasSetting[2]) << "\n";
     if (!g.ftpSessions.IsEmpty()) {
-        w.Section("[FTP_SESSION]").Int(g.ftpSessions.GetSize()) << "\n";
+        w.Section(kFtpSession).Int(g.ftpSessions.GetSize()) << "\n";
         pos = g.ftpSessions.GetHeadPosition();
         while (pos) {
             auto* s = static_cast<const VcFtpSite*>(g.ftpSessions.GetNext(pos));
@@ -592,39 +688,27 @@ bool VgWriteInitFileTo(const VS_GVARIABLE& g, const std::string& path, std::stri
         }
     }
     if (g.ilsServerCount != 0) {
-        w.Section("[ILS_SERVER]").Int(g.ilsServerCount) << "\n";
+        w.Section(kIlsServer).Int(g.ilsServerCount) << "\n";
         for (int i = 0; g.ilsServers && i < g.ilsServerCount; ++i)
             w << g.ilsServers[i] << "\n";
     } else {
         w << "\n";
     }
     if (g.printBlack != 0)
-        w.Section("[PRINT_BLACK]") << (g.printBlack == 1 ? "TRUE\n" : "FALSE\n");
-    w.Section("[3DFILE_RENDER]").Int(g.render3D) << "\n";
-    w.Section("[ANIMATION]").Int(g.animation) << "\n";
+        w.Section(kPrintBlack) << (g.printBlack == 1 ? "TRUE\n" : "FALSE\n");
+    w.Section(k3DFILERender).Int(g.render3D) << "\n";
+    w.Section(kAnimation).Int(g.animation) << "\n";
 
     // Written beside the old file and renamed over it only when complete.
-    std::string temp = path + ".new";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = dvp::ErrorText(dvp::ErrorCodeFromErrno(errno));
-        return false;
-    }
+    dvp::SafeFile out(path.c_str());
+    std::FILE* f = out.Stream();
     const std::string& text = w.Text();
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        error = dvp::ErrorText(dvp::ErrorCodeFromErrno(err));
-        std::remove(temp.c_str());
-    }
+    if (ok)
+        ok = out.Commit();
+    if (!ok)
+        error = !out.Reason().empty() ? out.Reason() : dvp::ErrorText(dvp::ErrorCodeFromErrno(err));
     return ok;
 }
 

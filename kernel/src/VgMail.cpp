@@ -1,10 +1,8 @@
 #include "corvane/VgMail.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,10 +19,9 @@
 #include <vector>
 
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvProcess.h"
 
 #include "corvane/VgMessage.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,36 +41,6 @@ Session* Find(LHANDLE handle) {
     std::lock_guard<std::mutex> hold(sessionsLock);
     auto* s = reinterpret_cast<Session*>(handle);
     return sessions.count(s) ? s : nullptr;
-}
-
-bool IsExecutable(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string OnPath(const char* name, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> dirs;
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "";
-    size_t at = 0;
-    while (at <= all.size()) {
-        size_t colon = all.find(':', at);
-        if (colon == std::string::npos)
-            colon = all.size();
-        // An empty or relative entry would run a program of the current
-        // folder: only absolute folders count.
-        std::string dir = all.substr(at, colon - at);
-        if (!dir.empty() && dir[0] == '/')
-            dirs.push_back(dir);
-        at = colon + 1;
-    }
-    dirs.insert(dirs.end(), more.begin(), more.end());
-    for (const std::string& dir : dirs) {
-        std::string candidate = dir + "/" + name;
-        if (IsExecutable(candidate))
-            return candidate;
-    }
-    return "";
 }
 
 bool OnDesktop() {
@@ -218,29 +185,6 @@ std::string Message(const std::string& to, const std::string& subject, const std
     return m;
 }
 
-// Runs the program with argv, standard input from stdinPath when given;
-// true when it ran and exited with 0.
-bool Run(const std::vector<std::string>& args, const std::string& stdinPath) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stdinPath.empty())
-        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-    pid_t pid = 0;
-    int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool ReadAll(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -270,7 +214,7 @@ bool SendBySendmail(const Session& s, const std::string& to, const std::string& 
     bool written =
         write(fd, message.data(), message.size()) == static_cast<ssize_t>(message.size());
     written = close(fd) == 0 && written;
-    bool sent = written && Run({s.program, "-i", "--", to}, name.data());
+    bool sent = written && dvp::RunProgram({s.program, "-i", "--", to}, name.data());
     unlink(name.data());
     return sent;
 }
@@ -288,7 +232,7 @@ bool SendByXdgEmail(const Session& s, const std::string& to, const std::string& 
         args.insert(args.end(), {"--attach", attachment});
     if (!to.empty())
         args.push_back(to);
-    return Run(args, "");
+    return dvp::RunProgram(args);
 }
 
 } // namespace
@@ -298,13 +242,13 @@ unsigned VgOpenMail(void*, LHANDLE* session) {
         return 0;
     *session = 0;
     auto* s = new Session;
-    std::string xdg = OnDesktop() ? OnPath("xdg-email") : "";
+    std::string xdg = OnDesktop() ? dvp::FindProgram("xdg-email") : "";
     if (!xdg.empty()) {
         s->kind = Program::XdgEmail;
         s->program = xdg;
     } else {
         s->kind = Program::Sendmail;
-        s->program = OnPath("sendmail", {"/usr/sbin", "/usr/lib"});
+        s->program = dvp::FindProgram("sendmail", {"/usr/sbin", "/usr/lib"});
     }
     if (s->program.empty()) {
         delete s;

@@ -63,7 +63,7 @@ unsigned int VgMessageBox(char* text) {
 int VgAfxMessageBox(const char* text, unsigned int type) {
     // The draw thread never waits for the user-interface thread.
     if (VgOnDrawThread())
-        return vgt::MessageFromDrawThread(text, type);
+        return corvane::detail::MessageFromDrawThread(text, type);
     if (!VgAfxMessageBoxFunc)
         return 0;
     return VgAfxMessageBoxFunc(text, 0, type);

@@ -1,7 +1,6 @@
 #include "corvane/VgZip.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <zip.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "corvane/VgMessage.h"
+#include "VgSafeFile.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ enum ZipCode : int {
     ZE_NONE = 12,
     ZE_WRITE = 14,
     ZE_CREAT = 15,
+    ZE_PARMS = 16,
     ZE_OPEN = 18,
 };
 
@@ -97,14 +98,32 @@ int CheckSource(const std::string& path) {
     return ZE_OK;
 }
 
-// Writes the archive: libzip builds it under a temporary name beside the
-// archive and renames it into place only when complete.
-int Pack(const std::string& archive, const std::vector<Member>& members, bool append) {
-    for (const Member& m : members)
-        if (int code = CheckSource(m.source))
-            return code;
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Members of the same name: one file handed in twice is packed once; two
+// files whose names clash would leave one of them out of the archive, so
+// they are refused as Info-ZIP refuses a repeated name. False for a clash.
+bool OneNameEach(std::vector<Member>& members) {
+    for (size_t i = 0; i < members.size(); ++i)
+        for (size_t j = i + 1; j < members.size(); ++j) {
+            if (members[i].name != members[j].name)
+                continue;
+            if (!SameFile(members[i].source, members[j].source))
+                return false;
+            members.erase(members.begin() + static_cast<std::ptrdiff_t>(j--));
+        }
+    return true;
+}
+
+// Packs the members into the archive file at `file` (a temporary file of a
+// save: libzip may replace it by a file of its own under the same name).
+int PackInto(const std::string& file, const std::vector<Member>& members, bool append) {
     int error = 0;
-    zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | (append ? 0 : ZIP_TRUNCATE), &error);
+    zip_t* za = zip_open(file.c_str(), ZIP_CREATE | (append ? 0 : ZIP_TRUNCATE), &error);
     if (!za)
         return error == ZIP_ER_OPEN ? ZE_CREAT : CodeOf(error);
     for (const Member& m : members) {
@@ -123,6 +142,45 @@ int Pack(const std::string& archive, const std::vector<Member>& members, bool ap
         return code;
     }
     return ZE_OK;
+}
+
+// Copies the archive's present content into the save's temporary file, for
+// members to be added to it.
+bool CopyExisting(const std::string& archive, std::FILE* to) {
+    std::FILE* from = std::fopen(archive.c_str(), "rb");
+    if (!from)
+        return errno == ENOENT;
+    char buf[65536];
+    size_t n;
+    bool ok = true;
+    while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0)
+        ok = std::fwrite(buf, 1, n, to) == n;
+    ok = !std::ferror(from) && ok;
+    std::fclose(from);
+    return std::fflush(to) == 0 && ok;
+}
+
+// Writes the archive as a save: the new archive takes the old one's place
+// only when complete, so a failure leaves it as it was.
+int Pack(const std::string& archive, std::vector<Member> members, bool append) {
+    for (const Member& m : members)
+        if (int code = CheckSource(m.source))
+            return code;
+    if (!OneNameEach(members)) {
+        std::string text = "Cannot pack " + members[0].source + " and " + members[1].source +
+                           ": both would be stored as " + members[0].name + ".";
+        VgMessageBox(text.data());
+        return ZE_PARMS;
+    }
+    VgSafeFile target(archive.c_str());
+    std::FILE* f = target.Stream();
+    if (!f)
+        return ZE_CREAT;
+    if (append && !CopyExisting(target.Target(), f))
+        return ZE_READ;
+    if (int code = PackInto(target.TempPath(), members, append))
+        return code;
+    return target.Commit() ? ZE_OK : ZE_WRITE;
 }
 
 void Report(int code) {
@@ -177,33 +235,17 @@ short VgMakeZip(char* path, unsigned short keepName) {
     const std::string original = path;
     if (int code = CheckSource(original))
         return static_cast<short>(code);
-    struct stat st;
-    if (stat(path, &st) != 0)
-        return ZE_OPEN;
-
-    // The archive is made beside the file and takes its place only when it
-    // is complete, so a failure leaves the user's file as it was.
-    std::string pattern = original + ".zip.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        Report(ZE_CREAT);
-        return ZE_CREAT;
-    }
-    close(fd);
-    const std::string archive = name.data();
-    int code = Pack(archive, {{original, MemberName(RenamedName(original))}}, false);
-    if (code == ZE_OK && keepName && !AppendTrailer(archive, original))
+    // The archive takes the file's place only when it is complete, so a
+    // failure leaves the user's file as it was.
+    VgSafeFile target(path);
+    int code = target.IsOpen() ? ZE_OK : ZE_CREAT;
+    if (code == ZE_OK)
+        code = PackInto(target.TempPath(), {{original, MemberName(RenamedName(original))}}, false);
+    if (code == ZE_OK && keepName && !AppendTrailer(target.TempPath(), original))
         code = ZE_WRITE;
-    if (code == ZE_OK) {
-        chmod(archive.c_str(), st.st_mode & 07777);
-        if (std::rename(archive.c_str(), path) != 0)
-            code = ZE_CREAT;
-    }
-    if (code != ZE_OK) {
-        unlink(archive.c_str());
+    if (code == ZE_OK && !target.Commit())
+        code = ZE_CREAT;
+    if (code != ZE_OK)
         Report(code);
-    }
     return static_cast<short>(code);
 }

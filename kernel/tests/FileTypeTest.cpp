@@ -6,17 +6,18 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 
 #include "corvane/VgGVariable.h"
+#include "dvtestkit/DataFiles.h"
 #include "KernelTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of the shared test data (big/ apart), with what the content
-// tests give for it: a copy without extension must be detected so.
+// Every file of the shared test data, with what the content tests give for
+// it: a copy without extension must be detected so (the large files of big/
+// are examined where they lie, not copied).
 struct DataFile {
     const char* path;
     short contentType;
@@ -25,10 +26,20 @@ struct DataFile {
 
 const DataFile kDataFiles[] = {
     {"README.md", 0, 0},
+    {"big/gen/gen.tcl", 0, 0},
+    {"big/nurbs2000.iges", 1, 11},
+    {"big/nurbs2000.step", 0, 0},
+    {"big/prims500.iges", 1, 11},
+    {"big/prims500.step", 0, 0},
+    {"big/prims5000.iges", 1, 11},
+    {"big/prims5000.step", 0, 0},
     {"dgn/gdal_lines_2d.dgn", 19, 30},
     {"dgn/gdal_lines_3d.dgn", 0, 0},
     {"dgn/seed_2d.dgn", 19, 30},
     {"dgn/seed_3d.dgn", 0, 0},
+    {"gen/asmgen.cpp", 0, 0},
+    {"gen/inch.tcl", 19, 30},
+    {"gen/sat.py", 0, 0},
     {"gerber/Altium_file_format_inch.drl", 19, 30},
     {"gerber/Altium_inch_file_format.drl", 19, 30},
     {"gerber/LimeSDR-QPCIe_1v2-RoundHoles.drl", 19, 30},
@@ -76,9 +87,20 @@ const DataFile kDataFiles[] = {
     {"gerber/test-merge-b.gbx", 16, 37},
     {"gerber/test-out-of-bounds-drill-tool.exc", 0, 0},
     {"gerber/test-polygon-fill-1.gbx", 16, 37},
+    {"iges/asm-bolts.igs", 1, 11},
     {"iges/bearing.iges", 1, 11},
     {"iges/hammer.iges", 1, 11},
+    {"iges/part-inch-brep.igs", 1, 11},
+    {"iges/part-mm-brep.igs", 1, 11},
+    {"sat/cube-v700.sat", 0, 0},
+    {"sat/cylinder24-v700.sat", 0, 0},
+    {"sat/hexprism-v700.sat", 0, 0},
+    {"sat/two-bodies-v700.sat", 0, 0},
+    {"step/as1-oc-214-mat.stp", 0, 0},
+    {"step/asm-bolts.step", 0, 0},
+    {"step/asm-nested.step", 0, 0},
     {"step/linkrods.step", 19, 30},
+    {"step/part-inch.step", 0, 0},
     {"step/screw.step", 19, 30},
     {"stl/sh1.stl", 0, 0},
     {"stl/shape.stl", 0, 0},
@@ -159,9 +181,8 @@ struct Detected {
 // What the extension alone gives; extensions outside this map decide nothing
 // and leave the file to the content tests.
 const std::map<std::string, Detected> kByExtension = {
-    {"igs", {1, 11}}, {"iges", {1, 11}}, {"step", {2, 15}}, {"stp", {2, 15}},
-    {"stl", {3, 13}}, {"wrl", {27, 54}}, {"gbx", {16, 37}}, {"dgn", {38, 35}},
-    {"jpg", {85, 50}},
+    {"igs", {1, 11}},  {"iges", {1, 11}}, {"step", {2, 15}}, {"stp", {2, 15}},  {"stl", {3, 13}},
+    {"wrl", {27, 54}}, {"gbx", {16, 37}}, {"dgn", {38, 35}}, {"jpg", {85, 50}}, {"sat", {46, 10}},
 };
 
 Detected Detect(const fs::path& path) {
@@ -185,19 +206,27 @@ class DataFileType : public kt::IsolatedTest, public ::testing::WithParamInterfa
 
 TEST_P(DataFileType, ByExtensionAndByContent) {
     const DataFile& f = GetParam();
-    fs::path path = fs::path(DV_DATA_DIR) / f.path;
+    fs::path path = dvtest::DataPath(f.path);
     ASSERT_TRUE(fs::exists(path)) << path;
 
     std::string ext = path.extension().string().substr(1);
     std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
     auto known = kByExtension.find(ext);
-    Detected want = known != kByExtension.end() ? known->second
-                                                : Detected{f.contentType, f.contentId};
+    Detected want =
+        known != kByExtension.end() ? known->second : Detected{f.contentType, f.contentId};
     Detected got = Detect(path);
     EXPECT_EQ(got.type, want.type);
     EXPECT_EQ(got.id, want.id);
     EXPECT_EQ(VgGetDimByFileType(got.type), VgGetDimByFileType(want.type));
 
+    if (std::string(f.path).rfind("big/", 0) == 0) {
+        // The content tests look at the first lines only.
+        VcString p(path.c_str());
+        short id = -7;
+        EXPECT_EQ(VgGetFileTypeByContent(p, id), f.contentType);
+        EXPECT_EQ(id, f.contentId);
+        return;
+    }
     // The same bytes under a name without extension, and with CR LF line ends.
     std::string bytes = kt::ReadFile(path);
     kt::WriteFile(dir_ / "copy", bytes);
@@ -208,53 +237,23 @@ TEST_P(DataFileType, ByExtensionAndByContent) {
     got = Detect(dir_ / "crlf");
     EXPECT_EQ(got.type, f.contentType);
     EXPECT_EQ(got.id, f.contentId);
+
+    // Cut and damaged copies are examined cleanly: a known type or none.
+    dvtest::ExpectCleanOnDamage(
+        path,
+        [](const std::string& copy) {
+            VcString p(copy.c_str());
+            short id = -7;
+            return int(VgGetFileTypeByContent(p, id));
+        },
+        [](const dvtest::Damage&, int type) { EXPECT_GE(type, 0); }, 4);
 }
 
-// A test name from a path or file name.
-std::string Identifier(std::string name) {
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-std::string RowName(const ::testing::TestParamInfo<DataFile>& info) {
-    return Identifier(info.param.path);
-}
-
-INSTANTIATE_TEST_SUITE_P(SharedData, DataFileType, ::testing::ValuesIn(kDataFiles), RowName);
+INSTANTIATE_TEST_SUITE_P(SharedData, DataFileType, ::testing::ValuesIn(kDataFiles),
+                         dvtest::RowName<DataFile>);
 
 TEST(DataFileTable, HoldsEveryFile) {
-    std::vector<std::string> listed;
-    for (const DataFile& f : kDataFiles)
-        listed.push_back(f.path);
-    for (const auto& e : fs::recursive_directory_iterator(DV_DATA_DIR)) {
-        std::string rel = fs::relative(e.path(), DV_DATA_DIR).string();
-        if (!e.is_regular_file() || rel.rfind("big/", 0) == 0)
-            continue;
-        EXPECT_NE(std::find(listed.begin(), listed.end(), rel), listed.end())
-            << rel << " has no row in the file-type table";
-    }
-}
-
-// The large files are read where they lie: the content tests look at their
-// first lines only.
-TEST(DataFileTable, LargeFiles) {
-    const std::tuple<const char*, Detected, Detected> rows[] = {
-        {"big/prims500.iges", {1, 11}, {1, 11}},  {"big/prims5000.iges", {1, 11}, {1, 11}},
-        {"big/nurbs2000.iges", {1, 11}, {1, 11}}, {"big/prims500.step", {2, 15}, {0, 0}},
-        {"big/prims5000.step", {2, 15}, {0, 0}},  {"big/nurbs2000.step", {2, 15}, {0, 0}},
-    };
-    for (const auto& [path, byExt, byContent] : rows) {
-        fs::path p = fs::path(DV_DATA_DIR) / path;
-        Detected d = Detect(p);
-        EXPECT_EQ(d.type, byExt.type) << path;
-        EXPECT_EQ(d.id, byExt.id) << path;
-        VcString s(p.c_str());
-        short id = -7;
-        EXPECT_EQ(VgGetFileTypeByContent(s, id), byContent.type) << path;
-        EXPECT_EQ(id, byContent.id) << path;
-    }
+    dvtest::ExpectRowsCover("", kDataFiles);
 }
 
 // Small files written by the test: content signatures and the extension rules
@@ -328,7 +327,7 @@ TEST_P(SampleFileType, Detected) {
 }
 
 std::string SampleName(const ::testing::TestParamInfo<Sample>& info) {
-    return Identifier(info.param.name);
+    return dvtest::Identifier(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SampleFileType, ::testing::ValuesIn(kSamples), SampleName);

@@ -513,7 +513,7 @@ TEST_F(Settings, UnwritableFileIsReported) {
     // A settings file that cannot be replaced stays as it was.
     fs::remove(dir_ / "config" / "dravelin");
     WriteUserFile("[MARKUP_WIDTH]\n6\n");
-    fs::create_directories(UserFile().string() + ".new/blocker");
+    fs::permissions(UserFile(), fs::perms::owner_read);
     EXPECT_EQ(WriteInitFile(), 1);
     EXPECT_EQ(kt::ReadFile(UserFile()), "[MARKUP_WIDTH]\n6\n");
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dvplatform/DvBytes.h"
+
 #include "corvane/VcEntity.h"
 
 namespace kt {
@@ -40,20 +42,12 @@ inline std::string Fixed(const char* format, double a, double b, double c) {
 
 // dvm record of the test entities: three letters and a zero byte, the
 // identifier, the box (six doubles), the closing marker.
-inline void PutLittleEndian(std::fstream& out, uint64_t bits, int size) {
-    for (int i = 0; i < size; ++i)
-        out.put(static_cast<char>((bits >> (8 * i)) & 0xFF));
-}
-
 inline void PutTestRecord(std::fstream& out, const char* open, uint32_t id, const VcMinMax& box,
                           const char* close) {
     out.write(open, 4);
-    PutLittleEndian(out, id, 4);
-    for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z}) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        PutLittleEndian(out, bits, 8);
-    }
+    dvp::WriteLE(out, id);
+    for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
+        dvp::WriteLE(out, v);
     out.write(close, 4);
 }
 

@@ -26,6 +26,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "dravelin_test_reader/dravelin_test_reader_export.h"
 
 #define ENTRY extern "C" DRAVELIN_TEST_READER_EXPORT
@@ -168,15 +169,15 @@ short Hand(const char* path, VcFile** out, short type, VcGL* gl) {
 
 } // namespace
 
-ENTRY short LoadIGES(char* path, VcFile** out, VcGL* gl) {
+DV_PLUGIN_ENTRY(LoadIGES)(char* path, VcFile** out, VcGL* gl) {
     return Hand(path, out, 1, gl);
 }
 
-ENTRY short LoadSTEP(const char* path, VcFile** out, VcGL* gl) {
+DV_PLUGIN_ENTRY(LoadSTEP)(const char* path, VcFile** out, VcGL* gl) {
     return Hand(path, out, 2, gl);
 }
 
-ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL* gl) {
+DV_PLUGIN_ENTRY(LoadCATIA)(char* path, VcModel* model, VcFile**, VcGL* gl) {
     // An entry that fills the model itself sets its type and kind too.
     model->fileType = 4;
     model->dimKind = 4;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 // Internal helpers shared by the engine's sources.
-namespace pnshape_detail {
+namespace pnshape::detail {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
@@ -14,4 +14,4 @@ inline double RadToDeg(double rad) {
     return rad * 180.0 / kPi;
 }
 
-} // namespace pnshape_detail
+} // namespace pnshape::detail

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 // --- Angles and numbers ----------------------------------------------------------
 

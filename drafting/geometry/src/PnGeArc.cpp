@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 PnGeArc::~PnGeArc() = default;
 

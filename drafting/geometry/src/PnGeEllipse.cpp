@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 namespace {
 

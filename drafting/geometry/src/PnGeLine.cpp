@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 PnGeLine::~PnGeLine() = default;
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 const PnGeMatrix PnGeMatrix::m_Identity;
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 int32_t PnGeSpline::m_numCall = 0;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace pnshape_detail;
+using namespace pnshape::detail;
 
 const PnGeVector PnGeVector::kIdentity(0.0, 0.0, 0.0);
 const PnGeVector PnGeVector::kXAxis(1.0, 0.0, 0.0);

@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "corvane/VgGeom2D.h"
 #include "FwMath.h"
 
-using fw::Coincide;
-using fw::Degrees;
-using fw::Radians;
+using flatwork::detail::Coincide;
+using flatwork::detail::Degrees;
+using flatwork::detail::Radians;
 
 short VgInverseMatrix(double src[][3], double dst[][3]) {
     const double a = src[0][0], b = src[0][1], tx = src[0][2];
@@ -38,14 +37,14 @@ short G_RotatePoints(double angle, VcPoint2D centre, int count, VcPoint2D* point
     double m[3][3];
     G_RotateMat(angle, centre, m);
     for (int i = 0; i < count; ++i)
-        points[i] = fw::Apply(m, points[i]);
+        points[i] = flatwork::detail::Apply(m, points[i]);
     return 1;
 }
 
 VcPoint2D G_RotPointByMat(double angle, VcPoint2D centre, VcPoint2D p) {
     double m[3][3];
     G_RotateMat(angle, centre, m);
-    return fw::Apply(m, p);
+    return flatwork::detail::Apply(m, p);
 }
 
 VcPoint2D G_RotPointRef(double angle, VcPoint2D ref, VcPoint2D p) {
@@ -130,7 +129,7 @@ VcPoint2D G_ArcEndPoint(const VS_ARC& arc) {
 }
 
 VcPoint2D G_CirclePointAtAngle(const VS_ARC& arc, double angle) {
-    return fw::CirclePoint(arc.center, arc.radius, Radians(angle));
+    return flatwork::detail::CirclePoint(arc.center, arc.radius, Radians(angle));
 }
 
 VcPoint2D G_EllipsePointAtParam(const VS_ELLIPSE& e, double t) {
@@ -168,9 +167,9 @@ VcPoint2D G_NearestCirclePoint(VcPoint2D p, const VS_ARC& arc, double tol, doubl
     }
     double theta = std::atan2(d.y, d.x);
     if (theta < 0.0)
-        theta += 2.0 * fw::kPi;
-    *t = theta / (2.0 * fw::kPi);
-    return fw::CirclePoint(arc.center, arc.radius, theta);
+        theta += 2.0 * flatwork::detail::kPi;
+    *t = theta / (2.0 * flatwork::detail::kPi);
+    return flatwork::detail::CirclePoint(arc.center, arc.radius, theta);
 }
 
 VcPoint2D G_FootPointOnArc(VcPoint2D p, const VS_ARC& arc, double tol, double* t) {
@@ -178,17 +177,17 @@ VcPoint2D G_FootPointOnArc(VcPoint2D p, const VS_ARC& arc, double tol, double* t
     if (arc.kind == 3)
         return nearest;
     const VcPoint2D start = G_ArcStartPoint(arc), end = G_ArcEndPoint(arc);
-    if (fw::Coincide(p, start, tol)) {
+    if (flatwork::detail::Coincide(p, start, tol)) {
         *t = 0.0;
         return start;
     }
-    if (fw::Coincide(p, end, tol)) {
+    if (flatwork::detail::Coincide(p, end, tol)) {
         *t = 1.0;
         return end;
     }
     const double s = VgSpecificAngle(arc.startAngle) / 360.0;
     double e = VgSpecificAngle(arc.endAngle) / 360.0;
-    if (fw::Coincide(start, end, tol) || e < s)
+    if (flatwork::detail::Coincide(start, end, tol) || e < s)
         e += 1.0;
     if (*t < s)
         *t += 1.0;
@@ -220,14 +219,15 @@ short G_IsPointOnCircle(VcPoint2D p, const VS_ARC& arc, double tol) {
 short G_IsPointOnArc(VcPoint2D p, const VS_ARC& arc, double tol) {
     if (!G_IsPointOnCircle(p, arc, tol))
         return 0;
-    if (fw::Coincide(p, G_ArcStartPoint(arc), tol) || fw::Coincide(p, G_ArcEndPoint(arc), tol))
+    if (flatwork::detail::Coincide(p, G_ArcStartPoint(arc), tol) ||
+        flatwork::detail::Coincide(p, G_ArcEndPoint(arc), tol))
         return 1;
     return G_IsAngleInArc(p.y - arc.center.y, p.x - arc.center.x, Radians(arc.startAngle),
                           Radians(arc.endAngle));
 }
 
 short G_IsAngleInArc(double dy, double dx, double a, double b) {
-    const double turn = 2.0 * fw::kPi;
+    const double turn = 2.0 * flatwork::detail::kPi;
     if (std::fabs(a) < 0.001 && std::fabs(b - turn) < 0.001)
         return 1;
     if (a < 0.0)
@@ -256,70 +256,8 @@ void K2gMakeIgesString(VcString& text) {
 }
 
 short G_Make3ptsArc(VcPoint2D e1, VcPoint2D e2, VcPoint2D m, VS_ARC* arc) {
-    if (!fw::Finite({e1.x, e1.y, e2.x, e2.y, m.x, m.y}))
-        return 0;
-    // Counter-clockwise from e1 to e2 through m.
-    if (fw::Cross(e2 - e1, m - e1) > 0.0)
-        std::swap(e1, e2);
-    const bool f12 = Coincide(e1, e2), f1m = Coincide(e1, m), f2m = Coincide(e2, m);
-    auto direction = [](const VcPoint2D& from, const VcPoint2D& to) {
-        return Degrees(std::atan2(to.y - from.y, to.x - from.x));
-    };
-    VcPoint2D centre;
-    double radius, start, end;
-    if (f12) {
-        if (f2m)
-            return 0;
-        centre = (e1 + m) / 2.0;
-        radius = (e1 - m).GetLength() / 2.0;
-        start = direction(centre, e2);
-        end = start + 180.0;
-    } else if (f1m || f2m) {
-        centre = (e1 + e2) / 2.0;
-        radius = (e1 - e2).GetLength() / 2.0;
-        start = direction(centre, f1m ? e2 : e1);
-        end = start + 180.0;
-    } else {
-        const VcPoint2D chord = e2 - e1, toM = m - e1;
-        const double c = fw::Cross(chord, toM);
-        if (fw::NearZero(c, chord.GetLength() * toM.GetLength(), 0.001))
-            return 0;
-        const double k = ((m - e1) * (m - e2)) / (2.0 * c);
-        centre = (e1 + e2) / 2.0 + VcPoint2D(-chord.y, chord.x) * k;
-        radius = (e1 - centre).GetLength();
-        start = direction(centre, e1);
-        end = direction(centre, e2);
-    }
-    arc->radius = radius;
-    arc->startAngle = VgSpecificAngle(start);
-    arc->endAngle = VgSpecificAngle(end);
-    arc->center = centre;
-    return 1;
+    return VgMake3ptsArc(e1, e2, m, arc);
 }
-
-namespace fw {
-
-short Similarity(const double m[][3], double* scale, double* angle) {
-    const double a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
-    for (int r = 0; r < 2; ++r)
-        for (int col = 0; col < 3; ++col)
-            if (!std::isfinite(m[r][col]))
-                return 0;
-    const double s0 = std::hypot(a, c), s1 = std::hypot(b, d);
-    if (!(s0 > 0.0) || !(s1 > 0.0))
-        return 0;
-    const double tol = 1e-5;
-    if (std::fabs(s0 - s1) >= tol * std::fmax(s0, s1) || std::fabs(a * b + c * d) >= tol * s0 * s1)
-        return 0;
-    const double det = a * d - b * c;
-    if (scale)
-        *scale = std::sqrt(std::fabs(det));
-    if (angle)
-        *angle = Degrees(std::atan2(c, a));
-    return det > 0.0 ? 1 : 2;
-}
-
-} // namespace fw
 
 void* VgMalloc(size_t size) {
     return std::malloc(size ? size : 1);

@@ -7,12 +7,9 @@
 #include "corvane/VcEntity.h"
 #include "FwMath.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 namespace {
-
-constexpr size_t kColumns = 64;
-constexpr size_t kPackLimit = 63;
 
 // The value in a fixed or exponent form with that many decimals, the same
 // whatever the process's locale; the exponent is written with E.
@@ -28,44 +25,6 @@ std::string Format(double v, std::chars_format form, int decimals) {
 
 } // namespace
 
-std::string IgesNumber(double v) {
-    // Rounding noise of a zero would print as "-0.000000000".
-    if (std::fabs(v) < 5e-10)
-        v = 0.0;
-    std::string text = Format(v, std::chars_format::fixed, 9);
-    // Values too large for a parameter line take the exponent form.
-    if (text.size() > 24)
-        text = Format(v, std::chars_format::scientific, 9);
-    return text;
-}
-
-void IgesParams::Line(const std::vector<std::string>& values) {
-    size_t length = 0;
-    for (const std::string& v : values)
-        length += v.size();
-    if (length <= kColumns) {
-        std::string line;
-        for (const std::string& v : values)
-            line += v;
-        m_lines.push_back(line);
-        m_open = false;
-        return;
-    }
-    m_open = false;
-    for (const std::string& v : values)
-        Pack(v);
-    m_open = false;
-}
-
-void IgesParams::Pack(const std::string& value) {
-    if (m_open && m_lines.back().size() + value.size() < kPackLimit) {
-        m_lines.back() += value;
-        return;
-    }
-    m_lines.push_back(value);
-    m_open = true;
-}
-
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params) {
     const uint32_t d = dirSeq, p = paramSeq;
@@ -79,6 +38,26 @@ uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
     dirSeq = d + 2;
     paramSeq = p + uint32_t(lines.size());
     return d;
+}
+
+uint32_t WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                            VcEntity* entity, const std::vector<uint32_t>& members,
+                            const char* status) {
+    IgesParams p;
+    std::string line = "102," + std::to_string(members.size()) + (members.empty() ? ";" : ",");
+    size_t numbers = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string value = std::to_string(members[i]) + (i + 1 < members.size() ? "," : ";");
+        if (numbers + value.size() >= 55 || line.size() + value.size() > VD_IGES_PARAM_COLUMNS) {
+            p.Line({line});
+            line.clear();
+            numbers = 0;
+        }
+        line += value;
+        numbers += value.size();
+    }
+    p.Line({line});
+    return WriteIges(dir, param, dirSeq, paramSeq, entity, {102, "POLYLINE", status}, p);
 }
 
 uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -107,4 +86,4 @@ uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& 
     return d;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -7,29 +7,30 @@
 #include <vector>
 
 #include "corvane/VcPoint2D.h"
+#include "corvane/VgIgesPack.h"
 
 class VcEntity;
 
-namespace fw {
+namespace flatwork::detail {
 
-// A parameter value as the records write it: "%.9f", or "%.9E" when that
-// would take more than 24 characters.
-std::string IgesNumber(double v);
+// A parameter value as the records write it (corvane/VgIgesPack.h).
+inline std::string IgesNumber(double v) {
+    return VgIgesReal(v);
+}
 
-// Parameter lines of one record. Lines are filled by the record's own layout
-// (Line) or packed value by value (Pack: a value joins the current line while
-// the line stays shorter than 63 characters). A laid-out line that would pass
-// 64 columns is packed instead, so a value is never split or cut.
+// Parameter lines of one record: laid out by the record's own layout (Line,
+// broken between values past 64 columns) or packed value by value (Pack: a
+// value joins the current line while the line stays shorter than 63
+// characters), so a value is never split or cut.
 class IgesParams {
 public:
     // One laid-out line of values, each value followed by its separator.
-    void Line(const std::vector<std::string>& values);
-    void Pack(const std::string& value);
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    void Line(const std::vector<std::string>& values) { m_params.Line(values); }
+    void Pack(const std::string& value) { m_params.Pack(value, 62); }
+    const std::vector<std::string>& Lines() const { return m_params.Lines(); }
 
 private:
-    std::vector<std::string> m_lines;
-    bool m_open = false; // the last line takes packed values
+    VgIgesParams m_params;
 };
 
 struct IgesEntry {
@@ -45,10 +46,18 @@ struct IgesEntry {
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params);
 
+// Writes a composite curve (entity 102, label "POLYLINE") of the member
+// records already written: "102,N," and the members' directory numbers, a
+// line taking numbers while they fill fewer than 55 of its columns. Gives
+// its directory sequence number.
+uint32_t WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                            VcEntity* entity, const std::vector<uint32_t>& members,
+                            const char* status);
+
 // Writes the placement "turn by degrees about the origin, then move the
 // origin to origin" as a transformation matrix (entity 124), every value at
 // full double precision, and returns its directory sequence number.
 uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                             double degrees, const VcPoint2D& origin);
 
-} // namespace fw
+} // namespace flatwork::detail

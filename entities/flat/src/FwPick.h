@@ -9,7 +9,7 @@
 
 class VcGL;
 
-namespace fw {
+namespace flatwork::detail {
 
 // All three pick outputs become p (z = 0).
 void SetPicked(VcPoint3D* out, const VcPoint2D& p);
@@ -21,6 +21,10 @@ short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segme
 // The same over the chords of a polyline of count points.
 short PickPolyline(VcGL* gl, short mode, VcPoint2D* device, const VcPoint2D* points, int count,
                    VcPoint3D* out);
+
+// The distance from p to its foot point on the line through a and b when p
+// lies within tol of the segment (G_IsPointOnSegment), else 1e300.
+double SegmentDistance(const VcPoint2D& p, const VcPoint2D& a, const VcPoint2D& b, double tol);
 
 // The point test's answer for an entity at distance from the point: found
 // (0, *best lowered) when within tol and nearer than *best, else 1.
@@ -78,4 +82,4 @@ Nearest NearestOnCurve(const Curve& c, double t0, double t1, int samples, const 
     return best;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -45,20 +45,21 @@ short FenceCrossesLine(const VS_LINE& line, VcPoint2D a, VcPoint2D d) {
 } // namespace
 
 short G_IsRightOfEdge(VcPoint2D start, VcPoint2D dir, VcPoint2D p) {
-    return fw::Cross(p - start, dir) > 0.0 ? 1 : 0;
+    return flatwork::detail::Cross(p - start, dir) > 0.0 ? 1 : 0;
 }
 
 short G_IsSameSideOfLine(VcPoint2D point, VcPoint2D dir, VcPoint2D q1, VcPoint2D q2) {
-    const double c1 = fw::Cross(q1 - point, dir), c2 = fw::Cross(q2 - point, dir);
+    const double c1 = flatwork::detail::Cross(q1 - point, dir),
+                 c2 = flatwork::detail::Cross(q2 - point, dir);
     return (c1 > 0.0 && c2 > 0.0) || (c1 < 0.0 && c2 < 0.0) ? 1 : 0;
 }
 
 short G_SegmentCrossesLine(VcPoint2D* q0, VcPoint2D* q1, VcPoint2D s, VcPoint2D d) {
     const VcPoint2D e = *q1 - *q0;
-    const double k = fw::Cross(e, d);
-    if (k == 0.0 || fw::NearZero(k, e.GetLength() * d.GetLength(), 1e-7))
+    const double k = flatwork::detail::Cross(e, d);
+    if (k == 0.0 || flatwork::detail::NearZero(k, e.GetLength() * d.GetLength(), 1e-7))
         return 0;
-    const double u = fw::Cross(e, *q0 - s) / k;
+    const double u = flatwork::detail::Cross(e, *q0 - s) / k;
     return u >= 0.0 && u <= 1.0 ? 1 : 0;
 }
 
@@ -66,7 +67,7 @@ short G_IntersectSegments(VcPoint2D a0, VcPoint2D a1, VcPoint2D b0, VcPoint2D b1
                           VcPoint2D* point) {
     const VcPoint2D da = a1 - a0, db = b1 - b0;
     const double f = db.x * da.y - da.x * db.y;
-    if (f == 0.0 || fw::NearZero(f, da.GetLength() * db.GetLength(), 1e-7))
+    if (f == 0.0 || flatwork::detail::NearZero(f, da.GetLength() * db.GetLength(), 1e-7))
         return 0;
     const VcPoint2D w = b0 - a0;
     const double t = (db.x * w.y - w.x * db.y) / f;
@@ -94,14 +95,14 @@ short G_PointInRegion(short flags, VcPoint2D p, VcPoint2D a, VcPoint2D b, VcPoin
 short G_LineInRegion(short flags, const VS_LINE& line, VcPoint2D a, VcPoint2D b, VcPoint2D c) {
     const short mode = G_RegionMode(flags);
     if (mode == FW_REGION_FENCE) {
-        if (fw::Coincide(a, b))
+        if (flatwork::detail::Coincide(a, b))
             return 0;
         return FenceCrossesLine(line, a, b - a);
     }
     if (mode == FW_REGION_WINDOW && line.kind >= 152 && line.kind <= 154)
         return 0;
     // A box without area is taken as the fence along its remaining side.
-    const bool ab = fw::Coincide(a, b), ac = fw::Coincide(a, c);
+    const bool ab = flatwork::detail::Coincide(a, b), ac = flatwork::detail::Coincide(a, c);
     if (ab || ac) {
         if (mode == FW_REGION_WINDOW || (ab && ac))
             return 0;
@@ -174,13 +175,13 @@ short G_ArcInRegion(short flags, const VS_ARC& arc, VcPoint2D a, VcPoint2D b, Vc
 short G_SplineInRegion(short flags, const VS_SPLINE* spline, VcPoint2D a, VcPoint2D b,
                        VcPoint2D c) {
     const short mode = G_RegionMode(flags);
-    if (!fw::SplineValid(spline))
+    if (!flatwork::detail::SplineValid(spline))
         return 0;
     int count = 0;
     VcPoint2D points[100];
     double sp[100], lp[100];
     if (mode == FW_REGION_FENCE) {
-        if (fw::Coincide(a, b))
+        if (flatwork::detail::Coincide(a, b))
             return 0;
         // More crossings than the search keeps are crossings all the same.
         const int found = G_IntSplineLine(spline, VS_LINE{a, b, 151}, &count, points, sp, lp);
@@ -191,7 +192,7 @@ short G_SplineInRegion(short flags, const VS_SPLINE* spline, VcPoint2D a, VcPoin
     const RegionBox box(a, b, c);
     for (int i = 0; i < 4; ++i) {
         const VS_LINE edge = box.Segment(i);
-        if (fw::Coincide(edge.start, edge.end))
+        if (flatwork::detail::Coincide(edge.start, edge.end))
             continue;
         const int found = G_IntSplineLine(spline, edge, &count, points, sp, lp);
         if (count > 0 || found < 0)
@@ -229,7 +230,7 @@ short G_IsPointInBox(VcPoint2D p, const VcPoint2D corners[4], double margin) {
         if (length <= 0.0)
             continue;
         const VcPoint2D n(e.y / length, -e.x / length);
-        if (fw::Cross(e, p - (ci + n * margin)) < 0.0)
+        if (flatwork::detail::Cross(e, p - (ci + n * margin)) < 0.0)
             return 0;
     }
     return 1;

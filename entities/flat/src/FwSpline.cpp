@@ -32,7 +32,7 @@ double RangeEnd(const VS_SPLINE* s) {
 }
 
 bool Near(double a, double b) {
-    return std::fabs(a - b) < fw::kKnotTol;
+    return std::fabs(a - b) < flatwork::detail::kKnotTol;
 }
 
 // Where u goes into the knot vector: the span of the spline's scan, the span
@@ -56,7 +56,7 @@ KnotPlace PlaceKnot(const VS_SPLINE* s, double u) {
             place = {i, i + m, m};
             return place;
         }
-        if (u < t[i + 1] - fw::kKnotTol) {
+        if (u < t[i + 1] - flatwork::detail::kKnotTol) {
             // u may still sit on the knot that opens the span (the start of
             // the range): count those copies so they are not exceeded.
             int m = 0;
@@ -142,7 +142,7 @@ int SpanHolding(const VS_SPLINE* s, double u) {
 
 } // namespace
 
-double fw::ControlBoxSize(const VS_SPLINE* s) {
+double flatwork::detail::ControlBoxSize(const VS_SPLINE* s) {
     double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
     for (int i = 0; i < s->count; ++i) {
         const double* q = s->ctrlPts + 3 * i;
@@ -195,7 +195,7 @@ double AdaptiveLength(const VS_SPLINE* s, double t0, double t1, double whole, do
 
 } // namespace
 
-namespace fw {
+namespace flatwork::detail {
 
 bool SplineUsable(const VS_SPLINE* s) {
     if (!s || !s->knots || !s->ctrlPts || s->order < 1 || s->order > kMax || s->count < s->order)
@@ -315,7 +315,7 @@ VS_SPLINE* ClampedPart(const VS_SPLINE* s, double from, double to) {
     return part;
 }
 
-} // namespace fw
+} // namespace flatwork::detail
 
 VS_SPLINE* VgNewCurve(int order, int count) {
     if (order < 1 || count < 1)
@@ -348,15 +348,16 @@ VS_SPLINE* G_CopySpline(const VS_SPLINE* spline) {
 }
 
 short VgBspPoint(const VS_SPLINE* s, double u, int m, VcPoint2D* out) {
-    if (!fw::SplineUsable(s) || m < 0)
+    if (!flatwork::detail::SplineUsable(s) || m < 0)
         return 0;
     const int k = s->order;
     const double* t = s->knots;
     const double* c = s->ctrlPts;
-    if (!std::isfinite(u) || u < RangeStart(s) - fw::kKnotTol || u > RangeEnd(s) + fw::kKnotTol)
+    if (!std::isfinite(u) || u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     u = std::fmin(std::fmax(u, RangeStart(s)), RangeEnd(s));
-    const int span = fw::FindSpan(s, u);
+    const int span = flatwork::detail::FindSpan(s, u);
     const int nd = m < k ? m : k - 1;
 
     // Basis functions and their derivatives (The NURBS Book, A2.3).
@@ -468,9 +469,10 @@ short G_Reparameterize(VS_SPLINE* s) {
 
 int G_InsertKnot(const VS_SPLINE* s, double u, int r, double** ctrlPts, double** knots,
                  int* count) {
-    if (!fw::SplineValid(s) || !std::isfinite(u))
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(u))
         return 0;
-    if (u < RangeStart(s) - fw::kKnotTol || u > RangeEnd(s) + fw::kKnotTol)
+    if (u < RangeStart(s) - flatwork::detail::kKnotTol ||
+        u > RangeEnd(s) + flatwork::detail::kKnotTol)
         return 0;
     const int k = s->order, n = s->count;
     const KnotPlace place = PlaceKnot(s, u);
@@ -507,15 +509,16 @@ int G_InsertKnotInPlace(VS_SPLINE* s, double u, int r) {
 }
 
 short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
-    if (!fw::SplineValid(s) || !std::isfinite(u))
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(u))
         return 0;
     // A cut at an end would leave a piece without length.
-    if (u <= RangeStart(s) + fw::kKnotTol || u >= RangeEnd(s) - fw::kKnotTol)
+    if (u <= RangeStart(s) + flatwork::detail::kKnotTol ||
+        u >= RangeEnd(s) - flatwork::detail::kKnotTol)
         return 0;
     // Each part is clamped on its own stretch before the reparameterisation,
     // so an unclamped record keeps its shape too.
-    VS_SPLINE* first = fw::ClampedPart(s, RangeStart(s), u);
-    VS_SPLINE* second = fw::ClampedPart(s, u, RangeEnd(s));
+    VS_SPLINE* first = flatwork::detail::ClampedPart(s, RangeStart(s), u);
+    VS_SPLINE* second = flatwork::detail::ClampedPart(s, u, RangeEnd(s));
     G_Reparameterize(first);
     G_Reparameterize(second);
     out[0] = first;
@@ -525,7 +528,7 @@ short G_SplitBspline(const VS_SPLINE* s, double u, VS_SPLINE** out) {
 
 VS_SPLINE* G_BezierizeSpline(const VS_SPLINE* s) {
     VS_SPLINE* copy = G_CopySpline(s);
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineUsable(s))
         return copy;
     const int k = s->order, n = s->count;
     for (int i = k; i < n; ++i)
@@ -534,7 +537,7 @@ VS_SPLINE* G_BezierizeSpline(const VS_SPLINE* s) {
 }
 
 _BEZIER_LIST* G_SplineToBezList(const VS_SPLINE* s) {
-    if (!fw::SplineValid(s) || s->order < 2)
+    if (!flatwork::detail::SplineValid(s) || s->order < 2)
         return nullptr;
     // One segment per non-empty knot span, straight from the spline: knots of
     // full multiplicity, repeated end knots and unclamped ends need no
@@ -545,7 +548,7 @@ _BEZIER_LIST* G_SplineToBezList(const VS_SPLINE* s) {
         if (!(s->knots[i] < s->knots[i + 1]))
             continue;
         _BEZIER_NODE* node = G_NewBezNode(k - 1);
-        fw::SpanBezier(s, i, node->ctrlPts);
+        flatwork::detail::SpanBezier(s, i, node->ctrlPts);
         node->t0 = s->knots[i];
         node->t1 = s->knots[i + 1];
         G_AppendBezNode(list, node);
@@ -646,13 +649,14 @@ void G_SplitBezNode(const _BEZIER_NODE* node, double x, _BEZIER_NODE** out) {
 }
 
 double G_SplineLength(const VS_SPLINE* s, double a, double b, double tol) {
-    if (!fw::SplineValid(s) || !std::isfinite(a) || !std::isfinite(b) || b - a < 0.0001)
+    if (!flatwork::detail::SplineValid(s) || !std::isfinite(a) || !std::isfinite(b) ||
+        b - a < 0.0001)
         return 0.0;
     a = std::fmax(a, RangeStart(s));
     b = std::fmin(b, RangeEnd(s));
     // The tolerance is a length, never coarser than a millionth of the
     // curve's size, so small drawings measure as well as large ones.
-    const double size = fw::ControlBoxSize(s);
+    const double size = flatwork::detail::ControlBoxSize(s);
     if (!(size > 0.0))
         return 0.0;
     if (!(tol > 0.0))

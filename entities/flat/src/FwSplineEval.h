@@ -6,7 +6,7 @@
 #include "corvane/VcPoint2D.h"
 #include "flatwork/FwRecords.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 inline constexpr double kKnotTol = 1e-5;
 
@@ -46,4 +46,4 @@ void SpanBezier(const VS_SPLINE* s, int span, double* out);
 // same on [from, to]. Null when from and to do not span a non-empty part.
 VS_SPLINE* ClampedPart(const VS_SPLINE* s, double from, double to);
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -25,7 +25,7 @@ void SetWeighted(double* q, const VcPoint2D& p, double w) {
 
 // Signed double area of the triangle a, b, c.
 double Area2(const VcPoint2D& a, const VcPoint2D& b, const VcPoint2D& c) {
-    return fw::Cross(b - a, c - a);
+    return flatwork::detail::Cross(b - a, c - a);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ VS_SPLINE* G_MakeSPSpline(VcPoint2D* p, int n, int k) {
     if (n < k || n < 3 || k < 3 || k > FW_MAX_SPLINE_ORDER)
         return nullptr;
     for (int i = 2; i < n - 1; ++i) {
-        if (fw::Coincide(p[i], p[i - 1])) {
+        if (flatwork::detail::Coincide(p[i], p[i - 1])) {
             std::memmove(p + i, p + i + 1, sizeof(VcPoint2D) * size_t(n - i - 1));
             --n;
         }
@@ -129,7 +129,7 @@ VS_SPLINE* G_MakeSPSpline(VcPoint2D* p, int n, int k) {
     if (n < k || n < 3)
         return nullptr;
     for (int i = 2; i < n - 1; ++i)
-        if (fw::Coincide(p[i], p[i - 1]))
+        if (flatwork::detail::Coincide(p[i], p[i - 1]))
             return nullptr;
     VS_SPLINE* s = VgNewCurve(k, n);
 
@@ -161,8 +161,8 @@ VS_SPLINE* G_MakeSPSpline(VcPoint2D* p, int n, int k) {
     double basis[FW_MAX_SPLINE_ORDER];
     for (int r = 1; r <= n - 2; ++r) {
         const double u = param[size_t(r - 1)];
-        const int span = fw::FindSpan(s, u);
-        fw::BasisFuns(t, k, span, u, basis);
+        const int span = flatwork::detail::FindSpan(s, u);
+        flatwork::detail::BasisFuns(t, k, span, u, basis);
         for (int j = 0; j < k; ++j)
             At(*m, r, span - k + 1 + j) = basis[j];
     }
@@ -181,8 +181,8 @@ VS_SPLINE* G_MakeSPSpline(VcPoint2D* p, int n, int k) {
 }
 
 VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
-    if (!fw::Finite({arc.center.x, arc.center.y, arc.radius}) ||
-        (arc.kind != 3 && !fw::Finite({arc.startAngle, arc.endAngle})))
+    if (!flatwork::detail::Finite({arc.center.x, arc.center.y, arc.radius}) ||
+        (arc.kind != 3 && !flatwork::detail::Finite({arc.startAngle, arc.endAngle})))
         return nullptr;
     int pieces;
     double s, e;
@@ -205,7 +205,8 @@ VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
     for (int j = 0; j <= pieces; ++j) {
         const double f = double(j) / pieces;
         t[1 + 2 * j] = t[2 + 2 * j] = f;
-        SetWeighted(q + 6 * j, VgArcThetaToPoint(&circle, fw::Radians(s + (e - s) * f)), 1.0);
+        SetWeighted(q + 6 * j,
+                    VgArcThetaToPoint(&circle, flatwork::detail::Radians(s + (e - s) * f)), 1.0);
     }
     t[2 * pieces + 3] = 1.0;
     const double r = arc.radius;
@@ -225,13 +226,14 @@ VS_SPLINE* G_ConvArcToSpline(const VS_ARC& arc) {
 }
 
 VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
-    if (!fw::Finite({e.rotation, e.major, e.minor, e.center.x, e.center.y}))
+    if (!flatwork::detail::Finite({e.rotation, e.major, e.minor, e.center.x, e.center.y}))
         return nullptr;
     VS_ARC unit{1.0, e.startAngle, e.endAngle, VcPoint2D(0.0, 0.0), 2};
     VS_SPLINE* s = G_ConvArcToSpline(unit);
     if (!s)
         return nullptr;
-    const double c = std::cos(fw::Radians(e.rotation)), sn = std::sin(fw::Radians(e.rotation));
+    const double c = std::cos(flatwork::detail::Radians(e.rotation)),
+                 sn = std::sin(flatwork::detail::Radians(e.rotation));
     for (int i = 0; i < s->count; ++i) {
         double* q = s->ctrlPts + 3 * i;
         const double w = q[2], x = q[0] / w, y = q[1] / w;
@@ -243,21 +245,22 @@ VS_SPLINE* G_ConvElpsToSpline(const VS_ELLIPSE& e) {
 }
 
 _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& e) {
-    if (!fw::Finite(
+    if (!flatwork::detail::Finite(
             {e.rotation, e.major, e.minor, e.startAngle, e.endAngle, e.center.x, e.center.y}))
         return nullptr;
-    const double turn = 2.0 * fw::kPi;
-    const double s = fw::Radians(VgSpecificAngle(e.startAngle));
-    double end = fw::Radians(VgSpecificAngle(e.endAngle));
+    const double turn = 2.0 * flatwork::detail::kPi;
+    const double s = flatwork::detail::Radians(VgSpecificAngle(e.startAngle));
+    double end = flatwork::detail::Radians(VgSpecificAngle(e.endAngle));
     if (end < s + 0.001)
         end += turn;
     std::vector<double> breaks{s};
-    for (int j = 1; s + j * turn / 3.0 < end - fw::kPi / 6.0; ++j)
+    for (int j = 1; s + j * turn / 3.0 < end - flatwork::detail::kPi / 6.0; ++j)
         breaks.push_back(s + j * turn / 3.0);
     breaks.push_back(end);
 
     const double a = e.major, b = e.minor;
-    const double c = std::cos(fw::Radians(e.rotation)), sn = std::sin(fw::Radians(e.rotation));
+    const double c = std::cos(flatwork::detail::Radians(e.rotation)),
+                 sn = std::sin(flatwork::detail::Radians(e.rotation));
     auto place = [&](const VcPoint2D& local) {
         return VcPoint2D(c * local.x - sn * local.y + e.center.x,
                          sn * local.x + c * local.y + e.center.y);
@@ -275,9 +278,9 @@ _BEZIER_LIST* G_EllipseToBezList(const VS_ELLIPSE& e) {
         // straight.
         VcPoint2D p1 = (p0 + p2) / 2.0;
         double w = 1.0;
-        const double denom = fw::Cross(d0, d1);
+        const double denom = flatwork::detail::Cross(d0, d1);
         if (std::fabs(denom) > 1e-300) {
-            p1 = place(q0 + d0 * (fw::Cross(q1 - q0, d1) / denom));
+            p1 = place(q0 + d0 * (flatwork::detail::Cross(q1 - q0, d1) / denom));
             const double area = Area2(p0, p1, p2);
             if (std::fabs(area) > 1e-300) {
                 const double t0 = Area2(pm, p1, p2) / area, t1 = Area2(p0, pm, p2) / area,

@@ -3,7 +3,7 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcWindowControl.h"
 
-namespace fw {
+namespace flatwork::detail {
 
 VcPoint2D DeviceToModel(VcGL* gl, const VcPoint2D& device) {
     if (!gl)
@@ -58,4 +58,4 @@ short DeliverProperty(VcGL* gl, VcString* text, VcString& property) {
     return 0;
 }
 
-} // namespace fw
+} // namespace flatwork::detail

@@ -8,7 +8,7 @@
 
 class VcGL;
 
-namespace fw {
+namespace flatwork::detail {
 
 // Picks reach this many device pixels from the entity.
 inline constexpr int kPickPixels = 10;
@@ -32,4 +32,4 @@ short PrintOutput(VcGL* gl, VcString& text);
 // is no view), else to the view's output window. 0.
 short DeliverProperty(VcGL* gl, VcString* text, VcString& property);
 
-} // namespace fw
+} // namespace flatwork::detail

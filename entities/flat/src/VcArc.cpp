@@ -26,7 +26,7 @@ VcArc::VcArc(short kind, VcPoint2D centre, double radius, double start, double e
 VcArc::~VcArc() = default;
 
 short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, double end) {
-    if (!fw::Finite({centre.x, centre.y, radius, start, end}))
+    if (!flatwork::detail::Finite({centre.x, centre.y, radius, start, end}))
         return 0;
     arc.center = centre;
     arc.radius = radius;
@@ -43,9 +43,11 @@ short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, 
             start -= 360.0;
         }
         // A sweep that closes on itself is a circle as well.
-        const VcPoint2D s = fw::CirclePoint(centre, radius, fw::Radians(start));
-        const VcPoint2D e = fw::CirclePoint(centre, radius, fw::Radians(end));
-        if (arc.kind != VD_ARC_CIRCLE && end - start > 180.0 && fw::Coincide(s, e))
+        const VcPoint2D s =
+            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(start));
+        const VcPoint2D e =
+            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(end));
+        if (arc.kind != VD_ARC_CIRCLE && end - start > 180.0 && flatwork::detail::Coincide(s, e))
             arc.kind = VD_ARC_CIRCLE, start = 0.0, end = 360.0;
     }
     arc.startAngle = start;
@@ -65,89 +67,50 @@ short VcArc::DataGet(short* kind, VcPoint2D* centre, double* radius, double* sta
 }
 
 int VcArc::Set(VcPoint2D p1, VcPoint2D p2, double bulge) {
-    const VcPoint2D d = p2 - p1;
-    const VcPoint2D m = (p1 + p2) / 2.0 + VcPoint2D(d.y, -d.x) * (bulge / 2.0);
     arc.kind = VD_ARC_ARC;
-    return SetArc(p1, p2, m);
+    return SetArc(p1, p2, flatwork::detail::BulgeMiddle(p1, p2, bulge));
 }
 
 short VcArc::SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m) {
-    if (!fw::Finite({p1.x, p1.y, p2.x, p2.y, m.x, m.y}))
+    if (!flatwork::detail::ArcThrough(p1, p2, m, &arc))
         return 0;
-    // Counter-clockwise from s to e.
-    VcPoint2D s = p1, e = p2;
-    if (fw::Cross(p2 - p1, m - p1) > 0.0)
-        s = p2, e = p1;
-    VcPoint2D centre;
-    double radius, start, end;
-    if (fw::Coincide(s, e)) {
-        if (fw::Coincide(m, s))
-            return 0;
-        // The half circle on s-m as diameter.
-        centre = (s + m) / 2.0;
-        radius = (m - s).GetLength() / 2.0;
-        start = fw::Degrees(std::atan2(s.y - centre.y, s.x - centre.x));
-        end = start + 180.0;
-    } else if (fw::Coincide(m, s) || fw::Coincide(m, e)) {
-        // The half circle over the chord s-e.
-        centre = (s + e) / 2.0;
-        radius = (e - s).GetLength() / 2.0;
-        const VcPoint2D& from = fw::Coincide(m, s) ? e : s;
-        start = fw::Degrees(std::atan2(from.y - centre.y, from.x - centre.x));
-        end = start + 180.0;
-    } else {
-        // Where the perpendicular bisectors of s-m and s-e meet.
-        const VcPoint2D a = m - s, b = e - s;
-        const double det = 2.0 * fw::Cross(a, b);
-        if (det == 0.0 || fw::NearZero(det, 2.0 * a.GetLength() * b.GetLength(), 1e-7))
-            return 0;
-        const double aa = a * a, bb = b * b;
-        centre = s + VcPoint2D(b.y * aa - a.y * bb, a.x * bb - b.x * aa) / det;
-        radius = (s - centre).GetLength();
-        start = fw::Degrees(std::atan2(s.y - centre.y, s.x - centre.x));
-        end = fw::Degrees(std::atan2(e.y - centre.y, e.x - centre.x));
-    }
-    arc.center = centre;
-    arc.radius = radius;
-    arc.startAngle = VgSpecificAngle(start);
-    arc.endAngle = VgSpecificAngle(end);
     SetMBox();
     return 1;
 }
 
 short VcArc::SetMBox() {
-    fw::ArcBox(arc, minPt, maxPt);
+    flatwork::detail::ArcBox(arc, minPt, maxPt);
     return 0;
 }
 
 short VcArc::Draw(VcGL* gl) {
-    fw::ArcDraw(gl, arc, 0);
+    flatwork::detail::ArcDraw(gl, arc, 0);
     return 0;
 }
 
 short VcArc::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return fw::ArcPick(gl, mode, device, arc, out);
+    return flatwork::detail::ArcPick(gl, mode, device, arc, out);
 }
 
 short VcArc::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
                      double* best) {
-    return fw::ArcHitTest(flags, tol, a, b, c, best, arc);
+    return flatwork::detail::ArcHitTest(flags, tol, a, b, c, best, arc);
 }
 
 short VcArc::GetProperty(VcGL* gl, VcString* text) {
     VcString property;
-    fw::ArcProperty(property, arc);
-    return fw::DeliverProperty(gl, text, property);
+    flatwork::detail::ArcProperty(property, arc);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 short VcArc::Get3DArc(VS_3DARC* out, short* full) {
     out->radius = arc.radius;
     if (arc.kind == VD_ARC_CIRCLE) {
         out->startAngle = 0.0;
-        out->endAngle = 2.0 * fw::kPi;
+        out->endAngle = 2.0 * flatwork::detail::kPi;
     } else {
-        out->startAngle = fw::Radians(arc.startAngle);
-        out->endAngle = fw::Radians(arc.endAngle);
+        out->startAngle = flatwork::detail::Radians(arc.startAngle);
+        out->endAngle = flatwork::detail::Radians(arc.endAngle);
     }
     out->center.Set(arc.center.x, arc.center.y, 0.0);
     out->xAxis.Set(1.0, 0.0, 0.0);
@@ -158,11 +121,11 @@ short VcArc::Get3DArc(VS_3DARC* out, short* full) {
 
 uint32_t VcArc::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                              const char* status, uint32_t) {
-    return fw::ArcIges(dir, param, dirSeq, paramSeq, this, arc, status);
+    return flatwork::detail::ArcIges(dir, param, dirSeq, paramSeq, this, arc, status);
 }
 
 unsigned VcArc::CalcLength(double, double& length) {
-    length = (arc.endAngle - arc.startAngle) * fw::kPi / 180.0 * arc.radius;
+    length = (arc.endAngle - arc.startAngle) * flatwork::detail::kPi / 180.0 * arc.radius;
     return 0;
 }
 
@@ -172,12 +135,13 @@ short VcArc::EditForDeleteBox(VS_PNT, VS_PNT) {
 
 short VcArc::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = fw::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
-        const VcPoint2D a = fw::Apply(m, minPt), b = fw::Apply(m, maxPt);
+        const VcPoint2D a = flatwork::detail::Apply(m, minPt),
+                        b = flatwork::detail::Apply(m, maxPt);
         minPt.Set(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
         maxPt.Set(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
         return 1;
@@ -196,7 +160,7 @@ short VcArc::Move(double (*m)[3]) {
         SetMBox();
         return 0;
     }
-    arc.center = fw::Apply(m, arc.center);
+    arc.center = flatwork::detail::Apply(m, arc.center);
     arc.radius *= scale;
     SetMBox();
     return 0;
@@ -220,16 +184,16 @@ Vc2DEntity* VcArc::Copy(double (*m)[3]) {
 
 short VcArc::RangeOptimize(const VS_ARC& record, VcPoint2D low, VcPoint2D high, double* start,
                            double* end, short* flag) {
-    return fw::ArcRangeOptimize(record, low, high, start, end, flag);
+    return flatwork::detail::ArcRangeOptimize(record, low, high, start, end, flag);
 }
 
 short VcArc::RangeOptimize(VcPoint2D low, VcPoint2D high, double* start, double* end,
                            short* flag) const {
-    return fw::ArcRangeOptimizeWindow(arc, low, high, start, end, flag);
+    return flatwork::detail::ArcRangeOptimizeWindow(arc, low, high, start, end, flag);
 }
 
 short VcArc::IsPointOnArcWithAngle(double start, double end, double angle, double tol) {
-    return fw::ArcIsPointOnArcWithAngle(start, end, angle, tol);
+    return flatwork::detail::ArcIsPointOnArcWithAngle(start, end, angle, tol);
 }
 
 short VcArc::DrawArc(VcGL*) {

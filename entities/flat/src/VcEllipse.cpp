@@ -51,7 +51,7 @@ VcEllipse::~VcEllipse() = default;
 
 short VcEllipse::DataSet(VcPoint2D centre, double rotation, double major, double minor,
                          double start, double end) {
-    if (!fw::Finite({centre.x, centre.y, rotation, major, minor, start, end}))
+    if (!flatwork::detail::Finite({centre.x, centre.y, rotation, major, minor, start, end}))
         return 0;
     ellipse = VS_ELLIPSE{rotation, major, minor, start, end, centre};
     return 1;
@@ -73,7 +73,7 @@ double VcEllipse::Sweep() const {
 }
 
 VcPoint2D VcEllipse::PointAt(double t) const {
-    const double r = fw::Radians(t);
+    const double r = flatwork::detail::Radians(t);
     const VcPoint2D offset = u * (ellipse.major * std::cos(r)) + v * (ellipse.minor * std::sin(r));
     return ellipse.center + G_RotVec(ellipse.rotation, offset);
 }
@@ -94,7 +94,7 @@ short VcEllipse::SetMBox() {
     const VcPoint2D a = G_RotVec(ellipse.rotation, u * ellipse.major);
     const VcPoint2D b = G_RotVec(ellipse.rotation, v * ellipse.minor);
     for (double t : {std::atan2(b.x, a.x), std::atan2(b.y, a.y)}) {
-        for (double extreme : {fw::Degrees(t), fw::Degrees(t) + 180.0})
+        for (double extreme : {flatwork::detail::Degrees(t), flatwork::detail::Degrees(t) + 180.0})
             if (VgSpecificAngle(extreme - start) <= sweep)
                 grow(PointAt(extreme));
     }
@@ -117,13 +117,13 @@ std::vector<VcPoint2D> DrawPoints(const VcEllipse& e) {
 short VcEllipse::Draw(VcGL* gl) {
     std::vector<VcPoint2D> points = DrawPoints(*this);
     VS_POLYLINE polyline{int(points.size()), points.data()};
-    fw::DrawPolyline(gl, &polyline, 0);
+    flatwork::detail::DrawPolyline(gl, &polyline, 0);
     return 0;
 }
 
 short VcEllipse::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
     const std::vector<VcPoint2D> points = DrawPoints(*this);
-    return fw::PickPolyline(gl, mode, device, points.data(), int(points.size()), out);
+    return flatwork::detail::PickPolyline(gl, mode, device, points.data(), int(points.size()), out);
 }
 
 short VcEllipse::HitTest(short flags, double tol, VcPoint2D* pa, VcPoint2D* pb, VcPoint2D* pc,
@@ -162,8 +162,9 @@ short VcEllipse::HitTest(short flags, double tol, VcPoint2D* pa, VcPoint2D* pb, 
         return true;
     };
     const double start = ellipse.startAngle;
-    const fw::Nearest n = fw::NearestOnCurve(curve, start, start + sweep, 180, *pa);
-    return fw::PointTestDistance(n.distance, tol, best);
+    const flatwork::detail::Nearest n =
+        flatwork::detail::NearestOnCurve(curve, start, start + sweep, 180, *pa);
+    return flatwork::detail::PointTestDistance(n.distance, tol, best);
 }
 
 short VcEllipse::GetProperty(VcGL* gl, VcString* text) {
@@ -176,12 +177,12 @@ short VcEllipse::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(property, "    Minor Axis: %.3f\r\n", ellipse.minor);
     AddBuffer(property, "    Start Angle: %.3f\r\n", ellipse.startAngle);
     AddBuffer(property, "    End Angle: %.3f\r\n", ellipse.endAngle);
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                  const char* status, uint32_t) {
-    using fw::IgesNumber;
+    using flatwork::detail::IgesNumber;
     // The conic is written in standard position, centred on the origin with
     // its major axis along x (form 1, ellipse), and placed by a 124 matrix:
     // coefficients of an ellipse far from the origin would lose the digits
@@ -193,7 +194,7 @@ uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
     const double rotation = ellipse.rotation + (swapped ? 90.0 : 0.0);
     const double big = swapped ? b : a, small = swapped ? a : b;
     auto local = [&](double degrees) {
-        const double t = fw::Radians(degrees);
+        const double t = flatwork::detail::Radians(degrees);
         return swapped ? VcPoint2D(b * std::sin(t), -a * std::cos(t))
                        : VcPoint2D(a * std::cos(t), b * std::sin(t));
     };
@@ -202,24 +203,25 @@ uint32_t VcEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
     const double turn = VgSpecificAngle(rotation);
     const bool turned = std::fabs(turn) > 1e-12 && std::fabs(turn - 360.0) > 1e-12;
     if (turned || ellipse.center.x != 0.0 || ellipse.center.y != 0.0)
-        matrix = fw::WriteIgesPlacement(dir, param, dirSeq, paramSeq, turned ? rotation : 0.0,
-                                        ellipse.center);
+        matrix = flatwork::detail::WriteIgesPlacement(dir, param, dirSeq, paramSeq,
+                                                      turned ? rotation : 0.0, ellipse.center);
     const double A = small * small, C = big * big, F = -big * big * small * small;
-    fw::IgesParams p;
+    flatwork::detail::IgesParams p;
     p.Line({"104,", IgesNumber(A) + ",", IgesNumber(0.0) + ","});
     p.Line({IgesNumber(C) + ",", IgesNumber(0.0) + ",", IgesNumber(0.0) + ","});
     p.Line({IgesNumber(F) + ",", IgesNumber(0.0) + ",", IgesNumber(s.x) + ","});
     p.Line({IgesNumber(s.y) + ",", IgesNumber(e.x) + ",", IgesNumber(e.y) + ";"});
-    fw::IgesEntry entry{104, "ELLIPSE", status};
+    flatwork::detail::IgesEntry entry{104, "ELLIPSE", status};
     entry.matrix = matrix;
     entry.form = 1;
-    return fw::WriteIges(dir, param, dirSeq, paramSeq, this, entry, p);
+    return flatwork::detail::WriteIges(dir, param, dirSeq, paramSeq, this, entry, p);
 }
 
 unsigned VcEllipse::CalcLength(double, double& length) {
     const double a = ellipse.major, b = ellipse.minor;
     auto speed = [&](double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); };
-    const double t0 = fw::Radians(ellipse.startAngle), t1 = t0 + fw::Radians(Sweep());
+    const double t0 = flatwork::detail::Radians(ellipse.startAngle),
+                 t1 = t0 + flatwork::detail::Radians(Sweep());
     // Short pieces first, each halved until its halves agree.
     const int pieces = 4 * (1 + int(Sweep() / 90.0));
     length = 0.0;
@@ -232,12 +234,13 @@ unsigned VcEllipse::CalcLength(double, double& length) {
 
 short VcEllipse::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = fw::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
-        const VcPoint2D p = fw::Apply(m, minPt), q = fw::Apply(m, maxPt);
+        const VcPoint2D p = flatwork::detail::Apply(m, minPt),
+                        q = flatwork::detail::Apply(m, maxPt);
         minPt.Set(std::fmin(p.x, q.x), std::fmin(p.y, q.y));
         maxPt.Set(std::fmax(p.x, q.x), std::fmax(p.y, q.y));
         return 1;
@@ -245,7 +248,7 @@ short VcEllipse::Move(double (*m)[3]) {
     attrib.width *= scale;
     ellipse.major *= scale;
     ellipse.minor *= scale;
-    ellipse.center = fw::Apply(m, ellipse.center);
+    ellipse.center = flatwork::detail::Apply(m, ellipse.center);
     if (kind == 1) {
         ellipse.rotation = VgSpecificAngle(ellipse.rotation + angle);
     } else {

@@ -25,7 +25,7 @@ VcFillArc::VcFillArc(short kind, VcPoint2D centre, double radius, double start, 
 VcFillArc::~VcFillArc() = default;
 
 short VcFillArc::DataSet(short kind, VcPoint2D centre, double radius, double start, double end) {
-    if (!fw::Finite({centre.x, centre.y, radius, start, end}))
+    if (!flatwork::detail::Finite({centre.x, centre.y, radius, start, end}))
         return 0;
     arc = VS_ARC{radius, start, end, centre, kind};
     if (kind == VD_ARC_CIRCLE) {
@@ -47,43 +47,43 @@ short VcFillArc::DataGet(short* kind, VcPoint2D* centre, double* radius, double*
 }
 
 short VcFillArc::SetMBox() {
-    fw::ArcBox(arc, minPt, maxPt);
+    flatwork::detail::ArcBox(arc, minPt, maxPt);
     return 0;
 }
 
 short VcFillArc::Draw(VcGL* gl) {
-    fw::ArcDraw(gl, arc, 1);
+    flatwork::detail::ArcDraw(gl, arc, 1);
     return 0;
 }
 
 short VcFillArc::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return fw::ArcPick(gl, mode, device, arc, out);
+    return flatwork::detail::ArcPick(gl, mode, device, arc, out);
 }
 
 short VcFillArc::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
                          double* best) {
-    return fw::ArcHitTest(flags, tol, a, b, c, best, arc);
+    return flatwork::detail::ArcHitTest(flags, tol, a, b, c, best, arc);
 }
 
 short VcFillArc::GetProperty(VcGL* gl, VcString* text) {
     VcString property;
-    fw::ArcProperty(property, arc);
-    return fw::DeliverProperty(gl, text, property);
+    flatwork::detail::ArcProperty(property, arc);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcFillArc::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                  const char* status, uint32_t) {
-    return fw::ArcIges(dir, param, dirSeq, paramSeq, this, arc, status);
+    return flatwork::detail::ArcIges(dir, param, dirSeq, paramSeq, this, arc, status);
 }
 
 short VcFillArc::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     if (arc.kind != VD_ARC_ARC && arc.kind != VD_ARC_CIRCLE)
         return 0;
     double scale = 1.0, angle = 0.0;
-    const short kind = fw::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0)
         return 1;
     attrib.width *= scale;
@@ -93,7 +93,7 @@ short VcFillArc::Move(double (*m)[3]) {
         arc.startAngle = VgSpecificAngle(start);
         arc.endAngle = VgSpecificAngle(end);
     }
-    arc.center = fw::Apply(m, arc.center);
+    arc.center = flatwork::detail::Apply(m, arc.center);
     arc.radius *= scale;
     SetMBox();
     return 0;
@@ -111,16 +111,16 @@ Vc2DEntity* VcFillArc::Copy(double (*m)[3]) {
 
 short VcFillArc::RangeOptimize(const VS_ARC& record, VcPoint2D low, VcPoint2D high, double* start,
                                double* end, short* flag) {
-    return fw::ArcRangeOptimize(record, low, high, start, end, flag);
+    return flatwork::detail::ArcRangeOptimize(record, low, high, start, end, flag);
 }
 
 short VcFillArc::RangeOptimize(VcPoint2D low, VcPoint2D high, double* start, double* end,
                                short* flag) const {
-    return fw::ArcRangeOptimizeWindow(arc, low, high, start, end, flag);
+    return flatwork::detail::ArcRangeOptimizeWindow(arc, low, high, start, end, flag);
 }
 
 short VcFillArc::IsPointOnArcWithAngle(double start, double end, double angle, double tol) {
-    return fw::ArcIsPointOnArcWithAngle(start, end, angle, tol);
+    return flatwork::detail::ArcIsPointOnArcWithAngle(start, end, angle, tol);
 }
 
 short VcFillArc::DrawArc(VcGL*) {

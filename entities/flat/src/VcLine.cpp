@@ -77,19 +77,19 @@ short VcLine::Draw(VcGL* gl) {
     if (IsConstruction(kind))
         return 1;
     VS_LINE line = GetLine();
-    fw::DrawLine(gl, &line);
+    flatwork::detail::DrawLine(gl, &line);
     return 1;
 }
 
 short VcLine::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    const double tol = fw::PixelLength(gl, fw::kPickPixels);
-    const VcPoint2D q = fw::DeviceToModel(gl, *device);
+    const double tol = flatwork::detail::PixelLength(gl, flatwork::detail::kPickPixels);
+    const VcPoint2D q = flatwork::detail::DeviceToModel(gl, *device);
     if (!G_IsPointOnSegment(q, start.x, start.y, end.x, end.y, tol))
         return 1;
     double t;
     const VcPoint2D foot = G_FootPointOnLine(q, start.x, start.y, end.x, end.y, 1e-7, &t);
     if (IsConstruction(kind)) {
-        fw::SetPicked(out, foot);
+        flatwork::detail::SetPicked(out, foot);
         return 1;
     }
     VcPoint2D picked = foot;
@@ -97,7 +97,7 @@ short VcLine::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
         picked = (foot - end).GetLength() > (foot - start).GetLength() ? start : end;
     else if (mode == 3 || mode == 4)
         picked = (start + end) / 2.0;
-    fw::SetPicked(out, picked);
+    flatwork::detail::SetPicked(out, picked);
     return 0;
 }
 
@@ -109,7 +109,7 @@ short VcLine::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoi
         return FW_MISS;
     double t;
     const VcPoint2D foot = G_FootPointOnLine(*a, start.x, start.y, end.x, end.y, 1e-7, &t);
-    return fw::PointTestDistance((*a - foot).GetLength(), tol, best);
+    return flatwork::detail::PointTestDistance((*a - foot).GetLength(), tol, best);
 }
 
 short VcLine::GetProperty(VcGL* gl, VcString* text) {
@@ -118,7 +118,7 @@ short VcLine::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(property, "Entity Type: LINE\r\n");
     AddBuffer(property, "Start Point: %lf, %lf\r\n", start.x, start.y);
     AddBuffer(property, "End Point: %lf, %lf\r\n", end.x, end.y);
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 short VcLine::Get3DLine(VcPoint3D* s, VcPoint3D* e) {
@@ -129,11 +129,12 @@ short VcLine::Get3DLine(VcPoint3D* s, VcPoint3D* e) {
 
 uint32_t VcLine::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                               const char* status, uint32_t) {
-    using fw::IgesNumber;
-    fw::IgesParams p;
+    using flatwork::detail::IgesNumber;
+    flatwork::detail::IgesParams p;
     p.Line({"110,", IgesNumber(start.x) + ",", IgesNumber(start.y) + ",", IgesNumber(0.0) + ","});
     p.Line({IgesNumber(end.x) + ",", IgesNumber(end.y) + ",", IgesNumber(0.0) + ";"});
-    return fw::WriteIges(dir, param, dirSeq, paramSeq, this, {110, "LINE", status}, p);
+    return flatwork::detail::WriteIges(dir, param, dirSeq, paramSeq, this, {110, "LINE", status},
+                                       p);
 }
 
 unsigned VcLine::CalcLength(double, double& length) {
@@ -155,13 +156,13 @@ short VcLine::EditForDeleteBox(VS_PNT low, VS_PNT high) {
 
 short VcLine::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    if (fw::Similarity(m, &scale, &angle))
+    if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
-    start = fw::Apply(m, start);
-    end = fw::Apply(m, end);
+    start = flatwork::detail::Apply(m, start);
+    end = flatwork::detail::Apply(m, end);
     SetMBox();
     return 0;
 }

@@ -76,13 +76,14 @@ short VcPnt::SetMBox() {
 
 short VcPnt::Draw(VcGL* gl) {
     if (pointType == VD_PNT_DOT) {
-        fw::DrawPoint(gl, position);
+        flatwork::detail::DrawPoint(gl, position);
         return 0;
     }
     VS_LINE segments[4];
-    const int n = MarkerSegments(pointType, position, fw::PixelLength(gl, 1) * size, segments);
+    const int n =
+        MarkerSegments(pointType, position, flatwork::detail::PixelLength(gl, 1) * size, segments);
     for (int i = 0; i < n; ++i)
-        fw::DrawLine(gl, &segments[i]);
+        flatwork::detail::DrawLine(gl, &segments[i]);
     return 0;
 }
 
@@ -94,7 +95,7 @@ short VcPnt::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
         segments[0] = VS_LINE{position, position, VD_LINE_SEGMENT};
         n = 1;
     }
-    return fw::PickSegments(gl, mode, device, segments, n, out);
+    return flatwork::detail::PickSegments(gl, mode, device, segments, n, out);
 }
 
 short VcPnt::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
@@ -105,7 +106,7 @@ short VcPnt::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcPoin
                              : G_PointInRegion(flags, position, *a, *b, *c);
         return in ? FW_HIT : FW_MISS;
     }
-    return fw::PointTestDistance((*a - position).GetLength(), tol, best);
+    return flatwork::detail::PointTestDistance((*a - position).GetLength(), tol, best);
 }
 
 short VcPnt::GetProperty(VcGL* gl, VcString* text) {
@@ -114,11 +115,11 @@ short VcPnt::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(property, "Entity Type: POINT\r\n");
     AddBuffer(property, "Point Type: %d\r\n", pointType);
     AddBuffer(property, "Point: %lf, %lf\r\n", position.x, position.y);
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 short VcPnt::Move(double (*m)[3]) {
-    position = fw::Apply(m, position);
+    position = flatwork::detail::Apply(m, position);
     SetMBox();
     return 0;
 }

@@ -31,7 +31,7 @@ double RangeEnd(const VS_SPLINE* s) {
 // refuses.
 std::vector<VcPoint2D> SamplePoints(const VS_SPLINE* s) {
     std::vector<VcPoint2D> points;
-    if (!fw::SplineUsable(s))
+    if (!flatwork::detail::SplineUsable(s))
         return points;
     const double a = RangeStart(s), range = RangeEnd(s) - a;
     for (int i = 0; i < kSamples - 1; ++i) {
@@ -42,7 +42,7 @@ std::vector<VcPoint2D> SamplePoints(const VS_SPLINE* s) {
     }
     // The end of the curve itself (for a clamped record the last control
     // point).
-    points.push_back(fw::SplineEnd(s, false));
+    points.push_back(flatwork::detail::SplineEnd(s, false));
     return points;
 }
 
@@ -142,16 +142,16 @@ short VcSpline::DataGet(VS_SPLINE** out) const {
 short VcSpline::SetMBox() {
     minPt.Set(1e30, 1e30);
     maxPt.Set(-1e30, -1e30);
-    if (!fw::SplineValid(spline))
+    if (!flatwork::detail::SplineValid(spline))
         return 0;
     Box box;
-    const double slack = fw::ControlBoxSize(spline) * 1e-12;
+    const double slack = flatwork::detail::ControlBoxSize(spline) * 1e-12;
     const double* t = spline->knots;
     for (int i = spline->order - 1; i < spline->count; ++i) {
         if (!(t[i] < t[i + 1]))
             continue;
         double piece[3 * FW_MAX_SPLINE_ORDER];
-        fw::SpanBezier(spline, i, piece);
+        flatwork::detail::SpanBezier(spline, i, piece);
         GrowByBezier(box, piece, spline->order - 1, slack, 0);
     }
     if (box.low.x > box.high.x)
@@ -165,7 +165,7 @@ short VcSpline::Draw(VcGL* gl) {
     std::vector<VcPoint2D> points = SamplePoints(spline);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         VS_LINE line{points[i], points[i + 1], 151};
-        fw::DrawLine(gl, &line);
+        flatwork::detail::DrawLine(gl, &line);
     }
     return 1;
 }
@@ -174,13 +174,15 @@ short VcSpline::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
     const std::vector<VcPoint2D> points = SamplePoints(spline);
     if (points.empty())
         return 1;
-    if (fw::PickPolyline(gl, mode, device, points.data(), int(points.size()), out) != 0)
+    if (flatwork::detail::PickPolyline(gl, mode, device, points.data(), int(points.size()), out) !=
+        0)
         return 1;
     if (mode == 2) {
-        const VcPoint2D q = fw::DeviceToModel(gl, *device);
+        const VcPoint2D q = flatwork::detail::DeviceToModel(gl, *device);
         const VcPoint2D& first = points.front();
         const VcPoint2D& last = points.back();
-        fw::SetPicked(out, (q - first).GetLength() < (q - last).GetLength() ? first : last);
+        flatwork::detail::SetPicked(out, (q - first).GetLength() < (q - last).GetLength() ? first
+                                                                                          : last);
     }
     return 0;
 }
@@ -207,9 +209,9 @@ short VcSpline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D* b, VcP
         return true;
     };
     const int samples = 8 * (spline->count - spline->order + 1) + kSamples;
-    const fw::Nearest n =
-        fw::NearestOnCurve(curve, RangeStart(spline), RangeEnd(spline), samples, *a);
-    return fw::PointTestDistance(n.distance, tol, best);
+    const flatwork::detail::Nearest n =
+        flatwork::detail::NearestOnCurve(curve, RangeStart(spline), RangeEnd(spline), samples, *a);
+    return flatwork::detail::PointTestDistance(n.distance, tol, best);
 }
 
 short VcSpline::GetProperty(VcGL* gl, VcString* text) {
@@ -227,7 +229,7 @@ short VcSpline::GetProperty(VcGL* gl, VcString* text) {
         for (int j = 0; j < n + k; ++j)
             AddBuffer(property, "Knots Value[%d]:(%.3f)\r\n", j, spline->knots[j]);
     }
-    return fw::DeliverProperty(gl, text, property);
+    return flatwork::detail::DeliverProperty(gl, text, property);
 }
 
 uint32_t VcSpline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -236,8 +238,8 @@ uint32_t VcSpline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         return 0;
     const int k = spline->order, n = spline->count;
     const double* q = spline->ctrlPts;
-    auto value = [](double v) { return fw::IgesNumber(v) + ","; };
-    fw::IgesParams p;
+    auto value = [](double v) { return flatwork::detail::IgesNumber(v) + ","; };
+    flatwork::detail::IgesParams p;
     char head[96];
     std::snprintf(head, sizeof head, "%d,%d,%d,%d,%d,%d,%d,", 126, n - 1, k - 1, 0, 0, 0, 0);
     p.Pack(head);
@@ -254,7 +256,8 @@ uint32_t VcSpline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
     p.Pack(value(spline->knots[k - 1]));
     p.Pack(value(spline->knots[n]));
     p.Pack("0.0,0.0,0.0;");
-    return fw::WriteIges(dir, param, dirSeq, paramSeq, this, {126, "B-SCV", status}, p);
+    return flatwork::detail::WriteIges(dir, param, dirSeq, paramSeq, this, {126, "B-SCV", status},
+                                       p);
 }
 
 unsigned VcSpline::CalcLength(double tol, double& length) {
@@ -269,7 +272,7 @@ unsigned VcSpline::CalcLength(double tol, double& length) {
         return 1;
     }
     // A record the evaluation refuses has no length to report.
-    if (!fw::SplineValid(spline))
+    if (!flatwork::detail::SplineValid(spline))
         return 1;
     length = G_SplineLength(spline, RangeStart(spline), RangeEnd(spline), tol);
     return 0;
@@ -277,16 +280,16 @@ unsigned VcSpline::CalcLength(double tol, double& length) {
 
 short VcSpline::Move(double (*m)[3]) {
     // A matrix with values that are not finite moves nothing.
-    if (!fw::FiniteMatrix(m))
+    if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    if (fw::Similarity(m, &scale, &angle))
+    if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
     if (spline && spline->ctrlPts) {
         for (int i = 0; i < spline->count; ++i) {
             double* q = spline->ctrlPts + 3 * i;
             const double w = q[2];
-            const VcPoint2D p = fw::Apply(m, G_CtrlPointToPoint(q[0], q[1], w));
+            const VcPoint2D p = flatwork::detail::Apply(m, G_CtrlPointToPoint(q[0], q[1], w));
             q[0] = p.x * w;
             q[1] = p.y * w;
         }

@@ -15,7 +15,7 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcSpline.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
 namespace {
 

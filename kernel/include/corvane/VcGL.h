@@ -46,14 +46,14 @@ class DvPen;
 class DvBrush;
 class DvImage;
 struct DvLogFont;
+class DvGLContext;
+class DvGLTarget;
 } // namespace dvp
 
 class VcModel;
 class VcFile;
 class VcEntity;
 class VcList;
-class VgGLContext;
-class VgGLTarget;
 
 // OpenGL values the context's fields and arguments take, without the
 // OpenGL headers.
@@ -97,7 +97,7 @@ public:
     VcTMat lastTransform;                // kept by the host's transform commands
     dvp::DvDC* hdc = nullptr;            // device context drawn on; the host's
     float transValue = 1.0f;             // opacity inside a document's transparent pass
-    VgGLContext* hglrc = nullptr;        // the OpenGL context (owned)
+    dvp::DvGLContext* hglrc = nullptr;   // the OpenGL context (owned)
     dvp::DvColorRef* hpalette = nullptr; // 256 palette entries (owned); no effect
     short outputKind = 1;                // 1 screen, 2 printer, 3 off-screen image
     int printSizeX = 0;                  // printable size, kept for the host
@@ -119,7 +119,7 @@ public:
     int penWidth = 0;
     dvp::DvColorRef penColor = 0;      // also the last colour sent to OpenGL
     dvp::DvColorRef brushColor = 0;    // also the last material colour
-    VgGLTarget* printRC = nullptr;     // off-screen target of printing (owned)
+    dvp::DvGLTarget* printRC = nullptr; // off-screen target of printing (owned)
     dvp::DvDC* memDC = nullptr;        // memory DC of printing (owned); draws off screen
     dvp::DvImage* dibBitmap = nullptr; // its bitmap (owned) and the one it replaced
     dvp::DvImage* oldBitmap = nullptr;

@@ -6,14 +6,15 @@
 // the plug-in allocated. The model owns its documents (except in a compare
 // mode, where they belong to the compared views).
 //
-// Load entry points are extern "C" functions of the plug-in modules; the
+// Load entry points are extern "C" functions of the plug-in modules, each of
+// the type the plug-in contract gives it (corvane/VcPluginContract.h); the
 // common form is
 //     short LoadIGES(char* path, VcFile** out, VcGL* gl);
 // returning 0 with a new VcFile-derived document in *out, or a non-zero
 // result (the model then appends nothing; a document handed back with a
-// non-zero result is deleted). The entries and their arguments by plug-in id
-// are listed in VcModel.cpp. Results of the model's own: 6 for a missing
-// plug-in library or entry point.
+// non-zero result is deleted). Which entry each plug-in id gets, and with
+// which arguments, is the load table of VcModel.cpp. Results of the model's
+// own: 6 for a missing plug-in library or entry point.
 #include <cstdint>
 
 #include "corvane/VcFile.h"

@@ -5,12 +5,15 @@
 // names them with the current directory as its root: a leading "/" and the
 // "." and ".." parts are dropped, other folders kept ("/home/a/part.dwg"
 // becomes "home/a/part.dwg"). A member of the same name already in the
-// archive is replaced.
+// archive is replaced. One file handed in twice is packed once; two files
+// that would get the same name are refused (16), so none is lost.
 //
 // Result codes are those of the Info-ZIP library: 0 success, 3 the existing
 // archive is not a zip file, 4 out of memory, 5 an internal error, 11 a read
 // error, 12 a file to pack does not exist, 14 a write error (a full disk),
-// 15 the archive cannot be created, 18 a file to pack cannot be opened. The
+// 15 the archive cannot be created (also a write-protected or hard-linked
+// archive, refused with a message naming it), 16 two files for one member
+// name (with a message naming both), 18 a file to pack cannot be opened. The
 // archive errors reach the user as messages: 15 as message 62706, 1 to 11,
 // 14, 50 and 51 as "Error In Compressing[Error Code:N]"; 12 and 18 (a file
 // that is missing) are only answered. On any failure the archive is left as

@@ -5,10 +5,11 @@
 #include <fstream>
 
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "dvtest_draw/dvtest_draw_export.h"
-#include "test_draw_support.h"
+#include "DrawTestSupport.h"
 
-extern "C" DVTEST_DRAW_EXPORT short LoadIGES(char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadIGES)(char* path, VcFile** out, VcGL*) {
     if (!path || !out)
         return 1;
     std::ifstream in(path);

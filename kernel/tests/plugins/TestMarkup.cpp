@@ -6,6 +6,7 @@
 
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
+#include "corvane/VcPluginContract.h"
 #include "dvtest_markup/dvtest_markup_export.h"
 #include "TestMarkupEntity.h"
 
@@ -58,7 +59,7 @@ VcEntity* ReadRecord(VcMarkupReader& in, const char* line, VcGL*) {
 
 } // namespace
 
-ENTRY short SaveMarkupEntity(FILE* f, VcMarkupLayer* layer) {
+DV_PLUGIN_ENTRY(SaveMarkupEntity)(FILE* f, VcMarkupLayer* layer) {
     unsigned int* pos = layer->entList.GetHeadPosition();
     while (pos) {
         auto* e = static_cast<VcEntity*>(layer->entList.GetNext(pos));
@@ -71,7 +72,7 @@ ENTRY short SaveMarkupEntity(FILE* f, VcMarkupLayer* layer) {
     return 0;
 }
 
-ENTRY short LoadMarkupEntity(VcMarkupFile* file, VcGL* gl) {
+DV_PLUGIN_ENTRY(LoadMarkupEntity)(VcMarkupFile* file, VcGL* gl) {
     return VcMarkupReader::Load(file, gl, ReadRecord);
 }
 

@@ -19,6 +19,7 @@
 #include "dvplatform/DvModule.h"
 
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "dvtest_reader/dvtest_reader_export.h"
 #include "TestEntities.h"
 
@@ -117,59 +118,60 @@ ENTRY int DvTestReaderEntities() {
     return kt::TestBox::Alive();
 }
 
-ENTRY short LoadIGES(char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadIGES)(char* path, VcFile** out, VcGL*) {
     return Hand(path, out, 1);
 }
 
-ENTRY short LoadSTEP(const char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadSTEP)(const char* path, VcFile** out, VcGL*) {
     return Hand(path, out, 2);
 }
 
-ENTRY int LoadVRML(const char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL*) {
     return Hand(path, out, 27);
 }
 
-ENTRY short LoadGBR(char* path, VcFile** out) {
+DV_PLUGIN_ENTRY(LoadGBR)(char* path, VcFile** out) {
     return Hand(path, out, 16);
 }
 
-ENTRY short LoadSdWork(const char* path, VcFile** out) {
+DV_PLUGIN_ENTRY(LoadSdWork)(const char* path, VcFile** out) {
     return Hand(path, out, 50);
 }
 
-ENTRY short LoadRAW(char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadRAW)(char* path, VcFile** out, VcGL*) {
     return Hand(path, out, 52);
 }
 
-ENTRY short LoadHWP(char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadHWP)(char* path, VcFile** out, VcGL*) {
     return Hand(path, out, 33);
 }
 
-ENTRY short LoadMDL(char* path, VcFile** out) {
+DV_PLUGIN_ENTRY(LoadMDL)(char* path, VcFile** out) {
     return Hand(path, out, 5);
 }
 
-ENTRY short LoadMDW(char* path, VcFile** out, VcGL*, int) {
+DV_PLUGIN_ENTRY(LoadMDW)(char* path, VcFile** out, VcGL*, int) {
     return Hand(path, out, 29);
 }
 
-ENTRY short LoadIDEAS(const char* path, VcFile** out, VcGL*, int fileType) {
+DV_PLUGIN_ENTRY(LoadIDEAS)(const char* path, VcFile** out, VcGL*, int fileType) {
     return Hand(path, out, static_cast<short>(fileType));
 }
 
-ENTRY short LoadHTML(void*, VcFile** out, const char* path, dvp::DvModule) {
+DV_PLUGIN_ENTRY(LoadHTML)(void*, VcFile** out, const char* path, dvp::DvModule) {
     return Hand(path, out, 66);
 }
 
 // The restricted flag handed over is kept in the first plug-in byte.
-ENTRY short LoadDOC(char* path, VcFile** out, VcGL*, void*, int restricted) {
+DV_PLUGIN_ENTRY(LoadDOC)(char* path, VcFile** out, VcGL*, void*, int restricted) {
     short r = Hand(path, out, 62);
     if (*out)
         (*out)->pluginBytes[0] = static_cast<uint8_t>(restricted);
     return r;
 }
 
-ENTRY short LoadDOCMem(void* data, unsigned size, char* name, VcFile** out, VcGL*, void*, int) {
+DV_PLUGIN_ENTRY(LoadDOCMem)
+(void* data, unsigned size, char* name, VcFile** out, VcGL*, void*, int) {
     std::istringstream in(std::string(static_cast<const char*>(data), size));
     Outcome o = Build(in, 62);
     if (o.doc)
@@ -179,7 +181,7 @@ ENTRY short LoadDOCMem(void* data, unsigned size, char* name, VcFile** out, VcGL
 }
 
 // Two documents appended to the model itself, nothing handed back.
-ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL*) {
+DV_PLUGIN_ENTRY(LoadCATIA)(char* path, VcModel* model, VcFile**, VcGL*) {
     for (int i = 0; i < 2; ++i) {
         Outcome o = Read(path, 4);
         if (!o.doc)
@@ -189,19 +191,19 @@ ENTRY short LoadCATIA(char* path, VcModel* model, VcFile**, VcGL*) {
     return 0;
 }
 
-ENTRY short LoadDVMFile(char* path, VcModel* model, VcGL*) {
+DV_PLUGIN_ENTRY(LoadDVMFile)(char* path, VcModel* model, VcGL*) {
     Outcome o = Read(path, 95);
     if (o.doc)
         Append(model, o.doc);
     return o.result;
 }
 
-ENTRY int LoadPROE(char* path, VcModel* model, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadPROE)(const char* path, VcModel* model, VcFile** out, VcGL*) {
     std::snprintf(model->path, sizeof model->path, "%s", path);
     return Hand(path, out, 88);
 }
 
-ENTRY int LoadPROEAssem(char* path, VcModel* model, VcFile**, VcGL*) {
+DV_PLUGIN_ENTRY(LoadPROEAssem)(const char* path, VcModel* model, VcFile**, VcGL*) {
     model->fileType = 88;
     model->dimKind = 4;
     model->viewShorts[5] = 1;
@@ -216,7 +218,7 @@ ENTRY int LoadPROEAssem(char* path, VcModel* model, VcFile**, VcGL*) {
 }
 
 // The converter: a plain copy.
-ENTRY short HWPML2HWP(const char* in, const char* out, int) {
+DV_PLUGIN_ENTRY(HWPML2HWP)(const char* in, const char* out, int) {
     std::ifstream src(in, std::ios::binary);
     std::ofstream dst(out, std::ios::binary);
     dst << src.rdbuf();

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dvplatform/DvBytes.h"
 #include "dvplatform/DvPaths.h"
 
 #include "dvui/DvQt.h"
@@ -32,15 +33,11 @@ constexpr std::uint32_t kMaxData = 1u << 20;
 constexpr int kStallMs = 10000;
 
 void PutU32(QByteArray& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    dvp::AppendLE(out, v);
 }
 
 std::uint32_t GetU32(const char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
+    return dvp::LoadLE<std::uint32_t>(p);
 }
 
 // True when the process at the other end of the socket runs as this user.

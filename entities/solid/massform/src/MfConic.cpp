@@ -8,7 +8,7 @@
 #include "massform/VcCurve.h"
 #include "MfGeom.h"
 
-namespace mf {
+namespace massform::detail {
 
 namespace {
 
@@ -84,4 +84,4 @@ uint32_t WriteFrameMatrix(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& pa
     return VgIgesWriteTMat(dir, param, outOf, dirSeq, paramSeq);
 }
 
-} // namespace mf
+} // namespace massform::detail

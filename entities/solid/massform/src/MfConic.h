@@ -12,7 +12,7 @@
 class VcCurve;
 class VcGL;
 
-namespace mf {
+namespace massform::detail {
 
 // centre + X rx cos a + Y ry sin a.
 VcPoint3D ConicPoint(const VcPoint3D& centre, const VcPoint3D& x, const VcPoint3D& y, double rx,
@@ -42,4 +42,4 @@ uint32_t WriteFrameMatrix(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& pa
                           const VcPoint3D& origin, const VcPoint3D& x, const VcPoint3D& y,
                           VcTMat* toFrame);
 
-} // namespace mf
+} // namespace massform::detail

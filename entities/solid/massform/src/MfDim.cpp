@@ -9,7 +9,7 @@
 #include "MfConic.h"
 #include "MfGeom.h"
 
-namespace mf {
+namespace massform::detail {
 
 Vc3DText* MakeDimNote(const VS_DIM_TXT_3D* note, short pos) {
     if (!note)
@@ -157,4 +157,4 @@ uint32_t WriteDimRecord(VcGroup& dim, int type, const char* label, const char* s
     return WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
-} // namespace mf
+} // namespace massform::detail

@@ -11,7 +11,7 @@
 class Vc3DLeader;
 class Vc3DText;
 
-namespace mf {
+namespace massform::detail {
 
 // ---- members of the data constructors ----
 
@@ -51,4 +51,4 @@ uint32_t WriteDimRecord(VcGroup& dim, int type, const char* label, const char* s
                         const IgesLines& lines, FILE* dir, FILE* param, uint32_t& dirSeq,
                         uint32_t& paramSeq);
 
-} // namespace mf
+} // namespace massform::detail

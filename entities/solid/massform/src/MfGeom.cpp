@@ -2,7 +2,7 @@
 
 #include "corvane/VcGL.h"
 
-namespace mf {
+namespace massform::detail {
 
 short EmitProperty(VcGL* gl, VcString* text, VcString& built) {
     if (text)
@@ -12,4 +12,4 @@ short EmitProperty(VcGL* gl, VcString* text, VcString& built) {
     return 0;
 }
 
-} // namespace mf
+} // namespace massform::detail

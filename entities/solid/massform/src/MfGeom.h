@@ -9,7 +9,7 @@
 
 class VcGL;
 
-namespace mf {
+namespace massform::detail {
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
@@ -72,9 +72,9 @@ inline int StepCount(double sweep, double step, int minimum) {
 // else to the view's output window. 0.
 short EmitProperty(VcGL* gl, VcString* text, VcString& built);
 
-} // namespace mf
+} // namespace massform::detail
 
-namespace mf {
+namespace massform::detail {
 
 // One property of a comparison: whether it differs, and its bit.
 struct Difference {
@@ -103,4 +103,4 @@ inline short Curvature(double radius, double* out) {
     return radius != 0.0 ? 0 : 1;
 }
 
-} // namespace mf
+} // namespace massform::detail

@@ -1,78 +1,43 @@
 #include "MfIges.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "corvane/VcEntity.h"
 #include "corvane/VgIgesWriter.h"
 
-namespace mf {
+namespace massform::detail {
 
 namespace {
 
-constexpr size_t kColumns = 64;
+constexpr size_t kColumns = VD_IGES_PARAM_COLUMNS;
 constexpr size_t kTextChunk = 60;
-constexpr size_t kWidestReal = 24;
 
 } // namespace
 
 std::string Real(double v) {
-    if (!std::isfinite(v))
-        v = 0.0;
-    // Rounding noise of a zero would print as "-0.000000000".
-    if (std::fabs(v) < 5e-10)
-        v = 0.0;
-    char text[400];
-    auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 9);
-    std::string out(text, r.ptr);
-    if (out.size() <= kWidestReal)
-        return out;
-    r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 9);
-    out.assign(text, r.ptr);
-    for (char& c : out)
-        if (c == 'e')
-            c = 'E';
-    return out;
+    return VgIgesReal(v);
 }
 
 std::string Int(long long v) {
-    char text[32];
-    auto r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
+    return VgIgesInt(v);
 }
 
 void IgesLines::Line(std::initializer_list<std::string> items) {
-    packing_ = false;
-    std::string line;
-    for (const std::string& item : items) {
-        if (!line.empty() && line.size() + item.size() > kColumns) {
-            lines_.push_back(line);
-            line.clear();
-        }
-        line += item;
-    }
-    if (!line.empty())
-        lines_.push_back(line);
+    params_.Line(items);
 }
 
 void IgesLines::Pack(const std::string& item, size_t limit) {
-    if (packing_ && !lines_.empty() && lines_.back().size() + item.size() <= limit) {
-        lines_.back() += item;
-        return;
-    }
-    lines_.push_back(item);
-    packing_ = true;
+    params_.Pack(item, limit);
 }
 
 void IgesLines::Text(const std::string& hollerith, char terminator) {
-    packing_ = false;
     std::string rest = hollerith + terminator;
     while (rest.size() > kColumns) {
-        lines_.push_back(rest.substr(0, kTextChunk));
+        params_.Raw(rest.substr(0, kTextChunk));
         rest.erase(0, kTextChunk);
     }
-    lines_.push_back(rest);
+    params_.Raw(rest);
 }
 
 IgesEntry EntryOf(VcEntity* entity, int type, const char* label, const char* status) {
@@ -109,4 +74,4 @@ std::string Hollerith(const std::string& text) {
     return out;
 }
 
-} // namespace mf
+} // namespace massform::detail

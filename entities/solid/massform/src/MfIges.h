@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VgIgesPack.h"
+
 class VcEntity;
 
-namespace mf {
+namespace massform::detail {
 
 // Status of an entity written on its own; of a physically dependent member
 // (the segments of a polyline, the note of a dimension); and of an
@@ -20,9 +22,7 @@ inline constexpr const char* kIgesStatus = "00000000";
 inline constexpr const char* kIgesDependentStatus = "00010000";
 inline constexpr const char* kIgesAnnotationStatus = "00010100";
 
-// A real as "%.9f" would write it in the C locale; a value too wide for a
-// parameter field takes the exponent form, and a value that is not finite
-// is written as 0.
+// A real and an integer as IGES records write them (corvane/VgIgesPack.h).
 std::string Real(double v);
 std::string Int(long long v);
 
@@ -38,12 +38,11 @@ public:
     // A string parameter with its terminator, as the general note writes
     // it: while longer than 64 columns, 60 of its characters per line.
     void Text(const std::string& hollerith, char terminator);
-    const std::vector<std::string>& Lines() const { return lines_; }
-    size_t Count() const { return lines_.size(); }
+    const std::vector<std::string>& Lines() const { return params_.Lines(); }
+    size_t Count() const { return params_.Count(); }
 
 private:
-    std::vector<std::string> lines_;
-    bool packing_ = false;
+    VgIgesParams params_;
 };
 
 struct IgesEntry {
@@ -67,4 +66,4 @@ uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
 // The IGES string form of text ("5HHELLO").
 std::string Hollerith(const std::string& text);
 
-} // namespace mf
+} // namespace massform::detail

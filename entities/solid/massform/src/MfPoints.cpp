@@ -5,7 +5,7 @@
 
 #include "corvane/VcEntity.h"
 
-namespace mf {
+namespace massform::detail {
 
 void FreePoints(int& num, VcPoint3D*& points) {
     std::free(points);
@@ -66,4 +66,4 @@ void DescribePoints(VcString& text, int num, const VcPoint3D* points) {
                             points[i].z);
 }
 
-} // namespace mf
+} // namespace massform::detail

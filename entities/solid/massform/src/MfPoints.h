@@ -8,7 +8,7 @@
 #include "corvane/VcString.h"
 #include "corvane/VcTMat.h"
 
-namespace mf {
+namespace massform::detail {
 
 // Replaces the block with copies of n points (none for n <= 0 or no
 // points given).
@@ -23,4 +23,4 @@ int32_t ComparePoints(int num, const VcPoint3D* points, int otherNum, const VcPo
 // "    Number of Points", "    Points" and one line per point.
 void DescribePoints(VcString& text, int num, const VcPoint3D* points);
 
-} // namespace mf
+} // namespace massform::detail

@@ -2,7 +2,7 @@
 // Reading records of a binary file whose counts come from the file.
 #include <istream>
 
-namespace mf {
+namespace massform::detail {
 
 // Bytes from the read position to the end of the stream; -1 when the
 // stream cannot tell. The read position is kept.
@@ -18,4 +18,4 @@ inline std::streamoff BytesLeft(std::istream& in) {
     return std::streamoff(end - here);
 }
 
-} // namespace mf
+} // namespace massform::detail

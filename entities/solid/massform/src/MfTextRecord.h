@@ -4,7 +4,7 @@
 #include "corvane/VcPoint2D.h"
 #include "corvane/VcString.h"
 
-namespace mf {
+namespace massform::detail {
 
 struct VS_TEXT {
     VcString text;
@@ -22,4 +22,4 @@ struct VS_TEXT {
     short backward = 0;
 };
 
-} // namespace mf
+} // namespace massform::detail

@@ -44,11 +44,11 @@ void Vc3DArc::SetFromAngles(double r, double start, double end, VcPoint3D c, VcP
     startAngle = SpecifyTheta(start);
     endAngle = SpecifyTheta(end);
     if (startAngle > endAngle)
-        startAngle -= mf::kTwoPi;
-    mf::UnitFrame(x, y);
+        startAngle -= massform::detail::kTwoPi;
+    massform::detail::UnitFrame(x, y);
     xAxis = x;
     yAxis = y;
-    MakeAproxPoly(mf::kCoarseLod);
+    MakeAproxPoly(massform::detail::kCoarseLod);
     SetMBox();
 }
 
@@ -56,37 +56,37 @@ void Vc3DArc::SetFromPoints(const VS_3DARC_P& arc) {
     radius = arc.radius;
     center = arc.center;
     VcPoint3D x = arc.startPoint - arc.center;
-    VcPoint3D y = arc.normal ^ mf::UnitOr(x, VcPoint3D(1, 0, 0));
-    mf::UnitFrame(x, y);
+    VcPoint3D y = arc.normal ^ massform::detail::UnitOr(x, VcPoint3D(1, 0, 0));
+    massform::detail::UnitFrame(x, y);
     xAxis = x;
     yAxis = y;
     startAngle = 0.0;
     const VcPoint3D toEnd = arc.endPoint - arc.center;
     const double length = toEnd.GetLength();
-    endAngle = length > 0.0 ? mf::SafeAcos(xAxis * toEnd / length) : 0.0;
+    endAngle = length > 0.0 ? massform::detail::SafeAcos(xAxis * toEnd / length) : 0.0;
     if (yAxis * toEnd < 0.0)
-        endAngle = mf::kTwoPi - endAngle;
-    MakeAproxPoly(mf::kCoarseLod);
+        endAngle = massform::detail::kTwoPi - endAngle;
+    MakeAproxPoly(massform::detail::kCoarseLod);
     SetMBox();
 }
 
 double Vc3DArc::SpecifyTheta(double a) {
-    if (a > mf::kTwoPi)
-        return a - mf::kTwoPi * std::trunc(a / mf::kTwoPi);
+    if (a > massform::detail::kTwoPi)
+        return a - massform::detail::kTwoPi * std::trunc(a / massform::detail::kTwoPi);
     if (a >= 0.0)
         return a;
-    return a + mf::kTwoPi * (1.0 - std::trunc(a / mf::kTwoPi));
+    return a + massform::detail::kTwoPi * (1.0 - std::trunc(a / massform::detail::kTwoPi));
 }
 
 VcPoint3D Vc3DArc::PointAt(double angle) const {
-    return mf::ConicPoint(center, xAxis, yAxis, radius, radius, angle);
+    return massform::detail::ConicPoint(center, xAxis, yAxis, radius, radius, angle);
 }
 
 int32_t Vc3DArc::IsSame(VcEntity* other, VcGL*, double tol, unsigned char flag) {
     auto* o = dynamic_cast<Vc3DArc*>(other);
     if (!o || o->GetEntType() != GetEntType())
         return 1;
-    return mf::DifferenceWord(
+    return massform::detail::DifferenceWord(
         {
             {std::fabs(radius - o->radius) > tol, 2},
             {center != o->center, 4},
@@ -99,16 +99,16 @@ int32_t Vc3DArc::IsSame(VcEntity* other, VcGL*, double tol, unsigned char flag) 
 }
 
 short Vc3DArc::Transform(VcTMat& m) {
-    mf::TransformConic(*this, m, center, xAxis, yAxis, radius, nullptr);
+    massform::detail::TransformConic(*this, m, center, xAxis, yAxis, radius, nullptr);
     return 0;
 }
 
 short Vc3DArc::GetCurvature(VcGL*, VcPoint2D, double* out) {
-    return mf::Curvature(radius, out);
+    return massform::detail::Curvature(radius, out);
 }
 
 short Vc3DArc::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
-    return mf::PickConic(*this, gl, mode, p, out, center);
+    return massform::detail::PickConic(*this, gl, mode, p, out, center);
 }
 
 short Vc3DArc::GetProperty(VcGL* gl, VcString* text) {
@@ -121,7 +121,7 @@ short Vc3DArc::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(t, "    Radius: %.3f\r\n", radius);
     AddBuffer(t, "    Start Point: (%.3f, %.3f, %.3f)\r\n", s.x, s.y, s.z);
     AddBuffer(t, "    End Point: (%.3f, %.3f, %.3f)\r\n", e.x, e.y, e.z);
-    return mf::EmitProperty(gl, text, t);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 short Vc3DArc::Get3DArc(VS_3DARC* arc, short* k) {
@@ -134,30 +134,31 @@ short Vc3DArc::Get3DArc(VS_3DARC* arc, short* k) {
 
 uint32_t Vc3DArc::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                const char* status, uint32_t) {
-    if (!mf::Finite(center) || !mf::Finite(xAxis) || !mf::Finite(yAxis) ||
-        !mf::Finite({radius, startAngle, endAngle}))
+    if (!massform::detail::Finite(center) || !massform::detail::Finite(xAxis) ||
+        !massform::detail::Finite(yAxis) ||
+        !massform::detail::Finite({radius, startAngle, endAngle}))
         return 0;
     VcTMat toFrame;
-    const uint32_t matrix =
-        mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center, xAxis, yAxis, &toFrame);
+    const uint32_t matrix = massform::detail::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center,
+                                                               xAxis, yAxis, &toFrame);
     const VcPoint3D normal = xAxis ^ yAxis;
     const VcPoint3D first = center + xAxis * radius;
     const VcPoint3D c = center * toFrame;
     const VcPoint3D s = first.Rotate(center, normal, startAngle) * toFrame;
     const VcPoint3D e = first.Rotate(center, normal, endAngle) * toFrame;
-    mf::IgesEntry entry = mf::EntryOf(this, 100, "ARC", status);
+    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 100, "ARC", status);
     entry.matrix = matrix;
-    mf::IgesLines lines;
-    using mf::Real;
+    massform::detail::IgesLines lines;
+    using massform::detail::Real;
     lines.Line({"100,", Real(c.z) + ",", Real(c.x) + ","});
     lines.Line({Real(c.y) + ",", Real(s.x) + ",", Real(s.y) + ","});
     lines.Line({Real(e.x) + ",", Real(e.y) + ";"});
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short Vc3DArc::MakeAproxPoly(double lod) {
     const double sweep = endAngle - startAngle;
-    const int n = mf::StepCount(sweep, mf::ChordStep(lod, radius), 12);
+    const int n = massform::detail::StepCount(sweep, massform::detail::ChordStep(lod, radius), 12);
     FillPoly(n, [&](int i) { return PointAt(startAngle + i * sweep / (n - 1)); });
     return 0;
 }

@@ -27,22 +27,22 @@ Vc3DCircle::~Vc3DCircle() = default;
 void Vc3DCircle::Set(double r, VcPoint3D c, VcPoint3D x, VcPoint3D y) {
     radius = r;
     center = c;
-    mf::UnitFrame(x, y);
+    massform::detail::UnitFrame(x, y);
     xAxis = x;
     yAxis = y;
-    MakeAproxPoly(mf::kCoarseLod);
+    MakeAproxPoly(massform::detail::kCoarseLod);
     SetMBox();
 }
 
 VcPoint3D Vc3DCircle::PointAt(double angle) const {
-    return mf::ConicPoint(center, xAxis, yAxis, radius, radius, angle);
+    return massform::detail::ConicPoint(center, xAxis, yAxis, radius, radius, angle);
 }
 
 int32_t Vc3DCircle::IsSame(VcEntity* other, VcGL*, double tol, unsigned char flag) {
     auto* o = dynamic_cast<Vc3DCircle*>(other);
     if (!o || o->GetEntType() != GetEntType())
         return 1;
-    return mf::DifferenceWord(
+    return massform::detail::DifferenceWord(
         {
             {std::fabs(radius - o->radius) > tol, 2},
             {center != o->center, 4},
@@ -53,16 +53,16 @@ int32_t Vc3DCircle::IsSame(VcEntity* other, VcGL*, double tol, unsigned char fla
 }
 
 short Vc3DCircle::Transform(VcTMat& m) {
-    mf::TransformConic(*this, m, center, xAxis, yAxis, radius, nullptr);
+    massform::detail::TransformConic(*this, m, center, xAxis, yAxis, radius, nullptr);
     return 0;
 }
 
 short Vc3DCircle::GetCurvature(VcGL*, VcPoint2D, double* out) {
-    return mf::Curvature(radius, out);
+    return massform::detail::Curvature(radius, out);
 }
 
 short Vc3DCircle::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
-    return mf::PickConic(*this, gl, mode, p, out, center);
+    return massform::detail::PickConic(*this, gl, mode, p, out, center);
 }
 
 short Vc3DCircle::GetProperty(VcGL* gl, VcString* text) {
@@ -73,12 +73,12 @@ short Vc3DCircle::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(t, "    Radius: %.3f\r\n", radius);
     AddBuffer(t, "    X-Axis Normal Vector: (%.3f, %.3f, %.3f)\r\n", xAxis.x, xAxis.y, xAxis.z);
     AddBuffer(t, "    Y-Axis Normal Vector: (%.3f, %.3f, %.3f)\r\n", yAxis.x, yAxis.y, yAxis.z);
-    return mf::EmitProperty(gl, text, t);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 short Vc3DCircle::Get3DArc(VS_3DARC* arc, short* k) {
     if (arc)
-        *arc = VS_3DARC{radius, 0.0, mf::kTwoPi, center, xAxis, yAxis};
+        *arc = VS_3DARC{radius, 0.0, massform::detail::kTwoPi, center, xAxis, yAxis};
     if (k)
         *k = 1;
     return 0;
@@ -86,30 +86,32 @@ short Vc3DCircle::Get3DArc(VS_3DARC* arc, short* k) {
 
 uint32_t Vc3DCircle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                   const char* status, uint32_t) {
-    if (!mf::Finite(center) || !mf::Finite(xAxis) || !mf::Finite(yAxis) || !mf::Finite({radius}))
+    if (!massform::detail::Finite(center) || !massform::detail::Finite(xAxis) ||
+        !massform::detail::Finite(yAxis) || !massform::detail::Finite({radius}))
         return 0;
     VcTMat toFrame;
-    const uint32_t matrix =
-        mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center, xAxis, yAxis, &toFrame);
+    const uint32_t matrix = massform::detail::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center,
+                                                               xAxis, yAxis, &toFrame);
     const VcPoint3D c = center * toFrame;
     const VcPoint3D s = (center + xAxis * radius) * toFrame;
-    mf::IgesEntry entry = mf::EntryOf(this, 100, "Circle", status);
+    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 100, "Circle", status);
     entry.matrix = matrix;
-    mf::IgesLines lines;
-    using mf::Real;
+    massform::detail::IgesLines lines;
+    using massform::detail::Real;
     lines.Line({"100,", Real(c.z) + ",", Real(c.x) + ",", Real(c.y) + ","});
     lines.Line({Real(s.x) + ",", Real(s.y) + ",", Real(s.x) + ",", Real(s.y) + ";"});
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short Vc3DCircle::MakeAproxPoly(double lod) {
-    const int n = mf::StepCount(mf::kTwoPi, mf::ChordStep(lod, radius), 12);
-    FillPoly(n, [&](int i) { return PointAt(i * mf::kTwoPi / (n - 1)); });
+    const int n = massform::detail::StepCount(massform::detail::kTwoPi,
+                                              massform::detail::ChordStep(lod, radius), 12);
+    FillPoly(n, [&](int i) { return PointAt(i * massform::detail::kTwoPi / (n - 1)); });
     return 0;
 }
 
 unsigned Vc3DCircle::CalcLength(double, double& length) {
-    length = mf::kTwoPi * radius;
+    length = massform::detail::kTwoPi * radius;
     return 0;
 }
 
@@ -121,7 +123,7 @@ unsigned Vc3DCircle::GetCenterPt(VcPoint3D*, VcPoint3D*, VcPoint3D*, VcPoint3D* 
 }
 
 short Vc3DCircle::GetAtPt(double t, double& x, double& y, double& z) {
-    const VcPoint3D p = PointAt(mf::kPi * t);
+    const VcPoint3D p = PointAt(massform::detail::kPi * t);
     x = p.x;
     y = p.y;
     z = p.z;

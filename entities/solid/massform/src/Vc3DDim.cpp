@@ -17,7 +17,7 @@ short Describe(VcGL* gl, VcString* text, const char* kind) {
     VcString t;
     VcEntity::AddBuffer(t, "\r\n");
     VcEntity::AddBuffer(t, "Entity Type: %s\r\n", kind);
-    return mf::EmitProperty(gl, text, t);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 VS_ATTRIB LeaderAttrib(short lineType, uint32_t color) {
@@ -34,16 +34,16 @@ Vc3DDimLinear::Vc3DDimLinear(uint32_t color, short lineType)
 Vc3DDimLinear::Vc3DDimLinear(const VS_DIM_LIN_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                              short lineType, short arrowType)
     : VcGroup(VD_3DDIMLINEAR_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
-    AddTail(mf::MakeDimNote(t, kNoteMiddle));
+    AddTail(massform::detail::MakeDimNote(t, kNoteMiddle));
     if (!d)
         return;
     const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
-    const VcPoint3D n =
-        mf::Unit((d->secondPoint - d->firstPoint) ^ (d->firstWitnessEnd - d->firstPoint));
-    AddTail(
-        mf::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip, d->dimLinePoint, a, n));
-    AddTail(mf::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip, d->dimLinePoint, a,
-                                   n));
+    const VcPoint3D n = massform::detail::Unit((d->secondPoint - d->firstPoint) ^
+                                               (d->firstWitnessEnd - d->firstPoint));
+    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip,
+                                                 d->dimLinePoint, a, n));
+    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip,
+                                                 d->dimLinePoint, a, n));
     VcPoint3D p1 = d->firstPoint, w1 = d->firstWitnessEnd;
     VcPoint3D p2 = d->secondPoint, w2 = d->secondWitnessEnd;
     AddTail(new Vc3DLine(p1, w1, d->color));
@@ -74,14 +74,14 @@ Vc3DDimAngle::Vc3DDimAngle(uint32_t color, short lineType)
 Vc3DDimAngle::Vc3DDimAngle(const VS_DIM_ANG_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                            short lineType, short arrowType)
     : VcGroup(VD_3DDIMANGLE_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
-    AddTail(mf::MakeDimNote(t, kNoteBottomCentre));
+    AddTail(massform::detail::MakeDimNote(t, kNoteBottomCentre));
     if (!d)
         return;
     vertex = d->vertex;
     radius = d->radius;
     const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
-    VcPoint3D n = mf::Unit((d->secondWitnessEnd - d->secondWitnessStart) ^
-                           (d->firstWitnessEnd - d->firstWitnessStart));
+    VcPoint3D n = massform::detail::Unit((d->secondWitnessEnd - d->secondWitnessStart) ^
+                                         (d->firstWitnessEnd - d->firstWitnessStart));
     VcPoint3D reversed = n * -1.0;
     const VcPoint3D tips[2] = {d->firstArrowTip, d->secondArrowTip};
     VcPoint3D* normals[2] = {&n, &reversed};
@@ -124,14 +124,14 @@ Vc3DDimDia::Vc3DDimDia(uint32_t color, short lineType)
 Vc3DDimDia::Vc3DDimDia(const VS_DIM_DIA_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                        short lineType, short arrowType)
     : VcGroup(VD_3DDIMDIA_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
-    AddTail(mf::MakeDimNote(t, kNoteBottomRight));
+    AddTail(massform::detail::MakeDimNote(t, kNoteBottomRight));
     if (!d)
         return;
     const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
-    AddTail(mf::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip, d->firstLeaderEnd,
-                                   a, d->normal));
-    AddTail(mf::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip, d->secondLeaderEnd,
-                                   a, d->normal));
+    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip,
+                                                 d->firstLeaderEnd, a, d->normal));
+    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip,
+                                                 d->secondLeaderEnd, a, d->normal));
     VcPoint3D t1 = d->firstArrowTip, t2 = d->secondArrowTip;
     AddTail(new Vc3DLine(t1, t2, a));
 }
@@ -150,12 +150,12 @@ Vc3DDimRad::Vc3DDimRad(uint32_t color, short lineType)
 Vc3DDimRad::Vc3DDimRad(const VS_DIM_RAD_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                        short lineType, short arrowType)
     : VcGroup(VD_3DDIMRAD_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
-    AddTail(mf::MakeDimNote(t, kNoteBottomRight));
+    AddTail(massform::detail::MakeDimNote(t, kNoteBottomRight));
     if (!d)
         return;
     const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
-    AddTail(
-        mf::MakeStraightLeader(arrowType, d->arrowHeight, d->arrowTip, d->leaderEnd, a, d->normal));
+    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->arrowTip,
+                                                 d->leaderEnd, a, d->normal));
     VcPoint3D c = d->center, tip = d->arrowTip;
     AddTail(new Vc3DLine(c, tip, a));
 }
@@ -184,48 +184,64 @@ Vc3DDimPoint::~Vc3DDimPoint() = default;
 
 uint32_t Vc3DDimLinear::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                      const char* status, uint32_t) {
-    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    mf::IgesLines lines;
-    lines.Line({"216,", mf::Int(m.note) + ",", mf::Int(m.leaders[0]) + ",",
-                mf::Int(m.leaders[1]) + ",", mf::Int(m.witnesses[0]) + ",",
-                mf::Int(m.witnesses[1]) + ";"});
-    return mf::WriteDimRecord(*this, 216, "D_LINEAR", status, lines, dir, param, dirSeq, paramSeq);
+    const massform::detail::DimPointers m =
+        massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    massform::detail::IgesLines lines;
+    lines.Line(
+        {"216,", massform::detail::Int(m.note) + ",", massform::detail::Int(m.leaders[0]) + ",",
+         massform::detail::Int(m.leaders[1]) + ",", massform::detail::Int(m.witnesses[0]) + ",",
+         massform::detail::Int(m.witnesses[1]) + ";"});
+    return massform::detail::WriteDimRecord(*this, 216, "D_LINEAR", status, lines, dir, param,
+                                            dirSeq, paramSeq);
 }
 
 uint32_t Vc3DDimAngle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                     const char* status, uint32_t) {
-    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, true);
-    mf::IgesLines lines;
-    lines.Line({"202,", mf::Int(m.note) + ",", mf::Int(m.witnesses[0]) + ",",
-                mf::Int(m.witnesses[1]) + ","});
-    lines.Line({mf::Real(vertex.x) + ",", mf::Real(vertex.y) + ",", mf::Real(radius) + ",",
-                mf::Int(m.leaders[0]) + ",", mf::Int(m.leaders[1]) + ";"});
-    return mf::WriteDimRecord(*this, 202, "D_ANGLE", status, lines, dir, param, dirSeq, paramSeq);
+    const massform::detail::DimPointers m =
+        massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, true);
+    massform::detail::IgesLines lines;
+    lines.Line({"202,", massform::detail::Int(m.note) + ",",
+                massform::detail::Int(m.witnesses[0]) + ",",
+                massform::detail::Int(m.witnesses[1]) + ","});
+    lines.Line({massform::detail::Real(vertex.x) + ",", massform::detail::Real(vertex.y) + ",",
+                massform::detail::Real(radius) + ",", massform::detail::Int(m.leaders[0]) + ",",
+                massform::detail::Int(m.leaders[1]) + ";"});
+    return massform::detail::WriteDimRecord(*this, 202, "D_ANGLE", status, lines, dir, param,
+                                            dirSeq, paramSeq);
 }
 
 uint32_t Vc3DDimDia::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                   const char* status, uint32_t) {
-    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    mf::IgesLines lines;
-    lines.Line({"206,", mf::Int(m.note) + ",", mf::Int(m.leaders[0]) + ",",
-                mf::Int(m.leaders[1]) + ",", mf::Real(0.0) + ",", mf::Real(0.0) + ";"});
-    return mf::WriteDimRecord(*this, 206, "D_DIA", status, lines, dir, param, dirSeq, paramSeq);
+    const massform::detail::DimPointers m =
+        massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    massform::detail::IgesLines lines;
+    lines.Line({"206,", massform::detail::Int(m.note) + ",",
+                massform::detail::Int(m.leaders[0]) + ",",
+                massform::detail::Int(m.leaders[1]) + ",", massform::detail::Real(0.0) + ",",
+                massform::detail::Real(0.0) + ";"});
+    return massform::detail::WriteDimRecord(*this, 206, "D_DIA", status, lines, dir, param, dirSeq,
+                                            paramSeq);
 }
 
 uint32_t Vc3DDimRad::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                   const char* status, uint32_t) {
-    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    mf::IgesLines lines;
-    lines.Line({"222,", mf::Int(m.note) + ",", mf::Int(m.lastLeader) + ",", mf::Real(0.0) + ",",
-                mf::Real(0.0) + ";"});
-    return mf::WriteDimRecord(*this, 222, "D_RADIUS", status, lines, dir, param, dirSeq, paramSeq);
+    const massform::detail::DimPointers m =
+        massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    massform::detail::IgesLines lines;
+    lines.Line({"222,", massform::detail::Int(m.note) + ",",
+                massform::detail::Int(m.lastLeader) + ",", massform::detail::Real(0.0) + ",",
+                massform::detail::Real(0.0) + ";"});
+    return massform::detail::WriteDimRecord(*this, 222, "D_RADIUS", status, lines, dir, param,
+                                            dirSeq, paramSeq);
 }
 
 uint32_t Vc3DDimOrdinate::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                        const char* status, uint32_t) {
-    const mf::DimPointers m = mf::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    mf::IgesLines lines;
+    const massform::detail::DimPointers m =
+        massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
+    massform::detail::IgesLines lines;
     const uint32_t line = m.lastLeader ? m.lastLeader : m.lastWitness;
-    lines.Line({"218,", mf::Int(m.note) + ",", mf::Int(line) + ";"});
-    return mf::WriteDimRecord(*this, 218, "D_ORD", status, lines, dir, param, dirSeq, paramSeq);
+    lines.Line({"218,", massform::detail::Int(m.note) + ",", massform::detail::Int(line) + ";"});
+    return massform::detail::WriteDimRecord(*this, 218, "D_ORD", status, lines, dir, param, dirSeq,
+                                            paramSeq);
 }

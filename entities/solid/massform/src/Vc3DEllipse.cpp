@@ -39,7 +39,7 @@ void Vc3DEllipse::Set(double major, double minor, double start, double end, VcPo
     startAngle = start;
     endAngle = end;
     center = c;
-    mf::UnitFrame(x, y);
+    massform::detail::UnitFrame(x, y);
     xAxis = x;
     yAxis = y;
     MakeAproxPoly(kFineLod);
@@ -47,18 +47,18 @@ void Vc3DEllipse::Set(double major, double minor, double start, double end, VcPo
 }
 
 VcPoint3D Vc3DEllipse::PointAt(double angle) const {
-    return mf::ConicPoint(center, xAxis, yAxis, majorRadius, minorRadius, angle);
+    return massform::detail::ConicPoint(center, xAxis, yAxis, majorRadius, minorRadius, angle);
 }
 
 double Vc3DEllipse::DrawnEnd() const {
-    return endAngle == 0.0 ? mf::kTwoPi : endAngle;
+    return endAngle == 0.0 ? massform::detail::kTwoPi : endAngle;
 }
 
 int32_t Vc3DEllipse::IsSame(VcEntity* other, VcGL*, double tol, unsigned char flag) {
     auto* o = dynamic_cast<Vc3DEllipse*>(other);
     if (!o || o->GetEntType() != GetEntType())
         return 1;
-    return mf::DifferenceWord(
+    return massform::detail::DifferenceWord(
         {
             {std::fabs(majorRadius - o->majorRadius) > tol, 2},
             {std::fabs(minorRadius - o->minorRadius) > tol, 2},
@@ -72,12 +72,12 @@ int32_t Vc3DEllipse::IsSame(VcEntity* other, VcGL*, double tol, unsigned char fl
 }
 
 short Vc3DEllipse::Transform(VcTMat& m) {
-    mf::TransformConic(*this, m, center, xAxis, yAxis, majorRadius, &minorRadius);
+    massform::detail::TransformConic(*this, m, center, xAxis, yAxis, majorRadius, &minorRadius);
     return 0;
 }
 
 short Vc3DEllipse::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
-    return mf::PickConic(*this, gl, mode, p, out, center);
+    return massform::detail::PickConic(*this, gl, mode, p, out, center);
 }
 
 short Vc3DEllipse::GetProperty(VcGL* gl, VcString* text) {
@@ -91,38 +91,39 @@ short Vc3DEllipse::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(t, "    End Angle: %.3f\r\n", endAngle);
     AddBuffer(t, "    X-Axis Normal Vector: (%.3f, %.3f, %.3f)\r\n", xAxis.x, xAxis.y, xAxis.z);
     AddBuffer(t, "    Y-Axis Normal Vector: (%.3f, %.3f, %.3f)\r\n", yAxis.x, yAxis.y, yAxis.z);
-    return mf::EmitProperty(gl, text, t);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 uint32_t Vc3DEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                    const char* status, uint32_t) {
-    if (!mf::Finite(center) || !mf::Finite(xAxis) || !mf::Finite(yAxis) ||
-        !mf::Finite({majorRadius, minorRadius, startAngle, endAngle}))
+    if (!massform::detail::Finite(center) || !massform::detail::Finite(xAxis) ||
+        !massform::detail::Finite(yAxis) ||
+        !massform::detail::Finite({majorRadius, minorRadius, startAngle, endAngle}))
         return 0;
     VcTMat toFrame;
-    const uint32_t matrix =
-        mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center, xAxis, yAxis, &toFrame);
+    const uint32_t matrix = massform::detail::WriteFrameMatrix(dir, param, dirSeq, paramSeq, center,
+                                                               xAxis, yAxis, &toFrame);
     const VcPoint3D c = center * toFrame;
     const VcPoint3D s = PointAt(startAngle) * toFrame;
     const VcPoint3D e = PointAt(endAngle) * toFrame;
     const double a2 = majorRadius * majorRadius, b2 = minorRadius * minorRadius;
     const double A = b2, B = 0.0, C = a2, D = -2.0 * b2 * c.x, E = -2.0 * a2 * c.y;
     const double F = b2 * c.x * c.x + a2 * c.y * c.y - a2 * b2;
-    mf::IgesEntry entry = mf::EntryOf(this, 104, "ELLIPSE", status);
+    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 104, "ELLIPSE", status);
     entry.matrix = matrix;
-    mf::IgesLines lines;
-    using mf::Real;
+    massform::detail::IgesLines lines;
+    using massform::detail::Real;
     lines.Line({"104,", Real(A) + ",", Real(B) + ","});
     lines.Line({Real(C) + ",", Real(D) + ",", Real(E) + ","});
     lines.Line({Real(F) + ",", Real(c.z) + ",", Real(s.x) + ","});
     lines.Line({Real(s.y) + ",", Real(e.x) + ",", Real(e.y) + ";"});
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short Vc3DEllipse::MakeAproxPoly(double lod) {
     const double r = majorRadius > minorRadius ? majorRadius : minorRadius;
     const double sweep = DrawnEnd() - startAngle;
-    const int n = mf::StepCount(sweep, mf::ChordStep(lod, r), 3);
+    const int n = massform::detail::StepCount(sweep, massform::detail::ChordStep(lod, r), 3);
     FillPoly(n, [&](int i) { return PointAt(startAngle + i * sweep / (n - 1)); });
     return 0;
 }

@@ -66,11 +66,13 @@ Vc3DLeader::Vc3DLeader(int type, double h, double w, VS_3DPOLYLINE l, int arcFla
         const VcPoint3D p0 = FirstPoint(l, 0), p1 = FirstPoint(l, 1);
         const VcPoint3D e0 = endFlag == VD_LEADER_END_TAIL ? p1 : p0;
         const VcPoint3D e1 = endFlag == VD_LEADER_END_TAIL ? p0 : p1;
-        const VcPoint3D x = mf::Unit(e0 - centre);
+        const VcPoint3D x = massform::detail::Unit(e0 - centre);
         const double r = (e0 - centre).GetLength();
         const double to = (e1 - centre).GetLength();
         const double sweep =
-            r > 0.0 && to > 0.0 ? mf::SafeAcos((e0 - centre) * (e1 - centre) / (to * r)) : 0.0;
+            r > 0.0 && to > 0.0
+                ? massform::detail::SafeAcos((e0 - centre) * (e1 - centre) / (to * r))
+                : 0.0;
         line = new Vc3DArc(VS_3DARC{r, 0.0, sweep, centre, x, n ^ x}, PartAttrib(), 1);
     }
     SetMBox();
@@ -83,7 +85,8 @@ Vc3DLeader::~Vc3DLeader() {
 
 VcPoint3D Vc3DLeader::GetHead2TailDir(double, VcPoint3D, int endFlag, VcPoint3D tip,
                                       VcPoint3D next) const {
-    return endFlag == VD_LEADER_END_HEAD ? mf::Unit(tip - next) : mf::Unit(next - tip);
+    return endFlag == VD_LEADER_END_HEAD ? massform::detail::Unit(tip - next)
+                                         : massform::detail::Unit(next - tip);
 }
 
 short Vc3DLeader::MakeArrow(int type, VcPoint3D t, VcPoint3D q, double h, double w, int arcFlag,
@@ -91,9 +94,9 @@ short Vc3DLeader::MakeArrow(int type, VcPoint3D t, VcPoint3D q, double h, double
     const VcPoint3D n = normal ? *normal : VcPoint3D(0, 0, 1);
     VcPoint3D d;
     if (arcFlag == 0) {
-        d = mf::Unit(q - t);
+        d = massform::detail::Unit(q - t);
     } else {
-        q = t.Rotate(centre, n, -mf::kPi / 36.0);
+        q = t.Rotate(centre, n, -massform::detail::kPi / 36.0);
         d = GetHead2TailDir(0.0, VcPoint3D(), endFlag, t, q);
     }
     VcPoint3D e = n ^ d;
@@ -103,7 +106,7 @@ short Vc3DLeader::MakeArrow(int type, VcPoint3D t, VcPoint3D q, double h, double
         if (e.GetLength() < 1e-6)
             e = VcPoint3D(0, 1, 0) ^ d;
     }
-    e = mf::Unit(e);
+    e = massform::detail::Unit(e);
     const VS_ATTRIB a = PartAttrib();
     switch (type) {
     case 1:
@@ -203,7 +206,7 @@ short Vc3DLeader::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(t, "Entity Type: 3D Leader\r\n");
     if (arrowType >= 1 && arrowType <= 10)
         AddBuffer(t, "%s", kArrowNames[arrowType - 1]);
-    return mf::EmitProperty(gl, text, t);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 short Vc3DLeader::MakeAproxPoly(double tolerance) {
@@ -223,7 +226,7 @@ VS_3DPOLYLINE Vc3DLeader::LinePoints() const {
         return VS_3DPOLYLINE{p->num, p->points};
     if (auto* c = dynamic_cast<VcCurve*>(line)) {
         if (!c->IsPolyExist())
-            c->MakeAproxPoly(mf::kCoarseLod);
+            c->MakeAproxPoly(massform::detail::kCoarseLod);
         if (c->IsPolyExist())
             return c->poly;
     }
@@ -236,17 +239,17 @@ uint32_t Vc3DLeader::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
     if (p.count < 1 || !p.points)
         return 0;
     for (int i = 0; i < p.count; ++i)
-        if (!mf::Finite(p.points[i]))
+        if (!massform::detail::Finite(p.points[i]))
             return 0;
-    using mf::Real;
-    mf::IgesLines lines;
+    using massform::detail::Real;
+    massform::detail::IgesLines lines;
     // The record is planar: its points lie at the depth of the arrow point.
-    lines.Line({"214,", mf::Int(p.count - 1) + ",", Real(arrowHeight) + ",", Real(arrowWidth) + ",",
-                Real(p.points[0].z) + ","});
+    lines.Line({"214,", massform::detail::Int(p.count - 1) + ",", Real(arrowHeight) + ",",
+                Real(arrowWidth) + ",", Real(p.points[0].z) + ","});
     for (int i = 0; i < p.count; ++i)
         lines.Line(
             {Real(p.points[i].x) + ",", Real(p.points[i].y) + (i + 1 < p.count ? "," : ";")});
-    mf::IgesEntry entry = mf::EntryOf(this, 214, "LEADER", status);
+    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 214, "LEADER", status);
     entry.form = IgesForm(arrowType);
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }

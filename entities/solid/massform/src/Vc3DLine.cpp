@@ -8,13 +8,13 @@ Vc3DLine::Vc3DLine() : VcCurve(VD_3DLINE_TYPE) {}
 Vc3DLine::Vc3DLine(VcPoint3D& start, VcPoint3D& end, uint32_t color)
     : VcCurve(VD_3DLINE_TYPE), startPt(start), endPt(end) {
     SetColor(color);
-    MakeAproxPoly(mf::kCoarseLod);
+    MakeAproxPoly(massform::detail::kCoarseLod);
     SetMBox();
 }
 
 Vc3DLine::Vc3DLine(VcPoint3D& start, VcPoint3D& end, VS_ATTRIB attrib)
     : VcCurve(VD_3DLINE_TYPE, attrib), startPt(start), endPt(end) {
-    MakeAproxPoly(mf::kCoarseLod);
+    MakeAproxPoly(massform::detail::kCoarseLod);
     SetMBox();
 }
 
@@ -24,13 +24,14 @@ int32_t Vc3DLine::IsSame(VcEntity* other, VcGL*, double, unsigned char flag) {
     auto* o = dynamic_cast<Vc3DLine*>(other);
     if (!o || o->GetEntType() != GetEntType())
         return 1;
-    return mf::DifferenceWord({{startPt != o->startPt, 2048}, {endPt != o->endPt, 4096}}, flag);
+    return massform::detail::DifferenceWord(
+        {{startPt != o->startPt, 2048}, {endPt != o->endPt, 4096}}, flag);
 }
 
 short Vc3DLine::Transform(VcTMat& m) {
     m.TransformPoint(&startPt);
     m.TransformPoint(&endPt);
-    MakeAproxPoly(mf::kCoarseLod);
+    MakeAproxPoly(massform::detail::kCoarseLod);
     SetMBox();
     return 0;
 }
@@ -41,7 +42,7 @@ short Vc3DLine::GetProperty(VcGL* gl, VcString* text) {
     AddBuffer(t, "Entity Type: Line\r\n");
     AddBuffer(t, "    Start Point: (%.3f, %.3f, %.3f)\r\n", startPt.x, startPt.y, startPt.z);
     AddBuffer(t, "    End Point: (%.3f, %.3f, %.3f)\r\n", endPt.x, endPt.y, endPt.z);
-    return mf::EmitProperty(gl, text, t);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 short Vc3DLine::Get3DLine(VcPoint3D* start, VcPoint3D* end) {
@@ -55,21 +56,23 @@ short Vc3DLine::Get3DLine(VcPoint3D* start, VcPoint3D* end) {
 uint32_t Vc3DLine::WriteIgesLine(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                  const VcPoint3D& start, const VcPoint3D& end, short lineFont,
                                  short colour, const char* status) {
-    mf::IgesEntry entry;
+    massform::detail::IgesEntry entry;
     entry.type = 110;
     entry.lineFont = lineFont;
     entry.colour = colour;
     entry.status = status;
     entry.label = "LINE";
-    mf::IgesLines lines;
-    lines.Line({"110,", mf::Real(start.x) + ",", mf::Real(start.y) + ",", mf::Real(start.z) + ","});
-    lines.Line({mf::Real(end.x) + ",", mf::Real(end.y) + ",", mf::Real(end.z) + ";"});
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    massform::detail::IgesLines lines;
+    lines.Line({"110,", massform::detail::Real(start.x) + ",",
+                massform::detail::Real(start.y) + ",", massform::detail::Real(start.z) + ","});
+    lines.Line({massform::detail::Real(end.x) + ",", massform::detail::Real(end.y) + ",",
+                massform::detail::Real(end.z) + ";"});
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 uint32_t Vc3DLine::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                 const char* status, uint32_t) {
-    if (!mf::Finite(startPt) || !mf::Finite(endPt))
+    if (!massform::detail::Finite(startPt) || !massform::detail::Finite(endPt))
         return 0;
     return WriteIgesLine(dir, param, dirSeq, paramSeq, startPt, endPt, VgGetEntType(this),
                          VgGetEntColor(this), status);

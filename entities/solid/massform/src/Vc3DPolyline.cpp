@@ -28,45 +28,45 @@ Vc3DPolyline::Vc3DPolyline(uint32_t color) : Vc3DEntity(VD_3DPOLYLINE_TYPE) {
 
 Vc3DPolyline::Vc3DPolyline(int n, uint32_t color) : Vc3DEntity(VD_3DPOLYLINE_TYPE) {
     SetColor(color);
-    mf::AllocPoints(num, points, n);
+    massform::detail::AllocPoints(num, points, n);
 }
 
 Vc3DPolyline::Vc3DPolyline(VS_3DPOLYLINE p, uint32_t color) : Vc3DEntity(VD_3DPOLYLINE_TYPE) {
     SetColor(color);
-    mf::SetPoints(num, points, p.count, p.points);
+    massform::detail::SetPoints(num, points, p.count, p.points);
     SetMBox();
 }
 
 Vc3DPolyline::Vc3DPolyline(VS_3DPOLYLINE p, VS_ATTRIB attrib)
     : Vc3DEntity(VD_3DPOLYLINE_TYPE, attrib) {
-    mf::SetPoints(num, points, p.count, p.points);
+    massform::detail::SetPoints(num, points, p.count, p.points);
     SetMBox();
 }
 
 Vc3DPolyline::Vc3DPolyline(int n, VcPoint3D* p, uint32_t color) : Vc3DEntity(VD_3DPOLYLINE_TYPE) {
     SetColor(color);
-    mf::SetPoints(num, points, n, p);
+    massform::detail::SetPoints(num, points, n, p);
     SetMBox();
 }
 
 Vc3DPolyline::Vc3DPolyline(const Vc3DPolyline& other) : Vc3DEntity(other) {
-    mf::SetPoints(num, points, other.num, other.points);
+    massform::detail::SetPoints(num, points, other.num, other.points);
 }
 
 Vc3DPolyline& Vc3DPolyline::operator=(const Vc3DPolyline& other) {
     if (this != &other) {
         Vc3DEntity::operator=(other);
-        mf::SetPoints(num, points, other.num, other.points);
+        massform::detail::SetPoints(num, points, other.num, other.points);
     }
     return *this;
 }
 
 Vc3DPolyline::~Vc3DPolyline() {
-    mf::FreePoints(num, points);
+    massform::detail::FreePoints(num, points);
 }
 
 short Vc3DPolyline::SetMBox() {
-    mf::BoxPoints(mbox, num, points);
+    massform::detail::BoxPoints(mbox, num, points);
     return 0;
 }
 
@@ -81,11 +81,11 @@ int32_t Vc3DPolyline::IsSame(VcEntity* other, VcGL*, double, unsigned char) {
     auto* o = dynamic_cast<Vc3DPolyline*>(other);
     if (!o || o->GetEntType() != GetEntType())
         return 1;
-    return mf::ComparePoints(num, points, o->num, o->points);
+    return massform::detail::ComparePoints(num, points, o->num, o->points);
 }
 
 short Vc3DPolyline::Transform(VcTMat& m) {
-    mf::TransformPoints(m, num, points);
+    massform::detail::TransformPoints(m, num, points);
     SetMBox();
     return 0;
 }
@@ -100,8 +100,8 @@ short Vc3DPolyline::GetProperty(VcGL* gl, VcString* text) {
     VcString t;
     AddBuffer(t, "\r\n");
     AddBuffer(t, "Entity Type: Polyline[%d]\r\n", int(GetID()));
-    mf::DescribePoints(t, num, points);
-    return mf::EmitProperty(gl, text, t);
+    massform::detail::DescribePoints(t, num, points);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 uint32_t Vc3DPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -109,7 +109,7 @@ uint32_t Vc3DPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, ui
     if (num < 2 || !points)
         return 0;
     for (int i = 0; i < num; ++i)
-        if (!mf::Finite(points[i]))
+        if (!massform::detail::Finite(points[i]))
             return 0;
     std::vector<uint32_t> members;
     members.reserve(size_t(num - 1));
@@ -119,14 +119,15 @@ uint32_t Vc3DPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, ui
     for (int i = 0; i + 1 < num; ++i)
         members.push_back(Vc3DLine::WriteIgesLine(dir, param, dirSeq, paramSeq, points[i],
                                                   points[i + 1], solid, colour,
-                                                  mf::kIgesDependentStatus));
-    mf::IgesLines lines;
+                                                  massform::detail::kIgesDependentStatus));
+    massform::detail::IgesLines lines;
     lines.Pack("102,", kCompositeLine);
-    lines.Pack(mf::Int(num - 1) + ",", kCompositeLine);
+    lines.Pack(massform::detail::Int(num - 1) + ",", kCompositeLine);
     for (size_t i = 0; i < members.size(); ++i)
-        lines.Pack(mf::Int(members[i]) + (i + 1 < members.size() ? "," : ";"), kCompositeLine);
-    mf::IgesEntry entry = mf::EntryOf(this, 102, "POLYLINE", status);
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+        lines.Pack(massform::detail::Int(members[i]) + (i + 1 < members.size() ? "," : ";"),
+                   kCompositeLine);
+    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 102, "POLYLINE", status);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 unsigned Vc3DPolyline::CalcLength(double, double& length) {
@@ -144,40 +145,40 @@ Vc3DPolygon::Vc3DPolygon(uint32_t color) : Vc3DEntity(VD_3DPOLYGON_TYPE) {
 
 Vc3DPolygon::Vc3DPolygon(VS_3DPOLYLINE p, uint32_t color) : Vc3DEntity(VD_3DPOLYGON_TYPE) {
     SetColor(color);
-    mf::SetPoints(num, points, p.count, p.points);
+    massform::detail::SetPoints(num, points, p.count, p.points);
     SetMBox();
 }
 
 Vc3DPolygon::Vc3DPolygon(VS_3DPOLYLINE p, VS_ATTRIB attrib)
     : Vc3DEntity(VD_3DPOLYGON_TYPE, attrib) {
-    mf::SetPoints(num, points, p.count, p.points);
+    massform::detail::SetPoints(num, points, p.count, p.points);
     SetMBox();
 }
 
 Vc3DPolygon::Vc3DPolygon(int n, VcPoint3D* p, uint32_t color) : Vc3DEntity(VD_3DPOLYGON_TYPE) {
     SetColor(color);
-    mf::SetPoints(num, points, n, p);
+    massform::detail::SetPoints(num, points, n, p);
     SetMBox();
 }
 
 Vc3DPolygon::Vc3DPolygon(const Vc3DPolygon& other) : Vc3DEntity(other) {
-    mf::SetPoints(num, points, other.num, other.points);
+    massform::detail::SetPoints(num, points, other.num, other.points);
 }
 
 Vc3DPolygon& Vc3DPolygon::operator=(const Vc3DPolygon& other) {
     if (this != &other) {
         Vc3DEntity::operator=(other);
-        mf::SetPoints(num, points, other.num, other.points);
+        massform::detail::SetPoints(num, points, other.num, other.points);
     }
     return *this;
 }
 
 Vc3DPolygon::~Vc3DPolygon() {
-    mf::FreePoints(num, points);
+    massform::detail::FreePoints(num, points);
 }
 
 short Vc3DPolygon::SetMBox() {
-    mf::BoxPoints(mbox, num, points);
+    massform::detail::BoxPoints(mbox, num, points);
     return 0;
 }
 
@@ -192,11 +193,11 @@ int32_t Vc3DPolygon::IsSame(VcEntity* other, VcGL*, double, unsigned char) {
     auto* o = dynamic_cast<Vc3DPolygon*>(other);
     if (!o || o->GetEntType() != GetEntType())
         return 1;
-    return mf::ComparePoints(num, points, o->num, o->points);
+    return massform::detail::ComparePoints(num, points, o->num, o->points);
 }
 
 short Vc3DPolygon::Transform(VcTMat& m) {
-    mf::TransformPoints(m, num, points);
+    massform::detail::TransformPoints(m, num, points);
     SetMBox();
     return 0;
 }
@@ -215,8 +216,8 @@ short Vc3DPolygon::GetProperty(VcGL* gl, VcString* text) {
     VcString t;
     AddBuffer(t, "\r\n");
     AddBuffer(t, "Entity Type: Polygon\r\n");
-    mf::DescribePoints(t, num, points);
-    return mf::EmitProperty(gl, text, t);
+    massform::detail::DescribePoints(t, num, points);
+    return massform::detail::EmitProperty(gl, text, t);
 }
 
 uint32_t Vc3DPolygon::ExportToIges(FILE*, FILE*, uint32_t&, uint32_t&, const char*, uint32_t) {

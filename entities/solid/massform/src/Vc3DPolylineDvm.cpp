@@ -68,7 +68,7 @@ short Vc3DPolyline::LoadDVM(std::fstream& in) {
             in.seekg(start);
         return 1;
     };
-    const std::streamoff left = mf::BytesLeft(in);
+    const std::streamoff left = massform::detail::BytesLeft(in);
     if (left < kHeadBytes + 4)
         return refuse();
     unsigned char head[kHeadBytes];
@@ -96,6 +96,6 @@ short Vc3DPolyline::LoadDVM(std::fstream& in) {
     std::memcpy(name, head, kNameField);
     SetEntName(VD_EX_USERNAME, name);
     SetColor(GetU32(head + kNameField + 4));
-    mf::SetPoints(num, points, count, read.data());
+    massform::detail::SetPoints(num, points, count, read.data());
     return 0;
 }

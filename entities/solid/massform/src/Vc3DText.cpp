@@ -19,15 +19,15 @@ constexpr const char* kNoteFont = "1,";
 
 // The three parameter groups of one note string: sizes and angles, start
 // point (in the plane of the note) and the string itself.
-void AddNoteString(mf::IgesLines& lines, const std::string& text, double wf, double h, double gap,
-                   double slant, double rot, const VcPoint3D& start, bool last) {
-    using mf::Real;
+void AddNoteString(massform::detail::IgesLines& lines, const std::string& text, double wf, double h,
+                   double gap, double slant, double rot, const VcPoint3D& start, bool last) {
+    using massform::detail::Real;
     const long long nc = static_cast<long long>(text.size());
     const double width = nc > 0 ? double(nc) * wf * h + double(nc - 1) * gap : 0.0;
-    lines.Line({mf::Int(nc) + ",", Real(width) + ",", Real(h) + ",", kNoteFont, Real(slant) + ",",
-                Real(rot) + ","});
+    lines.Line({massform::detail::Int(nc) + ",", Real(width) + ",", Real(h) + ",", kNoteFont,
+                Real(slant) + ",", Real(rot) + ","});
     lines.Line({"0,", "0,", Real(start.x) + ",", Real(start.y) + ",", Real(0.0) + ","});
-    lines.Text(mf::Hollerith(text), last ? ';' : ',');
+    lines.Text(massform::detail::Hollerith(text), last ? ';' : ',');
 }
 
 } // namespace
@@ -169,13 +169,14 @@ short Vc3DText::Transform(VcTMat& m) {
 
 uint32_t Vc3DText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                 const char* status, uint32_t) {
-    if (GetEntType() == VD_LABELTEXT_TYPE || segments.IsEmpty() || !mf::Finite(origin) ||
-        !mf::Finite(uAxis) || !mf::Finite(vAxis) ||
-        !mf::Finite({height, widthFactor, charGap, slantAngle, rotAngle}))
+    if (GetEntType() == VD_LABELTEXT_TYPE || segments.IsEmpty() ||
+        !massform::detail::Finite(origin) || !massform::detail::Finite(uAxis) ||
+        !massform::detail::Finite(vAxis) ||
+        !massform::detail::Finite({height, widthFactor, charGap, slantAngle, rotAngle}))
         return 0;
     VcTMat toPlane;
-    const uint32_t matrix =
-        mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, origin, uAxis, vAxis, &toPlane);
+    const uint32_t matrix = massform::detail::WriteFrameMatrix(dir, param, dirSeq, paramSeq, origin,
+                                                               uAxis, vAxis, &toPlane);
     std::string text = string ? string : "";
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
@@ -188,8 +189,8 @@ uint32_t Vc3DText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         from = feed + 1;
     }
     const int count = GetLineNum(string);
-    mf::IgesLines lines;
-    lines.Line({"212,", mf::Int(count) + ","});
+    massform::detail::IgesLines lines;
+    lines.Line({"212,", massform::detail::Int(count) + ","});
     // Each further line starts one height lower in the note's own plane.
     const VcPoint3D start = origin * toPlane;
     const VcPoint3D down(std::sin(rotAngle), -std::cos(rotAngle), 0.0);
@@ -197,10 +198,10 @@ uint32_t Vc3DText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         AddNoteString(lines, size_t(i) < parts.size() ? parts[size_t(i)] : std::string(),
                       widthFactor, height, charGap, slantAngle, rotAngle,
                       start + down * (double(i) * height), i + 1 == count);
-    mf::IgesEntry entry = mf::EntryOf(this, 212, "TEXT", status);
+    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 212, "TEXT", status);
     entry.lineFont = 1;
     entry.matrix = matrix;
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 // ---- Vc3DDimText ------------------------------------------------------------
@@ -220,21 +221,22 @@ uint32_t Vc3DDimText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
             if (auto* t = dynamic_cast<Vc3DText*>(e))
                 texts.push_back(t);
     }
-    if (!first || texts.empty() || !mf::Finite(first->origin) || !mf::Finite(first->uAxis) ||
-        !mf::Finite(first->vAxis))
+    if (!first || texts.empty() || !massform::detail::Finite(first->origin) ||
+        !massform::detail::Finite(first->uAxis) || !massform::detail::Finite(first->vAxis))
         return 0;
     VcTMat toPlane;
-    const uint32_t matrix = mf::WriteFrameMatrix(dir, param, dirSeq, paramSeq, first->origin,
-                                                 first->uAxis, first->vAxis, &toPlane);
-    mf::IgesLines lines;
-    lines.Line({"212,", mf::Int(static_cast<long long>(texts.size())) + ","});
+    const uint32_t matrix = massform::detail::WriteFrameMatrix(
+        dir, param, dirSeq, paramSeq, first->origin, first->uAxis, first->vAxis, &toPlane);
+    massform::detail::IgesLines lines;
+    lines.Line({"212,", massform::detail::Int(static_cast<long long>(texts.size())) + ","});
     for (size_t i = 0; i < texts.size(); ++i) {
         const Vc3DText* t = texts[i];
         AddNoteString(lines, t->string ? t->string : "", t->widthFactor, t->height, t->charGap,
                       t->slantAngle, t->rotAngle, t->origin * toPlane, i + 1 == texts.size());
     }
-    mf::IgesEntry entry = mf::EntryOf(texts.back(), 212, "TEXT", status);
+    massform::detail::IgesEntry entry =
+        massform::detail::EntryOf(texts.back(), 212, "TEXT", status);
     entry.lineFont = 1;
     entry.matrix = matrix;
-    return mf::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }

@@ -125,11 +125,11 @@ short Vc3DText::ConvertText2Geom(const char* s, VcPoint3D org, double h, double 
     origin = org;
     SetString(s);
 
-    mf::VS_TEXT t;
+    massform::detail::VS_TEXT t;
     t.text = string ? string : "";
     t.height = h;
     t.widthFactor = wf;
-    t.slant = slant != 0.0 ? 90.0 - slant * 180.0 / mf::kPi : 0.0;
+    t.slant = slant != 0.0 ? 90.0 - slant * 180.0 / massform::detail::kPi : 0.0;
     double g = gap;
     if (vertical && gap == 0.0)
         g = h * wf * 0.01;
@@ -194,9 +194,9 @@ short Vc3DText::ConvertText2Geom(const char* s, VcPoint3D org, double h, double 
     return 1;
 }
 
-short Vc3DText::GetLineArcFromText(const mf::VS_TEXT& t) {
+short Vc3DText::GetLineArcFromText(const massform::detail::VS_TEXT& t) {
     const double m = t.backward ? -1.0 : 1.0;
-    const double a = t.angle * mf::kPi / 180.0;
+    const double a = t.angle * massform::detail::kPi / 180.0;
     const VcPoint2D dir(std::cos(a), std::sin(a));
     VcPoint2D line = t.startPoint, pen = t.startPoint;
     const auto* bytes = reinterpret_cast<const unsigned char*>(t.text.GetString());
@@ -291,7 +291,7 @@ void Vc3DText::GetTextLine(double charWidth, double h, VS_LINE* line, double sla
     if (!line)
         return;
     if (std::fabs(slant) > 0.001) {
-        const double lean = std::tan(slant * mf::kPi / 180.0) * m;
+        const double lean = std::tan(slant * massform::detail::kPi / 180.0) * m;
         line->start.x += (line->start.y - pen.y) * lean;
         line->end.x += (line->end.y - pen.y) * lean;
     }

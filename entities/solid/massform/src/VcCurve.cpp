@@ -98,7 +98,8 @@ short VcCurve::FreePoly() {
 }
 
 double VcCurve::CalcTolerance(double factor, double length) {
-    return factor * (length / mf::kTwoPi) * (1.0 - std::cos(vgGVariable.angularStep / 2.0));
+    return factor * (length / massform::detail::kTwoPi) *
+           (1.0 - std::cos(vgGVariable.angularStep / 2.0));
 }
 
 bool VcCurve::EnsurePoly(VcGL* gl) {
@@ -231,7 +232,7 @@ short VcCurve::Multi_Intersect(VcGL* gl, VS_POLYLINE fence, VcList* results, VcL
     if (!EnsurePoly(gl))
         return 1;
     const uint32_t colour = attrib.color;
-    VcPoint3D dir = mf::UnitOr(gl->view.EYE - gl->view.ORG, VcPoint3D(0, 0, 1));
+    VcPoint3D dir = massform::detail::UnitOr(gl->view.EYE - gl->view.ORG, VcPoint3D(0, 0, 1));
     VcPoint3D u, v;
     VgGetUvUnitVecOfPlane(dir.x, dir.y, dir.z, &u, &v);
     const VcPoint3D origin(0, 0, 0);

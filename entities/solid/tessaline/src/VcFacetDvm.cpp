@@ -159,7 +159,7 @@ short VcFacetList::LoadDVM(std::fstream& in) {
 
     std::vector<std::unique_ptr<VcTriSet>> sets;
     if (count > 0) {
-        const std::streamoff left = mf::BytesLeft(in);
+        const std::streamoff left = massform::detail::BytesLeft(in);
         if (left >= 0 && std::streamoff(count) * kLeastSetBytes > left)
             return rewind.Refuse();
         for (int32_t i = 0; i < count; ++i) {

@@ -154,7 +154,7 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
                                    const char* status, uint32_t) {
     if (!dir || !param || !tl::FiniteMesh(triSets))
         return 0;
-    const char* own = status ? status : mf::kIgesStatus;
+    const char* own = status ? status : massform::detail::kIgesStatus;
     uint64_t triangles = 0;
     tl::ForEachSet(triSets, [&](const VcTriSet& s) {
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
@@ -172,11 +172,11 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
         uint64_t(paramSeq) + 7 * triangles + triangles / 6 + 2 > kMostSequence)
         return 0;
 
-    mf::IgesEntry node;
+    massform::detail::IgesEntry node;
     node.type = 134;
     node.lineFont = 1;
     node.status = "00010400";
-    mf::IgesEntry element;
+    massform::detail::IgesEntry element;
     element.type = 136;
     element.lineFont = 1;
     element.status = own;
@@ -190,26 +190,29 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
                 continue;
             uint32_t nodes[3];
             for (int k = 0; k < 3; ++k) {
-                mf::IgesLines lines;
-                lines.Line({"134,", mf::Real(p[k].x) + ",", mf::Real(p[k].y) + ",",
-                            mf::Real(p[k].z) + ",", "0;"});
-                nodes[k] = mf::WriteIges(dir, param, dirSeq, paramSeq, node, lines);
+                massform::detail::IgesLines lines;
+                lines.Line({"134,", massform::detail::Real(p[k].x) + ",",
+                            massform::detail::Real(p[k].y) + ",",
+                            massform::detail::Real(p[k].z) + ",", "0;"});
+                nodes[k] = massform::detail::WriteIges(dir, param, dirSeq, paramSeq, node, lines);
             }
-            mf::IgesLines lines;
-            lines.Line({"136,2,3,", mf::Int(nodes[0]) + ",", mf::Int(nodes[1]) + ",",
-                        mf::Int(nodes[2]) + ",", "5HLTRIA;"});
-            elements.push_back(mf::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
+            massform::detail::IgesLines lines;
+            lines.Line({"136,2,3,", massform::detail::Int(nodes[0]) + ",",
+                        massform::detail::Int(nodes[1]) + ",",
+                        massform::detail::Int(nodes[2]) + ",", "5HLTRIA;"});
+            elements.push_back(
+                massform::detail::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
         }
     });
 
-    mf::IgesEntry group = mf::EntryOf(this, 402, "GROUP", own);
+    massform::detail::IgesEntry group = massform::detail::EntryOf(this, 402, "GROUP", own);
     group.lineFont = 0;
     group.form = 7;
-    mf::IgesLines lines;
-    lines.Pack("402," + mf::Int((long long)elements.size()) + ",", 62);
+    massform::detail::IgesLines lines;
+    lines.Pack("402," + massform::detail::Int((long long)elements.size()) + ",", 62);
     for (size_t i = 0; i < elements.size(); ++i)
-        lines.Pack(mf::Int(elements[i]) + (i + 1 < elements.size() ? "," : ";"), 62);
-    const uint32_t g = mf::WriteIges(dir, param, dirSeq, paramSeq, group, lines);
+        lines.Pack(massform::detail::Int(elements[i]) + (i + 1 < elements.size() ? "," : ";"), 62);
+    const uint32_t g = massform::detail::WriteIges(dir, param, dirSeq, paramSeq, group, lines);
 
     const bool ok = std::fflush(dir) == 0 && std::fflush(param) == 0 && !std::ferror(dir) &&
                     !std::ferror(param);

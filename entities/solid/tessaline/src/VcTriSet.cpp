@@ -9,6 +9,8 @@
 #include <ostream>
 #include <vector>
 
+#include "dvplatform/DvBytes.h"
+
 #include "tessaline/VcFacetUtil.h"
 
 VcTriSet::VcTriSet() = default;
@@ -400,12 +402,11 @@ short VcTriSet::TransToDVM() {
 
 namespace {
 void PutU32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back((unsigned char)(v >> (8 * i)));
+    dvp::AppendLE(out, v);
 }
 
 uint32_t GetU32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return dvp::LoadLE<uint32_t>(p);
 }
 } // namespace
 

@@ -52,7 +52,10 @@ short WorkTriangulator::probeCell(WorkCellUV* cell, const std::vector<WorkCellUV
     for (int dir = 0; dir < 4; ++dir) {
         const Axis x{dir < 2};
         const bool forward = dir % 2 == 0;
-        const bool closed = x.alongU ? surface->isUClosed() : surface->isVClosed();
+        // The v edges of a sphere's domain are its poles, which no probe
+        // crosses to the other edge.
+        const bool closed = x.alongU ? surface->isUClosed() != 0
+                                     : surface->isVClosed() && surface->getType() != WORK_SPHERE;
         const double keep = x.alongU ? pv : pu;
         const double tol = 1e-9 * (x.high(cell) - x.low(cell));
         // The nearest cell with pieces on the probe line, ahead of the cell;

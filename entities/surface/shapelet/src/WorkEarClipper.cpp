@@ -35,7 +35,12 @@ bool WorkEarClipper::isClockwise() const {
 }
 
 bool WorkEarClipper::isConvex(int prev, int vertex, int next) const {
-    return area2(u[prev], v[prev], u[vertex], v[vertex], u[next], v[next]) < 0.0;
+    // A turn lost in round-off is none: a vertex on the line of its
+    // neighbours (a loop point on a cell edge) would make an ear of no area
+    // in the domain that is a sliver on the surface.
+    const double scale = std::hypot(u[vertex] - u[prev], v[vertex] - v[prev]) *
+                         std::hypot(u[next] - u[vertex], v[next] - v[vertex]);
+    return area2(u[prev], v[prev], u[vertex], v[vertex], u[next], v[next]) < -1e-9 * scale;
 }
 
 void WorkEarClipper::classifyVertices() {

@@ -8,6 +8,18 @@
 #include "corvane/VgMessage.h"
 #include "tessaline/VcFacetUtil.h"
 
+namespace {
+
+void trace(int count, const char* format) {
+    if (count <= 0)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text, format, count);
+    VgObjTrace(text);
+}
+
+} // namespace
+
 WorkSurface::WorkSurface() {
     loops.setAutoDelete(1);
 }
@@ -53,20 +65,21 @@ void WorkSurface::CheckVibNCorrect(short direction) {
     }
 }
 
-void WorkSurface::triangulate(VcSObjList* out, double tolerance) {
+short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
+    if (!(tolerance >= kMinTolerance))
+        return 1;
     delete triangulator;
     triangulator = new WorkTriangulator(this);
     triangulator->grade = grade;
     triangulator->mesh(tolerance);
     triangulator->emitTriangles(out);
-    if (triangulator->unmeshed > 0) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "Analytic face: %d cell polygon(s) could not be triangulated whole; the "
-                      "mesh has gaps there.\n",
-                      int(triangulator->unmeshed));
-        VgObjTrace(text);
-    }
+    trace(triangulator->unmeshed,
+          "Analytic face: %d cell polygon(s) could not be triangulated whole; the mesh has gaps "
+          "there.\n");
+    trace(triangulator->unplaced,
+          "Analytic face: %d triangle(s) fall where the surface has no point; they are left "
+          "out.\n");
+    return 0;
 }
 
 int WorkSurface::unmeshedPolygons() const {

@@ -2,6 +2,7 @@
 // where they cross the seams of the closed directions.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "WorkPointUV.h"
 #include "shapelet/WorkSurface.h"
@@ -21,6 +22,95 @@ WorkPolylineUV* newLoop() {
     auto* loop = new WorkPolylineUV;
     loop->keepCollinear = 0;
     return loop;
+}
+
+// Runs of a loop that follow the seam of closed direction k (0 u, 1 v) lie
+// on the edge of the domain that the loop's direction puts them on: the face
+// lies left of its loops, so a run going up the u seam is the face's right
+// side (uMax) and one going down its left side (uMin); along the v seam,
+// rightwards is the bottom (vMin) and leftwards the top (vMax). A point of
+// the seam alone is left where the facetter put it.
+void placeSeamRuns(std::vector<WorkPointUV>& points, int k, double lo, double hi,
+                   bool closedAlong) {
+    const int o = 1 - k, n = int(points.size());
+    auto onSeam = [&](const WorkPointUV& p) {
+        return !std::isnan(p[k]) && (p[k] - lo <= 1e-6 || hi - p[k] <= 1e-6);
+    };
+    int start = 0;
+    while (start < n && onSeam(points[size_t(start)]))
+        ++start;
+    if (start == n)
+        return;
+    std::vector<int> run;
+    auto place = [&] {
+        double along = 0.0;
+        for (size_t j = 1; j < run.size(); ++j) {
+            double d = points[size_t(run[j])][o] - points[size_t(run[j - 1])][o];
+            if (closedAlong && std::fabs(d) > 2.0)
+                d -= std::copysign(4.0, d);
+            along += d;
+        }
+        if (std::fabs(along) > 1e-9) {
+            const bool up = along > 0;
+            const double at = k == 0 ? (up ? hi : lo) : (up ? lo : hi);
+            for (int i : run)
+                points[size_t(i)][k] = at;
+        }
+        run.clear();
+    };
+    for (int step = 1; step <= n; ++step) {
+        const int i = (start + step) % n;
+        if (onSeam(points[size_t(i)]))
+            run.push_back(i);
+        else
+            place();
+    }
+    place();
+}
+
+// The (u, v) of a closed loop's points, closed again.
+std::vector<WorkPointUV> mapLoop(WorkSurface& surface, WorkPolyline3d& line) {
+    // The closed loop without its closing point.
+    std::vector<WorkPointUV> points;
+    for (VcSObjList::Node* node = line.head; node; node = node->next) {
+        const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
+        double uv[2];
+        surface.getEdgeUV(p->x, p->y, p->z, uv);
+        // A point the facetter cannot place (a damaged loop) is left out.
+        if (std::isfinite(uv[1]) && !std::isinf(uv[0]))
+            points.emplace_back(uv[0], uv[1]);
+    }
+    if (!points.empty())
+        points.pop_back();
+    if (surface.isUClosed())
+        placeSeamRuns(points, 0, surface.uMin, surface.uMax, surface.isVClosed() != 0);
+    // The v edges of a sphere are its poles; a torus's v closes on 0 and 4.
+    if (surface.isVClosed() && surface.getType() == WORK_TORUS && surface.vMin == 0.0 &&
+        surface.vMax == 4.0)
+        placeSeamRuns(points, 1, surface.vMin, surface.vMax, surface.isUClosed() != 0);
+    const int n = int(points.size());
+    std::vector<WorkPointUV> out;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isnan(points[size_t(i)].u)) {
+            out.push_back(points[size_t(i)]);
+            continue;
+        }
+        // A point where the surface shrinks to a point (a pole, an apex) has
+        // no u: the loop reaches it at the u it comes from and leaves it at
+        // the u it goes on with, along the edge of the domain it lies on.
+        const double v = points[size_t(i)].v;
+        for (int step : {-1, 1})
+            for (int k = 1; k < n; ++k) {
+                const WorkPointUV& q = points[size_t(((i + step * k) % n + n) % n)];
+                if (!std::isnan(q.u)) {
+                    out.emplace_back(q.u, v);
+                    break;
+                }
+            }
+    }
+    if (!out.empty())
+        out.push_back(out.front());
+    return out;
 }
 
 } // namespace
@@ -88,14 +178,7 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
 
         WorkPolylineUV* loop = nullptr;
         WorkPointUV prev;
-        for (VcSObjList::Node* node = line.head; node; node = node->next) {
-            const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
-            double uv[2];
-            getEdgeUV(p->x, p->y, p->z, uv);
-            // A point the facetter cannot place (a damaged loop) is left out.
-            if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]))
-                continue;
-            const WorkPointUV cur(uv[0], uv[1]);
+        for (const WorkPointUV& cur : mapLoop(*this, line)) {
             if (!loop) {
                 loop = newLoop();
                 loop->add(cur);

@@ -221,15 +221,36 @@ void WorkTriangulator::emitTriangles(VcSObjList* out) {
     triangles.removeAllElements();
 }
 
+namespace {
+
+// A surface of a damaged record (a radius or a placement that is not a
+// number) gives corners that are not points.
+bool placed(const WorkTriangle& t) {
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(t.positions[c][i]) || !std::isfinite(t.normals[c][i]))
+                return false;
+    return true;
+}
+
+} // namespace
+
 VcTriSet* WorkTriangulator::makeTriSet(VcSObjList* triangles) {
+    unsigned kept = 0;
+    for (VcSObjList::Node* n = triangles->head; n; n = n->next)
+        kept += placed(*static_cast<WorkTriangle*>(n->element)) ? 1 : 0;
+    unplaced += int32_t(unsigned(triangles->size()) - kept);
     short kind = 0;
-    auto* tris = new VcTriSet(unsigned(triangles->size()), kind, 0);
+    auto* tris = new VcTriSet(kept, kind, 0);
     int k = 0;
-    for (VcSObjList::Node* n = triangles->head; n; n = n->next, ++k) {
+    for (VcSObjList::Node* n = triangles->head; n; n = n->next) {
         auto* t = static_cast<WorkTriangle*>(n->element);
-        for (int c = 0; c < 3; ++c) {
-            tris->FirmVertexAdd(k, c, t->positions[c][0], t->positions[c][1], t->positions[c][2],
-                                t->normals[c][0], t->normals[c][1], t->normals[c][2]);
+        if (placed(*t)) {
+            for (int c = 0; c < 3; ++c)
+                tris->FirmVertexAdd(k, c, t->positions[c][0], t->positions[c][1],
+                                    t->positions[c][2], t->normals[c][0], t->normals[c][1],
+                                    t->normals[c][2]);
+            ++k;
         }
         delete t;
         n->element = nullptr;

@@ -16,8 +16,13 @@ struct GridStep {
     int count;
 };
 
+// The coarsest step of the tables that is not coarser than angle (the
+// finest when angle is below them all), so that the chords stay within the
+// tolerance the angle was made for.
 GridStep gridStep(double angle) {
-    const short i = VcFacetUtil::GetProfitRad(angle);
+    int i = 16;
+    while (i > 0 && !(VcFacetUtil::conicDegreeStep[i] <= angle))
+        --i;
     return {VcFacetUtil::conicDegreeStep[i] * kTwoOverPi, VcFacetUtil::conicPolygonNumber[i]};
 }
 

@@ -65,6 +65,9 @@ public:
     // Cell polygons that were not covered as they should be: a clip that
     // could not finish, or pieces whose successors do not form cycles.
     int32_t unmeshed = 0;
+    // Triangles left out because the surface gave a corner that is not a
+    // point.
+    int32_t unplaced = 0;
 
     explicit WorkTriangulator(WorkSurface* s);
     WorkTriangulator(const WorkTriangulator&) = delete;

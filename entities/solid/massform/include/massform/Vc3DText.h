@@ -14,7 +14,7 @@
 #include "corvane/VcGroup.h"
 #include "massform/VcCurve.h"
 
-namespace mf {
+namespace massform::detail {
 struct VS_TEXT;
 }
 
@@ -116,7 +116,7 @@ protected:
                            VcPoint3D* u, VcPoint3D* v, double slant, double rot, short mirrorCode,
                            short verticalCode, double gap, short font, short font2);
     // One pass over the request's characters: segments in the local plane.
-    short GetLineArcFromText(const mf::VS_TEXT& text);
+    short GetLineArcFromText(const massform::detail::VS_TEXT& text);
     // The strokes of one glyph (at most length bytes) from pen position pen.
     void GetLineArcFromChar(const unsigned char* strokes, int length, VcPoint2D pen, int unsignedY,
                             double scale, double charWidth, double h, double slant, double angle,

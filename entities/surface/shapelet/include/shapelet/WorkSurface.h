@@ -76,15 +76,23 @@ public:
     // gets a copy of its first point appended (a new VcPoint3D that belongs
     // with the loop's other points). Loops of fewer than 3 points, and closed
     // loops of 3 points (only two distinct ones), are skipped.
+    // A point whose u the facetter gives as not a number (a pole or an
+    // apex, where u has no value) is placed at the u of the loop points
+    // before and after it. Runs of points along a seam (a seam edge of the
+    // file) are placed on the domain edge that keeps the face on the left of
+    // the loop.
     void setEdge(int count, WorkPolyline3d* loops);
     // Snaps loops that nearly follow a constant-parameter line onto it: the
     // line v = const for direction 0, u = const otherwise.
     void CheckVibNCorrect(short direction);
     // Meshes the face and appends exactly one new VcTriSet, owned by the
-    // caller, to out (through add(set, false)). A face whose loops reach no
-    // cell gives an empty set. Cell polygons that could not be triangulated
-    // whole are counted in unmeshedPolygons and traced.
-    void triangulate(VcSObjList* out, double tolerance);
+    // caller, to out (through add(set, false)); returns 0. A face whose loops
+    // reach no cell gives an empty set. Cell polygons that could not be
+    // triangulated whole are counted in unmeshedPolygons and traced.
+    // A tolerance below kMinTolerance (or not a number) meshes nothing:
+    // out and the last mesh stay as they are, and the result is 1.
+    short triangulate(VcSObjList* out, double tolerance);
+    static constexpr double kMinTolerance = 1e-5;
     // Cell polygons of the last triangulate whose triangles do not cover them.
     int unmeshedPolygons() const;
 

@@ -1,0 +1,118 @@
+// Reading a big STEP file into its instances: our ISO 10303-21 layer beside
+// Open CASCADE's STEP reader (STEPControl_Reader::ReadFile, which parses the
+// file into its model without translating shapes), on the same files in
+// the same run. bytes_per_second is the file size over the reading time;
+// the last lines give the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "part21/part21.h"
+
+#ifdef PARTCOURIER_BENCH_OCCT
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPControl_Reader.hxx>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[] = {"prims5000.step", "nurbs2000.step"};
+
+void Part21Read(benchmark::State& state, const std::string& path) {
+    std::size_t instances = 0;
+    for (auto _ : state) {
+        const auto design = partcourier::p21::Design::Read(path);
+        if (design->GetStatus() != partcourier::p21::Status::Ok) {
+            state.SkipWithError(design->Message().c_str());
+            return;
+        }
+        instances = design->Count();
+        benchmark::DoNotOptimize(instances);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fs::file_size(path)));
+    state.counters["instances"] = double(instances);
+}
+
+#ifdef PARTCOURIER_BENCH_OCCT
+void OcctRead(benchmark::State& state, const std::string& path) {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    std::size_t instances = 0;
+    for (auto _ : state) {
+        STEPControl_Reader reader;
+        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+            state.SkipWithError("Open CASCADE cannot read the file");
+            return;
+        }
+        instances = std::size_t(reader.Model()->NbEntities());
+        benchmark::DoNotOptimize(instances);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fs::file_size(path)));
+    state.counters["instances"] = double(instances);
+}
+#endif
+
+// Keeps each run's time per iteration, for the ratio printed at the end.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    Reporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.iterations > 0) {
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / double(run.iterations);
+            }
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> names;
+    for (const char* file : kFiles) {
+        const std::string path = std::string(DV_DATA_DIR) + "/big/" + file;
+        if (!fs::exists(path)) {
+            std::fprintf(stderr, "partcourier_bench: %s is missing\n", path.c_str());
+            continue;
+        }
+        names.push_back(file);
+        benchmark::RegisterBenchmark((std::string("Part21Read/") + file).c_str(), Part21Read, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+#ifdef PARTCOURIER_BENCH_OCCT
+        benchmark::RegisterBenchmark((std::string("OcctRead/") + file).c_str(), OcctRead, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+#endif
+    }
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const std::string& name : names) {
+        const auto ours = reporter.seconds.find("Part21Read/" + name);
+        const auto peer = reporter.seconds.find("OcctRead/" + name);
+        if (ours == reporter.seconds.end()) {
+            continue;
+        }
+        const double mb = double(fs::file_size(std::string(DV_DATA_DIR) + "/big/" + name)) / 1e6;
+        std::printf("%s: part21 %.0f MB/s", name.c_str(), mb / ours->second);
+        if (peer != reporter.seconds.end()) {
+            std::printf(", Open CASCADE %.1f MB/s, part21 reads %.1f times as fast",
+                        mb / peer->second, peer->second / ours->second);
+        }
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,293 @@
+#pragma once
+// The contract between the kernel and its plug-ins: the plug-in ids of the
+// plug-in table, the document types and kinds of file-type detection, and
+// every entry point the kernel and the program look up by name, each with
+// the one function type it must have.
+//
+// A plug-in defines its entries through DV_PLUGIN_ENTRY, which makes them
+// extern "C" and exported and takes the result type from the contract:
+//
+//     #include "corvane/VcPluginContract.h"
+//     DV_PLUGIN_ENTRY(LoadIGES)(char* path, VcFile** out, VcGL* gl) { ... }
+//
+// The contract declares every entry below, so a definition whose parameters
+// differ from the contract's is a conflicting declaration of a C function
+// and fails to compile; a misspelled entry name fails as an undeclared name.
+// Callers find an entry typed as the contract says with DV_FIND_ENTRY.
+#include <cstdio>
+
+#include "dvplatform/DvModule.h"
+
+class VcEH;
+class VcEHDB;
+class VcFile;
+class VcGL;
+class VcList;
+class VcMarkupFile;
+class VcMarkupLayer;
+class VcModel;
+class VcPoint3D;
+
+// ---- plug-in ids: the libraries of the plug-in table, by name ----
+enum VdPluginId : short {
+    VD_PLUGIN_NONE = 0, // served by pagefilter, as is 2
+    VD_PLUGIN_TEXTPACK = 1,
+    VD_PLUGIN_MRK = 2, // markup files, served by pagefilter
+    VD_PLUGIN_REDPEN = 3,
+    VD_PLUGIN_BREPSCAN = 10,
+    VD_PLUGIN_NEUTRALIS = 11,
+    VD_PLUGIN_NORMPORT = 12,
+    VD_PLUGIN_STEREOPORT = 13,
+    VD_PLUGIN_AEROFOLD = 14,
+    VD_PLUGIN_PARTCOURIER = 15,
+    VD_PLUGIN_SWIFTPART = 16,
+    VD_PLUGIN_KERNPORT_UG = 19,
+    VD_PLUGIN_KERNPORT_PARASOLID = 20,
+    VD_PLUGIN_DVMPORT = 21,
+    VD_PLUGIN_PENPLOT = 30,
+    VD_PLUGIN_ACADPORT = 31,
+    VD_PLUGIN_NETSHEET = 32,
+    VD_PLUGIN_MODELPORT = 33,
+    VD_PLUGIN_TARNELPORT = 34,
+    VD_PLUGIN_CELLPLAN = 35,
+    VD_PLUGIN_PHOTOPLOT = 37,
+    VD_PLUGIN_DRAFTPORT = 38,
+    VD_PLUGIN_VECTOR_IMAGE = 39, // detected, but no library serves it
+    VD_PLUGIN_STAMPPORT = 40,
+    VD_PLUGIN_HANGULPORT = 41,
+    VD_PLUGIN_QUILLPORT = 42,
+    VD_PLUGIN_PAGEFILTER = 43,
+    VD_PLUGIN_PICTPORT = 50,
+    VD_PLUGIN_MOVIEPORT = 51,
+    VD_PLUGIN_WORLDSCAN = 54,
+    VD_PLUGIN_TRISPORT = 55,
+    VD_PLUGIN_AUTOSURFPORT = 56,
+    VD_PLUGIN_PARAMPORT = 57,
+    VD_PLUGIN_HWPCONV = 58,
+    VD_PLUGIN_WEBLET = 59,
+    VD_PLUGIN_SCRIPTPORT = 60,
+    VD_PLUGIN_ASSEMBLO = 61,
+    VD_PLUGIN_RAVELPORT = 62,
+    VD_PLUGIN_METAPORT = 63,
+    VD_PLUGIN_RAVELPORT_3D = 64,
+};
+
+// ---- document types: the 16-bit code each document carries ----
+enum VdDocType : short {
+    VD_DOC_UNREADABLE = -1, // content detection could not examine the file
+    VD_DOC_UNKNOWN = 0,
+    VD_DOC_IGES = 1,
+    VD_DOC_STEP = 2,
+    VD_DOC_STL = 3,
+    VD_DOC_CATIA = 4,
+    VD_DOC_MDR = 5,
+    VD_DOC_MDL = 6,
+    VD_DOC_MDL_BRISK = 7,
+    VD_DOC_DWG = 8,
+    VD_DOC_DXF = 9,
+    VD_DOC_DXF_AC1009 = 10,
+    VD_DOC_DXF_AC1012 = 12,
+    VD_DOC_DRAFT = 14,
+    VD_DOC_GERBER = 16,
+    VD_DOC_VERSIONED_TEXT = 18, // first line "11.0" or "22.0"
+    VD_DOC_HPGL = 19,
+    VD_DOC_UG = 21,
+    VD_DOC_PARASOLID = 22,
+    VD_DOC_VRML = 27,
+    VD_DOC_MDW = 29,
+    VD_DOC_MDV = 30,
+    VD_DOC_WATERMARK = 32,
+    VD_DOC_HWP = 33,
+    VD_DOC_MRK = 34,
+    VD_DOC_QWL = 37,
+    VD_DOC_DGN = 38,
+    VD_DOC_NO_EXTENSION = 40, // extension detection: the path has none
+    VD_DOC_DWF = 43,
+    VD_DOC_ISO_NC = 44,
+    VD_DOC_OBJ = 45,
+    VD_DOC_SAT = 46,
+    VD_DOC_3DS = 48,
+    VD_DOC_MEDIA = 49,
+    VD_DOC_SOLIDWORKS = 50,
+    VD_DOC_SOLIDWORKS_DRAWING = 51,
+    VD_DOC_RAW = 52,
+    VD_DOC_MI = 54,
+    VD_DOC_PAGES = 60, // a multi-page document of pagefilter
+    VD_DOC_XLS = 61,
+    VD_DOC_DOC = 62,
+    VD_DOC_PPT = 63,
+    VD_DOC_PDF = 64,
+    VD_DOC_TXT = 65,
+    VD_DOC_HTML = 66,
+    VD_DOC_CGM = 67,
+    VD_DOC_RTF = 68,
+    VD_DOC_ZIP = 69,
+    VD_DOC_POSTSCRIPT = 70,
+    VD_DOC_RASTER = 80,
+    VD_DOC_TIFF = 82,
+    VD_DOC_BMP = 83,
+    VD_DOC_GIF = 84,
+    VD_DOC_JPEG = 85,
+    VD_DOC_VDA = 86,
+    VD_DOC_SMF = 87,
+    VD_DOC_PROE = 88,
+    VD_DOC_INVENTOR = 89,
+    VD_DOC_INVENTOR_DRAWING = 90,
+    VD_DOC_NONE = 91, // a dwg that cannot be opened; a document made without a type
+    VD_DOC_DGN_2D = 92,
+    VD_DOC_DGN_3D = 93,
+    VD_DOC_DVM = 95,
+    VD_DOC_IDEAS_ASCII = 96,
+    VD_DOC_IDEAS_DRAWING = 97,
+    VD_DOC_IDEAS_IDI = 98,
+};
+
+// ---- kinds: how views treat a document type (VgGetDimByFileType) ----
+enum VdDimKind : short {
+    VD_KIND_UNKNOWN = 0,
+    VD_KIND_2D = 1,
+    VD_KIND_RASTER = 2,
+    VD_KIND_DOCUMENT = 3,
+    VD_KIND_3D = 4,
+    VD_KIND_FACET = 5,
+};
+
+// ---- entry-point signatures: one type per signature ----
+// Loads: 0 with a new document (allocated by the plug-in, owned by the
+// caller from then on) in *out, else the plug-in's code and nothing in *out.
+using VdLoadFn = short(char* path, VcFile** out, VcGL* gl);
+using VdLoadConstFn = short(const char* path, VcFile** out, VcGL* gl);
+using VdLoadNoViewFn = short(char* path, VcFile** out);
+using VdLoadConstNoViewFn = short(const char* path, VcFile** out);
+using VdLoadIntFn = int(char* path, VcFile** out, VcGL* gl);
+using VdLoadFlagFn = short(char* path, VcFile** out, VcGL* gl, int flag);
+using VdLoadTypedFn = short(const char* path, VcFile** out, VcGL* gl, int fileType);
+using VdLoadTypedIntFn = int(const char* path, VcFile** out, VcGL* gl, int fileType);
+// Loads that may append documents to the model themselves.
+using VdLoadIntoModelFn = short(char* path, VcModel* model, VcFile** out, VcGL* gl);
+using VdLoadIntoModelIntFn = int(const char* path, VcModel* model, VcFile** out, VcGL* gl);
+using VdLoadModelFn = short(char* path, VcModel* model, VcGL* gl);
+// Loads of plug-ins that open windows of their own.
+using VdLoadWindowFn = short(char* path, VcFile** out, VcGL* gl, void* window, int restricted);
+using VdLoadWindowModuleFn = short(char* path, VcFile** out, VcGL* gl, void* window,
+                                   dvp::DvModule module);
+using VdLoadMediaFn = short(void* window, VcFile** out, char* path, dvp::DvModule module, VcGL* gl);
+using VdLoadBrowserFn = short(void* window, VcFile** out, const char* path, dvp::DvModule module);
+using VdConvertFn = short(const char* source, const char* target, int flag);
+// Loads of a file held in memory.
+using VdLoadMemFn = short(void* data, unsigned int size, char* name, VcFile** out, VcGL* gl);
+using VdLoadMemWindowFn = short(void* data, unsigned int size, char* name, VcFile** out, VcGL* gl,
+                                void* window, int restricted);
+// Saves: 0 when written, else the plug-in's code.
+using VdSaveCountFn = short(const char* path, int documentCount, VcModel* model);
+using VdSaveBufferFn = short(char* path, int mode, VcModel* model); // path may grow in place
+using VdSaveFn = short(const char* path, VcModel* model);
+using VdSaveVersionFn = short(const char* path, VcModel* model, int versionCode);
+using VdSaveConvertedFn = short(const char* source, const char* target);
+// The markup library's entries.
+using VdCreateMarkupEHFn = VcEH*(VcEHDB* db, int type, int flag);
+using VdMarkupDialogFn = int(VcEHDB* db);
+using VdFacetMeasureFn = short(VcFile* document, VcGL* gl, VcPoint3D* points, int kind);
+using VdCatiaCheckFn = short(VcFile* document, VcGL* gl, VcList* points, double size);
+using VdSaveMarkupEntityFn = short(std::FILE* stream, VcMarkupLayer* layer);
+using VdLoadMarkupEntityFn = short(VcMarkupFile* file, VcGL* gl);
+
+// ---- the entries, by the plug-in that exports them ----
+// X(plug-in id, entry, signature); an entry of a library with two ids is
+// listed under both.
+#define VD_PLUGIN_ENTRIES(X)                                                                       \
+    X(VD_PLUGIN_REDPEN, CreateMarkupEH, VdCreateMarkupEHFn)                                        \
+    X(VD_PLUGIN_REDPEN, ShowMarkupTextDlg, VdMarkupDialogFn)                                       \
+    X(VD_PLUGIN_REDPEN, ShowMarkupHyperLinkDlg, VdMarkupDialogFn)                                  \
+    X(VD_PLUGIN_REDPEN, AddFacetMeasureMarkup, VdFacetMeasureFn)                                   \
+    X(VD_PLUGIN_REDPEN, AddCatiaCheckMarkup, VdCatiaCheckFn)                                       \
+    X(VD_PLUGIN_REDPEN, SaveMarkupEntity, VdSaveMarkupEntityFn)                                    \
+    X(VD_PLUGIN_REDPEN, LoadMarkupEntity, VdLoadMarkupEntityFn)                                    \
+    X(VD_PLUGIN_BREPSCAN, LoadACIS, VdLoadConstFn)                                                 \
+    X(VD_PLUGIN_NEUTRALIS, LoadIGES, VdLoadFn)                                                     \
+    X(VD_PLUGIN_NORMPORT, LoadISO, VdLoadFn)                                                       \
+    X(VD_PLUGIN_STEREOPORT, LoadSTL, VdLoadFn)                                                     \
+    X(VD_PLUGIN_STEREOPORT, SaveSTL, VdSaveCountFn)                                                \
+    X(VD_PLUGIN_STEREOPORT, SaveSTLB, VdSaveCountFn)                                               \
+    X(VD_PLUGIN_AEROFOLD, LoadCATIA, VdLoadIntoModelFn)                                            \
+    X(VD_PLUGIN_PARTCOURIER, LoadSTEP, VdLoadConstFn)                                              \
+    X(VD_PLUGIN_PARTCOURIER, SaveSTEP, VdSaveBufferFn)                                             \
+    X(VD_PLUGIN_SWIFTPART, LoadSdWork, VdLoadConstNoViewFn)                                        \
+    X(VD_PLUGIN_KERNPORT_UG, LoadUG, VdLoadFn)                                                     \
+    X(VD_PLUGIN_KERNPORT_PARASOLID, LoadUG, VdLoadFn)                                              \
+    X(VD_PLUGIN_DVMPORT, LoadDVMFile, VdLoadModelFn)                                               \
+    X(VD_PLUGIN_PENPLOT, LoadHPGL, VdLoadFn)                                                       \
+    X(VD_PLUGIN_ACADPORT, LoadDWG, VdLoadFn)                                                       \
+    X(VD_PLUGIN_ACADPORT, SaveAcad, VdSaveVersionFn)                                               \
+    X(VD_PLUGIN_NETSHEET, LoadDWF, VdLoadFn)                                                       \
+    X(VD_PLUGIN_NETSHEET, SaveAsDWF, VdSaveFn)                                                     \
+    X(VD_PLUGIN_MODELPORT, LoadMDL, VdLoadNoViewFn)                                                \
+    X(VD_PLUGIN_TARNELPORT, LoadMDW, VdLoadFlagFn)                                                 \
+    X(VD_PLUGIN_CELLPLAN, LoadDGN, VdLoadConstFn)                                                  \
+    X(VD_PLUGIN_PHOTOPLOT, LoadGBR, VdLoadNoViewFn)                                                \
+    X(VD_PLUGIN_DRAFTPORT, LoadMI, VdLoadFn)                                                       \
+    X(VD_PLUGIN_STAMPPORT, LoadWMK, VdLoadWindowFn)                                                \
+    X(VD_PLUGIN_STAMPPORT, LoadWMKMem, VdLoadMemWindowFn)                                          \
+    X(VD_PLUGIN_HANGULPORT, LoadHWP, VdLoadFn)                                                     \
+    X(VD_PLUGIN_HANGULPORT, LoadHWPMem, VdLoadMemFn)                                               \
+    X(VD_PLUGIN_QUILLPORT, LoadQwl, VdLoadWindowModuleFn)                                          \
+    X(VD_PLUGIN_PAGEFILTER, LoadDOC, VdLoadWindowFn)                                               \
+    X(VD_PLUGIN_PAGEFILTER, LoadDOCMem, VdLoadMemWindowFn)                                         \
+    X(VD_PLUGIN_PICTPORT, LoadIMAGE, VdLoadFn)                                                     \
+    X(VD_PLUGIN_PICTPORT, LoadIMAGEMem, VdLoadMemFn)                                               \
+    X(VD_PLUGIN_MOVIEPORT, LoadAVI, VdLoadMediaFn)                                                 \
+    X(VD_PLUGIN_WORLDSCAN, LoadVRML, VdLoadConstFn)                                                \
+    X(VD_PLUGIN_WORLDSCAN, SaveVRML1, VdSaveBufferFn)                                              \
+    X(VD_PLUGIN_WORLDSCAN, SaveVRML2, VdSaveBufferFn)                                              \
+    X(VD_PLUGIN_TRISPORT, LoadRAW, VdLoadFn)                                                       \
+    X(VD_PLUGIN_TRISPORT, SaveRAW, VdSaveCountFn)                                                  \
+    X(VD_PLUGIN_TRISPORT, Save3DS, VdSaveFn)                                                       \
+    X(VD_PLUGIN_AUTOSURFPORT, LoadVDAFS, VdLoadFn)                                                 \
+    X(VD_PLUGIN_PARAMPORT, LoadPROE, VdLoadIntoModelIntFn)                                         \
+    X(VD_PLUGIN_PARAMPORT, LoadPROEAssem, VdLoadIntoModelIntFn)                                    \
+    X(VD_PLUGIN_PARAMPORT, SaveProEtoIges, VdSaveConvertedFn)                                      \
+    X(VD_PLUGIN_HWPCONV, HWPML2HWP, VdConvertFn)                                                   \
+    X(VD_PLUGIN_WEBLET, LoadHTML, VdLoadBrowserFn)                                                 \
+    X(VD_PLUGIN_SCRIPTPORT, LoadPS, VdLoadWindowFn)                                                \
+    X(VD_PLUGIN_ASSEMBLO, LoadInventor, VdLoadIntFn)                                               \
+    X(VD_PLUGIN_RAVELPORT, LoadIDEAS, VdLoadTypedFn)                                               \
+    X(VD_PLUGIN_RAVELPORT_3D, LoadIDEAS3D, VdLoadTypedIntFn)                                       \
+    X(VD_PLUGIN_METAPORT, LoadCGM, VdLoadFn)
+
+#define DV_ENTRY_VISIBILITY __attribute__((visibility("default")))
+
+extern "C" {
+#define VD_DECLARE_ENTRY(id, entry, signature) DV_ENTRY_VISIBILITY signature entry;
+VD_PLUGIN_ENTRIES(VD_DECLARE_ENTRY)
+#undef VD_DECLARE_ENTRY
+}
+
+// One entry of the contract: the plug-in that exports it and its name.
+struct VdPluginEntry {
+    short pluginId;
+    const char* name;
+};
+
+inline constexpr VdPluginEntry vdPluginEntries[] = {
+#define VD_LIST_ENTRY(id, entry, signature) {id, #entry},
+    VD_PLUGIN_ENTRIES(VD_LIST_ENTRY)
+#undef VD_LIST_ENTRY
+};
+
+namespace corvane::detail {
+
+template <typename F> struct EntryResult;
+template <typename R, typename... A> struct EntryResult<R(A...)> { using Type = R; };
+
+} // namespace corvane::detail
+
+// Begins the definition of the contract's entry `name` in a plug-in; the
+// parameter list and body follow.
+#define DV_PLUGIN_ENTRY(name)                                                                      \
+    extern "C" DV_ENTRY_VISIBILITY                                                                 \
+        typename ::corvane::detail::EntryResult<decltype(::name)>::Type name
+
+// The entry `name` of a loaded module, typed as the contract declares it;
+// null when the module does not export it.
+#define DV_FIND_ENTRY(module, name)                                                                \
+    (reinterpret_cast<decltype(&::name)>(::dvp::ModuleSymbol((module), #name)))

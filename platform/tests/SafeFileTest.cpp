@@ -1,0 +1,211 @@
+#include "dvplatform/DvSafeFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dvplatform/DvBytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(DV_TEST_TMP) /
+               ("dvplatform-safe-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        // A protected folder of a test would keep remove_all from its files.
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    static void Write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Saves `text` to `target`; the committed result.
+    static bool Save(const fs::path& target, const std::string& text) {
+        dvp::SafeFile f(target.c_str());
+        if (!f.Stream())
+            return false;
+        std::fputs(text.c_str(), f.Stream());
+        return f.Commit();
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static unsigned Mode(const fs::path& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SafeFileTest, ReplacesAFileAndKeepsItsPermissions) {
+    Write(dir_ / "a.igs", "old");
+    chmod((dir_ / "a.igs").c_str(), 0640);
+    EXPECT_TRUE(Save(dir_ / "a.igs", "new"));
+    EXPECT_EQ(Read(dir_ / "a.igs"), "new");
+    EXPECT_EQ(Mode(dir_ / "a.igs"), 0640u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.igs"});
+
+    // A new file gets the permissions of any new file.
+    mode_t mask = umask(022);
+    EXPECT_TRUE(Save(dir_ / "b.igs", "b"));
+    umask(mask);
+    EXPECT_EQ(Mode(dir_ / "b.igs"), 0644u);
+}
+
+TEST_F(SafeFileTest, AnUncommittedOrFailedSaveLeavesTheTargetAsItWas) {
+    Write(dir_ / "a.dxf", "old");
+    {
+        dvp::SafeFile f((dir_ / "a.dxf").c_str());
+        ASSERT_TRUE(f.IsOpen());
+        std::fputs("half", f.Stream());
+    }
+    EXPECT_EQ(Read(dir_ / "a.dxf"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.dxf"});
+
+    // The folder vanishes under the save: the rename cannot happen.
+    fs::create_directories(dir_ / "sub");
+    dvp::SafeFile f((dir_ / "sub/x").c_str());
+    ASSERT_TRUE(f.IsOpen());
+    fs::remove_all(dir_ / "sub");
+    EXPECT_FALSE(f.Commit());
+    EXPECT_EQ(f.Problem(), dvp::SaveProblem::WriteFailed);
+    EXPECT_FALSE(f.Refused());
+}
+
+TEST_F(SafeFileTest, WritesThroughSymbolicLinks) {
+    fs::create_directories(dir_ / "real");
+    Write(dir_ / "real/part.igs", "old");
+    chmod((dir_ / "real/part.igs").c_str(), 0600);
+    fs::create_symlink("real/part.igs", dir_ / "relative");
+    fs::create_symlink(dir_ / "relative", dir_ / "chain");
+    EXPECT_TRUE(Save(dir_ / "chain", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "chain"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "relative"));
+    EXPECT_EQ(Read(dir_ / "real/part.igs"), "new");
+    EXPECT_EQ(Mode(dir_ / "real/part.igs"), 0600u);
+
+    // A link to a file not there yet makes the file where it points.
+    fs::create_symlink("real/later.igs", dir_ / "dangling");
+    EXPECT_TRUE(Save(dir_ / "dangling", "made"));
+    EXPECT_EQ(Read(dir_ / "real/later.igs"), "made");
+
+    fs::create_symlink("loop2", dir_ / "loop1");
+    fs::create_symlink("loop1", dir_ / "loop2");
+    dvp::SafeFile loop((dir_ / "loop1").c_str());
+    EXPECT_FALSE(loop.IsOpen());
+    EXPECT_EQ(loop.Problem(), dvp::SaveProblem::CannotCreate);
+}
+
+// Targets the save must not replace: each is refused before anything is
+// written, with a message naming the file, and stays as it was.
+TEST_F(SafeFileTest, RefusesProtectedLinkedAndSpecialTargets) {
+    Write(dir_ / "protected.igs", "keep");
+    chmod((dir_ / "protected.igs").c_str(), 0444);
+    Write(dir_ / "linked.igs", "keep");
+    fs::create_hard_link(dir_ / "linked.igs", dir_ / "other-name.igs");
+    fs::create_directories(dir_ / "folder.igs");
+    ASSERT_EQ(mkfifo((dir_ / "pipe.igs").c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        dvp::SaveProblem problem;
+    };
+    const Case cases[] = {
+        {"protected.igs", dvp::SaveProblem::WriteProtected},
+        {"linked.igs", dvp::SaveProblem::HardLinked},
+        {"other-name.igs", dvp::SaveProblem::HardLinked},
+        {"folder.igs", dvp::SaveProblem::NotAFile},
+        {"pipe.igs", dvp::SaveProblem::NotAFile},
+    };
+    for (const Case& c : cases) {
+        dvp::SafeFile f((dir_ / c.name).c_str());
+        EXPECT_FALSE(f.IsOpen()) << c.name;
+        EXPECT_EQ(f.Stream(), nullptr) << c.name;
+        EXPECT_FALSE(f.Commit()) << c.name;
+        EXPECT_EQ(f.Problem(), c.problem) << c.name;
+        EXPECT_TRUE(f.Refused()) << c.name;
+        EXPECT_NE(f.Message().find((dir_ / c.name).string()), std::string::npos) << f.Message();
+    }
+    EXPECT_EQ(Read(dir_ / "protected.igs"), "keep");
+    EXPECT_EQ(Read(dir_ / "other-name.igs"), "keep");
+    EXPECT_EQ(fs::hard_link_count(dir_ / "linked.igs"), 2u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.igs", "linked.igs", "other-name.igs",
+                                                 "pipe.igs", "protected.igs"}));
+}
+
+TEST_F(SafeFileTest, FolderProblemsAreReported) {
+    dvp::SafeFile missing((dir_ / "no/such/folder/a.igs").c_str());
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_EQ(missing.Problem(), dvp::SaveProblem::CannotCreate);
+    EXPECT_FALSE(missing.Refused());
+    EXPECT_NE(missing.Message().find("a.igs"), std::string::npos);
+
+    dvp::SafeFile none(nullptr);
+    EXPECT_FALSE(none.IsOpen());
+    EXPECT_EQ(none.Problem(), dvp::SaveProblem::CannotCreate);
+}
+
+TEST_F(SafeFileTest, TakesTheFullNameLength) {
+    for (size_t length : {249u, 254u, 255u}) {
+        std::string name(length - 4, 'n');
+        name += ".igs";
+        EXPECT_TRUE(Save(dir_ / name, "x")) << length;
+        EXPECT_EQ(Read(dir_ / name), "x");
+        EXPECT_TRUE(Save(dir_ / name, "again")) << length;
+        EXPECT_EQ(Read(dir_ / name), "again");
+    }
+    // One byte past the system's limit fails cleanly.
+    EXPECT_FALSE(Save(dir_ / std::string(256, 'n'), "x"));
+    EXPECT_EQ(Names().size(), 3u);
+}
+
+TEST(LittleEndian, FieldsHaveTheirByteLayout) {
+    unsigned char b[8] = {};
+    dvp::StoreLE<std::uint32_t>(b, 0x11223344u);
+    EXPECT_EQ(b[0], 0x44);
+    EXPECT_EQ(b[3], 0x11);
+    EXPECT_EQ(dvp::LoadLE<std::uint32_t>(b), 0x11223344u);
+    dvp::StoreLE<std::int16_t>(b, -2);
+    EXPECT_EQ(b[0], 0xFE);
+    EXPECT_EQ(b[1], 0xFF);
+    EXPECT_EQ(dvp::LoadLE<std::int16_t>(b), -2);
+    dvp::StoreLE(b, 1.0); // 0x3FF0000000000000
+    EXPECT_EQ(b[7], 0x3F);
+    EXPECT_EQ(b[6], 0xF0);
+    EXPECT_EQ(dvp::LoadLE<double>(b), 1.0);
+    dvp::StoreLE(b, -0.0f);
+    EXPECT_EQ(b[3], 0x80);
+    EXPECT_TRUE(std::signbit(dvp::LoadLE<float>(b)));
+
+    std::string bytes;
+    dvp::AppendLE(bytes, std::uint16_t{273});
+    dvp::AppendLE(bytes, std::int64_t{-1});
+    EXPECT_EQ(bytes, std::string("\x11\x01") + std::string(8, '\xff'));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// The template reader as the viewer runs it: through the plug-in table and
+// the model, on its own sample files and on real files of other formats,
+// whole and damaged.
+#include <gtest/gtest.h>
+
+#include "corvane/VcPluginContract.h"
+#include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
+#include "dvtemplate/TplDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSamples = fs::path(DV_SOURCE_DIR) / "readers/_template/tests/data";
+
+class TplLoad : public ::testing::Test {
+protected:
+    dvtest::ServedBy served_{VD_PLUGIN_METAPORT, "dvtemplate.dll"};
+};
+
+TEST_F(TplLoad, SamplesLoadThroughTheModel) {
+    struct Row {
+        const char* file;
+        int segments;
+        double maxX;
+    };
+    for (const Row& row : {Row{"square.tpl", 4, 10}, Row{"mixed.tpl", 1, 300}}) {
+        dvtest::Loaded l = dvtest::LoadFile((kSamples / row.file).string(), VD_PLUGIN_METAPORT);
+        ASSERT_EQ(l.result, 0) << row.file;
+        ASSERT_EQ(l.Documents(), 1);
+        auto* doc = dynamic_cast<TplDocument*>(l.First());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->segments, row.segments) << row.file;
+        EXPECT_EQ(l.model->mbox.max.x, row.maxX) << row.file;
+    }
+}
+
+// Files of other formats are refused with status 1, and damaged copies of
+// the samples come back with a status of the entry's (0, 1 or 2) and no
+// document unless the status is 0.
+TEST_F(TplLoad, ForeignAndDamagedFilesAreRefusedCleanly) {
+    for (const std::string& f : dvtest::DataFiles("stl")) {
+        dvtest::Loaded l = dvtest::LoadFile(dvtest::DataPath(f).string(), VD_PLUGIN_METAPORT);
+        EXPECT_EQ(l.result, 1) << f;
+        EXPECT_EQ(l.Documents(), 0) << f;
+    }
+    for (const char* sample : {"square.tpl", "mixed.tpl"}) {
+        dvtest::ExpectCleanOnDamage(kSamples / sample, [](const std::string& path) {
+            dvtest::Loaded l = dvtest::LoadFile(path, VD_PLUGIN_METAPORT);
+            EXPECT_TRUE(l.result >= 0 && l.result <= 2) << l.result;
+            EXPECT_EQ(l.Documents(), l.result == 0 ? 1 : 0);
+            return int(l.result);
+        });
+    }
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+DVTPL 1
+# a square
+LINE 0 0 10 0
+LINE 10 0 10 10
+LINE 10 10 0 10
+LINE 0 10 0 0

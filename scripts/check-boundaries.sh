@@ -1,0 +1,59 @@
+#!/bin/sh
+# The layering rules a compiler does not check, by grep over the sources:
+# - the view and every other file of the program but the frame and
+#   application classes reach the application and the frames only through
+#   the view's host: they include none of their headers;
+# - EGL, and starting processes or handling signals, happen in platform/
+#   only; Qt appears only in platform/ and the program's own UI classes
+#   (app/src); tests are free to use all of them.
+# Prints each breach and fails when there is one.
+set -u
+root=${1:-$(dirname "$0")/..}
+cd "$root" || exit 2
+
+# grep over the sources of the folders given (those that exist), tests,
+# build folders and comment lines left out.
+search() {
+    pattern=$1
+    shift
+    dirs=""
+    for d in "$@"; do
+        [ -d "$d" ] && dirs="$dirs $d"
+    done
+    [ -n "$dirs" ] || return 0
+    # shellcheck disable=SC2086
+    grep -rnE --include='*.cpp' --include='*.h' --include='*.c' \
+        --exclude-dir=tests --exclude-dir='build*' "$pattern" $dirs |
+        grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
+}
+
+report() {
+    # Each line read is a breach: file:line:text, then why.
+    found=1
+    while IFS= read -r line; do
+        echo "$line: $1"
+        found=0
+    done
+    return $found
+}
+
+status=0
+
+frame_owners='^app/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp):'
+search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_owners" |
+    report "only the frame and application classes include this header" && status=1
+search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/src | grep -E '^app/src/(VcView|VcEHNavigate)' |
+    report "the view reaches its frame and the application through its host" && status=1
+
+others="app kernel entities nurbs drafting readers markup vrml tools"
+# shellcheck disable=SC2086
+search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $others |
+    report "EGL belongs to platform/" && status=1
+process='(^|[^.>:_[:alnum:]])((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
+# shellcheck disable=SC2086
+search "$process" $others | report "processes and signals belong to platform/" && status=1
+search '#include <Q' app/handlers kernel entities nurbs drafting readers markup vrml tools |
+    report "Qt belongs to platform/ and the program's UI classes" && status=1
+
+[ "$status" -eq 0 ] && echo "layers kept"
+exit "$status"

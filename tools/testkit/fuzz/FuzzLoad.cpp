@@ -1,0 +1,36 @@
+// The fuzz target of a reader: its input becomes a file that the reader's
+// load entry (DV_FUZZ_ENTRY, linked in from the reader's objects) reads. A
+// crash, a hang or a sanitizer report is a finding; every status is fine.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "dvtestkit/ReaderHarness.h"
+
+namespace {
+
+const std::string& InputPath() {
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/dvfuzz-" + std::to_string(getpid());
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = InputPath();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size)
+            std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    dvtest::CallLoad(&::DV_FUZZ_ENTRY, path);
+    std::remove(path.c_str());
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Loading files the way the viewer does, for the readers' tests: through
+// file-type detection, the plug-in table and the model (the plug-in module
+// from the application directory), or straight through an entry linked into
+// the test (the reader's objects).
+#include <memory>
+#include <string>
+
+#include "corvane/VcGL.h"
+#include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
+
+namespace dvtest {
+
+// One load through the model.
+struct Loaded {
+    short type = 0;     // the detected document type
+    short pluginId = 0; // the detected plug-in id
+    short result = 0;   // the load result
+    std::unique_ptr<VcGL> gl;
+    std::unique_ptr<VcModel> model; // the model holding what was loaded
+    int Documents() const { return model ? model->files.GetSize() : 0; }
+    VcFile* First() const;
+};
+
+// Detects the file's type and plug-in and loads it into a new model with a
+// rendering context, as a view opens a file. With pluginId given (not -1)
+// the detected id is replaced by it.
+Loaded LoadFile(const std::string& path, short pluginId = -1);
+
+// Serves `pluginId` by the module `library` (a name such as "neutralis.dll")
+// while it lives; the table gets its former library back afterwards, with
+// no module of the test left loaded.
+class ServedBy {
+public:
+    ServedBy(short pluginId, const char* library);
+    ~ServedBy();
+    ServedBy(const ServedBy&) = delete;
+    ServedBy& operator=(const ServedBy&) = delete;
+
+private:
+    short id_;
+    std::string previous_;
+};
+
+// Calls a path load entry of any of the contract's path signatures with a
+// null context, and deletes what it handed back: its status.
+short CallLoad(VdLoadFn* entry, const std::string& path);
+short CallLoad(VdLoadConstFn* entry, const std::string& path);
+short CallLoad(VdLoadNoViewFn* entry, const std::string& path);
+short CallLoad(VdLoadConstNoViewFn* entry, const std::string& path);
+short CallLoad(VdLoadIntFn* entry, const std::string& path);
+
+} // namespace dvtest
