@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GbrRecordingSink.h"
+#include "GbrSinkTestSupport.h"
 
 using namespace photoplot::detail;
 

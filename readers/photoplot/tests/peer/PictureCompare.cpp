@@ -25,7 +25,9 @@ struct Ink {
     }
 };
 
-int Level(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}); }
+int Level(QRgb p) {
+    return std::max({qRed(p), qGreen(p), qBlue(p)});
+}
 
 bool Read(const char* path, Ink* ink) {
     QImage image(QString::fromLocal8Bit(path));
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
     }
     Ink a, b;
     if (!Read(argv[1], &a) || !Read(argv[2], &b)) {
-        std::fprintf(stderr, "picture-compare: cannot read %s\n", !Read(argv[1], &a) ? argv[1] : argv[2]);
+        std::fprintf(stderr, "picture-compare: cannot read %s\n",
+                     !Read(argv[1], &a) ? argv[1] : argv[2]);
         return 2;
     }
     auto box = [](const Ink& i, int* w, int* h) {
