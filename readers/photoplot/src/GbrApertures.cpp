@@ -102,7 +102,7 @@ bool GbrBuildTemplate(char letter, const std::vector<double>& given, int vertice
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i)
         if (inch && !(letter == 'P' && i == 1))
-            v[i] *= kInch;
+            v[i] = GbrClamp(v[i] * kInch);
     GbrShape shape;
     shape.kind = GbrShapeKind::Template;
     // Values past those a template uses are ignored.
@@ -258,7 +258,7 @@ double GbrEvalField(std::string_view field, const std::vector<double>& params) {
         if (!GbrReadDecimal(field, &i, &v))
             v = 0.0;
     }
-    return std::isfinite(v) ? v : 0.0;
+    return std::isfinite(v) ? GbrClamp(v) : 0.0;
 }
 
 namespace {
@@ -369,7 +369,7 @@ public:
     }
 
 private:
-    double L(double v) const { return ctx_.inch ? v * kInch : v; }
+    double L(double v) const { return ctx_.inch ? GbrClamp(v * kInch) : v; }
     static double At(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
 
     void Build(int kind, const std::vector<double>& v, std::vector<GbrMember>* out) {

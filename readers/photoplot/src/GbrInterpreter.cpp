@@ -442,7 +442,7 @@ void GbrInterpreter::Data(std::string_view s, size_t pos) {
         case 'J': {
             ++pos;
             const double n = GbrReadInteger(s, &pos).value;
-            (c == 'I' ? i_ : j_) = n * (c == 'I' ? xScale_ : yScale_);
+            (c == 'I' ? i_ : j_) = GbrClamp(n * (c == 'I' ? xScale_ : yScale_));
             arcGiven_ = 2;
             break;
         }
@@ -504,10 +504,8 @@ void GbrInterpreter::Coordinate(bool xAxis, std::string_view s, size_t* pos) {
     } else {
         v = n.value * (xAxis ? xScale_ : yScale_);
     }
-    if (!std::isfinite(v))
-        v = 0.0;
     double& axis = xAxis ? current_.x : current_.y;
-    axis = absoluteFs_ ? v : axis + v;
+    axis = GbrClamp(absoluteFs_ ? v : axis + v);
     (xAxis ? hasX_ : hasY_) = true;
 }
 

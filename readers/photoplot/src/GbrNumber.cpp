@@ -44,9 +44,15 @@ bool GbrReadDecimal(std::string_view text, size_t* pos, double* value) {
         v = std::numeric_limits<double>::max();
     else if (ec != std::errc() || end != text.data() + i)
         v = 0.0;
-    *value = negative ? -v : v;
+    *value = GbrClamp(negative ? -v : v);
     *pos = i;
     return true;
+}
+
+double GbrClamp(double value) {
+    if (!(value == value))
+        return 0.0;
+    return value > kGbrMaxValue ? kGbrMaxValue : value < -kGbrMaxValue ? -kGbrMaxValue : value;
 }
 
 GbrInteger GbrReadInteger(std::string_view text, size_t* pos) {

@@ -6,8 +6,14 @@
 
 namespace photoplot::detail {
 
-// Reads a decimal number at text[*pos]; *pos moves past it. False (and *pos
-// unchanged) when no digit follows the sign.
+// No length, coordinate or value of a file goes beyond this (a million
+// kilometres in millimetres): larger numbers are held at it, so that every
+// sum and difference of them stays finite.
+inline constexpr double kGbrMaxValue = 1e12;
+double GbrClamp(double value);
+
+// Reads a decimal number at text[*pos] (held within kGbrMaxValue); *pos
+// moves past it. False (and *pos unchanged) when no digit follows the sign.
 bool GbrReadDecimal(std::string_view text, size_t* pos, double* value);
 
 // A signed integer at text[*pos] as the data words write it: an optional

@@ -112,8 +112,16 @@ uint32_t GbrLayerColor(int layer) {
 GbrPlotter::GbrPlotter(VcGBR& doc) : doc_(doc) {}
 
 GbrPlotter::~GbrPlotter() {
-    for (VcSymbol* s : symbols_)
-        delete s;
+    // An aperture no flash placed goes with its anchor; the others live on
+    // in the instances that place them.
+    for (size_t i = 0; i < symbols_.size(); ++i) {
+        if (!placed_[i]) {
+            unsigned int* pos = doc_.apertureSymbols.Find(symbols_[i]);
+            if (pos)
+                doc_.apertureSymbols.RemoveAt(pos);
+        }
+        delete anchors_[i];
+    }
     RegionDrop();
     for (Vc2DEntity* e : repeatHeld_)
         delete e;
@@ -149,7 +157,12 @@ VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen&
 
 int GbrPlotter::DefineAperture(int dcode, const GbrShape& shape, const GbrPen& pen) {
     VcSymbol* symbol = MakeSymbol(dcode, shape, pen);
+    double identity[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    // The anchor keeps the symbol while the load runs, whatever becomes of
+    // the instances placing it.
+    anchors_.push_back(new VcGroup2D(9, VcString(""), symbol, identity));
     symbols_.push_back(symbol);
+    placed_.push_back(false);
     doc_.apertureSymbols.AddTail(symbol);
     return int(symbols_.size()) - 1;
 }
@@ -157,7 +170,9 @@ int GbrPlotter::DefineAperture(int dcode, const GbrShape& shape, const GbrPen& p
 void GbrPlotter::Flash(VcPoint2D at, int handle, const GbrPen& pen) {
     VcSymbol* placed;
     if (handle >= 0 && size_t(handle) < symbols_.size()) {
-        placed = new VcSymbol(symbols_[size_t(handle)]);
+        // Every flash of an aperture places its one symbol.
+        placed = symbols_[size_t(handle)];
+        placed_[size_t(handle)] = true;
     } else {
         placed = MakeSymbol(0, GbrDotShape(0.0), pen);
         doc_.apertureSymbols.AddTail(placed);

@@ -4,7 +4,9 @@
 // type, width, colour): strokes as lines and arcs, regions as solid hatches,
 // flashes as symbol instances of the aperture's symbol. It holds the
 // entities of an active step and repeat or mirror image until their
-// release, and the aperture symbols until the load ends.
+// release. Every flash of an aperture places the aperture's one symbol
+// (instances share their symbol); a symbol no flash placed is freed when the
+// load ends.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "GbrPlotSink.h"
 
 class VcGBR;
+class VcGroup2D;
 class VcSymbol;
 struct _HATCH_LOOP;
 
@@ -57,8 +60,10 @@ private:
     VcSymbol* MakeSymbol(int dcode, const GbrShape& shape, const GbrPen& pen);
 
     VcGBR& doc_;
-    std::vector<VcSymbol*> symbols_; // by handle; owned until the load ends
-    _HATCH_LOOP* loop_ = nullptr;    // the open region boundary
+    std::vector<VcSymbol*> symbols_;  // by handle
+    std::vector<VcGroup2D*> anchors_; // one share of each symbol until the load ends
+    std::vector<bool> placed_;        // by handle: a flash placed it
+    _HATCH_LOOP* loop_ = nullptr;     // the open region boundary
     bool repeating_ = false;
     std::vector<Vc2DEntity*> repeatHeld_;
     bool mirrorA_ = false, mirrorB_ = false;

@@ -119,7 +119,7 @@ TEST(Plotter, FlashesPlaceCopies) {
     auto* g0 = static_cast<VcGroup2D*>(groups[0]);
     auto* g1 = static_cast<VcGroup2D*>(groups[1]);
     ASSERT_NE(g0->m_pSymbol, nullptr);
-    EXPECT_NE(g0->m_pSymbol, g1->m_pSymbol); // each owns its copy
+    EXPECT_EQ(g0->m_pSymbol, g1->m_pSymbol); // the aperture's one symbol
     EXPECT_NEAR(g0->m_Matrix[0][2], 3.0, kTol);
     EXPECT_NEAR(g0->m_Matrix[1][2], 4.0, kTol);
     EXPECT_EQ(g0->attrib.color, 0x0000FFu);

@@ -100,8 +100,9 @@ TEST_P(GerberFiles, ThroughTheKernel) {
     EXPECT_EQ(k.pluginId, r.plugin);
     EXPECT_EQ(k.result, r.kernelResult);
     EXPECT_EQ(k.Documents(), r.kernelResult == 0 ? 1 : 0);
-    if (k.result == 0)
+    if (k.result == 0) {
         EXPECT_EQ(k.First()->kindText, VcString("Gerber"));
+    }
 }
 
 TEST_P(GerberFiles, Entities) {

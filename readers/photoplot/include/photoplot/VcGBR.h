@@ -50,7 +50,8 @@ public:
     uint8_t PlatformFlag() const { return pluginBytes[0]; }
     void SetPlatformFlag(uint8_t flag) { pluginBytes[0] = flag; }
 
-    // The aperture and macro symbols defined by the last load (not owned;
-    // they belong to the reader during the load and are gone after it).
+    // The aperture and macro symbols of the last load that its flashes
+    // placed (not owned: the instances share them); the others were freed
+    // with the load.
     VcList apertureSymbols;
 };
