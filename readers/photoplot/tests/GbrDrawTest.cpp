@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each test in a folder of its own: the tests may run at once.
 struct Host {
-    Host() {
-        dir = fs::path(DV_TEST_TMP) / "photoplot draw";
+    explicit Host(const char* test) {
+        dir = fs::path(DV_TEST_TMP) / ("photoplot draw " + std::string(test));
         fs::create_directories(dir);
     }
     // The host's exit code; its output in out.txt.
@@ -36,7 +37,7 @@ struct Host {
 };
 
 TEST(Draw, AtSixHundredDpi) {
-    Host host;
+    Host host("pad");
     const fs::path gbx = host.dir / "pad.gbx";
     // A 1 by 0.5 inch pad at the origin and, clear, a smaller one in it.
     std::ofstream(gbx) << "%MOIN*%%FSLAX23Y23*%%ADD10R,1X0.5*%%ADD11C,0.1*%"
@@ -58,7 +59,7 @@ TEST(Draw, AtSixHundredDpi) {
 }
 
 TEST(Draw, TooLargeForAPicture) {
-    Host host;
+    Host host("huge");
     const fs::path gbx = host.dir / "huge.gbx";
     // Two metres of line at 600 dpi would be a picture of 47,000 pixels.
     std::ofstream(gbx) << "%MOMM*%%FSLAX23Y23*%%ADD10C,1*%D10*X0Y0D02*X2000000D01*";
