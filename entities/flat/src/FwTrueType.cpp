@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -157,7 +158,9 @@ struct Face {
 struct Library {
     std::mutex lock;
     FT_Library ft = nullptr;
-    bool fontconfig = false;
+    // A configuration of our own: the process's default one belongs to
+    // whoever else uses fontconfig here (the 2D drawing layer's Qt).
+    FcConfig* config = nullptr;
     // Faces by file and index.
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
     // The fonts fontconfig orders for a face name, best first.
@@ -166,27 +169,38 @@ struct Library {
     std::map<std::pair<std::string, char32_t>, const TtGlyph*> byFace;
 
     Library() {
-        fontconfig = FcInit() == FcTrue;
+        config = FcInitLoadConfigAndFonts();
         if (FT_Init_FreeType(&ft) != 0)
             ft = nullptr;
     }
-    // Kept until the process ends: glyphs handed out point into it.
+    // Kept until the process ends: glyphs handed out point into it. At exit
+    // only fontconfig's state goes; later look-ups find no font.
     ~Library() = default;
+    void ReleaseFontconfig() {
+        std::lock_guard<std::mutex> hold(lock);
+        for (auto& [name, set] : sorted)
+            if (set)
+                FcFontSetDestroy(set);
+        sorted.clear();
+        if (config)
+            FcConfigDestroy(config);
+        config = nullptr;
+    }
 
     FcFontSet* SortedFor(const std::string& name) {
         auto it = sorted.find(name);
         if (it != sorted.end())
             return it->second;
         FcFontSet* set = nullptr;
-        if (fontconfig) {
+        if (config) {
             FcPattern* p = FcPatternCreate();
             if (!name.empty())
                 FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
             FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-            FcConfigSubstitute(nullptr, p, FcMatchPattern);
+            FcConfigSubstitute(config, p, FcMatchPattern);
             FcDefaultSubstitute(p);
             FcResult result = FcResultNoMatch;
-            set = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
+            set = FcFontSort(config, p, FcFalse, nullptr, &result);
             FcPatternDestroy(p);
         }
         sorted[name] = set;
@@ -277,7 +291,11 @@ struct Library {
 };
 
 Library& Fonts() {
-    static Library* library = new Library;
+    static Library* library = [] {
+        auto* made = new Library;
+        std::atexit([] { Fonts().ReleaseFontconfig(); });
+        return made;
+    }();
     return *library;
 }
 
