@@ -75,6 +75,12 @@ short VcText::Draw(VcGL* gl) {
         return 1;
     if (!gl)
         return 1;
+    // A record with values that are not finite has no picture.
+    const VS_TEXT& t = m_Text;
+    if (!flatwork::detail::Finite({t.height, t.widthFactor, t.angle, t.slant, t.charSpace,
+                                   t.lineSpace, t.startPoint.x, t.startPoint.y, t.corner[0].x,
+                                   t.corner[0].y, t.corner[2].x, t.corner[2].y}))
+        return 0;
     int hpx = 0, wpx = 0;
     gl->view.VDL2DL(m_Text.height, &hpx);
     gl->view.VDL2DL(m_Text.height * m_Text.widthFactor, &wpx);
@@ -152,8 +158,10 @@ void VcText::DrawTrueType(VcGL* gl) {
             // Polygons draw as outlines in OpenGL's line mode: the pieces are
             // filled with lines half a pixel apart instead.
             for (const auto& t : u.outline->pieces) {
-                const double rise = t[3].y - t[0].y;
-                const int n = std::clamp(int(std::ceil(rise / step)), 1, 4096);
+                const double lines = (t[3].y - t[0].y) / step;
+                const int n = std::isfinite(lines) && lines > 1.0
+                                  ? int(std::ceil(std::min(lines, 4096.0)))
+                                  : 1;
                 for (int k = 0; k <= n; ++k) {
                     const double f = double(k) / n;
                     const VcPoint2D l = t[0] + (t[3] - t[0]) * f, r = t[1] + (t[2] - t[1]) * f;

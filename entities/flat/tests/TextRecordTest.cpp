@@ -188,6 +188,29 @@ TEST_F(TextRecord, ConstructorsAndAlignment) {
     vgGVariable.language = 1;
 }
 
+// Values that are not finite give no picture and no crash; neither does a
+// text far larger than the view.
+TEST_F(TextRecord, HostileValuesDrawNothing) {
+    for (double h : {double(NAN), double(INFINITY), 1e300}) {
+        for (const char* face : {"", "DejaVu Sans"}) {
+            kd::Scene s(2);
+            VS_TEXT r = Record("AB\nCD", 10, 10, h);
+            r.font = face;
+            s.Add(new VcText(r))->SetAttrib(0, 0.0, kRed);
+            s.Draw();
+            s.gl.WaitUntilDrawThread();
+            if (!std::isfinite(h))
+                EXPECT_EQ(s.Count(kRed), 0) << h << face;
+        }
+    }
+    const std::string many(20000, 'W');
+    kd::Scene s(1);
+    s.Add(new VcText(Record(many.c_str(), 0, 10, 4)))->SetAttrib(0, 0.0, kRed);
+    s.Draw();
+    s.gl.WaitUntilDrawThread();
+    EXPECT_GT(s.Count(kRed), 0);
+}
+
 TEST_F(TextRecord, MovesKeepTheTextWhole) {
     VcText t(Record("AB", 10, 20, 10, 1));
     t.m_Text.charSpace = 0.5;

@@ -87,7 +87,7 @@ class TestFonts {
 public:
     TestFonts() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("fwtext-" + std::to_string(::getpid()) + "-" + std::to_string(++Serial()));
+               ("fwtext fonts-" + std::to_string(::getpid()) + "-" + std::to_string(++Serial()));
         std::filesystem::create_directories(dir_);
         std::map<int, Glyph> single;
         for (int c = 1; c < 95; ++c)
