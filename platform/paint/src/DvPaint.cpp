@@ -343,8 +343,8 @@ struct DvDC::Impl {
     int dpi = 96;
     bool inDoc = false;
     int pagesStarted = 0;
-    std::string jobFile;     // the file the job writes
-    std::string submitTo;    // the system printer it goes to once written
+    std::string jobFile;  // the file the job writes
+    std::string submitTo; // the system printer it goes to once written
     std::string jobTitle;
     std::string jobError;
     bool hasClip = false;
@@ -1173,8 +1173,9 @@ int DvDC::StartPage() {
     if (d.pageOpen)
         return 1;
     if (d.pagesStarted > 0) {
-        QPagedPaintDevice* device = d.pdf ? static_cast<QPagedPaintDevice*>(d.pdf.get())
-                                          : d.printer ? d.printer->impl().printer : nullptr;
+        QPagedPaintDevice* device = d.pdf       ? static_cast<QPagedPaintDevice*>(d.pdf.get())
+                                    : d.printer ? d.printer->impl().printer
+                                                : nullptr;
         if (!device || !device->newPage()) {
             d.docFailed = true;
             d.jobError = "a new page cannot be started";

@@ -168,10 +168,10 @@ struct DvPoint {
 };
 
 // Indices of DvDC::GetDeviceCaps (the GDI numbers).
-inline constexpr int DV_HORZSIZE = 4;  // printable width, millimetres
-inline constexpr int DV_VERTSIZE = 6;  // printable height, millimetres
-inline constexpr int DV_HORZRES = 8;   // printable width, device units
-inline constexpr int DV_VERTRES = 10;  // printable height, device units
+inline constexpr int DV_HORZSIZE = 4; // printable width, millimetres
+inline constexpr int DV_VERTSIZE = 6; // printable height, millimetres
+inline constexpr int DV_HORZRES = 8;  // printable width, device units
+inline constexpr int DV_VERTRES = 10; // printable height, device units
 inline constexpr int DV_LOGPIXELSX = 88;
 inline constexpr int DV_LOGPIXELSY = 90;
 inline constexpr int DV_PHYSICALWIDTH = 110; // the paper, device units
