@@ -15,6 +15,12 @@ const dvp::StringResource kStrings[] = {
     {62883, "1"},
     {62884, "DejaVu Sans"},
 
+    // Printing (the print loop's status texts)
+    {61504, "on %s"},
+    {61507, "Page %u"},
+    {61508, "Page %u\nPages %u-%u\n"},
+    {61702, "Printing could not be started"},
+
     // Program: files, help, mail
     {61658, "The file cannot be opened."},
     {61659, "Too many files are selected at once."},
@@ -81,7 +87,8 @@ const dvp::StringResource kStrings[] = {
 
     // Program: the view's commands (the label, then after the line feed the
     // prompt of the tool the command makes active)
-    {32773, "Dynamic\nLeft drag zooms, right drag rotates, both buttons pan; a click sets the pivot"},
+    {32773,
+     "Dynamic\nLeft drag zooms, right drag rotates, both buttons pan; a click sets the pivot"},
     {32774, "Zoom\nDrag up or down to zoom"},
     {32775, "Pan\nDrag to move the picture"},
     {32776, "Rotate\nDrag to turn the model"},

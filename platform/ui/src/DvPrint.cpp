@@ -1,15 +1,19 @@
 #include "dvui/DvPrint.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QPageSize>
 #include <QtGui/QPainter>
-#include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGraphicsItem>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QRadioButton>
 
 #include <algorithm>
 #include <cmath>
@@ -133,16 +137,16 @@ int DvPrintDialog(DvWnd* parent, dvp::DvPrinter& printer, DvPrintDlgData& data,
     if (DvIsHeadless() || !q)
         return dvp::IDCANCEL;
     if (printer.IsPdf())
-        q->setOutputFileName(QString::fromStdString(
-            printer.OutputFile().empty() ? (suggestedFile ? suggestedFile : "")
-                                         : printer.OutputFile()));
+        q->setOutputFileName(QString::fromStdString(printer.OutputFile().empty()
+                                                        ? (suggestedFile ? suggestedFile : "")
+                                                        : printer.OutputFile()));
     q->setCopyCount(std::max(1, data.copies));
     QPrintDialog dialog(q, DvFrameWidget(parent));
     // The PDF printer is one of the printers here, so printing to a file is
     // always offered.
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
-        QAbstractPrintDialog::PrintCollateCopies;
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintShowPageSize |
+                                                       QAbstractPrintDialog::PrintCollateCopies;
     if (!(data.flags & PD_NOSELECTION))
         options |= QAbstractPrintDialog::PrintSelection;
     if (!(data.flags & PD_NOPAGENUMS))
@@ -176,13 +180,52 @@ int DvPrintDialog(DvWnd* parent, dvp::DvPrinter& printer, DvPrintDlgData& data,
 int DvPageSetupDialog(DvWnd* parent, dvp::DvPrinter& printer) {
     if (DvPageSetupHook hook = SetupHook())
         return hook(printer);
-    QPrinter* q = dvp::DvQPrinter(printer);
-    if (DvIsHeadless() || !q)
+    if (DvIsHeadless())
         return dvp::IDCANCEL;
-    QPageSetupDialog dialog(q, DvFrameWidget(parent));
+    // Qt's own page set-up serves system printers only; this one serves the
+    // PDF printer too: the printer, its paper and the orientation.
+    QDialog dialog(DvFrameWidget(parent));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    auto* form = new QFormLayout(&dialog);
+    auto* printers = new QComboBox(&dialog);
+    printers->addItem(QStringLiteral("PDF file"), QString());
+    for (const std::string& name : dvp::DvPrinter::SystemPrinters())
+        printers->addItem(QString::fromStdString(name), QString::fromStdString(name));
+    printers->setCurrentIndex(
+        std::max(0, printers->findData(QString::fromStdString(printer.PrinterName()))));
+    form->addRow(QStringLiteral("Printer"), printers);
+    const QPageSize::PageSizeId kPapers[] = {
+        QPageSize::A3,     QPageSize::A4,        QPageSize::A5,    QPageSize::B4,
+        QPageSize::B5,     QPageSize::Letter,    QPageSize::Legal, QPageSize::Tabloid,
+        QPageSize::Ledger, QPageSize::Executive, QPageSize::Folio, QPageSize::Statement};
+    auto* papers = new QComboBox(&dialog);
+    double w = 0, h = 0;
+    printer.GetPaper(&w, &h);
+    const QPageSize current(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    for (QPageSize::PageSizeId id : kPapers) {
+        papers->addItem(QPageSize::name(id), int(id));
+        if (id == current.id())
+            papers->setCurrentIndex(papers->count() - 1);
+    }
+    form->addRow(QStringLiteral("Paper"), papers);
+    auto* portrait = new QRadioButton(QStringLiteral("Portrait"), &dialog);
+    auto* landscape = new QRadioButton(QStringLiteral("Landscape"), &dialog);
+    (printer.IsLandscape() ? landscape : portrait)->setChecked(true);
+    form->addRow(QStringLiteral("Orientation"), portrait);
+    form->addRow(QString(), landscape);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return dvp::IDCANCEL;
-    dvp::DvPrinterChanged(printer);
+    const std::string name = printers->currentData().toString().toStdString();
+    if (name.empty() || !printer.SelectPrinter(name))
+        printer.SelectPdf();
+    const QSizeF size =
+        QPageSize(QPageSize::PageSizeId(papers->currentData().toInt())).size(QPageSize::Millimeter);
+    printer.SetPaper(size.width(), size.height());
+    printer.SetLandscape(landscape->isChecked());
     return dvp::IDOK;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The print dialogs of the program: the print dialog (printer, pages,
-// copies), the page set-up dialog (paper and orientation) and the print
-// preview, each over a printer of the 2D drawing layer.
+// copies), the print set-up dialog (printer, paper and orientation) and the
+// print preview, each over a printer of the 2D drawing layer.
 //
 // Where nobody can answer (a headless run) the dialogs answer IDCANCEL and
 // the preview does not open; tests see them through the hooks instead of
@@ -52,8 +52,8 @@ DVUI_EXPORT int DvPrintDialog(DvWnd* parent, dvp::DvPrinter& printer, DvPrintDlg
 using DvPrintDialogHook = std::function<int(dvp::DvPrinter& printer, DvPrintDlgData& data)>;
 DVUI_EXPORT void DvSetPrintDialogHook(DvPrintDialogHook hook);
 
-// The page set-up dialog of the printer: paper and orientation. IDOK or
-// IDCANCEL.
+// The print set-up dialog of the printer: the printer (a system printer or
+// the PDF printer), its paper and the orientation. IDOK or IDCANCEL.
 DVUI_EXPORT int DvPageSetupDialog(DvWnd* parent, dvp::DvPrinter& printer);
 using DvPageSetupHook = std::function<int(dvp::DvPrinter& printer)>;
 DVUI_EXPORT void DvSetPageSetupHook(DvPageSetupHook hook);
