@@ -349,6 +349,7 @@ struct DvDC::Impl {
     std::string jobError;
     bool hasClip = false;
     QRect clip;
+    bool layoutChanged = false; // ResetDC between pages: the next one is so
     QPainter painter;
     DvPen* pen = nullptr;
     DvBrush* brush = nullptr;
@@ -567,9 +568,11 @@ DvPrinter* DvDC::GetPrinter() const {
 
 bool DvDC::ResetDC() {
     Impl& d = *impl_;
-    if (d.kind != Kind::Printer || d.inDoc)
+    // Between the pages of a job the next page takes the new settings.
+    if (d.kind != Kind::Printer || d.pageOpen || (d.inDoc && !d.pdf))
         return false;
     d.TakePrinterSettings();
+    d.layoutChanged = d.inDoc;
     return true;
 }
 
@@ -1172,6 +1175,9 @@ int DvDC::StartPage() {
         return 0;
     if (d.pageOpen)
         return 1;
+    // A page of new settings: the writer takes them at its new page.
+    if (d.layoutChanged && d.pdf)
+        d.pdf->setPageLayout(d.layout);
     if (d.pagesStarted > 0) {
         QPagedPaintDevice* device = d.pdf       ? static_cast<QPagedPaintDevice*>(d.pdf.get())
                                     : d.printer ? d.printer->impl().printer
@@ -1182,6 +1188,9 @@ int DvDC::StartPage() {
             return 0;
         }
     }
+    if (d.layoutChanged)
+        d.ApplyState();
+    d.layoutChanged = false;
     ++d.pagesStarted;
     d.pageOpen = true;
     ResetClip();

@@ -27,6 +27,18 @@ std::string FreshDir(const std::string& name) {
     return dir.string();
 }
 
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (std::FILE* p = ::popen((cmd + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
 // What pdfinfo says of the file ("Pages", "Page size", ...).
 std::string PdfInfo(const std::string& pdf, const std::string& key) {
     std::string cmd = "pdfinfo '" + pdf + "' 2>/dev/null";
@@ -201,6 +213,22 @@ TEST(Printer, ACopyKeepsTheSettingsAndResetTakesNewOnes) {
     EXPECT_EQ(dc->Width(), wide) << "the DC keeps its sizes until reset";
     EXPECT_TRUE(dc->ResetDC());
     EXPECT_EQ(dc->Height(), wide);
+
+    // Between the pages of a job: the next page turns.
+    const std::string pdf = FreshDir("reset") + "/turned.pdf";
+    ASSERT_GT(dc->StartDoc("turned", pdf.c_str()), 0);
+    dc->StartPage();
+    copy.SetLandscape(true);
+    EXPECT_FALSE(dc->ResetDC()) << "not while a page is open";
+    dc->EndPage();
+    EXPECT_TRUE(dc->ResetDC());
+    dc->StartPage();
+    EXPECT_EQ(dc->Width(), wide);
+    dc->EndPage();
+    ASSERT_EQ(dc->EndDoc(), 0);
+    const std::string sizes = Shell("pdfinfo -f 1 -l 2 '" + pdf + "'");
+    EXPECT_NE(sizes.find("Page    1 size:  842 x 1191"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("Page    2 size:  1191 x 842"), std::string::npos) << sizes;
 }
 
 TEST(Printer, ClippingAndTextInRectangles) {

@@ -227,8 +227,9 @@ public:
     bool IsPrinting() const;
     // The printer of a printer DC, else null.
     DvPrinter* GetPrinter() const;
-    // A printer DC takes its printer's settings again (GDI's ResetDC);
-    // false while a job runs or for other DCs.
+    // A printer DC takes its printer's settings again (GDI's ResetDC): at
+    // once outside a job, for the next page between the pages of a job
+    // (not of a preview's); false while a page is open and for other DCs.
     bool ResetDC();
 
     // Selection; each gives back the object it replaced (null for the
