@@ -22,6 +22,7 @@
 
 #include "dvpaint/DvPaint.h"
 #include "dvpaint/DvPrinter.h"
+#include "dvplatform/DvMessageBox.h"
 
 #include "corvane/VcFile.h"
 #include "flatwork/VcArc.h"
@@ -29,113 +30,14 @@
 
 #include "dvui/DvPrint.h"
 #include "AppFixture.h"
+#include "PrintTestSupport.h"
 #include "VcPrinter.h"
 #include "VcView.h"
 
 namespace {
 
 using at::fs::path;
-
-// ---- reading the PDF back ----
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string PdfInfo(const path& pdf, const std::string& key) {
-    std::smatch m;
-    std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    if (std::regex_search(info, m, std::regex(key + ":[ ]*([^\n]*)")))
-        return m[1];
-    return {};
-}
-
-// A grey picture of part of a page: rows top first, 0 black.
-struct Gray {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    bool Dark(int x, int y) const { return px[size_t(y) * width + x] < 240; }
-};
-
-// The rectangle (x, y, w, h millimetres from the page's top left) of page
-// `page` at `dpi`, drawn without smoothing.
-Gray Render(const path& pdf, int page, int dpi, double x, double y, double w, double h) {
-    const path out = pdf.parent_path() / "strip";
-    auto px = [dpi](double mm) { return std::to_string(int(mm / 25.4 * dpi)); };
-    std::string cmd = "pdftoppm -gray -aa no -aaVector no -singlefile -r " + std::to_string(dpi) +
-                      " -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
-                      px(x) + " -y " + px(y) + " -W " + px(w) + " -H " + px(h) + " '" +
-                      pdf.string() + "' '" + out.string() + "' 2>/dev/null";
-    Gray g;
-    if (std::system(cmd.c_str()) != 0)
-        return g;
-    std::string data = at::Read(out.string() + ".pgm");
-    int maxv = 0, used = 0;
-    if (std::sscanf(data.c_str(), "P5 %d %d %d%n", &g.width, &g.height, &maxv, &used) != 3)
-        return {};
-    g.px.assign(data.begin() + used + 1, data.end());
-    g.px.resize(size_t(g.width) * g.height, 255);
-    return g;
-}
-
-// The widest run of ink along any row of the picture: from its first to its
-// last dark pixel, in millimetres.
-double WidestRow(const Gray& g, int dpi) {
-    int best = 0;
-    for (int y = 0; y < g.height; ++y) {
-        int first = -1, last = -1;
-        for (int x = 0; x < g.width; ++x)
-            if (g.Dark(x, y)) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        if (first >= 0)
-            best = std::max(best, last - first + 1);
-    }
-    return best * 25.4 / dpi;
-}
-
-int DarkCount(const Gray& g) {
-    return int(std::count_if(g.px.begin(), g.px.end(), [](unsigned char c) { return c < 240; }));
-}
-
-// The words of a page with their boxes (points, from the top left).
-struct Word {
-    std::string text;
-    double x0, y0, x1, y1;
-};
-std::vector<Word> Words(const path& pdf, int page) {
-    std::string html = Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                             std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null");
-    std::vector<Word> words;
-    std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                  "yMax=\"([0-9.]+)\">([^<]*)</word>");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
-         ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                         std::stod((*it)[4])});
-    return words;
-}
-std::string PageText(const path& pdf, int page) {
-    return Shell("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                 " '" + pdf.string() + "' - 2>/dev/null");
-}
-const Word* Find(const std::vector<Word>& words, const std::string& text) {
-    for (const Word& w : words)
-        if (w.text == text)
-            return &w;
-    return nullptr;
-}
-constexpr double kPt = 25.4 / 72.0; // millimetres per point
+using namespace pt;
 
 // ---- the drawings ----
 
@@ -175,15 +77,6 @@ protected:
         return names;
     }
 };
-
-// Sizes of the printed paper: A3 and A4 have whole points as their sizes.
-struct Paper {
-    const char* name;
-    short code;
-    double w, h; // portrait, millimetres
-};
-constexpr Paper kA4{"A4", 9, 595 * kPt, 842 * kPt};
-constexpr Paper kA3{"A3", 8, 842 * kPt, 1191 * kPt};
 
 } // namespace
 
@@ -341,21 +234,26 @@ TEST_F(Printing, BatchPrintingGivesTheSameFile) {
     VcView* v = OpenView(kBigDrawing, "frame.igs");
     ASSERT_NE(v, nullptr);
     v->printPaper = 9;
-    v->printScale = 1.0;
+    v->printScale = 1.5;
     v->headerFooter = new VcHeaderFooter;
     v->headerFooter->headerText = "&f sheet &p";
     v->overlayTexts = new VS_BATCH_TEXT{20, 40, 5, 0, 100, "Overlay", nullptr};
     const path here = dir_ / "here.pdf";
     ASSERT_EQ(PrintTo(v, here), 0);
 
-    const path batch = dir_ / "batch.pdf";
+    // The program in batch, under a locale that writes numbers with
+    // commas, into a folder and file with blanks in their names.
+    const path batch = dir_ / "out dir" / "batch 1.pdf";
+    at::fs::create_directories(batch.parent_path());
     at::Run r = at::RunProgram(
-        at::WithReader({"-p", "-s1", "-aA4", "-h&f sheet &p", "-w20 40 5 0 100 Overlay",
+        at::WithReader({"-p", "-s1.5", "-aA4", "-h&f sheet &p", "-w20 40 5 0 100 Overlay",
                         "-t" + batch.string(), (dir_ / "frame.igs").string()}),
-        dir_, {{"XDG_CONFIG_HOME", (dir_ / "batch-config").string()}});
+        dir_, {{"XDG_CONFIG_HOME", (dir_ / "batch-config").string()}, {"LC_ALL", "de_DE.UTF-8"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_EQ(PdfInfo(batch, "Pages"), "4");
-    for (int page = 1; page <= 4; ++page) {
+    // 600 by 450 mm: three sheets across, two down.
+    ASSERT_EQ(PdfInfo(here, "Pages"), "6");
+    ASSERT_EQ(PdfInfo(batch, "Pages"), "6");
+    for (int page = 1; page <= 6; ++page) {
         Gray a = Render(here, page, 40, 0, 0, kA4.w, kA4.h);
         Gray b = Render(batch, page, 40, 0, 0, kA4.w, kA4.h);
         ASSERT_GT(a.width, 0);
@@ -413,4 +311,150 @@ TEST_F(Printing, AJobCancelledOrFailingHalfWayLeavesNothingUnderItsName) {
     // The same job with room enough: one file, whole.
     EXPECT_EQ(PrintTo(v, pdf), 0);
     EXPECT_EQ(PdfInfo(pdf, "Pages"), "220");
+}
+
+TEST_F(Printing, ThePrintDialogOffersThePagesAndKeepsTheChoice) {
+    struct Seen {
+        unsigned flags = 0;
+        int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0;
+    } seen;
+    const path chosen = dir_ / "chosen.pdf";
+    int from = 0, to = 0;
+    dvui::DvSetPrintDialogHook([&](dvp::DvPrinter& printer, dvui::DvPrintDlgData& d) {
+        seen = {d.flags, d.minPage, d.maxPage, d.fromPage, d.toPage};
+        printer.SelectPdf();
+        printer.SetOutputFile(chosen.string());
+        if (from) {
+            d.flags |= dvui::PD_PAGENUMS;
+            d.fromPage = from;
+            d.toPage = to;
+        }
+        return dvp::IDOK;
+    });
+    // A document of five pages: they are offered, and pages 2 to 4 print.
+    VcView* paged = OpenView("type 33\npages 5\nline 0 0 0 10 10 0\n", "pages.igs");
+    ASSERT_NE(paged, nullptr);
+    from = 2;
+    to = 4;
+    paged->SendCommand(dvui::ID_FILE_PRINT);
+    EXPECT_EQ(app_->printResult, 0);
+    EXPECT_FALSE(seen.flags & dvui::PD_NOPAGENUMS);
+    EXPECT_TRUE(seen.flags & dvui::PD_HIDEPRINTTOFILE);
+    EXPECT_EQ(seen.minPage, 1);
+    EXPECT_EQ(seen.maxPage, 5);
+    EXPECT_EQ(PdfInfo(chosen, "Pages"), "3");
+
+    // One page: no page range, pages 1 to 1. The settings' output file
+    // wins over the file chosen in the dialog.
+    VcView* single = OpenView("line 0 0 0 10 10 0\n", std::string(40, 't') + ".igs");
+    ASSERT_NE(single, nullptr);
+    from = 0;
+    const path settings = dir_ / "settings.pdf";
+    at::fs::remove(chosen);
+    std::snprintf(single->printOutputPath, sizeof single->printOutputPath, "%s", settings.c_str());
+    single->SendCommand(dvui::ID_FILE_PRINT);
+    dvui::DvSetPrintDialogHook(nullptr);
+    EXPECT_EQ(app_->printResult, 0);
+    EXPECT_TRUE(seen.flags & dvui::PD_NOPAGENUMS);
+    EXPECT_EQ(seen.minPage, 1);
+    EXPECT_EQ(seen.maxPage, 1);
+    EXPECT_EQ(seen.toPage, 1);
+    EXPECT_FALSE(at::fs::exists(chosen));
+    EXPECT_EQ(PdfInfo(settings, "Pages"), "1");
+    EXPECT_EQ(PdfInfo(settings, "Title"), std::string(31, 't')) << "the title cut to 31";
+
+    // Nobody to answer the dialog: nothing printed.
+    single->printOutputPath[0] = 0;
+    single->SendCommand(dvui::ID_FILE_PRINT);
+    EXPECT_EQ(app_->printResult, 1);
+}
+
+TEST_F(Printing, DialogPrintsStartFromThePrintSetup) {
+    VcView* v = OpenView("line 0 0 0 10 10 0\n", "setup.igs");
+    ASSERT_NE(v, nullptr);
+    dvui::DvCmdUI ui(dvui::ID_FILE_PRINT_SETUP);
+    ASSERT_TRUE(app_->MainFrame()->OnCmdMsg(dvui::ID_FILE_PRINT_SETUP, &ui) ||
+                v->OnCmdMsg(dvui::ID_FILE_PRINT_SETUP, &ui));
+    EXPECT_TRUE(ui.enabled) << "print set-up is there";
+    dvui::DvSetPageSetupHook([](dvp::DvPrinter& printer) {
+        printer.SelectPdf();
+        printer.SetPaper(297, 420);
+        printer.SetLandscape(true);
+        return dvp::IDOK;
+    });
+    app_->MainFrame()->SendCommand(dvui::ID_FILE_PRINT_SETUP);
+    dvui::DvSetPageSetupHook(nullptr);
+    const path pdf = dir_ / "setup.pdf";
+    dvui::DvSetPrintDialogHook([&](dvp::DvPrinter& printer, dvui::DvPrintDlgData&) {
+        printer.SetOutputFile(pdf.string());
+        return dvp::IDOK;
+    });
+    v->SendCommand(dvui::ID_FILE_PRINT);
+    dvui::DvSetPrintDialogHook(nullptr);
+    EXPECT_EQ(app_->printResult, 0);
+    const std::string size = PdfInfo(pdf, "Page size");
+    EXPECT_NE(size.find("1191 x 842"), std::string::npos) << size;
+}
+
+TEST(PrintSettings, PaperCodesAndOrientationsOfTheSettings) {
+    struct Row {
+        short paper, orientation;
+        bool landscape;
+        double w, h;
+    } rows[] = {
+        {0, 0, false, 210, 297},    // both left as they are
+        {8, 0, false, 297, 420},    // A3
+        {9, 1, false, 210, 297},    // A4 portrait
+        {9, 2, true, 210, 297},     // landscape
+        {9, 5, true, 210, 297},     // any other value too
+        {1, 2, true, 215.9, 279.4}, // Letter
+        {99, 0, false, 210, 297},   // no such paper: unchanged
+    };
+    for (const Row& r : rows) {
+        dvp::DvPrinter printer;
+        printer.SelectPdf();
+        printer.SetPaper(210, 297);
+        printer.SetLandscape(false);
+        VgApplyPaperSettings(printer, r.paper, r.orientation);
+        double w = 0, h = 0;
+        printer.GetPaper(&w, &h);
+        SCOPED_TRACE(std::to_string(r.paper) + " " + std::to_string(r.orientation));
+        EXPECT_EQ(printer.IsLandscape(), r.landscape);
+        EXPECT_NEAR(w, r.w, 0.5);
+        EXPECT_NEAR(h, r.h, 0.5);
+    }
+    // A document page's own orientation, by whole millimetres.
+    EXPECT_TRUE(VgPageIsLandscape(297 * 1440 / 25.4 + 1440, 210 * 1440 / 25.4));
+    EXPECT_FALSE(VgPageIsLandscape(210 * 1440 / 25.4, 297 * 1440 / 25.4));
+    EXPECT_FALSE(VgPageIsLandscape(14400, 14400)) << "square";
+    EXPECT_FALSE(VgPageIsLandscape(1439, 1)) << "0 by 0";
+}
+
+TEST_F(Printing, TheGoToPageDialogTakesOnlyPagesOfTheDocument) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> typed = {"0", "6", "three", "3"};
+    dvui::DvSetModalHook([&](dvui::DvDialog* d) {
+        auto* dialog = static_cast<VcPageRangeDlg*>(d);
+        auto* w = qobject_cast<QDialog*>(dvui::DvFrameWidget(d));
+        auto* ok = w ? w->findChild<QDialogButtonBox*>() : nullptr;
+        if (!ok)
+            return false;
+        for (const std::string& t : typed) {
+            dialog->SetPageText(t);
+            ok->button(QDialogButtonBox::Ok)->click();
+        }
+        return true;
+    });
+    VcPageRangeDlg dialog(app_->MainFrame());
+    dialog.SetPageRange(1, 5);
+    EXPECT_EQ(dialog.DoModal(), dvp::IDOK);
+    dvui::DvSetModalHook(nullptr);
+    int current = 0, count = 0;
+    dialog.GetPageRange(&current, &count);
+    EXPECT_EQ(current, 3);
+    EXPECT_EQ(count, 5);
+    // Each refused entry said why, and the dialog stayed for the next one.
+    ASSERT_EQ(at::Boxes::Seen().size(), 3u);
+    for (const std::string& box : at::Boxes::Seen())
+        EXPECT_EQ(box, "Page : [1<= Page <=5]");
 }
