@@ -458,3 +458,29 @@ TEST_F(Printing, TheGoToPageDialogTakesOnlyPagesOfTheDocument) {
     for (const std::string& box : at::Boxes::Seen())
         EXPECT_EQ(box, "Page : [1<= Page <=5]");
 }
+
+TEST_F(Printing, AShadedModelPrintsItsPictureWithItsAnnotations) {
+    VcView* v = OpenView("line -50 -30 -10 50 30 10\nline -50 30 0 50 -30 0\n", "solid.igs");
+    ASSERT_NE(v, nullptr);
+    v->gl.renderMode = 3;
+    v->headerFooter = new VcHeaderFooter;
+    v->headerFooter->headerText = "SHADED";
+    v->printPaper = 9;
+    const path pdf = dir_ / "shaded.pdf";
+    ASSERT_EQ(PrintTo(v, pdf), 0);
+    EXPECT_TRUE(Find(Words(pdf, 1), "SHADED"));
+    Gray page = Render(pdf, 1, 30, 0, 20, kA4.w, kA4.h - 40);
+    EXPECT_GT(DarkCount(page), 20) << "the model's picture";
+    EXPECT_EQ(v->gl.renderMode, 3);
+    EXPECT_EQ(v->gl.outputKind, 1);
+}
+
+TEST_F(Printing, APrintToAPrinterThatIsNotThereSaysSo) {
+    const std::string model = Model("m.igs", "line 0 0 0 10 10 0\n");
+    at::Run r = at::RunProgram(at::WithReader({"-pt", "Nowhere", "winspool", "LPT1:", model}), dir_,
+                               {{"XDG_CONFIG_HOME", (dir_ / "config").string()}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_NE(r.err.find("The printer Nowhere cannot be found"), std::string::npos) << r.err;
+    EXPECT_FALSE(at::fs::exists(dir_ / "m.pdf"));
+}
