@@ -8,7 +8,7 @@ set -eu
 # Real package names only: dpkg knows no virtual ones, so a virtual name
 # would count as missing on every run.
 PACKAGES="
-cmake ninja-build ccache g++ pkg-config git clang-format
+cmake ninja-build ccache g++ pkg-config git clang-format clang
 qt6-base-dev libqt6opengl6-dev qt6-svg-dev
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum

@@ -441,6 +441,8 @@ void VcView::OnSectionWindow() {
         VgMessageBox(61663);
     VcSectionHost* window = VgSectionWindow();
     if (!window)
+        window = VgMakeSectionWindow(this);
+    if (!window)
         return;
     window->SetShownView(this);
     window->Refresh();

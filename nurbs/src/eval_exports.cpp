@@ -1,9 +1,11 @@
 #include "curvanta/eval_exports.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "curvanta/evaluation.h"
 #include "curvanta/matrix.h"
+#include "curvanta/projection.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
 #include "point_ops.h"
@@ -111,4 +113,27 @@ void SfCheckBoundary(VK_SURFACE* sf, double& tol, double& tolU, double& tolV, in
             flags[i] = 3;
         }
     }
+}
+
+short bsp_CalcCurvature(VK_CURVE* cv, VcPoint3D& P, VcPoint3D, VcPoint3D, VcPoint3D& K, double& r) {
+    if (!curveSizesOk(cv) || cv->degree < 2) {
+        return 1;
+    }
+    double u;
+    VK_POINT foot;
+    short found;
+    if (VK_NURB_ProjectPtCvGlobal(cv, {P.x, P.y, P.z}, -1e-5, 1e-5, 1e-6, nullptr, &u, &foot,
+                                  &found, nullptr) != 0 ||
+        !found) {
+        return 1;
+    }
+    // A straight piece leaves the foot as the point and the centre.
+    double kappa = 0.0;
+    VK_POINT point = foot, tangent, centre = foot, binormal;
+    const short status = VK_NURB_CvCurvature(cv, u, sideAt(cv->knots, u), &kappa, &point, &tangent,
+                                             1, &centre, &binormal);
+    P.Set(point.x, point.y, point.z);
+    K.Set(centre.x, centre.y, centre.z);
+    r = kappa > 0.0 ? 1.0 / kappa : DBL_MAX;
+    return kappa < 1e-7 ? 1 : status;
 }

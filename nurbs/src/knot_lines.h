@@ -156,6 +156,74 @@ inline int elevatedLast(int n, int t, int s) {
     return n + t * s;
 }
 
+// The Bezier segment of the span [ua, ub] (left knot index a, right run of
+// multiplicity mul) completed in bpts[0..p] by inserting ub p - mul times; the
+// points that begin the next segment go to next[0..p - mul - 1]. alfs holds p
+// scratch ratios.
+template <class L>
+void closeBezierSegment(const L& bpts, const L& next, int p, const double* U, int a, double ua,
+                        double ub, int mul, double* alfs) {
+    const int r = p - mul;
+    if (r <= 0) {
+        return;
+    }
+    const double numer = ub - ua;
+    for (int k = p; k > mul; --k) {
+        alfs[k - mul - 1] = numer / (U[a + k] - ua);
+    }
+    for (int j = 1; j <= r; ++j) {
+        const int save = r - j;
+        const int s = mul + j;
+        for (int k = p; k >= s; --k) {
+            bpts.comb(k, alfs[k - s], bpts, k, 1.0 - alfs[k - s], bpts, k - 1);
+        }
+        next.copy(save, bpts, p);
+    }
+}
+
+// The next segment's starting points: next[0..r - 1], then P[b - p + r..b].
+template <class L>
+void startNextSegment(const L& bpts, const L& next, const L& P, int p, int r, int b) {
+    for (int j = 0; j < r; ++j) {
+        bpts.copy(j, next, j);
+    }
+    for (int j = std::max(r, 0); j <= p; ++j) {
+        bpts.copy(j, P, b - p + j);
+    }
+}
+
+// The seam knot ua between the result Q[0..cind - 1] (knots V[0..kind - 1])
+// and the next raised segment ebpts[0..ph] removed oldr - 1 times, the last
+// removal being the points skipped from lbz on (single-pass degree elevation).
+template <class L>
+void removeSeamKnot(const L& Q, int cind, const double* V, int kind, const L& ebpts, int lbz,
+                    int ph, int oldr, double ua, double ub) {
+    int first = kind - 2;
+    int last = kind;
+    const double den = ub - ua;
+    const double bet = (ub - V[kind - 1]) / den;
+    for (int tr = 1; tr < oldr; ++tr) {
+        int i = first;
+        int j = last;
+        int kj = j - kind + 1;
+        while (j - i > tr) {
+            if (i < cind) {
+                const double alf = (ub - V[i]) / (ua - V[i]);
+                Q.comb(i, alf, Q, i, 1.0 - alf, Q, i - 1);
+            }
+            if (j >= lbz) {
+                const double g = j - tr <= kind - ph + oldr ? (ub - V[j - tr]) / den : bet;
+                ebpts.comb(kj, g, ebpts, kj, 1.0 - g, ebpts, kj + 1);
+            }
+            ++i;
+            --j;
+            --kj;
+        }
+        --first;
+        ++last;
+    }
+}
+
 // Degree elevation of a clamped knot vector U[0..m] of degree p >= 1 (interior
 // multiplicities at most p) by t >= 1: the curve is cut into Bezier segments,
 // each is raised with the coefficient matrix E of VK_NURB_BezElevCoefs, and the
@@ -196,52 +264,14 @@ bool elevateLines(const L& P, int p, const double* U, int m, int t, const rmatri
         r = p - mul;
         const int lbz = oldr > 0 ? (oldr + 2) / 2 : 1;
         const int rbz = r > 0 ? ph - (r + 1) / 2 : ph;
-        if (r > 0) {
-            // Insert ub r times to close the Bezier segment.
-            const double numer = ub - ua;
-            for (int k = p; k > mul; --k) {
-                alfs[k - mul - 1] = numer / (U[a + k] - ua);
-            }
-            for (int j = 1; j <= r; ++j) {
-                const int save = r - j;
-                const int s = mul + j;
-                for (int k = p; k >= s; --k) {
-                    bpts.comb(k, alfs[k - s], bpts, k, 1.0 - alfs[k - s], bpts, k - 1);
-                }
-                next.copy(save, bpts, p);
-            }
-        }
+        closeBezierSegment(bpts, next, p, U, a, ua, ub, mul, alfs);
         for (int i = lbz; i <= ph; ++i) {
             const int lo = std::max(0, i - t);
             const int hi = std::min(p, i);
             ebpts.sum(i, E->data[i], lo, hi, bpts);
         }
         if (oldr > 1) {
-            // Remove ua oldr - 1 times from the seam with the last segment.
-            int first = kind - 2;
-            int last = kind;
-            const double den = ub - ua;
-            const double bet = (ub - V[kind - 1]) / den;
-            for (int tr = 1; tr < oldr; ++tr) {
-                int i = first;
-                int j = last;
-                int kj = j - kind + 1;
-                while (j - i > tr) {
-                    if (i < cind) {
-                        const double alf = (ub - V[i]) / (ua - V[i]);
-                        Q.comb(i, alf, Q, i, 1.0 - alf, Q, i - 1);
-                    }
-                    if (j >= lbz) {
-                        const double g = j - tr <= kind - ph + oldr ? (ub - V[j - tr]) / den : bet;
-                        ebpts.comb(kj, g, ebpts, kj, 1.0 - g, ebpts, kj + 1);
-                    }
-                    ++i;
-                    --j;
-                    --kj;
-                }
-                --first;
-                ++last;
-            }
+            removeSeamKnot(Q, cind, V, kind, ebpts, lbz, ph, oldr, ua, ub);
         }
         if (a != p) {
             for (int i = 0; i < ph - oldr; ++i) {
@@ -252,12 +282,7 @@ bool elevateLines(const L& P, int p, const double* U, int m, int t, const rmatri
             Q.copy(cind++, ebpts, j);
         }
         if (b < m) {
-            for (int j = 0; j < r; ++j) {
-                bpts.copy(j, next, j);
-            }
-            for (int j = std::max(r, 0); j <= p; ++j) {
-                bpts.copy(j, P, b - p + j);
-            }
+            startNextSegment(bpts, next, P, p, r, b);
             a = b;
             ++b;
             ua = ub;

@@ -8,6 +8,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/knot_removal.h"
 #include "curvanta/records.h"
+#include "knot_runs.h"
 #include "record_checks.h"
 #include "removal_core.h"
 #include "scratch.h"
@@ -127,19 +128,14 @@ short VK_NURB_RemoveAllKntNurbSf(VK_SURFACE* sf, double tol, short direction, VK
             continue;
         }
         const double* U = d.U();
-        for (int i = d.p + 1; i <= d.n;) {
-            int j = i;
-            while (j < d.n && U[j + 1] == U[i]) {
-                ++j;
-            }
+        forEachRun(U, d.p + 1, d.n, [&](int i, int j) {
             if (U[j] < U[j + 1]) {
                 tally[k].S[j] = j - i + 1;
                 tally[k].Br[j] = -1.0;
                 largestDistance(d, result->net->rows, j, tally[k].S[j], 0, d.across, single,
                                 &tally[k].Br[j]);
             }
-            i = j + 1;
-        }
+        });
     }
     for (;;) {
         // The knot to try: the smallest distance of the directions in use,

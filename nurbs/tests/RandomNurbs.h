@@ -3,11 +3,13 @@
 // the measures that compare two of them.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "curvanta/evaluation.h"
 #include "curvanta/homogeneous.h"
+#include "curvanta/projection.h"
 #include "curvanta/records.h"
 
 namespace curvanta_test {
@@ -129,6 +131,45 @@ inline double dist(VK_POINT a, VK_POINT b) {
 // Side flag for t on a curve: the span that ends at t at its last knot.
 inline short sideFor(const VK_ARRAY1D<double>* knots, double t) {
     return t == knots->data[knots->last] ? 2 : 1;
+}
+
+// The point of a curve or a surface; all coordinates NaN when the
+// evaluation fails.
+inline VK_POINT pointAt(const VK_CURVE* cv, double t) {
+    VK_POINT P = {NAN, NAN, NAN};
+    VK_NURB_CvPoint(cv, t, sideFor(cv->knots, t), &P);
+    return P;
+}
+
+inline VK_POINT pointAt(const VK_SURFACE* sf, double u, double v) {
+    VK_POINT P = {NAN, NAN, NAN};
+    VK_NURB_CalcPtNurbSf(sf, u, v, sideFor(sf->knotsU, u), sideFor(sf->knotsV, v), &P);
+    return P;
+}
+
+// Distance from P to the whole curve.
+inline double distanceToCurve(const VK_CURVE* cv, VK_POINT P) {
+    double u;
+    VK_POINT foot = {NAN, NAN, NAN};
+    short found;
+    VK_NURB_ProjectPtCvGlobal(cv, P, -1.0, 1e-13, 1e-13, nullptr, &u, &foot, &found, nullptr);
+    return dist(foot, P);
+}
+
+// A surface an exported maker returned: its heap arrays, then the record.
+inline void freeHeapSurface(VK_SURFACE* sf) {
+    if (sf) {
+        VK_Util_FreeSfArrays(sf, nullptr);
+        std::free(sf);
+    }
+}
+
+// An array of patches an exported maker returned, with its patches.
+inline void freeHeapPatches(VK_SURFACE** patches, int n) {
+    for (int i = 0; i < n; ++i) {
+        freeHeapSurface(patches[i]);
+    }
+    std::free(patches);
 }
 
 // Largest distance between a and b at count + 1 parameters of [t0, t1]; a

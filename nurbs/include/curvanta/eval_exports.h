@@ -1,6 +1,7 @@
 #pragma once
 // Exported plain functions over the evaluation routines for the readers and
 // the NURBS entities of other libraries.
+#include "corvane/VcPoint3D.h"
 #include "curvanta/memory.h"
 
 // Point and derivatives 0..k at t (the span that ends at t when t is the last
@@ -22,3 +23,9 @@ CURVANTA_EXPORT short RotateNurbCurve(VK_CURVE* cv, VK_POINT point, VK_POINT axi
 // single point, 3 when it coincides with the opposite side, else 0.
 CURVANTA_EXPORT void SfCheckBoundary(VK_SURFACE* sf, double& tol, double& tolU, double& tolV,
                                      int* flags);
+// The curvature at the point of the curve nearest to P (degree 2 or more): P
+// becomes that point, K the centre of curvature and r the radius. 1 when no
+// foot is found, or for a curvature below 1e-7 (the outputs are still set; r
+// is then the largest finite double for a straight piece).
+CURVANTA_EXPORT short bsp_CalcCurvature(VK_CURVE* cv, VcPoint3D& P, VcPoint3D, VcPoint3D,
+                                        VcPoint3D& K, double& r);

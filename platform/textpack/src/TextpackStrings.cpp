@@ -35,6 +35,19 @@ const dvp::StringResource kStrings[] = {
     {61680, "The plug-in library for this format is not installed."},
     {62701, "The resource library textpack cannot be loaded. Dravelin stops."},
 
+    // Program: the section window
+    {61687, "Define the section plane or fence first."},
+    {61688, "The fence crosses itself."},
+    {61689, "The meshes of the model cannot be built: nothing is cut."},
+    {62852, "The X value must lie between -1e12 and 1e12."},
+    {62853, "The Y value must lie between -1e12 and 1e12."},
+    {62854, "The Z value must lie between -1e12 and 1e12."},
+    {62855, "The angle must lie between 0 and 360 degrees."},
+    {62856, "The X value of the normal must lie between -1e12 and 1e12."},
+    {62857, "The Y value of the normal must lie between -1e12 and 1e12."},
+    {62858, "The Z value of the normal must lie between -1e12 and 1e12, and the normal "
+            "must not be (0, 0, 0)."},
+
     // Program: export and adding files
     {62705, "The model holds no 3D file to export."},
     {62707, "The plug-in library lacks the export entry point."},

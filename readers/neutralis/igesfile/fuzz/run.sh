@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs the libFuzzer build of the IGES section and record reader (from a
+# build folder configured with clang and -DDV_FUZZ=ON) for a fixed time,
+# seeded with the real IGES files of the shared data folder: their first
+# 64 KB and their last 8 KB, so the Start and Global sections, the directory
+# and the Terminate record are all in the corpus. A crash, a leak or an
+# input that takes more than 10 seconds fails the run and leaves the input in
+# BUILD_DIR/fuzz.
+# Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
+set -eu
+build=$1
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+data=${3:-$here/../../../../../shared/data}
+fuzzer=$build/fuzz/igesfile_fuzz
+if [ ! -x "$fuzzer" ]; then
+    echo "igesfile fuzz: $fuzzer is not built" >&2
+    exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+n=0
+for f in "$data"/iges/*.igs "$data"/iges/*.iges; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    head -c 65536 "$f" >"$work/corpus/head$n"
+    tail -c 8192 "$f" >"$work/corpus/tail$n"
+done
+echo "igesfile fuzz: $n seed files, $seconds seconds"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
