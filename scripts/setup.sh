@@ -19,7 +19,7 @@ libmozjs-102-dev libunwind-dev libgsf-1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-assimp-utils admesh view3dscene
+assimp-utils admesh view3dscene gerbv
 zip unzip locales clang-format
 clang libclang-rt-14-dev
 "
