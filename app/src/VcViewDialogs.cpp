@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvNumbers.h"
 
 #include "corvane/VcFile.h"
 #include "corvane/VgMessage.h"
@@ -62,12 +63,8 @@ bool ReadNumber(const QLineEdit* edit, double* out) {
             c = '.';
     if (text.empty())
         return false;
-    const char* first = text.c_str();
-    if (*first == '+')
-        ++first;
     double v = 0;
-    auto r = std::from_chars(first, text.c_str() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.c_str() + text.size())
+    if (!dvp::ParseNumber(text, v))
         return false;
     *out = v;
     return true;
