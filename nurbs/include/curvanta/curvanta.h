@@ -24,3 +24,6 @@
 #include "curvanta/primitive_builders.h"
 #include "curvanta/blended_surfaces.h"
 #include "curvanta/swept_surfaces.h"
+#include "curvanta/trim_loops.h"
+#include "curvanta/surface_transforms.h"
+#include "curvanta/ear_clipper.h"
