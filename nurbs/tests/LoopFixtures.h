@@ -77,7 +77,8 @@ inline VK_CURVE* ellipseOnSurface(const VK_SURFACE* sf, double cu, double cv, do
     for (int k = 0; k <= count; ++k) {
         const double t = 2 * M_PI * (k % count) / count;
         double u = cu + a * std::cos(t), v = cv + s * b * std::sin(t);
-        u = u - std::floor(u); // across the seam of a closed direction
+        u = u - std::floor(u); // across the seams of closed directions
+        v = v - std::floor(v);
         VK_POINT P;
         VK_NURB_CalcPtNurbSf(sf, u0 + u * (u1 - u0), v0 + v * (v1 - v0), 1, 1, &P);
         pts.push_back(P);
@@ -156,6 +157,13 @@ inline std::vector<ModelLoop> modelLoops(vk_mem* pool) {
         ModelLoop p{"sphere_cap_pole_edge", l.sf, {}, false};
         p.curves = {l.curves[0], l.curves[1], makeLine({0, 0, Rs}, {0, 0, Rs}, pool), l.curves[2]};
         out.push_back(p);
+    }
+    {
+        // The whole sphere: the seam meridian up and down again.
+        ModelLoop l{"sphere_whole", surface("sphere"), {}, false, 1.0};
+        l.curves.push_back(makeArc(O, X, Z, Rs, -M_PI / 2, M_PI / 2, pool));
+        l.curves.push_back(makeArc(O, X, Z, Rs, M_PI / 2, -M_PI / 2, pool));
+        out.push_back(l);
     }
     for (int pole = 0; pole < 2; ++pole) {
         // A triangle with a corner at a pole, between the meridians at 1 and 2.

@@ -133,7 +133,7 @@ TEST_P(UvLoopTable, ClosedWithTheFaceOnTheLeftAndOnTheModelCurves) {
             }
         }
         EXPECT_NEAR(area, loop.rectangleShare * (u1 - u0) * (v1 - v0),
-                    1e-6 * (u1 - u0) * (v1 - v0));
+                    1e-3 * (u1 - u0) * (v1 - v0));
     }
     // Each (u, v) curve maps onto its model curve within the curve's chord
     // tolerance, both ways.

@@ -27,3 +27,4 @@
 #include "curvanta/trim_loops.h"
 #include "curvanta/surface_transforms.h"
 #include "curvanta/ear_clipper.h"
+#include "curvanta/closed_mesh.h"
