@@ -81,20 +81,53 @@ VK_CURVE* buildUvCurve(const CurveUv& c) {
 
 // Samples of a model-space curve: the two control points of a straight
 // two-point line, else the chord sampler within the curve's tolerance.
-short modelSamples(const VK_CURVE* cv, std::vector<VK_POINT>& out) {
+short modelSamples(const VK_CURVE* cv, std::vector<VK_POINT>& out, double* tol) {
     if (!curveSizesOk(cv)) {
         return 1;
-    }
-    if (cv->degree == 1 && cv->cpts->last == 1) {
-        out = {toPoint(cv->cpts->data[0]), toPoint(cv->cpts->data[1])};
-        return 0;
     }
     double L = 0.0;
     for (int i = 1; i <= cv->cpts->last; ++i) {
         L += distance(toPoint(cv->cpts->data[i]), toPoint(cv->cpts->data[i - 1]));
     }
-    const double tol = L > 0.0 ? CalcCvTolerance(1.0, L) : 0.001;
-    return sampleByChord(cv, tol, out);
+    *tol = L > 0.0 ? CalcCvTolerance(1.0, L) : 0.001;
+    if (cv->degree == 1 && cv->cpts->last == 1) {
+        out = {toPoint(cv->cpts->data[0]), toPoint(cv->cpts->data[1])};
+        return 0;
+    }
+    return sampleByChord(cv, *tol, out);
+}
+
+// Joins the end of curve a to the start of curve b where their model points
+// lie within the tolerance but the projection put them a little apart in
+// (u, v) (where the surface is nearly degenerate, a small gap in space is a
+// wide one in parameters): on a side of the rectangle when one of the two
+// lies on it, else halfway. Pieces on two sides of a seam or at two places
+// of a pole are left alone.
+void closeGap(VK_CURVE* a, VK_CURVE* b, double tol, const VK_SURFACE* sf, const UvRect& R) {
+    VK_CPOINT& E = a->cpts->data[a->cpts->last];
+    VK_CPOINT& S = b->cpts->data[0];
+    const Uv e{E.x, E.y}, s{S.x, S.y};
+    if (!(std::fabs(e.u - s.u) >= R.eu || std::fabs(e.v - s.v) >= R.ev) || onSamePole(e, s, R)) {
+        return;
+    }
+    const bool closedU = R.flags[1] == 3 || R.flags[3] == 3;
+    const bool closedV = R.flags[0] == 3 || R.flags[2] == 3;
+    if ((closedU && std::fabs(e.u - s.u) > 0.5 * (R.u1 - R.u0)) ||
+        (closedV && std::fabs(e.v - s.v) > 0.5 * (R.v1 - R.v0))) {
+        return;
+    }
+    VK_POINT Pe, Ps;
+    if (VK_NURB_CalcPtNurbSf(sf, e.u, e.v, 1, 1, &Pe) != 0 ||
+        VK_NURB_CalcPtNurbSf(sf, s.u, s.v, 1, 1, &Ps) != 0 || distance(Pe, Ps) > tol) {
+        return;
+    }
+    auto pick = [](double x, double y, double lo, double hi) {
+        const bool xs = x == lo || x == hi, ys = y == lo || y == hi;
+        return xs && !ys ? x : ys && !xs ? y : 0.5 * (x + y);
+    };
+    const double u = pick(e.u, s.u, R.u0, R.u1), v = pick(e.v, s.v, R.v0, R.v1);
+    E.x = S.x = u;
+    E.y = S.y = v;
 }
 
 void freeLoop(VK_CURVE** loop, int n) {
@@ -112,9 +145,10 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
     constexpr double eps = 1e-12;
     const UvRect R = makeUvRect(sf, flags, eps, eps);
     std::vector<CurveUv> loop(n + 1);
+    std::vector<double> tols(n + 1);
     std::vector<VK_POINT> samples;
     for (int k = 0; k <= n; ++k) {
-        if (modelSamples(curves[k], samples) != 0) {
+        if (modelSamples(curves[k], samples, &tols[k]) != 0) {
             return 1;
         }
         for (const VK_POINT& P : samples) {
@@ -167,6 +201,10 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
             freeLoop(result, n);
             return 1;
         }
+    }
+    for (int k = 0; k <= n; ++k) {
+        const int next = (k + 1) % (n + 1);
+        closeGap(result[k], result[next], std::max(tols[k], tols[next]), sf, R);
     }
     *out = result;
     return 0;

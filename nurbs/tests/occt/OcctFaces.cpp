@@ -1,6 +1,8 @@
 #include "OcctFaces.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -10,6 +12,9 @@
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Message.hxx>
@@ -113,6 +118,60 @@ VK_CURVE* toCurve(Handle(Geom2d_BSplineCurve) bc, vk_mem* pool) {
     return cv;
 }
 
+VK_CURVE* toCurve3D(Handle(Geom_BSplineCurve) bc, vk_mem* pool) {
+    if (bc->IsPeriodic()) {
+        bc->SetNotPeriodic();
+    }
+    bc->Segment(bc->FirstParameter(), bc->LastParameter());
+    const int n = bc->NbPoles(), p = bc->Degree();
+    TColStd_Array1OfReal knots(1, n + p + 1);
+    bc->KnotSequence(knots);
+    VK_CURVE* cv = AllocNurbCv(n - 1, p, n + p, pool);
+    const bool rational = bc->IsRational();
+    for (int i = 0; i < n; ++i) {
+        const gp_Pnt P = bc->Pole(i + 1);
+        const double w = rational ? bc->Weight(i + 1) : 1.0;
+        cv->cpts->data[i] = rational ? VK_CPOINT{P.X() * w, P.Y() * w, P.Z() * w, w}
+                                     : VK_CPOINT{P.X(), P.Y(), P.Z(), VK_NO_WEIGHT};
+    }
+    for (int k = 0; k < n + p + 1; ++k) {
+        cv->knots->data[k] = knots(k + 1);
+    }
+    return cv;
+}
+
+// The model-space curves of the wire's edges in the face's order.
+bool toModelLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, vk_mem* pool,
+                 std::vector<VK_CURVE*>& out) {
+    for (BRepTools_WireExplorer ex(wire, face); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = ex.Current();
+        double first, last;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edge, first, last);
+        if (BRep_Tool::Degenerated(edge) || c.IsNull()) {
+            const gp_Pnt P = BRep_Tool::Pnt(ex.CurrentVertex());
+            VK_CURVE* cv = AllocNurbCv(1, 1, 3, pool);
+            cv->cpts->data[0] = cv->cpts->data[1] = {P.X(), P.Y(), P.Z(), VK_NO_WEIGHT};
+            cv->knots->data[0] = cv->knots->data[1] = 0.0;
+            cv->knots->data[2] = cv->knots->data[3] = 1.0;
+            out.push_back(cv);
+            continue;
+        }
+        if (!(last > first)) {
+            return false;
+        }
+        Handle(Geom_BSplineCurve) bc =
+            GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, first, last));
+        if (bc.IsNull()) {
+            return false;
+        }
+        if (edge.Orientation() == TopAbs_REVERSED) {
+            bc->Reverse();
+        }
+        out.push_back(toCurve3D(bc, pool));
+    }
+    return !out.empty();
+}
+
 bool toLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, vk_mem* pool,
             std::vector<VK_CURVE*>& out) {
     for (BRepTools_WireExplorer ex(wire, face); ex.More(); ex.Next()) {
@@ -170,17 +229,22 @@ bool Model::read(const std::string& path) {
             out.surface =
                 toSurface(Handle(Geom_BSplineSurface)::DownCast(bs->Copy()), &impl_->pool);
             const TopoDS_Wire outer = BRepTools::OuterWire(face);
-            std::vector<VK_CURVE*> loop;
-            bool ok = !outer.IsNull() && toLoop(outer, face, &impl_->pool, loop);
+            std::vector<VK_CURVE*> loop, model;
+            bool ok = !outer.IsNull() && toLoop(outer, face, &impl_->pool, loop) &&
+                      toModelLoop(outer, face, &impl_->pool, model);
             out.loops.push_back(loop);
+            out.modelLoops.push_back(model);
             for (TopExp_Explorer w(face, TopAbs_WIRE); ok && w.More(); w.Next()) {
                 const TopoDS_Wire wire = TopoDS::Wire(w.Current());
                 if (wire.IsSame(outer)) {
                     continue;
                 }
                 loop.clear();
-                ok = toLoop(wire, face, &impl_->pool, loop);
+                model.clear();
+                ok = toLoop(wire, face, &impl_->pool, loop) &&
+                     toModelLoop(wire, face, &impl_->pool, model);
                 out.loops.push_back(loop);
+                out.modelLoops.push_back(model);
             }
             if (!ok) {
                 ++skipped;
@@ -207,6 +271,16 @@ VK_SURFACE* Model::copySurface(size_t face, vk_mem* pool) const {
     std::copy(src->knotsU->data, src->knotsU->data + src->knotsU->last + 1, sf->knotsU->data);
     std::copy(src->knotsV->data, src->knotsV->data + src->knotsV->last + 1, sf->knotsV->data);
     return sf;
+}
+
+std::vector<double> Model::exactAreas() const {
+    std::vector<double> out;
+    for (TopExp_Explorer ex(impl_->faces, TopAbs_FACE); ex.More(); ex.Next()) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(ex.Current(), props);
+        out.push_back(props.Mass());
+    }
+    return out;
 }
 
 long Model::occtMesh(double deflection, double* area, std::vector<double>* faceAreas) const {

@@ -14,6 +14,9 @@ struct Face {
     VK_SURFACE* surface = nullptr;
     // Loop 0 is the outer loop; each loop's curves follow one another.
     std::vector<std::vector<VK_CURVE*>> loops;
+    // The same loops as model-space curves (a degenerate edge as a line of
+    // no length at its vertex).
+    std::vector<std::vector<VK_CURVE*>> modelLoops;
 };
 
 class Model {
@@ -30,6 +33,9 @@ public:
     // Faces left out: no B-spline surface or a loop without (u, v) curves.
     int skipped = 0;
     double diagonal = 0.0;
+
+    // The exact area of every face (Open CASCADE's surface integration).
+    std::vector<double> exactAreas() const;
 
     // A copy of a face's surface in the pool (the mesher changes its knots).
     VK_SURFACE* copySurface(size_t face, vk_mem* pool) const;
