@@ -1,5 +1,6 @@
 #include "curvanta/ear_clipper.h"
 
+#include <algorithm>
 #include <new>
 
 VK_EarClipper::VK_EarClipper() = default;
@@ -42,6 +43,15 @@ short VK_EarClipper::Init(const double* xs, const double* ys, int m) {
         kind.clear();
         return 1;
     }
+    double x0 = xs[0], x1 = xs[0], y0 = ys[0], y1 = ys[0];
+    for (int k = 1; k < m; ++k) {
+        x0 = std::min(x0, xs[k]);
+        x1 = std::max(x1, xs[k]);
+        y0 = std::min(y0, ys[k]);
+        y1 = std::max(y1, ys[k]);
+    }
+    const double size = std::max(x1 - x0, y1 - y0);
+    flat_ = 1e-14 * size * size;
     n = static_cast<unsigned int>(m);
     return 0;
 }
@@ -85,7 +95,8 @@ void VK_EarClipper::Classify() {
     for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
         const int p = Prev(i);
         const int q = Next(i);
-        if (TwiceArea(X(p), Y(p), X(i), Y(i), X(q), Y(q)) < 0.0) {
+        // Within rounding of a line counts as on it.
+        if (TwiceArea(X(p), Y(p), X(i), Y(i), X(q), Y(q)) < -flat_) {
             kind[i] = 1;
         } else {
             kind[i] = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "curvanta/closed_mesh.h"
 #include "curvanta/projection.h"
@@ -170,10 +171,11 @@ double area3(const VK_POINT& a, const VK_POINT& b, const VK_POINT& c) {
                            std::pow(x.x * y.y - x.y * y.x, 2));
 }
 
-class ClosedFaceTable : public ::testing::TestWithParam<ClosedFace> {};
-
-TEST_P(ClosedFaceTable, MeshesTheFaceWithinTheTolerance) {
-    const ClosedFace& face = GetParam();
+// Meshes the face twice, each time on a new copy of its surface: every
+// triangle counter-clockwise in the parameter plane and in the face, within
+// the tolerance of the surface, the face's area covered, the same mesh again.
+void checkClosedFace(const ClosedFace& face, double tol) {
+    SCOPED_TRACE(face.name);
     const TestSurface& surface = surfaceNamed(face.surface);
     Pool pool;
     VK_SURFACE* original = surface.make(pool);
@@ -184,7 +186,6 @@ TEST_P(ClosedFaceTable, MeshesTheFaceWithinTheTolerance) {
         const double zc = 1.5, rc = std::sqrt(2.5 * 2.5 - zc * zc);
         (vFrom < 0.0 ? vFrom : vTo) = vFraction(original, {rc, 0, zc});
     }
-    const double tol = 0.01;
     VK_SURFACE* sf = surface.make(pool);
     const Mesh m = meshFace(face, sf, tol, pool);
     ASSERT_EQ(m.status, 0);
@@ -226,7 +227,8 @@ TEST_P(ClosedFaceTable, MeshesTheFaceWithinTheTolerance) {
             ASSERT_LE(vv[k], v1);
         }
         const double a2 = (uu[1] - uu[0]) * (vv[2] - vv[0]) - (uu[2] - uu[0]) * (vv[1] - vv[0]);
-        EXPECT_GT(a2, 0.0);
+        EXPECT_GT(a2, 0.0) << uu[0] << "," << vv[0] << " " << uu[1] << "," << vv[1] << " " << uu[2]
+                           << "," << vv[2];
         const double cu = (uu[0] + uu[1] + uu[2]) / 3, cv = (vv[0] + vv[1] + vv[2]) / 3;
         EXPECT_NE(where(cu, cv, 0.01), -1) << "triangle outside the face at " << cu << " " << cv;
         const VK_POINT P[3] = {P3(sf, uu[0], vv[0]), P3(sf, uu[1], vv[1]), P3(sf, uu[2], vv[2])};
@@ -269,8 +271,69 @@ TEST_P(ClosedFaceTable, MeshesTheFaceWithinTheTolerance) {
     EXPECT_EQ(m2.tris, m.tris);
 }
 
+class ClosedFaceTable : public ::testing::TestWithParam<ClosedFace> {};
+
+TEST_P(ClosedFaceTable, MeshesTheFaceWithinTheTolerance) {
+    checkClosedFace(GetParam(), 0.01);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faces, ClosedFaceTable, ::testing::ValuesIn(closedFaces()),
                          [](const auto& info) { return info.param.name; });
+
+// Whole closed surfaces with a few holes at random places, across the seams
+// as often as not.
+TEST(ClosedMesh, RandomHoles) {
+    std::mt19937 rng(27);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const std::vector<ClosedFace> whole = closedFaces();
+    const char* names[3] = {"cylinder", "sphere", "torus"};
+    for (int trial = 0; trial < 9; ++trial) {
+        ClosedFace face = whole[0];
+        for (const ClosedFace& w : whole) {
+            if (w.name == names[trial % 3]) {
+                face = w;
+            }
+        }
+        face.name += "_random_" + std::to_string(trial);
+        const bool wrapV = face.surface == "torus";
+        // The v band the holes keep to: clear of the cylinder's ends and the
+        // sphere's poles.
+        const double lo = wrapV ? 0.0 : 0.2, hi = wrapV ? 1.0 : 0.8;
+        std::vector<Ellipse> holes;
+        for (int tries = 0; tries < 200 && holes.size() < 3; ++tries) {
+            Ellipse e{unit(rng), lo + (hi - lo) * unit(rng), 0.03 + 0.08 * unit(rng),
+                      0.04 + 0.08 * unit(rng)};
+            if (!wrapV && (e.cv - e.b < lo || e.cv + e.b > hi)) {
+                continue;
+            }
+            bool apart = true;
+            for (const Ellipse& h : holes) {
+                double du = std::fabs(e.cu - h.cu), dv = std::fabs(e.cv - h.cv);
+                du = std::min(du, 1.0 - du);
+                dv = wrapV ? std::min(dv, 1.0 - dv) : dv;
+                apart = apart && (du > e.a + h.a + 0.03 || dv > e.b + h.b + 0.03);
+            }
+            if (apart) {
+                holes.push_back(e);
+            }
+        }
+        face.holes = holes;
+        auto outer = whole[0].loops;
+        for (const ClosedFace& w : whole) {
+            if (w.name == names[trial % 3]) {
+                outer = w.loops;
+            }
+        }
+        face.loops = [outer, holes](VK_SURFACE* sf, vk_mem* pool) {
+            std::vector<std::vector<VK_CURVE*>> out = {outer(sf, pool)[0]};
+            for (const Ellipse& e : holes) {
+                out.push_back({ellipseOnSurface(sf, e.cu, e.cv, e.a, e.b, -1.0, 90, pool)});
+            }
+            return out;
+        };
+        checkClosedFace(face, 0.02);
+    }
+}
 
 TEST(ClosedMesh, OpenSurfaceLoopsAreTurned) {
     // A plane whose outer loop comes clockwise and whose hole comes

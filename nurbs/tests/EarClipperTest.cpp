@@ -162,6 +162,16 @@ std::vector<Case> cases() {
         {"comb_1000", comb(1000), true},
         {"collinear_runs", collinearRuns(6), true},
         {"triangle_with_side_points", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1.5, 2}}, true},
+        // A cell with a neighbour's corner on its side, where the textbook
+        // area formula leaves the three points on the side a rounding error
+        // off their line.
+        {"side_point_rounding",
+         {{5.4375, 7.8490911065681388},
+          {5.625, 7.8490911065681388},
+          {5.625, 8.1903559372884924},
+          {5.4375, 8.1903559372884924},
+          {5.4375, 8.0197235219283165}},
+         true},
         // Two squares touching at (1, 1): the shared point appears twice, so
         // the two squares' four triangles are all there is.
         {"touching_at_a_vertex",

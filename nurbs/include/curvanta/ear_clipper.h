@@ -82,5 +82,7 @@ private:
     std::vector<int> reflex_;
     // Twice the signed area of the polygon left (negative: clockwise).
     double remaining_ = 0.0;
+    // Twice the area below which three vertices count as on one line.
+    double flat_ = 0.0;
     bool oriented_ = false;
 };
