@@ -35,6 +35,7 @@
 
 #include <cmath>
 
+#include "curvanta/closed_mesh.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/memory.h"
 #include "curvanta/tessellate.h"
@@ -359,6 +360,39 @@ MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool a
                 }
                 t.area += triangleArea(P);
             }
+        }
+        EmptyMemory(&pool);
+    }
+    return t;
+}
+
+MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
+    MeshTotals t;
+    for (size_t f = 0; f < model.faces.size(); ++f) {
+        vk_mem pool;
+        AssignNULLMem(&pool);
+        const Face& face = model.faces[f];
+        VK_SURFACE* sf = model.copySurface(f, &pool);
+        std::vector<VK_CURVE**> inner;
+        std::vector<int> innerLast;
+        for (size_t l = 1; l < face.modelLoops.size(); ++l) {
+            inner.push_back(const_cast<VK_CURVE**>(face.modelLoops[l].data()));
+            innerLast.push_back(static_cast<int>(face.modelLoops[l].size()) - 1);
+        }
+        VK_CURVE** outer = const_cast<VK_CURVE**>(face.modelLoops[0].data());
+        VK_CURVE*** innerPtr = inner.data();
+        int* innerLastPtr = innerLast.data();
+        int outerLast = static_cast<int>(face.modelLoops[0].size()) - 1;
+        int holes = static_cast<int>(inner.size()) - 1;
+        double *u, *v;
+        int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
+        if (TessTrimClosedNurbSf(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast,
+                                 &holes, holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol,
+                                 1e-6, &u, &v, &lastVertex, &t0, &t1, &t2, &lastTriangle,
+                                 &pool) != 0) {
+            ++t.failed;
+        } else {
+            t.triangles += lastTriangle + 1;
         }
         EmptyMemory(&pool);
     }

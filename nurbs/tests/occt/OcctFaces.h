@@ -61,4 +61,7 @@ struct MeshTotals {
 // the triangles is summed when asked.
 MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
 
+// The same with TessTrimClosedNurbSf on the faces' model-space loops.
+MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol);
+
 } // namespace curvanta_occt
