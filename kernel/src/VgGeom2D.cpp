@@ -191,6 +191,9 @@ short VgArcMinMax(VS_ARC* arc, VcPoint2D* min, VcPoint2D* max) {
 }
 
 short VgMake3ptsArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D p3, VS_ARC* arc) {
+    if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) ||
+        !std::isfinite(p2.y) || !std::isfinite(p3.x) || !std::isfinite(p3.y))
+        return 0;
     // The arc runs counter-clockwise from p1 to p2: with p3 on the left of the
     // chord, that is the other way round.
     if (((p2 - p1) ^ (p3 - p1)) > 0.0) {
@@ -214,9 +217,12 @@ short VgMake3ptsArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D p3, VS_ARC* arc) {
         arc->endAngle = VgSpecificAngle(start + 180.0);
         return 1;
     }
+    // Collinear when the sine of the angle at p1 is below 0.001; from unit
+    // size up the cross product itself is compared, so large drawings answer
+    // as an absolute test would while small arcs are still found.
     const VcPoint2D a = p2 - p1, b = p3 - p1;
     const double cross = a ^ b;
-    if (std::fabs(cross) < 0.001)
+    if (std::fabs(cross) < 0.001 * std::fmin(1.0, a.GetLength() * b.GetLength()))
         return 0;
     // Where the perpendicular bisectors of p1p2 and p1p3 meet, relative to p1.
     const double aa = a * a, bb = b * b;
@@ -235,36 +241,28 @@ short VgSetArcFromBulge(VS_ARC* arc, const VcPoint2D& p1, const VcPoint2D& p2, d
 }
 
 short VgCheckNormalMatrix(double m[][3], double* scale, double* angle) {
-    const double tol = 1e-5;
     const double a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
-    double s, t;
-    short result;
-    const bool smallA = std::fabs(a) < tol, smallD = std::fabs(d) < tol;
-    if (smallA && smallD) {
-        s = std::fabs(b);
-        t = b >= 0.0 ? 270.0 : 90.0;
-        if (std::fabs(c + b) < tol) {
-            result = 1;
-        } else if (std::fabs(b - c) >= tol) {
-            return 0;
-        } else {
-            t = t == 270.0 ? 90.0 : 270.0;
-            result = 2;
-        }
-    } else if (smallA || smallD) {
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d))
         return 0;
-    } else if (std::fabs(c * d + b * a) >= tol || std::fabs(std::fabs(a) - std::fabs(d)) >= tol) {
+    // Both columns as long as each other and at right angles, compared with
+    // the matrix's own scale: a turn near a quarter and scales far from 1 are
+    // judged like any other.
+    const double s0 = std::hypot(a, c), s1 = std::hypot(b, d);
+    if (!(s0 > 0.0) || !(s1 > 0.0))
         return 0;
-    } else {
-        s = std::sqrt(a * a + b * b);
-        t = Degrees(std::atan2(c, a));
-        result = a * d < tol ? 2 : 1;
-    }
+    const double tol = 1e-5;
+    if (std::fabs(s0 - s1) >= tol * std::fmax(s0, s1) || std::fabs(a * b + c * d) >= tol * s0 * s1)
+        return 0;
+    // A mirror reverses the orientation, whatever its axis.
+    const double det = a * d - b * c;
+    double t = Degrees(std::atan2(c, a));
+    if (t < 0.0)
+        t += 360.0;
     if (scale)
-        *scale = s;
+        *scale = std::sqrt(std::fabs(det));
     if (angle)
         *angle = t;
-    return result;
+    return det > 0.0 ? 1 : 2;
 }
 
 uint32_t VgGetColorFromID(short id) {

@@ -12,6 +12,10 @@ void ExpectPoint(const VcPoint2D& p, double x, double y, double tol = 1e-9) {
     EXPECT_NEAR(p.y, y, tol);
 }
 
+double Rad(double degrees) {
+    return degrees * M_PI / 180.0;
+}
+
 VS_ARC Arc(double radius, double start, double end, double cx = 0, double cy = 0, short kind = 2) {
     return VS_ARC{radius, start, end, VcPoint2D(cx, cy), kind};
 }
@@ -169,6 +173,21 @@ TEST(Geom2D, ArcThroughThreePoints) {
     ASSERT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(0, 4), VcPoint2D(0, 4), &arc), 1);
     ExpectPoint(arc.center, 0, 2);
     EXPECT_NEAR(arc.startAngle, 270, 1e-9);
+
+    // Small arcs are no straight lines: the collinearity test follows their
+    // size. A half circle of radius 0.01, and the same shape at 1e-6.
+    ASSERT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(0.02, 0), VcPoint2D(0.01, 0.01), &arc), 1);
+    ExpectPoint(arc.center, 0.01, 0, 1e-15);
+    EXPECT_NEAR(arc.radius, 0.01, 1e-15);
+    EXPECT_NEAR(arc.startAngle, 0, 1e-9);
+    EXPECT_NEAR(arc.endAngle, 180, 1e-9);
+    ASSERT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(2e-6, 0), VcPoint2D(1e-6, -1e-6), &arc), 1);
+    EXPECT_NEAR(arc.radius, 1e-6, 1e-18);
+    // Nearly straight, at any size; and large drawings as before.
+    EXPECT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(0.02, 0), VcPoint2D(0.01, 1e-8), &arc), 0);
+    EXPECT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(2000, 0), VcPoint2D(1000, 1e-7), &arc), 0);
+    EXPECT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(2000, 0), VcPoint2D(1000, 1e-5), &arc), 1);
+    EXPECT_EQ(VgMake3ptsArc(VcPoint2D(0, 0), VcPoint2D(NAN, 0), VcPoint2D(1, 1), &arc), 0);
 }
 
 TEST(Geom2D, ArcFromBulge) {
@@ -198,12 +217,28 @@ TEST(Geom2D, CheckNormalMatrix) {
         {1, 1, 0, 1, 0, -1, -1}, // shear
         {0, 1, 0, 1, 0, -1, -1}, // one diagonal zero
         {0, 1, 2, 0, 0, -1, -1}, // swapped, unequal
+        // Scales far from 1 and turns near a quarter are no mirrors.
+        {0.001, 0, 0, 0.001, 1, 0.001, 0},
+        {1e-7, 0, 0, 1e-7, 1, 1e-7, 0},
+        {0, -1000, 1000, 0, 1, 1000, 90},
+        {std::cos(Rad(89.9)), -std::sin(Rad(89.9)), std::sin(Rad(89.9)), std::cos(Rad(89.9)), 1, 1,
+         89.9},
+        {std::cos(Rad(90.1)), -std::sin(Rad(90.1)), std::sin(Rad(90.1)), std::cos(Rad(90.1)), 1, 1,
+         90.1},
+        {0.001 * std::cos(Rad(269.9)), -0.001 * std::sin(Rad(269.9)), 0.001 * std::sin(Rad(269.9)),
+         0.001 * std::cos(Rad(269.9)), 1, 0.001, 269.9},
+        // A mirror near a quarter turn, small.
+        {0.001 * std::cos(Rad(89.9)), 0.001 * std::sin(Rad(89.9)), 0.001 * std::sin(Rad(89.9)),
+         -0.001 * std::cos(Rad(89.9)), 2, 0.001, 89.9},
+        {0.001, 0, 0, 0.00101, 0, -1, -1}, // unequal by 1%
+        {NAN, 0, 0, 1, 0, -1, -1},
+        {INFINITY, 0, 0, INFINITY, 0, -1, -1},
     };
     for (auto c : cases) {
         double m[3][3] = {{c.a, c.b, 7}, {c.c, c.d, 8}, {0, 0, 1}};
         double scale = -1, angle = -1;
         EXPECT_EQ(VgCheckNormalMatrix(m, &scale, &angle), c.result) << c.a << c.b << c.c << c.d;
-        EXPECT_NEAR(scale, c.scale, 1e-12);
+        EXPECT_NEAR(scale, c.scale, 1e-12 * std::fmax(1.0, c.scale));
         EXPECT_NEAR(angle, c.angle, 1e-9);
     }
 }

@@ -7,12 +7,70 @@
 #include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwRegion.h"
+#include "flatwork/VcArc.h"
+#include "flatwork/VcFillArc.h"
 #include "FwIges.h"
 #include "FwMath.h"
 #include "FwPick.h"
 #include "FwView.h"
 
 namespace flatwork::detail {
+
+const VS_ARC* ArcRecordOf(Vc2DEntity* e) {
+    if (auto* arc = dynamic_cast<VcArc*>(e))
+        return &arc->arc;
+    if (auto* fill = dynamic_cast<VcFillArc*>(e))
+        return &fill->arc;
+    return nullptr;
+}
+
+VcPoint2D BulgeMiddle(const VcPoint2D& p1, const VcPoint2D& p2, double bulge) {
+    const VcPoint2D d = p2 - p1;
+    return (p1 + p2) / 2.0 + VcPoint2D(d.y, -d.x) * (bulge / 2.0);
+}
+
+short ArcThrough(VcPoint2D p1, VcPoint2D p2, VcPoint2D m, VS_ARC* arc) {
+    if (!Finite({p1.x, p1.y, p2.x, p2.y, m.x, m.y}))
+        return 0;
+    // Counter-clockwise from s to e.
+    VcPoint2D s = p1, e = p2;
+    if (Cross(p2 - p1, m - p1) > 0.0)
+        s = p2, e = p1;
+    VcPoint2D centre;
+    double radius, start, end;
+    if (Coincide(s, e)) {
+        if (Coincide(m, s))
+            return 0;
+        // The half circle on s-m as diameter.
+        centre = (s + m) / 2.0;
+        radius = (m - s).GetLength() / 2.0;
+        start = Degrees(std::atan2(s.y - centre.y, s.x - centre.x));
+        end = start + 180.0;
+    } else if (Coincide(m, s) || Coincide(m, e)) {
+        // The half circle over the chord s-e.
+        centre = (s + e) / 2.0;
+        radius = (e - s).GetLength() / 2.0;
+        const VcPoint2D& from = Coincide(m, s) ? e : s;
+        start = Degrees(std::atan2(from.y - centre.y, from.x - centre.x));
+        end = start + 180.0;
+    } else {
+        // Where the perpendicular bisectors of s-m and s-e meet.
+        const VcPoint2D a = m - s, b = e - s;
+        const double det = 2.0 * Cross(a, b);
+        if (det == 0.0 || NearZero(det, 2.0 * a.GetLength() * b.GetLength(), 1e-7))
+            return 0;
+        const double aa = a * a, bb = b * b;
+        centre = s + VcPoint2D(b.y * aa - a.y * bb, a.x * bb - b.x * aa) / det;
+        radius = (s - centre).GetLength();
+        start = Degrees(std::atan2(s.y - centre.y, s.x - centre.x));
+        end = Degrees(std::atan2(e.y - centre.y, e.x - centre.x));
+    }
+    arc->center = centre;
+    arc->radius = radius;
+    arc->startAngle = VgSpecificAngle(start);
+    arc->endAngle = VgSpecificAngle(end);
+    return 1;
+}
 
 void ArcBox(VS_ARC& arc, VcPoint2D& min, VcPoint2D& max) {
     if (arc.endAngle < arc.startAngle)

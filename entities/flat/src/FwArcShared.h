@@ -10,10 +10,21 @@
 #include "corvane/VsRecords2D.h"
 
 class VcEntity;
+class Vc2DEntity;
 class VcGL;
 
 namespace flatwork::detail {
 
+// The record of an arc or a filled arc entity; null for any other entity.
+const VS_ARC* ArcRecordOf(Vc2DEntity* entity);
+
+// The point of a bulged segment's arc halfway along it: the chord's middle
+// moved bulge half-chords to the right of p1 -> p2.
+VcPoint2D BulgeMiddle(const VcPoint2D& p1, const VcPoint2D& p2, double bulge);
+// The arc through p1, m and p2 into the record (centre, radius, angles in
+// [0, 360); the kind is left as it is): VcArc::SetArc without the box. 1,
+// or 0 with the record untouched.
+short ArcThrough(VcPoint2D p1, VcPoint2D p2, VcPoint2D m, VS_ARC* arc);
 // Raises an end angle below the start by 360 and gives the record's box.
 void ArcBox(VS_ARC& arc, VcPoint2D& min, VcPoint2D& max);
 // The arc as one GDI figure (filled when fill is 1) or as a polyline.

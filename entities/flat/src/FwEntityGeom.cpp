@@ -4,22 +4,16 @@
 #include "flatwork/FwSpline.h"
 #include "flatwork/FwSplineFit.h"
 #include "flatwork/VcArc.h"
+#include "flatwork/VcEllipse.h"
 #include "flatwork/VcFillArc.h"
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
+#include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
+#include "FwArcShared.h"
 #include "FwSplineEval.h"
 
 namespace {
-
-// The record of an arc entity of either class; null for any other entity.
-const VS_ARC* ArcOf(Vc2DEntity* e) {
-    if (auto* arc = dynamic_cast<VcArc*>(e))
-        return &arc->arc;
-    if (auto* fill = dynamic_cast<VcFillArc*>(e))
-        return &fill->arc;
-    return nullptr;
-}
 
 VcPoint2D EndOf(Vc2DEntity* e, bool start) {
     if (!e)
@@ -34,11 +28,11 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
             return start ? l->start : l->end;
         break;
     case 2:
-        if (const VS_ARC* a = ArcOf(e))
+        if (const VS_ARC* a = flatwork::detail::ArcRecordOf(e))
             return start ? G_ArcStartPoint(*a) : G_ArcEndPoint(*a);
         break;
     case 3:
-        if (const VS_ARC* a = ArcOf(e))
+        if (const VS_ARC* a = flatwork::detail::ArcRecordOf(e))
             return VcPoint2D(a->center.x + a->radius, a->center.y);
         break;
     case 4:
@@ -46,6 +40,20 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
         // off it).
         if (auto* s = dynamic_cast<VcSpline*>(e))
             return flatwork::detail::SplineEnd(s->spline, start);
+        break;
+    case 5:
+        if (auto* el = dynamic_cast<VcEllipse*>(e))
+            return el->PointAt(start ? el->ellipse.startAngle
+                                     : el->ellipse.startAngle + el->Sweep());
+        break;
+    case 18:
+        if (auto* p = dynamic_cast<VcPolyline*>(e); p && p->polyline.count > 0)
+            return p->polyline.points[start ? 0 : p->polyline.count - 1];
+        break;
+    case 25:
+        // A closed poly-curve ends where it starts.
+        if (auto* c = dynamic_cast<VcPolyCurve*>(e); c && c->curve && c->curve->count > 0)
+            return c->curve->points[start || c->curve->closed ? 0 : c->curve->count - 1];
         break;
     default:
         break;

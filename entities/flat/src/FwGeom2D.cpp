@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "corvane/VgGeom2D.h"
 #include "FwMath.h"
@@ -257,70 +256,8 @@ void K2gMakeIgesString(VcString& text) {
 }
 
 short G_Make3ptsArc(VcPoint2D e1, VcPoint2D e2, VcPoint2D m, VS_ARC* arc) {
-    if (!flatwork::detail::Finite({e1.x, e1.y, e2.x, e2.y, m.x, m.y}))
-        return 0;
-    // Counter-clockwise from e1 to e2 through m.
-    if (flatwork::detail::Cross(e2 - e1, m - e1) > 0.0)
-        std::swap(e1, e2);
-    const bool f12 = Coincide(e1, e2), f1m = Coincide(e1, m), f2m = Coincide(e2, m);
-    auto direction = [](const VcPoint2D& from, const VcPoint2D& to) {
-        return Degrees(std::atan2(to.y - from.y, to.x - from.x));
-    };
-    VcPoint2D centre;
-    double radius, start, end;
-    if (f12) {
-        if (f2m)
-            return 0;
-        centre = (e1 + m) / 2.0;
-        radius = (e1 - m).GetLength() / 2.0;
-        start = direction(centre, e2);
-        end = start + 180.0;
-    } else if (f1m || f2m) {
-        centre = (e1 + e2) / 2.0;
-        radius = (e1 - e2).GetLength() / 2.0;
-        start = direction(centre, f1m ? e2 : e1);
-        end = start + 180.0;
-    } else {
-        const VcPoint2D chord = e2 - e1, toM = m - e1;
-        const double c = flatwork::detail::Cross(chord, toM);
-        if (flatwork::detail::NearZero(c, chord.GetLength() * toM.GetLength(), 0.001))
-            return 0;
-        const double k = ((m - e1) * (m - e2)) / (2.0 * c);
-        centre = (e1 + e2) / 2.0 + VcPoint2D(-chord.y, chord.x) * k;
-        radius = (e1 - centre).GetLength();
-        start = direction(centre, e1);
-        end = direction(centre, e2);
-    }
-    arc->radius = radius;
-    arc->startAngle = VgSpecificAngle(start);
-    arc->endAngle = VgSpecificAngle(end);
-    arc->center = centre;
-    return 1;
+    return VgMake3ptsArc(e1, e2, m, arc);
 }
-
-namespace flatwork::detail {
-
-short Similarity(const double m[][3], double* scale, double* angle) {
-    const double a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
-    for (int r = 0; r < 2; ++r)
-        for (int col = 0; col < 3; ++col)
-            if (!std::isfinite(m[r][col]))
-                return 0;
-    const double s0 = std::hypot(a, c), s1 = std::hypot(b, d);
-    if (!(s0 > 0.0) || !(s1 > 0.0))
-        return 0;
-    const double tol = 1e-5;
-    if (std::fabs(s0 - s1) >= tol * std::fmax(s0, s1) || std::fabs(a * b + c * d) >= tol * s0 * s1)
-        return 0;
-    const double det = a * d - b * c;
-    if (scale)
-        *scale = std::sqrt(std::fabs(det));
-    if (angle)
-        *angle = Degrees(std::atan2(c, a));
-    return det > 0.0 ? 1 : 2;
-}
-
-} // namespace flatwork::detail
 
 void* VgMalloc(size_t size) {
     return std::malloc(size ? size : 1);

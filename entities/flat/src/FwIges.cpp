@@ -40,6 +40,26 @@ uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
     return d;
 }
 
+uint32_t WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                            VcEntity* entity, const std::vector<uint32_t>& members,
+                            const char* status) {
+    IgesParams p;
+    std::string line = "102," + std::to_string(members.size()) + (members.empty() ? ";" : ",");
+    size_t numbers = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string value = std::to_string(members[i]) + (i + 1 < members.size() ? "," : ";");
+        if (numbers + value.size() >= 55 || line.size() + value.size() > VD_IGES_PARAM_COLUMNS) {
+            p.Line({line});
+            line.clear();
+            numbers = 0;
+        }
+        line += value;
+        numbers += value.size();
+    }
+    p.Line({line});
+    return WriteIges(dir, param, dirSeq, paramSeq, entity, {102, "POLYLINE", status}, p);
+}
+
 uint32_t WriteIgesPlacement(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                             double degrees, const VcPoint2D& origin) {
     const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));

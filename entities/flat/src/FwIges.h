@@ -46,6 +46,14 @@ struct IgesEntry {
 uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq, VcEntity* entity,
                    const IgesEntry& entry, const IgesParams& params);
 
+// Writes a composite curve (entity 102, label "POLYLINE") of the member
+// records already written: "102,N," and the members' directory numbers, a
+// line taking numbers while they fill fewer than 55 of its columns. Gives
+// its directory sequence number.
+uint32_t WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                            VcEntity* entity, const std::vector<uint32_t>& members,
+                            const char* status);
+
 // Writes the placement "turn by degrees about the origin, then move the
 // origin to origin" as a transformation matrix (entity 124), every value at
 // full double precision, and returns its directory sequence number.

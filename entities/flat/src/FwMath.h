@@ -57,12 +57,4 @@ inline bool NearZero(double value, double scale2, double tol) {
     return std::fabs(value) < tol * std::fmin(1.0, scale2);
 }
 
-// The similarity that rows 0 and 1 of m make: 0 none (shear, unequal
-// scales, degenerate or not finite), 1 a rotation, 2 a mirror, told apart by
-// the sign of the determinant. The scale is the matrix's own (the square
-// root of |det|), the angle atan2(m10, m00) in degrees; both are written only
-// for a similarity. The tests are relative to the scale, so a turn near a
-// quarter and a scale of 0.001 or 1000 are recognised like any other.
-short Similarity(const double m[][3], double* scale, double* angle);
-
 } // namespace flatwork::detail

@@ -45,6 +45,13 @@ short PickPolyline(VcGL* gl, short mode, VcPoint2D* device, const VcPoint2D* poi
     return PickSegments(gl, mode, device, segments.data(), int(segments.size()), out);
 }
 
+double SegmentDistance(const VcPoint2D& p, const VcPoint2D& a, const VcPoint2D& b, double tol) {
+    if (!G_IsPointOnSegment(p, a.x, a.y, b.x, b.y, tol))
+        return 1e300;
+    double t;
+    return (p - G_FootPointOnLine(p, a.x, a.y, b.x, b.y, 1e-7, &t)).GetLength();
+}
+
 short PointTestDistance(double distance, double tol, double* best) {
     if (distance > tol || !best || distance >= *best)
         return 1;

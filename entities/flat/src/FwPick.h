@@ -22,6 +22,10 @@ short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segme
 short PickPolyline(VcGL* gl, short mode, VcPoint2D* device, const VcPoint2D* points, int count,
                    VcPoint3D* out);
 
+// The distance from p to its foot point on the line through a and b when p
+// lies within tol of the segment (G_IsPointOnSegment), else 1e300.
+double SegmentDistance(const VcPoint2D& p, const VcPoint2D& a, const VcPoint2D& b, double tol);
+
 // The point test's answer for an entity at distance from the point: found
 // (0, *best lowered) when within tol and nearer than *best, else 1.
 short PointTestDistance(double distance, double tol, double* best);

@@ -12,10 +12,14 @@
 #include "flatwork/FwSpline.h"
 #include "FwMath.h"
 #include "FwSplineEval.h"
+#include "FwCurves.h"
 
 namespace {
 
 constexpr int kMaxCrossings = 100;
+// Chord crossings the whole search collects at most: beyond this a record is
+// treated as unusable rather than searched without end.
+constexpr size_t kSearchLimit = 1u << 20;
 // Halving stops here: a piece this short in parameter counts as flat, so a
 // segment lying on the line cannot recurse without end.
 constexpr double kMinWidth = 1e-12;
@@ -67,30 +71,30 @@ double LineDistance(const VcPoint2D& p, const VS_LINE& line) {
                         : (p - line.start).GetLength();
 }
 
-// The parameter range of the piece each candidate came from, when the
-// caller keeps it.
-struct Brackets {
-    double* low;
-    double* high;
+// Chord crossings found by the search, with the parameter range of the
+// piece each came from. The list grows up to its limit; reaching the limit
+// marks it full and ends the search.
+struct Candidates {
+    std::vector<VcPoint2D> points;
+    std::vector<double> sp, lp, low, high;
+    size_t limit;
+    bool full = false;
 };
 
 void Append(const _BEZIER_NODE* node, double param, const VcPoint2D& point, double lineParam,
-            int* count, VcPoint2D* points, double* sp, double* lp, const Brackets* brackets) {
-    points[*count] = point;
-    sp[*count] = param;
-    lp[*count] = lineParam;
-    if (brackets) {
-        brackets->low[*count] = node->t0;
-        brackets->high[*count] = node->t1;
-    }
-    if (++*count >= kMaxCrossings)
-        *count = -1;
+            Candidates& c) {
+    c.points.push_back(point);
+    c.sp.push_back(param);
+    c.lp.push_back(lineParam);
+    c.low.push_back(node->t0);
+    c.high.push_back(node->t1);
+    if (c.points.size() >= c.limit)
+        c.full = true;
 }
 
 void Search(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double tol, int depth,
-            int* count, VcPoint2D* points, double* sp, double* lp,
-            const Brackets* brackets = nullptr) {
-    if (*count < 0 || !G_BezNodeMeetsLine(node, segment))
+            Candidates& c) {
+    if (c.full || !G_BezNodeMeetsLine(node, segment))
         return;
     if (!flat) {
         // A piece that has shrunk to a point (a cusp, or control points that
@@ -105,7 +109,7 @@ void Search(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double
         if (std::hypot(highX - lowX, highY - lowY) < 0.001) {
             const VcPoint2D p = NodePoint(node, 0);
             if (LineDistance(p, segment) < 0.001)
-                Append(node, (node->t0 + node->t1) / 2.0, p, 0.0, count, points, sp, lp, brackets);
+                Append(node, (node->t0 + node->t1) / 2.0, p, 0.0, c);
             return;
         }
     }
@@ -113,8 +117,7 @@ void Search(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double
         _BEZIER_NODE* halves[2];
         G_SplitBezNode(node, 0.5, halves);
         for (_BEZIER_NODE* half : halves) {
-            Search(G_IsBezNodeFlat(half, tol), half, segment, tol, depth + 1, count, points, sp, lp,
-                   brackets);
+            Search(G_IsBezNodeFlat(half, tol), half, segment, tol, depth + 1, c);
             G_FreeBezNode(half);
         }
         return;
@@ -124,7 +127,7 @@ void Search(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double
     double s, u;
     if (!G_IntSegSegTol(a, b, segment.start, segment.end, &x, &s, &u))
         return;
-    Append(node, node->t0 + (node->t1 - node->t0) * s, x, u, count, points, sp, lp, brackets);
+    Append(node, node->t0 + (node->t1 - node->t0) * s, x, u, c);
 }
 
 // Signed distance of the curve point at t from the line, and its slope.
@@ -145,16 +148,21 @@ bool LineFunction(const VS_SPLINE* s, const VcPoint2D& normal, const VcPoint2D& 
 // turn of the curve still finds the crossing of its piece. Other candidates
 // take G_RefineSplineLine's Newton steps. Candidates that end at one crossing
 // are kept once.
-void RefineBracketed(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
-                     double* sp, double* lp, const double* low, const double* high) {
+void RefineBracketed(const VS_SPLINE* s, const VS_LINE& line, Candidates& c) {
+    std::vector<VcPoint2D>& points = c.points;
+    std::vector<double>&sp = c.sp, &lp = c.lp;
+    const std::vector<double>&low = c.low, &high = c.high;
+    const int total = int(points.size());
     const VcPoint2D q1 = line.start, q2 = line.end;
     VcPoint2D normal(q2.y - q1.y, q1.x - q2.x);
     const double length = normal.GetLength();
-    if (normal * normal < 0.00001)
+    if (normal * normal < 0.00001) {
+        points.clear(), sp.clear(), lp.clear();
         return;
+    }
     normal = normal / length;
     int kept = 0;
-    for (int i = 0; i < *count; ++i) {
+    for (int i = 0; i < total; ++i) {
         double a = low[i], b = high[i], ga, gb, slope;
         VcPoint2D at;
         bool accepted = false;
@@ -204,12 +212,17 @@ void RefineBracketed(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoin
         lp[kept] = ((at - q1) * (q2 - q1)) / length;
         ++kept;
     }
-    *count = kept;
+    points.resize(size_t(kept));
+    sp.resize(size_t(kept));
+    lp.resize(size_t(kept));
 }
 
-// The search in a frame of the caller's: see G_IntSplineLine.
-int IntersectInFrame(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
-                     double* sp, double* lp) {
+// The search in a frame of the caller's: see G_IntSplineLine. Every point
+// that passes the test against the line's kind goes to hits; the result is
+// the number of refined points before that test, 0 when the record gives no
+// Bezier list, -1 when the candidates passed the limit.
+int IntersectInFrame(const VS_SPLINE* s, const VS_LINE& line, size_t limit,
+                     std::vector<flatwork::detail::SplineLineHit>* hits) {
     VS_LINE extended;
     _BEZIER_LIST* list = G_SplineToBezList(s);
     if (!list)
@@ -218,32 +231,21 @@ int IntersectInFrame(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoin
         G_FreeBezList(list);
         return 0;
     }
-    int found = 0;
-    double low[kMaxCrossings], high[kMaxCrossings];
-    const Brackets brackets{low, high};
-    for (_BEZIER_NODE* node = G_FirstBezNode(list); node && found >= 0; node = G_NextBezNode(list))
-        Search(G_IsBezNodeFlat(node, 1.0), node, extended, 1.0, 0, &found, points, sp, lp,
-               &brackets);
+    Candidates c;
+    c.limit = limit;
+    for (_BEZIER_NODE* node = G_FirstBezNode(list); node && !c.full; node = G_NextBezNode(list))
+        Search(G_IsBezNodeFlat(node, 1.0), node, extended, 1.0, 0, c);
     G_FreeBezList(list);
-    if (found <= 0)
-        return found;
-    RefineBracketed(s, extended, &found, points, sp, lp, low, high);
-    // Keep the points on the line of its own kind at the front.
-    int pass = 0, last = found - 1;
-    while (pass <= last) {
+    if (c.full)
+        return -1;
+    RefineBracketed(s, extended, c);
+    // Only the points on the line of its own kind.
+    for (size_t i = 0; i < c.points.size(); ++i) {
         double t;
-        if (G_IsPointOnLineKind(points[pass], line, 0.001, &t)) {
-            lp[pass] = t;
-            ++pass;
-        } else {
-            std::swap(points[pass], points[last]);
-            std::swap(sp[pass], sp[last]);
-            std::swap(lp[pass], lp[last]);
-            --last;
-        }
+        if (G_IsPointOnLineKind(c.points[i], line, 0.001, &t))
+            hits->push_back({c.points[i], c.sp[i], t});
     }
-    *count = pass;
-    return found;
+    return int(c.points.size());
 }
 
 } // namespace
@@ -298,7 +300,19 @@ short G_BezNodeMeetsLine(const _BEZIER_NODE* node, const VS_LINE& segment) {
 
 void G_SubdivideBezNode(short flat, const _BEZIER_NODE* node, const VS_LINE& segment, double tol,
                         int* count, VcPoint2D* points, double* sp, double* lp) {
-    Search(flat, node, segment, tol, 0, count, points, sp, lp);
+    if (*count < 0)
+        return;
+    Candidates c;
+    c.limit = size_t(kMaxCrossings - *count);
+    Search(flat, node, segment, tol, 0, c);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+        points[*count] = c.points[i];
+        sp[*count] = c.sp[i];
+        lp[*count] = c.lp[i];
+        ++*count;
+    }
+    if (c.full)
+        *count = -1;
 }
 
 short G_IntSegSegTol(VcPoint2D a0, VcPoint2D a1, VcPoint2D b0, VcPoint2D b1, VcPoint2D* point,
@@ -409,9 +423,10 @@ void G_RefineSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcP
     *count = kept;
 }
 
-int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
-                    double* sp, double* lp) {
-    *count = 0;
+namespace flatwork::detail {
+
+int SplineLineAll(const VS_SPLINE* s, const VS_LINE& line, std::vector<SplineLineHit>* hits) {
+    hits->clear();
     if (!flatwork::detail::SplineValid(s) ||
         !flatwork::detail::Finite({line.start.x, line.start.y, line.end.x, line.end.y}))
         return 0;
@@ -452,12 +467,36 @@ int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint
     for (int i = 0; i < local->order + local->count; ++i)
         local->knots[i] = (local->knots[i] - a) / range;
     const VS_LINE localLine{toFrame(line.start), toFrame(line.end), line.kind};
-    const int found = IntersectInFrame(local, localLine, count, points, sp, lp);
+    const int refined = IntersectInFrame(local, localLine, kSearchLimit, hits);
     G_FreeCurve(local);
-    for (int i = 0; i < (found > 0 ? found : 0); ++i) {
-        sp[i] = a + sp[i] * range;
-        VcPoint2D p[1];
-        points[i] = VgBspPoint(s, sp[i], 0, p) ? p[0] : points[i] / scale + centre;
+    if (refined < 0) {
+        hits->clear();
+        return -1;
     }
-    return found;
+    for (SplineLineHit& h : *hits) {
+        h.splineParam = a + h.splineParam * range;
+        VcPoint2D p[1];
+        h.point = VgBspPoint(s, h.splineParam, 0, p) ? p[0] : h.point / scale + centre;
+    }
+    return refined;
+}
+
+} // namespace flatwork::detail
+
+int G_IntSplineLine(const VS_SPLINE* s, const VS_LINE& line, int* count, VcPoint2D* points,
+                    double* sp, double* lp) {
+    *count = 0;
+    std::vector<flatwork::detail::SplineLineHit> hits;
+    const int refined = flatwork::detail::SplineLineAll(s, line, &hits);
+    // The caller's arrays hold kMaxCrossings points: more is an error, never
+    // a silent "no intersection" or a cut list.
+    if (refined < 0 || hits.size() > size_t(kMaxCrossings))
+        return -1;
+    for (const flatwork::detail::SplineLineHit& h : hits) {
+        points[*count] = h.point;
+        sp[*count] = h.splineParam;
+        lp[*count] = h.lineParam;
+        ++*count;
+    }
+    return refined;
 }

@@ -67,53 +67,13 @@ short VcArc::DataGet(short* kind, VcPoint2D* centre, double* radius, double* sta
 }
 
 int VcArc::Set(VcPoint2D p1, VcPoint2D p2, double bulge) {
-    const VcPoint2D d = p2 - p1;
-    const VcPoint2D m = (p1 + p2) / 2.0 + VcPoint2D(d.y, -d.x) * (bulge / 2.0);
     arc.kind = VD_ARC_ARC;
-    return SetArc(p1, p2, m);
+    return SetArc(p1, p2, flatwork::detail::BulgeMiddle(p1, p2, bulge));
 }
 
 short VcArc::SetArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D m) {
-    if (!flatwork::detail::Finite({p1.x, p1.y, p2.x, p2.y, m.x, m.y}))
+    if (!flatwork::detail::ArcThrough(p1, p2, m, &arc))
         return 0;
-    // Counter-clockwise from s to e.
-    VcPoint2D s = p1, e = p2;
-    if (flatwork::detail::Cross(p2 - p1, m - p1) > 0.0)
-        s = p2, e = p1;
-    VcPoint2D centre;
-    double radius, start, end;
-    if (flatwork::detail::Coincide(s, e)) {
-        if (flatwork::detail::Coincide(m, s))
-            return 0;
-        // The half circle on s-m as diameter.
-        centre = (s + m) / 2.0;
-        radius = (m - s).GetLength() / 2.0;
-        start = flatwork::detail::Degrees(std::atan2(s.y - centre.y, s.x - centre.x));
-        end = start + 180.0;
-    } else if (flatwork::detail::Coincide(m, s) || flatwork::detail::Coincide(m, e)) {
-        // The half circle over the chord s-e.
-        centre = (s + e) / 2.0;
-        radius = (e - s).GetLength() / 2.0;
-        const VcPoint2D& from = flatwork::detail::Coincide(m, s) ? e : s;
-        start = flatwork::detail::Degrees(std::atan2(from.y - centre.y, from.x - centre.x));
-        end = start + 180.0;
-    } else {
-        // Where the perpendicular bisectors of s-m and s-e meet.
-        const VcPoint2D a = m - s, b = e - s;
-        const double det = 2.0 * flatwork::detail::Cross(a, b);
-        if (det == 0.0 ||
-            flatwork::detail::NearZero(det, 2.0 * a.GetLength() * b.GetLength(), 1e-7))
-            return 0;
-        const double aa = a * a, bb = b * b;
-        centre = s + VcPoint2D(b.y * aa - a.y * bb, a.x * bb - b.x * aa) / det;
-        radius = (s - centre).GetLength();
-        start = flatwork::detail::Degrees(std::atan2(s.y - centre.y, s.x - centre.x));
-        end = flatwork::detail::Degrees(std::atan2(e.y - centre.y, e.x - centre.x));
-    }
-    arc.center = centre;
-    arc.radius = radius;
-    arc.startAngle = VgSpecificAngle(start);
-    arc.endAngle = VgSpecificAngle(end);
     SetMBox();
     return 1;
 }
@@ -178,7 +138,7 @@ short VcArc::Move(double (*m)[3]) {
     if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = flatwork::detail::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
         const VcPoint2D a = flatwork::detail::Apply(m, minPt),
                         b = flatwork::detail::Apply(m, maxPt);

@@ -237,7 +237,7 @@ short VcEllipse::Move(double (*m)[3]) {
     if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    const short kind = flatwork::detail::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0) {
         const VcPoint2D p = flatwork::detail::Apply(m, minPt),
                         q = flatwork::detail::Apply(m, maxPt);

@@ -83,7 +83,7 @@ short VcFillArc::Move(double (*m)[3]) {
     if (arc.kind != VD_ARC_ARC && arc.kind != VD_ARC_CIRCLE)
         return 0;
     double scale = 1.0, angle = 0.0;
-    const short kind = flatwork::detail::Similarity(m, &scale, &angle);
+    const short kind = VgCheckNormalMatrix(m, &scale, &angle);
     if (kind == 0)
         return 1;
     attrib.width *= scale;

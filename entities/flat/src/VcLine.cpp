@@ -159,7 +159,7 @@ short VcLine::Move(double (*m)[3]) {
     if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    if (flatwork::detail::Similarity(m, &scale, &angle))
+    if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
     start = flatwork::detail::Apply(m, start);
     end = flatwork::detail::Apply(m, end);

@@ -283,7 +283,7 @@ short VcSpline::Move(double (*m)[3]) {
     if (!flatwork::detail::FiniteMatrix(m))
         return 1;
     double scale = 1.0, angle = 0.0;
-    if (flatwork::detail::Similarity(m, &scale, &angle))
+    if (VgCheckNormalMatrix(m, &scale, &angle))
         attrib.width *= scale;
     if (spline && spline->ctrlPts) {
         for (int i = 0; i < spline->count; ++i) {

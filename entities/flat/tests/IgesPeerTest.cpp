@@ -20,8 +20,11 @@
 #include "flatwork/VcArc.h"
 #include "flatwork/VcEllipse.h"
 #include "flatwork/VcFillArc.h"
+#include "flatwork/VcFloatPoly.h"
+#include "flatwork/VcHatch.h"
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
+#include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
 #include "EntityTestUtil.h"
 
@@ -69,6 +72,29 @@ PeerReport RunPeer(const std::string& peer, const std::string& file) {
     return r;
 }
 
+// The peer program; empty when it was not built.
+std::string Peer() {
+    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
+    return access(peer.c_str(), X_OK) == 0 ? peer : std::string();
+}
+
+std::filesystem::path PeerFolder() {
+    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The model's IGES file written under de_DE.UTF-8: the writer's result, -1
+// without that locale.
+short ExportGerman(VcModel& model, const std::string& path) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        return -1;
+    const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
+    std::setlocale(LC_ALL, saved.c_str());
+    return written;
+}
+
 bool Near(const VcPoint3D& p, const VcPoint2D& q, double tol) {
     return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol && std::fabs(p.z) <= tol;
 }
@@ -88,11 +114,10 @@ VS_SPLINE* RationalArch() {
 }
 
 TEST(IgesPeer, OpenCascadeReadsEveryKind) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (access(peer.c_str(), X_OK) != 0)
+    const std::string peer = Peer();
+    if (peer.empty())
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
-    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = PeerFolder();
     const std::string path = (dir / "every_kind.igs").string();
 
     VcModel model;
@@ -124,16 +149,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
     doc->SetMBox();
     model.mbox = doc->mbox;
 
-    {
-        // Written as a German user's program writes it: a comma for the
-        // decimal mark would split every real in two parameters.
-        const std::string saved = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-            << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
-        const short written = model.ExportToIges(const_cast<char*>(path.c_str()));
-        std::setlocale(LC_ALL, saved.c_str());
-        ASSERT_EQ(written, 0);
-    }
+    // Written as a German user's program writes it: a comma for the decimal
+    // mark would split every real in two parameters.
+    ASSERT_EQ(ExportGerman(model, path), 0)
+        << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
     const PeerReport r = RunPeer(peer, path);
     ASSERT_EQ(r.status, 0) << r.text;
     // Seven curves and the ellipses' matrices (each conic is written centred
@@ -164,11 +183,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
 // the origin, each in a file of its own: Open CASCADE gives back the same
 // curve (its box and its ends) to the digits the coordinates allow.
 TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (access(peer.c_str(), X_OK) != 0)
+    const std::string peer = Peer();
+    if (peer.empty())
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
-    const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "flatwork_iges_peer";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = PeerFolder();
     struct Case {
         VcPoint2D centre;
         double rotation, major, minor, start, end;
@@ -206,6 +224,83 @@ TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
         for (int i = 0; i < 6; ++i)
             EXPECT_NEAR(r.box[i], expected[i], tol) << "coordinate " << i << "\n" << r.text;
     }
+}
+
+// Polylines, a stroke with two runs and a hatch's boundary, written as a
+// German user's program writes them: Open CASCADE finds every segment and
+// curve with the same points.
+TEST(IgesPeer, OpenCascadeReadsPolylinesAndHatches) {
+    const std::string peer = Peer();
+    if (peer.empty())
+        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    const std::filesystem::path dir = PeerFolder();
+    const std::string path = (dir / "polylines and hatches.igs").string();
+
+    VcModel model;
+    auto* doc = new VcFile(1);
+    model.files.AddTail(doc);
+    std::vector<std::pair<VcPoint2D, VcPoint2D>> segments;
+    auto polyline = [&](std::vector<VcPoint2D> pts) {
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            segments.push_back({pts[i], pts[i + 1]});
+        return new VcPolyline(int(pts.size()), pts.data(), 0);
+    };
+    doc->AddEntity(polyline({VcPoint2D(0, 0), VcPoint2D(3, 4), VcPoint2D(6, 0), VcPoint2D(9, 4),
+                             VcPoint2D(12.125, -0.5)}));
+    // Sixty points round a circle far from the origin: a composite curve of
+    // many parameter lines.
+    std::vector<VcPoint2D> ring;
+    for (int i = 0; i <= 60; ++i)
+        ring.push_back(
+            VcPoint2D(1.5e5 + 20 * std::cos(i * M_PI / 30), -2.5e4 + 20 * std::sin(i * M_PI / 30)));
+    ring.back() = ring.front();
+    doc->AddEntity(polyline(ring));
+    const std::vector<VcPoint2D> lone{VcPoint2D(5, 1)};
+    doc->AddEntity(new VcPolyline(1, const_cast<VcPoint2D*>(lone.data()), 0)); // writes nothing
+    VS_FLOAT_PNT stroke[5] = {{20, 0, 1}, {22, 1, 1}, {24, 0, 0}, {26, 1, 1}, {28, 0, 1}};
+    doc->AddEntity(new VcFloatPolyLine(stroke, 5));
+    for (int i : {0, 2, 3})
+        segments.push_back(
+            {VcPoint2D(stroke[i].x, stroke[i].y), VcPoint2D(stroke[i + 1].x, stroke[i + 1].y)});
+    // A hatch: a square polyline round an ellipse hole and a circle hole.
+    _HATCH* h = NewHatch(VcPoint2D(0, 0), 45, 1, 0);
+    _HATCH_LOOP* outer = GetHatchLoop();
+    AddEntityToHatchEdge(outer,
+                         polyline({VcPoint2D(-50, -50), VcPoint2D(-10, -50), VcPoint2D(-10, -10),
+                                   VcPoint2D(-50, -10), VcPoint2D(-50, -50)}),
+                         0);
+    AddLoopAt(h, 1, outer);
+    _HATCH_LOOP* hole = GetHatchLoop();
+    AddEntityToHatchEdge(hole, new VcEllipse(VcPoint2D(-30, -30), 20, 6, 3, 0, 360), 0);
+    AddLoopAt(h, 0, hole);
+    _HATCH_LOOP* round = GetHatchLoop();
+    AddEntityToHatchEdge(round, new VcArc(3, VcPoint2D(-18, -42), 4, 0, 360), 0);
+    AddLoopAt(h, 0, round);
+    doc->AddEntity(new VcHatch(h));
+    doc->SetMBox();
+    model.mbox = doc->mbox;
+    ASSERT_EQ(ExportGerman(model, path), 0)
+        << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+    const PeerReport r = RunPeer(peer, path);
+    ASSERT_EQ(r.status, 0) << r.text;
+    const std::map<std::string, int> types{
+        {"100", 1}, {"102", 5}, {"104", 1}, {"110", 71}, {"124", 1}};
+    EXPECT_EQ(r.types, types) << r.text;
+    for (const auto& [a, b] : segments) {
+        const double tol = 1e-9 * (1 + std::fmax(std::fabs(a.x), std::fabs(a.y)));
+        int found = 0;
+        for (const auto& [p, q] : r.edges)
+            found += (Near(p, a, tol) && Near(q, b, tol)) || (Near(p, b, tol) && Near(q, a, tol));
+        EXPECT_EQ(found, 1) << a.x << "," << a.y << " - " << b.x << "," << b.y << "\n" << r.text;
+    }
+    // The two closed curves of the holes, and the box of everything.
+    EXPECT_EQ(r.edges.size(), segments.size() + 2) << r.text;
+    VcMinMax ours;
+    doc->GetMBox(&ours);
+    EXPECT_NEAR(r.box[0], ours.min.x, 1e-6) << r.text;
+    EXPECT_NEAR(r.box[1], ours.min.y, 1e-6) << r.text;
+    EXPECT_NEAR(r.box[3], ours.max.x, 1e-6) << r.text;
+    EXPECT_NEAR(r.box[4], ours.max.y, 1e-6) << r.text;
 }
 
 // The records read the same under a locale that writes decimal commas.

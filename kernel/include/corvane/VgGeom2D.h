@@ -49,14 +49,20 @@ CORVANE_EXPORT short VgArcPassPlane(VS_ARC* arc, int* qs, int* qe);
 // The 2D box of the arc; returns 0.
 CORVANE_EXPORT short VgArcMinMax(VS_ARC* arc, VcPoint2D* min, VcPoint2D* max);
 // The arc from p1 to p2 through p3 (the arc's kind is left as it is); 1, or 0
-// when no arc exists (all three points coincide, or they are collinear).
+// when no arc exists: all three points coincide, one is not finite, or they
+// are collinear (the cross product of p2 - p1 and p3 - p1 below 0.001 times
+// the product of their lengths when that product is below 1, below 0.001
+// itself otherwise).
 CORVANE_EXPORT short VgMake3ptsArc(VcPoint2D p1, VcPoint2D p2, VcPoint2D p3, VS_ARC* arc);
 // The arc from p1 to p2 whose middle lies |bulge| half-chords from the chord,
 // to the right of p1 -> p2 for a positive bulge; the result of VgMake3ptsArc.
 CORVANE_EXPORT short VgSetArcFromBulge(VS_ARC* arc, const VcPoint2D& p1, const VcPoint2D& p2,
                                        double bulge);
 // Whether m is a rotation with uniform scale: 0 no (scale and angle are not
-// written), 1 yes, 2 yes with a reflection; angle in degrees.
+// written; also for values that are not finite), 1 yes, 2 yes with a
+// reflection (a negative determinant). The tests are relative to the
+// matrix's own scale, the square root of |det|, which is the scale written;
+// the angle is atan2(m10, m00) in degrees within [0, 360].
 CORVANE_EXPORT short VgCheckNormalMatrix(double m[][3], double* scale, double* angle);
 // One of ten colours by index (0 green, 1 yellow, 2 cyan, 3 orange, 4 blue,
 // 5 magenta, 6 grey, 7 red, 8 pink, 9 white); black for any other index.

@@ -75,9 +75,11 @@ FLATWORK_EXPORT VcPoint2D G_CirclePointAtAngle(const VS_ARC& arc, double angle);
 FLATWORK_EXPORT VcPoint2D G_EllipsePointAtParam(const VS_ELLIPSE& ellipse, double t);
 FLATWORK_EXPORT VcPoint2D G_CtrlPointToPoint(double xw, double yw, double w);
 FLATWORK_EXPORT VcPoint2D G_SplineFirstPoint(const VS_SPLINE* spline);
-// End points by type code: point, line, arc, circle ((cx + r, cy) both) and
+// End points by type code: point, line, arc, circle ((cx + r, cy) both),
 // spline (the ends of the curve: for a clamped record its first and last
-// control points); (0, 0) for a type without them.
+// control points), ellipse (the ends of its sweep), polyline and poly-curve
+// (first and last point; a closed poly-curve ends at its first); (0, 0) for
+// a type without them.
 FLATWORK_EXPORT VcPoint2D G_EntityStartPoint(Vc2DEntity* entity);
 FLATWORK_EXPORT VcPoint2D G_EntityEndPoint(Vc2DEntity* entity);
 

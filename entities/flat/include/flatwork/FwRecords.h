@@ -57,4 +57,3 @@ struct _MATRIX {
     int cols;
     double* values;
 };
-

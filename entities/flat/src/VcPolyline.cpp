@@ -1,0 +1,177 @@
+#include "flatwork/VcPolyline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "corvane/VgGeom2D.h"
+#include "flatwork/FwGeom2D.h"
+#include "flatwork/FwRegion.h"
+#include "flatwork/VcLine.h"
+#include "FwIges.h"
+#include "FwMath.h"
+#include "FwPick.h"
+#include "FwView.h"
+
+namespace {
+
+VcPoint2D* CopyPoints(int count, const VcPoint2D* points) {
+    if (count < 1 || !points)
+        return nullptr;
+    auto* copy = new VcPoint2D[size_t(count)];
+    std::copy(points, points + count, copy);
+    return copy;
+}
+
+} // namespace
+
+VcPolyline::VcPolyline() : Vc2DEntity(18) {}
+
+VcPolyline::VcPolyline(int count, VcPoint2D* points, short fill) : Vc2DEntity(18) {
+    DataSet(count, points);
+    SetMBox();
+    fillOption = fill;
+}
+
+VcPolyline::VcPolyline(const VcPolyline& other)
+    : Vc2DEntity(other), selected(other.selected), arrowFlag(other.arrowFlag),
+      arrowSize(other.arrowSize), fillOption(other.fillOption) {
+    polyline.points = CopyPoints(other.polyline.count, other.polyline.points);
+    polyline.count = polyline.points ? other.polyline.count : 0;
+}
+
+VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
+    if (this == &other)
+        return *this;
+    Vc2DEntity::operator=(other);
+    DataSet(other.polyline.count, other.polyline.points);
+    selected = other.selected;
+    arrowFlag = other.arrowFlag;
+    arrowSize = other.arrowSize;
+    fillOption = other.fillOption;
+    return *this;
+}
+
+VcPolyline::~VcPolyline() {
+    delete[] polyline.points;
+}
+
+short VcPolyline::DataSet(int count, VcPoint2D* points) {
+    VcPoint2D* copy = CopyPoints(count, points);
+    delete[] polyline.points;
+    polyline.points = copy;
+    polyline.count = copy ? count : 0;
+    return 1;
+}
+
+short VcPolyline::DataGet(int* count, VcPoint2D* points) const {
+    *count = polyline.count;
+    if (points && polyline.points)
+        std::copy(polyline.points, polyline.points + polyline.count, points);
+    return 1;
+}
+
+void VcPolyline::ArrowGet(VS_LINE line, VS_LINE* wings) const {
+    const VcPoint2D u = G_VecSubUnit(line.end, line.start);
+    const VcPoint2D n(u.y, -u.x);
+    const double s = arrowSize;
+    wings->start = line.start + u * s + n * (0.2 * s);
+    wings->end = line.start + u * s - n * (0.2 * s);
+}
+
+short VcPolyline::SetMBox() {
+    minPt.Set(1e10, 1e10);
+    maxPt.Set(-1e10, -1e10);
+    for (int i = 0; i < polyline.count; ++i) {
+        const VcPoint2D& p = polyline.points[i];
+        minPt.Set(std::fmin(minPt.x, p.x), std::fmin(minPt.y, p.y));
+        maxPt.Set(std::fmax(maxPt.x, p.x), std::fmax(maxPt.y, p.y));
+    }
+    return 0;
+}
+
+short VcPolyline::Draw(VcGL* gl) {
+    flatwork::detail::DrawPolyline(gl, &polyline, fillOption);
+    return 0;
+}
+
+short VcPolyline::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
+    return flatwork::detail::PickPolyline(gl, mode, device, polyline.points, polyline.count, out);
+}
+
+short VcPolyline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D*, VcPoint2D*,
+                          double* best) {
+    if (flags & FW_HIT_REGION)
+        return FW_MISS;
+    double nearest = best ? *best : 1e30;
+    int found = -1;
+    for (int i = 0; i + 1 < polyline.count; ++i) {
+        const VcPoint2D &p = polyline.points[i], &q = polyline.points[i + 1];
+        const double d = flatwork::detail::SegmentDistance(*a, p, q, tol);
+        if (d <= tol && d < nearest) {
+            nearest = d;
+            found = i;
+        }
+    }
+    if (found < 0 || flatwork::detail::PointTestDistance(nearest, tol, best) != FW_HIT)
+        return FW_MISS;
+    selected.start = polyline.points[found];
+    selected.end = polyline.points[found + 1];
+    return FW_HIT;
+}
+
+short VcPolyline::GetProperty(VcGL* gl, VcString* text) {
+    VcString property;
+    AddBuffer(property, "\r\n");
+    AddBuffer(property, "Entity Type: POLYLINE\r\n");
+    if (arrowFlag)
+        AddBuffer(property, "Arrow Size: %lf\r\n", arrowSize);
+    for (int i = 0; i < polyline.count; ++i)
+        AddBuffer(property, "[P%dth]:%lf, %lf\r\n", i, polyline.points[i].x, polyline.points[i].y);
+    return flatwork::detail::DeliverProperty(gl, text, property);
+}
+
+uint32_t VcPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                  const char* status, uint32_t) {
+    // A polyline without a segment has no curve to write.
+    if (polyline.count < 2)
+        return 0;
+    std::vector<uint32_t> members;
+    for (int i = 0; i + 1 < polyline.count; ++i) {
+        VcLine line(polyline.points[i], polyline.points[i + 1], attrib);
+        members.push_back(line.ExportToIges(dir, param, dirSeq, paramSeq, nullptr, 0));
+    }
+    return flatwork::detail::WriteIgesComposite(dir, param, dirSeq, paramSeq, this, members,
+                                                status);
+}
+
+unsigned VcPolyline::CalcLength(double, double& length) {
+    length = 0.0;
+    for (int i = 0; i + 1 < polyline.count; ++i)
+        length += (polyline.points[i + 1] - polyline.points[i]).GetLength();
+    return 0;
+}
+
+short VcPolyline::Move(double (*m)[3]) {
+    // A matrix with values that are not finite moves nothing.
+    if (!flatwork::detail::FiniteMatrix(m))
+        return 1;
+    double scale = 1.0, angle = 0.0;
+    if (VgCheckNormalMatrix(m, &scale, &angle))
+        attrib.width *= scale;
+    for (int i = 0; i < polyline.count; ++i)
+        polyline.points[i] = flatwork::detail::Apply(m, polyline.points[i]);
+    SetMBox();
+    return 0;
+}
+
+Vc2DEntity* VcPolyline::Copy(double (*m)[3]) {
+    // The fill option goes with the copy: a filled outline placed by a
+    // symbol is drawn filled there too.
+    auto* copy = new VcPolyline(polyline.count, polyline.points, fillOption);
+    copy->arrowFlag = arrowFlag;
+    copy->arrowSize = arrowSize;
+    copy->Move(m);
+    copy->SetAttrib(attrib);
+    return copy;
+}

@@ -1,0 +1,5 @@
+#include "brepscan/VcACIS.h"
+
+VcACIS::VcACIS() = default;
+
+VcACIS::~VcACIS() = default;
