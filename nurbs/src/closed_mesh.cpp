@@ -15,10 +15,11 @@
 #include "curvanta/memory.h"
 #include "curvanta/record_tests.h"
 #include "curvanta/records.h"
+#include "curvanta/sampling.h"
 #include "curvanta/tessellate.h"
-#include "chord_sampling.h"
 #include "closed_mesh_internal.h"
 #include "record_checks.h"
+#include "scratch.h"
 #include "uv_corrections.h"
 
 namespace curvanta::closed {
@@ -157,6 +158,7 @@ bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFac
     }
     const detail::GridView view = grid.view();
     std::vector<VK_POINT> samples;
+    detail::ScratchPool scratch;
     for (int f = 0; f <= lastFace; ++f) {
         const int loopsOfFace = 1 + (inner && lastInnerLoop ? lastInnerLoop[f] + 1 : 0);
         for (int l = 0; l < loopsOfFace; ++l) {
@@ -167,9 +169,13 @@ bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFac
             }
             std::vector<CurveUv> loop(last + 1);
             for (int c = 0; c <= last; ++c) {
-                if (detail::sampleByChord(curves[c], chordTol, samples) != 0) {
+                VK_POINT* pts;
+                int lastPt;
+                if (!detail::curveSizesOk(curves[c]) ||
+                    GetSamplingPtsInNurbs(curves[c], chordTol, &pts, &lastPt, 0, scratch) != 0) {
                     return false;
                 }
+                samples.assign(pts, pts + lastPt + 1);
                 for (const VK_POINT& P : samples) {
                     Uv q;
                     // Only projections that converge give points.

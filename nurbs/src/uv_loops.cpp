@@ -10,10 +10,11 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/interpolation.h"
 #include "curvanta/memory.h"
+#include "curvanta/record_exports.h"
 #include "curvanta/records.h"
+#include "curvanta/sampling.h"
 #include "curvanta/tessellate.h"
 #include "curvanta/trim_loops.h"
-#include "chord_sampling.h"
 #include "heap_records.h"
 #include "point_ops.h"
 #include "record_checks.h"
@@ -85,16 +86,20 @@ short modelSamples(const VK_CURVE* cv, std::vector<VK_POINT>& out, double* tol) 
     if (!curveSizesOk(cv)) {
         return 1;
     }
-    double L = 0.0;
-    for (int i = 1; i <= cv->cpts->last; ++i) {
-        L += distance(toPoint(cv->cpts->data[i]), toPoint(cv->cpts->data[i - 1]));
-    }
+    const double L = bsp_CvCptLength(cv);
     *tol = L > 0.0 ? CalcCvTolerance(1.0, L) : 0.001;
     if (cv->degree == 1 && cv->cpts->last == 1) {
         out = {toPoint(cv->cpts->data[0]), toPoint(cv->cpts->data[1])};
         return 0;
     }
-    return sampleByChord(cv, *tol, out);
+    ScratchPool scratch;
+    VK_POINT* pts;
+    int last;
+    if (GetSamplingPtsInNurbs(cv, *tol, &pts, &last, 0, scratch) != 0) {
+        return 1;
+    }
+    out.assign(pts, pts + last + 1);
+    return 0;
 }
 
 // Joins the end of curve a to the start of curve b where their model points
@@ -289,26 +294,21 @@ short MakeModelLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out) {
     }
     try {
         for (int k = 0; k <= n; ++k) {
-            ScratchPool scratch;
-            double *us, *vs;
+            VK_POINT* samples;
             int last;
             if (!curveSizesOk(curves[k]) ||
-                VK_NURB_SampleTrimCv(&size, sf, curves[k], tol, &us, &vs, &last, scratch) != 0) {
+                VK_NURB_ModelLoopSample(sf, curves[k], tol, &samples, &last) != 0) {
                 freeLoop(result, n);
                 return 1;
             }
             // Points that coincide (a piece along a pole) are kept once.
             std::vector<VK_POINT> pts;
             for (int i = 0; i <= last; ++i) {
-                VK_POINT P;
-                if (VK_NURB_CalcPtNurbSf(sf, us[i], vs[i], 1, 1, &P) != 0) {
-                    freeLoop(result, n);
-                    return 1;
-                }
-                if (pts.empty() || distance(P, pts.back()) > VK_POINT_TOL) {
-                    pts.push_back(P);
+                if (pts.empty() || distance(samples[i], pts.back()) > VK_POINT_TOL) {
+                    pts.push_back(samples[i]);
                 }
             }
+            Free1DPt(samples);
             VK_CURVE* cv = AllocCvStruct(nullptr);
             result[k] = cv;
             const short status =
