@@ -21,7 +21,9 @@ const curvanta_occt::Model& model() {
     return m;
 }
 
-void BM_MeshNurbs2000(benchmark::State& state) {
+// Times meshFaces or meshFacesFromModelLoops against BRepMesh on the same
+// faces, in the same run.
+template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
     const curvanta_occt::Model& m = model();
     if (m.faces.empty()) {
         state.SkipWithError("big/nurbs2000.iges cannot be read");
@@ -32,8 +34,7 @@ void BM_MeshNurbs2000(benchmark::State& state) {
     long triangles = 0, occtTriangles = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const curvanta_occt::MeshTotals totals =
-            curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
+        const curvanta_occt::MeshTotals totals = meshAll(m, deflection);
         const auto t1 = std::chrono::steady_clock::now();
         occtTriangles = m.occtMesh(deflection);
         const auto t2 = std::chrono::steady_clock::now();
@@ -55,43 +56,20 @@ void BM_MeshNurbs2000(benchmark::State& state) {
     state.counters["occt_seconds"] = theirs / n;
     state.counters["time_ratio"] = ours / theirs;
 }
+
+void BM_MeshNurbs2000(benchmark::State& state) {
+    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
+        return curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
+    });
+}
 BENCHMARK(BM_MeshNurbs2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same faces by the closed-surface mesher from their model-space loops
-// (the fallback of the surface entity), against the same BRepMesh run.
+// (the fallback of the surface entity).
 void BM_MeshNurbs2000FromModelLoops(benchmark::State& state) {
-    const curvanta_occt::Model& m = model();
-    if (m.faces.empty()) {
-        state.SkipWithError("big/nurbs2000.iges cannot be read");
-        return;
-    }
-    const double deflection = 0.001 * m.diagonal;
-    double ours = 0.0, theirs = 0.0;
-    long triangles = 0, occtTriangles = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const curvanta_occt::MeshTotals totals =
-            curvanta_occt::meshFacesFromModelLoops(m, deflection, deflection / 2);
-        const auto t1 = std::chrono::steady_clock::now();
-        occtTriangles = m.occtMesh(deflection);
-        const auto t2 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        ours += s;
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        triangles = totals.triangles;
-        state.SetIterationTime(s);
-        if (totals.failed != 0) {
-            state.SkipWithError("a face did not mesh");
-            return;
-        }
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["faces"] = static_cast<double>(m.faces.size());
-    state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["triangles_per_second"] = triangles * n / ours;
-    state.counters["occt_triangles"] = static_cast<double>(occtTriangles);
-    state.counters["occt_seconds"] = theirs / n;
-    state.counters["time_ratio"] = ours / theirs;
+    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
+        return curvanta_occt::meshFacesFromModelLoops(m, deflection, deflection / 2);
+    });
 }
 BENCHMARK(BM_MeshNurbs2000FromModelLoops)
     ->UseManualTime()

@@ -324,79 +324,69 @@ double triangleArea(const VK_POINT P[3]) {
 
 } // namespace
 
-MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
+short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+                const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
+                long* triangles, double* area) {
+    std::vector<VK_CURVE**> inner(loops.begin() + 1, loops.end());
+    std::vector<int> innerLast(last.begin() + 1, last.end());
+    VK_CURVE** outer = loops[0];
+    VK_CURVE*** innerPtr = inner.data();
+    int* innerLastPtr = innerLast.data();
+    int outerLast = last[0];
+    int holes = static_cast<int>(inner.size()) - 1;
+    double *u, *v;
+    int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
+    const short status = mesher(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast, &holes,
+                                holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol, 1e-6, &u,
+                                &v, &lastVertex, &t0, &t1, &t2, &lastTriangle, pool);
+    if (status != 0) {
+        return status;
+    }
+    *triangles = lastTriangle + 1;
+    for (int k = 0; area && k <= lastTriangle; ++k) {
+        VK_POINT P[3];
+        const int id[3] = {t0[k], t1[k], t2[k]};
+        for (int c = 0; c < 3; ++c) {
+            VK_NURB_CalcPtNurbSf(sf, u[id[c]], v[id[c]], 1, 1, &P[c]);
+        }
+        *area += triangleArea(P);
+    }
+    return 0;
+}
+
+namespace {
+
+MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double chordTol,
+                    double cellTol, bool area) {
     MeshTotals t;
     for (size_t f = 0; f < model.faces.size(); ++f) {
         vk_mem pool;
         AssignNULLMem(&pool);
-        const Face& face = model.faces[f];
-        VK_SURFACE* sf = model.copySurface(f, &pool);
-        std::vector<VK_CURVE**> inner;
-        std::vector<int> innerLast;
-        for (size_t l = 1; l < face.loops.size(); ++l) {
-            inner.push_back(const_cast<VK_CURVE**>(face.loops[l].data()));
-            innerLast.push_back(static_cast<int>(face.loops[l].size()) - 1);
+        std::vector<VK_CURVE**> loops;
+        std::vector<int> last;
+        for (const auto& l : modelSpace ? model.faces[f].modelLoops : model.faces[f].loops) {
+            loops.push_back(const_cast<VK_CURVE**>(l.data()));
+            last.push_back(static_cast<int>(l.size()) - 1);
         }
-        VK_CURVE** outer = const_cast<VK_CURVE**>(face.loops[0].data());
-        VK_CURVE*** innerPtr = inner.data();
-        int* innerLastPtr = innerLast.data();
-        int outerLast = static_cast<int>(face.loops[0].size()) - 1;
-        int holes = static_cast<int>(inner.size()) - 1;
-        double *u, *v;
-        int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
-        const short status =
-            TessTrimNurbSf(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast, &holes,
-                           holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol, 1e-6, &u, &v,
-                           &lastVertex, &t0, &t1, &t2, &lastTriangle, &pool);
-        if (status != 0) {
+        long triangles = 0;
+        if (meshLoops(mesher, model.copySurface(f, &pool), loops, last, chordTol, cellTol, &pool,
+                      &triangles, area ? &t.area : nullptr) != 0) {
             ++t.failed;
-        } else {
-            t.triangles += lastTriangle + 1;
-            for (int k = 0; area && k <= lastTriangle; ++k) {
-                VK_POINT P[3];
-                const int id[3] = {t0[k], t1[k], t2[k]};
-                for (int c = 0; c < 3; ++c) {
-                    VK_NURB_CalcPtNurbSf(sf, u[id[c]], v[id[c]], 1, 1, &P[c]);
-                }
-                t.area += triangleArea(P);
-            }
         }
+        t.triangles += triangles;
         EmptyMemory(&pool);
     }
     return t;
 }
 
+} // namespace
+
+MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
+    return meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, area);
+}
+
 MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
-    MeshTotals t;
-    for (size_t f = 0; f < model.faces.size(); ++f) {
-        vk_mem pool;
-        AssignNULLMem(&pool);
-        const Face& face = model.faces[f];
-        VK_SURFACE* sf = model.copySurface(f, &pool);
-        std::vector<VK_CURVE**> inner;
-        std::vector<int> innerLast;
-        for (size_t l = 1; l < face.modelLoops.size(); ++l) {
-            inner.push_back(const_cast<VK_CURVE**>(face.modelLoops[l].data()));
-            innerLast.push_back(static_cast<int>(face.modelLoops[l].size()) - 1);
-        }
-        VK_CURVE** outer = const_cast<VK_CURVE**>(face.modelLoops[0].data());
-        VK_CURVE*** innerPtr = inner.data();
-        int* innerLastPtr = innerLast.data();
-        int outerLast = static_cast<int>(face.modelLoops[0].size()) - 1;
-        int holes = static_cast<int>(inner.size()) - 1;
-        double *u, *v;
-        int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
-        if (TessTrimClosedNurbSf(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast,
-                                 &holes, holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol,
-                                 1e-6, &u, &v, &lastVertex, &t0, &t1, &t2, &lastTriangle,
-                                 &pool) != 0) {
-            ++t.failed;
-        } else {
-            t.triangles += lastTriangle + 1;
-        }
-        EmptyMemory(&pool);
-    }
-    return t;
+    return meshEach(model, true, TessTrimClosedNurbSf, chordTol, cellTol, false);
 }
 
 } // namespace curvanta_occt

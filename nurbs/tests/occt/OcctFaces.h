@@ -56,6 +56,18 @@ struct MeshTotals {
     double area = 0.0;
 };
 
+// The signature of TessTrimNurbSf and TessTrimClosedNurbSf.
+using Mesher = short (*)(VK_SURFACE*, VK_CURVE***, VK_CURVE****, int, int*, int*, int**, double,
+                         double, double, double**, double**, int*, int**, int**, int**, int*,
+                         vk_mem*);
+
+// Meshes one face on sf, loop 0 its outer loop (last curve indexes in last),
+// the results in the pool: the mesher's status, and on success the triangle
+// count and, when asked, the area added to *area.
+short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+                const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
+                long* triangles, double* area);
+
 // Meshes every face of the model with TessTrimNurbSf at the chord tolerance,
 // its cells flat within cellTol, each on a copy of its surface; the area of
 // the triangles is summed when asked.

@@ -87,48 +87,15 @@ bool uvLoops(const curvanta_occt::Face& face, VK_SURFACE* sf, HeapLoops& out) {
     return ok;
 }
 
-struct Faces {
-    VK_CURVE** outer;
-    int outerLast;
-    std::vector<VK_CURVE**> inner;
-    std::vector<int> innerLast;
-    int holes;
-    VK_CURVE*** innerPtr;
-    int* innerLastPtr;
-
-    Faces(const std::vector<VK_CURVE**>& loops, const std::vector<int>& last)
-        : outer(loops[0]), outerLast(last[0]), inner(loops.begin() + 1, loops.end()),
-          innerLast(last.begin() + 1, last.end()), holes(static_cast<int>(inner.size()) - 1),
-          innerPtr(inner.data()), innerLastPtr(innerLast.data()) {}
-};
-
-using Mesher = short (*)(VK_SURFACE*, VK_CURVE***, VK_CURVE****, int, int*, int*, int**, double,
-                         double, double, double**, double**, int*, int**, int**, int**, int*,
-                         vk_mem*);
-
-// The area of the mesh, or -1 when meshing fails.
-double mesh(Mesher mesher, VK_SURFACE* sf, Faces& f, double chordTol, double cellTol,
-            vk_mem* pool) {
-    double *u, *v;
-    int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
-    if (mesher(sf, &f.outer, f.holes >= 0 ? &f.innerPtr : nullptr, 0, &f.outerLast, &f.holes,
-               f.holes >= 0 ? &f.innerLastPtr : nullptr, chordTol, cellTol, 1e-6, &u, &v,
-               &lastVertex, &t0, &t1, &t2, &lastTriangle, pool) != 0) {
-        return -1.0;
-    }
+// The area of the face's mesh, or -1 when meshing fails.
+double mesh(curvanta_occt::Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+            const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool) {
+    long triangles = 0;
     double area = 0.0;
-    for (int k = 0; k <= lastTriangle; ++k) {
-        VK_POINT P[3];
-        const int id[3] = {t0[k], t1[k], t2[k]};
-        for (int c = 0; c < 3; ++c) {
-            VK_NURB_CalcPtNurbSf(sf, u[id[c]], v[id[c]], 1, 1, &P[c]);
-        }
-        const double ax = P[1].x - P[0].x, ay = P[1].y - P[0].y, az = P[1].z - P[0].z;
-        const double bx = P[2].x - P[0].x, by = P[2].y - P[0].y, bz = P[2].z - P[0].z;
-        area += 0.5 * std::sqrt(std::pow(ay * bz - az * by, 2) + std::pow(az * bx - ax * bz, 2) +
-                                std::pow(ax * by - ay * bx, 2));
-    }
-    return area;
+    return curvanta_occt::meshLoops(mesher, sf, loops, last, chordTol, cellTol, pool, &triangles,
+                                    &area) == 0
+               ? area
+               : -1.0;
 }
 
 class RealLoops : public ::testing::TestWithParam<const char*> {};
@@ -165,9 +132,8 @@ TEST_P(RealLoops, ModelSpaceLoopsMesh) {
         const double slack = 0.01 * theirAreas[f] + boundary * deflection;
         bool meshed = false;
         if (made) {
-            Faces loops(uv.loops, uv.last);
-            const double area = mesh(TessTrimNurbSf, model.copySurface(f, &pool), loops, deflection,
-                                     deflection / 2, &pool);
+            const double area = mesh(TessTrimNurbSf, model.copySurface(f, &pool), uv.loops, uv.last,
+                                     deflection, deflection / 2, &pool);
             meshed = area >= 0.0;
             trimmed += meshed;
             if (meshed) {
@@ -181,9 +147,8 @@ TEST_P(RealLoops, ModelSpaceLoopsMesh) {
             modelLoops.push_back(l.data());
             modelLast.push_back(static_cast<int>(l.size()) - 1);
         }
-        Faces m(modelLoops, modelLast);
-        const double area = mesh(TessTrimClosedNurbSf, model.copySurface(f, &pool), m, deflection,
-                                 deflection / 2, &pool);
+        const double area = mesh(TessTrimClosedNurbSf, model.copySurface(f, &pool), modelLoops,
+                                 modelLast, deflection, deflection / 2, &pool);
         if (area >= 0.0) {
             ++closedAlone;
             fallback += !meshed;
