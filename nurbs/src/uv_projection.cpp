@@ -76,14 +76,23 @@ bool projectFromGrid(const VK_SURFACE* sf, const GridView& grid, const VK_POINT&
     if (g < 0) {
         return false;
     }
-    double u, v;
-    VK_POINT foot;
-    if (VK_NURB_ProjectPtSf(sf, P, grid.u[g % grid.nu], grid.v[g / grid.nu], eps1, eps2, &u, &v,
-                            &foot) != 0) {
-        return false;
+    const int i = g % grid.nu, j = g / grid.nu;
+    // The nearest grid point first; where the projection fails from there
+    // (at a pole the derivative across it vanishes) from its neighbours.
+    const int starts[5][2] = {{i, j}, {i, j - 1}, {i, j + 1}, {i - 1, j}, {i + 1, j}};
+    for (const auto& s : starts) {
+        if (s[0] < 0 || s[0] >= grid.nu || s[1] < 0 || s[1] >= grid.nv) {
+            continue;
+        }
+        double u, v;
+        VK_POINT foot;
+        if (VK_NURB_ProjectPtSf(sf, P, grid.u[s[0]], grid.v[s[1]], eps1, eps2, &u, &v, &foot) ==
+            0) {
+            *out = {u, v};
+            return true;
+        }
     }
-    *out = {u, v};
-    return true;
+    return false;
 }
 
 } // namespace curvanta::detail

@@ -42,8 +42,9 @@ bool makeInquiryGrid(const VK_SURFACE* sf, int k, InquiryGrid& grid);
 // -1 for an empty grid.
 int nearestGridPoint(const GridView& grid, const VK_POINT& P);
 
-// P projected onto the surface from the nearest grid point: true with the
-// foot's parameters when the projection converges, false otherwise.
+// P projected onto the surface from the nearest grid point (or, where that
+// fails, from one of its four neighbours): true with the foot's parameters
+// when a projection converges, false otherwise.
 bool projectFromGrid(const VK_SURFACE* sf, const GridView& grid, const VK_POINT& P, double eps1,
                      double eps2, Uv* out);
 
