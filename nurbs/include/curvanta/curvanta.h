@@ -31,3 +31,7 @@
 #include "curvanta/analytic_makers.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/surface_grids.h"
+#include "curvanta/trim_loops.h"
+#include "curvanta/surface_transforms.h"
+#include "curvanta/ear_clipper.h"
+#include "curvanta/closed_mesh.h"
