@@ -76,16 +76,16 @@ int segments(short kind, double sweep) {
 TEST(Conics, ArcsOfEveryKindAndSweepLieOnTheirCircle) {
     Pool pool;
     const double r = 2.5;
-    const double sweeps[] = {1e-3, 30,  89.9999, 90,  90.0001, 120, 120.0001, 180,
+    const double sweeps[] = {1e-3, 30,  89.9999, 90,  90.0001, 120,      120.0001, 180,
                              240,  270, 300,     350, 359.99,  359.9999, 360};
     for (short kind : {2, 4, 5}) {
         for (double start : {0.0, 300.0, -45.0, 725.0}) {
             for (double sweep : sweeps) {
                 VK_CURVE* cv = AllocCvStruct(pool);
                 const double end = sweep == 360 ? start : start + sweep;
-                ASSERT_EQ(VK_NURB_MakeArcByKind(kO, scaled(kX, 3.0), kY, r, start, end, kind, cv,
-                                                pool),
-                          0)
+                ASSERT_EQ(
+                    VK_NURB_MakeArcByKind(kO, scaled(kX, 3.0), kY, r, start, end, kind, cv, pool),
+                    0)
                     << kind << " " << start << " " << sweep;
                 const int n = segments(kind, sweep);
                 const int points = kind == 2 ? 2 * n + 1 : kind == 4 ? 4 * n + 1 : 6;
@@ -120,7 +120,8 @@ TEST(Conics, ControlNetsOfTheFullCircles) {
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_NEAR(w2[i], i % 2 ? h : 1.0, 1e-15);
     }
-    EXPECT_EQ(knotsOf(q), (std::vector<double>{0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}));
+    EXPECT_EQ(knotsOf(q),
+              (std::vector<double>{0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}));
     EXPECT_EQ(q->cpts->data[8].x, q->cpts->data[0].x);
     EXPECT_EQ(q->cpts->data[8].y, q->cpts->data[0].y);
 
@@ -128,8 +129,8 @@ TEST(Conics, ControlNetsOfTheFullCircles) {
     ASSERT_EQ(VK_NURB_MakeArcDeg4({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0, 360, quartic, pool), 0);
     const double third = 1.0 / 3, twoThirds = 2.0 / 3;
     EXPECT_EQ(knotsOf(quartic),
-              (std::vector<double>{0, 0, 0, 0, 0, third, third, third, third, twoThirds,
-                                   twoThirds, twoThirds, twoThirds, 1, 1, 1, 1, 1}));
+              (std::vector<double>{0, 0, 0, 0, 0, third, third, third, third, twoThirds, twoThirds,
+                                   twoThirds, twoThirds, 1, 1, 1, 1, 1}));
     // Each segment is traced evenly: its quarter parameters at quarter angles.
     for (int k = 0; k <= 12; ++k) {
         const VK_POINT P = pointAt(quartic, k / 12.0);
@@ -179,13 +180,14 @@ TEST(Conics, EllipsesLieOnTheirEllipse) {
             for (int k = 0; k <= 200; ++k) {
                 const VK_POINT d = minus(pointAt(cv, k / 200.0), kO);
                 const double x = dotp(d, kX) / a, y = dotp(d, kY) / b;
-                worst = std::max({worst, std::fabs(std::hypot(x, y) - 1.0),
-                                  std::fabs(dotp(d, kZ)) / a});
+                worst = std::max(
+                    {worst, std::fabs(std::hypot(x, y) - 1.0), std::fabs(dotp(d, kZ)) / a});
             }
             EXPECT_LT(worst, 1e-12) << kind << " " << c.start << " " << c.end;
             const VK_POINT s = minus(pointAt(cv, 0.0), kO);
             const double angle = std::atan2(dotp(s, kY) / b, dotp(s, kX) / a) / kRad;
-            EXPECT_NEAR(std::remainder(angle - c.start, 360.0), 0.0, 1e-8) << kind << " " << c.start;
+            EXPECT_NEAR(std::remainder(angle - c.start, 360.0), 0.0, 1e-8)
+                << kind << " " << c.start;
         }
     }
     // The circle's (0, 2) control point of the quarter moves to (0, 1).
@@ -193,8 +195,8 @@ TEST(Conics, EllipsesLieOnTheirEllipse) {
     ASSERT_EQ(VK_NURB_MakeEllipseCv({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 1, 0, 90, 2, quarter, pool),
               0);
     expectNear(toPt(quarter->cpts->data[2]), {0, 1, 0}, 1e-15);
-    EXPECT_EQ(VK_NURB_MakeEllipseCv({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 1, 0, 361, 2, quarter, pool),
-              1);
+    EXPECT_EQ(
+        VK_NURB_MakeEllipseCv({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 1, 0, 361, 2, quarter, pool), 1);
     EXPECT_EQ(VK_NURB_MakeEllipseCv({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 1, 0, 90, 2, quarter, pool),
               1);
 }
@@ -211,25 +213,79 @@ TEST(Conics, OpenConicsLieOnTheirConic) {
     };
     const double s = std::sqrt(0.5);
     const Case cases[] = {
-        {"parabola y = x^2", {-1, 1, 0.5}, {1, -2, 0}, {1, 1, 0.5}, {1, 2, 0}, {0, 0, 0.5},
-         1, 0, 0, -1, 0, 2},
-        {"hyperbola x^2 - y^2 = 1", {1, 0, 0.5}, {0, 1, 0}, {std::sqrt(5.0), 2, 0.5},
-         {2, std::sqrt(5.0), 0}, {std::sqrt(2.0), 1, 0.5}, 1, -1, 0, 0, -1, 1},
-        {"quarter of the unit circle", {1, 0, 0.5}, {0, 1, 0}, {0, 1, 0.5}, {-1, 0, 0},
-         {s, s, 0.5}, 1, 1, 0, 0, -1, 1},
-        {"ellipse arc of 150 degrees", {2, 0, 0.5}, {0, 1, 0},
+        {"parabola y = x^2",
+         {-1, 1, 0.5},
+         {1, -2, 0},
+         {1, 1, 0.5},
+         {1, 2, 0},
+         {0, 0, 0.5},
+         1,
+         0,
+         0,
+         -1,
+         0,
+         2},
+        {"hyperbola x^2 - y^2 = 1",
+         {1, 0, 0.5},
+         {0, 1, 0},
+         {std::sqrt(5.0), 2, 0.5},
+         {2, std::sqrt(5.0), 0},
+         {std::sqrt(2.0), 1, 0.5},
+         1,
+         -1,
+         0,
+         0,
+         -1,
+         1},
+        {"quarter of the unit circle",
+         {1, 0, 0.5},
+         {0, 1, 0},
+         {0, 1, 0.5},
+         {-1, 0, 0},
+         {s, s, 0.5},
+         1,
+         1,
+         0,
+         0,
+         -1,
+         1},
+        {"ellipse arc of 150 degrees",
+         {2, 0, 0.5},
+         {0, 1, 0},
          {2 * std::cos(150 * kRad), std::sin(150 * kRad), 0.5},
          {-2 * std::sin(150 * kRad), std::cos(150 * kRad), 0},
-         {2 * std::cos(75 * kRad), std::sin(75 * kRad), 0.5}, 0.25, 1, 0, 0, -1, 2},
+         {2 * std::cos(75 * kRad), std::sin(75 * kRad), 0.5},
+         0.25,
+         1,
+         0,
+         0,
+         -1,
+         2},
         // Past a half turn the middle weight is negative.
-        {"ellipse arc of 250 degrees", {2, 0, 0.5}, {0, 1, 0},
+        {"ellipse arc of 250 degrees",
+         {2, 0, 0.5},
+         {0, 1, 0},
          {2 * std::cos(250 * kRad), std::sin(250 * kRad), 0.5},
          {-2 * std::sin(250 * kRad), std::cos(250 * kRad), 0},
-         {2 * std::cos(125 * kRad), std::sin(125 * kRad), 0.5}, 0.25, 1, 0, 0, -1, 2},
-        {"ellipse arc of 320 degrees", {2, 0, 0.5}, {0, 1, 0},
+         {2 * std::cos(125 * kRad), std::sin(125 * kRad), 0.5},
+         0.25,
+         1,
+         0,
+         0,
+         -1,
+         2},
+        {"ellipse arc of 320 degrees",
+         {2, 0, 0.5},
+         {0, 1, 0},
          {2 * std::cos(320 * kRad), std::sin(320 * kRad), 0.5},
          {-2 * std::sin(320 * kRad), std::cos(320 * kRad), 0},
-         {2 * std::cos(160 * kRad), std::sin(160 * kRad), 0.5}, 0.25, 1, 0, 0, -1, 4},
+         {2 * std::cos(160 * kRad), std::sin(160 * kRad), 0.5},
+         0.25,
+         1,
+         0,
+         0,
+         -1,
+         4},
     };
     for (const Case& c : cases) {
         VK_CURVE* cv = AllocCvStruct(pool);
@@ -239,10 +295,9 @@ TEST(Conics, OpenConicsLieOnTheirConic) {
         double worst = 0.0;
         for (int k = 0; k <= 200; ++k) {
             const VK_POINT Q = pointAt(cv, k / 200.0);
-            worst = std::max({worst,
-                              std::fabs(c.A * Q.x * Q.x + c.C * Q.y * Q.y + c.D * Q.x +
-                                        c.E * Q.y + c.F),
-                              std::fabs(Q.z - 0.5)});
+            worst = std::max(
+                {worst, std::fabs(c.A * Q.x * Q.x + c.C * Q.y * Q.y + c.D * Q.x + c.E * Q.y + c.F),
+                 std::fabs(Q.z - 0.5)});
         }
         EXPECT_LT(worst, 1e-12) << c.what;
         expectNear(pointAt(cv, 0.0), c.P0, 1e-14);

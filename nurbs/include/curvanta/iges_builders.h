@@ -39,3 +39,51 @@ CURVANTA_EXPORT short MakeRBSf(int K1, int K2, int M1, int M2, const double* kno
                                const double* knotsV, const double* const* weights,
                                const VK_POINT* const* points, const double rangeU[2],
                                const double rangeV[2], VK_SURFACE* surface);
+
+// The builders below with a VK_CURVE** result make a new heap record, store
+// it there before the work starts and return the worker's status: the record
+// is the caller's even when the status is 1 (null, status 1, when none can
+// be had). Arrays come from the heap.
+
+// Degree 1 through points[0..n] (n >= 1), without weights, planar when every
+// z is 0. The knots repeat the points' parameters: kind 6 gives 0, 1, ..., n,
+// any other kind chord lengths on [0, 1] (1 when all points coincide).
+CURVANTA_EXPORT short VK_NURB_MakeLinearCv(int n, const VK_POINT* points, short kind,
+                                           VK_CURVE* curve, vk_mem* pool);
+CURVANTA_EXPORT short MakeLinearCv(int n, const VK_POINT* points, short kind, VK_CURVE** out);
+// The line from start to end on [0, 1] (the two may coincide).
+CURVANTA_EXPORT short VK_NURB_MakeLineWParam(VK_POINT start, VK_POINT end, VK_CURVE* curve,
+                                             vk_mem* pool);
+CURVANTA_EXPORT short MakeLineWParam(double x0, double y0, double z0, double x1, double y1,
+                                     double z1, VK_CURVE** out);
+// The parametric spline of IGES 112: n segments over the strictly increasing
+// breakpoints T[0..n]; coef[s][c][k] is the coefficient of (t - T[s])^k of
+// coordinate c (x, y, z) on segment s. Exact Bezier pieces of the lowest
+// degree (1 to 3) that holds every segment; planar when every z term is 0.
+CURVANTA_EXPORT short VK_NURB_MakeBsCvWPaSpln(int n, const double* T,
+                                              const double* const* const* coef, VK_CURVE* curve,
+                                              vk_mem* pool);
+CURVANTA_EXPORT short MakeBsCvWPaSpln(int n, const double* T, const double* const* const* coef,
+                                      VK_CURVE** out);
+// The arc of IGES 104: the conic A x^2 + B x y + C y^2 + D x + E y + F = 0 in
+// the plane z = ZT, centred and axis-aligned (B, and D, E or F as the kind of
+// conic asks, negligible against the largest coefficient), from (X1, Y1) to
+// (X2, Y2). An ellipse runs counter-clockwise (equal ends: the whole ellipse)
+// and is built with the arc kind (2, 4 or 5); a parabola or a hyperbola
+// branch is one conic arc. 1 for any other conic.
+CURVANTA_EXPORT short VK_NURB_MakeConicArcCv(double A, double B, double C, double D, double E,
+                                             double F, double ZT, double X1, double Y1, double X2,
+                                             double Y2, short kind, VK_CURVE* curve, vk_mem* pool);
+CURVANTA_EXPORT short ConicArc(double A, double B, double C, double D, double E, double F,
+                               double ZT, double X1, double Y1, double X2, double Y2, short kind,
+                               VK_CURVE** out);
+// curves[0..last] (clamped) joined in order into target (heap arrays): all
+// raised to the highest degree, their knot ranges laid end to end from 0 (a
+// curve whose range is empty is left out), C0 joints where a gap between
+// neighbours is closed at the midpoint of the two ends. Rational when one of
+// them is, 3D when one of them is. The curves are not changed; the two
+// doubles are not used. 1 when no curve is left or a step fails.
+CURVANTA_EXPORT short VK_NURB_MakeCvComposite(int last, VK_CURVE* const* curves, VK_CURVE* target,
+                                              double, double);
+// curves[0..n - 1] joined into a new heap record; null when they cannot be.
+CURVANTA_EXPORT VK_CURVE* bsp_makeCvcomposite(VK_CURVE** curves, int n);
