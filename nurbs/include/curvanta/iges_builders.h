@@ -87,3 +87,30 @@ CURVANTA_EXPORT short VK_NURB_MakeCvComposite(int last, VK_CURVE* const* curves,
                                               double, double);
 // curves[0..n - 1] joined into a new heap record; null when they cannot be.
 CURVANTA_EXPORT VK_CURVE* bsp_makeCvcomposite(VK_CURVE** curves, int n);
+
+// The builders below with a VK_SURFACE** result make a new heap record the
+// same way.
+
+// The parametric spline surface of IGES 114: M x N patches over strictly
+// increasing breakpoints TU[0..M] and TV[0..N]; patch[i][j] holds 48
+// coefficients, x, y and z blocks of 16, the one of s^k t^l at k + 4 l (s =
+// u - TU[i], t = v - TV[j]). Exact Bezier patches of the lowest degrees (1 to
+// 3 in each direction) that hold every patch, without weights.
+CURVANTA_EXPORT short VK_NURB_MakeBsSfWPaSpln(int M, int N, const double* TU, const double* TV,
+                                              const double* const* const* patch,
+                                              VK_SURFACE* surface, vk_mem* pool);
+CURVANTA_EXPORT short MakeBsSfWPaSpln(int M, int N, const double* TU, const double* TV,
+                                      const double* const* const* patch, VK_SURFACE** out);
+// The ruled surface between copies of c1 and c2 brought to one degree and
+// knot vector (the curves themselves are not changed; the copies live in the
+// work pool, the net in the surface pool): layout 1 puts the ruling along u
+// (c1 the row u = 0, c2 the row u = 1, the curves along v), layout 2 along v
+// (c1 the column v = 0). A 2D curve's points get z = 0 in the net.
+CURVANTA_EXPORT short VK_NURB_MakeRuledSfCore(const VK_CURVE* c1, const VK_CURVE* c2, short layout,
+                                              VK_SURFACE* surface, vk_mem* workPool,
+                                              vk_mem* surfacePool);
+// IGES 118: layout 2 for kind 1, layout 1 for any other kind.
+CURVANTA_EXPORT short MakeRuledSf(const VK_CURVE* c1, const VK_CURVE* c2, short kind,
+                                  VK_SURFACE** out);
+// The same surface as a new heap record, or null when it cannot be made.
+CURVANTA_EXPORT VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short kind);
