@@ -320,3 +320,37 @@ short VK_NURB_LimitKntMultNurbSf(VK_SURFACE* surface, vk_mem* pool) {
     }
     return limitSurfaceDir(surface, 2, pool);
 }
+
+short VK_NURB_ClampCvKnots(VK_CURVE* curve, double range[2], vk_mem* pool) {
+    if (!range || !curveSizesOk(curve)) {
+        return 1;
+    }
+    const double valid[2] = {curve->knots->data[curve->degree],
+                             curve->knots->data[curve->knots->last - curve->degree]};
+    if (ClampCurveParam(curve, valid, pool) != 0) {
+        return 1;
+    }
+    range[0] = valid[0];
+    range[1] = valid[1];
+    return 0;
+}
+
+short VK_NURB_ClampSfKnots(VK_SURFACE* surface, double rangeU[2], double rangeV[2], vk_mem* pool) {
+    if (!rangeU || !rangeV || !surfaceSizesOk(surface)) {
+        return 1;
+    }
+    const int p = surface->degreeU;
+    const int q = surface->degreeV;
+    const double u[2] = {surface->knotsU->data[p],
+                         surface->knotsU->data[surface->knotsU->last - p]};
+    const double v[2] = {surface->knotsV->data[q],
+                         surface->knotsV->data[surface->knotsV->last - q]};
+    if (ClampSufaceParam(surface, u, v, pool) != 0) {
+        return 1;
+    }
+    rangeU[0] = u[0];
+    rangeU[1] = u[1];
+    rangeV[0] = v[0];
+    rangeV[1] = v[1];
+    return 0;
+}

@@ -164,6 +164,15 @@ TEST(KnotClamp, CutsCurvesToSubRangesAndUnclampedKnots) {
                 const double range[2] = {r0, r1};
                 ASSERT_EQ(ClampCurveParam(c, range, pool), 0) << p << " " << trial;
                 expectClampedOn(c, r0, r1);
+                if (r0 == lo && r1 == hi) {
+                    // The whole valid range, as the range-reporting form cuts it.
+                    VK_CURVE* d = copyOf(cv, pool);
+                    double got[2] = {0, 0};
+                    ASSERT_EQ(VK_NURB_ClampCvKnots(d, got, pool), 0);
+                    EXPECT_EQ(got[0], lo);
+                    EXPECT_EQ(got[1], hi);
+                    EXPECT_EQ(knotsOf(d), knotsOf(c));
+                }
                 EXPECT_LT(deBoorGap(c, cv, r0, r1, 300), 1e-12 * modelSize(cv))
                     << "degree " << p << " trial " << trial << " [" << r0 << ", " << r1 << "]";
                 ++cases;

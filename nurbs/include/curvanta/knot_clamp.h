@@ -26,3 +26,9 @@ CURVANTA_EXPORT short ClampSufaceParam(VK_SURFACE* surface, const double rangeU[
 CURVANTA_EXPORT short VK_NURB_LimitKntMultNurbCv(VK_CURVE* curve, vk_mem* pool);
 // The same in u (every column of the net) and in v (every row).
 CURVANTA_EXPORT short VK_NURB_LimitKntMultNurbSf(VK_SURFACE* surface, vk_mem* pool);
+
+// Both ends clamped over the whole valid range [U[p], U[m - p]], which is
+// written to range (to rangeU and rangeV for a surface).
+CURVANTA_EXPORT short VK_NURB_ClampCvKnots(VK_CURVE* curve, double range[2], vk_mem* pool);
+CURVANTA_EXPORT short VK_NURB_ClampSfKnots(VK_SURFACE* surface, double rangeU[2], double rangeV[2],
+                                           vk_mem* pool);
