@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "IgesBsplines.h"
@@ -288,4 +289,52 @@ TEST(IgesBsplineBuilders, RealEntitiesKeepTheirGeometry) {
         }
     }
     EXPECT_GT(subRanges, 0); // hammer.iges cuts most of its surfaces
+}
+
+// Random arrays, each sized exactly for the counts it declares: every call
+// either refuses them or gives a well-formed clamped record over the range.
+TEST(IgesBsplineBuilders, RandomArraysGiveWellFormedRecordsOrNone) {
+    std::mt19937 rng(1260);
+    std::uniform_int_distribution<int> count(-2, 12), degree(-1, 8);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int built = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        CurveInput in;
+        in.K = count(rng);
+        in.M = degree(rng);
+        const int knots = std::max(0, in.K + in.M + 2);
+        const int points = std::max(0, in.K + 1);
+        double t = -unit(rng);
+        for (int i = 0; i < knots; ++i) {
+            // Mostly increasing with repeats; now and then out of order or
+            // not a number.
+            const double r = unit(rng);
+            t += r < 0.3 ? 0.0 : r < 0.97 ? unit(rng) : r < 0.99 ? -1.0 : NAN;
+            in.knots.push_back(t);
+        }
+        for (int i = 0; i < points; ++i) {
+            const double r = unit(rng);
+            in.weights.push_back(r < 0.5 ? 1.0 : r < 0.98 ? 0.01 + 19.99 * unit(rng) : 25.0);
+            in.points.push_back({unit(rng), unit(rng), trial % 3 == 0 ? 0.0 : unit(rng)});
+        }
+        if (knots > 0 && in.M >= 0 && in.M < knots && in.K + 1 < knots) {
+            const double lo = in.knots[in.M], hi = in.knots[knots - 1 - in.M];
+            in.range[0] = lo + 0.3 * unit(rng) * (hi - lo);
+            in.range[1] = hi - 0.3 * unit(rng) * (hi - lo);
+        } else {
+            in.range[0] = 0;
+            in.range[1] = 1;
+        }
+        HeapCurve cv;
+        if (in.build(cv.get()) != 0) {
+            continue;
+        }
+        ++built;
+        const VK_CURVE* c = cv.get();
+        ASSERT_EQ(c->knots->last, c->cpts->last + c->degree + 1);
+        ASSERT_EQ(c->knots->data[0], in.range[0]);
+        ASSERT_EQ(c->knots->data[c->knots->last], in.range[1]);
+        EXPECT_TRUE(std::isfinite(pointAt(c, 0.5 * (in.range[0] + in.range[1])).x));
+    }
+    EXPECT_GT(built, 100);
 }
