@@ -18,9 +18,6 @@ bool HasOverview() {
 bool HasMagnifier() {
     return VgMagnifierWindow() != nullptr;
 }
-bool HasSectionWindow() {
-    return VgSectionWindow() != nullptr;
-}
 bool HasTransparency() {
     return VgTransparencyWindow() != nullptr;
 }
@@ -42,21 +39,19 @@ struct CommandRow {
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
-    {32929, HasOverview},      // overview
-    {32790, HasMagnifier},     // magnifier
-    {32791, HasSectionWindow}, // section window
-    {32792, HasTransparency},  // transparency
-    {32872, HasTrace},         // trace tool path
-    {32980, HasViewDialogs},   // file information
-    {33013, HasViewDialogs},   // view tabs
-    {32939, HasConference},    // conference start
-    {32940, HasConference},    // conference leave
+    {32929, HasOverview},     // overview
+    {32790, HasMagnifier},    // magnifier
+    {32792, HasTransparency}, // transparency
+    {32872, HasTrace},        // trace tool path
+    {32980, HasViewDialogs},  // file information
+    {33013, HasViewDialogs},  // view tabs
+    {32939, HasConference},   // conference start
+    {32940, HasConference},   // conference leave
     // The view's tools.
     {32804, Missing}, // pick and hide
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
-    {57606, Missing}, // print set-up
     {32866, Missing}, // compare
     {32917, Missing}, // options
     {32851, Missing}, // colours

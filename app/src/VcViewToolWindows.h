@@ -109,6 +109,9 @@ VcOverviewHost* VgOverviewWindow();
 void VgSetOverviewWindow(VcOverviewHost* window);
 VcSectionHost* VgSectionWindow();
 void VgSetSectionWindow(VcSectionHost* window);
+// Makes the application's section window for the view and installs it;
+// null when it cannot be made.
+VcSectionHost* VgMakeSectionWindow(VcView* view);
 VcTransparencyHost* VgTransparencyWindow();
 void VgSetTransparencyWindow(VcTransparencyHost* window);
 VcTransformHost* VgTransformWindow();

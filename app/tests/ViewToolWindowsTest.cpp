@@ -170,10 +170,11 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     VcView* v = OpenView(k3D, "rules.igs");
     ASSERT_TRUE(v);
     v->gl.renderMode = 3;
-    // Without the application's windows and dialogs the commands wait.
-    for (unsigned id : {ID_TRANSPARENCY, ID_SECTION_WINDOW, ID_FILE_INFORMATION, ID_VIEW_TABS,
-                        ID_CONFERENCE_START})
+    // Without the application's windows and dialogs the commands wait; the
+    // section window is made when first asked for.
+    for (unsigned id : {ID_TRANSPARENCY, ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
         EXPECT_FALSE(Enabled(v, id)) << id;
+    EXPECT_TRUE(Enabled(v, ID_SECTION_WINDOW));
     Windows w;
     Dialogs dialogs;
     const short type = v->model.fileType, kind = v->model.dimKind;

@@ -3,12 +3,15 @@
 // cells and the triangles follow (tess_grid, tess_cells, tess_front).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "curvanta/evaluation.h"
+#include "curvanta/interface_exports.h"
 #include "curvanta/matrix.h"
 #include "curvanta/memory.h"
 #include "curvanta/record_tests.h"
+#include "curvanta/record_exports.h"
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
 #include "point_ops.h"
@@ -739,20 +742,16 @@ short SimpleMesh(VK_POINT* outer, int outerCount, VK_POINT** holes, int holeCoun
         return 1;
     }
     // The plane over the box with u = x and v = y.
-    curvanta::detail::ScratchPool scratch;
-    VK_SURFACE* plane = AllocNurbSf(1, 1, 1, 1, 3, 3, scratch);
-    if (!plane) {
+    const VK_POINT corners[4] = {
+        {xmin, ymin, 0.0}, {xmax, ymin, 0.0}, {xmin, ymax, 0.0}, {xmax, ymax, 0.0}};
+    const VK_POINT knots[2] = {{xmin, ymin, 0.0}, {xmax, ymax, 0.0}};
+    VK_SURFACE* plane = nullptr;
+    const short made = MakePlaneWCptKnot(corners, knots, &plane);
+    const std::unique_ptr<VK_SURFACE, short (*)(VK_SURFACE*)> owned(plane, bsp_sfdel);
+    if (made != 0) {
         return 1;
     }
-    VK_CPOINT** net = plane->net->rows;
-    net[0][0] = {xmin, ymin, 0.0, VK_NO_WEIGHT};
-    net[1][0] = {xmax, ymin, 0.0, VK_NO_WEIGHT};
-    net[0][1] = {xmin, ymax, 0.0, VK_NO_WEIGHT};
-    net[1][1] = {xmax, ymax, 0.0, VK_NO_WEIGHT};
-    const double ku[4] = {xmin, xmin, xmax, xmax};
-    const double kv[4] = {ymin, ymin, ymax, ymax};
-    std::copy(ku, ku + 4, plane->knotsU->data);
-    std::copy(kv, kv + 4, plane->knotsV->data);
+    curvanta::detail::ScratchPool scratch;
     int** rings;
     int* counts;
     if (VK_NURB_SimpleMeshCore(plane, outer, outerCount, holes, holeCount, holeCounts, 1.0, 1.0,

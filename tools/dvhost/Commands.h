@@ -12,10 +12,12 @@ int LoadCommand(int argc, char** argv);
 // lines. Exit 0 when written; otherwise 1 (2 for wrong use) after a message.
 int SaveCommand(int argc, char** argv);
 
-// dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]: loads FILE,
-// fits it into a WxH view (800x600) and draws it headless by GDI or OpenGL
-// (the load's choice by default) in render mode N (the load's by default)
-// into a PNG file; prints "drawn=OUT display=gdi|gl mode=N size=WxH".
+// dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] [--mode N]:
+// loads FILE, fits it into a WxH view (800x600) and draws it headless by GDI
+// or OpenGL (the load's choice by default) in render mode N (the load's by
+// default) into a PNG file; prints "drawn=OUT display=gdi|gl mode=N
+// size=WxH". With --dpi the model is drawn at N dots per inch (one model
+// millimetre is N / 25.4 pixels) into a picture the size of its box.
 int DrawCommand(int argc, char** argv);
 
 // True when the file can be opened and read; otherwise says why on stderr.

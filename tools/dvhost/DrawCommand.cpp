@@ -1,5 +1,8 @@
 #include "Commands.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +22,8 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 namespace {
 
 int DrawUsage() {
-    std::fprintf(stderr, "usage: dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]\n");
+    std::fprintf(stderr, "usage: dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] "
+                         "[--mode N]\n");
     return 2;
 }
 
@@ -37,6 +41,23 @@ bool ParseSize(const char* text, int* width, int* height) {
     return true;
 }
 
+// At a fixed scale the picture is the model box at dots per inch of model
+// millimetres: ceil(extent / 25.4 * dpi) pixels each way (1 for an empty
+// model). False when that is more than an image holds.
+bool SizeForDpi(const VcMinMax& box, double dpi, int* width, int* height) {
+    *width = *height = 1;
+    if (!box.IsFinite() || box.min.x > box.max.x || box.min.y > box.max.y)
+        return true;
+    const double k = dpi / 25.4;
+    const double w = std::ceil((box.max.x - box.min.x) * k - 1e-9);
+    const double h = std::ceil((box.max.y - box.min.y) * k - 1e-9);
+    if (!(w <= 16384.0 && h <= 16384.0))
+        return false;
+    *width = std::max(1, int(w));
+    *height = std::max(1, int(h));
+    return true;
+}
+
 } // namespace
 
 // The picture is drawn as a view on the screen shows it, into an image
@@ -49,6 +70,7 @@ int DrawCommand(int argc, char** argv) {
     short displayType = 0; // as the load chose
     short renderMode = 0;
     int width = 800, height = 600;
+    double dpi = 0.0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gdi") == 0) {
             displayType = 2;
@@ -56,6 +78,12 @@ int DrawCommand(int argc, char** argv) {
             displayType = 1;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             if (!ParseSize(argv[++i], &width, &height))
+                return DrawUsage();
+        } else if (std::strcmp(argv[i], "--dpi") == 0 && i + 1 < argc) {
+            const char* text = argv[++i];
+            const char* last = text + std::strlen(text);
+            auto [end, ec] = std::from_chars(text, last, dpi);
+            if (ec != std::errc() || end != last || !(dpi >= 1.0 && dpi <= 100000.0))
                 return DrawUsage();
         } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -83,6 +111,15 @@ int DrawCommand(int argc, char** argv) {
         std::fprintf(stderr, "dvhost: cannot load %s (result %d)\n", file, result);
         return 1;
     }
+    if (dpi > 0.0) {
+        VcMinMax box;
+        model.GetMBox(&box);
+        if (!SizeForDpi(box, dpi, &width, &height)) {
+            std::fprintf(stderr, "dvhost: %s is too large to draw at %g dpi\n", file, dpi);
+            return 1;
+        }
+        gl.ReSize(width, height);
+    }
     if (displayType)
         gl.displayType = displayType;
     if (renderMode)
@@ -92,6 +129,18 @@ int DrawCommand(int argc, char** argv) {
     std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
     gl.SetHDC(dc.get());
     gl.ZoomFit(0);
+    if (dpi > 0.0) {
+        // One pixel is 25.4 / dpi mm; the box's centre lies on the centre of
+        // a pixel, so that what the model draws on its grid never falls on
+        // the border between two pixels.
+        const double k = 25.4 / dpi;
+        gl.view.SCALE = gl.view.INITSCALE * k;
+        const double dx = (width % 2 == 0 ? 0.5 : 0.0) * k;
+        const double dy = (height % 2 == 0 ? 0.5 : 0.0) * k;
+        const VcPoint3D shift(-dx, dy, 0.0);
+        gl.view.ORG = gl.view.ORG + shift;
+        gl.view.EYE = gl.view.EYE + shift;
+    }
     // As a view draws: on the draw thread, the picture ready once "done" is
     // set. Messages of the pass go to stderr.
     model.Draw(2);

@@ -4,7 +4,7 @@
 //                      kind and the plug-in id that reads it)
 //   dvhost load FILE   loads FILE through the model (Commands.h)
 //   dvhost save FILE OUT  loads FILE and writes it by OUT's extension
-//   dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]
+//   dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] [--mode N]
 //                      loads FILE and draws it headless into a PNG
 //
 // Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
@@ -28,7 +28,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: dvhost [--plugin ID=LIBRARY]... type FILE | load FILE | save "
-                         "FILE OUT | draw FILE OUT.png [--gdi|--gl] [--size WxH] [--mode N]\n");
+                         "FILE OUT | draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] "
+                         "[--mode N]\n");
     return 2;
 }
 

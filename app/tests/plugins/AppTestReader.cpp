@@ -9,6 +9,9 @@
 //   threaded                 the document may draw on the draw thread
 //   slow X0 Y0 Z0 X1 Y1 Z1   a line that draws only once the gate is open
 //                            (TestSlowGate), or stops when the pass is told to
+//   box X0 Y0 Z0 X1 Y1 Z1    the twelve triangles of a box, as one facet list
+//   stl PATH                 the triangles of an ASCII STL file, as one facet
+//                            list (the rest of the line is the path)
 // Documents record the zoom commands they are told (TestLastZoom).
 // LoadIGES and LoadSTEP hand back one document; LoadCATIA appends two
 // documents to the model itself.
@@ -19,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dvplatform/DvEvent.h"
 
@@ -27,6 +31,8 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcTriSet.h"
 #include "dravelin_test_reader/dravelin_test_reader_export.h"
 
 #define ENTRY extern "C" DRAVELIN_TEST_READER_EXPORT
@@ -115,6 +121,50 @@ public:
     }
 };
 
+// A facet list of loose triangles (three corners each), smoothed as a
+// mesh reader hands it over.
+VcFacetList* Mesh(const std::vector<VcPoint3D>& corners) {
+    auto* list = new VcFacetList;
+    const int n = int(corners.size() / 3);
+    VcTriSet* set = list->AddTriSet(n, 0);
+    for (int t = 0; t < n; ++t)
+        for (int k = 0; k < 3; ++k)
+            set->VertexAdd(t, k, corners[size_t(3 * t + k)], 0);
+    list->ReGenerator(set, 0);
+    list->AfterRegen();
+    list->SetColor(0x00C0C0);
+    list->SetMBox();
+    return list;
+}
+
+std::vector<VcPoint3D> Box(VcPoint3D lo, VcPoint3D hi) {
+    auto P = [&](int i) {
+        return VcPoint3D(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    };
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::vector<VcPoint3D> out;
+    for (const auto& f : faces)
+        for (int k : {0, 1, 2, 0, 2, 3})
+            out.push_back(P(f[k]));
+    return out;
+}
+
+std::vector<VcPoint3D> Stl(const std::string& path) {
+    std::vector<VcPoint3D> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        VcPoint3D p;
+        if (words >> word && word == "vertex" && words >> p.x >> p.y >> p.z)
+            out.push_back(p);
+    }
+    out.resize(out.size() / 3 * 3);
+    return out;
+}
+
 struct Outcome {
     short result = 0;
     VcFile* doc = nullptr;
@@ -138,6 +188,14 @@ Outcome Read(const char* path, short type, VcGL* gl) {
             VcPoint3D a, b;
             words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
             doc->AddEntity(key == "line" ? new Line(a, b) : new SlowLine(a, b));
+        } else if (key == "box") {
+            VcPoint3D a, b;
+            words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
+            doc->AddEntity(Mesh(Box(a, b)));
+        } else if (key == "stl") {
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            doc->AddEntity(Mesh(Stl(rest)));
         } else if (key == "gdi") {
             doc->displayKind = 2;
         } else if (key == "threaded") {

@@ -15,6 +15,12 @@ const dvp::StringResource kStrings[] = {
     {62883, "1"},
     {62884, "DejaVu Sans"},
 
+    // Printing (the print loop's status texts)
+    {61504, "on %s"},
+    {61507, "Page %u"},
+    {61508, "Page %u\nPages %u-%u\n"},
+    {61702, "Printing could not be started"},
+
     // Program: files, help, mail
     {61658, "The file cannot be opened."},
     {61659, "Too many files are selected at once."},
@@ -28,6 +34,19 @@ const dvp::StringResource kStrings[] = {
     {61678, "Files of this type cannot be opened on this system."},
     {61680, "The plug-in library for this format is not installed."},
     {62701, "The resource library textpack cannot be loaded. Dravelin stops."},
+
+    // Program: the section window
+    {61687, "Define the section plane or fence first."},
+    {61688, "The fence crosses itself."},
+    {61689, "The meshes of the model cannot be built: nothing is cut."},
+    {62852, "The X value must lie between -1e12 and 1e12."},
+    {62853, "The Y value must lie between -1e12 and 1e12."},
+    {62854, "The Z value must lie between -1e12 and 1e12."},
+    {62855, "The angle must lie between 0 and 360 degrees."},
+    {62856, "The X value of the normal must lie between -1e12 and 1e12."},
+    {62857, "The Y value of the normal must lie between -1e12 and 1e12."},
+    {62858, "The Z value of the normal must lie between -1e12 and 1e12, and the normal "
+            "must not be (0, 0, 0)."},
 
     // Program: export and adding files
     {62705, "The model holds no 3D file to export."},
@@ -81,7 +100,8 @@ const dvp::StringResource kStrings[] = {
 
     // Program: the view's commands (the label, then after the line feed the
     // prompt of the tool the command makes active)
-    {32773, "Dynamic\nLeft drag zooms, right drag rotates, both buttons pan; a click sets the pivot"},
+    {32773,
+     "Dynamic\nLeft drag zooms, right drag rotates, both buttons pan; a click sets the pivot"},
     {32774, "Zoom\nDrag up or down to zoom"},
     {32775, "Pan\nDrag to move the picture"},
     {32776, "Rotate\nDrag to turn the model"},

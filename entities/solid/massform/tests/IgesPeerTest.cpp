@@ -24,6 +24,7 @@
 #include "massform/Vc3DLine.h"
 #include "massform/Vc3DPolyline.h"
 #include "massform/Vc3DText.h"
+#include "massform/VcLoop.h"
 #include "MassformTestUtil.h"
 #include "PeerProgram.h"
 
@@ -438,3 +439,74 @@ TEST(IgesLocale, RecordsDoNotFollowTheLocale) {
 }
 
 } // namespace
+
+namespace {
+
+// A plane (108, z = 0) carrying a trimming loop, as a surface entity writes
+// it: the plane's record, then the loop's records over it.
+class PlaneWithLoop : public Vc3DEntity {
+public:
+    explicit PlaneWithLoop(VcLoop* loop) : Vc3DEntity(332), loop_(loop) {}
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& d, uint32_t& p, const char*,
+                          uint32_t) override {
+        const uint32_t plane = d;
+        std::fprintf(dir, "%8d%8u%8d%8d%8d%8d%8d%8d%8.8sD%7u\n", 108, p, 0, 1, 0, 0, 0, 0,
+                     "00000000", d);
+        std::fprintf(param, "%-64s%8uP%7u\n", "108,0.,0.,1.,0.,0,0.,0.,0.,0.;", d, p);
+        std::fprintf(dir, "%8d%8d%8d%8d%8d%24.24s%8dD%7u\n", 108, 0, 0, 1, 0, "PLANE", 0, d + 1);
+        d += 2;
+        p += 1;
+        loop_->ExportToIges(dir, param, d, p, "00010000", plane);
+        return plane;
+    }
+
+private:
+    std::unique_ptr<VcLoop> loop_;
+};
+
+} // namespace
+
+TEST(IgesPeer, OpenCascadeReadsALoopAsACurveOnItsSurface) {
+    if (!kt::HavePeer(MASSFORM_IGES_PEER))
+        GTEST_SKIP() << "the IGES peer was not built (no Open CASCADE)";
+    auto* loop = new VcLoop;
+    loop->prefRep = 2;
+    loop->modelCurves = new VcList;
+    loop->paramCurves = new VcList;
+    VcPoint3D c[3] = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}};
+    VcPoint3D uv[3] = {{0, 0, 0}, {1, 0, 0}, {1, 0.75, 0}};
+    for (int i = 0; i < 3; ++i) {
+        loop->modelCurves->AddTail(new Vc3DLine(c[i], c[(i + 1) % 3], 0x0000FFu));
+        loop->paramCurves->AddTail(new Vc3DLine(uv[i], uv[(i + 1) % 3], 0x0000FFu));
+    }
+    VcModel model;
+    auto* doc = new VcFile(35);
+    model.files.AddTail(doc);
+    doc->AddEntity(new PlaneWithLoop(loop));
+    doc->mbox.AddToMinMax(0, 0, 0);
+    doc->mbox.AddToMinMax(40, 30, 0);
+    model.mbox = doc->mbox;
+    const std::string path = (mft::TestDir("iges") / "loop on a plane.igs").string();
+    ASSERT_EQ(model.ExportToIges(const_cast<char*>(path.c_str())), 0);
+    const PeerFile f = ReadBack(path);
+    ASSERT_EQ(f.status, 0) << f.text;
+    EXPECT_EQ(f.fails, 0) << f.text;
+    // The plane, three (u, v) lines and their composite, three model lines
+    // and theirs, the curve on the surface.
+    ASSERT_EQ(f.entities.size(), 10u) << f.text;
+    const std::vector<int> types = {108, 110, 110, 110, 102, 110, 110, 110, 102, 142};
+    for (size_t i = 0; i < types.size(); ++i)
+        EXPECT_EQ(f.entities[i].type, types[i]) << i;
+    EXPECT_EQ(f.entities[4].values.at("members"), "3,5,7");
+    EXPECT_EQ(f.entities[8].values.at("members"), "11,13,15");
+    const Read& on = f.entities[9];
+    EXPECT_EQ(Number(on, "surface"), 1);
+    EXPECT_EQ(Number(on, "uv"), 9);
+    EXPECT_EQ(Number(on, "model"), 17);
+    EXPECT_EQ(Number(on, "preferred"), 2);
+    EXPECT_EQ(Number(on, "created"), 0);
+    ExpectPoint(f.entities[6], "start", c[1], "model line");
+    ExpectPoint(f.entities[6], "end", c[2], "model line");
+    ExpectPoint(f.entities[3], "end", uv[0], "(u, v) line");
+    model.RemoveAllFile();
+}

@@ -31,6 +31,7 @@
 #include <IGESGeom_CircularArc.hxx>
 #include <IGESGeom_CompositeCurve.hxx>
 #include <IGESGeom_ConicArc.hxx>
+#include <IGESGeom_CurveOnSurface.hxx>
 #include <IGESGeom_Line.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
@@ -116,6 +117,12 @@ void Entity(const Handle(IGESData_IGESEntity) & e) {
         std::printf(" members=");
         for (int i = 1; i <= cc->NbCurves(); ++i)
             std::printf("%s%d", i > 1 ? "," : "", De(cc->Curve(i)));
+    } else if (auto s = Handle(IGESGeom_CurveOnSurface)::DownCast(e); !s.IsNull()) {
+        I("created", s->CreationMode());
+        I("surface", De(s->Surface()));
+        I("uv", De(s->CurveUV()));
+        I("model", De(s->Curve3D()));
+        I("preferred", s->PreferenceMode());
     } else if (auto w = Handle(IGESDimen_WitnessLine)::DownCast(e); !w.IsNull()) {
         std::printf(" points=");
         for (int i = 1; i <= w->NbPoints(); ++i) {

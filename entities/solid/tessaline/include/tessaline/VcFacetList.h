@@ -125,6 +125,42 @@ public:
     // those of the other examined without a match 1 (blue). 0.
     int32_t IsSame(VcEntity* other, VcGL* gl, double tol, unsigned char flag) override;
 
+    // ---- sections ----
+    // The cut by the plane a x + b y + c z + d = 0 (plane[0..3]), triangle
+    // by triangle: what lies where the plane value is negative is kept, as
+    // one new set per set that keeps anything, in one new facet list of this
+    // list's colour appended to kept (nothing when nothing is kept). Where
+    // the plane crosses a triangle, or runs along an edge between a kept
+    // triangle and one that is not, a red Vc3DLine goes to lines. 0.
+    short Intersect(VcGL* gl, double* plane, VcList* kept, VcList* lines) override;
+    // One triangle (face normal, then the corners) against the plane: the
+    // corners of its kept pieces (three per piece, in the triangle's corner
+    // order) go to buffer at *count, which grows by 3 per piece (room for
+    // six points is enough), and its section line to lines (when given). 0.
+    static short IntersectTri(VcPoint3D triangle[4], double plane[4], VcPoint3D* buffer, int* count,
+                              VcList* lines);
+    // Where the triangle lies against the plane: 10 in it, 11 above, 12
+    // below; 5 to 8 crossed at two edges; 1 and 2 touching at a corner from
+    // above and below; 3 and 41 to 43 an edge in the plane with the third
+    // corner above or below (41 edge p1 p2, 42 p0 p2, 43 p0 p1); 21 to 23
+    // crossed through corner p0, p1 or p2. Plane values below 1e-8 count as
+    // 0; a triangle whose corners all lie in the plane is 10.
+    static short CalX_Value(VcPoint3D triangle[4], double plane[4]);
+
+    // The cut by a fence, a closed polyline of the view plane (last point
+    // repeating the first) swept along the view direction: what lies on the
+    // fence's retained side (VgCheckSide -1) is kept, in a new facet list as
+    // for the plane cut; where the fence runs through a triangle, red lines
+    // go to lines (none when lines is null). Progress goes to the view. 0.
+    short Multi_Intersect(VcGL* gl, VS_POLYLINE fence, VcList* kept, VcList* lines) override;
+    // One triangle (face normal, then the corners): the corners of its kept
+    // pieces go to points (each a VcPoint3D made with new, owned by the
+    // caller, three per piece) and its section lines to lines (when given).
+    // A triangle seen edge-on is cut along the view direction wherever the
+    // fence meets the line it is seen as. 0; 1 without a view.
+    static short Multi_IntersectTri(VcGL* gl, VS_POLYLINE fence, VcPoint3D triangle[4],
+                                    VcList* points, VcList* lines);
+
     // ---- text mesh records: 0, 1 when a write fails ----
     // ASCII STL facets (millimetres).
     short SaveAsSTL(FILE* f) override;

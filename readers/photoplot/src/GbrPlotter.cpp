@@ -1,0 +1,326 @@
+#include "GbrPlotter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "corvane/VcGL.h"
+#include "GbrApertures.h"
+#include "flatwork/VcArc.h"
+#include "flatwork/FwSpline.h"
+#include "flatwork/VcFillArc.h"
+#include "flatwork/VcHatch.h"
+#include "flatwork/VcLine.h"
+#include "flatwork/VcSymbol.h"
+#include "photoplot/VcGBR.h"
+
+namespace photoplot::detail {
+
+namespace {
+
+constexpr uint32_t kBackground = VD_BACKGROUND_COLOR; // 101
+constexpr uint32_t kByInstance = 102;                 // a symbol member in its instance's colour
+constexpr short kRoundEnds = 101;
+constexpr short kSquareEnds = 102;
+
+constexpr uint32_t kLayerColors[18] = {
+    0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x0080FF, 0xE18000, 0x00FF80,
+    0xFF80FF, 0xFFFFFF, 0x008000, 0x800000, 0x008080, 0x800080, 0x808000, 0x808080, 0x000080,
+};
+
+uint32_t StrokeColor(const GbrPen& pen) {
+    return pen.dark ? GbrLayerColor(pen.layer) : kBackground;
+}
+
+short StrokeType(const GbrPen& pen) {
+    return pen.shape == 'R' || pen.shape == 'P' ? kSquareEnds : kRoundEnds;
+}
+
+VcArc* NewArc(const GbrArc& a) {
+    return new VcArc(a.full ? VD_ARC_CIRCLE : VD_ARC_ARC, a.c, a.r, a.full ? 0.0 : a.start,
+                     a.full ? 360.0 : a.end);
+}
+
+Vc2DEntity* EdgeEntity(const GbrEdge& e) {
+    if (!e.arc)
+        return new VcLine(e.a, e.b);
+    return new VcArc(e.full ? VD_ARC_CIRCLE : VD_ARC_ARC, e.c, e.r, e.full ? 0.0 : e.start,
+                     e.full ? 360.0 : e.end);
+}
+
+_HATCH_LOOP* LoopOf(const GbrLoop& loop) {
+    _HATCH_LOOP* l = GetHatchLoop();
+    for (const GbrEdge& e : loop.edges)
+        AddEntityToHatchEdge(l, EdgeEntity(e), 1);
+    return l;
+}
+
+// A solid fill of the loops: the first the outline, the others holes.
+VcHatch* SolidHatch(const std::vector<GbrLoop>& loops) {
+    _HATCH* h = NewHatch(VcPoint2D(0.0, 0.0), 0.0, 0.0, 0);
+    h->outer = nullptr;
+    h->inner = nullptr;
+    for (size_t i = 0; i < loops.size(); ++i)
+        AddLoopAt(h, i == 0 ? 1 : 0, LoopOf(loops[i]));
+    return new VcHatch(h);
+}
+
+Vc2DEntity* MemberEntity(const GbrMember& m) {
+    switch (m.kind) {
+    case GbrMember::Disc: {
+        auto* disc = new VcFillArc(VD_ARC_CIRCLE, m.c, m.r, 0.0, 360.0);
+        return disc;
+    }
+    case GbrMember::Region:
+        return SolidHatch(m.loops);
+    case GbrMember::Ring: {
+        VS_ATTRIB pen{0, m.width, kByInstance};
+        return new VcArc(VD_ARC_CIRCLE, m.c, m.r, 0.0, 360.0, pen);
+    }
+    case GbrMember::Stroke: {
+        VS_ATTRIB pen{m.lineType, m.width, kByInstance};
+        return new VcLine(m.a, m.b, pen);
+    }
+    }
+    return nullptr;
+}
+
+// The box of an entity grown by half its pen's width: a stroke covers that
+// much more than its geometry.
+void GrowByPen(VcMinMax& box, Vc2DEntity* e) {
+    const double half = e->attrib.width / 2.0;
+    if (!(half > 0.0) || !std::isfinite(half))
+        return;
+    VcMinMax b;
+    e->GetMBox(&b);
+    if (!b.IsFinite() || b.min.x > b.max.x)
+        return;
+    box.AddToMinMax(b.min.x - half, b.min.y - half, 0.0);
+    box.AddToMinMax(b.max.x + half, b.max.y + half, 0.0);
+}
+
+} // namespace
+
+uint32_t GbrLayerColor(int layer) {
+    if (layer > 18)
+        layer %= 18;
+    if (layer < 0 || layer >= 18)
+        return 0xFF00FF;
+    return kLayerColors[layer];
+}
+
+GbrPlotter::GbrPlotter(VcGBR& doc) : doc_(doc) {}
+
+GbrPlotter::~GbrPlotter() {
+    // An aperture no flash placed goes with its anchor; the others live on
+    // in the instances that place them.
+    for (size_t i = 0; i < symbols_.size(); ++i) {
+        if (!placed_[i]) {
+            unsigned int* pos = doc_.apertureSymbols.Find(symbols_[i]);
+            if (pos)
+                doc_.apertureSymbols.RemoveAt(pos);
+        }
+        delete anchors_[i];
+    }
+    RegionDrop();
+    for (Vc2DEntity* e : repeatHeld_)
+        delete e;
+    for (Vc2DEntity* e : mirrorHeld_)
+        delete e;
+}
+
+VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen& pen) {
+    auto* symbol = new VcSymbol();
+    char name[32];
+    if (shape.kind == GbrShapeKind::Dot)
+        std::snprintf(name, sizeof name, "tmp");
+    else
+        std::snprintf(name, sizeof name, "D%d", dcode);
+    symbol->SetName(VcString(name));
+    for (const GbrMember& m : shape.members) {
+        Vc2DEntity* e = MemberEntity(m);
+        if (!e)
+            continue;
+        // Clear members show the background; the others take the colour
+        // of the flash that places them.
+        e->SetAttrib(e->attrib.lineType, e->attrib.width, m.clear ? kBackground : kByInstance);
+        e->SetMBox();
+        symbol->AddEntity(e);
+    }
+    if (shape.kind == GbrShapeKind::Template)
+        symbol->SetAttrib(0, 0.0, GbrLayerColor(pen.layer));
+    else if (shape.kind == GbrShapeKind::Dot)
+        symbol->SetAttrib(0, 0.0, kByInstance);
+    symbol->SetMBox();
+    return symbol;
+}
+
+int GbrPlotter::DefineAperture(int dcode, const GbrShape& shape, const GbrPen& pen) {
+    VcSymbol* symbol = MakeSymbol(dcode, shape, pen);
+    double identity[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    // The anchor keeps the symbol while the load runs, whatever becomes of
+    // the instances placing it.
+    anchors_.push_back(new VcGroup2D(9, VcString(""), symbol, identity));
+    symbols_.push_back(symbol);
+    placed_.push_back(false);
+    doc_.apertureSymbols.AddTail(symbol);
+    return int(symbols_.size()) - 1;
+}
+
+void GbrPlotter::Flash(VcPoint2D at, int handle, const GbrPen& pen) {
+    VcSymbol* placed;
+    if (handle >= 0 && size_t(handle) < symbols_.size()) {
+        // Every flash of an aperture places its one symbol.
+        placed = symbols_[size_t(handle)];
+        placed_[size_t(handle)] = true;
+    } else {
+        placed = MakeSymbol(0, GbrDotShape(0.0), pen);
+        doc_.apertureSymbols.AddTail(placed);
+    }
+    double m[3][3] = {{1.0, 0.0, at.x}, {0.0, 1.0, at.y}, {0.0, 0.0, 1.0}};
+    auto* group = new VcGroup2D(9, VcString(""), placed, m);
+    // A clear flash shows the background, as a clear stroke does.
+    group->SetAttrib(0, 0.0, StrokeColor(pen));
+    group->SetMBox();
+    Emit(group);
+}
+
+void GbrPlotter::Line(VcPoint2D from, VcPoint2D to, const GbrPen& pen) {
+    VS_ATTRIB a{StrokeType(pen), pen.size, StrokeColor(pen)};
+    auto* line = new VcLine(from, to, a);
+    line->SetAttrib(a);
+    Emit(line);
+}
+
+void GbrPlotter::Arc(const GbrArc& arc, const GbrPen& pen) {
+    VcArc* e = NewArc(arc);
+    // Arcs keep round ends whatever the aperture, as a plain wide pen does.
+    e->SetAttrib(0, pen.size, StrokeColor(pen));
+    Emit(e);
+}
+
+void GbrPlotter::RegionLine(VcPoint2D from, VcPoint2D to, const GbrPen& pen) {
+    if (!loop_)
+        loop_ = GetHatchLoop();
+    VS_ATTRIB a{StrokeType(pen), 0.0, StrokeColor(pen)};
+    AddEntityToHatchEdge(loop_, new VcLine(from, to, a), 1);
+}
+
+void GbrPlotter::RegionArc(const GbrArc& arc) {
+    if (!loop_)
+        loop_ = GetHatchLoop();
+    AddEntityToHatchEdge(loop_, NewArc(arc), 1);
+}
+
+void GbrPlotter::RegionClose(const GbrPen& pen) {
+    if (!loop_)
+        return;
+    _HATCH* h = NewHatch(VcPoint2D(0.0, 0.0), 0.0, 0.0, 0);
+    h->outer = nullptr;
+    h->inner = nullptr;
+    AddLoopAt(h, 1, loop_);
+    loop_ = nullptr;
+    auto* hatch = new VcHatch(h);
+    hatch->SetAttrib(0, 0.0, StrokeColor(pen));
+    Emit(hatch);
+}
+
+void GbrPlotter::RegionDrop() {
+    if (!loop_)
+        return;
+    VcHatch::FreeHatchLoop(loop_);
+    loop_ = nullptr;
+}
+
+void GbrPlotter::Emit(Vc2DEntity* e) {
+    if (repeating_)
+        repeatHeld_.push_back(e);
+    else if (mirrorA_ || mirrorB_)
+        mirrorHeld_.push_back(e);
+    else
+        AddToDocument(e);
+}
+
+void GbrPlotter::AddToDocument(Vc2DEntity* e) {
+    // What shows the background adds nothing to see: it stays out of the
+    // document's box, as it does out of the photoplot's extent.
+    if (e->attrib.color == kBackground) {
+        doc_.entList->AddTail(e);
+        return;
+    }
+    doc_.AddEntity(e);
+    GrowByPen(doc_.mbox, e);
+}
+
+void GbrPlotter::StepRepeatBegin() {
+    repeating_ = true;
+}
+
+void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jStep, bool inch) {
+    repeating_ = false;
+    if (inch) {
+        iStep = iStep * 25.4f;
+        jStep = jStep * 25.4f;
+    }
+    if (yCount == 0)
+        yCount = 1;
+    long columns = xCount > 0 ? xCount : 0;
+    long rows = yCount > 0 ? yCount : 0;
+    const long held = long(repeatHeld_.size());
+    // Every held entity comes out once; the copies are bounded so a file
+    // cannot ask for billions of them.
+    if (held > 0 && double(held) * double(columns) * double(rows) > double(kGbrMaxRepeatEntities)) {
+        const long cells = std::max(1L, kGbrMaxRepeatEntities / held);
+        const long askedColumns = columns, askedRows = rows;
+        columns = std::min(columns, cells);
+        rows = std::max(1L, std::min(rows, cells / std::max(1L, columns)));
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Step and repeat of %ld by %ld is limited to %ld by %ld copies.",
+                      askedColumns, askedRows, columns, rows);
+        notes_.emplace_back(text);
+    }
+    std::vector<Vc2DEntity*> entities;
+    entities.swap(repeatHeld_);
+    for (Vc2DEntity* e : entities) {
+        AddToDocument(e);
+        for (long r = 0; r < rows; ++r)
+            for (long c = 0; c < columns; ++c) {
+                if (r == 0 && c == 0)
+                    continue;
+                double m[3][3] = {
+                    {1.0, 0.0, double(c) * iStep}, {0.0, 1.0, double(r) * jStep}, {0.0, 0.0, 1.0}};
+                if (Vc2DEntity* copy = e->Copy(m))
+                    AddToDocument(copy);
+            }
+    }
+}
+
+void GbrPlotter::ReleaseMirror() {
+    if (!mirrorA_ && !mirrorB_)
+        return;
+    const double sx = mirrorB_ ? -1.0 : 1.0;
+    const double sy = mirrorA_ ? -1.0 : 1.0;
+    double m[3][3] = {{sx, 0.0, 0.0}, {0.0, sy, 0.0}, {0.0, 0.0, 1.0}};
+    std::vector<Vc2DEntity*> held;
+    held.swap(mirrorHeld_);
+    const bool a = mirrorA_, b = mirrorB_;
+    mirrorA_ = mirrorB_ = false;
+    // A mirrored image shows the mirrored artwork only.
+    for (Vc2DEntity* e : held) {
+        Vc2DEntity* copy = e->Copy(m);
+        delete e;
+        if (copy)
+            AddToDocument(copy);
+    }
+    mirrorA_ = a;
+    mirrorB_ = b;
+}
+
+void GbrPlotter::Mirror(bool a, bool b) {
+    ReleaseMirror();
+    mirrorA_ = a;
+    mirrorB_ = b;
+}
+
+} // namespace photoplot::detail

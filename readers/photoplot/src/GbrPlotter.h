@@ -1,0 +1,74 @@
+#pragma once
+// The translator of the Gerber reader: turns what the interpreter hands
+// over into flatwork entities of the document, each with its pen (line
+// type, width, colour): strokes as lines and arcs, regions as solid hatches,
+// flashes as symbol instances of the aperture's symbol. It holds the
+// entities of an active step and repeat or mirror image until their
+// release. Every flash of an aperture places the aperture's one symbol
+// (instances share their symbol); a symbol no flash placed is freed when the
+// load ends.
+#include <string>
+#include <vector>
+
+#include "corvane/VcEntity.h"
+#include "GbrPlotSink.h"
+
+class VcGBR;
+class VcGroup2D;
+class VcSymbol;
+struct _HATCH_LOOP;
+
+namespace photoplot::detail {
+
+// The colour of a layer count: 18 colours, counts above 18 taken modulo
+// 18 (COLORREF, red in the low byte).
+uint32_t GbrLayerColor(int layer);
+
+// At most this many entities come out of one step-and-repeat release; a
+// file asking for more gets fewer rows and columns and a message.
+inline constexpr long kGbrMaxRepeatEntities = 200000;
+
+class GbrPlotter : public GbrPlotSink {
+public:
+    explicit GbrPlotter(VcGBR& doc);
+    // Frees the aperture symbols, an open boundary and anything still held.
+    ~GbrPlotter() override;
+    GbrPlotter(const GbrPlotter&) = delete;
+    GbrPlotter& operator=(const GbrPlotter&) = delete;
+
+    int DefineAperture(int dcode, const GbrShape& shape, const GbrPen& pen) override;
+    void Flash(VcPoint2D at, int handle, const GbrPen& pen) override;
+    void Line(VcPoint2D from, VcPoint2D to, const GbrPen& pen) override;
+    void Arc(const GbrArc& arc, const GbrPen& pen) override;
+    void RegionLine(VcPoint2D from, VcPoint2D to, const GbrPen& pen) override;
+    void RegionArc(const GbrArc& arc) override;
+    void RegionClose(const GbrPen& pen) override;
+    void RegionDrop() override;
+    void StepRepeatBegin() override;
+    void StepRepeatRelease(int xCount, int yCount, float iStep, float jStep, bool inch) override;
+    void Mirror(bool a, bool b) override;
+
+    // Texts for the user (a step and repeat that was cut short).
+    const std::vector<std::string>& Notes() const { return notes_; }
+
+private:
+    // Where a new entity goes: the step-and-repeat list, the mirror list or
+    // the document.
+    void Emit(Vc2DEntity* e);
+    void AddToDocument(Vc2DEntity* e);
+    void ReleaseMirror();
+    VcSymbol* MakeSymbol(int dcode, const GbrShape& shape, const GbrPen& pen);
+
+    VcGBR& doc_;
+    std::vector<VcSymbol*> symbols_;  // by handle
+    std::vector<VcGroup2D*> anchors_; // one share of each symbol until the load ends
+    std::vector<bool> placed_;        // by handle: a flash placed it
+    _HATCH_LOOP* loop_ = nullptr;     // the open region boundary
+    bool repeating_ = false;
+    std::vector<Vc2DEntity*> repeatHeld_;
+    bool mirrorA_ = false, mirrorB_ = false;
+    std::vector<Vc2DEntity*> mirrorHeld_;
+    std::vector<std::string> notes_;
+};
+
+} // namespace photoplot::detail

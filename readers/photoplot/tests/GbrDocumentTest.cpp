@@ -1,0 +1,130 @@
+// The document and its load entry.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "corvane/VcGL.h"
+#include "corvane/VgGVariable.h"
+#include "dvplatform/DvEvent.h"
+#include "corvane/VcPluginContract.h"
+#include "photoplot/VcGBR.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Scratch(const std::string& name, const std::string& text) {
+    fs::path dir = fs::path(DV_TEST_TMP) / "photoplot doc"; // a blank in the path
+    fs::create_directories(dir);
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+struct Loaded {
+    explicit Loaded(const fs::path& p) {
+        std::string path = p.string();
+        result = LoadGBR(path.data(), &file);
+        doc = dynamic_cast<VcGBR*>(file);
+    }
+    ~Loaded() { delete file; }
+    short result = -1;
+    VcFile* file = nullptr;
+    VcGBR* doc = nullptr;
+};
+
+TEST(Document, MissingFile) {
+    VcFile* out = reinterpret_cast<VcFile*>(&out);
+    char path[] = "/nonexistent/photoplot/none.gbx";
+    EXPECT_EQ(LoadGBR(path, &out), 1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(LoadGBR(nullptr, &out), 1);
+    // A folder is no file to read.
+    std::string dir = fs::path(DV_TEST_TMP).string();
+    EXPECT_EQ(LoadGBR(dir.data(), &out), 1);
+}
+
+TEST(Document, EmptyAndCommentsOnly) {
+    for (const char* text : {"", "G04 nothing at all*\nG04 still nothing*\nM02*\n"}) {
+        Loaded l(Scratch("empty.gbx", text));
+        ASSERT_EQ(l.result, 0);
+        ASSERT_NE(l.doc, nullptr);
+        EXPECT_EQ(l.doc->GetFileType(), 16);
+        EXPECT_EQ(l.doc->displayKind, 2);
+        EXPECT_EQ(l.doc->entList->GetSize(), 0);
+        EXPECT_EQ(l.doc->kindText, VcString("Gerber"));
+        EXPECT_EQ(l.doc->PlatformFlag(), 0);
+        VcMinMax box;
+        EXPECT_EQ(l.doc->GetMBox(&box), 0);
+        EXPECT_EQ(box.min.x, 1e30);
+        EXPECT_EQ(box.max.x, -1e30);
+    }
+}
+
+// Counts the entities drawn.
+struct Counting : Vc2DEntity {
+    short Draw(VcGL*) override {
+        ++drawn;
+        return 0;
+    }
+    static int drawn;
+};
+int Counting::drawn = 0;
+
+TEST(Document, DrawStopsAtTheAbortEvent) {
+    VcGBR doc;
+    for (int i = 0; i < 3; ++i)
+        doc.AddEntity(new Counting);
+    VcGL gl;
+    Counting::drawn = 0;
+    EXPECT_EQ(doc.Draw(&gl), 0);
+    EXPECT_EQ(Counting::drawn, 3);
+    dvp::DvSetEvent(gl.abortEvent);
+    Counting::drawn = 0;
+    EXPECT_EQ(doc.Draw(&gl), 0);
+    EXPECT_EQ(Counting::drawn, 0);
+}
+
+TEST(Document, SettingsApertureTen) {
+    auto* a = new VS_GBR_APER{10, 0.1, 2.54};
+    vgGVariable.apertureList.AddHead(a);
+    Loaded l(Scratch("d10.gbx", "%FSLAX23Y23*%D10*X0Y0D03*M02*"));
+    vgGVariable.apertureList.RemoveHead();
+    delete a;
+    ASSERT_EQ(l.result, 0);
+    VcMinMax box;
+    l.doc->GetMBox(&box);
+    EXPECT_NEAR(box.max.x - box.min.x, 2.54, 1e-9);
+}
+
+TEST(Document, SameFileSameDocument) {
+    const fs::path p = fs::path(DV_DATA_DIR) / "gerber" / "test-layer-mode-1.gbx";
+    Loaded a(p), b(p);
+    ASSERT_EQ(a.result, 0);
+    ASSERT_EQ(b.result, 0);
+    EXPECT_EQ(a.doc->entList->GetSize(), b.doc->entList->GetSize());
+    VcMinMax ba, bb;
+    a.doc->GetMBox(&ba);
+    b.doc->GetMBox(&bb);
+    EXPECT_EQ(ba.min.x, bb.min.x);
+    EXPECT_EQ(ba.max.y, bb.max.y);
+}
+
+TEST(Document, NumbersWhateverTheLocale) {
+    const fs::path p = Scratch("locale.gbx", "%MOIN*%%FSLAX23Y23*%%ADD10C,0.050*%D10*X0Y0D03*");
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    Loaded l(p);
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(l.result, 0);
+    VcMinMax box;
+    l.doc->GetMBox(&box);
+    EXPECT_NEAR(box.max.x - box.min.x, 1.27, 1e-9);
+}
+
+} // namespace

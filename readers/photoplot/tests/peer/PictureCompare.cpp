@@ -1,0 +1,108 @@
+// Compares two renderings of one drawing, for the tests that hold the
+// reader's pictures against gerbv's: picture-compare A.png B.png prints
+//   size=WAxHA/WBxHB ink=XA,YA,WA,HA/XB,YB,WB,HB iou=F
+// with the pictures' sizes, the boxes of their dark (drawn) pixels and the
+// intersection over union of the two sets of drawn pixels once B's box is
+// moved onto A's. A pixel is drawn when its brightest channel reaches half
+// of the brightest channel in its picture (both draw on black, with
+// antialiased edges). A picture without drawn pixels has the box 0,0,0,0;
+// two of them compare as 1. Exit 2 when a picture cannot be read.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<unsigned char> on;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // box of drawn pixels, inclusive
+    bool Empty() const { return x1 < x0; }
+    bool At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && on[size_t(y) * width + x];
+    }
+};
+
+int Level(QRgb p) {
+    return std::max({qRed(p), qGreen(p), qBlue(p)});
+}
+
+bool Read(const char* path, Ink* ink) {
+    QImage image(QString::fromLocal8Bit(path));
+    if (image.isNull())
+        return false;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    ink->width = image.width();
+    ink->height = image.height();
+    int top = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            top = std::max(top, Level(row[x]));
+    }
+    ink->on.assign(size_t(ink->width) * ink->height, 0);
+    if (top == 0)
+        return true;
+    ink->x0 = ink->width;
+    ink->y0 = ink->height;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (2 * Level(row[x]) < top)
+                continue;
+            ink->on[size_t(y) * ink->width + x] = 1;
+            ink->x0 = std::min(ink->x0, x);
+            ink->y0 = std::min(ink->y0, y);
+            ink->x1 = std::max(ink->x1, x);
+            ink->y1 = std::max(ink->y1, y);
+        }
+    }
+    if (ink->Empty())
+        ink->x0 = ink->y0 = 0;
+    return true;
+}
+
+double Iou(const Ink& a, const Ink& b) {
+    if (a.Empty() && b.Empty())
+        return 1.0;
+    if (a.Empty() || b.Empty())
+        return 0.0;
+    const int dx = b.x0 - a.x0, dy = b.y0 - a.y0;
+    const int x0 = std::min(a.x0, b.x0 - dx), y0 = std::min(a.y0, b.y0 - dy);
+    const int x1 = std::max(a.x1, b.x1 - dx), y1 = std::max(a.y1, b.y1 - dy);
+    long both = 0, either = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const bool p = a.At(x, y), q = b.At(x + dx, y + dy);
+            both += p && q;
+            either += p || q;
+        }
+    return either ? double(both) / double(either) : 1.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: picture-compare A.png B.png\n");
+        return 2;
+    }
+    Ink a, b;
+    if (!Read(argv[1], &a) || !Read(argv[2], &b)) {
+        std::fprintf(stderr, "picture-compare: cannot read %s\n",
+                     !Read(argv[1], &a) ? argv[1] : argv[2]);
+        return 2;
+    }
+    auto box = [](const Ink& i, int* w, int* h) {
+        *w = i.Empty() ? 0 : i.x1 - i.x0 + 1;
+        *h = i.Empty() ? 0 : i.y1 - i.y0 + 1;
+    };
+    int aw, ah, bw, bh;
+    box(a, &aw, &ah);
+    box(b, &bw, &bh);
+    std::printf("size=%dx%d/%dx%d ink=%d,%d,%d,%d/%d,%d,%d,%d iou=%.4f\n", a.width, a.height,
+                b.width, b.height, a.x0, a.y0, aw, ah, b.x0, b.y0, bw, bh, Iou(a, b));
+    return 0;
+}
