@@ -24,7 +24,6 @@ using namespace curvanta::detail;
 
 namespace {
 
-
 // The tangent direction of the conic at P: its gradient turned a quarter.
 bool conicTangent(const double* c, const VK_POINT& P, VK_POINT* T) {
     const double gx = 2.0 * c[0] * P.x + c[1] * P.y + c[3];

@@ -6,10 +6,13 @@
 #include <cmath>
 
 #include "curvanta/bezier.h"
+#include "curvanta/evaluation.h"
 #include "curvanta/matrix.h"
 #include "curvanta/primitive_builders.h"
 #include "curvanta/records.h"
+#include "curvanta/surface_builders.h"
 #include "heap_records.h"
+#include "point_ops.h"
 #include "record_checks.h"
 #include "scratch.h"
 
@@ -152,4 +155,23 @@ VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short kind) {
         return nullptr;
     }
     return out;
+}
+
+short VK_NURB_MakeExtrudSfVec(const VK_CURVE* curve, VK_POINT vector, VK_SURFACE* surface,
+                              vk_mem* pool) {
+    return VK_NURB_MakeExtrudSfDirLen(curve, vector, length(vector), 2, surface, pool);
+}
+
+short MakeExtrudSf(const VK_CURVE* curve, VK_POINT endPoint, VK_SURFACE** out) {
+    if (!out || !(*out = AllocSfStruct(nullptr))) {
+        return 1;
+    }
+    // The tabulated cylinder of IGES 122: the curve's start moves to the end
+    // point.
+    VK_POINT P0;
+    if (!curveSizesOk(curve) || VK_NURB_CvPoint(curve, curve->knots->data[0], 1, &P0) != 0 ||
+        !finite(endPoint)) {
+        return 1;
+    }
+    return VK_NURB_MakeExtrudSfVec(curve, sub(endPoint, P0), *out, nullptr);
 }

@@ -114,3 +114,10 @@ CURVANTA_EXPORT short MakeRuledSf(const VK_CURVE* c1, const VK_CURVE* c2, short 
                                   VK_SURFACE** out);
 // The same surface as a new heap record, or null when it cannot be made.
 CURVANTA_EXPORT VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short kind);
+// The curve swept by the vector (curve along u, sweep along v).
+CURVANTA_EXPORT short VK_NURB_MakeExtrudSfVec(const VK_CURVE* curve, VK_POINT vector,
+                                              VK_SURFACE* surface, vk_mem* pool);
+// The tabulated cylinder of IGES 122: the curve swept so that its start
+// point arrives at endPoint (curve along u, sweep along v). 1 when the end
+// point is the start point.
+CURVANTA_EXPORT short MakeExtrudSf(const VK_CURVE* curve, VK_POINT endPoint, VK_SURFACE** out);
