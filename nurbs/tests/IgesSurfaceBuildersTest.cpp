@@ -8,6 +8,7 @@
 #include "RandomNurbs.h"
 #include "TestSupport.h"
 #include "curvanta/iges_builders.h"
+#include "curvanta/interface_exports.h"
 #include "curvanta/surface_transforms.h"
 
 using namespace curvanta_test;
@@ -216,4 +217,53 @@ TEST(SurfaceTransforms, RotationsAndTranslations) {
     ASSERT_EQ(TranslateNurbSf(sf, {0, 0, 1}), 0);
     expectNear(toPt(sf->net->rows[1][1]), {0, 2, 2}, 1e-15);
     EXPECT_EQ(sf->net->rows[1][1].w, 0.5);
+}
+
+TEST(IgesSurfaceBuilders, PlanesOverABox) {
+    // z = 0 over the box (0, 0, 0)-(2, 2, 5): the square about (1, 1, 0)
+    // through the farthest foot (0, 0, 0), 1.02 times larger.
+    const VK_BOX box = {0, 0, 0, 2, 2, 5};
+    OwnedSf square;
+    ASSERT_EQ(MakePlaneWBox(0, 0, 1, 0, &box, &square.sf, 0), 0);
+    VK_CPOINT** N = square.sf->net->rows;
+    expectNear(toPt(N[0][0]), {1, 3.04, 0}, 1e-14);
+    expectNear(toPt(N[1][0]), {-1.04, 1, 0}, 1e-14);
+    expectNear(toPt(N[0][1]), {3.04, 1, 0}, 1e-14);
+    expectNear(toPt(N[1][1]), {1, -1.04, 0}, 1e-14);
+    VK_POINT P, Du, Dv, Nrm;
+    ASSERT_EQ(bsp_sfPtNNorm(square.sf, 0.5, 0.5, &P, &Du, &Dv, &Nrm), 0);
+    expectNear(Nrm, {0, 0, 1}, 1e-15);
+
+    // A tilted plane: every box corner's foot lies inside the square.
+    const double n[3] = {1, -2, 0.5};
+    const double d = 1.5;
+    OwnedSf tilted;
+    ASSERT_EQ(MakePlaneWBox(n[0], n[1], n[2], d, &box, &tilted.sf, 0), 0);
+    ASSERT_EQ(bsp_sfPtNNorm(tilted.sf, 0.3, 0.6, &P, &Du, &Dv, &Nrm), 0);
+    EXPECT_NEAR(n[0] * P.x + n[1] * P.y + n[2] * P.z, d, 1e-12);
+    EXPECT_GT(Nrm.x * n[0] + Nrm.y * n[1] + Nrm.z * n[2], 0.0);
+    VK_CPOINT** T = tilted.sf->net->rows;
+    const VK_POINT c = mulvec(
+        0.25, addvec(addvec(toPt(T[0][0]), toPt(T[1][0])), addvec(toPt(T[0][1]), toPt(T[1][1]))));
+    const VK_POINT e1 = mulvec(0.5, subvec(toPt(T[1][0]), toPt(T[0][0])));
+    const VK_POINT e2 = mulvec(0.5, subvec(toPt(T[0][1]), toPt(T[0][0])));
+    const VK_POINT nv = {n[0], n[1], n[2]};
+    for (double x : {box.xmin, box.xmax}) {
+        for (double y : {box.ymin, box.ymax}) {
+            for (double z : {box.zmin, box.zmax}) {
+                const VK_POINT C = {x, y, z};
+                const VK_POINT F = addvec(C, mulvec((d - dot(nv, C)) / dot(nv, nv), nv));
+                EXPECT_LE(std::fabs(dot(subvec(F, c), e1) / dot(e1, e1)), 1.0);
+                EXPECT_LE(std::fabs(dot(subvec(F, c), e2) / dot(e2, e2)), 1.0);
+            }
+        }
+    }
+
+    // A box seen edge-on down to a point, or a zero normal: no plane.
+    const VK_BOX needle = {1, 1, 0, 1, 1, 5};
+    OwnedSf none, zero;
+    EXPECT_EQ(MakePlaneWBox(0, 0, 1, 0, &needle, &none.sf, 0), 1);
+    EXPECT_EQ(MakePlaneWBox(0, 0, 0, 0, &box, &zero.sf, 0), 1);
+    OwnedSf exact;
+    EXPECT_EQ(MakePlaneWBox(0, 0, 1, 0, &box, &exact.sf, 1), 0);
 }
