@@ -15,6 +15,7 @@
 #include "curvanta/matrix.h"
 #include "curvanta/records.h"
 #include "heap_records.h"
+#include "iges_common.h"
 #include "point_ops.h"
 #include "record_checks.h"
 #include "scratch.h"
@@ -109,8 +110,11 @@ short VK_NURB_MakeBsCvWPaSpln(int n, const double* T, const double* const* const
     if (!curve || !T || !coef || n < 1 || n > (1 << 26)) {
         return 1;
     }
+    if (!breakpointsIncrease(T, n)) {
+        return 1;
+    }
     for (int s = 0; s < n; ++s) {
-        if (!(T[s] < T[s + 1]) || !std::isfinite(T[s]) || !std::isfinite(T[s + 1]) || !coef[s]) {
+        if (!coef[s]) {
             return 1;
         }
         for (int c = 0; c < 3; ++c) {
@@ -164,17 +168,7 @@ short VK_NURB_MakeBsCvWPaSpln(int n, const double* T, const double* const* const
             P[s * d + i] = {b[0], b[1], b[2], VK_NO_WEIGHT};
         }
     }
-    double* U = curve->knots->data;
-    int k = 0;
-    for (int i = 0; i <= d; ++i) {
-        U[k++] = T[0];
-    }
-    for (int s = 0; s < n; ++s) {
-        for (int i = 0; i < d; ++i) {
-            U[k++] = T[s + 1];
-        }
-    }
-    U[k] = T[n];
+    breakpointKnots(T, n, d, curve->knots->data);
     if (planar) {
         markPlanar(curve);
     }

@@ -12,44 +12,18 @@
 #include "curvanta/records.h"
 #include "curvanta/surface_builders.h"
 #include "heap_records.h"
+#include "iges_common.h"
 #include "point_ops.h"
 #include "record_checks.h"
 #include "scratch.h"
 
 using namespace curvanta::detail;
 
-namespace {
-
-bool increasing(const double* T, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (!(T[i] < T[i + 1]) || !std::isfinite(T[i]) || !std::isfinite(T[i + 1])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// d + 1 copies of T[0], d copies of each later breakpoint, one more T[n].
-void breakpointKnots(const double* T, int n, int d, double* U) {
-    int k = 0;
-    for (int i = 0; i <= d; ++i) {
-        U[k++] = T[0];
-    }
-    for (int s = 0; s < n; ++s) {
-        for (int i = 0; i < d; ++i) {
-            U[k++] = T[s + 1];
-        }
-    }
-    U[k] = T[n];
-}
-
-} // namespace
-
 short VK_NURB_MakeBsSfWPaSpln(int M, int N, const double* TU, const double* TV,
                               const double* const* const* patch, VK_SURFACE* surface,
                               vk_mem* pool) {
     if (!surface || !TU || !TV || !patch || M < 1 || N < 1 || M > (1 << 14) || N > (1 << 14) ||
-        !increasing(TU, M) || !increasing(TV, N)) {
+        !breakpointsIncrease(TU, M) || !breakpointsIncrease(TV, N)) {
         return 1;
     }
     // The degrees: the highest u and v powers with a non-zero coefficient.

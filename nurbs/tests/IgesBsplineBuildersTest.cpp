@@ -254,33 +254,15 @@ TEST(IgesBsplineBuilders, RealEntitiesKeepTheirGeometry) {
         for (size_t k = 0; k < arrays.curves.size(); ++k) {
             const IgesCurveArrays& c = arrays.curves[k];
             VK_CURVE* cv = AllocCvStruct(pool);
-            ASSERT_EQ(VK_NURB_MakeRBCvFromIgs(c.K, c.M, c.knots.data(), c.weights.data(),
-                                              c.points.data(), c.range, cv, pool),
-                      0)
-                << name << " DE " << c.de;
+            ASSERT_EQ(buildFromIges(c, cv, pool), 0) << name << " DE " << c.de;
             EXPECT_LT(curveGap(cv, raw.curves[k], c.range[0], c.range[1], 40),
                       1e-12 * modelSize(raw.curves[k]))
                 << name << " DE " << c.de;
         }
         for (size_t k = 0; k < arrays.surfaces.size(); ++k) {
             const IgesSurfaceArrays& s = arrays.surfaces[k];
-            std::vector<std::vector<double>> W(s.K1 + 1);
-            std::vector<std::vector<VK_POINT>> P(s.K1 + 1);
-            std::vector<const double*> wRows;
-            std::vector<const VK_POINT*> pRows;
-            for (int i = 0; i <= s.K1; ++i) {
-                for (int j = 0; j <= s.K2; ++j) {
-                    W[i].push_back(s.weights[s.at(i, j)]);
-                    P[i].push_back(s.points[s.at(i, j)]);
-                }
-                wRows.push_back(W[i].data());
-                pRows.push_back(P[i].data());
-            }
             VK_SURFACE* sf = AllocSfStruct(pool);
-            ASSERT_EQ(MakeRBSfFromIgs(s.K1, s.K2, s.M1, s.M2, s.knotsU.data(), s.knotsV.data(),
-                                      wRows.data(), pRows.data(), s.rangeU, s.rangeV, sf, pool),
-                      0)
-                << name << " DE " << s.de;
+            ASSERT_EQ(buildFromIges(s, sf, pool), 0) << name << " DE " << s.de;
             subRanges += sf->net->lastRow < s.K1 || sf->net->lastCol < s.K2;
             EXPECT_LT(surfaceGap(sf, raw.surfaces[k], s.rangeU[0], s.rangeU[1], s.rangeV[0],
                                  s.rangeV[1], 12),

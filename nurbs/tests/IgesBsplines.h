@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "curvanta/iges_builders.h"
 #include "curvanta/records.h"
 
 namespace curvanta_test {
@@ -170,6 +171,30 @@ inline IgesArrays readIgesArrays(const std::string& path) {
     }
     out.read = true;
     return out;
+}
+
+// The entity through the exchange builders into rec (arrays from pool).
+inline short buildFromIges(const IgesCurveArrays& c, VK_CURVE* rec, vk_mem* pool) {
+    return VK_NURB_MakeRBCvFromIgs(c.K, c.M, c.knots.data(), c.weights.data(), c.points.data(),
+                                   c.range, rec, pool);
+}
+
+inline short buildFromIges(const IgesSurfaceArrays& s, VK_SURFACE* rec, vk_mem* pool) {
+    // Rows of the builder's [i][j] layout, i the u index.
+    std::vector<std::vector<double>> W(s.K1 + 1);
+    std::vector<std::vector<VK_POINT>> P(s.K1 + 1);
+    std::vector<const double*> wRows;
+    std::vector<const VK_POINT*> pRows;
+    for (int i = 0; i <= s.K1; ++i) {
+        for (int j = 0; j <= s.K2; ++j) {
+            W[i].push_back(s.weights[s.at(i, j)]);
+            P[i].push_back(s.points[s.at(i, j)]);
+        }
+        wRows.push_back(W[i].data());
+        pRows.push_back(P[i].data());
+    }
+    return MakeRBSfFromIgs(s.K1, s.K2, s.M1, s.M2, s.knotsU.data(), s.knotsV.data(), wRows.data(),
+                           pRows.data(), s.rangeU, s.rangeV, rec, pool);
 }
 
 inline IgesBsplines readIgesBsplines(const std::string& path, vk_mem* pool) {

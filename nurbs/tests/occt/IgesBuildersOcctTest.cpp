@@ -72,34 +72,8 @@ Handle(IGESGeom_BSplineSurface) toIges(const IgesSurfaceArrays& s) {
     return e;
 }
 
-VK_CURVE* build(const IgesCurveArrays& c, vk_mem* pool) {
-    VK_CURVE* cv = AllocCvStruct(pool);
-    if (VK_NURB_MakeRBCvFromIgs(c.K, c.M, c.knots.data(), c.weights.data(), c.points.data(),
-                                c.range, cv, pool) != 0) {
-        return nullptr;
-    }
-    return cv;
-}
-
-VK_SURFACE* build(const IgesSurfaceArrays& s, vk_mem* pool) {
-    std::vector<std::vector<double>> W(s.K1 + 1);
-    std::vector<std::vector<VK_POINT>> P(s.K1 + 1);
-    std::vector<const double*> wRows;
-    std::vector<const VK_POINT*> pRows;
-    for (int i = 0; i <= s.K1; ++i) {
-        for (int j = 0; j <= s.K2; ++j) {
-            W[i].push_back(s.weights[s.at(i, j)]);
-            P[i].push_back(s.points[s.at(i, j)]);
-        }
-        wRows.push_back(W[i].data());
-        pRows.push_back(P[i].data());
-    }
-    VK_SURFACE* sf = AllocSfStruct(pool);
-    if (MakeRBSfFromIgs(s.K1, s.K2, s.M1, s.M2, s.knotsU.data(), s.knotsV.data(), wRows.data(),
-                        pRows.data(), s.rangeU, s.rangeV, sf, pool) != 0) {
-        return nullptr;
-    }
-    return sf;
+template <class Rec, class Arrays> Rec* build(const Arrays& a, Rec* rec, vk_mem* pool) {
+    return buildFromIges(a, rec, pool) == 0 ? rec : nullptr;
 }
 
 // Largest distance over the range between our record and Open CASCADE's.
@@ -172,7 +146,7 @@ TEST_P(IgesBuildersOcct, RealEntitiesMatchOpenCascade) {
         ASSERT_FALSE(e.IsNull()) << "DE " << c.de;
         const Handle(Geom_Curve) g = curves.TransferBSplineCurve(e);
         ASSERT_FALSE(g.IsNull()) << "DE " << c.de;
-        VK_CURVE* cv = build(c, pool);
+        VK_CURVE* cv = build(c, AllocCvStruct(pool), pool);
         ASSERT_NE(cv, nullptr) << "DE " << c.de;
         EXPECT_LT(gap(cv, g, c.range), 1e-9 * pointsSize(c.points)) << "DE " << c.de;
         ++compared;
@@ -183,7 +157,7 @@ TEST_P(IgesBuildersOcct, RealEntitiesMatchOpenCascade) {
         ASSERT_FALSE(e.IsNull()) << "DE " << s.de;
         const Handle(Geom_Surface) g = surfaces.TransferBSplineSurface(e);
         ASSERT_FALSE(g.IsNull()) << "DE " << s.de;
-        VK_SURFACE* sf = build(s, pool);
+        VK_SURFACE* sf = build(s, AllocSfStruct(pool), pool);
         ASSERT_NE(sf, nullptr) << "DE " << s.de;
         EXPECT_LT(gap(sf, g, s), 1e-9 * pointsSize(s.points)) << "DE " << s.de;
         ++compared;
@@ -203,7 +177,7 @@ TEST_P(IgesBuildersOcct, UnclampedKnotsAndSubRangesMatchOpenCascade) {
         unclampAndCut(c.knots, c.M, c.range, rng);
         const Handle(Geom_Curve) g = curves.TransferBSplineCurve(toIges(c));
         ASSERT_FALSE(g.IsNull()) << "DE " << c.de;
-        VK_CURVE* cv = build(c, pool);
+        VK_CURVE* cv = build(c, AllocCvStruct(pool), pool);
         ASSERT_NE(cv, nullptr) << "DE " << c.de;
         EXPECT_LT(gap(cv, g, c.range), 1e-9 * pointsSize(c.points)) << "DE " << c.de;
     }
@@ -213,7 +187,7 @@ TEST_P(IgesBuildersOcct, UnclampedKnotsAndSubRangesMatchOpenCascade) {
         unclampAndCut(s.knotsV, s.M2, s.rangeV, rng);
         const Handle(Geom_Surface) g = surfaces.TransferBSplineSurface(toIges(s));
         ASSERT_FALSE(g.IsNull()) << "DE " << s.de;
-        VK_SURFACE* sf = build(s, pool);
+        VK_SURFACE* sf = build(s, AllocSfStruct(pool), pool);
         ASSERT_NE(sf, nullptr) << "DE " << s.de;
         EXPECT_LT(gap(sf, g, s), 1e-9 * pointsSize(s.points)) << "DE " << s.de;
     }
