@@ -13,6 +13,7 @@
 // Curves and arrays that MakeUVLoop and MakeModelLoop make are plain heap
 // blocks: each curve is released with VK_Util_FreeCvArrays(cv, nullptr) and
 // free(cv), the array with free().
+#include "curvanta/surface_transforms.h"
 #include "curvanta/types.h"
 
 // Arrays of n + 1 curve pointers, and of n + 1 pointers to such arrays, from
@@ -74,7 +75,3 @@ CURVANTA_EXPORT short MakeReverseLoop(short count, VK_CURVE** curves);
 // 1 when the surface is closed in u (direction 1) or v (2), else 0.
 CURVANTA_EXPORT short CheckSurfClosed(VK_SURFACE* sf, short direction);
 
-// Rotation about the axis through the point (angle in degrees) and
-// translation of a surface's control net in place.
-CURVANTA_EXPORT short RotateNurbSurf(VK_SURFACE* sf, VK_POINT point, VK_POINT axis, double degrees);
-CURVANTA_EXPORT short TranslateNurbSf(VK_SURFACE* sf, VK_POINT vector);
