@@ -407,3 +407,23 @@ TEST(NurbSf, AFaceWithoutMeshShowsItsLoopsWhenShaded) {
     s.gl.WaitUntilDrawThread();
     EXPECT_NE(s.At(50, 37), 0x000000u);
 }
+
+TEST(NurbSf, EmptyAndNonFiniteFacesAreRefusedNotCrashed) {
+    pt::View view(0.01);
+    VcNurbSf empty;
+    VcTMat m;
+    m.Translate(1, 2, 3);
+    EXPECT_EQ(empty.Transform(m), 0);
+    EXPECT_EQ(empty.MakeMesh(&view.gl, 0), 1);
+    VcString t;
+    EXPECT_EQ(empty.GetProperty(nullptr, &t), 1);
+    EXPECT_EQ(empty.GetSubEntity(1), nullptr);
+    EXPECT_EQ(empty.DrawWire(&view.gl), 0);
+    VK_SURFACE* sf = nt::Patch(10, 10, 1.0);
+    sf->net->rows[1][1].z = std::nan("");
+    VcNurbSf bad(sf, nullptr, nullptr, 0);
+    // A control point that is not a number gives no mesh at all, not a
+    // mesh through points off the model.
+    EXPECT_EQ(bad.MakeMesh(&view.gl, 0), 1);
+    EXPECT_EQ(bad.GetMesh(), nullptr);
+}
