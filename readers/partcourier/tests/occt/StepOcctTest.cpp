@@ -1,0 +1,142 @@
+// The reader against Open CASCADE's reading of the same files (test-only):
+// every face occurrence reached, and every part placed where Open CASCADE
+// places its solid.
+#include <gtest/gtest.h>
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "dvtestkit/DataFiles.h"
+
+#include "StepFormatPass.h"
+#include "StepTestSupport.h"
+
+using namespace partcourier::detail;
+
+namespace {
+
+// A placement as its 3 by 4 matrix, row-vector form (rows x, y, z axes,
+// then the origin).
+using Placement = std::array<double, 12>;
+
+struct Reading {
+    bool read = false;
+    long faces = 0;
+    std::vector<Placement> solids;
+    double diagonal = 0.0;
+};
+
+Reading ReadWithOcct(const std::string& path) {
+    Reading r;
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return r;
+    reader.TransferRoots();
+    const TopoDS_Shape shape = reader.OneShape();
+    r.read = true;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+        ++r.faces;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+        const gp_Trsf t = e.Current().Location().Transformation();
+        Placement p{};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                p[3 * row + col] = t.Value(col + 1, row + 1); // axis row = matrix column
+        for (int col = 0; col < 3; ++col)
+            p[9 + col] = t.Value(col + 1, 4);
+        r.solids.push_back(p);
+    }
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (!box.IsVoid())
+        r.diagonal = std::sqrt(box.SquareExtent());
+    return r;
+}
+
+void Leaves(VcEntity* e, const VcTMat& above, std::vector<Placement>& out) {
+    const VcTMat world = e->tmat * above;
+    bool inner = false;
+    for (VcEntity* c : steptest::Children(e))
+        if (dynamic_cast<VcGroup*>(c)) {
+            inner = true;
+            Leaves(c, world, out);
+        }
+    if (!inner) {
+        Placement p{};
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                p[3 * row + col] = world.m[4 * row + col];
+        out.push_back(p);
+    }
+}
+
+void Sort(std::vector<Placement>& v, double tol) {
+    // Ordered by origin, rounded to the tolerance so near-equal ones sort
+    // alike.
+    std::sort(v.begin(), v.end(), [tol](const Placement& a, const Placement& b) {
+        for (int i : {9, 10, 11, 0, 1, 2, 3, 4, 5}) {
+            const double x = std::round(a[i] / tol), y = std::round(b[i] / tol);
+            if (x != y)
+                return x < y;
+        }
+        return false;
+    });
+}
+
+void Compare(const std::string& relative) {
+    SCOPED_TRACE(relative);
+    const std::string path = dvtest::DataPath(relative).string();
+    const Reading occt = ReadWithOcct(path);
+    ASSERT_TRUE(occt.read);
+
+    auto design = partcourier::p21::Design::Read(path);
+    VcFile doc;
+    StepLoad load(*design, &doc, nullptr);
+    StepReadAP214(load);
+    EXPECT_EQ(load.facesRead, occt.faces);
+
+    if (design->CountOf(partcourier::p21::type::next_assembly_usage_occurrence) == 0)
+        return;
+    std::vector<Placement> ours;
+    for (VcEntity* e : steptest::Entities(&doc))
+        Leaves(e, VcTMat(), ours);
+    std::vector<Placement> theirs = occt.solids;
+    ASSERT_EQ(ours.size(), theirs.size());
+    const double tol = 1e-6 * std::max(occt.diagonal, 1.0);
+    Sort(ours, tol);
+    Sort(theirs, tol);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        for (int k = 0; k < 12; ++k)
+            EXPECT_NEAR(ours[i][k], theirs[i][k], k >= 9 ? tol : 1e-9) << i << " " << k;
+}
+
+} // namespace
+
+class StepOcct : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StepOcct, FacesAndPlacements) {
+    Compare(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, StepOcct, ::testing::ValuesIn(dvtest::DataFiles("step")),
+                         [](const auto& info) { return dvtest::Identifier(info.param); });
+
+// The large files, run by hand (--gtest_also_run_disabled_tests): each
+// takes Open CASCADE several seconds.
+TEST(StepOcctBig, DISABLED_FacesAndPlacements) {
+    for (const std::string& file : dvtest::DataFiles("big"))
+        if (file.ends_with(".step"))
+            Compare(file);
+}
