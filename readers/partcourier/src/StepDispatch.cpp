@@ -2,6 +2,7 @@
 
 #include "corvane/VcGroup.h"
 #include "curvanta/record_exports.h"
+#include "knotform/VcPrimSf.h"
 
 #include "StepConvert.h"
 #include "StepLoad.h"
@@ -290,6 +291,74 @@ VK_SURFACE* StepSurfaceToNurbs(StepLoad& load, const p21::Instance* surface, int
 
 short StepElementaryKind(const p21::Instance* surface) {
     return StepElementaryKindOf(surface) != StepSurfaceKind::None ? 1 : 0;
+}
+
+StepLoopSet StepLoopHandOver(VcLoop** loops, int loopCount) {
+    StepLoopSet set;
+    if (!loops || loopCount < 1)
+        return set;
+    set.outer = loops[0];
+    loops[0] = nullptr;
+    int held = 0;
+    for (int i = 1; i < loopCount; ++i)
+        held += loops[i] ? 1 : 0;
+    if (held == 0)
+        return set;
+    set.inner = new VcLoop*[held];
+    for (int i = 1; i < loopCount; ++i)
+        if (loops[i]) {
+            set.inner[set.innerCount++] = loops[i];
+            loops[i] = nullptr;
+        }
+    return set;
+}
+
+VcPrimSf* StepPrimSurfaceWithLoops(StepLoad& load, const p21::Instance* surface, VcLoop* outer,
+                                   VcLoop** inner, int loopCount, short reversed) {
+    void* record = nullptr;
+    short kind = 0;
+    switch (StepElementaryKindOf(surface)) {
+    case StepSurfaceKind::Plane:
+        record = StepPlaneRecord(load, surface, reversed);
+        kind = VD_PRIM_PLANE;
+        break;
+    case StepSurfaceKind::Cylinder:
+        record = StepCylinderRecord(load, surface, reversed);
+        kind = VD_PRIM_CYLINDER;
+        break;
+    case StepSurfaceKind::Cone:
+        record = StepConeRecord(load, surface, reversed);
+        kind = VD_PRIM_CONE;
+        break;
+    case StepSurfaceKind::Sphere:
+        record = StepSphereRecord(load, surface, reversed);
+        kind = VD_PRIM_SPHERE;
+        break;
+    case StepSurfaceKind::Torus:
+        record = StepTorusRecord(load, surface, reversed);
+        kind = VD_PRIM_TORUS;
+        break;
+    default:
+        return nullptr;
+    }
+    if (!record)
+        return nullptr;
+    // The entity's inner loops: a new array of those present.
+    VcLoop** own = nullptr;
+    int count = 0;
+    if (loopCount >= 2 && inner) {
+        own = new VcLoop*[loopCount - 1];
+        for (int i = 0; i < loopCount - 1; ++i)
+            if (inner[i]) {
+                own[count++] = inner[i];
+                inner[i] = nullptr;
+            }
+        if (count == 0) {
+            delete[] own;
+            own = nullptr;
+        }
+    }
+    return new VcPrimSf(record, kind, outer, own, count);
 }
 
 } // namespace partcourier::detail

@@ -12,6 +12,7 @@
 class VcEntity;
 class VcGroup;
 class VcLoop;
+class VcPrimSf;
 
 namespace partcourier::detail {
 
@@ -90,5 +91,24 @@ VcEntity* StepBoundedSurface(StepLoad& load, const p21::Instance* surface, int l
 VK_SURFACE* StepSurfaceToNurbs(StepLoad& load, const p21::Instance* surface, int loopCount, int);
 // Nonzero for a plane, cylindrical, conical, spherical or toroidal surface.
 short StepElementaryKind(const p21::Instance* surface);
+
+// The loops of a face as a surface entity takes them: entry 0 the outer
+// loop, the other loops in a new array (entries that hold no loop left
+// out). The loops handed over become null in the face's array, which stays
+// the caller's.
+struct StepLoopSet {
+    VcLoop* outer = nullptr;
+    VcLoop** inner = nullptr; // new[], or null when there are none
+    int innerCount = 0;
+};
+StepLoopSet StepLoopHandOver(VcLoop** loops, int loopCount);
+
+// An analytic surface entity on an elementary basis surface with the given
+// loops: outer, and loopCount - 1 inner loops from the array (none when
+// loopCount is below 2). The entity takes the loops (their entries in inner
+// become null); null, and nothing taken, for other surface kinds or when
+// the surface's record cannot be made.
+VcPrimSf* StepPrimSurfaceWithLoops(StepLoad& load, const p21::Instance* surface, VcLoop* outer,
+                                   VcLoop** inner, int loopCount, short reversed);
 
 } // namespace partcourier::detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/VcGroup.h"
+#include "massform/VcLoop.h"
 
 #include "StepDispatch.h"
 #include "StepFormatPass.h"
@@ -180,4 +181,44 @@ TEST(StepDispatch, BasisEntitiesAreMarked) {
     for (std::uint64_t id : {1, 4, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30})
         EXPECT_FALSE(f.At(id)->IsMarked()) << "#" << id;
     f.design->CloseMarkPass();
+}
+
+TEST(StepDispatch, LoopHandOver) {
+    VcLoop* a = new VcLoop();
+    VcLoop* b = new VcLoop();
+    VcLoop* c = new VcLoop();
+    VcLoop* loops[4] = {a, b, nullptr, c};
+    EXPECT_EQ(StepLoopHandOver(loops, 0).outer, nullptr);
+    EXPECT_EQ(StepLoopHandOver(nullptr, 3).outer, nullptr);
+    // The outer loop, then the inner loops that are there; each handed-over
+    // entry is taken out of the face's array.
+    const StepLoopSet set = StepLoopHandOver(loops, 4);
+    EXPECT_EQ(set.outer, a);
+    ASSERT_EQ(set.innerCount, 2);
+    EXPECT_EQ(set.inner[0], b);
+    EXPECT_EQ(set.inner[1], c);
+    for (VcLoop* l : loops)
+        EXPECT_EQ(l, nullptr);
+    VcLoop* single[1] = {set.outer};
+    const StepLoopSet one = StepLoopHandOver(single, 1);
+    EXPECT_EQ(one.outer, a);
+    EXPECT_EQ(one.inner, nullptr);
+    EXPECT_EQ(one.innerCount, 0);
+    delete a;
+    delete b;
+    delete c;
+    delete[] set.inner;
+}
+
+TEST(StepDispatch, AnalyticEntityOnlyForElementarySurfaces) {
+    steptest::Loaded f("#1=CARTESIAN_POINT('',(0.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,$,$);\n"
+                       "#10=B_SPLINE_SURFACE_WITH_KNOTS('',1,1,((#1,#1),(#1,#1)),.UNSPECIFIED.,"
+                       ".F.,.F.,.F.,(2),(2),(0.,1.),(0.,1.),.UNSPECIFIED.);\n");
+    VcLoop* outer = new VcLoop();
+    VcLoop* inner[1] = {new VcLoop()};
+    // Nothing made: the loops stay the caller's.
+    EXPECT_EQ(StepPrimSurfaceWithLoops(f.load, f.At(10), outer, inner, 2, 0), nullptr);
+    EXPECT_NE(inner[0], nullptr);
+    delete outer;
+    delete inner[0];
 }
