@@ -274,7 +274,7 @@ VcPoint3D StepPlacementLocation(const StepLoad& load, const p21::Instance* place
     return StepCartesianPoint(load, placement->GetRef("location"));
 }
 
-VcTMat StepPlacementMatrix(const StepLoad& load, const p21::Instance* placement) {
+VcTMat StepPlacementMatrix(StepLoad& load, const p21::Instance* placement) {
     VcTMat m;
     StepDirection axes[3];
     if (!StepPlacementAxes(placement, axes))
@@ -286,6 +286,11 @@ VcTMat StepPlacementMatrix(const StepLoad& load, const p21::Instance* placement)
     m.m[12] = origin.x;
     m.m[13] = origin.y;
     m.m[14] = origin.z;
+    for (double v : m.m)
+        if (!std::isfinite(v)) {
+            load.Note(placement, "the placement's numbers are out of range; it is not applied");
+            return VcTMat();
+        }
     return m;
 }
 

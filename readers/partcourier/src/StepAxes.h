@@ -101,7 +101,8 @@ bool StepPlacementAxes(const p21::Instance* placement, StepDirection out[3]);
 VcPoint3D StepPlacementLocation(const StepLoad& load, const p21::Instance* placement);
 // The matrix of an axis2_placement_3d: rows 1 to 3 its x, y and z axes,
 // row 4 its location; a point p of the placed frame maps to p times the
-// matrix. The identity for anything that is no axis2_placement_3d.
-VcTMat StepPlacementMatrix(const StepLoad& load, const p21::Instance* placement);
+// matrix. The identity for anything that is no axis2_placement_3d, and
+// (noted) for a placement whose numbers are out of range.
+VcTMat StepPlacementMatrix(StepLoad& load, const p21::Instance* placement);
 
 } // namespace partcourier::detail

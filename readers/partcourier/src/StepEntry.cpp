@@ -96,10 +96,9 @@ void WriteLog(const Outcome& o, const std::string& logPath) {
             std::fprintf(f, "%s\n", d.message.c_str());
     }
     if (o.load) {
-        char scale[32];
-        std::snprintf(scale, sizeof scale, "%.10g", o.load->StepLengthScale);
         std::fprintf(f, "length unit: %s mm\nangles: %s\nfaces: %lld read, %lld not converted\n",
-                     scale, o.load->StepAnglesInDegrees ? "degrees" : "radians",
+                     StepNumber(o.load->StepLengthScale).c_str(),
+                     o.load->StepAnglesInDegrees ? "degrees" : "radians",
                      static_cast<long long>(o.load->facesRead),
                      static_cast<long long>(o.load->facesMissing));
         for (const std::string& note : o.load->Notes())

@@ -1,5 +1,7 @@
 #include "StepLoad.h"
 
+#include <charconv>
+
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
 
@@ -58,6 +60,12 @@ std::string StepWhere(const Instance* instance) {
         text = "line " + std::to_string(instance->Line()) + ", ";
     text += "#" + std::to_string(instance->Id()) + " (" + std::string(instance->TypeName()) + ")";
     return text;
+}
+
+std::string StepNumber(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, end.ptr);
 }
 
 } // namespace partcourier::detail

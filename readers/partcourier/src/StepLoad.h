@@ -63,5 +63,8 @@ private:
 
 // "line 12, #34 (advanced_face)": where an instance stands in the file.
 std::string StepWhere(const Instance* instance);
+// A number as the log writes it, whatever the locale: the shortest text
+// that reads back as the same value.
+std::string StepNumber(double v);
 
 } // namespace partcourier::detail

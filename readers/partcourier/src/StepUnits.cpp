@@ -1,7 +1,6 @@
 #include "StepUnits.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "StepLoad.h"
@@ -77,12 +76,6 @@ const p21::Instance* ContextLengthUnit(const p21::Instance* context) {
     return nullptr;
 }
 
-std::string Number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return text;
-}
-
 } // namespace
 
 std::optional<double> StepUnitLengthScale(const p21::Instance* unit) {
@@ -133,7 +126,7 @@ void StepReadLengthUnit(StepLoad& load) {
     if (differ)
         load.Note(chosen, "the file's contexts name different length units; every length is "
                           "read in this context's unit (" +
-                              Number(*scale) + " mm)");
+                              StepNumber(*scale) + " mm)");
 }
 
 void StepReadAngleUnit(StepLoad& load) {

@@ -138,7 +138,9 @@ TEST(StepAxes, PlacementMatrixFromTheFile) {
                        "#3=DIRECTION('',(0.,1.,0.));\n"
                        "#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
                        "#5=AXIS2_PLACEMENT_3D('',#1,#2,#2);\n"
-                       "#6=AXIS2_PLACEMENT_2D('',#1,#3);\n");
+                       "#6=AXIS2_PLACEMENT_2D('',#1,#3);\n"
+                       "#7=CARTESIAN_POINT('',(1.E308,0.,0.));\n"
+                       "#8=AXIS2_PLACEMENT_3D('',#7,#2,#3);\n");
     f.load.StepLengthScale = 25.4;
     const VcTMat m = StepPlacementMatrix(f.load, f.At(4));
     const double expected[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 254, 508, 762, 1};
@@ -155,4 +157,8 @@ TEST(StepAxes, PlacementMatrixFromTheFile) {
     // Anything else is the identity.
     EXPECT_EQ(StepPlacementMatrix(f.load, f.At(6)).IsIdentity(), 1);
     EXPECT_EQ(StepPlacementMatrix(f.load, nullptr).IsIdentity(), 1);
+    // A location that is no number in millimetres moves nothing.
+    EXPECT_TRUE(f.load.Notes().empty());
+    EXPECT_EQ(StepPlacementMatrix(f.load, f.At(8)).IsIdentity(), 1);
+    EXPECT_EQ(f.load.Notes().size(), 1u);
 }
