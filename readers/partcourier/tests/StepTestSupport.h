@@ -1,5 +1,5 @@
 #pragma once
-// What the STEP reader's tests share: Part 21 texts around a few records,
+// What the STEP reader's tests share: ISO 10303-21 texts around a few records,
 // a load over a parsed design, the group tree of a document as text, and
 // loads of files through the entry.
 #include <gtest/gtest.h>
