@@ -61,7 +61,7 @@ public:
 };
 
 Reading ReadWithOcct(const std::string& path) {
-    const OcctAllocations untracked;
+    [[maybe_unused]] const OcctAllocations untracked;
     Reading r;
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     STEPControl_Reader reader;
