@@ -361,8 +361,12 @@ short StepWalkUsagesSDR(StepAssemblyWalk& walk, const p21::Instance* product, Vc
                 }
             if (!mapped)
                 return;
-            const p21::Instance* target = mapped->GetRef("mapping_target");
-            const VcTMat m = StepPlacementMatrix(load, target);
+            // From the map's origin in the component to its target in the
+            // assembly (the identity origin of most files gives the target).
+            const p21::Instance* map = mapped->GetRef("mapping_source");
+            const VcTMat m =
+                Relative(StepPlacementMatrix(load, map ? map->GetRef("mapping_origin") : nullptr),
+                         StepPlacementMatrix(load, mapped->GetRef("mapping_target")));
 
             bool placed = false;
             if (IsBrepRep(shape)) {

@@ -54,7 +54,7 @@ bool Ends(const VK_CURVE* curve, VcPoint3D& start, VcPoint3D& end) {
 // The records back in new holders, in order.
 void Refill(VcLoop* loop, const std::vector<VK_CURVE*>& curves) {
     for (VK_CURVE* c : curves)
-        AppendCurve(loop, c, false);
+        AppendCurve(loop, c);
 }
 
 } // namespace

@@ -1,12 +1,22 @@
 #include "StepLoopCurves.h"
 
 #include "corvane/VcList.h"
+#include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
 
 namespace partcourier::detail {
 
 namespace {
+
+// Each loop curve is a NURBS curve entity, which the face meshers sample;
+// it is made without sampling, so the loop repairs that take the records
+// out and put them back cost nothing, and samples on first use.
+VcNurbCv* Holder(VK_CURVE* c) {
+    auto* holder = new VcNurbCv();
+    holder->curve = c;
+    return holder;
+}
 
 VK_CURVE* CurveOf(void* element) {
     auto* holder = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(element));
@@ -21,19 +31,12 @@ VcLoop* NewStepLoop() {
     return loop;
 }
 
-void AppendCurve(VcLoop* loop, VK_CURVE* curve, bool sample) {
+void AppendCurve(VcLoop* loop, VK_CURVE* curve) {
     if (!loop || !curve)
         return;
     if (!loop->modelCurves)
         loop->modelCurves = new VcList();
-    VcNurbCv* holder = nullptr;
-    if (sample) {
-        holder = new VcNurbCv(curve, 0, 0, 1.0);
-    } else {
-        holder = new VcNurbCv();
-        holder->curve = curve;
-    }
-    loop->modelCurves->AddTail(static_cast<VcEntity*>(holder));
+    loop->modelCurves->AddTail(static_cast<VcEntity*>(Holder(curve)));
 }
 
 std::vector<VK_CURVE*> LoopCurves(const VcLoop* loop) {

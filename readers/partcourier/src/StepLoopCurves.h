@@ -14,11 +14,8 @@ namespace partcourier::detail {
 
 // A loop with a new, empty model-curve list.
 VcLoop* NewStepLoop();
-// Appends a NURBS curve entity that takes the record over; a null record
-// adds nothing. With sample, the entity draws its polyline and box at
-// once; records put back after a repair are held unsampled (the surface
-// entity samples what it draws).
-void AppendCurve(VcLoop* loop, VK_CURVE* curve, bool sample = true);
+// Appends a holder that takes the record over; a null record adds nothing.
+void AppendCurve(VcLoop* loop, VK_CURVE* curve);
 // The records in loop order.
 std::vector<VK_CURVE*> LoopCurves(const VcLoop* loop);
 std::size_t CurveCount(const VcLoop* loop);
