@@ -3,7 +3,8 @@
 # tests of the core libraries, the window layer, the handler bases, the
 # program, the IGES file layers, the SAT reader and the Gerber reader again
 # under AddressSanitizer and LeakSanitizer, fuzzes the STEP parser, the IGES
-# section and record reader and the SAT reader for a minute each, and runs
+# section and record reader, the SAT reader and the Gerber reader for a
+# minute each, and runs
 # the draw thread's tests under ThreadSanitizer, each in a build folder of
 # its own that holds only what those tests need.
 set -eu
@@ -25,15 +26,16 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -L "$SAN_LABELS" -j "$(nproc)" --output-on-failure --timeout 600
 
 # The libFuzzer targets of the STEP parser, of the IGES section and record
-# reader and of the SAT reader's load entry, built with clang and the
+# reader and of the SAT and Gerber readers' load entries, built with clang and the
 # sanitizers in a folder of their own (only those targets), for a fixed
 # minute each on seeds from the real files.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target part21_fuzz igesfile_fuzz brepscan_fuzz
+cmake --build build-fuzz -j "$(nproc)" --target part21_fuzz igesfile_fuzz brepscan_fuzz photoplot_fuzz
 ./readers/partcourier/part21/fuzz/run.sh build-fuzz 60
 ./readers/neutralis/igesfile/fuzz/run.sh build-fuzz 60
 ./readers/brepscan/fuzz/run.sh build-fuzz 60
+./readers/photoplot/fuzz/run.sh build-fuzz 60
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with
