@@ -130,9 +130,11 @@ int DrawCommand(int argc, char** argv) {
     gl.SetHDC(dc.get());
     gl.ZoomFit(0);
     if (dpi > 0.0) {
-        // One pixel is 25.4 / dpi mm; the box's left and top sides lie on
-        // the picture's left and top borders (device pixels are centred on
-        // whole coordinates, so the border is at -0.5).
+        // One pixel is 25.4 / dpi mm; the box's left and top sides lie a
+        // quarter pixel inside the picture's left and top borders (device
+        // pixels are centred on whole coordinates, so the border is at
+        // -0.5): edges on the file's grid then fall neither on a pixel's
+        // centre nor on its border, where the fill rules break ties.
         const double k = 25.4 / dpi;
         gl.view.SCALE = gl.view.INITSCALE * k;
         VcMinMax box;
