@@ -1,0 +1,98 @@
+#include "IgesKernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "curvanta/record_exports.h"
+#include "curvanta/sampling.h"
+#include "massform/Vc3DPolyline.h"
+
+namespace neutralis::detail {
+
+namespace {
+
+constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
+
+} // namespace
+
+CurvePtr MakeRationalCurve(int, int, const double*, const double*, const VK_POINT*, const double[2],
+                           std::string& why) {
+    why = kNoBuilder;
+    return nullptr;
+}
+
+SurfacePtr MakeRationalSurface(int, int, int, int, const double*, const double*,
+                               const double* const*, const VK_POINT* const*, const double[2],
+                               const double[2], std::string& why) {
+    why = kNoBuilder;
+    return nullptr;
+}
+
+CurvePtr MakeConicCurve(const double[6], double, double, double, double, double, std::string& why) {
+    why = kNoBuilder;
+    return nullptr;
+}
+
+CurvePtr MakeSplineCurve(int, const double*, const double* const* const*, std::string& why) {
+    why = kNoBuilder;
+    return nullptr;
+}
+
+SurfacePtr MakeSplineSurface(int, int, const double*, const double*, const double* const* const*,
+                             std::string& why) {
+    why = kNoBuilder;
+    return nullptr;
+}
+
+// A polyline through the curve, its chords within a thousandth of the
+// curve's control box.
+EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why) {
+    if (!curve || !curve->cpts || curve->cpts->last < 0) {
+        why = "the curve has no points";
+        return nullptr;
+    }
+    const VK_BOX b = minmax_box3d(curve.get());
+    auto z = [](double v) { return v == VK_NO_Z ? 0.0 : v; };
+    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
+    const double dz = z(b.zmax) - z(b.zmin);
+    const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!std::isfinite(size)) {
+        why = "the curve's points are not finite";
+        return nullptr;
+    }
+    std::vector<VcPoint3D> points;
+    VK_POINT* sampled = nullptr;
+    int last = -1;
+    if (size > 0 &&
+        GetSamplingPtsInNurbs(curve.get(), 1e-3 * size, &sampled, &last, 0, nullptr) == 0) {
+        for (int k = 0; k <= last; ++k)
+            points.emplace_back(sampled[k].x, sampled[k].y, z(sampled[k].z));
+    } else {
+        // A point, or a curve the sampler refuses: its control points.
+        for (int k = 0; k <= curve->cpts->last; ++k) {
+            const VK_CPOINT& p = curve->cpts->data[k];
+            const double w = p.w == VK_NO_WEIGHT || p.w == 0 ? 1.0 : p.w;
+            points.emplace_back(p.x / w, p.y / w, p.z == VK_NO_Z ? 0.0 : p.z / w);
+        }
+        if (points.size() == 1)
+            points.push_back(points.front());
+    }
+    if (sampled)
+        Free1DPt(sampled);
+    auto* line = new Vc3DPolyline(static_cast<int>(points.size()), points.data(), color);
+    line->attrib.lineType = lineType;
+    return EntityPtr(line);
+}
+
+EntityPtr MakeSurfaceEntity(SurfacePtr, VcPoint3D, short, std::string& why) {
+    why = "there is no NURBS surface entity yet";
+    return nullptr;
+}
+
+EntityPtr MakePlaneEntity(const IgesPlane&, EntityList, VcPoint3D, short, std::string& why) {
+    why = "there is no analytic plane entity yet";
+    return nullptr;
+}
+
+} // namespace neutralis::detail

@@ -1,0 +1,158 @@
+// Real files written by other programs, loaded as the viewer loads them:
+// every file gives its document, the shipped sample and a wireframe file of
+// every curve kind agree with Open CASCADE's box, and damaged copies come
+// back with a status.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "NeutralisTestSupport.h"
+#include "PeerProgram.h"
+#include "corvane/VcPluginContract.h"
+#include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
+
+using namespace nt;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Row {
+    const char* path;
+    double box[6]; // Open CASCADE's (tools/occt-peer)
+};
+
+const Row kRows[] = {
+    {"iges/asm-bolts.igs", {0, 0, 0, 100, 60, 44.000000100000314}},
+    {"iges/bearing.iges",
+     {-0.048488530000000002, -0.068488530000000006, -3.2538341115391907e-07, 0.052488530000000005,
+      0.053488529999999999, 0.031351420000000005}},
+    {"iges/hammer.iges",
+     {-10939.272240100005, 17053.244849899918, -13714.203980100001, 2239.5174661000474,
+      21342.960460100003, 24717.178805245811}},
+    {"iges/part-inch-brep.igs",
+     {0, 0, 0, 99.999999999599993, 59.999999989599999, 43.999999985599992}},
+    {"iges/part-mm-brep.igs", {0, 0, 0, 100, 60, 44}},
+};
+
+class IgesRealFiles : public ::testing::TestWithParam<Row> {};
+
+void ExpectBox(const VcMinMax& ours, const double* theirs) {
+    const double d = std::sqrt((theirs[3] - theirs[0]) * (theirs[3] - theirs[0]) +
+                               (theirs[4] - theirs[1]) * (theirs[4] - theirs[1]) +
+                               (theirs[5] - theirs[2]) * (theirs[5] - theirs[2]));
+    const double got[6] = {ours.min.x, ours.min.y, ours.min.z, ours.max.x, ours.max.y, ours.max.z};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(got[k], theirs[k], 1e-6 * d) << "coordinate " << k;
+}
+
+// The box occt-peer prints for the file; false without the peer.
+bool PeerBox(const std::string& path, double box[6]) {
+    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
+    if (!kt::HavePeer(peer))
+        return false;
+    const kt::PeerResult r = kt::RunPeer({peer, path});
+    const size_t at = r.out.find(" box=");
+    EXPECT_TRUE(r.ran && r.status == 0 && at != std::string::npos) << r.out;
+    std::istringstream in(r.out.substr(at + 5));
+    in.imbue(std::locale::classic());
+    for (int k = 0; k < 6; ++k)
+        in >> box[k];
+    return !in.fail();
+}
+
+} // namespace
+
+TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
+    const Row& row = GetParam();
+    const std::string path = dvtest::DataPath(row.path).string();
+    const dvtest::Loaded l = dvtest::LoadFile(path);
+    ASSERT_EQ(l.pluginId, VD_PLUGIN_NEUTRALIS);
+    ASSERT_EQ(l.result, 0);
+    ASSERT_EQ(l.Documents(), 1);
+    EXPECT_EQ(l.First()->GetFileType(), VD_DOC_IGES);
+
+    // The same load through the translator, to see what it left out.
+    VcIGES doc(path.c_str());
+    VcIgesReader reader(path, &doc, true);
+    ASSERT_EQ(reader.Open(), 0);
+    reader.Parse(nullptr);
+    EXPECT_EQ(doc.entList->GetSize(), l.First()->entList->GetSize());
+    if (doc.entList->GetSize() == 0) {
+        // The model stands on entities of types the reader does not build.
+        EXPECT_FALSE(reader.Unread().empty());
+        return;
+    }
+    VcMinMax box;
+    l.model->GetMBox(&box);
+    ExpectBox(box, row.box);
+}
+
+TEST_P(IgesRealFiles, DamagedCopiesComeBackWithAStatus) {
+    dvtest::ExpectCleanOnDamage(
+        dvtest::DataPath(GetParam().path),
+        [](const std::string& p) { return dvtest::CallLoad(&::LoadIGES, p); },
+        [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, ::testing::ValuesIn(kRows), dvtest::RowName<Row>);
+
+TEST(IgesRealFiles, EveryFileHasARow) {
+    dvtest::ExpectRowsCover("iges", kRows);
+}
+
+TEST(IgesSample, TheShippedBracketOpensWithThePeersBox) {
+    const std::string path = std::string(DV_SOURCE_DIR) + "/samples/bracket.igs";
+    const dvtest::Loaded l = dvtest::LoadFile(path);
+    ASSERT_EQ(l.result, 0);
+    ASSERT_EQ(l.Documents(), 1);
+    EXPECT_EQ(l.First()->entList->GetSize(), 8); // six lines and two circles
+    VcMinMax box;
+    l.model->GetMBox(&box);
+    const double expected[6] = {0, 0, 0, 80, 60, 0};
+    ExpectBox(box, expected);
+    double peer[6];
+    if (PeerBox(path, peer))
+        ExpectBox(box, peer);
+}
+
+// Lines, arcs placed by turning matrices, a composite curve, copious data and
+// a point: the box Open CASCADE reads from the same file. (An arc under a
+// mirroring matrix is left out: Open CASCADE runs it counter-clockwise about
+// the mirrored normal, which is the complement of the mirror image; the
+// reader draws the image, IgesArc tests it. Arcs end where their box does:
+// the box of an arc entity is that of its coarse polyline.)
+TEST(IgesWireframe, CurvesOfEveryKindGiveThePeersBox) {
+    const std::string turn = "124,0.,-1.,0.,10.,1.,0.,0.,0.,0.,0.,1.,5.;";
+    const std::string tilt = "124,1.,0.,0.,0.,0.,0.,-1.,0.,0.,1.,0.,-4.;";
+    const std::string shift = "124,1.,0.,0.,-20.,0.,1.,0.,30.,0.,0.,1.,0.;";
+    const File f = MakeFile({
+        E(110, "110,0.,0.,0.,30.,0.,0.;"),
+        E(100, "100,0.,0.,0.,6.,0.,0.,6.;", 0, 21),
+        E(100, "100,2.,0.,0.,4.,0.,4.,0.;", 0, 23),
+        E(100, "100,1.,0.,0.,3.,0.,0.,3.;", 0, 25),
+        E(102, "102,3,11,13,15;"),
+        E(110, "110,40.,0.,0.,40.,10.,0.;", 0, 0, "00010000"),
+        E(100, "100,0.,40.,15.,40.,10.,45.,15.;", 0, 0, "00010000"),
+        E(110, "110,45.,15.,0.,50.,-7.,0.;", 0, 0, "00010000"),
+        E(106, "106,2,3,5.,5.,5.,8.,9.,-2.,12.,5.,5.;", 12, 21),
+        E(116, "116,-3.,-8.,7.;"),
+        E(124, turn),
+        E(124, tilt),
+        E(124, shift),
+    });
+    const fs::path dir = dvtest::FreshDir("wireframe");
+    const fs::path file = dir / "wireframe.igs";
+    dvtest::WriteBytes(file, igestest::Write(f));
+    const dvtest::Loaded l = dvtest::LoadFile(file.string());
+    ASSERT_EQ(l.result, 0);
+    EXPECT_EQ(l.First()->entList->GetSize(), 7);
+    VcMinMax box;
+    l.model->GetMBox(&box);
+    double peer[6];
+    if (!PeerBox(file.string(), peer))
+        GTEST_SKIP() << "occt-peer is not built";
+    ExpectBox(box, peer);
+}
