@@ -34,6 +34,8 @@
 #include "VcCrashReporter.h"
 #include "VcMainFrame.h"
 #include "VcPrinter.h"
+#include "dvpaint/DvPrinter.h"
+#include "dvui/DvPrint.h"
 #include "VcProgressWnd.h"
 #include "VcTestOptions.h"
 #include "VgUnzip.h"
@@ -139,6 +141,7 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     commands_.OnCommand(dvui::ID_FILE_NEW, [this] { OnFileNew(); });
     commands_.OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
     commands_.OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
+    commands_.OnCommand(dvui::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     commands_.OnCommand(ID_HELP_CONTENTS, [this] { OnHelp(); });
     commands_.OnCommand(dvui::ID_APP_ABOUT, [this] { OnAppAbout(); });
     commands_.OnCommand(dvui::ID_APP_EXIT, [this] {
@@ -154,6 +157,7 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
 
 VcApp::~VcApp() {
     delete progressWnd;
+    delete headerFooter;
     FreeOverlays();
 }
 
@@ -370,43 +374,15 @@ int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
     return 1;
 }
 
-template <typename T> static T* CopyList(const T* list) {
-    T* head = nullptr;
-    T** tail = &head;
-    for (; list; list = list->next) {
-        *tail = new T(*list);
-        (*tail)->next = nullptr;
-        tail = &(*tail)->next;
-    }
-    return head;
-}
-
-template <typename T> static void FreeList(T* list) {
-    while (list) {
-        T* next = list->next;
-        delete list;
-        list = next;
-    }
-}
-
-VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list) {
-    return CopyList(list);
-}
-VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list) {
-    return CopyList(list);
-}
-void VgFreeOverlays(VS_BATCH_TEXT* list) {
-    FreeList(list);
-}
-void VgFreeOverlays(VS_BATCH_IMAGE* list) {
-    FreeList(list);
-}
-
 void VcApp::FreeOverlays() {
     VgFreeOverlays(batchTexts);
     VgFreeOverlays(batchImages);
+    VgFreeOverlays(batchLines);
+    VgFreeOverlays(batchArcs);
     batchTexts = nullptr;
     batchImages = nullptr;
+    batchLines = nullptr;
+    batchArcs = nullptr;
 }
 
 void VcApp::ResetBatchOptions() {
@@ -462,6 +438,7 @@ bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandL
     bool ok = true;
     std::set<std::string> written;
     const bool dialog = cl.Has('g');
+    batchPrintTo = cl.shellCommand == VcShellCommand::FilePrintTo ? cl.printerName : "";
     for (const std::string& file : files) {
         ParseBatchOptions(cl);
         VcChildFrame* child = OpenForBatch(file);
@@ -488,13 +465,14 @@ bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandL
         if (printResult != 0) {
             BatchSay("printing " + file + " failed");
             ok = false;
-        } else if (!dialog) {
+        } else if (!dialog && !out.empty()) {
             std::error_code ec;
             written.insert(std::filesystem::weakly_canonical(out, ec).string());
         }
         if (!dialog || closeAll)
             child->SendMessage(dvui::WM_CLOSE);
     }
+    batchPrintTo.clear();
     return ok;
 }
 
@@ -511,11 +489,18 @@ bool VcApp::BatchOutput(VcChildFrame* child, const VcCommandLine& cl, const std:
         return false;
     }
     std::filesystem::path path;
-    if (VgPrinterNamesFile(printer))
+    if (VgPrinterNamesFile(printer)) {
         path = printer[0] == '/' ? std::filesystem::path(printer)
                                  : std::filesystem::path(folder) / printer;
-    else
+    } else if (OpenNamedPrinterDC(printer.c_str()) ||
+               (printer.empty() && !dvp::DvPrinter::SystemDefaultPrinter().empty()) ||
+               cl.shellCommand == VcShellCommand::FilePrintTo) {
+        // A printer of the system prints the job itself.
+        out->clear();
+        return true;
+    } else {
         path = VgDefaultPrintFile(*child->view, folder);
+    }
     const std::string named = path.lexically_normal().string();
     if (named.size() >= sizeof child->view->printOutputPath) {
         *why = "the path of its output is longer than " +
@@ -540,6 +525,16 @@ void VcApp::AddToRecentFileList(const char* path) {
 void VcApp::ShowLogo() {
     if (!dvui::DvIsHeadless())
         ShowLogoWindow();
+}
+
+dvp::DvPrinter* VcApp::PrinterDefaults() {
+    if (!printerDefaults_)
+        printerDefaults_ = std::make_unique<dvp::DvPrinter>();
+    return printerDefaults_.get();
+}
+
+void VcApp::OnFilePrintSetup() {
+    dvui::DvPageSetupDialog(MainFrame(), *PrinterDefaults());
 }
 
 void VcApp::OnFileNew() {

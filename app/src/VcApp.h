@@ -5,6 +5,7 @@
 // assembly lists), the application's commands, idle processing and
 // shut-down.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "dvui/DvApp.h"
 #include "VcCommandLine.h"
 #include "VcViewHost.h"
+
+namespace dvp {
+class DvPrinter;
+}
 
 class VcChildFrame;
 class VcMainFrame;
@@ -91,8 +96,14 @@ public:
     short CheckCompareDimension(VcString& path, short currentKind);
     void AddToRecentFileList(const char* path) override;
 
+    // The printer of the print set-up, which every print dialog starts
+    // from (the system's default printer at first).
+    dvp::DvPrinter* PrinterDefaults();
+
     // Commands.
     void OnFileNew();
+    // The page set-up of the printer defaults: paper and orientation.
+    void OnFilePrintSetup();
     void OnCloseAll();
     void OnHelp();
     void OnAppAbout();
@@ -112,6 +123,8 @@ public:
     double batchOffsetY = 0.0;
     VS_BATCH_TEXT* batchTexts = nullptr; // owned, newest first
     VS_BATCH_IMAGE* batchImages = nullptr;
+    VS_BATCH_LINE* batchLines = nullptr; // no option fills these two
+    VS_BATCH_ARC* batchArcs = nullptr;
     std::uint32_t batchNoFlag = 0;
     std::uint32_t batchHeaderSet = 0;
     std::uint32_t batchFooterSet = 0;
@@ -122,6 +135,11 @@ public:
     char batchFaxNumber[64] = {};
     // Result of the last print command: 0 printed, 1 failed, -1 none ran.
     short printResult = -1;
+    // The printer a batch print's print-to names, while it runs.
+    std::string batchPrintTo;
+    // The application's header and footer record (owned), made by the
+    // print set-up; null until then.
+    VcHeaderFooter* headerFooter = nullptr;
 
 private:
     // The logo for a moment, unless printing in batch.
@@ -131,6 +149,7 @@ private:
 
     // The folders the opened packages were unpacked into.
     std::vector<std::string> packageFolders_;
+    std::unique_ptr<dvp::DvPrinter> printerDefaults_;
     std::string* batchReply_ = nullptr;
 
     // One line of a batch run for the caller: standard error, or the reply

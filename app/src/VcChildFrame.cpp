@@ -630,12 +630,36 @@ bool VcChildFrame::BatchPrint(VcBatchPrint& settings) const {
     settings.faxNumber = app->batchFaxNumber;
     settings.texts = app->batchTexts;
     settings.images = app->batchImages;
+    settings.lines = app->batchLines;
+    settings.arcs = app->batchArcs;
+    settings.header = app->batchHeaderSet ? app->batchHeader.GetString() : nullptr;
+    settings.footer = app->batchFooterSet ? app->batchFooter.GetString() : nullptr;
     return true;
 }
 
 void VcChildFrame::PrintDone(short result) {
     if (VcApp* app = VcGetApp())
         app->printResult = result;
+}
+
+dvp::DvPrinter* VcChildFrame::PrinterDefaults() {
+    VcApp* app = VcGetApp();
+    return app ? app->PrinterDefaults() : nullptr;
+}
+
+std::string VcChildFrame::PrintToPrinter() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->batchPrintTo : std::string();
+}
+
+const VcHeaderFooter* VcChildFrame::HeaderFooter() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->headerFooter : nullptr;
+}
+
+std::string VcChildFrame::RegistryKeyName() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->RegistryKey() : std::string();
 }
 
 dvui::DvWnd* VcChildFrame::MainWindow() const {

@@ -52,6 +52,10 @@ public:
     // ---- VcViewHost ----
     bool BatchPrint(VcBatchPrint& settings) const override;
     void PrintDone(short result) override;
+    dvp::DvPrinter* PrinterDefaults() override;
+    std::string PrintToPrinter() const override;
+    const VcHeaderFooter* HeaderFooter() const override;
+    std::string RegistryKeyName() const override;
     dvui::DvWnd* MainWindow() const override;
     bool OpenDocument(const VcString& path) override;
     bool FileSelectionIsDocument() const override;

@@ -52,7 +52,6 @@ constexpr CommandRow kCommands[] = {
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
-    {57606, Missing}, // print set-up
     {32866, Missing}, // compare
     {32917, Missing}, // options
     {32851, Missing}, // colours

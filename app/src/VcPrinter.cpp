@@ -1,18 +1,24 @@
 #include "VcPrinter.h"
 
-#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <strings.h>
 
 #include <cctype>
-#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
-#include "dvplatform/DvPaths.h"
+#include "dvplatform/DvMessageBox.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 
 #include "dvui/DvApp.h"
@@ -41,26 +47,54 @@ constexpr PaperSize kPapers[] = {
     {41, 215.9, 330.2},
 };
 
-bool EndsWithPdf(const char* name) {
-    size_t n = std::strlen(name);
-    if (n < 5)
-        return false;
-    const char* ext = name + n - 4;
-    return ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'p' &&
-           std::tolower(static_cast<unsigned char>(ext[2])) == 'd' &&
-           std::tolower(static_cast<unsigned char>(ext[3])) == 'f';
+bool EndsWithPdf(const std::string& name) {
+    return name.size() >= 5 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 
-// "<document name>.pdf" in the current folder.
-std::string DefaultOutput(const VcView& view) {
-    return VgDefaultPrintFile(view, dvp::CurrentDirectory());
-}
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
+VcPrintingDlg* gCurrentStatus = nullptr;
 
 } // namespace
+
+// ---- printers -----------------------------------------------------------------
+
+VcPrinterDC VcPrinterDC::On(const dvp::DvPrinter& printer) {
+    VcPrinterDC out;
+    out.printer = std::make_unique<dvp::DvPrinter>(printer);
+    out.dc.reset(dvp::DvDC::CreatePrinterDC(out.printer.get()));
+    return out;
+}
+
+VcPrintInfo::VcPrintInfo() {
+    dialog.data.flags = dvui::PD_ALLPAGES | dvui::PD_USEDEVMODECOPIES | dvui::PD_NOSELECTION;
+    dialog.data.minPage = 1;
+    dialog.data.maxPage = 0xFFFF;
+    dialog.data.fromPage = 1;
+    dialog.data.toPage = 0xFFFF;
+}
+
+bool VgPaperSize(short code, double* widthMM, double* heightMM) {
+    *widthMM = 210.0;
+    *heightMM = 297.0;
+    for (const PaperSize& p : kPapers)
+        if (p.code == code) {
+            *widthMM = p.width;
+            *heightMM = p.height;
+            return true;
+        }
+    return false;
+}
+
+void VgApplyPaperSettings(dvp::DvPrinter& printer, short paper, short orientation) {
+    double w = 0, h = 0;
+    if (paper != 0 && VgPaperSize(paper, &w, &h))
+        printer.SetPaper(w, h);
+    if (orientation != 0)
+        printer.SetLandscape(orientation != 1);
+}
+
+bool VgPrinterNamesFile(const std::string& name) {
+    return EndsWithPdf(name) || name.find('/') != std::string::npos;
+}
 
 std::string VgDefaultPrintFile(const VcView& view, const std::string& folder) {
     std::string name = "dravelin";
@@ -76,104 +110,155 @@ std::string VgDefaultPrintFile(const VcView& view, const std::string& folder) {
     return folder + "/" + name + ".pdf";
 }
 
-bool VgPrinterNamesFile(const std::string& name) {
-    return EndsWithPdf(name.c_str()) || name.find('/') != std::string::npos;
-}
-
-VgReplacement::~VgReplacement() {
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
-}
-
-bool VgReplacement::Begin(const std::string& target, std::string* why) {
-    std::error_code ec;
-    std::filesystem::path place(target);
-    // Through a link to the file it names.
-    if (std::filesystem::is_symlink(place, ec)) {
-        std::filesystem::path named = std::filesystem::read_symlink(place, ec);
-        if (!ec)
-            place = named.is_absolute() ? named : place.parent_path() / named;
-    }
-    struct stat st {};
-    const bool exists = ::stat(place.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        *why = "it is not a file";
-        return false;
-    }
-    // Read-only for everyone counts even for a user the system lets write.
-    if (exists && (::access(place.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
-        *why = "it may not be written (read-only)";
-        return false;
-    }
-    std::filesystem::path folder = place.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string name = (folder / ("." + place.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        *why = "its folder cannot be written: " + ErrnoText();
-        return false;
-    }
-    // A new file gets the permissions files get here; a replaced one keeps
-    // its own.
-    mode_t mode = 0;
-    if (exists) {
-        mode = st.st_mode & 07777;
+VcPrinterDC OpenNamedPrinterDC(const char* name) {
+    VcPrinterDC out;
+    if (!name || !*name)
+        return out;
+    auto printer = std::make_unique<dvp::DvPrinter>();
+    if (VgPrinterNamesFile(name)) {
+        printer->SelectPdf();
+        printer->SetOutputFile(name);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        bool found = false;
+        for (const std::string& candidate : dvp::DvPrinter::SystemPrinters())
+            if (strcasecmp(candidate.c_str(), name) == 0) {
+                found = printer->SelectPrinter(candidate);
+                break;
+            }
+        if (!found)
+            return out;
     }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    target_ = place.string();
-    temp_ = name;
+    out.printer = std::move(printer);
+    out.dc.reset(dvp::DvDC::CreatePrinterDC(out.printer.get()));
+    return out;
+}
+
+VcPrinterDC OpenDefaultPrinterDC() {
+    VcPrinterDC out;
+    out.printer = std::make_unique<dvp::DvPrinter>();
+    out.dc.reset(dvp::DvDC::CreatePrinterDC(out.printer.get()));
+    return out;
+}
+
+// ---- the abort procedure and the status dialog ---------------------------------
+
+bool vgUserAbort = false;
+
+bool PrintAbortProc(dvp::DvDC*, int) {
+    if (!vgUserAbort)
+        dvui::DvPumpMessages();
+    return !vgUserAbort;
+}
+
+VcPrintingDlg* VcPrintingDlg::Current() {
+    return gCurrentStatus;
+}
+
+VcPrintingDlg::~VcPrintingDlg() {
+    if (gCurrentStatus == this)
+        gCurrentStatus = nullptr;
+}
+
+bool VcPrintingDlg::OnInitDialog() {
+    auto* w = qobject_cast<QDialog*>(dvui::DvFrameWidget(this));
+    if (!w)
+        return false;
+    w->setWindowTitle(QStringLiteral("Dravelin"));
+    auto* layout = new QVBoxLayout(w);
+    for (unsigned id = kDocument; id <= kPage; ++id) {
+        auto* label = new QLabel(QString::fromStdString(texts_[id - kDocument]), w);
+        label->setObjectName(QString::number(id));
+        layout->addWidget(label);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, w);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, w, &QDialog::reject);
+    layout->addWidget(buttons);
+    // Centred over its parent.
+    if (QWidget* parent = w->parentWidget())
+        w->move(parent->geometry().center() - w->rect().center());
+    gCurrentStatus = this;
     return true;
 }
 
-bool VgReplacement::Commit(std::string* why) {
-    if (temp_.empty()) {
-        *why = "nothing was written";
+void VcPrintingDlg::OnCancel() {
+    vgUserAbort = true;
+}
+
+void VcPrintingDlg::SetItemText(unsigned item, const std::string& text) {
+    if (item < kDocument || item > kPage)
+        return;
+    texts_[item - kDocument] = text;
+    if (QWidget* w = dvui::DvFrameWidget(this))
+        if (auto* label = w->findChild<QLabel*>(QString::number(item)))
+            label->setText(QString::fromStdString(text));
+}
+
+std::string VcPrintingDlg::ItemText(unsigned item) const {
+    return item >= kDocument && item <= kPage ? texts_[item - kDocument] : std::string();
+}
+
+// ---- the go-to-page dialog -------------------------------------------------------
+
+VcPageRangeDlg::VcPageRangeDlg(dvui::DvWnd* parent) : parent_(parent) {}
+
+void VcPageRangeDlg::SetPageRange(int current, int count) {
+    current_ = current;
+    count_ = count;
+    text_ = std::to_string(current);
+}
+
+void VcPageRangeDlg::GetPageRange(int* current, int* count) const {
+    if (current)
+        *current = current_;
+    if (count)
+        *count = count_;
+}
+
+void VcPageRangeDlg::SetPageText(const std::string& text) {
+    text_ = text;
+    if (QWidget* w = dvui::DvFrameWidget(this))
+        if (auto* edit = w->findChild<QLineEdit*>(QString::number(kPageEdit)))
+            edit->setText(QString::fromStdString(text));
+}
+
+bool VcPageRangeDlg::OnInitDialog() {
+    auto* w = qobject_cast<QDialog*>(dvui::DvFrameWidget(this));
+    if (!w)
         return false;
-    }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        *why = ErrnoText();
-        return false;
-    }
-    temp_.clear();
+    VcString label;
+    label.LoadStringA(62835);
+    w->setWindowTitle(QString::fromUtf8(label.GetString()));
+    auto* form = new QFormLayout(w);
+    auto* edit = new QLineEdit(QString::fromStdString(text_), w);
+    edit->setObjectName(QString::number(kPageEdit));
+    edit->setMaxLength(63);
+    QObject::connect(edit, &QLineEdit::textEdited,
+                     [this](const QString& t) { text_ = t.toStdString(); });
+    form->addRow(QString::fromUtf8(label.GetString()), edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, w);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, w, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, w, &QDialog::reject);
+    form->addRow(buttons);
     return true;
 }
 
-void VgPaperSize(short code, double* widthMM, double* heightMM) {
-    *widthMM = 210.0;
-    *heightMM = 297.0;
-    for (const PaperSize& p : kPapers)
-        if (p.code == code) {
-            *widthMM = p.width;
-            *heightMM = p.height;
-        }
+void VcPageRangeDlg::OnOK() {
+    const std::string text = text_.substr(0, 63);
+    const int page = std::atoi(text.c_str());
+    if (page >= 1 && page <= count_) {
+        current_ = page;
+        EndDialog(dvp::IDOK);
+        return;
+    }
+    VcString label;
+    label.LoadStringA(62835);
+    char message[256];
+    std::snprintf(message, sizeof message, "%s : [1<= Page <=%d]", label.GetString(), count_);
+    VgMessageBox(message);
 }
 
-bool VgChoosePrintOutput(const VcView& view, bool direct, VgPrintJob* job) {
-    VgPaperSize(view.printPaper, &job->widthMM, &job->heightMM);
-    bool landscape = view.printOrientation != 0 && view.printOrientation != 1;
-    if (landscape != (job->widthMM > job->heightMM))
-        std::swap(job->widthMM, job->heightMM);
-    if (view.printOutputPath[0]) {
-        job->path = view.printOutputPath;
-        return true;
-    }
-    if (direct) {
-        job->path = VgPrinterNamesFile(view.printerName) ? view.printerName : DefaultOutput(view);
-        return true;
-    }
-    if (dvui::DvIsHeadless())
-        return false;
-    QString chosen = QFileDialog::getSaveFileName(
-        dvui::DvFrameWidget(&view), QStringLiteral("Print"),
-        QString::fromStdString(DefaultOutput(view)), QStringLiteral("PDF (*.pdf)"));
-    if (chosen.isEmpty())
-        return false;
-    job->path = chosen.toStdString();
-    return true;
+bool VgPageIsLandscape(int widthTwips, int heightTwips) {
+    const int w = static_cast<int>((widthTwips / 1440) * 25.4);
+    const int h = static_cast<int>((heightTwips / 1440) * 25.4);
+    return h < w;
 }

@@ -26,7 +26,7 @@
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
 #include "VcEHNavigate.h"
-#include "VcPrinter.h"
+#include "VcPrintInfo.h"
 #include "VcViewToolWindows.h"
 
 namespace {
@@ -63,6 +63,7 @@ VcView::VcView() {
 VcView::~VcView() {
     gl.KillDrawThread();
     ReleaseModel();
+    delete printAreaWindow;
     gl.SetHDC(nullptr);
     // The context goes first (members end in reverse order): the model must
     // not reach for it any more.
@@ -130,8 +131,14 @@ void VcView::ReleaseModel() {
     model.undoList = nullptr;
     VgFreeOverlays(overlayTexts);
     VgFreeOverlays(overlayImages);
+    VgFreeOverlays(overlayLines);
+    VgFreeOverlays(overlayArcs);
     overlayTexts = nullptr;
     overlayImages = nullptr;
+    overlayLines = nullptr;
+    overlayArcs = nullptr;
+    delete headerFooter;
+    headerFooter = nullptr;
     if (model.compareMode == 0)
         model.RemoveAllFile();
 }
@@ -178,6 +185,22 @@ void VcView::CopyPrintSettingsFromApp() {
     if (batch.images) {
         VgFreeOverlays(overlayImages);
         overlayImages = VgCopyOverlays(batch.images);
+    }
+    if (batch.lines) {
+        VgFreeOverlays(overlayLines);
+        overlayLines = VgCopyOverlays(batch.lines);
+    }
+    if (batch.arcs) {
+        VgFreeOverlays(overlayArcs);
+        overlayArcs = VgCopyOverlays(batch.arcs);
+    }
+    if (batch.header || batch.footer) {
+        if (!headerFooter)
+            headerFooter = new VcHeaderFooter;
+        if (batch.header)
+            headerFooter->headerText = batch.header;
+        if (batch.footer)
+            headerFooter->footerText = batch.footer;
     }
 }
 
@@ -618,61 +641,4 @@ dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM
     default:
         return DvWnd::WindowProc(msg, wParam, lParam);
     }
-}
-
-// ---- printing -----------------------------------------------------------------
-
-short VcView::DoFilePrint(bool direct) {
-    if (model.files.IsEmpty())
-        return 1;
-    VgPrintJob job;
-    if (!VgChoosePrintOutput(*this, direct, &job))
-        return 1;
-    // Written beside its place and put there whole.
-    VgReplacement file;
-    std::string why;
-    std::unique_ptr<dvp::DvDC> dc;
-    if (file.Begin(job.path, &why)) {
-        dc.reset(
-            dvp::DvDC::CreatePdf(file.TemporaryPath().c_str(), job.widthMM, job.heightMM, job.dpi));
-        if (!dc)
-            why = "the PDF cannot be started";
-    }
-    if (!dc) {
-        std::string text = "The print file " + job.path + " cannot be written: " + why + ".";
-        VgMessageBox(text.data());
-        return 1;
-    }
-    gl.KillDrawThread();
-    VcWindowControl screen = gl.view;
-    gl.savedView = gl.view;
-    gl.outputKind = 2;
-    const int width = dc->Width();
-    const int height = dc->Height();
-    if ((gl.renderMode == 3 || gl.renderMode == 5) && model.Is3DFile()) {
-        gl.imageValid = 0;
-        VcPoint3D centre = gl.view.BOXCENTER;
-        gl.view.SetForPrinting(centre, width / 2, height / 2, 1.0, width, height);
-        gl.PrintBegin(dc.get());
-        gl.Print(dc.get(), 0);
-        gl.PrintEnd();
-    } else {
-        // The shown model fitted to the page, drawn straight on it.
-        gl.SetHDC(dc.get());
-        gl.ReSize(width, height);
-        gl.ZoomFit(1);
-        gl.WaitUntilDrawThread();
-    }
-    gl.SetHDC(passDC_.get());
-    gl.view = screen;
-    gl.outputKind = 1;
-    gl.ReSize(screen.WIDTH, screen.HEIGHT);
-    Invalidate();
-    if (dc->EndDoc() != 0 || !file.Commit(&why)) {
-        std::string text = "The print file " + job.path + " could not be completed";
-        text += why.empty() ? "." : ": " + why + ".";
-        VgMessageBox(text.data());
-        return 1;
-    }
-    return 0;
 }

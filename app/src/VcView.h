@@ -22,6 +22,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcWindowControl.h"
 
+#include "dvplatform/DvModule.h"
 #include "dvplatform/DvResource.h"
 #include "dvui/DvWnd.h"
 #include "VcViewEHDB.h"
@@ -35,6 +36,9 @@ class DvImage;
 namespace dvui {
 class DvScrollBar;
 }
+
+class VcPrintArea;
+class VcPrintInfo;
 
 // Private messages of the view.
 inline constexpr unsigned VD_WM_SPIN = dvui::WM_USER + 35;
@@ -110,10 +114,44 @@ public:
     void OnInitialUpdate(short option = 0);
     // The host's batch print settings after a load.
     void CopyPrintSettingsFromApp();
-    // Prints the model on one page: without a dialog (direct) on the printer
-    // the settings name, else where the print dialog says. 0 when the page
-    // was written; 1 after a message when it was not (or was cancelled).
+
+    // ---- printing ----
+    // The print and direct-print commands: office documents and web pages
+    // go to their plug-ins, every other model through the print loop. 0
+    // when it was printed; 1 when not (the reason shown).
+    short PrintDocument(bool direct);
+    // The print preview of the pages the print loop would print.
+    void OnPrintPreview();
+    // The print loop: without a dialog (direct) on the printer the settings
+    // name, else on the one the print dialog chooses; a page after another
+    // with the status dialog up. 0 when every page was printed; 1 after a
+    // message when the job could not start, failed or was cancelled: then
+    // nothing of it is printed and no file of it is left.
     short DoFilePrint(bool direct);
+    // The print dialog, or the printer of a preview or direct print; false
+    // when the job must not go on.
+    virtual bool DoPreparePrinting(VcPrintInfo* info);
+    // The printing overrides the print loop and the preview call.
+    bool OnPreparePrinting(VcPrintInfo* info);
+    void OnBeginPrinting(dvp::DvDC* dc, VcPrintInfo* info);
+    void OnPrepareDC(dvp::DvDC* dc, VcPrintInfo* info);
+    void OnPrint(dvp::DvDC* dc, VcPrintInfo* info);
+    void OnEndPrinting(dvp::DvDC* dc, VcPrintInfo* info);
+
+    // ---- page annotations ----
+    // The header and footer texts with their tokens filled: "&u" the user,
+    // "&t" the time and date, "&f" the file, "&l" the application's
+    // registry key, "&p" the page being printed.
+    void BuildHeaderFooterText(std::string& header, std::string& footer) const;
+    // Header and footer on the page being printed.
+    void PrintHeaderFooter(dvp::DvDC* dc);
+    // Stamps header and footer on every page of an office document through
+    // the watermark plug-in's module.
+    void AddHeaderFooterToDocPages(VcFile* document, dvp::DvModule stampport);
+    // The page overlays, placed in millimetres from the paper's lower left.
+    void PrintOverlayLines(dvp::DvDC* dc);
+    void PrintOverlayArcs(dvp::DvDC* dc);
+    void PrintOverlayImagesAndTexts(dvp::DvDC* dc);
 
     // ---- drawing ----
     // A new drawing pass (stopping the running one); the window keeps its
@@ -234,6 +272,16 @@ public:
     // Copies of the application's overlay lists (owned).
     VS_BATCH_TEXT* overlayTexts = nullptr;
     VS_BATCH_IMAGE* overlayImages = nullptr;
+    VS_BATCH_LINE* overlayLines = nullptr;
+    VS_BATCH_ARC* overlayArcs = nullptr;
+    VS_GRID_TEXT gridTexts[9];
+    // The view's own header and footer record (owned; made on demand).
+    VcHeaderFooter* headerFooter = nullptr;
+    // The print set-up window (owned), which offers an area and a scale.
+    VcPrintArea* printAreaWindow = nullptr;
+    // The orientation of the last page's device mode: 0 none, 1 portrait,
+    // 2 landscape.
+    short printDevMode = 0;
     short faxMode = 0;
     char faxName[64] = {};
     char faxNumber[64] = {};
@@ -306,6 +354,18 @@ private:
     void SetToolImage(short kind, unsigned image);
     // Pans the view by pixels and records the step.
     void PanBy(int dx, int dy);
+
+    // The view parameters of a page on the DC: the area to print mapped
+    // onto the paper, fitted or at the print's scale (printScaled); the
+    // keep-scale flag says whether the area was the whole model.
+    void SetUpPrintView(dvp::DvDC* dc, VcPrintInfo* info, bool* keepScale);
+    // The drawing band of a page: the whole printable height, or what the
+    // application's header and footer leave free.
+    void PrintBand(dvp::DvDC* dc, int* top, int* bottom) const;
+    // The page of the job that OnPrint draws, and the tiles a scaled print
+    // too large for one sheet takes (columns, rows).
+    unsigned printPage_ = 1;
+    int printTiles_[2] = {1, 1};
 
     // The view parameters right after the last fit: while the view still
     // shows them, a new window size fits the model again (a window gets its

@@ -543,10 +543,32 @@ bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
 }
 
 void VcView::RegisterCommands() {
-    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] { Host().PrintDone(DoFilePrint(true)); });
-    OnCommand(dvui::ID_FILE_PRINT, [this] { Host().PrintDone(DoFilePrint(false)); });
-    OnUpdate(dvui::ID_FILE_PRINT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
-    OnUpdate(dvui::ID_FILE_PRINT_DIRECT, [this](dvui::DvCmdUI& ui) { ui.Enable(!Empty(*this)); });
+    OnCommand(dvui::ID_FILE_PRINT_DIRECT, [this] { Host().PrintDone(PrintDocument(true)); });
+    OnCommand(dvui::ID_FILE_PRINT, [this] { Host().PrintDone(PrintDocument(false)); });
+    auto printRule = [this](dvui::DvCmdUI& ui) {
+        const VcFile* first = FirstDocument(model);
+        const short t = model.fileType;
+        ui.Enable(t != VD_DOC_MEDIA && !IsContainer() &&
+                  !(t == VD_DOC_PAGES && first && first->pageBoxKind == 8) && !Empty(*this));
+    };
+    OnUpdate(dvui::ID_FILE_PRINT, printRule);
+    OnUpdate(dvui::ID_FILE_PRINT_DIRECT, printRule);
+    OnCommand(dvui::ID_FILE_PRINT_PREVIEW, [this] { OnPrintPreview(); });
+    OnUpdate(dvui::ID_FILE_PRINT_PREVIEW, [this](dvui::DvCmdUI& ui) {
+        const VcFile* first = FirstDocument(model);
+        const short t = model.fileType;
+        const char* name = first ? first->path.GetString() : nullptr;
+        ui.Enable(t != VD_DOC_PAGES && t != VD_DOC_MEDIA && !model.IsOLE() && first &&
+                  !(t == VD_DOC_HTML && name && std::strstr(name, ".pdf")) && !IsContainer() &&
+                  !Empty(*this));
+    });
+    // The application's print set-up, for a view without linked views.
+    OnUpdate(dvui::ID_FILE_PRINT_SETUP, [this](dvui::DvCmdUI& ui) {
+        if (model.fileType == VD_DOC_MEDIA || linkedCount != 0)
+            ui.Enable(false);
+        else
+            ui.Enable(true);
+    });
 
     auto fitRule = [this](dvui::DvCmdUI& ui) {
         ui.Enable(model.fileType != VD_DOC_HTML && !Empty(*this));

@@ -9,7 +9,15 @@
 //
 // A view without a host behaves as one in a window of its own: no batch
 // print, no main window, nothing to open, no frame controls.
+#include <string>
+
 #include "corvane/VcString.h"
+
+#include "VcHeaderFooter.h"
+
+namespace dvp {
+class DvPrinter;
+}
 
 namespace dvui {
 class DvWnd;
@@ -29,11 +37,27 @@ struct VS_BATCH_IMAGE {
     VS_BATCH_IMAGE* next;
 };
 
+// Line and arc overlays: millimetres on the paper from its lower left,
+// angles in degrees.
+struct VS_BATCH_LINE {
+    double x1, y1, x2, y2;
+    VS_BATCH_LINE* next;
+};
+
+struct VS_BATCH_ARC {
+    double x, y, radius, start, end;
+    VS_BATCH_ARC* next;
+};
+
 // Copies and frees of overlay lists (the order kept).
 VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list);
 VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list);
+VS_BATCH_LINE* VgCopyOverlays(const VS_BATCH_LINE* list);
+VS_BATCH_ARC* VgCopyOverlays(const VS_BATCH_ARC* list);
 void VgFreeOverlays(VS_BATCH_TEXT* list);
 void VgFreeOverlays(VS_BATCH_IMAGE* list);
+void VgFreeOverlays(VS_BATCH_LINE* list);
+void VgFreeOverlays(VS_BATCH_ARC* list);
 
 // The print settings a batch print of the command line asks for; texts,
 // names and records stay the host's (the view copies what it keeps).
@@ -49,6 +73,11 @@ struct VcBatchPrint {
     const char* faxNumber = "";
     const VS_BATCH_TEXT* texts = nullptr;
     const VS_BATCH_IMAGE* images = nullptr;
+    const VS_BATCH_LINE* lines = nullptr;
+    const VS_BATCH_ARC* arcs = nullptr;
+    // The header and footer texts; null where none was given.
+    const char* header = nullptr;
+    const char* footer = nullptr;
 };
 
 class VcViewHost {
@@ -61,6 +90,17 @@ public:
     virtual bool BatchPrint(VcBatchPrint& /*settings*/) const { return false; }
     // The result of the view's print command, for the batch print loop.
     virtual void PrintDone(short /*result*/) {}
+    // The printer the application's print set-up chose, which the print
+    // dialog starts from; null: the system's default printer.
+    virtual dvp::DvPrinter* PrinterDefaults() { return nullptr; }
+    // The printer the command line's print-to names; empty when it names
+    // none.
+    virtual std::string PrintToPrinter() const { return {}; }
+    // The application's header and footer record; null while it has none.
+    virtual const VcHeaderFooter* HeaderFooter() const { return nullptr; }
+    // The name of the company key the application keeps its settings
+    // under.
+    virtual std::string RegistryKeyName() const { return {}; }
     // The main window, parent of the application's dialogs; null when none.
     virtual dvui::DvWnd* MainWindow() const { return nullptr; }
     // Opens a file in a view of its own; false when it could not be opened.

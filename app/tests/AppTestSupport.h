@@ -148,6 +148,9 @@ public:
         setenv("XDG_CONFIG_HOME", Folder("config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", Folder("runtime").c_str(), 1);
         setenv("TMPDIR", Folder("tmp").c_str(), 1);
+        // No print system: printing goes to PDF files, never to a printer
+        // of the machine the tests run on.
+        setenv("CUPS_SERVER", (Root() / "no-cups.sock").c_str(), 1);
         setenv("DRAVELIN_TEST_OPTIONS", "1", 1);
         static int argc = 1;
         static char name[] = "dravelin_tests";

@@ -152,7 +152,7 @@ TEST_F(Program, BatchOutputsAreWrittenAsNamedOnceAndReplacedWhole) {
     at::fs::permissions(kept, at::fs::perms::owner_read);
     r = Dravelin({"-p", "-t" + kept.string(), model_});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("write-protected"), std::string::npos) << r.err;
     EXPECT_EQ(at::Read(kept), "read only");
 }
 

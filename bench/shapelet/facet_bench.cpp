@@ -1,9 +1,12 @@
-// The analytic faces of big/prims5000.step meshed by the facetters, and the
-// same faces meshed by Open CASCADE's BRepMesh at the same deflection, in one
-// run; the ratio of their face rates ends the report.
+// The analytic faces of big/prims5000.step meshed by the facetters, by the
+// analytic face entity (VcPrimSf::MakeMesh at a view of the same drawing
+// tolerance), and by Open CASCADE's BRepMesh at the same deflection, in one
+// run; the ratios of their face rates end the report.
 //
 // The facetters get each face's loops already sampled (as the surface entity
-// hands them over); BRepMesh's figure includes the sampling of the edges.
+// hands them over); the entity's loops are curves holding those samples, so
+// its figure adds its own work (boxes, boundary lists, the facet list) to the
+// facetters'; BRepMesh's figure includes the sampling of the edges.
 #include <benchmark/benchmark.h>
 
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -15,13 +18,46 @@
 #include <memory>
 
 #include "OcctFacesTestSupport.h"
+#include "corvane/VcGL.h"
+#include "knotform/VcPrimSf.h"
+#include "massform/VcCurve.h"
+#include "tessaline/VcFacetList.h"
 
 namespace {
+
+// An edge curve that holds the points it was sampled into: resampling keeps
+// them.
+class SampledCurve : public VcCurve {
+public:
+    explicit SampledCurve(const std::vector<VcPoint3D>& points) {
+        FillPoly(int(points.size()), [&](int i) { return points[size_t(i)]; });
+    }
+    short MakeAproxPoly(double) override { return 0; }
+};
+
+// The face as a reader makes it: its record and one loop per wire.
+std::unique_ptr<VcPrimSf> Entity(const Shape& shape,
+                                 const std::vector<std::vector<VcPoint3D>>& loops) {
+    std::vector<VcLoop*> made;
+    for (const auto& points : loops) {
+        auto* loop = new VcLoop;
+        loop->modelCurves = new VcList;
+        loop->modelCurves->AddTail(new SampledCurve(points));
+        made.push_back(loop);
+    }
+    const int inner = int(made.size()) - 1;
+    VcLoop** holes = inner > 0 ? new VcLoop*[size_t(inner)] : nullptr;
+    for (int i = 0; i < inner; ++i)
+        holes[i] = made[size_t(i) + 1];
+    return std::make_unique<VcPrimSf>(NewRecord(shape), short(shape.kind),
+                                      made.empty() ? nullptr : made[0], holes, inner);
+}
 
 struct Face {
     TopoDS_Face face;
     Shape shape{kPlane, {}};
     std::unique_ptr<Loops> loops;
+    std::unique_ptr<VcPrimSf> entity;
     VK_BOX box{};
 };
 
@@ -50,8 +86,10 @@ Model& TheModel() {
         if (!ShapeOf(f.face, f.shape))
             continue;
         double perimeter = 0;
-        f.loops = std::make_unique<Loops>(FaceLoops(f.face, model.deflection, perimeter));
+        const auto sampled = FaceLoops(f.face, model.deflection, perimeter);
+        f.loops = std::make_unique<Loops>(sampled);
         f.box = BoxOf(f.loops->all);
+        f.entity = Entity(f.shape, sampled);
         model.faces.push_back(std::move(f));
     }
     return model;
@@ -94,6 +132,23 @@ void Facetters(benchmark::State& state) {
 }
 BENCHMARK(Facetters)->Unit(benchmark::kMillisecond);
 
+void PrimSfMakeMesh(benchmark::State& state) {
+    VcGL view;
+    view.view.INITSCALE = 1;
+    view.view.SCALE = TheModel().deflection;
+    MeshAll(state, [&](Face& f, double) -> size_t {
+        if (f.entity->MakeMesh(&view, 0) != 0)
+            return 0;
+        size_t n = 0;
+        VcFacetList* mesh = f.entity->GetMesh();
+        unsigned int* pos = mesh->triSets.GetHeadPosition();
+        while (pos)
+            n += static_cast<VcTriSet*>(mesh->triSets.GetNext(pos))->triangleCount;
+        return n;
+    });
+}
+BENCHMARK(PrimSfMakeMesh)->Unit(benchmark::kMillisecond);
+
 void OpenCascadeBRepMesh(benchmark::State& state) {
     MeshAll(state, [](Face& f, double deflection) -> size_t {
         // Each face anew, its edges included: no mesh is kept from the run
@@ -127,10 +182,14 @@ int main(int argc, char** argv) {
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = rates["Facetters"], theirs = rates["OpenCascadeBRepMesh"];
-    std::printf("faces per second: facetters %.0f, Open CASCADE BRepMesh %.0f", ours, theirs);
-    if (ours > 0 && theirs > 0)
-        std::printf(", ratio %.2f (deflection %.4g)", ours / theirs, TheModel().deflection);
+    const double ours = rates["Facetters"], entity = rates["PrimSfMakeMesh"],
+                 theirs = rates["OpenCascadeBRepMesh"];
+    std::printf("faces per second: facetters %.0f, VcPrimSf::MakeMesh %.0f, Open CASCADE "
+                "BRepMesh %.0f",
+                ours, entity, theirs);
+    if (ours > 0 && entity > 0 && theirs > 0)
+        std::printf(", ratios %.2f and %.2f (deflection %.4g)", ours / theirs, entity / theirs,
+                    TheModel().deflection);
     std::printf("\n");
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "corvane/VgGVariable.h"
 #include "KernelTestSupport.h"
@@ -113,6 +115,76 @@ TEST_F(VectorFont, RefusedNamesAndFiles) {
     }
     kt::WriteFile(fonts_ / "blockV.vf", good);
     EXPECT_EQ(VgLoadVectorFont("blockV.vf"), 0);
+}
+
+// A font whose glyph directory entries are given as (offset, length) with
+// the stroke bytes appended after the directory; an offset of -1 points at
+// the i-th stroke block.
+struct GlyphSpec {
+    std::int64_t offset; // -1: the block's own place
+    std::uint32_t length;
+    std::string strokes;
+};
+
+std::string FontWithGlyphs(const std::vector<GlyphSpec>& glyphs) {
+    std::string s = FontFile(1, 10, std::int32_t(glyphs.size()) - 1, "Strokes");
+    size_t at = s.size();
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphSpec& g = glyphs[i];
+        const std::uint32_t offset = g.offset < 0 ? std::uint32_t(at) : std::uint32_t(g.offset);
+        const size_t entry = 116 + 11 * i;
+        PutBigEndian(s, entry, std::int32_t(offset));
+        s[entry + 4] = char(g.length >> 8);
+        s[entry + 5] = char(g.length & 0xFF);
+        s[entry + 6] = char(7);                            // advance
+        s[entry + 8] = char(2);                            // trailing gap
+        s[entry + 9] = char(static_cast<signed char>(-3)); // bottom
+        s[entry + 10] = char(9);                           // top
+        at += g.strokes.size();
+    }
+    for (const GlyphSpec& g : glyphs)
+        s += g.strokes;
+    return s;
+}
+
+TEST_F(VectorFont, GlyphsComeFromTheImageAndLyingEntriesAreRefused) {
+    const std::string strokes(5, '\x08');
+    const std::string big(1500, '\x08');
+    kt::WriteFile(fonts_ / "stickC.vf", FontWithGlyphs({
+                                            {-1, 5, strokes}, // 0 good
+                                            {0, 0, ""},       // 1 no glyph
+                                            {-1, 1500, big},  // 2 longer than a glyph buffer
+                                            {-1, 9, "abc"},   // 3 length past the file end
+                                            {1 << 30, 4, ""}, // 4 offset past the file end
+                                        }));
+    const VS_VECTOR_FONT_STRUCT* font = VgGetVectorFont(0, 5);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font, &vgVectorFont[0][5]);
+    EXPECT_EQ(VgGetVectorFont(0, 5), font); // loaded once
+
+    VS_VECTOR_GLYPH g{};
+    ASSERT_EQ(VgGetVectorGlyph(font, 0, &g), 1);
+    EXPECT_EQ(g.length, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.strokes), 5), strokes);
+    EXPECT_EQ(g.advance, 7);
+    EXPECT_EQ(g.trailing, 2);
+    EXPECT_EQ(g.bottom, -3);
+    EXPECT_EQ(g.top, 9);
+    ASSERT_EQ(VgGetVectorGlyph(font, 2, &g), 1);
+    EXPECT_EQ(g.length, VG_VECTOR_GLYPH_BYTES);
+    for (int code : {1, 3, 4, 5, -1})
+        EXPECT_EQ(VgGetVectorGlyph(font, code, &g), 0) << code;
+
+    // Entries without a file, outside the table, or a font not loaded.
+    EXPECT_EQ(VgGetVectorFont(0, 14), nullptr);
+    EXPECT_EQ(VgGetVectorFont(2, 0), nullptr);
+    EXPECT_EQ(VgGetVectorFont(0, -1), nullptr);
+    EXPECT_EQ(VgGetVectorFont(1, 0), nullptr);
+    EXPECT_EQ(VgGetVectorGlyph(&vgVectorFont[1][0], 0, &g), 0);
+
+    // The image goes with the fonts.
+    VgExitVectorFont();
+    EXPECT_EQ(VgGetVectorGlyph(font, 0, &g), 0);
 }
 
 } // namespace

@@ -8,19 +8,24 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPdfWriter>
+#include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
+#include <QtPrintSupport/QPrinter>
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "DvPaintPrivate.h"
+#include "dvplatform/DvPaths.h"
 #include "dvpaint/DvPaintQt.h"
 
 namespace dvp {
@@ -332,6 +337,19 @@ struct DvDC::Impl {
     std::unique_ptr<QPdfWriter> pdf;
     bool pageOpen = false;
     bool docFailed = false;
+    // Pages, files and sizes of PDF and printer DCs.
+    DvPrinter* printer = nullptr;
+    QPageLayout layout;
+    int dpi = 96;
+    bool inDoc = false;
+    int pagesStarted = 0;
+    std::string jobFile;  // the file the job writes
+    std::string submitTo; // the system printer it goes to once written
+    std::string jobTitle;
+    std::string jobError;
+    bool hasClip = false;
+    QRect clip;
+    bool layoutChanged = false; // ResetDC between pages: the next one is so
     QPainter painter;
     DvPen* pen = nullptr;
     DvBrush* brush = nullptr;
@@ -386,6 +404,40 @@ struct DvDC::Impl {
         painter.drawPath(p);
         painter.restore();
     }
+
+    bool Paged() const { return kind == Kind::Pdf || kind == Kind::Printer; }
+    QRect PaintRect() const { return layout.paintRectPixels(dpi); }
+    QRect FullRect() const { return layout.fullRectPixels(dpi); }
+
+    void TakePrinterSettings() {
+        layout = printer->impl().Layout();
+        dpi = printer->impl().Dpi();
+    }
+
+    // A written PDF ends with its end-of-file marker; a file cut short by
+    // a full disk or a size limit does not.
+    static bool PdfComplete(const std::string& path) {
+        QFile f(QString::fromLocal8Bit(path.c_str()));
+        if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+            return false;
+        f.seek(std::max<qint64>(0, f.size() - 32));
+        return f.readAll().contains("%%EOF");
+    }
+
+    // Ends the painter of a job and forgets the job's files; `keep` leaves
+    // the written file in place.
+    void CloseJob(bool keep) {
+        if (Active())
+            painter.end();
+        pdf.reset();
+        if (!keep && !jobFile.empty())
+            ::unlink(jobFile.c_str());
+        inDoc = false;
+        pageOpen = false;
+        hasClip = false;
+        jobFile.clear();
+        submitTo.clear();
+    }
 };
 
 DvDC::DvDC() : impl_(std::make_unique<Impl>()) {}
@@ -414,17 +466,37 @@ DvDC* DvDC::CreatePdf(const char* path, double widthMM, double heightMM, int dpi
     d.pdf->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     d.pdf->setCreator(QStringLiteral("Dravelin"));
     if (!d.painter.begin(d.pdf.get())) {
+        d.pdf.reset();
         delete dc;
         return nullptr;
     }
+    d.layout = d.pdf->pageLayout();
+    d.dpi = dpi;
+    d.jobFile = path;
+    d.inDoc = true;
+    d.pagesStarted = 1;
     d.pageOpen = true;
     d.ApplyState();
+    return dc;
+}
+
+DvDC* DvDC::CreatePrinterDC(DvPrinter* printer) {
+    if (!printer)
+        return nullptr;
+    DvPaintInit();
+    auto* dc = new DvDC;
+    Impl& d = *dc->impl_;
+    d.kind = Kind::Printer;
+    d.printer = printer;
+    d.TakePrinterSettings();
     return dc;
 }
 
 DvDC::~DvDC() {
     if (impl_->kind == Kind::Pdf)
         EndDoc();
+    else if (impl_->kind == Kind::Printer && impl_->inDoc)
+        AbortDoc();
     SelectPen(nullptr);
     SelectBrush(nullptr);
     SelectFont(nullptr);
@@ -436,23 +508,72 @@ DvDC::Kind DvDC::GetKind() const {
 }
 
 int DvDC::Width() const {
-    if (impl_->pdf)
-        return impl_->pdf->width();
+    if (impl_->Paged())
+        return impl_->PaintRect().width();
     return impl_->bitmap ? impl_->bitmap->Width() : 1;
 }
 
 int DvDC::Height() const {
-    if (impl_->pdf)
-        return impl_->pdf->height();
+    if (impl_->Paged())
+        return impl_->PaintRect().height();
     return impl_->bitmap ? impl_->bitmap->Height() : 1;
 }
 
 int DvDC::DpiX() const {
-    return impl_->pdf ? impl_->pdf->resolution() : 96;
+    return impl_->Paged() ? impl_->dpi : 96;
 }
 
 int DvDC::DpiY() const {
     return DpiX();
+}
+
+int DvDC::GetDeviceCaps(int index) const {
+    const Impl& d = *impl_;
+    const int w = Width(), h = Height(), dpi = DpiX();
+    const QRect paint = d.Paged() ? d.PaintRect() : QRect(0, 0, w, h);
+    const QRect full = d.Paged() ? d.FullRect() : paint;
+    auto mm = [dpi](int units) { return int(std::lround(units * 25.4 / dpi)); };
+    switch (index) {
+    case DV_HORZSIZE:
+        return mm(w);
+    case DV_VERTSIZE:
+        return mm(h);
+    case DV_HORZRES:
+        return w;
+    case DV_VERTRES:
+        return h;
+    case DV_LOGPIXELSX:
+    case DV_LOGPIXELSY:
+        return dpi;
+    case DV_PHYSICALWIDTH:
+        return full.width();
+    case DV_PHYSICALHEIGHT:
+        return full.height();
+    case DV_PHYSICALOFFSETX:
+        return paint.left() - full.left();
+    case DV_PHYSICALOFFSETY:
+        return paint.top() - full.top();
+    default:
+        return 0;
+    }
+}
+
+bool DvDC::IsPrinting() const {
+    return impl_->Paged();
+}
+
+DvPrinter* DvDC::GetPrinter() const {
+    return impl_->printer;
+}
+
+bool DvDC::ResetDC() {
+    Impl& d = *impl_;
+    // Between the pages of a job the next page takes the new settings.
+    if (d.kind != Kind::Printer || d.pageOpen || (d.inDoc && !d.pdf))
+        return false;
+    d.TakePrinterSettings();
+    d.layoutChanged = d.inDoc;
+    return true;
 }
 
 namespace detail {
@@ -675,7 +796,7 @@ void DvDC::LineTo(int x, int y) {
         if (d.path.elementCount() == 0)
             d.path.moveTo(d.pos);
         d.path.lineTo(x, y);
-    } else if (d.bitmap && d.rop == DV_R2_COPYPEN &&
+    } else if (d.bitmap && d.rop == DV_R2_COPYPEN && !d.hasClip &&
                (!d.pen || (d.pen->style == DV_PS_SOLID && d.pen->width <= 1))) {
         // The common pen of drawings, kept off the painter's slower road.
         PlainLine(d.bitmap->impl->image, d.pos, QPoint(x, y),
@@ -802,6 +923,8 @@ void DvDC::Chord(int left, int top, int right, int bottom, int xs, int ys, int x
 
 void DvDC::SetPixel(int x, int y, DvColorRef color) {
     Impl& d = *impl_;
+    if (d.hasClip && !d.clip.contains(x, y))
+        return;
     if (d.bitmap) {
         d.bitmap->SetPixel(x, y, color);
     } else if (d.Active()) {
@@ -886,15 +1009,79 @@ void DvDC::StrokeAndFillPath() {
     d.path = QPainterPath();
 }
 
+int DvDC::DrawText(const char* text, int length, int left, int top, int right, int bottom,
+                   unsigned format) {
+    Impl& d = *impl_;
+    if (!d.Active() || !text || !DvPaintInit())
+        return 0;
+    if (length < 0)
+        length = int(std::strlen(text));
+    QString s = Decode(text, length, d.CharSet());
+    s.remove(QChar('\r'));
+    QStringList lines;
+    if (format & DV_DT_SINGLELINE)
+        lines << s.replace(QChar('\n'), QChar(' '));
+    else
+        lines = s.split(QChar('\n'));
+    QFont f = d.CurrentFont();
+    QFontMetrics m(f);
+    const int lineHeight = m.height();
+    int y = top;
+    if (format & DV_DT_SINGLELINE) {
+        if (format & DV_DT_VCENTER)
+            y = top + (bottom - top - lineHeight) / 2;
+        else if (format & DV_DT_BOTTOM)
+            y = bottom - lineHeight;
+    }
+    d.painter.save();
+    if (!(format & DV_DT_NOCLIP))
+        d.painter.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
+    d.painter.setFont(f);
+    d.painter.setPen(QPen(ToQColor(d.textColor)));
+    d.painter.setBackgroundMode(Qt::TransparentMode);
+    for (const QString& line : lines) {
+        const int w = m.horizontalAdvance(line);
+        int x = left;
+        if (format & DV_DT_CENTER)
+            x = left + (right - left - w) / 2;
+        else if (format & DV_DT_RIGHT)
+            x = right - w;
+        if (d.bkMode == DV_OPAQUE)
+            d.painter.fillRect(QRect(x, y, w, lineHeight), ToQColor(d.bkColor));
+        d.painter.drawText(QPoint(x, y + m.ascent()), line);
+        y += lineHeight;
+    }
+    d.painter.restore();
+    return lineHeight * int(lines.size());
+}
+
+void DvDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    Impl& d = *impl_;
+    QRect r(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    d.clip = d.hasClip ? d.clip.intersected(r) : r;
+    d.hasClip = true;
+    if (d.Active())
+        d.painter.setClipRect(d.clip);
+}
+
+void DvDC::ResetClip() {
+    Impl& d = *impl_;
+    d.hasClip = false;
+    if (d.Active())
+        d.painter.setClipping(false);
+}
+
 void DvDC::GetClipBox(int* left, int* top, int* right, int* bottom) const {
+    const Impl& d = *impl_;
+    QRect r = d.hasClip ? d.clip : QRect(0, 0, Width(), Height());
     if (left)
-        *left = 0;
+        *left = r.left();
     if (top)
-        *top = 0;
+        *top = r.top();
     if (right)
-        *right = Width();
+        *right = r.left() + r.width();
     if (bottom)
-        *bottom = Height();
+        *bottom = r.top() + r.height();
 }
 
 void DvDC::BitBlt(int x, int y, int width, int height, DvDC* source, int sx, int sy) {
@@ -928,27 +1115,133 @@ void DvDC::DrawImage(int x, int y, const DvImage* image) {
                      image->Height());
 }
 
-void DvDC::StartPage() {
+int DvDC::StartDoc(const char* docName, const char* output) {
     Impl& d = *impl_;
-    if (d.kind != Kind::Pdf || d.pageOpen || !d.Active())
-        return;
-    if (!d.pdf->newPage())
-        d.docFailed = true;
-    d.pageOpen = true;
+    if (d.kind == Kind::Pdf)
+        return d.inDoc ? 1 : 0;
+    if (d.kind != Kind::Printer || d.inDoc || !d.printer)
+        return 0;
+    d.docFailed = false;
+    d.jobError.clear();
+    d.jobTitle = docName ? docName : "";
+    d.TakePrinterSettings();
+    DvPrinter::Impl& p = d.printer->impl();
+    QPagedPaintDevice* device = nullptr;
+    if (p.preview) {
+        device = p.printer;
+    } else {
+        std::string file = output && *output ? output : p.outputFile;
+        if (file.empty() && !d.printer->IsPdf()) {
+            // A system printer's job is written aside first and handed over
+            // whole, so a job that stops half-way never reaches the paper.
+            std::string name = TempDirectory() + "/dvprint-XXXXXX";
+            const int fd = ::mkstemp(name.data());
+            if (fd >= 0) {
+                ::close(fd);
+                file = name;
+                d.submitTo = d.printer->PrinterName();
+            }
+        }
+        if (file.empty()) {
+            d.jobError = d.printer->IsPdf() ? "the PDF printer was given no file to write"
+                                            : "no file can be made for the job";
+            return 0;
+        }
+        d.jobFile = file;
+        d.pdf = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(file.c_str()));
+        d.pdf->setResolution(d.dpi);
+        d.pdf->setPageLayout(d.layout);
+        d.pdf->setCreator(QStringLiteral("Dravelin"));
+        d.pdf->setTitle(QString::fromStdString(d.jobTitle));
+        device = d.pdf.get();
+    }
+    if (!device || !d.painter.begin(device)) {
+        d.jobError = p.preview ? "the preview cannot be drawn"
+                               : "the file " + d.jobFile + " cannot be written";
+        d.CloseJob(false);
+        return 0;
+    }
+    d.inDoc = true;
+    d.pagesStarted = 0;
+    d.pageOpen = false;
+    d.hasClip = false;
+    d.ApplyState();
+    return 1;
 }
 
-void DvDC::EndPage() {
-    impl_->pageOpen = false;
+int DvDC::StartPage() {
+    Impl& d = *impl_;
+    if (!d.Paged() || !d.inDoc || !d.Active())
+        return 0;
+    if (d.pageOpen)
+        return 1;
+    // A page of new settings: the writer takes them at its new page.
+    if (d.layoutChanged && d.pdf)
+        d.pdf->setPageLayout(d.layout);
+    if (d.pagesStarted > 0) {
+        QPagedPaintDevice* device = d.pdf       ? static_cast<QPagedPaintDevice*>(d.pdf.get())
+                                    : d.printer ? d.printer->impl().printer
+                                                : nullptr;
+        if (!device || !device->newPage()) {
+            d.docFailed = true;
+            d.jobError = "a new page cannot be started";
+            return 0;
+        }
+    }
+    if (d.layoutChanged)
+        d.ApplyState();
+    d.layoutChanged = false;
+    ++d.pagesStarted;
+    d.pageOpen = true;
+    ResetClip();
+    return d.docFailed ? 0 : 1;
+}
+
+int DvDC::EndPage() {
+    Impl& d = *impl_;
+    d.pageOpen = false;
+    return d.Paged() && d.inDoc && !d.docFailed ? 1 : 0;
 }
 
 int DvDC::EndDoc() {
     Impl& d = *impl_;
-    if (d.kind != Kind::Pdf)
+    if (!d.Paged() || !d.inDoc)
         return 1;
     if (d.Active() && !d.painter.end())
         d.docFailed = true;
-    d.pageOpen = false;
-    return d.docFailed || !d.pdf ? 1 : 0;
+    d.pdf.reset();
+    const bool toFile = !d.jobFile.empty();
+    if (!d.docFailed && toFile && !Impl::PdfComplete(d.jobFile)) {
+        d.docFailed = true;
+        d.jobError = "the file " + d.jobFile + " could not be written whole";
+    }
+    if (!d.docFailed && !d.submitTo.empty()) {
+        std::string why;
+        if (!detail::SubmitToPrintSystem(d.submitTo, d.jobFile, d.jobTitle,
+                                         d.printer ? d.printer->Copies() : 1,
+                                         d.printer ? d.printer->impl().MediaName() : "", &why)) {
+            d.docFailed = true;
+            d.jobError = why;
+        }
+    }
+    if (d.docFailed && d.jobError.empty())
+        d.jobError = "the job could not be finished";
+    // The file handed to the printer, or a file cut short, goes.
+    const bool keep = !d.docFailed && d.submitTo.empty();
+    d.CloseJob(keep);
+    return d.docFailed ? 1 : 0;
+}
+
+int DvDC::AbortDoc() {
+    Impl& d = *impl_;
+    if (!d.Paged() || !d.inDoc)
+        return 0;
+    d.CloseJob(false);
+    return 1;
+}
+
+std::string DvDC::JobError() const {
+    return impl_->jobError;
 }
 
 void DvDC::SetPresentHook(void (*hook)(void* user), void* user) {

@@ -46,6 +46,7 @@ const dvp::MenuResource kMenus[] = {
     {129, 1, 57602, "&Close"},
     {129, 1, 0, nullptr},
     {129, 1, 57607, "&Print...\tCtrl+P"},
+    {129, 1, 57609, "Print Pre&view"},
     {129, 1, 57606, "P&rint Setup..."},
     {129, 1, 0, nullptr},
     {129, 1, 32980, "File &Information..."},

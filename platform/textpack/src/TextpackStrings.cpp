@@ -15,6 +15,12 @@ const dvp::StringResource kStrings[] = {
     {62883, "1"},
     {62884, "DejaVu Sans"},
 
+    // Printing (the print loop's status texts)
+    {61504, "on %s"},
+    {61507, "Page %u"},
+    {61508, "Page %u\nPages %u-%u\n"},
+    {61702, "Printing could not be started"},
+
     // Program: files, help, mail
     {61658, "The file cannot be opened."},
     {61659, "Too many files are selected at once."},

@@ -69,7 +69,7 @@ public:
 
     VS_ARC arc{0.0, 0.0, 360.0, VcPoint2D(), VD_ARC_CIRCLE};
 
-protected:
+    // Field by field; the copy keeps the identifier.
     VcArc(const VcArc& other) = default;
     VcArc& operator=(const VcArc& other) = default;
 };

@@ -56,7 +56,7 @@ public:
     VcPoint2D u{1.0, 0.0};
     VcPoint2D v{0.0, 1.0};
 
-protected:
+    // Field by field; the copy keeps the identifier.
     VcEllipse(const VcEllipse& other) = default;
     VcEllipse& operator=(const VcEllipse& other) = default;
 };

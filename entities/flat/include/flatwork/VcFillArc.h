@@ -44,7 +44,7 @@ public:
 
     VS_ARC arc{0.0, 0.0, 360.0, VcPoint2D(), VD_ARC_CIRCLE};
 
-protected:
+    // Field by field; the copy keeps the identifier.
     VcFillArc(const VcFillArc& other) = default;
     VcFillArc& operator=(const VcFillArc& other) = default;
 };

@@ -52,7 +52,7 @@ public:
     int32_t count = 0;
     VS_FLOAT_PNT* points = nullptr;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // The copy owns its own points.
     VcFloatPolyLine(const VcFloatPolyLine& other);
     VcFloatPolyLine& operator=(const VcFloatPolyLine& other);
@@ -92,7 +92,7 @@ public:
     VS_FLOAT_POLYGON* loops = nullptr;
     short kind = 0; // kept and copied, not read by the drawing
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // The copy owns a copy of the loops.
     VcFloatPolyGon(const VcFloatPolyGon& other);
     VcFloatPolyGon& operator=(const VcFloatPolyGon& other);

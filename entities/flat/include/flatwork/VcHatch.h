@@ -191,7 +191,7 @@ public:
 
     _HATCH* hatch = nullptr;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // The copy owns a deep copy of the record.
     VcHatch(const VcHatch& other);
     VcHatch& operator=(const VcHatch& other);

@@ -63,7 +63,7 @@ public:
     VcPoint2D end;
     short kind = VD_LINE_SEGMENT;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     VcLine(const VcLine& other) = default;
     VcLine& operator=(const VcLine& other) = default;
 };

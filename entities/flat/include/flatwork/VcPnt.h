@@ -40,7 +40,7 @@ public:
     int pointType = VD_PNT_PLUS;
     double size = 1.0; // half size of the marker in pixels
 
-protected:
+    // Field by field; the copy keeps the identifier.
     VcPnt(const VcPnt& other) = default;
     VcPnt& operator=(const VcPnt& other) = default;
 };

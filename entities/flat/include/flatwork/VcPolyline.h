@@ -57,7 +57,7 @@ public:
     double arrowSize = 5.0;
     short fillOption = 0;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // The copy owns its own points.
     VcPolyline(const VcPolyline& other);
     VcPolyline& operator=(const VcPolyline& other);
@@ -122,7 +122,7 @@ public:
 
     VS_POLYCURVE* curve = nullptr;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // The copy owns a copy of the record.
     VcPolyCurve(const VcPolyCurve& other);
     VcPolyCurve& operator=(const VcPolyCurve& other);

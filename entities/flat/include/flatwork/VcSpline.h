@@ -47,7 +47,7 @@ public:
 
     VS_SPLINE* spline = nullptr;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // Copies share no record: the copy owns a copy of it.
     VcSpline(const VcSpline& other);
     VcSpline& operator=(const VcSpline& other);

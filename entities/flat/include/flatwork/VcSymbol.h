@@ -78,7 +78,7 @@ public:
     VcString m_Name;
     VcList m_List;
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // A copy of every member, the name, the origin and m_Loop.
     VcSymbol(const VcSymbol& other);
     VcSymbol& operator=(const VcSymbol& other);
@@ -132,7 +132,7 @@ public:
     VcString m_Name;
     double m_Matrix[2][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}};
 
-protected:
+    // Field by field; the copy keeps the identifier.
     // The copy places the same symbol.
     VcGroup2D(const VcGroup2D& other);
     VcGroup2D& operator=(const VcGroup2D& other);

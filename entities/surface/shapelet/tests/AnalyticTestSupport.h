@@ -271,6 +271,27 @@ inline std::unique_ptr<WorkSurface> MakeFacetter(const Shape& s, VK_BOX box) {
     return nullptr;
 }
 
+// The record of the shape's kind, made with new.
+inline void* NewRecord(const Shape& s) {
+    switch (s.kind) {
+    case kPlane:
+        return new VK_PRIMPLANE{s.place, s.sense};
+    case kCylinder:
+    case kCone:
+        return new VK_CONE{s.place, s.semiAngle, s.radius, s.sense};
+    case kSphere:
+        return new VK_SPHERE{s.place, s.radius, s.sense};
+    case kTorus:
+        return new VK_TORUS{s.place, s.radius, s.minor, s.sense};
+    case kEllipCone:
+    case kEllipCylinder:
+        return new VK_ELLIPCONE{s.place, s.semiAngle, s.radius, s.ratio, s.sense};
+    case kDegenTorus:
+        return new VK_DEGENTORUS{s.place, s.radius, s.minor, s.sense, s.rangeSelect};
+    }
+    return nullptr;
+}
+
 struct MeshTriangle {
     VcPoint3D p[3];
     VcPoint3D n[3];

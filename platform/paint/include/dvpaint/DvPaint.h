@@ -19,6 +19,7 @@
 // on the main thread before drawing on other threads.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "dvplatform/DvTypes.h"
 #include "dvpaint/dvpaint_export.h"
@@ -166,10 +167,33 @@ struct DvPoint {
     int y;
 };
 
+// Indices of DvDC::GetDeviceCaps (the GDI numbers).
+inline constexpr int DV_HORZSIZE = 4; // printable width, millimetres
+inline constexpr int DV_VERTSIZE = 6; // printable height, millimetres
+inline constexpr int DV_HORZRES = 8;  // printable width, device units
+inline constexpr int DV_VERTRES = 10; // printable height, device units
+inline constexpr int DV_LOGPIXELSX = 88;
+inline constexpr int DV_LOGPIXELSY = 90;
+inline constexpr int DV_PHYSICALWIDTH = 110; // the paper, device units
+inline constexpr int DV_PHYSICALHEIGHT = 111;
+inline constexpr int DV_PHYSICALOFFSETX = 112; // the printable area's top left on it
+inline constexpr int DV_PHYSICALOFFSETY = 113;
+
+// Formats of DvDC::DrawText (the GDI numbers).
+inline constexpr unsigned DV_DT_LEFT = 0x0;
+inline constexpr unsigned DV_DT_CENTER = 0x1;
+inline constexpr unsigned DV_DT_RIGHT = 0x2;
+inline constexpr unsigned DV_DT_VCENTER = 0x4;
+inline constexpr unsigned DV_DT_BOTTOM = 0x8;
+inline constexpr unsigned DV_DT_SINGLELINE = 0x20;
+inline constexpr unsigned DV_DT_NOCLIP = 0x100;
+
+class DvPrinter;
+
 // A device context. Not shared between threads: one thread draws at a time.
 class DVPAINT_EXPORT DvDC {
 public:
-    enum class Kind { Memory, Pdf };
+    enum class Kind { Memory, Pdf, Printer };
 
     // A memory DC without a bitmap: it draws nothing until one is selected.
     static DvDC* CreateMemoryDC();
@@ -178,7 +202,12 @@ public:
     // A PDF file of pages width × height millimetres at dpi dots per inch,
     // its first page started; null when the file cannot be written.
     static DvDC* CreatePdf(const char* path, double widthMM, double heightMM, int dpi);
-    // Ends a PDF (EndDoc) when still open; puts back the default objects.
+    // A DC of the printer's jobs: its sizes at once, drawing between
+    // StartDoc and EndDoc. The printer stays the caller's and must outlive
+    // the DC; null for null.
+    static DvDC* CreatePrinterDC(DvPrinter* printer);
+    // Ends a PDF (EndDoc) when still open, aborts a printer's job that still
+    // runs; puts back the default objects.
     ~DvDC();
     DvDC(const DvDC&) = delete;
     DvDC& operator=(const DvDC&) = delete;
@@ -191,6 +220,17 @@ public:
     int Height() const;
     int DpiX() const;
     int DpiY() const;
+    // The device's sizes by the DV_ indices; 0 for other indices. A memory
+    // DC is a printable area of its bitmap at 96 dots per inch.
+    int GetDeviceCaps(int index) const;
+    // True for the DCs of printers and PDF files.
+    bool IsPrinting() const;
+    // The printer of a printer DC, else null.
+    DvPrinter* GetPrinter() const;
+    // A printer DC takes its printer's settings again (GDI's ResetDC): at
+    // once outside a job, for the next page between the pages of a job
+    // (not of a preview's); false while a page is open and for other DCs.
+    bool ResetDC();
 
     // Selection; each gives back the object it replaced (null for the
     // default object).
@@ -244,6 +284,17 @@ public:
     void FillPath();
     void StrokeAndFillPath();
 
+    // Text in the rectangle by the DV_DT_ format: aligned left, centred or
+    // right, a single line (line breaks drawn as blanks) or one line per
+    // line feed from the top; clipped to the rectangle unless
+    // DV_DT_NOCLIP. The height drawn.
+    int DrawText(const char* text, int length, int left, int top, int right, int bottom,
+                 unsigned format);
+
+    // Drawing is cut to the rectangle (within any earlier cut); a new page
+    // and ResetClip lift it.
+    void IntersectClipRect(int left, int top, int right, int bottom);
+    void ResetClip();
     void GetClipBox(int* left, int* top, int* right, int* bottom) const;
 
     // Copies a rectangle of another DC's bitmap 1:1 to (x, y).
@@ -253,11 +304,23 @@ public:
                       int sw, int sh);
     void DrawImage(int x, int y, const DvImage* image);
 
-    // Pages of a PDF: EndPage followed by StartPage begins a new page;
-    // EndDoc finishes the file (0 when it was written, 1 otherwise).
-    void StartPage();
-    void EndPage();
+    // Jobs. A PDF DC holds one from its creation, with its first page
+    // started. A printer DC's job runs from StartDoc (the document's name
+    // for the print system; with an output file the job is written there
+    // as PDF) to EndDoc or AbortDoc. StartDoc, StartPage and EndPage answer
+    // a number above 0, or 0 or less when the job failed.
+    int StartDoc(const char* docName, const char* output);
+    // EndPage followed by StartPage begins a new page.
+    int StartPage();
+    int EndPage();
+    // 0 when the job was written whole (and handed to the printer); 1
+    // otherwise, and then no file of it is left (a PDF file cut short by a
+    // full disk counts as not written).
     int EndDoc();
+    // Ends the job without printing it; nothing reaches the printer.
+    int AbortDoc();
+    // The reason the last job failed, empty while none did.
+    std::string JobError() const;
 
     // The owner of the DC (a view) is told when a finished picture has been
     // handed to it (Present); the hook runs on the presenting thread and

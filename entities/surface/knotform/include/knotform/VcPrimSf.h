@@ -1,0 +1,108 @@
+#pragma once
+// The entity of one face on an analytic surface (type 333): a plane, a
+// circular or elliptic cylinder or cone, a sphere, a torus or a degenerate
+// torus, given by its primitive record and bounded by the loops of its
+// VcSurface part. The exchange readers build one per face; the views draw,
+// compare, list and move it, and it meshes itself through the facetter of
+// its kind.
+//
+// Ownership: the entity owns its record (deleted with delete as the record
+// of its kind) and, through VcSurface, its loops and its mesh. It cannot be
+// copied, so nothing is ever owned twice.
+#include <cstdint>
+
+#include "curvanta/primitives.h"
+#include "knotform/knotform_export.h"
+#include "tessaline/VcSurface.h"
+
+class WorkPolyline3d;
+
+inline constexpr short VD_PRIMSURFACE_TYPE = 333;
+
+// The kinds of analytic face and the record each takes.
+enum VcPrimSfKind : short {
+    VD_PRIM_PLANE = 1,         // VK_PRIMPLANE
+    VD_PRIM_CYLINDER = 2,      // VK_CONE, semiAngle 0
+    VD_PRIM_CONE = 3,          // VK_CONE
+    VD_PRIM_SPHERE = 4,        // VK_SPHERE
+    VD_PRIM_TORUS = 5,         // VK_TORUS
+    VD_PRIM_ELLIPCONE = 6,     // VK_ELLIPCONE
+    VD_PRIM_ELLIPCYLINDER = 7, // VK_ELLIPCONE, semiAngle 0
+    VD_PRIM_DEGENTORUS = 8,    // VK_DEGENTORUS
+};
+
+class KNOTFORM_EXPORT VcPrimSf : public VcSurface {
+public:
+    // No loops, no record, kind -1.
+    VcPrimSf();
+    // The VcSurface part with the loops (taken), then the record put into
+    // the pointer of its kind, which the entity then owns. A null record
+    // gives an entity without a primitive (kind -1). A kind outside 1 to 8
+    // is kept, but its record is not taken: the entity cannot tell its type,
+    // so it stays the caller's.
+    VcPrimSf(void* record, short kind, VcLoop* outer, VcLoop** inner, int innerCount);
+    // The same, with the colour (red, green, blue in 0..1) and line type.
+    VcPrimSf(void* record, short kind, VcPoint3D rgb, short lineType, VcLoop* outer, VcLoop** inner,
+             int innerCount);
+    // Deletes the record, then the loops and the mesh.
+    ~VcPrimSf() override;
+    VcPrimSf(const VcPrimSf&) = delete;
+    VcPrimSf& operator=(const VcPrimSf&) = delete;
+
+    // Uninitialised records for a reader to fill before it constructs a
+    // cylinder, cone or plane face.
+    static VK_CONE* GetVK_CONE();
+    static VK_PRIMPLANE* GetVK_PRIMPLANE();
+
+    // Placeholders the readers call: SelfTrimTorus 1, the others 0; none
+    // changes anything.
+    short SelfTrimTorus() { return 1; }
+    short CheckSphereLoop() { return 0; }
+    short Move() { return 0; }
+
+    // Drawing (render mode 1 the loops, 5 the loops and the mesh, others
+    // the mesh), picking, boxing and the mesh writers are VcSurface's.
+
+    // The record moved (location as a point, axis and refDirection by the
+    // 3 by 3 part, not normalised; every length times the matrix's scale,
+    // the cube root of the 3 by 3 part's determinant taken positive), then
+    // the loops, the mesh and the box. Always 0.
+    short Transform(VcTMat& m) override;
+    // 0 when other is an analytic face of the same kind (1 to 8) whose
+    // record agrees: the same sense (and, on a degenerate torus, the same
+    // part), every value within tol (a difference of exactly tol agrees).
+    // 1 otherwise. The loops are not compared; the view and flag are not
+    // read.
+    int32_t IsSame(VcEntity* other, VcGL* gl, double tol, unsigned char flag) override;
+    // The model curve with that identifier, outer loop first; null when
+    // none has it.
+    VcEntity* GetSubEntity(unsigned id) override;
+    // The kind, the record's values and every loop curve's own text,
+    // appended to text, or sent to the view's output window when text is
+    // null. 0; 1 and no text for a kind outside 1 to 8.
+    short GetProperty(VcGL* gl, VcString* text) override;
+
+    // Meshes the face at the view's drawing tolerance through the facetter
+    // of its kind: the loops sampled, mapped into the facetter's parameter
+    // domain and triangulated; the triangles become the entity's only mesh,
+    // in its colour. The tolerance argument is not read. 0 when meshed (a
+    // face whose loops enclose nothing gets a mesh without triangles); 1,
+    // the old mesh kept, without a view, for a tolerance below 1e-5 or for a
+    // kind outside 1 to 8.
+    short MakeMesh(VcGL* gl, double tolerance) override;
+
+    short kind = -1;
+    // The record of the entity's kind; the others are null. Owned.
+    VK_PRIMPLANE* plane = nullptr;       // kind 1
+    VK_SPHERE* sphere = nullptr;         // kind 4
+    VK_TORUS* torus = nullptr;           // kind 5
+    VK_CONE* cone = nullptr;             // kinds 2, 3
+    VK_ELLIPCONE* ellipCone = nullptr;   // kinds 6, 7
+    VK_DEGENTORUS* degenTorus = nullptr; // kind 8
+
+private:
+    // The loops as model-space polylines, the outer loop first, each curve
+    // sampled within tol: an array of innerCount + 1 lists (new[]) whose
+    // points are made with new. Always 0.
+    short SetEdge(double tol, WorkPolyline3d** out);
+};

@@ -1,0 +1,343 @@
+#include "knotform/VcPrimSf.h"
+
+#include <cmath>
+#include <vector>
+
+#include "corvane/VcGL.h"
+
+namespace {
+
+bool KnownKind(short kind) {
+    return kind >= VD_PRIM_PLANE && kind <= VD_PRIM_DEGENTORUS;
+}
+
+std::vector<VcEntity*> Members(const VcList* list) {
+    std::vector<VcEntity*> out;
+    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
+    while (pos)
+        if (auto* e = static_cast<VcEntity*>(list->GetNext(pos)))
+            out.push_back(e);
+    return out;
+}
+
+bool Near(double a, double b, double tol) {
+    return std::fabs(a - b) <= tol;
+}
+
+bool Near(const VK_POINT& a, const VK_POINT& b, double tol) {
+    return Near(a.x, b.x, tol) && Near(a.y, b.y, tol) && Near(a.z, b.z, tol);
+}
+
+double Determinant(const VcTMat& t) {
+    const double* m = t.m;
+    return m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
+           m[2] * (m[4] * m[9] - m[5] * m[8]);
+}
+
+// Each curve's heading (from its index), then the curve's own text.
+template <class Heading>
+void AppendLoopText(VcGL* gl, VcString& text, VcList* curves, Heading heading) {
+    int i = 0;
+    for (VcEntity* e : Members(curves)) {
+        heading(i++);
+        e->GetProperty(gl, &text);
+    }
+}
+
+// The record put into the pointer of its kind.
+void TakeRecord(VcPrimSf& f, void* record, short k) {
+    if (!record)
+        return;
+    f.kind = k;
+    switch (k) {
+    case VD_PRIM_PLANE:
+        f.plane = static_cast<VK_PRIMPLANE*>(record);
+        break;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        f.cone = static_cast<VK_CONE*>(record);
+        break;
+    case VD_PRIM_SPHERE:
+        f.sphere = static_cast<VK_SPHERE*>(record);
+        break;
+    case VD_PRIM_TORUS:
+        f.torus = static_cast<VK_TORUS*>(record);
+        break;
+    case VD_PRIM_ELLIPCONE:
+    case VD_PRIM_ELLIPCYLINDER:
+        f.ellipCone = static_cast<VK_ELLIPCONE*>(record);
+        break;
+    case VD_PRIM_DEGENTORUS:
+        f.degenTorus = static_cast<VK_DEGENTORUS*>(record);
+        break;
+    default:
+        break;
+    }
+    if ((k == VD_PRIM_SPHERE || k == VD_PRIM_TORUS) && !f.outerLoop)
+        f.SelfTrimTorus();
+}
+
+// The placement of the record of the face's kind, or null.
+VK_AXIS2PLACE* Placement(const VcPrimSf& f) {
+    switch (f.kind) {
+    case VD_PRIM_PLANE:
+        return f.plane;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        return f.cone;
+    case VD_PRIM_SPHERE:
+        return f.sphere;
+    case VD_PRIM_TORUS:
+        return f.torus;
+    case VD_PRIM_ELLIPCONE:
+    case VD_PRIM_ELLIPCYLINDER:
+        return f.ellipCone;
+    case VD_PRIM_DEGENTORUS:
+        return f.degenTorus;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+VcPrimSf::VcPrimSf() {
+    SetEntType(VD_PRIMSURFACE_TYPE);
+}
+
+VcPrimSf::VcPrimSf(void* record, short k, VcLoop* outer, VcLoop** inner, int innerCount)
+    : VcSurface(outer, inner, innerCount) {
+    SetEntType(VD_PRIMSURFACE_TYPE);
+    TakeRecord(*this, record, k);
+}
+
+VcPrimSf::VcPrimSf(void* record, short k, VcPoint3D rgb, short lineType, VcLoop* outer,
+                   VcLoop** inner, int innerCount)
+    : VcSurface(rgb, lineType, outer, inner, innerCount) {
+    SetEntType(VD_PRIMSURFACE_TYPE);
+    TakeRecord(*this, record, k);
+}
+
+VcPrimSf::~VcPrimSf() {
+    delete plane;
+    delete sphere;
+    delete torus;
+    delete cone;
+    delete ellipCone;
+    delete degenTorus;
+    plane = nullptr;
+    sphere = nullptr;
+    torus = nullptr;
+    cone = nullptr;
+    ellipCone = nullptr;
+    degenTorus = nullptr;
+}
+
+VK_CONE* VcPrimSf::GetVK_CONE() {
+    return new VK_CONE;
+}
+
+VK_PRIMPLANE* VcPrimSf::GetVK_PRIMPLANE() {
+    return new VK_PRIMPLANE;
+}
+
+namespace {
+
+// The record's scalar values in the order the comparison and the property
+// text take them; lengths are flagged for the transform.
+struct Scalar {
+    double* value;
+    bool length;
+};
+
+std::vector<Scalar> Scalars(const VcPrimSf& f) {
+    switch (f.kind) {
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        if (f.cone)
+            return {{&f.cone->semiAngle, false}, {&f.cone->radius, true}};
+        break;
+    case VD_PRIM_SPHERE:
+        if (f.sphere)
+            return {{&f.sphere->radius, true}};
+        break;
+    case VD_PRIM_TORUS:
+        if (f.torus)
+            return {{&f.torus->majorRadius, true}, {&f.torus->minorRadius, true}};
+        break;
+    case VD_PRIM_ELLIPCONE:
+    case VD_PRIM_ELLIPCYLINDER:
+        if (f.ellipCone)
+            return {{&f.ellipCone->semiAngle, false},
+                    {&f.ellipCone->radius, true},
+                    {&f.ellipCone->axisRatio, false}};
+        break;
+    case VD_PRIM_DEGENTORUS:
+        if (f.degenTorus)
+            return {{&f.degenTorus->majorRadius, true}, {&f.degenTorus->minorRadius, true}};
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+// The sense flag and, on a degenerate torus, the part of the surface: what
+// must agree exactly.
+std::vector<short> Flags(const VcPrimSf& f) {
+    switch (f.kind) {
+    case VD_PRIM_PLANE:
+        return {f.plane->sense};
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        return {f.cone->sense};
+    case VD_PRIM_SPHERE:
+        return {f.sphere->sense};
+    case VD_PRIM_TORUS:
+        return {f.torus->sense};
+    case VD_PRIM_ELLIPCONE:
+    case VD_PRIM_ELLIPCYLINDER:
+        return {f.ellipCone->sense};
+    case VD_PRIM_DEGENTORUS:
+        return {f.degenTorus->sense, f.degenTorus->rangeSelect};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+short VcPrimSf::Transform(VcTMat& m) {
+    if (VK_AXIS2PLACE* p = Placement(*this)) {
+        m.TransformPoint(p->location.x, p->location.y, p->location.z);
+        m.RotateVector(p->axis.x, p->axis.y, p->axis.z);
+        m.RotateVector(p->refDirection.x, p->refDirection.y, p->refDirection.z);
+        // Lengths follow the matrix's own scale; the element (4, 4) of a
+        // point transform carries none.
+        const double scale = std::cbrt(std::fabs(Determinant(m)));
+        for (const Scalar& s : Scalars(*this))
+            if (s.length)
+                *s.value *= scale;
+    }
+    VcSurface::Transform(m);
+    return 0;
+}
+
+int32_t VcPrimSf::IsSame(VcEntity* other, VcGL*, double tol, unsigned char) {
+    auto* o = dynamic_cast<VcPrimSf*>(other);
+    if (!o || o->GetEntType() != GetEntType() || o->kind != kind || !KnownKind(kind))
+        return 1;
+    VK_AXIS2PLACE *a = Placement(*this), *b = Placement(*o);
+    if (!a || !b)
+        return 1;
+    if (Flags(*this) != Flags(*o))
+        return 1;
+    const std::vector<Scalar> mine = Scalars(*this), theirs = Scalars(*o);
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (!Near(*mine[i].value, *theirs[i].value, tol))
+            return 1;
+    if (!Near(a->refDirection, b->refDirection, tol) || !Near(a->axis, b->axis, tol) ||
+        !Near(a->location, b->location, tol))
+        return 1;
+    return 0;
+}
+
+VcEntity* VcPrimSf::GetSubEntity(unsigned wanted) {
+    auto find = [&](VcLoop* loop) -> VcEntity* {
+        for (VcEntity* e : Members(loop ? loop->modelCurves : nullptr))
+            if (e->GetID() == wanted)
+                return e;
+        return nullptr;
+    };
+    if (VcEntity* e = find(outerLoop))
+        return e;
+    for (int i = 0; innerLoops && i < innerCount; ++i)
+        if (VcEntity* e = find(innerLoops[i]))
+            return e;
+    return nullptr;
+}
+
+short VcPrimSf::GetProperty(VcGL* gl, VcString* out) {
+    const VK_AXIS2PLACE* p = Placement(*this);
+    if (!KnownKind(kind) || !p)
+        return 1;
+    VcString t;
+    AddBuffer(t, "\r\n");
+    switch (kind) {
+    case VD_PRIM_PLANE:
+        AddBuffer(t, "Entity Type: Primitive Surface : PLANE \r\n");
+        break;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_ELLIPCYLINDER:
+        AddBuffer(t, "Entity Type: Primitive Surface : CYLINDER \r\n");
+        break;
+    case VD_PRIM_CONE:
+    case VD_PRIM_ELLIPCONE:
+        AddBuffer(t, "Entity Type: Primitive Surface : CONE \r\n");
+        break;
+    case VD_PRIM_SPHERE:
+        AddBuffer(t, "Entity Type: Primitive Surface : SPHERE \r\n");
+        break;
+    default:
+        AddBuffer(t, "Entity Type: Primitive Surface : TORUS \r\n");
+        break;
+    }
+    AddBuffer(t, "Entity ID: %d \r\n", int(GetID()));
+    if (kind != VD_PRIM_PLANE) {
+        AddBuffer(t, "Base ellipse\r\n");
+        switch (kind) {
+        case VD_PRIM_CYLINDER:
+        case VD_PRIM_CONE:
+            AddBuffer(t, "Sine of cone angle : %.3f\r\n", cone->semiAngle);
+            AddBuffer(t, "Radius of cone : %.3f\r\n", cone->radius);
+            break;
+        case VD_PRIM_ELLIPCONE:
+        case VD_PRIM_ELLIPCYLINDER:
+            AddBuffer(t, "Sine of cone angle : %.3f\r\n", ellipCone->semiAngle);
+            AddBuffer(t, "Radius of cone : %.3f\r\n", ellipCone->radius);
+            break;
+        case VD_PRIM_SPHERE:
+            AddBuffer(t, "Radius of sphere : %.3f\r\n", sphere->radius);
+            break;
+        case VD_PRIM_TORUS:
+            AddBuffer(t, "Major radius : %.3f\r\n", torus->majorRadius);
+            AddBuffer(t, "Minor radius : %.3f\r\n", torus->minorRadius);
+            break;
+        default:
+            AddBuffer(t, "Major radius : %.3f\r\n", degenTorus->majorRadius);
+            AddBuffer(t, "Minor radius : %.3f\r\n", degenTorus->minorRadius);
+            break;
+        }
+    }
+    AddBuffer(t, "Ref Direction : (%.3f,%.3f,%.3f)\r\n", p->refDirection.x, p->refDirection.y,
+              p->refDirection.z);
+    AddBuffer(t, "Axis : (%.3f,%.3f,%.3f)\r\n", p->axis.x, p->axis.y, p->axis.z);
+    AddBuffer(t, "Location : (%.3f,%.3f,%.3f)\r\n", p->location.x, p->location.y, p->location.z);
+    if (outerLoop) {
+        AddBuffer(t, "    Number of Loop: %d\r\n", int(innerCount) + 1);
+        AddBuffer(t, "    Outer Loop\r\n");
+        AppendLoopText(gl, t, outerLoop->modelCurves,
+                       [&](int i) { AddBuffer(t, "**** Outer XY Loop(%d) : Begin****\r\n", i); });
+        AppendLoopText(gl, t, outerLoop->paramCurves,
+                       [&](int i) { AddBuffer(t, "**** Outer UV Loop(%d) : Begin****\r\n", i); });
+    }
+    for (int j = 0; innerLoops && j < innerCount; ++j) {
+        VcLoop* loop = innerLoops[j];
+        AddBuffer(t, "    Inner Loop[%d]\r\n", j);
+        if (!loop)
+            continue;
+        AppendLoopText(gl, t, loop->modelCurves, [&](int i) {
+            AddBuffer(t, "**** Inner Loop[%d] XY Loop(%d) : Begin****\r\n", j, i);
+        });
+        AppendLoopText(gl, t, loop->paramCurves, [&](int i) {
+            AddBuffer(t, "**** Inner Loop[%d] UV Loop(%d) : Begin****\r\n", j, i);
+        });
+    }
+    if (!out) {
+        if (gl)
+            gl->PrintOnOutPutWnd(t, 0, 0, 0, nullptr, nullptr);
+    } else {
+        *out += t;
+    }
+    return 0;
+}
