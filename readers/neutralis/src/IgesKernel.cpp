@@ -6,7 +6,9 @@
 
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
-#include "massform/Vc3DPolyline.h"
+#include "knotform/VcPrimSf.h"
+#include "massform/VcCurve.h"
+#include "massform/VcLoop.h"
 
 namespace neutralis::detail {
 
@@ -45,8 +47,8 @@ SurfacePtr MakeSplineSurface(int, int, const double*, const double*, const doubl
     return nullptr;
 }
 
-// A polyline through the curve, its chords within a thousandth of the
-// curve's control box.
+// A curve entity whose polyline runs through the curve, its chords within a
+// thousandth of the curve's control box.
 EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why) {
     if (!curve || !curve->cpts || curve->cpts->last < 0) {
         why = "the curve has no points";
@@ -80,8 +82,11 @@ EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::s
     }
     if (sampled)
         Free1DPt(sampled);
-    auto* line = new Vc3DPolyline(static_cast<int>(points.size()), points.data(), color);
-    line->attrib.lineType = lineType;
+    auto* line = new VcCurve();
+    line->SetAttrib(lineType, 0.0, color);
+    if (line->AllocPoly(static_cast<unsigned>(points.size())) == 0)
+        std::copy(points.begin(), points.end(), line->poly.points);
+    line->SetMBox();
     return EntityPtr(line);
 }
 
@@ -90,9 +95,22 @@ EntityPtr MakeSurfaceEntity(SurfacePtr, VcPoint3D, short, std::string& why) {
     return nullptr;
 }
 
-EntityPtr MakePlaneEntity(const IgesPlane&, EntityList, VcPoint3D, short, std::string& why) {
-    why = "there is no analytic plane entity yet";
-    return nullptr;
+EntityPtr MakePlaneEntity(const IgesPlane& plane, EntityList boundary, VcPoint3D colour,
+                          short lineType, std::string& why) {
+    if (boundary.empty()) {
+        why = "it has no boundary";
+        return nullptr;
+    }
+    auto* record = new VK_PRIMPLANE;
+    record->location = {plane.location[0], plane.location[1], plane.location[2]};
+    record->axis = {plane.normal[0], plane.normal[1], plane.normal[2]};
+    record->refDirection = {plane.refDir[0], plane.refDir[1], plane.refDir[2]};
+    record->sense = plane.flag;
+    auto* loop = new VcLoop;
+    loop->modelCurves = new VcList;
+    for (EntityPtr& curve : boundary)
+        loop->modelCurves->AddTail(curve.release());
+    return EntityPtr(new VcPrimSf(record, VD_PRIM_PLANE, colour, lineType, loop, nullptr, 0));
 }
 
 } // namespace neutralis::detail

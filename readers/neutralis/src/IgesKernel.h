@@ -4,10 +4,10 @@
 // null with the reason in why when it cannot make its result.
 //
 // The builders of rational B-splines, parametric splines and conic arcs and
-// the NURBS curve, NURBS surface and analytic surface entities are not in
-// the tree yet: until they are, those calls give null and say so, and a
-// curve entity is a polyline through the curve (sampled within a small
-// share of its size).
+// the NURBS curve and surface entities are not in the tree yet: until they
+// are, those calls give null and say so, and a curve entity is the curve
+// base of the 3D entities holding a polyline through the curve (sampled
+// within a small share of its size).
 #include <string>
 
 #include "corvane/VcPoint3D.h"

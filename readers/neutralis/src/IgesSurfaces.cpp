@@ -6,6 +6,7 @@
 
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "massform/VcCurve.h"
 
 #include "IgesBuilders.h"
 #include "IgesKernel.h"
@@ -30,6 +31,33 @@ bool Normalise(double v[3]) {
     for (int k = 0; k < 3; ++k)
         v[k] /= len;
     return true;
+}
+
+// The way the polylines of the curves, taken in order as one closed loop,
+// turn about the normal: 1 counter-clockwise, -1 clockwise, 0 for no area.
+int Turn(const EntityList& curves, const double normal[3]) {
+    std::vector<VcPoint3D> points;
+    for (const EntityPtr& e : curves) {
+        auto* c = dynamic_cast<VcCurve*>(e.get());
+        if (c && !c->IsPolyExist())
+            c->MakeAproxPoly(c->tolerance);
+        if (c && c->IsPolyExist())
+            points.insert(points.end(), c->poly.points, c->poly.points + c->poly.count);
+    }
+    // Newell's sum: twice the loop's area vector.
+    double area[3] = {0, 0, 0};
+    for (size_t k = 0; k < points.size(); ++k) {
+        const VcPoint3D& a = points[k];
+        const VcPoint3D& b = points[(k + 1) % points.size()];
+        area[0] += (a.y - b.y) * (a.z + b.z);
+        area[1] += (a.z - b.z) * (a.x + b.x);
+        area[2] += (a.x - b.x) * (a.y + b.y);
+    }
+    const double along = area[0] * normal[0] + area[1] * normal[1] + area[2] * normal[2];
+    const double size = Length(area) * Length(normal);
+    if (!(std::fabs(along) > 1e-12 * size) || !std::isfinite(along))
+        return 0;
+    return along > 0 ? 1 : -1;
 }
 
 } // namespace
@@ -148,7 +176,13 @@ IgesBuilt BuildPlane(IgesEntityContext& e) {
     }
     for (int k = 0; k < 3; ++k)
         plane.refDir[k] = ref[k];
-    plane.flag = form == -1 ? 1 : 0;
+    // The face runs counter-clockwise about its normal along its boundary
+    // (a positive plane holds what its curve encloses; a hole, form -1, the
+    // rest of the plane): the sense of the face follows from the way the
+    // curve turns about (A, B, C).
+    const int turn = Turn(curves, normal);
+    const short inside = turn >= 0 ? 1 : 0;
+    plane.flag = form == -1 ? short(1 - inside) : inside;
     std::string why;
     EntityPtr entity = MakePlaneEntity(plane, std::move(curves), Colour(VgIgesColor(e.de.color)),
                                        VgIgesLineType(e.de.lineFont), why);

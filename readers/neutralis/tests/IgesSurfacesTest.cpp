@@ -6,6 +6,8 @@
 
 #include "IgesBuilders.h"
 #include "NeutralisTestSupport.h"
+#include "knotform/VcPrimSf.h"
+#include "massform/VcLoop.h"
 
 using namespace nt;
 
@@ -112,6 +114,58 @@ TEST(IgesPlane, BoundedPlanesCoverTheirBoundaryWhateverCurveItIs) {
         const double v = 0.5 * (First(s->knotsV) + Last(s->knotsV));
         ExpectNear(SurfaceAt(s, u, v), P(0, 0, 5), 1e-2 * c.half);
     }
+}
+
+TEST(IgesPlane, BoundedPlanesAreAnalyticFacesInTheirLoopMovedOnce) {
+    const char* dependent = "00010000";
+    for (int form : {1, -1}) {
+        SCOPED_TRACE(form);
+        // The display point (0, 0, 0) lies off the plane z = 5: its foot
+        // places the face.
+        const Loaded l = Load(MakeFile({
+            E(108, "108,0.,0.,2.,10.,3,0.,0.,0.,0.;", form, 13),
+            E(102, "102,4,5,7,9,11;", 0, 0, dependent),
+            E(110, "110,-1.,-2.,5.,1.,-2.,5.;", 0, 0, dependent),
+            E(110, "110,1.,-2.,5.,1.,2.,5.;", 0, 0, dependent),
+            E(110, "110,1.,2.,5.,-1.,2.,5.;", 0, 0, dependent),
+            E(110, "110,-1.,2.,5.,-1.,-2.,5.;", 0, 0, dependent),
+            E(124, "124,1.,0.,0.,10.,0.,1.,0.,20.,0.,0.,1.,30.;"),
+        }));
+        ASSERT_EQ(l.Entities().size(), 1u) << Joined(l.messages);
+        auto* face = dynamic_cast<VcPrimSf*>(l.Entities()[0]);
+        ASSERT_TRUE(face);
+        ASSERT_EQ(face->kind, VD_PRIM_PLANE);
+        ASSERT_TRUE(face->plane);
+        const VK_PRIMPLANE& p = *face->plane;
+        ExpectNear(P(p.location.x, p.location.y, p.location.z), P(10, 20, 35));
+        ExpectNear(P(p.axis.x, p.axis.y, p.axis.z), P(0, 0, 1));
+        // From the loop box's lowest corner to its highest, in the plane.
+        ExpectNear(P(p.refDirection.x, p.refDirection.y, p.refDirection.z),
+                   P(1, 2, 0) / std::sqrt(5.0));
+        // The boundary turns counter-clockwise about the normal: a positive
+        // plane agrees with it, a hole does not.
+        EXPECT_EQ(p.sense, form == 1 ? 1 : 0);
+        ASSERT_TRUE(face->outerLoop && face->outerLoop->modelCurves);
+        EXPECT_EQ(face->outerLoop->modelCurves->GetSize(), 4);
+        const VcMinMax box = Box(face);
+        ExpectNear(box.min, P(9, 18, 35));
+        ExpectNear(box.max, P(11, 22, 35));
+    }
+    // A boundary that turns the other way reverses the face.
+    const Loaded cw =
+        Load(MakeFile({E(108, "108,0.,0.,1.,0.,3,0.,0.,0.,0.;", 1),
+                       E(106, "106,2,4,0.,0.,0.,0.,1.,0.,1.,1.,0.,0.,0.,0.;", 12, 0, dependent)}));
+    ASSERT_EQ(cw.Entities().size(), 1u) << Joined(cw.messages);
+    auto* reversed = dynamic_cast<VcPrimSf*>(cw.Entities()[0]);
+    ASSERT_TRUE(reversed && reversed->plane);
+    EXPECT_EQ(reversed->plane->sense, 0);
+    // A single circle bounds a plane too.
+    const Loaded circle = Load(MakeFile({E(108, "108,0.,0.,1.,0.,3,0.,0.,0.,0.;", 1),
+                                         E(100, "100,0.,0.,0.,2.,0.,2.,0.;", 0, 0, dependent)}));
+    ASSERT_EQ(circle.Entities().size(), 1u) << Joined(circle.messages);
+    auto* face = dynamic_cast<VcPrimSf*>(circle.Entities()[0]);
+    ASSERT_TRUE(face && face->outerLoop && face->outerLoop->modelCurves);
+    EXPECT_EQ(face->outerLoop->modelCurves->GetSize(), 1);
 }
 
 TEST(IgesPlane, AnUnboundedPlaneIsNotShown) {

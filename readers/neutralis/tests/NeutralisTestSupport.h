@@ -13,7 +13,7 @@
 #include "corvane/VcGroup.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/eval_exports.h"
-#include "massform/Vc3DPolyline.h"
+#include "massform/VcCurve.h"
 #include "neutralis/VcIGES.h"
 
 namespace nt {
@@ -124,12 +124,12 @@ inline double Last(const VK_ARRAY1D<double>* k) {
     return k->data[k->last];
 }
 
-// The points of a curve entity (a polyline through it).
+// The points of a curve entity's polyline.
 inline std::vector<VcPoint3D> Points(VcEntity* e) {
-    auto* p = dynamic_cast<Vc3DPolyline*>(e);
-    if (!p)
+    auto* c = dynamic_cast<VcCurve*>(e);
+    if (!c || !c->IsPolyExist())
         return {};
-    return std::vector<VcPoint3D>(p->points, p->points + p->num);
+    return std::vector<VcPoint3D>(c->poly.points, c->poly.points + c->poly.count);
 }
 
 inline VcMinMax Box(VcEntity* e) {
