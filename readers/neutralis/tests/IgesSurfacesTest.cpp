@@ -50,6 +50,27 @@ TEST(IgesRuledSurface, JoinsItsRailsAsTheDirectionFlagSays) {
     }
 }
 
+TEST(IgesRuledSurface, ARailTwoSurfacesShareIsMadeOnceAndServesBoth) {
+    const File f = MakeFile({E(118, "118,5,7,0,0;"), E(118, "118,5,9,1,0;"), E(110, kLineX),
+                             E(110, kLineXAtY1), E(110, "110,0.,0.,1.,1.,0.,1.;")});
+    VcIgesReader r("test.igs", nullptr, false);
+    ASSERT_EQ(r.OpenBytes(igestest::Write(f)), 0);
+    r.Parse(nullptr); // finds which entries are members, and of how many
+    for (int round = 0; round < 2; ++round) {
+        IgesBuilt a = r.BuildEntity(0, IgesMode::Raw);
+        IgesBuilt b = r.BuildEntity(1, IgesMode::Raw);
+        ASSERT_TRUE(Surface(a) && Surface(b)) << Joined(r.Messages());
+        ExpectNear(Corners(Surface(a))[0], P(0, 0, 0));
+        ExpectNear(Corners(Surface(a))[3], P(1, 1, 0));
+        ExpectNear(Corners(Surface(b))[1], P(1, 0, 1));
+        // The shared rail reaches each surface as its own copy.
+        IgesBuilt rail = r.BuildEntity(2, IgesMode::Raw);
+        ASSERT_TRUE(std::holds_alternative<CurvePtr>(rail));
+        IgesBuilt again = r.BuildEntity(2, IgesMode::Raw);
+        EXPECT_NE(std::get<CurvePtr>(rail).get(), std::get<CurvePtr>(again).get());
+    }
+}
+
 TEST(IgesRevolvedSurface, TurnsItsGeneratrixAboutTheAxisBetweenTheAngles) {
     auto r = Open(MakeFile({E(120, "120,3,5,0.,1.5707963267948966;"),
                             E(110, "110,0.,0.,0.,0.,0.,1.;"), E(110, "110,1.,0.,0.,1.,0.,2.;")}));
