@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "curvanta/iges_builders.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
 #include "knotform/VcPrimSf.h"
@@ -14,37 +15,75 @@ namespace neutralis::detail {
 
 namespace {
 
-constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
+// A record the builder fills, freed when it fails.
+CurvePtr Filled(VK_CURVE* curve, short status, const char* refusal, std::string& why) {
+    CurvePtr owned(curve);
+    if (status != 0 || !owned) {
+        why = refusal;
+        return nullptr;
+    }
+    return owned;
+}
+
+SurfacePtr Filled(VK_SURFACE* surface, short status, const char* refusal, std::string& why) {
+    SurfacePtr owned(surface);
+    if (status != 0 || !owned) {
+        why = refusal;
+        return nullptr;
+    }
+    return owned;
+}
 
 } // namespace
 
-CurvePtr MakeRationalCurve(int, int, const double*, const double*, const VK_POINT*, const double[2],
-                           std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+CurvePtr MakeRationalCurve(int K, int M, const double* knots, const double* weights,
+                           const VK_POINT* points, const double range[2], std::string& why) {
+    VK_CURVE* curve = bsp_cvnew();
+    if (!curve) {
+        why = "out of memory";
+        return nullptr;
+    }
+    const short status = MakeRBCv(K, M, knots, weights, points, range, curve);
+    return Filled(curve, status, "its degree, knots, weights or range do not make a B-spline", why);
 }
 
-SurfacePtr MakeRationalSurface(int, int, int, int, const double*, const double*,
-                               const double* const*, const VK_POINT* const*, const double[2],
-                               const double[2], std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+SurfacePtr MakeRationalSurface(int K1, int K2, int M1, int M2, const double* knotsU,
+                               const double* knotsV, const double* const* weights,
+                               const VK_POINT* const* points, const double rangeU[2],
+                               const double rangeV[2], std::string& why) {
+    VK_SURFACE* surface = bsp_sfnew();
+    if (!surface) {
+        why = "out of memory";
+        return nullptr;
+    }
+    const short status =
+        MakeRBSf(K1, K2, M1, M2, knotsU, knotsV, weights, points, rangeU, rangeV, surface);
+    return Filled(surface, status,
+                  "its degrees, knots, weights or ranges do not make a B-spline surface", why);
 }
 
-CurvePtr MakeConicCurve(const double[6], double, double, double, double, double, std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+CurvePtr MakeConicCurve(const double coef[6], double ZT, double X1, double Y1, double X2, double Y2,
+                        std::string& why) {
+    VK_CURVE* curve = nullptr;
+    const short status = ConicArc(coef[0], coef[1], coef[2], coef[3], coef[4], coef[5], ZT, X1, Y1,
+                                  X2, Y2, 2, &curve);
+    return Filled(curve, status, "it is not a centred, axis-aligned conic through its ends", why);
 }
 
-CurvePtr MakeSplineCurve(int, const double*, const double* const* const*, std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+CurvePtr MakeSplineCurve(int n, const double* T, const double* const* const* coef,
+                         std::string& why) {
+    VK_CURVE* curve = nullptr;
+    const short status = MakeBsCvWPaSpln(n, T, coef, &curve);
+    return Filled(curve, status,
+                  "its breakpoints do not increase or its coefficients are not finite", why);
 }
 
-SurfacePtr MakeSplineSurface(int, int, const double*, const double*, const double* const* const*,
-                             std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+SurfacePtr MakeSplineSurface(int M, int N, const double* TU, const double* TV,
+                             const double* const* const* coef, std::string& why) {
+    VK_SURFACE* surface = nullptr;
+    const short status = MakeBsSfWPaSpln(M, N, TU, TV, coef, &surface);
+    return Filled(surface, status,
+                  "its breakpoints do not increase or its coefficients are not finite", why);
 }
 
 // A curve entity whose polyline runs through the curve, its chords within a

@@ -3,11 +3,10 @@
 // into the NURBS and analytic surface entities, in one place. Each gives
 // null with the reason in why when it cannot make its result.
 //
-// The builders of rational B-splines, parametric splines and conic arcs and
-// the NURBS curve and surface entities are not in the tree yet: until they
-// are, those calls give null and say so, and a curve entity is the curve
-// base of the 3D entities holding a polyline through the curve (sampled
-// within a small share of its size).
+// Until the NURBS curve and surface entities are in the tree, a curve
+// entity is the curve base of the 3D entities holding a polyline through the
+// curve (sampled within a small share of its size), and a surface gives no
+// entity.
 #include <string>
 
 #include "corvane/VcPoint3D.h"
