@@ -1,12 +1,15 @@
 #include "IgesKernel.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <vector>
 
 #include "curvanta/iges_builders.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
+#include "knotform/VcNurbCv.h"
+#include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcCurve.h"
 #include "massform/VcLoop.h"
@@ -86,52 +89,52 @@ SurfacePtr MakeSplineSurface(int M, int N, const double* TU, const double* TV,
                   "its breakpoints do not increase or its coefficients are not finite", why);
 }
 
-// A curve entity whose polyline runs through the curve, its chords within a
-// thousandth of the curve's control box.
 EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why) {
-    if (!curve || !curve->cpts || curve->cpts->last < 0) {
+    if (!curve || !curve->cpts || curve->cpts->last < 0 || !curve->knots) {
         why = "the curve has no points";
         return nullptr;
     }
     const VK_BOX b = minmax_box3d(curve.get());
     auto z = [](double v) { return v == VK_NO_Z ? 0.0 : v; };
-    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
-    const double dz = z(b.zmax) - z(b.zmin);
-    const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!std::isfinite(size)) {
+    if (!std::isfinite(b.xmax - b.xmin) || !std::isfinite(b.ymax - b.ymin) ||
+        !std::isfinite(z(b.zmax) - z(b.zmin))) {
         why = "the curve's points are not finite";
         return nullptr;
     }
-    std::vector<VcPoint3D> points;
-    VK_POINT* sampled = nullptr;
-    int last = -1;
-    if (size > 0 &&
-        GetSamplingPtsInNurbs(curve.get(), 1e-3 * size, &sampled, &last, 0, nullptr) == 0) {
-        for (int k = 0; k <= last; ++k)
-            points.emplace_back(sampled[k].x, sampled[k].y, z(sampled[k].z));
-    } else {
+    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin, dz = z(b.zmax) - z(b.zmin);
+    const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
+    auto entity = std::make_unique<VcNurbCv>(curve.release(), lineType, color, 0.0);
+    // Without the host's facetting settings the default tolerance is 0:
+    // sample within a small share of the curve's size instead.
+    if (!entity->IsPolyExist() && size > 0)
+        entity->MakeAproxPoly(1e-3 * size);
+    if (!entity->IsPolyExist()) {
         // A point, or a curve the sampler refuses: its control points.
-        for (int k = 0; k <= curve->cpts->last; ++k) {
-            const VK_CPOINT& p = curve->cpts->data[k];
-            const double w = p.w == VK_NO_WEIGHT || p.w == 0 ? 1.0 : p.w;
-            points.emplace_back(p.x / w, p.y / w, p.z == VK_NO_Z ? 0.0 : p.z / w);
+        const VK_ARRAY1D<VK_CPOINT>* cpts = entity->curve->cpts;
+        const unsigned count = static_cast<unsigned>(cpts->last + 1);
+        if (entity->AllocPoly(count < 2 ? 2 : count) == 0) {
+            for (unsigned k = 0; k < entity->poly.count; ++k) {
+                const VK_CPOINT& p = cpts->data[k < count ? k : 0];
+                const double w = p.w == VK_NO_WEIGHT || p.w == 0 ? 1.0 : p.w;
+                entity->poly.points[k] = VcPoint3D(p.x / w, p.y / w, z(p.z) / w);
+            }
         }
-        if (points.size() == 1)
-            points.push_back(points.front());
     }
-    if (sampled)
-        Free1DPt(sampled);
-    auto* line = new VcCurve();
-    line->SetAttrib(lineType, 0.0, color);
-    if (line->AllocPoly(static_cast<unsigned>(points.size())) == 0)
-        std::copy(points.begin(), points.end(), line->poly.points);
-    line->SetMBox();
-    return EntityPtr(line);
+    entity->SetMBox();
+    return entity;
 }
 
-EntityPtr MakeSurfaceEntity(SurfacePtr, VcPoint3D, short, std::string& why) {
-    why = "there is no NURBS surface entity yet";
-    return nullptr;
+EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType,
+                            std::string& why) {
+    if (!surface || !surface->net || !surface->knotsU || !surface->knotsV) {
+        why = "the surface has no control net";
+        return nullptr;
+    }
+    // Untrimmed: the face's loop is its natural boundary.
+    auto entity =
+        std::make_unique<VcNurbSf>(surface.release(), colour, lineType, nullptr, nullptr, 0);
+    entity->SetMBox();
+    return entity;
 }
 
 EntityPtr MakePlaneEntity(const IgesPlane& plane, EntityList boundary, VcPoint3D colour,

@@ -3,10 +3,7 @@
 // into the NURBS and analytic surface entities, in one place. Each gives
 // null with the reason in why when it cannot make its result.
 //
-// Until the NURBS curve and surface entities are in the tree, a curve
-// entity is the curve base of the 3D entities holding a polyline through the
-// curve (sampled within a small share of its size), and a surface gives no
-// entity.
+// Curves become NURBS curve entities, surfaces untrimmed NURBS faces.
 #include <string>
 
 #include "corvane/VcPoint3D.h"
