@@ -11,6 +11,7 @@
 #include "NeutralisTestSupport.h"
 #include "PeerProgram.h"
 #include "corvane/VcPluginContract.h"
+#include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
 
@@ -147,6 +148,56 @@ TEST(IgesWireframe, CurvesOfEveryKindGiveThePeersBox) {
     const fs::path file = dir / "wireframe.igs";
     dvtest::WriteBytes(file, igestest::Write(f));
     const dvtest::Loaded l = dvtest::LoadFile(file.string());
+    ASSERT_EQ(l.result, 0);
+    EXPECT_EQ(l.First()->entList->GetSize(), 7);
+    VcMinMax box;
+    l.model->GetMBox(&box);
+    double peer[6];
+    if (!PeerBox(file.string(), peer))
+        GTEST_SKIP() << "occt-peer is not built";
+    ExpectBox(box, peer);
+}
+
+// Free-form curves and surfaces of every kind, each running monotone between
+// its corners (so the box of a sampled curve or a mesh is the exact one):
+// the box Open CASCADE reads from the same file. (A 114 under a matrix is
+// left out: Open CASCADE moves its patches by the matrix twice.)
+TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
+    std::string spline = "114,3,1,1,1,0.,1.,0.,1.";
+    for (int axis = 0; axis < 3; ++axis)
+        for (int k = 0; k < 16; ++k)
+            spline += k == (axis == 0 ? 1 : axis == 1 ? 4 : 5) ? ",2." : ",0.";
+    for (int k = 0; k < 48; ++k)
+        spline += ",0.";
+    spline += ";";
+    const std::string move = "124,1.,0.,0.,-30.,0.,1.,0.,0.,0.,0.,1.,-10.;";
+    const File f = MakeFile({
+        E(126,
+          "126,2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.,0.70710678118654757,1.,5.,0.,0.,5.,5.,0.,0.,5.,"
+          "0.,0.,1.,0.,0.,1.;",
+          2, 19),
+        E(112, "112,3,1,3,1,0.,2.,0.,1.,0.,0.,0.,0.,1.,0.,1.,0.,0.,0.;"),
+        E(104, "104,0.25,0.,1.,0.,0.,-1.,3.,2.,0.,0.,1.;", 1),
+        E(128,
+          "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,12.,0.,0.,0.,9.,"
+          "0.,12.,9.,25.,0.,1.,0.,1.;",
+          0, 19),
+        E(114, spline),
+        E(118, "118,13,15,0,0;"),
+        E(110, "110,0.,0.,-5.,6.,0.,-5.;", 0, 0, "00010000"),
+        E(110, "110,0.,-4.,-7.,6.,-4.,-7.;", 0, 0, "00010000"),
+        E(122, "122,21,26.,3.,40.;"),
+        E(124, move),
+        E(110, "110,20.,0.,40.,26.,0.,40.;", 0, 0, "00010000"),
+    });
+    // The facetting step the viewer's settings give (faces are meshed at it).
+    const double kept = vgGVariable.angularStep;
+    vgGVariable.angularStep = 3.14159265358979323846 / 9;
+    const fs::path dir = dvtest::FreshDir("free form");
+    const fs::path file = dir / "free form.igs";
+    dvtest::WriteBytes(file, igestest::Write(f));
+    const dvtest::Loaded l = dvtest::LoadFile(file.string());
+    vgGVariable.angularStep = kept;
     ASSERT_EQ(l.result, 0);
     EXPECT_EQ(l.First()->entList->GetSize(), 7);
     VcMinMax box;
