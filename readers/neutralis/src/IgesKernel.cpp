@@ -103,7 +103,7 @@ EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::s
     }
     const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin, dz = z(b.zmax) - z(b.zmin);
     const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
-    auto entity = std::make_unique<VcNurbCv>(curve.release(), lineType, color, 0.0);
+    auto entity = std::make_unique<VcNurbCv>(curve.release(), lineType, color, 1.0);
     // Without the host's facetting settings the default tolerance is 0:
     // sample within a small share of the curve's size instead.
     if (!entity->IsPolyExist() && size > 0)
