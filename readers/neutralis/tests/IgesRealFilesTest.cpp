@@ -4,6 +4,7 @@
 // back with a status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -158,11 +159,11 @@ TEST(IgesWireframe, CurvesOfEveryKindGiveThePeersBox) {
     ExpectBox(box, peer);
 }
 
+namespace {
+
 // Free-form curves and surfaces of every kind, each running monotone between
-// its corners (so the box of a sampled curve or a mesh is the exact one):
-// the box Open CASCADE reads from the same file. (A 114 under a matrix is
-// left out: Open CASCADE moves its patches by the matrix twice.)
-TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
+// its corners (so the box of a sampled curve or a mesh is the exact one).
+File FreeFormFile() {
     std::string spline = "114,3,1,1,1,0.,1.,0.,1.";
     for (int axis = 0; axis < 3; ++axis)
         for (int k = 0; k < 16; ++k)
@@ -171,7 +172,7 @@ TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
         spline += ",0.";
     spline += ";";
     const std::string move = "124,1.,0.,0.,-30.,0.,1.,0.,0.,0.,0.,1.,-10.;";
-    const File f = MakeFile({
+    return MakeFile({
         E(126,
           "126,2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.,0.70710678118654757,1.,5.,0.,0.,5.,5.,0.,0.,5.,"
           "0.,0.,1.,0.,0.,1.;",
@@ -190,6 +191,15 @@ TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
         E(124, move),
         E(110, "110,20.,0.,40.,26.,0.,40.;", 0, 0, "00010000"),
     });
+}
+
+} // namespace
+
+// The free-form file: the box Open CASCADE reads from the same file. (A 114
+// under a matrix is left out: Open CASCADE moves its patches by the matrix
+// twice.)
+TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
+    const File f = FreeFormFile();
     // The facetting step the viewer's settings give (faces are meshed at it).
     const double kept = vgGVariable.angularStep;
     vgGVariable.angularStep = 3.14159265358979323846 / 9;
@@ -206,4 +216,37 @@ TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
     if (!PeerBox(file.string(), peer))
         GTEST_SKIP() << "occt-peer is not built";
     ExpectBox(box, peer);
+}
+
+// The curves and surfaces the files' trimmed surfaces and solids are made
+// of, each built alone from the file's own arrays: every one gives its
+// record, and as an entity its NURBS curve or face.
+TEST_P(IgesRealFiles, EveryCurveAndSurfaceOfTheFileBuilds) {
+    const std::string path = dvtest::DataPath(GetParam().path).string();
+    VcIgesReader r(path, nullptr, false);
+    ASSERT_EQ(r.Open(), 0);
+    const int kinds[] = {100, 102, 104, 106, 110, 112, 114, 116, 118, 120, 122, 126, 128, 190};
+    int tried = 0;
+    for (int i = 0; i < r.Sections().EntityCount(); ++i) {
+        const VS_IGES_DE& de = r.Sections().GetEntry(i);
+        if (!de.valid || std::find(std::begin(kinds), std::end(kinds), de.type) == std::end(kinds))
+            continue;
+        SCOPED_TRACE("DE " + std::to_string(2 * i + 1) + " type " + std::to_string(de.type));
+        ++tried;
+        EXPECT_FALSE(Empty(r.BuildEntity(i, IgesMode::Raw)));
+        if (de.type != 102 && de.type != 190)
+            EXPECT_TRUE(std::holds_alternative<EntityPtr>(r.BuildEntity(i, IgesMode::Entity)));
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(Joined(r.Messages()), "");
+}
+
+// Damaged copies of the free-form file: every builder meets cut and flipped
+// arrays, and the load comes back with a status.
+TEST(IgesFreeForm, DamagedCopiesComeBackWithAStatus) {
+    const fs::path file = dvtest::FreshDir("free form damaged") / "free form.igs";
+    dvtest::WriteBytes(file, igestest::Write(FreeFormFile()));
+    dvtest::ExpectCleanOnDamage(
+        file, [](const std::string& p) { return dvtest::CallLoad(&::LoadIGES, p); },
+        [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
 }
