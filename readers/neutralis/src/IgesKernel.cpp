@@ -39,6 +39,22 @@ SurfacePtr Filled(VK_SURFACE* surface, short status, const char* refusal, std::s
 
 } // namespace
 
+bool WholePeriod(const double* knots, int last, int p, double range[2]) {
+    if (p < 0 || last - p <= p)
+        return false;
+    const double lo = knots[p], hi = knots[last - p];
+    const double period = hi - lo;
+    if (!std::isfinite(period) || !(period > 0) || !std::isfinite(range[0]) ||
+        !std::isfinite(range[1]))
+        return false;
+    const bool inside = lo <= range[0] && range[1] <= hi;
+    if (inside || range[1] - range[0] < period * (1 - 1e-9))
+        return false;
+    range[0] = lo;
+    range[1] = hi;
+    return true;
+}
+
 CurvePtr MakeRationalCurve(int K, int M, const double* knots, const double* weights,
                            const VK_POINT* points, const double range[2], std::string& why) {
     VK_CURVE* curve = bsp_cvnew();

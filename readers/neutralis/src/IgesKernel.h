@@ -35,6 +35,11 @@ CurvePtr MakeSplineCurve(int n, const double* T, const double* const* const* coe
 SurfacePtr MakeSplineSurface(int M, int N, const double* TU, const double* TV,
                              const double* const* const* coef, std::string& why);
 
+// When range covers at least one whole period of the B-spline over
+// knots[0..last] of degree p but is not inside its domain (knots[p] to
+// knots[last - p]), sets range to that domain: true. False otherwise.
+bool WholePeriod(const double* knots, int last, int p, double range[2]);
+
 // The curve entity of a curve record, which it takes over.
 EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why);
 // The surface entity of a surface record, which it takes over; colour as

@@ -400,6 +400,8 @@ TEST(IgesFreeFormCurves, ArraysTheBuildersRefuseGiveNothingWithAMessage) {
         {126, 0, "126,1,1,1,0,1,0,1.,0.,0.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.;"},
         {126, 0, "126,1,1,1,0,0,0,0.,0.,1.,1.,0.,1.,0.,0.,0.,1.,0.,0.,0.,1.;"},
         {126, 0, "126,1,2,1,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.;"},
+        // A range past the knots of a curve that is not periodic.
+        {126, 0, "126,2,1,0,0,1,0,0.,1.,2.,3.,4.,1.,1.,1.,0.,0.,0.,1.,0.,0.,1.,1.,0.,1.5,3.5;"},
         // Breakpoints that do not increase.
         {112, 0, "112,3,1,3,1,1.,1.,0.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.;"},
         // Not a conic the reader places: a rotated ellipse.
@@ -413,4 +415,16 @@ TEST(IgesFreeFormCurves, ArraysTheBuildersRefuseGiveNothingWithAMessage) {
         EXPECT_NE(Joined(r->Messages()).find("no curve could be made"), std::string::npos)
             << Joined(r->Messages());
     }
+}
+
+// Writers of periodic B-splines give a whole period that may start inside
+// the knots and run past them: the curve over its knots' own period.
+TEST(IgesFreeFormCurves, APeriodOfAPeriodicCurveRunningPastItsKnotsReads) {
+    auto r = Open(MakeFile(
+        {E(126, "126,2,1,0,1,0,1,0.,1.,2.,3.,4.,1.,1.,1.,0.,0.,0.,1.,0.,0.,1.,1.,0.,1.5,3.5;")}));
+    IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
+    ASSERT_TRUE(Curve(b)) << Joined(r->Messages());
+    ExpectNear(CurveStart(Curve(b)), P(0, 0, 0));
+    ExpectNear(CurveEnd(Curve(b)), P(1, 1, 0));
+    EXPECT_EQ(Joined(r->Messages()), "");
 }

@@ -359,3 +359,24 @@ TEST(IgesFreeFormSurfaces, FollowTheirArraysAndTheirMatrix) {
         EXPECT_TRUE(nurbs->outerLoop) << "an untrimmed face is bounded by its parameter rectangle";
     }
 }
+
+// The same for a surface periodic in u (a whole turn from 0.5 to 2.5 over
+// knots whose domain is [1, 3]); in v the range must lie inside.
+TEST(IgesFreeFormSurfaces, APeriodOfAPeriodicSurfaceRunningPastItsKnotsReads) {
+    const std::string net = "0.,1.,2.,3.,4.,0.,0.,1.,1.,1.,1.,1.,1.,1.,1.,"
+                            "0.,0.,0.,1.,0.,0.,1.,1.,0.,0.,0.,1.,1.,0.,1.,1.,1.,1.,";
+    for (const char* props : {"0,0,1,1,0", "0,0,1,0,0"}) {
+        SCOPED_TRACE(props);
+        auto r = Open(
+            MakeFile({E(128, std::string("128,2,1,1,1,") + props + "," + net + "0.5,2.5,0.,1.;")}));
+        IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
+        const bool periodic = std::string(props) == "0,0,1,1,0";
+        ASSERT_EQ(Surface(b) != nullptr, periodic) << Joined(r->Messages());
+        if (!periodic)
+            continue;
+        const std::vector<VcPoint3D> c = Corners(Surface(b));
+        ExpectNear(c[0], P(0, 0, 0));
+        ExpectNear(c[1], P(1, 1, 0));
+        ExpectNear(c[3], P(1, 1, 1));
+    }
+}
