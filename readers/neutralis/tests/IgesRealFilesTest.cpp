@@ -65,6 +65,25 @@ bool PeerBox(const std::string& path, double box[6]) {
     return !in.fail();
 }
 
+// Writes the file under the name given, loads it as the viewer does (at the
+// viewer's facetting step, so that faces mesh) and holds the model's box
+// against Open CASCADE's reading of the same file.
+void ExpectThePeersBox(const File& f, const std::string& name, int entities) {
+    const fs::path file = dvtest::FreshDir(name) / (name + ".igs");
+    dvtest::WriteBytes(file, igestest::Write(f));
+    const double kept = vgGVariable.angularStep;
+    vgGVariable.angularStep = 3.14159265358979323846 / 9;
+    const dvtest::Loaded l = dvtest::LoadFile(file.string());
+    vgGVariable.angularStep = kept;
+    ASSERT_EQ(l.result, 0);
+    EXPECT_EQ(l.First()->entList->GetSize(), entities);
+    VcMinMax box;
+    l.model->GetMBox(&box);
+    double peer[6];
+    if (!PeerBox(file.string(), peer))
+        GTEST_SKIP() << "occt-peer is not built";
+    ExpectBox(box, peer);
+}
 } // namespace
 
 TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
@@ -145,18 +164,7 @@ TEST(IgesWireframe, CurvesOfEveryKindGiveThePeersBox) {
         E(124, tilt),
         E(124, shift),
     });
-    const fs::path dir = dvtest::FreshDir("wireframe");
-    const fs::path file = dir / "wireframe.igs";
-    dvtest::WriteBytes(file, igestest::Write(f));
-    const dvtest::Loaded l = dvtest::LoadFile(file.string());
-    ASSERT_EQ(l.result, 0);
-    EXPECT_EQ(l.First()->entList->GetSize(), 7);
-    VcMinMax box;
-    l.model->GetMBox(&box);
-    double peer[6];
-    if (!PeerBox(file.string(), peer))
-        GTEST_SKIP() << "occt-peer is not built";
-    ExpectBox(box, peer);
+    ExpectThePeersBox(f, "wireframe", 7);
 }
 
 namespace {
@@ -199,23 +207,7 @@ File FreeFormFile() {
 // under a matrix is left out: Open CASCADE moves its patches by the matrix
 // twice.)
 TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
-    const File f = FreeFormFile();
-    // The facetting step the viewer's settings give (faces are meshed at it).
-    const double kept = vgGVariable.angularStep;
-    vgGVariable.angularStep = 3.14159265358979323846 / 9;
-    const fs::path dir = dvtest::FreshDir("free form");
-    const fs::path file = dir / "free form.igs";
-    dvtest::WriteBytes(file, igestest::Write(f));
-    const dvtest::Loaded l = dvtest::LoadFile(file.string());
-    vgGVariable.angularStep = kept;
-    ASSERT_EQ(l.result, 0);
-    EXPECT_EQ(l.First()->entList->GetSize(), 7);
-    VcMinMax box;
-    l.model->GetMBox(&box);
-    double peer[6];
-    if (!PeerBox(file.string(), peer))
-        GTEST_SKIP() << "occt-peer is not built";
-    ExpectBox(box, peer);
+    ExpectThePeersBox(FreeFormFile(), "free form", 7);
 }
 
 // The curves and surfaces the files' trimmed surfaces and solids are made
@@ -234,8 +226,9 @@ TEST_P(IgesRealFiles, EveryCurveAndSurfaceOfTheFileBuilds) {
         SCOPED_TRACE("DE " + std::to_string(2 * i + 1) + " type " + std::to_string(de.type));
         ++tried;
         EXPECT_FALSE(Empty(r.BuildEntity(i, IgesMode::Raw)));
-        if (de.type != 102 && de.type != 190)
+        if (de.type != 102 && de.type != 190) {
             EXPECT_TRUE(std::holds_alternative<EntityPtr>(r.BuildEntity(i, IgesMode::Entity)));
+        }
     }
     EXPECT_GT(tried, 0);
     EXPECT_EQ(Joined(r.Messages()), "");
