@@ -4,8 +4,9 @@
 # program, the IGES reader, the STEP, SAT and Gerber readers again under
 # AddressSanitizer and LeakSanitizer, fuzzes the STEP parser, the STEP
 # reader, the IGES section and record reader, the IGES reader's load and the
-# SAT reader for a minute each, and runs the draw thread's tests under ThreadSanitizer, each
-# in a build folder of its own that holds only what those tests need.
+# SAT reader for a minute each, and runs the draw thread's tests under
+# ThreadSanitizer, each in a build folder of its own that holds only what
+# those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
