@@ -27,6 +27,12 @@ bool HasTrace() {
 bool HasViewDialogs() {
     return VgHasViewDialogs();
 }
+bool HasMeasureResult() {
+    return VgMeasureResultWindow() != nullptr;
+}
+bool HasMeasureOptions() {
+    return VgMeasureOptionsWindow() != nullptr;
+}
 bool HasConference() {
     return VgConference() != nullptr;
 }
@@ -49,8 +55,6 @@ constexpr CommandRow kCommands[] = {
     {32856, HasViewDialogs},  // CATIA layer filter
     {32939, HasConference},   // conference start
     {32940, HasConference},   // conference leave
-    // The view's tools.
-    {32804, Missing}, // pick and hide
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
@@ -82,29 +86,15 @@ constexpr CommandRow kCommands[] = {
     {32834, Missing}, // angle
     {32906, Missing}, // layers
     {32911, Missing}, // save markup
-    // Measuring and snapping.
-    {32810, Missing}, // distance
-    {32811, Missing}, // position
-    {32812, Missing}, // properties
-    {32813, Missing}, // curvature
-    {32816, Missing}, // length
-    {32817, Missing}, // two entities
-    {32815, Missing}, // options
-    {32818, Missing}, // snap: entity
-    {32819, Missing}, // snap: end point
-    {32820, Missing}, // snap: middle point
-    {32821, Missing}, // snap: centre
+    // Measuring: the application's measure windows.
+    {32817, HasMeasureResult},  // two entities
+    {32815, HasMeasureOptions}, // options
 };
 
 // Handler types of the view's table whose tools are not in the program.
 constexpr short kWaitingTools[] = {
-    8,                      // pick and hide
-    10,                     // coordinate
-    11,                     // section
-    12, 13, 14, 15, 16, 17, // facet measures
-    18, 19, 20, 21, 22, 23, // measures
-    26,                     // the overview window's
-    47,                     // section point
+    23, // picks for the two-entity measure window
+    26, // the overview window's
 };
 
 } // namespace

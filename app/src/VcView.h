@@ -77,6 +77,18 @@ inline constexpr unsigned ID_SMOOTH_SHADING = 32803;
 inline constexpr unsigned ID_PICK_HIDE_TOOL = 32804;
 inline constexpr unsigned ID_HIDE_SWAP = 32805;
 inline constexpr unsigned ID_SHOW_ALL = 32806;
+inline constexpr unsigned ID_MEASURE_DISTANCE = 32810;
+inline constexpr unsigned ID_MEASURE_POSITION = 32811;
+inline constexpr unsigned ID_MEASURE_PROPERTY = 32812;
+inline constexpr unsigned ID_MEASURE_CURVATURE = 32813;
+inline constexpr unsigned ID_MEASURE_SURFACE = 32814;
+inline constexpr unsigned ID_MEASURE_OPTIONS = 32815;
+inline constexpr unsigned ID_MEASURE_LENGTH = 32816;
+inline constexpr unsigned ID_MEASURE_ENTITIES = 32817;
+inline constexpr unsigned ID_SNAP_ENTITY = 32818;
+inline constexpr unsigned ID_SNAP_END = 32819;
+inline constexpr unsigned ID_SNAP_MIDDLE = 32820;
+inline constexpr unsigned ID_SNAP_CENTER = 32821;
 inline constexpr unsigned ID_ROTATE_270 = 32835;
 inline constexpr unsigned ID_ROTATE_90 = 32836;
 inline constexpr unsigned ID_ROTATE_180 = 32837;
@@ -286,6 +298,20 @@ public:
     void OnConferenceStart();
     void OnConferenceLeave();
 
+    // ---- measuring and snapping (VcViewMeasure.cpp) ----
+    // The measure tool of the command, and its image on the frame.
+    void OnMeasureTool(unsigned command);
+    // The two-entity measure window for this view (3D models).
+    void OnMeasureEntities();
+    // The measure options window for this view; the model's measure-shown
+    // flag becomes 1.
+    void OnMeasureOptions();
+    // The table's snap mode (1 entity, 2 end, 3 middle, 4 centre): 0; 1
+    // with a message while a facet measure runs (nothing changes).
+    short OnSnap(short mode);
+    // Neither a document, nor an image, nor a page or media type.
+    bool MeasurableModel() const;
+
     // ---- exports (VcViewExport.cpp) ----
     // Each asks for the target file and hands the model to its writer; a
     // failed export says so and leaves the target as it was.
@@ -411,6 +437,7 @@ public:
     VcView* partnerView = nullptr;
     short printOriginSet = 0;
     short spinOn = 0;
+    short entitiesHidden = 0; // the pick-hide tool hid an entity
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     // A command that waits for its work is disabled here before the tables.
@@ -444,6 +471,7 @@ private:
     void RegisterPackageCommands();
     void RegisterCatiaCommands();
     void RegisterImageCommands();
+    void RegisterMeasureCommands();
     // The common steps of the exports through plug-ins (mesh formats, DXF
     // and DWG, DWF).
     void ExportThroughPlugin(unsigned command);

@@ -743,6 +743,7 @@ void VcView::RegisterCommands() {
     RegisterPackageCommands();
     RegisterCatiaCommands();
     RegisterImageCommands();
+    RegisterMeasureCommands();
     // Accepted, and nothing to do.
     for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u})
         OnCommand(id, [] {});

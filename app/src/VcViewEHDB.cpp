@@ -21,7 +21,9 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
 #include "VcCommandStates.h"
+#include "VcEHMeasure.h"
 #include "VcEHNavigate.h"
+#include "VcEHPickTools.h"
 #include "VcView.h"
 
 namespace {
@@ -189,6 +191,36 @@ VcEH* VcViewEHDB::CreateEH(short type, int flag) {
         return new VcEHMagnifier(this);
     case VD_EH_DYNAMICLITE:
         return new VcEHDynamicLite(this);
+    case VD_EH_PICKHIDE:
+        return new VcEHPickHide(this);
+    case VD_EH_COORDINATE:
+        return new VcEHCoordinate(this);
+    case VD_EH_SECTION:
+        return new VcEHSection(this);
+    case VD_EH_SECTION_POINT:
+        return new VcEHSectionPoint(this);
+    case VD_EH_FACET_POINT:
+        return new VcEHFacetPoint(this);
+    case VD_EH_FACET_EDGE:
+        return new VcEHFacetEdge(this);
+    case VD_EH_FACET_ARC:
+        return new VcEHFacetArc(this);
+    case VD_EH_FACET_AREA:
+        return new VcEHFacetArea(this);
+    case VD_EH_FACET_DISTANCE:
+        return new VcEHFacetDistance(this);
+    case VD_EH_FACET_ANGLE:
+        return new VcEHFacetAngle(this);
+    case VD_EH_MEASURE_DISTANCE:
+        return new VcEHMeasureDistance(this);
+    case VD_EH_MEASURE_POINT:
+        return new VcEHMeasurePoint(this);
+    case VD_EH_MEASURE_CURVATURE:
+        return new VcEHMeasureCurvature(this);
+    case VD_EH_MEASURE_POLYLINE:
+        return new VcEHMeasurePolyline(this);
+    case VD_EH_MEASURE_LENGTH:
+        return new VcEHMeasureLength(this);
     default:
         return new VcEHBasic(this);
     }

@@ -52,6 +52,7 @@ public:
     short ActivateEH(short type, short reserve, short activate, short flag);
 
     VcView* view = nullptr; // set by the view
+    short snapMode = 1;     // the measure tools' snap: 1 entity, 2 end, 3 middle, 4 centre
 };
 
 // Opens a web or mail address, or a document, with the desktop's program for
