@@ -115,8 +115,11 @@ bool VcEHMeasureBase::PickPoint(dvp::DvDC* dc, dvui::DvPoint p, VcPoint3D* out) 
         return true;
     }
     WaitCursor wait;
+    // The table's snap mode: 1 on the entity, 2 end, 3 middle, 4 centre.
+    auto* table = dynamic_cast<VcViewEHDB*>(db);
+    const short mode = table && table->snapMode >= 1 && table->snapMode <= 4 ? table->snapMode : 1;
     VcPoint3D found[3];
-    if (SelectPickPoint(dc, p, found, 1) != 0)
+    if (SelectPickPoint(dc, p, found, mode) != 0)
         return false;
     *out = found[0];
     return true;

@@ -10,6 +10,8 @@
 //   slow X0 Y0 Z0 X1 Y1 Z1   a line that draws only once the gate is open
 //                            (TestSlowGate), or stops when the pass is told to
 //   box X0 Y0 Z0 X1 Y1 Z1    the twelve triangles of a box, as one facet list
+//   curve X0 Y0 Z0 X1 Y1 Z1  a model line (its length, ends and middle)
+//   circle R CX CY CZ        a model circle in the XY plane
 //   stl PATH                 the triangles of an ASCII STL file, as one facet
 //                            list (the rest of the line is the path)
 // Documents record the zoom commands they are told (TestLastZoom).
@@ -31,6 +33,8 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
+#include "massform/Vc3DCircle.h"
+#include "massform/Vc3DLine.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
 #include "dravelin_test_reader/dravelin_test_reader_export.h"
@@ -188,6 +192,16 @@ Outcome Read(const char* path, short type, VcGL* gl) {
             VcPoint3D a, b;
             words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
             doc->AddEntity(key == "line" ? new Line(a, b) : new SlowLine(a, b));
+        } else if (key == "curve") {
+            VcPoint3D a, b;
+            words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
+            doc->AddEntity(new Vc3DLine(a, b, 0x0000FF));
+        } else if (key == "circle") {
+            double r = 0;
+            VcPoint3D c;
+            words >> r >> c.x >> c.y >> c.z;
+            VS_ATTRIB attrib{0, 1.0, 0xFF0000};
+            doc->AddEntity(new Vc3DCircle(r, c, VcPoint3D(1, 0, 0), VcPoint3D(0, 1, 0), attrib));
         } else if (key == "box") {
             VcPoint3D a, b;
             words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
