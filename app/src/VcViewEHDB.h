@@ -52,7 +52,9 @@ public:
     short ActivateEH(short type, short reserve, short activate, short flag);
 
     VcView* view = nullptr; // set by the view
-    short snapMode = 1;     // the measure tools' snap: 1 entity, 2 end, 3 middle, 4 centre
+    // The measure tools' snap: 1 entity, 2 end, 3 middle, 4 centre; 0 none
+    // chosen yet (picks then land on the entity).
+    short snapMode = 0;
 };
 
 // Opens a web or mail address, or a document, with the desktop's program for

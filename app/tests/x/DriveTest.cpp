@@ -130,7 +130,8 @@ protected:
               << w.UPVEC.z << " " << w.SCALE << " " << w.WIDTH << "x" << w.HEIGHT << "\n";
             s << " modes " << v->gl.renderMode << v->gl.perspective << v->gl.shadeFlag
               << v->gl.boxOnly << v->spinOn << v->gl.markupMode << " tool "
-              << v->handlers.GetActiveEH() << " " << v->handlers.GetActiveEHType() << "\n";
+              << v->handlers.GetActiveEH() << " " << v->handlers.GetActiveEHType() << " snap "
+              << v->handlers.snapMode << "\n";
             unsigned int* pos = v->model.files.GetHeadPosition();
             while (pos) {
                 auto* doc = static_cast<VcFile*>(v->model.files.GetNext(pos));
