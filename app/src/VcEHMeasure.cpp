@@ -229,7 +229,8 @@ short VcEHMeasureCurvature::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint
     if (std::fabs(curvature) <= 1e-12)
         Report("Curvature is less than 1e-12!\r\n");
     else
-        Report(Text("Curvature = %.7f , Radius = %.7f\r\n", curvature, 1.0 / curvature).GetString());
+        Report(
+            Text("Curvature = %.7f , Radius = %.7f\r\n", curvature, 1.0 / curvature).GetString());
     return 0;
 }
 

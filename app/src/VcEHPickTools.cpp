@@ -75,10 +75,10 @@ short VcEHPickHide::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) {
         if (view) {
             view->entitiesHidden = 1;
             if (vgGVariable.collaboration) {
-                VcString command(VgPickHideCommand(0, pick->entity->GetID(),
-                                                   pick->file ? pick->file->path.GetString()
-                                                              : nullptr)
-                                     .c_str());
+                VcString command(
+                    VgPickHideCommand(0, pick->entity->GetID(),
+                                      pick->file ? pick->file->path.GetString() : nullptr)
+                        .c_str());
                 dvui::DvCopyData data;
                 data.dwData = VD_COPYDATA_COMMAND;
                 data.cbData = 8;
@@ -235,8 +235,7 @@ void VcEHSection::Click(dvp::DvDC* dc, dvui::DvPoint p) {
         if (db)
             db->Refresh(0);
         redrawFlag = 1;
-        if (Same(points[0], points[1]) || Same(points[0], points[2]) ||
-            Same(points[1], points[2]))
+        if (Same(points[0], points[1]) || Same(points[0], points[2]) || Same(points[1], points[2]))
             break;
         ApplyPlane(Unit((points[0] - points[1]) ^ (points[0] - points[2])), points[0]);
         break;
@@ -265,10 +264,18 @@ short VcEHSection::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) {
 short VcEHSection::OnLButtonDblClk(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
     if ((subMode != VD_SECTION_ANGLE && subMode != VD_SECTION_FENCE) || step == 1)
         return VcEHPick::OnLButtonDblClk(dc, flags, p);
-    // The double click's own press already added the point: the fence ends.
     EraseRubber(dc);
-    if (subMode == VD_SECTION_FENCE)
+    if (subMode == VD_SECTION_FENCE) {
+        // The double click's first press added its point already: the
+        // double click takes its place and ends the fence.
+        if (!fenceDev.empty()) {
+            fenceDev.pop_back();
+            fenceModel.pop_back();
+        }
+        count = step - 2;
+        Click(dc, p);
         EndFence();
+    }
     count = 0;
     step = 1;
     return VcEHPick::OnLButtonDblClk(dc, flags, p);

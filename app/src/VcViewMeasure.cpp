@@ -26,8 +26,8 @@ bool Among(short v, std::initializer_list<short> list) {
 }
 
 bool FacetTool(short type) {
-    return Among(type, {VD_EH_FACET_POINT, VD_EH_FACET_AREA, VD_EH_FACET_DISTANCE,
-                        VD_EH_FACET_ANGLE});
+    return Among(type,
+                 {VD_EH_FACET_POINT, VD_EH_FACET_AREA, VD_EH_FACET_DISTANCE, VD_EH_FACET_ANGLE});
 }
 
 struct MeasureTool {
@@ -140,8 +140,7 @@ void VcView::RegisterMeasureCommands() {
         if (entitiesRule() || model.Is2DFile())
             OnMeasureEntities();
     });
-    OnUpdate(ID_MEASURE_ENTITIES,
-             [entitiesRule](dvui::DvCmdUI& ui) { ui.Enable(entitiesRule()); });
+    OnUpdate(ID_MEASURE_ENTITIES, [entitiesRule](dvui::DvCmdUI& ui) { ui.Enable(entitiesRule()); });
     OnCommand(ID_MEASURE_OPTIONS, [this] {
         if (model.IsFacetFile())
             OnMeasureOptions();

@@ -240,8 +240,8 @@ TEST_F(Measure, FacetAreasOfStlMeshesAgreeWithAdmesh) {
         SCOPED_TRACE(name);
         const std::string path = std::string(DV_DATA_DIR) + "/stl/" + name;
         const std::string ascii = (dir_ / (std::string("admesh ") + name)).string();
-        const std::string command = "admesh -c --write-ascii-stl='" + ascii + "' '" + path +
-                                    "' >/dev/null 2>&1";
+        const std::string command =
+            "admesh -c --write-ascii-stl='" + ascii + "' '" + path + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::vector<VcPoint3D> corners;
         {
@@ -276,8 +276,7 @@ TEST_F(Measure, FacetAreasOfStlMeshesAgreeWithAdmesh) {
             for (int i = 0; i < 3; ++i) {
                 const auto p = out.find("Point[" + std::to_string(i) + "] = (");
                 ASSERT_NE(p, std::string::npos);
-                std::sscanf(out.c_str() + p + 12, "%lf, %lf, %lf", &got[i].x, &got[i].y,
-                            &got[i].z);
+                std::sscanf(out.c_str() + p + 12, "%lf, %lf, %lf", &got[i].x, &got[i].y, &got[i].z);
             }
             // The triangle admesh read with those corners.
             for (size_t u = 0; u + 2 < corners.size(); u += 3) {
@@ -305,9 +304,9 @@ TEST_F(Measure, CommandsEnableByModelAndSnapWaitsForFacetTools) {
         v->OnCmdMsg(id, &ui);
         return std::pair{ui.enabled, ui.check};
     };
-    for (unsigned id : {ID_MEASURE_DISTANCE, ID_MEASURE_POSITION, ID_MEASURE_PROPERTY,
-                        ID_MEASURE_CURVATURE, ID_MEASURE_LENGTH, ID_SNAP_ENTITY, ID_SNAP_END,
-                        ID_SNAP_MIDDLE, ID_SNAP_CENTER})
+    for (unsigned id :
+         {ID_MEASURE_DISTANCE, ID_MEASURE_POSITION, ID_MEASURE_PROPERTY, ID_MEASURE_CURVATURE,
+          ID_MEASURE_LENGTH, ID_SNAP_ENTITY, ID_SNAP_END, ID_SNAP_MIDDLE, ID_SNAP_CENTER})
         EXPECT_TRUE(state(id).first) << id;
     EXPECT_FALSE(state(ID_MEASURE_OPTIONS).first) << "no measure options window here";
     v->SendCommand(ID_MEASURE_LENGTH);
@@ -403,6 +402,31 @@ TEST_F(Measure, TheSectionToolsScreenLineAndThreePointPlanes) {
         Click(v, p);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(plane[i], kept[i]);
+}
+
+TEST_F(Measure, AFenceEndsAtTheDoubleClickAndStaysInTheContext) {
+    VcView* v = Open(kBox, "fence.igs", ID_VIEW_FRONT);
+    ASSERT_TRUE(v);
+    Tool(v, VD_EH_SECTION);
+    auto* tool = dynamic_cast<VcEHSection*>(v->handlers.GetActiveEH());
+    ASSERT_TRUE(tool);
+    tool->StartSection(VD_SECTION_FENCE);
+    const QPoint corners[] = {{60, 60}, {200, 70}, {180, 220}};
+    for (QPoint p : corners)
+        Click(v, p);
+    const QPoint last(70, 200);
+    Mouse(v, QEvent::MouseButtonPress, last, Qt::LeftButton, Qt::LeftButton);
+    Mouse(v, QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
+    Mouse(v, QEvent::MouseButtonDblClick, last, Qt::LeftButton, Qt::LeftButton);
+    Mouse(v, QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(v->gl.sectionPolyDev);
+    ASSERT_TRUE(v->gl.sectionPolyModel);
+    ASSERT_EQ(v->gl.sectionPolyDev->count, 4);
+    EXPECT_EQ(v->gl.sectionPolyDev->points[3].x, 70);
+    EXPECT_EQ(v->gl.sectionPolyDev->points[0].y, 60);
+    const VcPoint3D m = v->gl.view.DC2GC(200, 70);
+    EXPECT_NEAR((v->gl.sectionPolyModel->points[1] - m).GetLength(), 0, 1e-9);
+    EXPECT_EQ(tool->step, 1);
 }
 
 } // namespace

@@ -547,8 +547,8 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
         EXPECT_EQ(eh->type, 0) << t;
         EXPECT_TRUE(dynamic_cast<VcEHBasic*>(eh.get())) << t;
     }
-    for (int t : {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 27,
-                  47}) {
+    for (int t :
+         {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 47}) {
         std::unique_ptr<VcEH> eh(table.CreateEH(static_cast<short>(t), 0));
         ASSERT_TRUE(eh) << t;
         EXPECT_EQ(eh->type, t);
