@@ -429,4 +429,39 @@ TEST_F(Measure, AFenceEndsAtTheDoubleClickAndStaysInTheContext) {
     EXPECT_EQ(tool->step, 1);
 }
 
+TEST_F(Measure, SnapsFindEndsMiddlesAndCentresWithinThePickRadiusOnly) {
+    VcView* v = Open(kCurves, "snaps.igs", ID_VIEW_FRONT);
+    ASSERT_TRUE(v);
+    v->SendCommand(ID_MEASURE_POSITION);
+    const double pixel = v->gl.view.SCALE / v->gl.view.INITSCALE;
+    const double radius = v->gl.pickAperture / 2; // the pick square's half width
+    struct Row {
+        unsigned snap;
+        VcPoint3D click;
+        const char* report; // null: nothing is picked
+    } rows[] = {
+        {ID_SNAP_END, {70, 0, 0}, "Position = (100.000,0.000,0.000)"},
+        {ID_SNAP_END, {20, 0, 0}, "Position = (0.000,0.000,0.000)"},
+        {ID_SNAP_MIDDLE, {80, 0, 0}, "Position = (50.000,0.000,0.000)"},
+        {ID_SNAP_MIDDLE, {80, 46.188021535170058, 0}, "Position = (43.301,25.000,0.000)"},
+        {ID_SNAP_CENTER, {200, 25, 0}, "Position = (200.000,0.000,0.000)"},
+        {ID_SNAP_ENTITY, {40, 0, 0}, "Position = ("},
+        // Just inside and well outside the pick radius off the line.
+        {ID_SNAP_END, {60, (radius - 1.5) * pixel, 0}, "Position = (100.000,0.000,0.000)"},
+        {ID_SNAP_END, {60, -(radius + 4) * pixel, 0}, nullptr},
+        {ID_SNAP_CENTER, {200, 25 + (radius + 4) * pixel, 0}, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.click.x) + " " + std::to_string(r.click.y));
+        v->SendCommand(r.snap);
+        Click(v, r.click);
+        const std::string out = Output();
+        if (r.report) {
+            EXPECT_HAS(out, r.report);
+        } else {
+            EXPECT_EQ(out, "") << r.click.x << " " << r.click.y;
+        }
+    }
+}
+
 } // namespace
