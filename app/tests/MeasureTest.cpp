@@ -464,4 +464,22 @@ TEST_F(Measure, SnapsFindEndsMiddlesAndCentresWithinThePickRadiusOnly) {
     }
 }
 
+TEST_F(Measure, CurvatureLengthAndCentreOfANurbsCircle) {
+    VcView* v = Open("nurbs 25 0 0 0\n", "nurbs.igs", ID_VIEW_FRONT);
+    ASSERT_TRUE(v);
+    v->SendCommand(ID_MEASURE_CURVATURE);
+    Click(v, VcPoint3D(0, 25, 0));
+    EXPECT_HAS(Output(), "Curvature = 0.0400000 , Radius = 25.0000000\r\n");
+    v->SendCommand(ID_MEASURE_LENGTH);
+    Click(v, VcPoint3D(-25, 0, 0));
+    EXPECT_HAS(Output(), "Curve Length = 157.080\r\n");
+    v->SendCommand(ID_SNAP_CENTER);
+    v->SendCommand(ID_MEASURE_POSITION);
+    Click(v, VcPoint3D(0, -25, 0));
+    const std::string out = Output();
+    VcPoint3D c(1, 1, 1);
+    ASSERT_EQ(std::sscanf(out.c_str(), "Position = (%lf,%lf,%lf)", &c.x, &c.y, &c.z), 3) << out;
+    EXPECT_LT(c.GetLength(), 0.0005) << out; // the centre, to the report's digits
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 //   box X0 Y0 Z0 X1 Y1 Z1    the twelve triangles of a box, as one facet list
 //   curve X0 Y0 Z0 X1 Y1 Z1  a model line (its length, ends and middle)
 //   circle R CX CY CZ        a model circle in the XY plane
+//   nurbs R CX CY CZ         the same as a NURBS curve
 //   stl PATH                 the triangles of an ASCII STL file, as one facet
 //                            list (the rest of the line is the path)
 // Documents record the zoom commands they are told (TestLastZoom).
@@ -33,6 +34,8 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
+#include "curvanta/analytic_makers.h"
+#include "knotform/VcNurbCv.h"
 #include "massform/Vc3DCircle.h"
 #include "massform/Vc3DLine.h"
 #include "tessaline/VcFacetList.h"
@@ -202,6 +205,12 @@ Outcome Read(const char* path, short type, VcGL* gl) {
             words >> r >> c.x >> c.y >> c.z;
             VS_ATTRIB attrib{0, 1.0, 0xFF0000};
             doc->AddEntity(new Vc3DCircle(r, c, VcPoint3D(1, 0, 0), VcPoint3D(0, 1, 0), attrib));
+        } else if (key == "nurbs") {
+            double r = 0;
+            VK_POINT c{};
+            words >> r >> c.x >> c.y >> c.z;
+            VK_CURVE* cv = bsp_makecircle(c, VK_POINT{1, 0, 0}, VK_POINT{0, 1, 0}, r);
+            doc->AddEntity(new VcNurbCv(cv, 0, 0x00FF00, 1.0));
         } else if (key == "box") {
             VcPoint3D a, b;
             words >> a.x >> a.y >> a.z >> b.x >> b.y >> b.z;
