@@ -2,25 +2,24 @@
 
 #include "corvane/VcList.h"
 #include "curvanta/record_exports.h"
+#include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
 
 namespace partcourier::detail {
 
 namespace {
 
-// The entity that holds one loop curve and releases it with itself.
-class StepCurveHolder : public Vc3DEntity {
-public:
-    explicit StepCurveHolder(VK_CURVE* c) : curve(c) {}
-    ~StepCurveHolder() override { bsp_cvdel(curve); }
-    StepCurveHolder(const StepCurveHolder&) = delete;
-    StepCurveHolder& operator=(const StepCurveHolder&) = delete;
-
-    VK_CURVE* curve;
-};
+// Each loop curve is a NURBS curve entity, which the face meshers sample;
+// it is made without sampling, so the loop repairs that take the records
+// out and put them back cost nothing, and samples on first use.
+VcNurbCv* Holder(VK_CURVE* c) {
+    auto* holder = new VcNurbCv();
+    holder->curve = c;
+    return holder;
+}
 
 VK_CURVE* CurveOf(void* element) {
-    auto* holder = dynamic_cast<StepCurveHolder*>(static_cast<VcEntity*>(element));
+    auto* holder = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(element));
     return holder ? holder->curve : nullptr;
 }
 
@@ -37,7 +36,7 @@ void AppendCurve(VcLoop* loop, VK_CURVE* curve) {
         return;
     if (!loop->modelCurves)
         loop->modelCurves = new VcList();
-    loop->modelCurves->AddTail(static_cast<VcEntity*>(new StepCurveHolder(curve)));
+    loop->modelCurves->AddTail(static_cast<VcEntity*>(Holder(curve)));
 }
 
 std::vector<VK_CURVE*> LoopCurves(const VcLoop* loop) {
@@ -62,7 +61,7 @@ std::vector<VK_CURVE*> TakeCurves(VcLoop* loop) {
     unsigned int* pos = loop->modelCurves->GetHeadPosition();
     while (pos) {
         auto* entity = static_cast<VcEntity*>(loop->modelCurves->GetNext(pos));
-        if (auto* holder = dynamic_cast<StepCurveHolder*>(entity)) {
+        if (auto* holder = dynamic_cast<VcNurbCv*>(entity)) {
             curves.push_back(holder->curve);
             holder->curve = nullptr;
         }
