@@ -14,6 +14,7 @@ VcEntity* StepNurbsEntity(StepLoad&, const p21::Instance*, VK_SURFACE* record, V
         return nullptr;
     auto* e = new VcNurbSf(record, outer, inner, innerCount);
     e->SetEntName(800, name);
+    e->SetMBox();
     return e;
 }
 
