@@ -3,6 +3,7 @@
 // anything is written, so a damaged list never runs past a record's arrays.
 #include <cmath>
 
+#include "curvanta/knot_clamp.h"
 #include "curvanta/record_exports.h"
 
 #include "StepConvShared.h"
@@ -90,6 +91,11 @@ VK_CURVE* CurveRecord(StepLoad& load, const p21::Instance* curve, Form form) {
                                         rational ? &weights[static_cast<std::size_t>(i)] : nullptr);
     for (int k = 0; k <= record->knots->last; ++k)
         record->knots->data[k] = knots[static_cast<std::size_t>(k)];
+    // An unclamped curve (a periodic one, say) is cut to its valid range,
+    // so that it starts and ends where its end points say.
+    double range[2];
+    if (form == Form::WithKnots)
+        VK_NURB_ClampCvKnots(record, range, nullptr);
     return record;
 }
 
@@ -163,6 +169,11 @@ VK_SURFACE* SurfaceRecord(StepLoad& load, const p21::Instance* surface, Form for
         for (std::size_t j = 0; j < nv; ++j)
             sf->net->rows[i][j] =
                 Control(net[i * nv + j], rational ? &weights[i * nv + j] : nullptr);
+    // The meshers and the loop checks take clamped surfaces.
+    double rangeU[2];
+    double rangeV[2];
+    if (form == Form::WithKnots)
+        VK_NURB_ClampSfKnots(sf, rangeU, rangeV, nullptr);
     return sf;
 }
 

@@ -409,3 +409,18 @@ TEST(StepSurfaceConv, ReplicasOffsetsAndBoundedSurfaces) {
         EXPECT_EQ(f->kind, VD_PRIM_PLANE);
     }
 }
+
+TEST(StepSurfaceConv, AFaceBoundByAVertexAloneIsTheWholeSurface) {
+    // A closed surface whose face is bounded by one vertex loop: the vertex
+    // bounds nothing, the face gets the surface's own boundary.
+    steptest::Loaded l(kFrame + kPatch);
+    auto** loops = new VcLoop* [1] { NewStepLoop() };
+    AppendCurve(loops[0], bsp_makeline(MakeStructPt({0, 0, 0}), MakeStructPt({0, 0, 0})));
+    Made m;
+    StepSurfaceToEntity(l.load, l.At(30), m.group.get(), loops, 0, 1);
+    DeleteLoops(loops, 1);
+    auto* f = dynamic_cast<VcNurbSf*>(steptest::Children(m.group.get()).back());
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->outerLoop, nullptr);
+    EXPECT_GT(f->outerLoop->modelCurves ? f->outerLoop->modelCurves->GetSize() : 0, 1);
+}
