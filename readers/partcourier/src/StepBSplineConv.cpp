@@ -3,6 +3,7 @@
 // anything is written, so a damaged list never runs past a record's arrays.
 #include <cmath>
 
+#include "curvanta/interface_exports.h"
 #include "curvanta/knot_clamp.h"
 #include "curvanta/record_exports.h"
 
@@ -181,9 +182,17 @@ VK_SURFACE* SurfaceRecord(StepLoad& load, const p21::Instance* surface, Form for
 
 VK_CURVE* StepBSplineToNurbs(StepLoad& load, const p21::Instance* edge, const p21::Instance* curve,
                              short senseReversed, short orientationReversed, std::uint32_t) {
-    (void)edge;
-    (void)senseReversed;
-    return StepFinish(CurveRecord(load, curve, Form::WithKnots), orientationReversed);
+    VK_CURVE* record = CurveRecord(load, curve, Form::WithKnots);
+    // An edge may use part of its curve: the record is cut to the edge's
+    // vertices when they are not its own ends.
+    if (const OptEnds ends = StepEdgeEnds(load, edge, senseReversed, false); ends && record) {
+        VK_POINT a{};
+        VK_POINT b{};
+        if (GetSPtEPtCv(record, &a, &b) == 0 && !(Vc(a) == ends->start && Vc(b) == ends->end) &&
+            !(ends->start == ends->end && Vc(a) == Vc(b)))
+            record = StepTrimToEnds(record, *ends);
+    }
+    return StepFinish(record, orientationReversed);
 }
 
 VK_CURVE* StepUniformCurveToNurbs(StepLoad& load, const p21::Instance*, const p21::Instance* curve,
