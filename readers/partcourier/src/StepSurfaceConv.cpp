@@ -62,21 +62,30 @@ double SemiAngle(const StepLoad& load, const p21::Instance* surface, double limi
     return d > limit ? s : d;
 }
 
+// A record of its kind placed by the surface's position, with the face's
+// sense and the lengths fill reads; null (noted) when either cannot be read.
+template <class R, class Fill>
+R* Placed(StepLoad& load, const p21::Instance* surface, short faceReversed, Fill fill) {
+    auto* r = new R{};
+    if (!Place(load, surface, *r) || !fill(*r)) {
+        delete r;
+        return nullptr;
+    }
+    r->sense = Sense(faceReversed);
+    return r;
+}
+
+double Radius(const StepLoad& load, const p21::Instance* surface, const char* name) {
+    return surface->GetReal(name) * load.StepLengthScale;
+}
+
 VK_CONE* ConeRecord(StepLoad& load, const p21::Instance* surface, short faceReversed,
                     double limit) {
-    auto* r = new VK_CONE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->semiAngle = SemiAngle(load, surface, limit);
-    r->radius = surface->GetReal("radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->radius, true) || !std::isfinite(r->semiAngle)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_CONE>(load, surface, faceReversed, [&](VK_CONE& r) {
+        r.semiAngle = SemiAngle(load, surface, limit);
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, true) && std::isfinite(r.semiAngle);
+    });
 }
 
 VcEntity* WithLoops(void* record, short kind, int loopCount, VcLoop** loops, const char* name) {
@@ -258,29 +267,15 @@ std::vector<const VcLoop*> StepLoopList(VcLoop* const* loops, int count) {
 }
 
 VK_PRIMPLANE* StepPlaneRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_PRIMPLANE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->sense = Sense(faceReversed);
-    return r;
+    return Placed<VK_PRIMPLANE>(load, surface, faceReversed, [](VK_PRIMPLANE&) { return true; });
 }
 
 VK_CONE* StepCylinderRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_CONE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->semiAngle = 0.0;
-    r->radius = surface->GetReal("radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->radius, false)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_CONE>(load, surface, faceReversed, [&](VK_CONE& r) {
+        r.semiAngle = 0.0;
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, false);
+    });
 }
 
 VK_CONE* StepConeRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
@@ -288,35 +283,19 @@ VK_CONE* StepConeRecord(StepLoad& load, const p21::Instance* surface, short face
 }
 
 VK_SPHERE* StepSphereRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_SPHERE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->radius = surface->GetReal("radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->radius, false)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_SPHERE>(load, surface, faceReversed, [&](VK_SPHERE& r) {
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, false);
+    });
 }
 
 VK_TORUS* StepTorusRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_TORUS{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->majorRadius = surface->GetReal("major_radius") * load.StepLengthScale;
-    r->minorRadius = surface->GetReal("minor_radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->majorRadius, true) ||
-        !Length(load, surface, r->minorRadius, false)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_TORUS>(load, surface, faceReversed, [&](VK_TORUS& r) {
+        r.majorRadius = Radius(load, surface, "major_radius");
+        r.minorRadius = Radius(load, surface, "minor_radius");
+        return Length(load, surface, r.majorRadius, true) &&
+               Length(load, surface, r.minorRadius, false);
+    });
 }
 
 VcEntity* StepPlaneSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
