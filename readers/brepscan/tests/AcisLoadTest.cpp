@@ -38,9 +38,21 @@ protected:
 // Each shared file opens through the plug-in table and the model as a 3D
 // document of the reader's kind, and every face of it meshes.
 TEST_F(AcisLoad, SharedFilesOpenAndEveryFaceMeshes) {
-    for (const std::string& f : dvtest::DataFiles("sat")) {
-        SCOPED_TRACE(f);
-        dvtest::Loaded l = dvtest::LoadFile(dvtest::DataPath(f).string());
+    struct Row {
+        const char* path;
+        int groups, faces;
+        double box[6];
+    };
+    const Row rows[] = {
+        {"sat/cube-v700.sat", 1, 6, {-10, -10, -10, 10, 10, 10}},
+        {"sat/cylinder24-v700.sat", 1, 26, {-10, -10, 0, 10, 10, 40}},
+        {"sat/hexprism-v700.sat", 1, 6, {-15, -12.99, 0, 15, 12.99, 25}},
+        {"sat/two-bodies-v700.sat", 2, 32, {-10, -10, -10, 60, 10, 40}},
+    };
+    ASSERT_EQ(dvtest::DataFiles("sat").size(), std::size(rows));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        dvtest::Loaded l = dvtest::LoadFile(dvtest::DataPath(r.path).string());
         EXPECT_EQ(l.pluginId, VD_PLUGIN_BREPSCAN);
         ASSERT_EQ(l.result, 0);
         ASSERT_EQ(l.Documents(), 1);
@@ -48,13 +60,21 @@ TEST_F(AcisLoad, SharedFilesOpenAndEveryFaceMeshes) {
         EXPECT_EQ(doc->GetFileType(), VD_DOC_SAT);
         EXPECT_STREQ(static_cast<const char*>(doc->kindText), "ACIS");
         EXPECT_STREQ(static_cast<const char*>(doc->versionText), "700");
+        const VcMinMax& b = doc->mbox;
+        const double got[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(got[i], r.box[i], 0.01) << i;
+        EXPECT_EQ(doc->entList->GetSize(), r.groups);
         doc->MakeMesh(l.gl.get());
-        int faces = 0;
+        int faces = 0, groups = 0;
         unsigned int* pos = doc->entList->GetHeadPosition();
         while (pos) {
             auto* group =
                 dynamic_cast<VcGroup*>(static_cast<VcEntity*>(doc->entList->GetNext(pos)));
             ASSERT_NE(group, nullptr);
+            char name[64] = {};
+            group->GetEntName(name);
+            EXPECT_EQ(std::string(name), "Body[" + std::to_string(++groups) + "]");
             unsigned int* child = group->children.GetHeadPosition();
             while (child) {
                 auto* e = static_cast<VcEntity*>(group->children.GetNext(child));
@@ -65,7 +85,7 @@ TEST_F(AcisLoad, SharedFilesOpenAndEveryFaceMeshes) {
                 ++faces;
             }
         }
-        EXPECT_GT(faces, 0);
+        EXPECT_EQ(faces, r.faces);
         EXPECT_FALSE(Traced("left out"));
     }
 }
