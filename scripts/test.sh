@@ -21,8 +21,25 @@ SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -L "$SAN_LABELS" -j "$(nproc)" --output-on-failure --timeout 600
+san_ctest() {
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-asan --output-on-failure --timeout 600 "$@"
+}
+# LeakSanitizer's stop-the-world tracer now and then faults itself as a
+# process exits ("Tracer caught signal 11"), after the test has passed and
+# before any leak is looked at. Only when every failure is that fault, and
+# no sanitizer reported anything, are the failed tests run once more.
+if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
+    failed=$(wc -l <build-asan/Testing/Temporary/LastTestsFailed.log)
+    tracer=$(grep -c 'LeakSanitizer has encountered a fatal error' build-asan/san.log || true)
+    if [ "$failed" -gt 0 ] && [ "$tracer" -ge "$failed" ] &&
+        ! grep -Eq 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:|\*\*\*(Failed|Timeout)' build-asan/san.log; then
+        echo "LeakSanitizer's tracer faulted in $failed test(s): running them again"
+        san_ctest --rerun-failed
+    else
+        exit 1
+    fi
+fi
 
 # The libFuzzer targets of the STEP parser, of the IGES section and record
 # reader and of the SAT reader's load entry, built with clang and the
