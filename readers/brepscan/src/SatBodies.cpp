@@ -9,10 +9,12 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
 #include "corvane/VcTMat.h"
+#include "corvane/VgGVariable.h"
+#include "curvanta/eval_exports.h"
 #include "curvanta/record_exports.h"
 #include "massform/VcLoop.h"
 
-#include "SatLoopCurve.h"
+#include "knotform/VcNurbCv.h"
 
 namespace brepscan::detail {
 
@@ -43,6 +45,33 @@ void SatLoops::HandOver(VcLoop*& outer, VcLoop**& inner, int& innerCount) {
     }
     loops.clear();
 }
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A loop member: a NURBS curve entity holding the edge's curve, with its
+// polyline sampled so the loop has a box before any view has drawn it. The
+// facetting step of the settings sets the chord height; a host that has not
+// loaded them gets the settings' default step.
+void Sample(VcNurbCv* member) {
+    const double length = bsp_CvCptLength(member->curve);
+    const double step = vgGVariable.angularStep > 0 ? vgGVariable.angularStep : kPi / 9.0;
+    double tol = length / (2.0 * kPi) * (1.0 - std::cos(step / 2.0));
+    if (!(tol >= 1e-6))
+        tol = 0.001;
+    member->FreePoly();
+    member->MakeAproxPoly(tol);
+}
+
+VcNurbCv* MemberCurve(VK_CURVE* c) {
+    auto* member = new VcNurbCv();
+    member->curve = c;
+    Sample(member);
+    return member;
+}
+
+} // namespace
 
 void SatTranslator::Note(const std::string& text) {
     m_.Messages().Add(text);
@@ -152,7 +181,7 @@ void SatTranslator::BuildLoops(const SatFace& face, SatLoops& out) {
                 continue;
             }
             if (VK_CURVE* c = EdgeCurve(*edge, coedge->sense))
-                l->modelCurves->AddTail(static_cast<VcEntity*>(new SatLoopCurve(c)));
+                l->modelCurves->AddTail(static_cast<VcEntity*>(MemberCurve(c)));
         }
     }
 }
@@ -167,9 +196,9 @@ void SatTranslator::ReverseLoops(SatLoops& loops) {
             members.push_back(static_cast<VcEntity*>(loop->modelCurves->GetNext(pos)));
         loop->modelCurves->RemoveAll();
         for (auto it = members.rbegin(); it != members.rend(); ++it) {
-            if (auto* c = dynamic_cast<SatLoopCurve*>(*it); c && c->curve) {
+            if (auto* c = dynamic_cast<VcNurbCv*>(*it); c && c->curve) {
                 bsp_cvreverse(&c->curve);
-                c->FreePoly();
+                Sample(c);
             }
             loop->modelCurves->AddTail(*it);
         }

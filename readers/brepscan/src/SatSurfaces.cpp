@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@
 #include "curvanta/blended_surfaces.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcLoop.h"
 
-#include "SatLoopCurve.h"
+#include "knotform/VcNurbCv.h"
 #include "SatTranslate.h"
 
 namespace brepscan::detail {
@@ -331,7 +333,7 @@ bool SatTranslator::BoundaryFace(const SatFace& face, const SatSplineSurface& su
         VcList* list = loops.loops.front()->modelCurves;
         unsigned int* pos = list->GetHeadPosition();
         while (pos)
-            if (auto* c = dynamic_cast<SatLoopCurve*>(static_cast<VcEntity*>(list->GetNext(pos))))
+            if (auto* c = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(list->GetNext(pos))))
                 if (c->curve)
                     curves.push_back(c->curve);
     }
@@ -349,26 +351,31 @@ bool SatTranslator::BoundaryFace(const SatFace& face, const SatSplineSurface& su
 
 bool SatTranslator::AddNurbsFace(const SatFace& face, VK_SURFACE* surface, SatLoops& loops,
                                  const char* format, int number, VcGroup* group) {
-    (void)loops;
-    (void)format;
-    (void)group;
-    bsp_sfdel(surface);
-    Note(Record("face", face.number) + ": its surface, " + Record("spline-surface", number) +
-         ", is a NURBS surface, which this build cannot make into an entity yet; the face is "
-         "left out");
-    return false;
+    (void)face;
+    VcLoop* outer = nullptr;
+    VcLoop** inner = nullptr;
+    int count = 0;
+    loops.HandOver(outer, inner, count);
+    AddNamed(group, new VcNurbSf(surface, outer, inner, count), format, number);
+    return true;
 }
 
 bool SatTranslator::AddBoundaryGroup(const SatFace& face, VK_SURFACE** patches, int count,
                                      int number, VcGroup* group) {
-    (void)group;
+    auto boundary = std::make_unique<VcGroup>();
+    boundary->SetEntName(VD_EX_USERNAME, "Boundary Surface");
     for (int i = 0; i < count; ++i)
-        bsp_sfdel(patches[i]);
+        if (patches[i])
+            boundary->AddTail(new VcNurbSf(patches[i], nullptr, nullptr, 0));
     std::free(patches);
-    Note(Record("face", face.number) + ": its surface, " + Record("spline-surface", number) +
-         ", becomes Coons patches, which this build cannot make into entities yet; the face is "
-         "left out");
-    return false;
+    if (boundary->GetNum() == 0) {
+        Note(Record("face", face.number) + ": no Coons patch spans the boundary of its surface, " +
+             Record("spline-surface", number) + "; the face is left out");
+        return false;
+    }
+    group->AddTail(boundary.release());
+    group->SetMBox();
+    return true;
 }
 
 } // namespace brepscan::detail

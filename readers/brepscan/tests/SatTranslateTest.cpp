@@ -14,13 +14,14 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
 #include "corvane/VcPluginContract.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcLoop.h"
 
-#include "SatLoopCurve.h"
+#include "knotform/VcNurbCv.h"
 #include "SatTestSupport.h"
 #include "SatTranslate.h"
 
@@ -101,6 +102,13 @@ std::string Text(const Face& f) {
     }
     return SatFile(f.version, t, f.units);
 }
+
+// The settings' defaults, as the viewer has them before any file opens.
+class Settings : public ::testing::Environment {
+public:
+    void SetUp() override { InitGlobalVar1(nullptr); }
+};
+const auto* const kSettings = ::testing::AddGlobalTestEnvironment(new Settings);
 
 std::vector<std::string> gTraces;
 
@@ -329,7 +337,7 @@ TEST(SatTranslate, LoopsOfAFace) {
          [](const Opened& o) {
              auto* f = o.Member<VcPrimSf>();
              ASSERT_NE(f, nullptr);
-             auto* c = static_cast<SatLoopCurve*>(
+             auto* c = static_cast<VcNurbCv*>(
                  static_cast<VcEntity*>(f->outerLoop->modelCurves->GetHead()));
              ASSERT_NE(c->curve, nullptr);
              // The last edge, (0 4 0) to (0 0 0), reversed, comes first.
@@ -344,7 +352,7 @@ TEST(SatTranslate, LoopsOfAFace) {
          [](const Opened& o) {
              auto* f = o.Member<VcPrimSf>();
              ASSERT_NE(f, nullptr);
-             auto* c = static_cast<SatLoopCurve*>(
+             auto* c = static_cast<VcNurbCv*>(
                  static_cast<VcEntity*>(f->outerLoop->modelCurves->GetHead()));
              const VK_CPOINT& q = c->curve->cpts->data[c->curve->cpts->last];
              EXPECT_NEAR(q.x, 4, 1e-9);
@@ -377,8 +385,8 @@ TEST(SatTranslate, CircularEdges) {
         ASSERT_EQ(o.result, 0);
         auto* face = o.Member<VcPrimSf>();
         ASSERT_NE(face, nullptr);
-        auto* c = static_cast<SatLoopCurve*>(
-            static_cast<VcEntity*>(face->outerLoop->modelCurves->GetHead()));
+        auto* c =
+            static_cast<VcNurbCv*>(static_cast<VcEntity*>(face->outerLoop->modelCurves->GetHead()));
         ASSERT_NE(c->curve, nullptr);
         c->SetMBox();
         EXPECT_NEAR(c->mbox.min.x, closed ? -5 : 0, 1e-3);
