@@ -18,6 +18,7 @@
 #include "corvane/VgMessage.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcLoop.h"
 
@@ -406,6 +407,191 @@ TEST(SatTranslate, FacesThatGiveNothingAreReported) {
     EXPECT_EQ(o.result, 0);
     EXPECT_TRUE(o.Traced("its normal has no length"));
     EXPECT_TRUE(o.Traced("1 of 1 faces are left out"));
+}
+
+// A 1 by 1 bilinear patch on z = 0 over the unit square, and its loop.
+const std::string kPatch = "1 1 open open none none 2 2 0 1 1 1 0 1 1 1 "
+                           "0 0 0 1 0 0 0 1 0 1 1 0";
+const std::vector<Pt> kUnit = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+std::string Spline(const std::string& data) {
+    return "spline-surface $-1 forward { " + data + " } I I I I";
+}
+
+// The box of a NURBS face's control net (Cartesian points).
+std::array<double, 6> NetBox(const VK_SURFACE* f) {
+    std::array<double, 6> b = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    for (int i = 0; i <= f->net->lastRow; ++i)
+        for (int j = 0; j <= f->net->lastCol; ++j) {
+            const VK_CPOINT& q = f->net->rows[i][j];
+            const double w = q.w == VK_NO_WEIGHT ? 1.0 : q.w;
+            const double v[3] = {q.x / w, q.y / w, q.z / w};
+            for (int k = 0; k < 3; ++k) {
+                b[k] = std::min(b[k], v[k]);
+                b[k + 3] = std::max(b[k + 3], v[k]);
+            }
+        }
+    return b;
+}
+
+TEST(SatTranslate, SplineSurfaces) {
+    const std::string exact =
+        "spline-surface $-1 forward { exactsur nubs " + kPatch + " 0 } I I I I #";
+    std::vector<Row> rows = {
+        {"exact: a NURBS face with its loop",
+         {400, Spline("exactsur nubs " + kPatch + " 0"), {kUnit}},
+         [](const Opened& o) {
+             auto* f = o.Member<VcNurbSf>();
+             ASSERT_NE(f, nullptr);
+             EXPECT_EQ(Name(f), "Spline Surface[4]");
+             ASSERT_NE(f->surface, nullptr);
+             EXPECT_EQ(f->surface->degreeU, 1);
+             EXPECT_EQ(f->surface->net->lastRow, 1);
+             EXPECT_EQ(f->surface->knotsU->last, 3);
+             ASSERT_NE(f->outerLoop, nullptr);
+             EXPECT_EQ(f->outerLoop->modelCurves->GetSize(), 4);
+         }},
+        {"rational, weights 2: net points with doubled coordinates and weight 2",
+         {700,
+          Spline("exactsur nurbs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 "
+                 "0 0 0 2 1 0 0 2 0 1 0 2 1 1 0 2 0"),
+          {kUnit}},
+         [](const Opened& o) {
+             auto* f = o.Member<VcNurbSf>();
+             ASSERT_NE(f, nullptr);
+             const VK_CPOINT& q = f->surface->net->rows[1][1];
+             EXPECT_EQ(q.x, 2);
+             EXPECT_EQ(q.y, 2);
+             EXPECT_EQ(q.w, 2);
+             EXPECT_EQ(f->surface->net->rows[1][0].x, 2); // u runs fastest in the file
+             EXPECT_EQ(f->surface->net->rows[1][0].y, 0);
+         }},
+        {"a reference to a later definition: its exact surface",
+         {400, Spline("ref 0"), {kUnit}, {exact}},
+         [](const Opened& o) {
+             auto* f = o.Member<VcNurbSf>();
+             ASSERT_NE(f, nullptr);
+             EXPECT_EQ(Name(f), "Spline Surface[4]");
+             EXPECT_EQ(NetBox(f->surface)[3], 1);
+         }},
+        {"net, skin and law surfaces by their names",
+         {500, Spline("netsur open open nubs " + kPatch + " 0"), {kUnit}},
+         [](const Opened& o) { EXPECT_EQ(Name(o.Member<VcNurbSf>()), "Net Surface[4]"); }},
+        {"sum of two straights: the sweep between their bounds",
+         {700,
+          Spline("sumsur straight 1 0 0 1 0 0 F 0 F 10 straight 0 0 0 0 1 0 F -1 F 2"),
+          {kUnit}},
+         [](const Opened& o) {
+             auto* f = o.Member<VcNurbSf>();
+             ASSERT_NE(f, nullptr);
+             EXPECT_EQ(Name(f), "Sum Surface[4]");
+             const std::array<double, 6> b = NetBox(f->surface);
+             EXPECT_NEAR(b[0], 1, 1e-9);
+             EXPECT_NEAR(b[3], 11, 1e-9);
+             EXPECT_NEAR(b[4] - b[1], 3, 1e-9);
+         }},
+        {"offset: a group of Coons patches over the loop",
+         {700, Spline("offsur nubs " + kPatch), {kUnit}},
+         [](const Opened& o) {
+             auto* g = o.Member<VcGroup>();
+             ASSERT_NE(g, nullptr);
+             EXPECT_EQ(Name(g), "Boundary Surface");
+             ASSERT_EQ(g->GetNum(), 1);
+             auto* patch = dynamic_cast<VcNurbSf*>(static_cast<VcEntity*>(g->children.GetHead()));
+             ASSERT_NE(patch, nullptr);
+             const std::array<double, 6> b = NetBox(patch->surface);
+             EXPECT_NEAR(b[0], 0, 1e-9);
+             EXPECT_NEAR(b[4], 1, 1e-9);
+         }},
+        {"pipe: left out, said",
+         {700,
+          Spline("pipesur 2.5 intcurve forward { exactcur nubs 1 open 2 0 1 1 1 0 0 0 0 0 1 }"),
+          {kUnit}},
+         [](const Opened& o) {
+             EXPECT_EQ(o.doc->entList->GetSize(), 0);
+             EXPECT_TRUE(o.Traced("pipe surfaces are not converted"));
+         }},
+        {"a spline whose knots and points disagree: left out, said",
+         {400,
+          Spline("exactsur nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 1 0 0 0"),
+          {kUnit}},
+         [](const Opened& o) {
+             EXPECT_EQ(o.doc->entList->GetSize(), 0);
+             EXPECT_TRUE(o.Traced("left out"));
+         }},
+    };
+    RunRows(rows);
+}
+
+// Spline, sum and Coons faces mesh as the views shade them.
+TEST(SatTranslate, FreeFormFacesMesh) {
+    const std::string surfaces[] = {
+        Spline("exactsur nubs " + kPatch + " 0"),
+        Spline("sumsur straight 0 0 0 1 0 0 F 0 F 1 straight 0 0 0 0 1 0 F 0 F 1"),
+        Spline("offsur nubs " + kPatch),
+    };
+    for (const std::string& surface : surfaces) {
+        SCOPED_TRACE(surface);
+        const std::filesystem::path dir = dvtest::FreshDir("sat free form");
+        const std::filesystem::path file = dir / "free form.sat";
+        dvtest::WriteBytes(file, Text({700, surface, {kUnit}}));
+        dvtest::Loaded l = dvtest::LoadFile(file.string());
+        ASSERT_EQ(l.result, 0);
+        VcFile* doc = l.First();
+        ASSERT_NE(doc, nullptr);
+        doc->MakeMesh(l.gl.get());
+        int surfacesMeshed = 0, facets = 0;
+        double area = 0, volume = 0;
+        static_cast<VcEntity*>(doc->entList->GetHead())
+            ->GetSurfaceInfo(surfacesMeshed, facets, area, volume, nullptr);
+        EXPECT_GT(facets, 0);
+        EXPECT_NEAR(area, 1.0, 0.05);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Intcurve edges: the spline in the coedge's direction, a blend curve of a
+// later file as the line between its vertices.
+TEST(SatTranslate, IntcurveEdges) {
+    const std::string plane = "plane-surface $-1 0 0 0 0 0 1 1 0 0 reverse_v I I I I";
+    struct Case {
+        const char* name;
+        int version;
+        std::string curve;
+        double firstX; // of the first edge's curve
+        int controlPoints;
+    };
+    const Case cases[] = {
+        {"exact, running with the edge", 400,
+         "intcurve-curve $-1 forward { exactcur nubs 2 open 2 0 2 1 2 0 0 0 2 2 0 4 0 0 } I I #", 0,
+         3},
+        {"exact, reversed against the edge", 400,
+         "intcurve-curve $-1 reversed { exactcur nubs 2 open 2 0 2 1 2 4 0 0 2 2 0 0 0 0 } I I "
+         "#",
+         0, 3},
+        {"surface intersection stored the other way: turned to start at the coedge", 500,
+         "intcurve-curve $-1 forward { surfintcur nubs 2 open 2 0 2 1 2 4 0 0 2 2 0 0 0 0 } I I "
+         "#",
+         0, 3},
+        {"blend curve after 400: the line between the vertices", 500,
+         "intcurve-curve $-1 forward { bldcur nubs 2 open 2 0 2 1 2 0 0 0 2 2 0 4 0 0 } I I #", 0,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Face f{c.version, plane, {{{0, 0, 0}, {4, 0, 0}}}, {c.curve}};
+        f.curve = 5;
+        const Opened o = Open(Text(f));
+        ASSERT_EQ(o.result, 0);
+        auto* face = o.Member<VcPrimSf>();
+        ASSERT_NE(face, nullptr);
+        auto* m =
+            static_cast<VcNurbCv*>(static_cast<VcEntity*>(face->outerLoop->modelCurves->GetHead()));
+        ASSERT_NE(m->curve, nullptr);
+        EXPECT_EQ(m->curve->cpts->last + 1, c.controlPoints);
+        EXPECT_NEAR(m->curve->cpts->data[0].x, c.firstX, 1e-9);
+        EXPECT_NEAR(m->curve->cpts->data[m->curve->cpts->last].x, 4, 1e-9);
+    }
 }
 
 // Numbers are written with a point whatever the locale of the viewer.
