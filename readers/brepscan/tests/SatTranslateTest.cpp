@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -591,6 +592,40 @@ TEST(SatTranslate, IntcurveEdges) {
         EXPECT_EQ(m->curve->cpts->last + 1, c.controlPoints);
         EXPECT_NEAR(m->curve->cpts->data[0].x, c.firstX, 1e-9);
         EXPECT_NEAR(m->curve->cpts->data[m->curve->cpts->last].x, 4, 1e-9);
+    }
+}
+
+// Seeded random damage of a text with every free-form kind (spline, sum,
+// offset and reference faces, intcurve edges, transforms, colours): each
+// copy translates without a crash or a read past an end.
+TEST(SatTranslate, DamagedFreeFormTextsTranslate) {
+    std::vector<std::string> texts;
+    for (const std::string& surface :
+         {Spline("exactsur nurbs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 "
+                 "0 0 0 2 1 0 0 2 0 1 0 2 1 1 0 2 0"),
+          Spline("sumsur straight 0 0 0 1 0 0 F 0 F 1 straight 0 0 0 0 1 0 F 0 F 1"),
+          Spline("offsur nubs " + kPatch), Spline("ref 1")}) {
+        Face f{700,
+               surface,
+               {kUnit, {{0.2, 0.2, 0}, {0.5, 0.2, 0}, {0.5, 0.5, 0}}},
+               {"intcurve-curve $-1 -1 $-1 forward { exactcur nubs 1 open 2 0 1 1 1 0 0 0 1 0 0 "
+                "} I I #",
+                "spline-surface $-1 -1 $-1 forward { exactsur nubs " + kPatch + " 0 } I I I I #"}};
+        f.curve = 5;
+        texts.push_back(Text(f));
+    }
+    std::mt19937 random(39);
+    for (int i = 0; i < 200; ++i) {
+        std::string b = texts[static_cast<std::size_t>(i) % texts.size()];
+        std::uniform_int_distribution<std::size_t> at(0, b.size() - 1);
+        std::uniform_int_distribution<int> value(i % 2 ? '0' : 0, i % 2 ? '9' : 255);
+        for (int k = 0; k < 1 + i % 5; ++k)
+            b[at(random)] = static_cast<char>(value(random));
+        VcACISMain m;
+        if (m.Load(b) != SatLoadStatus::Ok)
+            continue;
+        VcFile doc(VD_DOC_SAT);
+        SatTranslator(m, 1.0).Translate(doc);
     }
 }
 
