@@ -291,3 +291,118 @@ TEST(DgnElements, SharedCells) {
 }
 
 } // namespace
+
+namespace {
+
+// A multi-line along the vertices with profiles at the offsets; caps and
+// joints drawn; profile 0 with its own colour 5.
+Bytes MultiLine(const std::vector<std::pair<double, double>>& v, const std::vector<double>& offsets,
+                bool closed = false) {
+    const size_t z = offsets.size();
+    Bytes e = Element(36, 4, 108 + 8 * z + 16 * v.size(), 1);
+    e[55] = uint8_t(z);
+    e[56] = uint8_t(v.size());
+    e[60] = closed ? 1 : 0;
+    Put32(e, 72, 1u << 21);
+    Put32(e, 76, 1u << 21);
+    Put32(e, 80, 1u << 21);
+    for (size_t i = 0; i < z; ++i) {
+        Put32(e, 108 + 8 * i, uint32_t(U(offsets[i])));
+        Put32(e, 112 + 8 * i, i == 0 ? (1u << 18 | 5u << 8) : 0u);
+    }
+    for (size_t k = 0; k < v.size(); ++k) {
+        Put32(e, 108 + 8 * z + 16 * k, uint32_t(U(v[k].first)));
+        Put32(e, 112 + 8 * z + 16 * k, uint32_t(U(v[k].second)));
+    }
+    return e;
+}
+
+TEST(DgnElements, MultiLines) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> vertices;
+        bool closed;
+        std::vector<VcPoint2D> inner; // profile at -1
+        size_t entities;
+    } cases[] = {
+        {"straight", {{0, 0}, {10, 0}}, false, {{0, -1}, {10, -1}}, 4},
+        {"L", {{0, 0}, {10, 0}, {10, 10}}, false, {{0, -1}, {11, -1}, {11, 10}}, 5},
+        {"collinear", {{0, 0}, {5, 0}, {10, 0}}, false, {{0, -1}, {5, -1}, {10, -1}}, 5},
+        {"back on itself", {{0, 0}, {10, 0}, {0, 0}}, false, {{0, -1}, {10, -1}, {0, 1}}, 5},
+        {"closed square",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         true,
+         {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}},
+         7},
+    };
+    for (const Case& c : cases) {
+        Doc d = Load(std::string("multiline ") + c.name + ".dgn",
+                     {MultiLine(c.vertices, {-1.0, 1.0}, c.closed)});
+        ASSERT_EQ(d.result, 0) << c.name;
+        auto e = d.Entities();
+        ASSERT_EQ(e.size(), c.entities) << c.name;
+        const auto q = Points(e[0]);
+        ASSERT_EQ(q.size(), c.inner.size()) << c.name;
+        for (size_t i = 0; i < q.size(); ++i) {
+            EXPECT_NEAR(q[i].x, c.inner[i].x, 1e-9) << c.name << " " << i;
+            EXPECT_NEAR(q[i].y, c.inner[i].y, 1e-9) << c.name << " " << i;
+            EXPECT_TRUE(std::isfinite(q[i].x) && std::isfinite(q[i].y));
+        }
+        EXPECT_EQ(e[0]->attrib.color, 0xff00ffu) << c.name; // its own colour 5
+        EXPECT_EQ(e[1]->attrib.color, 0xff0000u) << c.name; // the element's colour 1
+    }
+    // The straight one: two lines 2 apart closed by two caps.
+    Doc d = Load("multiline caps.dgn", {MultiLine({{0, 0}, {10, 0}}, {-1.0, 1.0})});
+    auto e = d.Entities();
+    VcPoint2D a, b;
+    static_cast<VcLine*>(e[2])->DataGet(&a, &b);
+    EXPECT_NEAR(a.y, -1, 1e-9);
+    EXPECT_NEAR(b.y, 1, 1e-9);
+    EXPECT_NEAR(a.x, 0, 1e-9);
+}
+
+// A level 9 attachment of the named file at B - A, scaled by s.
+Bytes Attachment(const std::string& name, double s, double bx, double by) {
+    Bytes e = Element(5, 9, 292);
+    PutText(e, 38, name);
+    PutInt(e, 188, 0), PutInt(e, 192, 0);
+    PutDouble(e, 200, 1), PutDouble(e, 208, 0), PutDouble(e, 216, 0), PutDouble(e, 224, 1);
+    PutDouble(e, 272, s);
+    PutInt(e, 280, U(bx)), PutInt(e, 284, U(by));
+    return e;
+}
+
+TEST(DgnElements, ReferenceFiles) {
+    const fs::path dir = dvtest::FreshDir("cellplan refs");
+    // The attached file in its own folder and units (100 per master unit):
+    // a line 0..2 in its master units.
+    Bytes refLine = Element(3, 1, 52);
+    PutInt(refLine, 44, 200);
+    Write(dir / "parts" / "ref.dgn", File({Header(10, 10), refLine}));
+    // A file that attaches itself, and one that attaches the other back.
+    Write(dir / "self.dgn", File({Header(), Attachment("self.dgn", 0, 0, 0), Line(0, 0, 1, 1)}));
+    Write(dir / "a.dgn", File({Header(), Attachment("b.dgn", 1, 0, 0), Line(0, 0, 1, 1)}));
+    Write(dir / "b.dgn", File({Header(), Attachment("a.dgn", 1, 0, 0), Line(0, 0, 2, 2)}));
+    Doc master(
+        Write(dir / "master.dgn", File({Header(), Attachment("parts/ref.dgn", 0, 5, 0),
+                                        Attachment("C:\\work\\ref.dgn", 2, 0, 0),
+                                        Attachment("missing.dgn", 1, 0, 0), Line(0, 0, 1, 0)})));
+    ASSERT_EQ(master.result, 0);
+    auto e = master.Entities();
+    ASSERT_EQ(e.size(), 2u); // the folder-relative attachment and the line
+    auto* g = dynamic_cast<VcGroup2D*>(e[0]);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetName(), VcString("Ref. File Attachment"));
+    EXPECT_EQ(g->m_Matrix[0][0], 1.0); // scale 0 read as 1
+    EXPECT_NEAR(g->m_Matrix[0][2], 5.0, 1e-9);
+    g->SetMBox();
+    EXPECT_NEAR(g->maxPt.x - g->minPt.x, 2.0, 1e-9); // in its own units
+    Doc self(dir / "self.dgn");
+    ASSERT_EQ(self.result, 0);
+    EXPECT_EQ(self.Entities().size(), 1u);
+    Doc cycle(dir / "a.dgn");
+    ASSERT_EQ(cycle.result, 0);
+    ASSERT_EQ(cycle.Entities().size(), 2u); // b inside a, and a's line; b's a not again
+}
+
+} // namespace
