@@ -19,6 +19,7 @@
 #include "flatwork/VcSpline.h"
 #include "flatwork/VcSymbol.h"
 #include "flatwork/VcText.h"
+#include "massform/Vc3DText.h"
 
 using namespace cellplan::detail;
 namespace fs = std::filesystem;
@@ -501,6 +502,48 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
     auto* e = new VcText(t, attrib);
     *out = e;
     return 0;
+}
+
+VcText* VcDGNReader2D::MakeDimensionText(const char* text, const VcPoint2D* direction,
+                                         const double* position, const void* element) {
+    if (!text || !*text || !direction || !position || !element)
+        return nullptr;
+    const auto* e = static_cast<const uint8_t*>(element);
+    const int elementColour = (e[35]);
+    VS_ATTRIB attrib{0, 0.0, DgnColour(textColourOverride ? textColour : elementColour)};
+    const int font = e[64];
+    double f1 = 0, f2 = 0, f3 = 0;
+    VgDgnFontMetrics(font, &f1, &f2, &f3);
+    double angle = 0.0;
+    VgDgnVectorAngle(*direction, &angle);
+    VS_TEXT t;
+    t.text = text;
+    t.font = "";
+    t.startPoint = VcPoint2D(0.0, 0.0);
+    t.insertPoint = VcPoint2D(position[0], position[1]);
+    t.height = f1 * textHeight;
+    t.widthFactor = t.height != 0.0 ? textWidth / t.height * f3 : 1.0;
+    t.angle = std::isfinite(angle) ? angle * 180.0 / M_PI : 0.0;
+    t.adjust = 1;
+    t.dbcsFont = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
+    return new VcText(t, attrib);
+}
+
+double VcDGNReader2D::MeasureText(const char* text, const void* element) {
+    if (!text || !*text || !element)
+        return 0.0;
+    const auto* e = static_cast<const uint8_t*>(element);
+    double f1 = 0, f2 = 0, f3 = 0;
+    VgDgnFontMetrics(e[64], &f1, &f2, &f3);
+    const double h = f1 * textHeight;
+    if (!(h > 0.0) || !std::isfinite(h))
+        return 0.0;
+    VcPoint3D u(1.0, 0.0, 0.0), v(0.0, 1.0, 0.0);
+    Vc3DText measure(text, h, textWidth / h * f3, VcPoint3D(0.0, 0.0, 0.0), 0.0, 0.0, 0, 0, 0.0, &u,
+                     &v, DgnColour(e[35]), 0, -1, 0);
+    VcMinMax box;
+    measure.GetMBox(&box);
+    return box.max.x > box.min.x ? box.max.x - box.min.x : 0.0;
 }
 
 void VcDGNReader2D::DefineSharedCell() {

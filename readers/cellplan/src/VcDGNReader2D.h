@@ -55,6 +55,15 @@ public:
     short MakeArc(Vc2DEntity** out);
     short MakeText(Vc2DEntity** out);
 
+    // For the dimension reader: a text at position (x, y) along direction,
+    // in the font of byte 64 of element and the dimension text state; null
+    // for an empty text. The caller adds it.
+    VcText* MakeDimensionText(const char* text, const VcPoint2D* direction, const double* position,
+                              const void* element);
+    // The drawn width of such a text; 0 for an empty text. The element
+    // holds at least 65 bytes.
+    double MeasureText(const char* text, const void* element);
+
     void DefineSharedCell();
     short PlaceSharedCell(Vc2DEntity** out);
     short AttachReference();

@@ -1,10 +1,13 @@
 // Small design files written here, one per element kind, through LoadDGN.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "DgnTestSupport.h"
+#include "VcDGNReader2D.h"
 #include "cellplan/VcDGN.h"
 #include "corvane/VcPluginContract.h"
 #include "flatwork/FwSpline.h"
@@ -403,6 +406,57 @@ TEST(DgnElements, ReferenceFiles) {
     Doc cycle(dir / "a.dgn");
     ASSERT_EQ(cycle.result, 0);
     ASSERT_EQ(cycle.Entities().size(), 2u); // b inside a, and a's line; b's a not again
+}
+
+} // namespace
+
+namespace {
+
+TEST(DgnElements, DimensionTexts) {
+    const fs::path p = Write(dvtest::FreshDir("cellplan dimtext") / "h.dgn", File({Header()}));
+    VcDGN doc(p.string().c_str(), nullptr);
+    ASSERT_EQ(doc.Scan(), 0);
+    VcDGNReader2D reader(&doc, nullptr);
+    reader.textHeight = 2.0;
+    reader.textWidth = 1.0;
+    Bytes element = Element(33, 1, 80, 3);
+    element[64] = 30;
+    const VcPoint2D up(0, 1);
+    const double at[2] = {4, 5};
+    EXPECT_EQ(reader.MakeDimensionText("", &up, at, element.data()), nullptr);
+    EXPECT_EQ(reader.MeasureText("", element.data()), 0.0);
+    std::unique_ptr<VcText> t(reader.MakeDimensionText("12.5", &up, at, element.data()));
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->GetText()->height, 0.57935 * 2.0, 1e-12);
+    EXPECT_NEAR(t->GetText()->angle, 90.0, 1e-9);
+    EXPECT_EQ(t->GetText()->insertPoint.x, 4.0);
+    EXPECT_EQ(t->attrib.color, 0x0000ffu); // the element's colour 3
+    reader.textColourOverride = 1;
+    reader.textColour = 2;
+    t.reset(reader.MakeDimensionText("12.5", &up, at, element.data()));
+    EXPECT_EQ(t->attrib.color, 0x00ff00u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DgnElements, HeadersOfComplexElementsAndDeletedOnes) {
+    Bytes deleted = Line(0, 0, 9, 9);
+    deleted[1] |= 0x80;
+    Bytes wide = Element(17, 1, 68); // a 16-bit text: "AB" after the marker pair
+    PutInt(wide, 38, 1000), PutInt(wide, 42, 1000);
+    wide[58] = 6;
+    const uint8_t chars[6] = {0xff, 0xfe, 'A', 0, 'B', 0};
+    std::memcpy(wide.data() + 60, chars, 6);
+    Doc d = Load("complex.dgn",
+                 {Element(12, 1, 48), Line(0, 0, 1, 0), Line(1, 0, 1, 1), Element(2, 1, 92),
+                  Line(0, 0, 2, 0), Element(7, 1, 60), Text("N", 0, 1), deleted, Element(33, 1, 80),
+                  Element(66, 1, 40), wide});
+    ASSERT_EQ(d.result, 0);
+    auto e = d.Entities();
+    ASSERT_EQ(e.size(), 5u); // the components one by one
+    EXPECT_EQ(std::string(static_cast<VcText*>(e[4])->GetText()->text), "AB");
 }
 
 } // namespace
