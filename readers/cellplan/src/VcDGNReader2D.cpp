@@ -588,7 +588,11 @@ short VcDGNReader2D::PlaceSharedCell(Vc2DEntity** out) {
     if (found == sharedCells.end() || !Finite(origin))
         return 1;
     double m[3][3] = {{a, b, origin.x}, {c, d, origin.y}, {0.0, 0.0, 1.0}};
-    auto* g = new VcGroup2D(9, VcString(name.c_str()), new VcSymbol(found->symbol), m);
+    // One copy of the definition serves every instance of it: the instances
+    // share it, the last one to go deletes it.
+    if (!found->placed)
+        found->placed = new VcSymbol(found->symbol);
+    auto* g = new VcGroup2D(9, VcString(name.c_str()), found->placed, m);
     g->SetAttrib(attrib);
     *out = g;
     return 0;
@@ -635,11 +639,13 @@ short VcDGNReader2D::AttachReference() {
     std::error_code ec;
     const std::string key =
         path.empty() ? std::string() : fs::weakly_canonical(fs::absolute(path), ec).string();
-    if (path.empty() || depth >= kDgnReferenceDepth || openFiles.count(key)) {
+    if (path.empty() || depth >= kDgnReferenceDepth || referenceLoads >= kDgnReferenceLoads ||
+        openFiles.count(key)) {
         std::string note = "Reference file not read: " + name + "\n";
         VgObjTrace(note.data());
         return 1;
     }
+    ++referenceLoads;
     VcDGN attached(path.c_str(), nullptr);
     if (attached.Scan() != 0 || attached.GetDimension() != 0) {
         std::string note = "Reference file not read: " + name + "\n";

@@ -25,6 +25,8 @@ struct VS_SPLINE;
 namespace cellplan::detail {
 // Reference files attached inside reference files are read this deep.
 inline constexpr int kDgnReferenceDepth = 8;
+// Reference files read for one load at most (a fan of attachments).
+inline constexpr int kDgnReferenceLoads = 256;
 // Longest reference file name taken from an attachment element.
 inline constexpr size_t kDgnReferenceNameMax = 1024;
 } // namespace cellplan::detail
@@ -84,6 +86,8 @@ private:
     struct SharedCell {
         VcSymbol* symbol;
         std::string name;
+        // The copy its instances share (theirs, not the table's).
+        VcSymbol* placed = nullptr;
     };
     // The text at offset, up to its zero byte, the end of the element or
     // max characters.
@@ -109,5 +113,6 @@ private:
     std::string folder;
     std::set<std::string> openFiles;
     int depth = 0;
+    int referenceLoads = 0;
     int cellDepth = 0;
 };

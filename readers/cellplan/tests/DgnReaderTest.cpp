@@ -278,11 +278,16 @@ TEST(DgnElements, SharedCells) {
         return e;
     };
     Bytes second = def;
-    Doc d = Load("cells.dgn", {instance("BOX", 1, 1), def, member, second, Line(0, 0, 5, 0),
-                               instance("BOX", 10, 20), instance("box", 0, 0)});
+    Doc d =
+        Load("cells.dgn", {instance("BOX", 1, 1), def, member, second, Line(0, 0, 5, 0),
+                           instance("BOX", 10, 20), instance("box", 0, 0), instance("BOX", 0, 0)});
     ASSERT_EQ(d.result, 0);
     auto e = d.Entities();
-    ASSERT_EQ(e.size(), 1u); // before its definition, and by another case, nothing
+    ASSERT_EQ(e.size(), 2u); // before its definition, and by another case, nothing
+    // The instances share one copy of the definition; the one left keeps it.
+    auto* last = dynamic_cast<VcGroup2D*>(e[1]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetSymbol(), static_cast<VcGroup2D*>(e[0])->GetSymbol());
     auto* g = dynamic_cast<VcGroup2D*>(e[0]);
     ASSERT_NE(g, nullptr);
     EXPECT_NEAR(g->m_Matrix[0][2], 10, 1e-9);
@@ -291,6 +296,11 @@ TEST(DgnElements, SharedCells) {
     g->SetMBox();
     EXPECT_NEAR(g->minPt.x, 10, 1e-9);
     EXPECT_NEAR(g->maxPt.x, 11, 1e-9);
+    d.file->entList->RemoveAll();
+    delete e[0];
+    last->SetMBox();
+    EXPECT_NEAR(last->maxPt.x, 1, 1e-9);
+    delete last;
 }
 
 } // namespace
