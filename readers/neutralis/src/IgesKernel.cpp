@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "curvanta/iges_builders.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
 #include "knotform/VcPrimSf.h"
@@ -18,17 +19,27 @@ constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
 
 } // namespace
 
-CurvePtr MakeRationalCurve(int, int, const double*, const double*, const VK_POINT*, const double[2],
-                           std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+CurvePtr MakeRationalCurve(int K, int M, const double* knots, const double* weights,
+                           const VK_POINT* points, const double range[2], std::string& why) {
+    CurvePtr curve(bsp_cvnew());
+    if (!curve || MakeRBCv(K, M, knots, weights, points, range, curve.get()) != 0) {
+        why = "its counts, knots, weights or range do not make a B-spline";
+        return nullptr;
+    }
+    return curve;
 }
 
-SurfacePtr MakeRationalSurface(int, int, int, int, const double*, const double*,
-                               const double* const*, const VK_POINT* const*, const double[2],
-                               const double[2], std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+SurfacePtr MakeRationalSurface(int K1, int K2, int M1, int M2, const double* knotsU,
+                               const double* knotsV, const double* const* weights,
+                               const VK_POINT* const* points, const double rangeU[2],
+                               const double rangeV[2], std::string& why) {
+    SurfacePtr surface(bsp_sfnew());
+    if (!surface || MakeRBSf(K1, K2, M1, M2, knotsU, knotsV, weights, points, rangeU, rangeV,
+                             surface.get()) != 0) {
+        why = "its counts, knots, weights or ranges do not make a B-spline surface";
+        return nullptr;
+    }
+    return surface;
 }
 
 CurvePtr MakeConicCurve(const double[6], double, double, double, double, double, std::string& why) {
@@ -90,9 +101,32 @@ EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::s
     return EntityPtr(line);
 }
 
-EntityPtr MakeSurfaceEntity(SurfacePtr, VcPoint3D, short, std::string& why) {
+EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType,
+                            std::string& why) {
+    return MakeSurfaceEntity(std::move(surface), colour, lineType, nullptr, {}, why);
+}
+
+EntityPtr MakeSurfaceEntity(SurfacePtr, VcPoint3D, short, LoopPtr, LoopList, std::string& why) {
     why = "there is no NURBS surface entity yet";
     return nullptr;
+}
+
+EntityPtr MakePlaneEntity(const IgesPlane& plane, LoopPtr outer, LoopList inner, VcPoint3D colour,
+                          short lineType) {
+    auto* record = new VK_PRIMPLANE;
+    record->location = {plane.location[0], plane.location[1], plane.location[2]};
+    record->axis = {plane.normal[0], plane.normal[1], plane.normal[2]};
+    record->refDirection = {plane.refDir[0], plane.refDir[1], plane.refDir[2]};
+    record->sense = plane.flag;
+    const int count = static_cast<int>(inner.size());
+    VcLoop** array = nullptr;
+    if (count > 0) {
+        array = new VcLoop*[count];
+        for (int k = 0; k < count; ++k)
+            array[k] = inner[k].release();
+    }
+    return EntityPtr(
+        new VcPrimSf(record, VD_PRIM_PLANE, colour, lineType, outer.release(), array, count));
 }
 
 EntityPtr MakePlaneEntity(const IgesPlane& plane, EntityList boundary, VcPoint3D colour,
