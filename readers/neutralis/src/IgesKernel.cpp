@@ -7,6 +7,8 @@
 #include "curvanta/iges_builders.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
+#include "knotform/VcNurbCv.h"
+#include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcCurve.h"
 #include "massform/VcLoop.h"
@@ -14,6 +16,16 @@
 namespace neutralis::detail {
 
 namespace {
+
+// The loops as the array a face takes over (new[]); null for none.
+VcLoop** LoopArray(LoopList& loops) {
+    if (loops.empty())
+        return nullptr;
+    auto** array = new VcLoop*[loops.size()];
+    for (size_t k = 0; k < loops.size(); ++k)
+        array[k] = loops[k].release();
+    return array;
+}
 
 constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
 
@@ -58,8 +70,7 @@ SurfacePtr MakeSplineSurface(int, int, const double*, const double*, const doubl
     return nullptr;
 }
 
-// A curve entity whose polyline runs through the curve, its chords within a
-// thousandth of the curve's control box.
+// The NURBS curve entity of the record, width 1.
 EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why) {
     if (!curve || !curve->cpts || curve->cpts->last < 0) {
         why = "the curve has no points";
@@ -67,38 +78,18 @@ EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::s
     }
     const VK_BOX b = minmax_box3d(curve.get());
     auto z = [](double v) { return v == VK_NO_Z ? 0.0 : v; };
-    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
-    const double dz = z(b.zmax) - z(b.zmin);
+    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin, dz = z(b.zmax) - z(b.zmin);
     const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (!std::isfinite(size)) {
         why = "the curve's points are not finite";
         return nullptr;
     }
-    std::vector<VcPoint3D> points;
-    VK_POINT* sampled = nullptr;
-    int last = -1;
-    if (size > 0 &&
-        GetSamplingPtsInNurbs(curve.get(), 1e-3 * size, &sampled, &last, 0, nullptr) == 0) {
-        for (int k = 0; k <= last; ++k)
-            points.emplace_back(sampled[k].x, sampled[k].y, z(sampled[k].z));
-    } else {
-        // A point, or a curve the sampler refuses: its control points.
-        for (int k = 0; k <= curve->cpts->last; ++k) {
-            const VK_CPOINT& p = curve->cpts->data[k];
-            const double w = p.w == VK_NO_WEIGHT || p.w == 0 ? 1.0 : p.w;
-            points.emplace_back(p.x / w, p.y / w, p.z == VK_NO_Z ? 0.0 : p.z / w);
-        }
-        if (points.size() == 1)
-            points.push_back(points.front());
-    }
-    if (sampled)
-        Free1DPt(sampled);
-    auto* line = new VcCurve();
-    line->SetAttrib(lineType, 0.0, color);
-    if (line->AllocPoly(static_cast<unsigned>(points.size())) == 0)
-        std::copy(points.begin(), points.end(), line->poly.points);
-    line->SetMBox();
-    return EntityPtr(line);
+    auto* entity = new VcNurbCv(curve.release(), lineType, color, 1.0);
+    // Without the viewer's angular step the default sampling has no
+    // tolerance: a thousandth of the control box then.
+    if (!entity->IsPolyExist() && size > 0 && entity->MakeAproxPoly(1e-3 * size) == 0)
+        entity->SetMBox();
+    return EntityPtr(entity);
 }
 
 EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType,
@@ -106,9 +97,16 @@ EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType
     return MakeSurfaceEntity(std::move(surface), colour, lineType, nullptr, {}, why);
 }
 
-EntityPtr MakeSurfaceEntity(SurfacePtr, VcPoint3D, short, LoopPtr, LoopList, std::string& why) {
-    why = "there is no NURBS surface entity yet";
-    return nullptr;
+EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType, LoopPtr outer,
+                            LoopList inner, std::string& why) {
+    if (!surface) {
+        why = "there is no surface";
+        return nullptr;
+    }
+    const int count = static_cast<int>(inner.size());
+    VcLoop** array = LoopArray(inner);
+    return EntityPtr(
+        new VcNurbSf(surface.release(), colour, lineType, outer.release(), array, count));
 }
 
 EntityPtr MakePlaneEntity(const IgesPlane& plane, LoopPtr outer, LoopList inner, VcPoint3D colour,
@@ -119,12 +117,7 @@ EntityPtr MakePlaneEntity(const IgesPlane& plane, LoopPtr outer, LoopList inner,
     record->refDirection = {plane.refDir[0], plane.refDir[1], plane.refDir[2]};
     record->sense = plane.flag;
     const int count = static_cast<int>(inner.size());
-    VcLoop** array = nullptr;
-    if (count > 0) {
-        array = new VcLoop*[count];
-        for (int k = 0; k < count; ++k)
-            array[k] = inner[k].release();
-    }
+    VcLoop** array = LoopArray(inner);
     return EntityPtr(
         new VcPrimSf(record, VD_PRIM_PLANE, colour, lineType, outer.release(), array, count));
 }

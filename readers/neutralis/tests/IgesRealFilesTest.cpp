@@ -44,13 +44,13 @@ const Row kRows[] = {
 
 class IgesRealFiles : public ::testing::TestWithParam<Row> {};
 
-void ExpectBox(const VcMinMax& ours, const double* theirs) {
+void ExpectBox(const VcMinMax& ours, const double* theirs, double share = 1e-6) {
     const double d = std::sqrt((theirs[3] - theirs[0]) * (theirs[3] - theirs[0]) +
                                (theirs[4] - theirs[1]) * (theirs[4] - theirs[1]) +
                                (theirs[5] - theirs[2]) * (theirs[5] - theirs[2]));
     const double got[6] = {ours.min.x, ours.min.y, ours.min.z, ours.max.x, ours.max.y, ours.max.z};
     for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR(got[k], theirs[k], 1e-6 * d) << "coordinate " << k;
+        EXPECT_NEAR(got[k], theirs[k], share * d) << "coordinate " << k;
 }
 
 // The box occt-peer prints for the file; false without the peer.
@@ -93,7 +93,9 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
     VcMinMax box;
     l.model->GetMBox(&box);
     if (row.whole) {
-        ExpectBox(box, row.box);
+        // Trimmed faces are boxed by their edge curves, the peer's by its
+        // own edges and tolerances.
+        ExpectBox(box, row.box, 1e-5);
         return;
     }
     EXPECT_FALSE(reader.Messages().empty());
