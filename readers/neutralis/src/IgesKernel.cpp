@@ -27,6 +27,23 @@ VcLoop** LoopArray(LoopList& loops) {
     return array;
 }
 
+// A parameter range written past the span its knots define (unclamped
+// knots of closed surfaces, as some writers give them) is cut to that span;
+// one that misses it takes the whole span.
+void ClampRange(const double* knots, int m, int p, double range[2]) {
+    if (!knots || m < 2 * p + 1 || p < 0)
+        return;
+    const double lo = knots[p], hi = knots[m - p];
+    if (!(lo < hi))
+        return;
+    const double a = std::max(range[0], lo), b = std::min(range[1], hi);
+    if (a < b) {
+        range[0] = a, range[1] = b;
+    } else {
+        range[0] = lo, range[1] = hi;
+    }
+}
+
 constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
 
 } // namespace
@@ -34,7 +51,9 @@ constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
 CurvePtr MakeRationalCurve(int K, int M, const double* knots, const double* weights,
                            const VK_POINT* points, const double range[2], std::string& why) {
     CurvePtr curve(bsp_cvnew());
-    if (!curve || MakeRBCv(K, M, knots, weights, points, range, curve.get()) != 0) {
+    double r[2] = {range[0], range[1]};
+    ClampRange(knots, K + M + 1, M, r);
+    if (!curve || MakeRBCv(K, M, knots, weights, points, r, curve.get()) != 0) {
         why = "its counts, knots, weights or range do not make a B-spline";
         return nullptr;
     }
@@ -46,8 +65,11 @@ SurfacePtr MakeRationalSurface(int K1, int K2, int M1, int M2, const double* kno
                                const VK_POINT* const* points, const double rangeU[2],
                                const double rangeV[2], std::string& why) {
     SurfacePtr surface(bsp_sfnew());
-    if (!surface || MakeRBSf(K1, K2, M1, M2, knotsU, knotsV, weights, points, rangeU, rangeV,
-                             surface.get()) != 0) {
+    double ru[2] = {rangeU[0], rangeU[1]}, rv[2] = {rangeV[0], rangeV[1]};
+    ClampRange(knotsU, K1 + M1 + 1, M1, ru);
+    ClampRange(knotsV, K2 + M2 + 1, M2, rv);
+    if (!surface ||
+        MakeRBSf(K1, K2, M1, M2, knotsU, knotsV, weights, points, ru, rv, surface.get()) != 0) {
         why = "its counts, knots, weights or ranges do not make a B-spline surface";
         return nullptr;
     }
