@@ -3,7 +3,8 @@
 // Open CASCADE reading and transferring the same file and meshing it with
 // BRepMesh at a thousandth of its diagonal, in the same run.
 // Argument: the file (0 prims500, 1 nurbs2000, 2 prims5000). Counters: faces
-// (ours), occt_faces, occt_seconds and time_ratio (our time over Open
+// and meshed (ours), tolerance (the view's, which our faces mesh at),
+// occt_deflection, occt_faces, occt_seconds and time_ratio (our time over Open
 // CASCADE's).
 #include <benchmark/benchmark.h>
 
@@ -48,14 +49,15 @@ void Faces(VcEntity* e, std::vector<VcSurface*>& out) {
     }
 }
 
-// Ours: the faces of the file shaded in a headless view.
-int OpenAndShade(const std::string& path) {
+// Ours: the faces of the file shaded in a headless view; the number of
+// faces, and of those with a mesh in meshed.
+int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
     VcIGES doc(path.c_str());
     VcIgesReader reader(path, &doc, true);
     if (reader.Open() != 0)
         return -1;
     reader.Parse(nullptr);
-    kd::Scene scene(1, 400, 300, 4);
+    kd::Scene scene(1, 800, 600, 4); // the size the headless draw command uses
     std::vector<VcSurface*> faces;
     unsigned int* pos = doc.entList->GetHeadPosition();
     while (pos) {
@@ -68,15 +70,17 @@ int OpenAndShade(const std::string& path) {
     scene.gl.renderMode = 3;
     scene.Draw(); // fits the view
     scene.gl.WaitUntilDrawThread();
+    tolerance = scene.gl.GetCurWinDrawTol(); // what the faces mesh at
+    meshed = 0;
     for (VcSurface* f : faces)
-        f->MakeMesh(&scene.gl, 0);
+        meshed += f->MakeMesh(&scene.gl, 0) == 0 && f->GetMesh() != nullptr;
     scene.Draw();
     scene.gl.WaitUntilDrawThread();
     return static_cast<int>(faces.size());
 }
 
 // Open CASCADE: read, transfer, mesh.
-int OcctOpenAndMesh(const std::string& path) {
+int OcctOpenAndMesh(const std::string& path, double& deflection) {
     IGESControl_Reader reader;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
         return -1;
@@ -84,8 +88,8 @@ int OcctOpenAndMesh(const std::string& path) {
     const TopoDS_Shape shape = reader.OneShape();
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
-    BRepMesh_IncrementalMesh mesher(shape, 0.001 * std::sqrt(box.SquareExtent()), Standard_False,
-                                    0.5, Standard_False);
+    deflection = 0.001 * std::sqrt(box.SquareExtent());
+    BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, 0.5, Standard_False);
     int faces = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
         ++faces;
@@ -105,12 +109,13 @@ void BM_IgesOpenToShaded(benchmark::State& state) {
     vgGVariable.angularStep = M_PI / 9.0;
     vgGVariable.messageMode = 2; // the messages are not what is timed
     double ours = 0.0, theirs = 0.0;
-    int faces = 0, occtFaces = 0;
+    int faces = 0, occtFaces = 0, meshed = 0;
+    double tolerance = 0, deflection = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        faces = OpenAndShade(path);
+        faces = OpenAndShade(path, meshed, tolerance);
         const auto t1 = std::chrono::steady_clock::now();
-        occtFaces = OcctOpenAndMesh(path);
+        occtFaces = OcctOpenAndMesh(path, deflection);
         const auto t2 = std::chrono::steady_clock::now();
         const double s = std::chrono::duration<double>(t1 - t0).count();
         ours += s;
@@ -119,6 +124,9 @@ void BM_IgesOpenToShaded(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["faces"] = faces;
+    state.counters["meshed"] = meshed;
+    state.counters["tolerance"] = tolerance;
+    state.counters["occt_deflection"] = deflection;
     state.counters["occt_faces"] = occtFaces;
     state.counters["occt_seconds"] = theirs / n;
     state.counters["time_ratio"] = ours / theirs;
