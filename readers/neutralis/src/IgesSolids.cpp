@@ -118,6 +118,22 @@ EntityPtr ExtrusionCap(IgesEntityContext& e, CurvePtr profile, const double n[3]
     return SurfaceEntity(e, std::move(plane), std::move(loop));
 }
 
+// A closed primitive's surface moved by the entity's matrix: the record
+// itself when raw, else its surface entity.
+IgesBuilt PrimitiveResult(IgesEntityContext& e, SurfacePtr s, const char* what) {
+    if (!s) {
+        e.Report(std::string("no ") + what + " surface could be made");
+        return {};
+    }
+    if (e.hasMatrix)
+        TransformSf(s.get(), Rows(e.matrix));
+    if (e.mode == IgesMode::Raw)
+        return s;
+    if (EntityPtr p = SurfaceEntity(e, std::move(s)))
+        return p;
+    return {};
+}
+
 } // namespace
 
 IgesBuilt BuildBlock(IgesEntityContext& e) {
@@ -201,17 +217,7 @@ IgesBuilt BuildSphere(IgesEntityContext& e) {
         return {};
     const VK_AXIS2PLACE place{{x, y, z}, {0, 0, 1}, {1, 0, 0}};
     SurfacePtr s(r > 0 && std::isfinite(r) ? bsp_sfgen_sphere(&place, r) : nullptr);
-    if (!s) {
-        e.Report("no sphere surface could be made");
-        return {};
-    }
-    if (e.hasMatrix)
-        TransformSf(s.get(), Rows(e.matrix));
-    if (e.mode == IgesMode::Raw)
-        return s;
-    if (EntityPtr p = SurfaceEntity(e, std::move(s)))
-        return p;
-    return {};
+    return PrimitiveResult(e, std::move(s), "sphere");
 }
 
 IgesBuilt BuildTorus(IgesEntityContext& e) {
@@ -227,17 +233,7 @@ IgesBuilt BuildTorus(IgesEntityContext& e) {
         const VK_AXIS2PLACE place{Vk(centre), Vk(a), Vk(ReferenceFor(a))};
         s.reset(bsp_sfgen_torus(&place, r1, r2));
     }
-    if (!s) {
-        e.Report("no torus surface could be made");
-        return {};
-    }
-    if (e.hasMatrix)
-        TransformSf(s.get(), Rows(e.matrix));
-    if (e.mode == IgesMode::Raw)
-        return s;
-    if (EntityPtr p = SurfaceEntity(e, std::move(s)))
-        return p;
-    return {};
+    return PrimitiveResult(e, std::move(s), "torus");
 }
 
 IgesBuilt BuildExtrusion(IgesEntityContext& e) {

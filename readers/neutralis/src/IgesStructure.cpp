@@ -20,26 +20,47 @@ bool IsGroupForm(int form) {
     return form == 1 || form == 7 || form == 14 || form == 15;
 }
 
-IgesBuilt BuildSubfigure(IgesEntityContext& e) {
-    auto& c = e.cursor;
-    c.Skip(1);  // DEPTH
-    c.String(); // NAME
-    const int n = c.Count(1);
-    std::vector<int> members;
-    for (int k = 0; k < n; ++k)
-        members.push_back(c.Pointer());
-    if (!e.ParamsOk())
-        return {};
-    if (n == 0)
-        return {};
+namespace {
+
+// The members built as entities into a group, each moved by the matrix when
+// one is given; null when none builds.
+std::unique_ptr<VcGroup> MemberGroup(IgesEntityContext& e, const std::vector<int>& members,
+                                     VcTMat* matrix) {
     auto group = std::make_unique<VcGroup>();
     for (int p : members) {
         if (p < 0)
             continue;
         IgesBuilt b = e.reader.BuildEntity(p, IgesMode::Entity);
-        if (auto* m = std::get_if<EntityPtr>(&b); m && *m)
+        if (auto* m = std::get_if<EntityPtr>(&b); m && *m) {
+            if (matrix)
+                (*m)->Transform(*matrix);
             group->AddTail(m->release());
+        }
     }
+    if (group->GetNum() == 0)
+        return nullptr;
+    return group;
+}
+
+std::vector<int> Pointers(VcIgesParamCursor& c, int n) {
+    std::vector<int> out;
+    for (int k = 0; k < n; ++k)
+        out.push_back(c.Pointer());
+    return out;
+}
+
+} // namespace
+
+IgesBuilt BuildSubfigure(IgesEntityContext& e) {
+    auto& c = e.cursor;
+    c.Skip(1);  // DEPTH
+    c.String(); // NAME
+    const std::vector<int> members = Pointers(c, c.Count(1));
+    if (!e.ParamsOk() || members.empty())
+        return {};
+    std::unique_ptr<VcGroup> group = MemberGroup(e, members, nullptr);
+    if (!group)
+        return {};
     if (e.hasMatrix) {
         group->Transform(e.matrix);
         group->visible = 0;
@@ -51,26 +72,11 @@ IgesBuilt BuildAssociativity(IgesEntityContext& e) {
     if (!IsGroupForm(e.de.form))
         return {};
     auto& c = e.cursor;
-    const int n = c.Count(1);
-    std::vector<int> members;
-    for (int k = 0; k < n; ++k)
-        members.push_back(c.Pointer());
-    if (!e.ParamsOk())
+    const std::vector<int> members = Pointers(c, c.Count(1));
+    if (!e.ParamsOk() || members.empty())
         return {};
-    if (n == 0)
-        return {};
-    auto group = std::make_unique<VcGroup>();
-    for (int p : members) {
-        if (p < 0)
-            continue;
-        IgesBuilt b = e.reader.BuildEntity(p, IgesMode::Entity);
-        if (auto* m = std::get_if<EntityPtr>(&b); m && *m) {
-            if (e.hasMatrix)
-                (*m)->Transform(e.matrix);
-            group->AddTail(m->release());
-        }
-    }
-    if (group->GetNum() == 0)
+    std::unique_ptr<VcGroup> group = MemberGroup(e, members, e.hasMatrix ? &e.matrix : nullptr);
+    if (!group)
         return {};
     return EntityPtr(group.release());
 }
