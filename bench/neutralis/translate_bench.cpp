@@ -1,9 +1,10 @@
 // Building the curve and surface entities of the big IGES files (lines,
-// circular arcs, composite curves and surfaces of revolution, each entry of
-// those types on its own) against Open CASCADE's transfer of the same
+// circular arcs, composite curves, surfaces of revolution, rational
+// B-spline curves and surfaces, each entry of those types on its own as the
+// entity the document would hold) against Open CASCADE's transfer of the same
 // entries (IGESControl_Reader::TransferEntity), both from the file already
 // read into each one's model, timed in the same run.
-// Argument: the file (0 prims500, 1 prims5000). Counters: entries, built,
+// Argument: the file (0 prims500, 1 prims5000, 2 nurbs2000). Counters: entries, built,
 // occt_seconds and time_ratio (our time over Open CASCADE's).
 #include <benchmark/benchmark.h>
 
@@ -28,10 +29,10 @@ namespace {
 
 using namespace neutralis::detail;
 
-const char* const kFiles[] = {"prims500.iges", "prims5000.iges"};
+const char* const kFiles[] = {"prims500.iges", "prims5000.iges", "nurbs2000.iges"};
 
 bool Measured(int type) {
-    return type == 100 || type == 102 || type == 110 || type == 120;
+    return type == 100 || type == 102 || type == 110 || type == 120 || type == 126 || type == 128;
 }
 
 void BM_IgesTranslate(benchmark::State& state) {
@@ -60,8 +61,7 @@ void BM_IgesTranslate(benchmark::State& state) {
         built = 0;
         const auto t0 = std::chrono::steady_clock::now();
         for (int i : entries) {
-            const int type = reader.Sections().GetEntry(i).type;
-            IgesBuilt b = reader.BuildEntity(i, type == 120 ? IgesMode::Raw : IgesMode::Native);
+            IgesBuilt b = reader.BuildEntity(i, IgesMode::Native);
             built += Empty(b) ? 0 : 1;
         }
         // A fresh model each time: Open CASCADE keeps what it transferred.
@@ -96,6 +96,7 @@ void BM_IgesTranslate(benchmark::State& state) {
 BENCHMARK(BM_IgesTranslate)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs the libFuzzer build of the IGES reader's load entry, its translator on
 # top of the file layers (from a build folder configured with clang and
-# -DDV_FUZZ=ON), for a fixed time, seeded with the shipped sample and the
-# first 64 KB of the IGES files of the shared data folder. A crash, a leak or
+# -DDV_FUZZ=ON), for a fixed time, seeded with the shipped sample, a small
+# file of every free-form curve and surface kind (freeform.igs, written by
+# the reader's tests) and the first 64 KB of the IGES files of the shared
+# data folder. A crash, a leak or
 # an input that takes more than 10 seconds fails the run and leaves the
 # input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
@@ -20,7 +22,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
 cp "$here/../../../samples/bracket.igs" "$work/corpus/sample"
-n=1
+cp "$here/freeform.igs" "$work/corpus/freeform"
+n=2
 for f in "$data"/iges/*.igs "$data"/iges/*.iges; do
     [ -f "$f" ] || continue
     n=$((n + 1))

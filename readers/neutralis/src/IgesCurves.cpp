@@ -311,7 +311,8 @@ IgesBuilt BuildRationalCurve(IgesEntityContext& e) {
     auto& c = e.cursor;
     const int k = c.Int();
     const int m = c.Int();
-    c.Skip(4); // PROP1 to PROP4
+    c.Skip(3); // PROP1 to PROP3
+    const bool periodic = c.Int() == 1;
     if (!e.ParamsOk())
         return {};
     const int64_t knots = int64_t(k) + m + 2, count = int64_t(k) + 1;
@@ -328,11 +329,15 @@ IgesBuilt BuildRationalCurve(IgesEntityContext& e) {
         v = c.Real();
     for (VK_POINT& q : p)
         q = {c.Real(), c.Real(), c.Real()};
-    const double range[2] = {c.Real(), c.Real()};
+    double range[2] = {c.Real(), c.Real()};
     if (!e.ParamsOk())
         return {};
     std::string why;
     CurvePtr curve = MakeRationalCurve(k, m, t.data(), w.data(), p.data(), range, why);
+    // A whole period running past the knots of a periodic curve: the
+    // knots' own period.
+    if (!curve && periodic && WholePeriod(t.data(), k + m + 1, m, range))
+        curve = MakeRationalCurve(k, m, t.data(), w.data(), p.data(), range, why);
     return CurveResult(e, std::move(curve), true, why);
 }
 

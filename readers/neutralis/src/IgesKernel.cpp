@@ -1,6 +1,7 @@
 #include "IgesKernel.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -27,91 +28,126 @@ VcLoop** LoopArray(LoopList& loops) {
     return array;
 }
 
-// A parameter range written past the span its knots define (unclamped
-// knots of closed surfaces, as some writers give them) is cut to that span;
-// one that misses it takes the whole span.
-void ClampRange(const double* knots, int m, int p, double range[2]) {
-    if (!knots || m < 2 * p + 1 || p < 0)
-        return;
-    const double lo = knots[p], hi = knots[m - p];
-    if (!(lo < hi))
-        return;
-    const double a = std::max(range[0], lo), b = std::min(range[1], hi);
-    if (a < b) {
-        range[0] = a, range[1] = b;
-    } else {
-        range[0] = lo, range[1] = hi;
+// A record the builder fills, freed when it fails.
+CurvePtr Filled(VK_CURVE* curve, short status, const char* refusal, std::string& why) {
+    CurvePtr owned(curve);
+    if (status != 0 || !owned) {
+        why = refusal;
+        return nullptr;
     }
+    return owned;
 }
 
-constexpr const char* kNoBuilder = "the NURBS kernel has no builder for it yet";
+SurfacePtr Filled(VK_SURFACE* surface, short status, const char* refusal, std::string& why) {
+    SurfacePtr owned(surface);
+    if (status != 0 || !owned) {
+        why = refusal;
+        return nullptr;
+    }
+    return owned;
+}
 
 } // namespace
 
+bool WholePeriod(const double* knots, int last, int p, double range[2]) {
+    if (p < 0 || last - p <= p)
+        return false;
+    const double lo = knots[p], hi = knots[last - p];
+    const double period = hi - lo;
+    if (!std::isfinite(period) || !(period > 0) || !std::isfinite(range[0]) ||
+        !std::isfinite(range[1]))
+        return false;
+    const bool inside = lo <= range[0] && range[1] <= hi;
+    if (inside || range[1] - range[0] < period * (1 - 1e-9))
+        return false;
+    range[0] = lo;
+    range[1] = hi;
+    return true;
+}
+
 CurvePtr MakeRationalCurve(int K, int M, const double* knots, const double* weights,
                            const VK_POINT* points, const double range[2], std::string& why) {
-    CurvePtr curve(bsp_cvnew());
-    double r[2] = {range[0], range[1]};
-    ClampRange(knots, K + M + 1, M, r);
-    if (!curve || MakeRBCv(K, M, knots, weights, points, r, curve.get()) != 0) {
-        why = "its counts, knots, weights or range do not make a B-spline";
+    VK_CURVE* curve = bsp_cvnew();
+    if (!curve) {
+        why = "out of memory";
         return nullptr;
     }
-    return curve;
+    const short status = MakeRBCv(K, M, knots, weights, points, range, curve);
+    return Filled(curve, status, "its degree, knots, weights or range do not make a B-spline", why);
 }
 
 SurfacePtr MakeRationalSurface(int K1, int K2, int M1, int M2, const double* knotsU,
                                const double* knotsV, const double* const* weights,
                                const VK_POINT* const* points, const double rangeU[2],
                                const double rangeV[2], std::string& why) {
-    SurfacePtr surface(bsp_sfnew());
-    double ru[2] = {rangeU[0], rangeU[1]}, rv[2] = {rangeV[0], rangeV[1]};
-    ClampRange(knotsU, K1 + M1 + 1, M1, ru);
-    ClampRange(knotsV, K2 + M2 + 1, M2, rv);
-    if (!surface ||
-        MakeRBSf(K1, K2, M1, M2, knotsU, knotsV, weights, points, ru, rv, surface.get()) != 0) {
-        why = "its counts, knots, weights or ranges do not make a B-spline surface";
+    VK_SURFACE* surface = bsp_sfnew();
+    if (!surface) {
+        why = "out of memory";
         return nullptr;
     }
-    return surface;
+    const short status =
+        MakeRBSf(K1, K2, M1, M2, knotsU, knotsV, weights, points, rangeU, rangeV, surface);
+    return Filled(surface, status,
+                  "its degrees, knots, weights or ranges do not make a B-spline surface", why);
 }
 
-CurvePtr MakeConicCurve(const double[6], double, double, double, double, double, std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+CurvePtr MakeConicCurve(const double coef[6], double ZT, double X1, double Y1, double X2, double Y2,
+                        std::string& why) {
+    VK_CURVE* curve = nullptr;
+    const short status = ConicArc(coef[0], coef[1], coef[2], coef[3], coef[4], coef[5], ZT, X1, Y1,
+                                  X2, Y2, 2, &curve);
+    return Filled(curve, status, "it is not a centred, axis-aligned conic through its ends", why);
 }
 
-CurvePtr MakeSplineCurve(int, const double*, const double* const* const*, std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+CurvePtr MakeSplineCurve(int n, const double* T, const double* const* const* coef,
+                         std::string& why) {
+    VK_CURVE* curve = nullptr;
+    const short status = MakeBsCvWPaSpln(n, T, coef, &curve);
+    return Filled(curve, status,
+                  "its breakpoints do not increase or its coefficients are not finite", why);
 }
 
-SurfacePtr MakeSplineSurface(int, int, const double*, const double*, const double* const* const*,
-                             std::string& why) {
-    why = kNoBuilder;
-    return nullptr;
+SurfacePtr MakeSplineSurface(int M, int N, const double* TU, const double* TV,
+                             const double* const* const* coef, std::string& why) {
+    VK_SURFACE* surface = nullptr;
+    const short status = MakeBsSfWPaSpln(M, N, TU, TV, coef, &surface);
+    return Filled(surface, status,
+                  "its breakpoints do not increase or its coefficients are not finite", why);
 }
 
-// The NURBS curve entity of the record, width 1.
 EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why) {
-    if (!curve || !curve->cpts || curve->cpts->last < 0) {
+    if (!curve || !curve->cpts || curve->cpts->last < 0 || !curve->knots) {
         why = "the curve has no points";
         return nullptr;
     }
     const VK_BOX b = minmax_box3d(curve.get());
     auto z = [](double v) { return v == VK_NO_Z ? 0.0 : v; };
-    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin, dz = z(b.zmax) - z(b.zmin);
-    const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!std::isfinite(size)) {
+    if (!std::isfinite(b.xmax - b.xmin) || !std::isfinite(b.ymax - b.ymin) ||
+        !std::isfinite(z(b.zmax) - z(b.zmin))) {
         why = "the curve's points are not finite";
         return nullptr;
     }
-    auto* entity = new VcNurbCv(curve.release(), lineType, color, 1.0);
-    // Without the viewer's angular step the default sampling has no
-    // tolerance: a thousandth of the control box then.
-    if (!entity->IsPolyExist() && size > 0 && entity->MakeAproxPoly(1e-3 * size) == 0)
-        entity->SetMBox();
-    return EntityPtr(entity);
+    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin, dz = z(b.zmax) - z(b.zmin);
+    const double size = std::sqrt(dx * dx + dy * dy + dz * dz);
+    auto entity = std::make_unique<VcNurbCv>(curve.release(), lineType, color, 1.0);
+    // Without the host's facetting settings the default tolerance is 0:
+    // sample within a small share of the curve's size instead.
+    if (!entity->IsPolyExist() && size > 0)
+        entity->MakeAproxPoly(1e-3 * size);
+    if (!entity->IsPolyExist()) {
+        // A point, or a curve the sampler refuses: its control points.
+        const VK_ARRAY1D<VK_CPOINT>* cpts = entity->curve->cpts;
+        const unsigned count = static_cast<unsigned>(cpts->last + 1);
+        if (entity->AllocPoly(count < 2 ? 2 : count) == 0) {
+            for (unsigned k = 0; k < entity->poly.count; ++k) {
+                const VK_CPOINT& p = cpts->data[k < count ? k : 0];
+                const double w = p.w == VK_NO_WEIGHT || p.w == 0 ? 1.0 : p.w;
+                entity->poly.points[k] = VcPoint3D(p.x / w, p.y / w, z(p.z) / w);
+            }
+        }
+    }
+    entity->SetMBox();
+    return entity;
 }
 
 EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType,
@@ -121,14 +157,17 @@ EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType
 
 EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType, LoopPtr outer,
                             LoopList inner, std::string& why) {
-    if (!surface) {
-        why = "there is no surface";
+    if (!surface || !surface->net || !surface->knotsU || !surface->knotsV) {
+        why = "the surface has no control net";
         return nullptr;
     }
+    // Without an outer loop the face's loop is its natural boundary.
     const int count = static_cast<int>(inner.size());
     VcLoop** array = LoopArray(inner);
-    return EntityPtr(
-        new VcNurbSf(surface.release(), colour, lineType, outer.release(), array, count));
+    auto entity = std::make_unique<VcNurbSf>(surface.release(), colour, lineType, outer.release(),
+                                             array, count);
+    entity->SetMBox();
+    return entity;
 }
 
 EntityPtr MakePlaneEntity(const IgesPlane& plane, LoopPtr outer, LoopList inner, VcPoint3D colour,

@@ -3,11 +3,8 @@
 // into the NURBS and analytic surface entities, in one place. Each gives
 // null with the reason in why when it cannot make its result.
 //
-// The builders of rational B-splines, parametric splines and conic arcs and
-// the NURBS curve and surface entities are not in the tree yet: until they
-// are, those calls give null and say so, and a curve entity is the curve
-// base of the 3D entities holding a polyline through the curve (sampled
-// within a small share of its size).
+// Curves become NURBS curve entities, surfaces NURBS faces in the loops given
+// (untrimmed without any).
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +37,11 @@ CurvePtr MakeSplineCurve(int n, const double* T, const double* const* const* coe
 // the patch's coefficients as the file orders them.
 SurfacePtr MakeSplineSurface(int M, int N, const double* TU, const double* TV,
                              const double* const* const* coef, std::string& why);
+
+// When range covers at least one whole period of the B-spline over
+// knots[0..last] of degree p but is not inside its domain (knots[p] to
+// knots[last - p]), sets range to that domain: true. False otherwise.
+bool WholePeriod(const double* knots, int last, int p, double range[2]);
 
 // The curve entity of a curve record, which it takes over.
 EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::string& why);

@@ -324,7 +324,8 @@ IgesBuilt BuildDirection(IgesEntityContext&) {
 IgesBuilt BuildRationalSurface(IgesEntityContext& e) {
     auto& c = e.cursor;
     const int k1 = c.Int(), k2 = c.Int(), m1 = c.Int(), m2 = c.Int();
-    c.Skip(5); // PROP1 to PROP5
+    c.Skip(3); // PROP1 to PROP3
+    const bool periodicU = c.Int() == 1, periodicV = c.Int() == 1;
     if (!e.ParamsOk())
         return {};
     const int64_t ku = int64_t(k1) + m1 + 2, kv = int64_t(k2) + m2 + 2;
@@ -349,8 +350,8 @@ IgesBuilt BuildRationalSurface(IgesEntityContext& e) {
     for (int64_t j = 0; j < nv; ++j)
         for (int64_t i = 0; i < nu; ++i)
             p[i * nv + j] = {c.Real(), c.Real(), c.Real()};
-    const double ru[2] = {c.Real(), c.Real()};
-    const double rv[2] = {c.Real(), c.Real()};
+    double ru[2] = {c.Real(), c.Real()};
+    double rv[2] = {c.Real(), c.Real()};
     if (!e.ParamsOk())
         return {};
     std::vector<const double*> wRows(nu);
@@ -362,6 +363,12 @@ IgesBuilt BuildRationalSurface(IgesEntityContext& e) {
     std::string why;
     SurfacePtr surface = MakeRationalSurface(k1, k2, m1, m2, tu.data(), tv.data(), wRows.data(),
                                              pRows.data(), ru, rv, why);
+    // A periodic surface may give a whole period that starts inside its
+    // knots and runs past them: the same surface as its knots' own period.
+    if (!surface && ((periodicU && WholePeriod(tu.data(), k1 + m1 + 1, m1, ru)) ||
+                     (periodicV && WholePeriod(tv.data(), k2 + m2 + 1, m2, rv))))
+        surface = MakeRationalSurface(k1, k2, m1, m2, tu.data(), tv.data(), wRows.data(),
+                                      pRows.data(), ru, rv, why);
     return SurfaceResult(e, std::move(surface), why);
 }
 

@@ -315,3 +315,116 @@ TEST(IgesCurves, RecordsThatDoNotFitTheirCountsGiveNothingWithAMessage) {
             << Joined(r->Messages());
     }
 }
+
+// The free-form curves from their arrays: where they start and end, and a
+// rule every point of them keeps (the shape the arrays describe).
+TEST(IgesFreeFormCurves, FollowTheirArraysAndTheirMatrix) {
+    struct Case {
+        const char* name;
+        int type;
+        int form;
+        std::string params;
+        bool shifted; // under (10, 20, 30)
+        VcPoint3D start, end;
+        double (*offCurve)(const VcPoint3D&); // 0 on the curve
+    };
+    const Case cases[] = {
+        {"cubic Bezier B-spline", 126, 0,
+         "126,3,3,1,0,1,0,0.,0.,0.,0.,1.,1.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,2.,0.,3.,2.,0.,4.,0.,"
+         "0.,0.,1.,0.,0.,1.;",
+         false, P(0, 0, 0), P(4, 0, 0),
+         // y = 6 t (1 - t) where x = t (3 + 3 t - 2 t^2): checked at the middle below.
+         [](const VcPoint3D& p) { return std::fabs(p.z); }},
+        {"rational quarter circle, moved", 126, 2,
+         "126,2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.,0.70710678118654757,1.,1.,0.,0.,1.,1.,0.,0.,1.,"
+         "0.,0.,1.,0.,0.,1.;",
+         true, P(11, 20, 30), P(10, 21, 30),
+         [](const VcPoint3D& p) {
+             return std::fabs(std::hypot(p.x - 10, p.y - 20) - 1) + std::fabs(p.z - 30);
+         }},
+        {"a cubic segment of a parametric spline", 112, 0,
+         "112,3,1,3,1,0.,2.,0.,1.,0.,0.,0.,0.,1.,0.,1.,0.,0.,0.;", false, P(0, 0, 1), P(2, 4, 1),
+         [](const VcPoint3D& p) { return std::fabs(p.y - p.x * p.x) + std::fabs(p.z - 1); }},
+        {"two spline segments", 112, 0,
+         "112,3,1,3,2,0.,1.,2.,0.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,"
+         "1.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.;",
+         false, P(0, 0, 0), P(2, 0, 0), [](const VcPoint3D& p) { return std::hypot(p.y, p.z); }},
+        {"quarter ellipse", 104, 1, "104,0.25,0.,1.,0.,0.,-1.,3.,2.,0.,0.,1.;", false, P(2, 0, 3),
+         P(0, 1, 3),
+         [](const VcPoint3D& p) {
+             return std::fabs(p.x * p.x / 4 + p.y * p.y - 1) + std::fabs(p.z - 3) +
+                    (p.x < -1e-9 || p.y < -1e-9 ? 1 : 0);
+         }},
+        {"parabola arc, moved", 104, 3, "104,1.,0.,0.,0.,-1.,0.,0.,-1.,1.,2.,4.;", true,
+         P(9, 21, 30), P(12, 24, 30),
+         [](const VcPoint3D& p) {
+             return std::fabs((p.y - 20) - (p.x - 10) * (p.x - 10)) + std::fabs(p.z - 30);
+         }},
+    };
+    const std::string shift = "124,1.,0.,0.,10.,0.,1.,0.,20.,0.,0.,1.,30.;";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Entity> es{E(c.type, c.params, c.form, c.shifted ? 3 : 0)};
+        if (c.shifted)
+            es.push_back(E(124, shift));
+        auto r = Open(MakeFile(es));
+        IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
+        VK_CURVE* curve = Curve(b);
+        ASSERT_TRUE(curve) << Joined(r->Messages());
+        ExpectNear(CurveStart(curve), c.start);
+        ExpectNear(CurveEnd(curve), c.end);
+        const double t0 = First(curve->knots), t1 = Last(curve->knots);
+        for (int k = 0; k <= 16; ++k)
+            EXPECT_NEAR(c.offCurve(CurveAt(curve, t0 + (t1 - t0) * k / 16)), 0.0, 1e-9) << k;
+        if (c.type == 126 && !c.shifted)
+            ExpectNear(CurveAt(curve, 0.5), P(2, 1.5, 0));
+
+        // As an entity: a NURBS curve whose polyline runs along the curve.
+        IgesBuilt entity = r->BuildEntity(0, IgesMode::Entity);
+        ASSERT_TRUE(std::holds_alternative<EntityPtr>(entity));
+        const std::vector<VcPoint3D> pts = Points(std::get<EntityPtr>(entity).get());
+        ASSERT_GE(pts.size(), 2u);
+        ExpectNear(pts.front(), c.start);
+        ExpectNear(pts.back(), c.end);
+    }
+}
+
+TEST(IgesFreeFormCurves, ArraysTheBuildersRefuseGiveNothingWithAMessage) {
+    struct Case {
+        int type;
+        int form;
+        const char* params;
+    };
+    const Case cases[] = {
+        // Knots that decrease; a weight of zero; fewer points than the degree needs.
+        {126, 0, "126,1,1,1,0,1,0,1.,0.,0.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.;"},
+        {126, 0, "126,1,1,1,0,0,0,0.,0.,1.,1.,0.,1.,0.,0.,0.,1.,0.,0.,0.,1.;"},
+        {126, 0, "126,1,2,1,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.;"},
+        // A range past the knots of a curve that is not periodic.
+        {126, 0, "126,2,1,0,0,1,0,0.,1.,2.,3.,4.,1.,1.,1.,0.,0.,0.,1.,0.,0.,1.,1.,0.,1.5,3.5;"},
+        // Breakpoints that do not increase.
+        {112, 0, "112,3,1,3,1,1.,1.,0.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.;"},
+        // Not a conic the reader places: a rotated ellipse.
+        {104, 1, "104,1.,1.,1.,0.,0.,-1.,0.,1.,0.,0.,1.;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        auto r = Open(MakeFile({E(c.type, c.params, c.form)}));
+        for (IgesMode mode : {IgesMode::Raw, IgesMode::Entity})
+            EXPECT_TRUE(Empty(r->BuildEntity(0, mode)));
+        EXPECT_NE(Joined(r->Messages()).find("no curve could be made"), std::string::npos)
+            << Joined(r->Messages());
+    }
+}
+
+// Writers of periodic B-splines give a whole period that may start inside
+// the knots and run past them: the curve over its knots' own period.
+TEST(IgesFreeFormCurves, APeriodOfAPeriodicCurveRunningPastItsKnotsReads) {
+    auto r = Open(MakeFile(
+        {E(126, "126,2,1,0,1,0,1,0.,1.,2.,3.,4.,1.,1.,1.,0.,0.,0.,1.,0.,0.,1.,1.,0.,1.5,3.5;")}));
+    IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
+    ASSERT_TRUE(Curve(b)) << Joined(r->Messages());
+    ExpectNear(CurveStart(Curve(b)), P(0, 0, 0));
+    ExpectNear(CurveEnd(Curve(b)), P(1, 1, 0));
+    EXPECT_EQ(Joined(r->Messages()), "");
+}

@@ -395,17 +395,3 @@ TEST(IgesFiniteElement, TrianglesInTheElementsColourOthersNothing) {
     t->GetColor(&colour);
     EXPECT_EQ(colour, VgIgesColor(2));
 }
-
-// Some writers give closed surfaces a parameter range past the span of their
-// knots: the surface is made over the part of the range the knots carry.
-TEST(IgesTrimmedSurface, ARangePastTheKnotsIsCutToThem) {
-    std::string patch = kPatch;
-    patch.replace(patch.rfind("0.,1.,0.,1.;"), std::string::npos, "-0.5,1.5,0.,1.;");
-    auto r = Open(MakeFile({E(128, patch)}));
-    IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
-    auto* s = std::get_if<SurfacePtr>(&b);
-    ASSERT_TRUE(s && *s) << Joined(r->Messages());
-    EXPECT_DOUBLE_EQ(First((*s)->knotsU), 0.0);
-    EXPECT_DOUBLE_EQ(Last((*s)->knotsU), 1.0);
-    ExpectNear(SurfaceAt(s->get(), 1, 1), P(10, 10, 0));
-}

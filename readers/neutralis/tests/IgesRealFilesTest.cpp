@@ -4,6 +4,7 @@
 // back with a status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "NeutralisTestSupport.h"
 #include "PeerProgram.h"
 #include "corvane/VcPluginContract.h"
+#include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
 
@@ -68,6 +70,25 @@ bool PeerBox(const std::string& path, double box[6]) {
     return !in.fail();
 }
 
+// Writes the file under the name given, loads it as the viewer does (at the
+// viewer's facetting step, so that faces mesh) and holds the model's box
+// against Open CASCADE's reading of the same file.
+void ExpectThePeersBox(const File& f, const std::string& name, int entities) {
+    const fs::path file = dvtest::FreshDir(name) / (name + ".igs");
+    dvtest::WriteBytes(file, igestest::Write(f));
+    const double kept = vgGVariable.angularStep;
+    vgGVariable.angularStep = 3.14159265358979323846 / 9;
+    const dvtest::Loaded l = dvtest::LoadFile(file.string());
+    vgGVariable.angularStep = kept;
+    ASSERT_EQ(l.result, 0);
+    EXPECT_EQ(l.First()->entList->GetSize(), entities);
+    VcMinMax box;
+    l.model->GetMBox(&box);
+    double peer[6];
+    if (!PeerBox(file.string(), peer))
+        GTEST_SKIP() << "occt-peer is not built";
+    ExpectBox(box, peer);
+}
 } // namespace
 
 TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
@@ -159,16 +180,82 @@ TEST(IgesWireframe, CurvesOfEveryKindGiveThePeersBox) {
         E(124, tilt),
         E(124, shift),
     });
-    const fs::path dir = dvtest::FreshDir("wireframe");
-    const fs::path file = dir / "wireframe.igs";
-    dvtest::WriteBytes(file, igestest::Write(f));
-    const dvtest::Loaded l = dvtest::LoadFile(file.string());
-    ASSERT_EQ(l.result, 0);
-    EXPECT_EQ(l.First()->entList->GetSize(), 7);
-    VcMinMax box;
-    l.model->GetMBox(&box);
-    double peer[6];
-    if (!PeerBox(file.string(), peer))
-        GTEST_SKIP() << "occt-peer is not built";
-    ExpectBox(box, peer);
+    ExpectThePeersBox(f, "wireframe", 7);
+}
+
+namespace {
+
+// Free-form curves and surfaces of every kind, each running monotone between
+// its corners (so the box of a sampled curve or a mesh is the exact one).
+File FreeFormFile() {
+    std::string spline = "114,3,1,1,1,0.,1.,0.,1.";
+    for (int axis = 0; axis < 3; ++axis)
+        for (int k = 0; k < 16; ++k)
+            spline += k == (axis == 0 ? 1 : axis == 1 ? 4 : 5) ? ",2." : ",0.";
+    for (int k = 0; k < 48; ++k)
+        spline += ",0.";
+    spline += ";";
+    const std::string move = "124,1.,0.,0.,-30.,0.,1.,0.,0.,0.,0.,1.,-10.;";
+    return MakeFile({
+        E(126,
+          "126,2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.,0.70710678118654757,1.,5.,0.,0.,5.,5.,0.,0.,5.,"
+          "0.,0.,1.,0.,0.,1.;",
+          2, 19),
+        E(112, "112,3,1,3,1,0.,2.,0.,1.,0.,0.,0.,0.,1.,0.,1.,0.,0.,0.;"),
+        E(104, "104,0.25,0.,1.,0.,0.,-1.,3.,2.,0.,0.,1.;", 1),
+        E(128,
+          "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,12.,0.,0.,0.,9.,"
+          "0.,12.,9.,25.,0.,1.,0.,1.;",
+          0, 19),
+        E(114, spline),
+        E(118, "118,13,15,0,0;"),
+        E(110, "110,0.,0.,-5.,6.,0.,-5.;", 0, 0, "00010000"),
+        E(110, "110,0.,-4.,-7.,6.,-4.,-7.;", 0, 0, "00010000"),
+        E(122, "122,21,26.,3.,40.;"),
+        E(124, move),
+        E(110, "110,20.,0.,40.,26.,0.,40.;", 0, 0, "00010000"),
+    });
+}
+
+} // namespace
+
+// The free-form file: the box Open CASCADE reads from the same file. (A 114
+// under a matrix is left out: Open CASCADE moves its patches by the matrix
+// twice.)
+TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
+    ExpectThePeersBox(FreeFormFile(), "free form", 7);
+}
+
+// The curves and surfaces the files' trimmed surfaces and solids are made
+// of, each built alone from the file's own arrays: every one gives its
+// record, and as an entity its NURBS curve or face.
+TEST_P(IgesRealFiles, EveryCurveAndSurfaceOfTheFileBuilds) {
+    const std::string path = dvtest::DataPath(GetParam().path).string();
+    VcIgesReader r(path, nullptr, false);
+    ASSERT_EQ(r.Open(), 0);
+    const int kinds[] = {100, 102, 104, 106, 110, 112, 114, 116, 118, 120, 122, 126, 128, 190};
+    int tried = 0;
+    for (int i = 0; i < r.Sections().EntityCount(); ++i) {
+        const VS_IGES_DE& de = r.Sections().GetEntry(i);
+        if (!de.valid || std::find(std::begin(kinds), std::end(kinds), de.type) == std::end(kinds))
+            continue;
+        SCOPED_TRACE("DE " + std::to_string(2 * i + 1) + " type " + std::to_string(de.type));
+        ++tried;
+        EXPECT_FALSE(Empty(r.BuildEntity(i, IgesMode::Raw)));
+        if (de.type != 102 && de.type != 190) {
+            EXPECT_TRUE(std::holds_alternative<EntityPtr>(r.BuildEntity(i, IgesMode::Entity)));
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(Joined(r.Messages()), "");
+}
+
+// Damaged copies of the free-form file: every builder meets cut and flipped
+// arrays, and the load comes back with a status.
+TEST(IgesFreeForm, DamagedCopiesComeBackWithAStatus) {
+    const fs::path file = dvtest::FreshDir("free form damaged") / "free form.igs";
+    dvtest::WriteBytes(file, igestest::Write(FreeFormFile()));
+    dvtest::ExpectCleanOnDamage(
+        file, [](const std::string& p) { return dvtest::CallLoad(&::LoadIGES, p); },
+        [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
 }

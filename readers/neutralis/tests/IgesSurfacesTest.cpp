@@ -6,6 +6,7 @@
 
 #include "IgesBuilders.h"
 #include "NeutralisTestSupport.h"
+#include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcLoop.h"
 
@@ -297,5 +298,85 @@ TEST(IgesSurfaces, RecordsThatDoNotBuildGiveNothingWithAMessage) {
             EXPECT_TRUE(Empty(r->BuildEntity(0, mode)));
         EXPECT_NE(Joined(r->Messages()).find(c.message), std::string::npos)
             << Joined(r->Messages());
+    }
+}
+
+// The free-form surfaces from their arrays, at points inside and at corners
+// that tell u from v; as entities, untrimmed NURBS faces.
+TEST(IgesFreeFormSurfaces, FollowTheirArraysAndTheirMatrix) {
+    // S(u, v) = (u, v, u v) over [0, 1]^2, by both entity types.
+    std::string spline = "114,3,1,1,1,0.,1.,0.,1.";
+    auto block = [](int one) {
+        std::string s;
+        for (int k = 0; k < 16; ++k)
+            s += k == one ? ",1." : ",0.";
+        return s;
+    };
+    spline += block(1) + block(4) + block(5); // x = s, y = t, z = s t
+    for (int k = 0; k < 48; ++k)
+        spline += ",0."; // the closing group of the u segment
+    spline += ";";
+    const std::string bilinear = "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                                 "0.,0.,0.,1.,0.,0.,0.,1.,0.,1.,1.,1.,0.,1.,0.,1.;";
+    struct Case {
+        const char* name;
+        Entity entity;
+        bool shifted;
+    };
+    const Case cases[] = {
+        {"parametric spline patch", E(114, spline), false},
+        {"bilinear B-spline", E(128, bilinear), false},
+        {"bilinear B-spline, turned and moved", E(128, bilinear, 0, 3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Entity> es{c.entity};
+        if (c.shifted)
+            es.push_back(E(124, kTurnAndShift));
+        auto r = Open(MakeFile(es));
+        IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
+        VK_SURFACE* s = Surface(b);
+        ASSERT_TRUE(s) << Joined(r->Messages());
+        // (x, y, z) -> (z, y, -x) + (7, 8, 9) under the matrix.
+        auto place = [&](VcPoint3D p) { return c.shifted ? P(7 + p.z, 8 + p.y, 9 - p.x) : p; };
+        const std::vector<VcPoint3D> corners = Corners(s);
+        ExpectNear(corners[1], place(P(1, 0, 0)));
+        ExpectNear(corners[2], place(P(0, 1, 0)));
+        ExpectNear(corners[3], place(P(1, 1, 1)));
+        const double u0 = First(s->knotsU), u1 = Last(s->knotsU);
+        const double v0 = First(s->knotsV), v1 = Last(s->knotsV);
+        for (double u : {0.25, 0.5, 0.9})
+            for (double v : {0.1, 0.5, 0.75})
+                ExpectNear(SurfaceAt(s, u0 + (u1 - u0) * u, v0 + (v1 - v0) * v),
+                           place(P(u, v, u * v)));
+
+        IgesBuilt face = r->BuildEntity(0, IgesMode::Entity);
+        ASSERT_TRUE(std::holds_alternative<EntityPtr>(face)) << Joined(r->Messages());
+        auto* nurbs = dynamic_cast<VcNurbSf*>(std::get<EntityPtr>(face).get());
+        ASSERT_TRUE(nurbs);
+        ASSERT_TRUE(nurbs->surface);
+        ExpectNear(Corners(nurbs->surface)[3], place(P(1, 1, 1)));
+        EXPECT_TRUE(nurbs->outerLoop) << "an untrimmed face is bounded by its parameter rectangle";
+    }
+}
+
+// The same for a surface periodic in u (a whole turn from 0.5 to 2.5 over
+// knots whose domain is [1, 3]); in v the range must lie inside.
+TEST(IgesFreeFormSurfaces, APeriodOfAPeriodicSurfaceRunningPastItsKnotsReads) {
+    const std::string net = "0.,1.,2.,3.,4.,0.,0.,1.,1.,1.,1.,1.,1.,1.,1.,"
+                            "0.,0.,0.,1.,0.,0.,1.,1.,0.,0.,0.,1.,1.,0.,1.,1.,1.,1.,";
+    for (const char* props : {"0,0,1,1,0", "0,0,1,0,0"}) {
+        SCOPED_TRACE(props);
+        auto r = Open(
+            MakeFile({E(128, std::string("128,2,1,1,1,") + props + "," + net + "0.5,2.5,0.,1.;")}));
+        IgesBuilt b = r->BuildEntity(0, IgesMode::Raw);
+        const bool periodic = std::string(props) == "0,0,1,1,0";
+        ASSERT_EQ(Surface(b) != nullptr, periodic) << Joined(r->Messages());
+        if (!periodic)
+            continue;
+        const std::vector<VcPoint3D> c = Corners(Surface(b));
+        ExpectNear(c[0], P(0, 0, 0));
+        ExpectNear(c[1], P(1, 1, 0));
+        ExpectNear(c[3], P(1, 1, 1));
     }
 }

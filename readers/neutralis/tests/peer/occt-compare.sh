@@ -46,7 +46,7 @@ for path in $files; do
     unread=$(printf '%s\n' "$out" | sed -n 's/.*does not build were left out: //p' | tail -n 1)
     result=$(printf '%s\n' "$load" | sed -n 's/^result=\([-0-9]*\).*/\1/p')
     entities=$(printf '%s\n' "$load" | sed -n 's/.* entities=\([0-9]*\).*/\1/p')
-    ours=$(printf '%s\n' "$load" | sed -n 's/.* box=//p')
+    ours=$(printf '%s\n' "$load" | sed -n 's/.* box=//p' | sed 's/ faces=.*//')
     theirs=$("$peer" "$path" 2>/dev/null | head -n 1 | sed -n 's/.* box=//p')
     leftout=$(printf '%s\n' "$out" | grep -c '^neutralis: ')
     verdict=""
