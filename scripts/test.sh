@@ -17,7 +17,7 @@ ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # The program's tests drive the program itself (its menus, drop-downs and
 # keys, and as a process): it is built with them.
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests knotform_tests tessaline_tests flatwork_tests part21_tests part21_fuzz partcourier partcourier_tests partcourier_occt_tests partcourier_fuzz occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests dvtemplate_tests dvtemplate_fuzz dvplugin_tests igesfile_tests igesfile_fuzz brepscan brepscan_tests brepscan_fuzz photoplot photoplot_tests photoplot_fuzz photoplot_picture_compare dvhost"
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests knotform_tests tessaline_tests flatwork_tests part21_tests part21_fuzz partcourier partcourier_tests partcourier_occt_tests partcourier_fuzz occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests dravelin_export_tests dvtemplate_tests dvtemplate_fuzz dvplugin_tests igesfile_tests igesfile_fuzz brepscan brepscan_tests brepscan_fuzz photoplot photoplot_tests photoplot_fuzz photoplot_picture_compare dvhost"
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS

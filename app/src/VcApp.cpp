@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvNumbers.h"
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcFile.h"
@@ -79,12 +80,11 @@ template <size_t N> void CopyText(char (&to)[N], const std::string& from) {
 // inside it kept); false when not every number could be read.
 bool SplitOverlay(const std::string& value, int count, double* numbers, std::string* rest) {
     const char* p = value.c_str();
+    const char* const last = p + value.size();
     for (int i = 0; i < count; ++i) {
-        char* end = nullptr;
-        numbers[i] = std::strtod(p, &end);
-        if (end == p)
+        p = dvp::ReadNumber(p, last, numbers[i]);
+        if (!p)
             return false;
-        p = end;
     }
     while (*p == ' ' || *p == '\t')
         ++p;
@@ -356,7 +356,8 @@ int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
             batchFax = std::strcmp(batchPrinter, VD_FAX_PRINTER) == 0 ? 1 : 0;
             break;
         case 's':
-            batchScale = std::strtod(o.value.c_str(), nullptr);
+            if (!dvp::ParseNumber(o.value, batchScale))
+                batchScale = 0.0;
             break;
         case 'r':
             batchOrientation = o.value == "1" ? 1 : o.value == "2" ? 2 : 0;

@@ -700,3 +700,13 @@ void VcChildFrame::YieldWorkspaceToSection() {
     if (workspaceShown)
         ToggleWorkspaceBar();
 }
+
+void VcChildFrame::RemakeToolButtons(short docType) {
+    CreateToolButtons(docType, 0);
+}
+
+void VcChildFrame::EnableToolButton(unsigned command, bool enable) {
+    VcToolItem* item = nullptr;
+    if (FindToolButton(command, &item, 0) == 0 && item && item->Window())
+        item->Window()->EnableWindow(enable);
+}

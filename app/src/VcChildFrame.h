@@ -60,6 +60,8 @@ public:
     bool OpenDocument(const VcString& path) override;
     bool FileSelectionIsDocument() const override;
     void SetToolImage(short kind, unsigned image) override;
+    void RemakeToolButtons(short docType) override;
+    void EnableToolButton(unsigned command, bool enable) override;
     void ResetScrollBars() override;
     void YieldWorkspaceToSection() override;
 

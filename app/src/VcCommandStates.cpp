@@ -45,6 +45,8 @@ constexpr CommandRow kCommands[] = {
     {32872, HasTrace},        // trace tool path
     {32980, HasViewDialogs},  // file information
     {33013, HasViewDialogs},  // view tabs
+    {32855, HasViewDialogs},  // CATIA draft list
+    {32856, HasViewDialogs},  // CATIA layer filter
     {32939, HasConference},   // conference start
     {32940, HasConference},   // conference leave
     // The view's tools.

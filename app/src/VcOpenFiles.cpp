@@ -5,6 +5,7 @@
 #include <QtWidgets/QGridLayout>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,13 +91,16 @@ bool ReadMatrixRow(const std::string& line, double* row) {
     for (char& c : text)
         if (std::strchr(",${}=/\t\r", c))
             c = ' ';
+    // Read the same whatever the locale: the lists are written with points.
     const char* p = text.c_str();
+    const char* const last = p + text.size();
     for (int i = 0; i < 4; ++i) {
-        char* end = nullptr;
-        row[i] = std::strtod(p, &end);
-        if (end == p)
+        while (p < last && (*p == ' ' || *p == '+'))
+            ++p;
+        auto r = std::from_chars(p, last, row[i]);
+        if (r.ec != std::errc())
             return false;
-        p = end;
+        p = r.ptr;
     }
     return true;
 }
@@ -388,6 +392,9 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
         if (result == 0 && child && child->view) {
             if (auto* last = static_cast<VcFile*>(child->view->model.files.GetTail())) {
                 last->Transform(m);
+                // The placement stays with the document, so a list saved
+                // again keeps it.
+                last->tmat = last->tmat * m;
                 // The placed document's box, so the view fits the assembly.
                 last->SetMBox();
                 child->view->ZoomFitAll();

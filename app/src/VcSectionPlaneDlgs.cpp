@@ -12,6 +12,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvNumbers.h"
 
 #include "dvui/DvQt.h"
 #include "VcSectionDlg.h"
@@ -44,12 +45,8 @@ bool ReadSectionNumber(const std::string& text, double* value) {
     for (char& c : t)
         if (c == ',')
             c = '.';
-    const char* begin = t.c_str();
-    if (*begin == '+')
-        ++begin;
     double v = 0.0;
-    const auto r = std::from_chars(begin, t.c_str() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.c_str() + t.size() || !std::isfinite(v))
+    if (!dvp::ParseNumber(t, v))
         return false;
     *value = v;
     return true;

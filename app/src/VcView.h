@@ -94,6 +94,41 @@ inline constexpr unsigned ID_VIEW_TABS = 33013;
 inline constexpr unsigned ID_QWL_MEMO = 33016;
 inline constexpr unsigned ID_QWL_OPINION = 33017;
 
+// Command ids of the exports, the assembly list, the packages and mail.
+inline constexpr unsigned ID_EXPORT_IGES = 32895;
+inline constexpr unsigned ID_SEND_MAIL = 32896;
+inline constexpr unsigned ID_SAVE_ASSEMBLY_LIST = 32898;
+inline constexpr unsigned ID_SAVE_AS_IMAGE = 32921;
+inline constexpr unsigned ID_EXPORT_ACAD = 32922;
+inline constexpr unsigned ID_EXPORT_STL = 32923;
+inline constexpr unsigned ID_EXPORT_VRML = 32924;
+inline constexpr unsigned ID_SAVE_ZIP_PACKAGE = 32928;
+inline constexpr unsigned ID_EXPORT_STEP = 32931;
+inline constexpr unsigned ID_EXPORT_RAW = 32937;
+inline constexpr unsigned ID_EXPORT_TEXT = 32972;
+inline constexpr unsigned ID_EXPORT_3DS = 32981;
+inline constexpr unsigned ID_EXPORT_DVM = 32995;
+inline constexpr unsigned ID_EXPORT_DWF = 33005;
+// Command ids of the CATIA model commands.
+inline constexpr unsigned ID_CATIA_2D = 32853;
+inline constexpr unsigned ID_CATIA_3D = 32854;
+inline constexpr unsigned ID_CATIA_DRAFT_LIST = 32855;
+inline constexpr unsigned ID_CATIA_LAYER_FILTER = 32856;
+inline constexpr unsigned ID_CATIA_NO_SHOW = 32857;
+inline constexpr unsigned ID_CATIA_CHECK = 32904;
+inline constexpr unsigned ID_CATIA_CHECK_REMOVE = 32958;
+inline constexpr unsigned ID_CATIA_CHECK_REPORT = 32959;
+// Command ids of the image processing commands.
+inline constexpr unsigned ID_IMAGE_INVERT = 32883;
+inline constexpr unsigned ID_IMAGE_SIZE = 32884;
+inline constexpr unsigned ID_IMAGE_ROTATE = 32998;
+inline constexpr unsigned ID_IMAGE_ADJUST = 32999;
+inline constexpr unsigned ID_IMAGE_MEDIAN = 33000;
+inline constexpr unsigned ID_IMAGE_SAVE = 33001;
+inline constexpr unsigned ID_IMAGE_ANTI_ALIAS = 33007;
+inline constexpr unsigned ID_IMAGE_UNDO = 33008;
+inline constexpr unsigned ID_IMAGE_REDO = 33009;
+
 class VcView : public dvui::DvWnd {
 public:
     VcView();
@@ -251,6 +286,80 @@ public:
     void OnConferenceStart();
     void OnConferenceLeave();
 
+    // ---- exports (VcViewExport.cpp) ----
+    // Each asks for the target file and hands the model to its writer; a
+    // failed export says so and leaves the target as it was.
+    void OnExportRAW();
+    void OnExportSTL();
+    void OnExportVRML();
+    void OnExport3DS();
+    void OnExportSTEP();
+    void OnExportDVM();
+    void OnExportAcad();
+    void OnExportDWF();
+    void OnExportIGES();
+    void OnExportText();
+    void OnSaveAsImage();
+    void OnUpdateExportMesh(dvui::DvCmdUI& ui);
+    void OnUpdateExportSTEP(dvui::DvCmdUI& ui);
+    void OnUpdateExportAcad(dvui::DvCmdUI& ui);
+    void OnUpdateExportDWF(dvui::DvCmdUI& ui);
+    void OnUpdateExportIGES(dvui::DvCmdUI& ui);
+    void OnUpdateExportText(dvui::DvCmdUI& ui);
+    void OnUpdateSaveAsImage(dvui::DvCmdUI& ui);
+    void OnUpdateSaveZipPackage(dvui::DvCmdUI& ui);
+    // Meshes the document when it is not yet; a facet file is shown shaded.
+    // 1.
+    short PrepareMeshForExport(VcFile* document);
+    // The model drawn off screen at width x height pixels, handed to the
+    // image plug-in; its result (1 written).
+    short RenderToImageFile(const char* path, int format, int width, int height, int resolution);
+    // The first document is a CATIA model showing its 2D side.
+    bool IsCatia2D() const;
+
+    // ---- the assembly list file (VcViewAssembly.cpp) ----
+    void OnSaveAssemblyList();
+    void OnUpdateSaveAssemblyList(dvui::DvCmdUI& ui);
+    // The list of the model's documents as the file holds it.
+    std::string AssemblyListText() const;
+
+    // ---- CATIA models (VcViewCatia.cpp) ----
+    void SetupFor2D();
+    void SetupFor3D();
+    void ToggleNoShowEntities();
+    short OnCatiaCheck();
+    short OnCatiaCheckRemove();
+    short OnCatiaCheckReport();
+    // The report of the documents' check lists; empty when none has a point.
+    std::string CatiaCheckReportText() const;
+
+    // ---- zip package and mail (VcViewPackage.cpp) ----
+    void OnSaveZipPackage();
+    void OnSendMail();
+    void OnUpdateSendMail(dvui::DvCmdUI& ui);
+    // Packs the shown documents (and, with includeMarkup, their markup
+    // files) into the archive: the packer's failure for a document, else 0.
+    short MakePackage(short includeMarkup, const char* zipPath);
+    // Mails the archive; 0 when it has gone out. The archive is removed.
+    short MailPackage(dvui::DvWnd* owner, const char* zipPath);
+    // Asks about each changed markup file and saves it on Yes.
+    void SaveModifiedMarkups();
+
+    // ---- image processing (VcViewImage.cpp) ----
+    void OnImageInvert();
+    void OnImageRotate();
+    void OnImageAdjust();
+    void OnImageMedian();
+    void OnImageAntiAlias();
+    void OnImageUndo();
+    void OnImageRedo();
+    // Writes every changed image back; 0 when one was saved, else 1.
+    short SaveImageChanges();
+    void OnImageSize();
+    // The frame's image buttons follow the documents; 1 when the model is
+    // not an image file, else 0.
+    short UpdateImageButtons();
+
     VcModel model;
     VcGL gl;
     VcViewEHDB handlers;
@@ -331,6 +440,13 @@ private:
     // The commands and their update handlers.
     void RegisterCommands();
     void RegisterToolWindowCommands();
+    void RegisterExportCommands();
+    void RegisterPackageCommands();
+    void RegisterCatiaCommands();
+    void RegisterImageCommands();
+    // The common steps of the exports through plug-ins (mesh formats, DXF
+    // and DWG, DWF).
+    void ExportThroughPlugin(unsigned command);
     // Sets the active tool's redraw flag: its drawing left the screen.
     void ToolRedrawn();
     // The pictures of a window of that size; the window keeps what fits of

@@ -16,16 +16,18 @@ inline short LinkedCount(const VcView* view) {
     return view ? view->linkedCount : 0;
 }
 
-// The view cannot save markups or image changes, nor change pages, yet:
-// these answer as such a view must, so nothing is taken as saved.
-inline void SaveModifiedMarkups(VcView*) {}
-
-// 0 when the view saved its first document's image changes, 1 when it did
-// not (or cannot).
-inline short SaveImageChanges(VcView*) {
-    return 1;
+// Asks about each changed markup file of the view and saves it on Yes.
+inline void SaveModifiedMarkups(VcView* view) {
+    if (view)
+        view->SaveModifiedMarkups();
 }
 
+// 0 when the view saved its images' changes, 1 when it did not.
+inline short SaveImageChanges(VcView* view) {
+    return view ? view->SaveImageChanges() : 1;
+}
+
+// The view cannot change pages yet.
 inline void GoToPage(VcView*, int) {}
 
 inline void UpdatePageButtons(VcView*) {}

@@ -13,9 +13,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <initializer_list>
 
@@ -34,6 +31,7 @@
 #include "dvui/DvFrame.h"
 #include "VcCommandStates.h"
 #include "VcEHNavigate.h"
+#include "VcViewKit.h"
 #include "VcViewToolWindows.h"
 
 namespace {
@@ -138,21 +136,6 @@ void ShowOrSwap(VcFile* doc, VcList* list, bool swap) {
     const bool whole = !swap || doc->hideMark == 0;
     doc->hideMark |= 1;
     ForEachEntity(list, whole ? ShowEntity : SwapEntity);
-}
-
-// False when another program holds the file locked for writing, or it
-// cannot be written at all (the file is not opened for writing to find out
-// what the desktop's program would find).
-bool FreeForWriting(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool free = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK;
-    ::close(fd);
-    return free;
 }
 
 // Documents, pictures and pages without an information dialog.
@@ -407,7 +390,7 @@ void VcView::OnOpenInApplication() {
     const std::string path = doc->path.GetString();
     // A document its program holds (and type 60, whose program shows it in
     // this view) can only go to the program when the view lets it go.
-    if (model.fileType == VD_DOC_PAGES || !FreeForWriting(path)) {
+    if (model.fileType == VD_DOC_PAGES || !dravelin::detail::FreeForWriting(path)) {
         char* question = VgMsg2Char(62792);
         const int answer = VgAfxMessageBox(question ? question : "", dvp::MB_YESNO);
         std::free(question);
@@ -756,6 +739,10 @@ void VcView::RegisterCommands() {
         ui.SetCheck(spinOn ? 1 : 0);
     });
     RegisterToolWindowCommands();
+    RegisterExportCommands();
+    RegisterPackageCommands();
+    RegisterCatiaCommands();
+    RegisterImageCommands();
     // Accepted, and nothing to do.
     for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u})
         OnCommand(id, [] {});

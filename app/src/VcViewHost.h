@@ -112,6 +112,11 @@ public:
     virtual bool FileSelectionIsDocument() const { return true; }
     // The frame's tool button of the kind shows the image.
     virtual void SetToolImage(short /*kind*/, unsigned /*image*/) {}
+    // The frame's buttons made again for the document type.
+    virtual void RemakeToolButtons(short /*docType*/) {}
+    // The frame's first button of the command (in the bottom row, then the
+    // right column) is enabled or disabled.
+    virtual void EnableToolButton(unsigned /*command*/, bool /*enable*/) {}
     virtual void ResetScrollBars() {}
     // The workspace bar hides, and its toggle is disabled, while the section
     // window is up.

@@ -136,6 +136,8 @@ public:
 inline constexpr unsigned VD_DLG_FILE_INFO_2D = 376;
 inline constexpr unsigned VD_DLG_FILE_INFO_3D = 378;
 inline constexpr unsigned VD_DLG_VIEW_TABS = 384;
+inline constexpr unsigned VD_DLG_DRAFT_LIST = 291;
+inline constexpr unsigned VD_DLG_LAYER_FILTER = 310;
 
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dvplatform/DvNumbers.h"
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvMessageBox.h"
@@ -481,10 +482,10 @@ TEST_F(Views, TheStatusBarShowsTheModelPointUnderTheCursor) {
         const std::string text = Status(3);
         double shown[3];
         const char* s = text.c_str();
+        const char* const last = s + text.size();
         for (double& c : shown) {
-            char* end = nullptr;
-            c = std::strtod(s, &end);
-            ASSERT_NE(end, s) << text;
+            const char* end = dvp::ReadNumber(s, last, c);
+            ASSERT_NE(end, nullptr) << text;
             s = end;
             while (*s == ',' || *s == ' ')
                 ++s;

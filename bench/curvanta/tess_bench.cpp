@@ -21,7 +21,9 @@ const curvanta_occt::Model& model() {
     return m;
 }
 
-void BM_MeshNurbs2000(benchmark::State& state) {
+// Times meshFaces or meshFacesFromModelLoops against BRepMesh on the same
+// faces, in the same run.
+template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
     const curvanta_occt::Model& m = model();
     if (m.faces.empty()) {
         state.SkipWithError("big/nurbs2000.iges cannot be read");
@@ -32,8 +34,7 @@ void BM_MeshNurbs2000(benchmark::State& state) {
     long triangles = 0, occtTriangles = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const curvanta_occt::MeshTotals totals =
-            curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
+        const curvanta_occt::MeshTotals totals = meshAll(m, deflection);
         const auto t1 = std::chrono::steady_clock::now();
         occtTriangles = m.occtMesh(deflection);
         const auto t2 = std::chrono::steady_clock::now();
@@ -55,6 +56,24 @@ void BM_MeshNurbs2000(benchmark::State& state) {
     state.counters["occt_seconds"] = theirs / n;
     state.counters["time_ratio"] = ours / theirs;
 }
+
+void BM_MeshNurbs2000(benchmark::State& state) {
+    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
+        return curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
+    });
+}
 BENCHMARK(BM_MeshNurbs2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same faces by the closed-surface mesher from their model-space loops
+// (the fallback of the surface entity).
+void BM_MeshNurbs2000FromModelLoops(benchmark::State& state) {
+    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
+        return curvanta_occt::meshFacesFromModelLoops(m, deflection, deflection / 2);
+    });
+}
+BENCHMARK(BM_MeshNurbs2000FromModelLoops)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -184,6 +184,10 @@ VcFile::VcFile(short type) : fileType(type), entList(new VcList) {}
 VcFile::~VcFile() {
     DeleteEntityList(entList);
     DeleteOtherEntList();
+    if (checkList) {
+        VgForEach<VcPoint3D>(checkList, [](VcPoint3D* p) { delete p; });
+        delete checkList;
+    }
     // Only copies this program made itself may go: a restricted model marks
     // every document, and its path may name the user's own file.
     if (deletePathFile)

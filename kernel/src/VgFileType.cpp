@@ -529,3 +529,12 @@ short VgMakeLongFileName(const char* path, char* longPath) {
         return 1;
     return 1;
 }
+
+const char vgSaveRAWType[] = "RAW (*.raw)|*.raw|";
+const char vgSaveSTLType[] = "STL Ascii (*.stl)|*.stl|STL Binary (*.stl)|*.stl|";
+const char vgSaveVRMLType[] = "VRML 1.0 (*.wrl)|*.wrl|VRML 2.0 (*.wrl)|*.wrl|";
+const char vgSave3DSType[] = "3D Studio R3 (*.3ds)|*.3ds|";
+const char vgSaveSTEPType[] = "STEP AP203 (*.stp)|*.stp|";
+const char vgSaveIGESType[] = "IGES (*.igs;*.iges)|*.igs;*.iges|";
+const char vgSaveDVSType[] = "Dravelin Assembly (*.dvs)|*.dvs|";
+const char vgSaveDVZType[] = "Dravelin ZIP (*.dvz)|*.dvz|ZIP (*.zip)|*.zip|";

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "curvanta/conic_builders.h"
+#include "curvanta/conics.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/knot_ops.h"
@@ -23,111 +23,6 @@
 using namespace curvanta::detail;
 
 namespace {
-
-// A control point with weight and z filled in (1 and 0 where missing).
-VK_CPOINT full(const VK_CPOINT& P) {
-    return {P.x, P.y, hasZ(P.z) ? P.z : 0.0, hasW(P.w) ? P.w : 1.0};
-}
-
-VK_CPOINT mean4(const VK_CPOINT& a, const VK_CPOINT& b) {
-    return {0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z), 0.5 * (a.w + b.w)};
-}
-
-VK_CPOINT scale4(double s, const VK_CPOINT& a) {
-    return {s * a.x, s * a.y, s * a.z, s * a.w};
-}
-
-// Kept curves of a join: copies in the scratch pool, shifted end to end and
-// raised to one degree.
-short joinInto(int last, VK_CURVE* const* curves, VK_CURVE* target, vk_mem* scratch) {
-    // The degree of the curves that are joined (those with a range).
-    int d = 0;
-    for (int i = 0; i <= last; ++i) {
-        const VK_CURVE* cv = curves[i];
-        if (!curveSizesOk(cv) || !knotsSorted(cv->knots->data, cv->knots->last)) {
-            return 1;
-        }
-        const double* U = cv->knots->data;
-        if (U[cv->knots->last] == U[0]) {
-            continue;
-        }
-        if (!clampedKnots(U, cv->knots->last, cv->degree, cv->degree) ||
-            !finite(toPoint(cv->cpts->data[0]))) {
-            return 1;
-        }
-        d = std::max(d, cv->degree);
-    }
-    std::vector<VK_CURVE*> kept;
-    double a = 0.0;
-    bool rational = false;
-    bool spatial = false;
-    int N = 0;
-    for (int i = 0; i <= last; ++i) {
-        const VK_CURVE* cv = curves[i];
-        const double* U = cv->knots->data;
-        const double L = U[cv->knots->last] - U[0];
-        if (L == 0.0) {
-            continue;
-        }
-        VK_CURVE* copy = AllocCvStruct(scratch);
-        if (!copy || VK_Util_CvCopy(cv, copy, scratch) != 0) {
-            return 1;
-        }
-        double* K = copy->knots->data;
-        const double shift = a - U[0];
-        for (int k = 0; k <= copy->knots->last; ++k) {
-            K[k] += shift;
-        }
-        const int p = copy->degree;
-        for (int k = 0; k <= p; ++k) {
-            K[k] = a;
-            K[copy->knots->last - k] = a + L;
-        }
-        a += L;
-        if (p < d && VK_NURB_ElevateDegNurbCv(copy, d - p, copy, scratch, scratch) != 0) {
-            return 1;
-        }
-        rational = rational || hasW(copy->cpts->data[0].w);
-        spatial = spatial || hasZ(copy->cpts->data[0].z);
-        N += copy->cpts->last;
-        kept.push_back(copy);
-    }
-    if (kept.empty() || N > 0x7fffffff - d - 2 ||
-        VK_Util_SetupCv(target, N, d, N + d + 1, "VK_NURB_MakeCvComposite", nullptr) != 0) {
-        return 1;
-    }
-    VK_CPOINT* Q = target->cpts->data;
-    double* T = target->knots->data;
-    std::copy(kept[0]->knots->data, kept[0]->knots->data + d + 1, T);
-    int q = 0;
-    int t = d + 1;
-    Q[0] = full(kept[0]->cpts->data[0]);
-    for (size_t k = 0; k < kept.size(); ++k) {
-        const VK_CURVE* cv = kept[k];
-        const VK_CPOINT first = full(cv->cpts->data[0]);
-        // The curve's weights scaled to meet the last point written; a gap
-        // closes at the midpoint.
-        const double s = k == 0 ? 1.0 : Q[q].w / first.w;
-        if (k > 0) {
-            Q[q] = mean4(Q[q], scale4(s, first));
-        }
-        for (int i = 1; i <= cv->cpts->last; ++i) {
-            Q[++q] = scale4(s, full(cv->cpts->data[i]));
-        }
-        for (int i = d + 1; i < cv->knots->last; ++i) {
-            T[t++] = cv->knots->data[i];
-        }
-    }
-    T[t] = T[t - 1];
-    for (int i = 0; i <= N; ++i) {
-        Q[i].w = rational ? Q[i].w : VK_NO_WEIGHT;
-        Q[i].z = spatial ? Q[i].z : VK_NO_Z;
-        if (!finite(toPoint(Q[i]))) {
-            return 1;
-        }
-    }
-    return 0;
-}
 
 // The tangent direction of the conic at P: its gradient turned a quarter.
 bool conicTangent(const double* c, const VK_POINT& P, VK_POINT* T) {
@@ -252,18 +147,6 @@ VK_SURFACE* keptOrNull(VK_SURFACE* sf, short status) {
 }
 } // namespace
 
-short VK_NURB_MakeCvComposite(int last, VK_CURVE* const* curves, VK_CURVE* target, double, double) {
-    if (last < 0 || !curves || !target) {
-        return 1;
-    }
-    try {
-        ScratchPool scratch;
-        return joinInto(last, curves, target, scratch);
-    } catch (const std::bad_alloc&) {
-        return 1;
-    }
-}
-
 VK_CURVE* bsp_makeline(VK_POINT p0, VK_POINT p1) {
     if (!finite(p0) || !finite(p1)) {
         return nullptr;
@@ -295,15 +178,6 @@ VK_CURVE* bsp_makePolyline(const VK_POINT* points, int n) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-}
-
-VK_CURVE* bsp_makeCvcomposite(VK_CURVE** curves, int n) {
-    VK_CURVE* cv = bsp_cvnew();
-    if (!cv || VK_NURB_MakeCvComposite(n - 1, curves, cv, 0.0, 0.0) != 0) {
-        bsp_cvdel(cv);
-        return nullptr;
-    }
-    return cv;
 }
 
 short bsp_makeCvconics(const double* coef, VK_POINT P0, VK_POINT P2, short* kind, VK_POINT* P1,

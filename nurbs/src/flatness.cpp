@@ -233,16 +233,23 @@ short VK_NURB_SfPtNorm(const VK_SURFACE* sf, double u, double v, short sideU, sh
     if (VK_NURB_SfDerivs(sf, u, v, sideU, sideV, 0, 1, 1, ptrs) != 0) {
         return 1;
     }
-    VK_POINT su, sv;
-    double lu, lv;
-    if (VK_Util_UnitVec(rows[1][0], &su, &lu) != 0 || VK_Util_UnitVec(rows[0][1], &sv, &lv) != 0 ||
-        lu <= 1e-10 || lv <= 1e-10) {
+    // Each output as far as the computation gets: the point, the unit
+    // partials, then the unit normal.
+    *point = rows[0][0];
+    VK_POINT su, sv, n;
+    double lu, lv, ln;
+    if (VK_Util_UnitVec(rows[1][0], &su, &lu) != 0 || lu <= 1e-10) {
         return 1;
     }
-    *point = rows[0][0];
     *du = su;
+    if (VK_Util_UnitVec(rows[0][1], &sv, &lv) != 0 || lv <= 1e-10) {
+        return 1;
+    }
     *dv = sv;
-    *normal = cross3(su, sv);
+    if (VK_Util_UnitVec(cross3(su, sv), &n, &ln) != 0 || ln <= 1e-12) {
+        return 1;
+    }
+    *normal = n;
     return 0;
 }
 

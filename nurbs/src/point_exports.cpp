@@ -173,19 +173,6 @@ short MakeIsoCurve(const VK_SURFACE* sf, double t, short direction, VK_CURVE** o
     return VK_NURB_ExtractIsoCvNurbSf(sf, t, direction, *out, nullptr);
 }
 
-short VK_NURB_MakeLineWParam(VK_POINT start, VK_POINT end, VK_CURVE* cv, vk_mem* pool) {
-    return VK_NURB_MakeLineCvPtVec(start, sub(end, start), cv, pool);
-}
-
-short MakeLineWParam(double x0, double y0, double z0, double x1, double y1, double z1,
-                     VK_CURVE** out) {
-    *out = bsp_cvnew();
-    if (!*out) {
-        return 1;
-    }
-    return VK_NURB_MakeLineWParam({x0, y0, z0}, {x1, y1, z1}, *out, nullptr);
-}
-
 short SwapUVDir(VK_SURFACE* sf, vk_mem* pool) {
     if (!surfaceSizesOk(sf)) {
         return 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curvanta/conic_builders.h"
+#include "curvanta/conics.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/homogeneous.h"
 #include "curvanta/records.h"

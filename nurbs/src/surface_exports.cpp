@@ -26,21 +26,6 @@ VK_SURFACE* keptOrNull(VK_SURFACE* sf, short status) {
     return sf;
 }
 
-// The ruling of copies of the curves, so that making them compatible leaves
-// the caller's curves alone.
-short ruled(const VK_CURVE* c1, const VK_CURVE* c2, short mode, VK_SURFACE* sf) {
-    if (!curveSizesOk(c1) || !curveSizesOk(c2)) {
-        return 1;
-    }
-    ScratchPool scratch;
-    VK_CURVE* a = AllocCvStruct(scratch);
-    VK_CURVE* b = AllocCvStruct(scratch);
-    if (!a || !b || VK_Util_CvCopy(c1, a, scratch) != 0 || VK_Util_CvCopy(c2, b, scratch) != 0) {
-        return 1;
-    }
-    return VK_NURB_MakeRuledSfDir(a, b, mode == 1 ? 2 : 1, sf, scratch, nullptr);
-}
-
 } // namespace
 
 VK_CURVE* Make1stDerivateCurve(const VK_CURVE* cv) {
@@ -60,16 +45,6 @@ short bsp_sfPtNNorm(const VK_SURFACE* sf, double u, double v, VK_POINT* point, V
 VK_SURFACE* bsp_generate_bilinearsur(VK_POINT P1, VK_POINT P2, VK_POINT P3, VK_POINT P4) {
     VK_SURFACE* sf = bsp_sfnew();
     return sf ? keptOrNull(sf, VK_NURB_MakeBilinearSf(P1, P2, P3, P4, sf, nullptr)) : nullptr;
-}
-
-short MakeRuledSf(const VK_CURVE* c1, const VK_CURVE* c2, short mode, VK_SURFACE** out) {
-    *out = bsp_sfnew();
-    return *out ? ruled(c1, c2, mode, *out) : 1;
-}
-
-VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short mode) {
-    VK_SURFACE* sf = bsp_sfnew();
-    return sf ? keptOrNull(sf, ruled(c1, c2, mode, sf)) : nullptr;
 }
 
 VK_SURFACE* bsp_makeRevolutionSurf(const VK_CURVE* curve, VK_POINT point, VK_POINT direction,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curvanta/analytic_makers.h"
-#include "curvanta/conic_builders.h"
+#include "curvanta/conics.h"
 #include "curvanta/record_exports.h"
 #include "RandomNurbs.h"
 #include "TestSupport.h"

@@ -628,6 +628,83 @@ const Export kExports[] = {
         EXPECT_EQ(M->data[2][3], 3.0);
         rmat_free(M);
     }},
+    // Exchange-file builders.
+    {"_Z8MakeRBCviiPKdS0_PK8VK_POINTS0_P8VK_CURVE", "MakeRBCv(int, int, double const*, double const*, VK_POINT const*, double const*, VK_CURVE*)", [](void* p) {
+        const double knots[6] = {0, 0, 0, 1, 1, 1}, weights[3] = {1, 2, 1}, range[2] = {0, 1};
+        const VK_POINT points[3] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+        CurveGuard c{bsp_cvnew(3, 3)};
+        auto f = as<short (*)(int, int, const double*, const double*, const VK_POINT*, const double*, VK_CURVE*)>(p);
+        EXPECT_EQ(f(2, 2, knots, weights, points, range, c.cv), 0);
+        EXPECT_EQ(c.cv->cpts->data[1].w, 2.0);
+        EXPECT_EQ(f(2, 29, knots, weights, points, range, c.cv), 1);
+    }},
+    {"_Z8MakeRBSfiiiiPKdS0_PKS0_PKPK8VK_POINTS0_S0_P10VK_SURFACE", "MakeRBSf(int, int, int, int, double const*, double const*, double const* const*, VK_POINT const* const*, double const*, double const*, VK_SURFACE*)", [](void* p) {
+        const double knots[4] = {0, 0, 1, 1}, w0[2] = {1, 1}, w1[2] = {1, 1}, range[2] = {0, 1};
+        const VK_POINT p0[2] = {{0, 0, 0}, {0, 1, 0}}, p1[2] = {{1, 0, 0}, {1, 1, 1}};
+        const double* W[2] = {w0, w1};
+        const VK_POINT* P[2] = {p0, p1};
+        SurfaceGuard s{bsp_sfnew()};
+        EXPECT_EQ(as<short (*)(int, int, int, int, const double*, const double*, const double* const*, const VK_POINT* const*, const double*, const double*, VK_SURFACE*)>(p)(1, 1, 1, 1, knots, knots, W, P, range, range, s.sf), 0);
+        EXPECT_EQ(s.sf->net->rows[1][1].z, 1.0);
+    }},
+    {"_Z15ClampCurveParamP8VK_CURVEPKdP6vk_mem", "ClampCurveParam(VK_CURVE*, double const*, vk_mem*)", [](void* p) {
+        CurveGuard c{quarterArc()};
+        const double range[2] = {0.25, 0.5};
+        EXPECT_EQ(as<short (*)(VK_CURVE*, const double*, vk_mem*)>(p)(c.cv, range, nullptr), 0);
+        EXPECT_EQ(c.cv->knots->data[0], 0.25);
+    }},
+    {"_Z16ClampSufaceParamP10VK_SURFACEPKdS2_P6vk_mem", "ClampSufaceParam(VK_SURFACE*, double const*, double const*, vk_mem*)", [](void* p) {
+        SurfaceGuard s{unitSquare()};
+        const double u[2] = {0.5, 1}, v[2] = {0, 0.5};
+        EXPECT_EQ(as<short (*)(VK_SURFACE*, const double*, const double*, vk_mem*)>(p)(s.sf, u, v, nullptr), 0);
+        EXPECT_EQ(s.sf->net->rows[0][0].x, 0.5);
+    }},
+    {"_Z12MakeLinearCviPK8VK_POINTsPP8VK_CURVE", "MakeLinearCv(int, VK_POINT const*, short, VK_CURVE**)", [](void* p) {
+        const VK_POINT points[3] = {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}};
+        CurveGuard c{nullptr};
+        EXPECT_EQ(as<short (*)(int, const VK_POINT*, short, VK_CURVE**)>(p)(2, points, 6, &c.cv), 0);
+        EXPECT_EQ(c.cv->knots->data[4], 2.0);
+    }},
+    {"_Z15MakeBsCvWPaSplniPKdPKPKS0_PP8VK_CURVE", "MakeBsCvWPaSpln(int, double const*, double const* const* const*, VK_CURVE**)", [](void* p) {
+        const double T[2] = {0, 2}, x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 0};
+        const double* axes[3] = {x, y, z};
+        const double* const* segments[1] = {axes};
+        CurveGuard c{nullptr};
+        EXPECT_EQ(as<short (*)(int, const double*, const double* const* const*, VK_CURVE**)>(p)(1, T, segments, &c.cv), 0);
+        EXPECT_EQ(c.cv->degree, 2);
+    }},
+    {"_Z15MakeBsSfWPaSplniiPKdS0_PKPKS0_PP10VK_SURFACE", "MakeBsSfWPaSpln(int, int, double const*, double const*, double const* const* const*, VK_SURFACE**)", [](void* p) {
+        const double T[2] = {0, 1};
+        double c[48] = {};
+        c[1] = 1;
+        c[20] = 1;
+        const double* row[1] = {c};
+        const double* const* patches[1] = {row};
+        SurfaceGuard s{nullptr};
+        EXPECT_EQ(as<short (*)(int, int, const double*, const double*, const double* const* const*, VK_SURFACE**)>(p)(1, 1, T, T, patches, &s.sf), 0);
+        EXPECT_EQ(s.sf->net->rows[1][1].y, 1.0);
+    }},
+    {"_Z8ConicArcdddddddddddsPP8VK_CURVE", "ConicArc(double, double, double, double, double, double, double, double, double, double, double, short, VK_CURVE**)", [](void* p) {
+        CurveGuard c{nullptr};
+        EXPECT_EQ(as<short (*)(double, double, double, double, double, double, double, double, double, double, double, short, VK_CURVE**)>(p)(1, 0, 1, 0, 0, -4, 0, 2, 0, 0, 2, 2, &c.cv), 0);
+        EXPECT_EQ(c.cv->cpts->last, 2);
+    }},
+    {"_Z12MakeExtrudSfPK8VK_CURVE8VK_POINTPP10VK_SURFACE", "MakeExtrudSf(VK_CURVE const*, VK_POINT, VK_SURFACE**)", [](void* p) {
+        CurveGuard c{quarterArc()};
+        SurfaceGuard s{nullptr};
+        EXPECT_EQ(as<short (*)(const VK_CURVE*, VK_POINT, VK_SURFACE**)>(p)(c.cv, {1, 0, 3}, &s.sf), 0);
+        EXPECT_EQ(s.sf->net->rows[0][1].z / s.sf->net->rows[0][1].w, 3.0);
+    }},
+    {"_Z14RotateNurbSurfP10VK_SURFACE8VK_POINTS1_d", "RotateNurbSurf(VK_SURFACE*, VK_POINT, VK_POINT, double)", [](void* p) {
+        SurfaceGuard s{unitSquare()};
+        EXPECT_EQ(as<short (*)(VK_SURFACE*, VK_POINT, VK_POINT, double)>(p)(s.sf, {0, 0, 0}, {0, 0, 1}, 180), 0);
+        EXPECT_NEAR(s.sf->net->rows[1][0].x, -1.0, 1e-15);
+    }},
+    {"_Z15TranslateNurbSfP10VK_SURFACE8VK_POINT", "TranslateNurbSf(VK_SURFACE*, VK_POINT)", [](void* p) {
+        SurfaceGuard s{unitSquare()};
+        EXPECT_EQ(as<short (*)(VK_SURFACE*, VK_POINT)>(p)(s.sf, {0, 0, 2}), 0);
+        EXPECT_EQ(s.sf->net->rows[1][1].z, 2.0);
+    }},
     // Grids.
     {"_Z15composite_patchiiPPP10VK_SURFACES1_", "composite_patch(int, int, VK_SURFACE***, VK_SURFACE**)", [](void* p) {
         VK_SURFACE* row[1] = {unitSquare()};

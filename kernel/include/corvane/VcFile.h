@@ -203,6 +203,15 @@ public:
     VcList* reverseList = nullptr;      // the other side of a fence cut
     int listMode = 0;                   // 0 entity list, 1 second list, 2 intersection list
     uint8_t hideMark = 0; // 1 once entities were hidden by picking, swapped or all shown
+    // CATIA models: the curve-check defects that CatCheckCurveList found
+    // (VcPoint3D*, millimetres); owned with its points, null when none.
+    VcList* checkList = nullptr;
+    // Raster images: 1 when saving goes through the save-as-image command
+    // (the image has no file of its format yet).
+    uint8_t saveAsNew = 0;
+    // Raster images: the image plug-in's two size values (the view's size
+    // command reads them).
+    int32_t imageSize[2] = {0, 0};
 };
 
 // The program's function that shows a document's own window: the window

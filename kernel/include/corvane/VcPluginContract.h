@@ -14,6 +14,7 @@
 // differ from the contract's is a conflicting declaration of a C function
 // and fails to compile; a misspelled entry name fails as an undeclared name.
 // Callers find an entry typed as the contract says with DV_FIND_ENTRY.
+#include <cstdint>
 #include <cstdio>
 
 #include "dvplatform/DvModule.h"
@@ -184,6 +185,29 @@ using VdSaveBufferFn = short(char* path, int mode, VcModel* model); // path may 
 using VdSaveFn = short(const char* path, VcModel* model);
 using VdSaveVersionFn = short(const char* path, VcModel* model, int versionCode);
 using VdSaveConvertedFn = short(const char* source, const char* target);
+// Raster output of the image plug-in: 1 when written, else 0.
+// The size and resolution the view's save-image dialog gave.
+struct VS_IMAGE_SAVE {
+    int32_t width;      // pixels
+    int32_t height;     // pixels
+    int32_t resolution; // pixels per millimetre
+    int32_t options;    // the dialog's options (format specific)
+};
+// A picture the view drew: rows top first, each bytesPerLine long, one
+// 32-bit 0xFFRRGGBB value per pixel.
+struct VS_BITMAP {
+    int32_t width;
+    int32_t height;
+    int32_t bytesPerLine;
+    const uint32_t* pixels;
+};
+// The image document as a file of another format (0 jpg, 1 tga, 2 pcx,
+// 3 wmf, 4 gif, 5 bmp, 6 tif).
+using VdSaveImageFn = short(VcFile* image, const VS_IMAGE_SAVE* record, const char* path,
+                            int format, int options);
+// A picture as a file of that format, at that size and resolution.
+using VdSaveBitmapFn = short(const VS_BITMAP* bitmap, const char* path, int format, int width,
+                             int height, int resolution);
 // The markup library's entries.
 using VdCreateMarkupEHFn = VcEH*(VcEHDB* db, int type, int flag);
 using VdMarkupDialogFn = int(VcEHDB* db);
@@ -235,6 +259,8 @@ using VdLoadMarkupEntityFn = short(VcMarkupFile* file, VcGL* gl);
     X(VD_PLUGIN_PAGEFILTER, LoadDOCMem, VdLoadMemWindowFn)                                         \
     X(VD_PLUGIN_PICTPORT, LoadIMAGE, VdLoadFn)                                                     \
     X(VD_PLUGIN_PICTPORT, LoadIMAGEMem, VdLoadMemFn)                                               \
+    X(VD_PLUGIN_PICTPORT, SaveImageAsImage, VdSaveImageFn)                                         \
+    X(VD_PLUGIN_PICTPORT, SaveBMPAsImage, VdSaveBitmapFn)                                          \
     X(VD_PLUGIN_MOVIEPORT, LoadAVI, VdLoadMediaFn)                                                 \
     X(VD_PLUGIN_WORLDSCAN, LoadVRML, VdLoadConstFn)                                                \
     X(VD_PLUGIN_WORLDSCAN, SaveVRML1, VdSaveBufferFn)                                              \

@@ -27,3 +27,14 @@ CORVANE_EXPORT short VgGetDgnDimType(VcString path);
 // short name; file names here have no short form, so the answer is 1 (also
 // for a null longPath or a missing file).
 CORVANE_EXPORT short VgMakeLongFileName(const char* path, char* longPath);
+
+// Filters of the save dialogs of the view's exports, in the "text|pattern|"
+// form of the file dialogs.
+CORVANE_EXPORT extern const char vgSaveRAWType[];
+CORVANE_EXPORT extern const char vgSaveSTLType[];
+CORVANE_EXPORT extern const char vgSaveVRMLType[];
+CORVANE_EXPORT extern const char vgSave3DSType[];
+CORVANE_EXPORT extern const char vgSaveSTEPType[];
+CORVANE_EXPORT extern const char vgSaveIGESType[];
+CORVANE_EXPORT extern const char vgSaveDVSType[];
+CORVANE_EXPORT extern const char vgSaveDVZType[];

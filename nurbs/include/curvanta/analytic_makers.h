@@ -8,25 +8,15 @@
 // curve or surface or memory runs out. Angles are degrees unless a maker says
 // otherwise. Form codes: 1 line, 2 full circle, 13 ellipse or elliptic arc,
 // 14 circular arc (0 for the others).
-#include "curvanta/memory.h"
-
-// Joins curves[0..last] into target (heap arrays): all raised to the highest
-// degree, their knot ranges laid end to end from 0 (a curve whose range is
-// empty is left out), C0 joints, a gap between neighbours closed at the
-// midpoint of the two ends. Rational when one of them is, 3D when one of
-// them is. The inputs are not changed; they must be clamped. The two doubles
-// are not used. 1 when no curve is left or a step fails.
-CURVANTA_EXPORT short VK_NURB_MakeCvComposite(int last, VK_CURVE* const* curves, VK_CURVE* target,
-                                              double, double);
+// The joins of curves (bsp_makeCvcomposite and its worker) are the exchange
+// builders' (iges_builders.h).
+#include "curvanta/iges_builders.h"
 
 // The degree-1 line from p0 to p1, form 1.
 CURVANTA_EXPORT VK_CURVE* bsp_makeline(VK_POINT p0, VK_POINT p1);
 // The degree-1 curve through points[0..n-1] (n >= 2), knots 0, 0, 1, ...,
 // n - 1, n - 1.
 CURVANTA_EXPORT VK_CURVE* bsp_makePolyline(const VK_POINT* points, int n);
-// curves[0..n-1] joined by VK_NURB_MakeCvComposite.
-CURVANTA_EXPORT VK_CURVE* bsp_makeCvcomposite(VK_CURVE** curves, int n);
-
 // The rational quadratic arc of the conic A x^2 + B x y + C y^2 + D x + E y + F
 // = 0 (coef[0..5], in the plane z = 0; the z of the points is ignored) from
 // P0 to P2, both on it: the middle control point P1 where the tangents at P0

@@ -3,8 +3,10 @@
 // unit frame of a surface point that it falls back on.
 #include "curvanta/types.h"
 
-// Point, unit first partial derivatives and their cross product at (u, v);
-// 1 when a derivative is shorter than 1e-10 or the evaluation fails.
+// Point, unit first partial derivatives and the unit normal du x dv at
+// (u, v); 1 when a derivative is shorter than 1e-10, the two are parallel
+// (|du x dv| <= 1e-12) or the evaluation fails. The outputs are written as
+// far as the computation got.
 CURVANTA_EXPORT short VK_NURB_SfPtNorm(const VK_SURFACE* sf, double u, double v, short sideU,
                                        short sideV, VK_POINT* point, VK_POINT* du, VK_POINT* dv,
                                        VK_POINT* normal);

@@ -11,6 +11,10 @@
 // status 1. Matrices made here are heap records released with rmat_free.
 // Nothing here ends the process.
 #include "corvane/VcPoint3D.h"
+// The lines, ruled surfaces and tabulated cylinders of exchange files
+// (MakeLineWParam, MakeRuledSf, MakeRuledSurf, MakeExtrudSf to an end point)
+// are the exchange builders' (iges_builders.h).
+#include "curvanta/iges_builders.h"
 #include "curvanta/memory.h"
 
 // Points.
@@ -57,11 +61,6 @@ CURVANTA_EXPORT short VK_NURB_MakePlaneWBox(double a, double b, double c, double
 // Curves and surfaces.
 // The iso-curve at t (direction 1: S(u, t); direction 2: S(t, v)).
 CURVANTA_EXPORT short MakeIsoCurve(const VK_SURFACE* sf, double t, short direction, VK_CURVE** out);
-// The degree-1 line from (x0, y0, z0) to (x1, y1, z1) on [0, 1].
-CURVANTA_EXPORT short MakeLineWParam(double x0, double y0, double z0, double x1, double y1,
-                                     double z1, VK_CURVE** out);
-CURVANTA_EXPORT short VK_NURB_MakeLineWParam(VK_POINT start, VK_POINT end, VK_CURVE* cv,
-                                             vk_mem* pool);
 // The first-derivative curve (of a rational curve, the rational curve of
 // the quotient rule), or null.
 CURVANTA_EXPORT VK_CURVE* Make1stDerivateCurve(const VK_CURVE* cv);
@@ -73,14 +72,6 @@ CURVANTA_EXPORT short bsp_sfPtNNorm(const VK_SURFACE* sf, double u, double v, VK
 // null when it cannot be made.
 CURVANTA_EXPORT VK_SURFACE* bsp_generate_bilinearsur(VK_POINT P1, VK_POINT P2, VK_POINT P3,
                                                      VK_POINT P4);
-// The ruled surface between copies of the two curves brought to one degree
-// and knot vector (the curves themselves are not changed): mode 1 puts the
-// curves along u (c1 the column v = 0), any other mode along v (c1 the row u
-// = 0).
-CURVANTA_EXPORT short MakeRuledSf(const VK_CURVE* c1, const VK_CURVE* c2, short mode,
-                                  VK_SURFACE** out);
-// The same surface, or null when it cannot be made.
-CURVANTA_EXPORT VK_SURFACE* MakeRuledSurf(const VK_CURVE* c1, const VK_CURVE* c2, short mode);
 // The curve revolved about the line through the point along the direction by
 // the angle in degrees (at most 360): arcs in u, the curve in v; null when it
 // cannot be made (a zero axis, an angle not above 0, a curve on the axis).

@@ -8,7 +8,7 @@
 // record may then hold partial arrays). The curves they sweep are not
 // changed: a 2D curve counts as lying in z = 0, a curve without weights as
 // having weight 1 where weights are needed. Angles are degrees; the arc
-// kinds are those of conic_builders.h.
+// kinds are those of conics.h.
 #include "curvanta/memory.h"
 
 // The profile revolved about the line through O along A by theta (at most

@@ -1,6 +1,8 @@
 #include "OcctFaces.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -10,6 +12,9 @@
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Message.hxx>
@@ -30,6 +35,7 @@
 
 #include <cmath>
 
+#include "curvanta/closed_mesh.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/memory.h"
 #include "curvanta/tessellate.h"
@@ -113,6 +119,60 @@ VK_CURVE* toCurve(Handle(Geom2d_BSplineCurve) bc, vk_mem* pool) {
     return cv;
 }
 
+VK_CURVE* toCurve3D(Handle(Geom_BSplineCurve) bc, vk_mem* pool) {
+    if (bc->IsPeriodic()) {
+        bc->SetNotPeriodic();
+    }
+    bc->Segment(bc->FirstParameter(), bc->LastParameter());
+    const int n = bc->NbPoles(), p = bc->Degree();
+    TColStd_Array1OfReal knots(1, n + p + 1);
+    bc->KnotSequence(knots);
+    VK_CURVE* cv = AllocNurbCv(n - 1, p, n + p, pool);
+    const bool rational = bc->IsRational();
+    for (int i = 0; i < n; ++i) {
+        const gp_Pnt P = bc->Pole(i + 1);
+        const double w = rational ? bc->Weight(i + 1) : 1.0;
+        cv->cpts->data[i] = rational ? VK_CPOINT{P.X() * w, P.Y() * w, P.Z() * w, w}
+                                     : VK_CPOINT{P.X(), P.Y(), P.Z(), VK_NO_WEIGHT};
+    }
+    for (int k = 0; k < n + p + 1; ++k) {
+        cv->knots->data[k] = knots(k + 1);
+    }
+    return cv;
+}
+
+// The model-space curves of the wire's edges in the face's order.
+bool toModelLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, vk_mem* pool,
+                 std::vector<VK_CURVE*>& out) {
+    for (BRepTools_WireExplorer ex(wire, face); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = ex.Current();
+        double first, last;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edge, first, last);
+        if (BRep_Tool::Degenerated(edge) || c.IsNull()) {
+            const gp_Pnt P = BRep_Tool::Pnt(ex.CurrentVertex());
+            VK_CURVE* cv = AllocNurbCv(1, 1, 3, pool);
+            cv->cpts->data[0] = cv->cpts->data[1] = {P.X(), P.Y(), P.Z(), VK_NO_WEIGHT};
+            cv->knots->data[0] = cv->knots->data[1] = 0.0;
+            cv->knots->data[2] = cv->knots->data[3] = 1.0;
+            out.push_back(cv);
+            continue;
+        }
+        if (!(last > first)) {
+            return false;
+        }
+        Handle(Geom_BSplineCurve) bc =
+            GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, first, last));
+        if (bc.IsNull()) {
+            return false;
+        }
+        if (edge.Orientation() == TopAbs_REVERSED) {
+            bc->Reverse();
+        }
+        out.push_back(toCurve3D(bc, pool));
+    }
+    return !out.empty();
+}
+
 bool toLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, vk_mem* pool,
             std::vector<VK_CURVE*>& out) {
     for (BRepTools_WireExplorer ex(wire, face); ex.More(); ex.Next()) {
@@ -170,17 +230,22 @@ bool Model::read(const std::string& path) {
             out.surface =
                 toSurface(Handle(Geom_BSplineSurface)::DownCast(bs->Copy()), &impl_->pool);
             const TopoDS_Wire outer = BRepTools::OuterWire(face);
-            std::vector<VK_CURVE*> loop;
-            bool ok = !outer.IsNull() && toLoop(outer, face, &impl_->pool, loop);
+            std::vector<VK_CURVE*> loop, model;
+            bool ok = !outer.IsNull() && toLoop(outer, face, &impl_->pool, loop) &&
+                      toModelLoop(outer, face, &impl_->pool, model);
             out.loops.push_back(loop);
+            out.modelLoops.push_back(model);
             for (TopExp_Explorer w(face, TopAbs_WIRE); ok && w.More(); w.Next()) {
                 const TopoDS_Wire wire = TopoDS::Wire(w.Current());
                 if (wire.IsSame(outer)) {
                     continue;
                 }
                 loop.clear();
-                ok = toLoop(wire, face, &impl_->pool, loop);
+                model.clear();
+                ok = toLoop(wire, face, &impl_->pool, loop) &&
+                     toModelLoop(wire, face, &impl_->pool, model);
                 out.loops.push_back(loop);
+                out.modelLoops.push_back(model);
             }
             if (!ok) {
                 ++skipped;
@@ -207,6 +272,16 @@ VK_SURFACE* Model::copySurface(size_t face, vk_mem* pool) const {
     std::copy(src->knotsU->data, src->knotsU->data + src->knotsU->last + 1, sf->knotsU->data);
     std::copy(src->knotsV->data, src->knotsV->data + src->knotsV->last + 1, sf->knotsV->data);
     return sf;
+}
+
+std::vector<double> Model::exactAreas() const {
+    std::vector<double> out;
+    for (TopExp_Explorer ex(impl_->faces, TopAbs_FACE); ex.More(); ex.Next()) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(ex.Current(), props);
+        out.push_back(props.Mass());
+    }
+    return out;
 }
 
 long Model::occtMesh(double deflection, double* area, std::vector<double>* faceAreas) const {
@@ -249,46 +324,69 @@ double triangleArea(const VK_POINT P[3]) {
 
 } // namespace
 
-MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
+short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+                const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
+                long* triangles, double* area) {
+    std::vector<VK_CURVE**> inner(loops.begin() + 1, loops.end());
+    std::vector<int> innerLast(last.begin() + 1, last.end());
+    VK_CURVE** outer = loops[0];
+    VK_CURVE*** innerPtr = inner.data();
+    int* innerLastPtr = innerLast.data();
+    int outerLast = last[0];
+    int holes = static_cast<int>(inner.size()) - 1;
+    double *u, *v;
+    int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
+    const short status = mesher(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast, &holes,
+                                holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol, 1e-6, &u,
+                                &v, &lastVertex, &t0, &t1, &t2, &lastTriangle, pool);
+    if (status != 0) {
+        return status;
+    }
+    *triangles = lastTriangle + 1;
+    for (int k = 0; area && k <= lastTriangle; ++k) {
+        VK_POINT P[3];
+        const int id[3] = {t0[k], t1[k], t2[k]};
+        for (int c = 0; c < 3; ++c) {
+            VK_NURB_CalcPtNurbSf(sf, u[id[c]], v[id[c]], 1, 1, &P[c]);
+        }
+        *area += triangleArea(P);
+    }
+    return 0;
+}
+
+namespace {
+
+MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double chordTol,
+                    double cellTol, bool area) {
     MeshTotals t;
     for (size_t f = 0; f < model.faces.size(); ++f) {
         vk_mem pool;
         AssignNULLMem(&pool);
-        const Face& face = model.faces[f];
-        VK_SURFACE* sf = model.copySurface(f, &pool);
-        std::vector<VK_CURVE**> inner;
-        std::vector<int> innerLast;
-        for (size_t l = 1; l < face.loops.size(); ++l) {
-            inner.push_back(const_cast<VK_CURVE**>(face.loops[l].data()));
-            innerLast.push_back(static_cast<int>(face.loops[l].size()) - 1);
+        std::vector<VK_CURVE**> loops;
+        std::vector<int> last;
+        for (const auto& l : modelSpace ? model.faces[f].modelLoops : model.faces[f].loops) {
+            loops.push_back(const_cast<VK_CURVE**>(l.data()));
+            last.push_back(static_cast<int>(l.size()) - 1);
         }
-        VK_CURVE** outer = const_cast<VK_CURVE**>(face.loops[0].data());
-        VK_CURVE*** innerPtr = inner.data();
-        int* innerLastPtr = innerLast.data();
-        int outerLast = static_cast<int>(face.loops[0].size()) - 1;
-        int holes = static_cast<int>(inner.size()) - 1;
-        double *u, *v;
-        int *t0, *t1, *t2, lastVertex = -1, lastTriangle = -1;
-        const short status =
-            TessTrimNurbSf(sf, &outer, holes >= 0 ? &innerPtr : nullptr, 0, &outerLast, &holes,
-                           holes >= 0 ? &innerLastPtr : nullptr, chordTol, cellTol, 1e-6, &u, &v,
-                           &lastVertex, &t0, &t1, &t2, &lastTriangle, &pool);
-        if (status != 0) {
+        long triangles = 0;
+        if (meshLoops(mesher, model.copySurface(f, &pool), loops, last, chordTol, cellTol, &pool,
+                      &triangles, area ? &t.area : nullptr) != 0) {
             ++t.failed;
-        } else {
-            t.triangles += lastTriangle + 1;
-            for (int k = 0; area && k <= lastTriangle; ++k) {
-                VK_POINT P[3];
-                const int id[3] = {t0[k], t1[k], t2[k]};
-                for (int c = 0; c < 3; ++c) {
-                    VK_NURB_CalcPtNurbSf(sf, u[id[c]], v[id[c]], 1, 1, &P[c]);
-                }
-                t.area += triangleArea(P);
-            }
         }
+        t.triangles += triangles;
         EmptyMemory(&pool);
     }
     return t;
+}
+
+} // namespace
+
+MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
+    return meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, area);
+}
+
+MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
+    return meshEach(model, true, TessTrimClosedNurbSf, chordTol, cellTol, false);
 }
 
 } // namespace curvanta_occt

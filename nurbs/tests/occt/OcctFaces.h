@@ -14,6 +14,9 @@ struct Face {
     VK_SURFACE* surface = nullptr;
     // Loop 0 is the outer loop; each loop's curves follow one another.
     std::vector<std::vector<VK_CURVE*>> loops;
+    // The same loops as model-space curves (a degenerate edge as a line of
+    // no length at its vertex).
+    std::vector<std::vector<VK_CURVE*>> modelLoops;
 };
 
 class Model {
@@ -30,6 +33,9 @@ public:
     // Faces left out: no B-spline surface or a loop without (u, v) curves.
     int skipped = 0;
     double diagonal = 0.0;
+
+    // The exact area of every face (Open CASCADE's surface integration).
+    std::vector<double> exactAreas() const;
 
     // A copy of a face's surface in the pool (the mesher changes its knots).
     VK_SURFACE* copySurface(size_t face, vk_mem* pool) const;
@@ -50,9 +56,24 @@ struct MeshTotals {
     double area = 0.0;
 };
 
+// The signature of TessTrimNurbSf and TessTrimClosedNurbSf.
+using Mesher = short (*)(VK_SURFACE*, VK_CURVE***, VK_CURVE****, int, int*, int*, int**, double,
+                         double, double, double**, double**, int*, int**, int**, int**, int*,
+                         vk_mem*);
+
+// Meshes one face on sf, loop 0 its outer loop (last curve indexes in last),
+// the results in the pool: the mesher's status, and on success the triangle
+// count and, when asked, the area added to *area.
+short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+                const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
+                long* triangles, double* area);
+
 // Meshes every face of the model with TessTrimNurbSf at the chord tolerance,
 // its cells flat within cellTol, each on a copy of its surface; the area of
 // the triangles is summed when asked.
 MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
+
+// The same with TessTrimClosedNurbSf on the faces' model-space loops.
+MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol);
 
 } // namespace curvanta_occt

@@ -1,0 +1,101 @@
+#include "VcSaveDialog.h"
+
+#include <QtWidgets/QFileDialog>
+
+#include "dvui/DvApp.h"
+#include "dvui/DvQt.h"
+
+namespace {
+
+VcSaveFileHook& Hook() {
+    static VcSaveFileHook hook;
+    return hook;
+}
+
+// The extension of the typed name, and the default one added when the name
+// has none (what the system's dialog does with its default extension).
+void Finish(const std::string& defaultExt, VcSaveChoice* choice) {
+    choice->extension = VgPathExtension(choice->path);
+    if (choice->extension.empty() && !defaultExt.empty() && !choice->path.empty()) {
+        if (choice->path.back() != '.')
+            choice->path += '.';
+        choice->path += defaultExt;
+        choice->extension = defaultExt;
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> VgFilterEntries(const std::string& filter) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at < filter.size()) {
+        size_t bar = filter.find('|', at);
+        if (bar == std::string::npos)
+            bar = filter.size();
+        parts.push_back(filter.substr(at, bar - at));
+        at = bar + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        if (parts[i].empty())
+            continue;
+        entries.emplace_back(parts[i], i + 1 < parts.size() ? parts[i + 1] : parts[i]);
+    }
+    return entries;
+}
+
+std::string VgPathExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    return path.substr(dot + 1);
+}
+
+void VgSetSaveFileHook(VcSaveFileHook hook) {
+    Hook() = std::move(hook);
+}
+
+bool VgAskSaveFile(dvui::DvWnd* parent, const std::string& filter, const std::string& defaultExt,
+                   VcSaveChoice* choice, const std::string& folder) {
+    if (!choice)
+        return false;
+    *choice = VcSaveChoice{};
+    if (const VcSaveFileHook& hook = Hook()) {
+        if (!hook(filter, choice) || choice->path.empty())
+            return false;
+        Finish(defaultExt, choice);
+        return true;
+    }
+    if (dvui::DvIsHeadless())
+        return false;
+    QFileDialog dialog(parent ? dvui::DvFrameWidget(parent) : nullptr, QStringLiteral("Save As"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList names;
+    for (const auto& [text, patterns] : VgFilterEntries(filter)) {
+        QString pattern = QString::fromStdString(patterns).replace(';', ' ');
+        QString name = QString::fromStdString(text);
+        // Qt reads the patterns from the parentheses of the text.
+        if (!name.contains('('))
+            name += " (" + pattern + ")";
+        names << name;
+    }
+    if (names.isEmpty())
+        names << QStringLiteral("All Files (*)");
+    dialog.setNameFilters(names);
+    if (!folder.empty())
+        dialog.setDirectory(QString::fromStdString(folder));
+    if (!defaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    choice->path = dialog.selectedFiles().first().toStdString();
+    choice->filterIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+    if (choice->filterIndex < 1)
+        choice->filterIndex = 1;
+    Finish(defaultExt, choice);
+    return true;
+}

@@ -1,0 +1,355 @@
+#include "VcViewDialogs.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvNumbers.h"
+
+#include "corvane/VcFile.h"
+#include "corvane/VgMessage.h"
+
+#include "dvui/DvQt.h"
+
+namespace {
+
+const char* const kFormats[] = {"jpg", "tga", "pcx", "wmf", "gif", "bmp", "tif"};
+// The format code of each entry of the format list.
+const int kFormatCodes[] = {0, 1, 2, 3, 4, 5, 7};
+
+// The dialog's form: title, fields in rows, OK and Cancel below.
+QFormLayout* MakeForm(dvui::DvDialog* dialog, const char* title) {
+    auto* w = qobject_cast<QDialog*>(dvui::DvFrameWidget(dialog));
+    if (!w)
+        return nullptr;
+    w->setWindowTitle(QString::fromUtf8(title));
+    auto* outer = new QVBoxLayout(w);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, w);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, w, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, w, &QDialog::reject);
+    outer->addWidget(buttons);
+    return form;
+}
+
+QLineEdit* AddEdit(QFormLayout* form, const char* label, const std::string& text) {
+    auto* edit = new QLineEdit(QString::fromStdString(text));
+    form->addRow(QString::fromUtf8(label), edit);
+    return edit;
+}
+
+std::string Number(double v) {
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+// A number typed in the field: blanks around it, a decimal point or comma.
+bool ReadNumber(const QLineEdit* edit, double* out) {
+    std::string text = edit ? edit->text().trimmed().toStdString() : "";
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    if (text.empty())
+        return false;
+    double v = 0;
+    if (!dvp::ParseNumber(text, v))
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ReadInt(const QLineEdit* edit, int* out) {
+    double v = 0;
+    if (!ReadNumber(edit, &v) || v != static_cast<double>(static_cast<long long>(v)) ||
+        v < -2147483647.0 || v > 2147483647.0)
+        return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+// The framework's range message for a field.
+void RangeMessage(const char* what, double low, double high) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Enter a number from %s to %s for the %s.",
+                  Number(low).c_str(), Number(high).c_str(), what);
+    VgMessageBox(text);
+}
+
+bool InRange(double v, double low, double high) {
+    return v >= low && v <= high;
+}
+
+} // namespace
+
+std::string VgImageFormatExtension(int format) {
+    if (format >= 0 && format <= 4)
+        return kFormats[format];
+    if (format == 5 || format == 6)
+        return "bmp";
+    if (format >= 7 && format <= 14)
+        return "tif";
+    return "";
+}
+
+// ---- rotate ----
+
+bool VcImageRotateDlg::OnInitDialog() {
+    QFormLayout* form = MakeForm(this, "Rotate Image");
+    if (!form)
+        return false;
+    angleEdit_ = AddEdit(form, "Angle (degrees):", Number(angle));
+    checkBox_ = new QCheckBox(QStringLiteral("Keep the image size"));
+    checkBox_->setChecked(checked != 0);
+    form->addRow(checkBox_);
+    return true;
+}
+
+void VcImageRotateDlg::SetFields(double a, bool c) {
+    if (angleEdit_)
+        angleEdit_->setText(QString::fromStdString(Number(a)));
+    if (checkBox_)
+        checkBox_->setChecked(c);
+}
+
+void VcImageRotateDlg::OnOK() {
+    double a = 0;
+    if (!ReadNumber(angleEdit_, &a) || !InRange(a, -360, 360)) {
+        RangeMessage("angle", -360, 360);
+        return;
+    }
+    angle = a;
+    checked = checkBox_ && checkBox_->isChecked() ? 1 : 0;
+    EndDialog(dvp::IDOK);
+}
+
+// ---- CATIA check ----
+
+bool VcCatiaCheckDlg::OnInitDialog() {
+    QFormLayout* form = MakeForm(this, "CATIA Data Check");
+    if (!form)
+        return false;
+    first_ = AddEdit(form, "Parameter tolerance:", Number(tolerance1));
+    second_ = AddEdit(form, "Model tolerance:", Number(tolerance2));
+    return true;
+}
+
+void VcCatiaCheckDlg::SetFields(const std::string& first, const std::string& second) {
+    if (first_)
+        first_->setText(QString::fromStdString(first));
+    if (second_)
+        second_->setText(QString::fromStdString(second));
+}
+
+void VcCatiaCheckDlg::OnOK() {
+    double a = 0, b = 0;
+    if (!ReadNumber(first_, &a) || !InRange(a, 1e-6, 1e12)) {
+        VgMessageBox(62859u);
+        return;
+    }
+    if (!ReadNumber(second_, &b) || !InRange(b, 1e-6, 1e12)) {
+        VgMessageBox(62860u);
+        return;
+    }
+    tolerance1 = a;
+    tolerance2 = b;
+    EndDialog(dvp::IDOK);
+}
+
+// ---- image export ----
+
+bool VcImageExportDlg::OnInitDialog() {
+    QFormLayout* form = MakeForm(this, "Save As Image");
+    if (!form)
+        return false;
+    path_ = AddEdit(form, "File:", path);
+    format_ = new QComboBox;
+    for (const char* f : kFormats)
+        format_->addItem(QString::fromUtf8(f));
+    for (int i = 0; i < 7; ++i)
+        if (kFormatCodes[i] == format)
+            format_->setCurrentIndex(i);
+    form->addRow(QStringLiteral("Format:"), format_);
+    width_ = AddEdit(form, "Width (pixels):", std::to_string(width));
+    height_ = AddEdit(form, "Height (pixels):", std::to_string(height));
+    resolution_ = AddEdit(form, "Resolution (pixels/mm):", std::to_string(resolution));
+    return true;
+}
+
+void VcImageExportDlg::SetFields(const std::string& p, int f, int w, int h) {
+    if (path_)
+        path_->setText(QString::fromStdString(p));
+    if (format_)
+        for (int i = 0; i < 7; ++i)
+            if (kFormatCodes[i] == f)
+                format_->setCurrentIndex(i);
+    if (width_)
+        width_->setText(QString::number(w));
+    if (height_)
+        height_->setText(QString::number(h));
+}
+
+void VcImageExportDlg::OnOK() {
+    const std::string p = path_ ? path_->text().toStdString() : "";
+    if (p.empty()) {
+        VgMessageBox(62875u);
+        return;
+    }
+    if (p.size() >= 256) {
+        VgMessageBox(62862u);
+        return;
+    }
+    const size_t slash = p.rfind('/');
+    const size_t dot = p.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        std::string ext = p.substr(dot + 1);
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool known = false;
+        for (const char* f : kFormats)
+            known = known || ext == f;
+        if (!known) {
+            VgMessageBox(62873u);
+            return;
+        }
+    }
+    int w = 0, h = 0, r = 0;
+    if (!ReadInt(width_, &w) || !InRange(w, 1, 20000)) {
+        RangeMessage("width", 1, 20000);
+        return;
+    }
+    if (!ReadInt(height_, &h) || !InRange(h, 1, 20000)) {
+        RangeMessage("height", 1, 20000);
+        return;
+    }
+    if (!ReadInt(resolution_, &r) || !InRange(r, 1, 10)) {
+        VgMessageBox(62850u);
+        return;
+    }
+    path = p;
+    width = w;
+    height = h;
+    resolution = r;
+    const int index = format_ ? format_->currentIndex() : 0;
+    format = kFormatCodes[index >= 0 && index < 7 ? index : 0];
+    EndDialog(dvp::IDOK);
+}
+
+// ---- adjust ----
+
+bool VcImageAdjustDlg::OnInitDialog() {
+    QFormLayout* form = MakeForm(this, "Brightness and Contrast");
+    if (!form)
+        return false;
+    first_ = AddEdit(form, "Brightness:", Number(value1));
+    second_ = AddEdit(form, "Contrast:", Number(value2));
+    return true;
+}
+
+void VcImageAdjustDlg::SetFields(double a, double b) {
+    if (first_)
+        first_->setText(QString::fromStdString(Number(a)));
+    if (second_)
+        second_->setText(QString::fromStdString(Number(b)));
+}
+
+void VcImageAdjustDlg::OnOK() {
+    double a = 0, b = 0;
+    if (!ReadNumber(first_, &a) || !InRange(a, -255, 255)) {
+        RangeMessage("brightness", -255, 255);
+        return;
+    }
+    if (!ReadNumber(second_, &b) || !InRange(b, -255, 255)) {
+        RangeMessage("contrast", -255, 255);
+        return;
+    }
+    value1 = a;
+    value2 = b;
+    EndDialog(dvp::IDOK);
+}
+
+// ---- anti-alias ----
+
+bool VcAntiAliasDlg::OnInitDialog() {
+    if (document_) {
+        unsigned m = mode, l = level;
+        int o = option;
+        if (document_->OnIP_Display_Alias_Get(&m, &l, &o) == 0) {
+            mode = m;
+            level = l;
+            option = o;
+        }
+    }
+    QFormLayout* form = MakeForm(this, "Anti-Alias");
+    if (!form)
+        return false;
+    mode_ = new QComboBox;
+    for (const char* m : {"Off", "Smooth", "Smooth more"})
+        mode_->addItem(QString::fromUtf8(m));
+    mode_->setCurrentIndex(mode < 3 ? static_cast<int>(mode) : 0);
+    form->addRow(QStringLiteral("Mode:"), mode_);
+    level_ = AddEdit(form, "Level (0 to 100):", std::to_string(level));
+    option_ = new QCheckBox(QStringLiteral("Keep the lines"));
+    option_->setChecked(option != 0);
+    form->addRow(option_);
+    return true;
+}
+
+void VcAntiAliasDlg::SetFields(int m, int l, bool o) {
+    if (mode_)
+        mode_->setCurrentIndex(m);
+    if (level_)
+        level_->setText(QString::number(l));
+    if (option_)
+        option_->setChecked(o);
+}
+
+void VcAntiAliasDlg::OnOK() {
+    int l = 0;
+    if (!ReadInt(level_, &l) || !InRange(l, 0, 100)) {
+        RangeMessage("level", 0, 100);
+        return;
+    }
+    mode = mode_ && mode_->currentIndex() > 0 ? static_cast<unsigned>(mode_->currentIndex()) : 0;
+    level = static_cast<unsigned>(l);
+    option = option_ && option_->isChecked() ? 1 : 0;
+    if (document_)
+        document_->OnIP_Display_Alias_Set(mode, level, option);
+    EndDialog(dvp::IDOK);
+}
+
+// ---- mail address ----
+
+bool VcMailAddressDlg::OnInitDialog() {
+    QFormLayout* form = MakeForm(this, "Send Mail");
+    if (!form)
+        return false;
+    address_ = AddEdit(form, "To:", address);
+    return true;
+}
+
+void VcMailAddressDlg::SetFields(const std::string& to) {
+    if (address_)
+        address_->setText(QString::fromStdString(to));
+}
+
+void VcMailAddressDlg::OnOK() {
+    const std::string a = address_ ? address_->text().trimmed().toStdString() : "";
+    if (a.empty() || a.find_first_of(" \t\r\n,;") != std::string::npos || a[0] == '-') {
+        VgMessageBox(const_cast<char*>("Enter one mail address."));
+        return;
+    }
+    address = a;
+    EndDialog(dvp::IDOK);
+}

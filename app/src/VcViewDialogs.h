@@ -1,0 +1,127 @@
+#pragma once
+// The small modal dialogs of the view's export, CATIA, image and mail
+// commands. Each keeps its values in members: the dialog shows them when it
+// opens and OK reads them back from its fields, checks them and closes only
+// when they are acceptable (a message says what is wrong otherwise).
+// SetFields puts values into the open dialog's fields as a user would type
+// them, for callers and tests that answer the dialog themselves.
+#include <string>
+
+#include "dvui/DvDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class VcFile;
+
+// Dialog 379: the angle (degrees, -360 to 360) to turn an image by, and
+// the check box whose state the view passes inverted to the image.
+class VcImageRotateDlg : public dvui::DvDialog {
+public:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void SetFields(double angle, bool checked);
+
+    int checked = 1;
+    double angle = 0.0;
+
+private:
+    QLineEdit* angleEdit_ = nullptr;
+    QCheckBox* checkBox_ = nullptr;
+};
+
+// Dialog 308: the two tolerances of the CATIA data check, each from 1e-6 to
+// 1e12 (messages 62859 and 62860).
+class VcCatiaCheckDlg : public dvui::DvDialog {
+public:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void SetFields(const std::string& first, const std::string& second);
+
+    double tolerance1 = 0.01;
+    double tolerance2 = 0.01;
+
+private:
+    QLineEdit* first_ = nullptr;
+    QLineEdit* second_ = nullptr;
+};
+
+// Dialog 289: how the view is saved as an image: the format code (0 jpg,
+// 1 tga, 2 pcx, 3 wmf, 4 gif, 5 bmp, 7 tif; see VgImageFormatExtension), the
+// size in pixels, the resolution in pixels per millimetre (1 to 10) and the
+// file.
+class VcImageExportDlg : public dvui::DvDialog {
+public:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void SetFields(const std::string& path, int format, int width, int height);
+
+    int format = 0;
+    int width = 1000;
+    int height = 1000;
+    int resolution = 4;
+    std::string path;
+
+private:
+    QLineEdit* path_ = nullptr;
+    QComboBox* format_ = nullptr;
+    QLineEdit* width_ = nullptr;
+    QLineEdit* height_ = nullptr;
+    QLineEdit* resolution_ = nullptr;
+};
+
+// The extension of an image format code ("jpg" … "tif"); empty for a code
+// without one.
+std::string VgImageFormatExtension(int format);
+
+// Dialog 380: the two values (-255 to 255) of an image's brightness and
+// contrast adjustment.
+class VcImageAdjustDlg : public dvui::DvDialog {
+public:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void SetFields(double first, double second);
+
+    double value1 = 0.0;
+    double value2 = 0.0;
+
+private:
+    QLineEdit* first_ = nullptr;
+    QLineEdit* second_ = nullptr;
+};
+
+// Dialog 381: the display smoothing of one image document (mode, level 0 to
+// 100, one option), read from the document when it opens and handed to it
+// by OK.
+class VcAntiAliasDlg : public dvui::DvDialog {
+public:
+    explicit VcAntiAliasDlg(VcFile* document) : document_(document) {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void SetFields(int mode, int level, bool option);
+
+    unsigned mode = 0;
+    unsigned level = 0;
+    int option = 0;
+
+private:
+    VcFile* document_;
+    QComboBox* mode_ = nullptr;
+    QLineEdit* level_ = nullptr;
+    QCheckBox* option_ = nullptr;
+};
+
+// The address a mail goes to, where the mail program has no window of its
+// own to ask for it.
+class VcMailAddressDlg : public dvui::DvDialog {
+public:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void SetFields(const std::string& to);
+
+    std::string address;
+
+private:
+    QLineEdit* address_ = nullptr;
+};

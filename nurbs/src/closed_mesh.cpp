@@ -1,0 +1,430 @@
+// The closed-surface mesher: model-space loops into the parameter plane, the
+// cell stages, and the triangles of the cells' polygons.
+#include "curvanta/closed_mesh.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+#include "curvanta/ear_clipper.h"
+#include "curvanta/eval_exports.h"
+#include "curvanta/memory.h"
+#include "curvanta/record_tests.h"
+#include "curvanta/records.h"
+#include "curvanta/sampling.h"
+#include "curvanta/tessellate.h"
+#include "closed_mesh_internal.h"
+#include "record_checks.h"
+#include "scratch.h"
+#include "uv_corrections.h"
+
+namespace curvanta::closed {
+
+namespace {
+
+using detail::CurveUv;
+using detail::UvRect;
+
+// Length of a step in the parameter plane; a step across most of a closed
+// direction runs the short way round, over the seam.
+double stepLength(const Call& call, const Uv& a, const Uv& b) {
+    double du = std::fabs(b.u - a.u), dv = std::fabs(b.v - a.v);
+    if (call.closedU && du > 0.75 * call.Lu) {
+        du = call.Lu - du;
+    }
+    if (call.closedV && dv > 0.75 * call.Lv) {
+        dv = call.Lv - dv;
+    }
+    return std::hypot(du, dv);
+}
+
+bool seamJump(const Call& call, const Uv& a, const Uv& b) {
+    return (call.closedU && std::fabs(b.u - a.u) > 0.75 * call.Lu) ||
+           (call.closedV && std::fabs(b.v - a.v) > 0.75 * call.Lv);
+}
+
+// The curves' points as one closed polygon: the curves taken in a chain,
+// each after the one whose end lies nearest to its start; curves shorter
+// than 0.001 of the loop are left out. Where two curves meet, the joint is
+// their common point, or the middle of their two ends; ends on the two sides
+// of a seam, or at two places of a pole, are both kept (the loop crosses the
+// seam there, or runs along the pole).
+std::vector<Uv> VK_NURB_JoinLoopUv(const Call& call, const std::vector<CurveUv>& loop,
+                                   const UvRect& R) {
+    const size_t n = loop.size();
+    std::vector<double> len(n, 0.0);
+    double T = 0.0;
+    for (size_t c = 0; c < n; ++c) {
+        for (size_t k = 1; k < loop[c].kept.size(); ++k) {
+            len[c] += stepLength(call, loop[c].kept[k - 1], loop[c].kept[k]);
+        }
+        T += len[c];
+    }
+    std::vector<size_t> order;
+    size_t first = n;
+    for (size_t c = 0; c < n && first == n; ++c) {
+        if (len[c] > 0.001 * T) {
+            first = c;
+        }
+    }
+    if (first == n) {
+        return {};
+    }
+    std::vector<bool> taken(n, false);
+    order.push_back(first);
+    taken[first] = true;
+    for (;;) {
+        const Uv end = loop[order.back()].kept.back();
+        size_t best = n;
+        double bestD = 1e30;
+        for (size_t c = first + 1; c < n; ++c) {
+            if (taken[c] || len[c] < 0.001 * T) {
+                continue;
+            }
+            const double d = stepLength(call, end, loop[c].kept.front());
+            if (d < bestD) {
+                bestD = d;
+                best = c;
+            }
+        }
+        if (best == n) {
+            break;
+        }
+        order.push_back(best);
+        taken[best] = true;
+    }
+    std::vector<Uv> poly;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::vector<Uv>& pts = loop[order[i]].kept;
+        const Uv P = loop[order[(i + order.size() - 1) % order.size()]].kept.back();
+        const Uv S = pts.front();
+        if (P.u == S.u && P.v == S.v) {
+            poly.push_back(S);
+        } else if (seamJump(call, P, S) || detail::onSamePole(P, S, R)) {
+            poly.push_back(P);
+            poly.push_back(S);
+        } else {
+            poly.push_back({0.5 * (P.u + S.u), 0.5 * (P.v + S.v)});
+        }
+        for (size_t k = 1; k + 1 < pts.size(); ++k) {
+            poly.push_back(pts[k]);
+        }
+    }
+    poly.push_back(poly.front());
+    return poly;
+}
+
+// 0 counter-clockwise, 1 clockwise, 2 undecided: the signed area of the
+// triangles from the origin.
+int VK_NURB_UvPolygonOrient(const std::vector<Uv>& p) {
+    if (p.size() < 2) {
+        return 2;
+    }
+    double area = 0.0;
+    for (size_t k = 0; k + 1 < p.size(); ++k) {
+        const Uv& A = p[k];
+        const Uv& B = p[k + 1];
+        if (!(std::hypot(A.u, A.v) > 1e-24)) {
+            continue;
+        }
+        const double cross = A.u * B.v - A.v * B.u;
+        area += 0.5 * cross;
+    }
+    return area > 1e-6 ? 0 : area < -1e-6 ? 1 : 2;
+}
+
+void VK_NURB_ReverseUvPolygon(std::vector<Uv>& p) {
+    std::reverse(p.begin(), p.end());
+}
+
+} // namespace
+
+bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFace,
+                  const int* lastOuterCurve, const int* lastInnerLoop, int* const* lastInnerCurve,
+                  double chordTol) {
+    VK_SURFACE* sf = call.sf;
+    double tol, tolU, tolV;
+    int flags[4];
+    SfCheckBoundary(sf, tol, tolU, tolV, flags);
+    const double tu = call.Lu * 1e-12, tv = call.Lv * 1e-12;
+    const UvRect R = detail::makeUvRect(sf, flags, tu, tv);
+    detail::InquiryGrid grid;
+    if (!detail::makeInquiryGrid(sf, 10, grid)) {
+        return false;
+    }
+    const detail::GridView view = grid.view();
+    std::vector<VK_POINT> samples;
+    detail::ScratchPool scratch;
+    for (int f = 0; f <= lastFace; ++f) {
+        const int loopsOfFace = 1 + (inner && lastInnerLoop ? lastInnerLoop[f] + 1 : 0);
+        for (int l = 0; l < loopsOfFace; ++l) {
+            VK_CURVE** curves = l == 0 ? outer[f] : inner[f][l - 1];
+            const int last = l == 0 ? lastOuterCurve[f] : lastInnerCurve[f][l - 1];
+            if (!curves || last < 0) {
+                return false;
+            }
+            std::vector<CurveUv> loop(last + 1);
+            for (int c = 0; c <= last; ++c) {
+                VK_POINT* pts;
+                int lastPt;
+                if (!detail::curveSizesOk(curves[c]) ||
+                    GetSamplingPtsInNurbs(curves[c], chordTol, &pts, &lastPt, 0, scratch) != 0) {
+                    return false;
+                }
+                samples.assign(pts, pts + lastPt + 1);
+                for (const VK_POINT& P : samples) {
+                    Uv q;
+                    // Only projections that converge give points.
+                    if (!detail::projectFromGrid(sf, view, P, VK_POINT_TOL, 0.001, &q)) {
+                        continue;
+                    }
+                    if (std::fabs(q.u) <= tu) {
+                        q.u = 0.0;
+                    } else if (std::fabs(q.u - call.Lu) <= tu) {
+                        q.u = call.Lu;
+                    }
+                    if (std::fabs(q.v - call.Lv) <= tv) {
+                        q.v = call.Lv;
+                    } else if (std::fabs(q.v) <= tv) {
+                        q.v = 0.0;
+                    }
+                    loop[c].raw.push_back(q);
+                }
+                if (loop[c].raw.empty()) {
+                    return false;
+                }
+            }
+            detail::correctLoop(loop, R);
+            detail::poleCurves(loop, R);
+            Loop out;
+            out.pts = VK_NURB_JoinLoopUv(call, loop, R);
+            if (out.pts.size() < 4) {
+                continue; // a loop without length bounds nothing
+            }
+            if (!call.closedU && !call.closedV) {
+                const int o = VK_NURB_UvPolygonOrient(out.pts);
+                if ((l == 0 && o == 1) || (l > 0 && o != 1)) {
+                    VK_NURB_ReverseUvPolygon(out.pts);
+                }
+            }
+            for (const Uv& p : out.pts) {
+                out.umin = std::min(out.umin, p.u);
+                out.umax = std::max(out.umax, p.u);
+                out.vmin = std::min(out.vmin, p.v);
+                out.vmax = std::max(out.vmax, p.v);
+            }
+            call.loops.push_back(std::move(out));
+        }
+    }
+    return true;
+}
+
+namespace {
+
+struct Output {
+    std::vector<double> u, v;
+    std::vector<int> t[3];
+    std::unordered_map<std::uint64_t, std::vector<int>> index;
+
+    int vertex(const Uv& p) {
+        std::uint64_t a, b;
+        std::memcpy(&a, &p.u, 8);
+        std::memcpy(&b, &p.v, 8);
+        const std::uint64_t key = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull);
+        std::vector<int>& bucket = index[key];
+        for (const int k : bucket) {
+            if (u[k] == p.u && v[k] == p.v) {
+                return k;
+            }
+        }
+        bucket.push_back(static_cast<int>(u.size()));
+        u.push_back(p.u);
+        v.push_back(p.v);
+        return static_cast<int>(u.size()) - 1;
+    }
+
+    void triangle(const Uv& a, const Uv& b, const Uv& c) {
+        const int ia = vertex(a), ib = vertex(b), ic = vertex(c);
+        t[0].push_back(ia);
+        t[1].push_back(ib);
+        t[2].push_back(ic);
+    }
+};
+
+double twice(const Uv& a, const Uv& b, const Uv& c) {
+    return (b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v);
+}
+
+// The triangles of one counter-clockwise polygon: a triangle as it is, a
+// quadrilateral by the diagonal that keeps both halves, larger polygons by
+// clipping ears (taken clockwise, as the clipper works).
+void triangulate(std::vector<Uv> poly, double eps, Output& out) {
+    std::vector<Uv> p;
+    for (const Uv& q : poly) {
+        if (p.empty() || std::hypot(q.u - p.back().u, q.v - p.back().v) > eps) {
+            p.push_back(q);
+        }
+    }
+    while (p.size() > 1 && std::hypot(p.back().u - p.front().u, p.back().v - p.front().v) <= eps) {
+        p.pop_back();
+    }
+    double area = 0.0;
+    for (size_t k = 0; k < p.size(); ++k) {
+        const Uv& a = p[k];
+        const Uv& b = p[(k + 1) % p.size()];
+        area += a.u * b.v - b.u * a.v;
+    }
+    if (p.size() < 3 || !(area > 0.0)) {
+        return;
+    }
+    if (p.size() == 3) {
+        out.triangle(p[0], p[1], p[2]);
+        return;
+    }
+    if (p.size() == 4) {
+        if (twice(p[0], p[1], p[2]) > 0.0 && twice(p[0], p[2], p[3]) > 0.0) {
+            out.triangle(p[0], p[1], p[2]);
+            out.triangle(p[0], p[2], p[3]);
+            return;
+        }
+        if (twice(p[1], p[2], p[3]) > 0.0 && twice(p[1], p[3], p[0]) > 0.0) {
+            out.triangle(p[1], p[2], p[3]);
+            out.triangle(p[1], p[3], p[0]);
+            return;
+        }
+    }
+    std::vector<double> x, y;
+    for (auto it = p.rbegin(); it != p.rend(); ++it) {
+        x.push_back(it->u);
+        y.push_back(it->v);
+    }
+    x.push_back(x.front());
+    y.push_back(y.front());
+    VK_EarClipper ec;
+    if (ec.Init(x.data(), y.data(), static_cast<int>(x.size())) != 0) {
+        return;
+    }
+    // A polygon left without an ear (folded onto itself) keeps the triangles
+    // found so far.
+    while (ec.n > 3) {
+        ec.Classify();
+        if (ec.ClipOneEar() != 0) {
+            break;
+        }
+    }
+    for (const VK_EarTriangle& t : ec.triangles) {
+        out.triangle({x[t.x[2]], y[t.y[2]]}, {x[t.x[1]], y[t.y[1]]}, {x[t.x[0]], y[t.y[0]]});
+    }
+}
+
+// The triangles of every polygon of the leaves in list order, outside
+// leaves skipped.
+short VK_NURB_TriangulateCells(Call& call, double** u, double** v, int* lastVertex, int** tri0,
+                               int** tri1, int** tri2, int* lastTriangle, vk_mem* pool) {
+    Output out;
+    const double eps = 1e-12 * (call.Lu + call.Lv);
+    for (const int id : call.leaves) {
+        const VK_MeshCell& c = call.cells[id];
+        if (c.state == 7) {
+            continue;
+        }
+        for (const std::vector<Uv>& poly : c.polygons) {
+            triangulate(poly, eps, out);
+        }
+    }
+    const int nv = static_cast<int>(out.u.size());
+    const int nt = static_cast<int>(out.t[0].size());
+    double* us = Alloc1DReal(std::max(nv, 1) - 1, pool);
+    double* vs = Alloc1DReal(std::max(nv, 1) - 1, pool);
+    int* ts[3];
+    for (int k = 0; k < 3; ++k) {
+        ts[k] = Alloc1DInt(std::max(nt, 1) - 1, pool);
+    }
+    if (!us || !vs || !ts[0] || !ts[1] || !ts[2]) {
+        return 1;
+    }
+    us[0] = vs[0] = DBL_MAX;
+    std::copy(out.u.begin(), out.u.end(), us);
+    std::copy(out.v.begin(), out.v.end(), vs);
+    for (int k = 0; k < 3; ++k) {
+        ts[k][0] = -1;
+        std::copy(out.t[k].begin(), out.t[k].end(), ts[k]);
+    }
+    *u = us;
+    *v = vs;
+    *lastVertex = nv - 1;
+    *tri0 = ts[0];
+    *tri1 = ts[1];
+    *tri2 = ts[2];
+    *lastTriangle = nt - 1;
+    return 0;
+}
+
+short tessellate(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastFace,
+                 int* lastOuterCurve, int* lastInnerLoop, int** lastInnerCurve, double chordTol,
+                 double sideTol, double** u, double** v, int* lastVertex, int** tri0, int** tri1,
+                 int** tri2, int* lastTriangle, vk_mem* pool) {
+    Call call;
+    call.sf = sf;
+    call.closedU = VK_Util_IsSfClosed(sf, 1) == 1;
+    call.closedV = VK_Util_IsSfClosed(sf, 2) == 1;
+    double size;
+    if (EstiMakeSfArea(sf, &size, &call.Lu, &call.Lv) != 0 || !(call.Lu > 0.0) ||
+        !(call.Lv > 0.0)) {
+        return 1;
+    }
+    if (VK_Util_ReparamSfKnots(sf, {0.0, call.Lu, 0.0, call.Lv}, 3) != 0) {
+        return 1;
+    }
+    if (!PrepareLoops(call, outer, inner, lastFace, lastOuterCurve, lastInnerLoop, lastInnerCurve,
+                      chordTol)) {
+        return 1;
+    }
+    const short status = VK_NURB_BuildCellTree(call, sideTol, 1e-12);
+    if (status != 0) {
+        return status;
+    }
+    VK_NURB_CollectLeafCells(call);
+    VK_NURB_ClipLoopsToCells(call);
+    for (const int id : call.leaves) {
+        if (!call.cells[id].chains.empty()) {
+            VK_NURB_AssembleCellPolygons(call, call.cells[id]);
+        }
+    }
+    VK_NURB_ClassifyCells(call);
+    return VK_NURB_TriangulateCells(call, u, v, lastVertex, tri0, tri1, tri2, lastTriangle, pool);
+}
+
+} // namespace
+
+} // namespace curvanta::closed
+
+short TessTrimClosedNurbSf(VK_SURFACE* surface, VK_CURVE*** outer, VK_CURVE**** inner, int lastFace,
+                           int* lastOuterCurve, int* lastInnerLoop, int** lastInnerCurve,
+                           double chordTol, double sideTol, double, double** u, double** v,
+                           int* lastVertex, int** tri0, int** tri1, int** tri2, int* lastTriangle,
+                           vk_mem* pool) {
+    using namespace curvanta::detail;
+    if (!surfaceSizesOk(surface) || !outer || lastFace < 0 || !lastOuterCurve ||
+        !(chordTol > 0.0) || !(sideTol >= 1e-7) || !u || !v || !lastVertex || !tri0 || !tri1 ||
+        !tri2 || !lastTriangle) {
+        return 1;
+    }
+    for (int f = 0; f <= lastFace; ++f) {
+        if (inner && lastInnerLoop && lastInnerLoop[f] >= 0 &&
+            (!inner[f] || !lastInnerCurve || !lastInnerCurve[f])) {
+            return 1;
+        }
+    }
+    try {
+        return curvanta::closed::tessellate(surface, outer, inner, lastFace, lastOuterCurve,
+                                            lastInnerLoop, lastInnerCurve, chordTol, sideTol, u, v,
+                                            lastVertex, tri0, tri1, tri2, lastTriangle, pool);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}

@@ -1,0 +1,331 @@
+// (u, v) curves of a trimming loop from its model-space curves, model-space
+// curves from (u, v) curves, and the surface inquiry grid.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "curvanta/evaluation.h"
+#include "curvanta/interpolation.h"
+#include "curvanta/memory.h"
+#include "curvanta/record_exports.h"
+#include "curvanta/records.h"
+#include "curvanta/sampling.h"
+#include "curvanta/tessellate.h"
+#include "curvanta/trim_loops.h"
+#include "heap_records.h"
+#include "point_ops.h"
+#include "record_checks.h"
+#include "scratch.h"
+#include "uv_corrections.h"
+#include "uv_projection.h"
+
+using namespace curvanta::detail;
+
+namespace {
+
+// A straight piece from the curve's end to P, joined with a knot of full
+// multiplicity: the curve keeps its shape and turns the corner exactly.
+short appendStraight(VK_CURVE* cv, VK_POINT P) {
+    const int n = cv->cpts->last;
+    const int p = cv->degree;
+    const int m = cv->knots->last;
+    const VK_POINT E = toPoint(cv->cpts->data[n]);
+    double* U = cv->knots->data;
+    const double a = U[p], b = U[m];
+    double poly = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        poly += distance(toPoint(cv->cpts->data[i]), toPoint(cv->cpts->data[i - 1]));
+    }
+    const double legLength = distance(P, E);
+    const double d = (b - a) * std::max(legLength / std::max(poly, 1e-300), 1e-6);
+    if (VK_Util_SetupCv(cv, n + p, p, m + p, nullptr) != 0) {
+        return 1;
+    }
+    U = cv->knots->data;
+    // U[0 .. m - 1] stay: b keeps multiplicity p; the new end gets p + 1.
+    for (int k = m; k <= m + p; ++k) {
+        U[k] = b + d;
+    }
+    for (int i = 1; i <= p; ++i) {
+        const VK_POINT Q = add(E, scale(static_cast<double>(i) / p, sub(P, E)));
+        cv->cpts->data[n + i] = {Q.x, Q.y, Q.z, VK_NO_WEIGHT};
+    }
+    return 0;
+}
+
+// The (u, v) curve through the kept points: a line for one or two of them,
+// else the local cubic.
+VK_CURVE* buildUvCurve(const CurveUv& c) {
+    VK_CURVE* cv = AllocCvStruct(nullptr);
+    if (!cv) {
+        return nullptr;
+    }
+    std::vector<VK_POINT> pts;
+    for (const Uv& q : c.kept) {
+        pts.push_back({q.u, q.v, 0.0});
+    }
+    short status;
+    if (pts.size() <= 2) {
+        status = VK_NURB_MakeLineCv(pts.front(), pts.back(), cv, nullptr);
+    } else {
+        status = VK_NURB_CubicCvIntp(pts.data(), static_cast<int>(pts.size()) - 1, 1, cv, nullptr);
+    }
+    if (status != 0) {
+        deleteHeapCurve(cv);
+        return nullptr;
+    }
+    return cv;
+}
+
+// Samples of a model-space curve: the two control points of a straight
+// two-point line, else the chord sampler within the curve's tolerance.
+short modelSamples(const VK_CURVE* cv, std::vector<VK_POINT>& out, double* tol) {
+    if (!curveSizesOk(cv)) {
+        return 1;
+    }
+    const double L = bsp_CvCptLength(cv);
+    *tol = L > 0.0 ? CalcCvTolerance(1.0, L) : 0.001;
+    if (cv->degree == 1 && cv->cpts->last == 1) {
+        out = {toPoint(cv->cpts->data[0]), toPoint(cv->cpts->data[1])};
+        return 0;
+    }
+    ScratchPool scratch;
+    VK_POINT* pts;
+    int last;
+    if (GetSamplingPtsInNurbs(cv, *tol, &pts, &last, 0, scratch) != 0) {
+        return 1;
+    }
+    out.assign(pts, pts + last + 1);
+    return 0;
+}
+
+// Joins the end of curve a to the start of curve b where their model points
+// lie within the tolerance but the projection put them a little apart in
+// (u, v) (where the surface is nearly degenerate, a small gap in space is a
+// wide one in parameters): on a side of the rectangle when one of the two
+// lies on it, else halfway. Pieces on two sides of a seam or at two places
+// of a pole are left alone.
+void closeGap(VK_CURVE* a, VK_CURVE* b, double tol, const VK_SURFACE* sf, const UvRect& R) {
+    VK_CPOINT& E = a->cpts->data[a->cpts->last];
+    VK_CPOINT& S = b->cpts->data[0];
+    const Uv e{E.x, E.y}, s{S.x, S.y};
+    if (!(std::fabs(e.u - s.u) >= R.eu || std::fabs(e.v - s.v) >= R.ev) || onSamePole(e, s, R)) {
+        return;
+    }
+    const bool closedU = R.flags[1] == 3 || R.flags[3] == 3;
+    const bool closedV = R.flags[0] == 3 || R.flags[2] == 3;
+    if ((closedU && std::fabs(e.u - s.u) > 0.5 * (R.u1 - R.u0)) ||
+        (closedV && std::fabs(e.v - s.v) > 0.5 * (R.v1 - R.v0))) {
+        return;
+    }
+    VK_POINT Pe, Ps;
+    if (VK_NURB_CalcPtNurbSf(sf, e.u, e.v, 1, 1, &Pe) != 0 ||
+        VK_NURB_CalcPtNurbSf(sf, s.u, s.v, 1, 1, &Ps) != 0 || distance(Pe, Ps) > tol) {
+        return;
+    }
+    auto pick = [](double x, double y, double lo, double hi) {
+        const bool xs = x == lo || x == hi, ys = y == lo || y == hi;
+        return xs && !ys ? x : ys && !xs ? y : 0.5 * (x + y);
+    };
+    const double u = pick(e.u, s.u, R.u0, R.u1), v = pick(e.v, s.v, R.v0, R.v1);
+    E.x = S.x = u;
+    E.y = S.y = v;
+}
+
+void freeLoop(VK_CURVE** loop, int n) {
+    if (!loop) {
+        return;
+    }
+    for (int i = 0; i <= n; ++i) {
+        deleteHeapCurve(loop[i]);
+    }
+    std::free(loop);
+}
+
+short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int* flags,
+                 const GridView& grid) {
+    constexpr double eps = 1e-12;
+    const UvRect R = makeUvRect(sf, flags, eps, eps);
+    std::vector<CurveUv> loop(n + 1);
+    std::vector<double> tols(n + 1);
+    std::vector<VK_POINT> samples;
+    for (int k = 0; k <= n; ++k) {
+        if (modelSamples(curves[k], samples, &tols[k]) != 0) {
+            return 1;
+        }
+        for (const VK_POINT& P : samples) {
+            Uv q;
+            // A projection that does not converge gives no point.
+            if (!projectFromGrid(sf, grid, P, VK_POINT_TOL, eps, &q)) {
+                continue;
+            }
+            if (std::fabs(q.u - R.u0) < eps) {
+                q.u = R.u0;
+            } else if (std::fabs(q.u - R.u1) < eps) {
+                q.u = R.u1;
+            }
+            if (std::fabs(q.v - R.v0) < eps) {
+                q.v = R.v0;
+            } else if (std::fabs(q.v - R.v1) < eps) {
+                q.v = R.v1;
+            }
+            loop[k].raw.push_back(q);
+        }
+        if (loop[k].raw.empty()) {
+            return 1;
+        }
+    }
+    correctLoop(loop, R);
+    poleCurves(loop, R);
+    VK_CURVE** result = Alloc2PtCv(n, nullptr);
+    if (!result) {
+        return 1;
+    }
+    for (int k = 0; k <= n; ++k) {
+        result[k] = nullptr;
+    }
+    for (int k = 0; k <= n; ++k) {
+        result[k] = buildUvCurve(loop[k]);
+        if (!result[k]) {
+            freeLoop(result, n);
+            return 1;
+        }
+    }
+    // Where two curves meet at a pole at different places of the pole side,
+    // the earlier one runs on along the side.
+    for (int k = 0; k <= n; ++k) {
+        const Uv a = loop[k].kept.back();
+        const Uv b = loop[(k + 1) % (n + 1)].kept.front();
+        const bool apart = std::fabs(a.u - b.u) >= R.eu || std::fabs(a.v - b.v) >= R.ev;
+        const bool plain = loop[k].poleSide < 0 && loop[(k + 1) % (n + 1)].poleSide < 0;
+        if (apart && plain && onSamePole(a, b, R) &&
+            appendStraight(result[k], {b.u, b.v, 0.0}) != 0) {
+            freeLoop(result, n);
+            return 1;
+        }
+    }
+    for (int k = 0; k <= n; ++k) {
+        const int next = (k + 1) % (n + 1);
+        closeGap(result[k], result[next], std::max(tols[k], tols[next]), sf, R);
+    }
+    *out = result;
+    return 0;
+}
+
+} // namespace
+
+VK_CURVE** Alloc2PtCv(int n, vk_mem* pool) {
+    return Alloc1DPtCv(n, pool);
+}
+
+VK_CURVE*** Alloc3PtCv(int n, vk_mem* pool) {
+    return Alloc1DPtPtCv(n, pool);
+}
+
+void SfGetPtforUvInq(VK_SURFACE* sf, int k, int* nu, int* nv, double** u, double** v,
+                     VK_POINT** grid) {
+    *nu = *nv = 0;
+    *u = *v = nullptr;
+    *grid = nullptr;
+    try {
+        InquiryGrid g;
+        if (!makeInquiryGrid(sf, k, g)) {
+            return;
+        }
+        double* us = static_cast<double*>(std::malloc(g.u.size() * sizeof(double)));
+        double* vs = static_cast<double*>(std::malloc(g.v.size() * sizeof(double)));
+        VK_POINT* ps = static_cast<VK_POINT*>(std::malloc(g.pts.size() * sizeof(VK_POINT)));
+        if (!us || !vs || !ps) {
+            std::free(us);
+            std::free(vs);
+            std::free(ps);
+            return;
+        }
+        std::memcpy(us, g.u.data(), g.u.size() * sizeof(double));
+        std::memcpy(vs, g.v.data(), g.v.size() * sizeof(double));
+        std::memcpy(ps, g.pts.data(), g.pts.size() * sizeof(VK_POINT));
+        *nu = static_cast<int>(g.u.size());
+        *nv = static_cast<int>(g.v.size());
+        *u = us;
+        *v = vs;
+        *grid = ps;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+short MakeUVLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int* flags, int nu,
+                 int nv, double* u, double* v, VK_POINT* grid) {
+    if (!out) {
+        return 1;
+    }
+    *out = nullptr;
+    if (n < 0 || !curves || !flags || !surfaceSizesOk(sf) || nu < 1 || nv < 1 || !u || !v ||
+        !grid) {
+        return 1;
+    }
+    try {
+        return makeUvLoop(n, curves, sf, out, flags, {nu, nv, u, v, grid});
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+short MakeModelLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out) {
+    if (!out) {
+        return 1;
+    }
+    *out = nullptr;
+    VK_TESSSIZE size;
+    if (n < 0 || !curves || !surfaceSizesOk(sf) ||
+        EstiMakeSfArea(sf, &size.area, &size.lengthU, &size.lengthV) != 0) {
+        return 1;
+    }
+    const double L = std::max(size.lengthU, size.lengthV);
+    const double tol = std::max(L > 0.0 ? CalcCvTolerance(1.0, L) : 0.001, VK_POINT_TOL);
+    VK_CURVE** result = Alloc2PtCv(n, nullptr);
+    if (!result) {
+        return 1;
+    }
+    for (int k = 0; k <= n; ++k) {
+        result[k] = nullptr;
+    }
+    try {
+        for (int k = 0; k <= n; ++k) {
+            VK_POINT* samples;
+            int last;
+            if (!curveSizesOk(curves[k]) ||
+                VK_NURB_ModelLoopSample(sf, curves[k], tol, &samples, &last) != 0) {
+                freeLoop(result, n);
+                return 1;
+            }
+            // Points that coincide (a piece along a pole) are kept once.
+            std::vector<VK_POINT> pts;
+            for (int i = 0; i <= last; ++i) {
+                if (pts.empty() || distance(samples[i], pts.back()) > VK_POINT_TOL) {
+                    pts.push_back(samples[i]);
+                }
+            }
+            Free1DPt(samples);
+            VK_CURVE* cv = AllocCvStruct(nullptr);
+            result[k] = cv;
+            const short status =
+                !cv ? 1
+                : pts.size() >= 3
+                    ? VK_NURB_CubicCvIntp(pts.data(), static_cast<int>(pts.size()) - 1, 1, cv,
+                                          nullptr)
+                    : VK_NURB_MakeLineCv(pts.front(), pts.back(), cv, nullptr);
+            if (status != 0) {
+                freeLoop(result, n);
+                return 1;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        freeLoop(result, n);
+        return 1;
+    }
+    *out = result;
+    return 0;
+}
