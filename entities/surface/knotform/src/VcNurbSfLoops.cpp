@@ -1,0 +1,234 @@
+// The trimming loops of a NURBS face brought into one form at construction:
+// both curve lists, the (u, v) curves NURBS curve entities chained end to
+// end, the outer loop counter-clockwise and the inner loops clockwise in the
+// parameter plane; and the natural boundary of a face without loops.
+#include <cstdlib>
+#include <vector>
+
+#include "KfSupport.h"
+#include "curvanta/analytic_makers.h"
+#include "curvanta/eval_exports.h"
+#include "curvanta/interface_exports.h"
+#include "curvanta/record_exports.h"
+#if __has_include("curvanta/trim_loops.h")
+#include "curvanta/trim_loops.h"
+#define KF_HAVE_TRIM 1
+#endif
+#include "knotform/VcNurbCv.h"
+#include "knotform/VcNurbSf.h"
+
+using knotform::detail::Members;
+
+namespace {
+
+VcNurbCv* NewCurveEntity(VK_CURVE* cv) {
+    return new VcNurbCv(cv, 0, 0, 1.0);
+}
+
+bool HasArrays(const VK_SURFACE* sf) {
+    return sf && sf->net && sf->net->rows && sf->knotsU && sf->knotsU->data && sf->knotsV &&
+           sf->knotsV->data && sf->net->lastRow >= 0 && sf->net->lastCol >= 0;
+}
+
+bool Filled(const VcList* list) {
+    return list && !list->IsEmpty();
+}
+
+// Heap curves from MakeUVLoop or MakeModelLoop as a new list of entities;
+// the array is freed.
+VcList* TakeCurves(VK_CURVE** curves, int count) {
+    auto* list = new VcList;
+    for (int i = 0; i < count; ++i)
+        if (curves[i])
+            list->AddTail(NewCurveEntity(curves[i]));
+    std::free(curves);
+    return list;
+}
+
+void DeleteList(VcList* list) {
+    for (VcEntity* e : Members(list))
+        delete e;
+    delete list;
+}
+
+// Every (u, v) curve made a NURBS curve entity: one of another kind is
+// replaced, at its place, by the entity of its NURBS record; one that cannot
+// be converted is dropped, so that no curve of the loop is missing from the
+// arrays the mesher and the writers are given.
+void ConvertParamCurves(VcList* list) {
+    unsigned int* pos = list->GetHeadPosition();
+    while (pos) {
+        unsigned int* at = pos;
+        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
+        if (dynamic_cast<VcNurbCv*>(e))
+            continue;
+        VK_CURVE* cv = VcNurbSf::ConvertToNurbCv(dynamic_cast<VcCurve*>(e));
+        if (cv)
+            list->SetAt(at, NewCurveEntity(cv));
+        else
+            list->RemoveAt(at);
+        delete e;
+    }
+}
+
+// The records of the (u, v) entities in list order.
+std::vector<VK_CURVE*> Records(VcList* list) {
+    std::vector<VK_CURVE*> out;
+    for (VcEntity* e : Members(list))
+        if (auto* c = dynamic_cast<VcNurbCv*>(e); c && c->curve)
+            out.push_back(c->curve);
+    return out;
+}
+
+// The records handed back to the entities in list order (chaining may have
+// changed which record comes where), their polylines made again.
+void GiveBack(VcList* list, const std::vector<VK_CURVE*>& records) {
+    size_t k = 0;
+    for (VcEntity* e : Members(list))
+        if (auto* c = dynamic_cast<VcNurbCv*>(e); c && c->curve && k < records.size()) {
+            c->curve = records[k++];
+            c->MakeAproxPoly(0.0);
+            c->SetMBox();
+        }
+}
+
+// The (u, v) loop chained and turned to the sense wanted (0 counter-
+// clockwise, 1 clockwise): when turned, the list runs in reverse chain order
+// with every curve reversed. True when it was turned.
+#ifdef KF_HAVE_TRIM
+bool ChainAndOrient(VcList* list, VK_SURFACE* surface, short isInner) {
+    std::vector<VK_CURVE*> records = Records(list);
+    const int n = int(records.size());
+    if (n == 0)
+        return false;
+    SortCurveList(n, records.data(), surface);
+    GiveBack(list, records);
+    VK_POINT eye{0.0, 0.0, 1.0};
+    short sense = isInner;
+    CheckOrder(n, records.data(), &eye, sense, nullptr);
+    if (sense == isInner)
+        return false;
+    std::vector<VK_CURVE*> turned(records.rbegin(), records.rend());
+    for (VK_CURVE*& cv : turned)
+        bsp_cvreverse(&cv);
+    GiveBack(list, turned);
+    return true;
+}
+#endif
+
+} // namespace
+
+short VcNurbSf::CheckAllLoops(VcLoop* outer, VcLoop** inner, int count) {
+    short result = outer ? CheckLoop(outer, 0) : MakeSelfTrimLoop();
+    for (int i = 0; inner && i < count; ++i)
+        if (inner[i])
+            result = CheckLoop(inner[i], 1);
+    return result;
+}
+
+short VcNurbSf::CheckLoop(VcLoop* loop, short isInner) {
+#ifndef KF_HAVE_TRIM
+    if (loop && loop->paramCurves)
+        ConvertParamCurves(loop->paramCurves);
+    (void)isInner;
+    return 0;
+#else
+    if (!loop || !HasArrays(surface))
+        return 0;
+    const short closedU = CheckSurfClosed(surface, 1);
+    const short closedV = CheckSurfClosed(surface, 2);
+    const bool hasModel = Filled(loop->modelCurves), hasParam = Filled(loop->paramCurves);
+    if (hasParam)
+        ConvertParamCurves(loop->paramCurves);
+    bool madeParam = false;
+    if (hasModel && !hasParam) {
+        // The (u, v) curves projected from the model-space ones; curves of a
+        // kind that cannot be converted are left out.
+        std::vector<VK_CURVE*> curves, owned;
+        for (VcEntity* e : Members(loop->modelCurves)) {
+            if (auto* c = dynamic_cast<VcNurbCv*>(e)) {
+                if (c->curve)
+                    curves.push_back(c->curve);
+            } else if (VK_CURVE* cv = ConvertToNurbCv(dynamic_cast<VcCurve*>(e))) {
+                curves.push_back(cv);
+                owned.push_back(cv);
+            }
+        }
+        int flags[4] = {0, 0, 0, 0};
+        double tol, tolU, tolV;
+        SfCheckBoundary(surface, tol, tolU, tolV, flags);
+        int nu = 0, nv = 0;
+        double *u = nullptr, *v = nullptr;
+        VK_POINT* grid = nullptr;
+        SfGetPtforUvInq(surface, 10, &nu, &nv, &u, &v, &grid);
+        VK_CURVE** uv = nullptr;
+        const int n = int(curves.size());
+        const short status =
+            n > 0 ? MakeUVLoop(n - 1, curves.data(), surface, &uv, flags, nu, nv, u, v, grid) : 1;
+        std::free(u);
+        std::free(v);
+        std::free(grid);
+        for (VK_CURVE* cv : owned)
+            bsp_cvdel(cv);
+        if (status != 0 || !uv)
+            return 0;
+        DeleteList(loop->paramCurves);
+        loop->paramCurves = TakeCurves(uv, n);
+        madeParam = true;
+    } else if (hasParam && !hasModel) {
+        ChainAndOrient(loop->paramCurves, surface, isInner);
+        std::vector<VK_CURVE*> records = Records(loop->paramCurves);
+        VK_CURVE** xyz = nullptr;
+        const int n = int(records.size());
+        if (n > 0 && MakeModelLoop(n - 1, records.data(), surface, &xyz) == 0 && xyz) {
+            DeleteList(loop->modelCurves);
+            loop->modelCurves = TakeCurves(xyz, n);
+        }
+        return 0;
+    } else if (!hasParam) {
+        return 0; // neither list: nothing to work from
+    }
+    const bool turned = ChainAndOrient(loop->paramCurves, surface, isInner);
+    // Projected curves follow the model-space ones; on a closed surface the
+    // model-space sense is the reader's and stays.
+    if (turned && madeParam && !closedU && !closedV)
+        knotform::detail::ReverseCurves(loop->modelCurves);
+    return 0;
+#endif
+}
+
+short VcNurbSf::MakeSelfTrimLoop() {
+    if (!HasArrays(surface))
+        return 1;
+    delete outerLoop;
+    outerLoop = new VcLoop;
+    const VK_SURFACE& s = *surface;
+    const double ua = s.knotsU->data[s.degreeU], ub = s.knotsU->data[s.net->lastRow + 1];
+    const double va = s.knotsV->data[s.degreeV], vb = s.knotsV->data[s.net->lastCol + 1];
+    const VK_POINT corner[4] = {
+        {ua, va, VK_NO_Z}, {ub, va, VK_NO_Z}, {ub, vb, VK_NO_Z}, {ua, vb, VK_NO_Z}};
+    outerLoop->paramCurves = new VcList;
+    for (int k = 0; k < 4; ++k)
+        if (VK_CURVE* line = bsp_makeline(corner[k], corner[(k + 1) % 4]))
+            outerLoop->paramCurves->AddTail(NewCurveEntity(line));
+    // The sides of constant v run along u and those of constant u along v;
+    // the last two are turned so that the model-space loop follows the
+    // (u, v) one curve by curve.
+    struct Side {
+        double t;
+        short direction;
+        bool turn;
+    };
+    const Side sides[4] = {{va, 1, false}, {ub, 2, false}, {vb, 1, true}, {ua, 2, true}};
+    outerLoop->modelCurves = new VcList;
+    for (const Side& side : sides) {
+        VK_CURVE* iso = nullptr;
+        if (MakeIsoCurve(surface, side.t, side.direction, &iso) != 0 ||
+            (side.turn && bsp_cvreverse(&iso) != 0)) {
+            bsp_cvdel(iso);
+            continue;
+        }
+        outerLoop->modelCurves->AddTail(NewCurveEntity(iso));
+    }
+    return 0;
+}
