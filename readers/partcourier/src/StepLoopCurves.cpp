@@ -1,27 +1,18 @@
 #include "StepLoopCurves.h"
 
 #include "corvane/VcList.h"
-#include "curvanta/record_exports.h"
+#include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
 
 namespace partcourier::detail {
 
 namespace {
 
-// The entity that holds one loop curve and releases it with itself.
-class StepCurveHolder : public Vc3DEntity {
-public:
-    explicit StepCurveHolder(VK_CURVE* c) : curve(c) {}
-    ~StepCurveHolder() override { bsp_cvdel(curve); }
-    StepCurveHolder(const StepCurveHolder&) = delete;
-    StepCurveHolder& operator=(const StepCurveHolder&) = delete;
-
-    VK_CURVE* curve;
-};
-
+// Loop curves are NURBS curve entities, so the faces draw, measure and
+// write their edges; the polyline is made when the curve is first boxed.
 VK_CURVE* CurveOf(void* element) {
-    auto* holder = dynamic_cast<StepCurveHolder*>(static_cast<VcEntity*>(element));
-    return holder ? holder->curve : nullptr;
+    auto* curve = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(element));
+    return curve ? curve->curve : nullptr;
 }
 
 } // namespace
@@ -37,7 +28,9 @@ void AppendCurve(VcLoop* loop, VK_CURVE* curve) {
         return;
     if (!loop->modelCurves)
         loop->modelCurves = new VcList();
-    loop->modelCurves->AddTail(static_cast<VcEntity*>(new StepCurveHolder(curve)));
+    auto* entity = new VcNurbCv();
+    entity->curve = curve;
+    loop->modelCurves->AddTail(static_cast<VcEntity*>(entity));
 }
 
 std::vector<VK_CURVE*> LoopCurves(const VcLoop* loop) {
@@ -62,7 +55,7 @@ std::vector<VK_CURVE*> TakeCurves(VcLoop* loop) {
     unsigned int* pos = loop->modelCurves->GetHeadPosition();
     while (pos) {
         auto* entity = static_cast<VcEntity*>(loop->modelCurves->GetNext(pos));
-        if (auto* holder = dynamic_cast<StepCurveHolder*>(entity)) {
+        if (auto* holder = dynamic_cast<VcNurbCv*>(entity)) {
             curves.push_back(holder->curve);
             holder->curve = nullptr;
         }

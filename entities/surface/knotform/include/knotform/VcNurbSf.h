@@ -103,5 +103,19 @@ public:
     short EstiSfArea(double&, double&, double&) { return 0; }
     short GetPtsFromCv(VcCurve*, double, double**, double**, int*) { return 0; }
 
+    // ---- STEP records ----
+    // The control points and the surface record (rational ones as a
+    // complex instance with their own weights), one bound per loop (outer
+    // first) through the file's shell, and the ADVANCED_FACE; the face's
+    // number is appended to faces (a new int). 0 when written; 1, nothing
+    // appended, without a surface or an outer loop, for a surface STEP cannot
+    // carry (a knot vector of the wrong length or out of order, a weight
+    // that is not positive, a value that is not finite) or a loop that
+    // cannot be written.
+    short SaveAsSTEP(FILE* file, VcList* faces, int& counter) override;
+    // The outer loop (innerFlag 0) or inner loop innerIndex (1) as a bound;
+    // its number, or -1 when the loop is missing or cannot be written.
+    int SaveSTEPBound(FILE* file, short innerFlag, int innerIndex, int& counter);
+
     VK_SURFACE* surface = nullptr; // owned
 };

@@ -91,6 +91,26 @@ public:
     // kind outside 1 to 8.
     short MakeMesh(VcGL* gl, double tolerance) override;
 
+    // ---- STEP records ----
+    // The surface of the kind with its placement, one bound per loop (outer
+    // first) through the file's shell, and the ADVANCED_FACE in the sense of
+    // the record; the face's number is appended to faces (a new int). 0 when
+    // written, and for the elliptic kinds and the degenerate torus, which
+    // have no STEP surface and write nothing; 1, nothing appended, for a
+    // kind outside 1 to 8, a record holding a value that is not finite, a
+    // face without an outer loop or a loop that cannot be written.
+    short SaveAsSTEP(FILE* file, VcList* faces, int& counter) override;
+    // The placement and the surface of kind 1 to 5 (angles in radians);
+    // the surface's number, -1 when the record is not of that kind.
+    int SaveSTEPPlane(FILE* file, int& counter);
+    int SaveSTEPCylinder(FILE* file, int& counter);
+    int SaveSTEPCone(FILE* file, int& counter);
+    int SaveSTEPSphere(FILE* file, int& counter);
+    int SaveSTEPTorus(FILE* file, int& counter);
+    // The outer loop (inner 0) or inner loop index (inner 1) as a bound;
+    // its number, or -1 when the loop is missing or cannot be written.
+    int SaveSTEPBound(FILE* file, short inner, int index, int& counter);
+
     short kind = -1;
     // The record of the entity's kind; the others are null. Owned.
     VK_PRIMPLANE* plane = nullptr;       // kind 1
