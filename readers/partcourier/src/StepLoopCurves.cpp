@@ -1,6 +1,7 @@
 #include "StepLoopCurves.h"
 
 #include "corvane/VcList.h"
+#include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
 
@@ -8,11 +9,18 @@ namespace partcourier::detail {
 
 namespace {
 
-// Loop curves are NURBS curve entities, so the faces draw, measure and
-// write their edges; the polyline is made when the curve is first boxed.
+// Each loop curve is a NURBS curve entity, which the face meshers sample;
+// it is made without sampling, so the loop repairs that take the records
+// out and put them back cost nothing, and samples on first use.
+VcNurbCv* Holder(VK_CURVE* c) {
+    auto* holder = new VcNurbCv();
+    holder->curve = c;
+    return holder;
+}
+
 VK_CURVE* CurveOf(void* element) {
-    auto* curve = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(element));
-    return curve ? curve->curve : nullptr;
+    auto* holder = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(element));
+    return holder ? holder->curve : nullptr;
 }
 
 } // namespace
@@ -28,9 +36,7 @@ void AppendCurve(VcLoop* loop, VK_CURVE* curve) {
         return;
     if (!loop->modelCurves)
         loop->modelCurves = new VcList();
-    auto* entity = new VcNurbCv();
-    entity->curve = curve;
-    loop->modelCurves->AddTail(static_cast<VcEntity*>(entity));
+    loop->modelCurves->AddTail(static_cast<VcEntity*>(Holder(curve)));
 }
 
 std::vector<VK_CURVE*> LoopCurves(const VcLoop* loop) {

@@ -10,10 +10,7 @@
 #include "curvanta/eval_exports.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
-#if __has_include("curvanta/trim_loops.h")
 #include "curvanta/trim_loops.h"
-#define KF_HAVE_TRIM 1
-#endif
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
 
@@ -95,7 +92,6 @@ void GiveBack(VcList* list, const std::vector<VK_CURVE*>& records) {
 // The (u, v) loop chained and turned to the sense wanted (0 counter-
 // clockwise, 1 clockwise): when turned, the list runs in reverse chain order
 // with every curve reversed. True when it was turned.
-#ifdef KF_HAVE_TRIM
 bool ChainAndOrient(VcList* list, VK_SURFACE* surface, short isInner) {
     std::vector<VK_CURVE*> records = Records(list);
     const int n = int(records.size());
@@ -114,7 +110,6 @@ bool ChainAndOrient(VcList* list, VK_SURFACE* surface, short isInner) {
     GiveBack(list, turned);
     return true;
 }
-#endif
 
 } // namespace
 
@@ -127,12 +122,6 @@ short VcNurbSf::CheckAllLoops(VcLoop* outer, VcLoop** inner, int count) {
 }
 
 short VcNurbSf::CheckLoop(VcLoop* loop, short isInner) {
-#ifndef KF_HAVE_TRIM
-    if (loop && loop->paramCurves)
-        ConvertParamCurves(loop->paramCurves);
-    (void)isInner;
-    return 0;
-#else
     if (!loop || !HasArrays(surface))
         return 0;
     const short closedU = CheckSurfClosed(surface, 1);
@@ -194,7 +183,6 @@ short VcNurbSf::CheckLoop(VcLoop* loop, short isInner) {
     if (turned && madeParam && !closedU && !closedV)
         knotform::detail::ReverseCurves(loop->modelCurves);
     return 0;
-#endif
 }
 
 short VcNurbSf::MakeSelfTrimLoop() {

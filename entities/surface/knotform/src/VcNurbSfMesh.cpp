@@ -10,15 +10,8 @@
 #include "KfSupport.h"
 #include "corvane/VcGL.h"
 #include "corvane/VgMessage.h"
-#if __has_include("curvanta/closed_mesh.h")
 #include "curvanta/closed_mesh.h"
 #include "curvanta/trim_loops.h"
-#define KF_HAVE_TRIM 1
-#else
-#include "curvanta/memory.h"
-#define Alloc2PtCv Alloc1DPtCv
-#define Alloc3PtCv Alloc1DPtPtCv
-#endif
 #include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
@@ -172,9 +165,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
             bsp_sfdel(copy);
             return 1;
         }
-#ifdef KF_HAVE_TRIM
         status = work.Run(TessTrimClosedNurbSf, copy, 0.5 * tol, 2.0 * tol);
-#endif
     }
     if (status != 0) {
         char text[96];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "KfSupport.h"
 #include "corvane/VcGL.h"
 
 namespace {
@@ -220,6 +221,14 @@ short VcPrimSf::Transform(VcTMat& m) {
                 *s.value *= scale;
     }
     VcSurface::Transform(m);
+    // A mirror runs the moved loops the other way round the surface's
+    // normal: turned back, they keep enclosing the face and not the rest
+    // of the surface.
+    if (Determinant(m) < 0.0) {
+        knotform::detail::ReverseLoop(outerLoop);
+        for (int i = 0; innerLoops && i < innerCount; ++i)
+            knotform::detail::ReverseLoop(innerLoops[i]);
+    }
     return 0;
 }
 

@@ -351,3 +351,59 @@ TEST(PrimSf, TheHomogeneousElementScalesNothing) {
     EXPECT_EQ(f->torus->majorRadius, 10);
     EXPECT_EQ(f->torus->minorRadius, 3);
 }
+
+namespace {
+
+double MeshArea(const std::vector<MeshTriangle>& mesh) {
+    double a = 0;
+    for (const MeshTriangle& t : mesh)
+        a += 0.5 * ((t.p[1] - t.p[0]) ^ (t.p[2] - t.p[0])).GetLength();
+    return a;
+}
+
+// How many triangles face away from the axis through o along a, and how
+// many towards it.
+std::pair<int, int> Sides(const std::vector<MeshTriangle>& mesh, VcPoint3D o, VcPoint3D a) {
+    a = a.UnitVec();
+    std::pair<int, int> n{0, 0};
+    for (const MeshTriangle& t : mesh) {
+        const VcPoint3D d = (t.p[0] + t.p[1] + t.p[2]) / 3.0 - o;
+        const VcPoint3D radial = d - a * (d * a);
+        const double s = ((t.p[1] - t.p[0]) ^ (t.p[2] - t.p[0])) * radial;
+        (s > 0 ? n.first : n.second)++;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(PrimSf, AMirroredFaceMeshesItselfNotTheRestOfItsSurface) {
+    // The cylinder part of radius 5 over 1.7 rad and 5 in height: 42.5.
+    const VcPoint3D o(kPlace.location.x, kPlace.location.y, kPlace.location.z);
+    const VcPoint3D a(kPlace.axis.x, kPlace.axis.y, kPlace.axis.z);
+    for (const char* what : {"cylinder part", "cylinder with a hole"}) {
+        SCOPED_TRACE(what);
+        auto face = Entity(FaceNamed(what));
+        View view(0.01);
+        ASSERT_EQ(face->MakeMesh(&view.gl, 0), 0);
+        const std::vector<MeshTriangle> mesh = pt::MeshOf(face->GetMesh());
+        const double area = MeshArea(mesh);
+        if (std::string(what) == "cylinder part")
+            EXPECT_NEAR(area, 42.5, 0.1);
+        const std::pair<int, int> sides = Sides(mesh, o, a);
+        VcTMat mirror;
+        mirror.Mirror_Z();
+        ASSERT_EQ(face->Transform(mirror), 0);
+        ASSERT_EQ(face->MakeMesh(&view.gl, 0), 0);
+        const std::vector<MeshTriangle> mirrored = pt::MeshOf(face->GetMesh());
+        EXPECT_NEAR(MeshArea(mirrored), area, 1e-3 * area);
+        // The mirrored triangles face the mirrored axis as the first did.
+        const std::pair<int, int> after =
+            Sides(mirrored, VcPoint3D(o.x, o.y, -o.z), VcPoint3D(a.x, a.y, -a.z));
+        EXPECT_EQ(sides.first == 0, after.first == 0);
+        EXPECT_EQ(sides.second == 0, after.second == 0);
+        ASSERT_EQ(face->Transform(mirror), 0);
+        ASSERT_EQ(face->MakeMesh(&view.gl, 0), 0);
+        EXPECT_NEAR(MeshArea(pt::MeshOf(face->GetMesh())), area, 1e-6 * area);
+    }
+}

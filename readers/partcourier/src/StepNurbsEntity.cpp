@@ -1,0 +1,28 @@
+// The NURBS surface entity over a converted record, with the face's loops.
+#include "knotform/VcNurbSf.h"
+#include "massform/VcLoop.h"
+
+#include "StepConvShared.h"
+#include "StepDispatch.h"
+#include "StepLoad.h"
+
+namespace partcourier::detail {
+
+VcEntity* StepNurbsEntity(StepLoad&, const p21::Instance*, VK_SURFACE* record, VcLoop* outer,
+                          VcLoop** inner, int innerCount, const char* name) {
+    if (!record)
+        return nullptr;
+    auto* e = new VcNurbSf(record, outer, inner, innerCount);
+    e->SetEntName(800, name);
+    return e;
+}
+
+VcEntity* StepNurbsEntity(StepLoad& load, const p21::Instance* surface, VK_SURFACE* record,
+                          int loopCount, VcLoop** loops, const char* name) {
+    if (!record)
+        return nullptr;
+    const StepLoopSet set = StepLoopHandOver(loops, loopCount);
+    return StepNurbsEntity(load, surface, record, set.outer, set.inner, set.innerCount, name);
+}
+
+} // namespace partcourier::detail
