@@ -71,7 +71,8 @@ void Header(std::FILE* f, const std::string& name, const std::string& stamp) {
     Line(f, "#50 = (NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($, .RADIAN.));");
     Line(f, "#60 = PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.0174532925), #50);");
     Line(f, "#70 = DIMENSIONAL_EXPONENTS(0., 0., 0., 0., 0., 0., 0.);");
-    Line(f, "#80 = (CONVERSION_BASED_UNIT('DEGREE', #60)NAMED_UNIT(#70)PLANE_ANGLE_UNIT());");
+    // No degree unit: the context's angles are radians, and readers that
+    // look for a degree unit anywhere in the file would read them as degrees.
     Line(f, "#90 = (NAMED_UNIT(*)SI_UNIT($, .STERADIAN.)SOLID_ANGLE_UNIT());");
     Line(f, "#100 = UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.000001), #40,'MODEL_ACCURACY', "
             "'Maximum Tolerance applied to model');");

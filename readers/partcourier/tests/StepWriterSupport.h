@@ -68,20 +68,21 @@ inline std::vector<VcPrimSf*> BoxFaces(double a, double b, double c) {
             f(2, 3, 7, 6, {0, 1, 0}, {1, 0, 0}),  f(3, 0, 4, 7, {-1, 0, 0}, {0, 1, 0})};
 }
 
-// A closed cylinder of radius r from z = 0 to h about the z axis: the side
-// (one loop: bottom circle, seam up, top circle backwards, seam down) and
-// the two discs.
-inline std::vector<VcPrimSf*> CylinderFaces(double r, double h) {
-    const VK_POINT c0{0, 0, 0}, c1{0, 0, h}, s0{r, 0, 0}, s1{r, 0, h};
+// A closed cylinder (semiAngle 0) or cone frustum of radius r at z = 0 and
+// height h about the z axis: the side (one loop: bottom circle, seam up,
+// top circle backwards, seam down) and the two discs.
+inline std::vector<VcPrimSf*> ConeFaces(double r, double h, double semiAngleDegrees) {
+    const double rTop = r + h * std::tan(semiAngleDegrees * M_PI / 180.0);
+    const VK_POINT c0{0, 0, 0}, c1{0, 0, h}, s0{r, 0, 0}, s1{rTop, 0, h};
     const VK_POINT up{0, 0, 1}, down{0, 0, -1};
     VK_CONE* cone = VcPrimSf::GetVK_CONE();
     cone->location = c0;
     cone->axis = up;
     cone->refDirection = {1, 0, 0};
-    cone->semiAngle = 0;
+    cone->semiAngle = semiAngleDegrees;
     cone->radius = r;
     cone->sense = 1;
-    auto* side = new VcPrimSf(cone, VD_PRIM_CYLINDER,
+    auto* side = new VcPrimSf(cone, semiAngleDegrees == 0 ? VD_PRIM_CYLINDER : VD_PRIM_CONE,
                               Loop({bsp_makecircle(c0, s0, up), Line(s0, s1),
                                     bsp_makecircle(c1, s1, down), Line(s1, s0)}),
                               nullptr, 0);

@@ -7,7 +7,9 @@
 #include "dvtestkit/DataFiles.h"
 
 #include "StepTestSupport.h"
+#include "StepLoopCurves.h"
 #include "StepWriter.h"
+#include "curvanta/evaluation.h"
 #include "StepWriterSupport.h"
 #include "part21/part21.h"
 
@@ -107,4 +109,165 @@ TEST(StepWriter, BoxIsOneValidSolidForOpenCascadeAndForOurReader) {
 
     const steptest::Entry back = steptest::CallLoadSTEP(file.string());
     ASSERT_EQ(back.result, 0);
+}
+
+// The records of our reading of a written file's first analytic faces.
+namespace {
+
+std::vector<VcPrimSf*> PrimFaces(VcEntity* e, std::vector<VcPrimSf*> out = {}) {
+    if (auto* f = dynamic_cast<VcPrimSf*>(e))
+        out.push_back(f);
+    for (VcEntity* c : steptest::Children(e))
+        out = PrimFaces(c, out);
+    return out;
+}
+
+std::vector<VcPrimSf*> PrimFaces(VcFile* doc) {
+    std::vector<VcPrimSf*> out;
+    for (VcEntity* e : steptest::Entities(doc))
+        out = PrimFaces(e, out);
+    return out;
+}
+
+// The largest distance from the z axis's circle of radius r at height z of
+// the loop's curves sampled, for circles lying in planes z = const.
+double CircleError(const VK_CURVE* cv, double radiusAtZ0, double slope) {
+    double worst = 0;
+    const double a = cv->knots->data[cv->degree], b = cv->knots->data[cv->cpts->last + 1];
+    for (int i = 0; i <= 64; ++i) {
+        VK_POINT p{};
+        EXPECT_EQ(VK_NURB_CvPoint(cv, a + (b - a) * i / 64.0, 1, &p), 0);
+        const double want = radiusAtZ0 + slope * p.z;
+        worst = std::max(worst, std::fabs(std::hypot(p.x, p.y) - want));
+    }
+    return worst;
+}
+
+} // namespace
+
+TEST(StepWriter, CylindersAndConesSurviveExactly) {
+    struct Case {
+        double r, h, semiAngle;
+    };
+    for (const Case c : {Case{2.0, 3.0, 0.0}, Case{1.5, 2.0, 20.0}, Case{3.0, 1.0, -35.0}}) {
+        SCOPED_TRACE(c.semiAngle);
+        const fs::path dir = writetest::Folder("step-writer cone");
+        VcModel model;
+        writetest::AddDocument(model, writetest::ConeFaces(c.r, c.h, c.semiAngle));
+        ASSERT_EQ(writetest::Save((dir / "cone.stp").string(), &model), 0);
+        const std::string text = dvtest::ReadBytes(dir / "cone.stp");
+        EXPECT_NE(text.find("RATIONAL_B_SPLINE_CURVE"), std::string::npos);
+
+        // Our reader: the same surface record, the circles exactly round.
+        const steptest::Entry back = steptest::CallLoadSTEP((dir / "cone.stp").string());
+        ASSERT_EQ(back.result, 0);
+        const std::vector<VcPrimSf*> faces = PrimFaces(back.document.get());
+        ASSERT_EQ(faces.size(), 3u);
+        const VcPrimSf* side = nullptr;
+        for (const VcPrimSf* f : faces)
+            if (f->cone)
+                side = f;
+        ASSERT_TRUE(side);
+        EXPECT_NEAR(side->cone->radius, c.r, 1e-9);
+        EXPECT_NEAR(side->cone->semiAngle, c.semiAngle, 1e-9);
+        const double slope = std::tan(c.semiAngle * M_PI / 180.0);
+        for (const VcPrimSf* f : faces)
+            for (VK_CURVE* cv : LoopCurves(f->outerLoop))
+                if (cv->form != VK_FORM_LINE && cv->degree > 1)
+                    EXPECT_LT(CircleError(cv, c.r, slope), 1e-9);
+
+        if (writetest::PeerPath().empty())
+            continue;
+        const writetest::PeerView v = writetest::Peer((dir / "cone.stp").string());
+        ASSERT_EQ(v.status, 0) << v.first;
+        EXPECT_EQ(v.faces, 3);
+        EXPECT_EQ(v.solids, 1);
+        EXPECT_EQ(v.valid, 1) << v.first;
+        const double top = c.r + c.h * slope, R = std::max(c.r, top);
+        const double want[6] = {-R, -R, 0, R, R, c.h};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(v.box[i], want[i], 1e-6 * writetest::Diagonal(want)) << i;
+    }
+}
+
+TEST(StepWriter, OpenFacesTwoDocumentsAndInvisibleEntities) {
+    const fs::path dir = writetest::Folder("step-writer documents");
+    VcModel model;
+    // The first document: a box without its top is open.
+    std::vector<VcPrimSf*> open = writetest::BoxFaces(1, 1, 1);
+    delete open[1];
+    open.erase(open.begin() + 1);
+    writetest::AddDocument(model, open);
+    // The second: a closed box, and an invisible face that is left out.
+    std::vector<VcPrimSf*> closed = writetest::BoxFaces(2, 2, 2);
+    std::vector<VcPrimSf*> other = writetest::BoxFaces(5, 5, 5);
+    VcPrimSf* hidden = other[0];
+    for (std::size_t i = 1; i < other.size(); ++i)
+        delete other[i];
+    hidden->visible = 0;
+    closed.push_back(hidden);
+    writetest::AddDocument(model, closed);
+    ASSERT_EQ(writetest::Save((dir / "two.stp").string(), &model), 0);
+    const fs::path file = dir / "two.stp";
+    EXPECT_EQ(CountOf(file, "OPEN_SHELL"), 1u);
+    EXPECT_EQ(CountOf(file, "SHELL_BASED_SURFACE_MODEL"), 1u);
+    EXPECT_EQ(CountOf(file, "CLOSED_SHELL"), 1u);
+    EXPECT_EQ(CountOf(file, "ADVANCED_FACE"), 11u);
+    EXPECT_EQ(CountOf(file, "PRODUCT"), 2u);
+    EXPECT_EQ(CountOf(file, "SHAPE_DEFINITION_REPRESENTATION"), 2u);
+    // Each shell lists its own document's faces.
+    auto design = partcourier::p21::Design::Read(file);
+    for (const partcourier::p21::Instance* shell : design->Instances("CONNECTED_FACE_SET"))
+        EXPECT_EQ(shell->GetList("cfs_faces").Count(), shell->IsA("OPEN_SHELL") ? 5u : 6u);
+
+    if (writetest::PeerPath().empty())
+        GTEST_SKIP() << "occt-peer not built";
+    const writetest::PeerView v = writetest::Peer(file.string());
+    ASSERT_EQ(v.status, 0) << v.first;
+    EXPECT_EQ(v.faces, 11);
+    EXPECT_EQ(v.solids, 1);
+    EXPECT_EQ(v.valid, 1);
+}
+
+TEST(StepWriter, FailuresLeaveNoFile) {
+    const fs::path dir = writetest::Folder("step-writer failures");
+    VcModel empty;
+    // Nothing to write: no file, a result of its own.
+    EXPECT_EQ(writetest::Save((dir / "empty").string(), &empty), kStepNothing);
+    EXPECT_EQ(writetest::Save((dir / "null").string(), nullptr), kStepNothing);
+    VcModel hiddenOnly;
+    std::vector<VcPrimSf*> faces = writetest::BoxFaces(1, 1, 1);
+    for (VcPrimSf* f : faces)
+        f->visible = 0;
+    writetest::AddDocument(hiddenOnly, faces);
+    EXPECT_EQ(writetest::Save((dir / "hidden").string(), &hiddenOnly), kStepNothing);
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    VcModel model;
+    writetest::AddDocument(model, writetest::BoxFaces(1, 1, 1));
+    // Places that cannot take a file.
+    EXPECT_EQ(writetest::Save("/proc/dravelin-step-writer.stp", &model), kStepNotWritten);
+    EXPECT_EQ(writetest::Save((dir / "no such folder" / "x.stp").string(), &model),
+              kStepNotWritten);
+    EXPECT_EQ(writetest::Save("", &model), kStepNotWritten);
+    EXPECT_EQ(SaveSTEP(nullptr, 2, &model), kStepNotWritten);
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    // A stream that fails once it holds a few hundred bytes.
+    struct Sink {
+        std::size_t room;
+    } sink{600};
+    cookie_io_functions_t io{};
+    io.write = [](void* c, const char*, size_t n) -> ssize_t {
+        auto* s = static_cast<Sink*>(c);
+        if (n > s->room)
+            return -1;
+        s->room -= n;
+        return static_cast<ssize_t>(n);
+    };
+    FILE* f = fopencookie(&sink, "w", io);
+    ASSERT_TRUE(f);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    EXPECT_EQ(WriteStepFile(f, "x", "stamp", &model), kStepNotWritten);
+    std::fclose(f);
 }

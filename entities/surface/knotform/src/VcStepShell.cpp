@@ -69,12 +69,12 @@ bool Writable(const VK_CURVE* cv) {
     return cv->knots->data[cv->degree] < cv->knots->data[n];
 }
 
-VK_POINT At(const VK_CURVE* cv, double f) {
+// The point at the fraction f of the parameter range; false where the
+// curve cannot be evaluated.
+bool At(const VK_CURVE* cv, double f, VK_POINT& p) {
     const double a = cv->knots->data[cv->degree];
     const double b = cv->knots->data[cv->cpts->last + 1];
-    VK_POINT p{0, 0, 0};
-    VK_NURB_CvPoint(cv, a + (b - a) * f, 0, &p);
-    return p;
+    return VK_NURB_CvPoint(cv, a + (b - a) * f, 1, &p) == 0 && Finite(p);
 }
 
 void Put(FILE* f, const std::string& s) {
@@ -195,9 +195,8 @@ int VcStepShell::Edge(const VK_CURVE* cv, int& counter, bool& sameSense) {
     const int n = cv->cpts->last + 1;
     const VK_POINT p0 = Cartesian(cv->cpts->data[0]);
     const VK_POINT p1 = Cartesian(cv->cpts->data[n - 1]);
-    const VK_POINT q1 = At(cv, 1.0 / 3.0);
-    const VK_POINT q2 = At(cv, 2.0 / 3.0);
-    if (!Finite(q1) || !Finite(q2))
+    VK_POINT q1{}, q2{};
+    if (!At(cv, 1.0 / 3.0, q1) || !At(cv, 2.0 / 3.0, q2))
         return -1;
     double size = std::max({Dist(p0, q1), Dist(q1, q2), Dist(q2, p1), 1.0});
     const double tol = kVertexTol * size;
