@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcGroup.h"
 #include "corvane/VcList.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
@@ -87,10 +88,10 @@ int Record(std::FILE* f, int& counter, const std::string& body) {
 
 // The shape of one document's faces and the product it belongs to.
 void DocumentShape(std::FILE* f, int& counter, const std::vector<int>& faces,
-                   const VcStepShell& shell, const std::string& productName, int& appContext) {
-    // Faces the shell knows are grouped as it joined them; any other face
+                   const std::vector<VcStepShell::Lump>& lumps, const std::string& productName,
+                   int& appContext) {
+    // Faces the shells know are grouped as they joined them; any other face
     // stands alone (and open).
-    std::vector<VcStepShell::Lump> lumps = shell.Lumps();
     std::map<int, bool> known;
     for (const auto& l : lumps)
         for (int face : l.faces)
@@ -170,6 +171,25 @@ void DocumentShape(std::FILE* f, int& counter, const std::vector<int>& faces,
     Record(f, counter, "SHAPE_DEFINITION_REPRESENTATION(" + Ref(shape) + "," + Ref(rep) + ");");
 }
 
+// The visible entities of the list; the faces directly in one list (a
+// document or a group) share a shell, so that the parts an assembly places
+// apart, or on top of each other, stay apart.
+void WriteEntities(std::FILE* f, VcList* list, VcList& faces, int& counter,
+                   std::vector<VcStepShell::Lump>& lumps) {
+    VcStepShell shell(f);
+    for (void* e : Items(list)) {
+        auto* entity = static_cast<VcEntity*>(e);
+        if (entity->visible != 1)
+            continue;
+        if (auto* group = dynamic_cast<VcGroup*>(entity))
+            WriteEntities(f, group->GetEntList(), faces, counter, lumps);
+        else
+            entity->SaveAsSTEP(f, &faces, counter);
+    }
+    for (VcStepShell::Lump& l : shell.Lumps())
+        lumps.push_back(std::move(l));
+}
+
 } // namespace
 
 std::string StepTargetName(const std::string& path) {
@@ -212,21 +232,15 @@ short WriteStepFile(std::FILE* f, const std::string& nameField, const std::strin
         auto* doc = static_cast<VcFile*>(d);
         VcList faces;
         std::vector<int> numbers;
-        {
-            VcStepShell shell(f);
-            for (void* e : Items(doc->entList)) {
-                auto* entity = static_cast<VcEntity*>(e);
-                if (entity->visible == 1)
-                    entity->SaveAsSTEP(f, &faces, counter);
-            }
-            for (void* n : Items(&faces))
-                numbers.push_back(*static_cast<int*>(n));
-            if (!numbers.empty()) {
-                ++document;
-                const std::string product =
-                    document == 1 ? nameField : nameField + " (" + std::to_string(document) + ")";
-                DocumentShape(f, counter, numbers, shell, product, appContext);
-            }
+        std::vector<VcStepShell::Lump> lumps;
+        WriteEntities(f, doc->entList, faces, counter, lumps);
+        for (void* n : Items(&faces))
+            numbers.push_back(*static_cast<int*>(n));
+        if (!numbers.empty()) {
+            ++document;
+            const std::string product =
+                document == 1 ? nameField : nameField + " (" + std::to_string(document) + ")";
+            DocumentShape(f, counter, numbers, lumps, product, appContext);
         }
         for (void* n : Items(&faces))
             delete static_cast<int*>(n);

@@ -271,3 +271,82 @@ TEST(StepWriter, FailuresLeaveNoFile) {
     EXPECT_EQ(WriteStepFile(f, "x", "stamp", &model), kStepNotWritten);
     std::fclose(f);
 }
+
+namespace {
+
+struct RealFile {
+    const char* path;
+    // The loaded faces close where the file's did. Not yet for two files:
+    // the reader hands screw's B-spline edges over whole, not cut at their
+    // vertices, and two circles of linkrods with the sense of the face that
+    // shares them.
+    bool closes;
+};
+
+const RealFile kRealFiles[] = {
+    {"step/as1-oc-214-mat.stp", true}, {"step/asm-bolts.step", true},
+    {"step/asm-nested.step", true},    {"step/linkrods.step", false},
+    {"step/part-inch.step", true},     {"step/screw.step", false},
+    {"big/prims500.step", true},
+};
+
+class StepWriterRealFiles : public ::testing::TestWithParam<RealFile> {};
+
+std::size_t FaceCount(VcEntity* e) {
+    std::size_t n = dynamic_cast<VcSurface*>(e) ? 1 : 0;
+    for (VcEntity* c : steptest::Children(e))
+        n += FaceCount(c);
+    return n;
+}
+
+std::size_t FaceCount(VcFile* doc) {
+    std::size_t n = 0;
+    for (VcEntity* e : steptest::Entities(doc))
+        n += FaceCount(e);
+    return n;
+}
+
+} // namespace
+
+// Loaded and saved again, a file reads in Open CASCADE as the original does:
+// the same faces and box, valid solids where the original had them; our
+// reader reads the same faces back.
+TEST_P(StepWriterRealFiles, SavedCopyReadsLikeTheOriginal) {
+    const std::string source = dvtest::DataPath(GetParam().path).string();
+    const steptest::Entry loaded = steptest::CallLoadSTEP(source);
+    ASSERT_EQ(loaded.result, 0);
+    const std::size_t faces = FaceCount(loaded.document.get());
+    ASSERT_GT(faces, 0u);
+
+    const fs::path dir =
+        writetest::Folder("step-writer real " + dvtest::Identifier(GetParam().path));
+    VcModel model;
+    VcFile* doc = loaded.document.get();
+    model.files.AddTail(doc);
+    const short result = writetest::Save((dir / "copy").string(), &model);
+    model.files.RemoveAll();
+    ASSERT_EQ(result, 0);
+    const fs::path copy = dir / "copy.stp";
+    EXPECT_EQ(CountOf(copy, "ADVANCED_FACE"), faces);
+
+    const steptest::Entry back = steptest::CallLoadSTEP(copy.string());
+    ASSERT_EQ(back.result, 0);
+    EXPECT_EQ(FaceCount(back.document.get()), faces);
+
+    if (writetest::PeerPath().empty())
+        GTEST_SKIP() << "occt-peer not built";
+    const writetest::PeerView original = writetest::Peer(source);
+    const writetest::PeerView ours = writetest::Peer(copy.string());
+    ASSERT_EQ(ours.status, 0) << ours.first.substr(0, 400);
+    EXPECT_EQ(ours.faces, original.faces);
+    const double diagonal = writetest::Diagonal(original.box);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(ours.box[i], original.box[i], 1e-6 * diagonal) << i;
+    if (GetParam().closes && original.solids > 0 && original.valid == 1) {
+        EXPECT_EQ(ours.solids, original.solids);
+        EXPECT_EQ(ours.valid, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, StepWriterRealFiles, ::testing::ValuesIn(kRealFiles),
+                         dvtest::RowName<RealFile>);

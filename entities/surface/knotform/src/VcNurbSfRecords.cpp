@@ -10,20 +10,24 @@
 
 namespace {
 
-// Distinct knot values and their multiplicities, "(m,…),(k,…)".
-std::string Knots(const VK_ARRAY1D<double>* k) {
-    std::string mults = "(", values = "(";
+// Distinct knot values and their multiplicities.
+void Knots(const VK_ARRAY1D<double>* k, std::string& mults, std::string& values) {
+    mults = "(";
+    values = "(";
     for (int i = 0; i <= k->last;) {
         int j = i;
         while (j + 1 <= k->last && k->data[j + 1] == k->data[i])
             ++j;
-        if (i)
-            mults += ",", values += ",";
+        if (i) {
+            mults += ",";
+            values += ",";
+        }
         mults += std::to_string(j - i + 1);
         values += VcStepShell::Real(k->data[i]);
         i = j + 1;
     }
-    return mults + ")," + values + ")";
+    mults += ")";
+    values += ")";
 }
 
 bool KnotsOk(const VK_ARRAY1D<double>* k, int count, int degree) {
@@ -84,7 +88,11 @@ short VcNurbSf::SaveAsSTEP(FILE* file, VcList* faces, int& counter) {
         list += ")";
     }
     list += ")";
-    const std::string knots = Knots(surface->knotsU) + "," + Knots(surface->knotsV);
+    // The u and v multiplicities, then the u and v knots.
+    std::string mu, ku, mv, kv;
+    Knots(surface->knotsU, mu, ku);
+    Knots(surface->knotsV, mv, kv);
+    const std::string knots = mu + "," + mv + "," + ku + "," + kv;
     counter += 10;
     const int number = counter;
     if (!rational) {

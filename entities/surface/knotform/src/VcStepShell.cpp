@@ -301,7 +301,7 @@ int VcStepShell::Edge(const VK_CURVE* cv, int& counter, bool& sameSense) {
 
 bool VcStepShell::Closed() const {
     if (impl_->edges.empty())
-        return false;
+        return !impl_->faces.empty();
     return std::all_of(impl_->edges.begin(), impl_->edges.end(),
                        [](const Impl::EdgeRec& e) { return e.forward == 1 && e.backward == 1; });
 }
@@ -344,10 +344,9 @@ std::vector<VcStepShell::Lump> VcStepShell::Lumps() const {
             lumpOf[root] = static_cast<long>(lumps.size());
             lumps.push_back({{}, true});
         }
+        // A face without edges (a whole sphere) closes on its own.
         Lump& l = lumps[static_cast<std::size_t>(lumpOf[root])];
         l.faces.push_back(m.faces[f]);
-        if (m.faceEdges[f].empty())
-            l.closed = false;
         for (int e : m.faceEdges[f]) {
             const Impl::EdgeRec& r = m.edges[static_cast<std::size_t>(e)];
             if (r.forward != 1 || r.backward != 1)

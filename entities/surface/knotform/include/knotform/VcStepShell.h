@@ -40,12 +40,12 @@ public:
     // The face being written was given up: its edge uses stay counted (the
     // shell is open where it is missing) but belong to no face.
     void FaceDropped();
-    // Every edge used exactly twice, once in each sense, and at least one
-    // edge: the faces close.
+    // Every edge used exactly twice, once in each sense (faces without
+    // edges, such as a whole sphere, close on their own).
     bool Closed() const;
     // The faces in groups joined through shared edges, in the order of
     // their first faces; closed when every edge of the group is used
-    // exactly twice, once in each sense.
+    // exactly twice, once in each sense (a face without edges is closed).
     struct Lump {
         std::vector<int> faces;
         bool closed = false;
