@@ -68,12 +68,15 @@ void Header(std::FILE* f, const std::string& name, const std::string& stamp) {
     Line(f, "#10 = (LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI., .METRE.));");
     Line(f, "#20 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#10);");
     Line(f, "#30 = DIMENSIONAL_EXPONENTS(1., 0., 0., 0., 0., 0., 0.);");
-    Line(f, "#40 = (CONVERSION_BASED_UNIT ('INCH', #20)LENGTH_UNIT()NAMED_UNIT(#30));");
+    // #40 and #80 are the units the faceted shapes' contexts name: they are
+    // the model's own millimetre and radian, not inch and degree, so that
+    // every shape of the file reads in the unit its numbers are in, and no
+    // degree unit misleads a reader that looks for one anywhere in a file.
+    Line(f, "#40 = (LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI., .METRE.));");
     Line(f, "#50 = (NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($, .RADIAN.));");
     Line(f, "#60 = PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.0174532925), #50);");
     Line(f, "#70 = DIMENSIONAL_EXPONENTS(0., 0., 0., 0., 0., 0., 0.);");
-    // No degree unit: the context's angles are radians, and readers that
-    // look for a degree unit anywhere in the file would read them as degrees.
+    Line(f, "#80 = (NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($, .RADIAN.));");
     Line(f, "#90 = (NAMED_UNIT(*)SI_UNIT($, .STERADIAN.)SOLID_ANGLE_UNIT());");
     Line(f, "#100 = UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.000001), #40,'MODEL_ACCURACY', "
             "'Maximum Tolerance applied to model');");
