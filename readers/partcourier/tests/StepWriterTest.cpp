@@ -350,3 +350,36 @@ TEST_P(StepWriterRealFiles, SavedCopyReadsLikeTheOriginal) {
 
 INSTANTIATE_TEST_SUITE_P(Data, StepWriterRealFiles, ::testing::ValuesIn(kRealFiles),
                          dvtest::RowName<RealFile>);
+
+// Loaded and saved as IGES, a file reads in Open CASCADE with one trimmed
+// surface a face and the box of the original. (Open CASCADE may cut a
+// trimmed surface into more than one face.)
+TEST_P(StepWriterRealFiles, IgesCopyReadsLikeTheOriginal) {
+    if (std::string(GetParam().path).rfind("big/", 0) == 0)
+        GTEST_SKIP() << "too slow for Open CASCADE's IGES reader in the default run";
+    const std::string source = dvtest::DataPath(GetParam().path).string();
+    const steptest::Entry loaded = steptest::CallLoadSTEP(source);
+    ASSERT_EQ(loaded.result, 0);
+    const std::size_t faces = FaceCount(loaded.document.get());
+    if (writetest::PeerPath().empty())
+        GTEST_SKIP() << "occt-peer not built";
+    const fs::path dir =
+        writetest::Folder("iges-writer real " + dvtest::Identifier(GetParam().path));
+    VcModel model;
+    model.files.AddTail(loaded.document.get());
+    std::string path = (dir / "copy.igs").string();
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.resize(buffer.size() + 8, '\0');
+    const unsigned short result = model.ExportToIges(buffer.data());
+    model.files.RemoveAll();
+    ASSERT_EQ(result, 0);
+    const writetest::PeerView original = writetest::Peer(source);
+    const writetest::PeerView ours = writetest::Peer(buffer.data());
+    ASSERT_EQ(ours.status, 0) << ours.first.substr(0, 400);
+    EXPECT_NE(ours.first.find(",144:" + std::to_string(faces)), std::string::npos)
+        << ours.first.substr(0, 300);
+    EXPECT_GE(ours.faces, original.faces);
+    const double diagonal = writetest::Diagonal(original.box);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(ours.box[i], original.box[i], 1e-6 * diagonal) << i;
+}

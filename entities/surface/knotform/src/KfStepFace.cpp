@@ -58,6 +58,18 @@ bool Degenerate(const VK_CURVE* c) {
 
 } // namespace
 
+bool LoopHasLength(VcLoop* loop) {
+    for (VcEntity* e : Members(loop ? loop->modelCurves : nullptr)) {
+        VK_CURVE* converted = nullptr;
+        const VK_CURVE* record = RecordOf(e, converted);
+        const bool length = record && !Degenerate(record);
+        bsp_cvdel(converted);
+        if (length)
+            return true;
+    }
+    return false;
+}
+
 int StepBound(FILE* file, VcLoop* loop, bool outer, int& counter) {
     if (!file || !loop)
         return -1;

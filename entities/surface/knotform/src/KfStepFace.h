@@ -29,6 +29,8 @@ private:
 // them) when the loop has no curve or a curve that is not a NURBS curve
 // entity with a record STEP can carry.
 int StepBound(FILE* file, VcLoop* loop, bool outer, int& counter);
+// The loop has a curve of some length (not only sides shrunk to a point).
+bool LoopHasLength(VcLoop* loop);
 // The bounds of the face's loops, outer first, then the ADVANCED_FACE on the
 // surface record; its number is appended to faces. -1, nothing appended,
 // when the face has no outer loop or a bound cannot be written.

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "KfIges.h"
 #include "KfStepFace.h"
+#include "massform/VcLoop.h"
 #include "knotform/VcStepShell.h"
 
 namespace {
@@ -120,4 +122,52 @@ short VcNurbSf::SaveAsSTEP(FILE* file, VcList* faces, int& counter) {
     }
     // The face keeps the surface's own normal as its outside.
     return knotform::detail::StepFace(file, this, number, true, faces, counter) < 0 ? 1 : 0;
+}
+
+// ---- IGES ----
+
+namespace knotform::detail {
+
+// The trimmed surface (144) over the surface record and the loops; the
+// counters are left as they were when nothing could be written.
+uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const VK_SURFACE* surface, VcLoop* outer,
+                          const std::vector<VcLoop*>& inner, massform::detail::IgesEntry entry) {
+    if (!dir || !param || !outer || !IgesSurfaceOk(surface))
+        return 0;
+    const char* dependent = massform::detail::kIgesDependentStatus;
+    const uint32_t S = WriteIgesBSplineSurface(dir, param, surface, dependent, &dirSeq, &paramSeq);
+    if (S == 0)
+        return 0;
+    // An outer loop without length (a whole sphere's pole) leaves the
+    // surface's own boundary as the face's.
+    const bool bounded = LoopHasLength(outer);
+    std::vector<uint32_t> loops;
+    loops.push_back(bounded ? outer->ExportToIges(dir, param, dirSeq, paramSeq, dependent, S) : 0);
+    for (VcLoop* l : inner)
+        loops.push_back(l->ExportToIges(dir, param, dirSeq, paramSeq, dependent, S));
+    massform::detail::IgesLines lines;
+    std::vector<std::string> items = {"144", massform::detail::Int(S), bounded ? "1" : "0",
+                                      massform::detail::Int(static_cast<long long>(inner.size()))};
+    for (uint32_t l : loops)
+        items.push_back(massform::detail::Int(l));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        lines.Pack(items[i] + (i + 1 < items.size() ? "," : ";"), 62);
+    entry.type = 144;
+    entry.label = "TRIMSF";
+    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+}
+
+} // namespace knotform::detail
+
+uint32_t VcNurbSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                const char* status, uint32_t) {
+    std::vector<VcLoop*> inner;
+    for (int i = 0; i < innerCount; ++i)
+        if (innerLoops && innerLoops[i])
+            inner.push_back(innerLoops[i]);
+    return knotform::detail::WriteIgesTrimmed(
+        dir, param, dirSeq, paramSeq, surface, outerLoop, inner,
+        massform::detail::EntryOf(this, 144, "TRIMSF",
+                                  status ? status : massform::detail::kIgesStatus));
 }

@@ -1,12 +1,21 @@
-// The STEP records of the analytic face.
+// The STEP and IGES records of the analytic face.
 #include "knotform/VcPrimSf.h"
 
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 #include <numbers>
 #include <string>
 
+#include "KfIges.h"
 #include "KfStepFace.h"
+#include "KfSupport.h"
+#include "curvanta/analytic_makers.h"
+#include "curvanta/interface_exports.h"
+#include "curvanta/record_exports.h"
+#include "massform/VcLoop.h"
 #include "knotform/VcStepShell.h"
 
 namespace {
@@ -161,4 +170,184 @@ short VcPrimSf::SaveAsSTEP(FILE* file, VcList* faces, int& counter) {
     if (surface < 0)
         return 1;
     return knotform::detail::StepFace(file, this, surface, sense != 0, faces, counter) < 0 ? 1 : 0;
+}
+
+// ---- IGES ----
+
+namespace {
+
+VK_POINT Unit(VK_POINT v) {
+    const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return n > 0 && std::isfinite(n) ? VK_POINT{v.x / n, v.y / n, v.z / n} : VK_POINT{0, 0, 0};
+}
+
+double Dot(VK_POINT a, VK_POINT b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+VK_POINT Along(VK_POINT o, VK_POINT d, double t) {
+    return {o.x + d.x * t, o.y + d.y * t, o.z + d.z * t};
+}
+
+// The face's box, its centre and diagonal; false without one.
+bool FaceBox(VcPrimSf& face, VK_POINT& centre, double& diagonal, VcMinMax& box) {
+    if (face.SetMBox() != 0 || face.GetMBox(&box) != 0)
+        return false;
+    centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2,
+              (box.min.z + box.max.z) / 2};
+    diagonal = (box.max - box.min).GetLength();
+    return std::isfinite(diagonal) && diagonal > 0;
+}
+
+// A loop holding another's curves without owning them, for a record written
+// from loops joined.
+struct JoinedLoop {
+    VcLoop loop;
+    JoinedLoop(VcLoop* a, VcLoop* b) {
+        loop.modelCurves = new VcList();
+        for (VcLoop* l : {a, b})
+            for (VcEntity* e : knotform::detail::Members(l ? l->modelCurves : nullptr))
+                loop.modelCurves->AddTail(e);
+    }
+    ~JoinedLoop() { loop.modelCurves->RemoveAll(); }
+};
+
+} // namespace
+
+VK_SURFACE* VcPrimSf::ToNurbPlane() {
+    if (kind != VD_PRIM_PLANE || !plane || !Finite(*plane))
+        return nullptr;
+    VK_POINT centre{};
+    double d = 0;
+    VcMinMax box;
+    if (!FaceBox(*this, centre, d, box))
+        return nullptr;
+    VK_POINT n = Unit(plane->axis);
+    if (Dot(n, n) == 0)
+        return nullptr;
+    // The square's own normal is opposite (a, b, c): it is made along the
+    // face's outside.
+    if (plane->sense != 0)
+        n = {-n.x, -n.y, -n.z};
+    const VK_BOX grown{box.min.x - d, box.min.y - d, box.min.z - d,
+                       box.max.x + d, box.max.y + d, box.max.z + d};
+    VK_SURFACE* out = nullptr;
+    if (MakePlaneWBox(n.x, n.y, n.z, Dot(n, plane->location), &grown, &out, 1) != 0) {
+        bsp_sfdel(out);
+        return nullptr;
+    }
+    return out;
+}
+
+VK_SURFACE* VcPrimSf::ToNurbCone() {
+    if ((kind != VD_PRIM_CYLINDER && kind != VD_PRIM_CONE) || !cone || !Finite(*cone) ||
+        !Finite({cone->radius, cone->semiAngle}))
+        return nullptr;
+    VK_POINT centre{};
+    double d = 0;
+    VcMinMax box;
+    if (!FaceBox(*this, centre, d, box))
+        return nullptr;
+    const VK_POINT O = cone->location, Z = Unit(cone->axis);
+    VK_POINT X = Unit(cone->refDirection);
+    if (Dot(Z, Z) == 0 || Dot(X, X) == 0)
+        return nullptr;
+    const double tc = Dot({centre.x - O.x, centre.y - O.y, centre.z - O.z}, Z);
+    double v0 = tc - 2 * d, v1 = tc + 2 * d;
+    const double slope = kind == VD_PRIM_CONE ? std::tan(Radians(cone->semiAngle)) : 0.0;
+    if (slope != 0) {
+        // The surface ends at the apex, on the side of the face.
+        const double apex = -cone->radius / slope;
+        if (tc > apex)
+            v0 = std::max(v0, apex);
+        else
+            v1 = std::min(v1, apex);
+    }
+    auto at = [&](double v) { return Along(Along(O, Z, v), X, cone->radius + slope * v); };
+    VK_CURVE* line = cone->sense != 0 ? bsp_makeline(at(v0), at(v1)) : bsp_makeline(at(v1), at(v0));
+    if (!line)
+        return nullptr;
+    VK_SURFACE* out = nullptr;
+    const short failed = MakeRevolvSf(O, Along(O, Z, 2.0), line, 0.0, 2.0 * std::numbers::pi, &out);
+    bsp_cvdel(line);
+    if (failed != 0) {
+        bsp_sfdel(out);
+        return nullptr;
+    }
+    if (cone->sense != 0)
+        SwapUVDir(out, nullptr);
+    return out;
+}
+
+VK_SURFACE* VcPrimSf::ToNurbSphere() {
+    if (kind != VD_PRIM_SPHERE || !sphere || !Finite(*sphere) || !Finite({sphere->radius}))
+        return nullptr;
+    return bsp_sfgen_sphere(sphere, sphere->radius);
+}
+
+VK_SURFACE* VcPrimSf::ToNurbTorus() {
+    if (kind != VD_PRIM_TORUS || !torus || !Finite(*torus) ||
+        !Finite({torus->majorRadius, torus->minorRadius}))
+        return nullptr;
+    return bsp_sfgen_torus(torus, torus->majorRadius, torus->minorRadius);
+}
+
+uint32_t VcPrimSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                const char* status, uint32_t) {
+    if (!dir || !param || !outerLoop)
+        return 0;
+    VK_SURFACE* surface = nullptr;
+    switch (kind) {
+    case VD_PRIM_PLANE:
+        surface = ToNurbPlane();
+        break;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        surface = ToNurbCone();
+        break;
+    case VD_PRIM_SPHERE:
+        surface = ToNurbSphere();
+        break;
+    case VD_PRIM_TORUS:
+        surface = ToNurbTorus();
+        break;
+    default:
+        return 0;
+    }
+    if (!surface)
+        return 0;
+    // The loops as the record wants them, read only.
+    VcLoop* outer = outerLoop;
+    std::vector<VcLoop*> inner;
+    for (int i = 0; i < innerCount; ++i)
+        if (innerLoops && innerLoops[i])
+            inner.push_back(innerLoops[i]);
+    std::unique_ptr<JoinedLoop> joined;
+    if ((kind == VD_PRIM_CYLINDER || kind == VD_PRIM_CONE || kind == VD_PRIM_TORUS) &&
+        inner.size() == 1) {
+        // The two boundary circles of a band: one boundary on the surface.
+        joined = std::make_unique<JoinedLoop>(outer, inner[0]);
+        outer = &joined->loop;
+        inner.clear();
+    } else if (kind == VD_PRIM_PLANE) {
+        // An inner loop around the outer one is the face's real boundary.
+        VcMinMax ob;
+        if (outer->SetMBox() == 0 && outer->GetMBox(&ob) == 0)
+            for (VcLoop*& l : inner) {
+                VcMinMax ib;
+                if (l->SetMBox() == 0 && l->GetMBox(&ib) == 0 && ib.min.x <= ob.min.x &&
+                    ib.min.y <= ob.min.y && ib.min.z <= ob.min.z && ib.max.x >= ob.max.x &&
+                    ib.max.y >= ob.max.y && ib.max.z >= ob.max.z &&
+                    (ib.max - ib.min).GetLength() > (ob.max - ob.min).GetLength()) {
+                    std::swap(outer, l);
+                    ob = ib;
+                }
+            }
+    }
+    const uint32_t result = knotform::detail::WriteIgesTrimmed(
+        dir, param, dirSeq, paramSeq, surface, outer, inner,
+        massform::detail::EntryOf(this, 144, "TRIMSF",
+                                  status ? status : massform::detail::kIgesStatus));
+    bsp_sfdel(surface);
+    return result;
 }

@@ -117,5 +117,22 @@ public:
     // its number, or -1 when the loop is missing or cannot be written.
     int SaveSTEPBound(FILE* file, short innerFlag, int innerIndex, int& counter);
 
+    // The surface (128, physically dependent), the loops as curves on it
+    // (142) and the trimmed surface (144, label "TRIMSF") joining them, in
+    // the entity's line font and colour. The 144's directory pointer; 0,
+    // nothing written, without a surface or an outer loop, or for a surface
+    // the 128 form cannot carry.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t parentDE) override;
+
     VK_SURFACE* surface = nullptr; // owned
 };
+
+// One rational B-spline surface record (128, label "B-SSF", status
+// "00000000" when none is given): the net's rows are the first index, their
+// knots the u knots; weights and points with the first index varying
+// fastest. Its directory pointer, the counters advanced; 0, nothing
+// written, for a surface of the wrong counts, out of order or not finite.
+KNOTFORM_EXPORT uint32_t WriteIgesBSplineSurface(FILE* dir, FILE* param, const VK_SURFACE* surface,
+                                                 const char* status, uint32_t* nextD,
+                                                 uint32_t* nextP);

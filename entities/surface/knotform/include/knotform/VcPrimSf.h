@@ -111,6 +111,27 @@ public:
     // its number, or -1 when the loop is missing or cannot be written.
     int SaveSTEPBound(FILE* file, short inner, int index, int& counter);
 
+    // ---- IGES records ----
+    // NURBS surfaces covering the face (the caller frees them with
+    // bsp_sfdel): a plane square beyond the face's box (kind 1), the
+    // cylinder or cone revolved from its generating line over four box
+    // diagonals along the axis, ending at a cone's apex (kinds 2, 3), and
+    // the library's sphere and torus (kinds 4, 5). Null for another kind or
+    // when the surface cannot be made.
+    VK_SURFACE* ToNurbPlane();
+    VK_SURFACE* ToNurbCone();
+    VK_SURFACE* ToNurbSphere();
+    VK_SURFACE* ToNurbTorus();
+    // The face as a trimmed surface (144) over its NURBS surface (128) and
+    // its loops as curves on it (142). The loops are only read: a cone's or
+    // torus's two boundary circles are written as one outer boundary, and
+    // a plane's inner loop that encloses the outer one is written as the
+    // outer boundary, without changing the entity. The 144's directory
+    // pointer; 0, nothing written, for the elliptic kinds, the degenerate
+    // torus, a face without an outer loop or a surface that cannot be made.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t parentDE) override;
+
     short kind = -1;
     // The record of the entity's kind; the others are null. Owned.
     VK_PRIMPLANE* plane = nullptr;       // kind 1
