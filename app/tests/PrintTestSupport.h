@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -84,14 +85,29 @@ inline int DarkCount(const Gray& g) {
     return int(std::count_if(g.px.begin(), g.px.end(), [](unsigned char c) { return c < 240; }));
 }
 
+// pdftotext gives a font's ligature glyphs as the ligature characters: back
+// to their letters, so that a path with "fl" in it still compares.
+inline std::string Unligated(std::string s) {
+    static const std::pair<const char*, const char*> kLigatures[] = {{"\xEF\xAC\x80", "ff"},
+                                                                     {"\xEF\xAC\x81", "fi"},
+                                                                     {"\xEF\xAC\x82", "fl"},
+                                                                     {"\xEF\xAC\x83", "ffi"},
+                                                                     {"\xEF\xAC\x84", "ffl"}};
+    for (const auto& [lig, letters] : kLigatures)
+        for (size_t at = s.find(lig); at != std::string::npos; at = s.find(lig, at))
+            s.replace(at, 3, letters);
+    return s;
+}
+
 // The words of a page with their boxes (points, from the top left).
 struct Word {
     std::string text;
     double x0, y0, x1, y1;
 };
 inline std::vector<Word> Words(const path& pdf, int page) {
-    std::string html = Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                             std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null");
+    std::string html =
+        Unligated(Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                        std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null"));
     std::vector<Word> words;
     std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
                   "yMax=\"([0-9.]+)\">([^<]*)</word>");
@@ -102,8 +118,8 @@ inline std::vector<Word> Words(const path& pdf, int page) {
     return words;
 }
 inline std::string PageText(const path& pdf, int page) {
-    return Shell("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                 " '" + pdf.string() + "' - 2>/dev/null");
+    return Unligated(Shell("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                           std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null"));
 }
 inline const Word* Find(const std::vector<Word>& words, const std::string& text) {
     for (const Word& w : words)

@@ -194,6 +194,27 @@ short WalkUsages(StepAssemblyWalk& walk, const p21::Instance* product, VcGroup* 
                          : StepWalkUsagesSDR(walk, product, parent, depth, k, current);
 }
 
+// The usages of a product in list order, each with its child product and
+// label and one progress step; a usage that names no product is noted and
+// left out.
+template <typename Visit>
+void ForEachChildUsage(StepAssemblyWalk& walk, const p21::Instance* product, std::int64_t& current,
+                       Visit&& visit) {
+    const auto children = walk.childrenOf.find(product->Id());
+    if (children == walk.childrenOf.end())
+        return;
+    for (const Instance* usage : children->second) {
+        const p21::Instance* child = usage->GetRef("related_product_definition");
+        const std::optional<std::string> label = StepProductLabel(child);
+        walk.Step(current);
+        if (!child || !label) {
+            walk.load.Note(usage, "the usage names no product; it is left out");
+            continue;
+        }
+        visit(usage, child, *label);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> StepProductLabel(const p21::Instance* productDefinition) {
@@ -253,77 +274,69 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
         return 1;
     StepLoad& load = walk.load;
     const PathEntry entry(walk.path, product->Id());
-    const auto children = walk.childrenOf.find(product->Id());
-    if (children == walk.childrenOf.end())
-        return 0;
-    for (const Instance* usage : children->second) {
-        const p21::Instance* child = usage->GetRef("related_product_definition");
-        const std::optional<std::string> label = StepProductLabel(child);
-        walk.Step(current);
-        if (!child || !label) {
-            load.Note(usage, "the usage names no product; it is left out");
-            continue;
-        }
-        const auto found = walk.cdsrOf.find(usage->Id());
-        if (found == walk.cdsrOf.end())
-            continue;
-        const p21::Instance* rel = found->second->GetRef("representation_relation");
-        if (!rel || !rel->IsA(t::representation_relationship_with_transformation) ||
-            !rel->IsA(t::shape_representation_relationship)) {
-            load.Note(usage, "the usage's shape carries no transformation; it is left out");
-            continue;
-        }
-        const p21::Instance* transform = rel->GetRef("transformation_operator");
-        const p21::Instance* r1 = rel->GetRef("rep_1");
-        const p21::Instance* r2 = rel->GetRef("rep_2");
-        if (!transform || !transform->IsA(t::item_defined_transformation) || !r1 || !r2) {
-            load.Note(usage, "the usage's placement cannot be read; it is left out");
-            continue;
-        }
-        const VcTMat t1 = StepPlacementMatrix(load, transform->GetRef("transform_item_1"));
-        const VcTMat t2 = StepPlacementMatrix(load, transform->GetRef("transform_item_2"));
-        // Placed by item 2 (the component is rep_1), or by item 1.
-        const VcTMat by2 = Relative(t1, t2);
-        const VcTMat by1 = Relative(t2, t1);
+    ForEachChildUsage(
+        walk, product, current,
+        [&](const Instance* usage, const p21::Instance* child, const std::string& label) {
+            const auto found = walk.cdsrOf.find(usage->Id());
+            if (found == walk.cdsrOf.end())
+                return;
+            const p21::Instance* rel = found->second->GetRef("representation_relation");
+            if (!rel || !rel->IsA(t::representation_relationship_with_transformation) ||
+                !rel->IsA(t::shape_representation_relationship)) {
+                load.Note(usage, "the usage's shape carries no transformation; it is left out");
+                return;
+            }
+            const p21::Instance* transform = rel->GetRef("transformation_operator");
+            const p21::Instance* r1 = rel->GetRef("rep_1");
+            const p21::Instance* r2 = rel->GetRef("rep_2");
+            if (!transform || !transform->IsA(t::item_defined_transformation) || !r1 || !r2) {
+                load.Note(usage, "the usage's placement cannot be read; it is left out");
+                return;
+            }
+            const VcTMat t1 = StepPlacementMatrix(load, transform->GetRef("transform_item_1"));
+            const VcTMat t2 = StepPlacementMatrix(load, transform->GetRef("transform_item_2"));
+            // Placed by item 2 (the component is rep_1), or by item 1.
+            const VcTMat by2 = Relative(t1, t2);
+            const VcTMat by1 = Relative(t2, t1);
 
-        const auto leaf = [&](const p21::Instance* rep, const VcTMat& a) {
-            VcGroup* group = walk.NewGroup(*label);
-            if (!group)
-                return;
-            walk.Step(current);
-            ConvertItems(load, rep, group);
-            FinishLeaf(group, a, parent, k);
-        };
-        const auto subassembly = [&](const VcTMat& a, bool step) {
-            if (!walk.MayGoInto(usage, child, depth))
-                return;
-            VcGroup* group = walk.NewGroup(*label);
-            if (!group)
-                return;
-            if (step)
+            const auto leaf = [&](const p21::Instance* rep, const VcTMat& a) {
+                VcGroup* group = walk.NewGroup(label);
+                if (!group)
+                    return;
                 walk.Step(current);
-            StepWalkUsagesCDSR(walk, child, group, depth + 1, k, current);
-            FinishSubassembly(group, a, parent);
-        };
+                ConvertItems(load, rep, group);
+                FinishLeaf(group, a, parent, k);
+            };
+            const auto subassembly = [&](const VcTMat& a, bool step) {
+                if (!walk.MayGoInto(usage, child, depth))
+                    return;
+                VcGroup* group = walk.NewGroup(label);
+                if (!group)
+                    return;
+                if (step)
+                    walk.Step(current);
+                StepWalkUsagesCDSR(walk, child, group, depth + 1, k, current);
+                FinishSubassembly(group, a, parent);
+            };
 
-        if (IsBrepRep(r1)) {
-            leaf(r1, by2);
-        } else if (IsBrepRep(r2)) {
-            leaf(r2, by1);
-        } else if (r1->GetList("items").Count() != 1) {
-            subassembly(t2.IsIdentity() ? by1 : by2, false);
-        } else {
-            const p21::Instance* found2 = StepFindRepRelationship(walk, r1);
-            const p21::Instance* rep2 = found2 ? found2->GetRef("rep_2") : nullptr;
-            const p21::Instance* rep1 = found2 ? found2->GetRef("rep_1") : nullptr;
-            if (IsBrepRep(rep2))
-                leaf(rep2, by2);
-            else if (IsBrepRep(rep1))
-                leaf(rep1, by2);
-            else
-                subassembly(by2, true);
-        }
-    }
+            if (IsBrepRep(r1)) {
+                leaf(r1, by2);
+            } else if (IsBrepRep(r2)) {
+                leaf(r2, by1);
+            } else if (r1->GetList("items").Count() != 1) {
+                subassembly(t2.IsIdentity() ? by1 : by2, false);
+            } else {
+                const p21::Instance* found2 = StepFindRepRelationship(walk, r1);
+                const p21::Instance* rep2 = found2 ? found2->GetRef("rep_2") : nullptr;
+                const p21::Instance* rep1 = found2 ? found2->GetRef("rep_1") : nullptr;
+                if (IsBrepRep(rep2))
+                    leaf(rep2, by2);
+                else if (IsBrepRep(rep1))
+                    leaf(rep1, by2);
+                else
+                    subassembly(by2, true);
+            }
+        });
     return 0;
 }
 
@@ -333,61 +346,57 @@ short StepWalkUsagesSDR(StepAssemblyWalk& walk, const p21::Instance* product, Vc
         return 1;
     StepLoad& load = walk.load;
     const PathEntry entry(walk.path, product->Id());
-    const auto children = walk.childrenOf.find(product->Id());
-    if (children == walk.childrenOf.end())
-        return 0;
-    for (const Instance* usage : children->second) {
-        const p21::Instance* child = usage->GetRef("related_product_definition");
-        const std::optional<std::string> label = StepProductLabel(child);
-        walk.Step(current);
-        if (!child || !label) {
-            load.Note(usage, "the usage names no product; it is left out");
-            continue;
-        }
-        const p21::Instance* shape = nullptr;
-        const p21::Instance* mapped = nullptr;
-        if (const auto sdrs = walk.sdrsOf.find(child->Id()); sdrs != walk.sdrsOf.end())
-            for (const Instance* sdr : sdrs->second) {
-                const p21::Instance* rep = sdr->GetRef("used_representation");
-                if (rep && (mapped = StepFindMappedItem(walk, rep))) {
-                    shape = rep;
-                    break;
+    ForEachChildUsage(
+        walk, product, current,
+        [&](const Instance* usage, const p21::Instance* child, const std::string& label) {
+            const p21::Instance* shape = nullptr;
+            const p21::Instance* mapped = nullptr;
+            if (const auto sdrs = walk.sdrsOf.find(child->Id()); sdrs != walk.sdrsOf.end())
+                for (const Instance* sdr : sdrs->second) {
+                    const p21::Instance* rep = sdr->GetRef("used_representation");
+                    if (rep && (mapped = StepFindMappedItem(walk, rep))) {
+                        shape = rep;
+                        break;
+                    }
+                }
+            if (!mapped)
+                return;
+            // From the map's origin in the component to its target in the
+            // assembly (the identity origin of most files gives the target).
+            const p21::Instance* map = mapped->GetRef("mapping_source");
+            const VcTMat m =
+                Relative(StepPlacementMatrix(load, map ? map->GetRef("mapping_origin") : nullptr),
+                         StepPlacementMatrix(load, mapped->GetRef("mapping_target")));
+
+            bool placed = false;
+            if (IsBrepRep(shape)) {
+                VcGroup* group = walk.NewGroup(label);
+                if (!group)
+                    return;
+                walk.Step(current);
+                ConvertItems(load, shape, group);
+                if (group->GetNum() > 0) {
+                    FinishLeaf(group, m, parent, k);
+                    parent->SetMBox();
+                    placed = true;
+                } else {
+                    // An empty leaf is walked as a sub-assembly, without a
+                    // further step.
+                    if (walk.MayGoInto(usage, child, depth))
+                        StepWalkUsagesSDR(walk, child, group, depth + 1, k, current);
+                    FinishSubassembly(group, m, parent);
+                    placed = true;
                 }
             }
-        if (!mapped)
-            continue;
-        const p21::Instance* target = mapped->GetRef("mapping_target");
-        const VcTMat m = StepPlacementMatrix(load, target);
-
-        bool placed = false;
-        if (IsBrepRep(shape)) {
-            VcGroup* group = walk.NewGroup(*label);
+            if (placed || !walk.MayGoInto(usage, child, depth))
+                return;
+            VcGroup* group = walk.NewGroup(label);
             if (!group)
-                continue;
+                return;
             walk.Step(current);
-            ConvertItems(load, shape, group);
-            if (group->GetNum() > 0) {
-                FinishLeaf(group, m, parent, k);
-                parent->SetMBox();
-                placed = true;
-            } else {
-                // An empty leaf is walked as a sub-assembly, without a
-                // further step.
-                if (walk.MayGoInto(usage, child, depth))
-                    StepWalkUsagesSDR(walk, child, group, depth + 1, k, current);
-                FinishSubassembly(group, m, parent);
-                placed = true;
-            }
-        }
-        if (placed || !walk.MayGoInto(usage, child, depth))
-            continue;
-        VcGroup* group = walk.NewGroup(*label);
-        if (!group)
-            continue;
-        walk.Step(current);
-        StepWalkUsagesSDR(walk, child, group, depth + 1, k, current);
-        FinishSubassembly(group, m, parent);
-    }
+            StepWalkUsagesSDR(walk, child, group, depth + 1, k, current);
+            FinishSubassembly(group, m, parent);
+        });
     return 0;
 }
 

@@ -204,7 +204,9 @@ short StepSurfaceToEntity(StepLoad& load, const p21::Instance* surface, VcGroup*
         delete entity;
         return 1;
     }
-    // The group's box grows with the child, so it is never recomputed whole.
+    // The group's box grows by the child's, made here, so it is never
+    // recomputed whole.
+    solid->SetMBox();
     group->AddTail(solid);
     return 0;
 }

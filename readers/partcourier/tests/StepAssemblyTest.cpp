@@ -260,7 +260,8 @@ TEST_F(StepAssembly, ShapesThroughMappedItems) {
     const int partRep = a.Rep("ADVANCED_BREP_SHAPE_REPRESENTATION", {origin});
     a.Shape(part, partRep);
     const int first = a.Mapped(partRep, origin, a.Placement(7, 0, 0));
-    const int second = a.Mapped(partRep, origin, a.Placement(0, 9, 0));
+    // This map's origin is not the component's: it is placed from there.
+    const int second = a.Mapped(partRep, a.Placement(1, 2, 3), a.Placement(0, 9, 0));
     a.Shape(top, a.Rep("SHAPE_REPRESENTATION", {first, second}));
     a.Usage(top, part);
     a.Usage(top, part);
@@ -270,7 +271,7 @@ TEST_F(StepAssembly, ShapesThroughMappedItems) {
     const std::vector<Placed> leaves = Leaves(l.Doc());
     ASSERT_EQ(leaves.size(), 2u);
     EXPECT_EQ(Origin(leaves[0].world), VcPoint3D(7, 0, 0));
-    EXPECT_EQ(Origin(leaves[1].world), VcPoint3D(0, 9, 0));
+    EXPECT_EQ(VcPoint3D(1, 2, 3) * leaves[1].world, VcPoint3D(0, 9, 0));
 }
 
 TEST_F(StepAssembly, UsagesWithoutShapesAndCycles) {

@@ -16,8 +16,8 @@
 
 namespace {
 
-// Stroke bytes of one glyph that are read and interpreted.
-constexpr int kGlyphBytes = 1024;
+// Stroke bytes of one glyph that are interpreted.
+constexpr int kGlyphBytes = VG_VECTOR_GLYPH_BYTES;
 
 // Flag bits of a stroke record.
 constexpr unsigned char kEnd = 0x01;
@@ -31,65 +31,33 @@ constexpr unsigned char kArc = 0x20;
 const unsigned char kMissingGlyph[] = {0, 0, 0, 0,   100, 100, 0, 100,  0, 0, 0,
                                        0, 0, 0, 100, 0,   100, 0, kEnd, 0, 0};
 
-// Glyphs are read from font files that all texts share.
-std::mutex& FontMutex() {
+// The Sehangul flag is one for all texts.
+std::mutex& SehangulMutex() {
     static std::mutex m;
     return m;
 }
 
-uint32_t BigEndian(const unsigned char* b, int n) {
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = v << 8 | b[i];
-    return v;
-}
-
-// Entry `index` of a row of the font table, loaded when it is not open;
-// null for an index outside the row.
-VS_VECTOR_FONT_STRUCT* FontOf(int row, int index) {
-    if (index < 0 || index >= VG_VECTOR_FONTS)
-        return nullptr;
-    VS_VECTOR_FONT_STRUCT* font = &vgVectorFont[row][index];
-    if (!font->file && font->fileName[0])
-        VgLoadVectorFont(font->fileName);
-    return font;
-}
-
 struct Glyph {
-    unsigned char strokes[kGlyphBytes];
-    int length = 0;
+    const unsigned char* strokes = kMissingGlyph;
+    int length = int(sizeof kMissingGlyph);
     double scale = 0.01;
     int advance = 100;
     bool unsignedY = true;
 };
 
-// The glyph of code in font, or the missing-glyph mark.
-void ReadGlyph(VS_VECTOR_FONT_STRUCT* font, int code, Glyph& g) {
-    // Bytes past what was read end the glyph.
-    std::memset(g.strokes, kEnd, sizeof g.strokes);
-    unsigned char entry[VG_VECTOR_FONT_GLYPH];
-    bool found = font && font->file && code >= 0 && code <= font->glyphCount && font->units != 0 &&
-                 Vgfseek(font->file, VG_VECTOR_FONT_HEADER + VG_VECTOR_FONT_GLYPH * long(code),
-                         SEEK_SET) == 0 &&
-                 Vgfread(entry, 1, sizeof entry, font->file) == sizeof entry;
-    const uint32_t offset = found ? BigEndian(entry, 4) : 0;
-    if (found && offset != 0) {
-        uint32_t length = BigEndian(entry + 4, 2);
-        if (length > uint32_t(kGlyphBytes))
-            length = kGlyphBytes;
-        if (Vgfseek(font->file, long(offset), SEEK_SET) == 0) {
-            g.length = int(Vgfread(g.strokes, 1, length, font->file));
-            g.scale = 1.0 / font->units;
-            g.advance = entry[6];
-            g.unsignedY = font->flag >= 0 && !Vc3DText::m_bSehangul;
-            return;
-        }
-    }
-    std::memcpy(g.strokes, kMissingGlyph, sizeof kMissingGlyph);
-    g.length = int(sizeof kMissingGlyph);
-    g.scale = 0.01;
-    g.advance = 100;
-    g.unsignedY = true;
+// The glyph of code in font (from the kernel's loaded image of the font), or
+// the missing-glyph mark.
+Glyph GlyphOf(const VS_VECTOR_FONT_STRUCT* font, int code) {
+    VS_VECTOR_GLYPH g{};
+    if (!font || font->units == 0 || !VgGetVectorGlyph(font, code, &g))
+        return Glyph{};
+    Glyph out;
+    out.strokes = g.strokes;
+    out.length = g.length;
+    out.scale = 1.0 / font->units;
+    out.advance = g.advance;
+    out.unsignedY = font->flag >= 0 && !Vc3DText::m_bSehangul;
+    return out;
 }
 
 void Apply(double m[3][3], VcPoint2D& p) {
@@ -202,17 +170,16 @@ short Vc3DText::GetLineArcFromText(const massform::detail::VS_TEXT& t) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(t.text.GetString());
     if (!bytes)
         return 0;
-    std::lock_guard<std::mutex> lock(FontMutex());
-    Glyph glyph;
+    std::lock_guard<std::mutex> lock(SehangulMutex());
     for (size_t i = 0; bytes[i];) {
         const unsigned char b = bytes[i];
-        VS_VECTOR_FONT_STRUCT* font = nullptr;
+        const VS_VECTOR_FONT_STRUCT* font = nullptr;
         int code = 0;
         if (b > 0x7F) {
             const unsigned char b2 = bytes[i + 1];
             if (!b2)
                 break;
-            font = FontOf(1, t.dbcsFont);
+            font = VgGetVectorFont(1, t.dbcsFont);
             if (font && strcasecmp(font->fileName, "JAPsjis.vf") == 0)
                 code = (b - 0x81) * 192 + (b2 - 0x40);
             else
@@ -228,11 +195,11 @@ short Vc3DText::GetLineArcFromText(const massform::detail::VS_TEXT& t) {
             }
             if (b == '\r')
                 continue;
-            font = FontOf(0, t.sbcsFont);
+            font = VgGetVectorFont(0, t.sbcsFont);
             code = b - 32;
         }
         m_bSehangul = font && std::strstr(font->fontName, "Sehangul") ? 1 : 0;
-        ReadGlyph(font, code, glyph);
+        const Glyph glyph = GlyphOf(font, code);
         GetLineArcFromChar(glyph.strokes, glyph.length, pen, glyph.unsignedY, glyph.scale,
                            t.widthFactor * t.height, t.height, t.slant, t.angle, dir, m,
                            t.reserved);

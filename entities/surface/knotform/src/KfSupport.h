@@ -26,6 +26,13 @@ inline std::vector<VcEntity*> Members(const VcList* list) {
     return out;
 }
 
+// A surface record with its net and both knot vectors.
+inline bool HasArrays(const VK_SURFACE* sf) {
+    return sf && sf->net && sf->net->rows && sf->knotsU && sf->knotsU->data && sf->knotsV &&
+           sf->knotsV->data && sf->net->lastRow >= 0 && sf->net->lastCol >= 0 &&
+           sf->knotsU->last >= 0 && sf->knotsV->last >= 0;
+}
+
 inline bool Near(double a, double b, double tol) {
     return std::fabs(a - b) <= tol;
 }

@@ -18,6 +18,7 @@
 #include "massform/Vc3DEllipse.h"
 #include "massform/Vc3DLine.h"
 
+using knotform::detail::HasArrays;
 using knotform::detail::Members;
 using knotform::detail::Near;
 
@@ -27,12 +28,6 @@ constexpr int32_t kShape = 524288;          // 2^19
 constexpr int32_t kKnots = 1048576;         // 2^20
 constexpr int32_t kControlPoints = 2097152; // 2^21
 constexpr int32_t kInnerCount = 4194304;    // 2^22
-
-bool HasArrays(const VK_SURFACE* sf) {
-    return sf && sf->net && sf->net->rows && sf->knotsU && sf->knotsU->data && sf->knotsV &&
-           sf->knotsV->data && sf->net->lastRow >= 0 && sf->net->lastCol >= 0 &&
-           sf->knotsU->last >= 0 && sf->knotsV->last >= 0;
-}
 
 class ModeScope {
 public:

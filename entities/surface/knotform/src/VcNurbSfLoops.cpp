@@ -14,17 +14,13 @@
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
 
+using knotform::detail::HasArrays;
 using knotform::detail::Members;
 
 namespace {
 
 VcNurbCv* NewCurveEntity(VK_CURVE* cv) {
     return new VcNurbCv(cv, 0, 0, 1.0);
-}
-
-bool HasArrays(const VK_SURFACE* sf) {
-    return sf && sf->net && sf->net->rows && sf->knotsU && sf->knotsU->data && sf->knotsV &&
-           sf->knotsV->data && sf->net->lastRow >= 0 && sf->net->lastCol >= 0;
 }
 
 bool Filled(const VcList* list) {

@@ -6,10 +6,12 @@
 #include <cfloat>
 #include <string>
 
+#include "DrawTestSupport.h"
 #include "NurbsTestSupport.h"
 #include "knotform/VcPowerCv.h"
 #include "massform/Vc3DCircle.h"
 #include "massform/Vc3DLine.h"
+#include "massform/Vc3DPolyline.h"
 
 using nt::P;
 using nt::UV;
@@ -366,4 +368,62 @@ TEST(NurbSf, WireDrawingEndsOnAnEmptyOrHugeRange) {
         EXPECT_EQ(face.DrawWire(&view.gl), 0);
         EXPECT_EQ(face.DrawNet(&view.gl), 0);
     }
+}
+
+TEST(NurbSf, CurvesThatCannotBeConvertedAreLeftOut) {
+    for (bool param : {true, false}) {
+        SCOPED_TRACE(param ? "(u, v) loop" : "model-space loop");
+        VcLoop* outer = param ? nt::ParamLoop({UV(0, 0), UV(1, 0), UV(1, 1), UV(0, 1)})
+                              : nt::ModelLoop({P(0, 0), P(10, 0), P(10, 10), P(0, 10)});
+        VcPoint3D at[2] = {VcPoint3D(0, 0, 0), VcPoint3D(0, 0, 0)};
+        (param ? outer->paramCurves : outer->modelCurves)
+            ->AddTail(new Vc3DPolyline(2, at, pt::kRed));
+        VcNurbSf face(nt::Patch(10, 10), outer, nullptr, 0);
+        const auto uv = nt::Members(face.outerLoop->paramCurves);
+        ASSERT_EQ(uv.size(), 4u);
+        for (VcEntity* e : uv)
+            EXPECT_NE(dynamic_cast<VcNurbCv*>(e), nullptr);
+        EXPECT_NEAR(nt::Area(Mesh(face)), 100.0, 1e-6);
+    }
+}
+
+TEST(NurbSf, AFaceWithoutMeshShowsItsLoopsWhenShaded) {
+    kd::Scene s(1, 200, 150, 4);
+    VcLoop* outer = nt::ParamLoop({UV(0, 0), UV(1, 0), UV(1, 1), UV(0, 1)});
+    VcNurbSf* face = s.Add(new VcNurbSf(nt::Patch(60, 45), outer, nullptr, 0));
+    VcTMat move;
+    move.Translate(20, 15, 0);
+    face->Transform(move);
+    face->SetColor(pt::kRed);
+    s.doc->SetMBox();
+    s.gl.renderMode = 3;
+    s.Draw();
+    s.gl.WaitUntilDrawThread();
+    EXPECT_TRUE(s.Near(50, 15, pt::kRed));
+    EXPECT_TRUE(s.Near(80, 37, pt::kRed));
+    EXPECT_FALSE(s.Near(50, 37, pt::kRed, 3));
+    ASSERT_EQ(face->MakeMesh(&s.gl, 0), 0);
+    s.Draw();
+    s.gl.WaitUntilDrawThread();
+    EXPECT_NE(s.At(50, 37), 0x000000u);
+}
+
+TEST(NurbSf, EmptyAndNonFiniteFacesAreRefusedNotCrashed) {
+    pt::View view(0.01);
+    VcNurbSf empty;
+    VcTMat m;
+    m.Translate(1, 2, 3);
+    EXPECT_EQ(empty.Transform(m), 0);
+    EXPECT_EQ(empty.MakeMesh(&view.gl, 0), 1);
+    VcString t;
+    EXPECT_EQ(empty.GetProperty(nullptr, &t), 1);
+    EXPECT_EQ(empty.GetSubEntity(1), nullptr);
+    EXPECT_EQ(empty.DrawWire(&view.gl), 0);
+    VK_SURFACE* sf = nt::Patch(10, 10, 1.0);
+    sf->net->rows[1][1].z = std::nan("");
+    VcNurbSf bad(sf, nullptr, nullptr, 0);
+    // A control point that is not a number gives no mesh at all, not a
+    // mesh through points off the model.
+    EXPECT_EQ(bad.MakeMesh(&view.gl, 0), 1);
+    EXPECT_EQ(bad.GetMesh(), nullptr);
 }

@@ -8,12 +8,14 @@
 #endif
 
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
@@ -24,6 +26,7 @@
 #include "dvtestkit/DataFiles.h"
 
 #include "StepFormatPass.h"
+#include "StepPoints.h"
 #include "StepTestSupport.h"
 
 using namespace partcourier::detail;
@@ -39,6 +42,7 @@ struct Reading {
     long faces = 0;
     std::vector<Placement> solids;
     double diagonal = 0.0;
+    Bnd_Box vertices; // the box of the shape's vertices, placed
 };
 
 // Open CASCADE keeps blocks of its own to the end of the process: what it
@@ -61,7 +65,7 @@ public:
 };
 
 Reading ReadWithOcct(const std::string& path) {
-    const OcctAllocations untracked;
+    [[maybe_unused]] const OcctAllocations untracked;
     Reading r;
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     STEPControl_Reader reader;
@@ -82,6 +86,8 @@ Reading ReadWithOcct(const std::string& path) {
             p[9 + col] = t.Value(col + 1, 4);
         r.solids.push_back(p);
     }
+    for (TopExp_Explorer e(shape, TopAbs_VERTEX); e.More(); e.Next())
+        r.vertices.Add(BRep_Tool::Pnt(TopoDS::Vertex(e.Current())));
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     if (!box.IsVoid())
@@ -131,8 +137,24 @@ void Compare(const std::string& relative) {
     StepReadAP214(load);
     EXPECT_EQ(load.facesRead, occt.faces);
 
-    if (design->CountOf(partcourier::p21::type::next_assembly_usage_occurrence) == 0)
+    if (design->CountOf(partcourier::p21::type::next_assembly_usage_occurrence) == 0) {
+        // One part: its vertices, in the file's length unit scaled to
+        // millimetres, span the box Open CASCADE's vertices span.
+        ASSERT_FALSE(occt.vertices.IsVoid());
+        Bnd_Box ours;
+        for (const partcourier::p21::Instance* v :
+             design->Instances(partcourier::p21::type::vertex_point)) {
+            const VcPoint3D p = StepVertexPoint(load, v);
+            ours.Add(gp_Pnt(p.x, p.y, p.z));
+        }
+        double a[6], b[6];
+        ours.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+        occt.vertices.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+        const double tol = 1e-6 * std::max(std::sqrt(occt.vertices.SquareExtent()), 1.0);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(a[k], b[k], tol) << k;
         return;
+    }
     std::vector<Placement> ours;
     for (VcEntity* e : steptest::Entities(&doc))
         Leaves(e, VcTMat(), ours);
