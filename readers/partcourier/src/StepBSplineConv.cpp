@@ -3,6 +3,8 @@
 // anything is written, so a damaged list never runs past a record's arrays.
 #include <cmath>
 
+#include "curvanta/interface_exports.h"
+#include "curvanta/knot_clamp.h"
 #include "curvanta/record_exports.h"
 
 #include "StepConvShared.h"
@@ -90,6 +92,11 @@ VK_CURVE* CurveRecord(StepLoad& load, const p21::Instance* curve, Form form) {
                                         rational ? &weights[static_cast<std::size_t>(i)] : nullptr);
     for (int k = 0; k <= record->knots->last; ++k)
         record->knots->data[k] = knots[static_cast<std::size_t>(k)];
+    // An unclamped curve (a periodic one, say) is cut to its valid range,
+    // so that it starts and ends where its end points say.
+    double range[2];
+    if (form == Form::WithKnots)
+        VK_NURB_ClampCvKnots(record, range, nullptr);
     return record;
 }
 
@@ -163,6 +170,11 @@ VK_SURFACE* SurfaceRecord(StepLoad& load, const p21::Instance* surface, Form for
         for (std::size_t j = 0; j < nv; ++j)
             sf->net->rows[i][j] =
                 Control(net[i * nv + j], rational ? &weights[i * nv + j] : nullptr);
+    // The meshers and the loop checks take clamped surfaces.
+    double rangeU[2];
+    double rangeV[2];
+    if (form == Form::WithKnots)
+        VK_NURB_ClampSfKnots(sf, rangeU, rangeV, nullptr);
     return sf;
 }
 
@@ -170,9 +182,17 @@ VK_SURFACE* SurfaceRecord(StepLoad& load, const p21::Instance* surface, Form for
 
 VK_CURVE* StepBSplineToNurbs(StepLoad& load, const p21::Instance* edge, const p21::Instance* curve,
                              short senseReversed, short orientationReversed, std::uint32_t) {
-    (void)edge;
-    (void)senseReversed;
-    return StepFinish(CurveRecord(load, curve, Form::WithKnots), orientationReversed);
+    VK_CURVE* record = CurveRecord(load, curve, Form::WithKnots);
+    // An edge may use part of its curve: the record is cut to the edge's
+    // vertices when they are not its own ends.
+    if (const OptEnds ends = StepEdgeEnds(load, edge, senseReversed, false); ends && record) {
+        VK_POINT a{};
+        VK_POINT b{};
+        if (GetSPtEPtCv(record, &a, &b) == 0 && !(Vc(a) == ends->start && Vc(b) == ends->end) &&
+            !(ends->start == ends->end && Vc(a) == Vc(b)))
+            record = StepTrimToEnds(record, *ends);
+    }
+    return StepFinish(record, orientationReversed);
 }
 
 VK_CURVE* StepUniformCurveToNurbs(StepLoad& load, const p21::Instance*, const p21::Instance* curve,

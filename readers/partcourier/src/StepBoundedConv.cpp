@@ -80,6 +80,7 @@ VcEntity* StepCurveBoundedSurface(StepLoad& load, const p21::Instance* surface, 
         // The entity took the loops; the array it was given is ours.
         delete[] innerArray;
         e->SetEntName(800, "CurveBoundary Surface");
+        e->SetMBox();
         return e;
     }
     std::vector<const VcLoop*> all(inner.begin(), inner.end());

@@ -215,9 +215,15 @@ std::optional<StepOperator> StepReadOperator(StepLoad& load, const p21::Instance
         return std::nullopt;
     }
     const int dim = op->IsA(p21::type::cartesian_transformation_operator_3d) ? 3 : 2;
-    const StepAxisList axes = base_axis(
-        dim, StepReadDirection(op->GetRef("axis1")), StepReadDirection(op->GetRef("axis2")),
-        dim == 3 ? StepReadDirection(op->GetRef("axis3")) : std::nullopt);
+    StepAxisList axes = base_axis(dim, StepReadDirection(op->GetRef("axis1")),
+                                  StepReadDirection(op->GetRef("axis2")),
+                                  dim == 3 ? StepReadDirection(op->GetRef("axis3")) : std::nullopt);
+    // Without axis2 the default y axis may fall along x: y is then z x x.
+    if (dim == 3 && axes.axes[0] && axes.axes[2] && !axes.axes[1]) {
+        const OptVector y = cross_product(axes.axes[2], axes.axes[0]);
+        if (y && y->magnitude > 0.0)
+            axes.axes[1] = normalise(OptDirection(y->orientation));
+    }
     StepOperator out;
     out.origin = StepCartesianPoint(load, op->GetRef("local_origin"));
     out.scale = op->IsSet("scale") ? op->GetReal("scale", 1.0) : 1.0;

@@ -1,8 +1,10 @@
 // The elementary surfaces: their primitive records and the analytic
 // surface entities over them.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "curvanta/interface_exports.h"
 #include "knotform/VcPrimSf.h"
 
 #include "StepAxes.h"
@@ -10,6 +12,7 @@
 #include "StepConvert.h"
 #include "StepDispatch.h"
 #include "StepLoad.h"
+#include "StepLoopCurves.h"
 #include "StepPoints.h"
 #include "StepSurfaceShared.h"
 
@@ -108,6 +111,7 @@ VcEntity* StepPrimEntity(void* record, short kind, int loopCount, VcLoop** loops
     const StepLoopSet set = StepLoopHandOver(loops, loopCount);
     auto* e = new VcPrimSf(record, kind, set.outer, set.inner, set.innerCount);
     e->SetEntName(800, name);
+    e->SetMBox();
     return e;
 }
 
@@ -342,10 +346,51 @@ VcEntity* StepSphereSurface(StepLoad& load, const p21::Instance* surface, int lo
                      loops, "Spherical Surface");
 }
 
+namespace {
+
+// A tube wider than its distance from the axis passes through the axis: the
+// surface has an outer and an inner part, and the face lies on the one its
+// loops' end points lie on.
+short InnerPart(const VK_TORUS& t, VcLoop* const* loops, int loopCount) {
+    const VcPoint3D o = Vc3(t.location);
+    const VcPoint3D z = Vc3(t.axis);
+    double outer = 0.0;
+    double inner = 0.0;
+    for (const VcLoop* loop : StepLoopList(loops, loopCount))
+        for (const VK_CURVE* c : LoopCurves(loop)) {
+            VK_POINT a{};
+            VK_POINT b{};
+            if (GetSPtEPtCv(c, &a, &b) != 0)
+                continue;
+            for (const VK_POINT& p : {a, b}) {
+                const VcPoint3D q(p.x - o.x, p.y - o.y, p.z - o.z);
+                const double h = q.x * z.x + q.y * z.y + q.z * z.z;
+                const double rho =
+                    std::sqrt(std::max(0.0, q.x * q.x + q.y * q.y + q.z * q.z - h * h));
+                const double r2 = t.minorRadius * t.minorRadius;
+                outer += std::fabs((rho - t.majorRadius) * (rho - t.majorRadius) + h * h - r2);
+                inner += std::fabs((rho + t.majorRadius) * (rho + t.majorRadius) + h * h - r2);
+            }
+        }
+    return inner < outer ? 10 : 0;
+}
+
+} // namespace
+
 VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
                            VcLoop** loops, VcGroup*, short faceReversed) {
-    return WithLoops(StepTorusRecord(load, surface, faceReversed), VD_PRIM_TORUS, loopCount, loops,
-                     "Toroidal Surface");
+    VK_TORUS* r = StepTorusRecord(load, surface, faceReversed);
+    if (r && r->minorRadius > r->majorRadius) {
+        auto* d = new VK_DEGENTORUS{};
+        static_cast<VK_AXIS2PLACE&>(*d) = static_cast<const VK_AXIS2PLACE&>(*r);
+        d->majorRadius = r->majorRadius;
+        d->minorRadius = r->minorRadius;
+        d->sense = r->sense;
+        d->rangeSelect = InnerPart(*r, loops, loopCount);
+        delete r;
+        return WithLoops(d, VD_PRIM_DEGENTORUS, loopCount, loops, "Toroidal Surface");
+    }
+    return WithLoops(r, VD_PRIM_TORUS, loopCount, loops, "Toroidal Surface");
 }
 
 } // namespace partcourier::detail

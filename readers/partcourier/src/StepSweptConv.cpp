@@ -131,10 +131,10 @@ VK_SURFACE* StepExtrusionNurbs(StepLoad& load, const p21::Instance* surface) {
     VK_CURVE* c = Profile(load, surface);
     if (!c)
         return nullptr;
-    VK_POINT p0{};
-    VK_POINT p1{};
-    GetSPtEPtCv(c, &p0, &p1);
-    VK_CURVE* path = bsp_makeline(p0, addvec(p0, mulvec(m, e)));
+    // The sweep adds the path's points to the profile's: a path from the
+    // origin keeps the profile where it lies.
+    const VK_POINT origin = getvec(0.0, 0.0, 0.0);
+    VK_CURVE* path = bsp_makeline(origin, mulvec(m, e));
     VK_SURFACE* sf = path ? bsp_makeSweepSurf(c, path) : nullptr;
     bsp_cvdel(path);
     bsp_cvdel(c);

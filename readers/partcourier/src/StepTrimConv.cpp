@@ -225,7 +225,7 @@ VK_CURVE* OffsetRecord(VK_CURVE* basis, double d, const std::optional<VcPoint3D>
         const double u = lo + (hi - lo) * i / (n - 1);
         VK_POINT p{};
         VK_POINT tan{};
-        if (VK_NURB_CalcCvUnitTangent(basis, u, i == n - 1 ? 1 : 0, &p, &tan) != 0)
+        if (VK_NURB_CalcCvUnitTangent(basis, u, i == n - 1 ? 2 : 1, &p, &tan) != 0)
             return nullptr;
         VK_POINT side{};
         if (ref)
