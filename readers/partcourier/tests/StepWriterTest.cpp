@@ -277,9 +277,9 @@ namespace {
 struct RealFile {
     const char* path;
     // The loaded faces close where the file's did. Not yet for two files:
-    // the reader hands screw's B-spline edges over whole, not cut at their
-    // vertices, and two circles of linkrods with the sense of the face that
-    // shares them.
+    // the reader hands over a full circle of screw and two of linkrods in
+    // the same sense in both faces that share them, so the copy is open
+    // along them.
     bool closes;
 };
 

@@ -97,13 +97,20 @@ int VcPrimSf::SaveSTEPSphere(FILE* file, int& counter) {
 }
 
 int VcPrimSf::SaveSTEPTorus(FILE* file, int& counter) {
-    if (!file || !torus || kind != VD_PRIM_TORUS)
+    // A degenerate torus is the toroidal surface it lies on: its loops tell
+    // which part of it the face is.
+    const VK_AXIS2PLACE* place = kind == VD_PRIM_TORUS ? static_cast<VK_AXIS2PLACE*>(torus)
+                                 : kind == VD_PRIM_DEGENTORUS
+                                     ? static_cast<VK_AXIS2PLACE*>(degenTorus)
+                                     : nullptr;
+    if (!file || !place)
         return -1;
-    const int place = Placement(file, *torus, counter);
+    const double major = torus ? torus->majorRadius : degenTorus->majorRadius;
+    const double minor = torus ? torus->minorRadius : degenTorus->minorRadius;
+    const int axes = Placement(file, *place, counter);
     counter += 10;
-    std::fprintf(file, "#%d=TOROIDAL_SURFACE('',#%d,%s,%s);\n", counter, place,
-                 VcStepShell::Real(torus->majorRadius).c_str(),
-                 VcStepShell::Real(torus->minorRadius).c_str());
+    std::fprintf(file, "#%d=TOROIDAL_SURFACE('',#%d,%s,%s);\n", counter, axes,
+                 VcStepShell::Real(major).c_str(), VcStepShell::Real(minor).c_str());
     return counter;
 }
 
@@ -116,7 +123,7 @@ int VcPrimSf::SaveSTEPBound(FILE* file, short inner, int index, int& counter) {
 }
 
 short VcPrimSf::SaveAsSTEP(FILE* file, VcList* faces, int& counter) {
-    if (kind == VD_PRIM_ELLIPCONE || kind == VD_PRIM_ELLIPCYLINDER || kind == VD_PRIM_DEGENTORUS)
+    if (kind == VD_PRIM_ELLIPCONE || kind == VD_PRIM_ELLIPCYLINDER)
         return 0;
     if (kind < VD_PRIM_PLANE || kind > VD_PRIM_DEGENTORUS || !file)
         return 1;
@@ -142,6 +149,11 @@ short VcPrimSf::SaveAsSTEP(FILE* file, VcList* faces, int& counter) {
     case VD_PRIM_TORUS:
         ok = torus && Finite(*torus) && Finite({torus->majorRadius, torus->minorRadius});
         sense = torus ? torus->sense : 1;
+        break;
+    case VD_PRIM_DEGENTORUS:
+        ok = degenTorus && Finite(*degenTorus) &&
+             Finite({degenTorus->majorRadius, degenTorus->minorRadius});
+        sense = degenTorus ? degenTorus->sense : 1;
         break;
     default:
         break;
@@ -286,6 +298,11 @@ VK_SURFACE* VcPrimSf::ToNurbSphere() {
 }
 
 VK_SURFACE* VcPrimSf::ToNurbTorus() {
+    // A degenerate torus: the whole toroidal surface it lies on; its loops
+    // trim it.
+    if (kind == VD_PRIM_DEGENTORUS && degenTorus && Finite(*degenTorus) &&
+        Finite({degenTorus->majorRadius, degenTorus->minorRadius}))
+        return bsp_sfgen_torus(degenTorus, degenTorus->majorRadius, degenTorus->minorRadius);
     if (kind != VD_PRIM_TORUS || !torus || !Finite(*torus) ||
         !Finite({torus->majorRadius, torus->minorRadius}))
         return nullptr;
@@ -309,6 +326,7 @@ uint32_t VcPrimSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         surface = ToNurbSphere();
         break;
     case VD_PRIM_TORUS:
+    case VD_PRIM_DEGENTORUS:
         surface = ToNurbTorus();
         break;
     default:
@@ -323,7 +341,8 @@ uint32_t VcPrimSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         if (innerLoops && innerLoops[i])
             inner.push_back(innerLoops[i]);
     std::unique_ptr<JoinedLoop> joined;
-    if ((kind == VD_PRIM_CYLINDER || kind == VD_PRIM_CONE || kind == VD_PRIM_TORUS) &&
+    if ((kind == VD_PRIM_CYLINDER || kind == VD_PRIM_CONE || kind == VD_PRIM_TORUS ||
+         kind == VD_PRIM_DEGENTORUS) &&
         inner.size() == 1) {
         // The two boundary circles of a band: one boundary on the surface.
         joined = std::make_unique<JoinedLoop>(outer, inner[0]);
