@@ -10,6 +10,7 @@
 #include "NurbsTestSupport.h"
 #include "corvane/VcList.h"
 #include "curvanta/analytic_makers.h"
+#include "curvanta/interface_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
@@ -212,4 +213,46 @@ TEST(IgesRecords, LinesOfTheCurveSurfaceAndTrimmedSurface) {
     EXPECT_NE(directory.find("CVONPSF"), std::string::npos);
     EXPECT_NE(par2.Text().find("144,1,1,0,"), std::string::npos) << par2.Text();
     EXPECT_EQ(d, trimmed + 2);
+}
+
+TEST(IgesRecords, BandOfACylinderIsOneBoundaryAndTheFaceStaysAsItWas) {
+    // A cylinder band between z = 0 and z = 3: outer loop the bottom
+    // circle, inner loop the top one.
+    auto circleLoop = [](double z, double nz) {
+        VcLoop* loop = new VcLoop;
+        loop->modelCurves = new VcList;
+        loop->modelCurves->AddTail(
+            nt::Curve(bsp_makecircle(nt::P(0, 0, z), nt::P(2, 0, z), nt::P(0, 0, nz))));
+        return loop;
+    };
+    VcLoop** inner = new VcLoop* [1] { circleLoop(3, -1) };
+    VK_CONE* c = VcPrimSf::GetVK_CONE();
+    *c = {{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, 0.0, 2.0, 1};
+    VcPrimSf face(c, VD_PRIM_CYLINDER, circleLoop(0, 1), inner, 1);
+    Captured dir, par;
+    uint32_t d = 1, p = 1;
+    const uint32_t trimmed = face.ExportToIges(dir.f, par.f, d, p, nullptr, 0);
+    ASSERT_GT(trimmed, 0u);
+    // One boundary holding both circles, no inner boundary.
+    EXPECT_NE(par.Text().find("144,1,1,0,"), std::string::npos) << par.Text();
+    EXPECT_EQ(face.innerCount, 1);
+    EXPECT_EQ(face.outerLoop->modelCurves->GetSize(), 1);
+    EXPECT_EQ(face.innerLoops[0]->modelCurves->GetSize(), 1);
+    // And the NURBS cylinder lies on the cylinder and covers the band.
+    VK_SURFACE* sf = face.ToNurbCone();
+    ASSERT_TRUE(sf);
+    const double u0 = sf->knotsU->data[sf->degreeU], u1 = sf->knotsU->data[sf->net->lastRow + 1];
+    const double v0 = sf->knotsV->data[sf->degreeV], v1 = sf->knotsV->data[sf->net->lastCol + 1];
+    double zMin = 1e300, zMax = -1e300;
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            VK_POINT q{}, du{}, dv{}, n{};
+            bsp_sfPtNNorm(sf, u0 + (u1 - u0) * i / 8, v0 + (v1 - v0) * j / 8, &q, &du, &dv, &n);
+            EXPECT_NEAR(std::hypot(q.x, q.y), 2.0, 1e-9);
+            zMin = std::min(zMin, q.z);
+            zMax = std::max(zMax, q.z);
+        }
+    EXPECT_LT(zMin, 0.0);
+    EXPECT_GT(zMax, 3.0);
+    bsp_sfdel(sf);
 }
