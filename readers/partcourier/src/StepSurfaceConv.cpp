@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "curvanta/analytic_makers.h"
 #include "curvanta/interface_exports.h"
 #include "knotform/VcPrimSf.h"
 
@@ -61,21 +62,30 @@ double SemiAngle(const StepLoad& load, const p21::Instance* surface, double limi
     return d > limit ? s : d;
 }
 
+// A record of its kind placed by the surface's position, with the face's
+// sense and the lengths fill reads; null (noted) when either cannot be read.
+template <class R, class Fill>
+R* Placed(StepLoad& load, const p21::Instance* surface, short faceReversed, Fill fill) {
+    auto* r = new R{};
+    if (!Place(load, surface, *r) || !fill(*r)) {
+        delete r;
+        return nullptr;
+    }
+    r->sense = Sense(faceReversed);
+    return r;
+}
+
+double Radius(const StepLoad& load, const p21::Instance* surface, const char* name) {
+    return surface->GetReal(name) * load.StepLengthScale;
+}
+
 VK_CONE* ConeRecord(StepLoad& load, const p21::Instance* surface, short faceReversed,
                     double limit) {
-    auto* r = new VK_CONE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->semiAngle = SemiAngle(load, surface, limit);
-    r->radius = surface->GetReal("radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->radius, true) || !std::isfinite(r->semiAngle)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_CONE>(load, surface, faceReversed, [&](VK_CONE& r) {
+        r.semiAngle = SemiAngle(load, surface, limit);
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, true) && std::isfinite(r.semiAngle);
+    });
 }
 
 VcEntity* WithLoops(void* record, short kind, int loopCount, VcLoop** loops, const char* name) {
@@ -257,29 +267,15 @@ std::vector<const VcLoop*> StepLoopList(VcLoop* const* loops, int count) {
 }
 
 VK_PRIMPLANE* StepPlaneRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_PRIMPLANE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->sense = Sense(faceReversed);
-    return r;
+    return Placed<VK_PRIMPLANE>(load, surface, faceReversed, [](VK_PRIMPLANE&) { return true; });
 }
 
 VK_CONE* StepCylinderRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_CONE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->semiAngle = 0.0;
-    r->radius = surface->GetReal("radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->radius, false)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_CONE>(load, surface, faceReversed, [&](VK_CONE& r) {
+        r.semiAngle = 0.0;
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, false);
+    });
 }
 
 VK_CONE* StepConeRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
@@ -287,35 +283,19 @@ VK_CONE* StepConeRecord(StepLoad& load, const p21::Instance* surface, short face
 }
 
 VK_SPHERE* StepSphereRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_SPHERE{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->radius = surface->GetReal("radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->radius, false)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_SPHERE>(load, surface, faceReversed, [&](VK_SPHERE& r) {
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, false);
+    });
 }
 
 VK_TORUS* StepTorusRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
-    auto* r = new VK_TORUS{};
-    if (!Place(load, surface, *r)) {
-        delete r;
-        return nullptr;
-    }
-    r->majorRadius = surface->GetReal("major_radius") * load.StepLengthScale;
-    r->minorRadius = surface->GetReal("minor_radius") * load.StepLengthScale;
-    r->sense = Sense(faceReversed);
-    if (!Length(load, surface, r->majorRadius, true) ||
-        !Length(load, surface, r->minorRadius, false)) {
-        delete r;
-        return nullptr;
-    }
-    return r;
+    return Placed<VK_TORUS>(load, surface, faceReversed, [&](VK_TORUS& r) {
+        r.majorRadius = Radius(load, surface, "major_radius");
+        r.minorRadius = Radius(load, surface, "minor_radius");
+        return Length(load, surface, r.majorRadius, true) &&
+               Length(load, surface, r.minorRadius, false);
+    });
 }
 
 VcEntity* StepPlaneSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
@@ -346,49 +326,15 @@ VcEntity* StepSphereSurface(StepLoad& load, const p21::Instance* surface, int lo
                      loops, "Spherical Surface");
 }
 
-namespace {
-
-// A tube wider than its distance from the axis passes through the axis: the
-// surface has an outer and an inner part, and the face lies on the one its
-// loops' end points lie on.
-short InnerPart(const VK_TORUS& t, VcLoop* const* loops, int loopCount) {
-    const VcPoint3D o = Vc3(t.location);
-    const VcPoint3D z = Vc3(t.axis);
-    double outer = 0.0;
-    double inner = 0.0;
-    for (const VcLoop* loop : StepLoopList(loops, loopCount))
-        for (const VK_CURVE* c : LoopCurves(loop)) {
-            VK_POINT a{};
-            VK_POINT b{};
-            if (GetSPtEPtCv(c, &a, &b) != 0)
-                continue;
-            for (const VK_POINT& p : {a, b}) {
-                const VcPoint3D q(p.x - o.x, p.y - o.y, p.z - o.z);
-                const double h = q.x * z.x + q.y * z.y + q.z * z.z;
-                const double rho =
-                    std::sqrt(std::max(0.0, q.x * q.x + q.y * q.y + q.z * q.z - h * h));
-                const double r2 = t.minorRadius * t.minorRadius;
-                outer += std::fabs((rho - t.majorRadius) * (rho - t.majorRadius) + h * h - r2);
-                inner += std::fabs((rho + t.majorRadius) * (rho + t.majorRadius) + h * h - r2);
-            }
-        }
-    return inner < outer ? 10 : 0;
-}
-
-} // namespace
-
 VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
                            VcLoop** loops, VcGroup*, short faceReversed) {
     VK_TORUS* r = StepTorusRecord(load, surface, faceReversed);
     if (r && r->minorRadius > r->majorRadius) {
-        auto* d = new VK_DEGENTORUS{};
-        static_cast<VK_AXIS2PLACE&>(*d) = static_cast<const VK_AXIS2PLACE&>(*r);
-        d->majorRadius = r->majorRadius;
-        d->minorRadius = r->minorRadius;
-        d->sense = r->sense;
-        d->rangeSelect = InnerPart(*r, loops, loopCount);
+        // A tube wider than its distance from the axis passes through the
+        // axis; its faces are trimmed on the exact NURBS form of the torus.
+        VK_SURFACE* sf = bsp_sfgen_torus(r, r->majorRadius, r->minorRadius);
         delete r;
-        return WithLoops(d, VD_PRIM_DEGENTORUS, loopCount, loops, "Toroidal Surface");
+        return StepNurbsEntity(load, surface, sf, loopCount, loops, "Toroidal Surface");
     }
     return WithLoops(r, VD_PRIM_TORUS, loopCount, loops, "Toroidal Surface");
 }

@@ -135,6 +135,22 @@ TEST(StepSurfaceConv, ElementarySurfacesAsAnalyticFaces) {
     VK_CONE* record = StepCylinderRecord(l.load, l.At(11), 0);
     EXPECT_EQ(record->radius, 2.123456789);
     delete record;
+    {
+        // A tube wider than its distance from the axis: a NURBS face on the
+        // exact torus.
+        steptest::Loaded d(kFrame + "#15=TOROIDAL_SURFACE('',#4,1.,5.);\n");
+        const Made m = Convert(d, 15, 1);
+        EXPECT_EQ(steptest::NameOf(m.entity), "Toroidal Surface");
+        VK_SURFACE* s = NurbsOf(m.entity);
+        ASSERT_NE(s, nullptr);
+        EXPECT_LT(MaxOver(s,
+                          [](const VcPoint3D& p) {
+                              const double rho = std::hypot(p.x, p.y);
+                              return std::min(std::fabs(std::hypot(rho - 1.0, p.z) - 5.0),
+                                              std::fabs(std::hypot(rho + 1.0, p.z) - 5.0));
+                          }),
+                  1e-9);
+    }
     // No loops: a face without loops.
     auto* bare =
         dynamic_cast<VcPrimSf*>(StepSphereSurface(l.load, l.At(13), 0, nullptr, nullptr, 0));
