@@ -417,12 +417,13 @@ PnGePoint Circumcentre(const PnGePoint& a, const PnGePoint& b, const PnGePoint& 
     return (a + b) * 0.5 + u * t;
 }
 
-// Collinear below tol times the product of the sides when they are small, so
-// that a millimetre drawing is judged like a kilometre one.
+// Collinear when the sine of the angle between the sides is below tol, so
+// that a millimetre drawing is judged like a kilometre one (for sides near a
+// unit this is the plain cross product test).
 bool Collinear(const PnGeVector& u, const PnGeVector& v, double tol) {
     const double cross = std::fabs(u.x * v.y - u.y * v.x);
     const double size = std::sqrt(u.LengthSqr() * v.LengthSqr());
-    return !(cross >= tol * std::min(1.0, size));
+    return !(cross >= tol * size);
 }
 
 } // namespace
@@ -491,8 +492,7 @@ short PnGeArc::SetArc(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint&
     return 1;
 }
 
-short PnGeArc::Set(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3,
-                   PeArcType kind) {
+short PnGeArc::Set(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3, PeArcType kind) {
     return kind == kPeCircle ? SetCirc(p1, p2, p3, kind) : SetArc(p1, p2, p3, kind);
 }
 

@@ -56,8 +56,7 @@ short PnGeArc::Point3Circle(const PnGePoint& p1, const PnGePoint& p2, const PnGe
     PN_CIRCLE(a.m_centerPt, a.m_radius);
 }
 
-short PnGeArc::Pts2RCircle(const PnGePoint& p1, const PnGePoint& p2, double r,
-                           const PnGePoint& q) {
+short PnGeArc::Pts2RCircle(const PnGePoint& p1, const PnGePoint& p2, double r, const PnGePoint& q) {
     const PnGeVector v = p2 - p1;
     const PnGePoint m = (p1 + p2) * 0.5;
     if (!(v.LengthSqr() >= gvMathTol))
@@ -203,7 +202,8 @@ short PnGeArc::CircleOfPts2TanArc(const PnGePoint& p1, const PnGePoint& p2, cons
     const double L = Dot2(qv, qv);
     const double g = L - R * R - h2;
     const double ca = 4.0 * (R * R - f * f), cb = 4.0 * f * g, cc = 4.0 * R * R * h2 - g * g;
-    const double scale = std::max({std::fabs(ca), std::fabs(cb) / size, std::fabs(cc) / (size * size)});
+    const double scale =
+        std::max({std::fabs(ca), std::fabs(cb) / size, std::fabs(cc) / (size * size)});
     PnGePoint centre;
     if (std::fabs(ca) >= gvMathTol * scale) {
         const double disc = cb * cb - 4.0 * ca * cc;

@@ -301,7 +301,8 @@ int MeetCircle(const CurvePoint& at, const PnGePoint& c, double r, double tol, P
         if (i > 0 && i < kSamples && std::fabs(v[i]) <= std::fabs(v[i - 1]) &&
             std::fabs(v[i]) <= std::fabs(v[i + 1]) && v[i] * v[i - 1] > 0.0 &&
             v[i] * v[i + 1] > 0.0) {
-            double a = static_cast<double>(i - 1) / kSamples, b = static_cast<double>(i + 1) / kSamples;
+            double a = static_cast<double>(i - 1) / kSamples,
+                   b = static_cast<double>(i + 1) / kSamples;
             const double gr = 0.5 * (std::sqrt(5.0) - 1.0);
             double x1 = b - gr * (b - a), x2 = a + gr * (b - a);
             double f1 = std::fabs(g(x1)), f2 = std::fabs(g(x2));
@@ -390,8 +391,8 @@ bool ParametricForm(const PnGeCurve& c, CurvePoint& at) {
 }
 
 double Size(const PnGeArc& a) {
-    return std::max(1.0, std::fabs(a.Radius()) + std::fabs(a.CenterPt().x) +
-                             std::fabs(a.CenterPt().y));
+    return std::max(1.0,
+                    std::fabs(a.Radius()) + std::fabs(a.CenterPt().x) + std::fabs(a.CenterPt().y));
 }
 
 } // namespace
@@ -502,8 +503,7 @@ PnGePoint PnGeArc::ClosestPointTo(const PnGeCurve& other, PnGePoint& onOther, do
 short PnGeArc::GetClosestPointTo(const PnGeCurve& other, PnGePointOnCurve& onThis,
                                  PnGePointOnCurve& onOther, double tol) const {
     if (other.EntType() == kPeLineEnt)
-        return other.GetClosestPointTo(static_cast<const PnGeCurve&>(*this), onThis, onOther,
-                                       tol);
+        return other.GetClosestPointTo(static_cast<const PnGeCurve&>(*this), onThis, onOther, tol);
     if (other.EntType() != kPeArcEnt)
         return 0;
     PnGePoint a, b;
@@ -570,16 +570,14 @@ short PnGeArc::GetTangentPt(PnGePoint p, PnGePoint q, PnGePoint& t) const {
     return 1;
 }
 
-short PnGeArc::GetTangentLine(const PnGePoint& q, const PnGePoint& p, PnGeLine& out,
-                              double) const {
+short PnGeArc::GetTangentLine(const PnGePoint& q, const PnGePoint& p, PnGeLine& out, double) const {
     PnGePoint t = PnGePoint::kOrigin;
     const short r = GetTangentPt(p, q, t);
     out.Set(p, t, kPeSegment);
     return r;
 }
 
-short PnGeArc::GetTangentLine(const PnGeArc& other, PnGePoint p1, PnGePoint p2,
-                              PnGeLine& l) const {
+short PnGeArc::GetTangentLine(const PnGeArc& other, PnGePoint p1, PnGePoint p2, PnGeLine& l) const {
     const PnGePoint c1 = m_centerPt, c2 = other.m_centerPt;
     const double r1 = m_radius, r2 = other.m_radius;
     const PnGeVector v(c2.x - c1.x, c2.y - c1.y, 0.0);

@@ -4,10 +4,21 @@
 #include "pnshape/PnGePointEnt.h"
 #include "GeMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 using namespace pnshape::detail;
+
+namespace {
+
+// A projection lies on the circle up to rounding, whatever tolerance the
+// caller gave.
+double ProjectionTol(double tol, const PnGeArc& a) {
+    return std::max(tol, 1e-9 * std::max(1.0, std::fabs(a.Radius())));
+}
+
+} // namespace
 
 short PnGeArc::IsInside(const PnGePoint& p, double tol) const {
     return m_radius - p.DistanceToIn2D(m_centerPt) <= tol;
@@ -20,7 +31,7 @@ PnGePoint PnGeArc::ClosestPointTo(const PnGePoint& p, double tol) const {
     if (IsOn(p, t, tol))
         return p;
     const PnGePoint q = PrjPointOnCurve(p, tol);
-    if (ParameterOnArc(q, t, tol) && t >= 0.0 && t <= 1.0)
+    if (ParameterOnArc(q, t, ProjectionTol(tol, *this)) && t >= 0.0 && t <= 1.0)
         return q;
     const PnGePoint s = StartPt(), e = EndPt();
     return p.DistanceToIn2D(s) <= p.DistanceToIn2D(e) ? s : e;
@@ -38,7 +49,7 @@ short PnGeArc::GetClosestPointTo(const PnGePoint& p, PnGePointOnCurve& out, doub
         return 1;
     }
     const PnGePoint q = PrjPointOnCurve(p, tol);
-    if (ParameterOnArc(q, t, tol) && t >= 0.0 && t <= 1.0) {
+    if (ParameterOnArc(q, t, ProjectionTol(tol, *this)) && t >= 0.0 && t <= 1.0) {
         out.SetParameter(t);
         return 1;
     }
@@ -59,7 +70,7 @@ double PnGeArc::DistanceTo(const PnGePoint& p, PnGePoint& closest, double tol) c
     }
     const PnGePoint q = PrjPointOnCurve(p, tol);
     double t = 0.0;
-    if (ParameterOnArc(q, t, tol) && t >= 0.0 && t <= 1.0) {
+    if (ParameterOnArc(q, t, ProjectionTol(tol, *this)) && t >= 0.0 && t <= 1.0) {
         closest = q;
         return p.DistanceToIn2D(q);
     }

@@ -184,9 +184,8 @@ int PnGeArc::CalcCircleRadius(double a1, double b1, double a2, double b2, PnGeVe
     return 2;
 }
 
-int PnGeArc::MakeCircleSpecialCase(double radius, long count, double* a, double* b,
-                                   PnGeVector& n, double e, double f, double* radii,
-                                   PnGePoint* centres) {
+int PnGeArc::MakeCircleSpecialCase(double radius, long count, double* a, double* b, PnGeVector& n,
+                                   double e, double f, double* radii, PnGePoint* centres) {
     if (radius < 0.0 || count <= 0)
         return 0;
     int k = 0;
@@ -384,8 +383,8 @@ int PnGeArc::I_NCaseClass(const PnGePoint& p, const PnGeArc& a, const PnGePoint&
     if (la != lb)
         return 1;
     if (la)
-        return LeftOf(tb[0], ta[0], p) &&
-                       (LeftOf(ta[1], ta[0], p) || LeftOf(tb[1], ta[1], p) || LeftOf(tb[0], tb[1], p))
+        return LeftOf(tb[0], ta[0], p) && (LeftOf(ta[1], ta[0], p) || LeftOf(tb[1], ta[1], p) ||
+                                           LeftOf(tb[0], tb[1], p))
                    ? 15
                    : 1;
     return LeftOf(ta[1], tb[1], p) &&
@@ -446,7 +445,8 @@ short PnGeArc::CalcPtArcArc_Circle(long code, const PnGeArc& a, const PnGeArc& b
     const int ka = (code & 2) ? 1 : 0, kb = (code & 4) ? 1 : 0;
     double radii[2];
     PnGePoint centres[2];
-    const int n = CalcCircleRadius(aa[ka], ba[ka], ab[kb], bb[kb], na, nb, 1.0, 0.0, radii, centres);
+    const int n =
+        CalcCircleRadius(aa[ka], ba[ka], ab[kb], bb[kb], na, nb, 1.0, 0.0, radii, centres);
     return PtTan2Finish(n, p, radii, centres, (code & 8) ? 1 : 0);
 }
 
@@ -503,7 +503,8 @@ int PnGeArc::Tan3Circle(const PnGeEntity& e1, const PnGeEntity& e2, const PnGeEn
             if (!static_cast<const PnGeLine*>(es[i])->NormalizeLineEQ(l[i][0], l[i][1], l[i][2]))
                 return 0;
         double b12[2][3], b13[2][3];
-        const int n12 = CalcCoeffLineLine(l[0], l[1], b12), n13 = CalcCoeffLineLine(l[0], l[2], b13);
+        const int n12 = CalcCoeffLineLine(l[0], l[1], b12),
+                  n13 = CalcCoeffLineLine(l[0], l[2], b13);
         for (int i = 0; i < n12; ++i)
             for (int j = 0; j < n13; ++j) {
                 PnGePoint c;

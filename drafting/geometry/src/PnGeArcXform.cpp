@@ -172,10 +172,18 @@ void PnGeArc::GetMBox(PnGePoint& min, PnGePoint& max) const {
     max.y = std::max(s.y, e.y);
     for (int u = first; u != last; u = (u + 1) % 4) {
         switch (u) {
-        case 0: max.y = m_centerPt.y + r; break;
-        case 1: min.x = m_centerPt.x - r; break;
-        case 2: min.y = m_centerPt.y - r; break;
-        default: max.x = m_centerPt.x + r; break;
+        case 0:
+            max.y = m_centerPt.y + r;
+            break;
+        case 1:
+            min.x = m_centerPt.x - r;
+            break;
+        case 2:
+            min.y = m_centerPt.y - r;
+            break;
+        default:
+            max.x = m_centerPt.x + r;
+            break;
         }
     }
 }
@@ -260,11 +268,10 @@ double PnGeArc::Area(double* sx, double* sy, int dir, double factor) const {
     double B = cx * r * dsin + r * r * U;
     double X = 0.5 * (r * r * r * ((std::sin(3 * be) - std::sin(3 * al)) / 3.0 + 3.0 * dsin) / 4.0 +
                       r * cx * cx * dsin + 2.0 * cx * r * r * U);
-    double Y = -r * r * r * ((std::cos(3 * be) - std::cos(3 * al)) / 3.0 +
-                             (std::cos(be) - std::cos(al))) /
-                   4.0 +
-               r * r * (cx * (std::cos(2 * al) - std::cos(2 * be)) / 4.0 + cy * U) +
-               cx * cy * r * dsin;
+    double Y =
+        -r * r * r * ((std::cos(3 * be) - std::cos(3 * al)) / 3.0 + (std::cos(be) - std::cos(al))) /
+            4.0 +
+        r * r * (cx * (std::cos(2 * al) - std::cos(2 * be)) / 4.0 + cy * U) + cx * cy * r * dsin;
     const double k = dir == -1 ? -factor : factor;
     B *= k;
     X *= k;

@@ -98,13 +98,10 @@ public:
     short IntersectWith(const PnGePoint& p, double& t, double tol) const;
     int IntersectWithCirc(const PnGeLine& l, int& n, PnGePoint& p1, PnGePoint& p2,
                           double tol) const;
-    int IntersectWithArc(const PnGeLine& l, int& n, PnGePoint& p1, PnGePoint& p2,
-                         double tol) const;
+    int IntersectWithArc(const PnGeLine& l, int& n, PnGePoint& p1, PnGePoint& p2, double tol) const;
     int IntersectWith(const PnGeLine& l, int& n, PnGePoint& p1, PnGePoint& p2, double tol) const;
-    int IntersectWithCirc(const PnGeArc& a, int& n, PnGePoint& p1, PnGePoint& p2,
-                          double tol) const;
-    int IntersectWithArc(const PnGeArc& a, int& n, PnGePoint& p1, PnGePoint& p2,
-                         double tol) const;
+    int IntersectWithCirc(const PnGeArc& a, int& n, PnGePoint& p1, PnGePoint& p2, double tol) const;
+    int IntersectWithArc(const PnGeArc& a, int& n, PnGePoint& p1, PnGePoint& p2, double tol) const;
     int IntersectWith(const PnGeArc& a, int& n, PnGePoint& p1, PnGePoint& p2, double tol) const;
 
     // Tangents.
@@ -179,9 +176,8 @@ public:
     static int CalcCircleRadius(double a1, double b1, double a2, double b2, PnGeVector& n1,
                                 PnGeVector& n2, double e, double f, double* radii,
                                 PnGePoint* centres);
-    static int MakeCircleSpecialCase(double radius, long count, double* a, double* b,
-                                     PnGeVector& n, double e, double f, double* radii,
-                                     PnGePoint* centres);
+    static int MakeCircleSpecialCase(double radius, long count, double* a, double* b, PnGeVector& n,
+                                     double e, double f, double* radii, PnGePoint* centres);
     short PtTan2Finish(long n, const PnGePoint& p, double* radii, const PnGePoint* centres,
                        long larger);
     int Tan3Circle(const PnGeEntity& e1, const PnGeEntity& e2, const PnGeEntity& e3);
@@ -217,8 +213,7 @@ public:
     short GetEndCurvature(double& k) const override;
     short GetDeriv(int order, const PnGePoint& p, PnGeVector& v) const override;
     short GetDeriv(int order, double t, PnGeVector& v) const override;
-    int GetDividePts(short fromStart, double step, PnGePoint** pts,
-                     double** angles) const override;
+    int GetDividePts(short fromStart, double step, PnGePoint** pts, double** angles) const override;
     int GetDividePts(int n, PnGePoint** pts, double** angles) const override;
     double DistanceTo(const PnGeCurve& other, PnGePoint& onThis, PnGePoint& onOther,
                       double tol) const override;
