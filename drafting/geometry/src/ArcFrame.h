@@ -9,6 +9,17 @@
 
 namespace pnshape::detail {
 
+// Plane helpers of the circle constructions.
+inline bool Finite(const PnGePoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+inline double Dot2(const PnGeVector& a, const PnGeVector& b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double Dist2(const PnGePoint& a, const PnGePoint& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
 // The constraint solvers judge degenerate cases with fixed thresholds made
 // for drawings of about a unit. A drawing is solved on a copy scaled about a
 // reference point to a unit size, and the circle is scaled back, so that

@@ -13,10 +13,6 @@ using namespace pnshape::detail;
 
 namespace {
 
-bool Finite(const PnGePoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // The unit normal of the line's direction (left of it); zero for a line
 // shorter than gvMathTol.
 PnGeVector LineNormal(const PnGeLine& l) {
@@ -25,14 +21,6 @@ PnGeVector LineNormal(const PnGeLine& l) {
     if (!(len >= gvMathTol))
         return {0.0, 0.0, 0.0};
     return {-d.y / len, d.x / len, 0.0};
-}
-
-double Dot2(const PnGeVector& a, const PnGeVector& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
-double Dist2(const PnGePoint& a, const PnGePoint& b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
 } // namespace

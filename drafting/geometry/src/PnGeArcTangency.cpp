@@ -12,18 +12,6 @@ using namespace pnshape::detail;
 
 namespace {
 
-bool Finite(const PnGePoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-double Dot2(const PnGeVector& a, const PnGeVector& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
-double Dist2(const PnGePoint& a, const PnGePoint& b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
-
 // Unit normal of the line turned towards it from p, and p's distance from it.
 bool NormalTowards(const PnGeLine& l, const PnGePoint& p, PnGeVector& n, double& dist) {
     const PnGeVector d = l.EndPt() - l.StartPt();
