@@ -629,6 +629,16 @@ TEST(ArcIntersect, EllipsesAndBezierCurves) {
             EXPECT_LT(best, 1e-9 * std::max(1.0, k.arc.Radius()));
         }
     }
+    // Asked of the ellipse, the pair gives the same points.
+    {
+        PnGePoint a[100], b[100];
+        int na = 0, nb = 0;
+        cases[1].arc.IntersectWith(static_cast<const PnGeCurve&>(cases[1].ell), na, a);
+        cases[1].ell.IntersectWith(static_cast<const PnGeCurve&>(cases[1].arc), nb, b);
+        ASSERT_EQ(na, nb);
+        for (int i = 0; i < na; ++i)
+            EXPECT_PT_NEAR(a[i], b[i], 0.0);
+    }
     // Touching: the ellipse inside the circle meets it at its two vertices.
     const PnGeArc unit(Pt(0, 0), 2.0, kPeCircle);
     PnGePoint pts[100];
