@@ -21,6 +21,8 @@
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VgGVariable.h"
+#include "curvanta/analytic_makers.h"
+#include "knotform/VcNurbCv.h"
 
 #include "dvui/DvQt.h"
 #include "AppFixture.h"
@@ -473,6 +475,12 @@ TEST_F(Measure, CurvatureLengthAndCentreOfANurbsCircle) {
     v->SendCommand(ID_MEASURE_LENGTH);
     Click(v, VcPoint3D(-25, 0, 0));
     EXPECT_HAS(Output(), "Curve Length = 157.080\r\n");
+    // The entity's own length of the same record, to the report's digits.
+    VcNurbCv same(bsp_makecircle(VK_POINT{0, 0, 0}, VK_POINT{1, 0, 0}, VK_POINT{0, 1, 0}, 25), 0, 0,
+                  1.0);
+    double length = 0;
+    same.CalcLength(0.0001, length);
+    EXPECT_NEAR(length, 2 * 3.14159265358979323846 * 25, 1e-6 * length);
     v->SendCommand(ID_SNAP_CENTER);
     v->SendCommand(ID_MEASURE_POSITION);
     Click(v, VcPoint3D(0, -25, 0));
