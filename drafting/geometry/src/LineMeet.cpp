@@ -109,7 +109,7 @@ bool MeetParametric(const PnGeLine& line, const PnGeCurve& other, int& count, Pn
             pts[count++] = p;
     };
     for (int i = 0; i <= kSteps; ++i) {
-        if (v[i] == 0.0)
+        if (std::fabs(v[i]) <= tol)
             add(param(i));
         if (i < kSteps && v[i] * v[i + 1] < 0.0)
             add(Bisect(f, param(i), param(i + 1), v[i]));

@@ -37,8 +37,16 @@ def sample(verts, closed):
         cx, cy = mx - uy * h * s, my + ux * h * s
         a0 = math.atan2(y0 - cy, x0 - cx)
         k = max(8, int(STEPS * abs(sweep) / math.pi))
-        for j in range(1, k):
-            a = a0 + sweep * j / k
+        # Tiny chords at the open ends of a line, so that GEOS's square end
+        # follows the arc's radius there.
+        ends = [1e-7, 1e-5, 1e-3, 1e-1]
+        fracs = [j / k for j in range(1, k)]
+        if not closed and i == 0:
+            fracs = [e / k for e in ends] + fracs
+        if not closed and i == segs - 1:
+            fracs = fracs + [1.0 - e / k for e in reversed(ends)]
+        for u in fracs:
+            a = a0 + sweep * u
             pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     if not closed:
         pts.append(verts[-1][:2])
@@ -81,7 +89,9 @@ def main():
             xs = [p[0] for p in src]
             ys = [p[1] for p in src]
             size = max(max(xs) - min(xs), max(ys) - min(ys))
-            out.write('%s %.17g %.17g\n' % (c['name'], geom.hausdorff_distance(ref), size))
+            # Rings compare wrongly in GEOS 3.11's Hausdorff distance: lines do not.
+            gap = LineString(geom.coords).hausdorff_distance(LineString(ref.coords))
+            out.write('%s %.17g %.17g\n' % (c['name'], gap, size))
 
 
 if __name__ == '__main__':
