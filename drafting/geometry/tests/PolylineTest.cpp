@@ -216,6 +216,7 @@ TEST(PolylineIntersect, EveryCurveKind) {
     EXPECT_EQ(meets(PnGeLine(Pt(-1, 2), Pt(5, 2))), 2);
     EXPECT_EQ(meets(PnGeLine(Pt(2, -5), Pt(2, 5))), 2);                   // through the arc side
     EXPECT_EQ(meets(PnGeLine(Pt(2, 10), Pt(2, 11), kPeInfiniteLine)), 2); // box of its points
+    EXPECT_EQ(meets(PnGeLine(Pt(2, -0.9), Pt(2, -0.5))), 0); // short of the arc side
     EXPECT_EQ(meets(PnGeArc(Pt(4, 4), 1.0, kPeCircle)), 2);
     EXPECT_EQ(meets(PnGeArc(Pt(2, 0), 1.5, kPeCircle)), 2); // meets only the arc side
     EXPECT_EQ(meets(PnGeEllipse(Pt(2, 2), 0.0, 3.0, 1.0, 0.0, 360.0)), 4);
@@ -452,4 +453,38 @@ TEST(PolylineEdit, TrimStretchAndPieces) {
     EXPECT_NEAR(m.GetBulgeAt(0), -0.5, 0.0);
     m.MirrorBy(Pt(0, 0));
     EXPECT_NEAR(m.GetBulgeAt(0), -0.5, 0.0);
+}
+
+TEST(PolylineEdit, DegenerateInputAnswersWithoutCrashing) {
+    const double nan = std::nan("");
+    const PnGePolyline bad = Poly({{0, 0, 0}, {nan, 1, 0.5}, {2, 0, 0}}, 0);
+    const PnGePolyline one = Poly({{1, 1, 0}}, 0);
+    const PnGePolyline empty;
+    PnGePoint pts[100];
+    int n = -1;
+    bad.IntersectWith(PnGeLine(Pt(-1, 0.5), Pt(3, 0.5)), n, pts);
+    EXPECT_GE(n, 0);
+    EXPECT_EQ(one.DistanceTo(Pt(0, 0), 1e-9), -1.0);
+    EXPECT_EQ(empty.DistanceTo(Pt(0, 0), 1e-9), -1.0);
+    PnGePolyline out;
+    EXPECT_EQ(one.GetOffsetPolyline(1.0, &out), 0);
+    EXPECT_EQ(empty.Length(), 0.0);
+    PnGeVector v;
+    EXPECT_EQ(one.GetStartTangent(v), 0);
+    EXPECT_EQ(one.GetEndTangent(v), 0);
+    PnGePoint c;
+    double r = 0.0;
+    EXPECT_EQ(one.GetCpRadius(5, c, r), 0);
+    PnGePoint* dp = nullptr;
+    double* da = nullptr;
+    EXPECT_EQ(one.GetDividePts(short(1), 0.5, &dp, &da), 0);
+    EXPECT_EQ(bad.GetDividePts(short(1), nan, &dp, &da), 0);
+    PnGePolyline grow = one;
+    EXPECT_EQ(grow.SetVertexAt(INT32_MAX, Pt(0, 0)), 0);
+    PnGePoint c0 = Pt(0, 0), c1 = Pt(1, 0), c3 = Pt(0, 1);
+    PnGePolyline e2;
+    int res = -1;
+    EXPECT_EQ(e2.RectPick(0x200, c0, c1, c3, res, nullptr), 15); // nothing to leave out
+    PnGePoint p = Pt(0, 0);
+    EXPECT_EQ(e2.Trim(1, &p), 0);
 }
