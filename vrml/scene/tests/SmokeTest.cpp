@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "vrmlscene/VrmlScene.h"
+TEST(Smoke, Builds) { EXPECT_TRUE(true); }
