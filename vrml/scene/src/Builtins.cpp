@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <ostream>
 #include <sstream>
@@ -338,6 +339,15 @@ PrintGuard::~PrintGuard() {
         tPrinting.pop_back();
 }
 
+std::string DocumentKey(Doc* doc) {
+    char name[4096];
+    if (!doc || !doc->localName(name, sizeof name))
+        return {};
+    std::error_code ec;
+    auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
+    return ec ? std::string(name) : p.string();
+}
+
 LoadGuard::LoadGuard(const std::string& what) {
     ok_ = tDepth < kMaxDepth &&
           (what.empty() || std::find(tLoading.begin(), tLoading.end(), what) == tLoading.end());
@@ -433,7 +443,7 @@ void GroupingNode::copyRoutes(VrmlNameTable* table) const {
     EachNodeConst(values_, [table](VrmlNode* n) { n->copyRoutes(table); });
 }
 void GroupingNode::addToScene(VrmlScene* scene, const char* relativeUrl) {
-    VrmlNodeGroup::addToScene(scene, relativeUrl);
+    VrmlNodeGroup::addToScene(scene, loaded_ ? worldUrl_.c_str() : relativeUrl);
     EachNodeConst(values_, [&](VrmlNode* n) { n->addToScene(scene, relativeUrl); });
     if (isInline())
         loadInline();
@@ -482,9 +492,30 @@ void GroupingNode::loadInline() {
     // nested worlds are bounded (a world that includes itself is refused).
     Doc relative(relative_.get());
     VrmlNameTable table;
-    if (VrmlMFNode* kids = readUrl(urls, &relative, &table)) {
-        addChildren(*kids);
-        delete kids;
+    for (int i = 0; i < urls->size(); ++i) {
+        const char* url = urls->get(i);
+        if (!url)
+            continue;
+        Doc doc(url, &relative);
+        // A world already being read (this one, or one that includes it)
+        // is not read again inside itself.
+        LoadGuard guard(DocumentKey(&doc));
+        if (!guard.ok()) {
+            theVrmlServices->reportError("Refused to read '%s': it is already being read.\n",
+                                         doc.url() ? doc.url() : "");
+            return;
+        }
+        if (VrmlMFNode* kids = readWRL(&doc, &table)) {
+            // The world's own urls are relative to its document.
+            worldUrl_ = doc.url();
+            relative_.set(worldUrl_.c_str());
+            addChildren(*kids);
+            delete kids;
+            return;
+        }
+        if (i + 1 < urls->size() && std::strncmp(url, "urn:", 4) != 0)
+            theVrmlServices->reportWarning("Couldn't read url '%s': %s\n", url,
+                                           std::strerror(0));
     }
 }
 

@@ -35,6 +35,7 @@ Doc::Doc(const Doc* other) {
         url_ = other->url_;
         hasUrl_ = other->hasUrl_;
         reference_ = other->reference_;
+        stdin_ = other->stdin_;
     }
 }
 
@@ -49,6 +50,7 @@ void Doc::setUrl(const char* url, const Doc* relative) {
     reference_ = relative != nullptr;
     if (!url)
         return;
+    stdin_ = std::strcmp(url, "-") == 0 || std::strncmp(url, "-#", 2) == 0;
     std::string prefix;
     if (relative && !isAbsolute(url))
         prefix = relative->urlPath();
@@ -105,7 +107,7 @@ bool Doc::isAbsolute(const char* url) {
 // never read standard input.
 bool Doc::allowed(const std::string& path) {
     refusal_.clear();
-    if (path == "-" || path.rfind("-#", 0) == 0) {
+    if (stdin_ || path == "-" || path.rfind("-#", 0) == 0) {
         refusal_ = "standard input is not read";
     } else if (reference_) {
         std::error_code ec;

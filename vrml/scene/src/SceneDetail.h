@@ -28,6 +28,7 @@ private:
 // Nested loads (Inline worlds, EXTERNPROTO bodies, PROTO instances) are
 // bounded, and a document already being read is not read again inside
 // itself.
+std::string DocumentKey(Doc* doc); // the file a document names, for LoadGuard
 class LoadGuard {
 public:
     explicit LoadGuard(const std::string& what);
@@ -104,6 +105,7 @@ private:
     VrmlNodeType* type_;
     std::vector<std::pair<std::string, VrmlField*>> values_;
     bool loaded_ = false;
+    std::string worldUrl_;
 };
 
 // The nodes a node refers to through its fields (children, SFNode and

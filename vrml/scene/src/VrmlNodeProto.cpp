@@ -21,7 +21,11 @@ VrmlNodeType* readPROTO(const VrmlMFString* urls, const Doc* relative) {
         if (!url)
             continue;
         Doc doc(url, relative);
-        if (VrmlMFNode* nodes = readWRL(&doc, &table))
+        vrmlscene::detail::LoadGuard guard(vrmlscene::detail::DocumentKey(&doc));
+        if (!guard.ok())
+            theVrmlServices->reportError("Refused to read '%s': it is already being read.\n",
+                                         doc.url() ? doc.url() : "");
+        else if (VrmlMFNode* nodes = readWRL(&doc, &table))
             delete nodes;
         const char* hash = std::strrchr(url, '#');
         found = hash ? table.findType(hash + 1) : table.firstType();

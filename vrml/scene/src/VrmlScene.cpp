@@ -59,8 +59,9 @@ bool VrmlScene::load(const char* url, const char* localCopy) {
         return true;
     }
     Doc* tryDoc = localCopy ? new Doc(localCopy) : new Doc(url, url_);
+    vrmlscene::detail::LoadGuard guard(vrmlscene::detail::DocumentKey(tryDoc));
     auto* table = new VrmlNameTable();
-    VrmlMFNode* nodes = readWRL(tryDoc, table);
+    VrmlMFNode* nodes = guard.ok() ? readWRL(tryDoc, table) : nullptr;
     if (!nodes) {
         delete tryDoc;
         delete table;
@@ -233,14 +234,6 @@ VrmlMFNode* readWRL(Doc* tryUrl, VrmlNameTable* ns) {
     theVrmlServices->reportDebug("readWRL %s\n", tryUrl->url() ? tryUrl->url() : "");
     char name[4096];
     std::string path = tryUrl->localName(name, sizeof name) ? name : "";
-    // A world that is already being read (an Inline of itself, directly or
-    // through others) is not read again inside itself.
-    vrmlscene::detail::LoadGuard guard(path);
-    if (!guard.ok()) {
-        theVrmlServices->reportError("Refused to read '%s': it is already being read.\n",
-                                     tryUrl->url() ? tryUrl->url() : "");
-        return nullptr;
-    }
     auto* gz = static_cast<gzFile>(tryUrl->gzopen("rb"));
     if (!gz)
         return nullptr;

@@ -49,6 +49,7 @@ private:
     std::string url_;
     bool hasUrl_ = false;
     bool reference_ = false; // resolved against another document
+    bool stdin_ = false;     // named "-", standard input
     std::string trusted_;
     std::string refusal_;
     std::FILE* fp_ = nullptr;
