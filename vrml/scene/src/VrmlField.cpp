@@ -22,9 +22,16 @@ std::ostream& Num(std::ostream& os, double v) {
     return os.write(buf, r.ptr - buf);
 }
 
+// Integers without the locale's digit grouping.
+std::ostream& Int(std::ostream& os, long long v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return os.write(buf, r.ptr - buf);
+}
+
 template <class T> std::ostream& NumT(std::ostream& os, T v) {
     if constexpr (std::is_integral_v<T>)
-        return os << static_cast<long long>(v);
+        return Int(os, v);
     else
         return Num(os, v);
 }
@@ -101,7 +108,7 @@ VRML_TYPE(MFNode, MFNODE)
 std::ostream& VrmlSFBool::print(std::ostream& os) const { return os << (v_ ? "TRUE" : "FALSE"); }
 std::ostream& VrmlSFFloat::print(std::ostream& os) const { return Num(os, v_); }
 std::ostream& VrmlSFTime::print(std::ostream& os) const { return Num(os, v_); }
-std::ostream& VrmlSFInt32::print(std::ostream& os) const { return os << v_; }
+std::ostream& VrmlSFInt32::print(std::ostream& os) const { return Int(os, v_); }
 
 namespace {
 std::ostream& Components(std::ostream& os, const float* v, int n) {
@@ -219,14 +226,16 @@ VrmlSFImage& VrmlSFImage::operator=(const VrmlSFImage& o) {
 }
 VrmlSFImage::~VrmlSFImage() { delete[] pixels_; }
 std::ostream& VrmlSFImage::print(std::ostream& os) const {
-    os << w_ << ' ' << h_ << ' ' << nc_ << ' ';
+    Int(os, w_) << ' ';
+    Int(os, h_) << ' ';
+    Int(os, nc_) << ' ';
     if (pixels_) {
         size_t n = size_t(w_) * size_t(h_);
         for (size_t i = 0; i < n; ++i) {
             unsigned long p = 0;
             for (int k = 0; k < nc_; ++k)
                 p = (p << 8) | pixels_[i * nc_ + k];
-            os << p << ' ';
+            Int(os, (long long)p) << ' ';
         }
     }
     return os;
@@ -245,9 +254,20 @@ void VrmlSFString::set(const char* s) {
     delete[] s_;
     s_ = c;
 }
-std::ostream& VrmlSFString::print(std::ostream& os) const {
-    return os << '"' << (s_ ? s_ : "") << '"';
+namespace {
+// Quotes and backslashes are escaped so that the text reads back the same.
+std::ostream& Quoted(std::ostream& os, const char* s) {
+    os << '"';
+    for (const char* p = s ? s : ""; *p; ++p) {
+        if (*p == '"' || (*p == '\\' && p[1] != 'n'))
+            os << '\\';
+        os << *p;
+    }
+    return os << '"';
 }
+} // namespace
+
+std::ostream& VrmlSFString::print(std::ostream& os) const { return Quoted(os, s_); }
 
 VrmlSFNode::VrmlSFNode(VrmlNode* n) : n_(n) {
     if (n_)
@@ -330,7 +350,7 @@ std::ostream& VrmlMFString::print(std::ostream& os) const {
     if (size_ != 1)
         os << '[';
     for (int i = 0; i < size_; ++i)
-        os << '"' << (v_[i] ? v_[i] : "") << "\" ";
+        Quoted(os, v_[i]) << ' ';
     if (size_ != 1)
         os << ']';
     return os;
