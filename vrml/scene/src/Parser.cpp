@@ -687,7 +687,10 @@ private:
                     mf->replace(int(i), nodes[i].get());
                 return mf;
             }
+            // A USE of an unknown name gives no value at all.
             NodeRef n = nodeDeclaration(t);
+            if (!n.get())
+                return nullptr;
             return std::make_unique<VrmlMFNode>(n.get());
         }
         if (isAhead()) {
