@@ -375,7 +375,64 @@ BuiltinNode::BuiltinNode(const BuiltinNode& o)
     : VrmlNodeChild(o), type_(o.type_), kind_(o.kind_), declared_(o.declared_) {
     CopyValues(values_, o.values_);
 }
-BuiltinNode::~BuiltinNode() { ClearValues(values_); }
+BuiltinNode::~BuiltinNode() {
+    join(nullptr);
+    ClearValues(values_);
+}
+
+// The bindable kinds are listed by their scene, and bound through it.
+int BuiltinNode::bindable() const {
+    static const char* const kinds[] = {"Background", "Fog", "NavigationInfo", "Viewpoint"};
+    for (int i = 0; i < 4; ++i)
+        if (std::strcmp(type_->getName(), kinds[i]) == 0)
+            return i + 1;
+    return 0;
+}
+
+void BuiltinNode::join(VrmlScene* scene) {
+    int kind = bindable();
+    if (!kind || scene == scene_)
+        return;
+    if (scene_) {
+        switch (kind) {
+        case 1: scene_->removeBackground(this), scene_->bindableRemoveBackground(this); break;
+        case 2: scene_->removeFog(this), scene_->bindableRemoveFog(this); break;
+        case 3:
+            scene_->removeNavigationInfo(this), scene_->bindableRemoveNavigationInfo(this);
+            break;
+        default: scene_->removeViewpoint(this), scene_->bindableRemoveViewpoint(this); break;
+        }
+    }
+    if (scene) {
+        switch (kind) {
+        case 1: scene->addBackground(this); break;
+        case 2: scene->addFog(this); break;
+        case 3: scene->addNavigationInfo(this); break;
+        default: scene->addViewpoint(this); break;
+        }
+    }
+}
+
+void BuiltinNode::eventIn(double timeStamp, const char* eventName, const VrmlField* value) {
+    int kind = bindable();
+    const VrmlSFBool* on = value ? value->toSFBool() : nullptr;
+    if (kind && on && scene_ && std::strcmp(eventName, "set_bind") == 0) {
+        // A node bound while it is destroyed would outlive its scene's
+        // count: the stacks retain what they hold.
+        switch (kind * 2 + on->get()) {
+        case 2: scene_->bindableRemoveBackground(this); break;
+        case 3: scene_->bindablePushBackground(this); break;
+        case 4: scene_->bindableRemoveFog(this); break;
+        case 5: scene_->bindablePushFog(this); break;
+        case 6: scene_->bindableRemoveNavigationInfo(this); break;
+        case 7: scene_->bindablePushNavigationInfo(this); break;
+        case 8: scene_->bindableRemoveViewpoint(this); break;
+        default: scene_->bindablePushViewpoint(this); break;
+        }
+        return;
+    }
+    VrmlNode::eventIn(timeStamp, eventName, value);
+}
 VrmlNodeChild* BuiltinNode::toChild() const {
     return kind_ & kChild ? const_cast<BuiltinNode*>(this) : nullptr;
 }
@@ -390,9 +447,8 @@ void BuiltinNode::copyRoutes(VrmlNameTable* table) const {
     EachNodeConst(values_, [table](VrmlNode* n) { n->copyRoutes(table); });
 }
 void BuiltinNode::addToScene(VrmlScene* scene, const char* relativeUrl) {
+    join(scene);
     scene_ = scene;
-    if (scene && std::strcmp(type_->getName(), "Viewpoint") == 0)
-        scene->addViewpoint(this);
     EachNodeConst(values_, [&](VrmlNode* n) { n->addToScene(scene, relativeUrl); });
 }
 std::ostream& BuiltinNode::printFields(std::ostream& os, int indent) const {
@@ -408,6 +464,16 @@ void BuiltinNode::clearFlags() {
     EachNodeConst(values_, [](VrmlNode* n) { n->clearFlags(); });
 }
 void BuiltinNode::setField(const char* name, const VrmlField& v) {
+    for (const Declared& d : declared_)
+        if (d.kind == 'f' && d.name == name) {
+            if (v.fieldType() == d.type)
+                StoreValue(values_, name, v);
+            else
+                theVrmlServices->reportError(
+                    "Invalid type (%s) for %s field of %s node (expected %s).\n",
+                    v.fieldTypeName(), name, type_->getName(), VrmlField::typeName(d.type));
+            return;
+        }
     if (!SetChecked(type_, this, values_, name, v))
         VrmlNode::setField(name, v);
 }

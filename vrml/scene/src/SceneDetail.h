@@ -58,6 +58,7 @@ public:
     bool isModified() const override;
     void clearFlags() override;
     void setField(const char* fieldName, const VrmlField& fieldValue) override;
+    void eventIn(double timeStamp, const char* eventName, const VrmlField* value) override;
     const VrmlField* value(const char* fieldName) const;
     const std::vector<std::pair<std::string, VrmlField*>>& values() const { return values_; }
 
@@ -73,6 +74,8 @@ public:
     const std::vector<Declared>& declared() const { return declared_; }
 
 private:
+    int bindable() const;
+    void join(VrmlScene* scene);
     VrmlNodeType* type_;
     int kind_;
     std::vector<Declared> declared_;
