@@ -17,8 +17,8 @@ ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # The program's tests drive the program itself (its menus, drop-downs and
 # keys, and as a process): it is built with them.
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests knotform_tests tessaline_tests flatwork_tests part21_tests part21_fuzz occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests dravelin_export_tests dvtemplate_tests dvtemplate_fuzz dvplugin_tests igesfile_tests igesfile_fuzz brepscan brepscan_tests brepscan_fuzz photoplot photoplot_tests photoplot_fuzz photoplot_picture_compare dvhost"
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot)$"
+SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests knotform_tests tessaline_tests flatwork_tests part21_tests part21_fuzz occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests dravelin_export_tests dvtemplate_tests dvtemplate_fuzz dvplugin_tests igesfile_tests igesfile_fuzz brepscan brepscan_tests brepscan_fuzz photoplot photoplot_tests photoplot_fuzz photoplot_picture_compare dvhost vrmlscene_tests vrmlscene_fuzz"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -42,15 +42,16 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
 fi
 
 # The libFuzzer targets of the STEP parser, of the IGES section and record
-# reader and of the SAT reader's load entry, built with clang and the
+# reader, of the SAT reader's load entry and of the VRML97 parser, built with clang and the
 # sanitizers in a folder of their own (only those targets), for a fixed
 # minute each on seeds from the real files.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target part21_fuzz igesfile_fuzz brepscan_fuzz
+cmake --build build-fuzz -j "$(nproc)" --target part21_fuzz igesfile_fuzz brepscan_fuzz vrmlscene_fuzz
 ./readers/partcourier/part21/fuzz/run.sh build-fuzz 60
 ./readers/neutralis/igesfile/fuzz/run.sh build-fuzz 60
 ./readers/brepscan/fuzz/run.sh build-fuzz 60
+./vrml/scene/fuzz/run.sh build-fuzz 60
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with
