@@ -284,8 +284,8 @@ bool SetChecked(VrmlNodeType* t, VrmlNode* node,
             probe((*mf)[i]);
     }
     if (cycle) {
-        theVrmlServices->reportError("%s node %s refers to itself in its %s field.\n",
-                                     t->getName(), node->name(), name);
+        theVrmlServices->reportError("%s node %s refers to itself in its %s field.\n", t->getName(),
+                                     node->name(), name);
         return true;
     }
     StoreValue(values, name, v);
@@ -395,20 +395,34 @@ void BuiltinNode::join(VrmlScene* scene) {
         return;
     if (scene_) {
         switch (kind) {
-        case 1: scene_->removeBackground(this), scene_->bindableRemoveBackground(this); break;
-        case 2: scene_->removeFog(this), scene_->bindableRemoveFog(this); break;
+        case 1:
+            scene_->removeBackground(this), scene_->bindableRemoveBackground(this);
+            break;
+        case 2:
+            scene_->removeFog(this), scene_->bindableRemoveFog(this);
+            break;
         case 3:
             scene_->removeNavigationInfo(this), scene_->bindableRemoveNavigationInfo(this);
             break;
-        default: scene_->removeViewpoint(this), scene_->bindableRemoveViewpoint(this); break;
+        default:
+            scene_->removeViewpoint(this), scene_->bindableRemoveViewpoint(this);
+            break;
         }
     }
     if (scene) {
         switch (kind) {
-        case 1: scene->addBackground(this); break;
-        case 2: scene->addFog(this); break;
-        case 3: scene->addNavigationInfo(this); break;
-        default: scene->addViewpoint(this); break;
+        case 1:
+            scene->addBackground(this);
+            break;
+        case 2:
+            scene->addFog(this);
+            break;
+        case 3:
+            scene->addNavigationInfo(this);
+            break;
+        default:
+            scene->addViewpoint(this);
+            break;
         }
     }
 }
@@ -420,14 +434,30 @@ void BuiltinNode::eventIn(double timeStamp, const char* eventName, const VrmlFie
         // A node bound while it is destroyed would outlive its scene's
         // count: the stacks retain what they hold.
         switch (kind * 2 + on->get()) {
-        case 2: scene_->bindableRemoveBackground(this); break;
-        case 3: scene_->bindablePushBackground(this); break;
-        case 4: scene_->bindableRemoveFog(this); break;
-        case 5: scene_->bindablePushFog(this); break;
-        case 6: scene_->bindableRemoveNavigationInfo(this); break;
-        case 7: scene_->bindablePushNavigationInfo(this); break;
-        case 8: scene_->bindableRemoveViewpoint(this); break;
-        default: scene_->bindablePushViewpoint(this); break;
+        case 2:
+            scene_->bindableRemoveBackground(this);
+            break;
+        case 3:
+            scene_->bindablePushBackground(this);
+            break;
+        case 4:
+            scene_->bindableRemoveFog(this);
+            break;
+        case 5:
+            scene_->bindablePushFog(this);
+            break;
+        case 6:
+            scene_->bindableRemoveNavigationInfo(this);
+            break;
+        case 7:
+            scene_->bindablePushNavigationInfo(this);
+            break;
+        case 8:
+            scene_->bindableRemoveViewpoint(this);
+            break;
+        default:
+            scene_->bindablePushViewpoint(this);
+            break;
         }
         return;
     }
@@ -470,15 +500,19 @@ void BuiltinNode::setField(const char* name, const VrmlField& v) {
                 StoreValue(values_, name, v);
             else
                 theVrmlServices->reportError(
-                    "Invalid type (%s) for %s field of %s node (expected %s).\n",
-                    v.fieldTypeName(), name, type_->getName(), VrmlField::typeName(d.type));
+                    "Invalid type (%s) for %s field of %s node (expected %s).\n", v.fieldTypeName(),
+                    name, type_->getName(), VrmlField::typeName(d.type));
             return;
         }
     if (!SetChecked(type_, this, values_, name, v))
         VrmlNode::setField(name, v);
 }
-const VrmlField* BuiltinNode::value(const char* name) const { return FindValue(values_, name); }
-void BuiltinNode::addEventIn(const char* name, int type) { declared_.push_back({'i', name, type}); }
+const VrmlField* BuiltinNode::value(const char* name) const {
+    return FindValue(values_, name);
+}
+void BuiltinNode::addEventIn(const char* name, int type) {
+    declared_.push_back({'i', name, type});
+}
 void BuiltinNode::addEventOut(const char* name, int type) {
     declared_.push_back({'o', name, type});
 }
@@ -495,8 +529,12 @@ GroupingNode::GroupingNode(VrmlNodeType* type, VrmlScene* scene)
 GroupingNode::GroupingNode(const GroupingNode& o) : VrmlNodeGroup(o), type_(o.type_) {
     CopyValues(values_, o.values_);
 }
-GroupingNode::~GroupingNode() { ClearValues(values_); }
-bool GroupingNode::isInline() const { return std::strcmp(type_->getName(), "Inline") == 0; }
+GroupingNode::~GroupingNode() {
+    ClearValues(values_);
+}
+bool GroupingNode::isInline() const {
+    return std::strcmp(type_->getName(), "Inline") == 0;
+}
 void GroupingNode::cloneChildren(VrmlNameTable* table) {
     VrmlNodeGroup::cloneChildren(table);
     EachNode(values_, [table](VrmlNode* n) {
@@ -541,7 +579,9 @@ void GroupingNode::setField(const char* name, const VrmlField& v) {
     if (!SetChecked(type_, this, values_, name, v))
         VrmlNode::setField(name, v);
 }
-const VrmlField* GroupingNode::value(const char* name) const { return FindValue(values_, name); }
+const VrmlField* GroupingNode::value(const char* name) const {
+    return FindValue(values_, name);
+}
 
 // The world an Inline names becomes its children, read once, when the node
 // joins a scene.
@@ -580,8 +620,7 @@ void GroupingNode::loadInline() {
             return;
         }
         if (i + 1 < urls->size() && std::strncmp(url, "urn:", 4) != 0)
-            theVrmlServices->reportWarning("Couldn't read url '%s': %s\n", url,
-                                           std::strerror(0));
+            theVrmlServices->reportWarning("Couldn't read url '%s': %s\n", url, std::strerror(0));
     }
 }
 

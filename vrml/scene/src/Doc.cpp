@@ -24,11 +24,17 @@ namespace vrmlscene::detail {
 TrustScope::TrustScope(const std::string& documentPath) {
     tTrusted.push_back(Folder(documentPath));
 }
-TrustScope::~TrustScope() { tTrusted.pop_back(); }
-bool TrustScope::active() { return !tTrusted.empty(); }
+TrustScope::~TrustScope() {
+    tTrusted.pop_back();
+}
+bool TrustScope::active() {
+    return !tTrusted.empty();
+}
 } // namespace vrmlscene::detail
 
-Doc::Doc(const char* url, const Doc* relative) { setUrl(url, relative); }
+Doc::Doc(const char* url, const Doc* relative) {
+    setUrl(url, relative);
+}
 
 Doc::Doc(const Doc* other) {
     if (other) {

@@ -113,7 +113,9 @@ VrmlNodeProto::~VrmlNodeProto() {
     nodeType_->release();
 }
 
-VrmlNode* VrmlNodeProto::duplicate() const { return new VrmlNodeProto(*this); }
+VrmlNode* VrmlNodeProto::duplicate() const {
+    return new VrmlNodeProto(*this);
+}
 
 VrmlNode* VrmlNodeProto::firstNode() const {
     if (nodes_ && nodes_->size())
@@ -191,8 +193,7 @@ void VrmlNodeProto::addToScene(VrmlScene* scene, const char* relativeUrl) {
 
 void VrmlNodeProto::accumulateTransform(VrmlNode* parent) {
     if (!instantiated_) {
-        theVrmlServices->reportDebug("VrmlNodeProto::%s accumTrans before instantiation\n",
-                                     name());
+        theVrmlServices->reportDebug("VrmlNodeProto::%s accumTrans before instantiation\n", name());
         instantiate();
     }
     for (int i = 0; i < size(); ++i)

@@ -32,8 +32,9 @@ const Broken kBroken[] = {
     {"Frobnicator { }", "Error near line 1: Unknown node type 'Frobnicator'\n"},
     {"Frobnicator {\n size 1 }",
      "Error near line 1: Unknown node type 'Frobnicator'\nError near line 2: parse error\n"},
-    {"Box { radius 1 }", "Error near line 1: Box nodes do not have radius fields/eventIns/eventOuts\n"
-                         "Error near line 1: parse error\n"},
+    {"Box { radius 1 }",
+     "Error near line 1: Box nodes do not have radius fields/eventIns/eventOuts\n"
+     "Error near line 1: parse error\n"},
     {"WorldInfo { title 12 }", "Error near line 1: SFString missing open-quote\n"},
     {"Transform { translation IS t }",
      "Error near line 1: IS statement (t) must be in a PROTO or Script.\n"},
@@ -241,7 +242,8 @@ TEST(Parser, NestedProtosAndRepeatedNames) {
 
 TEST(Parser, ExternProtoDeclaresItsInterface) {
     vst::Messages log;
-    vst::Parsed p("EXTERNPROTO Far [ field SFFloat r exposedField MFNode kids ] [ \"urn:x\" \"far.wrl#Far\" ]\n"
+    vst::Parsed p("EXTERNPROTO Far [ field SFFloat r exposedField MFNode kids ] [ \"urn:x\" "
+                  "\"far.wrl#Far\" ]\n"
                   "Far { r 2 }");
     EXPECT_EQ(log.text, "");
     VrmlNodeType* t = p.table.findType("Far");

@@ -21,8 +21,8 @@ std::vector<fs::path> WorldFiles() {
     std::vector<fs::path> files;
     for (const char* dir : {"vrml/vrml_2", "vrml/castle/old/vrml_2"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(DV_DATA_DIR) / dir))
-            if (e.is_regular_file() && (e.path().extension() == ".wrl" ||
-                                        e.path().string().ends_with(".wrl.gz")))
+            if (e.is_regular_file() &&
+                (e.path().extension() == ".wrl" || e.path().string().ends_with(".wrl.gz")))
                 files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -58,8 +58,8 @@ std::map<std::string, int> CountStatements(const std::string& s) {
             last.clear();
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t b = i;
-            while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) ||
-                                    s[i] == '_' || s[i] == '-' || s[i] == '+'))
+            while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' ||
+                                    s[i] == '-' || s[i] == '+'))
                 ++i;
             last = s.substr(b, i - b);
         } else if (c == '{') {
@@ -126,7 +126,9 @@ TEST(WorldFiles, ParseAndAgreeWithThePeer) {
 
 namespace {
 
-fs::path Data(const char* rel) { return fs::path(DV_DATA_DIR) / "vrml" / rel; }
+fs::path Data(const char* rel) {
+    return fs::path(DV_DATA_DIR) / "vrml" / rel;
+}
 
 // The nodes of a scene, through Inline worlds, each once, by type.
 void CountLoaded(const VrmlNode* n, std::map<std::string, int>& counts,
@@ -185,7 +187,8 @@ TEST(WorldFiles, InlineUrlsOutsideTheOpenedFolderAreRefused) {
     const std::string box = "#VRML V2.0 utf8\nShape { geometry Box { } }\n";
     WriteFile(root / "outside.wrl", box);
     WriteFile(root / "world" / "inside.wrl", box);
-    WriteFile(root / "world" / "sub" / "deeper.wrl", "#VRML V2.0 utf8\nInline { url \"../inside.wrl\" }\n");
+    WriteFile(root / "world" / "sub" / "deeper.wrl",
+              "#VRML V2.0 utf8\nInline { url \"../inside.wrl\" }\n");
     struct Case {
         const char* url;
         int boxes;
@@ -217,7 +220,8 @@ TEST(WorldFiles, InlineUrlsOutsideTheOpenedFolderAreRefused) {
 
 TEST(WorldFiles, ExternProtoUrlsFollowTheSameRule) {
     fs::path root = dvtest::FreshDir("vrml externproto");
-    const std::string lib = "#VRML V2.0 utf8\nPROTO Ball [ field SFFloat r 1 ] { Shape { geometry Sphere { radius IS r } } }\n";
+    const std::string lib = "#VRML V2.0 utf8\nPROTO Ball [ field SFFloat r 1 ] { Shape { geometry "
+                            "Sphere { radius IS r } } }\n";
     WriteFile(root / "lib.wrl", lib);
     WriteFile(root / "world" / "lib.wrl", lib);
     for (const auto& [url, balls] : std::vector<std::pair<std::string, int>>{

@@ -111,10 +111,18 @@ public:
     void queueLoadUrl(const VrmlMFString* url, const VrmlMFString* parameter);
     void queueReplaceNodes(const VrmlMFNode* nodes, VrmlNameTable* ns);
 
-    void setModified() { modified_ = true; }
-    void clearModified() { modified_ = false; }
-    bool isModified() const { return modified_; }
-    bool newViewpoint() const { return newView_; }
+    void setModified() {
+        modified_ = true;
+    }
+    void clearModified() {
+        modified_ = false;
+    }
+    bool isModified() const {
+        return modified_;
+    }
+    bool newViewpoint() const {
+        return newView_;
+    }
 
     static const int MAXEVENTS = 400;
 
