@@ -134,15 +134,6 @@ VRML_NODE_CLASSES(VRML_PROTO_PASS)
 void VrmlNodeProto::instantiate() {
     theVrmlServices->reportDebug("%s::%s instantiate\n", nodeType_->getName(), name());
     if (!nodes_) {
-        // Instances inside instances are bounded: a PROTO whose body leads
-        // back to itself (through EXTERNPROTO files) stops here.
-        vrmlscene::detail::LoadGuard guard("");
-        if (!guard.ok()) {
-            theVrmlServices->reportError("PROTO %s nested too deeply; its body is left out.\n",
-                                         nodeType_->getName());
-            instantiated_ = true;
-            return;
-        }
         VrmlMFNode* impl = nodeType_->getImplementationNodes();
         int n = impl ? impl->size() : 0;
         scope_ = new VrmlNameTable();
@@ -182,6 +173,14 @@ void VrmlNodeProto::instantiate() {
 void VrmlNodeProto::addToScene(VrmlScene* scene, const char* relativeUrl) {
     theVrmlServices->reportDebug("VrmlNodeProto::%s addToScene\n", name());
     scene_ = scene;
+    // Instances inside instances are bounded: a PROTO whose body leads back
+    // to itself (through EXTERNPROTO files) stops here.
+    vrmlscene::detail::LoadGuard guard("");
+    if (!guard.ok()) {
+        theVrmlServices->reportError("PROTO %s nested too deeply; its body is left out.\n",
+                                     nodeType_->getName());
+        return;
+    }
     if (!instantiated_)
         instantiate();
     theVrmlServices->reportDebug("VrmlNodeProto::%s addToScene(%d nodes)\n", name(), size());

@@ -259,3 +259,14 @@ TEST(WorldFiles, DamagedCopiesComeBack) {
             {}, 16);
     }
 }
+
+TEST(WorldFiles, ProtoChainsThatLeadBackEnd) {
+    fs::path root = dvtest::FreshDir("vrml proto loop");
+    WriteFile(root / "b.wrl", "#VRML V2.0 utf8\nEXTERNPROTO Other [ ] \"b.wrl#Loop\"\n"
+                              "PROTO Loop [ ] { Group { children Other { } } }\n");
+    WriteFile(root / "a.wrl", "#VRML V2.0 utf8\nEXTERNPROTO Loop [ ] \"b.wrl#Loop\"\nLoop { }\n");
+    vst::Messages log;
+    VrmlScene scene((root / "a.wrl").c_str());
+    EXPECT_EQ(scene.root()->childCount(), 1);
+    EXPECT_TRUE(log.has("nested too deeply")) << log.text;
+}
