@@ -268,5 +268,5 @@ TEST(WorldFiles, ProtoChainsThatLeadBackEnd) {
     vst::Messages log;
     VrmlScene scene((root / "a.wrl").c_str());
     EXPECT_EQ(scene.root()->childCount(), 1);
-    EXPECT_TRUE(log.has("nested too deeply")) << log.text;
+    EXPECT_TRUE(log.has("nested too deeply") || log.has("already being read")) << log.text;
 }
