@@ -3,7 +3,9 @@
 // expects.
 #include "Parser.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -289,8 +291,15 @@ private:
         }
         const char* first = s_.data() + b + (s_[b] == '+' ? 1 : 0);
         auto r = std::from_chars(first, s_.data() + p_, out);
-        if (r.ec == std::errc::result_out_of_range)
-            out = std::strtod(std::string(first, s_.data() + p_).c_str(), nullptr);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Beyond the range of a double: infinite, or zero for a tiny one.
+            std::string t(first, s_.data() + p_);
+            size_t e = t.find_first_of("eE");
+            bool tiny = e != std::string::npos && e + 1 < t.size() && t[e + 1] == '-';
+            out = tiny ? 0.0 : HUGE_VAL;
+            if (t[0] == '-')
+                out = -out;
+        }
         return true;
     }
 

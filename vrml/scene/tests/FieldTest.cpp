@@ -41,6 +41,8 @@ const RoundTrip kRoundTrips[] = {
     {"SFFloat", "-1.5e3", "-1500"},
     {"SFFloat", "+2.", "2"},
     {"SFFloat", "0.000001234", "1.234e-06"},
+    {"SFFloat", "-1.5e999", "-inf"},
+    {"SFTime", "2e-999", "0"},
     {"SFInt32", "-42", "-42"},
     {"SFInt32", "0x1F", "31"},
     {"SFInt32", "010", "8"},
