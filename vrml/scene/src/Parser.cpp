@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "SceneDetail.h"
@@ -109,7 +110,12 @@ public:
         }
         for (VrmlNodeType* t : protos_)
             t->release();
-        return result_;
+        if (top_.empty())
+            return nullptr;
+        std::vector<VrmlNode*> nodes;
+        for (const NodeRef& n : top_)
+            nodes.push_back(n.get());
+        return new VrmlMFNode(int(nodes.size()), nodes.data());
     }
 
 private:
@@ -560,13 +566,10 @@ private:
     void addTop(VrmlNode* n) {
         if (!n)
             return;
-        if (!protos_.empty()) {
+        if (!protos_.empty())
             protos_.back()->addNode(n);
-        } else {
-            if (!result_)
-                result_ = new VrmlMFNode();
-            result_->addNode(n);
-        }
+        else if (topSeen_.insert(n).second)
+            top_.emplace_back(n);
     }
 
     // declarations up to the end (top) or to "}" (a PROTO body).
@@ -900,7 +903,8 @@ private:
     Doc* doc_;
     std::string text_;
     char ch_ = 0;
-    VrmlMFNode* result_ = nullptr;
+    std::vector<NodeRef> top_; // the top-level nodes, each once
+    std::unordered_set<const VrmlNode*> topSeen_;
     std::vector<VrmlNodeType*> protos_;
     std::vector<Entry> stack_;
     std::string pendingDef_;

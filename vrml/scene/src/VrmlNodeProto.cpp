@@ -144,9 +144,16 @@ void VrmlNodeProto::instantiate() {
         for (int j = 0; j < n; ++j)
             if (VrmlNode* src = (*impl)[j])
                 nodes_->replace(j, src->clone(scope_));
+        {
+            vrmlscene::detail::RouteCopyPass pass;
+            for (int j = 0; j < n; ++j)
+                if ((*impl)[j])
+                    (*impl)[j]->copyRoutes(scope_);
+        }
+        // The copying pass marked the body's nodes: unmark them for the next.
         for (int j = 0; j < n; ++j)
             if ((*impl)[j])
-                (*impl)[j]->copyRoutes(scope_);
+                (*impl)[j]->clearFlags();
         for (const VrmlInterfaceEntry& e : nodeType_->eventIns()) {
             EventDispatch d;
             d.name = e.name;
@@ -172,6 +179,9 @@ void VrmlNodeProto::instantiate() {
 
 void VrmlNodeProto::addToScene(VrmlScene* scene, const char* relativeUrl) {
     theVrmlServices->reportDebug("VrmlNodeProto::%s addToScene\n", name());
+    if (instantiated_ && scene == scene_ && (scene || !joined_))
+        return; // reached again through another path
+    joined_ = scene != nullptr;
     scene_ = scene;
     // Instances inside instances are bounded: a PROTO whose body leads back
     // to itself (through EXTERNPROTO files) stops here.
