@@ -143,6 +143,7 @@ public:
     const char* name() const { return name_ ? name_ : ""; }
     void setName(const char* name, VrmlNameTable* table = nullptr);
     void setModified();
+    void clearModified() { modified_ = false; }
     bool modified() const { return modified_; }
     VrmlScene* scene() const { return scene_; }
     VrmlNode* clone(VrmlNameTable* table);

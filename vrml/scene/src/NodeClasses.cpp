@@ -1,0 +1,72 @@
+#include "NodeClasses.h"
+
+#include <cstring>
+
+#include "vrmlscene/VrmlNodeGeometry.h"
+
+namespace vrmlscene::detail {
+
+VrmlNodeType* OwnNodeType(const char* name) {
+    using Definer = VrmlNodeType* (*)(VrmlNodeType*);
+    static const struct {
+        const char* name;
+        Definer define;
+    } kOwn[] = {
+        {"Box", VrmlNodeBox::defineType},
+        {"Color", VrmlNodeColor::defineType},
+        {"Cone", VrmlNodeCone::defineType},
+        {"Coordinate", VrmlNodeCoordinate::defineType},
+        {"Cylinder", VrmlNodeCylinder::defineType},
+        {"ElevationGrid", VrmlNodeElevationGrid::defineType},
+        {"Extrusion", VrmlNodeExtrusion::defineType},
+        {"IndexedFaceSet", VrmlNodeIndexedFaceSet::defineType},
+        {"IndexedLineSet", VrmlNodeIndexedLineSet::defineType},
+        {"Normal", VrmlNodeNormal::defineType},
+        {"PointSet", VrmlNodePointSet::defineType},
+        {"Sphere", VrmlNodeSphere::defineType},
+        {"Text", VrmlNodeText::defineType},
+        {"TextureCoordinate", VrmlNodeTextureCoordinate::defineType},
+    };
+    for (const auto& o : kOwn)
+        if (std::strcmp(o.name, name) == 0)
+            return o.define(nullptr);
+    return nullptr;
+}
+
+void ReportInvalidType(const VrmlNode* node, const char* field, const VrmlField& value,
+                       const char* expected) {
+    VrmlNodeType* t = node->nodeType();
+    theVrmlServices->reportError("Invalid type (%s) for %s field of %s node (expected %s).\n",
+                                 value.fieldTypeName(), field, t ? t->getName() : "", expected);
+}
+
+bool IsKind(const VrmlNode* n, const char* typeName) {
+    VrmlNodeType* t = n->nodeType();
+    return t && !t->isProto() && std::strcmp(t->getName(), typeName) == 0;
+}
+
+bool SetNodeField(VrmlNode* node, const char* name, const VrmlField& value, const char* field,
+                  VrmlSFNode& dest, const char* expected, bool (*accept)(const VrmlNode*)) {
+    if (std::strcmp(name, field) != 0)
+        return false;
+    const VrmlSFNode* sf = value.toSFNode();
+    const VrmlNode* n = sf ? sf->get() : nullptr;
+    if (!sf || (n && !n->toProto() && !accept(n) && !IsKind(n, expected))) {
+        ReportInvalidType(node, field, value, expected);
+        return true;
+    }
+    if (n == node) {
+        ReportInvalidType(node, field, value, expected);
+        return true;
+    }
+    dest = *sf;
+    return true;
+}
+
+void CloneNode(VrmlNameTable* t, VrmlSFNode& f) {
+    if (VrmlNode* n = f.get())
+        if (VrmlNode* c = n->clone(t); c && c != n)
+            f.set(c);
+}
+
+} // namespace vrmlscene::detail
