@@ -5,7 +5,9 @@
 class VcModel;
 
 // dvhost load FILE: loads FILE through the model and prints
-// "result=R documents=N entities=E box=X0 Y0 Z0 X1 Y1 Z1".
+// "result=R documents=N entities=E box=X0 Y0 Z0 X1 Y1 Z1 faces=F", F the
+// surface entities of faces (NURBS and analytic surfaces, inside groups
+// too).
 int LoadCommand(int argc, char** argv);
 // dvhost save FILE OUT: loads FILE and writes the model by OUT's extension:
 // .igs or .iges an IGES file, .dvm a dvm file, .dxf the model's section

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <ostream>
 #include <sstream>
@@ -284,8 +285,8 @@ bool SetChecked(VrmlNodeType* t, VrmlNode* node,
             probe((*mf)[i]);
     }
     if (cycle) {
-        theVrmlServices->reportError("%s node %s refers to itself in its %s field.\n",
-                                     t->getName(), node->name(), name);
+        theVrmlServices->reportError("%s node %s refers to itself in its %s field.\n", t->getName(),
+                                     node->name(), name);
         return true;
     }
     StoreValue(values, name, v);
@@ -344,6 +345,15 @@ PrintGuard::~PrintGuard() {
         tPrinting.pop_back();
 }
 
+std::string DocumentKey(Doc* doc) {
+    char name[4096];
+    if (!doc || !doc->localName(name, sizeof name))
+        return {};
+    std::error_code ec;
+    auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
+    return ec ? std::string(name) : p.string();
+}
+
 LoadGuard::LoadGuard(const std::string& what) {
     ok_ = tDepth < kMaxDepth &&
           (what.empty() || std::find(tLoading.begin(), tLoading.end(), what) == tLoading.end());
@@ -371,7 +381,94 @@ BuiltinNode::BuiltinNode(const BuiltinNode& o)
     : VrmlNodeChild(o), type_(o.type_), kind_(o.kind_), declared_(o.declared_) {
     CopyValues(values_, o.values_);
 }
-BuiltinNode::~BuiltinNode() { ClearValues(values_); }
+BuiltinNode::~BuiltinNode() {
+    join(nullptr);
+    ClearValues(values_);
+}
+
+// The bindable kinds are listed by their scene, and bound through it.
+int BuiltinNode::bindable() const {
+    static const char* const kinds[] = {"Background", "Fog", "NavigationInfo", "Viewpoint"};
+    for (int i = 0; i < 4; ++i)
+        if (std::strcmp(type_->getName(), kinds[i]) == 0)
+            return i + 1;
+    return 0;
+}
+
+void BuiltinNode::join(VrmlScene* scene) {
+    int kind = bindable();
+    if (!kind || scene == scene_)
+        return;
+    if (scene_) {
+        switch (kind) {
+        case 1:
+            scene_->removeBackground(this), scene_->bindableRemoveBackground(this);
+            break;
+        case 2:
+            scene_->removeFog(this), scene_->bindableRemoveFog(this);
+            break;
+        case 3:
+            scene_->removeNavigationInfo(this), scene_->bindableRemoveNavigationInfo(this);
+            break;
+        default:
+            scene_->removeViewpoint(this), scene_->bindableRemoveViewpoint(this);
+            break;
+        }
+    }
+    if (scene) {
+        switch (kind) {
+        case 1:
+            scene->addBackground(this);
+            break;
+        case 2:
+            scene->addFog(this);
+            break;
+        case 3:
+            scene->addNavigationInfo(this);
+            break;
+        default:
+            scene->addViewpoint(this);
+            break;
+        }
+    }
+}
+
+void BuiltinNode::eventIn(double timeStamp, const char* eventName, const VrmlField* value) {
+    int kind = bindable();
+    const VrmlSFBool* on = value ? value->toSFBool() : nullptr;
+    if (kind && on && scene_ && std::strcmp(eventName, "set_bind") == 0) {
+        // A node bound while it is destroyed would outlive its scene's
+        // count: the stacks retain what they hold.
+        switch (kind * 2 + on->get()) {
+        case 2:
+            scene_->bindableRemoveBackground(this);
+            break;
+        case 3:
+            scene_->bindablePushBackground(this);
+            break;
+        case 4:
+            scene_->bindableRemoveFog(this);
+            break;
+        case 5:
+            scene_->bindablePushFog(this);
+            break;
+        case 6:
+            scene_->bindableRemoveNavigationInfo(this);
+            break;
+        case 7:
+            scene_->bindablePushNavigationInfo(this);
+            break;
+        case 8:
+            scene_->bindableRemoveViewpoint(this);
+            break;
+        default:
+            scene_->bindablePushViewpoint(this);
+            break;
+        }
+        return;
+    }
+    VrmlNode::eventIn(timeStamp, eventName, value);
+}
 VrmlNodeChild* BuiltinNode::toChild() const {
     return kind_ & kChild ? const_cast<BuiltinNode*>(this) : nullptr;
 }
@@ -386,9 +483,8 @@ void BuiltinNode::copyRoutes(VrmlNameTable* table) const {
     EachNodeConst(values_, [table](VrmlNode* n) { n->copyRoutes(table); });
 }
 void BuiltinNode::addToScene(VrmlScene* scene, const char* relativeUrl) {
+    join(scene);
     scene_ = scene;
-    if (scene && std::strcmp(type_->getName(), "Viewpoint") == 0)
-        scene->addViewpoint(this);
     EachNodeConst(values_, [&](VrmlNode* n) { n->addToScene(scene, relativeUrl); });
 }
 std::ostream& BuiltinNode::printFields(std::ostream& os, int indent) const {
@@ -404,11 +500,25 @@ void BuiltinNode::clearFlags() {
     EachNodeConst(values_, [](VrmlNode* n) { n->clearFlags(); });
 }
 void BuiltinNode::setField(const char* name, const VrmlField& v) {
+    for (const Declared& d : declared_)
+        if (d.kind == 'f' && d.name == name) {
+            if (v.fieldType() == d.type)
+                StoreValue(values_, name, v);
+            else
+                theVrmlServices->reportError(
+                    "Invalid type (%s) for %s field of %s node (expected %s).\n", v.fieldTypeName(),
+                    name, type_->getName(), VrmlField::typeName(d.type));
+            return;
+        }
     if (!SetChecked(type_, this, values_, name, v))
         VrmlNode::setField(name, v);
 }
-const VrmlField* BuiltinNode::value(const char* name) const { return FindValue(values_, name); }
-void BuiltinNode::addEventIn(const char* name, int type) { declared_.push_back({'i', name, type}); }
+const VrmlField* BuiltinNode::value(const char* name) const {
+    return FindValue(values_, name);
+}
+void BuiltinNode::addEventIn(const char* name, int type) {
+    declared_.push_back({'i', name, type});
+}
 void BuiltinNode::addEventOut(const char* name, int type) {
     declared_.push_back({'o', name, type});
 }
@@ -425,8 +535,12 @@ GroupingNode::GroupingNode(VrmlNodeType* type, VrmlScene* scene)
 GroupingNode::GroupingNode(const GroupingNode& o) : VrmlNodeGroup(o), type_(o.type_) {
     CopyValues(values_, o.values_);
 }
-GroupingNode::~GroupingNode() { ClearValues(values_); }
-bool GroupingNode::isInline() const { return std::strcmp(type_->getName(), "Inline") == 0; }
+GroupingNode::~GroupingNode() {
+    ClearValues(values_);
+}
+bool GroupingNode::isInline() const {
+    return std::strcmp(type_->getName(), "Inline") == 0;
+}
 void GroupingNode::cloneChildren(VrmlNameTable* table) {
     VrmlNodeGroup::cloneChildren(table);
     EachNode(values_, [table](VrmlNode* n) {
@@ -439,7 +553,7 @@ void GroupingNode::copyRoutes(VrmlNameTable* table) const {
     EachNodeConst(values_, [table](VrmlNode* n) { n->copyRoutes(table); });
 }
 void GroupingNode::addToScene(VrmlScene* scene, const char* relativeUrl) {
-    VrmlNodeGroup::addToScene(scene, relativeUrl);
+    VrmlNodeGroup::addToScene(scene, loaded_ ? worldUrl_.c_str() : relativeUrl);
     EachNodeConst(values_, [&](VrmlNode* n) { n->addToScene(scene, relativeUrl); });
     if (isInline())
         loadInline();
@@ -471,7 +585,9 @@ void GroupingNode::setField(const char* name, const VrmlField& v) {
     if (!SetChecked(type_, this, values_, name, v))
         VrmlNode::setField(name, v);
 }
-const VrmlField* GroupingNode::value(const char* name) const { return FindValue(values_, name); }
+const VrmlField* GroupingNode::value(const char* name) const {
+    return FindValue(values_, name);
+}
 
 // The world an Inline names becomes its children, read once, when the node
 // joins a scene.
@@ -488,9 +604,29 @@ void GroupingNode::loadInline() {
     // nested worlds are bounded (a world that includes itself is refused).
     Doc relative(relative_.get());
     VrmlNameTable table;
-    if (VrmlMFNode* kids = readUrl(urls, &relative, &table)) {
-        addChildren(*kids);
-        delete kids;
+    for (int i = 0; i < urls->size(); ++i) {
+        const char* url = urls->get(i);
+        if (!url)
+            continue;
+        Doc doc(url, &relative);
+        // A world already being read (this one, or one that includes it)
+        // is not read again inside itself.
+        LoadGuard guard(DocumentKey(&doc));
+        if (!guard.ok()) {
+            theVrmlServices->reportError("Refused to read '%s': it is already being read.\n",
+                                         doc.url() ? doc.url() : "");
+            return;
+        }
+        if (VrmlMFNode* kids = readWRL(&doc, &table)) {
+            // The world's own urls are relative to its document.
+            worldUrl_ = doc.url();
+            relative_.set(worldUrl_.c_str());
+            addChildren(*kids);
+            delete kids;
+            return;
+        }
+        if (i + 1 < urls->size() && std::strncmp(url, "urn:", 4) != 0)
+            theVrmlServices->reportWarning("Couldn't read url '%s': %s\n", url, std::strerror(0));
     }
 }
 

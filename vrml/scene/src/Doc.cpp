@@ -24,17 +24,24 @@ namespace vrmlscene::detail {
 TrustScope::TrustScope(const std::string& documentPath) {
     tTrusted.push_back(Folder(documentPath));
 }
-TrustScope::~TrustScope() { tTrusted.pop_back(); }
-bool TrustScope::active() { return !tTrusted.empty(); }
+TrustScope::~TrustScope() {
+    tTrusted.pop_back();
+}
+bool TrustScope::active() {
+    return !tTrusted.empty();
+}
 } // namespace vrmlscene::detail
 
-Doc::Doc(const char* url, const Doc* relative) { setUrl(url, relative); }
+Doc::Doc(const char* url, const Doc* relative) {
+    setUrl(url, relative);
+}
 
 Doc::Doc(const Doc* other) {
     if (other) {
         url_ = other->url_;
         hasUrl_ = other->hasUrl_;
         reference_ = other->reference_;
+        stdin_ = other->stdin_;
     }
 }
 
@@ -49,6 +56,7 @@ void Doc::setUrl(const char* url, const Doc* relative) {
     reference_ = relative != nullptr;
     if (!url)
         return;
+    stdin_ = std::strcmp(url, "-") == 0 || std::strncmp(url, "-#", 2) == 0;
     std::string prefix;
     if (relative && !isAbsolute(url))
         prefix = relative->urlPath();
@@ -105,7 +113,7 @@ bool Doc::isAbsolute(const char* url) {
 // never read standard input.
 bool Doc::allowed(const std::string& path) {
     refusal_.clear();
-    if (path == "-" || path.rfind("-#", 0) == 0) {
+    if (stdin_ || path == "-" || path.rfind("-#", 0) == 0) {
         refusal_ = "standard input is not read";
     } else if (reference_) {
         std::error_code ec;

@@ -82,7 +82,9 @@ bool IdFirst(unsigned char c) {
         return false;
     return !std::strchr("\"'#+,-.[\\]{}", c);
 }
-bool IdRest(unsigned char c) { return IdFirst(c) || (c >= '0' && c <= '9') || c == '+' || c == '-'; }
+bool IdRest(unsigned char c) {
+    return IdFirst(c) || (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
 
 struct Entry {
     NodeRef node;
@@ -358,7 +360,8 @@ private:
                 syntax();
             return std::make_unique<VrmlSFInt32>(v);
         }
-        case SFFLOAT: return std::make_unique<VrmlSFFloat>(readFloat());
+        case SFFLOAT:
+            return std::make_unique<VrmlSFFloat>(readFloat());
         case SFTIME: {
             double d;
             if (!readDouble(d))
@@ -388,15 +391,20 @@ private:
             skipBadToken();
             return nullptr;
         }
-        case SFIMAGE: return image();
-        case MFSTRING: return strings();
+        case SFIMAGE:
+            return image();
+        case MFSTRING:
+            return strings();
         case MFCOLOR:
         case MFFLOAT:
         case MFINT32:
         case MFROTATION:
         case MFVEC2F:
-        case MFVEC3F: return numbers(type, coordIndex);
-        default: error("ACK: Bad expectToken"); return nullptr;
+        case MFVEC3F:
+            return numbers(type, coordIndex);
+        default:
+            error("ACK: Bad expectToken");
+            return nullptr;
         }
     }
 
@@ -471,9 +479,10 @@ private:
     }
 
     std::unique_ptr<VrmlField> numbers(int type, bool coordIndex) {
-        int per = type == MFCOLOR || type == MFVEC3F ? 3 : type == MFVEC2F ? 2
-                  : type == MFROTATION                ? 4
-                                                      : 1;
+        int per = type == MFCOLOR || type == MFVEC3F ? 3
+                  : type == MFVEC2F                  ? 2
+                  : type == MFROTATION               ? 4
+                                                     : 1;
         std::vector<float> f;
         std::vector<std::int32_t> ints;
         auto element = [&] {
@@ -520,12 +529,18 @@ private:
         }
         int n = int((type == MFINT32 ? ints.size() : f.size()) / size_t(per));
         switch (type) {
-        case MFCOLOR: return std::make_unique<VrmlMFColor>(n, f.data());
-        case MFFLOAT: return std::make_unique<VrmlMFFloat>(n, f.data());
-        case MFINT32: return std::make_unique<VrmlMFInt32>(n, ints.data());
-        case MFROTATION: return std::make_unique<VrmlMFRotation>(n, f.data());
-        case MFVEC2F: return std::make_unique<VrmlMFVec2f>(n, f.data());
-        default: return std::make_unique<VrmlMFVec3f>(n, f.data());
+        case MFCOLOR:
+            return std::make_unique<VrmlMFColor>(n, f.data());
+        case MFFLOAT:
+            return std::make_unique<VrmlMFFloat>(n, f.data());
+        case MFINT32:
+            return std::make_unique<VrmlMFInt32>(n, ints.data());
+        case MFROTATION:
+            return std::make_unique<VrmlMFRotation>(n, f.data());
+        case MFVEC2F:
+            return std::make_unique<VrmlMFVec2f>(n, f.data());
+        default:
+            return std::make_unique<VrmlMFVec3f>(n, f.data());
         }
     }
 
@@ -618,14 +633,23 @@ private:
             if (isChar(t, '}'))
                 return;
             switch (t) {
-            case T_IDENT: field(text_); break;
-            case T_ROUTE: route(); break;
+            case T_IDENT:
+                field(text_);
+                break;
+            case T_ROUTE:
+                route();
+                break;
             case T_PROTO:
-            case T_EXTERNPROTO: proto(t == T_EXTERNPROTO); break;
+            case T_EXTERNPROTO:
+                proto(t == T_EXTERNPROTO);
+                break;
             case T_EVENTIN:
             case T_EVENTOUT:
-            case T_FIELD: scriptDeclaration(t); break;
-            default: syntax();
+            case T_FIELD:
+                scriptDeclaration(t);
+                break;
+            default:
+                syntax();
             }
         }
     }
@@ -687,7 +711,10 @@ private:
                     mf->replace(int(i), nodes[i].get());
                 return mf;
             }
+            // A USE of an unknown name gives no value at all.
             NodeRef n = nodeDeclaration(t);
+            if (!n.get())
+                return nullptr;
             return std::make_unique<VrmlMFNode>(n.get());
         }
         if (isAhead()) {
@@ -734,8 +761,7 @@ private:
                 errorf("invalid Script field %s type: %s", name.c_str(), typeName.c_str());
             e.field = name;
             e.fieldType = isScript ? type : 0;
-            std::unique_ptr<VrmlField> v =
-                e.fieldType ? fieldValue(e.fieldType, false) : noValue();
+            std::unique_ptr<VrmlField> v = e.fieldType ? fieldValue(e.fieldType, false) : noValue();
             Entry& top = stack_.back();
             if (script)
                 script->addField(name.c_str(), type, v.get());
@@ -776,10 +802,9 @@ private:
             std::string typeName = ident();
             std::string entry = ident();
             int type = VrmlField::fieldTypeFromName(typeName.c_str());
-            static const char* const kInvalid[] = {"invalid eventIn type: %s",
-                                                   "invalid eventOut type: %s",
-                                                   "invalid field type: %s",
-                                                   "invalid exposedField type: %s"};
+            static const char* const kInvalid[] = {
+                "invalid eventIn type: %s", "invalid eventOut type: %s", "invalid field type: %s",
+                "invalid exposedField type: %s"};
             int which = k == T_EVENTIN ? 0 : k == T_EVENTOUT ? 1 : k == T_FIELD ? 2 : 3;
             if (!type)
                 errorf(kInvalid[which], typeName.c_str());
@@ -879,6 +904,8 @@ VrmlMFNode* Parse(const std::string& text, bool header, VrmlNameTable* ns, Doc* 
     return Parser(text, header, ns, doc).run();
 }
 
-void SetScannerTrace(bool on) { gTrace = on; }
+void SetScannerTrace(bool on) {
+    gTrace = on;
+}
 
 } // namespace vrmlscene::detail

@@ -28,6 +28,7 @@ private:
 // Nested loads (Inline worlds, EXTERNPROTO bodies, PROTO instances) are
 // bounded, and a document already being read is not read again inside
 // itself.
+std::string DocumentKey(Doc* doc); // the file a document names, for LoadGuard
 class LoadGuard {
 public:
     explicit LoadGuard(const std::string& what);
@@ -57,6 +58,7 @@ public:
     bool isModified() const override;
     void clearFlags() override;
     void setField(const char* fieldName, const VrmlField& fieldValue) override;
+    void eventIn(double timeStamp, const char* eventName, const VrmlField* value) override;
     const VrmlField* value(const char* fieldName) const;
     const std::vector<std::pair<std::string, VrmlField*>>& values() const { return values_; }
 
@@ -72,6 +74,8 @@ public:
     const std::vector<Declared>& declared() const { return declared_; }
 
 private:
+    int bindable() const;
+    void join(VrmlScene* scene);
     VrmlNodeType* type_;
     int kind_;
     std::vector<Declared> declared_;
@@ -104,6 +108,7 @@ private:
     VrmlNodeType* type_;
     std::vector<std::pair<std::string, VrmlField*>> values_;
     bool loaded_ = false;
+    std::string worldUrl_;
 };
 
 // The nodes a node refers to through its fields (children, SFNode and

@@ -9,10 +9,10 @@
 
 namespace {
 
-const char* const kTypeNames[] = {"SFBool",  "SFColor",    "SFFloat",  "SFInt32", "SFRotation",
-                                  "SFTime",  "SFVec2f",    "SFVec3f",  "SFImage", "SFString",
-                                  "MFColor", "MFFloat",    "MFInt32",  "MFRotation",
-                                  "MFString", "MFVec2f",   "MFVec3f",  "SFNode",  "MFNode"};
+const char* const kTypeNames[] = {"SFBool",  "SFColor", "SFFloat", "SFInt32",    "SFRotation",
+                                  "SFTime",  "SFVec2f", "SFVec3f", "SFImage",    "SFString",
+                                  "MFColor", "MFFloat", "MFInt32", "MFRotation", "MFString",
+                                  "MFVec2f", "MFVec3f", "SFNode",  "MFNode"};
 
 // Six significant digits, the shorter of fixed and exponent form, whatever
 // the locale.
@@ -22,9 +22,16 @@ std::ostream& Num(std::ostream& os, double v) {
     return os.write(buf, r.ptr - buf);
 }
 
+// Integers without the locale's digit grouping.
+std::ostream& Int(std::ostream& os, long long v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return os.write(buf, r.ptr - buf);
+}
+
 template <class T> std::ostream& NumT(std::ostream& os, T v) {
     if constexpr (std::is_integral_v<T>)
-        return os << static_cast<long long>(v);
+        return Int(os, v);
     else
         return Num(os, v);
 }
@@ -58,12 +65,16 @@ char* Dup(const char* s) {
 } // namespace
 
 VrmlField::~VrmlField() = default;
-VrmlFieldType VrmlField::fieldType() const { return NO_FIELD; }
+VrmlFieldType VrmlField::fieldType() const {
+    return NO_FIELD;
+}
 
 const char* VrmlField::typeName(int t) {
     return t >= 1 && t <= 19 ? kTypeNames[t - 1] : "<invalid field type>";
 }
-const char* VrmlField::fieldTypeName() const { return typeName(fieldType()); }
+const char* VrmlField::fieldTypeName() const {
+    return typeName(fieldType());
+}
 
 VrmlFieldType VrmlField::fieldTypeFromName(const char* name) {
     if (name)
@@ -73,10 +84,14 @@ VrmlFieldType VrmlField::fieldTypeFromName(const char* name) {
     return NO_FIELD;
 }
 
-std::ostream& operator<<(std::ostream& os, const VrmlField& f) { return f.print(os); }
+std::ostream& operator<<(std::ostream& os, const VrmlField& f) {
+    return f.print(os);
+}
 
 #define VRML_TYPE(T, N)                                                                            \
-    VrmlFieldType Vrml##T::fieldType() const { return N; }
+    VrmlFieldType Vrml##T::fieldType() const {                                                     \
+        return N;                                                                                  \
+    }
 VRML_TYPE(SFBool, SFBOOL)
 VRML_TYPE(SFColor, SFCOLOR)
 VRML_TYPE(SFFloat, SFFLOAT)
@@ -98,10 +113,18 @@ VRML_TYPE(SFNode, SFNODE)
 VRML_TYPE(MFNode, MFNODE)
 #undef VRML_TYPE
 
-std::ostream& VrmlSFBool::print(std::ostream& os) const { return os << (v_ ? "TRUE" : "FALSE"); }
-std::ostream& VrmlSFFloat::print(std::ostream& os) const { return Num(os, v_); }
-std::ostream& VrmlSFTime::print(std::ostream& os) const { return Num(os, v_); }
-std::ostream& VrmlSFInt32::print(std::ostream& os) const { return os << v_; }
+std::ostream& VrmlSFBool::print(std::ostream& os) const {
+    return os << (v_ ? "TRUE" : "FALSE");
+}
+std::ostream& VrmlSFFloat::print(std::ostream& os) const {
+    return Num(os, v_);
+}
+std::ostream& VrmlSFTime::print(std::ostream& os) const {
+    return Num(os, v_);
+}
+std::ostream& VrmlSFInt32::print(std::ostream& os) const {
+    return Int(os, v_);
+}
 
 namespace {
 std::ostream& Components(std::ostream& os, const float* v, int n) {
@@ -114,10 +137,18 @@ std::ostream& Components(std::ostream& os, const float* v, int n) {
 }
 } // namespace
 
-std::ostream& VrmlSFColor::print(std::ostream& os) const { return Components(os, c_, 3); }
-std::ostream& VrmlSFRotation::print(std::ostream& os) const { return Components(os, r_, 4); }
-std::ostream& VrmlSFVec2f::print(std::ostream& os) const { return Components(os, v_, 2); }
-std::ostream& VrmlSFVec3f::print(std::ostream& os) const { return Components(os, v_, 3); }
+std::ostream& VrmlSFColor::print(std::ostream& os) const {
+    return Components(os, c_, 3);
+}
+std::ostream& VrmlSFRotation::print(std::ostream& os) const {
+    return Components(os, r_, 4);
+}
+std::ostream& VrmlSFVec2f::print(std::ostream& os) const {
+    return Components(os, v_, 2);
+}
+std::ostream& VrmlSFVec3f::print(std::ostream& os) const {
+    return Components(os, v_, 3);
+}
 
 void VrmlSFColor::setHSV(float h, float s, float v) {
     if (s == 0) {
@@ -130,12 +161,24 @@ void VrmlSFColor::setHSV(float h, float s, float v) {
     double i = std::floor(h), f = h - i;
     float p = v * (1 - s), q = float(v * (1 - s * f)), t = float(v * (1 - s * (1 - f)));
     switch (int(i)) {
-    case 1: set(q, v, p); break;
-    case 2: set(p, v, t); break;
-    case 3: set(p, q, v); break;
-    case 4: set(t, p, v); break;
-    case 5: set(v, p, q); break;
-    default: set(v, t, p); break;
+    case 1:
+        set(q, v, p);
+        break;
+    case 2:
+        set(p, v, t);
+        break;
+    case 3:
+        set(p, q, v);
+        break;
+    case 4:
+        set(t, p, v);
+        break;
+    case 5:
+        set(v, p, q);
+        break;
+    default:
+        set(v, t, p);
+        break;
     }
 }
 
@@ -160,12 +203,24 @@ void VrmlSFColor::getHSV(float& h, float& s, float& v) const {
         h += 360;
 }
 
-double VrmlSFVec2f::dot(const VrmlSFVec2f& o) const { return v_[0] * o.v_[0] + v_[1] * o.v_[1]; }
-double VrmlSFVec2f::length() const { return std::sqrt(dot(*this)); }
-void VrmlSFVec2f::add(const VrmlSFVec2f& o) { v_[0] += o.v_[0], v_[1] += o.v_[1]; }
-void VrmlSFVec2f::subtract(const VrmlSFVec2f& o) { v_[0] -= o.v_[0], v_[1] -= o.v_[1]; }
-void VrmlSFVec2f::multiply(float s) { v_[0] *= s, v_[1] *= s; }
-void VrmlSFVec2f::divide(float s) { v_[0] /= s, v_[1] /= s; }
+double VrmlSFVec2f::dot(const VrmlSFVec2f& o) const {
+    return v_[0] * o.v_[0] + v_[1] * o.v_[1];
+}
+double VrmlSFVec2f::length() const {
+    return std::sqrt(dot(*this));
+}
+void VrmlSFVec2f::add(const VrmlSFVec2f& o) {
+    v_[0] += o.v_[0], v_[1] += o.v_[1];
+}
+void VrmlSFVec2f::subtract(const VrmlSFVec2f& o) {
+    v_[0] -= o.v_[0], v_[1] -= o.v_[1];
+}
+void VrmlSFVec2f::multiply(float s) {
+    v_[0] *= s, v_[1] *= s;
+}
+void VrmlSFVec2f::divide(float s) {
+    v_[0] /= s, v_[1] /= s;
+}
 void VrmlSFVec2f::normalize() {
     double l = length();
     if (std::fabs(l) > 1e-7)
@@ -175,7 +230,9 @@ void VrmlSFVec2f::normalize() {
 double VrmlSFVec3f::dot(const VrmlSFVec3f& o) const {
     return v_[0] * o.v_[0] + v_[1] * o.v_[1] + v_[2] * o.v_[2];
 }
-double VrmlSFVec3f::length() const { return std::sqrt(dot(*this)); }
+double VrmlSFVec3f::length() const {
+    return std::sqrt(dot(*this));
+}
 void VrmlSFVec3f::add(const VrmlSFVec3f& o) {
     for (int i = 0; i < 3; ++i)
         v_[i] += o.v_[i];
@@ -197,7 +254,9 @@ void VrmlSFVec3f::divide(float s) {
     for (float& c : v_)
         c /= s;
 }
-void VrmlSFVec3f::normalize() { VrmlVecNormalize(v_); }
+void VrmlSFVec3f::normalize() {
+    VrmlVecNormalize(v_);
+}
 
 VrmlSFImage::VrmlSFImage(int w, int h, int nc, unsigned char* pixels)
     : w_(w), h_(h), nc_(nc), pixels_(pixels) {}
@@ -217,16 +276,20 @@ VrmlSFImage& VrmlSFImage::operator=(const VrmlSFImage& o) {
     }
     return *this;
 }
-VrmlSFImage::~VrmlSFImage() { delete[] pixels_; }
+VrmlSFImage::~VrmlSFImage() {
+    delete[] pixels_;
+}
 std::ostream& VrmlSFImage::print(std::ostream& os) const {
-    os << w_ << ' ' << h_ << ' ' << nc_ << ' ';
+    Int(os, w_) << ' ';
+    Int(os, h_) << ' ';
+    Int(os, nc_) << ' ';
     if (pixels_) {
         size_t n = size_t(w_) * size_t(h_);
         for (size_t i = 0; i < n; ++i) {
             unsigned long p = 0;
             for (int k = 0; k < nc_; ++k)
                 p = (p << 8) | pixels_[i * nc_ + k];
-            os << p << ' ';
+            Int(os, (long long)p) << ' ';
         }
     }
     return os;
@@ -239,14 +302,29 @@ VrmlSFString& VrmlSFString::operator=(const VrmlSFString& o) {
         set(o.s_);
     return *this;
 }
-VrmlSFString::~VrmlSFString() { delete[] s_; }
+VrmlSFString::~VrmlSFString() {
+    delete[] s_;
+}
 void VrmlSFString::set(const char* s) {
     char* c = Dup(s);
     delete[] s_;
     s_ = c;
 }
+namespace {
+// Quotes and backslashes are escaped so that the text reads back the same.
+std::ostream& Quoted(std::ostream& os, const char* s) {
+    os << '"';
+    for (const char* p = s ? s : ""; *p; ++p) {
+        if (*p == '"' || (*p == '\\' && p[1] != 'n'))
+            os << '\\';
+        os << *p;
+    }
+    return os << '"';
+}
+} // namespace
+
 std::ostream& VrmlSFString::print(std::ostream& os) const {
-    return os << '"' << (s_ ? s_ : "") << '"';
+    return Quoted(os, s_);
 }
 
 VrmlSFNode::VrmlSFNode(VrmlNode* n) : n_(n) {
@@ -293,8 +371,12 @@ VRML_MF_PRINT(MFVec3f, 3)
 #undef VRML_MF_PRINT
 
 VrmlMFString::VrmlMFString(const char* s) : VrmlMFString(1, &s) {}
-VrmlMFString::VrmlMFString(int n, const char* const* v) { set(n, v); }
-VrmlMFString::VrmlMFString(const VrmlMFString& o) : VrmlField(o) { set(o.size_, o.v_); }
+VrmlMFString::VrmlMFString(int n, const char* const* v) {
+    set(n, v);
+}
+VrmlMFString::VrmlMFString(const VrmlMFString& o) : VrmlField(o) {
+    set(o.size_, o.v_);
+}
 VrmlMFString& VrmlMFString::operator=(const VrmlMFString& o) {
     if (this != &o)
         set(o.size_, o.v_);
@@ -330,7 +412,7 @@ std::ostream& VrmlMFString::print(std::ostream& os) const {
     if (size_ != 1)
         os << '[';
     for (int i = 0; i < size_; ++i)
-        os << '"' << (v_[i] ? v_[i] : "") << "\" ";
+        Quoted(os, v_[i]) << ' ';
     if (size_ != 1)
         os << ']';
     return os;
@@ -348,7 +430,9 @@ VrmlMFNode::VrmlMFNode(int n, VrmlNode* const* v) {
             v_[i]->retain();
     }
 }
-VrmlMFNode::VrmlMFNode(const VrmlMFNode& o) : VrmlField(o) { *this = o; }
+VrmlMFNode::VrmlMFNode(const VrmlMFNode& o) : VrmlField(o) {
+    *this = o;
+}
 VrmlMFNode& VrmlMFNode::operator=(const VrmlMFNode& o) {
     if (this == &o)
         return *this;

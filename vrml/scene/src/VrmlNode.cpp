@@ -20,7 +20,9 @@ VrmlServices* gServices = nullptr;
 } // namespace
 
 VrmlServices::~VrmlServices() = default;
-VrmlServices* VrmlServices::instance() { return gServices ? gServices : &DefaultServices(); }
+VrmlServices* VrmlServices::instance() {
+    return gServices ? gServices : &DefaultServices();
+}
 VrmlServices* VrmlServices::install(VrmlServices* s) {
     VrmlServices* old = instance();
     gServices = s;
@@ -43,7 +45,9 @@ std::string VrmlServices::format(const char* fmt, va_list ap) {
     return s;
 }
 
-void VrmlServices::write(const char* text) { std::fputs(text, stderr); }
+void VrmlServices::write(const char* text) {
+    std::fputs(text, stderr);
+}
 
 double VrmlServices::currentTime() {
     using namespace std::chrono;
@@ -73,7 +77,9 @@ void VrmlServices::reportNotice(const char* fmt, ...) {
     lastNotice_ = s;
 }
 void VrmlServices::reportDebug(const char*, ...) {}
-const char* VrmlServices::fetchUrl(const char*) { return nullptr; }
+const char* VrmlServices::fetchUrl(const char*) {
+    return nullptr;
+}
 void VrmlServices::deleteFile(const char* path) {
     if (path)
         std::remove(path);
@@ -95,7 +101,9 @@ void VrmlNode::release() {
         delete this;
 }
 
-VrmlNodeType* VrmlNode::nodeType() const { return nullptr; }
+VrmlNodeType* VrmlNode::nodeType() const {
+    return nullptr;
+}
 void VrmlNode::cloneChildren(VrmlNameTable*) {}
 
 void VrmlNode::setName(const char* name, VrmlNameTable* table) {
@@ -163,15 +171,21 @@ void VrmlNode::eventOut(double timeStamp, const char* eventOut, const VrmlField&
             scene_->queueEvent(timeStamp, value.clone(), r.toNode, r.toEventIn.c_str());
 }
 
-void VrmlNode::addToScene(VrmlScene* scene, const char*) { scene_ = scene; }
+void VrmlNode::addToScene(VrmlScene* scene, const char*) {
+    scene_ = scene;
+}
 
 std::ostream& VrmlNode::printFields(std::ostream& os, int) const {
     VrmlNodeType* t = nodeType();
     return os << "# Error: " << (t ? t->getName() : "") << "::printFields unimplemented.\n";
 }
 
-bool VrmlNode::isModified() const { return modified_; }
-void VrmlNode::clearFlags() { visited_ = false; }
+bool VrmlNode::isModified() const {
+    return modified_;
+}
+void VrmlNode::clearFlags() {
+    visited_ = false;
+}
 
 void VrmlNode::eventIn(double timeStamp, const char* eventName, const VrmlField* value) {
     VrmlNodeType* t = nodeType();
@@ -184,8 +198,8 @@ void VrmlNode::eventIn(double timeStamp, const char* eventName, const VrmlField*
         setField(base, *value);
         setModified();
     } else {
-        theVrmlServices->reportError("Error: unhandled eventIn %s::%s.%s\n",
-                                     t ? t->getName() : "", name(), eventName);
+        theVrmlServices->reportError("Error: unhandled eventIn %s::%s.%s\n", t ? t->getName() : "",
+                                     name(), eventName);
     }
 }
 
@@ -216,9 +230,13 @@ const VrmlField* VrmlNode::getEventOut(const char* eventOutName) const {
     return nullptr;
 }
 
-void VrmlNode::render(VrmlViewer*) { modified_ = false; }
+void VrmlNode::render(VrmlViewer*) {
+    modified_ = false;
+}
 void VrmlNode::accumulateTransform(VrmlNode*) {}
-VrmlNode* VrmlNode::getParentTransform() { return nullptr; }
+VrmlNode* VrmlNode::getParentTransform() {
+    return nullptr;
+}
 void VrmlNode::inverseTransform(double m[4][4]) {
     if (VrmlNode* p = getParentTransform())
         p->inverseTransform(m);
@@ -251,10 +269,16 @@ std::ostream& VrmlNode::printField(std::ostream& os, int indent, const char* nam
     return f.print(os);
 }
 
-std::ostream& operator<<(std::ostream& os, const VrmlNode& n) { return n.print(os, 0); }
+std::ostream& operator<<(std::ostream& os, const VrmlNode& n) {
+    return n.print(os, 0);
+}
 
-VrmlNodeType* VrmlNodeChild::defineType(VrmlNodeType* t) { return t; }
-VrmlNodeType* VrmlNodeTexture::defineType(VrmlNodeType* t) { return t; }
+VrmlNodeType* VrmlNodeChild::defineType(VrmlNodeType* t) {
+    return t;
+}
+VrmlNodeType* VrmlNodeTexture::defineType(VrmlNodeType* t) {
+    return t;
+}
 void VrmlNodeTexture::addToScene(VrmlScene* scene, const char* relativeUrl) {
     scene_ = scene;
     relativeUrl_.set(relativeUrl);
@@ -296,8 +320,12 @@ int Has(const std::vector<VrmlInterfaceEntry>& list, const char* name) {
 }
 } // namespace
 
-void VrmlNodeType::addEventIn(const char* name, int type) { Add(eventIns_, name, type); }
-void VrmlNodeType::addEventOut(const char* name, int type) { Add(eventOuts_, name, type); }
+void VrmlNodeType::addEventIn(const char* name, int type) {
+    Add(eventIns_, name, type);
+}
+void VrmlNodeType::addEventOut(const char* name, int type) {
+    Add(eventOuts_, name, type);
+}
 void VrmlNodeType::addField(const char* name, int type, const VrmlField* dflt) {
     Add(fields_, name, type);
     if (dflt)
@@ -320,8 +348,8 @@ void VrmlNodeType::setFieldDefault(const char* name, const VrmlField* value) {
             e.defaultValue = value ? value->clone() : nullptr;
             return;
         }
-    theVrmlServices->reportError("setFieldDefault for field %s of %s failed: no such field.",
-                                 name, name_.c_str());
+    theVrmlServices->reportError("setFieldDefault for field %s of %s failed: no such field.", name,
+                                 name_.c_str());
 }
 
 const VrmlField* VrmlNodeType::fieldDefault(const char* name) const {
@@ -331,9 +359,15 @@ const VrmlField* VrmlNodeType::fieldDefault(const char* name) const {
     return nullptr;
 }
 
-int VrmlNodeType::hasEventIn(const char* name) const { return Has(eventIns_, name); }
-int VrmlNodeType::hasEventOut(const char* name) const { return Has(eventOuts_, name); }
-int VrmlNodeType::hasField(const char* name) const { return Has(fields_, name); }
+int VrmlNodeType::hasEventIn(const char* name) const {
+    return Has(eventIns_, name);
+}
+int VrmlNodeType::hasEventOut(const char* name) const {
+    return Has(eventOuts_, name);
+}
+int VrmlNodeType::hasField(const char* name) const {
+    return Has(fields_, name);
+}
 int VrmlNodeType::hasExposedField(const char* name) const {
     int t = hasField(name);
     if (t && hasEventIn(("set_" + std::string(name)).c_str()) == t &&
@@ -444,7 +478,9 @@ VrmlNodeType* VrmlNameTable::firstType() {
     return types_.empty() ? nullptr : types_.front()->retain();
 }
 
-void VrmlNameTable::addNodeName(VrmlNode* n) { nodes_.push_back(n->retain()); }
+void VrmlNameTable::addNodeName(VrmlNode* n) {
+    nodes_.push_back(n->retain());
+}
 
 void VrmlNameTable::removeNodeName(VrmlNode* n) {
     int count = 0;

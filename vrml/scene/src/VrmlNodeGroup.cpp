@@ -7,7 +7,9 @@
 #include "vrmlscene/VrmlScene.h"
 
 namespace {
-VrmlNode* CreateGroup(VrmlScene* s) { return new VrmlNodeGroup(s); }
+VrmlNode* CreateGroup(VrmlScene* s) {
+    return new VrmlNodeGroup(s);
+}
 } // namespace
 
 VrmlNodeType* VrmlNodeGroup::defineType(VrmlNodeType* t) {
@@ -26,18 +28,21 @@ VrmlNodeType* VrmlNodeGroup::defineType(VrmlNodeType* t) {
     return t;
 }
 
-VrmlNodeType* VrmlNodeGroup::nodeType() const { return defineType(nullptr); }
+VrmlNodeType* VrmlNodeGroup::nodeType() const {
+    return defineType(nullptr);
+}
 
-VrmlNodeGroup::VrmlNodeGroup(VrmlScene* scene)
-    : VrmlNodeChild(scene), bboxSize_(-1, -1, -1) {}
+VrmlNodeGroup::VrmlNodeGroup(VrmlScene* scene) : VrmlNodeChild(scene), bboxSize_(-1, -1, -1) {}
 
 VrmlNodeGroup::VrmlNodeGroup(const VrmlNodeGroup& o)
-    : VrmlNodeChild(o), bboxCenter_(o.bboxCenter_), bboxSize_(o.bboxSize_),
-      children_(o.children_), relative_(o.relative_) {}
+    : VrmlNodeChild(o), bboxCenter_(o.bboxCenter_), bboxSize_(o.bboxSize_), children_(o.children_),
+      relative_(o.relative_) {}
 
 VrmlNodeGroup::~VrmlNodeGroup() = default;
 
-VrmlNode* VrmlNodeGroup::duplicate() const { return new VrmlNodeGroup(*this); }
+VrmlNode* VrmlNodeGroup::duplicate() const {
+    return new VrmlNodeGroup(*this);
+}
 
 VrmlNode* VrmlNodeGroup::childAt(int index) const {
     return index >= 0 && index < children_.size() ? children_[index] : nullptr;
@@ -119,8 +124,9 @@ void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
         bool accepted = !child || child->toChild() || (p && p->size() == 0);
         if (!accepted) {
             VrmlNodeType* t = child->nodeType();
-            theVrmlServices->reportError("Error: Attempt to add a %s node as a child of a %s node.\n",
-                                         t ? t->getName() : "", nodeType()->getName());
+            theVrmlServices->reportError(
+                "Error: Attempt to add a %s node as a child of a %s node.\n", t ? t->getName() : "",
+                nodeType()->getName());
             continue;
         }
         if (child && Holds(child, this)) {
@@ -185,9 +191,8 @@ void VrmlNodeGroup::setField(const char* fieldName, const VrmlField& v) {
         if (const VrmlMFNode* f = v.toMFNode()) {
             for (int i = 0; i < f->size(); ++i)
                 if (Holds((*f)[i], this)) {
-                    theVrmlServices->reportError(
-                        "Error: %s node %s cannot be a child of itself.\n",
-                        nodeType()->getName(), name());
+                    theVrmlServices->reportError("Error: %s node %s cannot be a child of itself.\n",
+                                                 nodeType()->getName(), name());
                     return;
                 }
             children_ = *f;
@@ -216,4 +221,6 @@ void VrmlNodeGroup::accumulateTransform(VrmlNode* parent) {
             children_[i]->accumulateTransform(parent);
 }
 
-VrmlNode* VrmlNodeGroup::getParentTransform() { return parentTransform_; }
+VrmlNode* VrmlNodeGroup::getParentTransform() {
+    return parentTransform_;
+}

@@ -21,7 +21,11 @@ VrmlNodeType* readPROTO(const VrmlMFString* urls, const Doc* relative) {
         if (!url)
             continue;
         Doc doc(url, relative);
-        if (VrmlMFNode* nodes = readWRL(&doc, &table))
+        vrmlscene::detail::LoadGuard guard(vrmlscene::detail::DocumentKey(&doc));
+        if (!guard.ok())
+            theVrmlServices->reportError("Refused to read '%s': it is already being read.\n",
+                                         doc.url() ? doc.url() : "");
+        else if (VrmlMFNode* nodes = readWRL(&doc, &table))
             delete nodes;
         const char* hash = std::strrchr(url, '#');
         found = hash ? table.findType(hash + 1) : table.firstType();
@@ -109,7 +113,9 @@ VrmlNodeProto::~VrmlNodeProto() {
     nodeType_->release();
 }
 
-VrmlNode* VrmlNodeProto::duplicate() const { return new VrmlNodeProto(*this); }
+VrmlNode* VrmlNodeProto::duplicate() const {
+    return new VrmlNodeProto(*this);
+}
 
 VrmlNode* VrmlNodeProto::firstNode() const {
     if (nodes_ && nodes_->size())
@@ -187,8 +193,7 @@ void VrmlNodeProto::addToScene(VrmlScene* scene, const char* relativeUrl) {
 
 void VrmlNodeProto::accumulateTransform(VrmlNode* parent) {
     if (!instantiated_) {
-        theVrmlServices->reportDebug("VrmlNodeProto::%s accumTrans before instantiation\n",
-                                     name());
+        theVrmlServices->reportDebug("VrmlNodeProto::%s accumTrans before instantiation\n", name());
         instantiate();
     }
     for (int i = 0; i < size(); ++i)

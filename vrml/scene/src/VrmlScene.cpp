@@ -37,14 +37,18 @@ VrmlScene::~VrmlScene() {
     nodes_->release();
 }
 
-const char* VrmlScene::getName() { return "LibVRML97"; }
+const char* VrmlScene::getName() {
+    return "LibVRML97";
+}
 const char* VrmlScene::getVersion() {
     static char buf[32];
     std::snprintf(buf, sizeof buf, "%d.%d.%d", 0, 8, 0);
     return buf;
 }
 
-const char* VrmlScene::getWorldURL() const { return url_ ? url_->url() : nullptr; }
+const char* VrmlScene::getWorldURL() const {
+    return url_ ? url_->url() : nullptr;
+}
 
 bool VrmlScene::load(const char* url, const char* localCopy) {
     if (!url)
@@ -59,8 +63,9 @@ bool VrmlScene::load(const char* url, const char* localCopy) {
         return true;
     }
     Doc* tryDoc = localCopy ? new Doc(localCopy) : new Doc(url, url_);
+    vrmlscene::detail::LoadGuard guard(vrmlscene::detail::DocumentKey(tryDoc));
     auto* table = new VrmlNameTable();
-    VrmlMFNode* nodes = readWRL(tryDoc, table);
+    VrmlMFNode* nodes = guard.ok() ? readWRL(tryDoc, table) : nullptr;
     if (!nodes) {
         delete tryDoc;
         delete table;
@@ -118,7 +123,9 @@ void VrmlScene::replaceWorld(VrmlMFNode& nodes, VrmlNameTable* ns, Doc* url, Doc
 // ---------------------------------------------------------------- lists and stacks
 
 namespace {
-void Erase(std::vector<VrmlNode*>& l, VrmlNode* n) { l.erase(std::remove(l.begin(), l.end(), n), l.end()); }
+void Erase(std::vector<VrmlNode*>& l, VrmlNode* n) {
+    l.erase(std::remove(l.begin(), l.end(), n), l.end());
+}
 } // namespace
 
 void VrmlScene::bindableRemoveAll(List& stack) {
@@ -128,7 +135,9 @@ void VrmlScene::bindableRemoveAll(List& stack) {
         n->release();
 }
 
-VrmlNode* VrmlScene::bindableTop(List& stack) { return stack.empty() ? nullptr : stack.front(); }
+VrmlNode* VrmlScene::bindableTop(List& stack) {
+    return stack.empty() ? nullptr : stack.front();
+}
 
 int VrmlScene::bindablePush(List& stack, VrmlNode* n) {
     auto it = std::find(stack.begin(), stack.end(), n);
@@ -151,8 +160,12 @@ void VrmlScene::bindableRemove(List& stack, VrmlNode* n) {
 }
 
 #define VRML_BINDABLE(K, ALL, STACK, CAST, EXTRA)                                                  \
-    void VrmlScene::add##K(VrmlNode* n) { ALL.push_back(n); }                                      \
-    void VrmlScene::remove##K(VrmlNode* n) { Erase(ALL, n); }                                      \
+    void VrmlScene::add##K(VrmlNode* n) {                                                          \
+        ALL.push_back(n);                                                                          \
+    }                                                                                              \
+    void VrmlScene::remove##K(VrmlNode* n) {                                                       \
+        Erase(ALL, n);                                                                             \
+    }                                                                                              \
     VrmlNode* VrmlScene::bindable##K##Top() {                                                      \
         VrmlNode* t = bindableTop(STACK);                                                          \
         return t && CAST ? t : nullptr;                                                            \
@@ -173,8 +186,12 @@ VRML_BINDABLE(Viewpoint, viewpoints_, viewpointStack_, true, newView_ = true)
 #undef VRML_BINDABLE
 
 #define VRML_KIND_LIST(K, ALL)                                                                     \
-    void VrmlScene::add##K(VrmlNode* n) { ALL.push_back(n); }                                      \
-    void VrmlScene::remove##K(VrmlNode* n) { Erase(ALL, n); }
+    void VrmlScene::add##K(VrmlNode* n) {                                                          \
+        ALL.push_back(n);                                                                          \
+    }                                                                                              \
+    void VrmlScene::remove##K(VrmlNode* n) {                                                       \
+        Erase(ALL, n);                                                                             \
+    }
 VRML_KIND_LIST(ScopedLight, scopedLights_)
 VRML_KIND_LIST(Script, scripts_)
 VRML_KIND_LIST(TimeSensor, timers_)
@@ -205,7 +222,9 @@ void VrmlScene::flushEvents() {
     eventFirst_ = eventLast_ = 0;
 }
 
-int VrmlScene::queuedEvents() const { return (eventLast_ - eventFirst_ + MAXEVENTS) % MAXEVENTS; }
+int VrmlScene::queuedEvents() const {
+    return (eventLast_ - eventFirst_ + MAXEVENTS) % MAXEVENTS;
+}
 const VrmlEvent* VrmlScene::queuedEvent(int i) const {
     return i >= 0 && i < queuedEvents() ? &events_[(eventFirst_ + i) % MAXEVENTS] : nullptr;
 }
@@ -233,14 +252,6 @@ VrmlMFNode* readWRL(Doc* tryUrl, VrmlNameTable* ns) {
     theVrmlServices->reportDebug("readWRL %s\n", tryUrl->url() ? tryUrl->url() : "");
     char name[4096];
     std::string path = tryUrl->localName(name, sizeof name) ? name : "";
-    // A world that is already being read (an Inline of itself, directly or
-    // through others) is not read again inside itself.
-    vrmlscene::detail::LoadGuard guard(path);
-    if (!guard.ok()) {
-        theVrmlServices->reportError("Refused to read '%s': it is already being read.\n",
-                                     tryUrl->url() ? tryUrl->url() : "");
-        return nullptr;
-    }
     auto* gz = static_cast<gzFile>(tryUrl->gzopen("rb"));
     if (!gz)
         return nullptr;

@@ -65,8 +65,12 @@ public:
     virtual std::ostream& print(std::ostream& os) const = 0;
     virtual VrmlFieldType fieldType() const;
 #define VRML_DOWNCAST(T)                                                                           \
-    virtual const Vrml##T* to##T() const { return nullptr; }                                       \
-    virtual Vrml##T* to##T() { return nullptr; }
+    virtual const Vrml##T* to##T() const {                                                         \
+        return nullptr;                                                                            \
+    }                                                                                              \
+    virtual Vrml##T* to##T() {                                                                     \
+        return nullptr;                                                                            \
+    }
     VRML_FIELD_CLASSES(VRML_DOWNCAST)
 #undef VRML_DOWNCAST
 
@@ -82,9 +86,15 @@ protected:
 VRMLSCENE_EXPORT std::ostream& operator<<(std::ostream& os, const VrmlField& f);
 
 #define VRML_OWN_CAST(T)                                                                           \
-    const Vrml##T* to##T() const override { return this; }                                         \
-    Vrml##T* to##T() override { return this; }                                                     \
-    VrmlField* clone() const override { return new Vrml##T(*this); }                               \
+    const Vrml##T* to##T() const override {                                                        \
+        return this;                                                                               \
+    }                                                                                              \
+    Vrml##T* to##T() override {                                                                    \
+        return this;                                                                               \
+    }                                                                                              \
+    VrmlField* clone() const override {                                                            \
+        return new Vrml##T(*this);                                                                 \
+    }                                                                                              \
     VrmlFieldType fieldType() const override;                                                      \
     std::ostream& print(std::ostream& os) const override;
 

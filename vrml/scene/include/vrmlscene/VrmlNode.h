@@ -116,10 +116,14 @@ public:
     virtual void cloneChildren(VrmlNameTable* table);
     virtual void copyRoutes(VrmlNameTable* table) const;
 #define VRML_NODE_DOWNCAST(T)                                                                      \
-    virtual VrmlNode##T* to##T() const { return nullptr; }
+    virtual VrmlNode##T* to##T() const {                                                           \
+        return nullptr;                                                                            \
+    }
     VRML_NODE_CLASSES(VRML_NODE_DOWNCAST)
 #undef VRML_NODE_DOWNCAST
-    virtual VrmlNodeProto* toProto() const { return nullptr; }
+    virtual VrmlNodeProto* toProto() const {
+        return nullptr;
+    }
     virtual void addToScene(VrmlScene* scene, const char* relativeUrl);
     virtual std::ostream& printFields(std::ostream& os, int indent) const;
     virtual bool isModified() const;
@@ -138,19 +142,31 @@ public:
         return this;
     }
     void release();
-    int refCount() const { return refCount_; }
+    int refCount() const {
+        return refCount_;
+    }
 
-    const char* name() const { return name_ ? name_ : ""; }
+    const char* name() const {
+        return name_ ? name_ : "";
+    }
     void setName(const char* name, VrmlNameTable* table = nullptr);
     void setModified();
-    void clearModified() { modified_ = false; }
-    bool modified() const { return modified_; }
-    VrmlScene* scene() const { return scene_; }
+    void clearModified() {
+        modified_ = false;
+    }
+    bool modified() const {
+        return modified_;
+    }
+    VrmlScene* scene() const {
+        return scene_;
+    }
     VrmlNode* clone(VrmlNameTable* table);
 
     void addRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
     void deleteRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
-    const std::vector<VrmlRoute>& routes() const { return routes_; } // newest first
+    const std::vector<VrmlRoute>& routes() const {
+        return routes_;
+    } // newest first
     void eventOut(double timeStamp, const char* eventOut, const VrmlField& fieldValue);
     const VrmlField* getEventOut(const char* eventOutName) const;
 

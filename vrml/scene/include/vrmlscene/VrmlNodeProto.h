@@ -18,7 +18,9 @@ public:
 #define VRML_PROTO_DOWNCAST(T) VrmlNode##T* to##T() const override;
     VRML_NODE_CLASSES(VRML_PROTO_DOWNCAST)
 #undef VRML_PROTO_DOWNCAST
-    VrmlNodeProto* toProto() const override { return const_cast<VrmlNodeProto*>(this); }
+    VrmlNodeProto* toProto() const override {
+        return const_cast<VrmlNodeProto*>(this);
+    }
     void addToScene(VrmlScene* scene, const char* relativeUrl) override;
     std::ostream& printFields(std::ostream& os, int indent) const override;
     void eventIn(double timeStamp, const char* eventName, const VrmlField* value) override;
@@ -28,10 +30,18 @@ public:
     void accumulateTransform(VrmlNode* parent) override;
 
     void instantiate();
-    bool instantiated() const { return instantiated_; }
-    int size() const { return nodes_ ? nodes_->size() : 0; }
-    VrmlNode* child(int index) const { return nodes_ ? (*nodes_)[index] : nullptr; }
-    VrmlNameTable* instanceTable() const { return scope_; }
+    bool instantiated() const {
+        return instantiated_;
+    }
+    int size() const {
+        return nodes_ ? nodes_->size() : 0;
+    }
+    VrmlNode* child(int index) const {
+        return nodes_ ? (*nodes_)[index] : nullptr;
+    }
+    VrmlNameTable* instanceTable() const {
+        return scope_;
+    }
 
 private:
     VrmlNode* firstNode() const;

@@ -49,6 +49,7 @@ private:
     std::string url_;
     bool hasUrl_ = false;
     bool reference_ = false; // resolved against another document
+    bool stdin_ = false;     // named "-", standard input
     std::string trusted_;
     std::string refusal_;
     std::FILE* fp_ = nullptr;
@@ -110,10 +111,18 @@ public:
     void queueLoadUrl(const VrmlMFString* url, const VrmlMFString* parameter);
     void queueReplaceNodes(const VrmlMFNode* nodes, VrmlNameTable* ns);
 
-    void setModified() { modified_ = true; }
-    void clearModified() { modified_ = false; }
-    bool isModified() const { return modified_; }
-    bool newViewpoint() const { return newView_; }
+    void setModified() {
+        modified_ = true;
+    }
+    void clearModified() {
+        modified_ = false;
+    }
+    bool isModified() const {
+        return modified_;
+    }
+    bool newViewpoint() const {
+        return newView_;
+    }
 
     static const int MAXEVENTS = 400;
 

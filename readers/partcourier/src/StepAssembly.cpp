@@ -1,0 +1,447 @@
+#include "StepAssembly.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcGroup.h"
+#include "corvane/VgGVariable.h"
+
+#include "StepAxes.h"
+#include "StepFaces.h"
+#include "StepLoad.h"
+
+namespace partcourier::detail {
+
+namespace t = p21::type;
+
+namespace {
+
+// Real assemblies are a few dozen levels deep at most; a deeper structure
+// is damaged, and the walk must not run the stack out on it.
+constexpr int kMaxDepth = 128;
+// Each occurrence of a component is a group of its own: a structure that
+// uses each level twice doubles at every level. The walk stops making
+// groups past this many.
+constexpr std::int64_t kMaxGroups = 1 << 20;
+
+using Id = std::uint64_t;
+using InstanceList = std::vector<const p21::Instance*>;
+
+// The definition of a product_definition_shape (or of any property
+// definition): the instance its characterized definition names.
+const p21::Instance* DefinitionOf(const p21::Instance* shape) {
+    return shape ? shape->GetRef("definition") : nullptr;
+}
+
+bool IsBrepRep(const p21::Instance* rep) {
+    return rep && rep->IsA(t::advanced_brep_shape_representation);
+}
+
+} // namespace
+
+// The lists and indexes of one walk, gathered once per load.
+struct StepAssemblyWalk {
+    StepAssemblyWalk(StepLoad& l, std::int64_t t) : load(l), total(t) {}
+
+    StepLoad& load;
+    std::int64_t total;
+    bool cdsrMode = true;
+
+    InstanceList usages;                                 // every assembly_component_usage
+    std::unordered_map<Id, InstanceList> childrenOf;     // relating definition → usages
+    std::unordered_set<Id> related;                      // definitions some usage uses
+    std::unordered_map<Id, const p21::Instance*> cdsrOf; // usage → its first CDSR
+    std::unordered_map<Id, InstanceList> sdrsOf;         // product definition → its SDRs
+    std::unordered_map<Id, InstanceList> mappedOf;       // representation → mapped items
+    std::unordered_map<Id, std::size_t> mappedNext;      // first not yet used, per representation
+    std::unordered_map<Id, const p21::Instance*> plainRelOf; // rep → first SRR without transform
+    std::unordered_map<Id, const p21::Instance*> anyRelOf;   // rep → first relationship
+
+    std::vector<Id> path; // product definitions being walked, root first
+    std::int64_t groups = 0;
+    bool stoppedNoted = false;
+
+    void Gather();
+    bool MayGoInto(const p21::Instance* usage, const p21::Instance* child, int depth);
+    VcGroup* NewGroup(const std::string& label);
+    void Step(std::int64_t& current) { load.Progress(++current, total); }
+};
+
+void StepAssemblyWalk::Gather() {
+    const p21::Design& design = load.design;
+    for (const Instance* usage : design.Instances(t::assembly_component_usage)) {
+        usages.push_back(usage);
+        const p21::Instance* relating = usage->GetRef("relating_product_definition");
+        const p21::Instance* relatedDef = usage->GetRef("related_product_definition");
+        if (relating)
+            childrenOf[relating->Id()].push_back(usage);
+        if (relatedDef)
+            related.insert(relatedDef->Id());
+    }
+    for (const Instance* cdsr : design.Instances(t::context_dependent_shape_representation)) {
+        const p21::Instance* usage = DefinitionOf(cdsr->GetRef("represented_product_relation"));
+        if (usage)
+            cdsrOf.try_emplace(usage->Id(), cdsr);
+    }
+    cdsrMode = design.CountOf(t::context_dependent_shape_representation) > 0 ||
+               design.CountOf(t::shape_definition_representation) == 0;
+    for (const Instance* sdr : design.Instances(t::shape_definition_representation))
+        if (const p21::Instance* definition = DefinitionOf(sdr->GetRef("definition")))
+            sdrsOf[definition->Id()].push_back(sdr);
+    for (const Instance* item : design.Instances(t::mapped_item)) {
+        const p21::Instance* map = item->GetRef("mapping_source");
+        const p21::Instance* rep = map ? map->GetRef("mapped_representation") : nullptr;
+        if (rep)
+            mappedOf[rep->Id()].push_back(item);
+    }
+    for (const Instance* rel : design.Instances(t::representation_relationship)) {
+        const bool plain = rel->IsA(t::shape_representation_relationship) &&
+                           !rel->IsA(t::representation_relationship_with_transformation);
+        for (const char* side : {"rep_1", "rep_2"}) {
+            const p21::Instance* rep = rel->GetRef(side);
+            if (!rep)
+                continue;
+            anyRelOf.try_emplace(rep->Id(), rel);
+            if (plain)
+                plainRelOf.try_emplace(rep->Id(), rel);
+        }
+    }
+}
+
+bool StepAssemblyWalk::MayGoInto(const p21::Instance* usage, const p21::Instance* child,
+                                 int depth) {
+    if (std::find(path.begin(), path.end(), child->Id()) != path.end()) {
+        load.Note(usage, "the usage leads back to a product that holds it; it is left out");
+        return false;
+    }
+    if (depth + 1 > kMaxDepth) {
+        load.Note(usage, "the assembly is nested deeper than " + std::to_string(kMaxDepth) +
+                             " levels; the usage is left out");
+        return false;
+    }
+    return true;
+}
+
+VcGroup* StepAssemblyWalk::NewGroup(const std::string& label) {
+    if (groups >= kMaxGroups) {
+        if (!stoppedNoted)
+            load.Note("the assembly makes more than " + std::to_string(kMaxGroups) +
+                      " occurrences; the rest are left out");
+        stoppedNoted = true;
+        return nullptr;
+    }
+    ++groups;
+    auto* group = new VcGroup();
+    // Names are cut to the kernel's size; never inside a UTF-8 character.
+    std::string name = label;
+    if (name.size() >= static_cast<std::size_t>(VD_ENTNAME_SIZE)) {
+        std::size_t cut = VD_ENTNAME_SIZE - 1;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    group->SetEntName(VD_EX_USERNAME, name.c_str());
+    return group;
+}
+
+namespace {
+
+// A relationship's transformation as the placement of its component: from
+// the frame of the component's item into the frame of the assembly's item.
+VcTMat Relative(const VcTMat& from, const VcTMat& to) {
+    return from.Inverse() * to;
+}
+
+void FinishLeaf(VcGroup* leaf, VcTMat a, VcGroup* parent, int& k) {
+    leaf->Transform(a);
+    leaf->tmat = a;
+    const int index = StepLeafColourIndex(k);
+    leaf->SetColor(vgGVariable.colorTable[index]);
+    leaf->SetMBox();
+    parent->AddTail(leaf);
+    ++k;
+}
+
+void FinishSubassembly(VcGroup* group, VcTMat a, VcGroup* parent) {
+    group->Transform(a);
+    group->tmat = a;
+    group->SetMBox();
+    parent->AddTail(group);
+}
+
+void ConvertItems(StepLoad& load, const p21::Instance* rep, VcGroup* group) {
+    for (const p21::Value& v : rep->GetList("items"))
+        StepBrepItemToFaces(load, rep->GetDesign().Resolve(v), group);
+}
+
+class PathEntry {
+public:
+    PathEntry(std::vector<Id>& path, Id id) : path_(path) { path_.push_back(id); }
+    ~PathEntry() { path_.pop_back(); }
+    PathEntry(const PathEntry&) = delete;
+    PathEntry& operator=(const PathEntry&) = delete;
+
+private:
+    std::vector<Id>& path_;
+};
+
+short WalkUsages(StepAssemblyWalk& walk, const p21::Instance* product, VcGroup* parent, int depth,
+                 int k, std::int64_t current) {
+    return walk.cdsrMode ? StepWalkUsagesCDSR(walk, product, parent, depth, k, current)
+                         : StepWalkUsagesSDR(walk, product, parent, depth, k, current);
+}
+
+// The usages of a product in list order, each with its child product and
+// label and one progress step; a usage that names no product is noted and
+// left out.
+template <typename Visit>
+void ForEachChildUsage(StepAssemblyWalk& walk, const p21::Instance* product, std::int64_t& current,
+                       Visit&& visit) {
+    const auto children = walk.childrenOf.find(product->Id());
+    if (children == walk.childrenOf.end())
+        return;
+    for (const Instance* usage : children->second) {
+        const p21::Instance* child = usage->GetRef("related_product_definition");
+        const std::optional<std::string> label = StepProductLabel(child);
+        walk.Step(current);
+        if (!child || !label) {
+            walk.load.Note(usage, "the usage names no product; it is left out");
+            continue;
+        }
+        visit(usage, child, *label);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> StepProductLabel(const p21::Instance* productDefinition) {
+    if (!productDefinition)
+        return std::nullopt;
+    const p21::Instance* formation = productDefinition->GetRef("formation");
+    if (!formation || !formation->IsA(t::product_definition_formation))
+        return std::nullopt;
+    const p21::Instance* product = formation->GetRef("of_product");
+    if (!product || !product->IsA(t::product))
+        return std::nullopt;
+    const std::string_view id = product->GetString("id");
+    const std::string_view name = product->GetString("name");
+    if (id == name)
+        return std::string(id);
+    return std::string(name) + "-" + std::string(id);
+}
+
+int StepLeafColourIndex(int k) {
+    if (k < 0)
+        k = 0;
+    return 1 + k % 255;
+}
+
+short StepReadAssembly(StepLoad& load, std::int64_t total, std::int64_t start) {
+    return StepWalkAssembly(load, total, start);
+}
+
+short StepWalkAssembly(StepLoad& load, std::int64_t total, std::int64_t start) {
+    StepAssemblyWalk walk(load, total);
+    walk.Gather();
+    std::int64_t current = start;
+    for (const Instance* root : load.design.Instances(t::product_definition)) {
+        if (walk.related.count(root->Id()))
+            continue;
+        const std::optional<std::string> label = StepProductLabel(root);
+        if (!label) {
+            load.Note(root, "the product definition names no product; it is left out");
+            continue;
+        }
+        VcGroup* group = walk.NewGroup(*label);
+        if (!group)
+            break;
+        const p21::Instance* product = root->GetRef("formation")->GetRef("of_product");
+        if (product->GetString("id") != product->GetString("name"))
+            walk.Step(current);
+        WalkUsages(walk, root, group, 0, 0, current);
+        group->SetMBox();
+        load.document->AddEntity(group);
+    }
+    return 0;
+}
+
+short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, VcGroup* parent,
+                         int depth, int k, std::int64_t current) {
+    if (!product)
+        return 1;
+    StepLoad& load = walk.load;
+    const PathEntry entry(walk.path, product->Id());
+    ForEachChildUsage(
+        walk, product, current,
+        [&](const Instance* usage, const p21::Instance* child, const std::string& label) {
+            const auto found = walk.cdsrOf.find(usage->Id());
+            if (found == walk.cdsrOf.end())
+                return;
+            const p21::Instance* rel = found->second->GetRef("representation_relation");
+            if (!rel || !rel->IsA(t::representation_relationship_with_transformation) ||
+                !rel->IsA(t::shape_representation_relationship)) {
+                load.Note(usage, "the usage's shape carries no transformation; it is left out");
+                return;
+            }
+            const p21::Instance* transform = rel->GetRef("transformation_operator");
+            const p21::Instance* r1 = rel->GetRef("rep_1");
+            const p21::Instance* r2 = rel->GetRef("rep_2");
+            if (!transform || !transform->IsA(t::item_defined_transformation) || !r1 || !r2) {
+                load.Note(usage, "the usage's placement cannot be read; it is left out");
+                return;
+            }
+            const VcTMat t1 = StepPlacementMatrix(load, transform->GetRef("transform_item_1"));
+            const VcTMat t2 = StepPlacementMatrix(load, transform->GetRef("transform_item_2"));
+            // Placed by item 2 (the component is rep_1), or by item 1.
+            const VcTMat by2 = Relative(t1, t2);
+            const VcTMat by1 = Relative(t2, t1);
+
+            const auto leaf = [&](const p21::Instance* rep, const VcTMat& a) {
+                VcGroup* group = walk.NewGroup(label);
+                if (!group)
+                    return;
+                walk.Step(current);
+                ConvertItems(load, rep, group);
+                FinishLeaf(group, a, parent, k);
+            };
+            const auto subassembly = [&](const VcTMat& a, bool step) {
+                if (!walk.MayGoInto(usage, child, depth))
+                    return;
+                VcGroup* group = walk.NewGroup(label);
+                if (!group)
+                    return;
+                if (step)
+                    walk.Step(current);
+                StepWalkUsagesCDSR(walk, child, group, depth + 1, k, current);
+                FinishSubassembly(group, a, parent);
+            };
+
+            if (IsBrepRep(r1)) {
+                leaf(r1, by2);
+            } else if (IsBrepRep(r2)) {
+                leaf(r2, by1);
+            } else if (r1->GetList("items").Count() != 1) {
+                subassembly(t2.IsIdentity() ? by1 : by2, false);
+            } else {
+                const p21::Instance* found2 = StepFindRepRelationship(walk, r1);
+                const p21::Instance* rep2 = found2 ? found2->GetRef("rep_2") : nullptr;
+                const p21::Instance* rep1 = found2 ? found2->GetRef("rep_1") : nullptr;
+                if (IsBrepRep(rep2))
+                    leaf(rep2, by2);
+                else if (IsBrepRep(rep1))
+                    leaf(rep1, by2);
+                else
+                    subassembly(by2, true);
+            }
+        });
+    return 0;
+}
+
+short StepWalkUsagesSDR(StepAssemblyWalk& walk, const p21::Instance* product, VcGroup* parent,
+                        int depth, int k, std::int64_t current) {
+    if (!product)
+        return 1;
+    StepLoad& load = walk.load;
+    const PathEntry entry(walk.path, product->Id());
+    ForEachChildUsage(
+        walk, product, current,
+        [&](const Instance* usage, const p21::Instance* child, const std::string& label) {
+            const p21::Instance* shape = nullptr;
+            const p21::Instance* mapped = nullptr;
+            if (const auto sdrs = walk.sdrsOf.find(child->Id()); sdrs != walk.sdrsOf.end())
+                for (const Instance* sdr : sdrs->second) {
+                    const p21::Instance* rep = sdr->GetRef("used_representation");
+                    if (rep && (mapped = StepFindMappedItem(walk, rep))) {
+                        shape = rep;
+                        break;
+                    }
+                }
+            if (!mapped)
+                return;
+            // From the map's origin in the component to its target in the
+            // assembly (the identity origin of most files gives the target).
+            const p21::Instance* map = mapped->GetRef("mapping_source");
+            const VcTMat m =
+                Relative(StepPlacementMatrix(load, map ? map->GetRef("mapping_origin") : nullptr),
+                         StepPlacementMatrix(load, mapped->GetRef("mapping_target")));
+
+            bool placed = false;
+            if (IsBrepRep(shape)) {
+                VcGroup* group = walk.NewGroup(label);
+                if (!group)
+                    return;
+                walk.Step(current);
+                ConvertItems(load, shape, group);
+                if (group->GetNum() > 0) {
+                    FinishLeaf(group, m, parent, k);
+                    parent->SetMBox();
+                    placed = true;
+                } else {
+                    // An empty leaf is walked as a sub-assembly, without a
+                    // further step.
+                    if (walk.MayGoInto(usage, child, depth))
+                        StepWalkUsagesSDR(walk, child, group, depth + 1, k, current);
+                    FinishSubassembly(group, m, parent);
+                    placed = true;
+                }
+            }
+            if (placed || !walk.MayGoInto(usage, child, depth))
+                return;
+            VcGroup* group = walk.NewGroup(label);
+            if (!group)
+                return;
+            walk.Step(current);
+            StepWalkUsagesSDR(walk, child, group, depth + 1, k, current);
+            FinishSubassembly(group, m, parent);
+        });
+    return 0;
+}
+
+void StepBrepItemToFaces(StepLoad& load, const p21::Instance* item, VcGroup* group) {
+    if (!item || !item->IsA(t::manifold_solid_brep))
+        return;
+    const p21::Instance* shell = item->GetRef("outer");
+    if (!shell || !shell->IsA(t::closed_shell)) {
+        load.Note(item, "the solid has no outer shell; it is left out");
+        return;
+    }
+    const p21::List faces = shell->GetList("cfs_faces");
+    for (std::uint32_t i = 0; i < faces.Count(); ++i)
+        StepFaceToEntity(load, faces.GetRef(i), group);
+}
+
+const p21::Instance* StepFindRepRelationship(StepAssemblyWalk& walk,
+                                             const p21::Instance* representation) {
+    if (!representation)
+        return nullptr;
+    if (const auto plain = walk.plainRelOf.find(representation->Id());
+        plain != walk.plainRelOf.end())
+        return plain->second;
+    if (const auto any = walk.anyRelOf.find(representation->Id()); any != walk.anyRelOf.end())
+        return any->second;
+    return nullptr;
+}
+
+const p21::Instance* StepFindMappedItem(StepAssemblyWalk& walk,
+                                        const p21::Instance* representation) {
+    if (!representation)
+        return nullptr;
+    const auto items = walk.mappedOf.find(representation->Id());
+    if (items == walk.mappedOf.end())
+        return nullptr;
+    std::size_t& next = walk.mappedNext[representation->Id()];
+    for (; next < items->second.size(); ++next) {
+        const p21::Instance* item = items->second[next];
+        if (!item->IsMarked()) {
+            item->Mark();
+            ++next;
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace partcourier::detail

@@ -1,0 +1,218 @@
+// The load entry: reads the file through the part21 layer, tests its
+// schema, runs the format pass into a new document, and tells what went
+// wrong: the reason of a failure, and what a successful load left out.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "dvplatform/DvPaths.h"
+#include "partcourier/partcourier.h"
+
+#include "StepFormatPass.h"
+#include "StepLoad.h"
+
+namespace partcourier::detail {
+
+namespace {
+
+constexpr short kLoaded = 0;
+constexpr short kNotRead = 17;
+
+enum class Schema { AP203, AP214, Other };
+
+Schema SchemaOf(std::string_view name) {
+    const std::string lower = p21::ToLower(name);
+    if (lower.find("config_control_design") != std::string::npos)
+        return Schema::AP203;
+    if (lower.find("automotive_design") != std::string::npos)
+        return Schema::AP214;
+    return Schema::Other;
+}
+
+std::string SchemaList(const std::vector<std::string_view>& schemas) {
+    std::string text;
+    for (std::string_view s : schemas) {
+        if (!text.empty())
+            text += ", ";
+        text += "\"" + std::string(s) + "\"";
+    }
+    return text;
+}
+
+// The folder of the log: the program's temporary folder when it is private
+// to the user, else the user's own private one.
+std::string LogPath() {
+    std::string dir = vgGVariable.tempDirectory;
+    if (dir.empty() || !dvp::IsPrivateDirectory(dir))
+        dir = dvp::TempDirectory();
+    if (dir.empty())
+        return {};
+    if (dir.back() != '/')
+        dir += '/';
+    return dir + "partcourier.log";
+}
+
+// What one load found, for the log and the trace.
+struct Outcome {
+    std::string path;
+    short result = kLoaded;
+    std::string reason; // why the load failed
+    std::string schema;
+    const p21::Design* design = nullptr;
+    const StepLoad* load = nullptr;
+};
+
+// The log is written beside its name and then put in its place, so a load
+// that runs beside another never leaves a mixed log behind.
+void WriteLog(const Outcome& o, const std::string& logPath) {
+    if (logPath.empty())
+        return;
+    std::string temp = logPath + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return;
+    std::FILE* f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        std::remove(temp.c_str());
+        return;
+    }
+    std::fprintf(f, "file: %s\nresult: %d\n", o.path.c_str(), o.result);
+    if (!o.reason.empty())
+        std::fprintf(f, "reason: %s\n", o.reason.c_str());
+    if (!o.schema.empty())
+        std::fprintf(f, "schema: %s\n", o.schema.c_str());
+    if (o.design) {
+        std::fprintf(f, "instances: %zu\n", o.design->Count());
+        for (const p21::Diagnostic& d : o.design->Diagnostics())
+            std::fprintf(f, "%s\n", d.message.c_str());
+    }
+    if (o.load) {
+        std::fprintf(f, "length unit: %s mm\nangles: %s\nfaces: %lld read, %lld not converted\n",
+                     StepNumber(o.load->StepLengthScale).c_str(),
+                     o.load->StepAnglesInDegrees ? "degrees" : "radians",
+                     static_cast<long long>(o.load->facesRead),
+                     static_cast<long long>(o.load->facesMissing));
+        for (const std::string& note : o.load->Notes())
+            std::fprintf(f, "%s\n", note.c_str());
+        if (o.load->NotesLeftOut() > 0)
+            std::fprintf(f, "... and %zu further notes\n", o.load->NotesLeftOut());
+    }
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), logPath.c_str()) != 0)
+        std::remove(temp.c_str());
+}
+
+void Trace(const std::string& text) {
+    std::string line = "partcourier: " + text;
+    VgObjTrace(line.data());
+}
+
+void Report(const Outcome& o) {
+    const std::string logPath = LogPath();
+    WriteLog(o, logPath);
+    const std::string where = logPath.empty() ? std::string() : " (details in " + logPath + ")";
+    if (o.result != kLoaded) {
+        Trace(o.path + ": " + o.reason);
+        return;
+    }
+    std::string problems;
+    if (o.design && o.design->GetStatus() != p21::Status::Ok)
+        problems = std::string(p21::StatusText(o.design->GetStatus())) + ": " + o.design->Message();
+    if (o.load && o.load->facesMissing > 0) {
+        if (!problems.empty())
+            problems += "; ";
+        problems += std::to_string(o.load->facesMissing) + " of " +
+                    std::to_string(o.load->facesRead) + " faces could not be converted";
+    } else if (o.load && !o.load->Notes().empty() && problems.empty()) {
+        problems = o.load->FirstNote();
+    }
+    if (!problems.empty())
+        Trace(o.path + ": " + problems + where);
+}
+
+short Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
+    if (!path || !*path) {
+        o.reason = "no file was given";
+        return kNotRead;
+    }
+    std::unique_ptr<p21::Design> design = p21::Design::Read(path);
+    o.design = design.get();
+    const p21::Status status = design->GetStatus();
+    if (status == p21::Status::Unreadable || status == p21::Status::NotPart21) {
+        o.reason = design->Message();
+        o.design = nullptr;
+        return kNotRead;
+    }
+    const std::vector<std::string_view> schemas = design->Schemas();
+    if (schemas.size() != 1) {
+        o.reason = schemas.empty() ? "the file's header names no schema"
+                                   : "the file's header names " + std::to_string(schemas.size()) +
+                                         " schemas (" + SchemaList(schemas) + "); one is needed";
+        o.design = nullptr;
+        return kNotRead;
+    }
+    o.schema = std::string(schemas[0]);
+    const Schema schema = SchemaOf(schemas[0]);
+    if (schema == Schema::Other) {
+        o.reason = "the file is written in the schema \"" + o.schema +
+                   "\", which is neither AP203 (config_control_design) nor AP214 "
+                   "(automotive_design)";
+        o.design = nullptr;
+        return kNotRead;
+    }
+    doc->versionText = schema == Schema::AP203 ? "AP 203" : "AP 214";
+    design->SelectSchema(schema == Schema::AP203 ? "config_control_design" : "automotive_design");
+
+    StepLoad load(*design, doc, view);
+    o.load = &load;
+    if (schema == Schema::AP203)
+        StepReadAP203(load);
+    else
+        StepReadAP214(load);
+    Report(o);
+    o.load = nullptr;
+    o.design = nullptr;
+    return kLoaded;
+}
+
+} // namespace
+
+} // namespace partcourier::detail
+
+DV_PLUGIN_ENTRY(LoadSTEP)(const char* path, VcFile** document, VcGL* view) {
+    using namespace partcourier::detail;
+    if (!document)
+        return kNotRead;
+    *document = nullptr;
+    Outcome outcome;
+    outcome.path = path ? path : "";
+    short result = kNotRead;
+    try {
+        auto* doc = new VcFile();
+        doc->SetFileType(2);
+        doc->path = path ? path : "";
+        doc->kindText = "STEP";
+        *document = doc;
+        result = Load(path, doc, view, outcome);
+        if (result == kLoaded)
+            return result;
+    } catch (const std::bad_alloc&) {
+        outcome.reason = "there is not enough memory to read the file";
+    } catch (const std::exception& e) {
+        outcome.reason = std::string("the file cannot be read: ") + e.what();
+    }
+    outcome.result = kNotRead;
+    outcome.design = nullptr;
+    outcome.load = nullptr;
+    Report(outcome);
+    return kNotRead;
+}

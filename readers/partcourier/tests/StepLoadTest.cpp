@@ -1,0 +1,245 @@
+// The load entry: schemas, failures with their reasons, the document it
+// hands back, units, progress, the process it leaves alone, two loads at
+// once, damaged copies, and the road through the plug-in table.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "corvane/VcGL.h"
+#include "corvane/VgMessage.h"
+#include "dvplatform/DvPaths.h"
+#include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
+
+#include "StepFormatPass.h"
+#include "StepTestSupport.h"
+
+using namespace partcourier::detail;
+
+namespace {
+
+std::vector<std::string> gTraces;
+
+class StepLoadEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTraces.clear();
+        previous_ = VgTraceFunc;
+        VgTraceFunc = [](char* text) { gTraces.push_back(text); };
+    }
+    void TearDown() override { VgTraceFunc = previous_; }
+
+    static std::string LastTrace() { return gTraces.empty() ? std::string() : gTraces.back(); }
+
+private:
+    VgTraceFuncType previous_ = nullptr;
+};
+
+std::string DataPath(const char* file) {
+    return std::string(DV_DATA_DIR) + "/" + file;
+}
+
+std::string ReadText(const std::string& path) {
+    return dvtest::ReadBytes(path);
+}
+
+// A single part: one face on a plane bounded by a triangle.
+const char* kTriangle = "#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
+                        "#2=CARTESIAN_POINT('',(1.,0.,0.));\n"
+                        "#3=CARTESIAN_POINT('',(0.,1.,0.));\n"
+                        "#4=AXIS2_PLACEMENT_3D('',#1,$,$);\n#5=PLANE('',#4);\n"
+                        "#6=POLY_LOOP('',(#1,#2,#3));\n#7=FACE_OUTER_BOUND('',#6,.T.);\n"
+                        "#8=ADVANCED_FACE('',(#7),#5,.T.);\n";
+
+} // namespace
+
+TEST_F(StepLoadEntry, Schemas) {
+    struct Case {
+        const char* schema;
+        short result;
+        const char* detail; // or a word of the reason
+    };
+    const Case cases[] = {
+        {"AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }", 0, "AP 214"},
+        {"AUTOMOTIVE_DESIGN_CC2", 0, "AP 214"},
+        {"automotive_design", 0, "AP 214"},
+        {"CONFIG_CONTROL_DESIGN", 0, "AP 203"},
+        {"Config_Control_Design", 0, "AP 203"},
+        {"AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF", 17, "AP242_MANAGED"},
+        {"CONFIG_CONTROL_DESIGN','AUTOMOTIVE_DESIGN", 17, "2 schemas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        gTraces.clear();
+        const auto path = steptest::WriteFile("step-schemas", "schema.stp",
+                                              steptest::Part21(kTriangle, c.schema));
+        const steptest::Entry e = steptest::CallLoadSTEP(path.string());
+        EXPECT_EQ(e.result, c.result);
+        if (c.result == 0) {
+            ASSERT_NE(e.document, nullptr);
+            EXPECT_EQ(e.document->versionText, VcString(c.detail));
+        } else {
+            EXPECT_NE(LastTrace().find(c.detail), std::string::npos) << LastTrace();
+        }
+    }
+    // A header naming no schema.
+    const auto none = steptest::WriteFile(
+        "step-schemas", "none.stp",
+        "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(());\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    EXPECT_EQ(steptest::CallLoadSTEP(none.string()).result, 17);
+    EXPECT_NE(LastTrace().find("no schema"), std::string::npos) << LastTrace();
+}
+
+TEST_F(StepLoadEntry, FilesThatCannotBeRead) {
+    const std::filesystem::path dir = dvtest::FreshDir("step-unreadable");
+    const auto text = steptest::WriteFile("step-unreadable", "notes.stp", "these are my notes\n");
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(dir / "missing.stp").string(), "missing.stp"},
+        {dir.string(), ""},
+        {text.string(), ""},
+        {"", "no file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        gTraces.clear();
+        const steptest::Entry e = steptest::CallLoadSTEP(c.path);
+        EXPECT_EQ(e.result, 17);
+        ASSERT_EQ(gTraces.size(), 1u);
+        EXPECT_NE(LastTrace().find(c.reason), std::string::npos) << LastTrace();
+    }
+    VcFile* doc = reinterpret_cast<VcFile*>(1);
+    EXPECT_EQ(LoadSTEP(nullptr, &doc, nullptr), 17);
+    delete doc;
+    EXPECT_EQ(LoadSTEP(text.c_str(), nullptr, nullptr), 17);
+}
+
+TEST_F(StepLoadEntry, TheDocument) {
+    // A single part without faces: one empty group named "Part".
+    const auto path = steptest::WriteFile("step-document", "no faces.stp",
+                                          steptest::Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));\n"));
+    const steptest::Entry e = steptest::CallLoadSTEP(path.string());
+    ASSERT_EQ(e.result, 0);
+    EXPECT_EQ(e.document->GetFileType(), 2);
+    EXPECT_EQ(e.document->path, VcString(path.c_str()));
+    EXPECT_EQ(e.document->kindText, VcString("STEP"));
+    EXPECT_EQ(steptest::Tree(e.document.get()), "Part");
+    EXPECT_EQ(steptest::Children(steptest::Entities(e.document.get())[0]).size(), 0u);
+    // A file whose faces give no entity says so.
+    const auto triangle =
+        steptest::WriteFile("step-document", "triangle.stp", steptest::Part21(kTriangle));
+    EXPECT_EQ(steptest::CallLoadSTEP(triangle.string()).result, 0);
+    EXPECT_NE(LastTrace().find("1 of 1 faces"), std::string::npos) << LastTrace();
+}
+
+TEST_F(StepLoadEntry, LengthUnitOfTheFile) {
+    // screw.step rewritten to inches reads every length 25.4 times larger.
+    std::string text = ReadText(DataPath("step/screw.step"));
+    const std::string mm = "( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) )";
+    const std::size_t at = text.find(mm);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, mm.size(),
+                 "( CONVERSION_BASED_UNIT('INCH',#99999) LENGTH_UNIT() NAMED_UNIT(*) )");
+    text.insert(text.find("ENDSEC;", text.find("DATA;")),
+                "#99999=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#99998);\n"
+                "#99998=( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );\n");
+    for (const auto& [bytes, scale] :
+         {std::pair{ReadText(DataPath("step/screw.step")), 1.0}, std::pair{text, 25.4}}) {
+        auto design = partcourier::p21::Design::Parse(bytes);
+        ASSERT_EQ(design->GetStatus(), partcourier::p21::Status::Ok);
+        VcFile doc;
+        StepLoad load(*design, &doc, nullptr);
+        StepReadAP214(load);
+        EXPECT_DOUBLE_EQ(load.StepLengthScale, scale);
+        EXPECT_EQ(load.facesRead, 10);
+    }
+    const auto inch = steptest::WriteFile("step-units", "screw-inch.stp", text);
+    EXPECT_EQ(steptest::CallLoadSTEP(inch.string()).result, 0);
+}
+
+TEST_F(StepLoadEntry, ProgressAndTheProcess) {
+    struct Seen {
+        std::vector<std::string> titles;
+        int steps = 0;
+        int32_t lastA = -1, lastB = -1;
+    } seen;
+    VcGL gl;
+    gl.progressHandle = &seen;
+    gl.titleCallback = [](void* h, VcString& title, int32_t) {
+        static_cast<Seen*>(h)->titles.push_back(title.GetString() ? title.GetString() : "");
+    };
+    gl.progressCallback = [](void* h, short mode, int32_t a, int32_t b, int32_t, int32_t) {
+        auto* s = static_cast<Seen*>(h);
+        EXPECT_EQ(mode, 1);
+        ++s->steps;
+        s->lastA = a;
+        s->lastB = b;
+    };
+    const std::string before = dvp::CurrentDirectory();
+    testing::internal::CaptureStdout();
+    const steptest::Entry withView = steptest::CallLoadSTEP(DataPath("step/asm-nested.step"), &gl);
+    const steptest::Entry failed = steptest::CallLoadSTEP(DataPath("step/missing.step"), &gl);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dvp::CurrentDirectory(), before);
+    ASSERT_EQ(withView.result, 0);
+    EXPECT_EQ(failed.result, 17);
+    EXPECT_EQ(seen.titles, std::vector<std::string>{"STEP AP214 File"});
+    EXPECT_GT(seen.steps, 1);
+    EXPECT_EQ(seen.lastA, seen.lastB);
+    // Without a view: the same document, nothing shown.
+    const steptest::Entry without = steptest::CallLoadSTEP(DataPath("step/asm-nested.step"));
+    EXPECT_EQ(steptest::Tree(without.document.get()), steptest::Tree(withView.document.get()));
+}
+
+TEST_F(StepLoadEntry, TwoLoadsAtOnce) {
+    const std::string files[] = {DataPath("step/as1-oc-214-mat.stp"),
+                                 DataPath("step/asm-nested.step")};
+    std::string alone[2];
+    for (int i = 0; i < 2; ++i)
+        alone[i] = steptest::Tree(steptest::CallLoadSTEP(files[i]).document.get());
+    std::string together[2][4];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        for (int r = 0; r < 4; ++r)
+            threads.emplace_back([&, i, r] {
+                const steptest::Entry e = steptest::CallLoadSTEP(files[i]);
+                together[i][r] = e.result == 0 ? steptest::Tree(e.document.get()) : "failed";
+            });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < 2; ++i)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(together[i][r], alone[i]) << i << " " << r;
+}
+
+TEST_F(StepLoadEntry, DamagedCopies) {
+    for (const std::string& file : dvtest::DataFiles("step")) {
+        SCOPED_TRACE(file);
+        dvtest::ExpectCleanOnDamage(
+            dvtest::DataPath(file),
+            [](const std::string& path) { return steptest::CallLoadSTEP(path).result; },
+            [](const dvtest::Damage& d, int status) {
+                EXPECT_TRUE(status == 0 || status == 17) << d.label << ": " << status;
+            },
+            16);
+    }
+}
+
+TEST_F(StepLoadEntry, ThroughThePluginTable) {
+    const dvtest::Loaded l = dvtest::LoadFile(DataPath("step/asm-bolts.step"));
+    EXPECT_EQ(l.pluginId, VD_PLUGIN_PARTCOURIER);
+    EXPECT_EQ(l.result, 0);
+    ASSERT_EQ(l.Documents(), 1);
+    EXPECT_EQ(steptest::Tree(l.First()), "bracket-assembly(plate bolt bolt)");
+    // A file the reader refuses leaves the model empty.
+    const auto bad =
+        steptest::WriteFile("step-table", "bad schema.stp", steptest::Part21(kTriangle, "IFC4"));
+    const dvtest::Loaded refused = dvtest::LoadFile(bad.string(), VD_PLUGIN_PARTCOURIER);
+    EXPECT_EQ(refused.result, 17);
+    EXPECT_EQ(refused.Documents(), 0);
+}
