@@ -649,6 +649,10 @@ std::vector<VrmlNode*> NodeRefs(const VrmlNode* n) {
         EachNodeConst(b->values(), add);
     if (const auto* b = dynamic_cast<const GroupingNode*>(n))
         EachNodeConst(b->values(), add);
+    if (const auto* h = dynamic_cast<const FieldHolder*>(n))
+        for (const VrmlInterfaceEntry& e : n->nodeType()->fields())
+            if (const VrmlField* f = h->fieldValue(e.name.c_str()))
+                EachNodeConst({{e.name, const_cast<VrmlField*>(f)}}, add);
     return out;
 }
 

@@ -63,6 +63,11 @@ bool SetNodeField(VrmlNode* node, const char* name, const VrmlField& value, cons
     return true;
 }
 
+const VrmlField* FieldValue(const VrmlNode* n, const char* name) {
+    auto* h = dynamic_cast<const FieldHolder*>(n);
+    return h ? h->fieldValue(name) : nullptr;
+}
+
 void CloneNode(VrmlNameTable* t, VrmlSFNode& f) {
     if (VrmlNode* n = f.get())
         if (VrmlNode* c = n->clone(t); c && c != n)

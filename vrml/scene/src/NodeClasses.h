@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "vrmlscene/VrmlNode.h"
+#include "vrmlscene/VrmlNodeGeometry.h"
 #include "vrmlscene/VrmlNodeProto.h"
 
 namespace vrmlscene::detail {
@@ -59,6 +60,12 @@ template <class... N> void ClearAllFlags(N&... f) {
 template <class... N> bool AnyModified(const N&... f) {
     return ((f.get() && f.get()->isModified()) || ...);
 }
+// A field's value from a FieldHolder, none for other nodes.
+const VrmlField* FieldValue(const VrmlNode* n, const char* name);
+inline const VrmlField* Pick(const char* name, const char* field, const VrmlField& f) {
+    return std::strcmp(name, field) == 0 ? &f : nullptr;
+}
+
 void CloneNode(VrmlNameTable* t, VrmlSFNode& f);
 template <class... N> void CloneAll(VrmlNameTable* t, N&... f) {
     (CloneNode(t, f), ...);

@@ -35,6 +35,9 @@ using namespace vrmlscene::detail;
     void VrmlNode##T::setField(const char* name, const VrmlField& v) {                             \
         if (!SetTyped(this, name, v, FIELD, MEMBER))                                               \
             VrmlNode::setField(name, v);                                                           \
+    }                                                                                              \
+    const VrmlField* VrmlNode##T::fieldValue(const char* name) const {                             \
+        return Pick(name, FIELD, MEMBER);                                                          \
     }
 
 VRML_PROPERTY_NODE(Coordinate, "Coordinate", MFVEC3F, "point", point_)

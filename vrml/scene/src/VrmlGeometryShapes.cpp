@@ -510,3 +510,68 @@ VrmlViewer::Object VrmlNodeText::insertGeometry(VrmlViewer* viewer) {
     }
     return viewer->addText(justify, size, string_.size(), string_.get());
 }
+
+const VrmlField* VrmlNodeElevationGrid::fieldValue(const char* name) const {
+    for (const VrmlField* f :
+         {Pick(name, "color", color_), Pick(name, "normal", normal_),
+          Pick(name, "texCoord", texCoord_), Pick(name, "ccw", ccw_),
+          Pick(name, "colorPerVertex", colorPerVertex_), Pick(name, "creaseAngle", creaseAngle_),
+          Pick(name, "height", height_), Pick(name, "normalPerVertex", normalPerVertex_),
+          Pick(name, "solid", solid_), Pick(name, "xDimension", xDimension_),
+          Pick(name, "xSpacing", xSpacing_), Pick(name, "zDimension", zDimension_),
+          Pick(name, "zSpacing", zSpacing_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+
+const VrmlField* VrmlNodeExtrusion::fieldValue(const char* name) const {
+    for (const VrmlField* f :
+         {Pick(name, "beginCap", beginCap_), Pick(name, "ccw", ccw_), Pick(name, "convex", convex_),
+          Pick(name, "creaseAngle", creaseAngle_), Pick(name, "crossSection", crossSection_),
+          Pick(name, "endCap", endCap_), Pick(name, "orientation", orientation_),
+          Pick(name, "scale", scale_), Pick(name, "solid", solid_), Pick(name, "spine", spine_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+
+const VrmlField* VrmlNodeBox::fieldValue(const char* name) const {
+    for (const VrmlField* f : {Pick(name, "size", size_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+
+const VrmlField* VrmlNodeCone::fieldValue(const char* name) const {
+    for (const VrmlField* f :
+         {Pick(name, "bottom", bottom_), Pick(name, "bottomRadius", bottomRadius_),
+          Pick(name, "height", height_), Pick(name, "side", side_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+
+const VrmlField* VrmlNodeCylinder::fieldValue(const char* name) const {
+    for (const VrmlField* f :
+         {Pick(name, "bottom", bottom_), Pick(name, "height", height_),
+          Pick(name, "radius", radius_), Pick(name, "side", side_), Pick(name, "top", top_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+
+const VrmlField* VrmlNodeSphere::fieldValue(const char* name) const {
+    for (const VrmlField* f : {Pick(name, "radius", radius_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+
+const VrmlField* VrmlNodeText::fieldValue(const char* name) const {
+    for (const VrmlField* f : {Pick(name, "string", string_), Pick(name, "fontStyle", fontStyle_),
+                               Pick(name, "length", length_), Pick(name, "maxExtent", maxExtent_)})
+        if (f)
+            return f;
+    return nullptr;
+}

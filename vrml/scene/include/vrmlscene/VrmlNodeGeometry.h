@@ -4,7 +4,17 @@
 #include "vrmlscene/VrmlNode.h"
 #include "vrmlscene/VrmlViewer.h"
 
-class VRMLSCENE_EXPORT VrmlNodeGeometry : public VrmlNode {
+namespace vrmlscene::detail {
+// The stored value of a declared field, by name, for tests and the scene
+// converter's generic reads.
+class VRMLSCENE_EXPORT FieldHolder {
+public:
+    virtual ~FieldHolder() = default;
+    virtual const VrmlField* fieldValue(const char* name) const = 0;
+};
+} // namespace vrmlscene::detail
+
+class VRMLSCENE_EXPORT VrmlNodeGeometry : public VrmlNode, public vrmlscene::detail::FieldHolder {
 public:
     explicit VrmlNodeGeometry(VrmlScene* scene = nullptr) : VrmlNode(scene) {}
     VrmlNodeGeometry* toGeometry() const override { return const_cast<VrmlNodeGeometry*>(this); }
@@ -24,7 +34,8 @@ protected:
         return const_cast<VrmlNode##T*>(this);                                                     \
     }                                                                                              \
     std::ostream& printFields(std::ostream& os, int indent) const override;                        \
-    void setField(const char* fieldName, const VrmlField& fieldValue) override;
+    void setField(const char* fieldName, const VrmlField& fieldValue) override;                    \
+    const VrmlField* fieldValue(const char* name) const override;
 
 #define VRML_NODE_RECURSIVE_MEMBERS                                                                \
     void cloneChildren(VrmlNameTable* table) override;                                             \
@@ -40,6 +51,7 @@ public:
     VRML_NODE_RECURSIVE_MEMBERS
     std::ostream& printFields(std::ostream& os, int indent) const override;
     void setField(const char* fieldName, const VrmlField& fieldValue) override;
+    const VrmlField* fieldValue(const char* name) const override;
     VrmlNodeColor* color() override;
     virtual VrmlNode* coord() { return coord_.get(); }
     virtual const VrmlMFInt32& getCoordIndex() const { return coordIndex_; }
@@ -244,7 +256,7 @@ private:
 };
 
 // Property nodes: their lists are read directly, as contiguous floats.
-class VRMLSCENE_EXPORT VrmlNodeCoordinate : public VrmlNode {
+class VRMLSCENE_EXPORT VrmlNodeCoordinate : public VrmlNode, public vrmlscene::detail::FieldHolder {
 public:
     explicit VrmlNodeCoordinate(VrmlScene* scene = nullptr) : VrmlNode(scene) {}
     VRML_NODE_TYPE_MEMBERS(Coordinate)
@@ -254,7 +266,7 @@ private:
     VrmlMFVec3f point_;
 };
 
-class VRMLSCENE_EXPORT VrmlNodeColor : public VrmlNode {
+class VRMLSCENE_EXPORT VrmlNodeColor : public VrmlNode, public vrmlscene::detail::FieldHolder {
 public:
     explicit VrmlNodeColor(VrmlScene* scene = nullptr) : VrmlNode(scene) {}
     VRML_NODE_TYPE_MEMBERS(Color)
@@ -264,7 +276,7 @@ private:
     VrmlMFColor color_;
 };
 
-class VRMLSCENE_EXPORT VrmlNodeNormal : public VrmlNode {
+class VRMLSCENE_EXPORT VrmlNodeNormal : public VrmlNode, public vrmlscene::detail::FieldHolder {
 public:
     explicit VrmlNodeNormal(VrmlScene* scene = nullptr) : VrmlNode(scene) {}
     VRML_NODE_TYPE_MEMBERS(Normal)
@@ -274,7 +286,8 @@ private:
     VrmlMFVec3f vector_;
 };
 
-class VRMLSCENE_EXPORT VrmlNodeTextureCoordinate : public VrmlNode {
+class VRMLSCENE_EXPORT VrmlNodeTextureCoordinate : public VrmlNode,
+                                                   public vrmlscene::detail::FieldHolder {
 public:
     explicit VrmlNodeTextureCoordinate(VrmlScene* scene = nullptr) : VrmlNode(scene) {}
     VRML_NODE_TYPE_MEMBERS(TextureCoordinate)
