@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vrmlscene/VrmlNodeGeometry.h"
+#include "vrmlscene/VrmlNodeGrouping.h"
 
 namespace vrmlscene::detail {
 
@@ -20,6 +21,10 @@ VrmlNodeType* OwnNodeType(const char* name) {
         {"ElevationGrid", VrmlNodeElevationGrid::defineType},
         {"Extrusion", VrmlNodeExtrusion::defineType},
         {"IndexedFaceSet", VrmlNodeIndexedFaceSet::defineType},
+        {"LOD", VrmlNodeLOD::defineType},
+        {"Shape", VrmlNodeShape::defineType},
+        {"Switch", VrmlNodeSwitch::defineType},
+        {"Transform", VrmlNodeTransform::defineType},
         {"IndexedLineSet", VrmlNodeIndexedLineSet::defineType},
         {"Normal", VrmlNodeNormal::defineType},
         {"PointSet", VrmlNodePointSet::defineType},

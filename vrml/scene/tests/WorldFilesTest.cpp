@@ -100,6 +100,9 @@ const std::map<std::string, std::string> kExtended = {
 const std::map<std::string, std::pair<std::string, std::string>> kRefused = {
     {"test_invalid_hierarchy.wrl",
      {"Invalid type (SFNode) for fontStyle field of Text node (expected FontStyle)", "Color"}},
+    {"not_allowed_children.wrl",
+     {"Invalid type (SFNode) for appearance field of Shape node (expected Appearance)",
+      "Material"}},
 };
 
 } // namespace
