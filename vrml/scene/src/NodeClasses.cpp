@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vrmlscene/VrmlNodeGeometry.h"
+#include "vrmlscene/VrmlNodeAppearance.h"
 #include "vrmlscene/VrmlNodeGrouping.h"
 
 namespace vrmlscene::detail {
@@ -13,6 +14,7 @@ VrmlNodeType* OwnNodeType(const char* name) {
         const char* name;
         Definer define;
     } kOwn[] = {
+        {"Appearance", VrmlNodeAppearance::defineType},
         {"Box", VrmlNodeBox::defineType},
         {"Color", VrmlNodeColor::defineType},
         {"Cone", VrmlNodeCone::defineType},
@@ -20,17 +22,22 @@ VrmlNodeType* OwnNodeType(const char* name) {
         {"Cylinder", VrmlNodeCylinder::defineType},
         {"ElevationGrid", VrmlNodeElevationGrid::defineType},
         {"Extrusion", VrmlNodeExtrusion::defineType},
+        {"FontStyle", VrmlNodeFontStyle::defineType},
+        {"ImageTexture", VrmlNodeImageTexture::defineType},
         {"IndexedFaceSet", VrmlNodeIndexedFaceSet::defineType},
         {"LOD", VrmlNodeLOD::defineType},
+        {"Material", VrmlNodeMaterial::defineType},
         {"Shape", VrmlNodeShape::defineType},
         {"Switch", VrmlNodeSwitch::defineType},
         {"Transform", VrmlNodeTransform::defineType},
         {"IndexedLineSet", VrmlNodeIndexedLineSet::defineType},
         {"Normal", VrmlNodeNormal::defineType},
+        {"PixelTexture", VrmlNodePixelTexture::defineType},
         {"PointSet", VrmlNodePointSet::defineType},
         {"Sphere", VrmlNodeSphere::defineType},
         {"Text", VrmlNodeText::defineType},
         {"TextureCoordinate", VrmlNodeTextureCoordinate::defineType},
+        {"TextureTransform", VrmlNodeTextureTransform::defineType},
     };
     for (const auto& o : kOwn)
         if (std::strcmp(o.name, name) == 0)

@@ -494,8 +494,8 @@ VrmlViewer::Object VrmlNodeText::insertGeometry(VrmlViewer* viewer) {
             j = b->value("justify");
             s = b->value("size");
         } else {
-            j = fs->getField("justify");
-            s = fs->getField("size");
+            j = FieldValue(fs, "justify");
+            s = FieldValue(fs, "size");
         }
         if (const VrmlMFString* js = j ? j->toMFString() : nullptr)
             for (int i = 0; i < 2 && i < js->size(); ++i) {

@@ -26,6 +26,11 @@ public:
     const unsigned char* pixels() const { return pixels_; }
     const unsigned char* frame(int index) const;
     const char* url() const;
+    // The size after the pixels were scaled in place to a smaller one.
+    void setSize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
 
 private:
     void clear();
