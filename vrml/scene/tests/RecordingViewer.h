@@ -88,16 +88,24 @@ public:
     void setPlainColor(float r, float g, float b, float a) override {
         log << "plain " << r << g << b << a << "; ";
     }
-    void setMaterial(float, const float*, const float*, float, const float*, float) override {}
+    void setMaterial(float a, const float* d, const float*, float, const float*, float t) override {
+        log << "material " << a << ' ' << d[0] << d[1] << d[2] << ' ' << t << "; ";
+    }
     void setColorMode(int t, bool g) override { log << "mode " << t << g << "; "; }
     void setPointerTarget(VrmlNode*) override {}
-    void resizeTexture(int, int, int, int, int, unsigned char*) override {}
-    TextureObject addTexture(int, int, int, bool, bool, const unsigned char*, bool) override {
-        return 0;
+    void resizeTexture(int w, int h, int nw, int nh, int, unsigned char*) override {
+        log << "resize " << w << 'x' << h << '>' << nw << 'x' << nh << "; ";
     }
-    void reuseTexture(TextureObject, int) override {}
-    void dropTexture(TextureObject) override {}
-    void setTextureTransform(const float*, float, const float*, const float*) override {}
+    TextureObject addTexture(int w, int h, int nc, bool, bool, const unsigned char*,
+                             bool) override {
+        log << "texture " << w << 'x' << h << 'x' << nc << "; ";
+        return next++;
+    }
+    void reuseTexture(TextureObject t, int) override { log << "reuse texture " << t << "; "; }
+    void dropTexture(TextureObject t) override { log << "drop texture " << t << "; "; }
+    void setTextureTransform(const float* c, float, const float*, const float*) override {
+        log << "texture transform " << (c ? "set" : "none") << "; ";
+    }
     void pushTransform(const float*, const float*, const float*, const float*,
                        const float* t) override {
         log << "push " << t[0] << "; ";
