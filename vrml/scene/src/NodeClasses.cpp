@@ -4,6 +4,7 @@
 
 #include "vrmlscene/VrmlNodeGeometry.h"
 #include "vrmlscene/VrmlNodeAppearance.h"
+#include "vrmlscene/VrmlNodeEnvironment.h"
 #include "vrmlscene/VrmlNodeGrouping.h"
 
 namespace vrmlscene::detail {
@@ -15,24 +16,31 @@ VrmlNodeType* OwnNodeType(const char* name) {
         Definer define;
     } kOwn[] = {
         {"Appearance", VrmlNodeAppearance::defineType},
+        {"Background", VrmlNodeBackground::defineType},
         {"Box", VrmlNodeBox::defineType},
         {"Color", VrmlNodeColor::defineType},
         {"Cone", VrmlNodeCone::defineType},
         {"Coordinate", VrmlNodeCoordinate::defineType},
         {"Cylinder", VrmlNodeCylinder::defineType},
+        {"DirectionalLight", VrmlNodeDirectionalLight::defineType},
         {"ElevationGrid", VrmlNodeElevationGrid::defineType},
         {"Extrusion", VrmlNodeExtrusion::defineType},
+        {"Fog", VrmlNodeFog::defineType},
         {"FontStyle", VrmlNodeFontStyle::defineType},
         {"ImageTexture", VrmlNodeImageTexture::defineType},
         {"IndexedFaceSet", VrmlNodeIndexedFaceSet::defineType},
         {"LOD", VrmlNodeLOD::defineType},
         {"Material", VrmlNodeMaterial::defineType},
         {"Shape", VrmlNodeShape::defineType},
+        {"SpotLight", VrmlNodeSpotLight::defineType},
         {"Switch", VrmlNodeSwitch::defineType},
         {"Transform", VrmlNodeTransform::defineType},
+        {"Viewpoint", VrmlNodeViewpoint::defineType},
         {"IndexedLineSet", VrmlNodeIndexedLineSet::defineType},
+        {"NavigationInfo", VrmlNodeNavigationInfo::defineType},
         {"Normal", VrmlNodeNormal::defineType},
         {"PixelTexture", VrmlNodePixelTexture::defineType},
+        {"PointLight", VrmlNodePointLight::defineType},
         {"PointSet", VrmlNodePointSet::defineType},
         {"Sphere", VrmlNodeSphere::defineType},
         {"Text", VrmlNodeText::defineType},

@@ -74,12 +74,17 @@ public:
         log << "text " << j[0] << ' ' << j[1] << ' ' << size << ' ' << n << ' ' << s[0];
         return next++;
     }
-    Object addDirectionalLight(float, float, const float*, const float*) override { return 0; }
-    Object addPointLight(float, const float*, const float*, float, const float*, float) override {
+    Object addDirectionalLight(float, float i, const float*, const float*) override {
+        log << "directional " << i << "; ";
+        return 0;
+    }
+    Object addPointLight(float, const float*, const float*, float, const float*, float r) override {
+        log << "point " << r << "; ";
         return 0;
     }
     Object addSpotLight(float, const float*, float, const float*, float, const float*, float,
-                        const float*, float) override {
+                        const float*, float r) override {
+        log << "spot " << r << "; ";
         return 0;
     }
     void reuseObject(Object o) override { log << "reuse " << o; }
