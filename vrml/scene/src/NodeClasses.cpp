@@ -15,9 +15,12 @@ VrmlNodeType* OwnNodeType(const char* name) {
         const char* name;
         Definer define;
     } kOwn[] = {
+        {"Anchor", VrmlNodeAnchor::defineType},
         {"Appearance", VrmlNodeAppearance::defineType},
         {"Background", VrmlNodeBackground::defineType},
+        {"Billboard", VrmlNodeBillboard::defineType},
         {"Box", VrmlNodeBox::defineType},
+        {"Collision", VrmlNodeCollision::defineType},
         {"Color", VrmlNodeColor::defineType},
         {"Cone", VrmlNodeCone::defineType},
         {"Coordinate", VrmlNodeCoordinate::defineType},

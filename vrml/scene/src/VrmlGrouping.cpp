@@ -419,3 +419,188 @@ void VrmlNodeShape::render(VrmlViewer* viewer) {
     }
     modified_ = false;
 }
+
+// ---------------------------------------------------------------- Anchor, Billboard, Collision
+
+namespace {
+VrmlNode* CreateAnchor(VrmlScene* s) {
+    return new VrmlNodeAnchor(s);
+}
+VrmlNode* CreateBillboard(VrmlScene* s) {
+    return new VrmlNodeBillboard(s);
+}
+VrmlNode* CreateCollision(VrmlScene* s) {
+    return new VrmlNodeCollision(s);
+}
+bool IsChild(const VrmlNode* n) {
+    return n->toChild();
+}
+
+const VrmlField* GroupField(const char* name, const VrmlMFNode& children, const VrmlSFVec3f& center,
+                            const VrmlSFVec3f& size) {
+    if (const VrmlField* f = Pick(name, "children", children))
+        return f;
+    if (const VrmlField* f = Pick(name, "bboxCenter", center))
+        return f;
+    return Pick(name, "bboxSize", size);
+}
+} // namespace
+
+VrmlNodeType* VrmlNodeAnchor::defineType(VrmlNodeType* t) {
+    static VrmlNodeType* st = nullptr;
+    if (!t) {
+        if (st)
+            return st;
+        t = st = new VrmlNodeType("Anchor", CreateAnchor);
+    }
+    VrmlNodeGroup::defineType(t);
+    t->addExposedField("description", SFSTRING);
+    t->addExposedField("parameter", MFSTRING);
+    t->addExposedField("url", MFSTRING);
+    return t;
+}
+VrmlNodeType* VrmlNodeAnchor::nodeType() const {
+    return defineType(nullptr);
+}
+VrmlNode* VrmlNodeAnchor::duplicate() const {
+    return new VrmlNodeAnchor(*this);
+}
+std::ostream& VrmlNodeAnchor::printFields(std::ostream& os, int indent) const {
+    VrmlNodeGroup::printFields(os, indent);
+    if (description_.get())
+        printField(os, indent + 4, "description", description_);
+    if (parameter_.size() > 0)
+        printField(os, indent + 4, "parameter", parameter_);
+    if (url_.size() > 0)
+        printField(os, indent + 4, "url", url_);
+    return os;
+}
+void VrmlNodeAnchor::setField(const char* name, const VrmlField& v) {
+    if (SetTyped(this, name, v, "description", description_) ||
+        SetTyped(this, name, v, "parameter", parameter_) || SetTyped(this, name, v, "url", url_))
+        return;
+    VrmlNodeGroup::setField(name, v);
+}
+const VrmlField* VrmlNodeAnchor::fieldValue(const char* name) const {
+    for (const VrmlField* f : {Pick(name, "description", description_),
+                               Pick(name, "parameter", parameter_), Pick(name, "url", url_)})
+        if (f)
+            return f;
+    return GroupField(name, children_, bboxCenter_, bboxSize_);
+}
+void VrmlNodeAnchor::render(VrmlViewer* viewer) {
+    viewer->setPointerTarget(this);
+    VrmlNodeGroup::render(viewer);
+    viewer->setPointerTarget(nullptr);
+}
+
+VrmlNodeType* VrmlNodeBillboard::defineType(VrmlNodeType* t) {
+    static VrmlNodeType* st = nullptr;
+    if (!t) {
+        if (st)
+            return st;
+        t = st = new VrmlNodeType("Billboard", CreateBillboard);
+    }
+    VrmlNodeGroup::defineType(t);
+    t->addExposedField("axisOfRotation", SFVEC3F);
+    return t;
+}
+VrmlNodeType* VrmlNodeBillboard::nodeType() const {
+    return defineType(nullptr);
+}
+VrmlNode* VrmlNodeBillboard::duplicate() const {
+    return new VrmlNodeBillboard(*this);
+}
+std::ostream& VrmlNodeBillboard::printFields(std::ostream& os, int indent) const {
+    if (!NearVec(axisOfRotation_, 0, 1, 0))
+        printField(os, indent + 4, "axisOfRotation", axisOfRotation_);
+    return VrmlNodeGroup::printFields(os, indent);
+}
+void VrmlNodeBillboard::setField(const char* name, const VrmlField& v) {
+    if (!SetTyped(this, name, v, "axisOfRotation", axisOfRotation_))
+        VrmlNodeGroup::setField(name, v);
+}
+const VrmlField* VrmlNodeBillboard::fieldValue(const char* name) const {
+    if (const VrmlField* f = Pick(name, "axisOfRotation", axisOfRotation_))
+        return f;
+    return GroupField(name, children_, bboxCenter_, bboxSize_);
+}
+void VrmlNodeBillboard::accumulateTransform(VrmlNode* parent) {
+    billboardParent_ = parent;
+    EachOf(children_, [this](VrmlNode* n) { n->accumulateTransform(this); });
+}
+void VrmlNodeBillboard::render(VrmlViewer* viewer) {
+    if (billboardObject_ && isModified()) {
+        viewer->dropObject(billboardObject_);
+        billboardObject_ = 0;
+    }
+    if (billboardObject_) {
+        viewer->reuseObject(billboardObject_);
+    } else if (children_.size() > 0) {
+        billboardObject_ = viewer->openObject(name(), 0);
+        viewer->pushBillboard(axisOfRotation_.get());
+        VrmlNodeGroup::render(viewer);
+        viewer->popBillboard(axisOfRotation_.get());
+        viewer->closeObject();
+    }
+    modified_ = false;
+}
+
+VrmlNodeType* VrmlNodeCollision::defineType(VrmlNodeType* t) {
+    static VrmlNodeType* st = nullptr;
+    if (!t) {
+        if (st)
+            return st;
+        t = st = new VrmlNodeType("Collision", CreateCollision);
+    }
+    VrmlNodeGroup::defineType(t);
+    t->addExposedField("collide", SFBOOL);
+    t->addField("proxy", SFNODE);
+    t->addEventOut("collideTime", SFTIME);
+    return t;
+}
+VrmlNodeType* VrmlNodeCollision::nodeType() const {
+    return defineType(nullptr);
+}
+VrmlNode* VrmlNodeCollision::duplicate() const {
+    return new VrmlNodeCollision(*this);
+}
+std::ostream& VrmlNodeCollision::printFields(std::ostream& os, int indent) const {
+    if (!collide_.get())
+        printField(os, indent + 4, "collide", collide_);
+    if (proxy_.get())
+        printField(os, indent + 4, "proxy", proxy_);
+    return VrmlNodeGroup::printFields(os, indent);
+}
+void VrmlNodeCollision::setField(const char* name, const VrmlField& v) {
+    if (SetTyped(this, name, v, "collide", collide_) ||
+        SetNodeField(this, name, v, "proxy", proxy_, "Child", IsChild))
+        return;
+    VrmlNodeGroup::setField(name, v);
+}
+const VrmlField* VrmlNodeCollision::fieldValue(const char* name) const {
+    if (const VrmlField* f = Pick(name, "collide", collide_))
+        return f;
+    if (const VrmlField* f = Pick(name, "proxy", proxy_))
+        return f;
+    return GroupField(name, children_, bboxCenter_, bboxSize_);
+}
+void VrmlNodeCollision::cloneChildren(VrmlNameTable* t) {
+    VrmlNodeGroup::cloneChildren(t);
+    CloneAll(t, proxy_);
+}
+void VrmlNodeCollision::copyRoutes(VrmlNameTable* t) const {
+    VrmlNodeGroup::copyRoutes(t);
+    CopyAllRoutes(t, proxy_);
+}
+void VrmlNodeCollision::addToScene(VrmlScene* s, const char* rel) {
+    VrmlNodeGroup::addToScene(s, rel);
+    AddAllToScene(s, rel, proxy_);
+}
+bool VrmlNodeCollision::isModified() const {
+    return AnyModified(proxy_) || VrmlNodeGroup::isModified();
+}
+void VrmlNodeCollision::clearFlags() {
+    VrmlNodeGroup::clearFlags();
+    ClearAllFlags(proxy_);
+}

@@ -105,3 +105,17 @@ TEST(Grouping, InverseTransformUndoesRotationAndScale) {
         for (int j = 0; j < 4; ++j)
             EXPECT_NEAR(m[i][j], expected[i][j], 1e-6) << i << j;
 }
+
+TEST(Grouping, AnchorBillboardAndCollision) {
+    vst::Messages log;
+    vst::Parsed p(R"(DEF A Anchor { url "x.wrl" children Shape { geometry Box { } } }
+        DEF B Billboard { children Shape { geometry Box { } } }
+        DEF C Collision { proxy Box { } children DEF S Shape { } })");
+    EXPECT_EQ(Render(p.find("A")), "target A; target -; ");
+    EXPECT_EQ(Render(p.find("B")), "open B; billboard 1; ; close");
+    EXPECT_TRUE(
+        log.has("Invalid type (SFNode) for proxy field of Collision node (expected Child)"));
+    ASSERT_NE(p.find("C")->toGroup(), nullptr);
+    EXPECT_EQ(p.find("C")->toGroup()->childCount(), 1);
+    EXPECT_EQ(p.find("A")->toAnchor()->url().size(), 1);
+}

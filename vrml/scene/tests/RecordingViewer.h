@@ -3,6 +3,7 @@
 // it, in a compact text.
 #include <sstream>
 
+#include "vrmlscene/VrmlNode.h"
 #include "vrmlscene/VrmlViewer.h"
 
 namespace vst {
@@ -97,7 +98,9 @@ public:
         log << "material " << a << ' ' << d[0] << d[1] << d[2] << ' ' << t << "; ";
     }
     void setColorMode(int t, bool g) override { log << "mode " << t << g << "; "; }
-    void setPointerTarget(VrmlNode*) override {}
+    void setPointerTarget(VrmlNode* n) override {
+        log << "target " << (n ? n->name() : "-") << "; ";
+    }
     void resizeTexture(int w, int h, int nw, int nh, int, unsigned char*) override {
         log << "resize " << w << 'x' << h << '>' << nw << 'x' << nh << "; ";
     }
@@ -119,7 +122,7 @@ public:
                       const float*) override {
         log << "; pop";
     }
-    void pushBillboard(const float*) override {}
+    void pushBillboard(const float* a) override { log << "billboard " << a[1] << "; "; }
     void popBillboard(const float*) override {}
     void mapPoints(int, float*) override {}
 };

@@ -74,3 +74,63 @@ private:
     VrmlSFNode geometry_;
     VrmlViewer::Object viewerObject_ = 0;
 };
+
+class VRMLSCENE_EXPORT VrmlNodeAnchor : public VrmlNodeGroup,
+                                        public vrmlscene::detail::FieldHolder {
+public:
+    explicit VrmlNodeAnchor(VrmlScene* scene = nullptr) : VrmlNodeGroup(scene) {}
+    VRML_NODE_TYPE_MEMBERS(Anchor)
+    void render(VrmlViewer* viewer) override;
+    const VrmlSFString& description() const { return description_; }
+    const VrmlMFString& parameter() const { return parameter_; }
+    const VrmlMFString& url() const { return url_; }
+
+private:
+    VrmlSFString description_;
+    VrmlMFString parameter_;
+    VrmlMFString url_;
+};
+
+class VRMLSCENE_EXPORT VrmlNodeBillboard : public VrmlNodeGroup,
+                                           public vrmlscene::detail::FieldHolder {
+public:
+    explicit VrmlNodeBillboard(VrmlScene* scene = nullptr) : VrmlNodeGroup(scene) {}
+    static VrmlNodeType* defineType(VrmlNodeType* t = nullptr);
+    VrmlNodeType* nodeType() const override;
+    VrmlNode* duplicate() const override;
+    std::ostream& printFields(std::ostream& os, int indent) const override;
+    void setField(const char* fieldName, const VrmlField& fieldValue) override;
+    const VrmlField* fieldValue(const char* name) const override;
+    void render(VrmlViewer* viewer) override;
+    void accumulateTransform(VrmlNode* parent) override;
+    VrmlNode* getParentTransform() override { return billboardParent_; }
+
+private:
+    VrmlSFVec3f axisOfRotation_{0, 1, 0};
+    VrmlNode* billboardParent_ = nullptr;
+    VrmlViewer::Object billboardObject_ = 0;
+};
+
+class VRMLSCENE_EXPORT VrmlNodeCollision : public VrmlNodeGroup,
+                                           public vrmlscene::detail::FieldHolder {
+public:
+    explicit VrmlNodeCollision(VrmlScene* scene = nullptr) : VrmlNodeGroup(scene) {}
+    static VrmlNodeType* defineType(VrmlNodeType* t = nullptr);
+    VrmlNodeType* nodeType() const override;
+    VrmlNode* duplicate() const override;
+    std::ostream& printFields(std::ostream& os, int indent) const override;
+    void setField(const char* fieldName, const VrmlField& fieldValue) override;
+    const VrmlField* fieldValue(const char* name) const override;
+    void cloneChildren(VrmlNameTable* table) override;
+    void copyRoutes(VrmlNameTable* table) const override;
+    void addToScene(VrmlScene* scene, const char* relativeUrl) override;
+    bool isModified() const override;
+    void clearFlags() override;
+    bool collide() const { return collide_.get(); }
+    VrmlNode* proxy() const { return proxy_.get(); }
+
+private:
+    VrmlSFBool collide_{true};
+    VrmlSFNode proxy_;
+    VrmlSFTime collideTime_{0};
+};
