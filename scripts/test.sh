@@ -56,11 +56,14 @@ photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+cellplan
+cellplan_tests
+cellplan_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -83,8 +86,7 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
     fi
 fi
 
-# The libFuzzer targets of the readers' parsers and load entries (and of the
-# VRML97 scene library's parser), built with
+# The libFuzzer targets of the readers' parsers and load entries, built with
 # clang and the sanitizers in a folder of their own (only those targets), run
 # side by side for a fixed minute each on seeds from the real files.
 FUZZ_TARGETS="
@@ -94,6 +96,7 @@ igesfile_fuzz
 neutralis_fuzz
 brepscan_fuzz
 photoplot_fuzz
+cellplan_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
@@ -103,6 +106,7 @@ readers/neutralis/igesfile/fuzz/run.sh
 readers/neutralis/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
+readers/cellplan/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \

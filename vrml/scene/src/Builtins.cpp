@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 #include <utility>
 #include <ostream>
 #include <sstream>
@@ -304,6 +305,7 @@ std::ostream& PrintValues(const VrmlNode* n, std::ostream& os, int indent,
 thread_local std::vector<const VrmlNode*> tPrinting;
 thread_local std::vector<std::string> tLoading;
 thread_local int tDepth = 0;
+thread_local std::vector<std::unordered_set<const VrmlNode*>> tRouteCopies;
 
 } // namespace
 
@@ -328,6 +330,16 @@ void RegisterBuiltins(std::vector<VrmlNodeType*>& list) {
         TypeSlot(int(i)) = t;
         list.push_back(t);
     }
+}
+
+RouteCopyPass::RouteCopyPass() {
+    tRouteCopies.emplace_back();
+}
+RouteCopyPass::~RouteCopyPass() {
+    tRouteCopies.pop_back();
+}
+bool FirstRouteCopy(const VrmlNode* n) {
+    return tRouteCopies.empty() || tRouteCopies.back().insert(n).second;
 }
 
 int LiveTables(int delta) {
@@ -479,10 +491,17 @@ void BuiltinNode::cloneChildren(VrmlNameTable* table) {
     });
 }
 void BuiltinNode::copyRoutes(VrmlNameTable* table) const {
+    if (!FirstRouteCopy(this))
+        return;
     VrmlNode::copyRoutes(table);
     EachNodeConst(values_, [table](VrmlNode* n) { n->copyRoutes(table); });
 }
 void BuiltinNode::addToScene(VrmlScene* scene, const char* relativeUrl) {
+    std::string url = relativeUrl ? relativeUrl : "";
+    if (scene ? joined_ && scene == scene_ && url == joinedUrl_ : !scene_ && !joined_)
+        return; // a node shared many times below joins (and leaves) once
+    joined_ = scene != nullptr;
+    joinedUrl_ = url;
     join(scene);
     scene_ = scene;
     EachNodeConst(values_, [&](VrmlNode* n) { n->addToScene(scene, relativeUrl); });
@@ -496,6 +515,8 @@ bool BuiltinNode::isModified() const {
     return m;
 }
 void BuiltinNode::clearFlags() {
+    if (!visited_)
+        return;
     visited_ = false;
     EachNodeConst(values_, [](VrmlNode* n) { n->clearFlags(); });
 }
@@ -549,10 +570,17 @@ void GroupingNode::cloneChildren(VrmlNameTable* table) {
     });
 }
 void GroupingNode::copyRoutes(VrmlNameTable* table) const {
-    VrmlNodeGroup::copyRoutes(table);
+    if (!FirstRouteCopy(this))
+        return;
+    VrmlNode::copyRoutes(table);
+    for (int k = 0; k < children_.size(); ++k)
+        if (children_[k])
+            children_[k]->copyRoutes(table);
     EachNodeConst(values_, [table](VrmlNode* n) { n->copyRoutes(table); });
 }
 void GroupingNode::addToScene(VrmlScene* scene, const char* relativeUrl) {
+    if (joinedAgain(scene, loaded_ ? worldUrl_.c_str() : relativeUrl))
+        return;
     VrmlNodeGroup::addToScene(scene, loaded_ ? worldUrl_.c_str() : relativeUrl);
     EachNodeConst(values_, [&](VrmlNode* n) { n->addToScene(scene, relativeUrl); });
     if (isInline())
@@ -569,6 +597,8 @@ bool GroupingNode::isModified() const {
     return m;
 }
 void GroupingNode::clearFlags() {
+    if (!visited_)
+        return;
     VrmlNodeGroup::clearFlags();
     EachNodeConst(values_, [](VrmlNode* n) { n->clearFlags(); });
 }

@@ -3,12 +3,15 @@
 // expects.
 #include "Parser.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "SceneDetail.h"
@@ -107,7 +110,12 @@ public:
         }
         for (VrmlNodeType* t : protos_)
             t->release();
-        return result_;
+        if (top_.empty())
+            return nullptr;
+        std::vector<VrmlNode*> nodes;
+        for (const NodeRef& n : top_)
+            nodes.push_back(n.get());
+        return new VrmlMFNode(int(nodes.size()), nodes.data());
     }
 
 private:
@@ -289,8 +297,15 @@ private:
         }
         const char* first = s_.data() + b + (s_[b] == '+' ? 1 : 0);
         auto r = std::from_chars(first, s_.data() + p_, out);
-        if (r.ec == std::errc::result_out_of_range)
-            out = std::strtod(std::string(first, s_.data() + p_).c_str(), nullptr);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Beyond the range of a double: infinite, or zero for a tiny one.
+            std::string t(first, s_.data() + p_);
+            size_t e = t.find_first_of("eE");
+            bool tiny = e != std::string::npos && e + 1 < t.size() && t[e + 1] == '-';
+            out = tiny ? 0.0 : HUGE_VAL;
+            if (t[0] == '-')
+                out = -out;
+        }
         return true;
     }
 
@@ -551,13 +566,10 @@ private:
     void addTop(VrmlNode* n) {
         if (!n)
             return;
-        if (!protos_.empty()) {
+        if (!protos_.empty())
             protos_.back()->addNode(n);
-        } else {
-            if (!result_)
-                result_ = new VrmlMFNode();
-            result_->addNode(n);
-        }
+        else if (topSeen_.insert(n).second)
+            top_.emplace_back(n);
     }
 
     // declarations up to the end (top) or to "}" (a PROTO body).
@@ -891,7 +903,8 @@ private:
     Doc* doc_;
     std::string text_;
     char ch_ = 0;
-    VrmlMFNode* result_ = nullptr;
+    std::vector<NodeRef> top_; // the top-level nodes, each once
+    std::unordered_set<const VrmlNode*> topSeen_;
     std::vector<VrmlNodeType*> protos_;
     std::vector<Entry> stack_;
     std::string pendingDef_;

@@ -41,6 +41,15 @@ private:
     bool pushed_ = false;
 };
 
+// While one lives, a node's routes are copied once however often the node is
+// shared below (FirstRouteCopy answers false the second time).
+class RouteCopyPass {
+public:
+    RouteCopyPass();
+    ~RouteCopyPass();
+};
+bool FirstRouteCopy(const VrmlNode* n);
+
 // A node of a built-in type whose class comes later: it keeps the values set
 // on it by name and refers to the nodes of its node-valued fields.
 class BuiltinNode : public VrmlNodeChild {
@@ -76,6 +85,8 @@ public:
 private:
     int bindable() const;
     void join(VrmlScene* scene);
+    bool joined_ = false;
+    std::string joinedUrl_;
     VrmlNodeType* type_;
     int kind_;
     std::vector<Declared> declared_;

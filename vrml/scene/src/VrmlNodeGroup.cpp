@@ -1,8 +1,11 @@
 #include "vrmlscene/VrmlNodeGroup.h"
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 #include <ostream>
 
+#include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeProto.h"
 #include "vrmlscene/VrmlScene.h"
 
@@ -56,13 +59,26 @@ void VrmlNodeGroup::cloneChildren(VrmlNameTable* table) {
 }
 
 void VrmlNodeGroup::copyRoutes(VrmlNameTable* table) const {
+    if (!vrmlscene::detail::FirstRouteCopy(this))
+        return;
     VrmlNode::copyRoutes(table);
     for (int i = 0; i < children_.size(); ++i)
         if (children_[i])
             children_[i]->copyRoutes(table);
 }
 
+bool VrmlNodeGroup::joinedAgain(VrmlScene* scene, const char* relativeUrl) const {
+    const char* mine = relative_.get();
+    if (!scene)
+        return !scene_ && !joined_; // detached already
+    return joined_ && scene == scene_ &&
+           std::strcmp(mine ? mine : "", relativeUrl ? relativeUrl : "") == 0;
+}
+
 void VrmlNodeGroup::addToScene(VrmlScene* scene, const char* relativeUrl) {
+    if (joinedAgain(scene, relativeUrl))
+        return;
+    joined_ = scene != nullptr;
     scene_ = scene;
     theVrmlServices->reportDebug("VrmlNodeGroup::addToScene( %s )\n",
                                  relativeUrl ? relativeUrl : "<null>");
@@ -93,7 +109,11 @@ bool VrmlNodeGroup::isModified() const {
     return false;
 }
 
+// Only nodes a copying pass went through are marked, and their marked
+// children with them: nodes left unmarked end the walk.
 void VrmlNodeGroup::clearFlags() {
+    if (!visited_)
+        return;
     visited_ = false;
     for (int i = 0; i < children_.size(); ++i)
         if (children_[i])
@@ -103,21 +123,30 @@ void VrmlNodeGroup::clearFlags() {
 namespace {
 // Whether `n` is `group` or holds it somewhere below: adding such a node as
 // a child would make the graph a cycle.
-bool Holds(const VrmlNode* n, const VrmlNode* group, int depth = 0) {
-    if (n == group)
-        return true;
-    const auto* g = n ? n->toGroup() : nullptr;
-    if (!g || depth > 10000)
-        return false;
-    for (int i = 0; i < g->childCount(); ++i)
-        if (Holds(g->childAt(i), group, depth + 1))
+bool Holds(const VrmlNode* n, const VrmlNode* group) {
+    std::unordered_set<const VrmlNode*> seen;
+    std::vector<const VrmlNode*> todo{n};
+    while (!todo.empty()) {
+        const VrmlNode* m = todo.back();
+        todo.pop_back();
+        if (m == group)
             return true;
+        const VrmlNodeGroup* g = m ? m->toGroup() : nullptr;
+        if (!g || !seen.insert(m).second)
+            continue;
+        for (int i = 0; i < g->childCount(); ++i)
+            todo.push_back(g->childAt(i));
+    }
     return false;
 }
 } // namespace
 
 void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
-    int before = children_.size();
+    // Whole lists are added at once: a world of many top-level nodes must
+    // not cost a search of the children per node.
+    std::vector<VrmlNode*> all(children_.get(), children_.get() + children_.size());
+    std::unordered_set<const VrmlNode*> present(all.begin(), all.end());
+    std::vector<VrmlNode*> added;
     for (int i = 0; i < children.size(); ++i) {
         VrmlNode* child = children[i];
         VrmlNodeProto* p = child ? child->toProto() : nullptr;
@@ -134,16 +163,20 @@ void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
                                          nodeType()->getName(), name());
             continue;
         }
-        if (children_.exists(child))
+        if (!present.insert(child).second)
             continue;
-        children_.addNode(child);
+        all.push_back(child);
+        added.push_back(child);
+    }
+    if (added.empty())
+        return;
+    children_ = VrmlMFNode(int(all.size()), all.data());
+    for (VrmlNode* child : added)
         if (child) {
             child->addToScene(scene_, relative_.get());
             child->accumulateTransform(parentTransform_);
         }
-    }
-    if (children_.size() != before)
-        setModified();
+    setModified();
 }
 
 void VrmlNodeGroup::removeChildren(const VrmlMFNode& children) {
@@ -215,6 +248,9 @@ void VrmlNodeGroup::render(VrmlViewer*) {
 }
 
 void VrmlNodeGroup::accumulateTransform(VrmlNode* parent) {
+    if (accumulated_ && parent == parentTransform_)
+        return; // reached again through another path
+    accumulated_ = true;
     parentTransform_ = parent;
     for (int i = 0; i < children_.size(); ++i)
         if (children_[i])

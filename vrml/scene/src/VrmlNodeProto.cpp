@@ -134,15 +134,6 @@ VRML_NODE_CLASSES(VRML_PROTO_PASS)
 void VrmlNodeProto::instantiate() {
     theVrmlServices->reportDebug("%s::%s instantiate\n", nodeType_->getName(), name());
     if (!nodes_) {
-        // Instances inside instances are bounded: a PROTO whose body leads
-        // back to itself (through EXTERNPROTO files) stops here.
-        vrmlscene::detail::LoadGuard guard("");
-        if (!guard.ok()) {
-            theVrmlServices->reportError("PROTO %s nested too deeply; its body is left out.\n",
-                                         nodeType_->getName());
-            instantiated_ = true;
-            return;
-        }
         VrmlMFNode* impl = nodeType_->getImplementationNodes();
         int n = impl ? impl->size() : 0;
         scope_ = new VrmlNameTable();
@@ -153,9 +144,16 @@ void VrmlNodeProto::instantiate() {
         for (int j = 0; j < n; ++j)
             if (VrmlNode* src = (*impl)[j])
                 nodes_->replace(j, src->clone(scope_));
+        {
+            vrmlscene::detail::RouteCopyPass pass;
+            for (int j = 0; j < n; ++j)
+                if ((*impl)[j])
+                    (*impl)[j]->copyRoutes(scope_);
+        }
+        // The copying pass marked the body's nodes: unmark them for the next.
         for (int j = 0; j < n; ++j)
             if ((*impl)[j])
-                (*impl)[j]->copyRoutes(scope_);
+                (*impl)[j]->clearFlags();
         for (const VrmlInterfaceEntry& e : nodeType_->eventIns()) {
             EventDispatch d;
             d.name = e.name;
@@ -181,7 +179,18 @@ void VrmlNodeProto::instantiate() {
 
 void VrmlNodeProto::addToScene(VrmlScene* scene, const char* relativeUrl) {
     theVrmlServices->reportDebug("VrmlNodeProto::%s addToScene\n", name());
+    if (instantiated_ && scene == scene_ && (scene || !joined_))
+        return; // reached again through another path
+    joined_ = scene != nullptr;
     scene_ = scene;
+    // Instances inside instances are bounded: a PROTO whose body leads back
+    // to itself (through EXTERNPROTO files) stops here.
+    vrmlscene::detail::LoadGuard guard("");
+    if (!guard.ok()) {
+        theVrmlServices->reportError("PROTO %s nested too deeply; its body is left out.\n",
+                                     nodeType_->getName());
+        return;
+    }
     if (!instantiated_)
         instantiate();
     theVrmlServices->reportDebug("VrmlNodeProto::%s addToScene(%d nodes)\n", name(), size());

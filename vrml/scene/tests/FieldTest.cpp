@@ -41,6 +41,7 @@ const RoundTrip kRoundTrips[] = {
     {"SFFloat", "-1.5e3", "-1500"},
     {"SFFloat", "+2.", "2"},
     {"SFFloat", "0.000001234", "1.234e-06"},
+    {"SFTime", "2e-999", "0"},
     {"SFInt32", "-42", "-42"},
     {"SFInt32", "0x1F", "31"},
     {"SFInt32", "010", "8"},
@@ -108,6 +109,13 @@ TEST(Fields, NumbersReadAndPrintTheSameUnderACommaLocale) {
     std::ostringstream os; // a stream of the global locale
     VrmlMFFloat({1.5f}).print(os);
     EXPECT_EQ(os.str(), "1.5");
+}
+
+TEST(Fields, NumbersBeyondTheRangeAreInfiniteOrZero) {
+    EXPECT_EQ(ReadBack("SFFloat", "-1.5e999"), "-inf");
+    EXPECT_EQ(ReadBack("SFFloat", "1e39"), "inf"); // beyond a float
+    EXPECT_EQ(ReadBack("MFFloat", "[ 1e-999 ]"), "0");
+    EXPECT_EQ(ReadBack("SFInt32", "99999999999"), "2147483647");
 }
 
 TEST(Fields, TypeNamesAndNumbers) {

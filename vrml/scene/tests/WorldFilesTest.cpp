@@ -274,3 +274,33 @@ TEST(WorldFiles, DamagedCopiesComeBack) {
             {}, 16);
     }
 }
+
+TEST(WorldFiles, ProtoChainsThatLeadBackEnd) {
+    fs::path root = dvtest::FreshDir("vrml proto loop");
+    WriteFile(root / "b.wrl", "#VRML V2.0 utf8\nEXTERNPROTO Other [ ] \"b.wrl#Loop\"\n"
+                              "PROTO Loop [ ] { Group { children Other { } } }\n");
+    WriteFile(root / "a.wrl", "#VRML V2.0 utf8\nEXTERNPROTO Loop [ ] \"b.wrl#Loop\"\nLoop { }\n");
+    vst::Messages log;
+    VrmlScene scene((root / "a.wrl").c_str());
+    EXPECT_EQ(scene.root()->childCount(), 1);
+    EXPECT_TRUE(log.has("nested too deeply") || log.has("already being read")) << log.text;
+}
+
+TEST(WorldFiles, NodesSharedManyTimesOverJoinOnce) {
+    // Each level USEs the one below twice: 2^60 paths, 61 nodes.
+    std::string text = "DEF N0 Shape { geometry Box { } }\n";
+    for (int i = 1; i <= 60; ++i)
+        text += "DEF N" + std::to_string(i) + " Group { children [ USE N" + std::to_string(i - 1) +
+                " USE N" + std::to_string(i - 1) + " ] }\n";
+    std::string proto = "PROTO Deep [ ] { " + text + " }\nDeep { }\n";
+    for (const std::string& world : {text, proto}) {
+        vst::Messages log;
+        VrmlScene scene;
+        auto* table = new VrmlNameTable();
+        std::unique_ptr<VrmlMFNode> nodes(readString(world.c_str(), table));
+        ASSERT_TRUE(nodes);
+        scene.replaceWorld(*nodes, table);
+        EXPECT_EQ(log.text, "");
+        EXPECT_GE(scene.root()->childCount(), 1);
+    }
+}

@@ -39,4 +39,9 @@ protected:
     VrmlSFString relative_;
     VrmlNode* parentTransform_ = nullptr;
     long viewerObject_ = 0;
+    // Joined to scene_ with relative_ already: a node shared many times
+    // below (USE in USE) joins once, not once per path.
+    bool joined_ = false;
+    bool accumulated_ = false;
+    bool joinedAgain(VrmlScene* scene, const char* relativeUrl) const;
 };

@@ -51,6 +51,7 @@ private:
     };
     VrmlNodeType* nodeType_;
     bool instantiated_ = false;
+    bool joined_ = false;
     VrmlNameTable* scope_ = nullptr;
     VrmlMFNode* nodes_ = nullptr;
     std::vector<std::pair<std::string, VrmlField*>> fields_;
