@@ -193,10 +193,16 @@ void VrmlNodeSwitch::cloneChildren(VrmlNameTable* t) {
     CloneList(t, choice_);
 }
 void VrmlNodeSwitch::copyRoutes(VrmlNameTable* t) const {
+    if (!FirstRouteCopy(this))
+        return;
     VrmlNode::copyRoutes(t);
     EachOf(choice_, [t](VrmlNode* n) { n->copyRoutes(t); });
 }
+// A node shared many times over joins once, not once per path to it.
 void VrmlNodeSwitch::addToScene(VrmlScene* s, const char* rel) {
+    if (s == scene_ && (s ? joined_ : !joined_))
+        return;
+    joined_ = s != nullptr;
     scene_ = s;
     EachOf(choice_, [&](VrmlNode* n) { n->addToScene(s, rel); });
 }
@@ -207,6 +213,8 @@ bool VrmlNodeSwitch::isModified() const {
     return w >= 0 && w < choice_.size() && choice_[w] && choice_[w]->isModified();
 }
 void VrmlNodeSwitch::clearFlags() {
+    if (!visited_)
+        return;
     visited_ = false;
     EachOf(choice_, [](VrmlNode* n) { n->clearFlags(); });
 }
@@ -262,10 +270,16 @@ void VrmlNodeLOD::cloneChildren(VrmlNameTable* t) {
     CloneList(t, level_);
 }
 void VrmlNodeLOD::copyRoutes(VrmlNameTable* t) const {
+    if (!FirstRouteCopy(this))
+        return;
     VrmlNode::copyRoutes(t);
     EachOf(level_, [t](VrmlNode* n) { n->copyRoutes(t); });
 }
+// A node shared many times over joins once, not once per path to it.
 void VrmlNodeLOD::addToScene(VrmlScene* s, const char* rel) {
+    if (s == scene_ && (s ? joined_ : !joined_))
+        return;
+    joined_ = s != nullptr;
     scene_ = s;
     EachOf(level_, [&](VrmlNode* n) { n->addToScene(s, rel); });
 }
@@ -273,6 +287,8 @@ bool VrmlNodeLOD::isModified() const {
     return modified_ || ListModified(level_);
 }
 void VrmlNodeLOD::clearFlags() {
+    if (!visited_)
+        return;
     visited_ = false;
     EachOf(level_, [](VrmlNode* n) { n->clearFlags(); });
 }

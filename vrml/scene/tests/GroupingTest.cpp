@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "RecordingViewer.h"
@@ -118,4 +119,21 @@ TEST(Grouping, AnchorBillboardAndCollision) {
     ASSERT_NE(p.find("C")->toGroup(), nullptr);
     EXPECT_EQ(p.find("C")->toGroup()->childCount(), 1);
     EXPECT_EQ(p.find("A")->toAnchor()->url().size(), 1);
+}
+
+TEST(Grouping, SwitchesSharedManyTimesOverJoinOnce) {
+    // Each level USEs the one below twice: 2^60 paths, 61 nodes.
+    std::string text = "DEF N0 Shape { geometry Box { } }\n";
+    for (int i = 1; i <= 60; ++i)
+        text += "DEF N" + std::to_string(i) + (i % 2 ? " Switch { choice [" : " LOD { level [") +
+                " USE N" + std::to_string(i - 1) + " USE N" + std::to_string(i - 1) + " ] }\n";
+    for (const std::string& world : {text, "PROTO Deep [ ] { " + text + " }\nDeep { }\n"}) {
+        vst::Messages log;
+        VrmlScene scene;
+        auto* table = new VrmlNameTable();
+        std::unique_ptr<VrmlMFNode> nodes(readString(world.c_str(), table));
+        ASSERT_TRUE(nodes);
+        scene.replaceWorld(*nodes, table);
+        EXPECT_EQ(log.text, "");
+    }
 }

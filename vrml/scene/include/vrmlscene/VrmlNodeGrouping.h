@@ -42,6 +42,7 @@ public:
 private:
     VrmlMFNode choice_;
     VrmlSFInt32 whichChoice_{-1};
+    bool joined_ = false;
 };
 
 class VRMLSCENE_EXPORT VrmlNodeLOD : public VrmlNodeChild, public vrmlscene::detail::FieldHolder {
@@ -58,6 +59,7 @@ private:
     VrmlMFNode level_;
     VrmlSFVec3f center_;
     VrmlMFFloat range_;
+    bool joined_ = false;
 };
 
 class VRMLSCENE_EXPORT VrmlNodeShape : public VrmlNodeChild, public vrmlscene::detail::FieldHolder {
