@@ -43,6 +43,32 @@ bool SetNodeField(VrmlNode* node, const char* name, const VrmlField& value, cons
 
 bool IsKind(const VrmlNode* n, const char* typeName);
 
+// The node kinds node fields take.
+inline bool IsColor(const VrmlNode* n) {
+    return n->toColor();
+}
+inline bool IsCoordinate(const VrmlNode* n) {
+    return n->toCoordinate();
+}
+inline bool IsNormal(const VrmlNode* n) {
+    return n->toNormal();
+}
+inline bool IsTexCoord(const VrmlNode* n) {
+    return n->toTextureCoordinate();
+}
+
+// The start of a class's defineType: the class's type when it exists
+// already (answered), else a new one in t (null answered, go on declaring).
+inline VrmlNodeType* StartType(VrmlNodeType*& st, VrmlNodeType*& t, const char* name,
+                               VrmlNodeCreator creator) {
+    if (!t) {
+        if (st)
+            return st;
+        t = st = new VrmlNodeType(name, creator);
+    }
+    return nullptr;
+}
+
 inline bool Near(float a, float b) {
     return std::fabs(a - b) <= 1e-7f;
 }

@@ -40,23 +40,13 @@ bool IsOne(const VrmlMFString& s, const char* only) {
     return s.size() == 1 && s.get(0) && std::strcmp(s.get(0), only) == 0;
 }
 
-template <class T>
-VrmlNodeType* Start(VrmlNodeType*& st, VrmlNodeType*& t, const char* name, VrmlNodeCreator c) {
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType(name, c);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- Appearance
 
 VrmlNodeType* VrmlNodeAppearance::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start<VrmlNodeAppearance>(st, t, "Appearance", CreateAppearance))
+    if (VrmlNodeType* done = StartType(st, t, "Appearance", CreateAppearance))
         return done;
     t->addExposedField("material", SFNODE);
     t->addExposedField("texture", SFNODE);
@@ -146,7 +136,7 @@ void VrmlNodeAppearance::render(VrmlViewer* viewer) {
 
 VrmlNodeType* VrmlNodeMaterial::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start<VrmlNodeMaterial>(st, t, "Material", CreateMaterial))
+    if (VrmlNodeType* done = StartType(st, t, "Material", CreateMaterial))
         return done;
     t->addExposedField("ambientIntensity", SFFLOAT);
     t->addExposedField("diffuseColor", SFCOLOR);
@@ -208,8 +198,7 @@ void VrmlNodeMaterial::render(VrmlViewer* viewer) {
 
 VrmlNodeType* VrmlNodeTextureTransform::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done =
-            Start<VrmlNodeTextureTransform>(st, t, "TextureTransform", CreateTextureTransform))
+    if (VrmlNodeType* done = StartType(st, t, "TextureTransform", CreateTextureTransform))
         return done;
     t->addExposedField("center", SFVEC2F);
     t->addExposedField("rotation", SFFLOAT);
@@ -263,7 +252,7 @@ VrmlNodeFontStyle::VrmlNodeFontStyle(VrmlScene* scene)
 
 VrmlNodeType* VrmlNodeFontStyle::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start<VrmlNodeFontStyle>(st, t, "FontStyle", CreateFontStyle))
+    if (VrmlNodeType* done = StartType(st, t, "FontStyle", CreateFontStyle))
         return done;
     t->addField("family", MFSTRING);
     t->addField("horizontal", SFBOOL);

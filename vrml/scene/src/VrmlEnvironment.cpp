@@ -41,15 +41,6 @@ bool NearV(const VrmlSFVec3f& v, float x, float y, float z) {
     return Near(v.x(), x) && Near(v.y(), y) && Near(v.z(), z);
 }
 
-VrmlNodeType* Start(VrmlNodeType*& st, VrmlNodeType*& t, const char* name, VrmlNodeCreator c) {
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType(name, c);
-    }
-    return nullptr;
-}
-
 void Bindable(VrmlNodeType* t) {
     t->addEventIn("set_bind", SFBOOL);
 }
@@ -152,7 +143,7 @@ void VrmlNodeBindable::eventIn(double ts, const char* name, const VrmlField* val
 VrmlNodeBackground::VrmlNodeBackground(VrmlScene* scene) : VrmlNodeBindable(scene, kBackground) {}
 VrmlNodeType* VrmlNodeBackground::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "Background", CreateBackground))
+    if (VrmlNodeType* done = StartType(st, t, "Background", CreateBackground))
         return done;
     Bindable(t);
     t->addExposedField("groundAngle", MFFLOAT);
@@ -219,7 +210,7 @@ const VrmlField* VrmlNodeBackground::fieldValue(const char* name) const {
 VrmlNodeFog::VrmlNodeFog(VrmlScene* scene) : VrmlNodeBindable(scene, kFog), fogType_("LINEAR") {}
 VrmlNodeType* VrmlNodeFog::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "Fog", CreateFog))
+    if (VrmlNodeType* done = StartType(st, t, "Fog", CreateFog))
         return done;
     Bindable(t);
     t->addExposedField("color", SFCOLOR);
@@ -267,7 +258,7 @@ VrmlNodeNavigationInfo::VrmlNodeNavigationInfo(VrmlScene* scene)
 }
 VrmlNodeType* VrmlNodeNavigationInfo::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "NavigationInfo", CreateNavigationInfo))
+    if (VrmlNodeType* done = StartType(st, t, "NavigationInfo", CreateNavigationInfo))
         return done;
     Bindable(t);
     t->addExposedField("avatarSize", MFFLOAT);
@@ -320,7 +311,7 @@ const VrmlField* VrmlNodeNavigationInfo::fieldValue(const char* name) const {
 VrmlNodeViewpoint::VrmlNodeViewpoint(VrmlScene* scene) : VrmlNodeBindable(scene, kViewpoint) {}
 VrmlNodeType* VrmlNodeViewpoint::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "Viewpoint", CreateViewpoint))
+    if (VrmlNodeType* done = StartType(st, t, "Viewpoint", CreateViewpoint))
         return done;
     Bindable(t);
     t->addExposedField("fieldOfView", SFFLOAT);
@@ -416,7 +407,7 @@ const VrmlField* VrmlNodeLight::fieldValue(const char* name) const {
 
 VrmlNodeType* VrmlNodeDirectionalLight::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "DirectionalLight", CreateDirectionalLight))
+    if (VrmlNodeType* done = StartType(st, t, "DirectionalLight", CreateDirectionalLight))
         return done;
     VrmlNodeLight::defineType(t);
     t->addExposedField("direction", SFVEC3F);
@@ -471,7 +462,7 @@ void VrmlNodeScopedLight::addToScene(VrmlScene* scene, const char*) {
 
 VrmlNodeType* VrmlNodePointLight::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "PointLight", CreatePointLight))
+    if (VrmlNodeType* done = StartType(st, t, "PointLight", CreatePointLight))
         return done;
     VrmlNodeLight::defineType(t);
     t->addExposedField("attenuation", SFVEC3F);
@@ -516,7 +507,7 @@ void VrmlNodePointLight::renderScoped(VrmlViewer* viewer) {
 
 VrmlNodeType* VrmlNodeSpotLight::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Start(st, t, "SpotLight", CreateSpotLight))
+    if (VrmlNodeType* done = StartType(st, t, "SpotLight", CreateSpotLight))
         return done;
     VrmlNodeLight::defineType(t);
     t->addExposedField("attenuation", SFVEC3F);

@@ -26,19 +26,6 @@ VrmlNodeColor* VrmlNodeGeometry::color() {
 
 namespace {
 
-bool IsColor(const VrmlNode* n) {
-    return n->toColor();
-}
-bool IsCoordinate(const VrmlNode* n) {
-    return n->toCoordinate();
-}
-bool IsNormal(const VrmlNode* n) {
-    return n->toNormal();
-}
-bool IsTexCoord(const VrmlNode* n) {
-    return n->toTextureCoordinate();
-}
-
 // The property lists as the viewer takes them: null when absent.
 const float* Points(const VrmlSFNode& f, int* n = nullptr) {
     VrmlNodeCoordinate* c = f.get() ? f.get()->toCoordinate() : nullptr;

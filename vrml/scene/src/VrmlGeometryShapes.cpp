@@ -11,15 +11,6 @@ using namespace vrmlscene::detail;
 
 namespace {
 
-bool IsColor(const VrmlNode* n) {
-    return n->toColor();
-}
-bool IsNormal(const VrmlNode* n) {
-    return n->toNormal();
-}
-bool IsTexCoord(const VrmlNode* n) {
-    return n->toTextureCoordinate();
-}
 bool IsFontStyle(const VrmlNode* n) {
     return n->toFontStyle();
 }
@@ -46,15 +37,6 @@ VrmlNode* CreateText(VrmlScene* s) {
     return new VrmlNodeText(s);
 }
 
-VrmlNodeType* Define(VrmlNodeType*& st, VrmlNodeType*& t, const char* name, VrmlNodeCreator c) {
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType(name, c);
-    }
-    return nullptr;
-}
-
 void Flag(unsigned& flags, bool on, unsigned mask) {
     if (on)
         flags |= mask;
@@ -68,7 +50,7 @@ VrmlNodeElevationGrid::VrmlNodeElevationGrid(VrmlScene* scene) : VrmlNodeGeometr
 
 VrmlNodeType* VrmlNodeElevationGrid::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "ElevationGrid", CreateElevationGrid))
+    if (VrmlNodeType* done = StartType(st, t, "ElevationGrid", CreateElevationGrid))
         return done;
     t->addEventIn("set_height", MFFLOAT);
     t->addExposedField("color", SFNODE);
@@ -197,7 +179,7 @@ VrmlNodeExtrusion::VrmlNodeExtrusion(VrmlScene* scene) : VrmlNodeGeometry(scene)
 
 VrmlNodeType* VrmlNodeExtrusion::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "Extrusion", CreateExtrusion))
+    if (VrmlNodeType* done = StartType(st, t, "Extrusion", CreateExtrusion))
         return done;
     t->addEventIn("set_crossSection", MFVEC2F);
     t->addEventIn("set_orientation", MFROTATION);
@@ -275,7 +257,7 @@ VrmlViewer::Object VrmlNodeExtrusion::insertGeometry(VrmlViewer* viewer) {
 VrmlNodeBox::VrmlNodeBox(VrmlScene* scene) : VrmlNodeGeometry(scene) {}
 VrmlNodeType* VrmlNodeBox::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "Box", CreateBox))
+    if (VrmlNodeType* done = StartType(st, t, "Box", CreateBox))
         return done;
     t->addField("size", SFVEC3F);
     return t;
@@ -304,7 +286,7 @@ VrmlViewer::Object VrmlNodeBox::insertGeometry(VrmlViewer* viewer) {
 VrmlNodeCone::VrmlNodeCone(VrmlScene* scene) : VrmlNodeGeometry(scene) {}
 VrmlNodeType* VrmlNodeCone::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "Cone", CreateCone))
+    if (VrmlNodeType* done = StartType(st, t, "Cone", CreateCone))
         return done;
     t->addField("bottom", SFBOOL);
     t->addField("bottomRadius", SFFLOAT);
@@ -346,7 +328,7 @@ VrmlViewer::Object VrmlNodeCone::insertGeometry(VrmlViewer* viewer) {
 VrmlNodeCylinder::VrmlNodeCylinder(VrmlScene* scene) : VrmlNodeGeometry(scene) {}
 VrmlNodeType* VrmlNodeCylinder::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "Cylinder", CreateCylinder))
+    if (VrmlNodeType* done = StartType(st, t, "Cylinder", CreateCylinder))
         return done;
     t->addField("bottom", SFBOOL);
     t->addField("height", SFFLOAT);
@@ -392,7 +374,7 @@ VrmlViewer::Object VrmlNodeCylinder::insertGeometry(VrmlViewer* viewer) {
 VrmlNodeSphere::VrmlNodeSphere(VrmlScene* scene) : VrmlNodeGeometry(scene) {}
 VrmlNodeType* VrmlNodeSphere::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "Sphere", CreateSphere))
+    if (VrmlNodeType* done = StartType(st, t, "Sphere", CreateSphere))
         return done;
     t->addField("radius", SFFLOAT);
     return t;
@@ -421,7 +403,7 @@ VrmlViewer::Object VrmlNodeSphere::insertGeometry(VrmlViewer* viewer) {
 VrmlNodeText::VrmlNodeText(VrmlScene* scene) : VrmlNodeGeometry(scene) {}
 VrmlNodeType* VrmlNodeText::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (VrmlNodeType* done = Define(st, t, "Text", CreateText))
+    if (VrmlNodeType* done = StartType(st, t, "Text", CreateText))
         return done;
     t->addExposedField("string", MFSTRING);
     t->addExposedField("fontStyle", SFNODE);
