@@ -40,6 +40,7 @@ VrmlNodeType* OwnNodeType(const char* name) {
         {"Transform", VrmlNodeTransform::defineType},
         {"Viewpoint", VrmlNodeViewpoint::defineType},
         {"IndexedLineSet", VrmlNodeIndexedLineSet::defineType},
+        {"MovieTexture", VrmlNodeMovieTexture::defineType},
         {"NavigationInfo", VrmlNodeNavigationInfo::defineType},
         {"Normal", VrmlNodeNormal::defineType},
         {"PixelTexture", VrmlNodePixelTexture::defineType},

@@ -247,3 +247,156 @@ void VrmlNodePixelTexture::render(VrmlViewer* viewer) {
     }
     modified_ = false;
 }
+
+// ---------------------------------------------------------------- MovieTexture
+
+namespace {
+VrmlNode* CreateMovieTexture(VrmlScene* s) {
+    return new VrmlNodeMovieTexture(s);
+}
+} // namespace
+
+VrmlNodeMovieTexture::VrmlNodeMovieTexture(VrmlScene* scene) : VrmlNodeTexture(scene) {
+    if (scene)
+        scene->addMovie(this);
+}
+VrmlNodeMovieTexture::VrmlNodeMovieTexture(const VrmlNodeMovieTexture& o)
+    : VrmlNodeTexture(o), FieldHolder(o), loop_(o.loop_), speed_(o.speed_),
+      startTime_(o.startTime_), stopTime_(o.stopTime_), url_(o.url_), repeatS_(o.repeatS_),
+      repeatT_(o.repeatT_), duration_(o.duration_), isActive_(o.isActive_) {
+    scene_ = nullptr;
+}
+VrmlNodeMovieTexture::~VrmlNodeMovieTexture() {
+    if (scene_)
+        scene_->removeMovie(this);
+    delete image_;
+}
+
+VrmlNodeType* VrmlNodeMovieTexture::defineType(VrmlNodeType* t) {
+    static VrmlNodeType* st = nullptr;
+    if (VrmlNodeType* done = StartType(st, t, "MovieTexture", CreateMovieTexture))
+        return done;
+    VrmlNodeTexture::defineType(t);
+    t->addExposedField("loop", SFBOOL);
+    t->addExposedField("speed", SFFLOAT);
+    t->addExposedField("startTime", SFTIME);
+    t->addExposedField("stopTime", SFTIME);
+    t->addExposedField("url", MFSTRING);
+    DefineTextureFlags(t);
+    t->addEventOut("duration_changed", SFTIME);
+    t->addEventOut("isActive", SFBOOL);
+    return t;
+}
+VrmlNodeType* VrmlNodeMovieTexture::nodeType() const {
+    return defineType(nullptr);
+}
+VrmlNode* VrmlNodeMovieTexture::duplicate() const {
+    return new VrmlNodeMovieTexture(*this);
+}
+
+// A movie that moves to another scene leaves the old scene's list.
+void VrmlNodeMovieTexture::addToScene(VrmlScene* scene, const char* relativeUrl) {
+    if (scene != scene_) {
+        if (scene_)
+            scene_->removeMovie(this);
+        if (scene)
+            scene->addMovie(this);
+    }
+    VrmlNodeTexture::addToScene(scene, relativeUrl);
+}
+
+std::ostream& VrmlNodeMovieTexture::printFields(std::ostream& os, int indent) const {
+    int in = indent + 4;
+    if (loop_.get())
+        printField(os, in, "loop", loop_);
+    if (!Near(speed_.get(), 1))
+        printField(os, in, "speed", speed_);
+    if (startTime_.get() != 0)
+        printField(os, in, "startTime", startTime_);
+    if (stopTime_.get() != 0)
+        printField(os, in, "stopTime", stopTime_);
+    if (url_.size() > 0)
+        printField(os, in, "url", url_);
+    if (!repeatS_.get())
+        printField(os, in, "repeatS", repeatS_);
+    if (!repeatT_.get())
+        printField(os, in, "repeatT", repeatT_);
+    return os;
+}
+void VrmlNodeMovieTexture::setField(const char* name, const VrmlField& v) {
+    if (SetTyped(this, name, v, "loop", loop_) || SetTyped(this, name, v, "speed", speed_) ||
+        SetTyped(this, name, v, "startTime", startTime_) ||
+        SetTyped(this, name, v, "stopTime", stopTime_) || SetTyped(this, name, v, "url", url_) ||
+        SetTyped(this, name, v, "repeatS", repeatS_) ||
+        SetTyped(this, name, v, "repeatT", repeatT_))
+        return;
+    VrmlNode::setField(name, v);
+}
+const VrmlField* VrmlNodeMovieTexture::fieldValue(const char* name) const {
+    for (const VrmlField* f : {Pick(name, "loop", loop_), Pick(name, "speed", speed_),
+                               Pick(name, "startTime", startTime_),
+                               Pick(name, "stopTime", stopTime_), Pick(name, "url", url_),
+                               Pick(name, "repeatS", repeatS_), Pick(name, "repeatT", repeatT_)})
+        if (f)
+            return f;
+    return nullptr;
+}
+void VrmlNodeMovieTexture::eventIn(double ts, const char* name, const VrmlField* value) {
+    const char* base = std::strncmp(name, "set_", 4) == 0 ? name + 4 : name;
+    if (std::strcmp(base, "speed") == 0) {
+        if (isActive_.get() || !value)
+            return;
+        setField("speed", *value);
+        eventOut(ts, "speed_changed", *value);
+        setModified();
+        return;
+    }
+    VrmlNode::eventIn(ts, name, value);
+}
+int VrmlNodeMovieTexture::nComponents() {
+    return image_ ? image_->nc() : 0;
+}
+int VrmlNodeMovieTexture::width() {
+    return image_ ? image_->w() : 0;
+}
+int VrmlNodeMovieTexture::height() {
+    return image_ ? image_->h() : 0;
+}
+int VrmlNodeMovieTexture::nFrames() {
+    return image_ ? image_->nFrames() : 0;
+}
+const unsigned char* VrmlNodeMovieTexture::pixels() {
+    return image_ ? image_->pixels() : nullptr;
+}
+void VrmlNodeMovieTexture::render(VrmlViewer* viewer) {
+    if (!image_ || frame_ < 0)
+        return;
+    auto* px = const_cast<unsigned char*>(image_->frame(frame_));
+    if (frame_ != lastFrame_ && texObject_) {
+        viewer->dropTexture(texObject_);
+        texObject_ = 0;
+    }
+    if (px) {
+        if (texObject_) {
+            viewer->reuseTexture(texObject_, image_->nc());
+        } else {
+            int w = image_->w(), h = image_->h();
+            int tw = TextureSize(w), th = TextureSize(h);
+            if (tw && th) {
+                if (tw != w || th != h) {
+                    // Every frame shares the size: scale them all alike.
+                    for (int i = 0; i < image_->nFrames(); ++i)
+                        viewer->resizeTexture(w, h, tw, th, image_->nc(),
+                                              const_cast<unsigned char*>(image_->frame(i)));
+                    image_->setSize(tw, th);
+                }
+                texObject_ = viewer->addTexture(tw, th, image_->nc(), repeatS_.get(),
+                                                repeatT_.get(), px, !isActive_.get());
+            }
+        }
+    } else {
+        frame_ = -1;
+    }
+    lastFrame_ = frame_;
+    modified_ = false;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "RecordingViewer.h"
@@ -121,4 +122,29 @@ TEST(Textures, ImageTexturesLoadLazilyAndStayInTheWorldsFolder) {
     // Setting the url drops the image, even when the value is refused.
     t->setField("url", VrmlSFFloat(1));
     EXPECT_EQ(t->toImageTexture()->nComponents(), 0);
+}
+
+TEST(Textures, MovieTexturesTakeSpeedAndDrawNothingWithoutAnImage) {
+    vst::Messages log;
+    auto* table = new VrmlNameTable();
+    std::unique_ptr<VrmlMFNode> nodes(readString(
+        "Shape { appearance Appearance { texture DEF M MovieTexture { url \"m.gif\" } } } "
+        "DEF S Script { eventIn SFFloat s } ROUTE M.speed_changed TO S.s",
+        table));
+    VrmlScene scene;
+    scene.replaceWorld(*nodes, table);
+    scene.flushEvents();
+    VrmlNode* m = table->findNode("M");
+    ASSERT_NE(m, nullptr);
+    VrmlSFFloat fast(2);
+    m->eventIn(4, "set_speed", &fast);
+    EXPECT_FLOAT_EQ(vst::Value(m, "speed")->toSFFloat()->get(), 2);
+    ASSERT_EQ(scene.queuedEvents(), 1);
+    EXPECT_EQ(scene.queuedEvent(0)->timeStamp, 4);
+    EXPECT_STREQ(scene.queuedEvent(0)->toEventIn, "s");
+    EXPECT_TRUE(m->modified());
+    EXPECT_EQ(Render(m), "");
+    EXPECT_TRUE(m->modified()); // returned at once
+    EXPECT_EQ(m->toMovieTexture()->nFrames(), 0);
+    EXPECT_EQ(log.text, "");
 }

@@ -121,3 +121,35 @@ private:
     VrmlSFBool repeatT_{true};
     VrmlViewer::TextureObject texObject_ = 0;
 };
+
+class VRMLSCENE_EXPORT VrmlNodeMovieTexture : public VrmlNodeTexture,
+                                              public vrmlscene::detail::FieldHolder {
+public:
+    explicit VrmlNodeMovieTexture(VrmlScene* scene = nullptr);
+    VrmlNodeMovieTexture(const VrmlNodeMovieTexture& o);
+    ~VrmlNodeMovieTexture() override;
+    VRML_NODE_TYPE_MEMBERS(MovieTexture)
+    void addToScene(VrmlScene* scene, const char* relativeUrl) override;
+    void eventIn(double timeStamp, const char* eventName, const VrmlField* value) override;
+    void render(VrmlViewer* viewer) override;
+    int nComponents() override;
+    int width() override;
+    int height() override;
+    int nFrames() override;
+    const unsigned char* pixels() override;
+
+private:
+    VrmlSFBool loop_{false};
+    VrmlSFFloat speed_{1};
+    VrmlSFTime startTime_{0};
+    VrmlSFTime stopTime_{0};
+    VrmlMFString url_;
+    VrmlSFBool repeatS_{true};
+    VrmlSFBool repeatT_{true};
+    VrmlSFTime duration_{0};
+    VrmlSFBool isActive_{false};
+    VrmlImage* image_ = nullptr;
+    int frame_ = 0;
+    int lastFrame_ = -1;
+    VrmlViewer::TextureObject texObject_ = 0;
+};
