@@ -378,7 +378,7 @@ TEST(GifReader, EveryTruncationAndRandomDataSurvive) {
 
 namespace {
 
-struct PngSpec {
+struct PngKind {
     const char* what;
     int colorType;
     int depth;
@@ -387,7 +387,7 @@ struct PngSpec {
     bool gamma = false;
 };
 
-fs::path WritePng(const PngSpec& s, int w, int h, const fs::path& path) {
+fs::path WritePng(const PngKind& s, int w, int h, const fs::path& path) {
     std::FILE* fp = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -437,7 +437,7 @@ std::vector<unsigned char> Reference(const fs::path& path, int nc) {
 TEST(PngReader, PixelsAgreeWithLibpng) {
     std::vector<png_color> colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 90}};
     std::vector<png_color> greys = {{0, 0, 0}, {80, 80, 80}, {160, 160, 160}, {255, 255, 255}};
-    const std::pair<PngSpec, int> rows[] = {
+    const std::pair<PngKind, int> rows[] = {
         {{"rgb", PNG_COLOR_TYPE_RGB, 8, {}, {}}, 3},
         {{"rgba", PNG_COLOR_TYPE_RGBA, 8, {}, {}}, 4},
         {{"grey", PNG_COLOR_TYPE_GRAY, 8, {}, {}}, 1},
@@ -448,25 +448,25 @@ TEST(PngReader, PixelsAgreeWithLibpng) {
         {{"grey palette trns", PNG_COLOR_TYPE_PALETTE, 8, greys, {0, 128}}, 2},
         {{"gamma 1", PNG_COLOR_TYPE_GRAY, 8, {}, {}, true}, 1},
     };
-    for (const auto& [spec, nc] : rows) {
-        fs::path path = WritePng(spec, 7, 5, TmpDir() / (std::string(spec.what) + ".png"));
+    for (const auto& [kind, nc] : rows) {
+        fs::path path = WritePng(kind, 7, 5, TmpDir() / (std::string(kind.what) + ".png"));
         std::FILE* fp = std::fopen(path.c_str(), "rb");
         int w = 0, h = 0, c = 0;
         unsigned char* px = ReadPngImage(fp, &w, &h, &c);
         std::fclose(fp);
-        ASSERT_NE(px, nullptr) << spec.what;
+        ASSERT_NE(px, nullptr) << kind.what;
         EXPECT_EQ(w, 7);
         EXPECT_EQ(h, 5);
-        ASSERT_EQ(c, nc) << spec.what;
-        if (spec.depth == 16) {
+        ASSERT_EQ(c, nc) << kind.what;
+        if (kind.depth == 16) {
             // The high byte of each sample, as written.
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     EXPECT_EQ(px[y * w + x], (2 * x * 37 + y * 11) & 0xFF) << x << "," << y;
-        } else if (!spec.gamma) {
+        } else if (!kind.gamma) {
             // Gamma 1/2.2 on a 2.2 screen: no correction.
             std::vector<unsigned char> ref = Reference(path, nc);
-            EXPECT_EQ(std::vector<unsigned char>(px, px + ref.size()), ref) << spec.what;
+            EXPECT_EQ(std::vector<unsigned char>(px, px + ref.size()), ref) << kind.what;
         } else {
             // A linear file on a 2.2 screen is brightened.
             EXPECT_GT(px[1], 37);
@@ -476,8 +476,8 @@ TEST(PngReader, PixelsAgreeWithLibpng) {
 }
 
 TEST(PngReader, DamagedFilesRefused) {
-    PngSpec spec{"rgb", PNG_COLOR_TYPE_RGB, 8, {}, {}};
-    std::string bytes = dvtest::ReadBytes(WritePng(spec, 16, 16, TmpDir() / "cut.png"));
+    PngKind kind{"rgb", PNG_COLOR_TYPE_RGB, 8, {}, {}};
+    std::string bytes = dvtest::ReadBytes(WritePng(kind, 16, 16, TmpDir() / "cut.png"));
     for (size_t n : {size_t(0), size_t(8), size_t(30), bytes.size() / 2, bytes.size() - 13}) {
         std::FILE* fp = fmemopen(bytes.data(), n ? n : 1, "rb");
         if (n == 0)
