@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "NodeClasses.h"
 #include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeProto.h"
 #include "vrmlscene/VrmlScene.h"
@@ -313,6 +314,11 @@ void RegisterBuiltins(std::vector<VrmlNodeType*>& list) {
     for (size_t i = 0; i < std::size(kDefs); ++i) {
         if (std::strcmp(kDefs[i].name, "IndexedFaceSet") == 0)
             list.push_back(VrmlNodeGroup::defineType()); // alphabetical: Group comes here
+        if (VrmlNodeType* own = OwnNodeType(kDefs[i].name)) {
+            TypeSlot(int(i)) = own;
+            list.push_back(own);
+            continue;
+        }
         VrmlNodeType* t = new VrmlNodeType(kDefs[i].name, creators[i]);
         if (kDefs[i].kind == kGrouping && std::strcmp(kDefs[i].name, "Inline") != 0)
             VrmlNodeGroup::defineType(t);
@@ -673,6 +679,10 @@ std::vector<VrmlNode*> NodeRefs(const VrmlNode* n) {
         EachNodeConst(b->values(), add);
     if (const auto* b = dynamic_cast<const GroupingNode*>(n))
         EachNodeConst(b->values(), add);
+    if (const auto* h = dynamic_cast<const FieldHolder*>(n))
+        for (const VrmlInterfaceEntry& e : n->nodeType()->fields())
+            if (const VrmlField* f = h->fieldValue(e.name.c_str()))
+                EachNodeConst({{e.name, const_cast<VrmlField*>(f)}}, add);
     return out;
 }
 

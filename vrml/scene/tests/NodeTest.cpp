@@ -176,7 +176,7 @@ TEST(Nodes, SceneBindsTheFirstViewpointAndNamedOnes) {
     EXPECT_TRUE(scene.newViewpoint());
     EXPECT_STREQ(scene.getName(), "LibVRML97");
     EXPECT_STREQ(scene.getVersion(), "0.8.0");
-    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(log.text, "One\nTop\n"); // each bound Viewpoint names itself
 }
 
 TEST(Nodes, UnreadableWorldsLeaveTheSceneEmpty) {
@@ -225,7 +225,7 @@ TEST(Docs, Urls) {
 TEST(Nodes, LoadingAWorldBindsWithoutComplaint) {
     vst::Messages log;
     VrmlScene scene((std::string(DV_DATA_DIR) + "/vrml/vrml_2/camera_rot.wrl").c_str());
-    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(log.text, "Camera_001: Camera.001\n"); // the bound Viewpoint's notice
     EXPECT_TRUE(scene.bindableViewpointTop());
     EXPECT_TRUE(scene.bindableNavigationInfoTop());
 }

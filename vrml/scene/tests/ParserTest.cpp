@@ -145,7 +145,8 @@ TEST(Parser, FieldValues) {
     EXPECT_EQ(img->pixels()[1], 0);
     EXPECT_EQ(vst::Value(p[4], "info")->toMFString()->size(), 1);
     EXPECT_EQ(vst::Value(p[5], "info")->toMFString()->size(), 0);
-    EXPECT_EQ(vst::Value(p[6], "appearance"), nullptr);
+    const VrmlField* appearance = vst::Value(p[6], "appearance");
+    EXPECT_TRUE(!appearance || !appearance->toSFNode()->get());
 }
 
 TEST(Parser, Routes) {

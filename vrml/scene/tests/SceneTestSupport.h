@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeClasses.h"
 #include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeProto.h"
 #include "vrmlscene/VrmlScene.h"
@@ -49,7 +50,7 @@ inline const VrmlField* Value(const VrmlNode* n, const char* name) {
         return b->value(name);
     if (auto* g = dynamic_cast<const vrmlscene::detail::GroupingNode*>(n))
         return g->value(name);
-    return nullptr;
+    return vrmlscene::detail::FieldValue(n, name);
 }
 
 // Every node written in the text of a parse, counted once by type: the

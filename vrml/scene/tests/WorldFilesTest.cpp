@@ -95,6 +95,16 @@ const std::map<std::string, std::string> kExtended = {
     {"kings_head_gif.wrl", "line 24: ImageTexture nodes do not have alphaChannel"},
 };
 
+// Files that put a node of the wrong kind in a node field: we refuse it
+// (with the message), the peer keeps it.
+const std::map<std::string, std::pair<std::string, std::string>> kRefused = {
+    {"test_invalid_hierarchy.wrl",
+     {"Invalid type (SFNode) for fontStyle field of Text node (expected FontStyle)", "Color"}},
+    {"not_allowed_children.wrl",
+     {"Invalid type (SFNode) for appearance field of Shape node (expected Appearance)",
+      "Material"}},
+};
+
 } // namespace
 
 TEST(WorldFiles, ParseAndAgreeWithThePeer) {
@@ -118,6 +128,11 @@ TEST(WorldFiles, ParseAndAgreeWithThePeer) {
         EXPECT_FALSE(log.has("Error")) << log.text;
         if (peer) {
             auto theirs = CountStatements(Shell("tovrmlx3d '" + f.string() + "' 2>/dev/null"));
+            if (auto r = kRefused.find(f.filename().string()); r != kRefused.end()) {
+                EXPECT_TRUE(log.has(r->second.first)) << log.text;
+                if (--theirs[r->second.second] == 0)
+                    theirs.erase(r->second.second);
+            }
             EXPECT_EQ(Show(ours), Show(theirs));
         }
         delete nodes;

@@ -151,6 +151,9 @@ public:
     }
     void setName(const char* name, VrmlNameTable* table = nullptr);
     void setModified();
+    void clearModified() {
+        modified_ = false;
+    }
     bool modified() const {
         return modified_;
     }

@@ -1,0 +1,100 @@
+#pragma once
+// Helpers the node classes share: typed setField checks, printing of
+// non-default values, and the table that hands the built-in registration
+// the node types that have classes of their own.
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "vrmlscene/VrmlNode.h"
+#include "vrmlscene/VrmlNodeGeometry.h"
+#include "vrmlscene/VrmlNodeProto.h"
+
+namespace vrmlscene::detail {
+
+// The node type of a class of its own for a built-in type name, or null.
+VrmlNodeType* OwnNodeType(const char* name);
+
+void ReportInvalidType(const VrmlNode* node, const char* field, const VrmlField& value,
+                       const char* expected);
+
+// Stores value into dest when name is field; answers whether the name was
+// field's. A value of another type is refused with expected in the message
+// (the type's own name when null).
+template <class F>
+bool SetTyped(VrmlNode* node, const char* name, const VrmlField& value, const char* field, F& dest,
+              const char* expected = nullptr) {
+    if (std::strcmp(name, field) != 0)
+        return false;
+    if (value.fieldType() != dest.fieldType()) {
+        ReportInvalidType(node, field, value,
+                          expected ? expected : VrmlField::typeName(dest.fieldType()));
+        return true;
+    }
+    dest = static_cast<const F&>(value);
+    return true;
+}
+
+// An SFNode field that takes null, a node that accept() answers for, or a
+// PROTO instance. Nodes of a built-in type without a class of their own are
+// known by their type name.
+bool SetNodeField(VrmlNode* node, const char* name, const VrmlField& value, const char* field,
+                  VrmlSFNode& dest, const char* expected, bool (*accept)(const VrmlNode*));
+
+bool IsKind(const VrmlNode* n, const char* typeName);
+
+// The node kinds node fields take.
+inline bool IsColor(const VrmlNode* n) {
+    return n->toColor();
+}
+inline bool IsCoordinate(const VrmlNode* n) {
+    return n->toCoordinate();
+}
+inline bool IsNormal(const VrmlNode* n) {
+    return n->toNormal();
+}
+inline bool IsTexCoord(const VrmlNode* n) {
+    return n->toTextureCoordinate();
+}
+
+// The start of a class's defineType: the class's type when it exists
+// already (answered), else a new one in t (null answered, go on declaring).
+inline VrmlNodeType* StartType(VrmlNodeType*& st, VrmlNodeType*& t, const char* name,
+                               VrmlNodeCreator creator) {
+    if (!t) {
+        if (st)
+            return st;
+        t = st = new VrmlNodeType(name, creator);
+    }
+    return nullptr;
+}
+
+inline bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-7f;
+}
+
+// The helpers for the recursive operations over a node's node fields.
+template <class... N> void AddAllToScene(VrmlScene* s, const char* rel, N&... f) {
+    ((f.get() ? f.get()->addToScene(s, rel) : void()), ...);
+}
+template <class... N> void CopyAllRoutes(VrmlNameTable* t, N&... f) {
+    ((f.get() ? f.get()->copyRoutes(t) : void()), ...);
+}
+template <class... N> void ClearAllFlags(N&... f) {
+    ((f.get() ? f.get()->clearFlags() : void()), ...);
+}
+template <class... N> bool AnyModified(const N&... f) {
+    return ((f.get() && f.get()->isModified()) || ...);
+}
+// A field's value from a FieldHolder, none for other nodes.
+const VrmlField* FieldValue(const VrmlNode* n, const char* name);
+inline const VrmlField* Pick(const char* name, const char* field, const VrmlField& f) {
+    return std::strcmp(name, field) == 0 ? &f : nullptr;
+}
+
+void CloneNode(VrmlNameTable* t, VrmlSFNode& f);
+template <class... N> void CloneAll(VrmlNameTable* t, N&... f) {
+    (CloneNode(t, f), ...);
+}
+
+} // namespace vrmlscene::detail
