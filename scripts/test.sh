@@ -1,11 +1,10 @@
 #!/bin/sh
 # Sets up the machine, builds everything and runs every test; then runs the
 # tests of the core libraries, the window layer, the handler bases, the
-# program, the IGES file layers, the STEP, SAT and Gerber readers again under
-# AddressSanitizer and LeakSanitizer, fuzzes the STEP parser, the STEP
-# reader, the IGES section and record reader and the SAT reader for a
-# minute each, and runs the draw thread's tests under ThreadSanitizer, each
-# in a build folder of its own that holds only what those tests need.
+# program and the readers again under AddressSanitizer and LeakSanitizer,
+# fuzzes each reader's parser and load entry for a minute (all at once), and
+# runs the draw thread's tests under ThreadSanitizer, each in a build folder
+# of its own that holds only what those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -17,7 +16,48 @@ ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 cmake -S . -B build-asan -G Ninja -DDV_SANITIZE=ON -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # The program's tests drive the program itself (its menus, drop-downs and
 # keys, and as a process): it is built with them.
-SAN_TARGETS="dvplatform_tests dvpaint_tests corvane_tests curvanta_tests pnshape_tests massform_tests shapelet_tests shapelet_occt_tests knotform_tests tessaline_tests flatwork_tests part21_tests part21_fuzz partcourier partcourier_tests partcourier_occt_tests partcourier_fuzz occt-peer massform-iges-peer dvui_tests handlerkit_tests dravelin_tests dravelin_xtests dravelin_export_tests dvtemplate_tests dvtemplate_fuzz dvplugin_tests igesfile_tests igesfile_fuzz brepscan brepscan_tests brepscan_fuzz photoplot photoplot_tests photoplot_fuzz photoplot_picture_compare dvhost"
+SAN_TARGETS="
+dvplatform_tests
+dvpaint_tests
+corvane_tests
+curvanta_tests
+pnshape_tests
+massform_tests
+shapelet_tests
+shapelet_occt_tests
+knotform_tests
+tessaline_tests
+flatwork_tests
+part21_tests
+part21_fuzz
+partcourier
+partcourier_tests
+partcourier_occt_tests
+partcourier_fuzz
+occt-peer
+massform-iges-peer
+dvui_tests
+handlerkit_tests
+dravelin_tests
+dravelin_xtests
+dravelin_export_tests
+dvtemplate_tests
+dvtemplate_fuzz
+dvplugin_tests
+igesfile_tests
+igesfile_fuzz
+neutralis
+neutralis_tests
+neutralis_fuzz
+brepscan
+brepscan_tests
+brepscan_fuzz
+photoplot
+photoplot_tests
+photoplot_fuzz
+photoplot_picture_compare
+dvhost
+"
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
@@ -41,17 +81,37 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
     fi
 fi
 
-# The libFuzzer targets of the STEP parser, of the STEP and SAT readers'
-# load entries and of the IGES section and record reader, built with clang
-# and the sanitizers in a folder of their own (only those targets), for a
-# fixed minute each on seeds from the real files.
+# The libFuzzer targets of the readers' parsers and load entries, built with
+# clang and the sanitizers in a folder of their own (only those targets), run
+# side by side for a fixed minute each on seeds from the real files.
+FUZZ_TARGETS="
+part21_fuzz
+partcourier_fuzz
+igesfile_fuzz
+neutralis_fuzz
+brepscan_fuzz
+photoplot_fuzz
+"
+FUZZ_RUNS="
+readers/partcourier/part21/fuzz/run.sh
+readers/partcourier/fuzz/run.sh
+readers/neutralis/igesfile/fuzz/run.sh
+readers/neutralis/fuzz/run.sh
+readers/brepscan/fuzz/run.sh
+readers/photoplot/fuzz/run.sh
+"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target part21_fuzz partcourier_fuzz igesfile_fuzz brepscan_fuzz
-./readers/partcourier/part21/fuzz/run.sh build-fuzz 60
-./readers/partcourier/fuzz/run.sh build-fuzz 60
-./readers/neutralis/igesfile/fuzz/run.sh build-fuzz 60
-./readers/brepscan/fuzz/run.sh build-fuzz 60
+# shellcheck disable=SC2086
+cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
+pids=""
+for run in $FUZZ_RUNS; do
+    "./$run" build-fuzz 60 &
+    pids="$pids $!"
+done
+for pid in $pids; do
+    wait "$pid"
+done
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with

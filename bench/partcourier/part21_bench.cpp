@@ -21,6 +21,8 @@
 #include <STEPControl_Reader.hxx>
 #endif
 
+#include "BenchReporter.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,22 +62,6 @@ void OcctRead(benchmark::State& state, const std::string& path) {
 }
 #endif
 
-// Keeps each run's time per iteration, for the ratio printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    Reporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / double(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +83,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
 #endif
     }
-    Reporter reporter;
+    partcourier_bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string& name : names) {
         const auto ours = reporter.seconds.find("Part21Read/" + name);

@@ -8,6 +8,8 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcUndoList.h"
 
+#include "VgDeviceInt.h"
+
 namespace corvane::detail {
 
 bool TransparentPass(VcGL* gl) {
@@ -69,8 +71,9 @@ short BoxInWindow3D(VcGL* gl, const VcMinMax& box) {
     VcPoint3D centre = box.GetCenter();
     VcPoint2D c = v.GC2DC(centre);
     double r = (box.max - box.min).GetLength() / 2.0 * v.INITSCALE / v.SCALE;
-    // Far-off or huge boxes stay in range of the integers they are cut to.
-    auto cut = [](double d) { return d > 1e9 ? 1e9 : d < -1e9 ? -1e9 : std::trunc(d); };
+    // Far-off or huge boxes stay in range of the whole pixels they are
+    // rounded to.
+    auto cut = [](double d) { return double(VgClampToInt(d, 1e9)); };
     const double cx = cut(c.x), cy = cut(c.y), rad = cut(r);
     return cx - rad <= v.WIDTH && cx + rad >= 0.0 && cy - rad <= v.HEIGHT && cy + rad >= 0.0 ? 1
                                                                                              : 0;

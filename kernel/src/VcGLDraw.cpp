@@ -22,8 +22,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// Device doubles to GDI integers, truncated toward zero; far-off points are
-// held where the drawing layer can still clip them.
+// Device doubles to GDI integers, rounded to the nearest pixel; far-off
+// points are held where the drawing layer can still clip them.
 int Dev(double v) {
     return VgClampToInt(v);
 }

@@ -86,9 +86,9 @@ VcPoint2D VcWindowControl::GC2DC(VcPoint3D& p) {
 short VcWindowControl::GC2DC(VcPoint3D& p, int* x, int* y) {
     VcPoint2D d = GC2DC(p);
     if (x)
-        *x = VgClampToInt(std::trunc(d.x + 0.5));
+        *x = VgClampToInt(d.x);
     if (y)
-        *y = VgClampToInt(std::trunc(d.y + 0.5));
+        *y = VgClampToInt(d.y);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "corvane/VcLight.h"
@@ -164,6 +165,39 @@ TEST_P(Primitives, FloatPolygonsOutlineAndFillTheirChains) {
         const bool inside = kd::Scene::Like(s.At(40, 40), kRed);
         EXPECT_EQ(inside, filled == 1 && GetParam() == 2) << Name();
     }
+}
+
+// Loops filled as one region by the even-odd rule: a hole, an island in it,
+// a loop reaching far beyond the window and points that are not numbers.
+TEST_P(Primitives, FilledLoopsAreOneEvenOddRegion) {
+    const double nan = std::nan("");
+    VcPoint2D outer[] = {{5, 5}, {60, 5}, {60, 70}, {5, 70}};
+    VcPoint2D hole[] = {{15, 15}, {50, 15}, {nan, 40}, {50, 60}, {15, 60}};
+    VcPoint2D island[] = {{25, 30}, {40, 30}, {40, 45}, {25, 45}};
+    // A triangle whose far corners lie a million times the window away.
+    VcPoint2D far[] = {{70, 5}, {1e9, 5}, {70, 1e9}};
+    VcPoint2D two[] = {{0, 0}, {1, 1}};
+    const VS_POLYLINE loops[] = {{4, outer}, {5, hole}, {4, island}};
+    const VS_POLYLINE far1[] = {{3, far}};
+    const VS_POLYLINE short1[] = {{2, two}, {0, nullptr}};
+    kd::Scene s(GetParam());
+    s.Draw();
+    kd::Pass(s, [&] {
+        s.gl.SettingPen(0, 1, kRed);
+        EXPECT_EQ(s.gl.DrawFilledLoops(loops, 3), 0);
+        EXPECT_EQ(s.gl.DrawFilledLoops(far1, 1), 0);
+        EXPECT_EQ(s.gl.DrawFilledLoops(short1, 2), 1);
+        EXPECT_EQ(s.gl.DrawFilledLoops(nullptr, 1), 1);
+    });
+    struct Probe {
+        double x, y;
+        bool red;
+    } probes[] = {{10, 10, true}, {55, 65, true}, {20, 20, false}, {45, 55, false},
+                  {32, 37, true}, {2, 2, false},  {65, 40, false}, {80, 20, true},
+                  {95, 70, true}, {72, 3, false}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(kd::Scene::Like(s.At(p.x, p.y), kRed), p.red)
+            << Name() << " " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, Primitives, ::testing::Values(short(1), short(2)),

@@ -86,7 +86,7 @@ TEST_F(MarkupView, PenIsTheEntitysOrTheLayers) {
     layer_->color = 0x00AA00;
     model_.markup->Draw(&gl_);
     EXPECT_EQ(onPage1_->seenPen[0], 2);
-    EXPECT_EQ(onPage1_->seenPen[1], 3);
+    EXPECT_EQ(onPage1_->seenPen[1], 4); // 3.7 pixels, rounded
     EXPECT_EQ(onPage1_->seenPen[2], 0x123456);
 
     layer_->colorByLayer = 1;

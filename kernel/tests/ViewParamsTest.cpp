@@ -299,12 +299,14 @@ TEST(ViewParams, DeviceIntegersAreClampedToTheDeviceRange) {
     EXPECT_TRUE(std::isfinite(print.ORG.x) && std::isfinite(print.ORG.y));
 }
 
-TEST(ViewParams, LengthConversionsTruncate) {
+TEST(ViewParams, LengthConversionsRound) {
     VcWindowControl v;
     v.SCALE = 3.0;
     v.INITSCALE = 2.0; // 1.5 model units per pixel
     int pixels = 0;
     v.VDL2DL(2.9 * 1.5, &pixels);
+    EXPECT_EQ(pixels, 3);
+    v.VDL2DL(2.4 * 1.5, &pixels);
     EXPECT_EQ(pixels, 2);
     double length = 0;
     v.DL2VDL(4, &length);

@@ -130,14 +130,18 @@ int DrawCommand(int argc, char** argv) {
     gl.SetHDC(dc.get());
     gl.ZoomFit(0);
     if (dpi > 0.0) {
-        // One pixel is 25.4 / dpi mm; the box's centre lies on the centre of
-        // a pixel, so that what the model draws on its grid never falls on
-        // the border between two pixels.
+        // One pixel is 25.4 / dpi mm; the box's left and top sides lie a
+        // quarter pixel inside the picture's left and top borders (device
+        // pixels are centred on whole coordinates, so the border is at
+        // -0.5): edges on the file's grid then fall neither on a pixel's
+        // centre nor on its border, where the fill rules break ties.
         const double k = 25.4 / dpi;
         gl.view.SCALE = gl.view.INITSCALE * k;
-        const double dx = (width % 2 == 0 ? 0.5 : 0.0) * k;
-        const double dy = (height % 2 == 0 ? 0.5 : 0.0) * k;
-        const VcPoint3D shift(-dx, dy, 0.0);
+        VcMinMax box;
+        model.GetMBox(&box);
+        const double sx = ((box.max.x - box.min.x) / k - width) / 2.0 - 0.25;
+        const double sy = ((box.max.y - box.min.y) / k - height) / 2.0 - 0.25;
+        const VcPoint3D shift(-sx * k, sy * k, 0.0);
         gl.view.ORG = gl.view.ORG + shift;
         gl.view.EYE = gl.view.EYE + shift;
     }

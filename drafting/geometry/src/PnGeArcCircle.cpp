@@ -2,6 +2,7 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
+#include "ArcFrame.h"
 #include "GeMath.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ using namespace pnshape::detail;
 
 namespace {
 
-bool Finite(const PnGePoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // The unit normal of the line's direction (left of it); zero for a line
 // shorter than gvMathTol.
 PnGeVector LineNormal(const PnGeLine& l) {
@@ -24,14 +21,6 @@ PnGeVector LineNormal(const PnGeLine& l) {
     if (!(len >= gvMathTol))
         return {0.0, 0.0, 0.0};
     return {-d.y / len, d.x / len, 0.0};
-}
-
-double Dot2(const PnGeVector& a, const PnGeVector& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
-double Dist2(const PnGePoint& a, const PnGePoint& b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
 } // namespace
@@ -238,6 +227,22 @@ short PnGeArc::PtRTanCircle1(const PnGePoint& p, double r, const PnGeEntity& e,
                              const PnGePoint& q) {
     if (!Finite(p) || !std::isfinite(r) || !(r > 0.0))
         return 0;
+    ArcFrame f(p);
+    f.Grow(e);
+    f.Grow(q);
+    f.Grow(p + PnGeVector(r, 0.0, 0.0));
+    f.Fix();
+    const auto c = f.In(e);
+    PnGeArc out = *this;
+    if (!out.PtRTanCircle1In(f.In(p), f.In(r), *c, f.In(q)))
+        return 0;
+    f.Out(out);
+    *this = out;
+    return 1;
+}
+
+short PnGeArc::PtRTanCircle1In(const PnGePoint& p, double r, const PnGeEntity& e,
+                               const PnGePoint& q) {
     const PnGeArc dot(p, 0.0, kPeCircle);
     PnGePoint best;
     double bestD = 1e100;
@@ -265,8 +270,25 @@ short PnGeArc::PtRTanCircle1(const PnGePoint& p, double r, const PnGeEntity& e,
 
 short PnGeArc::RTan2Circle2(double r, const PnGeEntity& e1, const PnGePoint& q1,
                             const PnGeEntity& e2, const PnGePoint& q2) {
-    if (!std::isfinite(r) || !(r > 0.0))
+    if (!std::isfinite(r) || !(r > 0.0) || !Finite(q1) || !Finite(q2))
         return 0;
+    ArcFrame f(q1);
+    f.Grow(e1);
+    f.Grow(e2);
+    f.Grow(q2);
+    f.Grow(q1 + PnGeVector(r, 0.0, 0.0));
+    f.Fix();
+    const auto c1 = f.In(e1), c2 = f.In(e2);
+    PnGeArc out = *this;
+    if (!out.RTan2Circle2In(f.In(r), *c1, f.In(q1), *c2, f.In(q2)))
+        return 0;
+    f.Out(out);
+    *this = out;
+    return 1;
+}
+
+short PnGeArc::RTan2Circle2In(double r, const PnGeEntity& e1, const PnGePoint& q1,
+                              const PnGeEntity& e2, const PnGePoint& q2) {
     const PeEntityType t1 = e1.EntType(), t2 = e2.EntType();
     if (t1 == kPeLineEnt && t2 == kPeLineEnt) {
         const auto& l1 = static_cast<const PnGeLine&>(e1);

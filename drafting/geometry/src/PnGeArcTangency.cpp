@@ -2,6 +2,7 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
+#include "ArcFrame.h"
 #include "GeMath.h"
 
 #include <cmath>
@@ -10,18 +11,6 @@
 using namespace pnshape::detail;
 
 namespace {
-
-bool Finite(const PnGePoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-double Dot2(const PnGeVector& a, const PnGeVector& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
-double Dist2(const PnGePoint& a, const PnGePoint& b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
 
 // Unit normal of the line turned towards it from p, and p's distance from it.
 bool NormalTowards(const PnGeLine& l, const PnGePoint& p, PnGeVector& n, double& dist) {
@@ -228,6 +217,23 @@ short PnGeArc::PtTan2Circle(const PnGePoint& p, const PnGeEntity& e1, const PnGe
                             const PnGeEntity& e2, const PnGePoint& q2) {
     if (!Finite(p))
         return 0;
+    ArcFrame f(p);
+    for (const PnGeEntity* e : {&e1, &e2})
+        f.Grow(*e);
+    f.Grow(q1);
+    f.Grow(q2);
+    f.Fix();
+    const auto c1 = f.In(e1), c2 = f.In(e2);
+    PnGeArc out = *this;
+    if (!out.PtTan2CircleIn(f.In(p), *c1, f.In(q1), *c2, f.In(q2)))
+        return 0;
+    f.Out(out);
+    *this = out;
+    return 1;
+}
+
+short PnGeArc::PtTan2CircleIn(const PnGePoint& p, const PnGeEntity& e1, const PnGePoint& q1,
+                              const PnGeEntity& e2, const PnGePoint& q2) {
     const PeEntityType t1 = e1.EntType(), t2 = e2.EntType();
     if (t1 == kPeArcEnt && t2 == kPeArcEnt)
         return PtArcArcTanCircle(p, static_cast<const PnGeArc&>(e1), q1,
@@ -488,6 +494,23 @@ void PnGeArc::RearrangeCircle(long count, PnGeArc& guide, PnGeArc* list) {
 }
 
 int PnGeArc::Tan3Circle(const PnGeEntity& e1, const PnGeEntity& e2, const PnGeEntity& e3) {
+    ArcFrame f(e1.EntType() == kPeArcEnt    ? static_cast<const PnGeArc&>(e1).CenterPt()
+               : e1.EntType() == kPeLineEnt ? static_cast<const PnGeLine&>(e1).StartPt()
+                                            : PnGePoint::kOrigin);
+    for (const PnGeEntity* e : {&e1, &e2, &e3})
+        f.Grow(*e);
+    f.Fix();
+    const auto c1 = f.In(e1), c2 = f.In(e2), c3 = f.In(e3);
+    PnGeArc out(f.In(m_centerPt), f.In(m_radius), m_startAngle, m_endAngle, m_arcType);
+    const int n = out.Tan3CircleIn(*c1, *c2, *c3);
+    if (n > 0) {
+        f.Out(out);
+        *this = out;
+    }
+    return n;
+}
+
+int PnGeArc::Tan3CircleIn(const PnGeEntity& e1, const PnGeEntity& e2, const PnGeEntity& e3) {
     const PeEntityType t1 = e1.EntType(), t2 = e2.EntType(), t3 = e3.EntType();
     for (PeEntityType t : {t1, t2, t3})
         if (t != kPeLineEnt && t != kPeArcEnt)

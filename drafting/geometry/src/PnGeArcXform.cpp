@@ -15,6 +15,10 @@ using namespace pnshape::detail;
 
 namespace {
 
+// More division points than any drawing needs are refused rather than
+// allocated.
+constexpr double kMaxDividePts = 1e6;
+
 bool IsOpenKind(PeArcType k) {
     return k == kPeArc || k == kPeArcOther;
 }
@@ -209,7 +213,7 @@ short PnGeArc::ExtremePoints(PnGeVector& dir, int& count, PnGePoint* pts) const 
 // --- Division ------------------------------------------------------------------------
 
 int PnGeArc::GetDividePts(int n, PnGePoint** pts, double** angles) const {
-    if (n < 2)
+    if (n < 2 || n > kMaxDividePts)
         return 0;
     double sweep = m_endAngle - m_startAngle;
     if (sweep < 0.0)
@@ -233,7 +237,7 @@ int PnGeArc::GetDividePts(short fromStart, double step, PnGePoint** pts, double*
     if (sweep < 0.0)
         sweep += 360.0;
     // A non-positive or non-finite step divides nothing.
-    if (!(a > 0.0) || a > sweep || !std::isfinite(sweep / a) || sweep / a > 1e7)
+    if (!(a > 0.0) || a > sweep || !std::isfinite(sweep / a) || sweep / a > kMaxDividePts)
         return 0;
     const int count = static_cast<int>(sweep / a);
     if (count == 0)

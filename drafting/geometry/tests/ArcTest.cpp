@@ -224,6 +224,19 @@ TEST(ArcTransform, CirclesMoveTheirCentreOnly) {
     EXPECT_NEAR(q.EndAngle(), 180.0, 1e-12);
 }
 
+TEST(ArcTransform, LocalFrames) {
+    const PnGeArc a(Pt(1, 2), 2.0, 30.0, 120.0, kPeArc);
+    PnGeVector u(0, 1, 0), v(-1, 0, 0);
+    PnGePoint o = Pt(1, 1);
+    std::unique_ptr<PnGeCurve> c(a.ToUVCurve(u, v, o));
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->EntType(), kPeArcEnt);
+    const auto& b = static_cast<const PnGeArc&>(*c);
+    EXPECT_NEAR(b.Radius(), 2.0, 1e-12);
+    EXPECT_NEAR(b.Sweep(), 90.0, 1e-9);
+    EXPECT_EQ(a.GetUVCurve(u, v, o, nullptr), 0);
+}
+
 TEST(ArcTransform, UnequalScalesGiveASplineAndLeaveTheArc) {
     PnGeArc a(Pt(1, 1), 2.0, 10.0, 80.0, kPeArc);
     const PnGeMatrix m = PnGeMatrix::Scaling(2.0, 1.0, Pt(0, 0));
@@ -307,6 +320,8 @@ TEST(ArcMeasures, AreaMomentsDivisionAndExtremes) {
     }
     EXPECT_EQ(half.GetDividePts(static_cast<short>(1), 0.0, &pts, &angs), 0);
     EXPECT_EQ(half.GetDividePts(static_cast<short>(1), std::nan(""), &pts, &angs), 0);
+    EXPECT_EQ(half.GetDividePts(static_cast<short>(1), 1e-300, &pts, &angs), 0);
+    EXPECT_EQ(half.GetDividePts(2000000000, &pts, &angs), 0);
 
     PnGeArc q(Pt(0, 0), 1.0, 0.0, 90.0, kPeArc);
     PnGePoint ext[6];
@@ -460,8 +475,9 @@ TEST(ArcIntersect, CircleAndLineCases) {
         EXPECT_EQ(c.IntersectWith(PnGeLine(k.s, k.e, k.type), n, p1, p2, gvGeoTol), k.code)
             << k.s.x << "," << k.s.y;
         EXPECT_EQ(n, k.n);
-        if (k.n > 0 || k.code == 0x102)
+        if (k.n > 0 || k.code == 0x102) {
             EXPECT_PT_NEAR(p1, k.p1, 1e-12);
+        }
     }
     const PnGeArc q(Pt(0, 0), 1.0, 0.0, 90.0, kPeArc);
     int n = 0;
@@ -612,6 +628,16 @@ TEST(ArcIntersect, EllipsesAndBezierCurves) {
                 best = std::min(best, pts[i].DistanceToIn2D(r));
             EXPECT_LT(best, 1e-9 * std::max(1.0, k.arc.Radius()));
         }
+    }
+    // Asked of the ellipse, the pair gives the same points.
+    {
+        PnGePoint a[100], b[100];
+        int na = 0, nb = 0;
+        cases[1].arc.IntersectWith(static_cast<const PnGeCurve&>(cases[1].ell), na, a);
+        cases[1].ell.IntersectWith(static_cast<const PnGeCurve&>(cases[1].arc), nb, b);
+        ASSERT_EQ(na, nb);
+        for (int i = 0; i < na; ++i)
+            EXPECT_PT_NEAR(a[i], b[i], 0.0);
     }
     // Touching: the ellipse inside the circle meets it at its two vertices.
     const PnGeArc unit(Pt(0, 0), 2.0, kPeCircle);

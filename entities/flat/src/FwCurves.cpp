@@ -229,8 +229,9 @@ void Roots(const Implicit& f, const ParamCurve& curve, double tangentTol, std::v
         if (curve.Eval(t, &p, &d))
             out->push_back({t, p, tangent});
     };
-    for (const auto& [range, samples] : curve.Ranges()) {
-        const double t0 = range.first, t1 = range.second;
+    for (const auto& entry : curve.Ranges()) {
+        const double t0 = entry.first.first, t1 = entry.first.second;
+        const int samples = entry.second;
         std::vector<double> ts, vs, ss, gs;
         std::vector<bool> ok;
         for (int i = 0; i <= samples; ++i) {

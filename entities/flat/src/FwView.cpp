@@ -46,6 +46,10 @@ void DrawPoint(VcGL* gl, VcPoint2D& p) {
         gl->DrawPoint(p);
 }
 
+short DrawFilledLoops(VcGL* gl, const VS_POLYLINE* loops, int count) {
+    return gl ? gl->DrawFilledLoops(loops, count) : 1;
+}
+
 short PrintOutput(VcGL* gl, VcString& text) {
     return gl ? gl->PrintOnOutPutWnd(text, 0, 0, 0, nullptr, nullptr) : 1;
 }

@@ -25,6 +25,9 @@ void DrawPolyline(VcGL* gl, VS_POLYLINE* polyline, short option);
 void DrawArc(VcGL* gl, VcPoint2D& boxMin, VcPoint2D& boxMax, VcPoint2D& start, VcPoint2D& end,
              short fill, short arc);
 void DrawPoint(VcGL* gl, VcPoint2D& p);
+// The loops as one region filled by the even-odd rule; 1 when nothing is
+// filled.
+short DrawFilledLoops(VcGL* gl, const VS_POLYLINE* loops, int count);
 
 // The text to the view's output window; 1 when the host has none.
 short PrintOutput(VcGL* gl, VcString& text);

@@ -1,7 +1,8 @@
 // The pattern lines of a hatch: every family of parallel lines of the
 // pattern is swept over the region, each line cut with the boundary parts
 // whose distance range holds it, and the spans inside the outer loop and
-// outside the holes kept as segments.
+// outside the holes kept as segments. A solid hatch (distance 0) is filled
+// as one region instead.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "corvane/VcWindowControl.h"
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwIntersect.h"
+#include "flatwork/FwSpline.h"
 #include "flatwork/VcArc.h"
 #include "flatwork/VcEllipse.h"
 #include "flatwork/VcFillArc.h"
@@ -24,6 +26,7 @@
 #include "FwCurves.h"
 #include "FwMath.h"
 #include "FwPick.h"
+#include "FwSplineEval.h"
 #include "FwView.h"
 
 namespace {
@@ -128,6 +131,126 @@ _HATCH_DRAW_DATA* ViewData(VcGL* gl, const _HATCH* hatch, const VcPoint2D& boxMi
     Window(gl, &lo, &hi);
     const short dense = hatch->distance / pixel <= 2.0 ? 1 : 0;
     return VcHatch::MakeDrawHatchData(hatch, dense, pixel, dense, &lo, &hi);
+}
+
+// A solid hatch: no lines of its pattern, the whole region filled.
+bool Solid(const _HATCH* hatch) {
+    return hatch->distance == 0.0 && !PatternFamilies(hatch->pattern).empty();
+}
+
+// Points along a curve of the given sweep and radius (its larger one for an
+// ellipse) whose chords stay within tol of it: the number of steps.
+int Steps(double sweep, double radius, double tol) {
+    if (!(sweep > 0.0) || !std::isfinite(sweep) || !std::isfinite(radius))
+        return 1;
+    // A curve within tol of its centre: a quarter turn a step does.
+    const double step =
+        radius > tol ? 2.0 * std::acos(1.0 - tol / radius) : flatwork::detail::kPi / 2.0;
+    return int(std::clamp(std::ceil(sweep / step), 1.0, 4096.0));
+}
+
+// The points of one boundary part, in its own direction.
+void PartPoints(Vc2DEntity* part, double tol, std::vector<VcPoint2D>* out) {
+    namespace fd = flatwork::detail;
+    std::vector<fd::Piece> pieces;
+    if (!fd::PiecesOf(part, &pieces)) {
+        out->push_back(G_EntityStartPoint(part));
+        out->push_back(G_EntityEndPoint(part));
+        return;
+    }
+    for (const fd::Piece& piece : pieces) {
+        switch (piece.kind) {
+        case fd::Piece::kSegment:
+            out->push_back(piece.line.start);
+            out->push_back(piece.line.end);
+            break;
+        case fd::Piece::kArc: {
+            const VS_ARC& a = piece.arc;
+            const double start = fd::Radians(a.startAngle);
+            double sweep = fd::Radians(a.endAngle - a.startAngle);
+            if (a.kind == VD_ARC_CIRCLE)
+                sweep = 2.0 * fd::kPi;
+            else if (sweep < 0.0)
+                sweep += 2.0 * fd::kPi;
+            const int n = Steps(sweep, a.radius, tol);
+            for (int i = 0; i <= n; ++i)
+                out->push_back(fd::CirclePoint(a.center, a.radius, start + sweep * i / n));
+            break;
+        }
+        case fd::Piece::kEllipse: {
+            const fd::EllipseArc& e = piece.ellipse;
+            const double sweep = e.full ? 2.0 * fd::kPi : e.sweep;
+            const int n = Steps(std::fabs(sweep), std::fmax(e.a.GetLength(), e.b.GetLength()), tol);
+            for (int i = 0; i <= n; ++i)
+                out->push_back(fd::EllipsePoint(e, e.start + sweep * i / n));
+            break;
+        }
+        case fd::Piece::kSpline: {
+            const VS_SPLINE* r = piece.spline;
+            if (!fd::SplineValid(r))
+                break;
+            double reach = 0.0;
+            for (int i = 0; i + 1 < r->count; ++i)
+                reach += std::hypot(r->ctrlPts[3 * i + 3] - r->ctrlPts[3 * i],
+                                    r->ctrlPts[3 * i + 4] - r->ctrlPts[3 * i + 1]);
+            const int n = int(std::clamp(std::ceil(std::sqrt(reach / tol)), 8.0, 4096.0));
+            const double t0 = r->knots[r->order - 1], t1 = r->knots[r->count];
+            for (int i = 0; i <= n; ++i) {
+                VcPoint2D p[1];
+                if (VgBspPoint(r, i == n ? t1 : t0 + (t1 - t0) * i / n, 0, p))
+                    out->push_back(p[0]);
+            }
+            break;
+        }
+        }
+    }
+}
+
+// The loop as one closed ring: its parts in order, each turned to run on
+// from where the one before ends (the first towards the second); a gap is
+// closed by a straight chord.
+std::vector<VcPoint2D> Ring(const _HATCH_LOOP* loop, double tol) {
+    std::vector<std::vector<VcPoint2D>> parts;
+    ForEachPart(loop, [&](Vc2DEntity* part) {
+        std::vector<VcPoint2D> points;
+        PartPoints(part, tol, &points);
+        if (!points.empty())
+            parts.push_back(std::move(points));
+    });
+    std::vector<VcPoint2D> ring;
+    if (parts.empty())
+        return ring;
+    auto far = [](const VcPoint2D& p, const std::vector<VcPoint2D>& part) {
+        return std::fmin((p - part.front()).GetLength(), (p - part.back()).GetLength());
+    };
+    if (parts.size() > 1 && far(parts[0].front(), parts[1]) < far(parts[0].back(), parts[1]))
+        std::reverse(parts[0].begin(), parts[0].end());
+    for (std::vector<VcPoint2D>& part : parts) {
+        if (!ring.empty() &&
+            (ring.back() - part.back()).GetLength() < (ring.back() - part.front()).GetLength())
+            std::reverse(part.begin(), part.end());
+        for (const VcPoint2D& p : part)
+            if (ring.empty() || !(p == ring.back()))
+                ring.push_back(p);
+    }
+    return ring;
+}
+
+// The solid region filled: the outer loop and every inner one by the
+// even-odd rule. 1 when nothing is filled.
+short FillSolid(VcGL* gl, const _HATCH* hatch, uint32_t colour) {
+    const double tol = 0.05 * flatwork::detail::PixelLength(gl, 1);
+    if (!(tol > 0.0))
+        return 1;
+    std::vector<std::vector<VcPoint2D>> rings;
+    rings.push_back(Ring(hatch->outer, tol));
+    for (const _HATCH_LOOP* l = hatch->inner; l; l = HatchLoopNext(l))
+        rings.push_back(Ring(l, tol));
+    std::vector<VS_POLYLINE> loops;
+    for (std::vector<VcPoint2D>& r : rings)
+        loops.push_back(VS_POLYLINE{int(r.size()), r.data()});
+    gl->SettingPen(LineTypeOfPen(0), 0, colour);
+    return flatwork::detail::DrawFilledLoops(gl, loops.data(), int(loops.size()));
 }
 
 } // namespace
@@ -512,6 +635,12 @@ _HATCH_DRAW_DATA* VcHatch::MakeDrawHatchData(const _HATCH* r, short dense, doubl
 }
 
 short VcHatch::Draw(VcGL* gl) {
+    if (gl && hatch && hatch->outer && Solid(hatch)) {
+        const double pixel = flatwork::detail::PixelLength(gl, 1);
+        if (!(minPt.x <= maxPt.x) || !(pixel > 0.0) || (maxPt - minPt).GetLength() / pixel <= 2.0)
+            return 1;
+        return FillSolid(gl, hatch, attrib.color);
+    }
     _HATCH_DRAW_DATA* data = ViewData(gl, hatch, minPt, maxPt);
     if (!data)
         return 1;

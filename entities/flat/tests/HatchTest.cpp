@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -367,6 +368,63 @@ TEST_P(HatchDraw, CrowdedLinesFillTheRegion) {
         const Coverage c = Measure(s);
         EXPECT_EQ(c.stray, 0) << distance;
         EXPECT_GT(c.redInside, c.inside * 95 / 100) << distance;
+    }
+}
+
+// A solid region is one filled area: no pixel row inside it is left out,
+// its holes stay empty and the island inside a hole is filled again.
+TEST_P(HatchDraw, SolidFillTakesEveryPixelOfTheRegion) {
+    kd::Scene s(GetParam());
+    s.Add(MakeRegion(0, 0.0));
+    s.Draw();
+    s.gl.WaitUntilDrawThread();
+    const Coverage c = Measure(s);
+    EXPECT_EQ(c.stray, 0);
+    EXPECT_GT(c.inside, 0);
+    EXPECT_EQ(c.redInside, c.inside);
+    EXPECT_GT(c.redInIsland, 0);
+}
+
+// A solid quadrilateral with slanted sides in GDI: the pixels filled are
+// those whose centres lie inside it, row ends included (lines one pixel
+// apart lost rows and shifted row ends).
+TEST(HatchDrawGdi, SolidFillFollowsTheEdgesToTheSubPixel) {
+    const P corners[] = {P(7.3, 4.1), P(91.6, 12.7), P(83.2, 71.9), P(12.9, 58.4)};
+    for (int height : {150, 151, 157}) {
+        kd::Scene s(2, 200, height);
+        _HATCH* r = NewHatch(P(0, 0), 0, 0.0, 0);
+        std::vector<Vc2DEntity*> sides;
+        for (int i = 0; i < 4; ++i)
+            sides.push_back(new VcLine(corners[i], corners[(i + 1) % 4]));
+        AddLoopAt(r, 1, Loop(sides));
+        auto* h = new VcHatch(r);
+        h->SetAttrib(0, 0.0, kRed);
+        s.Add(h);
+        s.Draw();
+        P d[4];
+        for (int i = 0; i < 4; ++i)
+            d[i] = s.Device(corners[i].x, corners[i].y);
+        int wrong = 0, inside = 0;
+        for (int y = 0; y < s.image.Height(); ++y)
+            for (int x = 0; x < s.image.Width(); ++x) {
+                // GDI pixel (x, y) is centred on device point (x, y).
+                bool in = false, nearEdge = false;
+                for (int i = 0, j = 3; i < 4; j = i++) {
+                    const P a = d[j], b = d[i];
+                    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+                        in = !in;
+                    const P ab = b - a, ap = P(x, y) - a;
+                    const double t = std::clamp(
+                        (ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0, 1.0);
+                    nearEdge = nearEdge || (P(x, y) - (a + ab * t)).GetLength() < 0.05;
+                }
+                if (nearEdge)
+                    continue;
+                inside += in;
+                wrong += kd::Scene::Like(s.image.Pixel(x, y), kRed) != in;
+            }
+        EXPECT_GT(inside, 1000) << height;
+        EXPECT_EQ(wrong, 0) << height;
     }
 }
 

@@ -277,6 +277,12 @@ public:
     short DrawFloatPolyline(VS_LINEKED_FLOAT_PNT* chain);
     short DrawFloatArc(VS_LINEKED_FLOAT_ARC* chain);
     short DrawFloatPolygon(VS_FLOAT_POLYGON* list, short filled);
+    // The loops (each closed by itself) as one region filled in the pen
+    // colour by the even-odd rule: a loop inside another is a hole, one
+    // inside a hole fills again. No outline; GDI fills the pixels whose
+    // centres lie inside, OpenGL the triangles of the region. Points that
+    // are not finite are passed over; 1 when no loop keeps three points.
+    short DrawFilledLoops(const VS_POLYLINE* loops, int count);
     // GDI only (1 in OpenGL): the arc or (filled) chord of the circle in the
     // box a-b from the ray through c to the ray through d; with equal end
     // points and dotCheck 1 a single pixel.

@@ -97,51 +97,51 @@ struct CORVANE_EXPORT VS_GVARIABLE {
     VS_FONT_SUBST* fontSubstList{};      // [AUTOCAD_FONT_LIST], first entry
     DvColorRef penColor[17]{};           // [PEN_SET]
     double penWidth[17]{};
-    std::int16_t hpglPenWidth{};         // HP-GL pens take their widths from the pen table
-    std::int16_t usePenWidth{};          // [USE_PENWIDTH]
-    std::int16_t programFlag[18]{};      // kept for the program
-    char appPath[VG_MAX_PATH]{};         // [APP_PATH]
+    std::int16_t hpglPenWidth{};    // HP-GL pens take their widths from the pen table
+    std::int16_t usePenWidth{};     // [USE_PENWIDTH]
+    std::int16_t programFlag[18]{}; // kept for the program
+    char appPath[VG_MAX_PATH]{};    // [APP_PATH]
     char moduleFileName[VG_MAX_PATH]{};
-    char appDirectory[VG_MAX_PATH]{};    // plug-ins load from here
-    char tempDirectory[VG_MAX_PATH]{};   // [TMP_PATH]; ends with a separator
+    char appDirectory[VG_MAX_PATH]{};  // plug-ins load from here
+    char tempDirectory[VG_MAX_PATH]{}; // [TMP_PATH]; ends with a separator
     char fontDirectory[VG_MAX_PATH]{};
-    char vectorFontPath[VG_MAX_PATH]{};  // [VECTOR_FONT_PATH]
-    std::int16_t softwareBuffering{};    // [SOFTWARE_BUFFERING]
-    std::int16_t igesReadByMemCopy{};    // [IGES_READ_BY_MEMCOPY]
-    std::int16_t igesWriteGroup{};       // [IGES_WRITE_GROUP]
-    std::int16_t eventRecursive{};       // [EVENT_RECURSIVE]
-    std::int16_t regenAll{};             // [REGEN_ALL]
-    std::int16_t encodingHtml{};         // [ENCODING_HTML] 1101 to 1117
-    double tolerance{};                  // [PEMVISH_TOLERANCE]
-    double acisScale{};                  // [ACIS_SCALE]
-    VcList apertureList{};               // [APERTURE_DEFINE], of VS_GBR_APER*
-    std::int32_t gerberIntegers{};       // [GERBER_INTEGERS]
-    std::int32_t gerberDecimal{};        // [GERBER_DECIMAL]
-    std::int16_t animation{};            // [ANIMATION]
-    VcList ftpSessions{};                // [FTP_SESSION], of VcFtpSite* (new/delete)
+    char vectorFontPath[VG_MAX_PATH]{}; // [VECTOR_FONT_PATH]
+    std::int16_t softwareBuffering{};   // [SOFTWARE_BUFFERING]
+    std::int16_t igesReadByMemCopy{};   // [IGES_READ_BY_MEMCOPY]
+    std::int16_t igesWriteGroup{};      // [IGES_WRITE_GROUP]
+    std::int16_t eventRecursive{};      // [EVENT_RECURSIVE]
+    std::int16_t regenAll{};            // [REGEN_ALL]
+    std::int16_t encodingHtml{};        // [ENCODING_HTML] 1101 to 1117
+    double tolerance{};                 // [PEMVISH_TOLERANCE]
+    double acisScale{};                 // [ACIS_SCALE]
+    VcList apertureList{};              // [APERTURE_DEFINE], of VS_GBR_APER*
+    std::int32_t gerberIntegers{};      // [GERBER_INTEGERS]
+    std::int32_t gerberDecimal{};       // [GERBER_DECIMAL]
+    std::int16_t animation{};           // [ANIMATION]
+    VcList ftpSessions{};               // [FTP_SESSION], of VcFtpSite* (new/delete)
     char printPenText[256]{};
     std::int16_t printPensOn{};
-    double printPenWidth[256]{};         // millimetres by colour index
+    double printPenWidth[256]{}; // millimetres by colour index
     std::int16_t colorUsed[256]{};
     double printerPixelsPerMM{};
-    std::int16_t ilsServerCount{};       // [ILS_SERVER]
-    char** ilsServers{};                 // malloc'ed array of malloc'ed names
-    VcLibrary library{};                 // the shared plug-in table
+    std::int16_t ilsServerCount{}; // [ILS_SERVER]
+    char** ilsServers{};           // malloc'ed array of malloc'ed names
+    VcLibrary library{};           // the shared plug-in table
     std::uint32_t nextEntityId{};
-    DvColorRef colorTable[256]{};        // AutoCAD Color Index
-    double angularStep{};                // facetting step, radians
+    DvColorRef colorTable[256]{};                     // AutoCAD Color Index
+    double angularStep{3.14159265358979323846 / 9.0}; // facetting step, radians
     char userName[VG_MAX_PATH]{};
-    VcString docFont{};                  // [DOC_READ_FONT]
-    std::int32_t acrobat{};              // [ACROBAT]
-    std::int32_t msWord{};               // [MSWORD]
-    std::int32_t msExcel{};              // [MSEXEL]
-    std::int32_t msPowerPoint{};         // [MSPPT]
-    std::int32_t scanUi{};               // [SCAN_UI]
-    std::int32_t aliasSetting[3]{};      // [ALIAS_SETTING]
-    std::int16_t render3D{};             // [3DFILE_RENDER]
-    std::int16_t collaboration{};        // sync mode of the control
-    std::int16_t reloadFlag{};           // next opening reloads a shown file
-    VcString programString[3]{};         // kept for the program
+    VcString docFont{};             // [DOC_READ_FONT]
+    std::int32_t acrobat{};         // [ACROBAT]
+    std::int32_t msWord{};          // [MSWORD]
+    std::int32_t msExcel{};         // [MSEXEL]
+    std::int32_t msPowerPoint{};    // [MSPPT]
+    std::int32_t scanUi{};          // [SCAN_UI]
+    std::int32_t aliasSetting[3]{}; // [ALIAS_SETTING]
+    std::int16_t render3D{};        // [3DFILE_RENDER]
+    std::int16_t collaboration{};   // sync mode of the control
+    std::int16_t reloadFlag{};      // next opening reloads a shown file
+    VcString programString[3]{};    // kept for the program
 };
 
 CORVANE_EXPORT extern VS_GVARIABLE vgGVariable;

@@ -825,6 +825,28 @@ void DvDC::Polygon(const DvPoint* points, int count) {
     d.painter.drawPolygon(poly, Qt::OddEvenFill);
 }
 
+void DvDC::FillPolygons(const DvPointF* points, const int* counts, int polygons) {
+    Impl& d = *impl_;
+    if (!points || !counts || polygons < 1 || !d.Active())
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    const DvPointF* p = points;
+    for (int i = 0; i < polygons; ++i) {
+        const int n = counts[i];
+        if (n < 0)
+            return;
+        if (n >= 3) {
+            path.moveTo(p[0].x, p[0].y);
+            for (int k = 1; k < n; ++k)
+                path.lineTo(p[k].x, p[k].y);
+            path.closeSubpath();
+        }
+        p += n;
+    }
+    d.FillOnly(path);
+}
+
 void DvDC::Rectangle(int left, int top, int right, int bottom) {
     Impl& d = *impl_;
     if (!d.Active() || right - left < 1 || bottom - top < 1)

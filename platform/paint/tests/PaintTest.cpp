@@ -147,6 +147,57 @@ TEST(Paint, PolygonsArcsAndChordsFill) {
     DvDeleteObject(red);
 }
 
+// Sub-pixel polygons fill exactly the pixels whose centres they hold; a
+// polygon inside another is a hole and one inside that fills again.
+TEST(Paint, FilledPolygonsTakeThePixelsWhoseCentresTheyHold) {
+    Canvas c(40, 40);
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    c.dc->SelectBrush(brush);
+    const DvPointF rings[] = {
+        {2.7, 3.3},   {30.3, 3.3},  {30.3, 33.6}, {2.7, 33.6},  // outline
+        {10.4, 10.6}, {20.6, 10.6}, {20.6, 20.4}, {10.4, 20.4}, // hole
+        {14.2, 14.2}, {16.8, 14.2}, {16.8, 16.8}, {14.2, 16.8}, // island
+    };
+    const int counts[] = {4, 4, 4};
+    c.dc->FillPolygons(rings, counts, 3);
+    auto inside = [](double lo, double hi, int i) { return i + 0.5 > lo && i + 0.5 < hi; };
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool outline = inside(2.7, 30.3, x) && inside(3.3, 33.6, y);
+            const bool hole = inside(10.4, 20.6, x) && inside(10.6, 20.4, y);
+            const bool island = inside(14.2, 16.8, x) && inside(14.2, 16.8, y);
+            const bool filled = outline && (!hole || island);
+            wrong += (c.image.Pixel(x, y) == kBlue) != filled;
+        }
+    EXPECT_EQ(wrong, 0);
+    // A slanted edge: the triangle's pixels are those of its area, within
+    // its border.
+    Canvas t(40, 40);
+    t.dc->SelectBrush(brush);
+    const DvPointF tri[] = {{0.0, 0.0}, {40.0, 0.0}, {0.0, 40.0}};
+    const int three[] = {3};
+    t.dc->FillPolygons(tri, three, 1);
+    EXPECT_NEAR(t.Count(kBlue), 800, 40);
+    EXPECT_EQ(t.image.Pixel(5, 5), kBlue);
+    EXPECT_EQ(t.image.Pixel(30, 30), kWhite);
+    // Nothing for short or missing polygons; a hollow brush fills nothing.
+    Canvas e(20, 20);
+    e.dc->SelectBrush(brush);
+    const int two[] = {2};
+    e.dc->FillPolygons(tri, two, 1);
+    e.dc->FillPolygons(nullptr, three, 1);
+    DvBrush* hollow = DvCreateHollowBrush();
+    e.dc->SelectBrush(hollow);
+    e.dc->FillPolygons(tri, three, 1);
+    EXPECT_EQ(e.Count(kBlue), 0);
+    e.dc->SelectBrush(nullptr);
+    t.dc->SelectBrush(nullptr);
+    c.dc->SelectBrush(nullptr);
+    DvDeleteObject(brush);
+    DvDeleteObject(hollow);
+}
+
 TEST(Paint, PathsStrokeAndFillOpenFigures) {
     Canvas c(80, 80);
     DvBrush* brush = DvCreateSolidBrush(kBlue);

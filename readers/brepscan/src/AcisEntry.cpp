@@ -1,15 +1,19 @@
-// The entry point: reads the file and runs the parser and the file model,
-// with progress on the view's dialog and the load's messages through the
-// trace function.
+// The entry point: reads the file, runs the parser, the file model and the
+// translator, with progress on the view's dialog and the load's messages
+// through the trace function.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
+#include "SatTranslate.h"
 #include "satfile/SatModel.h"
 
 namespace {
@@ -42,7 +46,7 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-short Load(const std::string& name, std::string bytes, VcGL* gl) {
+short Load(const std::string& name, std::string bytes, VcGL* gl, VcFile** out) {
     if (gl) {
         VcString title("ACIS File");
         gl->PrintTitleOnProgressDlg(title, 0);
@@ -59,15 +63,27 @@ short Load(const std::string& name, std::string bytes, VcGL* gl) {
     };
     VcACISMain acis;
     const SatLoadStatus status = acis.Load(std::move(bytes), progress);
-    TraceMessages(name, acis.Messages());
-    if (status == SatLoadStatus::NotSat)
+    if (status == SatLoadStatus::NotSat) {
+        TraceMessages(name, acis.Messages());
         return 1;
+    }
     if (gl)
         gl->PrintOnProgressDlg(1, acis.RecordCount(), acis.RecordCount(), 1, 1);
-    Trace(name, "the SAT file is read (" + std::to_string(acis.Bodies().size()) + " bodies, " +
-                    std::to_string(acis.Faces().size()) +
-                    " faces), but turning its bodies into entities is not built yet");
-    return 1;
+
+    auto doc = std::make_unique<VcFile>(static_cast<short>(VD_DOC_SAT));
+    doc->path = name.c_str();
+    doc->kindText = "ACIS";
+    SatTranslator translator(acis, SatLengthScale(acis.Header(), vgGVariable.acisScale));
+    translator.Translate(*doc);
+    doc->versionText = std::to_string(acis.Header().version).c_str();
+    doc->SetMBox();
+    if (translator.FacesLeftOut() > 0)
+        acis.Messages().Add(std::to_string(translator.FacesLeftOut()) + " of " +
+                            std::to_string(translator.FacesMade() + translator.FacesLeftOut()) +
+                            " faces are left out");
+    TraceMessages(name, acis.Messages());
+    *out = doc.release();
+    return 0;
 }
 
 } // namespace
@@ -83,7 +99,7 @@ DV_PLUGIN_ENTRY(LoadACIS)(const char* path, VcFile** out, VcGL* gl) {
         std::string bytes;
         if (!ReadFile(path, bytes))
             return 1;
-        return Load(path, std::move(bytes), gl);
+        return Load(path, std::move(bytes), gl, out);
     } catch (const std::exception& e) {
         Trace(path, std::string("the file cannot be read: ") + e.what());
     } catch (...) {

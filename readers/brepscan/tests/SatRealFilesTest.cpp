@@ -8,6 +8,9 @@
 #include <cmath>
 #include <random>
 
+#include "SatTranslate.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "dvtestkit/DataFiles.h"
 #include "satfile/SatModel.h"
 
@@ -118,7 +121,7 @@ TEST(SatFiles, EveryFileHasARow) {
 
 // Cut at sixteen points and flipped bytes (the harness's spread and a
 // seeded random set): every copy loads to a status, walks, and leaves the
-// model within its records.
+// model within its records; the random set is translated as well.
 TEST(SatFiles, DamagedCopiesReadCleanly) {
     auto load = [](const std::string& path) {
         VcACISMain m;
@@ -150,6 +153,8 @@ TEST(SatFiles, DamagedCopiesReadCleanly) {
             VcACISMain m;
             m.Load(b);
             WalkModel(m);
+            VcFile doc(VD_DOC_SAT);
+            SatTranslator(m, 1.0).Translate(doc);
         }
     }
 }

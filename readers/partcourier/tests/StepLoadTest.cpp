@@ -129,9 +129,12 @@ TEST_F(StepLoadEntry, TheDocument) {
     EXPECT_EQ(e.document->kindText, VcString("STEP"));
     EXPECT_EQ(steptest::Tree(e.document.get()), "Part");
     EXPECT_EQ(steptest::Children(steptest::Entities(e.document.get())[0]).size(), 0u);
-    // A file whose faces give no entity says so.
+    // A file whose faces give no entity says so: here the plane has no
+    // position.
+    std::string broken = kTriangle;
+    broken.replace(broken.find("PLANE('',#4)"), 12, "PLANE('',$) ");
     const auto triangle =
-        steptest::WriteFile("step-document", "triangle.stp", steptest::Part21(kTriangle));
+        steptest::WriteFile("step-document", "triangle.stp", steptest::Part21(broken));
     EXPECT_EQ(steptest::CallLoadSTEP(triangle.string()).result, 0);
     EXPECT_NE(LastTrace().find("1 of 1 faces"), std::string::npos) << LastTrace();
 }

@@ -258,6 +258,14 @@ private:
     double TurnToParam(double turn, double tol) const;
     // Sets a full circle (kind 3, 0 to 360).
     short SetFull(const PnGePoint& centre, double radius);
+    // The constraint solvers proper; the public forms run them on a copy of
+    // a small drawing brought to a unit size.
+    short PtTan2CircleIn(const PnGePoint& p, const PnGeEntity& e1, const PnGePoint& q1,
+                         const PnGeEntity& e2, const PnGePoint& q2);
+    int Tan3CircleIn(const PnGeEntity& e1, const PnGeEntity& e2, const PnGeEntity& e3);
+    short PtRTanCircle1In(const PnGePoint& p, double r, const PnGeEntity& e, const PnGePoint& q);
+    short RTan2Circle2In(double r, const PnGeEntity& e1, const PnGePoint& q1, const PnGeEntity& e2,
+                         const PnGePoint& q2);
 
     PeArcType m_arcType = kPeCircle;
     PnGePoint m_centerPt;

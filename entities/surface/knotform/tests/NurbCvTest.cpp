@@ -213,6 +213,18 @@ TEST(NurbCv, CopiesOwnTheirRecords) {
     EXPECT_EQ(emptyCopy.curve, nullptr);
 }
 
+// A host that never loaded the settings (a reader's own tests, a tool on
+// the kernel) still samples curves at the settings' default step.
+TEST(NurbCv, AHostWithoutSettingsStillHasTheOutlineAndBox) {
+    const double loaded = vgGVariable.angularStep;
+    vgGVariable.angularStep = VS_GVARIABLE{}.angularStep;
+    VcNurbCv circle(bsp_makecircle(P(0, 0), P(1, 0, 0), P(0, 1, 0), 10.0), 0, 0, 1.0);
+    vgGVariable.angularStep = loaded;
+    EXPECT_TRUE(circle.IsPolyExist());
+    EXPECT_NEAR(circle.mbox.min.x, -10.0, 0.1);
+    EXPECT_NEAR(circle.mbox.max.y, 10.0, 0.1);
+}
+
 TEST(NurbCv, PolylineAndBoxFromTheRecord) {
     // A control polygon shorter than 1e-5 still samples (at 0.001).
     VcNurbCv tiny(bsp_makeline(P(0, 0), P(1e-6, 0)), 0, 0, 1.0);

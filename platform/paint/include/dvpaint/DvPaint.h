@@ -167,6 +167,12 @@ struct DvPoint {
     int y;
 };
 
+// A device point with fractions of a unit.
+struct DvPointF {
+    double x;
+    double y;
+};
+
 // Indices of DvDC::GetDeviceCaps (the GDI numbers).
 inline constexpr int DV_HORZSIZE = 4; // printable width, millimetres
 inline constexpr int DV_VERTSIZE = 6; // printable height, millimetres
@@ -256,6 +262,11 @@ public:
     void Polyline(const DvPoint* points, int count);
     // Filled with the brush (alternate rule) and outlined with the pen.
     void Polygon(const DvPoint* points, int count);
+    // The polygons (counts[i] points each, every one closed by itself) as
+    // one region filled with the brush by the alternate rule, so a polygon
+    // inside another is a hole; no outline. Pixel (x, y) is the unit square
+    // from (x, y) and is filled when its centre lies inside.
+    void FillPolygons(const DvPointF* points, const int* counts, int polygons);
     // The rectangle from (left, top) up to but not including (right, bottom).
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(int left, int top, int right, int bottom, DvBrush* brush);

@@ -62,10 +62,6 @@ private:
     std::string badRefs_;
 };
 
-// v with its fraction cut to seven decimals, toward zero.
-double Truncate7(double v);
-SatVec3 Truncate7(const SatVec3& v);
-
 // Whole-word reading as "%d" does: the leading integer of a word, 0 when it
 // has none.
 int LeadingInt(std::string_view word);

@@ -347,8 +347,12 @@ void RestoreReference(SatText& text, std::uint32_t first, std::uint32_t end, int
 
 } // namespace
 
+bool SatHeader::UnitGiven() const {
+    return hasUnits && std::isfinite(unitsMm) && unitsMm > 0;
+}
+
 double SatHeader::HeaderScale() const {
-    return hasUnits && std::isfinite(unitsMm) && unitsMm > 0 ? unitsMm : 1.0;
+    return UnitGiven() ? unitsMm : 1.0;
 }
 
 int SatText::RecordIndex(int number) const {

@@ -42,12 +42,12 @@ known() {
     test-circular-interpolation-1.gbx) echo "0.83 no arcs whose end is off the start's circle: the reader takes the mean radius, gerbv the start's" ;;
     test-aperture-obround-1.gbx) echo "0.83 no mean-radius arcs; strokes of an obround aperture are round pens of its width" ;;
     test-aperture-rectangle-1.gbx) echo "0.73 no mean-radius arcs; strokes of a rectangle aperture are square pens of its width" ;;
-    test-aperture-polygon-flash-1.gbx) echo "0.76 yes gerbv turns rectangular holes with their polygon; small shapes at whole pixels" ;;
-    test-aperture-circle-flash-1.gbx | test-aperture-obround-flash-1.gbx | test-aperture-rectangle-flash-1.gbx)
-        echo "0.86 yes pads of 15 to 50 pixels: the drawing layer fills them by whole-pixel lines" ;;
+    test-aperture-polygon-flash-1.gbx) echo "0.72 yes gerbv turns rectangular holes with their polygon; small shapes at whole pixels" ;;
+    test-aperture-circle-flash-1.gbx | test-aperture-obround-flash-1.gbx)
+        echo "0.93 yes round pads of 15 to 50 pixels: the drawing layer draws circles at whole pixels" ;;
     test-aperture-circle-full.gbx | test-circular-interpolation-zero-error.gbx | test-circular-interpolation-mq-ccw.gbx)
         echo "0.78 yes arcs 3 to 6 pixels wide, drawn by the drawing layer at whole pixels" ;;
-    test-merge-a.gbx | test-merge-b.gbx) echo "0.74 yes strokes 2 to 7 pixels wide and clear pads, at whole pixels" ;;
+    test-merge-a.gbx | test-merge-b.gbx) echo "0.85 yes strokes 2 to 7 pixels wide and clear pads, at whole pixels" ;;
     *) echo "" ;;
     esac
 }

@@ -26,6 +26,11 @@ struct SatVec3 {
     double x = 0, y = 0, z = 0;
 };
 
+// v with its fraction cut to seven decimals, toward zero: straight curves,
+// planes and the vertex points and circles of edges are taken so.
+double Truncate7(double v);
+SatVec3 Truncate7(const SatVec3& v);
+
 // Fields common to every element: its record number and attribute reference.
 struct SatElement {
     int number = -1;

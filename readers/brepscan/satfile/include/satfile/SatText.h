@@ -33,8 +33,10 @@ struct SatHeader {
     double unitsMm = -1.0; // millimetres per model unit; -1 when not stated
     double resabs = 0.0, resnor = 0.0;
 
+    // The units value is a positive number.
+    bool UnitGiven() const;
     // The factor that takes the file's lengths to millimetres: the units
-    // value where it is a positive number, else 1.
+    // value where it is given, else 1.
     double HeaderScale() const;
     // References are "$n" from version 103 on, plain integers before.
     bool NewForm() const { return version > 102; }

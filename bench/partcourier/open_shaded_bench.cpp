@@ -1,0 +1,171 @@
+// From opening a big STEP file to the meshes of its first shaded picture:
+// our load (LoadSTEP) and the meshing of every face at a drawing tolerance
+// of 0.1% of the model's diagonal, beside Open CASCADE's read and transfer
+// (STEPControl_Reader) and BRepMesh at the same deflection, on the same
+// files in the same run. The last lines give the ratio of the two times.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcGL.h"
+#include "corvane/VcGroup.h"
+#include "corvane/VcPluginContract.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcSurface.h"
+#include "tessaline/VcTriSet.h"
+
+#ifdef PARTCOURIER_BENCH_OCCT
+#include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Poly_Triangulation.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#endif
+
+#include "BenchReporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[] = {"prims500.step", "prims5000.step", "nurbs2000.step"};
+
+struct Counts {
+    std::size_t faces = 0;
+    std::size_t meshed = 0;
+    std::size_t triangles = 0;
+};
+
+void MeshAll(VcList* list, VcGL& view, Counts& counts, int depth) {
+    if (!list || depth > 64)
+        return;
+    unsigned int* pos = list->GetHeadPosition();
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
+        if (auto* face = dynamic_cast<VcSurface*>(e)) {
+            ++counts.faces;
+            if (face->MakeMesh(&view, 0) == 0)
+                if (VcFacetList* mesh = face->GetMesh()) {
+                    ++counts.meshed;
+                    unsigned int* t = mesh->triSets.GetHeadPosition();
+                    while (t)
+                        counts.triangles +=
+                            static_cast<VcTriSet*>(mesh->triSets.GetNext(t))->triangleCount;
+                }
+        }
+        MeshAll(e->GetEntList(), view, counts, depth + 1);
+    }
+}
+
+void OursOpenShaded(benchmark::State& state, const std::string& path) {
+    Counts counts;
+    for (auto _ : state) {
+        VcFile* doc = nullptr;
+        if (LoadSTEP(path.c_str(), &doc, nullptr) != 0) {
+            delete doc;
+            state.SkipWithError("the file cannot be loaded");
+            return;
+        }
+        VcMinMax box;
+        doc->SetMBox();
+        doc->GetMBox(&box);
+        const double diagonal =
+            std::hypot(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
+        VcGL view;
+        view.view.INITSCALE = 1;
+        view.view.SCALE = 0.001 * diagonal;
+        counts = {};
+        MeshAll(doc->entList, view, counts, 0);
+        delete doc;
+    }
+    state.counters["faces"] = double(counts.faces);
+    state.counters["meshed"] = double(counts.meshed);
+    state.counters["triangles"] = double(counts.triangles);
+}
+
+#ifdef PARTCOURIER_BENCH_OCCT
+void OcctOpenShaded(benchmark::State& state, const std::string& path) {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    Counts counts;
+    for (auto _ : state) {
+        STEPControl_Reader reader;
+        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+            state.SkipWithError("Open CASCADE cannot read the file");
+            return;
+        }
+        reader.TransferRoots();
+        const TopoDS_Shape shape = reader.OneShape();
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box);
+        const double diagonal = std::sqrt(box.SquareExtent());
+        BRepMesh_IncrementalMesh mesh(shape, 0.001 * diagonal, false, 0.5, false);
+        counts = {};
+        for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+            ++counts.faces;
+            TopLoc_Location where;
+            const Handle(Poly_Triangulation) t =
+                BRep_Tool::Triangulation(TopoDS::Face(x.Current()), where);
+            if (!t.IsNull()) {
+                ++counts.meshed;
+                counts.triangles += std::size_t(t->NbTriangles());
+            }
+        }
+    }
+    state.counters["faces"] = double(counts.faces);
+    state.counters["meshed"] = double(counts.meshed);
+    state.counters["triangles"] = double(counts.triangles);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> names;
+    for (const char* file : kFiles) {
+        const std::string path = std::string(DV_DATA_DIR) + "/big/" + file;
+        if (!fs::exists(path)) {
+            std::fprintf(stderr, "partcourier_open_bench: %s is missing\n", path.c_str());
+            continue;
+        }
+        names.push_back(file);
+        benchmark::RegisterBenchmark((std::string("OursOpenShaded/") + file).c_str(),
+                                     OursOpenShaded, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+#ifdef PARTCOURIER_BENCH_OCCT
+        benchmark::RegisterBenchmark((std::string("OcctOpenShaded/") + file).c_str(),
+                                     OcctOpenShaded, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+#endif
+    }
+    partcourier_bench::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const std::string& name : names) {
+        const auto ours = reporter.seconds.find("OursOpenShaded/" + name);
+        const auto peer = reporter.seconds.find("OcctOpenShaded/" + name);
+        if (ours == reporter.seconds.end() || peer == reporter.seconds.end())
+            continue;
+        std::printf("%s: ours %.0f ms, Open CASCADE %.0f ms, ratio %.2f\n", name.c_str(),
+                    ours->second * 1e3, peer->second * 1e3, ours->second / peer->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The builders of the IGES entity types, one per type, and the attribute
+// mappings they share. Each reads its entity's parameters through the
+// context's cursor and gives what its mode asks (IgesBuilt.h), or nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "corvane/VcPoint3D.h"
+#include "corvane/VcTMat.h"
+
+#include "IgesBuilt.h"
+#include "igesfile/VcIgesParams.h"
+
+namespace neutralis::detail {
+
+struct IgesEntityContext;
+
+// The builder of an entity type; null when the type has none.
+using IgesBuilder = IgesBuilt (*)(IgesEntityContext& e);
+IgesBuilder FindBuilder(int type);
+
+// Directory pointers to the members a compound entity of this type builds
+// (read from its parameters), for finding which entries are members.
+void MemberPointers(int type, int form, const VcIgesParams& params, std::vector<int>& out);
+
+// Curves.
+IgesBuilt BuildCircularArc(IgesEntityContext& e);    // 100
+IgesBuilt BuildCompositeCurve(IgesEntityContext& e); // 102
+IgesBuilt BuildConicArc(IgesEntityContext& e);       // 104
+IgesBuilt BuildCopiousData(IgesEntityContext& e);    // 106
+IgesBuilt BuildLine(IgesEntityContext& e);           // 110
+IgesBuilt BuildSplineCurve(IgesEntityContext& e);    // 112
+IgesBuilt BuildPoint(IgesEntityContext& e);          // 116
+IgesBuilt BuildRationalCurve(IgesEntityContext& e);  // 126
+// Surfaces.
+IgesBuilt BuildPlane(IgesEntityContext& e);             // 108
+IgesBuilt BuildSplineSurface(IgesEntityContext& e);     // 114
+IgesBuilt BuildRuledSurface(IgesEntityContext& e);      // 118
+IgesBuilt BuildRevolvedSurface(IgesEntityContext& e);   // 120
+IgesBuilt BuildTabulatedCylinder(IgesEntityContext& e); // 122
+IgesBuilt BuildDirection(IgesEntityContext& e);         // 123 (nothing: read by its users)
+IgesBuilt BuildRationalSurface(IgesEntityContext& e);   // 128
+IgesBuilt BuildPlaneSurface(IgesEntityContext& e);      // 190
+
+// A curve record as the context's mode asks: moved by the entity's matrix
+// (when transform), then the record itself (raw) or its curve entity.
+// Nothing, with a message ending in why, for no curve.
+IgesBuilt CurveResult(IgesEntityContext& e, CurvePtr curve, bool transform, const std::string& why);
+// The same for a surface record, always moved by the matrix.
+IgesBuilt SurfaceResult(IgesEntityContext& e, SurfacePtr surface, const std::string& why);
+
+// IGES colour number to a colour value (red in the low byte): 1 black,
+// 2 red, 3 green, 4 blue, 5 yellow, 6 magenta, 7 cyan; anything else white.
+uint32_t VgIgesColor(int color);
+// IGES line font pattern to the viewer's line type: 2 dashed 1, 3 phantom
+// 4, 4 centerline 3, 5 dotted 2; anything else solid 0.
+short VgIgesLineType(int lineFont);
+// Normalises the normal in place and gives the reference direction of a
+// plane about it (the world y axis projected into the plane, or the z axis
+// when the normal lies along y); -1, nothing written, when the normal has
+// no direction.
+short VgIgesPlaneRefDir(double normal[3], double refDir[3]);
+
+// The matrix as the row-vector array the NURBS kernel takes.
+inline double (*Rows(VcTMat& m))[4] {
+    return reinterpret_cast<double(*)[4]>(m.m);
+}
+
+} // namespace neutralis::detail

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Holds the reader's loads against Open CASCADE's reading of the same files:
+#   occt-compare.sh DVHOST OCCT-PEER FILE-OR-FOLDER...
+# Every .igs and .iges file named (or inside a folder named) is loaded by
+# dvhost and read by occt-peer. The load must give result 0, and the box of
+# the model must equal the peer's box within 1e-6 of the peer's diagonal.
+# A model whose top-level entities are all of types the reader does not
+# build yet (it names them) holds nothing to compare: it is listed as
+# waiting, with the types. Prints one line per file; exits non-zero when a
+# file fails, 77 without the peer.
+set -u
+LC_ALL=C
+export LC_ALL
+dvhost=$1
+peer=$2
+shift 2
+
+[ -x "$peer" ] || { echo "occt-peer is not built: nothing compared"; exit 77; }
+
+files=""
+for arg in "$@"; do
+    if [ -d "$arg" ]; then
+        for f in "$arg"/*.igs "$arg"/*.iges; do
+            [ -f "$f" ] && files="$files
+$f"
+        done
+    else
+        files="$files
+$arg"
+    fi
+done
+
+failed=0
+printf '%-22s %-8s %-9s %s\n' file result entities verdict
+old_ifs=$IFS
+IFS='
+'
+for path in $files; do
+    [ -n "$path" ] || continue
+    name=$(basename "$path")
+    out=$("$dvhost" load "$path" 2>/dev/null)
+    load=$(printf '%s\n' "$out" | grep '^result=' | tail -n 1)
+    unread=$(printf '%s\n' "$out" | sed -n 's/.*does not build were left out: //p' | tail -n 1)
+    result=$(printf '%s\n' "$load" | sed -n 's/^result=\([-0-9]*\).*/\1/p')
+    entities=$(printf '%s\n' "$load" | sed -n 's/.* entities=\([0-9]*\).*/\1/p')
+    ours=$(printf '%s\n' "$load" | sed -n 's/.* box=//p' | sed 's/ faces=.*//')
+    theirs=$("$peer" "$path" 2>/dev/null | head -n 1 | sed -n 's/.* box=//p')
+    verdict=""
+    if [ "$result" != 0 ]; then
+        verdict="FAIL: the load gives result ${result:-none}"
+    elif [ "${entities:-0}" = 0 ] && [ -n "$unread" ]; then
+        verdict="waiting: top-level entities of types $unread"
+    elif [ -z "$theirs" ] || [ "$theirs" = void ]; then
+        verdict="FAIL: the peer reads no box (ours $ours)"
+    else
+        verdict=$(echo "$ours $theirs" | awk '{
+            d = 0
+            for (k = 1; k <= 3; ++k) d += ($(k + 9) - $(k + 6)) ^ 2
+            d = sqrt(d); worst = 0
+            for (k = 1; k <= 6; ++k) { e = $k - $(k + 6); if (e < 0) e = -e; if (e > worst) worst = e }
+            if (worst <= 1e-6 * d) printf "box agrees (%.3g of the diagonal)", (d > 0 ? worst / d : 0)
+            else printf "FAIL: box %s %s %s %s %s %s, the peer %s %s %s %s %s %s", $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12
+        }')
+    fi
+    printf '%-22s %-8s %-9s %s\n' "$name" "${result:-?}" "${entities:-?}" "$verdict"
+    case $verdict in FAIL*) failed=1 ;; esac
+done
+IFS=$old_ifs
+exit $failed

@@ -1,0 +1,125 @@
+// Curve-bounded and rectangular-trimmed surfaces: the basis surface cut by
+// boundary curves of its own, or by the face's loops.
+#include "curvanta/record_exports.h"
+#include "knotform/VcPrimSf.h"
+#include "massform/VcLoop.h"
+
+#include "StepConvShared.h"
+#include "StepConvert.h"
+#include "StepDispatch.h"
+#include "StepFaces.h"
+#include "StepLoad.h"
+#include "StepLoopCurves.h"
+#include "StepSurfaceShared.h"
+
+namespace partcourier::detail {
+
+namespace {
+
+namespace t = p21::type;
+
+// The basis as a NURBS record for the given loops; an extrusion is made
+// long enough to hold them.
+VK_SURFACE* BasisRecord(StepLoad& load, const p21::Instance* basis,
+                        const std::vector<const VcLoop*>& loops) {
+    if (basis->IsA(t::surface_of_linear_extrusion))
+        return StepExtrusionOver(load, basis, loops);
+    return StepSurfaceToNurbs(load, basis, 0, 0);
+}
+
+} // namespace
+
+VcEntity* StepCurveBoundedSurface(StepLoad& load, const p21::Instance* surface, int, VcLoop**,
+                                  VcGroup*, short faceReversed) {
+    const p21::Instance* basis = surface->GetRef("basis_surface");
+    if (!basis) {
+        load.Note(surface, "the surface has no basis surface; it is left out");
+        return nullptr;
+    }
+    const p21::List boundaries = surface->GetList("boundaries");
+    VcLoop* outer = nullptr;
+    std::vector<VcLoop*> inner;
+    auto abandon = [&]() {
+        delete outer;
+        for (VcLoop* l : inner)
+            delete l;
+    };
+    for (std::uint32_t i = 0; i < boundaries.Count(); ++i) {
+        const p21::Instance* b = boundaries.GetRef(i);
+        if (!b) {
+            load.Note(surface, "boundary " + std::to_string(i + 1) +
+                                   " cannot be read; the surface is left out");
+            abandon();
+            return nullptr;
+        }
+        const bool isOuter = b->IsA(t::outer_boundary_curve);
+        VcLoop* loop = StepBoundaryCurveLoop(load, b, isOuter ? 1 : 0);
+        if (!loop)
+            continue;
+        if (isOuter) {
+            delete outer;
+            outer = loop;
+        } else {
+            inner.push_back(loop);
+        }
+    }
+    const int innerCount = static_cast<int>(inner.size());
+    VcLoop** innerArray = nullptr;
+    if (innerCount > 0) {
+        innerArray = new VcLoop*[inner.size()];
+        std::copy(inner.begin(), inner.end(), innerArray);
+    }
+    if (StepPrimKind(basis)) {
+        VcEntity* e =
+            StepPrimSurfaceWithLoops(load, basis, outer, innerArray, innerCount + 1, faceReversed);
+        if (!e) {
+            abandon();
+            delete[] innerArray;
+            return nullptr;
+        }
+        // The entity took the loops; the array it was given is ours.
+        delete[] innerArray;
+        e->SetEntName(800, "CurveBoundary Surface");
+        e->SetMBox();
+        return e;
+    }
+    std::vector<const VcLoop*> all(inner.begin(), inner.end());
+    if (outer)
+        all.push_back(outer);
+    VK_SURFACE* sf = BasisRecord(load, basis, all);
+    if (!sf) {
+        abandon();
+        delete[] innerArray;
+        load.Note(surface, "the basis surface gives no surface; it is left out");
+        return nullptr;
+    }
+    VcEntity* e =
+        StepNurbsEntity(load, surface, sf, outer, innerArray, innerCount, "BSpline Surface");
+    if (!e) {
+        abandon();
+        delete[] innerArray;
+    }
+    return e;
+}
+
+VcEntity* StepTrimmedSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
+                             VcLoop** loops, VcGroup*, short faceReversed) {
+    const p21::Instance* basis = surface->GetRef("basis_surface");
+    if (!basis) {
+        load.Note(surface, "the surface has no basis surface; it is left out");
+        return nullptr;
+    }
+    if (basis->IsMarked())
+        basis->Unmark();
+    // An elementary basis: its analytic entity, cut by the face's loops.
+    if (StepPrimKind(basis)) {
+        void* record = StepPrimRecord(load, basis, faceReversed);
+        return StepPrimEntity(record, StepPrimKind(basis), loopCount, loops, "Trimmed Surface");
+    }
+    VK_SURFACE* sf = BasisRecord(load, basis, StepLoopList(loops, loopCount));
+    if (!sf)
+        return nullptr;
+    return StepNurbsEntity(load, surface, sf, loopCount, loops, "Trimmed Surface");
+}
+
+} // namespace partcourier::detail

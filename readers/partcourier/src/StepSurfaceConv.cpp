@@ -1,0 +1,342 @@
+// The elementary surfaces: their primitive records and the analytic
+// surface entities over them.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "curvanta/analytic_makers.h"
+#include "curvanta/interface_exports.h"
+#include "knotform/VcPrimSf.h"
+
+#include "StepAxes.h"
+#include "StepConvShared.h"
+#include "StepConvert.h"
+#include "StepDispatch.h"
+#include "StepLoad.h"
+#include "StepLoopCurves.h"
+#include "StepPoints.h"
+#include "StepSurfaceShared.h"
+
+namespace partcourier::detail {
+
+namespace {
+
+// location, axis and refDirection from the surface's position; false
+// (noted) when the position cannot be read or its numbers are unusable.
+bool Place(StepLoad& load, const p21::Instance* surface, VK_AXIS2PLACE& place) {
+    const p21::Instance* position = surface ? surface->GetRef("position") : nullptr;
+    StepDirection axes[3];
+    if (!StepPlacementAxes(position, axes)) {
+        load.Note(surface, "the surface's position cannot be read; it is left out");
+        return false;
+    }
+    const VcPoint3D o = StepPlacementLocation(load, position);
+    place.location = Vk(o);
+    place.axis = VK_POINT{axes[2].ratios[0], axes[2].ratios[1], axes[2].ratios[2]};
+    place.refDirection = VK_POINT{axes[0].ratios[0], axes[0].ratios[1], axes[0].ratios[2]};
+    const double all[] = {o.x, o.y, o.z, place.axis.x, place.axis.y, place.axis.z};
+    for (double v : all)
+        if (!std::isfinite(v)) {
+            load.Note(surface, "the surface's position is out of range; it is left out");
+            return false;
+        }
+    return true;
+}
+
+bool Length(StepLoad& load, const p21::Instance* surface, double v, bool zeroAllowed) {
+    if (std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0)))
+        return true;
+    load.Note(surface, "the surface's radius is out of range; it is left out");
+    return false;
+}
+
+short Sense(short faceReversed) {
+    return faceReversed == 1 ? 0 : 1;
+}
+
+double SemiAngle(const StepLoad& load, const p21::Instance* surface, double limit) {
+    const double s = surface->GetReal("semi_angle");
+    if (load.StepAnglesInDegrees == 1)
+        return s;
+    const double d = s * 180.0 / std::numbers::pi;
+    return d > limit ? s : d;
+}
+
+// A record of its kind placed by the surface's position, with the face's
+// sense and the lengths fill reads; null (noted) when either cannot be read.
+template <class R, class Fill>
+R* Placed(StepLoad& load, const p21::Instance* surface, short faceReversed, Fill fill) {
+    auto* r = new R{};
+    if (!Place(load, surface, *r) || !fill(*r)) {
+        delete r;
+        return nullptr;
+    }
+    r->sense = Sense(faceReversed);
+    return r;
+}
+
+double Radius(const StepLoad& load, const p21::Instance* surface, const char* name) {
+    return surface->GetReal(name) * load.StepLengthScale;
+}
+
+VK_CONE* ConeRecord(StepLoad& load, const p21::Instance* surface, short faceReversed,
+                    double limit) {
+    return Placed<VK_CONE>(load, surface, faceReversed, [&](VK_CONE& r) {
+        r.semiAngle = SemiAngle(load, surface, limit);
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, true) && std::isfinite(r.semiAngle);
+    });
+}
+
+VcEntity* WithLoops(void* record, short kind, int loopCount, VcLoop** loops, const char* name) {
+    return StepPrimEntity(record, kind, loopCount, loops, name);
+}
+
+VK_AXIS2PLACE* PlaceOf(short kind, void* record) {
+    switch (kind) {
+    case VD_PRIM_PLANE:
+        return static_cast<VK_PRIMPLANE*>(record);
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        return static_cast<VK_CONE*>(record);
+    case VD_PRIM_SPHERE:
+        return static_cast<VK_SPHERE*>(record);
+    case VD_PRIM_TORUS:
+        return static_cast<VK_TORUS*>(record);
+    default:
+        return nullptr;
+    }
+}
+
+VcPoint3D Vc3(const VK_POINT& p) {
+    return VcPoint3D(p.x, p.y, p.z);
+}
+
+} // namespace
+
+VcEntity* StepPrimEntity(void* record, short kind, int loopCount, VcLoop** loops,
+                         const char* name) {
+    if (!record)
+        return nullptr;
+    const StepLoopSet set = StepLoopHandOver(loops, loopCount);
+    auto* e = new VcPrimSf(record, kind, set.outer, set.inner, set.innerCount);
+    e->SetEntName(800, name);
+    e->SetMBox();
+    return e;
+}
+
+short StepPrimKind(const p21::Instance* surface) {
+    switch (StepElementaryKindOf(surface)) {
+    case StepSurfaceKind::Plane:
+        return VD_PRIM_PLANE;
+    case StepSurfaceKind::Cylinder:
+        return VD_PRIM_CYLINDER;
+    case StepSurfaceKind::Cone:
+        return VD_PRIM_CONE;
+    case StepSurfaceKind::Sphere:
+        return VD_PRIM_SPHERE;
+    case StepSurfaceKind::Torus:
+        return VD_PRIM_TORUS;
+    default:
+        return 0;
+    }
+}
+
+void* StepPrimRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
+    switch (StepPrimKind(surface)) {
+    case VD_PRIM_PLANE:
+        return StepPlaneRecord(load, surface, faceReversed);
+    case VD_PRIM_CYLINDER:
+        return StepCylinderRecord(load, surface, faceReversed);
+    case VD_PRIM_CONE:
+        return StepConeRecord(load, surface, faceReversed);
+    case VD_PRIM_SPHERE:
+        return StepSphereRecord(load, surface, faceReversed);
+    case VD_PRIM_TORUS:
+        return StepTorusRecord(load, surface, faceReversed);
+    default:
+        return nullptr;
+    }
+}
+
+void StepDeletePrim(short kind, void* record) {
+    switch (kind) {
+    case VD_PRIM_PLANE:
+        delete static_cast<VK_PRIMPLANE*>(record);
+        break;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        delete static_cast<VK_CONE*>(record);
+        break;
+    case VD_PRIM_SPHERE:
+        delete static_cast<VK_SPHERE*>(record);
+        break;
+    case VD_PRIM_TORUS:
+        delete static_cast<VK_TORUS*>(record);
+        break;
+    default:
+        break;
+    }
+}
+
+const char* StepPrimName(short kind) {
+    switch (kind) {
+    case VD_PRIM_PLANE:
+        return "Plane";
+    case VD_PRIM_CYLINDER:
+        return "Cylindrical Surface";
+    case VD_PRIM_CONE:
+        return "Conical Surface";
+    case VD_PRIM_SPHERE:
+        return "Spherical Surface";
+    case VD_PRIM_TORUS:
+        return "Toroidal Surface";
+    default:
+        return "";
+    }
+}
+
+void StepApply(const StepOperator& op, short kind, void* record) {
+    if (!record)
+        return;
+    VK_AXIS2PLACE* place = PlaceOf(kind, record);
+    if (!place)
+        return;
+    place->location = Vk(op.Point(Vc3(place->location)));
+    place->axis = Vk(op.Direction(Vc3(place->axis)));
+    place->refDirection = Vk(op.Direction(Vc3(place->refDirection)));
+    const double s = op.scale;
+    switch (kind) {
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        static_cast<VK_CONE*>(record)->radius *= s;
+        break;
+    case VD_PRIM_SPHERE:
+        static_cast<VK_SPHERE*>(record)->radius *= s;
+        break;
+    case VD_PRIM_TORUS:
+        static_cast<VK_TORUS*>(record)->majorRadius *= s;
+        static_cast<VK_TORUS*>(record)->minorRadius *= s;
+        break;
+    default:
+        break;
+    }
+}
+
+bool StepOffset(short kind, void* record, double d) {
+    switch (kind) {
+    case VD_PRIM_PLANE: {
+        auto* r = static_cast<VK_PRIMPLANE*>(record);
+        r->location.x += d * r->axis.x;
+        r->location.y += d * r->axis.y;
+        r->location.z += d * r->axis.z;
+        return true;
+    }
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE: {
+        // The normal points away from the axis: about the same axis, the
+        // radius in the plane of the location grows by d / cos(semi-angle).
+        auto* r = static_cast<VK_CONE*>(record);
+        const double c = std::cos(r->semiAngle * std::numbers::pi / 180.0);
+        if (!(c > 1e-12))
+            return false;
+        r->radius += d / c;
+        return r->radius > 0.0 || (kind == VD_PRIM_CONE && r->radius == 0.0);
+    }
+    case VD_PRIM_SPHERE: {
+        auto* r = static_cast<VK_SPHERE*>(record);
+        r->radius += d;
+        return r->radius > 0.0;
+    }
+    case VD_PRIM_TORUS: {
+        auto* r = static_cast<VK_TORUS*>(record);
+        r->minorRadius += d;
+        return r->minorRadius > 0.0;
+    }
+    default:
+        return false;
+    }
+}
+
+std::vector<const VcLoop*> StepLoopList(VcLoop* const* loops, int count) {
+    std::vector<const VcLoop*> out;
+    for (int i = 0; loops && i < count; ++i)
+        if (loops[i])
+            out.push_back(loops[i]);
+    return out;
+}
+
+VK_PRIMPLANE* StepPlaneRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
+    return Placed<VK_PRIMPLANE>(load, surface, faceReversed, [](VK_PRIMPLANE&) { return true; });
+}
+
+VK_CONE* StepCylinderRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
+    return Placed<VK_CONE>(load, surface, faceReversed, [&](VK_CONE& r) {
+        r.semiAngle = 0.0;
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, false);
+    });
+}
+
+VK_CONE* StepConeRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
+    return ConeRecord(load, surface, faceReversed, 360.0);
+}
+
+VK_SPHERE* StepSphereRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
+    return Placed<VK_SPHERE>(load, surface, faceReversed, [&](VK_SPHERE& r) {
+        r.radius = Radius(load, surface, "radius");
+        return Length(load, surface, r.radius, false);
+    });
+}
+
+VK_TORUS* StepTorusRecord(StepLoad& load, const p21::Instance* surface, short faceReversed) {
+    return Placed<VK_TORUS>(load, surface, faceReversed, [&](VK_TORUS& r) {
+        r.majorRadius = Radius(load, surface, "major_radius");
+        r.minorRadius = Radius(load, surface, "minor_radius");
+        return Length(load, surface, r.majorRadius, true) &&
+               Length(load, surface, r.minorRadius, false);
+    });
+}
+
+VcEntity* StepPlaneSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
+                           VcLoop** loops, VcGroup*, short faceReversed) {
+    return WithLoops(StepPlaneRecord(load, surface, faceReversed), VD_PRIM_PLANE, loopCount, loops,
+                     "Plane");
+}
+
+VcEntity* StepCylinderSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
+                              VcLoop** loops, VcGroup*, short faceReversed) {
+    VK_CONE* r = StepCylinderRecord(load, surface, faceReversed);
+    if (r)
+        r->radius = StepTruncate7(r->radius);
+    return WithLoops(r, VD_PRIM_CYLINDER, loopCount, loops, "Cylindrical Surface");
+}
+
+VcEntity* StepConeSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
+                          VcLoop** loops, VcGroup*, short faceReversed) {
+    VK_CONE* r = ConeRecord(load, surface, faceReversed, 100.0);
+    if (r)
+        r->radius = StepTruncate7(r->radius);
+    return WithLoops(r, VD_PRIM_CONE, loopCount, loops, "Conical Surface");
+}
+
+VcEntity* StepSphereSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
+                            VcLoop** loops, VcGroup*, short faceReversed) {
+    return WithLoops(StepSphereRecord(load, surface, faceReversed), VD_PRIM_SPHERE, loopCount,
+                     loops, "Spherical Surface");
+}
+
+VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
+                           VcLoop** loops, VcGroup*, short faceReversed) {
+    VK_TORUS* r = StepTorusRecord(load, surface, faceReversed);
+    if (r && r->minorRadius > r->majorRadius) {
+        // A tube wider than its distance from the axis passes through the
+        // axis; its faces are trimmed on the exact NURBS form of the torus.
+        VK_SURFACE* sf = bsp_sfgen_torus(r, r->majorRadius, r->minorRadius);
+        delete r;
+        return StepNurbsEntity(load, surface, sf, loopCount, loops, "Toroidal Surface");
+    }
+    return WithLoops(r, VD_PRIM_TORUS, loopCount, loops, "Toroidal Surface");
+}
+
+} // namespace partcourier::detail
