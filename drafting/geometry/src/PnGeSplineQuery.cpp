@@ -135,19 +135,45 @@ short PnGeSpline::IntPointSpline(PnGePoint& p, double tol, double& t) const {
                 s0 = s;
             }
         }
-        double s = s0;
+        // The nearest sample brackets the foot point; golden section finds it
+        // whatever the curvature, Newton then polishes it.
+        const double step = (sp.b - sp.a) / 16;
+        double lo = std::max(sp.a, s0 - step), hi = std::min(sp.b, s0 + step);
+        auto dist = [&](double u) {
+            const PnGePoint q = PointAtParam(u);
+            return std::hypot(q.x - p.x, q.y - p.y);
+        };
+        const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+        double c = hi - g * (hi - lo), e = lo + g * (hi - lo);
+        double fc = dist(c), fe = dist(e);
+        for (int it = 0; it < 80 && hi - lo > 1e-15; ++it) {
+            if (fc < fe) {
+                hi = e;
+                e = c;
+                fe = fc;
+                c = hi - g * (hi - lo);
+                fc = dist(c);
+            } else {
+                lo = c;
+                c = e;
+                fc = fe;
+                e = lo + g * (hi - lo);
+                fe = dist(e);
+            }
+        }
+        double s = 0.5 * (lo + hi);
+        if (dist(s0) < dist(s))
+            s = s0;
         for (int it = 0; it < 30; ++it) {
-            PnGePoint out[3];
-            if (!BspPoint(s, 2, out))
+            PnGePoint out[2];
+            if (!BspPoint(s, 1, out))
                 break;
             const double dx = out[0].x - p.x, dy = out[0].y - p.y;
-            const double g = out[1].x * dx + out[1].y * dy;
-            const double h =
-                out[1].x * out[1].x + out[1].y * out[1].y + out[2].x * dx + out[2].y * dy;
-            if (!(std::fabs(h) > 0.0))
+            const double h = out[1].x * out[1].x + out[1].y * out[1].y;
+            if (!(h > 0.0))
                 break;
-            const double next = std::clamp(s - g / h, sp.a, sp.b);
-            if (std::fabs(next - s) < 1e-15)
+            const double next = std::clamp(s - (out[1].x * dx + out[1].y * dy) / h, sp.a, sp.b);
+            if (!(dist(next) < dist(s)))
                 break;
             s = next;
         }
