@@ -17,6 +17,9 @@ short PnGeSpline::Boehm(double t, short r, PnGeControl* C, double* K, short& m) 
         return 0;
     int i = k - 1;
     int ins = r;
+    // The start of the range already carries the knot as often as it can.
+    if (std::fabs(t - m_pKnots[k - 1]) < kKnotTol)
+        ins = 0;
     for (;;) {
         if (i > n) {
             i = 0;
@@ -99,7 +102,10 @@ PnGeSpline* PnGeSpline::ConvertSplToBezTypeSpline() const {
 
 short PnGeSpline::SplitBspline(double t, PnGeSpline* parts[2]) const {
     const int k = m_order, n = m_count;
-    if (k < 1 || k > kMaxOrder || n < k)
+    if (k < 1 || k > kMaxOrder || n < k || !m_pKnots)
+        return 0;
+    // A cut at an end would leave a part of zero length.
+    if (std::fabs(t - m_pKnots[k - 1]) < kKnotTol || std::fabs(t - m_pKnots[n]) < kKnotTol)
         return 0;
     std::vector<PnGeControl> C(n + k - 1);
     std::vector<double> K(n + 2 * k - 1);
