@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -333,4 +335,141 @@ TEST(SplineMeasure, LengthAreaAndChords) {
             EXPECT_LE(best, 2 * tol) << i;
         }
     }
+}
+
+namespace {
+
+// Distance from p to an approximation element (arc or straight piece).
+double DistanceToPiece(const PnGeArc& a, const PnGePoint& p) {
+    if (a.Radius() <= 0.0) {
+        const PnGeLine l(a.CenterPt(), PnGePoint(a.StartAngle(), a.EndAngle(), 0));
+        const PnGeVector d = l.EndPt() - l.StartPt();
+        double u =
+            ((p.x - l.StartPt().x) * d.x + (p.y - l.StartPt().y) * d.y) / (d.x * d.x + d.y * d.y);
+        u = std::clamp(u, 0.0, 1.0);
+        return std::hypot(l.StartPt().x + u * d.x - p.x, l.StartPt().y + u * d.y - p.y);
+    }
+    const PnGePoint c = a.CenterPt();
+    double u = 0.0;
+    const PnGePoint onCircle = a.GetPtFromTheta(std::atan2(p.y - c.y, p.x - c.x));
+    if (a.IsOn(onCircle, u, 1e-9))
+        return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - a.Radius());
+    return std::min(p.DistanceTo(a.StartPt()), p.DistanceTo(a.EndPt()));
+}
+
+} // namespace
+
+TEST(SplineArcs, ApproximationStaysWithinItsTolerance) {
+    std::unique_ptr<PnGeSpline> s = Wave(10.0);
+    for (double tol : {0.5, 0.01}) {
+        SCOPED_TRACE(tol);
+        SPL_EXP_DATA out;
+        int count = 0;
+        PnGeSpline::m_numCall = 100000;
+        ASSERT_EQ(s->ConvSplToArc(&count, &out, tol), 1);
+        std::unique_ptr<PnGeArc[]> own(out.arcs);
+        ASSERT_GT(count, 1);
+        for (int i = 0; i <= 1000; ++i) {
+            const PnGePoint p = s->PointAtParam(i / 1000.0);
+            double best = 1e300;
+            for (int j = 0; j < count; ++j)
+                best = std::min(best, DistanceToPiece(out.arcs[j], p));
+            EXPECT_LE(best, tol) << i;
+        }
+    }
+    // No fit is ever exact at tol 0: the budget ends the search.
+    SPL_EXP_DATA out;
+    int count = 0;
+    PnGeSpline::m_numCall = 100000;
+    EXPECT_EQ(s->ConvSplToArc(&count, &out, 0.0), 0);
+    delete[] out.arcs;
+}
+
+TEST(SplineArcs, ExactArcsAndStraightPieces) {
+    const PnGeArc quarter(PnGePoint(1, 2, 0), 3.0, 10.0, 100.0, kPeArc);
+    std::unique_ptr<PnGeSpline> q(PnGeSpline::ConvArcToSpline(quarter));
+    PnArrayTemplate<PnGeLine> lines;
+    PnArrayTemplate<PnGeArc> arcs;
+    ASSERT_EQ(q->EnqSpline(lines, arcs), 1);
+    ASSERT_EQ(arcs.GetSize(), 1);
+    EXPECT_EQ(lines.GetSize(), 0);
+    EXPECT_PT_NEAR(arcs[0].CenterPt(), quarter.CenterPt(), 1e-6);
+    EXPECT_NEAR(arcs[0].Radius(), 3.0, 1e-6);
+
+    PnArrayTemplate<PnGePoint> pts = Points({{1, 1, 0}, {4, 5, 0}, {7, 9, 0}});
+    std::unique_ptr<PnGeSpline> straight(
+        PnGeSpline::MakeSplineFromPassingPoints(401, 4, pts, 0, 0));
+    ASSERT_EQ(straight->EnqSpline(lines, arcs), 1);
+    ASSERT_EQ(lines.GetSize(), 1);
+    EXPECT_PT_NEAR(lines[0].StartPt(), PnGePoint(1, 1, 0), 1e-9);
+    EXPECT_PT_NEAR(lines[0].EndPt(), PnGePoint(7, 9, 0), 1e-9);
+}
+
+TEST(SplineMeasure, DivisionByCountAndByStep) {
+    PnArrayTemplate<PnGePoint> pts = Points({{0, 0, 0}, {12 * 0.6, 12 * 0.8, 0}});
+    std::unique_ptr<PnGeSpline> s(PnGeSpline::MakeSplineFromPassingPoints(401, 4, pts, 0, 0));
+    ASSERT_NEAR(s->Length(), 12.0, 1e-9);
+    struct Case {
+        int how; // 0 by count 4, 1 step 5 from the end, 2 step 5 from the start
+        std::vector<double> at;
+    } cases[] = {{0, {3, 6, 9}}, {1, {2, 7}}, {2, {5, 10}}};
+    for (const Case& c : cases) {
+        PnGePoint* p = nullptr;
+        double* a = nullptr;
+        const int n = c.how == 0 ? s->GetDividePts(4, &p, &a)
+                                 : s->GetDividePts(static_cast<short>(c.how == 2), 5.0, &p, &a);
+        std::unique_ptr<PnGePoint[]> op(p);
+        std::unique_ptr<double[]> oa(a);
+        ASSERT_EQ(n, static_cast<int>(c.at.size()));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(std::hypot(p[i].x, p[i].y), c.at[i], 1e-4);
+            EXPECT_NEAR(a[i], std::atan2(0.8, 0.6) * 180 / kPi, 1e-6);
+        }
+    }
+    PnGePoint* p = nullptr;
+    double* a = nullptr;
+    EXPECT_EQ(s->GetDividePts(1, 0.0, &p, &a), 0);
+    EXPECT_EQ(s->GetDividePts(1, -1.0, &p, &a), 0);
+    EXPECT_EQ(s->GetDividePts(1, std::nan(""), &p, &a), 0);
+}
+
+TEST(SplineSnap, EllipsesAndSnapModes) {
+    PnGeEllipse e;
+    e.SetCenterPt(PnGePoint(2, -1, 0));
+    e.SetMajorRadius(4.0);
+    e.SetMinorRadius(2.0);
+    e.SetMajorAxisAng(30.0);
+    e.SetStartAngle(0.0);
+    e.SetEndAngle(360.0);
+    std::unique_ptr<PnGeSpline> s(PnGeSpline::ConvElpsToSpline(e));
+    PnGePoint c;
+    double major = 0, minor = 0, angle = 0;
+    ASSERT_EQ(s->GetEllipseInfo(c, major, minor, angle), 1);
+    EXPECT_PT_NEAR(c, PnGePoint(2, -1, 0), 1e-9);
+    EXPECT_NEAR(major, 4.0, 1e-9);
+    EXPECT_NEAR(minor, 2.0, 1e-9);
+    EXPECT_NEAR(AngleDiff(angle, 30.0), 0.0, 1e-9);
+
+    const PnGeArc half(PnGePoint(0, 0, 0), 1.0, 0.0, 180.0, kPeArc);
+    std::unique_ptr<PnGeSpline> h(PnGeSpline::ConvArcToSpline(half));
+    EXPECT_EQ(h->GetEllipseInfo(c, major, minor, angle), 0);
+
+    std::unique_ptr<PnGeSpline> w = Wave();
+    const PnGePoint near = w->PointAtParam(0.01);
+    struct Case {
+        int mode;
+        double aperture;
+        int kind;
+    } cases[] = {{0x201, 1.0, 0}, {0x201, 1e-3, 6}, {0x20, 1.0, 5}, {0x1, 1.0, 0}};
+    for (const Case& cs : cases) {
+        PnGePoint pts[2] = {near, near};
+        double best = 1e30;
+        int kind = -1;
+        EXPECT_EQ(w->Osnap(PnGeMatrix(), pts, cs.mode, cs.aperture, best, kind), 1);
+        EXPECT_EQ(kind, cs.kind) << std::hex << cs.mode;
+    }
+    PnGePoint far[2] = {PnGePoint(50, 50, 0), PnGePoint()};
+    double best = 1e30;
+    int kind = -1;
+    EXPECT_EQ(w->Osnap(PnGeMatrix(), far, 0x201, 1.0, best, kind), 0);
 }

@@ -19,6 +19,14 @@ struct MATRIX {
     double At(int r, int c) const { return data[r * cols + c]; }
 };
 
+// Growable result of the arc approximation. An element with a positive
+// radius is an arc; radius -10 marks a straight piece from the centre to
+// (start angle, end angle) as x and y.
+struct SPL_EXP_DATA {
+    int32_t capacity = 0;
+    PnGeArc* arcs = nullptr; // new[], owned by the caller
+};
+
 // One intersection: the point, its parameter on the spline and on the other curve.
 struct PnGeSplineHit {
     PnGePoint pt;
@@ -142,6 +150,27 @@ public:
     double Area(double* mx, double* my, int direction, double scale) const override;
     // Chord points within tol of the curve (new[]; the caller frees them).
     void GetApproximatePts(double tol, int& n, PnGePoint*& pts) const;
+
+    using PnGeCurve::GetDividePts;
+    // The n - 1 points dividing the curve into n equal lengths (new[]).
+    int GetDividePts(int n, PnGePoint** pts, double** angles) const override;
+    // Points every step along the curve, from the start or back from the end.
+    int GetDividePts(short fromStart, double step, PnGePoint** pts, double** angles) const override;
+    int _GetDividePtsCommon(int n, double first, double step, double total, PnGePoint** pts,
+                            double** angles) const;
+    // One arc or straight piece within tol of the curve: 1 and the piece in arc.
+    short CanConvertToArcFromSpline(double tol, PnGeArc* arc) const;
+    // Appends arcs and straight pieces within tol at out from *count on; 0 when
+    // m_numCall's budget ran out.
+    short ConvSplToArc(int* count, SPL_EXP_DATA* out, double tol) const;
+    short EnqSpline(PnArrayTemplate<PnGeLine>& lines, PnArrayTemplate<PnGeArc>& arcs);
+
+    // Full ellipses (as ConvElpsToSpline and SetFromArc make them): start,
+    // the two points across, the opposite point and the centre.
+    short GetEllipseInfo(PnGePoint* info) const;
+    short GetEllipseInfo(PnGePoint& centre, double& major, double& minor, double& angle) const;
+    short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& best,
+                int& kind) const override;
 
     short IsKindOf(PeEntityType t) const override;
     PeEntityType EntType() const override;
