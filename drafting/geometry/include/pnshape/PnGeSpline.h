@@ -9,6 +9,7 @@ class PnGeArc;
 class PnGeBezier;
 class PnGeEllipse;
 class PnGeLine;
+struct BEZIER_LIST;
 
 // A dense row-major matrix of the interpolation solver (C heap storage).
 struct MATRIX {
@@ -114,6 +115,9 @@ public:
     short BiSplitBspline(PnGeSpline* parts[2]) const;
     short Reparameterize();
     short Trim(short side, PnGePoint* p) override;
+
+    // The chain of the spline's Bezier segments (owned by the caller).
+    BEZIER_LIST* SplToBezCv() const;
 
     // Point location: 1 and t when p is within tol of the curve; p is moved
     // onto it.
