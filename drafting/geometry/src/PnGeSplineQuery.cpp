@@ -17,6 +17,9 @@ namespace {
 // span of degree up to 20 can have with a line or a conic.
 constexpr int kSamplesPerSpan = 48;
 
+// Room of the callers' fixed point arrays.
+constexpr int kMaxFixedHits = 100;
+
 struct Span {
     double a, b;
 };
@@ -431,7 +434,9 @@ int PnGeSpline::IntersectWith(const PnGeCurve& other, int& n, PnGePoint* pts) co
     PnArrayTemplate<PnGeSplineHit> hits(32);
     const int c = IntersectWith(other, hits);
     int result = 0;
-    for (int i = 0; i < c; ++i)
+    // The fixed array holds kMaxFixedHits; the growable form gives them all.
+    const int kept = std::min(c, kMaxFixedHits);
+    for (int i = 0; i < kept; ++i)
         pts[n++] = hits[i].pt;
     if (c > 0)
         result = (std::min(c, 255) << 8) | 1;
@@ -444,7 +449,7 @@ int PnGeSpline::IntersectWith(const PnGeCurve& other, int& n, PnGePoint* pts) co
         if (!on)
             continue;
         bool found = false;
-        for (int i = 0; i < c && !found; ++i)
+        for (int i = 0; i < kept && !found; ++i)
             found = ends[e].IsEqualTo(pts[i], gvGeoTol);
         if (found)
             continue;

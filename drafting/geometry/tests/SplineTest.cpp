@@ -11,6 +11,7 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"
+#include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
 
@@ -266,6 +267,25 @@ TEST(SplineIntersection, LinesArcsEllipsesAndSplinesAgainstSampling) {
     }
 }
 
+TEST(SplineIntersection, PolylinesAnswerThroughTheirSegments) {
+    std::unique_ptr<PnGeSpline> s = Wave();
+    PnArrayTemplate<PnGePoint> corners =
+        Points({{-1, 0.1, 0}, {3.5, 0.1, 0}, {3.5, -0.2, 0}, {9, -0.2, 0}});
+    const PnGePolyline poly(corners, 0);
+    PnArrayTemplate<PnGeSplineHit> hits;
+    const int n = s->IntersectWith(poly, hits);
+    // The same crossings as the polyline's pieces give one by one.
+    int expected = 0;
+    for (int i = 0; i + 1 < corners.GetSize(); ++i) {
+        PnArrayTemplate<PnGeSplineHit> part;
+        expected += s->IntSplineLine(PnGeLine(corners[i], corners[i + 1]), part);
+    }
+    EXPECT_EQ(n, expected);
+    EXPECT_GE(n, 6);
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(poly.IsOn(hits[i].pt, 1e-7)) << i;
+}
+
 TEST(SplineIntersection, ManyCrossingsAreNotCutAtAHundred) {
     PnArrayTemplate<PnGePoint> pts;
     for (int i = 0; i <= 300; ++i)
@@ -273,7 +293,14 @@ TEST(SplineIntersection, ManyCrossingsAreNotCutAtAHundred) {
     std::unique_ptr<PnGeSpline> s(PnGeSpline::MakeSplineFromPassingPoints(401, 4, pts, 0, 0));
     ASSERT_NE(s, nullptr);
     PnArrayTemplate<PnGeSplineHit> hits;
-    EXPECT_EQ(s->IntSplineLine(PnGeLine(PnGePoint(-1, 0, 0), PnGePoint(301, 0, 0)), hits), 300);
+    const PnGeLine l(PnGePoint(-1, 0, 0), PnGePoint(301, 0, 0));
+    EXPECT_EQ(s->IntSplineLine(l, hits), 300);
+    EXPECT_EQ(s->IntersectWith(l, hits), 300);
+    // The fixed-array form fills its room and no more.
+    std::vector<PnGePoint> room(101);
+    int n = 0;
+    EXPECT_EQ(s->IntersectWith(l, n, room.data()) & 1, 1);
+    EXPECT_EQ(n, 100);
 }
 
 TEST(SplineIntersection, ResultWordForAnEndPoint) {

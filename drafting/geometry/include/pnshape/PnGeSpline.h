@@ -140,7 +140,7 @@ public:
     // Any curve kind; the hits grow with the need.
     int IntersectWith(const PnGeCurve& other, PnArrayTemplate<PnGeSplineHit>& hits) const;
     using PnGeCurve::IntersectWith;
-    // pts must have room for every hit (IntersectWith with hits tells how many).
+    // At most 100 points go into pts; the form with hits gives every one.
     int IntersectWith(const PnGeCurve& other, int& n, PnGePoint* pts) const override;
     int CountSpecialCase(int how, const PnGePoint& a, const PnGePoint& b, double x, double y,
                          double z) const override;
