@@ -56,9 +56,12 @@ photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+cellplan
+cellplan_tests
+cellplan_fuzz
 dvhost
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -91,6 +94,7 @@ igesfile_fuzz
 neutralis_fuzz
 brepscan_fuzz
 photoplot_fuzz
+cellplan_fuzz
 "
 FUZZ_RUNS="
 readers/partcourier/part21/fuzz/run.sh
@@ -99,6 +103,7 @@ readers/neutralis/igesfile/fuzz/run.sh
 readers/neutralis/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
+readers/cellplan/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null

@@ -94,7 +94,7 @@ short PnGePolyline::RemoveAt(int32_t i) {
 }
 
 short PnGePolyline::SetVertexAt(int i, const PnGePoint& p) {
-    if (i < 0)
+    if (i < 0 || i == INT32_MAX)
         return 0;
     if (i < m_nCount) {
         if (m_pVertices[i] != p)
@@ -137,6 +137,8 @@ int PnGePolyline::SegmentCount() const {
 }
 
 short PnGePolyline::GetCpRadius(int i, PnGePoint& c, double& r) const {
+    if (i < 0 || i >= m_nCount)
+        return 0;
     const PnGePoint a = m_pVertices[i], b = m_pVertices[(i + 1) % m_nCount];
     const PnGePoint m = (a + b) * 0.5;
     const double h = a.DistanceTo(b) / 2.0;
@@ -227,6 +229,8 @@ PnGePoint PnGePolyline::GetPointFromChordLength(const PnGePoint& p, const PnGePo
 // --- Lengths and tangents ------------------------------------------------------------------
 
 double PnGePolyline::GetLengthOfSegment(int i) const {
+    if (i < 0 || i >= m_nCount)
+        return 0.0;
     const double c = m_pVertices[i].DistanceTo(m_pVertices[(i + 1) % m_nCount]);
     if (!IsArcSegment(i))
         return c;
@@ -236,6 +240,8 @@ double PnGePolyline::GetLengthOfSegment(int i) const {
 }
 
 double PnGePolyline::GetLengthOfSegmentPt(int i, PnGePoint p) const {
+    if (i < 0 || i >= m_nCount)
+        return 0.0;
     if (!IsArcSegment(i))
         return m_pVertices[i].DistanceTo(p);
     PnGePoint c;

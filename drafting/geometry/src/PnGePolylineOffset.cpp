@@ -11,36 +11,43 @@ using namespace pnshape::detail;
 
 // --- Offset ----------------------------------------------------------------------------
 
+namespace {
+
+// The offset of vertex v as an end of segment seg (which runs a -> b).
+PnGePoint OffsetOfVertex(const PnGePolyline& pl, int seg, const PnGePoint& v, const PnGePoint& a,
+                         const PnGePoint& b, double d) {
+    const double bu = pl.GetBulgeAt(seg);
+    if (std::fabs(bu) < gvGeoTol)
+        return v + a.UnitVector(b).PerpVec() * d;
+    PnGePoint c;
+    double r = 0.0;
+    pl.GetCpRadius(seg, c, r);
+    return c + c.UnitVector(v) * (bu > 0.0 ? r - d : r + d);
+}
+
+} // namespace
+
 short PnGePolyline::OffsetPtOfStart(int i, double d, PnGePoint& out) const {
+    if (i < 0 || i >= m_nCount || m_nCount < 2)
+        return 0;
     const PnGePoint a = m_pVertices[i], b = m_pVertices[(i + 1) % m_nCount];
-    const double bu = GetBulgeAt(i);
-    if (std::fabs(bu) >= gvGeoTol) {
-        PnGePoint c;
-        double r = 0.0;
-        GetCpRadius(i, c, r);
-        out = c + c.UnitVector(a) * (bu > 0.0 ? r - d : r + d);
-    } else {
-        out = a + a.UnitVector(b).PerpVec() * d;
-    }
+    out = OffsetOfVertex(*this, i, a, a, b, d);
     return 1;
 }
 
 short PnGePolyline::OffsetPtOfEnd(int i, double d, PnGePoint& out) const {
+    if (i < 0 || i >= m_nCount || m_nCount < 2)
+        return 0;
     const int prev = (i - 1 + m_nCount) % m_nCount;
     const PnGePoint a = m_pVertices[prev], b = m_pVertices[i];
-    const double bu = GetBulgeAt(prev);
-    if (std::fabs(bu) >= gvGeoTol) {
-        PnGePoint c;
-        double r = 0.0;
-        GetCpRadius(prev, c, r);
-        out = c + c.UnitVector(b) * (bu > 0.0 ? r - d : r + d);
-    } else {
-        out = b + a.UnitVector(b).PerpVec() * d;
-    }
+    out = OffsetOfVertex(*this, prev, b, a, b, d);
     return 1;
 }
 
 short PnGePolyline::BisectPt(int i, int j, int k, double d, PnGePoint& out) const {
+    auto valid = [&](int v) { return v >= 0 && v < m_nCount; };
+    if (!valid(i) || !valid(j) || !valid(k))
+        return 0;
     const PnGePoint vi = m_pVertices[i], vj = m_pVertices[j], vk = m_pVertices[k];
     const double b1 = GetBulgeAt(i), b2 = GetBulgeAt(j);
     PnGeArc a1, a2;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcMinMax.h"
 #include "corvane/VcPoint3D.h"
 #include "corvane/VcTMat.h"
 
@@ -23,6 +24,10 @@ IgesBuilder FindBuilder(int type);
 // Directory pointers to the members a compound entity of this type builds
 // (read from its parameters), for finding which entries are members.
 void MemberPointers(int type, int form, const VcIgesParams& params, std::vector<int>& out);
+// Whether an associativity instance (402) of this form is a group.
+bool IsGroupForm(int form);
+// Whether entities of this type point to members at all.
+bool HasMemberPointers(int type);
 
 // Curves.
 IgesBuilt BuildCircularArc(IgesEntityContext& e);    // 100
@@ -42,6 +47,37 @@ IgesBuilt BuildTabulatedCylinder(IgesEntityContext& e); // 122
 IgesBuilt BuildDirection(IgesEntityContext& e);         // 123 (nothing: read by its users)
 IgesBuilt BuildRationalSurface(IgesEntityContext& e);   // 128
 IgesBuilt BuildPlaneSurface(IgesEntityContext& e);      // 190
+// Trimming.
+IgesBuilt BuildBoundary(IgesEntityContext& e);       // 141
+IgesBuilt BuildCurveOnSurface(IgesEntityContext& e); // 142
+IgesBuilt BuildBoundedSurface(IgesEntityContext& e); // 143
+IgesBuilt BuildTrimmedSurface(IgesEntityContext& e); // 144
+// Solids, B-rep and finite elements.
+IgesBuilt BuildNode(IgesEntityContext& e);          // 134 (nothing: read by the elements)
+IgesBuilt BuildFiniteElement(IgesEntityContext& e); // 136
+IgesBuilt BuildBlock(IgesEntityContext& e);         // 150
+IgesBuilt BuildCylinder(IgesEntityContext& e);      // 154
+IgesBuilt BuildSphere(IgesEntityContext& e);        // 158
+IgesBuilt BuildTorus(IgesEntityContext& e);         // 160
+IgesBuilt BuildExtrusion(IgesEntityContext& e);     // 164
+IgesBuilt BuildBrepObject(IgesEntityContext& e);    // 186
+IgesBuilt BuildFace(IgesEntityContext& e);          // 510
+IgesBuilt BuildShell(IgesEntityContext& e);         // 514
+// Annotation.
+IgesBuilt BuildAngularDim(IgesEntityContext& e);  // 202
+IgesBuilt BuildDiameterDim(IgesEntityContext& e); // 206
+IgesBuilt BuildLabel(IgesEntityContext& e);       // 210
+IgesBuilt BuildNote(IgesEntityContext& e);        // 212
+IgesBuilt BuildLeader(IgesEntityContext& e);      // 214
+IgesBuilt BuildLinearDim(IgesEntityContext& e);   // 216
+IgesBuilt BuildOrdinateDim(IgesEntityContext& e); // 218
+IgesBuilt BuildNothing(IgesEntityContext& e);     // 220, 230
+IgesBuilt BuildRadiusDim(IgesEntityContext& e);   // 222
+IgesBuilt BuildSymbol(IgesEntityContext& e);      // 228
+// Structure.
+IgesBuilt BuildSubfigure(IgesEntityContext& e);     // 308
+IgesBuilt BuildAssociativity(IgesEntityContext& e); // 402
+IgesBuilt BuildInstance(IgesEntityContext& e);      // 408
 
 // A curve record as the context's mode asks: moved by the entity's matrix
 // (when transform), then the record itself (raw) or its curve entity.
@@ -50,6 +86,26 @@ IgesBuilt CurveResult(IgesEntityContext& e, CurvePtr curve, bool transform, cons
 // The same for a surface record, always moved by the matrix.
 IgesBuilt SurfaceResult(IgesEntityContext& e, SurfacePtr surface, const std::string& why);
 
+// The base surface of a face, built raw: a surface record, or an analytic
+// plane record (isPlane); an unbounded plane covers the box when one is given.
+// False, with a message, when it gives neither.
+bool BaseSurface(IgesEntityContext& e, int pointer, SurfacePtr& surface, IgesPlane& plane,
+                 bool& isPlane, const VcMinMax* box = nullptr);
+// The face of a base surface bounded by its loops, in the entity's colour and
+// line type: an analytic plane face on a plane record (which needs an outer
+// loop), otherwise the trimmed surface entity.
+IgesBuilt FaceResult(IgesEntityContext& e, SurfacePtr surface, const IgesPlane& plane, bool isPlane,
+                     LoopPtr outer, LoopList inner);
+
+// Font 2001 text: trailing groups of "0000" cut, hexadecimal digit pairs
+// decoded to bytes, then widened (VgIgesWidenText).
+void VgIgesDecodeText(int fontCode, std::string& text);
+// Two-byte characters from their 7-bit form to the 8-bit one ("#" marks a
+// single-byte character).
+void VgIgesWidenText(std::string& text);
+
+// A colour value as red, green and blue from 0 to 1.
+VcPoint3D IgesRgb(uint32_t color);
 // IGES colour number to a colour value (red in the low byte): 1 black,
 // 2 red, 3 green, 4 blue, 5 yellow, 6 magenta, 7 cyan; anything else white.
 uint32_t VgIgesColor(int color);

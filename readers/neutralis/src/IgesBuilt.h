@@ -9,6 +9,7 @@
 
 #include "corvane/VcEntity.h"
 #include "curvanta/types.h"
+#include "massform/VcLoop.h"
 
 namespace neutralis::detail {
 
@@ -23,6 +24,8 @@ using CurvePtr = std::unique_ptr<VK_CURVE, CurveFree>;
 using SurfacePtr = std::unique_ptr<VK_SURFACE, SurfaceFree>;
 using EntityPtr = std::unique_ptr<Vc3DEntity>;
 using EntityList = std::vector<EntityPtr>;
+using LoopPtr = std::unique_ptr<VcLoop>;
+using LoopList = std::vector<LoopPtr>;
 
 // The record of an analytic plane: a point of it, its normal and its
 // reference (u) direction, and the sense flag (0 as the normal says, 1

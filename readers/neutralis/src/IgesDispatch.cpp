@@ -61,8 +61,99 @@ IgesBuilder FindBuilder(int type) {
         return BuildRationalSurface;
     case 190:
         return BuildPlaneSurface;
+    case 134:
+        return BuildNode;
+    case 136:
+        return BuildFiniteElement;
+    case 141:
+        return BuildBoundary;
+    case 142:
+        return BuildCurveOnSurface;
+    case 143:
+        return BuildBoundedSurface;
+    case 144:
+        return BuildTrimmedSurface;
+    case 150:
+        return BuildBlock;
+    case 154:
+        return BuildCylinder;
+    case 158:
+        return BuildSphere;
+    case 160:
+        return BuildTorus;
+    case 164:
+        return BuildExtrusion;
+    case 186:
+        return BuildBrepObject;
+    case 202:
+        return BuildAngularDim;
+    case 206:
+        return BuildDiameterDim;
+    case 210:
+        return BuildLabel;
+    case 212:
+        return BuildNote;
+    case 214:
+        return BuildLeader;
+    case 216:
+        return BuildLinearDim;
+    case 218:
+        return BuildOrdinateDim;
+    case 220:
+        return BuildNothing;
+    case 222:
+        return BuildRadiusDim;
+    case 228:
+        return BuildSymbol;
+    case 230:
+        return BuildNothing;
+    case 308:
+        return BuildSubfigure;
+    case 402:
+        return BuildAssociativity;
+    case 408:
+        return BuildInstance;
+    case 510:
+        return BuildFace;
+    case 514:
+        return BuildShell;
     default:
         return nullptr;
+    }
+}
+
+bool HasMemberPointers(int type) {
+    switch (type) {
+    case 102:
+    case 108:
+    case 118:
+    case 120:
+    case 122:
+    case 190:
+    case 136:
+    case 141:
+    case 142:
+    case 143:
+    case 144:
+    case 164:
+    case 186:
+    case 202:
+    case 206:
+    case 210:
+    case 216:
+    case 218:
+    case 222:
+    case 228:
+    case 308:
+    case 402:
+    case 408:
+    case 504:
+    case 508:
+    case 510:
+    case 514:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -95,6 +186,114 @@ void MemberPointers(int type, int form, const VcIgesParams& params, std::vector<
     case 190:
         take(form == 1 ? 3 : 2);
         break;
+    case 136:
+        c.Skip(1);
+        take(c.Count(1));
+        break;
+    case 141: {
+        c.Skip(3);
+        const int n = c.Count(3);
+        for (int k = 0; k < n && c.Ok(); ++k) {
+            take(1);
+            c.Skip(1);
+            take(c.Count(1));
+        }
+        break;
+    }
+    case 142:
+        c.Skip(1);
+        take(3);
+        break;
+    case 143: {
+        c.Skip(1);
+        take(1);
+        take(c.Count(1));
+        break;
+    }
+    case 144: {
+        take(1);
+        c.Skip(1);
+        const int n = c.Count(1);
+        take(1 + n);
+        break;
+    }
+    case 164:
+    case 186:
+        take(1);
+        break;
+    case 202:
+        take(3);
+        c.Skip(3);
+        take(2);
+        break;
+    case 206:
+        take(3);
+        break;
+    case 210:
+        take(1);
+        take(c.Count(1));
+        break;
+    case 216:
+        take(5);
+        break;
+    case 218:
+    case 222:
+        take(2);
+        break;
+    case 228: {
+        take(1);
+        take(c.Count(1));
+        take(c.Count(1));
+        break;
+    }
+    case 308:
+        c.Skip(2);
+        take(c.Count(1));
+        break;
+    case 402:
+        if (IsGroupForm(form))
+            take(c.Count(1));
+        break;
+    case 408:
+        take(1);
+        break;
+    case 504: {
+        const int n = c.Count(5);
+        for (int k = 0; k < n && c.Ok(); ++k) {
+            take(1);
+            c.Skip(4);
+        }
+        break;
+    }
+    case 508: {
+        const int n = c.Count(5);
+        for (int k = 0; k < n && c.Ok(); ++k) {
+            c.Skip(1);
+            take(1);
+            c.Skip(2);
+            const int m = c.Count(2);
+            for (int j = 0; j < m && c.Ok(); ++j) {
+                c.Skip(1);
+                take(1);
+            }
+        }
+        break;
+    }
+    case 510: {
+        take(1);
+        const int n = c.Count(1);
+        c.Skip(1);
+        take(n);
+        break;
+    }
+    case 514: {
+        const int n = c.Count(2);
+        for (int k = 0; k < n && c.Ok(); ++k) {
+            take(1);
+            c.Skip(1);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -18,6 +18,16 @@ namespace neutralis::detail {
 
 namespace {
 
+// The loops as the array a face takes over (new[]); null for none.
+VcLoop** LoopArray(LoopList& loops) {
+    if (loops.empty())
+        return nullptr;
+    auto** array = new VcLoop*[loops.size()];
+    for (size_t k = 0; k < loops.size(); ++k)
+        array[k] = loops[k].release();
+    return array;
+}
+
 // A record the builder fills, freed when it fails.
 CurvePtr Filled(VK_CURVE* curve, short status, const char* refusal, std::string& why) {
     CurvePtr owned(curve);
@@ -142,15 +152,35 @@ EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::s
 
 EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType,
                             std::string& why) {
+    return MakeSurfaceEntity(std::move(surface), colour, lineType, nullptr, {}, why);
+}
+
+EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType, LoopPtr outer,
+                            LoopList inner, std::string& why) {
     if (!surface || !surface->net || !surface->knotsU || !surface->knotsV) {
         why = "the surface has no control net";
         return nullptr;
     }
-    // Untrimmed: the face's loop is its natural boundary.
-    auto entity =
-        std::make_unique<VcNurbSf>(surface.release(), colour, lineType, nullptr, nullptr, 0);
+    // Without an outer loop the face's loop is its natural boundary.
+    const int count = static_cast<int>(inner.size());
+    VcLoop** array = LoopArray(inner);
+    auto entity = std::make_unique<VcNurbSf>(surface.release(), colour, lineType, outer.release(),
+                                             array, count);
     entity->SetMBox();
     return entity;
+}
+
+EntityPtr MakePlaneEntity(const IgesPlane& plane, LoopPtr outer, LoopList inner, VcPoint3D colour,
+                          short lineType) {
+    auto* record = new VK_PRIMPLANE;
+    record->location = {plane.location[0], plane.location[1], plane.location[2]};
+    record->axis = {plane.normal[0], plane.normal[1], plane.normal[2]};
+    record->refDirection = {plane.refDir[0], plane.refDir[1], plane.refDir[2]};
+    record->sense = plane.flag;
+    const int count = static_cast<int>(inner.size());
+    VcLoop** array = LoopArray(inner);
+    return EntityPtr(
+        new VcPrimSf(record, VD_PRIM_PLANE, colour, lineType, outer.release(), array, count));
 }
 
 EntityPtr MakePlaneEntity(const IgesPlane& plane, EntityList boundary, VcPoint3D colour,

@@ -3,8 +3,11 @@
 // into the NURBS and analytic surface entities, in one place. Each gives
 // null with the reason in why when it cannot make its result.
 //
-// Curves become NURBS curve entities, surfaces untrimmed NURBS faces.
+// Curves become NURBS curve entities, surfaces NURBS faces in the loops given
+// (untrimmed without any).
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "corvane/VcPoint3D.h"
 #include "curvanta/types.h"
@@ -45,6 +48,13 @@ EntityPtr MakeCurveEntity(CurvePtr curve, short lineType, uint32_t color, std::s
 // The surface entity of a surface record, which it takes over; colour as
 // red, green and blue from 0 to 1.
 EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType, std::string& why);
+// The trimmed surface entity of a surface record with its outer loop (none:
+// the surface's own edges) and inner loops, all of which it takes over.
+EntityPtr MakeSurfaceEntity(SurfacePtr surface, VcPoint3D colour, short lineType, LoopPtr outer,
+                            LoopList inner, std::string& why);
+// The analytic plane face of the record inside its outer loop, with holes.
+EntityPtr MakePlaneEntity(const IgesPlane& plane, LoopPtr outer, LoopList inner, VcPoint3D colour,
+                          short lineType);
 // The analytic plane bounded by the loop of the boundary curve entities,
 // which it takes over.
 EntityPtr MakePlaneEntity(const IgesPlane& plane, EntityList boundary, VcPoint3D colour,

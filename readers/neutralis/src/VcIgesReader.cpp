@@ -124,22 +124,11 @@ void VcIgesReader::FindMembers() {
     std::vector<int> members;
     for (int i = 0; i < n; ++i) {
         const VS_IGES_DE& de = sections_.GetEntry(i);
-        if (!de.valid || !FindBuilder(de.type))
+        if (!de.valid || !HasMemberPointers(de.type))
             continue;
         members.clear();
-        switch (de.type) {
-        case 102:
-        case 108:
-        case 118:
-        case 120:
-        case 122:
-        case 190:
-            if (sections_.GetParameters(i, params))
-                MemberPointers(de.type, de.form, params, members);
-            break;
-        default:
-            break;
-        }
+        if (sections_.GetParameters(i, params))
+            MemberPointers(de.type, de.form, params, members);
         for (int m : members)
             if (m != i)
                 ++references_[m];

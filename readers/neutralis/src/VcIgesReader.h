@@ -93,6 +93,9 @@ public:
     int Built() const { return built_; }
     const std::vector<std::pair<int, int>>& Unread() const { return unread_; }
 
+    // The curve pointers of the B-rep edge lists read so far, by entry.
+    std::unordered_map<int, std::vector<int>> edgeCurves;
+
 private:
     short Opened();
     void FindMembers();

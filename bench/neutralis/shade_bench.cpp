@@ -1,0 +1,142 @@
+// From opening a big IGES file to its first shaded picture: the file read,
+// every entity built, every face meshed and one frame drawn headless; beside
+// Open CASCADE reading and transferring the same file and meshing it with
+// BRepMesh at a thousandth of its diagonal, in the same run.
+// Argument: the file (0 prims500, 1 nurbs2000, 2 prims5000). Counters: faces
+// and meshed (ours), tolerance (the view's, which our faces mesh at),
+// occt_deflection, occt_faces, occt_seconds and time_ratio (our time over Open
+// CASCADE's).
+#include <benchmark/benchmark.h>
+
+#include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <Bnd_Box.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <TopExp_Explorer.hxx>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DrawTestSupport.h"
+#include "VcIgesReader.h"
+#include "corvane/VcGroup.h"
+#include "corvane/VgGVariable.h"
+#include "neutralis/VcIGES.h"
+#include "tessaline/VcSurface.h"
+
+namespace {
+
+using neutralis::detail::VcIgesReader;
+
+const char* const kFiles[] = {"prims500.iges", "nurbs2000.iges", "prims5000.iges"};
+
+void Faces(VcEntity* e, std::vector<VcSurface*>& out) {
+    if (auto* s = dynamic_cast<VcSurface*>(e)) {
+        out.push_back(s);
+        return;
+    }
+    if (auto* g = dynamic_cast<VcGroup*>(e)) {
+        unsigned int* pos = g->children.GetHeadPosition();
+        while (pos)
+            Faces(static_cast<VcEntity*>(g->children.GetNext(pos)), out);
+    }
+}
+
+// Ours: the faces of the file shaded in a headless view; the number of
+// faces, and of those with a mesh in meshed.
+int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
+    VcIGES doc(path.c_str());
+    VcIgesReader reader(path, &doc, true);
+    if (reader.Open() != 0)
+        return -1;
+    reader.Parse(nullptr);
+    kd::Scene scene(1, 800, 600, 4); // the size the headless draw command uses
+    std::vector<VcSurface*> faces;
+    unsigned int* pos = doc.entList->GetHeadPosition();
+    while (pos) {
+        auto* e = static_cast<Vc3DEntity*>(doc.entList->GetNext(pos));
+        Faces(e, faces);
+        scene.Add(e);
+    }
+    doc.entList->RemoveAll(); // the scene holds them now
+    scene.doc->SetMBox();
+    scene.gl.renderMode = 3;
+    scene.Draw(); // fits the view
+    scene.gl.WaitUntilDrawThread();
+    tolerance = scene.gl.GetCurWinDrawTol(); // what the faces mesh at
+    meshed = 0;
+    for (VcSurface* f : faces)
+        meshed += f->MakeMesh(&scene.gl, 0) == 0 && f->GetMesh() != nullptr;
+    scene.Draw();
+    scene.gl.WaitUntilDrawThread();
+    return static_cast<int>(faces.size());
+}
+
+// Open CASCADE: read, transfer, mesh.
+int OcctOpenAndMesh(const std::string& path, double& deflection) {
+    IGESControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return -1;
+    reader.TransferRoots();
+    const TopoDS_Shape shape = reader.OneShape();
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    deflection = 0.001 * std::sqrt(box.SquareExtent());
+    BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, 0.5, Standard_False);
+    int faces = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+        ++faces;
+    return faces;
+}
+
+void BM_IgesOpenToShaded(benchmark::State& state) {
+    const std::string path = std::string(DV_DATA_DIR) + "/big/" + kFiles[state.range(0)];
+    std::error_code ec;
+    (void)std::filesystem::file_size(path, ec);
+    if (ec) {
+        state.SkipWithError("the file is not at hand");
+        return;
+    }
+    state.SetLabel(kFiles[state.range(0)]);
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    vgGVariable.angularStep = M_PI / 9.0;
+    vgGVariable.messageMode = 2; // the messages are not what is timed
+    double ours = 0.0, theirs = 0.0;
+    int faces = 0, occtFaces = 0, meshed = 0;
+    double tolerance = 0, deflection = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        faces = OpenAndShade(path, meshed, tolerance);
+        const auto t1 = std::chrono::steady_clock::now();
+        occtFaces = OcctOpenAndMesh(path, deflection);
+        const auto t2 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        ours += s;
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(s);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["faces"] = faces;
+    state.counters["meshed"] = meshed;
+    state.counters["tolerance"] = tolerance;
+    state.counters["occt_deflection"] = deflection;
+    state.counters["occt_faces"] = occtFaces;
+    state.counters["occt_seconds"] = theirs / n;
+    state.counters["time_ratio"] = ours / theirs;
+}
+BENCHMARK(BM_IgesOpenToShaded)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace

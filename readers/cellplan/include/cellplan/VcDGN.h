@@ -1,0 +1,80 @@
+#pragma once
+// The document of one DGN design file (MicroStation V7 / ISFF): 2D entities
+// of flatwork in the file's master units, on the file's levels, with the
+// levels that view 1 switches off hidden.
+//
+// The plug-in (id 35, "cellplan.dll") exports the contract's load entry
+//     short LoadDGN(const char* path, VcFile** out, VcGL* gl);
+// 0 with a new VcDGN in *out (document type 92); 1 with *out null when the
+// file cannot be read, is no design file (its first element is no design
+// file header), gives no working units, or is a 3D design file (which this
+// reader tells the user it does not draw). The file is read whole by the
+// first pass and closed before any element is converted.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cellplan/cellplan_export.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcList.h"
+
+class VcGL;
+
+class CELLPLAN_EXPORT VcDGN : public VcFile {
+public:
+    VcDGN(const char* path, VcGL* gl);
+    ~VcDGN() override;
+    VcDGN(const VcDGN&) = delete;
+    VcDGN& operator=(const VcDGN&) = delete;
+
+    // 0 for a 2D design file, 1 for a 3D one.
+    virtual short GetDimension();
+
+    // The first pass: reads the file whole, counts its elements up to the
+    // end-of-design marker (or the last whole element when there is none),
+    // checks and reads the design file header element. 0, or 1 with the
+    // reason in Problem().
+    short Scan();
+    short OpenDesignFile();
+    short CloseDesignFile();
+    // Steps over the next element of the bytes read; -1 at the end marker,
+    // at the end of the bytes or at an element that does not fit in them.
+    int SkipElement();
+    short ReadHeaderElement();
+    short CheckDimension();
+    void ApplyViewLevels(int view);
+
+    // The bytes of the design file as the first pass read them.
+    const std::vector<uint8_t>& GetBytes() const { return bytes; }
+    int GetElementCount() const { return elementTotal; }
+    // Units of resolution per master unit: every coordinate is divided by it.
+    double GetScale() const { return double(resolution) * double(subUnits); }
+    // The global origin in master units: drawing coordinates are relative
+    // to it, as the file's own program shows them.
+    VcPoint2D GetGlobalOrigin() const { return globalOrigin; }
+    bool HasEndMarker() const { return endMarker; }
+    const std::string& Problem() const { return problem; }
+    VcGL* GetGL() const { return gl; }
+
+    // Levels 1 to 64 (list i holds level i + 1); not owning.
+    VcList levelLists[64];
+    // Views 1 to 8 by levels 1 to 64: 1 = shown.
+    short levelDisplay[8][64] = {};
+    int subUnits = 0;
+    int resolution = 0;
+    char masterUnitName[3] = {};
+    char subUnitName[3] = {};
+    VcPoint2D globalOrigin;
+
+private:
+    FILE* designFile = nullptr;
+    int elementTotal = 0;
+    short dimension = 0;
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> bytes;
+    size_t cursor = 0;
+    bool endMarker = false;
+    std::string problem;
+    VcGL* gl = nullptr;
+};

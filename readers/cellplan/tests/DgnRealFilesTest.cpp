@@ -1,0 +1,198 @@
+// Every design file of the shared folder: what the kernel takes it for and
+// what its load gives, what the reader makes of it, damaged copies of it,
+// and the line strings and texts held against GDAL's reading of the same
+// file (ogrinfo, a test-only peer).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "cellplan/VcDGN.h"
+#include "corvane/VcPluginContract.h"
+#include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
+#include "flatwork/VcPolyline.h"
+#include "flatwork/VcText.h"
+
+namespace {
+
+// The kernel's plug-in and load result; then the polylines and texts the
+// load makes (3D design files are refused with a message).
+struct Row {
+    const char* path;
+    short plugin, result;
+    int polylines, texts;
+};
+
+const Row kRows[] = {
+    {"dgn/gdal_lines_2d.dgn", 35, 0, 250, 30},
+    {"dgn/gdal_lines_3d.dgn", 35, 1, 0, 0},
+    {"dgn/seed_2d.dgn", 35, 0, 0, 0},
+    {"dgn/seed_3d.dgn", 35, 1, 0, 0},
+};
+
+std::vector<VcEntity*> Entities(VcFile* doc) {
+    std::vector<VcEntity*> v;
+    unsigned int* pos = doc->entList->GetHeadPosition();
+    while (pos)
+        v.push_back(static_cast<VcEntity*>(doc->entList->GetNext(pos)));
+    return v;
+}
+
+class DesignFiles : public testing::TestWithParam<Row> {};
+
+TEST_P(DesignFiles, ThroughTheKernel) {
+    const Row& r = GetParam();
+    dvtest::Loaded k = dvtest::LoadFile(dvtest::DataPath(r.path).string());
+    EXPECT_EQ(k.pluginId, r.plugin);
+    EXPECT_EQ(k.result, r.result);
+    EXPECT_EQ(k.Documents(), r.result == 0 ? 1 : 0);
+}
+
+TEST_P(DesignFiles, Entities) {
+    const Row& r = GetParam();
+    VcFile* doc = nullptr;
+    ASSERT_EQ(LoadDGN(dvtest::DataPath(r.path).string().c_str(), &doc, nullptr), r.result);
+    if (r.result != 0) {
+        EXPECT_EQ(doc, nullptr);
+        return;
+    }
+    std::map<short, int> n;
+    for (VcEntity* e : Entities(doc))
+        ++n[e->GetEntType()];
+    EXPECT_EQ(n[18], r.polylines);
+    EXPECT_EQ(n[6], r.texts);
+    EXPECT_EQ(doc->entList->GetSize(), r.polylines + r.texts);
+    EXPECT_EQ(doc->GetFileType(), VD_DOC_DGN_2D);
+    delete doc;
+}
+
+TEST_P(DesignFiles, DamagedCopies) {
+    // Cut at 16 points and with bytes flipped at 16: no crash, no hang, no
+    // sanitizer report; a cut header is refused, anything else loads.
+    dvtest::ExpectCleanOnDamage(
+        dvtest::DataPath(GetParam().path),
+        [](const std::string& path) {
+            VcFile* doc = nullptr;
+            const short result = LoadDGN(path.c_str(), &doc, nullptr);
+            if ((result == 0) != (doc != nullptr))
+                return 2;
+            delete doc;
+            return int(result);
+        },
+        [](const dvtest::Damage& d, int status) { EXPECT_LE(status, 1) << d.label; }, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, DesignFiles, testing::ValuesIn(kRows), dvtest::RowName<Row>);
+
+TEST(DesignFiles, EveryFileHasARow) {
+    dvtest::ExpectRowsCover("dgn", kRows);
+}
+
+// ogrinfo's features of the file in order: element type, level, points.
+struct Feature {
+    int type = 0, level = 0;
+    std::string text;
+    std::vector<std::pair<double, double>> points;
+};
+
+std::vector<Feature> Ogr(const std::string& path, bool* ran) {
+    std::vector<Feature> out;
+    const std::string command = "LC_ALL=C ogrinfo -al -q '" + path + "' 2>/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    *ran = p != nullptr;
+    if (!p)
+        return out;
+    std::string all;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        all.append(buf, n);
+    *ran = pclose(p) == 0 && !all.empty();
+    std::istringstream in(all);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t b = line.find_first_not_of(' ');
+        if (b == std::string::npos)
+            continue;
+        line = line.substr(b);
+        if (line.rfind("OGRFeature", 0) == 0)
+            out.emplace_back();
+        else if (out.empty())
+            continue;
+        else if (line.rfind("Type (Integer) = ", 0) == 0)
+            out.back().type = std::stoi(line.substr(17));
+        else if (line.rfind("Level (Integer) = ", 0) == 0)
+            out.back().level = std::stoi(line.substr(18));
+        else if (line.rfind("Text (String) = ", 0) == 0)
+            out.back().text = line.substr(16);
+        else if (line.rfind("LINESTRING", 0) == 0 || line.rfind("POLYGON", 0) == 0 ||
+                 line.rfind("POINT", 0) == 0) {
+            std::string coords = line.substr(line.find_last_of('(') + 1);
+            for (char& c : coords)
+                if (c == ',' || c == ')')
+                    c = ' ';
+            std::istringstream cs(coords);
+            double x, y;
+            while (cs >> x >> y)
+                out.back().points.emplace_back(x, y);
+        }
+    }
+    return out;
+}
+
+TEST(DesignFiles, AgreesWithGdal) {
+    const std::string path = dvtest::DataPath("dgn/gdal_lines_2d.dgn").string();
+    bool ran = false;
+    const std::vector<Feature> peer = Ogr(path, &ran);
+    if (!ran)
+        GTEST_SKIP() << "ogrinfo is not installed";
+    VcFile* file = nullptr;
+    ASSERT_EQ(LoadDGN(path.c_str(), &file, nullptr), 0);
+    auto* doc = dynamic_cast<VcDGN*>(file);
+    ASSERT_NE(doc, nullptr);
+    const std::vector<VcEntity*> ours = Entities(doc);
+    ASSERT_EQ(ours.size(), peer.size());
+    // Within 1e-9 of the drawing's extent.
+    const double tol = 1e-9 * 2000.0;
+    std::map<int, int> byType;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const Feature& f = peer[i];
+        ++byType[f.type];
+        bool onLevel = false;
+        VcList& list = doc->levelLists[f.level - 1];
+        unsigned int* pos = list.GetHeadPosition();
+        while (pos && !onLevel)
+            onLevel = list.GetNext(pos) == ours[i];
+        EXPECT_TRUE(onLevel) << i << " level " << f.level;
+        if (f.type == 17) {
+            auto* t = dynamic_cast<VcText*>(ours[i]);
+            ASSERT_NE(t, nullptr) << i;
+            EXPECT_EQ(std::string(t->GetText()->text), f.text) << i;
+            ASSERT_EQ(f.points.size(), 1u);
+            EXPECT_NEAR(t->GetText()->insertPoint.x, f.points[0].first, tol) << i;
+            EXPECT_NEAR(t->GetText()->insertPoint.y, f.points[0].second, tol) << i;
+            continue;
+        }
+        auto* p = dynamic_cast<VcPolyline*>(ours[i]);
+        ASSERT_NE(p, nullptr) << i;
+        int n = 0;
+        p->DataGet(&n, nullptr);
+        std::vector<VcPoint2D> v(static_cast<size_t>(n));
+        p->DataGet(&n, v.data());
+        ASSERT_EQ(v.size(), f.points.size()) << i;
+        for (size_t k = 0; k < v.size(); ++k) {
+            EXPECT_NEAR(v[k].x, f.points[k].first, tol) << i << " " << k;
+            EXPECT_NEAR(v[k].y, f.points[k].second, tol) << i << " " << k;
+        }
+    }
+    EXPECT_EQ(byType[4], 200);
+    EXPECT_EQ(byType[6], 50);
+    EXPECT_EQ(byType[17], 30);
+    delete file;
+}
+
+} // namespace
