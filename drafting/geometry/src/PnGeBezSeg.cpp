@@ -5,15 +5,17 @@
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
+#include "GeMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+using namespace pnshape::detail;
+
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958647692;
 constexpr int kMaxTriangleDegree = 9;
 
 // Subdivisions one search may make; with the depth limit it bounds the work
@@ -27,13 +29,6 @@ PnGePoint Pt2(const PnGeControl& c) {
 
 double Cross(double ax, double ay, double bx, double by) {
     return ax * by - ay * bx;
-}
-
-double Binomial(int n, int r) {
-    double b = 1.0;
-    for (int i = 1; i <= r; ++i)
-        b = b * (n - r + i) / i;
-    return b;
 }
 
 } // namespace

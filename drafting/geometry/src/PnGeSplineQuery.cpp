@@ -103,6 +103,21 @@ void AddUnique(PnArrayTemplate<PnGeSplineHit>& hits, const PnGeSplineHit& h, dou
     hits.Add(h);
 }
 
+// The roots of f kept where the other curve holds the point (onOther gives
+// its own parameter); distinct within 1e-9 of the size.
+template <class OnOther>
+int HitsFromRoots(const PnGeSpline& s, const std::function<double(double)>& f, double size,
+                  OnOther&& onOther, PnArrayTemplate<PnGeSplineHit>& hits) {
+    for (double t : ScalarRoots(s, f, 1e-9 * size)) {
+        PnGeSplineHit h;
+        h.t = t;
+        h.pt = s.PointAtParam(t);
+        if (onOther(h.pt, h.u))
+            AddUnique(hits, h, 1e-9 * size);
+    }
+    return hits.GetSize();
+}
+
 } // namespace
 
 // --- Point location ---------------------------------------------------------------------
@@ -266,17 +281,10 @@ int PnGeSpline::IntSplineLine(const PnGeLine& l, PnArrayTemplate<PnGeSplineHit>&
         const PnGePoint p = PointAtParam(t);
         return nx * (p.x - a.x) + ny * (p.y - a.y);
     };
-    for (double t : ScalarRoots(*this, f, 1e-9 * size)) {
-        PnGeSplineHit h;
-        h.t = t;
-        h.pt = PointAtParam(t);
-        double u = 0.0;
-        if (!l.IntersectWith(h.pt, u, std::max(gvGeoTol, 1e-9 * size)))
-            continue;
-        h.u = u;
-        AddUnique(hits, h, 1e-9 * size);
-    }
-    return hits.GetSize();
+    const double onTol = std::max(gvGeoTol, 1e-9 * size);
+    return HitsFromRoots(
+        *this, f, size,
+        [&](const PnGePoint& p, double& u) { return l.IntersectWith(p, u, onTol) != 0; }, hits);
 }
 
 int PnGeSpline::IntSplineArc(const PnGeArc& a, PnArrayTemplate<PnGeSplineHit>& hits) const {
@@ -290,17 +298,10 @@ int PnGeSpline::IntSplineArc(const PnGeArc& a, PnArrayTemplate<PnGeSplineHit>& h
         const PnGePoint p = PointAtParam(t);
         return std::hypot(p.x - c.x, p.y - c.y) - r;
     };
-    for (double t : ScalarRoots(*this, f, 1e-9 * size)) {
-        PnGeSplineHit h;
-        h.t = t;
-        h.pt = PointAtParam(t);
-        double u = 0.0;
-        if (!a.IsOn(h.pt, u, std::max(gvGeoTol, 1e-9 * size)))
-            continue;
-        h.u = u;
-        AddUnique(hits, h, 1e-9 * size);
-    }
-    return hits.GetSize();
+    const double onTol = std::max(gvGeoTol, 1e-9 * size);
+    return HitsFromRoots(
+        *this, f, size, [&](const PnGePoint& p, double& u) { return a.IsOn(p, u, onTol) != 0; },
+        hits);
 }
 
 int PnGeSpline::IntSplineEllipse(const PnGeEllipse& e, PnArrayTemplate<PnGeSplineHit>& hits) const {
@@ -319,17 +320,10 @@ int PnGeSpline::IntSplineEllipse(const PnGeEllipse& e, PnArrayTemplate<PnGeSplin
         const double y = -(p.x - c.x) * sn + (p.y - c.y) * cs;
         return (std::hypot(x / ra, y / rb) - 1.0) * rb;
     };
-    for (double t : ScalarRoots(*this, f, 1e-9 * size)) {
-        PnGeSplineHit h;
-        h.t = t;
-        h.pt = PointAtParam(t);
-        double u = 0.0;
-        if (!e.IsOn(h.pt, u, std::max(gvGeoTol, 1e-8 * size)))
-            continue;
-        h.u = u;
-        AddUnique(hits, h, 1e-9 * size);
-    }
-    return hits.GetSize();
+    const double onTol = std::max(gvGeoTol, 1e-8 * size);
+    return HitsFromRoots(
+        *this, f, size, [&](const PnGePoint& p, double& u) { return e.IsOn(p, u, onTol) != 0; },
+        hits);
 }
 
 int PnGeSpline::IntSplineSpline(const PnGeSpline& o, PnArrayTemplate<PnGeSplineHit>& hits) const {
