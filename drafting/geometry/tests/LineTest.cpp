@@ -128,6 +128,20 @@ TEST(LineDistance, ArcThatCutsTheLineIsAtZero) {
         EXPECT_LE(d, ref + 1e-9) << i;
         EXPECT_GE(d, ref - 1e-3) << i;
         EXPECT_NEAR(a.DistanceTo(b), d, 1e-9) << i;
+        EXPECT_NEAR(s.DistanceTo(a, 1e-12), 0.0, 1e-9) << i;
+        EXPECT_NEAR(arc.DistanceTo(b, 1e-12), 0.0, 1e-9) << i;
+        // Asked from the arc's side, the pair comes the other way round.
+        PnGePoint onArc, onLine;
+        EXPECT_NEAR(arc.DistanceTo(s, onArc, onLine, 1e-9), d, 1e-12) << i;
+        EXPECT_PT_NEAR(onArc, b, 1e-12);
+        EXPECT_PT_NEAR(onLine, a, 1e-12);
+        PnGePoint partner;
+        EXPECT_PT_NEAR(arc.ClosestPointTo(s, partner, 1e-9), b, 1e-12);
+        EXPECT_PT_NEAR(partner, a, 1e-12);
+        PnGePointOnCurve pa, pb;
+        ASSERT_TRUE(arc.GetClosestPointTo(s, pa, pb, 1e-9));
+        EXPECT_EQ(pa.Curve(), &arc);
+        EXPECT_EQ(pb.Curve(), &s);
     }
 }
 

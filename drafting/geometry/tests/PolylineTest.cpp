@@ -216,7 +216,7 @@ TEST(PolylineIntersect, EveryCurveKind) {
     EXPECT_EQ(meets(PnGeLine(Pt(-1, 2), Pt(5, 2))), 2);
     EXPECT_EQ(meets(PnGeLine(Pt(2, -5), Pt(2, 5))), 2);                   // through the arc side
     EXPECT_EQ(meets(PnGeLine(Pt(2, 10), Pt(2, 11), kPeInfiniteLine)), 2); // box of its points
-    EXPECT_EQ(meets(PnGeLine(Pt(2, -0.9), Pt(2, -0.5))), 0); // short of the arc side
+    EXPECT_EQ(meets(PnGeLine(Pt(2, -0.9), Pt(2, -0.5))), 0);              // short of the arc side
     EXPECT_EQ(meets(PnGeArc(Pt(4, 4), 1.0, kPeCircle)), 2);
     EXPECT_EQ(meets(PnGeArc(Pt(2, 0), 1.5, kPeCircle)), 2); // meets only the arc side
     EXPECT_EQ(meets(PnGeEllipse(Pt(2, 2), 0.0, 3.0, 1.0, 0.0, 360.0)), 4);
