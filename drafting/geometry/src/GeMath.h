@@ -14,4 +14,12 @@ inline double RadToDeg(double rad) {
     return rad * 180.0 / kPi;
 }
 
+// n over r as a double.
+inline double Binomial(int n, int r) {
+    double b = 1.0;
+    for (int i = 1; i <= r; ++i)
+        b = b * (n - r + i) / i;
+    return b;
+}
+
 } // namespace pnshape::detail

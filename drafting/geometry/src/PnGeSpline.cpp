@@ -18,13 +18,6 @@ namespace {
 // Margin by which a parameter may lie outside the range and still evaluate.
 constexpr double kRangeMargin = 1e-5;
 
-double Binomial(int n, int r) {
-    double b = 1.0;
-    for (int i = 1; i <= r; ++i)
-        b = b * (n - r + i) / i;
-    return b;
-}
-
 } // namespace
 
 // --- Construction ------------------------------------------------------------------

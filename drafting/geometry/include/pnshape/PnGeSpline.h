@@ -8,6 +8,32 @@
 class PnGeArc;
 class PnGeBezier;
 class PnGeEllipse;
+class PnGeLine;
+struct BEZIER_LIST;
+
+// A dense row-major matrix of the interpolation solver (C heap storage).
+struct MATRIX {
+    short rows = 0;
+    short cols = 0;
+    double* data = nullptr;
+    double& At(int r, int c) { return data[r * cols + c]; }
+    double At(int r, int c) const { return data[r * cols + c]; }
+};
+
+// Growable result of the arc approximation. An element with a positive
+// radius is an arc; radius -10 marks a straight piece from the centre to
+// (start angle, end angle) as x and y.
+struct SPL_EXP_DATA {
+    int32_t capacity = 0;
+    PnGeArc* arcs = nullptr; // new[], owned by the caller
+};
+
+// One intersection: the point, its parameter on the spline and on the other curve.
+struct PnGeSplineHit {
+    PnGePoint pt;
+    double t = 0.0;
+    double u = 0.0;
+};
 
 // A non-uniform rational B-spline of order k (degree + 1, at most 20) with n
 // weighted control points and n + k knots (type code 4). The curve is defined
@@ -64,6 +90,92 @@ public:
     static PnGeSpline* ConvArcToSpline(const PnGeArc& arc);
     static PnGeSpline* ConvElpsToSpline(const PnGeEllipse& e);
 
+    // Interpolation through points; null for fewer than two distinct points,
+    // a count below the order, an order outside 2 .. 20 or a singular system.
+    static PnGeSpline* MakeSplineFromPassingPoints(short kind, short order,
+                                                   PnArrayTemplate<PnGePoint>& pts,
+                                                   double startAngle, double endAngle);
+    // pts[0] and pts[last] are end-condition vectors. 1 when the spline was
+    // replaced; 0 leaves it unchanged.
+    short MakeSpline(PnArrayTemplate<PnGePoint>& pts);
+    void MakePassingPoints(PnArrayTemplate<PnGePoint>& pts) const;
+    PnGeCurve* ToUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin) const override;
+    short GetUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin,
+                     PnGeCurve* out) const override;
+
+    // Knot insertion: outControls needs count + r entries, outKnots
+    // order + count + r. The span index, its negation when nothing was
+    // inserted, or 0 outside the range.
+    short Boehm(double t, short r, PnGeControl* outControls, double* outKnots,
+                short& outCount) const;
+    short KnotInsert(double t, short r);
+    PnGeSpline* ConvertSplToBezTypeSpline() const;
+    // 1 and two new splines on [0, 1] owned by the caller, or 0.
+    short SplitBspline(double t, PnGeSpline* parts[2]) const;
+    short BiSplitBspline(PnGeSpline* parts[2]) const;
+    short Reparameterize();
+    short Trim(short side, PnGePoint* p) override;
+
+    // The chain of the spline's Bezier segments (owned by the caller).
+    BEZIER_LIST* SplToBezCv() const;
+
+    // Point location: 1 and t when p is within tol of the curve; p is moved
+    // onto it.
+    short IntPointSpline(PnGePoint& p, double tol, double& t) const;
+    short IsOn(const PnGePoint& p, double& t, double tol) const override;
+    short IsOn(const PnGePoint& p, double tol) const override;
+    short ParamAtPoint(const PnGePoint& p, double& t, double tol) const override;
+    PnGePoint PrjPointOnCurve(const PnGePoint& p, double& t, double tol) const override;
+    PnGePoint PrjPointOnCurve(const PnGePoint& p, double tol) const override;
+    short IsClosed(double tol) const override;
+    void GetConvexHullBox(PnGePoint& min, PnGePoint& max) const;
+    void FindMinMaxDistanceFromLine(PnGeLine* l, double* min, double* max) const override;
+
+    // Intersections, every hit with both parameters (u is the other curve's
+    // own parameter). The number of hits on the other curve's extent.
+    int IntSplineLine(const PnGeLine& l, PnArrayTemplate<PnGeSplineHit>& hits) const;
+    int IntSplineArc(const PnGeArc& a, PnArrayTemplate<PnGeSplineHit>& hits) const;
+    int IntSplineEllipse(const PnGeEllipse& e, PnArrayTemplate<PnGeSplineHit>& hits) const;
+    int IntSplineSpline(const PnGeSpline& s, PnArrayTemplate<PnGeSplineHit>& hits) const;
+    // Any curve kind; the hits grow with the need.
+    int IntersectWith(const PnGeCurve& other, PnArrayTemplate<PnGeSplineHit>& hits) const;
+    using PnGeCurve::IntersectWith;
+    // At most 100 points go into pts; the form with hits gives every one.
+    int IntersectWith(const PnGeCurve& other, int& n, PnGePoint* pts) const override;
+    int CountSpecialCase(int how, const PnGePoint& a, const PnGePoint& b, double x, double y,
+                         double z) const override;
+    int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& n,
+                 unsigned short** list) override;
+
+    // Measures in x and y.
+    double BspLength(double a, double b) const;
+    double BspCvLength(double a, double b) const;
+    double Length() const override;
+    double Area(double* mx, double* my, int direction, double scale) const override;
+    // Chord points within tol of the curve (new[]; the caller frees them).
+    void GetApproximatePts(double tol, int& n, PnGePoint*& pts) const;
+
+    using PnGeCurve::GetDividePts;
+    // The n - 1 points dividing the curve into n equal lengths (new[]).
+    int GetDividePts(int n, PnGePoint** pts, double** angles) const override;
+    // Points every step along the curve, from the start or back from the end.
+    int GetDividePts(short fromStart, double step, PnGePoint** pts, double** angles) const override;
+    int _GetDividePtsCommon(int n, double first, double step, double total, PnGePoint** pts,
+                            double** angles) const;
+    // One arc or straight piece within tol of the curve: 1 and the piece in arc.
+    short CanConvertToArcFromSpline(double tol, PnGeArc* arc) const;
+    // Appends arcs and straight pieces within tol at out from *count on; 0 when
+    // m_numCall's budget ran out.
+    short ConvSplToArc(int* count, SPL_EXP_DATA* out, double tol) const;
+    short EnqSpline(PnArrayTemplate<PnGeLine>& lines, PnArrayTemplate<PnGeArc>& arcs);
+
+    // Full ellipses (as ConvElpsToSpline and SetFromArc make them): start,
+    // the two points across, the opposite point and the centre.
+    short GetEllipseInfo(PnGePoint* info) const;
+    short GetEllipseInfo(PnGePoint& centre, double& major, double& minor, double& angle) const;
+    short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& best,
+                int& kind) const override;
+
     short IsKindOf(PeEntityType t) const override;
     PeEntityType EntType() const override;
     short _EntType() const override;
@@ -107,6 +219,13 @@ private:
     double* m_pKnots = nullptr;
     PnGeControl* m_pControls = nullptr;
 };
+
+PNSHAPE_EXPORT MATRIX* GfNewMatrix(short rows, short cols);
+PNSHAPE_EXPORT short GfFreeMatrix(MATRIX* m);
+// 0 success, 1 singular, -1 bad sizes.
+PNSHAPE_EXPORT short GfPLU_Decomp(MATRIX& A, MATRIX& LU, int* perm);
+// Solves A x = b for x and y (weight 1, z from b); the result of GfPLU_Decomp.
+PNSHAPE_EXPORT short GfPointGauss(MATRIX& A, PnGeControl* x, PnGePoint* b);
 
 // Cox-de Boor blending table of order k at t; K points at knots[L - k + 2].
 PNSHAPE_EXPORT short GfBspBlend(short k, double t, const double* K, double* table);
