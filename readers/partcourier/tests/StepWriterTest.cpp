@@ -276,11 +276,6 @@ namespace {
 
 struct RealFile {
     const char* path;
-    // The loaded faces close where the file's did. Not yet for two files:
-    // the reader hands over a full circle of screw and two of linkrods in
-    // the same sense in both faces that share them, so the copy is open
-    // along them.
-    bool closes;
     // Open CASCADE trims the IGES copy's faces to the original's box. Not
     // yet for screw, whose three torus faces come as NURBS faces with
     // curves on the surface: Open CASCADE keeps more of the surface than
@@ -289,10 +284,10 @@ struct RealFile {
 };
 
 const RealFile kRealFiles[] = {
-    {"step/as1-oc-214-mat.stp", true, true}, {"step/asm-bolts.step", true, true},
-    {"step/asm-nested.step", true, true},    {"step/linkrods.step", false, true},
-    {"step/part-inch.step", true, true},     {"step/screw.step", false, false},
-    {"big/prims500.step", true, true},
+    {"step/as1-oc-214-mat.stp", true}, {"step/asm-bolts.step", true},
+    {"step/asm-nested.step", true},    {"step/linkrods.step", true},
+    {"step/part-inch.step", true},     {"step/screw.step", false},
+    {"big/prims500.step", true},
 };
 
 class StepWriterRealFiles : public ::testing::TestWithParam<RealFile> {};
@@ -347,7 +342,7 @@ TEST_P(StepWriterRealFiles, SavedCopyReadsLikeTheOriginal) {
     const double diagonal = writetest::Diagonal(original.box);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(ours.box[i], original.box[i], 1e-6 * diagonal) << i;
-    if (GetParam().closes && original.solids > 0 && original.valid == 1) {
+    if (original.solids > 0 && original.valid == 1) {
         EXPECT_EQ(ours.solids, original.solids);
         EXPECT_EQ(ours.valid, 1);
     }
