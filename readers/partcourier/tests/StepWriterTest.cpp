@@ -276,18 +276,12 @@ namespace {
 
 struct RealFile {
     const char* path;
-    // Open CASCADE trims the IGES copy's faces to the original's box. Not
-    // yet for screw, whose three torus faces come as NURBS faces with
-    // curves on the surface: Open CASCADE keeps more of the surface than
-    // their loops bound (the STEP copy of the same faces is right).
-    bool igesBox;
 };
 
 const RealFile kRealFiles[] = {
-    {"step/as1-oc-214-mat.stp", true}, {"step/asm-bolts.step", true},
-    {"step/asm-nested.step", true},    {"step/linkrods.step", true},
-    {"step/part-inch.step", true},     {"step/screw.step", false},
-    {"big/prims500.step", true},
+    {"step/as1-oc-214-mat.stp"}, {"step/asm-bolts.step"}, {"step/asm-nested.step"},
+    {"step/linkrods.step"},      {"step/part-inch.step"}, {"step/screw.step"},
+    {"big/prims500.step"},
 };
 
 class StepWriterRealFiles : public ::testing::TestWithParam<RealFile> {};
@@ -379,8 +373,6 @@ TEST_P(StepWriterRealFiles, IgesCopyReadsLikeTheOriginal) {
     EXPECT_NE(ours.first.find(",144:" + std::to_string(faces)), std::string::npos)
         << ours.first.substr(0, 300);
     EXPECT_GE(ours.faces, original.faces);
-    if (!GetParam().igesBox)
-        return;
     const double diagonal = writetest::Diagonal(original.box);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(ours.box[i], original.box[i], 1e-6 * diagonal) << i;
