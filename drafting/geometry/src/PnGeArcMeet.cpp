@@ -418,8 +418,8 @@ int PnGeArc::IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) c
 double PnGeArc::DistanceTo(const PnGeCurve& other, PnGePoint& onThis, PnGePoint& onOther,
                            double tol) const {
     const PeEntityType t = other.EntType();
-    if (t == kPeLineEnt)
-        return other.DistanceTo(static_cast<const PnGeCurve&>(*this), onThis, onOther, tol);
+    if (t == kPeLineEnt) // the line answers with its own point first
+        return other.DistanceTo(static_cast<const PnGeCurve&>(*this), onOther, onThis, tol);
     if (t != kPeArcEnt) {
         CurvePoint at;
         if (!ParametricForm(other, at))
@@ -479,8 +479,6 @@ double PnGeArc::DistanceTo(const PnGeCurve& other, double tol) const {
 }
 
 PnGePoint PnGeArc::ClosestPointTo(const PnGeCurve& other, PnGePoint& onOther, double tol) const {
-    if (other.EntType() == kPeLineEnt)
-        return other.ClosestPointTo(static_cast<const PnGeCurve&>(*this), onOther, tol);
     PnGePoint onThis;
     if (DistanceTo(other, onThis, onOther, tol) < 0.0)
         return PnGePoint::kOrigin;
@@ -490,7 +488,7 @@ PnGePoint PnGeArc::ClosestPointTo(const PnGeCurve& other, PnGePoint& onOther, do
 short PnGeArc::GetClosestPointTo(const PnGeCurve& other, PnGePointOnCurve& onThis,
                                  PnGePointOnCurve& onOther, double tol) const {
     if (other.EntType() == kPeLineEnt)
-        return other.GetClosestPointTo(static_cast<const PnGeCurve&>(*this), onThis, onOther, tol);
+        return other.GetClosestPointTo(static_cast<const PnGeCurve&>(*this), onOther, onThis, tol);
     if (other.EntType() != kPeArcEnt)
         return 0;
     PnGePoint a, b;
