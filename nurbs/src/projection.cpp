@@ -2,6 +2,7 @@
 #include "curvanta/projection.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 
 #include "curvanta/evaluation.h"
@@ -132,6 +133,13 @@ short VK_NURB_ProjectPtSf(const VK_SURFACE* sf, VK_POINT P, double u0, double v0
         }
         if (dist <= eps1) {
             return 0;
+        }
+        // On a pole the surface has no extent along one parameter: neither a
+        // vanishing step nor a vanishing gradient there means the foot is
+        // found, and a point beside the pole would be answered by the pole.
+        const double lu = length(Su), lv = length(Sv);
+        if (std::min(lu, lv) <= 1e-9 * std::max(lu, lv)) {
+            return 1;
         }
         const double f = vdot(Su, r);
         const double g = vdot(Sv, r);

@@ -212,9 +212,13 @@ short MakeCorrectionLoop(short count, VK_CURVE** curves, short*) {
         }
     }
     constexpr double kGap = 1e-4;
+    // A closed curve (a full circle) starts and ends at the joint whichever
+    // way it runs: its joints cannot tell its direction, so it keeps the one
+    // it was read with.
+    const auto closed = [](const VK_CURVE* cv) { return samePoint(startPt(cv), endPt(cv)); };
     VK_CURVE* last = curves[count - 1];
     for (int k = 1; k < count; ++k) {
-        if (k == 1 && count > 2) {
+        if (k == 1 && count > 2 && !closed(curves[0])) {
             const VK_POINT s0 = startPt(curves[0]), e0 = endPt(curves[0]);
             const VK_POINT sl = startPt(last), el = endPt(last);
             if ((!samePoint(s0, sl) && !samePoint(s0, el) && samePoint(e0, el)) ||
@@ -226,7 +230,7 @@ short MakeCorrectionLoop(short count, VK_CURVE** curves, short*) {
         VK_CURVE* cv = curves[k];
         const double d1 = distance(P, startPt(cv));
         const double d2 = distance(P, endPt(cv));
-        if ((d2 < d1 && std::fabs(d2 - d1) > kGap) || samePoint(P, endPt(cv))) {
+        if (!closed(cv) && ((d2 < d1 && std::fabs(d2 - d1) > kGap) || samePoint(P, endPt(cv)))) {
             reverse(cv);
         }
         if (!samePoint(P, startPt(cv))) {

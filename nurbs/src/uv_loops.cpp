@@ -10,6 +10,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/interpolation.h"
 #include "curvanta/memory.h"
+#include "curvanta/projection.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/records.h"
 #include "curvanta/sampling.h"
@@ -135,6 +136,73 @@ void closeGap(VK_CURVE* a, VK_CURVE* b, double tol, const VK_SURFACE* sf, const 
     E.y = S.y = v;
 }
 
+// Where a curve passes close to a pole its (u, v) image turns fast between
+// samples that are close enough in space, and the cubic through them swings
+// off the surface. Points are added halfway (by the curve's parameter)
+// wherever the (u, v) midpoint of two neighbours lies farther than the
+// tolerance from the curve, a few halvings deep.
+void refineNearPoles(const VK_CURVE* cv, const VK_SURFACE* sf, const GridView& grid, double tol,
+                     double eps, const UvRect& R, std::vector<VK_POINT>& samples) {
+    if (samples.size() < 2 || !curveSizesOk(cv) || !(tol > 0.0)) {
+        return;
+    }
+    struct Sample {
+        VK_POINT P;
+        double t;
+        Uv q;
+        bool ok;
+    };
+    const double t0 = cv->knots->data[cv->degree];
+    const double t1 = cv->knots->data[cv->cpts->last + 1];
+    std::vector<Sample> list;
+    double t = t0;
+    for (const VK_POINT& P : samples) {
+        double u = t;
+        VK_POINT foot;
+        if (VK_NURB_ProjectPtCv(cv, P, t, VK_POINT_TOL, eps, &u, &foot) != 0 ||
+            distance(foot, P) > tol || u < t - eps) {
+            return; // parameters not found: the samples stay as they are
+        }
+        t = u;
+        Sample s{P, u, {}, false};
+        s.ok = projectFromGrid(sf, grid, P, VK_POINT_TOL, eps, &s.q);
+        list.push_back(s);
+    }
+    list.front().t = std::max(list.front().t, t0);
+    list.back().t = std::min(list.back().t, t1);
+    std::vector<VK_POINT> out{list.front().P};
+    const auto needsMid = [&](const Sample& a, const Sample& b) {
+        if (!a.ok || !b.ok || !(b.t - a.t > 1e-9 * (t1 - t0)) ||
+            std::fabs(a.q.u - b.q.u) > 0.25 * (R.u1 - R.u0) ||
+            std::fabs(a.q.v - b.q.v) > 0.25 * (R.v1 - R.v0)) {
+            return false;
+        }
+        VK_POINT S, foot;
+        double u = 0.5 * (a.t + b.t);
+        return VK_NURB_CalcPtNurbSf(sf, 0.5 * (a.q.u + b.q.u), 0.5 * (a.q.v + b.q.v), 1, 1, &S) ==
+                   0 &&
+               VK_NURB_ProjectPtCv(cv, S, u, VK_POINT_TOL, eps, &u, &foot) == 0 &&
+               distance(S, foot) > tol;
+    };
+    // Depth-first halving of each interval, at most 6 levels.
+    const auto refine = [&](auto&& self, const Sample& a, const Sample& b, int depth) -> void {
+        if (depth < 6 && needsMid(a, b)) {
+            Sample m{{}, 0.5 * (a.t + b.t), {}, false};
+            if (VK_NURB_CvPoint(cv, m.t, 1, &m.P) == 0) {
+                m.ok = projectFromGrid(sf, grid, m.P, VK_POINT_TOL, eps, &m.q);
+                self(self, a, m, depth + 1);
+                self(self, m, b, depth + 1);
+                return;
+            }
+        }
+        out.push_back(b.P);
+    };
+    for (size_t i = 1; i < list.size(); ++i) {
+        refine(refine, list[i - 1], list[i], 0);
+    }
+    samples.swap(out);
+}
+
 void freeLoop(VK_CURVE** loop, int n) {
     if (!loop) {
         return;
@@ -156,6 +224,7 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
         if (modelSamples(curves[k], samples, &tols[k]) != 0) {
             return 1;
         }
+        refineNearPoles(curves[k], sf, grid, tols[k], eps, R, samples);
         for (const VK_POINT& P : samples) {
             Uv q;
             // A projection that does not converge gives no point.

@@ -70,15 +70,21 @@ int nearestGridPoint(const GridView& grid, const VK_POINT& P) {
     return best;
 }
 
-bool projectFromGrid(const VK_SURFACE* sf, const GridView& grid, const VK_POINT& P, double eps1,
-                     double eps2, Uv* out) {
-    const int g = nearestGridPoint(grid, P);
-    if (g < 0) {
-        return false;
-    }
-    const int i = g % grid.nu, j = g / grid.nu;
-    // The nearest grid point first; where the projection fails from there
-    // (at a pole the derivative across it vanishes) from its neighbours.
+namespace {
+
+// A grid point on a pole: its neighbour along u or v is the same point.
+bool onGridPole(const GridView& grid, int i, int j) {
+    const VK_POINT& P = grid.pts[j * grid.nu + i];
+    const int i2 = i + 1 < grid.nu ? i + 1 : i - 1;
+    const int j2 = j + 1 < grid.nv ? j + 1 : j - 1;
+    return (i2 >= 0 && distance(P, grid.pts[j * grid.nu + i2]) < VK_POINT_TOL) ||
+           (j2 >= 0 && distance(P, grid.pts[j2 * grid.nu + i]) < VK_POINT_TOL);
+}
+
+bool projectFrom(const VK_SURFACE* sf, const GridView& grid, int i, int j, const VK_POINT& P,
+                 double eps1, double eps2, Uv* out) {
+    // The grid point first; where the projection fails from there (at a
+    // pole the derivative across it vanishes) from its neighbours.
     const int starts[5][2] = {{i, j}, {i, j - 1}, {i, j + 1}, {i - 1, j}, {i + 1, j}};
     for (const auto& s : starts) {
         if (s[0] < 0 || s[0] >= grid.nu || s[1] < 0 || s[1] >= grid.nv) {
@@ -93,6 +99,36 @@ bool projectFromGrid(const VK_SURFACE* sf, const GridView& grid, const VK_POINT&
         }
     }
     return false;
+}
+
+} // namespace
+
+bool projectFromGrid(const VK_SURFACE* sf, const GridView& grid, const VK_POINT& P, double eps1,
+                     double eps2, Uv* out) {
+    const int g = nearestGridPoint(grid, P);
+    if (g < 0) {
+        return false;
+    }
+    const int i = g % grid.nu, j = g / grid.nu;
+    if (projectFrom(sf, grid, i, j, P, eps1, eps2, out)) {
+        return true;
+    }
+    if (!onGridPole(grid, i, j)) {
+        return false;
+    }
+    // Beside a pole the nearest grid point is often the pole, whose u says
+    // nothing of the point's: the nearest grid point off the pole instead.
+    int best = -1;
+    double bestD = DBL_MAX;
+    for (int q = 0; q < grid.nu * grid.nv; ++q) {
+        const VK_POINT d = sub(grid.pts[q], P);
+        const double dd = vdot(d, d);
+        if (dd < bestD && !onGridPole(grid, q % grid.nu, q / grid.nu)) {
+            bestD = dd;
+            best = q;
+        }
+    }
+    return best >= 0 && projectFrom(sf, grid, best % grid.nu, best / grid.nu, P, eps1, eps2, out);
 }
 
 } // namespace curvanta::detail

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "curvanta/conics.h"
 #include "curvanta/evaluation.h"
+#include "curvanta/memory.h"
 #include "curvanta/records.h"
+#include "curvanta/surface_builders.h"
 #include "TessFixtures.h"
 
 namespace curvanta_test {
@@ -205,6 +208,30 @@ inline std::vector<ModelLoop> modelLoops(vk_mem* pool) {
         };
         ModelLoop l{"torus_patch", surface("torus"), {}, false};
         l.curves = {latitude(f1, t1, t2), tube(t2, f1, f2), latitude(f2, t2, t1), tube(t1, f2, f1)};
+        out.push_back(l);
+    }
+    {
+        // The inner part of a torus whose tube passes through its axis, its
+        // poles on the v sides: a patch whose upper latitude runs 1.5 degrees
+        // beside the pole, where the grid point nearest to a loop point is the
+        // pole.
+        const double R = 1.0, r = 2.5, bp = std::acos(R / r);
+        VK_SURFACE* sf = AllocSfStruct(pool);
+        VK_NURB_MakeTorusSf(O, Z, {R, 0, 0}, r, 180.0 - bp * 180.0 / M_PI,
+                            180.0 + bp * 180.0 / M_PI, 360.0, VK_ARC_QUADRATIC, VK_ARC_QUADRATIC,
+                            sf, pool);
+        const double b1 = bp - 1.5 * M_PI / 180.0, b2 = bp - 0.35;
+        auto meridian = [&](double t, double a0, double a1) {
+            const VK_POINT D = {std::cos(t), std::sin(t), 0};
+            return makeArc({-R * D.x, -R * D.y, 0}, D, Z, r, a0, a1, pool);
+        };
+        auto latitude = [&](double b, double a0, double a1) {
+            return makeArc({0, 0, r * std::sin(b)}, X, Y, r * std::cos(b) - R, a0, a1, pool);
+        };
+        const double t1 = 0.5, t2 = 2.5;
+        ModelLoop l{"spindle_torus_beside_pole", sf, {}, false};
+        l.curves = {latitude(b2, t2, t1), meridian(t1, b2, b1), latitude(b1, t1, t2),
+                    meridian(t2, b1, b2)};
         out.push_back(l);
     }
     return out;

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "curvanta/eval_exports.h"
+#include "curvanta/conics.h"
+#include "curvanta/memory.h"
 #include "curvanta/projection.h"
+#include "curvanta/records.h"
+#include "curvanta/surface_builders.h"
 #include "RandomNurbs.h"
 #include "TestSupport.h"
 
@@ -267,4 +271,33 @@ TEST(Projection, CurvatureAtTheNearestPoint) {
     EXPECT_EQ(bsp_CalcCurvature(straight, P, VcPoint3D(), VcPoint3D(), K, r), 1);
     VK_CURVE* line = makeCurve(1, {cpt(0, 0, 0), cpt(1, 1, 0)}, {0, 0, 1, 1}, pool);
     EXPECT_EQ(bsp_CalcCurvature(line, P, VcPoint3D(), VcPoint3D(), K, r), 1);
+}
+
+// Beside a pole the surface has no extent along one parameter: started at the
+// pole, Newton must not answer a point just beside it by the pole itself. It
+// may give up (the caller then starts elsewhere) or find the true foot. The
+// inner part of a torus whose tube passes through its axis, poles on its v
+// sides.
+TEST(Projection, APointBesideAPoleIsNotAnsweredByThePole) {
+    const double R = 8.25, r = 54.87;
+    const double pole = std::acos(-R / r) * 180.0 / M_PI;
+    Pool pool;
+    VK_SURFACE* sf = AllocSfStruct(pool);
+    ASSERT_EQ(VK_NURB_MakeTorusSf({0, 0, 0}, {0, 0, 1}, {R, 0, 0}, r, pole, 360.0 - pole, 360.0,
+                                  VK_ARC_QUADRATIC, VK_ARC_QUADRATIC, sf, pool),
+              0);
+    double u0, u1, v0, v1;
+    VK_Util_GetSfParamRange(sf, &u0, &u1, &v0, &v1);
+    VK_POINT P;
+    ASSERT_EQ(VK_NURB_CalcPtNurbSf(sf, u0 + 0.3 * (u1 - u0), v0 + 0.008 * (v1 - v0), 1, 1, &P), 0);
+    for (int k = 0; k <= 8; ++k) {
+        const double uStart = u0 + k * (u1 - u0) / 8;
+        double u = 0, v = 0;
+        VK_POINT foot;
+        if (VK_NURB_ProjectPtSf(sf, P, uStart, v0, 1e-9, 1e-12, &u, &v, &foot) == 0)
+            EXPECT_LT(dist(foot, P), 1e-6) << "from u " << uStart;
+        if (VK_NURB_ProjectPtSf(sf, P, uStart, v0 + 0.05 * (v1 - v0), 1e-9, 1e-12, &u, &v, &foot) ==
+            0)
+            EXPECT_LT(dist(foot, P), 1e-6) << "from u " << uStart << " below the pole";
+    }
 }

@@ -368,6 +368,32 @@ TEST(LoopOrder, CorrectionClosesGapsAndSetsDirections) {
     EXPECT_TRUE(chained(loop));
 }
 
+// A full circle starts and ends at its joint either way round, so the
+// correction must keep the direction it was read with: the loop of a
+// cylinder's side (seam down, the circle, seam up) and a face with the
+// circle first, each with a gap that makes the correction run.
+TEST(LoopOrder, CorrectionKeepsTheDirectionOfAClosedCurve) {
+    for (const double sweep : {2 * M_PI, -2 * M_PI}) {
+        for (const bool circleFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "sweep " << sweep << " first " << circleFirst);
+            Pool pool;
+            VK_CURVE* circle = makeArc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0.0, sweep, pool);
+            circle->cpts->data[circle->cpts->last] = circle->cpts->data[0];
+            const VK_POINT quarter = at(circle, 0.25);
+            VK_CURVE* down = makeLine({1, 0, 1}, {1, 0, 0}, pool);
+            VK_CURVE* up = makeLine({1, 0, 0}, {1.001, 0, 1}, pool);
+            VK_CURVE* top = makeLine({1, 0, 1}, {1, 0, 1}, pool);
+            std::vector<VK_CURVE*> loop = circleFirst
+                                              ? std::vector<VK_CURVE*>{circle, up, down}
+                                              : std::vector<VK_CURVE*>{top, down, circle, up};
+            short unused = 0;
+            EXPECT_EQ(MakeCorrectionLoop(static_cast<short>(loop.size()), loop.data(), &unused), 0);
+            expectNear(at(circle, 0.25), quarter);
+            EXPECT_TRUE(chained(loop));
+        }
+    }
+}
+
 TEST(ModelLoop, MapsTheUvLoopOntoTheSurface) {
     Pool pool;
     for (const char* name : {"cylinder", "sphere", "torus"}) {

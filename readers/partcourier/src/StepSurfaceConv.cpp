@@ -5,7 +5,12 @@
 #include <numbers>
 
 #include "curvanta/analytic_makers.h"
+#include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
+#include "curvanta/conics.h"
+#include "curvanta/record_exports.h"
+#include "curvanta/surface_builders.h"
+#include "curvanta/vector.h"
 #include "knotform/VcPrimSf.h"
 
 #include "StepAxes.h"
@@ -326,13 +331,96 @@ VcEntity* StepSphereSurface(StepLoad& load, const p21::Instance* surface, int lo
                      loops, "Spherical Surface");
 }
 
+namespace {
+
+// A tube wider than its distance from the axis crosses the axis at two
+// poles, where its inner part (tube angles a with R + r cos a < 0) meets its
+// outer part. A face lies on one of them; only that part is built, so the
+// poles are sides of the parameter rectangle, along which (u, v) loops can
+// run. On the whole torus they are lines across it, and a loop through a
+// pole gets an arbitrary u there, which trims the face wrongly.
+VK_SURFACE* SpindleTorusPart(const VK_TORUS& t, int loopCount, VcLoop** loops) {
+    const double R = t.majorRadius;
+    const double r = t.minorRadius;
+    VK_POINT Z = t.axis;
+    VK_POINT X = t.refDirection;
+    if (VK_Util_UnitVecInPlace(&Z) != 0)
+        return nullptr;
+    const double xz = X.x * Z.x + X.y * Z.y + X.z * Z.z;
+    X = {X.x - xz * Z.x, X.y - xz * Z.y, X.z - xz * Z.z};
+    if (VK_Util_UnitVecInPlace(&X) != 0)
+        return nullptr;
+    const VK_POINT Y{Z.y * X.z - Z.z * X.y, Z.z * X.x - Z.x * X.z, Z.x * X.y - Z.y * X.x};
+    // The loop point farthest from the axis tells the part: it lies on the
+    // tube circle about +R or about -R of its meridian plane. The mean
+    // direction of the loop points about the axis puts the seam of the
+    // part's u opposite the face, not along one of its edges (files often
+    // split such faces along their own seam).
+    double farthest = -1.0;
+    bool inner = false;
+    double cx = 0.0;
+    double cy = 0.0;
+    for (int i = 0; loops && i < loopCount; ++i) {
+        for (VK_CURVE* c : LoopCurves(loops[i])) {
+            if (!c || !c->knots || !c->cpts || c->knots->last < 1)
+                continue;
+            const double t0 = c->knots->data[c->degree];
+            const double t1 = c->knots->data[c->cpts->last + 1];
+            for (int k = 0; k <= 8; ++k) {
+                VK_POINT P{};
+                if (VK_NURB_CvPoint(c, t0 + k * (t1 - t0) / 8, 1, &P) != 0)
+                    continue;
+                const VK_POINT D{P.x - t.location.x, P.y - t.location.y, P.z - t.location.z};
+                const double z = D.x * Z.x + D.y * Z.y + D.z * Z.z;
+                const double x = D.x * X.x + D.y * X.y + D.z * X.z;
+                const double y = D.x * Y.x + D.y * Y.y + D.z * Y.z;
+                const double rho = std::hypot(x, y);
+                if (!std::isfinite(rho))
+                    continue;
+                if (rho > 1e-9) {
+                    cx += x / rho;
+                    cy += y / rho;
+                }
+                if (rho <= farthest)
+                    continue;
+                farthest = rho;
+                inner =
+                    std::fabs(std::hypot(rho + R, z) - r) < std::fabs(std::hypot(rho - R, z) - r);
+            }
+        }
+    }
+    if (farthest < 0.0)
+        return bsp_sfgen_torus(&t, R, r);
+    const double pole = std::acos(-R / r) * 180.0 / std::numbers::pi;
+    const double start = inner ? pole : -pole;
+    const double end = inner ? 360.0 - pole : pole;
+    // Half way round u (at 180 degrees) the inner part lies on the side the
+    // profile starts from, the outer part opposite it.
+    const double c = std::hypot(cx, cy);
+    if (c > 1e-6) {
+        const double sign = inner ? 1.0 : -1.0;
+        const double a = sign * cx / c;
+        const double b = sign * cy / c;
+        X = {a * X.x + b * Y.x, a * X.y + b * Y.y, a * X.z + b * Y.z};
+    }
+    VK_SURFACE* sf = bsp_sfnew();
+    const VK_POINT C{t.location.x + R * X.x, t.location.y + R * X.y, t.location.z + R * X.z};
+    if (sf && VK_NURB_MakeTorusSf(t.location, Z, C, r, start, end, 360.0, VK_ARC_QUADRATIC,
+                                  VK_ARC_QUADRATIC, sf, nullptr) == 0)
+        return sf;
+    bsp_sfdel(sf);
+    return nullptr;
+}
+
+} // namespace
+
 VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
                            VcLoop** loops, VcGroup*, short faceReversed) {
     VK_TORUS* r = StepTorusRecord(load, surface, faceReversed);
     if (r && r->minorRadius > r->majorRadius) {
         // A tube wider than its distance from the axis passes through the
         // axis; its faces are trimmed on the exact NURBS form of the torus.
-        VK_SURFACE* sf = bsp_sfgen_torus(r, r->majorRadius, r->minorRadius);
+        VK_SURFACE* sf = SpindleTorusPart(*r, loopCount, loops);
         delete r;
         return StepNurbsEntity(load, surface, sf, loopCount, loops, "Toroidal Surface");
     }

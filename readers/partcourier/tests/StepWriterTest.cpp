@@ -276,23 +276,12 @@ namespace {
 
 struct RealFile {
     const char* path;
-    // The loaded faces close where the file's did. Not yet for two files:
-    // the reader hands over a full circle of screw and two of linkrods in
-    // the same sense in both faces that share them, so the copy is open
-    // along them.
-    bool closes;
-    // Open CASCADE trims the IGES copy's faces to the original's box. Not
-    // yet for screw, whose three torus faces come as NURBS faces with
-    // curves on the surface: Open CASCADE keeps more of the surface than
-    // their loops bound (the STEP copy of the same faces is right).
-    bool igesBox;
 };
 
 const RealFile kRealFiles[] = {
-    {"step/as1-oc-214-mat.stp", true, true}, {"step/asm-bolts.step", true, true},
-    {"step/asm-nested.step", true, true},    {"step/linkrods.step", false, true},
-    {"step/part-inch.step", true, true},     {"step/screw.step", false, false},
-    {"big/prims500.step", true, true},
+    {"step/as1-oc-214-mat.stp"}, {"step/asm-bolts.step"}, {"step/asm-nested.step"},
+    {"step/linkrods.step"},      {"step/part-inch.step"}, {"step/screw.step"},
+    {"big/prims500.step"},
 };
 
 class StepWriterRealFiles : public ::testing::TestWithParam<RealFile> {};
@@ -347,7 +336,7 @@ TEST_P(StepWriterRealFiles, SavedCopyReadsLikeTheOriginal) {
     const double diagonal = writetest::Diagonal(original.box);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(ours.box[i], original.box[i], 1e-6 * diagonal) << i;
-    if (GetParam().closes && original.solids > 0 && original.valid == 1) {
+    if (original.solids > 0 && original.valid == 1) {
         EXPECT_EQ(ours.solids, original.solids);
         EXPECT_EQ(ours.valid, 1);
     }
@@ -384,8 +373,6 @@ TEST_P(StepWriterRealFiles, IgesCopyReadsLikeTheOriginal) {
     EXPECT_NE(ours.first.find(",144:" + std::to_string(faces)), std::string::npos)
         << ours.first.substr(0, 300);
     EXPECT_GE(ours.faces, original.faces);
-    if (!GetParam().igesBox)
-        return;
     const double diagonal = writetest::Diagonal(original.box);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(ours.box[i], original.box[i], 1e-6 * diagonal) << i;

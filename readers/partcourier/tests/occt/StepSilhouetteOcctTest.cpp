@@ -224,18 +224,5 @@ TEST_P(StepSilhouette, OursAgreesWithOpenCascadesMesh) {
     CompareSilhouettes(GetParam());
 }
 
-// The screw's head is a torus whose tube passes through its axis, cut into
-// three faces that meet at the pole; the slot is drawn partly covered
-// there (a few hundred pixels), so this file is left to be run by hand.
-std::vector<std::string> FilesButTheScrew() {
-    std::vector<std::string> files = dvtest::DataFiles("step");
-    std::erase(files, std::string("step/screw.step"));
-    return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(Data, StepSilhouette, ::testing::ValuesIn(FilesButTheScrew()),
+INSTANTIATE_TEST_SUITE_P(Data, StepSilhouette, ::testing::ValuesIn(dvtest::DataFiles("step")),
                          [](const auto& info) { return dvtest::Identifier(info.param); });
-
-TEST(StepSilhouetteByHand, DISABLED_ScrewHead) {
-    CompareSilhouettes("step/screw.step");
-}
