@@ -60,8 +60,10 @@ cellplan
 cellplan_tests
 cellplan_fuzz
 dvhost
+vrmlscene_tests
+vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -95,6 +97,7 @@ neutralis_fuzz
 brepscan_fuzz
 photoplot_fuzz
 cellplan_fuzz
+vrmlscene_fuzz
 "
 FUZZ_RUNS="
 readers/partcourier/part21/fuzz/run.sh
@@ -104,6 +107,7 @@ readers/neutralis/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+vrml/scene/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null

@@ -312,7 +312,10 @@ void VcView::OnExportSTEP() {
     VcSaveChoice choice;
     if (!VgAskSaveFile(this, vgSaveSTEPType, "", &choice))
         return;
-    // The name as typed; the writer has room to add its extension.
+    // The writer's own rule for its extension, applied to the name as typed,
+    // so that the writer never has to grow the caller's buffer.
+    if (choice.path.find(".stp") == std::string::npos)
+        choice.path += ".stp";
     if (!PathLengthOk(choice.path))
         return;
     dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PARTCOURIER, 0);

@@ -16,11 +16,22 @@ bool Near(double a, double b) {
 // edge on, would put the eye on the target or make every pixel zero long.
 // One model unit, or more where coordinates are so large that a unit is
 // below their rounding.
+double Size(const VcPoint3D& a, const VcPoint3D& b) {
+    return std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
+                     std::fmax(std::fmax(std::fabs(a.z), std::fabs(b.x)),
+                               std::fmax(std::fabs(b.y), std::fabs(b.z))));
+}
+
+// What a box without extent is fitted as.
 double LeastExtent(const VcPoint3D& a, const VcPoint3D& b) {
-    const double size = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
-                                  std::fmax(std::fmax(std::fabs(a.z), std::fabs(b.x)),
-                                            std::fmax(std::fabs(b.y), std::fabs(b.z))));
-    return std::fmax(1.0, size * 1e-9);
+    return std::fmax(1.0, Size(a, b) * 1e-9);
+}
+
+// An extent too small to tell from rounding at the box's distance from the
+// origin: the box has none (a point, a line end on). A small model (a part
+// in metres, a PCB feature) has one, however small.
+bool NoExtent(double extent, const VcPoint3D& a, const VcPoint3D& b) {
+    return !(extent > Size(a, b) * 1e-9);
 }
 
 bool Finite(const VcPoint3D& p) {
@@ -182,8 +193,9 @@ short VcWindowControl::SetVCFromMinMaxBox(VcMinMax* box) {
     BOXMAX = box->max;
     BOXCENTER = (BOXMAX + BOXMIN) * 0.5;
     CLIPDIST = (BOXMAX - BOXMIN).GetLength();
-    if (BOXMIN.x <= BOXMAX.x && BOXMIN.y <= BOXMAX.y && BOXMIN.z <= BOXMAX.z)
-        CLIPDIST = std::fmax(CLIPDIST, LeastExtent(BOXMIN, BOXMAX));
+    if (BOXMIN.x <= BOXMAX.x && BOXMIN.y <= BOXMAX.y && BOXMIN.z <= BOXMAX.z &&
+        NoExtent(CLIPDIST, BOXMIN, BOXMAX))
+        CLIPDIST = LeastExtent(BOXMIN, BOXMAX);
     VcPoint3D e = Unit(EYE - ORG);
     ORG = ORG + e * ((BOXCENTER - ORG) * e);
     EYE = ORG + e * (EYEFACTOR * CLIPDIST);
@@ -227,9 +239,9 @@ short VcWindowControl::ZoomFit(short fitWidth) {
         return 1;
     // A box of one point, or one seen edge on, is fitted as if it had the
     // least extent across.
-    const double least = LeastExtent(BOXMIN, BOXMAX);
-    if (fitWidth ? w < least : (w < least && h < least))
-        w = h = least;
+    if (fitWidth ? NoExtent(w, BOXMIN, BOXMAX)
+                 : NoExtent(w, BOXMIN, BOXMAX) && NoExtent(h, BOXMIN, BOXMAX))
+        w = h = LeastExtent(BOXMIN, BOXMAX);
     double scale;
     if (!fitWidth)
         scale =

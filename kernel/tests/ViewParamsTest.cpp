@@ -229,6 +229,21 @@ TEST(ViewParams, BoxesWithoutExtentAreFittedWithTheLeastOne) {
     }
 }
 
+// A model far smaller than a unit (a part in metres, a PCB feature in
+// millimetres) fills the window as a large one does.
+TEST(ViewParams, SmallModelsFillTheWindowLikeLargeOnes) {
+    for (double size : {1e-4, 0.12, 1.0, 1e5}) {
+        SCOPED_TRACE(size);
+        VcMinMax box = Box(-0.4 * size, -0.5 * size, 0, 0.4 * size, 0.5 * size, 0.25 * size);
+        VcWindowControl v = Window(200, 100, box);
+        v.SetVCFromMinMaxBox(&box);
+        ASSERT_EQ(v.ZoomFit(0), 0);
+        VcPoint3D bottom(0, -0.5 * size, 0), top(0, 0.5 * size, 0);
+        EXPECT_NEAR(v.GC2DC(bottom).y - v.GC2DC(top).y, 100.0 / 1.05, 1e-6);
+        EXPECT_GT((v.EYE - v.ORG).GetLength(), 0.0);
+    }
+}
+
 // A coordinate that is not finite never reaches the camera.
 TEST(ViewParams, BoxesWithCoordinatesThatAreNotFiniteAreRefused) {
     VcWindowControl v = Window(200, 100, Box(0, 0, 0, 10, 10, 0));

@@ -6,8 +6,11 @@
 // without tolerances, "box=void" when empty). Then one line per edge of the
 // transferred shapes:
 //   edge=X0 Y0 Z0 X1 Y1 Z1
-// with the points at the start and end of the edge's curve. Exit 0 when the
-// file was read, 1 when it was not, 2 on wrong use.
+// with the points at the start and end of the edge's curve, and last
+//   check=faces=F shells=H solids=S valid=V
+// with the faces, shells and solids of the transferred shapes and V 1 when
+// Open CASCADE's shape checker finds the whole shape valid, else 0. Exit 0
+// when the file was read, 1 when it was not, 2 on wrong use.
 // occt-peer --edge-box FILE: the same, but the box also holds every edge's
 // own 3D curve. Open CASCADE boxes a face by its surface over the face's
 // (u, v) range and leaves out its edges' 3D curves, which a file may place
@@ -18,6 +21,7 @@
 #endif
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -113,6 +117,20 @@ int Run(const char* path, bool edgeBox) {
                         b.Y(), b.Z());
         }
     }
+    int faces = 0, shells = 0, solids = 0;
+    bool valid = shapes > 0;
+    for (int s = 1; s <= shapes; ++s) {
+        const TopoDS_Shape shape = reader.Shape(s);
+        for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+            ++faces;
+        for (TopExp_Explorer e(shape, TopAbs_SHELL); e.More(); e.Next())
+            ++shells;
+        for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next())
+            ++solids;
+        valid = valid && BRepCheck_Analyzer(shape).IsValid();
+    }
+    std::printf("check=faces=%d shells=%d solids=%d valid=%d\n", faces, shells, solids,
+                valid ? 1 : 0);
     return 0;
 }
 

@@ -196,6 +196,8 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
     if (!kt::HavePeer(peer))
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    // STEP is written by partcourier itself; the other plug-ins stand in.
+    ASSERT_TRUE(StartWithStandIns({"--test-plugin=15=partcourier.dll"}));
     const std::string mesh = et::DataFile("stl/shape.stl");
     const std::vector<Triangle> tris = StlTriangles(mesh);
     const VcMinMax box = BoxOf(tris);
@@ -236,7 +238,6 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     ASSERT_TRUE(Enabled(model, ID_EXPORT_STEP));
     Run(model, ID_EXPORT_STEP, (dir_ / "faceted").string());
     EXPECT_TRUE(Answers::Saw(62886)) << "the notice before the dialog";
-    EXPECT_EQ(LastCall(), "SaveSTEP mode=2");
     r = et::Peer({peer, (dir_ / "faceted.stp").string()});
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 500);
     first = r.out.substr(0, r.out.find('\n'));

@@ -2,6 +2,7 @@
 #include "pnshape/GfGeometry.h"
 #include "GeMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace pnshape::detail;
@@ -332,5 +333,228 @@ short PnGeArc::Trim(short end, PnGePoint* p) {
         m_startAngle = a;
     else
         m_endAngle = a;
+    return 1;
+}
+
+// --- Constructions from points ---------------------------------------------------------
+
+PnGeArc::PnGeArc(PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, PeArcType kind) {
+    Set(p1, p2, p3, kind);
+}
+
+PnGeArc::PnGeArc(PnGePoint& p1, PnGePoint& p2, double bulge, PeArcType kind) {
+    Set(p1, p2, bulge, kind);
+}
+
+PnGeArc::PnGeArc(const PnGePoint& a, const PnGePoint& b, double radius, PeArcType kind) {
+    SetWithR(a, b, radius, kind);
+}
+
+namespace {
+
+double DirAngle(const PnGeVector& v) {
+    return RadToDeg(std::atan2(v.y, v.x));
+}
+
+} // namespace
+
+short PnGeArc::SetWithDiameter(const PnGePoint& a, const PnGePoint& b) {
+    m_arcType = kPeArc;
+    if (a == b) {
+        m_radius = 0.0;
+        SetAngles(0.0, 360.0);
+        return 0;
+    }
+    m_centerPt = (a + b) * 0.5;
+    m_radius = a.DistanceToIn2D(m_centerPt);
+    m_startAngle = GfSpecificAngle(DirAngle(a - m_centerPt));
+    m_endAngle = GfSpecificAngle(m_startAngle + 180.0);
+    return 1;
+}
+
+short PnGeArc::SetCPtWith2Pt(const PnGePoint& c, const PnGePoint& s, const PnGePoint& e,
+                             PeArcType) {
+    m_arcType = kPeArc;
+    if (s.IsEqualTo(c, gvMathTol))
+        return 0;
+    m_centerPt = c;
+    m_radius = (s - c).Length();
+    m_startAngle = GfSpecificAngle(DirAngle(s - c));
+    m_endAngle = GfSpecificAngle(DirAngle(e - c));
+    return 1;
+}
+
+short PnGeArc::SetWithR(const PnGePoint& a, const PnGePoint& b, double r, PeArcType) {
+    m_arcType = kPeArc;
+    const PnGeVector q = b - a;
+    const PnGePoint m = (a + b) * 0.5;
+    if (q.LengthSqr() < gvMathTol)
+        return 0;
+    const PnGeVector n = q.UnitPerpVec();
+    const double c = r * r - q.LengthSqr() / 4.0;
+    if (!(c >= 0.0))
+        return 0;
+    m_centerPt = m + n * std::sqrt(c);
+    m_radius = r;
+    m_startAngle = GfSpecificAngle(GetAngleFromPt(a));
+    m_endAngle = GfSpecificAngle(GetAngleFromPt(b));
+    return 1;
+}
+
+namespace {
+
+bool Finite(const PnGePoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Circumcentre of a, b, c: the mid point of ab moved along ab's normal onto
+// the bisector of ac.
+PnGePoint Circumcentre(const PnGePoint& a, const PnGePoint& b, const PnGePoint& c) {
+    const PnGeVector ab = b - a, ac = c - a;
+    const PnGeVector u = ab.PerpVec();
+    const PnGeVector half = (c - b) * 0.5;
+    const double t = half.DotProduct(ac) / u.DotProduct(ac);
+    return (a + b) * 0.5 + u * t;
+}
+
+// Collinear when the sine of the angle between the sides is below tol, so
+// that a millimetre drawing is judged like a kilometre one (for sides near a
+// unit this is the plain cross product test).
+bool Collinear(const PnGeVector& u, const PnGeVector& v, double tol) {
+    const double cross = std::fabs(u.x * v.y - u.y * v.x);
+    const double size = std::sqrt(u.LengthSqr() * v.LengthSqr());
+    return !(cross >= tol * size);
+}
+
+} // namespace
+
+short PnGeArc::SetCirc(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3,
+                       PeArcType kind) {
+    m_arcType = kind;
+    if (!Finite(p1) || !Finite(p2) || !Finite(p3))
+        return 0;
+    const bool e12 = p1.IsEqualTo(p2, gvMathTol), e23 = p2.IsEqualTo(p3, gvMathTol),
+               e13 = p1.IsEqualTo(p3, gvMathTol);
+    if (e12 && e23)
+        return 0;
+    SetAngles(0.0, 360.0);
+    if (!e12 && !e13 && !e23) {
+        if (Collinear(p2 - p1, p3 - p1, gvMathTol))
+            return 0;
+        m_centerPt = Circumcentre(p1, p2, p3);
+        m_radius = m_centerPt.DistanceToIn2D(p1);
+        return 1;
+    }
+    const PnGePoint& o = e12 ? p3 : p2;
+    m_centerPt = (p1 + o) * 0.5;
+    m_radius = p1.DistanceToIn2D(o) / 2.0;
+    return 1;
+}
+
+short PnGeArc::SetArc(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3,
+                      PeArcType kind) {
+    m_arcType = kind;
+    if (!Finite(p1) || !Finite(p2) || !Finite(p3))
+        return 0;
+    const double s = (p2.y - p1.y) * (p3.x - p1.x) - (p3.y - p1.y) * (p2.x - p1.x);
+    const PnGePoint& a = s >= 0.0 ? p1 : p2;
+    const PnGePoint& b = s >= 0.0 ? p2 : p1;
+    const bool eab = a.IsEqualTo(b, gvMathTol), ea3 = a.IsEqualTo(p3, gvMathTol),
+               eb3 = b.IsEqualTo(p3, gvMathTol);
+    PnGePoint centre;
+    double radius = 0.0, start = 0.0, end = 0.0;
+    if (eab) {
+        if (eb3)
+            return 0;
+        centre = (a + p3) * 0.5;
+        radius = a.DistanceToIn2D(p3) / 2.0;
+        m_centerPt = centre;
+        start = GetAngleFromPt(b);
+        end = start + 180.0;
+    } else if (ea3 || eb3) {
+        centre = (a + b) * 0.5;
+        radius = a.DistanceToIn2D(b) / 2.0;
+        m_centerPt = centre;
+        start = GetAngleFromPt(ea3 ? b : a);
+        end = start + 180.0;
+    } else {
+        if (Collinear(b - a, p3 - a, 1e-7))
+            return 0;
+        centre = Circumcentre(a, b, p3);
+        radius = centre.DistanceToIn2D(a);
+        m_centerPt = centre;
+        start = GetAngleFromPt(a);
+        end = GetAngleFromPt(b);
+    }
+    m_radius = radius;
+    m_startAngle = GfSpecificAngle(start);
+    m_endAngle = GfSpecificAngle(end);
+    return 1;
+}
+
+short PnGeArc::Set(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& p3, PeArcType kind) {
+    return kind == kPeCircle ? SetCirc(p1, p2, p3, kind) : SetArc(p1, p2, p3, kind);
+}
+
+short PnGeArc::Set(const PnGePoint& p1, const PnGePoint& p2, double bulge, PeArcType kind) {
+    const PnGePoint m = (p1 + p2) * 0.5;
+    const PnGeVector d = p2 - p1;
+    const PnGeVector n = d.UnitPerpVec();
+    const double h = d.Length() / 2.0;
+    return SetArc(p1, p2, m - n * (h * bulge), kind);
+}
+
+// --- Drawing aids ----------------------------------------------------------------------
+
+void PnGeArc::GetThetaes(double& s, double& e) const {
+    s = DegToRad(m_startAngle);
+    e = DegToRad(m_endAngle);
+    if (e - 1e-10 <= s)
+        e += kTwoPi;
+    else if (m_arcType == kPeCircle)
+        e = s + kTwoPi;
+}
+
+void PnGeArc::GetDrawInfo(double tol, double& s, double& e, double& step) const {
+    tol = std::fabs(tol);
+    GetThetaes(s, e);
+    step = m_radius > tol ? std::acos(1.0 - tol / m_radius) : (e - s) * 0.1;
+}
+
+double PnGeArc::Delta(double tol, int& count) const {
+    double s = DegToRad(m_startAngle), e = DegToRad(m_endAngle);
+    if (s + 1e-10 > e)
+        e += kTwoPi;
+    const double d = m_radius > tol ? std::acos(1.0 - tol / m_radius) : (e - s) * 0.1;
+    const double steps = (e - s) / d;
+    count = std::isfinite(steps) && steps < 1e9 ? static_cast<int>(steps) : 1000000000;
+    if (count < 5) {
+        count = 5;
+        return 0.2;
+    }
+    if (count > 100) {
+        count = 100;
+        return 0.01;
+    }
+    return 1.0 / count;
+}
+
+void PnGeArc::Delta(double tol, double& step) const {
+    double s, e;
+    GetThetaes(s, e);
+    const double sweep = e - s;
+    if (tol > m_radius) {
+        step = sweep * 0.125;
+        return;
+    }
+    step = 2.0 * std::acos(1.0 - tol / m_radius);
+    step = std::clamp(step, sweep * 0.003, sweep * 0.0625);
+}
+
+short PnGeArc::SetFull(const PnGePoint& centre, double radius) {
+    m_arcType = kPeCircle;
+    m_centerPt = centre;
+    m_radius = radius;
+    SetAngles(0.0, 360.0);
     return 1;
 }

@@ -742,3 +742,11 @@ int PnGeEllipse::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3,
         return PnGeCurve::RectPick(mode, p1, p2, p3, flags, hits);
     return 0;
 }
+
+int PnGeEllipse::IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) const {
+    count = 0;
+    if (other.EntType() != kPeArcEnt)
+        return 0;
+    return static_cast<const PnGeArc&>(other).IntersectWith(static_cast<const PnGeCurve&>(*this),
+                                                            count, pts);
+}

@@ -1,6 +1,7 @@
 #include "pnshape/PnGeLine.h"
 #include "pnshape/GfGeometry.h"
 #include "GeMath.h"
+#include "LineMeet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -485,8 +486,11 @@ int PnGeLine::IntersectWith(const PnGeLine& other, int& count, PnGePoint* pts) c
 }
 
 int PnGeLine::IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) const {
+    count = 0;
     if (other.EntType() == kPeLineEnt)
         return IntersectWith(static_cast<const PnGeLine&>(other), count, pts);
+    if (MeetParametric(*this, other, count, pts))
+        return count > 0;
     const int r = other.IntersectWith(static_cast<const PnGeCurve&>(*this), count, pts);
     // The other class reports "this" and "other" from its own side.
     const int thisBits = (r >> 2) & 3, otherBits = (r >> 4) & 3;

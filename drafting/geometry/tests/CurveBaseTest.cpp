@@ -211,13 +211,13 @@ TEST(PnGeCurve, BaseRectPickTestsEndPoints) {
     unsigned short marker = 0;
     unsigned short* hits = &marker;
     int flags = 0;
-    EXPECT_EQ(line.RectPick(0, p1, p2, p3, flags, &hits), 1);
+    EXPECT_EQ(line.PnGeCurve::RectPick(0, p1, p2, p3, flags, &hits), 1);
     EXPECT_EQ(hits, nullptr);
     flags = 4; // not cleared first
-    EXPECT_EQ(line.RectPick(0, p1, p2, p3, flags, nullptr), 5);
+    EXPECT_EQ(line.PnGeCurve::RectPick(0, p1, p2, p3, flags, nullptr), 5);
     PnGePoint f1(10, 0, 0), f2(10, 5, 0);
     flags = 0;
-    EXPECT_EQ(line.RectPick(0x20, f1, f2, p3, flags, nullptr), 2);
+    EXPECT_EQ(line.PnGeCurve::RectPick(0x20, f1, f2, p3, flags, nullptr), 2);
 }
 
 TEST(PnGeBezier, AnswersThroughEntTypeOnly) {

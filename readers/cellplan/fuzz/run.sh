@@ -6,27 +6,7 @@
 # and leaves the input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
-build=$1
-seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../shared/data}
-fuzzer=$build/fuzz/cellplan_fuzz
-if [ ! -x "$fuzzer" ]; then
-    echo "cellplan fuzz: $fuzzer is not built" >&2
-    exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/corpus"
-n=0
-for f in "$data"/dgn/*.dgn; do
-    [ -f "$f" ] || continue
-    n=$((n + 1))
-    head -c 65536 "$f" >"$work/corpus/seed$n"
-done
-echo "cellplan fuzz: $n seed files, $seconds seconds"
-# The entry reads each input from a file of its own under TMPDIR.
-TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/fuzz/" -print_final_stats=1 \
-    "$work/corpus"
+exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
+    cellplan_fuzz "$1" "${2:-60}" -- "$data"/dgn/*.dgn

@@ -9,29 +9,8 @@
 # input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
-build=$1
-seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../shared/data}
-fuzzer=$build/fuzz/neutralis_fuzz
-if [ ! -x "$fuzzer" ]; then
-    echo "neutralis fuzz: $fuzzer is not built" >&2
-    exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/corpus"
-cp "$here/../../../samples/bracket.igs" "$work/corpus/sample"
-cp "$here/freeform.igs" "$work/corpus/freeform"
-n=2
-for f in "$data"/iges/*.igs "$data"/iges/*.iges; do
-    [ -f "$f" ] || continue
-    n=$((n + 1))
-    head -c 65536 "$f" >"$work/corpus/head$n"
-done
-echo "neutralis fuzz: $n seed files, $seconds seconds"
-# The entry reads each input from a file of its own under TMPDIR; the lines
-# it prints about each input are not wanted here (standard output closed).
-TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=1 -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
+exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
+    neutralis_fuzz "$1" "${2:-60}" --quiet --whole "$here/../../../samples/bracket.igs" --whole "$here/freeform.igs" \
+    -- "$data"/iges/*.igs "$data"/iges/*.iges

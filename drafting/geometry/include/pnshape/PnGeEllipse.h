@@ -108,6 +108,8 @@ public:
     using PnGeCurve::DistanceTo;
     double DistanceTo(const PnGePoint& p, double tol) const override;
     using PnGeCurve::IntersectWith;
+    // Arcs answer for the pair; other kinds meet nothing yet.
+    int IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) const override;
     short IsOn(const PnGePoint& p, double& t, double tol) const override;
     short IsOn(const PnGePoint& p, double tol) const override;
     short IsClosed(double tol) const override;

@@ -4,6 +4,8 @@
 
 // The straight curve: a segment, a half-line or an infinite line, held as two
 // points (which also give the direction) and a line type (type code 1).
+class PnGeArc;
+
 class PNSHAPE_EXPORT PnGeLine : public PnGeCurve {
 public:
     PnGeLine() = default;
@@ -97,6 +99,73 @@ public:
     PnGePoint PrjPointOnCurve(const PnGePoint& p, double tol) const override;
     short Trim(short side, PnGePoint* p) override;
     double Length() const override { return GetLength(); }
+
+    // Point queries and distances.
+    short GetPerpLine(const PnGePoint& p, PnGeLine& out) const;
+    PnGePoint ClosestPointTo(const PnGePoint& p, double tol) const override;
+    short GetClosestPointTo(const PnGePoint& p, PnGePointOnCurve& out, double tol) const override;
+    double DistanceTo(const PnGePoint& p, double tol) const override;
+    double DistanceTo(const PnGePoint& p, PnGePoint& closest, double tol) const override;
+    // Lines and arcs; -1 for other kinds. 0 when the curves meet.
+    double DistanceTo(const PnGeCurve& other, double tol) const override;
+    double DistanceTo(const PnGeCurve& other, PnGePoint& onThis, PnGePoint& onOther,
+                      double tol) const override;
+    PnGePoint ClosestPointTo(const PnGeCurve& other, PnGePoint& onOther, double tol) const override;
+    short GetClosestPointTo(const PnGeCurve& other, PnGePointOnCurve& onThis,
+                            PnGePointOnCurve& onOther, double tol) const override;
+    short Overlap(const PnGeLine& other, PnGeLine& out, double tol) const;
+    short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
+                int& kind) const override;
+    int CountSpecialCase(int d, const PnGePoint& p1, const PnGePoint& p2, double x, double y,
+                         double tol) const override;
+    void FindMinMaxDistanceFromLine(PnGeLine* ref, double* min, double* max) const override;
+    short ExtremePoints(int& count, PnGePoint* pts) const;
+    short DistanceFromLine(PnGeEntity* e, PnGePoint& p, double& d, PnGePoint& q) const;
+
+    // Editing and cutting.
+    using PnGeCurve::GetDividePts;
+    int GetDividePts(int n, PnGePoint** pts, double** angles) const override;
+    int GetDividePts(short fromStart, double step, PnGePoint** pts, double** angles) const override;
+    short GetSplitCurves(double t, PnGeCurve*& a, PnGeCurve*& b) const override;
+    short Stretch(short which, const PnGeVector& v, unsigned short* marks) override;
+    double Area(double* mx, double* my, int direction, double scale) const override;
+    PnGeCurve* ToUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin) const override;
+    short GetUVCurve(PnGeVector& u, PnGeVector& v, PnGePoint& origin,
+                     PnGeCurve* out) const override;
+
+    // Constructions; 0 when this line is shorter than gvGeoTol.
+    short ParallelLine(const PnGePoint& p, PnGeLine& out) const;
+    short ParallelLine(const PnGePoint& p1, const PnGePoint& p2, PnGeLine& out) const;
+    short ParallelLine(double dist, const PnGePoint& p, PnGeLine& out) const;
+    short ParallelLine(const PnGePoint& p1, double dist, const PnGePoint& p2, PnGeLine& out) const;
+    using PnGeCurve::GetTangentLine;
+    short GetTangentLine(const PnGePoint& p1, const PnGePoint& p2, PnGeLine& out,
+                         double tol) const override;
+    short PerpendiLine(const PnGePoint& p, PnGeLine& out, PeLineType type) const;
+    short PerpendiLine(const PnGePoint& p1, const PnGePoint& p2, PnGeLine& out) const;
+    short PerpendiLine(const PnGePoint& p1, double dist, const PnGePoint& p2, PnGeLine& out) const;
+    short GetBisector(PnGeLine& out) const;
+    short AngleLine(const PnGePoint& p, double angle, PnGeLine& out) const;
+    short AngleLine(const PnGePoint& p1, const PnGePoint& p2, double angle, PnGeLine& out) const;
+    short AngleLine(const PnGeLine& other, const PnGePoint& p, double ratio, PnGeLine& out) const;
+    short AngleLine(const PnGeLine& other, double length, double ratio, const PnGePoint& p,
+                    PnGeLine& out) const;
+    short AngleLine(const PnGePoint& p, double angle, double length);
+    short AngleLine(const PnGePoint& p, double angle, const PnGeLine& other, double length,
+                    PnGeVector& side);
+    short AngleILine(PnGePoint p, double angle);
+    short AngleILine(PnGePoint p, double angle, const PnGeLine& other);
+    short Set(const PnGePoint& p, double angle, const PnGeLine& other, double length,
+              const PnGeVector& side, PeLineType type);
+
+    // Pick tests. The corners c0, c1, c3 are counter-clockwise; c2 = c1 + c3 - c0.
+    int RectPick(int mode, PnGePoint& c0, PnGePoint& c1, PnGePoint& c3, int& count,
+                 unsigned short** parts) override;
+    short _RectPickLine(int mode, PnGePoint& c0, PnGePoint& c1, PnGePoint& c3) const;
+    short _RectPickSemiInfLine(int mode, PnGePoint& b, PnGePoint& f, PnGePoint& c0, PnGePoint& c1,
+                               PnGePoint& c3) const;
+    short _RectPickInfLine(int mode, PnGePoint& c0, PnGePoint& c1, PnGePoint& c3) const;
+    short IsLineCrossing(PnGePoint& p, PnGeVector& v) const;
 
 private:
     // The bounding test of IsOn (ray) or of the point intersection test.

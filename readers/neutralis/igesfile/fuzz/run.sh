@@ -8,26 +8,7 @@
 # BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
-build=$1
-seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../../shared/data}
-fuzzer=$build/fuzz/igesfile_fuzz
-if [ ! -x "$fuzzer" ]; then
-    echo "igesfile fuzz: $fuzzer is not built" >&2
-    exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/corpus"
-n=0
-for f in "$data"/iges/*.igs "$data"/iges/*.iges; do
-    [ -f "$f" ] || continue
-    n=$((n + 1))
-    head -c 65536 "$f" >"$work/corpus/head$n"
-    tail -c 8192 "$f" >"$work/corpus/tail$n"
-done
-echo "igesfile fuzz: $n seed files, $seconds seconds"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
+exec "$here/../../../../tools/testkit/fuzz/run-fuzzer.sh" \
+    igesfile_fuzz "$1" "${2:-60}" --tails 8192 -- "$data"/iges/*.igs "$data"/iges/*.iges

@@ -31,9 +31,10 @@
 #include "StepTestSupport.h"
 
 // Mesa's driver leaks the selection stage of every context that picked,
-// and fontconfig keeps its caches to the end of the process.
+// fontconfig keeps its caches to the end of the process, and so does Open
+// CASCADE its blocks (libTK*).
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:_dri.so\n";
+    return "leak:libfontconfig.so\nleak:_dri.so\nleak:libTK\n";
 }
 
 namespace {

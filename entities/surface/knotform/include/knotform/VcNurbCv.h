@@ -72,6 +72,14 @@ public:
     // Does nothing; 0.
     virtual short Move() { return 0; }
 
+    // The rational B-spline curve (126, label "B-SCV") in the entity's line
+    // font and colour: knots, weights (1 for a point without one), the
+    // Cartesian control points, the range and a zero normal. Its directory
+    // pointer; 0, nothing written, without a curve or for a record of the
+    // wrong counts, out of order or not finite.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t parentDE) override;
+
     VK_CURVE* curve = nullptr; // owned
 
 protected:

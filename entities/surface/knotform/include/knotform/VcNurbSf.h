@@ -103,5 +103,36 @@ public:
     short EstiSfArea(double&, double&, double&) { return 0; }
     short GetPtsFromCv(VcCurve*, double, double**, double**, int*) { return 0; }
 
+    // ---- STEP records ----
+    // The control points and the surface record (rational ones as a
+    // complex instance with their own weights), one bound per loop (outer
+    // first) through the file's shell, and the ADVANCED_FACE; the face's
+    // number is appended to faces (a new int). 0 when written; 1, nothing
+    // appended, without a surface or an outer loop, for a surface STEP cannot
+    // carry (a knot vector of the wrong length or out of order, a weight
+    // that is not positive, a value that is not finite) or a loop that
+    // cannot be written.
+    short SaveAsSTEP(FILE* file, VcList* faces, int& counter) override;
+    // The outer loop (innerFlag 0) or inner loop innerIndex (1) as a bound;
+    // its number, or -1 when the loop is missing or cannot be written.
+    int SaveSTEPBound(FILE* file, short innerFlag, int innerIndex, int& counter);
+
+    // The surface (128, physically dependent), the loops as curves on it
+    // (142) and the trimmed surface (144, label "TRIMSF") joining them, in
+    // the entity's line font and colour. The 144's directory pointer; 0,
+    // nothing written, without a surface or an outer loop, or for a surface
+    // the 128 form cannot carry.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t parentDE) override;
+
     VK_SURFACE* surface = nullptr; // owned
 };
+
+// One rational B-spline surface record (128, label "B-SSF", status
+// "00000000" when none is given): the net's rows are the first index, their
+// knots the u knots; weights and points with the first index varying
+// fastest. Its directory pointer, the counters advanced; 0, nothing
+// written, for a surface of the wrong counts, out of order or not finite.
+KNOTFORM_EXPORT uint32_t WriteIgesBSplineSurface(FILE* dir, FILE* param, const VK_SURFACE* surface,
+                                                 const char* status, uint32_t* nextD,
+                                                 uint32_t* nextP);

@@ -91,6 +91,50 @@ public:
     // kind outside 1 to 8.
     short MakeMesh(VcGL* gl, double tolerance) override;
 
+    // ---- STEP records ----
+    // The surface of the kind with its placement, one bound per loop (outer
+    // first) through the file's shell, and the ADVANCED_FACE in the sense of
+    // the record (a degenerate torus on the toroidal surface it lies on);
+    // the face's number is appended to faces (a new int). 0 when written,
+    // and for the elliptic kinds, which have no STEP surface and write
+    // nothing; 1, nothing appended, for a
+    // kind outside 1 to 8, a record holding a value that is not finite, a
+    // face without an outer loop or a loop that cannot be written.
+    short SaveAsSTEP(FILE* file, VcList* faces, int& counter) override;
+    // The placement and the surface of kind 1 to 5 (angles in radians; the
+    // torus writer also takes kind 8); the surface's number, -1 when the
+    // record is not of that kind.
+    int SaveSTEPPlane(FILE* file, int& counter);
+    int SaveSTEPCylinder(FILE* file, int& counter);
+    int SaveSTEPCone(FILE* file, int& counter);
+    int SaveSTEPSphere(FILE* file, int& counter);
+    int SaveSTEPTorus(FILE* file, int& counter);
+    // The outer loop (inner 0) or inner loop index (inner 1) as a bound;
+    // its number, or -1 when the loop is missing or cannot be written.
+    int SaveSTEPBound(FILE* file, short inner, int index, int& counter);
+
+    // ---- IGES records ----
+    // NURBS surfaces covering the face (the caller frees them with
+    // bsp_sfdel): a plane square beyond the face's box (kind 1), the
+    // cylinder or cone revolved from its generating line over four box
+    // diagonals along the axis, ending at a cone's apex (kinds 2, 3), and
+    // the library's sphere and torus (kinds 4, 5; a degenerate torus, 8,
+    // the whole torus it lies on). Null for another kind or
+    // when the surface cannot be made.
+    VK_SURFACE* ToNurbPlane();
+    VK_SURFACE* ToNurbCone();
+    VK_SURFACE* ToNurbSphere();
+    VK_SURFACE* ToNurbTorus();
+    // The face as a trimmed surface (144) over its NURBS surface (128) and
+    // its loops as curves on it (142). The loops are only read: a cone's or
+    // torus's two boundary circles are written as one outer boundary, and
+    // a plane's inner loop that encloses the outer one is written as the
+    // outer boundary, without changing the entity. The 144's directory
+    // pointer; 0, nothing written, for the elliptic kinds, a face without an
+    // outer loop or a surface that cannot be made.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t parentDE) override;
+
     short kind = -1;
     // The record of the entity's kind; the others are null. Owned.
     VK_PRIMPLANE* plane = nullptr;       // kind 1

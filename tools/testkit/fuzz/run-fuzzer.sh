@@ -1,0 +1,63 @@
+#!/bin/sh
+# Runs one libFuzzer target of a build folder configured with clang and
+# -DDV_FUZZ=ON for a fixed time, seeded with files: a crash, a leak or an
+# input that takes more than 10 seconds fails the run and leaves the input
+# in BUILD_DIR/fuzz. Every reader's fuzz/run.sh comes here.
+# Usage: run-fuzzer.sh TARGET BUILD_DIR SECONDS [--dict FILE] [--max-len N]
+#        [--tails N] [--quiet] [--whole FILE]... -- SEED_FILE...
+# Seeds are the first MAX_LEN bytes of each SEED_FILE (with --tails also its
+# last N bytes); --whole files are taken as they are; --quiet closes the
+# target's standard output (for entries that print about every input).
+set -eu
+target=$1
+build=$2
+seconds=$3
+shift 3
+dict=""
+maxlen=65536
+tails=0
+quiet=""
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+n=0
+while [ $# -gt 0 ]; do
+    case $1 in
+    --dict) dict=$2; shift 2 ;;
+    --max-len) maxlen=$2; shift 2 ;;
+    --tails) tails=$2; shift 2 ;;
+    --quiet) quiet=1; shift ;;
+    --whole)
+        n=$((n + 1))
+        cp "$2" "$work/corpus/whole$n"
+        shift 2
+        ;;
+    --) shift; break ;;
+    *) echo "run-fuzzer.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+fuzzer=$build/fuzz/$target
+if [ ! -x "$fuzzer" ]; then
+    echo "$target: $fuzzer is not built" >&2
+    exit 1
+fi
+for f in "$@"; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    head -c "$maxlen" "$f" >"$work/corpus/head$n"
+    if [ "$tails" -gt 0 ]; then
+        tail -c "$tails" "$f" >"$work/corpus/tail$n"
+    fi
+done
+echo "$target: $n seed files, $seconds seconds"
+set --
+if [ -n "$dict" ]; then
+    set -- "$@" "-dict=$dict"
+fi
+if [ -n "$quiet" ]; then
+    set -- "$@" -close_fd_mask=1
+fi
+# Entries that read their input from a file write it under TMPDIR.
+TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+    "$@" -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
