@@ -11,6 +11,11 @@
 // with the faces, shells and solids of the transferred shapes and V 1 when
 // Open CASCADE's shape checker finds the whole shape valid, else 0. Exit 0
 // when the file was read, 1 when it was not, 2 on wrong use.
+// occt-peer --edge-box FILE: the same, but the box also holds every edge's
+// own 3D curve. Open CASCADE boxes a face by its surface over the face's
+// (u, v) range and leaves out its edges' 3D curves, which a file may place
+// off the surface by up to their tolerance; a model boxed by its edge
+// curves is compared with this box.
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -49,7 +54,7 @@ bool HasExtension(std::string path, const char* ext) {
            path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-int Run(const char* path) {
+int Run(const char* path, bool edgeBox) {
     const bool step = HasExtension(path, ".stp") || HasExtension(path, ".step");
     IGESControl_Reader iges;
     STEPControl_Reader stepReader;
@@ -89,6 +94,10 @@ int Run(const char* path) {
     Bnd_Box box;
     if (shapes > 0)
         BRepBndLib::AddOptimal(reader.OneShape(), box, Standard_False, Standard_False);
+    if (shapes > 0 && edgeBox)
+        for (TopExp_Explorer e(reader.OneShape(), TopAbs_EDGE); e.More(); e.Next())
+            if (!BRep_Tool::Degenerated(TopoDS::Edge(e.Current())))
+                BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
     if (box.IsVoid()) {
         std::printf(" box=void\n");
     } else {
@@ -134,14 +143,15 @@ int main(int argc, char** argv) {
     // leaks, even when the caller's environment asks for leak checks.
     __lsan_disable();
 #endif
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: occt-peer FILE.igs|FILE.stp\n");
+    const bool edgeBox = argc == 3 && std::string(argv[1]) == "--edge-box";
+    if (argc != 2 && !edgeBox) {
+        std::fprintf(stderr, "usage: occt-peer [--edge-box] FILE.igs|FILE.stp\n");
         return 2;
     }
     // The reader's own traces would mix with the report.
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     try {
-        return Run(argv[1]);
+        return Run(argv[argc - 1], edgeBox);
     } catch (const Standard_Failure& failure) {
         std::fprintf(stderr, "occt-peer: %s\n", failure.GetMessageString());
         return 1;

@@ -118,6 +118,19 @@ IgesBuilt BuildCircularArc(IgesEntityContext& e) {
     }
     VK_CURVE* curve = (start || end) >= 1e-7 ? bsp_makearc(Vk(centre), Vk(start), Vk(end), Vk(n))
                                              : bsp_makecircle(Vk(centre), Vk(start), Vk(n));
+    // The arc's parameter is its angle in its definition plane, from the
+    // start's angle about the centre on: curves on surfaces built from the
+    // arc (a 120's generatrix, a 122's directrix) are written in it.
+    if (curve && curve->knots && curve->knots->data && curve->knots->last > 0) {
+        double* K = curve->knots->data;
+        const int m = curve->knots->last;
+        const double a = K[0], b = K[m];
+        const double t0 = std::atan2(y2 - y1, x2 - x1);
+        const double sweep = (start || end) >= 1e-7 ? b - a : 2 * kPi;
+        if (b > a)
+            for (int k = 0; k <= m; ++k)
+                K[k] = t0 + (K[k] - a) / (b - a) * sweep;
+    }
     return CurveResult(e, CurvePtr(curve), false, {});
 }
 

@@ -109,6 +109,35 @@ TEST(IgesArc, RawAndEntityModesGiveTheSameCurve) {
         EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 2e-3);
 }
 
+// Curves on surfaces made from an arc (a sphere's generatrix, written by
+// Open CASCADE with its start at -90 degrees) are written in the arc's own
+// parameter, the angle about the centre: the curve runs over the same
+// angles. Over [0, 180] instead, the trim of such a sphere kept half of it.
+TEST(IgesArc, RunsOverTheAnglesOfItsEnds) {
+    const struct {
+        const char* params;
+        double cx, cy, r, t0, t1;
+    } cases[] = {
+        {"100,0.,0.,0.,0.,-6.,0.,6.;", 0, 0, 6, -kPi / 2, kPi / 2},
+        {"100,0.,1.,2.,1.,4.,-1.,2.;", 1, 2, 2, kPi / 2, kPi},
+        {"100,0.,0.,0.,0.,3.,0.,3.;", 0, 0, 3, kPi / 2, kPi / 2 + 2 * kPi},
+    };
+    for (const auto& c : cases) {
+        IgesBuilt b = Build(MakeFile({E(100, c.params)}), 0, IgesMode::Raw);
+        VK_CURVE* cv = Curve(b);
+        ASSERT_TRUE(cv) << c.params;
+        EXPECT_NEAR(First(cv->knots), c.t0, 1e-12) << c.params;
+        EXPECT_NEAR(Last(cv->knots), c.t1, 1e-12) << c.params;
+        // The ends sit at their angles (between them a rational arc's
+        // parameter follows the angle only closely).
+        for (double t : {c.t0, c.t1}) {
+            const VcPoint3D p = CurveAt(cv, t);
+            EXPECT_NEAR(p.x, c.cx + c.r * std::cos(t), 1e-9) << c.params << " at " << t;
+            EXPECT_NEAR(p.y, c.cy + c.r * std::sin(t), 1e-9) << c.params << " at " << t;
+        }
+    }
+}
+
 TEST(IgesArc, StartOnTheCentreGivesNothingInAnyMode) {
     const File f = MakeFile({E(100, "100,0.,1.,1.,1.00000001,1.,2.,2.;")});
     for (IgesMode mode : {IgesMode::Raw, IgesMode::Entity, IgesMode::Native}) {

@@ -23,7 +23,7 @@ namespace {
 
 struct Row {
     const char* path;
-    double box[6]; // Open CASCADE's (tools/occt-peer)
+    double box[6]; // Open CASCADE's (tools/occt-peer --edge-box)
     // Whether the reader builds every face of it (the B-rep parts stand
     // partly on analytic surface kinds it does not read: what it shows lies
     // inside the peer's box).
@@ -35,9 +35,11 @@ const Row kRows[] = {
     {"iges/bearing.iges",
      {-0.048488530000000002, -0.068488530000000006, -3.2538341115391907e-07, 0.052488530000000005,
       0.053488529999999999, 0.031351420000000005}},
+    // Three of its faces' edge curves lie up to 0.18 off their surfaces:
+    // the edges reach past the surfaces' own box.
     {"iges/hammer.iges",
-     {-10939.272240100005, 17053.244849899918, -13714.203980100001, 2239.5174661000474,
-      21342.960460100003, 24717.178805245811}},
+     {-10939.272246267672, 17053.244849899918, -13714.203980100001, 2239.5174661000474,
+      21343.141736394242, 24717.178805245811}},
     {"iges/part-inch-brep.igs",
      {0, 0, 0, 99.999999999599993, 59.999999989599999, 43.999999985599992},
      false},
@@ -114,9 +116,8 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
     VcMinMax box;
     l.model->GetMBox(&box);
     if (row.whole) {
-        // Trimmed faces are boxed by their edge curves, the peer's by its
-        // own edges and tolerances.
-        ExpectBox(box, row.box, 1e-5);
+        // Trimmed faces are boxed by their edge curves' extremes.
+        ExpectBox(box, row.box);
         return;
     }
     EXPECT_FALSE(reader.Messages().empty());

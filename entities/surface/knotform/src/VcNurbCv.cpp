@@ -1,6 +1,8 @@
 #include "knotform/VcNurbCv.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "KfSupport.h"
 #include "curvanta/eval_exports.h"
@@ -19,6 +21,149 @@ constexpr int32_t kControlPoints = 2097152;    // 2^21
 bool HasArrays(const VK_CURVE* cv) {
     return cv && cv->cpts && cv->cpts->data && cv->knots && cv->knots->data &&
            cv->cpts->last >= 0 && cv->knots->last >= 0;
+}
+
+// The point at t of the knot span [U[k], U[k + 1]]; points are stored
+// weighted (x w, y w, z w, w), a missing weight meaning 1. False where the
+// weights sum to nothing.
+bool PointAt(const VK_CURVE* cv, int k, double t, VK_POINT& out) {
+    const int p = cv->degree;
+    const double* U = cv->knots->data;
+    double N[32], left[32], right[32];
+    if (p >= 31)
+        return false;
+    N[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - U[k + 1 - j];
+        right[j] = U[k + j] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double d = right[r + 1] + left[j - r];
+            const double tmp = d != 0.0 ? N[r] / d : 0.0;
+            N[r] = saved + right[r + 1] * tmp;
+            saved = left[j - r] * tmp;
+        }
+        N[j] = saved;
+    }
+    double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+    for (int i = 0; i <= p; ++i) {
+        const VK_CPOINT& c = cv->cpts->data[k - p + i];
+        const double wi = c.w == VK_NO_WEIGHT ? 1.0 : c.w;
+        x += N[i] * c.x;
+        y += N[i] * c.y;
+        z += N[i] * c.z;
+        w += N[i] * wi;
+    }
+    if (w == 0.0 || !std::isfinite(x / w) || !std::isfinite(y / w) || !std::isfinite(z / w))
+        return false;
+    out.x = x / w;
+    out.y = y / w;
+    out.z = z / w;
+    return true;
+}
+
+double Coord(const VK_POINT& p, int c) {
+    return c == 0 ? p.x : c == 1 ? p.y : p.z;
+}
+
+// Widens the box to the curve's own extremes. A polyline within a chord
+// tolerance stops short of a bulge between its points by up to that
+// tolerance; here each knot span is sampled and every sample that may hold
+// an extreme of a coordinate is refined by a golden-section search, so the
+// box is the curve's to rounding, not to the facetting step.
+void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
+    const int p = cv->degree;
+    const int last = cv->cpts->last;
+    if (p < 2 || cv->knots->last != last + p + 1)
+        return; // a polyline of control points has its extremes at its vertices
+    for (int i = 0; i <= last; ++i) {
+        const VK_CPOINT& c = cv->cpts->data[i];
+        if (!(std::fabs(c.x) < 1e300 && std::fabs(c.y) < 1e300 && std::fabs(c.z) < 1e300))
+            return; // a coordinate left unset (a plane curve's z) is no extent
+    }
+    constexpr int kSteps = 8;
+    struct Sample {
+        double t;
+        int span;
+        VK_POINT at;
+    };
+    std::vector<Sample> s;
+    const double* U = cv->knots->data;
+    for (int k = p; k <= last; ++k) {
+        const double a = U[k], b = U[k + 1];
+        if (!(b > a))
+            continue;
+        for (int i = s.empty() ? 0 : 1; i <= kSteps; ++i) {
+            const double t = i == kSteps ? b : a + (b - a) * i / kSteps;
+            VK_POINT q;
+            if (!PointAt(cv, k, t, q))
+                return;
+            s.push_back({t, k, q});
+        }
+    }
+    if (s.size() < 3)
+        return;
+    for (const Sample& q : s)
+        box.AddToMinMax(MakeClassPt(q.at));
+    for (int c = 0; c < 3; ++c) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            // f is maximised: sign 1 for the largest coordinate, -1 for the least.
+            // The span of a point between two samples: that of the later
+            // one, unless it lies before that span's start.
+            auto spanOf = [&](double t, size_t r) {
+                const int k = s[r].span;
+                return t < U[k] ? s[r - 1].span : k;
+            };
+            size_t right = 0;
+            auto f = [&](double t, bool& ok) {
+                VK_POINT q;
+                ok = PointAt(cv, spanOf(t, right), t, q);
+                return ok ? sign * Coord(q, c) : 0.0;
+            };
+            const VcPoint3D& edge = sign > 0 ? box.max : box.min;
+            const double bound = sign * (c == 0 ? edge.x : c == 1 ? edge.y : edge.z);
+            for (size_t j = 0; j < s.size(); ++j) {
+                // An end sample holds an extreme that may lie just inside it.
+                const size_t l = j == 0 ? 0 : j - 1, r = j + 1 == s.size() ? j : j + 1;
+                const double fj = sign * Coord(s[j].at, c);
+                const double fl = sign * Coord(s[l].at, c);
+                const double fr = sign * Coord(s[r].at, c);
+                if (fj < fl || fj < fr)
+                    continue;
+                // A bulge between samples rises above fj by no more than the
+                // steps beside it (the samples are dense against the degree).
+                if (fj + 2.0 * std::max(fj - fl, fj - fr) < bound)
+                    continue;
+                if (l == r)
+                    continue;
+                double lo = s[l].t, hi = s[r].t;
+                right = r;
+                constexpr double kG = 0.6180339887498949;
+                double x1 = hi - kG * (hi - lo), x2 = lo + kG * (hi - lo);
+                bool ok1, ok2;
+                double f1 = f(x1, ok1), f2 = f(x2, ok2);
+                for (int it = 0; it < 60 && ok1 && ok2 && hi - lo > 1e-12 * (std::fabs(lo) + 1);
+                     ++it) {
+                    if (f1 < f2) {
+                        lo = x1;
+                        x1 = x2;
+                        f1 = f2;
+                        x2 = lo + kG * (hi - lo);
+                        f2 = f(x2, ok2);
+                    } else {
+                        hi = x2;
+                        x2 = x1;
+                        f2 = f1;
+                        x1 = hi - kG * (hi - lo);
+                        f1 = f(x1, ok1);
+                    }
+                }
+                VK_POINT q;
+                if (PointAt(cv, spanOf(0.5 * (lo + hi), right), 0.5 * (lo + hi), q))
+                    box.AddToMinMax(MakeClassPt(q));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -78,7 +223,10 @@ short VcNurbCv::MakeAproxPoly(double tol) {
 short VcNurbCv::SetMBox() {
     if (!IsPolyExist())
         MakeAproxPoly(0.0);
-    return VcCurve::SetMBox();
+    const short status = VcCurve::SetMBox();
+    if (HasArrays(curve) && IsPolyExist())
+        AddExtremes(curve, mbox);
+    return status;
 }
 
 int32_t VcNurbCv::SaveAs3DS(FILE*, int32_t length, int&) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "DrawTestSupport.h"
@@ -257,4 +259,38 @@ TEST(NurbCv, PolylineAndBoxFromTheRecord) {
     EXPECT_EQ(circle.SaveAs3DSMat(nullptr, 43, n), 43);
     EXPECT_EQ(circle.SaveAsSTLB(-1, n), 0);
     EXPECT_EQ(n, 7);
+}
+
+// The box is the curve's, not its polyline's: a coarse polyline misses the
+// bulges between its points, the box does not.
+TEST(NurbCv, BoxHoldsTheCurvesExtremesBetweenPolylinePoints) {
+    // z = 3t(1-t)(2t-1): extremes -/+ sqrt(3)/6 at t = 1/2 -/+ sqrt(3)/6.
+    VK_CURVE* wave = bsp_cvnew(4, 4);
+    for (int i = 0; i <= 3; ++i)
+        wave->cpts->data[i] = {double(i), 0.0, i == 1 ? -1.0 : (i == 2 ? 1.0 : 0.0), VK_NO_WEIGHT};
+    for (int k = 0; k <= wave->knots->last; ++k)
+        wave->knots->data[k] = k < 4 ? 0.0 : 1.0;
+    const double bulge = std::sqrt(3.0) / 6.0;
+    struct Case {
+        const char* name;
+        VcNurbCv* curve;
+        double min[3], max[3];
+    } cases[] = {
+        {"cubic wave", new VcNurbCv(wave, 0, 0, 1.0), {0, 0, -bulge}, {3, 0, bulge}},
+        {"rational circle",
+         new VcNurbCv(bsp_makecircle(P(1, 2), P(1, 0, 0), P(0, 1, 0), 10.0), 0, 0, 1.0),
+         {-9, -8, 0},
+         {11, 12, 0}},
+    };
+    for (Case& c : cases) {
+        std::unique_ptr<VcNurbCv> owned(c.curve);
+        ASSERT_EQ(c.curve->MakeAproxPoly(0.5), 0) << c.name; // a few points only
+        c.curve->SetMBox();
+        const VcMinMax& b = c.curve->mbox;
+        const double got[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(got[k], c.min[k], 1e-9) << c.name << " coordinate " << k;
+            EXPECT_NEAR(got[k + 3], c.max[k], 1e-9) << c.name << " coordinate " << k + 3;
+        }
+    }
 }

@@ -3,10 +3,11 @@
 #   occt-compare.sh DVHOST OCCT-PEER FILE-OR-FOLDER...
 # Every .igs and .iges file named (or inside a folder named) is loaded by
 # dvhost and read by occt-peer. The load must give result 0, and the box of
-# the model must equal the peer's box within 1e-5 of the peer's diagonal
-# (trimmed faces are boxed by their edge polylines, and dvhost prints six
-# digits). A model the reader builds in part, saying what it left out, must
-# lie inside the peer's box.
+# the model must equal the peer's box (with its edges' own curves, as
+# trimmed faces are boxed by their edge curves) within 1e-6 of the peer's
+# diagonal, plus half a unit of the sixth digit dvhost prints. A model the
+# reader builds in part, saying what it left out, must lie inside the
+# peer's box.
 # A model whose top-level entities are all of types the reader does not
 # build yet (it names them) holds nothing to compare: it is listed as
 # waiting, with the types. Prints one line per file; exits non-zero when a
@@ -47,7 +48,7 @@ for path in $files; do
     result=$(printf '%s\n' "$load" | sed -n 's/^result=\([-0-9]*\).*/\1/p')
     entities=$(printf '%s\n' "$load" | sed -n 's/.* entities=\([0-9]*\).*/\1/p')
     ours=$(printf '%s\n' "$load" | sed -n 's/.* box=//p' | sed 's/ faces=.*//')
-    theirs=$("$peer" "$path" 2>/dev/null | head -n 1 | sed -n 's/.* box=//p')
+    theirs=$("$peer" --edge-box "$path" 2>/dev/null | head -n 1 | sed -n 's/.* box=//p')
     leftout=$(printf '%s\n' "$out" | grep -c '^neutralis: ')
     verdict=""
     if [ "$result" != 0 ]; then
@@ -57,14 +58,21 @@ for path in $files; do
     elif [ -z "$theirs" ] || [ "$theirs" = void ]; then
         verdict="FAIL: the peer reads no box (ours $ours)"
     else
-        verdict=$(echo "$ours $theirs $leftout" | awk '{
+        verdict=$(echo "$ours $theirs $leftout" | awk '
+        # Half a unit of the last of six significant digits of v.
+        function digit(v) { if (v < 0) v = -v; return v > 0 ? 0.5 * 10 ^ (int(log(v) / log(10) + 1e-9) - 5) : 0 }
+        {
             d = 0
             for (k = 1; k <= 3; ++k) d += ($(k + 9) - $(k + 6)) ^ 2
-            d = sqrt(d); worst = 0
-            for (k = 1; k <= 6; ++k) { e = $k - $(k + 6); if (e < 0) e = -e; if (e > worst) worst = e }
+            d = sqrt(d); worst = 0; fail = 0
+            for (k = 1; k <= 6; ++k) {
+                e = $k - $(k + 6); if (e < 0) e = -e
+                if (e > 1e-6 * d + digit($(k + 6))) fail = 1
+                if (e > worst) worst = e
+            }
             inside = 1
-            for (k = 1; k <= 3; ++k) if ($k < $(k + 6) - 1e-5 * d || $(k + 3) > $(k + 9) + 1e-5 * d) inside = 0
-            if (worst <= 1e-5 * d) printf "box agrees (%.3g of the diagonal)", (d > 0 ? worst / d : 0)
+            for (k = 1; k <= 3; ++k) if ($k < $(k + 6) - 1e-6 * d - digit($(k + 6)) || $(k + 3) > $(k + 9) + 1e-6 * d + digit($(k + 9))) inside = 0
+            if (!fail) printf "box agrees (%.3g of the diagonal)", (d > 0 ? worst / d : 0)
             else if ($13 > 0 && inside) printf "partial: inside the peer'"'"'s box, %d messages", $13
             else printf "FAIL: box %s %s %s %s %s %s, the peer %s %s %s %s %s %s", $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12
         }')
