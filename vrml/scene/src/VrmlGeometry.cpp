@@ -131,11 +131,8 @@ VrmlNodeIndexedFaceSet::VrmlNodeIndexedFaceSet(VrmlScene* scene) : VrmlNodeIndex
 
 VrmlNodeType* VrmlNodeIndexedFaceSet::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType("IndexedFaceSet", CreateIndexedFaceSet);
-    }
+    if (VrmlNodeType* done = StartType(st, t, "IndexedFaceSet", CreateIndexedFaceSet))
+        return done;
     VrmlNodeIndexedSet::defineType(t);
     t->addEventIn("set_normalIndex", MFINT32);
     t->addEventIn("set_texCoordIndex", MFINT32);
@@ -264,11 +261,8 @@ VrmlNodeIndexedLineSet::VrmlNodeIndexedLineSet(VrmlScene* scene) : VrmlNodeIndex
 
 VrmlNodeType* VrmlNodeIndexedLineSet::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType("IndexedLineSet", CreateIndexedLineSet);
-    }
+    if (VrmlNodeType* done = StartType(st, t, "IndexedLineSet", CreateIndexedLineSet))
+        return done;
     return VrmlNodeIndexedSet::defineType(t);
 }
 VrmlNodeType* VrmlNodeIndexedLineSet::nodeType() const {
@@ -308,11 +302,8 @@ VrmlNodePointSet::VrmlNodePointSet(VrmlScene* scene) : VrmlNodeGeometry(scene) {
 
 VrmlNodeType* VrmlNodePointSet::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType("PointSet", CreatePointSet);
-    }
+    if (VrmlNodeType* done = StartType(st, t, "PointSet", CreatePointSet))
+        return done;
     t->addExposedField("color", SFNODE);
     t->addExposedField("coord", SFNODE);
     return t;

@@ -13,11 +13,8 @@ using namespace vrmlscene::detail;
     }                                                                                              \
     VrmlNodeType* VrmlNode##T::defineType(VrmlNodeType* t) {                                       \
         static VrmlNodeType* st = nullptr;                                                         \
-        if (!t) {                                                                                  \
-            if (st)                                                                                \
-                return st;                                                                         \
-            t = st = new VrmlNodeType(NAME, Create##T);                                            \
-        }                                                                                          \
+        if (VrmlNodeType* done = StartType(st, t, NAME, Create##T))                                \
+            return done;                                                                           \
         t->addExposedField(FIELD, TYPE);                                                           \
         return t;                                                                                  \
     }                                                                                              \

@@ -51,11 +51,8 @@ VrmlNodeImageTexture::~VrmlNodeImageTexture() {
 
 VrmlNodeType* VrmlNodeImageTexture::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType("ImageTexture", CreateImageTexture);
-    }
+    if (VrmlNodeType* done = StartType(st, t, "ImageTexture", CreateImageTexture))
+        return done;
     VrmlNodeTexture::defineType(t);
     t->addExposedField("url", MFSTRING);
     DefineTextureFlags(t);
@@ -170,11 +167,8 @@ VrmlNodePixelTexture::VrmlNodePixelTexture(const VrmlNodePixelTexture& o)
 
 VrmlNodeType* VrmlNodePixelTexture::defineType(VrmlNodeType* t) {
     static VrmlNodeType* st = nullptr;
-    if (!t) {
-        if (st)
-            return st;
-        t = st = new VrmlNodeType("PixelTexture", CreatePixelTexture);
-    }
+    if (VrmlNodeType* done = StartType(st, t, "PixelTexture", CreatePixelTexture))
+        return done;
     VrmlNodeTexture::defineType(t);
     t->addExposedField("image", SFIMAGE);
     DefineTextureFlags(t);
