@@ -3,6 +3,7 @@
 // (222) dimensions as 3D dimension groups, general label (210) and general
 // symbol (228); point dimensions (220) and sectioned areas (230) are not
 // shown.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,22 @@ std::vector<int> Pointers(VcIgesParamCursor& c, int n) {
     for (int k = 0; k < n; ++k)
         out.push_back(c.Pointer());
     return out;
+}
+
+// A dimension whose parameters are the note's pointer and then one pointer
+// per member, each member built in its own mode.
+template <class Dim>
+IgesBuilt PointerDimension(IgesEntityContext& e, std::initializer_list<IgesMode> modes) {
+    auto& c = e.cursor;
+    const std::vector<int> p = Pointers(c, int(modes.size()) + 1);
+    if (!e.ParamsOk())
+        return {};
+    std::vector<EntityPtr> members;
+    members.push_back(NoteMember(e, p[0]));
+    std::size_t k = 1;
+    for (IgesMode mode : modes)
+        members.push_back(MemberEntity(e, p[k++], mode));
+    return DimensionResult(e, std::make_unique<Dim>(0xFFFF, short(0)), std::move(members));
 }
 
 } // namespace
@@ -253,53 +270,20 @@ IgesBuilt BuildAngularDim(IgesEntityContext& e) {
 }
 
 IgesBuilt BuildDiameterDim(IgesEntityContext& e) {
-    auto& c = e.cursor;
-    const std::vector<int> p = Pointers(c, 3);
-    if (!e.ParamsOk())
-        return {};
-    std::vector<EntityPtr> members;
-    members.push_back(NoteMember(e, p[0]));
-    members.push_back(MemberEntity(e, p[1], IgesMode::Raw));
-    members.push_back(MemberEntity(e, p[2], IgesMode::Raw));
-    return DimensionResult(e, std::make_unique<Vc3DDimDia>(0xFFFF, short(0)), std::move(members));
+    return PointerDimension<Vc3DDimDia>(e, {IgesMode::Raw, IgesMode::Raw});
 }
 
 IgesBuilt BuildLinearDim(IgesEntityContext& e) {
-    auto& c = e.cursor;
-    const std::vector<int> p = Pointers(c, 5);
-    if (!e.ParamsOk())
-        return {};
-    std::vector<EntityPtr> members;
-    members.push_back(NoteMember(e, p[0]));
-    members.push_back(MemberEntity(e, p[1], IgesMode::Raw));
-    members.push_back(MemberEntity(e, p[2], IgesMode::Raw));
-    members.push_back(MemberEntity(e, p[3], IgesMode::Entity));
-    members.push_back(MemberEntity(e, p[4], IgesMode::Entity));
-    return DimensionResult(e, std::make_unique<Vc3DDimLinear>(0xFFFF, short(0)),
-                           std::move(members));
+    return PointerDimension<Vc3DDimLinear>(
+        e, {IgesMode::Raw, IgesMode::Raw, IgesMode::Entity, IgesMode::Entity});
 }
 
 IgesBuilt BuildOrdinateDim(IgesEntityContext& e) {
-    auto& c = e.cursor;
-    const std::vector<int> p = Pointers(c, 2);
-    if (!e.ParamsOk())
-        return {};
-    std::vector<EntityPtr> members;
-    members.push_back(NoteMember(e, p[0]));
-    members.push_back(MemberEntity(e, p[1], IgesMode::Entity));
-    return DimensionResult(e, std::make_unique<Vc3DDimOrdinate>(0xFFFF, short(0)),
-                           std::move(members));
+    return PointerDimension<Vc3DDimOrdinate>(e, {IgesMode::Entity});
 }
 
 IgesBuilt BuildRadiusDim(IgesEntityContext& e) {
-    auto& c = e.cursor;
-    const std::vector<int> p = Pointers(c, 2);
-    if (!e.ParamsOk())
-        return {};
-    std::vector<EntityPtr> members;
-    members.push_back(NoteMember(e, p[0]));
-    members.push_back(MemberEntity(e, p[1], IgesMode::Raw));
-    return DimensionResult(e, std::make_unique<Vc3DDimRad>(0xFFFF, short(0)), std::move(members));
+    return PointerDimension<Vc3DDimRad>(e, {IgesMode::Raw});
 }
 
 IgesBuilt BuildNothing(IgesEntityContext&) {
