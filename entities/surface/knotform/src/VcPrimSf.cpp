@@ -12,18 +12,8 @@ bool KnownKind(short kind) {
     return kind >= VD_PRIM_PLANE && kind <= VD_PRIM_DEGENTORUS;
 }
 
-std::vector<VcEntity*> Members(const VcList* list) {
-    std::vector<VcEntity*> out;
-    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
-    while (pos)
-        if (auto* e = static_cast<VcEntity*>(list->GetNext(pos)))
-            out.push_back(e);
-    return out;
-}
-
-bool Near(double a, double b, double tol) {
-    return std::fabs(a - b) <= tol;
-}
+using knotform::detail::Members;
+using knotform::detail::Near;
 
 bool Near(const VK_POINT& a, const VK_POINT& b, double tol) {
     return Near(a.x, b.x, tol) && Near(a.y, b.y, tol) && Near(a.z, b.z, tol);
