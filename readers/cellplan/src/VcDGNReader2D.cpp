@@ -85,6 +85,19 @@ VS_SPLINE* NewSpline(int order, int count, const std::vector<VcPoint2D>& poles,
     return s;
 }
 
+// The spline as an entity with the element's symbology; 1 where no spline
+// could be made.
+short SplineResult(VS_SPLINE* s, const VS_ATTRIB& attrib, Vc2DEntity** out) {
+    if (!s)
+        return 1;
+    auto* curve = new VcSpline(s);
+    VS_ATTRIB a = attrib;
+    curve->SetAttrib(a);
+    curve->SetMBox();
+    *out = curve;
+    return 0;
+}
+
 } // namespace
 
 VcDGNReader2D::VcDGNReader2D(VcDGN* doc, VcGL* context) : document(doc), gl(context) {
@@ -286,14 +299,7 @@ short VcDGNReader2D::MakeCurve(Vc2DEntity** out) {
             kept.push_back(p);
     }
     VS_SPLINE* s = AkimaCurve(int(kept.size()), kept.data(), 1e-7);
-    if (!s)
-        return 1;
-    auto* curve = new VcSpline(s);
-    VS_ATTRIB attrib = Symbology(current);
-    curve->SetAttrib(attrib);
-    curve->SetMBox();
-    *out = curve;
-    return 0;
+    return SplineResult(s, Symbology(current), out);
 }
 
 short VcDGNReader2D::MakeBSplineCurve(Vc2DEntity** out) {
@@ -340,15 +346,7 @@ short VcDGNReader2D::MakeBSplineCurve(Vc2DEntity** out) {
     }
     if (!complete)
         return 1;
-    VS_SPLINE* s = NewSpline(order, poles, p, w, knots);
-    if (!s)
-        return 1;
-    auto* curve = new VcSpline(s);
-    VS_ATTRIB a = attrib;
-    curve->SetAttrib(a);
-    curve->SetMBox();
-    *out = curve;
-    return 0;
+    return SplineResult(NewSpline(order, poles, p, w, knots), attrib, out);
 }
 
 short VcDGNReader2D::MakeClosedBSplineCurve(Vc2DEntity** out) {
@@ -391,15 +389,7 @@ short VcDGNReader2D::MakeClosedBSplineCurve(Vc2DEntity** out) {
     std::vector<double> knots;
     for (int i = 0; i < c + order; ++i)
         knots.push_back(double(i + drop));
-    VS_SPLINE* s = NewSpline(order, c, p, {}, knots);
-    if (!s)
-        return 1;
-    auto* curve = new VcSpline(s);
-    VS_ATTRIB a = attrib;
-    curve->SetAttrib(a);
-    curve->SetMBox();
-    *out = curve;
-    return 0;
+    return SplineResult(NewSpline(order, c, p, {}, knots), attrib, out);
 }
 
 short VcDGNReader2D::MakeEllipse(Vc2DEntity** out) {
