@@ -20,20 +20,13 @@
 #include "VcView.h"
 #include "VcViewEHDB.h"
 #include "VcViewToolWindows.h"
+#include "VcWaitCursor.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr short kFacetListType = 336;
 constexpr short kFloatPolylineType = 40;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A C-locale text of one report line.
 VcString Text(const char* format, auto... values) {
@@ -114,7 +107,7 @@ bool VcEHMeasureBase::PickPoint(dvp::DvDC* dc, dvui::DvPoint p, VcPoint3D* out) 
         *out = pickPoints[0];
         return true;
     }
-    WaitCursor wait;
+    VcWaitCursor wait;
     // The table's snap mode: 1 on the entity, 2 end, 3 middle, 4 centre.
     auto* table = dynamic_cast<VcViewEHDB*>(db);
     const short mode = table && table->snapMode >= 1 && table->snapMode <= 4 ? table->snapMode : 1;
@@ -130,7 +123,7 @@ VcEntity* VcEHMeasureBase::PickMeasured(dvp::DvDC* dc, dvui::DvPoint p) {
     if (hoverPick && lastHover) {
         pick = lastHover;
     } else {
-        WaitCursor wait;
+        VcWaitCursor wait;
         pick = SelectPickEntity(dc, p, p);
     }
     if (!pick)
@@ -407,7 +400,7 @@ short VcEHFacetMeasure::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
 short VcEHFacetMeasure::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
     short found = 1;
     {
-        WaitCursor wait;
+        VcWaitCursor wait;
         found = Pick(dc, p);
     }
     EraseShape(dc);

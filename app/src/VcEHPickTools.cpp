@@ -18,19 +18,12 @@
 #include "VcEHMeasure.h"
 #include "VcView.h"
 #include "VcViewToolWindows.h"
+#include "VcWaitCursor.h"
 
 namespace {
 
 constexpr int kFenceMost = 50;
 constexpr double kSamePoint = 1e-7;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 VcPoint3D Unit(const VcPoint3D& v) {
     const double n = v.GetLength();
@@ -88,7 +81,7 @@ short VcEHPickHide::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) {
         }
     }
     if (view) {
-        WaitCursor wait;
+        VcWaitCursor wait;
         view->Invalidate();
     }
     return pick ? 0 : 1;

@@ -28,6 +28,7 @@
 #include "VcCommandStates.h"
 #include "VcSectionPlaneDlgs.h"
 #include "VcView.h"
+#include "VcWaitCursor.h"
 
 namespace {
 
@@ -67,15 +68,6 @@ template <class F> void ForEachDocument(VcModel& model, F f) {
     while (pos)
         f(*static_cast<VcFile*>(model.files.GetNext(pos)));
 }
-
-// The wait cursor for the length of a cut.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -332,7 +324,7 @@ bool VcSectionDlg::FenceOutline(std::vector<VcPoint2D>& outline) {
 void VcSectionDlg::Cut() {
     if (!view)
         return;
-    WaitCursor wait;
+    VcWaitCursor wait;
     VcModel& model = view->model;
     VcGL& gl = view->gl;
     double* plane = gl.sectionPlane;

@@ -17,19 +17,11 @@
 
 #include "VcViewDialogs.h"
 #include "VcViewKit.h"
+#include "VcWaitCursor.h"
 
 using namespace dravelin::detail;
 
 namespace {
-
-// The wait cursor while one operation runs.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The common frame of the operations: every document in turn (ask, when
 // the operation has a dialog; anything but OK ends the command at once),
@@ -50,7 +42,7 @@ void EachImage(VcView& view, bool always, unsigned noneMessage, bool fitAfter, A
             return;
         short status = 0;
         {
-            WaitCursor wait;
+            VcWaitCursor wait;
             status = run(doc);
         }
         if (always || status == 0) {
