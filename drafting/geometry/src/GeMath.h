@@ -22,4 +22,28 @@ inline double Binomial(int n, int r) {
     return b;
 }
 
+// The minimum of f on [a, b] by golden section: at most `steps` steps, and
+// none once the bracket is no wider than `width`.
+template <class F> double GoldenMin(F&& f, double a, double b, int steps, double width) {
+    const double gr = 0.5 * (std::sqrt(5.0) - 1.0);
+    double x1 = b - gr * (b - a), x2 = a + gr * (b - a);
+    double f1 = f(x1), f2 = f(x2);
+    for (int k = 0; k < steps && b - a > width; ++k) {
+        if (f1 < f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = b - gr * (b - a);
+            f1 = f(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = a + gr * (b - a);
+            f2 = f(x2);
+        }
+    }
+    return 0.5 * (a + b);
+}
+
 } // namespace pnshape::detail

@@ -3,6 +3,7 @@
 #include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
+#include "GeMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +33,7 @@ double Bisect(const std::function<double(double)>& f, double a, double b, double
 
 // Minimum of |f| in [a, b] by golden-section search (a touching point).
 double MinAbs(const std::function<double(double)>& f, double a, double b) {
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    double x1 = b - g * (b - a), x2 = a + g * (b - a);
-    double f1 = std::fabs(f(x1)), f2 = std::fabs(f(x2));
-    for (int k = 0; k < 150 && b - a > 1e-17; ++k) {
-        if (f1 < f2) {
-            b = x2, x2 = x1, f2 = f1;
-            x1 = b - g * (b - a), f1 = std::fabs(f(x1));
-        } else {
-            a = x1, x1 = x2, f1 = f2;
-            x2 = a + g * (b - a), f2 = std::fabs(f(x2));
-        }
-    }
-    return 0.5 * (a + b);
+    return pnshape::detail::GoldenMin([&](double t) { return std::fabs(f(t)); }, a, b, 150, 1e-17);
 }
 
 } // namespace

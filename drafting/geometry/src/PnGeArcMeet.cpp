@@ -261,29 +261,6 @@ using CurvePoint = std::function<PnGePoint(double)>;
 constexpr int kSamples = 512;
 constexpr int kMaxMeet = 100;
 
-// The minimum of f on [a, b] by golden section.
-template <class F> double GoldenMin(F&& f, double a, double b) {
-    const double gr = 0.5 * (std::sqrt(5.0) - 1.0);
-    double x1 = b - gr * (b - a), x2 = a + gr * (b - a);
-    double f1 = f(x1), f2 = f(x2);
-    for (int k = 0; k < 120 && b - a > 1e-16; ++k) {
-        if (f1 < f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - gr * (b - a);
-            f1 = f(x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + gr * (b - a);
-            f2 = f(x2);
-        }
-    }
-    return 0.5 * (a + b);
-}
-
 // Points of the curve on the circle: sign changes of the distance from the
 // circle are refined by bisection, near-zero minima (touching) by golden
 // section.
@@ -326,7 +303,8 @@ int MeetCircle(const CurvePoint& at, const PnGePoint& c, double r, double tol, P
             v[i] * v[i + 1] > 0.0) {
             double a = static_cast<double>(i - 1) / kSamples,
                    b = static_cast<double>(i + 1) / kSamples;
-            const double tm = GoldenMin([&](double t) { return std::fabs(g(t)); }, a, b);
+            const double tm =
+                GoldenMin([&](double t) { return std::fabs(g(t)); }, a, b, 120, 1e-16);
             if (std::fabs(g(tm)) <= tol)
                 add(at(tm));
         }
@@ -350,7 +328,7 @@ double NearestToArc(const PnGeArc& arc, const CurvePoint& at, double& tBest) {
     double a = std::max(0, best - 1) / static_cast<double>(kSamples);
     double b = std::min(kSamples, best + 1) / static_cast<double>(kSamples);
     tBest = best / static_cast<double>(kSamples);
-    const double tm = GoldenMin(d, a, b), dm = d(tm);
+    const double tm = GoldenMin(d, a, b, 120, 1e-16), dm = d(tm);
     if (dm < dBest) {
         dBest = dm;
         tBest = tm;

@@ -4,6 +4,7 @@
 #include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
+#include "GeMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,25 +162,7 @@ short PnGeSpline::IntPointSpline(PnGePoint& p, double tol, double& t) const {
             const PnGePoint q = PointAtParam(u);
             return std::hypot(q.x - p.x, q.y - p.y);
         };
-        const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-        double c = hi - g * (hi - lo), e = lo + g * (hi - lo);
-        double fc = dist(c), fe = dist(e);
-        for (int it = 0; it < 80 && hi - lo > 1e-15; ++it) {
-            if (fc < fe) {
-                hi = e;
-                e = c;
-                fe = fc;
-                c = hi - g * (hi - lo);
-                fc = dist(c);
-            } else {
-                lo = c;
-                c = e;
-                fc = fe;
-                e = lo + g * (hi - lo);
-                fe = dist(e);
-            }
-        }
-        double s = 0.5 * (lo + hi);
+        double s = pnshape::detail::GoldenMin(dist, lo, hi, 80, 1e-15);
         if (dist(s0) < dist(s))
             s = s0;
         for (int it = 0; it < 30; ++it) {
