@@ -49,6 +49,19 @@ int Placement(FILE* f, const VK_AXIS2PLACE& a, int& counter) {
     return counter;
 }
 
+// A surface record on its placement: its type, then its reals; the
+// record's number.
+int PlacedSurface(FILE* f, const VK_AXIS2PLACE& a, int& counter, const char* type,
+                  std::initializer_list<double> reals = {}) {
+    const int place = Placement(f, a, counter);
+    counter += 10;
+    std::fprintf(f, "#%d=%s('',#%d", counter, type, place);
+    for (double r : reals)
+        std::fprintf(f, ",%s", VcStepShell::Real(r).c_str());
+    std::fputs(");\n", f);
+    return counter;
+}
+
 double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
@@ -58,42 +71,27 @@ double Radians(double degrees) {
 int VcPrimSf::SaveSTEPPlane(FILE* file, int& counter) {
     if (!file || !plane || kind != VD_PRIM_PLANE)
         return -1;
-    const int place = Placement(file, *plane, counter);
-    counter += 10;
-    std::fprintf(file, "#%d=PLANE('',#%d);\n", counter, place);
-    return counter;
+    return PlacedSurface(file, *plane, counter, "PLANE");
 }
 
 int VcPrimSf::SaveSTEPCylinder(FILE* file, int& counter) {
     if (!file || !cone || kind != VD_PRIM_CYLINDER)
         return -1;
-    const int place = Placement(file, *cone, counter);
-    counter += 10;
-    std::fprintf(file, "#%d=CYLINDRICAL_SURFACE('',#%d,%s);\n", counter, place,
-                 VcStepShell::Real(cone->radius).c_str());
-    return counter;
+    return PlacedSurface(file, *cone, counter, "CYLINDRICAL_SURFACE", {cone->radius});
 }
 
 int VcPrimSf::SaveSTEPCone(FILE* file, int& counter) {
     if (!file || !cone || kind != VD_PRIM_CONE)
         return -1;
-    const int place = Placement(file, *cone, counter);
-    counter += 10;
     // The file's plane angle unit is the radian.
-    std::fprintf(file, "#%d=CONICAL_SURFACE('',#%d,%s,%s);\n", counter, place,
-                 VcStepShell::Real(cone->radius).c_str(),
-                 VcStepShell::Real(Radians(cone->semiAngle)).c_str());
-    return counter;
+    return PlacedSurface(file, *cone, counter, "CONICAL_SURFACE",
+                         {cone->radius, Radians(cone->semiAngle)});
 }
 
 int VcPrimSf::SaveSTEPSphere(FILE* file, int& counter) {
     if (!file || !sphere || kind != VD_PRIM_SPHERE)
         return -1;
-    const int place = Placement(file, *sphere, counter);
-    counter += 10;
-    std::fprintf(file, "#%d=SPHERICAL_SURFACE('',#%d,%s);\n", counter, place,
-                 VcStepShell::Real(sphere->radius).c_str());
-    return counter;
+    return PlacedSurface(file, *sphere, counter, "SPHERICAL_SURFACE", {sphere->radius});
 }
 
 int VcPrimSf::SaveSTEPTorus(FILE* file, int& counter) {
@@ -107,11 +105,7 @@ int VcPrimSf::SaveSTEPTorus(FILE* file, int& counter) {
         return -1;
     const double major = torus ? torus->majorRadius : degenTorus->majorRadius;
     const double minor = torus ? torus->minorRadius : degenTorus->minorRadius;
-    const int axes = Placement(file, *place, counter);
-    counter += 10;
-    std::fprintf(file, "#%d=TOROIDAL_SURFACE('',#%d,%s,%s);\n", counter, axes,
-                 VcStepShell::Real(major).c_str(), VcStepShell::Real(minor).c_str());
-    return counter;
+    return PlacedSurface(file, *place, counter, "TOROIDAL_SURFACE", {major, minor});
 }
 
 int VcPrimSf::SaveSTEPBound(FILE* file, short inner, int index, int& counter) {
