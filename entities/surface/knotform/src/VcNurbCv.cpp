@@ -213,9 +213,7 @@ short VcNurbCv::MakeAproxPoly(double tol) {
     const short status = GetSamplingPtsInNurbs(curve, tol, &points, &last, 0, nullptr);
     if (status != 0)
         return status;
-    if (AllocPoly(unsigned(last + 1)) == 0)
-        for (int i = 0; i <= last; ++i)
-            poly.points[i] = MakeClassPt(points[i]);
+    FillPoly(last + 1, [points](int i) { return MakeClassPt(points[i]); });
     Free1DPt(points);
     return 0;
 }

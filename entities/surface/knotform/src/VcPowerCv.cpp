@@ -78,9 +78,7 @@ short VcPowerCv::MakeAproxPoly(double factor) {
     const short status = GetSamplingPtsInPowerFunc(polynomial, tol, &points, &last);
     if (status != 0)
         return status;
-    if (AllocPoly(unsigned(last + 1)) == 0)
-        for (int i = 0; i <= last; ++i)
-            poly.points[i] = MakeClassPt(points[i]);
+    FillPoly(last + 1, [points](int i) { return MakeClassPt(points[i]); });
     Free1DPt(points);
     return 0;
 }
