@@ -8,15 +8,7 @@
 // CASCADE's).
 #include <benchmark/benchmark.h>
 
-#include <BRepBndLib.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <Bnd_Box.hxx>
-#include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
-#include <TopExp_Explorer.hxx>
 
 #include <chrono>
 #include <cmath>
@@ -25,8 +17,9 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
+#include "OcctPeerShape.h"
+#include "OcctPeerSupport.h"
 #include "VcIgesReader.h"
-#include "corvane/VcGroup.h"
 #include "corvane/VgGVariable.h"
 #include "neutralis/VcIGES.h"
 #include "tessaline/VcSurface.h"
@@ -36,18 +29,6 @@ namespace {
 using neutralis::detail::VcIgesReader;
 
 const char* const kFiles[] = {"prims500.iges", "nurbs2000.iges", "prims5000.iges"};
-
-void Faces(VcEntity* e, std::vector<VcSurface*>& out) {
-    if (auto* s = dynamic_cast<VcSurface*>(e)) {
-        out.push_back(s);
-        return;
-    }
-    if (auto* g = dynamic_cast<VcGroup*>(e)) {
-        unsigned int* pos = g->children.GetHeadPosition();
-        while (pos)
-            Faces(static_cast<VcEntity*>(g->children.GetNext(pos)), out);
-    }
-}
 
 // Ours: the faces of the file shaded in a headless view; the number of
 // faces, and of those with a mesh in meshed.
@@ -62,7 +43,7 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
     unsigned int* pos = doc.entList->GetHeadPosition();
     while (pos) {
         auto* e = static_cast<Vc3DEntity*>(doc.entList->GetNext(pos));
-        Faces(e, faces);
+        occtpeer::Surfaces(e, faces);
         scene.Add(e);
     }
     doc.entList->RemoveAll(); // the scene holds them now
@@ -82,14 +63,11 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
 // Open CASCADE: read, transfer, mesh.
 int OcctOpenAndMesh(const std::string& path, double& deflection) {
     IGESControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+    TopoDS_Shape shape;
+    if (!occtpeer::ReadShape(reader, path, shape))
         return -1;
-    reader.TransferRoots();
-    const TopoDS_Shape shape = reader.OneShape();
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
-    deflection = 0.001 * std::sqrt(box.SquareExtent());
-    BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, 0.5, Standard_False);
+    deflection = 0.001 * occtpeer::Diagonal(shape);
+    occtpeer::Mesh(shape, deflection);
     int faces = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
         ++faces;

@@ -22,20 +22,9 @@
 #include "tessaline/VcTriSet.h"
 
 #ifdef PARTCOURIER_BENCH_OCCT
-#include <BRepBndLib.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopLoc_Location.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Shape.hxx>
+
+#include "OcctPeerShape.h"
 #endif
 
 #include "BenchReporter.h"
@@ -101,20 +90,15 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
 
 #ifdef PARTCOURIER_BENCH_OCCT
 void OcctOpenShaded(benchmark::State& state, const std::string& path) {
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     Counts counts;
     for (auto _ : state) {
         STEPControl_Reader reader;
-        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+        TopoDS_Shape shape;
+        if (!occtpeer::ReadShape(reader, path, shape)) {
             state.SkipWithError("Open CASCADE cannot read the file");
             return;
         }
-        reader.TransferRoots();
-        const TopoDS_Shape shape = reader.OneShape();
-        Bnd_Box box;
-        BRepBndLib::Add(shape, box);
-        const double diagonal = std::sqrt(box.SquareExtent());
-        BRepMesh_IncrementalMesh mesh(shape, 0.001 * diagonal, false, 0.5, false);
+        occtpeer::Mesh(shape, 0.001 * occtpeer::Diagonal(shape));
         counts = {};
         for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
             ++counts.faces;
