@@ -19,6 +19,7 @@
 #include "DrawTestSupport.h"
 #include "OcctPeerShape.h"
 #include "OcctPeerSupport.h"
+#include "PeerTiming.h"
 #include "VcIgesReader.h"
 #include "corvane/VgGVariable.h"
 #include "neutralis/VcIGES.h"
@@ -75,18 +76,14 @@ int OcctOpenAndMesh(const std::string& path, double& deflection) {
 }
 
 void BM_IgesOpenToShaded(benchmark::State& state) {
-    const std::string path = std::string(DV_DATA_DIR) + "/big/" + kFiles[state.range(0)];
-    std::error_code ec;
-    (void)std::filesystem::file_size(path, ec);
-    if (ec) {
-        state.SkipWithError("the file is not at hand");
+    const std::string path = neutralis_bench::BigFile(state, kFiles[state.range(0)]);
+    if (path.empty())
         return;
-    }
     state.SetLabel(kFiles[state.range(0)]);
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     vgGVariable.angularStep = M_PI / 9.0;
     vgGVariable.messageMode = 2; // the messages are not what is timed
-    double ours = 0.0, theirs = 0.0;
+    neutralis_bench::PeerTiming timing;
     int faces = 0, occtFaces = 0, meshed = 0;
     double tolerance = 0, deflection = 0;
     for (auto _ : state) {
@@ -95,19 +92,14 @@ void BM_IgesOpenToShaded(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         occtFaces = OcctOpenAndMesh(path, deflection);
         const auto t2 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        ours += s;
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(s);
+        timing.Add(state, t0, t1, t2);
     }
-    const double n = static_cast<double>(state.iterations());
     state.counters["faces"] = faces;
     state.counters["meshed"] = meshed;
     state.counters["tolerance"] = tolerance;
     state.counters["occt_deflection"] = deflection;
     state.counters["occt_faces"] = occtFaces;
-    state.counters["occt_seconds"] = theirs / n;
-    state.counters["time_ratio"] = ours / theirs;
+    timing.Report(state);
 }
 BENCHMARK(BM_IgesOpenToShaded)
     ->Arg(0)
