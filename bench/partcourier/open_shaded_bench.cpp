@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +29,6 @@
 #include "BenchReporter.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kFiles[] = {"prims500.step", "prims5000.step", "nurbs2000.step"};
 
@@ -121,25 +118,14 @@ void OcctOpenShaded(benchmark::State& state, const std::string& path) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::vector<std::string> names;
-    for (const char* file : kFiles) {
-        const std::string path = std::string(DV_DATA_DIR) + "/big/" + file;
-        if (!fs::exists(path)) {
-            std::fprintf(stderr, "partcourier_open_bench: %s is missing\n", path.c_str());
-            continue;
-        }
-        names.push_back(file);
-        benchmark::RegisterBenchmark((std::string("OursOpenShaded/") + file).c_str(),
-                                     OursOpenShaded, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
 #ifdef PARTCOURIER_BENCH_OCCT
-        benchmark::RegisterBenchmark((std::string("OcctOpenShaded/") + file).c_str(),
-                                     OcctOpenShaded, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    const partcourier_bench::FileBenchmark peerRun = OcctOpenShaded;
+#else
+    const partcourier_bench::FileBenchmark peerRun = nullptr;
 #endif
-    }
+    const std::vector<std::string> names =
+        partcourier_bench::RegisterOnBigFiles("partcourier_open_bench", kFiles, "OursOpenShaded",
+                                              OursOpenShaded, "OcctOpenShaded", peerRun);
     partcourier_bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string& name : names) {
