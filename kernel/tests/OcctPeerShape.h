@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "corvane/VcPluginContract.h"
+#include "corvane/VcPoint3D.h"
 
 namespace occtpeer {
 
