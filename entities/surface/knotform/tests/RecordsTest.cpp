@@ -11,8 +11,10 @@
 #include "corvane/VcList.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/interface_exports.h"
+#include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
+#include "knotform/VcPowerCv.h"
 #include "knotform/VcPrimSf.h"
 #include "knotform/VcStepShell.h"
 #include "massform/VcLoop.h"
@@ -255,4 +257,39 @@ TEST(IgesRecords, BandOfACylinderIsOneBoundaryAndTheFaceStaysAsItWas) {
     EXPECT_LT(zMin, 0.0);
     EXPECT_GT(zMax, 3.0);
     bsp_sfdel(sf);
+}
+
+TEST(IgesRecords, PowerBasisCurveIsItsBSpline) {
+    // x = t, y = t^2 over [0, 2]: the quadratic through (0, 0), (1, 0), (2, 4).
+    VK_POWERFUNC* segment = bsp_pwcvnew(3);
+    segment->coefs[0] = {0, 0, 0, VK_NO_WEIGHT};
+    segment->coefs[1] = {1, 0, 0, VK_NO_WEIGHT};
+    segment->coefs[2] = {0, 1, 0, VK_NO_WEIGHT};
+    segment->t0 = 0.0;
+    segment->t1 = 2.0;
+    VcPowerCv parabola(segment, 0, 0, 1.0);
+    Captured dir, par;
+    uint32_t d = 1, p = 1;
+    ASSERT_EQ(parabola.ExportToIges(dir.f, par.f, d, p, nullptr, 0), 1u);
+    EXPECT_EQ(d, 3u);
+    EXPECT_NE(dir.Text().find("P-SCV"), std::string::npos) << dir.Text();
+    std::string data;
+    const std::string params = par.Text();
+    for (size_t at = 0; at < params.size(); at += 81) {
+        const std::string text = params.substr(at, 64);
+        data += text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    EXPECT_EQ(data.rfind("126,2,2,", 0), 0u) << data;
+    EXPECT_NE(data.find("0.000000000,0.000000000,0.000000000,1.000000000,0.000000000,0.000000000,"
+                        "2.000000000,4.000000000,0.000000000,"),
+              std::string::npos)
+        << data;
+
+    // Without a record nothing is written.
+    VcPowerCv none;
+    Captured dir2, par2;
+    d = p = 1;
+    EXPECT_EQ(none.ExportToIges(dir2.f, par2.f, d, p, nullptr, 0), 0u);
+    EXPECT_EQ(d, 1u);
+    EXPECT_TRUE(dir2.Text().empty());
 }

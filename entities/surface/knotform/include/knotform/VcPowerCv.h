@@ -47,6 +47,12 @@ public:
     // estimate is not positive). The sampler's result on failure (the old
     // polyline stays), 1 without a record.
     short MakeAproxPoly(double factor) override;
+    // The rational B-spline curve (126, label "P-SCV") of the segment,
+    // converted from the power basis, in the entity's line font and colour.
+    // Its directory pointer; 0, nothing written, without a record or when
+    // the segment does not convert.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t parentDE) override;
     // Does nothing; 0.
     virtual short Move() { return 0; }
 
