@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PeerTiming.h"
 #include "igesfile/VcIgesSections.h"
 
 namespace {
@@ -28,19 +29,16 @@ using neutralis::detail::VcIgesSections;
 const char* const kFiles[] = {"nurbs2000.iges", "prims500.iges", "prims5000.iges"};
 
 void BM_IgesFileModel(benchmark::State& state) {
-    const std::string path = std::string(DV_DATA_DIR) + "/big/" + kFiles[state.range(0)];
-    const bool stream = state.range(1) != 0;
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (ec) {
-        state.SkipWithError("the file is not at hand");
+    std::uintmax_t bytes = 0;
+    const std::string path = neutralis_bench::BigFile(state, kFiles[state.range(0)], &bytes);
+    if (path.empty())
         return;
-    }
+    const bool stream = state.range(1) != 0;
     state.SetLabel(std::string(kFiles[state.range(0)]) + (stream ? " stream" : " memory"));
     // Open CASCADE's reader reports through its messenger; the report would
     // only slow it down.
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
-    double ours = 0.0, theirs = 0.0;
+    neutralis_bench::PeerTiming timing;
     long entities = 0, parameters = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -64,17 +62,13 @@ void BM_IgesFileModel(benchmark::State& state) {
             }
         }
         const auto t2 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        ours += s;
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(s);
+        timing.Add(state, t0, t1, t2);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["entities"] = static_cast<double>(entities);
     state.counters["parameters"] = static_cast<double>(parameters);
-    state.counters["mb_per_second"] = static_cast<double>(bytes) * n / ours / 1.0e6;
-    state.counters["occt_seconds"] = theirs / n;
-    state.counters["time_ratio"] = ours / theirs;
+    state.counters["mb_per_second"] = static_cast<double>(bytes) * n / timing.ours / 1.0e6;
+    timing.Report(state);
 }
 BENCHMARK(BM_IgesFileModel)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

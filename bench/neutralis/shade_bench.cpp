@@ -8,15 +8,7 @@
 // CASCADE's).
 #include <benchmark/benchmark.h>
 
-#include <BRepBndLib.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <Bnd_Box.hxx>
-#include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
-#include <TopExp_Explorer.hxx>
 
 #include <chrono>
 #include <cmath>
@@ -25,8 +17,10 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
+#include "OcctPeerShape.h"
+#include "OcctPeerSupport.h"
+#include "PeerTiming.h"
 #include "VcIgesReader.h"
-#include "corvane/VcGroup.h"
 #include "corvane/VgGVariable.h"
 #include "neutralis/VcIGES.h"
 #include "tessaline/VcSurface.h"
@@ -36,18 +30,6 @@ namespace {
 using neutralis::detail::VcIgesReader;
 
 const char* const kFiles[] = {"prims500.iges", "nurbs2000.iges", "prims5000.iges"};
-
-void Faces(VcEntity* e, std::vector<VcSurface*>& out) {
-    if (auto* s = dynamic_cast<VcSurface*>(e)) {
-        out.push_back(s);
-        return;
-    }
-    if (auto* g = dynamic_cast<VcGroup*>(e)) {
-        unsigned int* pos = g->children.GetHeadPosition();
-        while (pos)
-            Faces(static_cast<VcEntity*>(g->children.GetNext(pos)), out);
-    }
-}
 
 // Ours: the faces of the file shaded in a headless view; the number of
 // faces, and of those with a mesh in meshed.
@@ -62,7 +44,7 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
     unsigned int* pos = doc.entList->GetHeadPosition();
     while (pos) {
         auto* e = static_cast<Vc3DEntity*>(doc.entList->GetNext(pos));
-        Faces(e, faces);
+        occtpeer::Surfaces(e, faces);
         scene.Add(e);
     }
     doc.entList->RemoveAll(); // the scene holds them now
@@ -82,14 +64,11 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
 // Open CASCADE: read, transfer, mesh.
 int OcctOpenAndMesh(const std::string& path, double& deflection) {
     IGESControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+    TopoDS_Shape shape;
+    if (!occtpeer::ReadShape(reader, path, shape))
         return -1;
-    reader.TransferRoots();
-    const TopoDS_Shape shape = reader.OneShape();
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
-    deflection = 0.001 * std::sqrt(box.SquareExtent());
-    BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, 0.5, Standard_False);
+    deflection = 0.001 * occtpeer::Diagonal(shape);
+    occtpeer::Mesh(shape, deflection);
     int faces = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
         ++faces;
@@ -97,18 +76,14 @@ int OcctOpenAndMesh(const std::string& path, double& deflection) {
 }
 
 void BM_IgesOpenToShaded(benchmark::State& state) {
-    const std::string path = std::string(DV_DATA_DIR) + "/big/" + kFiles[state.range(0)];
-    std::error_code ec;
-    (void)std::filesystem::file_size(path, ec);
-    if (ec) {
-        state.SkipWithError("the file is not at hand");
+    const std::string path = neutralis_bench::BigFile(state, kFiles[state.range(0)]);
+    if (path.empty())
         return;
-    }
     state.SetLabel(kFiles[state.range(0)]);
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     vgGVariable.angularStep = M_PI / 9.0;
     vgGVariable.messageMode = 2; // the messages are not what is timed
-    double ours = 0.0, theirs = 0.0;
+    neutralis_bench::PeerTiming timing;
     int faces = 0, occtFaces = 0, meshed = 0;
     double tolerance = 0, deflection = 0;
     for (auto _ : state) {
@@ -117,19 +92,14 @@ void BM_IgesOpenToShaded(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         occtFaces = OcctOpenAndMesh(path, deflection);
         const auto t2 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        ours += s;
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(s);
+        timing.Add(state, t0, t1, t2);
     }
-    const double n = static_cast<double>(state.iterations());
     state.counters["faces"] = faces;
     state.counters["meshed"] = meshed;
     state.counters["tolerance"] = tolerance;
     state.counters["occt_deflection"] = deflection;
     state.counters["occt_faces"] = occtFaces;
-    state.counters["occt_seconds"] = theirs / n;
-    state.counters["time_ratio"] = ours / theirs;
+    timing.Report(state);
 }
 BENCHMARK(BM_IgesOpenToShaded)
     ->Arg(0)

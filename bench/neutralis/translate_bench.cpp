@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerTiming.h"
 #include "VcIgesReader.h"
 
 namespace {
@@ -36,13 +37,9 @@ bool Measured(int type) {
 }
 
 void BM_IgesTranslate(benchmark::State& state) {
-    const std::string path = std::string(DV_DATA_DIR) + "/big/" + kFiles[state.range(0)];
-    std::error_code ec;
-    (void)std::filesystem::file_size(path, ec);
-    if (ec) {
-        state.SkipWithError("the file is not at hand");
+    const std::string path = neutralis_bench::BigFile(state, kFiles[state.range(0)]);
+    if (path.empty())
         return;
-    }
     state.SetLabel(kFiles[state.range(0)]);
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
 
@@ -55,7 +52,7 @@ void BM_IgesTranslate(benchmark::State& state) {
     for (int i = 0; i < reader.Sections().EntityCount(); ++i)
         if (Measured(reader.Sections().GetEntry(i).type))
             entries.push_back(i);
-    double ours = 0.0, theirs = 0.0;
+    neutralis_bench::PeerTiming timing;
     long built = 0;
     for (auto _ : state) {
         built = 0;
@@ -82,16 +79,11 @@ void BM_IgesTranslate(benchmark::State& state) {
             }
         }
         const auto t2 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        ours += s;
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(s);
+        timing.Add(state, t0, t1, t2);
     }
-    const double n = static_cast<double>(state.iterations());
     state.counters["entries"] = static_cast<double>(entries.size());
     state.counters["built"] = static_cast<double>(built);
-    state.counters["occt_seconds"] = theirs / n;
-    state.counters["time_ratio"] = ours / theirs;
+    timing.Report(state);
 }
 BENCHMARK(BM_IgesTranslate)
     ->Arg(0)

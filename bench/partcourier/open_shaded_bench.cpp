@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,27 +21,14 @@
 #include "tessaline/VcTriSet.h"
 
 #ifdef PARTCOURIER_BENCH_OCCT
-#include <BRepBndLib.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopLoc_Location.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Shape.hxx>
+
+#include "OcctPeerShape.h"
 #endif
 
 #include "BenchReporter.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kFiles[] = {"prims500.step", "prims5000.step", "nurbs2000.step"};
 
@@ -101,20 +87,15 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
 
 #ifdef PARTCOURIER_BENCH_OCCT
 void OcctOpenShaded(benchmark::State& state, const std::string& path) {
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     Counts counts;
     for (auto _ : state) {
         STEPControl_Reader reader;
-        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+        TopoDS_Shape shape;
+        if (!occtpeer::ReadShape(reader, path, shape)) {
             state.SkipWithError("Open CASCADE cannot read the file");
             return;
         }
-        reader.TransferRoots();
-        const TopoDS_Shape shape = reader.OneShape();
-        Bnd_Box box;
-        BRepBndLib::Add(shape, box);
-        const double diagonal = std::sqrt(box.SquareExtent());
-        BRepMesh_IncrementalMesh mesh(shape, 0.001 * diagonal, false, 0.5, false);
+        occtpeer::Mesh(shape, 0.001 * occtpeer::Diagonal(shape));
         counts = {};
         for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
             ++counts.faces;
@@ -137,25 +118,14 @@ void OcctOpenShaded(benchmark::State& state, const std::string& path) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::vector<std::string> names;
-    for (const char* file : kFiles) {
-        const std::string path = std::string(DV_DATA_DIR) + "/big/" + file;
-        if (!fs::exists(path)) {
-            std::fprintf(stderr, "partcourier_open_bench: %s is missing\n", path.c_str());
-            continue;
-        }
-        names.push_back(file);
-        benchmark::RegisterBenchmark((std::string("OursOpenShaded/") + file).c_str(),
-                                     OursOpenShaded, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
 #ifdef PARTCOURIER_BENCH_OCCT
-        benchmark::RegisterBenchmark((std::string("OcctOpenShaded/") + file).c_str(),
-                                     OcctOpenShaded, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    const partcourier_bench::FileBenchmark peerRun = OcctOpenShaded;
+#else
+    const partcourier_bench::FileBenchmark peerRun = nullptr;
 #endif
-    }
+    const std::vector<std::string> names =
+        partcourier_bench::RegisterOnBigFiles("partcourier_open_bench", kFiles, "OursOpenShaded",
+                                              OursOpenShaded, "OcctOpenShaded", peerRun);
     partcourier_bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string& name : names) {

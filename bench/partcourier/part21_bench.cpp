@@ -66,23 +66,13 @@ void OcctRead(benchmark::State& state, const std::string& path) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::vector<std::string> names;
-    for (const char* file : kFiles) {
-        const std::string path = std::string(DV_DATA_DIR) + "/big/" + file;
-        if (!fs::exists(path)) {
-            std::fprintf(stderr, "partcourier_bench: %s is missing\n", path.c_str());
-            continue;
-        }
-        names.push_back(file);
-        benchmark::RegisterBenchmark((std::string("Part21Read/") + file).c_str(), Part21Read, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
 #ifdef PARTCOURIER_BENCH_OCCT
-        benchmark::RegisterBenchmark((std::string("OcctRead/") + file).c_str(), OcctRead, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    const partcourier_bench::FileBenchmark peerRun = OcctRead;
+#else
+    const partcourier_bench::FileBenchmark peerRun = nullptr;
 #endif
-    }
+    const std::vector<std::string> names = partcourier_bench::RegisterOnBigFiles(
+        "partcourier_bench", kFiles, "Part21Read", Part21Read, "OcctRead", peerRun);
     partcourier_bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string& name : names) {

@@ -7,13 +7,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
 #include <Geom_Curve.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -24,6 +19,7 @@
 
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "OcctPeerShape.h"
 #include "dvtestkit/DataFiles.h"
 
 #include "StepDispatch.h"
@@ -49,14 +45,10 @@ std::vector<Segment> OcctEdges(const std::string& path, double& diagonal) {
     __lsan_disable();
 #endif
     std::vector<Segment> out;
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     STEPControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) == IFSelect_RetDone) {
-        reader.TransferRoots();
-        const TopoDS_Shape shape = reader.OneShape();
-        Bnd_Box box;
-        BRepBndLib::Add(shape, box);
-        diagonal = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+    TopoDS_Shape shape;
+    if (occtpeer::ReadShape(reader, path, shape)) {
+        diagonal = occtpeer::Diagonal(shape);
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         for (int i = 1; i <= edges.Extent(); ++i) {

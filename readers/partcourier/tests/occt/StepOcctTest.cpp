@@ -10,9 +10,6 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -23,6 +20,7 @@
 #include <array>
 #include <cmath>
 
+#include "OcctPeerShape.h"
 #include "dvtestkit/DataFiles.h"
 
 #include "StepFormatPass.h"
@@ -67,12 +65,10 @@ public:
 Reading ReadWithOcct(const std::string& path) {
     [[maybe_unused]] const OcctAllocations untracked;
     Reading r;
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     STEPControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+    TopoDS_Shape shape;
+    if (!occtpeer::ReadShape(reader, path, shape))
         return r;
-    reader.TransferRoots();
-    const TopoDS_Shape shape = reader.OneShape();
     r.read = true;
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
         ++r.faces;

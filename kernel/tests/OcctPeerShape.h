@@ -1,0 +1,85 @@
+#pragma once
+// Open CASCADE's reading and meshing of a file, as the peer tests and the
+// benchmarks beside it use them. Test-only: Open CASCADE never reaches the
+// product.
+#include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XSControl_Reader.hxx>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corvane/VcPoint3D.h"
+
+namespace occtpeer {
+
+struct Tri {
+    VcPoint3D p[3];
+};
+
+// Open CASCADE's shape of the file through an IGES or STEP reader, its
+// messages kept off the console; false where it cannot read the file.
+inline bool ReadShape(XSControl_Reader& reader, const std::string& path, TopoDS_Shape& shape) {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return false;
+    reader.TransferRoots();
+    shape = reader.OneShape();
+    return true;
+}
+
+// The diagonal of the shape's box; 1 for an empty shape.
+inline double Diagonal(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    return box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+}
+
+inline void Mesh(const TopoDS_Shape& shape, double deflection) {
+    BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, 0.5, Standard_False);
+}
+
+// The triangles of every meshed face of the shape, in model space; where
+// outward is set, each turned to its face's outside. faces, where given,
+// counts every face, meshed or not.
+inline std::vector<Tri> Triangles(const TopoDS_Shape& shape, bool outward, int* faces = nullptr) {
+    std::vector<Tri> out;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        if (faces)
+            ++*faces;
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull())
+            continue;
+        const bool reversed = outward && face.Orientation() == TopAbs_REVERSED;
+        for (int k = 1; k <= tri->NbTriangles(); ++k) {
+            int n[3];
+            tri->Triangle(k).Get(n[0], n[1], n[2]);
+            if (reversed)
+                std::swap(n[1], n[2]);
+            Tri t;
+            for (int i = 0; i < 3; ++i) {
+                const gp_Pnt p = tri->Node(n[i]).Transformed(loc.Transformation());
+                t.p[i] = VcPoint3D(p.X(), p.Y(), p.Z());
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+} // namespace occtpeer
