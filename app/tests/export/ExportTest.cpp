@@ -252,6 +252,116 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
         EXPECT_EQ(name.find(".~dvx"), std::string::npos) << "a temporary file stayed: " << name;
 }
 
+// What a reader made of a file: its faces (the exchange readers' NURBS and
+// analytic surfaces, inside groups too) and the model's box.
+long FacesOf(VcList* list, int depth = 0) {
+    long faces = 0;
+    unsigned int* pos = list && depth < 256 ? list->GetHeadPosition() : nullptr;
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
+        if (!e)
+            continue;
+        faces += e->GetEntType() == 332 || e->GetEntType() == 333;
+        faces += FacesOf(e->GetEntList(), depth + 1);
+    }
+    return faces;
+}
+
+Read Ours(VcView* v) {
+    Read r;
+    r.ok = v != nullptr;
+    if (!v)
+        return r;
+    r.faces = 0;
+    unsigned int* pos = v->model.files.GetHeadPosition();
+    while (pos)
+        r.faces += FacesOf(static_cast<VcFile*>(v->model.files.GetNext(pos))->entList);
+    v->model.GetMBox(&r.box);
+    return r;
+}
+
+Read Occt(const std::string& path) {
+    Read r;
+    const kt::PeerResult p = et::Peer({std::string(DV_APP_DIR) + "/occt-peer", path});
+    r.ok = p.ran && p.status == 0;
+    r.report = p.out.substr(0, p.out.find('\n'));
+    r.faces = static_cast<long>(et::NumberAfter(p.out, "check=faces="));
+    const size_t at = r.report.find("box=");
+    const std::vector<double> b =
+        at == std::string::npos ? std::vector<double>{} : et::Numbers(r.report, at + 4, 6);
+    if (b.size() == 6) {
+        r.box.min = VcPoint3D(b[0], b[1], b[2]);
+        r.box.max = VcPoint3D(b[3], b[4], b[5]);
+    }
+    return r;
+}
+
+// Models of the shared data opened through the real IGES and STEP readers,
+// exported through the view's IGES and STEP commands: what is written reads
+// in Open CASCADE and in our own reader as the original does, and what the
+// commands refuse leaves nothing behind.
+TEST_F(Exports, ExchangeModelsOfTheSharedDataExportAndReadBackAlike) {
+    if (!kt::HavePeer(std::string(DV_APP_DIR) + "/occt-peer"))
+        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    struct Row {
+        const char* file;
+        unsigned command;
+        const char* written; // under the test's folder; null: refused
+        unsigned refusal;    // the message of a refusal, 0: none shown
+    };
+    const Row rows[] = {
+        // An IGES model is written as IGES only; a STEP model is refused by
+        // the IGES command and the STEP command is off for it.
+        {"iges/bearing.iges", ID_EXPORT_IGES, "bearing out.igs", 0},
+        {"iges/bearing.iges", ID_EXPORT_STEP, nullptr, 62832},
+        {"step/asm-bolts.step", ID_EXPORT_IGES, nullptr, 62832},
+        {"step/asm-bolts.step", ID_EXPORT_STEP, nullptr, 0},
+        {"step/screw.step", ID_EXPORT_IGES, nullptr, 62832},
+        {"step/screw.step", ID_EXPORT_STEP, nullptr, 0},
+    };
+    ASSERT_TRUE(
+        StartWithStandIns({"--test-plugin=11=neutralis.dll", "--test-plugin=15=partcourier.dll"}));
+    for (const Row& row : rows) {
+        const std::string what = std::string(row.file) + " " + std::to_string(row.command);
+        const std::string source = et::DataFile(row.file);
+        VcView* v = OpenFile(source);
+        ASSERT_TRUE(v) << what;
+        const Read opened = Ours(v);
+        Answers::Seen().clear();
+        asked = 0;
+        const fs::path target = dir_ / (row.written ? row.written : "refused.out");
+        Run(v, row.command, target.string());
+        if (!row.written) {
+            if (row.refusal)
+                EXPECT_EQ(Answers::Seen(), std::vector<std::string>{et::Text(row.refusal)}) << what;
+            else
+                EXPECT_TRUE(Answers::Seen().empty()) << what;
+            EXPECT_EQ(asked, 0) << what << ": no dialog";
+            if (!row.refusal)
+                EXPECT_FALSE(Enabled(v, row.command)) << what << ": the menu entry is off";
+            EXPECT_FALSE(fs::exists(target)) << what;
+            EXPECT_EQ(Listing(dir_), std::vector<std::string>{}) << what;
+            continue;
+        }
+        EXPECT_TRUE(Answers::Seen().empty()) << what << ": " << Answers::Seen().front();
+        ASSERT_TRUE(fs::exists(target)) << what;
+
+        const Read peerBefore = Occt(source);
+        const Read peerAfter = Occt(target.string());
+        ASSERT_TRUE(peerBefore.ok && peerAfter.ok) << what << "\n" << peerAfter.report;
+        EXPECT_EQ(peerAfter.faces, peerBefore.faces) << what;
+        ExpectBox(peerAfter.box, peerBefore.box, 1.0, what + " in Open CASCADE");
+
+        VcView* again = OpenFile(target.string());
+        const Read back = Ours(again);
+        ASSERT_TRUE(back.ok) << what;
+        EXPECT_GT(opened.faces, 0) << what;
+        EXPECT_EQ(back.faces, opened.faces) << what;
+        ExpectBox(back.box, opened.box, 1.0, what + " in our reader");
+        fs::remove(target);
+    }
+}
+
 TEST_F(Exports, EzdxfReadsTheDxfAndTheDwgChoiceForcesItsExtension) {
     const std::string mesh = et::DataFile("stl/shape.stl");
     const std::vector<Triangle> tris = StlTriangles(mesh);
