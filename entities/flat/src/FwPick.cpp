@@ -23,13 +23,12 @@ void NearestPick::Offer(const VcPoint2D& foot, const VcPoint3D picked[3], VcPoin
     result = 0;
 }
 
-short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,
-                   VcPoint3D* out) {
-    NearestPick nearest{DeviceToModel(gl, *device)};
+void OfferSegments(NearestPick& nearest, VcGL* gl, short mode, VcPoint2D* device,
+                   const VS_LINE* segments, int count, VcPoint3D* out) {
     VcLine line;
-    for (int i = 0; i < count; ++i) {
+    VcPoint3D picked[3];
+    for (int i = 0; segments && i < count; ++i) {
         line.DataSet(segments[i].start, segments[i].end);
-        VcPoint3D picked[3];
         if (line.Pick(gl, mode, device, picked) != 0)
             continue;
         double t;
@@ -37,6 +36,12 @@ short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segme
                                         line.end.y, 1e-7, &t),
                       picked, out);
     }
+}
+
+short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,
+                   VcPoint3D* out) {
+    NearestPick nearest{DeviceToModel(gl, *device)};
+    OfferSegments(nearest, gl, mode, device, segments, count, out);
     return nearest.result;
 }
 

@@ -23,6 +23,9 @@ struct NearestPick {
     void Offer(const VcPoint2D& foot, const VcPoint3D picked[3], VcPoint3D* out);
 };
 
+// Offers each segment picked as a line to nearest.
+void OfferSegments(NearestPick& nearest, VcGL* gl, short mode, VcPoint2D* device,
+                   const VS_LINE* segments, int count, VcPoint3D* out);
 // Picks each segment as a line and keeps the output of the one whose foot
 // point lies nearest the picked model point; 0 when one was picked, else 1.
 short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,

@@ -151,17 +151,8 @@ short VcDim::PickDim(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* hit, in
     if (!device || !hit)
         return 1;
     flatwork::detail::NearestPick nearest{flatwork::detail::DeviceToModel(gl, *device)};
-    VcLine line;
+    flatwork::detail::OfferSegments(nearest, gl, mode, device, lines, nLines, hit);
     VcPoint3D picked[3];
-    for (int i = 0; lines && i < nLines; ++i) {
-        line.DataSet(lines[i].start, lines[i].end);
-        if (line.Pick(gl, mode, device, picked) != 0)
-            continue;
-        double t;
-        nearest.Offer(G_FootPointOnLine(nearest.point, line.start.x, line.start.y, line.end.x,
-                                        line.end.y, 1e-7, &t),
-                      picked, hit);
-    }
     // Arcs are picked as arcs even where the record says full circle.
     for (int i = 0; arcs && i < nArcs; ++i) {
         VS_ARC arc;

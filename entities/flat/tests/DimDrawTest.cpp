@@ -20,6 +20,7 @@
 #include "flatwork/VcDim.h"
 #include "flatwork/VcDimEH.h"
 #include "DrawTestSupport.h"
+#include "dims/DimTable.h"
 
 namespace fs = std::filesystem;
 
@@ -31,15 +32,7 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kBlue = 0xFF0000;
 
 _DTEXT* Text(const char* value, short colour, P c0, P c2, double height = 5.0) {
-    _D_BUFFER b{value, "", "", "", ""};
-    _D_T_VALUE v = VcDimEH::m_Gdtv;
-    v.colorId = colour;
-    v.height = height;
-    v.corners[0] = c0;
-    v.corners[1].Set(c2.x, c0.y);
-    v.corners[2] = c2;
-    v.corners[3].Set(c0.x, c2.y);
-    return VgMakeTextAttribute(P(), 0, &b, &v, nullptr, 1);
+    return dimtable::BoxText(value, c0, c2, colour, height, 1);
 }
 
 struct Record {

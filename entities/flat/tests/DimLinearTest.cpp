@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,15 +269,7 @@ TEST_F(LinearTable, CopiesEnquireAlike) {
 // ---- the records and their moves ---------------------------------------------------
 
 _DTEXT* Text(const char* value, P c0 = P(40, 21), P c2 = P(60, 28)) {
-    _D_BUFFER b{value, "", "", "", ""};
-    _D_T_VALUE v = VcDimEH::m_Gdtv;
-    v.height = 5;
-    v.mainWidth = 12;
-    v.corners[0] = c0;
-    v.corners[1].Set(c2.x, c0.y);
-    v.corners[2] = c2;
-    v.corners[3].Set(c0.x, c2.y);
-    return VgMakeTextAttribute(P(), 0, &b, &v, nullptr, 0);
+    return dimtable::BoxText(value, c0, c2);
 }
 
 struct Record {

@@ -82,6 +82,20 @@ bool Placement(const std::string& v, double m[3][3]) {
 
 } // namespace
 
+_DTEXT* BoxText(const char* value, VcPoint2D lowerLeft, VcPoint2D upperRight, short colour,
+                double height, short fixed) {
+    _D_BUFFER b{value, "", "", "", ""};
+    _D_T_VALUE v = VcDimEH::m_Gdtv;
+    v.colorId = colour;
+    v.height = height;
+    v.mainWidth = 12;
+    v.corners[0] = lowerLeft;
+    v.corners[1].Set(upperRight.x, lowerLeft.y);
+    v.corners[2] = upperRight;
+    v.corners[3].Set(lowerLeft.x, upperRight.y);
+    return VgMakeTextAttribute(lowerLeft, 0, &b, &v, nullptr, fixed);
+}
+
 bool Read(std::istream& in, std::vector<Row>* rows, std::string* error) {
     std::string lineText;
     int lineNo = 0;

@@ -30,6 +30,11 @@ struct Row {
     double place[3][3]; // what Move applied
 };
 
+// A text record standing in the axis-aligned block from lowerLeft to
+// upperRight, its value 12 wide, as a reader hands it to a dimension.
+_DTEXT* BoxText(const char* value, VcPoint2D lowerLeft, VcPoint2D upperRight, short colour = 1,
+                double height = 5.0, short fixed = 0);
+
 // The rows of the file; false with a message naming the line for a word it
 // does not know or a number it cannot read.
 bool Read(std::istream& in, std::vector<Row>* rows, std::string* error);
