@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the dimension sources.
 #include <string>
+#include <type_traits>
 
 namespace flatwork::detail {
 
@@ -34,4 +35,45 @@ template <typename R> void FreeWithAttr(R* r) {
     delete r;
 }
 
+// A kind record of the dimension's own with a block of its own, whatever the
+// caller gave (absent parts zero).
+template <typename R> R* OwnRecord(const R* r) {
+    using Block = std::remove_pointer_t<decltype(r->attr)>;
+    R* out = new R(r ? *r : R{});
+    out->attr = new Block(r && r->attr ? *r->attr : Block{});
+    return out;
+}
+
+// The given record copied into the dimension's own, which keeps its block.
+template <typename R> void SetRecord(R*& own, const R* from) {
+    if (!from || from == own)
+        return;
+    if (!own) {
+        own = OwnRecord(from);
+        return;
+    }
+    auto* block = own->attr;
+    *own = *from;
+    own->attr = block;
+    if (from->attr && from->attr != block)
+        *block = *from->attr;
+}
+
 } // namespace flatwork::detail
+
+// The copy members of a kind whose record is copied by copy and freed by
+// release.
+#define FW_DIM_KIND_COPIES(Class, copy, release)                                                   \
+    Class::Class(const Class& other) : VcDim(other), m_Data(copy(other.m_Data)) {}                 \
+    Class& Class::operator=(const Class& other) {                                                  \
+        if (this != &other) {                                                                      \
+            VcDim::operator=(other);                                                               \
+            auto* data = copy(other.m_Data);                                                       \
+            release(m_Data);                                                                       \
+            m_Data = data;                                                                         \
+        }                                                                                          \
+        return *this;                                                                              \
+    }                                                                                              \
+    Class::~Class() {                                                                              \
+        release(m_Data);                                                                           \
+    }

@@ -13,11 +13,8 @@ namespace {
 
 using flatwork::detail::Finite;
 
-// A record of its own with a block of its own, whatever the caller gave.
 _D_SINGLE* CopySingle(const _D_SINGLE* d) {
-    auto* out = new _D_SINGLE(d ? *d : _D_SINGLE{});
-    out->attr = new _D_SINGLE_ATTR(d && d->attr ? *d->attr : _D_SINGLE_ATTR{});
-    return out;
+    return flatwork::detail::OwnRecord(d);
 }
 
 void FreeSingle(_D_SINGLE* d) {
@@ -70,15 +67,7 @@ VcDimSin::~VcDimSin() {
 void VcDimSin::SetDSin(const _D_SINGLE* data) {
     if (!data || data == m_Data)
         return;
-    if (!m_Data) {
-        m_Data = CopySingle(data);
-    } else {
-        _D_SINGLE_ATTR* own = m_Data->attr;
-        *m_Data = *data;
-        m_Data->attr = own;
-        if (data->attr && data->attr != own)
-            *own = *data->attr;
-    }
+    flatwork::detail::SetRecord(m_Data, data);
     KeepObliqueSound(m_DimType, *m_Data->attr);
 }
 

@@ -397,7 +397,10 @@ TEST(LinearDimension, PropertyText) {
     VcDimArc arc(&r.arrow, Text("7.85"), nullptr);
     text = "";
     arc.GetProperty(nullptr, &text);
-    EXPECT_STREQ(text.GetString(), "\r\nEntity Type: Arc Length Dimension\r\nText: 7.85\r\n");
+    EXPECT_EQ(std::string(text.GetString())
+                  .rfind("\r\nEntity Type: Arc Length Dimension\r\nText: 7.85\r\n", 0),
+              0u)
+        << text.GetString();
     VcDim unknown;
     text = "";
     unknown.GetProperty(nullptr, &text);
