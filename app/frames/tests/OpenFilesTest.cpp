@@ -322,4 +322,38 @@ TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
     EXPECT_EQ(VgIsAssemblyListFile("/d.dvs/x"), 0);
 }
 
+// The list the view writes (the view's tests pin its text) opens again,
+// from another folder and in the comma locale, with the same documents at
+// the same places; a list saved from there is the same, with every document
+// shown once opened.
+TEST_F(Opening, AnAssemblyListTheViewSavedOpensAgainWithTheSameDocuments) {
+    const std::string a = Model("a.igs", "line 0 0 0 10 0 0\n");
+    const std::string b = Model("sub folder/b.igs", "line 0 0 0 0 10 0\n");
+    const std::string saved =
+        "ASSEMBLY_FILE VER 4.0\n[FILE]\n" + a +
+        "\n0 0 0\n1.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 0.000000\n"
+        "0.000000 0.000000 1.000000 0.000000\n0.000000 0.000000 0.000000 1.000000\n[FILE]\n" +
+        b +
+        "\n1 0 -16711936\n0.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 "
+        "0.000000\n0.000000 0.000000 1.000000 0.000000\n5.000000 6.000000 7.500000 1.000000\n";
+    const std::string list = Model("parts.dvs", saved);
+    ASSERT_TRUE(Start());
+    dvp::CurrentDirectoryGuard keep;
+    ASSERT_TRUE(dvp::ChangeDirectory("/"));
+    at::CommaLocale comma;
+    auto* again = static_cast<VcChildFrame*>(app_->OpenDocumentFile(list.c_str()));
+    ASSERT_TRUE(again && again->view);
+    EXPECT_EQ(Paths(again), (std::vector<std::string>{a, b}));
+    auto* second = static_cast<VcFile*>(again->view->model.files.GetTail());
+    VcMinMax box;
+    second->GetMBox(&box);
+    EXPECT_NEAR(box.min.x, 5, 1e-9);
+    EXPECT_NEAR(box.max.y, 16, 1e-9);
+    EXPECT_NEAR(box.max.z, 7.5, 1e-9);
+    second->overrideColor = 0xFF00FF00u;
+    std::string shownAll = saved;
+    shownAll.replace(shownAll.find("\n0 0 0\n"), 7, "\n1 0 0\n");
+    EXPECT_EQ(again->view->AssemblyListText(), shownAll);
+}
+
 } // namespace

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "ViewTestSupport.h"
 
 namespace pt {
 
