@@ -9,6 +9,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "AppFixture.h"
+#include "AssemblyListText.h"
 #include "VcPanes.h"
 #include "VgUnzip.h"
 
@@ -329,13 +330,7 @@ TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
 TEST_F(Opening, AnAssemblyListTheViewSavedOpensAgainWithTheSameDocuments) {
     const std::string a = Model("a.igs", "line 0 0 0 10 0 0\n");
     const std::string b = Model("sub folder/b.igs", "line 0 0 0 0 10 0\n");
-    const std::string saved =
-        "ASSEMBLY_FILE VER 4.0\n[FILE]\n" + a +
-        "\n0 0 0\n1.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 0.000000\n"
-        "0.000000 0.000000 1.000000 0.000000\n0.000000 0.000000 0.000000 1.000000\n[FILE]\n" +
-        b +
-        "\n1 0 -16711936\n0.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 "
-        "0.000000\n0.000000 0.000000 1.000000 0.000000\n5.000000 6.000000 7.500000 1.000000\n";
+    const std::string saved = at::TwoDocumentAssemblyList(a, b);
     const std::string list = Model("parts.dvs", saved);
     ASSERT_TRUE(Start());
     dvp::CurrentDirectoryGuard keep;

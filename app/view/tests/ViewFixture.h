@@ -4,6 +4,9 @@
 // reader plug-in serves the IGES, STEP and CATIA ids.
 #include <gtest/gtest.h>
 
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QApplication>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +30,19 @@
 #include "ViewTestSupport.h"
 
 namespace at {
+
+// Whether the view enables the command now.
+inline bool Enabled(VcView* v, unsigned id) {
+    dvui::DvCmdUI ui(id);
+    v->OnCmdMsg(id, &ui);
+    return ui.enabled;
+}
+
+// The view's window gets the focus.
+inline void Focus(VcView* v) {
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
+}
 
 // A top-level window that holds one view as the program's child frame does
 // and is its host: it answers as a frame with nothing to offer and records

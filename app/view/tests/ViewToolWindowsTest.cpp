@@ -144,15 +144,6 @@ protected:
         vgGVariable.conference = 0;
         ViewFixture::TearDown();
     }
-    static bool Enabled(VcView* v, unsigned id) {
-        dvui::DvCmdUI ui(id);
-        v->OnCmdMsg(id, &ui);
-        return ui.enabled;
-    }
-    static void Focus(VcView* v) {
-        QFocusEvent focus(QEvent::FocusIn);
-        QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
-    }
     // The tool windows the fixture's hosts share.
     VcToolWindows& Set() { return windows_; }
     static bool Seen(const std::string& text) {
@@ -172,8 +163,8 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     // Without the application's windows and dialogs the commands wait; the
     // section window is made when first asked for.
     for (unsigned id : {ID_TRANSPARENCY, ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
-        EXPECT_FALSE(Enabled(v, id)) << id;
-    EXPECT_TRUE(Enabled(v, ID_SECTION_WINDOW));
+        EXPECT_FALSE(at::Enabled(v, id)) << id;
+    EXPECT_TRUE(at::Enabled(v, ID_SECTION_WINDOW));
     Windows w(Set());
     Dialogs dialogs(Set());
     const short type = v->model.fileType, kind = v->model.dimKind;
@@ -218,7 +209,7 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
         v->gl.renderMode = c.render;
         v->linkedCount = c.linked;
         vgGVariable.conference = c.conference;
-        EXPECT_EQ(Enabled(v, c.command), c.enabled) << c.what;
+        EXPECT_EQ(at::Enabled(v, c.command), c.enabled) << c.what;
     }
     v->linkedCount = 0;
     v->model.curPage = 1;
@@ -230,12 +221,12 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     v->model.dimKind = 4;
     at::TestHost* host = HostOf(v);
     host->fileSelectionIsDocument = false;
-    EXPECT_FALSE(Enabled(v, ID_FILE_INFORMATION));
+    EXPECT_FALSE(at::Enabled(v, ID_FILE_INFORMATION));
     host->fileSelectionIsDocument = true;
-    EXPECT_TRUE(Enabled(v, ID_FILE_INFORMATION));
+    EXPECT_TRUE(at::Enabled(v, ID_FILE_INFORMATION));
     v->model.dimKind = 1;
     host->fileSelectionIsDocument = false;
-    EXPECT_TRUE(Enabled(v, ID_FILE_INFORMATION)) << "2D drawings whatever the selection";
+    EXPECT_TRUE(at::Enabled(v, ID_FILE_INFORMATION)) << "2D drawings whatever the selection";
     v->model.fileType = type;
     v->model.dimKind = kind;
 }
@@ -373,7 +364,7 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     path->model.sectionShown = 1;
     w.transparency.shown = true;
     w.transparency.view = facets;
-    Focus(path);
+    at::Focus(path);
     EXPECT_EQ(w.trace.view, path);
     EXPECT_TRUE(w.trace.shown && w.trace.enabled);
     EXPECT_EQ(w.trace.title, "Trace Tool Path [" + pathTitle + "]");
@@ -388,7 +379,7 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     // window that showed another view hides, the trace follows but hides.
     facets->model.measureShown = 1;
     w.transparency.shown = true;
-    Focus(facets);
+    at::Focus(facets);
     EXPECT_FALSE(w.section.shown);
     EXPECT_EQ(w.trace.view, facets);
     EXPECT_FALSE(w.trace.shown);
@@ -401,13 +392,13 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     // A 2D drawing: section and measure options hide; the transparency
     // dialog only when the application has no section window.
     w.section.shown = true;
-    Focus(flat);
+    at::Focus(flat);
     EXPECT_FALSE(w.section.shown);
     EXPECT_TRUE(w.transparency.shown);
     EXPECT_FALSE(w.measureOptions.shown);
     EXPECT_EQ(w.measureResult.view, facets) << "2D models leave it";
     w.set.section = nullptr;
-    Focus(flat);
+    at::Focus(flat);
     EXPECT_FALSE(w.transparency.shown);
 }
 

@@ -12,6 +12,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcTMat.h"
+#include "AssemblyListText.h"
 #include "ExportFixture.h"
 #include "VcViewDialogs.h"
 
@@ -55,13 +56,7 @@ TEST_F(Packages, AnAssemblyListHoldsTheDocumentsWithTheirPlacesStatesAndColours)
         CommaLocale comma;
         Run(v, ID_SAVE_ASSEMBLY_LIST, (dir_ / "parts").string());
     }
-    const std::string expected =
-        "ASSEMBLY_FILE VER 4.0\n[FILE]\n" + a +
-        "\n0 0 0\n1.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 0.000000\n"
-        "0.000000 0.000000 1.000000 0.000000\n0.000000 0.000000 0.000000 1.000000\n[FILE]\n" +
-        b +
-        "\n1 0 -16711936\n0.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 "
-        "0.000000\n0.000000 0.000000 1.000000 0.000000\n5.000000 6.000000 7.500000 1.000000\n";
+    const std::string expected = at::TwoDocumentAssemblyList(a, b);
     EXPECT_EQ(at::Read(dir_ / "parts.dvs"), expected);
     EXPECT_EQ(v->AssemblyListText(), expected);
 }
