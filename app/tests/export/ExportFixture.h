@@ -24,7 +24,7 @@
 #include "dvui/DvMessageBox.h"
 #include "dvui/DvWnd.h"
 #include "AppFixture.h"
-#include "PeerProgram.h"
+#include "dvtestkit/PeerProgram.h"
 #include "VcChildFrame.h"
 #include "VcSaveDialog.h"
 #include "VcView.h"
@@ -207,8 +207,8 @@ protected:
 };
 
 // Runs the command line and gives its output, "" when it could not run.
-inline kt::PeerResult Peer(const std::vector<std::string>& args) {
-    return kt::RunPeer(args);
+inline dvtest::PeerResult Peer(const std::vector<std::string>& args) {
+    return dvtest::RunPeer(args);
 }
 
 // The numbers in text from at on (blanks, commas and parentheses between

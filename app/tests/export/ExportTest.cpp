@@ -91,7 +91,7 @@ VcPoint3D PointAfter(const std::string& text, const std::string& key) {
 
 Read Assimp(const std::string& path) {
     Read r;
-    const kt::PeerResult p = et::Peer({"assimp", "info", path});
+    const dvtest::PeerResult p = et::Peer({"assimp", "info", path});
     r.ok = p.ran && p.status == 0;
     r.report = p.out;
     r.faces = static_cast<long>(et::NumberAfter(p.out, "\nFaces:"));
@@ -128,7 +128,7 @@ class Exports : public et::ExportFixture {};
 class MeshExports : public et::ExportFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MeshExports, AreReadByIndependentReadersWithTheMeshsCountAndBox) {
-    if (!kt::HavePeer("/usr/bin/assimp"))
+    if (!dvtest::HavePeer("/usr/bin/assimp"))
         GTEST_SKIP() << "assimp is not installed";
     const std::string file = et::DataFile(GetParam());
     const std::vector<Triangle> tris = StlTriangles(file);
@@ -167,12 +167,12 @@ TEST_P(MeshExports, AreReadByIndependentReadersWithTheMeshsCountAndBox) {
     }
     EXPECT_EQ(v->gl.renderMode, 3) << "a facet file is shown shaded for its export";
 
-    if (kt::HavePeer("/usr/bin/tovrmlx3d")) {
+    if (dvtest::HavePeer("/usr/bin/tovrmlx3d")) {
         for (int version : {1, 2}) {
             const std::string out = (dir_ / ("mesh" + std::to_string(version) + ".wrl")).string();
             Run(v, ID_EXPORT_VRML, out, version);
             EXPECT_EQ(LastCall(), "SaveVRML" + std::to_string(version) + " count=1");
-            const kt::PeerResult classic = et::Peer({"tovrmlx3d", out});
+            const dvtest::PeerResult classic = et::Peer({"tovrmlx3d", out});
             ASSERT_TRUE(classic.ran && classic.status == 0) << out;
             const Read r = VrmlText(classic.out);
             EXPECT_EQ(r.faces, n) << out;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(SharedData, MeshExports, ::testing::Values("stl/shape.s
 
 TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (!kt::HavePeer(peer))
+    if (!dvtest::HavePeer(peer))
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
     // STEP is written by partcourier itself; the other plug-ins stand in.
     ASSERT_TRUE(StartWithStandIns({"--test-plugin=15=partcourier.dll"}));
@@ -218,7 +218,7 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     // The typed name has no IGES extension: ".igs" follows it.
     Run(edges, ID_EXPORT_IGES, (dir_ / "edges out.IGS").string());
     const std::string iges = (dir_ / "edges out.IGS.igs").string();
-    kt::PeerResult r = et::Peer({peer, iges});
+    dvtest::PeerResult r = et::Peer({peer, iges});
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 500);
     std::string first = r.out.substr(0, r.out.find('\n'));
     EXPECT_NE(first.find("102:" + n), std::string::npos) << first;
@@ -282,7 +282,7 @@ Read Ours(VcView* v) {
 
 Read Occt(const std::string& path) {
     Read r;
-    const kt::PeerResult p = et::Peer({std::string(DV_APP_DIR) + "/occt-peer", path});
+    const dvtest::PeerResult p = et::Peer({std::string(DV_APP_DIR) + "/occt-peer", path});
     r.ok = p.ran && p.status == 0;
     r.report = p.out.substr(0, p.out.find('\n'));
     r.faces = static_cast<long>(et::NumberAfter(p.out, "check=faces="));
@@ -301,7 +301,7 @@ Read Occt(const std::string& path) {
 // in Open CASCADE and in our own reader as the original does, and what the
 // commands refuse leaves nothing behind.
 TEST_F(Exports, ExchangeModelsOfTheSharedDataExportAndReadBackAlike) {
-    if (!kt::HavePeer(std::string(DV_APP_DIR) + "/occt-peer"))
+    if (!dvtest::HavePeer(std::string(DV_APP_DIR) + "/occt-peer"))
         GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
     struct Row {
         const char* file;
@@ -378,7 +378,7 @@ TEST_F(Exports, EzdxfReadsTheDxfAndTheDwgChoiceForcesItsExtension) {
 
     Run(v, ID_EXPORT_ACAD, (dir_ / "drawing.DXF").string(), 1);
     EXPECT_EQ(LastCall(), "SaveAcad version=0");
-    const kt::PeerResult probe = et::Peer({"/usr/bin/python3", "-c", "import ezdxf"});
+    const dvtest::PeerResult probe = et::Peer({"/usr/bin/python3", "-c", "import ezdxf"});
     if (!probe.ran || probe.status != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const char* script = "import sys, ezdxf\n"
@@ -387,7 +387,7 @@ TEST_F(Exports, EzdxfReadsTheDxfAndTheDwgChoiceForcesItsExtension) {
                          "p = [q for l in ls for q in (l.dxf.start, l.dxf.end)]\n"
                          "print(len(ls), min(q.x for q in p), min(q.y for q in p),"
                          " max(q.x for q in p), max(q.y for q in p))\n";
-    const kt::PeerResult r =
+    const dvtest::PeerResult r =
         et::Peer({"/usr/bin/python3", "-c", script, (dir_ / "drawing.DXF").string()});
     ASSERT_EQ(r.status, 0) << r.out;
     const std::vector<double> found = et::Numbers(r.out, 0, 5);

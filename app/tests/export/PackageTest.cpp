@@ -38,7 +38,7 @@ private:
 class Packages : public et::ExportFixture {
 protected:
     static std::set<std::string> Members(const fs::path& zip) {
-        const kt::PeerResult r = et::Peer({"unzip", "-Z1", zip.string()});
+        const dvtest::PeerResult r = et::Peer({"unzip", "-Z1", zip.string()});
         std::set<std::string> out;
         std::istringstream in(r.out);
         std::string line;

@@ -13,6 +13,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
+#include "dvtestkit/OcctPeer.h"
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
 
@@ -38,7 +39,7 @@ VcPoint3D PointAfter(const std::string& text, const std::string& key) {
 
 Found Assimp(const std::string& path) {
     Found f;
-    const kt::PeerResult r = ft::RunPeer({"assimp", "info", path});
+    const dvtest::PeerResult r = dvtest::RunPeer({"assimp", "info", path});
     f.report = r.out;
     f.ok = r.ran && r.status == 0;
     f.triangles = long(ft::NumberAfter(r.out, "\nFaces:"));
@@ -48,7 +49,7 @@ Found Assimp(const std::string& path) {
 }
 
 bool HaveAssimp() {
-    return kt::HavePeer("/usr/bin/assimp");
+    return dvtest::HavePeer("/usr/bin/assimp");
 }
 
 // The same face count, and the box (in the file's unit, scale of the
@@ -177,8 +178,7 @@ protected:
 } // namespace
 
 TEST_P(MeshPeers, AssimpReadsStlRawAnd3ds) {
-    if (!HaveAssimp())
-        GTEST_SKIP() << "assimp is not installed";
+    DV_NEED_PEER(HaveAssimp(), "assimp");
     const ft::fs::path stl = dir / "mesh.stl";
     Write(
         stl, "solid mesh\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsSTL(f), 0); }, "endsolid mesh\n");
@@ -218,15 +218,14 @@ TEST_P(MeshPeers, AssimpReadsStlRawAnd3ds) {
 }
 
 TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
-    if (!kt::HavePeer("/usr/bin/tovrmlx3d"))
-        GTEST_SKIP() << "tovrmlx3d (view3dscene's converter) is not installed";
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/tovrmlx3d"), "tovrmlx3d (view3dscene's converter)");
     // VRML 2.0 through the converter's X3D, read by assimp.
     const ft::fs::path wrl = dir / "mesh2.wrl";
     Write(
         wrl, "#VRML V2.0 utf8\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsVRML2(f), 0); }, "");
-    const kt::PeerResult x3d = ft::RunPeer({"tovrmlx3d", wrl.string(), "--encoding=xml"});
+    const dvtest::PeerResult x3d = dvtest::RunPeer({"tovrmlx3d", wrl.string(), "--encoding=xml"});
     ASSERT_TRUE(x3d.ran && x3d.status == 0);
-    const Found classic2 = VrmlText(ft::RunPeer({"tovrmlx3d", wrl.string()}).out);
+    const Found classic2 = VrmlText(dvtest::RunPeer({"tovrmlx3d", wrl.string()}).out);
     ExpectSame(classic2, Count(), box, 0.001, "VRML 2.0 as the converter read it");
     if (HaveAssimp()) {
         const ft::fs::path out = dir / "mesh2.x3d";
@@ -239,45 +238,36 @@ TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
     const ft::fs::path wrl1 = dir / "mesh1.wrl";
     Write(
         wrl1, "#VRML V1.0 ascii\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsVRML1(f), 0); }, "");
-    const kt::PeerResult again = ft::RunPeer({"tovrmlx3d", wrl1.string()});
+    const dvtest::PeerResult again = dvtest::RunPeer({"tovrmlx3d", wrl1.string()});
     ASSERT_TRUE(again.ran && again.status == 0);
     EXPECT_NE(again.out.find("#VRML V1.0"), std::string::npos);
     ExpectSame(VrmlText(again.out), Count(), box, 0.001, "VRML 1.0");
 }
 
 TEST_P(MeshPeers, OpenCascadeReadsTheFacetedBrep) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (!kt::HavePeer(peer))
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     const ft::fs::path stp = dir / "mesh.stp";
     WriteStep(stp, *list);
-    const kt::PeerResult r = ft::RunPeer({peer, stp.string()});
+    dvtest::OcctPeerReport r = dvtest::RunOcctPeer(stp.string());
     ASSERT_TRUE(r.ran);
-    ASSERT_EQ(r.status, 0) << r.out;
-    const std::string first = r.out.substr(0, r.out.find('\n'));
-    EXPECT_NE(first.find("StepShape_FaceSurface:" + std::to_string(Count())), std::string::npos)
-        << first;
-    EXPECT_NE(first.find("StepShape_FacetedBrep:" + std::to_string(list->triSets.GetSize())),
-              std::string::npos)
-        << first;
-    EXPECT_NE(first.find("shapes=1"), std::string::npos) << first;
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.types["StepShape_FaceSurface"], Count()) << r.first;
+    EXPECT_EQ(r.types["StepShape_FacetedBrep"], list->triSets.GetSize()) << r.first;
+    EXPECT_EQ(r.shapes, 1) << r.first;
+    ASSERT_TRUE(r.hasBox) << r.first;
     Found f;
     f.ok = true;
     f.triangles = Count();
-    std::istringstream in(first.substr(first.find("box=") + 4));
-    in >> f.box.min.x >> f.box.min.y >> f.box.min.z >> f.box.max.x >> f.box.max.y >> f.box.max.z;
+    f.box.min.Set(r.box[0], r.box[1], r.box[2]);
+    f.box.max.Set(r.box[3], r.box[4], r.box[5]);
     ExpectSame(f, Count(), box, 1.0, "STEP");
     // Three edges a triangle, the corners as they were.
-    size_t edges = 0;
-    for (size_t at = r.out.find("\nedge="); at != std::string::npos;
-         at = r.out.find("\nedge=", at + 1))
-        ++edges;
-    EXPECT_EQ(edges, 3 * tris.size());
+    EXPECT_EQ(r.edges.size(), 3 * tris.size());
 }
 
 TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
 #ifndef TESSALINE_IGES_PEER
-    GTEST_SKIP() << "the IGES peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(false, "the IGES peer (Open CASCADE)");
 #else
     // The whole file through the kernel's IGES writer; the model owns the
     // document and its mesh from here on.
@@ -291,7 +281,7 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
     name.push_back('\0');
     ASSERT_EQ(model.ExportToIges(name.data()), 0);
 
-    const kt::PeerResult r = ft::RunPeer({TESSALINE_IGES_PEER, path});
+    const dvtest::PeerResult r = dvtest::RunPeer({TESSALINE_IGES_PEER, path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find("fails=0\n"), std::string::npos) << r.out.substr(0, 2000);

@@ -223,9 +223,8 @@ TEST_P(StlFacetList, AreaAndVolumeAgreeWithAdmeshAndTheFileItself) {
         EXPECT_GT(volume, 0.0);
     }
 
-    if (!kt::HavePeer("/usr/bin/admesh"))
-        GTEST_SKIP() << "admesh is not installed";
-    const kt::PeerResult r = ft::RunPeer({"admesh", path});
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/admesh"), "admesh");
+    const dvtest::PeerResult r = dvtest::RunPeer({"admesh", path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(int(ft::NumberAfter(r.out, "Number of facets                 :")), int(tris.size()));

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "PeerProgram.h"
+#include "dvtestkit/PeerProgram.h"
 #include "TestSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -107,13 +107,6 @@ inline fs::path TestDir(const std::string& what) {
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A peer program run in the C locale, whatever the test's environment says:
-// peers read and print numbers by the locale.
-inline kt::PeerResult RunPeer(std::vector<std::string> args) {
-    args.insert(args.begin(), {"env", "LC_ALL=C"});
-    return kt::RunPeer(args);
 }
 
 // The numbers of text, read in the C locale's form whatever the process's
