@@ -26,6 +26,7 @@
 
 #include "dvui/DvQt.h"
 #include "AppFixture.h"
+#include "dvtestkit/PeerProgram.h"
 #include "VcEHMeasure.h"
 #include "VcEHPickTools.h"
 #include "VcMainFrame.h"
@@ -236,15 +237,14 @@ TEST_F(Measure, EntityToolsOnLinesAndACircleInEveryLocale) {
 // The area of the picked facet is the area of that triangle as admesh
 // reads the file.
 TEST_F(Measure, FacetAreasOfStlMeshesAgreeWithAdmesh) {
-    if (std::system("admesh --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "admesh is not installed";
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/admesh"), "admesh");
     for (const char* name : {"shape.stl", "sh1.stl"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string(DV_DATA_DIR) + "/stl/" + name;
         const std::string ascii = (dir_ / (std::string("admesh ") + name)).string();
-        const std::string command =
-            "admesh -c --write-ascii-stl='" + ascii + "' '" + path + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"admesh", "-c", "--write-ascii-stl=" + ascii, path});
+        ASSERT_TRUE(r.ran && r.status == 0) << r.out;
         std::vector<VcPoint3D> corners;
         {
             std::ifstream in(ascii);

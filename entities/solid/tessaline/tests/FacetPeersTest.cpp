@@ -13,6 +13,8 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
+#include "dvtestkit/AssimpPeer.h"
+#include "dvtestkit/MeshFiles.h"
 #include "dvtestkit/OcctPeer.h"
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
@@ -27,30 +29,18 @@ struct Found {
 };
 
 // "(x y z)" after key.
-VcPoint3D PointAfter(const std::string& text, const std::string& key) {
-    const size_t at = text.find(key);
-    VcPoint3D p(std::nan(""), std::nan(""), std::nan(""));
-    if (at == std::string::npos)
-        return p;
-    std::istringstream in(text.substr(text.find('(', at) + 1));
-    in >> p.x >> p.y >> p.z;
-    return p;
-}
-
 Found Assimp(const std::string& path) {
+    const dvtest::AssimpReport a = dvtest::RunAssimp(path);
     Found f;
-    const dvtest::PeerResult r = dvtest::RunPeer({"assimp", "info", path});
-    f.report = r.out;
-    f.ok = r.ran && r.status == 0;
-    f.triangles = long(ft::NumberAfter(r.out, "\nFaces:"));
-    f.box.min = PointAfter(r.out, "Minimum point");
-    f.box.max = PointAfter(r.out, "Maximum point");
+    f.report = a.text;
+    f.ok = a.ok;
+    f.triangles = a.faces;
+    f.box.min = VcPoint3D(a.min[0], a.min[1], a.min[2]);
+    f.box.max = VcPoint3D(a.max[0], a.max[1], a.max[2]);
     return f;
 }
 
-bool HaveAssimp() {
-    return dvtest::HavePeer("/usr/bin/assimp");
-}
+using dvtest::HaveAssimp;
 
 // The same face count, and the box (in the file's unit, scale of the
 // model's) within a millionth of its size and the six decimals the text
@@ -74,59 +64,24 @@ void Write(const ft::fs::path& path, const std::string& head,
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-void Put16(FILE* f, unsigned v) {
-    std::fputc(int(v & 0xFF), f);
-    std::fputc(int((v >> 8) & 0xFF), f);
-}
-void Put32(FILE* f, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        std::fputc(int((v >> (8 * i)) & 0xFF), f);
-}
-
-// A 3DS file: the main chunk with its version, the editor chunk with the
-// mesh version, then every material and every object of the list.
+// A 3DS file of the list's materials and objects.
 void Write3ds(const ft::fs::path& path, VcFacetList& list) {
     FILE* f = std::fopen(path.c_str(), "w+b");
     ASSERT_NE(f, nullptr);
-    Put16(f, 0x4D4D);
-    Put32(f, 0);
-    Put16(f, 0x0002);
-    Put32(f, 10);
-    Put32(f, 3);
-    Put16(f, 0x3D3D);
-    Put32(f, 0);
-    Put16(f, 0x3D3E);
-    Put32(f, 10);
-    Put32(f, 3);
     int materials = 0, objects = 0;
-    const int32_t afterMaterials = list.SaveAs3DSMat(f, 0, materials);
-    const int32_t all = list.SaveAs3DS(f, afterMaterials, objects);
-    ASSERT_GT(all, 0);
+    EXPECT_TRUE(dvtest::Write3ds(
+        f, [&](int32_t at) { return list.SaveAs3DSMat(f, at, materials); },
+        [&](int32_t at) { return list.SaveAs3DS(f, at, objects); }));
     EXPECT_EQ(materials, objects);
-    const uint32_t editor = 6 + 10 + uint32_t(all);
-    std::fseek(f, 18, SEEK_SET);
-    Put32(f, editor);
-    std::fseek(f, 2, SEEK_SET);
-    Put32(f, 6 + 10 + editor);
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-// The STEP frame the exchange plug-in writes around the records: header,
-// the fixed units (#40, #80, #90) and uncertainty (#100), the records from
-// #1000 on.
+// The list's records in the STEP frame the exchange plug-in writes.
 void WriteStep(const ft::fs::path& path, VcFacetList& list) {
-    const std::string head = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
-                             "FILE_NAME('mesh.stp','2024-01-01T00:00:00',(''),(''),'','','');\n"
-                             "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\nDATA;\n"
-                             "#40=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-                             "#80=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
-                             "#90=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
-                             "#100=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-06),#40,"
-                             "'distance_accuracy_value','confusion accuracy');\n";
     int next = 1000;
     Write(
-        path, head, [&](FILE* f) { ASSERT_EQ(list.SaveAsSTEP(f, nullptr, next), 0); },
-        "ENDSEC;\nEND-ISO-10303-21;\n");
+        path, dvtest::StepFrameHead("mesh.stp"),
+        [&](FILE* f) { ASSERT_EQ(list.SaveAsSTEP(f, nullptr, next), 0); }, dvtest::kStepFrameTail);
 }
 
 // The points and the triangles ("-1" ends a face) of a classic VRML text.
@@ -214,7 +169,7 @@ TEST_P(MeshPeers, AssimpReadsStlRawAnd3ds) {
     yUp.min.Set(box.min.x, box.min.z, -box.max.y);
     yUp.max.Set(box.max.x, box.max.z, -box.min.y);
     ExpectSame(found, Count(), yUp, 1.0, "3DS");
-    EXPECT_EQ(ft::NumberAfter(found.report, "\nMeshes:"), double(list->triSets.GetSize()));
+    EXPECT_EQ(dvtest::NumberAfter(found.report, "\nMeshes:"), double(list->triSets.GetSize()));
 }
 
 TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
@@ -295,14 +250,14 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
             continue;
         const int de = std::atoi(line.c_str() + 3);
         if (line.find(" type=134 ") != std::string::npos) {
-            const std::vector<double> v = ft::Numbers(line, line.find(" at=") + 4);
+            const std::vector<double> v = dvtest::NumbersIn(line, line.find(" at=") + 4);
             ASSERT_EQ(v.size(), 3u) << line;
             const VcPoint3D p(v[0], v[1], v[2]);
             nodes[de] = p;
             read.AddToMinMax(p);
         } else if (line.find(" type=136 ") != std::string::npos) {
             ++elements;
-            const std::vector<double> v = ft::Numbers(line, line.find(" nodes=") + 7);
+            const std::vector<double> v = dvtest::NumbersIn(line, line.find(" nodes=") + 7);
             ASSERT_EQ(v.size(), 3u) << line;
             const int a = int(v[0]), b = int(v[1]), c = int(v[2]);
             EXPECT_TRUE(nodes.count(a) && nodes.count(b) && nodes.count(c)) << line;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 #include "TestSupport.h"
 #include "tessaline/VcFacetList.h"
@@ -107,33 +108,6 @@ inline fs::path TestDir(const std::string& what) {
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The numbers of text, read in the C locale's form whatever the process's
-// locale: separated by blanks, commas or semicolons, up to the first word
-// that is not a number.
-inline std::vector<double> Numbers(const std::string& text, size_t from = 0) {
-    std::vector<double> out;
-    const char* at = text.c_str() + std::min(from, text.size());
-    const char* end = text.c_str() + text.size();
-    for (;;) {
-        while (at < end && (*at == ' ' || *at == ',' || *at == ';' || *at == '\t'))
-            ++at;
-        double v = 0;
-        const auto r = std::from_chars(at, end, v);
-        if (r.ec != std::errc())
-            return out;
-        out.push_back(v);
-        at = r.ptr;
-    }
-}
-
-// The number after the first occurrence of key in text; NaN when absent.
-inline double NumberAfter(const std::string& text, const std::string& key) {
-    const size_t at = text.find(key);
-    const std::vector<double> v =
-        at == std::string::npos ? std::vector<double>() : Numbers(text, at + key.size());
-    return v.empty() ? std::nan("") : v[0];
 }
 
 // Sets the C locale's numbers to a comma-decimal locale for a scope, when
