@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dvtestkit/DataFiles.h"
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 #include "TestSupport.h"
@@ -93,16 +94,9 @@ inline std::string Capture(const std::function<void(FILE*)>& write) {
     return out;
 }
 
+// A folder of the running test's own, made empty.
 inline fs::path TestDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name() + "-" + what;
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    fs::path dir = fs::path(DV_TEST_TMP) / ("tessaline-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return dvtest::FreshDir("tessaline " + what);
 }
 
 inline std::string ReadFile(const fs::path& path) {
