@@ -116,6 +116,12 @@ VcApp* VcGetApp() {
     return static_cast<VcApp*>(dvui::DvGetApp());
 }
 
+const VcToolWindows& VgAppToolWindows() {
+    static const VcToolWindows none;
+    const VcApp* app = VcGetApp();
+    return app ? app->toolWindows : none;
+}
+
 int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type) {
     VcString shown;
     VcApp* app = VcGetApp();
@@ -266,7 +272,7 @@ int VcApp::ExitInstance() {
 }
 
 bool VcApp::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
-    return VgStopWaitingCommand(id, ui) || DvWinApp::OnCmdMsg(id, ui);
+    return VgStopWaitingCommand(id, ui, toolWindows) || DvWinApp::OnCmdMsg(id, ui);
 }
 
 bool VcApp::OnIdle(long count) {

@@ -142,6 +142,8 @@ public:
     // The application's header and footer record (owned), made by the
     // print set-up; null until then.
     VcHeaderFooter* headerFooter = nullptr;
+    // The tool windows and view dialogs all the application's views share.
+    VcToolWindows toolWindows;
 
 private:
     // The logo for a moment, unless printing in batch.
@@ -169,6 +171,9 @@ extern int lastOpenFilter;
 
 // The application object of the process, or null.
 VcApp* VcGetApp();
+// The application's tool windows; an empty set while there is no
+// application.
+const VcToolWindows& VgAppToolWindows();
 
 // What the running instance made of a request.
 struct VcHandOverResult {

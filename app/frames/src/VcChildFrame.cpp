@@ -98,7 +98,7 @@ VcChildFrame::VcChildFrame() {
 }
 
 bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
-    return VgStopWaitingCommand(id, ui) || DvMDIChildWnd::OnCmdMsg(id, ui);
+    return VgStopWaitingCommand(id, ui, ToolWindows()) || DvMDIChildWnd::OnCmdMsg(id, ui);
 }
 
 VcChildFrame::~VcChildFrame() {
@@ -571,7 +571,7 @@ void VcChildFrame::UpdateTitle() {
 
 bool VcChildFrame::WorkspaceToggleAllowed() const {
     // A hidden bar stays hidden while the section window is up.
-    const VcSectionHost* section = VgSectionWindow();
+    const VcSectionHost* section = VgAppToolWindows().section;
     if (section && section->IsShown() && !workspaceShown)
         return false;
     return view && view->model.viewShorts[0] == 0;
@@ -699,6 +699,11 @@ void VcChildFrame::YieldWorkspaceToSection() {
         toggle->Button()->EnableWindow(false);
     if (workspaceShown)
         ToggleWorkspaceBar();
+}
+
+VcToolWindows& VcChildFrame::ToolWindows() {
+    VcApp* app = VcGetApp();
+    return app ? app->toolWindows : VcViewHost::ToolWindows();
 }
 
 void VcChildFrame::RemakeToolButtons(short docType) {

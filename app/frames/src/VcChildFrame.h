@@ -66,6 +66,8 @@ public:
     void EnableToolButton(unsigned command, bool enable) override;
     void ResetScrollBars() override;
     void YieldWorkspaceToSection() override;
+    // The application's set, shared by all its frames.
+    VcToolWindows& ToolWindows() override;
 
     VcList rightButtons;  // of VcToolItem*, owned, top to bottom
     VcList bottomButtons; // of VcToolItem*, owned, left to right

@@ -363,7 +363,7 @@ void VcMainFrame::OnDestroy() {
 }
 
 bool VcMainFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
-    return VgStopWaitingCommand(id, ui) || DvMDIFrameWnd::OnCmdMsg(id, ui);
+    return VgStopWaitingCommand(id, ui, VgAppToolWindows()) || DvMDIFrameWnd::OnCmdMsg(id, ui);
 }
 
 bool VcMainFrame::OnCopyData(const dvui::DvCopyData& data) {

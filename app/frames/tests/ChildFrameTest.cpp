@@ -6,7 +6,9 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include "dravelin_view/VcViewHost.h"
 #include "AppFixture.h"
+#include "VcChildFrame.h"
 #include "VcPanes.h"
 #include "VcProgressWnd.h"
 
@@ -313,6 +315,24 @@ TEST_F(Frames, NewChildrenOpenAtAUsableSizeWithTheirViewBesideTheWorkspaceBar) {
     EXPECT_EQ(view.left, 200);
     EXPECT_GT(view.Width(), 100);
     EXPECT_GT(view.Height(), 100);
+}
+
+// The frame is its view's host and answers for the application; the
+// frames of one application give their views one set of tool windows.
+TEST_F(Frames, TheChildFrameIsItsViewsHost) {
+    VcView* v = OpenView("line 0 0 0 10 10 0\n", "m.igs");
+    VcView* w = OpenView("line 0 0 0 10 10 0\n", "n.igs");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(w, nullptr);
+    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(&v->Host(), static_cast<VcViewHost*>(frame));
+    EXPECT_EQ(v->Host().MainWindow(), app_->MainFrame());
+    v->Host().PrintDone(7);
+    EXPECT_EQ(app_->printResult, 7);
+    EXPECT_TRUE(v->Host().FileSelectionIsDocument());
+    EXPECT_EQ(&v->ToolWindows(), &app_->toolWindows);
+    EXPECT_EQ(&w->ToolWindows(), &app_->toolWindows);
 }
 
 } // namespace

@@ -6,40 +6,40 @@
 namespace {
 
 // A command's work is missing altogether.
-bool Missing() {
+bool Missing(const VcToolWindows&) {
     return false;
 }
 
-// The command shows one of the application's windows: it waits while the
-// application holds none.
-bool HasOverview() {
-    return VgOverviewWindow() != nullptr;
+// The command shows one of the host's windows: it waits while the host
+// holds none.
+bool HasOverview(const VcToolWindows& w) {
+    return w.overview != nullptr;
 }
-bool HasMagnifier() {
-    return VgMagnifierWindow() != nullptr;
+bool HasMagnifier(const VcToolWindows& w) {
+    return w.magnifier != nullptr;
 }
-bool HasTransparency() {
-    return VgTransparencyWindow() != nullptr;
+bool HasTransparency(const VcToolWindows& w) {
+    return w.transparency != nullptr;
 }
-bool HasTrace() {
-    return VgTraceWindow() != nullptr;
+bool HasTrace(const VcToolWindows& w) {
+    return w.trace != nullptr;
 }
-bool HasViewDialogs() {
-    return VgHasViewDialogs();
+bool HasViewDialogs(const VcToolWindows& w) {
+    return static_cast<bool>(w.dialogs);
 }
-bool HasMeasureResult() {
-    return VgMeasureResultWindow() != nullptr;
+bool HasMeasureResult(const VcToolWindows& w) {
+    return w.measureResult != nullptr;
 }
-bool HasMeasureOptions() {
-    return VgMeasureOptionsWindow() != nullptr;
+bool HasMeasureOptions(const VcToolWindows& w) {
+    return w.measureOptions != nullptr;
 }
-bool HasConference() {
-    return VgConference() != nullptr;
+bool HasConference(const VcToolWindows& w) {
+    return w.conference != nullptr;
 }
 
 struct CommandRow {
     unsigned id;
-    bool (*ready)(); // false while the command waits
+    bool (*ready)(const VcToolWindows&); // false while the command waits
 };
 
 // Every command that waits; a command not listed is the program's.
@@ -99,15 +99,15 @@ constexpr short kWaitingTools[] = {
 
 } // namespace
 
-bool VgCommandWaits(unsigned id) {
+bool VgCommandWaits(unsigned id, const VcToolWindows& windows) {
     for (const CommandRow& row : kCommands)
         if (row.id == id)
-            return !row.ready();
+            return !row.ready(windows);
     return false;
 }
 
-bool VgStopWaitingCommand(unsigned id, dvui::DvCmdUI* ui) {
-    if (!VgCommandWaits(id))
+bool VgStopWaitingCommand(unsigned id, dvui::DvCmdUI* ui, const VcToolWindows& windows) {
+    if (!VgCommandWaits(id, windows))
         return false;
     if (ui)
         ui->Enable(false);

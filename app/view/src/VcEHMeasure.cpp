@@ -308,14 +308,14 @@ short VcEHFacetMeasure::Activated(dvp::DvDC* dc) {
     rubberShown = 1;
     for (int& d : picked)
         d = -1;
-    if (VcMeasureOptionsHost* panel = VgMeasureOptionsWindow())
+    if (VcMeasureOptionsHost* panel = VgToolWindowsOf(db).measureOptions)
         panel->Enable(false);
     return 0;
 }
 
 short VcEHFacetMeasure::Deactivated(dvp::DvDC* dc) {
     VcEHPick::Deactivated(dc);
-    if (VcMeasureOptionsHost* panel = VgMeasureOptionsWindow())
+    if (VcMeasureOptionsHost* panel = VgToolWindowsOf(db).measureOptions)
         panel->Enable(true);
     EraseShape(dc);
     return 0;
@@ -419,13 +419,13 @@ short VcEHFacetPoint::Step() {
 
 short VcEHFacetEdge::Step() {
     Report(Text("\r\n Edge Length = %5.3f", (P[0] - P[1]).GetLength()).GetString());
-    if (!VgMeasureOptionsWindow())
+    if (!VgToolWindowsOf(db).measureOptions)
         AddMarkup(GetModel(), GetGL(), P, 1);
     return 0;
 }
 
 short VcEHFacetArc::Step() {
-    if (!VgMeasureOptionsWindow())
+    if (!VgToolWindowsOf(db).measureOptions)
         AddMarkup(GetModel(), GetGL(), P, 2);
     return 0;
 }

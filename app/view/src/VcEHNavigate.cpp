@@ -386,7 +386,7 @@ short VcEHZoomWindow::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
 // ---- the magnifier ----
 
 short VcEHMagnifier::OnLButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint p) {
-    VcMagnifierHost* window = VgMagnifierWindow();
+    VcMagnifierHost* window = VgToolWindowsOf(db).magnifier;
     auto* table = dynamic_cast<VcViewEHDB*>(db);
     if (!window || !GetGL())
         return 0;
@@ -401,7 +401,7 @@ short VcEHMagnifier::OnLButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint p) {
 }
 
 short VcEHMagnifier::OnMouseMove(dvp::DvDC*, unsigned flags, dvui::DvPoint p) {
-    VcMagnifierHost* window = VgMagnifierWindow();
+    VcMagnifierHost* window = VgToolWindowsOf(db).magnifier;
     if (!window || !window->IsShown())
         dragging = 0;
     SetCursor(VD_CURSOR_MAGNIFIER);
@@ -428,7 +428,7 @@ short VcEHMagnifier::OnRButtonUp(dvp::DvDC*, unsigned, dvui::DvPoint) {
 
 short VcEHMagnifier::Deactivated(dvp::DvDC* dc) {
     VcEH::Deactivated(dc);
-    if (VcMagnifierHost* window = VgMagnifierWindow(); window && window->IsShown())
+    if (VcMagnifierHost* window = VgToolWindowsOf(db).magnifier; window && window->IsShown())
         window->Show(false);
     return 0;
 }

@@ -130,7 +130,7 @@ short VcEHCoordinate::OnRButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
 VcEHSection::VcEHSection(VcEHDB* table) : VcEHPick(table, VD_EH_SECTION, VD_RUBBER_LINE) {}
 
 VcSectionDlg* VcEHSection::Window() const {
-    return dynamic_cast<VcSectionDlg*>(VgSectionWindow());
+    return dynamic_cast<VcSectionDlg*>(VgToolWindowsOf(db).section);
 }
 
 void VcEHSection::StartSection(short mode) {
@@ -298,7 +298,7 @@ short VcEHSectionPoint::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) 
     const int at = step == 2 ? 1 : 0;
     picked[at] = point;
     if (at == 0)
-        if (auto* window = dynamic_cast<VcSectionDlg*>(VgSectionWindow()))
+        if (auto* window = dynamic_cast<VcSectionDlg*>(VgToolWindowsOf(db).section))
             window->SetAnglePlanePoint(point);
     HighLightPoint(dc, &point, 1, 1, 1);
     firstPoint = secondPoint = picked[0];

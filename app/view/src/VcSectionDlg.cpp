@@ -80,8 +80,13 @@ VcSectionDlg::VcSectionDlg(VcView* v) : view(v) {
 }
 
 VcSectionDlg::~VcSectionDlg() {
-    if (VgSectionWindow() == this)
-        VgSetSectionWindow(nullptr);
+    Uninstall();
+}
+
+void VcSectionDlg::Uninstall() {
+    if (windows_ && windows_->section == this)
+        windows_->section = nullptr;
+    windows_ = nullptr;
 }
 
 VcSectionDlg* VcSectionDlg::Make(VcView* v) {
@@ -92,13 +97,15 @@ VcSectionDlg* VcSectionDlg::Make(VcView* v) {
         return nullptr;
     }
     dlg->SetAutoDelete(true);
-    VgSetSectionWindow(dlg);
+    if (v) {
+        dlg->windows_ = &v->ToolWindows();
+        dlg->windows_->section = dlg;
+    }
     return dlg;
 }
 
 void VcSectionDlg::PostNcDestroy() {
-    if (VgSectionWindow() == this)
-        VgSetSectionWindow(nullptr);
+    Uninstall();
     DvDialog::PostNcDestroy();
 }
 

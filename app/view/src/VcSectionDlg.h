@@ -66,13 +66,13 @@ public:
     static constexpr unsigned kLookAlong = 32985;
 
     explicit VcSectionDlg(VcView* view);
-    // Forgets being the application's section window.
+    // Forgets being the section window of its tool windows.
     ~VcSectionDlg() override;
 
     // Makes the window for the view (hidden, on the main window when the
-    // view has one), installs it as the application's section window and
-    // gives it; null when it cannot be made. It deletes itself when its
-    // window goes.
+    // view has one), installs it as the section window of the view's tool
+    // windows and gives it; null when it cannot be made. It deletes itself
+    // when its window goes.
     static VcSectionDlg* Make(VcView* view);
 
     // ---- the tool-window host ----
@@ -159,7 +159,10 @@ private:
     // Whether the documents hold section lines to write.
     bool HasSectionLines() const;
     int32_t SliderPosition() const;
+    void Uninstall();
 
     dvui::DvButton buttons_[16];
     int buttonCount_ = 0;
+    // The set it is installed in; null when none.
+    VcToolWindows* windows_ = nullptr;
 };

@@ -152,8 +152,7 @@ void VcView::OnInitialUpdate(short option) {
 }
 
 VcViewHost& VcView::Host() const {
-    static VcViewHost none;
-    return host_ ? *host_ : none;
+    return host_ ? *host_ : ownHost_;
 }
 
 void VcView::CopyPrintSettingsFromApp() {

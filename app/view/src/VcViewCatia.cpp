@@ -185,12 +185,14 @@ void VcView::RegisterCatiaCommands() {
         ui.SetCheck(noShowToggle ? 1 : 0);
     });
     OnCommand(ID_CATIA_DRAFT_LIST, [this] {
-        if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewDialog(VD_DLG_DRAFT_LIST, this))
+        if (std::unique_ptr<VcModalDialog> dialog =
+                ToolWindows().MakeDialog(VD_DLG_DRAFT_LIST, this))
             dialog->DoModal();
     });
     OnUpdate(ID_CATIA_DRAFT_LIST, twoD);
     OnCommand(ID_CATIA_LAYER_FILTER, [this] {
-        if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewDialog(VD_DLG_LAYER_FILTER, this))
+        if (std::unique_ptr<VcModalDialog> dialog =
+                ToolWindows().MakeDialog(VD_DLG_LAYER_FILTER, this))
             dialog->DoModal();
     });
     OnUpdate(ID_CATIA_LAYER_FILTER, threeD);

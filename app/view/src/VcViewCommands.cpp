@@ -343,7 +343,7 @@ void VcView::OnShowHidden(bool swap) {
 }
 
 void VcView::OnOverviewWindow() {
-    VcOverviewHost* window = VgOverviewWindow();
+    VcOverviewHost* window = ToolWindows().overview;
     if (!window)
         return;
     window->SetShownView(nullptr);
@@ -422,7 +422,7 @@ void VcView::OnOpenInApplication() {
 void VcView::OnSectionWindow() {
     if (model.Is2DFile() || model.fileType == VD_DOC_MDW)
         VgMessageBox(61663);
-    VcSectionHost* window = VgSectionWindow();
+    VcSectionHost* window = ToolWindows().section;
     if (!window)
         window = VgMakeSectionWindow(this);
     if (!window)
@@ -434,7 +434,7 @@ void VcView::OnSectionWindow() {
 }
 
 void VcView::OnTransparency() {
-    if (VcTransparencyHost* window = VgTransparencyWindow()) {
+    if (VcTransparencyHost* window = ToolWindows().transparency) {
         window->SetShownView(this);
         window->UpdateSlider();
         window->SetShownFlag(1);
@@ -448,7 +448,7 @@ void VcView::OnTraceToolPath() {
     if (!doc || doc->fileType != VD_DOC_ISO_NC)
         return;
     model.traceShown = 1;
-    if (VcTraceHost* window = VgTraceWindow()) {
+    if (VcTraceHost* window = ToolWindows().trace) {
         window->SetShownView(this);
         window->SetTitle(VgTraceTitle(*this));
         window->Show(true);
@@ -459,17 +459,17 @@ void VcView::OnFileInformation() {
     const unsigned resource = InformationDialog(model);
     if (!resource)
         return;
-    if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewDialog(resource, this))
+    if (std::unique_ptr<VcModalDialog> dialog = ToolWindows().MakeDialog(resource, this))
         dialog->DoModal();
 }
 
 void VcView::OnViewTabs() {
-    if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewDialog(VD_DLG_VIEW_TABS, this))
+    if (std::unique_ptr<VcModalDialog> dialog = ToolWindows().MakeDialog(VD_DLG_VIEW_TABS, this))
         dialog->DoModal();
 }
 
 void VcView::OnConferenceStart() {
-    VcConferenceHost* conference = VgConference();
+    VcConferenceHost* conference = ToolWindows().conference;
     if (!conference)
         return;
     if (!conference->HasDialog()) {
@@ -481,7 +481,7 @@ void VcView::OnConferenceStart() {
 }
 
 void VcView::OnConferenceLeave() {
-    if (VcConferenceHost* conference = VgConference())
+    if (VcConferenceHost* conference = ToolWindows().conference)
         conference->Leave();
     vgGVariable.conference = 0;
 }
@@ -522,7 +522,7 @@ void VcView::RegisterToolWindowCommands() {
 // ---- the command table ----
 
 bool VcView::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
-    return VgStopWaitingCommand(id, ui) || DvWnd::OnCmdMsg(id, ui);
+    return VgStopWaitingCommand(id, ui, ToolWindows()) || DvWnd::OnCmdMsg(id, ui);
 }
 
 void VcView::RegisterCommands() {
@@ -681,7 +681,7 @@ void VcView::RegisterCommands() {
     OnCommand(ID_MAGNIFIER, [this] {
         ActivateTool(VD_EH_MAGNIFIER);
         VcView* shown = IsContainer() && linkedViews[0] ? linkedViews[0] : this;
-        if (VcMagnifierHost* window = VgMagnifierWindow()) {
+        if (VcMagnifierHost* window = ToolWindows().magnifier) {
             window->Show(true);
             window->SetShownView(shown);
             window->Magnify(&shown->gl, shown->gl.view.WIDTH / 2, shown->gl.view.HEIGHT / 2);
@@ -706,7 +706,7 @@ void VcView::RegisterCommands() {
             ui.Enable(model.fileType == VD_DOC_HWP);
         else
             ui.Enable(!IsContainer());
-        VcOverviewHost* window = VgOverviewWindow();
+        VcOverviewHost* window = ToolWindows().overview;
         ui.SetCheck(window && window->ShownView() ? 1 : 0);
     });
 

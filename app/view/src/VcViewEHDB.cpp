@@ -226,6 +226,12 @@ VcEH* VcViewEHDB::CreateEH(short type, int flag) {
     }
 }
 
+const VcToolWindows& VgToolWindowsOf(const VcEHDB* table) {
+    static const VcToolWindows none;
+    const auto* own = dynamic_cast<const VcViewEHDB*>(table);
+    return own && own->view ? own->view->ToolWindows() : none;
+}
+
 short VcViewEHDB::Refresh(short mode) {
     if (!view)
         return 1;

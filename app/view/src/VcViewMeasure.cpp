@@ -79,7 +79,7 @@ void VcView::OnMeasureEntities() {
         frame->Invalidate();
     if (!model.Is3DFile())
         return;
-    if (VcMeasureResultHost* window = VgMeasureResultWindow()) {
+    if (VcMeasureResultHost* window = ToolWindows().measureResult) {
         window->SetShownView(this);
         window->Show(true);
     }
@@ -89,7 +89,7 @@ void VcView::OnMeasureOptions() {
     SetToolImage(kMeasureItem, 335);
     if (dvui::DvWnd* frame = GetFrame())
         frame->Invalidate();
-    VcMeasureOptionsHost* window = VgMeasureOptionsWindow();
+    VcMeasureOptionsHost* window = ToolWindows().measureOptions;
     if (!window)
         return;
     window->SetShownView(this);

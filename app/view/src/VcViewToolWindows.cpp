@@ -10,17 +10,6 @@
 
 namespace {
 
-VcMagnifierHost* theMagnifier = nullptr;
-VcOverviewHost* theOverview = nullptr;
-VcSectionHost* theSection = nullptr;
-VcTransparencyHost* theTransparency = nullptr;
-VcTransformHost* theTransform = nullptr;
-VcTraceHost* theTrace = nullptr;
-VcMeasureOptionsHost* theMeasureOptions = nullptr;
-VcMeasureResultHost* theMeasureResult = nullptr;
-VcConferenceHost* theConference = nullptr;
-VcDialogFactory theDialogFactory;
-
 void Drop(VcToolWindowHost* window) {
     window->SetShownView(nullptr);
     window->Show(false);
@@ -55,160 +44,86 @@ short FirstDocumentType(const VcModel& model) {
 
 } // namespace
 
-VcMagnifierHost* VgMagnifierWindow() {
-    return theMagnifier;
-}
-
-void VgSetMagnifierWindow(VcMagnifierHost* window) {
-    theMagnifier = window;
-}
-
-VcOverviewHost* VgOverviewWindow() {
-    return theOverview;
-}
-
-void VgSetOverviewWindow(VcOverviewHost* window) {
-    theOverview = window;
-}
-
-VcSectionHost* VgSectionWindow() {
-    return theSection;
-}
-
-void VgSetSectionWindow(VcSectionHost* window) {
-    theSection = window;
-}
-
-VcTransparencyHost* VgTransparencyWindow() {
-    return theTransparency;
-}
-
-void VgSetTransparencyWindow(VcTransparencyHost* window) {
-    theTransparency = window;
-}
-
-VcTransformHost* VgTransformWindow() {
-    return theTransform;
-}
-
-void VgSetTransformWindow(VcTransformHost* window) {
-    theTransform = window;
-}
-
-VcTraceHost* VgTraceWindow() {
-    return theTrace;
-}
-
-void VgSetTraceWindow(VcTraceHost* window) {
-    theTrace = window;
-}
-
-VcMeasureOptionsHost* VgMeasureOptionsWindow() {
-    return theMeasureOptions;
-}
-
-void VgSetMeasureOptionsWindow(VcMeasureOptionsHost* window) {
-    theMeasureOptions = window;
-}
-
-VcMeasureResultHost* VgMeasureResultWindow() {
-    return theMeasureResult;
-}
-
-void VgSetMeasureResultWindow(VcMeasureResultHost* window) {
-    theMeasureResult = window;
-}
-
-VcConferenceHost* VgConference() {
-    return theConference;
-}
-
-void VgSetConference(VcConferenceHost* conference) {
-    theConference = conference;
-}
-
-void VgSetViewDialogFactory(VcDialogFactory factory) {
-    theDialogFactory = std::move(factory);
-}
-
-std::unique_ptr<VcModalDialog> VgMakeViewDialog(unsigned resource, VcView* view) {
-    return theDialogFactory ? theDialogFactory(resource, view) : nullptr;
-}
-
-bool VgHasViewDialogs() {
-    return static_cast<bool>(theDialogFactory);
+std::unique_ptr<VcModalDialog> VcToolWindows::MakeDialog(unsigned resource, VcView* view) const {
+    return dialogs ? dialogs(resource, view) : nullptr;
 }
 
 void VgOverviewViewChanged(const VcView* view) {
-    if (theOverview && view && theOverview->ShownView() == view)
-        theOverview->Invalidate();
+    if (!view)
+        return;
+    VcOverviewHost* overview = view->ToolWindows().overview;
+    if (overview && overview->ShownView() == view)
+        overview->Invalidate();
 }
 
 void VgToolWindowsRelease(VcView* view) {
-    DropIfShowing(theOverview, view);
-    DropIfShowing(theMagnifier, view);
-    DropIfShowing(theSection, view);
-    DropIfShowing(theTransparency, view);
-    DropIfShowing(theTransform, view);
-    if (theMeasureOptions && theMeasureOptions->ShownView() == view)
-        theMeasureOptions->Show(false);
+    const VcToolWindows& w = view->ToolWindows();
+    DropIfShowing(w.overview, view);
+    DropIfShowing(w.magnifier, view);
+    DropIfShowing(w.section, view);
+    DropIfShowing(w.transparency, view);
+    DropIfShowing(w.transform, view);
+    if (w.measureOptions && w.measureOptions->ShownView() == view)
+        w.measureOptions->Show(false);
     // Its worker must not read the model that goes.
-    if (theTrace && theTrace->ShownView() == view) {
-        theTrace->SuspendWorker();
-        theTrace->Show(false);
+    if (w.trace && w.trace->ShownView() == view) {
+        w.trace->SuspendWorker();
+        w.trace->Show(false);
     }
-    if (VcMeasureResultHost* w = theMeasureResult) {
-        if (w->ShownView() == view || w->FirstPickView() == view || w->SecondPickView() == view) {
-            if (w->ShownView() == view)
-                w->SetShownView(nullptr);
-            w->Show(false);
+    if (VcMeasureResultHost* result = w.measureResult) {
+        if (result->ShownView() == view || result->FirstPickView() == view ||
+            result->SecondPickView() == view) {
+            if (result->ShownView() == view)
+                result->SetShownView(nullptr);
+            result->Show(false);
         }
-        w->ForgetView(view);
+        result->ForgetView(view);
     }
 }
 
 void VgToolWindowsFocus(VcView* view) {
-    DropIfShowingOther(theOverview, view);
-    DropIfShowingOther(theMagnifier, view);
+    const VcToolWindows& w = view->ToolWindows();
+    DropIfShowingOther(w.overview, view);
+    DropIfShowingOther(w.magnifier, view);
     const VcModel& model = view->model;
     const bool threeD = model.Is3DFile() != 0;
-    if (theMeasureResult && threeD)
-        theMeasureResult->SetShownView(view);
-    if (theSection) {
+    if (w.measureResult && threeD)
+        w.measureResult->SetShownView(view);
+    if (w.section) {
         if (threeD && model.sectionShown) {
-            theSection->Show(true);
-            theSection->SetShownView(view);
-            theSection->Refresh();
-        } else if (!threeD || (theSection->ShownView() && theSection->ShownView() != view)) {
-            theSection->Show(false);
+            w.section->Show(true);
+            w.section->SetShownView(view);
+            w.section->Refresh();
+        } else if (!threeD || (w.section->ShownView() && w.section->ShownView() != view)) {
+            w.section->Show(false);
         }
     }
-    if (theTransparency) {
+    if (w.transparency) {
         if (threeD) {
-            if (theTransparency->ShownView() && theTransparency->ShownView() != view)
-                theTransparency->Show(false);
-        } else if (!theSection) {
-            theTransparency->Show(false);
+            if (w.transparency->ShownView() && w.transparency->ShownView() != view)
+                w.transparency->Show(false);
+        } else if (!w.section) {
+            w.transparency->Show(false);
         }
     }
-    if (theTrace) {
-        theTrace->SetShownView(view);
+    if (w.trace) {
+        w.trace->SetShownView(view);
         if (FirstDocumentType(model) == 44 && model.traceShown) {
-            theTrace->Enable(true);
-            theTrace->SetTitle(Titled("Trace Tool Path ", *view));
-            theTrace->Show(true);
+            w.trace->Enable(true);
+            w.trace->SetTitle(Titled("Trace Tool Path ", *view));
+            w.trace->Show(true);
         } else {
-            theTrace->Show(false);
+            w.trace->Show(false);
         }
     }
-    if (theMeasureOptions) {
+    if (w.measureOptions) {
         if (model.dimKind == VD_KIND_FACET && model.measureShown) {
-            theMeasureOptions->Enable(true);
-            theMeasureOptions->SetTitle(Titled(ResourceText(62928), *view));
-            theMeasureOptions->Show(true);
-            theMeasureOptions->SetShownView(view);
+            w.measureOptions->Enable(true);
+            w.measureOptions->SetTitle(Titled(ResourceText(62928), *view));
+            w.measureOptions->Show(true);
+            w.measureOptions->SetShownView(view);
         } else {
-            theMeasureOptions->Show(false);
+            w.measureOptions->Show(false);
         }
     }
 }

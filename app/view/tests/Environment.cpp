@@ -2,7 +2,7 @@
 // folders of their own for settings, keys and temporary files.
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "ViewTestSupport.h"
 
 // Sanitizer builds: fontconfig keeps its caches until the process ends, and
 // Mesa's driver leaks the selection stage of every context that picked.

@@ -82,7 +82,7 @@ protected:
         if (!view_)
             return nullptr;
         view_->OnSectionWindow();
-        return dynamic_cast<VcSectionDlg*>(VgSectionWindow());
+        return dynamic_cast<VcSectionDlg*>(view_->ToolWindows().section);
     }
     // The lines lie in the plane a x + b y + c z + d = 0.
     void ExpectInPlane(const std::vector<Segment>& lines, VcPoint3D n, double d) {
@@ -179,7 +179,7 @@ TEST_F(SectionWindow, SliderTypedOffsetFlipStylesAndClose) {
     EXPECT_EQ(Document(view_)->intersectList, nullptr);
     dlg->SendCommand(VcSectionDlg::kCut);
     dlg->SendCommand(VcSectionDlg::kClose);
-    EXPECT_EQ(VgSectionWindow(), nullptr);
+    EXPECT_EQ(view_->ToolWindows().section, nullptr);
     EXPECT_EQ(Document(view_)->listMode, 0);
     EXPECT_EQ(view_->handlers.GetActiveEHType(), 1);
 }

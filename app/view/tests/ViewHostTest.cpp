@@ -1,17 +1,19 @@
 // The view reaches the window that holds it only through its host: with a
-// host of the test's own in place of its child frame, the view's commands
-// come to that host, and the frame's host answers for the frame and the
-// application.
+// host of the test's own, the view's requests come to that host, and the
+// host's tool windows are its own, apart from those of another host in the
+// same process.
 #include <gtest/gtest.h>
+
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QApplication>
 
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
-#include "VcApp.h"
-#include "VcChildFrame.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewHost.h"
+#include "dravelin_view/VcViewToolWindows.h"
+#include "ViewFixture.h"
 
 namespace {
 
@@ -34,7 +36,34 @@ public:
     std::vector<std::string> calls;
 };
 
-class ViewHost : public at::AppFixture {};
+struct Overview : VcOverviewHost {
+    bool IsShown() const override { return shown; }
+    void Show(bool s) override { shown = s; }
+    VcView* ShownView() const override { return view; }
+    void SetShownView(VcView* v) override { view = v; }
+    void Reset() override {}
+    void Attach(VcGL*, int, int) override {}
+    void Invalidate() override {}
+    bool shown = false;
+    VcView* view = nullptr;
+};
+
+struct Dialog : VcModalDialog {
+    int DoModal() override { return 1; }
+};
+
+class ViewHost : public at::ViewFixture {
+protected:
+    static bool Enabled(VcView* v, unsigned id) {
+        dvui::DvCmdUI ui(id);
+        v->OnCmdMsg(id, &ui);
+        return ui.enabled;
+    }
+    static void Focus(VcView* v) {
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
+    }
+};
 
 TEST_F(ViewHost, RequestsGoToTheHost) {
     VcView* v = OpenView("line -50 -30 -10 50 30 10\n", "m.igs");
@@ -61,16 +90,46 @@ TEST_F(ViewHost, RequestsGoToTheHost) {
     EXPECT_EQ(v->handlers.OpenHyperLink(0, &target, nullptr), 1);
 }
 
-TEST_F(ViewHost, TheChildFrameIsItsViewsHost) {
-    VcView* v = OpenView("line 0 0 0 10 10 0\n", "m.igs");
-    ASSERT_NE(v, nullptr);
-    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(&v->Host(), static_cast<VcViewHost*>(frame));
-    EXPECT_EQ(v->Host().MainWindow(), app_->MainFrame());
-    v->Host().PrintDone(7);
-    EXPECT_EQ(app_->printResult, 7);
-    EXPECT_TRUE(v->Host().FileSelectionIsDocument());
+TEST_F(ViewHost, ViewsInTwoHostsHaveToolWindowsOfTheirOwn) {
+    at::TestHost a, b;
+    ASSERT_TRUE(a.Create() && b.Create());
+    const char* model = "line -50 -30 -10 50 30 10\n";
+    ASSERT_EQ(a.Load(Model("a.igs", model)), 0);
+    ASSERT_EQ(b.Load(Model("b.igs", model)), 0);
+    ASSERT_NE(&a.view->ToolWindows(), &b.view->ToolWindows());
+
+    // A command waits in the host that has no window or dialog for it.
+    Overview overview;
+    a.ToolWindows().overview = &overview;
+    a.ToolWindows().dialogs = [](unsigned, VcView*) { return std::make_unique<Dialog>(); };
+    for (unsigned id : {ID_OVERVIEW_WINDOW, ID_FILE_INFORMATION}) {
+        EXPECT_TRUE(Enabled(a.view, id)) << id;
+        EXPECT_FALSE(Enabled(b.view, id)) << id;
+    }
+
+    // The other host's view takes the focus and lets its model go: the
+    // overview keeps serving its own host's view.
+    a.view->SendCommand(ID_OVERVIEW_WINDOW);
+    ASSERT_EQ(overview.view, a.view);
+    Focus(b.view);
+    b.view->ReleaseModel();
+    EXPECT_EQ(overview.view, a.view);
+    EXPECT_TRUE(overview.shown);
+
+    // Each view's section window goes into its own host's set, and leaves it
+    // when it closes.
+    a.view->OnSectionWindow();
+    ASSERT_NE(a.ToolWindows().section, nullptr);
+    EXPECT_EQ(b.ToolWindows().section, nullptr);
+    EXPECT_EQ(a.ToolWindows().section->ShownView(), a.view);
+    a.view->ReleaseModel();
+    EXPECT_EQ(overview.view, nullptr);
+    a.ToolWindows().overview = nullptr;
+
+    // Views without a host are windows of their own, with windows of their own.
+    VcView lone1, lone2;
+    EXPECT_NE(&lone1.ToolWindows(), &lone2.ToolWindows());
+    EXPECT_NE(&lone1.ToolWindows(), &a.ToolWindows());
 }
 
 } // namespace

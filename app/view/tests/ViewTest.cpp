@@ -996,16 +996,14 @@ struct Magnifier : VcMagnifierHost {
 TEST_F(Views, TheToolWindowsFollowTheViewTheyShow) {
     Overview overview;
     Magnifier magnifier;
-    VgSetOverviewWindow(&overview);
-    VgSetMagnifierWindow(&magnifier);
-    struct Restore {
-        ~Restore() {
-            VgSetOverviewWindow(nullptr);
-            VgSetMagnifierWindow(nullptr);
-        }
-    } restore;
     VcView* v = Open(k3D, "w1.igs");
     ASSERT_TRUE(v);
+    app_->toolWindows.overview = &overview;
+    app_->toolWindows.magnifier = &magnifier;
+    struct Restore {
+        VcToolWindows& set;
+        ~Restore() { set = {}; }
+    } restore{app_->toolWindows};
     v->SendCommand(ID_OVERVIEW_WINDOW);
     EXPECT_EQ(overview.view, v);
     EXPECT_TRUE(overview.shown);

@@ -99,17 +99,18 @@ struct Dialogs {
             return 1;
         }
     };
-    Dialogs() {
+    explicit Dialogs(VcToolWindows& set) : set(set) {
         made.reserve(16);
-        VgSetViewDialogFactory([this](unsigned resource, VcView* view) {
+        set.dialogs = [this](unsigned resource, VcView* view) {
             made.push_back({resource, view});
             return std::make_unique<Dialog>(&made.back());
-        });
+        };
     }
-    ~Dialogs() { VgSetViewDialogFactory(nullptr); }
+    ~Dialogs() { set.dialogs = nullptr; }
+    VcToolWindows& set;
 };
 
-// Every window installed for one test.
+// Every window installed in the application's set for one test.
 struct Windows {
     Section section;
     Transparency transparency;
@@ -118,24 +119,25 @@ struct Windows {
     MeasureOptions measureOptions;
     MeasureResult measureResult;
     Conference conference;
-    Windows() {
-        VgSetSectionWindow(&section);
-        VgSetTransparencyWindow(&transparency);
-        VgSetTransformWindow(&transform);
-        VgSetTraceWindow(&trace);
-        VgSetMeasureOptionsWindow(&measureOptions);
-        VgSetMeasureResultWindow(&measureResult);
-        VgSetConference(&conference);
+    explicit Windows(VcToolWindows& set) : set(set) {
+        set.section = &section;
+        set.transparency = &transparency;
+        set.transform = &transform;
+        set.trace = &trace;
+        set.measureOptions = &measureOptions;
+        set.measureResult = &measureResult;
+        set.conference = &conference;
     }
     ~Windows() {
-        VgSetSectionWindow(nullptr);
-        VgSetTransparencyWindow(nullptr);
-        VgSetTransformWindow(nullptr);
-        VgSetTraceWindow(nullptr);
-        VgSetMeasureOptionsWindow(nullptr);
-        VgSetMeasureResultWindow(nullptr);
-        VgSetConference(nullptr);
+        set.section = nullptr;
+        set.transparency = nullptr;
+        set.transform = nullptr;
+        set.trace = nullptr;
+        set.measureOptions = nullptr;
+        set.measureResult = nullptr;
+        set.conference = nullptr;
     }
+    VcToolWindows& set;
 };
 
 class ToolWindows : public at::AppFixture {
@@ -152,6 +154,12 @@ protected:
     static void Focus(VcView* v) {
         QFocusEvent focus(QEvent::FocusIn);
         QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
+    }
+    // The application's tool windows (the application started for them).
+    VcToolWindows& Set() {
+        if (!app_)
+            Start();
+        return app_->toolWindows;
     }
     static VcChildFrame* FrameOf(VcView* v) {
         return dynamic_cast<VcChildFrame*>(v->GetParentFrame());
@@ -175,8 +183,8 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     for (unsigned id : {ID_TRANSPARENCY, ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
         EXPECT_FALSE(Enabled(v, id)) << id;
     EXPECT_TRUE(Enabled(v, ID_SECTION_WINDOW));
-    Windows w;
-    Dialogs dialogs;
+    Windows w(Set());
+    Dialogs dialogs(Set());
     const short type = v->model.fileType, kind = v->model.dimKind;
     struct Case {
         const char* what;
@@ -245,7 +253,7 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
 }
 
 TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
-    Windows w;
+    Windows w(Set());
     VcView* flat = OpenView(k2D, "flat.igs");
     ASSERT_TRUE(flat);
     flat->SendCommand(ID_SECTION_WINDOW);
@@ -277,7 +285,7 @@ TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
 }
 
 TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
-    Windows w;
+    Windows w(Set());
     VcView* v = OpenView(kToolPath, "path.igs");
     ASSERT_TRUE(v);
     v->SendCommand(ID_TRANSPARENCY);
@@ -304,7 +312,7 @@ TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
 }
 
 TEST_F(ToolWindows, TheInformationDialogFollowsTheModelsSide) {
-    Dialogs dialogs;
+    Dialogs dialogs(Set());
     VcView* v = OpenView(k3D, "info.igs");
     ASSERT_TRUE(v);
     struct Case {
@@ -358,7 +366,7 @@ TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
     EXPECT_EQ(vgGVariable.conference, 1);
     vgGVariable.conference = 0;
 
-    Windows w;
+    Windows w(Set());
     v->SendCommand(ID_CONFERENCE_START);
     EXPECT_EQ(w.conference.madeOn, static_cast<dvui::DvWnd*>(Frame()));
     EXPECT_EQ(w.conference.shows, 1);
@@ -373,7 +381,7 @@ TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
 }
 
 TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
-    Windows w;
+    Windows w(Set());
     VcView* flat = OpenView(k2D, "f2d.igs");
     VcView* path = OpenView(kToolPath, "f44.igs");
     VcView* facets = OpenView(k3D, "f3d.igs");
@@ -420,13 +428,13 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     EXPECT_TRUE(w.transparency.shown);
     EXPECT_FALSE(w.measureOptions.shown);
     EXPECT_EQ(w.measureResult.view, facets) << "2D models leave it";
-    VgSetSectionWindow(nullptr);
+    w.set.section = nullptr;
     Focus(flat);
     EXPECT_FALSE(w.transparency.shown);
 }
 
 TEST_F(ToolWindows, AViewThatReleasesItsModelLetsTheWindowsGo) {
-    Windows w;
+    Windows w(Set());
     VcView* v = OpenView(k3D, "r1.igs");
     VcView* other = OpenView(k3D, "r2.igs");
     ASSERT_TRUE(v && other);

@@ -8,14 +8,16 @@ namespace dvui {
 class DvCmdUI;
 }
 
-// True while the command waits (for its work, or for the application's
-// window it shows).
-bool VgCommandWaits(unsigned id);
+struct VcToolWindows;
+
+// True while the command waits (for its work, or for the window of the
+// host's tool windows it shows).
+bool VgCommandWaits(unsigned id, const VcToolWindows& windows);
 
 // For the command routing of the program's windows: true when the command
 // waits, after disabling it (an update, ui given) or ignoring it (the
 // command, ui null); false lets the routing go on.
-bool VgStopWaitingCommand(unsigned id, dvui::DvCmdUI* ui);
+bool VgStopWaitingCommand(unsigned id, dvui::DvCmdUI* ui, const VcToolWindows& windows);
 
 // True while the view's tool of that handler type is not in the program.
 bool VgToolWaits(short type);

@@ -221,6 +221,8 @@ public:
     // a host that does nothing while none is set.
     VcViewHost& Host() const;
     void SetHost(VcViewHost* host) { host_ = host; }
+    // The host's tool windows and dialogs.
+    VcToolWindows& ToolWindows() const { return Host().ToolWindows(); }
     // The title of the frame around the view; empty without one.
     std::string FrameTitle() const;
     // Linked views shown side by side: the view only lays them out.
@@ -531,4 +533,7 @@ private:
     uint32_t rightPressTick_ = 0;
     unsigned toolCursor_ = 0;
     VcViewHost* host_ = nullptr; // not owned
+    // The host of a view that has none: a window of its own, tool windows
+    // of its own.
+    mutable VcViewHost ownHost_;
 };

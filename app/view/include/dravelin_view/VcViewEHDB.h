@@ -13,6 +13,7 @@
 #include "handlerkit/VcEHDB.h"
 
 class VcView;
+struct VcToolWindows;
 
 // Handler types of the table.
 inline constexpr short VD_EH_DYNAMIC = 1;
@@ -56,6 +57,10 @@ public:
     // chosen yet (picks then land on the entity).
     short snapMode = 0;
 };
+
+// The tool windows of the table's view, for its tools; an empty set for a
+// table of no view.
+const VcToolWindows& VgToolWindowsOf(const VcEHDB* table);
 
 // Opens a web or mail address, or a document, with the desktop's program for
 // it: no shell, no parameters, and never a program or a script. With a

@@ -4,8 +4,8 @@
 // embeddable control will. The view reaches its frame, the main frame and
 // the application only through this interface. Its output and status lines
 // reach the frame through the report callbacks the frame installs into the
-// view's rendering context; the modeless tool windows through the
-// application's tool-window hosts (VcViewToolWindows.h).
+// view's rendering context; the modeless tool windows through the set of
+// tool windows the host gives (VcViewToolWindows.h).
 //
 // A view without a host behaves as one in a window of its own: no batch
 // print, no main window, nothing to open, no frame controls.
@@ -14,6 +14,7 @@
 #include "corvane/VcString.h"
 
 #include "dravelin_view/VcHeaderFooter.h"
+#include "dravelin_view/VcViewToolWindows.h"
 
 namespace dvp {
 class DvPrinter;
@@ -121,4 +122,13 @@ public:
     // The workspace bar hides, and its toggle is disabled, while the section
     // window is up.
     virtual void YieldWorkspaceToSection() {}
+
+    // ---- the tool windows ----
+    // The tool windows and dialogs the host's views share. The base keeps a
+    // set of its own; a host of many views (the program's frames) gives
+    // them all one set.
+    virtual VcToolWindows& ToolWindows() { return toolWindows_; }
+
+private:
+    VcToolWindows toolWindows_;
 };

@@ -3,8 +3,9 @@
 // windows (overview, magnifier, section window, transparency, transform,
 // trace and measure options dialogs, the two-entity measure window and the
 // conference dialog) and of the view's modal dialogs. The application keeps
-// one of each window and installs it here; while none is installed the
-// commands and tools that use it only do their own part.
+// one of each window and installs it in its host's set (VcToolWindows);
+// while none is installed the commands and tools that use it only do their
+// own part.
 //
 // "Dropping" a window (a view that releases its model, or the focus moving
 // to another view) means it forgets its view and hides: the next command
@@ -102,29 +103,6 @@ public:
     virtual void Leave() = 0;
 };
 
-// The application's windows; null while there is none.
-VcMagnifierHost* VgMagnifierWindow();
-void VgSetMagnifierWindow(VcMagnifierHost* window);
-VcOverviewHost* VgOverviewWindow();
-void VgSetOverviewWindow(VcOverviewHost* window);
-VcSectionHost* VgSectionWindow();
-void VgSetSectionWindow(VcSectionHost* window);
-// Makes the application's section window for the view and installs it;
-// null when it cannot be made.
-VcSectionHost* VgMakeSectionWindow(VcView* view);
-VcTransparencyHost* VgTransparencyWindow();
-void VgSetTransparencyWindow(VcTransparencyHost* window);
-VcTransformHost* VgTransformWindow();
-void VgSetTransformWindow(VcTransformHost* window);
-VcTraceHost* VgTraceWindow();
-void VgSetTraceWindow(VcTraceHost* window);
-VcMeasureOptionsHost* VgMeasureOptionsWindow();
-void VgSetMeasureOptionsWindow(VcMeasureOptionsHost* window);
-VcMeasureResultHost* VgMeasureResultWindow();
-void VgSetMeasureResultWindow(VcMeasureResultHost* window);
-VcConferenceHost* VgConference();
-void VgSetConference(VcConferenceHost* conference);
-
 // A modal dialog of the view; DoModal answers the dialog's result.
 class VcModalDialog {
 public:
@@ -142,15 +120,36 @@ inline constexpr unsigned VD_DLG_LAYER_FILTER = 310;
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =
     std::function<std::unique_ptr<VcModalDialog>(unsigned resource, VcView* view)>;
-void VgSetViewDialogFactory(VcDialogFactory factory);
-std::unique_ptr<VcModalDialog> VgMakeViewDialog(unsigned resource, VcView* view);
-// True while a factory of the view's modal dialogs is installed.
-bool VgHasViewDialogs();
+
+// The tool windows and the dialog factory of one host: a view finds them
+// through its host (VcViewHost::ToolWindows), so views in two hosts of one
+// process each have their own. Null (or empty) while the host has none.
+struct VcToolWindows {
+    VcMagnifierHost* magnifier = nullptr;
+    VcOverviewHost* overview = nullptr;
+    VcSectionHost* section = nullptr;
+    VcTransparencyHost* transparency = nullptr;
+    VcTransformHost* transform = nullptr;
+    VcTraceHost* trace = nullptr;
+    VcMeasureOptionsHost* measureOptions = nullptr;
+    VcMeasureResultHost* measureResult = nullptr;
+    VcConferenceHost* conference = nullptr;
+    VcDialogFactory dialogs;
+
+    // The dialog of the resource for the view; null without a factory or
+    // when it makes none.
+    std::unique_ptr<VcModalDialog> MakeDialog(unsigned resource, VcView* view) const;
+};
+
+// Makes the section window for the view and installs it in the view's
+// tool windows; null when it cannot be made.
+VcSectionHost* VgMakeSectionWindow(VcView* view);
 
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.
 std::string VgTraceTitle(const VcView& view);
 
+// These work on the tool windows of the view's host.
 // The overview is redrawn when it shows the view.
 void VgOverviewViewChanged(const VcView* view);
 // The windows that serve `view` let it go (it releases its model).
