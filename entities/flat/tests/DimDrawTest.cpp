@@ -3,7 +3,6 @@
 // through both back ends.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
