@@ -146,7 +146,7 @@ inline std::vector<double> params(double a, double b, int n, const double* U = n
                                   int first = 0, int last = -1) {
     std::vector<double> t;
     for (int i = 0; i <= n; ++i)
-        t.push_back(a + (b - a) * i / n);
+        t.push_back(i == n ? b : a + (b - a) * i / n);
     for (int i = first; U && i <= last; ++i)
         t.push_back(U[i]);
     return t;
@@ -196,6 +196,10 @@ inline std::vector<CurveCase> curveCases() {
 inline std::string caseName(const CurveCase& c) {
     return "degree" + std::to_string(c.degree) + (c.rational ? "_rational_" : "_plain_") +
            knotsName(c.knots);
+}
+
+inline void PrintTo(const CurveCase& c, std::ostream* os) {
+    *os << caseName(c);
 }
 
 } // namespace pncurves_test
