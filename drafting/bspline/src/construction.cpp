@@ -300,12 +300,13 @@ CURVE* bsp_cv_merge(int count, CURVE* const* list) {
     return bsp_cvgen_merge(count, list);
 }
 
-double bsp_length(const CURVE* cv, double a, double b) {
+namespace {
+
+// The three-point Gauss rule of |C'| over [a, b].
+double gauss3(const CURVE* cv, double a, double b) {
     static constexpr double kNodes[3] = {0.0, 0.7745966692, -0.7745966692};
     static constexpr double kWeights[3] = {0.88888888889, 0.55555555556, 0.55555555556};
     const double d = b - a;
-    if (!(d >= 1e-7))
-        return 0.0;
     double sum = 0.0;
     for (int i = 0; i < 3; ++i) {
         SsPOINT D[2];
@@ -315,15 +316,49 @@ double bsp_length(const CURVE* cv, double a, double b) {
     return d * sum * 0.5;
 }
 
-double bsp_cvlength(const CURVE* cv, double a, double b) {
+// |C'| is smooth inside a knot span: halve until two halves agree with the
+// whole within tol.
+double adaptive(const CURVE* cv, double a, double b, double whole, double tol, int depth) {
+    const double m = 0.5 * (a + b);
+    const double left = gauss3(cv, a, m), right = gauss3(cv, m, b);
+    const double both = left + right;
+    if (depth >= 40 || std::fabs(both - whole) <= tol)
+        return both + (both - whole) / 63.0;
+    return adaptive(cv, a, m, left, 0.5 * tol, depth + 1) +
+           adaptive(cv, m, b, right, 0.5 * tol, depth + 1);
+}
+
+} // namespace
+
+double bsp_length(const CURVE* cv, double a, double b) {
     const double d = b - a;
-    if (!(d >= 0.0001))
+    if (!(d >= 1e-7))
         return 0.0;
-    const int pieces = cv->n < 6 ? 1 : cv->n / 3;
-    const double h = d / pieces;
+    return gauss3(cv, a, b);
+}
+
+double bsp_cvlength(const CURVE* cv, double a, double b) {
+    // One rule over pieces that straddle knots, where |C'| bends or jumps,
+    // can miss by a fifth of the length; and a parameter range below 1e-4
+    // says nothing of the length. Each knot span is integrated on its own
+    // until the rule converges.
+    if (!(b > a) || cv->k < 1 || cv->k > BSP_MAX_ORDER || cv->n < cv->k)
+        return 0.0;
+    const double* U = cv->knot;
+    std::vector<double> cuts{a};
+    for (int i = cv->k; i < cv->n; ++i)
+        if (U[i] > cuts.back() && U[i] < b)
+            cuts.push_back(U[i]);
+    cuts.push_back(b);
+    std::vector<double> rough(cuts.size() - 1);
+    double total = 0.0;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        total += rough[i] = gauss3(cv, cuts[i], cuts[i + 1]);
+    const double tol = 1e-13 * std::fabs(total);
     double sum = 0.0;
-    for (int i = 0; i < pieces; ++i)
-        sum += bsp_length(cv, a + i * h, i + 1 == pieces ? b : a + (i + 1) * h);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        sum += adaptive(cv, cuts[i], cuts[i + 1], rough[i],
+                        tol * (cuts[i + 1] - cuts[i]) / (b - a), 0);
     return sum;
 }
 

@@ -42,8 +42,9 @@ PNCURVES_EXPORT CURVE* bsp_cv_merge(int count, CURVE* const* list);
 
 // Length between a and b by one three-point Gauss rule (0 for b - a < 1e-7).
 PNCURVES_EXPORT double bsp_length(const CURVE* cv, double a, double b);
-// Length between a and b summed over pieces (one for n < 6, else n / 3);
-// 0 for b - a < 1e-4. bsp_cv_length is the same routine.
+// Length between a and b (0 unless b > a): each knot span integrated until
+// the Gauss rule converges (relative 1e-13). bsp_cv_length is the same
+// routine.
 PNCURVES_EXPORT double bsp_cvlength(const CURVE* cv, double a, double b);
 PNCURVES_EXPORT double bsp_cv_length(const CURVE* cv, double a, double b);
 
