@@ -107,7 +107,10 @@ short bsp_cvpt_mindist(const CURVE* cv, SsPOINT p, double tol, double* t, SsPOIN
         if (bsp_cvdif(cv, u, 2, D) == 2)
             return 0;
         const SsPOINT r = subvec(D[0], p);
-        const double delta = -dot(D[1], r) / (dot(D[1], D[1]) + dot(r, D[2]));
+        // Where the distance curves down, Newton heads for the farthest
+        // point: step by the tangent alone there.
+        const double curving = dot(D[1], D[1]) + dot(r, D[2]);
+        const double delta = -dot(D[1], r) / (curving > 0 ? curving : dot(D[1], D[1]));
         if (!std::isfinite(delta))
             return 0;
         if (std::fabs(delta) < e * 1e-5) {

@@ -302,10 +302,12 @@ CURVE* bsp_cv_merge(int count, CURVE* const* list) {
 
 namespace {
 
-// The three-point Gauss rule of |C'| over [a, b].
+// The three-point Gauss rule of |C'| over [a, b], its nodes and weights to
+// full precision: rounded to ten places the weights sum to 2 + 1e-11 and no
+// length, not even a line's, comes out right.
 double gauss3(const CURVE* cv, double a, double b) {
-    static constexpr double kNodes[3] = {0.0, 0.7745966692, -0.7745966692};
-    static constexpr double kWeights[3] = {0.88888888889, 0.55555555556, 0.55555555556};
+    static constexpr double kNodes[3] = {0.0, 0.7745966692414834, -0.7745966692414834};
+    static constexpr double kWeights[3] = {8.0 / 9.0, 5.0 / 9.0, 5.0 / 9.0};
     const double d = b - a;
     double sum = 0.0;
     for (int i = 0; i < 3; ++i) {

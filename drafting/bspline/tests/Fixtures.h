@@ -140,6 +140,21 @@ inline double extent(const SURFACE* s) {
     return extent(s->nu * s->nv, s->control);
 }
 
+// What a record's coordinates round against: its extent, or its distance
+// from the origin when larger.
+inline double sizeOf(int n, const SsCONTROL* P) {
+    const BOX b = minmax_box3d(n, P);
+    const double far = std::max({std::fabs(b.xmin), std::fabs(b.ymin), std::fabs(b.zmin),
+                                 std::fabs(b.xmax), std::fabs(b.ymax), std::fabs(b.zmax)});
+    return std::max(extent(n, P), far);
+}
+inline double sizeOf(const CURVE* c) {
+    return sizeOf(c->n, c->control);
+}
+inline double sizeOf(const SURFACE* s) {
+    return sizeOf(s->nu * s->nv, s->control);
+}
+
 // n + 1 parameters across [a, b], the ends included, and every distinct knot
 // of the range.
 inline std::vector<double> params(double a, double b, int n, const double* U = nullptr,

@@ -40,7 +40,8 @@ PNCURVES_EXPORT CURVE* bsp_cvcomposite2(const CURVE* a, const CURVE* b);
 PNCURVES_EXPORT CURVE* bsp_cvgen_merge(int count, CURVE* const* list);
 PNCURVES_EXPORT CURVE* bsp_cv_merge(int count, CURVE* const* list);
 
-// Length between a and b by one three-point Gauss rule (0 for b - a < 1e-7).
+// Length between a and b by one three-point Gauss rule (0 for b - a < 1e-7);
+// exact for a uniformly parametrised line.
 PNCURVES_EXPORT double bsp_length(const CURVE* cv, double a, double b);
 // Length between a and b (0 unless b > a): each knot span integrated until
 // the Gauss rule converges (relative 1e-13). bsp_cv_length is the same

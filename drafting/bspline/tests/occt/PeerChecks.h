@@ -36,19 +36,6 @@ constexpr double kBar = 1e-12;
 // few digits; both sides lose them alike.
 constexpr double kCurvatureBar = 1e-9;
 
-inline double sizeOf(int n, const SsCONTROL* P) {
-    const BOX b = minmax_box3d(n, P);
-    const double far = std::max({std::fabs(b.xmin), std::fabs(b.ymin), std::fabs(b.zmin),
-                                 std::fabs(b.xmax), std::fabs(b.ymax), std::fabs(b.zmax)});
-    return std::max(extent(n, P), far);
-}
-inline double sizeOf(const CURVE* c) {
-    return sizeOf(c->n, c->control);
-}
-inline double sizeOf(const SURFACE* s) {
-    return sizeOf(s->nu * s->nv, s->control);
-}
-
 inline double gapTo(SsPOINT a, const gp_XYZ& b) {
     return std::sqrt((a.x - b.X()) * (a.x - b.X()) + (a.y - b.Y()) * (a.y - b.Y()) +
                      (a.z - b.Z()) * (a.z - b.Z()));
