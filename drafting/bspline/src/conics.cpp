@@ -349,9 +349,8 @@ CURVE* bsp_cvgen_cirarc_3pts(SsPOINT p0, SsPOINT p1, SsPOINT p2, SsPOINT normal)
     const SsPOINT m01 = mulvec(0.5, addvec(p0, p1)), m12 = mulvec(0.5, addvec(p1, p2));
     // The points' own plane, turned so that the arc runs from p0 through p1.
     SsPOINT plane;
-    const bool turning =
-        unit(cross(e01, e12), &plane) &&
-        magvec(cross(e01, e12)) > 1e-12 * magvec(e01) * magvec(e12);
+    const bool turning = unit(cross(e01, e12), &plane) &&
+                         magvec(cross(e01, e12)) > 1e-12 * magvec(e01) * magvec(e12);
     SsPOINT centre;
     if (!turning ||
         !bsp_cvgen_arc_from_points(m01, cross(plane, e01), m12, cross(plane, e12), &centre)) {

@@ -209,7 +209,8 @@ CURVE* bsp_cvcomposite(const CURVE* a, const CURVE* b) {
     BOX box = minmax_box3d(a->n, a->control);
     const BOX boxB = minmax_box3d(b->n, b->control);
     comparebox(&boxB, &box);
-    const double tol = 0.001 * magvec({box.xmax - box.xmin, box.ymax - box.ymin, box.zmax - box.zmin});
+    const double tol =
+        0.001 * magvec({box.xmax - box.xmin, box.ymax - box.ymin, box.zmax - box.zmin});
     const SsPOINT As = curvePoint(A, A->knot[K - 1]), Ae = curvePoint(A, A->knot[A->n]);
     const SsPOINT Bs = curvePoint(B, B->knot[K - 1]), Be = curvePoint(B, B->knot[B->n]);
     if (dist_ptpt(Ae, Bs) <= tol) {
@@ -223,11 +224,11 @@ CURVE* bsp_cvcomposite(const CURVE* a, const CURVE* b) {
     } else {
         // Ends that do not meet would be joined by averaging them: a curve
         // that passes through neither.
-        std::printf("> Error : bsp_cvcomposite: no end of one curve meets an end of the other "
-                    "(gap %g, tolerance %g)\n",
-                    std::min({dist_ptpt(Ae, Bs), dist_ptpt(As, Be), dist_ptpt(Ae, Be),
-                              dist_ptpt(As, Bs)}),
-                    tol);
+        std::printf(
+            "> Error : bsp_cvcomposite: no end of one curve meets an end of the other "
+            "(gap %g, tolerance %g)\n",
+            std::min({dist_ptpt(Ae, Bs), dist_ptpt(As, Be), dist_ptpt(Ae, Be), dist_ptpt(As, Bs)}),
+            tol);
         return drop();
     }
     const double La = bsp_cv_length(A, A->knot[K - 1], A->knot[A->n]);
@@ -359,8 +360,8 @@ double bsp_cvlength(const CURVE* cv, double a, double b) {
     const double tol = 1e-13 * std::fabs(total);
     double sum = 0.0;
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
-        sum += adaptive(cv, cuts[i], cuts[i + 1], rough[i],
-                        tol * (cuts[i + 1] - cuts[i]) / (b - a), 0);
+        sum += adaptive(cv, cuts[i], cuts[i + 1], rough[i], tol * (cuts[i + 1] - cuts[i]) / (b - a),
+                        0);
     return sum;
 }
 
@@ -405,7 +406,8 @@ void bsp_cvmake_uray(const SURFACE* sf, double v, CURVE* out) {
     for (int i = 0; i < nu; ++i) {
         SsCONTROL sum{0, 0, 0, 0};
         for (int j = 0; j < kv - m; ++j)
-            sum = addcon(sum, mulcon(N[j], sf->control[static_cast<long long>(s - kv + 1 + j) * nu + i]));
+            sum = addcon(
+                sum, mulcon(N[j], sf->control[static_cast<long long>(s - kv + 1 + j) * nu + i]));
         out->control[i] = sum;
     }
 }
@@ -422,7 +424,8 @@ void bsp_cvmake_vray(const SURFACE* sf, double u, CURVE* out) {
     for (int r = 0; r < nv; ++r) {
         SsCONTROL sum{0, 0, 0, 0};
         for (int j = 0; j < ku - m; ++j)
-            sum = addcon(sum, mulcon(N[j], sf->control[static_cast<long long>(r) * nu + s - ku + 1 + j]));
+            sum = addcon(
+                sum, mulcon(N[j], sf->control[static_cast<long long>(r) * nu + s - ku + 1 + j]));
         out->control[r] = sum;
     }
 }

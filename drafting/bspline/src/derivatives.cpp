@@ -49,8 +49,7 @@ void clearControls(SsCONTROL* W, int d) {
 
 // Homogeneous derivatives W[0 .. d] (d <= k - 1) of the polynomial piece on
 // span r.
-void curveCore(int k, const double* U, const SsCONTROL* P, double t, int d, int r,
-               SsCONTROL* W) {
+void curveCore(int k, const double* U, const SsCONTROL* P, double t, int d, int r, SsCONTROL* W) {
     const int p = k - 1;
     const int l = r - p;
     double N[kTable][kTable];
@@ -136,8 +135,8 @@ short bsp_cvdif_rational(int n, int k, const double* U, const SsCONTROL* P, doub
     return status;
 }
 
-short bsp_cvdif_all(int n, int k, const double* U, const SsCONTROL* P, double t, int d,
-                    SsPOINT* Dl, SsPOINT* Dr, SsCONTROL* Wl, SsCONTROL* Wr) {
+short bsp_cvdif_all(int n, int k, const double* U, const SsCONTROL* P, double t, int d, SsPOINT* Dl,
+                    SsPOINT* Dr, SsCONTROL* Wl, SsCONTROL* Wr) {
     if (!usable(n, k, U, P) || d < 0)
         return 2;
     short status = outside(t, U[k - 1], U[n], 0.0) ? 1 : 0;
@@ -206,7 +205,8 @@ void surfaceCore(int nu, int ku, int kv, const double* U, const double* V, const
         if (j > 0) {
             for (int a = 0; a <= pu; ++a)
                 for (int b = pv; b >= j; --b)
-                    Qv[b][a] = divcon(V[lv + b + kv - j] - V[lv + b], subcon(Qv[b][a], Qv[b - 1][a]));
+                    Qv[b][a] =
+                        divcon(V[lv + b + kv - j] - V[lv + b], subcon(Qv[b][a], Qv[b - 1][a]));
         }
         const int iMax = std::min(du, dmax - j);
         for (int b = 0; b <= pv; ++b)
@@ -235,8 +235,8 @@ void surfaceCore(int nu, int ku, int kv, const double* U, const double* V, const
 
 short bsp_sfdif4d(int nu, int nv, int ku, int kv, const double* U, const double* V,
                   const SsCONTROL* P, double u, double v, int du, int dv, SsCONTROL W[20][20]) {
-    if (!usable(nu, ku, U, P) || !usable(nv, kv, V, P) || du < 0 || dv < 0 ||
-        du >= kTable || dv >= kTable)
+    if (!usable(nu, ku, U, P) || !usable(nv, kv, V, P) || du < 0 || dv < 0 || du >= kTable ||
+        dv >= kTable)
         return 2;
     short status = 0;
     if (outside(u, U[ku - 1], U[nu], 0.0) || outside(v, V[kv - 1], V[nv], 0.0))
@@ -289,9 +289,8 @@ int bsp_sfdif(const SURFACE* s, double u, double v, int du, int dv, SsPOINT D[20
             D[i][j] = divvec(w0, a);
         }
     }
-    return outside(u, U[s->ku - 1], U[s->nu], 1e-5) || outside(v, V[s->kv - 1], V[s->nv], 1e-5)
-               ? 1
-               : 0;
+    return outside(u, U[s->ku - 1], U[s->nu], 1e-5) || outside(v, V[s->kv - 1], V[s->nv], 1e-5) ? 1
+                                                                                                : 0;
 }
 
 namespace {
@@ -319,8 +318,8 @@ int bsp_sf_fundamental_forms(const SURFACE* s, double u, double v, double I[4], 
     if (!(magvec(c) > floor)) {
         // A pole: probe on growing circles around (u, v), at most ten times
         // doubled, from 1e-4 of the larger range.
-        const double range = std::max(s->uknot[s->nu] - s->uknot[s->ku - 1],
-                                      s->vknot[s->nv] - s->vknot[s->kv - 1]);
+        const double range =
+            std::max(s->uknot[s->nu] - s->uknot[s->ku - 1], s->vknot[s->nv] - s->vknot[s->kv - 1]);
         double h = 0.0001 * range;
         bool found = false;
         for (int ring = 0; ring <= 10 && !found; ++ring, h *= 2) {

@@ -119,8 +119,8 @@ short bsp_cvgeometry(const CURVE* cv, double t, SsPOINT* p, SsPOINT* tangent, Ss
     return 1;
 }
 
-short bsp_cvinq_arc(const CURVE* cv, SsPOINT* centre, SsPOINT* normal, SsPOINT* start,
-                    SsPOINT* end, double* curvature, double* angle, short* closed) {
+short bsp_cvinq_arc(const CURVE* cv, SsPOINT* centre, SsPOINT* normal, SsPOINT* start, SsPOINT* end,
+                    double* curvature, double* angle, short* closed) {
     if (!bsp_cvinq_circular(cv))
         return 0;
     SsPOINT p, T, N, B;
@@ -146,8 +146,7 @@ short bsp_cvinq_arc(const CURVE* cv, SsPOINT* centre, SsPOINT* normal, SsPOINT* 
     return 1;
 }
 
-short bsp_cvinq_planar(const CURVE* cv, SsPOINT* origin, SsPOINT* x, SsPOINT* y,
-                       SsPOINT* normal) {
+short bsp_cvinq_planar(const CURVE* cv, SsPOINT* origin, SsPOINT* x, SsPOINT* y, SsPOINT* normal) {
     const int n = cv->n;
     const double tol = shapeTolerance(cv);
     const SsPOINT p0 = point(cv, 0);
@@ -197,8 +196,8 @@ SsPOINT lastPoint(const CURVE* cv) {
 
 // The line `line` and the curve `other`, which is not a line: the plane
 // through the line that holds the other curve, if any.
-short lineAndCurve(const CURVE* line, const CURVE* other, SsPOINT* origin, SsPOINT* x,
-                   SsPOINT* y, SsPOINT* normal) {
+short lineAndCurve(const CURVE* line, const CURVE* other, SsPOINT* origin, SsPOINT* x, SsPOINT* y,
+                   SsPOINT* normal) {
     *origin = firstPoint(line);
     *x = unitvec(subvec(lastPoint(line), firstPoint(line)));
     SsPOINT o2, x2, y2, n2;

@@ -80,9 +80,8 @@ short bsp_cvpt_mindistance(const CURVE* cv, SsPOINT p, double ptol, double atol,
         if (!std::isfinite(delta))
             break;
         if (std::fabs(delta) < 0.001 * pt) {
-            const double c = magvec(r) >= 0.001 * atol
-                                 ? std::fabs(dot(unitvec(r), unitvec(D[1])))
-                                 : 0.0;
+            const double c =
+                magvec(r) >= 0.001 * atol ? std::fabs(dot(unitvec(r), unitvec(D[1]))) : 0.0;
             if (c < atol) {
                 if (u > lo - pt && u < hi + pt) {
                     *t = u;
@@ -141,12 +140,12 @@ void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol, dou
         *dist = magvec(r);
         const double ru = dot(r, Su), rv = dot(r, Sv), suv = dot(Su, Sv);
         const SsPOINT F = subvec(mulvec(ru, Sv), mulvec(rv, Su));
-        const SsPOINT A = addvec(addvec(mulvec(dot(Su, Su) - dot(r, Suu), Sv),
-                                        mulvec(dot(r, Suv) - suv, Su)),
-                                 subvec(mulvec(rv, Suu), mulvec(ru, Suv)));
-        const SsPOINT B = addvec(subvec(mulvec(dot(r, Svv) - dot(Sv, Sv), Su),
-                                        mulvec(dot(r, Suv) - suv, Sv)),
-                                 subvec(mulvec(rv, Suv), mulvec(ru, Svv)));
+        const SsPOINT A =
+            addvec(addvec(mulvec(dot(Su, Su) - dot(r, Suu), Sv), mulvec(dot(r, Suv) - suv, Su)),
+                   subvec(mulvec(rv, Suu), mulvec(ru, Suv)));
+        const SsPOINT B =
+            addvec(subvec(mulvec(dot(r, Svv) - dot(Sv, Sv), Su), mulvec(dot(r, Suv) - suv, Sv)),
+                   subvec(mulvec(rv, Suv), mulvec(ru, Svv)));
         const double AA = dot(A, A), BB = dot(B, B), AB = dot(A, B);
         const double det = BB * AA - AB * AB;
         if (det == 0.0 || !std::isfinite(det))

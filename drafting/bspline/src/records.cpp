@@ -115,9 +115,9 @@ int bsp_cvcheck(const CURVE* cv) {
 }
 
 int bsp_sfcheck(const SURFACE* sf) {
-    if (!sf || !sf->uknot || !sf->vknot || !sf->control || sf->ku < 1 ||
-        sf->ku > BSP_MAX_ORDER || sf->kv < 1 || sf->kv > BSP_MAX_ORDER || sf->nu < sf->ku ||
-        sf->nv < sf->kv || !countsFit(sf->nu, sf->ku) || !countsFit(sf->nv, sf->kv) ||
+    if (!sf || !sf->uknot || !sf->vknot || !sf->control || sf->ku < 1 || sf->ku > BSP_MAX_ORDER ||
+        sf->kv < 1 || sf->kv > BSP_MAX_ORDER || sf->nu < sf->ku || sf->nv < sf->kv ||
+        !countsFit(sf->nu, sf->ku) || !countsFit(sf->nv, sf->kv) ||
         static_cast<long long>(sf->nu) * sf->nv > INT_MAX)
         return 0;
     return knotsUsable(sf->uknot, sf->nu, sf->ku) && knotsUsable(sf->vknot, sf->nv, sf->kv) &&
@@ -216,10 +216,10 @@ public:
         int c;
         do {
             c = std::fgetc(fp_);
-        } while (c != EOF && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-                              c == '\v'));
-        while (c != EOF && !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-                             c == '\v')) {
+        } while (c != EOF &&
+                 (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'));
+        while (c != EOF &&
+               !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')) {
             if (out->size() < 64)
                 out->push_back(static_cast<char>(c));
             c = std::fgetc(fp_);

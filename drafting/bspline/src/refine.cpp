@@ -189,8 +189,7 @@ void bsp_bezsfusplit(int mu, int mv, const SsCONTROL* P, double t, SsCONTROL* L,
         return;
     std::memmove(L, P, sizeof(SsCONTROL) * mu * mv);
     for (int r = 0; r < mv; ++r)
-        casteljau(mu, L + static_cast<long long>(r) * mu, R + static_cast<long long>(r) * mu, 1,
-                  t);
+        casteljau(mu, L + static_cast<long long>(r) * mu, R + static_cast<long long>(r) * mu, 1, t);
 }
 
 void bsp_bezsfvsplit(int mu, int mv, const SsCONTROL* P, double t, SsCONTROL* L, SsCONTROL* R) {
@@ -266,8 +265,7 @@ void bsp_cvtobez1(const CURVE* cv, int segments, const int* /*mult*/, SsCONTROL*
 void bsp_cvtobez2(const CURVE* cv, const int* /*mult*/, SsCONTROL* out) {
     if (!cv || !convertible(cv->n, cv->k, cv->knot, cv->control))
         return;
-    joinedLine(cv->n, cv->k, cv->knot, cv->control, 1, pieceEnds(cv->n, cv->k, cv->knot), out,
-               1);
+    joinedLine(cv->n, cv->k, cv->knot, cv->control, 1, pieceEnds(cv->n, cv->k, cv->knot), out, 1);
 }
 
 void bsp_sftobez1(const SURFACE* sf, int segments_u, int segments_v, const int* /*mult_u*/,
@@ -287,18 +285,18 @@ void bsp_sftobez1(const SURFACE* sf, int segments_u, int segments_v, const int* 
     std::vector<SsCONTROL> rows(static_cast<size_t>(nbu) * sf->nv);
     for (int j = 0; j < sf->nv; ++j)
         for (int s = 0; s < su; ++s)
-            bezierPiece(sf->nu, ku, sf->uknot, sf->control + static_cast<long long>(j) * sf->nu,
-                        1, eu[s], eu[s + 1], rows.data() + static_cast<long long>(j) * nbu + s * ku,
+            bezierPiece(sf->nu, ku, sf->uknot, sf->control + static_cast<long long>(j) * sf->nu, 1,
+                        eu[s], eu[s + 1], rows.data() + static_cast<long long>(j) * nbu + s * ku,
                         1);
     for (int s = 0; s < su; ++s)
         for (int c = 0; c < ku; ++c)
             for (int t = 0; t < sv; ++t)
-                bezierPiece(sf->nv, kv, sf->vknot, rows.data() + s * ku + c, nbu, ev[t],
-                            ev[t + 1], patches[s + segments_u * t] + c, ku);
+                bezierPiece(sf->nv, kv, sf->vknot, rows.data() + s * ku + c, nbu, ev[t], ev[t + 1],
+                            patches[s + segments_u * t] + c, ku);
 }
 
-void bsp_sftobez2(const SURFACE* sf, const int* /*mult_u*/, const int* /*mult_v*/, int nbu,
-                  int nbv, SsCONTROL** out) {
+void bsp_sftobez2(const SURFACE* sf, const int* /*mult_u*/, const int* /*mult_v*/, int nbu, int nbv,
+                  SsCONTROL** out) {
     if (!sf || !convertible(sf->nu, sf->ku, sf->uknot, sf->control) ||
         !convertible(sf->nv, sf->kv, sf->vknot, sf->control))
         return;

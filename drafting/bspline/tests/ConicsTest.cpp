@@ -46,10 +46,25 @@ Plane tilted() {
     return {{12.5, -3.25, 40}, x, cross(n, x), n};
 }
 
-const double kAngles[] = {0.0005, 0.3,         0.7853981633974483, 1.0,       1.5707963267948966,
-                          1.5707964, 2.0,      2.0943951,          2.0943971, 2.5,
-                          3.141592653589793,   3.1415926,          3.5,       4.1887902,
-                          4.5,     4.71238898038469, 5.5,          6.2,       6.283185306};
+const double kAngles[] = {0.0005,
+                          0.3,
+                          0.7853981633974483,
+                          1.0,
+                          1.5707963267948966,
+                          1.5707964,
+                          2.0,
+                          2.0943951,
+                          2.0943971,
+                          2.5,
+                          3.141592653589793,
+                          3.1415926,
+                          3.5,
+                          4.1887902,
+                          4.5,
+                          4.71238898038469,
+                          5.5,
+                          6.2,
+                          6.283185306};
 
 } // namespace
 
@@ -81,14 +96,14 @@ TEST(Conics, ArcsEndWhereAskedForEveryAngle) {
             Curve arc(maker(pl.o, start, end, pl.n));
             ASSERT_TRUE(arc) << theta;
             EXPECT_TRUE(weightsPositive(arc.get()));
-            EXPECT_LE(worstOn(arc.get(), [&](SsPOINT p) { return dist_ptpt(p, pl.o) - R; }),
-                      1e-12)
+            EXPECT_LE(worstOn(arc.get(), [&](SsPOINT p) { return dist_ptpt(p, pl.o) - R; }), 1e-12)
                 << theta;
             EXPECT_LE(worstOn(arc.get(), [&](SsPOINT p) { return pl.off(p); }), 1e-12);
             EXPECT_LE(distance(endOf(arc.get()), want) / R, 1e-12) << theta;
             EXPECT_LE(distance(curvePoint(arc.get(), arc->knot[2]), start) / R, 1e-15);
             // Counter-clockwise: just after the start the arc turns towards y.
-            const SsPOINT early = curvePoint(arc.get(), arc->knot[2] + 1e-3 * (arc->knot[arc->n] - arc->knot[2]));
+            const SsPOINT early =
+                curvePoint(arc.get(), arc->knot[2] + 1e-3 * (arc->knot[arc->n] - arc->knot[2]));
             EXPECT_GT(pl.ly(early), 0) << theta;
         }
     }
@@ -143,8 +158,7 @@ TEST(Conics, ArcsThroughThreePoints) {
         const SsPOINT p2 = pl.at(R * std::cos(a2), R * std::sin(a2));
         Curve arc(bsp_cvgen_cirarc_3pts(p0, p1, p2, pl.n));
         ASSERT_TRUE(arc);
-        EXPECT_LE(worstOn(arc.get(), [&](SsPOINT p) { return dist_ptpt(p, pl.o) - R; }),
-                  1e-11);
+        EXPECT_LE(worstOn(arc.get(), [&](SsPOINT p) { return dist_ptpt(p, pl.o) - R; }), 1e-11);
         EXPECT_LE(distance(endOf(arc.get()), p2) / R, 1e-11);
         // p1 lies inside the sweep from p0 to p2 about the points' turn.
         SsPOINT at, tan, nrm, bin;
@@ -162,8 +176,9 @@ TEST(Conics, ArcsThroughThreePoints) {
             near = std::min(near, distance(curvePoint(arc.get(), u), p1));
         SsPOINT foot;
         double t = 0, d = 0;
-        if (bsp_cvpt_mindist(arc.get(), p1, 0.001, &t, &foot, &d) == 1)
+        if (bsp_cvpt_mindist(arc.get(), p1, 0.001, &t, &foot, &d) == 1) {
             EXPECT_LE(d, near + 1e-9 * R) << i;
+        }
     }
     EXPECT_EQ(bsp_cvgen_cirarc_3pts({0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 0, 1}), nullptr);
     Curve diameter(bsp_cvgen_cirarc_3pts({1, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, 1}));

@@ -216,9 +216,9 @@ TEST_P(CurvantaSurfaces, KnotInsertionInBothDirections) {
         const double t = 0.6 * K[k - 1] + 0.4 * K[n];
         ASSERT_EQ(inU ? pc::bsp_boehm_u(ours.get(), t, 1) : pc::bsp_boehm_v(ours.get(), t, 1), 1);
         VkSurface theirs(::bsp_sfnew());
-        ASSERT_EQ(VK_NURB_InsertKntNurbSf(twin.get(), t, 1, direction, theirs.get(), nullptr,
-                                          nullptr),
-                  0);
+        ASSERT_EQ(
+            VK_NURB_InsertKntNurbSf(twin.get(), t, 1, direction, theirs.get(), nullptr, nullptr),
+            0);
         ASSERT_EQ(ours->nu, theirs->net->lastRow + 1);
         ASSERT_EQ(ours->nv, theirs->net->lastCol + 1);
         for (int j = 0; j < ours->nv; ++j)

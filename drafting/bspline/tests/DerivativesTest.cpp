@@ -39,7 +39,7 @@ Surface plane() {
 // by the 9-point circle in u. Closed in u, poles at v = 0 and v = 2.
 Surface sphere(double R) {
     const double h = std::sqrt(0.5);
-    const double cu[9][3] = {{1, 0, 1}, {1, 1, h}, {0, 1, 1}, {-1, 1, h}, {-1, 0, 1},
+    const double cu[9][3] = {{1, 0, 1},   {1, 1, h},  {0, 1, 1},  {-1, 1, h}, {-1, 0, 1},
                              {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
     const double cv[5][3] = {{0, -1, 1}, {1, -1, h}, {1, 0, 1}, {1, 1, h}, {0, 1, 1}};
     Surface s(bsp_sfnew(9, 3, 5, 3));
@@ -161,12 +161,12 @@ TEST(Derivatives, SurfaceTriangleOfOrders) {
     EXPECT_EQ(D[0][0].x, 7);
     EXPECT_EQ(bsp_sfdif(s.get(), 1e3, 1.0, 0, 0, D), 1);
     SsCONTROL W[20][20];
-    EXPECT_EQ(bsp_sfdif4d(s->nu, s->nv, s->ku, s->kv, s->uknot, s->vknot, s->control, 1e3, 1.0,
-                          9, 0, W),
-              2);
-    EXPECT_EQ(bsp_sfdif4d(s->nu, s->nv, s->ku, s->kv, s->uknot, s->vknot, s->control, 1e3, 1.0,
-                          1, 0, W),
-              1);
+    EXPECT_EQ(
+        bsp_sfdif4d(s->nu, s->nv, s->ku, s->kv, s->uknot, s->vknot, s->control, 1e3, 1.0, 9, 0, W),
+        2);
+    EXPECT_EQ(
+        bsp_sfdif4d(s->nu, s->nv, s->ku, s->kv, s->uknot, s->vknot, s->control, 1e3, 1.0, 1, 0, W),
+        1);
     // The homogeneous and Cartesian forms agree.
     bsp_sfdif4d(s->nu, s->nv, s->ku, s->kv, s->uknot, s->vknot, s->control, 1.0, 1.0, 2, 2, W);
     bsp_sfdif(s.get(), 1.0, 1.0, 2, 2, D);

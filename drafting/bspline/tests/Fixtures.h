@@ -1,7 +1,6 @@
 #pragma once
 // Test records: owners, random curves and surfaces of every degree (plain
 // and rational, clamped, closed and unclamped), sizes and comparisons.
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,8 +119,8 @@ inline Surface randomSurface(std::mt19937_64& rng, int du, int dv, bool rational
     std::copy(V.begin(), V.end(), s->vknot);
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
-            const SsPOINT p = {i + 0.3 * randomPoint(rng, 1.0).x,
-                               j + 0.3 * randomPoint(rng, 1.0).y, randomPoint(rng, 2.0).z};
+            const SsPOINT p = {i + 0.3 * randomPoint(rng, 1.0).x, j + 0.3 * randomPoint(rng, 1.0).y,
+                               randomPoint(rng, 2.0).z};
             const double w = randomWeight(rng, rational);
             s->control[j * nu + i] = getcon(p.x, p.y, p.z, w);
         }

@@ -9,7 +9,7 @@ using namespace pncurves_test;
 
 namespace {
 
-const double kCubic[9] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1}; // n = 5, k = 4
+const double kCubic[9] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};        // n = 5, k = 4
 const double kUniform[11] = {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}; // n = 7, k = 4
 
 } // namespace
@@ -40,9 +40,8 @@ TEST(Knots, SpanSearches) {
         double t;
         int span, mult, code;
     };
-    const Tol tols[] = {{-0.01, 3, 0, 1}, {0.0, 3, 3, 2},  {0.3, 3, 0, 1},
-                        {0.499, 4, 1, 1}, {0.5, 4, 1, 1},  {0.999, 4, 3, 3},
-                        {1.0, 4, 3, 3},   {1.01, 4, 0, 0}};
+    const Tol tols[] = {{-0.01, 3, 0, 1}, {0.0, 3, 3, 2},   {0.3, 3, 0, 1}, {0.499, 4, 1, 1},
+                        {0.5, 4, 1, 1},   {0.999, 4, 3, 3}, {1.0, 4, 3, 3}, {1.01, 4, 0, 0}};
     for (const Tol& r : tols) {
         int span = -1, mult = -1;
         EXPECT_EQ(bsp_scanknot_tol(5, 4, kCubic, r.t, &span, &mult), r.code) << r.t;
@@ -135,8 +134,9 @@ TEST(Basis, DeBoorTriangleSplitsAtThePoint) {
         EXPECT_LT(distance(makevec(right[0]), at), 1e-12 * extent(c.get()));
         SsCONTROL levels[20];
         bsp_coxdeboor2b(c.get(), t, span - mult, k - 1 - mult, levels);
-        if (k > 1)
+        if (k > 1) {
             EXPECT_LT(distance(makevec(levels[k - 2 - mult]), at), 1e-12 * extent(c.get()));
+        }
     }
 }
 

@@ -23,8 +23,7 @@ PNCURVES_EXPORT CURVE* bsp_cvgen_ellipse(SsPOINT centre, double a, double b, SsP
 // The arc about centre through start, counter-clockwise about normal up to
 // the direction of end (ending at the radius of start); the full circle of
 // bsp_makecircle when start and end coincide or lie in one direction.
-PNCURVES_EXPORT CURVE* bsp_cvgen_cirarc(SsPOINT centre, SsPOINT start, SsPOINT end,
-                                        SsPOINT normal);
+PNCURVES_EXPORT CURVE* bsp_cvgen_cirarc(SsPOINT centre, SsPOINT start, SsPOINT end, SsPOINT normal);
 // The arc from p0 through p1 to p2; null for three points on one line
 // (unless p0 and p2 coincide: the circle on the diameter p0 p1).
 PNCURVES_EXPORT CURVE* bsp_cvgen_cirarc_3pts(SsPOINT p0, SsPOINT p1, SsPOINT p2, SsPOINT normal);

@@ -23,8 +23,7 @@ PNCURVES_EXPORT int bsp_cvdif(const CURVE* c, double t, int d, SsPOINT* D);
 // within half a percent of the mean knot interval) and from the right. Range
 // test without tolerance; d above k - 1 is lowered and gives 2.
 PNCURVES_EXPORT short bsp_cvdif_all(int n, int k, const double* U, const SsCONTROL* P, double t,
-                                    int d, SsPOINT* Dl, SsPOINT* Dr, SsCONTROL* Wl,
-                                    SsCONTROL* Wr);
+                                    int d, SsPOINT* Dl, SsPOINT* Dr, SsCONTROL* Wl, SsCONTROL* Wr);
 // Derivatives of the 4D curve of the stored control points.
 PNCURVES_EXPORT short bsp_cvdif4d(int n, int k, const double* U, const SsCONTROL* P, double t,
                                   int d, SsCONTROL* W);
@@ -38,9 +37,9 @@ PNCURVES_EXPORT short bsp_cvdif_rational(int n, int k, const double* U, const Ss
 PNCURVES_EXPORT int bsp_sfdif(const SURFACE* s, double u, double v, int du, int dv,
                               SsPOINT D[20][20]);
 // Homogeneous derivatives; note the argument order (counts, then orders).
-PNCURVES_EXPORT short bsp_sfdif4d(int nu, int nv, int ku, int kv, const double* U,
-                                  const double* V, const SsCONTROL* P, double u, double v,
-                                  int du, int dv, SsCONTROL W[20][20]);
+PNCURVES_EXPORT short bsp_sfdif4d(int nu, int nv, int ku, int kv, const double* U, const double* V,
+                                  const SsCONTROL* P, double u, double v, int du, int dv,
+                                  SsCONTROL W[20][20]);
 
 // I = (E, F, F, G) and II = (L, M, M, N) with respect to the normal Su x Sv.
 // Where that normal vanishes (a pole) the forms are those of a point probed

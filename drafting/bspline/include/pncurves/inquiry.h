@@ -15,8 +15,8 @@ PNCURVES_EXPORT short bsp_cvinq_circular(const CURVE* cv);
 // curvature, counter-clockwise sweep (2 pi when closed) and closedness; 0
 // (outputs untouched) when it is not circular or has no curvature.
 PNCURVES_EXPORT short bsp_cvinq_arc(const CURVE* cv, SsPOINT* centre, SsPOINT* normal,
-                                    SsPOINT* start, SsPOINT* end, double* curvature,
-                                    double* angle, short* closed);
+                                    SsPOINT* start, SsPOINT* end, double* curvature, double* angle,
+                                    short* closed);
 // 1 when the last control point lies within the tolerance of the first.
 PNCURVES_EXPORT short bsp_cvinq_close(const CURVE* cv);
 // 1 planar (its frame written: origin the first control point), 2 every

@@ -32,8 +32,7 @@ PNCURVES_EXPORT short point_transform(const double M[4][4], int n, SsPOINT* p);
 // (x, y, z, w) M, all four components.
 PNCURVES_EXPORT void transform_control(const double M[4][4], int n, SsCONTROL* c);
 PNCURVES_EXPORT void translate_control(double dx, double dy, double dz, int n, SsCONTROL* c);
-PNCURVES_EXPORT void scale_control(SsPOINT p, double sx, double sy, double sz, int n,
-                                   SsCONTROL* c);
+PNCURVES_EXPORT void scale_control(SsPOINT p, double sx, double sy, double sz, int n, SsCONTROL* c);
 PNCURVES_EXPORT void rotate_control(SsPOINT p, SsPOINT dir, double angle, int n, SsCONTROL* c);
 PNCURVES_EXPORT void xyz_rotate_control(SsPOINT p, char axis, double angle, int n, SsCONTROL* c);
 PNCURVES_EXPORT void rotate_point(SsPOINT p, SsPOINT dir, double angle, int n, SsPOINT* q);

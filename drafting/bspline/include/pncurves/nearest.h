@@ -21,10 +21,8 @@ PNCURVES_EXPORT short bsp_sfpt_mindistance(const SURFACE* sf, SsPOINT p, double 
 
 // The surface cut at u (or v) into two new surfaces: 1; 0 (nothing written)
 // when the parameter lies at the start or the end of the range.
-PNCURVES_EXPORT short bsp_sfsplit_u(const SURFACE* sf, double u, SURFACE** first,
-                                    SURFACE** second);
-PNCURVES_EXPORT short bsp_sfsplit_v(const SURFACE* sf, double v, SURFACE** first,
-                                    SURFACE** second);
+PNCURVES_EXPORT short bsp_sfsplit_u(const SURFACE* sf, double u, SURFACE** first, SURFACE** second);
+PNCURVES_EXPORT short bsp_sfsplit_v(const SURFACE* sf, double v, SURFACE** first, SURFACE** second);
 // 1 when every row's (column's) first and last Cartesian control points agree
 // within 1e-6.
 PNCURVES_EXPORT int bsp_sfinq_uclosed(const SURFACE* sf);

@@ -41,12 +41,11 @@ PNCURVES_EXPORT void bsp_bezsfsplit(int mu, int mv, const SsCONTROL* P, double u
 // points, (i in u, r in v) at [r ku + i]. Joined surface form: out[i][j],
 // i < nbu = segments_u (ku-1) + 1, j < nbv = segments_v (kv-1) + 1.
 // At most the given number of segments is written.
-PNCURVES_EXPORT void bsp_cvtobez1(const CURVE* cv, int segments, const int* mult,
-                                  SsCONTROL** out);
+PNCURVES_EXPORT void bsp_cvtobez1(const CURVE* cv, int segments, const int* mult, SsCONTROL** out);
 PNCURVES_EXPORT void bsp_cvtobez2(const CURVE* cv, const int* mult, SsCONTROL* out);
 PNCURVES_EXPORT void bsp_sftobez1(const SURFACE* sf, int segments_u, int segments_v,
                                   const int* mult_u, const int* mult_v, SsCONTROL** patches);
-PNCURVES_EXPORT void bsp_sftobez2(const SURFACE* sf, const int* mult_u, const int* mult_v,
-                                  int nbu, int nbv, SsCONTROL** out);
+PNCURVES_EXPORT void bsp_sftobez2(const SURFACE* sf, const int* mult_u, const int* mult_v, int nbu,
+                                  int nbv, SsCONTROL** out);
 
 } // namespace pncurves

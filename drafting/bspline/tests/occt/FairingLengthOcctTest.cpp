@@ -55,7 +55,8 @@ TEST(OcctFairing, SmoothedKnotsBecomeRemovable) {
     const Run runs[] = {{4, 1}, {5, 1}, {6, 2}, {9, 3}};
     for (bool rational : {false, true})
         for (const Run& run : runs)
-            for (auto smooth : {&pc::bsp4_cvmod_knot_remove_insert, &pc::bsp4_knot_remove_insert_a}) {
+            for (auto smooth :
+                 {&pc::bsp4_cvmod_knot_remove_insert, &pc::bsp4_knot_remove_insert_a}) {
                 pncurves_test::Curve c = cubicWithRuns(rng, rational);
                 const double size = sizeOf(c.get()), u = c->knot[run.r];
                 // The random curve jumps in its third derivative at the run.
@@ -67,9 +68,10 @@ TEST(OcctFairing, SmoothedKnotsBecomeRemovable) {
                 EXPECT_LE(curvantaRemovalDistance(c.get(), run.r, run.s), 1e-10 * size);
                 // Only P[r-3 .. r+s-2] move; the knots stay.
                 for (int i = 0; i < c->n; ++i)
-                    if (i < run.r - 3 || i > run.r + run.s - 2)
+                    if (i < run.r - 3 || i > run.r + run.s - 2) {
                         EXPECT_EQ(distance(makevec(c->control[i]), makevec(before->control[i])), 0)
                             << i;
+                    }
                 for (int i = 0; i < c->n + c->k; ++i)
                     EXPECT_EQ(c->knot[i], before->knot[i]);
                 // Smoothing a smooth knot again changes nothing.
@@ -90,7 +92,8 @@ TEST(OcctFairing, SimpleKnotFormulasMatchTheCurveRoutine) {
     pncurves_test::Curve smoothed(pc::bsp_cvcopy(c.get()));
     ASSERT_EQ(pc::bsp4_cvmod_knot_remove_insert(smoothed.get(), 5, 1), 1);
     for (int i = 0; i < 3; ++i)
-        EXPECT_LE(distance(makevec(a[i]), makevec(smoothed->control[2 + i])), 1e-12 * sizeOf(c.get()));
+        EXPECT_LE(distance(makevec(a[i]), makevec(smoothed->control[2 + i])),
+                  1e-12 * sizeOf(c.get()));
     // The span-weighted fit also makes the knot removable.
     pncurves_test::Curve weighted(pc::bsp_cvcopy(c.get()));
     std::copy(b, b + 3, weighted->control + 2);
@@ -120,7 +123,7 @@ TEST(OcctLength, RealCurves) {
         RealGeometry g;
         ASSERT_TRUE(readGeometry(std::string(DV_DATA_DIR) + "/" + file, &g));
         ASSERT_FALSE(g.curves.empty());
-        for (const Handle(Geom_BSplineCurve)& occ : g.curves) {
+        for (const Handle(Geom_BSplineCurve) & occ : g.curves) {
             pncurves_test::Curve c = fromOcct(occ);
             const double lo = c->knot[c->k - 1], hi = c->knot[c->n];
             GeomAdaptor_Curve adaptor(occ);

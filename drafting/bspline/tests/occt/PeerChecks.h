@@ -138,8 +138,8 @@ inline double curveInsertionGap(const CURVE* c, Handle(Geom_BSplineCurve) occ, d
     const double size = sizeOf(c);
     double worst = 0;
     for (int i = 0; i < ours->n; ++i)
-        worst = std::max(worst, poleGap(ours->control[i], theirs->Pole(i + 1),
-                                        theirs->Weight(i + 1), size));
+        worst = std::max(
+            worst, poleGap(ours->control[i], theirs->Pole(i + 1), theirs->Weight(i + 1), size));
     return worst;
 }
 
@@ -150,7 +150,6 @@ inline double curveSplitGap(const CURVE* c, Handle(Geom_BSplineCurve) occ, doubl
         return 1e300;
     Curve first(a), second(b);
     const double lo = c->knot[c->k - 1], hi = c->knot[c->n], size = sizeOf(c);
-    const double cut = first->knot[first->n];
     double worst = 0;
     for (int side = 0; side < 2; ++side) {
         const CURVE* piece = side == 0 ? first.get() : second.get();
@@ -166,8 +165,8 @@ inline double curveSplitGap(const CURVE* c, Handle(Geom_BSplineCurve) occ, doubl
         if (seg->NbPoles() != piece->n)
             return 1e300;
         for (int i = 0; i < piece->n; ++i)
-            worst = std::max(worst, poleGap(piece->control[i], seg->Pole(i + 1),
-                                            seg->Weight(i + 1), size));
+            worst = std::max(
+                worst, poleGap(piece->control[i], seg->Pole(i + 1), seg->Weight(i + 1), size));
     }
     return worst;
 }
@@ -195,7 +194,8 @@ inline double curveBezierGap(const CURVE* c, Handle(Geom_BSplineCurve) occ) {
     for (int s = 0; s < segments; ++s) {
         Handle(Geom_BezierCurve) arc = conv.Arc(s + 1);
         for (int i = 0; i < k; ++i) {
-            worst = std::max(worst, poleGap(rows[s][i], arc->Pole(i + 1), arc->Weight(i + 1), size));
+            worst =
+                std::max(worst, poleGap(rows[s][i], arc->Pole(i + 1), arc->Weight(i + 1), size));
             worst = std::max(worst, poleGap(joined[s * (k - 1) + i], arc->Pole(i + 1),
                                             arc->Weight(i + 1), size));
         }
@@ -233,8 +233,8 @@ inline double surfaceEvaluationGap(const SURFACE* s, Handle(Geom_BSplineSurface)
                       {D[0][2], Svv, size * stretch(pv, 2, hv)},
                       {D[1][1], Suv, size * stretch(pu, 1, hu) * stretch(pv, 1, hv)}};
             for (const auto& d : ds)
-                worst = std::max(worst, gapTo(d.ours, d.ref.XYZ()) /
-                                            std::max(d.scale, d.ref.Magnitude()));
+                worst = std::max(worst,
+                                 gapTo(d.ours, d.ref.XYZ()) / std::max(d.scale, d.ref.Magnitude()));
             GeomLProp_SLProps props(occ, u, v, 2, 1e-12);
             if (!props.IsCurvatureDefined())
                 continue;
@@ -276,9 +276,9 @@ inline double surfaceInsertionGap(const SURFACE* s, Handle(Geom_BSplineSurface) 
     double worst = 0;
     for (int j = 0; j < ours->nv; ++j)
         for (int i = 0; i < ours->nu; ++i)
-            worst = std::max(worst, poleGap(ours->control[j * ours->nu + i],
-                                            theirs->Pole(i + 1, j + 1),
-                                            theirs->Weight(i + 1, j + 1), size));
+            worst =
+                std::max(worst, poleGap(ours->control[j * ours->nu + i], theirs->Pole(i + 1, j + 1),
+                                        theirs->Weight(i + 1, j + 1), size));
     return worst;
 }
 
@@ -315,9 +315,10 @@ inline double surfaceBezierGap(const SURFACE* s, Handle(Geom_BSplineSurface) occ
                 for (int i = 0; i < ku; ++i) {
                     const gp_Pnt pole = patch->Pole(i + 1, r + 1);
                     const double w = patch->Weight(i + 1, r + 1);
-                    worst = std::max(worst, poleGap(patches[a + su * b][r * ku + i], pole, w, size));
-                    worst = std::max(worst, poleGap(joined[a * (ku - 1) + i][b * (kv - 1) + r], pole,
-                                                    w, size));
+                    worst =
+                        std::max(worst, poleGap(patches[a + su * b][r * ku + i], pole, w, size));
+                    worst = std::max(
+                        worst, poleGap(joined[a * (ku - 1) + i][b * (kv - 1) + r], pole, w, size));
                 }
         }
     return worst;

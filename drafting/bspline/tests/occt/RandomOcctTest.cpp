@@ -35,8 +35,9 @@ TEST_P(OcctCurves, EvaluationDerivativesAndCurvature) {
 TEST_P(OcctCurves, InsertionSplittingAndBezierForm) {
     for (double t : {lo + 0.29 * (hi - lo), curve->knot[curve->k], lo + 0.81 * (hi - lo), hi}) {
         EXPECT_LE(curveInsertionGap(curve.get(), occ, t), kBar) << t;
-        if (t < hi)
+        if (t < hi) {
             EXPECT_LE(curveSplitGap(curve.get(), occ, t), kBar) << t;
+        }
     }
     EXPECT_LE(curveBezierGap(curve.get(), occ), kBar);
 }

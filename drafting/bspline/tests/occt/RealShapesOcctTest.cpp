@@ -45,7 +45,7 @@ TEST_P(RealShapes, AgreeWithOpenCascade) {
     EXPECT_GE(g.surfaces.size(), GetParam().surfaces);
     EXPECT_GE(g.curves.size(), GetParam().curves);
     double eval = 0, curv = 0, ins = 0, split = 0, bez = 0;
-    for (const Handle(Geom_BSplineCurve)& occ : g.curves) {
+    for (const Handle(Geom_BSplineCurve) & occ : g.curves) {
         Curve c = fromOcct(occ);
         ASSERT_EQ(bsp_cvcheck(c.get()), 1);
         Handle(Geom_BSplineCurve) twin = toOcct(c.get());
@@ -58,7 +58,7 @@ TEST_P(RealShapes, AgreeWithOpenCascade) {
         }
         bez = std::max(bez, curveBezierGap(c.get(), twin));
     }
-    for (const Handle(Geom_BSplineSurface)& occ : g.surfaces) {
+    for (const Handle(Geom_BSplineSurface) & occ : g.surfaces) {
         Surface s = fromOcct(occ);
         ASSERT_EQ(bsp_sfcheck(s.get()), 1);
         Handle(Geom_BSplineSurface) twin = toOcct(s.get());
@@ -68,7 +68,8 @@ TEST_P(RealShapes, AgreeWithOpenCascade) {
         for (bool inU : {true, false}) {
             const double* K = inU ? s->uknot : s->vknot;
             const int n = inU ? s->nu : s->nv, k = inU ? s->ku : s->kv;
-            ins = std::max(ins, surfaceInsertionGap(s.get(), twin, inU, 0.4 * K[k - 1] + 0.6 * K[n]));
+            ins =
+                std::max(ins, surfaceInsertionGap(s.get(), twin, inU, 0.4 * K[k - 1] + 0.6 * K[n]));
         }
         bez = std::max(bez, surfaceBezierGap(s.get(), twin));
     }
