@@ -86,8 +86,9 @@ TEST(Derivatives, LineStatusAndOrders) {
     EXPECT_EQ(bsp_cvdif(line.get(), 1 + 1e-6, 0, D), 0);
     EXPECT_EQ(bsp_cvdif(line.get(), 1 + 1e-4, 0, D), 1);
     EXPECT_NEAR(D[0].x, 2.0002, 1e-12); // the nearest piece, extended
-    SsPOINT Dl[2], Dr[2];
-    SsCONTROL Wl[2], Wr[2];
+    // Entries 0 .. d are cleared even above the order: room for d + 1.
+    SsPOINT Dl[5], Dr[5];
+    SsCONTROL Wl[5], Wr[5];
     EXPECT_EQ(bsp_cvdif_all(2, 2, line->knot, line->control, 1 + 1e-6, 1, Dl, Dr, Wl, Wr), 1);
     EXPECT_EQ(bsp_cvdif_all(2, 2, line->knot, line->control, 1 + 1e-6, 4, Dl, Dr, Wl, Wr), 2);
     SsCONTROL W[4];

@@ -244,3 +244,42 @@ TEST(Records, ChecksOfRecordsMadeInMemory) {
 TEST(Records, DialogUpdateMessageIsRegistered) {
     EXPECT_GE(gnDlgUpdateMessage, 0xC000u);
 }
+
+TEST(Records, EveryTruncatedCopyIsRefusedOrWhole) {
+    std::mt19937_64 rng(13);
+    Curve c = randomCurve(rng, 2, true, Knots::Clamped, 1);
+    Surface s = randomSurface(rng, 1, 1, true, Knots::Clamped, Knots::Clamped);
+    FILE* fp = std::tmpfile();
+    bsp_cvwrite(fp, c.get());
+    const std::string curveText = text(fp);
+    std::fclose(fp);
+    fp = std::tmpfile();
+    bsp_sfwrite(fp, s.get());
+    const std::string surfaceText = text(fp);
+    std::fclose(fp);
+    for (bool surface : {false, true}) {
+        const std::string& whole = surface ? surfaceText : curveText;
+        for (size_t cut = 0; cut < whole.size(); ++cut) {
+            const std::string part = whole.substr(0, cut);
+            FILE* in = streamOf(part);
+            testing::internal::CaptureStdout();
+            // A cut inside the last number still reads as a number.
+            bool made = false;
+            if (surface) {
+                Surface r(bsp_sfread(in));
+                made = r != nullptr;
+                EXPECT_TRUE(!r || bsp_sfcheck(r.get())) << cut;
+            } else {
+                Curve r(bsp_cvread(in));
+                made = r != nullptr;
+                EXPECT_TRUE(!r || bsp_cvcheck(r.get())) << cut;
+            }
+            const std::string said = testing::internal::GetCapturedStdout();
+            std::fclose(in);
+            // Silence only for the end of the stream before a record.
+            const bool blank = part.find_first_not_of(" \n") == std::string::npos;
+            if (!made)
+                EXPECT_EQ(said.empty(), blank) << cut << ": " << said;
+        }
+    }
+}
