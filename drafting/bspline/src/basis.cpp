@@ -6,6 +6,7 @@
 #include "pncurves/derivatives.h"
 #include "pncurves/nearest.h"
 #include "pncurves/vector.h"
+#include "split.h"
 
 namespace pncurves {
 
@@ -85,23 +86,8 @@ short bsp_cvpt_mindist(const CURVE* cv, SsPOINT p, double tol, double* t, SsPOIN
     const int n = cv->n, k = cv->k;
     const double range = cv->knot[n] - cv->knot[k - 1];
     const double e = range * tol;
-    int nearest = 0;
-    double best = 1e30;
-    for (int i = 0; i < n; ++i) {
-        const double d = dist_ptpt(makevec(cv->control[i]), p);
-        if (d < best) {
-            best = d;
-            nearest = i;
-        }
-    }
-    double u = 0.0;
-    if (k > 1) {
-        for (int j = nearest + 1; j <= nearest + k - 1; ++j)
-            u += cv->knot[j];
-        u /= k - 1;
-    } else {
-        u = cv->knot[nearest];
-    }
+    const int nearest = detail::nearestControl(n, cv->control, p);
+    double u = k > 1 ? detail::greville(cv->knot, k, nearest) : cv->knot[nearest];
     for (int step = 0; step < 15; ++step) {
         SsPOINT D[3];
         if (bsp_cvdif(cv, u, 2, D) == 2)

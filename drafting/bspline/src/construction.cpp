@@ -393,41 +393,41 @@ short bsp_cvinq_curvature(const CURVE* cv, double t, double* left_curvature,
     return 1;
 }
 
-void bsp_cvmake_uray(const SURFACE* sf, double v, CURVE* out) {
-    const int nu = sf->nu, nv = sf->nv, kv = sf->kv;
-    bsp_fillknot(out->knot, nu + sf->ku, sf->uknot);
+namespace {
+
+// The curve of the surface along one direction at the fixed parameter t of
+// the other: each line of the net across t summed with the basis there.
+void isoCurve(const SURFACE* sf, bool alongU, double t, CURVE* out) {
+    const int n = alongU ? sf->nu : sf->nv;           // points of the curve
+    const int across = alongU ? sf->nv : sf->nu;      // points across
+    const int k = alongU ? sf->kv : sf->ku;           // order across
+    const double* U = alongU ? sf->vknot : sf->uknot; // knots across
+    bsp_fillknot(out->knot, n + (alongU ? sf->ku : sf->kv), alongU ? sf->uknot : sf->vknot);
     int s = 0, m = 0;
-    bsp_scanknot2(nv, kv, sf->vknot, v, &s, &m);
+    bsp_scanknot2(across, k, U, t, &s, &m);
     // A parameter snapped to a knot is evaluated at the knot itself.
     if (m > 0)
-        v = sf->vknot[s];
+        t = U[s];
     double N[BSP_MAX_ORDER];
-    bsp_coxdeboor1a(kv, sf->vknot, v, s, m, N);
-    for (int i = 0; i < nu; ++i) {
+    bsp_coxdeboor1a(k, U, t, s, m, N);
+    for (int i = 0; i < n; ++i) {
         SsCONTROL sum{0, 0, 0, 0};
-        for (int j = 0; j < kv - m; ++j)
-            sum = addcon(
-                sum, mulcon(N[j], sf->control[static_cast<long long>(s - kv + 1 + j) * nu + i]));
+        for (int j = 0; j < k - m; ++j) {
+            const long long a = s - k + 1 + j;
+            sum = addcon(sum, mulcon(N[j], sf->control[alongU ? a * sf->nu + i : i * sf->nu + a]));
+        }
         out->control[i] = sum;
     }
 }
 
+} // namespace
+
+void bsp_cvmake_uray(const SURFACE* sf, double v, CURVE* out) {
+    isoCurve(sf, true, v, out);
+}
+
 void bsp_cvmake_vray(const SURFACE* sf, double u, CURVE* out) {
-    const int nu = sf->nu, nv = sf->nv, ku = sf->ku;
-    bsp_fillknot(out->knot, nv + sf->kv, sf->vknot);
-    int s = 0, m = 0;
-    bsp_scanknot2(nu, ku, sf->uknot, u, &s, &m);
-    if (m > 0)
-        u = sf->uknot[s];
-    double N[BSP_MAX_ORDER];
-    bsp_coxdeboor1a(ku, sf->uknot, u, s, m, N);
-    for (int r = 0; r < nv; ++r) {
-        SsCONTROL sum{0, 0, 0, 0};
-        for (int j = 0; j < ku - m; ++j)
-            sum = addcon(
-                sum, mulcon(N[j], sf->control[static_cast<long long>(r) * nu + s - ku + 1 + j]));
-        out->control[r] = sum;
-    }
+    isoCurve(sf, false, u, out);
 }
 
 } // namespace pncurves

@@ -11,7 +11,20 @@
 
 namespace pncurves {
 
-namespace {
+namespace detail {
+
+int nearestControl(int n, const SsCONTROL* P, SsPOINT p) {
+    int nearest = 0;
+    double best = 1e30;
+    for (int i = 0; i < n; ++i) {
+        const double d = dist_ptpt(makevec(P[i]), p);
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
 
 double greville(const double* U, int k, int i) {
     if (k < 2)
@@ -21,6 +34,12 @@ double greville(const double* U, int k, int i) {
         s += U[j];
     return s / (k - 1);
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::greville;
 
 // The start parameter for control index i of n: its Greville abscissa, at
 // the ends the mean with the neighbour's.
@@ -48,15 +67,7 @@ short bsp_cvpt_mindistance(const CURVE* cv, SsPOINT p, double ptol, double atol,
     const double pt = range * ptol;
     const bool closed =
         dist_ptpt(makevec(cv->control[0]), makevec(cv->control[n - 1])) < 0.001 * atol;
-    int nearest = 0;
-    double best = 1e30;
-    for (int i = 0; i < n; ++i) {
-        const double d = dist_ptpt(makevec(cv->control[i]), p);
-        if (d < best) {
-            best = d;
-            nearest = i;
-        }
-    }
+    const int nearest = detail::nearestControl(n, cv->control, p);
     auto atEnd = [&](double u, short result) {
         *t = u;
         *foot = curvePoint(cv, u);
@@ -112,17 +123,8 @@ void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol, dou
     const double v0 = sf->vknot[kv - 1], v1 = sf->vknot[nv];
     const double du = (u1 - u0) / (nu - ku + 1), dv = (v1 - v0) / (nv - kv + 1);
     const double pt = std::min(du, dv) * ptol;
-    int bi = 0, bj = 0;
-    double best = 1e30;
-    for (int j = 0; j < nv; ++j)
-        for (int i = 0; i < nu; ++i) {
-            const double d = dist_ptpt(makevec(sf->control[static_cast<long long>(j) * nu + i]), p);
-            if (d < best) {
-                best = d;
-                bi = i;
-                bj = j;
-            }
-        }
+    const int nearest = detail::nearestControl(nu * nv, sf->control, p);
+    const int bi = nearest % nu, bj = nearest / nu;
     double uu = startParameter(sf->uknot, nu, ku, bi);
     double vv = startParameter(sf->vknot, nv, kv, bj);
     SsPOINT D[20][20];

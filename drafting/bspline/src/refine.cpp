@@ -243,6 +243,11 @@ bool convertible(int n, int k, const double* U, const void* P) {
     return U && P && k >= 1 && k <= BSP_MAX_ORDER && n >= k && U[k - 1] < U[n];
 }
 
+bool convertible(const SURFACE* sf) {
+    return sf && convertible(sf->nu, sf->ku, sf->uknot, sf->control) &&
+           convertible(sf->nv, sf->kv, sf->vknot, sf->control);
+}
+
 // Joined Bezier points of one line of points (count n, order k), written
 // out[j * outStride], j < segments (k-1) + 1.
 void joinedLine(int n, int k, const double* U, const SsCONTROL* P, long long stride,
@@ -270,8 +275,7 @@ void bsp_cvtobez2(const CURVE* cv, const int* /*mult*/, SsCONTROL* out) {
 
 void bsp_sftobez1(const SURFACE* sf, int segments_u, int segments_v, const int* /*mult_u*/,
                   const int* /*mult_v*/, SsCONTROL** patches) {
-    if (!sf || !convertible(sf->nu, sf->ku, sf->uknot, sf->control) ||
-        !convertible(sf->nv, sf->kv, sf->vknot, sf->control))
+    if (!convertible(sf))
         return;
     const int ku = sf->ku, kv = sf->kv;
     const std::vector<double> eu = pieceEnds(sf->nu, ku, sf->uknot);
@@ -297,8 +301,7 @@ void bsp_sftobez1(const SURFACE* sf, int segments_u, int segments_v, const int* 
 
 void bsp_sftobez2(const SURFACE* sf, const int* /*mult_u*/, const int* /*mult_v*/, int nbu, int nbv,
                   SsCONTROL** out) {
-    if (!sf || !convertible(sf->nu, sf->ku, sf->uknot, sf->control) ||
-        !convertible(sf->nv, sf->kv, sf->vknot, sf->control))
+    if (!convertible(sf))
         return;
     const int ku = sf->ku, kv = sf->kv;
     const std::vector<double> eu = pieceEnds(sf->nu, ku, sf->uknot);

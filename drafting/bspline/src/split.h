@@ -1,7 +1,8 @@
 #pragma once
 // Cutting a line of control points (a curve, or a row or column of a net)
 // at a parameter by de Boor's triangle: the plan of the cut and its knots
-// and points, shared by the curve and surface splits.
+// and points, shared by the curve and surface splits; and the start of the
+// nearest-point searches on such lines.
 #include "pncurves/records.h"
 
 namespace pncurves::detail {
@@ -23,5 +24,11 @@ void splitKnots(const SplitPlan& plan, int n, int k, const double* U, double* fi
 // line: n points on the knots U, contiguous.
 void splitPoints(const SplitPlan& plan, int n, int k, const double* U, const SsCONTROL* line,
                  SsCONTROL* first, SsCONTROL* second);
+
+// The index of the control point whose Cartesian point lies nearest to p
+// (the first of equals), and the Greville abscissa of control point i (the
+// mean of U[i+1 .. i+k-1]; 0 for k < 2): where the Newton searches start.
+int nearestControl(int n, const SsCONTROL* P, SsPOINT p);
+double greville(const double* U, int k, int i);
 
 } // namespace pncurves::detail

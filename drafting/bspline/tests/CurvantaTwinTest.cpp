@@ -142,32 +142,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CurvantaClampedCurves, ::testing::ValuesIn(clamp
 
 namespace {
 
-struct SurfaceCase {
-    int du, dv;
-    bool rational;
-    Knots ku, kv;
-};
-
-std::string surfaceName(const SurfaceCase& c) {
-    return "degrees" + std::to_string(c.du) + "x" + std::to_string(c.dv) +
-           (c.rational ? "_rational_" : "_plain_") + knotsName(c.ku) + "_" + knotsName(c.kv);
-}
-
-void PrintTo(const SurfaceCase& c, std::ostream* os) {
-    *os << surfaceName(c);
-}
-
-std::vector<SurfaceCase> surfaceCases() {
-    std::vector<SurfaceCase> cases;
-    const int degrees[][2] = {{1, 1}, {2, 1}, {2, 3}, {3, 3}, {5, 2}, {7, 4}};
-    for (const auto& d : degrees)
-        for (bool r : {false, true}) {
-            cases.push_back({d[0], d[1], r, Knots::Clamped, Knots::Multiple});
-            cases.push_back({d[0], d[1], r, Knots::Multiple, Knots::Closed});
-        }
-    return cases;
-}
-
 class CurvantaSurfaces : public ::testing::TestWithParam<SurfaceCase> {
 protected:
     void SetUp() override {
@@ -228,5 +202,14 @@ TEST_P(CurvantaSurfaces, KnotInsertionInBothDirections) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CurvantaSurfaces, ::testing::ValuesIn(surfaceCases()),
+// curvanta evaluates and refines clamped surfaces only.
+std::vector<SurfaceCase> clampedSurfaces() {
+    std::vector<SurfaceCase> cases;
+    for (const SurfaceCase& c : surfaceCases())
+        if (c.ku != Knots::Unclamped && c.kv != Knots::Unclamped)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CurvantaSurfaces, ::testing::ValuesIn(clampedSurfaces()),
                          [](const auto& info) { return surfaceName(info.param); });

@@ -12,27 +12,9 @@ using namespace pncurves_test;
 namespace {
 
 Curve quarterCircle() {
-    Curve c(bsp_cvnew(3, 3));
-    const double U[6] = {0, 0, 0, 1, 1, 1};
-    std::copy(U, U + 6, c->knot);
     const double w = std::sqrt(0.5);
-    c->control[0] = getcon(1, 0, 0, 1);
-    c->control[1] = getcon(1, 1, 0, w);
-    c->control[2] = getcon(0, 1, 0, 1);
-    return c;
-}
-
-// The bilinear plane z = 0 over [0, 2] x [0, 3].
-Surface plane() {
-    Surface s(bsp_sfnew(2, 2, 2, 2));
-    const double U[4] = {0, 0, 1, 1};
-    std::copy(U, U + 4, s->uknot);
-    std::copy(U, U + 4, s->vknot);
-    s->control[0] = getcon(0, 0, 0, 1);
-    s->control[1] = getcon(2, 0, 0, 1);
-    s->control[2] = getcon(0, 3, 0, 1);
-    s->control[3] = getcon(2, 3, 0, 1);
-    return s;
+    return makeCurve({0, 0, 0, 1, 1, 1},
+                     {getcon(1, 0, 0, 1), getcon(1, 1, 0, w), getcon(0, 1, 0, 1)});
 }
 
 // A rational sphere of radius R: quarter circles in v (pole to pole) swept
@@ -179,7 +161,7 @@ TEST(Derivatives, SurfaceTriangleOfOrders) {
 }
 
 TEST(Derivatives, CurvaturesOfKnownSurfaces) {
-    Surface p = plane();
+    Surface p = makePlane(2, 3);
     EXPECT_EQ(bsp_gaussian_curvature(p.get(), 0.3, 0.6), 0.0);
     EXPECT_EQ(bsp_mean_curvature(p.get(), 0.3, 0.6), 0.0);
     for (double R : {0.001, 1.0, 250.0}) {

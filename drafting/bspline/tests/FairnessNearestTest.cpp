@@ -12,13 +12,8 @@ namespace {
 // A cubic of one polynomial piece written over simple knots: no jump
 // anywhere.
 Curve onePieceCubic() {
-    Curve c(bsp_cvnew(4, 4));
-    const double U[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-    std::copy(U, U + 8, c->knot);
-    c->control[0] = getcon(0, 0, 0, 1);
-    c->control[1] = getcon(1, 3, 0, 1);
-    c->control[2] = getcon(3, 3, 1, 1);
-    c->control[3] = getcon(4, 0, 0, 1);
+    Curve c = makeCurve({0, 0, 0, 0, 1, 1, 1, 1}, {getcon(0, 0, 0, 1), getcon(1, 3, 0, 1),
+                                                   getcon(3, 3, 1, 1), getcon(4, 0, 0, 1)});
     for (double t : {0.25, 0.5, 0.75})
         EXPECT_GE(bsp_boehm(c.get(), t, 1), 0);
     return c;
@@ -127,14 +122,7 @@ TEST(Fairness, StraightPolygons) {
 }
 
 TEST(Nearest, SplitsAndClosedness) {
-    Surface plane(bsp_sfnew(2, 2, 2, 2));
-    const double U[4] = {0, 0, 1, 1};
-    std::copy(U, U + 4, plane->uknot);
-    std::copy(U, U + 4, plane->vknot);
-    plane->control[0] = getcon(0, 0, 0, 1);
-    plane->control[1] = getcon(2, 0, 0, 1);
-    plane->control[2] = getcon(0, 2, 0, 1);
-    plane->control[3] = getcon(2, 2, 0, 1);
+    Surface plane = makePlane(2, 2);
     SURFACE *a = nullptr, *b = nullptr;
     ASSERT_EQ(bsp_sfsplit_u(plane.get(), 0.5, &a, &b), 1);
     Surface first(a), second(b);

@@ -216,4 +216,55 @@ inline void PrintTo(const CurveCase& c, std::ostream* os) {
     *os << caseName(c);
 }
 
+struct SurfaceCase {
+    int du, dv;
+    bool rational;
+    Knots ku, kv;
+};
+
+inline std::vector<SurfaceCase> surfaceCases() {
+    std::vector<SurfaceCase> cases;
+    const int degrees[][2] = {{1, 1}, {1, 3}, {2, 1}, {2, 3}, {3, 3}, {5, 2}, {5, 5}, {7, 4}};
+    const Knots kinds[][2] = {{Knots::Clamped, Knots::Multiple},
+                              {Knots::Multiple, Knots::Clamped},
+                              {Knots::Unclamped, Knots::Unclamped}};
+    for (const auto& d : degrees)
+        for (bool r : {false, true})
+            for (const auto& k : kinds)
+                cases.push_back({d[0], d[1], r, k[0], k[1]});
+    return cases;
+}
+
+inline std::string surfaceName(const SurfaceCase& c) {
+    return "degrees" + std::to_string(c.du) + "x" + std::to_string(c.dv) +
+           (c.rational ? "_rational_" : "_plain_") + knotsName(c.ku) + "_" + knotsName(c.kv);
+}
+
+inline void PrintTo(const SurfaceCase& c, std::ostream* os) {
+    *os << surfaceName(c);
+}
+
+// The bilinear plane z = 0 over [0, w] x [0, h], parameters [0, 1]^2.
+inline Surface makePlane(double w, double h) {
+    Surface s(bsp_sfnew(2, 2, 2, 2));
+    const double U[4] = {0, 0, 1, 1};
+    std::copy(U, U + 4, s->uknot);
+    std::copy(U, U + 4, s->vknot);
+    s->control[0] = getcon(0, 0, 0, 1);
+    s->control[1] = getcon(w, 0, 0, 1);
+    s->control[2] = getcon(0, h, 0, 1);
+    s->control[3] = getcon(w, h, 0, 1);
+    return s;
+}
+
+// A curve of the knots and homogeneous control points given.
+inline Curve makeCurve(std::initializer_list<double> knots,
+                       std::initializer_list<SsCONTROL> points) {
+    const int n = static_cast<int>(points.size());
+    Curve c(bsp_cvnew(n, static_cast<int>(knots.size()) - n));
+    std::copy(knots.begin(), knots.end(), c->knot);
+    std::copy(points.begin(), points.end(), c->control);
+    return c;
+}
+
 } // namespace pncurves_test

@@ -278,8 +278,9 @@ TEST(Records, EveryTruncatedCopyIsRefusedOrWhole) {
             std::fclose(in);
             // Silence only for the end of the stream before a record.
             const bool blank = part.find_first_not_of(" \n") == std::string::npos;
-            if (!made)
+            if (!made) {
                 EXPECT_EQ(said.empty(), blank) << cut << ": " << said;
+            }
         }
     }
 }

@@ -10,14 +10,8 @@ using namespace pncurves_test;
 namespace {
 
 Curve cubicBezier() {
-    Curve c(bsp_cvnew(4, 4));
-    const double U[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-    std::copy(U, U + 8, c->knot);
-    c->control[0] = getcon(0, 0, 0, 1);
-    c->control[1] = getcon(1, 2, 0, 0.5);
-    c->control[2] = getcon(3, 2, 1, 2);
-    c->control[3] = getcon(4, 0, 0, 1);
-    return c;
+    return makeCurve({0, 0, 0, 0, 1, 1, 1, 1}, {getcon(0, 0, 0, 1), getcon(1, 2, 0, 0.5),
+                                                getcon(3, 2, 1, 2), getcon(4, 0, 0, 1)});
 }
 
 } // namespace

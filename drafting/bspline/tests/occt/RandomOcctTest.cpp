@@ -47,31 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Table, OcctCurves, ::testing::ValuesIn(curveCases()),
 
 namespace {
 
-struct SurfaceCase {
-    int du, dv;
-    bool rational;
-    Knots ku, kv;
-};
-
-std::string surfaceName(const SurfaceCase& c) {
-    return "degrees" + std::to_string(c.du) + "x" + std::to_string(c.dv) +
-           (c.rational ? "_rational_" : "_plain_") + knotsName(c.ku) + "_" + knotsName(c.kv);
-}
-
-void PrintTo(const SurfaceCase& c, std::ostream* os) {
-    *os << surfaceName(c);
-}
-
-std::vector<SurfaceCase> surfaceCases() {
-    std::vector<SurfaceCase> cases;
-    const int degrees[][2] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}, {4, 2}, {5, 5}, {7, 3}};
-    for (const auto& d : degrees)
-        for (bool r : {false, true})
-            for (Knots k : {Knots::Clamped, Knots::Multiple, Knots::Unclamped})
-                cases.push_back({d[0], d[1], r, k, k == Knots::Multiple ? Knots::Clamped : k});
-    return cases;
-}
-
 class OcctSurfaces : public ::testing::TestWithParam<SurfaceCase> {
 protected:
     void SetUp() override {
