@@ -22,6 +22,7 @@ dvplatform_tests
 dvpaint_tests
 corvane_tests
 curvanta_tests
+curvanta_internal_tests
 pnshape_tests
 pncurves_tests
 pncurves_occt_tests
