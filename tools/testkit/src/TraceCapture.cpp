@@ -4,38 +4,38 @@ namespace dvtest {
 
 namespace {
 
-// The trace function is a plain pointer: the lines go to one list.
-std::vector<std::string> gLines;
-
-void Keep(char* text) {
-    gLines.emplace_back(text ? text : "");
-}
+// The callback is a plain function: it finds its capture here.
+TraceCapture* gActive = nullptr;
 
 } // namespace
 
-TraceCapture::TraceCapture() : previous_(VgTraceFunc) {
-    gLines.clear();
-    VgTraceFunc = Keep;
+TraceCapture::TraceCapture() : previousFunc_(VgTraceFunc), previous_(gActive) {
+    gActive = this;
+    VgTraceFunc = &TraceCapture::Collect;
 }
 
 TraceCapture::~TraceCapture() {
-    VgTraceFunc = previous_;
-    gLines.clear();
+    gActive = previous_;
+    VgTraceFunc = previousFunc_;
 }
 
-const std::vector<std::string>& TraceCapture::Lines() const {
-    return gLines;
+void TraceCapture::Collect(char* text) {
+    if (gActive && text)
+        gActive->lines_.emplace_back(text);
+}
+
+std::string TraceCapture::Text() const {
+    std::string all;
+    for (const std::string& line : lines_)
+        all += line;
+    return all;
 }
 
 bool TraceCapture::Has(const std::string& part) const {
-    for (const std::string& line : gLines)
+    for (const std::string& line : lines_)
         if (line.find(part) != std::string::npos)
             return true;
     return false;
-}
-
-void TraceCapture::Clear() {
-    gLines.clear();
 }
 
 } // namespace dvtest
