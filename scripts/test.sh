@@ -28,6 +28,7 @@ dvplatform_tests
 dvpaint_tests
 corvane_tests
 curvanta_tests
+curvanta_internal_tests
 pnshape_tests
 massform_tests
 shapelet_tests
