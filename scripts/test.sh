@@ -9,6 +9,12 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh build
+# Table rows print their names: a test named by a row's index or by its
+# printed bytes would differ from build to build, or say nothing.
+if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
+    echo "test.sh: name the rows of these tables (INSTANTIATE_TEST_SUITE_P's name generator)" >&2
+    exit 1
+fi
 # Every peer the tests use is installed by the setup: a missing one fails.
 DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
