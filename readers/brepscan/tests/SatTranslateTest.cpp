@@ -19,6 +19,7 @@
 #include "corvane/VgMessage.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcLoop.h"
@@ -112,8 +113,6 @@ public:
 };
 const auto* const kSettings = ::testing::AddGlobalTestEnvironment(new Settings);
 
-std::vector<std::string> gTraces;
-
 struct Opened {
     short result = 1;
     std::unique_ptr<VcFile> doc;
@@ -148,15 +147,14 @@ Opened Open(const std::string& text) {
     const std::filesystem::path dir = dvtest::FreshDir("sat translate");
     const std::filesystem::path file = dir / "a face.sat";
     dvtest::WriteBytes(file, text);
-    gTraces.clear();
-    const VgTraceFuncType previous = VgTraceFunc;
-    VgTraceFunc = [](char* t) { gTraces.push_back(t); };
     Opened o;
-    VcFile* out = nullptr;
-    o.result = LoadACIS(file.string().c_str(), &out, nullptr);
-    VgTraceFunc = previous;
-    o.doc.reset(out);
-    o.traces = gTraces;
+    {
+        dvtest::TraceCapture traces;
+        dvtest::Opened loaded = dvtest::Open(&::LoadACIS, file.string());
+        o.result = loaded.result;
+        o.doc = std::move(loaded.doc);
+        o.traces = traces.Lines();
+    }
     std::filesystem::remove_all(dir);
     return o;
 }
@@ -192,8 +190,8 @@ void RunRows(const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const Opened o = Open(Text(r.face));
-        ASSERT_EQ(o.result, 0);
-        ASSERT_NE(o.doc, nullptr);
+        // A file whose only face is left out makes nothing: it fails.
+        ASSERT_EQ(o.result == 0, o.doc != nullptr);
         r.check(o);
     }
 }
@@ -397,15 +395,16 @@ TEST(SatTranslate, CircularEdges) {
 }
 
 TEST(SatTranslate, FacesThatGiveNothingAreReported) {
-    // A face with no surface: its shell makes no group.
+    // A face with no surface: its shell makes no group, and a file of
+    // nothing else makes nothing: it fails, and says why.
     Opened o = Open(Text({400, "", {kSquare}}));
-    EXPECT_EQ(o.result, 0);
-    ASSERT_NE(o.doc, nullptr);
-    EXPECT_EQ(o.doc->entList->GetSize(), 0);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.doc, nullptr);
     EXPECT_TRUE(o.Traced("face record 3: the face has no surface; the face is left out"));
+    EXPECT_TRUE(o.Traced("no body of the file gives a face: nothing to show"));
 
     o = Open(Text({400, "plane-surface $-1 0 0 0 0 0 0 1 0 0 forward_v I I I I", {kSquare}}));
-    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.result, 1);
     EXPECT_TRUE(o.Traced("its normal has no length"));
     EXPECT_TRUE(o.Traced("1 of 1 faces are left out"));
 }
@@ -509,15 +508,16 @@ TEST(SatTranslate, SplineSurfaces) {
           Spline("pipesur 2.5 intcurve forward { exactcur nubs 1 open 2 0 1 1 1 0 0 0 0 0 1 }"),
           {kUnit}},
          [](const Opened& o) {
-             EXPECT_EQ(o.doc->entList->GetSize(), 0);
+             EXPECT_EQ(o.result, 1);
              EXPECT_TRUE(o.Traced("pipe surfaces are not converted"));
+             EXPECT_TRUE(o.Traced("nothing to show"));
          }},
         {"a spline whose knots and points disagree: left out, said",
          {400,
           Spline("exactsur nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 1 0 0 0"),
           {kUnit}},
          [](const Opened& o) {
-             EXPECT_EQ(o.doc->entList->GetSize(), 0);
+             EXPECT_EQ(o.result, 1);
              EXPECT_TRUE(o.Traced("left out"));
          }},
     };

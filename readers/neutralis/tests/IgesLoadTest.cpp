@@ -14,6 +14,8 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "massform/Vc3DArc.h"
 #include "massform/Vc3DLine.h"
 
@@ -56,13 +58,11 @@ std::string Dump(const Loaded& l) {
 // The document that LoadIGES gives for the file, or null with its status.
 std::unique_ptr<VcFile> LoadPath(const std::string& path, short* status = nullptr,
                                  VcGL* gl = nullptr) {
-    std::string copy = path;
-    VcFile* out = reinterpret_cast<VcFile*>(1);
-    const short s = LoadIGES(copy.data(), &out, gl);
+    dvtest::Opened o = dvtest::Open(&::LoadIGES, path, gl);
     if (status)
-        *status = s;
-    EXPECT_EQ(s == 0, out != nullptr);
-    return std::unique_ptr<VcFile>(out);
+        *status = o.result;
+    EXPECT_EQ(o.result == 0, o.doc != nullptr);
+    return std::move(o.doc);
 }
 
 std::string DumpFile(VcFile* doc) {
@@ -269,12 +269,14 @@ TEST(IgesEntry, StatusesAndTheDocument) {
     EXPECT_EQ(LoadIGES(nullptr, &out, nullptr), 1);
     EXPECT_EQ(LoadIGES(text.string().data(), nullptr, nullptr), 1);
 
-    // A file of sections with no entries is an empty model.
+    // A file of sections with no entries makes nothing: it fails, and says so.
     File empty;
     const fs::path nothing = dir / "empty.igs";
     dvtest::WriteBytes(nothing, igestest::Write(empty));
+    dvtest::TraceCapture traces;
     doc = LoadPath(nothing.string(), &status);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->entList->GetSize(), 0);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(doc);
+    EXPECT_TRUE(
+        traces.Has("neutralis: " + nothing.string() + ": no entity of the file could be built"));
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "dvtestkit/DataFiles.h"
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcFacetUtil.h"
@@ -223,13 +224,13 @@ TEST_P(StlFacetList, AreaAndVolumeAgreeWithAdmeshAndTheFileItself) {
         EXPECT_GT(volume, 0.0);
     }
 
-    if (!kt::HavePeer("/usr/bin/admesh"))
-        GTEST_SKIP() << "admesh is not installed";
-    const kt::PeerResult r = ft::RunPeer({"admesh", path});
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/admesh"), "admesh");
+    const dvtest::PeerResult r = dvtest::RunPeer({"admesh", path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(int(ft::NumberAfter(r.out, "Number of facets                 :")), int(tris.size()));
-    const double admesh = ft::NumberAfter(r.out, "Volume   :");
+    EXPECT_EQ(int(dvtest::NumberAfter(r.out, "Number of facets                 :")),
+              int(tris.size()));
+    const double admesh = dvtest::NumberAfter(r.out, "Volume   :");
     ASSERT_TRUE(std::isfinite(admesh)) << r.out;
     auto list = ft::SmoothList(tris);
     int surfaces = 0, facets = 0;
@@ -291,4 +292,4 @@ TEST_P(StlFacetList, SmoothNormalsAreUnitAndCreasesStaySharp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, StlFacetList,
-                         ::testing::Values("stl/shape.stl", "stl/sh1.stl"));
+                         ::testing::Values("stl/shape.stl", "stl/sh1.stl"), dvtest::PathName());
