@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "corvane/VgMessage.h"
 #include "flatwork/FwDimGeom.h"
 #include "flatwork/FwDimText.h"
 #include "flatwork/VcDim.h"
 #include "flatwork/VcDimEH.h"
 #include "DimTestSupport.h"
-#include "DrawTestSupport.h"
 #include "dims/DimTable.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/TraceCapture.h"
 
 namespace {
 
@@ -51,28 +51,16 @@ std::string Property(VcDim& d) {
     return text.GetString() ? text.GetString() : "";
 }
 
-struct Traces {
-    Traces() {
-        said().clear();
-        VgTraceFunc = [](char* text) { said() += text; };
-    }
-    ~Traces() { VgTraceFunc = nullptr; }
-    static std::string& said() {
-        static std::string s;
-        return s;
-    }
-};
-
 // ---- the leader ------------------------------------------------------------------------
 
 TEST(LeaderDimension, PointsArrowheadAndTheSixPointRecord) {
-    Traces traces;
+    dvtest::TraceCapture traces;
     _ARROW arrow = kArrow;
     P two[] = {P(0, 0), P(10, 0)};
     VcDimLea a(&arrow, nullptr, 2, two);
     ExpectSameSegments(Work(a), Join({{two[0], two[1]}}, OpenArrow(P(0, 0), P(-1, 0), 2)), nullptr,
                        1e-12, "two points");
-    EXPECT_TRUE(traces.said().empty());
+    EXPECT_TRUE(traces.Lines().empty());
 
     P nine[9];
     for (int i = 0; i < 9; ++i)
@@ -80,12 +68,12 @@ TEST(LeaderDimension, PointsArrowheadAndTheSixPointRecord) {
     VcDimLea b(&arrow, nullptr, 9, nine);
     EXPECT_EQ(b.GetData()->count, 6);
     EXPECT_EQ(Work(b).nLines, 5 + 2);
-    EXPECT_NE(traces.said().find("9 points given, the first 6 kept"), std::string::npos);
+    EXPECT_TRUE(traces.Has("9 points given, the first 6 kept"));
 
-    traces.said().clear();
+    traces.Clear();
     VcDimLea one(&arrow, Text("NOTE", P(0, 0), P(20, 6)), 1, two);
     EXPECT_EQ(Work(one).nLines, 0);
-    EXPECT_NE(traces.said().find("1 points given, it draws no line"), std::string::npos);
+    EXPECT_TRUE(traces.Has("1 points given, it draws no line"));
     VS_TEXT pieces[VD_DIM_MAX_PIECES + 1];
     int count = 0;
     EXPECT_EQ(one.EnqDimText(&count, pieces), 0); // its text still shows
