@@ -110,34 +110,43 @@ const std::vector<Row> kRows = {
 
 TEST(DimensionArc, EveryRowAsWorkedOutByHand) {
     std::set<short> taken;
-    auto run = [&](short wantRow, double s, const P corners[4],
+    auto run = [&](short wantRow, double s, double turn, const P corners[4],
                    const std::string& label) -> FW_DIM_LIST {
         const _ARROW arrow{VD_ARROW_OPEN, VD_ARROW_OPEN, 0, 0, s};
         FW_DIM_LIST got;
         FW_DIM_ROW row;
-        G_DimArcLayout(P(0, 0), 0, 90, 20, &arrow, corners, &got.nLines, &got.nArcs, got.lines,
-                       got.arcs, &row);
+        G_DimArcLayout(P(0, 0), turn, 90 + turn, 20, &arrow, corners, &got.nLines, &got.nArcs,
+                       got.lines, got.arcs, &row);
         EXPECT_EQ(row.table, FW_ARC_LAYOUT) << label;
         EXPECT_EQ(row.row, wantRow) << label;
         EXPECT_EQ(row.layout != 0, got.nArcs > 0) << label; // a layout draws its arc
         taken.insert(row.row);
         return got;
     };
-    for (const Row& c : kRows) {
-        const Box& b = c.box;
-        const P corners[4] = {Polar(b.r0, b.t0), Polar(b.r0, b.t1), Polar(b.r1, b.t1),
-                              Polar(b.r1, b.t0)};
-        const std::string label = "row " + std::to_string(c.row) + " box " + std::to_string(b.t0) +
-                                  ".." + std::to_string(b.t1);
-        const FW_DIM_LIST got = run(c.row, c.s, corners, label);
-        ExpectArcs(got, P(0, 0), 20, c.arcs, label);
-        ExpectSameSegments(got, ArcArrows(20, c.s, c.arrows), nullptr, 1e-9, label);
-    }
+    // Each row as it stands and turned by 130 degrees.
+    for (double turn : {0.0, 130.0})
+        for (const Row& c : kRows) {
+            const Box& b = c.box;
+            const double t0 = b.t0 + turn, t1 = b.t1 + turn;
+            const P corners[4] = {Polar(b.r0, t0), Polar(b.r0, t1), Polar(b.r1, t1),
+                                  Polar(b.r1, t0)};
+            const std::string label = "row " + std::to_string(c.row) + " box " +
+                                      std::to_string(b.t0) + ".." + std::to_string(b.t1) +
+                                      " turned " + std::to_string(turn);
+            const FW_DIM_LIST got = run(c.row, c.s, turn, corners, label);
+            std::vector<std::pair<double, double>> arcs = c.arcs, arrows = c.arrows;
+            for (auto& [from, to] : arcs)
+                from += turn, to += turn;
+            for (auto& [tip, from] : arrows)
+                tip += turn, from += turn;
+            ExpectArcs(got, P(0, 0), 20, arcs, label);
+            ExpectSameSegments(got, ArcArrows(20, c.s, arrows), nullptr, 1e-9, label);
+        }
     // Blocks whose centre is the arc's centre have no place along it.
     const P around[4] = {P(-26, -26), P(26, -26), P(26, 26), P(-26, 26)};
-    EXPECT_EQ(run(5, 2, around, "around the circle").nArcs, 0);
+    EXPECT_EQ(run(5, 2, 0, around, "around the circle").nArcs, 0);
     const P across[4] = {P(-30, -5), P(5, 0), P(30, 5), P(-5, 0)};
-    EXPECT_EQ(run(6, 2, across, "across the centre").nArcs, 0);
+    EXPECT_EQ(run(6, 2, 0, across, "across the centre").nArcs, 0);
     for (short row = 1; row <= G_DimLayoutRows(FW_ARC_LAYOUT); ++row)
         EXPECT_TRUE(taken.count(row)) << "row " << row;
 }
@@ -345,6 +354,19 @@ TEST(AngularDimension, ExtensionLinesWhereTheLegsFallShort) {
     G_AngularDimGeometry(r.data.vertex, r.data.startPoints, r.data.endPoints, r.data.positionPoint,
                          &r.arrow, &r.attr, nullptr, &got.nLines, &got.nArcs, got.lines, got.arcs);
     ExpectArcs(got, P(0, 0), 20, {{0, 90}}, "quarter");
+    // A hundredth of a degree: too short for the arrows, which go outside;
+    // nearly a whole turn: the arc from the first leg round to the second.
+    for (auto [second, arc] : {std::pair{0.01, std::pair{-1.5 * kK2, 0.01 + 1.5 * kK2}},
+                               {350.0, std::pair{0.0, 350.0}}}) {
+        AngleRecord t;
+        t.data.startPoints[1] = Polar(5, second);
+        t.data.endPoints[1] = Polar(10, second);
+        FW_DIM_LIST l;
+        G_AngularDimGeometry(t.data.vertex, t.data.startPoints, t.data.endPoints,
+                             t.data.positionPoint, &t.arrow, &t.attr, nullptr, &l.nLines, &l.nArcs,
+                             l.lines, l.arcs);
+        ExpectArcs(l, P(0, 0), 20, {arc}, "legs " + std::to_string(second) + " apart");
+    }
     // A position on the vertex gives no arc and nothing else.
     r.data.positionPoint.Set(0, 0);
     VcDimAng onVertex(&r.arrow, nullptr, &r.data);

@@ -28,9 +28,9 @@ using dimtest::Seg;
 
 // The leader runs along +x from the centre (0, 0) unless a case is turned.
 // Circles: 'L' radius 10 with arrows 2 long, 'S' radius 4 with arrows 3 long
-// (so 1.5 arrows reach past its radius). Arcs: 'W' the whole circle, 'T' the
-// arc 315..45 (the leader points toward it), 'A' the arc 135..225 (away from
-// it), 'N' the arc 60..120 (nowhere the dimension can point).
+// (so 1.5 arrows reach past its radius), 'Z' radius 0 with arrows 2 long. Arcs: 'W' the whole
+// circle, 'T' the arc 315..45 (the leader points toward it), 'A' the arc 135..225 (away from it),
+// 'N' the arc 60..120 (nowhere the dimension can point).
 struct Case {
     short table, row; // the row that must be taken
     char circle;
@@ -60,6 +60,10 @@ const std::vector<Case> kCases = {
     {FW_DIA_FULL,  8, 'S', kD, 0, 'W', 1, 30, 1, 3, -1.5, 1.5, {}, {}},
     {FW_DIA_FULL,  9, 'S', kD, 1, 'W', 1, 30, 2, 6, -1.5, 1.5, {}, {}},
     {FW_DIA_FULL, 10, 'S', kD, 1, 'W', 1, 30, -1, 1, -1.5, 1.5, {{-8.5, -2}, {2, 8.5}}, {{-4, 1}, {4, -1}}},
+    // A circle of no radius: both circle points on the centre.
+    {FW_DIA_FULL,  4, 'Z', kD, 1, 'W', 1, 30, 10, 16, 2, 5, {{-3, 16}}, {{0, 1}, {0, -1}}},
+    {FW_DIA_FULL,  1, 'Z', kR, 0, 'W', 1, 30, 10, 16, 2, 5, {{0, 16}}, {{0, -1}}},
+    {FW_DIA_HOR_FAR, 1, 'Z', kD, 1, 'W', 0, 30, 25, 35, -2, 2, {{19, 24}, {-3, 19}}, {{0, 1}, {0, -1}}},
     {FW_DIA_FULL, 11, 'L', kD, 1, 'W', 1, 30, 4, 8, 2, 5, {{-10, 10}}, {{-10, -1}, {10, 1}}},
     {FW_DIA_FULL, 11, 'L', kD, 1, 'W', 1, 30, 14, 20, 2, 5, {{-10, 20}}, {{-10, -1}, {10, 1}}},
     {FW_DIA_FULL, 12, 'L', kR, 1, 'W', 1, 30, 14, 20, 2, 5, {{0, 20}}, {{10, 1}}},
@@ -192,7 +196,8 @@ std::string Label(const Case& c, double turn) {
 TEST(DiameterLayouts, EveryRowAsWorkedOutByHand) {
     std::map<short, std::set<short>> taken;
     for (const Case& c : kCases) {
-        const double r = c.circle == 'L' ? 10 : 4, s = c.circle == 'L' ? 2 : 3;
+        const double r = c.circle == 'L' ? 10 : c.circle == 'S' ? 4 : 0;
+        const double s = c.circle == 'S' ? 3 : 2;
         const _ARROW arrow{VD_ARROW_OPEN, VD_ARROW_OPEN, 0, 0, s};
         const Arc arc = ArcOf(c.arc);
         // Aligned text turns with the drawing; horizontal text stays level.

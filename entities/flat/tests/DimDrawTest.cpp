@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "flatwork/VcDimEH.h"
 #include "dvtestkit/DrawScene.h"
 #include "dvtestkit/HostRun.h"
+#include "DimTestSupport.h"
 #include "dims/DimTable.h"
 #include "dvtestkit/IgesRecord.h"
 #include "dvtestkit/TraceCapture.h"
@@ -300,6 +303,59 @@ TEST(HostileDimensions, EveryFieldOfEveryKind) {
         Exercise(*d, scene, row.name + " layout 99");
         scene.Draw();
         scene.gl.WaitUntilDrawThread();
+    }
+}
+
+// Turned and mirrored, a dimension draws the image of what it drew: its
+// text follows (readable), and nothing of its layout depends on where it
+// stands. Horizontal texts and shoulders stay level, and an origin's axes
+// stay along x and y, so those rows are only mirrored about an upright.
+TEST(PlacedDimensions, DrawTheImageOfTheirLineWork) {
+    std::ifstream in(DV_SOURCE_DIR "/entities/flat/tests/dims/every-kind-table.txt");
+    std::vector<dimtable::Row> rows;
+    std::string error;
+    ASSERT_TRUE(dimtable::Read(in, &rows, &error)) << error;
+    const std::set<std::string> level = {"dia-hor",       "rad-hor", "label-bend",
+                                         "chamfer-level", "nc-up",   "nc-down"};
+    const double c = std::cos(0.7), sn = std::sin(0.7);
+    const double turn[3][3] = {{c, -sn, 40}, {sn, c, -15}, {0, 0, 1}};
+    const double upright[3][3] = {{-1, 0, 300}, {0, 1, 0}, {0, 0, 1}};
+    for (dimtable::Row& row : rows) {
+        if (row.name == "origin")
+            continue;
+        for (const auto* m : {&turn, &upright}) {
+            if (m == &turn && level.count(row.name))
+                continue;
+            const char* how = m == &turn ? " turned" : " mirrored";
+            double placed[3][3];
+            std::memcpy(placed, *m, sizeof placed);
+            std::unique_ptr<Vc2DEntity> copy(row.dim->Copy(placed));
+            auto* d = dynamic_cast<VcDim*>(copy.get());
+            ASSERT_NE(d, nullptr) << row.name;
+            FW_DIM_LIST before, after;
+            row.dim->EnqDimLineArc(&before.nLines, &before.nArcs, before.lines, before.arcs);
+            d->EnqDimLineArc(&after.nLines, &after.nArcs, after.lines, after.arcs);
+            std::vector<dimtest::Seg> want;
+            for (int i = 0; i < before.nLines; ++i)
+                want.push_back({before.lines[i].start, before.lines[i].end});
+            dimtest::ExpectSameSegments(after, want, *m, 1e-9, row.name + how);
+            ASSERT_EQ(after.nArcs, before.nArcs) << row.name << how;
+            // Arcs by their centres and radii, full circles or not.
+            for (int i = 0; i < before.nArcs; ++i) {
+                const P centre = dimtest::Place(*m, before.arcs[i].center);
+                bool found = false;
+                for (int k = 0; k < after.nArcs && !found; ++k)
+                    found = dimtest::Near(after.arcs[k].center, centre, 1e-9) &&
+                            std::fabs(after.arcs[k].radius - before.arcs[i].radius) < 1e-9 &&
+                            after.arcs[k].kind == before.arcs[i].kind;
+                EXPECT_TRUE(found) << row.name << how << " arc " << i;
+            }
+            // The text reads left to right.
+            if (const _DTEXT* t = d->GetDText()) {
+                const double a = std::remainder(t->angle, 360.0);
+                EXPECT_TRUE(a > -90 - 1e-9 && a <= 90 + 1e-9) << row.name << how << " " << a;
+            }
+        }
     }
 }
 
