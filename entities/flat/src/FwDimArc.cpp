@@ -9,24 +9,19 @@
 #include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
 #include "FwDimTables.h"
+#include "FwDimShared.h"
 #include "FwMath.h"
 
 namespace {
 
 using flatwork::detail::Coincide;
+using flatwork::detail::DimLength;
+using flatwork::detail::DimRadians;
 
 constexpr double kPiPart = 3.141592653589793;
 
-double Rad(double degrees) {
-    return degrees * kPiPart * 0.005555555555555556;
-}
-
-double Len(VcPoint2D v) {
-    return std::hypot(v.x, v.y);
-}
-
 VcPoint2D Direction(double degrees) {
-    return VcPoint2D(std::cos(Rad(degrees)), std::sin(Rad(degrees)));
+    return VcPoint2D(std::cos(DimRadians(degrees)), std::sin(DimRadians(degrees)));
 }
 
 // An angle in [0, 360).
@@ -232,10 +227,10 @@ short G_ArcParamOfPoint(short cls, VcPoint2D centre, double a, double b, VcPoint
 
 short G_ArcTextBoxTest(VcPoint2D centre, double a, double b, double r, const VcPoint2D corners[4],
                        short* cls, double* tmin, double* tmax) {
-    const double first = r - Len(centre - corners[0]);
+    const double first = r - DimLength(centre - corners[0]);
     bool crosses = false;
     for (int i = 1; i < 4; ++i)
-        crosses = crosses || first * (r - Len(centre - corners[i])) < 0.0;
+        crosses = crosses || first * (r - DimLength(centre - corners[i])) < 0.0;
     const short c = G_ArcParamOfPoint(0, centre, a, b, (corners[0] + corners[2]) * 0.5, nullptr);
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i < 4 && c != 0; ++i) {
@@ -341,7 +336,7 @@ int G_ArcDimGeometry(VcPoint2D centre, double start, double end, double radius, 
         *taken = FW_DIM_ROW{};
     if (!arrow || !attr)
         return 0;
-    const double rho = Len(position - centre);
+    const double rho = DimLength(position - centre);
     if (!(rho >= 0.001))
         return 0;
     // The radial directions from the angles, so an arc of no radius still
@@ -367,7 +362,7 @@ void G_AngularDimGeometry(VcPoint2D vertex, const VcPoint2D starts[2], const VcP
                           VS_ARC* arcs, FW_DIM_ROW* taken) {
     if (taken)
         *taken = FW_DIM_ROW{};
-    const double r = Len(position - vertex);
+    const double r = DimLength(position - vertex);
     // A position on the vertex gives no arc to dimension with.
     if (!arrow || !attr || !(r >= 0.001))
         return;

@@ -8,28 +8,16 @@
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/VcDim.h"
 #include "FwDimTables.h"
+#include "FwDimShared.h"
 #include "FwMath.h"
 
 namespace {
 
 using flatwork::detail::Coincide;
-
-double Rad(double degrees) {
-    return degrees * 3.141592653589793 * 0.005555555555555556;
-}
-
-double Len(VcPoint2D v) {
-    return std::hypot(v.x, v.y);
-}
-
-VcPoint2D Unit(VcPoint2D v) {
-    const double l = Len(v);
-    return l > 0.0 ? v / l : VcPoint2D(0.0, 0.0);
-}
-
-double Dot(VcPoint2D a, VcPoint2D b) {
-    return a.x * b.x + a.y * b.y;
-}
+using flatwork::detail::DimDot;
+using flatwork::detail::DimLength;
+using flatwork::detail::DimRadians;
+using flatwork::detail::DimUnit;
 
 // The points the rows name. T1 = C - r u is the far circle point, T2 = C + r
 // u the near one (u toward the leader), s the arrow size.
@@ -74,7 +62,7 @@ struct Ctx {
     bool Beyond(Pt x, Pt a, Pt b) const { return On(x, a, b) == 1; }
     bool Before(Pt x, Pt a, Pt b) const { return On(x, a, b) == -1; }
     bool Within(Pt x, Pt a, Pt b) const { return On(x, a, b) == 0; }
-    double Dist(Pt x) const { return Len(p[x] - p[pC]); }
+    double Dist(Pt x) const { return DimLength(p[x] - p[pC]); }
 };
 
 // The columns of a row: the leader case (-1 any), the circle ('S' small: 1.5
@@ -171,7 +159,7 @@ bool CrossingsNotInner(const Ctx& c) {
     return !(c.Dist(pE1) < reach && c.Dist(pE2) < reach);
 }
 bool NoRoomFromCentre(const Ctx& c) {
-    return !(c.Dist(pE2) < c.r - 1.5 * c.s && Dot(c.p[pE1] - c.p[pC], c.u) > c.s);
+    return !(c.Dist(pE2) < c.r - 1.5 * c.s && DimDot(c.p[pE1] - c.p[pC], c.u) > c.s);
 }
 
 // clang-format off
@@ -391,24 +379,24 @@ void HorTextLayout(int kind, short inside, short arcMode, VcPoint2D centre, doub
                    int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs, FW_DIM_ROW* taken) {
     Ctx c = Common(kind, inside, centre, r, arrow);
     // The line height and its half, read by the box tests below.
-    const double w = corners ? Len(corners[1] - corners[0]) : 0.0;
-    const double h = corners ? Len(corners[3] - corners[0]) : 0.0;
+    const double w = corners ? DimLength(corners[1] - corners[0]) : 0.0;
+    const double h = corners ? DimLength(corners[3] - corners[0]) : 0.0;
     const double halfLine = h / 2.0;
     const double reach = w / 2.0 + h / 2.0 + h;
     const VcPoint2D bend(leader.x > centre.x ? leader.x - reach : leader.x + reach, leader.y);
-    if (Len(bend - centre) > r + 1.5 * c.s) {
-        c.u = Unit(bend - centre);
+    if (DimLength(bend - centre) > r + 1.5 * c.s) {
+        c.u = DimUnit(bend - centre);
         CirclePoints(c);
         c.p[pK] = bend;
         c.leaderCase = G_DiameterLeaderCase(bend, arcMode, centre, r, start, end);
         Fire(FW_DIA_HOR_FAR, c, arrow, &bend, corners, nLines, nArcs, lines, arcs, taken);
         return;
     }
-    c.u = Unit(leader - centre);
+    c.u = DimUnit(leader - centre);
     CirclePoints(c);
     c.crosses =
         corners && G_LineCrossBox(centre, c.u, corners, halfLine, &c.p[pE1], &c.p[pE2]) != 0;
-    if (Len(leader - centre) > r) {
+    if (DimLength(leader - centre) > r) {
         c.p[pK] = c.crosses ? c.p[pE1] : bend;
         c.dK = c.Dist(pK);
         c.leaderCase = G_DiameterLeaderCase(c.p[pK], arcMode, centre, r, start, end);
@@ -433,8 +421,9 @@ short G_DiameterLeaderCase(VcPoint2D leader, short arcMode, VcPoint2D centre, do
         return 1;
     if (arcMode != 2)
         return 0;
-    VcPoint2D a = centre + VcPoint2D(std::cos(Rad(start)), std::sin(Rad(start))) * radius;
-    VcPoint2D b = centre + VcPoint2D(std::cos(Rad(end)), std::sin(Rad(end))) * radius;
+    VcPoint2D a =
+        centre + VcPoint2D(std::cos(DimRadians(start)), std::sin(DimRadians(start))) * radius;
+    VcPoint2D b = centre + VcPoint2D(std::cos(DimRadians(end)), std::sin(DimRadians(end))) * radius;
     VcPoint2D c = centre, l = leader;
     const short sa = G_PositionPointAboutLine(&c, &a, &l);
     const short sb = G_PositionPointAboutLine(&c, &b, &l);
@@ -471,7 +460,7 @@ void G_DiameterDimGeometry(int kind, short arrowsInside, short arcMode, VcPoint2
         return;
     Ctx c = Common(kind, arrowsInside, centre, radius, *arrow);
     c.leaderCase = leaderCase;
-    c.u = Unit(leader - centre);
+    c.u = DimUnit(leader - centre);
     CirclePoints(c);
     // Without a text the leader runs to its point.
     c.p[pN] = c.p[pX] = leader;
@@ -570,7 +559,7 @@ int G_LineCrossBox(VcPoint2D p, VcPoint2D v, const VcPoint2D corners[4], double 
     const double x0 = corners[0].x - margin, y0 = corners[0].y - margin;
     const double x1 = corners[1].x + margin, y1 = corners[2].y + margin;
     const VcPoint2D box[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    const double vv = Dot(v, v);
+    const double vv = DimDot(v, v);
     if (!(vv > 0.0))
         return 0;
     auto side = [&](VcPoint2D q) { return flatwork::detail::Cross(v, q - p); };
@@ -585,7 +574,7 @@ int G_LineCrossBox(VcPoint2D p, VcPoint2D v, const VcPoint2D corners[4], double 
         const double den = fa - fb;
         const VcPoint2D points[2] = {den != 0.0 ? a + (b - a) * (fa / den) : a, b};
         for (int k = 0; k < (den != 0.0 ? 1 : 2); ++k) {
-            const double t = Dot(points[k] - p, v) / vv;
+            const double t = DimDot(points[k] - p, v) / vv;
             tmin = std::fmin(tmin, t);
             tmax = std::fmax(tmax, t);
         }

@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by the dimension sources.
+#include <cmath>
 #include <string>
 #include <type_traits>
+
+#include "corvane/VcPoint2D.h"
 
 namespace flatwork::detail {
 
@@ -13,6 +16,27 @@ std::string FixedText(double v, int decimals);
 double CNumber(const char* text);
 // A null string as empty.
 const char* Str(const char* s);
+
+// Degrees to radians as the dimension layouts convert them.
+inline double DimRadians(double degrees) {
+    return degrees * 3.141592653589793 * 0.005555555555555556;
+}
+
+// Lengths by hypot: coordinates near the top of the double range still give
+// a direction.
+inline double DimLength(VcPoint2D v) {
+    return std::hypot(v.x, v.y);
+}
+
+// The unit vector of v; (0, 0) for none.
+inline VcPoint2D DimUnit(VcPoint2D v) {
+    const double l = DimLength(v);
+    return l > 0.0 ? v / l : VcPoint2D(0.0, 0.0);
+}
+
+inline double DimDot(VcPoint2D a, VcPoint2D b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // A new copy of a plain record; null for null.
 template <typename T> T* CopyBlock(const T* block) {
@@ -59,12 +83,20 @@ template <typename R> void SetRecord(R*& own, const R* from) {
         *block = *from->attr;
 }
 
+// A copy made by a kind's constructor, placed by the matrix and given the
+// source's attributes.
+template <typename D, typename A> D* Placed(D* copy, double (*m)[3], A attrib) {
+    copy->Move(m);
+    copy->SetAttrib(attrib);
+    return copy;
+}
+
 } // namespace flatwork::detail
 
 // The copy members of a kind whose record is copied by copy and freed by
 // release.
 #define FW_DIM_KIND_COPIES(Class, copy, release)                                                   \
-    Class::Class(const Class& other) : VcDim(other), m_Data(copy(other.m_Data)) {}                 \
+    Class::Class(const Class& other) : VcDimKind(other), m_Data(copy(other.m_Data)) {}             \
     Class& Class::operator=(const Class& other) {                                                  \
         if (this != &other) {                                                                      \
             VcDim::operator=(other);                                                               \

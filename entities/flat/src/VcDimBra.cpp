@@ -15,16 +15,10 @@
 namespace {
 
 using flatwork::detail::Apply;
+using flatwork::detail::DimDot;
+using flatwork::detail::DimLength;
 using flatwork::detail::Finite;
 using flatwork::detail::Str;
-
-double Len(VcPoint2D v) {
-    return std::hypot(v.x, v.y);
-}
-
-double Dot(VcPoint2D a, VcPoint2D b) {
-    return a.x * b.x + a.y * b.y;
-}
 
 void Replace(char*& owned, const std::string& text) {
     char* fresh = G_DupString(text.c_str());
@@ -95,7 +89,7 @@ VcPoint2D Anchor(const _DTEXT& t, short location, VcPoint2D point) {
 VcDimBra::VcDimBra() = default;
 
 VcDimBra::VcDimBra(_ARROW* arrow, _DTEXT* text, _D_BIG_RADIUS* data)
-    : VcDim(VD_DIM_BIG_RADIUS, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
+    : VcDimKind(VD_DIM_BIG_RADIUS, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
     SetMBox();
 }
 
@@ -121,16 +115,16 @@ int VcDimBra::EnqBigRadius(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs
     const VcPoint2D c = d.centre, s = d.startPoint;
     VcPoint2D dir = d.direction;
     G_VecNormalize(&dir);
-    const double k = Dot(dir, s - c);
+    const double k = DimDot(dir, s - c);
     if (!(k >= 1e-7))
         return 0;
     const VcPoint2D p = c + dir * k;
     VcPoint2D nearFoot, farFoot;
     const bool crossed = G_DimTextBoxOnLine(c, dir, m_DText->corners, &nearFoot, &farFoot) == 0;
-    const double m = Dot(dir, nearFoot - p);
+    const double m = DimDot(dir, nearFoot - p);
     const VcPoint2D s3 = s + dir * (0.7 * m), p2 = p + dir * (0.4 * m);
     const VcPoint2D a = c + dir * d.radius;
-    const double far = Len(c - farFoot);
+    const double far = DimLength(c - farFoot);
     if (!crossed && far <= d.radius) {
         G_DimAddLine(s, s3, nLines, lines);
         G_DimAddLine(s3, p2, nLines, lines);
@@ -171,23 +165,6 @@ void VcDimBra::UpdateOfBigRadius() {
     SetMBox();
 }
 
-short VcDimBra::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimBra::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimBra::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimBra::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
-}
-
 short VcDimBra::GetProperty(VcGL* gl, VcString* out) {
     VcString lines;
     if (m_Data) {
@@ -225,10 +202,8 @@ short VcDimBra::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimBra::Copy(double (*m)[3]) {
-    auto* copy = new VcDimBra(m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimBra(m_Arrow, G_CopyDimText(m_DText), m_Data), m,
+                                    attrib);
 }
 
 // ---- the chamfer ---------------------------------------------------------------------
@@ -236,7 +211,7 @@ Vc2DEntity* VcDimBra::Copy(double (*m)[3]) {
 VcDimChm::VcDimChm() = default;
 
 VcDimChm::VcDimChm(_ARROW* arrow, _DTEXT* text, _D_CHAMF* data)
-    : VcDim(VD_DIM_CHAMFER, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
+    : VcDimKind(VD_DIM_CHAMFER, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
     SetMBox();
 }
 
@@ -287,7 +262,7 @@ void VcDimChm::UpdateOfChamfer() {
         const short alignment = d.attr->alignment;
         const VcPoint2D mid = (d.edge.start + d.edge.end) * 0.5, c = d.cursorPoint;
         // The leg of a 45 degree chamfer.
-        const double shown = Len(d.edge.end - d.edge.start) / 1.4142135623730951 * d.scale;
+        const double shown = DimLength(d.edge.end - d.edge.start) / 1.4142135623730951 * d.scale;
         WriteValue(t, shown, 'C');
         std::string upper, lower;
         ToleranceTexts(t, &upper, &lower);
@@ -314,23 +289,6 @@ void VcDimChm::UpdateOfChamfer() {
         TakeWidths(t, parts);
     }
     SetMBox();
-}
-
-short VcDimChm::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimChm::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimChm::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimChm::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
 }
 
 short VcDimChm::GetProperty(VcGL* gl, VcString* out) {
@@ -360,8 +318,6 @@ short VcDimChm::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimChm::Copy(double (*m)[3]) {
-    auto* copy = new VcDimChm(m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimChm(m_Arrow, G_CopyDimText(m_DText), m_Data), m,
+                                    attrib);
 }

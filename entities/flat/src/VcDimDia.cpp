@@ -18,17 +18,37 @@ _D_DIAMETER* CopyDia(const _D_DIAMETER* d) {
     return d ? flatwork::detail::OwnRecord(d) : nullptr;
 }
 
-// The angles of an arc after a rotation (kind 1) or a mirror (kind 2) by
-// the angle phi of VgCheckNormalMatrix.
-void TurnAngles(short kind, double phi, double* start, double* end) {
+// The centre and the point of a record about a circle moved, the arc's
+// angles turned (or, by a mirror, changing ends) and its radius and value
+// scaled by a uniform matrix; the kind of the matrix (VgCheckNormalMatrix).
+template <typename R> short MoveCircleRecord(double (*m)[3], R& r, VcPoint2D& point) {
+    double s = 1.0, phi = 0.0;
+    const short kind = VgCheckNormalMatrix(m, &s, &phi);
+    r.center = Apply(m, r.center);
+    point = Apply(m, point);
     if (kind == 1) {
-        *start = VgSpecificAngle(*start + phi);
-        *end = VgSpecificAngle(*end + phi);
+        r.startAngle = VgSpecificAngle(r.startAngle + phi);
+        r.endAngle = VgSpecificAngle(r.endAngle + phi);
     } else if (kind == 2) {
-        const double s = *start;
-        *start = VgSpecificAngle(phi - *end);
-        *end = VgSpecificAngle(phi - s);
+        const double start = r.startAngle;
+        r.startAngle = VgSpecificAngle(phi - r.endAngle);
+        r.endAngle = VgSpecificAngle(phi - start);
     }
+    if (kind != 0) {
+        r.radius *= s;
+        r.value *= s;
+    }
+    return kind;
+}
+
+template <typename R> VcString CircleProperty(const R& r) {
+    VcString lines;
+    VcEntity::AddBuffer(lines, "Value: %lf\r\n", r.value);
+    VcEntity::AddBuffer(lines, "Radius: %lf\r\n", r.radius);
+    VcEntity::AddBuffer(lines, "Center Point: %lf, %lf\r\n", r.center.x, r.center.y);
+    VcEntity::AddBuffer(lines, "Start Angle: %lf\r\n", r.startAngle);
+    VcEntity::AddBuffer(lines, "End Angle: %lf\r\n", r.endAngle);
+    return lines;
 }
 
 // A mirror reverses the dimension arc, which runs counter-clockwise from
@@ -45,7 +65,7 @@ void SwapArrowEnds(_ARROW* arrow) {
 VcDimDia::VcDimDia() = default;
 
 VcDimDia::VcDimDia(int kind, _ARROW* arrow, _DTEXT* text, _D_DIAMETER* data)
-    : VcDim(kind, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
+    : VcDimKind(kind, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
     SetMBox();
 }
 
@@ -75,51 +95,15 @@ int VcDimDia::EnqDiameterDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* ar
     return 0;
 }
 
-short VcDimDia::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimDia::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimDia::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimDia::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
-}
-
 short VcDimDia::GetProperty(VcGL* gl, VcString* out) {
-    VcString lines;
-    if (m_Data) {
-        const _D_DIAMETER& d = *m_Data;
-        AddBuffer(lines, "Value: %lf\r\n", d.value);
-        AddBuffer(lines, "Radius: %lf\r\n", d.radius);
-        AddBuffer(lines, "Center Point: %lf, %lf\r\n", d.center.x, d.center.y);
-        AddBuffer(lines, "Start Angle: %lf\r\n", d.startAngle);
-        AddBuffer(lines, "End Angle: %lf\r\n", d.endAngle);
-    }
-    return DeliverKindProperty(gl, out, lines);
+    return DeliverKindProperty(gl, out, m_Data ? CircleProperty(*m_Data) : VcString());
 }
 
 short VcDimDia::Move(double (*m)[3]) {
     if (!flatwork::detail::FiniteMatrix(m))
         return 1;
-    double s = 1.0, phi = 0.0;
-    const short kind = VgCheckNormalMatrix(m, &s, &phi);
-    if (m_Data) {
-        _D_DIAMETER& d = *m_Data;
-        d.center = Apply(m, d.center);
-        d.leaderPoint = Apply(m, d.leaderPoint);
-        TurnAngles(kind, phi, &d.startAngle, &d.endAngle);
-        if (kind != 0) {
-            d.radius *= s;
-            d.value *= s;
-        }
-    }
+    if (m_Data)
+        MoveCircleRecord(m, *m_Data, m_Data->leaderPoint);
     VcDim::Move(m);
     if (m_Data && m_Data->attr) {
         const _D_DIAMETER& d = *m_Data;
@@ -142,10 +126,8 @@ short VcDimDia::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimDia::Copy(double (*m)[3]) {
-    auto* copy = new VcDimDia(m_DimType, m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(
+        new VcDimDia(m_DimType, m_Arrow, G_CopyDimText(m_DText), m_Data), m, attrib);
 }
 
 // ---- the arc-length dimension --------------------------------------------------------
@@ -172,7 +154,7 @@ double TangentAngle(VcPoint2D centre, VcPoint2D p) {
 VcDimArc::VcDimArc() = default;
 
 VcDimArc::VcDimArc(_ARROW* arrow, _DTEXT* text, _D_ARC* data)
-    : VcDim(VD_DIM_ARC_LENGTH, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
+    : VcDimKind(VD_DIM_ARC_LENGTH, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
     SetMBox();
 }
 
@@ -201,53 +183,15 @@ int VcDimArc::EnqArcDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs) {
     return 0;
 }
 
-short VcDimArc::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimArc::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimArc::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimArc::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
-}
-
 short VcDimArc::GetProperty(VcGL* gl, VcString* out) {
-    VcString lines;
-    if (m_Data) {
-        const _D_ARC& d = *m_Data;
-        AddBuffer(lines, "Value: %lf\r\n", d.value);
-        AddBuffer(lines, "Radius: %lf\r\n", d.radius);
-        AddBuffer(lines, "Center Point: %lf, %lf\r\n", d.center.x, d.center.y);
-        AddBuffer(lines, "Start Angle: %lf\r\n", d.startAngle);
-        AddBuffer(lines, "End Angle: %lf\r\n", d.endAngle);
-    }
-    return DeliverKindProperty(gl, out, lines);
+    return DeliverKindProperty(gl, out, m_Data ? CircleProperty(*m_Data) : VcString());
 }
 
 short VcDimArc::Move(double (*m)[3]) {
     if (!flatwork::detail::FiniteMatrix(m))
         return 1;
-    double s = 1.0, phi = 0.0;
-    const short kind = VgCheckNormalMatrix(m, &s, &phi);
-    if (m_Data) {
-        _D_ARC& d = *m_Data;
-        d.center = Apply(m, d.center);
-        d.positionPoint = Apply(m, d.positionPoint);
-        TurnAngles(kind, phi, &d.startAngle, &d.endAngle);
-        if (kind != 0) {
-            d.radius *= s;
-            d.value *= s;
-        }
-        if (kind == 2)
-            SwapArrowEnds(m_Arrow);
-    }
+    if (m_Data && MoveCircleRecord(m, *m_Data, m_Data->positionPoint) == 2)
+        SwapArrowEnds(m_Arrow);
     VcDim::Move(m);
     if (m_Data) {
         const _D_ARC& d = *m_Data;
@@ -260,10 +204,8 @@ short VcDimArc::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimArc::Copy(double (*m)[3]) {
-    auto* copy = new VcDimArc(m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimArc(m_Arrow, G_CopyDimText(m_DText), m_Data), m,
+                                    attrib);
 }
 
 // ---- the angular dimension -------------------------------------------------------------
@@ -271,7 +213,7 @@ Vc2DEntity* VcDimArc::Copy(double (*m)[3]) {
 VcDimAng::VcDimAng() = default;
 
 VcDimAng::VcDimAng(_ARROW* arrow, _DTEXT* text, _D_ANGLE* data)
-    : VcDim(VD_DIM_ANGULAR, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
+    : VcDimKind(VD_DIM_ANGULAR, arrow, text), m_Data(flatwork::detail::OwnRecord(data)) {
     SetMBox();
 }
 
@@ -303,23 +245,6 @@ int VcDimAng::EnqAngularDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arc
     G_AngularDimGeometry(d.vertex, d.startPoints, d.endPoints, d.positionPoint, m_Arrow, d.attr,
                          m_DText ? m_DText->corners : nullptr, nLines, nArcs, lines, arcs);
     return 0;
-}
-
-short VcDimAng::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimAng::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimAng::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimAng::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
 }
 
 short VcDimAng::GetProperty(VcGL* gl, VcString* out) {
@@ -368,8 +293,6 @@ short VcDimAng::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimAng::Copy(double (*m)[3]) {
-    auto* copy = new VcDimAng(m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimAng(m_Arrow, G_CopyDimText(m_DText), m_Data), m,
+                                    attrib);
 }

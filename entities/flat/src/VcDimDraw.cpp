@@ -267,6 +267,23 @@ short VcDim::KindHitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcP
     return FW_MISS;
 }
 
+short VcDimKind::SetMBox() {
+    return KindSetMBox();
+}
+
+short VcDimKind::Draw(VcGL* gl) {
+    return KindDraw(gl);
+}
+
+short VcDimKind::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
+    return KindPick(gl, mode, device, out);
+}
+
+short VcDimKind::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
+                         double* best) {
+    return KindHitTest(mode, tol, a, b, c, best);
+}
+
 short VcDim::DeliverKindProperty(VcGL* gl, VcString* out, const VcString& lines) const {
     VcString property;
     AddBuffer(property, "\r\n");

@@ -45,7 +45,7 @@ void FreeLabel(_D_LABEL* r) {
 VcDimLea::VcDimLea() = default;
 
 VcDimLea::VcDimLea(_ARROW* arrow, _DTEXT* text, int count, VcPoint2D* points)
-    : VcDim(VD_DIM_LEADER, arrow, text), m_Data(new _D_LEADER{}), m_TxtFlag(text ? 1 : 0) {
+    : VcDimKind(VD_DIM_LEADER, arrow, text), m_Data(new _D_LEADER{}), m_TxtFlag(text ? 1 : 0) {
     const int n = points ? KeptPoints(count) : 0;
     m_Data->count = n;
     for (int i = 0; i < n; ++i)
@@ -54,7 +54,7 @@ VcDimLea::VcDimLea(_ARROW* arrow, _DTEXT* text, int count, VcPoint2D* points)
 }
 
 VcDimLea::VcDimLea(const VcDimLea& other)
-    : VcDim(other), m_Data(CopyBlock(other.m_Data)), m_TxtFlag(other.m_TxtFlag) {}
+    : VcDimKind(other), m_Data(CopyBlock(other.m_Data)), m_TxtFlag(other.m_TxtFlag) {}
 
 VcDimLea& VcDimLea::operator=(const VcDimLea& other) {
     if (this != &other) {
@@ -109,23 +109,6 @@ int VcDimLea::EnqLeaderDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs
     return 0;
 }
 
-short VcDimLea::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimLea::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimLea::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimLea::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
-}
-
 short VcDimLea::GetProperty(VcGL* gl, VcString* out) {
     VcString lines;
     if (m_Data) {
@@ -152,11 +135,10 @@ short VcDimLea::Move(double (*m)[3]) {
 
 Vc2DEntity* VcDimLea::Copy(double (*m)[3]) {
     const int n = m_Data ? std::clamp(int(m_Data->count), 0, kLeaderPoints) : 0;
-    auto* copy = new VcDimLea(m_Arrow, HasText() ? G_CopyDimText(m_DText) : nullptr, n,
-                              m_Data ? m_Data->points : nullptr);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimLea(m_Arrow,
+                                                 HasText() ? G_CopyDimText(m_DText) : nullptr, n,
+                                                 m_Data ? m_Data->points : nullptr),
+                                    m, attrib);
 }
 
 // ---- the label ------------------------------------------------------------------------
@@ -164,7 +146,7 @@ Vc2DEntity* VcDimLea::Copy(double (*m)[3]) {
 VcDimLab::VcDimLab() = default;
 
 VcDimLab::VcDimLab(_ARROW* arrow, _DTEXT* text, _D_LABEL* data)
-    : VcDim(VD_DIM_LABEL, arrow, text), m_Data(new _D_LABEL(data ? *data : _D_LABEL{})) {
+    : VcDimKind(VD_DIM_LABEL, arrow, text), m_Data(new _D_LABEL(data ? *data : _D_LABEL{})) {
     SetMBox();
 }
 
@@ -227,23 +209,6 @@ void VcDimLab::UpdateOfLabel() {
     SetMBox();
 }
 
-short VcDimLab::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimLab::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimLab::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimLab::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
-}
-
 short VcDimLab::GetProperty(VcGL* gl, VcString* out) {
     VcString lines;
     if (m_Data) {
@@ -276,8 +241,6 @@ short VcDimLab::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimLab::Copy(double (*m)[3]) {
-    auto* copy = new VcDimLab(m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimLab(m_Arrow, G_CopyDimText(m_DText), m_Data), m,
+                                    attrib);
 }

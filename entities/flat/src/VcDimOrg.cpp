@@ -60,11 +60,11 @@ void CopyList(const VcList& from, VcList& to) {
 VcDimOrg::VcDimOrg() = default;
 
 VcDimOrg::VcDimOrg(_ARROW* arrow, _DTEXT* text, _D_ORIGIN* data)
-    : VcDim(VD_DIM_ORIGIN, arrow, text), m_Data(new _D_ORIGIN(data ? *data : _D_ORIGIN{})) {
+    : VcDimKind(VD_DIM_ORIGIN, arrow, text), m_Data(new _D_ORIGIN(data ? *data : _D_ORIGIN{})) {
     SetMBox();
 }
 
-VcDimOrg::VcDimOrg(const VcDimOrg& other) : VcDim(other), m_Data(CopyBlock(other.m_Data)) {
+VcDimOrg::VcDimOrg(const VcDimOrg& other) : VcDimKind(other), m_Data(CopyBlock(other.m_Data)) {
     CopyList(other.m_List, m_List);
 }
 
@@ -133,12 +133,8 @@ void VcDimOrg::UpdateOfOrgDent() {
     SetMBox();
 }
 
-short VcDimOrg::SetMBox() {
-    return KindSetMBox();
-}
-
 short VcDimOrg::Draw(VcGL* gl) {
-    KindDraw(gl);
+    VcDimKind::Draw(gl);
     if (tOriginDepth > 8)
         return 1;
     ++tOriginDepth;
@@ -150,15 +146,6 @@ short VcDimOrg::Draw(VcGL* gl) {
     }
     --tOriginDepth;
     return 1;
-}
-
-short VcDimOrg::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimOrg::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
 }
 
 short VcDimOrg::GetProperty(VcGL* gl, VcString* out) {
@@ -185,10 +172,8 @@ short VcDimOrg::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimOrg::Copy(double (*m)[3]) {
-    auto* copy = new VcDimOrg(m_Arrow, G_CopyDimText(m_DText), m_Data);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(new VcDimOrg(m_Arrow, G_CopyDimText(m_DText), m_Data), m,
+                                    attrib);
 }
 
 // ---- the NC table entry ------------------------------------------------------------------
@@ -197,11 +182,11 @@ VcDimNc::VcDimNc() = default;
 
 // The coordinate strings are taken over, the rest of the record copied.
 VcDimNc::VcDimNc(_ARROW* arrow, _DTEXT* text, _D_NC* data)
-    : VcDim(VD_DIM_NC, arrow, text), m_Data(new _D_NC(data ? *data : _D_NC{})) {
+    : VcDimKind(VD_DIM_NC, arrow, text), m_Data(new _D_NC(data ? *data : _D_NC{})) {
     SetMBox();
 }
 
-VcDimNc::VcDimNc(const VcDimNc& other) : VcDim(other), m_Data(CopyNc(other.m_Data)) {
+VcDimNc::VcDimNc(const VcDimNc& other) : VcDimKind(other), m_Data(CopyNc(other.m_Data)) {
     SetOrigin(other.m_Origin);
 }
 
@@ -296,23 +281,6 @@ void VcDimNc::UpdateOfXYTable() {
     SetMBox();
 }
 
-short VcDimNc::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimNc::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimNc::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimNc::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                       double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
-}
-
 short VcDimNc::GetProperty(VcGL* gl, VcString* out) {
     VcString lines;
     if (m_Data) {
@@ -354,7 +322,5 @@ Vc2DEntity* VcDimNc::Copy(double (*m)[3]) {
     auto* copy = new VcDimNc(m_Arrow, G_CopyDimText(m_DText), record);
     delete record;
     copy->SetOrigin(m_Origin);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(copy, m, attrib);
 }

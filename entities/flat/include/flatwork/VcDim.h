@@ -147,10 +147,25 @@ protected:
     void TurnTextTo(double angle);
 };
 
+// What every kind shares: its box holds its line work and its text block;
+// it draws its lines, arcs and text, picks the nearest of its lines and
+// arcs, and is hit on a line or an arc or, by a point, inside its text
+// block grown by the tolerance.
+class FLATWORK_EXPORT VcDimKind : public VcDim {
+public:
+    using VcDim::VcDim;
+
+    short SetMBox() override;
+    short Draw(VcGL* gl) override;
+    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
+    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
+                  double* best) override;
+};
+
 // The linear dimension (kinds 201 to 205): two extension lines, a dimension
 // line with arrowheads and a text, showing the distance between two points
 // along a direction.
-class FLATWORK_EXPORT VcDimSin : public VcDim {
+class FLATWORK_EXPORT VcDimSin : public VcDimKind {
 public:
     VcDimSin();
     // Copies of the arrow and kind records (the caller keeps its own), the
@@ -169,11 +184,6 @@ public:
     // The extension lines, dimension line and arrowheads appended; 0.
     int EnqLinearDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // The points moved, the direction turned and made unit, the text moved,
     // the length measured again and, unless the text is fixed, the value (and
@@ -195,7 +205,7 @@ protected:
 // matrix that is not finite.
 
 // The diameter (kind 207) and radius (206) dimension of a circle or arc.
-class FLATWORK_EXPORT VcDimDia : public VcDim {
+class FLATWORK_EXPORT VcDimDia : public VcDimKind {
 public:
     VcDimDia();
     VcDimDia(int kind, _ARROW* arrow, _DTEXT* text, _D_DIAMETER* data);
@@ -207,11 +217,6 @@ public:
     void SetDDia(const _D_DIAMETER* data);
     int EnqDiameterDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // Centre and leader point moved, the angles turned (or mirrored), radius
     // and value scaled; horizontal text stays horizontal, aligned text
@@ -227,7 +232,7 @@ protected:
 };
 
 // The arc-length dimension (kind 209).
-class FLATWORK_EXPORT VcDimArc : public VcDim {
+class FLATWORK_EXPORT VcDimArc : public VcDimKind {
 public:
     VcDimArc();
     VcDimArc(_ARROW* arrow, _DTEXT* text, _D_ARC* data);
@@ -239,11 +244,6 @@ public:
     void SetDArc(const _D_ARC* data);
     int EnqArcDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // As the diameter's; the text reads along the arc at the position point
     // and, unless fixed, shows the arc length again.
@@ -257,7 +257,7 @@ protected:
 };
 
 // The angular dimension (kind 208) between two legs.
-class FLATWORK_EXPORT VcDimAng : public VcDim {
+class FLATWORK_EXPORT VcDimAng : public VcDimKind {
 public:
     VcDimAng();
     VcDimAng(_ARROW* arrow, _DTEXT* text, _D_ANGLE* data);
@@ -269,11 +269,6 @@ public:
     void SetDAng(const _D_ANGLE* data);
     int EnqAngularDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // The points moved, the text reading along the arc; the value (an
     // angle) is kept and, unless fixed, written again with the degree mark.
@@ -288,7 +283,7 @@ protected:
 
 // The leader (kind 215): a polyline of 2 to 6 points with an arrowhead at
 // the first, and a text when it has one.
-class FLATWORK_EXPORT VcDimLea : public VcDim {
+class FLATWORK_EXPORT VcDimLea : public VcDimKind {
 public:
     VcDimLea();
     // Up to six points: more are cut to six and fewer than two draw no line,
@@ -304,11 +299,6 @@ public:
     void SetDLea(const _D_LEADER* data);
     int EnqLeaderDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     short Move(double (*m)[3]) override;
     Vc2DEntity* Copy(double (*m)[3]) override;
@@ -322,7 +312,7 @@ protected:
 };
 
 // The label balloon (kind 211) with its leader.
-class FLATWORK_EXPORT VcDimLab : public VcDim {
+class FLATWORK_EXPORT VcDimLab : public VcDimKind {
 public:
     VcDimLab();
     VcDimLab(_ARROW* arrow, _DTEXT* text, _D_LABEL* data);
@@ -336,11 +326,6 @@ public:
     // The text measured again and squared into the balloon; then the box.
     void UpdateOfLabel();
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     short Move(double (*m)[3]) override;
     Vc2DEntity* Copy(double (*m)[3]) override;
@@ -353,7 +338,7 @@ protected:
 
 // The big radius dimension (kind 210): a jogged line from a substitute
 // centre to the arc.
-class FLATWORK_EXPORT VcDimBra : public VcDim {
+class FLATWORK_EXPORT VcDimBra : public VcDimKind {
 public:
     VcDimBra();
     VcDimBra(_ARROW* arrow, _DTEXT* text, _D_BIG_RADIUS* data);
@@ -368,11 +353,6 @@ public:
     // measured and placed at its point; then the box.
     void UpdateOfBigRadius();
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // Points moved, the direction turned and kept unit, the radius scaled.
     short Move(double (*m)[3]) override;
@@ -386,7 +366,7 @@ protected:
 
 // The chamfer dimension (kind 214): a leader from the chamfer edge's middle
 // to a text "C" and the leg length.
-class FLATWORK_EXPORT VcDimChm : public VcDim {
+class FLATWORK_EXPORT VcDimChm : public VcDimKind {
 public:
     VcDimChm();
     VcDimChm(_ARROW* arrow, _DTEXT* text, _D_CHAMF* data);
@@ -401,11 +381,6 @@ public:
     int EnqChamferDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
     void UpdateOfChamfer();
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     short Move(double (*m)[3]) override;
     Vc2DEntity* Copy(double (*m)[3]) override;
@@ -423,7 +398,7 @@ class VcDimNc;
 // entries); they are not owned, are drawn after the origin and must outlive
 // their place in the list (an NC entry leaves it when it goes). A copy has an
 // empty list. An origin that goes away unlinks the NC entries linked to it.
-class FLATWORK_EXPORT VcDimOrg : public VcDim {
+class FLATWORK_EXPORT VcDimOrg : public VcDimKind {
 public:
     VcDimOrg();
     VcDimOrg(_ARROW* arrow, _DTEXT* text, _D_ORIGIN* data);
@@ -437,11 +412,8 @@ public:
     // The text block placed below and left of the origin; then the box.
     void UpdateOfOrgDent();
 
-    short SetMBox() override;
+    // Its own line work and text, then the entities of its list.
     short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // The origin point and its text moved; the entities of the list stay.
     short Move(double (*m)[3]) override;
@@ -464,7 +436,7 @@ private:
 // the constructor become the dimension's own (the caller must not free
 // them); the origin is a link (SetOrigin), not owned, and becomes null when
 // the origin goes away.
-class FLATWORK_EXPORT VcDimNc : public VcDim {
+class FLATWORK_EXPORT VcDimNc : public VcDimKind {
 public:
     VcDimNc();
     VcDimNc(_ARROW* arrow, _DTEXT* text, _D_NC* data);
@@ -484,11 +456,6 @@ public:
     // framed about the anchor; without one nothing.
     void UpdateOfXYTable();
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // The point and the box anchor moved, nothing scaled; without an origin
     // the box goes with its anchor.
