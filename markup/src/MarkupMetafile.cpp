@@ -1,0 +1,279 @@
+#include "MarkupMetafile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include "dvpaint/DvPaint.h"
+#include "dvplatform/DvBytes.h"
+
+#include "redpen/VcMarkupPicture.h"
+
+using dvp::LoadLE;
+using dvp::StoreLE;
+
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+constexpr size_t kPlaceableSize = 22;
+constexpr size_t kHeaderSize = 18;
+constexpr uint16_t kSetWindowExt = 0x020C;
+constexpr uint16_t kSetWindowOrg = 0x020B;
+constexpr uint16_t kStretchDib = 0x0F43;
+constexpr uint32_t kSrcCopy = 0x00CC0020u;
+constexpr size_t kMaxRecords = 1u << 20;
+
+size_t HeaderStart(const uint8_t* data, size_t size) {
+    return size >= kPlaceableSize && LoadLE<uint32_t>(data) == kPlaceableKey ? kPlaceableSize : 0;
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    const size_t at = out.size();
+    out.resize(at + 2);
+    StoreLE<uint16_t>(out.data() + at, v);
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    const size_t at = out.size();
+    out.resize(at + 4);
+    StoreLE<uint32_t>(out.data() + at, v);
+}
+
+// libwmf keeps state of its own per call; one picture at a time.
+std::mutex& WmfLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+bool VgIsWellFormedMetafile(const uint8_t* data, size_t size) {
+    if (!data)
+        return false;
+    const size_t start = HeaderStart(data, size);
+    if (size < start + kHeaderSize)
+        return false;
+    const uint8_t* h = data + start;
+    const uint16_t type = LoadLE<uint16_t>(h);
+    const uint16_t headerWords = LoadLE<uint16_t>(h + 2);
+    const uint16_t version = LoadLE<uint16_t>(h + 4);
+    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0300 && version != 0x0100))
+        return false;
+    size_t at = start + kHeaderSize;
+    for (size_t n = 0; n < kMaxRecords; ++n) {
+        if (at + 6 > size)
+            return false;
+        const uint32_t words = LoadLE<uint32_t>(data + at);
+        const uint16_t function = LoadLE<uint16_t>(data + at + 4);
+        if (words < 3 || words > (size - at) / 2)
+            return false;
+        if (function == 0)
+            return words == 3;
+        at += static_cast<size_t>(words) * 2;
+    }
+    return false;
+}
+
+namespace redpen::detail {
+
+bool MetafileSize(const uint8_t* data, size_t size, int* width, int* height) {
+    *width = *height = 0;
+    if (!VgIsWellFormedMetafile(data, size))
+        return false;
+    if (HeaderStart(data, size) == kPlaceableSize) {
+        const int16_t left = LoadLE<int16_t>(data + 6), top = LoadLE<int16_t>(data + 8);
+        const int16_t right = LoadLE<int16_t>(data + 10), bottom = LoadLE<int16_t>(data + 12);
+        const uint16_t inch = LoadLE<uint16_t>(data + 14);
+        if (inch == 0)
+            return false;
+        *width = static_cast<int>(std::abs(right - left) * 96.0 / inch + 0.5);
+        *height = static_cast<int>(std::abs(bottom - top) * 96.0 / inch + 0.5);
+        return *width > 0 && *height > 0;
+    }
+    size_t at = kHeaderSize;
+    while (at + 6 <= size) {
+        const uint32_t words = LoadLE<uint32_t>(data + at);
+        const uint16_t function = LoadLE<uint16_t>(data + at + 4);
+        if (function == kSetWindowExt && words >= 5) {
+            *height = std::abs(LoadLE<int16_t>(data + at + 6));
+            *width = std::abs(LoadLE<int16_t>(data + at + 8));
+            return *width > 0 && *height > 0;
+        }
+        if (function == 0 || words < 3)
+            break;
+        at += static_cast<size_t>(words) * 2;
+    }
+    return false;
+}
+
+dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
+    if (!VgIsWellFormedMetafile(data, size) || size > static_cast<size_t>(LONG_MAX))
+        return nullptr;
+    std::lock_guard<std::mutex> hold(WmfLock());
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_gd_function;
+    const unsigned long flags =
+        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return nullptr;
+    }
+    dvp::DvImage* out = nullptr;
+    wmf_gd_t* device = WMF_GD_GetData(api);
+    wmfD_Rect bbox;
+    // libwmf reads the bytes in place and never writes them.
+    auto* bytes = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(data));
+    if (wmf_mem_open(api, bytes, static_cast<long>(size)) == wmf_E_None &&
+        wmf_scan(api, 0, &bbox) == wmf_E_None) {
+        int w = 0, h = 0;
+        if (!MetafileSize(data, size, &w, &h)) {
+            float fw = 0.0f, fh = 0.0f;
+            wmf_size(api, &fw, &fh);
+            w = static_cast<int>(std::ceil(fw));
+            h = static_cast<int>(std::ceil(fh));
+        }
+        if (w > 0 && h > 0 && w <= maxSide && h <= maxSide) {
+            device->type = wmf_gd_image;
+            device->bbox = bbox;
+            device->width = static_cast<unsigned>(w);
+            device->height = static_cast<unsigned>(h);
+            if (wmf_play(api, 0, &bbox) == wmf_E_None && device->gd_image) {
+                const int* pixels = wmf_gd_image_pixels(device->gd_image);
+                if (pixels) {
+                    out = new dvp::DvImage(w, h);
+                    for (int y = 0; y < h; ++y) {
+                        uint32_t* row =
+                            out->Bits() + static_cast<size_t>(y) * out->BytesPerLine() / 4;
+                        for (int x = 0; x < w; ++x)
+                            row[x] =
+                                0xFF000000u |
+                                (static_cast<uint32_t>(pixels[static_cast<size_t>(y) * w + x]) &
+                                 0xFFFFFFu);
+                    }
+                }
+            }
+        }
+    }
+    wmf_api_destroy(api);
+    return out;
+}
+
+std::vector<uint8_t> MetafileOfBitmap(const dvp::DvImage& image) {
+    const std::vector<uint8_t> dib = VgEncodeDib(image);
+    const int w = std::min(image.Width(), 32767), h = std::min(image.Height(), 32767);
+    std::vector<uint8_t> out;
+    // Placeable header: one unit a pixel at 96 dots per inch.
+    Put32(out, kPlaceableKey);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<uint16_t>(w));
+    Put16(out, static_cast<uint16_t>(h));
+    Put16(out, 96);
+    Put32(out, 0);
+    uint16_t sum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        sum ^= LoadLE<uint16_t>(out.data() + i);
+    Put16(out, sum);
+    const uint32_t dibWords = static_cast<uint32_t>((dib.size() + 1) / 2);
+    const uint32_t stretchWords = 3 + 2 + 1 + 8 + dibWords;
+    const uint32_t totalWords = 9 + 5 + 5 + stretchWords + 3;
+    Put16(out, 1);
+    Put16(out, 9);
+    Put16(out, 0x0300);
+    Put32(out, totalWords);
+    Put16(out, 0);
+    Put32(out, stretchWords);
+    Put16(out, 0);
+    Put32(out, 5);
+    Put16(out, kSetWindowOrg);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, 5);
+    Put16(out, kSetWindowExt);
+    Put16(out, static_cast<uint16_t>(h));
+    Put16(out, static_cast<uint16_t>(w));
+    Put32(out, stretchWords);
+    Put16(out, kStretchDib);
+    Put32(out, kSrcCopy);
+    Put16(out, 0); // colours are RGB values
+    Put16(out, static_cast<uint16_t>(h));
+    Put16(out, static_cast<uint16_t>(w));
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<uint16_t>(h));
+    Put16(out, static_cast<uint16_t>(w));
+    Put16(out, 0);
+    Put16(out, 0);
+    out.insert(out.end(), dib.begin(), dib.end());
+    if (dib.size() % 2)
+        out.push_back(0);
+    Put32(out, 3);
+    Put16(out, 0);
+    return out;
+}
+
+} // namespace redpen::detail
+
+std::vector<uint8_t> VgEncodeDib(const dvp::DvImage& image) {
+    const int w = image.Width(), h = image.Height();
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
+    std::vector<uint8_t> dib(40 + stride * h, 0);
+    uint8_t* p = dib.data();
+    StoreLE<uint32_t>(p, 40);
+    StoreLE<int32_t>(p + 4, w);
+    StoreLE<int32_t>(p + 8, h);
+    StoreLE<uint16_t>(p + 12, 1);
+    StoreLE<uint16_t>(p + 14, 24);
+    StoreLE<uint32_t>(p + 16, 0);
+    StoreLE<uint32_t>(p + 20, static_cast<uint32_t>(stride * h));
+    StoreLE<int32_t>(p + 24, 3780);
+    StoreLE<int32_t>(p + 28, 3780);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = p + 40 + stride * static_cast<size_t>(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = image.Pixel(x, y); // red in the low byte
+            row[3 * x] = static_cast<uint8_t>(c >> 16);
+            row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(c);
+        }
+    }
+    return dib;
+}
+
+dvp::DvImage* VgDecodeDib(const uint8_t* data, size_t size) {
+    if (!data || size < 12 || size > (256u << 20))
+        return nullptr;
+    const uint32_t headerSize = LoadLE<uint32_t>(data);
+    if (headerSize < 12 || headerSize > size)
+        return nullptr;
+    uint32_t palette = 0;
+    if (headerSize >= 40) {
+        const uint16_t bits = LoadLE<uint16_t>(data + 14);
+        const uint32_t compression = LoadLE<uint32_t>(data + 16);
+        const uint32_t used = LoadLE<uint32_t>(data + 32);
+        if (bits <= 8)
+            palette = 4 * (used ? std::min<uint32_t>(used, 256) : (1u << bits));
+        else if (compression == 3 && headerSize == 40)
+            palette = 12;
+    } else {
+        const uint16_t bits = LoadLE<uint16_t>(data + 10);
+        if (bits <= 8)
+            palette = 3 * (1u << bits);
+    }
+    // A bitmap file is the bitmap behind a 14-byte header that says where
+    // its pixels start.
+    std::vector<uint8_t> file(14 + size);
+    file[0] = 'B';
+    file[1] = 'M';
+    StoreLE<uint32_t>(file.data() + 2, static_cast<uint32_t>(file.size()));
+    StoreLE<uint32_t>(file.data() + 10, 14 + headerSize + palette);
+    std::memcpy(file.data() + 14, data, size);
+    return dvp::DvImage::LoadMemory(file.data(), file.size(), VD_MRK_PICTURE_MAX_SIDE);
+}
