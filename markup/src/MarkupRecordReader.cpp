@@ -111,6 +111,10 @@ VS_ATTRIB ReadAttrib(RecordLines& r) {
     return a;
 }
 
+std::string Str(const VcString& s) {
+    return s.GetString() ? s.GetString() : "";
+}
+
 void Skip(RecordLines& r, int n) {
     for (int i = 0; i < n && r.Next(); ++i) {
     }
@@ -426,29 +430,30 @@ VcEntity* ReadHyperLink(RecordLines& r, VS_ATTRIB a) {
     link->iconWidth = static_cast<int>(w);
     link->iconHeight = static_cast<int>(h);
     const long long n = std::clamp<long long>(r.Integer(), -1, kMaxBytes + 1);
+    // A hyperlink always holds its icon member, an empty one when it has no
+    // bitmap, as one made by the tool does.
+    auto* icon = new VcImageEntity();
+    icon->mbox.AddToMinMax(link->insertion);
+    link->AddEntity(icon);
     if (n > 0 && n <= kMaxBytes) {
         std::vector<uint8_t> bytes;
         if (r.Bytes(static_cast<size_t>(n), &bytes)) {
             if (const char* end = r.Next(); end && end[0] != '\0')
                 r.PutBack();
-            auto* icon = new VcImageEntity();
-            icon->mbox.AddToMinMax(link->insertion);
             if (icon->FillImageFromBuffer(bytes.data(), bytes.size(), nullptr) != 0)
                 Note(&LoadNotes::unshownPictures,
-                     std::string("the icon of \"") + link->name.GetString() + "\"");
-            link->AddEntity(icon);
+                     std::string("the icon of \"") + Str(link->name) + "\"");
         }
     }
     VcPoint3D corners[4] = {link->insertion, link->insertion, link->insertion, link->insertion};
     link->AddEntity(new VcMarkupText(link->name.GetString(), corners, vgGVariable.markupTextFont,
                                      link->iconHeight, a, 1));
     link->SetMBox();
-    const std::string label = link->name.IsEmpty() ? "(no name)" : link->name.GetString();
+    const std::string label = link->name.IsEmpty() ? "(no name)" : Str(link->name);
     if (link->kind != 0)
-        Note(&LoadNotes::programLinks,
-             label + " (" + (link->target.GetString() ? link->target.GetString() : "") + ")");
+        Note(&LoadNotes::programLinks, label + " (" + Str(link->target) + ")");
     if (link->LeavesFolder())
-        Note(&LoadNotes::outsideLinks, label + " (" + link->target.GetString() + ")");
+        Note(&LoadNotes::outsideLinks, label + " (" + Str(link->target) + ")");
     return link.release();
 }
 
@@ -609,6 +614,12 @@ VcEntity* ReadFacetVertex(RecordLines& r, VS_ATTRIB a) {
 VcEntity* ReadFacetArc(RecordLines& r, VS_ATTRIB a, const Frame& f) {
     Old(r);
     const VcPoint3D sp = r.Point(), ep = r.Point(), cp = r.Point();
+    if (const char* line = r.Next()) {
+        double v[3] = {0, 0, 0};
+        if (Begins(line, "LP") && Numbers(line, v, 3) == 3)
+            return new VcMarkupDimFctArc(sp, ep, cp, VcPoint3D(v[0], v[1], v[2]), a);
+        r.PutBack();
+    }
     VcPoint3D u = ep - sp;
     u.UnitVec();
     VcPoint3D v = f.d ^ u;
@@ -670,7 +681,9 @@ constexpr Kind kKinds[] = {
 
 int KindOf(std::string_view line) {
     for (const Kind& k : kKinds) {
-        if (k.compared == 0 ? line == k.name : line.substr(0, k.compared) == k.name)
+        if (k.compared == 0
+                ? line == k.name
+                : line.substr(0, k.compared) == std::string_view(k.name).substr(0, k.compared))
             return k.id;
     }
     return -1;

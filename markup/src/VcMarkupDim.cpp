@@ -362,7 +362,7 @@ VcMarkupDimFctArc::VcMarkupDimFctArc() = default;
 
 VcMarkupDimFctArc::VcMarkupDimFctArc(VcPoint3D sp, VcPoint3D ep, VcPoint3D cp, VcPoint3D labelPoint,
                                      VS_ATTRIB attrib)
-    : VcMarkupGroup(attrib, VD_MRK_DIM_FCT_ARC), SP(sp), EP(ep), CP(cp) {
+    : VcMarkupGroup(attrib, VD_MRK_DIM_FCT_ARC), SP(sp), EP(ep), CP(cp), labelPoint_(labelPoint) {
     const double r = SP || CP;
     const std::string text = "R " + FixedText(r, 2, 5);
     const VcPoint3D A = CP + Unit((SP + EP) / 2.0 - CP) * r;
@@ -391,6 +391,7 @@ short VcMarkupDimFctArc::Transform(VcTMat& m) {
     m.TransformPoint(&SP);
     m.TransformPoint(&EP);
     m.TransformPoint(&CP);
+    m.TransformPoint(&labelPoint_);
     return VcMarkupGroup::Transform(m);
 }
 
@@ -402,5 +403,8 @@ short VcMarkupDimFctArc::SaveEntity(FILE* f) {
     PutPoint(f, "SP", SP);
     PutPoint(f, "EP", EP);
     PutPoint(f, "CP", CP);
+    // The centre label's place: without it the reader puts the label where
+    // the view of the record says, which need not be where it was.
+    PutPoint(f, "LP", labelPoint_);
     return 0;
 }

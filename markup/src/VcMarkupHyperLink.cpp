@@ -151,8 +151,9 @@ short VcMarkupHyperLink::SaveEntity(FILE* f) {
     PutField(f, name);
     const std::vector<std::string> lines = SplitLines(Str(note));
     PutInt(f, "NUM", static_cast<long long>(lines.size()));
+    // "(null)" is the form of an empty note; an empty line inside one stays.
     for (const std::string& line : lines)
-        PutLine(f, line.empty() ? "(null)" : line);
+        PutLine(f, lines.size() == 1 && line.empty() ? "(null)" : line);
     PutField(f, iconPath);
     PutInt(f, "TYPE", kind);
     PutField(f, target);

@@ -158,4 +158,7 @@ public:
     VcPoint3D SP;
     VcPoint3D EP;
     VcPoint3D CP;
+
+private:
+    VcPoint3D labelPoint_;
 };
