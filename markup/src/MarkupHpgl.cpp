@@ -32,10 +32,9 @@ struct Plotter {
     void Flush() {
         if (points.size() >= 2) {
             auto* poly = new VcFloatPolyLine(points.data(), static_cast<int32_t>(points.size()));
-            uint32_t colour = static_cast<uint32_t>(pen);
-            double width = 0.0;
-            plot->SetColorHPGL(&colour, &width);
-            poly->attrib.color = colour;
+            // A plot's entities keep their pen number; the plot draws it in the
+            // pen table's colour.
+            poly->attrib.color = static_cast<uint32_t>(pen);
             poly->SetMBox();
             plot->AddEntity(poly);
         }

@@ -114,6 +114,15 @@ void VcMarkupEnt::DrawGrips(VcGL* gl, const VcPoint2D* points, int count, uint32
     dc->SetROP2(dvp::DV_R2_COPYPEN);
 }
 
+VcMarkupEnt::PenKeep::PenKeep(VcGL* gl)
+    : gl_(gl), style_(gl ? gl->penStyle : 0), width_(gl ? gl->penWidth : 0),
+      colour_(gl ? gl->penColor : 0) {}
+
+void VcMarkupEnt::PenKeep::Again() {
+    if (gl_ && (gl_->penStyle != style_ || gl_->penWidth != width_ || gl_->penColor != colour_))
+        gl_->SettingPen(static_cast<short>(style_), width_, colour_);
+}
+
 void VcMarkupEnt::AttachView(VcGL* gl) {
     if (!gl)
         return;

@@ -51,10 +51,12 @@ short VcMarkupGroup::GetMBox(VcMinMax* box) {
 short VcMarkupGroup::Draw(VcGL* gl) {
     if (!gl)
         return 1;
+    PenKeep pen(gl);
     unsigned int* pos = members.GetHeadPosition();
     while (pos) {
         auto* member = static_cast<VcEntity*>(members.GetNext(pos));
         member->visible = visible;
+        pen.Again();
         member->Draw(gl);
     }
     return 0;
@@ -63,12 +65,14 @@ short VcMarkupGroup::Draw(VcGL* gl) {
 short VcMarkupGroup::DrawBox(VcGL* gl) {
     if (!gl)
         return 1;
+    PenKeep pen(gl);
     unsigned int* pos = members.GetHeadPosition();
     while (pos) {
         auto* member = static_cast<VcEntity*>(members.GetNext(pos));
         if (member->GetEntType() == VD_MRK_TEXT)
             continue;
         member->visible = visible;
+        pen.Again();
         member->Draw(gl);
     }
     return 0;

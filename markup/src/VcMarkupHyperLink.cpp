@@ -90,9 +90,11 @@ short VcMarkupHyperLink::Draw(VcGL* gl) {
     const int x = Pixel(d.x), y = Pixel(d.y);
     const int w = iconWidth, h = iconHeight;
     const VcPoint3D labelPoint = gl->view.DC2GC(x + w / 2, y + h / 2);
+    PenKeep pen(gl);
     unsigned int* pos = members.GetHeadPosition();
     while (pos) {
         auto* member = static_cast<VcEntity*>(members.GetNext(pos));
+        pen.Again();
         if (member->GetEntType() == VD_ENT_IMAGE) {
             auto* image = static_cast<VcImageEntity*>(member);
             if (gl->outputKind == 2 || gl->outputKind == 3) {
@@ -108,6 +110,7 @@ short VcMarkupHyperLink::Draw(VcGL* gl) {
             label->Draw(gl);
         }
     }
+    pen.Again();
     HighLightPoint(gl);
     return 0;
 }

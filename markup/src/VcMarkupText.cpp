@@ -120,7 +120,14 @@ short VcMarkupText::Draw(VcGL* gl) {
         log.lfWeight = font.weight;
     }
     if (label) {
-        gl->DrawTTFText(&log, corners, text.data(), static_cast<int>(text.size()), 1);
+        // The diameter sign is stored as its Korean code-page bytes; a font
+        // of another character set shows it through its Unicode form.
+        std::string shown = text;
+        if (log.lfCharSet != 129 && log.lfCharSet != 130)
+            for (size_t at = shown.find("\xA8\xAA"); at != std::string::npos;
+                 at = shown.find("\xA8\xAA", at + 2))
+                shown.replace(at, 2, "\xC3\x98");
+        gl->DrawTTFText(&log, corners, shown.data(), static_cast<int>(shown.size()), 1);
     } else if (gl->displayType == 2) {
         VcPoint3D b = corners[3] - corners[0];
         b.UnitVec();

@@ -30,8 +30,9 @@ protected:
         int n = 0;
         unsigned int* pos = doc_->markupFile->layers.GetHeadPosition();
         while (pos)
-            n += std::strcmp(static_cast<VcMarkupLayer*>(doc_->markupFile->layers.GetNext(pos))->name,
-                             name) == 0;
+            n += std::strcmp(
+                     static_cast<VcMarkupLayer*>(doc_->markupFile->layers.GetNext(pos))->name,
+                     name) == 0;
         return n;
     }
 

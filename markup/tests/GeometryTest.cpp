@@ -73,7 +73,8 @@ TEST(Picks, GripsAreHitCloserThanTenPixels) {
     VcMarkupHyperLink link;
     VcMarkupCloud cloud;
     VcMarkupGroup group;
-    for (VcMarkupEnt* e : std::initializer_list<VcMarkupEnt*>{&text, &symbol, &link, &cloud, &group})
+    for (VcMarkupEnt* e :
+         std::initializer_list<VcMarkupEnt*>{&text, &symbol, &link, &cloud, &group})
         EXPECT_EQ(e->GetSelectStatus(&gl, &centre, &grip), 1) << e->GetEntType();
 }
 
@@ -117,9 +118,9 @@ TEST(Clouds, AspectIsBroughtIntoRange) {
     VcGL gl;
     mt::PlanView(gl); // window centre (200, 160) is the origin
     struct Row {
-        double w, h;      // pixels picked
-        double x1, y1;    // top left after the correction, pixels
-        double W, H;      // size after it
+        double w, h;   // pixels picked
+        double x1, y1; // top left after the correction, pixels
+        double W, H;   // size after it
     } rows[] = {
         {200, 100, 100, 110 - 31, 200, 125},
         {50, 100, 175 - 15, 110, 60, 100},
@@ -186,7 +187,8 @@ TEST(Groups, DimensionsBuildTheirMembersAndTexts) {
     dia.SP = dia.SXP = VcPoint3D(4, 5, 0);
     dia.NZ = VcPoint3D(0, 0, 1);
     VcMarkupDimDia full(&dia, kA);
-    EXPECT_EQ(LabelOf(full), "\xA8\xAA" "10.000");
+    EXPECT_EQ(LabelOf(full), "\xA8\xAA"
+                             "10.000");
     auto* text = static_cast<VcMarkupText*>(full.members.GetTail());
     EXPECT_TRUE(text->corners[0] == dia.CP) << "the text sits at the centre";
     dia.TYPE = 1;
@@ -255,9 +257,9 @@ TEST(HyperLinks, MovingMovesOnlyTheInsertionPoint) {
     EXPECT_EQ(bare.Draw(&gl), 0);
     EXPECT_FALSE(VcMarkupHyperLink(VcPoint3D(), "n", "", 0, "sub/x.dgn", "", "", 1, 1, 1, font, kA)
                      .LeavesFolder());
-    EXPECT_TRUE(VcMarkupHyperLink(VcPoint3D(), "n", "", 0, "a/../../x.dgn", "", "", 1, 1, 1, font,
-                                  kA)
-                    .LeavesFolder());
+    EXPECT_TRUE(
+        VcMarkupHyperLink(VcPoint3D(), "n", "", 0, "a/../../x.dgn", "", "", 1, 1, 1, font, kA)
+            .LeavesFolder());
     EXPECT_EQ(VcMarkupHyperLink(VcPoint3D(), "n", "", 0, "sub/x.dgn", "", "", 1, 1, 1, font, kA)
                   .ResolvedTarget("/data/marks"),
               "/data/marks/sub/x.dgn");

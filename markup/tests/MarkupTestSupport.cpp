@@ -56,6 +56,7 @@ VcMarkupEnt* WithView(VcMarkupEnt* e) {
 VcImage* Picture() {
     VcImage source;
     source.pixels = Bands(8, 6);
+    source.SetMBox();
     std::vector<uint8_t> wmf;
     SaveIMAGE(&source, &wmf);
     auto* image = new VcImage();

@@ -244,6 +244,7 @@ TEST(RecordFaults, WhatEarlierReadersLostComesBackWhole) {
     // through a fixed temporary file.
     VcImage picture;
     picture.pixels = mt::Bands(4, 4);
+    picture.SetMBox();
     picture.path = "/a folder/with blanks/stamp.wmf";
     VcPoint3D at(0, 0, 0);
     m.Layer()->AddEntity(new VcMarkupSymbol(&at, 1.0, &picture, a));

@@ -97,6 +97,19 @@ public:
     // document they invert. With diagonals, each square is crossed too.
     static void DrawGrips(VcGL* gl, const VcPoint2D* points, int count, uint32_t colour,
                           bool diagonals = false);
+    // The pen in force when a markup starts drawing, put back between its
+    // members (a label leaves the pen in the settings' markup colour).
+    class PenKeep {
+    public:
+        explicit PenKeep(VcGL* gl);
+        void Again();
+
+    private:
+        VcGL* gl_;
+        int style_, width_;
+        uint32_t colour_;
+    };
+
     // The view record of the view in which a markup is made: the model's
     // current page, the drawing tolerance and the camera.
     void AttachView(VcGL* gl);
