@@ -59,11 +59,14 @@ photoplot_picture_compare
 cellplan
 cellplan_tests
 cellplan_fuzz
+redpen
+redpen_tests
+redpen_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -97,6 +100,7 @@ neutralis_fuzz
 brepscan_fuzz
 photoplot_fuzz
 cellplan_fuzz
+redpen_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
@@ -107,6 +111,7 @@ readers/neutralis/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+markup/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \

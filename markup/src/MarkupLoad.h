@@ -11,7 +11,6 @@ struct LoadNotes {
     std::vector<std::string> outsideLinks; // hyperlink names and targets
     std::vector<std::string> unshownPictures;
     int cutFields = 0;
-    int droppedRecords = 0;
     // The message, empty when there is nothing to tell.
     std::string Text(const std::string& path) const;
 };

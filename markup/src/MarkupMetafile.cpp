@@ -109,9 +109,60 @@ bool MetafileSize(const uint8_t* data, size_t size, int* width, int* height) {
     return false;
 }
 
+namespace {
+
+// The bitmap of a metafile that holds nothing but one bitmap drawn whole
+// over its window (as the markup library writes pictures), decoded as it
+// is: no resampling, the same pixels back.
+dvp::DvImage* SingleBitmap(const uint8_t* data, size_t size) {
+    size_t at = HeaderStart(data, size) + kHeaderSize;
+    const uint8_t* bitmap = nullptr;
+    size_t bitmapSize = 0;
+    int extW = 0, extH = 0, destW = 0, destH = 0, srcW = 0, srcH = 0;
+    while (at + 6 <= size) {
+        const uint32_t words = LoadLE<uint32_t>(data + at);
+        const uint16_t function = LoadLE<uint16_t>(data + at + 4);
+        const size_t length = static_cast<size_t>(words) * 2;
+        if (function == 0)
+            break;
+        if (function == kSetWindowExt && length >= 10) {
+            extH = LoadLE<int16_t>(data + at + 6);
+            extW = LoadLE<int16_t>(data + at + 8);
+        } else if (function == kStretchDib && length > 28 && !bitmap) {
+            const uint8_t* p = data + at + 6;
+            if (LoadLE<uint32_t>(p) != kSrcCopy)
+                return nullptr;
+            srcH = LoadLE<int16_t>(p + 6);
+            srcW = LoadLE<int16_t>(p + 8);
+            if (LoadLE<int16_t>(p + 10) != 0 || LoadLE<int16_t>(p + 12) != 0 ||
+                LoadLE<int16_t>(p + 18) != 0 || LoadLE<int16_t>(p + 20) != 0)
+                return nullptr;
+            destH = LoadLE<int16_t>(p + 14);
+            destW = LoadLE<int16_t>(p + 16);
+            bitmap = p + 22;
+            bitmapSize = length - 28;
+        } else if (function != kSetWindowOrg) {
+            return nullptr;
+        }
+        at += length;
+    }
+    if (!bitmap || srcW != destW || srcH != destH || destW != extW || destH != extH)
+        return nullptr;
+    dvp::DvImage* image = VgDecodeDib(bitmap, bitmapSize);
+    if (image && (image->Width() != srcW || image->Height() != srcH)) {
+        dvp::DvDeleteObject(image);
+        return nullptr;
+    }
+    return image;
+}
+
+} // namespace
+
 dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
     if (!VgIsWellFormedMetafile(data, size) || size > static_cast<size_t>(LONG_MAX))
         return nullptr;
+    if (dvp::DvImage* exact = SingleBitmap(data, size))
+        return exact;
     std::lock_guard<std::mutex> hold(WmfLock());
     wmfAPI* api = nullptr;
     wmfAPI_Options options;
@@ -125,6 +176,8 @@ dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
         return nullptr;
     }
     dvp::DvImage* out = nullptr;
+    // Without a status function of its own the player prints its progress.
+    wmf_status_function(api, nullptr, [](void*, float) { return 0; });
     wmf_gd_t* device = WMF_GD_GetData(api);
     wmfD_Rect bbox;
     // libwmf reads the bytes in place and never writes them.

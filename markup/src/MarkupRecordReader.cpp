@@ -384,8 +384,6 @@ VcEntity* ReadSymbol(RecordLines& r, VS_ATTRIB a) {
         plot.SetMBox();
         return new VcMarkupSymbol(&at, scale, &plot, a);
     }
-    if (tNotes)
-        ++tNotes->droppedRecords;
     return nullptr;
 }
 
@@ -410,11 +408,8 @@ VcEntity* ReadHyperLink(RecordLines& r, VS_ATTRIB a) {
     }
     link->iconPath = Field(r).c_str();
     const char* line = r.Next();
-    if (!line || !Begins(line, "TYPE")) {
-        if (tNotes)
-            ++tNotes->droppedRecords;
+    if (!line || !Begins(line, "TYPE"))
         return nullptr;
-    }
     long long kind = 0;
     Integers(line, &kind, 1);
     link->kind = static_cast<int>(std::clamp<long long>(kind, INT32_MIN, INT32_MAX));
@@ -479,11 +474,8 @@ VcEntity* ReadCloudList(RecordLines& r, VS_ATTRIB a, const Frame& f, VcGL* gl) {
         an[i] = v[2];
         bn[i] = v[3];
     }
-    if (!gl) {
-        if (tNotes)
-            ++tNotes->droppedRecords;
+    if (!gl)
         return nullptr;
-    }
     VcPoint3D first(p[0].x - bn[0], p[5].y + an[5], p[0].z);
     VcPoint3D second(p[3].x + bn[3], p[2].y - an[2], p[0].z);
     auto* cloud = new VcMarkupCloud();
@@ -832,10 +824,6 @@ std::string LoadNotes::Text(const std::string& path) const {
             ". They are kept and saved as they were.\n";
     if (cutFields)
         text += std::to_string(cutFields) + " field(s) too long or too large were cut to fit.\n";
-    if (droppedRecords)
-        text += std::to_string(droppedRecords) +
-                " record(s) could not be used (a symbol of an unknown kind, a hyperlink without "
-                "its kind, or an old cloud read without a view).\n";
     if (!text.empty())
         text = "The markup file " + path + ":\n" + text;
     return text;
