@@ -3,6 +3,7 @@
 // were written; the record faults of earlier writers stay mended.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <string>
 
@@ -299,6 +300,33 @@ TEST(RecordFaults, HiddenAndForeignEntitiesAreNotWritten) {
     EXPECT_EQ(Entities(back).size(), 1u);
     EXPECT_NE(messages.All().find("1 markup entities that could not be read"), std::string::npos)
         << messages.All();
+}
+
+} // namespace
+
+namespace {
+
+// Numbers are written and read in the C form whatever the user's locale.
+TEST(RecordLocale, GermanNumbersStayPoints) {
+    const char* was = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string kept = was ? was : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale on this machine";
+    const fs::path dir = dvtest::FreshDir("locale");
+    mt::MarkupDocument m(dir);
+    VcPoint3D a(1.5, -2.25, 0), b(3.125, 4, 0.5);
+    m.Layer()->AddEntity(new VcMarkupPolyLine(&a, &b, VS_ATTRIB{0, 0.75, 255}, VD_MRK_LINE));
+    m.Save();
+    const std::string text = dvtest::ReadBytes(m.mrk);
+    EXPECT_NE(text.find("PNT: 1.500000 -2.250000 0.000000"), std::string::npos) << text;
+    EXPECT_NE(text.find("WIDTH: 0.750000"), std::string::npos) << text;
+    VcMarkupFile back;
+    EXPECT_EQ(m.Load(back), 0);
+    auto* line = static_cast<VcMarkupPolyLine*>(
+        static_cast<VcMarkupLayer*>(back.layers.GetHead())->entList.GetHead());
+    EXPECT_DOUBLE_EQ(line->points[1].x, 3.125);
+    EXPECT_DOUBLE_EQ(line->attrib.width, 0.75);
+    std::setlocale(LC_NUMERIC, kept.c_str());
 }
 
 } // namespace
