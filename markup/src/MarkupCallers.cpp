@@ -7,6 +7,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
@@ -73,11 +74,9 @@ DV_PLUGIN_ENTRY(AddCatiaCheckMarkup)(VcFile* document, VcGL* gl, VcList* points,
     const VS_ATTRIB attrib = StandardAttrib();
     const VS_FONTINFO font = CheckFont();
     int n = 1;
-    unsigned int* pos = points->GetHeadPosition();
-    while (pos) {
-        auto* at = static_cast<VcPoint3D*>(points->GetNext(pos));
+    VgForEach<VcPoint3D>(*points, [&](VcPoint3D* at) {
         if (!at)
-            continue;
+            return;
         VcPoint3D P = *at;
         auto* group = new VcMarkupGroup(attrib, VD_MRK_GROUP);
         VcPoint3D F = P + Unit(P - centre) * size;
@@ -99,7 +98,7 @@ DV_PLUGIN_ENTRY(AddCatiaCheckMarkup)(VcFile* document, VcGL* gl, VcList* points,
         group->AddEntity(new VcMarkupText(label.c_str(), corners, font, -13.0 * t, attrib, 1));
         group->AttachView(gl);
         layer->AddEntity(group);
-    }
+    });
     Finish(file, layer, true);
     return 0;
 }

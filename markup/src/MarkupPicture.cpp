@@ -8,6 +8,7 @@
 
 #include "dvpaint/DvPaint.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcPluginContract.h"
 #include "flatwork/VcFloatPoly.h"
@@ -224,12 +225,10 @@ VcHPGL::~VcHPGL() = default;
 VcFile* VcHPGL::Copy() {
     auto* copy = new VcHPGL();
     copy->path = path;
-    unsigned int* pos = entList ? entList->GetHeadPosition() : nullptr;
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(entList->GetNext(pos));
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (auto* poly = dynamic_cast<VcFloatPolyLine*>(e))
             copy->AddEntity(new VcFloatPolyLine(*poly));
-    }
+    });
     copy->SetMBox();
     return copy;
 }

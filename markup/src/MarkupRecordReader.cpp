@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcMarkupFile.h"
@@ -514,9 +515,7 @@ VcEntity* ReadComplex(RecordLines& r, VS_ATTRIB a, const Frame& f, VcGL* gl, int
     for (const VcPoint3D& p : points)
         list.AddTail(new VcPoint3D(p));
     auto* complex = new VcMarkupComplex(&list, f.x, f.y, a);
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        delete static_cast<VcPoint3D*>(list.GetNext(pos));
+    VgForEach<VcPoint3D>(list, [](VcPoint3D* p) { delete p; });
     return complex;
 }
 
@@ -834,16 +833,14 @@ std::string LoadNotes::Text(const std::string& path) const {
 DV_PLUGIN_ENTRY(SaveMarkupEntity)(std::FILE* f, VcMarkupLayer* layer) {
     if (!f || !layer)
         return 0;
-    unsigned int* pos = layer->entList.GetHeadPosition();
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(layer->entList.GetNext(pos));
+    VgForEach<VcEntity>(layer->entList, [&](VcEntity* e) {
         if (e->visible == 0)
-            continue;
+            return;
         std::fputs("ENTITY_BEGIN\n", f);
         if (auto* markup = dynamic_cast<VcMarkupEnt*>(e))
             markup->SaveEntity(f);
         std::fputs("ENTITY_END\n", f);
-    }
+    });
     return 0;
 }
 

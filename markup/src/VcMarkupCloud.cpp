@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcGL.h"
 #include "MarkupCommand.h"
 #include "MarkupLines.h"
@@ -45,9 +46,7 @@ int Pixel(double v) {
 VcMarkupCloud::VcMarkupCloud() : VcMarkupEnt(VD_MRK_CLOUD) {}
 
 VcMarkupCloud::~VcMarkupCloud() {
-    unsigned int* pos = arcs.GetHeadPosition();
-    while (pos)
-        delete static_cast<VcMarkupEnt*>(arcs.GetNext(pos));
+    VgForEach<VcMarkupEnt>(arcs, [](VcMarkupEnt* arc) { delete arc; });
     arcs.RemoveAll();
 }
 
@@ -102,33 +101,27 @@ unsigned VcMarkupCloud::Create(VcGL* gl, VcPoint3D* first, VcPoint3D* second, Vc
 
 short VcMarkupCloud::SetMBox() {
     mbox.InitValue();
-    unsigned int* pos = arcs.GetHeadPosition();
-    while (pos) {
-        auto* arc = static_cast<VcMarkupEnt*>(arcs.GetNext(pos));
+    VgForEach<VcMarkupEnt>(arcs, [&](VcMarkupEnt* arc) {
         VcMinMax box;
         arc->GetMBox(&box);
         mbox.AddToMinMax(&box);
-    }
+    });
     return 0;
 }
 
 short VcMarkupCloud::Draw(VcGL* gl) {
     if (!gl)
         return 1;
-    unsigned int* pos = arcs.GetHeadPosition();
-    while (pos) {
-        auto* arc = static_cast<VcMarkupEnt*>(arcs.GetNext(pos));
+    VgForEach<VcMarkupEnt>(arcs, [&](VcMarkupEnt* arc) {
         arc->visible = 1;
         arc->Draw(gl);
-    }
+    });
     HighLightPoint(gl);
     return 0;
 }
 
 short VcMarkupCloud::Transform(VcTMat& m) {
-    unsigned int* pos = arcs.GetHeadPosition();
-    while (pos)
-        static_cast<VcMarkupEnt*>(arcs.GetNext(pos))->Transform(m);
+    VgForEach<VcMarkupEnt>(arcs, [&](VcMarkupEnt* arc) { arc->Transform(m); });
     return SetMBox();
 }
 
@@ -151,25 +144,22 @@ short VcMarkupCloud::HighLightPoint(VcGL* gl) {
 }
 
 short VcMarkupCloud::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
-    unsigned int* pos = arcs.GetHeadPosition();
-    while (pos) {
-        auto* arc = static_cast<VcMarkupCircle*>(arcs.GetNext(pos));
+    VgForEach<VcMarkupEnt>(arcs, [&](VcMarkupEnt* e) {
+        auto* arc = dynamic_cast<VcMarkupCircle*>(e);
+        if (!arc)
+            return;
         PutPoint(f, "CP", arc->centre);
         PutReal(f, "SA", arc->startAngle);
         PutReal(f, "EA", arc->endAngle);
         PutReal(f, "R", arc->radius);
-    }
+    });
     return 0;
 }
 
 short VcMarkupCloud::SetAttrib(VS_ATTRIB& a) {
     VcEntity::SetAttrib(a);
-    unsigned int* pos = arcs.GetHeadPosition();
-    while (pos)
-        static_cast<VcMarkupEnt*>(arcs.GetNext(pos))->SetAttrib(a);
+    VgForEach<VcMarkupEnt>(arcs, [&](VcMarkupEnt* arc) { arc->SetAttrib(a); });
     return 0;
 }

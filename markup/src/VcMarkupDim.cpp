@@ -106,10 +106,8 @@ short VcMarkupDimLin::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimLin::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     const VS_MARKUP_DIM_LIN_3D& r = record;
     PutPoint(f, "CP", r.CP);
     PutPoint(f, "ELP", r.ELP);
@@ -186,10 +184,8 @@ short VcMarkupDimDia::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimDia::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutPoint(f, "CP", record.CP);
     PutPoint(f, "SP", record.SP);
     PutPoint(f, "SXP", record.SXP);
@@ -240,10 +236,8 @@ short VcMarkupDimRad::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimRad::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutPoint(f, "CP", record.CP);
     PutPoint(f, "SXP", record.SXP);
     PutPoint(f, "SLP", record.SLP);
@@ -310,10 +304,8 @@ short VcMarkupDimAng::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimAng::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     const VS_MARKUP_DIM_ANG_3D& r = record;
     PutPoint(f, "CP", r.CP);
     PutPoint(f, "ELP", r.ELP);
@@ -349,10 +341,8 @@ short VcMarkupDimFctVtx::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimFctVtx::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutPoint(f, "SP", SP);
     PutPoint(f, "EP", EP);
     return 0;
@@ -396,10 +386,8 @@ short VcMarkupDimFctArc::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimFctArc::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutPoint(f, "SP", SP);
     PutPoint(f, "EP", EP);
     PutPoint(f, "CP", CP);

@@ -52,6 +52,14 @@ short VcMarkupEnt::SaveAttrib(FILE* f) {
     return 0;
 }
 
+short VcMarkupEnt::SaveHeader(FILE* f) {
+    if (SaveEntityType(f) == 1)
+        return 1;
+    SaveMarkupDB(f);
+    SaveAttrib(f);
+    return 0;
+}
+
 short VcMarkupEnt::SaveMarkupDB(FILE* f) {
     if (!viewRecord)
         return 1;

@@ -1,6 +1,9 @@
 #include "redpen/VcMarkupGroup.h"
 
+#include <vector>
+
 #include "corvane/VcGL.h"
+#include "corvane/VcListWalk.h"
 #include "redpen/VcMarkupPolyLine.h"
 #include "MarkupCommand.h"
 #include "MarkupLines.h"
@@ -14,9 +17,7 @@ VcMarkupGroup::VcMarkupGroup(VS_ATTRIB attrib, short type) : VcMarkupEnt(type, a
 }
 
 VcMarkupGroup::~VcMarkupGroup() {
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(members.GetNext(pos));
+    VgForEach<VcEntity>(members, [](VcEntity* member) { delete member; });
     members.RemoveAll();
 }
 
@@ -32,12 +33,11 @@ short VcMarkupGroup::AddEntity(VcEntity* member) {
 
 short VcMarkupGroup::SetMBox() {
     mbox.InitValue();
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos) {
+    VgForEach<VcEntity>(members, [&](VcEntity* member) {
         VcMinMax box;
-        static_cast<VcEntity*>(members.GetNext(pos))->GetMBox(&box);
+        member->GetMBox(&box);
         mbox.AddToMinMax(&box);
-    }
+    });
     return 0;
 }
 
@@ -48,62 +48,48 @@ short VcMarkupGroup::GetMBox(VcMinMax* box) {
     return 0;
 }
 
-short VcMarkupGroup::Draw(VcGL* gl) {
+short VcMarkupGroup::DrawMembers(VcGL* gl, bool texts) {
     if (!gl)
         return 1;
     PenKeep pen(gl);
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos) {
-        auto* member = static_cast<VcEntity*>(members.GetNext(pos));
+    VgForEach<VcEntity>(members, [&](VcEntity* member) {
+        if (!texts && member->GetEntType() == VD_MRK_TEXT)
+            return;
         member->visible = visible;
         pen.Again();
         member->Draw(gl);
-    }
+    });
     return 0;
+}
+
+short VcMarkupGroup::Draw(VcGL* gl) {
+    return DrawMembers(gl, true);
 }
 
 short VcMarkupGroup::DrawBox(VcGL* gl) {
-    if (!gl)
-        return 1;
-    PenKeep pen(gl);
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos) {
-        auto* member = static_cast<VcEntity*>(members.GetNext(pos));
-        if (member->GetEntType() == VD_MRK_TEXT)
-            continue;
-        member->visible = visible;
-        pen.Again();
-        member->Draw(gl);
-    }
-    return 0;
+    return DrawMembers(gl, false);
 }
 
 short VcMarkupGroup::Transform(VcTMat& m) {
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos)
-        static_cast<VcEntity*>(members.GetNext(pos))->Transform(m);
+    VgForEach<VcEntity>(members, [&](VcEntity* member) { member->Transform(m); });
     return SetMBox();
 }
 
 short VcMarkupGroup::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     // A plain group (the check markups) would come back empty from its bare
     // header: its members follow as records of their own, which readers that
     // do not know them take as stray lines.
-    int written = 0;
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos)
-        written += VgIsMarkupType(static_cast<VcEntity*>(members.GetNext(pos))->GetEntType());
+    std::vector<VcMarkupEnt*> written;
+    VgForEach<VcEntity>(members, [&](VcEntity* member) {
+        auto* markup = dynamic_cast<VcMarkupEnt*>(member);
+        if (markup && VgIsMarkupType(markup->GetEntType()))
+            written.push_back(markup);
+    });
     PutInt(f, "NUM", 0);
-    PutInt(f, "MEMBERS", written);
-    pos = members.GetHeadPosition();
-    while (pos) {
-        auto* member = dynamic_cast<VcMarkupEnt*>(static_cast<VcEntity*>(members.GetNext(pos)));
-        if (!member || !VgIsMarkupType(member->GetEntType()))
-            continue;
+    PutInt(f, "MEMBERS", static_cast<long long>(written.size()));
+    for (VcMarkupEnt* member : written) {
         member->SaveEntity(f);
         std::fputs("MEMBER_END\n", f);
     }
@@ -118,12 +104,12 @@ VcMarkupComplex::VcMarkupComplex(VcList* points, VcPoint3D xAxis, VcPoint3D yAxi
     : VcMarkupGroup(attrib, VD_MRK_GROUP) {
     if (!points || points->GetSize() < 2)
         return;
-    unsigned int* pos = points->GetHeadPosition();
-    while (pos)
-        if (auto* p = static_cast<VcPoint3D*>(points->GetNext(pos)))
+    VgForEach<VcPoint3D>(*points, [&](VcPoint3D* p) {
+        if (p)
             keptPoints.AddTail(new VcPoint3D(*p));
+    });
     auto* first = static_cast<VcPoint3D*>(points->GetHead());
-    pos = points->GetHeadPosition();
+    unsigned int* pos = points->GetHeadPosition();
     points->GetNext(pos);
     auto* second = static_cast<VcPoint3D*>(points->GetAt(pos));
     const VcPoint3D p0 = first ? *first : VcPoint3D();
@@ -144,36 +130,28 @@ VcMarkupComplex::VcMarkupComplex(VcList* points, VcPoint3D xAxis, VcPoint3D yAxi
     if (CommandsOn()) {
         Command c("COMPLEX");
         c.Real(r).Point(p0).Point(xAxis).Point(yAxis).Int(n);
-        pos = points->GetHeadPosition();
-        while (pos)
-            if (auto* p = static_cast<VcPoint3D*>(points->GetNext(pos)))
+        VgForEach<VcPoint3D>(*points, [&](VcPoint3D* p) {
+            if (p)
                 c.Point(*p);
+        });
         commandText = c.Attrib(attrib).Done();
     }
 }
 
 VcMarkupComplex::~VcMarkupComplex() {
-    unsigned int* pos = keptPoints.GetHeadPosition();
-    while (pos)
-        delete static_cast<VcPoint3D*>(keptPoints.GetNext(pos));
+    VgForEach<VcPoint3D>(keptPoints, [](VcPoint3D* p) { delete p; });
     keptPoints.RemoveAll();
 }
 
 short VcMarkupComplex::Transform(VcTMat& m) {
-    unsigned int* pos = keptPoints.GetHeadPosition();
-    while (pos)
-        m.TransformPoint(static_cast<VcPoint3D*>(keptPoints.GetNext(pos)));
+    VgForEach<VcPoint3D>(keptPoints, [&](VcPoint3D* p) { m.TransformPoint(p); });
     return VcMarkupGroup::Transform(m);
 }
 
 short VcMarkupComplex::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutInt(f, "NUM", keptPoints.GetSize());
-    unsigned int* pos = keptPoints.GetHeadPosition();
-    while (pos)
-        PutPoint(f, "PNT", *static_cast<VcPoint3D*>(keptPoints.GetNext(pos)));
+    VgForEach<VcPoint3D>(keptPoints, [&](VcPoint3D* p) { PutPoint(f, "PNT", *p); });
     return 0;
 }

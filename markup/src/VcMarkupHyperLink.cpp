@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corvane/VcGL.h"
+#include "corvane/VcListWalk.h"
 #include "redpen/VcMarkupPicture.h"
 #include "redpen/VcMarkupText.h"
 #include "MarkupLines.h"
@@ -58,9 +59,7 @@ short VcMarkupHyperLink::Modify(VcString n, VcString nt, int k, VcString t, VcSt
     target = t;
     parameters = p;
     iconPath = icon;
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(members.GetNext(pos));
+    VgForEach<VcEntity>(members, [](VcEntity* member) { delete member; });
     members.RemoveAll();
     BuildMembers(labelHeight, font);
     SetMBox();
@@ -91,9 +90,7 @@ short VcMarkupHyperLink::Draw(VcGL* gl) {
     const int w = iconWidth, h = iconHeight;
     const VcPoint3D labelPoint = gl->view.DC2GC(x + w / 2, y + h / 2);
     PenKeep pen(gl);
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos) {
-        auto* member = static_cast<VcEntity*>(members.GetNext(pos));
+    VgForEach<VcEntity>(members, [&](VcEntity* member) {
         pen.Again();
         if (member->GetEntType() == VD_ENT_IMAGE) {
             auto* image = static_cast<VcImageEntity*>(member);
@@ -109,7 +106,7 @@ short VcMarkupHyperLink::Draw(VcGL* gl) {
             label->visible = visible;
             label->Draw(gl);
         }
-    }
+    });
     pen.Again();
     HighLightPoint(gl);
     return 0;
@@ -146,10 +143,8 @@ short VcMarkupHyperLink::DrawBox(VcGL* gl) {
 }
 
 short VcMarkupHyperLink::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutPoint(f, "INPNT", insertion);
     PutField(f, name);
     const std::vector<std::string> lines = SplitLines(Str(note));
@@ -163,18 +158,16 @@ short VcMarkupHyperLink::SaveEntity(FILE* f) {
     PutField(f, parameters);
     std::fprintf(f, "WIDTH-HEIGHT: %d %d\n", iconWidth, iconHeight);
     std::vector<uint8_t> bytes;
-    unsigned int* pos = members.GetHeadPosition();
-    while (pos) {
-        auto* member = static_cast<VcEntity*>(members.GetNext(pos));
-        if (member->GetEntType() != VD_ENT_IMAGE)
-            continue;
-        auto* image = static_cast<VcImageEntity*>(member);
-        bytes.resize(image->GetImageSize() + 1);
-        if (image->GetImageSize() == 0 || image->SaveMemory(bytes.data(), bytes.size()) != 0)
+    // The icon is the first image member.
+    auto* image = VgFindIf<VcEntity>(
+        members, [](VcEntity* member) { return member->GetEntType() == VD_ENT_IMAGE; });
+    if (image) {
+        auto* icon = static_cast<VcImageEntity*>(image);
+        bytes.resize(icon->GetImageSize() + 1);
+        if (icon->GetImageSize() == 0 || icon->SaveMemory(bytes.data(), bytes.size()) != 0)
             bytes.clear();
         else
-            bytes.resize(image->GetImageSize());
-        break;
+            bytes.resize(icon->GetImageSize());
     }
     PutInt(f, "DIBSize", static_cast<long long>(bytes.size()));
     if (!bytes.empty())

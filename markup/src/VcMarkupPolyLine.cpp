@@ -5,6 +5,7 @@
 
 #include "dvpaint/DvPaint.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 #include "MarkupLines.h"
@@ -36,10 +37,10 @@ VcMarkupPolyLine::VcMarkupPolyLine(VcList* list, VS_ATTRIB attrib, short type)
     : VcMarkupEnt(type, attrib) {
     if (list && list->GetSize() > 0) {
         std::vector<VcPoint3D> copy;
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos)
-            if (auto* p = static_cast<VcPoint3D*>(list->GetNext(pos)))
+        VgForEach<VcPoint3D>(*list, [&](VcPoint3D* p) {
+            if (p)
                 copy.push_back(*p);
+        });
         SetVertices(copy.data(), static_cast<int>(copy.size()));
     }
     SetMBox();
@@ -158,10 +159,8 @@ short VcMarkupPolyLine::HighLightPoint(VcGL* gl) {
 }
 
 short VcMarkupPolyLine::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     if (entType == VD_MRK_LINE) {
         for (int i = 0; i < 2; ++i)
             PutPoint(f, "PNT", i < count ? points[i] : VcPoint3D());
@@ -285,10 +284,8 @@ short VcMarkupCircle::HighLightPoint(VcGL* gl) {
 }
 
 short VcMarkupCircle::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     PutPoint(f, "CP", centre);
     PutPoint(f, "NX", xAxis);
     PutPoint(f, "NY", yAxis);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcPluginContract.h"
@@ -157,10 +158,8 @@ short VcMarkupSymbol::SaveEntity(FILE* f) {
     } else if (kind != VD_DOC_HPGL) {
         return 1;
     }
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     const std::string name = OneLine(document->path.GetString() ? document->path.GetString() : "");
     std::fprintf(f, "NAME: %s\n", name.c_str());
     if (kind == VD_DOC_RASTER) {
@@ -179,11 +178,9 @@ short VcMarkupSymbol::SaveEntity(FILE* f) {
     PutReal(f, "SCALE", scale);
     PutPoint(f, "ORG", insertion);
     std::fputs("TYPE: FILE_HPGL\n", f);
-    unsigned int* pos = document->entList ? document->entList->GetHeadPosition() : nullptr;
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(document->entList->GetNext(pos));
+    VgForEach<VcEntity>(document->entList, [&](VcEntity* e) {
         if (auto* poly = dynamic_cast<VcFloatPolyLine*>(e))
             poly->SaveEntity(f);
-    }
+    });
     return 0;
 }

@@ -181,10 +181,8 @@ short VcMarkupText::DrawBox(VcGL* gl) {
 }
 
 short VcMarkupText::SaveEntity(FILE* f) {
-    if (SaveEntityType(f) == 1)
+    if (SaveHeader(f) == 1)
         return 1;
-    SaveMarkupDB(f);
-    SaveAttrib(f);
     const std::vector<std::string> lines = SplitLines(text);
     PutInt(f, "LINENUM", static_cast<long long>(lines.size()));
     for (const std::string& line : lines)

@@ -83,6 +83,9 @@ public:
     short SaveEntityType(FILE* f);
     // The three attribute lines; 0.
     short SaveAttrib(FILE* f);
+    // The type line, the view lines and the attribute lines that begin every
+    // record; 1 with nothing written for a code outside 601 to 615.
+    short SaveHeader(FILE* f);
     // The fifteen view lines; nothing and 1 without a view record.
     short SaveMarkupDB(FILE* f);
 

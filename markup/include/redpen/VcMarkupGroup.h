@@ -32,6 +32,11 @@ public:
     short SaveEntity(FILE* f) override;
 
     VcList members; // of VcEntity*, owned
+
+protected:
+    // Every member with the group's display byte and pen; the texts only
+    // when asked.
+    short DrawMembers(VcGL* gl, bool texts);
 };
 
 class REDPEN_EXPORT VcMarkupComplex : public VcMarkupGroup {
