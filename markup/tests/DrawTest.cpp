@@ -367,3 +367,62 @@ TEST(Arrowheads, ScaleWhenPrinted) {
 }
 
 } // namespace
+
+namespace {
+
+// A 16 x 16 icon at device (100, 200) fills (100, 184) to (116, 200) with
+// its label centred at (108, 208); printed, the icon is ten times as large
+// and stands above the point.
+TEST(HyperLinkPlacement, OnTheScreenAndOnPaper) {
+    vgGVariable.blackWhite = 2;
+    dvp::DvPaintInit();
+    const fs::path dir = dvtest::FreshDir("placement");
+    std::unique_ptr<dvp::DvImage> icon(mt::Bands(16, 16));
+    const std::string png = (dir / "icon.png").string();
+    icon->SavePng(png.c_str());
+    VcGL gl;
+    mt::PlanView(gl); // device (100, 200) is model (-25, -10)
+    VS_FONTINFO font{};
+    VcMarkupHyperLink link(VcPoint3D(-25, -10, 0), "L", "", 0, "x.dgn", "", png.c_str(), 16, 16,
+                           1.0, font, VS_ATTRIB{0, 1, 0x0000FF});
+    for (short kind : {1, 3}) {
+        dvp::DvImage image(400, 320);
+        image.Fill(0x000000);
+        std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+        gl.SetHDC(dc.get());
+        gl.outputKind = kind;
+        link.Draw(&gl);
+        gl.SetHDC(nullptr);
+        if (kind == 1) {
+            EXPECT_EQ(image.Pixel(100, 199), kRedBand);
+            EXPECT_EQ(image.Pixel(115, 184), 0xFFFFFFu);
+            EXPECT_EQ(image.Pixel(100, 183), 0u) << "nothing above the icon";
+            EXPECT_EQ(image.Pixel(108, 208), kLabelBox) << "the label under it";
+        } else {
+            EXPECT_EQ(image.Pixel(21, 119), kRedBand);
+            EXPECT_EQ(image.Pixel(179, 1), 0xFFFFFFu);
+            EXPECT_EQ(image.Pixel(21, 121), 0u);
+        }
+    }
+}
+
+// A symbol at scale 2 shows its picture twice as large as the picture's own
+// size at this zoom, its minimum corner on the insertion point.
+TEST(SymbolPlacement, ScaleAndCorner) {
+    VcGL gl;
+    mt::PlanView(gl);
+    VcImage picture;
+    picture.pixels = mt::Bands(20, 10);
+    picture.SetMBox();
+    VcPoint3D at(-25, -10, 0);
+    VcMarkupSymbol symbol(&at, 2.0, &picture, VS_ATTRIB{0, 1, 0});
+    VcPoint2D device[4];
+    VcPoint3D model[4];
+    ASSERT_TRUE(symbol.PlacedCorners(&gl, device, model));
+    // 20 model units are 80 pixels at this zoom; twice that.
+    EXPECT_NEAR(device[2].x - device[0].x, 160.0, 1e-9);
+    EXPECT_NEAR(device[1].x, 100.0, 1.0) << "the minimum corner lands on the point";
+    EXPECT_NEAR(device[1].y, 200.0, 1.0);
+}
+
+} // namespace
