@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -192,28 +194,31 @@ dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
             h = static_cast<int>(std::ceil(fh));
         }
         if (w > 0 && h > 0 && w <= maxSide && h <= maxSide) {
-            device->type = wmf_gd_image;
-            device->bbox = bbox;
-            device->width = static_cast<unsigned>(w);
-            device->height = static_cast<unsigned>(h);
-            if (wmf_play(api, 0, &bbox) == wmf_E_None && device->gd_image) {
-                const int* pixels = wmf_gd_image_pixels(device->gd_image);
-                if (pixels) {
-                    out = new dvp::DvImage(w, h);
-                    for (int y = 0; y < h; ++y) {
-                        uint32_t* row =
-                            out->Bits() + static_cast<size_t>(y) * out->BytesPerLine() / 4;
-                        for (int x = 0; x < w; ++x)
-                            row[x] =
-                                0xFF000000u |
-                                (static_cast<uint32_t>(pixels[static_cast<size_t>(y) * w + x]) &
-                                 0xFFFFFFu);
-                    }
-                }
+            // The player's own image would outlive it (libwmf gives no way
+            // to free it): the picture comes out as PNG bytes into memory.
+            char* png = nullptr;
+            size_t pngSize = 0;
+            std::FILE* sink = open_memstream(&png, &pngSize);
+            if (sink) {
+                device->type = wmf_gd_png;
+                device->file = sink;
+                device->flags |= WMF_GD_OUTPUT_FILE;
+                device->bbox = bbox;
+                device->width = static_cast<unsigned>(w);
+                device->height = static_cast<unsigned>(h);
+                const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
+                wmf_api_destroy(api);
+                api = nullptr;
+                std::fclose(sink);
+                if (played && png && pngSize > 0)
+                    out = dvp::DvImage::LoadMemory(reinterpret_cast<const uint8_t*>(png), pngSize,
+                                                   maxSide);
+                std::free(png);
             }
         }
     }
-    wmf_api_destroy(api);
+    if (api)
+        wmf_api_destroy(api);
     return out;
 }
 

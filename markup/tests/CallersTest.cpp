@@ -2,6 +2,8 @@
 // anew on every call, measurements collect on their layer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"

@@ -334,8 +334,8 @@ TEST_P(DrawnOver, EveryMarkupSitsWhereItsPointsSay) {
 INSTANTIATE_TEST_SUITE_P(Documents, DrawnOver,
                          ::testing::Values(Case{"drawing_gdi", "dgn/gdal_lines_2d.dgn", 2, 1},
                                            Case{"drawing_gl", "dgn/gdal_lines_2d.dgn", 1, 1},
-                                           Case{"model_shaded_gl", "step/screw.step", 1, 3},
-                                           Case{"model_gdi", "step/screw.step", 2, 1}),
+                                           Case{"model_shaded_gl", "iges/part-mm-brep.igs", 1, 3},
+                                           Case{"model_gdi", "iges/part-mm-brep.igs", 2, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -3,6 +3,7 @@
 // runs, nothing crashes, the user is told, and the other markups stay.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "dvtestkit/DataFiles.h"
@@ -171,8 +172,9 @@ TEST(Hostile, DamagedCopiesComeBackWithAStatus) {
         m.doc.markupPath = strdup(path.c_str());
         VcMarkupFile back;
         const short result = m.Load(back);
-        if (result == 0)
+        if (result == 0) {
             EXPECT_LE(CountEntities(back), static_cast<int>(mt::AllKinds().size()));
+        }
         return static_cast<int>(result);
     };
     EXPECT_EQ(load(whole.string()), 0);

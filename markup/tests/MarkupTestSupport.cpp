@@ -1,5 +1,6 @@
 #include "MarkupTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>

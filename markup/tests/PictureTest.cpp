@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvProcess.h"
@@ -70,6 +71,27 @@ TEST(Pictures, StoredMetafileReadsBackByThePeerAndByUs) {
         const int x = static_cast<int>((band + 0.5) * seen->Width() / 4);
         EXPECT_EQ(seen->Pixel(x, 3) & 0xFFFFFF, source.pixels->Pixel(band * 6 + 3, 5) & 0xFFFFFF)
             << "band " << band << ": " << Dump(*seen);
+    }
+}
+
+// A metafile of other records than our one bitmap is drawn by libwmf.
+TEST(Pictures, OtherMetafilesAreDrawnByTheLibrary) {
+    VcImage source;
+    source.pixels = mt::Bands(24, 10);
+    std::vector<uint8_t> wmf = source.AsMetafile();
+    // A background mode record before the end record.
+    const uint8_t mode[8] = {4, 0, 0, 0, 0x02, 0x01, 1, 0};
+    wmf.insert(wmf.end() - 6, mode, mode + 8);
+    const uint32_t words = static_cast<uint32_t>((wmf.size() - 22) / 2);
+    std::memcpy(wmf.data() + 22 + 6, &words, 4);
+    ASSERT_TRUE(VgIsWellFormedMetafile(wmf.data(), wmf.size()));
+    VcImage drawn;
+    ASSERT_TRUE(drawn.LoadBytes(wmf.data(), wmf.size()));
+    for (int band = 0; band < 4; ++band) {
+        const int x = static_cast<int>((band + 0.5) * drawn.pixels->Width() / 4);
+        EXPECT_EQ(drawn.pixels->Pixel(x, drawn.pixels->Height() / 2) & 0xFFFFFF,
+                  source.pixels->Pixel(band * 6 + 3, 5) & 0xFFFFFF)
+            << "band " << band << ": " << Dump(*drawn.pixels);
     }
 }
 
