@@ -20,7 +20,7 @@ constexpr double kUnitsPerMM = 40.0;
 constexpr size_t kMaxPoints = 5000000;
 
 struct Plotter {
-    VcHPGL* plot;
+    VcHPGL* plot = nullptr;
     double x = 0.0, y = 0.0; // plotter units
     bool down = false;
     bool relative = false;
@@ -81,7 +81,8 @@ std::string VS_HPGL_REPORT::Text() const {
 short VgReadHpgl(const char* data, size_t size, VcHPGL* plot, VS_HPGL_REPORT* report) {
     if (!plot)
         return 1;
-    Plotter p{plot};
+    Plotter p;
+    p.plot = plot;
     std::map<std::string, int> skipped;
     size_t i = 0;
     auto params = [&](std::vector<double>& out) {

@@ -1,6 +1,7 @@
 #include "MarkupMetafile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,11 +161,106 @@ dvp::DvImage* SingleBitmap(const uint8_t* data, size_t size) {
 
 } // namespace
 
+namespace {
+
+constexpr int kMaxBitmapSide = 4096;
+constexpr int64_t kMaxBitmapPixels = 4 << 20;
+constexpr int kMaxDestination = 8192;
+// The most pixels libwmf draws a picture into; a larger one is drawn
+// smaller and stretched over its box.
+constexpr int64_t kMaxRenderPixels = 2 << 20;
+
+// A device-independent bitmap libwmf can read without running away: sane
+// sizes, an uncompressed or bit-field format, and every pixel row there.
+bool SaneBitmap(const uint8_t* p, size_t size) {
+    if (size < 40)
+        return false;
+    const uint32_t header = LoadLE<uint32_t>(p);
+    if (header < 40 || header > size)
+        return false;
+    const int64_t w = LoadLE<int32_t>(p + 4);
+    const int64_t h = std::llabs(static_cast<int64_t>(LoadLE<int32_t>(p + 8)));
+    const uint16_t bits = LoadLE<uint16_t>(p + 14);
+    const uint32_t compression = LoadLE<uint32_t>(p + 16);
+    const uint32_t used = LoadLE<uint32_t>(p + 32);
+    if (w < 1 || h < 1 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h > kMaxBitmapPixels)
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32)))
+        return false;
+    int64_t palette = 0;
+    if (bits <= 8)
+        palette = 4 * (used ? std::min<int64_t>(used, int64_t(1) << bits) : int64_t(1) << bits);
+    else if (compression == 3)
+        palette = 12;
+    const int64_t stride = ((w * bits + 31) / 32) * 4;
+    return header + palette + stride * h <= static_cast<int64_t>(size);
+}
+
+// A metafile whose bitmap records libwmf can draw in bounded time: every
+// bitmap sane, every destination of a reasonable size, no old-style bitmap.
+bool SafeForPlayer(const uint8_t* data, size_t size) {
+    size_t at = HeaderStart(data, size) + kHeaderSize;
+    while (at + 6 <= size) {
+        const size_t length = static_cast<size_t>(LoadLE<uint32_t>(data + at)) * 2;
+        const uint16_t function = LoadLE<uint16_t>(data + at + 4);
+        if (function == 0)
+            return true;
+        const uint8_t* p = data + at + 6;
+        const size_t params = length - 6;
+        // Where the bitmap begins among the parameters, and where the
+        // destination's height and width stand.
+        // Players go by the low byte of the function alone.
+        size_t dib = 0, dest = 0;
+        switch (function & 0xFF) {
+        case kStretchDib & 0xFF:
+            dib = 22;
+            dest = 14;
+            break;
+        case 0x41:
+            dib = 20;
+            dest = 12;
+            break; // stretch blit of a bitmap
+        case 0x40:
+            dib = 16;
+            dest = 8;
+            break; // blit of a bitmap
+        case 0x33:
+            dib = 18;
+            dest = 10;
+            break; // bitmap to device
+        case 0x42:
+            dib = 4;
+            break; // pattern brush of a bitmap
+        case 0x22: // old-style bitmaps
+        case 0x23:
+        case 0xF9:
+            return false;
+        default:
+            break;
+        }
+        if (dest && params >= dest + 4) {
+            if (std::abs(LoadLE<int16_t>(p + dest)) > kMaxDestination ||
+                std::abs(LoadLE<int16_t>(p + dest + 2)) > kMaxDestination)
+                return false;
+        }
+        if (dib && (params <= dib || !SaneBitmap(p + dib, params - dib)))
+            return false;
+        at += length;
+    }
+    return false;
+}
+
+} // namespace
+
 dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
     if (!VgIsWellFormedMetafile(data, size) || size > static_cast<size_t>(LONG_MAX))
         return nullptr;
     if (dvp::DvImage* exact = SingleBitmap(data, size))
         return exact;
+    if (!SafeForPlayer(data, size))
+        return nullptr;
     std::lock_guard<std::mutex> hold(WmfLock());
     wmfAPI* api = nullptr;
     wmfAPI_Options options;
@@ -192,6 +288,11 @@ dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
             wmf_size(api, &fw, &fh);
             w = static_cast<int>(std::ceil(fw));
             h = static_cast<int>(std::ceil(fh));
+        }
+        if (w > 0 && h > 0 && static_cast<int64_t>(w) * h > kMaxRenderPixels) {
+            const double k = std::sqrt(double(kMaxRenderPixels) / (double(w) * h));
+            w = std::max(1, static_cast<int>(w * k));
+            h = std::max(1, static_cast<int>(h * k));
         }
         if (w > 0 && h > 0 && w <= maxSide && h <= maxSide) {
             // The player's own image would outlive it (libwmf gives no way

@@ -110,14 +110,14 @@ bool VcImage::LoadBytes(const uint8_t* data, size_t size) {
 
 short VcImage::SetMBox() {
     mbox.InitValue();
-    if (pixels) {
+    // A metafile keeps its own size, whatever size it was drawn at.
+    int w = 0, h = 0;
+    if (!metafile.empty() && MetafileSize(metafile.data(), metafile.size(), &w, &h)) {
+        mbox.AddToMinMax(VcPoint3D(0.0, 0.0, 0.0));
+        mbox.AddToMinMax(VcPoint3D(w, h, 0.0));
+    } else if (pixels) {
         mbox.AddToMinMax(VcPoint3D(0.0, 0.0, 0.0));
         mbox.AddToMinMax(VcPoint3D(pixels->Width(), pixels->Height(), 0.0));
-    } else if (!metafile.empty()) {
-        int w = 0, h = 0;
-        MetafileSize(metafile.data(), metafile.size(), &w, &h);
-        mbox.AddToMinMax(VcPoint3D(0.0, 0.0, 0.0));
-        mbox.AddToMinMax(VcPoint3D(std::max(w, 1), std::max(h, 1), 0.0));
     }
     return 0;
 }
