@@ -62,6 +62,26 @@ VcPoint3D TransformDirection(VcTMat& m, VcPoint3D d) {
     return Unit(tip - origin);
 }
 
+// The label of a radius: half way to the centre when there is no leader,
+// else half way along the leader, which is added.
+VcMarkupText* RadiusLabel(VcMarkupGroup& g, const std::string& text, VcPoint3D centre, VcPoint3D on,
+                          VcPoint3D beyond, VS_ATTRIB attrib) {
+    const VS_FONTINFO& font = vgGVariable.markupDimFont;
+    if (on == beyond)
+        return Label(text, (on + centre) / 2.0, on, on, on, font, 0.0, attrib);
+    g.AddEntity(Line(on, beyond, attrib));
+    return Label(text, (on + beyond) / 2.0, beyond, beyond, beyond, font, 0.0, attrib);
+}
+
+// The diameter's and the radius's one transform: three points and the
+// plane normal, which turns as a direction.
+void TransformRound(VcTMat& m, VcPoint3D& cp, VcPoint3D& a, VcPoint3D& b, VcPoint3D& nz) {
+    m.TransformPoint(&cp);
+    m.TransformPoint(&a);
+    m.TransformPoint(&b);
+    nz = TransformDirection(m, nz);
+}
+
 } // namespace
 
 // ---- linear -------------------------------------------------------------------
@@ -150,12 +170,7 @@ VcMarkupDimDia::VcMarkupDimDia(VS_MARKUP_DIM_DIA_3D* rec, VS_ATTRIB attrib)
     } else {
         AddEntity(Line(r.SP, r.CP, attrib, VD_MRK_ARROW_FIRST, r.NZ));
         text = "R" + FixedText(radius, 3);
-        if (r.SP == r.SXP) {
-            label = Label(text, (r.SP + r.CP) / 2.0, r.SP, r.SP, r.SP, font, 0.0, attrib);
-        } else {
-            label = Label(text, (r.SP + r.SXP) / 2.0, r.SXP, r.SXP, r.SXP, font, 0.0, attrib);
-            AddEntity(Line(r.SP, r.SXP, attrib));
-        }
+        label = RadiusLabel(*this, text, r.CP, r.SP, r.SXP, attrib);
     }
     AddEntity(label);
     if (CommandsOn())
@@ -176,10 +191,7 @@ VcMarkupDimDia::VcMarkupDimDia(VS_MARKUP_DIM_DIA_3D* rec, VS_ATTRIB attrib)
 }
 
 short VcMarkupDimDia::Transform(VcTMat& m) {
-    m.TransformPoint(&record.CP);
-    m.TransformPoint(&record.SP);
-    m.TransformPoint(&record.SXP);
-    record.NZ = TransformDirection(m, record.NZ);
+    TransformRound(m, record.CP, record.SP, record.SXP, record.NZ);
     return VcMarkupGroup::Transform(m);
 }
 
@@ -206,14 +218,7 @@ VcMarkupDimRad::VcMarkupDimRad(VS_MARKUP_DIM_RAD_3D* rec, VS_ATTRIB attrib)
     AddEntity(Line(r.CP, r.SLP, attrib, VD_MRK_ARROW_LAST, r.NZ));
     const std::string text = "R" + FixedText(r.SLP || r.CP, 3);
     const VS_FONTINFO& font = vgGVariable.markupDimFont;
-    VcMarkupText* label = nullptr;
-    if (r.SLP == r.SXP) {
-        label = Label(text, (r.CP + r.SLP) / 2.0, r.SLP, r.SLP, r.SLP, font, 0.0, attrib);
-    } else {
-        label = Label(text, (r.SLP + r.SXP) / 2.0, r.SXP, r.SXP, r.SXP, font, 0.0, attrib);
-        AddEntity(Line(r.SLP, r.SXP, attrib));
-    }
-    AddEntity(label);
+    AddEntity(RadiusLabel(*this, text, r.CP, r.SLP, r.SXP, attrib));
     if (CommandsOn())
         commandText = Command("DIMRAD")
                           .Point(r.SLP)
@@ -228,10 +233,7 @@ VcMarkupDimRad::VcMarkupDimRad(VS_MARKUP_DIM_RAD_3D* rec, VS_ATTRIB attrib)
 }
 
 short VcMarkupDimRad::Transform(VcTMat& m) {
-    m.TransformPoint(&record.CP);
-    m.TransformPoint(&record.SLP);
-    m.TransformPoint(&record.SXP);
-    record.NZ = TransformDirection(m, record.NZ);
+    TransformRound(m, record.CP, record.SLP, record.SXP, record.NZ);
     return VcMarkupGroup::Transform(m);
 }
 
