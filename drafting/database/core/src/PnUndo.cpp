@@ -43,26 +43,61 @@ std::int32_t HoldingPart(const PnDbEntity* e) {
     return part ? part->Handle() : 0;
 }
 
+// While an entity's whole record goes into or comes out of the journal.
+class UndoRecordScope {
+public:
+    explicit UndoRecordScope(bool part)
+        : m_savedRecord(PnDbEntity::m_bUndoRecord), m_savedPart(PnDbPart::m_bUndoStatus) {
+        PnDbEntity::m_bUndoRecord = 1;
+        if (part)
+            PnDbPart::m_bUndoStatus = 1;
+    }
+    ~UndoRecordScope() {
+        PnDbEntity::m_bUndoRecord = m_savedRecord;
+        PnDbPart::m_bUndoStatus = m_savedPart;
+    }
+    UndoRecordScope(const UndoRecordScope&) = delete;
+    UndoRecordScope& operator=(const UndoRecordScope&) = delete;
+
+private:
+    std::int16_t m_savedRecord;
+    std::int16_t m_savedPart;
+};
+
 struct EntityData {
     char op;
     PnDbEntity* entity;
     void* extra;
 };
 
+// Where an entity stands in its part data: the handles of the entities after
+// it in the drawing order and in its kind list (-1 at the end).
+void WritePlace(PnArchive& ar, const PnDbEntity* e) {
+    const auto* data = dynamic_cast<const PnDbPartData*>(e->Owner());
+    const PnDbEntity* order = data ? data->OrderNext(e) : nullptr;
+    const PnDbEntity* kind = data ? data->KindNext(e) : nullptr;
+    ar << (order ? order->Handle() : static_cast<std::int32_t>(-1))
+       << (kind ? kind->Handle() : static_cast<std::int32_t>(-1));
+}
+
+void RestorePlace(PnArchive& ar, PnDbEntity* e) {
+    std::int32_t order = -1;
+    std::int32_t kind = -1;
+    ar >> order >> kind;
+    if (auto* data = dynamic_cast<PnDbPartData*>(e->Owner()))
+        data->PlaceBefore(e, order == -1 ? nullptr : dynamic_cast<PnDbEntity*>(Lookup(order)),
+                          kind == -1 ? nullptr : dynamic_cast<PnDbEntity*>(Lookup(kind)));
+}
+
 void WriteEntityData(PnArchive& ar, void* what) {
     auto* d = static_cast<EntityData*>(what);
-    if (d->op == PnUndo::kEntRemoved) {
-        const std::int16_t saved = PnDbPart::m_bUndoStatus;
-        if (d->entity->EntType() == 13)
-            PnDbPart::m_bUndoStatus = 1;
-        try {
-            ar.WriteObject(d->entity);
-        } catch (...) {
-            PnDbPart::m_bUndoStatus = saved;
-            throw;
-        }
-        PnDbPart::m_bUndoStatus = saved;
-    } else if (d->op != PnUndo::kEntAdded && d->op != PnUndo::kEntMoved) {
+    if (d->op == PnUndo::kEntMoved) {
+        WritePlace(ar, d->entity);
+    } else if (d->op == PnUndo::kEntRemoved) {
+        UndoRecordScope scope(d->entity->EntType() == 13);
+        ar.WriteObject(d->entity);
+        WritePlace(ar, d->entity);
+    } else if (d->op != PnUndo::kEntAdded) {
         d->entity->UndoDataIO(d->op, ar, d->extra);
     }
 }
@@ -382,7 +417,11 @@ bool PnUndo::UndoEnt(const Instruction& in, PnArchive& ar) {
         return false;
     auto* part = dynamic_cast<PnDbPart*>(Lookup(in.part));
     if (in.op == kEntRemoved) {
-        auto* entity = ar.ReadObjectOf<PnDbEntity>();
+        PnDbEntity* entity = nullptr;
+        {
+            UndoRecordScope scope(false);
+            entity = ar.ReadObjectOf<PnDbEntity>();
+        }
         if (!entity)
             return false;
         if (!part)
@@ -391,6 +430,7 @@ bool PnUndo::UndoEnt(const Instruction& in, PnArchive& ar) {
             delete entity;
             return false;
         }
+        RestorePlace(ar, entity);
         return true;
     }
     auto* entity = dynamic_cast<PnDbEntity*>(Lookup(in.handle));
@@ -401,7 +441,10 @@ bool PnUndo::UndoEnt(const Instruction& in, PnArchive& ar) {
         model->SubFreeEntity(entity, part);
         return true;
     case kEntMoved:
-        return part && part->PartData() && part->PartData()->MoveEntToOtherPartData(entity);
+        if (!part || !part->PartData() || !part->PartData()->MoveEntToOtherPartData(entity))
+            return false;
+        RestorePlace(ar, entity);
+        return true;
     default:
         entity->UndoDataIO(static_cast<char>(in.op), ar, nullptr);
         return true;

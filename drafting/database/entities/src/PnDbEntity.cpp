@@ -21,6 +21,8 @@
 
 PN_IMPLEMENT_SERIAL(PnDbEntity, PnDbObject, 0)
 
+std::int16_t PnDbEntity::m_bUndoRecord = 0;
+
 namespace {
 
 constexpr double kFloatMax = static_cast<double>(FLT_MAX);
@@ -454,14 +456,18 @@ void PnDbEntity::InitMiscData(PnDbEntity* other) {
 
 void PnDbEntity::Serialize(PnArchive& ar) {
     PnDbObject::Serialize(ar);
+    const bool exact = m_bUndoRecord != 0;
     const double version = GfModelVersion();
-    const bool model3D = GfModel3D() != 0;
-    const bool v216 = version >= 2.16;
+    const bool model3D = exact || GfModel3D() != 0;
+    const bool v216 = !exact && version >= 2.16;
     if (ar.IsStoring()) {
-        ar << m_attrib.color << GfLtypeHandle(m_attrib.linetype)
-           << static_cast<float>(m_attrib.width) << static_cast<float>(m_attrib.scale)
-           << (m_pLayer ? m_pLayer->Handle() : static_cast<std::int32_t>(-1));
-        if (version > 2.03)
+        ar << m_attrib.color << GfLtypeHandle(m_attrib.linetype);
+        if (exact)
+            ar << m_attrib.width << m_attrib.scale;
+        else
+            ar << static_cast<float>(m_attrib.width) << static_cast<float>(m_attrib.scale);
+        ar << (m_pLayer ? m_pLayer->Handle() : static_cast<std::int32_t>(-1));
+        if (exact || version > 2.03)
             ar << m_nFlags;
         if (model3D) {
             if (!(v216 && (m_nFlags & kNoThickness)))
@@ -471,19 +477,19 @@ void PnDbEntity::Serialize(PnArchive& ar) {
         }
         return;
     }
-    if (version < 1.6) {
+    if (!exact && version < 1.6) {
         ar >> m_minPt.x >> m_minPt.y >> m_maxPt.x >> m_maxPt.y;
         m_minPt.z = m_maxPt.z = 0.0;
     }
     ar >> m_attrib.color;
-    if (version <= 1.62 && m_attrib.color == 10)
+    if (!exact && version <= 1.62 && m_attrib.color == 10)
         m_attrib.color = 256;
     if (m_attrib.color > 260)
         m_attrib.color = -1;
     std::int32_t ltype = 0;
     ar >> ltype;
     m_attrib.linetype = GfLtypeFromHandle(ltype, true);
-    if (version < 1.6) {
+    if (exact || version < 1.6) {
         ar >> m_attrib.width >> m_attrib.scale;
     } else {
         float w = 0.0f;
@@ -496,7 +502,7 @@ void PnDbEntity::Serialize(PnArchive& ar) {
     ar >> layer;
     PnDbLayerTableRecord* on = LayerFromHandle(layer);
     MoveToLayer(this, on ? on : ModelLayerZero());
-    if (version > 2.03)
+    if (exact || version > 2.03)
         ar >> m_nFlags;
     if (model3D) {
         if (v216 && (m_nFlags & kNoThickness))
@@ -507,7 +513,7 @@ void PnDbEntity::Serialize(PnArchive& ar) {
             m_extrusion = PnGeVector(0.0, 0.0, 1.0);
         else
             ar >> m_extrusion.x >> m_extrusion.y >> m_extrusion.z;
-        if (m_extrusion.z < 0.0)
+        if (m_extrusion.z < 0.0 && !exact)
             m_extrusion.z = -m_extrusion.z;
     }
 }

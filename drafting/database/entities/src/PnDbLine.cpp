@@ -83,7 +83,8 @@ void PnDbLine::UndoDataIO(char op, PnArchive& ar, void* extra) {
         PnDbEntity::UndoDataIO(op, ar, extra);
         return;
     }
-    const bool model3D = GfModel3D() != 0;
+    // The journal keeps z whatever the model's 3D flag says.
+    const bool model3D = true;
     if (ar.IsStoring()) {
         const PnGePoint s = m_line.StartPt();
         const PnGePoint e = m_line.EndPt();
@@ -184,7 +185,7 @@ PnDbObject& PnDbLine::SetDataFrom(const PnDbObject* other) {
 
 void PnDbLine::Serialize(PnArchive& ar) {
     PnDbCurve::Serialize(ar);
-    const bool model3D = GfModel3D() != 0;
+    const bool model3D = m_bUndoRecord || GfModel3D() != 0;
     if (ar.IsStoring()) {
         const PnGePoint s = m_line.StartPt();
         const PnGePoint e = m_line.EndPt();

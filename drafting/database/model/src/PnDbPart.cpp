@@ -164,6 +164,53 @@ int PnDbPartData::EntityCount() const {
     return n;
 }
 
+namespace {
+
+PnDbEntity* NextIn(const PnDbEntList* list, POSITION at, const PnDbEntity* entity) {
+    if (!at || list->GetAt(at) != entity)
+        return nullptr;
+    list->GetNext(at);
+    return at ? static_cast<PnDbEntity*>(list->GetAt(at)) : nullptr;
+}
+
+// Moves the node at `at` before `before` (to the tail for null); the new node.
+POSITION MoveBefore(PnDbEntList* list, POSITION at, POSITION before, PnDbEntity* entity) {
+    list->RemoveAt(at);
+    return before ? list->InsertBefore(before, entity) : list->AddTail(entity);
+}
+
+} // namespace
+
+PnDbEntity* PnDbPartData::OrderNext(const PnDbEntity* entity) const {
+    return entity ? NextIn(m_pOrder, entity->OrderPos(), entity) : nullptr;
+}
+
+PnDbEntity* PnDbPartData::KindNext(const PnDbEntity* entity) const {
+    return entity ? NextIn(KindListOf(entity), entity->Pos(), entity) : nullptr;
+}
+
+void PnDbPartData::PlaceBefore(PnDbEntity* entity, PnDbEntity* orderNext, PnDbEntity* kindNext) {
+    if (!entity || entity->Owner() != this)
+        return;
+    const POSITION order = entity->OrderPos();
+    if (order && m_pOrder->GetAt(order) == entity && orderNext != entity) {
+        POSITION before = nullptr;
+        if (orderNext && orderNext->Owner() == this && orderNext->OrderPos() &&
+            m_pOrder->GetAt(orderNext->OrderPos()) == orderNext)
+            before = orderNext->OrderPos();
+        entity->SetOrderPos(MoveBefore(m_pOrder, order, before, entity));
+    }
+    PnDbEntList* list = KindListOf(entity);
+    const POSITION pos = entity->Pos();
+    if (pos && list->GetAt(pos) == entity && kindNext != entity) {
+        POSITION before = nullptr;
+        if (kindNext && kindNext->Owner() == this && KindListOf(kindNext) == list &&
+            kindNext->Pos() && list->GetAt(kindNext->Pos()) == kindNext)
+            before = kindNext->Pos();
+        entity->SetPos(MoveBefore(list, pos, before, entity));
+    }
+}
+
 std::int32_t PnDbPartData::SetSeqId(std::int32_t id) {
     const std::int32_t old = m_nSeqId;
     m_nSeqId = id;

@@ -34,6 +34,11 @@ struct PsAttrib {
 class PNSTORE_EXPORT PnDbEntity : public PnDbObject {
     PN_DECLARE_SERIAL(PnDbEntity)
 public:
+    // Set while the undo journal writes or reads an entity's archive record:
+    // the record then keeps every field exactly (doubles, z, thickness and
+    // extrusion), whatever the stored archive form drops.
+    static std::int16_t m_bUndoRecord;
+
     // Flag byte: visible, extrusion +Z, model space, zero thickness.
     static constexpr std::uint8_t kVisible = 1;
     static constexpr std::uint8_t kNotExtruded = 2;

@@ -50,6 +50,12 @@ public:
     short MoveEntToOtherPartData(PnDbEntity* entity);
     short IsEmpty() const;
     int EntityCount() const;
+    // The entities after this one in the drawing order and in its kind list
+    // (null at the end), and moving it back before them: undo puts entities
+    // back where they were.
+    PnDbEntity* OrderNext(const PnDbEntity* entity) const;
+    PnDbEntity* KindNext(const PnDbEntity* entity) const;
+    void PlaceBefore(PnDbEntity* entity, PnDbEntity* orderNext, PnDbEntity* kindNext);
 
     const std::string& Property() const { return m_property; }
     void SetProperty(const std::string& p) { m_property = p; }
