@@ -85,6 +85,91 @@ inline std::string WriteRecordSet(RecordModel& m, const RecordSet& set,
     return file.Bytes();
 }
 
+// A record set with every class these records name and every encoding.
+inline RecordSet MakeSampleRecordSet(RecordModel& m) {
+    RecordSet set;
+    set.objects = std::make_unique<PnDbObjList>(&m.model);
+
+    auto* plain = new PnDbObject;
+    PnUdList ud;
+    ud.AddTail(PsUdItem::MakeAppName("APP_ONE"));
+    ud.AddTail(PsUdItem::MakeString(PsUdItem::kString, "text \xED\x95\x9C"));
+    ud.AddTail(PsUdItem::MakeByte(0xFE));
+    ud.AddTail(PsUdItem::MakeShort(-12345));
+    ud.AddTail(PsUdItem::MakeLong(-2000000000));
+    ud.AddTail(PsUdItem::MakeDouble(-0.1));
+    auto* odd = new PsUdItem;
+    odd->type = 42;
+    ud.AddTail(odd);
+    plain->SetPnUdBuf(ud);
+    PnUdList second;
+    second.AddTail(PsUdItem::MakeAppName("APP_TWO"));
+    second.AddTail(PsUdItem::MakeString(PsUdItem::kString, ""));
+    plain->SetPnUdBuf(second);
+    PnDbObject::FreePnUdBuf(ud);
+    PnDbObject::FreePnUdBuf(second);
+    set.objects->AddObject(plain);
+
+    auto* record = new PnDbSymbolTableRecord(nullptr, "Record");
+    record->IncreaseNoRef();
+    record->IncreaseNoRef();
+    set.objects->AddObject(record);
+    set.objects->AddObject(new PnDbLinetypeTableRecord(nullptr, "Loose"));
+    set.objects->AddObject(new PnDbLayerTableRecord(nullptr, "Stray", 200, m.Linetype("CENTER"),
+                                                    0.35, "fire wall", 5));
+    auto* base = new PnDbEntity;
+    m.Layer("Doors")->AddEntity(base);
+    set.objects->AddObject(base);
+    set.objects->AddObject(new PnDbLine(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("Walls"),
+                                        PnGePoint(1, 2, 3), PnGePoint(4, 5, 6), kPeSegment));
+
+    // Dictionaries three deep, owning and referring.
+    auto* outer = new PnDbDictionary(nullptr, "OUTER");
+    auto* middle = new PnDbDictionary(outer, "MIDDLE");
+    auto* inner = new PnDbDictionary(middle, "INNER");
+    inner->SetAt("leaf", new PnDbObject(inner));
+    inner->Add("plain-ref", plain);
+    middle->Add("inner", inner);
+    middle->Add("record-ref", record);
+    outer->Add("middle", middle);
+    set.dictionary.reset(outer);
+
+    set.entities = std::make_unique<PnDbEntList>(m.model.TopPart()->PartData());
+    struct LineRow {
+        PeLineType kind;
+        std::int16_t colour;
+        PnDbLinetypeTableRecord* lt;
+        double width;
+        double scale;
+        const char* layer;
+    };
+    const LineRow rows[] = {
+        {kPeSegmentNoEqual, -1, nullptr, 0.0, 1.0, "0"},
+        {kPeSegment, 7, GfLtypeByLayer(), 0.5, 2.0, "Walls"},
+        {kPeEndBoundedRay, -2, GfLtypeByOwner(), 0.0, 1.0, "Doors"},
+        {kPeStartBoundedRay, 255, m.Linetype("DASHED"), 1.25, 0.5, "0"},
+        {kPeInfiniteLine, 3, m.Linetype("CENTER"), 0.0, 1.0, "Walls"},
+    };
+    double y = 0;
+    for (const LineRow& r : rows) {
+        auto* line = new PnDbLine(nullptr, r.colour, r.lt, r.width, r.scale, m.Layer(r.layer),
+                                  PnGePoint(0, y, 0), PnGePoint(10, y + 1, 0.25), r.kind);
+        set.entities->AddObject(line);
+        y += 2;
+    }
+    // Thickness, extrusion, hidden, user data.
+    auto* band = static_cast<PnDbLine*>(set.entities->GetTail());
+    band->SetThickness(2.5);
+    band->SetExtrusion(PnGeVector(0.6, 0, 0.8));
+    band->SetVisible(0);
+    PnUdList lineUd;
+    lineUd.AddTail(PsUdItem::MakeAppName("APP_LINE"));
+    lineUd.AddTail(PsUdItem::MakeLong(77));
+    band->SetPnUdBuf(lineUd);
+    PnDbObject::FreePnUdBuf(lineUd);
+    return set;
+}
+
 struct ReadOutcome {
     RecordSet set;
     // Empty when the stream was read to its end.
@@ -108,7 +193,9 @@ inline ReadOutcome ReadRecordSet(RecordModel& m, const std::string& bytes) {
             throw PnArchiveException(PnArchiveException::badData, "handle table too large");
         auto* stubs = new PnDbStubManager(size);
         m.model.SetStubManager(stubs);
-        *m.model.ClassManager() = PnDbClassManager();
+        PnDbClassManager* names = m.model.ClassManager();
+        while (names->GetCount() > 0)
+            names->DeleteClassName(names->Name(PnDbClassManager::kFirstId));
         m.Index(filer);
         filer.SetStubManager(stubs);
         m.model.ClassManager()->MdbSerialize(&filer);

@@ -83,6 +83,14 @@ PnDbObject::~PnDbObject() {
         m_pStubs->Remove(this);
 }
 
+void PnDbObject::SetHandle(std::int32_t h) {
+    if (h == m_nHandle)
+        return;
+    if (m_pStubs)
+        m_pStubs->Remove(this);
+    m_nHandle = h;
+}
+
 PnDbObject* PnDbObject::SetOwner(const PnDbObject* owner) {
     m_pOwner = const_cast<PnDbObject*>(owner);
     return this;
@@ -194,7 +202,7 @@ void PnDbObject::Serialize(PnArchive& ar) {
     PnDbStubManager* table = CurrentTable();
     if (handle != -1) {
         if (!table || !table->SetAt(handle, this))
-            m_nHandle = handle;
+            SetHandle(handle);
     }
     m_pOwner = (owner != -1 && table) ? table->At(owner) : nullptr;
     if (hasUd) {

@@ -54,12 +54,21 @@ void PnDbStubManager::Detach(PnDbObject* obj) {
 short PnDbStubManager::MapHandleToObj(std::int32_t h, PnDbObject* obj) {
     if (h < 0 || static_cast<std::size_t>(h / 1024) >= m_objPages.size())
         return 0;
-    PnDbObject*& slot = m_objPages[h / 1024]->slots[h % 1024];
-    if (slot != obj)
-        Detach(slot);
-    slot = obj;
-    if (obj)
+    PnDbObject* held = m_objPages[h / 1024]->slots[h % 1024];
+    if (held == obj && (!obj || obj->m_nHandle == h))
+        return 1;
+    // The object that held h loses it; the object leaves the slot it had.
+    if (held) {
+        held->m_nHandle = -1;
+        Detach(held);
+    }
+    if (obj && obj->m_pStubs)
+        obj->m_pStubs->Remove(obj);
+    m_objPages[h / 1024]->slots[h % 1024] = obj;
+    if (obj) {
+        obj->m_nHandle = h;
         obj->m_pStubs = this;
+    }
     return 1;
 }
 
@@ -108,7 +117,6 @@ std::int32_t PnDbStubManager::Add(PnDbObject* obj) {
     // Handles that objects read from a file took are still on the stack.
     while (At(h))
         h = GetHandleFromNdxArray();
-    obj->SetHandle(h);
     MapHandleToObj(h, obj);
     return h;
 }
@@ -121,7 +129,7 @@ short PnDbStubManager::Remove(PnDbObject* obj) {
         return 0;
     AddHandleToFreeNdxArray(h);
     m_objPages[h / 1024]->slots[h % 1024] = nullptr;
-    obj->SetHandle(-1);
+    obj->m_nHandle = -1;
     obj->m_pStubs = nullptr;
     return 1;
 }
@@ -147,16 +155,7 @@ short PnDbStubManager::Remove(PnObList* list) {
 short PnDbStubManager::SetAt(std::int32_t h, PnDbObject* obj) {
     if (h < 0 || static_cast<std::uint32_t>(h) >= Size() || !obj)
         return 0;
-    if (obj->m_pStubs && obj->m_pStubs != this)
-        obj->m_pStubs->Remove(obj);
-    if (At(obj->Handle()) == obj && obj->Handle() != h)
-        Remove(obj);
-    PnDbObject* held = At(h);
-    if (held && held != obj)
-        held->SetHandle(-1);
-    MapHandleToObj(h, obj);
-    obj->SetHandle(h);
-    return 1;
+    return MapHandleToObj(h, obj);
 }
 
 void PnDbStubManager::Compress() {

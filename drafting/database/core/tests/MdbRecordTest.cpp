@@ -65,91 +65,6 @@ TEST(MdbPrimitives, StringsPointsAndSizes) {
     EXPECT_EQ(abc, "abc");
 }
 
-// A record set with every class these records name and every encoding.
-RecordSet MakeRecordSet(RecordModel& m) {
-    RecordSet set;
-    set.objects = std::make_unique<PnDbObjList>(&m.model);
-
-    auto* plain = new PnDbObject;
-    PnUdList ud;
-    ud.AddTail(PsUdItem::MakeAppName("APP_ONE"));
-    ud.AddTail(PsUdItem::MakeString(PsUdItem::kString, "text \xED\x95\x9C"));
-    ud.AddTail(PsUdItem::MakeByte(0xFE));
-    ud.AddTail(PsUdItem::MakeShort(-12345));
-    ud.AddTail(PsUdItem::MakeLong(-2000000000));
-    ud.AddTail(PsUdItem::MakeDouble(-0.1));
-    auto* odd = new PsUdItem;
-    odd->type = 42;
-    ud.AddTail(odd);
-    plain->SetPnUdBuf(ud);
-    PnUdList second;
-    second.AddTail(PsUdItem::MakeAppName("APP_TWO"));
-    second.AddTail(PsUdItem::MakeString(PsUdItem::kString, ""));
-    plain->SetPnUdBuf(second);
-    PnDbObject::FreePnUdBuf(ud);
-    PnDbObject::FreePnUdBuf(second);
-    set.objects->AddObject(plain);
-
-    auto* record = new PnDbSymbolTableRecord(nullptr, "Record");
-    record->IncreaseNoRef();
-    record->IncreaseNoRef();
-    set.objects->AddObject(record);
-    set.objects->AddObject(new PnDbLinetypeTableRecord(nullptr, "Loose"));
-    set.objects->AddObject(new PnDbLayerTableRecord(nullptr, "Stray", 200, m.Linetype("CENTER"),
-                                                    0.35, "fire wall", 5));
-    auto* base = new PnDbEntity;
-    m.Layer("Doors")->AddEntity(base);
-    set.objects->AddObject(base);
-    set.objects->AddObject(new PnDbLine(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("Walls"),
-                                        PnGePoint(1, 2, 3), PnGePoint(4, 5, 6), kPeSegment));
-
-    // Dictionaries three deep, owning and referring.
-    auto* outer = new PnDbDictionary(nullptr, "OUTER");
-    auto* middle = new PnDbDictionary(outer, "MIDDLE");
-    auto* inner = new PnDbDictionary(middle, "INNER");
-    inner->SetAt("leaf", new PnDbObject(inner));
-    inner->Add("plain-ref", plain);
-    middle->Add("inner", inner);
-    middle->Add("record-ref", record);
-    outer->Add("middle", middle);
-    set.dictionary.reset(outer);
-
-    set.entities = std::make_unique<PnDbEntList>(m.model.TopPart()->PartData());
-    struct LineRow {
-        PeLineType kind;
-        std::int16_t colour;
-        PnDbLinetypeTableRecord* lt;
-        double width;
-        double scale;
-        const char* layer;
-    };
-    const LineRow rows[] = {
-        {kPeSegmentNoEqual, -1, nullptr, 0.0, 1.0, "0"},
-        {kPeSegment, 7, GfLtypeByLayer(), 0.5, 2.0, "Walls"},
-        {kPeEndBoundedRay, -2, GfLtypeByOwner(), 0.0, 1.0, "Doors"},
-        {kPeStartBoundedRay, 255, m.Linetype("DASHED"), 1.25, 0.5, "0"},
-        {kPeInfiniteLine, 3, m.Linetype("CENTER"), 0.0, 1.0, "Walls"},
-    };
-    double y = 0;
-    for (const LineRow& r : rows) {
-        auto* line = new PnDbLine(nullptr, r.colour, r.lt, r.width, r.scale, m.Layer(r.layer),
-                                  PnGePoint(0, y, 0), PnGePoint(10, y + 1, 0.25), r.kind);
-        set.entities->AddObject(line);
-        y += 2;
-    }
-    // Thickness, extrusion, hidden, user data.
-    auto* band = static_cast<PnDbLine*>(set.entities->GetTail());
-    band->SetThickness(2.5);
-    band->SetExtrusion(PnGeVector(0.6, 0, 0.8));
-    band->SetVisible(0);
-    PnUdList lineUd;
-    lineUd.AddTail(PsUdItem::MakeAppName("APP_LINE"));
-    lineUd.AddTail(PsUdItem::MakeLong(77));
-    band->SetPnUdBuf(lineUd);
-    PnDbObject::FreePnUdBuf(lineUd);
-    return set;
-}
-
 // The entity list of a record set alone, to place damage in it.
 std::string EntityListBytes(RecordModel& m, const PnDbEntList& list) {
     PnMemFile file;
@@ -167,7 +82,7 @@ std::string Describe(const RecordSet& set) {
 TEST(MdbRecords, EveryClassAndEncodingReadsBackFieldForField) {
     RecordModel writer;
     writer.model.ClassManager()->Init();
-    RecordSet set = MakeRecordSet(writer);
+    RecordSet set = pntest::MakeSampleRecordSet(writer);
     std::string problems;
     const std::string bytes = pntest::WriteRecordSet(writer, set, &problems);
     EXPECT_EQ(problems, "");
@@ -221,7 +136,7 @@ TEST(MdbRecords, AClassOutsideTheTableIsReportedAndSkipped) {
     RecordModel writer;
     writer.model.ClassManager()->Init();
     writer.model.ClassManager()->DeleteClassName("PnDbLayerTableRecord");
-    RecordSet set = MakeRecordSet(writer);
+    RecordSet set = pntest::MakeSampleRecordSet(writer);
     std::string problems;
     const std::string bytes = pntest::WriteRecordSet(writer, set, &problems);
     EXPECT_NE(problems.find("objects of class PnDbLayerTableRecord written without a class id"),
@@ -366,7 +281,7 @@ std::vector<Damaged> DamagedCopies(const std::string& clean, std::size_t objectC
 TEST(MdbRecords, DamagedRecordSetsAreRefusedCleanly) {
     RecordModel writer;
     writer.model.ClassManager()->Init();
-    RecordSet set = MakeRecordSet(writer);
+    RecordSet set = pntest::MakeSampleRecordSet(writer);
     const std::string clean = pntest::WriteRecordSet(writer, set);
     // Places of the counts: after the size, the class table and the handle
     // table's record; the entity list closes the set.
@@ -392,7 +307,7 @@ TEST(MdbRecords, DamagedRecordSetsAreRefusedCleanly) {
 TEST(MdbRecords, NamesFromTheFileMakeOnlyTheKindsExpected) {
     RecordModel writer;
     writer.model.ClassManager()->Init();
-    RecordSet set = MakeRecordSet(writer);
+    RecordSet set = pntest::MakeSampleRecordSet(writer);
     // An entity record whose code is the class id of a dictionary, then a
     // line: the dictionary is not made, the line is.
     const std::int16_t dictionaryId = writer.model.ClassManager()->Id("PnDbDictionary");

@@ -437,9 +437,9 @@ void PnDbEntity::InitMiscData(PnDbEntity* other) {
         return;
     }
     PnDbModel* model = CurModel();
-    if (model && model->StubManager() && other->Handle() != -1)
-        model->StubManager()->MapHandleToObj(other->Handle(), this);
-    SetHandle(other->Handle());
+    const std::int32_t h = other->Handle();
+    if (!(model && model->StubManager() && h != -1 && model->StubManager()->MapHandleToObj(h, this)))
+        SetHandle(h);
     UdListPointer() = other->UdListPointer();
     m_attrib = other->m_attrib;
     m_pLayer = other->m_pLayer;

@@ -35,7 +35,9 @@ public:
     virtual PnDbObject* _Copy() const;
 
     std::int32_t Handle() const { return m_nHandle; }
-    void SetHandle(std::int32_t h) { m_nHandle = h; }
+    // A new handle outside any table: the object leaves the table it was in
+    // (a handle table maps it with SetAt).
+    void SetHandle(std::int32_t h);
     PnDbObject* Owner() const { return m_pOwner; }
     PnDbObject* SetOwner(const PnDbObject* owner);
     POSITION Pos() const { return m_pos; }

@@ -43,7 +43,9 @@ public:
     int FreePageCount() const { return static_cast<int>(m_freePages.size()); }
 
     PnDbObject* At(std::int32_t h) const;
-    // 0 for a handle outside the table; otherwise h maps to obj (null clears).
+    // 0 for a handle outside the table; otherwise h maps to obj (null
+    // clears): obj takes h and leaves the slot it had, and an object that
+    // held h loses it (handle -1).
     short MapHandleToObj(std::int32_t h, PnDbObject* obj);
     // A handle for an object without one (-1 for null); an object with a
     // handle keeps it.
