@@ -1,11 +1,13 @@
 #!/bin/sh
 # The layering rules a compiler does not check, by grep over the sources:
-# - the view and every other file of the program but the frame and
-#   application classes reach the application and the frames only through
-#   the view's host: they include none of their headers;
+# - every file of the program but the frame and application classes reaches
+#   the application and the frames through the view's host: it includes none
+#   of their headers; the view library (app/view) does not even name them,
+#   and every header of the program carries the guard that keeps the view
+#   from compiling against it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
-#   (app/src); tests are free to use all of them.
+#   (app/view, app/frames); tests are free to use all of them.
 # Prints each breach and fails when there is one.
 set -u
 root=${1:-$(dirname "$0")/..}
@@ -39,11 +41,16 @@ report() {
 
 status=0
 
-frame_owners='^app/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp):'
+frame_owners='^app/frames/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp):'
 search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_owners" |
     report "only the frame and application classes include this header" && status=1
-search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/src | grep -E '^app/src/(VcView|VcEHNavigate)' |
+search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/view |
     report "the view reaches its frame and the application through its host" && status=1
+for header in app/frames/src/*.h; do
+    [ "$header" = app/frames/src/VcProgramOnly.h ] && continue
+    grep -q '^#include "VcProgramOnly.h"' "$header" ||
+        echo "$header:1:"
+done | report "every header of the program includes VcProgramOnly.h, so the view cannot" && status=1
 
 others="app kernel entities nurbs drafting readers markup vrml tools"
 # shellcheck disable=SC2086
@@ -52,7 +59,7 @@ search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $oth
 process='(^|[^.>:_[:alnum:]])((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
 # shellcheck disable=SC2086
 search "$process" $others | report "processes and signals belong to platform/" && status=1
-search '#include <Q' app/handlers kernel entities nurbs drafting readers markup vrml tools |
+search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |
     report "Qt belongs to platform/ and the program's UI classes" && status=1
 
 [ "$status" -eq 0 ] && echo "layers kept"

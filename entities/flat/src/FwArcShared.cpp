@@ -24,6 +24,35 @@ const VS_ARC* ArcRecordOf(Vc2DEntity* e) {
     return nullptr;
 }
 
+short ArcRecord(short kind, VcPoint2D centre, double radius, double start, double end,
+                VS_ARC* arc) {
+    if (!Finite({centre.x, centre.y, radius, start, end}))
+        return 0;
+    arc->center = centre;
+    arc->radius = radius;
+    arc->kind = kind;
+    if (kind == 3) {
+        start = 0.0;
+        end = 360.0;
+    } else {
+        start = VgSpecificAngle(start);
+        end = VgSpecificAngle(end);
+        if (std::fabs(start - end) < 1e-7) {
+            arc->kind = 3, start = 0.0, end = 360.0;
+        } else if (end < start) {
+            start -= 360.0;
+        }
+        // A sweep that closes on itself is a circle as well.
+        const VcPoint2D s = CirclePoint(centre, radius, Radians(start));
+        const VcPoint2D e = CirclePoint(centre, radius, Radians(end));
+        if (arc->kind != 3 && end - start > 180.0 && Coincide(s, e))
+            arc->kind = 3, start = 0.0, end = 360.0;
+    }
+    arc->startAngle = start;
+    arc->endAngle = end;
+    return 1;
+}
+
 VcPoint2D BulgeMiddle(const VcPoint2D& p1, const VcPoint2D& p2, double bulge) {
     const VcPoint2D d = p2 - p1;
     return (p1 + p2) / 2.0 + VcPoint2D(d.y, -d.x) * (bulge / 2.0);

@@ -18,6 +18,11 @@ namespace flatwork::detail {
 // The record of an arc or a filled arc entity; null for any other entity.
 const VS_ARC* ArcRecordOf(Vc2DEntity* entity);
 
+// The record VcArc::DataSet stores for the values: a circle from 0 to 360,
+// an arc's angles brought to [0, 360) with the start below the end, a sweep
+// that closes on itself as a circle. 1, or 0 with the record untouched when
+// a value is not finite.
+short ArcRecord(short kind, VcPoint2D centre, double radius, double start, double end, VS_ARC* arc);
 // The point of a bulged segment's arc halfway along it: the chord's middle
 // moved bulge half-chords to the right of p1 -> p2.
 VcPoint2D BulgeMiddle(const VcPoint2D& p1, const VcPoint2D& p2, double bulge);

@@ -13,28 +13,36 @@ void SetPicked(VcPoint3D* out, const VcPoint2D& p) {
         out[i].Set(p.x, p.y, 0.0);
 }
 
-short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,
-                   VcPoint3D* out) {
-    const VcPoint2D q = DeviceToModel(gl, *device);
-    double best = 1e30;
-    short result = 1;
-    for (int i = 0; i < count; ++i) {
-        VcLine line(segments[i].start, segments[i].end);
-        VcPoint3D picked[3];
+void NearestPick::Offer(const VcPoint2D& foot, const VcPoint3D picked[3], VcPoint3D* out) {
+    const double d = (point - foot).GetLength();
+    if (!(d < best))
+        return;
+    best = d;
+    for (int j = 0; j < 3; ++j)
+        out[j] = picked[j];
+    result = 0;
+}
+
+void OfferSegments(NearestPick& nearest, VcGL* gl, short mode, VcPoint2D* device,
+                   const VS_LINE* segments, int count, VcPoint3D* out) {
+    VcLine line;
+    VcPoint3D picked[3];
+    for (int i = 0; segments && i < count; ++i) {
+        line.DataSet(segments[i].start, segments[i].end);
         if (line.Pick(gl, mode, device, picked) != 0)
             continue;
         double t;
-        const VcPoint2D foot =
-            G_FootPointOnLine(q, line.start.x, line.start.y, line.end.x, line.end.y, 1e-7, &t);
-        const double d = (q - foot).GetLength();
-        if (d < best) {
-            best = d;
-            for (int j = 0; j < 3; ++j)
-                out[j] = picked[j];
-            result = 0;
-        }
+        nearest.Offer(G_FootPointOnLine(nearest.point, line.start.x, line.start.y, line.end.x,
+                                        line.end.y, 1e-7, &t),
+                      picked, out);
     }
-    return result;
+}
+
+short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,
+                   VcPoint3D* out) {
+    NearestPick nearest{DeviceToModel(gl, *device)};
+    OfferSegments(nearest, gl, mode, device, segments, count, out);
+    return nearest.result;
 }
 
 short PickPolyline(VcGL* gl, short mode, VcPoint2D* device, const VcPoint2D* points, int count,

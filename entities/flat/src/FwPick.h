@@ -14,6 +14,18 @@ namespace flatwork::detail {
 // All three pick outputs become p (z = 0).
 void SetPicked(VcPoint3D* out, const VcPoint2D& p);
 
+// Keeps the pick outputs of the element whose foot point lies nearest the
+// picked model point; ties keep the earlier element.
+struct NearestPick {
+    VcPoint2D point; // the picked model point
+    double best = 1e30;
+    short result = 1; // 0 once an element is taken
+    void Offer(const VcPoint2D& foot, const VcPoint3D picked[3], VcPoint3D* out);
+};
+
+// Offers each segment picked as a line to nearest.
+void OfferSegments(NearestPick& nearest, VcGL* gl, short mode, VcPoint2D* device,
+                   const VS_LINE* segments, int count, VcPoint3D* out);
 // Picks each segment as a line and keeps the output of the one whose foot
 // point lies nearest the picked model point; 0 when one was picked, else 1.
 short PickSegments(VcGL* gl, short mode, VcPoint2D* device, const VS_LINE* segments, int count,

@@ -1,5 +1,6 @@
 #include "FwView.h"
 
+#include "corvane/VcEntity.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcWindowControl.h"
 
@@ -48,6 +49,14 @@ void DrawPoint(VcGL* gl, VcPoint2D& p) {
 
 short DrawFilledLoops(VcGL* gl, const VS_POLYLINE* loops, int count) {
     return gl ? gl->DrawFilledLoops(loops, count) : 1;
+}
+
+void SetPen(VcGL* gl, const VS_ATTRIB& attrib, uint32_t colour) {
+    if (!gl)
+        return;
+    int pixels = 0;
+    gl->view.VDL2DL(attrib.width, &pixels);
+    gl->SettingPen(attrib.lineType, pixels, colour);
 }
 
 short PrintOutput(VcGL* gl, VcString& text) {

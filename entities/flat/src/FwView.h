@@ -2,11 +2,14 @@
 // What the 2D entities ask of the rendering context and its view
 // parameters, gathered in one place. Without a context (null) points and
 // lengths pass unchanged and nothing is drawn.
+#include <cstdint>
+
 #include "corvane/VcPoint2D.h"
 #include "corvane/VcString.h"
 #include "corvane/VsRecords2D.h"
 
 class VcGL;
+struct VS_ATTRIB;
 
 namespace flatwork::detail {
 
@@ -28,6 +31,10 @@ void DrawPoint(VcGL* gl, VcPoint2D& p);
 // The loops as one region filled by the even-odd rule; 1 when nothing is
 // filled.
 short DrawFilledLoops(VcGL* gl, const VS_POLYLINE* loops, int count);
+
+// The pen of the attributes' line type and width (in device pixels) in the
+// colour given.
+void SetPen(VcGL* gl, const VS_ATTRIB& attrib, uint32_t colour);
 
 // The text to the view's output window; 1 when the host has none.
 short PrintOutput(VcGL* gl, VcString& text);

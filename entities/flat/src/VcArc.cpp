@@ -26,32 +26,8 @@ VcArc::VcArc(short kind, VcPoint2D centre, double radius, double start, double e
 VcArc::~VcArc() = default;
 
 short VcArc::DataSet(short kind, VcPoint2D centre, double radius, double start, double end) {
-    if (!flatwork::detail::Finite({centre.x, centre.y, radius, start, end}))
+    if (!flatwork::detail::ArcRecord(kind, centre, radius, start, end, &arc))
         return 0;
-    arc.center = centre;
-    arc.radius = radius;
-    arc.kind = kind;
-    if (kind == VD_ARC_CIRCLE) {
-        start = 0.0;
-        end = 360.0;
-    } else {
-        start = VgSpecificAngle(start);
-        end = VgSpecificAngle(end);
-        if (std::fabs(start - end) < 1e-7) {
-            arc.kind = VD_ARC_CIRCLE, start = 0.0, end = 360.0;
-        } else if (end < start) {
-            start -= 360.0;
-        }
-        // A sweep that closes on itself is a circle as well.
-        const VcPoint2D s =
-            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(start));
-        const VcPoint2D e =
-            flatwork::detail::CirclePoint(centre, radius, flatwork::detail::Radians(end));
-        if (arc.kind != VD_ARC_CIRCLE && end - start > 180.0 && flatwork::detail::Coincide(s, e))
-            arc.kind = VD_ARC_CIRCLE, start = 0.0, end = 360.0;
-    }
-    arc.startAngle = start;
-    arc.endAngle = end;
     SetMBox();
     return 1;
 }

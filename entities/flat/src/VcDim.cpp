@@ -4,47 +4,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
+#include "flatwork/VcDimEH.h"
+#include "FwDimShared.h"
 
 namespace {
 
+using flatwork::detail::CopyBlock;
+using flatwork::detail::CopyWithAttr;
+using flatwork::detail::FreeWithAttr;
+
 constexpr short kDimType = 7;
-
-char* CopyString(const char* s) {
-    if (!s)
-        return nullptr;
-    const size_t n = std::strlen(s) + 1;
-    char* out = static_cast<char*>(VgMalloc(n));
-    std::memcpy(out, s, n);
-    return out;
-}
-
-template <typename T> T* CopyBlock(const T* block) {
-    return block ? new T(*block) : nullptr;
-}
-
-// Kind records with one owned block behind `attr`.
-template <typename R> R* CopyWithAttr(const R* r) {
-    if (!r)
-        return nullptr;
-    R* out = new R(*r);
-    out->attr = CopyBlock(r->attr);
-    return out;
-}
-
-template <typename R> void FreeWithAttr(R* r) {
-    if (!r)
-        return;
-    delete r->attr;
-    delete r;
-}
 
 _D_NC* CopyNc(const _D_NC* r) {
     if (!r)
         return nullptr;
     _D_NC* out = new _D_NC(*r);
-    out->coordX = CopyString(r->coordX);
-    out->coordY = CopyString(r->coordY);
+    out->coordX = G_DupString(r->coordX);
+    out->coordY = G_DupString(r->coordY);
     return out;
 }
 
@@ -67,15 +45,24 @@ void AssignData(K& self, const K& other, R* (*copy)(const R*), void (*release)(R
 
 } // namespace
 
+char* G_DupString(const char* s) {
+    if (!s)
+        return nullptr;
+    const size_t n = std::strlen(s) + 1;
+    char* out = static_cast<char*>(VgMalloc(n));
+    std::memcpy(out, s, n);
+    return out;
+}
+
 _DTEXT* G_CopyDimText(const _DTEXT* text) {
     if (!text)
         return nullptr;
     _DTEXT* out = new _DTEXT(*text);
-    out->mainText = CopyString(text->mainText);
-    out->prefix = CopyString(text->prefix);
-    out->suffix = CopyString(text->suffix);
-    out->upperTol = CopyString(text->upperTol);
-    out->lowerTol = CopyString(text->lowerTol);
+    out->mainText = G_DupString(text->mainText);
+    out->prefix = G_DupString(text->prefix);
+    out->suffix = G_DupString(text->suffix);
+    out->upperTol = G_DupString(text->upperTol);
+    out->lowerTol = G_DupString(text->lowerTol);
     return out;
 }
 
@@ -92,7 +79,8 @@ void G_FreeDimText(_DTEXT* text) {
 VcDim::VcDim() = default;
 
 VcDim::VcDim(int kind, _ARROW* arrow, _DTEXT* text)
-    : Vc2DEntity(kDimType), m_DimType(kind), m_Arrow(CopyBlock(arrow)), m_DText(text) {}
+    : Vc2DEntity(kDimType), m_DimType(kind),
+      m_Arrow(new _ARROW(arrow ? *arrow : VcDimEH::m_DArrow)), m_DText(text) {}
 
 VcDim::VcDim(const VcDim& other)
     : Vc2DEntity(other), m_DimType(other.m_DimType), m_Arrow(CopyBlock(other.m_Arrow)),
@@ -117,6 +105,82 @@ VcDim::~VcDim() {
     G_FreeDimText(m_DText);
 }
 
+void VcDim::SetArrow(const _ARROW* arrow) {
+    if (!arrow)
+        return;
+    if (m_Arrow)
+        *m_Arrow = *arrow;
+    else
+        m_Arrow = new _ARROW(*arrow);
+}
+
+void VcDim::SetText(const _DTEXT* text) {
+    if (!text || text == m_DText)
+        return;
+    if (!m_DText) {
+        m_DText = G_CopyDimText(text);
+        return;
+    }
+    // The record keeps its place: callers may hold it.
+    _DTEXT* fresh = G_CopyDimText(text);
+    for (char* s : {m_DText->mainText, m_DText->prefix, m_DText->suffix, m_DText->upperTol,
+                    m_DText->lowerTol})
+        std::free(s);
+    *m_DText = *fresh;
+    delete fresh;
+}
+
+uint32_t GetColorFromID(short id) {
+    return VgGetColorFromID(id);
+}
+
+const char* VgDimTypeLine(int kind) {
+    static const char* const lines[] = {
+        "Entity Type: Singular Dimension\r\n",   "Entity Type: Chain Dimension\r\n",
+        "Entity Type: Long Dimension\r\n",       "Entity Type: Short Dimension\r\n",
+        "Entity Type: Singular Dimension\r\n",   "Entity Type: Radius Dimension\r\n",
+        "Entity Type: Diameter Dimension\r\n",   "Entity Type: Angular Dimension\r\n",
+        "Entity Type: Arc Length Dimension\r\n", "Entity Type: Big Radius Dimension\r\n",
+        "Entity Type: Label Dimension\r\n",      "Entity Type: NC Coordinate Dimension\r\n",
+        "Entity Type: Originate Dimension\r\n",  "Entity Type: Chamfer Dimension\r\n",
+        "Entity Type: Leader Dimension\r\n"};
+    return kind >= VD_DIM_SINGULAR && kind <= VD_DIM_LEADER ? lines[kind - VD_DIM_SINGULAR]
+                                                            : nullptr;
+}
+
+void G_DimCursorPoint(VcDim* dim, VcPoint2D* out) {
+    if (!dim || !out)
+        return;
+    const int kind = dim->GetDimType();
+    if (auto* d = dynamic_cast<VcDimSin*>(dim); d && d->m_Data && kind == VD_DIM_SINGULAR)
+        *out = d->m_Data->linePoint;
+    else if (auto* d = dynamic_cast<VcDimDia*>(dim); d && d->m_Data)
+        *out = d->m_Data->leaderPoint;
+    else if (auto* d = dynamic_cast<VcDimAng*>(dim); d && d->m_Data)
+        *out = d->m_Data->positionPoint;
+    else if (auto* d = dynamic_cast<VcDimArc*>(dim); d && d->m_Data)
+        *out = d->m_Data->positionPoint;
+}
+
+void VgGetLocTeO(VcDim* dim, short* location, double* gap) {
+    if (!dim || !location || !gap)
+        return;
+    const int kind = dim->GetDimType();
+    if (auto* d = dynamic_cast<VcDimSin*>(dim); d && kind == VD_DIM_SINGULAR) {
+        if (d->m_Data && d->m_Data->attr)
+            *location = d->m_Data->attr->textLocation, *gap = d->m_Data->attr->textGap;
+    } else if (auto* d = dynamic_cast<VcDimDia*>(dim)) {
+        if (d->m_Data && d->m_Data->attr)
+            *location = d->m_Data->attr->textLocation, *gap = d->m_Data->attr->textGap;
+    } else if (auto* d = dynamic_cast<VcDimAng*>(dim)) {
+        if (d->m_Data && d->m_Data->attr)
+            *location = d->m_Data->attr->textLocation, *gap = d->m_Data->attr->textGap;
+    } else if (auto* d = dynamic_cast<VcDimArc*>(dim)) {
+        if (d->m_Data && d->m_Data->attr)
+            *location = d->m_Data->attr->textLocation, *gap = d->m_Data->attr->textGap;
+    }
+}
+
 // ---- the kinds -----------------------------------------------------------------
 
 #define FW_DIM_KIND_COPIES(Class, Record, copy, release)                                           \
@@ -131,11 +195,6 @@ VcDim::~VcDim() {
     Class::~Class() {                                                                              \
         release(m_Data);                                                                           \
     }
-
-VcDimSin::VcDimSin() = default;
-VcDimSin::VcDimSin(_ARROW* arrow, _DTEXT* text, _D_SINGLE* data, int kind)
-    : VcDim(kind, arrow, text), m_Data(CopyWithAttr(data)) {}
-FW_DIM_KIND_COPIES(VcDimSin, _D_SINGLE, CopyWithAttr<_D_SINGLE>, FreeWithAttr<_D_SINGLE>)
 
 VcDimDia::VcDimDia() = default;
 VcDimDia::VcDimDia(int kind, _ARROW* arrow, _DTEXT* text, _D_DIAMETER* data)
@@ -232,9 +291,4 @@ VcDimOrg& VcDimOrg::operator=(const VcDimOrg& other) {
 VcDimOrg::~VcDimOrg() {
     delete m_Data;
     m_List.RemoveAll();
-}
-
-VcDimEH& VcDimEH::operator=(const VcDimEH& other) {
-    m_Instance = other.m_Instance;
-    return *this;
 }

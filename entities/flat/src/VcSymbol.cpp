@@ -201,11 +201,7 @@ void VcSymbol::DrawMembers(VcGL* gl, const double (*m)[3], uint32_t colour) cons
                 placed->attrib.color = colour;
             drawn = placed.get();
         }
-        int pixels = 0;
-        if (gl) {
-            gl->view.VDL2DL(drawn->attrib.width, &pixels);
-            gl->SettingPen(drawn->attrib.lineType, pixels, drawn->attrib.color);
-        }
+        flatwork::detail::SetPen(gl, drawn->attrib, drawn->attrib.color);
         drawn->Draw(gl);
     });
 }

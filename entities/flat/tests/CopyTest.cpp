@@ -16,6 +16,7 @@
 #include "flatwork/FwSplineFit.h"
 #include "flatwork/VcArc.h"
 #include "flatwork/VcDim.h"
+#include "flatwork/VcDimEH.h"
 #include "flatwork/VcEllipse.h"
 #include "flatwork/VcFillArc.h"
 #include "flatwork/VcFloatPoly.h"

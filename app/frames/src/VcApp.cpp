@@ -1,0 +1,663 @@
+#include "VcApp.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvNumbers.h"
+#include "dvplatform/DvPaths.h"
+
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
+#include "corvane/VgDrawThread.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgUtil.h"
+#include "corvane/VgVectorFont.h"
+
+#include "dvui/DvInstance.h"
+#include "dvui/DvMessageBox.h"
+#include "VcChildFrame.h"
+#include "dravelin_view/VcCommandStates.h"
+#include "VcCrashReporter.h"
+#include "VcMainFrame.h"
+#include "dravelin_view/VcPrinter.h"
+#include "dvpaint/DvPrinter.h"
+#include "dvui/DvPrint.h"
+#include "VcProgressWnd.h"
+#include "VcTestOptions.h"
+#include "VgUnzip.h"
+
+namespace {
+
+// The product's release date, shown in the About box and the crash report.
+constexpr const char* kReleaseDate = "Aug 26 2002";
+
+// Texts the program needs when the resource library itself is missing.
+const char* BuiltInText(unsigned id) {
+    switch (id) {
+    case 62701:
+        return "The resource library textpack cannot be loaded. Dravelin stops.";
+    default:
+        return nullptr;
+    }
+}
+
+void DiscardTrace(char*) {}
+
+// Office and script documents show in windows of their own, which their
+// plug-ins make with the program's window layer.
+void ShowDocumentWindow(void* window) {
+    static_cast<dvui::DvWnd*>(window)->ShowWindow(dvui::SW_SHOW);
+}
+
+// The draw thread's hand-over: queued for the user-interface loop.
+void PostToUi(VgUiTask task, void* data) {
+    dvui::DvRunOnUiThread([task, data] { task(data); }, true);
+}
+
+template <size_t N> void CopyText(char (&to)[N], const std::string& from) {
+    // Option texts are cut at 255 characters, as the view takes them.
+    size_t n = std::min<size_t>(from.size(), std::min<size_t>(N - 1, 255));
+    from.copy(to, n);
+    to[n] = '\0';
+}
+
+// The text of an overlay option after its first `count` numbers (blanks
+// inside it kept); false when not every number could be read.
+bool SplitOverlay(const std::string& value, int count, double* numbers, std::string* rest) {
+    const char* p = value.c_str();
+    const char* const last = p + value.size();
+    for (int i = 0; i < count; ++i) {
+        p = dvp::ReadNumber(p, last, numbers[i]);
+        if (!p)
+            return false;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    *rest = p;
+    return true;
+}
+
+// The logo "Logo.bmp" of the application directory, shown for 800 ms.
+void ShowLogoWindow() {
+    std::string path = std::string(vgGVariable.appDirectory) + "/Logo.bmp";
+    QPixmap pixmap(QString::fromStdString(path));
+    if (pixmap.isNull())
+        return;
+    auto* logo = new QLabel;
+    logo->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    logo->setPixmap(pixmap);
+    logo->setFrameStyle(QFrame::Box | QFrame::Plain);
+    logo->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        logo->move(screen->geometry().center() - logo->rect().center());
+    logo->show();
+    logo->repaint();
+    QTimer::singleShot(800, logo, [logo] { logo->deleteLater(); });
+}
+
+} // namespace
+
+VcApp* VcGetApp() {
+    return static_cast<VcApp*>(dvui::DvGetApp());
+}
+
+const VcToolWindows& VgAppToolWindows() {
+    static const VcToolWindows none;
+    const VcApp* app = VcGetApp();
+    return app ? app->toolWindows : none;
+}
+
+int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type) {
+    VcString shown;
+    VcApp* app = VcGetApp();
+    if (text) {
+        shown = text;
+    } else if (!shown.LoadStringA(resourceId)) {
+        const char* builtIn = BuiltInText(resourceId);
+        shown = builtIn ? builtIn : "";
+        if (!builtIn)
+            shown.Format("Resource ID[%u] not registered.!!!", resourceId);
+    }
+    // A job handed over from another start tells its caller, not this
+    // screen; a question takes its default answer.
+    if (std::string* reply = app ? app->BatchReply() : nullptr) {
+        *reply += shown.GetString();
+        *reply += "\n";
+        return dvui::DvDefaultAnswer(type);
+    }
+    return dvui::DvMessageBox(shown.GetString(), type);
+}
+
+VcApp::VcApp() : DvWinApp("Dravelin") {
+    commands_.OnCommand(dvui::ID_FILE_NEW, [this] { OnFileNew(); });
+    commands_.OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    commands_.OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
+    commands_.OnCommand(dvui::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    commands_.OnCommand(ID_HELP_CONTENTS, [this] { OnHelp(); });
+    commands_.OnCommand(dvui::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    commands_.OnCommand(dvui::ID_APP_EXIT, [this] {
+        if (m_pMainWnd)
+            m_pMainWnd->SendMessage(dvui::WM_CLOSE);
+    });
+    commands_.OnUpdate(dvui::ID_FILE_MRU_FILE1, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(m_pRecentFileList && !m_pRecentFileList->Entries().empty());
+    });
+    commands_.OnCommandRange(dvui::ID_FILE_MRU_FILE1, dvui::ID_FILE_MRU_FILE16,
+                             [this](unsigned id) { OnOpenRecentFile(id); });
+}
+
+VcApp::~VcApp() {
+    delete progressWnd;
+    delete headerFooter;
+    FreeOverlays();
+}
+
+VcMainFrame* VcApp::MainFrame() const {
+    return dynamic_cast<VcMainFrame*>(m_pMainWnd);
+}
+
+bool VcApp::InitInstance() {
+    VcCommandLine cl = VgParseCommandLine(m_args);
+    // Test switches change the plug-in table before anything is loaded.
+    VcTestOptions test = VgReadTestOptions(cl);
+    VgApplyTestPlugins(test);
+    // 1. The settings file; 2. the command line (read above).
+    LoadInitFile(nullptr);
+    const bool printing = cl.shellCommand == VcShellCommand::FilePrint ||
+                          cl.shellCommand == VcShellCommand::FilePrintTo;
+    if (cl.Has('p'))
+        vgGVariable.messageMode = 1; // batch print: messages to standard error
+    // A crash offers its dialog only where someone can see it.
+    VcCrashReporter::SetDialogAllowed(vgGVariable.messageMode != 1 && !dvui::DvIsHeadless());
+    // 3. A request for the running instance is handed over; a print job
+    // goes whole, and its result comes back as this start's own.
+    if (!cl.embedding && !cl.automation && !cl.files.empty() &&
+        (cl.shellCommand == VcShellCommand::FileOpen || printing)) {
+        bool handed = false;
+        bool ok = true;
+        const size_t requests = printing ? 1 : cl.files.size();
+        for (size_t i = 0; i < requests; ++i) {
+            VcHandOverResult result;
+            if (VgHandOverToRunningInstance(cl.files[i], m_args, &result) != 0)
+                break;
+            handed = true;
+            ok = ok && result.ok;
+            std::fputs(result.reply.c_str(), stderr);
+        }
+        if (handed) {
+            SetExitCode(ok ? 0 : 1);
+            return false;
+        }
+    }
+    // 6. and 7. No windows yet; the kernel's messages come to us.
+    progressWnd = nullptr;
+    statusBar = nullptr;
+    VgTraceFunc = DiscardTrace;
+    VgAfxMessageBoxFunc = VgAppMessageBox;
+    VgShowWindowFunc = ShowDocumentWindow;
+    // Boxes and reports raised on the draw thread wait for nobody.
+    VgPostToUiFunc = PostToUi;
+    // 8. The resource library.
+    resourceModule = vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
+    if (!resourceModule) {
+        VgAppMessageBox(nullptr, 62701, dvp::MB_ICONERROR);
+        SetExitCode(2);
+        return false;
+    }
+    // 9. The profile and four recent files.
+    SetRegistryKey("KVT");
+    LoadStdProfileSettings(4);
+    // 10. The progress window, hidden.
+    progressWnd = new VcProgressWnd;
+    progressWnd->Create(nullptr);
+    // 11. The main frame.
+    auto* frame = new VcMainFrame;
+    if (!frame->LoadFrame(vgGVariable.messageMode != 1)) {
+        SetExitCode(2);
+        return false;
+    }
+    m_pMainWnd = frame;
+    statusBar = frame->StatusBar();
+    // 13. The logo, unless printing in batch.
+    if (vgGVariable.messageMode != 1)
+        ShowLogo();
+    // 14. and 15. Dropped files, then the frame in its stored placement
+    // (hidden while printing in batch).
+    frame->DragAcceptFiles(true);
+    m_nCmdShow = dvui::SW_SHOWMAXIMIZED;
+    frame->RestorePlacement(vgGVariable.messageMode == 1 ? 0 : 1);
+    // 16. What the command line asks for.
+    if (!ProcessShellCommand(cl))
+        return false;
+    VgScheduleTestFault(test);
+    VgScheduleTestScreenshot(test);
+    return true;
+}
+
+int VcApp::ExitInstance() {
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
+    dvui::DvPumpMessages();
+    // No package's members outlive the program.
+    for (const std::string& folder : packageFolders_)
+        VgRemovePackageFolder(folder);
+    packageFolders_.clear();
+    delete progressWnd;
+    progressWnd = nullptr;
+    // The settings go back only after a start that read them for a window.
+    if (resourceModule)
+        WriteInitFile();
+    VgExitVectorFont();
+    VgAfxMessageBoxFunc = nullptr;
+    VgShowWindowFunc = nullptr;
+    VgTraceFunc = nullptr;
+    VgPostToUiFunc = nullptr;
+    FreeOverlays();
+    return DvWinApp::ExitInstance();
+}
+
+bool VcApp::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui, toolWindows) || DvWinApp::OnCmdMsg(id, ui);
+}
+
+bool VcApp::OnIdle(long count) {
+    if (VcMainFrame* frame = MainFrame())
+        if (VcChildFrame* child = frame->ActiveChild(); child && child->view && child->view->spinOn)
+            child->view->SendMessage(dvui::WM_USER + 35);
+    return DvWinApp::OnIdle(count);
+}
+
+bool VcApp::ProcessShellCommand(const VcCommandLine& cl) {
+    switch (cl.shellCommand) {
+    case VcShellCommand::FileNew:
+        return m_pMainWnd != nullptr;
+    case VcShellCommand::FileOpen:
+        m_nCmdShow = dvui::SW_SHOWNORMAL;
+        for (const std::string& file : cl.files) {
+            ParseBatchOptions(cl);
+            OpenDocumentFile(file.c_str());
+        }
+        return true;
+    case VcShellCommand::FilePrint:
+    case VcShellCommand::FilePrintTo: {
+        m_nCmdShow = dvui::SW_HIDE;
+        bool ok = !cl.files.empty();
+        if (!ok)
+            BatchSay("-p names no file to print");
+        else
+            ok = PrintInBatch(cl.files, cl, dvp::CurrentDirectory(), true);
+        SetExitCode(ok ? 0 : 1);
+        return false;
+    }
+    case VcShellCommand::FileDDE:
+        m_nCmdShow = dvui::SW_SHOWNORMAL;
+        return true;
+    case VcShellCommand::AppUnregister:
+        // Nothing is registered with the system here.
+        return false;
+    }
+    return false;
+}
+
+int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
+    for (const VcOption& o : cl.options) {
+        switch (o.letter) {
+        case 'h':
+            batchHeader = o.value.substr(0, 255).c_str();
+            batchHeaderSet = 1;
+            break;
+        case 'f':
+            batchFooter = o.value.substr(0, 255).c_str();
+            batchFooterSet = 1;
+            break;
+        case 'w': {
+            double n[5];
+            std::string rest;
+            if (!SplitOverlay(o.value, 5, n, &rest))
+                break;
+            auto* t = new VS_BATCH_TEXT{n[0], n[1], n[2], n[3], n[4], {}, batchTexts};
+            CopyText(t->text, rest);
+            batchTexts = t;
+            break;
+        }
+        case 'i': {
+            double n[4];
+            std::string rest;
+            if (!SplitOverlay(o.value, 4, n, &rest))
+                break;
+            auto* im = new VS_BATCH_IMAGE{n[0], n[1], n[2], n[3], {}, batchImages};
+            CopyText(im->path, rest);
+            batchImages = im;
+            break;
+        }
+        case 'n':
+            batchNoFlag = 1;
+            break;
+        case 'v':
+            CopyText(batchFaxName, o.value);
+            break;
+        case 'c':
+            CopyText(batchFaxNumber, o.value);
+            break;
+        case 'd':
+            CopyText(batchPrintText, o.value);
+            break;
+        case 't':
+            CopyText(batchPrinter, o.value);
+            batchFax = std::strcmp(batchPrinter, VD_FAX_PRINTER) == 0 ? 1 : 0;
+            break;
+        case 's':
+            if (!dvp::ParseNumber(o.value, batchScale))
+                batchScale = 0.0;
+            break;
+        case 'r':
+            batchOrientation = o.value == "1" ? 1 : o.value == "2" ? 2 : 0;
+            break;
+        case 'a':
+            batchPaper = VgPaperCode(o.value);
+            break;
+        case 'e':
+            vgGVariable.reloadFlag = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
+void VcApp::FreeOverlays() {
+    VgFreeOverlays(batchTexts);
+    VgFreeOverlays(batchImages);
+    VgFreeOverlays(batchLines);
+    VgFreeOverlays(batchArcs);
+    batchTexts = nullptr;
+    batchImages = nullptr;
+    batchLines = nullptr;
+    batchArcs = nullptr;
+}
+
+void VcApp::ResetBatchOptions() {
+    batchPrinter[0] = 0;
+    batchPaper = 0;
+    batchOrientation = 0;
+    batchPrintText[0] = 0;
+    batchScale = -1.0;
+    batchOffsetX = batchOffsetY = 0.0;
+    // Every view that took the overlay lists holds copies of its own.
+    FreeOverlays();
+    batchNoFlag = 0;
+    batchHeaderSet = batchFooterSet = 0;
+    batchHeader.Empty();
+    batchFooter.Empty();
+    batchFax = 0;
+    batchFaxName[0] = batchFaxNumber[0] = 0;
+}
+
+bool VcApp::HandOverReceived(const std::string& file, const std::vector<std::string>& args,
+                             const std::string& folder, std::string* reply) {
+    VcCommandLine cl = VgParseCommandLine(args);
+    if (!cl.Has('p')) {
+        ParseBatchOptions(cl);
+        return OpenDocumentFile(file.c_str()) != nullptr;
+    }
+    std::vector<std::string> files = cl.files;
+    if (files.empty())
+        files.push_back(file);
+    const std::string where = folder.empty() ? dvp::CurrentDirectory() : folder;
+    // Printing through the dialog is the user's to see here; a direct job
+    // reports to its caller only.
+    if (cl.Has('g'))
+        return PrintInBatch(files, cl, where, false);
+    std::string local;
+    std::string* before = batchReply_;
+    batchReply_ = reply ? reply : &local;
+    const bool ok = PrintInBatch(files, cl, where, false);
+    batchReply_ = before;
+    std::fputs(local.c_str(), stderr);
+    return ok;
+}
+
+void VcApp::BatchSay(const std::string& text) {
+    if (batchReply_)
+        *batchReply_ += "dravelin: " + text + "\n";
+    else
+        std::fprintf(stderr, "dravelin: %s\n", text.c_str());
+}
+
+bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandLine& cl,
+                         const std::string& folder, bool closeAll) {
+    bool ok = true;
+    std::set<std::string> written;
+    const bool dialog = cl.Has('g');
+    batchPrintTo = cl.shellCommand == VcShellCommand::FilePrintTo ? cl.printerName : "";
+    for (const std::string& file : files) {
+        ParseBatchOptions(cl);
+        VcChildFrame* child = OpenForBatch(file);
+        if (!child || !child->view) {
+            ResetBatchOptions();
+            BatchSay(file + " cannot be opened; nothing printed");
+            ok = false;
+            continue;
+        }
+        std::string out;
+        if (!dialog) {
+            std::string why;
+            if (!BatchOutput(child, cl, folder, written, &out, &why)) {
+                BatchSay(file + " is not printed: " + why);
+                ok = false;
+                child->SendMessage(dvui::WM_CLOSE);
+                continue;
+            }
+            std::snprintf(child->view->printOutputPath, sizeof child->view->printOutputPath, "%s",
+                          out.c_str());
+        }
+        printResult = -1;
+        child->view->SendCommand(dialog ? dvui::ID_FILE_PRINT : dvui::ID_FILE_PRINT_DIRECT);
+        if (printResult != 0) {
+            BatchSay("printing " + file + " failed");
+            ok = false;
+        } else if (!dialog && !out.empty()) {
+            std::error_code ec;
+            written.insert(std::filesystem::weakly_canonical(out, ec).string());
+        }
+        if (!dialog || closeAll)
+            child->SendMessage(dvui::WM_CLOSE);
+    }
+    batchPrintTo.clear();
+    return ok;
+}
+
+bool VcApp::BatchOutput(VcChildFrame* child, const VcCommandLine& cl, const std::string& folder,
+                        const std::set<std::string>& written, std::string* out, std::string* why) {
+    std::string printer;
+    for (const VcOption& o : cl.options)
+        if (o.letter == 't')
+            printer = o.value;
+    // The name is taken whole or not at all.
+    if (printer.size() > 255) {
+        *why = "the printer or file given with -t has more than 255 characters (" +
+               printer.substr(0, 40) + "...)";
+        return false;
+    }
+    std::filesystem::path path;
+    if (VgPrinterNamesFile(printer)) {
+        path = printer[0] == '/' ? std::filesystem::path(printer)
+                                 : std::filesystem::path(folder) / printer;
+    } else if (OpenNamedPrinterDC(printer.c_str()) ||
+               (printer.empty() && !dvp::DvPrinter::SystemDefaultPrinter().empty()) ||
+               cl.shellCommand == VcShellCommand::FilePrintTo) {
+        // A printer of the system prints the job itself.
+        out->clear();
+        return true;
+    } else {
+        path = VgDefaultPrintFile(*child->view, folder);
+    }
+    const std::string named = path.lexically_normal().string();
+    if (named.size() >= sizeof child->view->printOutputPath) {
+        *why = "the path of its output is longer than " +
+               std::to_string(sizeof child->view->printOutputPath - 1) + " characters: " + named;
+        return false;
+    }
+    std::error_code ec;
+    const std::string key = std::filesystem::weakly_canonical(named, ec).string();
+    if (written.count(key)) {
+        *why = "its output " + named + " is what another file of this run wrote";
+        return false;
+    }
+    *out = named;
+    return true;
+}
+
+void VcApp::AddToRecentFileList(const char* path) {
+    if (m_pRecentFileList)
+        DvWinApp::AddToRecentFileList(path);
+}
+
+void VcApp::ShowLogo() {
+    if (!dvui::DvIsHeadless())
+        ShowLogoWindow();
+}
+
+dvp::DvPrinter* VcApp::PrinterDefaults() {
+    if (!printerDefaults_)
+        printerDefaults_ = std::make_unique<dvp::DvPrinter>();
+    return printerDefaults_.get();
+}
+
+void VcApp::OnFilePrintSetup() {
+    dvui::DvPageSetupDialog(MainFrame(), *PrinterDefaults());
+}
+
+void VcApp::OnFileNew() {
+    if (VcMainFrame* frame = MainFrame())
+        frame->CreateNewChild(new VcChildFrame);
+}
+
+void VcApp::OnCloseAll() {
+    VcMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    // A child that refuses to close (Cancel) ends the walk.
+    for (size_t left = frame->MDIChildren().size(); left > 0;) {
+        for (dvui::DvMDIChildWnd* child : frame->MDIChildren())
+            child->SendMessage(dvui::WM_CLOSE);
+        dvui::DvPumpMessages();
+        size_t now = frame->MDIChildren().size();
+        if (now >= left)
+            break;
+        left = now;
+    }
+    if (statusBar)
+        for (int pane = 1; pane <= 3; ++pane)
+            statusBar->SetPaneText(pane, "");
+}
+
+void VcApp::OnHelp() {
+    std::string dir = vgGVariable.appDirectory;
+    size_t slash = dir.rfind('/');
+    dir = (slash == std::string::npos ? dir : dir.substr(0, slash)) + "/help";
+    std::string file = dir + "/Dravelin.hlp";
+    if (!std::ifstream(file)) {
+        VgMessageBox(61661);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)))) {
+        QApplication::beep();
+        VgMessageBox(61662);
+    }
+}
+
+void VcApp::OnAppAbout() {
+    VcString text;
+    text.LoadStringA(62731);
+    text += "\nRelease Date : ";
+    text += kReleaseDate;
+    dvui::DvMessageBox(text.GetString(), dvp::MB_OK | dvp::MB_ICONINFORMATION, "About Dravelin");
+}
+
+void VcApp::OnOpenRecentFile(unsigned id) {
+    if (!m_pRecentFileList)
+        return;
+    unsigned index = id - dvui::ID_FILE_MRU_FILE1;
+    const auto& entries = m_pRecentFileList->Entries();
+    if (index < entries.size())
+        OpenFile(VcString(entries[index].c_str()), 0);
+}
+
+// ---- the hand-over, sending side ----
+
+short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args,
+                                  VcHandOverResult* result) {
+    VcHandOverResult ignored;
+    if (!result)
+        result = &ignored;
+    // The running instance's current directory is its own: every file name
+    // of the request goes as an absolute path.
+    std::string path = file;
+    if (!path.empty() && path[0] != '/')
+        path = dvp::CurrentDirectory() + "/" + path;
+    VcCommandLine cl = VgParseCommandLine(args);
+    std::vector<std::string> tokens = args;
+    const std::string cwd = dvp::CurrentDirectory();
+    for (std::string& t : tokens)
+        if (!t.empty() && t[0] != '/' &&
+            std::find(cl.files.begin(), cl.files.end(), t) != cl.files.end())
+            t = cwd + "/" + t;
+    // "dravelin.tmp": the file name and the command line, two lines, in the
+    // user's private folder beside the instance's socket.
+    std::string socket = dvui::DvInstanceSocketPath(VD_INSTANCE_NAME);
+    std::string tmp = socket.substr(0, socket.rfind('/') + 1) + "dravelin.tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out)
+            return 1;
+        out << path << "\n" << VgJoinCommandLine(tokens) << "\n" << cwd << "\n";
+        if (!out)
+            return 1;
+    }
+    // The file, the caller's folder, then the command line.
+    std::string block = path;
+    block += '\0';
+    block += cwd;
+    block += '\0';
+    for (const std::string& t : tokens) {
+        block += t;
+        block += '\0';
+    }
+    dvui::DvCopyData data;
+    data.dwData = VD_HANDOVER_CODE;
+    data.cbData = static_cast<std::uint32_t>(block.size());
+    data.lpData = block.data();
+    // The running instance opens (and prints) before it answers: 1 done,
+    // 2 something failed.
+    dvui::LRESULT answer = 0;
+    switch (
+        dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 600000, &answer, &result->reply)) {
+    case dvui::DvHandOver::Delivered:
+        result->ok = answer == 1;
+        return 0;
+    case dvui::DvHandOver::Unanswered:
+        result->ok = false;
+        result->reply += "dravelin: the running Dravelin took the request but did not answer\n";
+        return 0;
+    default:
+        std::remove(tmp.c_str());
+        return 1;
+    }
+}

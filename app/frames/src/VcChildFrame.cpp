@@ -1,0 +1,717 @@
+#include "VcChildFrame.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "dvpaint/DvPaint.h"
+
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
+#include "corvane/VgFileType.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgUtil.h"
+
+#include "dvui/DvDraw.h"
+#include "dvui/DvQt.h"
+#include "dravelin_view/VcCommandStates.h"
+#include "VcApp.h"
+#include "VcMainFrame.h"
+#include "VcDropDownButton.h"
+#include "VcPanes.h"
+#include "VcProgressWnd.h"
+#include "dravelin_view/VcViewToolWindows.h"
+
+namespace {
+
+constexpr unsigned kPaneId = 0xE900; // the framework's first pane
+constexpr unsigned kWorkspaceBarId = 32772;
+constexpr int kShow = dvui::SW_SHOW;
+
+using Buttons = std::initializer_list<std::pair<unsigned, unsigned>>;
+
+// Right column of 3D and facet models.
+constexpr std::pair<unsigned, unsigned> k3DColumn[] = {
+    {32784, 62767}, {32793, 62765}, {32835, 62768}, {32836, 62769}, {32789, 61626}, {32791, 61625},
+    {32804, 62771}, {32805, 62772}, {32806, 62773}, {32810, 62764}, {32818, 62766}};
+// Right column of 2D drawings.
+constexpr std::pair<unsigned, unsigned> k2DColumn[] = {
+    {32835, 62768}, {32836, 62769}, {32810, 62764}, {32818, 62766}};
+
+bool Among(short type, std::initializer_list<short> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool Is3DType(short t) {
+    return Among(t, {1, 2, 3, 21, 22, 27, 45, 46, 47, 48, 50, 52, 53, 86, 87, 88, 89, 95, 98});
+}
+
+bool Is2DType(short t) {
+    return Among(t, {9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 43, 51, 67, 90, 96, 97});
+}
+
+// The kind a right-column button takes from its command.
+short RightKind(unsigned command) {
+    switch (command) {
+    case 32793:
+        return 3;
+    case 32784:
+        return 6;
+    case 32810:
+        return 4;
+    case 32818:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+bool HasBitmap(unsigned id) {
+    return std::unique_ptr<dvp::DvImage>(dvui::DvLoadBitmap(id)) != nullptr;
+}
+
+std::string FileNameOf(const VcString& path) {
+    char name[VD_FILENAME_SIZE] = {};
+    if (path.GetLength() >= VD_FILENAME_SIZE || VgGetFileName(path.GetString(), name) != 0)
+        return path.GetString();
+    return name;
+}
+
+} // namespace
+
+// ---- the frame ----
+
+VcChildFrame::VcChildFrame() {
+    OnCommand(ID_WORKSPACE_TOGGLE, [this] { ToggleWorkspaceBar(); });
+    OnUpdate(ID_WORKSPACE_TOGGLE, [this](dvui::DvCmdUI& ui) {
+        ui.SetCheck(workspaceShown ? 1 : 0);
+        ui.Enable(WorkspaceToggleAllowed());
+    });
+    OnCommand(dvui::ID_FILE_CLOSE, [this] { PostMessage(dvui::WM_CLOSE); });
+    // Two commands of the tool strips that the frame swallows.
+    OnCommand(5145, [] {});
+    OnCommand(5146, [] {});
+}
+
+bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return VgStopWaitingCommand(id, ui, ToolWindows()) || DvMDIChildWnd::OnCmdMsg(id, ui);
+}
+
+VcChildFrame::~VcChildFrame() {
+    DeleteButtons();
+}
+
+int VcChildFrame::OnCreate() {
+    view = new VcView;
+    view->SetHost(this);
+    if (!view->CreateChild(this, {0, 0, 0, 0}, kPaneId))
+        return -1;
+    SetActiveView(view);
+    if (!hScroll.Create(this, true, {5, 5, 100, 30}, 100) ||
+        !vScroll.Create(this, false, {5, 5, 100, 30}, 100))
+        return -1;
+    hScroll.ShowWindow(kShow);
+    vScroll.ShowWindow(kShow);
+    ResetScrollBars();
+    workspaceBar.ownerFrame = this;
+    if (!workspaceBar.Create(this, 200, 100, kWorkspaceBarId,
+                             dvui::WS_CHILD | dvui::WS_VISIBLE | dvui::CBRS_TOP))
+        return -1;
+    VcString title;
+    title.LoadStringA(62794);
+    workspaceBar.SetWindowText(title.GetString());
+    workspaceBar.SetBarStyle(dvui::CBRS_ALIGN_LEFT | dvui::CBRS_TOOLTIPS | dvui::CBRS_FLYBY |
+                             dvui::CBRS_SIZE_DYNAMIC);
+    workspaceBar.EnableDocking(dvui::CBRS_ALIGN_LEFT);
+    workspaceBar.SetDockBarID(dvui::AFX_IDW_DOCKBAR_LEFT);
+    if (!workspaceBar.AddView("Workspace", VcRuntimeClassOf<VcFileView>()) ||
+        !workspaceBar.AddView("Markup", VcRuntimeClassOf<VcMarkupFileView>()) ||
+        !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()))
+        return -1;
+    workspaceBar.ShowWindow(dvui::SW_HIDE);
+    workspaceShown = 0;
+    ConnectReports();
+    UpdateTitle();
+    Relayout();
+    return 0;
+}
+
+VcFileView* VcChildFrame::FileView() const {
+    return workspaceBar.GetView<VcFileView>();
+}
+
+void VcChildFrame::OnDestroy() {
+    if (VcFileView* files = FileView())
+        files->ClearFiles();
+    DeleteButtons();
+    VcApp* app = VcGetApp();
+    VcMainFrame* main = app ? app->MainFrame() : nullptr;
+    if (app && app->statusBar && main && main->MDIChildren().size() <= 1)
+        for (int pane = 1; pane <= 3; ++pane)
+            app->statusBar->SetPaneText(pane, "");
+    // Its documents close: a package they came from goes with them.
+    if (app)
+        app->ReleasePackageFolders(this);
+    DvMDIChildWnd::OnDestroy();
+}
+
+void VcChildFrame::ConnectReports() {
+    VcApp* app = VcGetApp();
+    if (!view || !app)
+        return;
+    if (!app->progressWnd) {
+        app->progressWnd = new VcProgressWnd;
+        app->progressWnd->Create(nullptr);
+    }
+    app->progressWnd->ShowWindow(dvui::SW_HIDE);
+    VcMainFrame* main = app->MainFrame();
+    view->gl.PrintpWndSet(app->progressWnd, app->statusBar, main ? &main->outputBar : nullptr);
+    VgConnectReportCallbacks(view->gl);
+}
+
+void VcChildFrame::ResetScrollBars() {
+    for (dvui::DvScrollBar* bar : {&hScroll, &vScroll}) {
+        bar->SetScrollRange(0, 1000);
+        bar->SetPageSize(50);
+        bar->SetScrollPos(500);
+    }
+}
+
+// ---- loading ----
+
+short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
+    if (!view)
+        return 1;
+    short plugin = 0;
+    short type = VgGetFileType(path, &plugin, 0);
+    if (replace == 1) {
+        ClearContents();
+        view->gl.InitDisplayFlag();
+    }
+    VcModel& model = view->model;
+    model.hWnd = dvui::DvClientWidget(view);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    VcFile* doc = nullptr;
+    unsigned char appended = 0;
+    short result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
+    if (result == 0)
+        view->CopyPrintSettingsFromApp();
+    switch (result) {
+    case 0:
+    case 5:
+    case 6:
+        break; // the plug-in table has spoken for 5 and 6
+    case 12:
+        VgMessageBox(62934);
+        break;
+    case 13:
+        VgMessageBox(62935);
+        break;
+    case 14:
+        VgMessageBox(62929);
+        break;
+    case 15:
+        VgMessageBox(62831);
+        break;
+    case 16:
+        VgMessageBox(62834);
+        break;
+    case 17:
+        VgMessageBox(62735);
+        break;
+    case 18:
+        VgMessageBox(62887);
+        break;
+    case 19:
+        VgMessageBox(61658);
+        break;
+    case 22:
+        VgMessageBox(62871);
+        break;
+    case 23:
+        VgMessageBox(62901);
+        break;
+    default:
+        VgShowErrorMessage(110, 1);
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+
+    auto finish = [this](VcFile* d) {
+        UpdateTitle();
+        UpdateWorkspaceButton();
+        if (VcFileView* files = FileView())
+            files->AddFile(d);
+        workspaceBar.Invalidate();
+    };
+    if (appended) {
+        unsigned int* pos = model.files.GetHeadPosition();
+        while (pos && result == 0) {
+            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
+            if (model.listedFlag == 0) {
+                // Several documents of one file: only a movie hides the bar.
+                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
+                SetUpForDocument(noButtons);
+            }
+            finish(d);
+            model.listedFlag = 1;
+            view->ZoomFitAll();
+        }
+    } else if (result == 0 && doc) {
+        if (model.files.GetSize() == 1) {
+            bool hide = model.IsDocFile() || model.IsImageFile() || model.Is2DFile() ||
+                        Among(model.fileType, {49, 66, 70, 72});
+            workspaceShown = hide ? 0 : 1;
+            SetUpForDocument(noButtons);
+        }
+        finish(doc);
+        view->ZoomFitAll();
+    }
+    return result;
+}
+
+void VcChildFrame::SetUpForDocument(short noButtons) {
+    workspaceBar.ShowWindow(workspaceShown ? kShow : dvui::SW_HIDE);
+    CreateToolButtons(view->model.fileType, noButtons);
+    view->OnInitialUpdate(noButtons);
+}
+
+short VcChildFrame::ClearContents() {
+    if (!view)
+        return 1;
+    view->handlers.ActivateEH(5, 0, 1, 0);
+    view->model.RemoveAllFile();
+    if (VcFileView* files = FileView())
+        files->ClearFiles();
+    view->ReleaseModel();
+    view->Initialize();
+    workspaceShown = 0;
+    workspaceBar.ShowWindow(dvui::SW_HIDE);
+    DeleteButtons();
+    ShowToolButtons(dvui::SW_HIDE);
+    ShowViewButtons(dvui::SW_HIDE);
+    Relayout();
+    VcString empty;
+    view->gl.PrintOnStatusBar(2, empty);
+    return 1;
+}
+
+// ---- buttons ----
+
+VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, unsigned tooltipId,
+                                    const char* caption, unsigned bitmap) {
+    dvui::DvWnd* target = commandId == ID_WORKSPACE_TOGGLE ? static_cast<dvui::DvWnd*>(this) : view;
+    auto* item = new VcToolItem(target, kind, buttonSize, buttonSize);
+    item->commandId = commandId;
+    item->tooltipId = tooltipId;
+    item->target = target;
+    item->caption = caption ? caption : "";
+    // The drop-down buttons show the face of their group's first command;
+    // a plain button the resource library's bitmap of its command, if any.
+    item->upBitmap = bitmap ? bitmap : VgPaletteFace(kind, 0);
+    if (!item->upBitmap && kind == 0 && HasBitmap(commandId))
+        item->upBitmap = commandId;
+    if (kind == 1)
+        labelWidth =
+            item->caption.empty() ? 0 : 4 * static_cast<int32_t>(item->caption.size()) + 30;
+    const char* text = kind == 1 || kind == 2 ? item->caption.c_str() : "";
+    // A button without a face shows its frame and text until it has one.
+    const unsigned style =
+        dvui::WS_CHILD | dvui::WS_VISIBLE | (item->upBitmap ? dvui::BS_OWNERDRAW : 0u);
+    if (item->Create(text, style, {0, 0, buttonSize, buttonSize}, this) != 0) {
+        delete item;
+        return nullptr;
+    }
+    item->SetCommand(commandId);
+    if (item->upBitmap)
+        item->LoadBitmaps(item->upBitmap);
+    if (tooltipId)
+        item->CreateToolTip(tooltipId);
+    (right ? rightButtons : bottomButtons).AddTail(item);
+    return item;
+}
+
+void VcChildFrame::Invalidate(bool erase) {
+    for (VcList* list : {&rightButtons, &bottomButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+            if (item->upBitmap && item->upBitmap != item->faceBitmap && item->Button())
+                item->LoadBitmaps(item->upBitmap);
+        }
+    }
+    DvMDIChildWnd::Invalidate(erase);
+}
+
+void VcChildFrame::DeleteButtons() {
+    for (VcList* list : {&rightButtons, &bottomButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos)
+            delete static_cast<VcToolItem*>(list->GetNext(pos));
+        list->RemoveAll();
+    }
+    labelWidth = 0;
+}
+
+short VcChildFrame::CreateToolButtons(short type, short noButtons) {
+    DeleteButtons();
+    if (type == 49 || type == 66 || noButtons) {
+        ShowToolButtons(dvui::SW_HIDE);
+        ShowViewButtons(dvui::SW_HIDE);
+        Relayout();
+        return 0;
+    }
+    auto B = [this](Buttons list) {
+        for (const auto& b : list)
+            AddButton(false, 0, b.first, b.second);
+    };
+    auto R = [this](Buttons list) {
+        for (const auto& b : list)
+            AddButton(true, RightKind(b.first), b.first, b.second);
+    };
+    auto column = [this](const auto& table) {
+        for (const auto& b : table)
+            AddButton(true, RightKind(b.first), b.first, b.second);
+    };
+    auto pageRow = [this, &B] {
+        AddButton(false, 2, ID_PAGE_TEXT, 61617, "1/1");
+        B({{32878, 61618}, {32879, 61619}, {32880, 61620}, {32881, 61621}});
+    };
+    const VcModel& model = view->model;
+    const bool manyPages = model.pageCount > 1;
+    bool hidden = false;
+    AddButton(false, 0, ID_WORKSPACE_TOGGLE, 61616, nullptr, 169);
+    if (type >= 80 && type <= 85) {
+        if (manyPages)
+            pageRow();
+        B({{32883, 61623},
+           {32884, 61624},
+           {32998, 62908},
+           {32999, 62902},
+           {33000, 62905},
+           {33007, 62903},
+           {33008, 62906},
+           {33009, 62907},
+           {33001, 62904}});
+        R({{32835, 62768}, {32836, 62769}});
+    } else if (Among(type, {5, 6, 7, 29, 30})) {
+        R({{32835, 62768}, {32836, 62769}});
+    } else if (type == 32 || type == 60) {
+        pageRow();
+        hidden = true;
+    } else if (type == 37) {
+        hidden = true;
+    } else if (type == 33 || type == 72) {
+        pageRow();
+        R({{32878, 61618}, {32879, 61619}, {32880, 61620}, {32881, 61621}});
+    } else if (type == 8) {
+        B({{32844, 61639},
+           {32845, 61640},
+           {32846, 61641},
+           {32847, 61642},
+           {32848, 61643},
+           {32849, 61644}});
+        R({{32835, 62768}, {32836, 62769}, {32793, 62765}, {32810, 62764}, {32818, 62766}});
+    } else if (type == 92) {
+        B({{32994, 32994}});
+        R({{32835, 62768}, {32836, 62769}, {32810, 62764}, {32818, 62766}});
+    } else if (type == 93) {
+        B({{32994, 32994}});
+        column(k3DColumn);
+    } else if (Is3DType(type)) {
+        column(k3DColumn);
+    } else if (Is2DType(type)) {
+        column(k2DColumn);
+        if ((type == 51 || type == 90 || type == 67) && manyPages) {
+            const bool drawing = type == 67;
+            AddButton(false, 1, ID_PAGE_TEXT, drawing ? 62959 : 62780, "     ");
+            B({{32878, 62930}, {32879, 62931}, {32880, 62933}, {32881, 62932}});
+            AddButton(false, 2, ID_PAGE_TEXT, drawing ? 62960 : 62781, "1/1");
+        }
+    } else if (type == 4) {
+        if (model.Is2DFile()) {
+            column(k2DColumn);
+            B({{32854, 62721}, {32855, 62722}});
+        } else {
+            column(k3DColumn);
+            B({{32853, 62720}, {32856, 62723}, {32857, 62724}, {32904, 62725}, {32959, 62727}});
+        }
+    } else if (type == 44) {
+        B({{32789, 61626}});
+        R({{32793, 62765}});
+        B({{32872, 61631}});
+        R({{32835, 62768},
+           {32836, 62769},
+           {32804, 62771},
+           {32805, 62772},
+           {32806, 62773},
+           {32810, 62764},
+           {32818, 62766}});
+    }
+    ShowToolButtons(hidden ? dvui::SW_HIDE : kShow);
+    ShowViewButtons(hidden ? dvui::SW_HIDE : kShow);
+    Relayout();
+    return 0;
+}
+
+void VcChildFrame::ShowToolButtons(int showState) {
+    unsigned int* pos = bottomButtons.GetHeadPosition();
+    while (pos)
+        static_cast<VcToolItem*>(bottomButtons.GetNext(pos))->Show(showState);
+    hScroll.ShowWindow(showState);
+    bottomShow = showState;
+}
+
+void VcChildFrame::ShowViewButtons(int showState) {
+    unsigned int* pos = rightButtons.GetHeadPosition();
+    while (pos)
+        static_cast<VcToolItem*>(rightButtons.GetNext(pos))->Show(showState);
+    vScroll.ShowWindow(showState);
+    rightShow = showState;
+}
+
+short VcChildFrame::FindToolButton(unsigned commandId, VcToolItem** button, short selector) {
+    auto search = [commandId, button](const VcList& list) {
+        unsigned int* pos = list.GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list.GetNext(pos));
+            if (item->commandId == commandId) {
+                if (button)
+                    *button = item;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (selector & 0xFF)
+        return search(rightButtons) ? 0 : 1;
+    return search(bottomButtons) || search(rightButtons) ? 0 : 1;
+}
+
+// ---- layout ----
+
+void VcChildFrame::OnSize(unsigned type, int cx, int cy) {
+    DvMDIChildWnd::OnSize(type, cx, cy);
+    RecalcPaneLayout(cx, cy);
+}
+
+void VcChildFrame::Relayout() {
+    dvui::DvRect r = GetClientRect();
+    RecalcPaneLayout(r.Width(), r.Height());
+}
+
+void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
+    if (!view)
+        return;
+    const int bottomStrip = hScroll.IsCreated() && bottomShow == kShow ? buttonSize : 0;
+    const int rightStrip = vScroll.IsCreated() && rightShow == kShow ? buttonSize + 2 : 0;
+    const int barWidth = workspaceBar.vertSize.cx;
+    // Whether the bar is shown, not whether it is on the screen yet: a
+    // child is laid out before it first shows.
+    const int left = workspaceShown && workspaceBar.IsVisible() ? barWidth : 0;
+    if (workspaceBar.IsCreated())
+        workspaceBar.MoveWindow(0, 0, barWidth, cy);
+    view->MoveWindow(left, 0, cx - rightStrip - left, cy - bottomStrip);
+
+    int x = left;
+    unsigned int* pos = bottomButtons.GetHeadPosition();
+    while (pos) {
+        auto* item = static_cast<VcToolItem*>(bottomButtons.GetNext(pos));
+        int w = item->kind == 1 || item->kind == 2 ? labelWidth + pageTextWidth : squareButtonWidth;
+        item->Move({x, cy - bottomStrip, x + w, cy - bottomStrip + buttonSize}, true);
+        x += w;
+    }
+    bottomX = x;
+    if (hScroll.IsCreated())
+        hScroll.MoveWindow(x, cy - bottomStrip, std::max(0, cx - rightStrip - x), bottomStrip);
+
+    int y = 0;
+    pos = rightButtons.GetHeadPosition();
+    while (pos) {
+        auto* item = static_cast<VcToolItem*>(rightButtons.GetNext(pos));
+        int h = item->kind == 1 || item->kind == 2 ? textButtonHeight : rightStrip;
+        item->Move({cx - rightStrip, y, cx, y + h}, true);
+        y += h;
+    }
+    rightY = y;
+    if (vScroll.IsCreated())
+        vScroll.MoveWindow(cx - rightStrip, y, rightStrip, std::max(0, cy - bottomStrip - y));
+}
+
+// ---- title and workspace ----
+
+void VcChildFrame::UpdateTitle() {
+    if (!view)
+        return;
+    const VcModel& model = view->model;
+    std::string title;
+    if (model.files.IsEmpty()) {
+        title = "Dravelin4.0";
+    } else if (model.viewShorts[5] != 0) {
+        // One assembly: the model's own file.
+        title = FileNameOf(VcString(model.path));
+    } else {
+        unsigned int* pos = model.files.GetHeadPosition();
+        title = FileNameOf(static_cast<VcFile*>(model.files.GetNext(pos))->path);
+        while (pos) {
+            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
+            if (title.size() > 120) {
+                title += " + ...";
+                break;
+            }
+            title += " + " + FileNameOf(d->path);
+        }
+    }
+    SetTitle(title.c_str());
+}
+
+bool VcChildFrame::WorkspaceToggleAllowed() const {
+    // A hidden bar stays hidden while the section window is up.
+    const VcSectionHost* section = VgAppToolWindows().section;
+    if (section && section->IsShown() && !workspaceShown)
+        return false;
+    return view && view->model.viewShorts[0] == 0;
+}
+
+void VcChildFrame::ToggleWorkspaceBar() {
+    if (!WorkspaceToggleAllowed())
+        return;
+    workspaceShown = workspaceShown ? 0 : 1;
+    workspaceBar.ShowWindow(workspaceShown ? kShow : dvui::SW_HIDE);
+    UpdateWorkspaceButton();
+    Relayout();
+}
+
+void VcChildFrame::UpdateWorkspaceButton() {
+    VcToolItem* toggle = nullptr;
+    if (FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) != 0)
+        return;
+    if (VcToolBitmapButton* button = toggle->Button()) {
+        button->latched = workspaceShown ? 1 : 0;
+        button->Invalidate();
+        button->EnableWindow(WorkspaceToggleAllowed());
+    }
+}
+
+// ---- routing ----
+
+void VcChildFrame::OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
+    if (view)
+        view->SendMessage(dvui::WM_HSCROLL,
+                          static_cast<dvui::WPARAM>(dvui::MakeLParam(static_cast<int>(code), pos)),
+                          reinterpret_cast<dvui::LPARAM>(bar));
+}
+
+void VcChildFrame::OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
+    if (view)
+        view->SendMessage(dvui::WM_VSCROLL,
+                          static_cast<dvui::WPARAM>(dvui::MakeLParam(static_cast<int>(code), pos)),
+                          reinterpret_cast<dvui::LPARAM>(bar));
+}
+
+// ---- the view's host ----
+
+bool VcChildFrame::BatchPrint(VcBatchPrint& settings) const {
+    const VcApp* app = VcGetApp();
+    if (!app)
+        return false;
+    settings.printer = app->batchPrinter;
+    settings.paper = app->batchPaper;
+    settings.orientation = app->batchOrientation;
+    settings.scale = app->batchScale;
+    settings.offsetX = app->batchOffsetX;
+    settings.offsetY = app->batchOffsetY;
+    settings.fax = app->batchFax;
+    settings.faxName = app->batchFaxName;
+    settings.faxNumber = app->batchFaxNumber;
+    settings.texts = app->batchTexts;
+    settings.images = app->batchImages;
+    settings.lines = app->batchLines;
+    settings.arcs = app->batchArcs;
+    settings.header = app->batchHeaderSet ? app->batchHeader.GetString() : nullptr;
+    settings.footer = app->batchFooterSet ? app->batchFooter.GetString() : nullptr;
+    return true;
+}
+
+void VcChildFrame::PrintDone(short result) {
+    if (VcApp* app = VcGetApp())
+        app->printResult = result;
+}
+
+dvp::DvPrinter* VcChildFrame::PrinterDefaults() {
+    VcApp* app = VcGetApp();
+    return app ? app->PrinterDefaults() : nullptr;
+}
+
+std::string VcChildFrame::PrintToPrinter() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->batchPrintTo : std::string();
+}
+
+const VcHeaderFooter* VcChildFrame::HeaderFooter() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->headerFooter : nullptr;
+}
+
+std::string VcChildFrame::RegistryKeyName() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->RegistryKey() : std::string();
+}
+
+dvui::DvWnd* VcChildFrame::MainWindow() const {
+    const VcApp* app = VcGetApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
+bool VcChildFrame::OpenDocument(const VcString& path) {
+    VcApp* app = VcGetApp();
+    return app && app->OpenFile(path, 0);
+}
+
+bool VcChildFrame::FileSelectionIsDocument() const {
+    VcFileView* pane = FileView();
+    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
+    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return !item || !item->parent() || !item->parent()->parent();
+}
+
+void VcChildFrame::SetToolImage(short kind, unsigned image) {
+    for (VcList* list : {&bottomButtons, &rightButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+            if (item && item->kind == kind) {
+                item->upBitmap = image;
+                Invalidate();
+                return;
+            }
+        }
+    }
+}
+
+void VcChildFrame::YieldWorkspaceToSection() {
+    VcToolItem* toggle = nullptr;
+    if (FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0) == 0 && toggle->Button())
+        toggle->Button()->EnableWindow(false);
+    if (workspaceShown)
+        ToggleWorkspaceBar();
+}
+
+VcToolWindows& VcChildFrame::ToolWindows() {
+    VcApp* app = VcGetApp();
+    return app ? app->toolWindows : VcViewHost::ToolWindows();
+}
+
+void VcChildFrame::RemakeToolButtons(short docType) {
+    CreateToolButtons(docType, 0);
+}
+
+void VcChildFrame::EnableToolButton(unsigned command, bool enable) {
+    VcToolItem* item = nullptr;
+    if (FindToolButton(command, &item, 0) == 0 && item && item->Window())
+        item->Window()->EnableWindow(enable);
+}

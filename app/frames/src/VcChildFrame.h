@@ -1,0 +1,108 @@
+#pragma once
+// The child frame of one open view: the view as its pane, a workspace bar on
+// its left, a row of command buttons with a horizontal scroll bar along the
+// bottom and a column of buttons with a vertical scroll bar along the right.
+// Its LoadFile is the road from a path to a drawn view.
+#include "VcProgramOnly.h"
+
+#include <cstdint>
+#include <string>
+
+#include "corvane/VcList.h"
+#include "corvane/VcString.h"
+
+#include "dvui/DvControls.h"
+#include "dvui/DvFrame.h"
+#include "dravelin_view/VcScrollBar.h"
+#include "VcToolItem.h"
+#include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewHost.h"
+#include "VcWorkspaceBar.h"
+
+class VcFileView;
+
+// The frame is its view's host: it answers for itself and for the
+// application.
+class VcChildFrame : public dvui::DvMDIChildWnd, public VcViewHost {
+public:
+    VcChildFrame();
+    ~VcChildFrame() override;
+
+    // The load result of the model (0 success).
+    short LoadFile(VcString path, short replace, short noButtons);
+    // Commands that wait for their work stop here; then the view, the frame.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
+    // Empties the frame before a reload; 1.
+    short ClearContents();
+    short CreateToolButtons(short docType, short noButtons);
+    void UpdateTitle();
+    void ConnectReports();
+    void ToggleWorkspaceBar();
+    void UpdateWorkspaceButton();
+    void ShowToolButtons(int showState);
+    void ShowViewButtons(int showState);
+    // 0 when found: the right column when the selector's low byte is set,
+    // else the bottom row and then the right column.
+    short FindToolButton(unsigned commandId, VcToolItem** button, short selector);
+    void RecalcPaneLayout(int cx, int cy);
+    void Relayout();
+    // The "Workspace" tab's list of the documents.
+    VcFileView* FileView() const;
+    // Repaints, with the new faces of buttons whose bitmap was changed.
+    void Invalidate(bool erase = true) override;
+
+    // ---- VcViewHost ----
+    bool BatchPrint(VcBatchPrint& settings) const override;
+    void PrintDone(short result) override;
+    dvp::DvPrinter* PrinterDefaults() override;
+    std::string PrintToPrinter() const override;
+    const VcHeaderFooter* HeaderFooter() const override;
+    std::string RegistryKeyName() const override;
+    dvui::DvWnd* MainWindow() const override;
+    bool OpenDocument(const VcString& path) override;
+    bool FileSelectionIsDocument() const override;
+    void SetToolImage(short kind, unsigned image) override;
+    void RemakeToolButtons(short docType) override;
+    void EnableToolButton(unsigned command, bool enable) override;
+    void ResetScrollBars() override;
+    void YieldWorkspaceToSection() override;
+    // The application's set, shared by all its frames.
+    VcToolWindows& ToolWindows() override;
+
+    VcList rightButtons;  // of VcToolItem*, owned, top to bottom
+    VcList bottomButtons; // of VcToolItem*, owned, left to right
+    int32_t buttonSize = 16;
+    int32_t bottomX = 0;
+    int32_t rightY = 0;
+    int32_t textButtonHeight = 16;
+    int32_t squareButtonWidth = 16;
+    int32_t pageTextWidth = 50;
+    int32_t labelWidth = 0;
+    VcScrollBar hScroll;
+    VcScrollBar vScroll;
+    int32_t bottomShow = 5;
+    int32_t rightShow = 5;
+    VcView* view = nullptr; // deletes itself with its window
+    VcWorkspaceBar workspaceBar;
+    int32_t workspaceShown = 0;
+
+protected:
+    int OnCreate() override;
+    void OnSize(unsigned type, int cx, int cy) override;
+    void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    void OnDestroy() override;
+
+private:
+    // Adds a button to a row (right true: the right column).
+    VcToolItem* AddButton(bool right, short kind, unsigned commandId, unsigned tooltipId,
+                          const char* caption = nullptr, unsigned bitmap = 0);
+    void DeleteButtons();
+    // The conditions under which the workspace toggle works.
+    bool WorkspaceToggleAllowed() const;
+    // Steps a to c of the load road for one document.
+    void SetUpForDocument(short noButtons);
+};
+
+// The command and tooltip numbers of the frame's own button.
+inline constexpr unsigned ID_WORKSPACE_TOGGLE = 32843;

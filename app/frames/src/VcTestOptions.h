@@ -1,0 +1,30 @@
+#pragma once
+// Switches for the program's own tests, honoured only when the environment
+// holds DRAVELIN_TEST_OPTIONS=1 (a normal run ignores them):
+//   --test-plugin=ID=LIBRARY  serve plug-in id ID by LIBRARY of the
+//                             application directory ("dvtest_reader.dll")
+//   --test-fault=KIND         fail on purpose once the program runs: segv
+//                             (a write through a null pointer), intdiv (an
+//                             integer division by zero) or abort
+//   --test-screenshot=FILE    once the main frame shows a drawn view, save
+//                             a picture of it as FILE (PNG) and close
+#include "VcProgramOnly.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VcCommandLine.h"
+
+struct VcTestOptions {
+    std::vector<std::pair<short, std::string>> plugins;
+    std::string fault;
+    std::string screenshot;
+};
+
+VcTestOptions VgReadTestOptions(const VcCommandLine& cl);
+void VgApplyTestPlugins(const VcTestOptions& options);
+// The fault happens from the message loop, after start-up.
+void VgScheduleTestFault(const VcTestOptions& options);
+// The picture of the main frame is taken from the message loop.
+void VgScheduleTestScreenshot(const VcTestOptions& options);

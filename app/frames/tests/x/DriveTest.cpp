@@ -1,0 +1,450 @@
+// The program driven as a user drives it, on a virtual X display: the
+// drop-down palettes of the child frame, the keys of the view, and every
+// entry of the menu bar, the main tool bar, the child frame's buttons and
+// the view's context menu. An entry that is enabled must do something.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvResource.h"
+
+#include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
+
+#include "dvui/DvDialog.h"
+#include "dvui/DvFrame.h"
+#include "dvui/DvQt.h"
+#include "../AppFixture.h"
+#include "VcDropDownButton.h"
+#include "VcToolItem.h"
+#include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewEHDB.h"
+#include "XDisplay.h"
+
+// Sanitizer builds: fontconfig and D-Bus keep their caches until the process
+// ends, and Mesa's driver leaks the selection stage of every context that
+// picked.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:_dri.so\n";
+}
+
+namespace {
+
+[[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new xt::XDisplay);
+
+const char* const k3D = "line -50 -30 -10 50 30 10\nline -50 30 0 50 -30 0\n";
+const char* const k2D = "type 9\ngdi\nline -50 -20 0 50 20 0\nline 0 -20 0 10 20 0\n";
+
+// What the user was shown instead of a change: boxes, dialogs, files handed
+// to the desktop.
+int gAsked = 0;
+int gDesktop = 0;
+bool CountDesktop(const char*) {
+    ++gDesktop;
+    return true;
+}
+
+class Driven : public at::AppFixture {
+protected:
+    void SetUp() override {
+        if (!xt::XDisplay::Ready())
+            GTEST_SKIP() << "no X server here";
+        AppFixture::SetUp();
+        gAsked = 0;
+        gDesktop = 0;
+        VgSetDesktopOpener(CountDesktop);
+        dvui::DvSetModalHook([](dvui::DvDialog* d) {
+            ++gAsked;
+            d->EndDialog(dvp::IDCANCEL);
+            return true;
+        });
+        // Dialogs of Qt's own (file choosers) are dismissed as they open.
+        closer_ = new QTimer;
+        QObject::connect(closer_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++gAsked;
+                if (auto* d = qobject_cast<QDialog*>(modal))
+                    d->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer_->start(20);
+    }
+    void TearDown() override {
+        delete closer_;
+        closer_ = nullptr;
+        dvui::DvSetModalHook(nullptr);
+        VgSetDesktopOpener(nullptr);
+        if (xt::XDisplay::Ready())
+            AppFixture::TearDown();
+    }
+
+    VcChildFrame* Active() const { return Frame() ? Frame()->ActiveChild() : nullptr; }
+    static void Settle(int ms = 30) {
+        at::PumpUntil([] { return false; }, ms);
+    }
+
+    // Everything a command may change that the user sees or is asked, as
+    // one text.
+    std::string State() const {
+        std::ostringstream s;
+        s.precision(12);
+        VcMainFrame* f = Frame();
+        if (!f)
+            return "gone";
+        s << "bars " << f->mainToolBar.IsVisible() << f->statusBar.IsVisible()
+          << f->explorerBar.IsVisible() << f->outputBar.IsVisible() << f->colorToolBar.IsVisible()
+          << " menu " << f->GetMenuId() << "\n";
+        s << "asked " << at::Boxes::Seen().size() << " " << gAsked << " " << gDesktop << "\n";
+        if (QClipboard* clip = QGuiApplication::clipboard())
+            s << "clipboard " << clip->image().cacheKey() << "\n";
+        s << "active " << Active() << "\n";
+        for (VcChildFrame* c : Children()) {
+            QMdiSubWindow* sub = dvui::DvSubWindow(c);
+            s << "child " << c << " " << sub->geometry().x() << "," << sub->geometry().y() << ","
+              << sub->width() << "," << sub->height() << " " << sub->isMaximized()
+              << sub->isMinimized() << sub->isVisible() << " " << c->GetWindowText() << " ws "
+              << c->workspaceShown << "\n";
+            VcView* v = c->view;
+            const VcWindowControl& w = v->gl.view;
+            s << " view " << w.EYE.x << " " << w.EYE.y << " " << w.EYE.z << " " << w.ORG.x << " "
+              << w.ORG.y << " " << w.ORG.z << " " << w.UPVEC.x << " " << w.UPVEC.y << " "
+              << w.UPVEC.z << " " << w.SCALE << " " << w.WIDTH << "x" << w.HEIGHT << "\n";
+            s << " modes " << v->gl.renderMode << v->gl.perspective << v->gl.shadeFlag
+              << v->gl.boxOnly << v->spinOn << v->gl.markupMode << " tool "
+              << v->handlers.GetActiveEH() << " " << v->handlers.GetActiveEHType() << " snap "
+              << v->handlers.snapMode << "\n";
+            unsigned int* pos = v->model.files.GetHeadPosition();
+            while (pos) {
+                auto* doc = static_cast<VcFile*>(v->model.files.GetNext(pos));
+                s << " doc " << doc->path.GetString() << " " << int(doc->hideMark);
+                if (VcList* list = doc->GetDrawList()) {
+                    unsigned int* e = list->GetHeadPosition();
+                    while (e)
+                        s << int(static_cast<VcEntity*>(list->GetNext(e))->visible);
+                }
+                s << "\n";
+            }
+        }
+        return s.str();
+    }
+
+    // The state changes the next time round: the child in front becomes
+    // one with a document that is not the recent file first in the list,
+    // its view, modes and tool change, an entity hides, and the other
+    // children become icons out of their place.
+    void Perturb(const std::string& modelText) {
+        auto pick = [this]() -> VcChildFrame* {
+            const auto& recent = app_->m_pRecentFileList->Entries();
+            for (VcChildFrame* c : Children()) {
+                auto* doc = static_cast<VcFile*>(c->view->model.files.GetHead());
+                if (doc && (recent.empty() || recent[0] != doc->path.GetString()))
+                    return c;
+            }
+            return nullptr;
+        };
+        VcChildFrame* target = pick();
+        if (!target) {
+            app_->OpenDocumentFile(Model("other.igs", modelText).c_str());
+            Settle();
+            target = pick();
+        }
+        ASSERT_TRUE(target);
+        for (VcChildFrame* other : Children())
+            if (QWidget* sub = dvui::DvSubWindow(other); other != target && sub) {
+                sub->showMinimized();
+                sub->move(40, 40);
+            }
+        target->MDIActivate();
+        if (QWidget* sub = dvui::DvSubWindow(target))
+            sub->isMaximized() ? sub->showNormal() : sub->showMaximized();
+        Settle();
+        VcView* v = target->view;
+        v->gl.KillDrawThread();
+        v->gl.Rotate(90);
+        v->gl.Zoom(1500, 0);
+        v->gl.Translate(17, 9, 0);
+        if (v->model.Is3DFile())
+            v->gl.renderMode = v->gl.renderMode == 5 ? 2 : 5;
+        v->gl.perspective ^= 1;
+        v->gl.shadeFlag ^= 1;
+        v->gl.boxOnly ^= 1;
+        v->handlers.ActivateEH(v->handlers.GetActiveEHType() == VD_EH_PAN ? VD_EH_ZOOM : VD_EH_PAN,
+                               1, 1, 0);
+        if (auto* doc = static_cast<VcFile*>(v->model.files.GetHead()))
+            if (VcList* list = doc->GetDrawList(); list && !list->IsEmpty())
+                static_cast<VcEntity*>(list->GetHead())->visible = 0;
+        Settle();
+        EXPECT_EQ(Active(), target) << "the perturbed child is in front";
+    }
+
+    // One entry: where it is, how it asks whether it is enabled and how it
+    // is used.
+    struct Entry {
+        std::string where;
+        unsigned id;
+        std::function<bool()> enabled;
+        std::function<void()> use;
+    };
+
+    // The entries of the menu bar, updated as when their popup opens, and
+    // triggered as a click does.
+    std::vector<Entry> MenuEntries() {
+        std::vector<Entry> out;
+        QMainWindow* main = dvui::DvMainWindow(Frame());
+        std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu,
+                                                                   const std::string& path) {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const std::string text = path + "/" + a->text().toStdString();
+                if (a->menu()) {
+                    walk(a->menu(), text);
+                    continue;
+                }
+                const unsigned id = a->data().toUInt();
+                if (id == dvui::ID_APP_EXIT || id == 0)
+                    continue;
+                QPointer<QMenu> popup(menu);
+                out.push_back({text, id,
+                               [popup, id] {
+                                   if (!popup)
+                                       return false;
+                                   Q_EMIT popup->aboutToShow();
+                                   for (QAction* b : popup->actions())
+                                       if (b->data().toUInt() == id)
+                                           return b->isEnabled();
+                                   return false;
+                               },
+                               [popup, id] {
+                                   if (popup)
+                                       for (QAction* b : popup->actions())
+                                           if (b->data().toUInt() == id) {
+                                               b->trigger();
+                                               return;
+                                           }
+                               }});
+            }
+        };
+        for (QAction* top : main->menuBar()->actions())
+            if (top->menu())
+                walk(top->menu(), top->text().toStdString());
+        return out;
+    }
+
+    std::vector<Entry> ToolBarEntries() {
+        std::vector<Entry> out;
+        VcMainToolBar& bar = Frame()->mainToolBar;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            if (bar.IsSeparator(i))
+                continue;
+            const unsigned id = bar.GetItemID(i);
+            out.push_back({"tool bar", id,
+                           [this, id] {
+                               VcMainToolBar& b = Frame()->mainToolBar;
+                               b.OnUpdateCmdUI(Frame(), true);
+                               const int at = b.CommandToIndex(id);
+                               return at >= 0 && b.IsButtonEnabled(at);
+                           },
+                           [this, id] {
+                               VcMainToolBar& b = Frame()->mainToolBar;
+                               b.PressButton(b.CommandToIndex(id));
+                           }});
+        }
+        return out;
+    }
+
+    // The buttons of the active child's strips; the drop-down buttons open
+    // their palette.
+    std::vector<Entry> ButtonEntries() {
+        std::vector<Entry> out;
+        VcChildFrame* c = Active();
+        for (VcList* list : {&c->bottomButtons, &c->rightButtons}) {
+            unsigned int* pos = list->GetHeadPosition();
+            while (pos) {
+                auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+                const unsigned id = item->commandId;
+                const short kind = item->kind;
+                auto find = [this, id, kind]() -> VcToolItem* {
+                    VcChildFrame* now = Active();
+                    if (!now)
+                        return nullptr;
+                    VcToolItem* found = nullptr;
+                    now->FindToolButton(id, &found, 0);
+                    return found && found->kind == kind ? found : nullptr;
+                };
+                out.push_back({"button kind " + std::to_string(kind), id,
+                               [find] {
+                                   VcToolItem* it = find();
+                                   if (!it || !it->target)
+                                       return false;
+                                   dvui::DvCmdUI ui(it->commandId);
+                                   return it->target->OnCmdMsg(it->commandId, &ui) && ui.enabled;
+                               },
+                               [find] {
+                                   if (VcToolItem* it = find(); it && it->Window())
+                                       QTest::mouseClick(dvui::DvClientWidget(it->Window()),
+                                                         Qt::LeftButton, Qt::NoModifier,
+                                                         QPoint(4, 4));
+                               }});
+            }
+        }
+        return out;
+    }
+
+    // The rows of the view's context menu, as it builds them.
+    std::vector<Entry> ContextEntries() {
+        std::vector<Entry> out;
+        VcView* v = Active()->view;
+        const std::vector<dvp::MenuResource> rows =
+            VcView::ContextMenuRows(dvp::LoadMenu(dvui::DvGetResourceModule(), 228), false, false);
+        for (const dvp::MenuResource& r : rows) {
+            if (!r.text || r.command == 0)
+                continue;
+            const unsigned id = r.command;
+            (void)v;
+            out.push_back({"context menu", id,
+                           [this, id] {
+                               VcChildFrame* c = Active();
+                               dvui::DvCmdUI ui(id);
+                               return c && c->view->OnCmdMsg(id, &ui) && ui.enabled;
+                           },
+                           [this, id] {
+                               if (VcChildFrame* c = Active())
+                                   c->view->SendCommand(id);
+                           }});
+        }
+        return out;
+    }
+
+    // Every entry that is enabled does something: the state the user sees
+    // changes, or the user is asked; an entry that changes nothing gets a
+    // second chance after the state was moved on.
+    void WalkEverything(const std::string& modelText, const char* name) {
+        const std::string path = Model(name, modelText);
+        ASSERT_TRUE(Start({path}));
+        Settle(200);
+        auto ensure = [&] {
+            if (Children().empty()) {
+                app_->OpenDocumentFile(path.c_str());
+                Settle(100);
+            }
+        };
+        std::vector<Entry> entries = MenuEntries();
+        for (std::vector<Entry> more : {ToolBarEntries(), ButtonEntries(), ContextEntries()})
+            entries.insert(entries.end(), more.begin(), more.end());
+        int used = 0;
+        for (const Entry& e : entries) {
+            ensure();
+            if (!e.enabled())
+                continue;
+            ++used;
+            bool changed = false;
+            for (int round = 0; round < 2 && !changed; ++round) {
+                if (round == 1) {
+                    Perturb(modelText);
+                    ensure();
+                    if (!e.enabled())
+                        break;
+                }
+                const std::string before = State();
+                e.use();
+                Settle();
+                changed = State() != before;
+            }
+            EXPECT_TRUE(changed) << name << ": " << e.where << " " << e.id
+                                 << " is enabled and changes nothing";
+        }
+        EXPECT_GT(used, 30) << "the walk reached the entries";
+    }
+
+    QTimer* closer_ = nullptr;
+};
+
+TEST_F(Driven, EveryEnabledEntryOfAThreeDimensionalModelDoesSomething) {
+    WalkEverything(k3D, "model.igs");
+}
+
+TEST_F(Driven, EveryEnabledEntryOfADrawingDoesSomething) {
+    WalkEverything(k2D, "drawing.igs");
+}
+
+// A palette's nested loop repaints the drop-down button that opened it
+// while the button's own click is still being handled; the keys that
+// follow go to the view.
+TEST_F(Driven, TheRenderModeAndViewDropDownsThenTheArrowKeys) {
+    ASSERT_TRUE(Start({Model("dropdown.igs", k3D)}));
+    Settle(200);
+    // The palettes open for real, and stay until the mouse chooses.
+    dvui::DvSetModalHook(nullptr);
+    closer_->stop();
+    VcChildFrame* c = Active();
+    ASSERT_TRUE(c);
+    VcView* v = c->view;
+    struct Pick {
+        short kind;
+        unsigned item;
+    };
+    for (const Pick& pick :
+         {Pick{6, ID_RENDER_SHADED}, Pick{3, ID_VIEW_TOP}, Pick{6, ID_RENDER_WIRE}}) {
+        VcToolItem* item = nullptr;
+        unsigned face = pick.kind == 6 ? ID_RENDER_WIRE : ID_VIEW_FRONT;
+        ASSERT_EQ(c->FindToolButton(face, &item, 1), 0) << pick.kind;
+        auto* button = dynamic_cast<VcDropDownButton*>(item->Window());
+        ASSERT_TRUE(button);
+        // Once the palette shows, the mouse goes over its items and clicks
+        // the one wanted.
+        bool clicked = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            if (clicked || !button->palette.IsCreated() || !button->palette.IsWindowVisible())
+                return;
+            clicked = true;
+            QWidget* palette = dvui::DvClientWidget(&button->palette);
+            for (unsigned id : button->palette.ItemIds()) {
+                dvui::DvRect r;
+                button->palette.GetItemRect(id, &r);
+                QTest::mouseMove(palette, QPoint(r.left + 3, r.top + 3));
+            }
+            dvui::DvRect r;
+            button->palette.GetItemRect(pick.item, &r);
+            QWidget* target = dvui::DvClientWidget(button->palette.GetDlgItem(pick.item));
+            QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        });
+        chooser.start(20);
+        QTest::mouseClick(dvui::DvClientWidget(button), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(5, 5));
+        chooser.stop();
+        EXPECT_TRUE(clicked) << pick.kind;
+        Settle();
+        if (pick.kind == 6)
+            EXPECT_EQ(v->gl.renderMode, pick.item == ID_RENDER_SHADED ? 3 : 1);
+        // The arrows move the picture.
+        const VcPoint3D before = v->gl.view.ORG;
+        QTest::keyClick(dvui::DvClientWidget(v), Qt::Key_Left);
+        QTest::keyClick(dvui::DvClientWidget(v), Qt::Key_Up);
+        Settle();
+        EXPECT_FALSE(v->gl.view.ORG == before) << "the keys pan the view";
+    }
+}
+
+} // namespace

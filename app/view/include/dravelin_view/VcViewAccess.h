@@ -1,0 +1,35 @@
+#pragma once
+// What the frames, bars and tool controls ask of the document view: its
+// active tool, its linked views, saving its markup and image changes and
+// its page services. A null view answers as an empty window would.
+#include "dravelin_view/VcView.h"
+
+namespace dravelin::detail {
+
+// The type of the view's active mouse tool; 0 for none.
+inline short ActiveTool(VcView* view) {
+    return view ? static_cast<short>(view->handlers.GetActiveEHType()) : 0;
+}
+
+// The number of views linked to the view.
+inline short LinkedCount(const VcView* view) {
+    return view ? view->linkedCount : 0;
+}
+
+// Asks about each changed markup file of the view and saves it on Yes.
+inline void SaveModifiedMarkups(VcView* view) {
+    if (view)
+        view->SaveModifiedMarkups();
+}
+
+// 0 when the view saved its images' changes, 1 when it did not.
+inline short SaveImageChanges(VcView* view) {
+    return view ? view->SaveImageChanges() : 1;
+}
+
+// The view cannot change pages yet.
+inline void GoToPage(VcView*, int) {}
+
+inline void UpdatePageButtons(VcView*) {}
+
+} // namespace dravelin::detail

@@ -1,0 +1,134 @@
+#pragma once
+// What the document view needs of the window that holds it, and through it
+// of the application: the program's child frame implements it, and the
+// embeddable control will. The view reaches its frame, the main frame and
+// the application only through this interface. Its output and status lines
+// reach the frame through the report callbacks the frame installs into the
+// view's rendering context; the modeless tool windows through the set of
+// tool windows the host gives (VcViewToolWindows.h).
+//
+// A view without a host behaves as one in a window of its own: no batch
+// print, no main window, nothing to open, no frame controls.
+#include <string>
+
+#include "corvane/VcString.h"
+
+#include "dravelin_view/VcHeaderFooter.h"
+#include "dravelin_view/VcViewToolWindows.h"
+
+namespace dvp {
+class DvPrinter;
+}
+
+namespace dvui {
+class DvWnd;
+}
+
+// Text overlay of a batch print (option -w): five numbers, then the text.
+struct VS_BATCH_TEXT {
+    double x, y, height, angle, shade;
+    char text[256];
+    VS_BATCH_TEXT* next;
+};
+
+// Image overlay of a batch print (option -i): four numbers, then the path.
+struct VS_BATCH_IMAGE {
+    double x, y, width, height;
+    char path[260];
+    VS_BATCH_IMAGE* next;
+};
+
+// Line and arc overlays: millimetres on the paper from its lower left,
+// angles in degrees.
+struct VS_BATCH_LINE {
+    double x1, y1, x2, y2;
+    VS_BATCH_LINE* next;
+};
+
+struct VS_BATCH_ARC {
+    double x, y, radius, start, end;
+    VS_BATCH_ARC* next;
+};
+
+// Copies and frees of overlay lists (the order kept).
+VS_BATCH_TEXT* VgCopyOverlays(const VS_BATCH_TEXT* list);
+VS_BATCH_IMAGE* VgCopyOverlays(const VS_BATCH_IMAGE* list);
+VS_BATCH_LINE* VgCopyOverlays(const VS_BATCH_LINE* list);
+VS_BATCH_ARC* VgCopyOverlays(const VS_BATCH_ARC* list);
+void VgFreeOverlays(VS_BATCH_TEXT* list);
+void VgFreeOverlays(VS_BATCH_IMAGE* list);
+void VgFreeOverlays(VS_BATCH_LINE* list);
+void VgFreeOverlays(VS_BATCH_ARC* list);
+
+// The print settings a batch print of the command line asks for; texts,
+// names and records stay the host's (the view copies what it keeps).
+struct VcBatchPrint {
+    const char* printer = ""; // empty: the view's own printer
+    short paper = 0;          // 0: the view's own
+    short orientation = 0;    // 0: the view's own
+    double scale = -1.0;      // below 0: the view's own
+    double offsetX = -1.0;
+    double offsetY = -1.0;
+    short fax = 0;
+    const char* faxName = "";
+    const char* faxNumber = "";
+    const VS_BATCH_TEXT* texts = nullptr;
+    const VS_BATCH_IMAGE* images = nullptr;
+    const VS_BATCH_LINE* lines = nullptr;
+    const VS_BATCH_ARC* arcs = nullptr;
+    // The header and footer texts; null where none was given.
+    const char* header = nullptr;
+    const char* footer = nullptr;
+};
+
+class VcViewHost {
+public:
+    virtual ~VcViewHost() = default;
+
+    // ---- the application ----
+    // The batch print settings to copy after a load; false when the host
+    // has none to give (the view keeps its own).
+    virtual bool BatchPrint(VcBatchPrint& /*settings*/) const { return false; }
+    // The result of the view's print command, for the batch print loop.
+    virtual void PrintDone(short /*result*/) {}
+    // The printer the application's print set-up chose, which the print
+    // dialog starts from; null: the system's default printer.
+    virtual dvp::DvPrinter* PrinterDefaults() { return nullptr; }
+    // The printer the command line's print-to names; empty when it names
+    // none.
+    virtual std::string PrintToPrinter() const { return {}; }
+    // The application's header and footer record; null while it has none.
+    virtual const VcHeaderFooter* HeaderFooter() const { return nullptr; }
+    // The name of the company key the application keeps its settings
+    // under.
+    virtual std::string RegistryKeyName() const { return {}; }
+    // The main window, parent of the application's dialogs; null when none.
+    virtual dvui::DvWnd* MainWindow() const { return nullptr; }
+    // Opens a file in a view of its own; false when it could not be opened.
+    virtual bool OpenDocument(const VcString& /*path*/) { return false; }
+
+    // ---- the frame's controls ----
+    // True when the file pane's selection stands for a whole document (its
+    // root, an entry right under it, or nothing selected).
+    virtual bool FileSelectionIsDocument() const { return true; }
+    // The frame's tool button of the kind shows the image.
+    virtual void SetToolImage(short /*kind*/, unsigned /*image*/) {}
+    // The frame's buttons made again for the document type.
+    virtual void RemakeToolButtons(short /*docType*/) {}
+    // The frame's first button of the command (in the bottom row, then the
+    // right column) is enabled or disabled.
+    virtual void EnableToolButton(unsigned /*command*/, bool /*enable*/) {}
+    virtual void ResetScrollBars() {}
+    // The workspace bar hides, and its toggle is disabled, while the section
+    // window is up.
+    virtual void YieldWorkspaceToSection() {}
+
+    // ---- the tool windows ----
+    // The tool windows and dialogs the host's views share. The base keeps a
+    // set of its own; a host of many views (the program's frames) gives
+    // them all one set.
+    virtual VcToolWindows& ToolWindows() { return toolWindows_; }
+
+private:
+    VcToolWindows toolWindows_;
+};

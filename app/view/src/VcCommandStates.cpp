@@ -1,0 +1,122 @@
+#include "dravelin_view/VcCommandStates.h"
+
+#include "dvui/DvWnd.h"
+#include "dravelin_view/VcViewToolWindows.h"
+
+namespace {
+
+// A command's work is missing altogether.
+bool Missing(const VcToolWindows&) {
+    return false;
+}
+
+// The command shows one of the host's windows: it waits while the host
+// holds none.
+bool HasOverview(const VcToolWindows& w) {
+    return w.overview != nullptr;
+}
+bool HasMagnifier(const VcToolWindows& w) {
+    return w.magnifier != nullptr;
+}
+bool HasTransparency(const VcToolWindows& w) {
+    return w.transparency != nullptr;
+}
+bool HasTrace(const VcToolWindows& w) {
+    return w.trace != nullptr;
+}
+bool HasViewDialogs(const VcToolWindows& w) {
+    return static_cast<bool>(w.dialogs);
+}
+bool HasMeasureResult(const VcToolWindows& w) {
+    return w.measureResult != nullptr;
+}
+bool HasMeasureOptions(const VcToolWindows& w) {
+    return w.measureOptions != nullptr;
+}
+bool HasConference(const VcToolWindows& w) {
+    return w.conference != nullptr;
+}
+
+struct CommandRow {
+    unsigned id;
+    bool (*ready)(const VcToolWindows&); // false while the command waits
+};
+
+// Every command that waits; a command not listed is the program's.
+constexpr CommandRow kCommands[] = {
+    // The view's tool windows and dialogs.
+    {32929, HasOverview},     // overview
+    {32790, HasMagnifier},    // magnifier
+    {32792, HasTransparency}, // transparency
+    {32872, HasTrace},        // trace tool path
+    {32980, HasViewDialogs},  // file information
+    {33013, HasViewDialogs},  // view tabs
+    {32855, HasViewDialogs},  // CATIA draft list
+    {32856, HasViewDialogs},  // CATIA layer filter
+    {32939, HasConference},   // conference start
+    {32940, HasConference},   // conference leave
+    // The main frame.
+    {32897, Missing}, // FTP transfer
+    // The application's dialogs and devices.
+    {32866, Missing}, // compare
+    {32917, Missing}, // options
+    {32851, Missing}, // colours
+    {32852, Missing}, // SHX fonts
+    {32963, Missing}, // apertures
+    {32996, Missing}, // scanner: select the source
+    {32997, Missing}, // scanner: acquire
+    // Markup.
+    {32842, Missing}, // markup mode
+    {32938, Missing}, // select
+    {32910, Missing}, // delete
+    {32822, Missing}, // line
+    {32823, Missing}, // circle
+    {32824, Missing}, // rectangle
+    {32825, Missing}, // cloud
+    {32952, Missing}, // freehand
+    {32826, Missing}, // leader
+    {32827, Missing}, // text
+    {32828, Missing}, // polyline
+    {32912, Missing}, // symbol
+    {32829, Missing}, // attach a hyperlink
+    {32830, Missing}, // follow a hyperlink
+    {32831, Missing}, // linear dimension
+    {32833, Missing}, // radius
+    {32832, Missing}, // diameter
+    {32834, Missing}, // angle
+    {32906, Missing}, // layers
+    {32911, Missing}, // save markup
+    // Measuring: the application's measure windows.
+    {32817, HasMeasureResult},  // two entities
+    {32815, HasMeasureOptions}, // options
+};
+
+// Handler types of the view's table whose tools are not in the program.
+constexpr short kWaitingTools[] = {
+    23, // picks for the two-entity measure window
+    26, // the overview window's
+};
+
+} // namespace
+
+bool VgCommandWaits(unsigned id, const VcToolWindows& windows) {
+    for (const CommandRow& row : kCommands)
+        if (row.id == id)
+            return !row.ready(windows);
+    return false;
+}
+
+bool VgStopWaitingCommand(unsigned id, dvui::DvCmdUI* ui, const VcToolWindows& windows) {
+    if (!VgCommandWaits(id, windows))
+        return false;
+    if (ui)
+        ui->Enable(false);
+    return true;
+}
+
+bool VgToolWaits(short type) {
+    for (short t : kWaitingTools)
+        if (t == type)
+            return true;
+    return false;
+}

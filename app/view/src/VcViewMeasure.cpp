@@ -1,0 +1,166 @@
+// The view's measure commands, which start the measuring tools and show the
+// application's measure windows, and the snap commands, which choose the
+// snap mode the tools use. The frame's measure (kind 4) and snap (kind 5)
+// buttons show the last choice.
+#include "dravelin_view/VcView.h"
+
+#include <initializer_list>
+
+#include "corvane/VgMessage.h"
+
+#include "VcEHMeasure.h"
+#include "dravelin_view/VcViewToolWindows.h"
+
+namespace {
+
+constexpr short kMeasureItem = 4;
+constexpr short kSnapItem = 5;
+// Snapping does not apply while a facet measure runs.
+constexpr unsigned kNoSnapForFacets = 62947;
+
+bool Among(short v, std::initializer_list<short> list) {
+    for (short x : list)
+        if (x == v)
+            return true;
+    return false;
+}
+
+bool FacetTool(short type) {
+    return Among(type,
+                 {VD_EH_FACET_POINT, VD_EH_FACET_AREA, VD_EH_FACET_DISTANCE, VD_EH_FACET_ANGLE});
+}
+
+struct MeasureTool {
+    unsigned command;
+    short type;
+    unsigned image;
+};
+
+const MeasureTool kMeasureTools[] = {
+    {ID_MEASURE_DISTANCE, VD_EH_MEASURE_DISTANCE, 331},
+    {ID_MEASURE_POSITION, VD_EH_MEASURE_POINT, 332},
+    {ID_MEASURE_PROPERTY, VD_EH_MEASURE_POLYLINE, 333},
+    {ID_MEASURE_CURVATURE, VD_EH_MEASURE_CURVATURE, 334},
+    {ID_MEASURE_LENGTH, VD_EH_MEASURE_LENGTH, 336},
+};
+
+struct SnapCommand {
+    unsigned command;
+    short mode;
+    unsigned image;
+};
+
+const SnapCommand kSnaps[] = {
+    {ID_SNAP_ENTITY, 1, 338},
+    {ID_SNAP_END, 2, 339},
+    {ID_SNAP_MIDDLE, 3, 340},
+    {ID_SNAP_CENTER, 4, 341},
+};
+
+} // namespace
+
+bool VcView::MeasurableModel() const {
+    return !model.IsDocFile() && !model.IsImageFile() && !Among(model.fileType, {29, 49, 66});
+}
+
+void VcView::OnMeasureTool(unsigned command) {
+    for (const MeasureTool& m : kMeasureTools)
+        if (m.command == command) {
+            ActivateTool(m.type);
+            SetToolImage(kMeasureItem, m.image);
+            if (dvui::DvWnd* frame = GetFrame())
+                frame->Invalidate();
+        }
+}
+
+void VcView::OnMeasureEntities() {
+    SetToolImage(kMeasureItem, 337);
+    if (dvui::DvWnd* frame = GetFrame())
+        frame->Invalidate();
+    if (!model.Is3DFile())
+        return;
+    if (VcMeasureResultHost* window = ToolWindows().measureResult) {
+        window->SetShownView(this);
+        window->Show(true);
+    }
+}
+
+void VcView::OnMeasureOptions() {
+    SetToolImage(kMeasureItem, 335);
+    if (dvui::DvWnd* frame = GetFrame())
+        frame->Invalidate();
+    VcMeasureOptionsHost* window = ToolWindows().measureOptions;
+    if (!window)
+        return;
+    window->SetShownView(this);
+    window->SetTitle(FrameTitle());
+    window->Show(true);
+    model.measureShown = 1;
+}
+
+short VcView::OnSnap(short mode) {
+    if (FacetTool(handlers.GetActiveEHType())) {
+        VgMessageBox(kNoSnapForFacets);
+        return 1;
+    }
+    for (const SnapCommand& s : kSnaps)
+        if (s.mode == mode) {
+            handlers.snapMode = mode;
+            SetToolImage(kSnapItem, s.image);
+            if (dvui::DvWnd* frame = GetFrame())
+                frame->Invalidate();
+            Invalidate();
+            return 0;
+        }
+    return 1;
+}
+
+void VcView::RegisterMeasureCommands() {
+    for (const MeasureTool& m : kMeasureTools) {
+        OnCommand(m.command, [this, id = m.command] {
+            if (!MeasurableModel())
+                return;
+            OnMeasureTool(id);
+        });
+        OnUpdate(m.command, [this, m](dvui::DvCmdUI& ui) {
+            bool on = MeasurableModel();
+            if (m.command == ID_MEASURE_CURVATURE)
+                on = Among(model.fileType, {1, 2, 4, 21, 44, 46, 93});
+            else if (m.command == ID_MEASURE_LENGTH)
+                on = Among(model.fileType, {1, 2, 4, 6, 21, 44, 46, 93});
+            ui.Enable(on && !model.files.IsEmpty());
+            ui.SetCheck(handlers.GetActiveEHType() == m.type ? 1 : 0);
+        });
+    }
+    auto entitiesRule = [this] {
+        return model.Is3DFile() && !model.Is2DFile() && MeasurableModel() && !IsContainer() &&
+               !Among(model.fileType, {6, 8, 16, 19});
+    };
+    OnCommand(ID_MEASURE_ENTITIES, [this, entitiesRule] {
+        if (entitiesRule() || model.Is2DFile())
+            OnMeasureEntities();
+    });
+    OnUpdate(ID_MEASURE_ENTITIES, [entitiesRule](dvui::DvCmdUI& ui) { ui.Enable(entitiesRule()); });
+    OnCommand(ID_MEASURE_OPTIONS, [this] {
+        if (model.IsFacetFile())
+            OnMeasureOptions();
+    });
+    OnUpdate(ID_MEASURE_OPTIONS, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.IsFacetFile() != 0);
+        ui.SetCheck(handlers.GetActiveEHType() == VD_EH_FACET_POINT ? 1 : 0);
+    });
+    // The surface measure has no tool of its own here.
+    OnCommand(ID_MEASURE_SURFACE, [] {});
+    OnUpdate(ID_MEASURE_SURFACE, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(Among(model.fileType, {1, 2, 4, 46, 93}));
+    });
+
+    for (const SnapCommand& s : kSnaps) {
+        OnCommand(s.command, [this, mode = s.mode] { OnSnap(mode); });
+        OnUpdate(s.command, [this, mode = s.mode](dvui::DvCmdUI& ui) {
+            ui.Enable(MeasurableModel() && !model.files.IsEmpty());
+            if (!FacetTool(handlers.GetActiveEHType()))
+                ui.SetCheck(handlers.snapMode == mode ? 1 : 0);
+        });
+    }
+}

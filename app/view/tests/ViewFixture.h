@@ -1,0 +1,184 @@
+#pragma once
+// The view on its own, without the program: a window of the tests' own holds
+// it and is its host, the kernel's callbacks go to the test, and the tests'
+// reader plug-in serves the IGES, STEP and CATIA ids.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcString.h"
+#include "corvane/VgDrawThread.h"
+#include "corvane/VgFileType.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+
+#include "dvui/DvApp.h"
+#include "dvui/DvFrame.h"
+#include "dvui/DvMessageBox.h"
+#include "dvui/DvQt.h"
+#include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewHost.h"
+#include "ViewTestSupport.h"
+
+namespace at {
+
+// A top-level window that holds one view as the program's child frame does
+// and is its host: it answers as a frame with nothing to offer and records
+// what the view tells it. Its tool windows are its own unless it is given a
+// set to share with other hosts.
+class TestHost : public dvui::DvFrameWnd, public VcViewHost {
+public:
+    explicit TestHost(VcToolWindows* shared = nullptr) : shared_(shared) { SetAutoDelete(false); }
+    // The view goes before the host it asks.
+    ~TestHost() override {
+        if (IsCreated())
+            DestroyWindow();
+    }
+
+    // The window of that client size with its view; false when either could
+    // not be made.
+    bool Create(int width = 640, int height = 480) {
+        if (!CreateChild(nullptr, {0, 0, width, height}, 0))
+            return false;
+        view = new VcView;
+        view->SetHost(this);
+        if (!view->CreateChild(this, {0, 0, width, height}, 0xE900))
+            return false;
+        SetActiveView(view);
+        view->gl.statusCallback = [](int pane, const char* text, void* host) {
+            static_cast<TestHost*>(host)->status[pane] = text ? text : "";
+        };
+        view->gl.statusHandle = this;
+        view->gl.outputCallback = [](void* host, VcString& text, short, int32_t, int32_t,
+                                     const char*, const char*) {
+            static_cast<TestHost*>(host)->output += text.GetString() ? text.GetString() : "";
+        };
+        view->gl.outputHandle = this;
+        ShowWindow(dvui::SW_SHOW);
+        return true;
+    }
+
+    // The file into the view, as the frame loads one: the model's load,
+    // the host's print settings, the view set up for the document and
+    // fitted. The load's result (0 when it was read).
+    short Load(const std::string& path) {
+        VcString p(path.c_str());
+        short plugin = 0;
+        const short type = VgGetFileType(p, &plugin, 0);
+        VcModel& model = view->model;
+        model.hWnd = dvui::DvClientWidget(view);
+        VcFile* doc = nullptr;
+        unsigned char appended = 0;
+        const short result = model.LoadFile(p, type, plugin, &doc, &appended, 0);
+        if (result != 0)
+            return result;
+        view->CopyPrintSettingsFromApp();
+        view->OnInitialUpdate(0);
+        SetTitle(std::filesystem::path(path).filename().c_str());
+        view->ZoomFitAll();
+        return 0;
+    }
+
+    // ---- VcViewHost ----
+    void PrintDone(short result) override { printResult = result; }
+    const VcHeaderFooter* HeaderFooter() const override { return headerFooter; }
+    dvui::DvWnd* MainWindow() const override { return const_cast<TestHost*>(this); }
+    bool OpenDocument(const VcString& path) override {
+        opened.push_back(path.GetString() ? path.GetString() : "");
+        return true;
+    }
+    VcToolWindows& ToolWindows() override { return shared_ ? *shared_ : VcViewHost::ToolWindows(); }
+
+    VcView* view = nullptr; // deletes itself with its window
+    // What the view said: the status panes' last texts, the output lines.
+    std::map<int, std::string> status;
+    std::string output;
+    short printResult = -1;
+    std::vector<std::string> opened;
+    const VcHeaderFooter* headerFooter = nullptr; // not owned
+
+protected:
+    void OnSize(unsigned type, int cx, int cy) override {
+        DvFrameWnd::OnSize(type, cx, cy);
+        if (view && view->IsCreated())
+            view->MoveWindow(0, 0, cx, cy);
+    }
+
+private:
+    VcToolWindows* shared_;
+};
+
+// Each test starts with its own settings folder, the kernel's message boxes
+// and hand-overs to the user-interface thread in the test's hands, and the
+// tests' reader in the plug-in table. Views open in hosts of their own that
+// share one set of tool windows, as the program's frames do.
+class ViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        Boxes::Seen().clear();
+        dvui::DvSetMessageBoxHook(Boxes::Hook);
+        for (short id : {11, 14, 15}) {
+            char name[] = "dravelin_test_reader.dll";
+            vgGVariable.library.AddDLL(id, name);
+        }
+        LoadInitFile(nullptr);
+        VgAfxMessageBoxFunc = MessageBox;
+        VgPostToUiFunc = [](VgUiTask task, void* data) {
+            dvui::DvRunOnUiThread([task, data] { task(data); }, true);
+        };
+    }
+    void TearDown() override {
+        hosts_.clear();
+        dvui::DvPumpMessages();
+        VgAfxMessageBoxFunc = nullptr;
+        VgPostToUiFunc = nullptr;
+        dvui::DvSetMessageBoxHook(nullptr);
+        vgGVariable.messageMode = 0;
+        vgGVariable.reloadFlag = 0;
+    }
+
+    // The model opened in a host of its own, its first picture shown; null
+    // when it did not load.
+    VcView* OpenView(const std::string& text, const std::string& name) {
+        auto host = std::make_unique<TestHost>(&windows_);
+        if (!host->Create() || host->Load(Model(name, text)) != 0)
+            return nullptr;
+        VcView* v = host->view;
+        hosts_.push_back(std::move(host));
+        PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
+        return v;
+    }
+    std::string Model(const std::string& name, const std::string& text = "line 0 0 0 10 10 0\n") {
+        return Write(dir_ / name, text);
+    }
+    // The host of a view this fixture opened; null for another.
+    TestHost* HostOf(const VcView* v) const {
+        for (const auto& h : hosts_)
+            if (h->view == v)
+                return h.get();
+        return nullptr;
+    }
+
+    // The kernel's message box: the text, or the resource string of the
+    // number, to the test's hook.
+    static int MessageBox(const char* text, unsigned id, unsigned type) {
+        VcString shown;
+        if (text)
+            shown = text;
+        else if (!shown.LoadStringA(id))
+            shown.Format("Resource ID[%u] not registered.!!!", id);
+        return dvui::DvMessageBox(shown.GetString(), type);
+    }
+
+    VcToolWindows windows_;
+    std::vector<std::unique_ptr<TestHost>> hosts_;
+    fs::path dir_;
+};
+
+} // namespace at

@@ -1,0 +1,481 @@
+// The view and the application's tool windows, dialogs and conference, with
+// stand-ins for them: which model enables which command, what each command
+// tells its window, and how the windows follow the focus and let go of a
+// view that releases its model.
+#include <gtest/gtest.h>
+
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/VgGVariable.h"
+
+#include "AppFixture.h"
+#include "VcPanes.h"
+#include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewToolWindows.h"
+
+namespace {
+
+template <class Base> struct Fake : Base {
+    bool shown = false;
+    VcView* view = nullptr;
+    bool IsShown() const override { return shown; }
+    void Show(bool on) override { shown = on; }
+    VcView* ShownView() const override { return view; }
+    void SetShownView(VcView* v) override { view = v; }
+};
+struct Section : Fake<VcSectionHost> {
+    int refreshed = 0;
+    void Refresh() override { ++refreshed; }
+};
+struct Transparency : Fake<VcTransparencyHost> {
+    int sliders = 0;
+    short flag = 0;
+    void UpdateSlider() override { ++sliders; }
+    void SetShownFlag(short f) override { flag = f; }
+};
+struct Transform : Fake<VcTransformHost> {};
+struct Trace : Fake<VcTraceHost> {
+    std::string title;
+    bool enabled = false;
+    int suspended = 0;
+    void SetTitle(const std::string& t) override { title = t; }
+    void Enable(bool on) override { enabled = on; }
+    void SuspendWorker() override { ++suspended; }
+};
+struct MeasureOptions : Fake<VcMeasureOptionsHost> {
+    std::string title;
+    bool enabled = false;
+    void SetTitle(const std::string& t) override { title = t; }
+    void Enable(bool on) override { enabled = on; }
+};
+struct MeasureResult : Fake<VcMeasureResultHost> {
+    VcView* first = nullptr;
+    VcView* second = nullptr;
+    std::vector<VcView*> forgotten;
+    VcView* FirstPickView() const override { return first; }
+    VcView* SecondPickView() const override { return second; }
+    void ForgetView(VcView* v) override {
+        forgotten.push_back(v);
+        if (first == v)
+            first = nullptr;
+        if (second == v)
+            second = nullptr;
+    }
+};
+struct Conference : VcConferenceHost {
+    bool dialog = false;
+    dvui::DvWnd* madeOn = nullptr;
+    int shows = 0, leaves = 0;
+    bool HasDialog() const override { return dialog; }
+    bool CreateDialog(dvui::DvWnd* main) override {
+        madeOn = main;
+        return dialog = true;
+    }
+    void ShowDialog() override { ++shows; }
+    void Leave() override { ++leaves; }
+};
+
+// The dialogs the view asked for, and whether each was run.
+struct Dialogs {
+    struct Made {
+        unsigned resource;
+        VcView* view;
+        bool run = false;
+    };
+    std::vector<Made> made;
+    struct Dialog : VcModalDialog {
+        Made* record;
+        explicit Dialog(Made* m) : record(m) {}
+        int DoModal() override {
+            record->run = true;
+            return 1;
+        }
+    };
+    explicit Dialogs(VcToolWindows& set) : set(set) {
+        made.reserve(16);
+        set.dialogs = [this](unsigned resource, VcView* view) {
+            made.push_back({resource, view});
+            return std::make_unique<Dialog>(&made.back());
+        };
+    }
+    ~Dialogs() { set.dialogs = nullptr; }
+    VcToolWindows& set;
+};
+
+// Every window installed in the application's set for one test.
+struct Windows {
+    Section section;
+    Transparency transparency;
+    Transform transform;
+    Trace trace;
+    MeasureOptions measureOptions;
+    MeasureResult measureResult;
+    Conference conference;
+    explicit Windows(VcToolWindows& set) : set(set) {
+        set.section = &section;
+        set.transparency = &transparency;
+        set.transform = &transform;
+        set.trace = &trace;
+        set.measureOptions = &measureOptions;
+        set.measureResult = &measureResult;
+        set.conference = &conference;
+    }
+    ~Windows() {
+        set.section = nullptr;
+        set.transparency = nullptr;
+        set.transform = nullptr;
+        set.trace = nullptr;
+        set.measureOptions = nullptr;
+        set.measureResult = nullptr;
+        set.conference = nullptr;
+    }
+    VcToolWindows& set;
+};
+
+class ToolWindows : public at::AppFixture {
+protected:
+    void TearDown() override {
+        vgGVariable.conference = 0;
+        AppFixture::TearDown();
+    }
+    static bool Enabled(VcView* v, unsigned id) {
+        dvui::DvCmdUI ui(id);
+        v->OnCmdMsg(id, &ui);
+        return ui.enabled;
+    }
+    static void Focus(VcView* v) {
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
+    }
+    // The application's tool windows (the application started for them).
+    VcToolWindows& Set() {
+        if (!app_)
+            Start();
+        return app_->toolWindows;
+    }
+    static VcChildFrame* FrameOf(VcView* v) {
+        return dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    }
+    static bool Seen(const std::string& text) {
+        const auto& seen = at::Boxes::Seen();
+        return std::find(seen.begin(), seen.end(), text) != seen.end();
+    }
+};
+
+const char* const k3D = "line -50 -30 -10 50 30 10\n";
+const char* const k2D = "type 9\ngdi\nline -50 -20 0 50 20 0\n";
+const char* const kToolPath = "type 44\nline 0 0 0 10 10 10\n";
+
+TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
+    VcView* v = OpenView(k3D, "rules.igs");
+    ASSERT_TRUE(v);
+    v->gl.renderMode = 3;
+    // Without the application's windows and dialogs the commands wait; the
+    // section window is made when first asked for.
+    for (unsigned id : {ID_TRANSPARENCY, ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
+        EXPECT_FALSE(Enabled(v, id)) << id;
+    EXPECT_TRUE(Enabled(v, ID_SECTION_WINDOW));
+    Windows w(Set());
+    Dialogs dialogs(Set());
+    const short type = v->model.fileType, kind = v->model.dimKind;
+    struct Case {
+        const char* what;
+        unsigned command;
+        short type, kind, render, linked;
+        uint32_t page;
+        short conference;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"transparency, shaded 3D", ID_TRANSPARENCY, 9, 4, 3, 0, 1, 0, true},
+        {"transparency, wire frame", ID_TRANSPARENCY, 9, 4, 1, 0, 1, 0, false},
+        {"transparency, 2D", ID_TRANSPARENCY, 9, 1, 3, 0, 1, 0, false},
+        {"section, 3D", ID_SECTION_WINDOW, 9, 4, 1, 0, 1, 0, true},
+        {"section, facets", ID_SECTION_WINDOW, 9, 5, 1, 0, 1, 0, true},
+        {"section, tool path", ID_SECTION_WINDOW, 44, 4, 1, 0, 1, 0, false},
+        {"section, 2D", ID_SECTION_WINDOW, 9, 1, 1, 0, 1, 0, false},
+        {"trace, tool path", ID_TRACE_TOOL_PATH, 44, 4, 1, 0, 1, 0, true},
+        {"trace, two linked views", ID_TRACE_TOOL_PATH, 44, 4, 1, 2, 1, 0, false},
+        {"trace, other 3D", ID_TRACE_TOOL_PATH, 9, 4, 1, 0, 1, 0, false},
+        {"information, 2D", ID_FILE_INFORMATION, 2, 1, 1, 0, 1, 0, true},
+        {"information, 3D at the root", ID_FILE_INFORMATION, 2, 4, 1, 0, 1, 0, true},
+        {"information, office document", ID_FILE_INFORMATION, 60, 3, 1, 0, 1, 0, false},
+        {"information, a 2D type without it", ID_FILE_INFORMATION, 9, 1, 1, 0, 1, 0, false},
+        {"information, picture", ID_FILE_INFORMATION, 2, 2, 1, 0, 1, 0, false},
+        {"information, container", ID_FILE_INFORMATION, 2, 1, 1, 2, 1, 0, false},
+        {"view tabs, 3D", ID_VIEW_TABS, 9, 4, 1, 0, 1, 0, true},
+        {"view tabs, type 8 page 1", ID_VIEW_TABS, 8, 1, 1, 0, 1, 0, true},
+        {"view tabs, type 8 page 2", ID_VIEW_TABS, 8, 1, 1, 0, 2, 0, false},
+        {"view tabs, 2D", ID_VIEW_TABS, 9, 1, 1, 0, 1, 0, false},
+        {"conference start, out", ID_CONFERENCE_START, 9, 4, 1, 0, 1, 0, true},
+        {"conference start, in", ID_CONFERENCE_START, 9, 4, 1, 0, 1, 1, false},
+        {"conference leave, out", ID_CONFERENCE_LEAVE, 9, 4, 1, 0, 1, 0, false},
+        {"conference leave, in", ID_CONFERENCE_LEAVE, 9, 4, 1, 0, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        v->model.fileType = c.type;
+        v->model.dimKind = c.kind;
+        v->model.curPage = c.page;
+        v->gl.renderMode = c.render;
+        v->linkedCount = c.linked;
+        vgGVariable.conference = c.conference;
+        EXPECT_EQ(Enabled(v, c.command), c.enabled) << c.what;
+    }
+    v->linkedCount = 0;
+    v->model.curPage = 1;
+    vgGVariable.conference = 0;
+
+    // For a 3D model the information is about a whole document: the
+    // selection in the file pane must be the root or a document under it.
+    v->model.fileType = 2;
+    v->model.dimKind = 4;
+    QTreeWidget* tree = FrameOf(v)->FileView()->Tree();
+    ASSERT_TRUE(tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0);
+    QTreeWidgetItem* doc = tree->topLevelItem(0)->child(0);
+    auto* entity = new QTreeWidgetItem(doc, QStringList{"entity"});
+    tree->setCurrentItem(entity);
+    EXPECT_FALSE(Enabled(v, ID_FILE_INFORMATION));
+    tree->setCurrentItem(doc);
+    EXPECT_TRUE(Enabled(v, ID_FILE_INFORMATION));
+    v->model.dimKind = 1;
+    tree->setCurrentItem(entity);
+    EXPECT_TRUE(Enabled(v, ID_FILE_INFORMATION)) << "2D drawings whatever the selection";
+    v->model.fileType = type;
+    v->model.dimKind = kind;
+}
+
+TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
+    Windows w(Set());
+    VcView* flat = OpenView(k2D, "flat.igs");
+    ASSERT_TRUE(flat);
+    flat->SendCommand(ID_SECTION_WINDOW);
+    EXPECT_TRUE(Seen("This tool works on 3D models only."));
+    EXPECT_EQ(w.section.view, flat);
+    w.section.shown = false;
+
+    at::Boxes::Seen().clear();
+    VcView* v = OpenView(k3D, "solid.igs");
+    ASSERT_TRUE(v);
+    VcChildFrame* frame = FrameOf(v);
+    ASSERT_EQ(frame->workspaceShown, 1) << "3D models show the bar";
+    v->SendCommand(ID_SECTION_WINDOW);
+    EXPECT_TRUE(at::Boxes::Seen().empty());
+    EXPECT_TRUE(w.section.shown);
+    EXPECT_EQ(w.section.view, v);
+    EXPECT_EQ(w.section.refreshed, 2);
+    EXPECT_EQ(frame->workspaceShown, 0);
+    VcToolItem* toggle = nullptr;
+    ASSERT_EQ(frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0), 0);
+    EXPECT_FALSE(toggle->Button()->IsWindowEnabled());
+    frame->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(frame->workspaceShown, 0) << "the toggle is blocked";
+
+    // Once the window is closed the bar can come back.
+    w.section.shown = false;
+    frame->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(frame->workspaceShown, 1);
+}
+
+TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
+    Windows w(Set());
+    VcView* v = OpenView(kToolPath, "path.igs");
+    ASSERT_TRUE(v);
+    v->SendCommand(ID_TRANSPARENCY);
+    EXPECT_EQ(w.transparency.view, v);
+    EXPECT_EQ(w.transparency.sliders, 1);
+    EXPECT_EQ(w.transparency.flag, 1);
+    EXPECT_TRUE(w.transparency.shown);
+
+    v->SendCommand(ID_TRACE_TOOL_PATH);
+    EXPECT_EQ(v->model.traceShown, 1);
+    EXPECT_EQ(w.trace.view, v);
+    EXPECT_TRUE(w.trace.shown);
+    EXPECT_EQ(w.trace.title, "Tool path trace [" + v->FrameTitle() + "]");
+    EXPECT_FALSE(v->FrameTitle().empty());
+
+    // Not a tool path: nothing.
+    VcView* other = OpenView(k3D, "other.igs");
+    ASSERT_TRUE(other);
+    w.trace = Trace();
+    other->SendCommand(ID_TRACE_TOOL_PATH);
+    EXPECT_EQ(other->model.traceShown, 0);
+    EXPECT_EQ(w.trace.view, nullptr);
+    EXPECT_FALSE(w.trace.shown);
+}
+
+TEST_F(ToolWindows, TheInformationDialogFollowsTheModelsSide) {
+    Dialogs dialogs(Set());
+    VcView* v = OpenView(k3D, "info.igs");
+    ASSERT_TRUE(v);
+    struct Case {
+        short type, kind;
+        uint32_t page;
+        unsigned dialog; // 0: none
+    } const cases[] = {
+        {2, 1, 1, VD_DLG_FILE_INFO_2D},
+        {2, 4, 1, VD_DLG_FILE_INFO_3D},
+        {2, 5, 1, VD_DLG_FILE_INFO_3D},
+        {4, 1, 1, VD_DLG_FILE_INFO_2D},
+        {4, 4, 2, VD_DLG_FILE_INFO_3D},
+        {60, 3, 1, 0},
+        {29, 4, 1, 0},
+        {9, 1, 1, 0},
+        {2, 2, 1, 0},
+    };
+    const short type = v->model.fileType, kind = v->model.dimKind;
+    for (const Case& c : cases) {
+        dialogs.made.clear();
+        v->model.fileType = c.type;
+        v->model.dimKind = c.kind;
+        v->model.curPage = c.page;
+        v->SendCommand(ID_FILE_INFORMATION);
+        if (!c.dialog) {
+            EXPECT_TRUE(dialogs.made.empty()) << c.type << "/" << c.kind;
+            continue;
+        }
+        ASSERT_EQ(dialogs.made.size(), 1u) << c.type << "/" << c.kind;
+        EXPECT_EQ(dialogs.made[0].resource, c.dialog) << c.type << "/" << c.kind;
+        EXPECT_TRUE(dialogs.made[0].run);
+    }
+    v->model.fileType = type;
+    v->model.dimKind = kind;
+    v->model.curPage = 1;
+
+    dialogs.made.clear();
+    v->SendCommand(ID_VIEW_TABS);
+    ASSERT_EQ(dialogs.made.size(), 1u);
+    EXPECT_EQ(dialogs.made[0].resource, VD_DLG_VIEW_TABS);
+    EXPECT_EQ(dialogs.made[0].view, v);
+    EXPECT_TRUE(dialogs.made[0].run);
+}
+
+TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
+    VcView* v = OpenView(k3D, "conf.igs");
+    ASSERT_TRUE(v);
+    // Without the application's conference the commands wait.
+    vgGVariable.conference = 1;
+    v->SendCommand(ID_CONFERENCE_LEAVE);
+    EXPECT_EQ(vgGVariable.conference, 1);
+    vgGVariable.conference = 0;
+
+    Windows w(Set());
+    v->SendCommand(ID_CONFERENCE_START);
+    EXPECT_EQ(w.conference.madeOn, static_cast<dvui::DvWnd*>(Frame()));
+    EXPECT_EQ(w.conference.shows, 1);
+    w.conference.madeOn = nullptr;
+    v->SendCommand(ID_CONFERENCE_START);
+    EXPECT_EQ(w.conference.madeOn, nullptr) << "kept";
+    EXPECT_EQ(w.conference.shows, 2);
+    vgGVariable.conference = 1;
+    v->SendCommand(ID_CONFERENCE_LEAVE);
+    EXPECT_EQ(w.conference.leaves, 1);
+    EXPECT_EQ(vgGVariable.conference, 0);
+}
+
+TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
+    Windows w(Set());
+    VcView* flat = OpenView(k2D, "f2d.igs");
+    VcView* path = OpenView(kToolPath, "f44.igs");
+    VcView* facets = OpenView(k3D, "f3d.igs");
+    ASSERT_TRUE(flat && path && facets);
+    facets->model.dimKind = 5;
+    path->model.dimKind = 4;
+    const std::string pathTitle = path->FrameTitle();
+
+    // A tool path whose trace and cut are shown.
+    path->model.traceShown = 1;
+    path->model.sectionShown = 1;
+    w.transparency.shown = true;
+    w.transparency.view = facets;
+    Focus(path);
+    EXPECT_EQ(w.trace.view, path);
+    EXPECT_TRUE(w.trace.shown && w.trace.enabled);
+    EXPECT_EQ(w.trace.title, "Trace Tool Path [" + pathTitle + "]");
+    EXPECT_TRUE(w.section.shown);
+    EXPECT_EQ(w.section.view, path);
+    EXPECT_EQ(w.section.refreshed, 1);
+    EXPECT_FALSE(w.transparency.shown) << "it showed another 3D view";
+    EXPECT_EQ(w.measureResult.view, path);
+    EXPECT_FALSE(w.measureOptions.shown);
+
+    // A facet model with its measure options shown; no cut: the section
+    // window that showed another view hides, the trace follows but hides.
+    facets->model.measureShown = 1;
+    w.transparency.shown = true;
+    Focus(facets);
+    EXPECT_FALSE(w.section.shown);
+    EXPECT_EQ(w.trace.view, facets);
+    EXPECT_FALSE(w.trace.shown);
+    EXPECT_TRUE(w.transparency.shown) << "it shows this view";
+    EXPECT_TRUE(w.measureOptions.shown && w.measureOptions.enabled);
+    EXPECT_EQ(w.measureOptions.view, facets);
+    EXPECT_EQ(w.measureOptions.title, "Measure [" + facets->FrameTitle() + "]");
+    EXPECT_EQ(w.measureResult.view, facets);
+
+    // A 2D drawing: section and measure options hide; the transparency
+    // dialog only when the application has no section window.
+    w.section.shown = true;
+    Focus(flat);
+    EXPECT_FALSE(w.section.shown);
+    EXPECT_TRUE(w.transparency.shown);
+    EXPECT_FALSE(w.measureOptions.shown);
+    EXPECT_EQ(w.measureResult.view, facets) << "2D models leave it";
+    w.set.section = nullptr;
+    Focus(flat);
+    EXPECT_FALSE(w.transparency.shown);
+}
+
+TEST_F(ToolWindows, AViewThatReleasesItsModelLetsTheWindowsGo) {
+    Windows w(Set());
+    VcView* v = OpenView(k3D, "r1.igs");
+    VcView* other = OpenView(k3D, "r2.igs");
+    ASSERT_TRUE(v && other);
+    auto serve = [](auto& window, VcView* view) {
+        window.view = view;
+        window.shown = true;
+    };
+    serve(w.section, v);
+    serve(w.transparency, v);
+    serve(w.transform, v);
+    serve(w.trace, v);
+    serve(w.measureOptions, v);
+    serve(w.measureResult, other);
+    w.measureResult.second = v;
+    v->model.sectionShown = v->model.traceShown = v->model.measureShown = 1;
+    v->ReleaseModel();
+    v->Initialize();
+    for (VcToolWindowHost* window :
+         std::initializer_list<VcToolWindowHost*>{&w.section, &w.transparency, &w.transform}) {
+        EXPECT_EQ(window->ShownView(), nullptr);
+        EXPECT_FALSE(window->IsShown());
+    }
+    EXPECT_FALSE(w.measureOptions.shown);
+    EXPECT_EQ(w.trace.suspended, 1);
+    EXPECT_FALSE(w.trace.shown);
+    EXPECT_FALSE(w.measureResult.shown) << "a pick was made in the view";
+    EXPECT_EQ(w.measureResult.view, other);
+    EXPECT_EQ(w.measureResult.second, nullptr);
+    EXPECT_EQ(v->model.sectionShown + v->model.traceShown + v->model.measureShown, 0);
+
+    // Windows that serve another view stay; the measure window still drops
+    // the picks made in the view.
+    serve(w.section, other);
+    serve(w.trace, other);
+    serve(w.measureResult, other);
+    w.measureResult.forgotten.clear();
+    v->ReleaseModel();
+    v->Initialize();
+    EXPECT_TRUE(w.section.shown && w.trace.shown && w.measureResult.shown);
+    EXPECT_EQ(w.trace.suspended, 1);
+    EXPECT_EQ(w.measureResult.forgotten, std::vector<VcView*>{v});
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#pragma once
+// The program started with the tests' stand-in for the writer, image, CATIA
+// and markup plug-ins, and what the export commands' tests share: the save
+// dialog and the message boxes answered in the user's place, the commands
+// sent to the view, the stand-in's controls.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvModule.h"
+
+#include "corvane/VcFile.h"
+#include "corvane/VcLibrary.h"
+#include "corvane/VgGVariable.h"
+
+#include "dvui/DvDialog.h"
+#include "dvui/DvMessageBox.h"
+#include "dvui/DvWnd.h"
+#include "AppFixture.h"
+#include "PeerProgram.h"
+#include "VcChildFrame.h"
+#include "VcSaveDialog.h"
+#include "dravelin_view/VcView.h"
+
+namespace et {
+
+namespace fs = std::filesystem;
+
+// The plug-in ids the stand-in serves.
+inline std::vector<std::string> StandInSwitches() {
+    std::vector<std::string> out;
+    for (int id : {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55})
+        out.push_back("--test-plugin=" + std::to_string(id) + "=dravelin_test_exports.dll");
+    return out;
+}
+
+inline std::string DataFile(const std::string& relative) {
+    return std::string(DV_DATA_DIR) + "/" + relative;
+}
+
+// The resource string of a message number.
+inline std::string Text(unsigned id) {
+    VcString s;
+    s.LoadStringA(id);
+    return s.GetString() ? s.GetString() : "";
+}
+
+// Message boxes: their texts are kept, questions get the queued answers
+// (then the default one).
+struct Answers {
+    static std::vector<std::string>& Seen() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+    static std::deque<int>& Queue() {
+        static std::deque<int> queue;
+        return queue;
+    }
+    static int Hook(const char* text, unsigned type) {
+        Seen().push_back(text ? text : "");
+        if (!Queue().empty()) {
+            const int a = Queue().front();
+            Queue().pop_front();
+            return a;
+        }
+        return dvui::DvDefaultAnswer(type);
+    }
+    static bool Saw(unsigned id) { return Saw(Text(id)); }
+    static bool Saw(const std::string& text) {
+        for (const std::string& s : Seen())
+            if (s == text)
+                return true;
+        return false;
+    }
+    static bool SawPart(const std::string& part) {
+        for (const std::string& s : Seen())
+            if (s.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+class ExportFixture : public at::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Answers::Seen().clear();
+        Answers::Queue().clear();
+        dvui::DvSetMessageBoxHook(Answers::Hook);
+        VgSetSaveFileHook([this](const std::string& filter, VcSaveChoice* choice) {
+            ++asked;
+            lastFilter = filter;
+            if (savePath.empty())
+                return false;
+            choice->path = savePath;
+            choice->filterIndex = filterIndex;
+            return true;
+        });
+    }
+    void TearDown() override {
+        VgSetSaveFileHook(nullptr);
+        dvui::DvSetModalHook(nullptr);
+        AppFixture::TearDown();
+        DropModules();
+    }
+
+    // The table keeps a library it loaded for an id whatever the id is
+    // given later: each test loads its own, and leaves none to the next.
+    static void DropModules() {
+        for (short id : {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55})
+            if (VcDLL* dll = vgGVariable.library.FindDLL(id); dll && dll->module) {
+                dvp::FreeModule(dll->module);
+                dll->module = nullptr;
+            }
+    }
+
+    bool StartWithStandIns(const std::vector<std::string>& more = {}) {
+        DropModules();
+        std::vector<std::string> args = StandInSwitches();
+        args.insert(args.end(), more.begin(), more.end());
+        return Start(args);
+    }
+
+    // The file opened in a view of its own, drawn once.
+    VcView* OpenFile(const std::string& path) {
+        if (!app_ && !StartWithStandIns())
+            return nullptr;
+        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(path.c_str()));
+        if (!child || !child->view)
+            return nullptr;
+        VcView* v = child->view;
+        at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
+        return v;
+    }
+    // The view of the first file with the others loaded into it.
+    VcView* OpenTogether(const std::vector<std::string>& paths) {
+        VcView* v = OpenFile(paths.at(0));
+        auto* child = v ? dynamic_cast<VcChildFrame*>(v->GetFrame()) : nullptr;
+        if (!child)
+            return nullptr;
+        for (size_t i = 1; i < paths.size(); ++i)
+            if (child->LoadFile(VcString(paths[i].c_str()), 0, 0) != 0)
+                return nullptr;
+        at::PumpUntil([v] { return !v->IsDrawing(); });
+        return v;
+    }
+    static std::vector<VcFile*> Docs(VcView* v) {
+        std::vector<VcFile*> out;
+        unsigned int* pos = v->model.files.GetHeadPosition();
+        while (pos)
+            out.push_back(static_cast<VcFile*>(v->model.files.GetNext(pos)));
+        return out;
+    }
+    // An instruction file of the stand-in under the test's folder.
+    std::string Instructions(const std::string& name, const std::string& text) {
+        return at::Write(dir_ / name, text);
+    }
+
+    // The command as the menu sends it, the save dialog answering path
+    // (empty: cancelled) with the filter entry.
+    void Run(VcView* v, unsigned command, const std::string& path = "", int filter = 1) {
+        savePath = path;
+        filterIndex = filter;
+        v->SendCommand(command);
+        at::PumpUntil([v] { return !v->IsDrawing(); });
+    }
+    static bool Enabled(VcView* v, unsigned command) {
+        dvui::DvCmdUI ui(command);
+        return v->OnCmdMsg(command, &ui) && ui.enabled;
+    }
+
+    // The stand-in's functions for the tests.
+    template <typename F> F* StandIn(const char* name) {
+        dvp::DvModule m = vgGVariable.library.GetInstance(13, 0);
+        return m ? reinterpret_cast<F*>(dvp::ModuleSymbol(m, name)) : nullptr;
+    }
+    std::string LastCall() {
+        char text[256] = {};
+        if (auto* f = StandIn<void(char*, int)>("TestExportsLastCall"))
+            f(text, sizeof text);
+        return text;
+    }
+    void FailNextSave(int result, int partialBytes) {
+        if (auto* f = StandIn<void(int, int)>("TestExportsFail"))
+            f(result, partialBytes);
+    }
+    // The files of the folder (names), hidden ones too.
+    static std::vector<std::string> Listing(const fs::path& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string savePath;
+    int filterIndex = 1;
+    int asked = 0;
+    std::string lastFilter;
+};
+
+// Runs the command line and gives its output, "" when it could not run.
+inline kt::PeerResult Peer(const std::vector<std::string>& args) {
+    return kt::RunPeer(args);
+}
+
+// The numbers in text from at on (blanks, commas and parentheses between
+// them), read the same in every locale.
+inline std::vector<double> Numbers(const std::string& text, size_t at, size_t most = 100) {
+    std::vector<double> out;
+    const char* p = text.c_str() + std::min(at, text.size());
+    const char* end = text.c_str() + text.size();
+    while (p < end && out.size() < most) {
+        while (p < end && std::strchr(" \t\r\n(),", *p) && *p)
+            ++p;
+        double v = 0;
+        auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc())
+            break;
+        out.push_back(v);
+        p = r.ptr;
+    }
+    return out;
+}
+
+// The number after key in text, NaN when absent.
+inline double NumberAfter(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return std::nan("");
+    const std::vector<double> v = Numbers(text, at + key.size(), 1);
+    return v.empty() ? std::nan("") : v[0];
+}
+
+} // namespace et

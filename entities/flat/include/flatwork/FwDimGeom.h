@@ -1,0 +1,89 @@
+#pragma once
+// Geometry of the 2D dimensions: the arrowheads, the text block against a
+// dimension line, the linear line work, and the functions readers use to set
+// dimensions up (directions, lengths, text angles, line intersections).
+// Angles are degrees. No function keeps state.
+//
+// Line work goes to caller-supplied lists: `lines` holds room for
+// FW_DIM_MAX_LINES records and `arcs` for FW_DIM_MAX_ARCS, `*nLines` and
+// `*nArcs` count what is in them; every function appends at the count and
+// advances it, and drops what would not fit.
+#include "corvane/VcPoint2D.h"
+#include "corvane/VsRecords2D.h"
+#include "flatwork/VcDimRecords.h"
+#include "flatwork/flatwork_export.h"
+
+inline constexpr int FW_DIM_MAX_LINES = 20;
+inline constexpr int FW_DIM_MAX_ARCS = 20;
+
+// The two lists of one dimension's line work.
+struct FW_DIM_LIST {
+    int nLines = 0;
+    int nArcs = 0;
+    VS_LINE lines[FW_DIM_MAX_LINES];
+    VS_ARC arcs[FW_DIM_MAX_ARCS];
+};
+
+// Appends one segment or one arc record; false when the list is full.
+FLATWORK_EXPORT bool G_DimAddLine(VcPoint2D start, VcPoint2D end, int* nLines, VS_LINE* lines);
+FLATWORK_EXPORT bool G_DimAddArc(VcPoint2D centre, double radius, double start, double end,
+                                 short kind, int* nArcs, VS_ARC* arcs);
+
+// The arrowhead of a kind (VD_ARROW_*) with its tip at `tip`, pointing along
+// from -> tip: nothing for kind 0, an unknown kind or from = tip. The option
+// word changes no shape.
+FLATWORK_EXPORT void G_DimArrowHead(VcPoint2D from, VcPoint2D tip, short kind, double size,
+                                    short option, int* nLines, int* nArcs, VS_LINE* lines,
+                                    VS_ARC* arcs);
+// 1 when the text block lies on one side of the line through o along the unit
+// u, 0 when the line crosses it (a corner exactly on it does not cross).
+// near and far are the feet on the line of the corners least and most
+// along u, each pushed 1.0 outward when the line crosses.
+FLATWORK_EXPORT short G_DimTextBoxOnLine(VcPoint2D o, VcPoint2D u, const VcPoint2D corners[4],
+                                         VcPoint2D* nearFoot, VcPoint2D* farFoot);
+// For x on the line of p and q: -1 beyond p, 1 beyond q, 0 between.
+FLATWORK_EXPORT short G_PointOnSegment(VcPoint2D x, VcPoint2D p, VcPoint2D q);
+// The distance from p to the line through d along dir and the unit normal
+// pointing from p toward the line (distance made positive). 1.
+FLATWORK_EXPORT short G_DimOffsetOfPoint(VcPoint2D d, VcPoint2D dir, VcPoint2D p, VcPoint2D* normal,
+                                         double* distance);
+// p turned 45 degrees counter-clockwise about centre.
+FLATWORK_EXPORT VcPoint2D G_RotatePoint45(VcPoint2D p, VcPoint2D centre);
+
+// The linear dimension's line work: extension lines from p1 and p2 to the
+// dimension line through d along dir (inclined by the oblique angle for kind
+// 201; an angle whose cosine is 0 counts as 0), then the dimension line and
+// arrowheads between the feet around the text block (no block: null).
+FLATWORK_EXPORT void G_LinearDimGeometry(VcPoint2D p1, VcPoint2D p2, VcPoint2D d, VcPoint2D dir,
+                                         double oblique, int kind, const _ARROW* arrow,
+                                         const _D_SINGLE_ATTR* attr, const VcPoint2D* corners,
+                                         int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+// The dimension line between the feet f1 and f2 with its arrowheads, broken
+// or extended around the text block (null: none), arrows inside when the
+// feet lie more than three arrow sizes apart.
+FLATWORK_EXPORT void G_DimLineLayout(VcPoint2D f1, VcPoint2D f2, const _ARROW* arrow,
+                                     const VcPoint2D* corners, int kind, int* nLines, int* nArcs,
+                                     VS_LINE* lines, VS_ARC* arcs);
+
+// ---- setting dimensions up -----------------------------------------------------
+
+// The dimension direction by mode: 1 aligned (p2 - p1), 2 horizontal, 3
+// vertical, 5 square to the reference, 4 and 6 along it (5, 4 and 6 only with
+// useRef set), made unit. 0 with *out untouched when the horizontal or
+// vertical distance is 0; other modes leave *out as it is. Else 1.
+FLATWORK_EXPORT int VgVecInclined(VcPoint2D ref, VcPoint2D p1, VcPoint2D p2, int mode,
+                                  VcPoint2D* out, int useRef);
+// |(p2 - p1) . dir| to *out; 1 when it lies within [1e-7, 1e9], else 0.
+FLATWORK_EXPORT int VgDimCalLength(VcPoint2D p1, VcPoint2D p2, VcPoint2D dir, double* out);
+// The reading angle of the line through two points, in (-90, 90], 90 for a
+// vertical line. 1.
+FLATWORK_EXPORT int VgDimTextAngle(VcPoint2D p1, VcPoint2D p2, double* out);
+// The reading angle of a direction, in (-90, 90]. 1.
+FLATWORK_EXPORT int VgDimTextAngleFromVec(VcPoint2D v, double* out);
+// The text angle of a dimension direction (of its normal for kind 205).
+FLATWORK_EXPORT double VgGetDimAngle(VcPoint2D direction, short kind);
+// The coefficients of A x + B y + C = 0 through two points. 1.
+FLATWORK_EXPORT int G_LineCoefOf2Pts(VcPoint2D a, VcPoint2D b, double* A, double* B, double* C);
+// The crossing of the two lines taken as infinite; for parallel lines their
+// first shared end point. 1, or 0 when there is none.
+FLATWORK_EXPORT int G_Point_of_TwoLines(const VS_LINE* p, const VS_LINE* q, VcPoint2D* out);
