@@ -65,8 +65,8 @@ void BM_OnePointPick(benchmark::State& state) {
         benchmark::DoNotOptimize(
             d.list->PickEntity(0, nullptr, 0, PnGeMatrix(), p, p, &picks, kTol));
     }
-    state.counters["picks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["picks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OnePointPick)->Unit(benchmark::kMillisecond);
 
@@ -80,8 +80,8 @@ void BM_WindowPick(benchmark::State& state) {
         benchmark::DoNotOptimize(
             d.list->PickEntity(0x4, nullptr, 0, PnGeMatrix(), lo, hi, &picks, kTol));
     }
-    state.counters["picks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["picks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowPick)->Unit(benchmark::kMillisecond);
 
@@ -104,8 +104,8 @@ void BM_PlainLoopNearest(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(best);
     }
-    state.counters["picks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["picks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainLoopNearest)->Unit(benchmark::kMillisecond);
 

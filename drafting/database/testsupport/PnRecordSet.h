@@ -189,7 +189,9 @@ inline ReadOutcome ReadRecordSet(RecordModel& m, const std::string& bytes) {
     try {
         std::uint32_t size = 0;
         filer >> size;
-        if (size > PnDbStubManager::kMaxHandles)
+        // A record set holds a few hundred objects; larger tables only make
+        // the fuzzer slow.
+        if (size > (1u << 16))
             throw PnArchiveException(PnArchiveException::badData, "handle table too large");
         auto* stubs = new PnDbStubManager(size);
         m.model.SetStubManager(stubs);

@@ -16,20 +16,40 @@ PnDbDictionary::~PnDbDictionary() {
     // Objects owned by the dictionary have no other owner to free them.
     std::vector<PnDbObject*> owned;
     for (POSITION p = m_elements.GetHeadPosition(); p;) {
-        PnDbObject* obj = m_elements.GetNext(p)->object;
-        if (obj && obj->Owner() == this &&
-            std::find(owned.begin(), owned.end(), obj) == owned.end())
-            owned.push_back(obj);
+        const PsDbDictElement* e = m_elements.GetNext(p);
+        if (e->owned && e->object &&
+            std::find(owned.begin(), owned.end(), e->object) == owned.end())
+            owned.push_back(e->object);
     }
     FreeElements();
     for (PnDbObject* obj : owned)
         delete obj;
 }
 
+PsDbDictElement* PnDbDictionary::MakeElement(const std::string& name, PnDbObject* obj) const {
+    auto* e = new PsDbDictElement;
+    e->name = name;
+    e->object = obj;
+    e->owned = obj && obj->Owner() == this;
+    if (obj && !e->owned && obj->StubTable()) {
+        e->handle = obj->Handle();
+        e->table = obj->StubTable();
+    }
+    return e;
+}
+
+PnDbObject* PnDbDictionary::ObjectOf(const PsDbDictElement* e) {
+    if (!e || !e->table)
+        return e ? e->object : nullptr;
+    // The slot holds the object only while it lives.
+    PnDbObject* now = e->table->At(e->handle);
+    return now == e->object ? now : nullptr;
+}
+
 bool PnDbDictionary::HeldElsewhere(const PnDbObject* obj, const PsDbDictElement* except) const {
     for (POSITION p = m_elements.GetHeadPosition(); p;) {
         const PsDbDictElement* e = m_elements.GetNext(p);
-        if (e != except && e->object == obj)
+        if (e != except && e->owned && e->object == obj)
             return true;
     }
     return false;
@@ -57,7 +77,7 @@ short PnDbDictionary::IsEntry(const std::string& name) const {
 std::string PnDbDictionary::GetNameAt(const PnDbObject* obj) const {
     for (POSITION p = m_elements.GetHeadPosition(); p;) {
         const PsDbDictElement* e = m_elements.GetNext(p);
-        if (e->object == obj)
+        if (obj && ObjectOf(e) == obj)
             return e->name;
     }
     return std::string();
@@ -67,7 +87,7 @@ PnDbObject* PnDbDictionary::GetAt(const std::string& name) const {
     for (POSITION p = m_elements.GetHeadPosition(); p;) {
         const PsDbDictElement* e = m_elements.GetNext(p);
         if (e->name == name)
-            return e->object;
+            return ObjectOf(e);
     }
     return nullptr;
 }
@@ -75,8 +95,7 @@ PnDbObject* PnDbDictionary::GetAt(const std::string& name) const {
 short PnDbDictionary::Add(const std::string& name, const PnDbObject* obj) {
     if (!obj || name.empty() || IsEntry(name))
         return 0;
-    auto* e = new PsDbDictElement{name, const_cast<PnDbObject*>(obj)};
-    m_elements.AddTail(e);
+    m_elements.AddTail(MakeElement(name, const_cast<PnDbObject*>(obj)));
     return 1;
 }
 
@@ -87,20 +106,23 @@ short PnDbDictionary::SetAt(const std::string& name, const PnDbObject* obj) {
         PsDbDictElement* e = m_elements.GetNext(p);
         if (e->name != name)
             continue;
+        PsDbDictElement* made = MakeElement(name, const_cast<PnDbObject*>(obj));
         PnDbObject* old = e->object;
-        e->object = const_cast<PnDbObject*>(obj);
-        if (old != obj && old && old->Owner() == this && !HeldElsewhere(old, e))
+        const bool oldOwned = e->owned;
+        *e = *made;
+        delete made;
+        if (old != obj && old && oldOwned && !HeldElsewhere(old, e))
             delete old;
         return 1;
     }
-    m_elements.AddTail(new PsDbDictElement{name, const_cast<PnDbObject*>(obj)});
+    m_elements.AddTail(MakeElement(name, const_cast<PnDbObject*>(obj)));
     return 1;
 }
 
 void PnDbDictionary::RemoveAt(POSITION pos) {
     PsDbDictElement* e = m_elements.GetAt(pos);
     m_elements.RemoveAt(pos);
-    if (e->object && e->object->Owner() == this && !HeldElsewhere(e->object, e))
+    if (e->owned && e->object && !HeldElsewhere(e->object, e))
         delete e->object;
     delete e;
 }
@@ -119,7 +141,7 @@ short PnDbDictionary::Remove(const std::string& name) {
 short PnDbDictionary::Remove(const PnDbObject* obj) {
     for (POSITION p = m_elements.GetHeadPosition(); p;) {
         const POSITION at = p;
-        if (m_elements.GetNext(p)->object == obj) {
+        if (obj && ObjectOf(m_elements.GetNext(p)) == obj) {
             RemoveAt(at);
             return 1;
         }
@@ -145,8 +167,12 @@ PnDbObject& PnDbDictionary::SetDataFrom(const PnDbObject* other) {
         return *this;
     m_name = d->m_name;
     FreeElements();
-    for (POSITION p = d->m_elements.GetHeadPosition(); p;)
-        m_elements.AddTail(new PsDbDictElement(*d->m_elements.GetNext(p)));
+    // The copy refers to the same objects; it owns none of them.
+    for (POSITION p = d->m_elements.GetHeadPosition(); p;) {
+        const PsDbDictElement* e = d->m_elements.GetNext(p);
+        if (PnDbObject* obj = ObjectOf(e))
+            m_elements.AddTail(MakeElement(e->name, obj));
+    }
     return *this;
 }
 
@@ -163,7 +189,7 @@ void PnDbDictionary::Serialize(PnArchive& ar) {
         for (POSITION p = m_elements.GetHeadPosition(); p;) {
             const PsDbDictElement* e = m_elements.GetNext(p);
             ar << e->name;
-            ar.WriteObject(e->object);
+            ar.WriteObject(ObjectOf(e));
         }
         return;
     }
@@ -172,10 +198,11 @@ void PnDbDictionary::Serialize(PnArchive& ar) {
     // A name takes a byte, an object its tag.
     ar.CheckCount(n, 3, "dictionary");
     for (std::uint32_t i = 0; i < n; ++i) {
-        auto* e = new PsDbDictElement;
-        m_elements.AddTail(e);
-        ar >> e->name;
-        e->object = ar.ReadObjectOf<PnDbObject>();
+        std::string name;
+        ar >> name;
+        PnDbObject* obj = ar.ReadObjectOf<PnDbObject>();
+        if (obj && !name.empty())
+            m_elements.AddTail(MakeElement(name, obj));
     }
 }
 
@@ -186,11 +213,14 @@ Pelor::ErrorStatus PnDbDictionary::MdbSerialize(PnMdbFiler* filer) {
         *filer << static_cast<std::uint32_t>(m_elements.GetCount());
         for (POSITION p = m_elements.GetHeadPosition(); p;) {
             const PsDbDictElement* e = m_elements.GetNext(p);
+            PnDbObject* obj = ObjectOf(e);
+            if (!obj)
+                filer->NoteProblem("dictionary elements whose object is gone written empty");
             filer->SaveString(e->name);
-            const bool owned = e->object && e->object->Owner() == this;
-            *filer << (owned ? static_cast<std::int32_t>(0) : e->object ? e->object->Handle() : -1);
+            const bool owned = obj && e->owned;
+            *filer << (owned ? static_cast<std::int32_t>(0) : obj ? obj->Handle() : -1);
             if (owned)
-                filer->WriteObjectRecord(e->object);
+                filer->WriteObjectRecord(obj);
         }
         return Pelor::eOk;
     }
@@ -210,15 +240,20 @@ Pelor::ErrorStatus PnDbDictionary::MdbSerialize(PnMdbFiler* filer) {
                 filer->NoteProblem("dictionary elements whose object is missing passed over");
                 continue;
             }
-            m_elements.AddTail(new PsDbDictElement{name, obj});
+            m_elements.AddTail(MakeElement(name, obj));
             continue;
         }
         PnDbObject* obj = filer->ReadObjectRecord(PN_RUNTIME_CLASS(PnDbObject));
         if (!obj)
             continue;
-        POSITION pos = m_elements.AddTail(new PsDbDictElement{name, obj});
-        obj->SetPos(pos);
+        if (name.empty()) {
+            filer->NoteProblem("dictionary elements without a name passed over");
+            delete obj;
+            continue;
+        }
         obj->SetOwner(this);
+        POSITION pos = m_elements.AddTail(MakeElement(name, obj));
+        obj->SetPos(pos);
     }
     return Pelor::eOk;
 }

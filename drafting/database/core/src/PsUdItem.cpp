@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+PsUdItem::PsUdItem() {
+    std::memset(&value, 0, sizeof value);
+}
+
 PsUdItem::PsUdItem(const PsUdItem& other) {
+    std::memset(&value, 0, sizeof value);
     CopyFrom(other);
 }
 
@@ -21,7 +26,7 @@ PsUdItem::~PsUdItem() {
 void PsUdItem::Release() {
     if (IsString())
         delete[] value.str;
-    value.d = 0.0;
+    std::memset(&value, 0, sizeof value);
 }
 
 void PsUdItem::CopyFrom(const PsUdItem& other) {

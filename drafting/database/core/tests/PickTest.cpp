@@ -140,8 +140,7 @@ TEST_F(ManyLines, PointPicksGiveTheNearestLineUnderThePoint) {
         EXPECT_EQ(list->IsOn(p, kTol), under.empty() ? 0 : 1);
 
         PnPickList one;
-        EXPECT_EQ(list->PickEntity(0, nullptr, 0, PnGeMatrix(), p, p, &one, kTol),
-                  nearest ? 1 : 0);
+        EXPECT_EQ(list->PickEntity(0, nullptr, 0, PnGeMatrix(), p, p, &one, kTol), nearest ? 1 : 0);
         EXPECT_EQ(Picked(one), nearest ? std::set<PnDbEntity*>{nearest} : std::set<PnDbEntity*>{})
             << "at " << p.x << ", " << p.y;
         // An entity is in one pick list at a time.

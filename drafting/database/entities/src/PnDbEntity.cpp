@@ -438,7 +438,8 @@ void PnDbEntity::InitMiscData(PnDbEntity* other) {
     }
     PnDbModel* model = CurModel();
     const std::int32_t h = other->Handle();
-    if (!(model && model->StubManager() && h != -1 && model->StubManager()->MapHandleToObj(h, this)))
+    if (!(model && model->StubManager() && h != -1 &&
+          model->StubManager()->MapHandleToObj(h, this)))
         SetHandle(h);
     UdListPointer() = other->UdListPointer();
     m_attrib = other->m_attrib;

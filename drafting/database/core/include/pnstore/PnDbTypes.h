@@ -33,9 +33,10 @@ struct PNSTORE_EXPORT PsUdItem {
         std::int32_t l;
         double d;
         char* str;
-    } value{};
+    } value;
 
-    PsUdItem() = default;
+    // A byte of 0; every byte of the value is cleared.
+    PsUdItem();
     PsUdItem(const PsUdItem& other);
     PsUdItem& operator=(const PsUdItem& other);
     ~PsUdItem();
