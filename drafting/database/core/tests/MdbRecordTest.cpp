@@ -245,6 +245,33 @@ TEST(MdbIndex, LayersLinetypesAndPartData) {
     EXPECT_EQ(filer.GetPartData(2), nullptr);
 }
 
+TEST(MdbIndex, PartOffsetsDepthFirstOncePerPartData) {
+    RecordModel m;
+    PnDbPart* top = m.model.TopPart();
+    auto* first = new PnDbPart(nullptr, "first");
+    auto* inner = new PnDbPart(nullptr, "inner");
+    auto* second = new PnDbPart(nullptr, "second");
+    top->PartData()->AddEntity(first);
+    first->PartData()->AddEntity(inner);
+    top->PartData()->AddEntity(second);
+    top->SetOffset(10);
+    first->SetOffset(20);
+    inner->SetOffset(30);
+    second->SetOffset(40);
+    PnMemFile file;
+    {
+        PnMdbFiler filer(&file, PnArchive::store);
+        filer.SavePartOffset(top);
+        // A part data already numbered is not walked again.
+        filer.SavePartOffset(first);
+    }
+    EXPECT_EQ(pntest::Hex(file.Bytes()), "0a000000"
+                                         "14000000"
+                                         "1e000000"
+                                         "28000000"
+                                         "14000000");
+}
+
 // ---- damage ------------------------------------------------------------------
 
 struct Damaged {
