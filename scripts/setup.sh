@@ -19,7 +19,8 @@ libmozjs-102-dev libunwind-dev libgsf-1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-assimp-utils admesh view3dscene gerbv
+assimp-utils admesh view3dscene gerbv gdal-bin
+libgif-dev clang-tidy
 zip unzip locales clang-format
 clang libclang-rt-14-dev
 "

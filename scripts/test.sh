@@ -9,7 +9,8 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh build
-ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+# Every peer the tests use is installed by the setup: a missing one fails.
+DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
 # Without the tests' precompiled headers here, so that every test source is
 # shown to include what it uses.
@@ -21,6 +22,7 @@ dvplatform_tests
 dvpaint_tests
 corvane_tests
 curvanta_tests
+curvanta_internal_tests
 pnshape_tests
 pnstore_tests
 pnstore_fuzz

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

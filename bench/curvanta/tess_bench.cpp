@@ -77,3 +77,52 @@ BENCHMARK(BM_MeshNurbs2000FromModelLoops)
     ->Iterations(3);
 
 } // namespace
+
+namespace {
+
+double secondsOnThreads(const curvanta_occt::Model& m, double deflection, int threads,
+                        long* triangles) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const curvanta_occt::MeshTotals totals =
+        curvanta_occt::meshFacesOnThreads(m, deflection, deflection / 2, threads);
+    const auto t1 = std::chrono::steady_clock::now();
+    *triangles = totals.failed == 0 ? totals.triangles : -1;
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// The same faces shared out among 1, 2, 4 and 8 threads: speed_up is the
+// time on one thread (measured once in the run) over the time on n.
+void BM_MeshNurbs2000Threads(benchmark::State& state) {
+    const curvanta_occt::Model& m = model();
+    if (m.faces.empty()) {
+        state.SkipWithError("big/nurbs2000.iges cannot be read");
+        return;
+    }
+    const double deflection = 0.001 * m.diagonal;
+    long triangles = 0;
+    static const double alone = secondsOnThreads(m, deflection, 1, &triangles);
+    const int threads = static_cast<int>(state.range(0));
+    double total = 0.0;
+    for (auto _ : state) {
+        const double s = secondsOnThreads(m, deflection, threads, &triangles);
+        if (triangles < 0) {
+            state.SkipWithError("a face did not mesh");
+            return;
+        }
+        total += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["threads"] = threads;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["speed_up"] = alone / (total / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_MeshNurbs2000Threads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace

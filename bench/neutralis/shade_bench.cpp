@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
-#include "OcctPeerShape.h"
-#include "OcctPeerSupport.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/OcctPeerShape.h"
+#include "dvtestkit/OcctPeerSupport.h"
 #include "PeerTiming.h"
 #include "VcIgesReader.h"
 #include "corvane/VgGVariable.h"

@@ -23,7 +23,7 @@
 #ifdef PARTCOURIER_BENCH_OCCT
 #include <STEPControl_Reader.hxx>
 
-#include "OcctPeerShape.h"
+#include "dvtestkit/OcctPeerShape.h"
 #endif
 
 #include "BenchReporter.h"

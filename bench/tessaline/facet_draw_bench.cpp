@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // primitives whose GDI form has rules of its own.
 #include <gtest/gtest.h>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

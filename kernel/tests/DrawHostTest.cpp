@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcWindowControl.h"
+#include "dvtestkit/HostRun.h"
 #include "KernelTestSupport.h"
 
 namespace {
@@ -36,17 +38,18 @@ protected:
         box.AddToMinMax(100, 75, 0);
         view_.InitData(box);
     }
-    // Exit code of the host with the drawing reader under the IGES id.
-    int Run(const std::string& args) {
-        std::string cmd = std::string("'") + DV_APP_DIR + "/dvhost' --plugin 11=dvtest_draw.dll " +
-                          args + " > '" + (dir_ / "out.txt").string() + "' 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    // Exit code of the host with the drawing reader under the IGES id; what
+    // it said in said_.
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--plugin", "11=dvtest_draw.dll"});
+        const dvtest::HostRun run = dvtest::RunHost(args);
+        said_ = run.output;
+        return run.exitCode;
     }
-    std::unique_ptr<dvp::DvImage> Draw(const char* options) {
+    std::unique_ptr<dvp::DvImage> Draw(const std::string& backEnd, const std::string& mode) {
         std::string png = (dir_ / "out.png").string();
-        EXPECT_EQ(Run("draw '" + input_ + "' '" + png + "' --size 320x240 " + options), 0)
-            << kt::ReadFile(dir_ / "out.txt");
+        EXPECT_EQ(Run({"draw", input_, png, "--size", "320x240", backEnd, "--mode", mode}), 0)
+            << said_;
         return std::unique_ptr<dvp::DvImage>(dvp::DvImage::LoadPng(png.c_str()));
     }
     // A pixel within two of the model point's is near the colour.
@@ -64,6 +67,7 @@ protected:
         return false;
     }
     std::string input_;
+    std::string said_;
     VcWindowControl view_;
 };
 
@@ -71,7 +75,7 @@ protected:
 
 TEST_F(DrawHost, OutlinesThroughGdiAndOpenGL) {
     for (const char* backEnd : {"--gdi", "--gl"}) {
-        std::unique_ptr<dvp::DvImage> img = Draw((std::string(backEnd) + " --mode 1").c_str());
+        std::unique_ptr<dvp::DvImage> img = Draw(backEnd, "1");
         ASSERT_TRUE(img) << backEnd;
         EXPECT_EQ(img->Width(), 320);
         EXPECT_EQ(img->Height(), 240);
@@ -81,14 +85,13 @@ TEST_F(DrawHost, OutlinesThroughGdiAndOpenGL) {
         EXPECT_TRUE(Near(*img, 50, 5, 0x00FFFF)) << backEnd;      // a triangle edge
         EXPECT_FALSE(Near(*img, 70, 12, 0x00FFFF, 1)) << backEnd; // not filled
         EXPECT_EQ(img->Pixel(2, 2), 0x660000u) << backEnd;        // the settings' background
-        std::string said = kt::ReadFile(dir_ / "out.txt");
-        EXPECT_NE(said.find(backEnd[3] == 'd' ? "display=gdi" : "display=gl"), std::string::npos)
-            << said;
+        EXPECT_NE(said_.find(backEnd[3] == 'd' ? "display=gdi" : "display=gl"), std::string::npos)
+            << said_;
     }
 }
 
 TEST_F(DrawHost, ShadedOpenGL) {
-    std::unique_ptr<dvp::DvImage> img = Draw("--gl --mode 3");
+    std::unique_ptr<dvp::DvImage> img = Draw("--gl", "3");
     ASSERT_TRUE(img);
     // The triangle is filled and lit in its yellow.
     VcPoint3D inside(70, 12, 0);
@@ -101,14 +104,12 @@ TEST_F(DrawHost, ShadedOpenGL) {
 
 TEST_F(DrawHost, FailuresSayWhy) {
     std::string png = (dir_ / "x.png").string();
-    EXPECT_EQ(Run("draw '" + input_ + "' '" + png + "' --size 0x10"), 2);
-    EXPECT_EQ(Run("draw '" + input_ + "' '" + png + "' --mode 9"), 2);
-    EXPECT_EQ(Run("draw '" + input_ + "'"), 2);
-    EXPECT_EQ(Run("draw '" + (dir_ / "none.igs").string() + "' '" + png + "'"), 1);
-    EXPECT_EQ(Run("draw '" + input_ + "' '" + (dir_ / "no" / "x.png").string() + "'"), 1);
-    EXPECT_NE(kt::ReadFile(dir_ / "out.txt").find("cannot write"), std::string::npos);
+    EXPECT_EQ(Run({"draw", input_, png, "--size", "0x10"}), 2);
+    EXPECT_EQ(Run({"draw", input_, png, "--mode", "9"}), 2);
+    EXPECT_EQ(Run({"draw", input_}), 2);
+    EXPECT_EQ(Run({"draw", (dir_ / "none.igs").string(), png}), 1);
+    EXPECT_EQ(Run({"draw", input_, (dir_ / "no" / "x.png").string()}), 1);
+    EXPECT_NE(said_.find("cannot write"), std::string::npos) << said_;
     // Without the reader the load fails with the model's result.
-    std::string cmd = std::string("'") + DV_APP_DIR + "/dvhost' draw '" + input_ + "' '" + png +
-                      "' > /dev/null 2>&1";
-    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(dvtest::RunHost({"draw", input_, png}).exitCode, 0);
 }

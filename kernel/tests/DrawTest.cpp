@@ -2,7 +2,7 @@
 // where the picture has them, in the colours the pen rules give.
 #include <gtest/gtest.h>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 // Fontconfig keeps its caches for the life of the process; text drawing
 // starts it, and LeakSanitizer would count its caches as leaks. Mesa's

@@ -11,7 +11,7 @@
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "DrawThreadTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "corvane/VcModel.h"
-#include "PeerProgram.h"
+#include "dvtestkit/PeerProgram.h"
 #include "WriterEntities.h"
 #include "WriterTestSupport.h"
 
@@ -211,9 +211,7 @@ TEST_F(DxfWriter, TheSameBytesUnderACommaLocale) {
 
 // ezdxf finds the same LINE entities with the same end points.
 TEST_F(DxfWriter, EzdxfReadsTheLinesBack) {
-    kt::PeerResult probe = kt::RunPeer({kPython, "-c", "import ezdxf"});
-    if (!probe.ran || probe.status != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    DV_NEED_PEER(dvtest::HavePythonModule("ezdxf"), "python3-ezdxf");
     const std::vector<std::pair<VcPoint3D, VcPoint3D>> lines = {
         {{0, 0, 0}, {10, 0, 0}},
         {{10, 0, 0}, {10, 5.25, -3}},
@@ -233,7 +231,7 @@ TEST_F(DxfWriter, EzdxfReadsTheLinesBack) {
                          "doc = ezdxf.readfile(sys.argv[1])\n"
                          "for e in doc.modelspace():\n"
                          "    print(e.dxftype(), *e.dxf.start, *e.dxf.end)\n";
-    kt::PeerResult r = kt::RunPeer({kPython, "-c", script, path});
+    dvtest::PeerResult r = dvtest::RunPeer({kPython, "-c", script, path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out;
     std::istringstream out(r.out);

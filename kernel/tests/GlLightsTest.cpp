@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "corvane/VcLight.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/Poppler.h"
 
 namespace {
 
@@ -419,9 +420,7 @@ protected:
         s.gl.outputKind = 1;
         EXPECT_EQ(dc->EndDoc(), 0);
         dc.reset();
-        std::string cmd =
-            "pdftoppm -png -r 30 -singlefile '" + pdf + "' '" + (dir_ / "page").string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_TRUE(dvtest::PdfPageToPng(pdf, (dir_ / "page").string(), 30));
         return std::unique_ptr<dvp::DvImage>(
             dvp::DvImage::LoadPng((dir_ / "page.png").string().c_str()));
     }
@@ -524,9 +523,7 @@ TEST_F(PrintTest, OutlinesPrintByGdiAndTheScreenKeepsOpenGL) {
     ASSERT_EQ(dc->EndDoc(), 0);
     dc.reset();
     // At the printing resolution, so the one-dot line stays a whole pixel.
-    std::string cmd =
-        "pdftoppm -png -r 150 -singlefile '" + pdf + "' '" + (dir_ / "gdi").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(dvtest::PdfPageToPng(pdf, (dir_ / "gdi").string(), 150));
     std::unique_ptr<dvp::DvImage> page(dvp::DvImage::LoadPng((dir_ / "gdi.png").string().c_str()));
     ASSERT_TRUE(page);
     // The red line across the middle of a white page.

@@ -11,7 +11,8 @@
 
 #include "corvane/VcGroup.h"
 #include "corvane/VcModel.h"
-#include "PeerProgram.h"
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerProgram.h"
 #include "WriterEntities.h"
 #include "WriterTestSupport.h"
 
@@ -309,13 +310,7 @@ TEST_F(IgesWriter, HiddenEntitiesAreNotWritten) {
 
 // The peer finds every entity we wrote, and the same box.
 TEST_F(IgesWriter, OpenCascadeReadsTheModelBack) {
-#ifdef DV_OCCT_PEER
-    const std::string peer = DV_OCCT_PEER;
-#else
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-#endif
-    if (!kt::HavePeer(peer))
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     VcModel model;
     FillModel(model);
     const std::string path = Path("peer.igs");
@@ -325,29 +320,19 @@ TEST_F(IgesWriter, OpenCascadeReadsTheModelBack) {
         f = Export(model, path);
     }
 
-    kt::PeerResult r = kt::RunPeer({peer, path});
+    const dvtest::OcctPeerReport r = dvtest::RunOcctPeer(path);
     ASSERT_TRUE(r.ran);
-    ASSERT_EQ(r.status, 0) << r.out;
-    int entities = -1;
-    double box[6] = {};
-    // The peer's report holds "entities=N" and "box=X0 Y0 Z0 X1 Y1 Z1".
-    size_t counted = r.out.find("entities=");
-    ASSERT_NE(counted, std::string::npos) << r.out;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + counted, "entities=%d", &entities), 1) << r.out;
-    EXPECT_EQ(entities, static_cast<int>(f.entries.size())) << r.out;
-    size_t at = r.out.find("box=");
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "box=%lf %lf %lf %lf %lf %lf", &box[0], &box[1],
-                          &box[2], &box[3], &box[4], &box[5]),
-              6)
-        << r.out;
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.entities, static_cast<int>(f.entries.size())) << r.text;
+    ASSERT_TRUE(r.hasBox) << r.text;
+    const double* box = r.box;
     VcMinMax ours;
     model.GetMBox(&ours);
     const double expected[6] = {ours.min.x, ours.min.y, ours.min.z,
                                 ours.max.x, ours.max.y, ours.max.z};
     const double size = (ours.max - ours.min).GetLength();
     for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(box[i], expected[i], 1e-6 * size) << "coordinate " << i << ": " << r.out;
+        EXPECT_NEAR(box[i], expected[i], 1e-6 * size) << "coordinate " << i << ": " << r.text;
 }
 
 // A comma for the decimal mark would split every real in two parameters.

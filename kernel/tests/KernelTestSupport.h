@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dvtestkit/DataFiles.h"
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VgGVariable.h"
@@ -21,16 +22,9 @@ namespace kt {
 
 namespace fs = std::filesystem;
 
+// A folder of the running test's own, made empty.
 inline fs::path TestDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    fs::path dir = fs::path(DV_TEST_TMP) / ("corvane-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return dvtest::FreshDir("corvane");
 }
 
 inline void WriteFile(const fs::path& path, const std::string& bytes) {

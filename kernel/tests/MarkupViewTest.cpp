@@ -12,7 +12,7 @@
 #include "corvane/VcUndoList.h"
 #include "TestEntities.h"
 #include "TestMarkupEntity.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

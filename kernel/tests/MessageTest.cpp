@@ -10,13 +10,12 @@
 #include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
 #include "KernelTestSupport.h"
+#include "dvtestkit/TraceCapture.h"
 
 namespace {
 
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
-
-std::vector<std::string> gTraces;
 
 class Messages : public kt::LoggedTest {
 protected:
@@ -106,9 +105,9 @@ TEST_F(Messages, ErrorTexts) {
 
 TEST_F(Messages, Traces) {
     VgObjTrace(const_cast<char*>("dropped")); // nothing installed
-    VgTraceFunc = [](char* text) { gTraces.push_back(text); };
+    dvtest::TraceCapture traces;
     VgObjTrace(const_cast<char*>("step 1"));
-    EXPECT_EQ(gTraces, std::vector<std::string>{"step 1"});
+    EXPECT_EQ(traces.Lines(), std::vector<std::string>{"step 1"});
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "corvane/VcList.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

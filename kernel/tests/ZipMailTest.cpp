@@ -14,7 +14,7 @@
 
 #include "dvplatform/DvPaths.h"
 
-#include "PeerProgram.h"
+#include "dvtestkit/PeerProgram.h"
 #include "WriterTestSupport.h"
 
 namespace {
@@ -42,8 +42,7 @@ class Zip : public kt::WriterTest {
 protected:
     void SetUp() override {
         kt::WriterTest::SetUp();
-        if (!kt::HavePeer(kUnzip))
-            GTEST_SKIP() << "Info-ZIP's unzip is not installed";
+        DV_NEED_PEER(dvtest::HavePeer(kUnzip), "Info-ZIP's unzip");
     }
     std::string File(const std::string& name, const std::string& bytes) {
         std::string p = Path(name);
@@ -52,7 +51,7 @@ protected:
         return p;
     }
     static std::vector<std::string> Listed(const std::string& zip) {
-        kt::PeerResult r = kt::RunPeer({kUnzip, "-Z1", zip});
+        dvtest::PeerResult r = dvtest::RunPeer({kUnzip, "-Z1", zip});
         EXPECT_EQ(r.status, 0) << r.out;
         std::vector<std::string> names;
         std::istringstream in(r.out);
@@ -62,7 +61,7 @@ protected:
         return names;
     }
     static std::string Extracted(const std::string& zip, const std::string& member) {
-        kt::PeerResult r = kt::RunPeer({kUnzip, "-p", zip, member});
+        dvtest::PeerResult r = dvtest::RunPeer({kUnzip, "-p", zip, member});
         EXPECT_EQ(r.status, 0) << member;
         return r.out;
     }
@@ -84,7 +83,7 @@ TEST_F(Zip, PackageOfTwoFilesThenOneMore) {
     EXPECT_EQ(Listed(zip), expected);
     for (const std::string& f : {a, b, c})
         EXPECT_TRUE(Extracted(zip, Member(f)) == kt::ReadFile(f)) << f;
-    EXPECT_EQ(kt::RunPeer({kUnzip, "-tq", zip}).status, 0);
+    EXPECT_EQ(dvtest::RunPeer({kUnzip, "-tq", zip}).status, 0);
     EXPECT_TRUE(kt::MessageLog::Entries().empty());
 }
 
@@ -255,7 +254,7 @@ protected:
                           const_cast<char*>(subject));
     }
     static bool SystemSendmail() {
-        return kt::HavePeer("/usr/sbin/sendmail") || kt::HavePeer("/usr/lib/sendmail");
+        return dvtest::HavePeer("/usr/sbin/sendmail") || dvtest::HavePeer("/usr/lib/sendmail");
     }
 
     fs::path bin_;
@@ -275,8 +274,7 @@ TEST_F(Mail, SendmailGetsAMessageWithTheAttachment) {
     EXPECT_EQ(VgCloseMail(nullptr, session), 1u);
     EXPECT_EQ(Args(), (std::vector<std::string>{"-i", "--", "someone@example.org"}));
 
-    if (!kt::HavePeer(kPython))
-        GTEST_SKIP() << "no python3 to read the message";
+    DV_NEED_PEER(dvtest::HavePeer(kPython), "python3");
     const char* script = "import sys, email, email.policy\n"
                          "m = email.message_from_binary_file(open(sys.argv[1], 'rb'),"
                          " policy=email.policy.default)\n"
@@ -288,7 +286,7 @@ TEST_F(Mail, SendmailGetsAMessageWithTheAttachment) {
                          "print('name', parts[1].get_filename())\n"
                          "sys.stdout.flush()\n"
                          "sys.stdout.buffer.write(parts[1].get_content())\n";
-    kt::PeerResult r = kt::RunPeer({kPython, "-c", script, (dir_ / "input").string()});
+    dvtest::PeerResult r = dvtest::RunPeer({kPython, "-c", script, (dir_ / "input").string()});
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string head = "to someone@example.org\n"
                              "subject Drawing  Bcc: intruder@example.org\n"

@@ -409,7 +409,7 @@ short TessTrimClosedNurbSf(VK_SURFACE* surface, VK_CURVE*** outer, VK_CURVE**** 
                            int* lastVertex, int** tri0, int** tri1, int** tri2, int* lastTriangle,
                            vk_mem* pool) {
     using namespace curvanta::detail;
-    if (!surfaceSizesOk(surface) || !outer || lastFace < 0 || !lastOuterCurve ||
+    if (!meshableSurface(surface) || !outer || lastFace < 0 || !lastOuterCurve ||
         !(chordTol > 0.0) || !(sideTol >= 1e-7) || !u || !v || !lastVertex || !tri0 || !tri1 ||
         !tri2 || !lastTriangle) {
         return 1;

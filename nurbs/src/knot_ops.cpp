@@ -149,7 +149,7 @@ short VK_NURB_RefineNurbCvFnWKnt(VK_NURBFN* fn, const VK_ARRAY1D<double>* X, VK_
 
 short VK_NURB_ElevateDegNurbCv(VK_CURVE* cv, int t, VK_CURVE* result, vk_mem* inPlacePool,
                                vk_mem* resultPool) {
-    if (t < 0 || !curveSizesOk(cv) || cv->degree + t > VK_MAX_DEGREE) {
+    if (t < 0 || !curveSizesOk(cv) || t > VK_MAX_DEGREE - cv->degree) {
         return 1;
     }
     if (t == 0) {

@@ -145,7 +145,7 @@ short VK_NURB_RepeatInteriorKnots(const VK_ARRAY1D<double>* knots, int p, int t,
     int count = -1;
     for (int i = p + 1; i < end;) {
         const int s = runLength(U, i, end);
-        if (s + t > p) {
+        if (t > p - s) {
             return 1;
         }
         for (int r = 0; r < t; ++r) {

@@ -3,92 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "curvanta/matrix.h"
 #include "curvanta/records.h"
-#include "pointer_map.h"
+#include "owner_books.h"
 #include "pool_owner.h"
 
 namespace {
 
-// The pool that holds each registered block, so that a block always goes back
-// through its own pool whichever pool (or none) a caller names, and the
-// number of blocks each pool holds. Pools are used by one thread at a time,
-// but different pools live on different threads, hence the lock.
-class Owners {
-public:
-    bool add(const void* block, vk_mem* pool) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dropLocked(block); // an address that a forgotten block had
-        size_t* count = held_.find(pool);
-        if (!(count ? (++*count, true) : held_.put(pool, 1))) {
-            return false;
-        }
-        if (!owner_.put(block, pool)) {
-            release(pool);
-            return false;
-        }
-        return true;
-    }
-    void drop(const void* block) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dropLocked(block);
-    }
-    vk_mem* find(const void* block) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        vk_mem* const* owner = owner_.find(block);
-        return owner ? *owner : nullptr;
-    }
-    // Drops every block of a pool that is being emptied, under one lock.
-    void dropAll(const vk_mem* pool) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!held_.find(pool)) {
-            return;
-        }
-        for (const VK_MEMNODE* head : pool->head) {
-            for (const VK_MEMNODE* node = head; node; node = node->next) {
-                owner_.erase(node->block);
-            }
-        }
-        held_.erase(pool);
-    }
-    // Forgets the blocks of a pool that is cleared without being emptied, so
-    // that no entry names a pool that has gone.
-    void forgetPool(const vk_mem* pool) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!held_.find(pool)) {
-            return;
-        }
-        held_.erase(pool);
-        owner_.eraseIf([pool](vk_mem* owner) { return owner == pool; });
-    }
-
-private:
-    void release(const vk_mem* pool) {
-        size_t* count = held_.find(pool);
-        if (count && --*count == 0) {
-            held_.erase(pool);
-        }
-    }
-    void dropLocked(const void* block) {
-        vk_mem** owner = owner_.find(block);
-        if (owner) {
-            release(*owner);
-            owner_.erase(block);
-        }
-    }
-
-    mutable std::mutex mutex_;
-    curvanta::detail::PointerMap<vk_mem*> owner_;
-    curvanta::detail::PointerMap<size_t> held_;
-};
-
-// Never destroyed: pools may still be emptied while statics go away.
-Owners& owners() {
-    static Owners* table = new Owners;
-    return *table;
-}
+using namespace curvanta::detail;
 
 // Element count of a last index; 0 for an invalid one. A last index of -1 asks
 // for no element: one is allocated anyway so the block is a real address.
@@ -114,7 +37,7 @@ bool registerBlock(vk_mem* pool, int list, void* block) {
     node->block = block;
     node->next = pool->head[list];
     pool->head[list] = node;
-    if (!owners().add(block, pool)) {
+    if (!ownerAdd(block, pool)) {
         pool->head[list] = node->next;
         std::free(node);
         return false;
@@ -126,7 +49,7 @@ bool registerBlock(vk_mem* pool, int list, void* block) {
 // registration of a block that this call has just made.
 void dropHead(vk_mem* pool, int list) {
     VK_MEMNODE* node = pool->head[list];
-    owners().drop(node->block);
+    ownerDrop(node->block);
     pool->head[list] = node->next;
     std::free(node);
 }
@@ -149,7 +72,7 @@ bool unlinkFrom(vk_mem* pool, int list, void* block) {
     for (VK_MEMNODE* node = pool->head[list]; node; prev = node, node = node->next) {
         if (node->block == block) {
             (prev ? prev->next : pool->head[list]) = node->next;
-            owners().drop(block);
+            ownerDrop(block);
             std::free(node->block);
             std::free(node);
             return true;
@@ -168,7 +91,7 @@ void releaseBlock(void* block, vk_mem* pool, int list) {
     if (pool && unlinkFrom(pool, list, block)) {
         return; // the usual case: the block is the named pool's
     }
-    if (vk_mem* owner = owners().find(block)) {
+    if (vk_mem* owner = ownerFind(block)) {
         if (unlinkFrom(owner, list, block)) {
             return;
         }
@@ -177,7 +100,7 @@ void releaseBlock(void* block, vk_mem* pool, int list) {
                 return;
             }
         }
-        owners().drop(block); // an entry its pool no longer knows
+        ownerDrop(block); // an entry its pool no longer knows
     }
     if (!pool) {
         std::free(block);
@@ -284,14 +207,14 @@ short grow2D(T*** array, int oldLastRow, int oldLastCol, int newLastRow, int new
 namespace curvanta::detail {
 
 vk_mem* poolOf(const void* block, vk_mem* fallback) {
-    vk_mem* owner = block ? owners().find(block) : nullptr;
+    vk_mem* owner = block ? ownerFind(block) : nullptr;
     return owner ? owner : fallback;
 }
 
 } // namespace curvanta::detail
 
 short VK_Util_ClearMem(vk_mem* pool) {
-    owners().forgetPool(pool);
+    ownerForgetPool(pool);
     for (auto& head : pool->head) {
         head = nullptr;
     }
@@ -299,7 +222,7 @@ short VK_Util_ClearMem(vk_mem* pool) {
 }
 
 short VK_Util_FreeMem(vk_mem* pool) {
-    owners().dropAll(pool);
+    ownerDropPool(pool);
     for (auto& head : pool->head) {
         while (head) {
             VK_MEMNODE* node = head;

@@ -1,20 +1,23 @@
 #pragma once
-// A hash table from addresses to small values with open addressing: no
-// allocation per entry, so that the bookkeeping of every pool block stays
-// cheap. Not synchronised; null is not a key.
+// Hash tables with open addressing: no allocation per entry, so that the
+// bookkeeping of pool blocks and of the mesher's edges stays cheap. Not
+// synchronised.
 #include <cstdint>
 #include <cstdlib>
 
 namespace curvanta::detail {
 
-template <class V> class PointerMap {
+// Keys are non-zero integers (0 marks an empty slot).
+template <class V> class FlatMap {
 public:
-    PointerMap() = default;
-    ~PointerMap() { std::free(slots_); }
-    PointerMap(const PointerMap&) = delete;
-    PointerMap& operator=(const PointerMap&) = delete;
+    FlatMap() = default;
+    ~FlatMap() { std::free(slots_); }
+    FlatMap(const FlatMap&) = delete;
+    FlatMap& operator=(const FlatMap&) = delete;
 
-    V* find(const void* key) const {
+    size_t size() const { return count_; }
+
+    V* find(uint64_t key) const {
         if (count_ == 0) {
             return nullptr;
         }
@@ -28,7 +31,7 @@ public:
         }
     }
     // Inserts or replaces; false when the table cannot grow.
-    bool put(const void* key, V value) {
+    bool put(uint64_t key, V value) {
         if (V* v = find(key)) {
             *v = value;
             return true;
@@ -40,7 +43,7 @@ public:
         ++count_;
         return true;
     }
-    void erase(const void* key) {
+    void erase(uint64_t key) {
         if (count_ == 0) {
             return;
         }
@@ -60,7 +63,7 @@ public:
                 i = j;
             }
         }
-        slots_[i].key = nullptr;
+        slots_[i].key = 0;
         --count_;
     }
     // Removes every entry whose value satisfies the test.
@@ -73,21 +76,43 @@ public:
             }
         }
     }
+    // Calls f(key, value) for every entry.
+    template <class F> void forEach(F f) const {
+        for (size_t i = 0; i < capacity_; ++i) {
+            if (slots_[i].key) {
+                f(slots_[i].key, slots_[i].value);
+            }
+        }
+    }
+    void clear() {
+        for (size_t i = 0; i < capacity_; ++i) {
+            slots_[i].key = 0;
+        }
+        count_ = 0;
+    }
+    // Room for n entries without growing; false when it cannot be had.
+    bool reserve(size_t n) {
+        while (2 * n > capacity_) {
+            if (!grow()) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     struct Slot {
-        const void* key;
+        uint64_t key;
         V value;
     };
 
-    size_t home(const void* key) const {
-        uint64_t x = reinterpret_cast<uintptr_t>(key);
+    size_t home(uint64_t x) const {
         x ^= x >> 33;
         x *= 0xff51afd7ed558ccdULL;
         x ^= x >> 33;
         return static_cast<size_t>(x) & mask_;
     }
-    void place(const void* key, V value) {
+    void place(uint64_t key, V value) {
         size_t i = home(key);
         while (slots_[i].key) {
             i = (i + 1) & mask_;
@@ -95,7 +120,7 @@ private:
         slots_[i] = {key, value};
     }
     bool grow() {
-        const size_t capacity = capacity_ ? 2 * capacity_ : 256;
+        const size_t capacity = capacity_ ? 2 * capacity_ : 16;
         auto* fresh = static_cast<Slot*>(std::calloc(capacity, sizeof(Slot)));
         if (!fresh) {
             return false;
@@ -118,6 +143,23 @@ private:
     size_t capacity_ = 0;
     size_t mask_ = 0;
     size_t count_ = 0;
+};
+
+// Addresses as keys; null is not a key.
+template <class V> class PointerMap {
+public:
+    V* find(const void* key) const { return map_.find(k(key)); }
+    bool put(const void* key, V value) { return map_.put(k(key), value); }
+    void erase(const void* key) { map_.erase(k(key)); }
+    template <class Test> void eraseIf(Test test) { map_.eraseIf(test); }
+    template <class F> void forEach(F f) const {
+        map_.forEach([&](uint64_t key, const V& v) { f(reinterpret_cast<const void*>(key), v); });
+    }
+    size_t size() const { return map_.size(); }
+
+private:
+    static uint64_t k(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+    FlatMap<V> map_;
 };
 
 } // namespace curvanta::detail

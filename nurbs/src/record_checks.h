@@ -64,4 +64,34 @@ inline bool finite(const VK_POINT& P) {
     return std::isfinite(P.x) && std::isfinite(P.y) && std::isfinite(P.z);
 }
 
+// Finite coordinates and, for a weighted point, a finite positive weight.
+inline bool finitePositive(const VK_CPOINT& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && (p.z == VK_NO_Z || std::isfinite(p.z)) &&
+           (p.w == VK_NO_WEIGHT || (std::isfinite(p.w) && p.w > 0.0));
+}
+
+// A surface the meshers can work on: its sizes match, both knot vectors are
+// finite, non-decreasing and span a range, and its control points are finite
+// with positive weights, so that the rational denominator never vanishes.
+inline bool meshableSurface(const VK_SURFACE* sf) {
+    if (!surfaceSizesOk(sf)) {
+        return false;
+    }
+    const double* U = sf->knotsU->data;
+    const double* V = sf->knotsV->data;
+    const int mU = sf->knotsU->last, mV = sf->knotsV->last;
+    if (!knotsSorted(U, mU) || !knotsSorted(V, mV) || !(U[sf->degreeU] < U[mU - sf->degreeU]) ||
+        !(V[sf->degreeV] < V[mV - sf->degreeV])) {
+        return false;
+    }
+    for (int i = 0; i <= sf->net->lastRow; ++i) {
+        for (int j = 0; j <= sf->net->lastCol; ++j) {
+            if (!finitePositive(sf->net->rows[i][j])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace curvanta::detail

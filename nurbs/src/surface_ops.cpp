@@ -196,7 +196,7 @@ short VK_NURB_ExtractIsoCvNurbSf(const VK_SURFACE* sf, double t, short direction
 short VK_NURB_ElevateDegNurbSf(VK_SURFACE* sf, int t, short direction, VK_SURFACE* result,
                                vk_mem* inPlacePool, vk_mem* resultPool) {
     Direction d;
-    if (t < 0 || !surfaceOk(sf) || !directionOf(sf, direction, &d) || d.p + t > VK_MAX_DEGREE) {
+    if (t < 0 || !surfaceOk(sf) || !directionOf(sf, direction, &d) || t > VK_MAX_DEGREE - d.p) {
         return 1;
     }
     if (t == 0) {
@@ -240,7 +240,7 @@ short VK_NURB_InsertKntNurbSf(VK_SURFACE* sf, double u, int r, short direction, 
     }
     u = std::clamp(u, d.U()[d.p], d.U()[d.m() - d.p]);
     int k, s;
-    if (VK_NURB_FindSpanMult(d.knots, d.p, u, 1, &k, &s) != 0 || r + s > d.p) {
+    if (VK_NURB_FindSpanMult(d.knots, d.p, u, 1, &k, &s) != 0 || r > d.p - s) {
         return 1;
     }
     if (r == 0) {

@@ -105,8 +105,16 @@ bool MeshCells(Call& call);
 // (-1 for an outer polygon).
 bool CellPolygons(Call& call, const Region& region, int i, int j, int i2, int j2, short state,
                   std::vector<std::vector<int>>& polygons, std::vector<int>& parents);
-// Triangulates an outer polygon with its holes into call.mesh.triangles.
-bool TriangulatePolygon(Call& call, const std::vector<const std::vector<int>*>& polygons);
+// What the front has done: the candidate vertices it scored and the edges it
+// tested for crossings.
+struct FrontWork {
+    long candidates = 0;
+    long edgeTests = 0;
+};
+// Triangulates an outer polygon with its holes (polygons[0] and the rest, as
+// vertex indexes of the mesh) into mesh.triangles; false when it cannot.
+bool TriangulatePolygon(Mesh& mesh, const std::vector<const std::vector<int>*>& polygons,
+                        FrontWork* work = nullptr);
 // Per-vertex rings of the triangles; a vertex whose triangles fall into
 // separate fans is split into one vertex per fan.
 bool BuildRings(Call& call, int*** rings, int** counts, vk_mem* pool);

@@ -15,6 +15,7 @@
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
 #include "point_ops.h"
+#include "record_checks.h"
 #include "scratch.h"
 #include "tess_internal.h"
 #include "curvanta/knot_ops.h"
@@ -512,37 +513,17 @@ short meshAndEmit(Call& call, VK_SURFACE* sf, std::vector<std::vector<Polyline>>
     return 0;
 }
 
-bool finite(const VK_CPOINT& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && (p.z == VK_NO_Z || std::isfinite(p.z)) &&
-           (p.w == VK_NO_WEIGHT || std::isfinite(p.w));
-}
-
-bool finite(const VK_ARRAY1D<double>* knots) {
-    return std::all_of(knots->data, knots->data + knots->last + 1,
-                       [](double k) { return std::isfinite(k); });
-}
-
-// A surface to mesh: a net of at least 2 x 2 finite points on finite knots.
+// A surface to mesh: a net of at least 2 x 2 points that the meshers can
+// work on (sorted knots, no zero in the denominator).
 bool validSurface(const VK_SURFACE* sf) {
-    if (!sf || !sf->net || !sf->net->rows || !sf->knotsU || !sf->knotsV || sf->net->lastRow < 1 ||
-        sf->net->lastCol < 1 || sf->degreeU < 1 || sf->degreeV < 1 || !finite(sf->knotsU) ||
-        !finite(sf->knotsV)) {
-        return false;
-    }
-    for (int i = 0; i <= sf->net->lastRow; ++i) {
-        if (!std::all_of(sf->net->rows[i], sf->net->rows[i] + sf->net->lastCol + 1,
-                         [](const VK_CPOINT& p) { return finite(p); })) {
-            return false;
-        }
-    }
-    return true;
+    return meshableSurface(sf) && sf->net->lastRow >= 1 && sf->net->lastCol >= 1 &&
+           sf->degreeU >= 1 && sf->degreeV >= 1;
 }
 
 bool validCurve(const VK_CURVE* cv) {
-    return cv && cv->cpts && cv->knots && cv->degree >= 1 && cv->cpts->last >= cv->degree &&
-           cv->knots->last == cv->cpts->last + cv->degree + 1 && finite(cv->knots) &&
+    return curveSizesOk(cv) && cv->degree >= 1 && knotsSorted(cv->knots->data, cv->knots->last) &&
            std::all_of(cv->cpts->data, cv->cpts->data + cv->cpts->last + 1,
-                       [](const VK_CPOINT& p) { return finite(p); });
+                       [](const VK_CPOINT& p) { return finitePositive(p); });
 }
 
 short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastRegion,

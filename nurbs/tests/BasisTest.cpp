@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -266,6 +267,7 @@ TEST(KnotVectors, CountSplitRepeat) {
     list.last = 5;
     EXPECT_EQ(VK_NURB_RepeatInteriorKnots(&full, 2, 1, &list), 1);
     EXPECT_EQ(list.last, 5);
+    EXPECT_EQ(VK_NURB_RepeatInteriorKnots(&U, 3, INT_MAX, &list), 1);
 }
 
 TEST(KnotVectors, MergeAndUnion) {

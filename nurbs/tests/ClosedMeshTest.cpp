@@ -386,6 +386,15 @@ TEST(ClosedMesh, RefusedInputs) {
     EXPECT_EQ(call(0.01, 5e-8), 1);
     EXPECT_EQ(call(0.0, 0.01), 1);
     EXPECT_EQ(call(std::nan(""), 0.01), 1);
+    // A vanishing denominator and knots that run backwards.
+    VK_CPOINT& p = cylinder->net->rows[2][1];
+    const VK_CPOINT kept = p;
+    p = {0.0, 0.0, 0.0, 0.0};
+    EXPECT_EQ(call(0.01, 0.01), 1);
+    p = kept;
+    std::swap(cylinder->knotsU->data[4], cylinder->knotsU->data[7]);
+    EXPECT_EQ(call(0.01, 0.01), 1);
+    std::swap(cylinder->knotsU->data[4], cylinder->knotsU->data[7]);
     VK_CURVE empty{};
     loop[0] = &empty;
     EXPECT_EQ(call(0.01, 0.01), 1);

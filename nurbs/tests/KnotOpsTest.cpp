@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <random>
@@ -188,6 +189,9 @@ TEST(CurveKnotOps, EdgeCases) {
     EXPECT_EQ(out->cpts->last, 28);
     EXPECT_EQ(out->knots->last, 57);
     EXPECT_EQ(VK_NURB_ElevateDegNurbCv(cv, -1, out, pool, pool), 1);
+    // A count near the top of int is compared without overflowing.
+    EXPECT_EQ(VK_NURB_ElevateDegNurbCv(cv, INT_MAX, out, pool, pool), 1);
+    EXPECT_EQ(VK_NURB_ElevateDegNurbCv(high, INT_MAX - 26, out, pool, pool), 1);
 
     // Splitting at a knot of multiplicity p keeps the control points; the
     // ends of the range are refused.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -202,6 +203,7 @@ TEST(SurfaceKnotOps, EdgeCases) {
     EXPECT_EQ(VK_NURB_InsertKntNurbSf(sf, 5.0, 1, 1, AllocSfStruct(pool), pool, pool), 1);
     EXPECT_EQ(VK_NURB_InsertKntNurbSf(sf, u, -1, 1, AllocSfStruct(pool), pool, pool), 1);
     EXPECT_EQ(VK_NURB_InsertKntNurbSf(sf, u, 1, 0, AllocSfStruct(pool), pool, pool), 1);
+    EXPECT_EQ(VK_NURB_InsertKntNurbSf(sf, 0.4, INT_MAX, 1, AllocSfStruct(pool), pool, pool), 1);
 
     // Elevation by 0 in place: fresh arrays, same content, old ones released.
     VK_SURFACE* same = copyOf(sf, pool);
@@ -212,6 +214,7 @@ TEST(SurfaceKnotOps, EdgeCases) {
     EXPECT_EQ(pool.count(VK_MEM_CPT), blocks);
     EXPECT_EQ(gapOverRange(sf, same), 0.0);
     EXPECT_EQ(VK_NURB_ElevateDegNurbSf(sf, 26, 1, out, pool, pool), 1);
+    EXPECT_EQ(VK_NURB_ElevateDegNurbSf(sf, INT_MAX, 2, out, pool, pool), 1);
 
     // Patch bounds are taken into the range and must be ordered.
     ASSERT_EQ(VK_NURB_ExtractSegNurbSf(sf, -9, 9, -9, 9, out, pool, pool), 0);

@@ -332,6 +332,27 @@ TEST(TrimmedSurfaceMesher, RefusesPointsThatAreNotNumbers) {
     EXPECT_EQ(simpleMesh({{0, 0, 0}, {1, 0, 0}, {1, nan, 0}, {0, 1, 0}}, {}).status, 1);
 }
 
+// A surface whose rational denominator vanishes inside, or whose knots run
+// backwards, has no points to mesh: it is refused, not meshed into nothing.
+TEST(TrimmedSurfaceMesher, RefusesSurfacesThatCannotBeEvaluated) {
+    for (int where = 0; where < 4; ++where) {
+        Pool pool;
+        VK_SURFACE* sf = testSurfaces()[2].make(pool); // the torus, rational
+        FaceCurves fc = makeFaceCurves(testFaces()[1], sf, pool);
+        VK_CPOINT& p = sf->net->rows[4][4];
+        if (where == 0) {
+            p = {0.0, 0.0, 0.0, 0.0};
+        } else if (where == 1) {
+            p = {-p.x, -p.y, -p.z, -p.w};
+        } else if (where == 2) {
+            sf->knotsU->data[10] = 0.9;
+        } else {
+            fc.loops[1][0]->knots->data[1] = 2.0;
+        }
+        EXPECT_EQ(meshFace(sf, fc, 0.05, 0.05).status, 1) << where;
+    }
+}
+
 TEST(TrimmedSurfaceMesher, TurnsLoopsGivenTheOtherWayRound) {
     const TestSurface torus = testSurfaces()[2];
     const Polygon outer = {{0.1, 0.1}, {0.9, 0.1}, {0.9, 0.9}, {0.1, 0.9}};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "dvtestkit/Poppler.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ using at::fs::path;
 // The first page of a PDF file as an image (at 20 dots per inch).
 QImage RenderPage(const path& pdf) {
     path png = pdf.parent_path() / "page";
-    std::string cmd =
-        "pdftoppm -png -r 20 -singlefile '" + pdf.string() + "' '" + png.string() + "' 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0)
+    if (!dvtest::PdfPageToPng(pdf.string(), png.string(), 20))
         return {};
     return QImage(QString::fromStdString(png.string() + ".png"));
 }

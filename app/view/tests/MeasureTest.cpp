@@ -26,6 +26,8 @@
 
 #include "dvui/DvQt.h"
 #include "AppFixture.h"
+#include "dvtestkit/PeerNumbers.h"
+#include "dvtestkit/PeerProgram.h"
 #include "VcEHMeasure.h"
 #include "VcEHPickTools.h"
 #include "VcMainFrame.h"
@@ -236,15 +238,14 @@ TEST_F(Measure, EntityToolsOnLinesAndACircleInEveryLocale) {
 // The area of the picked facet is the area of that triangle as admesh
 // reads the file.
 TEST_F(Measure, FacetAreasOfStlMeshesAgreeWithAdmesh) {
-    if (std::system("admesh --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "admesh is not installed";
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/admesh"), "admesh");
     for (const char* name : {"shape.stl", "sh1.stl"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string(DV_DATA_DIR) + "/stl/" + name;
         const std::string ascii = (dir_ / (std::string("admesh ") + name)).string();
-        const std::string command =
-            "admesh -c --write-ascii-stl='" + ascii + "' '" + path + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"admesh", "-c", "--write-ascii-stl=" + ascii, path});
+        ASSERT_TRUE(r.ran && r.status == 0) << r.out;
         std::vector<VcPoint3D> corners;
         {
             std::ifstream in(ascii);
@@ -273,12 +274,15 @@ TEST_F(Measure, FacetAreasOfStlMeshesAgreeWithAdmesh) {
             if (at == std::string::npos)
                 continue;
             VcPoint3D got[3];
-            double area = 0;
-            ASSERT_EQ(std::sscanf(out.c_str() + at, "Facet Area = %lf", &area), 1);
+            // The report's numbers are the C form's in every locale.
+            const double area = dvtest::NumberAfter(out, "Facet Area =");
+            ASSERT_FALSE(std::isnan(area)) << out;
             for (int i = 0; i < 3; ++i) {
                 const auto p = out.find("Point[" + std::to_string(i) + "] = (");
                 ASSERT_NE(p, std::string::npos);
-                std::sscanf(out.c_str() + p + 12, "%lf, %lf, %lf", &got[i].x, &got[i].y, &got[i].z);
+                const std::vector<double> xyz = dvtest::NumbersIn(out, p + 12, 3);
+                ASSERT_EQ(xyz.size(), 3u) << out;
+                got[i] = VcPoint3D(xyz[0], xyz[1], xyz[2]);
             }
             // The triangle admesh read with those corners.
             for (size_t u = 0; u + 2 < corners.size(); u += 3) {
@@ -485,8 +489,9 @@ TEST_F(Measure, CurvatureLengthAndCentreOfANurbsCircle) {
     v->SendCommand(ID_MEASURE_POSITION);
     Click(v, VcPoint3D(0, -25, 0));
     const std::string out = Output();
-    VcPoint3D c(1, 1, 1);
-    ASSERT_EQ(std::sscanf(out.c_str(), "Position = (%lf,%lf,%lf)", &c.x, &c.y, &c.z), 3) << out;
+    const std::vector<double> xyz = dvtest::NumbersIn(out, out.find("Position = (") + 12, 3);
+    ASSERT_EQ(xyz.size(), 3u) << out;
+    const VcPoint3D c(xyz[0], xyz[1], xyz[2]);
     EXPECT_LT(c.GetLength(), 0.0005) << out; // the centre, to the report's digits
 }
 

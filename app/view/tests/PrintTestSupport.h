@@ -10,29 +10,15 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "dvtestkit/PeerProgram.h"
+#include "dvtestkit/Poppler.h"
 
 namespace pt {
 
 using at::fs::path;
 
-inline std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 inline std::string PdfInfo(const path& pdf, const std::string& key) {
-    std::smatch m;
-    std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    if (std::regex_search(info, m, std::regex(key + ":[ ]*([^\n]*)")))
-        return m[1];
-    return {};
+    return dvtest::PdfInfoValue(pdf.string(), key);
 }
 
 // A grey picture of part of a page: rows top first, 0 black.
@@ -47,12 +33,32 @@ struct Gray {
 inline Gray Render(const path& pdf, int page, int dpi, double x, double y, double w, double h) {
     const path out = pdf.parent_path() / "strip";
     auto px = [dpi](double mm) { return std::to_string(int(mm / 25.4 * dpi)); };
-    std::string cmd = "pdftoppm -gray -aa no -aaVector no -singlefile -r " + std::to_string(dpi) +
-                      " -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
-                      px(x) + " -y " + px(y) + " -W " + px(w) + " -H " + px(h) + " '" +
-                      pdf.string() + "' '" + out.string() + "' 2>/dev/null";
+    const std::string n = std::to_string(page);
+    const dvtest::PeerResult r = dvtest::RunPeer({"pdftoppm",
+                                                  "-gray",
+                                                  "-aa",
+                                                  "no",
+                                                  "-aaVector",
+                                                  "no",
+                                                  "-singlefile",
+                                                  "-r",
+                                                  std::to_string(dpi),
+                                                  "-f",
+                                                  n,
+                                                  "-l",
+                                                  n,
+                                                  "-x",
+                                                  px(x),
+                                                  "-y",
+                                                  px(y),
+                                                  "-W",
+                                                  px(w),
+                                                  "-H",
+                                                  px(h),
+                                                  pdf.string(),
+                                                  out.string()});
     Gray g;
-    if (std::system(cmd.c_str()) != 0)
+    if (!r.ran || r.status != 0)
         return g;
     std::string data = at::Read(out.string() + ".pgm");
     int maxv = 0, used = 0;
@@ -105,9 +111,9 @@ struct Word {
     double x0, y0, x1, y1;
 };
 inline std::vector<Word> Words(const path& pdf, int page) {
+    const std::string n = std::to_string(page);
     std::string html =
-        Unligated(Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                        std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null"));
+        Unligated(dvtest::RunPeer({"pdftotext", "-bbox", "-f", n, "-l", n, pdf.string(), "-"}).out);
     std::vector<Word> words;
     std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
                   "yMax=\"([0-9.]+)\">([^<]*)</word>");
@@ -118,8 +124,9 @@ inline std::vector<Word> Words(const path& pdf, int page) {
     return words;
 }
 inline std::string PageText(const path& pdf, int page) {
-    return Unligated(Shell("pdftotext -layout -f " + std::to_string(page) + " -l " +
-                           std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null"));
+    const std::string n = std::to_string(page);
+    return Unligated(
+        dvtest::RunPeer({"pdftotext", "-layout", "-f", n, "-l", n, pdf.string(), "-"}).out);
 }
 inline const Word* Find(const std::vector<Word>& words, const std::string& text) {
     for (const Word& w : words)

@@ -21,6 +21,7 @@
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
 #include "AppFixture.h"
+#include "dvtestkit/PeerProgram.h"
 #include "VcSectionDlg.h"
 #include "VcSectionPlaneDlgs.h"
 #include "dravelin_view/VcView.h"
@@ -322,21 +323,15 @@ TEST_F(SectionWindow, DxfOfTheSectionReadsBackInEzdxf) {
         return r;
     };
     auto read = [](const std::string& path) {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import sys, ezdxf\n"
-                                "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
-                                "    print(e.dxftype(), *e.dxf.start, *e.dxf.end)\n"),
-                 QString::fromStdString(path)});
-        p.waitForFinished(30000);
-        return std::make_pair(p.exitCode(), p.readAllStandardOutput().toStdString());
+        const dvtest::PeerResult p =
+            dvtest::RunPeer({"/usr/bin/python3", "-c",
+                             "import sys, ezdxf\n"
+                             "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                             "    print(e.dxftype(), *e.dxf.start, *e.dxf.end)\n",
+                             path});
+        return std::make_pair(p.status, p.out);
     };
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    DV_NEED_PEER(dvtest::HavePythonModule("ezdxf"), "python3-ezdxf");
 
     // Without an extension the path gets ".dxf".
     const std::string base = (dir_ / "the section").string();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeBezier.h"
 #include "pnshape/PnGeEllipse.h"
@@ -349,8 +351,7 @@ void WritePolyline(std::ofstream& f, const char* tag, const PnGePolyline& pl) {
 
 // GEOS's mitred offset of the same shapes, where its join rule and ours agree.
 TEST(PolylineOffset, AgreesWithGeos) {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3-shapely is not installed";
+    DV_NEED_PEER(dvtest::HavePythonModule("shapely"), "python3-shapely");
     const PeerCase cases[] = {
         {"square_in", Poly({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1), 1.0},
         {"square_out", Poly({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1), -1.5},
@@ -373,7 +374,7 @@ TEST(PolylineOffset, AgreesWithGeos) {
         {"step_right", Poly({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {20, 1, 0}}, 0), -2.0},
     };
     const std::string dir = DV_TEST_TMP;
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    std::filesystem::create_directories(dir);
     const std::string in = dir + "/pnshape offset cases.txt",
                       out = dir + "/pnshape offset geos.txt";
     {
@@ -389,10 +390,9 @@ TEST(PolylineOffset, AgreesWithGeos) {
             WritePolyline(f, "out", off);
         }
     }
-    const std::string cmd = "/usr/bin/python3 '" DV_SOURCE_DIR
-                            "/drafting/geometry/tests/offset_peer.py' '" +
-                            in + "' '" + out + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const dvtest::PeerResult peer = dvtest::RunPeer(
+        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/geometry/tests/offset_peer.py", in, out});
+    ASSERT_TRUE(peer.ran && peer.status == 0);
     std::ifstream f(out);
     std::string name;
     double gap = 0.0, size = 0.0;

@@ -3,8 +3,6 @@
 // through both back ends.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +17,8 @@
 #include "flatwork/FwDimText.h"
 #include "flatwork/VcDim.h"
 #include "flatwork/VcDimEH.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/HostRun.h"
 #include "dims/DimTable.h"
 
 namespace fs = std::filesystem;
@@ -164,20 +163,18 @@ TEST(HostileDimensions, DrawNothingRatherThanNonsense) {
 
 // ---- the table through the test host ------------------------------------------------
 
+// The test host with the table reader under the DGN id; its output in said.
 struct Host {
     explicit Host(const char* test) : dir(dvtest::FreshDir(std::string("flatwork ") + test)) {}
-    int Run(const std::string& args) const {
-        const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + std::string(DV_APP_DIR) +
-                                "/dvhost' --plugin 35=dvtest_dims.dll " + args + " > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--plugin", "35=dvtest_dims.dll"});
+        const dvtest::HostRun run = dvtest::RunHost(args);
+        said = run.output;
+        return run.exitCode;
     }
-    std::string Output() const {
-        std::ifstream in(dir / "out.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string& Output() const { return said; }
     fs::path dir;
+    std::string said;
 };
 
 // Pixels that differ from the background by more than antialiasing does.
@@ -221,7 +218,7 @@ TEST(DimensionTable, BothBackEndsDrawTheSamePicture) {
     Host host("dimension table");
     const fs::path table = host.dir / "linear-dimensions.dgn";
     fs::copy_file(DV_SOURCE_DIR "/entities/flat/tests/dims/linear-table.txt", table);
-    ASSERT_EQ(host.Run("load '" + table.string() + "'"), 0) << host.Output();
+    ASSERT_EQ(host.Run({"load", table.string()}), 0) << host.Output();
     EXPECT_NE(host.Output().find("result=0 documents=1 entities=23"), std::string::npos)
         << host.Output();
 
@@ -229,8 +226,8 @@ TEST(DimensionTable, BothBackEndsDrawTheSamePicture) {
     const char* backEnds[2] = {"gdi", "gl"};
     for (int i = 0; i < 2; ++i) {
         const fs::path png = host.dir / (std::string("linear-dimensions-") + backEnds[i] + ".png");
-        ASSERT_EQ(host.Run("draw '" + table.string() + "' '" + png.string() + "' --" + backEnds[i] +
-                           " --size 1200x760"),
+        ASSERT_EQ(host.Run({"draw", table.string(), png.string(), std::string("--") + backEnds[i],
+                            "--size", "1200x760"}),
                   0)
             << host.Output();
         pictures[i].reset(dvp::DvImage::LoadPng(png.string().c_str()));

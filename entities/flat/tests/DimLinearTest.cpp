@@ -456,6 +456,12 @@ TEST(DimensionBase, HitsOnLinesArcsAndTheTextBlock) {
     P onLine(50, 20.05);
     best = 1e30;
     EXPECT_EQ(sin.HitTest(0, 0.1, &onLine, &b, &c, &best), 0);
+    // A small window inside the text block holds no line: a region's first
+    // corner says nothing about the text.
+    P corner(50, 25), right(51, 25), up(50, 26);
+    EXPECT_EQ(sin.HitTest(FW_HIT_REGION, 0.1, &corner, &right, &up, &best), 1);
+    P wideA(-10, -10), wideB(120, -10), wideC(-10, 40);
+    EXPECT_EQ(sin.HitTest(FW_HIT_REGION, 0.1, &wideA, &wideB, &wideC, &best), 0);
 }
 
 // ---- the text layouts ----------------------------------------------------------

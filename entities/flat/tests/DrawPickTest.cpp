@@ -15,7 +15,7 @@
 #include "flatwork/VcLine.h"
 #include "flatwork/VcPnt.h"
 #include "flatwork/VcSpline.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "EntityTestUtil.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcSpline.h"
 #include "EntityTestUtil.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

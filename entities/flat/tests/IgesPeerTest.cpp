@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "corvane/VcFile.h"
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerProgram.h"
 #include "corvane/VcModel.h"
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwSpline.h"
@@ -40,42 +42,21 @@ struct PeerReport {
 };
 
 PeerReport RunPeer(const std::string& peer, const std::string& file) {
+    const dvtest::OcctPeerReport o = dvtest::RunOcctPeer(file);
     PeerReport r;
-    FILE* out = popen(("'" + peer + "' '" + file + "' 2>/dev/null").c_str(), "r");
-    if (!out)
-        return r;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, out))
-        r.text += buffer;
-    const int status = pclose(out);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(r.text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("entities=", 0) == 0) {
-            std::sscanf(line.c_str(), "entities=%d", &r.entities);
-            const size_t t = line.find("types="), b = line.find(" box=");
-            std::istringstream types(line.substr(t + 6, b - t - 6));
-            std::string item;
-            while (std::getline(types, item, ','))
-                r.types[item.substr(0, item.find(':'))] =
-                    std::stoi(item.substr(item.find(':') + 1));
-            std::sscanf(line.c_str() + b, " box=%lf %lf %lf %lf %lf %lf", &r.box[0], &r.box[1],
-                        &r.box[2], &r.box[3], &r.box[4], &r.box[5]);
-        } else if (line.rfind("edge=", 0) == 0) {
-            VcPoint3D a, b;
-            std::sscanf(line.c_str(), "edge=%lf %lf %lf %lf %lf %lf", &a.x, &a.y, &a.z, &b.x, &b.y,
-                        &b.z);
-            r.edges.emplace_back(a, b);
-        }
-    }
+    r.status = o.status;
+    r.entities = o.entities;
+    r.types = o.types;
+    std::copy(o.box, o.box + 6, r.box);
+    for (const auto& e : o.edges)
+        r.edges.emplace_back(VcPoint3D(e[0], e[1], e[2]), VcPoint3D(e[3], e[4], e[5]));
+    r.text = o.text;
     return r;
 }
 
 // The peer program; empty when it was not built.
 std::string Peer() {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    return access(peer.c_str(), X_OK) == 0 ? peer : std::string();
+    return dvtest::OcctPeerPath();
 }
 
 std::filesystem::path PeerFolder() {
@@ -115,8 +96,7 @@ VS_SPLINE* RationalArch() {
 
 TEST(IgesPeer, OpenCascadeReadsEveryKind) {
     const std::string peer = Peer();
-    if (peer.empty())
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!peer.empty(), "occt-peer (Open CASCADE)");
     const std::filesystem::path dir = PeerFolder();
     const std::string path = (dir / "every_kind.igs").string();
 
@@ -184,8 +164,7 @@ TEST(IgesPeer, OpenCascadeReadsEveryKind) {
 // curve (its box and its ends) to the digits the coordinates allow.
 TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
     const std::string peer = Peer();
-    if (peer.empty())
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!peer.empty(), "occt-peer (Open CASCADE)");
     const std::filesystem::path dir = PeerFolder();
     struct Case {
         VcPoint2D centre;
@@ -231,8 +210,7 @@ TEST(IgesPeer, OpenCascadeKeepsEllipseAxesAndPlaces) {
 // curve with the same points.
 TEST(IgesPeer, OpenCascadeReadsPolylinesAndHatches) {
     const std::string peer = Peer();
-    if (peer.empty())
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!peer.empty(), "occt-peer (Open CASCADE)");
     const std::filesystem::path dir = PeerFolder();
     const std::string path = (dir / "polylines and hatches.igs").string();
 

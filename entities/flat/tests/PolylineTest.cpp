@@ -11,7 +11,7 @@
 
 #include "flatwork/FwGeom2D.h"
 #include "EntityTestUtil.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "EntityTestUtil.h"
 #include "TextTestSupport.h"
 #include "flatwork/FwRegion.h"

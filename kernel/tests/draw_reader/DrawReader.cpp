@@ -7,7 +7,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "dvtest_draw/dvtest_draw_export.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 DV_PLUGIN_ENTRY(LoadIGES)(char* path, VcFile** out, VcGL*) {
     if (!path || !out)

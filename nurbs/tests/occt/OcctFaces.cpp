@@ -33,7 +33,9 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "curvanta/closed_mesh.h"
 #include "curvanta/evaluation.h"
@@ -357,9 +359,9 @@ short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& lo
 namespace {
 
 MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double chordTol,
-                    double cellTol, bool area) {
+                    double cellTol, bool area, size_t first = 0, size_t step = 1) {
     MeshTotals t;
-    for (size_t f = 0; f < model.faces.size(); ++f) {
+    for (size_t f = first; f < model.faces.size(); f += step) {
         vk_mem pool;
         AssignNULLMem(&pool);
         std::vector<VK_CURVE**> loops;
@@ -383,6 +385,24 @@ MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double c
 
 MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
     return meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, area);
+}
+
+MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads) {
+    std::vector<MeshTotals> parts(static_cast<size_t>(std::max(threads, 1)));
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < parts.size(); ++t) {
+        workers.emplace_back([&, t] {
+            parts[t] =
+                meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, false, t, parts.size());
+        });
+    }
+    MeshTotals all;
+    for (size_t t = 0; t < parts.size(); ++t) {
+        workers[t].join();
+        all.failed += parts[t].failed;
+        all.triangles += parts[t].triangles;
+    }
+    return all;
 }
 
 MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {

@@ -73,6 +73,10 @@ short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& lo
 // the triangles is summed when asked.
 MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
 
+// meshFaces on several threads at once, thread t taking the faces t,
+// t + threads, ...
+MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads);
+
 // The same with TessTrimClosedNurbSf on the faces' model-space loops.
 MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol);
 

@@ -1,4 +1,5 @@
 #include "dvpaint/DvPaint.h"
+#include "dvtestkit/Poppler.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -331,8 +332,7 @@ TEST(Paint, PdfPagesShowTheDrawing) {
     dc.reset();
     DvDeleteObject(red);
 
-    std::string cmd = "pdftoppm -png -r 50 -singlefile '" + pdf + "' '" + dir + "/page'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(dvtest::PdfPageToPng(pdf, dir + "/page", 50));
     std::unique_ptr<DvImage> page(DvImage::LoadPng((dir + "/page.png").c_str()));
     ASSERT_TRUE(page);
     EXPECT_NEAR(page->Width(), 197, 2);

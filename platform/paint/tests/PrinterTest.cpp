@@ -2,6 +2,7 @@
 // that end badly leaving nothing behind; clipping and text in rectangles.
 #include "dvpaint/DvPaint.h"
 #include "dvpaint/DvPrinter.h"
+#include "dvtestkit/Poppler.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -25,38 +26,6 @@ std::string FreshDir(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
-}
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (std::FILE* p = ::popen((cmd + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-// What pdfinfo says of the file ("Pages", "Page size", ...).
-std::string PdfInfo(const std::string& pdf, const std::string& key) {
-    std::string cmd = "pdfinfo '" + pdf + "' 2>/dev/null";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return {};
-    char line[512];
-    std::string value;
-    while (std::fgets(line, sizeof line, p)) {
-        std::string l = line;
-        if (l.rfind(key + ":", 0) == 0) {
-            value = l.substr(key.size() + 1);
-            value.erase(0, value.find_first_not_of(' '));
-            value.erase(value.find_last_not_of("\n ") + 1);
-        }
-    }
-    ::pclose(p);
-    return value;
 }
 
 DvPrinter PdfPrinter(double w, double h, bool landscape) {
@@ -127,8 +96,8 @@ TEST(Printer, APdfJobHasThePaperItWasGivenPageByPage) {
             ASSERT_GT(dc->EndPage(), 0);
         }
         ASSERT_EQ(dc->EndDoc(), 0) << dc->JobError();
-        EXPECT_EQ(PdfInfo(pdf, "Pages"), "3");
-        const std::string size = PdfInfo(pdf, "Page size");
+        EXPECT_EQ(dvtest::PdfInfoValue(pdf, "Pages"), "3");
+        const std::string size = dvtest::PdfInfoValue(pdf, "Page size");
         EXPECT_NE(size.find(r.name), std::string::npos) << size;
         double pw = 0, ph = 0;
         ASSERT_EQ(std::sscanf(size.c_str(), "%lf x %lf", &pw, &ph), 2) << size;
@@ -226,7 +195,7 @@ TEST(Printer, ACopyKeepsTheSettingsAndResetTakesNewOnes) {
     EXPECT_EQ(dc->Width(), wide);
     dc->EndPage();
     ASSERT_EQ(dc->EndDoc(), 0);
-    const std::string sizes = Shell("pdfinfo -f 1 -l 2 '" + pdf + "'");
+    const std::string sizes = dvtest::PdfInfo(pdf, {"-f", "1", "-l", "2"});
     EXPECT_NE(sizes.find("Page    1 size:  842 x 1191"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("Page    2 size:  1191 x 842"), std::string::npos) << sizes;
 }

@@ -11,28 +11,15 @@
 #include "corvane/VgMessage.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 
 namespace {
 
-std::vector<std::string> gTraces;
-
 class AcisLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gTraces.clear();
-        previous_ = VgTraceFunc;
-        VgTraceFunc = [](char* text) { gTraces.push_back(text); };
-    }
-    void TearDown() override { VgTraceFunc = previous_; }
+    bool Traced(const std::string& part) const { return traces_.Has(part); }
 
-    static bool Traced(const std::string& part) {
-        for (const std::string& t : gTraces)
-            if (t.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    VgTraceFuncType previous_ = nullptr;
+    dvtest::TraceCapture traces_;
 };
 
 // Each shared file opens through the plug-in table and the model as a 3D
@@ -100,7 +87,7 @@ TEST_F(AcisLoad, OtherFilesAreRefused) {
     dvtest::WriteBytes(file, "ACIS\n700 0 1 0\n");
     EXPECT_EQ(LoadACIS(file.string().c_str(), &out, nullptr), 1);
     EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(dvtest::CallLoad(&::LoadACIS, dir.string()), 1);
+    EXPECT_EQ(dvtest::Open(&::LoadACIS, dir.string()).result, 1);
     std::filesystem::remove_all(dir);
 }
 

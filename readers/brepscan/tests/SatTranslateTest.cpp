@@ -19,6 +19,7 @@
 #include "corvane/VgMessage.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "massform/VcLoop.h"
@@ -112,8 +113,6 @@ public:
 };
 const auto* const kSettings = ::testing::AddGlobalTestEnvironment(new Settings);
 
-std::vector<std::string> gTraces;
-
 struct Opened {
     short result = 1;
     std::unique_ptr<VcFile> doc;
@@ -148,15 +147,14 @@ Opened Open(const std::string& text) {
     const std::filesystem::path dir = dvtest::FreshDir("sat translate");
     const std::filesystem::path file = dir / "a face.sat";
     dvtest::WriteBytes(file, text);
-    gTraces.clear();
-    const VgTraceFuncType previous = VgTraceFunc;
-    VgTraceFunc = [](char* t) { gTraces.push_back(t); };
     Opened o;
-    VcFile* out = nullptr;
-    o.result = LoadACIS(file.string().c_str(), &out, nullptr);
-    VgTraceFunc = previous;
-    o.doc.reset(out);
-    o.traces = gTraces;
+    {
+        dvtest::TraceCapture traces;
+        dvtest::Opened loaded = dvtest::Open(&::LoadACIS, file.string());
+        o.result = loaded.result;
+        o.doc = std::move(loaded.doc);
+        o.traces = traces.Lines();
+    }
     std::filesystem::remove_all(dir);
     return o;
 }

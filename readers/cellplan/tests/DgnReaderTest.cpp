@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Doc {
-    explicit Doc(const fs::path& p) { result = LoadDGN(p.string().c_str(), &file, nullptr); }
-    ~Doc() { delete file; }
+    explicit Doc(const fs::path& p) : opened(dvtest::Open(&::LoadDGN, p.string())) {
+        result = opened.result;
+        file = opened.doc.get();
+    }
     std::vector<VcEntity*> Entities() const {
         std::vector<VcEntity*> v;
         if (!file)
@@ -37,6 +39,7 @@ struct Doc {
             v.push_back(static_cast<VcEntity*>(file->entList->GetNext(pos)));
         return v;
     }
+    dvtest::Opened opened;
     short result = -1;
     VcFile* file = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "cellplan/VcDGN.h"
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "flatwork/VcPolyline.h"
 #include "flatwork/VcText.h"
@@ -54,8 +55,9 @@ TEST_P(DesignFiles, ThroughTheKernel) {
 
 TEST_P(DesignFiles, Entities) {
     const Row& r = GetParam();
-    VcFile* doc = nullptr;
-    ASSERT_EQ(LoadDGN(dvtest::DataPath(r.path).string().c_str(), &doc, nullptr), r.result);
+    const dvtest::Opened opened = dvtest::Open(&::LoadDGN, dvtest::DataPath(r.path).string());
+    ASSERT_EQ(opened.result, r.result);
+    VcFile* doc = opened.doc.get();
     if (r.result != 0) {
         EXPECT_EQ(doc, nullptr);
         return;
@@ -67,7 +69,6 @@ TEST_P(DesignFiles, Entities) {
     EXPECT_EQ(n[6], r.texts);
     EXPECT_EQ(doc->entList->GetSize(), r.polylines + r.texts);
     EXPECT_EQ(doc->GetFileType(), VD_DOC_DGN_2D);
-    delete doc;
 }
 
 TEST_P(DesignFiles, DamagedCopies) {
@@ -76,12 +77,8 @@ TEST_P(DesignFiles, DamagedCopies) {
     dvtest::ExpectCleanOnDamage(
         dvtest::DataPath(GetParam().path),
         [](const std::string& path) {
-            VcFile* doc = nullptr;
-            const short result = LoadDGN(path.c_str(), &doc, nullptr);
-            if ((result == 0) != (doc != nullptr))
-                return 2;
-            delete doc;
-            return int(result);
+            const dvtest::Opened o = dvtest::Open(&::LoadDGN, path);
+            return (o.result == 0) != (o.doc != nullptr) ? 2 : int(o.result);
         },
         [](const dvtest::Damage& d, int status) { EXPECT_LE(status, 1) << d.label; }, 16);
 }
@@ -101,18 +98,9 @@ struct Feature {
 
 std::vector<Feature> Ogr(const std::string& path, bool* ran) {
     std::vector<Feature> out;
-    const std::string command = "LC_ALL=C ogrinfo -al -q '" + path + "' 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    *ran = p != nullptr;
-    if (!p)
-        return out;
-    std::string all;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        all.append(buf, n);
-    *ran = pclose(p) == 0 && !all.empty();
-    std::istringstream in(all);
+    const dvtest::PeerResult r = dvtest::RunPeer({"ogrinfo", "-al", "-q", path});
+    *ran = r.ran && r.status == 0 && !r.out.empty();
+    std::istringstream in(r.out);
     std::string line;
     while (std::getline(in, line)) {
         const size_t b = line.find_first_not_of(' ');
@@ -146,13 +134,13 @@ std::vector<Feature> Ogr(const std::string& path, bool* ran) {
 
 TEST(DesignFiles, AgreesWithGdal) {
     const std::string path = dvtest::DataPath("dgn/gdal_lines_2d.dgn").string();
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/ogrinfo"), "ogrinfo (GDAL)");
     bool ran = false;
     const std::vector<Feature> peer = Ogr(path, &ran);
-    if (!ran)
-        GTEST_SKIP() << "ogrinfo is not installed";
-    VcFile* file = nullptr;
-    ASSERT_EQ(LoadDGN(path.c_str(), &file, nullptr), 0);
-    auto* doc = dynamic_cast<VcDGN*>(file);
+    ASSERT_TRUE(ran);
+    const dvtest::Opened opened = dvtest::Open(&::LoadDGN, path);
+    ASSERT_EQ(opened.result, 0);
+    auto* doc = dynamic_cast<VcDGN*>(opened.doc.get());
     ASSERT_NE(doc, nullptr);
     const std::vector<VcEntity*> ours = Entities(doc);
     ASSERT_EQ(ours.size(), peer.size());
@@ -192,7 +180,6 @@ TEST(DesignFiles, AgreesWithGdal) {
     EXPECT_EQ(byType[4], 200);
     EXPECT_EQ(byType[6], 50);
     EXPECT_EQ(byType[17], 30);
-    delete file;
 }
 
 } // namespace

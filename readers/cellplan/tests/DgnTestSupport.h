@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
 
 namespace dgntest {
 

@@ -14,6 +14,7 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/ReaderHarness.h"
 #include "massform/Vc3DArc.h"
 #include "massform/Vc3DLine.h"
 
@@ -56,13 +57,11 @@ std::string Dump(const Loaded& l) {
 // The document that LoadIGES gives for the file, or null with its status.
 std::unique_ptr<VcFile> LoadPath(const std::string& path, short* status = nullptr,
                                  VcGL* gl = nullptr) {
-    std::string copy = path;
-    VcFile* out = reinterpret_cast<VcFile*>(1);
-    const short s = LoadIGES(copy.data(), &out, gl);
+    dvtest::Opened o = dvtest::Open(&::LoadIGES, path, gl);
     if (status)
-        *status = s;
-    EXPECT_EQ(s == 0, out != nullptr);
-    return std::unique_ptr<VcFile>(out);
+        *status = o.result;
+    EXPECT_EQ(o.result == 0, o.doc != nullptr);
+    return std::move(o.doc);
 }
 
 std::string DumpFile(VcFile* doc) {

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "NeutralisTestSupport.h"
-#include "PeerProgram.h"
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerProgram.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
@@ -59,17 +60,12 @@ void ExpectBox(const VcMinMax& ours, const double* theirs, double share = 1e-6) 
 
 // The box occt-peer prints for the file; false without the peer.
 bool PeerBox(const std::string& path, double box[6]) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (!kt::HavePeer(peer))
+    if (dvtest::OcctPeerPath().empty())
         return false;
-    const kt::PeerResult r = kt::RunPeer({peer, path});
-    const size_t at = r.out.find(" box=");
-    EXPECT_TRUE(r.ran && r.status == 0 && at != std::string::npos) << r.out;
-    std::istringstream in(r.out.substr(at + 5));
-    in.imbue(std::locale::classic());
-    for (int k = 0; k < 6; ++k)
-        in >> box[k];
-    return !in.fail();
+    const dvtest::OcctPeerReport r = dvtest::RunOcctPeer(path);
+    EXPECT_TRUE(r.ran && r.status == 0 && r.hasBox) << r.text;
+    std::copy(r.box, r.box + 6, box);
+    return r.hasBox;
 }
 
 // Writes the file under the name given, loads it as the viewer does (at the
@@ -87,8 +83,7 @@ void ExpectThePeersBox(const File& f, const std::string& name, int entities) {
     VcMinMax box;
     l.model->GetMBox(&box);
     double peer[6];
-    if (!PeerBox(file.string(), peer))
-        GTEST_SKIP() << "occt-peer is not built";
+    DV_NEED_PEER(PeerBox(file.string(), peer), "occt-peer");
     ExpectBox(box, peer);
 }
 } // namespace
@@ -131,7 +126,7 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
 TEST_P(IgesRealFiles, DamagedCopiesComeBackWithAStatus) {
     dvtest::ExpectCleanOnDamage(
         dvtest::DataPath(GetParam().path),
-        [](const std::string& p) { return dvtest::CallLoad(&::LoadIGES, p); },
+        [](const std::string& p) { return dvtest::Open(&::LoadIGES, p).result; },
         [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
 }
 
@@ -257,6 +252,6 @@ TEST(IgesFreeForm, DamagedCopiesComeBackWithAStatus) {
     const fs::path file = dvtest::FreshDir("free form damaged") / "free form.igs";
     dvtest::WriteBytes(file, igestest::Write(FreeFormFile()));
     dvtest::ExpectCleanOnDamage(
-        file, [](const std::string& p) { return dvtest::CallLoad(&::LoadIGES, p); },
+        file, [](const std::string& p) { return dvtest::Open(&::LoadIGES, p).result; },
         [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
 }

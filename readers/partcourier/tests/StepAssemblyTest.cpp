@@ -59,8 +59,8 @@ double TurnAboutZ(const VcTMat& m) {
     return std::atan2(m.m[1], m.m[0]) * 180.0 / M_PI;
 }
 
-steptest::Entry LoadData(const char* file) {
-    return steptest::CallLoadSTEP(std::string(DV_DATA_DIR) + "/" + file);
+dvtest::Opened LoadData(const char* file) {
+    return dvtest::Open(&::LoadSTEP, std::string(DV_DATA_DIR) + "/" + file);
 }
 
 // Small assembly files: products, placements and usages with their shape
@@ -158,10 +158,10 @@ struct AssemblyLoad {
 TEST_F(StepAssembly, BoltsOnAPlate) {
     // A plate and two bolts, at (10, 10, 8) and at (90, 50, 8) turned 30
     // degrees about z; leaves coloured by entries 1, 2 and 3.
-    const steptest::Entry e = LoadData("step/asm-bolts.step");
+    const dvtest::Opened e = LoadData("step/asm-bolts.step");
     ASSERT_EQ(e.result, 0);
-    EXPECT_EQ(steptest::Tree(e.document.get()), "bracket-assembly(plate bolt bolt)");
-    const std::vector<Placed> leaves = Leaves(e.document.get());
+    EXPECT_EQ(steptest::Tree(e.doc.get()), "bracket-assembly(plate bolt bolt)");
+    const std::vector<Placed> leaves = Leaves(e.doc.get());
     ASSERT_EQ(leaves.size(), 3u);
     EXPECT_EQ(leaves[0].world.IsIdentity(), 1);
     EXPECT_EQ(Origin(leaves[1].world), VcPoint3D(10, 10, 8));
@@ -172,17 +172,17 @@ TEST_F(StepAssembly, BoltsOnAPlate) {
         EXPECT_EQ(leaves[i].colour, vgGVariable.colorTable[i + 1]) << i;
     EXPECT_EQ(vgGVariable.colorTable[1], 0x0000FFu); // red
     EXPECT_EQ(vgGVariable.colorTable[2], 0x00FFFFu); // yellow
-    EXPECT_EQ(e.document->versionText, VcString("AP 214"));
+    EXPECT_EQ(e.doc->versionText, VcString("AP 214"));
 }
 
 TEST_F(StepAssembly, NestedPairsOfBolts) {
     // The plate and two placed pairs of bolts: each pair's bolts carry the
     // pair's placement after their own; colours go on from the level above.
-    const steptest::Entry e = LoadData("step/asm-nested.step");
+    const dvtest::Opened e = LoadData("step/asm-nested.step");
     ASSERT_EQ(e.result, 0);
-    EXPECT_EQ(steptest::Tree(e.document.get()),
+    EXPECT_EQ(steptest::Tree(e.doc.get()),
               "bracket-assembly(plate bolt-pair(bolt bolt) bolt-pair(bolt bolt))");
-    const std::vector<Placed> leaves = Leaves(e.document.get());
+    const std::vector<Placed> leaves = Leaves(e.doc.get());
     ASSERT_EQ(leaves.size(), 5u);
     EXPECT_EQ(leaves[1].colour, vgGVariable.colorTable[2]);
     EXPECT_EQ(leaves[2].colour, vgGVariable.colorTable[3]);
@@ -198,9 +198,9 @@ TEST_F(StepAssembly, NestedPairsOfBolts) {
 }
 
 TEST_F(StepAssembly, ThreeLevelsOfAnOpenCascadeAssembly) {
-    const steptest::Entry e = LoadData("step/as1-oc-214-mat.stp");
+    const dvtest::Opened e = LoadData("step/as1-oc-214-mat.stp");
     ASSERT_EQ(e.result, 0);
-    EXPECT_EQ(steptest::Tree(e.document.get()),
+    EXPECT_EQ(steptest::Tree(e.doc.get()),
               "as1(rod-assembly(nut nut rod) l-bracket-assembly(nut-bolt-assembly(bolt nut) "
               "nut-bolt-assembly(bolt nut) nut-bolt-assembly(bolt nut) l-bracket) plate "
               "l-bracket-assembly(nut-bolt-assembly(bolt nut) nut-bolt-assembly(bolt nut) "

@@ -12,6 +12,7 @@
 #include "dvplatform/DvPaths.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 
 #include "StepFormatPass.h"
 #include "StepTestSupport.h"
@@ -20,21 +21,11 @@ using namespace partcourier::detail;
 
 namespace {
 
-std::vector<std::string> gTraces;
-
 class StepLoadEntry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gTraces.clear();
-        previous_ = VgTraceFunc;
-        VgTraceFunc = [](char* text) { gTraces.push_back(text); };
-    }
-    void TearDown() override { VgTraceFunc = previous_; }
+    std::string LastTrace() const { return traces_.Last(); }
 
-    static std::string LastTrace() { return gTraces.empty() ? std::string() : gTraces.back(); }
-
-private:
-    VgTraceFuncType previous_ = nullptr;
+    dvtest::TraceCapture traces_;
 };
 
 std::string DataPath(const char* file) {
@@ -72,14 +63,14 @@ TEST_F(StepLoadEntry, Schemas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.schema);
-        gTraces.clear();
+        traces_.Clear();
         const auto path = steptest::WriteFile("step-schemas", "schema.stp",
                                               steptest::Part21(kTriangle, c.schema));
-        const steptest::Entry e = steptest::CallLoadSTEP(path.string());
+        const dvtest::Opened e = dvtest::Open(&::LoadSTEP, path.string());
         EXPECT_EQ(e.result, c.result);
         if (c.result == 0) {
-            ASSERT_NE(e.document, nullptr);
-            EXPECT_EQ(e.document->versionText, VcString(c.detail));
+            ASSERT_NE(e.doc, nullptr);
+            EXPECT_EQ(e.doc->versionText, VcString(c.detail));
         } else {
             EXPECT_NE(LastTrace().find(c.detail), std::string::npos) << LastTrace();
         }
@@ -88,7 +79,7 @@ TEST_F(StepLoadEntry, Schemas) {
     const auto none = steptest::WriteFile(
         "step-schemas", "none.stp",
         "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(());\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
-    EXPECT_EQ(steptest::CallLoadSTEP(none.string()).result, 17);
+    EXPECT_EQ(dvtest::Open(&::LoadSTEP, none.string()).result, 17);
     EXPECT_NE(LastTrace().find("no schema"), std::string::npos) << LastTrace();
 }
 
@@ -106,10 +97,10 @@ TEST_F(StepLoadEntry, FilesThatCannotBeRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        gTraces.clear();
-        const steptest::Entry e = steptest::CallLoadSTEP(c.path);
+        traces_.Clear();
+        const dvtest::Opened e = dvtest::Open(&::LoadSTEP, c.path);
         EXPECT_EQ(e.result, 17);
-        ASSERT_EQ(gTraces.size(), 1u);
+        ASSERT_EQ(traces_.Lines().size(), 1u);
         EXPECT_NE(LastTrace().find(c.reason), std::string::npos) << LastTrace();
     }
     VcFile* doc = reinterpret_cast<VcFile*>(1);
@@ -122,20 +113,20 @@ TEST_F(StepLoadEntry, TheDocument) {
     // A single part without faces: one empty group named "Part".
     const auto path = steptest::WriteFile("step-document", "no faces.stp",
                                           steptest::Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));\n"));
-    const steptest::Entry e = steptest::CallLoadSTEP(path.string());
+    const dvtest::Opened e = dvtest::Open(&::LoadSTEP, path.string());
     ASSERT_EQ(e.result, 0);
-    EXPECT_EQ(e.document->GetFileType(), 2);
-    EXPECT_EQ(e.document->path, VcString(path.c_str()));
-    EXPECT_EQ(e.document->kindText, VcString("STEP"));
-    EXPECT_EQ(steptest::Tree(e.document.get()), "Part");
-    EXPECT_EQ(steptest::Children(steptest::Entities(e.document.get())[0]).size(), 0u);
+    EXPECT_EQ(e.doc->GetFileType(), 2);
+    EXPECT_EQ(e.doc->path, VcString(path.c_str()));
+    EXPECT_EQ(e.doc->kindText, VcString("STEP"));
+    EXPECT_EQ(steptest::Tree(e.doc.get()), "Part");
+    EXPECT_EQ(steptest::Children(steptest::Entities(e.doc.get())[0]).size(), 0u);
     // A file whose faces give no entity says so: here the plane has no
     // position.
     std::string broken = kTriangle;
     broken.replace(broken.find("PLANE('',#4)"), 12, "PLANE('',$) ");
     const auto triangle =
         steptest::WriteFile("step-document", "triangle.stp", steptest::Part21(broken));
-    EXPECT_EQ(steptest::CallLoadSTEP(triangle.string()).result, 0);
+    EXPECT_EQ(dvtest::Open(&::LoadSTEP, triangle.string()).result, 0);
     EXPECT_NE(LastTrace().find("1 of 1 faces"), std::string::npos) << LastTrace();
 }
 
@@ -161,7 +152,7 @@ TEST_F(StepLoadEntry, LengthUnitOfTheFile) {
         EXPECT_EQ(load.facesRead, 10);
     }
     const auto inch = steptest::WriteFile("step-units", "screw-inch.stp", text);
-    EXPECT_EQ(steptest::CallLoadSTEP(inch.string()).result, 0);
+    EXPECT_EQ(dvtest::Open(&::LoadSTEP, inch.string()).result, 0);
 }
 
 TEST_F(StepLoadEntry, ProgressAndTheProcess) {
@@ -184,8 +175,9 @@ TEST_F(StepLoadEntry, ProgressAndTheProcess) {
     };
     const std::string before = dvp::CurrentDirectory();
     testing::internal::CaptureStdout();
-    const steptest::Entry withView = steptest::CallLoadSTEP(DataPath("step/asm-nested.step"), &gl);
-    const steptest::Entry failed = steptest::CallLoadSTEP(DataPath("step/missing.step"), &gl);
+    const dvtest::Opened withView =
+        dvtest::Open(&::LoadSTEP, DataPath("step/asm-nested.step"), &gl);
+    const dvtest::Opened failed = dvtest::Open(&::LoadSTEP, DataPath("step/missing.step"), &gl);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "");
     EXPECT_EQ(dvp::CurrentDirectory(), before);
@@ -195,8 +187,8 @@ TEST_F(StepLoadEntry, ProgressAndTheProcess) {
     EXPECT_GT(seen.steps, 1);
     EXPECT_EQ(seen.lastA, seen.lastB);
     // Without a view: the same document, nothing shown.
-    const steptest::Entry without = steptest::CallLoadSTEP(DataPath("step/asm-nested.step"));
-    EXPECT_EQ(steptest::Tree(without.document.get()), steptest::Tree(withView.document.get()));
+    const dvtest::Opened without = dvtest::Open(&::LoadSTEP, DataPath("step/asm-nested.step"));
+    EXPECT_EQ(steptest::Tree(without.doc.get()), steptest::Tree(withView.doc.get()));
 }
 
 TEST_F(StepLoadEntry, TwoLoadsAtOnce) {
@@ -204,14 +196,14 @@ TEST_F(StepLoadEntry, TwoLoadsAtOnce) {
                                  DataPath("step/asm-nested.step")};
     std::string alone[2];
     for (int i = 0; i < 2; ++i)
-        alone[i] = steptest::Tree(steptest::CallLoadSTEP(files[i]).document.get());
+        alone[i] = steptest::Tree(dvtest::Open(&::LoadSTEP, files[i]).doc.get());
     std::string together[2][4];
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i)
         for (int r = 0; r < 4; ++r)
             threads.emplace_back([&, i, r] {
-                const steptest::Entry e = steptest::CallLoadSTEP(files[i]);
-                together[i][r] = e.result == 0 ? steptest::Tree(e.document.get()) : "failed";
+                const dvtest::Opened e = dvtest::Open(&::LoadSTEP, files[i]);
+                together[i][r] = e.result == 0 ? steptest::Tree(e.doc.get()) : "failed";
             });
     for (std::thread& t : threads)
         t.join();
@@ -225,7 +217,7 @@ TEST_F(StepLoadEntry, DamagedCopies) {
         SCOPED_TRACE(file);
         dvtest::ExpectCleanOnDamage(
             dvtest::DataPath(file),
-            [](const std::string& path) { return steptest::CallLoadSTEP(path).result; },
+            [](const std::string& path) { return dvtest::Open(&::LoadSTEP, path).result; },
             [](const dvtest::Damage& d, int status) {
                 EXPECT_TRUE(status == 0 || status == 17) << d.label << ": " << status;
             },

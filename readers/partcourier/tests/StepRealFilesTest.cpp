@@ -44,12 +44,12 @@ class StepFiles : public ::testing::TestWithParam<Row> {};
 TEST_P(StepFiles, Load) {
     const Row& row = GetParam();
     const std::string path = dvtest::DataPath(row.path).string();
-    const steptest::Entry e = steptest::CallLoadSTEP(path);
+    const dvtest::Opened e = dvtest::Open(&::LoadSTEP, path);
     ASSERT_EQ(e.result, 0);
-    EXPECT_EQ(e.document->versionText, VcString("AP 214"));
+    EXPECT_EQ(e.doc->versionText, VcString("AP 214"));
     std::string roots;
     long leaves = 0;
-    for (VcEntity* g : steptest::Entities(e.document.get())) {
+    for (VcEntity* g : steptest::Entities(e.doc.get())) {
         roots += (roots.empty() ? "" : " ") + steptest::NameOf(g);
         leaves += CountLeaves(g);
     }

@@ -12,6 +12,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
 #include "corvane/VcPluginContract.h"
+#include "dvtestkit/ReaderHarness.h"
 #include "part21/part21.h"
 
 #include "StepLoad.h"
@@ -52,20 +53,6 @@ inline std::filesystem::path WriteFile(const std::string& folder, const std::str
         std::fclose(f);
     }
     return path;
-}
-
-// The result of LoadSTEP and the document it handed back.
-struct Entry {
-    short result = -1;
-    std::unique_ptr<VcFile> document;
-};
-
-inline Entry CallLoadSTEP(const std::string& path, VcGL* view = nullptr) {
-    Entry e;
-    VcFile* doc = nullptr;
-    e.result = LoadSTEP(path.c_str(), &doc, view);
-    e.document.reset(doc);
-    return e;
 }
 
 inline std::string NameOf(VcEntity* e) {

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../kernel/tests/PeerProgram.h"
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerProgram.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcList.h"
 #include "corvane/VcModel.h"
@@ -121,24 +122,20 @@ struct PeerView {
 };
 
 inline std::string PeerPath() {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    return kt::HavePeer(peer) ? peer : std::string();
+    return dvtest::OcctPeerPath();
 }
 
 inline PeerView Peer(const std::string& file) {
+    const dvtest::OcctPeerReport r = dvtest::RunOcctPeer(file);
     PeerView v;
-    const kt::PeerResult r = kt::RunPeer({PeerPath(), file});
     v.ran = r.ran;
     v.status = r.status;
-    v.first = r.out.substr(0, r.out.find('\n'));
-    const auto b = v.first.find(" box=");
-    if (b != std::string::npos)
-        std::sscanf(v.first.c_str() + b, " box=%lf %lf %lf %lf %lf %lf", &v.box[0], &v.box[1],
-                    &v.box[2], &v.box[3], &v.box[4], &v.box[5]);
-    const auto c = r.out.find("check=");
-    if (c != std::string::npos)
-        std::sscanf(r.out.c_str() + c, "check=faces=%d shells=%d solids=%d valid=%d", &v.faces,
-                    &v.shells, &v.solids, &v.valid);
+    v.first = r.first;
+    std::copy(r.box, r.box + 6, v.box);
+    v.faces = r.faces;
+    v.shells = r.shells;
+    v.solids = r.solids;
+    v.valid = r.valid;
     return v;
 }
 

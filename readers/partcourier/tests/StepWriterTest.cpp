@@ -96,8 +96,7 @@ TEST(StepWriter, BoxIsOneValidSolidForOpenCascadeAndForOurReader) {
     EXPECT_NE(text.find(stamp.substr(stamp.size() - 6) + "',"), std::string::npos) << stamp;
     EXPECT_NE(text.find("(2.5,1.25,0.5)"), std::string::npos) << "points with a decimal point";
 
-    if (writetest::PeerPath().empty())
-        GTEST_SKIP() << "occt-peer not built";
+    DV_NEED_PEER(!writetest::PeerPath().empty(), "occt-peer (Open CASCADE)");
     const writetest::PeerView v = writetest::Peer(file.string());
     ASSERT_EQ(v.status, 0) << v.first;
     EXPECT_EQ(v.faces, 6);
@@ -107,7 +106,7 @@ TEST(StepWriter, BoxIsOneValidSolidForOpenCascadeAndForOurReader) {
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(v.box[i], want[i], 1e-6 * writetest::Diagonal(want)) << i;
 
-    const steptest::Entry back = steptest::CallLoadSTEP(file.string());
+    const dvtest::Opened back = dvtest::Open(&::LoadSTEP, file.string());
     ASSERT_EQ(back.result, 0);
 }
 
@@ -159,9 +158,9 @@ TEST(StepWriter, CylindersAndConesSurviveExactly) {
         EXPECT_NE(text.find("RATIONAL_B_SPLINE_CURVE"), std::string::npos);
 
         // Our reader: the same surface record, the circles exactly round.
-        const steptest::Entry back = steptest::CallLoadSTEP((dir / "cone.stp").string());
+        const dvtest::Opened back = dvtest::Open(&::LoadSTEP, (dir / "cone.stp").string());
         ASSERT_EQ(back.result, 0);
-        const std::vector<VcPrimSf*> faces = PrimFaces(back.document.get());
+        const std::vector<VcPrimSf*> faces = PrimFaces(back.doc.get());
         ASSERT_EQ(faces.size(), 3u);
         const VcPrimSf* side = nullptr;
         for (const VcPrimSf* f : faces)
@@ -172,9 +171,11 @@ TEST(StepWriter, CylindersAndConesSurviveExactly) {
         EXPECT_NEAR(side->cone->semiAngle, c.semiAngle, 1e-9);
         const double slope = std::tan(c.semiAngle * M_PI / 180.0);
         for (const VcPrimSf* f : faces)
-            for (VK_CURVE* cv : LoopCurves(f->outerLoop))
-                if (cv->form != VK_FORM_LINE && cv->degree > 1)
+            for (VK_CURVE* cv : LoopCurves(f->outerLoop)) {
+                if (cv->form != VK_FORM_LINE && cv->degree > 1) {
                     EXPECT_LT(CircleError(cv, c.r, slope), 1e-9);
+                }
+            }
 
         if (writetest::PeerPath().empty())
             continue;
@@ -220,8 +221,7 @@ TEST(StepWriter, OpenFacesTwoDocumentsAndInvisibleEntities) {
     for (const partcourier::p21::Instance* shell : design->Instances("CONNECTED_FACE_SET"))
         EXPECT_EQ(shell->GetList("cfs_faces").Count(), shell->IsA("OPEN_SHELL") ? 5u : 6u);
 
-    if (writetest::PeerPath().empty())
-        GTEST_SKIP() << "occt-peer not built";
+    DV_NEED_PEER(!writetest::PeerPath().empty(), "occt-peer (Open CASCADE)");
     const writetest::PeerView v = writetest::Peer(file.string());
     ASSERT_EQ(v.status, 0) << v.first;
     EXPECT_EQ(v.faces, 11);
@@ -307,15 +307,15 @@ std::size_t FaceCount(VcFile* doc) {
 // reader reads the same faces back.
 TEST_P(StepWriterRealFiles, SavedCopyReadsLikeTheOriginal) {
     const std::string source = dvtest::DataPath(GetParam().path).string();
-    const steptest::Entry loaded = steptest::CallLoadSTEP(source);
+    const dvtest::Opened loaded = dvtest::Open(&::LoadSTEP, source);
     ASSERT_EQ(loaded.result, 0);
-    const std::size_t faces = FaceCount(loaded.document.get());
+    const std::size_t faces = FaceCount(loaded.doc.get());
     ASSERT_GT(faces, 0u);
 
     const fs::path dir =
         writetest::Folder("step-writer real " + dvtest::Identifier(GetParam().path));
     VcModel model;
-    VcFile* doc = loaded.document.get();
+    VcFile* doc = loaded.doc.get();
     model.files.AddTail(doc);
     const short result = writetest::Save((dir / "copy").string(), &model);
     model.files.RemoveAll();
@@ -323,12 +323,11 @@ TEST_P(StepWriterRealFiles, SavedCopyReadsLikeTheOriginal) {
     const fs::path copy = dir / "copy.stp";
     EXPECT_EQ(CountOf(copy, "ADVANCED_FACE"), faces);
 
-    const steptest::Entry back = steptest::CallLoadSTEP(copy.string());
+    const dvtest::Opened back = dvtest::Open(&::LoadSTEP, copy.string());
     ASSERT_EQ(back.result, 0);
-    EXPECT_EQ(FaceCount(back.document.get()), faces);
+    EXPECT_EQ(FaceCount(back.doc.get()), faces);
 
-    if (writetest::PeerPath().empty())
-        GTEST_SKIP() << "occt-peer not built";
+    DV_NEED_PEER(!writetest::PeerPath().empty(), "occt-peer (Open CASCADE)");
     const writetest::PeerView original = writetest::Peer(source);
     const writetest::PeerView ours = writetest::Peer(copy.string());
     ASSERT_EQ(ours.status, 0) << ours.first.substr(0, 400);
@@ -352,15 +351,14 @@ TEST_P(StepWriterRealFiles, IgesCopyReadsLikeTheOriginal) {
     if (std::string(GetParam().path).rfind("big/", 0) == 0)
         GTEST_SKIP() << "too slow for Open CASCADE's IGES reader in the default run";
     const std::string source = dvtest::DataPath(GetParam().path).string();
-    const steptest::Entry loaded = steptest::CallLoadSTEP(source);
+    const dvtest::Opened loaded = dvtest::Open(&::LoadSTEP, source);
     ASSERT_EQ(loaded.result, 0);
-    const std::size_t faces = FaceCount(loaded.document.get());
-    if (writetest::PeerPath().empty())
-        GTEST_SKIP() << "occt-peer not built";
+    const std::size_t faces = FaceCount(loaded.doc.get());
+    DV_NEED_PEER(!writetest::PeerPath().empty(), "occt-peer (Open CASCADE)");
     const fs::path dir =
         writetest::Folder("iges-writer real " + dvtest::Identifier(GetParam().path));
     VcModel model;
-    model.files.AddTail(loaded.document.get());
+    model.files.AddTail(loaded.doc.get());
     std::string path = (dir / "copy.igs").string();
     std::vector<char> buffer(path.begin(), path.end());
     buffer.resize(buffer.size() + 8, '\0');

@@ -10,6 +10,7 @@
 #include "corvane/VgGVariable.h"
 #include "dvplatform/DvEvent.h"
 #include "corvane/VcPluginContract.h"
+#include "dvtestkit/ReaderHarness.h"
 #include "photoplot/VcGBR.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,12 @@ fs::path Scratch(const std::string& name, const std::string& text) {
 }
 
 struct Loaded {
-    explicit Loaded(const fs::path& p) {
-        std::string path = p.string();
-        result = LoadGBR(path.data(), &file);
+    explicit Loaded(const fs::path& p) : opened(dvtest::Open(&::LoadGBR, p.string())) {
+        result = opened.result;
+        file = opened.doc.get();
         doc = dynamic_cast<VcGBR*>(file);
     }
-    ~Loaded() { delete file; }
+    dvtest::Opened opened;
     short result = -1;
     VcFile* file = nullptr;
     VcGBR* doc = nullptr;

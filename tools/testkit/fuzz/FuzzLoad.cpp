@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    dvtest::CallLoad(&::DV_FUZZ_ENTRY, path);
+    dvtest::Open(&::DV_FUZZ_ENTRY, path);
     std::remove(path.c_str());
     return 0;
 }

@@ -49,31 +49,32 @@ ServedBy::~ServedBy() {
 namespace {
 
 template <typename Entry, typename... Rest>
-short Call(Entry* entry, const std::string& path, Rest... rest) {
+Opened Call(Entry* entry, const std::string& path, Rest... rest) {
     std::vector<char> buffer(path.begin(), path.end());
     buffer.push_back('\0');
     VcFile* out = nullptr;
-    short status = static_cast<short>(entry(buffer.data(), &out, rest...));
-    delete out;
-    return status;
+    Opened o;
+    o.result = static_cast<short>(entry(buffer.data(), &out, rest...));
+    o.doc.reset(out);
+    return o;
 }
 
 } // namespace
 
-short CallLoad(VdLoadFn* entry, const std::string& path) {
-    return Call(entry, path, static_cast<VcGL*>(nullptr));
+Opened Open(VdLoadFn* entry, const std::string& path, VcGL* gl) {
+    return Call(entry, path, gl);
 }
-short CallLoad(VdLoadConstFn* entry, const std::string& path) {
-    return Call(entry, path, static_cast<VcGL*>(nullptr));
+Opened Open(VdLoadConstFn* entry, const std::string& path, VcGL* gl) {
+    return Call(entry, path, gl);
 }
-short CallLoad(VdLoadNoViewFn* entry, const std::string& path) {
+Opened Open(VdLoadNoViewFn* entry, const std::string& path) {
     return Call(entry, path);
 }
-short CallLoad(VdLoadConstNoViewFn* entry, const std::string& path) {
+Opened Open(VdLoadConstNoViewFn* entry, const std::string& path) {
     return Call(entry, path);
 }
-short CallLoad(VdLoadIntFn* entry, const std::string& path) {
-    return Call(entry, path, static_cast<VcGL*>(nullptr));
+Opened Open(VdLoadIntFn* entry, const std::string& path, VcGL* gl) {
+    return Call(entry, path, gl);
 }
 
 } // namespace dvtest

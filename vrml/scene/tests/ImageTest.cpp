@@ -15,6 +15,7 @@
 
 #include "DocTrust.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/PeerProgram.h"
 #include "vrmlscene/VrmlImage.h"
 #include "vrmlscene/VrmlScene.h"
 
@@ -499,8 +500,9 @@ namespace {
 // djpeg's binary PPM or PGM, without its header.
 std::vector<unsigned char> Djpeg(const fs::path& jpeg, int* w, int* h, int* nc) {
     fs::path out = TmpDir() / (jpeg.stem().string() + ".pnm");
-    std::string cmd = "/usr/bin/djpeg -pnm -outfile '" + out.string() + "' '" + jpeg.string() + "'";
-    if (std::system(cmd.c_str()) != 0)
+    const dvtest::PeerResult r =
+        dvtest::RunPeer({"/usr/bin/djpeg", "-pnm", "-outfile", out.string(), jpeg.string()});
+    if (!r.ran || r.status != 0)
         return {};
     std::string s = dvtest::ReadBytes(out);
     char magic[3] = {};
@@ -514,8 +516,7 @@ std::vector<unsigned char> Djpeg(const fs::path& jpeg, int* w, int* h, int* nc) 
 } // namespace
 
 TEST(JpegReader, SharedTexturesAgreeWithDjpeg) {
-    if (!fs::exists("/usr/bin/djpeg"))
-        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) not installed";
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/djpeg"), "djpeg (libjpeg-turbo-progs)");
     std::vector<std::string> files = dvtest::DataFiles("vrml/castle/old/textures");
     int checked = 0;
     for (const std::string& rel : files) {

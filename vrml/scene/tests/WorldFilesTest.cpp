@@ -12,6 +12,7 @@
 
 #include "SceneTestSupport.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/PeerProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +27,6 @@ std::vector<fs::path> WorldFiles() {
                 files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
 }
 
 // Node statements of a VRML97 text by type: each name followed by "{",
@@ -108,7 +97,7 @@ const std::map<std::string, std::pair<std::string, std::string>> kRefused = {
 } // namespace
 
 TEST(WorldFiles, ParseAndAgreeWithThePeer) {
-    bool peer = !Shell("command -v tovrmlx3d").empty();
+    const bool peer = dvtest::PeerAtHand(dvtest::HavePeer("/usr/bin/tovrmlx3d"), "tovrmlx3d");
     auto files = WorldFiles();
     ASSERT_GE(files.size(), 30u);
     for (const fs::path& f : files) {
@@ -127,7 +116,7 @@ TEST(WorldFiles, ParseAndAgreeWithThePeer) {
         }
         EXPECT_FALSE(log.has("Error")) << log.text;
         if (peer) {
-            auto theirs = CountStatements(Shell("tovrmlx3d '" + f.string() + "' 2>/dev/null"));
+            auto theirs = CountStatements(dvtest::RunPeer({"tovrmlx3d", f.string()}).out);
             if (auto r = kRefused.find(f.filename().string()); r != kRefused.end()) {
                 EXPECT_TRUE(log.has(r->second.first)) << log.text;
                 if (--theirs[r->second.second] == 0)

@@ -24,7 +24,9 @@
 #include "dvui/DvMessageBox.h"
 #include "dvui/DvWnd.h"
 #include "AppFixture.h"
-#include "PeerProgram.h"
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerNumbers.h"
+#include "dvtestkit/PeerProgram.h"
 #include "VcChildFrame.h"
 #include "VcSaveDialog.h"
 #include "dravelin_view/VcView.h"
@@ -205,38 +207,5 @@ protected:
     int asked = 0;
     std::string lastFilter;
 };
-
-// Runs the command line and gives its output, "" when it could not run.
-inline kt::PeerResult Peer(const std::vector<std::string>& args) {
-    return kt::RunPeer(args);
-}
-
-// The numbers in text from at on (blanks, commas and parentheses between
-// them), read the same in every locale.
-inline std::vector<double> Numbers(const std::string& text, size_t at, size_t most = 100) {
-    std::vector<double> out;
-    const char* p = text.c_str() + std::min(at, text.size());
-    const char* end = text.c_str() + text.size();
-    while (p < end && out.size() < most) {
-        while (p < end && std::strchr(" \t\r\n(),", *p) && *p)
-            ++p;
-        double v = 0;
-        auto r = std::from_chars(p, end, v);
-        if (r.ec != std::errc())
-            break;
-        out.push_back(v);
-        p = r.ptr;
-    }
-    return out;
-}
-
-// The number after key in text, NaN when absent.
-inline double NumberAfter(const std::string& text, const std::string& key) {
-    const size_t at = text.find(key);
-    if (at == std::string::npos)
-        return std::nan("");
-    const std::vector<double> v = Numbers(text, at + key.size(), 1);
-    return v.empty() ? std::nan("") : v[0];
-}
 
 } // namespace et

@@ -14,6 +14,7 @@
 
 #include "corvane/VcModel.h"
 #include "corvane/VgDvmWriter.h"
+#include "dvtestkit/AssimpPeer.h"
 #include "ExportFixture.h"
 #include "igesfile/VcIgesSections.h"
 #include "part21/part21.h"
@@ -47,7 +48,7 @@ std::vector<Triangle> StlTriangles(const std::string& path) {
         const size_t at = line.find("vertex");
         if (at == std::string::npos)
             continue;
-        const std::vector<double> v = et::Numbers(line, at + 6, 3);
+        const std::vector<double> v = dvtest::NumbersIn(line, at + 6, 3);
         if (v.size() != 3)
             continue;
         t.c[k] = VcPoint3D(v[0], v[1], v[2]);
@@ -82,21 +83,14 @@ struct Read {
     std::string report;
 };
 
-VcPoint3D PointAfter(const std::string& text, const std::string& key) {
-    const size_t at = text.find(key);
-    const std::vector<double> v =
-        at == std::string::npos ? std::vector<double>{} : et::Numbers(text, at + key.size(), 3);
-    return v.size() == 3 ? VcPoint3D(v[0], v[1], v[2]) : VcPoint3D(1e300, 1e300, 1e300);
-}
-
 Read Assimp(const std::string& path) {
+    const dvtest::AssimpReport a = dvtest::RunAssimp(path);
     Read r;
-    const kt::PeerResult p = et::Peer({"assimp", "info", path});
-    r.ok = p.ran && p.status == 0;
-    r.report = p.out;
-    r.faces = static_cast<long>(et::NumberAfter(p.out, "\nFaces:"));
-    r.box.min = PointAfter(p.out, "Minimum point");
-    r.box.max = PointAfter(p.out, "Maximum point");
+    r.ok = a.ok;
+    r.report = a.text;
+    r.faces = a.faces;
+    r.box.min = VcPoint3D(a.min[0], a.min[1], a.min[2]);
+    r.box.max = VcPoint3D(a.max[0], a.max[1], a.max[2]);
     return r;
 }
 
@@ -108,7 +102,7 @@ Read VrmlText(const std::string& text) {
     for (size_t at = text.find("point ["); at != std::string::npos;
          at = text.find("point [", at + 1)) {
         const size_t end = text.find(']', at);
-        const std::vector<double> v = et::Numbers(text.substr(at + 7, end - at - 7), 0, 1u << 30);
+        const std::vector<double> v = dvtest::NumbersIn(text.substr(at + 7, end - at - 7));
         for (size_t i = 0; i + 2 < v.size(); i += 3)
             r.box.AddToMinMax(VcPoint3D(v[i], v[i + 1], v[i + 2]));
     }
@@ -128,8 +122,7 @@ class Exports : public et::ExportFixture {};
 class MeshExports : public et::ExportFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MeshExports, AreReadByIndependentReadersWithTheMeshsCountAndBox) {
-    if (!kt::HavePeer("/usr/bin/assimp"))
-        GTEST_SKIP() << "assimp is not installed";
+    DV_NEED_PEER(dvtest::HaveAssimp(), "assimp");
     const std::string file = et::DataFile(GetParam());
     const std::vector<Triangle> tris = StlTriangles(file);
     ASSERT_FALSE(tris.empty());
@@ -167,12 +160,12 @@ TEST_P(MeshExports, AreReadByIndependentReadersWithTheMeshsCountAndBox) {
     }
     EXPECT_EQ(v->gl.renderMode, 3) << "a facet file is shown shaded for its export";
 
-    if (kt::HavePeer("/usr/bin/tovrmlx3d")) {
+    if (dvtest::HavePeer("/usr/bin/tovrmlx3d")) {
         for (int version : {1, 2}) {
             const std::string out = (dir_ / ("mesh" + std::to_string(version) + ".wrl")).string();
             Run(v, ID_EXPORT_VRML, out, version);
             EXPECT_EQ(LastCall(), "SaveVRML" + std::to_string(version) + " count=1");
-            const kt::PeerResult classic = et::Peer({"tovrmlx3d", out});
+            const dvtest::PeerResult classic = dvtest::RunPeer({"tovrmlx3d", out});
             ASSERT_TRUE(classic.ran && classic.status == 0) << out;
             const Read r = VrmlText(classic.out);
             EXPECT_EQ(r.faces, n) << out;
@@ -193,21 +186,18 @@ INSTANTIATE_TEST_SUITE_P(SharedData, MeshExports, ::testing::Values("stl/shape.s
 // ---- the exchange formats and our own ----
 
 TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (!kt::HavePeer(peer))
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     // STEP is written by partcourier itself; the other plug-ins stand in.
     ASSERT_TRUE(StartWithStandIns({"--test-plugin=15=partcourier.dll"}));
     const std::string mesh = et::DataFile("stl/shape.stl");
     const std::vector<Triangle> tris = StlTriangles(mesh);
     const VcMinMax box = BoxOf(tris);
-    const std::string n = std::to_string(tris.size());
-    auto boxOf = [](const std::string& line) {
-        const std::vector<double> v = et::Numbers(line, line.find("box=") + 4, 6);
+    const int n = int(tris.size());
+    auto boxOf = [](const dvtest::OcctPeerReport& r) {
         VcMinMax b;
-        if (v.size() == 6) {
-            b.min = VcPoint3D(v[0], v[1], v[2]);
-            b.max = VcPoint3D(v[3], v[4], v[5]);
+        if (r.hasBox) {
+            b.min = VcPoint3D(r.box[0], r.box[1], r.box[2]);
+            b.max = VcPoint3D(r.box[3], r.box[4], r.box[5]);
         }
         return b;
     };
@@ -218,12 +208,11 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     // The typed name has no IGES extension: ".igs" follows it.
     Run(edges, ID_EXPORT_IGES, (dir_ / "edges out.IGS").string());
     const std::string iges = (dir_ / "edges out.IGS.igs").string();
-    kt::PeerResult r = et::Peer({peer, iges});
-    ASSERT_EQ(r.status, 0) << r.out.substr(0, 500);
-    std::string first = r.out.substr(0, r.out.find('\n'));
-    EXPECT_NE(first.find("102:" + n), std::string::npos) << first;
-    EXPECT_NE(first.find("110:" + std::to_string(3 * tris.size())), std::string::npos) << first;
-    ExpectBox(boxOf(first), box, 1.0, "IGES");
+    dvtest::OcctPeerReport r = dvtest::RunOcctPeer(iges);
+    ASSERT_EQ(r.status, 0) << r.text.substr(0, 500);
+    EXPECT_EQ(r.types["102"], n) << r.first;
+    EXPECT_EQ(r.types["110"], 3 * n) << r.first;
+    ExpectBox(boxOf(r), box, 1.0, "IGES");
     // Our own IGES file layer finds the same entries, and nothing to complain of.
     neutralis::detail::VcIgesSections sections;
     ASSERT_EQ(sections.Load(iges, false), neutralis::detail::IgesStatus::Ok);
@@ -238,11 +227,10 @@ TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     ASSERT_TRUE(Enabled(model, ID_EXPORT_STEP));
     Run(model, ID_EXPORT_STEP, (dir_ / "faceted").string());
     EXPECT_TRUE(Answers::Saw(62886)) << "the notice before the dialog";
-    r = et::Peer({peer, (dir_ / "faceted.stp").string()});
-    ASSERT_EQ(r.status, 0) << r.out.substr(0, 500);
-    first = r.out.substr(0, r.out.find('\n'));
-    EXPECT_NE(first.find("StepShape_FaceSurface:" + n), std::string::npos) << first;
-    ExpectBox(boxOf(first), box, 1.0, "STEP");
+    r = dvtest::RunOcctPeer((dir_ / "faceted.stp").string());
+    ASSERT_EQ(r.status, 0) << r.text.substr(0, 500);
+    EXPECT_EQ(r.types["StepShape_FaceSurface"], n) << r.first;
+    ExpectBox(boxOf(r), box, 1.0, "STEP");
     // And our own ISO 10303-21 layer reads it whole.
     auto design = partcourier::p21::Design::Read(dir_ / "faceted.stp");
     EXPECT_EQ(design->GetStatus(), partcourier::p21::Status::Ok) << design->Message();
@@ -282,16 +270,13 @@ Read Ours(VcView* v) {
 
 Read Occt(const std::string& path) {
     Read r;
-    const kt::PeerResult p = et::Peer({std::string(DV_APP_DIR) + "/occt-peer", path});
+    const dvtest::OcctPeerReport p = dvtest::RunOcctPeer(path);
     r.ok = p.ran && p.status == 0;
-    r.report = p.out.substr(0, p.out.find('\n'));
-    r.faces = static_cast<long>(et::NumberAfter(p.out, "check=faces="));
-    const size_t at = r.report.find("box=");
-    const std::vector<double> b =
-        at == std::string::npos ? std::vector<double>{} : et::Numbers(r.report, at + 4, 6);
-    if (b.size() == 6) {
-        r.box.min = VcPoint3D(b[0], b[1], b[2]);
-        r.box.max = VcPoint3D(b[3], b[4], b[5]);
+    r.report = p.first;
+    r.faces = p.faces;
+    if (p.hasBox) {
+        r.box.min = VcPoint3D(p.box[0], p.box[1], p.box[2]);
+        r.box.max = VcPoint3D(p.box[3], p.box[4], p.box[5]);
     }
     return r;
 }
@@ -301,8 +286,7 @@ Read Occt(const std::string& path) {
 // in Open CASCADE and in our own reader as the original does, and what the
 // commands refuse leaves nothing behind.
 TEST_F(Exports, ExchangeModelsOfTheSharedDataExportAndReadBackAlike) {
-    if (!kt::HavePeer(std::string(DV_APP_DIR) + "/occt-peer"))
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     struct Row {
         const char* file;
         unsigned command;
@@ -378,19 +362,17 @@ TEST_F(Exports, EzdxfReadsTheDxfAndTheDwgChoiceForcesItsExtension) {
 
     Run(v, ID_EXPORT_ACAD, (dir_ / "drawing.DXF").string(), 1);
     EXPECT_EQ(LastCall(), "SaveAcad version=0");
-    const kt::PeerResult probe = et::Peer({"/usr/bin/python3", "-c", "import ezdxf"});
-    if (!probe.ran || probe.status != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    DV_NEED_PEER(dvtest::HavePythonModule("ezdxf"), "python3-ezdxf");
     const char* script = "import sys, ezdxf\n"
                          "d = ezdxf.readfile(sys.argv[1])\n"
                          "ls = d.modelspace().query('LINE')\n"
                          "p = [q for l in ls for q in (l.dxf.start, l.dxf.end)]\n"
                          "print(len(ls), min(q.x for q in p), min(q.y for q in p),"
                          " max(q.x for q in p), max(q.y for q in p))\n";
-    const kt::PeerResult r =
-        et::Peer({"/usr/bin/python3", "-c", script, (dir_ / "drawing.DXF").string()});
+    const dvtest::PeerResult r =
+        dvtest::RunPeer({"/usr/bin/python3", "-c", script, (dir_ / "drawing.DXF").string()});
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::vector<double> found = et::Numbers(r.out, 0, 5);
+    const std::vector<double> found = dvtest::NumbersIn(r.out, 0, 5);
     ASSERT_EQ(found.size(), 5u) << r.out;
     EXPECT_EQ(found[0], 3.0 * double(tris.size()));
     const VcMinMax box = BoxOf(tris, true);

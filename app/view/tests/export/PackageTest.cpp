@@ -38,7 +38,7 @@ private:
 class Packages : public et::ExportFixture {
 protected:
     static std::set<std::string> Members(const fs::path& zip) {
-        const kt::PeerResult r = et::Peer({"unzip", "-Z1", zip.string()});
+        const dvtest::PeerResult r = dvtest::RunPeer({"unzip", "-Z1", zip.string()});
         std::set<std::string> out;
         std::istringstream in(r.out);
         std::string line;
@@ -131,9 +131,9 @@ TEST_F(Packages, APackageHoldsTheShownFilesAndTheirMarkupUnderTheirOwnNames) {
     Run(v, ID_SAVE_ZIP_PACKAGE, (dir_ / "pack").string(), 1);
     const fs::path pack = dir_ / "pack.dvz";
     ASSERT_TRUE(fs::exists(pack));
-    EXPECT_EQ(et::Peer({"unzip", "-tq", pack.string()}).status, 0);
+    EXPECT_EQ(dvtest::RunPeer({"unzip", "-tq", pack.string()}).status, 0);
     EXPECT_EQ(Members(pack), (std::set<std::string>{"a.igs", "a.mrk", "c.igs"}));
-    EXPECT_EQ(et::Peer({"unzip", "-p", pack.string(), "a.mrk"}).out, "markup of a\n");
+    EXPECT_EQ(dvtest::RunPeer({"unzip", "-p", pack.string(), "a.mrk"}).out, "markup of a\n");
     EXPECT_EQ(dvp::CurrentDirectory(), folder);
 
     // ".zip" typed with the first filter stays.
@@ -229,7 +229,7 @@ TEST_F(Packages, MailHandsThePackageToTheMailProgram) {
     EXPECT_NE(message.find("filename=\"a.dvz\""), std::string::npos) << message.substr(0, 400);
     const fs::path received = dir_ / "received.dvz";
     at::Write(received, Attachment(message));
-    EXPECT_EQ(et::Peer({"unzip", "-tq", received.string()}).status, 0);
+    EXPECT_EQ(dvtest::RunPeer({"unzip", "-tq", received.string()}).status, 0);
     EXPECT_EQ(Members(received), (std::set<std::string>{"a.igs", "a.mrk"}));
     EXPECT_FALSE(fs::exists(std::string(vgGVariable.tempDirectory) + "a.dvz"))
         << "the mailed package is removed";

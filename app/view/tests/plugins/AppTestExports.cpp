@@ -39,6 +39,8 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgDvmWriter.h"
 #include "dravelin_test_exports/dravelin_test_exports_export.h"
+#include "dvplatform/DvBytes.h"
+#include "dvtestkit/MeshFiles.h"
 #include "massform/Vc3DLine.h"
 #include "massform/Vc3DPolyline.h"
 #include "tessaline/VcFacetList.h"
@@ -457,16 +459,6 @@ std::string Num(double v) {
     return std::string(text, r.ptr);
 }
 
-void Put16(std::FILE* f, unsigned v) {
-    std::fputc(static_cast<int>(v & 0xFF), f);
-    std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
-}
-
-void Put32(std::FILE* f, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
-}
-
 } // namespace
 
 DV_PLUGIN_ENTRY(LoadSTL)(char* path, VcFile** out, VcGL*) {
@@ -554,10 +546,8 @@ DV_PLUGIN_ENTRY(SaveSTLB)(const char* path, int count, VcModel* model) {
     bool ok = ::write(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
     int written = 0;
     ok = ok && EachEntity(model, [&](VcEntity* e) { return e->SaveAsSTLB(fd, written) == 0; });
-    const uint32_t n = static_cast<uint32_t>(written);
-    const unsigned char le[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                                 static_cast<unsigned char>(n >> 16),
-                                 static_cast<unsigned char>(n >> 24)};
+    unsigned char le[4];
+    dvp::StoreLE(le, static_cast<uint32_t>(written));
     ok = ok && ::pwrite(fd, le, 4, 80) == 4;
     ok = ::close(fd) == 0 && ok;
     return ok ? 0 : 1;
@@ -592,31 +582,23 @@ DV_PLUGIN_ENTRY(Save3DS)(const char* path, VcModel* model) {
     std::FILE* f = std::fopen(path, "w+b");
     if (!f)
         return 1;
-    Put16(f, 0x4D4D);
-    Put32(f, 0);
-    Put16(f, 0x0002);
-    Put32(f, 10);
-    Put32(f, 3);
-    Put16(f, 0x3D3D);
-    Put32(f, 0);
-    Put16(f, 0x3D3E);
-    Put32(f, 10);
-    Put32(f, 3);
     int materials = 0, objects = 0;
-    int32_t length = 0;
-    bool ok = EachEntity(model, [&](VcEntity* e) {
-        length = e->SaveAs3DSMat(f, length, materials);
-        return length >= 0;
-    });
-    ok = ok && EachEntity(model, [&](VcEntity* e) {
-             length = e->SaveAs3DS(f, length, objects);
-             return length >= 0;
-         });
-    const uint32_t editor = 6 + 10 + static_cast<uint32_t>(length);
-    ok = ok && std::fseek(f, 18, SEEK_SET) == 0;
-    Put32(f, editor);
-    ok = ok && std::fseek(f, 2, SEEK_SET) == 0;
-    Put32(f, 6 + 10 + editor);
+    bool ok = dvtest::Write3ds(
+        f,
+        [&](int32_t length) {
+            const bool all = EachEntity(model, [&](VcEntity* e) {
+                length = e->SaveAs3DSMat(f, length, materials);
+                return length >= 0;
+            });
+            return all ? length : -1;
+        },
+        [&](int32_t length) {
+            const bool all = EachEntity(model, [&](VcEntity* e) {
+                length = e->SaveAs3DS(f, length, objects);
+                return length >= 0;
+            });
+            return all ? length : -1;
+        });
     ok = std::fclose(f) == 0 && ok;
     return ok ? 0 : 1;
 }
@@ -626,16 +608,9 @@ DV_PLUGIN_ENTRY(SaveSTEP)(char* path, int mode, VcModel* model) {
     // As the STEP writer does: the extension is added in the caller's buffer.
     if (!std::strstr(path, ".stp"))
         std::strcat(path, ".stp");
-    const char* head = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
-                       "FILE_NAME('view.stp','2024-01-01T00:00:00',(''),(''),'','','');\n"
-                       "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\nDATA;\n"
-                       "#40=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-                       "#80=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
-                       "#90=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
-                       "#100=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-06),#40,"
-                       "'distance_accuracy_value','confusion accuracy');\n";
+    const std::string head = dvtest::StepFrameHead("view.stp");
     return WriteFile(
-        path, model, head, "ENDSEC;\nEND-ISO-10303-21;\n", [](std::FILE* f, VcModel* m) {
+        path, model, head.c_str(), dvtest::kStepFrameTail, [](std::FILE* f, VcModel* m) {
             int next = 1000;
             return EachEntity(m, [&](VcEntity* e) { return e->SaveAsSTEP(f, nullptr, next) == 0; });
         });

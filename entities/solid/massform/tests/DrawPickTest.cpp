@@ -17,7 +17,7 @@
 #include "massform/Vc3DPolyline.h"
 #include "massform/Vc3DText.h"
 #include "MassformTestUtil.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 // Mesa's driver leaks the selection stage of every context that picked,
 // and fontconfig keeps its caches to the end of the process.

@@ -26,7 +26,7 @@
 #include "massform/Vc3DText.h"
 #include "massform/VcLoop.h"
 #include "MassformTestUtil.h"
-#include "PeerProgram.h"
+#include "dvtestkit/PeerProgram.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct PeerFile {
 
 PeerFile ReadBack(const std::string& path) {
     PeerFile f;
-    const kt::PeerResult r = kt::RunPeer({MASSFORM_IGES_PEER, path});
+    const dvtest::PeerResult r = dvtest::RunPeer({MASSFORM_IGES_PEER, path});
     f.status = r.ran ? r.status : -1;
     f.text = r.out;
     std::istringstream in(r.out);
@@ -156,8 +156,7 @@ void ExpectPoint(const Read& r, const std::string& key, const VcPoint3D& p, cons
 }
 
 TEST(IgesPeer, OpenCascadeReadsEveryRecordWithTheSameGeometry) {
-    if (!kt::HavePeer(MASSFORM_IGES_PEER))
-        GTEST_SKIP() << "the IGES peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(dvtest::HavePeer(MASSFORM_IGES_PEER), "the IGES peer (Open CASCADE)");
     mft::FontScope font;
     VcModel model;
     auto* doc = new VcFile(11);
@@ -467,8 +466,7 @@ private:
 } // namespace
 
 TEST(IgesPeer, OpenCascadeReadsALoopAsACurveOnItsSurface) {
-    if (!kt::HavePeer(MASSFORM_IGES_PEER))
-        GTEST_SKIP() << "the IGES peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(dvtest::HavePeer(MASSFORM_IGES_PEER), "the IGES peer (Open CASCADE)");
     auto* loop = new VcLoop;
     loop->prefRep = 2;
     loop->modelCurves = new VcList;

@@ -124,24 +124,7 @@ TEST(Loop, ComparisonGoesCurveByCurve) {
 TEST(Loop, CurveOnSurfaceRecordsFollowTheComposites) {
     auto loop = Square();
     loop->prefRep = 2;
-    const mft::IgesRecord r = [&] {
-        char *dirData = nullptr, *paramData = nullptr;
-        size_t dirSize = 0, paramSize = 0;
-        FILE* dir = open_memstream(&dirData, &dirSize);
-        FILE* param = open_memstream(&paramData, &paramSize);
-        mft::IgesRecord out;
-        uint32_t d = 7, p = 3;
-        out.result = loop->ExportToIges(dir, param, d, p, nullptr, 5);
-        std::fclose(dir);
-        std::fclose(param);
-        out.dir = mft::SplitLines(dirData, dirSize);
-        out.param = mft::SplitLines(paramData, paramSize);
-        out.nextDir = d;
-        out.nextParam = p;
-        std::free(dirData);
-        std::free(paramData);
-        return out;
-    }();
+    const mft::IgesRecord r = dvtest::CaptureIges(*loop, 7, 3, nullptr, 5);
     // Four (u, v) lines, their composite, four model lines, their
     // composite, then the curve on the surface.
     ASSERT_EQ(r.dir.size(), 2u * 11);

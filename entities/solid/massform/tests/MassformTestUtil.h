@@ -13,68 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "dvtestkit/DataFiles.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgVectorFont.h"
+#include "dvtestkit/IgesRecord.h"
 
 namespace mft {
 
 namespace fs = std::filesystem;
 
+// A folder of the running test's own, made empty.
 inline fs::path TestDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name() + "-" + what;
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    fs::path dir = fs::path(DV_TEST_TMP) / ("massform-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return dvtest::FreshDir("massform " + what);
 }
 
-// The directory and parameter lines an entity writes, and its result.
-struct IgesRecord {
-    std::vector<std::string> dir;
-    std::vector<std::string> param;
-    uint32_t result = 0;
-    uint32_t nextDir = 0;
-    uint32_t nextParam = 0;
-};
-
-inline std::vector<std::string> SplitLines(const char* data, size_t size) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += data[i];
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
+using dvtest::IgesRecord;
+using dvtest::SplitLines;
 
 inline IgesRecord ExportIges(VcEntity& e, const char* status = nullptr, uint32_t dirSeq = 1,
                              uint32_t paramSeq = 1) {
-    char *dirData = nullptr, *paramData = nullptr;
-    size_t dirSize = 0, paramSize = 0;
-    FILE* dir = open_memstream(&dirData, &dirSize);
-    FILE* param = open_memstream(&paramData, &paramSize);
-    IgesRecord r;
-    r.result = e.ExportToIges(dir, param, dirSeq, paramSeq, status, 0);
-    std::fclose(dir);
-    std::fclose(param);
-    r.dir = SplitLines(dirData, dirSize);
-    r.param = SplitLines(paramData, paramSize);
-    r.nextDir = dirSeq;
-    r.nextParam = paramSeq;
-    std::free(dirData);
-    std::free(paramData);
-    return r;
+    return dvtest::CaptureIges(e, dirSeq, paramSeq, status);
 }
 
 // Field i (0-based, 8 columns each) of a directory line.

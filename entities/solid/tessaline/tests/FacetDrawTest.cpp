@@ -8,7 +8,7 @@
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 // Mesa's driver leaks the selection stage of every context that picked,
 // and fontconfig keeps its caches to the end of the process.

@@ -13,6 +13,9 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
+#include "dvtestkit/AssimpPeer.h"
+#include "dvtestkit/MeshFiles.h"
+#include "dvtestkit/OcctPeer.h"
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
 
@@ -26,30 +29,18 @@ struct Found {
 };
 
 // "(x y z)" after key.
-VcPoint3D PointAfter(const std::string& text, const std::string& key) {
-    const size_t at = text.find(key);
-    VcPoint3D p(std::nan(""), std::nan(""), std::nan(""));
-    if (at == std::string::npos)
-        return p;
-    std::istringstream in(text.substr(text.find('(', at) + 1));
-    in >> p.x >> p.y >> p.z;
-    return p;
-}
-
 Found Assimp(const std::string& path) {
+    const dvtest::AssimpReport a = dvtest::RunAssimp(path);
     Found f;
-    const kt::PeerResult r = ft::RunPeer({"assimp", "info", path});
-    f.report = r.out;
-    f.ok = r.ran && r.status == 0;
-    f.triangles = long(ft::NumberAfter(r.out, "\nFaces:"));
-    f.box.min = PointAfter(r.out, "Minimum point");
-    f.box.max = PointAfter(r.out, "Maximum point");
+    f.report = a.text;
+    f.ok = a.ok;
+    f.triangles = a.faces;
+    f.box.min = VcPoint3D(a.min[0], a.min[1], a.min[2]);
+    f.box.max = VcPoint3D(a.max[0], a.max[1], a.max[2]);
     return f;
 }
 
-bool HaveAssimp() {
-    return kt::HavePeer("/usr/bin/assimp");
-}
+using dvtest::HaveAssimp;
 
 // The same face count, and the box (in the file's unit, scale of the
 // model's) within a millionth of its size and the six decimals the text
@@ -73,59 +64,24 @@ void Write(const ft::fs::path& path, const std::string& head,
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-void Put16(FILE* f, unsigned v) {
-    std::fputc(int(v & 0xFF), f);
-    std::fputc(int((v >> 8) & 0xFF), f);
-}
-void Put32(FILE* f, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        std::fputc(int((v >> (8 * i)) & 0xFF), f);
-}
-
-// A 3DS file: the main chunk with its version, the editor chunk with the
-// mesh version, then every material and every object of the list.
+// A 3DS file of the list's materials and objects.
 void Write3ds(const ft::fs::path& path, VcFacetList& list) {
     FILE* f = std::fopen(path.c_str(), "w+b");
     ASSERT_NE(f, nullptr);
-    Put16(f, 0x4D4D);
-    Put32(f, 0);
-    Put16(f, 0x0002);
-    Put32(f, 10);
-    Put32(f, 3);
-    Put16(f, 0x3D3D);
-    Put32(f, 0);
-    Put16(f, 0x3D3E);
-    Put32(f, 10);
-    Put32(f, 3);
     int materials = 0, objects = 0;
-    const int32_t afterMaterials = list.SaveAs3DSMat(f, 0, materials);
-    const int32_t all = list.SaveAs3DS(f, afterMaterials, objects);
-    ASSERT_GT(all, 0);
+    EXPECT_TRUE(dvtest::Write3ds(
+        f, [&](int32_t at) { return list.SaveAs3DSMat(f, at, materials); },
+        [&](int32_t at) { return list.SaveAs3DS(f, at, objects); }));
     EXPECT_EQ(materials, objects);
-    const uint32_t editor = 6 + 10 + uint32_t(all);
-    std::fseek(f, 18, SEEK_SET);
-    Put32(f, editor);
-    std::fseek(f, 2, SEEK_SET);
-    Put32(f, 6 + 10 + editor);
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-// The STEP frame the exchange plug-in writes around the records: header,
-// the fixed units (#40, #80, #90) and uncertainty (#100), the records from
-// #1000 on.
+// The list's records in the STEP frame the exchange plug-in writes.
 void WriteStep(const ft::fs::path& path, VcFacetList& list) {
-    const std::string head = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
-                             "FILE_NAME('mesh.stp','2024-01-01T00:00:00',(''),(''),'','','');\n"
-                             "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\nDATA;\n"
-                             "#40=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-                             "#80=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
-                             "#90=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
-                             "#100=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-06),#40,"
-                             "'distance_accuracy_value','confusion accuracy');\n";
     int next = 1000;
     Write(
-        path, head, [&](FILE* f) { ASSERT_EQ(list.SaveAsSTEP(f, nullptr, next), 0); },
-        "ENDSEC;\nEND-ISO-10303-21;\n");
+        path, dvtest::StepFrameHead("mesh.stp"),
+        [&](FILE* f) { ASSERT_EQ(list.SaveAsSTEP(f, nullptr, next), 0); }, dvtest::kStepFrameTail);
 }
 
 // The points and the triangles ("-1" ends a face) of a classic VRML text.
@@ -177,8 +133,7 @@ protected:
 } // namespace
 
 TEST_P(MeshPeers, AssimpReadsStlRawAnd3ds) {
-    if (!HaveAssimp())
-        GTEST_SKIP() << "assimp is not installed";
+    DV_NEED_PEER(HaveAssimp(), "assimp");
     const ft::fs::path stl = dir / "mesh.stl";
     Write(
         stl, "solid mesh\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsSTL(f), 0); }, "endsolid mesh\n");
@@ -214,19 +169,18 @@ TEST_P(MeshPeers, AssimpReadsStlRawAnd3ds) {
     yUp.min.Set(box.min.x, box.min.z, -box.max.y);
     yUp.max.Set(box.max.x, box.max.z, -box.min.y);
     ExpectSame(found, Count(), yUp, 1.0, "3DS");
-    EXPECT_EQ(ft::NumberAfter(found.report, "\nMeshes:"), double(list->triSets.GetSize()));
+    EXPECT_EQ(dvtest::NumberAfter(found.report, "\nMeshes:"), double(list->triSets.GetSize()));
 }
 
 TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
-    if (!kt::HavePeer("/usr/bin/tovrmlx3d"))
-        GTEST_SKIP() << "tovrmlx3d (view3dscene's converter) is not installed";
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/tovrmlx3d"), "tovrmlx3d (view3dscene's converter)");
     // VRML 2.0 through the converter's X3D, read by assimp.
     const ft::fs::path wrl = dir / "mesh2.wrl";
     Write(
         wrl, "#VRML V2.0 utf8\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsVRML2(f), 0); }, "");
-    const kt::PeerResult x3d = ft::RunPeer({"tovrmlx3d", wrl.string(), "--encoding=xml"});
+    const dvtest::PeerResult x3d = dvtest::RunPeer({"tovrmlx3d", wrl.string(), "--encoding=xml"});
     ASSERT_TRUE(x3d.ran && x3d.status == 0);
-    const Found classic2 = VrmlText(ft::RunPeer({"tovrmlx3d", wrl.string()}).out);
+    const Found classic2 = VrmlText(dvtest::RunPeer({"tovrmlx3d", wrl.string()}).out);
     ExpectSame(classic2, Count(), box, 0.001, "VRML 2.0 as the converter read it");
     if (HaveAssimp()) {
         const ft::fs::path out = dir / "mesh2.x3d";
@@ -239,45 +193,36 @@ TEST_P(MeshPeers, TheCastleConverterReadsVrml) {
     const ft::fs::path wrl1 = dir / "mesh1.wrl";
     Write(
         wrl1, "#VRML V1.0 ascii\n", [&](FILE* f) { ASSERT_EQ(list->SaveAsVRML1(f), 0); }, "");
-    const kt::PeerResult again = ft::RunPeer({"tovrmlx3d", wrl1.string()});
+    const dvtest::PeerResult again = dvtest::RunPeer({"tovrmlx3d", wrl1.string()});
     ASSERT_TRUE(again.ran && again.status == 0);
     EXPECT_NE(again.out.find("#VRML V1.0"), std::string::npos);
     ExpectSame(VrmlText(again.out), Count(), box, 0.001, "VRML 1.0");
 }
 
 TEST_P(MeshPeers, OpenCascadeReadsTheFacetedBrep) {
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (!kt::HavePeer(peer))
-        GTEST_SKIP() << "occt-peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     const ft::fs::path stp = dir / "mesh.stp";
     WriteStep(stp, *list);
-    const kt::PeerResult r = ft::RunPeer({peer, stp.string()});
+    dvtest::OcctPeerReport r = dvtest::RunOcctPeer(stp.string());
     ASSERT_TRUE(r.ran);
-    ASSERT_EQ(r.status, 0) << r.out;
-    const std::string first = r.out.substr(0, r.out.find('\n'));
-    EXPECT_NE(first.find("StepShape_FaceSurface:" + std::to_string(Count())), std::string::npos)
-        << first;
-    EXPECT_NE(first.find("StepShape_FacetedBrep:" + std::to_string(list->triSets.GetSize())),
-              std::string::npos)
-        << first;
-    EXPECT_NE(first.find("shapes=1"), std::string::npos) << first;
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.types["StepShape_FaceSurface"], Count()) << r.first;
+    EXPECT_EQ(r.types["StepShape_FacetedBrep"], list->triSets.GetSize()) << r.first;
+    EXPECT_EQ(r.shapes, 1) << r.first;
+    ASSERT_TRUE(r.hasBox) << r.first;
     Found f;
     f.ok = true;
     f.triangles = Count();
-    std::istringstream in(first.substr(first.find("box=") + 4));
-    in >> f.box.min.x >> f.box.min.y >> f.box.min.z >> f.box.max.x >> f.box.max.y >> f.box.max.z;
+    f.box.min.Set(r.box[0], r.box[1], r.box[2]);
+    f.box.max.Set(r.box[3], r.box[4], r.box[5]);
     ExpectSame(f, Count(), box, 1.0, "STEP");
     // Three edges a triangle, the corners as they were.
-    size_t edges = 0;
-    for (size_t at = r.out.find("\nedge="); at != std::string::npos;
-         at = r.out.find("\nedge=", at + 1))
-        ++edges;
-    EXPECT_EQ(edges, 3 * tris.size());
+    EXPECT_EQ(r.edges.size(), 3 * tris.size());
 }
 
 TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
 #ifndef TESSALINE_IGES_PEER
-    GTEST_SKIP() << "the IGES peer was not built (no Open CASCADE)";
+    DV_NEED_PEER(false, "the IGES peer (Open CASCADE)");
 #else
     // The whole file through the kernel's IGES writer; the model owns the
     // document and its mesh from here on.
@@ -291,7 +236,7 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
     name.push_back('\0');
     ASSERT_EQ(model.ExportToIges(name.data()), 0);
 
-    const kt::PeerResult r = ft::RunPeer({TESSALINE_IGES_PEER, path});
+    const dvtest::PeerResult r = dvtest::RunPeer({TESSALINE_IGES_PEER, path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find("fails=0\n"), std::string::npos) << r.out.substr(0, 2000);
@@ -305,14 +250,14 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
             continue;
         const int de = std::atoi(line.c_str() + 3);
         if (line.find(" type=134 ") != std::string::npos) {
-            const std::vector<double> v = ft::Numbers(line, line.find(" at=") + 4);
+            const std::vector<double> v = dvtest::NumbersIn(line, line.find(" at=") + 4);
             ASSERT_EQ(v.size(), 3u) << line;
             const VcPoint3D p(v[0], v[1], v[2]);
             nodes[de] = p;
             read.AddToMinMax(p);
         } else if (line.find(" type=136 ") != std::string::npos) {
             ++elements;
-            const std::vector<double> v = ft::Numbers(line, line.find(" nodes=") + 7);
+            const std::vector<double> v = dvtest::NumbersIn(line, line.find(" nodes=") + 7);
             ASSERT_EQ(v.size(), 3u) << line;
             const int a = int(v[0]), b = int(v[1]), c = int(v[2]);
             EXPECT_TRUE(nodes.count(a) && nodes.count(b) && nodes.count(c)) << line;

@@ -223,13 +223,13 @@ TEST_P(StlFacetList, AreaAndVolumeAgreeWithAdmeshAndTheFileItself) {
         EXPECT_GT(volume, 0.0);
     }
 
-    if (!kt::HavePeer("/usr/bin/admesh"))
-        GTEST_SKIP() << "admesh is not installed";
-    const kt::PeerResult r = ft::RunPeer({"admesh", path});
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/admesh"), "admesh");
+    const dvtest::PeerResult r = dvtest::RunPeer({"admesh", path});
     ASSERT_TRUE(r.ran);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(int(ft::NumberAfter(r.out, "Number of facets                 :")), int(tris.size()));
-    const double admesh = ft::NumberAfter(r.out, "Volume   :");
+    EXPECT_EQ(int(dvtest::NumberAfter(r.out, "Number of facets                 :")),
+              int(tris.size()));
+    const double admesh = dvtest::NumberAfter(r.out, "Volume   :");
     ASSERT_TRUE(std::isfinite(admesh)) << r.out;
     auto list = ft::SmoothList(tris);
     int surfaces = 0, facets = 0;

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "PeerProgram.h"
+#include "dvtestkit/DataFiles.h"
+#include "dvtestkit/PeerNumbers.h"
+#include "dvtestkit/PeerProgram.h"
 #include "TestSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -92,55 +94,14 @@ inline std::string Capture(const std::function<void(FILE*)>& write) {
     return out;
 }
 
+// A folder of the running test's own, made empty.
 inline fs::path TestDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name() + "-" + what;
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    fs::path dir = fs::path(DV_TEST_TMP) / ("tessaline-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return dvtest::FreshDir("tessaline " + what);
 }
 
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A peer program run in the C locale, whatever the test's environment says:
-// peers read and print numbers by the locale.
-inline kt::PeerResult RunPeer(std::vector<std::string> args) {
-    args.insert(args.begin(), {"env", "LC_ALL=C"});
-    return kt::RunPeer(args);
-}
-
-// The numbers of text, read in the C locale's form whatever the process's
-// locale: separated by blanks, commas or semicolons, up to the first word
-// that is not a number.
-inline std::vector<double> Numbers(const std::string& text, size_t from = 0) {
-    std::vector<double> out;
-    const char* at = text.c_str() + std::min(from, text.size());
-    const char* end = text.c_str() + text.size();
-    for (;;) {
-        while (at < end && (*at == ' ' || *at == ',' || *at == ';' || *at == '\t'))
-            ++at;
-        double v = 0;
-        const auto r = std::from_chars(at, end, v);
-        if (r.ec != std::errc())
-            return out;
-        out.push_back(v);
-        at = r.ptr;
-    }
-}
-
-// The number after the first occurrence of key in text; NaN when absent.
-inline double NumberAfter(const std::string& text, const std::string& key) {
-    const size_t at = text.find(key);
-    const std::vector<double> v =
-        at == std::string::npos ? std::vector<double>() : Numbers(text, at + key.size());
-    return v.empty() ? std::nan("") : v[0];
 }
 
 // Sets the C locale's numbers to a comma-decimal locale for a scope, when

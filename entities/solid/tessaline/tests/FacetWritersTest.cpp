@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "dvtestkit/IgesRecord.h"
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -393,19 +394,11 @@ TEST(FacetWriters, StepFacetedBrepNumbersItsInstancesFromTheCallersNumber) {
 
 TEST(FacetWriters, IgesNodesElementsAndGroupTakeTheirSequenceNumbers) {
     auto list = OneTriangle();
-    char *dirData = nullptr, *paramData = nullptr;
-    size_t dirSize = 0, paramSize = 0;
-    FILE* dir = open_memstream(&dirData, &dirSize);
-    FILE* param = open_memstream(&paramData, &paramSize);
-    uint32_t d = 1, p = 1;
-    EXPECT_EQ(list->ExportToIges(dir, param, d, p, nullptr, 0), 9u);
-    std::fclose(dir);
-    std::fclose(param);
-    const std::string ds(dirData, dirSize), ps(paramData, paramSize);
-    std::free(dirData);
-    std::free(paramData);
-    EXPECT_EQ(d, 11u);
-    EXPECT_EQ(p, 6u);
+    const dvtest::IgesRecord r = dvtest::CaptureIges(*list, 1, 1);
+    EXPECT_EQ(r.result, 9u);
+    const std::string ds = r.Directory(), ps = r.Parameters();
+    EXPECT_EQ(r.nextDir, 11u);
+    EXPECT_EQ(r.nextParam, 6u);
     EXPECT_EQ(ds,
               "     134       1       0       1       0       0       0       000010400D      1\n"
               "     134       0       0       1       0                               0D      2\n"
@@ -433,19 +426,11 @@ TEST(FacetWriters, IgesGroupOfManyElementsKeepsEveryPointerWholeOnShortLines) {
     for (int i = 0; i < 40; ++i)
         tris.push_back(ft::Tri(VcPoint3D(i, 0, 0), VcPoint3D(i + 1, 0, 0), VcPoint3D(i, 1, 0)));
     auto list = ft::LooseList(tris);
-    char *dirData = nullptr, *paramData = nullptr;
-    size_t dirSize = 0, paramSize = 0;
-    FILE* dir = open_memstream(&dirData, &dirSize);
-    FILE* param = open_memstream(&paramData, &paramSize);
-    uint32_t d = 101, p = 1;
-    const uint32_t g = list->ExportToIges(dir, param, d, p, "00000001", 0);
-    std::fclose(dir);
-    std::fclose(param);
-    const std::string ps(paramData, paramSize), ds(dirData, dirSize);
-    std::free(dirData);
-    std::free(paramData);
+    const dvtest::IgesRecord r = dvtest::CaptureIges(*list, 101, 1, "00000001");
+    const uint32_t g = r.result;
+    const std::string ps = r.Parameters(), ds = r.Directory();
     EXPECT_EQ(g, 101u + 40 * 8);
-    EXPECT_EQ(d, g + 2);
+    EXPECT_EQ(r.nextDir, g + 2);
     std::string text;
     int lines = 0;
     for (size_t at = 0; at < ps.size(); at += 81) {

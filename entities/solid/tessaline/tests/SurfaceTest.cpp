@@ -12,7 +12,7 @@
 #include "massform/Vc3DPolyline.h"
 #include "SectionTestSupport.h"
 #include "tessaline/VcSurface.h"
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "NurbsTestSupport.h"
 
 using nt::P;

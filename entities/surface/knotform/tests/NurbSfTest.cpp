@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <string>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "NurbsTestSupport.h"
 #include "knotform/VcPowerCv.h"
 #include "massform/Vc3DCircle.h"

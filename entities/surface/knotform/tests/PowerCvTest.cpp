@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "NurbsTestSupport.h"
 #include "knotform/VcPowerCv.h"
 

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "PrimSfTestSupport.h"
 
 // Mesa's driver leaks the selection stage of every context that picked,

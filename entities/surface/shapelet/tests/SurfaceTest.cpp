@@ -6,6 +6,7 @@
 
 #include "WorkTriangulator.h"
 #include "corvane/VgMessage.h"
+#include "dvtestkit/TraceCapture.h"
 #include "TestSupport.h"
 
 static_assert(!std::is_copy_constructible_v<WorkSurface> && !std::is_copy_assignable_v<WorkSurface>,
@@ -347,19 +348,15 @@ TEST(WorkTriangulator, AnUnfinishedClipIsReported) {
     TrianglesOf(folded, &unmeshed);
     EXPECT_EQ(unmeshed, 1);
 
-    static std::string traced;
-    traced.clear();
-    const VgTraceFuncType previous = VgTraceFunc;
-    VgTraceFunc = [](char* text) { traced += text; };
+    dvtest::TraceCapture traces;
     FlatFacetter plane(WORK_PLANE, -1, 2, -1, 2, 1.5);
     Loops3d in({folded});
     plane.setEdge(in.count, in.lines.get());
     VcSObjList out;
     plane.triangulate(&out, 0.01);
     delete static_cast<VcTriSet*>(out.firstElement());
-    VgTraceFunc = previous;
     EXPECT_EQ(plane.unmeshedPolygons(), 1);
-    EXPECT_NE(traced.find("could not be triangulated"), std::string::npos) << traced;
+    EXPECT_TRUE(traces.Has("could not be triangulated")) << traces.Text();
 }
 
 TEST(WorkSurface, TriangulateHandsOverOneSetEachTime) {

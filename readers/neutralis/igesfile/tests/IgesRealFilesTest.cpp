@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "IgesTestSupport.h"
-#include "PeerProgram.h"
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/DataFiles.h"
 #include "igesfile/VcIgesSections.h"
 
@@ -102,15 +103,13 @@ TEST_P(IgesRealFiles, EveryRecordReadsWithThePeersCounts) {
     for (const VcIgesMessage& msg : s.Messages())
         ADD_FAILURE() << IgesProblemKey(msg.problem) << ": " << msg.text;
 
-    const std::string peer = std::string(DV_APP_DIR) + "/occt-peer";
-    if (std::string(row.path).rfind("iges/", 0) != 0 || !kt::HavePeer(peer))
+    if (std::string(row.path).rfind("iges/", 0) != 0)
         return; // big/ files take the peer tens of seconds
-    const kt::PeerResult r = kt::RunPeer({peer, Path(row.path)});
-    ASSERT_EQ(r.status, 0) << r.out;
-    const size_t at = r.out.find(" types=");
-    ASSERT_NE(at, std::string::npos) << r.out;
-    const size_t end = r.out.find(' ', at + 7);
-    EXPECT_EQ(Types(s), r.out.substr(at + 7, end - at - 7));
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
+    const dvtest::OcctPeerReport r = dvtest::RunOcctPeer(Path(row.path));
+    ASSERT_EQ(r.status, 0) << r.text;
+    ASSERT_FALSE(r.typeList.empty()) << r.text;
+    EXPECT_EQ(Types(s), r.typeList);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, testing::ValuesIn(kRows), dvtest::RowName<Row>);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
-#include "OcctPeerSupport.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/OcctPeerSupport.h"
 #include "VcIgesReader.h"
 #include "corvane/VgGVariable.h"
 #include "neutralis/VcIGES.h"

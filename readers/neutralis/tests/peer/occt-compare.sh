@@ -19,7 +19,11 @@ dvhost=$1
 peer=$2
 shift 2
 
-[ -x "$peer" ] || { echo "occt-peer is not built: nothing compared"; exit 77; }
+[ -x "$peer" ] || {
+    echo "occt-peer is not built: nothing compared"
+    [ "${DV_REQUIRE_PEERS:-}" = 1 ] && exit 1
+    exit 77
+}
 
 files=""
 for arg in "$@"; do

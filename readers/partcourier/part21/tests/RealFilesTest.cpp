@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "dvtestkit/OcctPeer.h"
+#include "dvtestkit/PeerProgram.h"
 #include "part21/writer.h"
 #include "Part21TestSupport.h"
 
@@ -199,27 +201,11 @@ INSTANTIATE_TEST_SUITE_P(Part21, SmallStepFiles, testing::ValuesIn(StepFiles("st
 // Open CASCADE reads our copy of a file as it reads the original: the same
 // entities by type, and the same shapes.
 std::string PeerSummary(const fs::path& file) {
-    const std::string command =
-        "\"" DV_APP_DIR "/occt-peer\" \"" + file.string() + "\" 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return "";
-    }
-    std::string first;
-    int c;
-    while ((c = std::fgetc(pipe)) != EOF && c != '\n') {
-        first += char(c);
-    }
-    while (std::fgetc(pipe) != EOF) {
-    }
-    ::pclose(pipe);
-    return first;
+    return dvtest::RunOcctPeer(file.string()).first;
 }
 
 TEST(Part21Peer, OpenCascadeReadsTheCopyAsTheOriginal) {
-    if (!fs::exists(DV_APP_DIR "/occt-peer")) {
-        GTEST_SKIP() << "occt-peer is not built here";
-    }
+    DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     const fs::path dir = fs::path(DV_TEST_TMP) / "part21 peer";
     fs::create_directories(dir);
     for (const char* name : {"screw.step", "asm-bolts.step", "part-inch.step"}) {

@@ -19,7 +19,7 @@
 
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
-#include "OcctPeerShape.h"
+#include "dvtestkit/OcctPeerShape.h"
 #include "dvtestkit/DataFiles.h"
 
 #include "StepDispatch.h"

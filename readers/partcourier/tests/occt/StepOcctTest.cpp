@@ -20,7 +20,7 @@
 #include <array>
 #include <cmath>
 
-#include "OcctPeerShape.h"
+#include "dvtestkit/OcctPeerShape.h"
 #include "dvtestkit/DataFiles.h"
 
 #include "StepFormatPass.h"

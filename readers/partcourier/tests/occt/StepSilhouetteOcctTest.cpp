@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
-#include "OcctPeerSupport.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/OcctPeerSupport.h"
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
 #include "StepTestSupport.h"
@@ -59,7 +59,7 @@ void CompareSilhouettes(const std::string& relative) {
     std::vector<Tri> theirs = OcctTriangles(path, diagonal);
     ASSERT_FALSE(theirs.empty());
 
-    steptest::Entry e = steptest::CallLoadSTEP(path);
+    dvtest::Opened e = dvtest::Open(&::LoadSTEP, path);
     ASSERT_EQ(e.result, 0);
 
     // Both models moved into the scene's frame by Open CASCADE's box, seen
@@ -67,13 +67,13 @@ void CompareSilhouettes(const std::string& relative) {
     const VcTMat m = FitToScene(theirs);
 
     kd::Scene ours(1, 400, 300, 4);
-    for (VcEntity* entity : steptest::Entities(e.document.get())) {
+    for (VcEntity* entity : steptest::Entities(e.doc.get())) {
         VcTMat mm = m;
         entity->Transform(mm);
         entity->SetMBox();
         ours.Add(entity);
     }
-    e.document->entList->RemoveAll(); // the scene owns them now
+    e.doc->entList->RemoveAll(); // the scene owns them now
     Shade(ours);
     // The faces meshed at the fitted view's tolerance, then drawn.
     EXPECT_EQ(MeshAll(ours.doc->entList, ours.gl), 0);

@@ -20,7 +20,11 @@ data=$3
 work=$4/gerbv-compare-$$
 dpi=600
 
-command -v gerbv >/dev/null 2>&1 || { echo "gerbv is not installed: nothing compared"; exit 77; }
+command -v gerbv >/dev/null 2>&1 || {
+    echo "gerbv is not installed: nothing compared"
+    [ "${DV_REQUIRE_PEERS:-}" = 1 ] && exit 1
+    exit 77
+}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
 # The files the reader does not draw as gerbv does, with the reason, the

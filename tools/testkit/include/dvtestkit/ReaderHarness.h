@@ -2,10 +2,12 @@
 // Loading files the way the viewer does, for the readers' tests: through
 // file-type detection, the plug-in table and the model (the plug-in module
 // from the application directory), or straight through an entry linked into
-// the test (the reader's objects).
+// the test (the reader's objects). Tests call their entries through these,
+// one way for every reader.
 #include <memory>
 #include <string>
 
+#include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
@@ -43,12 +45,20 @@ private:
     std::string previous_;
 };
 
-// Calls a path load entry of any of the contract's path signatures with a
-// null context, and deletes what it handed back: its status.
-short CallLoad(VdLoadFn* entry, const std::string& path);
-short CallLoad(VdLoadConstFn* entry, const std::string& path);
-short CallLoad(VdLoadNoViewFn* entry, const std::string& path);
-short CallLoad(VdLoadConstNoViewFn* entry, const std::string& path);
-short CallLoad(VdLoadIntFn* entry, const std::string& path);
+// What a load entry linked into the test handed back: its status and the
+// document it made, owned here.
+struct Opened {
+    short result = 0;
+    std::unique_ptr<VcFile> doc;
+};
+
+// Calls a path load entry of any of the contract's path signatures as the
+// model does: the path as a buffer of its own, the document through the out
+// pointer, the context where the signature takes one.
+Opened Open(VdLoadFn* entry, const std::string& path, VcGL* gl = nullptr);
+Opened Open(VdLoadConstFn* entry, const std::string& path, VcGL* gl = nullptr);
+Opened Open(VdLoadNoViewFn* entry, const std::string& path);
+Opened Open(VdLoadConstNoViewFn* entry, const std::string& path);
+Opened Open(VdLoadIntFn* entry, const std::string& path, VcGL* gl = nullptr);
 
 } // namespace dvtest

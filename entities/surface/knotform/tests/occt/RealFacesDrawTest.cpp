@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "dvtestkit/DrawScene.h"
 #include "OcctFaces.h"
-#include "OcctPeerSupport.h"
+#include "dvtestkit/OcctPeerSupport.h"
 #include "corvane/VgGVariable.h"
 #include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"

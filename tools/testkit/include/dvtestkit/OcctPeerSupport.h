@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
-#include "OcctPeerShape.h"
+#include "dvtestkit/DrawScene.h"
+#include "dvtestkit/OcctPeerShape.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcGroup.h"
 #include "tessaline/VcFacetList.h"

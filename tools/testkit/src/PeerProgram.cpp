@@ -1,0 +1,42 @@
+#include "dvtestkit/PeerProgram.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dvplatform/DvProcess.h"
+
+namespace dvtest {
+
+PeerResult RunPeer(const std::vector<std::string>& args) {
+    dvp::RunOptions options;
+    options.output = dvp::Stream::Collected;
+    // Peers read and print numbers by their locale; ours are the C locale's
+    // whatever locale the test runs under.
+    options.environment = {"LC_ALL=C"};
+    const dvp::RunResult run = dvp::RunProgramWith(args, options);
+    return {run.started, run.exitCode, run.text};
+}
+
+bool HavePeer(const std::string& path) {
+    return access(path.c_str(), X_OK) == 0;
+}
+
+bool HavePythonModule(const std::string& module) {
+    const PeerResult r = RunPeer({"/usr/bin/python3", "-c", "import " + module});
+    return r.ran && r.status == 0;
+}
+
+bool PeersRequired() {
+    const char* required = std::getenv("DV_REQUIRE_PEERS");
+    return required && std::strcmp(required, "1") == 0;
+}
+
+bool PeerAtHand(bool present, const std::string& name) {
+    if (!present && PeersRequired())
+        ADD_FAILURE() << name << " is missing, and DV_REQUIRE_PEERS=1 requires it";
+    return present;
+}
+
+} // namespace dvtest
