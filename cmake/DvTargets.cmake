@@ -144,8 +144,11 @@ function(dv_test name)
     if(A_DEPENDS)
         add_dependencies(${name} ${A_DEPENDS})
     endif()
+    # Table rows are named by the test's own name generator: the value printed
+    # for a row (raw bytes for a struct) never becomes part of a test's name.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         PROPERTIES LABELS "${A_LABEL}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

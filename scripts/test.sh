@@ -9,6 +9,12 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh build
+# Table rows print their names: a test named by a row's index or by its
+# printed bytes would differ from build to build, or say nothing.
+if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
+    echo "test.sh: name the rows of these tables (INSTANTIATE_TEST_SUITE_P's name generator)" >&2
+    exit 1
+fi
 # Every peer the tests use is installed by the setup: a missing one fails.
 DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
@@ -27,6 +33,8 @@ pnshape_tests
 pnstore_tests
 pnstore_fuzz
 pnstore_fuzz_seeds
+pncurves_tests
+pncurves_occt_tests
 massform_tests
 shapelet_tests
 shapelet_occt_tests
@@ -69,7 +77,7 @@ dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
