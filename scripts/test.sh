@@ -57,6 +57,8 @@ dravelin_view_tests
 dravelin_view_export_tests
 dvtemplate_tests
 dvtemplate_fuzz
+tplfile_tests
+tplfile_fuzz
 dvplugin_tests
 igesfile_tests
 igesfile_fuzz
@@ -66,18 +68,24 @@ neutralis_fuzz
 brepscan
 brepscan_tests
 brepscan_fuzz
+satfile_tests
+satfile_fuzz
 photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+gbrfile_tests
+gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+dgnfile_tests
+dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -111,9 +119,14 @@ part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
 neutralis_fuzz
+satfile_fuzz
 brepscan_fuzz
+gbrfile_fuzz
 photoplot_fuzz
+dgnfile_fuzz
 cellplan_fuzz
+tplfile_fuzz
+dvtemplate_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
@@ -122,9 +135,14 @@ readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh
 readers/neutralis/fuzz/run.sh
+readers/brepscan/satfile/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
+readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
+readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+readers/_template/tplfile/fuzz/run.sh
+readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
