@@ -136,8 +136,8 @@ DvImage* DvImage::LoadPng(const char* path) {
 DvImage* DvImage::LoadMemory(const std::uint8_t* data, std::size_t size, int maxSide) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
         return nullptr;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
