@@ -5,8 +5,7 @@
 # GOOD cases must compile (so the flags are right and the failures below are
 # the cases' own); each BAD case must fail, with an error that matches its
 # REASON_<case> (every BAD case names one: a case that fails for another
-# reason proves nothing). The compiler speaks in its own words, whatever the
-# user's locale.
+# reason proves nothing).
 cmake_minimum_required(VERSION 3.25)
 foreach(var COMMANDS LIKE SOURCE GOOD BAD)
     if(NOT DEFINED ${var})
@@ -46,8 +45,10 @@ foreach(case ${BAD})
         message(FATAL_ERROR "CompileLike: ${case} names no reason (REASON_${case})")
     endif()
 endforeach()
+# The compiler's own messages in English, whatever the user's locale, so
+# that the reasons can be matched.
 set(ENV{LC_ALL} C)
-set(ENV{LANGUAGE} C)
+set(ENV{LANGUAGE} "")
 foreach(case ${GOOD} ${BAD})
     execute_process(COMMAND ${flags} -fsyntax-only -D${case} ${SOURCE}
         WORKING_DIRECTORY ${directory}

@@ -30,6 +30,9 @@ corvane_tests
 curvanta_tests
 curvanta_internal_tests
 pnshape_tests
+pnstore_tests
+pnstore_fuzz
+pnstore_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 massform_tests
@@ -82,7 +85,7 @@ dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -105,10 +108,13 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
     fi
 fi
 
-# The libFuzzer targets of the readers' parsers and load entries, built with
-# clang and the sanitizers in a folder of their own (only those targets), run
-# side by side for a fixed minute each on seeds from the real files.
+# The libFuzzer targets of the readers' parsers and load entries and of the
+# drafting database's filer, built with clang and the sanitizers in a folder
+# of their own (only those targets), run side by side for a fixed minute each
+# on seeds from the real files (the filer's from its seed writer).
 FUZZ_TARGETS="
+pnstore_fuzz
+pnstore_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -124,6 +130,7 @@ dvtemplate_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
+drafting/database/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh
