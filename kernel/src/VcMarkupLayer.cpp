@@ -17,10 +17,6 @@
 
 namespace {
 
-template <typename F> void ForEachEntity(const VcList& list, F f) {
-    VgForEach<VcEntity>(list, f);
-}
-
 void CopyText(char (&out)[VD_MARKUP_TEXT_SIZE], const char* text) {
     std::snprintf(out, sizeof out, "%.*s", VD_MARKUP_TEXT_SIZE - 1, text ? text : "");
 }
@@ -76,7 +72,7 @@ VcMarkupLayer::VcMarkupLayer(const char* name_, const char* user_) {
 }
 
 VcMarkupLayer::~VcMarkupLayer() {
-    ForEachEntity(entList, [](VcEntity* e) { delete e; });
+    VgForEach<VcEntity>(entList, [](VcEntity* e) { delete e; });
     entList.RemoveAll();
 }
 
@@ -101,7 +97,7 @@ bool VcMarkupLayer::IsOnPage(const VcEntity* entity, unsigned page) {
 
 short VcMarkupLayer::SetMBox(unsigned page) {
     mbox.InitValue();
-    ForEachEntity(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !IsOnPage(e, page))
             return;
         VcMinMax box;
@@ -129,7 +125,7 @@ void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
 
 short VcMarkupLayer::Draw(VcGL* gl) {
     PageFilter filter(gl);
-    ForEachEntity(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !filter.Passes(e))
             return;
         SettingPen(gl, e);
@@ -150,7 +146,7 @@ short VcMarkupLayer::DrawEntity(VcGL* gl, VcEntity* entity) {
 
 short VcMarkupLayer::DrawForPicking(VcGL* gl) {
     PageFilter filter(gl);
-    ForEachEntity(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !filter.Passes(e))
             return;
         corvane::detail::LoadPushName(gl, e->GetID());

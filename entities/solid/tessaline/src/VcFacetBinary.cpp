@@ -222,7 +222,7 @@ int32_t VcFacetList::SaveAs3DS(FILE* f, int32_t length, int& object) {
         return -1;
     std::string out;
     bool ok = true;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         if (!ok)
             return;
         for (const Piece& piece : Pieces(s)) {
@@ -251,7 +251,7 @@ int32_t VcFacetList::SaveAs3DSMat(FILE* f, int32_t length, int& material) {
     }
     std::string out;
     bool ok = true;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         const size_t objects = Pieces(s).size();
         for (size_t i = 0; ok && i < objects; ++i) {
             const std::string name = Name("Mat%d", material, 64);

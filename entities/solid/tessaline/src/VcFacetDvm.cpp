@@ -114,7 +114,7 @@ short VcFacetList::ExportToDVM(std::fstream& out) {
     // Each set's record first, so that the count names only the sets that
     // have something to write.
     std::vector<std::string> records;
-    tl::ForEachSet(triSets, [&](VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](VcTriSet& s) {
         std::ostringstream record(std::ios::out | std::ios::binary);
         if (s.ExportToDVM(record) == 0)
             records.push_back(std::move(record).str());

@@ -71,7 +71,7 @@ short VcFacetList::SaveAsSTEP(FILE* f, VcList*, int& next) {
     // Every triangle takes 11 instances of 10 numbers, every set 2, the
     // product 11.
     uint64_t triangles = 0, sets = 0;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         triangles += tl::Triangles(s);
         ++sets;
     });
@@ -83,7 +83,7 @@ short VcFacetList::SaveAsSTEP(FILE* f, VcList*, int& next) {
     bool ok = true;
     int s = next;
     std::vector<int> breps;
-    tl::ForEachSet(triSets, [&](const VcTriSet& set) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& set) {
         std::vector<int> faces;
         for (unsigned t = 0; ok && t < tl::Triangles(set); ++t) {
             VcPoint3D p[3], c, n, r;
@@ -156,7 +156,7 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
         return 0;
     const char* own = status ? status : massform::kIgesStatus;
     uint64_t triangles = 0;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
             VcPoint3D p[3];
             triangles += tl::Corners(s, t, p);
@@ -183,7 +183,7 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
 
     std::vector<uint32_t> elements;
     elements.reserve(size_t(triangles));
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
             VcPoint3D p[3];
             if (!tl::Corners(s, t, p))
