@@ -187,10 +187,9 @@ uint32_t Vc3DDimLinear::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, u
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
     massform::IgesLines lines;
-    lines.Line(
-        {"216,", massform::Int(m.note) + ",", massform::Int(m.leaders[0]) + ",",
-         massform::Int(m.leaders[1]) + ",", massform::Int(m.witnesses[0]) + ",",
-         massform::Int(m.witnesses[1]) + ";"});
+    lines.Line({"216,", massform::Int(m.note) + ",", massform::Int(m.leaders[0]) + ",",
+                massform::Int(m.leaders[1]) + ",", massform::Int(m.witnesses[0]) + ",",
+                massform::Int(m.witnesses[1]) + ";"});
     return massform::detail::WriteDimRecord(*this, 216, "D_LINEAR", status, lines, dir, param,
                                             dirSeq, paramSeq);
 }
@@ -200,8 +199,7 @@ uint32_t Vc3DDimAngle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, ui
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, true);
     massform::IgesLines lines;
-    lines.Line({"202,", massform::Int(m.note) + ",",
-                massform::Int(m.witnesses[0]) + ",",
+    lines.Line({"202,", massform::Int(m.note) + ",", massform::Int(m.witnesses[0]) + ",",
                 massform::Int(m.witnesses[1]) + ","});
     lines.Line({massform::Real(vertex.x) + ",", massform::Real(vertex.y) + ",",
                 massform::Real(radius) + ",", massform::Int(m.leaders[0]) + ",",
@@ -215,8 +213,7 @@ uint32_t Vc3DDimDia::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
     massform::IgesLines lines;
-    lines.Line({"206,", massform::Int(m.note) + ",",
-                massform::Int(m.leaders[0]) + ",",
+    lines.Line({"206,", massform::Int(m.note) + ",", massform::Int(m.leaders[0]) + ",",
                 massform::Int(m.leaders[1]) + ",", massform::Real(0.0) + ",",
                 massform::Real(0.0) + ";"});
     return massform::detail::WriteDimRecord(*this, 206, "D_DIA", status, lines, dir, param, dirSeq,
@@ -228,9 +225,8 @@ uint32_t Vc3DDimRad::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
     massform::IgesLines lines;
-    lines.Line({"222,", massform::Int(m.note) + ",",
-                massform::Int(m.lastLeader) + ",", massform::Real(0.0) + ",",
-                massform::Real(0.0) + ";"});
+    lines.Line({"222,", massform::Int(m.note) + ",", massform::Int(m.lastLeader) + ",",
+                massform::Real(0.0) + ",", massform::Real(0.0) + ";"});
     return massform::detail::WriteDimRecord(*this, 222, "D_RADIUS", status, lines, dir, param,
                                             dirSeq, paramSeq);
 }

@@ -63,10 +63,10 @@ uint32_t Vc3DLine::WriteIgesLine(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
     entry.status = status;
     entry.label = "LINE";
     massform::IgesLines lines;
-    lines.Line({"110,", massform::Real(start.x) + ",",
-                massform::Real(start.y) + ",", massform::Real(start.z) + ","});
-    lines.Line({massform::Real(end.x) + ",", massform::Real(end.y) + ",",
-                massform::Real(end.z) + ";"});
+    lines.Line({"110,", massform::Real(start.x) + ",", massform::Real(start.y) + ",",
+                massform::Real(start.z) + ","});
+    lines.Line(
+        {massform::Real(end.x) + ",", massform::Real(end.y) + ",", massform::Real(end.z) + ";"});
     return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 

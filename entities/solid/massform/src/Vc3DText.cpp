@@ -234,8 +234,7 @@ uint32_t Vc3DDimText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
         AddNoteString(lines, t->string ? t->string : "", t->widthFactor, t->height, t->charGap,
                       t->slantAngle, t->rotAngle, t->origin * toPlane, i + 1 == texts.size());
     }
-    massform::IgesEntry entry =
-        massform::EntryOf(texts.back(), 212, "TEXT", status);
+    massform::IgesEntry entry = massform::EntryOf(texts.back(), 212, "TEXT", status);
     entry.lineFont = 1;
     entry.matrix = matrix;
     return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);

@@ -146,9 +146,8 @@ uint32_t VcLoop::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t
     const uint32_t modelCurve = WriteIgesComposite(dir, param, dirSeq, paramSeq, modelCurves,
                                                    massform::kIgesDependentStatus);
     massform::IgesLines lines;
-    lines.Line({"142,", "0,", massform::Int(surface) + ",",
-                massform::Int(paramCurve) + ",", massform::Int(modelCurve) + ",",
-                massform::Int(prefRep) + ";"});
+    lines.Line({"142,", "0,", massform::Int(surface) + ",", massform::Int(paramCurve) + ",",
+                massform::Int(modelCurve) + ",", massform::Int(prefRep) + ";"});
     massform::IgesEntry entry;
     entry.type = 142;
     entry.status = status;

@@ -191,17 +191,14 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
             uint32_t nodes[3];
             for (int k = 0; k < 3; ++k) {
                 massform::IgesLines lines;
-                lines.Line({"134,", massform::Real(p[k].x) + ",",
-                            massform::Real(p[k].y) + ",",
+                lines.Line({"134,", massform::Real(p[k].x) + ",", massform::Real(p[k].y) + ",",
                             massform::Real(p[k].z) + ",", "0;"});
                 nodes[k] = massform::WriteIges(dir, param, dirSeq, paramSeq, node, lines);
             }
             massform::IgesLines lines;
-            lines.Line({"136,2,3,", massform::Int(nodes[0]) + ",",
-                        massform::Int(nodes[1]) + ",",
+            lines.Line({"136,2,3,", massform::Int(nodes[0]) + ",", massform::Int(nodes[1]) + ",",
                         massform::Int(nodes[2]) + ",", "5HLTRIA;"});
-            elements.push_back(
-                massform::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
+            elements.push_back(massform::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
         }
     });
 

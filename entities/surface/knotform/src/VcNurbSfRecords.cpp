@@ -168,6 +168,5 @@ uint32_t VcNurbSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
             inner.push_back(innerLoops[i]);
     return knotform::detail::WriteIgesTrimmed(
         dir, param, dirSeq, paramSeq, surface, outerLoop, inner,
-        massform::EntryOf(this, 144, "TRIMSF",
-                                  status ? status : massform::kIgesStatus));
+        massform::EntryOf(this, 144, "TRIMSF", status ? status : massform::kIgesStatus));
 }

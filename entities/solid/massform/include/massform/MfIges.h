@@ -62,12 +62,13 @@ struct IgesEntry {
 };
 
 // The entry's line font and colour taken from the entity's attributes.
-MASSFORM_EXPORT IgesEntry EntryOf(VcEntity* entity, int type, const char* label, const char* status);
+MASSFORM_EXPORT IgesEntry EntryOf(VcEntity* entity, int type, const char* label,
+                                  const char* status);
 
 // Writes the directory pair and the parameter lines, advances both
 // counters and returns the record's directory pointer.
 MASSFORM_EXPORT uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                   const IgesEntry& entry, const IgesLines& lines);
+                                   const IgesEntry& entry, const IgesLines& lines);
 
 // The IGES string form of text ("5HHELLO").
 MASSFORM_EXPORT std::string Hollerith(const std::string& text);
