@@ -1,8 +1,5 @@
 #include "corvane/VcMarkupLayer.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,6 +8,7 @@
 
 #include "corvane/VcListWalk.h"
 #include "corvane/VgGVariable.h"
+#include "dvplatform/DvUser.h"
 #include "VcGLBridge.h"
 #include "VcMarkupLibrary.h"
 #include "VgDeviceInt.h"
@@ -21,25 +19,12 @@ void CopyText(char (&out)[VD_MARKUP_TEXT_SIZE], const char* text) {
     std::snprintf(out, sizeof out, "%.*s", VD_MARKUP_TEXT_SIZE - 1, text ? text : "");
 }
 
-// The logged-on user's name, empty when the system does not tell it.
-std::string LogonUserName() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_name)
-        return found->pw_name;
-    if (const char* login = getlogin())
-        return login;
-    return "";
-}
-
 void DefaultUser(char (&out)[VD_MARKUP_TEXT_SIZE]) {
     if (vgGVariable.userName[0]) {
         CopyText(out, vgGVariable.userName);
         return;
     }
-    std::string name = LogonUserName();
+    std::string name = dvp::LogonUserName();
     CopyText(out, name.empty() ? "None" : name.substr(0, 255).c_str());
 }
 
