@@ -30,6 +30,9 @@ corvane_tests
 curvanta_tests
 curvanta_internal_tests
 pnshape_tests
+pnstore_tests
+pnstore_fuzz
+pnstore_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 massform_tests
@@ -54,6 +57,8 @@ dravelin_view_tests
 dravelin_view_export_tests
 dvtemplate_tests
 dvtemplate_fuzz
+tplfile_tests
+tplfile_fuzz
 dvplugin_tests
 igesfile_tests
 igesfile_fuzz
@@ -63,18 +68,24 @@ neutralis_fuzz
 brepscan
 brepscan_tests
 brepscan_fuzz
+satfile_tests
+satfile_fuzz
 photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+gbrfile_tests
+gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+dgnfile_tests
+dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pncurves|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -97,27 +108,41 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
     fi
 fi
 
-# The libFuzzer targets of the readers' parsers and load entries, built with
-# clang and the sanitizers in a folder of their own (only those targets), run
-# side by side for a fixed minute each on seeds from the real files.
+# The libFuzzer targets of the readers' parsers and load entries and of the
+# drafting database's filer, built with clang and the sanitizers in a folder
+# of their own (only those targets), run side by side for a fixed minute each
+# on seeds from the real files (the filer's from its seed writer).
 FUZZ_TARGETS="
+pnstore_fuzz
+pnstore_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
 neutralis_fuzz
+satfile_fuzz
 brepscan_fuzz
+gbrfile_fuzz
 photoplot_fuzz
+dgnfile_fuzz
 cellplan_fuzz
+tplfile_fuzz
+dvtemplate_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
+drafting/database/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh
 readers/neutralis/fuzz/run.sh
+readers/brepscan/satfile/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
+readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
+readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+readers/_template/tplfile/fuzz/run.sh
+readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \

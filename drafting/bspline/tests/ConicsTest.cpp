@@ -109,7 +109,7 @@ TEST(Conics, ArcsEndWhereAskedForEveryAngle) {
     }
 }
 
-TEST(Conics, CircularArcsOfThePart) {
+TEST(Conics, CircularArcsByQuarters) {
     Curve quarter(bsp_cvgen_cirarc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
     ASSERT_EQ(quarter->n, 3);
     EXPECT_NEAR(quarter->control[1].w, std::sqrt(0.5), 1e-15);
