@@ -11,6 +11,7 @@
 #include <string>
 
 #include "corvane/VcPluginContract.h"
+#include "dvplatform/DvBytes.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 #include "VgInitFile.h"
@@ -169,11 +170,10 @@ short DwgType(const char* path, short* pluginId) {
         // A short file leaves the missing bytes zero.
     }
     std::fclose(f);
-    std::uint32_t first = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
-    std::uint32_t second = b[4] | (b[5] << 8) | (b[6] << 16) | (std::uint32_t(b[7]) << 24);
-    if (first != 16 && first != 12)
-        second =
-            (second >> 24) | ((second >> 8) & 0xFF00) | ((second << 8) & 0xFF0000) | (second << 24);
+    // The second word is in the byte order the first one shows.
+    const std::uint32_t first = dvp::LoadLE<std::uint32_t>(b);
+    const std::uint32_t second = first == 16 || first == 12 ? dvp::LoadLE<std::uint32_t>(b + 4)
+                                                            : dvp::LoadBE<std::uint32_t>(b + 4);
     if (second == 0x7FFF) {
         *pluginId = VD_PLUGIN_RAVELPORT;
         return VD_DOC_IDEAS_DRAWING;

@@ -108,17 +108,10 @@ bool IsGroupType(short type) {
     }
 }
 
-template <typename F> void ForEachEntity(VcList* list, F f) {
-    VgForEach<VcEntity>(list, [&](VcEntity* e) {
-        if (e)
-            f(e);
-    });
-}
-
 void ShowEntity(VcEntity* e) {
     e->visible |= 1;
     if (IsGroupType(e->GetEntType()))
-        ForEachEntity(e->GetEntList(), ShowEntity);
+        VgForEach<VcEntity>(e->GetEntList(), [](VcEntity& member) { ShowEntity(&member); });
 }
 
 // Shown (exactly 1) becomes hidden, anything else shown. A shown group
@@ -126,7 +119,7 @@ void ShowEntity(VcEntity* e) {
 void SwapEntity(VcEntity* e) {
     if (IsGroupType(e->GetEntType())) {
         if (e->visible == 1)
-            ForEachEntity(e->GetEntList(), SwapEntity);
+            VgForEach<VcEntity>(e->GetEntList(), [](VcEntity& member) { SwapEntity(&member); });
         else
             ShowEntity(e);
         return;
@@ -140,7 +133,7 @@ void ShowOrSwap(VcFile* doc, VcList* list, bool swap) {
         return;
     const bool whole = !swap || doc->hideMark == 0;
     doc->hideMark |= 1;
-    ForEachEntity(list, whole ? ShowEntity : SwapEntity);
+    VgForEach<VcEntity>(list, [whole](VcEntity& e) { whole ? ShowEntity(&e) : SwapEntity(&e); });
 }
 
 // Documents, pictures and pages without an information dialog.
