@@ -47,33 +47,34 @@ endfunction()
 # plug-in ids it serves in the table; a module that serves none is one of the
 # tests' (dv_test_module).
 function(dv_plugin name)
-    cmake_parse_arguments(A "" "" "IDS" ${ARGN})
+    cmake_parse_arguments(A "" "" "IDS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
     if(NOT A_IDS)
         message(FATAL_ERROR "dv_plugin(${name}): no IDS; a module only tests load is a dv_test_module")
     endif()
-    dv_module(${name} ${A_UNPARSED_ARGUMENTS})
+    dv_module(${name} A)
     dv_register_plugin(${name} "${A_IDS}" "")
 endfunction()
 
-# A module of either kind: its sources with the contract first.
-function(dv_module name)
-    cmake_parse_arguments(A "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+# A module of either kind from the parsed arguments of its caller (prefix
+# ${p}_): its sources with the contract first.
+macro(dv_module name p)
     set(forward "")
     foreach(key SOURCES LINKS PRIVATE_LINKS)
-        if(A_${key})
-            list(APPEND forward ${key} ${A_${key}})
+        if(${p}_${key})
+            list(APPEND forward ${key} ${${p}_${key}})
         endif()
     endforeach()
     dv_library(${name} MODULE ${forward})
     dv_plugin_contract(${name})
-endfunction()
+endmacro()
 
 # dv_test_module(NAME [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...]): a module
 # only the tests load (a stand-in reader, a module of test strings), built
 # into the test-module folder; tests name it by its path there
 # (DV_TEST_MODULE_DIR "/name.dll"), dvhost finds it there with --modules.
 function(dv_test_module name)
-    dv_module(${name} ${ARGN})
+    cmake_parse_arguments(A "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    dv_module(${name} A)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${DV_TEST_MODULE_DIR})
 endfunction()
 
