@@ -39,6 +39,10 @@ foreach(word ${words})
         list(APPEND flags ${word})
     endif()
 endforeach()
+# The compiler's own messages in English, whatever the user's locale, so
+# that the reasons can be matched.
+set(ENV{LC_ALL} C)
+set(ENV{LANGUAGE} "")
 foreach(case ${GOOD} ${BAD})
     execute_process(COMMAND ${flags} -fsyntax-only -D${case} ${SOURCE}
         WORKING_DIRECTORY ${directory}

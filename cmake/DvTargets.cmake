@@ -51,6 +51,7 @@ function(dv_plugin name)
         endif()
     endforeach()
     dv_library(${name} MODULE ${forward})
+    dv_plugin_contract(${name})
     dv_register_plugin(${name} "${A_IDS}" "")
 endfunction()
 
@@ -144,8 +145,11 @@ function(dv_test name)
     if(A_DEPENDS)
         add_dependencies(${name} ${A_DEPENDS})
     endif()
+    # Table rows are named by the test's own name generator: the value printed
+    # for a row (raw bytes for a struct) never becomes part of a test's name.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         PROPERTIES LABELS "${A_LABEL}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
@@ -162,47 +166,166 @@ function(dv_bench name)
 endfunction()
 
 option(DV_FUZZ "Build the readers' fuzz targets with libFuzzer (needs clang)" OFF)
+set(DV_FUZZING OFF)
+if(DV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(DV_FUZZING ON)
+endif()
 
-# dv_reader_plugin(NAME ID id [ID ...] [SOURCES ...] [LINKS ...] [TEST_LINKS ...]
-#                  [FUZZ_ENTRY entry] [CORPUS folder] [PENDING entry ...])
-# A reader plug-in in readers/<NAME>: its sources (default src/*.cpp) build
-# once into NAME_objects, which the module NAME (in the application
-# directory), the tests (tests/*.cpp, label NAME) and the fuzz target
-# NAME_fuzz all use, so every layer can be tested without loading the
-# module. ID gives the plug-in ids the module serves; the plug-in test
-# resolves every entry the contract names for them but the PENDING ones.
-# The fuzz target feeds its input to FUZZ_ENTRY: with libFuzzer when
-# DV_FUZZ is on and the compiler is clang, else through a plain driver that
-# runs the files given (the CORPUS folder, under DV_DATA_DIR unless absolute,
-# is run as a test).
+# Every plug-in's sources see the contract first, so that an entry written
+# by hand with another type than the contract's is a conflicting declaration
+# and fails to build.
+set(DV_PLUGIN_CONTRACT_HEADER ${CMAKE_SOURCE_DIR}/kernel/include/corvane/VcPluginContract.h)
+set(DV_PLUGIN_CONTRACT_FLAGS -include ${DV_PLUGIN_CONTRACT_HEADER})
+function(dv_plugin_contract target)
+    target_compile_options(${target} PRIVATE ${DV_PLUGIN_CONTRACT_FLAGS})
+    # What the contract itself includes, for a module that links nothing.
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:dvplatform,INTERFACE_INCLUDE_DIRECTORIES>)
+endfunction()
+
+# dv_object_library(NAME [STATIC] [DIR dir] [SOURCES ...] [LINKS ...]
+#                   [EXPORT base] [OPEN])
+# Sources compiled once for several targets to share (a module and its
+# tests, a shared library and its fuzz target): DIR/src/*.cpp by default
+# (DIR is the calling folder unless given), position-independent, with
+# DIR/include public and DIR/src private (public with OPEN, for tests that
+# look at the internals). An OBJECT library, or with STATIC an archive that
+# others link. EXPORT makes the export macro <BASE>_EXPORT in
+# <base>/<base>_export.h for the classes the sources export. Under libFuzzer
+# the sources carry the coverage the fuzz targets are guided by.
+function(dv_object_library name)
+    cmake_parse_arguments(A "STATIC;OPEN" "DIR;EXPORT" "SOURCES;LINKS" ${ARGN})
+    if(NOT A_DIR)
+        set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    if(NOT A_SOURCES)
+        file(GLOB A_SOURCES CONFIGURE_DEPENDS ${A_DIR}/src/*.cpp)
+    endif()
+    if(A_STATIC)
+        add_library(${name} STATIC ${A_SOURCES})
+    else()
+        add_library(${name} OBJECT ${A_SOURCES})
+    endif()
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set(internals PRIVATE)
+    if(A_OPEN)
+        set(internals PUBLIC)
+    endif()
+    target_include_directories(${name}
+        PUBLIC $<BUILD_INTERFACE:${A_DIR}/include>
+        ${internals} $<BUILD_INTERFACE:${A_DIR}/src>)
+    if(A_EXPORT)
+        string(TOUPPER ${A_EXPORT} upper)
+        generate_export_header(${name}
+            BASE_NAME ${upper}
+            EXPORT_FILE_NAME ${DV_GEN_DIR}/${A_EXPORT}/${A_EXPORT}_export.h)
+        target_compile_definitions(${name} PRIVATE ${name}_EXPORTS)
+        target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${DV_GEN_DIR}>)
+    endif()
+    if(A_LINKS)
+        target_link_libraries(${name} PUBLIC ${A_LINKS})
+    endif()
+    if(DV_FUZZING)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+endfunction()
+
+# dv_fuzz_target(NAME SOURCES ... [LINKS ...] [INCLUDES ...] [CORPUS folder ...]
+#                [TEST name] [LABEL label])
+# A fuzz target in build/fuzz: libFuzzer when DV_FUZZ is on and the
+# compiler is clang, else the kit's plain driver that runs the files and
+# folders it is given, so it always builds; then TEST (NAME.FuzzCorpus by
+# default) runs it over the CORPUS folders (under DV_DATA_DIR unless
+# absolute).
+function(dv_fuzz_target name)
+    cmake_parse_arguments(A "" "TEST;LABEL" "SOURCES;LINKS;INCLUDES;CORPUS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_link_libraries(${name} PRIVATE ${A_LINKS})
+    if(A_INCLUDES)
+        target_include_directories(${name} PRIVATE ${A_INCLUDES})
+    endif()
+    if(DV_FUZZING)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        return()
+    endif()
+    target_sources(${name} PRIVATE ${DV_TESTKIT_DIR}/fuzz/FuzzDriver.cpp)
+    if(NOT A_CORPUS)
+        return()
+    endif()
+    set(folders "")
+    foreach(folder ${A_CORPUS})
+        if(NOT IS_ABSOLUTE ${folder})
+            set(folder ${DV_DATA_DIR}/${folder})
+        endif()
+        list(APPEND folders ${folder})
+    endforeach()
+    if(NOT A_TEST)
+        set(A_TEST ${name}.FuzzCorpus)
+    endif()
+    add_test(NAME ${A_TEST} COMMAND ${name} ${folders})
+    if(A_LABEL)
+        set_tests_properties(${A_TEST} PROPERTIES LABELS ${A_LABEL})
+    endif()
+endfunction()
+
+# dv_reader_plugin(NAME ID id [ID ...] [FILE_LAYER layer] [SOURCES ...]
+#                  [LINKS ...] [TEST_LINKS ...] [FUZZ_ENTRY entry]
+#                  [CORPUS folder] [PENDING entry ...])
+# A reader plug-in in readers/<NAME>, in the shape readers/_template/ shows:
+#
+# - FILE_LAYER: the parser and file model in the folder of that name (its
+#   include/, src/, tests/ and fuzz/), a static library LAYER that knows no
+#   entity and links nothing; its tests LAYER_tests (label NAME) and its
+#   fuzz target LAYER_fuzz (fuzz/*.cpp, run over CORPUS as
+#   LAYER.FuzzCorpus);
+# - the translator, the entry and the document (src/*.cpp) build once into
+#   NAME_objects, which the module NAME (in the application directory), the
+#   tests (tests/*.cpp, label NAME; they see src/ and the layer's tests/)
+#   and the fuzz target NAME_fuzz all use, so every layer can be tested
+#   without loading the module. Every source sees the plug-in contract
+#   first.
+#
+# ID gives the plug-in ids the module serves; the plug-in test resolves
+# every entry the contract names for them but the PENDING ones. The fuzz
+# target feeds its input to FUZZ_ENTRY; the CORPUS folder (under
+# DV_DATA_DIR unless absolute) is run as NAME.FuzzCorpus.
 function(dv_reader_plugin name)
-    cmake_parse_arguments(A "" "FUZZ_ENTRY;CORPUS" "ID;SOURCES;LINKS;TEST_LINKS;PENDING" ${ARGN})
+    cmake_parse_arguments(A "" "FILE_LAYER;FUZZ_ENTRY;CORPUS" "ID;SOURCES;LINKS;TEST_LINKS;PENDING"
+        ${ARGN})
     if(NOT A_ID)
         message(FATAL_ERROR "dv_reader_plugin(${name}): ID is required")
     endif()
-    if(NOT A_SOURCES)
-        file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
-    endif()
-    string(TOUPPER ${name} upper)
-    set(fuzzing OFF)
-    if(DV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        set(fuzzing ON)
+    set(here ${CMAKE_CURRENT_SOURCE_DIR})
+    set(layer_tests "")
+    if(A_FILE_LAYER)
+        set(layer ${A_FILE_LAYER})
+        set(dir ${here}/${layer})
+        if(NOT IS_DIRECTORY ${dir}/src)
+            message(FATAL_ERROR "dv_reader_plugin(${name}): no file layer in ${dir}/src")
+        endif()
+        dv_object_library(${layer} STATIC DIR ${dir})
+        set(layer_tests ${dir}/tests)
+        file(GLOB sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+        dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        if(TARGET ${layer}_tests)
+            target_include_directories(${layer}_tests PRIVATE ${dir}/src ${dir}/tests)
+        endif()
+        file(GLOB sources CONFIGURE_DEPENDS ${dir}/fuzz/*.cpp)
+        if(sources)
+            dv_fuzz_target(${layer}_fuzz SOURCES ${sources} LINKS ${layer}
+                INCLUDES ${dir}/tests CORPUS ${A_CORPUS} TEST ${layer}.FuzzCorpus LABEL ${name})
+        endif()
+        list(APPEND A_LINKS ${layer})
     endif()
 
-    add_library(${name}_objects OBJECT ${A_SOURCES})
-    generate_export_header(${name}_objects
-        BASE_NAME ${upper}
-        EXPORT_FILE_NAME ${DV_GEN_DIR}/${name}/${name}_export.h)
-    target_compile_definitions(${name}_objects PRIVATE ${name}_objects_EXPORTS)
-    target_include_directories(${name}_objects
-        PUBLIC
-            ${CMAKE_CURRENT_SOURCE_DIR}/include
-            ${CMAKE_CURRENT_SOURCE_DIR}/src
-            ${DV_GEN_DIR})
-    target_link_libraries(${name}_objects PUBLIC corvane ${A_LINKS})
-    if(fuzzing)
-        target_compile_options(${name}_objects PRIVATE -fsanitize=fuzzer-no-link)
+    if(NOT A_SOURCES)
+        file(GLOB A_SOURCES CONFIGURE_DEPENDS ${here}/src/*.cpp)
     endif()
+    dv_object_library(${name}_objects SOURCES ${A_SOURCES} EXPORT ${name} OPEN
+        LINKS corvane ${A_LINKS})
+    dv_plugin_contract(${name}_objects)
 
     add_library(${name} MODULE)
     target_link_libraries(${name} PRIVATE ${name}_objects)
@@ -210,24 +333,14 @@ function(dv_reader_plugin name)
 
     dv_test(${name}_tests LABEL ${name} LINKS ${name}_objects dvtestkit ${A_TEST_LINKS}
         DEPENDS ${name})
+    if(TARGET ${name}_tests AND layer_tests)
+        target_include_directories(${name}_tests PRIVATE ${layer_tests})
+    endif()
 
     if(A_FUZZ_ENTRY)
-        add_executable(${name}_fuzz ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp)
-        set_target_properties(${name}_fuzz PROPERTIES
-            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+        dv_fuzz_target(${name}_fuzz SOURCES ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp
+            LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} TEST ${name}.FuzzCorpus
+            LABEL ${name})
         target_compile_definitions(${name}_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY})
-        target_link_libraries(${name}_fuzz PRIVATE ${name}_objects dvtestkit)
-        if(fuzzing)
-            target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
-        else()
-            target_sources(${name}_fuzz PRIVATE ${DV_TESTKIT_DIR}/fuzz/FuzzDriver.cpp)
-        endif()
-        if(A_CORPUS AND NOT fuzzing)
-            if(NOT IS_ABSOLUTE ${A_CORPUS})
-                set(A_CORPUS ${DV_DATA_DIR}/${A_CORPUS})
-            endif()
-            add_test(NAME ${name}.FuzzCorpus COMMAND ${name}_fuzz ${A_CORPUS})
-            set_tests_properties(${name}.FuzzCorpus PROPERTIES LABELS ${name})
-        endif()
     endif()
 endfunction()

@@ -47,6 +47,7 @@ search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_o
 search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/view |
     report "the view reaches its frame and the application through its host" && status=1
 for header in app/frames/src/*.h; do
+    [ -e "$header" ] || continue
     [ "$header" = app/frames/src/VcProgramOnly.h ] && continue
     grep -q '^#include "VcProgramOnly.h"' "$header" ||
         echo "$header:1:"
@@ -56,7 +57,10 @@ others="app kernel entities nurbs drafting readers markup vrml tools"
 # shellcheck disable=SC2086
 search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $others |
     report "EGL belongs to platform/" && status=1
-process='(^|[^.>:_[:alnum:]])((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
+# A call of the C library's own, written plainly, from the global namespace
+# (::fork) or from std (std::system); members and other namespaces' names
+# are not these.
+process='(^|[^.>:_[:alnum:]])((std)?::)?((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
 # shellcheck disable=SC2086
 search "$process" $others | report "processes and signals belong to platform/" && status=1
 search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |

@@ -9,6 +9,12 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh build
+# Table rows print their names: a test named by a row's index or by its
+# printed bytes would differ from build to build, or say nothing.
+if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
+    echo "test.sh: name the rows of these tables (INSTANTIATE_TEST_SUITE_P's name generator)" >&2
+    exit 1
+fi
 # Every peer the tests use is installed by the setup: a missing one fails.
 DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
 
@@ -24,6 +30,11 @@ corvane_tests
 curvanta_tests
 curvanta_internal_tests
 pnshape_tests
+pnstore_tests
+pnstore_fuzz
+pnstore_fuzz_seeds
+pncurves_tests
+pncurves_occt_tests
 massform_tests
 shapelet_tests
 shapelet_occt_tests
@@ -46,6 +57,8 @@ dravelin_view_tests
 dravelin_view_export_tests
 dvtemplate_tests
 dvtemplate_fuzz
+tplfile_tests
+tplfile_fuzz
 dvplugin_tests
 igesfile_tests
 igesfile_fuzz
@@ -55,18 +68,27 @@ neutralis_fuzz
 brepscan
 brepscan_tests
 brepscan_fuzz
+satfile_tests
+satfile_fuzz
 photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+gbrfile_tests
+gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+redpen
+redpen_tests
+redpen_fuzz
+dgnfile_tests
+dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|massform|shapelet|knotform|tessaline|flatwork|part21|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -89,27 +111,43 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
     fi
 fi
 
-# The libFuzzer targets of the readers' parsers and load entries, built with
-# clang and the sanitizers in a folder of their own (only those targets), run
-# side by side for a fixed minute each on seeds from the real files.
+# The libFuzzer targets of the readers' parsers and load entries and of the
+# drafting database's filer, built with clang and the sanitizers in a folder
+# of their own (only those targets), run side by side for a fixed minute each
+# on seeds from the real files (the filer's from its seed writer).
 FUZZ_TARGETS="
+pnstore_fuzz
+pnstore_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
 neutralis_fuzz
+satfile_fuzz
 brepscan_fuzz
+gbrfile_fuzz
 photoplot_fuzz
+dgnfile_fuzz
 cellplan_fuzz
+redpen_fuzz
+tplfile_fuzz
+dvtemplate_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
+drafting/database/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh
 readers/neutralis/fuzz/run.sh
+readers/brepscan/satfile/fuzz/run.sh
 readers/brepscan/fuzz/run.sh
+readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
+readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+markup/fuzz/run.sh
+readers/_template/tplfile/fuzz/run.sh
+readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \

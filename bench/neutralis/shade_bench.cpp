@@ -36,7 +36,7 @@ const char* const kFiles[] = {"prims500.iges", "nurbs2000.iges", "prims5000.iges
 int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
     VcIGES doc(path.c_str());
     VcIgesReader reader(path, &doc, true);
-    if (reader.Open() != 0)
+    if (reader.Open() != neutralis::detail::IgesStatus::Ok)
         return -1;
     reader.Parse(nullptr);
     kd::Scene scene(1, 800, 600, 4); // the size the headless draw command uses

@@ -44,7 +44,7 @@ void BM_IgesTranslate(benchmark::State& state) {
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
 
     VcIgesReader reader(path, nullptr, false);
-    if (reader.Open() != 0) {
+    if (reader.Open() != IgesStatus::Ok) {
         state.SkipWithError("the file cannot be read");
         return;
     }

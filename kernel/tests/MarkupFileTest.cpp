@@ -227,6 +227,7 @@ TEST_F(MarkupFile, TruncatedFileLoadsNothingAndIsReported) {
 }
 
 struct VersionCase {
+    const char* name;
     const char* header; // the lines before "MODEL_BEGIN"
     short result;
     int version; // stored when read
@@ -267,13 +268,15 @@ TEST_P(MarkupVersion, HeaderDecidesWhatIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupVersion,
-    ::testing::Values(VersionCase{"Version 0.0 40\n", 0, 40, false},
-                      VersionCase{"Version 0.0 39\nHEADER 2\nfirst\nsecond\n", 0, 39, false},
-                      VersionCase{"Version 2.1\nHEADER 1\nline\n", 0, 22, false},
-                      VersionCase{"Version 1.5 40\n", 0, 40, false},
-                      VersionCase{"Version 0.0 41\n", 1, 0, true},
-                      VersionCase{"no version here\n", 1, 0, true},
-                      VersionCase{"Version 0.0 39\nHEADER 50\nfirst\n", 1, 0, true}));
+    ::testing::Values(
+        VersionCase{"Current", "Version 0.0 40\n", 0, 40, false},
+        VersionCase{"OlderWithHeader", "Version 0.0 39\nHEADER 2\nfirst\nsecond\n", 0, 39, false},
+        VersionCase{"OtherVersionWithHeader", "Version 2.1\nHEADER 1\nline\n", 0, 22, false},
+        VersionCase{"OtherMajorVersion", "Version 1.5 40\n", 0, 40, false},
+        VersionCase{"Newer", "Version 0.0 41\n", 1, 0, true},
+        VersionCase{"NoVersion", "no version here\n", 1, 0, true},
+        VersionCase{"HeaderLongerThanTheFile", "Version 0.0 39\nHEADER 50\nfirst\n", 1, 0, true}),
+    [](const ::testing::TestParamInfo<VersionCase>& i) { return std::string(i.param.name); });
 
 // The texts the markup library's records are made of read back exactly, and
 // are the same under a locale whose decimal mark is a comma.

@@ -274,6 +274,7 @@ TEST_F(Markup, ModelOwnsItsMarkupDatabase) {
 }
 
 struct PathCase {
+    const char* name;
     const char* markupPath; // the document's own, or null
     const char* folder;     // the settings' markup folder
     const char* docPath;
@@ -305,17 +306,23 @@ TEST_P(MarkupPath, OneRuleForWritingAndReading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupPath,
-    ::testing::Values(PathCase{"/data/own.mrk", "", "/data/d.dwg", "/data/own.mrk"},
-                      PathCase{"/data/own.MRK", "", "/data/d.dwg", "/data/own.mrk"},
-                      PathCase{"/data/own.txt", "/m", "/data/d.dwg", "/data/own.mrk"},
-                      PathCase{"/data/v1.2/own", "", "/data/d.dwg", "/data/v1.2/own.mrk"},
-                      PathCase{nullptr, "", "/data/drawing.dwg", "/data/drawing.mrk"},
-                      PathCase{nullptr, "", "/data/v1.2/drawing", "/data/v1.2/drawing.mrk"},
-                      PathCase{nullptr, "/markup", "/data/drawing.dwg", "/markup/drawing.mrk"},
-                      PathCase{nullptr, "/markup/", "/data/drawing.dwg", "/markup/drawing.mrk"},
-                      PathCase{nullptr, "/markup", "C:\\work\\drawing.dwg", "/markup/drawing.mrk"},
-                      PathCase{nullptr, "/markup", "drawing.dwg", "/markup/drawing.mrk"},
-                      PathCase{nullptr, "", "", nullptr}));
+    ::testing::Values(
+        PathCase{"OwnPath", "/data/own.mrk", "", "/data/d.dwg", "/data/own.mrk"},
+        PathCase{"OwnPathUpperCaseExtension", "/data/own.MRK", "", "/data/d.dwg", "/data/own.mrk"},
+        PathCase{"OwnPathOtherExtension", "/data/own.txt", "/m", "/data/d.dwg", "/data/own.mrk"},
+        PathCase{"OwnPathWithoutExtension", "/data/v1.2/own", "", "/data/d.dwg",
+                 "/data/v1.2/own.mrk"},
+        PathCase{"BesideTheDocument", nullptr, "", "/data/drawing.dwg", "/data/drawing.mrk"},
+        PathCase{"DocumentWithoutExtension", nullptr, "", "/data/v1.2/drawing",
+                 "/data/v1.2/drawing.mrk"},
+        PathCase{"InTheFolder", nullptr, "/markup", "/data/drawing.dwg", "/markup/drawing.mrk"},
+        PathCase{"InTheFolderWithASlash", nullptr, "/markup/", "/data/drawing.dwg",
+                 "/markup/drawing.mrk"},
+        PathCase{"WindowsDocumentPath", nullptr, "/markup", "C:\\work\\drawing.dwg",
+                 "/markup/drawing.mrk"},
+        PathCase{"RelativeDocumentPath", nullptr, "/markup", "drawing.dwg", "/markup/drawing.mrk"},
+        PathCase{"NoDocumentPath", nullptr, "", "", nullptr}),
+    [](const ::testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Markup, ReadingFallsBackToTheFileBesideTheDocument) {
     kt::fs::path dir = kt::TestDir();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dvtestkit/DataFiles.h"
 #include "curvanta/knot_ops.h"
 #include "curvanta/knot_removal.h"
 #include "IgesBsplines.h"
@@ -110,6 +111,7 @@ TEST_P(IgesKnotOps, SurfacesKeepTheirShape) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFiles, IgesKnotOps, ::testing::Values("bearing.iges", "hammer.iges"));
+INSTANTIATE_TEST_SUITE_P(RealFiles, IgesKnotOps, ::testing::Values("bearing.iges", "hammer.iges"),
+                         dvtest::PathName());
 
 } // namespace

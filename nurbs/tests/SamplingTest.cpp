@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "dvtestkit/DataFiles.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/sampling.h"
 #include "IgesBsplines.h"
@@ -375,6 +376,6 @@ TEST_P(SamplingRealCurves, StayWithinTheTolerance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, SamplingRealCurves,
-                         ::testing::Values("bearing.iges", "hammer.iges"));
+                         ::testing::Values("bearing.iges", "hammer.iges"), dvtest::PathName());
 
 } // namespace

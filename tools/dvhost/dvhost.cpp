@@ -22,6 +22,7 @@
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
 #include "Commands.h"
 
 namespace {
@@ -115,6 +116,16 @@ bool AddPlugin(const char* spec) {
     return true;
 }
 
+// What the readers trace (what a load left out, and why one failed) is for
+// the user: on stderr, a line each.
+void TraceToStderr(char* text) {
+    if (!text || !*text)
+        return;
+    std::fputs(text, stderr);
+    if (text[std::strlen(text) - 1] != '\n')
+        std::fputc('\n', stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +133,7 @@ int main(int argc, char** argv) {
         return Usage();
     LoadInitFile(nullptr);
     vgGVariable.messageMode = 1; // no user interface: messages go to stderr
+    VgTraceFunc = TraceToStderr;
     int at = 1;
     while (at + 1 < argc && std::strcmp(argv[at], "--plugin") == 0) {
         if (!AddPlugin(argv[at + 1])) {

@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,20 @@ public:
 
 private:
     QApplication* app_ = nullptr;
+};
+
+// The test runs in the comma-decimal locale when the system has it.
+class CommaLocale {
+public:
+    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
 };
 
 } // namespace at

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "dvtestkit/DataFiles.h"
 #include "IgesBsplines.h"
 #include "RandomNurbs.h"
 #include "TestSupport.h"
@@ -193,4 +194,5 @@ TEST_P(IgesBuildersOcct, UnclampedKnotsAndSubRangesMatchOpenCascade) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, IgesBuildersOcct, ::testing::Values("bearing.iges", "hammer.iges"));
+INSTANTIATE_TEST_SUITE_P(Files, IgesBuildersOcct, ::testing::Values("bearing.iges", "hammer.iges"),
+                         dvtest::PathName());

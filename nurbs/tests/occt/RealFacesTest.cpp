@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dvtestkit/DataFiles.h"
 #include "OcctFaces.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST_P(RealFaces, EveryFaceMeshesLikeOpenCascade) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RealFaces,
                          ::testing::Values(RealFile{"iges/bearing.iges", 213},
-                                           RealFile{"iges/hammer.iges", 45}));
+                                           RealFile{"iges/hammer.iges", 45}),
+                         dvtest::RowName<RealFile>);
 
 } // namespace

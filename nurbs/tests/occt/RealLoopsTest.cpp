@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dvtestkit/DataFiles.h"
 #include "OcctFaces.h"
 #include "curvanta/closed_mesh.h"
 #include "curvanta/eval_exports.h"
@@ -175,6 +176,7 @@ TEST_P(RealLoops, ModelSpaceLoopsMesh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealLoops,
-                         ::testing::Values("iges/bearing.iges", "iges/hammer.iges"));
+                         ::testing::Values("iges/bearing.iges", "iges/hammer.iges"),
+                         dvtest::PathName());
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 
+#include "dvplatform/DvMessages.h"
 #include "dvui/DvApp.h"
 #include "dvui/DvFrame.h"
 #include "DvUiPrivate.h"
@@ -668,13 +669,7 @@ void DvWnd::SetCursor(unsigned cursor) {
 }
 
 unsigned DvRegisterWindowMessage(const char* name) {
-    static std::mutex lock;
-    static std::map<std::string, unsigned> numbers;
-    std::lock_guard guard(lock);
-    auto [it, added] = numbers.emplace(name ? name : "", 0);
-    if (added)
-        it->second = 0xC000 + static_cast<unsigned>(numbers.size() - 1);
-    return it->second;
+    return dvp::RegisterWindowMessage(name);
 }
 
 void DvWnd::DragAcceptFiles(bool accept) {

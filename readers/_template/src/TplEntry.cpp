@@ -1,30 +1,39 @@
-// Layer 4, the entry point: reads the file, runs the three layers and hands
-// the document over, with the status the public header gives.
-#include <fstream>
-#include <iterator>
-
-#include "corvane/VcPluginContract.h"
-
-#include "TplParser.h"
+// The entry point: reads the file, runs the file layer and the translator
+// and hands the document over, with the status the public header gives.
+// What the load could not use goes to the trace function.
 #include "TplTranslator.h"
-#include "dvtemplate/TplDocument.h"
+#include "tplfile/TplParser.h"
+
+namespace {
+
+constexpr const char* kPlugin = "dvtemplate";
+
+} // namespace
 
 DV_PLUGIN_ENTRY(LoadCGM)(char* path, VcFile** out, VcGL*) {
     if (!out)
         return 1;
     *out = nullptr;
-    std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (VgReadWholeFile(path, bytes) != VdFileRead::Ok)
         return 1;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     using namespace dvtemplate::detail;
     const ParseResult parsed = ParseSegments(bytes);
     if (parsed.status == ParseStatus::NotThisFormat)
         return 1;
-    if (parsed.status == ParseStatus::Malformed)
+    if (parsed.status == ParseStatus::Malformed) {
+        VgTraceLoad(kPlugin, path,
+                    "line " + std::to_string(parsed.badLine) + ": the numbers cannot be read");
         return 2;
-    TplDocument* doc = Translate(BuildModel(parsed.records));
-    doc->path = path;
-    *out = doc;
+    }
+    const TplModel model = BuildModel(parsed.records);
+    VgTraceLoad(kPlugin, path, model.problems);
+    TplTranslation t = Translate(model);
+    if (t.result == VdReadResult::NothingMade) {
+        VgTraceLoad(kPlugin, path, "the file holds no segment to draw");
+        return 2;
+    }
+    t.document->path = path;
+    *out = t.document.release();
     return 0;
 }

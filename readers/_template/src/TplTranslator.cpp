@@ -2,18 +2,20 @@
 
 #include "flatwork/VcLine.h"
 
-#include "dvtemplate/TplDocument.h"
-
 namespace dvtemplate::detail {
 
-TplDocument* Translate(const TplModel& model) {
-    auto* doc = new TplDocument;
+TplTranslation Translate(const TplModel& model) {
+    TplTranslation t;
+    if (model.segments.empty())
+        return t;
+    t.document = std::make_unique<TplDocument>();
     for (const TplSegment& s : model.segments) {
-        doc->AddEntity(new VcLine(VcPoint2D(s.x1, s.y1), VcPoint2D(s.x2, s.y2)));
-        ++doc->segments;
+        t.document->AddEntity(new VcLine(VcPoint2D(s.x1, s.y1), VcPoint2D(s.x2, s.y2)));
+        ++t.document->segments;
     }
-    doc->SetMBox();
-    return doc;
+    t.document->SetMBox();
+    t.result = VdReadResult::Made;
+    return t;
 }
 
 } // namespace dvtemplate::detail

@@ -3,9 +3,15 @@
 // whole and damaged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "dvtemplate/TplDocument.h"
 
 namespace {
@@ -24,8 +30,17 @@ TEST_F(TplLoad, SamplesLoadThroughTheModel) {
         const char* file;
         int segments;
         double maxX;
+        std::vector<std::string> traced; // what the load left out
     };
-    for (const Row& row : {Row{"square.tpl", 4, 10}, Row{"mixed.tpl", 1, 300}}) {
+    const Row rows[] = {
+        {"square.tpl", 4, 10, {}},
+        {"mixed.tpl",
+         1,
+         300,
+         {"mixed.tpl: line 3: unknown record CIRCLE", "mixed.tpl: line 4: LINE needs 4 numbers"}},
+    };
+    for (const Row& row : rows) {
+        dvtest::TraceCapture traces;
         dvtest::Loaded l = dvtest::LoadFile((kSamples / row.file).string(), VD_PLUGIN_METAPORT);
         ASSERT_EQ(l.result, 0) << row.file;
         ASSERT_EQ(l.Documents(), 1);
@@ -33,7 +48,24 @@ TEST_F(TplLoad, SamplesLoadThroughTheModel) {
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->segments, row.segments) << row.file;
         EXPECT_EQ(l.model->mbox.max.x, row.maxX) << row.file;
+        EXPECT_EQ(traces.Lines().size(), row.traced.size()) << row.file;
+        for (const std::string& t : row.traced)
+            EXPECT_TRUE(traces.Has("dvtemplate: " + (kSamples / t).string())) << t;
     }
+}
+
+// A segment file of which nothing can be drawn fails and says why.
+TEST_F(TplLoad, AFileOfNothingToDrawFails) {
+    const fs::path file = fs::path(DV_TEST_TMP) / "tpl-nothing.tpl";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "DVTPL 1\nARC 1 2\n";
+    dvtest::TraceCapture traces;
+    dvtest::Loaded l = dvtest::LoadFile(file.string(), VD_PLUGIN_METAPORT);
+    EXPECT_EQ(l.result, 2);
+    EXPECT_EQ(l.Documents(), 0);
+    EXPECT_TRUE(traces.Has("line 2: unknown record ARC"));
+    EXPECT_TRUE(traces.Has("no segment to draw"));
+    fs::remove(file);
 }
 
 // Files of other formats are refused with status 1, and damaged copies of

@@ -1,17 +1,15 @@
 // The entry point: reads the file, runs the parser, the file model and the
 // translator, with progress on the view's dialog and the load's messages
 // through the trace function.
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
-#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
-#include "corvane/VgMessage.h"
+#include "corvane/VgReaderKit.h"
 
 #include "SatTranslate.h"
 #include "satfile/SatModel.h"
@@ -20,30 +18,11 @@ namespace {
 
 using namespace brepscan::detail;
 
-void Trace(const std::string& path, const std::string& text) {
-    std::string line = "brepscan: " + path + ": " + text + "\n";
-    VgObjTrace(line.data());
-}
+constexpr const char* kPlugin = "brepscan";
 
 void TraceMessages(const std::string& path, const SatMessages& messages) {
-    for (const std::string& m : messages.Lines())
-        Trace(path, m);
-    if (messages.Dropped())
-        Trace(path, std::to_string(messages.Dropped()) + " further messages");
-}
-
-// The whole file; false when it cannot be opened or read (a folder, say).
-bool ReadFile(const std::string& path, std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    VgTraceLoad(kPlugin, path.c_str(), messages.Lines(), messages.Lines().size(),
+                messages.Dropped());
 }
 
 short Load(const std::string& name, std::string bytes, VcGL* gl, VcFile** out) {
@@ -74,14 +53,18 @@ short Load(const std::string& name, std::string bytes, VcGL* gl, VcFile** out) {
     doc->path = name.c_str();
     doc->kindText = "ACIS";
     SatTranslator translator(acis, SatLengthScale(acis.Header(), vgGVariable.acisScale));
-    translator.Translate(*doc);
+    const VdReadResult result = translator.Translate(*doc);
     doc->versionText = std::to_string(acis.Header().version).c_str();
     doc->SetMBox();
     if (translator.FacesLeftOut() > 0)
         acis.Messages().Add(std::to_string(translator.FacesLeftOut()) + " of " +
                             std::to_string(translator.FacesMade() + translator.FacesLeftOut()) +
                             " faces are left out");
+    if (result == VdReadResult::NothingMade)
+        acis.Messages().Add("no body of the file gives a face: nothing to show");
     TraceMessages(name, acis.Messages());
+    if (result != VdReadResult::Made)
+        return 1;
     *out = doc.release();
     return 0;
 }
@@ -97,11 +80,14 @@ DV_PLUGIN_ENTRY(LoadACIS)(const char* path, VcFile** out, VcGL* gl) {
     // Memory for a huge file may run out: the load fails, the viewer goes on.
     try {
         std::string bytes;
-        if (!ReadFile(path, bytes))
+        const VdFileRead read = VgReadWholeFile(path, bytes);
+        if (read != VdFileRead::Ok) {
+            VgTraceLoad(kPlugin, path, VgFileReadText(read));
             return 1;
+        }
         return Load(path, std::move(bytes), gl, out);
     } catch (const std::exception& e) {
-        Trace(path, std::string("the file cannot be read: ") + e.what());
+        VgTraceLoad(kPlugin, path, std::string("the file cannot be read: ") + e.what());
     } catch (...) {
     }
     return 1;

@@ -81,7 +81,7 @@ VK_POINT SatTranslator::Scaled(const SatVec3& p) const {
     return {p.x * scale_, p.y * scale_, p.z * scale_};
 }
 
-int SatTranslator::Translate(VcFile& doc) {
+VdReadResult SatTranslator::Translate(VcFile& doc) {
     int groups = 0;
     int number = 0;
     for (const SatBody& body : m_.Bodies()) {
@@ -127,7 +127,7 @@ int SatTranslator::Translate(VcFile& doc) {
                 ++groups;
             }
     }
-    return groups;
+    return groups > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
 }
 
 void SatTranslator::FaceWalk(const SatShell& shell, VcGroup* group) {

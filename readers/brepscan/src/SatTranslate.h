@@ -1,5 +1,5 @@
 #pragma once
-// Layer 3, the translator: the bodies of a read SAT file into entities of a
+// The translator: the bodies of a read SAT file into entities of a
 // document. Each shell becomes a group "Body[n]" in its body's colour and
 // transform, holding one surface entity per face with the face's trimming
 // loops; the loops hold one curve per coedge, built from its edge.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VgReaderKit.h"
 #include "curvanta/types.h"
 #include "satfile/SatModel.h"
 
@@ -39,9 +40,9 @@ class SatTranslator {
 public:
     SatTranslator(VcACISMain& model, double scale) : m_(model), scale_(scale) {}
 
-    // Every body, shell by shell, into the document; the number of groups
-    // added.
-    int Translate(VcFile& doc);
+    // Every body, shell by shell, into the document: Made, or NothingMade
+    // when no shell gave a group.
+    VdReadResult Translate(VcFile& doc);
 
     // Surface entities made, and faces that made none.
     int FacesMade() const { return facesMade_; }

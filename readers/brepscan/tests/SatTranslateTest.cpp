@@ -190,8 +190,8 @@ void RunRows(const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const Opened o = Open(Text(r.face));
-        ASSERT_EQ(o.result, 0);
-        ASSERT_NE(o.doc, nullptr);
+        // A file whose only face is left out makes nothing: it fails.
+        ASSERT_EQ(o.result == 0, o.doc != nullptr);
         r.check(o);
     }
 }
@@ -395,15 +395,16 @@ TEST(SatTranslate, CircularEdges) {
 }
 
 TEST(SatTranslate, FacesThatGiveNothingAreReported) {
-    // A face with no surface: its shell makes no group.
+    // A face with no surface: its shell makes no group, and a file of
+    // nothing else makes nothing: it fails, and says why.
     Opened o = Open(Text({400, "", {kSquare}}));
-    EXPECT_EQ(o.result, 0);
-    ASSERT_NE(o.doc, nullptr);
-    EXPECT_EQ(o.doc->entList->GetSize(), 0);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.doc, nullptr);
     EXPECT_TRUE(o.Traced("face record 3: the face has no surface; the face is left out"));
+    EXPECT_TRUE(o.Traced("no body of the file gives a face: nothing to show"));
 
     o = Open(Text({400, "plane-surface $-1 0 0 0 0 0 0 1 0 0 forward_v I I I I", {kSquare}}));
-    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.result, 1);
     EXPECT_TRUE(o.Traced("its normal has no length"));
     EXPECT_TRUE(o.Traced("1 of 1 faces are left out"));
 }
@@ -507,15 +508,16 @@ TEST(SatTranslate, SplineSurfaces) {
           Spline("pipesur 2.5 intcurve forward { exactcur nubs 1 open 2 0 1 1 1 0 0 0 0 0 1 }"),
           {kUnit}},
          [](const Opened& o) {
-             EXPECT_EQ(o.doc->entList->GetSize(), 0);
+             EXPECT_EQ(o.result, 1);
              EXPECT_TRUE(o.Traced("pipe surfaces are not converted"));
+             EXPECT_TRUE(o.Traced("nothing to show"));
          }},
         {"a spline whose knots and points disagree: left out, said",
          {400,
           Spline("exactsur nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 1 0 0 0"),
           {kUnit}},
          [](const Opened& o) {
-             EXPECT_EQ(o.doc->entList->GetSize(), 0);
+             EXPECT_EQ(o.result, 1);
              EXPECT_TRUE(o.Traced("left out"));
          }},
     };

@@ -5,23 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
+#include <algorithm>
+#include <memory>
 #include <new>
 
-#include "DgnFormat.h"
-#include "VcDGNReader2D.h"
 #include "corvane/VcEntity.h"
-#include "corvane/VcPluginContract.h"
-#include "corvane/VgMessage.h"
+#include "corvane/VgReaderKit.h"
 
 using namespace cellplan::detail;
 
 namespace {
 
-constexpr short kDesignFileLoading = 38;
-constexpr short kDesignFile2D = 92;
+constexpr short kDesignFileLoading = VD_DOC_DGN;
 // Design files of more than this are not read (the whole file is held).
-constexpr off_t kLargestFile = off_t(1) << 31;
+constexpr uint64_t kLargestFile = uint64_t(1) << 31;
 
 } // namespace
 
@@ -46,7 +43,7 @@ short VcDGN::OpenDesignFile() {
     if (fd < 0)
         return 1;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestFile) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kLargestFile) {
         close(fd);
         return 1;
     }
@@ -67,48 +64,16 @@ short VcDGN::CloseDesignFile() {
 }
 
 int VcDGN::SkipElement() {
-    if (cursor + 2 > bytes.size())
+    DgnElement e;
+    if (!skip.Next(e))
         return -1;
-    const uint16_t w0 = uint16_t(bytes[cursor] | bytes[cursor + 1] << 8);
-    if (w0 == kDgnEndMarker) {
-        endMarker = true;
-        return -1;
-    }
-    if (cursor + kDgnHeadSize > bytes.size())
-        return -1;
-    const size_t length = DgnElementLength(uint16_t(bytes[cursor + 2] | bytes[cursor + 3] << 8));
-    if (length == 0 || length > bytes.size() - cursor)
-        return -1;
-    cursor += length;
     return ++elementTotal;
 }
 
 short VcDGN::ReadHeaderElement() {
-    cursor = 0;
-    if (bytes.size() < kDgnHeadSize)
-        return 1;
-    const size_t length = DgnElementLength(uint16_t(bytes[2] | bytes[3] << 8));
-    if (length == 0 || length > bytes.size())
-        return 1;
-    const DgnElement e{bytes.data(), length};
-    if (e.Type() != kDgnHeaderType || length < kDgnHeaderMinSize) {
-        problem = "The file is no design file: it does not start with a design file header.";
-        return 1;
-    }
-    header.assign(bytes.begin(), bytes.begin() + long(length));
-    dimension = (bytes[0] & 0x80) ? 1 : 0;
-    for (int v = 0; v < 8; ++v)
-        for (int level = 0; level < 64; ++level) {
-            const uint16_t mask = e.Word(48 + 118 * size_t(v) + 2 * size_t(level / 16));
-            levelDisplay[v][level] = short((mask >> (level % 16)) & 1);
-        }
-    subUnits = int16_t(e.Word(1114));
-    resolution = int16_t(e.Word(1118));
-    masterUnitName[0] = char(e.Byte(1120));
-    masterUnitName[1] = char(e.Byte(1121));
-    subUnitName[0] = char(e.Byte(1122));
-    subUnitName[1] = char(e.Byte(1123));
-    return 0;
+    // The file model reads the header with the first pass; this gives its
+    // outcome for the bytes read.
+    return scanStatus == DgnReadStatus::NoHeader || file.HeaderElement().empty() ? 1 : 0;
 }
 
 short VcDGN::CheckDimension() {
@@ -120,46 +85,30 @@ short VcDGN::CheckDimension() {
 }
 
 short VcDGN::Scan() {
-    if (OpenDesignFile() != 0) {
-        problem = "The design file cannot be opened.";
+    // The whole file at once: the document holds no open file.
+    std::string bytes;
+    const VdFileRead read = VgReadWholeFile(static_cast<const char*>(path), bytes, kLargestFile);
+    if (read != VdFileRead::Ok) {
+        problem = read == VdFileRead::CannotOpen || read == VdFileRead::NotRegular
+                      ? "The design file cannot be opened."
+                      : "The design file cannot be read.";
         return 1;
     }
-    // The whole file, then closed: the document holds no open file.
-    bytes.clear();
-    char chunk[65536];
-    for (;;) {
-        const size_t n = fread(chunk, 1, sizeof chunk, designFile);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (n < sizeof chunk)
-            break;
-    }
-    const bool failed = ferror(designFile) != 0;
-    CloseDesignFile();
-    if (failed) {
-        problem = "The design file cannot be read.";
+    scanStatus = file.Read(std::move(bytes));
+    skip = DgnElementCursor(&file.Bytes());
+    elementTotal = file.ElementCount();
+    if (scanStatus != DgnReadStatus::Ok) {
+        problem = DgnFile::StatusText(scanStatus);
         return 1;
     }
-    cursor = 0;
-    elementTotal = 0;
-    endMarker = false;
-    while (SkipElement() >= 0) {
-    }
-    cursor = 0;
-    if (ReadHeaderElement() != 0) {
-        if (problem.empty())
-            problem = "The design file header cannot be read.";
-        return 1;
-    }
-    const double scale = GetScale();
-    if (!(scale != 0.0)) {
-        problem = "The design file gives no working units.";
-        return 1;
-    }
-    double ox = 0.0, oy = 0.0;
-    VgDgnDouble(header.data() + 1240, scale, &ox);
-    VgDgnDouble(header.data() + 1248, scale, &oy);
-    globalOrigin = std::isfinite(ox) && std::isfinite(oy) ? VcPoint2D(ox, oy) : VcPoint2D(0.0, 0.0);
-    cursor = 0;
+    const DgnHeader& h = file.Header();
+    dimension = h.threeD ? 1 : 0;
+    std::copy(&h.levelDisplay[0][0], &h.levelDisplay[0][0] + 8 * 64, &levelDisplay[0][0]);
+    subUnits = h.subUnits;
+    resolution = h.resolution;
+    std::copy(h.masterUnitName, h.masterUnitName + 3, masterUnitName);
+    std::copy(h.subUnitName, h.subUnitName + 3, subUnitName);
+    globalOrigin = VcPoint2D(h.originX, h.originY);
     return CheckDimension();
 }
 
@@ -173,46 +122,4 @@ void VcDGN::ApplyViewLevels(int view) {
             e->visible = uint8_t(levelDisplay[view][i] & 0xff);
         }
     }
-}
-
-DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
-    if (!out)
-        return 1;
-    *out = nullptr;
-    if (!path)
-        return 1;
-    VcDGN* doc = nullptr;
-    try {
-        doc = new VcDGN(path, gl);
-        if (doc->Scan() != 0) {
-            std::string text = doc->Problem() + "\n";
-            VgObjTrace(text.data());
-            // A file that is a design file but cannot be drawn is told to
-            // the user; one that is none is simply refused.
-            if (doc->Problem().find("working units") != std::string::npos)
-                VgMessageBox(text.data());
-            delete doc;
-            return 1;
-        }
-        if (doc->GetDimension() != 0) {
-            std::string text = "3D design files are not read by this version: " + std::string(path);
-            VgMessageBox(text.data());
-            delete doc;
-            return 1;
-        }
-        doc->kindText = "DGN";
-        {
-            VcDGNReader2D reader(doc, gl);
-            reader.Read();
-            doc->ApplyViewLevels(0);
-            doc->SetMBox();
-            reader.FreeSharedCells();
-        }
-        doc->SetFileType(kDesignFile2D);
-    } catch (const std::bad_alloc&) {
-        delete doc;
-        return 1;
-    }
-    *out = doc;
-    return 0;
 }

@@ -100,8 +100,8 @@ short SplineResult(VS_SPLINE* s, const VS_ATTRIB& attrib, Vc2DEntity** out) {
 
 } // namespace
 
-VcDGNReader2D::VcDGNReader2D(VcDGN* doc, VcGL* context) : document(doc), gl(context) {
-    source = &doc->GetBytes();
+VcDGNReader2D::VcDGNReader2D(VcDGN* doc, VcGL* context)
+    : cursor(&doc->GetFile().Bytes()), document(doc), gl(context) {
     elementTotal = doc->GetElementCount();
     scale = doc->GetScale();
     origin = doc->GetGlobalOrigin();
@@ -115,7 +115,7 @@ VcDGNReader2D::~VcDGNReader2D() {
     FreeSharedCells();
 }
 
-short VcDGNReader2D::Read() {
+VdReadResult VcDGNReader2D::Read() {
     if (gl) {
         VcString title(" Dgn File: Parsing...");
         gl->PrintTitleOnProgressDlg(title, 0);
@@ -132,33 +132,74 @@ short VcDGNReader2D::Read() {
     } while (elementIndex < elementTotal);
     if (gl)
         gl->PrintOnProgressDlg(1, elementTotal, elementTotal, 1, 1);
-    return 0;
+    return made > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
 }
 
 int VcDGNReader2D::ReadElement() {
-    current = DgnElement{};
     currentLength = 0;
-    if (!source)
+    if (!cursor.Next(current))
         return -1;
-    const std::vector<uint8_t>& b = *source;
-    if (cursor + 2 > b.size())
-        return -1;
-    const uint16_t w0 = uint16_t(b[cursor] | b[cursor + 1] << 8);
-    if (w0 == kDgnEndMarker || cursor + kDgnHeadSize > b.size())
-        return -1;
-    const size_t length = DgnElementLength(uint16_t(b[cursor + 2] | b[cursor + 3] << 8));
-    if (length == 0 || length > b.size() - cursor)
-        return -1;
-    current = DgnElement{b.data() + cursor, length};
-    currentLength = int(length);
-    cursor += length;
+    currentLength = int(current.size);
     return ++elementIndex;
 }
+
+std::vector<std::string> VcDGNReader2D::LeftOut() const {
+    std::vector<std::string> lines;
+    for (const std::string& name : references)
+        lines.push_back("Reference file not read: " + name);
+    auto list = [](const std::map<int, int>& counts) {
+        std::string text;
+        for (const auto& [type, n] : counts)
+            text +=
+                (text.empty() ? "" : ", ") + std::to_string(type) + " (" + std::to_string(n) + ")";
+        return text;
+    };
+    if (!rejected.empty())
+        lines.push_back("elements that could not be converted were left out, by type: " +
+                        list(rejected));
+    if (!unread.empty())
+        lines.push_back("elements of types this reader does not draw were left out: " +
+                        list(unread));
+    return lines;
+}
+
+namespace {
+
+// Element types that carry no geometry of their own: headers whose
+// components follow as elements, tables, views and settings.
+bool Structural(int type) {
+    switch (type) {
+    case 0:  // unused
+    case 1:  // cell library header
+    case 2:  // cell header: its components follow
+    case 5:  // group data: colour tables, views (level 9 is a reference)
+    case 7:  // text node header: its texts follow
+    case 8:  // digitizer setup
+    case 9:  // design file header
+    case 10: // level symbology
+    case 12: // complex chain header: its components follow
+    case 14: // complex shape header: its components follow
+    case 66: // application elements
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 short VcDGNReader2D::ConvertElement(Vc2DEntity** out) {
     *out = nullptr;
     if (current.Deleted())
         return 1;
+    const int type = current.Type();
+    const short result = Dispatch(out);
+    if (result != 0)
+        ++rejected[type];
+    return result;
+}
+
+short VcDGNReader2D::Dispatch(Vc2DEntity** out) {
     switch (current.Type()) {
     case 3:
         return MakeLine(out);
@@ -185,14 +226,16 @@ short VcDGNReader2D::ConvertElement(Vc2DEntity** out) {
     case 35:
         return PlaceSharedCell(out);
     case 36:
-        MakeMultiLine();
-        return 0;
+        return MakeMultiLine();
     default:
+        if (!Structural(current.Type()))
+            ++unread[current.Type()];
         return 0;
     }
 }
 
 void VcDGNReader2D::AddToLevel(Vc2DEntity* entity, short level) {
+    ++made;
     document->AddEntity(entity);
     if (level >= 1 && level <= 64)
         document->levelLists[level - 1].AddTail(entity);
@@ -631,28 +674,24 @@ short VcDGNReader2D::AttachReference() {
         path.empty() ? std::string() : fs::weakly_canonical(fs::absolute(path), ec).string();
     if (path.empty() || depth >= kDgnReferenceDepth || referenceLoads >= kDgnReferenceLoads ||
         openFiles.count(key)) {
-        std::string note = "Reference file not read: " + name + "\n";
-        VgObjTrace(note.data());
+        references.push_back(name);
         return 1;
     }
     ++referenceLoads;
     VcDGN attached(path.c_str(), nullptr);
     if (attached.Scan() != 0 || attached.GetDimension() != 0) {
-        std::string note = "Reference file not read: " + name + "\n";
-        VgObjTrace(note.data());
+        references.push_back(name);
         return 1;
     }
     const DgnElement savedElement = current;
-    const auto* savedSource = source;
-    const size_t savedCursor = cursor;
+    const DgnElementCursor savedCursor = cursor;
     const int savedIndex = elementIndex, savedTotal = elementTotal, savedLength = currentLength;
     const double savedScale = scale;
     const VcPoint2D savedOrigin = origin;
     const std::string savedFolder = folder;
     const short level = short(current.Level());
 
-    source = &attached.GetBytes();
-    cursor = 0;
+    cursor = DgnElementCursor(&attached.GetFile().Bytes());
     elementIndex = 0;
     elementTotal = attached.GetElementCount();
     scale = attached.GetScale();
@@ -668,7 +707,6 @@ short VcDGNReader2D::AttachReference() {
     }
     --depth;
     openFiles.erase(key);
-    source = savedSource;
     cursor = savedCursor;
     elementIndex = savedIndex;
     elementTotal = savedTotal;

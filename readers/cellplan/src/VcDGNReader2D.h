@@ -1,19 +1,23 @@
 #pragma once
-// Reads the elements of a 2D design file one after the other and turns each
-// graphic element into a flatwork entity on its level: lines, points, line
-// strings and shapes, curves, B-spline curves, ellipses, arcs, texts, shared
-// cells, multi-lines and reference file attachments. The components of
-// complex chains, shapes, cells and text nodes follow their header as
-// ordinary elements and are converted one by one.
+// Turns each graphic element of a 2D design file, as the file model walks
+// them, into a flatwork entity on its level: lines, points, line strings and
+// shapes, curves, B-spline curves, ellipses, arcs, texts, shared cells,
+// multi-lines and reference file attachments. The components of complex
+// chains, shapes, cells and text nodes follow their header as ordinary
+// elements and are converted one by one. What it leaves out it counts, by
+// element type, for the load to tell.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "DgnFormat.h"
+#include "DgnGeometry.h"
 #include "corvane/VcList.h"
 #include "corvane/VcString.h"
+#include "corvane/VgReaderKit.h"
+#include "dgnfile/DgnFile.h"
 
 class Vc2DEntity;
 class VcDGN;
@@ -38,7 +42,11 @@ public:
     VcDGNReader2D(const VcDGNReader2D&) = delete;
     VcDGNReader2D& operator=(const VcDGNReader2D&) = delete;
 
-    short Read();
+    // Every element of the file: Made, or NothingMade when no entity came
+    // of them.
+    VdReadResult Read();
+    // The next element of the file model as the current one: its index, or
+    // -1 at the end.
     int ReadElement();
     short ConvertElement(Vc2DEntity** out);
     void AddToLevel(Vc2DEntity* entity, short level);
@@ -72,6 +80,10 @@ public:
     void FreeSharedCells();
     short MakeMultiLine();
 
+    // What the load left out, a line each: reference files not read, and
+    // the elements of each type that gave nothing.
+    std::vector<std::string> LeftOut() const;
+
     const cellplan::detail::DgnElement& Current() const { return current; }
     int GetElementIndex() const { return elementIndex; }
     double GetScale() const { return scale; }
@@ -93,12 +105,13 @@ private:
     // max characters.
     std::string ElementText(size_t offset, size_t max) const;
     std::string ResolveReference(const std::string& name) const;
+    // ConvertElement's converter by element type.
+    short Dispatch(Vc2DEntity** out);
     // The file's global origin, subtracted from drawing coordinates; the
     // components of a shared cell definition are relative to the cell.
     VcPoint2D Origin() const { return cellDepth > 0 ? VcPoint2D(0.0, 0.0) : origin; }
 
-    const std::vector<uint8_t>* source = nullptr;
-    size_t cursor = 0;
+    cellplan::detail::DgnElementCursor cursor;
     cellplan::detail::DgnElement current;
     VcDGN* document = nullptr;
     VcGL* gl = nullptr;
@@ -115,4 +128,10 @@ private:
     int depth = 0;
     int referenceLoads = 0;
     int cellDepth = 0;
+    int made = 0;
+    // Elements of a type the reader converts that gave nothing, and of a
+    // graphic type it does not convert, by type.
+    std::map<int, int> rejected;
+    std::map<int, int> unread;
+    std::vector<std::string> references; // attachments not read, by name
 };

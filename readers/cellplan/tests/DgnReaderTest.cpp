@@ -10,6 +10,7 @@
 #include "VcDGNReader2D.h"
 #include "cellplan/VcDGN.h"
 #include "corvane/VcPluginContract.h"
+#include "dvtestkit/TraceCapture.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/VcArc.h"
 #include "flatwork/VcEllipse.h"
@@ -93,14 +94,19 @@ TEST(DgnDocument, RefusedFiles) {
 }
 
 TEST(DgnDocument, HeaderOnlyAndEndMarker) {
-    Doc empty = Load("header only.dgn", {});
-    ASSERT_EQ(empty.result, 0);
-    EXPECT_EQ(empty.file->GetFileType(), VD_DOC_DGN_2D);
-    EXPECT_EQ(empty.file->kindText, VcString("DGN"));
-    EXPECT_EQ(empty.Entities().size(), 0u);
+    // A header and nothing to draw: the load fails and says why.
+    {
+        dvtest::TraceCapture traces;
+        Doc empty = Load("header only.dgn", {});
+        EXPECT_EQ(empty.result, 1);
+        EXPECT_EQ(empty.file, nullptr);
+        EXPECT_TRUE(traces.Has("header only.dgn: the design file holds no element to draw"));
+    }
     // Without the marker the last element is still a drawing element.
     Doc noMarker = Load("no marker.dgn", {Line(0, 0, 1, 0), Line(0, 0, 0, 1)}, false);
     ASSERT_EQ(noMarker.result, 0);
+    EXPECT_EQ(noMarker.file->GetFileType(), VD_DOC_DGN_2D);
+    EXPECT_EQ(noMarker.file->kindText, VcString("DGN"));
     EXPECT_EQ(noMarker.Entities().size(), 2u);
     Doc marker = Load("marker.dgn", {Line(0, 0, 1, 0), Line(0, 0, 0, 1)});
     EXPECT_EQ(marker.Entities().size(), 2u);
@@ -399,11 +405,15 @@ TEST(DgnElements, ReferenceFiles) {
     Write(dir / "self.dgn", File({Header(), Attachment("self.dgn", 0, 0, 0), Line(0, 0, 1, 1)}));
     Write(dir / "a.dgn", File({Header(), Attachment("b.dgn", 1, 0, 0), Line(0, 0, 1, 1)}));
     Write(dir / "b.dgn", File({Header(), Attachment("a.dgn", 1, 0, 0), Line(0, 0, 2, 2)}));
+    dvtest::TraceCapture traces;
     Doc master(
         Write(dir / "master.dgn", File({Header(), Attachment("parts/ref.dgn", 0, 5, 0),
                                         Attachment("C:\\work\\ref.dgn", 2, 0, 0),
                                         Attachment("missing.dgn", 1, 0, 0), Line(0, 0, 1, 0)})));
     ASSERT_EQ(master.result, 0);
+    // What was not attached is told, by name.
+    EXPECT_TRUE(traces.Has("master.dgn: Reference file not read: C:\\work\\ref.dgn"));
+    EXPECT_TRUE(traces.Has("master.dgn: Reference file not read: missing.dgn"));
     auto e = master.Entities();
     ASSERT_EQ(e.size(), 2u); // the folder-relative attachment and the line
     auto* g = dynamic_cast<VcGroup2D*>(e[0]);
@@ -419,6 +429,21 @@ TEST(DgnElements, ReferenceFiles) {
     Doc cycle(dir / "a.dgn");
     ASSERT_EQ(cycle.result, 0);
     ASSERT_EQ(cycle.Entities().size(), 2u); // b inside a, and a's line; b's a not again
+}
+
+// Elements that give nothing are counted by type and told; structure
+// elements (a cell header, a complex chain header) are not.
+TEST(DgnElements, WhatIsLeftOutIsTold) {
+    std::vector<std::pair<double, double>> many(102, {1.0, 2.0});
+    dvtest::TraceCapture traces;
+    Doc d = Load("left out.dgn",
+                 {Line(0, 0, 1, 1), LineString(many), LineString(many, 6), Element(33, 1, 80),
+                  Element(33, 1, 80), Element(12, 1, 44), Element(2, 1, 100)});
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.Entities().size(), 1u);
+    EXPECT_TRUE(
+        traces.Has("elements that could not be converted were left out, by type: 4 (1), 6 (1)"));
+    EXPECT_TRUE(traces.Has("elements of types this reader does not draw were left out: 33 (2)\n"));
 }
 
 } // namespace

@@ -21,7 +21,8 @@
 namespace {
 
 // The kernel's plug-in and load result; then the polylines and texts the
-// load makes (3D design files are refused with a message).
+// load makes (3D design files are refused with a message, and a seed file
+// of no element fails: it draws nothing).
 struct Row {
     const char* path;
     short plugin, result;
@@ -31,7 +32,7 @@ struct Row {
 const Row kRows[] = {
     {"dgn/gdal_lines_2d.dgn", 35, 0, 250, 30},
     {"dgn/gdal_lines_3d.dgn", 35, 1, 0, 0},
-    {"dgn/seed_2d.dgn", 35, 0, 0, 0},
+    {"dgn/seed_2d.dgn", 35, 1, 0, 0},
     {"dgn/seed_3d.dgn", 35, 1, 0, 0},
 };
 

@@ -1,13 +1,12 @@
 // The entry point: reads the file's sections, builds its entities into a new
-// document and hands it over; what could not be read is printed, one line
-// each, naming the file.
-#include <cstdio>
+// document and hands it over; what could not be read goes to the trace
+// function, one line each, naming the file.
 #include <memory>
 #include <new>
 #include <string>
 
-#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgReaderKit.h"
 #include "neutralis/VcIGES.h"
 
 #include "VcIgesReader.h"
@@ -16,16 +15,7 @@ namespace {
 
 using namespace neutralis::detail;
 
-// Enough to tell what went wrong without flooding the output.
-constexpr size_t kPrinted = 100;
-
-void Print(const std::string& path, const std::vector<std::string>& lines) {
-    for (size_t k = 0; k < lines.size() && k < kPrinted; ++k)
-        std::printf("neutralis: %s: %s\n", path.c_str(), lines[k].c_str());
-    if (lines.size() > kPrinted)
-        std::printf("neutralis: %s: %zu further messages\n", path.c_str(), lines.size() - kPrinted);
-    std::fflush(stdout);
-}
+constexpr const char* kPlugin = "neutralis";
 
 std::vector<std::string> Summary(const VcIgesReader& reader) {
     std::vector<std::string> out;
@@ -47,20 +37,24 @@ short Load(const char* path, VcFile** out, VcGL* gl) {
     const bool stream = vgGVariable.igesReadByMemCopy == 0;
     auto document = std::make_unique<VcIGES>(path);
     VcIgesReader reader(path, document.get(), stream);
-    if (reader.Open() != 0) {
+    if (reader.Open() != IgesStatus::Ok) {
         std::vector<std::string> lines = reader.Messages();
         lines.push_back(IgesStatusText(reader.Status()));
-        Print(path, lines);
+        VgTraceLoad(kPlugin, path, lines);
         return 1;
     }
-    reader.Parse(gl);
-    document->SetMBox();
-    document->kindText = "IGES";
+    const VdReadResult result = reader.Parse(gl);
     std::vector<std::string> lines = reader.Messages();
     for (std::string& s : Summary(reader))
         lines.push_back(std::move(s));
-    Print(path, lines);
+    if (result == VdReadResult::NothingMade)
+        lines.push_back("no entity of the file could be built: nothing to show");
+    VgTraceLoad(kPlugin, path, lines);
     reader.Close();
+    if (result != VdReadResult::Made)
+        return 1;
+    document->SetMBox();
+    document->kindText = "IGES";
     *out = document.release();
     return 0;
 }
@@ -76,8 +70,7 @@ DV_PLUGIN_ENTRY(LoadIGES)(char* path, VcFile** out, VcGL* gl) {
     try {
         return Load(path, out, gl);
     } catch (const std::bad_alloc&) {
-        std::printf("neutralis: %s: not enough memory to read the file\n", path);
-        std::fflush(stdout);
+        VgTraceLoad(kPlugin, path, "not enough memory to read the file");
         return 1;
     }
 }

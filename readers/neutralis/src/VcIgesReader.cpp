@@ -70,23 +70,23 @@ VcIgesReader::~VcIgesReader() {
     Close();
 }
 
-short VcIgesReader::Open() {
+IgesStatus VcIgesReader::Open() {
     status_ = sections_.Load(path_, stream_);
     return Opened();
 }
 
-short VcIgesReader::OpenBytes(std::string bytes) {
+IgesStatus VcIgesReader::OpenBytes(std::string bytes) {
     status_ = sections_.LoadBytes(std::move(bytes));
     return Opened();
 }
 
-short VcIgesReader::Opened() {
+IgesStatus VcIgesReader::Opened() {
     const size_t n = status_ == IgesStatus::Ok ? static_cast<size_t>(sections_.EntityCount()) : 0;
     references_.assign(n, 0);
     attempted_.assign(n, 0);
     building_.assign(n, 0);
     shared_.clear();
-    return status_ == IgesStatus::Ok ? 0 : 1;
+    return status_;
 }
 
 void VcIgesReader::Close() {
@@ -278,7 +278,7 @@ void VcIgesReader::BuildTopLevel(int i) {
         document_->AddEntity(entity.release());
 }
 
-short VcIgesReader::Parse(VcGL* gl) {
+VdReadResult VcIgesReader::Parse(VcGL* gl) {
     scale_ = sections_.UnitScale();
     if (!(scale_ > 0) || !std::isfinite(scale_))
         scale_ = 1.0;
@@ -313,7 +313,7 @@ short VcIgesReader::Parse(VcGL* gl) {
     if (gl)
         gl->PrintOnProgressDlg(1, n, n, 1, 1);
     unread_.assign(unread.begin(), unread.end());
-    return 0;
+    return built_ > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
 }
 
 } // namespace neutralis::detail

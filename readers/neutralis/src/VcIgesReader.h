@@ -15,6 +15,7 @@
 
 #include "corvane/VcMinMax.h"
 #include "corvane/VcTMat.h"
+#include "corvane/VgReaderKit.h"
 #include "igesfile/VcIgesSections.h"
 
 #include "IgesBuilt.h"
@@ -63,16 +64,17 @@ public:
     VcIgesReader(const VcIgesReader&) = delete;
     VcIgesReader& operator=(const VcIgesReader&) = delete;
 
-    // Reads the file's sections: 0, or 1 when the file cannot be read or is
-    // no IGES file (Status says which).
-    short Open();
+    // Reads the file's sections: Ok, or why the file cannot be read or is
+    // no IGES file.
+    IgesStatus Open();
     // The same for a file already in memory.
-    short OpenBytes(std::string bytes);
+    IgesStatus OpenBytes(std::string bytes);
     IgesStatus Status() const { return status_; }
 
     // Builds every top-level entry into the document, reporting progress to
-    // the view context (may be null); 0.
-    short Parse(VcGL* gl);
+    // the view context (may be null): Made, or NothingMade when no entity
+    // was built.
+    VdReadResult Parse(VcGL* gl);
     // Releases the file and everything kept for the load.
     void Close();
 
@@ -97,7 +99,7 @@ public:
     std::unordered_map<int, std::vector<int>> edgeCurves;
 
 private:
-    short Opened();
+    IgesStatus Opened();
     void FindMembers();
     void BuildTopLevel(int i);
     IgesBuilt Build(int i, IgesMode mode, const VcMinMax* box, bool* hasBuilder);

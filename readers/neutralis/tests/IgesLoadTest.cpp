@@ -15,6 +15,7 @@
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "massform/Vc3DArc.h"
 #include "massform/Vc3DLine.h"
 
@@ -268,12 +269,14 @@ TEST(IgesEntry, StatusesAndTheDocument) {
     EXPECT_EQ(LoadIGES(nullptr, &out, nullptr), 1);
     EXPECT_EQ(LoadIGES(text.string().data(), nullptr, nullptr), 1);
 
-    // A file of sections with no entries is an empty model.
+    // A file of sections with no entries makes nothing: it fails, and says so.
     File empty;
     const fs::path nothing = dir / "empty.igs";
     dvtest::WriteBytes(nothing, igestest::Write(empty));
+    dvtest::TraceCapture traces;
     doc = LoadPath(nothing.string(), &status);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->entList->GetSize(), 0);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(doc);
+    EXPECT_TRUE(
+        traces.Has("neutralis: " + nothing.string() + ": no entity of the file could be built"));
 }

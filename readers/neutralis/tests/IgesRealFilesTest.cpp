@@ -100,7 +100,7 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
     // The same load through the translator, to see what it left out.
     VcIGES doc(path.c_str());
     VcIgesReader reader(path, &doc, true);
-    ASSERT_EQ(reader.Open(), 0);
+    ASSERT_EQ(reader.Open(), IgesStatus::Ok);
     reader.Parse(nullptr);
     EXPECT_EQ(doc.entList->GetSize(), l.First()->entList->GetSize());
     if (doc.entList->GetSize() == 0) {
@@ -228,7 +228,7 @@ TEST(IgesFreeForm, CurvesAndSurfacesGiveThePeersBox) {
 TEST_P(IgesRealFiles, EveryCurveAndSurfaceOfTheFileBuilds) {
     const std::string path = dvtest::DataPath(GetParam().path).string();
     VcIgesReader r(path, nullptr, false);
-    ASSERT_EQ(r.Open(), 0);
+    ASSERT_EQ(r.Open(), IgesStatus::Ok);
     const int kinds[] = {100, 102, 104, 106, 110, 112, 114, 116, 118, 120, 122, 126, 128, 190};
     int tried = 0;
     for (int i = 0; i < r.Sections().EntityCount(); ++i) {

@@ -55,7 +55,7 @@ TEST(IgesRuledSurface, ARailTwoSurfacesShareIsMadeOnceAndServesBoth) {
     const File f = MakeFile({E(118, "118,5,7,0,0;"), E(118, "118,5,9,1,0;"), E(110, kLineX),
                              E(110, kLineXAtY1), E(110, "110,0.,0.,1.,1.,0.,1.;")});
     VcIgesReader r("test.igs", nullptr, false);
-    ASSERT_EQ(r.OpenBytes(igestest::Write(f)), 0);
+    ASSERT_EQ(r.OpenBytes(igestest::Write(f)), IgesStatus::Ok);
     r.Parse(nullptr); // finds which entries are members, and of how many
     for (int round = 0; round < 2; ++round) {
         IgesBuilt a = r.BuildEntity(0, IgesMode::Raw);

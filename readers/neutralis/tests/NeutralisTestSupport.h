@@ -49,7 +49,7 @@ inline Entity E(int type, std::string params, int form = 0, int matrix = 0,
 // A reader over the file's text (no document).
 inline std::unique_ptr<VcIgesReader> Open(const File& f) {
     auto r = std::make_unique<VcIgesReader>("test.igs", nullptr, false);
-    EXPECT_EQ(r->OpenBytes(igestest::Write(f)), 0);
+    EXPECT_EQ(r->OpenBytes(igestest::Write(f)), IgesStatus::Ok);
     return r;
 }
 
@@ -69,7 +69,7 @@ struct Loaded {
 inline Loaded Load(const File& f, VcGL* gl = nullptr) {
     Loaded l;
     VcIgesReader r("test.igs", l.doc.get(), false);
-    EXPECT_EQ(r.OpenBytes(igestest::Write(f)), 0);
+    EXPECT_EQ(r.OpenBytes(igestest::Write(f)), IgesStatus::Ok);
     r.Parse(gl);
     l.doc->SetMBox();
     l.messages = r.Messages();

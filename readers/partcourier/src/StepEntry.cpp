@@ -12,7 +12,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
-#include "corvane/VgMessage.h"
+#include "corvane/VgReaderKit.h"
 #include "dvplatform/DvPaths.h"
 #include "partcourier/partcourier.h"
 
@@ -111,9 +111,8 @@ void WriteLog(const Outcome& o, const std::string& logPath) {
         std::remove(temp.c_str());
 }
 
-void Trace(const std::string& text) {
-    std::string line = "partcourier: " + text;
-    VgObjTrace(line.data());
+void Trace(const std::string& path, const std::string& text) {
+    VgTraceLoad("partcourier", path.c_str(), text);
 }
 
 void Report(const Outcome& o) {
@@ -121,7 +120,7 @@ void Report(const Outcome& o) {
     WriteLog(o, logPath);
     const std::string where = logPath.empty() ? std::string() : " (details in " + logPath + ")";
     if (o.result != kLoaded) {
-        Trace(o.path + ": " + o.reason);
+        Trace(o.path, o.reason + where);
         return;
     }
     std::string problems;
@@ -136,13 +135,14 @@ void Report(const Outcome& o) {
         problems = o.load->FirstNote();
     }
     if (!problems.empty())
-        Trace(o.path + ": " + problems + where);
+        Trace(o.path, problems + where);
 }
 
-short Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
+// NotParsed and NothingMade with the reason in o.
+VdReadResult Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
     if (!path || !*path) {
         o.reason = "no file was given";
-        return kNotRead;
+        return VdReadResult::NotParsed;
     }
     std::unique_ptr<p21::Design> design = p21::Design::Read(path);
     o.design = design.get();
@@ -150,7 +150,7 @@ short Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
     if (status == p21::Status::Unreadable || status == p21::Status::NotPart21) {
         o.reason = design->Message();
         o.design = nullptr;
-        return kNotRead;
+        return VdReadResult::NotParsed;
     }
     const std::vector<std::string_view> schemas = design->Schemas();
     if (schemas.size() != 1) {
@@ -158,7 +158,7 @@ short Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
                                    : "the file's header names " + std::to_string(schemas.size()) +
                                          " schemas (" + SchemaList(schemas) + "); one is needed";
         o.design = nullptr;
-        return kNotRead;
+        return VdReadResult::NotParsed;
     }
     o.schema = std::string(schemas[0]);
     const Schema schema = SchemaOf(schemas[0]);
@@ -167,21 +167,28 @@ short Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
                    "\", which is neither AP203 (config_control_design) nor AP214 "
                    "(automotive_design)";
         o.design = nullptr;
-        return kNotRead;
+        return VdReadResult::NotParsed;
     }
     doc->versionText = schema == Schema::AP203 ? "AP 203" : "AP 214";
     design->SelectSchema(schema == Schema::AP203 ? "config_control_design" : "automotive_design");
 
     StepLoad load(*design, doc, view);
+    const VdReadResult made = schema == Schema::AP203 ? StepReadAP203(load) : StepReadAP214(load);
+    if (made != VdReadResult::Made) {
+        o.reason = "no face or surface of the file gives an entity: nothing to show";
+        if (load.facesMissing > 0)
+            o.reason += " (" + std::to_string(load.facesMissing) + " of " +
+                        std::to_string(load.facesRead) + " faces could not be converted)";
+        if (!load.Notes().empty())
+            o.reason += "; " + load.FirstNote();
+        o.design = nullptr;
+        return made;
+    }
     o.load = &load;
-    if (schema == Schema::AP203)
-        StepReadAP203(load);
-    else
-        StepReadAP214(load);
     Report(o);
     o.load = nullptr;
     o.design = nullptr;
-    return kLoaded;
+    return made;
 }
 
 } // namespace
@@ -195,16 +202,14 @@ DV_PLUGIN_ENTRY(LoadSTEP)(const char* path, VcFile** document, VcGL* view) {
     *document = nullptr;
     Outcome outcome;
     outcome.path = path ? path : "";
-    short result = kNotRead;
     try {
         auto* doc = new VcFile();
         doc->SetFileType(2);
         doc->path = path ? path : "";
         doc->kindText = "STEP";
         *document = doc;
-        result = Load(path, doc, view, outcome);
-        if (result == kLoaded)
-            return result;
+        if (Load(path, doc, view, outcome) == VdReadResult::Made)
+            return kLoaded;
     } catch (const std::bad_alloc&) {
         outcome.reason = "there is not enough memory to read the file";
     } catch (const std::exception& e) {

@@ -15,7 +15,19 @@ namespace t = p21::type;
 
 namespace {
 
-short FormatPass(StepLoad& load, const char* title, p21::TypeId assemblyType) {
+// True when the list holds an entity that is not an empty group.
+bool HoldsEntities(VcList* list) {
+    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
+        VcList* members = e ? e->GetEntList() : nullptr;
+        if (e && (!members || HoldsEntities(members)))
+            return true;
+    }
+    return false;
+}
+
+VdReadResult FormatPass(StepLoad& load, const char* title, p21::TypeId assemblyType) {
     p21::Design& design = load.design;
     StepReadLengthUnit(load);
     StepReadAngleUnit(load);
@@ -43,7 +55,7 @@ short FormatPass(StepLoad& load, const char* title, p21::TypeId assemblyType) {
     }
     load.Progress(static_cast<std::int64_t>(n), static_cast<std::int64_t>(n));
     design.CloseMarkPass();
-    return 0;
+    return HoldsEntities(load.document->entList) ? VdReadResult::Made : VdReadResult::NothingMade;
 }
 
 // The basis an instance names, by the first row that applies.
@@ -86,11 +98,11 @@ const p21::Instance* BasisOf(const p21::Instance* o) {
 
 } // namespace
 
-short StepReadAP203(StepLoad& load) {
+VdReadResult StepReadAP203(StepLoad& load) {
     return FormatPass(load, "STEP AP203 File", t::assembly_component_usage);
 }
 
-short StepReadAP214(StepLoad& load) {
+VdReadResult StepReadAP214(StepLoad& load) {
     return FormatPass(load, "STEP AP214 File", t::next_assembly_usage_occurrence);
 }
 

@@ -110,23 +110,26 @@ TEST_F(StepLoadEntry, FilesThatCannotBeRead) {
 }
 
 TEST_F(StepLoadEntry, TheDocument) {
-    // A single part without faces: one empty group named "Part".
-    const auto path = steptest::WriteFile("step-document", "no faces.stp",
-                                          steptest::Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));\n"));
+    const auto path =
+        steptest::WriteFile("step-document", "triangle.stp", steptest::Part21(kTriangle));
     const dvtest::Opened e = dvtest::Open(&::LoadSTEP, path.string());
     ASSERT_EQ(e.result, 0);
     EXPECT_EQ(e.doc->GetFileType(), 2);
     EXPECT_EQ(e.doc->path, VcString(path.c_str()));
     EXPECT_EQ(e.doc->kindText, VcString("STEP"));
-    EXPECT_EQ(steptest::Tree(e.doc.get()), "Part");
-    EXPECT_EQ(steptest::Children(steptest::Entities(e.doc.get())[0]).size(), 0u);
-    // A file whose faces give no entity says so: here the plane has no
+    EXPECT_EQ(steptest::Tree(e.doc.get()).substr(0, 4), "Part");
+    // A single part without faces makes nothing: it fails and says so.
+    const auto empty = steptest::WriteFile(
+        "step-document", "no faces.stp", steptest::Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));\n"));
+    EXPECT_EQ(dvtest::Open(&::LoadSTEP, empty.string()).result, 17);
+    EXPECT_NE(LastTrace().find("nothing to show"), std::string::npos) << LastTrace();
+    // So does a file whose faces give no entity: here the plane has no
     // position.
     std::string broken = kTriangle;
     broken.replace(broken.find("PLANE('',#4)"), 12, "PLANE('',$) ");
     const auto triangle =
-        steptest::WriteFile("step-document", "triangle.stp", steptest::Part21(broken));
-    EXPECT_EQ(dvtest::Open(&::LoadSTEP, triangle.string()).result, 0);
+        steptest::WriteFile("step-document", "broken.stp", steptest::Part21(broken));
+    EXPECT_EQ(dvtest::Open(&::LoadSTEP, triangle.string()).result, 17);
     EXPECT_NE(LastTrace().find("1 of 1 faces"), std::string::npos) << LastTrace();
 }
 

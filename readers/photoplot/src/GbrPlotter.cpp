@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "corvane/VcGL.h"
-#include "GbrApertures.h"
+#include "gbrfile/GbrApertures.h"
 #include "flatwork/VcArc.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/VcFillArc.h"
@@ -37,14 +37,14 @@ short StrokeType(const GbrPen& pen) {
 }
 
 VcArc* NewArc(const GbrArc& a) {
-    return new VcArc(a.full ? VD_ARC_CIRCLE : VD_ARC_ARC, a.c, a.r, a.full ? 0.0 : a.start,
+    return new VcArc(a.full ? VD_ARC_CIRCLE : VD_ARC_ARC, Vc(a.c), a.r, a.full ? 0.0 : a.start,
                      a.full ? 360.0 : a.end);
 }
 
 Vc2DEntity* EdgeEntity(const GbrEdge& e) {
     if (!e.arc)
-        return new VcLine(e.a, e.b);
-    return new VcArc(e.full ? VD_ARC_CIRCLE : VD_ARC_ARC, e.c, e.r, e.full ? 0.0 : e.start,
+        return new VcLine(Vc(e.a), Vc(e.b));
+    return new VcArc(e.full ? VD_ARC_CIRCLE : VD_ARC_ARC, Vc(e.c), e.r, e.full ? 0.0 : e.start,
                      e.full ? 360.0 : e.end);
 }
 
@@ -68,18 +68,18 @@ VcHatch* SolidHatch(const std::vector<GbrLoop>& loops) {
 Vc2DEntity* MemberEntity(const GbrMember& m) {
     switch (m.kind) {
     case GbrMember::Disc: {
-        auto* disc = new VcFillArc(VD_ARC_CIRCLE, m.c, m.r, 0.0, 360.0);
+        auto* disc = new VcFillArc(VD_ARC_CIRCLE, Vc(m.c), m.r, 0.0, 360.0);
         return disc;
     }
     case GbrMember::Region:
         return SolidHatch(m.loops);
     case GbrMember::Ring: {
         VS_ATTRIB pen{0, m.width, kByInstance};
-        return new VcArc(VD_ARC_CIRCLE, m.c, m.r, 0.0, 360.0, pen);
+        return new VcArc(VD_ARC_CIRCLE, Vc(m.c), m.r, 0.0, 360.0, pen);
     }
     case GbrMember::Stroke: {
         VS_ATTRIB pen{m.lineType, m.width, kByInstance};
-        return new VcLine(m.a, m.b, pen);
+        return new VcLine(Vc(m.a), Vc(m.b), pen);
     }
     }
     return nullptr;
@@ -167,7 +167,7 @@ int GbrPlotter::DefineAperture(int dcode, const GbrShape& shape, const GbrPen& p
     return int(symbols_.size()) - 1;
 }
 
-void GbrPlotter::Flash(VcPoint2D at, int handle, const GbrPen& pen) {
+void GbrPlotter::Flash(GbrPoint at, int handle, const GbrPen& pen) {
     VcSymbol* placed;
     if (handle >= 0 && size_t(handle) < symbols_.size()) {
         // Every flash of an aperture places its one symbol.
@@ -185,9 +185,9 @@ void GbrPlotter::Flash(VcPoint2D at, int handle, const GbrPen& pen) {
     Emit(group);
 }
 
-void GbrPlotter::Line(VcPoint2D from, VcPoint2D to, const GbrPen& pen) {
+void GbrPlotter::Line(GbrPoint from, GbrPoint to, const GbrPen& pen) {
     VS_ATTRIB a{StrokeType(pen), pen.size, StrokeColor(pen)};
-    auto* line = new VcLine(from, to, a);
+    auto* line = new VcLine(Vc(from), Vc(to), a);
     line->SetAttrib(a);
     Emit(line);
 }
@@ -199,11 +199,11 @@ void GbrPlotter::Arc(const GbrArc& arc, const GbrPen& pen) {
     Emit(e);
 }
 
-void GbrPlotter::RegionLine(VcPoint2D from, VcPoint2D to, const GbrPen& pen) {
+void GbrPlotter::RegionLine(GbrPoint from, GbrPoint to, const GbrPen& pen) {
     if (!loop_)
         loop_ = GetHatchLoop();
     VS_ATTRIB a{StrokeType(pen), 0.0, StrokeColor(pen)};
-    AddEntityToHatchEdge(loop_, new VcLine(from, to, a), 1);
+    AddEntityToHatchEdge(loop_, new VcLine(Vc(from), Vc(to), a), 1);
 }
 
 void GbrPlotter::RegionArc(const GbrArc& arc) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "corvane/VcEntity.h"
-#include "GbrPlotSink.h"
+#include "gbrfile/GbrPlotSink.h"
 
 class VcGBR;
 class VcGroup2D;
@@ -19,6 +19,11 @@ class VcSymbol;
 struct _HATCH_LOOP;
 
 namespace photoplot::detail {
+
+// A point of the file model as the entities' point.
+inline VcPoint2D Vc(const GbrPoint& p) {
+    return VcPoint2D(p.x, p.y);
+}
 
 // The colour of a layer count: 18 colours, counts above 18 taken modulo
 // 18 (COLORREF, red in the low byte).
@@ -37,10 +42,10 @@ public:
     GbrPlotter& operator=(const GbrPlotter&) = delete;
 
     int DefineAperture(int dcode, const GbrShape& shape, const GbrPen& pen) override;
-    void Flash(VcPoint2D at, int handle, const GbrPen& pen) override;
-    void Line(VcPoint2D from, VcPoint2D to, const GbrPen& pen) override;
+    void Flash(GbrPoint at, int handle, const GbrPen& pen) override;
+    void Line(GbrPoint from, GbrPoint to, const GbrPen& pen) override;
     void Arc(const GbrArc& arc, const GbrPen& pen) override;
-    void RegionLine(VcPoint2D from, VcPoint2D to, const GbrPen& pen) override;
+    void RegionLine(GbrPoint from, GbrPoint to, const GbrPen& pen) override;
     void RegionArc(const GbrArc& arc) override;
     void RegionClose(const GbrPen& pen) override;
     void RegionDrop() override;

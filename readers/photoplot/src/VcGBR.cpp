@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,16 +15,17 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
+#include "corvane/VgReaderKit.h"
 #include "corvane/VgUtil.h"
 #include "dvplatform/DvEvent.h"
-#include "GbrInterpreter.h"
+#include "gbrfile/GbrInterpreter.h"
 #include "GbrPlotter.h"
 
 using namespace photoplot::detail;
 
 namespace {
 
-constexpr short kGerberDocument = 16;
+constexpr short kGerberDocument = VD_DOC_GERBER;
 
 // Only a regular file is read: a FIFO would wait for a writer, a folder has
 // no text.
@@ -58,15 +60,7 @@ GbrSettings SettingsOfTheKernel() {
     return s;
 }
 
-void Tell(const std::vector<std::string>& texts, bool toUser) {
-    for (const std::string& t : texts) {
-        std::string copy = t;
-        if (toUser)
-            VgMessageBox(copy.data());
-        else
-            VgObjTrace(copy.data());
-    }
-}
+constexpr const char* kPlugin = "photoplot";
 
 } // namespace
 
@@ -133,34 +127,13 @@ short VcGBR::LoadFile(char* file) {
             tokens.Feed(chunk, size_t(n));
         }
         model.Finish();
-        Tell(model.Notes(), false);
+        VgTraceLoad(kPlugin, file, model.Notes());
         userNotes = plotter.Notes();
     }
-    Tell(userNotes, true);
+    // What was cut short of the drawing is the user's to know.
+    for (std::string& text : userNotes) {
+        VgTraceLoad(kPlugin, file, text);
+        VgMessageBox(text.data());
+    }
     return 0;
-}
-
-DV_PLUGIN_ENTRY(LoadGBR)(char* path, VcFile** out) {
-    if (out)
-        *out = nullptr;
-    if (!path || !out)
-        return 1;
-    VcGBR* doc = nullptr;
-    short result = 1;
-    try {
-        doc = new VcGBR();
-        const short platform = VgDisplaySystemVersion();
-        doc->SetPlatformFlag(platform == 4 || platform == 5 ? 1 : 0);
-        result = doc->LoadFile(path);
-    } catch (const std::bad_alloc&) {
-        // A file too large for the memory left is not opened.
-        result = 1;
-    }
-    if (result == 1) {
-        delete doc;
-        return 1;
-    }
-    doc->kindText = "Gerber";
-    *out = doc;
-    return result;
 }

@@ -11,6 +11,7 @@
 #include "dvplatform/DvEvent.h"
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "photoplot/VcGBR.h"
 
 namespace fs = std::filesystem;
@@ -48,18 +49,26 @@ TEST(Document, MissingFile) {
     EXPECT_EQ(LoadGBR(dir.data(), &out), 1);
 }
 
+// A file that draws nothing is read to its end, but the load fails and
+// says why; the document read stays empty with an empty box.
 TEST(Document, EmptyAndCommentsOnly) {
     for (const char* text : {"", "G04 nothing at all*\nG04 still nothing*\nM02*\n"}) {
-        Loaded l(Scratch("empty.gbx", text));
-        ASSERT_EQ(l.result, 0);
-        ASSERT_NE(l.doc, nullptr);
-        EXPECT_EQ(l.doc->GetFileType(), 16);
-        EXPECT_EQ(l.doc->displayKind, 2);
-        EXPECT_EQ(l.doc->entList->GetSize(), 0);
-        EXPECT_EQ(l.doc->kindText, VcString("Gerber"));
-        EXPECT_EQ(l.doc->PlatformFlag(), 0);
+        const fs::path file = Scratch("empty.gbx", text);
+        dvtest::TraceCapture traces;
+        Loaded l(file);
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(l.file, nullptr);
+        EXPECT_TRUE(traces.Has("photoplot: " + file.string() + ": the file draws nothing"));
+
+        VcGBR doc;
+        std::string path = file.string();
+        ASSERT_EQ(doc.LoadFile(path.data()), 0);
+        EXPECT_EQ(doc.GetFileType(), 16);
+        EXPECT_EQ(doc.displayKind, 2);
+        EXPECT_EQ(doc.entList->GetSize(), 0);
+        EXPECT_EQ(doc.PlatformFlag(), 0);
         VcMinMax box;
-        EXPECT_EQ(l.doc->GetMBox(&box), 0);
+        EXPECT_EQ(doc.GetMBox(&box), 0);
         EXPECT_EQ(box.min.x, 1e30);
         EXPECT_EQ(box.max.x, -1e30);
     }

@@ -11,7 +11,7 @@
 #include "flatwork/VcHatch.h"
 #include "flatwork/VcLine.h"
 #include "flatwork/VcSymbol.h"
-#include "GbrInterpreter.h"
+#include "gbrfile/GbrInterpreter.h"
 #include "GbrPlotter.h"
 #include "photoplot/VcGBR.h"
 

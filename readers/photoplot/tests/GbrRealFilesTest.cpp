@@ -24,8 +24,8 @@ struct Row {
 // The Excellon drill files, the gerbv project and the second half of a
 // split test hold no Gerber statement the kernel knows them by: it hands
 // them to the HP-GL plug-in (outside this system) or to none, which gives
-// 6. Read as Gerber anyway they make an empty drawing: their words never
-// end with "*", and a lone "%" opens a block that never closes.
+// 6. Read as Gerber anyway they draw nothing, and the load fails: their
+// words never end with "*", and a lone "%" opens a block that never closes.
 const Row kRows[] = {
     // clang-format off
     {"gerber/Altium_file_format_inch.drl", 19, 30, 6, 0, 0, 0, 0},
@@ -60,7 +60,7 @@ const Row kRows[] = {
     {"gerber/test-image-offset-2.gbx", 16, 37, 0, 2, 0, 0, 0},
     {"gerber/test-image-polarity-1.gbx", 16, 37, 0, 2, 0, 0, 0},
     {"gerber/test-image-rotation-1.gbx", 16, 37, 0, 3, 0, 0, 0},
-    {"gerber/test-include-file-1.gbx", 16, 37, 0, 0, 0, 0, 0},
+    {"gerber/test-include-file-1.gbx", 16, 37, 1, 0, 0, 0, 0},
     {"gerber/test-layer-axis-select-1.gbx", 16, 37, 0, 1, 0, 0, 0},
     {"gerber/test-layer-knockout-1.gbx", 16, 37, 0, 2, 0, 1, 0},
     {"gerber/test-layer-knockout-2.gbx", 16, 37, 0, 2, 0, 1, 0},
@@ -108,7 +108,14 @@ TEST_P(GerberFiles, ThroughTheKernel) {
 TEST_P(GerberFiles, Entities) {
     const Row& r = GetParam();
     VcFile* doc = nullptr;
-    ASSERT_EQ(Load(dvtest::DataPath(r.path).string(), &doc), 0);
+    const short result = Load(dvtest::DataPath(r.path).string(), &doc);
+    // A file that draws nothing fails.
+    if (r.lines + r.arcs + r.hatches + r.flashes == 0) {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(doc, nullptr);
+        return;
+    }
+    ASSERT_EQ(result, 0);
     ASSERT_NE(doc, nullptr);
     std::map<short, int> n = CountTypes(doc);
     EXPECT_EQ(n[1], r.lines);
@@ -120,17 +127,22 @@ TEST_P(GerberFiles, Entities) {
 }
 
 TEST_P(GerberFiles, DamagedCopies) {
-    // Cut at 16 points and with bytes flipped at 16: each still loads (a
-    // damaged file gives what could be read), without a sanitizer report.
+    // Cut at 16 points and with bytes flipped at 16: each gives what could be
+    // read, or fails with no document when that is nothing, without a
+    // sanitizer report.
     dvtest::ExpectCleanOnDamage(
         dvtest::DataPath(GetParam().path),
         [](const std::string& path) {
             VcFile* doc = nullptr;
             const short result = Load(path, &doc);
+            EXPECT_EQ(result == 0, doc != nullptr) << path;
             delete doc;
             return int(result);
         },
-        [](const dvtest::Damage& d, int status) { EXPECT_EQ(status, 0) << d.label; }, 16);
+        [](const dvtest::Damage& d, int status) {
+            EXPECT_TRUE(status == 0 || status == 1) << d.label << ": " << status;
+        },
+        16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, GerberFiles, testing::ValuesIn(kRows), dvtest::RowName<Row>);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "dvtestkit/DataFiles.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
 #include "dvtestkit/AssimpPeer.h"
@@ -281,4 +282,5 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedData, MeshPeers, ::testing::Values("stl/shape.stl", "stl/sh1.stl"));
+INSTANTIATE_TEST_SUITE_P(SharedData, MeshPeers, ::testing::Values("stl/shape.stl", "stl/sh1.stl"),
+                         dvtest::PathName());

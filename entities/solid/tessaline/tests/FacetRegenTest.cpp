@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "dvtestkit/DataFiles.h"
 #include "FacetSupport.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcFacetUtil.h"
@@ -291,4 +292,4 @@ TEST_P(StlFacetList, SmoothNormalsAreUnitAndCreasesStaySharp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, StlFacetList,
-                         ::testing::Values("stl/shape.stl", "stl/sh1.stl"));
+                         ::testing::Values("stl/shape.stl", "stl/sh1.stl"), dvtest::PathName());

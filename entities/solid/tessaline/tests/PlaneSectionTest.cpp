@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "dvtestkit/DataFiles.h"
 #include "corvane/VgLinePlane.h"
 #include "SectionTestSupport.h"
 #include "TestSupport.h"
@@ -358,4 +359,5 @@ TEST_P(StlSection, PlanesThroughVerticesAndAlongEdgesLeaveNoGapsOrDoubles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedData, StlSection, ::testing::Values("stl/sh1.stl", "stl/shape.stl"));
+INSTANTIATE_TEST_SUITE_P(SharedData, StlSection, ::testing::Values("stl/sh1.stl", "stl/shape.stl"),
+                         dvtest::PathName());

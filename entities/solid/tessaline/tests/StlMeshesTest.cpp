@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "dvtestkit/DataFiles.h"
 #include "TestSupport.h"
 #include "tessaline/VcFin.h"
 #include "tessaline/VcTriSet.h"
@@ -111,7 +112,8 @@ TEST_P(StlMesh, SharedVerticesMergeOnceAndEveryEdgePairs) {
         EXPECT_NEAR(set->vertices[v].normal.GetLength(), 1.0, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedData, StlMesh, ::testing::Values("stl/shape.stl", "stl/sh1.stl"));
+INSTANTIATE_TEST_SUITE_P(SharedData, StlMesh, ::testing::Values("stl/shape.stl", "stl/sh1.stl"),
+                         dvtest::PathName());
 
 // Readers hand over corners that differ in their last digits from one
 // triangle to the next. Noise far below the tolerance must not split a vertex,

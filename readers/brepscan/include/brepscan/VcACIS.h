@@ -1,14 +1,19 @@
 #pragma once
-// The SAT reader plug-in (id 10). Its load entry, from the plug-in contract:
+// The SAT reader plug-in (id 10, "brepscan.dll"). Its load entry, from the
+// plug-in contract:
 //
 //     short LoadACIS(const char* path, VcFile** out, VcGL* gl);
 //
-// reads an ACIS SAT file. 1 when the file cannot be opened or is not a SAT
-// file (its first line does not begin with a decimal digit); nothing is
-// handed back then, and *out is null. The file's records are read and
-// checked, and what the reader could not use goes to the trace function;
-// converting the bodies into entities is not part of this build yet, so a
-// SAT file also gives 1 for now. The view context may be null (no progress
+// reads an ACIS SAT file into a new document of type 46 (a 3D model, format
+// text "ACIS"): 0 with the document in *out, which the caller owns from then
+// on. Each shell of each body becomes a group "Body[n]" in the body's colour,
+// placed by the body's transform, holding one surface entity per face with
+// its trimming loops; lengths are scaled to millimetres by the file's units
+// (or the settings' ACIS scale). Faces and records the reader cannot use are
+// left out and told, with their counts, through the trace function; the rest
+// of the file loads. 1 with *out null when the file cannot be opened or read,
+// is not a SAT file (its first line does not begin with a decimal digit), or
+// no body of it gives a face. The view context may be null (no progress
 // reports).
 //
 // VcACIS: a document class of the plug-in that no load makes.

@@ -7,9 +7,11 @@
 //     short LoadDGN(const char* path, VcFile** out, VcGL* gl);
 // 0 with a new VcDGN in *out (document type 92); 1 with *out null when the
 // file cannot be read, is no design file (its first element is no design
-// file header), gives no working units, or is a 3D design file (which this
-// reader tells the user it does not draw). The file is read whole by the
-// first pass and closed before any element is converted.
+// file header), gives no working units, is a 3D design file (which this
+// reader tells the user it does not draw), or holds no element it draws.
+// Elements it leaves out are told, by type and count, through the trace
+// function. The file is read whole by the first pass and closed before any
+// element is converted.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +20,8 @@
 #include "cellplan/cellplan_export.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcList.h"
+#include "corvane/VcPoint2D.h"
+#include "dgnfile/DgnFile.h"
 
 class VcGL;
 
@@ -31,10 +35,10 @@ public:
     // 0 for a 2D design file, 1 for a 3D one.
     virtual short GetDimension();
 
-    // The first pass: reads the file whole, counts its elements up to the
-    // end-of-design marker (or the last whole element when there is none),
-    // checks and reads the design file header element. 0, or 1 with the
-    // reason in Problem().
+    // The first pass: reads the file whole and hands it to the file model,
+    // which counts its elements up to the end-of-design marker (or the last
+    // whole element when there is none) and reads the design file header
+    // element. 0, or 1 with the reason in Problem().
     short Scan();
     short OpenDesignFile();
     short CloseDesignFile();
@@ -45,15 +49,17 @@ public:
     short CheckDimension();
     void ApplyViewLevels(int view);
 
-    // The bytes of the design file as the first pass read them.
-    const std::vector<uint8_t>& GetBytes() const { return bytes; }
+    // The file model of the first pass: the bytes, elements and header.
+    const cellplan::detail::DgnFile& GetFile() const { return file; }
+    // Why Scan failed, named (Ok when it did not).
+    cellplan::detail::DgnReadStatus GetScanStatus() const { return scanStatus; }
     int GetElementCount() const { return elementTotal; }
     // Units of resolution per master unit: every coordinate is divided by it.
     double GetScale() const { return double(resolution) * double(subUnits); }
     // The global origin in master units: drawing coordinates are relative
     // to it, as the file's own program shows them.
     VcPoint2D GetGlobalOrigin() const { return globalOrigin; }
-    bool HasEndMarker() const { return endMarker; }
+    bool HasEndMarker() const { return file.HasEndMarker(); }
     const std::string& Problem() const { return problem; }
     VcGL* GetGL() const { return gl; }
 
@@ -71,10 +77,9 @@ private:
     FILE* designFile = nullptr;
     int elementTotal = 0;
     short dimension = 0;
-    std::vector<uint8_t> header;
-    std::vector<uint8_t> bytes;
-    size_t cursor = 0;
-    bool endMarker = false;
+    cellplan::detail::DgnFile file;
+    cellplan::detail::DgnElementCursor skip; // SkipElement's place
+    cellplan::detail::DgnReadStatus scanStatus = cellplan::detail::DgnReadStatus::Ok;
     std::string problem;
     VcGL* gl = nullptr;
 };

@@ -107,10 +107,24 @@ TEST_P(IgesLayouts, ReadLikeThePlainFile) {
     EXPECT_TRUE(other.Messages().empty()) << AllMessages(other);
 }
 
+const std::pair<Layout, const char*> kLayoutNames[] = {{Layout::CrLf, "CrLf"},
+                                                       {Layout::Cr, "Cr"},
+                                                       {Layout::Unterminated, "Unterminated"},
+                                                       {Layout::TrimmedSeq, "TrimmedSeq"},
+                                                       {Layout::TrimmedData, "TrimmedData"},
+                                                       {Layout::Long, "Long"},
+                                                       {Layout::Stream, "Stream"}};
+
 INSTANTIATE_TEST_SUITE_P(All, IgesLayouts,
                          testing::Values(Layout::CrLf, Layout::Cr, Layout::Unterminated,
                                          Layout::TrimmedSeq, Layout::TrimmedData, Layout::Long,
-                                         Layout::Stream));
+                                         Layout::Stream),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                             for (const auto& [layout, name] : kLayoutNames)
+                                 if (layout == info.param)
+                                     return std::string(name);
+                             return std::to_string(info.index);
+                         });
 
 TEST(IgesSections, CustomDelimitersReadLikeTheDefaultOnes) {
     VcIgesSections plain, custom;

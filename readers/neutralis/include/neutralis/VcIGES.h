@@ -7,11 +7,11 @@
 // reads an IGES file (the fixed-format ASCII form) into a new VcIGES: 0 with
 // the document in *out, which the caller owns from then on. 1 with *out null
 // when the file cannot be opened or read, or is no IGES file (no line carries
-// a section letter, or it is in the compressed or binary form). Entities the
-// reader cannot use (a damaged record, a type it does not read) are left out
-// and named in the lines it prints to the standard output; the rest of the
-// file loads. Lengths are converted to millimetres by the units of the
-// Global section. The view context may be null (no progress reports).
+// a section letter, or it is in the compressed or binary form), and when no
+// entity of the file could be built. Entities the reader cannot use (a
+// damaged record, a type it does not read) are left out and named in lines
+// to the trace function; the rest of the file loads. Lengths are converted to millimetres by the
+// units of the Global section. The view context may be null (no progress reports).
 #include "corvane/VcFile.h"
 #include "neutralis/neutralis_export.h"
 

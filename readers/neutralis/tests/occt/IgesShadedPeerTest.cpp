@@ -60,7 +60,7 @@ TEST_P(IgesShaded, FacesAndSilhouetteAsOpenCascadeReadsThem) {
 
     VcIGES doc(path.c_str());
     VcIgesReader reader(path, &doc, true);
-    ASSERT_EQ(reader.Open(), 0);
+    ASSERT_EQ(reader.Open(), neutralis::detail::IgesStatus::Ok);
     reader.Parse(nullptr);
     std::vector<VcEntity*> entities;
     unsigned int* pos = doc.entList->GetHeadPosition();

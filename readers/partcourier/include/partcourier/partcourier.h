@@ -16,8 +16,9 @@
 // 0: the document holds what could be converted. A file cut short or with
 // records that cannot be read loads with what could be read; entities that
 // cannot be converted are left out. 17: the file cannot be read as an
-// ISO 10303-21 file, its header does not name exactly one schema, or the
-// schema is neither of the two; nothing is converted then.
+// ISO 10303-21 file, its header does not name exactly one schema, the
+// schema is neither of the two (nothing is converted then), or no face or
+// surface of it gives an entity.
 //
 // Nothing is written to the standard streams and the current directory is
 // never changed: the load's log (what was skipped and why, and on 17 the

@@ -1,12 +1,44 @@
 #include "text.h"
 
+#include <iconv.h>
+
+#include <array>
+#include <string>
+
 namespace partcourier::p21 {
 
 namespace {
 
-#include "codepages.inc"
-
 constexpr char32_t kReplacement = 0xFFFD;
+
+// The upper halves (0xA0 to 0xFF) of ISO 8859-2 to -9 as code points, from
+// the system's converters, made once for every load; a position a page
+// leaves unassigned (or a page the system cannot convert) reads as U+FFFD.
+using UpperHalves = std::array<std::array<char32_t, 96>, 8>;
+
+UpperHalves MakeUpperHalves() {
+    UpperHalves pages{};
+    for (int page = 0; page < 8; ++page) {
+        pages[page].fill(kReplacement);
+        const std::string name = "ISO-8859-" + std::to_string(page + 2);
+        iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            continue;
+        for (unsigned k = 0; k < 96; ++k) {
+            char in = char(0xA0 + k);
+            unsigned char out[4] = {};
+            char* inp = &in;
+            char* outp = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 1, outLeft = sizeof out;
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != std::size_t(-1) && outLeft == 0)
+                pages[page][k] = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
+                                 char32_t(out[3]) << 24;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        iconv_close(cd);
+    }
+    return pages;
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -47,7 +79,8 @@ char32_t UpperHalf(int page, unsigned c) {
     if (page == 0 || code < 0xA0) {
         return code;
     }
-    return kUpperHalves[page - 1][code - 0xA0];
+    static const UpperHalves pages = MakeUpperHalves();
+    return pages[page - 1][code - 0xA0];
 }
 
 // \X2\ (four digits each, UTF-16 code units) or \X4\ (eight digits each),

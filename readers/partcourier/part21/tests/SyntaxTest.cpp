@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Part21TestSupport.h"
+#include "text.h"
 
 namespace {
 
@@ -400,5 +401,29 @@ INSTANTIATE_TEST_SUITE_P(Part21, Syntax, testing::ValuesIn(FeatureCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Part21, SyntaxErrors, testing::ValuesIn(ErrorCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// \S\ characters under each \P?\ page: the upper halves of ISO 8859-2 to
+// -9, with the positions a page leaves unassigned read as U+FFFD.
+TEST(StringCodePages, UpperHalvesOfEveryPage) {
+    using partcourier::p21::AppendUtf8;
+    using partcourier::p21::DecodeString;
+    struct Case {
+        const char* raw;
+        char32_t cp;
+    };
+    const Case cases[] = {
+        {"\\S\\!", 0x00A1},       {"\\PA\\\\S\\!", 0x00A1}, {"\\PB\\\\S\\!", 0x0104},
+        {"\\PC\\\\S\\!", 0x0126}, {"\\PC\\\\S\\%", 0xFFFD}, {"\\PD\\\\S\\\"", 0x0138},
+        {"\\PE\\\\S\\p", 0x2116}, {"\\PF\\\\S\\!", 0xFFFD}, {"\\PF\\\\S\\A", 0x0621},
+        {"\\PG\\\\S\\$", 0x20AC}, {"\\PH\\\\S\\`", 0x05D0}, {"\\PH\\\\S\\}", 0x200E},
+        {"\\PI\\\\S\\P", 0x011E}, {"\\PB\\\\S\\ ", 0x00A0},
+    };
+    for (const Case& c : cases) {
+        std::string got, want;
+        DecodeString(c.raw, got);
+        AppendUtf8(c.cp, want);
+        EXPECT_EQ(got, want) << c.raw;
+    }
+}
 
 } // namespace

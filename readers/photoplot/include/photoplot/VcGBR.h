@@ -7,9 +7,9 @@
 // The plug-in (id 37, "photoplot.dll") exports the contract's load entry
 //     short LoadGBR(char* path, VcFile** out);
 // which gives 0 with a new VcGBR in *out after reading the file (what cannot
-// be read in it is skipped, so a damaged or empty file still gives its
-// drawing, perhaps an empty one), or 1 with *out null when the file cannot
-// be opened; and the members of VcGBR. Each load starts from the reset
+// be read in it is skipped and told through the trace function, so a
+// damaged file still gives what it draws), or 1 with *out null when the
+// file cannot be opened or draws nothing; and the members of VcGBR. Each load starts from the reset
 // reader state; loads are not meant to overlap (the kernel opens one file
 // at a time).
 #include <cstdint>

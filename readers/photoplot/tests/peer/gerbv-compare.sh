@@ -9,7 +9,8 @@
 # reader draws otherwise (parameters it gives no effect, arcs and strokes it
 # draws by its own rules, shapes too small or thin for the drawing layer's
 # whole pixels) are listed with the reason and their figures, and held to a
-# floor of their own. Prints one line per file and exits non-zero when a
+# floor of their own; a file that draws nothing without what the reader
+# gives no effect must fail its load instead. Prints one line per file and exits non-zero when a
 # file misses its bound. Exit 77 without gerbv.
 set -u
 LC_ALL=C
@@ -29,14 +30,15 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 
 # The files the reader does not draw as gerbv does, with the reason, the
 # least overlap they keep (a little under what they reach, so that a change
-# for the worse shows) and whether their box still equals gerbv's:
+# for the worse shows) and whether their box still equals gerbv's; a floor of
+# "fails" for a file whose load must fail:
 #   name floor box reason
 known() {
     case $1 in
     test-image-justify-1.gbx) echo "0.00 no IJ (image justify) has no effect; gerbv's picture leaves its page" ;;
     test-image-polarity-1.gbx) echo "0.03 no IP (image polarity) has no effect" ;;
     test-image-rotation-1.gbx) echo "0.19 yes IR (image rotation) has no effect" ;;
-    test-include-file-1.gbx) echo "0.00 no IF (include file) has no effect" ;;
+    test-include-file-1.gbx) echo "fails no IF (include file) has no effect: the file draws nothing of its own" ;;
     test-layer-axis-select-1.gbx) echo "0.00 no AS (axis select) swaps no axes" ;;
     test-layer-knockout-1.gbx) echo "0.42 yes KO (knockout) has no effect" ;;
     test-layer-knockout-2.gbx) echo "0.00 no KO (knockout) has no effect" ;;
@@ -82,7 +84,14 @@ for path in "$data"/*.gbx; do
         print (d1 <= 1 && d2 <= 1) ? "yes" : "no" }')
     iouok=$(echo "$iou" | awk '{ print ($1 >= 0.97) ? "yes" : "no" }')
     entry=$(known "$name")
-    if [ "$result" != 0 ]; then
+    if [ "${entry%% *}" = fails ]; then
+        if [ "$result" = 0 ]; then
+            verdict="FAIL: loads, though it draws nothing (${entry#* * })"
+            failed=1
+        else
+            verdict="differs: result $result: ${entry#* * }"
+        fi
+    elif [ "$result" != 0 ]; then
         verdict="FAIL: result $result"
         failed=1
     elif [ -n "$entry" ]; then

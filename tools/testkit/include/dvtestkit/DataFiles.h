@@ -40,6 +40,14 @@ template <typename Row> std::string RowName(const ::testing::TestParamInfo<Row>&
     return Identifier(info.param.path);
 }
 
+// The same for a table whose rows are paths (const char* or std::string).
+struct PathName {
+    template <typename Path>
+    std::string operator()(const ::testing::TestParamInfo<Path>& info) const {
+        return Identifier(std::string(info.param));
+    }
+};
+
 // The rows' paths against the files of the folder: every file has a row and
 // every row a file (failures name the path).
 void ExpectPathsCover(const std::string& folder, const std::vector<std::string>& paths);

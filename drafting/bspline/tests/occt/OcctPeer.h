@@ -1,0 +1,30 @@
+#pragma once
+// Open CASCADE as the peer of pncurves: its B-spline curves and surfaces
+// made from ours and ours from its, and the B-spline geometry of real files
+// as Open CASCADE reads them.
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+
+namespace pncurves_occt {
+
+Handle(Geom_BSplineCurve) toOcct(const pncurves::CURVE* c);
+Handle(Geom_BSplineSurface) toOcct(const pncurves::SURFACE* s);
+// Non-periodic copies first: our records have no periodic form.
+pncurves_test::Curve fromOcct(Handle(Geom_BSplineCurve) c);
+pncurves_test::Surface fromOcct(Handle(Geom_BSplineSurface) s);
+
+// The B-spline surfaces of the file's faces and the B-spline curves of its
+// edges, as the file holds them (other kinds of geometry left out); false
+// when Open CASCADE cannot read the file.
+struct RealGeometry {
+    std::vector<Handle(Geom_BSplineSurface)> surfaces;
+    std::vector<Handle(Geom_BSplineCurve)> curves;
+};
+bool readGeometry(const std::string& path, RealGeometry* out);
+
+} // namespace pncurves_occt

@@ -1,0 +1,81 @@
+#pragma once
+// The file model of a design file: its bytes cut into elements, the count
+// of elements up to the end-of-design marker, and what the readers take of
+// the design file header element (dimension, level display of the eight
+// views, working units and their names, global origin). It knows no entity:
+// the readers convert the elements it walks.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dgnfile/DgnElement.h"
+
+namespace cellplan::detail {
+
+// Walks the elements of a file's bytes one after the other.
+class DgnElementCursor {
+public:
+    DgnElementCursor() = default;
+    explicit DgnElementCursor(const std::string* bytes) : bytes_(bytes) {}
+
+    // The next element: false (and an empty element) at the end marker, at
+    // the end of the bytes, or at an element that does not fit in them.
+    bool Next(DgnElement& out);
+    // True when the last Next stopped at the end-of-design marker.
+    bool AtEndMarker() const { return endMarker_; }
+
+private:
+    const std::string* bytes_ = nullptr;
+    size_t at_ = 0;
+    bool endMarker_ = false;
+};
+
+// What the header element gives.
+struct DgnHeader {
+    bool threeD = false;
+    // Views 1 to 8 by levels 1 to 64: 1 = shown.
+    short levelDisplay[8][64] = {};
+    int subUnits = 0;   // sub-units per master unit
+    int resolution = 0; // units of resolution per sub-unit
+    char masterUnitName[3] = {};
+    char subUnitName[3] = {};
+    // The global origin in master units; (0, 0) when it is not finite.
+    double originX = 0.0;
+    double originY = 0.0;
+
+    // Units of resolution per master unit: every coordinate is divided by it.
+    double Scale() const { return double(resolution) * double(subUnits); }
+};
+
+enum class DgnReadStatus {
+    Ok,
+    NoHeader,       // the first element is no design file header: no design file
+    NoWorkingUnits, // a design file whose header gives no working units
+};
+
+class DgnFile {
+public:
+    // The first pass over the bytes of a whole file: counts its elements up
+    // to the end-of-design marker (or the last whole element when there is
+    // none) and reads the header element.
+    DgnReadStatus Read(std::string bytes);
+
+    const std::string& Bytes() const { return bytes_; }
+    int ElementCount() const { return elementCount_; }
+    bool HasEndMarker() const { return endMarker_; }
+    const DgnHeader& Header() const { return header_; }
+    // The header element whole, as the file holds it.
+    const std::vector<uint8_t>& HeaderElement() const { return headerElement_; }
+    // The user's words for a status that is not Ok.
+    static const char* StatusText(DgnReadStatus status);
+
+private:
+    std::string bytes_;
+    std::vector<uint8_t> headerElement_;
+    int elementCount_ = 0;
+    bool endMarker_ = false;
+    DgnHeader header_;
+};
+
+} // namespace cellplan::detail

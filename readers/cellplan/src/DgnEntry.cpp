@@ -1,0 +1,65 @@
+// The entry point: the first pass through the document's file model, then
+// the 2D reader over its elements; what the load left out, and why one
+// failed, goes to the trace function.
+#include <memory>
+#include <new>
+#include <string>
+
+#include "VcDGNReader2D.h"
+#include "cellplan/VcDGN.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgReaderKit.h"
+
+using namespace cellplan::detail;
+
+namespace {
+
+constexpr const char* kPlugin = "cellplan";
+
+} // namespace
+
+DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
+    if (!out)
+        return 1;
+    *out = nullptr;
+    if (!path)
+        return 1;
+    try {
+        auto doc = std::make_unique<VcDGN>(path, gl);
+        if (doc->Scan() != 0) {
+            VgTraceLoad(kPlugin, path, doc->Problem());
+            // A file that is a design file but cannot be drawn is told to
+            // the user; one that is none is simply refused.
+            if (doc->GetScanStatus() == DgnReadStatus::NoWorkingUnits) {
+                std::string text = doc->Problem() + "\n";
+                VgMessageBox(text.data());
+            }
+            return 1;
+        }
+        if (doc->GetDimension() != 0) {
+            std::string text = "3D design files are not read by this version: " + std::string(path);
+            VgMessageBox(text.data());
+            return 1;
+        }
+        doc->kindText = "DGN";
+        VdReadResult result = VdReadResult::NothingMade;
+        {
+            VcDGNReader2D reader(doc.get(), gl);
+            result = reader.Read();
+            doc->ApplyViewLevels(0);
+            doc->SetMBox();
+            reader.FreeSharedCells();
+            VgTraceLoad(kPlugin, path, reader.LeftOut());
+        }
+        if (result != VdReadResult::Made) {
+            VgTraceLoad(kPlugin, path, "the design file holds no element to draw");
+            return 1;
+        }
+        doc->SetFileType(VD_DOC_DGN_2D);
+        *out = doc.release();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        VgTraceLoad(kPlugin, path, "not enough memory to read the file");
+        return 1;
+    }
+}
