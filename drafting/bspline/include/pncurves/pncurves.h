@@ -14,3 +14,4 @@
 #include "pncurves/nearest.h"
 #include "pncurves/solver.h"
 #include "pncurves/interpolation.h"
+#include "pncurves/lofting.h"
