@@ -15,3 +15,4 @@
 #include "pncurves/solver.h"
 #include "pncurves/interpolation.h"
 #include "pncurves/lofting.h"
+#include "pncurves/network.h"
