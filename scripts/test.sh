@@ -30,6 +30,9 @@ corvane_tests
 curvanta_tests
 curvanta_internal_tests
 pnshape_tests
+pnstore_tests
+pnstore_fuzz
+pnstore_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 massform_tests
@@ -76,13 +79,16 @@ gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+redpen
+redpen_tests
+redpen_fuzz
 dgnfile_tests
 dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -105,10 +111,13 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
     fi
 fi
 
-# The libFuzzer targets of the readers' parsers and load entries, built with
-# clang and the sanitizers in a folder of their own (only those targets), run
-# side by side for a fixed minute each on seeds from the real files.
+# The libFuzzer targets of the readers' parsers and load entries and of the
+# drafting database's filer, built with clang and the sanitizers in a folder
+# of their own (only those targets), run side by side for a fixed minute each
+# on seeds from the real files (the filer's from its seed writer).
 FUZZ_TARGETS="
+pnstore_fuzz
+pnstore_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -119,11 +128,13 @@ gbrfile_fuzz
 photoplot_fuzz
 dgnfile_fuzz
 cellplan_fuzz
+redpen_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
 "
 FUZZ_RUNS="
+drafting/database/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh
@@ -134,6 +145,7 @@ readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+markup/fuzz/run.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QWidget>
 
+#include "dravelin_view/VcScrollBar.h"
 #include "dravelin_view/VcViewHost.h"
 #include "AppFixture.h"
 #include "VcChildFrame.h"
@@ -333,6 +335,86 @@ TEST_F(Frames, TheChildFrameIsItsViewsHost) {
     EXPECT_TRUE(v->Host().FileSelectionIsDocument());
     EXPECT_EQ(&v->ToolWindows(), &app_->toolWindows);
     EXPECT_EQ(&w->ToolWindows(), &app_->toolWindows);
+}
+
+TEST_F(Frames, TheScrollBarsPanTheViewAndAContainerIgnoresThem) {
+    VcView* v = OpenView("type 9\ngdi\nline -50 -20 0 50 20 0\n", "m.igs");
+    ASSERT_TRUE(v);
+    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    ASSERT_TRUE(frame);
+    const VcPoint3D under = v->gl.view.DC2GC(60, 60);
+    const int pos = frame->hScroll.GetScrollPos();
+    frame->SendMessage(dvui::WM_HSCROLL, dvui::MakeLParam(dvui::SB_LINEDOWN, 0),
+                       reinterpret_cast<dvui::LPARAM>(&frame->hScroll));
+    EXPECT_EQ(frame->hScroll.GetScrollPos(), pos + 10);
+    EXPECT_NEAR(v->gl.view.GC2DC(const_cast<VcPoint3D&>(under)).x, 60 - 10, 1e-6);
+    v->SendMessage(dvui::WM_VSCROLL, dvui::MakeLParam(dvui::SB_PAGEUP, 0),
+                   reinterpret_cast<dvui::LPARAM>(&frame->vScroll));
+    EXPECT_NEAR(v->gl.view.GC2DC(const_cast<VcPoint3D&>(under)).y, 60 + 50, 1e-6);
+
+    // Seen as a container (linked views side by side), it scrolls nothing.
+    const VcWindowControl kept = v->gl.view;
+    v->linkedCount = 2;
+    frame->SendMessage(dvui::WM_HSCROLL, dvui::MakeLParam(dvui::SB_LINEDOWN, 0),
+                       reinterpret_cast<dvui::LPARAM>(&frame->hScroll));
+    EXPECT_FALSE(v->gl.view != kept);
+    v->linkedCount = 0;
+    EXPECT_TRUE(frame->hScroll.WindowProc(VD_WM_SCROLLBAR_IGNORED1, 0, 0) == 0);
+}
+
+// The frame's file pane answers for the view whether its selection stands
+// for a whole document: the root, a document right under it, or nothing.
+TEST_F(Frames, TheFileSelectionStandsForADocumentAtTheRootOrRightUnderIt) {
+    VcView* v = OpenView("line -50 -30 -10 50 30 10\n", "sel.igs");
+    ASSERT_TRUE(v);
+    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    ASSERT_TRUE(frame);
+    QTreeWidget* tree = frame->FileView()->Tree();
+    ASSERT_TRUE(tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    QTreeWidgetItem* doc = root->child(0);
+    auto* entity = new QTreeWidgetItem(doc, QStringList{"entity"});
+    EXPECT_TRUE(v->Host().FileSelectionIsDocument()) << "nothing selected";
+    tree->setCurrentItem(entity);
+    EXPECT_FALSE(v->Host().FileSelectionIsDocument());
+    tree->setCurrentItem(doc);
+    EXPECT_TRUE(v->Host().FileSelectionIsDocument());
+    tree->setCurrentItem(root);
+    EXPECT_TRUE(v->Host().FileSelectionIsDocument());
+}
+
+// While the application's section window is up the workspace bar stays
+// hidden and its toggle does nothing; once it is closed the bar comes back.
+TEST_F(Frames, TheWorkspaceBarStaysHiddenWhileTheSectionWindowIsUp) {
+    struct Section : VcSectionHost {
+        bool IsShown() const override { return shown; }
+        void Show(bool on) override { shown = on; }
+        VcView* ShownView() const override { return nullptr; }
+        void SetShownView(VcView*) override {}
+        void Refresh() override {}
+        bool shown = true;
+    } section;
+    VcView* v = OpenView("line -50 -30 -10 50 30 10\n", "solid.igs");
+    ASSERT_TRUE(v);
+    app_->toolWindows.section = &section;
+    struct Restore {
+        VcToolWindows& set;
+        ~Restore() { set.section = nullptr; }
+    } restore{app_->toolWindows};
+    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->workspaceShown, 1) << "3D models show the bar";
+    v->Host().YieldWorkspaceToSection();
+    EXPECT_EQ(frame->workspaceShown, 0);
+    VcToolItem* toggle = nullptr;
+    ASSERT_EQ(frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0), 0);
+    EXPECT_FALSE(toggle->Button()->IsWindowEnabled());
+    frame->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(frame->workspaceShown, 0) << "the toggle is blocked";
+
+    section.shown = false;
+    frame->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(frame->workspaceShown, 1);
 }
 
 } // namespace

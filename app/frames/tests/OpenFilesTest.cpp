@@ -9,6 +9,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "AppFixture.h"
+#include "AssemblyListText.h"
 #include "VcPanes.h"
 #include "VgUnzip.h"
 
@@ -320,6 +321,34 @@ TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
     EXPECT_EQ(VgIsAssemblyListFile("/d/ASSEMBLY.DVS"), 1);
     EXPECT_EQ(VgIsAssemblyListFile("/d/x.dvs.igs"), 0) << "only the extension counts";
     EXPECT_EQ(VgIsAssemblyListFile("/d.dvs/x"), 0);
+}
+
+// The list the view writes (the view's tests pin its text) opens again,
+// from another folder and in the comma locale, with the same documents at
+// the same places; a list saved from there is the same, with every document
+// shown once opened.
+TEST_F(Opening, AnAssemblyListTheViewSavedOpensAgainWithTheSameDocuments) {
+    const std::string a = Model("a.igs", "line 0 0 0 10 0 0\n");
+    const std::string b = Model("sub folder/b.igs", "line 0 0 0 0 10 0\n");
+    const std::string saved = at::TwoDocumentAssemblyList(a, b);
+    const std::string list = Model("parts.dvs", saved);
+    ASSERT_TRUE(Start());
+    dvp::CurrentDirectoryGuard keep;
+    ASSERT_TRUE(dvp::ChangeDirectory("/"));
+    at::CommaLocale comma;
+    auto* again = static_cast<VcChildFrame*>(app_->OpenDocumentFile(list.c_str()));
+    ASSERT_TRUE(again && again->view);
+    EXPECT_EQ(Paths(again), (std::vector<std::string>{a, b}));
+    auto* second = static_cast<VcFile*>(again->view->model.files.GetTail());
+    VcMinMax box;
+    second->GetMBox(&box);
+    EXPECT_NEAR(box.min.x, 5, 1e-9);
+    EXPECT_NEAR(box.max.y, 16, 1e-9);
+    EXPECT_NEAR(box.max.z, 7.5, 1e-9);
+    second->overrideColor = 0xFF00FF00u;
+    std::string shownAll = saved;
+    shownAll.replace(shownAll.find("\n0 0 0\n"), 7, "\n1 0 0\n");
+    EXPECT_EQ(again->view->AssemblyListText(), shownAll);
 }
 
 } // namespace

@@ -25,20 +25,25 @@
 #include "knotform/VcNurbCv.h"
 
 #include "dvui/DvQt.h"
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 #include "VcEHMeasure.h"
 #include "VcEHPickTools.h"
-#include "VcMainFrame.h"
 #include "VcSectionDlg.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 namespace {
 
-class Measure : public at::AppFixture {
+class Measure : public at::ViewFixture {
 protected:
+    // The picks below lie a model unit off edges and corners: within the
+    // pick distance at the scale a view of this size shows the models.
+    void SetUp() override {
+        ViewFixture::SetUp();
+        viewSize_ = {372, 686};
+    }
     VcView* Open(const std::string& text, const std::string& name, unsigned viewCommand) {
         VcView* v = OpenView(text, name);
         if (!v)
@@ -71,9 +76,8 @@ protected:
     }
     // The output window's text since the last call.
     std::string Output() {
-        const std::string all = Frame()->outputBar.edit.GetText();
-        std::string fresh = all.size() >= seen_ ? all.substr(seen_) : all;
-        seen_ = all.size();
+        std::string fresh = output_.substr(seen_);
+        seen_ = output_.size();
         return fresh;
     }
     static void Tool(VcView* v, short type) { ASSERT_EQ(v->handlers.ActivateEH(type, 1, 1, 0), 0); }
@@ -110,6 +114,8 @@ TEST_F(Measure, FacetToolsOnTheBoxReportAreaEdgeVertexDistanceAndAngle) {
     EXPECT_HAS(out, "Normal Vector = (     0.0000,     0.0000,     1.0000 )");
 
     Tool(v, VD_EH_FACET_EDGE);
+    fprintf(stderr, "SIZE %d %d scale %g\n", v->gl.view.WIDTH, v->gl.view.HEIGHT,
+            v->gl.view.SCALE / v->gl.view.INITSCALE);
     Click(v, VcPoint3D(50, 1, z));
     EXPECT_HAS(Output(), "\r\n Edge Length = 100.000");
 

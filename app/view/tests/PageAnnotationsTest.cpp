@@ -4,7 +4,6 @@
 // left.
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "ViewFixture.h"
+#include "dvplatform/DvUser.h"
 #include "PrintTestSupport.h"
 #include "dravelin_view/VcView.h"
 
@@ -23,38 +23,55 @@ using at::fs::path;
 using pt::kA4;
 using pt::kPt;
 
-class Annotations : public at::AppFixture {
+class Annotations : public at::ViewFixture {
 protected:
+    // The model in a host that keeps its settings under "KVT", as the
+    // program does.
+    VcView* Open(const std::string& text, const std::string& name) {
+        VcView* v = OpenView(text, name);
+        if (v)
+            HostOf(v)->registryKey = "KVT";
+        return v;
+    }
+    // The host's own header and footer record, which stands in for the
+    // view's.
+    VcHeaderFooter& HostRecord(VcView* v) {
+        records_.push_back(std::make_unique<VcHeaderFooter>());
+        HostOf(v)->headerFooter = records_.back().get();
+        return *records_.back();
+    }
     // A direct print of the view on A4 portrait into `name`.
     path Print(VcView* v, const std::string& name) {
         const path pdf = dir_ / name;
         v->printPaper = 9;
         v->printOrientation = 1;
         std::snprintf(v->printOutputPath, sizeof v->printOutputPath, "%s", pdf.c_str());
-        app_->printResult = -1;
+        HostOf(v)->printResult = -1;
         v->SendCommand(dvui::ID_FILE_PRINT_DIRECT);
-        EXPECT_EQ(app_->printResult, 0);
+        EXPECT_EQ(HostOf(v)->printResult, 0);
         return pdf;
     }
+
+    std::vector<std::unique_ptr<VcHeaderFooter>> records_;
 };
 
 } // namespace
 
 TEST_F(Annotations, TokensAreFilledOnceEach) {
-    VcView* v = OpenView("line 0 0 0 10 10 0\n", "R&D &lab.igs");
+    VcView* v = Open("line 0 0 0 10 10 0\n", "R&D &lab.igs");
     ASSERT_NE(v, nullptr);
     v->headerFooter = new VcHeaderFooter;
     v->headerFooter->headerText = "&u|&t|&f|&l|&p|&x|&&f|&";
     std::string header, footer;
     v->BuildHeaderFooterText(header, footer);
-    const passwd* pw = ::getpwuid(::geteuid());
-    ASSERT_TRUE(pw);
+    const std::string user = dvp::LogonUserName();
+    ASSERT_FALSE(user.empty());
     const std::string file = (dir_ / "R&D &lab.igs").string();
     std::smatch m;
     ASSERT_TRUE(std::regex_match(header, m,
                                  std::regex("([^|]*)\\|([^|]*)\\|(.*)\\|KVT\\|1\\|&x\\|&(.*)\\|&")))
         << header;
-    EXPECT_EQ(m[1], pw->pw_name);
+    EXPECT_EQ(m[1], user);
     EXPECT_TRUE(std::regex_match(std::string(m[2]),
                                  std::regex("\\d\\d : \\d\\d[AP]M, \\w{3}, \\w{3} \\d\\d, \\d{4}")))
         << m[2];
@@ -62,16 +79,16 @@ TEST_F(Annotations, TokensAreFilledOnceEach) {
     EXPECT_EQ(m[4], file);
     EXPECT_EQ(footer, "") << "no footer anywhere";
 
-    // The application's texts stand in for those the view lacks.
-    app_->headerFooter = new VcHeaderFooter;
-    app_->headerFooter->headerText = "application header";
-    app_->headerFooter->footerText = "application &l";
+    // The host's texts stand in for those the view lacks.
+    VcHeaderFooter& host = HostRecord(v);
+    host.headerText = "application header";
+    host.footerText = "application &l";
     v->BuildHeaderFooterText(header, footer);
     EXPECT_NE(header, "application header") << "the view's own header wins";
     EXPECT_EQ(footer, "application KVT");
 
     // With two documents the file token is the frame's title.
-    VcView* two = OpenView("line 0 0 0 10 10 0\n", "engine.model");
+    VcView* two = Open("line 0 0 0 10 10 0\n", "engine.model");
     ASSERT_NE(two, nullptr);
     ASSERT_EQ(two->model.files.GetSize(), 2);
     two->headerFooter = new VcHeaderFooter;
@@ -81,15 +98,15 @@ TEST_F(Annotations, TokensAreFilledOnceEach) {
 }
 
 TEST_F(Annotations, HeaderAndFooterPrintWhereTheirRecordsSay) {
-    VcView* v = OpenView("type 9\ngdi\nline 0 0 0 100 0 0\n", "plan.igs");
+    VcView* v = Open("type 9\ngdi\nline 0 0 0 100 0 0\n", "plan.igs");
     ASSERT_NE(v, nullptr);
-    app_->headerFooter = new VcHeaderFooter;
-    app_->headerFooter->headerAlign = 1; // centre
-    app_->headerFooter->footerAlign = 2; // right
-    app_->headerFooter->pointSize = 20;
-    app_->headerFooter->footerText = "FOOT";
+    VcHeaderFooter& host = HostRecord(v);
+    host.headerAlign = 1; // centre
+    host.footerAlign = 2; // right
+    host.pointSize = 20;
+    host.footerText = "FOOT";
     // The view's header text with both its alignments unset: the
-    // application's alignments hold.
+    // host's alignments hold.
     v->headerFooter = new VcHeaderFooter;
     v->headerFooter->headerText = "HEAD";
     path pdf = Print(v, "app.pdf");
@@ -118,12 +135,12 @@ TEST_F(Annotations, HeaderAndFooterPrintWhereTheirRecordsSay) {
 
 TEST_F(Annotations, TheApplicationsHeaderAndFooterLeaveTheModelABand) {
     // A vertical line far longer than the sheet.
-    VcView* v = OpenView("type 9\ngdi\nline 0 -1000 0 0 1000 0\n", "long.igs");
+    VcView* v = Open("type 9\ngdi\nline 0 -1000 0 0 1000 0\n", "long.igs");
     ASSERT_NE(v, nullptr);
     v->printScale = 1.0;
-    app_->headerFooter = new VcHeaderFooter;
-    app_->headerFooter->headerText = "H"; // point size 0: 10 points
-    app_->headerFooter->footerText = "F";
+    VcHeaderFooter& host = HostRecord(v);
+    host.headerText = "H"; // point size 0: 10 points
+    host.footerText = "F";
     const path pdf = Print(v, "band.pdf");
     // At 600 dots per inch the band runs from 83 + 5 to the height less as
     // much: 2 m of line at 1:1 take seven sheets of it, and each sheet goes
@@ -154,7 +171,7 @@ TEST_F(Annotations, TheApplicationsHeaderAndFooterLeaveTheModelABand) {
 }
 
 TEST_F(Annotations, OverlaysSitInMillimetresFromThePapersLowerLeft) {
-    VcView* v = OpenView("type 9\ngdi\nline 0 0 0 1 0 0\n", "blank.igs");
+    VcView* v = Open("type 9\ngdi\nline 0 0 0 1 0 0\n", "blank.igs");
     ASSERT_NE(v, nullptr);
     // A full circle (two halves) about (50, 100) and a quarter about
     // (150, 100), both of 20 mm; a black and a white text.

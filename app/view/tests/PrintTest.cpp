@@ -5,6 +5,7 @@
 // cancelled leaves nothing under its name.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
@@ -29,7 +30,7 @@
 #include "flatwork/VcLine.h"
 
 #include "dvui/DvPrint.h"
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "PrintTestSupport.h"
 #include "dravelin_view/VcPrinter.h"
 #include "dravelin_view/VcView.h"
@@ -46,7 +47,7 @@ constexpr const char* kEmptyDrawing = "type 9\ngdi\n";
 constexpr const char* kBigDrawing = "type 9\ngdi\nline 0 0 0 400 0 0\nline 0 0 0 0 300 0\n"
                                     "line 0 300 0 400 300 0\nline 400 0 0 400 300 0\n";
 
-class Printing : public at::AppFixture {
+class Printing : public at::ViewFixture {
 protected:
     // A drawing of flatwork entities: a 100 mm line along y = 0 and a circle
     // of 50 mm about (50, 60).
@@ -65,9 +66,9 @@ protected:
     // A direct print into the file; the command's result.
     short PrintTo(VcView* v, const path& pdf) {
         std::snprintf(v->printOutputPath, sizeof v->printOutputPath, "%s", pdf.c_str());
-        app_->printResult = -1;
+        HostOf(v)->printResult = -1;
         v->SendCommand(dvui::ID_FILE_PRINT_DIRECT);
-        return app_->printResult;
+        return HostOf(v)->printResult;
     }
     std::vector<std::string> Left(const path& folder) {
         std::vector<std::string> names;
@@ -230,37 +231,6 @@ TEST_F(Printing, ThePreviewShowsThePagesThePrintGives) {
     EXPECT_EQ(v->gl.outputKind, 1);
 }
 
-TEST_F(Printing, BatchPrintingGivesTheSameFile) {
-    VcView* v = OpenView(kBigDrawing, "frame.igs");
-    ASSERT_NE(v, nullptr);
-    v->printPaper = 9;
-    v->printScale = 1.5;
-    v->headerFooter = new VcHeaderFooter;
-    v->headerFooter->headerText = "&f sheet &p";
-    v->overlayTexts = new VS_BATCH_TEXT{20, 40, 5, 0, 100, "Overlay", nullptr};
-    const path here = dir_ / "here.pdf";
-    ASSERT_EQ(PrintTo(v, here), 0);
-
-    // The program in batch, under a locale that writes numbers with
-    // commas, into a folder and file with blanks in their names.
-    const path batch = dir_ / "out dir" / "batch 1.pdf";
-    at::fs::create_directories(batch.parent_path());
-    at::Run r = at::RunProgram(
-        at::WithReader({"-p", "-s1.5", "-aA4", "-h&f sheet &p", "-w20 40 5 0 100 Overlay",
-                        "-t" + batch.string(), (dir_ / "frame.igs").string()}),
-        dir_, {{"XDG_CONFIG_HOME", (dir_ / "batch-config").string()}, {"LC_ALL", "de_DE.UTF-8"}});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // 600 by 450 mm: three sheets across, two down.
-    ASSERT_EQ(PdfInfo(here, "Pages"), "6");
-    ASSERT_EQ(PdfInfo(batch, "Pages"), "6");
-    for (int page = 1; page <= 6; ++page) {
-        Gray a = Render(here, page, 40, 0, 0, kA4.w, kA4.h);
-        Gray b = Render(batch, page, 40, 0, 0, kA4.w, kA4.h);
-        ASSERT_GT(a.width, 0);
-        EXPECT_EQ(a.px, b.px) << "page " << page;
-    }
-}
-
 TEST_F(Printing, AJobCancelledOrFailingHalfWayLeavesNothingUnderItsName) {
     VcView* v = OpenView(kBigDrawing, "frame.igs");
     ASSERT_NE(v, nullptr);
@@ -289,7 +259,7 @@ TEST_F(Printing, AJobCancelledOrFailingHalfWayLeavesNothingUnderItsName) {
     EXPECT_EQ(at::Read(pdf), "the earlier print");
     EXPECT_EQ(Left(out), std::vector<std::string>{"kept.pdf"});
     EXPECT_EQ(VcPrintingDlg::Current(), nullptr) << "the status dialog is gone";
-    EXPECT_TRUE(app_->MainFrame()->IsWindowEnabled());
+    EXPECT_TRUE(HostOf(v)->IsWindowEnabled());
 
     // A disk that fills up half-way (a file size limit stands for it).
     v->printScale = 10.0; // a couple of hundred sheets
@@ -337,7 +307,7 @@ TEST_F(Printing, ThePrintDialogOffersThePagesAndKeepsTheChoice) {
     from = 2;
     to = 4;
     paged->SendCommand(dvui::ID_FILE_PRINT);
-    EXPECT_EQ(app_->printResult, 0);
+    EXPECT_EQ(HostOf(paged)->printResult, 0);
     EXPECT_FALSE(seen.flags & dvui::PD_NOPAGENUMS);
     EXPECT_TRUE(seen.flags & dvui::PD_HIDEPRINTTOFILE);
     EXPECT_EQ(seen.minPage, 1);
@@ -354,7 +324,7 @@ TEST_F(Printing, ThePrintDialogOffersThePagesAndKeepsTheChoice) {
     std::snprintf(single->printOutputPath, sizeof single->printOutputPath, "%s", settings.c_str());
     single->SendCommand(dvui::ID_FILE_PRINT);
     dvui::DvSetPrintDialogHook(nullptr);
-    EXPECT_EQ(app_->printResult, 0);
+    EXPECT_EQ(HostOf(single)->printResult, 0);
     EXPECT_TRUE(seen.flags & dvui::PD_NOPAGENUMS);
     EXPECT_EQ(seen.minPage, 1);
     EXPECT_EQ(seen.maxPage, 1);
@@ -366,34 +336,7 @@ TEST_F(Printing, ThePrintDialogOffersThePagesAndKeepsTheChoice) {
     // Nobody to answer the dialog: nothing printed.
     single->printOutputPath[0] = 0;
     single->SendCommand(dvui::ID_FILE_PRINT);
-    EXPECT_EQ(app_->printResult, 1);
-}
-
-TEST_F(Printing, DialogPrintsStartFromThePrintSetup) {
-    VcView* v = OpenView("line 0 0 0 10 10 0\n", "setup.igs");
-    ASSERT_NE(v, nullptr);
-    dvui::DvCmdUI ui(dvui::ID_FILE_PRINT_SETUP);
-    ASSERT_TRUE(app_->MainFrame()->OnCmdMsg(dvui::ID_FILE_PRINT_SETUP, &ui) ||
-                v->OnCmdMsg(dvui::ID_FILE_PRINT_SETUP, &ui));
-    EXPECT_TRUE(ui.enabled) << "print set-up is there";
-    dvui::DvSetPageSetupHook([](dvp::DvPrinter& printer) {
-        printer.SelectPdf();
-        printer.SetPaper(297, 420);
-        printer.SetLandscape(true);
-        return dvp::IDOK;
-    });
-    app_->MainFrame()->SendCommand(dvui::ID_FILE_PRINT_SETUP);
-    dvui::DvSetPageSetupHook(nullptr);
-    const path pdf = dir_ / "setup.pdf";
-    dvui::DvSetPrintDialogHook([&](dvp::DvPrinter& printer, dvui::DvPrintDlgData&) {
-        printer.SetOutputFile(pdf.string());
-        return dvp::IDOK;
-    });
-    v->SendCommand(dvui::ID_FILE_PRINT);
-    dvui::DvSetPrintDialogHook(nullptr);
-    EXPECT_EQ(app_->printResult, 0);
-    const std::string size = PdfInfo(pdf, "Page size");
-    EXPECT_NE(size.find("1191 x 842"), std::string::npos) << size;
+    EXPECT_EQ(HostOf(single)->printResult, 1);
 }
 
 TEST(PrintSettings, PaperCodesAndOrientationsOfTheSettings) {
@@ -431,7 +374,8 @@ TEST(PrintSettings, PaperCodesAndOrientationsOfTheSettings) {
 }
 
 TEST_F(Printing, TheGoToPageDialogTakesOnlyPagesOfTheDocument) {
-    ASSERT_TRUE(Start());
+    at::TestHost owner;
+    ASSERT_TRUE(owner.Create());
     std::vector<std::string> typed = {"0", "6", "three", "3"};
     dvui::DvSetModalHook([&](dvui::DvDialog* d) {
         auto* dialog = static_cast<VcPageRangeDlg*>(d);
@@ -445,7 +389,7 @@ TEST_F(Printing, TheGoToPageDialogTakesOnlyPagesOfTheDocument) {
         }
         return true;
     });
-    VcPageRangeDlg dialog(app_->MainFrame());
+    VcPageRangeDlg dialog(&owner);
     dialog.SetPageRange(1, 5);
     EXPECT_EQ(dialog.DoModal(), dvp::IDOK);
     dvui::DvSetModalHook(nullptr);
@@ -473,14 +417,4 @@ TEST_F(Printing, AShadedModelPrintsItsPictureWithItsAnnotations) {
     EXPECT_GT(DarkCount(page), 20) << "the model's picture";
     EXPECT_EQ(v->gl.renderMode, 3);
     EXPECT_EQ(v->gl.outputKind, 1);
-}
-
-TEST_F(Printing, APrintToAPrinterThatIsNotThereSaysSo) {
-    const std::string model = Model("m.igs", "line 0 0 0 10 10 0\n");
-    at::Run r = at::RunProgram(at::WithReader({"-pt", "Nowhere", "winspool", "LPT1:", model}), dir_,
-                               {{"XDG_CONFIG_HOME", (dir_ / "config").string()}});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_FALSE(r.crashed);
-    EXPECT_NE(r.err.find("The printer Nowhere cannot be found"), std::string::npos) << r.err;
-    EXPECT_FALSE(at::fs::exists(dir_ / "m.pdf"));
 }

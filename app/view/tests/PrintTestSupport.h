@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "ViewTestSupport.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/Poppler.h"
 

@@ -20,7 +20,7 @@
 
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "VcSectionDlg.h"
 #include "VcSectionPlaneDlgs.h"
@@ -75,7 +75,7 @@ double Area(VcList* list) {
     return area;
 }
 
-class SectionWindow : public at::AppFixture {
+class SectionWindow : public at::ViewFixture {
 protected:
     VcSectionDlg* Open(const std::string& model, const std::string& name = "box.igs") {
         view_ = OpenView(model, name);

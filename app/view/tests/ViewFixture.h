@@ -4,12 +4,16 @@
 // reader plug-in serves the IGES, STEP and CATIA ids.
 #include <gtest/gtest.h>
 
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QApplication>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgFileType.h"
@@ -17,6 +21,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvApp.h"
+#include "dvui/DvDraw.h"
 #include "dvui/DvFrame.h"
 #include "dvui/DvMessageBox.h"
 #include "dvui/DvQt.h"
@@ -25,6 +30,19 @@
 #include "ViewTestSupport.h"
 
 namespace at {
+
+// Whether the view enables the command now.
+inline bool Enabled(VcView* v, unsigned id) {
+    dvui::DvCmdUI ui(id);
+    v->OnCmdMsg(id, &ui);
+    return ui.enabled;
+}
+
+// The view's window gets the focus.
+inline void Focus(VcView* v) {
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
+}
 
 // A top-level window that holds one view as the program's child frame does
 // and is its host: it answers as a frame with nothing to offer and records
@@ -50,12 +68,12 @@ public:
             return false;
         SetActiveView(view);
         view->gl.statusCallback = [](int pane, const char* text, void* host) {
-            static_cast<TestHost*>(host)->status[pane] = text ? text : "";
+            (*static_cast<TestHost*>(host)->statusTo)[pane] = text ? text : "";
         };
         view->gl.statusHandle = this;
         view->gl.outputCallback = [](void* host, VcString& text, short, int32_t, int32_t,
                                      const char*, const char*) {
-            static_cast<TestHost*>(host)->output += text.GetString() ? text.GetString() : "";
+            *static_cast<TestHost*>(host)->outputTo += text.GetString() ? text.GetString() : "";
         };
         view->gl.outputHandle = this;
         ShowWindow(dvui::SW_SHOW);
@@ -77,29 +95,59 @@ public:
         if (result != 0)
             return result;
         view->CopyPrintSettingsFromApp();
-        view->OnInitialUpdate(0);
-        SetTitle(std::filesystem::path(path).filename().c_str());
+        // The view is set up for its first document (or the first a plug-in
+        // appended); later documents join it.
+        if (appended ? model.listedFlag == 0 : model.files.GetSize() == 1)
+            view->OnInitialUpdate(0);
+        if (appended)
+            model.listedFlag = 1;
+        SetTitle(Title().c_str());
         view->ZoomFitAll();
         return 0;
+    }
+    // The frame's title: the documents' file names joined by " + ".
+    std::string Title() const {
+        std::string title;
+        unsigned int* pos = view->model.files.GetHeadPosition();
+        while (pos) {
+            const auto* d = static_cast<const VcFile*>(view->model.files.GetNext(pos));
+            const char* p = d->path.GetString();
+            title += (title.empty() ? "" : " + ") +
+                     std::filesystem::path(p ? p : "").filename().string();
+        }
+        return title;
     }
 
     // ---- VcViewHost ----
     void PrintDone(short result) override { printResult = result; }
     const VcHeaderFooter* HeaderFooter() const override { return headerFooter; }
+    std::string RegistryKeyName() const override { return registryKey; }
     dvui::DvWnd* MainWindow() const override { return const_cast<TestHost*>(this); }
     bool OpenDocument(const VcString& path) override {
         opened.push_back(path.GetString() ? path.GetString() : "");
         return true;
     }
+    void SetToolImage(short kind, unsigned image) override { toolImages[kind] = image; }
+    bool FileSelectionIsDocument() const override { return fileSelectionIsDocument; }
+    void YieldWorkspaceToSection() override { ++workspaceYields; }
     VcToolWindows& ToolWindows() override { return shared_ ? *shared_ : VcViewHost::ToolWindows(); }
 
     VcView* view = nullptr; // deletes itself with its window
     // What the view said: the status panes' last texts, the output lines.
     std::map<int, std::string> status;
     std::string output;
+    // Where the status texts and output lines go: the host's own, or one
+    // status bar and output window that several hosts share.
+    std::map<int, std::string>* statusTo = &status;
+    std::string* outputTo = &output;
+    // The images the view gave the tool buttons, by button kind.
+    std::map<short, unsigned> toolImages;
+    bool fileSelectionIsDocument = true;
+    int workspaceYields = 0;
     short printResult = -1;
     std::vector<std::string> opened;
     const VcHeaderFooter* headerFooter = nullptr; // not owned
+    std::string registryKey;
 
 protected:
     void OnSize(unsigned type, int cx, int cy) override {
@@ -124,10 +172,12 @@ protected:
         Boxes::Seen().clear();
         dvui::DvSetMessageBoxHook(Boxes::Hook);
         for (short id : {11, 14, 15}) {
-            char name[] = "dravelin_test_reader.dll";
+            char name[] = DV_TEST_MODULE_DIR "/dravelin_test_reader.dll";
             vgGVariable.library.AddDLL(id, name);
         }
         LoadInitFile(nullptr);
+        // Menus, bitmaps and strings come from the resource library.
+        dvui::DvSetResourceModule(vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0));
         VgAfxMessageBoxFunc = MessageBox;
         VgPostToUiFunc = [](VgUiTask task, void* data) {
             dvui::DvRunOnUiThread([task, data] { task(data); }, true);
@@ -146,13 +196,21 @@ protected:
     // The model opened in a host of its own, its first picture shown; null
     // when it did not load.
     VcView* OpenView(const std::string& text, const std::string& name) {
-        auto host = std::make_unique<TestHost>(&windows_);
-        if (!host->Create() || host->Load(Model(name, text)) != 0)
-            return nullptr;
-        VcView* v = host->view;
-        hosts_.push_back(std::move(host));
-        PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
+        VcView* v = LoadView(text, name);
+        if (v)
+            PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
         return v;
+    }
+    // The model loaded into a view in a host of its own, without waiting for
+    // its picture; null when it did not load.
+    VcView* LoadView(const std::string& text, const std::string& name) {
+        auto host = std::make_unique<TestHost>(&windows_);
+        host->statusTo = &status_;
+        host->outputTo = &output_;
+        if (!host->Create(viewSize_.cx, viewSize_.cy) || host->Load(Model(name, text)) != 0)
+            return nullptr;
+        hosts_.push_back(std::move(host));
+        return hosts_.back()->view;
     }
     std::string Model(const std::string& name, const std::string& text = "line 0 0 0 10 10 0\n") {
         return Write(dir_ / name, text);
@@ -176,7 +234,13 @@ protected:
         return dvui::DvMessageBox(shown.GetString(), type);
     }
 
+    // The client size of the views OpenView opens.
+    dvui::DvSize viewSize_{640, 480};
     VcToolWindows windows_;
+    // The status texts and output lines of every view the fixture opened,
+    // as the program's one status bar and output window show them.
+    std::map<int, std::string> status_;
+    std::string output_;
     std::vector<std::unique_ptr<TestHost>> hosts_;
     fs::path dir_;
 };

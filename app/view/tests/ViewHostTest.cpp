@@ -52,18 +52,7 @@ struct Dialog : VcModalDialog {
     int DoModal() override { return 1; }
 };
 
-class ViewHost : public at::ViewFixture {
-protected:
-    static bool Enabled(VcView* v, unsigned id) {
-        dvui::DvCmdUI ui(id);
-        v->OnCmdMsg(id, &ui);
-        return ui.enabled;
-    }
-    static void Focus(VcView* v) {
-        QFocusEvent focus(QEvent::FocusIn);
-        QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
-    }
-};
+using ViewHost = at::ViewFixture;
 
 TEST_F(ViewHost, RequestsGoToTheHost) {
     VcView* v = OpenView("line -50 -30 -10 50 30 10\n", "m.igs");
@@ -103,15 +92,15 @@ TEST_F(ViewHost, ViewsInTwoHostsHaveToolWindowsOfTheirOwn) {
     a.ToolWindows().overview = &overview;
     a.ToolWindows().dialogs = [](unsigned, VcView*) { return std::make_unique<Dialog>(); };
     for (unsigned id : {ID_OVERVIEW_WINDOW, ID_FILE_INFORMATION}) {
-        EXPECT_TRUE(Enabled(a.view, id)) << id;
-        EXPECT_FALSE(Enabled(b.view, id)) << id;
+        EXPECT_TRUE(at::Enabled(a.view, id)) << id;
+        EXPECT_FALSE(at::Enabled(b.view, id)) << id;
     }
 
     // The other host's view takes the focus and lets its model go: the
     // overview keeps serving its own host's view.
     a.view->SendCommand(ID_OVERVIEW_WINDOW);
     ASSERT_EQ(overview.view, a.view);
-    Focus(b.view);
+    at::Focus(b.view);
     b.view->ReleaseModel();
     EXPECT_EQ(overview.view, a.view);
     EXPECT_TRUE(overview.shown);

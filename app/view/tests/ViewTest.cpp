@@ -38,7 +38,7 @@
 #include "corvane/VgMessage.h"
 
 #include "handlerkit/VcEHPick.h"
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "VcEHNavigate.h"
 #include "dravelin_view/VcScrollBar.h"
 #include "dravelin_view/VcView.h"
@@ -58,16 +58,16 @@ VcPoint3D Direction(const VcWindowControl& v) {
     return (v.EYE - v.ORG).UnitVec();
 }
 
-class Views : public at::AppFixture {
+class Views : public at::ViewFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        ViewFixture::SetUp();
         gTicks = 100000;
         VgSetTickSource(TestTicks);
     }
     void TearDown() override {
         VgSetTickSource(nullptr);
-        AppFixture::TearDown();
+        ViewFixture::TearDown();
     }
 
     // The model opened in a child frame, its first picture shown.
@@ -119,7 +119,10 @@ protected:
     // Model units per pixel.
     static double Pixel(VcView* v) { return v->gl.view.SCALE / v->gl.view.INITSCALE; }
     static QPoint Centre(VcView* v) { return {v->gl.view.WIDTH / 2, v->gl.view.HEIGHT / 2}; }
-    std::string Status(int pane) const { return app_->statusBar->GetPaneText(pane); }
+    std::string Status(int pane) const {
+        auto it = status_.find(pane);
+        return it == status_.end() ? std::string() : it->second;
+    }
     // A tool's prompt: the last line of its command's string.
     static std::string Prompt(unsigned id) {
         char* s = VgMsg2Char(id);
@@ -407,8 +410,7 @@ TEST_F(Views, KeysPanByThePanRatioAndEscapeReturnsToZoomWindow) {
 TEST_F(Views, EachStandardViewAndRenderMode) {
     VcView* v = Open(k3D);
     ASSERT_TRUE(v);
-    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
-    ASSERT_TRUE(frame);
+    at::TestHost* host = HostOf(v);
     struct ViewRow {
         unsigned command;
         int code;
@@ -416,17 +418,6 @@ TEST_F(Views, EachStandardViewAndRenderMode) {
     } views[] = {{ID_VIEW_FRONT, 1, 242},    {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
                  {ID_VIEW_RIGHT, 3, 245},    {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
                  {ID_VIEW_ISOMETRIC, 7, 250}};
-    auto toolImage = [frame](short kind) -> unsigned {
-        for (VcList* list : {&frame->bottomButtons, &frame->rightButtons}) {
-            unsigned int* pos = list->GetHeadPosition();
-            while (pos) {
-                auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
-                if (item->kind == kind)
-                    return item->upBitmap;
-            }
-        }
-        return 0;
-    };
     for (const ViewRow& row : views) {
         VcWindowControl expected = v->gl.view;
         expected.SetDefaultView(row.code);
@@ -437,9 +428,7 @@ TEST_F(Views, EachStandardViewAndRenderMode) {
         Near(Direction(v->gl.view), Direction(expected), 1e-9, "direction");
         Near(v->gl.view.UPVEC, expected.UPVEC, 1e-9, "up");
         EXPECT_EQ(Status(0), "Drawing...");
-        if (unsigned image = toolImage(3)) {
-            EXPECT_EQ(image, row.image);
-        }
+        EXPECT_EQ(host->toolImages[3], row.image);
     }
     struct ModeRow {
         unsigned command;
@@ -539,7 +528,6 @@ TEST_F(Views, PromptsFollowTheActiveTool) {
 }
 
 TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
-    ASSERT_TRUE(Start());
     VcViewEHDB table;
     for (int t : {6, 7, 24, 25, 28, 29, 0, 48, 65535}) {
         std::unique_ptr<VcEH> eh(table.CreateEH(static_cast<short>(t), 0));
@@ -573,31 +561,6 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
     }
 }
 
-TEST_F(Views, TheScrollBarsPanAndAContainerIgnoresThem) {
-    VcView* v = Open(k2D);
-    ASSERT_TRUE(v);
-    auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
-    ASSERT_TRUE(frame);
-    const VcPoint3D under = v->gl.view.DC2GC(60, 60);
-    const int pos = frame->hScroll.GetScrollPos();
-    frame->SendMessage(dvui::WM_HSCROLL, dvui::MakeLParam(dvui::SB_LINEDOWN, 0),
-                       reinterpret_cast<dvui::LPARAM>(&frame->hScroll));
-    EXPECT_EQ(frame->hScroll.GetScrollPos(), pos + 10);
-    EXPECT_NEAR(v->gl.view.GC2DC(const_cast<VcPoint3D&>(under)).x, 60 - 10, 1e-6);
-    v->SendMessage(dvui::WM_VSCROLL, dvui::MakeLParam(dvui::SB_PAGEUP, 0),
-                   reinterpret_cast<dvui::LPARAM>(&frame->vScroll));
-    EXPECT_NEAR(v->gl.view.GC2DC(const_cast<VcPoint3D&>(under)).y, 60 + 50, 1e-6);
-
-    // Seen as a container (linked views side by side), it scrolls nothing.
-    const VcWindowControl kept = v->gl.view;
-    v->linkedCount = 2;
-    frame->SendMessage(dvui::WM_HSCROLL, dvui::MakeLParam(dvui::SB_LINEDOWN, 0),
-                       reinterpret_cast<dvui::LPARAM>(&frame->hScroll));
-    EXPECT_FALSE(v->gl.view != kept);
-    v->linkedCount = 0;
-    EXPECT_TRUE(frame->hScroll.WindowProc(VD_WM_SCROLLBAR_IGNORED1, 0, 0) == 0);
-}
-
 TEST_F(Views, RefreshRestoresTheCleanPictureUnlessTheViewMoved) {
     VcView* v = Open(k2D);
     ASSERT_TRUE(v);
@@ -616,7 +579,6 @@ TEST_F(Views, RefreshRestoresTheCleanPictureUnlessTheViewMoved) {
 }
 
 TEST_F(Views, ASlowPassLeavesTheWindowAnsweringAndAResizeStartsItAgain) {
-    ASSERT_TRUE(Start());
     dvp::DvModule reader = vgGVariable.library.GetInstance(11, 0);
     ASSERT_TRUE(reader);
     auto gate = reinterpret_cast<void (*)(int)>(dvp::ModuleSymbol(reader, "TestSlowGate"));
@@ -631,10 +593,8 @@ TEST_F(Views, ASlowPassLeavesTheWindowAnsweringAndAResizeStartsItAgain) {
     counts(&started0, &finished0, &stopped0);
     gate(0);
 
-    auto* child = static_cast<VcChildFrame*>(
-        app_->OpenDocumentFile(Model("slow.igs", "threaded\nslow -50 0 0 50 0 0\n").c_str()));
-    ASSERT_TRUE(child);
-    VcView* v = child->view;
+    VcView* v = LoadView("threaded\nslow -50 0 0 50 0 0\n", "slow.igs");
+    ASSERT_TRUE(v);
     auto count = [&](int which) {
         int c[3];
         counts(&c[0], &c[1], &c[2]);
@@ -752,10 +712,10 @@ TEST_F(Views, HyperlinksOpenDocumentsAndAddressesOnlyAfterAskingAndNeverRunProgr
     VcString missing((dir_ / "gone.igs").string().c_str());
     EXPECT_EQ(v->handlers.OpenHyperLink(0, &missing, nullptr), 1);
     EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{"The file cannot be opened."});
-    const size_t frames = Children().size();
-    VcString other(Model("other.igs", "line 0 0 0 1 1 1\n").c_str());
-    EXPECT_EQ(v->handlers.OpenHyperLink(0, &other, nullptr), 0);
-    EXPECT_EQ(Children().size(), frames + 1);
+    const std::string other = Model("other.igs", "line 0 0 0 1 1 1\n");
+    VcString target(other.c_str());
+    EXPECT_EQ(v->handlers.OpenHyperLink(0, &target, nullptr), 0);
+    EXPECT_EQ(HostOf(v)->opened, std::vector<std::string>{other}) << "the host opens it";
 }
 
 TEST_F(Views, OpenInItsProgramAsksFirstWhenAnotherProgramHoldsTheFile) {
@@ -795,24 +755,21 @@ TEST_F(Views, OpenInItsProgramAsksFirstWhenAnotherProgramHoldsTheFile) {
     EXPECT_TRUE(Opened().empty());
     EXPECT_FALSE(v->model.files.IsEmpty()) << "No leaves the view as it was";
 
-    // Yes lets the view go.
-    const size_t frames = Children().size();
+    // Yes lets the view go: its frame closes.
+    at::TestHost* host = HostOf(v);
     gAnswer = dvp::IDYES;
     v->SendCommand(ID_OPEN_IN_APPLICATION);
     EXPECT_EQ(Opened(), std::vector<std::string>{url});
-    EXPECT_TRUE(at::PumpUntil([&] { return Children().size() == frames - 1; }));
+    EXPECT_TRUE(at::PumpUntil([&] { return !host->IsCreated(); }));
     ::close(fd);
 }
 
 TEST_F(Views, DocumentsWithWindowsOfTheirOwnTakeTheZoomCommands) {
-    ASSERT_TRUE(Start());
     dvp::DvModule reader = vgGVariable.library.GetInstance(11, 0);
     auto lastZoom = reinterpret_cast<int (*)()>(dvp::ModuleSymbol(reader, "TestLastZoom"));
     ASSERT_TRUE(lastZoom);
-    auto* child = static_cast<VcChildFrame*>(
-        app_->OpenDocumentFile(Model("office.igs", "type 32\nline 0 0 0 10 10 0\n").c_str()));
-    ASSERT_TRUE(child && child->view);
-    VcView* v = child->view;
+    VcView* v = LoadView("type 32\nline 0 0 0 10 10 0\n", "office.igs");
+    ASSERT_TRUE(v);
     ASSERT_EQ(v->model.fileType, 32);
     lastZoom();
     const VcWindowControl kept = v->gl.view;
@@ -998,12 +955,12 @@ TEST_F(Views, TheToolWindowsFollowTheViewTheyShow) {
     Magnifier magnifier;
     VcView* v = Open(k3D, "w1.igs");
     ASSERT_TRUE(v);
-    app_->toolWindows.overview = &overview;
-    app_->toolWindows.magnifier = &magnifier;
+    windows_.overview = &overview;
+    windows_.magnifier = &magnifier;
     struct Restore {
         VcToolWindows& set;
         ~Restore() { set = {}; }
-    } restore{app_->toolWindows};
+    } restore{windows_};
     v->SendCommand(ID_OVERVIEW_WINDOW);
     EXPECT_EQ(overview.view, v);
     EXPECT_TRUE(overview.shown);
@@ -1061,7 +1018,6 @@ struct ScrollSink : dvui::DvWnd {
 };
 
 TEST_F(Views, TheSliderTellsItsParentLikeAScrollBar) {
-    ASSERT_TRUE(Start());
     ScrollSink parent;
     ASSERT_TRUE(parent.CreateChild(nullptr, {0, 0, 200, 60}, 0, false));
     VcSliderCtrl slider;

@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,7 @@ public:
         // of the machine the tests run on.
         setenv("CUPS_SERVER", (Root() / "no-cups.sock").c_str(), 1);
         setenv("DRAVELIN_TEST_OPTIONS", "1", 1);
+        setenv("DRAVELIN_TEST_MODULES", DV_TEST_MODULE_DIR, 1);
         static int argc = 1;
         static char name[] = "dravelin_tests";
         static char* argv[] = {name, nullptr};
@@ -99,6 +101,20 @@ public:
 
 private:
     QApplication* app_ = nullptr;
+};
+
+// The test runs in the comma-decimal locale when the system has it.
+class CommaLocale {
+public:
+    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
 };
 
 } // namespace at

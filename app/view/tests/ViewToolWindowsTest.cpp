@@ -6,7 +6,6 @@
 
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <initializer_list>
@@ -16,8 +15,7 @@
 
 #include "corvane/VgGVariable.h"
 
-#include "AppFixture.h"
-#include "VcPanes.h"
+#include "ViewFixture.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
@@ -140,30 +138,14 @@ struct Windows {
     VcToolWindows& set;
 };
 
-class ToolWindows : public at::AppFixture {
+class ToolWindows : public at::ViewFixture {
 protected:
     void TearDown() override {
         vgGVariable.conference = 0;
-        AppFixture::TearDown();
+        ViewFixture::TearDown();
     }
-    static bool Enabled(VcView* v, unsigned id) {
-        dvui::DvCmdUI ui(id);
-        v->OnCmdMsg(id, &ui);
-        return ui.enabled;
-    }
-    static void Focus(VcView* v) {
-        QFocusEvent focus(QEvent::FocusIn);
-        QApplication::sendEvent(dvui::DvClientWidget(v), &focus);
-    }
-    // The application's tool windows (the application started for them).
-    VcToolWindows& Set() {
-        if (!app_)
-            Start();
-        return app_->toolWindows;
-    }
-    static VcChildFrame* FrameOf(VcView* v) {
-        return dynamic_cast<VcChildFrame*>(v->GetParentFrame());
-    }
+    // The tool windows the fixture's hosts share.
+    VcToolWindows& Set() { return windows_; }
     static bool Seen(const std::string& text) {
         const auto& seen = at::Boxes::Seen();
         return std::find(seen.begin(), seen.end(), text) != seen.end();
@@ -181,8 +163,8 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     // Without the application's windows and dialogs the commands wait; the
     // section window is made when first asked for.
     for (unsigned id : {ID_TRANSPARENCY, ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
-        EXPECT_FALSE(Enabled(v, id)) << id;
-    EXPECT_TRUE(Enabled(v, ID_SECTION_WINDOW));
+        EXPECT_FALSE(at::Enabled(v, id)) << id;
+    EXPECT_TRUE(at::Enabled(v, ID_SECTION_WINDOW));
     Windows w(Set());
     Dialogs dialogs(Set());
     const short type = v->model.fileType, kind = v->model.dimKind;
@@ -227,32 +209,29 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
         v->gl.renderMode = c.render;
         v->linkedCount = c.linked;
         vgGVariable.conference = c.conference;
-        EXPECT_EQ(Enabled(v, c.command), c.enabled) << c.what;
+        EXPECT_EQ(at::Enabled(v, c.command), c.enabled) << c.what;
     }
     v->linkedCount = 0;
     v->model.curPage = 1;
     vgGVariable.conference = 0;
 
-    // For a 3D model the information is about a whole document: the
-    // selection in the file pane must be the root or a document under it.
+    // For a 3D model the information is about a whole document: the host's
+    // file selection must stand for one.
     v->model.fileType = 2;
     v->model.dimKind = 4;
-    QTreeWidget* tree = FrameOf(v)->FileView()->Tree();
-    ASSERT_TRUE(tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0);
-    QTreeWidgetItem* doc = tree->topLevelItem(0)->child(0);
-    auto* entity = new QTreeWidgetItem(doc, QStringList{"entity"});
-    tree->setCurrentItem(entity);
-    EXPECT_FALSE(Enabled(v, ID_FILE_INFORMATION));
-    tree->setCurrentItem(doc);
-    EXPECT_TRUE(Enabled(v, ID_FILE_INFORMATION));
+    at::TestHost* host = HostOf(v);
+    host->fileSelectionIsDocument = false;
+    EXPECT_FALSE(at::Enabled(v, ID_FILE_INFORMATION));
+    host->fileSelectionIsDocument = true;
+    EXPECT_TRUE(at::Enabled(v, ID_FILE_INFORMATION));
     v->model.dimKind = 1;
-    tree->setCurrentItem(entity);
-    EXPECT_TRUE(Enabled(v, ID_FILE_INFORMATION)) << "2D drawings whatever the selection";
+    host->fileSelectionIsDocument = false;
+    EXPECT_TRUE(at::Enabled(v, ID_FILE_INFORMATION)) << "2D drawings whatever the selection";
     v->model.fileType = type;
     v->model.dimKind = kind;
 }
 
-TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
+TEST_F(ToolWindows, TheSectionWindowShowsFor3DModelsAndTheHostYieldsItsWorkspace) {
     Windows w(Set());
     VcView* flat = OpenView(k2D, "flat.igs");
     ASSERT_TRUE(flat);
@@ -261,27 +240,17 @@ TEST_F(ToolWindows, TheSectionWindowKeepsTheWorkspaceBarHidden) {
     EXPECT_EQ(w.section.view, flat);
     w.section.shown = false;
 
+    // A 3D model: the window shows for it, and its host gives the section
+    // window the room of its workspace bar.
     at::Boxes::Seen().clear();
     VcView* v = OpenView(k3D, "solid.igs");
     ASSERT_TRUE(v);
-    VcChildFrame* frame = FrameOf(v);
-    ASSERT_EQ(frame->workspaceShown, 1) << "3D models show the bar";
     v->SendCommand(ID_SECTION_WINDOW);
     EXPECT_TRUE(at::Boxes::Seen().empty());
     EXPECT_TRUE(w.section.shown);
     EXPECT_EQ(w.section.view, v);
     EXPECT_EQ(w.section.refreshed, 2);
-    EXPECT_EQ(frame->workspaceShown, 0);
-    VcToolItem* toggle = nullptr;
-    ASSERT_EQ(frame->FindToolButton(ID_WORKSPACE_TOGGLE, &toggle, 0), 0);
-    EXPECT_FALSE(toggle->Button()->IsWindowEnabled());
-    frame->SendCommand(ID_WORKSPACE_TOGGLE);
-    EXPECT_EQ(frame->workspaceShown, 0) << "the toggle is blocked";
-
-    // Once the window is closed the bar can come back.
-    w.section.shown = false;
-    frame->SendCommand(ID_WORKSPACE_TOGGLE);
-    EXPECT_EQ(frame->workspaceShown, 1);
+    EXPECT_EQ(HostOf(v)->workspaceYields, 1);
 }
 
 TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
@@ -368,7 +337,7 @@ TEST_F(ToolWindows, TheConferenceDialogIsMadeOnceAndLeavingClearsTheFlag) {
 
     Windows w(Set());
     v->SendCommand(ID_CONFERENCE_START);
-    EXPECT_EQ(w.conference.madeOn, static_cast<dvui::DvWnd*>(Frame()));
+    EXPECT_EQ(w.conference.madeOn, HostOf(v)->MainWindow());
     EXPECT_EQ(w.conference.shows, 1);
     w.conference.madeOn = nullptr;
     v->SendCommand(ID_CONFERENCE_START);
@@ -395,7 +364,7 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     path->model.sectionShown = 1;
     w.transparency.shown = true;
     w.transparency.view = facets;
-    Focus(path);
+    at::Focus(path);
     EXPECT_EQ(w.trace.view, path);
     EXPECT_TRUE(w.trace.shown && w.trace.enabled);
     EXPECT_EQ(w.trace.title, "Trace Tool Path [" + pathTitle + "]");
@@ -410,7 +379,7 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     // window that showed another view hides, the trace follows but hides.
     facets->model.measureShown = 1;
     w.transparency.shown = true;
-    Focus(facets);
+    at::Focus(facets);
     EXPECT_FALSE(w.section.shown);
     EXPECT_EQ(w.trace.view, facets);
     EXPECT_FALSE(w.trace.shown);
@@ -423,13 +392,13 @@ TEST_F(ToolWindows, TheWindowsFollowTheFocusedView) {
     // A 2D drawing: section and measure options hide; the transparency
     // dialog only when the application has no section window.
     w.section.shown = true;
-    Focus(flat);
+    at::Focus(flat);
     EXPECT_FALSE(w.section.shown);
     EXPECT_TRUE(w.transparency.shown);
     EXPECT_FALSE(w.measureOptions.shown);
     EXPECT_EQ(w.measureResult.view, facets) << "2D models leave it";
     w.set.section = nullptr;
-    Focus(flat);
+    at::Focus(flat);
     EXPECT_FALSE(w.transparency.shown);
 }
 

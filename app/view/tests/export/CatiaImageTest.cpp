@@ -10,7 +10,6 @@
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
 #include "ExportFixture.h"
-#include "VcChildFrame.h"
 #include "VcViewDialogs.h"
 
 namespace {
@@ -122,7 +121,7 @@ TEST_F(ViewCommands, TheCatiaDataCheckMarksReportsAndRemovesTheDefects) {
 }
 
 TEST_F(ViewCommands, WithoutTheMarkupLibraryTheCheckStillListsTheDefects) {
-    ASSERT_TRUE(StartWithStandIns({"--test-plugin=3=no_such_library.dll"}));
+    ASSERT_TRUE(StartWithStandIns({{3, "no_such_library.dll"}}));
     VcView* v = OpenFile(Instructions("m.model", "line 0 0 0 10 0 0\ncheck 1 1 1\n"));
     ASSERT_TRUE(v);
     AnswerDialogs([](dvui::DvDialog* d) { d->OnOK(); });

@@ -1,8 +1,8 @@
 #pragma once
-// The program started with the tests' stand-in for the writer, image, CATIA
-// and markup plug-ins, and what the export commands' tests share: the save
-// dialog and the message boxes answered in the user's place, the commands
-// sent to the view, the stand-in's controls.
+// Views with the tests' stand-in for the writer, image, CATIA and markup
+// plug-ins in the plug-in table, and what the export commands' tests share:
+// the save dialog and the message boxes answered in the user's place, the
+// commands sent to the view, the stand-in's controls.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -23,12 +23,11 @@
 #include "dvui/DvDialog.h"
 #include "dvui/DvMessageBox.h"
 #include "dvui/DvWnd.h"
-#include "AppFixture.h"
 #include "dvtestkit/OcctPeer.h"
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
-#include "VcChildFrame.h"
 #include "VcSaveDialog.h"
+#include "ViewFixture.h"
 #include "dravelin_view/VcView.h"
 
 namespace et {
@@ -36,12 +35,7 @@ namespace et {
 namespace fs = std::filesystem;
 
 // The plug-in ids the stand-in serves.
-inline std::vector<std::string> StandInSwitches() {
-    std::vector<std::string> out;
-    for (int id : {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55})
-        out.push_back("--test-plugin=" + std::to_string(id) + "=dravelin_test_exports.dll");
-    return out;
-}
+inline constexpr short kStandInIds[] = {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55};
 
 inline std::string DataFile(const std::string& relative) {
     return std::string(DV_DATA_DIR) + "/" + relative;
@@ -89,10 +83,10 @@ struct Answers {
     }
 };
 
-class ExportFixture : public at::AppFixture {
+class ExportFixture : public at::ViewFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        ViewFixture::SetUp();
         Answers::Seen().clear();
         Answers::Queue().clear();
         dvui::DvSetMessageBoxHook(Answers::Hook);
@@ -109,46 +103,58 @@ protected:
     void TearDown() override {
         VgSetSaveFileHook(nullptr);
         dvui::DvSetModalHook(nullptr);
-        AppFixture::TearDown();
+        ViewFixture::TearDown();
         DropModules();
     }
 
     // The table keeps a library it loaded for an id whatever the id is
     // given later: each test loads its own, and leaves none to the next.
     static void DropModules() {
-        for (short id : {3, 10, 11, 13, 14, 15, 21, 31, 32, 50, 54, 55})
+        for (short id : kStandInIds)
             if (VcDLL* dll = vgGVariable.library.FindDLL(id); dll && dll->module) {
                 dvp::FreeModule(dll->module);
                 dll->module = nullptr;
             }
     }
 
-    bool StartWithStandIns(const std::vector<std::string>& more = {}) {
+    // The stand-in serves its ids, then each (id, library) of `more`.
+    bool StartWithStandIns(const std::vector<std::pair<short, std::string>>& more = {}) {
         DropModules();
-        std::vector<std::string> args = StandInSwitches();
-        args.insert(args.end(), more.begin(), more.end());
-        return Start(args);
+        for (short id : kStandInIds)
+            Serve(id, "dravelin_test_exports.dll");
+        for (const auto& [id, library] : more)
+            Serve(id, library);
+        started_ = true;
+        return true;
+    }
+    // The tests' own modules are taken from their folder, other names from
+    // the application directory.
+    static void Serve(short id, std::string library) {
+        const std::string there = std::string(DV_TEST_MODULE_DIR) + "/" + library;
+        if (!dvp::ResolveModuleName(there.c_str()).empty())
+            library = there;
+        vgGVariable.library.AddDLL(id, library.data());
     }
 
     // The file opened in a view of its own, drawn once.
     VcView* OpenFile(const std::string& path) {
-        if (!app_ && !StartWithStandIns())
+        if (!started_ && !StartWithStandIns())
             return nullptr;
-        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(path.c_str()));
-        if (!child || !child->view)
+        auto host = std::make_unique<at::TestHost>(&windows_);
+        if (!host->Create() || host->Load(path) != 0)
             return nullptr;
-        VcView* v = child->view;
+        VcView* v = host->view;
+        hosts_.push_back(std::move(host));
         at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
         return v;
     }
     // The view of the first file with the others loaded into it.
     VcView* OpenTogether(const std::vector<std::string>& paths) {
         VcView* v = OpenFile(paths.at(0));
-        auto* child = v ? dynamic_cast<VcChildFrame*>(v->GetFrame()) : nullptr;
-        if (!child)
+        if (!v)
             return nullptr;
         for (size_t i = 1; i < paths.size(); ++i)
-            if (child->LoadFile(VcString(paths[i].c_str()), 0, 0) != 0)
+            if (HostOf(v)->Load(paths[i]) != 0)
                 return nullptr;
         at::PumpUntil([v] { return !v->IsDrawing(); });
         return v;
@@ -202,6 +208,7 @@ protected:
         return out;
     }
 
+    bool started_ = false;
     std::string savePath;
     int filterIndex = 1;
     int asked = 0;

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(SharedData, MeshExports, ::testing::Values("stl/shape.s
 TEST_F(Exports, OpenCascadeReadsTheIgesAndStepFiles) {
     DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     // STEP is written by partcourier itself; the other plug-ins stand in.
-    ASSERT_TRUE(StartWithStandIns({"--test-plugin=15=partcourier.dll"}));
+    ASSERT_TRUE(StartWithStandIns({{15, "partcourier.dll"}}));
     const std::string mesh = et::DataFile("stl/shape.stl");
     const std::vector<Triangle> tris = StlTriangles(mesh);
     const VcMinMax box = BoxOf(tris);
@@ -303,8 +303,7 @@ TEST_F(Exports, ExchangeModelsOfTheSharedDataExportAndReadBackAlike) {
         {"step/screw.step", ID_EXPORT_IGES, nullptr, 62832},
         {"step/screw.step", ID_EXPORT_STEP, nullptr, 0},
     };
-    ASSERT_TRUE(
-        StartWithStandIns({"--test-plugin=11=neutralis.dll", "--test-plugin=15=partcourier.dll"}));
+    ASSERT_TRUE(StartWithStandIns({{11, "neutralis.dll"}, {15, "partcourier.dll"}}));
     for (const Row& row : rows) {
         const std::string what = std::string(row.file) + " " + std::to_string(row.command);
         const std::string source = et::DataFile(row.file);
@@ -493,8 +492,7 @@ TEST_F(Exports, TheDocumentsOwnFileIsNeverOverwritten) {
 
 TEST_F(Exports, MissingPluginsAndEntriesAndRestrictedModelsSayWhy) {
     // RAW by a library without the entry, VRML by none at all.
-    ASSERT_TRUE(StartWithStandIns(
-        {"--test-plugin=55=dravelin_test_reader.dll", "--test-plugin=54=no_such_library.dll"}));
+    ASSERT_TRUE(StartWithStandIns({{55, "dravelin_test_reader.dll"}, {54, "no_such_library.dll"}}));
     VcView* v = OpenFile(et::DataFile("stl/shape.stl"));
     ASSERT_TRUE(v);
     Run(v, ID_EXPORT_RAW, (dir_ / "a.raw").string());

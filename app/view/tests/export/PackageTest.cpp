@@ -1,7 +1,7 @@
 // The assembly list file, the zip package and the mail commands of the
-// view: a list saved and opened again gives the same documents at the same
-// places; a package holds the shown files and their markup under their own
-// names and leaves the user's files and an earlier package alone when it
+// view: a list holds the documents with their places, shown states and
+// colours (the program's tests open the same list again); a package holds the shown files and their
+// markup under their own names and leaves the user's files and an earlier package alone when it
 // fails; mail hands the package to the mail program.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcTMat.h"
+#include "AssemblyListText.h"
 #include "ExportFixture.h"
-#include "VcChildFrame.h"
 #include "VcViewDialogs.h"
 
 namespace {
@@ -21,19 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using et::Answers;
 
-// The test runs in the comma-decimal locale when the system has it.
-class CommaLocale {
-public:
-    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool Active() const { return active_; }
-
-private:
-    std::string saved_;
-    bool active_ = false;
-};
+using at::CommaLocale;
 
 class Packages : public et::ExportFixture {
 protected:
@@ -49,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(Packages, AnAssemblyListSavedAndOpenedAgainGivesTheSameDocuments) {
+TEST_F(Packages, AnAssemblyListHoldsTheDocumentsWithTheirPlacesStatesAndColours) {
     const std::string a = Instructions("a.igs", "line 0 0 0 10 0 0\n");
     const std::string b = Instructions("sub folder/b.igs", "line 0 0 0 0 10 0\n");
     VcView* v = OpenTogether({a, b});
@@ -68,37 +56,9 @@ TEST_F(Packages, AnAssemblyListSavedAndOpenedAgainGivesTheSameDocuments) {
         CommaLocale comma;
         Run(v, ID_SAVE_ASSEMBLY_LIST, (dir_ / "parts").string());
     }
-    const std::string expected =
-        "ASSEMBLY_FILE VER 4.0\n[FILE]\n" + a +
-        "\n0 0 0\n1.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 0.000000\n"
-        "0.000000 0.000000 1.000000 0.000000\n0.000000 0.000000 0.000000 1.000000\n[FILE]\n" +
-        b +
-        "\n1 0 -16711936\n0.000000 0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000 "
-        "0.000000\n0.000000 0.000000 1.000000 0.000000\n5.000000 6.000000 7.500000 1.000000\n";
+    const std::string expected = at::TwoDocumentAssemblyList(a, b);
     EXPECT_EQ(at::Read(dir_ / "parts.dvs"), expected);
-
-    // Opened again, from another folder and in the comma locale: the same
-    // files, the second at its place, and a list saved from there is the
-    // same (every document shows once opened).
-    dvp::CurrentDirectoryGuard keep;
-    ASSERT_TRUE(dvp::ChangeDirectory("/"));
-    CommaLocale comma;
-    auto* again =
-        static_cast<VcChildFrame*>(app_->OpenDocumentFile((dir_ / "parts.dvs").string().c_str()));
-    ASSERT_TRUE(again && again->view);
-    std::vector<VcFile*> read = Docs(again->view);
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0]->path.GetString(), a);
-    EXPECT_EQ(read[1]->path.GetString(), b);
-    VcMinMax box;
-    read[1]->GetMBox(&box);
-    EXPECT_NEAR(box.min.x, 5, 1e-9);
-    EXPECT_NEAR(box.max.y, 16, 1e-9);
-    EXPECT_NEAR(box.max.z, 7.5, 1e-9);
-    read[1]->overrideColor = 0xFF00FF00u;
-    std::string shownAll = expected;
-    shownAll.replace(shownAll.find("\n0 0 0\n"), 7, "\n1 0 0\n");
-    EXPECT_EQ(again->view->AssemblyListText(), shownAll);
+    EXPECT_EQ(v->AssemblyListText(), expected);
 }
 
 TEST_F(Packages, AnAssemblyListNeedsTwoDocumentsAndKeepsATypedExtension) {

@@ -1,0 +1,605 @@
+#include "pnstore/PnDbEntity.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "pnshape/GfGeometry.h"
+#include "pnshape/PnGeLine.h"
+#include "pnstore/PnArchive.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnGL.h"
+#include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnPickList.h"
+#include "pnstore/PnSystem.h"
+#include "pnstore/PnUndo.h"
+
+PN_IMPLEMENT_SERIAL(PnDbEntity, PnDbObject, 0)
+
+std::int16_t PnDbEntity::m_bUndoRecord = 0;
+
+namespace {
+
+constexpr double kFloatMax = static_cast<double>(FLT_MAX);
+
+PnDbModel* CurModel() {
+    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+}
+
+std::uint8_t NewFlags() {
+    return gp && std::abs(gp->m_dCurThickness) > gvGeoTol ? 0xF7 : 0xFF;
+}
+
+// Moves the entity to a layer keeping both layers' counts right.
+void MoveToLayer(PnDbEntity* e, PnDbLayerTableRecord* layer) {
+    if (e->Layer() == layer)
+        return;
+    if (PnDbLayerTableRecord* old = e->Layer())
+        old->SubtractEntity(e);
+    if (layer)
+        layer->AddEntity(e);
+    else
+        e->SetLayer(static_cast<const PnDbLayerTableRecord*>(nullptr), 0);
+}
+
+PnDbLayerTableRecord* LayerFromHandle(std::int32_t h) {
+    PnDbModel* model = CurModel();
+    PnDbStubManager* table = model ? model->StubManager() : nullptr;
+    return table ? dynamic_cast<PnDbLayerTableRecord*>(table->At(h)) : nullptr;
+}
+
+PnDbLayerTableRecord* ModelLayerZero() {
+    PnDbModel* model = CurModel();
+    PnDbLayerTable* layers = model ? model->LayerTable() : nullptr;
+    return layers ? static_cast<PnDbLayerTableRecord*>(layers->GetAt("0")) : nullptr;
+}
+
+} // namespace
+
+PnGePoint GfEmptyBoxMin() {
+    return {kFloatMax, kFloatMax, 0.0};
+}
+
+PnGePoint GfEmptyBoxMax() {
+    return {-kFloatMax, -kFloatMax, 0.0};
+}
+
+void GfWidenBox(PnGePoint& min, PnGePoint& max, const PnGePoint& p) {
+    min.x = std::min(min.x, p.x);
+    min.y = std::min(min.y, p.y);
+    min.z = std::min(min.z, p.z);
+    max.x = std::max(max.x, p.x);
+    max.y = std::max(max.y, p.y);
+    max.z = std::max(max.z, p.z);
+}
+
+PnDbEntity::PnDbEntity()
+    : m_minPt(GfEmptyBoxMin()), m_maxPt(GfEmptyBoxMax()), m_nFlags(NewFlags()),
+      m_dThickness(gp ? gp->m_dCurThickness : 0.0) {}
+
+PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour,
+                       const PnDbLinetypeTableRecord* ltype, double width, double scale,
+                       const PnDbLayerTableRecord* layer)
+    : PnDbObject(owner), m_minPt(GfEmptyBoxMin()), m_maxPt(GfEmptyBoxMax()), m_nFlags(NewFlags()),
+      m_dThickness(gp ? gp->m_dCurThickness : 0.0) {
+    m_attrib.color = colour;
+    m_attrib.linetype = const_cast<PnDbLinetypeTableRecord*>(ltype);
+    m_attrib.width = width;
+    m_attrib.scale = scale;
+    PnDbLayerTableRecord* on = const_cast<PnDbLayerTableRecord*>(layer);
+    if (!on && gpDbSystem)
+        on = gpDbSystem->CurLayer();
+    if (on)
+        on->AddEntity(this);
+}
+
+PnDbEntity::~PnDbEntity() {
+    if (m_pPickEnt)
+        m_pPickEnt->m_pEntity = nullptr;
+    if (m_pLayer)
+        m_pLayer->SubtractEntity(this);
+}
+
+void PnDbEntity::Journal(char op, PnDbEntity* entity, void* extra) {
+    PnDbModel* model = CurModel();
+    if (model && model->Undo())
+        model->Undo()->WriteUndoEnt(op, entity, extra);
+}
+
+// ---- attributes -------------------------------------------------------
+
+std::int16_t PnDbEntity::SetColor(std::int16_t colour, short journal) {
+    if (journal)
+        Journal(PnUndo::kEntAttributes, this, nullptr);
+    const std::int16_t old = m_attrib.color;
+    m_attrib.color = colour;
+    return old;
+}
+
+short PnDbEntity::SetLineType(const PnDbLinetypeTableRecord* ltype, short journal) {
+    if (journal)
+        Journal(PnUndo::kEntAttributes, this, nullptr);
+    m_attrib.linetype = const_cast<PnDbLinetypeTableRecord*>(ltype);
+    return 1;
+}
+
+short PnDbEntity::SetLineWidth(double width, short journal) {
+    if (journal)
+        Journal(PnUndo::kEntAttributes, this, nullptr);
+    m_attrib.width = width;
+    return 1;
+}
+
+short PnDbEntity::SetLineScale(double scale, short journal) {
+    if (journal)
+        Journal(PnUndo::kEntAttributes, this, nullptr);
+    m_attrib.scale = scale;
+    return 1;
+}
+
+short PnDbEntity::SetAttrib(const PsAttrib& attrib, short journal) {
+    if (journal)
+        Journal(PnUndo::kEntAttributes, this, nullptr);
+    m_attrib = attrib;
+    return 1;
+}
+
+short PnDbEntity::SetLayer(const PnDbLayerTableRecord* layer, short journal) {
+    if (journal)
+        Journal(PnUndo::kEntLayer, this, nullptr);
+    m_pLayer = const_cast<PnDbLayerTableRecord*>(layer);
+    return 1;
+}
+
+void PnDbEntity::SetVisible(short on) {
+    m_nFlags = on ? (m_nFlags | kVisible) : (m_nFlags & ~kVisible);
+}
+
+void PnDbEntity::SetThickness(double t) {
+    m_dThickness = t;
+    m_nFlags = std::abs(t) <= gvGeoTol ? (m_nFlags | kNoThickness) : (m_nFlags & ~kNoThickness);
+    SetMBox();
+}
+
+void PnDbEntity::SetExtrusion(const PnGeVector& v) {
+    m_extrusion = v;
+    m_nFlags = (v == PnGeVector::kZAxis) ? (m_nFlags | kNotExtruded) : (m_nFlags & ~kNotExtruded);
+    SetMBox();
+}
+
+void PnDbEntity::GetCurColor(std::int16_t& c) const {
+    if (c == -5)
+        return;
+    if (c != -8 && m_pPickEnt) {
+        c = -3;
+        return;
+    }
+    if (c == -2) {
+        const PnDbObject* owner = Owner();
+        const auto* holder = owner ? dynamic_cast<const PnDbEntity*>(owner->Owner()) : nullptr;
+        if (holder)
+            holder->GetCurColor(c);
+        else
+            c = 0;
+        if (c == -2)
+            c = 0;
+    }
+    if (c == -1)
+        c = m_pLayer ? m_pLayer->Color() : static_cast<std::int16_t>(10);
+}
+
+// ---- slots: boxes and picking -----------------------------------------
+
+void PnDbEntity::SetMBox() {}
+
+int PnDbEntity::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int&,
+                         unsigned short** stretch) {
+    if (stretch)
+        *stretch = nullptr;
+    if (gp && gp->m_nCurCommandMode == 8)
+        mode &= ~0x10;
+    const int kind = mode & 0x30;
+    if (kind != 0x20) {
+        if (m_minPt.x > p1.x && m_minPt.y > p1.y && m_maxPt.x < p2.x && m_maxPt.y < p3.y)
+            return 1;
+        if (kind == 0)
+            return 0;
+    }
+    const PnGePoint corners[4] = {m_minPt, PnGePoint(m_maxPt.x, m_minPt.y, 0.0), m_maxPt,
+                                  PnGePoint(m_minPt.x, m_maxPt.y, 0.0)};
+    for (int i = 0; i < 4; ++i) {
+        PnGeLine edge(corners[i], corners[(i + 1) % 4], kPeSegment);
+        int count = 0;
+        if (edge.RectPick(mode, p1, p2, p3, count, nullptr))
+            return 1;
+    }
+    return 0;
+}
+
+int PnDbEntity::IntersectWith(const PnDbEntity*, int& count, PnGePoint*, double, short) const {
+    count = 0;
+    return 0;
+}
+
+int PnDbEntity::IntersectWith(const PnDbEntity*, int& count, PnGePoint*, PnArrayTemplate<double>&,
+                              PnArrayTemplate<double>&, double, short) const {
+    count = 0;
+    return 0;
+}
+
+short PnDbEntity::TwoPointPick(int mode, const PnGePoint& p1, const PnGePoint& p2, short& stretch,
+                               double) {
+    stretch = 0;
+    const int kind = mode & 0x30;
+    if (kind != 0x20) {
+        if (m_minPt.x > p1.x && m_maxPt.x < p2.x && m_minPt.y > p1.y && m_maxPt.y < p2.y) {
+            if (mode & 0x600)
+                stretch = 15;
+            return 1;
+        }
+        if (kind == 0)
+            return 0;
+    }
+    const bool overlaps =
+        m_minPt.x <= p2.x && m_maxPt.x >= p1.x && m_minPt.y <= p2.y && m_maxPt.y >= p1.y;
+    return overlaps ? -999 : 0;
+}
+
+short PnDbEntity::HitTest(int, const PnGePoint&, const PnGePoint&, double&, PnArrayTemplate<void*>&,
+                          double) {
+    return 0;
+}
+
+short PnDbEntity::GetHandlePoint(const PnGePoint&, double) {
+    return -1;
+}
+
+short PnDbEntity::CheckPointOnVtx(const PnGePoint&, double) {
+    return 0;
+}
+
+short PnDbEntity::GetOsnapPoints(short, const PnGePoint&, const PnGePoint&,
+                                 PnArrayTemplate<PnGePoint>&, PnArrayTemplate<void*>&, double) {
+    return 0;
+}
+
+PnDbMetaFile* PnDbEntity::ConvertToMeta() {
+    return nullptr;
+}
+
+short PnDbEntity::Draw(PnGL*) {
+    return 0;
+}
+
+short PnDbEntity::SkipDispWDI(PnGL* gl, short drawing) {
+    if (!Visible())
+        return 1;
+    int k = EntType();
+    if (k == 2 && _EntType() == kPeCircle)
+        k = 5;
+    else if (k == 16)
+        k = _EntType();
+    else if (k == 101)
+        k = _EntType() == 103 ? 22 : _EntType() == 104 ? 23 : 24;
+    std::int16_t c = m_attrib.color;
+    GetCurColor(c);
+    if (c < 0)
+        return 0;
+    short skip = 0;
+    if (k != 13 && m_pLayer && m_pLayer->IsOff())
+        skip = 1;
+    else if (gl && k >= 0 && k < 32)
+        skip = (gl->DisplayMask(c) & (1u << k)) ? 0 : 1;
+    const bool printing = (gl && gl->m_bPrinting) || (gp && gp->m_bPlotting);
+    if (drawing && printing && !skip && m_pLayer && m_pLayer->IsFrozen())
+        skip = 1;
+    return skip;
+}
+
+short PnDbEntity::SkipPickWDI(PnGL* gl) {
+    if (SkipDispWDI(gl, 0))
+        return 1;
+    if (m_pLayer && !(gp && gp->m_nCurCommand == 167))
+        return m_pLayer->IsLocked();
+    return 0;
+}
+
+void PnDbEntity::MoveStretchPointsAt(const PnArrayTemplate<int>&, const PnGeVector&) {}
+
+short PnDbEntity::IsOn(const PnGePoint& p, double tol) {
+    return p.x >= m_minPt.x - tol && p.x <= m_maxPt.x + tol && p.y >= m_minPt.y - tol &&
+                   p.y <= m_maxPt.y + tol
+               ? 1
+               : 0;
+}
+
+short PnDbEntity::Osnap(PnGeMatrix, PnGePoint*, int, double, double&, int&) {
+    return 0;
+}
+
+PeEntityType PnDbEntity::EntType() const {
+    return kPeUndefinedEnt;
+}
+
+short PnDbEntity::_EntType() const {
+    return -1;
+}
+
+short PnDbEntity::_Stretch(short which, const PnGeVector& delta, unsigned short*) {
+    if ((which & 3) != 3)
+        return 0;
+    _Xform(PnGeMatrix::Translation(PnGeVector(delta.x, delta.y, 0.0)));
+    return 1;
+}
+
+PnDbEntity* PnDbEntity::_Xform(const PnGeMatrix& m) {
+    gfBoxTransform(m, m_minPt, m_maxPt);
+    return nullptr;
+}
+
+short PnDbEntity::Explode(PnObList&, const PnDbObject*) {
+    return 0;
+}
+
+void PnDbEntity::UndoDataIO(char op, PnArchive& ar, void*) {
+    if (op != PnUndo::kEntAttributes && op != PnUndo::kEntLayer)
+        return;
+    if (ar.IsStoring()) {
+        if (op == PnUndo::kEntAttributes)
+            ar << m_attrib.color << GfLtypeHandle(m_attrib.linetype) << m_attrib.width
+               << m_attrib.scale;
+        else
+            ar << (m_pLayer ? m_pLayer->Handle() : static_cast<std::int32_t>(-1));
+        return;
+    }
+    // So that the step can be redone.
+    Journal(op, this, nullptr);
+    if (op == PnUndo::kEntAttributes) {
+        std::int32_t ltype = 0;
+        ar >> m_attrib.color >> ltype >> m_attrib.width >> m_attrib.scale;
+        m_attrib.linetype = GfLtypeFromHandle(ltype, true);
+        return;
+    }
+    std::int32_t layer = -1;
+    ar >> layer;
+    MoveToLayer(this, layer == -1 ? nullptr : LayerFromHandle(layer));
+}
+
+void PnDbEntity::Measure(std::string& text) {
+    text = "\r\n" + (gp ? gp->GetString(10) : std::string());
+}
+
+short PnDbEntity::Draw3D(PnGL* gl) {
+    if (!gp || !gp->m_bGLSelectName)
+        return Draw(gl);
+    gp->m_bGLSelectName = 0;
+    const short drawn = Draw(gl);
+    gp->m_bGLSelectName = 1;
+    return drawn;
+}
+
+void PnDbEntity::SetElevation(double, short) {}
+
+void PnDbEntity::EnqGeoEntities(PnPtrList&) {}
+
+void PnDbEntity::SetFileCode(std::int16_t) {}
+
+PnDbEntity* PnDbEntity::MakeProxyEntity() {
+    return nullptr;
+}
+
+PnDbSymbolTableRecord* PnDbEntity::StyleOf(short) const {
+    return nullptr;
+}
+
+// ---- copying, transforming, taking places -----------------------------
+
+PnDbObject& PnDbEntity::SetDataFrom(const PnDbObject* other) {
+    PnDbObject::SetDataFrom(other);
+    const auto* e = dynamic_cast<const PnDbEntity*>(other);
+    if (!e || e == this)
+        return *this;
+    m_minPt = e->m_minPt;
+    m_maxPt = e->m_maxPt;
+    m_attrib = e->m_attrib;
+    // Each entity on a layer counts once on it.
+    MoveToLayer(this, e->m_pLayer);
+    m_nFlags = e->m_nFlags;
+    m_dThickness = e->m_dThickness;
+    m_extrusion = e->m_extrusion;
+    return *this;
+}
+
+PnDbObject* PnDbEntity::_Copy() const {
+    PnObject* made = GetRuntimeClass()->CreateObject();
+    auto* copy = dynamic_cast<PnDbEntity*>(made);
+    if (!copy) {
+        delete made;
+        return nullptr;
+    }
+    copy->SetDataFrom(this);
+    return copy;
+}
+
+PnDbEntity* PnDbEntity::Xform(const PnGeMatrix& m) {
+    Journal(PnUndo::kEntGeometry, this, const_cast<PnGeMatrix*>(&m));
+    return _Xform(m);
+}
+
+short PnDbEntity::Stretch(short which, const PnGeVector& delta, unsigned short* marks) {
+    Journal(PnUndo::kEntGeometry, this, nullptr);
+    return _Stretch(which, delta, marks);
+}
+
+void PnDbEntity::InitMiscData(PnDbEntity* other) {
+    if (!other) {
+        SetHandle(-1);
+        UdListPointer() = nullptr;
+        m_pLayer = nullptr;
+        m_orderPos = nullptr;
+        SetOwner(nullptr);
+        return;
+    }
+    PnDbModel* model = CurModel();
+    const std::int32_t h = other->Handle();
+    if (!(model && model->StubManager() && h != -1 &&
+          model->StubManager()->MapHandleToObj(h, this)))
+        SetHandle(h);
+    UdListPointer() = other->UdListPointer();
+    m_attrib = other->m_attrib;
+    m_pLayer = other->m_pLayer;
+    m_minPt = other->m_minPt;
+    m_maxPt = other->m_maxPt;
+    SetOwner(other->Owner());
+    m_orderPos = other->m_orderPos;
+    if (auto* partData = dynamic_cast<PnDbPartData*>(Owner()))
+        if (m_orderPos && partData->OrderList()->GetAt(m_orderPos) == other)
+            partData->OrderList()->SetAt(m_orderPos, this);
+}
+
+// ---- serial forms ------------------------------------------------------
+
+void PnDbEntity::Serialize(PnArchive& ar) {
+    PnDbObject::Serialize(ar);
+    const bool exact = m_bUndoRecord != 0;
+    const double version = GfModelVersion();
+    const bool model3D = exact || GfModel3D() != 0;
+    const bool v216 = !exact && version >= 2.16;
+    if (ar.IsStoring()) {
+        ar << m_attrib.color << GfLtypeHandle(m_attrib.linetype);
+        if (exact)
+            ar << m_attrib.width << m_attrib.scale;
+        else
+            ar << static_cast<float>(m_attrib.width) << static_cast<float>(m_attrib.scale);
+        ar << (m_pLayer ? m_pLayer->Handle() : static_cast<std::int32_t>(-1));
+        if (exact || version > 2.03)
+            ar << m_nFlags;
+        if (model3D) {
+            if (!(v216 && (m_nFlags & kNoThickness)))
+                ar << m_dThickness;
+            if (!(v216 && (m_nFlags & kNotExtruded)))
+                ar << m_extrusion.x << m_extrusion.y << m_extrusion.z;
+        }
+        return;
+    }
+    if (!exact && version < 1.6) {
+        ar >> m_minPt.x >> m_minPt.y >> m_maxPt.x >> m_maxPt.y;
+        m_minPt.z = m_maxPt.z = 0.0;
+    }
+    ar >> m_attrib.color;
+    if (!exact && version <= 1.62 && m_attrib.color == 10)
+        m_attrib.color = 256;
+    if (m_attrib.color > 260)
+        m_attrib.color = -1;
+    std::int32_t ltype = 0;
+    ar >> ltype;
+    m_attrib.linetype = GfLtypeFromHandle(ltype, true);
+    if (exact || version < 1.6) {
+        ar >> m_attrib.width >> m_attrib.scale;
+    } else {
+        float w = 0.0f;
+        float s = 1.0f;
+        ar >> w >> s;
+        m_attrib.width = w;
+        m_attrib.scale = s;
+    }
+    std::int32_t layer = -1;
+    ar >> layer;
+    PnDbLayerTableRecord* on = LayerFromHandle(layer);
+    MoveToLayer(this, on ? on : ModelLayerZero());
+    if (exact || version > 2.03)
+        ar >> m_nFlags;
+    if (model3D) {
+        if (v216 && (m_nFlags & kNoThickness))
+            m_dThickness = 0.0;
+        else
+            ar >> m_dThickness;
+        if (v216 && (m_nFlags & kNotExtruded))
+            m_extrusion = PnGeVector(0.0, 0.0, 1.0);
+        else
+            ar >> m_extrusion.x >> m_extrusion.y >> m_extrusion.z;
+        if (m_extrusion.z < 0.0 && !exact)
+            m_extrusion.z = -m_extrusion.z;
+    }
+}
+
+Pelor::ErrorStatus PnDbEntity::MdbSerialize(PnMdbFiler* filer) {
+    PnDbObject::MdbSerialize(filer);
+    if (filer->IsStoring()) {
+        std::uint8_t flags = m_nFlags & 0x0F;
+        if (std::abs(m_attrib.scale - 1.0) >= gvGeoTol)
+            flags |= 0x10;
+        if (std::abs(m_attrib.width) >= gvGeoTol)
+            flags |= 0x20;
+        if (m_attrib.linetype)
+            flags |= 0x40;
+        if (m_pLayer && !GfSameRecordName(m_pLayer->Name(), "0"))
+            flags |= 0x80;
+        *filer << m_attrib.color << flags;
+        if (!(flags & kNotExtruded))
+            filer->SaveVector(m_extrusion);
+        if (!(flags & kNoThickness))
+            *filer << m_dThickness;
+        if (flags & 0x10)
+            *filer << static_cast<float>(m_attrib.scale);
+        if (flags & 0x20)
+            *filer << static_cast<float>(m_attrib.width);
+        if (flags & 0x40) {
+            const int i = filer->GetLtypeIndex(m_attrib.linetype);
+            if (i < 0)
+                filer->NoteProblem("entities whose line type is not in the line type table");
+            *filer << static_cast<std::int16_t>(i);
+        }
+        if (flags & 0x80) {
+            const int i = filer->GetLayerIndex(m_pLayer);
+            if (i < 0)
+                filer->NoteProblem("entities whose layer is not in the layer table");
+            *filer << static_cast<std::int16_t>(i);
+        }
+        return Pelor::eOk;
+    }
+    std::uint8_t flags = 0;
+    *filer >> m_attrib.color >> flags;
+    if (!(flags & kNotExtruded))
+        filer->LoadVector(m_extrusion);
+    else
+        m_extrusion = PnGeVector(0.0, 0.0, 1.0);
+    if (!(flags & kNoThickness))
+        *filer >> m_dThickness;
+    else
+        m_dThickness = 0.0;
+    float f = 1.0f;
+    if (flags & 0x10) {
+        *filer >> f;
+        m_attrib.scale = f;
+    } else {
+        m_attrib.scale = 1.0;
+    }
+    if (flags & 0x20) {
+        *filer >> f;
+        m_attrib.width = f;
+    }
+    std::int16_t index = 0;
+    if (flags & 0x40) {
+        *filer >> index;
+        m_attrib.linetype = filer->GetLtype(index);
+    } else {
+        m_attrib.linetype = nullptr;
+    }
+    PnDbLayerTableRecord* layer = filer->DefaultLayer();
+    if (flags & 0x80) {
+        *filer >> index;
+        layer = filer->GetLayer(index);
+    }
+    MoveToLayer(this, layer);
+    if (m_attrib.color > 260)
+        m_attrib.color = -1;
+    m_nFlags = flags | 0xF0;
+    return Pelor::eOk;
+}

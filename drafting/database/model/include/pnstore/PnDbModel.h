@@ -1,0 +1,102 @@
+#pragma once
+// One drafting drawing in memory: its handle table, class-name table, undo
+// journal, layer table and the tree of parts that holds every entity, with
+// the current part the user works in. This is the part of the model that the
+// object model, the lists and the journal use; its files, drawing, merging
+// and the other tables come with the model issue (see README.md).
+#include <cstdint>
+#include <string>
+
+#include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnDbObject.h"
+
+class PnDbClassManager;
+class PnDbEntity;
+class PnDbLayerTable;
+class PnDbPart;
+class PnDbStubManager;
+class PnUndo;
+
+// The host document that shows a model.
+class PNSTORE_EXPORT PnHostDocument {
+public:
+    virtual ~PnHostDocument();
+    virtual void SetModifiedFlag(bool modified) = 0;
+};
+
+class PNSTORE_EXPORT PnDbModel : public PnDbObject {
+    PN_DECLARE_SERIAL(PnDbModel)
+public:
+    explicit PnDbModel(const PnDbObject* owner = nullptr,
+                       const std::string& version = std::string("3.00"));
+    // Frees the part tree, the tables, the journal and then the handle table.
+    ~PnDbModel() override;
+
+    // A usable empty model: the handle table (the model registers in it),
+    // the layer table (with layer "0" when full), the top part "root" (when
+    // full) as the current part, and a recording undo journal (withUndo) or
+    // one that records nothing.
+    void InitModel(short withUndo, short full);
+    // Resets the journal, or makes a recording one.
+    void InitUndoManager();
+    void DummyUndoManager();
+
+    PnDbStubManager* StubManager() const { return m_pStubs; }
+    // Replaces the handle table (the model reads its size from a file).
+    void SetStubManager(PnDbStubManager* stubs);
+    PnDbClassManager* ClassManager() const { return m_pClassManager; }
+    PnUndo* Undo() const { return m_pUndo; }
+    PnDbLayerTable* LayerTable() const { return m_pLayerTable; }
+
+    PnDbPart* TopPart() const { return m_pTopPart; }
+    PnDbPart* CurPart() const { return m_pCurPart; }
+    short SetTopPart(PnDbPart* part);
+    // Makes the instance current (journalled); 0 for null, a visit below 1
+    // or the part and visit already current.
+    short SetCurPart(PnDbPart* part, std::int16_t visit);
+    std::int16_t VisitCount() const { return m_nVisitCount; }
+    const PnGeMatrix& CurMatrix() const { return m_curMatrix; }
+
+    // Appended to the part's data (the current part without one); journalled.
+    POSITION AddEntity(PnDbEntity* entity, PnDbPart* part = nullptr);
+    short SubtractEntity(PnDbEntity* entity, PnDbPart* part = nullptr);
+    // Journals the removal, then removes and frees the entity.
+    short SubFreeEntity(PnDbEntity* entity, PnDbPart* part = nullptr);
+
+    const std::string& Version() const { return m_version; }
+    void SetVersion(const std::string& v) { m_version = v; }
+    // The version as a number (read whatever the locale).
+    double VersionNumber() const;
+    std::int16_t Is3DFlag() const { return m_n3DFlag; }
+    void Set3DFlag(std::int16_t on) { m_n3DFlag = on; }
+    std::int16_t IsModified() const { return m_nModified; }
+    void SetModifiedFlag(std::int16_t on) { m_nModified = on; }
+    PnHostDocument* Document() const { return m_pDocument; }
+    void SetDocument(PnHostDocument* doc) { m_pDocument = doc; }
+    std::int16_t BkColor() const { return m_nBkColor; }
+    std::int16_t SetBkColor(std::int16_t c);
+    // The timer whose messages long draws dispatch.
+    int RedrawTimer() const { return m_nRedrawTimer; }
+    void SetRedrawTimer(int id) { m_nRedrawTimer = id; }
+
+private:
+    PnDbLayerTable* m_pLayerTable = nullptr;
+    PnDbPart* m_pTopPart = nullptr;
+    PnDbPart* m_pCurPart = nullptr;
+    std::string m_version;
+    PnDbStubManager* m_pStubs = nullptr;
+    PnDbClassManager* m_pClassManager;
+    PnGeMatrix m_curMatrix;
+    std::int16_t m_nVisitCount = 1;
+    PnHostDocument* m_pDocument = nullptr;
+    std::int16_t m_nModified = 0;
+    PnUndo* m_pUndo = nullptr;
+    std::int16_t m_nBkColor = 10;
+    std::int16_t m_n3DFlag = 0;
+    int m_nRedrawTimer = 0;
+};
+
+// The current model's version as a number; 3.0 without a current model.
+PNSTORE_EXPORT double GfModelVersion();
+// The current model's 3D flag; 0 without one.
+PNSTORE_EXPORT std::int16_t GfModel3D();

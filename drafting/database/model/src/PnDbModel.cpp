@@ -1,0 +1,162 @@
+#include "pnstore/PnDbModel.h"
+
+#include "dvplatform/DvNumbers.h"
+#include "pnstore/PnDbClassManager.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnUndo.h"
+
+PN_IMPLEMENT_SERIAL(PnDbModel, PnDbObject, 0)
+
+PnHostDocument::~PnHostDocument() = default;
+
+namespace {
+
+PnDbModel* CurModel() {
+    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+}
+
+} // namespace
+
+double GfModelVersion() {
+    PnDbModel* model = CurModel();
+    return model ? model->VersionNumber() : 3.0;
+}
+
+std::int16_t GfModel3D() {
+    PnDbModel* model = CurModel();
+    return model ? model->Is3DFlag() : static_cast<std::int16_t>(0);
+}
+
+PnDbModel::PnDbModel(const PnDbObject* owner, const std::string& version)
+    : PnDbObject(owner), m_version(version), m_pClassManager(new PnDbClassManager) {}
+
+PnDbModel::~PnDbModel() {
+    // The entities leave their layers, so the part tree goes before the tables;
+    // every object leaves the handle table, so it goes last.
+    PnDbModel* saved = CurModel();
+    if (gpDbSystem)
+        gpDbSystem->SetCurModel(this);
+    delete m_pTopPart;
+    m_pTopPart = m_pCurPart = nullptr;
+    delete m_pLayerTable;
+    m_pLayerTable = nullptr;
+    delete m_pUndo;
+    m_pUndo = nullptr;
+    delete m_pClassManager;
+    m_pClassManager = nullptr;
+    delete m_pStubs;
+    m_pStubs = nullptr;
+    if (gpDbSystem)
+        gpDbSystem->SetCurModel(saved == this ? nullptr : saved);
+}
+
+void PnDbModel::SetStubManager(PnDbStubManager* stubs) {
+    if (stubs == m_pStubs)
+        return;
+    delete m_pStubs;
+    m_pStubs = stubs;
+}
+
+void PnDbModel::InitModel(short withUndo, short full) {
+    PnDbCurrentModel scope(this);
+    SetStubManager(new PnDbStubManager(1024));
+    if (StubTable())
+        StubTable()->Remove(this);
+    SetHandle(-1);
+    m_pStubs->Add(this);
+    if (!m_pLayerTable) {
+        m_pLayerTable = new PnDbLayerTable(this);
+        if (full)
+            m_pLayerTable->Init(std::string());
+    }
+    if (!m_pTopPart) {
+        m_pTopPart = new PnDbPart(nullptr, full ? "root" : "");
+        m_pCurPart = m_pTopPart;
+        m_nVisitCount = 1;
+        if (full && m_pLayerTable->CurRecord())
+            static_cast<PnDbLayerTableRecord*>(m_pLayerTable->CurRecord())->AddEntity(m_pTopPart);
+    }
+    if (withUndo)
+        InitUndoManager();
+    else
+        DummyUndoManager();
+}
+
+void PnDbModel::InitUndoManager() {
+    PnDbCurrentModel scope(this);
+    delete m_pUndo;
+    m_pUndo = new PnUndo(0);
+    m_pUndo->ResetUndo();
+}
+
+void PnDbModel::DummyUndoManager() {
+    delete m_pUndo;
+    m_pUndo = new PnUndo(1);
+}
+
+short PnDbModel::SetTopPart(PnDbPart* part) {
+    if (!part)
+        return 0;
+    m_pTopPart = part;
+    return 1;
+}
+
+short PnDbModel::SetCurPart(PnDbPart* part, std::int16_t visit) {
+    if (!part || visit < 1 || (part == m_pCurPart && visit == m_nVisitCount))
+        return 0;
+    if (m_pUndo) {
+        std::int16_t old = m_nVisitCount;
+        m_pUndo->WriteUndoPart(PnUndo::kPartCurrent, m_pCurPart, &old);
+    }
+    m_pCurPart = part;
+    if (part->PartData())
+        part->PartData()->SetOwner(part);
+    m_nVisitCount = visit;
+    return 1;
+}
+
+POSITION PnDbModel::AddEntity(PnDbEntity* entity, PnDbPart* part) {
+    if (!entity)
+        return nullptr;
+    PnDbPart* into = part ? part : m_pCurPart;
+    if (!into || !into->PartData())
+        return nullptr;
+    return into->PartData()->AddEntity(entity);
+}
+
+short PnDbModel::SubtractEntity(PnDbEntity* entity, PnDbPart* part) {
+    PnDbPart* from = part ? part : m_pCurPart;
+    if (!entity || !from || !from->PartData())
+        return 0;
+    return from->PartData()->SubtractEntity(entity);
+}
+
+short PnDbModel::SubFreeEntity(PnDbEntity* entity, PnDbPart* part) {
+    if (!entity)
+        return 0;
+    PnDbPartData* data = part ? part->PartData() : dynamic_cast<PnDbPartData*>(entity->Owner());
+    if (!data && m_pCurPart)
+        data = m_pCurPart->PartData();
+    if (!data)
+        return 0;
+    if (!entity->Owner())
+        entity->SetOwner(data);
+    if (entity->_EntType() != 101 && m_pUndo)
+        m_pUndo->WriteUndoEnt(PnUndo::kEntRemoved, entity, nullptr);
+    data->SubFreeEntity(entity);
+    return 0;
+}
+
+double PnDbModel::VersionNumber() const {
+    double v = 0.0;
+    return dvp::ParseNumber(m_version, v) ? v : 0.0;
+}
+
+std::int16_t PnDbModel::SetBkColor(std::int16_t c) {
+    const std::int16_t old = m_nBkColor;
+    m_nBkColor = c;
+    return old;
+}

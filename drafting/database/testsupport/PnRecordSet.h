@@ -1,0 +1,328 @@
+#pragma once
+// A set of MDB records laid out as a model file lays out its sections: the
+// handle table's size, the class-name table, the handle table's record, an
+// object list, a dictionary record and an entity list. The round-trip tests,
+// the damage tests and the fuzz target of the filer write and read it the
+// same way, through a model that holds the layers and line types the entity
+// records name by index.
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "pnstore/PnDbClassManager.h"
+#include "pnstore/PnDbDictionary.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnMdbFiler.h"
+
+namespace pntest {
+
+// The records' context: a model with layers "0", "Walls", "Doors" and the
+// line types "DASHED" and "CENTER", made current while it lives.
+class RecordModel {
+public:
+    RecordModel() : m_saved(gpDbSystem->CurModel()) {
+        gpDbSystem->SetCurModel(&model);
+        model.InitModel(0, 1);
+        for (const char* name : {"Walls", "Doors"})
+            model.LayerTable()->Add(new PnDbLayerTableRecord(nullptr, name, 3));
+        for (const char* name : {"DASHED", "CENTER"})
+            linetypes.Add(new PnDbLinetypeTableRecord(nullptr, name));
+    }
+    ~RecordModel() { gpDbSystem->SetCurModel(m_saved); }
+    RecordModel(const RecordModel&) = delete;
+    RecordModel& operator=(const RecordModel&) = delete;
+
+    PnDbLayerTableRecord* Layer(const char* name) const {
+        return static_cast<PnDbLayerTableRecord*>(model.LayerTable()->GetAt(name));
+    }
+    PnDbLinetypeTableRecord* Linetype(const char* name) const {
+        return static_cast<PnDbLinetypeTableRecord*>(linetypes.GetAt(name));
+    }
+    void Index(PnMdbFiler& filer) {
+        filer.SetModel(&model);
+        filer.SetClassManager(model.ClassManager());
+        filer.InitLayerTable(model.LayerTable());
+        filer.SetLtypeIndex(nullptr, linetypes.RecordList());
+    }
+
+    PnDbModel model;
+    PnDbSymbolTable linetypes;
+
+private:
+    PnDbModel* m_saved;
+};
+
+// What a record set holds, made or read.
+struct RecordSet {
+    std::unique_ptr<PnDbObjList> objects;
+    std::unique_ptr<PnDbObject> dictionary;
+    std::unique_ptr<PnDbEntList> entities;
+};
+
+inline std::string WriteRecordSet(RecordModel& m, const RecordSet& set,
+                                  std::string* problems = nullptr) {
+    PnMemFile file;
+    PnMdbFiler filer(&file, PnArchive::store);
+    m.Index(filer);
+    filer.SetStubManager(m.model.StubManager());
+    PnDbRegistrationOff off;
+    filer << m.model.StubManager()->Size();
+    m.model.ClassManager()->MdbSerialize(&filer);
+    m.model.StubManager()->MdbSerialize(&filer);
+    set.objects->MdbSerialize(&filer);
+    filer.WriteObjectRecord(set.dictionary.get());
+    set.entities->MdbSerialize(&filer);
+    filer.Flush();
+    if (problems)
+        *problems = filer.ProblemReport();
+    return file.Bytes();
+}
+
+// A record set with every class these records name and every encoding.
+inline RecordSet MakeSampleRecordSet(RecordModel& m) {
+    RecordSet set;
+    set.objects = std::make_unique<PnDbObjList>(&m.model);
+
+    auto* plain = new PnDbObject;
+    PnUdList ud;
+    ud.AddTail(PsUdItem::MakeAppName("APP_ONE"));
+    ud.AddTail(PsUdItem::MakeString(PsUdItem::kString, "text \xED\x95\x9C"));
+    ud.AddTail(PsUdItem::MakeByte(0xFE));
+    ud.AddTail(PsUdItem::MakeShort(-12345));
+    ud.AddTail(PsUdItem::MakeLong(-2000000000));
+    ud.AddTail(PsUdItem::MakeDouble(-0.1));
+    auto* odd = new PsUdItem;
+    odd->type = 42;
+    ud.AddTail(odd);
+    plain->SetPnUdBuf(ud);
+    PnUdList second;
+    second.AddTail(PsUdItem::MakeAppName("APP_TWO"));
+    second.AddTail(PsUdItem::MakeString(PsUdItem::kString, ""));
+    plain->SetPnUdBuf(second);
+    PnDbObject::FreePnUdBuf(ud);
+    PnDbObject::FreePnUdBuf(second);
+    set.objects->AddObject(plain);
+
+    auto* record = new PnDbSymbolTableRecord(nullptr, "Record");
+    record->IncreaseNoRef();
+    record->IncreaseNoRef();
+    set.objects->AddObject(record);
+    set.objects->AddObject(new PnDbLinetypeTableRecord(nullptr, "Loose"));
+    set.objects->AddObject(new PnDbLayerTableRecord(nullptr, "Stray", 200, m.Linetype("CENTER"),
+                                                    0.35, "fire wall", 5));
+    auto* base = new PnDbEntity;
+    m.Layer("Doors")->AddEntity(base);
+    set.objects->AddObject(base);
+    set.objects->AddObject(new PnDbLine(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("Walls"),
+                                        PnGePoint(1, 2, 3), PnGePoint(4, 5, 6), kPeSegment));
+
+    // Dictionaries three deep, owning and referring.
+    auto* outer = new PnDbDictionary(nullptr, "OUTER");
+    auto* middle = new PnDbDictionary(outer, "MIDDLE");
+    auto* inner = new PnDbDictionary(middle, "INNER");
+    inner->SetAt("leaf", new PnDbObject(inner));
+    inner->Add("plain-ref", plain);
+    middle->Add("inner", inner);
+    middle->Add("record-ref", record);
+    outer->Add("middle", middle);
+    set.dictionary.reset(outer);
+
+    set.entities = std::make_unique<PnDbEntList>(m.model.TopPart()->PartData());
+    struct LineRow {
+        PeLineType kind;
+        std::int16_t colour;
+        PnDbLinetypeTableRecord* lt;
+        double width;
+        double scale;
+        const char* layer;
+    };
+    const LineRow rows[] = {
+        {kPeSegmentNoEqual, -1, nullptr, 0.0, 1.0, "0"},
+        {kPeSegment, 7, GfLtypeByLayer(), 0.5, 2.0, "Walls"},
+        {kPeEndBoundedRay, -2, GfLtypeByOwner(), 0.0, 1.0, "Doors"},
+        {kPeStartBoundedRay, 255, m.Linetype("DASHED"), 1.25, 0.5, "0"},
+        {kPeInfiniteLine, 3, m.Linetype("CENTER"), 0.0, 1.0, "Walls"},
+    };
+    double y = 0;
+    for (const LineRow& r : rows) {
+        auto* line = new PnDbLine(nullptr, r.colour, r.lt, r.width, r.scale, m.Layer(r.layer),
+                                  PnGePoint(0, y, 0), PnGePoint(10, y + 1, 0.25), r.kind);
+        set.entities->AddObject(line);
+        y += 2;
+    }
+    // Thickness, extrusion, hidden, user data.
+    auto* band = static_cast<PnDbLine*>(set.entities->GetTail());
+    band->SetThickness(2.5);
+    band->SetExtrusion(PnGeVector(0.6, 0, 0.8));
+    band->SetVisible(0);
+    PnUdList lineUd;
+    lineUd.AddTail(PsUdItem::MakeAppName("APP_LINE"));
+    lineUd.AddTail(PsUdItem::MakeLong(77));
+    band->SetPnUdBuf(lineUd);
+    PnDbObject::FreePnUdBuf(lineUd);
+    return set;
+}
+
+struct ReadOutcome {
+    RecordSet set;
+    // Empty when the stream was read to its end.
+    std::string refusal;
+    std::string problems;
+};
+
+// Reads into a fresh handle table and class table of m's model, as a model
+// reads its file: registration off, handles from the records.
+inline ReadOutcome ReadRecordSet(RecordModel& m, const std::string& bytes) {
+    ReadOutcome out;
+    out.set.objects = std::make_unique<PnDbObjList>(&m.model);
+    out.set.entities = std::make_unique<PnDbEntList>(m.model.TopPart()->PartData());
+    PnMemFile file(bytes.data(), bytes.size());
+    PnMdbFiler filer(&file, PnArchive::load);
+    PnDbRegistrationOff off;
+    try {
+        std::uint32_t size = 0;
+        filer >> size;
+        // A record set holds a few hundred objects; larger tables only make
+        // the fuzzer slow.
+        if (size > (1u << 16))
+            throw PnArchiveException(PnArchiveException::badData, "handle table too large");
+        auto* stubs = new PnDbStubManager(size);
+        m.model.SetStubManager(stubs);
+        PnDbClassManager* names = m.model.ClassManager();
+        while (names->GetCount() > 0)
+            names->DeleteClassName(names->Name(PnDbClassManager::kFirstId));
+        m.Index(filer);
+        filer.SetStubManager(stubs);
+        m.model.ClassManager()->MdbSerialize(&filer);
+        stubs->MdbSerialize(&filer);
+        out.set.objects->MdbSerialize(&filer);
+        out.set.dictionary.reset(filer.ReadObjectRecord(PN_RUNTIME_CLASS(PnDbObject)));
+        out.set.entities->MdbSerialize(&filer);
+    } catch (const PnArchiveException& e) {
+        out.refusal = e.what();
+    } catch (const PnFileException& e) {
+        out.refusal = e.what();
+    }
+    out.problems = filer.ProblemReport();
+    return out;
+}
+
+// Every field the records carry, as text, for comparing what was written
+// with what was read.
+class Describer {
+public:
+    std::string Of(const PnDbObject* obj) {
+        std::ostringstream s;
+        Put(s, obj);
+        return s.str();
+    }
+    std::string Of(const PnDbObjList& list) {
+        std::ostringstream s;
+        s << "list(" << list.GetCount() << ")";
+        for (POSITION p = list.GetHeadPosition(); p;) {
+            s << " ";
+            Put(s, static_cast<const PnDbObject*>(list.GetNext(p)));
+        }
+        return s.str();
+    }
+
+private:
+    static void PutUserData(std::ostream& s, const PnDbObject* obj) {
+        const PnUdList* ud = obj->UdList();
+        if (!ud) {
+            s << " ud:none";
+            return;
+        }
+        s << " ud:";
+        for (POSITION p = ud->GetHeadPosition(); p;) {
+            const PsUdItem* item = ud->GetNext(p);
+            s << "[" << item->type << ":";
+            switch (item->type) {
+            case PsUdItem::kString:
+            case PsUdItem::kAppName:
+                s << item->Text();
+                break;
+            case PsUdItem::kByte:
+                s << int(item->value.b);
+                break;
+            case PsUdItem::kShort:
+                s << item->value.s;
+                break;
+            case PsUdItem::kLong:
+                s << item->value.l;
+                break;
+            case PsUdItem::kDouble:
+                s << item->value.d;
+                break;
+            default:
+                break;
+            }
+            s << "]";
+        }
+    }
+    static std::string LinetypeName(const PnDbLinetypeTableRecord* lt) {
+        if (!lt)
+            return "SOLID";
+        if (lt == GfLtypeByLayer())
+            return "BYLAYER";
+        if (lt == GfLtypeByOwner())
+            return "BYOWNER";
+        return lt->Name();
+    }
+    void Put(std::ostream& s, const PnDbObject* obj) {
+        if (!obj) {
+            s << "null";
+            return;
+        }
+        s.precision(17);
+        s << obj->GetRuntimeClass()->m_lpszClassName << "#" << obj->Handle();
+        PutUserData(s, obj);
+        if (const auto* d = dynamic_cast<const PnDbDictionary*>(obj)) {
+            s << " name:" << d->Name() << " {";
+            for (POSITION p = d->Elements().GetHeadPosition(); p;) {
+                const PsDbDictElement* e = d->Elements().GetNext(p);
+                s << e->name << "=";
+                if (e->object && e->object->Owner() == d) {
+                    s << "owned:";
+                    Put(s, e->object);
+                } else
+                    s << "ref#" << (e->object ? e->object->Handle() : -1);
+                s << ";";
+            }
+            s << "}";
+        }
+        if (const auto* r = dynamic_cast<const PnDbLayerTableRecord*>(obj))
+            s << " layer:" << r->Name() << "," << r->NoReferenced() << "," << r->Color() << ","
+              << LinetypeName(r->Linetype()) << "," << r->Property() << "," << r->Flag() << ","
+              << r->Width();
+        else if (const auto* r = dynamic_cast<const PnDbSymbolTableRecord*>(obj))
+            s << " record:" << r->Name() << "," << r->NoReferenced();
+        if (const auto* e = dynamic_cast<const PnDbEntity*>(obj)) {
+            PnGePoint lo;
+            PnGePoint hi;
+            e->GetMBox(lo, hi);
+            s << " colour:" << e->Color() << " flags:" << int(e->EntFlags())
+              << " lt:" << LinetypeName(e->LineType()) << " w:" << e->LineWidth()
+              << " sc:" << e->LineScale() << " th:" << e->Thickness() << " ex:" << e->Extrusion().x
+              << "," << e->Extrusion().y << "," << e->Extrusion().z
+              << " layer:" << (e->Layer() ? e->Layer()->Name() : std::string("-"))
+              << " box:" << lo.x << "," << lo.y << "," << lo.z << ".." << hi.x << "," << hi.y << ","
+              << hi.z;
+        }
+        if (const auto* l = dynamic_cast<const PnDbLine*>(obj)) {
+            const PnGePoint a = l->Line().StartPt();
+            const PnGePoint b = l->Line().EndPt();
+            s << " line:" << l->Type() << " " << a.x << "," << a.y << "," << a.z << " " << b.x
+              << "," << b.y << "," << b.z;
+        }
+    }
+};
+
+} // namespace pntest
