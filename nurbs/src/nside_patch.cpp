@@ -155,7 +155,7 @@ bool groupCompatible(Loop& L, int j, vk_mem* pool) {
     return VK_NURB_MakeCvsCompatibleRm(g, 6, 1e-12, pool) == 0;
 }
 
-bool groupsCompatible(Loop& L, vk_mem* pool) {
+bool GroupsCompatible(Loop& L, vk_mem* pool) {
     for (int j = 0; j < L.n; ++j) {
         if (!groupCompatible(L, j, pool)) {
             return false;
@@ -166,7 +166,7 @@ bool groupsCompatible(Loop& L, vk_mem* pool) {
 
 // Polynomial sides (and derivatives) in 3D that close into a loop; a side
 // and its given derivative share their knots afterwards.
-bool checkedLoop(VK_CURVE** Bs, VK_CURVE** X, int n, vk_mem* pairPool) {
+bool CheckedLoop(VK_CURVE** Bs, VK_CURVE** X, int n, vk_mem* pairPool) {
     for (int i = 0; i < n; ++i) {
         if (!curveSizesOk(Bs[i]) || VK_Util_IsRationalCv(Bs[i]) ||
             (X && X[i] && (!curveSizesOk(X[i]) || VK_Util_IsRationalCv(X[i])))) {
@@ -194,7 +194,7 @@ bool checkedLoop(VK_CURVE** Bs, VK_CURVE** X, int n, vk_mem* pairPool) {
 }
 
 // Each side split at its middle, both halves raised to degree d.
-bool splitSides(Loop& L, VK_CURVE** Bs, int d, vk_mem* scratch) {
+bool SplitSides(Loop& L, VK_CURVE** Bs, int d, vk_mem* scratch) {
     for (int i = 0; i < L.n; ++i) {
         if (!halves(Bs[i], &L.F[i], &L.G[i], scratch) ||
             VK_NURB_CvPoint(Bs[i], midKnot(Bs[i]), 1, &L.M[i]) != 0 ||
@@ -207,7 +207,7 @@ bool splitSides(Loop& L, VK_CURVE** Bs, int d, vk_mem* scratch) {
 
 // Cross-boundary derivatives: given, or running from the tangent of the
 // side before to that of the side after; split like their sides.
-bool crossDerivatives(Loop& L, VK_CURVE** Bs, VK_CURVE** X, int d, vk_mem* scratch) {
+bool CrossDerivatives(Loop& L, VK_CURVE** Bs, VK_CURVE** X, int d, vk_mem* scratch) {
     for (int i = 0; i < L.n; ++i) {
         VK_CURVE* Xi = X ? X[i] : nullptr;
         if (!Xi) {
@@ -236,7 +236,7 @@ bool crossDerivatives(Loop& L, VK_CURVE** Bs, VK_CURVE** X, int d, vk_mem* scrat
 }
 
 // The derivatives turned to point into the region.
-void orientInward(Loop& L) {
+void OrientInward(Loop& L) {
     for (int i = 0; i < L.n; ++i) {
         const bool flipF = vdot(startOf(L.G[L.at(i - 1)], 1), startOf(L.XF[i])) < 0.0;
         const bool flipG = vdot(startOf(L.F[L.at(i + 1)], 1), startOf(L.XG[i])) < 0.0;
@@ -253,7 +253,7 @@ void orientInward(Loop& L) {
 }
 
 // Each middle derivative a quarter as long as the two neighbouring sides.
-bool scaleMiddleDerivatives(Loop& L, VK_CURVE** Bs) {
+bool ScaleMiddleDerivatives(Loop& L, VK_CURVE** Bs) {
     for (int i = 0; i < L.n; ++i) {
         double before, after;
         if (VK_NURB_CvLength(Bs[L.at(i - 1)], firstKnot(Bs[L.at(i - 1)]), lastKnot(Bs[L.at(i - 1)]),
@@ -270,7 +270,7 @@ bool scaleMiddleDerivatives(Loop& L, VK_CURVE** Bs) {
 
 // Centre and normal of the region: given (flag 1), else from the middles
 // moved along their derivatives.
-bool centreAndNormal(Loop& L, VK_POINT* O, VK_POINT* N, short flag) {
+bool CentreAndNormal(Loop& L, VK_POINT* O, VK_POINT* N, short flag) {
     if (flag == 1) {
         L.centre = *O;
         L.normal = *N;
@@ -291,7 +291,7 @@ bool centreAndNormal(Loop& L, VK_POINT* O, VK_POINT* N, short flag) {
 }
 
 // Radial cubics from the side middles to the centre.
-bool radialCurves(Loop& L, vk_mem* scratch) {
+bool RadialCurves(Loop& L, vk_mem* scratch) {
     for (int i = 0; i < L.n; ++i) {
         VK_POINT Xd = L.D[i];
         VK_POINT e;
@@ -330,7 +330,7 @@ bool radialCurves(Loop& L, vk_mem* scratch) {
 }
 
 // Cross-boundary derivatives along the radial curves.
-bool radialDerivatives(Loop& L, vk_mem* scratch) {
+bool RadialDerivatives(Loop& L, vk_mem* scratch) {
     for (int i = 0; i < L.n; ++i) {
         VK_POINT Z = vcross(endOf(L.F[i], 1), startOf(L.R[i], 1));
         L.J[i] = AllocCvStruct(scratch);
@@ -348,7 +348,7 @@ bool radialDerivatives(Loop& L, vk_mem* scratch) {
 
 // Magnitudes: each derivative curve as long as the boundary tangents it
 // must meet at its two ends.
-bool matchMagnitudes(Loop& L, vk_mem* scratch) {
+bool MatchMagnitudes(Loop& L, vk_mem* scratch) {
     for (int i = 0; i < L.n; ++i) {
         const int h = L.at(i - 1);
         double a0, a1;
@@ -368,7 +368,7 @@ bool matchMagnitudes(Loop& L, vk_mem* scratch) {
 
 // Twists: the derivative curves' own derivatives made to agree at the
 // corners, where they do not already.
-bool matchTwists(Loop& L, double theta, vk_mem* scratch) {
+bool MatchTwists(Loop& L, double theta, vk_mem* scratch) {
     bool okXF = true, okK = true, okJ = true, okXG = true;
     for (int i = 0; i < L.n; ++i) {
         const int h = L.at(i - 1);
@@ -439,7 +439,7 @@ private:
 };
 
 // One patch per corner, blended from the curves around it.
-bool cornerPatches(Loop& L, VK_SURFACE** out, vk_mem* scratch, vk_mem* resultPool) {
+bool CornerPatches(Loop& L, VK_SURFACE** out, vk_mem* scratch, vk_mem* resultPool) {
     for (int j = 0; j < L.n; ++j) {
         const int h = L.at(j - 1);
         out[j] = AllocSfStruct(resultPool);
@@ -453,7 +453,7 @@ bool cornerPatches(Loop& L, VK_SURFACE** out, vk_mem* scratch, vk_mem* resultPoo
 
 // Seams: neighbouring patches share a radial curve, patch j along v and
 // patch j + 1 along u; both get the union of the two knot vectors.
-bool matchSeams(const Loop& L, VK_SURFACE** out, vk_mem* scratch, vk_mem* resultPool) {
+bool MatchSeams(const Loop& L, VK_SURFACE** out, vk_mem* scratch, vk_mem* resultPool) {
     for (int j = 0; j < L.n; ++j) {
         VK_SURFACE* a = out[j];
         VK_SURFACE* b = out[L.at(j + 1)];
@@ -523,7 +523,7 @@ short VK_NURB_NsidePatchCore(VK_CURVE** Bs, VK_CURVE** X, int k, double theta, V
         return 1;
     }
     const int n = k + 1;
-    if (!checkedLoop(Bs, X, n, pairPool)) {
+    if (!CheckedLoop(Bs, X, n, pairPool)) {
         return 1;
     }
     int d = 3;
@@ -532,19 +532,19 @@ short VK_NURB_NsidePatchCore(VK_CURVE** Bs, VK_CURVE** X, int k, double theta, V
     }
     ScratchPool scratch;
     Loop L(n);
-    if (!splitSides(L, Bs, d, scratch) || !crossDerivatives(L, Bs, X, d, scratch)) {
+    if (!SplitSides(L, Bs, d, scratch) || !CrossDerivatives(L, Bs, X, d, scratch)) {
         return 1;
     }
-    orientInward(L);
-    if (!scaleMiddleDerivatives(L, Bs) || !centreAndNormal(L, O, N, flag) ||
-        !radialCurves(L, scratch) || !radialDerivatives(L, scratch) ||
-        !groupsCompatible(L, scratch) || !matchMagnitudes(L, scratch) ||
-        !matchTwists(L, theta, scratch) || !groupsCompatible(L, scratch)) {
+    OrientInward(L);
+    if (!ScaleMiddleDerivatives(L, Bs) || !CentreAndNormal(L, O, N, flag) ||
+        !RadialCurves(L, scratch) || !RadialDerivatives(L, scratch) ||
+        !GroupsCompatible(L, scratch) || !MatchMagnitudes(L, scratch) ||
+        !MatchTwists(L, theta, scratch) || !GroupsCompatible(L, scratch)) {
         return 1;
     }
     PatchTable out(n, resultPool);
-    if (!out.get() || !cornerPatches(L, out.get(), scratch, resultPool) ||
-        !matchSeams(L, out.get(), scratch, resultPool)) {
+    if (!out.get() || !CornerPatches(L, out.get(), scratch, resultPool) ||
+        !MatchSeams(L, out.get(), scratch, resultPool)) {
         return 1;
     }
     *patches = out.release();

@@ -40,7 +40,7 @@ public:
     unsigned char* read(int* w, int* h, int* nc, int* nFrames, unsigned char*** frames);
 
 private:
-    static int Input(GifFileType* gif, GifByteType* to, int n);
+    static int input(GifFileType* gif, GifByteType* to, int n);
     void message(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void fail(const char* text) {
         message("%s", text);
@@ -79,7 +79,7 @@ private:
     size_t totalBytes_ = 0;
 };
 
-int GifReader::Input(GifFileType* gif, GifByteType* to, int n) {
+int GifReader::input(GifFileType* gif, GifByteType* to, int n) {
     auto* self = static_cast<GifReader*>(gif->UserData);
     int got = 0;
     while (got < n && self->stampServed_ < sizeof self->stamp_)
@@ -139,7 +139,7 @@ bool GifReader::open() {
     }
     stampServed_ = 0;
     int error = 0;
-    gif_ = DGifOpen(this, &GifReader::Input, &error);
+    gif_ = DGifOpen(this, &GifReader::input, &error);
     if (gif_)
         return true;
     if (error == D_GIF_ERR_NOT_ENOUGH_MEM) {
