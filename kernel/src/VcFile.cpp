@@ -83,23 +83,23 @@ void Install(VcList*& target, VcList* fresh) {
 // Document types whose properties list the mesh sums.
 bool HasMeshSums(short type) {
     switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 21:
-    case 22:
-    case 27:
-    case 45:
-    case 46:
-    case 48:
-    case 50:
-    case 52:
-    case 86:
-    case 87:
-    case 88:
-    case 93:
-    case 95:
+    case VD_DOC_IGES:
+    case VD_DOC_STEP:
+    case VD_DOC_STL:
+    case VD_DOC_CATIA:
+    case VD_DOC_UG:
+    case VD_DOC_PARASOLID:
+    case VD_DOC_VRML:
+    case VD_DOC_OBJ:
+    case VD_DOC_SAT:
+    case VD_DOC_3DS:
+    case VD_DOC_SOLIDWORKS:
+    case VD_DOC_RAW:
+    case VD_DOC_VDA:
+    case VD_DOC_SMF:
+    case VD_DOC_PROE:
+    case VD_DOC_DGN_3D:
+    case VD_DOC_DVM:
         return true;
     default:
         return false;
@@ -164,10 +164,10 @@ short VgGetDimByFileType(VcFile* file) {
     if (!file)
         return 0;
     switch (file->fileType) {
-    case 38:
-        return 0;
-    case 4:
-        return file->CATIA_Dim(0) == 2 ? 1 : 4;
+    case VD_DOC_DGN:
+        return VD_KIND_UNKNOWN;
+    case VD_DOC_CATIA:
+        return file->CATIA_Dim(0) == 2 ? VD_KIND_2D : VD_KIND_3D;
     default:
         return VgGetDimByFileType(file->fileType);
     }
@@ -668,7 +668,7 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
 
 unsigned VcFile::MakeMesh(VcGL* gl) {
     short kind = VgGetDimByFileType(this);
-    bool meshable = (kind == 4 && fileType != VD_DOC_ISO_NC) || kind == 5;
+    bool meshable = (kind == VD_KIND_3D && fileType != VD_DOC_ISO_NC) || kind == VD_KIND_FACET;
     if (!meshable || !entList || entList->IsEmpty() || meshed)
         return 0;
     const int32_t n = entList->GetSize();

@@ -113,7 +113,8 @@ double ViewTurn(double angle) {
 bool IsShadedKind(VcFile* doc) {
     short kind = VgGetDimByFileType(doc);
     short type = doc->fileType;
-    return (kind == 4 || kind == 5) && type != 44 && type != 93 && type != 4;
+    return (kind == VD_KIND_3D || kind == VD_KIND_FACET) &&
+           !VdTypeIn(type, {VD_DOC_ISO_NC, VD_DOC_DGN_3D, VD_DOC_CATIA});
 }
 
 // ---- the load entries, as a table over the contract's entry types ----
@@ -574,7 +575,7 @@ short VcModel::SetMBox() {
     VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->shown != 1)
             return;
-        if (doc->fileType < VD_DOC_DWG || doc->fileType > 13)
+        if (!VdTypeBetween(doc->fileType, VD_DOC_DWG, VD_DOC_ACAD_LAST))
             doc->SetMBox();
         VcMinMax box;
         doc->GetMBox(&box);

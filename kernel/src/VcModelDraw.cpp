@@ -162,7 +162,7 @@ short VcModel::Draw(short threaded) {
     if (gl->outputKind == 1) {
         VcWindowControl& v = gl->view;
         if ((IsDocFile() || fileType == VD_DOC_WATERMARK || fileType == VD_DOC_RASTER ||
-             fileType == 72) &&
+             fileType == VD_DOC_PAGED_72) &&
             v.SCALE < v.FITSCALE * 0.125)
             v.SCALE = v.FITSCALE * 0.125;
         if (v.SCALE > v.FITSCALE * 8.0)

@@ -479,8 +479,8 @@ short VgGetDimByFileType(short type) {
         return VD_KIND_FACET;
     case VD_DOC_MDW:
     case VD_DOC_MDV:
-    case 31: // codes some 2D plug-ins store in their documents
-    case 42:
+    case VD_DOC_DRAWING_31:
+    case VD_DOC_DRAWING_42:
     case VD_DOC_DWF:
     case VD_DOC_SOLIDWORKS_DRAWING:
     case VD_DOC_MI:
@@ -504,9 +504,9 @@ short VgGetDimByFileType(short type) {
     case VD_DOC_RTF:
         return VD_KIND_DOCUMENT;
     default:
-        if (type >= VD_DOC_MDR && type <= 20) // the 2D codes of the drafting and drawing readers
+        if (VdTypeBetween(type, VD_DOC_MDR, VD_DOC_DRAWING_LAST))
             return VD_KIND_2D;
-        if (type >= VD_DOC_RASTER && type <= VD_DOC_JPEG)
+        if (VdTypeBetween(type, VD_DOC_RASTER, VD_DOC_JPEG))
             return VD_KIND_RASTER;
         return VD_KIND_UNKNOWN;
     }

@@ -196,7 +196,7 @@ DV_PLUGIN_ENTRY(LoadSTEP)(const char* path, VcFile** document, VcGL* view) {
     outcome.path = path ? path : "";
     try {
         auto* doc = new VcFile();
-        doc->SetFileType(2);
+        doc->SetFileType(VD_DOC_STEP);
         doc->path = path ? path : "";
         doc->kindText = "STEP";
         *document = doc;
