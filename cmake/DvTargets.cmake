@@ -51,16 +51,22 @@ function(dv_plugin name)
     if(NOT A_IDS)
         message(FATAL_ERROR "dv_plugin(${name}): no IDS; a module only tests load is a dv_test_module")
     endif()
+    dv_module(${name} A)
+    dv_register_plugin(${name} "${A_IDS}" "")
+endfunction()
+
+# A module of either kind from the parsed arguments of its caller (prefix
+# ${p}_): its sources with the contract first.
+macro(dv_module name p)
     set(forward "")
     foreach(key SOURCES LINKS PRIVATE_LINKS)
-        if(A_${key})
-            list(APPEND forward ${key} ${A_${key}})
+        if(${p}_${key})
+            list(APPEND forward ${key} ${${p}_${key}})
         endif()
     endforeach()
     dv_library(${name} MODULE ${forward})
     dv_plugin_contract(${name})
-    dv_register_plugin(${name} "${A_IDS}" "")
-endfunction()
+endmacro()
 
 # dv_test_module(NAME [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...]): a module
 # only the tests load (a stand-in reader, a module of test strings), built
@@ -68,14 +74,7 @@ endfunction()
 # (DV_TEST_MODULE_DIR "/name.dll"), dvhost finds it there with --modules.
 function(dv_test_module name)
     cmake_parse_arguments(A "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
-    set(forward "")
-    foreach(key SOURCES LINKS PRIVATE_LINKS)
-        if(A_${key})
-            list(APPEND forward ${key} ${A_${key}})
-        endif()
-    endforeach()
-    dv_library(${name} MODULE ${forward})
-    dv_plugin_contract(${name})
+    dv_module(${name} A)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${DV_TEST_MODULE_DIR})
 endfunction()
 
