@@ -179,6 +179,9 @@ IdeasDimensionMade Linear(const IdeasDimensionData& d, Common& c, int orientatio
     }
     double length = 0.0;
     IdeasProjectedLength(c.first, c.second, dir, &length);
+    // A generated text shows the measure from the start, as a move would.
+    if (c.generated)
+        VgSprintf(c.buffer.value, c.value.decimals, length * c.valueScale);
     c.value.mainWidth = 13.229;
     VcPoint2D rel[4];
     double w = 0.0, hh = 0.0;

@@ -105,8 +105,9 @@ public:
                                  noView_.Text());
         if (undescribed_.Total())
             t.messages.push_back(std::to_string(undescribed_.Total()) +
-                                 " records name a view the file does not describe and are "
-                                 "left out: " +
+                                 " records name a view that is not drawn (one the file does "
+                                 "not describe, or one numbered 64 or higher) and are left "
+                                 "out: " +
                                  undescribed_.Text());
         if (outside_.Total())
             t.messages.push_back(std::to_string(outside_.Total()) +

@@ -157,6 +157,12 @@ private:
                     return false;
                 view.name = std::string(line);
             }
+            if (v >= std::size_t(kIdeasViewSlots)) {
+                d_.problems.push_back("view " + number + ": views are numbered 1 to " +
+                                      std::to_string(kIdeasViewSlots - 1) +
+                                      "; the view and its entities are left out");
+                continue;
+            }
             if (!windowRead || !originRead) {
                 d_.problems.push_back("view " + number +
                                       ": its scale, window or origin cannot be read; the view "

@@ -232,6 +232,12 @@ private:
             if (h[4] != 0 && !c_.Text(h[4], view.name))
                 return Fail(std::string("view ") + std::to_string(v) + " gives a name of " +
                             std::to_string(h[4]) + " bytes");
+            if (v >= std::size_t(kIdeasViewSlots)) {
+                d_.problems.push_back("view " + std::to_string(v) + ": views are numbered 1 to " +
+                                      std::to_string(kIdeasViewSlots - 1) +
+                                      "; the view and its entities are left out");
+                continue;
+            }
             bool finite = true;
             for (double x : a)
                 finite = finite && std::isfinite(x);
@@ -367,7 +373,7 @@ private:
         const int n = c[0], count = c[2];
         if (count < 0 || std::size_t(count) > c_.Left() / 8)
             return Cut(r, "it gives " + std::to_string(count) + " numbers");
-        std::vector<double> block(std::size_t(count));
+        std::vector<double> block(static_cast<std::size_t>(count));
         c_.Doubles(block.data(), count);
         IdeasSplineData s;
         s.form = c[1];

@@ -27,6 +27,9 @@ namespace ravelport::detail {
 
 inline constexpr int kIdeasTag = 32200;
 inline constexpr int kIdeasTagAlt = 32300;
+// Views 1 to 63 are drawn; the flag tables name up to 255, and the blocks of
+// the others are read past.
+inline constexpr int kIdeasViewSlots = 64;
 
 enum class IdeasForm { Ascii, Binary };
 
@@ -145,7 +148,7 @@ struct IdeasDrawing {
     int fileVersion = 0; // the file type or version word
     int level = 0;       // 0 to 3: how much the records of this version carry
     bool bigEndian = false;
-    std::map<int, IdeasView> views; // by view number, 1 to 256
+    std::map<int, IdeasView> views; // by view number, 1 to 63
     // Entries 0 to count - 1 by index; an entry the file leaves out has kind 0.
     std::vector<IdeasDefinition> definitions;
     std::vector<IdeasRecord> records; // the entity section, in file order
