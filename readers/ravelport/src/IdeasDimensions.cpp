@@ -70,8 +70,8 @@ std::string Deviation(double v) {
 }
 
 // The reals the kinds read.
-constexpr int kUsedReals[] = {0,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15, 17, 18, 23, 24,
-                              25, 26, 58, 59, 85, 86, 87, 88, 94, 95, 96, 114, 119};
+constexpr int kUsedReals[] = {0,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15, 17,  18, 23,
+                              24, 25, 26, 58, 59, 85, 86, 87, 88, 94, 95, 96, 114, 119};
 
 // Everything the kinds share: the text parts and records, the arrow, the
 // three points every kind reads.
@@ -185,15 +185,14 @@ IdeasDimensionMade Linear(const IdeasDimensionData& d, Common& c, int orientatio
     c.value.mainWidth = 13.229;
     VcPoint2D rel[4];
     double w = 0.0, hh = 0.0;
-    VgFindBoxPts(dir, c.value.flags, VD_DIM_SINGULAR, c.buffer, c.value.widthFactor, c.h, 1,
-                 c.gap, &c.ratios, &w, &hh, rel, &c.value);
+    VgFindBoxPts(dir, c.value.flags, VD_DIM_SINGULAR, c.buffer, c.value.widthFactor, c.h, 1, c.gap,
+                 &c.ratios, &w, &hh, rel, &c.value);
     for (int i = 0; i < 4; ++i)
         c.value.corners[i] = c.text + rel[i];
     c.value.boxWidth = w;
     c.value.boxHeight = hh;
     _D_SINGLE_ATTR attr{d.D(7) * c.s, d.D(8) * c.s, c.gap, d.D(17), 0, 1, 1};
-    _D_SINGLE data{c.first, c.second, c.text, short(orientation), dir, length, c.valueScale,
-                   &attr};
+    _D_SINGLE data{c.first, c.second, c.text, short(orientation), dir, length, c.valueScale, &attr};
     _DTEXT* text = VgMakeTextAttribute(c.text, VgGetDimAngle(dir, VD_DIM_SINGULAR), &c.buffer,
                                        &c.value, &c.ratios, c.fixed);
     made.dimension = std::make_unique<VcDimSin>(&c.arrow, text, &data, VD_DIM_SINGULAR);
@@ -268,8 +267,7 @@ IdeasDimensionMade Label(const IdeasDimensionData& d, Common& c, const IdeasPlac
     data.centre = c.text;
     data.arrowPoint = view.Place(d.D(23), d.D(24));
     const VcPoint2D knee = view.Place(d.D(25), d.D(26));
-    data.kneePoint = d.I(12) == -1 ? c.text
-                                   : VcPoint2D(c.text.x, knee.y - (d.D(94) * c.s + 1.0));
+    data.kneePoint = d.I(12) == -1 ? c.text : VcPoint2D(c.text.x, knee.y - (d.D(94) * c.s + 1.0));
     // The balloon holds the text box the record gives.
     const VcPoint2D a = view.Place(d.D(85), d.D(86)), b = view.Place(d.D(87), d.D(88));
     data.size = (a || b) / 2.0;

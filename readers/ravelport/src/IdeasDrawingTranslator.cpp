@@ -23,11 +23,11 @@ namespace ravelport::detail {
 namespace {
 
 const char* KindName(int kind, bool plural) {
-    static const char* const one[] = {"record",  "point",           "line", "arc",      "ellipse",
-                                      "spline",  "symbol instance", "text", "dimension"};
-    static const char* const many[] = {"records", "points",           "lines", "arcs",
-                                       "ellipses", "splines",         "symbol instances",
-                                       "texts",   "dimensions"};
+    static const char* const one[] = {"record", "point",           "line", "arc",      "ellipse",
+                                      "spline", "symbol instance", "text", "dimension"};
+    static const char* const many[] = {
+        "records", "points",           "lines", "arcs",      "ellipses",
+        "splines", "symbol instances", "texts", "dimensions"};
     const int k = kind >= 0 && kind <= 8 ? kind : 0;
     return plural ? many[k] : one[k];
 }
@@ -61,9 +61,9 @@ bool Finite(std::initializer_list<double> values) {
 
 // (a b c; d e f) times (g h i; j k l), both as 3 by 3 with a row (0 0 1).
 void Multiply(const double a[6], const double b[6], double out[6]) {
-    const double r[6] = {a[0] * b[0] + a[1] * b[3], a[0] * b[1] + a[1] * b[4],
+    const double r[6] = {a[0] * b[0] + a[1] * b[3],        a[0] * b[1] + a[1] * b[4],
                          a[0] * b[2] + a[1] * b[5] + a[2], a[3] * b[0] + a[4] * b[3],
-                         a[3] * b[1] + a[4] * b[4], a[3] * b[2] + a[4] * b[5] + a[5]};
+                         a[3] * b[1] + a[4] * b[4],        a[3] * b[2] + a[4] * b[5] + a[5]};
     for (int i = 0; i < 6; ++i)
         out[i] = r[i];
 }
@@ -101,8 +101,7 @@ public:
             t.messages.push_back(std::move(m));
         if (noView_.Total())
             t.messages.push_back(std::to_string(noView_.Total()) +
-                                 " records belong to no view and are not drawn: " +
-                                 noView_.Text());
+                                 " records belong to no view and are not drawn: " + noView_.Text());
         if (undescribed_.Total())
             t.messages.push_back(std::to_string(undescribed_.Total()) +
                                  " records name a view that is not drawn (one the file does "
@@ -184,8 +183,8 @@ private:
     // The definition an instance places, or null with the problem told.
     const IdeasDefinition* Placed(const IdeasRecord& r, int k) {
         if (k < 0 || std::size_t(k) >= d_.definitions.size() || d_.definitions[k].kind == 0) {
-            Problem(r, "it places definition " + std::to_string(k) +
-                           ", which the file does not hold");
+            Problem(r,
+                    "it places definition " + std::to_string(k) + ", which the file does not hold");
             return nullptr;
         }
         return &d_.definitions[std::size_t(k)];
@@ -305,8 +304,8 @@ private:
             const double major = el->major * p.scale, minor = el->minor * p.scale;
             if (Finite({el->cx, el->cy, el->rotation, el->start, el->sweep, major, minor}) &&
                 major > 0.0 && minor > 0.0)
-                e = std::make_unique<VcEllipse>(p.Place(el->cx, el->cy), el->rotation, major,
-                                                minor, el->start, el->start + el->sweep);
+                e = std::make_unique<VcEllipse>(p.Place(el->cx, el->cy), el->rotation, major, minor,
+                                                el->start, el->start + el->sweep);
         } else if (const auto* s = std::get_if<IdeasSplineData>(&r.data)) {
             e = Spline(r, *s, p);
             bad = nullptr;
@@ -482,8 +481,7 @@ private:
 
 } // namespace
 
-IdeasDrawingTranslation TranslateDrawing(const IdeasDrawing& drawing, VcIDEAS& document,
-                                         VcGL* gl) {
+IdeasDrawingTranslation TranslateDrawing(const IdeasDrawing& drawing, VcIDEAS& document, VcGL* gl) {
     return DrawingTranslator(drawing, document, gl).Run();
 }
 

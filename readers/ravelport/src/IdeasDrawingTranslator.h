@@ -25,7 +25,6 @@ struct IdeasDrawingTranslation {
 
 // Fills the document with the drawing's entities; progress goes to the
 // view when one is given.
-IdeasDrawingTranslation TranslateDrawing(const IdeasDrawing& drawing, VcIDEAS& document,
-                                         VcGL* gl);
+IdeasDrawingTranslation TranslateDrawing(const IdeasDrawing& drawing, VcIDEAS& document, VcGL* gl);
 
 } // namespace ravelport::detail

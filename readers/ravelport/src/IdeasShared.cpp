@@ -152,11 +152,11 @@ void IdeasAttributes::Set(bool withStyle, int colour, int style) {
         short lineType;
         bool keep;
     } styles[23] = {
-        {0, 0, true},     {0.0, 0, false},  {0.0, 1, false}, {0.0, 1, false}, {0.0, 1, false},
-        {0.0, 3, false},  {0.0, 4, false},  {0, 0, true},    {0, 0, true},    {0.1, 0, false},
-        {0.1, 1, false},  {0.1, 1, false},  {0.1, 1, false}, {0.1, 3, false}, {0.1, 4, false},
-        {0, 0, true},     {0, 0, true},     {0.2, 0, false}, {0.2, 1, false}, {0.2, 1, false},
-        {0.2, 1, false},  {0.2, 3, false},  {0.2, 4, false},
+        {0, 0, true},    {0.0, 0, false}, {0.0, 1, false}, {0.0, 1, false}, {0.0, 1, false},
+        {0.0, 3, false}, {0.0, 4, false}, {0, 0, true},    {0, 0, true},    {0.1, 0, false},
+        {0.1, 1, false}, {0.1, 1, false}, {0.1, 1, false}, {0.1, 3, false}, {0.1, 4, false},
+        {0, 0, true},    {0, 0, true},    {0.2, 0, false}, {0.2, 1, false}, {0.2, 1, false},
+        {0.2, 1, false}, {0.2, 3, false}, {0.2, 4, false},
     };
     if (style < 1 || style > 22 || styles[style].keep)
         return;

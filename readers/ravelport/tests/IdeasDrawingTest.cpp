@@ -66,27 +66,26 @@ std::vector<std::string> Describe(VcFile* doc) {
         } else if (auto* sp = dynamic_cast<VcSpline*>(&e)) {
             s << "spline order=" << sp->spline->order << " n=" << sp->spline->count;
             for (int i = 0; i < sp->spline->count; ++i)
-                s << " " << F(sp->spline->ctrlPts[3 * i]) << "," << F(sp->spline->ctrlPts[3 * i + 1])
-                  << "," << F(sp->spline->ctrlPts[3 * i + 2]);
+                s << " " << F(sp->spline->ctrlPts[3 * i]) << ","
+                  << F(sp->spline->ctrlPts[3 * i + 1]) << "," << F(sp->spline->ctrlPts[3 * i + 2]);
         } else if (auto* t = dynamic_cast<VcText*>(&e)) {
             VS_TEXT* r = t->GetText();
-            s << "text '" << (r->text.GetString() ? r->text.GetString() : "") << "' at " << P(r->insertPoint)
-              << " h=" << F(r->height) << " wf=" << F(r->widthFactor) << " a=" << F(r->angle)
-              << attr;
+            s << "text '" << (r->text.GetString() ? r->text.GetString() : "") << "' at "
+              << P(r->insertPoint) << " h=" << F(r->height) << " wf=" << F(r->widthFactor)
+              << " a=" << F(r->angle) << attr;
         } else if (auto* g = dynamic_cast<VcGroup2D*>(&e)) {
             VcMinMax box;
             g->GetMBox(&box);
             s << "instance " << g->GetName() << " box " << P(VcPoint2D(box.min.x, box.min.y)) << " "
-              << P(VcPoint2D(box.max.x, box.max.y))
-              << attr;
+              << P(VcPoint2D(box.max.x, box.max.y)) << attr;
         } else if (auto* d = dynamic_cast<VcDim*>(&e)) {
             _DTEXT* t = d->GetDText();
-            s << "dimension " << d->GetDimType() << " '"
-              << (t && t->mainText ? t->mainText : "") << "'";
+            s << "dimension " << d->GetDimType() << " '" << (t && t->mainText ? t->mainText : "")
+              << "'";
             if (auto* sin = dynamic_cast<VcDimSin*>(d))
                 s << " " << P(sin->GetData()->firstPoint) << " " << P(sin->GetData()->secondPoint)
-                  << " len=" << F(sin->GetData()->length) << " dir="
-                  << P(sin->GetData()->direction);
+                  << " len=" << F(sin->GetData()->length)
+                  << " dir=" << P(sin->GetData()->direction);
             if (auto* dia = dynamic_cast<VcDimDia*>(d))
                 s << " centre " << P(dia->GetData()->center) << " r=" << F(dia->GetData()->radius)
                   << " v=" << F(dia->GetData()->value);
@@ -263,8 +262,7 @@ TEST_P(IdeasForms, EveryRecordKindBecomesItsEntity) {
     EXPECT_STREQ(o.doc->kindText.GetString(), "I-DEAS Drafting");
     EXPECT_EQ(Describe(o.doc.get()), kExpected);
     // What was left out is told by kind and count.
-    EXPECT_TRUE(trace.Has("1 records belong to no view and are not drawn: 1 line"))
-        << trace.Text();
+    EXPECT_TRUE(trace.Has("1 records belong to no view and are not drawn: 1 line")) << trace.Text();
     EXPECT_TRUE(trace.Has("1 entities lie outside their view's window and are not drawn: 1 line"))
         << trace.Text();
     EXPECT_TRUE(trace.Has("dimension 28")) << trace.Text();
@@ -295,9 +293,8 @@ TEST_P(IdeasForms, CutAndFlippedCopiesComeBack) {
 }
 
 const Form kForms[] = {
-    {"ascii8", 8, 0},   {"ascii9", 9, 0},  {"ascii14", 14, 0}, {"ascii16", 16, 0},
-    {"le8", 8, 1},      {"be8", 8, 2},     {"le12", 12, 1},    {"be12", 12, 2},
-    {"le16", 16, 1},    {"be16", 16, 2},
+    {"ascii8", 8, 0}, {"ascii9", 9, 0}, {"ascii14", 14, 0}, {"ascii16", 16, 0}, {"le8", 8, 1},
+    {"be8", 8, 2},    {"le12", 12, 1},  {"be12", 12, 2},    {"le16", 16, 1},    {"be16", 16, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, IdeasForms, ::testing::ValuesIn(kForms),
@@ -332,8 +329,7 @@ TEST(IdeasDrawing, OldestVersionsKeepTheirGeometry) {
         const std::vector<std::string> got = Describe(o.doc.get());
         EXPECT_EQ(got.front(), kExpected.front());
         EXPECT_TRUE(trace.Has("texts of this file version carry no position")) << trace.Text();
-        EXPECT_TRUE(trace.Has("dimensions of this file version carry no geometry"))
-            << trace.Text();
+        EXPECT_TRUE(trace.Has("dimensions of this file version carry no geometry")) << trace.Text();
     }
 }
 
@@ -372,8 +368,7 @@ TEST(IdeasDrawing, FilesThatAreNoDrawingsFail) {
     // The wrong document type for the entry, and a file that is not there.
     dvtest::TraceCapture trace;
     EXPECT_EQ(dvtest::Open(&::LoadIDEAS, (dir / "file").string(), VD_DOC_IDEAS_IDI).result, 1);
-    EXPECT_EQ(dvtest::Open(&::LoadIDEAS3D, (dir / "file").string(), VD_DOC_IDEAS_ASCII).result,
-              1);
+    EXPECT_EQ(dvtest::Open(&::LoadIDEAS3D, (dir / "file").string(), VD_DOC_IDEAS_ASCII).result, 1);
     EXPECT_EQ(dvtest::Open(&::LoadIDEAS, (dir / "none").string(), VD_DOC_IDEAS_ASCII).result, 1);
 }
 

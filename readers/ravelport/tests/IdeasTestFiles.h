@@ -249,8 +249,8 @@ private:
                 L(Num(t->x) + " " + Num(t->y) + " " + Num(t->height) + " " + Num(t->width) + " " +
                   Num(t->angle) + " " + Num(t->slant));
             } else if (level_ >= 2) {
-                L(Num(t->x) + " " + Num(t->y) + " " + Num(t->height) + " " + Num(t->width) +
-                  " 0 " + Num(t->angle));
+                L(Num(t->x) + " " + Num(t->y) + " " + Num(t->height) + " " + Num(t->width) + " 0 " +
+                  Num(t->angle));
                 L(Num(t->slant));
             }
             L(t->text);

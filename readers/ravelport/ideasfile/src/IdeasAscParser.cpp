@@ -493,7 +493,8 @@ private:
         dim.lowerTol = std::string(t[2]);
         dim.suffixLength = dim.I(5);
         const double prefix = dim.D(115);
-        dim.prefixLength = d_.level == 1 ? (prefix > 0 && prefix < 1e9 ? int(prefix) : 0) : dim.I(17);
+        dim.prefixLength =
+            d_.level == 1 ? (prefix > 0 && prefix < 1e9 ? int(prefix) : 0) : dim.I(17);
         r.data = std::move(dim);
         return Got::Ok;
     }

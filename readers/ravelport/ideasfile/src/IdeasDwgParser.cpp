@@ -208,7 +208,10 @@ private:
             int length = 0;
             if (!Int(length, "named flag sets") || !Skip(length, "named flag sets") ||
                 !Skip(32LL * n_ - 4, "named flag sets") ||
-                !Skip(d_.level == 2 ? 252 : d_.level == 3 ? 1020 : 0, "named flag sets"))
+                !Skip(d_.level == 2   ? 252
+                      : d_.level == 3 ? 1020
+                                      : 0,
+                      "named flag sets"))
                 return false;
         }
         return Skip(120, "views");

@@ -28,9 +28,7 @@ bool Has(std::string_view line, std::string_view what) {
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t p = 0;
-    auto split = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '=' || c == '/';
-    };
+    auto split = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '=' || c == '/'; };
     while (p < line.size()) {
         while (p < line.size() && split(line[p]))
             ++p;
@@ -384,7 +382,8 @@ private:
             int ids[2] = {};
             item.serial = int(m_.hierarchy.size()) + 1;
             item.level = level;
-            const bool read = ReadInts(l[1 + base], ids, 2) == 2 && FirstInt(l[7 + base], &item.partId);
+            const bool read =
+                ReadInts(l[1 + base], ids, 2) == 2 && FirstInt(l[7 + base], &item.partId);
             item.instanceId = ids[0];
             item.name = std::string(Trim(l[9 + base]));
             if (!read) {
@@ -392,8 +391,8 @@ private:
                 continue;
             }
             if (level < 1 || level > 5) {
-                Problem("assembly item " + item.name + " stands at level " +
-                        std::to_string(level) + ", outside 1 to 5; it is left out");
+                Problem("assembly item " + item.name + " stands at level " + std::to_string(level) +
+                        ", outside 1 to 5; it is left out");
                 continue;
             }
             m_.hierarchy.push_back(std::move(item));
@@ -406,8 +405,7 @@ private:
             if (!Begins(line, "<AsCfXf>"))
                 continue;
             Value(line); // the count: the entries themselves are read
-            while (lines_.Next(line) && !Begins(line, "</AsCfXf>") &&
-                   !Begins(line, "</AsCfPkg>")) {
+            while (lines_.Next(line) && !Begins(line, "</AsCfXf>") && !Begins(line, "</AsCfPkg>")) {
                 if (!Begins(line, "<AsCfXfInst>"))
                     continue;
                 IdiConfig c;
@@ -419,7 +417,8 @@ private:
                 }
                 c.partId = ids[0], c.instanceId = ids[1];
                 int kind = 0;
-                if (!Has(two[1], "]]>") && !Has(two[1], "</AsCfXfInst>") && FirstInt(two[1], &kind)) {
+                if (!Has(two[1], "]]>") && !Has(two[1], "</AsCfXfInst>") &&
+                    FirstInt(two[1], &kind)) {
                     if (kind == 1 && !Translation(c.transform))
                         continue;
                     if (kind == 2 && !Matrix(c.transform))

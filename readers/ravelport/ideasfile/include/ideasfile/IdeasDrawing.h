@@ -81,8 +81,7 @@ struct IdeasArcData {
 };
 
 struct IdeasEllipseData {
-    double cx = 0.0, cy = 0.0, major = 0.0, minor = 0.0, rotation = 0.0, start = 0.0,
-           sweep = 0.0;
+    double cx = 0.0, cy = 0.0, major = 0.0, minor = 0.0, rotation = 0.0, start = 0.0, sweep = 0.0;
 };
 
 struct IdeasSplineData {

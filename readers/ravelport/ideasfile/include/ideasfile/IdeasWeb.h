@@ -98,10 +98,10 @@ struct IdiAnnotation {
 };
 
 struct IdiModel {
-    std::string version;  // "8.0" or "9.0"
-    double unit = 1.0;    // millimetres per file unit
+    std::string version; // "8.0" or "9.0"
+    double unit = 1.0;   // millimetres per file unit
     bool assemblies = false;
-    int partCount = 0;    // the part packages the first pass counted
+    int partCount = 0; // the part packages the first pass counted
     bool colourTable = false;
     std::vector<IdiColour> colours;
     std::vector<IdiPart> parts;
