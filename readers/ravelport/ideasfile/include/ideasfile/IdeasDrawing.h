@@ -34,16 +34,14 @@ inline constexpr int kIdeasViewSlots = 64;
 enum class IdeasForm { Ascii, Binary };
 
 // Record kinds, the type of a record without its sign.
-enum IdeasKind {
-    kIdeasPoint = 1,
-    kIdeasLine = 2,
-    kIdeasArc = 3,
-    kIdeasEllipse = 4,
-    kIdeasSpline = 5,
-    kIdeasInstance = 6,
-    kIdeasText = 7,
-    kIdeasDimension = 8,
-};
+inline constexpr int kIdeasPoint = 1;
+inline constexpr int kIdeasLine = 2;
+inline constexpr int kIdeasArc = 3;
+inline constexpr int kIdeasEllipse = 4;
+inline constexpr int kIdeasSpline = 5;
+inline constexpr int kIdeasInstance = 6;
+inline constexpr int kIdeasText = 7;
+inline constexpr int kIdeasDimension = 8;
 
 // Kinds of symbol definitions.
 inline constexpr int kDefByName = 9;
