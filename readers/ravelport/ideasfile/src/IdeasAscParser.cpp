@@ -3,16 +3,15 @@
 #include <climits>
 
 #include "IdeasLines.h"
+#include "IdeasParseBase.h"
 
 namespace ravelport::detail {
 
 namespace {
 
-enum class Got { Ok, Bad, Cut };
-
-class AscParser {
+class AscParser : IdeasParseBase {
 public:
-    AscParser(std::string_view bytes, IdeasParse& out) : lines_(bytes), p_(out), d_(out.drawing) {}
+    AscParser(std::string_view bytes, IdeasParse& out) : IdeasParseBase(out), lines_(bytes) {}
 
     void Run() {
         d_.form = IdeasForm::Ascii;
@@ -27,13 +26,6 @@ public:
 private:
     // ---- the header sections: any failure there stops the file ----
 
-    bool Fail(const std::string& why, IdeasParseStatus status = IdeasParseStatus::HeaderCut) {
-        if (p_.status == IdeasParseStatus::Ok) {
-            p_.status = status;
-            p_.why = why;
-        }
-        return false;
-    }
 
     bool Line(std::string_view& line, const char* section) {
         if (lines_.Next(line))
@@ -257,18 +249,7 @@ private:
 
     // ---- the entity section: a bad record is left out, a cut one ends it ----
 
-    Got Bad(const IdeasRecord& r, const std::string& why) {
-        d_.problems.push_back("record " + std::to_string(r.id) + " (" + d_.Where(r.where) +
-                              "): " + why + "; it is left out");
-        return Got::Bad;
-    }
 
-    Got Cut(const IdeasRecord& r) {
-        d_.problems.push_back("the file ends inside record " + std::to_string(r.id) + " (" +
-                              d_.Where(r.where) + "): the rest of the file is left out");
-        d_.cut = true;
-        return Got::Cut;
-    }
 
     // The record's next n lines; false (the record is cut) when the file
     // ends first.
@@ -539,16 +520,12 @@ private:
             default:
                 continue; // a type no reader knows: the next header follows
             }
-            if (g == Got::Cut)
+            if (!Keep(g, r))
                 return;
-            if (g == Got::Ok)
-                d_.records.push_back(std::move(r));
         }
     }
 
     TextLines lines_;
-    IdeasParse& p_;
-    IdeasDrawing& d_;
     int symbolMode_ = 0;
     int flagLines_ = 0;
     int symbolCount_ = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "IdeasParseBase.h"
+
 namespace ravelport::detail {
 
 namespace {
@@ -92,12 +94,10 @@ private:
     std::size_t at_ = 0;
 };
 
-enum class Got { Ok, Bad, Cut };
-
-class DwgParser {
+class DwgParser : IdeasParseBase {
 public:
     DwgParser(std::string_view bytes, IdeasParse& out)
-        : bytes_(bytes), c_(bytes), p_(out), d_(out.drawing) {}
+        : IdeasParseBase(out), bytes_(bytes), c_(bytes) {}
 
     void Run() {
         d_.form = IdeasForm::Binary;
@@ -108,13 +108,6 @@ public:
     }
 
 private:
-    bool Fail(const std::string& why, IdeasParseStatus status = IdeasParseStatus::HeaderCut) {
-        if (p_.status == IdeasParseStatus::Ok) {
-            p_.status = status;
-            p_.why = why;
-        }
-        return false;
-    }
 
     bool Ends(const char* section) {
         return Fail(std::string("the file ends inside its ") + section);
@@ -341,18 +334,7 @@ private:
 
     // ---- the entity section ----
 
-    Got Bad(const IdeasRecord& r, const std::string& why) {
-        d_.problems.push_back("record " + std::to_string(r.id) + " (" + d_.Where(r.where) +
-                              "): " + why + "; it is left out");
-        return Got::Bad;
-    }
 
-    Got Cut(const IdeasRecord& r, const std::string& why = "the file ends inside it") {
-        d_.problems.push_back("record " + std::to_string(r.id) + " (" + d_.Where(r.where) +
-                              "): " + why + ": the rest of the file is left out");
-        d_.cut = true;
-        return Got::Cut;
-    }
 
     void Common(IdeasRecord& r, const int* v) {
         r.view = v[0] < 0 ? 0 : v[0];
@@ -523,17 +505,13 @@ private:
             default:
                 continue; // a type no reader knows: the next 12 bytes are a header
             }
-            if (g == Got::Cut)
+            if (!Keep(g, r))
                 return;
-            if (g == Got::Ok)
-                d_.records.push_back(std::move(r));
         }
     }
 
     std::string_view bytes_;
     Cursor c_;
-    IdeasParse& p_;
-    IdeasDrawing& d_;
     int variant_ = 0;
     int n_ = 0;
     int count_ = 0;
