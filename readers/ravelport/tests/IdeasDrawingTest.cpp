@@ -396,8 +396,9 @@ TEST(IdeasDrawing, HostileValuesAreHeldToTheFile) {
         for (const std::string& s : got)
             plain = plain || s.rfind("instance BOX box 0.0000,0.0000 10.0000,10.0000", 0) == 0;
         EXPECT_TRUE(plain) << binary;
-        if (binary)
+        if (binary) {
             EXPECT_TRUE(trace.Has("runs past the file")) << trace.Text();
+        }
     }
 }
 
