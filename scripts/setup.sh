@@ -15,11 +15,11 @@ libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum fonts-ipafont-go
 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev
 libzip-dev libcurl4-openssl-dev
 libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
-libmozjs-102-dev libunwind-dev libgsf-1-dev
+libmozjs-102-dev libunwind-dev libgsf-1-dev libwmf-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-assimp-utils admesh view3dscene gerbv gdal-bin
+assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin
 libgif-dev clang-tidy
 zip unzip locales clang-format
 clang libclang-rt-14-dev

@@ -79,13 +79,16 @@ gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+redpen
+redpen_tests
+redpen_fuzz
 dgnfile_tests
 dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -125,6 +128,7 @@ gbrfile_fuzz
 photoplot_fuzz
 dgnfile_fuzz
 cellplan_fuzz
+redpen_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
@@ -141,6 +145,7 @@ readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+markup/fuzz/run.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh

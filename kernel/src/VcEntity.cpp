@@ -3,11 +3,13 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcWindowControl.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgLinePlane.h"
 #include "corvane/VgMessage.h"
@@ -295,6 +297,30 @@ unsigned VcEntity::CalcLength(double, double&) {
 
 unsigned VcEntity::GetCenterPt(VcPoint3D*, VcPoint3D*, VcPoint3D*, VcPoint3D*, double&) {
     return 1;
+}
+
+short VcEntity::AddMarkupDB(unsigned page, double tolerance, const VcWindowControl& view) {
+    auto* record = new (std::nothrow) VS_DBINFO{};
+    if (!record)
+        return 1;
+    record->page = page;
+    record->tolerance = tolerance;
+    record->clipDist = view.CLIPDIST;
+    record->scale = view.SCALE;
+    record->initScale = view.INITSCALE;
+    record->fitScale = view.FITSCALE;
+    record->width = view.WIDTH;
+    record->height = view.HEIGHT;
+    record->eyeFactor = view.EYEFACTOR;
+    record->eye = view.EYE;
+    record->org = view.ORG;
+    record->upVec = view.UPVEC;
+    record->boxMin = view.BOXMIN;
+    record->boxMax = view.BOXMAX;
+    record->boxCenter = view.BOXCENTER;
+    delete viewRecord;
+    viewRecord = record;
+    return 0;
 }
 
 short VcEntity::SetEntType(short type) {

@@ -150,6 +150,11 @@ public:
     virtual unsigned GetCenterPt(VcPoint3D* a, VcPoint3D* b, VcPoint3D* c, VcPoint3D* center,
                                  double& radius);
 
+    // A new view record of the view in which a markup is made (page,
+    // drawing tolerance, a copy of the camera), owned by the entity in place
+    // of any earlier one; 0, or 1 when no memory is left (no record then).
+    short AddMarkupDB(unsigned page, double tolerance, const VcWindowControl& view);
+
     short GetEntType() const { return entType; }
     short SetEntType(short type);
     uint32_t GetID() const { return id; }

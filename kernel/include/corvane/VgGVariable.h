@@ -110,6 +110,7 @@ struct CORVANE_EXPORT VS_GVARIABLE {
     std::int16_t igesReadByMemCopy{};   // [IGES_READ_BY_MEMCOPY]
     std::int16_t igesWriteGroup{};      // [IGES_WRITE_GROUP]
     std::int16_t eventRecursive{};      // [EVENT_RECURSIVE]
+    std::int16_t markupCommand{};       // non-zero: markup changes are announced as commands
     std::int16_t regenAll{};            // [REGEN_ALL]
     std::int16_t encodingHtml{};        // [ENCODING_HTML] 1101 to 1117
     double tolerance{};                 // [PEMVISH_TOLERANCE]

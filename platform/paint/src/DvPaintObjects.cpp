@@ -3,10 +3,13 @@
 #include "dvpaint/DvPaint.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtCore/QBuffer>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "DvPaintPrivate.h"
@@ -124,6 +127,26 @@ DvImage* DvImage::LoadPng(const char* path) {
         return nullptr;
     QImage img;
     if (!img.load(QString::fromLocal8Bit(path), "PNG"))
+        return nullptr;
+    auto* out = new DvImage(img.width(), img.height());
+    out->impl->image = img.convertToFormat(QImage::Format_RGB32);
+    return out;
+}
+
+DvImage* DvImage::LoadMemory(const std::uint8_t* data, std::size_t size, int maxSide) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
+        return nullptr;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize side = reader.size();
+    if (side.isValid() && (side.width() > maxSide || side.height() > maxSide))
+        return nullptr;
+    QImage img;
+    if (!reader.read(&img) || img.isNull() || img.width() > maxSide || img.height() > maxSide)
         return nullptr;
     auto* out = new DvImage(img.width(), img.height());
     out->impl->image = img.convertToFormat(QImage::Format_RGB32);

@@ -137,6 +137,11 @@ public:
     bool SavePng(const char* path) const;
     // A new bitmap read from a PNG file, null when it cannot be read.
     static DvImage* LoadPng(const char* path);
+    // A new bitmap decoded from the bytes of a picture file of any format the
+    // image layer reads (BMP, PNG, JPEG, GIF, ...), recognised by its
+    // content; null when the bytes hold no picture it can decode or a side
+    // exceeds maxSide pixels (a bound against absurd headers).
+    static DvImage* LoadMemory(const std::uint8_t* data, std::size_t size, int maxSide = 16384);
 
     struct Impl;
     std::unique_ptr<Impl> impl;
