@@ -1,4 +1,6 @@
 #include <algorithm>
+
+#include "guard.h"
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -322,12 +324,30 @@ short cvflattest(int k, const SsCONTROL* p, double e) {
     return worst <= e ? 2 : 1;
 }
 
-short bsp_int3d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
+namespace {
+
+short bsp_int3d_cvcvBody(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
     return intersect(c1, c2, tol, count, list, false);
 }
 
-short bsp_int2d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
+} // namespace
+
+short bsp_int3d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
+    return detail::guarded("bsp_int3d_cvcv", static_cast<short>(0),
+                           [&] { return bsp_int3d_cvcvBody(c1, c2, tol, count, list); });
+}
+
+namespace {
+
+short bsp_int2d_cvcvBody(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
     return intersect(c1, c2, tol, count, list, true);
+}
+
+} // namespace
+
+short bsp_int2d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
+    return detail::guarded("bsp_int2d_cvcv", static_cast<short>(0),
+                           [&] { return bsp_int2d_cvcvBody(c1, c2, tol, count, list); });
 }
 
 } // namespace pncurves

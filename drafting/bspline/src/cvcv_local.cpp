@@ -1,4 +1,6 @@
 #include <algorithm>
+
+#include "guard.h"
 #include <cmath>
 #include <vector>
 
@@ -55,7 +57,9 @@ short lnln_closest(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double* d, do
     return 0;
 }
 
-short int3d_lnln(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVCVXP** list) {
+namespace {
+
+short int3d_lnlnBody(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVCVXP** list) {
     *list = nullptr;
     const double eps = tol * std::min(magvec(subvec(P2, P1)), magvec(subvec(Q2, Q1)));
     double d = 0.0, s = 0.0, t = 0.0;
@@ -128,6 +132,13 @@ short int3d_lnln(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVC
     }
     cvcvxp_push(0, tP1, P1, list);
     return 2;
+}
+
+} // namespace
+
+short int3d_lnln(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVCVXP** list) {
+    return detail::guarded("int3d_lnln", static_cast<short>(0),
+                           [&] { return int3d_lnlnBody(P1, P2, Q1, Q2, tol, list); });
 }
 
 short segseg_closest(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double e, double* d, double* s,
@@ -396,19 +407,52 @@ double nearestParameter(const CURVE* c, SsPOINT p, double t) {
 
 } // namespace detail
 
-short bsp_tight_dist_cvcv(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s,
-                          double* t, SsPOINT* point) {
+namespace {
+
+short bsp_tight_dist_cvcvBody(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s,
+                              double* t, SsPOINT* point) {
     return detail::tightDistance(c1, c2, epsx, epst, s, t, point, false) ? 1 : 0;
 }
 
-short cvcv_piece_solve(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
-                       int* count, CVCVXP*** tail) {
+} // namespace
+
+short bsp_tight_dist_cvcv(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s,
+                          double* t, SsPOINT* point) {
+    return detail::guarded("bsp_tight_dist_cvcv", static_cast<short>(0), [&] {
+        return bsp_tight_dist_cvcvBody(c1, c2, epsx, epst, s, t, point);
+    });
+}
+
+namespace {
+
+short cvcv_piece_solveBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
+                           int* count, CVCVXP*** tail) {
     return detail::pieceSolve(piece1, piece2, epsx, epst, count, tail, false);
 }
 
+} // namespace
+
+short cvcv_piece_solve(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
+                       int* count, CVCVXP*** tail) {
+    return detail::guarded("cvcv_piece_solve", static_cast<short>(0), [&] {
+        return cvcv_piece_solveBody(piece1, piece2, epsx, epst, count, tail);
+    });
+}
+
+namespace {
+
+short cvcv_piece_solve2dBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
+                             int* count, CVCVXP*** tail) {
+    return detail::pieceSolve(piece1, piece2, epsx, epst, count, tail, true);
+}
+
+} // namespace
+
 short cvcv_piece_solve2d(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
                          int* count, CVCVXP*** tail) {
-    return detail::pieceSolve(piece1, piece2, epsx, epst, count, tail, true);
+    return detail::guarded("cvcv_piece_solve2d", static_cast<short>(0), [&] {
+        return cvcv_piece_solve2dBody(piece1, piece2, epsx, epst, count, tail);
+    });
 }
 
 } // namespace pncurves

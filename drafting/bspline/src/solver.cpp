@@ -1,5 +1,7 @@
 #include "pncurves/solver.h"
 
+#include "guard.h"
+
 #include "gauss.h"
 
 #include <algorithm>
@@ -190,12 +192,22 @@ bool GaussSystem::solve(const double* b, double* x) {
 
 } // namespace detail
 
-int bsp_gauss(int n, double** a, double* b, double* x) {
+namespace {
+
+int bsp_gaussBody(int n, double** a, double* b, double* x) {
     detail::GaussSystem system;
     return system.factor(n, a) && system.solve(b, x) ? 1 : 0;
 }
 
-short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
+} // namespace
+
+int bsp_gauss(int n, double** a, double* b, double* x) {
+    return detail::guarded("bsp_gauss", 0, [&] { return bsp_gaussBody(n, a, b, x); });
+}
+
+namespace {
+
+short least_square_sol1dBody(int m, int n, double** p, double* v, double* x) {
     if (m < n || n < 1)
         return 0;
     if (m == n)
@@ -222,6 +234,13 @@ short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
     for (int i = 0; i < n; ++i)
         x[i] = s[i];
     return 1;
+}
+
+} // namespace
+
+short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
+    return detail::guarded("least_square_sol1d", static_cast<short>(0),
+                           [&] { return least_square_sol1dBody(m, n, p, v, x); });
 }
 
 } // namespace pncurves

@@ -11,6 +11,8 @@
 // end. Free slots of the row file hold column index 0.
 #include "pncurves/solver.h"
 
+#include "guard.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -906,8 +908,10 @@ private:
 
 } // namespace
 
-int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
-          i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
+namespace {
+
+int ma28aBody(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
+              i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
     (void)iwork;
     (void)rwork;
     auto result = [&](int f) {
@@ -978,6 +982,20 @@ int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_ind
     if (r == MA28_FACTORS_GIVEN_UP)
         return result(r);
     return result(duplicates > 0 ? MA28_DUPLICATES_SUMMED : MA28_OK);
+}
+
+} // namespace
+
+int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
+          i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
+    // Without memory for its working lists the analysis cannot end: the
+    // factors are no more use than when the value array runs short.
+    const int r = detail::guarded("ma28a", static_cast<int>(MA28_VALUES_SHORT), [&] {
+        return ma28aBody(n, nz, values, value_length, rows, row_index_length, cols, u, keep, iwork,
+                         rwork, flag);
+    });
+    *flag = r;
+    return r;
 }
 
 void sparse_solve_factored(int n, const float* values, int value_length, const i32* cols,
