@@ -197,6 +197,39 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         for (int i : rootsA)
             if (overlap(nodes[i].box, nodes[j].box))
                 push(i, j);
+    // A flat piece lies within epsx of the stretch of its chord line that
+    // its control points cover: a box farther from that stretch than its own
+    // half diagonal and two tolerances cannot meet it. This keeps a long
+    // flat piece (a line) from pairing with every part of the other curve
+    // that its box holds.
+    auto apart = [&](const Node& flatNode, const BOX& box) {
+        const int k = static_cast<int>(flatNode.control.size());
+        if (k < 2)
+            return false;
+        auto at = [&](int i) {
+            SsPOINT q = makevec(flatNode.control[i]);
+            if (planar)
+                q.z = 0.0;
+            return q;
+        };
+        const SsPOINT p0 = at(0), chord = subvec(at(k - 1), p0);
+        const double len = magvec(chord);
+        if (!(len > 0.0))
+            return false;
+        const SsPOINT d = divvec(len, chord);
+        double lo = 0.0, hi = 0.0;
+        for (int i = 0; i < k; ++i) {
+            const double s = dot(subvec(at(i), p0), d);
+            lo = std::min(lo, s);
+            hi = std::max(hi, s);
+        }
+        const SsPOINT c{0.5 * (box.xmin + box.xmax), 0.5 * (box.ymin + box.ymax),
+                        planar ? 0.0 : 0.5 * (box.zmin + box.zmax)};
+        const double s = std::clamp(dot(subvec(c, p0), d), lo, hi);
+        const double r = 0.5 * magvec({box.xmax - box.xmin, box.ymax - box.ymin,
+                                       planar ? 0.0 : box.zmax - box.zmin});
+        return magvec(subvec(c, addvec(p0, mulvec(s, d)))) > r + 2.0 * epsx;
+    };
     auto release = [&](int x) {
         if (nodes[x].refs == 0 && nodes[x].flat == 3) {
             nodes[x].control.clear();
@@ -260,8 +293,12 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
                 for (int j = 0; j < (halvedB ? 2 : 1); ++j) {
                     const int x = halvedA ? nodes[p.a].child[i] : p.a;
                     const int y = halvedB ? nodes[p.b].child[j] : p.b;
-                    if (overlap(nodes[x].box, nodes[y].box))
-                        push(x, y);
+                    if (!overlap(nodes[x].box, nodes[y].box))
+                        continue;
+                    if ((!halvedA && apart(nodes[x], nodes[y].box)) ||
+                        (!halvedB && apart(nodes[y], nodes[x].box)))
+                        continue;
+                    push(x, y);
                 }
             release(p.a);
             release(p.b);

@@ -37,10 +37,16 @@ const char* failureText(int flag) {
     }
 }
 
+// The largest magnitude; NaN when any value is not a number.
 double maxNorm(const std::vector<double>& v) {
     double m = 0.0;
-    for (double x : v)
-        m = std::fmax(m, std::fabs(x));
+    for (double x : v) {
+        const double a = std::fabs(x);
+        if (a > m)
+            m = a;
+        else if (a != a)
+            return a;
+    }
     return m;
 }
 
@@ -156,22 +162,32 @@ bool GaussSystem::solve(const double* b, double* x) {
             std::printf("> Error : bsp_gauss: the right side holds a value that is not a number\n");
             return false;
         }
-        normB = std::fmax(normB, std::fabs(b[i]));
+        normB = std::max(normB, std::fabs(b[i]));
     }
-    std::vector<double> sol, r(b, b + n), d, next(n), rn(n);
+    std::vector<double>& sol = sol_;
+    std::vector<double>& r = r_;
+    std::vector<double>& d = d_;
+    std::vector<double>& next = next_;
+    std::vector<double>& rn = rn_;
+    r.assign(b, b + n);
+    next.resize(n);
+    rn.resize(n);
     solveFactored(r, &sol);
     // The single-precision solve without the dropped entries misses data far
     // from the origin by more than its own size: refine against the full
-    // matrix while the residual falls.
+    // matrix while the residual falls, until it is the rounding of the data.
     double best = residual(b, sol, &r);
-    for (int step = 0; step < kRefinements && best > 0.0 && std::isfinite(best); ++step) {
+    for (int step = 0; step < kRefinements && std::isfinite(best); ++step) {
+        if (best <= 1e-15 * (normA_ * maxNorm(sol) + normB))
+            break;
         solveFactored(r, &d);
         for (int i = 0; i < n; ++i)
             next[i] = sol[i] + d[i];
         const double res = residual(b, next, &rn);
         if (!(res < best))
             break;
-        const bool settled = maxNorm(d) <= 1e-16 * maxNorm(next);
+        // A correction of a unit or two in the last place is rounding.
+        const bool settled = maxNorm(d) <= 4e-16 * maxNorm(next);
         sol.swap(next);
         r.swap(rn);
         best = res;

@@ -756,7 +756,8 @@ private:
         std::vector<int> mark(N_, -1);
         std::vector<float> uval;
         std::vector<int> ucol;
-        std::vector<int> pivotRow(N_), pivotCol(N_), changed;
+        std::vector<int> pivotRow(N_), pivotCol(N_), changed, run;
+        std::vector<char> hit;
         for (int step = 0; step < N_; ++step) {
             const int pos = lo + step;
             int p = -1, at = -1;
@@ -809,8 +810,8 @@ private:
             for (size_t m = 0; m < ucol.size(); ++m)
                 mark[ucol[m] - 1 - lo] = static_cast<int>(m);
             changed.clear();
-            std::vector<int> run(irn_ + cStart_[q], irn_ + cStart_[q] + cLen_[q]);
-            std::vector<char> hit(ucol.size());
+            run.assign(irn_ + cStart_[q], irn_ + cStart_[q] + cLen_[q]);
+            hit.assign(ucol.size(), 0);
             for (int r1 : run) {
                 const int i = r1 - 1;
                 if (i == p)
