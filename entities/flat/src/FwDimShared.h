@@ -43,15 +43,7 @@ template <typename T> T* CopyBlock(const T* block) {
     return block ? new T(*block) : nullptr;
 }
 
-// Kind records with one owned block behind `attr`.
-template <typename R> R* CopyWithAttr(const R* r) {
-    if (!r)
-        return nullptr;
-    R* out = new R(*r);
-    out->attr = CopyBlock(r->attr);
-    return out;
-}
-
+// Frees a record and its block (null does nothing).
 template <typename R> void FreeWithAttr(R* r) {
     if (!r)
         return;
@@ -66,6 +58,11 @@ template <typename R> R* OwnRecord(const R* r) {
     R* out = new R(r ? *r : R{});
     out->attr = new Block(r && r->attr ? *r->attr : Block{});
     return out;
+}
+
+// A copy of a record with a block of its own; null for null.
+template <typename R> R* CopyWithAttr(const R* r) {
+    return r ? OwnRecord(r) : nullptr;
 }
 
 // The given record copied into the dimension's own, which keeps its block.

@@ -26,10 +26,6 @@ void Replace(char*& owned, const std::string& text) {
     owned = fresh;
 }
 
-template <typename R> R* CopyOwn(const R* r) {
-    return r ? flatwork::detail::OwnRecord(r) : nullptr;
-}
-
 // What the measuring gets for the tolerance column: in limits mode the text
 // record holds the limit texts, and the measure makes limits itself from the
 // deviations.
@@ -93,7 +89,7 @@ VcDimBra::VcDimBra(_ARROW* arrow, _DTEXT* text, _D_BIG_RADIUS* data)
     SetMBox();
 }
 
-FW_DIM_KIND_COPIES(VcDimBra, CopyOwn, flatwork::detail::FreeWithAttr)
+FW_DIM_KIND_COPIES(VcDimBra, flatwork::detail::CopyWithAttr, flatwork::detail::FreeWithAttr)
 
 void VcDimBra::SetDBra(const _D_BIG_RADIUS* data) {
     flatwork::detail::SetRecord(m_Data, data);
@@ -215,7 +211,7 @@ VcDimChm::VcDimChm(_ARROW* arrow, _DTEXT* text, _D_CHAMF* data)
     SetMBox();
 }
 
-FW_DIM_KIND_COPIES(VcDimChm, CopyOwn, flatwork::detail::FreeWithAttr)
+FW_DIM_KIND_COPIES(VcDimChm, flatwork::detail::CopyWithAttr, flatwork::detail::FreeWithAttr)
 
 void VcDimChm::SetDChm(const _D_CHAMF* data) {
     flatwork::detail::SetRecord(m_Data, data);

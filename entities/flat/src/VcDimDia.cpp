@@ -14,10 +14,6 @@ namespace {
 using flatwork::detail::Apply;
 using flatwork::detail::Finite;
 
-_D_DIAMETER* CopyDia(const _D_DIAMETER* d) {
-    return d ? flatwork::detail::OwnRecord(d) : nullptr;
-}
-
 // The centre and the point of a record about a circle moved, the arc's
 // angles turned (or, by a mirror, changing ends) and its radius and value
 // scaled by a uniform matrix; the kind of the matrix (VgCheckNormalMatrix).
@@ -69,7 +65,7 @@ VcDimDia::VcDimDia(int kind, _ARROW* arrow, _DTEXT* text, _D_DIAMETER* data)
     SetMBox();
 }
 
-FW_DIM_KIND_COPIES(VcDimDia, CopyDia, flatwork::detail::FreeWithAttr)
+FW_DIM_KIND_COPIES(VcDimDia, flatwork::detail::CopyWithAttr, flatwork::detail::FreeWithAttr)
 
 void VcDimDia::SetDDia(const _D_DIAMETER* data) {
     flatwork::detail::SetRecord(m_Data, data);
@@ -134,14 +130,6 @@ Vc2DEntity* VcDimDia::Copy(double (*m)[3]) {
 
 namespace {
 
-_D_ARC* CopyArc(const _D_ARC* d) {
-    return d ? flatwork::detail::OwnRecord(d) : nullptr;
-}
-
-_D_ANGLE* CopyAngle(const _D_ANGLE* d) {
-    return d ? flatwork::detail::OwnRecord(d) : nullptr;
-}
-
 // The reading angle of the tangent of a circle about centre at p.
 double TangentAngle(VcPoint2D centre, VcPoint2D p) {
     double angle;
@@ -158,7 +146,7 @@ VcDimArc::VcDimArc(_ARROW* arrow, _DTEXT* text, _D_ARC* data)
     SetMBox();
 }
 
-FW_DIM_KIND_COPIES(VcDimArc, CopyArc, flatwork::detail::FreeWithAttr)
+FW_DIM_KIND_COPIES(VcDimArc, flatwork::detail::CopyWithAttr, flatwork::detail::FreeWithAttr)
 
 void VcDimArc::SetDArc(const _D_ARC* data) {
     flatwork::detail::SetRecord(m_Data, data);
@@ -217,7 +205,7 @@ VcDimAng::VcDimAng(_ARROW* arrow, _DTEXT* text, _D_ANGLE* data)
     SetMBox();
 }
 
-FW_DIM_KIND_COPIES(VcDimAng, CopyAngle, flatwork::detail::FreeWithAttr)
+FW_DIM_KIND_COPIES(VcDimAng, flatwork::detail::CopyWithAttr, flatwork::detail::FreeWithAttr)
 
 void VcDimAng::SetDAng(const _D_ANGLE* data) {
     flatwork::detail::SetRecord(m_Data, data);
