@@ -25,6 +25,10 @@ constexpr double kToleranceFloor = 1e-9;
 // Halvings of one Bezier piece before it is solved as it stands: its
 // parameter span is then 1e-12 of the piece's.
 constexpr int kMaxDepth = 40;
+// Pairs of pieces looked at before the search stops: curves that run
+// together over a stretch (other than lines and arcs of one circle) pair
+// piece with piece all along it.
+constexpr long kMaxPairs = 200000;
 
 struct CurveFree {
     void operator()(CURVE* c) const { bsp_cvdel(c); }
@@ -280,7 +284,14 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         nodes[x].flat = 3;
         release(x);
     };
+    long looked = 0;
     while (!stack.empty()) {
+        if (++looked > kMaxPairs) {
+            std::printf("> Error : %s: the curves run together: the search stopped after %ld "
+                        "pairs of pieces with %d points found\n",
+                        who, kMaxPairs, *count);
+            break;
+        }
         const Pair p = stack.back();
         stack.pop_back();
         --nodes[p.a].refs;

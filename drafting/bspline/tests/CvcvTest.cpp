@@ -424,6 +424,15 @@ TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
     Found same = intersect(a.get(), a.get(), 1e-4);
     EXPECT_GE(same.count, 2);
     EXPECT_LT(onBoth(a.get(), a.get(), same.all()), 1e-9);
+    // At the tolerance floor the pairs along the common stretch would not
+    // end: the search stops and says so.
+    const std::string stopped = captured([&] { same = intersect(a.get(), a.get(), 0.0); });
+    EXPECT_EQ(same.code, 1);
+    EXPECT_NE(stopped.find("> Error : bsp_int3d_cvcv: the curves run together: the search "
+                           "stopped after 200000 pairs"),
+              std::string::npos)
+        << stopped;
+    EXPECT_LT(onBoth(a.get(), a.get(), same.all()), 1e-9);
     // Records that cannot be evaluated.
     Curve broken(bsp_cvcopy(a.get()));
     broken->knot[5] = -3;
