@@ -139,7 +139,7 @@ void BM_SurfacePointBearing(benchmark::State& state) {
 BENCHMARK(BM_SurfacePointBearing)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The B-spline curves of iges/bearing.iges, read once.
-const std::vector<Curve>& bearingCurves() {
+const std::vector<Curve>& BearingCurves() {
     static std::vector<Curve> curves;
     static bool read = false;
     if (!read) {
@@ -163,7 +163,7 @@ void BM_CubicInterpolationBearing(benchmark::State& state) {
         Handle(TColStd_HArray1OfReal) par;
     };
     std::vector<Row> rows;
-    for (const Curve& c : bearingCurves()) {
+    for (const Curve& c : BearingCurves()) {
         Row r;
         for (double u : params(c->knot[c->k - 1], c->knot[c->n], 39))
             r.p.push_back(curvePoint(c.get(), u));
@@ -214,7 +214,7 @@ void BM_CubicInterpolationBearing(benchmark::State& state) {
 }
 BENCHMARK(BM_CubicInterpolationBearing)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-Handle(Geom2d_BSplineCurve) planar(const CURVE* c) {
+Handle(Geom2d_BSplineCurve) PlanarCurve(const CURVE* c) {
     TColgp_Array1OfPnt2d poles(1, c->n);
     TColStd_Array1OfReal weights(1, c->n);
     for (int i = 0; i < c->n; ++i) {
@@ -250,7 +250,7 @@ void BM_CurveCurve2dBearing(benchmark::State& state) {
         Handle(Geom2d_BSplineCurve) pa, pb;
     };
     std::vector<Pair> pairs;
-    for (const Curve& c : bearingCurves()) {
+    for (const Curve& c : BearingCurves()) {
         Curve flat(bsp_cvcopy(c.get()));
         for (int i = 0; i < flat->n; ++i)
             flat->control[i].z = 0;
@@ -261,8 +261,8 @@ void BM_CurveCurve2dBearing(benchmark::State& state) {
             continue;
         Curve line(bsp_makeline(subvec(D[0], across), addvec(D[0], across)));
         Pair p{std::move(flat), std::move(line), nullptr, nullptr};
-        p.pa = planar(p.a.get());
-        p.pb = planar(p.b.get());
+        p.pa = PlanarCurve(p.a.get());
+        p.pb = PlanarCurve(p.b.get());
         pairs.push_back(std::move(p));
     }
     if (pairs.empty()) {

@@ -50,7 +50,7 @@ struct Pair {
     int a, b;
 };
 
-double diagonal(const BOX& b) {
+double Diagonal(const BOX& b) {
     return magvec({b.xmax - b.xmin, b.ymax - b.ymin, b.zmax - b.zmin});
 }
 
@@ -82,7 +82,7 @@ void pieces(const CURVE* c, bool planar, std::vector<Node>* nodes, std::vector<i
     }
 }
 
-void toGlobalPoints(const double toGlobal[4][4], CVCVXP* list) {
+void ToGlobalPoints(const double toGlobal[4][4], CVCVXP* list) {
     for (CVCVXP* r = list; r; r = r->next) {
         SsCONTROL c = makecon(r->point);
         transform_control(toGlobal, 1, &c);
@@ -92,7 +92,8 @@ void toGlobalPoints(const double toGlobal[4][4], CVCVXP* list) {
 
 // Two straight curves in closed form; the parameters of a curve whose
 // polygon is not evenly spread along it are found on the curve itself.
-short lines(const CURVE* c1, const CURVE* c2, double tol, bool planar, int* count, CVCVXP** list) {
+short StraightPair(const CURVE* c1, const CURVE* c2, double tol, bool planar, int* count,
+                   CVCVXP** list) {
     auto ends = [planar](const CURVE* c, SsPOINT* a, SsPOINT* b) {
         *a = makevec(c->control[0]);
         *b = makevec(c->control[c->n - 1]);
@@ -112,9 +113,9 @@ short lines(const CURVE* c1, const CURVE* c2, double tol, bool planar, int* coun
         x->t1 = lo1 + (hi1 - lo1) * x->t1;
         x->t2 = lo2 + (hi2 - lo2) * x->t2;
         if (c1->n > 2)
-            x->t1 = detail::nearestParameter(c1, x->point, x->t1);
+            x->t1 = detail::NearestParameter(c1, x->point, x->t1);
         if (c2->n > 2)
-            x->t2 = detail::nearestParameter(c2, x->point, x->t2);
+            x->t2 = detail::NearestParameter(c2, x->point, x->t2);
         if (planar) {
             SsPOINT a[1], b[1];
             bsp_cvdif(c1, x->t1, 0, a);
@@ -125,7 +126,7 @@ short lines(const CURVE* c1, const CURVE* c2, double tol, bool planar, int* coun
     return r;
 }
 
-short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list,
+short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list,
                 bool planar) {
     const char* who = planar ? "bsp_int2d_cvcv" : "bsp_int3d_cvcv";
     *count = 0;
@@ -137,7 +138,7 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
     if (!(tol >= kToleranceFloor))
         tol = kToleranceFloor;
     if (bsp_cvinq_line(c1) && bsp_cvinq_line(c2))
-        return lines(c1, c2, tol, planar, count, list);
+        return StraightPair(c1, c2, tol, planar, count, list);
 
     Owned a(bsp_cvcopy(c1)), b(bsp_cvcopy(c2));
     if (!a || !b)
@@ -162,7 +163,7 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         const short r =
             arc_arc_intersect(a.get(), b.get(), std::clamp(tol, 1e-5, 0.5), count, list);
         if (r)
-            toGlobalPoints(toGlobal, *list);
+            ToGlobalPoints(toGlobal, *list);
         return r;
     }
 
@@ -176,13 +177,13 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
     const double mA = static_cast<double>(rootsA.size()), mB = static_cast<double>(rootsB.size());
     const BOX boxA = planar ? minmax_box2d(a->n, a->control) : minmax_box3d(a->n, a->control);
     const BOX boxB = planar ? minmax_box2d(b->n, b->control) : minmax_box3d(b->n, b->control);
-    double epsx = tol * std::min(diagonal(boxA) / mA, diagonal(boxB) / mB);
+    double epsx = tol * std::min(Diagonal(boxA) / mA, Diagonal(boxB) / mB);
     const double epst = tol * std::min((a->knot[a->n] - a->knot[kA - 1]) / mA,
                                        (b->knot[b->n] - b->knot[kB - 1]) / mB);
     // A curve that is a single point gives no length to measure with: the
     // other's is taken.
     if (!(epsx > 0.0))
-        epsx = tol * std::max(diagonal(boxA) / mA, diagonal(boxB) / mB);
+        epsx = tol * std::max(Diagonal(boxA) / mA, Diagonal(boxB) / mB);
     if (!(epsx > 0.0))
         return 0;
     auto overlap = [planar, epsx](const BOX& p, const BOX& q) {
@@ -320,7 +321,7 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         std::copy(nodes[p.b].control.begin(), nodes[p.b].control.end(), wb->control);
         CVCVXP** first = tail;
         int found = 0;
-        detail::pieceSolve(wa.get(), wb.get(), epsx, epst, &found, &tail, planar);
+        detail::PieceSolve(wa.get(), wb.get(), epsx, epst, &found, &tail, planar);
         for (CVCVXP* r = *first; r; r = r->next) {
             r->t1 = nodes[p.a].t0 + (nodes[p.a].t1 - nodes[p.a].t0) * r->t1;
             r->t2 = nodes[p.b].t0 + (nodes[p.b].t1 - nodes[p.b].t0) * r->t2;
@@ -332,10 +333,10 @@ short intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
                     "stand\n",
                     who, forced, kMaxDepth);
     if (*count > 1)
-        cvcvxp_merge(list, epsx, count);
+        MergeCvcvxp(list, epsx, count);
     if (*count == 0)
         return 0;
-    toGlobalPoints(toGlobal, *list);
+    ToGlobalPoints(toGlobal, *list);
     return 1;
 }
 
@@ -375,26 +376,26 @@ short cvflattest(int k, const SsCONTROL* p, double e) {
 namespace {
 
 short bsp_int3d_cvcvBody(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
-    return intersect(c1, c2, tol, count, list, false);
+    return Intersect(c1, c2, tol, count, list, false);
 }
 
 } // namespace
 
 short bsp_int3d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
-    return detail::guarded("bsp_int3d_cvcv", static_cast<short>(0),
+    return detail::Guarded("bsp_int3d_cvcv", static_cast<short>(0),
                            [&] { return bsp_int3d_cvcvBody(c1, c2, tol, count, list); });
 }
 
 namespace {
 
 short bsp_int2d_cvcvBody(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
-    return intersect(c1, c2, tol, count, list, true);
+    return Intersect(c1, c2, tol, count, list, true);
 }
 
 } // namespace
 
 short bsp_int2d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP** list) {
-    return detail::guarded("bsp_int2d_cvcv", static_cast<short>(0),
+    return detail::Guarded("bsp_int2d_cvcv", static_cast<short>(0),
                            [&] { return bsp_int2d_cvcvBody(c1, c2, tol, count, list); });
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
-enum Position : short { kOutside = 0, kInside = 1, kAtStart = 2, kAtEnd = 3 };
+constexpr short kOutside = 0, kInside = 1, kAtStart = 2, kAtEnd = 3;
 
 struct Arc {
     SsPOINT C, N, S, E;
@@ -20,7 +20,7 @@ struct Arc {
     short closed;
 };
 
-bool arcOf(const CURVE* c, Arc* a) {
+bool ArcOf(const CURVE* c, Arc* a) {
     double kappa;
     if (!bsp_cvinq_arc(c, &a->C, &a->N, &a->S, &a->E, &kappa, &a->phi, &a->closed))
         return false;
@@ -30,7 +30,7 @@ bool arcOf(const CURVE* c, Arc* a) {
     return true;
 }
 
-SsPOINT mid(SsPOINT a, SsPOINT b) {
+SsPOINT Mid(SsPOINT a, SsPOINT b) {
     return mulvec(0.5, addvec(a, b));
 }
 
@@ -62,7 +62,7 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
     if (!(tol >= 1e-5 && tol <= 0.5))
         return 0;
     Arc A, B;
-    if (!arcOf(a, &A) || !arcOf(b, &B))
+    if (!ArcOf(a, &A) || !ArcOf(b, &B))
         return 0;
     const double eps = tol * std::fmin(A.R, B.R);
     A.delta = eps / A.R;
@@ -74,7 +74,7 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
     // parametrised by its angle; a rational circle's own parameter at the
     // point is found from there.
     auto push = [&](double ta, double tb, SsPOINT X) {
-        cvcvxp_push(detail::nearestParameter(a, X, ta), detail::nearestParameter(b, X, tb), X,
+        cvcvxp_push(detail::NearestParameter(a, X, ta), detail::NearestParameter(b, X, tb), X,
                     list);
         ++*count;
     };
@@ -94,7 +94,7 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
         if (D > Ra + Rb + eps)
             return 0;
         if (D > Ra + Rb - eps) // touching from outside
-            return counts(mid(addvec(A.C, mulvec(Ra, u)), subvec(B.C, mulvec(Rb, u)))) ? 1 : 0;
+            return counts(Mid(addvec(A.C, mulvec(Ra, u)), subvec(B.C, mulvec(Rb, u)))) ? 1 : 0;
         if (D > std::fabs(Ra - Rb) + eps) {
             const double x = (Ra * Ra + D * D - Rb * Rb) / (2 * D);
             const double h = std::sqrt(std::fmax(Ra * Ra - x * x, 0.0));
@@ -104,8 +104,8 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
             return *count > 0 ? 1 : 0;
         }
         if (D > std::fabs(Ra - Rb) - eps) { // touching from inside
-            const SsPOINT X = Rb < Ra ? mid(addvec(A.C, mulvec(Ra, u)), addvec(B.C, mulvec(Rb, u)))
-                                      : mid(subvec(A.C, mulvec(Ra, u)), subvec(B.C, mulvec(Rb, u)));
+            const SsPOINT X = Rb < Ra ? Mid(addvec(A.C, mulvec(Ra, u)), addvec(B.C, mulvec(Rb, u)))
+                                      : Mid(subvec(A.C, mulvec(Ra, u)), subvec(B.C, mulvec(Rb, u)));
             return counts(X) ? 1 : 0;
         }
         return 0;
@@ -147,8 +147,8 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
     auto refine = [&](short code) {
         finish(code);
         for (CVCVXP* r = *list; r; r = r->next) {
-            r->t1 = detail::nearestParameter(a, r->point, r->t1);
-            r->t2 = detail::nearestParameter(b, r->point, r->t2);
+            r->t1 = detail::NearestParameter(a, r->point, r->t1);
+            r->t2 = detail::NearestParameter(b, r->point, r->t2);
         }
         return code;
     };
@@ -182,7 +182,7 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
         record(A.t0, tb(A.S), A.S);
         return refine(3);
     case kOutside * 4 + kAtStart:
-        record(A.t0, B.t1, mid(B.E, A.S));
+        record(A.t0, B.t1, Mid(B.E, A.S));
         return refine(1);
     case kOutside * 4 + kAtEnd:
         record(A.t1, B.t1, B.E);
@@ -204,7 +204,7 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
         record(A.t0, tb(A.S), A.S);
         return refine(3);
     case kInside * 4 + kAtStart:
-        record(A.t0, B.t1, mid(B.E, A.S));
+        record(A.t0, B.t1, Mid(B.E, A.S));
         record(A.t1, tb(A.E), A.E);
         record(tSb, B.t0, B.S);
         return refine(3);
@@ -226,16 +226,16 @@ short arc_arc_intersect(const CURVE* a, const CURVE* b, double tol, int* count, 
         record(A.t0, B.t0, A.S);
         return refine(3);
     case kAtEnd * 4 + kOutside:
-        record(A.t1, B.t0, mid(A.E, B.S));
+        record(A.t1, B.t0, Mid(A.E, B.S));
         return refine(1);
     case kAtEnd * 4 + kInside:
-        record(A.t1, B.t0, mid(A.E, B.S));
+        record(A.t1, B.t0, Mid(A.E, B.S));
         record(tEb, B.t1, B.E);
         record(A.t0, tb(A.S), A.S);
         return refine(3);
     case kAtEnd * 4 + kAtStart:
-        record(A.t1, B.t0, mid(A.E, B.S));
-        record(A.t0, B.t1, mid(B.E, A.S));
+        record(A.t1, B.t0, Mid(A.E, B.S));
+        record(A.t0, B.t1, Mid(B.E, A.S));
         return refine(1);
     default: // at the end, at the end
         record(A.t1, B.t1, A.E);

@@ -16,11 +16,11 @@ namespace {
 constexpr int kNewtonSteps = 14;
 constexpr int kPolishSteps = 60;
 
-SsPOINT flat(SsPOINT p) {
+SsPOINT Flat(SsPOINT p) {
     return {p.x, p.y, 0.0};
 }
 
-double length2d(SsPOINT a, SsPOINT b) {
+double Length2d(SsPOINT a, SsPOINT b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
@@ -59,7 +59,7 @@ short lnln_closest(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double* d, do
 
 namespace {
 
-short int3d_lnlnBody(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVCVXP** list) {
+short Int3dLnlnBody(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVCVXP** list) {
     *list = nullptr;
     const double eps = tol * std::min(magvec(subvec(P2, P1)), magvec(subvec(Q2, Q1)));
     double d = 0.0, s = 0.0, t = 0.0;
@@ -137,8 +137,8 @@ short int3d_lnlnBody(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol,
 } // namespace
 
 short int3d_lnln(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double tol, CVCVXP** list) {
-    return detail::guarded("int3d_lnln", static_cast<short>(0),
-                           [&] { return int3d_lnlnBody(P1, P2, Q1, Q2, tol, list); });
+    return detail::Guarded("int3d_lnln", static_cast<short>(0),
+                           [&] { return Int3dLnlnBody(P1, P2, Q1, Q2, tol, list); });
 }
 
 short segseg_closest(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double e, double* d, double* s,
@@ -205,7 +205,7 @@ short segseg_cross2d(double x1, double y1, double x2, double y2, double x3, doub
 
 namespace detail {
 
-bool tightDistance(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s, double* t,
+bool TightDistance(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s, double* t,
                    SsPOINT* point, bool planar) {
     double u = *s, v = *t;
     SsPOINT A[3], B[3];
@@ -227,8 +227,8 @@ bool tightDistance(const CURVE* c1, const CURVE* c2, double epsx, double epst, d
         SsPOINT a[3] = {A[0], A[1], A[2]}, b[3] = {B[0], B[1], B[2]};
         if (planar)
             for (int i = 0; i < 3; ++i) {
-                a[i] = flat(a[i]);
-                b[i] = flat(b[i]);
+                a[i] = Flat(a[i]);
+                b[i] = Flat(b[i]);
             }
         const SsPOINT r = subvec(a[0], b[0]);
         st->dist = magvec(r);
@@ -286,7 +286,7 @@ bool tightDistance(const CURVE* c1, const CURVE* c2, double epsx, double epst, d
     return true;
 }
 
-short pieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double epst, int* count,
+short PieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double epst, int* count,
                  CVCVXP*** tail, bool planar) {
     *count = 0;
     const int kA = piece1->n, kB = piece2->n;
@@ -298,9 +298,9 @@ short pieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double e
     CVCVXP** first = *tail;
     auto tryFrom = [&](double s, double t) {
         SsPOINT point;
-        if (!tightDistance(piece1, piece2, epsx, epst, &s, &t, &point, planar))
+        if (!TightDistance(piece1, piece2, epsx, epst, &s, &t, &point, planar))
             return false;
-        cvcvxp_append(s, t, point, tail);
+        AppendCvcvxp(s, t, point, tail);
         ++*count;
         return true;
     };
@@ -312,7 +312,7 @@ short pieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double e
     // crossing (curves that touch) is a meeting too.
     auto closest = [&](SsPOINT p1, SsPOINT p2, SsPOINT q1, SsPOINT q2, double* d, double* s,
                        double* t, SsPOINT* A, SsPOINT* B) {
-        return planar ? segseg_closest(flat(p1), flat(p2), flat(q1), flat(q2), epsx, d, s, t, A, B)
+        return planar ? segseg_closest(Flat(p1), Flat(p2), Flat(q1), Flat(q2), epsx, d, s, t, A, B)
                       : segseg_closest(p1, p2, q1, q2, epsx, d, s, t, A, B);
     };
     if (chordsHaveLength) {
@@ -336,14 +336,14 @@ short pieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double e
     auto polygon = [&](const std::vector<SsPOINT>& p) {
         double L = 0.0;
         for (size_t i = 0; i + 1 < p.size(); ++i)
-            L += planar ? length2d(p[i], p[i + 1]) : magvec(subvec(p[i + 1], p[i]));
+            L += planar ? Length2d(p[i], p[i + 1]) : magvec(subvec(p[i + 1], p[i]));
         return L;
     };
     const double L1 = polygon(P), L2 = polygon(Q);
     auto along = [&](double before, SsPOINT from, SsPOINT to, double L) {
         if (!(L > 0.0))
             return 0.5;
-        return (before + (planar ? length2d(from, to) : magvec(subvec(to, from)))) / L;
+        return (before + (planar ? Length2d(from, to) : magvec(subvec(to, from)))) / L;
     };
     double a1 = 0.0;
     for (int i = 0; i + 1 < kA; ++i) {
@@ -362,12 +362,12 @@ short pieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double e
             }
             if (!started && closest(P[i], P[i + 1], Q[j], Q[j + 1], &d, &s, &t, &A, &B) && d < epsx)
                 tryFrom(along(a1, P[i], A, L1), along(a2, Q[j], B, L2));
-            a2 += planar ? length2d(Q[j], Q[j + 1]) : magvec(subvec(Q[j + 1], Q[j]));
+            a2 += planar ? Length2d(Q[j], Q[j + 1]) : magvec(subvec(Q[j + 1], Q[j]));
         }
-        a1 += planar ? length2d(P[i], P[i + 1]) : magvec(subvec(P[i + 1], P[i]));
+        a1 += planar ? Length2d(P[i], P[i + 1]) : magvec(subvec(P[i + 1], P[i]));
     }
     if (*count > 1) {
-        cvcvxp_merge(first, epsx, count);
+        MergeCvcvxp(first, epsx, count);
         // The merge reorders and frees: the tail is found again.
         *tail = first;
         while (**tail)
@@ -376,7 +376,7 @@ short pieceSolve(const CURVE* piece1, const CURVE* piece2, double epsx, double e
     return *count > 0 ? 1 : 0;
 }
 
-double nearestParameter(const CURVE* c, SsPOINT p, double t) {
+double NearestParameter(const CURVE* c, SsPOINT p, double t) {
     const double lo = c->knot[c->k - 1], hi = c->knot[c->n];
     double u = std::clamp(t, lo, hi);
     SsPOINT D[2];
@@ -411,47 +411,46 @@ namespace {
 
 short bsp_tight_dist_cvcvBody(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s,
                               double* t, SsPOINT* point) {
-    return detail::tightDistance(c1, c2, epsx, epst, s, t, point, false) ? 1 : 0;
+    return detail::TightDistance(c1, c2, epsx, epst, s, t, point, false) ? 1 : 0;
 }
 
 } // namespace
 
 short bsp_tight_dist_cvcv(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s,
                           double* t, SsPOINT* point) {
-    return detail::guarded("bsp_tight_dist_cvcv", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_tight_dist_cvcv", static_cast<short>(0), [&] {
         return bsp_tight_dist_cvcvBody(c1, c2, epsx, epst, s, t, point);
     });
 }
 
 namespace {
 
-short cvcv_piece_solveBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
-                           int* count, CVCVXP*** tail) {
-    return detail::pieceSolve(piece1, piece2, epsx, epst, count, tail, false);
+short PieceSolveBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst, int* count,
+                     CVCVXP*** tail) {
+    return detail::PieceSolve(piece1, piece2, epsx, epst, count, tail, false);
 }
 
 } // namespace
 
 short cvcv_piece_solve(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
                        int* count, CVCVXP*** tail) {
-    return detail::guarded("cvcv_piece_solve", static_cast<short>(0), [&] {
-        return cvcv_piece_solveBody(piece1, piece2, epsx, epst, count, tail);
-    });
+    return detail::Guarded("cvcv_piece_solve", static_cast<short>(0),
+                           [&] { return PieceSolveBody(piece1, piece2, epsx, epst, count, tail); });
 }
 
 namespace {
 
-short cvcv_piece_solve2dBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
-                             int* count, CVCVXP*** tail) {
-    return detail::pieceSolve(piece1, piece2, epsx, epst, count, tail, true);
+short PieceSolve2dBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
+                       int* count, CVCVXP*** tail) {
+    return detail::PieceSolve(piece1, piece2, epsx, epst, count, tail, true);
 }
 
 } // namespace
 
 short cvcv_piece_solve2d(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
                          int* count, CVCVXP*** tail) {
-    return detail::guarded("cvcv_piece_solve2d", static_cast<short>(0), [&] {
-        return cvcv_piece_solve2dBody(piece1, piece2, epsx, epst, count, tail);
+    return detail::Guarded("cvcv_piece_solve2d", static_cast<short>(0), [&] {
+        return PieceSolve2dBody(piece1, piece2, epsx, epst, count, tail);
     });
 }
 

@@ -19,7 +19,7 @@ short cvcvxp_push(double t1, double t2, SsPOINT point, CVCVXP** list) {
     return 1;
 }
 
-short cvcvxp_append(double t1, double t2, SsPOINT point, CVCVXP*** tail) {
+short AppendCvcvxp(double t1, double t2, SsPOINT point, CVCVXP*** tail) {
     auto* r = static_cast<CVCVXP*>(std::malloc(sizeof(CVCVXP)));
     if (!r)
         return 0;
@@ -38,7 +38,7 @@ short del_cvcvxp(CVCVXP* list) {
     return 1;
 }
 
-void cvcvxp_merge(CVCVXP** list, double e, int* count) {
+void MergeCvcvxp(CVCVXP** list, double e, int* count) {
     // Records in list order; each is kept unless one kept before it lies
     // within e / 2 (every one, not only those ahead of its place in the
     // order: a near duplicate can stand just behind that place). The kept

@@ -7,7 +7,7 @@
 
 namespace pncurves::detail {
 
-template <class R, class F> R guarded(const char* who, R failed, F&& body) noexcept {
+template <class R, class F> R Guarded(const char* who, R failed, F&& body) noexcept {
     try {
         return body();
     } catch (const std::bad_alloc&) {

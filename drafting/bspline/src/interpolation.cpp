@@ -197,7 +197,7 @@ short bspcv_cubic_knotsBody(int n, const SsPOINT* p, double* knot) {
 } // namespace
 
 short bspcv_cubic_knots(int n, const SsPOINT* p, double* knot) {
-    return detail::guarded("bspcv_cubic_knots", static_cast<short>(0),
+    return detail::Guarded("bspcv_cubic_knots", static_cast<short>(0),
                            [&] { return bspcv_cubic_knotsBody(n, p, knot); });
 }
 
@@ -242,7 +242,7 @@ short bspcv_cubic_solve3dBody(int m, const double* t, const SsPOINT* p, SsPOINT 
 
 short bspcv_cubic_solve3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
                           double** M, SsCONTROL* out) {
-    return detail::guarded("bspcv_cubic_solve3d", static_cast<short>(0),
+    return detail::Guarded("bspcv_cubic_solve3d", static_cast<short>(0),
                            [&] { return bspcv_cubic_solve3dBody(m, t, p, d0, d1, M, out); });
 }
 
@@ -257,7 +257,7 @@ short bspcv_cubic_solve4dBody(int m, const double* t, const SsCONTROL* p, SsCONT
 
 short bspcv_cubic_solve4d(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
                           double** M, SsCONTROL* out) {
-    return detail::guarded("bspcv_cubic_solve4d", static_cast<short>(0),
+    return detail::Guarded("bspcv_cubic_solve4d", static_cast<short>(0),
                            [&] { return bspcv_cubic_solve4dBody(m, t, p, d0, d1, M, out); });
 }
 
@@ -276,7 +276,7 @@ short bspcv_cubic_c1inp3dBody(int m, const double* t, const SsPOINT* p, SsPOINT 
 
 short bspcv_cubic_c1inp3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
                           SsCONTROL* out) {
-    return detail::guarded("bspcv_cubic_c1inp3d", static_cast<short>(0),
+    return detail::Guarded("bspcv_cubic_c1inp3d", static_cast<short>(0),
                            [&] { return bspcv_cubic_c1inp3dBody(m, t, p, d0, d1, out); });
 }
 
@@ -295,7 +295,7 @@ short bspcv_cubic_c1inp4dBody(int m, const double* t, const SsCONTROL* p, SsCONT
 
 short bspcv_cubic_c1inp4d(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
                           SsCONTROL* out) {
-    return detail::guarded("bspcv_cubic_c1inp4d", static_cast<short>(0),
+    return detail::Guarded("bspcv_cubic_c1inp4d", static_cast<short>(0),
                            [&] { return bspcv_cubic_c1inp4dBody(m, t, p, d0, d1, out); });
 }
 
@@ -342,7 +342,7 @@ short bspsf_cubic_c1inp4dBody(int m, int n, const double* tu, const double* tv,
 
 short bspsf_cubic_c1inp4d(int m, int n, const double* tu, const double* tv, SsCONTROL* const* grid,
                           SsCONTROL* const* deriv, const SsCONTROL* twist, SsCONTROL* net) {
-    return detail::guarded("bspsf_cubic_c1inp4d", static_cast<short>(0), [&] {
+    return detail::Guarded("bspsf_cubic_c1inp4d", static_cast<short>(0), [&] {
         return bspsf_cubic_c1inp4dBody(m, n, tu, tv, grid, deriv, twist, net);
     });
 }
@@ -388,7 +388,7 @@ CURVE* bspcv_cubic_interpolBody(int n, const SsPOINT* p) {
 } // namespace
 
 CURVE* bspcv_cubic_interpol(int n, const SsPOINT* p) {
-    return detail::guarded("bspcv_cubic_interpol", static_cast<CURVE*>(nullptr),
+    return detail::Guarded("bspcv_cubic_interpol", static_cast<CURVE*>(nullptr),
                            [&] { return bspcv_cubic_interpolBody(n, p); });
 }
 
@@ -422,7 +422,7 @@ void bsp_interpol_knotsBody(int n, int k, const SsPOINT* p, int stride, double* 
 } // namespace
 
 void bsp_interpol_knots(int n, int k, const SsPOINT* p, int stride, double* knot) {
-    detail::guarded("bsp_interpol_knots", 0, [&] {
+    detail::Guarded("bsp_interpol_knots", 0, [&] {
         bsp_interpol_knotsBody(n, k, p, stride, knot);
         return 0;
     });
@@ -464,7 +464,7 @@ short bsp_interpol_solve3dBody(int n, double** M, const SsPOINT* p, SsCONTROL* o
 } // namespace
 
 short bsp_interpol_solve3d(int n, double** M, const SsPOINT* p, SsCONTROL* out) {
-    return detail::guarded("bsp_interpol_solve3d", static_cast<short>(0),
+    return detail::Guarded("bsp_interpol_solve3d", static_cast<short>(0),
                            [&] { return bsp_interpol_solve3dBody(n, M, p, out); });
 }
 
@@ -482,7 +482,7 @@ short bsp_interpol_solve4dBody(int n, double** M, const SsCONTROL* p, SsCONTROL*
 } // namespace
 
 short bsp_interpol_solve4d(int n, double** M, const SsCONTROL* p, SsCONTROL* out) {
-    return detail::guarded("bsp_interpol_solve4d", static_cast<short>(0),
+    return detail::Guarded("bsp_interpol_solve4d", static_cast<short>(0),
                            [&] { return bsp_interpol_solve4dBody(n, M, p, out); });
 }
 
@@ -501,7 +501,7 @@ short bsp_cvinterpol4dBody(int n, int k, const double* knot, const double* t, co
 
 short bsp_cvinterpol4d(int n, int k, const double* knot, const double* t, const SsCONTROL* p,
                        SsCONTROL* out) {
-    return detail::guarded("bsp_cvinterpol4d", static_cast<short>(0),
+    return detail::Guarded("bsp_cvinterpol4d", static_cast<short>(0),
                            [&] { return bsp_cvinterpol4dBody(n, k, knot, t, p, out); });
 }
 
@@ -538,7 +538,7 @@ CURVE* bsp_cvinterpolBody(int k, int n, const SsPOINT* p) {
 } // namespace
 
 CURVE* bsp_cvinterpol(int k, int n, const SsPOINT* p) {
-    return detail::guarded("bsp_cvinterpol", static_cast<CURVE*>(nullptr),
+    return detail::Guarded("bsp_cvinterpol", static_cast<CURVE*>(nullptr),
                            [&] { return bsp_cvinterpolBody(k, n, p); });
 }
 
@@ -557,7 +557,7 @@ short bsp_sfinterpol_gridBody(int nu, int nv, int ku, int kv, const double* ukno
 short bsp_sfinterpol_grid(int nu, int nv, int ku, int kv, const double* uknot, const double* vknot,
                           const double* tu, const double* tv, const SsCONTROL* grid,
                           SsCONTROL* net) {
-    return detail::guarded("bsp_sfinterpol_grid", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_sfinterpol_grid", static_cast<short>(0), [&] {
         return bsp_sfinterpol_gridBody(nu, nv, ku, kv, uknot, vknot, tu, tv, grid, net);
     });
 }
@@ -580,7 +580,7 @@ short bsp_sfinterpol_grid3dBody(int nu, int nv, int ku, int kv, const double* uk
 short bsp_sfinterpol_grid3d(int nu, int nv, int ku, int kv, const double* uknot,
                             const double* vknot, const double* tu, const double* tv,
                             const SsPOINT* grid, SsCONTROL* net) {
-    return detail::guarded("bsp_sfinterpol_grid3d", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_sfinterpol_grid3d", static_cast<short>(0), [&] {
         return bsp_sfinterpol_grid3dBody(nu, nv, ku, kv, uknot, vknot, tu, tv, grid, net);
     });
 }
@@ -629,7 +629,7 @@ SURFACE* bsp_sfinterpolBody(int nu, int nv, int ku, int kv, const SsPOINT* grid)
 } // namespace
 
 SURFACE* bsp_sfinterpol(int nu, int nv, int ku, int kv, const SsPOINT* grid) {
-    return detail::guarded("bsp_sfinterpol", static_cast<SURFACE*>(nullptr),
+    return detail::Guarded("bsp_sfinterpol", static_cast<SURFACE*>(nullptr),
                            [&] { return bsp_sfinterpolBody(nu, nv, ku, kv, grid); });
 }
 

@@ -222,7 +222,7 @@ SURFACE* bsp_sfgen_loftingBody(int count, CURVE* const* sections) {
 } // namespace
 
 SURFACE* bsp_sfgen_lofting(int count, CURVE* const* sections) {
-    return detail::guarded("bsp_sfgen_lofting", static_cast<SURFACE*>(nullptr),
+    return detail::Guarded("bsp_sfgen_lofting", static_cast<SURFACE*>(nullptr),
                            [&] { return bsp_sfgen_loftingBody(count, sections); });
 }
 

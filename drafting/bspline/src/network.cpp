@@ -305,7 +305,7 @@ short bsp_sweep_place_sectionBody(const CURVE* S1, const CURVE* S2, const CURVE*
 
 short bsp_sweep_place_section(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
                               double t, CURVE* OUT1, CURVE* OUT2) {
-    return detail::guarded("bsp_sweep_place_section", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_sweep_place_section", static_cast<short>(0), [&] {
         return bsp_sweep_place_sectionBody(S1, S2, G1, G2, t, OUT1, OUT2);
     });
 }
@@ -345,7 +345,7 @@ short bsp_sweep_blend_sectionBody(const CURVE* S1, const CURVE* S2, const CURVE*
 short bsp_sweep_blend_section(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
                               double t, int m, const double* w, SsCONTROL* points, SsCONTROL* start,
                               SsCONTROL* end) {
-    return detail::guarded("bsp_sweep_blend_section", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_sweep_blend_section", static_cast<short>(0), [&] {
         return bsp_sweep_blend_sectionBody(S1, S2, G1, G2, t, m, w, points, start, end);
     });
 }
@@ -373,7 +373,7 @@ short bsp_sweep_section_endsBody(const CURVE* S1, const CURVE* S2, const CURVE* 
 
 short bsp_sweep_section_ends(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
                              double t, SsCONTROL* start, SsCONTROL* end) {
-    return detail::guarded("bsp_sweep_section_ends", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_sweep_section_ends", static_cast<short>(0), [&] {
         return bsp_sweep_section_endsBody(S1, S2, G1, G2, t, start, end);
     });
 }
@@ -437,7 +437,7 @@ short bsp_sfgen_cvnet_patches(int R, int C, CURVE* const* const* second, CURVE* 
                               const double* uparams, const double* vparams,
                               SURFACE** const* sweepFirst, SURFACE** const* sweepSecond,
                               SURFACE** const* average) {
-    return detail::guarded("bsp_sfgen_cvnet_patches", static_cast<short>(0), [&] {
+    return detail::Guarded("bsp_sfgen_cvnet_patches", static_cast<short>(0), [&] {
         return bsp_sfgen_cvnet_patchesBody(R, C, second, first, uparams, vparams, sweepFirst,
                                            sweepSecond, average);
     });

@@ -218,12 +218,12 @@ int bsp_gaussBody(int n, double** a, double* b, double* x) {
 } // namespace
 
 int bsp_gauss(int n, double** a, double* b, double* x) {
-    return detail::guarded("bsp_gauss", 0, [&] { return bsp_gaussBody(n, a, b, x); });
+    return detail::Guarded("bsp_gauss", 0, [&] { return bsp_gaussBody(n, a, b, x); });
 }
 
 namespace {
 
-short least_square_sol1dBody(int m, int n, double** p, double* v, double* x) {
+short LeastSquareBody(int m, int n, double** p, double* v, double* x) {
     if (m < n || n < 1)
         return 0;
     if (m == n)
@@ -255,8 +255,8 @@ short least_square_sol1dBody(int m, int n, double** p, double* v, double* x) {
 } // namespace
 
 short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
-    return detail::guarded("least_square_sol1d", static_cast<short>(0),
-                           [&] { return least_square_sol1dBody(m, n, p, v, x); });
+    return detail::Guarded("least_square_sol1d", static_cast<short>(0),
+                           [&] { return LeastSquareBody(m, n, p, v, x); });
 }
 
 } // namespace pncurves

@@ -911,7 +911,7 @@ private:
 
 namespace {
 
-int ma28aBody(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
+int Ma28aBody(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
               i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
     (void)iwork;
     (void)rwork;
@@ -991,8 +991,8 @@ int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_ind
           i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
     // Without memory for its working lists the analysis cannot end: the
     // factors are no more use than when the value array runs short.
-    const int r = detail::guarded("ma28a", static_cast<int>(MA28_VALUES_SHORT), [&] {
-        return ma28aBody(n, nz, values, value_length, rows, row_index_length, cols, u, keep, iwork,
+    const int r = detail::Guarded("ma28a", static_cast<int>(MA28_VALUES_SHORT), [&] {
+        return Ma28aBody(n, nz, values, value_length, rows, row_index_length, cols, u, keep, iwork,
                          rwork, flag);
     });
     *flag = r;

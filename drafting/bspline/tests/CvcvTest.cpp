@@ -74,14 +74,14 @@ TEST(CvcvRecords, PushAppendMergeAndOrder) {
     EXPECT_EQ(cvcvxp_push(1, 1, {5, 0, 0}, &list), 1);
     EXPECT_EQ(cvcvxp_push(2, 2, {1, 0, 0}, &list), 1);
     CVCVXP** tail = &list->next->next;
-    EXPECT_EQ(cvcvxp_append(3, 3, {3, 0, 0}, &tail), 1);
-    EXPECT_EQ(cvcvxp_append(4, 4, {1.0004, 0, 0}, &tail), 1); // near the second
-    EXPECT_EQ(cvcvxp_append(5, 5, {2, 0, 0}, &tail), 1);
+    EXPECT_EQ(AppendCvcvxp(3, 3, {3, 0, 0}, &tail), 1);
+    EXPECT_EQ(AppendCvcvxp(4, 4, {1.0004, 0, 0}, &tail), 1); // near the second
+    EXPECT_EQ(AppendCvcvxp(5, 5, {2, 0, 0}, &tail), 1);
     // Just behind its place in the order stands a near duplicate.
-    EXPECT_EQ(cvcvxp_append(6, 6, {3.0004, 0, 0.0001}, &tail), 1);
-    EXPECT_EQ(cvcvxp_append(7, 7, {0, 0, 0}, &tail), 1);
+    EXPECT_EQ(AppendCvcvxp(6, 6, {3.0004, 0, 0.0001}, &tail), 1);
+    EXPECT_EQ(AppendCvcvxp(7, 7, {0, 0, 0}, &tail), 1);
     int count = 7;
-    cvcvxp_merge(&list, 0.001, &count);
+    MergeCvcvxp(&list, 0.001, &count);
     EXPECT_EQ(count, 5);
     std::vector<double> order;
     for (const CVCVXP& r : records(list))

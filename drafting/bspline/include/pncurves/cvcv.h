@@ -23,13 +23,13 @@ struct CVCVXP {
 PNCURVES_EXPORT short cvcvxp_push(double t1, double t2, SsPOINT point, CVCVXP** list);
 // A new record where *tail points; *tail moves to its next. 1, or 0 when
 // memory runs out.
-PNCURVES_EXPORT short cvcvxp_append(double t1, double t2, SsPOINT point, CVCVXP*** tail);
+PNCURVES_EXPORT short AppendCvcvxp(double t1, double t2, SsPOINT point, CVCVXP*** tail);
 // Frees the whole list (null allowed): 1.
 PNCURVES_EXPORT short del_cvcvxp(CVCVXP* list);
 // Orders *list by increasing distance of the points from the origin (ties in
 // list order) and frees each record closer than e / 2 to one kept ahead of
 // it; *count (when given) drops by the number freed.
-PNCURVES_EXPORT void cvcvxp_merge(CVCVXP** list, double e, int* count);
+PNCURVES_EXPORT void MergeCvcvxp(CVCVXP** list, double e, int* count);
 
 // Closed forms and local solvers ---------------------------------------------
 
