@@ -310,8 +310,9 @@ void PnDbPartData::ClearUpdateStyleStatus() {
 void PnDbPart::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
     if (from && Layer() == from) {
         from->SubtractEntity(this);
+        // The instance itself, not the entities of its definition.
         if (to)
-            to->AddEntity(this);
+            to->AddEntity(static_cast<PnDbEntity*>(this));
     }
     if (m_pPartData)
         m_pPartData->MergeLayer(from, to);
