@@ -23,11 +23,12 @@ TEST(ColorTable, IndicesGiveTheirColours) {
         std::int16_t index;
         std::uint32_t colour;
     };
-    const Case cases[] = {{7, 0x020000FFu},   {0, Rgb(0, 255, 0)},     {10, Rgb(0, 0, 0)},
-                          {11, Rgb(255, 127, 127)}, {12, Rgb(165, 0, 0)}, {20, Rgb(255, 63, 0)},
-                          {30, Rgb(255, 127, 0)}, {249, Rgb(38, 19, 23)}, {250, Rgb(84, 84, 84)},
-                          {259, Rgb(200, 200, 200)}, {-3, 0x0287B8DEu}, {-4, 0x022D5296u},
-                          {-5, 0x0200FF00u},      {300, 0x0200FF00u},   {-8, Rgb(255, 255, 255)}};
+    const Case cases[] = {
+        {7, 0x020000FFu},          {0, Rgb(0, 255, 0)},    {10, Rgb(0, 0, 0)},
+        {11, Rgb(255, 127, 127)},  {12, Rgb(165, 0, 0)},   {20, Rgb(255, 63, 0)},
+        {30, Rgb(255, 127, 0)},    {249, Rgb(38, 19, 23)}, {250, Rgb(84, 84, 84)},
+        {259, Rgb(200, 200, 200)}, {-3, 0x0287B8DEu},      {-4, 0x022D5296u},
+        {-5, 0x0200FF00u},         {300, 0x0200FF00u},     {-8, Rgb(255, 255, 255)}};
     for (const Case& c : cases)
         EXPECT_EQ(t.NdxToColor(c.index), c.colour) << c.index;
     // The fixed colours do not follow the table.
@@ -50,11 +51,11 @@ TEST(ColorTable, ColoursGiveTheirIndices) {
 
 TEST(ColorTable, AciConversions) {
     PnDbColorTable t;
-    const int toIndex[][2] = {{0, -2}, {1, 7},     {2, 1},   {3, 0},   {7, 9},   {8, 252},
-                              {10, 7}, {12, 258}, {256, -1}, {100, 100}};
+    const int toIndex[][2] = {{0, -2},  {1, 7},  {2, 1},    {3, 0},    {7, 9},
+                              {8, 252}, {10, 7}, {12, 258}, {256, -1}, {100, 100}};
     for (const auto& c : toIndex)
         EXPECT_EQ(t.AcadGetColor(c[0]), c[1]) << c[0];
-    const int toAci[][2] = {{-2, 0}, {-1, 256}, {3, 30}, {6, 251},  {7, 1},
+    const int toAci[][2] = {{-2, 0},  {-1, 256}, {3, 30},   {6, 251},  {7, 1},
                             {10, 10}, {256, 10}, {258, 12}, {100, 100}};
     for (const auto& c : toAci)
         EXPECT_EQ(t.AcadColorFromTcColor(static_cast<std::int16_t>(c[0])), c[1]) << c[0];

@@ -104,34 +104,38 @@ TEST(LayerTable, ReferenceCountsStayTrueThroughEditsAndUndo) {
     };
     PnDbPart* sub = nullptr;
     const Edit edits[] = {
-        {"add layers", [&] {
+        {"add layers",
+         [&] {
              for (const char* n : {"Walls", "Doors", "Spare"})
                  t->AddLayer(new PnDbLayerTableRecord(nullptr, n, 2));
          }},
-        {"add lines", [&] {
+        {"add lines",
+         [&] {
              for (int i = 0; i < 6; ++i)
                  m.AddEntity(NewLine(Layer(m, i % 2 ? "Walls" : "Doors"), i));
          }},
-        {"add a part with lines", [&] {
+        {"add a part with lines",
+         [&] {
              sub = new PnDbPart(nullptr, "sub");
              Layer(m, "Walls")->AddEntity(static_cast<PnDbEntity*>(sub));
              m.AddEntity(sub);
              for (int i = 0; i < 3; ++i)
                  sub->PartData()->AddEntity(NewLine(Layer(m, "Doors"), 10 + i));
          }},
-        {"move a line to another layer", [&] {
+        {"move a line to another layer",
+         [&] {
              auto* e = static_cast<PnDbEntity*>(m.TopPart()->PartData()->EntList(-1)->GetHead());
              e->SetLayer(e->Layer(), 1);
              Layer(m, "Spare")->AddEntity(e);
          }},
-        {"delete a line", [&] {
+        {"delete a line",
+         [&] {
              auto* e = static_cast<PnDbEntity*>(m.TopPart()->PartData()->EntList(-1)->GetTail());
              m.SubFreeEntity(e);
          }},
         {"merge Doors into Walls", [&] { EXPECT_EQ(t->MergeLayer("Doors", "Walls"), 9); }},
         {"delete unused layers", [&] { EXPECT_EQ(t->DeleteEmptyLayer(), 1); }},
-        {"refuse deleting a used layer",
-         [&] { EXPECT_EQ(t->DeleteLayer(Layer(m, "Walls")), 0); }},
+        {"refuse deleting a used layer", [&] { EXPECT_EQ(t->DeleteLayer(Layer(m, "Walls")), 0); }},
     };
     for (const Edit& e : edits) {
         step(e.run);

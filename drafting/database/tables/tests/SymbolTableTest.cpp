@@ -143,7 +143,8 @@ std::string WriteTable(PnDbSymbolTable& t, PnDbModel& model) {
     return file.Bytes();
 }
 
-void ReadTable(const std::string& bytes, PnDbSymbolTable& t, PnDbModel& model, PnMdbFiler** out = nullptr) {
+void ReadTable(const std::string& bytes, PnDbSymbolTable& t, PnDbModel& model,
+               PnMdbFiler** out = nullptr) {
     PnMemFile file(bytes.data(), bytes.size());
     PnMdbFiler filer(&file, PnArchive::load);
     filer.SetModel(&model);
