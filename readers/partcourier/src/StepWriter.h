@@ -16,10 +16,11 @@ namespace partcourier::detail {
 // What the writer reports.
 enum StepSaveResult : short {
     kStepSaved = 0,
-    kStepNotWritten = 1,   // the file could not be created, written or closed
-    kStepNothing = 2,      // no entity wrote a record: no file is made
-    kStepFacesLeftOut = 3, // faces could not be written: no file is made
+    kStepNotWritten = 1, // the file could not be created, written or closed
+    kStepNothing = 2,    // no entity wrote a record: no file is made
 };
+// Faces could not be written: no file is made.
+constexpr short kStepFacesLeftOut = 3;
 
 // What a save wrote and what it could not, by kind ("NURBS face").
 struct StepSaveReport {
