@@ -3,8 +3,9 @@
 // deflection, so that the mesh keeps to it) against Open CASCADE's
 // BRepMesh_IncrementalMesh on the same faces at the same deflection, both
 // timed in the same run. The faces are read once by Open CASCADE.
-// Counters: triangles, triangles_per_second, occt_triangles, occt_seconds and
-// time_ratio (our time over Open CASCADE's).
+// Counters: triangles, triangles_per_second, occt_triangles, occt_seconds,
+// time_ratio (our time over Open CASCADE's) and, for TessTrimNurbSf, the
+// largest deviation of either mesh.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,7 +24,9 @@ const curvanta_occt::Model& model() {
 
 // Times meshFaces or meshFacesFromModelLoops against BRepMesh on the same
 // faces, in the same run.
-template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
+template <class Mesh>
+void meshBeside(benchmark::State& state, Mesh meshAll,
+                double (*measure)(const curvanta_occt::Model&, double) = nullptr) {
     const curvanta_occt::Model& m = model();
     if (m.faces.empty()) {
         state.SkipWithError("big/nurbs2000.iges cannot be read");
@@ -49,6 +52,12 @@ template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
         }
     }
     const double n = static_cast<double>(state.iterations());
+    // The largest deviations of both meshes, measured alike outside the
+    // timed runs.
+    if (measure) {
+        state.counters["deviation"] = measure(m, deflection);
+        state.counters["occt_deviation"] = m.occtDeviation();
+    }
     state.counters["faces"] = static_cast<double>(m.faces.size());
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["triangles_per_second"] = triangles * n / ours;
@@ -58,9 +67,14 @@ template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
 }
 
 void BM_MeshNurbs2000(benchmark::State& state) {
-    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
-        return curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
-    });
+    meshBeside(
+        state,
+        [](const curvanta_occt::Model& m, double deflection) {
+            return curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
+        },
+        [](const curvanta_occt::Model& m, double deflection) {
+            return curvanta_occt::meshFaces(m, deflection, deflection / 2, false, true).deviation;
+        });
 }
 BENCHMARK(BM_MeshNurbs2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -44,6 +44,9 @@ public:
     // the number of triangles made and, when asked, their total area.
     long occtMesh(double deflection, double* area = nullptr,
                   std::vector<double>* faceAreas = nullptr) const;
+    // The largest deviation of Open CASCADE's last mesh from its faces, as
+    // meshDeviation measures it.
+    double occtDeviation() const;
 
 private:
     struct Impl;
@@ -54,6 +57,10 @@ struct MeshTotals {
     int failed = 0;
     long triangles = 0;
     double area = 0.0;
+    // The largest distance of a triangle's centroid or edge midpoint from
+    // the surface point at the mean of its corners' parameters (a bound of
+    // the distance from the surface), when asked.
+    double deviation = 0.0;
 };
 
 // The signature of TessTrimNurbSf and TessTrimClosedNurbSf.
@@ -66,12 +73,13 @@ using Mesher = short (*)(VK_SURFACE*, VK_CURVE***, VK_CURVE****, int, int*, int*
 // count and, when asked, the area added to *area.
 short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
                 const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
-                long* triangles, double* area);
+                long* triangles, double* area, double* deviation = nullptr);
 
 // Meshes every face of the model with TessTrimNurbSf at the chord tolerance,
 // its cells flat within cellTol, each on a copy of its surface; the area of
 // the triangles is summed when asked.
-MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
+MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area,
+                     bool deviation = false);
 
 // meshFaces on several threads at once, thread t taking the faces t,
 // t + threads, ...
