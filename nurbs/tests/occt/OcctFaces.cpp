@@ -202,7 +202,7 @@ bool toLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, vk_mem* pool,
 // The largest distance of the centroid and the edge midpoints of a triangle
 // from the surface points at the means of its corners' parameters.
 template <class Eval>
-double triangleDeviation(const VK_POINT P[3], const double* u, const double* v, Eval at) {
+double TriangleDeviation(const VK_POINT P[3], const double* u, const double* v, Eval at) {
     static const double w[4][3] = {
         {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.5}};
     double worst = 0.0;
@@ -219,7 +219,7 @@ double triangleDeviation(const VK_POINT P[3], const double* u, const double* v, 
 
 } // namespace
 
-bool Model::read(const std::string& path) {
+bool Model::Read(const std::string& path) {
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     IGESControl_Reader iges;
     STEPControl_Reader step;
@@ -282,7 +282,7 @@ bool Model::read(const std::string& path) {
     return true;
 }
 
-VK_SURFACE* Model::copySurface(size_t face, vk_mem* pool) const {
+VK_SURFACE* Model::CopySurface(size_t face, vk_mem* pool) const {
     const VK_SURFACE* src = faces[face].surface;
     VK_SURFACE* sf = AllocNurbSf(src->net->lastRow, src->net->lastCol, src->degreeU, src->degreeV,
                                  src->knotsU->last, src->knotsV->last, pool);
@@ -296,7 +296,7 @@ VK_SURFACE* Model::copySurface(size_t face, vk_mem* pool) const {
     return sf;
 }
 
-std::vector<double> Model::exactAreas() const {
+std::vector<double> Model::ExactAreas() const {
     std::vector<double> out;
     for (TopExp_Explorer ex(impl_->faces, TopAbs_FACE); ex.More(); ex.Next()) {
         GProp_GProps props;
@@ -306,7 +306,7 @@ std::vector<double> Model::exactAreas() const {
     return out;
 }
 
-long Model::occtMesh(double deflection, double* area, std::vector<double>* faceAreas) const {
+long Model::OcctMesh(double deflection, double* area, std::vector<double>* faceAreas) const {
     BRepTools::Clean(impl_->faces);
     BRepMesh_IncrementalMesh mesher(impl_->faces, deflection, Standard_False, 0.5, Standard_False);
     long triangles = 0;
@@ -334,7 +334,7 @@ long Model::occtMesh(double deflection, double* area, std::vector<double>* faceA
     return triangles;
 }
 
-double Model::occtDeviation() const {
+double Model::OcctDeviation() const {
     double worst = 0.0;
     for (TopExp_Explorer ex(impl_->faces, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face& face = TopoDS::Face(ex.Current());
@@ -356,7 +356,7 @@ double Model::occtDeviation() const {
                 v[c] = uv.Y();
                 P[c] = {n.X(), n.Y(), n.Z()};
             }
-            worst = std::max(worst, triangleDeviation(P, u, v, [&](double a, double b) {
+            worst = std::max(worst, TriangleDeviation(P, u, v, [&](double a, double b) {
                                  const gp_Pnt S = surface->Value(a, b);
                                  return VK_POINT{S.X(), S.Y(), S.Z()};
                              }));
@@ -377,7 +377,7 @@ double triangleArea(const VK_POINT P[3]) {
 
 } // namespace
 
-short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+short MeshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
                 const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
                 long* triangles, double* area, double* deviation) {
     std::vector<VK_CURVE**> inner(loops.begin() + 1, loops.end());
@@ -405,7 +405,7 @@ short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& lo
             vv[c] = v[id[c]];
             VK_NURB_CalcPtNurbSf(sf, uu[c], vv[c], 1, 1, &P[c]);
         }
-        *deviation = std::max(*deviation, triangleDeviation(P, uu, vv, [&](double a, double b) {
+        *deviation = std::max(*deviation, TriangleDeviation(P, uu, vv, [&](double a, double b) {
             VK_POINT Q;
             VK_NURB_CalcPtNurbSf(sf, a, b, 1, 1, &Q);
             return Q;
@@ -438,7 +438,7 @@ MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double c
             last.push_back(static_cast<int>(l.size()) - 1);
         }
         long triangles = 0;
-        if (meshLoops(mesher, model.copySurface(f, &pool), loops, last, chordTol, cellTol, &pool,
+        if (MeshLoops(mesher, model.CopySurface(f, &pool), loops, last, chordTol, cellTol, &pool,
                       &triangles, area ? &t.area : nullptr,
                       deviation ? &t.deviation : nullptr) != 0) {
             ++t.failed;
@@ -451,12 +451,12 @@ MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double c
 
 } // namespace
 
-MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area,
+MeshTotals MeshFaces(const Model& model, double chordTol, double cellTol, bool area,
                      bool deviation) {
     return meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, area, 0, 1, deviation);
 }
 
-MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads) {
+MeshTotals MeshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads) {
     std::vector<MeshTotals> parts(static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::thread> workers;
     for (size_t t = 0; t < parts.size(); ++t) {
@@ -474,7 +474,7 @@ MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTo
     return all;
 }
 
-MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
+MeshTotals MeshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
     return meshEach(model, true, TessTrimClosedNurbSf, chordTol, cellTol, false);
 }
 
