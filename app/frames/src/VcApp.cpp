@@ -57,7 +57,26 @@ const char* BuiltInText(unsigned id) {
     }
 }
 
-void DiscardTrace(char*) {}
+// What the readers trace (what a load left out, why one failed) is for the
+// user: the output window shows it, on the user-interface thread whatever
+// thread loads. Without the main frame (at start-up, in a batch print) it
+// goes to the standard error.
+void TraceToOutput(char* text) {
+    if (!text || !*text)
+        return;
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    dvui::DvRunOnUiThread([line] {
+        VcApp* app = VcGetApp();
+        VcMainFrame* frame = app ? app->MainFrame() : nullptr;
+        if (frame && frame->outputBar.IsCreated() && vgGVariable.messageMode != 1) {
+            frame->outputBar.AddText(VcString((line + "\r\n").c_str()));
+            return;
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
+}
 
 // Office and script documents show in windows of their own, which their
 // plug-ins make with the program's window layer.
@@ -218,7 +237,7 @@ bool VcApp::InitInstance() {
     // 6. and 7. No windows yet; the kernel's messages come to us.
     progressWnd = nullptr;
     statusBar = nullptr;
-    VgTraceFunc = DiscardTrace;
+    VgTraceFunc = TraceToOutput;
     VgAfxMessageBoxFunc = VgAppMessageBox;
     VgShowWindowFunc = ShowDocumentWindow;
     // Boxes and reports raised on the draw thread wait for nobody.
