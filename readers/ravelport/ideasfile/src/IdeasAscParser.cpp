@@ -26,7 +26,6 @@ public:
 private:
     // ---- the header sections: any failure there stops the file ----
 
-
     bool Line(std::string_view& line, const char* section) {
         if (lines_.Next(line))
             return true;
@@ -248,8 +247,6 @@ private:
     }
 
     // ---- the entity section: a bad record is left out, a cut one ends it ----
-
-
 
     // The record's next n lines; false (the record is cut) when the file
     // ends first.

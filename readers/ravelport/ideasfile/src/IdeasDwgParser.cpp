@@ -108,7 +108,6 @@ public:
     }
 
 private:
-
     bool Ends(const char* section) {
         return Fail(std::string("the file ends inside its ") + section);
     }
@@ -333,8 +332,6 @@ private:
     }
 
     // ---- the entity section ----
-
-
 
     void Common(IdeasRecord& r, const int* v) {
         r.view = v[0] < 0 ? 0 : v[0];

@@ -34,9 +34,7 @@ TEST(IdeasText, DoubleByteTextsDecodeByPairs) {
     const struct {
         std::string in, out;
     } rows[] = {
-        {"#A#B", "AB"},
-        {"\x30\x21", "\xB0\xA1"},
-        {"#A\x30\x21", "A\xB0\xA1"},
+        {"#A#B", "AB"}, {"\x30\x21", "\xB0\xA1"}, {"#A\x30\x21", "A\xB0\xA1"},
         {"#A#", "A"}, // a last byte without its pair
         {"", ""},
     };
