@@ -534,6 +534,7 @@ void VcView::OnLButtonDown(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonDown(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
 }
 
 void VcView::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
@@ -542,6 +543,7 @@ void VcView::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonUp(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
     Default();
 }
 
@@ -552,6 +554,7 @@ void VcView::OnLButtonDblClk(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonDblClk(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
 }
 
 void VcView::OnMouseMove(unsigned flags, dvui::DvPoint p) {
@@ -567,6 +570,7 @@ void VcView::OnMouseMove(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnMouseMove(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
 }
 
 void VcView::OnRButtonDown(unsigned flags, dvui::DvPoint p) {
@@ -636,6 +640,8 @@ dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM
         }
         return 0;
     case VD_WM_SYNC_MARKUP:
+        // The markup changed under a received command line.
+        Host().MarkupChanged();
         return 0;
     default:
         return DvWnd::WindowProc(msg, wParam, lParam);
