@@ -12,7 +12,8 @@ std::string ViewText(VcGL* gl) {
     if (!gl)
         return {};
     const unsigned page = gl->model ? gl->model->curPage : 1;
-    const VcString s = VgGetStringFromDBINFO(static_cast<int>(page), gl->GetCurWinDrawTol(), gl->view);
+    const VcString s =
+        VgGetStringFromDBINFO(static_cast<int>(page), gl->GetCurWinDrawTol(), gl->view);
     return s.GetString() ? s.GetString() : "";
 }
 
@@ -35,7 +36,8 @@ void Creation::Announce(const std::string* trailing) {
         return;
     command.Attrib(entity_->attrib);
     const VcString head = command.Done();
-    std::string text = std::string(head.GetString() ? head.GetString() : "") + ViewText(tool_->GetGL());
+    std::string text =
+        std::string(head.GetString() ? head.GetString() : "") + ViewText(tool_->GetGL());
     if (trailing)
         text += " " + *trailing;
     tool_->SendCommand(text);

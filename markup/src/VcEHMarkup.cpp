@@ -302,8 +302,9 @@ void VcEHMarkup::SetRubberPoint(unsigned flags, dvui::DvPoint* pt) {
     VcGL* gl = GetGL();
     if (!gl || !pt)
         return;
-    if (step != 1 && rubberKind != VD_MRK_RUBBER_SYMBOL && !(type == VD_MRK_EH_DIM_LIN && step == 3) &&
-        rubberKind != VD_MRK_RUBBER_RECT && !points.IsEmpty()) {
+    if (step != 1 && rubberKind != VD_MRK_RUBBER_SYMBOL &&
+        !(type == VD_MRK_EH_DIM_LIN && step == 3) && rubberKind != VD_MRK_RUBBER_RECT &&
+        !points.IsEmpty()) {
         const dvui::DvPoint last = ToPixel(Device(LastPoint()));
         if (flags == 4 || flags == 5)
             pt->y = last.y;
@@ -493,8 +494,11 @@ short VcEHMarkup::HighLightDimNavigate(dvp::DvDC* dc, VcPoint3D* p, short refres
     hoverY = d.y;
     dvp::DvPen* pen = dvp::DvCreatePen(dvp::DV_PS_SOLID, 1, dvp::DvRGB(255, 0, 0));
     dvp::DvPen* old = dc->SelectPen(pen);
-    const dvp::DvPoint square[5] = {
-        {d.x - 5, d.y - 5}, {d.x + 5, d.y - 5}, {d.x + 5, d.y + 5}, {d.x - 5, d.y + 5}, {d.x - 5, d.y - 5}};
+    const dvp::DvPoint square[5] = {{d.x - 5, d.y - 5},
+                                    {d.x + 5, d.y - 5},
+                                    {d.x + 5, d.y + 5},
+                                    {d.x - 5, d.y + 5},
+                                    {d.x - 5, d.y - 5}};
     dc->Polyline(square, 5);
     dc->SelectPen(old);
     dvp::DvDeleteObject(pen);

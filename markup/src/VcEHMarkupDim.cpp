@@ -72,8 +72,7 @@ short SnapKind(const VcEHDB* db) {
 
 // The first entity of the pick record that answers to the test, else its
 // member.
-template <class Test>
-VcEntity* Accepted(const VcPickEntity* pick, Test test) {
+template <class Test> VcEntity* Accepted(const VcPickEntity* pick, Test test) {
     if (!pick)
         return nullptr;
     if (pick->entity && test(pick->entity))
@@ -167,7 +166,9 @@ LinearFigure Linear(VcGL* gl, VcPoint3D p1, VcPoint3D p2, VcPoint3D p3, unsigned
     LinearFigure f;
     VcWindowControl& view = gl->view;
     auto device = [&](VcPoint3D p) { return ToPixel(view.GC2DC(p)); };
-    auto plane = [&](int x, int y, VcPoint3D* out) { return gl->GetVDCPointOnWorkPlane(x, y, out) == 0; };
+    auto plane = [&](int x, int y, VcPoint3D* out) {
+        return gl->GetVDCPointOnWorkPlane(x, y, out) == 0;
+    };
     const dvui::DvPoint d1 = device(p1), d2 = device(p2), d3 = device(p3);
     double pixel = 0.0;
     view.DL2VDL(1, &pixel);
@@ -665,8 +666,8 @@ bool ArcOf(VcEntity* e, Round* out) {
     if (!e)
         return false;
     Round r;
-    if (e->Get3DArc(&r.arc, &r.full) != 0 || !(r.arc.radius > 0.0) || !std::isfinite(r.arc.radius) ||
-        !Finite(r.arc.center))
+    if (e->Get3DArc(&r.arc, &r.full) != 0 || !(r.arc.radius > 0.0) ||
+        !std::isfinite(r.arc.radius) || !Finite(r.arc.center))
         return false;
     *out = r;
     return true;

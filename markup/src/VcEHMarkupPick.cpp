@@ -28,8 +28,7 @@ namespace {
 // thousand hits, so a click on crowded markup still finds them.
 constexpr int kPickWords = 16384;
 
-template <class T>
-T* NthOf(VcList& list, unsigned index) {
+template <class T> T* NthOf(VcList& list, unsigned index) {
     unsigned int* pos = list.FindIndex(static_cast<int>(index));
     return pos ? static_cast<T*>(list.GetAt(pos)) : nullptr;
 }
@@ -102,7 +101,8 @@ void VcEHMarkupPick::MakePickList(int count, const unsigned* buffer, size_t word
             auto* layer = file ? NthOf<VcMarkupLayer>(file->layers, name[1]) : nullptr;
             VcEntity* entity = layer ? layer->GetSubEntity(name[2]) : nullptr;
             if (entity)
-                pickList.AddTail(new VcPickMarkup{buffer[at + 1], buffer[at + 2], file, layer, entity});
+                pickList.AddTail(
+                    new VcPickMarkup{buffer[at + 1], buffer[at + 2], file, layer, entity});
         }
         at = next;
     }
@@ -176,10 +176,10 @@ short VcEHMarkupPick::DrawImageBuffer(dvp::DvDC* dc) {
     const VcWindowControl& v = gl->view;
     const int W = v.WIDTH, H = v.HEIGHT;
     const bool regenerate = !db || !db->viewWnd || model->passCount != cachePasses_;
-    if (cacheDC_ &&
-        (regenerate || v.EYE != cacheView_.EYE || v.ORG != cacheView_.ORG ||
-         v.UPVEC != cacheView_.UPVEC || v.SCALE != cacheView_.SCALE || v.WIDTH != cacheView_.WIDTH ||
-         v.HEIGHT != cacheView_.HEIGHT || model->curPage != cachePage_))
+    if (cacheDC_ && (regenerate || v.EYE != cacheView_.EYE || v.ORG != cacheView_.ORG ||
+                     v.UPVEC != cacheView_.UPVEC || v.SCALE != cacheView_.SCALE ||
+                     v.WIDTH != cacheView_.WIDTH || v.HEIGHT != cacheView_.HEIGHT ||
+                     model->curPage != cachePage_))
         ReleaseCache();
     if (!cacheDC_) {
         cacheDC_ = dvp::DvDC::CreateMemoryDC();

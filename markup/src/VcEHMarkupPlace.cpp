@@ -55,7 +55,8 @@ short VcEHMarkupText::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
             return 1;
         }
     const double height = gl->GetCurWinDrawTol() * dialog.font.height;
-    auto* markup = new VcMarkupText(text.c_str(), corners, dialog.font, height, StandardAttrib(), 0);
+    auto* markup =
+        new VcMarkupText(text.c_str(), corners, dialog.font, height, StandardAttrib(), 0);
     Creation c("TEXT", this, markup);
     for (const VcPoint3D& q : corners)
         c.command.Point(q);
@@ -134,7 +135,8 @@ VcEntity* VcEHMarkupSymbol::CreateSymbol(dvp::DvDC*, unsigned, dvui::DvPoint, sh
         scale = std::fabs(double(c.x - a.x) / W);
         if (!(scale > 0.0) || !std::isfinite(scale))
             return nullptr;
-        const int y2 = a.y < c.y ? static_cast<int>(a.y + scale * H) : static_cast<int>(a.y - scale * H);
+        const int y2 =
+            a.y < c.y ? static_cast<int>(a.y + scale * H) : static_cast<int>(a.y - scale * H);
         position = gl->view.DC2GC(std::min(a.x, c.x), std::max(a.y, y2));
         rubberPoint = gl->view.DC2GC(std::max(a.x, c.x), std::min(a.y, y2));
     }
@@ -162,9 +164,9 @@ short VcEHMarkupHyperLink::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::Dv
     VcMarkupHyperLinkDlg& d = HyperDlg();
     VS_FONTINFO font = vgGVariable.markupTextFont;
     const double labelHeight = gl->GetCurWinDrawTol() * font.height;
-    auto* link =
-        new VcMarkupHyperLink(FirstPoint(), d.name, d.note, d.kind, d.target, d.parameters,
-                              d.iconPath, d.iconWidth, d.iconHeight, labelHeight, font, StandardAttrib());
+    auto* link = new VcMarkupHyperLink(FirstPoint(), d.name, d.note, d.kind, d.target, d.parameters,
+                                       d.iconPath, d.iconWidth, d.iconHeight, labelHeight, font,
+                                       StandardAttrib());
     AttachView(link);
     RemoveAllPnt();
     step = 1;

@@ -356,8 +356,12 @@ short VcEHMarkupSelect::OnLButtonUp(dvp::DvDC* dc, unsigned, dvui::DvPoint pt) {
             r->entity->Transform(T);
             moved.AddTail(r->entity);
             if (CommandsOn())
-                redpen::detail::SendCommand(
-                    db, Command("MOVE").Text(IdToken(r->entity->GetID())).Point(drag).Point(firstPoint).Done().GetString());
+                redpen::detail::SendCommand(db, Command("MOVE")
+                                                    .Text(IdToken(r->entity->GetID()))
+                                                    .Point(drag)
+                                                    .Point(firstPoint)
+                                                    .Done()
+                                                    .GetString());
         });
         if (!moved.IsEmpty() && undo)
             undo->AddUndoMoveList(&moved, &offset);
@@ -372,7 +376,8 @@ short VcEHMarkupSelect::OnLButtonUp(dvp::DvDC* dc, unsigned, dvui::DvPoint pt) {
             circle->SetMBox();
             MarkChanged(model, First(selection)->file);
             if (CommandsOn())
-                redpen::detail::SendCommand(db, Command("MODIFY_CIRCLE").Text(id).Real(r).Done().GetString());
+                redpen::detail::SendCommand(
+                    db, Command("MODIFY_CIRCLE").Text(id).Real(r).Done().GetString());
             if (undo)
                 undo->AddUndoModifyCircle(E, &delta);
         } else if ((kind == VD_MRK_LINE || kind == VD_MRK_LEADER) && gripIndex >= 0 &&
@@ -385,7 +390,8 @@ short VcEHMarkupSelect::OnLButtonUp(dvp::DvDC* dc, unsigned, dvui::DvPoint pt) {
                 undo->AddUndoModifyPolyLine(E, &delta, gripIndex);
             if (CommandsOn())
                 redpen::detail::SendCommand(
-                    db, Command("MODIFY_LINE").Text(id).Point(drag).Real(gripIndex).Done().GetString());
+                    db,
+                    Command("MODIFY_LINE").Text(id).Point(drag).Real(gripIndex).Done().GetString());
         } else if (kind == VD_MRK_RECT && poly->count == 5) {
             const dvui::DvPoint P = ToPixel(gl->view.GC2DC(drag));
             dvui::DvPoint v0 = ToPixel(gl->view.GC2DC(poly->points[0]));

@@ -67,8 +67,8 @@ std::string Str(const VcString& s) {
 
 // Characters of a UTF-8 text (continuation bytes do not count).
 size_t Characters(const std::string& s) {
-    return static_cast<size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void Message(const char* text) {
@@ -215,26 +215,27 @@ bool VcMarkupHyperLinkDlg::OnInitDialog() {
     SetWindowText(mode ? Resource(kLinkEditTitle, "Edit Hyperlink").c_str() : "Hyperlink");
     MoveWindow(120, 120, 460, 300);
     auto row = [](int i) { return 10 + 34 * i; };
-    bool made = nameCaption_.Create(this, "Name:", {10, row(0), 110, row(0) + 24}, 0) &&
-                name_.Create(this, dvui::WS_BORDER, {120, row(0), 450, row(0) + 24}, kNameEdit) &&
-                noteCaption_.Create(this, "Note:", {10, row(1), 110, row(1) + 24}, 0) &&
-                note_.Create(this, dvui::WS_BORDER, {120, row(1), 450, row(1) + 24}, kNoteEdit) &&
-                kindCaption_.Create(this, "Kind:", {10, row(2), 110, row(2) + 24}, 0) &&
-                kind_.Create(this, {120, row(2), 450, row(2) + 24}, kKindBox) &&
-                targetCaption_.Create(this, "", {10, row(3), 110, row(3) + 24}, kTargetCaption) &&
-                target_.Create(this, dvui::WS_BORDER, {120, row(3), 410, row(3) + 24}, kTargetEdit) &&
-                targetButton_.Create(this, "...", {415, row(3), 450, row(3) + 24}, kTargetButton) &&
-                parametersCaption_.Create(this, "Parameters:", {10, row(4), 110, row(4) + 24},
-                                          kParametersCaption) &&
-                parameters_.Create(this, dvui::WS_BORDER, {120, row(4), 450, row(4) + 24},
-                                   kParametersEdit) &&
-                iconCaption_.Create(this, "Icon:", {10, row(5), 110, row(5) + 24}, 0) &&
-                icon_.Create(this, dvui::WS_BORDER, {120, row(5), 410, row(5) + 24}, kIconEdit) &&
-                iconButton_.Create(this, "...", {415, row(5), 450, row(5) + 24}, kIconButton) &&
-                follow_.Create(this, "Go", {10, row(6) + 10, 100, row(6) + 40}, kFollowButton) &&
-                ok_.Create(this, mode ? Resource(kLinkEditApply, "Apply").c_str() : "OK",
-                           {260, row(6) + 10, 350, row(6) + 40}, dvp::IDOK) &&
-                cancel_.Create(this, "Cancel", {360, row(6) + 10, 450, row(6) + 40}, dvp::IDCANCEL);
+    bool made =
+        nameCaption_.Create(this, "Name:", {10, row(0), 110, row(0) + 24}, 0) &&
+        name_.Create(this, dvui::WS_BORDER, {120, row(0), 450, row(0) + 24}, kNameEdit) &&
+        noteCaption_.Create(this, "Note:", {10, row(1), 110, row(1) + 24}, 0) &&
+        note_.Create(this, dvui::WS_BORDER, {120, row(1), 450, row(1) + 24}, kNoteEdit) &&
+        kindCaption_.Create(this, "Kind:", {10, row(2), 110, row(2) + 24}, 0) &&
+        kind_.Create(this, {120, row(2), 450, row(2) + 24}, kKindBox) &&
+        targetCaption_.Create(this, "", {10, row(3), 110, row(3) + 24}, kTargetCaption) &&
+        target_.Create(this, dvui::WS_BORDER, {120, row(3), 410, row(3) + 24}, kTargetEdit) &&
+        targetButton_.Create(this, "...", {415, row(3), 450, row(3) + 24}, kTargetButton) &&
+        parametersCaption_.Create(this, "Parameters:", {10, row(4), 110, row(4) + 24},
+                                  kParametersCaption) &&
+        parameters_.Create(this, dvui::WS_BORDER, {120, row(4), 450, row(4) + 24},
+                           kParametersEdit) &&
+        iconCaption_.Create(this, "Icon:", {10, row(5), 110, row(5) + 24}, 0) &&
+        icon_.Create(this, dvui::WS_BORDER, {120, row(5), 410, row(5) + 24}, kIconEdit) &&
+        iconButton_.Create(this, "...", {415, row(5), 450, row(5) + 24}, kIconButton) &&
+        follow_.Create(this, "Go", {10, row(6) + 10, 100, row(6) + 40}, kFollowButton) &&
+        ok_.Create(this, mode ? Resource(kLinkEditApply, "Apply").c_str() : "OK",
+                   {260, row(6) + 10, 350, row(6) + 40}, dvp::IDOK) &&
+        cancel_.Create(this, "Cancel", {360, row(6) + 10, 450, row(6) + 40}, dvp::IDCANCEL);
     if (!made)
         return false;
     // The name may be typed longer than allowed: OK says so.
@@ -395,8 +396,7 @@ void VcMarkupHyperLinkDlg::OnCancel() {
 
 // ---- the overlay window -----------------------------------------------------------
 
-template <class F>
-void VcMarkupView::Pass(F f) {
+template <class F> void VcMarkupView::Pass(F f) {
     Default();
     if (!table)
         return;

@@ -53,13 +53,13 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kTools[] = {
-    {ID_MARKUP_SELECT, 30, Group::A, false},     {ID_MARKUP_DELETE, 31, Group::A, false},
-    {ID_MARKUP_LINE, 32, Group::A, false},       {ID_MARKUP_CIRCLE, 33, Group::A, false},
-    {ID_MARKUP_RECTANGLE, 34, Group::A, false},  {ID_MARKUP_LEADER, 35, Group::A, false},
-    {ID_MARKUP_COMPLEX, 37, Group::A, false},    {ID_MARKUP_HYPERLINK_GO, 39, Group::A, false},
-    {ID_MARKUP_DIM_LINEAR, 41, Group::B, true},  {ID_MARKUP_DIM_RADIUS, 42, Group::C, true},
+    {ID_MARKUP_SELECT, 30, Group::A, false},      {ID_MARKUP_DELETE, 31, Group::A, false},
+    {ID_MARKUP_LINE, 32, Group::A, false},        {ID_MARKUP_CIRCLE, 33, Group::A, false},
+    {ID_MARKUP_RECTANGLE, 34, Group::A, false},   {ID_MARKUP_LEADER, 35, Group::A, false},
+    {ID_MARKUP_COMPLEX, 37, Group::A, false},     {ID_MARKUP_HYPERLINK_GO, 39, Group::A, false},
+    {ID_MARKUP_DIM_LINEAR, 41, Group::B, true},   {ID_MARKUP_DIM_RADIUS, 42, Group::C, true},
     {ID_MARKUP_DIM_DIAMETER, 43, Group::C, true}, {ID_MARKUP_DIM_ANGULAR, 44, Group::C, true},
-    {ID_MARKUP_CLOUD, 45, Group::A, false},      {ID_MARKUP_FREEHAND, 46, Group::A, false},
+    {ID_MARKUP_CLOUD, 45, Group::A, false},       {ID_MARKUP_FREEHAND, 46, Group::A, false},
 };
 
 bool Allowed(const VcModel& m, Group g) {
@@ -182,7 +182,8 @@ void VcView::SetMarkupMode(bool on) {
             VcPoint3D d = r ? r->eye - r->org : VcPoint3D();
             const VcPoint3D now = gl.view.EYE - gl.view.ORG;
             if (r && r->page == model.curPage && r->initScale != 0.0 && d.GetLength() > 1e-12 &&
-                now.GetLength() > 1e-12 && !(d.UnitVec() == (gl.view.EYE - gl.view.ORG).UnitVec())) {
+                now.GetLength() > 1e-12 &&
+                !(d.UnitVec() == (gl.view.EYE - gl.view.ORG).UnitVec())) {
                 gl.WaitUntilDrawThread();
                 VcWindowControl w;
                 w.INITSCALE = gl.view.INITSCALE;
@@ -268,10 +269,9 @@ void VcView::OnMarkupSymbol() {
     VcString p(path.c_str());
     short plugin = 0;
     VgGetFileType(p, &plugin, 0);
-    dvp::DvModule module =
-        plugin == VD_PLUGIN_PICTPORT || plugin == VD_PLUGIN_PENPLOT
-            ? vgGVariable.library.GetInstance(plugin, 0)
-            : nullptr;
+    dvp::DvModule module = plugin == VD_PLUGIN_PICTPORT || plugin == VD_PLUGIN_PENPLOT
+                               ? vgGVariable.library.GetInstance(plugin, 0)
+                               : nullptr;
     VcFile* doc = nullptr;
     short result = VD_LOAD_NO_PLUGIN;
     if (plugin == VD_PLUGIN_PICTPORT) {

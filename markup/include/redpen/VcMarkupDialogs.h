@@ -43,7 +43,7 @@ public:
     // weight, point size) becomes the dialog's font.
     void ChooseFont();
 
-    std::string text; // lines joined by CR LF
+    std::string text;             // lines joined by CR LF
     int layout[4] = {0, 0, 0, 0}; // left, top, right, bottom
     VcEHDB* table = nullptr;
     VS_FONTINFO font{};
@@ -115,6 +115,5 @@ protected:
     void OnPaint(dvui::DvPaintStruct& ps) override;
 
 private:
-    template <class F>
-    void Pass(F f);
+    template <class F> void Pass(F f);
 };

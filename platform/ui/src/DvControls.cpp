@@ -350,16 +350,16 @@ bool DvComboBox::Create(DvWnd* parent, const DvRect& r, unsigned id) {
     box->setGeometry(r.left, r.top, r.Width(), r.Height());
     impl()->Attach(box, box, parent, true);
     SetDlgCtrlID(id);
-    QObject::connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), box,
-                     [this, box](int) {
-                         if (quiet_ || DvWndFromWidget(box) != this)
-                             return;
-                         if (DvWnd* owner = GetParent())
-                             owner->SendMessage(WM_COMMAND,
-                                                static_cast<WPARAM>(MakeLParam(
-                                                    static_cast<int>(GetDlgCtrlID()), CBN_SELCHANGE)),
-                                                reinterpret_cast<LPARAM>(this));
-                     });
+    QObject::connect(
+        box, QOverload<int>::of(&QComboBox::currentIndexChanged), box, [this, box](int) {
+            if (quiet_ || DvWndFromWidget(box) != this)
+                return;
+            if (DvWnd* owner = GetParent())
+                owner->SendMessage(WM_COMMAND,
+                                   static_cast<WPARAM>(
+                                       MakeLParam(static_cast<int>(GetDlgCtrlID()), CBN_SELCHANGE)),
+                                   reinterpret_cast<LPARAM>(this));
+        });
     box->show();
     return true;
 }
