@@ -478,7 +478,8 @@ void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
                 std::int64_t v[3];
                 if (nums.Ints(v, 3) != 3)
                     continue;
-                g.penColor[i] = dvp::DvRGB(static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]),
+                g.penColor[i] = dvp::DvRGB(static_cast<unsigned>(v[0]),
+                                           static_cast<unsigned>(v[1]),
                                            static_cast<unsigned>(v[2]));
                 nums.Double(g.penWidth[i]);
             }
@@ -582,8 +583,7 @@ public:
     }
     Writer& Fixed(double v, int decimals) {
         char buf[400];
-        auto [end, ec] =
-            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
         text_.append(buf, ec == std::errc() ? end : buf);
         return *this;
     }
