@@ -4,7 +4,8 @@
 #         -DSOURCE=<planted> -DGOOD=A;B -DBAD=X;Y -DREASON_X=<regex> ... -P CompileLike.cmake
 # GOOD cases must compile (so the flags are right and the failures below are
 # the cases' own); each BAD case must fail, with an error that matches its
-# REASON_<case>.
+# REASON_<case> (every BAD case names one: a case that fails for another
+# reason proves nothing).
 cmake_minimum_required(VERSION 3.25)
 foreach(var COMMANDS LIKE SOURCE GOOD BAD)
     if(NOT DEFINED ${var})
@@ -39,6 +40,11 @@ foreach(word ${words})
         list(APPEND flags ${word})
     endif()
 endforeach()
+foreach(case ${BAD})
+    if(NOT DEFINED REASON_${case})
+        message(FATAL_ERROR "CompileLike: ${case} names no reason (REASON_${case})")
+    endif()
+endforeach()
 # The compiler's own messages in English, whatever the user's locale, so
 # that the reasons can be matched.
 set(ENV{LC_ALL} C)
@@ -57,4 +63,8 @@ foreach(case ${GOOD} ${BAD})
         message(FATAL_ERROR "${case} fails, but not because \"${REASON_${case}}\":\n${err}")
     endif()
     message(STATUS "${case}: as expected")
+    if(case IN_LIST BAD)
+        string(REGEX MATCH "${REASON_${case}}" why "${err}")
+        message(STATUS "    ${why}")
+    endif()
 endforeach()

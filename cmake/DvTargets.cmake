@@ -3,6 +3,9 @@
 include(GenerateExportHeader)
 
 set(DV_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
+# Modules only the tests load live apart from the application directory, so
+# that the program's folder holds what ships.
+set(DV_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/testmodules)
 set(DV_TESTKIT_DIR ${CMAKE_SOURCE_DIR}/tools/testkit)
 
 # dv_library(NAME [SHARED|MODULE] [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...])
@@ -39,20 +42,40 @@ function(dv_library name)
     endif()
 endfunction()
 
-# dv_plugin(NAME [IDS id ...] [SOURCES ...] [LINKS ...]): a run-time loaded
+# dv_plugin(NAME IDS id ... [SOURCES ...] [LINKS ...]): a run-time loaded
 # module found by the plug-in table in the application directory. IDS are the
-# plug-in ids it serves in the table.
+# plug-in ids it serves in the table; a module that serves none is one of the
+# tests' (dv_test_module).
 function(dv_plugin name)
     cmake_parse_arguments(A "" "" "IDS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    if(NOT A_IDS)
+        message(FATAL_ERROR "dv_plugin(${name}): no IDS; a module only tests load is a dv_test_module")
+    endif()
+    dv_module(${name} A)
+    dv_register_plugin(${name} "${A_IDS}" "")
+endfunction()
+
+# A module of either kind from the parsed arguments of its caller (prefix
+# ${p}_): its sources with the contract first.
+macro(dv_module name p)
     set(forward "")
     foreach(key SOURCES LINKS PRIVATE_LINKS)
-        if(A_${key})
-            list(APPEND forward ${key} ${A_${key}})
+        if(${p}_${key})
+            list(APPEND forward ${key} ${${p}_${key}})
         endif()
     endforeach()
     dv_library(${name} MODULE ${forward})
     dv_plugin_contract(${name})
-    dv_register_plugin(${name} "${A_IDS}" "")
+endmacro()
+
+# dv_test_module(NAME [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...]): a module
+# only the tests load (a stand-in reader, a module of test strings), built
+# into the test-module folder; tests name it by its path there
+# (DV_TEST_MODULE_DIR "/name.dll"), dvhost finds it there with --modules.
+function(dv_test_module name)
+    cmake_parse_arguments(A "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    dv_module(${name} A)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${DV_TEST_MODULE_DIR})
 endfunction()
 
 # Every plug-in module is listed for the test that loads them all: its name,
@@ -133,6 +156,7 @@ function(dv_test name)
     target_compile_definitions(${name} PRIVATE
         DV_DATA_DIR="${DV_DATA_DIR}"
         DV_APP_DIR="${DV_APP_DIR}"
+        DV_TEST_MODULE_DIR="${DV_TEST_MODULE_DIR}"
         DV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DV_TEST_TMP="${CMAKE_BINARY_DIR}/testtmp")
     target_compile_options(${name} PRIVATE ${DV_TEST_OPTIONS})
@@ -272,7 +296,7 @@ endfunction()
 
 # dv_reader_plugin(NAME ID id [ID ...] [FILE_LAYER layer] [SOURCES ...]
 #                  [LINKS ...] [TEST_LINKS ...] [FUZZ_ENTRY entry]
-#                  [CORPUS folder] [PENDING entry ...])
+#                  [CORPUS folder] [PENDING entry ...] [TEST_ONLY])
 # A reader plug-in in readers/<NAME>, in the shape readers/_template/ shows:
 #
 # - FILE_LAYER: the parser and file model in the folder of that name (its
@@ -290,10 +314,12 @@ endfunction()
 # ID gives the plug-in ids the module serves; the plug-in test resolves
 # every entry the contract names for them but the PENDING ones. The fuzz
 # target feeds its input to FUZZ_ENTRY; the CORPUS folder (under
-# DV_DATA_DIR unless absolute) is run as NAME.FuzzCorpus.
+# DV_DATA_DIR unless absolute) is run as NAME.FuzzCorpus. A TEST_ONLY reader
+# (the template) serves its ids in its own tests only: its module is built
+# into the test-module folder.
 function(dv_reader_plugin name)
-    cmake_parse_arguments(A "" "FILE_LAYER;FUZZ_ENTRY;CORPUS" "ID;SOURCES;LINKS;TEST_LINKS;PENDING"
-        ${ARGN})
+    cmake_parse_arguments(A "TEST_ONLY" "FILE_LAYER;FUZZ_ENTRY;CORPUS"
+        "ID;SOURCES;LINKS;TEST_LINKS;PENDING" ${ARGN})
     if(NOT A_ID)
         message(FATAL_ERROR "dv_reader_plugin(${name}): ID is required")
     endif()
@@ -329,7 +355,11 @@ function(dv_reader_plugin name)
 
     add_library(${name} MODULE)
     target_link_libraries(${name} PRIVATE ${name}_objects)
-    dv_register_plugin(${name} "${A_ID}" "${A_PENDING}")
+    if(A_TEST_ONLY)
+        set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${DV_TEST_MODULE_DIR})
+    else()
+        dv_register_plugin(${name} "${A_ID}" "${A_PENDING}")
+    endif()
 
     dv_test(${name}_tests LABEL ${name} LINKS ${name}_objects dvtestkit ${A_TEST_LINKS}
         DEPENDS ${name})

@@ -34,10 +34,6 @@ VcEntity* At(unsigned int*& pos, const VcList& list) {
     return static_cast<VcEntity*>(list.GetNext(pos));
 }
 
-template <typename F> void ForEach(const VcList* list, F f) {
-    VgForEach<VcEntity>(list, f);
-}
-
 void DeleteList(VcList* list) {
     delete list;
 }
@@ -67,7 +63,7 @@ template <typename F> bool WalkUntilAbort(VcGL* gl, const VcList* list, F f) {
 void DeleteEntityList(VcList*& list) {
     if (!list)
         return;
-    ForEach(list, [](VcEntity* e) { delete e; });
+    VgForEach<VcEntity>(list, [](VcEntity* e) { delete e; });
     list->RemoveAll();
     DeleteList(list);
     list = nullptr;
@@ -87,23 +83,23 @@ void Install(VcList*& target, VcList* fresh) {
 // Document types whose properties list the mesh sums.
 bool HasMeshSums(short type) {
     switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 21:
-    case 22:
-    case 27:
-    case 45:
-    case 46:
-    case 48:
-    case 50:
-    case 52:
-    case 86:
-    case 87:
-    case 88:
-    case 93:
-    case 95:
+    case VD_DOC_IGES:
+    case VD_DOC_STEP:
+    case VD_DOC_STL:
+    case VD_DOC_CATIA:
+    case VD_DOC_UG:
+    case VD_DOC_PARASOLID:
+    case VD_DOC_VRML:
+    case VD_DOC_OBJ:
+    case VD_DOC_SAT:
+    case VD_DOC_3DS:
+    case VD_DOC_SOLIDWORKS:
+    case VD_DOC_RAW:
+    case VD_DOC_VDA:
+    case VD_DOC_SMF:
+    case VD_DOC_PROE:
+    case VD_DOC_DGN_3D:
+    case VD_DOC_DVM:
         return true;
     default:
         return false;
@@ -168,10 +164,10 @@ short VgGetDimByFileType(VcFile* file) {
     if (!file)
         return 0;
     switch (file->fileType) {
-    case 38:
-        return 0;
-    case 4:
-        return file->CATIA_Dim(0) == 2 ? 1 : 4;
+    case VD_DOC_DGN:
+        return VD_KIND_UNKNOWN;
+    case VD_DOC_CATIA:
+        return file->CATIA_Dim(0) == 2 ? VD_KIND_2D : VD_KIND_3D;
     default:
         return VgGetDimByFileType(file->fileType);
     }
@@ -211,7 +207,7 @@ VcList* VcFile::GetDrawList() const {
 
 short VcFile::SetMBox() {
     mbox.InitValue();
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible != 1)
             return;
         VcMinMax box;
@@ -225,7 +221,7 @@ short VcFile::SetMBox() {
 
 short VcFile::GetMBox(VcMinMax* box) {
     mbox.InitValue();
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible != 1)
             return;
         VcMinMax b;
@@ -274,7 +270,7 @@ short VcFile::DrawTransparency(VcGL* gl) {
 }
 
 short VcFile::DrawForPicking(VcGL* gl) {
-    ForEach(GetDrawList(), [&](VcEntity* e) {
+    VgForEach<VcEntity>(GetDrawList(), [&](VcEntity* e) {
         if (e->visible != 1 || !HasFiniteBox(e) || !e->IsClipped(gl))
             return;
         SettingPen(gl, e);
@@ -358,7 +354,7 @@ short VcFile::RemoveEntity() {
 
 short VcFile::GetTreeItem(VcList* list) {
     if (list)
-        ForEach(entList, [&](VcEntity* e) { list->AddTail(e); });
+        VgForEach<VcEntity>(entList, [&](VcEntity* e) { list->AddTail(e); });
     return 0;
 }
 
@@ -369,7 +365,7 @@ short VcFile::RemoveTreeItem(VcList* list) {
 }
 
 short VcFile::Transform(VcTMat& m) {
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         e->Transform(m);
         e->SetMBox();
     });
@@ -399,7 +395,7 @@ short VcFile::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& p
         corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (gl)
             corvane::detail::Progress(gl, 1, i, n, 1, 1);
         ++i;
@@ -483,8 +479,9 @@ VcString VcFile::GetFileProperty() {
         double area = 0.0;
         double volume = 0.0;
         VcPoint3D moment;
-        ForEach(entList,
-                [&](VcEntity* e) { e->GetSurfaceInfo(surfaces, facets, area, volume, &moment); });
+        VgForEach<VcEntity>(entList, [&](VcEntity* e) {
+            e->GetSurfaceInfo(surfaces, facets, area, volume, &moment);
+        });
         VcEntity::AddBuffer(text, " [Number of Surfaces : %d]\r\n", surfaces);
         VcEntity::AddBuffer(text, " [Number of Facets   : %d]\r\n", facets);
         VcEntity::AddBuffer(text, " [Volume(mm^3)  : %f]\r\n", std::fabs(volume));
@@ -614,11 +611,11 @@ short VcFile::ExportToDVM(std::fstream& out) {
     corvane::detail::PutDouble(out, mbox.min.x);
     corvane::detail::PutDouble(out, mbox.min.y);
     corvane::detail::PutDouble(out, mbox.min.z);
-    ForEach(GetDrawList(), [&](VcEntity* e) {
+    VgForEach<VcEntity>(GetDrawList(), [&](VcEntity* e) {
         if (e->visible == 1)
             e->ExportToDVM(out);
     });
-    ForEach(intersectList, [&](VcEntity* e) { e->ExportToDVM(out); });
+    VgForEach<VcEntity>(intersectList, [&](VcEntity* e) { e->ExportToDVM(out); });
     corvane::detail::PutMarker(out, "EOF");
     return 0;
 }
@@ -628,7 +625,7 @@ VcList* VcFile::Intersect(VcGL* gl, double* plane) {
         return nullptr;
     auto* results = new VcList;
     auto* lines = new VcList;
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 1)
             e->Intersect(gl, plane, results, lines);
     });
@@ -646,7 +643,7 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
     corvane::detail::Progress(gl, 1, 0, 100, 1, 1);
     const int32_t n = entList->GetSize();
     int32_t i = 0;
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
         if (e->visible == 1)
             e->Multi_Intersect(gl, poly, results, lines);
@@ -660,7 +657,7 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
         backwards.assign(poly.points, poly.points + poly.count);
     std::reverse(backwards.begin(), backwards.end());
     VS_POLYLINE reversed{static_cast<int>(backwards.size()), backwards.data()};
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
         e->Multi_Intersect(gl, reversed, reverse, nullptr);
     });
@@ -671,7 +668,7 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
 
 unsigned VcFile::MakeMesh(VcGL* gl) {
     short kind = VgGetDimByFileType(this);
-    bool meshable = (kind == 4 && fileType != VD_DOC_ISO_NC) || kind == 5;
+    bool meshable = (kind == VD_KIND_3D && fileType != VD_DOC_ISO_NC) || kind == VD_KIND_FACET;
     if (!meshable || !entList || entList->IsEmpty() || meshed)
         return 0;
     const int32_t n = entList->GetSize();
@@ -680,7 +677,7 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
-    ForEach(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (gl) {
             char title[16];
             std::snprintf(title, sizeof title, "%d", static_cast<int>(i));
@@ -697,6 +694,6 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
 }
 
 unsigned VcFile::MakeAproxPoly(double tolerance) {
-    ForEach(entList, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
     return 0;
 }

@@ -385,7 +385,7 @@ short VcGL::ZoomFit(short redraw) {
         b.max = view.BOXMAX;
     }
     view.SetVCFromMinMaxBox(&b);
-    view.ZoomFit(model && (model->fileType == VD_DOC_HWP || model->fileType == 72));
+    view.ZoomFit(model && (model->fileType == VD_DOC_HWP || model->fileType == VD_DOC_PAGED_72));
     if (redraw)
         Redraw(1);
     return 0;

@@ -12,6 +12,7 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcList.h"
+#include "corvane/VcListWalk.h"
 
 #include "VcPickKinds.h"
 
@@ -73,22 +74,15 @@ VcPoint3D Unit(VcPoint3D v) {
     return v.UnitVec();
 }
 
-template <typename F> void ForEachSet(const VcList* sets, F f) {
-    unsigned int* pos = sets ? sets->GetHeadPosition() : nullptr;
-    unsigned index = 0;
-    while (pos) {
-        const auto* set = static_cast<const VcFacetSource*>(sets->GetNext(pos));
-        if (set)
-            f(index, *set);
-        ++index;
-    }
-}
-
+// The set of the list at the index (null elements count); null for none.
 const VcFacetSource* SetAt(const VcList* sets, unsigned wanted) {
+    unsigned index = 0;
     const VcFacetSource* found = nullptr;
-    ForEachSet(sets, [&](unsigned index, const VcFacetSource& set) {
-        if (index == wanted)
-            found = &set;
+    VgForEach<const VcFacetSource>(sets, [&](const VcFacetSource* set) {
+        if (index++ != wanted)
+            return true;
+        found = set;
+        return false;
     });
     return found;
 }
@@ -112,13 +106,15 @@ bool FacetCorners(const VcFacetSource& set, unsigned facet, VcPoint3D p[3], VcPo
 // Every facet of every set whose corners lie in its set: f(set number,
 // facet number, positions, normals).
 template <typename F> void ForEachFacet(const VcList* sets, F f) {
-    ForEachSet(sets, [&](unsigned s, const VcFacetSource& set) {
-        const unsigned count = set.FacetCount();
+    unsigned s = 0;
+    VgForEach<const VcFacetSource>(sets, [&](const VcFacetSource* set) {
+        const unsigned count = set ? set->FacetCount() : 0;
         for (unsigned i = 0; i < count; ++i) {
             VcPoint3D pos[3], normal[3];
-            if (FacetCorners(set, i, pos, normal))
+            if (FacetCorners(*set, i, pos, normal))
                 f(s, i, pos, normal);
         }
+        ++s;
     });
 }
 
@@ -390,11 +386,13 @@ short VcGL::PickFacetVtx(short, VcPoint2D* p, VcList* sets, VcPoint3D out[]) {
     std::vector<unsigned> buffer(kPickBuffer);
     if (!BeginPointPick(kPickBuffer, buffer.data(), *p))
         return 1;
-    ForEachSet(sets, [&](unsigned s, const VcFacetSource& set) {
-        const unsigned count = set.VertexCount();
+    unsigned named = 0;
+    VgForEach<const VcFacetSource>(sets, [&](const VcFacetSource* set) {
+        const unsigned s = named++;
+        const unsigned count = set ? set->VertexCount() : 0;
         for (unsigned v = 0; v < count; ++v) {
             VcPoint3D pos, normal;
-            set.GetVertex(v, &pos, &normal);
+            set->GetVertex(v, &pos, &normal);
             glLoadName(s);
             glPushName(v);
             glBegin(GL_POINTS);

@@ -14,16 +14,9 @@
 
 namespace {
 
-// Walks the children in list order.
-template <typename F> void ForEachChild(const VcList& list, F f) {
-    VgForEach<VcEntity>(list, f);
-}
-
-template <typename F> void ForEachVisibleChild(const VcList& list, F f) {
-    ForEachChild(list, [&](VcEntity* e) {
-        if (e->visible == 1)
-            f(e);
-    });
+// Groups draw, box and write their shown members only.
+bool Shown(const VcEntity* e) {
+    return e->visible == 1;
 }
 
 } // namespace
@@ -37,12 +30,12 @@ VcGroup::VcGroup(short type, short lineType, double width, uint32_t color) : Vc3
 }
 
 VcGroup::~VcGroup() {
-    ForEachChild(children, [](VcEntity* e) { delete e; });
+    VgForEach<VcEntity>(children, [](VcEntity* e) { delete e; });
     children.RemoveAll();
 }
 
 short VcGroup::SetAttrib(VS_ATTRIB& a) {
-    ForEachChild(children, [&](VcEntity* e) { e->SetAttrib(a); });
+    VgForEach<VcEntity>(children, [&](VcEntity* e) { e->SetAttrib(a); });
     VcEntity::SetAttrib(a);
     ownAttrib = 1;
     return 0;
@@ -54,7 +47,7 @@ short VcGroup::SetAttrib(short lineType, double width, uint32_t color) {
 }
 
 short VcGroup::SetColor(uint32_t color) {
-    ForEachChild(children, [&](VcEntity* e) { e->SetColor(color); });
+    VgForEach<VcEntity>(children, [&](VcEntity* e) { e->SetColor(color); });
     attrib.color = color;
     ownAttrib = 1;
     return 0;
@@ -63,7 +56,7 @@ short VcGroup::SetColor(uint32_t color) {
 short VcGroup::SetMBox() {
     if (boxMode == 0) {
         mbox.InitValue();
-        ForEachVisibleChild(children, [&](VcEntity* e) {
+        VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
             VcMinMax box;
             e->SetMBox();
             e->GetMBox(&box);
@@ -90,7 +83,7 @@ short VcGroup::Draw(VcGL* gl) {
 short VcGroup::DrawOrigin(VcGL* gl) {
     corvane::detail::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
                                 attrib.color);
-    ForEachVisibleChild(children, [&](VcEntity* e) {
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
         if (ownAttrib != 1)
             corvane::detail::SettingPen(gl, e->attrib.lineType,
                                         VgClampToInt(e->attrib.width, kVgPenWidthLimit),
@@ -102,7 +95,7 @@ short VcGroup::DrawOrigin(VcGL* gl) {
 
 short VcGroup::DrawTransparency(VcGL* gl) {
     float alpha = corvane::detail::Alpha(gl);
-    ForEachVisibleChild(children, [&](VcEntity* e) {
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
         if (ownAttrib != 1)
             corvane::detail::SettingPen(gl, e->attrib.lineType,
                                         VgClampToInt(e->attrib.width, kVgPenWidthLimit),
@@ -114,7 +107,7 @@ short VcGroup::DrawTransparency(VcGL* gl) {
 
 short VcGroup::DrawForPicking(VcGL* gl) {
     bool transparentPass = corvane::detail::TransparentPass(gl);
-    ForEachChild(children, [&](VcEntity* e) {
+    VgForEach<VcEntity>(children, [&](VcEntity* e) {
         if (e->transparent && !transparentPass)
             return;
         corvane::detail::LoadPushName(gl, e->id);
@@ -128,42 +121,44 @@ short VcGroup::DrawForPicking(VcGL* gl) {
 }
 
 short VcGroup::SaveAsSTEP(FILE* f, VcList* list, int& nextId) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsSTEP(f, list, nextId); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsSTEP(f, list, nextId); });
     return 0;
 }
 
 short VcGroup::SaveAsRAW(FILE* f) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsRAW(f); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsRAW(f); });
     return 0;
 }
 
 int32_t VcGroup::SaveAs3DS(FILE* f, int32_t offset, int& count) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { offset = e->SaveAs3DS(f, offset, count); });
+    VgForEachWhere<VcEntity>(children, Shown,
+                             [&](VcEntity* e) { offset = e->SaveAs3DS(f, offset, count); });
     return offset;
 }
 
 int32_t VcGroup::SaveAs3DSMat(FILE* f, int32_t offset, int& count) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { offset = e->SaveAs3DSMat(f, offset, count); });
+    VgForEachWhere<VcEntity>(children, Shown,
+                             [&](VcEntity* e) { offset = e->SaveAs3DSMat(f, offset, count); });
     return offset;
 }
 
 short VcGroup::SaveAsSTL(FILE* f) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsSTL(f); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsSTL(f); });
     return 0;
 }
 
 short VcGroup::SaveAsSTLB(int handle, int& count) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsSTLB(handle, count); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsSTLB(handle, count); });
     return 0;
 }
 
 short VcGroup::SaveAsVRML1(FILE* f) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsVRML1(f); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsVRML1(f); });
     return 0;
 }
 
 short VcGroup::SaveAsVRML2(FILE* f) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->SaveAsVRML2(f); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsVRML2(f); });
     return 0;
 }
 
@@ -173,7 +168,7 @@ short VcGroup::ExportToDVM(std::fstream& out) {
     corvane::detail::PutMarker(out, "SOG");
     corvane::detail::PutFixedText(out, text, 16);
     corvane::detail::PutU32(out, id);
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->ExportToDVM(out); });
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->ExportToDVM(out); });
     corvane::detail::PutMarker(out, "EOG");
     return 0;
 }
@@ -211,22 +206,24 @@ VcEntity* VcGroup::GetSubEntity(unsigned wanted) {
 }
 
 short VcGroup::Transform(VcTMat& m) {
-    ForEachChild(children, [&](VcEntity* e) { e->Transform(m); });
+    VgForEach<VcEntity>(children, [&](VcEntity* e) { e->Transform(m); });
     return 0;
 }
 
 short VcGroup::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
-    ForEachChild(children, [&](VcEntity* e) { e->Pick(gl, mode, p, out); });
+    VgForEach<VcEntity>(children, [&](VcEntity* e) { e->Pick(gl, mode, p, out); });
     return 0;
 }
 
 short VcGroup::Intersect(VcGL* gl, double* plane, VcList* results, VcList* lines) {
-    ForEachVisibleChild(children, [&](VcEntity* e) { e->Intersect(gl, plane, results, lines); });
+    VgForEachWhere<VcEntity>(children, Shown,
+                             [&](VcEntity* e) { e->Intersect(gl, plane, results, lines); });
     return 0;
 }
 
 short VcGroup::Multi_Intersect(VcGL* gl, VS_POLYLINE poly, VcList* results, VcList* lines) {
-    ForEachChild(children, [&](VcEntity* e) { e->Multi_Intersect(gl, poly, results, lines); });
+    VgForEach<VcEntity>(children,
+                        [&](VcEntity* e) { e->Multi_Intersect(gl, poly, results, lines); });
     return 0;
 }
 
@@ -237,7 +234,7 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
     bool asGroup = vgGVariable.igesWriteGroup == 1;
     const char* memberStatus = asGroup ? "00010000" : "00000000";
     std::vector<uint32_t> members;
-    ForEachVisibleChild(children, [&](VcEntity* e) {
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
         uint32_t pointer = e->ExportToIges(dir, param, dirSeq, paramSeq, memberStatus, reserved);
         if (pointer)
             members.push_back(pointer);
@@ -275,7 +272,7 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
         corvane::detail::Progress(gl, 3, 0, n, 1, 1);
     }
     int32_t i = 0;
-    ForEachChild(children, [&](VcEntity* e) {
+    VgForEach<VcEntity>(children, [&](VcEntity* e) {
         e->MakeMesh(gl, tolerance);
         if (gl)
             corvane::detail::Progress(gl, 3, i, n, 1, 1);
@@ -285,14 +282,14 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
 }
 
 short VcGroup::MakeAproxPoly(double tolerance) {
-    ForEachChild(children, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
+    VgForEach<VcEntity>(children, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
     return 0;
 }
 
 unsigned VcGroup::GetSurfaceInfo(int& surfaces, int& facets, double& area, double& volume,
                                  VcPoint3D* moment) {
-    ForEachChild(children,
-                 [&](VcEntity* e) { e->GetSurfaceInfo(surfaces, facets, area, volume, moment); });
+    VgForEach<VcEntity>(
+        children, [&](VcEntity* e) { e->GetSurfaceInfo(surfaces, facets, area, volume, moment); });
     return 0;
 }
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-template <typename F> void ForEachFile(const VcList& list, F f) {
-    VgForEach<VcMarkupFile>(list, f);
-}
-
 // The context's display type for the length of one drawing call.
 class DisplayTypeScope {
 public:
@@ -67,7 +63,7 @@ short VcMarkupDB::LoadMarkupFile(VcFile* document, VcGL* gl) {
 }
 
 short VcMarkupDB::SaveMarkupDB() {
-    ForEachFile(files, [](VcMarkupFile* file) { file->SaveMarkupFile(); });
+    VgForEach<VcMarkupFile>(files, [](VcMarkupFile* file) { file->SaveMarkupFile(); });
     return 0;
 }
 
@@ -75,7 +71,7 @@ short VcMarkupDB::Draw(VcGL* gl) {
     if (corvane::detail::MarkupMode(gl) == 0)
         return 0;
     DisplayTypeScope gdi(gl, kDisplayGDI);
-    ForEachFile(files, [&](VcMarkupFile* file) {
+    VgForEach<VcMarkupFile>(files, [&](VcMarkupFile* file) {
         if (file->shown)
             file->Draw(gl);
     });
@@ -85,7 +81,7 @@ short VcMarkupDB::Draw(VcGL* gl) {
 short VcMarkupDB::DrawForPicking(VcGL* gl) {
     DisplayTypeScope openGL(gl, kDisplayOpenGL);
     uint32_t index = 0;
-    ForEachFile(files, [&](VcMarkupFile* file) {
+    VgForEach<VcMarkupFile>(files, [&](VcMarkupFile* file) {
         corvane::detail::LoadPushName(gl, index++);
         if (file->shown && (pickAll || file == curFile))
             file->DrawForPicking(gl);
@@ -95,7 +91,7 @@ short VcMarkupDB::DrawForPicking(VcGL* gl) {
 }
 
 short VcMarkupDB::SetMBox(int page) {
-    ForEachFile(files, [&](VcMarkupFile* file) { file->SetMBox(page); });
+    VgForEach<VcMarkupFile>(files, [&](VcMarkupFile* file) { file->SetMBox(page); });
     return 0;
 }
 
@@ -103,7 +99,7 @@ short VcMarkupDB::GetMBox(VcMinMax* box, int page) {
     if (!box)
         return 1;
     SetMBox(page);
-    ForEachFile(files, [&](VcMarkupFile* file) { box->AddToMinMax(&file->mbox); });
+    VgForEach<VcMarkupFile>(files, [&](VcMarkupFile* file) { box->AddToMinMax(&file->mbox); });
     return 0;
 }
 
@@ -113,7 +109,7 @@ short VcMarkupDB::IsEntity(VcEntity* entity) {
 }
 
 short VcMarkupDB::DeleteAll() {
-    ForEachFile(files, [](VcMarkupFile* file) {
+    VgForEach<VcMarkupFile>(files, [](VcMarkupFile* file) {
         if (file->document && file->document->markupFile == file)
             file->document->markupFile = nullptr;
         delete file;

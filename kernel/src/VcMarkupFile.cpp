@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename F> void ForEachLayer(const VcList& list, F f) {
-    VgForEach<VcMarkupLayer>(list, f);
-}
-
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
@@ -154,7 +150,7 @@ VcMarkupFile::VcMarkupFile(VcFile* doc, VcGL* gl) : shown(1), document(doc) {
 }
 
 VcMarkupFile::~VcMarkupFile() {
-    ForEachLayer(layers, [](VcMarkupLayer* layer) { delete layer; });
+    VgForEach<VcMarkupLayer>(layers, [](VcMarkupLayer* layer) { delete layer; });
     layers.RemoveAll();
 }
 
@@ -172,7 +168,7 @@ short VcMarkupFile::SaveMarkupFile() {
             std::remove(path.c_str());
         ownPath_.clear();
     } else {
-        ForEachLayer(layers, [&](VcMarkupLayer* layer) {
+        VgForEach<VcMarkupLayer>(layers, [&](VcMarkupLayer* layer) {
             if (corvane::detail::HasLineBreak(layer->name) ||
                 corvane::detail::HasLineBreak(layer->user) ||
                 corvane::detail::HasLineBreak(layer->date)) {
@@ -193,7 +189,8 @@ short VcMarkupFile::SaveMarkupFile() {
                      VD_MARKUP_VERSION,
                      curLayer ? corvane::detail::OneLine(curLayer->name).c_str() : "  ");
         corvane::detail::SaveEntityFunc writer = corvane::detail::SaveEntityEntry();
-        ForEachLayer(layers, [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
+        VgForEach<VcMarkupLayer>(layers,
+                                 [&](VcMarkupLayer* layer) { layer->SaveLayerBlock(f, writer); });
         std::fputs("MODEL_END\nEND OF FILE\n", f);
         if (!out.Commit()) {
             VgMessageBox(62734u);
@@ -303,7 +300,7 @@ VcMarkupLayer* VcMarkupFile::GetCurrentLayer() {
 }
 
 short VcMarkupFile::Draw(VcGL* gl) {
-    ForEachLayer(layers, [&](VcMarkupLayer* layer) {
+    VgForEach<VcMarkupLayer>(layers, [&](VcMarkupLayer* layer) {
         if (layer->visible)
             layer->Draw(gl);
     });
@@ -312,7 +309,7 @@ short VcMarkupFile::Draw(VcGL* gl) {
 
 short VcMarkupFile::DrawForPicking(VcGL* gl) {
     uint32_t index = 0;
-    ForEachLayer(layers, [&](VcMarkupLayer* layer) {
+    VgForEach<VcMarkupLayer>(layers, [&](VcMarkupLayer* layer) {
         corvane::detail::LoadPushName(gl, index++);
         if (layer->visible && (layer == curLayer || pickAllLayers))
             layer->DrawForPicking(gl);
@@ -323,7 +320,7 @@ short VcMarkupFile::DrawForPicking(VcGL* gl) {
 
 short VcMarkupFile::SetMBox(int page) {
     mbox.InitValue();
-    ForEachLayer(layers, [&](VcMarkupLayer* layer) {
+    VgForEach<VcMarkupLayer>(layers, [&](VcMarkupLayer* layer) {
         if (!layer->visible)
             return;
         layer->SetMBox(static_cast<unsigned>(page));

@@ -1,8 +1,5 @@
 #include "corvane/VcMarkupLayer.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,31 +8,15 @@
 
 #include "corvane/VcListWalk.h"
 #include "corvane/VgGVariable.h"
+#include "dvplatform/DvUser.h"
 #include "VcGLBridge.h"
 #include "VcMarkupLibrary.h"
 #include "VgDeviceInt.h"
 
 namespace {
 
-template <typename F> void ForEachEntity(const VcList& list, F f) {
-    VgForEach<VcEntity>(list, f);
-}
-
 void CopyText(char (&out)[VD_MARKUP_TEXT_SIZE], const char* text) {
     std::snprintf(out, sizeof out, "%.*s", VD_MARKUP_TEXT_SIZE - 1, text ? text : "");
-}
-
-// The logged-on user's name, empty when the system does not tell it.
-std::string LogonUserName() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_name)
-        return found->pw_name;
-    if (const char* login = getlogin())
-        return login;
-    return "";
 }
 
 void DefaultUser(char (&out)[VD_MARKUP_TEXT_SIZE]) {
@@ -43,7 +24,7 @@ void DefaultUser(char (&out)[VD_MARKUP_TEXT_SIZE]) {
         CopyText(out, vgGVariable.userName);
         return;
     }
-    std::string name = LogonUserName();
+    std::string name = dvp::LogonUserName();
     CopyText(out, name.empty() ? "None" : name.substr(0, 255).c_str());
 }
 
@@ -76,7 +57,7 @@ VcMarkupLayer::VcMarkupLayer(const char* name_, const char* user_) {
 }
 
 VcMarkupLayer::~VcMarkupLayer() {
-    ForEachEntity(entList, [](VcEntity* e) { delete e; });
+    VgForEach<VcEntity>(entList, [](VcEntity* e) { delete e; });
     entList.RemoveAll();
 }
 
@@ -101,7 +82,7 @@ bool VcMarkupLayer::IsOnPage(const VcEntity* entity, unsigned page) {
 
 short VcMarkupLayer::SetMBox(unsigned page) {
     mbox.InitValue();
-    ForEachEntity(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !IsOnPage(e, page))
             return;
         VcMinMax box;
@@ -129,7 +110,7 @@ void VcMarkupLayer::SettingPen(VcGL* gl, VcEntity* entity) const {
 
 short VcMarkupLayer::Draw(VcGL* gl) {
     PageFilter filter(gl);
-    ForEachEntity(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !filter.Passes(e))
             return;
         SettingPen(gl, e);
@@ -150,7 +131,7 @@ short VcMarkupLayer::DrawEntity(VcGL* gl, VcEntity* entity) {
 
 short VcMarkupLayer::DrawForPicking(VcGL* gl) {
     PageFilter filter(gl);
-    ForEachEntity(entList, [&](VcEntity* e) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (e->visible == 0 || !filter.Passes(e))
             return;
         corvane::detail::LoadPushName(gl, e->GetID());

@@ -23,10 +23,6 @@
 
 namespace {
 
-template <typename F> void ForEachFile(const VcList& files, F f) {
-    VgForEach<VcFile>(files, f);
-}
-
 void Tell(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
@@ -117,7 +113,8 @@ double ViewTurn(double angle) {
 bool IsShadedKind(VcFile* doc) {
     short kind = VgGetDimByFileType(doc);
     short type = doc->fileType;
-    return (kind == 4 || kind == 5) && type != 44 && type != 93 && type != 4;
+    return (kind == VD_KIND_3D || kind == VD_KIND_FACET) &&
+           !VdTypeIn(type, {VD_DOC_ISO_NC, VD_DOC_DGN_3D, VD_DOC_CATIA});
 }
 
 // ---- the load entries, as a table over the contract's entry types ----
@@ -394,7 +391,7 @@ short VcModel::RemoveAllFile() {
     VgCloseDrawThread(*this);
     corvane::detail::StopDraw(gl);
     corvane::detail::DeleteAllMarkup(*this);
-    ForEachFile(files, [](VcFile* doc) { delete doc; });
+    VgForEach<VcFile>(files, [](VcFile* doc) { delete doc; });
     files.RemoveAll();
     mbox.InitValue();
     corvane::detail::ReleaseAfterEmpty(*this);
@@ -575,10 +572,10 @@ void VcModel::FinishLoad() {
 
 short VcModel::SetMBox() {
     mbox.InitValue();
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->shown != 1)
             return;
-        if (doc->fileType < VD_DOC_DWG || doc->fileType > 13)
+        if (!VdTypeBetween(doc->fileType, VD_DOC_DWG, VD_DOC_ACAD_LAST))
             doc->SetMBox();
         VcMinMax box;
         doc->GetMBox(&box);
@@ -595,7 +592,7 @@ short VcModel::GetMBox(VcMinMax* box) {
     VcMinMax all;
     if (box)
         all = *box;
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->shown == 0)
             return;
         VcMinMax b;
@@ -616,7 +613,7 @@ short VcModel::GetMBox(VcMinMax* box) {
 }
 
 short VcModel::Transform(VcTMat& m) {
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         doc->Transform(m);
         doc->SetMBox();
     });
@@ -673,14 +670,14 @@ short VcModel::SetPage(unsigned int page) {
     if (page == curPage || page == 0 || page > pageCount || files.IsEmpty())
         return 1;
     short result = 1;
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->SetPage(static_cast<int>(page)) == 0) {
             curPage = page;
             result = 0;
         }
     });
     if (fileType == VD_DOC_PAGES && pageCount >= 2) {
-        ForEachFile(files, [&](VcFile* doc) {
+        VgForEach<VcFile>(files, [&](VcFile* doc) {
             VcMinMax box;
             if (doc->pageBoxKind != VD_PAGEBOX_PER_PAGE ||
                 doc->GetPageMBox(static_cast<int>(curPage), &box) != 0)
@@ -695,7 +692,7 @@ short VcModel::SetPage(unsigned int page) {
 
 short VcModel::GetSheetName(int sheet, char* name) {
     short result = 1;
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->GetSheetName(sheet, name) == 0)
             result = 0;
     });
@@ -705,7 +702,7 @@ short VcModel::GetSheetName(int sheet, char* name) {
 short VcModel::MakeMesh() {
     if (!((dimKind == VD_KIND_3D && fileType != VD_DOC_ISO_NC) || dimKind == VD_KIND_FACET))
         return 0;
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->fileType == VD_DOC_INVENTOR)
             doc->meshed = 1;
         else
@@ -716,14 +713,14 @@ short VcModel::MakeMesh() {
 
 short VcModel::MakeAproxPoly() {
     double tolerance = corvane::detail::DrawTolerance(gl);
-    ForEachFile(files, [&](VcFile* doc) { doc->MakeAproxPoly(tolerance); });
+    VgForEach<VcFile>(files, [&](VcFile* doc) { doc->MakeAproxPoly(tolerance); });
     return 0;
 }
 
 short VcModel::RegenView() {
     if (corvane::detail::RenderMode(gl) == 1)
         return MakeAproxPoly();
-    ForEachFile(files, [](VcFile* doc) { doc->meshed = 0; });
+    VgForEach<VcFile>(files, [](VcFile* doc) { doc->meshed = 0; });
     return MakeMesh();
 }
 

@@ -24,15 +24,10 @@ bool Aborted(VcGL* gl) {
     return dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
 }
 
-// Walks the documents until f answers false.
-template <typename F> void ForEachFile(const VcList& files, F f) {
-    VgForEach<VcFile>(files, f);
-}
-
 VcFile* FileAt(const VcList& files, int index) {
     VcFile* found = nullptr;
     int i = 0;
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (i++ == index)
             found = doc;
         return !found;
@@ -167,7 +162,7 @@ short VcModel::Draw(short threaded) {
     if (gl->outputKind == 1) {
         VcWindowControl& v = gl->view;
         if ((IsDocFile() || fileType == VD_DOC_WATERMARK || fileType == VD_DOC_RASTER ||
-             fileType == 72) &&
+             fileType == VD_DOC_PAGED_72) &&
             v.SCALE < v.FITSCALE * 0.125)
             v.SCALE = v.FITSCALE * 0.125;
         if (v.SCALE > v.FITSCALE * 8.0)
@@ -201,7 +196,7 @@ short VcModel::DrawOrigin() {
     if (!gl)
         return 0;
     gl->transparentPass = 0;
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (doc->transparent)
             return true;
         if (Aborted(gl))
@@ -223,7 +218,7 @@ short VcModel::DrawTransparency() {
         return 0;
     gl->transparentPass = 1;
     gl->InitTransparency();
-    ForEachFile(files, [&](VcFile* doc) {
+    VgForEach<VcFile>(files, [&](VcFile* doc) {
         if (Aborted(gl))
             return false;
         if (doc->transparent == 1) {
@@ -285,7 +280,7 @@ short VcModel::DrawCompareMode() {
 
 int VcModel::DrawForPicking(VcGL* g, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2D p2) {
     return PickingPass(g, size, buffer, p1, p2, [&] {
-        ForEachFile(files, [&](VcFile* doc) {
+        VgForEach<VcFile>(files, [&](VcFile* doc) {
             if ((doc->shown & 1) && doc->transparent == 0) {
                 g->VcglLoadName(doc->id);
                 g->VcglPushName(doc->id);

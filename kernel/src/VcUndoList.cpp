@@ -1,6 +1,7 @@
 #include "corvane/VcUndoList.h"
 
 #include "corvane/VcEntity.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcTMat.h"
@@ -59,13 +60,6 @@ VcEntity* Held(VcModel& model, void* entity) {
 VcMarkupShape* HeldShape(VcModel& model, VcEntity* entity) {
     VcEntity* e = Held(model, entity);
     return e ? dynamic_cast<VcMarkupShape*>(e) : nullptr;
-}
-
-template <typename F> void ForEachHeld(VcModel& model, const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        if (VcEntity* e = Held(model, list.GetNext(pos)))
-            f(e);
 }
 
 void CopyList(VcList* from, VcList& to) {
@@ -182,16 +176,21 @@ void VcUndoList::Apply(VcModel& model, VcGL* gl, VS_UNDO_ITEM& item, bool forwar
         break;
     case VD_UNDO_DELETE_LIST: {
         auto* record = static_cast<VS_UNDO_LIST*>(item.record);
-        ForEachHeld(model, record->entities, [&](VcEntity* e) { e->visible = forward ? 0 : 1; });
+        VgForEach<void>(record->entities, [&](void* held) {
+            if (VcEntity* e = Held(model, held))
+                e->visible = forward ? 0 : 1;
+        });
         break;
     }
     case VD_UNDO_MOVE_LIST: {
         auto* record = static_cast<VS_UNDO_LIST*>(item.record);
         VcPoint3D d = Signed(record->offset, forward);
-        ForEachHeld(model, record->entities, [&](VcEntity* e) {
-            VcTMat move;
-            move.Translate(d.x, d.y, d.z);
-            e->Transform(move);
+        VgForEach<void>(record->entities, [&](void* held) {
+            if (VcEntity* e = Held(model, held)) {
+                VcTMat move;
+                move.Translate(d.x, d.y, d.z);
+                e->Transform(move);
+            }
         });
         break;
     }

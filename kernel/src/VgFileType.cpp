@@ -11,6 +11,7 @@
 #include <string>
 
 #include "corvane/VcPluginContract.h"
+#include "dvplatform/DvBytes.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 #include "VgInitFile.h"
@@ -169,11 +170,10 @@ short DwgType(const char* path, short* pluginId) {
         // A short file leaves the missing bytes zero.
     }
     std::fclose(f);
-    std::uint32_t first = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
-    std::uint32_t second = b[4] | (b[5] << 8) | (b[6] << 16) | (std::uint32_t(b[7]) << 24);
-    if (first != 16 && first != 12)
-        second =
-            (second >> 24) | ((second >> 8) & 0xFF00) | ((second << 8) & 0xFF0000) | (second << 24);
+    // The second word is in the byte order the first one shows.
+    const std::uint32_t first = dvp::LoadLE<std::uint32_t>(b);
+    const std::uint32_t second = first == 16 || first == 12 ? dvp::LoadLE<std::uint32_t>(b + 4)
+                                                            : dvp::LoadBE<std::uint32_t>(b + 4);
     if (second == 0x7FFF) {
         *pluginId = VD_PLUGIN_RAVELPORT;
         return VD_DOC_IDEAS_DRAWING;
@@ -479,8 +479,8 @@ short VgGetDimByFileType(short type) {
         return VD_KIND_FACET;
     case VD_DOC_MDW:
     case VD_DOC_MDV:
-    case 31: // codes some 2D plug-ins store in their documents
-    case 42:
+    case VD_DOC_DRAWING_31:
+    case VD_DOC_DRAWING_42:
     case VD_DOC_DWF:
     case VD_DOC_SOLIDWORKS_DRAWING:
     case VD_DOC_MI:
@@ -504,9 +504,9 @@ short VgGetDimByFileType(short type) {
     case VD_DOC_RTF:
         return VD_KIND_DOCUMENT;
     default:
-        if (type >= VD_DOC_MDR && type <= 20) // the 2D codes of the drafting and drawing readers
+        if (VdTypeBetween(type, VD_DOC_MDR, VD_DOC_DRAWING_LAST))
             return VD_KIND_2D;
-        if (type >= VD_DOC_RASTER && type <= VD_DOC_JPEG)
+        if (VdTypeBetween(type, VD_DOC_RASTER, VD_DOC_JPEG))
             return VD_KIND_RASTER;
         return VD_KIND_UNKNOWN;
     }

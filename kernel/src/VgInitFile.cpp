@@ -8,121 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "dvplatform/DvError.h"
 #include "dvplatform/DvPaths.h"
 #include "dvplatform/DvSafeFile.h"
 
 namespace {
-
-// The sections of the settings file, each named once.
-constexpr const char* kBackColor = "[BACK_COLOR]";
-constexpr const char* kEntityColor = "[ENTITY_COLOR]";
-constexpr const char* kBlackWhite = "[BLACK_WHITE]";
-constexpr const char* kZoomRatio = "[ZOOM_RATIO]";
-constexpr const char* kMarkupColor = "[MARKUP_COLOR]";
-constexpr const char* kMarkupWidth = "[MARKUP_WIDTH]";
-constexpr const char* kMarkuptextFont = "[MARKUPTEXT_FONT]";
-constexpr const char* kMarkupdimFont = "[MARKUPDIM_FONT]";
-constexpr const char* kAutocadFontPath = "[AUTOCAD_FONT_PATH]";
-constexpr const char* kAutocadXrefPath = "[AUTOCAD_XREF_PATH]";
-constexpr const char* kAutocadDefaultFont = "[AUTOCAD_DEFAULT_FONT]";
-constexpr const char* kAutocadFontList = "[AUTOCAD_FONT_LIST]";
-constexpr const char* kVectorFontPath = "[VECTOR_FONT_PATH]";
-constexpr const char* kPenSet = "[PEN_SET]";
-constexpr const char* kUsePenwidth = "[USE_PENWIDTH]";
-constexpr const char* kAppPath = "[APP_PATH]";
-constexpr const char* kTmpPath = "[TMP_PATH]";
-constexpr const char* kDocReadFont = "[DOC_READ_FONT]";
-constexpr const char* kLanguage = "[LANGUAGE]";
-constexpr const char* kSoftwareBuffering = "[SOFTWARE_BUFFERING]";
-constexpr const char* kIgesReadByMemcopy = "[IGES_READ_BY_MEMCOPY]";
-constexpr const char* kIgesWriteGroup = "[IGES_WRITE_GROUP]";
-constexpr const char* kEventRecursive = "[EVENT_RECURSIVE]";
-constexpr const char* kRegenAll = "[REGEN_ALL]";
-constexpr const char* kCharset = "[CHARSET]";
-constexpr const char* kEncodingHtml = "[ENCODING_HTML]";
-constexpr const char* kApertureDefine = "[APERTURE_DEFINE]";
-constexpr const char* kGerberIntegers = "[GERBER_INTEGERS]";
-constexpr const char* kGerberDecimal = "[GERBER_DECIMAL]";
-constexpr const char* kPemvishTolerance = "[PEMVISH_TOLERANCE]";
-constexpr const char* kAcisScale = "[ACIS_SCALE]";
-constexpr const char* kAcrobat = "[ACROBAT]";
-constexpr const char* kMsword = "[MSWORD]";
-constexpr const char* kMsexel = "[MSEXEL]";
-constexpr const char* kMsppt = "[MSPPT]";
-constexpr const char* kScanUi = "[SCAN_UI]";
-constexpr const char* kAliasSetting = "[ALIAS_SETTING]";
-constexpr const char* kFtpSession = "[FTP_SESSION]";
-constexpr const char* kIlsServer = "[ILS_SERVER]";
-constexpr const char* kPrintBlack = "[PRINT_BLACK]";
-constexpr const char* k3DFILERender = "[3DFILE_RENDER]";
-constexpr const char* kAnimation = "[ANIMATION]";
-constexpr const char* kMarkupText = "[MARKUP_TEXT]";
-constexpr const char* kArrowSize = "[ARROW_SIZE]";
-constexpr const char* kFixedFlag = "[FIXED_FLAG]";
-constexpr const char* kFixedSize = "[FIXED_SIZE]";
-constexpr const char* kDimColor = "[DIM_COLOR]";
-constexpr const char* kTextColor = "[TEXT_COLOR]";
-constexpr const char* kColorLayer = "[COLOR_LAYER]";
-constexpr const char* kPlugindllPath = "[PLUGINDLL_PATH]";
-constexpr const char* kHeaderfooterOption = "[HEADERFOOTER_OPTION]";
-constexpr const char* kPrintpenInfo = "[PRINTPEN_INFO]";
-
-// A line beginning with one of them starts that section.
-const char* const kSections[] = {
-    kBackColor,
-    kEntityColor,
-    kBlackWhite,
-    kZoomRatio,
-    kMarkupColor,
-    kMarkupWidth,
-    kMarkuptextFont,
-    kMarkupdimFont,
-    kAutocadFontPath,
-    kAutocadXrefPath,
-    kAutocadDefaultFont,
-    kAutocadFontList,
-    kVectorFontPath,
-    kPenSet,
-    kUsePenwidth,
-    kAppPath,
-    kTmpPath,
-    kDocReadFont,
-    kLanguage,
-    kSoftwareBuffering,
-    kIgesReadByMemcopy,
-    kIgesWriteGroup,
-    kEventRecursive,
-    kRegenAll,
-    kCharset,
-    kEncodingHtml,
-    kApertureDefine,
-    kGerberIntegers,
-    kGerberDecimal,
-    kPemvishTolerance,
-    kAcisScale,
-    kAcrobat,
-    kMsword,
-    kMsexel,
-    kMsppt,
-    kScanUi,
-    kAliasSetting,
-    kFtpSession,
-    kIlsServer,
-    kPrintBlack,
-    k3DFILERender,
-    kAnimation,
-    kMarkupText,
-    kArrowSize,
-    kFixedFlag,
-    kFixedSize,
-    kDimColor,
-    kTextColor,
-    kColorLayer,
-    kPlugindllPath,
-    kHeaderfooterOption,
-    kPrintpenInfo,
-};
 
 constexpr size_t kMaxLine = 254;
 
@@ -130,14 +21,8 @@ bool Starts(const std::string& line, const char* prefix) {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool IsSectionLine(const std::string& line) {
-    if (line.empty() || line[0] != '[')
-        return false;
-    for (const char* s : kSections)
-        if (Starts(line, s))
-            return true;
-    return false;
-}
+// A line beginning with a section's name starts that section.
+bool IsSectionLine(const std::string& line);
 
 // Lines of the file without their line break (CR LF or LF), cut to 254
 // characters; a section line met where a value was expected is handed back,
@@ -425,148 +310,6 @@ void Skip(LineReader& in, int lines) {
     }
 }
 
-} // namespace
-
-void VgCopyField(char* dst, size_t size, const std::string& src) {
-    size_t n = src.size() < size - 1 ? src.size() : size - 1;
-    src.copy(dst, n);
-    dst[n] = '\0';
-}
-
-void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
-    LineReader in(f);
-    std::string line;
-    while (in.Next(line)) {
-        auto is = [&](const char* name) { return Starts(line, name); };
-        if (is(kBackColor)) {
-            ReadColor(in, g.backColor);
-        } else if (is(kEntityColor)) {
-            ReadColor(in, g.entityColor);
-        } else if (is(kBlackWhite)) {
-            ReadNumber(in, g.blackWhite);
-        } else if (is(kZoomRatio)) {
-            if (in.Value(line)) {
-                Numbers nums(line);
-                for (double& z : g.zoomRatio)
-                    if (!nums.Double(z))
-                        break;
-            }
-        } else if (is(kMarkupColor)) {
-            ReadColor(in, g.markupColor);
-        } else if (is(kMarkupWidth)) {
-            ReadNumber(in, g.markupWidth);
-        } else if (is(kMarkuptextFont)) {
-            ReadFont(in, g.markupTextFont, g.markupTextFont.weight);
-        } else if (is(kMarkupdimFont)) {
-            // Its seventh number is the shared value kept with the text font.
-            ReadFont(in, g.markupDimFont, g.markupTextFont.weight);
-        } else if (is(kAutocadFontPath)) {
-            ReadText(in, g.acadFontPath, sizeof g.acadFontPath, true);
-        } else if (is(kAutocadXrefPath)) {
-            ReadText(in, g.acadXrefPath, sizeof g.acadXrefPath, true);
-        } else if (is(kAutocadDefaultFont)) {
-            ReadText(in, g.acadDefaultFont, sizeof g.acadDefaultFont, true);
-        } else if (is(kAutocadFontList)) {
-            ReadFontList(in, g);
-        } else if (is(kVectorFontPath)) {
-            ReadText(in, g.vectorFontPath, sizeof g.vectorFontPath, true);
-        } else if (is(kPenSet)) {
-            for (int i = 0; i < 17; ++i) {
-                if (!in.Value(line))
-                    break;
-                Numbers nums(line);
-                std::int64_t v[3];
-                if (nums.Ints(v, 3) != 3)
-                    continue;
-                g.penColor[i] = dvp::DvRGB(static_cast<unsigned>(v[0]),
-                                           static_cast<unsigned>(v[1]),
-                                           static_cast<unsigned>(v[2]));
-                nums.Double(g.penWidth[i]);
-            }
-        } else if (is(kUsePenwidth)) {
-            if (in.Value(line) && !line.empty())
-                g.usePenWidth = Starts(line, "FALSE") ? 0 : 1;
-        } else if (is(kAppPath)) {
-            ReadText(in, g.appPath, sizeof g.appPath, false);
-        } else if (is(kTmpPath)) {
-            ReadTempPath(in, g);
-        } else if (is(kDocReadFont)) {
-            if (in.Value(line) && !line.empty())
-                g.docFont = line.c_str();
-        } else if (is(kLanguage)) {
-            ReadRanged(in, g.language, 0, 4, 0);
-        } else if (is(kSoftwareBuffering)) {
-            ReadNumber(in, g.softwareBuffering);
-        } else if (is(kIgesReadByMemcopy)) {
-            ReadNumber(in, g.igesReadByMemCopy);
-        } else if (is(kIgesWriteGroup)) {
-            ReadNumber(in, g.igesWriteGroup);
-        } else if (is(kEventRecursive)) {
-            ReadNumber(in, g.eventRecursive);
-        } else if (is(kRegenAll)) {
-            ReadNumber(in, g.regenAll);
-        } else if (is(kCharset)) {
-            ReadRanged(in, g.charSet, 4000, 4014, 4011);
-        } else if (is(kEncodingHtml)) {
-            ReadRanged(in, g.encodingHtml, 1101, 1117, 1115);
-        } else if (is(kApertureDefine)) {
-            ReadApertures(in, g);
-        } else if (is(kGerberIntegers)) {
-            ReadNumber(in, g.gerberIntegers);
-        } else if (is(kGerberDecimal)) {
-            ReadNumber(in, g.gerberDecimal);
-        } else if (is(kPemvishTolerance)) {
-            double v;
-            if (in.Value(line) && Numbers(line).Double(v))
-                g.tolerance = v;
-        } else if (is(kAcisScale)) {
-            double v;
-            if (in.Value(line) && Numbers(line).Double(v))
-                g.acisScale = v;
-        } else if (is(kAcrobat)) {
-            ReadOffice(in, g.acrobat, 0);
-        } else if (is(kMsword)) {
-            ReadOffice(in, g.msWord, 1);
-        } else if (is(kMsexel)) {
-            ReadOffice(in, g.msExcel, 2);
-        } else if (is(kMsppt)) {
-            ReadOffice(in, g.msPowerPoint, 3);
-        } else if (is(kScanUi)) {
-            std::int64_t v;
-            if (in.Value(line) && Numbers(line).Int(v))
-                g.scanUi = v == 1 ? 1 : 0;
-        } else if (is(kAliasSetting)) {
-            if (in.Value(line)) {
-                std::int64_t v[3];
-                int n = Numbers(line).Ints(v, 3);
-                for (int i = 0; i < n; ++i)
-                    if (Fits<std::int32_t>(v[i]))
-                        g.aliasSetting[i] = static_cast<std::int32_t>(v[i]);
-            }
-        } else if (is(kFtpSession)) {
-            ReadFtpSessions(in, g);
-        } else if (is(kIlsServer)) {
-            ReadIlsServers(in, g);
-        } else if (is(kPrintBlack)) {
-            if (in.Value(line)) {
-                if (Starts(line, "TRUE"))
-                    g.printBlack = 1;
-                else if (Starts(line, "FALSE"))
-                    g.printBlack = 0;
-            }
-        } else if (is(k3DFILERender)) {
-            ReadNumber(in, g.render3D);
-        } else if (is(kAnimation)) {
-            ReadNumber(in, g.animation);
-        } else if (is(kMarkupText) || is(kArrowSize) || is(kFixedFlag) || is(kFixedSize) ||
-                   is(kDimColor) || is(kTextColor)) {
-            Skip(in, 1);
-        }
-    }
-}
-
-namespace {
-
 class Writer {
 public:
     Writer& operator<<(const char* s) {
@@ -583,7 +326,8 @@ public:
     }
     Writer& Fixed(double v, int decimals) {
         char buf[400];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
         text_.append(buf, ec == std::errc() ? end : buf);
         return *this;
     }
@@ -613,91 +357,387 @@ void WriteFont(Writer& w, const VS_FONTINFO& font, const std::int32_t* seventh) 
     w.Color(font.color);
 }
 
+void WriteText(Writer& w, const char* name, const char* text) {
+    w.Section(name) << text << "\n";
+}
+
+// The sections of the settings file, in the order they are written: each
+// with what reads its lines and what writes it (null: the program neither
+// reads nor writes it, or reads it only).
+struct Section {
+    const char* name;
+    void (*read)(LineReader& in, VS_GVARIABLE& g);
+    void (*write)(Writer& w, const VS_GVARIABLE& g, const char* name);
+};
+
+// The lines of sections kept for other versions of the program.
+void SkipOne(LineReader& in, VS_GVARIABLE&) {
+    Skip(in, 1);
+}
+
+const Section
+    kSections[] =
+        {
+            {"[BACK_COLOR]", [](LineReader& in, VS_GVARIABLE& g) { ReadColor(in, g.backColor); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Color(g.backColor);
+             }},
+            {"[ENTITY_COLOR]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadColor(in, g.entityColor); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Color(g.entityColor);
+             }},
+            {"[BLACK_WHITE]", [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.blackWhite); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.blackWhite) << "\n";
+             }},
+            {"[ZOOM_RATIO]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 if (in.Value(line)) {
+                     Numbers nums(line);
+                     for (double& z : g.zoomRatio)
+                         if (!nums.Double(z))
+                             break;
+                 }
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Fixed(g.zoomRatio[0], 2) << " ";
+                 w.Fixed(g.zoomRatio[1], 2) << " ";
+                 w.Fixed(g.zoomRatio[2], 2) << "\n";
+             }},
+            {"[MARKUP_COLOR]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadColor(in, g.markupColor); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Color(g.markupColor);
+             }},
+            {"[MARKUP_WIDTH]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.markupWidth); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.markupWidth) << "\n";
+             }},
+            {"[MARKUPTEXT_FONT]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadFont(in, g.markupTextFont, g.markupTextFont.weight);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n);
+                 WriteFont(w, g.markupTextFont, nullptr);
+             }},
+            // Its seventh number is the shared value kept with the text font.
+            {"[MARKUPDIM_FONT]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadFont(in, g.markupDimFont, g.markupTextFont.weight);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n);
+                 WriteFont(w, g.markupDimFont, &g.markupTextFont.weight);
+             }},
+            {"[AUTOCAD_FONT_PATH]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadText(in, g.acadFontPath, sizeof g.acadFontPath, true);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.acadFontPath);
+             }},
+            {"[AUTOCAD_XREF_PATH]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadText(in, g.acadXrefPath, sizeof g.acadXrefPath, true);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.acadXrefPath);
+             }},
+            {"[AUTOCAD_DEFAULT_FONT]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadText(in, g.acadDefaultFont, sizeof g.acadDefaultFont, true);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.acadDefaultFont);
+             }},
+            // One section for each substitution.
+            {"[AUTOCAD_FONT_LIST]", ReadFontList,
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 for (const VS_FONT_SUBST* e = g.fontSubstList; e; e = e->next) {
+                     w.Section(n) << e->fontName << "\n";
+                     w.Int(e->use) << "\n" << e->substitute << "\n";
+                 }
+             }},
+            {"[VECTOR_FONT_PATH]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadText(in, g.vectorFontPath, sizeof g.vectorFontPath, true);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.vectorFontPath);
+             }},
+            {"[PEN_SET]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 for (int i = 0; i < 17; ++i) {
+                     if (!in.Value(line))
+                         break;
+                     Numbers nums(line);
+                     std::int64_t v[3];
+                     if (nums.Ints(v, 3) != 3)
+                         continue;
+                     g.penColor[i] =
+                         dvp::DvRGB(static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]),
+                                    static_cast<unsigned>(v[2]));
+                     nums.Double(g.penWidth[i]);
+                 }
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n);
+                 for (int i = 0; i < 17; ++i) {
+                     w.Int(dvp::DvRed(g.penColor[i])) << " ";
+                     w.Int(dvp::DvGreen(g.penColor[i])) << " ";
+                     w.Int(dvp::DvBlue(g.penColor[i])) << " ";
+                     w.Fixed(g.penWidth[i], 2) << "\n";
+                 }
+             }},
+            {"[USE_PENWIDTH]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 if (in.Value(line) && !line.empty())
+                     g.usePenWidth = Starts(line, "FALSE") ? 0 : 1;
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.usePenWidth ? "TRUE" : "FALSE");
+             }},
+            {"[APP_PATH]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadText(in, g.appPath, sizeof g.appPath, false);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) { WriteText(w, n, g.appPath); }},
+            {"[TMP_PATH]", ReadTempPath,
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.tempDirectory);
+             }},
+            {"[DOC_READ_FONT]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 if (in.Value(line) && !line.empty())
+                     g.docFont = line.c_str();
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 WriteText(w, n, g.docFont.GetString() ? g.docFont.GetString() : "");
+             }},
+            {"[LANGUAGE]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadRanged(in, g.language, 0, 4, 0); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.language) << "\n";
+             }},
+            {"[SOFTWARE_BUFFERING]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.softwareBuffering); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.softwareBuffering) << "\n";
+             }},
+            {"[IGES_READ_BY_MEMCOPY]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.igesReadByMemCopy); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.igesReadByMemCopy) << "\n";
+             }},
+            {"[IGES_WRITE_GROUP]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.igesWriteGroup); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.igesWriteGroup) << "\n";
+             }},
+            {"[EVENT_RECURSIVE]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.eventRecursive); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.eventRecursive) << "\n";
+             }},
+            {"[REGEN_ALL]", [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.regenAll); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.regenAll) << "\n";
+             }},
+            {"[CHARSET]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadRanged(in, g.charSet, 4000, 4014, 4011); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.charSet) << "\n";
+             }},
+            {"[ENCODING_HTML]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 ReadRanged(in, g.encodingHtml, 1101, 1117, 1115);
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.encodingHtml) << "\n";
+             }},
+            // The list ends with a zero aperture.
+            {"[APERTURE_DEFINE]", ReadApertures,
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n);
+                 VgForEach<const VS_GBR_APER>(g.apertureList, [&](const VS_GBR_APER& a) {
+                     w.Int(a.number) << " ";
+                     w.Fixed(a.inch, 6) << " ";
+                     w.Fixed(a.mm, 6) << "\n";
+                 });
+                 w << "0 0.000000 0.000000\n";
+             }},
+            {"[GERBER_INTEGERS]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.gerberIntegers); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.gerberIntegers) << "\n";
+             }},
+            {"[GERBER_DECIMAL]",
+             [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.gerberDecimal); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.gerberDecimal) << "\n";
+             }},
+            {"[PEMVISH_TOLERANCE]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 double v;
+                 if (in.Value(line) && Numbers(line).Double(v))
+                     g.tolerance = v;
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Fixed(g.tolerance, 9) << "\n";
+             }},
+            {"[ACIS_SCALE]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 double v;
+                 if (in.Value(line) && Numbers(line).Double(v))
+                     g.acisScale = v;
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Fixed(g.acisScale, 6) << "\n";
+             }},
+            {"[ACROBAT]", [](LineReader& in, VS_GVARIABLE& g) { ReadOffice(in, g.acrobat, 0); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.acrobat) << "\n";
+             }},
+            {"[MSWORD]", [](LineReader& in, VS_GVARIABLE& g) { ReadOffice(in, g.msWord, 1); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.msWord) << "\n";
+             }},
+            {"[MSEXEL]", [](LineReader& in, VS_GVARIABLE& g) { ReadOffice(in, g.msExcel, 2); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.msExcel) << "\n";
+             }},
+            {"[MSPPT]", [](LineReader& in, VS_GVARIABLE& g) { ReadOffice(in, g.msPowerPoint, 3); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.msPowerPoint) << "\n";
+             }},
+            {"[SCAN_UI]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 std::int64_t v;
+                 if (in.Value(line) && Numbers(line).Int(v))
+                     g.scanUi = v == 1 ? 1 : 0;
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.scanUi) << "\n";
+             }},
+            {"[ALIAS_SETTING]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 if (in.Value(line)) {
+                     std::int64_t v[3];
+                     int count = Numbers(line).Ints(v, 3);
+                     for (int i = 0; i < count; ++i)
+                         if (Fits<std::int32_t>(v[i]))
+                             g.aliasSetting[i] = static_cast<std::int32_t>(v[i]);
+                 }
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.aliasSetting[0]) << " ";
+                 w.Int(g.aliasSetting[1]) << " ";
+                 w.Int(g.aliasSetting[2]) << "\n";
+             }},
+            // Written only when there are sites.
+            {"[FTP_SESSION]", ReadFtpSessions,
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 if (g.ftpSessions.IsEmpty())
+                     return;
+                 w.Section(n).Int(g.ftpSessions.GetSize()) << "\n";
+                 VgForEach<const VcFtpSite>(g.ftpSessions, [&](const VcFtpSite& s) {
+                     w << s.name << " " << s.host << "\n";
+                     w.Int(s.anonymous) << " ";
+                     w.Int(s.port) << "\n" << s.user << "\n";
+                 });
+             }},
+            // Without servers, an empty line stands in its place.
+            {
+                "[ILS_SERVER]", ReadIlsServers,
+                [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                    if (g.ilsServerCount == 0) {
+                        w << "\n";
+                        return;
+                    }
+                    w.Section(n).Int(g.ilsServerCount) << "\n";
+                    for (int i = 0; g.ilsServers && i < g.ilsServerCount; ++i)
+                        w << g.ilsServers[i] << "\n";
+                }},
+            // Written only when it was set either way.
+            {"[PRINT_BLACK]",
+             [](LineReader& in, VS_GVARIABLE& g) {
+                 std::string line;
+                 if (in.Value(line)) {
+                     if (Starts(line, "TRUE"))
+                         g.printBlack = 1;
+                     else if (Starts(line, "FALSE"))
+                         g.printBlack = 0;
+                 }
+             },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 if (g.printBlack != 0)
+                     WriteText(w, n, g.printBlack == 1 ? "TRUE" : "FALSE");
+             }},
+            {"[3DFILE_RENDER]", [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.render3D); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.render3D) << "\n";
+             }},
+            {"[ANIMATION]", [](LineReader& in, VS_GVARIABLE& g) { ReadNumber(in, g.animation); },
+             [](Writer& w, const VS_GVARIABLE& g, const char* n) {
+                 w.Section(n).Int(g.animation) << "\n";
+             }},
+            {"[MARKUP_TEXT]", SkipOne, nullptr},
+            {"[ARROW_SIZE]", SkipOne, nullptr},
+            {"[FIXED_FLAG]", SkipOne, nullptr},
+            {"[FIXED_SIZE]", SkipOne, nullptr},
+            {"[DIM_COLOR]", SkipOne, nullptr},
+            {"[TEXT_COLOR]", SkipOne, nullptr},
+            {"[COLOR_LAYER]", nullptr, nullptr},
+            {"[PLUGINDLL_PATH]", nullptr, nullptr},
+            {"[HEADERFOOTER_OPTION]", nullptr, nullptr},
+            {"[PRINTPEN_INFO]", nullptr, nullptr},
+};
+
+const Section* SectionOf(const std::string& line) {
+    if (line.empty() || line[0] != '[')
+        return nullptr;
+    for (const Section& s : kSections)
+        if (Starts(line, s.name))
+            return &s;
+    return nullptr;
+}
+
+bool IsSectionLine(const std::string& line) {
+    return SectionOf(line) != nullptr;
+}
+
 } // namespace
+
+void VgCopyField(char* dst, size_t size, const std::string& src) {
+    size_t n = src.size() < size - 1 ? src.size() : size - 1;
+    src.copy(dst, n);
+    dst[n] = '\0';
+}
+
+void VgReadInitFile(VS_GVARIABLE& g, std::FILE* f) {
+    LineReader in(f);
+    std::string line;
+    while (in.Next(line))
+        if (const Section* section = SectionOf(line); section && section->read)
+            section->read(in, g);
+}
 
 bool VgWriteInitFileTo(const VS_GVARIABLE& g, const std::string& path, std::string& error) {
     Writer w;
-    w.Section(kBackColor).Color(g.backColor);
-    w.Section(kEntityColor).Color(g.entityColor);
-    w.Section(kBlackWhite).Int(g.blackWhite) << "\n";
-    w.Section(kZoomRatio).Fixed(g.zoomRatio[0], 2) << " ";
-    w.Fixed(g.zoomRatio[1], 2) << " ";
-    w.Fixed(g.zoomRatio[2], 2) << "\n";
-    w.Section(kMarkupColor).Color(g.markupColor);
-    w.Section(kMarkupWidth).Int(g.markupWidth) << "\n";
-    w.Section(kMarkuptextFont);
-    WriteFont(w, g.markupTextFont, nullptr);
-    w.Section(kMarkupdimFont);
-    WriteFont(w, g.markupDimFont, &g.markupTextFont.weight);
-    w.Section(kAutocadFontPath) << g.acadFontPath << "\n";
-    w.Section(kAutocadXrefPath) << g.acadXrefPath << "\n";
-    w.Section(kAutocadDefaultFont) << g.acadDefaultFont << "\n";
-    for (const VS_FONT_SUBST* e = g.fontSubstList; e; e = e->next) {
-        w.Section(kAutocadFontList) << e->fontName << "\n";
-        w.Int(e->use) << "\n" << e->substitute << "\n";
-    }
-    w.Section(kVectorFontPath) << g.vectorFontPath << "\n";
-    w.Section(kPenSet);
-    for (int i = 0; i < 17; ++i) {
-        w.Int(dvp::DvRed(g.penColor[i])) << " ";
-        w.Int(dvp::DvGreen(g.penColor[i])) << " ";
-        w.Int(dvp::DvBlue(g.penColor[i])) << " ";
-        w.Fixed(g.penWidth[i], 2) << "\n";
-    }
-    w.Section(kUsePenwidth) << (g.usePenWidth ? "TRUE\n" : "FALSE\n");
-    w.Section(kAppPath) << g.appPath << "\n";
-    w.Section(kTmpPath) << g.tempDirectory << "\n";
-    w.Section(kDocReadFont) << (g.docFont.GetString() ? g.docFont.GetString() : "") << "\n";
-    w.Section(kLanguage).Int(g.language) << "\n";
-    w.Section(kSoftwareBuffering).Int(g.softwareBuffering) << "\n";
-    w.Section(kIgesReadByMemcopy).Int(g.igesReadByMemCopy) << "\n";
-    w.Section(kIgesWriteGroup).Int(g.igesWriteGroup) << "\n";
-    w.Section(kEventRecursive).Int(g.eventRecursive) << "\n";
-    w.Section(kRegenAll).Int(g.regenAll) << "\n";
-    w.Section(kCharset).Int(g.charSet) << "\n";
-    w.Section(kEncodingHtml).Int(g.encodingHtml) << "\n";
-    w.Section(kApertureDefine);
-    auto pos = g.apertureList.GetHeadPosition();
-    while (pos) {
-        auto* a = static_cast<const VS_GBR_APER*>(g.apertureList.GetNext(pos));
-        w.Int(a->number) << " ";
-        w.Fixed(a->inch, 6) << " ";
-        w.Fixed(a->mm, 6) << "\n";
-    }
-    w << "0 0.000000 0.000000\n";
-    w.Section(kGerberIntegers).Int(g.gerberIntegers) << "\n";
-    w.Section(kGerberDecimal).Int(g.gerberDecimal) << "\n";
-    w.Section(kPemvishTolerance).Fixed(g.tolerance, 9) << "\n";
-    w.Section(kAcisScale).Fixed(g.acisScale, 6) << "\n";
-    w.Section(kAcrobat).Int(g.acrobat) << "\n";
-    w.Section(kMsword).Int(g.msWord) << "\n";
-    w.Section(kMsexel).Int(g.msExcel) << "\n";
-    w.Section(kMsppt).Int(g.msPowerPoint) << "\n";
-    w.Section(kScanUi).Int(g.scanUi) << "\n";
-    w.Section(kAliasSetting).Int(g.aliasSetting[0]) << " ";
-    w.Int(g.aliasSetting[1]) << " ";
-    w.Int(g.aliasSetting[2]) << "\n";
-    if (!g.ftpSessions.IsEmpty()) {
-        w.Section(kFtpSession).Int(g.ftpSessions.GetSize()) << "\n";
-        pos = g.ftpSessions.GetHeadPosition();
-        while (pos) {
-            auto* s = static_cast<const VcFtpSite*>(g.ftpSessions.GetNext(pos));
-            w << s->name << " " << s->host << "\n";
-            w.Int(s->anonymous) << " ";
-            w.Int(s->port) << "\n" << s->user << "\n";
-        }
-    }
-    if (g.ilsServerCount != 0) {
-        w.Section(kIlsServer).Int(g.ilsServerCount) << "\n";
-        for (int i = 0; g.ilsServers && i < g.ilsServerCount; ++i)
-            w << g.ilsServers[i] << "\n";
-    } else {
-        w << "\n";
-    }
-    if (g.printBlack != 0)
-        w.Section(kPrintBlack) << (g.printBlack == 1 ? "TRUE\n" : "FALSE\n");
-    w.Section(k3DFILERender).Int(g.render3D) << "\n";
-    w.Section(kAnimation).Int(g.animation) << "\n";
+    for (const Section& section : kSections)
+        if (section.write)
+            section.write(w, g, section.name);
 
     // Written beside the old file and renamed over it only when complete.
     dvp::SafeFile out(path.c_str());

@@ -45,14 +45,16 @@ TEST_F(Library, FixedTable) {
         EXPECT_EQ(lib.GetInstanceName(id), VcString(name)) << id;
 }
 
+// The tests' module, named by its path: it is no part of the program.
+constexpr const char* kTestModule = DV_TEST_MODULE_DIR "/dvtestmodule.dll";
+
 TEST_F(Library, LoadsAModuleByIdFromTheApplicationDirectory) {
     VcLibrary lib;
-    EXPECT_EQ(lib.AddDLL(43, const_cast<char*>("dvtestmodule.dll")), 1);
+    EXPECT_EQ(lib.AddDLL(43, const_cast<char*>("textpack.dll")), 1);
     dvp::DvModule m = lib.GetInstance(43, 0);
     ASSERT_NE(m, nullptr);
-    auto answer = reinterpret_cast<AnswerFunc>(dvp::ModuleSymbol(m, "DvTestModuleAnswer"));
-    ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(dvp::ModuleFileName(m), std::string(DV_APP_DIR) + "/libtextpack.so");
+    EXPECT_NE(dvp::ModuleSymbol(m, "DvStringTable"), nullptr);
     // Ids 0 and 2 are served by 43.
     EXPECT_EQ(lib.GetInstance(0, 0), m);
     EXPECT_EQ(lib.GetInstance(2, 0), m);
@@ -63,7 +65,7 @@ TEST_F(Library, LoadsAModuleByIdFromTheApplicationDirectory) {
 TEST_F(Library, ModuleLoadsWithTheApplicationDirectoryCurrent) {
     fs::path app = dir_ / "app";
     fs::create_directories(app);
-    fs::copy_file(fs::path(DV_APP_DIR) / "libdvtestmodule.so", app / "libdvtestmodule.so");
+    fs::copy_file(fs::path(DV_TEST_MODULE_DIR) / "libdvtestmodule.so", app / "libdvtestmodule.so");
     std::string saved = vgGVariable.appDirectory;
     std::strcpy(vgGVariable.appDirectory, app.c_str());
     VcLibrary lib;
@@ -79,8 +81,8 @@ TEST_F(Library, ModuleLoadsWithTheApplicationDirectoryCurrent) {
 
 TEST_F(Library, EntriesOfOneFileHoldTheirOwnHandles) {
     VcLibrary lib;
-    lib.AddDLL(19, const_cast<char*>("dvtestmodule.dll"));
-    lib.AddDLL(20, const_cast<char*>("dvtestmodule.dll"));
+    lib.AddDLL(19, const_cast<char*>(kTestModule));
+    lib.AddDLL(20, const_cast<char*>(kTestModule));
     EXPECT_NE(lib.GetInstance(19, 0), nullptr);
     EXPECT_EQ(lib.FindDLL(20)->module, nullptr); // loaded on its own first use
     EXPECT_NE(lib.GetInstance(20, 0), nullptr);
@@ -107,14 +109,15 @@ TEST_F(Library, FailedLoadIsTriedAgain) {
     EXPECT_EQ(lib.GetInstance(55, 0), nullptr);
     EXPECT_EQ(lib.GetInstance(55, 0), nullptr);
     EXPECT_EQ(kt::MessageLog::Entries().size(), 2u); // one message per failed call
-    fs::copy_file(fs::path(DV_APP_DIR) / "libdvtestmodule.so", later / "libdvtestmodule.so");
+    fs::copy_file(fs::path(DV_TEST_MODULE_DIR) / "libdvtestmodule.so",
+                  later / "libdvtestmodule.so");
     EXPECT_NE(lib.GetInstance(55, 0), nullptr);
     EXPECT_EQ(kt::MessageLog::Entries().size(), 2u);
 }
 
 TEST_F(Library, RenamingKeepsALoadedModule) {
     VcLibrary lib;
-    lib.AddDLL(43, const_cast<char*>("dvtestmodule.dll"));
+    lib.AddDLL(43, const_cast<char*>(kTestModule));
     dvp::DvModule m = lib.GetInstance(43, 0);
     ASSERT_NE(m, nullptr);
     lib.AddDLL(43, const_cast<char*>("other.dll"));

@@ -104,7 +104,8 @@ protected:
         for (short id : ServedIds()) {
             VcString name = vgGVariable.library.GetInstanceName(id);
             saved_.push_back({id, name.GetString() ? name.GetString() : ""});
-            vgGVariable.library.AddDLL(id, const_cast<char*>("dvtest_contract.dll"));
+            vgGVariable.library.AddDLL(
+                id, const_cast<char*>(DV_TEST_MODULE_DIR "/dvtest_contract.dll"));
         }
         module_ = vgGVariable.library.GetInstance(VD_PLUGIN_PAGEFILTER, 0);
         ASSERT_NE(module_, nullptr);
@@ -187,7 +188,8 @@ TEST_F(LoadEntry, EveryIdCallsItsEntryWithItsArguments) {
 // HWPML is converted into the temporary folder first, and the HWP plug-in
 // loads the converted file.
 TEST_F(LoadEntry, HwpmlIsConvertedThenLoadedByTheHwpPlugin) {
-    vgGVariable.library.AddDLL(VD_PLUGIN_HANGULPORT, const_cast<char*>("dvtest_contract.dll"));
+    vgGVariable.library.AddDLL(VD_PLUGIN_HANGULPORT,
+                               const_cast<char*>(DV_TEST_MODULE_DIR "/dvtest_contract.dll"));
     const std::string path = Fixture("letter.hml");
     VcString p(path.c_str());
     VcFile* doc = nullptr;
@@ -239,7 +241,8 @@ TEST_F(LoadEntry, MemoryLoadsCallTheirEntries) {
         {VD_PLUGIN_PAGEFILTER, "LoadDOCMem", true, kRestricted},
         {200, "LoadDOCMem", true, kRestricted},
     };
-    vgGVariable.library.AddDLL(VD_PLUGIN_HANGULPORT, const_cast<char*>("dvtest_contract.dll"));
+    vgGVariable.library.AddDLL(VD_PLUGIN_HANGULPORT,
+                               const_cast<char*>(DV_TEST_MODULE_DIR "/dvtest_contract.dll"));
     char bytes[] = "held in memory";
     char name[] = "memo.doc";
     for (const Case& c : cases) {

@@ -42,7 +42,7 @@ class MarkupFile : public kt::LoggedTest {
 protected:
     void SetUp() override {
         kt::LoggedTest::SetUp();
-        UseMarkupLibrary("dvtest_markup.dll");
+        UseMarkupLibrary(DV_TEST_MODULE_DIR "/dvtest_markup.dll");
         dvp::DvModule module = vgGVariable.library.GetInstance(3, 0);
         ASSERT_NE(module, nullptr);
         moduleMarks_ =
@@ -57,7 +57,7 @@ protected:
         if (moduleMarks_) {
             EXPECT_EQ(moduleMarks_(), 0) << "markup read back outlived its layers";
         }
-        UseMarkupLibrary("dvtest_markup.dll");
+        UseMarkupLibrary(DV_TEST_MODULE_DIR "/dvtest_markup.dll");
         kt::LoggedTest::TearDown();
     }
 
@@ -523,7 +523,7 @@ TEST_F(MarkupFile, WithoutTheMarkupLibraryLayersAreWrittenWithoutEntities) {
     file.document = &doc_;
     FillTwoLayers(file);
     moduleMarks_ = nullptr; // the stand-in goes
-    UseMarkupLibrary("dvtest_noentry.dll");
+    UseMarkupLibrary(DV_TEST_MODULE_DIR "/dvtest_noentry.dll");
     ASSERT_EQ(file.SaveMarkupFile(), 0);
     std::string text = kt::ReadFile(MarkupPath());
     EXPECT_EQ(text.find("ENTITY_BEGIN"), std::string::npos);

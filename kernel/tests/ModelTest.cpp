@@ -30,8 +30,9 @@ protected:
     void SetUp() override {
         kt::LoggedTest::SetUp();
         for (short id : kReaderIds)
-            vgGVariable.library.AddDLL(id, const_cast<char*>("dvtest_reader.dll"));
-        vgGVariable.library.AddDLL(13, const_cast<char*>("dvtest_noentry.dll"));
+            vgGVariable.library.AddDLL(id,
+                                       const_cast<char*>(DV_TEST_MODULE_DIR "/dvtest_reader.dll"));
+        vgGVariable.library.AddDLL(13, const_cast<char*>(DV_TEST_MODULE_DIR "/dvtest_noentry.dll"));
         dvp::DvModule reader = vgGVariable.library.GetInstance(11, 0);
         ASSERT_NE(reader, nullptr);
         documents_ =
@@ -154,7 +155,7 @@ TEST_F(Model, FailedLoadsLeaveTheOpenDocumentsAlone) {
          "Cannot load the plug-in library [acadport.dll]"},
         {"unknown id", "a.mdv", "box 0 0 0 1 1 1\n", 39, 6, "Cannot load the plug-in library []"},
         {"no entry point", "a.stl", "box 0 0 0 1 1 1\n", 13, 6,
-         "[dvtest_noentry.dll] has no entry point LoadSTL"},
+         "dvtest_noentry.dll] has no entry point LoadSTL"},
         {"error with a document", "a.stp", "result 17\nbox 0 0 0 9 9 9\n", 15, 17, nullptr},
         {"error without a document", "b.stp", "result 1\nnodoc\n", 15, 1, nullptr},
         {"success without a document", "c.stp", "nodoc\n", 15, 0, nullptr},

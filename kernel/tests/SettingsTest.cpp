@@ -365,7 +365,7 @@ TEST_F(Settings, ApplicationDirectoryFileServesUntilTheUserHasOne) {
     // application directory.
     fs::path app = dir_ / "app";
     fs::create_directories(app);
-    fs::copy_file(fs::path(DV_APP_DIR) / "libdvtestmodule.so", app / "libdvtestmodule.so");
+    fs::copy_file(fs::path(DV_TEST_MODULE_DIR) / "libdvtestmodule.so", app / "libdvtestmodule.so");
     dvp::DvModule module = dvp::LoadModule((app / "libdvtestmodule.so").c_str());
     ASSERT_NE(module, nullptr);
     kt::WriteFile(app / "dravelin.ini", "[BLACK_WHITE]\n0\n[MARKUP_WIDTH]\n4\n");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "corvane/VcList.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcObject.h"
 #include "corvane/VcString.h"
 #include "KernelTestSupport.h"
@@ -350,6 +351,29 @@ TEST_F(VcListTest, FindStartsAfterThePosition) {
     EXPECT_EQ(second, list.GetTailPosition());
     EXPECT_EQ(list.Find(&a, second), nullptr);
     EXPECT_EQ(list.Find(&d), nullptr);
+}
+
+TEST_F(VcListTest, WalksTakePointersOrReferencesAndStopWhenAsked) {
+    Fill();
+    list.AddTail(&d);
+    std::vector<int*> pointers;
+    VgForEach<int>(list, [&](int* p) { pointers.push_back(p); });
+    EXPECT_EQ(pointers, (std::vector<int*>{&a, &b, &c, &d}));
+    std::vector<int> values;
+    VgForEach<int>(list, [&](int& v) { values.push_back(v); });
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4}));
+    values.clear();
+    VgForEach<int>(&list, [&](int& v) {
+        values.push_back(v);
+        return v < 2;
+    });
+    EXPECT_EQ(values, (std::vector<int>{1, 2}));
+    values.clear();
+    VgForEachWhere<int>(
+        list, [](int* p) { return p && *p % 2 == 0; }, [&](int& v) { values.push_back(v); });
+    EXPECT_EQ(values, (std::vector<int>{2, 4}));
+    EXPECT_EQ(VgFindIf<int>(list, [](int* p) { return p && *p > 2; }), &c);
+    VgForEach<int>(static_cast<const VcList*>(nullptr), [](int*) { ADD_FAILURE(); });
 }
 
 TEST_F(VcListTest, RemoveAllLeavesElementsAlive) {

@@ -12,7 +12,9 @@
 
 #include "curvanta/ear_clipper.h"
 #include "curvanta/eval_exports.h"
+#include "curvanta/evaluation.h"
 #include "curvanta/memory.h"
+#include "curvanta/projection.h"
 #include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "curvanta/sampling.h"
@@ -20,6 +22,7 @@
 #include "closed_mesh_internal.h"
 #include "record_checks.h"
 #include "scratch.h"
+#include "surface_window.h"
 #include "uv_corrections.h"
 
 namespace curvanta::closed {
@@ -28,6 +31,10 @@ namespace {
 
 using detail::CurveUv;
 using detail::UvRect;
+
+double gap(const VK_POINT& a, const VK_POINT& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 // Length of a step in the parameter plane; a step across most of a closed
 // direction runs the short way round, over the seam.
@@ -94,6 +101,14 @@ std::vector<Uv> VK_NURB_JoinLoopUv(const Call& call, const std::vector<CurveUv>&
         if (best == n) {
             break;
         }
+        // The curve that follows in the loop's own order, where it starts as
+        // near: at a seam a curve on the other side starts as near, but the
+        // loop goes on along this side.
+        const size_t next = order.back() + 1;
+        if (best != next && next < n && !taken[next] && len[next] >= 0.001 * T &&
+            stepLength(call, end, loop[next].kept.front()) <= bestD + 10.0 * VK_POINT_TOL) {
+            best = next;
+        }
         order.push_back(best);
         taken[best] = true;
     }
@@ -150,7 +165,13 @@ bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFac
     double tol, tolU, tolV;
     int flags[4];
     SfCheckBoundary(sf, tol, tolU, tolV, flags);
-    const double tu = call.Lu * 1e-12, tv = call.Lv * 1e-12;
+    // Sides within the projection's reach count as reached: a point of a
+    // curve along a seam that the projection leaves a hair inside would
+    // otherwise decide the seam's side for the curve (the parameters are
+    // model lengths here).
+    const double tu = std::max(call.Lu * 1e-12, 10.0 * VK_POINT_TOL);
+    const double tv = std::max(call.Lv * 1e-12, 10.0 * VK_POINT_TOL);
+    const double snap = 10.0 * VK_POINT_TOL;
     const UvRect R = detail::makeUvRect(sf, flags, tu, tv);
     detail::InquiryGrid grid;
     if (!detail::makeInquiryGrid(sf, 10, grid)) {
@@ -191,6 +212,19 @@ bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFac
                         q.v = call.Lv;
                     } else if (std::fabs(q.v) <= tv) {
                         q.v = 0.0;
+                    }
+                    // On a closed surface, a point whose model point lies on
+                    // the seam is a seam point, however far its parameter is
+                    // off it (near a pole the parameter along the seam's
+                    // circles says little).
+                    VK_POINT S;
+                    if (call.closedU && q.u != 0.0 && q.u != call.Lu &&
+                        VK_NURB_CalcPtNurbSf(sf, 0.0, q.v, 1, 1, &S) == 0 && gap(S, P) <= snap) {
+                        q.u = q.u < 0.5 * call.Lu ? 0.0 : call.Lu;
+                    }
+                    if (call.closedV && q.v != 0.0 && q.v != call.Lv &&
+                        VK_NURB_CalcPtNurbSf(sf, q.u, 0.0, 1, 1, &S) == 0 && gap(S, P) <= snap) {
+                        q.v = q.v < 0.5 * call.Lv ? 0.0 : call.Lv;
                     }
                     loop[c].raw.push_back(q);
                 }
@@ -338,6 +372,21 @@ short VK_NURB_TriangulateCells(Call& call, double** u, double** v, int* lastVert
     }
     const int nv = static_cast<int>(out.u.size());
     const int nt = static_cast<int>(out.t[0].size());
+    // Nothing made, or triangles that lie on one another (an edge used twice
+    // the same way), is no mesh of the face.
+    if (nt == 0) {
+        return 1;
+    }
+    std::unordered_map<std::uint64_t, char> edges;
+    for (int k = 0; k < nt; ++k) {
+        for (int e = 0; e < 3; ++e) {
+            const auto a = static_cast<std::uint32_t>(out.t[e][k]);
+            const auto b = static_cast<std::uint32_t>(out.t[(e + 1) % 3][k]);
+            if (!edges.emplace((std::uint64_t{a} << 32) | b, 1).second) {
+                return 1;
+            }
+        }
+    }
     double* us = Alloc1DReal(std::max(nv, 1) - 1, pool);
     double* vs = Alloc1DReal(std::max(nv, 1) - 1, pool);
     int* ts[3];
@@ -364,10 +413,100 @@ short VK_NURB_TriangulateCells(Call& call, double** u, double** v, int* lastVert
     return 0;
 }
 
+VK_POINT pointAt(const VK_CURVE* cv, double f) {
+    const double a = cv->knots->data[cv->degree];
+    const double b = cv->knots->data[cv->knots->last - cv->degree];
+    VK_POINT P{};
+    VK_NURB_CvPoint(cv, a + f * (b - a), f >= 1.0 ? 2 : 1, &P);
+    return P;
+}
+
+// Whether the loop runs back along a where it runs along b: the two meet
+// end to start both ways and a's middle lies on b.
+bool runsBack(const VK_CURVE* a, const VK_CURVE* b, double tol) {
+    if (!(gap(pointAt(a, 0.0), pointAt(a, 0.5)) > 10.0 * tol) ||
+        gap(pointAt(a, 0.0), pointAt(b, 1.0)) > tol ||
+        gap(pointAt(a, 1.0), pointAt(b, 0.0)) > tol) {
+        return false;
+    }
+    double t;
+    VK_POINT foot;
+    short found;
+    const VK_POINT M = pointAt(a, 0.5);
+    return VK_NURB_ProjectPtCvGlobal(b, M, -1.0, 1e-3 * tol, 1e-12, nullptr, &t, &foot, &found,
+                                     nullptr) == 0 &&
+           gap(foot, M) <= tol;
+}
+
+// A face cut open along a seam of its own (its loop runs along a curve and
+// back along it) on a surface closed across it, where the surface's own seam
+// lies elsewhere: the surface's range is moved to start at the face's seam,
+// as the cell stages expect. Faces of periodic surfaces written by other
+// programs come so.
+bool alignSeams(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastFace,
+                const int* lastOuterCurve, const int* lastInnerLoop, int* const* lastInnerCurve,
+                double tol) {
+    const bool closed[2] = {VK_Util_IsSfClosed(sf, 1) == 1, VK_Util_IsSfClosed(sf, 2) == 1};
+    if (!closed[0] && !closed[1]) {
+        return true;
+    }
+    double range[4];
+    VK_Util_GetSfParamRange(sf, &range[0], &range[1], &range[2], &range[3]);
+    detail::InquiryGrid grid;
+    if (!detail::makeInquiryGrid(sf, 10, grid)) {
+        return false;
+    }
+    const detail::GridView view = grid.view();
+    double seam[2] = {DBL_MAX, DBL_MAX};
+    for (int f = 0; f <= lastFace; ++f) {
+        const int loopsOfFace = 1 + (inner && lastInnerLoop ? lastInnerLoop[f] + 1 : 0);
+        for (int l = 0; l < loopsOfFace; ++l) {
+            VK_CURVE** curves = l == 0 ? outer[f] : inner[f][l - 1];
+            const int last = l == 0 ? lastOuterCurve[f] : lastInnerCurve[f][l - 1];
+            for (int i = 0; curves && i <= last; ++i) {
+                for (int j = i + 1; j <= last; ++j) {
+                    if (!detail::curveSizesOk(curves[i]) || !detail::curveSizesOk(curves[j]) ||
+                        !runsBack(curves[i], curves[j], tol)) {
+                        continue;
+                    }
+                    // The seam's parameter: the same at three points of it,
+                    // away from the ends of the range.
+                    detail::Uv q[3];
+                    bool projected = true;
+                    for (int k = 0; k < 3; ++k) {
+                        projected = projected && detail::projectFromGrid(
+                                                     sf, view, pointAt(curves[i], 0.25 * (k + 1)),
+                                                     VK_POINT_TOL, 0.001, &q[k]);
+                    }
+                    for (int d = 0; projected && d < 2; ++d) {
+                        const double a = range[2 * d], b = range[2 * d + 1], e = 1e-6 * (b - a);
+                        const double x[3] = {d == 0 ? q[0].u : q[0].v, d == 0 ? q[1].u : q[1].v,
+                                             d == 0 ? q[2].u : q[2].v};
+                        if (closed[d] && seam[d] == DBL_MAX && x[1] > a + e && x[1] < b - e &&
+                            std::fabs(x[0] - x[1]) <= e && std::fabs(x[2] - x[1]) <= e) {
+                            seam[d] = x[1];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (int d = 0; d < 2; ++d) {
+        if (seam[d] != DBL_MAX && !detail::moveSurfaceWindow(sf, d == 0 ? 1 : 2, seam[d])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 short tessellate(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastFace,
                  int* lastOuterCurve, int* lastInnerLoop, int** lastInnerCurve, double chordTol,
                  double sideTol, double** u, double** v, int* lastVertex, int** tri0, int** tri1,
                  int** tri2, int* lastTriangle, vk_mem* pool) {
+    if (!alignSeams(sf, outer, inner, lastFace, lastOuterCurve, lastInnerLoop, lastInnerCurve,
+                    chordTol)) {
+        return 1;
+    }
     Call call;
     call.sf = sf;
     call.closedU = VK_Util_IsSfClosed(sf, 1) == 1;

@@ -94,6 +94,17 @@ short ClassifyRectLoop(const Loop& loop, const Rect& r, double eps);
 short ClassifyRectRegion(const Region& region, const Rect& r, double eps);
 short ClassifyRect(const std::vector<Region>& regions, const Rect& r, double eps);
 
+// The curves of every loop, per region: the outer loop first, then the
+// holes.
+using LoopCurves = std::vector<std::vector<std::vector<VK_CURVE*>>>;
+// Stage 2, before the loops are sampled: loops outside the parameter range
+// moved by whole periods of a closed surface, the surface's range moved
+// onto theirs where they span another period (the surface is changed in
+// place); moved curves are copies from the pool. False, with a message
+// traced, when a loop cannot be brought into the range.
+bool BringLoopsIntoRange(VK_SURFACE* sf, LoopCurves& loops, double chordTol, double paramTol,
+                         vk_mem* pool);
+
 // Stage 4: reparametrises the surface onto [0, Au] x [0, Av] and builds the
 // grid and its vertices.
 bool BuildParamGrid(Call& call, VK_SURFACE* surface, double cellTol);

@@ -533,27 +533,45 @@ short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int la
     if (!validSurface(sf) || lastRegion < 0 || !outer || !lastOuterCurve) {
         return 1;
     }
+    auto curvesOf = [](VK_CURVE** curves, int last, std::vector<VK_CURVE*>& out) {
+        if (last < 0 || !curves) {
+            return false;
+        }
+        out.assign(curves, curves + last + 1);
+        return std::all_of(out.begin(), out.end(), validCurve);
+    };
+    LoopCurves loops(lastRegion + 1);
+    for (int r = 0; r <= lastRegion; ++r) {
+        loops[r].emplace_back();
+        if (!curvesOf(outer[r], lastOuterCurve[r], loops[r].back())) {
+            return 1;
+        }
+        const int holes = lastInnerLoop ? lastInnerLoop[r] : -1;
+        for (int l = 0; l <= holes; ++l) {
+            loops[r].emplace_back();
+            if (!inner || !inner[r] || !lastInnerCurve ||
+                !curvesOf(inner[r][l], lastInnerCurve[r][l], loops[r].back())) {
+                return 1;
+            }
+        }
+    }
+    curvanta::detail::ScratchPool scratch;
+    if (!BringLoopsIntoRange(sf, loops, chordTol, paramTol, scratch)) {
+        return 1;
+    }
     Call call;
     Domain D;
     double su, sv;
     if (!scale(call, sf, paramTol, &D, &su, &sv)) {
         return 1;
     }
-    curvanta::detail::ScratchPool scratch;
     LoopMaker maker{&call.size, sf, D, chordTol, paramTol, scratch};
     std::vector<std::vector<Polyline>> lines(lastRegion + 1);
     for (int r = 0; r <= lastRegion; ++r) {
-        const int lastCurve = lastOuterCurve[r];
-        if (lastCurve < 0 || !outer[r]) {
-            return 1;
-        }
-        for (int c = 0; c <= lastCurve; ++c) {
-            if (!validCurve(outer[r][c])) {
-                return 1;
-            }
-        }
+        std::vector<VK_CURVE*>& curves = loops[r][0];
+        const int lastCurve = static_cast<int>(curves.size()) - 1;
         Polyline loop;
-        if (!maker.outer(outer[r], lastCurve, loop)) {
+        if (!maker.outer(curves.data(), lastCurve, loop)) {
             return 1;
         }
         if (signedArea(loop.u, loop.v) < 0.0) {
@@ -563,7 +581,7 @@ short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int la
             for (int c = 0; c <= lastCurve; ++c) {
                 reversed[c] = AllocCvStruct(scratch);
                 if (!reversed[c] ||
-                    VK_NURB_ReverseCv(outer[r][lastCurve - c], reversed[c], scratch) != 0) {
+                    VK_NURB_ReverseCv(curves[lastCurve - c], reversed[c], scratch) != 0) {
                     return 1;
                 }
             }
@@ -574,19 +592,9 @@ short tessTrimCore(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int la
         }
         cleanOuter(loop, D, paramTol);
         lines[r].push_back(std::move(loop));
-        const int holes = lastInnerLoop ? lastInnerLoop[r] : -1;
-        for (int l = 0; l <= holes; ++l) {
-            const int last = lastInnerCurve[r][l];
-            if (last < 0 || !inner || !inner[r] || !inner[r][l]) {
-                return 1;
-            }
-            for (int c = 0; c <= last; ++c) {
-                if (!validCurve(inner[r][l][c])) {
-                    return 1;
-                }
-            }
+        for (size_t l = 1; l < loops[r].size(); ++l) {
             Polyline hole;
-            if (!maker.inner(inner[r][l], last, hole)) {
+            if (!maker.inner(loops[r][l].data(), static_cast<int>(loops[r][l].size()) - 1, hole)) {
                 return 1;
             }
             lines[r].push_back(std::move(hole));

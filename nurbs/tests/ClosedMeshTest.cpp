@@ -68,6 +68,33 @@ std::vector<ClosedFace> closedFaces() {
                                       makeArc(O, X, Y, Rt + rt, 2 * M_PI, 0, pool),
                                       makeArc({Rt, 0, 0}, X, Z, rt, 2 * M_PI, 0, pool)};
     };
+    auto bandAt = [=](double a) {
+        return [=](VK_SURFACE*, vk_mem* pool) {
+            const VK_POINT S = {R * std::cos(a), R * std::sin(a), 0};
+            return std::vector<VK_CURVE*>{makeArc(O, X, Y, R, a, a + 2 * M_PI, pool),
+                                          makeLine(S, {S.x, S.y, H}, pool),
+                                          makeArc({0, 0, H}, X, Y, R, a + 2 * M_PI, a, pool),
+                                          makeLine({S.x, S.y, H}, S, pool)};
+        };
+    };
+    auto sphereAt = [=](double a) {
+        return [=](VK_SURFACE*, vk_mem* pool) {
+            const VK_POINT M = {std::cos(a), std::sin(a), 0};
+            return std::vector<VK_CURVE*>{makeArc(O, M, Z, Rs, -M_PI / 2, M_PI / 2, pool),
+                                          makeArc(O, M, Z, Rs, M_PI / 2, -M_PI / 2, pool)};
+        };
+    };
+    auto torusAt = [=](double a, double b) {
+        return [=](VK_SURFACE*, vk_mem* pool) {
+            const VK_POINT M = {std::cos(a), std::sin(a), 0};
+            const VK_POINT C = {Rt * M.x, Rt * M.y, 0};
+            const double zb = rt * std::sin(b), rb = Rt + rt * std::cos(b);
+            return std::vector<VK_CURVE*>{makeArc({0, 0, zb}, X, Y, rb, a, a + 2 * M_PI, pool),
+                                          makeArc(C, M, Z, rt, b, b + 2 * M_PI, pool),
+                                          makeArc({0, 0, zb}, X, Y, rb, a + 2 * M_PI, a, pool),
+                                          makeArc(C, M, Z, rt, b + 2 * M_PI, b, pool)};
+        };
+    };
     // The outer loop and holes cut along the given ellipses (clockwise).
     auto with = [](auto outer, std::vector<Ellipse> holes) {
         return [=](VK_SURFACE* sf, vk_mem* pool) {
@@ -94,6 +121,13 @@ std::vector<ClosedFace> closedFaces() {
          {{0.4, 0.5, 0.1, 0.12}, {0.0, 0.55, 0.08, 0.1}}},
         {"torus", "torus", with(torus, {}), {}},
         {"torus_holes", "torus", with(torus, {plain, corner}), {plain, corner}},
+        // The same faces with their seam edges a quarter turn away from the
+        // surface's own seam (files written for periodic surfaces give that).
+        {"cylinder_seam_elsewhere", "cylinder", with(bandAt(M_PI / 2), {}), {}},
+        {"sphere_seam_elsewhere", "sphere", with(sphereAt(M_PI / 2), {}), {}},
+        {"torus_seam_elsewhere", "torus", with(torusAt(M_PI / 2, M_PI / 3), {}), {}},
+        {"torus_seam_elsewhere_in_v", "torus", with(torusAt(0, M_PI / 3), {}), {}},
+        {"torus_seam_elsewhere_below", "torus", with(torusAt(0, -M_PI / 3), {}), {}},
     };
     // The sphere below a cap about the north pole: the seam meridian up to
     // the cap's circle, the circle backwards, and down again.
@@ -215,6 +249,14 @@ void checkClosedFace(const ClosedFace& face, double tol) {
         }
         return r;
     };
+    // No two triangles overlap: an edge is used at most once each way.
+    std::map<std::pair<int, int>, int> directed;
+    for (const auto& t : m.tris) {
+        for (int k = 0; k < 3; ++k) {
+            const std::pair<int, int> e(t[k], t[(k + 1) % 3]);
+            EXPECT_EQ(++directed[e], 1) << "edge " << e.first << "-" << e.second;
+        }
+    }
     double meshArea = 0.0, worst = 0.0;
     for (const auto& t : m.tris) {
         double uu[3], vv[3];

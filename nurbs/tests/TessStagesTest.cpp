@@ -3,6 +3,7 @@
 // ways a meshing call fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "curvanta/flatness.h"
 #include "curvanta/records.h"
 #include "TessFixtures.h"
+#include "dvtestkit/TraceCapture.h"
 
 using namespace curvanta_test;
 
@@ -350,6 +352,55 @@ TEST(TrimmedSurfaceMesher, RefusesSurfacesThatCannotBeEvaluated) {
             fc.loops[1][0]->knots->data[1] = 2.0;
         }
         EXPECT_EQ(meshFace(sf, fc, 0.05, 0.05).status, 1) << where;
+    }
+}
+
+// A loop that runs outside the parameter range would be clamped into it and
+// lose that part of the face: on a surface closed in that direction it is
+// moved by whole periods into the range; otherwise the face is refused with
+// a message.
+TEST(TrimmedSurfaceMesher, LoopsOutsideTheParameterRange) {
+    const TestSurface plane = testSurfaces()[0], cylinder = testSurfaces()[1];
+    const Polygon square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto box = [](double u0, double u1, double v0, double v1, bool clockwise) {
+        Polygon p = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        if (clockwise) {
+            std::reverse(p.begin(), p.end());
+        }
+        return p;
+    };
+    struct Case {
+        const char* name;
+        const TestSurface* surface;
+        std::vector<Polygon> loops;
+        const char* message; // null: meshes
+    };
+    const std::vector<Case> refused = {
+        {"outer beyond u0", &plane, {box(-0.4, 0.6, 0.0, 1.0, false)}, "surface's u range"},
+        {"outer beyond v1", &plane, {box(0.2, 0.6, 0.5, 1.3, false)}, "surface's v range"},
+        {"hole beyond u1", &plane, {square, box(0.8, 1.2, 0.4, 0.6, true)}, "u range"},
+        {"hole across the seam",
+         &cylinder,
+         {square, box(0.9, 1.1, 0.4, 0.6, true)},
+         "across its seam"},
+    };
+    for (const Case& c : refused) {
+        dvtest::TraceCapture trace;
+        EXPECT_EQ(meshPolygons(*c.surface, c.loops, 0.02, 0.02).status, 1) << c.name;
+        EXPECT_TRUE(trace.Has(c.message)) << c.name << ": " << trace.Text();
+    }
+    // One period on, the face is the same face.
+    for (const double periods : {1.0, -2.0}) {
+        dvtest::TraceCapture trace;
+        const MeshResult here =
+            meshPolygons(cylinder, {box(0.1, 0.6, 0.2, 0.8, false)}, 0.02, 0.02);
+        const MeshResult there = meshPolygons(
+            cylinder, {box(0.1 + periods, 0.6 + periods, 0.2, 0.8, false)}, 0.02, 0.02);
+        ASSERT_EQ(here.status, 0);
+        ASSERT_EQ(there.status, 0) << periods;
+        EXPECT_NEAR(uvArea(there), uvArea(here), 1e-9 * uvArea(here)) << periods;
+        EXPECT_EQ(there.tris.size(), here.tris.size()) << periods;
+        EXPECT_TRUE(trace.Lines().empty()) << trace.Text();
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "dvplatform/DvError.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvSafeFile.h"
 
 namespace dvp {
 
@@ -191,31 +192,17 @@ bool Save(const std::vector<Key>& keys) {
             }
         }
     }
-    // Written aside under a name of its own and renamed over the old file, so
-    // a failed write never leaves a cut store behind and a reader sees the
-    // old store or the new one, whole.
-    std::string file = KeyStoreFile();
-    std::string temp = file + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetLastErrorCode(ErrorCodeFromErrno(errno));
-        return false;
-    }
-    std::string text = out.str();
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += ok ? size_t(n) : 0;
-    }
-    ok = ok && fsync(fd) == 0;
-    const int error = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
-        SetLastErrorCode(ErrorCodeFromErrno(ok ? errno : error));
-        std::remove(temp.c_str());
+    // Written aside and renamed over the old file, so a failed write never
+    // leaves a cut store behind and a reader sees the old store or the new
+    // one, whole. The store is the user's own: a new one is private.
+    const std::string text = out.str();
+    SafeFile file(KeyStoreFile().c_str(), 0600);
+    std::FILE* f = file.Stream();
+    const bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int writeError = errno;
+    if (!written || !file.Commit()) {
+        const int err = !written && file.IsOpen() ? writeError : file.ErrorNumber();
+        SetLastErrorCode(ErrorCodeFromErrno(err ? err : EACCES));
         return false;
     }
     return true;

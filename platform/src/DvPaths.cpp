@@ -59,7 +59,11 @@ bool MakeDirectories(const std::string& path, unsigned mode) {
         }
     }
     struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    // Something else stands where the folder should be.
+    SetLastErrorCode(ErrorCodeFromErrno(ENOTDIR));
+    return false;
 }
 
 bool IsPrivateDirectory(const std::string& dir) {

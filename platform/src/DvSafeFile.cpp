@@ -57,7 +57,8 @@ std::string ErrnoText(int err) {
 
 } // namespace
 
-SafeFile::SafeFile(const char* target) : given_(target ? target : "") {
+SafeFile::SafeFile(const char* target, int newFileMode)
+    : given_(target ? target : ""), newFileMode_(newFileMode) {
     if (given_.empty()) {
         Fail(SaveProblem::CannotCreate, "no file name was given");
         return;
@@ -92,6 +93,7 @@ SafeFile::SafeFile(const char* target) : given_(target ? target : "") {
     name.push_back('\0');
     fd_ = mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
+        errno_ = errno;
         Fail(SaveProblem::CannotCreate,
              "no file can be created in its folder (" + ErrnoText(errno) + ")");
         return;
@@ -171,7 +173,8 @@ bool SafeFile::Commit() {
             (void)chmod(temp_.c_str(), st.st_mode & 07777);
         } else {
             // Some file systems keep no permissions; the file is still good.
-            (void)chmod(temp_.c_str(), 0666 & ~CurrentUmask());
+            (void)chmod(temp_.c_str(),
+                        newFileMode_ >= 0 ? mode_t(newFileMode_) : 0666 & ~CurrentUmask());
         }
         ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
         if (!ok)
@@ -179,6 +182,7 @@ bool SafeFile::Commit() {
     }
     if (!ok) {
         unlink(temp_.c_str());
+        errno_ = err ? err : EIO;
         Fail(SaveProblem::WriteFailed, "the file could not be written (" +
                                            ErrnoText(err ? err : EIO) +
                                            "); the earlier file is unchanged");

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "dvplatform/DvError.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,6 +131,26 @@ TEST_F(KeyStore, UnwritableStoreIsReported) {
     // A file where the configuration folder should be.
     std::ofstream(dir_ / "dravelin") << "x";
     EXPECT_FALSE(dvp::WriteKeyString(dvp::KeyRoot::LocalMachine, kEnv, "A", "one"));
+    EXPECT_NE(dvp::LastErrorCode(), 0u);
+}
+
+TEST_F(KeyStore, ANewStoreIsPrivateAndAProtectedOneStaysAsItIs) {
+    ASSERT_TRUE(dvp::WriteKeyString(dvp::KeyRoot::CurrentUser, kEnv, "A", "one"));
+    struct stat st;
+    ASSERT_EQ(stat(dvp::KeyStoreFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Saving leaves nothing beside the store.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "dravelin"), fs::directory_iterator()), 2)
+        << "the store and its lock";
+
+    // A store the user protected is not replaced.
+    ASSERT_EQ(chmod(dvp::KeyStoreFile().c_str(), 0400), 0);
+    if (access(dvp::KeyStoreFile().c_str(), W_OK) != 0) { // root may write anyway
+        EXPECT_FALSE(dvp::WriteKeyString(dvp::KeyRoot::CurrentUser, kEnv, "A", "two"));
+        std::string s;
+        ASSERT_TRUE(dvp::ReadKeyString(dvp::KeyRoot::CurrentUser, kEnv, "A", s));
+        EXPECT_EQ(s, "one");
+    }
 }
 
 } // namespace

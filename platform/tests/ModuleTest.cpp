@@ -12,22 +12,31 @@ using AnswerFunc = int (*)();
 
 TEST(Module, DllNameFindsTheTargetInTheApplicationDirectory) {
     std::string before = dvp::CurrentDirectory();
-    for (const char* name : {"dvtestmodule.dll", "DvTestModule.DLL", "libdvtestmodule.so"}) {
+    for (const char* name : {"textpack.dll", "TextPack.DLL", "libtextpack.so"}) {
         SCOPED_TRACE(name);
         dvp::DvModule m = dvp::LoadModule(name);
         ASSERT_NE(m, nullptr) << dvp::ModuleLoadError();
-        auto answer = reinterpret_cast<AnswerFunc>(dvp::ModuleSymbol(m, "DvTestModuleAnswer"));
-        ASSERT_NE(answer, nullptr);
-        EXPECT_EQ(answer(), 42);
+        EXPECT_NE(dvp::ModuleSymbol(m, "DvStringTable"), nullptr);
         EXPECT_EQ(dvp::ModuleSymbol(m, "NoSuchEntry"), nullptr);
-        EXPECT_EQ(dvp::ModuleFileName(m), std::string(DV_APP_DIR) + "/libdvtestmodule.so");
+        EXPECT_EQ(dvp::ModuleFileName(m), std::string(DV_APP_DIR) + "/libtextpack.so");
         EXPECT_TRUE(dvp::FreeModule(m));
     }
+    // The tests' own module is not in the application directory: by its
+    // path it loads, by its bare name not.
+    EXPECT_EQ(dvp::LoadModule("dvtestmodule.dll"), nullptr);
+    const std::string path = std::string(DV_TEST_MODULE_DIR) + "/DvTestModule.DLL";
+    dvp::DvModule m = dvp::LoadModule(path.c_str());
+    ASSERT_NE(m, nullptr) << dvp::ModuleLoadError();
+    auto answer = reinterpret_cast<AnswerFunc>(dvp::ModuleSymbol(m, "DvTestModuleAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(dvp::ModuleFileName(m), std::string(DV_TEST_MODULE_DIR) + "/libdvtestmodule.so");
+    EXPECT_TRUE(dvp::FreeModule(m));
     EXPECT_EQ(dvp::CurrentDirectory(), before);
 }
 
 TEST(Module, PathWithBackslashesIsUsedAsAPath) {
-    std::string path = std::string(DV_APP_DIR) + "\\dvtestmodule.dll";
+    std::string path = std::string(DV_TEST_MODULE_DIR) + "\\dvtestmodule.dll";
     dvp::DvModule m = dvp::LoadModule(path.c_str());
     ASSERT_NE(m, nullptr);
     dvp::FreeModule(m);
@@ -51,7 +60,7 @@ TEST(Module, FileNamesOfProgramAndAddress) {
 }
 
 TEST(Resource, LoadStringCopiesAndCuts) {
-    dvp::DvModule m = dvp::LoadModule("dvtestmodule.dll");
+    dvp::DvModule m = dvp::LoadModule(DV_TEST_MODULE_DIR "/dvtestmodule.dll");
     ASSERT_NE(m, nullptr);
     char buf[512];
     EXPECT_EQ(dvp::LoadString(m, 2, buf, sizeof buf), 6);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,21 @@ TEST(LittleEndian, FieldsHaveTheirByteLayout) {
     dvp::AppendLE(bytes, std::uint16_t{273});
     dvp::AppendLE(bytes, std::int64_t{-1});
     EXPECT_EQ(bytes, std::string("\x11\x01") + std::string(8, '\xff'));
+
+    const unsigned char big[4] = {0x00, 0x00, 0x7F, 0xFF};
+    EXPECT_EQ(dvp::LoadBE<std::uint32_t>(big), 0x7FFFu);
+    EXPECT_EQ(dvp::LoadLE<std::uint32_t>(big), 0xFF7F0000u);
+}
+
+TEST(LittleEndian, StreamsReadFieldsAndTellWhatIsLeft) {
+    std::istringstream in(std::string("\x2A\x00\x00\x00\x01", 5));
+    EXPECT_EQ(dvp::BytesLeft(in), 5);
+    std::uint32_t v = 0;
+    EXPECT_TRUE(dvp::ReadLE(in, v));
+    EXPECT_EQ(v, 42u);
+    EXPECT_EQ(dvp::BytesLeft(in), 1);
+    EXPECT_FALSE(dvp::ReadLE(in, v)) << "one byte is no field";
+    EXPECT_EQ(v, 42u);
 }
 
 } // namespace

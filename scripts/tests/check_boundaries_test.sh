@@ -4,14 +4,7 @@
 # it with that rule's reason and names the planted file.
 set -u
 check="$(cd "$(dirname "$0")/.." && pwd)/check-boundaries.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/testlib.sh"
 
 # A tree that keeps every rule: a program header with its guard, a view
 # file through its host, a reader that runs nothing.

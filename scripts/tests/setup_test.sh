@@ -4,14 +4,7 @@
 # install, and installs exactly the missing packages as root.
 set -eu
 setup="$(cd "$(dirname "$0")/.." && pwd)/setup.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/testlib.sh"
 
 # stubs DIR MISSING_PACKAGE UID SUDO_WORKS LOCALE_PRESENT
 stubs() {

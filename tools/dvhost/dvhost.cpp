@@ -9,7 +9,9 @@
 //
 // Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
 // by the plug-in library LIBRARY of the application directory (a name such
-// as "dvtest_reader.dll"), so a reader can be tried under another id.
+// as "neutralis.dll"), so a reader can be tried under another id; after
+// "--modules DIR" a library that DIR holds (the tests' own modules) is taken
+// from there instead.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -23,14 +25,17 @@
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
+#include "dvplatform/DvModule.h"
 #include "Commands.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: dvhost [--plugin ID=LIBRARY]... type FILE | load FILE | save "
-                         "FILE OUT | draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] "
-                         "[--mode N]\n");
+    std::fprintf(
+        stderr,
+        "usage: dvhost [--modules DIR] [--plugin ID=LIBRARY]... type FILE | load FILE | save "
+        "FILE OUT | draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] "
+        "[--mode N]\n");
     return 2;
 }
 
@@ -103,7 +108,7 @@ constexpr Command kCommands[] = {
 // "ID=LIBRARY": the library's bare file name, found in the application
 // directory as every plug-in is; a name with a folder in it (either
 // separator) is refused.
-bool AddPlugin(const char* spec) {
+bool AddPlugin(const char* spec, const std::string& modules) {
     const char* eq = std::strchr(spec, '=');
     if (!eq || eq == spec || !eq[1] || std::strpbrk(eq + 1, "/\\"))
         return false;
@@ -112,6 +117,8 @@ bool AddPlugin(const char* spec) {
     if (end != eq || id < 0 || id > 32767)
         return false;
     std::string name(eq + 1);
+    if (!modules.empty() && !dvp::ResolveModuleName((modules + "/" + name).c_str()).empty())
+        name = modules + "/" + name;
     vgGVariable.library.AddDLL(static_cast<short>(id), name.data());
     return true;
 }
@@ -135,8 +142,13 @@ int main(int argc, char** argv) {
     vgGVariable.messageMode = 1; // no user interface: messages go to stderr
     VgTraceFunc = TraceToStderr;
     int at = 1;
+    std::string modules;
+    if (at + 1 < argc && std::strcmp(argv[at], "--modules") == 0) {
+        modules = argv[at + 1];
+        at += 2;
+    }
     while (at + 1 < argc && std::strcmp(argv[at], "--plugin") == 0) {
-        if (!AddPlugin(argv[at + 1])) {
+        if (!AddPlugin(argv[at + 1], modules)) {
             std::fprintf(stderr, "dvhost: bad plug-in %s (want ID=LIBRARY)\n", argv[at + 1]);
             return 2;
         }

@@ -1,12 +1,14 @@
 #!/bin/sh
 # dvhost save through the kernel tests' reader plug-in (served under the IGES
-# reader's id): save-test.sh DVHOST FOLDER CASE
+# reader's id from the tests' module folder):
+#   save-test.sh DVHOST FOLDER CASE TEST-MODULE-FOLDER
 set -u
 dvhost=$1
+modules=$4
 dir=$2/dvhost-save-$3-$$
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 printf 'box 0 0 0 10 20 30\nbox -5 0 0 1 1 1\n' > "$dir/in.igs"
-run() { "$dvhost" --plugin 11=dvtest_reader.dll save "$@" 2> "$dir/err"; }
+run() { "$dvhost" --modules "$modules" --plugin 11=dvtest_reader.dll save "$@" 2> "$dir/err"; }
 fail() { echo "$3: $1 (exit $2)"; cat "$dir/err"; exit 1; }
 
 case $3 in

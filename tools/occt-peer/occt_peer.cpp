@@ -9,7 +9,17 @@
 // with the points at the start and end of the edge's curve, and last
 //   check=faces=F shells=H solids=S valid=V
 // with the faces, shells and solids of the transferred shapes and V 1 when
-// Open CASCADE's shape checker finds the whole shape valid, else 0. Exit 0
+// Open CASCADE's shape checker finds the whole shape valid, else 0. After
+// it, for an IGES file, one line per string of each general note (212) in
+// the order of the file:
+//   note=X Y Z WIDTH HEIGHT ANGLE
+// (its start point, box width and height, and rotation in radians), one line
+// per edge with the kind of its curve and its box:
+//   curve=KIND X0 Y0 Z0 X1 Y1 Z1
+// (KIND line, circle or other), and last what Open CASCADE's check of the
+// file's entities reports:
+//   loadcheck=fails=F warnings=W
+// Exit 0
 // when the file was read, 1 when it was not, 2 on wrong use.
 // occt-peer --edge-box FILE: the same, but the box also holds every edge's
 // own 3D curve. Open CASCADE boxes a face by its surface over the face's
@@ -26,7 +36,12 @@
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
+#include <GeomAbs_CurveType.hxx>
 #include <IGESData_IGESEntity.hxx>
+#include <IGESDimen_GeneralNote.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_CheckTool.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -52,6 +67,50 @@ bool HasExtension(std::string path, const char* ext) {
     const std::string tail = ext;
     return path.size() >= tail.size() &&
            path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The notes, the edges' curves and the entity check of an IGES file.
+void ReportIges(const Handle(Interface_InterfaceModel) & model, XSControl_Reader& reader,
+                int shapes) {
+    const int count = model.IsNull() ? 0 : model->NbEntities();
+    for (int i = 1; i <= count; ++i) {
+        Handle(IGESDimen_GeneralNote) note =
+            Handle(IGESDimen_GeneralNote)::DownCast(model->Value(i));
+        if (note.IsNull())
+            continue;
+        for (int k = 1; k <= note->NbStrings(); ++k) {
+            const gp_Pnt p = note->StartPoint(k);
+            std::printf("note=%.17g %.17g %.17g %.17g %.17g %.17g\n", p.X(), p.Y(), p.Z(),
+                        note->BoxWidth(k), note->BoxHeight(k), note->RotationAngle(k));
+        }
+    }
+    for (int s = 1; s <= shapes; ++s) {
+        for (TopExp_Explorer e(reader.Shape(s), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            const GeomAbs_CurveType type = BRepAdaptor_Curve(edge).GetType();
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(edge, box, Standard_False, Standard_False);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            std::printf("curve=%s %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                        type == GeomAbs_Line     ? "line"
+                        : type == GeomAbs_Circle ? "circle"
+                                                 : "other",
+                        x0, y0, z0, x1, y1, z1);
+        }
+    }
+    int fails = 0, warnings = 0;
+    if (!model.IsNull()) {
+        Interface_CheckTool tool(model);
+        Interface_CheckIterator checks = tool.CompleteCheckList();
+        for (checks.Start(); checks.More(); checks.Next()) {
+            fails += checks.Value()->NbFails();
+            warnings += checks.Value()->NbWarnings();
+        }
+    }
+    std::printf("loadcheck=fails=%d warnings=%d\n", fails, warnings);
 }
 
 int Run(const char* path, bool edgeBox) {
@@ -131,6 +190,8 @@ int Run(const char* path, bool edgeBox) {
     }
     std::printf("check=faces=%d shells=%d solids=%d valid=%d\n", faces, shells, solids,
                 valid ? 1 : 0);
+    if (!step)
+        ReportIges(model, reader, shapes);
     return 0;
 }
 

@@ -43,16 +43,19 @@ constexpr std::pair<unsigned, unsigned> k3DColumn[] = {
 constexpr std::pair<unsigned, unsigned> k2DColumn[] = {
     {32835, 62768}, {32836, 62769}, {32810, 62764}, {32818, 62766}};
 
-bool Among(short type, std::initializer_list<short> types) {
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 bool Is3DType(short t) {
-    return Among(t, {1, 2, 3, 21, 22, 27, 45, 46, 47, 48, 50, 52, 53, 86, 87, 88, 89, 95, 98});
+    return VdTypeIn(t, {VD_DOC_IGES, VD_DOC_STEP, VD_DOC_STL, VD_DOC_UG, VD_DOC_PARASOLID,
+                        VD_DOC_VRML, VD_DOC_SOLIDWORKS, VD_DOC_RAW, VD_DOC_MODEL_53, VD_DOC_DVM,
+                        VD_DOC_IDEAS_IDI}) ||
+           VdTypeBetween(t, VD_DOC_OBJ, VD_DOC_3DS) ||
+           VdTypeBetween(t, VD_DOC_VDA, VD_DOC_INVENTOR);
 }
 
 bool Is2DType(short t) {
-    return Among(t, {9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 43, 51, 67, 90, 96, 97});
+    return VdTypeIn(t, {VD_DOC_DXF, VD_DOC_DXF_AC1009, VD_DOC_DWF, VD_DOC_SOLIDWORKS_DRAWING,
+                        VD_DOC_CGM, VD_DOC_INVENTOR_DRAWING, VD_DOC_IDEAS_ASCII,
+                        VD_DOC_IDEAS_DRAWING}) ||
+           VdTypeBetween(t, VD_DOC_DXF_AC1012, VD_DOC_HPGL);
 }
 
 // The kind a right-column button takes from its command.
@@ -277,7 +280,8 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     } else if (result == 0 && doc) {
         if (model.files.GetSize() == 1) {
             bool hide = model.IsDocFile() || model.IsImageFile() || model.Is2DFile() ||
-                        Among(model.fileType, {49, 66, 70, 72});
+                        VdTypeIn(model.fileType,
+                                 {VD_DOC_MEDIA, VD_DOC_HTML, VD_DOC_POSTSCRIPT, VD_DOC_PAGED_72});
             workspaceShown = hide ? 0 : 1;
             SetUpForDocument(noButtons);
         }
@@ -372,7 +376,7 @@ void VcChildFrame::DeleteButtons() {
 
 short VcChildFrame::CreateToolButtons(short type, short noButtons) {
     DeleteButtons();
-    if (type == 49 || type == 66 || noButtons) {
+    if (type == VD_DOC_MEDIA || type == VD_DOC_HTML || noButtons) {
         ShowToolButtons(dvui::SW_HIDE);
         ShowViewButtons(dvui::SW_HIDE);
         Relayout();
@@ -398,7 +402,7 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
     const bool manyPages = model.pageCount > 1;
     bool hidden = false;
     AddButton(false, 0, ID_WORKSPACE_TOGGLE, 61616, nullptr, 169);
-    if (type >= 80 && type <= 85) {
+    if (VdTypeBetween(type, VD_DOC_RASTER, VD_DOC_JPEG)) {
         if (manyPages)
             pageRow();
         B({{32883, 61623},
@@ -411,17 +415,17 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
            {33009, 62907},
            {33001, 62904}});
         R({{32835, 62768}, {32836, 62769}});
-    } else if (Among(type, {5, 6, 7, 29, 30})) {
+    } else if (VdTypeIn(type, {VD_DOC_MDR, VD_DOC_MDL, VD_DOC_MDL_BRISK, VD_DOC_MDW, VD_DOC_MDV})) {
         R({{32835, 62768}, {32836, 62769}});
-    } else if (type == 32 || type == 60) {
+    } else if (type == VD_DOC_WATERMARK || type == VD_DOC_PAGES) {
         pageRow();
         hidden = true;
-    } else if (type == 37) {
+    } else if (type == VD_DOC_QWL) {
         hidden = true;
-    } else if (type == 33 || type == 72) {
+    } else if (type == VD_DOC_HWP || type == VD_DOC_PAGED_72) {
         pageRow();
         R({{32878, 61618}, {32879, 61619}, {32880, 61620}, {32881, 61621}});
-    } else if (type == 8) {
+    } else if (type == VD_DOC_DWG) {
         B({{32844, 61639},
            {32845, 61640},
            {32846, 61641},
@@ -429,23 +433,25 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
            {32848, 61643},
            {32849, 61644}});
         R({{32835, 62768}, {32836, 62769}, {32793, 62765}, {32810, 62764}, {32818, 62766}});
-    } else if (type == 92) {
+    } else if (type == VD_DOC_DGN_2D) {
         B({{32994, 32994}});
         R({{32835, 62768}, {32836, 62769}, {32810, 62764}, {32818, 62766}});
-    } else if (type == 93) {
+    } else if (type == VD_DOC_DGN_3D) {
         B({{32994, 32994}});
         column(k3DColumn);
     } else if (Is3DType(type)) {
         column(k3DColumn);
     } else if (Is2DType(type)) {
         column(k2DColumn);
-        if ((type == 51 || type == 90 || type == 67) && manyPages) {
-            const bool drawing = type == 67;
+        if ((type == VD_DOC_SOLIDWORKS_DRAWING || type == VD_DOC_INVENTOR_DRAWING ||
+             type == VD_DOC_CGM) &&
+            manyPages) {
+            const bool drawing = type == VD_DOC_CGM;
             AddButton(false, 1, ID_PAGE_TEXT, drawing ? 62959 : 62780, "     ");
             B({{32878, 62930}, {32879, 62931}, {32880, 62933}, {32881, 62932}});
             AddButton(false, 2, ID_PAGE_TEXT, drawing ? 62960 : 62781, "1/1");
         }
-    } else if (type == 4) {
+    } else if (type == VD_DOC_CATIA) {
         if (model.Is2DFile()) {
             column(k2DColumn);
             B({{32854, 62721}, {32855, 62722}});
@@ -453,7 +459,7 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
             column(k3DColumn);
             B({{32853, 62720}, {32856, 62723}, {32857, 62724}, {32904, 62725}, {32959, 62727}});
         }
-    } else if (type == 44) {
+    } else if (type == VD_DOC_ISO_NC) {
         B({{32789, 61626}});
         R({{32793, 62765}});
         B({{32872, 61631}});

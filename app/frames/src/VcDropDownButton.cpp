@@ -7,6 +7,7 @@
 
 #include "dvpaint/DvPaint.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgMessage.h"
 
 #include "dravelin_view/VcView.h"
@@ -42,10 +43,6 @@ const VcPaletteGroup kGroups[] = {
 };
 
 constexpr int kCell = 20;
-
-bool Among(short v, std::initializer_list<short> list) {
-    return std::find(list.begin(), list.end(), v) != list.end();
-}
 
 } // namespace
 
@@ -118,12 +115,15 @@ void VcPaletteDlg::BeforePlacement() {
         return;
     const VcModel& m = view->model;
     const short type = m.fileType;
-    EnableItem(32816, Among(type, {46, 6, 4, 21, 1, 44, 2, 93}));
-    EnableItem(32813, Among(type, {46, 2, 4, 21, 1, 44, 93}));
+    EnableItem(32816, VdTypeIn(type, {VD_DOC_SAT, VD_DOC_MDL, VD_DOC_CATIA, VD_DOC_UG, VD_DOC_IGES,
+                                      VD_DOC_ISO_NC, VD_DOC_STEP, VD_DOC_DGN_3D}));
+    EnableItem(32813, VdTypeIn(type, {VD_DOC_SAT, VD_DOC_STEP, VD_DOC_CATIA, VD_DOC_UG, VD_DOC_IGES,
+                                      VD_DOC_ISO_NC, VD_DOC_DGN_3D}));
     EnableItem(32817, m.IsFacetFile() != 0);
-    EnableItem(32815,
-               !(m.IsDocFile() || m.IsImageFile() || m.Is2DFile() ||
-                 Among(type, {8, 6, 19, 16, 49, 66}) || dravelin::detail::LinkedCount(view) != 0));
+    EnableItem(32815, !(m.IsDocFile() || m.IsImageFile() || m.Is2DFile() ||
+                        VdTypeIn(type, {VD_DOC_DWG, VD_DOC_MDL, VD_DOC_HPGL, VD_DOC_GERBER,
+                                        VD_DOC_MEDIA, VD_DOC_HTML}) ||
+                        dravelin::detail::LinkedCount(view) != 0));
 }
 
 void VcPaletteDlg::DrawFace(unsigned id, dvui::DvDrawItemStruct& item) {
@@ -171,8 +171,7 @@ void VcDropDownButton::DrawItem(dvui::DvDrawItemStruct& item) {
 }
 
 void VcDropDownButton::OnClicked() {
-    if (kind == 5 &&
-        Among(dravelin::detail::ActiveTool(dynamic_cast<VcView*>(parent)), {12, 15, 16, 17})) {
+    if (kind == 5 && dravelin::detail::FacetToolActive(dynamic_cast<VcView*>(parent))) {
         VgMessageBox(62947);
         return;
     }

@@ -15,6 +15,7 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcTMat.h"
 #include "corvane/VgFileType.h"
@@ -211,7 +212,7 @@ void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
         short plugin = 0;
         const short system = VgGetSystemVersion();
         const bool ntFamily = system == 0 || system == 4 || system == 5;
-        if (VgGetFileTypeByExt(path, &plugin, 0) == 37 && ntFamily) {
+        if (VgGetFileTypeByExt(path, &plugin, 0) == VD_DOC_QWL && ntFamily) {
             VgMessageBox(61678);
             return;
         }
@@ -407,12 +408,14 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
 short VcApp::CheckCompareDimension(VcString& path, short currentKind) {
     short plugin = 0;
     short type = VgGetFileType(path, &plugin, 0);
-    short kind = type == 38 ? VgGetDgnDimType(path) : VgGetDimByFileType(type);
-    if (kind == 2 || kind == 3 || type == 29 || type == 66 || type == 6 || type == 70 || type == 49)
+    short kind = type == VD_DOC_DGN ? VgGetDgnDimType(path) : VgGetDimByFileType(type);
+    if (kind == VD_KIND_RASTER || kind == VD_KIND_DOCUMENT ||
+        VdTypeIn(type, {VD_DOC_MDW, VD_DOC_HTML, VD_DOC_MDL, VD_DOC_POSTSCRIPT, VD_DOC_MEDIA}))
         return 1;
-    if (kind == 4 || kind == 5)
-        return currentKind == 4 || currentKind == 5 ? 0 : 2;
-    if (kind == 1)
-        return currentKind == 1 ? 0 : 2;
+    auto model = [](short k) { return k == VD_KIND_3D || k == VD_KIND_FACET; };
+    if (model(kind))
+        return model(currentKind) ? 0 : 2;
+    if (kind == VD_KIND_2D)
+        return currentKind == VD_KIND_2D ? 0 : 2;
     return 2;
 }

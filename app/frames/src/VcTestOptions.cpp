@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "corvane/VgGVariable.h"
+#include "dvplatform/DvModule.h"
 
 #include "dvui/DvQt.h"
 #include "VcApp.h"
@@ -65,8 +66,14 @@ VcTestOptions VgReadTestOptions(const VcCommandLine& cl) {
 }
 
 void VgApplyTestPlugins(const VcTestOptions& options) {
+    const char* modules = Enabled() ? std::getenv("DRAVELIN_TEST_MODULES") : nullptr;
     for (const auto& p : options.plugins) {
         std::string name = p.second;
+        if (modules && *modules) {
+            const std::string there = std::string(modules) + "/" + name;
+            if (!dvp::ResolveModuleName(there.c_str()).empty())
+                name = there;
+        }
         vgGVariable.library.AddDLL(p.first, name.data());
     }
 }

@@ -2,7 +2,9 @@
 // Switches for the program's own tests, honoured only when the environment
 // holds DRAVELIN_TEST_OPTIONS=1 (a normal run ignores them):
 //   --test-plugin=ID=LIBRARY  serve plug-in id ID by LIBRARY of the
-//                             application directory ("dvtest_reader.dll")
+//                             application directory, or of the folder
+//                             DRAVELIN_TEST_MODULES names where that holds
+//                             it (the tests' own modules live there)
 //   --test-fault=KIND         fail on purpose once the program runs: segv
 //                             (a write through a null pointer), intdiv (an
 //                             integer division by zero) or abort

@@ -40,6 +40,7 @@ inline QProcess* Start(const std::vector<std::string>& args, const fs::path& cwd
         list << QString::fromStdString(a);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DRAVELIN_TEST_OPTIONS", "1");
+    env.insert("DRAVELIN_TEST_MODULES", DV_TEST_MODULE_DIR);
     for (const auto& [name, value] : changes) {
         if (value.empty())
             env.remove(QString::fromStdString(name));

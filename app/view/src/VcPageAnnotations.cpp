@@ -5,7 +5,6 @@
 // the watermark plug-in instead.
 #include "dravelin_view/VcView.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvModule.h"
+#include "dvplatform/DvUser.h"
 
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
@@ -56,13 +56,6 @@ int DeviceInt(double v) {
     if (!std::isfinite(v))
         return 0;
     return static_cast<int>(std::clamp(v, -1e8, 1e8));
-}
-
-std::string UserName() {
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
-        return std::string(pw->pw_name).substr(0, 256);
-    const char* login = ::getlogin();
-    return login ? std::string(login).substr(0, 256) : std::string();
 }
 
 // The time as the header shows it, in English whatever the locale.
@@ -211,7 +204,8 @@ void VcView::BuildHeaderFooterText(std::string& header, std::string& footer) con
         if (auto* only = static_cast<VcFile*>(model.files.GetHead());
             only && only->path.GetString())
             file = only->path.GetString();
-    const std::string user = UserName(), time = TimeText(), key = Host().RegistryKeyName();
+    const std::string user = dvp::LogonUserName().substr(0, 256), time = TimeText(),
+                      key = Host().RegistryKeyName();
     const std::string page = std::to_string(printPage_);
     if (!header.empty())
         header = FillTokens(header, user, time, file, key, page);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
@@ -61,12 +62,6 @@ VcPoint3D UnitOr(const VcPoint3D& v, const VcPoint3D& fallback) {
     if (!(length > 1e-12) || !std::isfinite(length))
         return fallback;
     return v / length;
-}
-
-template <class F> void ForEachDocument(VcModel& model, F f) {
-    unsigned int* pos = model.files.GetHeadPosition();
-    while (pos)
-        f(*static_cast<VcFile*>(model.files.GetNext(pos)));
 }
 
 } // namespace
@@ -380,7 +375,7 @@ void VcSectionDlg::Cut() {
     SetSlider(offset);
 
     gl.KillDrawThread();
-    ForEachDocument(model, [&](VcFile& doc) {
+    VgForEach<VcFile>(model.files, [&](VcFile& doc) {
         doc.DeleteOtherEntList();
         if (fence)
             doc.secondList =
@@ -444,7 +439,7 @@ void VcSectionDlg::FlipSide() {
         return;
     view->gl.KillDrawThread();
     if (mode == VD_SECTION_FENCE) {
-        ForEachDocument(view->model, [](VcFile& doc) {
+        VgForEach<VcFile>(view->model.files, [](VcFile& doc) {
             if (doc.listMode == 1)
                 std::swap(doc.secondList, doc.reverseList);
         });
@@ -561,7 +556,8 @@ void VcSectionDlg::SetDisplayStyle(int style) {
     if (!view || view->sectionOption0 == 0)
         return;
     view->gl.KillDrawThread();
-    ForEachDocument(view->model, [style](VcFile& doc) { doc.listMode = style == 1 ? 1 : 2; });
+    VgForEach<VcFile>(view->model.files,
+                      [style](VcFile& doc) { doc.listMode = style == 1 ? 1 : 2; });
     view->sectionOption2 = style == 1 ? 1 : 0;
     Redraw();
 }
@@ -586,7 +582,7 @@ void VcSectionDlg::LookAlongSection() {
 
 bool VcSectionDlg::HasSectionLines() const {
     bool found = false;
-    ForEachDocument(view->model, [&](VcFile& doc) {
+    VgForEach<VcFile>(view->model.files, [&](VcFile& doc) {
         unsigned int* pos = doc.intersectList ? doc.intersectList->GetHeadPosition() : nullptr;
         while (pos && !found) {
             auto* e = static_cast<VcEntity*>(doc.intersectList->GetNext(pos));

@@ -45,10 +45,6 @@ VcFile* FirstDocument(const VcModel& model) {
     return static_cast<VcFile*>(model.files.GetHead());
 }
 
-bool Among(short v, std::initializer_list<short> list) {
-    return std::find(list.begin(), list.end(), v) != list.end();
-}
-
 } // namespace
 
 VcView::VcView() {
@@ -483,7 +479,9 @@ void VcView::OnSize(unsigned type, int cx, int cy) {
     }
     MakePictures(gl.view.WIDTH, gl.view.HEIGHT);
     drawPending_ = true;
-    if (Among(model.fileType, {32, 60, 37, 49, 66}) && gl.markupMode == 0) {
+    if (VdTypeIn(model.fileType,
+                 {VD_DOC_WATERMARK, VD_DOC_PAGES, VD_DOC_QWL, VD_DOC_MEDIA, VD_DOC_HTML}) &&
+        gl.markupMode == 0) {
         if (VcFile* doc = FirstDocument(model)) {
             const bool own = model.fileType == VD_DOC_MEDIA || model.fileType == VD_DOC_HTML;
             resizing = own ? 1 : 0;

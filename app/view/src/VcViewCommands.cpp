@@ -65,13 +65,6 @@ const RenderMode kRenderModes[] = {
 constexpr short kStandardViewItem = 3;
 constexpr short kRenderModeItem = 6;
 
-bool Among(short v, std::initializer_list<short> list) {
-    for (short x : list)
-        if (x == v)
-            return true;
-    return false;
-}
-
 VcFile* FirstDocument(const VcModel& model) {
     return static_cast<VcFile*>(model.files.GetHead());
 }
@@ -79,7 +72,8 @@ VcFile* FirstDocument(const VcModel& model) {
 // Documents that show in a window of their own and keep their own zoom.
 bool OwnWindow(const VcView& v) {
     const short t = v.model.fileType;
-    return Among(t, {37, 49, 66}) || ((t == 60 || t == 32) && v.gl.markupMode == 0);
+    return VdTypeIn(t, {VD_DOC_QWL, VD_DOC_MEDIA, VD_DOC_HTML}) ||
+           ((t == 60 || t == 32) && v.gl.markupMode == 0);
 }
 
 bool Empty(const VcView& v) {
@@ -100,20 +94,24 @@ int ZoomAmount(bool in) {
 
 // Groups pass showing and swapping on to their children.
 bool IsGroupType(short type) {
-    return Among(type, {30, 337, 340, 341, 342, 344, 345});
-}
-
-template <typename F> void ForEachEntity(VcList* list, F f) {
-    VgForEach<VcEntity>(list, [&](VcEntity* e) {
-        if (e)
-            f(e);
-    });
+    switch (type) {
+    case 30:
+    case 337:
+    case 340:
+    case 341:
+    case 342:
+    case 344:
+    case 345:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ShowEntity(VcEntity* e) {
     e->visible |= 1;
     if (IsGroupType(e->GetEntType()))
-        ForEachEntity(e->GetEntList(), ShowEntity);
+        VgForEach<VcEntity>(e->GetEntList(), [](VcEntity& member) { ShowEntity(&member); });
 }
 
 // Shown (exactly 1) becomes hidden, anything else shown. A shown group
@@ -121,7 +119,7 @@ void ShowEntity(VcEntity* e) {
 void SwapEntity(VcEntity* e) {
     if (IsGroupType(e->GetEntType())) {
         if (e->visible == 1)
-            ForEachEntity(e->GetEntList(), SwapEntity);
+            VgForEach<VcEntity>(e->GetEntList(), [](VcEntity& member) { SwapEntity(&member); });
         else
             ShowEntity(e);
         return;
@@ -135,7 +133,7 @@ void ShowOrSwap(VcFile* doc, VcList* list, bool swap) {
         return;
     const bool whole = !swap || doc->hideMark == 0;
     doc->hideMark |= 1;
-    ForEachEntity(list, whole ? ShowEntity : SwapEntity);
+    VgForEach<VcEntity>(list, [whole](VcEntity& e) { whole ? ShowEntity(&e) : SwapEntity(&e); });
 }
 
 // Documents, pictures and pages without an information dialog.
@@ -183,7 +181,9 @@ void VcView::ActivateEHOnLinkedViews(short type, short reserve, short activate) 
 
 bool VcView::CanPickHide() const {
     return !model.IsDocFile() && model.Is3DFile() && !IsContainer() &&
-           !Among(model.fileType, {49, 16, 8, 80, 6, 19, 43, 51, 66});
+           !VdTypeIn(model.fileType,
+                     {VD_DOC_MEDIA, VD_DOC_GERBER, VD_DOC_DWG, VD_DOC_RASTER, VD_DOC_MDL,
+                      VD_DOC_HPGL, VD_DOC_DWF, VD_DOC_SOLIDWORKS_DRAWING, VD_DOC_HTML});
 }
 
 void VcView::SetToolImage(short kind, unsigned image) {
@@ -613,13 +613,13 @@ void VcView::RegisterCommands() {
         OnCommand(s.command, [this, id = s.command] { OnStandardView(id); });
         OnUpdate(s.command, [this](dvui::DvCmdUI& ui) { ui.Enable(ThreeDLike(*this)); });
     }
-    auto shadedRule = [this](dvui::DvCmdUI& ui, std::initializer_list<short> excluded) {
-        ui.Enable(model.Is3DFile() && !model.IsDocFile() && !Among(model.fileType, excluded));
+    auto shadedRule = [this](dvui::DvCmdUI& ui, std::initializer_list<VdDocType> excluded) {
+        ui.Enable(model.Is3DFile() && !model.IsDocFile() && !VdTypeIn(model.fileType, excluded));
     };
     for (const RenderMode& r : kRenderModes) {
         OnCommand(r.command, [this, mode = r.mode] { OnRenderMode(mode); });
         OnUpdate(r.command, [this, shadedRule, mode = r.mode](dvui::DvCmdUI& ui) {
-            shadedRule(ui, {44, 49, 66});
+            shadedRule(ui, {VD_DOC_ISO_NC, VD_DOC_MEDIA, VD_DOC_HTML});
             ui.SetCheck(gl.renderMode == mode ? 1 : 0);
         });
     }
@@ -664,7 +664,7 @@ void VcView::RegisterCommands() {
         }
     });
     OnUpdate(ID_BOX_WHILE_MOVING, [this, shadedRule](dvui::DvCmdUI& ui) {
-        shadedRule(ui, {49, 66});
+        shadedRule(ui, {VD_DOC_MEDIA, VD_DOC_HTML});
         ui.SetCheck(gl.boxOnly != 0 ? 1 : 0);
     });
 

@@ -162,7 +162,7 @@ short VcView::PrepareMeshForExport(VcFile* document) {
     if (!document || document->meshed)
         return 1;
     document->MakeMesh(&gl);
-    if (IsOneOf(document->fileType, {VD_DOC_STL, VD_DOC_RAW, VD_DOC_SMF})) {
+    if (VdTypeIn(document->fileType, {VD_DOC_STL, VD_DOC_RAW, VD_DOC_SMF})) {
         // Facet files are shown shaded, which smooths their sets before they
         // are written.
         gl.KillDrawThread();
@@ -504,18 +504,23 @@ short VcView::RenderToImageFile(const char* path, int format, int width, int hei
 // ---- enabling ----
 
 void VcView::OnUpdateExportMesh(dvui::DvCmdUI& ui) {
-    ui.Enable(linkedCount == 0 && model.Is3DFile() && !IsOneOf(model.fileType, {44, 66, 90}) &&
+    ui.Enable(linkedCount == 0 && model.Is3DFile() &&
+              !VdTypeIn(model.fileType, {VD_DOC_ISO_NC, VD_DOC_HTML, VD_DOC_INVENTOR_DRAWING}) &&
               !IsCatia2D());
 }
 
 void VcView::OnUpdateExportSTEP(dvui::DvCmdUI& ui) {
     ui.Enable(linkedCount == 0 && model.Is3DFile() && !model.IsFacetFile() && !IsCatia2D() &&
-              !IsOneOf(model.fileType, {1, 2, 44, 66, 89, 90}));
+              !VdTypeIn(model.fileType, {VD_DOC_IGES, VD_DOC_STEP, VD_DOC_ISO_NC, VD_DOC_HTML,
+                                         VD_DOC_INVENTOR, VD_DOC_INVENTOR_DRAWING}));
 }
 
 void VcView::OnUpdateExportAcad(dvui::DvCmdUI& ui) {
-    ui.Enable(linkedCount == 0 && model.files.GetSize() < 2 &&
-              (IsOneOf(model.fileType, {6, 8, 9, 19, 51, 92, 96}) || IsCatia2D()));
+    ui.Enable(
+        linkedCount == 0 && model.files.GetSize() < 2 &&
+        (VdTypeIn(model.fileType, {VD_DOC_MDL, VD_DOC_DWG, VD_DOC_DXF, VD_DOC_HPGL,
+                                   VD_DOC_SOLIDWORKS_DRAWING, VD_DOC_DGN_2D, VD_DOC_IDEAS_ASCII}) ||
+         IsCatia2D()));
 }
 
 void VcView::OnUpdateExportDWF(dvui::DvCmdUI& ui) {
@@ -524,7 +529,8 @@ void VcView::OnUpdateExportDWF(dvui::DvCmdUI& ui) {
 
 void VcView::OnUpdateExportIGES(dvui::DvCmdUI& ui) {
     ui.Enable(linkedCount == 0 && !model.IsDocFile() && !model.IsImageFile() &&
-              !IsOneOf(model.fileType, {2, 8, 29, 49, 66}));
+              !VdTypeIn(model.fileType,
+                        {VD_DOC_STEP, VD_DOC_DWG, VD_DOC_MDW, VD_DOC_MEDIA, VD_DOC_HTML}));
 }
 
 void VcView::OnUpdateExportText(dvui::DvCmdUI& ui) {
@@ -532,7 +538,8 @@ void VcView::OnUpdateExportText(dvui::DvCmdUI& ui) {
 }
 
 void VcView::OnUpdateSaveAsImage(dvui::DvCmdUI& ui) {
-    ui.Enable(linkedCount == 0 && !IsOneOf(model.fileType, {32, 49, 60, 66}));
+    ui.Enable(linkedCount == 0 && !VdTypeIn(model.fileType, {VD_DOC_WATERMARK, VD_DOC_MEDIA,
+                                                             VD_DOC_PAGES, VD_DOC_HTML}));
 }
 
 void VcView::OnUpdateSaveZipPackage(dvui::DvCmdUI& ui) {

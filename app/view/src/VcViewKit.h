@@ -11,13 +11,6 @@
 
 namespace dravelin::detail {
 
-inline bool IsOneOf(short v, std::initializer_list<short> list) {
-    for (short x : list)
-        if (x == v)
-            return true;
-    return false;
-}
-
 inline VcFile* FirstDocument(const VcModel& model) {
     return static_cast<VcFile*>(model.files.GetHead());
 }

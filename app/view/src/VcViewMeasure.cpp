@@ -6,9 +6,11 @@
 
 #include <initializer_list>
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgMessage.h"
 
 #include "VcEHMeasure.h"
+#include "dravelin_view/VcViewAccess.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 namespace {
@@ -18,16 +20,9 @@ constexpr short kSnapItem = 5;
 // Snapping does not apply while a facet measure runs.
 constexpr unsigned kNoSnapForFacets = 62947;
 
-bool Among(short v, std::initializer_list<short> list) {
-    for (short x : list)
-        if (x == v)
-            return true;
-    return false;
-}
-
 bool FacetTool(short type) {
-    return Among(type,
-                 {VD_EH_FACET_POINT, VD_EH_FACET_AREA, VD_EH_FACET_DISTANCE, VD_EH_FACET_ANGLE});
+    return type == VD_EH_FACET_POINT || type == VD_EH_FACET_AREA || type == VD_EH_FACET_DISTANCE ||
+           type == VD_EH_FACET_ANGLE;
 }
 
 struct MeasureTool {
@@ -59,8 +54,13 @@ const SnapCommand kSnaps[] = {
 
 } // namespace
 
+bool dravelin::detail::FacetToolActive(VcView* view) {
+    return view && FacetTool(static_cast<short>(view->handlers.GetActiveEHType()));
+}
+
 bool VcView::MeasurableModel() const {
-    return !model.IsDocFile() && !model.IsImageFile() && !Among(model.fileType, {29, 49, 66});
+    return !model.IsDocFile() && !model.IsImageFile() &&
+           !VdTypeIn(model.fileType, {VD_DOC_MDW, VD_DOC_MEDIA, VD_DOC_HTML});
 }
 
 void VcView::OnMeasureTool(unsigned command) {
@@ -125,16 +125,19 @@ void VcView::RegisterMeasureCommands() {
         OnUpdate(m.command, [this, m](dvui::DvCmdUI& ui) {
             bool on = MeasurableModel();
             if (m.command == ID_MEASURE_CURVATURE)
-                on = Among(model.fileType, {1, 2, 4, 21, 44, 46, 93});
+                on = VdTypeIn(model.fileType, {VD_DOC_IGES, VD_DOC_STEP, VD_DOC_CATIA, VD_DOC_UG,
+                                               VD_DOC_ISO_NC, VD_DOC_SAT, VD_DOC_DGN_3D});
             else if (m.command == ID_MEASURE_LENGTH)
-                on = Among(model.fileType, {1, 2, 4, 6, 21, 44, 46, 93});
+                on =
+                    VdTypeIn(model.fileType, {VD_DOC_IGES, VD_DOC_STEP, VD_DOC_CATIA, VD_DOC_MDL,
+                                              VD_DOC_UG, VD_DOC_ISO_NC, VD_DOC_SAT, VD_DOC_DGN_3D});
             ui.Enable(on && !model.files.IsEmpty());
             ui.SetCheck(handlers.GetActiveEHType() == m.type ? 1 : 0);
         });
     }
     auto entitiesRule = [this] {
         return model.Is3DFile() && !model.Is2DFile() && MeasurableModel() && !IsContainer() &&
-               !Among(model.fileType, {6, 8, 16, 19});
+               !VdTypeIn(model.fileType, {VD_DOC_MDL, VD_DOC_DWG, VD_DOC_GERBER, VD_DOC_HPGL});
     };
     OnCommand(ID_MEASURE_ENTITIES, [this, entitiesRule] {
         if (entitiesRule() || model.Is2DFile())
@@ -152,7 +155,8 @@ void VcView::RegisterMeasureCommands() {
     // The surface measure has no tool of its own here.
     OnCommand(ID_MEASURE_SURFACE, [] {});
     OnUpdate(ID_MEASURE_SURFACE, [this](dvui::DvCmdUI& ui) {
-        ui.Enable(Among(model.fileType, {1, 2, 4, 46, 93}));
+        ui.Enable(VdTypeIn(model.fileType,
+                           {VD_DOC_IGES, VD_DOC_STEP, VD_DOC_CATIA, VD_DOC_SAT, VD_DOC_DGN_3D}));
     });
 
     for (const SnapCommand& s : kSnaps) {

@@ -46,14 +46,10 @@ VcFile* FirstDocument(const VcModel& model) {
     return static_cast<VcFile*>(model.files.GetHead());
 }
 
-bool Among(short v, std::initializer_list<short> list) {
-    return std::find(list.begin(), list.end(), v) != list.end();
-}
-
 // Models whose own pages the loop prints one by one.
 bool PagedModel(const VcModel& model) {
     return model.IsImageFile() ||
-           Among(model.fileType, {VD_DOC_HWP, VD_DOC_PAGES, VD_DOC_WATERMARK, 72});
+           VdTypeIn(model.fileType, {VD_DOC_HWP, VD_DOC_PAGES, VD_DOC_WATERMARK, VD_DOC_PAGED_72});
 }
 
 template <typename Fn> Fn PluginEntry(short id, const char* name) {

@@ -4,7 +4,6 @@
 // left.
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "ViewFixture.h"
+#include "dvplatform/DvUser.h"
 #include "PrintTestSupport.h"
 #include "dravelin_view/VcView.h"
 
@@ -64,14 +64,14 @@ TEST_F(Annotations, TokensAreFilledOnceEach) {
     v->headerFooter->headerText = "&u|&t|&f|&l|&p|&x|&&f|&";
     std::string header, footer;
     v->BuildHeaderFooterText(header, footer);
-    const passwd* pw = ::getpwuid(::geteuid());
-    ASSERT_TRUE(pw);
+    const std::string user = dvp::LogonUserName();
+    ASSERT_FALSE(user.empty());
     const std::string file = (dir_ / "R&D &lab.igs").string();
     std::smatch m;
     ASSERT_TRUE(std::regex_match(header, m,
                                  std::regex("([^|]*)\\|([^|]*)\\|(.*)\\|KVT\\|1\\|&x\\|&(.*)\\|&")))
         << header;
-    EXPECT_EQ(m[1], pw->pw_name);
+    EXPECT_EQ(m[1], user);
     EXPECT_TRUE(std::regex_match(std::string(m[2]),
                                  std::regex("\\d\\d : \\d\\d[AP]M, \\w{3}, \\w{3} \\d\\d, \\d{4}")))
         << m[2];

@@ -172,7 +172,7 @@ protected:
         Boxes::Seen().clear();
         dvui::DvSetMessageBoxHook(Boxes::Hook);
         for (short id : {11, 14, 15}) {
-            char name[] = "dravelin_test_reader.dll";
+            char name[] = DV_TEST_MODULE_DIR "/dravelin_test_reader.dll";
             vgGVariable.library.AddDLL(id, name);
         }
         LoadInitFile(nullptr);

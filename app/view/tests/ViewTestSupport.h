@@ -85,6 +85,7 @@ public:
         // of the machine the tests run on.
         setenv("CUPS_SERVER", (Root() / "no-cups.sock").c_str(), 1);
         setenv("DRAVELIN_TEST_OPTIONS", "1", 1);
+        setenv("DRAVELIN_TEST_MODULES", DV_TEST_MODULE_DIR, 1);
         static int argc = 1;
         static char name[] = "dravelin_tests";
         static char* argv[] = {name, nullptr};

@@ -14,6 +14,19 @@ struct VkSurfaceFree {
     void operator()(VK_SURFACE* s) const { ::bsp_sfdel(s); }
 };
 using VkCurve = std::unique_ptr<VK_CURVE, VkCurveFree>;
+
+// A block pool of curvanta's, emptied at the end of the scope.
+class VkPool {
+public:
+    VkPool() { AssignNULLMem(&pool_); }
+    ~VkPool() { EmptyMemory(&pool_); }
+    VkPool(const VkPool&) = delete;
+    VkPool& operator=(const VkPool&) = delete;
+    vk_mem* get() { return &pool_; }
+
+private:
+    vk_mem pool_;
+};
 using VkSurface = std::unique_ptr<VK_SURFACE, VkSurfaceFree>;
 
 inline VkCurve toCurvanta(const pncurves::CURVE* c) {

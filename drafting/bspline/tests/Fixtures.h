@@ -267,4 +267,56 @@ inline Curve makeCurve(std::initializer_list<double> knots,
     return c;
 }
 
+// Rows of points to interpolate: random in a box, along a line, on a helix,
+// millimetre data far from the origin, a closed circle, unevenly spaced.
+struct PointSet {
+    std::string name;
+    std::vector<SsPOINT> points;
+};
+
+inline std::vector<PointSet> pointSets() {
+    std::mt19937_64 rng(111);
+    std::vector<PointSet> sets;
+    PointSet random{"random", {}};
+    for (int i = 0; i < 9; ++i)
+        random.points.push_back(randomPoint(rng, 10.0));
+    sets.push_back(random);
+    PointSet line{"collinear", {}};
+    for (int i = 0; i < 6; ++i)
+        line.points.push_back({1.0 + 2.0 * i, -1.0 + i, 0.5 * i});
+    sets.push_back(line);
+    PointSet helix{"helix", {}};
+    for (int i = 0; i < 25; ++i)
+        helix.points.push_back({5 * std::cos(0.4 * i), 5 * std::sin(0.4 * i), 0.3 * i});
+    sets.push_back(helix);
+    PointSet far{"far_from_origin", {}};
+    for (int i = 0; i < 12; ++i)
+        far.points.push_back({1250.0 + 0.8 * i, -830.0 + 0.3 * i * i, 412.5 + std::sin(0.7 * i)});
+    sets.push_back(far);
+    PointSet circle{"closed", {}};
+    for (int i = 0; i <= 16; ++i)
+        circle.points.push_back({3 * std::cos(M_PI * i / 8), 3 * std::sin(M_PI * i / 8), 0});
+    sets.push_back(circle);
+    PointSet uneven{"uneven", {}};
+    double x = 0;
+    for (int i = 0; i < 10; ++i) {
+        x += i % 3 == 0 ? 0.01 : 2.0;
+        uneven.points.push_back({x, std::sin(x), 0.1 * x});
+    }
+    sets.push_back(uneven);
+    return sets;
+}
+
+inline void PrintTo(const PointSet& s, std::ostream* os) {
+    *os << s.name;
+}
+
+// Box diagonal of the points.
+inline double extent(const std::vector<SsPOINT>& p) {
+    BOX b{1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
+    for (const SsPOINT& q : p)
+        updatebox(&b, &q);
+    return magvec({b.xmax - b.xmin, b.ymax - b.ymin, b.zmax - b.zmin});
+}
+
 } // namespace pncurves_test

@@ -4,26 +4,15 @@
 
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/VcDim.h"
+#include "FwDimShared.h"
 #include "FwMath.h"
 
 namespace {
 
 using flatwork::detail::Coincide;
-
-// Lengths by hypot: coordinates near the top of the double range still give
-// a direction.
-double Length(VcPoint2D v) {
-    return std::hypot(v.x, v.y);
-}
-
-VcPoint2D Unit(VcPoint2D v) {
-    const double l = Length(v);
-    return l > 0.0 ? v / l : VcPoint2D(0.0, 0.0);
-}
-
-double Dot(VcPoint2D a, VcPoint2D b) {
-    return a.x * b.x + a.y * b.y;
-}
+using flatwork::detail::DimDot;
+using flatwork::detail::DimLength;
+using flatwork::detail::DimUnit;
 
 void Arrow(VcPoint2D from, VcPoint2D tip, short kind, short option, const _ARROW& arrow,
            int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs) {
@@ -51,7 +40,7 @@ void G_DimArrowHead(VcPoint2D from, VcPoint2D tip, short kind, double size, shor
                     int* nArcs, VS_LINE* lines, VS_ARC* arcs) {
     if (Coincide(from, tip) || kind < VD_ARROW_OPEN || kind > VD_ARROW_TRIANGLE)
         return;
-    const VcPoint2D u = Unit(tip - from);
+    const VcPoint2D u = DimUnit(tip - from);
     const VcPoint2D n(-u.y, u.x);
     const double s = size;
     const VcPoint2D back = tip - u * s;
@@ -90,17 +79,17 @@ void G_DimArrowHead(VcPoint2D from, VcPoint2D tip, short kind, double size, shor
 short G_DimTextBoxOnLine(VcPoint2D o, VcPoint2D u, const VcPoint2D corners[4], VcPoint2D* nearFoot,
                          VcPoint2D* farFoot) {
     const VcPoint2D w(-u.y, u.x);
-    const double first = Dot(w, corners[0] - o);
+    const double first = DimDot(w, corners[0] - o);
     bool crosses = false;
     for (int i = 1; i < 4; ++i)
-        if (first * Dot(w, corners[i] - o) < 0.0)
+        if (first * DimDot(w, corners[i] - o) < 0.0)
             crosses = true;
     int least = 0, most = 0;
     for (int i = 1; i < 4; ++i) {
-        const double along = Dot(u, corners[i] - o);
-        if (along < Dot(u, corners[least] - o))
+        const double along = DimDot(u, corners[i] - o);
+        if (along < DimDot(u, corners[least] - o))
             least = i;
-        if (along > Dot(u, corners[most] - o))
+        if (along > DimDot(u, corners[most] - o))
             most = i;
     }
     VcPoint2D n = corners[least], x = corners[most];
@@ -109,14 +98,14 @@ short G_DimTextBoxOnLine(VcPoint2D o, VcPoint2D u, const VcPoint2D corners[4], V
         x = x + u;
     }
     if (nearFoot)
-        *nearFoot = o + u * Dot(u, n - o);
+        *nearFoot = o + u * DimDot(u, n - o);
     if (farFoot)
-        *farFoot = o + u * Dot(u, x - o);
+        *farFoot = o + u * DimDot(u, x - o);
     return crosses ? 0 : 1;
 }
 
 short G_PointOnSegment(VcPoint2D x, VcPoint2D p, VcPoint2D q) {
-    const double c = Length(x - q), f = Length(p - q), b = Length(x - p);
+    const double c = DimLength(x - q), f = DimLength(p - q), b = DimLength(x - p);
     if (c > f && c > b)
         return -1;
     if (f < b && c < b)
@@ -128,7 +117,7 @@ short G_DimOffsetOfPoint(VcPoint2D d, VcPoint2D dir, VcPoint2D p, VcPoint2D* nor
                          double* distance) {
     VcPoint2D n;
     G_VecUnitNormal(dir, &n);
-    double t = Dot(d - p, n);
+    double t = DimDot(d - p, n);
     if (t <= -1e-5) {
         t = -t;
         n = n * -1.0;
@@ -184,7 +173,7 @@ void G_DimLineLayout(VcPoint2D f1, VcPoint2D f2, const _ARROW* arrow, const VcPo
     if (!arrow || Coincide(f1, f2))
         return;
     const _ARROW& ar = *arrow;
-    const VcPoint2D u = Unit(f2 - f1);
+    const VcPoint2D u = DimUnit(f2 - f1);
     const double s = ar.size;
     VcPoint2D n = f1, x = f2;
     const bool crosses = corners && G_DimTextBoxOnLine(f1, u, corners, &n, &x) == 0;
@@ -200,7 +189,7 @@ void G_DimLineLayout(VcPoint2D f1, VcPoint2D f2, const _ARROW* arrow, const VcPo
         second(f1);
         return;
     }
-    const bool inside = Length(f2 - f1) > 3.0 * s;
+    const bool inside = DimLength(f2 - f1) > 3.0 * s;
     const VcPoint2D S = f1 - u * (1.5 * s), E = f2 + u * (1.5 * s);
     const VcPoint2D A1 = f1 - u * s, B1 = f2 + u * s;
     const VcPoint2D I1 = f1 + u * (1.5 * s), I2 = f2 - u * (1.5 * s);
@@ -335,7 +324,7 @@ int VgVecInclined(VcPoint2D ref, VcPoint2D p1, VcPoint2D p2, int mode, VcPoint2D
 }
 
 int VgDimCalLength(VcPoint2D p1, VcPoint2D p2, VcPoint2D dir, double* out) {
-    const double length = std::fabs(Dot(p2 - p1, dir));
+    const double length = std::fabs(DimDot(p2 - p1, dir));
     if (out)
         *out = length;
     return length >= 1e-7 && length <= 1e9 ? 1 : 0;

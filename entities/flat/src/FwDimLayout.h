@@ -6,6 +6,7 @@
 #include "flatwork/VcDimRecords.h"
 
 struct VS_TEXT;
+class VcText;
 
 namespace flatwork::detail {
 
@@ -23,5 +24,8 @@ void DimPieceFrame(const _DTEXT& text, VS_TEXT* out);
 void DimPieceRecord(const _DTEXT& text, const DimPiece& piece, VS_TEXT* out);
 // Whether the text record can be laid out: finite values and a height.
 bool DimTextSound(const _DTEXT& text);
+// The text entity the pieces are drawn and written through, made without
+// taking an entity identifier (the draw thread must not).
+VcText DimPieceText();
 
 } // namespace flatwork::detail

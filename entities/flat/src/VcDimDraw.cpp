@@ -81,7 +81,7 @@ bool VcDim::LineWork(FW_DIM_LIST& list, bool withText) {
     list.nLines = list.nArcs = 0;
     if (!IsDrawable())
         return false;
-    if (withText && m_DText)
+    if (withText && HasText())
         for (int i = 0; i < 4; ++i)
             G_DimAddLine(m_DText->corners[i], m_DText->corners[(i + 1) % 4], &list.nLines,
                          list.lines);
@@ -125,6 +125,43 @@ short VcDim::EnqDimLineArc(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs
     case VD_DIM_EXTENSION_ONLY:
         if (auto* d = dynamic_cast<VcDimSin*>(this))
             return short(d->EnqLinearDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_RADIUS:
+    case VD_DIM_DIAMETER:
+        if (auto* d = dynamic_cast<VcDimDia*>(this))
+            return short(d->EnqDiameterDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_ANGULAR:
+        if (auto* d = dynamic_cast<VcDimAng*>(this))
+            return short(d->EnqAngularDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_ARC_LENGTH:
+        if (auto* d = dynamic_cast<VcDimArc*>(this))
+            return short(d->EnqArcDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_BIG_RADIUS:
+        if (auto* d = dynamic_cast<VcDimBra*>(this))
+            return short(d->EnqBigRadius(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_LABEL:
+        if (auto* d = dynamic_cast<VcDimLab*>(this))
+            return short(d->EnqLabelDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_NC:
+        if (auto* d = dynamic_cast<VcDimNc*>(this))
+            return short(d->EnqNCLineBoxDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_ORIGIN:
+        if (auto* d = dynamic_cast<VcDimOrg*>(this))
+            return short(d->EnqDimOrg(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_CHAMFER:
+        if (auto* d = dynamic_cast<VcDimChm*>(this))
+            return short(d->EnqChamferDim(nLines, nArcs, lines, arcs));
+        return 1;
+    case VD_DIM_LEADER:
+        if (auto* d = dynamic_cast<VcDimLea*>(this))
+            return short(d->EnqLeaderDim(nLines, nArcs, lines, arcs));
         return 1;
     default:
         return 1;
@@ -204,7 +241,8 @@ short VcDim::KindDraw(VcGL* gl) {
     if (!LineWork(list, false))
         return 1;
     DrawDim(list.nLines, list.nArcs, list.lines, list.arcs, gl);
-    VcDim::Draw(gl);
+    if (HasText())
+        VcDim::Draw(gl);
     return 1;
 }
 
@@ -224,9 +262,26 @@ short VcDim::KindHitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcP
         return FW_HIT;
     // The text block answers point tests only: a region's corner says
     // nothing about it.
-    if (!(mode & FW_HIT_REGION) && m_DText && G_IsPointInBox(*a, m_DText->corners, tol))
+    if (!(mode & FW_HIT_REGION) && HasText() && G_IsPointInBox(*a, m_DText->corners, tol))
         return FW_HIT;
     return FW_MISS;
+}
+
+short VcDimKind::SetMBox() {
+    return KindSetMBox();
+}
+
+short VcDimKind::Draw(VcGL* gl) {
+    return KindDraw(gl);
+}
+
+short VcDimKind::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
+    return KindPick(gl, mode, device, out);
+}
+
+short VcDimKind::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
+                         double* best) {
+    return KindHitTest(mode, tol, a, b, c, best);
 }
 
 short VcDim::DeliverKindProperty(VcGL* gl, VcString* out, const VcString& lines) const {
@@ -235,7 +290,7 @@ short VcDim::DeliverKindProperty(VcGL* gl, VcString* out, const VcString& lines)
     if (const char* type = VgDimTypeLine(m_DimType)) {
         AddBuffer(property, "%s", type);
         AddBuffer(property, "Text: %s\r\n",
-                  m_DText ? flatwork::detail::Str(m_DText->mainText) : "");
+                  HasText() ? flatwork::detail::Str(m_DText->mainText) : "NULL");
         property += lines;
     }
     return flatwork::detail::DeliverProperty(gl, out, property);
@@ -282,12 +337,12 @@ Vc2DEntity* VcDim::Copy(double (*)[3]) {
     return nullptr;
 }
 
-void VcDim::RegenerateValue(double value) {
+void VcDim::RegenerateValue(double value, const char* before, const char* after) {
     if (!m_DText || m_DText->textFixed)
         return;
     std::string text;
     VgSprintf(text, m_DText->decimals, value);
-    Replace(m_DText->mainText, text);
+    Replace(m_DText->mainText, flatwork::detail::Str(before) + text + flatwork::detail::Str(after));
     if (VgDimTolMode(m_DText->layout) == VD_TOL_LIMITS) {
         std::string upper, lower;
         G_MakeLimitTexts(m_DText->mainText, m_DText->upperTolValue, m_DText->lowerTolValue, upper,
@@ -295,4 +350,18 @@ void VcDim::RegenerateValue(double value) {
         Replace(m_DText->upperTol, upper);
         Replace(m_DText->lowerTol, lower);
     }
+}
+
+void VcDim::TurnTextTo(double angle) {
+    if (!m_DText || !std::isfinite(angle))
+        return;
+    _DTEXT& t = *m_DText;
+    const double delta = std::remainder(angle - t.angle, 360.0);
+    if (std::isfinite(delta) && delta != 0.0) {
+        const VcPoint2D centre = (t.corners[0] + t.corners[2]) * 0.5;
+        for (VcPoint2D& c : t.corners)
+            c = G_RotPointRef(delta, centre, c);
+        t.origin = G_RotPointRef(delta, centre, t.origin);
+    }
+    t.angle = angle;
 }

@@ -130,6 +130,14 @@ const VcText kPieceText;
 
 } // namespace
 
+namespace flatwork::detail {
+
+VcText DimPieceText() {
+    return VcText(kPieceText);
+}
+
+} // namespace flatwork::detail
+
 short VcDim::Draw(VcGL* gl) {
     using namespace flatwork::detail;
     if (!m_DText || !DimTextSound(*m_DText))

@@ -13,11 +13,8 @@ namespace {
 
 using flatwork::detail::Finite;
 
-// A record of its own with a block of its own, whatever the caller gave.
 _D_SINGLE* CopySingle(const _D_SINGLE* d) {
-    auto* out = new _D_SINGLE(d ? *d : _D_SINGLE{});
-    out->attr = new _D_SINGLE_ATTR(d && d->attr ? *d->attr : _D_SINGLE_ATTR{});
-    return out;
+    return flatwork::detail::OwnRecord(d);
 }
 
 void FreeSingle(_D_SINGLE* d) {
@@ -45,13 +42,13 @@ void KeepObliqueSound(int kind, _D_SINGLE_ATTR& attr) {
 VcDimSin::VcDimSin() = default;
 
 VcDimSin::VcDimSin(_ARROW* arrow, _DTEXT* text, _D_SINGLE* data, int kind)
-    : VcDim(kind, arrow, text), m_Data(CopySingle(data)) {
+    : VcDimKind(kind, arrow, text), m_Data(CopySingle(data)) {
     KeepObliqueSound(m_DimType, *m_Data->attr);
     SetMBox();
 }
 
 VcDimSin::VcDimSin(const VcDimSin& other)
-    : VcDim(other), m_Data(other.m_Data ? CopySingle(other.m_Data) : nullptr) {}
+    : VcDimKind(other), m_Data(other.m_Data ? CopySingle(other.m_Data) : nullptr) {}
 
 VcDimSin& VcDimSin::operator=(const VcDimSin& other) {
     if (this != &other) {
@@ -70,15 +67,7 @@ VcDimSin::~VcDimSin() {
 void VcDimSin::SetDSin(const _D_SINGLE* data) {
     if (!data || data == m_Data)
         return;
-    if (!m_Data) {
-        m_Data = CopySingle(data);
-    } else {
-        _D_SINGLE_ATTR* own = m_Data->attr;
-        *m_Data = *data;
-        m_Data->attr = own;
-        if (data->attr && data->attr != own)
-            *own = *data->attr;
-    }
+    flatwork::detail::SetRecord(m_Data, data);
     KeepObliqueSound(m_DimType, *m_Data->attr);
 }
 
@@ -106,23 +95,6 @@ int VcDimSin::EnqLinearDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs
                         m_DimType, m_Arrow, d.attr, m_DText ? m_DText->corners : nullptr, nLines,
                         nArcs, lines, arcs);
     return 0;
-}
-
-short VcDimSin::SetMBox() {
-    return KindSetMBox();
-}
-
-short VcDimSin::Draw(VcGL* gl) {
-    return KindDraw(gl);
-}
-
-short VcDimSin::Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) {
-    return KindPick(gl, mode, device, out);
-}
-
-short VcDimSin::HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                        double* best) {
-    return KindHitTest(mode, tol, a, b, c, best);
 }
 
 short VcDimSin::GetProperty(VcGL* gl, VcString* out) {
@@ -162,8 +134,6 @@ short VcDimSin::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* VcDimSin::Copy(double (*m)[3]) {
-    auto* copy = new VcDimSin(m_Arrow, G_CopyDimText(m_DText), m_Data, m_DimType);
-    copy->Move(m);
-    copy->SetAttrib(attrib);
-    return copy;
+    return flatwork::detail::Placed(
+        new VcDimSin(m_Arrow, G_CopyDimText(m_DText), m_Data, m_DimType), m, attrib);
 }

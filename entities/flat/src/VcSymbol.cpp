@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvane/VcGL.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMinMax.h"
 #include "corvane/VcWindowControl.h"
 #include "dvplatform/DvEvent.h"
@@ -17,16 +18,14 @@
 
 namespace {
 
-template <class F> void ForEachMember(const VcList& list, F f) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos)
-        if (auto* e = static_cast<Vc2DEntity*>(list.GetNext(pos)))
-            f(e);
+// A symbol's list may hold null places; its members are the others.
+bool IsMember(const Vc2DEntity* e) {
+    return e != nullptr;
 }
 
 std::vector<Vc2DEntity*> Members(const VcList& list) {
     std::vector<Vc2DEntity*> members;
-    ForEachMember(list, [&](Vc2DEntity* e) { members.push_back(e); });
+    VgForEachWhere<Vc2DEntity>(list, IsMember, [&](Vc2DEntity* e) { members.push_back(e); });
     return members;
 }
 
@@ -84,14 +83,15 @@ VcSymbol::VcSymbol() : Vc2DEntity(10) {}
 
 VcSymbol::VcSymbol(VcList* entities) : Vc2DEntity(10) {
     if (entities)
-        ForEachMember(*entities, [this](Vc2DEntity* e) { m_List.AddTail(e); });
+        VgForEachWhere<Vc2DEntity>(*entities, IsMember,
+                                   [this](Vc2DEntity* e) { m_List.AddTail(e); });
     SetMBox();
 }
 
 VcSymbol::VcSymbol(VcSymbol* other) : Vc2DEntity(10) {
     double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     if (other) {
-        ForEachMember(other->m_List, [&](Vc2DEntity* e) {
+        VgForEachWhere<Vc2DEntity>(other->m_List, IsMember, [&](Vc2DEntity* e) {
             if (Vc2DEntity* copy = e->Copy(identity))
                 m_List.AddTail(copy);
         });
@@ -103,7 +103,7 @@ VcSymbol::VcSymbol(VcSymbol* other) : Vc2DEntity(10) {
 VcSymbol::VcSymbol(const VcSymbol& other)
     : Vc2DEntity(other), m_Loop(other.m_Loop), m_Org(other.m_Org), m_Name(other.m_Name) {
     double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    ForEachMember(other.m_List, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(other.m_List, IsMember, [&](Vc2DEntity* e) {
         if (Vc2DEntity* copy = e->Copy(identity))
             m_List.AddTail(copy);
     });
@@ -113,10 +113,10 @@ VcSymbol& VcSymbol::operator=(const VcSymbol& other) {
     if (this == &other)
         return *this;
     Vc2DEntity::operator=(other);
-    ForEachMember(m_List, [](Vc2DEntity* e) { delete e; });
+    VgForEachWhere<Vc2DEntity>(m_List, IsMember, [](Vc2DEntity* e) { delete e; });
     m_List.RemoveAll();
     double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    ForEachMember(other.m_List, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(other.m_List, IsMember, [&](Vc2DEntity* e) {
         if (Vc2DEntity* copy = e->Copy(identity))
             m_List.AddTail(copy);
     });
@@ -127,7 +127,7 @@ VcSymbol& VcSymbol::operator=(const VcSymbol& other) {
 }
 
 VcSymbol::~VcSymbol() {
-    ForEachMember(m_List, [](Vc2DEntity* e) { delete e; });
+    VgForEachWhere<Vc2DEntity>(m_List, IsMember, [](Vc2DEntity* e) { delete e; });
     m_List.RemoveAll();
 }
 
@@ -139,7 +139,7 @@ void VcSymbol::AddEntity(Vc2DEntity* member) {
 void VcSymbol::GetCenter(VcList* entities, VcPoint2D* centre) {
     VcPoint2D lo(1e30, 1e30), hi(-1e30, -1e30);
     if (entities)
-        ForEachMember(*entities, [&](Vc2DEntity* e) {
+        VgForEachWhere<Vc2DEntity>(*entities, IsMember, [&](Vc2DEntity* e) {
             VcMinMax box;
             e->GetMBox(&box);
             lo.Set(std::fmin(lo.x, box.min.x), std::fmin(lo.y, box.min.y));
@@ -157,7 +157,7 @@ short VcSymbol::LoopContain2(VcList* entities, VcPoint2D p) {
     int sum = 0;
     bool first = true;
     VcPoint2D from;
-    ForEachMember(*entities, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(*entities, IsMember, [&](Vc2DEntity* e) {
         const VcPoint2D s = G_EntityStartPoint(e), f = G_EntityEndPoint(e);
         if (first)
             from = s;
@@ -185,7 +185,7 @@ void VcSymbol::DrawMembers(VcGL* gl, const double (*m)[3], uint32_t colour) cons
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             place[r][c] = m ? m[r][c] : identity[r][c];
-    ForEachMember(m_List, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(m_List, IsMember, [&](Vc2DEntity* e) {
         if (Aborted(gl))
             return;
         // The member itself when it is drawn where and how it lies, else a
@@ -235,7 +235,7 @@ short VcSymbol::GetProperty(VcGL* gl, VcString* text) {
 
 uint32_t VcSymbol::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                 const char* status, uint32_t reserved) {
-    ForEachMember(m_List, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(m_List, IsMember, [&](Vc2DEntity* e) {
         e->ExportToIges(dir, param, dirSeq, paramSeq, status, reserved);
     });
     return 0;
@@ -259,7 +259,7 @@ short VcSymbol::Move(double (*m)[3]) {
 
 Vc2DEntity* VcSymbol::Copy(double (*m)[3]) {
     auto* copy = new VcSymbol();
-    ForEachMember(m_List, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(m_List, IsMember, [&](Vc2DEntity* e) {
         if (Vc2DEntity* c = e->Copy(m))
             copy->AddEntity(c);
     });
@@ -356,7 +356,7 @@ std::vector<Vc2DEntity*> VcGroup2D::Placed() const {
     double m[3][3] = {{m_Matrix[0][0], m_Matrix[0][1], m_Matrix[0][2]},
                       {m_Matrix[1][0], m_Matrix[1][1], m_Matrix[1][2]},
                       {0.0, 0.0, 1.0}};
-    ForEachMember(m_pSymbol->m_List, [&](Vc2DEntity* e) {
+    VgForEachWhere<Vc2DEntity>(m_pSymbol->m_List, IsMember, [&](Vc2DEntity* e) {
         if (Vc2DEntity* c = e->Copy(m)) {
             if (c->attrib.color == VD_COLOR_BY_BLOCK)
                 c->attrib.color = attrib.color;

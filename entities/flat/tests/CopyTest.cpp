@@ -267,13 +267,13 @@ TEST(Copies, DimensionsOwnTheirRecords) {
         [&] {
             _D_NC nc{P(3, 4), P(1, 1), Text("X 3.000"), Text("Y 4.000"), 5, 5};
             auto* d = new VcDimNc(&arrow, DimText("12.5"), &nc); // takes the strings
-            d->m_Origin = &link;
+            d->SetOrigin(&link);
             return d;
         },
         [&](const VcDimNc& d) {
             EXPECT_STREQ(d.GetData()->coordX, "X 3.000");
             EXPECT_STREQ(d.GetData()->coordY, "Y 4.000");
-            EXPECT_EQ(d.m_Origin, &link);
+            EXPECT_EQ(d.GetOrigin(), &link);
         });
 
     VcDim empty;

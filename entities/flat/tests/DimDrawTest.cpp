@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,10 @@
 #include "flatwork/VcDimEH.h"
 #include "dvtestkit/DrawScene.h"
 #include "dvtestkit/HostRun.h"
+#include "DimTestSupport.h"
 #include "dims/DimTable.h"
+#include "dvtestkit/IgesRecord.h"
+#include "dvtestkit/TraceCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +166,199 @@ TEST(HostileDimensions, DrawNothingRatherThanNonsense) {
     }
 }
 
+// Every field of every kind's record set to values no drawing holds: the
+// box stays a box, the line work and the IGES record hold only numbers,
+// and drawing, picking, moving and copying come back.
+std::vector<double*> Doubles(VcDim& d) {
+    std::vector<double*> f;
+    auto point = [&](VcPoint2D& p) {
+        f.push_back(&p.x);
+        f.push_back(&p.y);
+    };
+    if (auto* k = dynamic_cast<VcDimDia*>(&d)) {
+        _D_DIAMETER& r = *k->m_Data;
+        point(r.center), point(r.leaderPoint);
+        f.insert(f.end(), {&r.radius, &r.startAngle, &r.endAngle, &r.value, &r.scale});
+    } else if (auto* k = dynamic_cast<VcDimArc*>(&d)) {
+        _D_ARC& r = *k->m_Data;
+        point(r.center), point(r.positionPoint);
+        f.insert(f.end(), {&r.startAngle, &r.endAngle, &r.radius, &r.scale, &r.attr->extensionGap,
+                           &r.attr->extensionOvershoot});
+    } else if (auto* k = dynamic_cast<VcDimAng*>(&d)) {
+        _D_ANGLE& r = *k->m_Data;
+        point(r.vertex), point(r.positionPoint);
+        for (int i = 0; i < 2; ++i)
+            point(r.startPoints[i]), point(r.endPoints[i]);
+        f.insert(f.end(), {&r.value, &r.attr->extensionGap, &r.attr->extensionOvershoot});
+    } else if (auto* k = dynamic_cast<VcDimLea*>(&d)) {
+        for (VcPoint2D& p : k->m_Data->points)
+            point(p);
+    } else if (auto* k = dynamic_cast<VcDimLab*>(&d)) {
+        _D_LABEL& r = *k->m_Data;
+        point(r.centre), point(r.arrowPoint), point(r.kneePoint);
+        f.insert(f.end(), {&r.size, &r.offset});
+    } else if (auto* k = dynamic_cast<VcDimBra*>(&d)) {
+        _D_BIG_RADIUS& r = *k->m_Data;
+        point(r.centre), point(r.direction), point(r.startPoint), point(r.textPoint);
+        f.insert(f.end(), {&r.radius, &r.scale, &r.attr->gap});
+    } else if (auto* k = dynamic_cast<VcDimChm*>(&d)) {
+        _D_CHAMF& r = *k->m_Data;
+        point(r.edge.start), point(r.edge.end), point(r.cursorPoint);
+        f.insert(f.end(), {&r.distance, &r.scale, &r.attr->gap});
+    } else if (auto* k = dynamic_cast<VcDimOrg*>(&d)) {
+        point(k->m_Data->origin);
+    } else if (auto* k = dynamic_cast<VcDimNc*>(&d)) {
+        point(k->m_Data->endPoint), point(k->m_Data->offset);
+    }
+    _DTEXT& t = *d.GetDText();
+    point(t.origin), point(t.corners[1]);
+    f.insert(f.end(), {&t.height, &t.widthFactor, &t.angle, &t.mainWidth, &d.GetArrow()->size});
+    return f;
+}
+
+std::vector<short*> Shorts(VcDim& d) {
+    if (auto* k = dynamic_cast<VcDimDia*>(&d))
+        return {&k->m_Data->arcMode, &k->m_Data->attr->arrowsInside,
+                &k->m_Data->attr->textOrientation};
+    if (auto* k = dynamic_cast<VcDimLab*>(&d))
+        return {&k->m_Data->kind};
+    if (auto* k = dynamic_cast<VcDimBra*>(&d))
+        return {&k->m_Data->attr->location};
+    if (auto* k = dynamic_cast<VcDimChm*>(&d))
+        return {&k->m_Data->attr->alignment, &k->m_Data->attr->location};
+    return {&d.GetArrow()->firstKind};
+}
+
+bool Clean(const std::string& text) {
+    return text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
+}
+
+void Exercise(VcDim& d, kd::Scene& scene, const std::string& what) {
+    d.SetMBox();
+    EXPECT_FALSE(std::isnan(d.minPt.x) || std::isnan(d.minPt.y) || std::isnan(d.maxPt.x) ||
+                 std::isnan(d.maxPt.y))
+        << what;
+    VcPoint2D device = scene.Device(30, 30), point(30, 30), b, c;
+    VcPoint3D hit[3];
+    double best = 1e30;
+    d.Pick(&scene.gl, 1, &device, hit);
+    d.HitTest(0, 1.0, &point, &b, &c, &best);
+    VS_TEXT texts[VD_DIM_MAX_PIECES + 1];
+    int count = 0;
+    d.EnqDimText(&count, texts);
+    const dvtest::IgesRecord rec = dvtest::CaptureIges(d, 1, 1);
+    EXPECT_TRUE(Clean(rec.Parameters())) << what << "\n" << rec.Parameters();
+    VcString property;
+    d.GetProperty(nullptr, &property);
+    double turn[3][3] = {{0, -2, 5}, {2, 0, 5}, {0, 0, 1}};
+    std::unique_ptr<Vc2DEntity> copy(d.Copy(turn));
+    ASSERT_NE(copy, nullptr) << what;
+    EXPECT_FALSE(std::isnan(copy->minPt.x) || std::isnan(copy->maxPt.y)) << what;
+    double skew[3][3] = {{1, 3, 0}, {0, 1, 0}, {0, 0, 1}};
+    d.Move(skew);
+}
+
+TEST(HostileDimensions, EveryFieldOfEveryKind) {
+    std::ifstream in(DV_SOURCE_DIR "/entities/flat/tests/dims/every-kind-table.txt");
+    std::vector<dimtable::Row> rows;
+    std::string error;
+    ASSERT_TRUE(dimtable::Read(in, &rows, &error)) << error;
+    dvtest::TraceCapture quiet;
+    const double bad[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, 0.0, -5.0};
+    const short badShorts[] = {-32768, 32767, 99, -1};
+    double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (dimtable::Row& row : rows) {
+        if (!row.dim->GetDText())
+            continue; // the bare leader: its points are spoiled with the text leader's
+        kd::Scene scene(2);
+        const size_t fields = Doubles(*row.dim).size();
+        for (size_t i = 0; i < fields; ++i)
+            for (double v : bad) {
+                auto* d = static_cast<VcDim*>(row.dim->Copy(identity));
+                *Doubles(*d)[i] = v;
+                scene.Add(d);
+                Exercise(*d, scene,
+                         row.name + " field " + std::to_string(i) + " = " + std::to_string(v));
+            }
+        for (size_t i = 0; i < Shorts(*row.dim).size(); ++i)
+            for (short v : badShorts) {
+                auto* d = static_cast<VcDim*>(row.dim->Copy(identity));
+                *Shorts(*d)[i] = v;
+                scene.Add(d);
+                Exercise(*d, scene,
+                         row.name + " word " + std::to_string(i) + " = " + std::to_string(v));
+            }
+        // Text records without strings, with a layout past the sixteen, or
+        // none at all.
+        auto* d = static_cast<VcDim*>(row.dim->Copy(identity));
+        _DTEXT* t = d->GetDText();
+        for (char** s : {&t->mainText, &t->prefix, &t->suffix, &t->upperTol, &t->lowerTol}) {
+            std::free(*s);
+            *s = nullptr;
+        }
+        t->layout = 15;
+        scene.Add(d);
+        Exercise(*d, scene, row.name + " without strings");
+        t->layout = 99;
+        Exercise(*d, scene, row.name + " layout 99");
+        scene.Draw();
+        scene.gl.WaitUntilDrawThread();
+    }
+}
+
+// Turned and mirrored, a dimension draws the image of what it drew: its
+// text follows (readable), and nothing of its layout depends on where it
+// stands. Horizontal texts and shoulders stay level, and an origin's axes
+// stay along x and y, so those rows are only mirrored about an upright.
+TEST(PlacedDimensions, DrawTheImageOfTheirLineWork) {
+    std::ifstream in(DV_SOURCE_DIR "/entities/flat/tests/dims/every-kind-table.txt");
+    std::vector<dimtable::Row> rows;
+    std::string error;
+    ASSERT_TRUE(dimtable::Read(in, &rows, &error)) << error;
+    const std::set<std::string> level = {"dia-hor",       "rad-hor", "label-bend",
+                                         "chamfer-level", "nc-up",   "nc-down"};
+    const double c = std::cos(0.7), sn = std::sin(0.7);
+    const double turn[3][3] = {{c, -sn, 40}, {sn, c, -15}, {0, 0, 1}};
+    const double upright[3][3] = {{-1, 0, 300}, {0, 1, 0}, {0, 0, 1}};
+    for (dimtable::Row& row : rows) {
+        if (row.name == "origin")
+            continue;
+        for (const auto* m : {&turn, &upright}) {
+            if (m == &turn && level.count(row.name))
+                continue;
+            const char* how = m == &turn ? " turned" : " mirrored";
+            double placed[3][3];
+            std::memcpy(placed, *m, sizeof placed);
+            std::unique_ptr<Vc2DEntity> copy(row.dim->Copy(placed));
+            auto* d = dynamic_cast<VcDim*>(copy.get());
+            ASSERT_NE(d, nullptr) << row.name;
+            FW_DIM_LIST before, after;
+            row.dim->EnqDimLineArc(&before.nLines, &before.nArcs, before.lines, before.arcs);
+            d->EnqDimLineArc(&after.nLines, &after.nArcs, after.lines, after.arcs);
+            std::vector<dimtest::Seg> want;
+            for (int i = 0; i < before.nLines; ++i)
+                want.push_back({before.lines[i].start, before.lines[i].end});
+            dimtest::ExpectSameSegments(after, want, *m, 1e-9, row.name + how);
+            ASSERT_EQ(after.nArcs, before.nArcs) << row.name << how;
+            // Arcs by their centres and radii, full circles or not.
+            for (int i = 0; i < before.nArcs; ++i) {
+                const P centre = dimtest::Place(*m, before.arcs[i].center);
+                bool found = false;
+                for (int k = 0; k < after.nArcs && !found; ++k)
+                    found = dimtest::Near(after.arcs[k].center, centre, 1e-9) &&
+                            std::fabs(after.arcs[k].radius - before.arcs[i].radius) < 1e-9 &&
+                            after.arcs[k].kind == before.arcs[i].kind;
+                EXPECT_TRUE(found) << row.name << how << " arc " << i;
+            }
+            // The text reads left to right.
+            if (const _DTEXT* t = d->GetDText()) {
+                const double a = std::remainder(t->angle, 360.0);
+                EXPECT_TRUE(a > -90 - 1e-9 && a <= 90 + 1e-9) << row.name << how << " " << a;
+            }
+        }
+    }
+}
+
 // ---- the table through the test host ------------------------------------------------
 
 // The test host with the table reader under the DGN id; its output in said.
@@ -214,18 +412,28 @@ int Unmatched(const std::vector<bool>& a, const std::vector<bool>& b, int w, int
     return n;
 }
 
-TEST(DimensionTable, BothBackEndsDrawTheSamePicture) {
-    Host host("dimension table");
-    const fs::path table = host.dir / "linear-dimensions.dgn";
-    fs::copy_file(DV_SOURCE_DIR "/entities/flat/tests/dims/linear-table.txt", table);
+struct Table {
+    const char* file;    // under tests/dims
+    const char* picture; // the name the pictures are kept under
+    int dimensions;
+};
+
+class DimensionTable : public ::testing::TestWithParam<Table> {};
+
+TEST_P(DimensionTable, BothBackEndsDrawTheSamePicture) {
+    const Table& t = GetParam();
+    Host host(t.picture);
+    const fs::path table = host.dir / (std::string(t.picture) + ".dgn");
+    fs::copy_file(fs::path(DV_SOURCE_DIR "/entities/flat/tests/dims") / t.file, table);
     ASSERT_EQ(host.Run({"load", table.string()}), 0) << host.Output();
-    EXPECT_NE(host.Output().find("result=0 documents=1 entities=23"), std::string::npos)
+    EXPECT_NE(host.Output().find("result=0 documents=1 entities=" + std::to_string(t.dimensions)),
+              std::string::npos)
         << host.Output();
 
     std::unique_ptr<dvp::DvImage> pictures[2];
     const char* backEnds[2] = {"gdi", "gl"};
     for (int i = 0; i < 2; ++i) {
-        const fs::path png = host.dir / (std::string("linear-dimensions-") + backEnds[i] + ".png");
+        const fs::path png = host.dir / (std::string(t.picture) + "-" + backEnds[i] + ".png");
         ASSERT_EQ(host.Run({"draw", table.string(), png.string(), std::string("--") + backEnds[i],
                             "--size", "1200x760"}),
                   0)
@@ -245,9 +453,22 @@ TEST(DimensionTable, BothBackEndsDrawTheSamePicture) {
     int drawn = 0;
     for (bool b : gdi)
         drawn += b;
-    EXPECT_GT(drawn, 5000); // 23 dimensions with their texts
+    // Every dimension with its text takes a good few pixels.
+    EXPECT_GT(drawn, 100 * t.dimensions);
     EXPECT_EQ(Unmatched(gdi, gl, w, h), 0) << "drawn by GDI only";
     EXPECT_EQ(Unmatched(gl, gdi, w, h), 0) << "drawn by OpenGL only";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, DimensionTable,
+                         ::testing::Values(Table{"linear-table.txt", "linear-dimensions", 23},
+                                           Table{"every-kind-table.txt", "every-dimension-kind",
+                                                 25}),
+                         [](const auto& info) {
+                             std::string name = info.param.picture;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace

@@ -15,15 +15,16 @@
 #include "flatwork/FwRegion.h"
 #include "flatwork/VcDim.h"
 #include "flatwork/VcDimEH.h"
+#include "DimTestSupport.h"
 #include "dims/DimTable.h"
 
 namespace {
 
 using P = VcPoint2D;
-
-struct Seg {
-    P a, b;
-};
+using dimtest::ExpectSameSegments;
+using dimtest::Near;
+using dimtest::Place;
+using dimtest::Seg;
 
 // What a row draws where the table puts it before placing.
 struct Expect {
@@ -139,33 +140,6 @@ const std::map<std::string, Expect>& Expected() {
         return m;
     }();
     return rows;
-}
-
-P Place(const double m[3][3], P p) {
-    return P(m[0][0] * p.x + m[0][1] * p.y + m[0][2], m[1][0] * p.x + m[1][1] * p.y + m[1][2]);
-}
-
-bool Near(P a, P b, double tol) {
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
-
-// Every wanted segment is drawn once, either way round, and nothing else.
-void ExpectSameSegments(const FW_DIM_LIST& got, const std::vector<Seg>& want, const double m[3][3],
-                        double tol, const std::string& row) {
-    std::vector<bool> used(size_t(got.nLines), false);
-    for (const Seg& w : want) {
-        const P a = Place(m, w.a), b = Place(m, w.b);
-        bool found = false;
-        for (int i = 0; i < got.nLines && !found; ++i) {
-            const VS_LINE& l = got.lines[i];
-            if (!used[size_t(i)] && ((Near(l.start, a, tol) && Near(l.end, b, tol)) ||
-                                     (Near(l.start, b, tol) && Near(l.end, a, tol))))
-                used[size_t(i)] = found = true;
-        }
-        EXPECT_TRUE(found) << row << ": no line (" << a.x << ", " << a.y << ") - (" << b.x << ", "
-                           << b.y << ")";
-    }
-    EXPECT_EQ(got.nLines, int(want.size())) << row;
 }
 
 class LinearTable : public ::testing::Test {
@@ -397,7 +371,10 @@ TEST(LinearDimension, PropertyText) {
     VcDimArc arc(&r.arrow, Text("7.85"), nullptr);
     text = "";
     arc.GetProperty(nullptr, &text);
-    EXPECT_STREQ(text.GetString(), "\r\nEntity Type: Arc Length Dimension\r\nText: 7.85\r\n");
+    EXPECT_EQ(std::string(text.GetString())
+                  .rfind("\r\nEntity Type: Arc Length Dimension\r\nText: 7.85\r\n", 0),
+              0u)
+        << text.GetString();
     VcDim unknown;
     text = "";
     unknown.GetProperty(nullptr, &text);

@@ -16,6 +16,7 @@
 // Callers find an entry typed as the contract says with DV_FIND_ENTRY.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "dvplatform/DvModule.h"
 
@@ -92,20 +93,25 @@ enum VdDocType : short {
     VD_DOC_DXF = 9,
     VD_DOC_DXF_AC1009 = 10,
     VD_DOC_DXF_AC1012 = 12,
+    VD_DOC_ACAD_LAST = 13, // the AutoCAD plug-in's types run from VD_DOC_DWG to here
     VD_DOC_DRAFT = 14,
     VD_DOC_GERBER = 16,
     VD_DOC_VERSIONED_TEXT = 18, // first line "11.0" or "22.0"
     VD_DOC_HPGL = 19,
+    VD_DOC_DRAWING_LAST =
+        20, // the drafting and drawing readers' 2D types run from VD_DOC_MDR to here
     VD_DOC_UG = 21,
     VD_DOC_PARASOLID = 22,
     VD_DOC_VRML = 27,
     VD_DOC_MDW = 29,
     VD_DOC_MDV = 30,
+    VD_DOC_DRAWING_31 = 31, // a 2D type some drawing plug-ins store; no detection gives it
     VD_DOC_WATERMARK = 32,
     VD_DOC_HWP = 33,
     VD_DOC_MRK = 34,
     VD_DOC_QWL = 37,
     VD_DOC_DGN = 38,
+    VD_DOC_DRAWING_42 = 42,   // a 2D type some drawing plug-ins store; no detection gives it
     VD_DOC_NO_EXTENSION = 40, // extension detection: the path has none
     VD_DOC_DWF = 43,
     VD_DOC_ISO_NC = 44,
@@ -116,6 +122,7 @@ enum VdDocType : short {
     VD_DOC_SOLIDWORKS = 50,
     VD_DOC_SOLIDWORKS_DRAWING = 51,
     VD_DOC_RAW = 52,
+    VD_DOC_MODEL_53 = 53, // a 3D model type of the program's button rows; no detection gives it
     VD_DOC_MI = 54,
     VD_DOC_PAGES = 60, // a multi-page document of pagefilter
     VD_DOC_XLS = 61,
@@ -128,6 +135,7 @@ enum VdDocType : short {
     VD_DOC_RTF = 68,
     VD_DOC_ZIP = 69,
     VD_DOC_POSTSCRIPT = 70,
+    VD_DOC_PAGED_72 = 72, // a paged document shown as HWP files are; no detection gives it
     VD_DOC_RASTER = 80,
     VD_DOC_TIFF = 82,
     VD_DOC_BMP = 83,
@@ -156,6 +164,20 @@ enum VdDimKind : short {
     VD_KIND_3D = 4,
     VD_KIND_FACET = 5,
 };
+
+// True when the type is one of the types: the list takes names only, so a
+// bare number in it does not compile.
+constexpr bool VdTypeIn(short type, std::initializer_list<VdDocType> types) {
+    for (VdDocType t : types)
+        if (type == t)
+            return true;
+    return false;
+}
+
+// True when the type lies from first to last, both included.
+constexpr bool VdTypeBetween(short type, VdDocType first, VdDocType last) {
+    return type >= first && type <= last;
+}
 
 // ---- entry-point signatures: one type per signature ----
 // Loads: 0 with a new document (allocated by the plug-in, owned by the

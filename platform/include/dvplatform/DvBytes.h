@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <istream>
 #include <ostream>
 #include <type_traits>
 
@@ -45,6 +46,15 @@ template <LittleEndianField T> T LoadLE(const char* at) {
     return LoadLE<T>(reinterpret_cast<const unsigned char*>(at));
 }
 
+// The value stored with its most significant byte first, as a few formats
+// and sniffed headers hold it.
+template <LittleEndianField T> constexpr T LoadBE(const unsigned char* at) {
+    detail::Bits<T> bits = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bits = static_cast<detail::Bits<T>>((bits << 8) | detail::Bits<T>(at[i]));
+    return std::bit_cast<T>(bits);
+}
+
 // Appends v to a byte container (std::string, std::vector<char> or
 // std::vector<unsigned char>, QByteArray).
 template <LittleEndianField T, typename Bytes> void AppendLE(Bytes& out, T v) {
@@ -68,10 +78,33 @@ template <LittleEndianField T> bool WriteLE(std::ostream& out, T v) {
     return static_cast<bool>(out);
 }
 
+// Bytes from the read position to the end of the stream, to check counts
+// read from a file against what it holds before anything is allocated for
+// them; -1 when the stream cannot tell. The read position is kept.
+inline std::streamoff BytesLeft(std::istream& in) {
+    const std::streampos here = in.tellg();
+    if (here == std::streampos(-1))
+        return -1;
+    in.seekg(0, std::ios::end);
+    const std::streampos end = in.tellg();
+    in.seekg(here);
+    if (end == std::streampos(-1) || !in)
+        return -1;
+    return std::streamoff(end - here);
+}
+
 // Reads one value; false (v unchanged) at the end of the file.
 template <LittleEndianField T> bool ReadLE(std::FILE* f, T& v) {
     unsigned char b[sizeof(T)];
     if (!f || std::fread(b, 1, sizeof b, f) != sizeof b)
+        return false;
+    v = LoadLE<T>(b);
+    return true;
+}
+
+template <LittleEndianField T> bool ReadLE(std::istream& in, T& v) {
+    unsigned char b[sizeof(T)];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b))
         return false;
     v = LoadLE<T>(b);
     return true;

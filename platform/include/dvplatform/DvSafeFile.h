@@ -37,8 +37,10 @@ enum class SaveProblem {
 class DVPLATFORM_EXPORT SafeFile {
 public:
     // Checks the target and creates the temporary file; IsOpen tells whether
-    // the save may go ahead, Problem and Message why not.
-    explicit SafeFile(const char* target);
+    // the save may go ahead, Problem and Message why not. A target that does
+    // not exist yet gets newFileMode as its permissions (a private store
+    // passes 0600), or those of any new file (0666 less the umask).
+    explicit SafeFile(const char* target, int newFileMode = -1);
     // Removes the temporary file unless Commit succeeded.
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
@@ -70,6 +72,9 @@ public:
     // True for the targets refused before anything was written (protected,
     // linked, not a file).
     bool Refused() const;
+    // The system's error number of a failed creation, write or rename; 0
+    // for a refusal or while there is no problem.
+    int ErrorNumber() const { return errno_; }
 
 private:
     void Fail(SaveProblem problem, const std::string& why);
@@ -79,6 +84,8 @@ private:
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    int newFileMode_ = -1;
+    int errno_ = 0;
     std::FILE* stream_ = nullptr;
     bool committed_ = false;
     SaveProblem problem_ = SaveProblem::None;

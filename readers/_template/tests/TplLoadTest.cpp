@@ -22,7 +22,8 @@ const fs::path kSamples = fs::path(DV_SOURCE_DIR) / "readers/_template/tests/dat
 
 class TplLoad : public ::testing::Test {
 protected:
-    dvtest::ServedBy served_{VD_PLUGIN_METAPORT, "dvtemplate.dll"};
+    // The template reader is the tests' own module: no program serves it.
+    dvtest::ServedBy served_{VD_PLUGIN_METAPORT, DV_TEST_MODULE_DIR "/dvtemplate.dll"};
 };
 
 TEST_F(TplLoad, SamplesLoadThroughTheModel) {

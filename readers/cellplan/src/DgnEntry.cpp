@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "VcDGNReader2D.h"
 #include "cellplan/VcDGN.h"
@@ -49,7 +50,10 @@ DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
             doc->ApplyViewLevels(0);
             doc->SetMBox();
             reader.FreeSharedCells();
-            VgTraceLoad(kPlugin, path, reader.LeftOut());
+            std::vector<std::string> leftOut = reader.LeftOut();
+            if (doc->GetFile().CutShort())
+                leftOut.push_back("the file ends inside an element: it is cut short");
+            VgTraceLoad(kPlugin, path, leftOut);
         }
         if (result != VdReadResult::Made) {
             VgTraceLoad(kPlugin, path, "the design file holds no element to draw");

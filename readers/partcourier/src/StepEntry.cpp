@@ -1,7 +1,6 @@
 // The load entry: reads the file through the part21 layer, tests its
 // schema, runs the format pass into a new document, and tells what went
 // wrong: the reason of a failure, and what a successful load left out.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgReaderKit.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvSafeFile.h"
 #include "partcourier/partcourier.h"
 
 #include "StepFormatPass.h"
@@ -75,16 +75,10 @@ struct Outcome {
 void WriteLog(const Outcome& o, const std::string& logPath) {
     if (logPath.empty())
         return;
-    std::string temp = logPath + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
+    dvp::SafeFile log(logPath.c_str());
+    std::FILE* f = log.Stream();
+    if (!f)
         return;
-    std::FILE* f = fdopen(fd, "w");
-    if (!f) {
-        close(fd);
-        std::remove(temp.c_str());
-        return;
-    }
     std::fprintf(f, "file: %s\nresult: %d\n", o.path.c_str(), o.result);
     if (!o.reason.empty())
         std::fprintf(f, "reason: %s\n", o.reason.c_str());
@@ -106,9 +100,7 @@ void WriteLog(const Outcome& o, const std::string& logPath) {
         if (o.load->NotesLeftOut() > 0)
             std::fprintf(f, "... and %zu further notes\n", o.load->NotesLeftOut());
     }
-    const bool written = std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), logPath.c_str()) != 0)
-        std::remove(temp.c_str());
+    log.Commit();
 }
 
 void Trace(const std::string& path, const std::string& text) {
@@ -204,7 +196,7 @@ DV_PLUGIN_ENTRY(LoadSTEP)(const char* path, VcFile** document, VcGL* view) {
     outcome.path = path ? path : "";
     try {
         auto* doc = new VcFile();
-        doc->SetFileType(2);
+        doc->SetFileType(VD_DOC_STEP);
         doc->path = path ? path : "";
         doc->kindText = "STEP";
         *document = doc;

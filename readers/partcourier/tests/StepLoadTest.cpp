@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "corvane/VcGL.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "dvplatform/DvPaths.h"
 #include "dvtestkit/DataFiles.h"
@@ -107,6 +110,24 @@ TEST_F(StepLoadEntry, FilesThatCannotBeRead) {
     EXPECT_EQ(LoadSTEP(nullptr, &doc, nullptr), 17);
     delete doc;
     EXPECT_EQ(LoadSTEP(text.c_str(), nullptr, nullptr), 17);
+}
+
+TEST_F(StepLoadEntry, TheLogIsWrittenWholeInThePrivateFolder) {
+    const std::filesystem::path dir = dvtest::FreshDir("step log");
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    char kept[sizeof vgGVariable.tempDirectory];
+    std::memcpy(kept, vgGVariable.tempDirectory, sizeof kept);
+    std::snprintf(vgGVariable.tempDirectory, sizeof vgGVariable.tempDirectory, "%s/", dir.c_str());
+    const auto notes = steptest::WriteFile("step log notes", "notes.stp", "these are my notes\n");
+    EXPECT_EQ(dvtest::Open(&::LoadSTEP, notes.string()).result, 17);
+    std::memcpy(vgGVariable.tempDirectory, kept, sizeof kept);
+    const std::string log = dvtest::ReadBytes(dir / "partcourier.log");
+    EXPECT_EQ(log.rfind("file: " + notes.string() + "\nresult: 17\nreason: ", 0), 0u) << log;
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(StepLoadEntry, TheDocument) {

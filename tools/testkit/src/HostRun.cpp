@@ -8,7 +8,9 @@
 namespace dvtest {
 
 HostRun RunHost(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {std::string(DV_APP_DIR) + "/dvhost"};
+    // The tests' own modules are found where they are built.
+    std::vector<std::string> all = {std::string(DV_APP_DIR) + "/dvhost", "--modules",
+                                    DV_TEST_MODULE_DIR};
     all.insert(all.end(), args.begin(), args.end());
     dvp::RunOptions options;
     options.output = options.errors = dvp::Stream::Collected;

@@ -56,6 +56,7 @@ public:
         setenv("XDG_RUNTIME_DIR", at::Folder("runtime").c_str(), 1);
         setenv("TMPDIR", at::Folder("tmp").c_str(), 1);
         setenv("DRAVELIN_TEST_OPTIONS", "1", 1);
+        setenv("DRAVELIN_TEST_MODULES", DV_TEST_MODULE_DIR, 1);
         // No print system: nothing reaches a printer of the machine.
         setenv("CUPS_SERVER", (at::Root() / "no-cups.sock").c_str(), 1);
         static int argc = 1;

@@ -11,6 +11,10 @@ inline short ActiveTool(VcView* view) {
     return view ? static_cast<short>(view->handlers.GetActiveEHType()) : 0;
 }
 
+// True while the view's active tool is a facet measure that snaps to the
+// mesh (point, area, distance, angle): its snap mode is not to change.
+bool FacetToolActive(VcView* view);
+
 // The number of views linked to the view.
 inline short LinkedCount(const VcView* view) {
     return view ? view->linkedCount : 0;

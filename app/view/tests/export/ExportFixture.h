@@ -127,7 +127,12 @@ protected:
         started_ = true;
         return true;
     }
+    // The tests' own modules are taken from their folder, other names from
+    // the application directory.
     static void Serve(short id, std::string library) {
+        const std::string there = std::string(DV_TEST_MODULE_DIR) + "/" + library;
+        if (!dvp::ResolveModuleName(there.c_str()).empty())
+            library = there;
         vgGVariable.library.AddDLL(id, library.data());
     }
 

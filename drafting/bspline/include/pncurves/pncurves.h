@@ -12,3 +12,7 @@
 #include "pncurves/conics.h"
 #include "pncurves/fairness.h"
 #include "pncurves/nearest.h"
+#include "pncurves/solver.h"
+#include "pncurves/interpolation.h"
+#include "pncurves/lofting.h"
+#include "pncurves/network.h"

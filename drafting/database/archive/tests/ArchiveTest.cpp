@@ -2,6 +2,7 @@
 // its refusals of damaged streams.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "PnTestModel.h"
@@ -190,6 +191,34 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\x01\x00", 2) + NewClass("PnDbDictionary") + "\x01",
                    PnArchiveException::endOfFile}),
     [](const testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });
+
+TEST(Archive, DiskFilesWithBlanksAndWideNames) {
+    const std::string dir = std::string(DV_TEST_TMP) + "/pnstore archive \xEB\x8F\x84\xEB\xA9\xB4";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/drawing one.mdb";
+    {
+        PnStdFile file;
+        ASSERT_TRUE(file.Open(path, PnStdFile::modeCreate)) << file.Error();
+        PnArchive ar(&file, PnArchive::store);
+        ar << std::string("first") << 2.5;
+        ar.Close();
+        EXPECT_EQ(file.GetLength(), 14u);
+    }
+    PnStdFile file;
+    ASSERT_TRUE(file.Open(path, PnStdFile::modeRead));
+    PnArchive ar(&file, PnArchive::load);
+    std::string text;
+    double value = 0;
+    ar >> text >> value;
+    EXPECT_EQ(text, "first");
+    EXPECT_EQ(value, 2.5);
+    EXPECT_EQ(ar.Remaining(), 0u);
+    EXPECT_THROW(ar >> value, PnArchiveException);
+    PnStdFile missing;
+    EXPECT_FALSE(missing.Open(dir + "/none.mdb", PnStdFile::modeRead));
+    EXPECT_NE(missing.Error().find("none.mdb"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(Archive, ObjectOfAnotherKindIsRefused) {
     pntest::TestModel t;

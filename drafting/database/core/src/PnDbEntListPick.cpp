@@ -37,6 +37,22 @@ bool EscapeWaits(long considered) {
     return considered % 100 == 0 && gp && gp->m_pMainWnd && gp->m_pMainWnd->PeekEscape();
 }
 
+// The next member a pick walk considers, from the end of the list towards
+// its head; null at the head or once the user pressed Escape.
+PnDbEntity* NextCandidate(const PnDbEntList& list, POSITION& pos, long& considered,
+                          bool skipPolylines) {
+    while (pos) {
+        if (EscapeWaits(considered++)) {
+            pos = nullptr;
+            return nullptr;
+        }
+        PnDbEntity* e = Ent(list.GetPrev(pos));
+        if (!Skipped(e) && !(skipPolylines && e->EntType() == 15))
+            return e;
+    }
+    return nullptr;
+}
+
 // Restores the 3D mode of the engine on every way out.
 class FlatDistances {
 public:
@@ -132,12 +148,8 @@ short PnDbEntList::OnePointPickEntity(int flags, const PnDbPart* part, std::int1
     PnDbEntity* fallbackPart = nullptr;
     std::int16_t fallbackMask = 0;
     long considered = 0;
-    for (POSITION pos = GetTailPosition(); pos; ++considered) {
-        if (EscapeWaits(considered))
-            break;
-        PnDbEntity* e = Ent(GetPrev(pos));
-        if (Skipped(e) || (skipPolylines && e->EntType() == 15))
-            continue;
+    POSITION pos = GetTailPosition();
+    while (PnDbEntity* e = NextCandidate(*this, pos, considered, skipPolylines)) {
         auto* curve = dynamic_cast<PnDbCurve*>(e);
         std::int16_t mask = 0;
         bool candidate = false;
@@ -227,12 +239,8 @@ short PnDbEntList::TwoPointPickEntity(int flags, const PnDbPart* part, std::int1
     }
     short changed = 0;
     long considered = 0;
-    for (POSITION pos = GetTailPosition(); pos; ++considered) {
-        if (EscapeWaits(considered))
-            break;
-        PnDbEntity* e = Ent(GetPrev(pos));
-        if (Skipped(e) || (skipPolylines && e->EntType() == 15))
-            continue;
+    POSITION pos = GetTailPosition();
+    while (PnDbEntity* e = NextCandidate(*this, pos, considered, skipPolylines)) {
         const PsPickEnt* picked = picks->IsPickedEnt(e, part, index);
         if (remove ? !picked : picked != nullptr)
             continue;

@@ -251,36 +251,35 @@ PnDbEntList* PnDbEntList::Copy() const {
 
 // ---- drawing -------------------------------------------------------------
 
-short PnDbEntList::Draw(PnGL* gl) {
+namespace {
+
+// The drawing walk: the members the display filter lets through, with the
+// Escape test and progress; 0 as soon as `draw` fails a part instance.
+template <class Draw> short DrawWalk(const PnDbEntList& list, PnGL* gl, Draw draw) {
     long n = 0;
-    for (POSITION p = GetHeadPosition(); p; ++n) {
+    for (POSITION p = list.GetHeadPosition(); p; ++n) {
         if (StopForUser(n, gl))
             return 1;
-        PnDbEntity* e = Ent(GetNext(p));
-        if (!PassesDisplayFilter(e))
-            continue;
-        if (!e->Draw(gl) && e->EntType() == 13)
+        PnDbEntity* e = Ent(list.GetNext(p));
+        if (PassesDisplayFilter(e) && !draw(e) && e->EntType() == 13)
             return 0;
     }
     return 1;
 }
 
+} // namespace
+
+short PnDbEntList::Draw(PnGL* gl) {
+    return DrawWalk(*this, gl, [gl](PnDbEntity* e) { return e->Draw(gl) != 0; });
+}
+
 short PnDbEntList::Draw3D(PnGL* gl) {
     if (!gl)
         return 0;
+    if (!gl->m_bHiddenLine)
+        return DrawWalk(*this, gl, [gl](PnDbEntity* e) { return e->Draw3D(gl) != 0; });
     PnDbModel* model = CurModel();
-    long n = 0;
-    for (POSITION p = GetHeadPosition(); p; ++n) {
-        if (StopForUser(n, gl))
-            return 1;
-        PnDbEntity* e = Ent(GetNext(p));
-        if (!PassesDisplayFilter(e))
-            continue;
-        if (!gl->m_bHiddenLine) {
-            if (!e->Draw3D(gl) && e->EntType() == 13)
-                return 0;
-            continue;
-        }
+    return DrawWalk(*this, gl, [gl, model](PnDbEntity* e) {
         const std::int16_t savedOverride = gl->m_nColorOverride;
         const std::int16_t savedPass = gl->m_nPass;
         const bool savedFill = gl->m_bPolygonFill;
@@ -311,8 +310,8 @@ short PnDbEntList::Draw3D(PnGL* gl) {
         gl->SetPolygonFill(savedFill);
         if (model)
             model->SetBkColor(savedBk);
-    }
-    return 1;
+        return true;
+    });
 }
 
 short PnDbEntList::Draw(std::int16_t mode) {
@@ -370,12 +369,8 @@ void PnDbEntList::GetMBox(PnGePoint& min, PnGePoint& max) const {
         e->GetMBox(lo, hi);
         if (lo.x > hi.x || lo.y > hi.y)
             continue;
-        min.x = std::min(min.x, lo.x);
-        min.y = std::min(min.y, lo.y);
-        min.z = std::min(min.z, lo.z);
-        max.x = std::max(max.x, hi.x);
-        max.y = std::max(max.y, hi.y);
-        max.z = std::max(max.z, hi.z);
+        GfWidenBox(min, max, lo);
+        GfWidenBox(min, max, hi);
     }
 }
 
@@ -427,35 +422,40 @@ void PnDbEntList::UpdateLayerCount(PnDbLayerTableRecord* layer) {
     }
 }
 
-void PnDbEntList::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer) {
-    auto* partData = dynamic_cast<PnDbPartData*>(ListOwner());
+namespace {
+
+// Removes and frees (journalled, through the model) the members of a part
+// definition's list that `doomed` names.
+template <class Doomed> void FreeMembers(PnDbEntList& list, Doomed doomed) {
+    auto* partData = dynamic_cast<PnDbPartData*>(list.ListOwner());
     PnDbModel* model = CurModel();
-    if (!partData || !model || !layer)
+    if (!partData || !model)
         return;
-    std::vector<PnDbEntity*> doomed;
-    for (POSITION p = GetHeadPosition(); p;) {
-        PnDbEntity* e = Ent(GetNext(p));
-        if (e->Layer() == layer && e->EntType() != 13)
-            doomed.push_back(e);
+    std::vector<PnDbEntity*> chosen;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        PnDbEntity* e = Ent(list.GetNext(p));
+        if (doomed(e))
+            chosen.push_back(e);
     }
-    for (PnDbEntity* e : doomed)
+    for (PnDbEntity* e : chosen)
         model->SubFreeEntity(e, dynamic_cast<PnDbPart*>(partData->Owner()));
 }
 
+} // namespace
+
+void PnDbEntList::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer) {
+    if (layer)
+        FreeMembers(*this, [layer](const PnDbEntity* e) {
+            return e->Layer() == layer && e->EntType() != 13;
+        });
+}
+
 void PnDbEntList::SubFreeDefinedLineTypeEntityInLayer(PnDbLayerTableRecord* layer, short) {
-    auto* partData = dynamic_cast<PnDbPartData*>(ListOwner());
-    PnDbModel* model = CurModel();
-    if (!partData || !model || !layer)
-        return;
-    std::vector<PnDbEntity*> doomed;
-    for (POSITION p = GetHeadPosition(); p;) {
-        PnDbEntity* e = Ent(GetNext(p));
-        const bool kind = e->EntType() == 2 || (e->EntType() == 1 && e->_EntType() == 154);
-        if (kind && e->Layer() == layer)
-            doomed.push_back(e);
-    }
-    for (PnDbEntity* e : doomed)
-        model->SubFreeEntity(e, dynamic_cast<PnDbPart*>(partData->Owner()));
+    if (layer)
+        FreeMembers(*this, [layer](const PnDbEntity* e) {
+            const bool kind = e->EntType() == 2 || (e->EntType() == 1 && e->_EntType() == 154);
+            return kind && e->Layer() == layer;
+        });
 }
 
 void PnDbEntList::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {

@@ -103,6 +103,17 @@ TEST(EntList, DrawingStopsAtEscapeAndShowsProgress) {
     list.Draw(&gl);
     EXPECT_EQ(t.window.timersDispatched, 0);
     gp->m_nRedrawMode = 0;
+    // The hidden-line passes put the surface and the model back as found.
+    static_cast<PnDbEntity*>(list.GetHead())->SetThickness(2.0);
+    gl.m_bHiddenLine = 1;
+    gl.m_nColorOverride = 4;
+    gl.m_nPass = 7;
+    const std::int16_t bk = t.model.BkColor();
+    EXPECT_EQ(list.Draw3D(&gl), 1);
+    EXPECT_EQ(gl.m_nColorOverride, 4);
+    EXPECT_EQ(gl.m_nPass, 7);
+    EXPECT_TRUE(gl.m_bPolygonFill);
+    EXPECT_EQ(t.model.BkColor(), bk);
 }
 
 TEST(EntList, BoxCountsWhatIsShown) {
@@ -171,6 +182,22 @@ TEST(EntList, MembersMoveBetweenHandleTables) {
     EXPECT_EQ(other.At(member->Handle()), member);
     list.UpdateId(&other, t.model.StubManager());
     EXPECT_EQ(t.model.StubManager()->At(member->Handle()), member);
+}
+
+std::vector<std::string> traced;
+
+TEST(EntList, AMoveWithoutOwnerIsTracedNotPrinted) {
+    pntest::TestModel t;
+    PnDbLine* loose = Line(t.Layer0(), 0, 0, 1, 0);
+    traced.clear();
+    gfTraceFunc = [](const char* text) { traced.emplace_back(text); };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(t.Top()->MoveEntToOtherPartData(loose), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    gfTraceFunc = nullptr;
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find("MoveHentToOtherPartData"), std::string::npos);
+    delete loose;
 }
 
 TEST(EntList, FreeingTheLayersEntitiesIsJournalled) {

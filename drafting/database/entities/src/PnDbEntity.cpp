@@ -1,5 +1,6 @@
 #include "pnstore/PnDbEntity.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -67,6 +68,15 @@ PnGePoint GfEmptyBoxMin() {
 
 PnGePoint GfEmptyBoxMax() {
     return {-kFloatMax, -kFloatMax, 0.0};
+}
+
+void GfWidenBox(PnGePoint& min, PnGePoint& max, const PnGePoint& p) {
+    min.x = std::min(min.x, p.x);
+    min.y = std::min(min.y, p.y);
+    min.z = std::min(min.z, p.z);
+    max.x = std::max(max.x, p.x);
+    max.y = std::max(max.y, p.y);
+    max.z = std::max(max.z, p.z);
 }
 
 PnDbEntity::PnDbEntity()

@@ -16,12 +16,6 @@ bool IsLineKind(int kind) {
     return kind >= kPeSegmentNoEqual && kind <= kPeInfiniteLine;
 }
 
-void CheckFinite(const PnGePoint& s, const PnGePoint& e) {
-    for (double v : {s.x, s.y, s.z, e.x, e.y, e.z})
-        if (!std::isfinite(v))
-            throw PnArchiveException(PnArchiveException::badData, "line point not finite");
-}
-
 bool IsSegment(PeLineType kind) {
     return kind == kPeSegmentNoEqual || kind == kPeSegment;
 }
@@ -44,14 +38,8 @@ void PnDbLine::SetMBox() {
     m_line.GetMBox(lo, hi);
     if (std::abs(Thickness()) > gvGeoTol) {
         const PnGeVector e = Extrusion() * Thickness();
-        for (const PnGePoint& p : {m_line.StartPt() + e, m_line.EndPt() + e}) {
-            lo.x = std::min(lo.x, p.x);
-            lo.y = std::min(lo.y, p.y);
-            lo.z = std::min(lo.z, p.z);
-            hi.x = std::max(hi.x, p.x);
-            hi.y = std::max(hi.y, p.y);
-            hi.z = std::max(hi.z, p.z);
-        }
+        GfWidenBox(lo, hi, m_line.StartPt() + e);
+        GfWidenBox(lo, hi, m_line.EndPt() + e);
     }
     SetBox(lo, hi);
 }
@@ -83,36 +71,13 @@ void PnDbLine::UndoDataIO(char op, PnArchive& ar, void* extra) {
         PnDbEntity::UndoDataIO(op, ar, extra);
         return;
     }
-    // The journal keeps z whatever the model's 3D flag says.
-    const bool model3D = true;
     if (ar.IsStoring()) {
-        const PnGePoint s = m_line.StartPt();
-        const PnGePoint e = m_line.EndPt();
-        ar << s.x << s.y;
-        if (model3D)
-            ar << s.z;
-        ar << e.x << e.y;
-        if (model3D)
-            ar << e.z;
-        ar << static_cast<std::int16_t>(m_line.LineType());
+        WriteGeometry(ar, true);
         return;
     }
+    // The step can be redone; the journal keeps z whatever the model is.
     Journal(PnUndo::kEntGeometry, this, nullptr);
-    PnGePoint s = m_line.StartPt();
-    PnGePoint e = m_line.EndPt();
-    std::int16_t kind = 0;
-    ar >> s.x >> s.y;
-    if (model3D)
-        ar >> s.z;
-    ar >> e.x >> e.y;
-    if (model3D)
-        ar >> e.z;
-    ar >> kind;
-    if (!IsLineKind(kind))
-        throw PnArchiveException(PnArchiveException::badData, "line kind out of range");
-    CheckFinite(s, e);
-    m_line = PnGeLine(s, e, static_cast<PeLineType>(kind));
-    SetMBox();
+    ReadGeometry(ar, true);
 }
 
 void PnDbLine::EnqGeoEntities(PnPtrList& out) {
@@ -186,31 +151,39 @@ PnDbObject& PnDbLine::SetDataFrom(const PnDbObject* other) {
 void PnDbLine::Serialize(PnArchive& ar) {
     PnDbCurve::Serialize(ar);
     const bool model3D = m_bUndoRecord || GfModel3D() != 0;
-    if (ar.IsStoring()) {
-        const PnGePoint s = m_line.StartPt();
-        const PnGePoint e = m_line.EndPt();
-        ar << s.x << s.y;
-        if (model3D)
-            ar << s.z;
-        ar << e.x << e.y;
-        if (model3D)
-            ar << e.z;
-        ar << static_cast<std::int16_t>(m_line.LineType());
-        return;
+    if (ar.IsStoring())
+        WriteGeometry(ar, model3D);
+    else
+        ReadGeometry(ar, model3D);
+}
+
+void PnDbLine::WriteGeometry(PnArchive& ar, bool withZ) const {
+    for (const PnGePoint& p : {m_line.StartPt(), m_line.EndPt()}) {
+        ar << p.x << p.y;
+        if (withZ)
+            ar << p.z;
     }
-    PnGePoint s;
-    PnGePoint e;
+    ar << static_cast<std::int16_t>(m_line.LineType());
+}
+
+void PnDbLine::ReadGeometry(PnArchive& ar, bool withZ) {
+    PnGePoint ends[2] = {m_line.StartPt(), m_line.EndPt()};
+    for (PnGePoint& p : ends) {
+        ar >> p.x >> p.y;
+        if (withZ)
+            ar >> p.z;
+    }
     std::int16_t kind = 0;
-    ar >> s.x >> s.y;
-    if (model3D)
-        ar >> s.z;
-    ar >> e.x >> e.y;
-    if (model3D)
-        ar >> e.z;
     ar >> kind;
+    SetChecked(ends[0], ends[1], kind);
+}
+
+void PnDbLine::SetChecked(const PnGePoint& s, const PnGePoint& e, std::int16_t kind) {
     if (!IsLineKind(kind))
         throw PnArchiveException(PnArchiveException::badData, "line kind out of range");
-    CheckFinite(s, e);
+    for (double v : {s.x, s.y, s.z, e.x, e.y, e.z})
+        if (!std::isfinite(v))
+            throw PnArchiveException(PnArchiveException::badData, "line point not finite");
     m_line = PnGeLine(s, e, static_cast<PeLineType>(kind));
     SetMBox();
 }

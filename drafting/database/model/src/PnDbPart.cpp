@@ -7,6 +7,7 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
 PN_IMPLEMENT_SERIAL(PnDbPartData, PnDbSymbolTableRecord, 0)
@@ -141,8 +142,10 @@ short PnDbPartData::SubFreeEntity(PnDbEntity* entity) {
 
 short PnDbPartData::MoveEntToOtherPartData(PnDbEntity* entity) {
     auto* from = entity ? dynamic_cast<PnDbPartData*>(entity->Owner()) : nullptr;
-    if (!from)
+    if (!from) {
+        GfTrace("Invalid hent->partData pointer(MoveHentToOtherPartData())");
         return 0;
+    }
     if (PnDbModel* model = CurModel(); model && model->Undo())
         model->Undo()->WriteUndoEnt(PnUndo::kEntMoved, entity, nullptr);
     from->SubtractEntity(entity);

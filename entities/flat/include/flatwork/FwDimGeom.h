@@ -65,6 +65,106 @@ FLATWORK_EXPORT void G_DimLineLayout(VcPoint2D f1, VcPoint2D f2, const _ARROW* a
                                      const VcPoint2D* corners, int kind, int* nLines, int* nArcs,
                                      VS_LINE* lines, VS_ARC* arcs);
 
+// ---- the layout tables ----------------------------------------------------------
+// The diameter and arc layouts choose their line work from tables of rows,
+// the first matching row winning; the row that was taken is handed back to
+// callers that ask (FW_DIM_ROW), so the tables can be checked row by row.
+
+enum FW_DIM_TABLE : short {
+    FW_DIA_FULL = 1,     // aligned text, leader toward the whole circle
+    FW_DIA_ON_ARC,       // aligned text, leader toward the arc
+    FW_DIA_OPPOSITE,     // aligned text, leader away from the arc
+    FW_DIA_HOR_FAR,      // horizontal text, bend point clear of the circle
+    FW_DIA_HOR_NEAR_OUT, // horizontal text near the circle, leader point outside
+    FW_DIA_HOR_NEAR_IN,  // horizontal text, leader point inside the circle
+    FW_ARC_LAYOUT,       // the dimension arc of arc-length and angular dimensions
+};
+
+struct FW_DIM_ROW {
+    short table = 0;
+    short row = 0;    // 1-based; 0 when no table was consulted
+    short layout = 0; // what the row gives; 0 nothing
+};
+
+// The number of rows of a table (0 for an unknown one).
+FLATWORK_EXPORT int G_DimLayoutRows(short table);
+
+// ---- diameter and radius ---------------------------------------------------------
+
+// Where the leader point lies against a circle (arc mode 3) or an arc (mode
+// 2) from start to end degrees: 1 toward the whole circle, 2 toward the arc,
+// 3 toward the opposite side, 0 nowhere the dimension can point (also any
+// other arc mode).
+FLATWORK_EXPORT short G_DiameterLeaderCase(VcPoint2D leader, short arcMode, VcPoint2D centre,
+                                           double radius, double start, double end);
+// The line work of a diameter (kind 207) or radius dimension: the leader
+// toward `leader`, arrowheads on the circle inside (arrowsInside 1) or
+// outside, a horizontal shoulder under horizontal text (orientation 0).
+FLATWORK_EXPORT void G_DiameterDimGeometry(int kind, short arrowsInside, short arcMode,
+                                           VcPoint2D centre, double radius, double start,
+                                           double end, VcPoint2D leader, short orientation,
+                                           const _ARROW* arrow, const VcPoint2D* corners,
+                                           int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs,
+                                           FW_DIM_ROW* row = nullptr);
+// One of the ten leader layouts between the far and near circle points t1
+// and t2 (lines l1, l2); nothing for another number. A line of no length is
+// left out, and so is an arrowhead drawn from its own tip.
+FLATWORK_EXPORT void G_DiameterDimEmit(int layout, VcPoint2D t1, VcPoint2D t2, const VS_LINE& l1,
+                                       const VS_LINE& l2, const _ARROW* arrow, int* nLines,
+                                       int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+// The horizontal shoulder from k toward the axis-aligned text block.
+FLATWORK_EXPORT void G_DimHorShoulder(VcPoint2D k, const VcPoint2D corners[4], int* nLines,
+                                      VS_LINE* lines);
+// 1 when the horizontal through k passes above or below the block, 0 when it
+// crosses it (the edge points then 1.0 further out); left and right on it.
+FLATWORK_EXPORT short G_DimHorLineOnBox(VcPoint2D k, const VcPoint2D corners[4], VcPoint2D* left,
+                                        VcPoint2D* right);
+// The first and last crossing of the line p + t v with the block grown by
+// margin; 0 with both untouched when the line misses it.
+FLATWORK_EXPORT int G_LineCrossBox(VcPoint2D p, VcPoint2D v, const VcPoint2D corners[4],
+                                   double margin, VcPoint2D* first, VcPoint2D* last);
+
+// ---- arcs --------------------------------------------------------------------------
+
+// The extension lines of an arc-length dimension of the arc from start to
+// end degrees about centre, and its dimension arc through `position`. 0
+// (nothing) for a position on the centre, else 1.
+FLATWORK_EXPORT int G_ArcDimGeometry(VcPoint2D centre, double start, double end, double radius,
+                                     VcPoint2D position, const _ARROW* arrow,
+                                     const _D_ARC_ATTR* attr, const VcPoint2D* corners, int* nLines,
+                                     int* nArcs, VS_LINE* lines, VS_ARC* arcs,
+                                     FW_DIM_ROW* row = nullptr);
+// The extension lines of an angular dimension where its legs fall short of
+// the dimension arc through `position` about the vertex, and the arc from
+// the first leg's direction to the second's.
+FLATWORK_EXPORT void G_AngularDimGeometry(VcPoint2D vertex, const VcPoint2D starts[2],
+                                          const VcPoint2D ends[2], VcPoint2D position,
+                                          const _ARROW* arrow, const _D_ANGLE_ATTR* attr,
+                                          const VcPoint2D* corners, int* nLines, int* nArcs,
+                                          VS_LINE* lines, VS_ARC* arcs, FW_DIM_ROW* row = nullptr);
+// The dimension arc of radius r about centre from a to b degrees
+// (counter-clockwise) with its arrowheads, broken, shortened or carried past
+// its ends around the text block (null: none). Nothing for a radius below
+// 0.001 or a sweep of no angle.
+FLATWORK_EXPORT void G_DimArcLayout(VcPoint2D centre, double a, double b, double r,
+                                    const _ARROW* arrow, const VcPoint2D* corners, int* nLines,
+                                    int* nArcs, VS_LINE* lines, VS_ARC* arcs,
+                                    FW_DIM_ROW* row = nullptr);
+// How the text block lies against the circle of radius r about centre: 1
+// when the circle misses it, 0 when it crosses it. cls: where the block's
+// centre lies (1 within the sweep a..b, 2 past its end, 3 before its start,
+// 0 on the centre); tmin, tmax: the corners' least and greatest places along
+// the arc (0 at a, 1 at b), one drawing unit wider each side when crossed.
+FLATWORK_EXPORT short G_ArcTextBoxTest(VcPoint2D centre, double a, double b, double r,
+                                       const VcPoint2D corners[4], short* cls, double* tmin,
+                                       double* tmax);
+// With cls 0: the class of p against the sweep (as above; 0 for p on the
+// centre). With cls 1 to 3: p's place along the arc to *place, and cls.
+FLATWORK_EXPORT short G_ArcParamOfPoint(short cls, VcPoint2D centre, double a, double b,
+                                        VcPoint2D p, double* place);
+// -1 when x > lo; else 1 when x < hi; else 0.
+FLATWORK_EXPORT short G_RangePos(double x, double lo, double hi);
+
 // ---- setting dimensions up -----------------------------------------------------
 
 // The dimension direction by mode: 1 aligned (p2 - p1), 2 horizontal, 3

@@ -14,6 +14,8 @@
 // of no height) has an empty box and draws, picks and hits nothing. Drawing
 // reads only the dimension's own records, so it never shares state with a
 // load or an edit on another thread.
+#include <vector>
+
 #include "corvane/VcEntity.h"
 #include "corvane/VcList.h"
 #include "flatwork/FwDimGeom.h"
@@ -105,12 +107,20 @@ public:
     short Move(double (*m)[3]) override;
     // Null; every kind copies itself.
     Vc2DEntity* Copy(double (*m)[3]) override;
+    // The text pieces as general notes in the text's colour, then the kind's
+    // lines and arcs in the entity's colour; 0. A dimension that has nothing
+    // to show writes nothing and says so.
+    uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                          const char* status, uint32_t reserved) override;
 
     int m_DimType = 0;
     _ARROW* m_Arrow = nullptr; // owned
     _DTEXT* m_DText = nullptr; // owned
 
 protected:
+    // Whether the text belongs to what is drawn (a leader's only when it was
+    // given one).
+    virtual bool HasText() const { return m_DText != nullptr; }
     // Whether the records can give line work: finite values, a sound text.
     virtual bool IsDrawable() const;
     // The line work of the shared pattern: with withText the four edges of the
@@ -130,15 +140,32 @@ protected:
     // given, to out or the view's output window.
     short DeliverKindProperty(VcGL* gl, VcString* out, const VcString& lines) const;
     // Unless the text is fixed: the value text written again from the
-    // measured value with the text's decimals, and in limits mode the two
-    // limits from it.
-    void RegenerateValue(double value);
+    // measured value with the text's decimals between the marks given, and in
+    // limits mode the two limits from it.
+    void RegenerateValue(double value, const char* before = "", const char* after = "");
+    // The text block turned about its centre so the text reads at `angle`.
+    void TurnTextTo(double angle);
+};
+
+// What every kind shares: its box holds its line work and its text block;
+// it draws its lines, arcs and text, picks the nearest of its lines and
+// arcs, and is hit on a line or an arc or, by a point, inside its text
+// block grown by the tolerance.
+class FLATWORK_EXPORT VcDimKind : public VcDim {
+public:
+    using VcDim::VcDim;
+
+    short SetMBox() override;
+    short Draw(VcGL* gl) override;
+    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
+    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
+                  double* best) override;
 };
 
 // The linear dimension (kinds 201 to 205): two extension lines, a dimension
 // line with arrowheads and a text, showing the distance between two points
 // along a direction.
-class FLATWORK_EXPORT VcDimSin : public VcDim {
+class FLATWORK_EXPORT VcDimSin : public VcDimKind {
 public:
     VcDimSin();
     // Copies of the arrow and kind records (the caller keeps its own), the
@@ -157,11 +184,6 @@ public:
     // The extension lines, dimension line and arrowheads appended; 0.
     int EnqLinearDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
 
-    short SetMBox() override;
-    short Draw(VcGL* gl) override;
-    short Pick(VcGL* gl, short mode, VcPoint2D* device, VcPoint3D* out) override;
-    short HitTest(short mode, double tol, VcPoint2D* a, VcPoint2D* b, VcPoint2D* c,
-                  double* best) override;
     short GetProperty(VcGL* gl, VcString* out) override;
     // The points moved, the direction turned and made unit, the text moved,
     // the length measured again and, unless the text is fixed, the value (and
@@ -175,116 +197,278 @@ protected:
     bool IsDrawable() const override;
 };
 
-// Each kind below owns a copy of its kind record (m_Data) made by its
-// constructor.
-class FLATWORK_EXPORT VcDimDia : public VcDim {
+// The kinds below follow one pattern: the constructor copies the arrow and
+// kind records (the caller keeps its own) and takes the text record over;
+// the setter copies a record into the dimension's own, whose blocks stay
+// its own; the enquiry appends the line work; box, draw, pick and hit test
+// are the shared ones of the base; Move returns 1 with nothing moved for a
+// matrix that is not finite.
+
+// The diameter (kind 207) and radius (206) dimension of a circle or arc.
+class FLATWORK_EXPORT VcDimDia : public VcDimKind {
 public:
     VcDimDia();
-    // Kind 206 (radius) or 207 (diameter).
     VcDimDia(int kind, _ARROW* arrow, _DTEXT* text, _D_DIAMETER* data);
     VcDimDia(const VcDimDia& other);
     VcDimDia& operator=(const VcDimDia& other);
     ~VcDimDia() override;
+
     _D_DIAMETER* GetData() const { return m_Data; }
-    _D_DIAMETER* m_Data = nullptr;
+    void SetDDia(const _D_DIAMETER* data);
+    int EnqDiameterDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    // Centre and leader point moved, the angles turned (or mirrored), radius
+    // and value scaled; horizontal text stays horizontal, aligned text
+    // (orientation 1) follows the leader; unless fixed, the value is written
+    // again from the radius.
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_DIAMETER* m_Data = nullptr; // owned, with its block
+
+protected:
+    bool IsDrawable() const override;
 };
 
-class FLATWORK_EXPORT VcDimArc : public VcDim {
+// The arc-length dimension (kind 209).
+class FLATWORK_EXPORT VcDimArc : public VcDimKind {
 public:
     VcDimArc();
     VcDimArc(_ARROW* arrow, _DTEXT* text, _D_ARC* data);
     VcDimArc(const VcDimArc& other);
     VcDimArc& operator=(const VcDimArc& other);
     ~VcDimArc() override;
+
     _D_ARC* GetData() const { return m_Data; }
-    _D_ARC* m_Data = nullptr;
+    void SetDArc(const _D_ARC* data);
+    int EnqArcDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    // As the diameter's; the text reads along the arc at the position point
+    // and, unless fixed, shows the arc length again.
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_ARC* m_Data = nullptr; // owned, with its block
+
+protected:
+    bool IsDrawable() const override;
 };
 
-class FLATWORK_EXPORT VcDimAng : public VcDim {
+// The angular dimension (kind 208) between two legs.
+class FLATWORK_EXPORT VcDimAng : public VcDimKind {
 public:
     VcDimAng();
     VcDimAng(_ARROW* arrow, _DTEXT* text, _D_ANGLE* data);
     VcDimAng(const VcDimAng& other);
     VcDimAng& operator=(const VcDimAng& other);
     ~VcDimAng() override;
+
     _D_ANGLE* GetData() const { return m_Data; }
-    _D_ANGLE* m_Data = nullptr;
+    void SetDAng(const _D_ANGLE* data);
+    int EnqAngularDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    // The points moved, the text reading along the arc; the value (an
+    // angle) is kept and, unless fixed, written again with the degree mark.
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_ANGLE* m_Data = nullptr; // owned, with its block
+
+protected:
+    bool IsDrawable() const override;
 };
 
-class FLATWORK_EXPORT VcDimLea : public VcDim {
+// The leader (kind 215): a polyline of 2 to 6 points with an arrowhead at
+// the first, and a text when it has one.
+class FLATWORK_EXPORT VcDimLea : public VcDimKind {
 public:
     VcDimLea();
-    // Up to six points (fewer than 2 or more than 6 are held to that range);
-    // the text flag is 1 when a text record is given.
+    // Up to six points: more are cut to six and fewer than two draw no line,
+    // with a message saying so. The text flag is 1 when a text is given.
     VcDimLea(_ARROW* arrow, _DTEXT* text, int count, VcPoint2D* points);
     VcDimLea(const VcDimLea& other);
     VcDimLea& operator=(const VcDimLea& other);
     ~VcDimLea() override;
+
     _D_LEADER* GetData() const { return m_Data; }
     short GetTxtFlag() const { return m_TxtFlag; }
-    _D_LEADER* m_Data = nullptr;
+    // The count (held to 0..6 by the same rule) and the six points.
+    void SetDLea(const _D_LEADER* data);
+    int EnqLeaderDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_LEADER* m_Data = nullptr; // owned
     short m_TxtFlag = 0;
+
+protected:
+    bool HasText() const override;
+    bool IsDrawable() const override;
 };
 
-class FLATWORK_EXPORT VcDimBra : public VcDim {
-public:
-    VcDimBra();
-    VcDimBra(_ARROW* arrow, _DTEXT* text, _D_BIG_RADIUS* data);
-    VcDimBra(const VcDimBra& other);
-    VcDimBra& operator=(const VcDimBra& other);
-    ~VcDimBra() override;
-    _D_BIG_RADIUS* GetData() const { return m_Data; }
-    _D_BIG_RADIUS* m_Data = nullptr;
-};
-
-class FLATWORK_EXPORT VcDimLab : public VcDim {
+// The label balloon (kind 211) with its leader.
+class FLATWORK_EXPORT VcDimLab : public VcDimKind {
 public:
     VcDimLab();
     VcDimLab(_ARROW* arrow, _DTEXT* text, _D_LABEL* data);
     VcDimLab(const VcDimLab& other);
     VcDimLab& operator=(const VcDimLab& other);
     ~VcDimLab() override;
+
     _D_LABEL* GetData() const { return m_Data; }
-    _D_LABEL* m_Data = nullptr;
+    void SetDLab(const _D_LABEL* data);
+    int EnqLabelDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+    // The text measured again and squared into the balloon; then the box.
+    void UpdateOfLabel();
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_LABEL* m_Data = nullptr; // owned
+
+protected:
+    bool IsDrawable() const override;
 };
 
-class FLATWORK_EXPORT VcDimChm : public VcDim {
+// The big radius dimension (kind 210): a jogged line from a substitute
+// centre to the arc.
+class FLATWORK_EXPORT VcDimBra : public VcDimKind {
+public:
+    VcDimBra();
+    VcDimBra(_ARROW* arrow, _DTEXT* text, _D_BIG_RADIUS* data);
+    VcDimBra(const VcDimBra& other);
+    VcDimBra& operator=(const VcDimBra& other);
+    ~VcDimBra() override;
+
+    _D_BIG_RADIUS* GetData() const { return m_Data; }
+    void SetDBra(const _D_BIG_RADIUS* data);
+    int EnqBigRadius(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+    // Unless fixed, the value written again from the radius; the text
+    // measured and placed at its point; then the box.
+    void UpdateOfBigRadius();
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    // Points moved, the direction turned and kept unit, the radius scaled.
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_BIG_RADIUS* m_Data = nullptr; // owned, with its block
+
+protected:
+    bool IsDrawable() const override;
+};
+
+// The chamfer dimension (kind 214): a leader from the chamfer edge's middle
+// to a text "C" and the leg length.
+class FLATWORK_EXPORT VcDimChm : public VcDimKind {
 public:
     VcDimChm();
     VcDimChm(_ARROW* arrow, _DTEXT* text, _D_CHAMF* data);
     VcDimChm(const VcDimChm& other);
     VcDimChm& operator=(const VcDimChm& other);
     ~VcDimChm() override;
+
     _D_CHAMF* GetData() const { return m_Data; }
-    _D_CHAMF* m_Data = nullptr;
+    void SetDChm(const _D_CHAMF* data);
+    // Alignment 0: a horizontal shoulder; 1: the leader runs on along its
+    // own line; any other: the leader ends at the cursor point.
+    int EnqChamferDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+    void UpdateOfChamfer();
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_CHAMF* m_Data = nullptr; // owned, with its block
+
+protected:
+    bool IsDrawable() const override;
 };
 
-// The list holds the entities that belong to the origin; they are not owned.
-// A copy has a list of its own with the same entities.
-class FLATWORK_EXPORT VcDimOrg : public VcDim {
+class VcDimNc;
+
+// The ordinate origin (kind 213): two axes with arrowheads and the origin's
+// name. Its list holds the entities that belong to it (normally the NC table
+// entries); they are not owned, are drawn after the origin and must outlive
+// their place in the list (an NC entry leaves it when it goes). A copy has an
+// empty list. An origin that goes away unlinks the NC entries linked to it.
+class FLATWORK_EXPORT VcDimOrg : public VcDimKind {
 public:
     VcDimOrg();
     VcDimOrg(_ARROW* arrow, _DTEXT* text, _D_ORIGIN* data);
     VcDimOrg(const VcDimOrg& other);
     VcDimOrg& operator=(const VcDimOrg& other);
     ~VcDimOrg() override;
+
     _D_ORIGIN* GetData() const { return m_Data; }
-    _D_ORIGIN* m_Data = nullptr;
+    void SetDOrg(const _D_ORIGIN* data);
+    int EnqDimOrg(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+    // The text block placed below and left of the origin; then the box.
+    void UpdateOfOrgDent();
+
+    // Its own line work and text, then the entities of its list.
+    short Draw(VcGL* gl) override;
+    short GetProperty(VcGL* gl, VcString* out) override;
+    // The origin point and its text moved; the entities of the list stay.
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_ORIGIN* m_Data = nullptr; // owned
     VcList m_List;
+
+protected:
+    bool IsDrawable() const override;
+
+private:
+    friend class VcDimNc;
+    std::vector<VcDimNc*> m_Linked; // the entries whose origin this is
 };
 
-// The coordinate strings of the record given to the constructor become the
-// dimension's own (the caller must not free them); the origin is a link, not
-// owned.
-class FLATWORK_EXPORT VcDimNc : public VcDim {
+// One entry of an NC coordinate table (kind 212): a leader from the
+// measured point to a framed box with the entry's text, and the point's
+// coordinates from its origin. The coordinate strings of the record given to
+// the constructor become the dimension's own (the caller must not free
+// them); the origin is a link (SetOrigin), not owned, and becomes null when
+// the origin goes away.
+class FLATWORK_EXPORT VcDimNc : public VcDimKind {
 public:
     VcDimNc();
     VcDimNc(_ARROW* arrow, _DTEXT* text, _D_NC* data);
     VcDimNc(const VcDimNc& other);
     VcDimNc& operator=(const VcDimNc& other);
     ~VcDimNc() override;
+
     _D_NC* GetData() const { return m_Data; }
-    _D_NC* m_Data = nullptr;
+    VcDimOrg* GetOrigin() const { return m_Origin; }
+    // Links the entry to an origin (null: none); a copy links to the same.
+    void SetOrigin(VcDimOrg* origin);
+    // Copies the points, offset and widths; the strings are copied too, the
+    // caller keeps its own.
+    void SetDNc(const _D_NC* data);
+    int EnqNCLineBoxDim(int* nLines, int* nArcs, VS_LINE* lines, VS_ARC* arcs);
+    // With an origin linked: the coordinates printed again and the box
+    // framed about the anchor; without one nothing.
+    void UpdateOfXYTable();
+
+    short GetProperty(VcGL* gl, VcString* out) override;
+    // The point and the box anchor moved, nothing scaled; without an origin
+    // the box goes with its anchor.
+    short Move(double (*m)[3]) override;
+    Vc2DEntity* Copy(double (*m)[3]) override;
+
+    _D_NC* m_Data = nullptr; // owned, with its strings
+
+protected:
+    bool IsDrawable() const override;
+
+private:
+    friend class VcDimOrg;
     VcDimOrg* m_Origin = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 #include "corvane/VcGroup.h"
 #include "massform/Vc3DDim.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 class Vc3DLeader;
 class Vc3DText;

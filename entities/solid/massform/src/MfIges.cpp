@@ -1,4 +1,4 @@
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "corvane/VcEntity.h"
 #include "corvane/VgIgesWriter.h"
 
-namespace massform::detail {
+namespace massform {
 
 namespace {
 
@@ -14,14 +14,6 @@ constexpr size_t kColumns = VD_IGES_PARAM_COLUMNS;
 constexpr size_t kTextChunk = 60;
 
 } // namespace
-
-std::string Real(double v) {
-    return VgIgesReal(v);
-}
-
-std::string Int(long long v) {
-    return VgIgesInt(v);
-}
 
 void IgesLines::Line(std::initializer_list<std::string> items) {
     params_.Line(items);
@@ -74,4 +66,4 @@ std::string Hollerith(const std::string& text) {
     return out;
 }
 
-} // namespace massform::detail
+} // namespace massform

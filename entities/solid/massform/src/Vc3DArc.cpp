@@ -5,7 +5,7 @@
 #include "corvane/VgIgesWriter.h"
 #include "MfConic.h"
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 Vc3DArc::Vc3DArc() : VcCurve(VD_3DARC_TYPE) {}
 
@@ -146,14 +146,14 @@ uint32_t Vc3DArc::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
     const VcPoint3D c = center * toFrame;
     const VcPoint3D s = first.Rotate(center, normal, startAngle) * toFrame;
     const VcPoint3D e = first.Rotate(center, normal, endAngle) * toFrame;
-    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 100, "ARC", status);
+    massform::IgesEntry entry = massform::EntryOf(this, 100, "ARC", status);
     entry.matrix = matrix;
-    massform::detail::IgesLines lines;
-    using massform::detail::Real;
+    massform::IgesLines lines;
+    using massform::Real;
     lines.Line({"100,", Real(c.z) + ",", Real(c.x) + ","});
     lines.Line({Real(c.y) + ",", Real(s.x) + ",", Real(s.y) + ","});
     lines.Line({Real(e.x) + ",", Real(e.y) + ";"});
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short Vc3DArc::MakeAproxPoly(double lod) {

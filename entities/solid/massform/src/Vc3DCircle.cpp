@@ -4,7 +4,7 @@
 
 #include "MfConic.h"
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 Vc3DCircle::Vc3DCircle() : VcCurve(VD_3DCIRCLE_TYPE) {}
 
@@ -94,13 +94,13 @@ uint32_t Vc3DCircle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
                                                                xAxis, yAxis, &toFrame);
     const VcPoint3D c = center * toFrame;
     const VcPoint3D s = (center + xAxis * radius) * toFrame;
-    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 100, "Circle", status);
+    massform::IgesEntry entry = massform::EntryOf(this, 100, "Circle", status);
     entry.matrix = matrix;
-    massform::detail::IgesLines lines;
-    using massform::detail::Real;
+    massform::IgesLines lines;
+    using massform::Real;
     lines.Line({"100,", Real(c.z) + ",", Real(c.x) + ",", Real(c.y) + ","});
     lines.Line({Real(s.x) + ",", Real(s.y) + ",", Real(s.x) + ",", Real(s.y) + ";"});
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short Vc3DCircle::MakeAproxPoly(double lod) {

@@ -186,11 +186,10 @@ uint32_t Vc3DDimLinear::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, u
                                      const char* status, uint32_t) {
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    massform::detail::IgesLines lines;
-    lines.Line(
-        {"216,", massform::detail::Int(m.note) + ",", massform::detail::Int(m.leaders[0]) + ",",
-         massform::detail::Int(m.leaders[1]) + ",", massform::detail::Int(m.witnesses[0]) + ",",
-         massform::detail::Int(m.witnesses[1]) + ";"});
+    massform::IgesLines lines;
+    lines.Line({"216,", massform::Int(m.note) + ",", massform::Int(m.leaders[0]) + ",",
+                massform::Int(m.leaders[1]) + ",", massform::Int(m.witnesses[0]) + ",",
+                massform::Int(m.witnesses[1]) + ";"});
     return massform::detail::WriteDimRecord(*this, 216, "D_LINEAR", status, lines, dir, param,
                                             dirSeq, paramSeq);
 }
@@ -199,13 +198,12 @@ uint32_t Vc3DDimAngle::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, ui
                                     const char* status, uint32_t) {
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, true);
-    massform::detail::IgesLines lines;
-    lines.Line({"202,", massform::detail::Int(m.note) + ",",
-                massform::detail::Int(m.witnesses[0]) + ",",
-                massform::detail::Int(m.witnesses[1]) + ","});
-    lines.Line({massform::detail::Real(vertex.x) + ",", massform::detail::Real(vertex.y) + ",",
-                massform::detail::Real(radius) + ",", massform::detail::Int(m.leaders[0]) + ",",
-                massform::detail::Int(m.leaders[1]) + ";"});
+    massform::IgesLines lines;
+    lines.Line({"202,", massform::Int(m.note) + ",", massform::Int(m.witnesses[0]) + ",",
+                massform::Int(m.witnesses[1]) + ","});
+    lines.Line({massform::Real(vertex.x) + ",", massform::Real(vertex.y) + ",",
+                massform::Real(radius) + ",", massform::Int(m.leaders[0]) + ",",
+                massform::Int(m.leaders[1]) + ";"});
     return massform::detail::WriteDimRecord(*this, 202, "D_ANGLE", status, lines, dir, param,
                                             dirSeq, paramSeq);
 }
@@ -214,11 +212,10 @@ uint32_t Vc3DDimDia::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
                                   const char* status, uint32_t) {
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    massform::detail::IgesLines lines;
-    lines.Line({"206,", massform::detail::Int(m.note) + ",",
-                massform::detail::Int(m.leaders[0]) + ",",
-                massform::detail::Int(m.leaders[1]) + ",", massform::detail::Real(0.0) + ",",
-                massform::detail::Real(0.0) + ";"});
+    massform::IgesLines lines;
+    lines.Line({"206,", massform::Int(m.note) + ",", massform::Int(m.leaders[0]) + ",",
+                massform::Int(m.leaders[1]) + ",", massform::Real(0.0) + ",",
+                massform::Real(0.0) + ";"});
     return massform::detail::WriteDimRecord(*this, 206, "D_DIA", status, lines, dir, param, dirSeq,
                                             paramSeq);
 }
@@ -227,10 +224,9 @@ uint32_t Vc3DDimRad::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
                                   const char* status, uint32_t) {
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    massform::detail::IgesLines lines;
-    lines.Line({"222,", massform::detail::Int(m.note) + ",",
-                massform::detail::Int(m.lastLeader) + ",", massform::detail::Real(0.0) + ",",
-                massform::detail::Real(0.0) + ";"});
+    massform::IgesLines lines;
+    lines.Line({"222,", massform::Int(m.note) + ",", massform::Int(m.lastLeader) + ",",
+                massform::Real(0.0) + ",", massform::Real(0.0) + ";"});
     return massform::detail::WriteDimRecord(*this, 222, "D_RADIUS", status, lines, dir, param,
                                             dirSeq, paramSeq);
 }
@@ -239,9 +235,9 @@ uint32_t Vc3DDimOrdinate::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq,
                                        const char* status, uint32_t) {
     const massform::detail::DimPointers m =
         massform::detail::WriteDimMembers(*this, dir, param, dirSeq, paramSeq, false);
-    massform::detail::IgesLines lines;
+    massform::IgesLines lines;
     const uint32_t line = m.lastLeader ? m.lastLeader : m.lastWitness;
-    lines.Line({"218,", massform::detail::Int(m.note) + ",", massform::detail::Int(line) + ";"});
+    lines.Line({"218,", massform::Int(m.note) + ",", massform::Int(line) + ";"});
     return massform::detail::WriteDimRecord(*this, 218, "D_ORD", status, lines, dir, param, dirSeq,
                                             paramSeq);
 }

@@ -4,7 +4,7 @@
 
 #include "MfConic.h"
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 namespace {
 
@@ -109,15 +109,15 @@ uint32_t Vc3DEllipse::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
     const double a2 = majorRadius * majorRadius, b2 = minorRadius * minorRadius;
     const double A = b2, B = 0.0, C = a2, D = -2.0 * b2 * c.x, E = -2.0 * a2 * c.y;
     const double F = b2 * c.x * c.x + a2 * c.y * c.y - a2 * b2;
-    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 104, "ELLIPSE", status);
+    massform::IgesEntry entry = massform::EntryOf(this, 104, "ELLIPSE", status);
     entry.matrix = matrix;
-    massform::detail::IgesLines lines;
-    using massform::detail::Real;
+    massform::IgesLines lines;
+    using massform::Real;
     lines.Line({"104,", Real(A) + ",", Real(B) + ","});
     lines.Line({Real(C) + ",", Real(D) + ",", Real(E) + ","});
     lines.Line({Real(F) + ",", Real(c.z) + ",", Real(s.x) + ","});
     lines.Line({Real(s.y) + ",", Real(e.x) + ",", Real(e.y) + ";"});
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short Vc3DEllipse::MakeAproxPoly(double lod) {

@@ -9,7 +9,7 @@
 #include "massform/Vc3DLine.h"
 #include "massform/Vc3DPolyline.h"
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 namespace {
 
@@ -241,15 +241,15 @@ uint32_t Vc3DLeader::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint
     for (int i = 0; i < p.count; ++i)
         if (!massform::detail::Finite(p.points[i]))
             return 0;
-    using massform::detail::Real;
-    massform::detail::IgesLines lines;
+    using massform::Real;
+    massform::IgesLines lines;
     // The record is planar: its points lie at the depth of the arrow point.
-    lines.Line({"214,", massform::detail::Int(p.count - 1) + ",", Real(arrowHeight) + ",",
+    lines.Line({"214,", massform::Int(p.count - 1) + ",", Real(arrowHeight) + ",",
                 Real(arrowWidth) + ",", Real(p.points[0].z) + ","});
     for (int i = 0; i < p.count; ++i)
         lines.Line(
             {Real(p.points[i].x) + ",", Real(p.points[i].y) + (i + 1 < p.count ? "," : ";")});
-    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 214, "LEADER", status);
+    massform::IgesEntry entry = massform::EntryOf(this, 214, "LEADER", status);
     entry.form = IgesForm(arrowType);
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }

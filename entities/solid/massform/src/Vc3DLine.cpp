@@ -1,7 +1,7 @@
 #include "massform/Vc3DLine.h"
 
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 Vc3DLine::Vc3DLine() : VcCurve(VD_3DLINE_TYPE) {}
 
@@ -56,18 +56,18 @@ short Vc3DLine::Get3DLine(VcPoint3D* start, VcPoint3D* end) {
 uint32_t Vc3DLine::WriteIgesLine(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                  const VcPoint3D& start, const VcPoint3D& end, short lineFont,
                                  short colour, const char* status) {
-    massform::detail::IgesEntry entry;
+    massform::IgesEntry entry;
     entry.type = 110;
     entry.lineFont = lineFont;
     entry.colour = colour;
     entry.status = status;
     entry.label = "LINE";
-    massform::detail::IgesLines lines;
-    lines.Line({"110,", massform::detail::Real(start.x) + ",",
-                massform::detail::Real(start.y) + ",", massform::detail::Real(start.z) + ","});
-    lines.Line({massform::detail::Real(end.x) + ",", massform::detail::Real(end.y) + ",",
-                massform::detail::Real(end.z) + ";"});
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    massform::IgesLines lines;
+    lines.Line({"110,", massform::Real(start.x) + ",", massform::Real(start.y) + ",",
+                massform::Real(start.z) + ","});
+    lines.Line(
+        {massform::Real(end.x) + ",", massform::Real(end.y) + ",", massform::Real(end.z) + ";"});
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 uint32_t Vc3DLine::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,

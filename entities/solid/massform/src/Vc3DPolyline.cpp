@@ -7,7 +7,7 @@
 #include "corvane/VgLinePlane.h"
 #include "massform/Vc3DLine.h"
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 #include "MfPoints.h"
 
 namespace {
@@ -119,15 +119,15 @@ uint32_t Vc3DPolyline::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, ui
     for (int i = 0; i + 1 < num; ++i)
         members.push_back(Vc3DLine::WriteIgesLine(dir, param, dirSeq, paramSeq, points[i],
                                                   points[i + 1], solid, colour,
-                                                  massform::detail::kIgesDependentStatus));
-    massform::detail::IgesLines lines;
+                                                  massform::kIgesDependentStatus));
+    massform::IgesLines lines;
     lines.Pack("102,", kCompositeLine);
-    lines.Pack(massform::detail::Int(num - 1) + ",", kCompositeLine);
+    lines.Pack(massform::Int(num - 1) + ",", kCompositeLine);
     for (size_t i = 0; i < members.size(); ++i)
-        lines.Pack(massform::detail::Int(members[i]) + (i + 1 < members.size() ? "," : ";"),
+        lines.Pack(massform::Int(members[i]) + (i + 1 < members.size() ? "," : ";"),
                    kCompositeLine);
-    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 102, "POLYLINE", status);
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    massform::IgesEntry entry = massform::EntryOf(this, 102, "POLYLINE", status);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 unsigned Vc3DPolyline::CalcLength(double, double& length) {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "dvplatform/DvBytes.h"
 #include "massform/Vc3DPolyline.h"
 #include "MfPoints.h"
-#include "MfStream.h"
 
 namespace {
 
@@ -14,29 +14,12 @@ constexpr size_t kNameField = 16;
 constexpr std::streamoff kHeadBytes = std::streamoff(kNameField) + 12;
 constexpr std::streamoff kPointBytes = 12;
 
-void PutU32(std::ostream& out, uint32_t v) {
-    char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    out.write(b, 4);
-}
-
 void PutFloat(std::ostream& out, double v) {
-    const float f = float(v);
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    PutU32(out, bits);
-}
-
-uint32_t GetU32(const unsigned char* b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    dvp::WriteLE(out, float(v));
 }
 
 float GetFloat(const unsigned char* b) {
-    const uint32_t bits = GetU32(b);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return dvp::LoadLE<float>(b);
 }
 
 } // namespace
@@ -48,9 +31,9 @@ short Vc3DPolyline::ExportToDVM(std::fstream& out) {
     std::memcpy(field, name, std::min(std::strlen(name), kNameField - 1));
     out.write("SOP", 4);
     out.write(field, kNameField);
-    PutU32(out, GetID());
-    PutU32(out, attrib.color);
-    PutU32(out, uint32_t(num));
+    dvp::WriteLE(out, uint32_t(GetID()));
+    dvp::WriteLE(out, uint32_t(attrib.color));
+    dvp::WriteLE(out, uint32_t(num));
     for (int i = 0; points && i < num; ++i) {
         PutFloat(out, points[i].x);
         PutFloat(out, points[i].y);
@@ -68,13 +51,13 @@ short Vc3DPolyline::LoadDVM(std::fstream& in) {
             in.seekg(start);
         return 1;
     };
-    const std::streamoff left = massform::detail::BytesLeft(in);
+    const std::streamoff left = dvp::BytesLeft(in);
     if (left < kHeadBytes + 4)
         return refuse();
     unsigned char head[kHeadBytes];
     if (!in.read(reinterpret_cast<char*>(head), kHeadBytes))
         return refuse();
-    const int32_t count = int32_t(GetU32(head + kNameField + 12 - 4));
+    const int32_t count = dvp::LoadLE<int32_t>(head + kNameField + 12 - 4);
     if (count < 0 || std::streamoff(count) * kPointBytes > left - kHeadBytes - 4)
         return refuse();
     std::vector<unsigned char> data(size_t(count) * size_t(kPointBytes));
@@ -95,7 +78,7 @@ short Vc3DPolyline::LoadDVM(std::fstream& in) {
     char name[kNameField + 1] = {};
     std::memcpy(name, head, kNameField);
     SetEntName(VD_EX_USERNAME, name);
-    SetColor(GetU32(head + kNameField + 4));
+    SetColor(dvp::LoadLE<uint32_t>(head + kNameField + 4));
     massform::detail::SetPoints(num, points, count, read.data());
     return 0;
 }

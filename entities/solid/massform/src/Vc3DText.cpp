@@ -8,7 +8,7 @@
 #include "corvane/VcGL.h"
 #include "MfConic.h"
 #include "MfGeom.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 short Vc3DText::m_bSehangul = 0;
 
@@ -19,15 +19,15 @@ constexpr const char* kNoteFont = "1,";
 
 // The three parameter groups of one note string: sizes and angles, start
 // point (in the plane of the note) and the string itself.
-void AddNoteString(massform::detail::IgesLines& lines, const std::string& text, double wf, double h,
+void AddNoteString(massform::IgesLines& lines, const std::string& text, double wf, double h,
                    double gap, double slant, double rot, const VcPoint3D& start, bool last) {
-    using massform::detail::Real;
+    using massform::Real;
     const long long nc = static_cast<long long>(text.size());
     const double width = nc > 0 ? double(nc) * wf * h + double(nc - 1) * gap : 0.0;
-    lines.Line({massform::detail::Int(nc) + ",", Real(width) + ",", Real(h) + ",", kNoteFont,
+    lines.Line({massform::Int(nc) + ",", Real(width) + ",", Real(h) + ",", kNoteFont,
                 Real(slant) + ",", Real(rot) + ","});
     lines.Line({"0,", "0,", Real(start.x) + ",", Real(start.y) + ",", Real(0.0) + ","});
-    lines.Text(massform::detail::Hollerith(text), last ? ';' : ',');
+    lines.Text(massform::Hollerith(text), last ? ';' : ',');
 }
 
 } // namespace
@@ -189,8 +189,8 @@ uint32_t Vc3DText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         from = feed + 1;
     }
     const int count = GetLineNum(string);
-    massform::detail::IgesLines lines;
-    lines.Line({"212,", massform::detail::Int(count) + ","});
+    massform::IgesLines lines;
+    lines.Line({"212,", massform::Int(count) + ","});
     // Each further line starts one height lower in the note's own plane.
     const VcPoint3D start = origin * toPlane;
     const VcPoint3D down(std::sin(rotAngle), -std::cos(rotAngle), 0.0);
@@ -198,10 +198,10 @@ uint32_t Vc3DText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
         AddNoteString(lines, size_t(i) < parts.size() ? parts[size_t(i)] : std::string(),
                       widthFactor, height, charGap, slantAngle, rotAngle,
                       start + down * (double(i) * height), i + 1 == count);
-    massform::detail::IgesEntry entry = massform::detail::EntryOf(this, 212, "TEXT", status);
+    massform::IgesEntry entry = massform::EntryOf(this, 212, "TEXT", status);
     entry.lineFont = 1;
     entry.matrix = matrix;
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 // ---- Vc3DDimText ------------------------------------------------------------
@@ -227,16 +227,15 @@ uint32_t Vc3DDimText::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
     VcTMat toPlane;
     const uint32_t matrix = massform::detail::WriteFrameMatrix(
         dir, param, dirSeq, paramSeq, first->origin, first->uAxis, first->vAxis, &toPlane);
-    massform::detail::IgesLines lines;
-    lines.Line({"212,", massform::detail::Int(static_cast<long long>(texts.size())) + ","});
+    massform::IgesLines lines;
+    lines.Line({"212,", massform::Int(static_cast<long long>(texts.size())) + ","});
     for (size_t i = 0; i < texts.size(); ++i) {
         const Vc3DText* t = texts[i];
         AddNoteString(lines, t->string ? t->string : "", t->widthFactor, t->height, t->charGap,
                       t->slantAngle, t->rotAngle, t->origin * toPlane, i + 1 == texts.size());
     }
-    massform::detail::IgesEntry entry =
-        massform::detail::EntryOf(texts.back(), 212, "TEXT", status);
+    massform::IgesEntry entry = massform::EntryOf(texts.back(), 212, "TEXT", status);
     entry.lineFont = 1;
     entry.matrix = matrix;
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }

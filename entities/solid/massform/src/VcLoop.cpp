@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "corvane/VcGL.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 
 namespace {
 
@@ -126,17 +126,17 @@ uint32_t VcLoop::WriteIgesComposite(FILE* dir, FILE* param, uint32_t& dirSeq, ui
     }
     if (members.empty())
         return 0;
-    massform::detail::IgesLines lines;
-    lines.Pack("102," + massform::detail::Int(static_cast<long long>(members.size())) + ",",
+    massform::IgesLines lines;
+    lines.Pack("102," + massform::Int(static_cast<long long>(members.size())) + ",",
                kCompositeLine);
     for (size_t i = 0; i < members.size(); ++i)
-        lines.Pack(massform::detail::Int(members[i]) + (i + 1 < members.size() ? "," : ";"),
+        lines.Pack(massform::Int(members[i]) + (i + 1 < members.size() ? "," : ";"),
                    kCompositeLine);
-    massform::detail::IgesEntry entry;
+    massform::IgesEntry entry;
     entry.type = 102;
     entry.status = status;
     entry.label = "COMCV";
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 uint32_t VcLoop::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -144,16 +144,15 @@ uint32_t VcLoop::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t
     const uint32_t paramCurve =
         WriteIgesComposite(dir, param, dirSeq, paramSeq, paramCurves, kParamStatus);
     const uint32_t modelCurve = WriteIgesComposite(dir, param, dirSeq, paramSeq, modelCurves,
-                                                   massform::detail::kIgesDependentStatus);
-    massform::detail::IgesLines lines;
-    lines.Line({"142,", "0,", massform::detail::Int(surface) + ",",
-                massform::detail::Int(paramCurve) + ",", massform::detail::Int(modelCurve) + ",",
-                massform::detail::Int(prefRep) + ";"});
-    massform::detail::IgesEntry entry;
+                                                   massform::kIgesDependentStatus);
+    massform::IgesLines lines;
+    lines.Line({"142,", "0,", massform::Int(surface) + ",", massform::Int(paramCurve) + ",",
+                massform::Int(modelCurve) + ",", massform::Int(prefRep) + ";"});
+    massform::IgesEntry entry;
     entry.type = 142;
     entry.status = status;
     entry.label = "CVONPSF";
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 short VcLoop::MakeMesh(VcGL*, double) {

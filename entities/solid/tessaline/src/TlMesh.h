@@ -1,7 +1,6 @@
 #pragma once
-// Private helpers of the facet list: walking its sets, reading a triangle's
-// corners safely, the view's reading of a set, and numbers written the
-// same in every locale.
+// Private helpers of the facet list: reading a triangle's corners safely,
+// the view's reading of a set, and numbers written the same in every locale.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,16 +8,11 @@
 #include <string>
 
 #include "corvane/VcList.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VsDrawRecords.h"
 #include "tessaline/VcTriSet.h"
 
 namespace tl {
-
-template <class F> void ForEachSet(const VcList& sets, F f) {
-    unsigned int* pos = sets.GetHeadPosition();
-    while (pos)
-        f(*static_cast<VcTriSet*>(sets.GetNext(pos)));
-}
 
 // The corner positions of triangle t of an indexed set; false when the set
 // has no such triangle or a corner index lies outside the vertex array.
@@ -46,7 +40,7 @@ inline unsigned Vertices(const VcTriSet& set) {
 // the first next() that answers false, and so does the result.
 template <class Write, class Next> bool EachTriangle(const VcList& sets, Write write, Next next) {
     bool ok = true;
-    ForEachSet(sets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(sets, [&](const VcTriSet& s) {
         for (unsigned t = 0; ok && t < Triangles(s); ++t) {
             VcPoint3D p[3];
             if (!Corners(s, t, p))

@@ -2,7 +2,6 @@
 // material blocks.
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,27 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "dvplatform/DvBytes.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
 #include "TlMesh.h"
 
 namespace {
 
-void PutU16(std::string& out, unsigned v) {
-    out += char(v & 0xFF);
-    out += char((v >> 8) & 0xFF);
-}
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-}
-void PutFloat(std::string& out, double v) {
-    PutU32(out, std::bit_cast<uint32_t>(float(v)));
-}
 void PutPoint(std::string& out, const VcPoint3D& p) {
-    PutFloat(out, p.x);
-    PutFloat(out, p.y);
-    PutFloat(out, p.z);
+    dvp::AppendLE(out, float(p.x));
+    dvp::AppendLE(out, float(p.y));
+    dvp::AppendLE(out, float(p.z));
 }
 
 // All of text to the descriptor, through short writes and interruptions.
@@ -122,8 +111,8 @@ std::string Name(const char* format, int k, int most) {
 }
 
 void Chunk(std::string& out, unsigned id, uint32_t length) {
-    PutU16(out, id);
-    PutU32(out, length);
+    dvp::AppendLE(out, uint16_t(id));
+    dvp::AppendLE(out, length);
 }
 
 // One named-object chunk; false when its length passes 32 bits.
@@ -148,7 +137,7 @@ bool ObjectBlock(std::string& out, const VcTriSet& s, const Piece& piece, int k,
     out += '\0';
     Chunk(out, 0x4100, uint32_t(triObject));
     Chunk(out, 0x4110, uint32_t(points));
-    PutU16(out, unsigned(vertices));
+    dvp::AppendLE(out, uint16_t(unsigned(vertices)));
     if (whole)
         for (unsigned i = 0; i < vertices; ++i)
             PutPoint(out, s.vertices[i].position);
@@ -157,7 +146,7 @@ bool ObjectBlock(std::string& out, const VcTriSet& s, const Piece& piece, int k,
             PutPoint(out, s.vertices[v].position);
 
     Chunk(out, 0x4120, uint32_t(faceArray));
-    PutU16(out, unsigned(faces));
+    dvp::AppendLE(out, uint16_t(unsigned(faces)));
     std::vector<unsigned> local;
     if (!whole) {
         local.assign(tl::Vertices(s), 0);
@@ -167,16 +156,16 @@ bool ObjectBlock(std::string& out, const VcTriSet& s, const Piece& piece, int k,
     for (unsigned t : piece.triangles) {
         for (int c = 0; c < 3; ++c) {
             const unsigned v = unsigned(s.triangles[t].vertexIndex[c]);
-            PutU16(out, whole ? v : local[v]);
+            dvp::AppendLE(out, uint16_t(whole ? v : local[v]));
         }
-        PutU16(out, 0);
+        dvp::AppendLE(out, uint16_t(0));
     }
     Chunk(out, 0x4130, uint32_t(group));
     out += material;
     out += '\0';
-    PutU16(out, unsigned(faces));
+    dvp::AppendLE(out, uint16_t(unsigned(faces)));
     for (unsigned j = 0; j < faces; ++j)
-        PutU16(out, j);
+        dvp::AppendLE(out, uint16_t(j));
     *length = uint32_t(named);
     return true;
 }
@@ -192,7 +181,7 @@ void ColourChunk(std::string& out, unsigned id, const unsigned char rgb[3]) {
 void PercentChunk(std::string& out, unsigned id, unsigned value) {
     Chunk(out, id, 14);
     Chunk(out, 0x0030, 8);
-    PutU16(out, value);
+    dvp::AppendLE(out, uint16_t(value));
 }
 
 // A running 3DS length plus more, or -1 past the 32-bit lengths.
@@ -222,7 +211,7 @@ short VcFacetList::SaveAsSTLB(int handle, int& count) {
             PutPoint(out, s.triangles[t].normal);
             for (int k = 0; k < 3; ++k)
                 PutPoint(out, p[k]);
-            PutU16(out, 0);
+            dvp::AppendLE(out, uint16_t(0));
         },
         [&] { return out.size() < (1u << 20) || send(); });
     return ok && send() ? 0 : 1;
@@ -233,7 +222,7 @@ int32_t VcFacetList::SaveAs3DS(FILE* f, int32_t length, int& object) {
         return -1;
     std::string out;
     bool ok = true;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         if (!ok)
             return;
         for (const Piece& piece : Pieces(s)) {
@@ -262,7 +251,7 @@ int32_t VcFacetList::SaveAs3DSMat(FILE* f, int32_t length, int& material) {
     }
     std::string out;
     bool ok = true;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         const size_t objects = Pieces(s).size();
         for (size_t i = 0; ok && i < objects; ++i) {
             const std::string name = Name("Mat%d", material, 64);
@@ -277,7 +266,7 @@ int32_t VcFacetList::SaveAs3DSMat(FILE* f, int32_t length, int& material) {
             PercentChunk(out, 0xA040, 20);
             PercentChunk(out, 0xA041, 20);
             Chunk(out, 0xA100, 8);
-            PutU16(out, 2);
+            dvp::AppendLE(out, uint16_t(2));
             length = Grow(length, size);
             ok = length >= 0 && tl::PutSome(f, out);
             ++material;

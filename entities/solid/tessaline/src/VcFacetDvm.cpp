@@ -9,8 +9,8 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
+#include "dvplatform/DvBytes.h"
 #include "massform/Vc3DPolyline.h"
-#include "MfStream.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
 #include "TlMesh.h"
@@ -24,17 +24,6 @@ constexpr size_t kHeadBytes = kNameField + 4 + 2 + 4 + 4;
 constexpr std::streamoff kLeastSetBytes = 8;
 // Groups nest no deeper than this in a file we read.
 constexpr int kMostDepth = 200;
-
-void PutU32(std::ostream& out, uint32_t v) {
-    char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    out.write(b, 4);
-}
-
-uint32_t GetU32(const unsigned char* b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
 
 bool IsTag(const char tag[4], const char* name) {
     return std::memcmp(tag, name, 4) == 0; // three letters and the NUL
@@ -125,7 +114,7 @@ short VcFacetList::ExportToDVM(std::fstream& out) {
     // Each set's record first, so that the count names only the sets that
     // have something to write.
     std::vector<std::string> records;
-    tl::ForEachSet(triSets, [&](VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](VcTriSet& s) {
         std::ostringstream record(std::ios::out | std::ios::binary);
         if (s.ExportToDVM(record) == 0)
             records.push_back(std::move(record).str());
@@ -137,11 +126,10 @@ short VcFacetList::ExportToDVM(std::fstream& out) {
 
     out.write("SOF", 4);
     out.write(field, kNameField);
-    PutU32(out, GetID());
-    const char flag[2] = {char(uint16_t(dvmFlag) & 0xFF), char(uint16_t(dvmFlag) >> 8)};
-    out.write(flag, 2);
-    PutU32(out, uint32_t(records.size()));
-    PutU32(out, attrib.color);
+    dvp::WriteLE(out, uint32_t(GetID()));
+    dvp::WriteLE(out, int16_t(dvmFlag));
+    dvp::WriteLE(out, uint32_t(records.size()));
+    dvp::WriteLE(out, uint32_t(attrib.color));
     for (const std::string& r : records)
         out.write(r.data(), std::streamsize(r.size()));
     out.write("EOF", 4);
@@ -153,13 +141,13 @@ short VcFacetList::LoadDVM(std::fstream& in) {
     unsigned char head[kHeadBytes];
     if (!in.read(reinterpret_cast<char*>(head), kHeadBytes))
         return rewind.Refuse();
-    const int16_t flag = int16_t(uint16_t(head[20] | head[21] << 8));
-    const int32_t count = int32_t(GetU32(head + 22));
-    const uint32_t colour = GetU32(head + 26);
+    const int16_t flag = dvp::LoadLE<int16_t>(head + 20);
+    const int32_t count = dvp::LoadLE<int32_t>(head + 22);
+    const uint32_t colour = dvp::LoadLE<uint32_t>(head + 26);
 
     std::vector<std::unique_ptr<VcTriSet>> sets;
     if (count > 0) {
-        const std::streamoff left = massform::detail::BytesLeft(in);
+        const std::streamoff left = dvp::BytesLeft(in);
         if (left >= 0 && std::streamoff(count) * kLeastSetBytes > left)
             return rewind.Refuse();
         for (int32_t i = 0; i < count; ++i) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "corvane/VcEntity.h"
-#include "MfIges.h"
+#include "massform/MfIges.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
 #include "TlMesh.h"
@@ -71,7 +71,7 @@ short VcFacetList::SaveAsSTEP(FILE* f, VcList*, int& next) {
     // Every triangle takes 11 instances of 10 numbers, every set 2, the
     // product 11.
     uint64_t triangles = 0, sets = 0;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         triangles += tl::Triangles(s);
         ++sets;
     });
@@ -83,7 +83,7 @@ short VcFacetList::SaveAsSTEP(FILE* f, VcList*, int& next) {
     bool ok = true;
     int s = next;
     std::vector<int> breps;
-    tl::ForEachSet(triSets, [&](const VcTriSet& set) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& set) {
         std::vector<int> faces;
         for (unsigned t = 0; ok && t < tl::Triangles(set); ++t) {
             VcPoint3D p[3], c, n, r;
@@ -154,9 +154,9 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
                                    const char* status, uint32_t) {
     if (!dir || !param || !tl::FiniteMesh(triSets))
         return 0;
-    const char* own = status ? status : massform::detail::kIgesStatus;
+    const char* own = status ? status : massform::kIgesStatus;
     uint64_t triangles = 0;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
             VcPoint3D p[3];
             triangles += tl::Corners(s, t, p);
@@ -172,47 +172,44 @@ uint32_t VcFacetList::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uin
         uint64_t(paramSeq) + 7 * triangles + triangles / 6 + 2 > kMostSequence)
         return 0;
 
-    massform::detail::IgesEntry node;
+    massform::IgesEntry node;
     node.type = 134;
     node.lineFont = 1;
     node.status = "00010400";
-    massform::detail::IgesEntry element;
+    massform::IgesEntry element;
     element.type = 136;
     element.lineFont = 1;
     element.status = own;
 
     std::vector<uint32_t> elements;
     elements.reserve(size_t(triangles));
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
             VcPoint3D p[3];
             if (!tl::Corners(s, t, p))
                 continue;
             uint32_t nodes[3];
             for (int k = 0; k < 3; ++k) {
-                massform::detail::IgesLines lines;
-                lines.Line({"134,", massform::detail::Real(p[k].x) + ",",
-                            massform::detail::Real(p[k].y) + ",",
-                            massform::detail::Real(p[k].z) + ",", "0;"});
-                nodes[k] = massform::detail::WriteIges(dir, param, dirSeq, paramSeq, node, lines);
+                massform::IgesLines lines;
+                lines.Line({"134,", massform::Real(p[k].x) + ",", massform::Real(p[k].y) + ",",
+                            massform::Real(p[k].z) + ",", "0;"});
+                nodes[k] = massform::WriteIges(dir, param, dirSeq, paramSeq, node, lines);
             }
-            massform::detail::IgesLines lines;
-            lines.Line({"136,2,3,", massform::detail::Int(nodes[0]) + ",",
-                        massform::detail::Int(nodes[1]) + ",",
-                        massform::detail::Int(nodes[2]) + ",", "5HLTRIA;"});
-            elements.push_back(
-                massform::detail::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
+            massform::IgesLines lines;
+            lines.Line({"136,2,3,", massform::Int(nodes[0]) + ",", massform::Int(nodes[1]) + ",",
+                        massform::Int(nodes[2]) + ",", "5HLTRIA;"});
+            elements.push_back(massform::WriteIges(dir, param, dirSeq, paramSeq, element, lines));
         }
     });
 
-    massform::detail::IgesEntry group = massform::detail::EntryOf(this, 402, "GROUP", own);
+    massform::IgesEntry group = massform::EntryOf(this, 402, "GROUP", own);
     group.lineFont = 0;
     group.form = 7;
-    massform::detail::IgesLines lines;
-    lines.Pack("402," + massform::detail::Int((long long)elements.size()) + ",", 62);
+    massform::IgesLines lines;
+    lines.Pack("402," + massform::Int((long long)elements.size()) + ",", 62);
     for (size_t i = 0; i < elements.size(); ++i)
-        lines.Pack(massform::detail::Int(elements[i]) + (i + 1 < elements.size() ? "," : ";"), 62);
-    const uint32_t g = massform::detail::WriteIges(dir, param, dirSeq, paramSeq, group, lines);
+        lines.Pack(massform::Int(elements[i]) + (i + 1 < elements.size() ? "," : ";"), 62);
+    const uint32_t g = massform::WriteIges(dir, param, dirSeq, paramSeq, group, lines);
 
     const bool ok = std::fflush(dir) == 0 && std::fflush(param) == 0 && !std::ferror(dir) &&
                     !std::ferror(param);

@@ -481,7 +481,7 @@ short VcFacetList::Multi_Intersect(VcGL* gl, VS_POLYLINE fence, VcList* kept, Vc
         return 0;
     const tl::FenceView view(*gl);
     tl::SectionResult result(*this);
-    tl::ForEachSet(triSets, [&](const VcTriSet& set) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& set) {
         const unsigned n = tl::Triangles(set);
         // The progress window moves in steps of a hundredth.
         const unsigned step = n / 100 + 1;

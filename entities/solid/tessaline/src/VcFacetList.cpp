@@ -15,7 +15,7 @@ namespace tl {
 
 bool FiniteMesh(const VcList& sets) {
     bool finite = true;
-    ForEachSet(sets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(sets, [&](const VcTriSet& s) {
         for (unsigned i = 0; finite && i < Vertices(s); ++i)
             finite = Finite(s.vertices[i].position);
         for (unsigned i = 0; finite && i < Triangles(s); ++i)
@@ -29,7 +29,7 @@ bool FiniteMesh(const VcList& sets) {
 VcFacetList::VcFacetList() : Vc3DEntity(VD_FACETLIST_TYPE) {}
 
 VcFacetList::~VcFacetList() {
-    tl::ForEachSet(triSets, [](VcTriSet& s) { delete &s; });
+    VgForEach<VcTriSet>(triSets, [](VcTriSet& s) { delete &s; });
     triSets.RemoveAll();
 }
 
@@ -156,7 +156,7 @@ void VcFacetList::Convert(VcTriSet* from, VcTriSet* to) {
 
 short VcFacetList::SetMBox() {
     mbox.InitValue();
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
             VcPoint3D p[3];
             if (tl::Corners(s, t, p))
@@ -176,7 +176,7 @@ short VcFacetList::GetMBox(VcMinMax* box) {
 short VcFacetList::Transform(VcTMat& m) {
     if (m.IsIdentity())
         return 0;
-    tl::ForEachSet(triSets, [&](VcTriSet& s) { s.Transform(m); });
+    VgForEach<VcTriSet>(triSets, [&](VcTriSet& s) { s.Transform(m); });
     return 0;
 }
 
@@ -210,7 +210,7 @@ short VcFacetList::SetColor(VcPoint3D rgb) {
 }
 
 short VcFacetList::SetTransparency(double t) {
-    tl::ForEachSet(triSets, [&](VcTriSet& s) { s.SetTransparency(t); });
+    VgForEach<VcTriSet>(triSets, [&](VcTriSet& s) { s.SetTransparency(t); });
     return 0;
 }
 
@@ -227,7 +227,7 @@ short VcFacetList::SetAttrib(uint32_t& colour, double& t) {
 // ---- drawing and picking ----------------------------------------------------
 
 void VcFacetList::DrawSets(VcGL* gl) {
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         tl::SetSource source(&s);
         VS_FACET_LIST facets{&source};
         gl->DrawFacet(facets);
@@ -272,7 +272,7 @@ short VcFacetList::DrawTransparency(VcGL* gl) {
 short VcFacetList::DrawForPicking(VcGL* gl) {
     if (!gl)
         return 0;
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         gl->VcglLoadName(1);
         gl->VcglPushName(1);
         tl::SetSource source(&s);
@@ -290,7 +290,7 @@ short VcFacetList::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
     // lives for the call only.
     std::vector<tl::SetSource> sources;
     sources.reserve(size_t(triSets.GetSize()));
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) { sources.emplace_back(&s); });
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) { sources.emplace_back(&s); });
     VcList list;
     for (tl::SetSource& s : sources)
         list.AddTail(static_cast<VcFacetSource*>(&s));
@@ -331,7 +331,7 @@ unsigned VcFacetList::GetFacetProperty(VcGL* gl, VcPoint3D* corners, VcString* t
 
 unsigned VcFacetList::GetSurfaceInfo(int&, int& facets, double& area, double& volume,
                                      VcPoint3D* moment) {
-    tl::ForEachSet(triSets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {
         facets += int(tl::Triangles(s));
         for (unsigned t = 0; t < tl::Triangles(s); ++t) {
             VcPoint3D p[3];
@@ -362,8 +362,8 @@ int32_t VcFacetList::IsSame(VcEntity* other, VcGL* gl, double, unsigned char) {
         theirs->AfterRegen();
     if (!gl)
         return 0;
-    tl::ForEachSet(triSets, [&](VcTriSet& a) {
-        tl::ForEachSet(theirs->triSets, [&](VcTriSet& b) {
+    VgForEach<VcTriSet>(triSets, [&](VcTriSet& a) {
+        VgForEach<VcTriSet>(theirs->triSets, [&](VcTriSet& b) {
             if (!a.matched && !b.matched)
                 a.IsSame(&b, 1e-7, 0);
         });

@@ -79,7 +79,7 @@ void PairEdges(VcFin& a, VcFin& b, const std::vector<VcTriangleByFin>& tris) {
 
 void VcFacetList::AfterRegen() {
     std::vector<VcTriSet*> old;
-    tl::ForEachSet(triSets, [&](VcTriSet& s) { old.push_back(&s); });
+    VgForEach<VcTriSet>(triSets, [&](VcTriSet& s) { old.push_back(&s); });
     triSets.RemoveAll();
     for (VcTriSet* s : old)
         ReGenerator(s, 1);

@@ -246,7 +246,7 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
     // exactly, so one key finds an edge again in any set.
     std::map<std::array<double, 6>, std::pair<int, tl::Segment3D>> edges;
     std::vector<std::array<double, 6>> edgeOrder;
-    tl::ForEachSet(triSets, [&](const VcTriSet& set) {
+    VgForEach<VcTriSet>(triSets, [&](const VcTriSet& set) {
         std::vector<VcPoint3D> points;
         points.reserve(size_t(tl::Triangles(set)) * 6);
         for (unsigned t = 0; t < tl::Triangles(set); ++t) {

@@ -72,7 +72,7 @@ bool WriteVrml(FILE* f, const VcList& sets, uint32_t colour, const VrmlForm& for
                         ((colour >> 16) & 0xFF) * kPerByte);
     std::string out;
     bool ok = true;
-    tl::ForEachSet(sets, [&](const VcTriSet& s) {
+    VgForEach<VcTriSet>(sets, [&](const VcTriSet& s) {
         if (!ok)
             return;
         out += form.head;

@@ -1,6 +1,5 @@
 #include "tessaline/VcTriSet.h"
 
-#include <bit>
 #include <cstring>
 #include <cmath>
 #include <istream>
@@ -400,16 +399,6 @@ short VcTriSet::TransToDVM() {
     return 0;
 }
 
-namespace {
-void PutU32(std::vector<unsigned char>& out, uint32_t v) {
-    dvp::AppendLE(out, v);
-}
-
-uint32_t GetU32(const unsigned char* p) {
-    return dvp::LoadLE<uint32_t>(p);
-}
-} // namespace
-
 short VcTriSet::ExportToDVM(std::ostream& f) {
     const bool empty = triangleCount == 0 && vertexCount == 0;
     if (empty) {
@@ -422,12 +411,12 @@ short VcTriSet::ExportToDVM(std::ostream& f) {
     }
     std::vector<unsigned char> bytes;
     bytes.reserve(8 + 24ull * vertexCount + 12ull * triangleCount);
-    PutU32(bytes, vertexCount);
-    PutU32(bytes, triangleCount);
+    dvp::AppendLE(bytes, uint32_t(vertexCount));
+    dvp::AppendLE(bytes, uint32_t(triangleCount));
     for (unsigned long long i = 0; i < 6ull * vertexCount; ++i)
-        PutU32(bytes, std::bit_cast<uint32_t>(packedVertices[i]));
+        dvp::AppendLE(bytes, packedVertices[i]);
     for (unsigned long long i = 0; i < 3ull * triangleCount; ++i)
-        PutU32(bytes, packedIndices[i]);
+        dvp::AppendLE(bytes, uint32_t(packedIndices[i]));
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return f ? 0 : -1;
 }
@@ -455,20 +444,14 @@ short VcTriSet::LoadDVM(std::istream& f) {
     unsigned char head[8];
     if (!ReadBytes(f, head, 8))
         return refuse();
-    const uint32_t nVtx = GetU32(head), nTri = GetU32(head + 4);
+    const uint32_t nVtx = dvp::LoadLE<uint32_t>(head), nTri = dvp::LoadLE<uint32_t>(head + 4);
     const unsigned long long vertexBytes = 24ull * nVtx, indexBytes = 12ull * nTri;
 
     // The counts come from the file: check them against what the stream still
     // holds before allocating anything for them.
     if (start != std::istream::pos_type(-1)) {
-        const std::istream::pos_type here = f.tellg();
-        f.seekg(0, std::ios::end);
-        const std::istream::pos_type end = f.tellg();
-        f.seekg(here);
-        if (here == std::istream::pos_type(-1) || end == std::istream::pos_type(-1) || !f)
-            return refuse();
-        const unsigned long long left = static_cast<unsigned long long>(end - here);
-        if (vertexBytes + indexBytes > left)
+        const std::streamoff left = dvp::BytesLeft(f);
+        if (left < 0 || vertexBytes + indexBytes > static_cast<unsigned long long>(left))
             return refuse();
     }
 
@@ -488,10 +471,10 @@ short VcTriSet::LoadDVM(std::istream& f) {
     std::unique_ptr<float[]> packedV(nVtx ? new float[6ull * nVtx] : nullptr);
     std::unique_ptr<unsigned int[]> packedI(nTri ? new unsigned int[3ull * nTri] : nullptr);
     for (unsigned long long i = 0; i < 6ull * nVtx; ++i)
-        packedV[i] = std::bit_cast<float>(GetU32(data.data() + 4 * i));
+        packedV[i] = dvp::LoadLE<float>(data.data() + 4 * i);
     const unsigned char* indexData = data.data() + vertexBytes;
     for (unsigned long long i = 0; i < 3ull * nTri; ++i) {
-        packedI[i] = GetU32(indexData + 4 * i);
+        packedI[i] = dvp::LoadLE<uint32_t>(indexData + 4 * i);
         if (packedI[i] >= nVtx)
             return refuse();
     }

@@ -10,9 +10,9 @@ namespace knotform::detail {
 
 namespace {
 
-using massform::detail::IgesLines;
-using massform::detail::Int;
-using massform::detail::Real;
+using massform::IgesLines;
+using massform::Int;
+using massform::Real;
 
 constexpr size_t kPackLimit = 62;
 
@@ -82,7 +82,7 @@ bool IgesSurfaceOk(const VK_SURFACE* sf) {
 }
 
 uint32_t WriteIges126(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                      const VK_CURVE* cv, massform::detail::IgesEntry entry) {
+                      const VK_CURVE* cv, massform::IgesEntry entry) {
     if (!dir || !param || !IgesCurveOk(cv))
         return 0;
     const int K = cv->cpts->last, M = cv->degree;
@@ -109,7 +109,7 @@ uint32_t WriteIges126(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramS
     d.Add("0.0");
     d.Add("0.0");
     entry.type = 126;
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, d.Lines());
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, d.Lines());
 }
 
 } // namespace knotform::detail
@@ -145,9 +145,9 @@ uint32_t WriteIgesBSplineSurface(FILE* dir, FILE* param, const VK_SURFACE* sf, c
     d.Add(sf->knotsU->data[K1 + 1]);
     d.Add(sf->knotsV->data[M2]);
     d.Add(sf->knotsV->data[K2 + 1]);
-    massform::detail::IgesEntry entry;
+    massform::IgesEntry entry;
     entry.type = 128;
-    entry.status = status ? status : massform::detail::kIgesStatus;
+    entry.status = status ? status : massform::kIgesStatus;
     entry.label = "B-SSF";
-    return massform::detail::WriteIges(dir, param, *nextD, *nextP, entry, d.Lines());
+    return massform::WriteIges(dir, param, *nextD, *nextP, entry, d.Lines());
 }

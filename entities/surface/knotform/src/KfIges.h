@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "MfIges.h"
+#include "massform/MfIges.h"
 #include "curvanta/types.h"
 
 class VcLoop;
@@ -20,13 +20,13 @@ bool IgesSurfaceOk(const VK_SURFACE* sf);
 // The 126 of the curve under the entry (type and label set by the caller);
 // its directory pointer, 0 (nothing written) for a record it cannot carry.
 uint32_t WriteIges126(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                      const VK_CURVE* cv, massform::detail::IgesEntry entry);
+                      const VK_CURVE* cv, massform::IgesEntry entry);
 
 // The trimmed surface (144) over the surface (128, physically dependent)
 // and the loops written as curves on it (142); the 144's directory pointer,
 // 0 when the surface cannot be written.
 uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const VK_SURFACE* surface, VcLoop* outer,
-                          const std::vector<VcLoop*>& inner, massform::detail::IgesEntry entry);
+                          const std::vector<VcLoop*>& inner, massform::IgesEntry entry);
 
 } // namespace knotform::detail

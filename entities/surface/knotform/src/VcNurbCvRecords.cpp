@@ -5,7 +5,7 @@
 
 uint32_t VcNurbCv::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                 const char* status, uint32_t) {
-    const massform::detail::IgesEntry entry = massform::detail::EntryOf(
-        this, 126, "B-SCV", status ? status : massform::detail::kIgesStatus);
+    const massform::IgesEntry entry =
+        massform::EntryOf(this, 126, "B-SCV", status ? status : massform::kIgesStatus);
     return knotform::detail::WriteIges126(dir, param, dirSeq, paramSeq, curve, entry);
 }

@@ -132,10 +132,10 @@ namespace knotform::detail {
 // counters are left as they were when nothing could be written.
 uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const VK_SURFACE* surface, VcLoop* outer,
-                          const std::vector<VcLoop*>& inner, massform::detail::IgesEntry entry) {
+                          const std::vector<VcLoop*>& inner, massform::IgesEntry entry) {
     if (!dir || !param || !outer || !IgesSurfaceOk(surface))
         return 0;
-    const char* dependent = massform::detail::kIgesDependentStatus;
+    const char* dependent = massform::kIgesDependentStatus;
     const uint32_t S = WriteIgesBSplineSurface(dir, param, surface, dependent, &dirSeq, &paramSeq);
     if (S == 0)
         return 0;
@@ -146,16 +146,16 @@ uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& pa
     loops.push_back(bounded ? outer->ExportToIges(dir, param, dirSeq, paramSeq, dependent, S) : 0);
     for (VcLoop* l : inner)
         loops.push_back(l->ExportToIges(dir, param, dirSeq, paramSeq, dependent, S));
-    massform::detail::IgesLines lines;
-    std::vector<std::string> items = {"144", massform::detail::Int(S), bounded ? "1" : "0",
-                                      massform::detail::Int(static_cast<long long>(inner.size()))};
+    massform::IgesLines lines;
+    std::vector<std::string> items = {"144", massform::Int(S), bounded ? "1" : "0",
+                                      massform::Int(static_cast<long long>(inner.size()))};
     for (uint32_t l : loops)
-        items.push_back(massform::detail::Int(l));
+        items.push_back(massform::Int(l));
     for (std::size_t i = 0; i < items.size(); ++i)
         lines.Pack(items[i] + (i + 1 < items.size() ? "," : ";"), 62);
     entry.type = 144;
     entry.label = "TRIMSF";
-    return massform::detail::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
+    return massform::WriteIges(dir, param, dirSeq, paramSeq, entry, lines);
 }
 
 } // namespace knotform::detail
@@ -168,6 +168,5 @@ uint32_t VcNurbSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
             inner.push_back(innerLoops[i]);
     return knotform::detail::WriteIgesTrimmed(
         dir, param, dirSeq, paramSeq, surface, outerLoop, inner,
-        massform::detail::EntryOf(this, 144, "TRIMSF",
-                                  status ? status : massform::detail::kIgesStatus));
+        massform::EntryOf(this, 144, "TRIMSF", status ? status : massform::kIgesStatus));
 }

@@ -23,8 +23,8 @@ uint32_t VcPowerCv::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint3
         VK_NURB_Cvnpower2bsp(x.data(), y.data(), z.data(), n, polynomial->t0, polynomial->t1);
     if (!cv)
         return 0;
-    const massform::detail::IgesEntry entry = massform::detail::EntryOf(
-        this, 126, "P-SCV", status ? status : massform::detail::kIgesStatus);
+    const massform::IgesEntry entry =
+        massform::EntryOf(this, 126, "P-SCV", status ? status : massform::kIgesStatus);
     const uint32_t written =
         knotform::detail::WriteIges126(dir, param, dirSeq, paramSeq, cv, entry);
     bsp_cvdel(cv);

@@ -359,8 +359,7 @@ uint32_t VcPrimSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
     }
     const uint32_t result = knotform::detail::WriteIgesTrimmed(
         dir, param, dirSeq, paramSeq, surface, outer, inner,
-        massform::detail::EntryOf(this, 144, "TRIMSF",
-                                  status ? status : massform::detail::kIgesStatus));
+        massform::EntryOf(this, 144, "TRIMSF", status ? status : massform::kIgesStatus));
     bsp_sfdel(surface);
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include "dvtestkit/DrawScene.h"
 #include "NurbsTestSupport.h"
+#include "curvanta/trim_loops.h"
 #include "knotform/VcPowerCv.h"
 #include "massform/Vc3DCircle.h"
 #include "massform/Vc3DLine.h"
@@ -200,6 +201,31 @@ TEST(NurbSf, MeshLiesOnTheSurfaceInsideTheLoops) {
     face->GetColor(&mine);
     face->GetMesh()->GetColor(&its);
     EXPECT_EQ(its, mine);
+}
+
+// A whole sphere and a whole torus whose (u, v) loop runs over another period
+// than the surface's range, as files written for periodic surfaces give it:
+// the face meshes whole, not cut off at the end of the range.
+TEST(NurbSf, ALoopOnAnotherPeriodMeshesTheWholeFace) {
+    const VK_AXIS2PLACE place = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    struct Case {
+        const char* name;
+        VK_SURFACE* sf;
+        double area;
+    };
+    for (const Case& c : {Case{"sphere", bsp_sfgen_sphere(&place, 2.0), 16.0 * M_PI},
+                          Case{"torus", bsp_sfgen_torus(&place, 3.0, 1.0), 12.0 * M_PI * M_PI}}) {
+        ASSERT_TRUE(c.sf) << c.name;
+        double u0, u1, v0, v1;
+        GetParamBnds(c.sf, &u0, &u1, &v0, &v1);
+        const double du = CheckSurfClosed(c.sf, 1) ? (u1 - u0) / 3 : 0.0;
+        const double dv = CheckSurfClosed(c.sf, 2) ? (v1 - v0) / 4 : 0.0;
+        VcLoop* loop = nt::ParamLoop({UV(u0 + du, v0 + dv), UV(u1 + du, v0 + dv),
+                                      UV(u1 + du, v1 + dv), UV(u0 + du, v1 + dv)});
+        VcNurbSf face(c.sf, loop, nullptr, 0);
+        const double area = nt::Area(Mesh(face, 0.005));
+        EXPECT_NEAR(area, c.area, 0.01 * c.area) << c.name;
+    }
 }
 
 TEST(NurbSf, ToleranceFallsBackToTheSurfacesSizeAndRefusalsKeepTheMesh) {

@@ -37,6 +37,7 @@ DgnReadStatus DgnFile::Read(std::string bytes) {
     while (count.Next(e))
         ++elementCount_;
     endMarker_ = count.AtEndMarker();
+    cutShort_ = !endMarker_ && count.Remaining() > 0;
 
     DgnElementCursor first(&bytes_);
     if (!first.Next(e) || e.Type() != kDgnHeaderType || e.size < kDgnHeaderMinSize)

@@ -100,6 +100,9 @@ TEST(DgnFile, FirstPassCountsElementsAndReadsTheHeader) {
     ASSERT_EQ(f.Read(Text(cut)), DgnReadStatus::Ok);
     EXPECT_EQ(f.ElementCount(), 2);
     EXPECT_FALSE(f.HasEndMarker());
+    EXPECT_TRUE(f.CutShort());
+    ASSERT_EQ(f.Read(Text(File({Header(), Line(0, 0, 1, 1)}, false))), DgnReadStatus::Ok);
+    EXPECT_FALSE(f.CutShort()); // no marker, but no element cut either
 
     Bytes origin = Header(10, 100, {}, true, 12.5, -4);
     ASSERT_EQ(f.Read(Text(File({origin}))), DgnReadStatus::Ok);

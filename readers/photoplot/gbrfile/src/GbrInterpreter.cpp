@@ -155,8 +155,12 @@ void GbrInterpreter::Finish() {
     if (regionActive_) {
         regionActive_ = false;
         sink_.RegionDrop();
+        notes_.emplace_back("a region still open at the end of the file is left out");
     }
     macroOpen_ = false;
+    // A file cut short draws what it holds; the user is told.
+    if (!ended_)
+        notes_.emplace_back("the file ends before its end of program (M02): it may be cut short");
 }
 
 // ---- parameters ---------------------------------------------------------------
@@ -569,6 +573,7 @@ void GbrInterpreter::GCode(int g) {
 }
 
 void GbrInterpreter::EndOfProgram() {
+    ended_ = true;
     if (regionActive_ || regionMode_ == 36)
         RegionClose();
     ReleaseStepRepeat();

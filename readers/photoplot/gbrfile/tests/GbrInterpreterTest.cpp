@@ -248,8 +248,30 @@ TEST(Interpreter, ApertureRecords) {
     EXPECT_NEAR(a[1].mm, 1.27, kTol);
     // Kept, with a note, though its number is no aperture's.
     EXPECT_EQ(a[2].dcode, 5);
-    ASSERT_EQ(run.model.Notes().size(), 1u);
+    ASSERT_FALSE(run.model.Notes().empty());
     EXPECT_EQ(run.model.Notes()[0], "D5 is invalid ID number!!");
+}
+
+// What the end of the text leaves out is noted: a file cut before its end
+// of program, an open region.
+TEST(Interpreter, TheEndOfTheTextTellsWhatItLeftOut) {
+    const std::string head = "%FSLAX23Y23*%%MOMM*%%ADD10C,1*%D10*";
+    struct Case {
+        std::string text;
+        std::vector<std::string> notes;
+    };
+    const std::string cut = "the file ends before its end of program (M02): it may be cut short";
+    const std::string region = "a region still open at the end of the file is left out";
+    const Case cases[] = {
+        {head + "X0Y0D02*X1000D01*M02*", {}},
+        {head + "X0Y0D02*X1000D01*M00*", {}},
+        {head + "X0Y0D02*X1000D01*", {cut}},
+        {head + "G36*X0Y0D02*X1000D01*Y1000D01*", {region, cut}},
+    };
+    for (const Case& c : cases) {
+        GbrRun run(c.text);
+        EXPECT_EQ(run.model.Notes(), c.notes) << c.text;
+    }
 }
 
 TEST(Interpreter, NewestApertureWins) {

@@ -181,3 +181,5 @@ private:
 // The empty box of an entity: min above max.
 PNSTORE_EXPORT PnGePoint GfEmptyBoxMin();
 PNSTORE_EXPORT PnGePoint GfEmptyBoxMax();
+// Widens the box min, max to hold p in x, y and z.
+PNSTORE_EXPORT void GfWidenBox(PnGePoint& min, PnGePoint& max, const PnGePoint& p);

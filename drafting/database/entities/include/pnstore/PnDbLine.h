@@ -52,5 +52,12 @@ public:
     using PnDbEntity::SetLineType;
 
 private:
+    // Start, end (z when asked) and kind, as the archive and the journal
+    // hold them; reading refuses a kind outside 150 to 154 and points that
+    // are not finite.
+    void WriteGeometry(PnArchive& ar, bool withZ) const;
+    void ReadGeometry(PnArchive& ar, bool withZ);
+    void SetChecked(const PnGePoint& s, const PnGePoint& e, std::int16_t kind);
+
     PnGeLine m_line;
 };

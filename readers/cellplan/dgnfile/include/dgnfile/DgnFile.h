@@ -24,6 +24,8 @@ public:
     bool Next(DgnElement& out);
     // True when the last Next stopped at the end-of-design marker.
     bool AtEndMarker() const { return endMarker_; }
+    // Bytes not walked yet (at a stop: those that hold no whole element).
+    size_t Remaining() const { return bytes_ && at_ < bytes_->size() ? bytes_->size() - at_ : 0; }
 
 private:
     const std::string* bytes_ = nullptr;
@@ -64,6 +66,9 @@ public:
     const std::string& Bytes() const { return bytes_; }
     int ElementCount() const { return elementCount_; }
     bool HasEndMarker() const { return endMarker_; }
+    // True when the elements end in bytes that hold no whole element and no
+    // end marker: the file is cut short.
+    bool CutShort() const { return cutShort_; }
     const DgnHeader& Header() const { return header_; }
     // The header element whole, as the file holds it.
     const std::vector<uint8_t>& HeaderElement() const { return headerElement_; }
@@ -75,6 +80,7 @@ private:
     std::vector<uint8_t> headerElement_;
     int elementCount_ = 0;
     bool endMarker_ = false;
+    bool cutShort_ = false;
     DgnHeader header_;
 };
 

@@ -41,7 +41,8 @@ public:
 
     void Piece(std::string_view piece) override;
     // The end of the text: releases an active step and repeat and the
-    // mirror image; an open region boundary is dropped.
+    // mirror image; an open region boundary is dropped. Either, and a text
+    // that never reached its end of program, gives a note.
     void Finish();
 
     // The state a test looks at.
@@ -55,7 +56,8 @@ public:
     const std::vector<GbrApertureRecord>& Apertures() const { return apertures_; }
     size_t MacroCount() const { return macros_.size(); }
     const std::string* FindMacro(std::string_view name) const;
-    // Texts worth a trace (aperture numbers outside 10 to 999).
+    // Texts worth a trace (aperture numbers outside 10 to 999, what the end
+    // of the text left out).
     std::vector<std::string>& Notes();
 
 private:
@@ -141,6 +143,7 @@ private:
     bool macroOpen_ = false;
     Macro pending_;
     int previousExposure_ = 1;
+    bool ended_ = false; // an end of program (M00 to M02) was read
     std::vector<std::string> notes_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// IGES entity records of the 3D entities: two directory lines and parameter
+// IGES entity records of the 3D entities, and of the libraries that stand on
+// massform (the mesh and NURBS entities): two directory lines and parameter
 // lines of at most 64 data columns, each ending with the entity's directory
 // pointer (the layouts of corvane/VgIgesWriter.h). Numbers are written the
 // same in every locale.
@@ -10,10 +11,11 @@
 #include <vector>
 
 #include "corvane/VgIgesPack.h"
+#include "massform/massform_export.h"
 
 class VcEntity;
 
-namespace massform::detail {
+namespace massform {
 
 // Status of an entity written on its own; of a physically dependent member
 // (the segments of a polyline, the note of a dimension); and of an
@@ -23,11 +25,15 @@ inline constexpr const char* kIgesDependentStatus = "00010000";
 inline constexpr const char* kIgesAnnotationStatus = "00010100";
 
 // A real and an integer as IGES records write them (corvane/VgIgesPack.h).
-std::string Real(double v);
-std::string Int(long long v);
+inline std::string Real(double v) {
+    return VgIgesReal(v);
+}
+inline std::string Int(long long v) {
+    return VgIgesInt(v);
+}
 
 // Parameter lines of one record.
-class IgesLines {
+class MASSFORM_EXPORT IgesLines {
 public:
     // One line laid out by the record; items are joined, and a line that
     // would pass 64 columns is split between items instead.
@@ -56,14 +62,15 @@ struct IgesEntry {
 };
 
 // The entry's line font and colour taken from the entity's attributes.
-IgesEntry EntryOf(VcEntity* entity, int type, const char* label, const char* status);
+MASSFORM_EXPORT IgesEntry EntryOf(VcEntity* entity, int type, const char* label,
+                                  const char* status);
 
 // Writes the directory pair and the parameter lines, advances both
 // counters and returns the record's directory pointer.
-uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
-                   const IgesEntry& entry, const IgesLines& lines);
+MASSFORM_EXPORT uint32_t WriteIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
+                                   const IgesEntry& entry, const IgesLines& lines);
 
 // The IGES string form of text ("5HHELLO").
-std::string Hollerith(const std::string& text);
+MASSFORM_EXPORT std::string Hollerith(const std::string& text);
 
-} // namespace massform::detail
+} // namespace massform
