@@ -1,8 +1,7 @@
 #!/bin/sh
 # Checks that the C and C++ lines a change brings follow .clang-format.
 #
-# The change is the commits since a base: $DV_FORMAT_BASE when set, else
-# where the branch left origin/main or main, else the last commit. Only the
+# The change is the commits since a base (scripts/change-base.sh). Only the
 # lines the change touched are checked (git clang-format), so an edit in an
 # older file does not ask for the whole file to be reformatted (a renamed
 # file counts as new unless it was only renamed). Without git
@@ -31,19 +30,8 @@ whole_folders() {
 }
 
 base=""
-if git rev-parse --git-dir >/dev/null 2>&1 && command -v git-clang-format >/dev/null 2>&1; then
-    for candidate in "${DV_FORMAT_BASE:-}" origin/main main; do
-        [ -n "$candidate" ] || continue
-        git rev-parse --verify -q "$candidate^{commit}" >/dev/null || continue
-        fork=$(git merge-base HEAD "$candidate" 2>/dev/null) || continue
-        if [ "$fork" != "$(git rev-parse HEAD)" ]; then
-            base=$fork
-            break
-        fi
-    done
-    if [ -z "$base" ] && git rev-parse --verify -q HEAD~1 >/dev/null; then
-        base=HEAD~1
-    fi
+if command -v git-clang-format >/dev/null 2>&1; then
+    base=$(./scripts/change-base.sh)
 fi
 
 if [ -z "$base" ]; then

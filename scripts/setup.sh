@@ -17,7 +17,7 @@ libzip-dev libcurl4-openssl-dev
 libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
 libmozjs-102-dev libunwind-dev libgsf-1-dev libwmf-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs
+xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs imagemagick
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
 assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin
 libgif-dev clang-tidy

@@ -9,6 +9,8 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh build
+# The naming rule on the lines the change brings: a new warning fails.
+./scripts/tidy-changed.sh build
 # Table rows print their names: a test named by a row's index or by its
 # printed bytes would differ from build to build, or say nothing.
 if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then

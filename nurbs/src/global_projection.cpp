@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "basis_core.h"
 #include "curvanta/basis.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/homogeneous.h"
+#include "curvanta/knot_ops.h"
 #include "curvanta/projection.h"
+#include "curvanta/memory.h"
 #include "curvanta/records.h"
 #include "point_ops.h"
 #include "projection_core.h"
@@ -193,6 +196,135 @@ double squared(const VK_POINT& a, const VK_POINT& b) {
     return vdot(d, d);
 }
 
+// Distance from P to the box [lo, hi].
+double boxDistance(const double* lo, const double* hi, const VK_POINT& P) {
+    const double p[3] = {P.x, P.y, P.z};
+    double d2 = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double e = p[c] < lo[c] ? lo[c] - p[c] : p[c] > hi[c] ? p[c] - hi[c] : 0.0;
+        d2 += e * e;
+    }
+    return std::sqrt(d2);
+}
+
+// Distance from P to the segment a-b.
+double segmentDistance(const VK_POINT& a, const VK_POINT& b, const VK_POINT& P) {
+    const VK_POINT ab = sub(b, a);
+    const double len2 = vdot(ab, ab);
+    const double f = len2 > 0.0 ? std::clamp(vdot(sub(P, a), ab) / len2, 0.0, 1.0) : 0.0;
+    return distance(add(a, scale(f, ab)), P);
+}
+
+// The nearest point of the curve, searched where the samples may have
+// missed it: every span whose control points' box lies nearer than the
+// nearest point found is cut in halves as a Bezier piece, and a piece is
+// left once no point of it can be nearer (the curve lies in the hull of its
+// piece's control points, so the distance to the box, or to the chord less
+// the control points' distance from it, bounds the piece's). What is left
+// is within delta of the nearest.
+class NearerFoot {
+public:
+    NearerFoot(const VK_POINT& P, double best, double delta) : P_(P), best_(best), delta_(delta) {}
+
+    // False when the curve's weights do not allow the bound.
+    bool span(const VK_CURVE* seg, double a, double b) {
+        const int p = seg->degree;
+        Piece root;
+        root.a = a;
+        root.b = b;
+        for (int i = 0; i <= p; ++i) {
+            const VK_CPOINT& c = seg->cpts->data[i];
+            const double w = c.w == VK_NO_WEIGHT ? 1.0 : c.w;
+            if (!(w > 0.0)) {
+                return false;
+            }
+            root.q[i][0] = c.x;
+            root.q[i][1] = c.y;
+            root.q[i][2] = c.z == VK_NO_Z ? 0.0 : c.z;
+            root.q[i][3] = w;
+        }
+        stack_.assign(1, root);
+        int nodes = 0;
+        while (!stack_.empty() && ++nodes < kMaxNodes) {
+            Piece piece = stack_.back();
+            stack_.pop_back();
+            VK_POINT x[VK_MAX_DEGREE + 1];
+            double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+            for (int i = 0; i <= p; ++i) {
+                const double w = piece.q[i][3];
+                x[i] = {piece.q[i][0] / w, piece.q[i][1] / w, piece.q[i][2] / w};
+                const double c[3] = {x[i].x, x[i].y, x[i].z};
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], c[k]);
+                    hi[k] = std::max(hi[k], c[k]);
+                }
+            }
+            offer(x[0], piece.a);
+            offer(x[p], piece.b);
+            double dev = 0.0, extent = 0.0;
+            for (int i = 1; i < p; ++i) {
+                dev = std::max(dev, segmentDistance(x[0], x[p], x[i]));
+            }
+            for (int i = 1; i <= p; ++i) {
+                extent = std::max(extent, distance(x[i], x[0]));
+            }
+            const double bound =
+                std::max(boxDistance(lo, hi, P_), segmentDistance(x[0], x[p], P_) - dev);
+            if (bound >= best_ - delta_ || extent <= delta_) {
+                continue;
+            }
+            // De Casteljau at the middle: the halves, and the curve point
+            // between them.
+            Piece left, right;
+            left.a = piece.a;
+            left.b = right.a = 0.5 * (piece.a + piece.b);
+            right.b = piece.b;
+            double work[VK_MAX_DEGREE + 1][4];
+            std::copy(&piece.q[0][0], &piece.q[0][0] + 4 * (p + 1), &work[0][0]);
+            for (int level = 0; level <= p; ++level) {
+                std::copy(work[0], work[0] + 4, left.q[level]);
+                std::copy(work[p - level], work[p - level] + 4, right.q[p - level]);
+                for (int i = 0; i < p - level; ++i) {
+                    for (int k = 0; k < 4; ++k) {
+                        work[i][k] = 0.5 * (work[i][k] + work[i + 1][k]);
+                    }
+                }
+            }
+            stack_.push_back(right);
+            stack_.push_back(left);
+        }
+        return true;
+    }
+    double best() const { return best_; }
+    double param() const { return t_; }
+    VK_POINT point() const { return foot_; }
+    bool improved() const { return improved_; }
+
+private:
+    struct Piece {
+        double q[VK_MAX_DEGREE + 1][4];
+        double a, b;
+    };
+    static constexpr int kMaxNodes = 20000;
+
+    void offer(const VK_POINT& x, double t) {
+        const double d = distance(x, P_);
+        if (d < best_) {
+            best_ = d;
+            t_ = t;
+            foot_ = x;
+            improved_ = true;
+        }
+    }
+
+    VK_POINT P_;
+    double best_, delta_;
+    double t_ = 0.0;
+    VK_POINT foot_{};
+    bool improved_ = false;
+    std::vector<Piece> stack_;
+};
+
 } // namespace
 
 short VK_NURB_ProjectPtCvGlobal(const VK_CURVE* cv, VK_POINT P, double x, double eps1, double eps2,
@@ -313,6 +445,45 @@ short VK_NURB_ProjectPtCvGlobal(const VK_CURVE* cv, VK_POINT P, double x, double
     short status = rs[pick];
     if (status != 0) {
         status = VK_NURB_ProjectPtCv(cv, P, ru[pick], eps1, eps2, &fu, &fp);
+    }
+    // Near corner knots and high curvature the samples can miss the nearest
+    // foot: every span that could hold a nearer point is searched, and a
+    // nearer one found is polished by Newton.
+    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int s = 0; s < spans; ++s) {
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], rec->boxes[s][0][c]);
+            hi[c] = std::max(hi[c], rec->boxes[s][1][c]);
+        }
+    }
+    const double size = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+    NearerFoot nearer(P, distance(fp, P), std::max(eps1, 1e-12 * size));
+    bool bounded = true;
+    for (int s = 0; s < spans && bounded; ++s) {
+        if (boxDistance(rec->boxes[s][0], rec->boxes[s][1], P) >= nearer.best()) {
+            continue;
+        }
+        const double a = rec->spanStart[s], b = search.spanEnd(s);
+        VK_CURVE* piece = AllocCvStruct(scratch);
+        if (!piece || VK_NURB_ExtractCvsegNurbCv(const_cast<VK_CURVE*>(cv), a, b, piece, scratch,
+                                                 scratch) != 0) {
+            return 1;
+        }
+        bounded = nearer.span(piece, a, b);
+    }
+    if (bounded && nearer.improved()) {
+        double nu;
+        VK_POINT np;
+        const short ns = VK_NURB_ProjectPtCv(cv, P, nearer.param(), eps1, eps2, &nu, &np);
+        if (distance(np, P) <= nearer.best()) {
+            fu = nu;
+            fp = np;
+            status = ns;
+        } else {
+            fu = nearer.param();
+            fp = nearer.point();
+            status = 0;
+        }
     }
     *u = fu;
     *point = fp;

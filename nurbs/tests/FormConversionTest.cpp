@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -239,4 +240,61 @@ TEST(FormConversion, CurveLength) {
         EXPECT_NEAR(len, poly, 1e-5 * poly);
     }
     EXPECT_EQ(VK_NURB_CvLength(cv, 0.2, 0.9, 1e-6, 3, &len), 1);
+}
+
+// A tolerance that cannot be met is refused where one is needed (a curved
+// piece); lines and arcs need none and keep their closed forms.
+TEST(FormConversion, CurveLengthRefusesToleranceItCannotMeet) {
+    Pool pool;
+    std::mt19937 rng(16);
+    VK_CURVE* cv = randomCurve(rng, 3, 6, true, pool);
+    VK_CURVE* line =
+        makeCurve(2, {cpt(0, 0, 0), cpt(1.5, 2, 0), cpt(3, 4, 0)}, {0, 0, 0, 1, 1, 1}, pool);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (short mode : {1, 2}) {
+        for (double tol : {0.0, -1e-6, nan, inf, -inf}) {
+            double len = -1.0;
+            EXPECT_EQ(VK_NURB_CvLength(cv, 0.1, 0.8, tol, mode, &len), 1) << mode << " " << tol;
+            ASSERT_EQ(VK_NURB_CvLength(line, 0.0, 1.0, tol, mode, &len), 0) << tol;
+            EXPECT_NEAR(len, 5.0, 1e-12);
+        }
+    }
+}
+
+// Random curves of degrees 1 to 7, plain and rational, with repeated
+// knots: the length at the asked tolerance against the speed integrated by
+// composite Simpson on a fine grid of each span.
+TEST(FormConversion, CurveLengthWithinTheAskedTolerance) {
+    Pool pool;
+    std::mt19937 rng(61);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int p = 1 + trial % 7;
+        VK_CURVE* cv = randomCurve(rng, p, p + 2 + trial % 5, trial % 2 == 1, pool);
+        const double* U = cv->knots->data;
+        const int m = cv->knots->last;
+        double ref = 0.0;
+        for (int j = p; j < m - p; ++j) {
+            if (!(U[j] < U[j + 1])) {
+                continue;
+            }
+            const int n = 4000;
+            const double h = (U[j + 1] - U[j]) / n;
+            auto speed = [&](double t) {
+                VK_POINT CK[2];
+                VK_NURB_CvDerivs(cv, t, t < U[j] + 0.5 * h ? 1 : 2, 1, CK);
+                return std::sqrt(CK[1].x * CK[1].x + CK[1].y * CK[1].y + CK[1].z * CK[1].z);
+            };
+            double s = speed(U[j]) + speed(U[j + 1]);
+            for (int k = 1; k < n; ++k) {
+                s += (k % 2 ? 4.0 : 2.0) * speed(U[j] + k * h);
+            }
+            ref += s * h / 3.0;
+        }
+        for (double tol : {1e-4, 1e-7, 1e-10}) {
+            double len = 0.0;
+            ASSERT_EQ(VK_NURB_CvLength(cv, U[p], U[m - p], tol, 1, &len), 0) << trial;
+            EXPECT_NEAR(len, ref, tol + 1e-11 * ref) << "trial " << trial << " degree " << p;
+        }
+    }
 }

@@ -194,6 +194,63 @@ TEST(UvLoop, CurveOnAPoleBecomesThePoleSide) {
     expectNear(at(uv.curves[0], 1.0), {u1, v0, 0.0});
 }
 
+// A face whose edges lie a little outside its surface (as a trimmed face
+// cut to the surface's boundary is written within a tolerance): the samples
+// project onto the boundary, where their feet are, and none is lost.
+TEST(UvLoop, EdgesJustOutsideTheSurfaceProjectOntoItsBoundary) {
+    Pool pool;
+    for (VK_SURFACE* sf : {surfaceNamed("bicubic").make(pool), makeSphereOctant(3.0, pool)}) {
+        double u0, u1, v0, v1;
+        VK_Util_GetSfParamRange(sf, &u0, &u1, &v0, &v1);
+        const double size = modelSize(sf);
+        // The four sides counter-clockwise, each as points of the surface moved
+        // outwards across the side, square to it in the tangent plane.
+        const double corner[5][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
+        std::vector<VK_CURVE*> curves;
+        for (int side = 0; side < 4; ++side) {
+            std::vector<VK_POINT> pts;
+            for (int k = 0; k <= 40; ++k) {
+                const double f = k / 40.0;
+                const double u = corner[side][0] + f * (corner[side + 1][0] - corner[side][0]);
+                const double v = corner[side][1] + f * (corner[side + 1][1] - corner[side][1]);
+                VK_POINT row0[2], row1[1];
+                VK_POINT* SKL[2] = {row0, row1};
+                VK_NURB_SfDerivs(sf, u, v, 1, 1, 1, 1, 1, SKL);
+                const VK_POINT N = normalize(cross(row1[0], row0[1]));
+                const VK_POINT along = side % 2 == 0 ? row1[0] : row0[1];
+                VK_POINT out = normalize(cross(along, N));
+                if (side == 2 || side == 3) {
+                    out = mulvec(-1.0, out);
+                }
+                pts.push_back(addvec(row0[0], mulvec(1e-4 * size, out)));
+            }
+            curves.push_back(makePolyline(pts, pool));
+        }
+        HeapLoop uv;
+        ASSERT_EQ(makeUvLoop(sf, curves, uv), 0);
+        double tol, tolU, tolV;
+        int flags[4];
+        SfCheckBoundary(sf, tol, tolU, tolV, flags);
+        for (int side = 0; side < 4; ++side) {
+            SCOPED_TRACE(side);
+            const VK_CURVE* c = uv.curves[side];
+            // All the samples kept: a cubic through them, not a line between two
+            // (but on a pole, which is its side whole).
+            if (flags[side] != 1) {
+                EXPECT_GT(c->cpts->last, 5);
+            }
+            for (double f : {0.0, 0.3, 0.7, 1.0}) {
+                const VK_POINT p = at(c, f);
+                const double off = side == 0   ? p.y - v0
+                                   : side == 1 ? u1 - p.x
+                                   : side == 2 ? v1 - p.y
+                                               : p.x - u0;
+                EXPECT_NEAR(off, 0.0, 1e-9) << f;
+            }
+        }
+    }
+}
+
 TEST(UvLoop, RefusesWhatCannotBeProjected) {
     Pool pool;
     VK_SURFACE* plane = makeBilinear({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, 1, 0, 1, pool);

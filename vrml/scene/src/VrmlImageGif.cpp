@@ -1,6 +1,12 @@
-// The GIF reader: GIF87a and GIF89a, LZW, global and local colour maps,
-// transparency, interlace and up to 256 frames. Every frame is a canvas of
-// the logical screen with the image placed at its left/top and clipped.
+// The GIF reader over giflib: GIF87a and GIF89a, global and local colour
+// maps, transparency, interlace and up to 256 frames. giflib reads the
+// blocks and decodes the LZW data; this reader makes the decisions the
+// texture loader relies on (which formats a file gives, what is a warning
+// and what ends the decoding, the messages). Every frame is a canvas of the
+// logical screen with the image placed at its left/top and clipped.
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -14,11 +20,13 @@
 namespace {
 
 const int kMaxFrames = 256;
-const int kMaxCodes = 4096;
 // A frame canvas bigger than this is refused (a hostile screen size would
 // otherwise ask for gigabytes, once per frame).
 const size_t kMaxFrameBytes = size_t(1) << 28;
 const size_t kMaxTotalBytes = size_t(1) << 30;
+// GIF89a's minimum code sizes: larger ones would give colour indices past
+// the 256 entries of a map.
+const int kMaxMinCodeSize = 8;
 
 class GifReader {
 public:
@@ -26,26 +34,41 @@ public:
     ~GifReader() {
         for (unsigned char* f : frames_)
             std::free(f);
+        if (gif_)
+            DGifCloseFile(gif_, nullptr);
     }
     unsigned char* read(int* w, int* h, int* nc, int* nFrames, unsigned char*** frames);
 
 private:
+    static int input(GifFileType* gif, GifByteType* to, int n);
     void message(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void fail(const char* text) {
         message("%s", text);
         error_ = true;
     }
-    bool readBytes(void* buf, size_t n) { return std::fread(buf, 1, n, fp_) == n; }
-    bool readColorMap(int entries, bool global);
-    int dataBlock(unsigned char* buf);
-    void skipBlocks();
-    void extension(int label);
+    bool open();
+    void setMap(const ColorMapObject* map);
+    void blockReadError();
+    void extension();
     bool readImage();
-    bool lzwStart(int minCodeSize);
-    int lzwNext();
-    int getCode();
+    bool skipCodeBlocks();
+    int decodeRows(unsigned char* canvas, int left, int top, int width, int height, bool interlace);
 
     std::FILE* fp_;
+    GifFileType* gif_ = nullptr;
+    // What the input has handed giflib: the bytes so far, the last byte, and
+    // whether the last read came short (and how much it asked for).
+    size_t consumed_ = 0;
+    int lastByte_ = -1;
+    bool shortRead_ = false;
+    int askedLast_ = 0;
+    // The byte at this offset of the input, kept when giflib reads it.
+    size_t watchAt_ = size_t(-1);
+    int watched_ = 0;
+    // The header, read here before giflib sees it.
+    unsigned char stamp_[6] = {};
+    size_t stampServed_ = 6;
+
     int screenW_ = 0, screenH_ = 0, background_ = 0;
     unsigned char map_[3][256] = {};
     bool grey_ = true;
@@ -54,24 +77,24 @@ private:
     bool error_ = false;
     std::vector<unsigned char*> frames_;
     size_t totalBytes_ = 0;
-
-    // LZW
-    uint16_t prefix_[kMaxCodes] = {};
-    uint8_t suffix_[kMaxCodes] = {};
-    uint8_t stack_[kMaxCodes + 1] = {};
-    int sp_ = 0;
-    int initSize_ = 0, clear_ = 0, end_ = 0, nextFree_ = 0, codeSize_ = 0, codeLimit_ = 0;
-    int prev_ = -1, first_ = 0;
-    bool ended_ = false;
-
-    // Bits over data blocks.
-    uint32_t bits_ = 0;
-    int nBits_ = 0;
-    unsigned char block_[256] = {};
-    int blockLen_ = 0, blockPos_ = 0;
-    bool done_ = false;     // a zero-length block has been met
-    bool readFail_ = false; // a block could not be read
 };
+
+int GifReader::input(GifFileType* gif, GifByteType* to, int n) {
+    auto* self = static_cast<GifReader*>(gif->UserData);
+    int got = 0;
+    while (got < n && self->stampServed_ < sizeof self->stamp_)
+        to[got++] = self->stamp_[self->stampServed_++];
+    if (got < n)
+        got += int(std::fread(to + got, 1, size_t(n - got), self->fp_));
+    if (self->watchAt_ >= self->consumed_ && self->watchAt_ < self->consumed_ + size_t(got))
+        self->watched_ = to[self->watchAt_ - self->consumed_];
+    self->consumed_ += size_t(got);
+    self->askedLast_ = n;
+    self->shortRead_ = got < n;
+    if (got > 0)
+        self->lastByte_ = to[got - 1];
+    return got;
+}
 
 void GifReader::message(const char* fmt, ...) {
     va_list ap;
@@ -82,230 +105,178 @@ void GifReader::message(const char* fmt, ...) {
     va_end(ap);
 }
 
-bool GifReader::readColorMap(int entries, bool global) {
-    unsigned char rgb[3];
+void GifReader::setMap(const ColorMapObject* map) {
     bool grey = true;
-    for (int i = 0; i < entries; ++i) {
-        if (!readBytes(rgb, 3)) {
-            fail("bad colormap");
-            fail(global ? "error reading global colormap" : "error reading local colormap");
-            return false;
-        }
-        map_[0][i] = rgb[0];
-        map_[1][i] = rgb[1];
-        map_[2][i] = rgb[2];
-        if (rgb[0] != rgb[1] || rgb[1] != rgb[2])
-            grey = false;
+    for (int i = 0; map && i < map->ColorCount && i < 256; ++i) {
+        const GifColorType& c = map->Colors[i];
+        map_[0][i] = c.Red;
+        map_[1][i] = c.Green;
+        map_[2][i] = c.Blue;
+        grey = grey && c.Red == c.Green && c.Green == c.Blue;
     }
     grey_ = grey;
-    return true;
 }
 
-// The length of the block read into buf, 0 at the terminator, -1 on a read
-// error.
-int GifReader::dataBlock(unsigned char* buf) {
-    int n = std::fgetc(fp_);
-    if (n == EOF) {
-        message("error in getting DataBlock size");
-        return -1;
-    }
-    if (n == 0)
-        return 0;
-    if (!readBytes(buf, size_t(n))) {
-        message("error in reading DataBlock");
-        return -1;
-    }
-    return n;
+// What a data block that could not be read says: its length byte missing,
+// or its bytes.
+void GifReader::blockReadError() {
+    message(shortRead_ && askedLast_ == 1 ? "error in getting DataBlock size"
+                                          : "error in reading DataBlock");
 }
 
-void GifReader::skipBlocks() {
-    unsigned char buf[256];
-    while (dataBlock(buf) > 0) {
-    }
-}
-
-void GifReader::extension(int label) {
-    unsigned char buf[256];
-    if (label == 0xF9) {
-        int n = dataBlock(buf);
-        if (n < 0)
-            return;
-        if (n == 0)
-            return;
-        if (n >= 4 && (buf[0] & 1))
-            transparent_ = buf[3];
-    }
-    skipBlocks();
-}
-
-int GifReader::getCode() {
-    while (nBits_ < codeSize_) {
-        if (blockPos_ >= blockLen_) {
-            if (done_) {
-                fail("ran off the end of my bits");
-                return -1;
-            }
-            int n = dataBlock(block_);
-            if (n < 0) {
-                readFail_ = true;
-                error_ = true;
-                return -1;
-            }
-            if (n == 0) {
-                done_ = true;
-                continue;
-            }
-            blockLen_ = n;
-            blockPos_ = 0;
-        }
-        bits_ |= uint32_t(block_[blockPos_++]) << nBits_;
-        nBits_ += 8;
-    }
-    int code = int(bits_ & ((1u << codeSize_) - 1));
-    bits_ >>= codeSize_;
-    nBits_ -= codeSize_;
-    return code;
-}
-
-bool GifReader::lzwStart(int minCodeSize) {
-    // Literal codes must fit the 256 colour entries and the tables must hold
-    // the first free code: sizes outside 1 to 11 are damaged or hostile.
-    if (minCodeSize < 1 || minCodeSize > 11)
+bool GifReader::open() {
+    if (std::fread(stamp_, 1, 6, fp_) != 6) {
+        fail("error reading magic number");
         return false;
-    initSize_ = minCodeSize;
-    clear_ = 1 << minCodeSize;
-    end_ = clear_ + 1;
-    codeSize_ = minCodeSize + 1;
-    codeLimit_ = 1 << codeSize_;
-    nextFree_ = clear_ + 2;
-    prev_ = -1;
-    sp_ = 0;
-    ended_ = false;
-    bits_ = 0;
-    nBits_ = 0;
-    blockLen_ = blockPos_ = 0;
-    done_ = readFail_ = false;
+    }
+    if (std::memcmp(stamp_, "GIF", 3) != 0) {
+        fail("not a GIF file");
+        return false;
+    }
+    if (std::memcmp(stamp_ + 3, "87a", 3) != 0 && std::memcmp(stamp_ + 3, "89a", 3) != 0) {
+        fail("bad version number, not '87a' or '89a'");
+        return false;
+    }
+    stampServed_ = 0;
+    int error = 0;
+    gif_ = DGifOpen(this, &GifReader::input, &error);
+    if (gif_)
+        return true;
+    if (error == D_GIF_ERR_NOT_ENOUGH_MEM) {
+        fail("out of memory");
+    } else if (consumed_ < 6 + 7) {
+        fail("failed to read screen descriptor");
+    } else {
+        fail("bad colormap");
+        fail("error reading global colormap");
+    }
+    return false;
+}
+
+// A graphic control extension sets the transparent index from its first
+// block; every extension's blocks are skipped up to the terminator.
+void GifReader::extension() {
+    const size_t start = consumed_;
+    int label = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif_, &label, &block) == GIF_ERROR) {
+        if (consumed_ == start)
+            fail("OF / read error on extention function code");
+        else
+            blockReadError();
+        return;
+    }
+    if (label == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 && (block[1] & 1))
+        transparent_ = block[4];
+    while (block) {
+        if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) {
+            blockReadError();
+            return;
+        }
+    }
+}
+
+// The rest of an image's data blocks, up to the terminator; false when a
+// block could not be read.
+bool GifReader::skipCodeBlocks() {
+    GifByteType* block = nullptr;
+    do {
+        if (DGifGetCodeNext(gif_, &block) == GIF_ERROR)
+            return false;
+    } while (block);
     return true;
 }
 
-// The next colour index, or -1 when the stream has none left (or is bad).
-int GifReader::lzwNext() {
-    if (sp_ > 0)
-        return stack_[--sp_];
-    if (ended_)
-        return -1;
-    for (;;) {
-        int code = getCode();
-        if (code < 0) {
-            ended_ = true;
-            return -1;
-        }
-        if (code == clear_) {
-            codeSize_ = initSize_ + 1;
-            codeLimit_ = 1 << codeSize_;
-            nextFree_ = clear_ + 2;
-            prev_ = -1;
-            continue;
-        }
-        if (code == end_) {
-            ended_ = true;
-            if (!done_) {
-                unsigned char buf[256];
-                int n;
-                while ((n = dataBlock(buf)) > 0) {
+// Decodes the image's rows onto the canvas (clipped to the screen): 1 when
+// every row was decoded, 0 when the data ended before the last one (the
+// rows so far stay), -1 on a failure.
+int GifReader::decodeRows(unsigned char* canvas, int left, int top, int width, int height,
+                          bool interlace) {
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    std::vector<GifPixelType> line(static_cast<size_t>(width));
+    auto put = [&](int y) {
+        const long cy = long(top) + y;
+        if (cy >= screenH_)
+            return;
+        for (int x = 0; x < width && long(left) + x < screenW_; ++x)
+            canvas[size_t(cy) * size_t(screenW_) + size_t(left + x)] = line[size_t(x)];
+    };
+    int rows = 0;
+    for (int pass = interlace ? 0 : 3; pass < 4; ++pass) {
+        const int first = interlace ? kStart[pass] : 0, step = interlace ? kStep[pass] : 1;
+        for (int y = first; y < height; y += step) {
+            // A row the data leaves unfinished keeps the canvas's index where
+            // no pixel came.
+            std::fill(line.begin(), line.end(),
+                      uint8_t(transparent_ >= 0 ? transparent_ : background_));
+            if (DGifGetLine(gif_, line.data(), width) == GIF_ERROR) {
+                const int error = gif_->Error;
+                if (error == D_GIF_ERR_EOF_TOO_SOON) {
+                    put(y);
+                    return 0;
                 }
-                if (n < 0)
+                // The last row decoded; what failed is the skipping of what
+                // follows it up to the terminator.
+                if (error == D_GIF_ERR_READ_FAILED && rows + 1 == height) {
                     message("missing EOD in data stream (common occurence)");
-                done_ = true;
-            }
-            return -1;
-        }
-        if (prev_ < 0) {
-            if (code > clear_) {
-                fail("bad code at the start of image data");
-                ended_ = true;
+                    return 1;
+                }
+                if (error == D_GIF_ERR_READ_FAILED) {
+                    blockReadError();
+                    error_ = true;
+                } else if (lastByte_ == 0) {
+                    fail("ran off the end of my bits");
+                } else {
+                    fail("circular table entry BIG ERROR");
+                }
                 return -1;
             }
-            prev_ = code;
-            first_ = code;
-            if (code > 255) {
-                fail("colour index out of range");
-                ended_ = true;
-                return -1;
-            }
-            return code;
+            ++rows;
+            put(y);
         }
-        if (code > nextFree_ || (code == nextFree_ && nextFree_ >= kMaxCodes)) {
-            fail("bad code in image data");
-            ended_ = true;
-            return -1;
-        }
-        int in = code;
-        if (code == nextFree_) {
-            stack_[sp_++] = uint8_t(first_);
-            code = prev_;
-        }
-        // Every entry's prefix is an earlier entry, so this walk ends within
-        // the table's size.
-        while (code > clear_) {
-            if (sp_ >= kMaxCodes) {
-                fail("circular table entry BIG ERROR");
-                ended_ = true;
-                return -1;
-            }
-            stack_[sp_++] = suffix_[code];
-            code = prefix_[code];
-        }
-        if (code > 255) {
-            fail("colour index out of range");
-            ended_ = true;
-            return -1;
-        }
-        first_ = code;
-        stack_[sp_++] = uint8_t(code);
-        if (nextFree_ < kMaxCodes) {
-            prefix_[nextFree_] = uint16_t(prev_);
-            suffix_[nextFree_] = uint8_t(first_);
-            ++nextFree_;
-            if (nextFree_ >= codeLimit_ && codeSize_ < 12) {
-                ++codeSize_;
-                codeLimit_ = 1 << codeSize_;
-            }
-        }
-        prev_ = in;
-        return stack_[--sp_];
     }
+    return 1;
 }
 
 bool GifReader::readImage() {
-    unsigned char d[9];
-    if (!readBytes(d, 9)) {
-        fail("couldn't read left/top/width/height");
+    // Left, top, width, height and the packed byte, then the local map and
+    // the minimum code size: where the reading stopped tells what failed.
+    const size_t start = consumed_;
+    watchAt_ = start + 8;
+    watched_ = 0;
+    if (DGifGetImageDesc(gif_) == GIF_ERROR) {
+        const size_t read = consumed_ - start;
+        const size_t map = (watched_ & 0x80) ? 3 * (size_t(1) << ((watched_ & 7) + 1)) : 0;
+        if (gif_->Error == D_GIF_ERR_NOT_ENOUGH_MEM) {
+            fail("out of memory");
+        } else if (read < 9) {
+            fail("couldn't read left/top/width/height");
+        } else if (read < 9 + map) {
+            fail("bad colormap");
+            fail("error reading local colormap");
+        } else if (read < 9 + map + 1) {
+            fail("EOF / read error on image data");
+        } else {
+            fail("error reading image"); // a code size giflib refuses
+        }
         return false;
     }
-    int left = d[0] | d[1] << 8, top = d[2] | d[3] << 8;
-    int width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
-    int packed = d[8];
-    if (packed & 0x80)
-        if (!readColorMap(1 << ((packed & 7) + 1), false))
-            return false;
-    bool interlace = (packed & 0x40) != 0;
-    int format = 1 + (grey_ ? 0 : 2) + (transparent_ >= 0 ? 1 : 0);
+    // The last byte giflib took is the image's minimum code size.
+    const int minCodeSize = lastByte_;
+    const GifImageDesc& d = gif_->Image;
+    if (d.ColorMap)
+        setMap(d.ColorMap);
+    const int format = 1 + (grey_ ? 0 : 2) + (transparent_ >= 0 ? 1 : 0);
     if (format_ && format != format_) {
         message("multiple colormap formats encounted at frame %d", int(frames_.size()));
         return false;
     }
-    int minCodeSize = std::fgetc(fp_);
-    if (minCodeSize == EOF) {
-        fail("EOF / read error on image data");
-        return false;
-    }
-    if (!lzwStart(minCodeSize)) {
+    if (minCodeSize < 1 || minCodeSize > kMaxMinCodeSize) {
         fail("error reading image");
         return false;
     }
-    size_t pixels = size_t(screenW_) * size_t(screenH_);
-    size_t bytes = pixels * size_t(format);
+    const size_t pixels = size_t(screenW_) * size_t(screenH_);
+    const size_t bytes = pixels * size_t(format);
     if (pixels == 0) {
         fail("empty logical screen");
         return false;
@@ -326,49 +297,23 @@ bool GifReader::readImage() {
     frames_.push_back(canvas);
     totalBytes_ += bytes;
 
-    auto put = [&](int x, int y, int index) {
-        long cx = long(left) + x, cy = long(top) + y;
-        if (cx < screenW_ && cy < screenH_)
-            canvas[size_t(cy) * size_t(screenW_) + size_t(cx)] = uint8_t(index);
-    };
-    bool complete = width == 0 || height == 0;
-    if (!complete) {
-        static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-        int pass = 0, x = 0, y = 0;
-        for (;;) {
-            int index = lzwNext();
-            if (index < 0)
-                break;
-            put(x, y, index);
-            if (++x < width)
-                continue;
-            x = 0;
-            if (!interlace) {
-                if (++y >= height) {
-                    complete = true;
-                    break;
-                }
-                continue;
-            }
-            y += kStep[pass];
-            while (y >= height) {
-                if (++pass >= 4)
-                    break;
-                y = kStart[pass];
-            }
-            if (pass >= 4) {
-                complete = true;
-                break;
-            }
-        }
+    int decoded = 1;
+    if (d.Width > 0 && d.Height > 0) {
+        decoded = decodeRows(canvas, d.Left, d.Top, d.Width, d.Height, d.Interlace);
+    } else {
+        // An empty image still has its data blocks.
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetCode(gif_, &codeSize, &block) == GIF_ERROR || (block && !skipCodeBlocks()))
+            decoded = -1;
+        if (decoded < 0)
+            fail("EOF / read error on image data");
     }
-    if (error_)
+    if (decoded < 0)
         return false;
-    if (complete && lzwNext() >= 0)
-        message("too much input data, ignoring extra...");
-    // Whatever is left of the frame's data, up to its terminator.
-    if (!done_ && !readFail_)
-        skipBlocks();
+    // Data that ended early leaves its blocks up to the terminator.
+    if (decoded == 0 && !skipCodeBlocks())
+        message("missing EOD in data stream (common occurence)");
 
     // Expand the indices in place, from the last pixel back.
     for (size_t i = pixels; i-- > 0;) {
@@ -402,33 +347,16 @@ bool GifReader::readImage() {
 unsigned char* GifReader::read(int* w, int* h, int* nc, int* nFrames, unsigned char*** frames) {
     *w = *h = *nc = *nFrames = 0;
     *frames = nullptr;
-    unsigned char head[7];
-    if (!readBytes(head, 6)) {
-        fail("error reading magic number");
+    if (!open())
         return nullptr;
-    }
-    if (std::memcmp(head, "GIF", 3) != 0) {
-        fail("not a GIF file");
-        return nullptr;
-    }
-    if (std::memcmp(head + 3, "87a", 3) != 0 && std::memcmp(head + 3, "89a", 3) != 0) {
-        fail("bad version number, not '87a' or '89a'");
-        return nullptr;
-    }
-    if (!readBytes(head, 7)) {
-        fail("failed to read screen descriptor");
-        return nullptr;
-    }
-    screenW_ = head[0] | head[1] << 8;
-    screenH_ = head[2] | head[3] << 8;
-    int packed = head[4];
-    background_ = head[5];
-    int aspect = head[6];
+    screenW_ = gif_->SWidth;
+    screenH_ = gif_->SHeight;
+    background_ = gif_->SBackGroundColor & 0xFF;
     transparent_ = -1;
     format_ = 0;
-    if (packed & 0x80)
-        if (!readColorMap(2 << (packed & 7), true))
-            return nullptr;
+    if (gif_->SColorMap)
+        setMap(gif_->SColorMap);
+    const int aspect = gif_->AspectByte;
     if (aspect != 0 && aspect != 49) {
         double r = (aspect + 15) / 64.0;
         if (r < 1)
@@ -437,25 +365,23 @@ unsigned char* GifReader::read(int* w, int* h, int* nc, int* nFrames, unsigned c
             message("warning - non-square pixels; to fix do a 'pnmscale -%cscale %g'", 'y', r);
     }
     for (;;) {
-        int c = std::fgetc(fp_);
-        if (c == EOF) {
-            fail("EOF / read error on image data");
-            break;
-        }
-        if (c == ';')
-            break;
-        if (c == '!') {
-            int label = std::fgetc(fp_);
-            if (label == EOF) {
-                fail("OF / read error on extention function code");
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        const size_t before = consumed_;
+        if (DGifGetRecordType(gif_, &type) == GIF_ERROR) {
+            if (consumed_ == before || gif_->Error != D_GIF_ERR_WRONG_RECORD) {
+                fail("EOF / read error on image data");
                 break;
             }
-            extension(label);
-        } else if (c == ',') {
+            message("bogus character 0x%02x, ignoring", lastByte_);
+        } else if (type == TERMINATE_RECORD_TYPE) {
+            break;
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            extension();
+            if (error_)
+                break;
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
             if (!readImage())
                 break;
-        } else {
-            message("bogus character 0x%02x, ignoring", c);
         }
         if (frames_.size() >= size_t(kMaxFrames))
             break;
@@ -481,7 +407,6 @@ unsigned char* GifReader::read(int* w, int* h, int* nc, int* nFrames, unsigned c
 
 unsigned char* ReadGifImage(std::FILE* fp, int* w, int* h, int* nc, int* nFrames,
                             unsigned char*** frames) {
-    // Large tables: on the heap, not the caller's stack.
     auto reader = std::make_unique<GifReader>(fp);
     return reader->read(w, h, nc, nFrames, frames);
 }

@@ -1,9 +1,11 @@
-// Texture image readers: GIF (ours), PNG and JPEG against libpng's and
+// Texture image readers: GIF (over giflib) against ImageMagick's reading of
+// the GIFs it writes from real textures, PNG and JPEG against libpng's and
 // djpeg's own decoding, and damaged or hostile GIFs refused.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -223,8 +225,9 @@ TEST(GifReader, FormatsFromMapAndTransparency) {
                 EXPECT_EQ(d.at(x, y, 1), c.g);
                 EXPECT_EQ(d.at(x, y, 2), c.b);
             }
-            if (r.nc == 2 || r.nc == 4)
+            if (r.nc == 2 || r.nc == 4) {
                 EXPECT_EQ(d.at(x, y, r.nc - 1), px[size_t(i)] == r.transparent ? 0 : 255);
+            }
         }
     }
 }
@@ -335,7 +338,7 @@ TEST(GifReader, DamagedFilesRefused) {
         {"huge screen", Header(65535, 65535, kColours) + Image(0, 0, 1, 1, {0}) + ";", "too large"},
         {"code past the table",
          Header(4, 2, kColours) + std::string(",\0\0\0\0\4\0\2\0\0\2\2\x04\x3f\0", 15) + ";",
-         "bad code"},
+         "circular table entry BIG ERROR"},
     };
     for (const Row& r : rows) {
         Decoded d;
@@ -343,6 +346,21 @@ TEST(GifReader, DamagedFilesRefused) {
         EXPECT_EQ(d.pixels, nullptr) << r.what;
         EXPECT_EQ(d.frames, 0) << r.what;
         EXPECT_NE(d.messages.find(r.message), std::string::npos) << r.what << ": " << d.messages;
+    }
+}
+
+TEST(GifReader, DataEndingEarlyKeepsTheRowsDecoded) {
+    // The end code after five of eight pixels: the rest shows the background.
+    Decoded d;
+    DecodeGif(Header(4, 2, kColours) + Image(0, 0, 4, 2, {1, 2, 3, 1, 2}) + ";", d);
+    ASSERT_NE(d.pixels, nullptr) << d.messages;
+    EXPECT_EQ(d.messages, "");
+    const int expected[8] = {1, 2, 3, 1, 2, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Rgb& c = kColours[size_t(expected[i])];
+        EXPECT_EQ(d.at(i % 4, i / 4, 0), c.r) << i;
+        EXPECT_EQ(d.at(i % 4, i / 4, 1), c.g) << i;
+        EXPECT_EQ(d.at(i % 4, i / 4, 2), c.b) << i;
     }
 }
 
@@ -372,6 +390,85 @@ TEST(GifReader, EveryTruncationAndRandomDataSurvive) {
             bytes[13 + 768 + rng() % (bytes.size() - 13 - 768)] = char(rng());
         Decoded d;
         DecodeGif(bytes, d);
+    }
+}
+
+// GIFs ImageMagick writes from the shared JPEG textures, interlaced, grey,
+// with a transparent colour and as two frames: every pixel as ImageMagick
+// reads the same file.
+TEST(GifReader, TexturesWrittenByImageMagickReadAsItReadsThem) {
+    const std::string magick = "/usr/bin/convert";
+    DV_NEED_PEER(dvtest::HavePeer(magick), "ImageMagick");
+    std::vector<std::string> textures;
+    for (const std::string& rel : dvtest::DataFiles("vrml/castle/old/textures"))
+        if (fs::path(rel).extension() == ".jpg")
+            textures.push_back(dvtest::DataPath(rel).string());
+    ASSERT_GE(textures.size(), 2u);
+    const fs::path dir = dvtest::FreshDir("vrml gif peer");
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), magick);
+        const dvtest::PeerResult r = dvtest::RunPeer(args);
+        EXPECT_TRUE(r.ran && r.status == 0) << args.back();
+        return r.out;
+    };
+    const std::string size = "48x32!";
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        int nc;
+    };
+    const Row rows[] = {
+        {"interlaced", {"-interlace", "GIF"}, 3},
+        {"grey", {"-colorspace", "Gray"}, 1},
+        {"transparent", {"-alpha", "set", "-channel", "A", "-fx", "i<12?0:1", "+channel"}, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string gif = (dir / (std::string(r.name) + ".gif")).string();
+        std::vector<std::string> args = {textures[0], "-resize", size};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        args.push_back(gif);
+        run(args);
+        Decoded d;
+        DecodeGif(dvtest::ReadBytes(gif), d);
+        ASSERT_NE(d.pixels, nullptr) << d.messages;
+        EXPECT_EQ(d.messages, "");
+        ASSERT_EQ(d.w, 48);
+        ASSERT_EQ(d.h, 32);
+        ASSERT_EQ(d.nc, r.nc);
+        const std::string rgba = run({gif, "-depth", "8", "rgba:-"});
+        ASSERT_EQ(rgba.size(), size_t(4 * 48 * 32));
+        int differ = 0;
+        for (int i = 0; i < 48 * 32; ++i) {
+            const auto* theirs = reinterpret_cast<const unsigned char*>(rgba.data()) + 4 * i;
+            const unsigned char* ours = d.pixels + size_t(i) * size_t(d.nc);
+            const int alpha = d.nc == 2 || d.nc == 4 ? ours[d.nc - 1] : 255;
+            if (alpha != theirs[3]) {
+                ++differ;
+                continue;
+            }
+            if (alpha == 0)
+                continue; // a transparent pixel's colour is no one's
+            for (int c = 0; c < 3; ++c)
+                differ += ours[d.nc >= 3 ? c : 0] != theirs[c];
+        }
+        EXPECT_EQ(differ, 0);
+    }
+    // Two textures as the frames of one file.
+    const std::string frames[2] = {(dir / "a.gif").string(), (dir / "b.gif").string()};
+    for (int i = 0; i < 2; ++i)
+        run({textures[size_t(i)], "-resize", size, frames[i]});
+    const std::string anim = (dir / "two frames.gif").string();
+    run({frames[0], frames[1], anim});
+    Decoded d;
+    DecodeGif(dvtest::ReadBytes(anim), d);
+    ASSERT_NE(d.pixels, nullptr) << d.messages;
+    ASSERT_EQ(d.frames, 2);
+    ASSERT_EQ(d.nc, 3);
+    for (int f = 0; f < 2; ++f) {
+        const std::string rgb = run({anim + "[" + std::to_string(f) + "]", "-depth", "8", "rgb:-"});
+        ASSERT_EQ(rgb.size(), size_t(3 * 48 * 32)) << f;
+        EXPECT_EQ(std::memcmp(rgb.data(), d.table[f], rgb.size()), 0) << "frame " << f;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VgDvmWriter.h"
 #include "dvtestkit/AssimpPeer.h"
+#include "dvtestkit/MeshFiles.h"
 #include "ExportFixture.h"
 #include "igesfile/VcIgesSections.h"
 #include "part21/part21.h"
@@ -33,37 +34,16 @@ using et::Answers;
 
 [[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new at::Environment);
 
-struct Triangle {
-    VcPoint3D c[3];
-};
+using Triangle = dvtest::StlFacet;
 
-// The triangles of an ASCII STL file, read here.
 std::vector<Triangle> StlTriangles(const std::string& path) {
-    std::vector<Triangle> out;
-    std::ifstream in(path);
-    std::string line;
-    Triangle t;
-    int k = 0;
-    while (std::getline(in, line)) {
-        const size_t at = line.find("vertex");
-        if (at == std::string::npos)
-            continue;
-        const std::vector<double> v = dvtest::NumbersIn(line, at + 6, 3);
-        if (v.size() != 3)
-            continue;
-        t.c[k] = VcPoint3D(v[0], v[1], v[2]);
-        if (++k == 3) {
-            out.push_back(t);
-            k = 0;
-        }
-    }
-    return out;
+    return dvtest::ReadAsciiStl(path);
 }
 
 VcMinMax BoxOf(const std::vector<Triangle>& tris, bool flat = false) {
     VcMinMax box;
     for (const Triangle& t : tris)
-        for (const VcPoint3D& p : t.c)
+        for (const VcPoint3D& p : t.corner)
             box.AddToMinMax(VcPoint3D(p.x, p.y, flat ? 0.0 : p.z));
     return box;
 }
@@ -76,22 +56,10 @@ void ExpectBox(const VcMinMax& found, const VcMinMax& box, double scale, const s
     EXPECT_LT((found.max - box.max * scale).GetLength(), tol) << what;
 }
 
-struct Read {
-    bool ok = false;
-    long faces = -1;
-    VcMinMax box;
-    std::string report;
-};
+using Read = dvtest::MeshRead;
 
 Read Assimp(const std::string& path) {
-    const dvtest::AssimpReport a = dvtest::RunAssimp(path);
-    Read r;
-    r.ok = a.ok;
-    r.report = a.text;
-    r.faces = a.faces;
-    r.box.min = VcPoint3D(a.min[0], a.min[1], a.min[2]);
-    r.box.max = VcPoint3D(a.max[0], a.max[1], a.max[2]);
-    return r;
+    return dvtest::AssimpRead(path);
 }
 
 // The points and triangles of a classic VRML text as the converter wrote it.

@@ -99,29 +99,10 @@ template <typename F> bool EachEntity(VcModel* model, F f) {
     return ok;
 }
 
-struct Triangle {
-    VcPoint3D corner[3];
-};
+using Triangle = dvtest::StlFacet;
 
 std::vector<Triangle> ReadStl(const std::string& path) {
-    std::vector<Triangle> out;
-    std::ifstream in(path);
-    std::string line;
-    Triangle t;
-    int k = 0;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        words.imbue(std::locale::classic());
-        std::string word;
-        if (!(words >> word) || word != "vertex")
-            continue;
-        words >> t.corner[k].x >> t.corner[k].y >> t.corner[k].z;
-        if (++k == 3) {
-            out.push_back(t);
-            k = 0;
-        }
-    }
-    return out;
+    return dvtest::ReadAsciiStl(path);
 }
 
 VcFacetList* FacetList(const std::vector<Triangle>& tris) {

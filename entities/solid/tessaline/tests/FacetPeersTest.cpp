@@ -22,23 +22,10 @@
 
 namespace {
 
-struct Found {
-    bool ok = false;
-    long triangles = -1;
-    VcMinMax box;
-    std::string report;
-};
+using Found = dvtest::MeshRead;
 
-// "(x y z)" after key.
 Found Assimp(const std::string& path) {
-    const dvtest::AssimpReport a = dvtest::RunAssimp(path);
-    Found f;
-    f.report = a.text;
-    f.ok = a.ok;
-    f.triangles = a.faces;
-    f.box.min = VcPoint3D(a.min[0], a.min[1], a.min[2]);
-    f.box.max = VcPoint3D(a.max[0], a.max[1], a.max[2]);
-    return f;
+    return dvtest::AssimpRead(path);
 }
 
 using dvtest::HaveAssimp;
@@ -49,7 +36,7 @@ using dvtest::HaveAssimp;
 void ExpectSame(const Found& f, long triangles, const VcMinMax& box, double scale,
                 const char* what) {
     ASSERT_TRUE(f.ok) << what << "\n" << f.report;
-    EXPECT_EQ(f.triangles, triangles) << what;
+    EXPECT_EQ(f.faces, triangles) << what;
     const double tol = 1e-6 * (box.max - box.min).GetLength() * scale + 1e-6;
     EXPECT_LT((f.box.min - box.min * scale).GetLength(), tol) << what << "\n" << f.report;
     EXPECT_LT((f.box.max - box.max * scale).GetLength(), tol) << what << "\n" << f.report;
@@ -89,7 +76,7 @@ void WriteStep(const ft::fs::path& path, VcFacetList& list) {
 Found VrmlText(const std::string& text) {
     Found f;
     f.ok = true;
-    f.triangles = 0;
+    f.faces = 0;
     size_t at = 0;
     while ((at = text.find("point [", at)) != std::string::npos) {
         const size_t end = text.find(']', at);
@@ -107,7 +94,7 @@ Found VrmlText(const std::string& text) {
     while ((at = text.find("coordIndex [", at)) != std::string::npos) {
         const size_t end = text.find(']', at);
         for (size_t i = text.find("-1", at); i < end; i = text.find("-1", i + 2))
-            ++f.triangles;
+            ++f.faces;
         at = end;
     }
     return f;
@@ -213,7 +200,7 @@ TEST_P(MeshPeers, OpenCascadeReadsTheFacetedBrep) {
     ASSERT_TRUE(r.hasBox) << r.first;
     Found f;
     f.ok = true;
-    f.triangles = Count();
+    f.faces = Count();
     f.box.min.Set(r.box[0], r.box[1], r.box[2]);
     f.box.max.Set(r.box[3], r.box[4], r.box[5]);
     ExpectSame(f, Count(), box, 1.0, "STEP");
@@ -276,7 +263,7 @@ TEST_P(MeshPeers, OpenCascadeReadsTheIgesElements) {
     EXPECT_EQ(members, Count());
     Found f;
     f.ok = true;
-    f.triangles = elements;
+    f.faces = elements;
     f.box = read;
     ExpectSame(f, Count(), box, 1.0, "IGES");
 #endif

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "corvane/VcMinMax.h"
+
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 
@@ -34,6 +36,25 @@ inline AssimpReport RunAssimp(const std::string& path) {
             into[i] = v[i];
     }
     return a;
+}
+
+// What a peer read of a mesh: its faces and box, and what it said.
+struct MeshRead {
+    bool ok = false;
+    long faces = -1;
+    VcMinMax box;
+    std::string report;
+};
+
+inline MeshRead AssimpRead(const std::string& path) {
+    const AssimpReport a = RunAssimp(path);
+    MeshRead r;
+    r.ok = a.ok;
+    r.faces = a.faces;
+    r.report = a.text;
+    r.box.min = VcPoint3D(a.min[0], a.min[1], a.min[2]);
+    r.box.max = VcPoint3D(a.max[0], a.max[1], a.max[2]);
+    return r;
 }
 
 inline bool HaveAssimp() {

@@ -3,10 +3,14 @@
 // outside STL, 3DS and STEP plug-ins do, and assimp's reading of the files.
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "corvane/VcPoint3D.h"
 #include "dvplatform/DvBytes.h"
+#include "dvtestkit/PeerNumbers.h"
 
 namespace dvtest {
 
@@ -44,6 +48,32 @@ inline bool Write3ds(std::FILE* f, const std::function<int32_t(int32_t)>& materi
     const uint32_t editor = 6 + 10 + uint32_t(length);
     return std::fseek(f, 18, SEEK_SET) == 0 && dvp::WriteLE<uint32_t>(f, editor) &&
            std::fseek(f, 2, SEEK_SET) == 0 && dvp::WriteLE<uint32_t>(f, 6 + 10 + editor);
+}
+
+// The triangles of an ASCII STL file, read the same in every locale.
+struct StlFacet {
+    VcPoint3D corner[3];
+};
+inline std::vector<StlFacet> ReadAsciiStl(const std::string& path) {
+    std::vector<StlFacet> out;
+    std::ifstream in(path);
+    std::string line;
+    StlFacet t;
+    int k = 0;
+    while (std::getline(in, line)) {
+        const size_t at = line.find("vertex");
+        if (at == std::string::npos)
+            continue;
+        const std::vector<double> v = NumbersIn(line, at + 6, 3);
+        if (v.size() != 3)
+            continue;
+        t.corner[k] = VcPoint3D(v[0], v[1], v[2]);
+        if (++k == 3) {
+            out.push_back(t);
+            k = 0;
+        }
+    }
+    return out;
 }
 
 } // namespace dvtest
