@@ -853,12 +853,16 @@ short VcEHMarkupDimRad::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
             return 1;
         }
         if (curveMode) {
+            // A pick fills three points.
             VcPoint2D q1(p.x, p.y), q4(p.x, p.y);
+            VcPoint3D on[3], centre[3];
             const short keptMode = gl->renderMode;
             gl->renderMode = 1;
-            const short onCurve = picked->Pick(gl, 1, &q1, &curvePoint);
-            const short centred = picked->Pick(gl, 4, &q4, &curvatureCentre);
+            const short onCurve = picked->Pick(gl, 1, &q1, on);
+            const short centred = picked->Pick(gl, 4, &q4, centre);
             gl->renderMode = keptMode;
+            curvePoint = on[0];
+            curvatureCentre = centre[0];
             if (onCurve != 0 || centred != 0 || !Finite(curvatureCentre) || !Finite(curvePoint)) {
                 // Straight there: no centre of curvature.
                 reset();
