@@ -137,11 +137,14 @@ protected:
     void Picture(VcView* v, const std::string& step) {
         dvp::DvDC* dc = v->GetWindowDC();
         if (dvp::DvImage* image = dc ? dc->GetBitmap() : nullptr)
-            image->SavePng((pictures_ / (std::to_string(++pictureCount_) + "-" + step + ".png")).c_str());
+            image->SavePng(
+                (pictures_ / (std::to_string(++pictureCount_) + "-" + step + ".png")).c_str());
     }
 
     // The next modal dialog is answered by this.
-    void Answer(std::function<bool(dvui::DvDialog*)> answer) { answers_.push_back(std::move(answer)); }
+    void Answer(std::function<bool(dvui::DvDialog*)> answer) {
+        answers_.push_back(std::move(answer));
+    }
 
     std::deque<std::function<bool(dvui::DvDialog*)>> answers_;
     fs::path pictures_;
@@ -321,11 +324,13 @@ TEST_P(EveryTool, MakesItsMarkupFromItsCommand) {
     VcChildFrame* child = Children().front();
     child->MDIActivate();
     v->SendCommand(ID_MARKUP_SAVE);
-    EXPECT_EQ(Describe(SavedKinds((dir_ / GetParam().path.filename()).string())), Describe(Kinds(v)));
+    EXPECT_EQ(Describe(SavedKinds((dir_ / GetParam().path.filename()).string())),
+              Describe(Kinds(v)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EveryTool,
-                         ::testing::Values(MarkupFile{"drawing", kData / "dgn" / "gdal_lines_2d.dgn"},
+                         ::testing::Values(MarkupFile{"drawing",
+                                                      kData / "dgn" / "gdal_lines_2d.dgn"},
                                            MarkupFile{"solid", kData / "sat" / "cube-v700.sat"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -364,7 +369,8 @@ TEST_F(MarkupDriven, SelectDragReshapeEditRecolourAndDelete) {
     Picture(v, "line-moved");
     std::vector<VcPoint3D> after = Vertices(line);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_LT((Dev(v, after[i]) - Dev(v, before[i]) - QPoint(20, 12)).manhattanLength(), 2) << i;
+        EXPECT_LT((Dev(v, after[i]) - Dev(v, before[i]) - QPoint(20, 12)).manhattanLength(), 2)
+            << i;
     }
     EXPECT_EQ(Vertices(rect).size(), 5u);
     // Undo puts it back, redo moves it again.

@@ -285,7 +285,9 @@ TEST_F(MarkupLines, HostileLinesAreRefusedAndChangeNothing) {
                              "100 100 100 0 0 0";
     const std::string attrib = " 0 1 255";
     // One good line to edit, with an id past 16 bits.
-    ASSERT_EQ(b->ReceiveMarkupCommand("peer", "MRK_UP LINE 70000. [Default] 0 0 0 10 10 0" + attrib + view), 1);
+    ASSERT_EQ(b->ReceiveMarkupCommand("peer",
+                                      "MRK_UP LINE 70000. [Default] 0 0 0 10 10 0" + attrib + view),
+              1);
     ASSERT_EQ(Shown(b).size(), 1u);
     VcEntity* line = Shown(b).front();
     EXPECT_EQ(line->GetID(), 70000u);
@@ -351,10 +353,11 @@ TEST_F(MarkupLines, HostileLinesAreRefusedAndChangeNothing) {
     VgForEach<VcMarkupLayer>(b->model.markup->GetCurMarkupFile()->layers,
                              [&](VcMarkupLayer* l) { bobs += std::string(l->name) == "Bob"; });
     EXPECT_EQ(bobs, 1) << "one layer for both lines";
-    EXPECT_EQ(b->ReceiveMarkupCommand("peer", "MRK_UP TEXT 90. [Bob] 0 0 0 1 0 0 1 1 0 0 1 0 0 0 -16 0 "
-                                              "[Face] 12 0 0 400 -8" +
-                                                  attrib + view + " with  two blanks"),
-              1);
+    EXPECT_EQ(
+        b->ReceiveMarkupCommand("peer", "MRK_UP TEXT 90. [Bob] 0 0 0 1 0 0 1 1 0 0 1 0 0 0 -16 0 "
+                                        "[Face] 12 0 0 400 -8" +
+                                            attrib + view + " with  two blanks"),
+        1);
     EXPECT_EQ(Sent(b).size(), 0u) << "nothing received is sent on";
 }
 

@@ -140,8 +140,7 @@ inline bool Selected(VcEntity* e) {
 }
 
 // The control of a dialog, as the user reaches it.
-template <class T>
-T* Control(dvui::DvDialog* d, unsigned id) {
+template <class T> T* Control(dvui::DvDialog* d, unsigned id) {
     return dynamic_cast<T*>(d->GetDlgItem(id));
 }
 
