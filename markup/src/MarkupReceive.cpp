@@ -70,7 +70,7 @@ class Fields {
 public:
     explicit Fields(std::string_view text) : s_(text) {}
 
-    bool ok() const { return ok_; }
+    bool Good() const { return ok_; }
     bool AtEnd() {
         SkipBlanks();
         return at_ >= s_.size();
@@ -321,7 +321,7 @@ short Receiver::Edit(std::string_view verb, Fields& f) {
     const uint32_t id = f.Id();
     if (Same(verb, "DEL")) {
         const std::string name = f.Name();
-        if (!f.ok() || !f.AtEnd())
+        if (!f.Good() || !f.AtEnd())
             return kRefused;
         if (!LayerFor(name, false))
             return 0;
@@ -335,7 +335,7 @@ short Receiver::Edit(std::string_view verb, Fields& f) {
     }
     VcMarkupLayer* layer = nullptr;
     auto apply = [&](auto&& change) -> short {
-        if (!f.ok() || !f.AtEnd())
+        if (!f.Good() || !f.AtEnd())
             return kRefused;
         VcEntity* e = Find(id, &layer);
         if (!e)
@@ -395,7 +395,7 @@ short Receiver::Edit(std::string_view verb, Fields& f) {
         const std::vector<VcPoint3D> corners = f.Points(4);
         const VS_FONTINFO font = f.Font(true);
         const double height = f.Real();
-        const std::string text = f.ok() ? f.Rest() : std::string();
+        const std::string text = f.Good() ? f.Rest() : std::string();
         return apply([&](VcEntity* e) {
             auto* markup = dynamic_cast<VcMarkupText*>(e);
             if (!markup || e->GetEntType() != VD_MRK_TEXT)
@@ -462,7 +462,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         head();
         VcPoint3D p = f.Point(), q = f.Point();
         tail();
-        if (f.ok())
+        if (f.Good())
             made.reset(new VcMarkupPolyLine(&p, &q, a, VD_MRK_LINE));
     } else if (Same(verb, "CIRCLE")) {
         head();
@@ -470,7 +470,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         const VcPoint3D c = f.Point(), x = f.Point(), y = f.Point();
         tail();
         VcPoint3D ux, uy;
-        if (f.ok() && r > 0.0 && Unit(x, &ux) && Unit(y, &uy))
+        if (f.Good() && r > 0.0 && Unit(x, &ux) && Unit(y, &uy))
             made.reset(new VcMarkupCircle(r, 0.0, kTurn, c, ux, uy, a));
         else
             f.Fail();
@@ -478,7 +478,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         head();
         std::vector<VcPoint3D> corners = f.Points(5);
         tail();
-        if (f.ok()) {
+        if (f.Good()) {
             VS_3DPOLYLINE outline{5, corners.data()};
             made.reset(new VcMarkupPolyLine(&outline, a, VD_MRK_RECT));
         }
@@ -488,7 +488,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         const long n = static_cast<long>(f.Int(1, kMaxPoints));
         std::vector<VcPoint3D> pts = f.Points(n);
         tail();
-        if (f.ok()) {
+        if (f.Good()) {
             VS_3DPOLYLINE line{static_cast<int>(pts.size()), pts.data()};
             auto* poly = new VcMarkupPolyLine(&line, a, VD_MRK_LEADER);
             if (leader) {
@@ -503,8 +503,8 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         const VS_FONTINFO font = f.Font(true);
         const double height = f.Real();
         tail();
-        const std::string text = f.ok() ? f.Rest() : std::string();
-        if (f.ok())
+        const std::string text = f.Good() ? f.Rest() : std::string();
+        if (f.Good())
             made.reset(new VcMarkupText(text.c_str(), corners.data(), font, height, a, 0));
     } else if (Same(verb, "CLOUD")) {
         struct Arc {
@@ -520,7 +520,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         const VcPoint3D x = f.Point(), y = f.Point();
         late();
         VcPoint3D ux, uy;
-        if (f.ok() && Unit(x, &ux) && Unit(y, &uy)) {
+        if (f.Good() && Unit(x, &ux) && Unit(y, &uy)) {
             auto* cloud = new VcMarkupCloud();
             cloud->SetAttrib(a);
             for (const Arc& arc : arcs)
@@ -537,7 +537,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         std::vector<VcPoint3D> pts = f.Points(n);
         late();
         VcPoint3D ux, uy;
-        if (f.ok() && Unit(x, &ux) && Unit(y, &uy)) {
+        if (f.Good() && Unit(x, &ux) && Unit(y, &uy)) {
             // The whole definition, as the tool gives it: the centre, then
             // the points of the leader.
             VcList list;
@@ -563,11 +563,11 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         f.Real();
         late();
         // The projected kinds carry their picked point after the view.
-        if (f.ok() && !f.AtEnd()) {
+        if (f.Good() && !f.AtEnd()) {
             rec.TYPE = static_cast<short>(f.Int(1, 4));
             rec.ENDPT = f.Point();
         }
-        if (f.ok())
+        if (f.Good())
             made.reset(new VcMarkupDimLin(&rec, a));
     } else if (Same(verb, "DIMRAD")) {
         VS_MARKUP_DIM_RAD_3D rec;
@@ -579,7 +579,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         f.Font(false);
         f.Real();
         late();
-        if (f.ok())
+        if (f.Good())
             made.reset(new VcMarkupDimRad(&rec, a));
     } else if (Same(verb, "DIMDIA")) {
         VS_MARKUP_DIM_DIA_3D rec;
@@ -595,7 +595,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         f.Font(false);
         f.Real();
         late();
-        if (f.ok())
+        if (f.Good())
             made.reset(new VcMarkupDimDia(&rec, a));
     } else if (Same(verb, "DIMANG")) {
         VS_MARKUP_DIM_ANG_3D rec;
@@ -615,7 +615,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
         f.Real();
         late();
         VcPoint3D g;
-        if (f.ok() && rec.R > 0.0 && Unit(u1, &g)) {
+        if (f.Good() && rec.R > 0.0 && Unit(u1, &g)) {
             rec.SXP = rec.CP + g * rec.R;
             made.reset(new VcMarkupDimAng(&rec, a));
         } else {
@@ -624,7 +624,7 @@ short Receiver::Create(std::string_view verb, Fields& f) {
     } else {
         return kRefused;
     }
-    if (!f.ok() || !f.AtEnd() || !made)
+    if (!f.Good() || !f.AtEnd() || !made)
         return kRefused;
     // A markup of that id is here already: the line came back, or twice.
     if (Find(id))
@@ -653,7 +653,7 @@ DV_PLUGIN_ENTRY(ReceiveComInMarkup)(VcGL* gl, VcString word, char* rest, VcEHDB*
         return kRefused;
     Fields f(line);
     const std::string_view verb = f.Token();
-    if (!f.ok())
+    if (!f.Good())
         return kRefused;
     gl->WaitUntilDrawThread();
     Receiver receiver(gl, table, model, file);
