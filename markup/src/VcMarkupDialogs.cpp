@@ -17,6 +17,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dvui/DvApp.h"
+#include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
 #include "handlerkit/VcEHDB.h"
 #include "redpen/VcEHMarkup.h"
@@ -259,7 +260,9 @@ bool VcMarkupHyperLinkDlg::OnInitDialog() {
 }
 
 bool VcMarkupHyperLinkDlg::FollowShown() const {
-    return follow_.IsCreated() && follow_.IsWindowVisible();
+    // Not hidden: the dialog itself may not be on the screen yet.
+    const QWidget* w = follow_.IsCreated() ? dvui::DvFrameWidget(&follow_) : nullptr;
+    return w && !w->isHidden();
 }
 
 void VcMarkupHyperLinkDlg::ReadEdits() {
