@@ -361,6 +361,39 @@ TEST_F(MarkupLines, HostileLinesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Sent(b).size(), 0u) << "nothing received is sent on";
 }
 
+// Markup drawn looking along one axis brings that view back when markup
+// mode is turned on while the view looks from elsewhere: the same direction,
+// about the box centre, the eye at its eye factor times the clip distance.
+TEST_F(MarkupLines, MarkupModeTakesBackTheViewTheMarkupWasDrawnIn) {
+    vgGVariable.markupCommand = 0;
+    VcView* v = MarkupView("view.igs");
+    ASSERT_TRUE(v);
+    VcPoint3D drawn = v->gl.view.EYE - v->gl.view.ORG;
+    drawn = drawn.UnitVec();
+    v->SendCommand(ID_MARKUP_LINE);
+    Click(v, Part(v, 0.2, 0.2));
+    Click(v, Part(v, 0.4, 0.3));
+    ASSERT_EQ(Shown(v).size(), 1u);
+    ASSERT_TRUE(Shown(v).front()->viewRecord);
+    v->model.markup->GetCurMarkupFile()->changed = 0;
+    v->SendCommand(ID_MARKUP_MODE);
+    ASSERT_EQ(v->gl.markupMode, 0);
+    v->SendCommand(ID_VIEW_ISOMETRIC);
+    PumpUntil([v] { return !v->IsDrawing(); });
+    VcPoint3D iso = v->gl.view.EYE - v->gl.view.ORG;
+    ASSERT_LT(iso.UnitVec() * drawn, 0.99);
+
+    v->SendCommand(ID_MARKUP_MODE);
+    ASSERT_EQ(v->gl.markupMode, 1);
+    const VcWindowControl& w = v->gl.view;
+    VcPoint3D back = w.EYE - w.ORG;
+    const double distance = back.GetLength();
+    EXPECT_NEAR(distance, w.EYEFACTOR * w.CLIPDIST, 1e-9 * distance);
+    EXPECT_NEAR(back.UnitVec() * drawn, 1.0, 1e-9);
+    const VcPoint3D centre = (v->model.mbox.min + v->model.mbox.max) * 0.5;
+    EXPECT_NEAR((w.ORG - centre).GetLength(), 0.0, 1e-9);
+}
+
 // Two changed markup files: each is asked about; No drops that one, Yes
 // saves the other; Cancel stops and drops nothing.
 TEST_F(MarkupLines, TheSavePromptAsksForEachFileWithCancel) {
