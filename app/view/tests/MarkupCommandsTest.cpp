@@ -323,7 +323,10 @@ TEST_F(MarkupLines, HostileLinesAreRefusedAndChangeNothing) {
         "MRK_UP SET_COLOR 70000. 4294967296 ",
         "MRK_UP SET_WIDTH 70000. -3 ",
         "MRK_UP DEL 4294967297. [Default] ",
-        std::string("MRK_UP MOVE 70000. 1 0 0 0 0 0 \0 MOVE", 39),
+        []() {
+            static constexpr char kNul[] = "MRK_UP MOVE 70000. 1 0 0 0 0 0 \0 MOVE";
+            return std::string(kNul, sizeof kNul - 1);
+        }(),
     };
     for (const std::string& h : hostile) {
         const short r = b->ReceiveMarkupCommand("peer", h);
