@@ -65,6 +65,16 @@ struct StepAssemblyWalk {
     bool stoppedNoted = false;
 
     void Gather();
+    // Whether rep is a shape the definition's SDRs name.
+    bool IsShapeOf(const p21::Instance* definition, const p21::Instance* rep) const {
+        const auto sdrs = sdrsOf.find(definition->Id());
+        if (!rep || sdrs == sdrsOf.end())
+            return false;
+        for (const Instance* sdr : sdrs->second)
+            if (sdr->GetRef("used_representation") == rep)
+                return true;
+        return false;
+    }
     bool MayGoInto(const p21::Instance* usage, const p21::Instance* child, int depth);
     VcGroup* NewGroup(const std::string& label);
     void Step(std::int64_t& current) { load.Progress(++current, total); }
@@ -319,22 +329,35 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
                 FinishSubassembly(group, a, parent);
             };
 
-            if (IsBrepRep(r1)) {
-                leaf(r1, by2);
-            } else if (IsBrepRep(r2)) {
+            // The component's representation is rep_1 as the standard has
+            // it, but writers put it on either side: the side that is the
+            // child's own shape, or else the side that is not the parent's.
+            const bool r1Child = walk.IsShapeOf(child, r1);
+            const bool r2Child = walk.IsShapeOf(child, r2);
+            const bool reversed =
+                (r2Child && !r1Child) || (!r1Child && !r2Child && walk.IsShapeOf(product, r1) &&
+                                          !walk.IsShapeOf(product, r2));
+            const p21::Instance* component = reversed ? r2 : r1;
+            const VcTMat& place = reversed ? by1 : by2;
+            const bool hasUsages = walk.childrenOf.count(child->Id()) > 0;
+
+            if (IsBrepRep(component)) {
+                leaf(component, place);
+            } else if (!reversed && IsBrepRep(r2)) {
                 leaf(r2, by1);
-            } else if (r1->GetList("items").Count() != 1) {
-                subassembly(t2.IsIdentity() ? by1 : by2, false);
+            } else if (hasUsages) {
+                subassembly(reversed ? by1 : (t2.IsIdentity() ? by1 : by2), false);
             } else {
-                const p21::Instance* found2 = StepFindRepRelationship(walk, r1);
-                const p21::Instance* rep2 = found2 ? found2->GetRef("rep_2") : nullptr;
-                const p21::Instance* rep1 = found2 ? found2->GetRef("rep_1") : nullptr;
+                // A part whose placed representation leads to its B-rep.
+                const p21::Instance* found = StepFindRepRelationship(walk, component);
+                const p21::Instance* rep2 = found ? found->GetRef("rep_2") : nullptr;
+                const p21::Instance* rep1 = found ? found->GetRef("rep_1") : nullptr;
                 if (IsBrepRep(rep2))
-                    leaf(rep2, by2);
+                    leaf(rep2, place);
                 else if (IsBrepRep(rep1))
-                    leaf(rep1, by2);
+                    leaf(rep1, place);
                 else
-                    subassembly(by2, true);
+                    subassembly(place, true);
             }
         });
     return 0;
