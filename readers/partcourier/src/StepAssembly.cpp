@@ -125,11 +125,13 @@ bool StepAssemblyWalk::MayGoInto(const p21::Instance* usage, const p21::Instance
                                  int depth) {
     if (std::find(path.begin(), path.end(), child->Id()) != path.end()) {
         load.Note(usage, "the usage leads back to a product that holds it; it is left out");
+        load.LeftOut("usage in a cycle of products");
         return false;
     }
     if (depth + 1 > kMaxDepth) {
         load.Note(usage, "the assembly is nested deeper than " + std::to_string(kMaxDepth) +
                              " levels; the usage is left out");
+        load.LeftOut("usage past the depth limit");
         return false;
     }
     return true;
@@ -356,8 +358,16 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
                     leaf(rep2, place);
                 else if (IsBrepRep(rep1))
                     leaf(rep1, place);
-                else
+                else {
+                    // A shape this reader does not convert (a surface
+                    // model, wireframe): said, by the kind that holds it.
+                    const p21::Instance* other = rep1 == component ? rep2 : rep1;
+                    const bool own =
+                        other && !walk.IsShapeOf(product, other) &&
+                        !found->IsA(t::representation_relationship_with_transformation);
+                    load.LeftOut(std::string((own ? other : component)->TypeName()) + " of a part");
                     subassembly(place, true);
+                }
             }
         });
     return 0;
@@ -424,8 +434,15 @@ short StepWalkUsagesSDR(StepAssemblyWalk& walk, const p21::Instance* product, Vc
 }
 
 void StepBrepItemToFaces(StepLoad& load, const p21::Instance* item, VcGroup* group) {
-    if (!item || !item->IsA(t::manifold_solid_brep))
+    if (!item)
         return;
+    if (!item->IsA(t::manifold_solid_brep)) {
+        // Placements and mapped items place; anything else holds a shape
+        // this reader does not convert.
+        if (!item->IsA(t::placement) && !item->IsA(t::mapped_item))
+            load.LeftOut(std::string(item->TypeName()));
+        return;
+    }
     const p21::Instance* shell = item->GetRef("outer");
     if (!shell || !shell->IsA(t::closed_shell)) {
         load.Note(item, "the solid has no outer shell; it is left out");

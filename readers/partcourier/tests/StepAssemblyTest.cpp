@@ -307,6 +307,24 @@ TEST_F(StepAssembly, TheComponentsShapeOnEitherSideOfTheRelationship) {
     }
 }
 
+// A part whose shape is a surface model is not shown: the walk says so by
+// the kind of its representation.
+TEST_F(StepAssembly, APartShapedByAKindNotShownIsCounted) {
+    Assembly a;
+    const int top = a.Product("top", "top");
+    const int part = a.Product("part", "part");
+    const int origin = a.Placement(0, 0, 0);
+    const int topRep = a.Rep("SHAPE_REPRESENTATION", {origin});
+    const int partRep = a.Rep("SHAPE_REPRESENTATION", {origin});
+    const int model = a.Rep("MANIFOLD_SURFACE_SHAPE_REPRESENTATION", {origin});
+    a.Shape(top, topRep);
+    a.Shape(part, partRep);
+    a.Link(partRep, model);
+    a.UsageCDSR(top, part, partRep, topRep, origin, origin);
+    AssemblyLoad l(a.Text());
+    EXPECT_EQ(l.f.load.LeftOutText(), "1 manifold_surface_shape_representation of a part");
+}
+
 TEST_F(StepAssembly, ShapesThroughMappedItems) {
     // No CDSR: each occurrence takes the next mapped item of its shape.
     Assembly a;

@@ -152,3 +152,34 @@ TEST(StepLostGeometry, PlainBoundaryCurvesBoundACurveBoundedSurface) {
         EXPECT_NEAR(s.area, c.area, 1e-3 * c.area);
     }
 }
+
+// What a load leaves out is said with its kind and count; a file whose
+// shapes all are of kinds the reader does not show fails with that.
+TEST(StepLostGeometry, WhatALoadLeavesOutIsSaid) {
+    const std::string wire = "#20=CARTESIAN_POINT('',(0.,0.,0.));\n"
+                             "#21=CARTESIAN_POINT('',(5.,0.,0.));\n"
+                             "#22=POLYLINE('',(#20,#21));\n"
+                             "#23=GEOMETRIC_CURVE_SET('',(#22));\n";
+    const std::string face = "#5=PLANE('',#4);\n#6=POLY_LOOP('',(#1,#11,#12));\n"
+                             "#11=CARTESIAN_POINT('',(1.,0.,0.));\n"
+                             "#12=CARTESIAN_POINT('',(0.,1.,0.));\n"
+                             "#7=FACE_OUTER_BOUND('',#6,.T.);\n#8=ADVANCED_FACE('',(#7),#5,.T.);\n";
+    const struct {
+        const char* name;
+        std::string data;
+        short result;
+    } cases[] = {
+        {"face-and-wire", kPlace + face + wire, 0},
+        {"wire-only", kPlace + wire, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dvtest::TraceCapture traces;
+        const auto path = steptest::WriteFile("step-lost", std::string(c.name) + ".stp",
+                                              steptest::Part21(c.data));
+        const dvtest::Opened e = dvtest::Open(&::LoadSTEP, path.string());
+        EXPECT_EQ(e.result, c.result);
+        EXPECT_NE(traces.Last().find("left out: 1 geometric_set (wireframe)"), std::string::npos)
+            << traces.Last();
+    }
+}
