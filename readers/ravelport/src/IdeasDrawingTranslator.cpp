@@ -77,6 +77,12 @@ void ToMatrix(const double m[6], double out[3][3]) {
 
 // Deepest nesting of symbols in symbols that is followed.
 constexpr int kMaxNesting = 64;
+// Copies of symbols in symbols multiply: a few definitions that each place
+// the one before twice would fill the memory. A symbol holds at most this
+// many entities, nested copies counted whole, and the drawing's instances
+// together at most kMaxPlacedEntities.
+constexpr double kMaxSymbolEntities = 5e4;
+constexpr double kMaxPlacedEntities = 5e6;
 
 class DrawingTranslator {
 public:
@@ -122,7 +128,15 @@ private:
         std::string name;
         std::unique_ptr<VcGroup2D> keeper; // holds the symbol while the load runs
         VcSymbol* symbol = nullptr;
+        double weight = 0; // entities, nested copies counted whole
     };
+
+    Block* FindBlock(const std::string& name) {
+        for (Block& b : blocks_)
+            if (b.name == name)
+                return &b;
+        return nullptr;
+    }
 
     void Progress(int step) {
         if (gl_)
@@ -346,6 +360,8 @@ private:
         block.keeper = std::make_unique<VcGroup2D>(9, block.name.c_str(), symbol, identity);
         block.symbol = symbol;
         int missing = 0;
+        const double outer = weight_;
+        weight_ = 0;
         for (double member : def.members) {
             const IdeasRecord* r =
                 std::isfinite(member) && std::fabs(member) < 2e9 ? d_.Record(int(member)) : nullptr;
@@ -361,13 +377,17 @@ private:
                 Nested(*symbol, block.name, *r, *in, depth);
                 continue;
             }
-            for (auto& e : Make(*r, Placement(d_.View(r->view)), symbol->GetList()))
+            for (auto& e : Make(*r, Placement(d_.View(r->view)), symbol->GetList())) {
                 symbol->AddEntity(e.release());
+                weight_ += 1;
+            }
         }
         if (missing)
             messages_.push_back("symbol " + block.name + ": " + std::to_string(missing) +
                                 " of its members name no record of the file and are left out");
         symbol->SetMBox();
+        block.weight = weight_;
+        weight_ = outer;
         blocks_.push_back(std::move(block));
         state_[std::size_t(index)] = 2;
     }
@@ -389,9 +409,17 @@ private:
                            (state_[k] == 1 ? ", which holds itself" : ", which cannot be made"));
             return;
         }
+        const double weight = FindBlock(def->name)->weight;
+        if (weight_ + weight > kMaxSymbolEntities) {
+            Problem(r, "symbol " + ownerName + " would hold more than " +
+                           std::to_string(long(kMaxSymbolEntities)) +
+                           " entities with this copy of symbol " + def->name);
+            return;
+        }
         double m[6], m3[3][3];
         if (!InstanceMatrix(r, in, m))
             return;
+        weight_ += weight;
         ToMatrix(m, m3);
         auto* copy = new VcSymbol(symbol);
         copy->SetName(symbol->GetName());
@@ -432,9 +460,16 @@ private:
                            ", which cannot be made");
             return;
         }
+        const Block* block = FindBlock(name);
+        if (placed_ + block->weight > kMaxPlacedEntities) {
+            Problem(r, "its symbol " + name + " would take the drawing's symbol copies past " +
+                           std::to_string(long(kMaxPlacedEntities)) + " entities");
+            return;
+        }
         double own[6], m[6], m3[3][3];
         if (!InstanceMatrix(r, in, own))
             return;
+        placed_ += block->weight;
         // The instance stands in its view's coordinates: its placement
         // first, then the view's.
         Multiply(Placement(&view).m, own, m);
@@ -477,6 +512,8 @@ private:
     std::vector<std::string> messages_;
     Tally noView_, undescribed_, outside_;
     int made_ = 0;
+    double weight_ = 0; // of the symbol being made
+    double placed_ = 0; // entities in the instances' copies
 };
 
 } // namespace

@@ -402,4 +402,30 @@ TEST(IdeasDrawing, HostileValuesAreHeldToTheFile) {
     }
 }
 
+// Symbols that each place the one before twice: the copies are bounded,
+// and the load says where it stopped.
+TEST(IdeasDrawing, SymbolsThatMultiplyAreBounded) {
+    Drawing d;
+    d.version = 16;
+    d.defs.push_back(Def{33, 1, "S1", {100}});
+    d.records.push_back({-2, 100, 1, 1, 1, Line{0, 0, 1, 0}});
+    const int levels = 24;
+    for (int k = 2; k <= levels; ++k) {
+        d.defs.push_back(
+            Def{33, k, "S" + std::to_string(k), {double(1000 + 2 * k), double(1001 + 2 * k)}});
+        d.records.push_back({-6, 1000 + 2 * k, 1, 0, 0, Instance{k - 1, 0, 0, 0, 0, 1}});
+        d.records.push_back({-6, 1001 + 2 * k, 1, 0, 0, Instance{k - 1, 0, 1, 0, 0, 1}});
+    }
+    d.records.push_back({6, 5000, 1, 0, 0, Instance{levels, 0, 0, 0, 0, 1}});
+    for (int binary : {0, 1}) {
+        const Form f{"multiply", 16, binary};
+        const fs::path path = WriteSample(f, "multiply", d);
+        dvtest::TraceCapture trace;
+        dvtest::Opened o = dvtest::Open(&::LoadIDEAS, path.string(), TypeOf(f));
+        ASSERT_EQ(o.result, 0) << trace.Text();
+        EXPECT_TRUE(trace.Has("would hold more than 50000 entities")) << trace.Text();
+        EXPECT_EQ(Describe(o.doc.get()).size(), 1u);
+    }
+}
+
 } // namespace

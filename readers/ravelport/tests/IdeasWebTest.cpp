@@ -151,7 +151,8 @@ std::string AssemblyFile() {
     w.Item(3, 100, "SUB3");
     w.Item(4, 100, "SUB4");
     w.Item(5, 7, "BOLT5");
-    for (int i = 0; i < 5; ++i)
+    w.Item(6, 7, "DEEP6"); // below the deepest level an assembly has
+    for (int i = 0; i < 6; ++i)
         w.L("</AsHiIn>");
     w.L("</AsHi>");
     w.L("<AsCfPkg>");
@@ -263,6 +264,7 @@ TEST(IdeasWeb, AFiveLevelAssemblyInInchesIsPlacedByTheProductOfItsTransforms) {
     dvtest::Opened o = dvtest::Open(&::LoadIDEAS3D, path.string(), VD_DOC_IDEAS_IDI);
     ASSERT_EQ(o.result, 0) << trace.Text();
     EXPECT_STREQ(o.doc->versionText.GetString(), "9.0");
+    EXPECT_TRUE(trace.Has("assembly item DEEP6 stands at level 6, outside 1 to 5")) << trace.Text();
     const std::vector<VcEntity*> top = Top(o.doc.get());
     ASSERT_EQ(top.size(), 2u);
     VcEntity* at = top[0];
