@@ -138,6 +138,7 @@ std::vector<SsPOINT> theirs2d(const CURVE* a, const CURVE* b) {
     for (int i = 1; i <= inter.NbSegments(); ++i) {
         Handle(Geom2d_Curve) s1, s2;
         inter.Segment(i, s1, s2);
+
         for (double t : {s1->FirstParameter(), s1->LastParameter()}) {
             const gp_Pnt2d p = s1->Value(t);
             out.push_back({p.X(), p.Y(), 0});
@@ -342,4 +343,52 @@ TEST(OcctCurveCurve, LinesAcrossRealCurves) {
         }
         EXPECT_GE(compared, 3) << path;
     }
+}
+
+// A curve and a reversed piece of itself in the plane. Open CASCADE gives
+// such a stretch in parts, with gaps and with ends fixed only to its
+// polygons (3e-4 of the range here): it is no peer for the ends themselves.
+// Ours are the stretch's exact ends; every part and point of Open CASCADE
+// lies on that stretch, and its parts reach both ends within 1e-3.
+TEST(OcctCurveCurve, SharedStretchHoldsOpenCascadesParts) {
+    Curve a = cubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
+    CURVE *f = nullptr, *s = nullptr, *g = nullptr, *h = nullptr;
+    ASSERT_EQ(bsp_cvsplit(a.get(), 0.35, &f, &s), 1);
+    ASSERT_EQ(bsp_cvsplit(s, 0.7, &g, &h), 1);
+    bsp_cvdel(f);
+    bsp_cvdel(s);
+    bsp_cvdel(h);
+    Curve b(g);
+    bsp_cvreverse(b.get());
+    for (bool planar : {true, false}) {
+        int count = 0;
+        CVCVXP* raw = nullptr;
+        const short code = planar ? bsp_int2d_cvcv(a.get(), b.get(), kTol, &count, &raw)
+                                  : bsp_int3d_cvcv(a.get(), b.get(), kTol, &count, &raw);
+        List l(raw);
+        EXPECT_EQ(code, 3);
+        ASSERT_EQ(count, 2);
+        EXPECT_NEAR(l->t1, 0.35, 1e-12);
+        EXPECT_NEAR(l->next->t1, 0.7, 1e-12);
+    }
+    Geom2dAPI_InterCurveCurve inter(toOcct2d(a.get()), toOcct2d(b.get()),
+                                    1e-10 * pairSize(a.get(), b.get()));
+    ASSERT_GT(inter.NbSegments(), 0);
+    double lo = 1, hi = 0;
+    auto on = [&](double t) {
+        EXPECT_GE(t, 0.35 - 1e-3);
+        EXPECT_LE(t, 0.7 + 1e-3);
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+    };
+    for (int i = 1; i <= inter.NbSegments(); ++i) {
+        Handle(Geom2d_Curve) s1, s2;
+        inter.Segment(i, s1, s2);
+        on(s1->FirstParameter());
+        on(s1->LastParameter());
+    }
+    for (int i = 1; i <= inter.NbPoints(); ++i)
+        on(inter.Intersector().Point(i).ParamOnFirst());
+    EXPECT_NEAR(lo, 0.35, 1e-3);
+    EXPECT_NEAR(hi, 0.7, 1e-3);
 }
