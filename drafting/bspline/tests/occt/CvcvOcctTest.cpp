@@ -392,3 +392,75 @@ TEST(OcctCurveCurve, SharedStretchHoldsOpenCascadesParts) {
     EXPECT_NEAR(lo, 0.35, 1e-3);
     EXPECT_NEAR(hi, 0.7, 1e-3);
 }
+
+namespace {
+
+// The distance of p from c: Gauss-Newton from the nearest of many samples.
+double distanceFrom(const CURVE* c, SsPOINT p) {
+    const double lo = c->knot[c->k - 1], hi = c->knot[c->n];
+    double u = lo, best = INFINITY;
+    for (int i = 0; i <= 400; ++i) {
+        const double t = lo + (hi - lo) * i / 400.0, d = distance(curvePoint(c, t), p);
+        if (d < best)
+            best = d, u = t;
+    }
+    for (int step = 0; step < 30; ++step) {
+        SsPOINT D[2];
+        bsp_cvdif(c, u, 1, D);
+        const double h = dot(D[1], D[1]);
+        if (!(h > 0))
+            break;
+        u = std::clamp(u - dot(D[1], subvec(D[0], p)) / h, lo, hi);
+        best = std::min(best, distance(curvePoint(c, u), p));
+    }
+    return best;
+}
+
+} // namespace
+
+// Every pair of B-spline curves of real files whose boxes meet: the edges
+// of neighbouring faces end on one another (gaps of 1e-9 mm) and often are
+// one curve twice. Each record lies within the tolerance of both curves; a
+// pair that shares a stretch gives its ends, and the curves run on one
+// another between them.
+TEST(OcctCurveCurve, PairsOfRealCurves) {
+    int shared = 0;
+    for (const char* path : {"iges/bearing.iges", "step/linkrods.step", "step/screw.step"}) {
+        RealGeometry g;
+        ASSERT_TRUE(readGeometry(std::string(DV_DATA_DIR) + "/" + path, &g)) << path;
+        std::vector<Curve> cs;
+        for (const Handle(Geom_BSplineCurve) & occ : g.curves)
+            if (cs.size() < 300)
+                cs.push_back(fromOcct(occ));
+        for (size_t i = 0; i < cs.size(); ++i)
+            for (size_t j = i + 1; j < cs.size(); ++j) {
+                const CURVE *a = cs[i].get(), *b = cs[j].get();
+                const BOX ba = minmax_box3d(a->n, a->control), bb = minmax_box3d(b->n, b->control);
+                if (!overlap_box3d(&ba, &bb, 1e-6))
+                    continue;
+                const std::string name =
+                    std::string(path) + " " + std::to_string(i) + "/" + std::to_string(j);
+                int count = 0;
+                CVCVXP* raw = nullptr;
+                const short code = bsp_int3d_cvcv(a, b, kTol, &count, &raw);
+                List l(raw);
+                const double size = pairSize(a, b);
+                std::vector<CVCVXP> r;
+                for (const CVCVXP* x = l.get(); x; x = x->next) {
+                    EXPECT_LE(distance(curvePoint(a, x->t1), x->point), kTol * size) << name;
+                    EXPECT_LE(distance(curvePoint(b, x->t2), x->point), kTol * size) << name;
+                    r.push_back(*x);
+                }
+                EXPECT_EQ(count, static_cast<int>(r.size())) << name;
+                if (code != 3)
+                    continue;
+                ++shared;
+                ASSERT_EQ(r.size(), 2u) << name;
+                const double lo = std::min(r[0].t1, r[1].t1), hi = std::max(r[0].t1, r[1].t1);
+                for (double f : {0.25, 0.5, 0.75})
+                    EXPECT_LT(distanceFrom(b, curvePoint(a, lo + f * (hi - lo))), kPointBar * size)
+                        << name;
+            }
+    }
+    EXPECT_GT(shared, 0);
+}
