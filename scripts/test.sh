@@ -81,6 +81,11 @@ gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+ravelport
+ravelport_tests
+ravelport_asc_fuzz
+ravelport_dwg_fuzz
+ravelport_idi_fuzz
 redpen
 redpen_tests
 redpen_fuzz
@@ -90,7 +95,7 @@ dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|redpen|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|ravelport|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -130,6 +135,9 @@ gbrfile_fuzz
 photoplot_fuzz
 dgnfile_fuzz
 cellplan_fuzz
+ravelport_asc_fuzz
+ravelport_dwg_fuzz
+ravelport_idi_fuzz
 redpen_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
@@ -147,6 +155,7 @@ readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+readers/ravelport/fuzz/run.sh
 markup/fuzz/run.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
