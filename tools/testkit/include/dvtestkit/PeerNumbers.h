@@ -2,12 +2,34 @@
 // Numbers in the reports of peer programs, read in the C form whatever the
 // locale the test runs under.
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace dvtest {
+
+// Open CASCADE reads and writes numbers through the C library, in the
+// process's numeric locale, which Qt sets to the user's (a draw test in the
+// same process): an in-process peer runs in the C form while this lives.
+class CNumbers {
+public:
+    CNumbers() {
+        if (const char* now = std::setlocale(LC_NUMERIC, nullptr))
+            saved_ = now;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbers() {
+        if (!saved_.empty())
+            std::setlocale(LC_NUMERIC, saved_.c_str());
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    std::string saved_;
+};
 
 // The numbers of text from `from` on, with blanks, commas, semicolons and
 // parentheses between them, up to the first word that is not a number; at
