@@ -30,6 +30,7 @@ int Box(const char* text, unsigned, unsigned) {
 // In the C form whatever the process's locale (a draw test leaves it the
 // user's).
 std::string N(double v) {
+    // Whatever the locale: the program's Qt application takes the user's.
     char text[64];
     const auto r = std::to_chars(text, text + sizeof text, std::fabs(v) < 1e-11 ? 0.0 : v,
                                  std::chars_format::general, 10);

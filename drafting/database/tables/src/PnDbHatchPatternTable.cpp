@@ -373,6 +373,7 @@ int PnDbHatchPatternTable::LoadHatchPattern(const std::string& path, const std::
         return 0;
     }
     int added = 0;
+    int headers = 0;
     std::string pattern;
     bool reading = false;
     bool cutReported = false;
@@ -397,12 +398,14 @@ int PnDbHatchPatternTable::LoadHatchPattern(const std::string& path, const std::
                 break;
             pattern = header;
             reading = true;
+            ++headers;
             cutReported = false;
             continue;
         }
         const std::string t = pntext::Trim(line);
-        // Blank lines and comments are passed over, inside a pattern too.
-        if (!reading || t.empty() || t[0] == ';')
+        // Blank lines and comments are passed over, inside a pattern too;
+        // the lines of patterns not asked for are not read.
+        if (!reading || t.empty() || t[0] == ';' || (!name.empty() && pattern != name))
             continue;
         std::vector<std::string> fields = pntext::SplitFields(t);
         while (fields.size() > 5 && pntext::Trim(fields.back()).empty())
@@ -442,7 +445,9 @@ int PnDbHatchPatternTable::LoadHatchPattern(const std::string& path, const std::
         lines.push_back(p);
     }
     finish();
-    if (!name.empty() && added == 0 && m_report.ProblemCount() == 0)
+    if (headers == 0)
+        m_report.NoteProblem(path + ": holds no pattern");
+    else if (!name.empty() && added == 0)
         m_report.NoteProblem(path + ": no pattern named " + name);
     return added;
 }

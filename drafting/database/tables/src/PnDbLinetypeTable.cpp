@@ -676,6 +676,7 @@ int PnDbLinetypeTable::LoadLinetype(const std::string& path, const std::string& 
         return 0;
     }
     int added = 0;
+    int headers = 0;
     std::string line;
     Header h;
     bool pending = false;
@@ -686,6 +687,7 @@ int PnDbLinetypeTable::LoadLinetype(const std::string& path, const std::string& 
             if (!ParseHeader(line, h))
                 continue;
         }
+        ++headers;
         pending = false;
         if (h.name.empty())
             continue;
@@ -733,7 +735,9 @@ int PnDbLinetypeTable::LoadLinetype(const std::string& path, const std::string& 
         if (!name.empty())
             break;
     }
-    if (!name.empty() && added == 0 && m_report.ProblemCount() == 0)
+    if (headers == 0)
+        m_report.NoteProblem(path + ": holds no line type");
+    else if (!name.empty() && added == 0 && m_report.ProblemCount() == 0)
         m_report.NoteProblem(path + ": no line type named " + name);
     return added;
 }

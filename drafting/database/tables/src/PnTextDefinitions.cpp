@@ -9,7 +9,12 @@ namespace pntext {
 
 LineReader::LineReader(const std::string& path, std::size_t maxLength, PnProblemReport& report)
     : m_in(path, std::ios::binary), m_name(std::filesystem::path(path).filename().string()),
-      m_nMax(maxLength), m_report(report) {}
+      m_nMax(maxLength), m_report(report) {
+    // A folder opens as a stream that reads nothing; it is no file to read.
+    std::error_code ec;
+    if (m_in.is_open() && !std::filesystem::is_regular_file(path, ec))
+        m_in.close();
+}
 
 bool LineReader::Next(std::string& line) {
     for (;;) {

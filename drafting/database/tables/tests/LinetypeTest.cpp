@@ -222,6 +222,31 @@ TEST(LinetypeTable, PurgeMakesItsUsersSolid) {
     EXPECT_EQ(t.Purge(), 0);
 }
 
+TEST(LinetypeTable, MergingAnotherModelMovesUsersAndMissingLineTypes) {
+    // The other model's users come to use this model's line types, so this
+    // model outlives it.
+    pntest::TestModel to;
+    to.model.LineTypeTable()->Add(new PnDbLinetypeTableRecord(nullptr, "DASHED", List({1, -1})));
+    pntest::TestModel from;
+    PnDbLinetypeTable& theirs = *from.model.LineTypeTable();
+    theirs.Add(new PnDbLinetypeTableRecord(nullptr, "DASHED", List({2, -2})));
+    auto* only = new PnDbLinetypeTableRecord(nullptr, "ONLY", List({3, -1}));
+    theirs.Add(only);
+    auto* line = new PnDbLine(nullptr, 1, Lt(theirs, "DASHED"), 0.0, 1.0, from.Layer0(),
+                              PnGePoint(0, 0, 0), PnGePoint(1, 0, 0));
+    from.model.AddEntity(line);
+    {
+        PnDbCurrentModel cur(&to.model);
+        to.model.LineTypeTable()->Merge(&theirs, nullptr);
+    }
+    PnDbLinetypeTable& mine = *to.model.LineTypeTable();
+    EXPECT_EQ(line->LineType(), Lt(mine, "DASHED"));
+    EXPECT_EQ(Values(*Lt(mine, "DASHED")->Dashes()), (std::vector<double>{1, -1}));
+    EXPECT_EQ(Lt(mine, "ONLY"), only);
+    EXPECT_EQ(only->StubTable(), to.model.StubManager());
+    EXPECT_EQ(theirs.GetAt("ONLY"), nullptr);
+}
+
 TEST(LinetypeTable, MdbRoundTripKeepsDashesAndElements) {
     pntest::TestModel tm;
     PnDbLinetypeTable& t = *tm.model.LineTypeTable();
