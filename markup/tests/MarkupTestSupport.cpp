@@ -27,8 +27,6 @@ int Box(const char* text, unsigned, unsigned) {
     return 1;
 }
 
-// In the C form whatever the process's locale (a draw test leaves it the
-// user's).
 std::string N(double v) {
     // Whatever the locale: the program's Qt application takes the user's.
     char text[64];
