@@ -15,6 +15,7 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FaceLoops.h"
 #include "dvtestkit/ReaderHarness.h"
 
 using namespace nt;
@@ -25,10 +26,11 @@ namespace {
 struct Row {
     const char* path;
     double box[6]; // Open CASCADE's (tools/occt-peer --edge-box)
-    // Whether the reader builds every face of it (the B-rep parts stand
-    // partly on analytic surface kinds it does not read: what it shows lies
-    // inside the peer's box).
-    bool whole = true;
+    // The entity types some of its faces stand on that the reader does not
+    // read (the analytic surfaces of the B-rep parts: 192 cylinder, 196
+    // sphere); the load names each, and what it shows lies inside the
+    // peer's box. Null when it builds every face.
+    const char* unread = nullptr;
 };
 
 const Row kRows[] = {
@@ -43,8 +45,8 @@ const Row kRows[] = {
       21343.141736394242, 24717.178805245811}},
     {"iges/part-inch-brep.igs",
      {0, 0, 0, 99.999999999599993, 59.999999989599999, 43.999999985599992},
-     false},
-    {"iges/part-mm-brep.igs", {0, 0, 0, 100, 60, 44}, false},
+     "192 196"},
+    {"iges/part-mm-brep.igs", {0, 0, 0, 100, 60, 44}, "192 196"},
 };
 
 class IgesRealFiles : public ::testing::TestWithParam<Row> {};
@@ -110,12 +112,19 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
     }
     VcMinMax box;
     l.model->GetMBox(&box);
-    if (row.whole) {
+    if (!row.unread) {
         // Trimmed faces are boxed by their edge curves' extremes.
         ExpectBox(box, row.box);
         return;
     }
-    EXPECT_FALSE(reader.Messages().empty());
+    std::string messages;
+    for (const std::string& m : reader.Messages())
+        messages += m + "\n";
+    std::istringstream types(row.unread);
+    for (std::string type; types >> type;)
+        EXPECT_NE(messages.find("is of type " + type + ", which this reader does not read"),
+                  std::string::npos)
+            << messages;
     const double got[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
     for (int k = 0; k < 3; ++k) {
         EXPECT_GE(got[k], row.box[k] - 1e-6) << "coordinate " << k;
@@ -128,6 +137,27 @@ TEST_P(IgesRealFiles, DamagedCopiesComeBackWithAStatus) {
         dvtest::DataPath(GetParam().path),
         [](const std::string& p) { return dvtest::Open(&::LoadIGES, p).result; },
         [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
+}
+
+// The faces' (u, v) loops reach the mesher inside their surfaces' ranges:
+// the surfaces of revolution (spheres, tori) and B-spline faces that these
+// files hold come with loops on the surface's own period. Files' (u, v)
+// curves may run a little past an edge (hammer's by 1.6e-4 of the range),
+// which the mesher takes; a loop on another period is off by a share of it.
+void ExpectFaceLoopsInRange(const std::string& path) {
+    const dvtest::Loaded l = dvtest::LoadFile(path);
+    ASSERT_EQ(l.result, 0);
+    const dvtest::LoopReach r = dvtest::LoopReachOutsideRange(l.First());
+    EXPECT_LE(r.worst, 1e-3) << r.where << " of " << r.faces;
+}
+
+TEST_P(IgesRealFiles, FaceLoopsLieInTheirSurfacesRanges) {
+    ExpectFaceLoopsInRange(dvtest::DataPath(GetParam().path).string());
+}
+
+// 100 spheres and 100 tori among the 1,400 faces.
+TEST(IgesBigFiles, PrimitiveFaceLoopsLieInTheirSurfacesRanges) {
+    ExpectFaceLoopsInRange(dvtest::DataPath("big/prims500.iges").string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, ::testing::ValuesIn(kRows), dvtest::RowName<Row>);
