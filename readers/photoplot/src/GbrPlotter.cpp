@@ -266,10 +266,16 @@ void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jS
         yCount = 1;
     long columns = xCount > 0 ? xCount : 0;
     long rows = yCount > 0 ? yCount : 0;
+    // No column, or no row, repeats nothing: no loop walks the other count.
+    if (columns == 0 || rows == 0)
+        columns = rows = 1;
     const long held = long(repeatHeld_.size());
+    if (held == 0)
+        return;
     // Every held entity comes out once; the copies are bounded so a file
     // cannot ask for billions of them.
-    if (held > 0 && double(held) * double(columns) * double(rows) > double(kGbrMaxRepeatEntities)) {
+    if (double(held) * double(columns) * double(rows) > double(kGbrMaxRepeatEntities) ||
+        columns > kGbrMaxRepeatEntities || rows > kGbrMaxRepeatEntities) {
         const long cells = std::max(1L, kGbrMaxRepeatEntities / held);
         const long askedColumns = columns, askedRows = rows;
         columns = std::min(columns, cells);

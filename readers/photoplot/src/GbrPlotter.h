@@ -33,6 +33,13 @@ uint32_t GbrLayerColor(int layer);
 // file asking for more gets fewer rows and columns and a message.
 inline constexpr long kGbrMaxRepeatEntities = 200000;
 
+class GbrTokenizer;
+
+// Feeds the whole of an open file to the tokeniser: 0 at its end, else the
+// error that stopped the reading (EINTR is retried); bytes gets what was
+// fed.
+int GbrFeedFile(int fd, GbrTokenizer& tokens, long long* bytes);
+
 class GbrPlotter : public GbrPlotSink {
 public:
     explicit GbrPlotter(VcGBR& doc);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -64,6 +66,22 @@ constexpr const char* kPlugin = "photoplot";
 
 } // namespace
 
+int photoplot::detail::GbrFeedFile(int fd, GbrTokenizer& tokens, long long* bytes) {
+    char chunk[65536];
+    *bytes = 0;
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno ? errno : EIO;
+        if (n == 0)
+            return 0;
+        tokens.Feed(chunk, size_t(n));
+        *bytes += n;
+    }
+}
+
 VcGBR::VcGBR() : VcFile(kGerberDocument) {
     // Drawn by the 2D drawing layer.
     displayKind = 2;
@@ -117,18 +135,18 @@ short VcGBR::LoadFile(char* file) {
         GbrPlotter plotter(*this);
         GbrInterpreter model(plotter, SettingsOfTheKernel());
         GbrTokenizer tokens(model);
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            tokens.Feed(chunk, size_t(n));
+        long long bytes = 0;
+        if (const int error = GbrFeedFile(fd, tokens, &bytes)) {
+            char text[300];
+            std::snprintf(text, sizeof text,
+                          "The file could not be read to its end (%s after %lld bytes): the "
+                          "drawing shows only what was read before.",
+                          std::strerror(error), bytes);
+            userNotes.emplace_back(text);
         }
         model.Finish();
         VgTraceLoad(kPlugin, file, model.Notes());
-        userNotes = plotter.Notes();
+        userNotes.insert(userNotes.end(), plotter.Notes().begin(), plotter.Notes().end());
     }
     // What was cut short of the drawing is the user's to know.
     for (std::string& text : userNotes) {

@@ -171,6 +171,17 @@ TEST(Plotter, HugeStepAndRepeatIsBounded) {
     EXPECT_LE(n, size_t(kGbrMaxRepeatEntities));
     ASSERT_EQ(p.notes.size(), 1u);
     EXPECT_NE(p.notes[0].find("Step and repeat of 2000000000 by 2000000000"), std::string::npos);
+
+    // Each count is bounded on its own: no column (or no row) repeats
+    // nothing and walks no loop over the other.
+    for (const char* counts : {"X0Y2000000000", "X-5Y2000000000", "X3Y-2"}) {
+        Plot q(kHead + "%ADD10C,0.1*%%SR" + counts + "I1J1*%D10*X0Y0D03*M02*");
+        EXPECT_EQ(q.Entities().size(), 1u) << counts;
+        EXPECT_TRUE(q.notes.empty()) << counts;
+    }
+    Plot row(kHead + "%ADD10C,0.1*%%SRX1Y2000000000I1J1*%D10*X0Y0D03*M02*");
+    EXPECT_EQ(row.Entities().size(), size_t(kGbrMaxRepeatEntities));
+    EXPECT_EQ(row.notes.size(), 1u);
 }
 
 TEST(Plotter, MirrorShowsTheMirroredArtwork) {

@@ -581,6 +581,11 @@ void GbrInterpreter::EndOfProgram() {
 
 void GbrInterpreter::StatementEnd() {
     const bool px = hasX_, py = hasY_;
+    if (!px && !py && FullCircleStatement()) {
+        end_ = start_;
+        DrawD01();
+        return;
+    }
     if (absCode_ == 91) {
         if (!px && !py)
             return;
@@ -620,6 +625,11 @@ void GbrInterpreter::StatementEnd() {
         start_.x = current_.x;
     if (py)
         start_.y = current_.y;
+}
+
+bool GbrInterpreter::FullCircleStatement() const {
+    const bool circular = interp_ == 2 || interp_ == 3 || (regionMode_ == 36 && arcSense_ != 0);
+    return dop_ == 1 && arcGiven_ == 2 && circular && !singleQuadrant_;
 }
 
 void GbrInterpreter::DrawD01() {

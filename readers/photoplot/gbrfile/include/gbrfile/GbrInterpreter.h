@@ -89,6 +89,9 @@ private:
     void EndOfProgram();
 
     void DrawD01();
+    // A D01 of a circular mode with I or J and no coordinate: a full
+    // circle back to where it starts.
+    bool FullCircleStatement() const;
     void Draw(GbrPoint start, GbrPoint end, GbrPoint centre, int callerMode);
     void FlashAt(GbrPoint at);
     void RegionClose();
@@ -105,7 +108,8 @@ private:
     double xScale_ = 1.0, yScale_ = 1.0;
     bool absoluteFs_ = true;
     int zeroOmission_ = 0; // 1 leading, 2 trailing zeros omitted
-    bool inch_ = false;
+    // Inches until the file says otherwise: the format's own default.
+    bool inch_ = true;
     int unitsCode_ = 71;
     int absCode_ = 90;
 
@@ -137,6 +141,8 @@ private:
     int srX_ = 0, srY_ = 0;
     float srI_ = 0.0f, srJ_ = 0.0f;
     bool mirrorA_ = false, mirrorB_ = false;
+
+    bool negative_ = false; // IPNEG
 
     std::vector<GbrApertureRecord> apertures_; // newest last
     std::vector<Macro> macros_;                // newest last
