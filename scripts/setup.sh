@@ -21,6 +21,7 @@ xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs image
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
 assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin
 libgif-dev clang-tidy
+freecad-common
 zip unzip locales clang-format
 clang libclang-rt-14-dev
 "

@@ -3,8 +3,9 @@
 // deflection, so that the mesh keeps to it) against Open CASCADE's
 // BRepMesh_IncrementalMesh on the same faces at the same deflection, both
 // timed in the same run. The faces are read once by Open CASCADE.
-// Counters: triangles, triangles_per_second, occt_triangles, occt_seconds and
-// time_ratio (our time over Open CASCADE's).
+// Counters: triangles, triangles_per_second, occt_triangles, occt_seconds,
+// time_ratio (our time over Open CASCADE's) and, for TessTrimNurbSf, the
+// largest deviation of either mesh.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,14 +17,16 @@ namespace {
 
 const curvanta_occt::Model& model() {
     static curvanta_occt::Model m;
-    static const bool read = m.read(std::string(DV_DATA_DIR) + "/big/nurbs2000.iges");
+    static const bool read = m.Read(std::string(DV_DATA_DIR) + "/big/nurbs2000.iges");
     (void)read;
     return m;
 }
 
-// Times meshFaces or meshFacesFromModelLoops against BRepMesh on the same
+// Times MeshFaces or MeshFacesFromModelLoops against BRepMesh on the same
 // faces, in the same run.
-template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
+template <class Mesh>
+void MeshBeside(benchmark::State& state, Mesh meshAll,
+                double (*measure)(const curvanta_occt::Model&, double) = nullptr) {
     const curvanta_occt::Model& m = model();
     if (m.faces.empty()) {
         state.SkipWithError("big/nurbs2000.iges cannot be read");
@@ -36,7 +39,7 @@ template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
         const auto t0 = std::chrono::steady_clock::now();
         const curvanta_occt::MeshTotals totals = meshAll(m, deflection);
         const auto t1 = std::chrono::steady_clock::now();
-        occtTriangles = m.occtMesh(deflection);
+        occtTriangles = m.OcctMesh(deflection);
         const auto t2 = std::chrono::steady_clock::now();
         const double s = std::chrono::duration<double>(t1 - t0).count();
         ours += s;
@@ -49,6 +52,12 @@ template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
         }
     }
     const double n = static_cast<double>(state.iterations());
+    // The largest deviations of both meshes, measured alike outside the
+    // timed runs.
+    if (measure) {
+        state.counters["deviation"] = measure(m, deflection);
+        state.counters["occt_deviation"] = m.OcctDeviation();
+    }
     state.counters["faces"] = static_cast<double>(m.faces.size());
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["triangles_per_second"] = triangles * n / ours;
@@ -58,17 +67,22 @@ template <class Mesh> void meshBeside(benchmark::State& state, Mesh meshAll) {
 }
 
 void BM_MeshNurbs2000(benchmark::State& state) {
-    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
-        return curvanta_occt::meshFaces(m, deflection, deflection / 2, false);
-    });
+    MeshBeside(
+        state,
+        [](const curvanta_occt::Model& m, double deflection) {
+            return curvanta_occt::MeshFaces(m, deflection, deflection / 2, false);
+        },
+        [](const curvanta_occt::Model& m, double deflection) {
+            return curvanta_occt::MeshFaces(m, deflection, deflection / 2, false, true).deviation;
+        });
 }
 BENCHMARK(BM_MeshNurbs2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same faces by the closed-surface mesher from their model-space loops
 // (the fallback of the surface entity).
 void BM_MeshNurbs2000FromModelLoops(benchmark::State& state) {
-    meshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
-        return curvanta_occt::meshFacesFromModelLoops(m, deflection, deflection / 2);
+    MeshBeside(state, [](const curvanta_occt::Model& m, double deflection) {
+        return curvanta_occt::MeshFacesFromModelLoops(m, deflection, deflection / 2);
     });
 }
 BENCHMARK(BM_MeshNurbs2000FromModelLoops)
@@ -84,7 +98,7 @@ double secondsOnThreads(const curvanta_occt::Model& m, double deflection, int th
                         long* triangles) {
     const auto t0 = std::chrono::steady_clock::now();
     const curvanta_occt::MeshTotals totals =
-        curvanta_occt::meshFacesOnThreads(m, deflection, deflection / 2, threads);
+        curvanta_occt::MeshFacesOnThreads(m, deflection, deflection / 2, threads);
     const auto t1 = std::chrono::steady_clock::now();
     *triangles = totals.failed == 0 ? totals.triangles : -1;
     return std::chrono::duration<double>(t1 - t0).count();

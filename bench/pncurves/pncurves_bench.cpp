@@ -2,8 +2,19 @@
 // against Open CASCADE's Geom_BSplineCurve::D0 and Geom_BSplineSurface::D0
 // on the same records and parameters, both timed in each iteration.
 // Counters: points_per_second (ours), occt_points_per_second and time_ratio
-// (our time over Open CASCADE's; below 1 is faster).
+// (our time over Open CASCADE's; below 1 is faster). Cubic interpolation
+// beside GeomAPI_Interpolate and planar curve/curve intersection beside
+// Geom2dAPI_InterCurveCurve on the curves of a real file, where the tests
+// show both give the same results.
 #include <benchmark/benchmark.h>
+
+#include <Geom2dAPI_InterCurveCurve.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 
 #include <chrono>
 
@@ -126,5 +137,163 @@ void BM_SurfacePointBearing(benchmark::State& state) {
     report(state, surfaceGrid(all, state));
 }
 BENCHMARK(BM_SurfacePointBearing)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The B-spline curves of iges/bearing.iges, read once.
+const std::vector<Curve>& BearingCurves() {
+    static std::vector<Curve> curves;
+    static bool read = false;
+    if (!read) {
+        read = true;
+        RealGeometry g;
+        if (readGeometry(std::string(DV_DATA_DIR) + "/iges/bearing.iges", &g))
+            for (const auto& occ : g.curves)
+                curves.push_back(fromOcct(occ));
+    }
+    return curves;
+}
+
+// 40 points along each curve of bearing.iges, both cubics with the same
+// parameters and end derivatives.
+void BM_CubicInterpolationBearing(benchmark::State& state) {
+    struct Row {
+        std::vector<SsPOINT> p;
+        std::vector<double> t;
+        SsPOINT d0, d1;
+        Handle(TColgp_HArray1OfPnt) pts;
+        Handle(TColStd_HArray1OfReal) par;
+    };
+    std::vector<Row> rows;
+    for (const Curve& c : BearingCurves()) {
+        Row r;
+        for (double u : params(c->knot[c->k - 1], c->knot[c->n], 39))
+            r.p.push_back(curvePoint(c.get(), u));
+        Curve fit(bspcv_cubic_interpol(40, r.p.data()));
+        if (!fit || fit->n != 42)
+            continue;
+        r.t.assign(fit->knot + 3, fit->knot + 43);
+        bspcv_bessel_tangents(40, r.t.data(), r.p.data(), &r.d0, &r.d1);
+        if (distance(r.p.back(), r.p.front()) < 0.001)
+            r.d0 = r.d1 = mulvec(0.5, addvec(r.d0, r.d1));
+        r.pts = new TColgp_HArray1OfPnt(1, 40);
+        r.par = new TColStd_HArray1OfReal(1, 40);
+        for (int i = 0; i < 40; ++i) {
+            r.pts->SetValue(i + 1, gp_Pnt(r.p[i].x, r.p[i].y, r.p[i].z));
+            r.par->SetValue(i + 1, r.t[i]);
+        }
+        rows.push_back(r);
+    }
+    if (rows.empty()) {
+        state.SkipWithError("iges/bearing.iges cannot be read");
+        return;
+    }
+    Timing t;
+    for (auto _ : state) {
+        double sum = 0;
+        const auto t0 = Clock::now();
+        for (const Row& r : rows) {
+            Curve c(bspcv_cubic_interpol(40, r.p.data()));
+            sum += c->control[1].x;
+        }
+        const auto t1 = Clock::now();
+        for (const Row& r : rows) {
+            GeomAPI_Interpolate interp(r.pts, r.par, Standard_False, 1e-12);
+            interp.Load(gp_Vec(r.d0.x, r.d0.y, r.d0.z), gp_Vec(r.d1.x, r.d1.y, r.d1.z),
+                        Standard_False);
+            interp.Perform();
+            sum -= interp.Curve()->Pole(2).X();
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(sum);
+        t.ours += std::chrono::duration<double>(t1 - t0).count();
+        t.theirs += std::chrono::duration<double>(t2 - t1).count();
+        t.points += 40 * static_cast<long>(rows.size());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["curves"] = static_cast<double>(rows.size());
+    report(state, t);
+}
+BENCHMARK(BM_CubicInterpolationBearing)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+Handle(Geom2d_BSplineCurve) PlanarCurve(const CURVE* c) {
+    TColgp_Array1OfPnt2d poles(1, c->n);
+    TColStd_Array1OfReal weights(1, c->n);
+    for (int i = 0; i < c->n; ++i) {
+        const SsPOINT p = makevec(c->control[i]);
+        poles.SetValue(i + 1, gp_Pnt2d(p.x, p.y));
+        weights.SetValue(i + 1, c->control[i].w);
+    }
+    std::vector<double> k;
+    std::vector<int> m;
+    for (int i = 0; i < c->n + c->k; ++i) {
+        if (k.empty() || c->knot[i] != k.back()) {
+            k.push_back(c->knot[i]);
+            m.push_back(1);
+        } else {
+            ++m.back();
+        }
+    }
+    TColStd_Array1OfReal knots(1, static_cast<int>(k.size()));
+    TColStd_Array1OfInteger mults(1, static_cast<int>(m.size()));
+    for (size_t i = 0; i < k.size(); ++i) {
+        knots.SetValue(static_cast<int>(i) + 1, k[i]);
+        mults.SetValue(static_cast<int>(i) + 1, m[i]);
+    }
+    return new Geom2d_BSplineCurve(poles, weights, knots, mults, c->k - 1);
+}
+
+// Each curve of bearing.iges flattened onto the xy plane and crossed by a
+// line through one of its points: bsp_int2d_cvcv beside
+// Geom2dAPI_InterCurveCurve. points counts the pairs.
+void BM_CurveCurve2dBearing(benchmark::State& state) {
+    struct Pair {
+        Curve a, b;
+        Handle(Geom2d_BSplineCurve) pa, pb;
+    };
+    std::vector<Pair> pairs;
+    for (const Curve& c : BearingCurves()) {
+        Curve flat(bsp_cvcopy(c.get()));
+        for (int i = 0; i < flat->n; ++i)
+            flat->control[i].z = 0;
+        SsPOINT D[2];
+        bsp_cvdif(flat.get(), 0.63 * flat->knot[flat->k - 1] + 0.37 * flat->knot[flat->n], 1, D);
+        const SsPOINT across = mulvec(0.4 * extent(flat.get()), unitvec({-D[1].y, D[1].x, 0}));
+        if (!(magvec(across) > 0) || bsp_cvinq_line(flat.get()))
+            continue;
+        Curve line(bsp_makeline(subvec(D[0], across), addvec(D[0], across)));
+        Pair p{std::move(flat), std::move(line), nullptr, nullptr};
+        p.pa = PlanarCurve(p.a.get());
+        p.pb = PlanarCurve(p.b.get());
+        pairs.push_back(std::move(p));
+    }
+    if (pairs.empty()) {
+        state.SkipWithError("iges/bearing.iges cannot be read");
+        return;
+    }
+    Timing t;
+    for (auto _ : state) {
+        double sum = 0;
+        const auto t0 = Clock::now();
+        for (const Pair& p : pairs) {
+            int count = 0;
+            CVCVXP* list = nullptr;
+            bsp_int2d_cvcv(p.a.get(), p.b.get(), 1e-6, &count, &list);
+            sum += count;
+            del_cvcvxp(list);
+        }
+        const auto t1 = Clock::now();
+        for (const Pair& p : pairs) {
+            Geom2dAPI_InterCurveCurve inter(p.pa, p.pb, 1e-10);
+            sum -= inter.NbPoints();
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(sum);
+        t.ours += std::chrono::duration<double>(t1 - t0).count();
+        t.theirs += std::chrono::duration<double>(t2 - t1).count();
+        t.points += static_cast<long>(pairs.size());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    report(state, t);
+}
+BENCHMARK(BM_CurveCurve2dBearing)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

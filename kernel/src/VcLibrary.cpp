@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dvplatform/DvPaths.h"
 
@@ -25,12 +26,18 @@ dvp::DvModule VcDLL::GetInstance() {
         return module;
     if (!name)
         return nullptr;
-    // Plug-ins expect to be loaded from the application directory as the
-    // current directory; the caller's directory is restored afterwards.
-    dvp::CurrentDirectoryGuard keep;
-    if (vgGVariable.appDirectory[0])
-        dvp::ChangeDirectory(vgGVariable.appDirectory);
-    module = dvp::LoadModule(name);
+    // A bare name is the application directory's module, loaded by its full
+    // path: the current folder is the whole process's, and changing it
+    // around a load races with every other thread.
+    std::string path = name;
+    if (path.find('/') == std::string::npos && path.find('\\') == std::string::npos &&
+        vgGVariable.appDirectory[0]) {
+        std::string dir = vgGVariable.appDirectory;
+        if (dir.back() != '/')
+            dir += '/';
+        path = dir + path;
+    }
+    module = dvp::LoadModule(path.c_str());
     return module;
 }
 

@@ -136,6 +136,11 @@ short VcMarkupReader::Load(VcMarkupFile* file, VcGL* gl, RecordFunc record) {
     } else if (version > VD_MARKUP_VERSION) {
         Report(path, "was written by a newer version of the program");
         return 1;
+    } else if (version < 0) {
+        const std::string why =
+            "is damaged at line 2 (its version " + std::to_string(version) + " is no version)";
+        Report(path, why.c_str());
+        return 1;
     }
     in.version_ = version;
 
@@ -208,11 +213,23 @@ short VcMarkupReader::Load(VcMarkupFile* file, VcGL* gl, RecordFunc record) {
                 }
                 std::snprintf(text, VD_MARKUP_TEXT_SIZE, "%s", line);
             }
-            for (int i = 0; whole && i < 3; ++i) {
+            // The colour is an RGB value; the two flags are 0 or 1.
+            static const struct {
+                int64_t most;
+                const char* why;
+            } kinds[3] = {{0xFFFFFF, "a layer's colour is not an RGB value"},
+                          {1, "a layer's visible flag is neither 0 nor 1"},
+                          {1, "a layer's colour-by-layer flag is neither 0 nor 1"}};
+            for (int i = 0; whole && !damage && i < 3; ++i) {
+                const int64_t numberAt = in.Tell();
                 if (!(line = in.ReadLine()))
                     whole = false;
                 else if (!WholeNumber(line, numbers[i]))
                     damaged("a layer's colour or flags are not numbers");
+                else if (numbers[i] < 0 || numbers[i] > kinds[i].most)
+                    damaged(kinds[i].why);
+                if (damage)
+                    damagedAt = numberAt;
             }
             if (!whole || damage)
                 break;

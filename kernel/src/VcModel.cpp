@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
+#include "corvane/VcWindowControl.h"
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
+#include "VgCLocale.h"
 #include "VcModelDraw.h"
 
 namespace {
@@ -70,6 +73,18 @@ void LeaveOutNonFinite(VcFile* doc) {
         Tell("%d entities of %s have coordinates that are not finite numbers; they are left out "
              "of the view.",
              count, name);
+}
+
+// Tells when a document cannot be drawn as it lies. Only OpenGL's single
+// precision is coarse; 2D drawings draw by the drawing layer.
+void TellDrawability(VcFile* doc) {
+    if (doc->mbox.min.x > doc->mbox.max.x)
+        return; // nothing in it to draw, which its reader says
+    std::string why;
+    const VdDrawability d = VgBoxDrawability(doc->mbox, &why);
+    const bool byOpenGL = VgGetDimByFileType(doc) != VD_KIND_2D && doc->displayKind != 2;
+    if (d == VdDrawability::NotDrawable || (d == VdDrawability::Coarse && byOpenGL))
+        Tell("%s %s.", doc->path.GetString() ? doc->path.GetString() : "The document", why.c_str());
 }
 
 std::string LibraryName(short pluginId) {
@@ -418,6 +433,11 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
     }
     char path[VD_MAX_LOAD_PATH + 1];
     std::snprintf(path, sizeof path, "%s", given);
+    // A reader is handed regular files only: opening a FIFO would wait for
+    // a writer, and a folder or a device has nothing to read. (A name that
+    // is no file at all may still mean something to its plug-in.)
+    if (struct stat st{}; stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+        return VD_LOAD_CANNOT_OPEN;
 
     dvp::DvModule module = vgGVariable.library.GetInstance(pluginId, 0);
     if (!module)
@@ -517,10 +537,49 @@ bool VcModel::DropFailed(VcFile** out, short result) {
     return true;
 }
 
+VdDrawability VgBoxDrawability(const VcMinMax& box, std::string* why) {
+    auto say = [why](VdDrawability d, std::string text) {
+        if (why)
+            *why = std::move(text);
+        return d;
+    };
+    if (!box.IsFinite())
+        return say(VdDrawability::NotDrawable,
+                   "has coordinates that are not finite numbers, so it cannot be drawn");
+    if (box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z)
+        return say(VdDrawability::NotDrawable, "holds nothing to draw");
+    // Messages say their numbers the one way.
+    VgCLocaleScope numbers;
+    const VcPoint3D size = box.max - box.min;
+    const double across = std::fmax(size.x, std::fmax(size.y, size.z));
+    char text[160];
+    if (across > VD_FIT_LIMIT) {
+        std::snprintf(text, sizeof text,
+                      "is %.6g across, more than a view can be fitted to (%.6g), so it cannot be "
+                      "drawn",
+                      across, VD_FIT_LIMIT);
+        return say(VdDrawability::NotDrawable, text);
+    }
+    double away = 0.0;
+    for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
+        away = std::fmax(away, std::fabs(v));
+    // Single precision resolves about one part in ten million of a
+    // coordinate: beyond a million sizes out, a picture loses the model.
+    if (across > 0.0 && away > 1e6 * across) {
+        std::snprintf(text, sizeof text,
+                      "lies %.6g from the origin but is only %.6g across: its pictures are "
+                      "coarse or empty",
+                      away, across);
+        return say(VdDrawability::Coarse, text);
+    }
+    return say(VdDrawability::Drawable, "");
+}
+
 void VcModel::AppendDocument(VcFile* doc, bool rotate) {
     if (doc->transparent == 2)
         doc->transparent = 0;
     LeaveOutNonFinite(doc);
+    TellDrawability(doc);
     files.AddTail(doc);
     mbox.AddToMinMax(&doc->mbox);
     const bool only = files.GetSize() == 1;

@@ -77,6 +77,13 @@ int PickingPass(VcGL* gl, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2
 
 } // namespace
 
+bool VgDrawsByOpenGL(const VcGL& gl, const VcModel& model, short outputKind) {
+    if (gl.displayType == 2)
+        return false;
+    return !((outputKind == 2 || outputKind == 3) &&
+             (gl.renderMode == 1 || gl.renderMode == 2 || model.dimKind == VD_KIND_2D));
+}
+
 uint32_t VgDrawPassProc(void* arg) {
     auto* model = static_cast<VcModel*>(arg);
     VcGL* gl = model ? model->gl : nullptr;
@@ -84,9 +91,7 @@ uint32_t VgDrawPassProc(void* arg) {
         return 0;
     const short keptType = gl->displayType;
     gl->passPresents_ = true;
-    // Paper and images take outlines and 2D drawings by GDI.
-    if ((gl->outputKind == 2 || gl->outputKind == 3) &&
-        (gl->renderMode == 1 || gl->renderMode == 2 || model->dimKind == VD_KIND_2D))
+    if (!VgDrawsByOpenGL(*gl, *model, gl->outputKind))
         gl->displayType = 2;
     gl->InitDisplay();
     gl->penColor = gl->brushColor = 0xFFFFFFFFu;

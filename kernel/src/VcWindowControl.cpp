@@ -1,6 +1,7 @@
 #include "corvane/VcWindowControl.h"
 
 #include <cmath>
+#include <limits>
 
 #include "VgDeviceInt.h"
 
@@ -217,8 +218,11 @@ short VcWindowControl::InitData(VcMinMax box) {
 short VcWindowControl::ZoomFit(short fitWidth) {
     VcPoint3D u, v;
     GetUvUnitVec(&u, &v);
-    double umin = 4294967295.0, umax = -4294967295.0;
-    double vmin = 4294967295.0, vmax = -4294967295.0;
+    // The extents start from the first corner: a bound of 2^32 would leave
+    // a model lying farther out than that unfitted, off the screen.
+    const double inf = std::numeric_limits<double>::infinity();
+    double umin = inf, umax = -inf;
+    double vmin = inf, vmax = -inf;
     for (int i = 0; i < 8; ++i) {
         VcPoint3D corner((i & 1) ? BOXMAX.x : BOXMIN.x, (i & 2) ? BOXMAX.y : BOXMIN.y,
                          (i & 4) ? BOXMAX.z : BOXMIN.z);
@@ -235,7 +239,7 @@ short VcWindowControl::ZoomFit(short fitWidth) {
     ORG = ORG + shift;
     EYE = EYE + shift;
     double w = umax - umin, h = vmax - vmin;
-    if (w > 429496729.5 || h > 429496729.5 || w < 0.0 || h < 0.0)
+    if (w > VD_FIT_LIMIT || h > VD_FIT_LIMIT || w < 0.0 || h < 0.0)
         return 1;
     // A box of one point, or one seen edge on, is fitted as if it had the
     // least extent across.

@@ -13,7 +13,6 @@
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgIgesPack.h"
-#include "VgCLocale.h"
 #include "VgSafeFile.h"
 
 namespace {
@@ -27,13 +26,6 @@ constexpr size_t kLongestGlobalPath = 40;
 constexpr size_t kGlobalWidth = 70;
 // Columns of a parameter line's data.
 constexpr size_t kParamWidth = 64;
-
-std::string Format(const char* format, double v) {
-    VgCLocaleScope numbers;
-    char text[512];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
 
 std::string Hollerith(const std::string& text) {
     return std::to_string(text.size()) + "H" + text;
@@ -67,7 +59,7 @@ std::vector<std::string> GlobalParameters(const char* path, double maxCoord, con
         "0.0,",
         stamp,
         "0.001,",
-        Format("%lf,", maxCoord),
+        VgIgesExactReal(maxCoord) + ",",
         "4HNONE,",
         "11HCorlenz KVT,",
         "10,",
@@ -101,8 +93,11 @@ void WriteGlobal(FILE* out, uint32_t& g, const std::vector<std::string>& paramet
         PutSectionLine(out, line, 'G', g);
 }
 
-// The largest absolute value among the box's coordinates.
+// The largest absolute value among the box's coordinates; 0 for a model
+// without any (its empty box holds 1e30 nowhere in the model).
 double MaxCoordinate(const VcMinMax& box) {
+    if (box.min.x > box.max.x)
+        return 0.0;
     double best = -1e30;
     for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
         best = std::fabs(v) > best ? std::fabs(v) : best;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dvplatform/DvPaths.h"
+
 #include "corvane/VgMessage.h"
 #include "VgSafeFile.h"
 
@@ -98,12 +100,6 @@ int CheckSource(const std::string& path) {
     return ZE_OK;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 // Members of the same name: one file handed in twice is packed once; two
 // files whose names clash would leave one of them out of the archive, so
 // they are refused as Info-ZIP refuses a repeated name. False for a clash.
@@ -112,7 +108,7 @@ bool OneNameEach(std::vector<Member>& members) {
         for (size_t j = i + 1; j < members.size(); ++j) {
             if (members[i].name != members[j].name)
                 continue;
-            if (!SameFile(members[i].source, members[j].source))
+            if (!dvp::SameFile(members[i].source, members[j].source))
                 return false;
             members.erase(members.begin() + static_cast<std::ptrdiff_t>(j--));
         }
@@ -224,6 +220,14 @@ int VgMakeMail(char* zipPath, char* file1, char* file2, short append) {
     std::vector<Member> members{{file1, MemberName(file1)}};
     if (file2)
         members.push_back({file2, MemberName(file2)});
+    // The archive would take the place of the file it is to hold.
+    for (const Member& m : members)
+        if (dvp::SameFile(zipPath, m.source)) {
+            std::string text = "Cannot pack " + m.source + " into " + zipPath +
+                               ": the archive would replace the file it holds.";
+            VgMessageBox(text.data());
+            return ZE_CREAT;
+        }
     int code = Pack(zipPath, members, append != 0);
     Report(code);
     return code;

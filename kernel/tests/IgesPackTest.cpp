@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -34,6 +35,21 @@ TEST(IgesPack, RealsInOneFormWhateverTheLocale) {
     for (const Case& c : cases)
         EXPECT_EQ(VgIgesReal(c.v), c.text) << c.v;
     EXPECT_EQ(VgIgesInt(-402), "-402");
+    // The shortest exact form: read back, the same number.
+    const Case exact[] = {{100.0, "100.0"},
+                          {0.001, "0.001"},
+                          {-250.5, "-250.5"},
+                          {1e30, "1.0E30"},
+                          {2.5e-7, "2.5E-07"},
+                          {0.0, "0.0"},
+                          {0.1 + 0.2, "0.30000000000000004"}};
+    for (const Case& c : exact) {
+        EXPECT_EQ(VgIgesExactReal(c.v), c.text) << c.v;
+        const std::string text = VgIgesExactReal(c.v);
+        double back = -1.0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, c.v) << c.text;
+    }
     std::setlocale(LC_ALL, saved.c_str());
     if (!comma)
         GTEST_SKIP() << "no de_DE.UTF-8 locale here: checked in the C locale only";

@@ -36,10 +36,19 @@ protected:
 TEST_F(Library, FixedTable) {
     VcLibrary lib;
     const std::pair<short, const char*> rows[] = {
-        {1, "textpack.dll"},  {3, "redpen.dll"},      {11, "neutralis.dll"},
-        {19, "kernport.dll"}, {20, "kernport.dll"},   {43, "pagefilter.dll"},
-        {62, "ravelport.dll"}, {64, "ravelport.dll"}, {42, "quillport.dll"},
-        {54, "worldscan.dll"}, {0, ""}, {2, ""}, {39, ""},
+        {1, "textpack.dll"},
+        {3, "redpen.dll"},
+        {11, "neutralis.dll"},
+        {19, "kernport.dll"},
+        {20, "kernport.dll"},
+        {43, "pagefilter.dll"},
+        {62, "ravelport.dll"},
+        {64, "ravelport.dll"},
+        {42, "quillport.dll"},
+        {54, "worldscan.dll"},
+        {0, ""},
+        {2, ""},
+        {39, ""},
     };
     for (auto [id, name] : rows)
         EXPECT_EQ(lib.GetInstanceName(id), VcString(name)) << id;
@@ -62,20 +71,23 @@ TEST_F(Library, LoadsAModuleByIdFromTheApplicationDirectory) {
     EXPECT_EQ(dvp::CurrentDirectory(), fs::canonical(dir_).string());
 }
 
-TEST_F(Library, ModuleLoadsWithTheApplicationDirectoryCurrent) {
+TEST_F(Library, ABareNameLoadsFromTheApplicationDirectoryByItsFullPath) {
     fs::path app = dir_ / "app";
     fs::create_directories(app);
     fs::copy_file(fs::path(DV_TEST_MODULE_DIR) / "libdvtestmodule.so", app / "libdvtestmodule.so");
     std::string saved = vgGVariable.appDirectory;
     std::strcpy(vgGVariable.appDirectory, app.c_str());
     VcLibrary lib;
-    lib.AddDLL(38, const_cast<char*>((app / "dvtestmodule.dll").c_str()));
+    lib.AddDLL(38, const_cast<char*>("dvtestmodule.dll"));
     dvp::DvModule m = lib.GetInstance(38, 0);
     std::strcpy(vgGVariable.appDirectory, saved.c_str());
     ASSERT_NE(m, nullptr);
+    EXPECT_EQ(fs::canonical(dvp::ModuleFileName(m)), fs::canonical(app / "libdvtestmodule.so"));
+    // The folder stayed the caller's all along, the load included: other
+    // threads resolve their relative paths against it meanwhile.
     auto where = reinterpret_cast<TextFunc>(dvp::ModuleSymbol(m, "DvTestModuleLoadDirectory"));
     ASSERT_NE(where, nullptr);
-    EXPECT_EQ(std::string(where()), app.string());
+    EXPECT_EQ(std::string(where()), fs::canonical(dir_).string());
     EXPECT_EQ(dvp::CurrentDirectory(), fs::canonical(dir_).string());
 }
 

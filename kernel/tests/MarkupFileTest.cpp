@@ -443,12 +443,22 @@ TEST_F(MarkupFile, DamagedFramesAreRefusedAndReported) {
         {"entity outside a layer", mark, 6},
         {"entity without its end", layerA + "ENTITY_BEGIN\nTEST_MARK\nTYPE: 600\nLAYER_END\n", 0},
         {"end without an entity", layerA + "ENTITY_END\nLAYER_END\n", 13},
-        {"colour not a number", "LAYER_BEGIN\nA\nu\n2024.1.1\nred\n1\n0\nLAYER_END\n", 6},
+        {"colour not a number", "LAYER_BEGIN\nA\nu\n2024.1.1\nred\n1\n0\nLAYER_END\n", 10},
+        {"colour below zero", "LAYER_BEGIN\nA\nu\n2024.1.1\n-1\n7\n0\nLAYER_END\n", 10},
+        {"colour past RGB", "LAYER_BEGIN\nA\nu\n2024.1.1\n16777216\n1\n0\nLAYER_END\n", 10},
+        {"visible flag 7", "LAYER_BEGIN\nA\nu\n2024.1.1\n255\n7\n0\nLAYER_END\n", 11},
+        {"by-layer flag -1", "LAYER_BEGIN\nA\nu\n2024.1.1\n255\n1\n-1\nLAYER_END\n", 12},
         {"stray line", layerA + "stray words\nLAYER_END\n", 13},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A version below zero, as the second line says.
+    all.push_back({"negative version", "", 2});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
-        kt::WriteFile(MarkupPath(), head + c.body + tail);
+        std::string text = head + c.body + tail;
+        if (c.body.empty())
+            text.replace(text.find("0.0 40"), 6, "0.0 -7");
+        kt::WriteFile(MarkupPath(), text);
         kt::MessageLog::Entries().clear();
         VcMarkupFile back;
         back.document = &doc_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "dvplatform/DvModule.h"
 
@@ -193,6 +194,34 @@ TEST_F(Model, FailedLoadsLeaveTheOpenDocumentsAlone) {
             EXPECT_TRUE(Shown().empty());
         }
     }
+}
+
+// A folder, a FIFO or a device reaches no plug-in (plug-in 31's library is
+// missing, which would say so): opening the FIFO would wait for a writer.
+TEST_F(Model, OnlyRegularFilesReachTheirPlugin) {
+    const std::string fifo = (dir_ / "pipe.dwg").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir_.string(), fifo, std::string("/dev/zero")}) {
+        VcModel model;
+        kt::MessageLog::Entries().clear();
+        EXPECT_EQ(Load(model, path, 19, 31), VD_LOAD_CANNOT_OPEN) << path;
+        EXPECT_EQ(model.files.GetSize(), 0);
+        EXPECT_TRUE(Shown().empty()) << path << ": " << Shown()[0];
+    }
+}
+
+// A model too far out for its size to draw is loaded, and says so.
+TEST_F(Model, AModelTooFarOutForItsSizeSaysSo) {
+    VcModel model;
+    const std::string far = Fixture("far.igs", "box 3e10 0 0 3e10 1000 1\n");
+    EXPECT_EQ(Load(model, far, 1, 11), 0);
+    EXPECT_EQ(model.files.GetSize(), 1);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], far + " lies 3e+10 from the origin but is only 1000 across: its "
+                                "pictures are coarse or empty.");
+    kt::MessageLog::Entries().clear();
+    EXPECT_EQ(Load(model, Fixture("near.igs", "box 0 0 0 10 10 10\n"), 1, 11), 0);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(Model, PathsLongerThan259CharactersAreRefused) {

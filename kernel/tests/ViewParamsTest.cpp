@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcGL.h"
+#include "corvane/VcModel.h"
 #include "corvane/VcPlane.h"
 #include "corvane/VcWindowControl.h"
 
@@ -241,6 +243,47 @@ TEST(ViewParams, SmallModelsFillTheWindowLikeLargeOnes) {
         VcPoint3D bottom(0, -0.5 * size, 0), top(0, 0.5 * size, 0);
         EXPECT_NEAR(v.GC2DC(bottom).y - v.GC2DC(top).y, 100.0 / 1.05, 1e-6);
         EXPECT_GT((v.EYE - v.ORG).GetLength(), 0.0);
+    }
+}
+
+// A model far out is fitted like one at the origin: centred and filling
+// the window (its coordinates past 2^32 included).
+TEST(ViewParams, FarModelsAreFittedLikeNearOnes) {
+    for (double far : {0.0, 3e9, 3e10, -3e11}) {
+        SCOPED_TRACE(far);
+        VcMinMax box = Box(far, 0, 0, far, 1000, 0);
+        VcWindowControl v = Window(200, 100, box);
+        VcPoint3D bottom(far, 0, 0), top(far, 1000, 0), middle(far, 500, 0);
+        EXPECT_NEAR(v.GC2DC(middle).x, 100.0, 1e-3);
+        EXPECT_NEAR(v.GC2DC(middle).y, 50.0, 1e-3);
+        EXPECT_NEAR(v.GC2DC(bottom).y - v.GC2DC(top).y, 100.0 / 1.05, 1e-3);
+    }
+}
+
+// What a picture can make of a box: far out for its size is coarse; not
+// finite, empty, or wider than a view takes is nothing.
+TEST(ViewParams, BoxDrawability) {
+    struct Case {
+        VcMinMax box;
+        VdDrawability expected;
+        const char* says;
+    };
+    VcMinMax notFinite = Box(0, 0, 0, 1, 1, 1);
+    notFinite.AddToMinMax(NAN, 0, 0);
+    const Case cases[] = {
+        {Box(0, 0, 0, 100, 50, 0), VdDrawability::Drawable, ""},
+        {Box(3e9, 0, 0, 3e9, 1e4, 0), VdDrawability::Drawable, ""},
+        {Box(5, 5, 5, 5, 5, 5), VdDrawability::Drawable, ""},
+        {Box(3e10, 0, 0, 3e10, 1000, 0), VdDrawability::Coarse,
+         "lies 3e+10 from the origin but is only 1000 across"},
+        {Box(0, 0, 0, 1e302, 1, 0), VdDrawability::NotDrawable, "is 1e+302 across"},
+        {notFinite, VdDrawability::NotDrawable, "not finite numbers"},
+        {VcMinMax(), VdDrawability::NotDrawable, "holds nothing to draw"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(VgBoxDrawability(c.box, &why), c.expected) << c.says;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
 }
 

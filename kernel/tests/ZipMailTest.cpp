@@ -136,6 +136,12 @@ TEST_F(Zip, FailuresLeaveTheArchiveAlone) {
         {Path("fresh.zip"), missing, nullptr, 0, 12, ""},
         {Path("no-folder/x.zip"), good, nullptr, 0, 15, "The output file cannot be created."},
         {notZip, good, nullptr, 1, 3, "Error In Compressing[Error Code:3]"},
+        // An archive that is one of its own inputs would replace it.
+        {good, good, nullptr, 0, 15,
+         "Cannot pack " + good + " into " + good +
+             ": the archive would replace the file it holds."},
+        {zip, good, zip.c_str(), 1, 15,
+         "Cannot pack " + zip + " into " + zip + ": the archive would replace the file it holds."},
     };
     for (const Case& c : cases) {
         kt::MessageLog::Entries().clear();
@@ -144,6 +150,7 @@ TEST_F(Zip, FailuresLeaveTheArchiveAlone) {
                                              : std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(kt::ReadFile(zip) == before);
+    EXPECT_EQ(kt::ReadFile(good), "good");
     EXPECT_EQ(kt::ReadFile(notZip), "plain text, not an archive");
     EXPECT_FALSE(fs::exists(Path("fresh.zip")));
     EXPECT_EQ(VgMakeMail(nullptr, const_cast<char*>(good.c_str()), nullptr, 0), 1);

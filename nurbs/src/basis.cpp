@@ -17,7 +17,9 @@ double clampToActive(const double* U, int m, int p, double u) {
 bool findSpan(const double* U, int m, int p, double u, short side, int* span) {
     const int low = p;
     const int high = m - p;
-    if ((side != 1 && side != 2) || p < 0 || p > VK_MAX_DEGREE || high <= low || std::isnan(u)) {
+    // A domain of no length (all knots equal) has no span to evaluate.
+    if ((side != 1 && side != 2) || p < 0 || p > VK_MAX_DEGREE || high <= low || std::isnan(u) ||
+        !(U[low] < U[high])) {
         return false;
     }
     if (side == 1) {
@@ -206,7 +208,7 @@ short VK_NURB_BasisFuns(const VK_ARRAY1D<double>* knots, int p, double u, short 
                         int* span) {
     const double* U = knots->data;
     const int m = knots->last;
-    if (!validDegree(p) || m - p <= p || u < U[0] || u > U[m]) {
+    if (!validDegree(p) || m - p <= p || u < U[0] || u > U[m] || !(U[p] < U[m - p])) {
         return 1;
     }
     if (u == U[p] || u == U[m - p]) {

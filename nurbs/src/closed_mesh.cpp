@@ -452,11 +452,9 @@ bool alignSeams(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastF
     }
     double range[4];
     VK_Util_GetSfParamRange(sf, &range[0], &range[1], &range[2], &range[3]);
+    // The grid of start values, made once a seam is met.
     detail::InquiryGrid grid;
-    if (!detail::makeInquiryGrid(sf, 10, grid)) {
-        return false;
-    }
-    const detail::GridView view = grid.view();
+    bool gridMade = false;
     double seam[2] = {DBL_MAX, DBL_MAX};
     for (int f = 0; f <= lastFace; ++f) {
         const int loopsOfFace = 1 + (inner && lastInnerLoop ? lastInnerLoop[f] + 1 : 0);
@@ -469,6 +467,11 @@ bool alignSeams(VK_SURFACE* sf, VK_CURVE*** outer, VK_CURVE**** inner, int lastF
                         !runsBack(curves[i], curves[j], tol)) {
                         continue;
                     }
+                    if (!gridMade && !detail::makeInquiryGrid(sf, 10, grid)) {
+                        return false;
+                    }
+                    gridMade = true;
+                    const detail::GridView view = grid.view();
                     // The seam's parameter: the same at three points of it,
                     // away from the ends of the range.
                     detail::Uv q[3];

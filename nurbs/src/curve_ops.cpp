@@ -10,6 +10,7 @@
 #include "curvanta/records.h"
 #include "curvanta/vector.h"
 #include "point_ops.h"
+#include "record_checks.h"
 #include "scratch.h"
 
 using namespace curvanta::detail;
@@ -205,6 +206,11 @@ short VK_NURB_CheckLineOrArc(const VK_CURVE* cv, double tol, VK_POINT* A, VK_POI
                              VK_POINT* startDir, VK_POINT* normal, double* radius, double* sweep,
                              short* kind) {
     *kind = VK_SHAPE_OTHER;
+    // Without a span to sample, nothing says what the polygon is.
+    if (!curveSizesOk(cv) || !knotsSorted(cv->knots->data, cv->knots->last) ||
+        !(cv->knots->data[cv->degree] < cv->knots->data[cv->knots->last - cv->degree])) {
+        return 1;
+    }
     const VK_POINT P0 = toPoint(cv->cpts->data[0]);
     const VK_POINT Pn = toPoint(cv->cpts->data[cv->cpts->last]);
     const VK_POINT D = sub(Pn, P0);

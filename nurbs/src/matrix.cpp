@@ -1,6 +1,8 @@
 #include "curvanta/matrix.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -14,13 +16,18 @@ namespace {
 
 // Last stored column index of one row. Band rows keep c more entries when the
 // record pivots: row interchanges widen the upper band from c to 2c.
+// -1 when the band is negative or the row would pass the range of int.
 int storedLast(int cols, int kind, int band, bool pivoting) {
     if (kind != VK_RMAT_BAND) {
         return cols;
     }
-    const int c = band / 2;
-    const int last = std::max({2 * c, band - 1, 1});
-    return pivoting ? last + c : last;
+    if (band < 0) {
+        return -1;
+    }
+    const std::int64_t c = band / 2;
+    const std::int64_t last = std::max<std::int64_t>({2 * c, band - 1, 1});
+    const std::int64_t stored = pivoting ? last + c : last;
+    return stored > INT_MAX ? -1 : static_cast<int>(stored);
 }
 
 // Entry (i, j) of a full, triangular or band matrix.
@@ -251,6 +258,9 @@ short VK_Util_AllocRMat(rmatrix* M, int rows, int cols, int kind, int band, vk_m
         return 1;
     }
     const int last = storedLast(cols, kind, band, true);
+    if (last < 0) {
+        return 1;
+    }
     double** data = Alloc2DReal(rows, last, pool);
     int* pivot = data ? Alloc1DInt(rows, pool) : nullptr;
     if (!pivot) {
@@ -272,8 +282,9 @@ short VK_Util_SetupRMat(rmatrix* M, int rows, int cols, int kind, int band, vk_m
         return VK_Util_AllocRMat(M, rows, cols, kind, band, pool);
     }
     const bool pivoting = M->pivot != nullptr;
-    if (rows >= 0 && cols >= 0 && rows <= M->rows &&
-        storedLast(cols, kind, band, pivoting) <= storedLast(M->cols, M->kind, M->band, pivoting)) {
+    const int wanted = storedLast(cols, kind, band, pivoting);
+    if (rows >= 0 && cols >= 0 && rows <= M->rows && wanted >= 0 &&
+        wanted <= storedLast(M->cols, M->kind, M->band, pivoting)) {
         return VK_Util_SetRMatShape(M, rows, cols, kind, band);
     }
     rmatrix fresh;
@@ -705,6 +716,10 @@ short VK_Util_SolveQuadratic(double a, double b, double c, double* x1, double* x
 }
 
 short VK_Util_PascalTriangle(int** rows, int n) {
+    // C(34, 17) is past the range of int.
+    if (n < 0 || n > 33 || !rows) {
+        return 1;
+    }
     for (int i = 0; i <= n; ++i) {
         rows[i][0] = 1;
         rows[i][i] = 1;

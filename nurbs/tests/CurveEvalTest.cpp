@@ -183,6 +183,26 @@ TEST(CurveEvaluation, LinesAndArcsAreRecognised) {
     EXPECT_EQ(kind, VK_SHAPE_OTHER);
 }
 
+// All knots equal: the curve has no domain, so it has no point, no
+// derivative and no shape; each answers with its error, never with a point
+// at the origin or a "line".
+TEST(CurveEvaluation, AKnotVectorWithoutADomainIsRefused) {
+    Pool pool;
+    VK_CURVE* bent =
+        makeCurve(2, {cpt(0, 0, 0), cpt(5, 9, 0), cpt(10, 0, 0)}, {2, 2, 2, 2, 2, 2}, pool);
+    VK_POINT P = {7, 7, 7};
+    EXPECT_EQ(VK_NURB_CvPoint(bent, 2.0, 1, &P), 1);
+    EXPECT_EQ(VK_NURB_CvPoint(bent, 2.0, 2, &P), 1);
+    expectNear(P, {7, 7, 7}, 0.0);
+    VK_POINT D[2];
+    EXPECT_EQ(VK_NURB_CvDerivs(bent, 2.0, 1, 1, D), 1);
+    VK_POINT A, B, S, Nrm;
+    double radius, sweep;
+    short kind = -1;
+    EXPECT_EQ(VK_NURB_CheckLineOrArc(bent, 1e-9, &A, &B, &S, &Nrm, &radius, &sweep, &kind), 1);
+    EXPECT_EQ(kind, VK_SHAPE_OTHER);
+}
+
 TEST(CurveEvaluation, EqualChordSamples) {
     Pool pool;
     VK_CURVE* line = makeCurve(1, {cpt(0, 0, 0), cpt(4, 0, 0)}, {0, 0, 1, 1}, pool);

@@ -390,6 +390,16 @@ TEST(Numbers, PascalTriangle) {
     EXPECT_EQ(C[10][3], 120);
     EXPECT_EQ(C[10][7], 120);
     EXPECT_EQ(C[10][10], 1);
+
+    // The widest triangle int holds ends at C(33, 16); wider ones (and
+    // negative sizes) are refused before anything is written.
+    int** W = Alloc2DInt(40, 40, pool);
+    W[34][17] = -1;
+    EXPECT_EQ(VK_Util_PascalTriangle(W, 33), 0);
+    EXPECT_EQ(W[33][16], 1166803110);
+    EXPECT_EQ(VK_Util_PascalTriangle(W, 40), 1);
+    EXPECT_EQ(W[34][17], -1);
+    EXPECT_EQ(VK_Util_PascalTriangle(W, -1), 1);
 }
 
 TEST(Buckets, SortedInsertionAndLookup) {

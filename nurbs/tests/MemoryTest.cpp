@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "curvanta/records.h"
 #include "TestSupport.h"
 
@@ -213,6 +215,9 @@ TEST(MemoryPool, FailedAllocationsReturnNullAndLeaveNothing) {
     EXPECT_EQ(AllocNurbSf(100000, 100000, 3, 3, 10, 10, pool), nullptr);
     EXPECT_EQ(Alloc1DRealRecSet(huge, 3, pool), nullptr);
     EXPECT_EQ(AllocRMatrix(100000, 100000, VK_RMAT_FULL, 1, pool), nullptr);
+    // A band whose stored width passes the range of int, or is negative.
+    EXPECT_EQ(AllocRMatrix(3, 3, VK_RMAT_BAND, std::numeric_limits<int>::max(), pool), nullptr);
+    EXPECT_EQ(AllocRMatrix(3, 3, VK_RMAT_BAND, -5, pool), nullptr);
     EXPECT_EQ(pool.total(), 0);
     // A negative size is refused, not turned into a huge one.
     EXPECT_EQ(Alloc1DReal(-2, pool), nullptr);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -123,6 +124,28 @@ std::string CurrentDirectory() {
     }
     SetLastErrorCode(ErrorCodeFromErrno(errno));
     return {};
+}
+
+std::string NotAFileReason(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "does not exist" : std::strerror(errno);
+    if (S_ISREG(st.st_mode))
+        return access(path.c_str(), R_OK) == 0 ? std::string() : std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return "is a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "is a FIFO";
+    if (S_ISSOCK(st.st_mode))
+        return "is a socket";
+    return "is a device";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool ChangeDirectory(const std::string& path) {

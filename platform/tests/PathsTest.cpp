@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -104,6 +105,25 @@ TEST(Paths, NativePathAndMakeDirectories) {
     EXPECT_TRUE(dvp::MakeDirectories(dir));
     EXPECT_TRUE(fs::is_directory(dir));
     EXPECT_TRUE(dvp::MakeDirectories(dir));
+}
+
+// Judged without opening: opening the FIFO would wait here for a writer.
+TEST(Paths, NotAFileReasonNamesWhatThePathIs) {
+    const std::string dir = FreshDir("kinds");
+    const std::string fifo = dir + "/pipe.igs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = dir + "/model.igs";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const struct {
+        std::string path, reason;
+    } cases[] = {{file, ""},
+                 {dir, "is a folder"},
+                 {fifo, "is a FIFO"},
+                 {"/dev/zero", "is a device"},
+                 {dir + "/missing.igs", "does not exist"},
+                 {file + "/below", "does not exist"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dvp::NotAFileReason(c.path), c.reason) << c.path;
 }
 
 TEST(Errors, CodesAndTexts) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -110,6 +111,16 @@ int DrawCommand(int argc, char** argv) {
     if (result != 0) {
         std::fprintf(stderr, "dvhost: cannot load %s (result %d)\n", file, result);
         return 1;
+    }
+    {
+        // A picture of nothing is no picture: say so instead of writing one.
+        VcMinMax box;
+        model.GetMBox(&box);
+        std::string why;
+        if (VgBoxDrawability(box, &why) == VdDrawability::NotDrawable) {
+            std::fprintf(stderr, "dvhost: nothing of %s can be drawn: it %s\n", file, why.c_str());
+            return 1;
+        }
     }
     if (dpi > 0.0) {
         VcMinMax box;

@@ -21,6 +21,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "dvplatform/DvPaths.h"
+
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
@@ -43,10 +45,7 @@ int Usage() {
 
 bool OutputIsInput(const char* input, const char* output) {
     // The same file under another name (a link, "./") is the same file.
-    struct stat in {
-    }, out{};
-    if (stat(input, &in) != 0 || stat(output, &out) != 0 || in.st_dev != out.st_dev ||
-        in.st_ino != out.st_ino)
+    if (!dvp::SameFile(input, output))
         return false;
     std::fprintf(stderr, "dvhost: %s is the input file; the output must be another file\n", output);
     return true;
@@ -55,9 +54,10 @@ bool OutputIsInput(const char* input, const char* output) {
 // True when the file can be opened and read; otherwise says why.
 bool Readable(const char* path) {
     // Opening a FIFO would wait for a writer; only regular files are read.
-    struct stat st {};
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "dvhost: cannot read %s: not a regular file\n", path);
+    const std::string why = dvp::NotAFileReason(path);
+    if (why.rfind("is ", 0) == 0) {
+        std::fprintf(stderr, "dvhost: cannot read %s: it %s, not a regular file\n", path,
+                     why.c_str());
         return false;
     }
     std::FILE* f = std::fopen(path, "rb");

@@ -21,6 +21,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
 #include "corvane/VgGVariable.h"
@@ -56,7 +57,26 @@ const char* BuiltInText(unsigned id) {
     }
 }
 
-void DiscardTrace(char*) {}
+// What the readers trace (what a load left out, why one failed) is for the
+// user: the output window shows it, on the user-interface thread whatever
+// thread loads. Without the main frame (at start-up, in a batch print) it
+// goes to the standard error.
+void TraceToOutput(char* text) {
+    if (!text || !*text)
+        return;
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    dvui::DvRunOnUiThread([line] {
+        VcApp* app = VcGetApp();
+        VcMainFrame* frame = app ? app->MainFrame() : nullptr;
+        if (frame && frame->outputBar.IsCreated() && vgGVariable.messageMode != 1) {
+            frame->outputBar.AddText(VcString((line + "\r\n").c_str()));
+            return;
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
+}
 
 // Office and script documents show in windows of their own, which their
 // plug-ins make with the program's window layer.
@@ -204,10 +224,20 @@ bool VcApp::InitInstance() {
             return false;
         }
     }
+    if (screenRequired && !printing && dvui::DvIsHeadless()) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "dravelin: no display to show the windows on (%s%s cannot be reached); "
+                     "batch printing (-p) works without one\n",
+                     display && *display ? "DISPLAY " : "the screen the environment names",
+                     display && *display ? display : "");
+        SetExitCode(1);
+        return false;
+    }
     // 6. and 7. No windows yet; the kernel's messages come to us.
     progressWnd = nullptr;
     statusBar = nullptr;
-    VgTraceFunc = DiscardTrace;
+    VgTraceFunc = TraceToOutput;
     VgAfxMessageBoxFunc = VgAppMessageBox;
     VgShowWindowFunc = ShowDocumentWindow;
     // Boxes and reports raised on the draw thread wait for nobody.
@@ -445,6 +475,32 @@ bool VcApp::HandOverReceived(const std::string& file, const std::vector<std::str
     return ok;
 }
 
+void VcApp::QueueHandOver(HandOverJob job) {
+    handOvers_.push_back(std::move(job));
+    dvui::DvRunOnUiThread(
+        [this, alive = std::weak_ptr<char>(alive_)] {
+            if (alive.lock())
+                RunHandOvers();
+        },
+        true);
+}
+
+void VcApp::RunHandOvers() {
+    if (handingOver_)
+        return;
+    handingOver_ = true;
+    while (!handOvers_.empty()) {
+        HandOverJob job = std::move(handOvers_.front());
+        handOvers_.pop_front();
+        std::string reply;
+        const bool ok =
+            HandOverReceived(job.file, job.args, job.folder, job.answer ? &reply : nullptr);
+        if (job.answer)
+            job.answer(ok ? 1 : 2, reply);
+    }
+    handingOver_ = false;
+}
+
 void VcApp::BatchSay(const std::string& text) {
     if (batchReply_)
         *batchReply_ += "dravelin: " + text + "\n";
@@ -472,6 +528,24 @@ bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandL
             BatchSay(file + " cannot be opened; nothing printed");
             ok = false;
             continue;
+        }
+        // A drawing or model of which nothing can be drawn would print a
+        // blank page; so would one too far out for OpenGL's precision, when
+        // it prints through OpenGL.
+        const VcModel& model = child->view->model;
+        const short kind = model.dimKind;
+        if (kind == VD_KIND_2D || kind == VD_KIND_3D || kind == VD_KIND_FACET) {
+            VcMinMax box;
+            child->view->model.GetMBox(&box);
+            std::string why;
+            const VdDrawability d = VgBoxDrawability(box, &why);
+            if (d == VdDrawability::NotDrawable ||
+                (d == VdDrawability::Coarse && VgDrawsByOpenGL(child->view->gl, model, 2))) {
+                BatchSay(file + " is not printed: it " + why);
+                ok = false;
+                child->SendMessage(dvui::WM_CLOSE);
+                continue;
+            }
         }
         std::string out;
         if (!dialog) {
@@ -662,8 +736,8 @@ short VgHandOverToRunningInstance(const std::string& file, const std::vector<std
     data.dwData = VD_HANDOVER_CODE;
     data.cbData = static_cast<std::uint32_t>(block.size());
     data.lpData = block.data();
-    // The running instance opens (and prints) before it answers: 1 done,
-    // 2 something failed.
+    // The running instance answers 1 as soon as it has taken the request;
+    // a direct batch print when it is done: 1 printed, 2 something failed.
     dvui::LRESULT answer = 0;
     switch (
         dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 600000, &answer, &result->reply)) {

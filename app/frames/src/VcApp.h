@@ -7,6 +7,8 @@
 #include "VcProgramOnly.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,6 +73,20 @@ public:
     // printed.
     bool HandOverReceived(const std::string& file, const std::vector<std::string>& args,
                           const std::string& folder, std::string* reply);
+    // A request of a second start, taken as it comes: requests wait in line
+    // and are done from the event loop, one at a time, never inside another
+    // (whose message box may be showing). A direct batch print answers its
+    // caller through `answer` when it is done (1 printed, 2 not, with what
+    // it has to say); any other request has its answer already.
+    struct HandOverJob {
+        std::string file;
+        std::vector<std::string> args;
+        std::string folder;
+        std::function<void(dvui::LRESULT, const std::string&)> answer;
+    };
+    void QueueHandOver(HandOverJob job);
+    // Requests waiting for their turn (the one under way not counted).
+    size_t HandOversWaiting() const { return handOvers_.size(); }
     // A batch print run: each file opens in a frame of its own, prints
     // directly (or through the print dialog with -g) and, printed directly
     // or when `closeAll`, closes again. Relative outputs go to `folder`;
@@ -116,6 +132,11 @@ public:
 
     VcMainFrame* MainFrame() const;
 
+    // Set when the program was started to show windows on a screen: Qt
+    // falls back to drawing off screen when that screen cannot be reached,
+    // and the program then says so and ends.
+    bool screenRequired = false;
+
     dvp::DvModule resourceModule = nullptr;
     VcProgressWnd* progressWnd = nullptr; // owned
     VcStatusBar* statusBar = nullptr;     // the main frame's
@@ -159,6 +180,14 @@ private:
     std::vector<std::string> packageFolders_;
     std::unique_ptr<dvp::DvPrinter> printerDefaults_;
     std::string* batchReply_ = nullptr;
+    std::deque<HandOverJob> handOvers_;
+    bool handingOver_ = false;
+    // A request's turn comes later: it finds out whether the application is
+    // still there.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    // Does the waiting requests in order; a call while one is under way
+    // leaves them to it.
+    void RunHandOvers();
 
     // One line of a batch run for the caller: standard error, or the reply
     // of a handed-over job.

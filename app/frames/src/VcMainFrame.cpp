@@ -376,17 +376,26 @@ dvui::LRESULT VcMainFrame::TakeHandOver(const dvui::DvCopyData& data) {
     std::vector<std::string> parts = SplitBlock(data);
     if (parts.size() < 2 || parts[0].empty())
         return 0;
-    std::vector<std::string> args(parts.begin() + 2, parts.end());
     VcApp* app = VcGetApp();
     if (!app)
         return 0;
-    return app->HandOverReceived(parts[0], args, parts[1], data.reply) ? 1 : 2;
+    VcApp::HandOverJob job{parts[0], {parts.begin() + 2, parts.end()}, parts[1], {}};
+    // A direct batch print is the caller's job: its outcome is the caller's
+    // answer. Anything else is answered now; what it shows stays here.
+    const VcCommandLine cl = VgParseCommandLine(job.args);
+    if (cl.Has('p') && !cl.Has('g') && data.answerLater && *data.answerLater) {
+        job.answer = std::move(*data.answerLater);
+        *data.answerLater = nullptr;
+    }
+    app->QueueHandOver(std::move(job));
+    return 1;
 }
 
 dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) {
     if (msg == dvui::WM_CLOSE && !AskImageChanges())
         return 0;
-    // The hand-over answers 1 when all was done, 2 when something failed.
+    // The hand-over answers 1 when the request is taken (a direct batch
+    // print: 1 when all was printed, 2 when something failed).
     if (msg == dvui::WM_COPYDATA && lParam)
         if (const dvui::LRESULT taken =
                 TakeHandOver(*reinterpret_cast<const dvui::DvCopyData*>(lParam)))
@@ -419,6 +428,6 @@ dvui::LRESULT VcMainFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::L
         line.resize(1023);
     if (!file.empty())
         if (VcApp* app = VcGetApp())
-            app->HandOverReceived(file, VgSplitCommandLine(line), folder, nullptr);
+            app->QueueHandOver({file, VgSplitCommandLine(line), folder, {}});
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <QtWidgets/QGridLayout>
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcModel.h"
 #include "corvane/VcTMat.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
@@ -106,6 +108,20 @@ bool ReadMatrixRow(const std::string& line, double* row) {
     return true;
 }
 
+// Why a placement read from an assembly list cannot place a document, or
+// null: numbers that are not finite, or a matrix that takes every point to
+// one point.
+const char* UnusablePlacement(const VcTMat& m) {
+    for (double v : m.m)
+        if (!std::isfinite(v))
+            return "holds numbers that are not finite";
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (m.m[4 * row + col] != 0.0)
+                return nullptr;
+    return "takes every point of it to one point";
+}
+
 } // namespace
 
 short VgIsAssemblyListFile(const char* path) {
@@ -125,12 +141,34 @@ std::string Absolute(const char* path) {
     return full;
 }
 
+// Only a regular file is opened: opening a FIFO waits for a writer (and
+// with it every later request), and a folder or a device has nothing to
+// show. Anything else is refused with its reason, before any reader is
+// asked.
+bool MayOpen(const char* path) {
+    const std::string why = dvp::NotAFileReason(path);
+    if (why.empty())
+        return true;
+    VcString text;
+    if (!text.LoadStringA(61658))
+        text = "The file cannot be opened.";
+    text += " ";
+    text += path;
+    text += " ";
+    text += why.c_str();
+    text += ".";
+    VgMessageBox(const_cast<char*>(text.GetString()));
+    return false;
+}
+
 } // namespace
 
 VcChildFrame* VcApp::OpenForBatch(const std::string& path) {
     if (path.empty())
         return nullptr;
     const std::string full = Absolute(path.c_str());
+    if (!MayOpen(full.c_str()))
+        return nullptr;
     if (VgIsZipPackage(full.c_str()))
         return OpenZipPackage(full.c_str(), 0, nullptr);
     if (VgIsAssemblyListFile(full.c_str()))
@@ -142,6 +180,8 @@ dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
     if (!path || !*path)
         return nullptr;
     const std::string full = Absolute(path);
+    if (!MayOpen(full.c_str()))
+        return nullptr;
     if (VgIsZipPackage(full.c_str()))
         return OpenZipPackage(full.c_str(), 0, nullptr);
     if (VgIsAssemblyListFile(full.c_str()))
@@ -150,12 +190,8 @@ dvui::DvWnd* VcApp::OpenDocumentFile(const char* path) {
 }
 
 VcChildFrame* VcApp::OpenFile(VcString path, short newWindow) {
-    if (std::FILE* f = std::fopen(path.GetString(), "rb")) {
-        std::fclose(f);
-    } else {
-        VgMessageBox(61658);
+    if (!MayOpen(path.GetString()))
         return nullptr;
-    }
     VcMainFrame* frame = MainFrame();
     if (!frame)
         return nullptr;
@@ -208,6 +244,8 @@ void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
     VcChildFrame* target = frame ? frame->ActiveChild() : nullptr;
     short first = 1;
     for (const std::string& p : paths) {
+        if (!MayOpen(p.c_str()))
+            continue;
         VcString path(p.c_str());
         short plugin = 0;
         const short system = VgGetSystemVersion();
@@ -337,9 +375,11 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
         return child;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    auto next = [&in](std::string& line) {
+    int lineNumber = 0;
+    auto next = [&in, &lineNumber](std::string& line) {
         if (!std::getline(in, line))
             return false;
+        ++lineNumber;
         if (line.size() > kLineLimit)
             line.resize(kLineLimit);
         return true;
@@ -365,12 +405,23 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
         next(ignored); // shown flag, 0, colour
         VcTMat m;
         bool complete = true;
+        const int firstRow = lineNumber + 1;
         for (int row = 0; row < 4 && complete; ++row) {
             std::string text;
             complete = next(text) && ReadMatrixRow(text, m.m + 4 * row);
         }
         if (!complete)
             break;
+        // A placement that leaves nothing of the document to see is no
+        // placement: the entry is left out, and the user is told.
+        if (const char* why = UnusablePlacement(m)) {
+            const std::string text = "The assembly list " + std::string(path) +
+                                     ": the placement of " + entry + " (lines " +
+                                     std::to_string(firstRow) + " to " +
+                                     std::to_string(lineNumber) + ") " + why + "; it is left out.";
+            VgMessageBox(const_cast<char*>(text.c_str()));
+            continue;
+        }
         VcString file(entry.c_str());
         short result = 1;
         if (firstEntry) {
@@ -398,6 +449,12 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
                 last->tmat = last->tmat * m;
                 // The placed document's box, so the view fits the assembly.
                 last->SetMBox();
+                std::string why;
+                if (VgBoxDrawability(last->mbox, &why) != VdDrawability::Drawable) {
+                    const std::string text = "The assembly list " + std::string(path) +
+                                             ": placed there, " + entry + " " + why + ".";
+                    VgMessageBox(const_cast<char*>(text.c_str()));
+                }
                 child->view->ZoomFitAll();
             }
         }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dvpaint/DvPaint.h"
+#include "dvplatform/DvModule.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 
 #include "dvui/DvDialog.h"
@@ -325,6 +327,41 @@ TEST_F(Bars, AViewsResultLinesReachTheOutputBar) {
     EXPECT_EQ(view->gl.PrintOnOutPutWnd(line, 0, 0, 0, nullptr, nullptr), 0);
     ASSERT_TRUE(at::PumpUntil([&] { return Frame()->outputBar.IsVisible(); }));
     EXPECT_NE(Frame()->outputBar.edit.GetText().find("Distance : 10.000"), std::string::npos);
+}
+
+// A load's messages are the user's: the real STEP reader refuses a file of
+// another schema, and why it did shows in the output bar.
+TEST_F(Bars, WhyALoadFailedReachesTheOutputBar) {
+    const std::string file =
+        Model("other schema.stp",
+              "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+              "FILE_NAME('t','',(''),(''),'','','');\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+              "#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+    app_ = std::make_unique<VcApp>(); // no stand-in readers: partcourier reads it
+    ASSERT_TRUE(app_->InitInstance());
+    // In place of an earlier test's stand-in, which may be loaded already;
+    // it is put back at the end.
+    char reader[] = "partcourier.dll";
+    vgGVariable.library.AddDLL(VD_PLUGIN_PARTCOURIER, reader);
+    VcDLL* entry = vgGVariable.library.FindDLL(VD_PLUGIN_PARTCOURIER);
+    ASSERT_NE(entry, nullptr);
+    struct Swap {
+        VcDLL* entry;
+        dvp::DvModule kept;
+        ~Swap() {
+            if (entry->module)
+                dvp::FreeModule(entry->module);
+            entry->module = kept;
+        }
+    } swap{entry, entry->module};
+    entry->module = nullptr;
+    ASSERT_FALSE(Frame()->outputBar.IsVisible());
+    EXPECT_EQ(app_->OpenDocumentFile(file.c_str()), nullptr);
+    ASSERT_TRUE(at::PumpUntil([&] { return Frame()->outputBar.IsVisible(); }));
+    const std::string shown = Frame()->outputBar.edit.GetText();
+    EXPECT_NE(shown.find("partcourier: " + file + ": the file is written in the schema \"IFC4\""),
+              std::string::npos)
+        << shown;
 }
 
 TEST_F(Bars, TheStatusBarHasFourPanesAndIgnoresTextsBeforeItsWindow) {

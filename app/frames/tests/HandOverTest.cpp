@@ -2,6 +2,13 @@
 // instance, which opens (and prints) the file; the second process ends.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "dvui/DvInstance.h"
 
 #include "AppFixture.h"
@@ -24,6 +31,8 @@ TEST_F(HandOver, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
     QProcess* second = at::Start(at::WithReader({"--", name}), dir_);
     at::Run r = at::Finish(second);
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Taken at once, opened from the loop.
+    EXPECT_TRUE(at::PumpUntil([this] { return Children().size() == 1; }));
     ASSERT_EQ(Children().size(), 1u) << r.err;
     EXPECT_EQ(Paths(Children()[0]), (std::vector<std::string>{c}));
     EXPECT_EQ(WindowTitles(), (std::vector<std::string>{name}));
@@ -92,12 +101,139 @@ TEST_F(HandOver, ABatchPrintIsTheCallersJobWhereverTheRunningInstanceRuns) {
     EXPECT_EQ(Children().size(), 1u);
 }
 
+// A message box of the running instance runs a loop of its own, like a
+// user who takes a while to answer it.
+struct UserBoxes {
+    static inline std::function<void()> whileShown;
+    static inline int depth = 0, deepest = 0;
+    static inline std::vector<std::string> seen;
+    static int Hook(const char* text, unsigned type) {
+        seen.push_back(text);
+        deepest = std::max(deepest, ++depth);
+        if (whileShown)
+            whileShown();
+        --depth;
+        return dvui::DvDefaultAnswer(type);
+    }
+    UserBoxes() {
+        seen.clear();
+        depth = deepest = 0;
+        dvui::DvSetMessageBoxHook(Hook);
+    }
+    ~UserBoxes() {
+        whileShown = nullptr;
+        dvui::DvSetMessageBoxHook(at::Boxes::Hook);
+    }
+};
+
+// The caller of a file whose load shows a box is answered at once; the box
+// stays with the running instance, whose user answers it later.
+TEST_F(HandOver, TheCallerIsAnsweredWhileTheInstanceShowsItsBox) {
+    ASSERT_TRUE(Start());
+    const std::string damaged = Model("damaged.igs", "result 23\n");
+    UserBoxes boxes;
+    QProcess* second = at::Start(at::WithReader({damaged}), dir_);
+    bool endedWhileShown = false;
+    UserBoxes::whileShown = [&] {
+        endedWhileShown =
+            at::PumpUntil([second] { return second->state() == QProcess::NotRunning; }, 20000);
+    };
+    at::Run r = at::Finish(second);
+    EXPECT_TRUE(at::PumpUntil([] { return !UserBoxes::seen.empty() && UserBoxes::depth == 0; }));
+    EXPECT_TRUE(endedWhileShown) << "the caller waited for the box";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(UserBoxes::seen.size(), 1u);
+    EXPECT_EQ(UserBoxes::seen[0], "The file is damaged.");
+    EXPECT_TRUE(Children().empty());
+}
+
+// Many requests while the instance shows boxes, from a user with two models
+// open and tiled: files whose plug-in library is missing (a box each), good
+// files, and senders that give up at once. Each is taken at once and done
+// in its turn, never inside another's box; the instance stays up.
+TEST_F(HandOver, ManyRequestsWhileBoxesShowAreDoneOneAtATime) {
+    ASSERT_TRUE(Start({"--test-plugin=13=nosuch.dll"}));
+    for (const char* name : {"left.igs", "right.igs"})
+        ASSERT_TRUE(app_->OpenDocumentFile(Model(name).c_str()));
+    Frame()->SendCommand(dvui::ID_WINDOW_TILE_HORZ);
+    UserBoxes boxes;
+    UserBoxes::whileShown = [] { at::PumpUntil([] { return false; }, 15); };
+    constexpr int kRequests = 100;
+    std::vector<std::string> files;
+    for (int i = 0; i < kRequests; ++i)
+        files.push_back(i % 10 == 0 ? Model("good" + std::to_string(i) + ".igs")
+                                    : Model("shape" + std::to_string(i) + ".stl", "solid\n"));
+    // Senders that give up before any answer can come.
+    std::atomic<bool> done{false};
+    std::thread impatient([&] {
+        const std::string cwd = dir_.string();
+        for (int i = 0; i < 50 && !done; ++i) {
+            std::string block = files[1] + '\0' + cwd + '\0' + files[1] + '\0';
+            dvui::DvCopyData data;
+            data.dwData = VD_HANDOVER_CODE;
+            data.cbData = static_cast<std::uint32_t>(block.size());
+            data.lpData = block.data();
+            dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 1);
+        }
+    });
+    std::vector<at::Run> runs;
+    constexpr size_t kAtOnce = 8;
+    for (size_t first = 0; first < files.size(); first += kAtOnce) {
+        std::vector<QProcess*> wave;
+        for (size_t i = first; i < std::min(files.size(), first + kAtOnce); ++i)
+            wave.push_back(at::Start(at::WithReader({files[i]}), dir_));
+        for (QProcess* p : wave)
+            runs.push_back(at::Finish(p));
+    }
+    done = true;
+    impatient.join();
+    for (const at::Run& r : runs) {
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    ASSERT_TRUE(at::PumpUntil(
+        [this] { return app_->HandOversWaiting() == 0 && UserBoxes::depth == 0; }, 60000));
+    at::PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(UserBoxes::deepest, 1) << "a request was done inside another's box";
+    size_t missing = 0;
+    for (const std::string& text : UserBoxes::seen)
+        missing += text.find("Cannot load the plug-in library") != std::string::npos;
+    EXPECT_GE(missing, size_t(kRequests - kRequests / 10));
+    EXPECT_EQ(Children().size(), 2u + kRequests / 10);
+    // Still taking requests.
+    at::Run r = at::RunProgram(at::WithReader({Model("after.igs")}), dir_);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(at::PumpUntil([this] { return Children().size() == 3u + kRequests / 10; }));
+}
+
+// A FIFO handed over is refused by what it is, never opened: the running
+// instance does not wait for a writer, and the caller hears why.
+TEST_F(HandOver, AFifoIsRefusedWithoutBlockingTheInstance) {
+    ASSERT_TRUE(Start());
+    const std::string fifo = (dir_ / "ff.igs").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    at::Boxes::Seen().clear();
+    at::Run r = at::RunProgram(at::WithReader({"-p", fifo}), dir_);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(fifo + " is a FIFO"), std::string::npos) << r.err;
+    r = at::RunProgram(at::WithReader({fifo}), dir_);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(at::PumpUntil([] { return !at::Boxes::Seen().empty(); }));
+    ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_EQ(at::Boxes::Seen()[0], "The file cannot be opened. " + fifo + " is a FIFO.");
+    // The next request is taken as ever.
+    r = at::RunProgram(at::WithReader({Model("next.igs")}), dir_);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(at::PumpUntil([this] { return Children().size() == 1; }));
+}
+
 TEST_F(HandOver, TheRequestFileIsReadOnceByItsMessage) {
     ASSERT_TRUE(Start());
     std::string c = Model("from file.igs");
     at::Write(TmpFile(), c + "\n" + VgJoinCommandLine({c}) + "\n");
     EXPECT_EQ(Frame()->SendMessage(VD_WM_HANDOVER_FILE), 1);
     EXPECT_FALSE(at::fs::exists(TmpFile()));
+    EXPECT_TRUE(at::PumpUntil([this] { return Children().size() == 1; }));
     ASSERT_EQ(Children().size(), 1u);
     EXPECT_EQ(Paths(Children()[0]), (std::vector<std::string>{c}));
     EXPECT_EQ(Frame()->SendMessage(VD_WM_HANDOVER_FILE), 0) << "nothing to read any more";

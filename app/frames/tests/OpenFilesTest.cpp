@@ -88,8 +88,10 @@ TEST_F(Opening, AFailedLoadShowsItsMessageAndLeavesNoFrame) {
         EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{r.message})) << r.result;
     }
     at::Boxes::Seen().clear();
-    EXPECT_EQ(app_->OpenDocumentFile((dir_ / "none.igs").c_str()), nullptr);
-    EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{"The file cannot be opened."}));
+    const std::string none = (dir_ / "none.igs").string();
+    EXPECT_EQ(app_->OpenDocumentFile(none.c_str()), nullptr);
+    EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{"The file cannot be opened. " + none +
+                                                           " does not exist."}));
 }
 
 TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {

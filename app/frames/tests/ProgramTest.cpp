@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 #include "AppTestSupport.h"
 #include "dvtestkit/Poppler.h"
@@ -76,6 +78,93 @@ TEST_F(Program, PrintsInBatchToAPdfWithoutADisplay) {
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(page.width(), page.height());
     EXPECT_NEAR(static_cast<double>(page.width()) / page.height(), 279.4 / 215.9, 0.02);
+}
+
+// A screen the environment names but the program cannot reach (xcb or
+// wayland without their display, a display whose server has gone) is no
+// reason for a batch print to stop: it prints off screen. Windows need it.
+TEST_F(Program, PrintsInBatchWhateverDisplayTheEnvironmentNames) {
+    const at::EnvChanges environments[] = {
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":64999"}, {"WAYLAND_DISPLAY", ""}},
+        {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+    };
+    for (const at::EnvChanges& env : environments) {
+        const std::string says = env[0].second + " " + env[1].second;
+        at::fs::remove(dir_ / "model.pdf");
+        at::Run r = Dravelin({"-p", model_}, env);
+        EXPECT_FALSE(r.crashed) << says;
+        EXPECT_EQ(r.exitCode, 0) << says << ": " << r.err;
+        EXPECT_GT(RedPixels(RenderPage(dir_ / "model.pdf")), 20) << says;
+
+        r = Dravelin({model_}, env);
+        EXPECT_FALSE(r.crashed) << says;
+        EXPECT_EQ(r.exitCode, 1) << says;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << says << ": " << r.err;
+    }
+}
+
+// A folder, a device or a FIFO is refused for what it is, before any
+// reader is asked (so no plug-in library is named), and a FIFO is never
+// opened (that would wait for a writer).
+TEST_F(Program, PrintingWhatIsNoFileSaysWhatItIs) {
+    const std::string fifo = (dir_ / "ff.igs").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "is a FIFO"}, {dir_.string(), "is a folder"}, {"/dev/zero", "is a device"}};
+    for (const auto& [path, what] : cases) {
+        at::Run r = Dravelin({"-p", path});
+        EXPECT_EQ(r.exitCode, 1) << path << ": " << r.err;
+        EXPECT_NE(r.err.find("The file cannot be opened. " + path + " " + what + "."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("plug-in"), std::string::npos) << r.err;
+    }
+}
+
+// Pictures that would come out blank say so, and a batch print of them
+// fails: a 3D model far out for its size (OpenGL draws it in single
+// precision), and assembly lists whose placements leave nothing to draw. A
+// 2D drawing as far out prints: the drawing layer works in double.
+TEST_F(Program, BlankPicturesAreSaidAndFailBatchPrinting) {
+    const std::string far = at::Write(dir_ / "far.igs", "line 3e10 0 0 3e10 1000 0\n");
+    at::Run r = Dravelin({"-p", far});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("far.igs lies 3e+10 from the origin but is only 1000 across: its "
+                         "pictures are coarse or empty."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("far.igs is not printed"), std::string::npos) << r.err;
+    EXPECT_FALSE(at::fs::exists(dir_ / "far.pdf"));
+    const std::string drawing =
+        at::Write(dir_ / "drawing.igs", "type 16\nline 3e10 0 0 3e10 1000 0\n");
+    r = Dravelin({"-p", drawing});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("coarse"), std::string::npos) << r.err;
+    EXPECT_GT(RedPixels(RenderPage(dir_ / "drawing.pdf")), 20) << "the line is on the page";
+
+    const struct {
+        const char* name;
+        std::string matrix;
+        const char* says;
+    } lists[] = {
+        {"zero", "0 0 0 0\n0 0 0 0\n0 0 0 0\n0 0 0 0\n",
+         "(lines 5 to 8) takes every point of it to one point; it is left out."},
+        {"inf", "inf 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n",
+         "(lines 5 to 8) holds numbers that are not finite; it is left out."},
+        {"huge", "1e300 0 0 0\n0 1e300 0 0\n0 0 1 0\n0 0 0 1\n",
+         "is not printed: it is 1e+302 across, more than a view can be fitted to"},
+    };
+    for (const auto& l : lists) {
+        const std::string dvs =
+            at::Write(dir_ / (std::string(l.name) + ".dvs"),
+                      "ASSEMBLY_FILE VER 4.0\n[FILE]\n" + model_ + "\n1 0 0\n" + l.matrix);
+        at::fs::remove(dir_ / "model.pdf");
+        r = Dravelin({"-p", dvs});
+        EXPECT_EQ(r.exitCode, 1) << l.name << ": " << r.err;
+        EXPECT_NE(r.err.find(l.says), std::string::npos) << l.name << ": " << r.err;
+        EXPECT_FALSE(at::fs::exists(dir_ / "model.pdf")) << l.name;
+    }
 }
 
 TEST_F(Program, AFailedBatchPrintSaysSoAndFails) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dvplatform/DvPaths.h"
+
 #include "corvane/VcFile.h"
 #include "corvane/VcListWalk.h"
 #include "corvane/VcModel.h"
@@ -20,12 +22,6 @@ constexpr size_t kLongestExtension = 16;
 
 void Tell(std::string text) {
     VgMessageBox(text.data());
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 std::string Folder(const std::string& path) {
@@ -56,7 +52,7 @@ bool StartsWith(const std::string& text, const std::string& head) {
 
 bool VgRefuseDocumentFile(const VcModel& model, const std::string& path) {
     const VcFile* hit = VgFindIf<VcFile>(model.files, [&](VcFile* doc) {
-        return doc && doc->path.GetString() && SameFile(doc->path.GetString(), path);
+        return doc && doc->path.GetString() && dvp::SameFile(doc->path.GetString(), path);
     });
     if (!hit)
         return false;

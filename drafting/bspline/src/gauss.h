@@ -26,6 +26,8 @@ private:
     // The single-precision factors.
     std::vector<float> values_, rwork_, rhs_;
     std::vector<std::int32_t> cols_, keep_;
+    // Work of the refinement, kept between the right sides.
+    std::vector<double> sol_, r_, d_, next_, rn_;
 
     void solveFactored(const std::vector<double>& r, std::vector<double>* out);
     double residual(const double* b, const std::vector<double>& y, std::vector<double>* res) const;

@@ -1,5 +1,7 @@
 #include "pncurves/interpolation.h"
 
+#include "guard.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -160,7 +162,9 @@ bool orderUsable(int n, int k) {
 
 // Cubic family ---------------------------------------------------------------
 
-short bspcv_cubic_knots(int n, const SsPOINT* p, double* knot) {
+namespace {
+
+short bspcv_cubic_knotsBody(int n, const SsPOINT* p, double* knot) {
     std::vector<SsPOINT> c(n > 1 ? n - 1 : 0);
     std::vector<double> L(c.size()), beta(n, 0.0);
     for (int j = 0; j + 1 < n; ++j) {
@@ -190,6 +194,13 @@ short bspcv_cubic_knots(int n, const SsPOINT* p, double* knot) {
     return spread ? 1 : 0;
 }
 
+} // namespace
+
+short bspcv_cubic_knots(int n, const SsPOINT* p, double* knot) {
+    return detail::Guarded("bspcv_cubic_knots", static_cast<short>(0),
+                           [&] { return bspcv_cubic_knotsBody(n, p, knot); });
+}
+
 short bspcv_bessel_tangents(int n, const double* t, const SsPOINT* p, SsPOINT* d0, SsPOINT* d1) {
     double a = t[1] - t[0], b = t[2] - t[1];
     *d0 =
@@ -217,21 +228,43 @@ void bspcv_cubic_matrix(int m, const double* t, double** M) {
     }
 }
 
-short bspcv_cubic_solve3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
-                          double** M, SsCONTROL* out) {
+namespace {
+
+short bspcv_cubic_solve3dBody(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
+                              double** M, SsCONTROL* out) {
     std::vector<SsCONTROL> q(m);
     for (int i = 0; i < m; ++i)
         q[i] = asControl(p[i]);
     return cubicSolveMatrix(m, t, q.data(), asVector(d0), asVector(d1), M, 3, out) ? 1 : 0;
 }
 
-short bspcv_cubic_solve4d(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
+} // namespace
+
+short bspcv_cubic_solve3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
                           double** M, SsCONTROL* out) {
+    return detail::Guarded("bspcv_cubic_solve3d", static_cast<short>(0),
+                           [&] { return bspcv_cubic_solve3dBody(m, t, p, d0, d1, M, out); });
+}
+
+namespace {
+
+short bspcv_cubic_solve4dBody(int m, const double* t, const SsCONTROL* p, SsCONTROL d0,
+                              SsCONTROL d1, double** M, SsCONTROL* out) {
     return cubicSolveMatrix(m, t, p, d0, d1, M, 4, out) ? 1 : 0;
 }
 
-short bspcv_cubic_c1inp3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
-                          SsCONTROL* out) {
+} // namespace
+
+short bspcv_cubic_solve4d(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
+                          double** M, SsCONTROL* out) {
+    return detail::Guarded("bspcv_cubic_solve4d", static_cast<short>(0),
+                           [&] { return bspcv_cubic_solve4dBody(m, t, p, d0, d1, M, out); });
+}
+
+namespace {
+
+short bspcv_cubic_c1inp3dBody(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
+                              SsCONTROL* out) {
     if (m < 2)
         return 0;
     DenseMatrix M(m);
@@ -239,8 +272,18 @@ short bspcv_cubic_c1inp3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, 
     return bspcv_cubic_solve3d(m, t, p, d0, d1, M.get(), out);
 }
 
-short bspcv_cubic_c1inp4d(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
+} // namespace
+
+short bspcv_cubic_c1inp3d(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
                           SsCONTROL* out) {
+    return detail::Guarded("bspcv_cubic_c1inp3d", static_cast<short>(0),
+                           [&] { return bspcv_cubic_c1inp3dBody(m, t, p, d0, d1, out); });
+}
+
+namespace {
+
+short bspcv_cubic_c1inp4dBody(int m, const double* t, const SsCONTROL* p, SsCONTROL d0,
+                              SsCONTROL d1, SsCONTROL* out) {
     if (m < 2)
         return 0;
     DenseMatrix M(m);
@@ -248,8 +291,19 @@ short bspcv_cubic_c1inp4d(int m, const double* t, const SsCONTROL* p, SsCONTROL 
     return bspcv_cubic_solve4d(m, t, p, d0, d1, M.get(), out);
 }
 
-short bspsf_cubic_c1inp4d(int m, int n, const double* tu, const double* tv, SsCONTROL* const* grid,
-                          SsCONTROL* const* deriv, const SsCONTROL* twist, SsCONTROL* net) {
+} // namespace
+
+short bspcv_cubic_c1inp4d(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
+                          SsCONTROL* out) {
+    return detail::Guarded("bspcv_cubic_c1inp4d", static_cast<short>(0),
+                           [&] { return bspcv_cubic_c1inp4dBody(m, t, p, d0, d1, out); });
+}
+
+namespace {
+
+short bspsf_cubic_c1inp4dBody(int m, int n, const double* tu, const double* tv,
+                              SsCONTROL* const* grid, SsCONTROL* const* deriv,
+                              const SsCONTROL* twist, SsCONTROL* net) {
     if (m < 2 || n < 2)
         return 0;
     DenseMatrix Mu(m), Mv(n);
@@ -284,7 +338,18 @@ short bspsf_cubic_c1inp4d(int m, int n, const double* tu, const double* tv, SsCO
     return 1;
 }
 
-CURVE* bspcv_cubic_interpol(int n, const SsPOINT* p) {
+} // namespace
+
+short bspsf_cubic_c1inp4d(int m, int n, const double* tu, const double* tv, SsCONTROL* const* grid,
+                          SsCONTROL* const* deriv, const SsCONTROL* twist, SsCONTROL* net) {
+    return detail::Guarded("bspsf_cubic_c1inp4d", static_cast<short>(0), [&] {
+        return bspsf_cubic_c1inp4dBody(m, n, tu, tv, grid, deriv, twist, net);
+    });
+}
+
+namespace {
+
+CURVE* bspcv_cubic_interpolBody(int n, const SsPOINT* p) {
     if (n < 3) {
         std::printf("Error in bspcv_cubic_interpol: \n");
         std::printf("Number of data points is less than 3 \n");
@@ -320,9 +385,18 @@ CURVE* bspcv_cubic_interpol(int n, const SsPOINT* p) {
     return c;
 }
 
+} // namespace
+
+CURVE* bspcv_cubic_interpol(int n, const SsPOINT* p) {
+    return detail::Guarded("bspcv_cubic_interpol", static_cast<CURVE*>(nullptr),
+                           [&] { return bspcv_cubic_interpolBody(n, p); });
+}
+
 // General family -------------------------------------------------------------
 
-void bsp_interpol_knots(int n, int k, const SsPOINT* p, int stride, double* knot) {
+namespace {
+
+void bsp_interpol_knotsBody(int n, int k, const SsPOINT* p, int stride, double* knot) {
     for (int i = 0; i < k; ++i)
         knot[i] = 0.0;
     std::vector<double> g(n > 1 ? n - 1 : 0);
@@ -345,6 +419,15 @@ void bsp_interpol_knots(int n, int k, const SsPOINT* p, int stride, double* knot
         knot[i] = 1.0;
 }
 
+} // namespace
+
+void bsp_interpol_knots(int n, int k, const SsPOINT* p, int stride, double* knot) {
+    detail::Guarded("bsp_interpol_knots", 0, [&] {
+        bsp_interpol_knotsBody(n, k, p, stride, knot);
+        return 0;
+    });
+}
+
 void bsp_collocation_matrix(int n, int k, const double* knot, const double* t, double** M) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
@@ -362,7 +445,9 @@ void bsp_collocation_matrix(int n, int k, const double* knot, const double* t, d
     }
 }
 
-short bsp_interpol_solve3d(int n, double** M, const SsPOINT* p, SsCONTROL* out) {
+namespace {
+
+short bsp_interpol_solve3dBody(int n, double** M, const SsPOINT* p, SsCONTROL* out) {
     std::vector<SsCONTROL> q(n);
     for (int i = 0; i < n; ++i)
         q[i] = asControl(p[i]);
@@ -376,7 +461,16 @@ short bsp_interpol_solve3d(int n, double** M, const SsPOINT* p, SsCONTROL* out) 
     return 1;
 }
 
-short bsp_interpol_solve4d(int n, double** M, const SsCONTROL* p, SsCONTROL* out) {
+} // namespace
+
+short bsp_interpol_solve3d(int n, double** M, const SsPOINT* p, SsCONTROL* out) {
+    return detail::Guarded("bsp_interpol_solve3d", static_cast<short>(0),
+                           [&] { return bsp_interpol_solve3dBody(n, M, p, out); });
+}
+
+namespace {
+
+short bsp_interpol_solve4dBody(int n, double** M, const SsCONTROL* p, SsCONTROL* out) {
     std::vector<SsCONTROL> q(p, p + n);
     GaussSystem g;
     if (!g.factor(n, M) || !solveComponents(g, n, 4, q.data(), q.data()))
@@ -385,8 +479,17 @@ short bsp_interpol_solve4d(int n, double** M, const SsCONTROL* p, SsCONTROL* out
     return 1;
 }
 
-short bsp_cvinterpol4d(int n, int k, const double* knot, const double* t, const SsCONTROL* p,
-                       SsCONTROL* out) {
+} // namespace
+
+short bsp_interpol_solve4d(int n, double** M, const SsCONTROL* p, SsCONTROL* out) {
+    return detail::Guarded("bsp_interpol_solve4d", static_cast<short>(0),
+                           [&] { return bsp_interpol_solve4dBody(n, M, p, out); });
+}
+
+namespace {
+
+short bsp_cvinterpol4dBody(int n, int k, const double* knot, const double* t, const SsCONTROL* p,
+                           SsCONTROL* out) {
     if (!orderUsable(n, k))
         return 0;
     DenseMatrix M(n);
@@ -394,7 +497,17 @@ short bsp_cvinterpol4d(int n, int k, const double* knot, const double* t, const 
     return bsp_interpol_solve4d(n, M.get(), p, out);
 }
 
-CURVE* bsp_cvinterpol(int k, int n, const SsPOINT* p) {
+} // namespace
+
+short bsp_cvinterpol4d(int n, int k, const double* knot, const double* t, const SsCONTROL* p,
+                       SsCONTROL* out) {
+    return detail::Guarded("bsp_cvinterpol4d", static_cast<short>(0),
+                           [&] { return bsp_cvinterpol4dBody(n, k, knot, t, p, out); });
+}
+
+namespace {
+
+CURVE* bsp_cvinterpolBody(int k, int n, const SsPOINT* p) {
     if (!orderUsable(n, k)) {
         std::printf("> Error : bsp_cvinterpol: %d points cannot give a curve of order %d\n", n, k);
         return nullptr;
@@ -422,17 +535,38 @@ CURVE* bsp_cvinterpol(int k, int n, const SsPOINT* p) {
     return c;
 }
 
-short bsp_sfinterpol_grid(int nu, int nv, int ku, int kv, const double* uknot, const double* vknot,
-                          const double* tu, const double* tv, const SsCONTROL* grid,
-                          SsCONTROL* net) {
+} // namespace
+
+CURVE* bsp_cvinterpol(int k, int n, const SsPOINT* p) {
+    return detail::Guarded("bsp_cvinterpol", static_cast<CURVE*>(nullptr),
+                           [&] { return bsp_cvinterpolBody(k, n, p); });
+}
+
+namespace {
+
+short bsp_sfinterpol_gridBody(int nu, int nv, int ku, int kv, const double* uknot,
+                              const double* vknot, const double* tu, const double* tv,
+                              const SsCONTROL* grid, SsCONTROL* net) {
     if (!orderUsable(nu, ku) || !orderUsable(nv, kv))
         return 0;
     return gridSolve(nu, nv, ku, kv, uknot, vknot, tu, tv, grid, 4, net) ? 1 : 0;
 }
 
-short bsp_sfinterpol_grid3d(int nu, int nv, int ku, int kv, const double* uknot,
-                            const double* vknot, const double* tu, const double* tv,
-                            const SsPOINT* grid, SsCONTROL* net) {
+} // namespace
+
+short bsp_sfinterpol_grid(int nu, int nv, int ku, int kv, const double* uknot, const double* vknot,
+                          const double* tu, const double* tv, const SsCONTROL* grid,
+                          SsCONTROL* net) {
+    return detail::Guarded("bsp_sfinterpol_grid", static_cast<short>(0), [&] {
+        return bsp_sfinterpol_gridBody(nu, nv, ku, kv, uknot, vknot, tu, tv, grid, net);
+    });
+}
+
+namespace {
+
+short bsp_sfinterpol_grid3dBody(int nu, int nv, int ku, int kv, const double* uknot,
+                                const double* vknot, const double* tu, const double* tv,
+                                const SsPOINT* grid, SsCONTROL* net) {
     if (!orderUsable(nu, ku) || !orderUsable(nv, kv))
         return 0;
     std::vector<SsCONTROL> g(static_cast<size_t>(nu) * nv);
@@ -441,7 +575,19 @@ short bsp_sfinterpol_grid3d(int nu, int nv, int ku, int kv, const double* uknot,
     return gridSolve(nu, nv, ku, kv, uknot, vknot, tu, tv, g.data(), 3, net) ? 1 : 0;
 }
 
-SURFACE* bsp_sfinterpol(int nu, int nv, int ku, int kv, const SsPOINT* grid) {
+} // namespace
+
+short bsp_sfinterpol_grid3d(int nu, int nv, int ku, int kv, const double* uknot,
+                            const double* vknot, const double* tu, const double* tv,
+                            const SsPOINT* grid, SsCONTROL* net) {
+    return detail::Guarded("bsp_sfinterpol_grid3d", static_cast<short>(0), [&] {
+        return bsp_sfinterpol_grid3dBody(nu, nv, ku, kv, uknot, vknot, tu, tv, grid, net);
+    });
+}
+
+namespace {
+
+SURFACE* bsp_sfinterpolBody(int nu, int nv, int ku, int kv, const SsPOINT* grid) {
     if (!orderUsable(nu, ku) || !orderUsable(nv, kv)) {
         std::printf("> Error : bsp_sfinterpol: a grid of %d by %d points cannot give a surface of "
                     "orders %d and %d\n",
@@ -478,6 +624,13 @@ SURFACE* bsp_sfinterpol(int nu, int nv, int ku, int kv, const SsPOINT* grid) {
         return nullptr;
     }
     return s;
+}
+
+} // namespace
+
+SURFACE* bsp_sfinterpol(int nu, int nv, int ku, int kv, const SsPOINT* grid) {
+    return detail::Guarded("bsp_sfinterpol", static_cast<SURFACE*>(nullptr),
+                           [&] { return bsp_sfinterpolBody(nu, nv, ku, kv, grid); });
 }
 
 } // namespace pncurves

@@ -1,5 +1,7 @@
 #include "pncurves/lofting.h"
 
+#include "guard.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -48,7 +50,9 @@ SURFACE* refuse(const char* why) {
 
 } // namespace
 
-SURFACE* bsp_sfgen_lofting(int count, CURVE* const* sections) {
+namespace {
+
+SURFACE* bsp_sfgen_loftingBody(int count, CURVE* const* sections) {
     if (count < 1 || !sections)
         return refuse("no sections");
     int ref = 0;
@@ -213,6 +217,13 @@ SURFACE* bsp_sfgen_lofting(int count, CURVE* const* sections) {
             sf->control[static_cast<size_t>(r) * n + j] = out[r];
     }
     return sf;
+}
+
+} // namespace
+
+SURFACE* bsp_sfgen_lofting(int count, CURVE* const* sections) {
+    return detail::Guarded("bsp_sfgen_lofting", static_cast<SURFACE*>(nullptr),
+                           [&] { return bsp_sfgen_loftingBody(count, sections); });
 }
 
 } // namespace pncurves

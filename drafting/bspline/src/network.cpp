@@ -1,5 +1,7 @@
 #include "pncurves/network.h"
 
+#include "guard.h"
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -285,8 +287,10 @@ bool cellPatches(const CURVE* eu0, const CURVE* eu1, const CURVE* ev0, const CUR
 
 } // namespace
 
-short bsp_sweep_place_section(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
-                              double t, CURVE* OUT1, CURVE* OUT2) {
+namespace {
+
+short bsp_sweep_place_sectionBody(const CURVE* S1, const CURVE* S2, const CURVE* G1,
+                                  const CURVE* G2, double t, CURVE* OUT1, CURVE* OUT2) {
     if (OUT1->n != S1->n || OUT2->n != S1->n)
         return 0;
     std::vector<SsCONTROL> a(S1->n), b(S1->n);
@@ -297,9 +301,20 @@ short bsp_sweep_place_section(const CURVE* S1, const CURVE* S2, const CURVE* G1,
     return 1;
 }
 
-short bsp_sweep_blend_section(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
-                              double t, int m, const double* w, SsCONTROL* points, SsCONTROL* start,
-                              SsCONTROL* end) {
+} // namespace
+
+short bsp_sweep_place_section(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
+                              double t, CURVE* OUT1, CURVE* OUT2) {
+    return detail::Guarded("bsp_sweep_place_section", static_cast<short>(0), [&] {
+        return bsp_sweep_place_sectionBody(S1, S2, G1, G2, t, OUT1, OUT2);
+    });
+}
+
+namespace {
+
+short bsp_sweep_blend_sectionBody(const CURVE* S1, const CURVE* S2, const CURVE* G1,
+                                  const CURVE* G2, double t, int m, const double* w,
+                                  SsCONTROL* points, SsCONTROL* start, SsCONTROL* end) {
     if (m < 2)
         return 0;
     const int n = S1->n, k = S1->k;
@@ -325,8 +340,20 @@ short bsp_sweep_blend_section(const CURVE* S1, const CURVE* S2, const CURVE* G1,
     return 1;
 }
 
-short bsp_sweep_section_ends(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
-                             double t, SsCONTROL* start, SsCONTROL* end) {
+} // namespace
+
+short bsp_sweep_blend_section(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
+                              double t, int m, const double* w, SsCONTROL* points, SsCONTROL* start,
+                              SsCONTROL* end) {
+    return detail::Guarded("bsp_sweep_blend_section", static_cast<short>(0), [&] {
+        return bsp_sweep_blend_sectionBody(S1, S2, G1, G2, t, m, w, points, start, end);
+    });
+}
+
+namespace {
+
+short bsp_sweep_section_endsBody(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
+                                 double t, SsCONTROL* start, SsCONTROL* end) {
     const int n = S1->n, k = S1->k;
     if (n < 2)
         return 0;
@@ -342,10 +369,21 @@ short bsp_sweep_section_ends(const CURVE* S1, const CURVE* S2, const CURVE* G1, 
     return 1;
 }
 
-short bsp_sfgen_cvnet_patches(int R, int C, CURVE* const* const* second, CURVE* const* const* first,
-                              const double* uparams, const double* vparams,
-                              SURFACE** const* sweepFirst, SURFACE** const* sweepSecond,
-                              SURFACE** const* average) {
+} // namespace
+
+short bsp_sweep_section_ends(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
+                             double t, SsCONTROL* start, SsCONTROL* end) {
+    return detail::Guarded("bsp_sweep_section_ends", static_cast<short>(0), [&] {
+        return bsp_sweep_section_endsBody(S1, S2, G1, G2, t, start, end);
+    });
+}
+
+namespace {
+
+short bsp_sfgen_cvnet_patchesBody(int R, int C, CURVE* const* const* second,
+                                  CURVE* const* const* first, const double* uparams,
+                                  const double* vparams, SURFACE** const* sweepFirst,
+                                  SURFACE** const* sweepSecond, SURFACE** const* average) {
     (void)uparams;
     (void)vparams;
     if (R < 2 || C < 2 || !second || !first) {
@@ -391,6 +429,18 @@ short bsp_sfgen_cvnet_patches(int R, int C, CURVE* const* const* second, CURVE* 
             }
         }
     return 1;
+}
+
+} // namespace
+
+short bsp_sfgen_cvnet_patches(int R, int C, CURVE* const* const* second, CURVE* const* const* first,
+                              const double* uparams, const double* vparams,
+                              SURFACE** const* sweepFirst, SURFACE** const* sweepSecond,
+                              SURFACE** const* average) {
+    return detail::Guarded("bsp_sfgen_cvnet_patches", static_cast<short>(0), [&] {
+        return bsp_sfgen_cvnet_patchesBody(R, C, second, first, uparams, vparams, sweepFirst,
+                                           sweepSecond, average);
+    });
 }
 
 } // namespace pncurves

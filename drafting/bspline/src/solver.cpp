@@ -1,5 +1,7 @@
 #include "pncurves/solver.h"
 
+#include "guard.h"
+
 #include "gauss.h"
 
 #include <algorithm>
@@ -35,10 +37,16 @@ const char* failureText(int flag) {
     }
 }
 
+// The largest magnitude; NaN when any value is not a number.
 double maxNorm(const std::vector<double>& v) {
     double m = 0.0;
-    for (double x : v)
-        m = std::fmax(m, std::fabs(x));
+    for (double x : v) {
+        const double a = std::fabs(x);
+        if (a > m)
+            m = a;
+        else if (a != a)
+            return a;
+    }
     return m;
 }
 
@@ -154,22 +162,32 @@ bool GaussSystem::solve(const double* b, double* x) {
             std::printf("> Error : bsp_gauss: the right side holds a value that is not a number\n");
             return false;
         }
-        normB = std::fmax(normB, std::fabs(b[i]));
+        normB = std::max(normB, std::fabs(b[i]));
     }
-    std::vector<double> sol, r(b, b + n), d, next(n), rn(n);
+    std::vector<double>& sol = sol_;
+    std::vector<double>& r = r_;
+    std::vector<double>& d = d_;
+    std::vector<double>& next = next_;
+    std::vector<double>& rn = rn_;
+    r.assign(b, b + n);
+    next.resize(n);
+    rn.resize(n);
     solveFactored(r, &sol);
     // The single-precision solve without the dropped entries misses data far
     // from the origin by more than its own size: refine against the full
-    // matrix while the residual falls.
+    // matrix while the residual falls, until it is the rounding of the data.
     double best = residual(b, sol, &r);
-    for (int step = 0; step < kRefinements && best > 0.0 && std::isfinite(best); ++step) {
+    for (int step = 0; step < kRefinements && std::isfinite(best); ++step) {
+        if (best <= 1e-15 * (normA_ * maxNorm(sol) + normB))
+            break;
         solveFactored(r, &d);
         for (int i = 0; i < n; ++i)
             next[i] = sol[i] + d[i];
         const double res = residual(b, next, &rn);
         if (!(res < best))
             break;
-        const bool settled = maxNorm(d) <= 1e-16 * maxNorm(next);
+        // A correction of a unit or two in the last place is rounding.
+        const bool settled = maxNorm(d) <= 4e-16 * maxNorm(next);
         sol.swap(next);
         r.swap(rn);
         best = res;
@@ -190,12 +208,22 @@ bool GaussSystem::solve(const double* b, double* x) {
 
 } // namespace detail
 
-int bsp_gauss(int n, double** a, double* b, double* x) {
+namespace {
+
+int bsp_gaussBody(int n, double** a, double* b, double* x) {
     detail::GaussSystem system;
     return system.factor(n, a) && system.solve(b, x) ? 1 : 0;
 }
 
-short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
+} // namespace
+
+int bsp_gauss(int n, double** a, double* b, double* x) {
+    return detail::Guarded("bsp_gauss", 0, [&] { return bsp_gaussBody(n, a, b, x); });
+}
+
+namespace {
+
+short LeastSquareBody(int m, int n, double** p, double* v, double* x) {
     if (m < n || n < 1)
         return 0;
     if (m == n)
@@ -222,6 +250,13 @@ short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
     for (int i = 0; i < n; ++i)
         x[i] = s[i];
     return 1;
+}
+
+} // namespace
+
+short least_square_sol1d(int m, int n, double** p, double* v, double* x) {
+    return detail::Guarded("least_square_sol1d", static_cast<short>(0),
+                           [&] { return LeastSquareBody(m, n, p, v, x); });
 }
 
 } // namespace pncurves

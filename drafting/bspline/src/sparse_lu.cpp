@@ -11,6 +11,8 @@
 // end. Free slots of the row file hold column index 0.
 #include "pncurves/solver.h"
 
+#include "guard.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -754,7 +756,8 @@ private:
         std::vector<int> mark(N_, -1);
         std::vector<float> uval;
         std::vector<int> ucol;
-        std::vector<int> pivotRow(N_), pivotCol(N_), changed;
+        std::vector<int> pivotRow(N_), pivotCol(N_), changed, run;
+        std::vector<char> hit;
         for (int step = 0; step < N_; ++step) {
             const int pos = lo + step;
             int p = -1, at = -1;
@@ -807,8 +810,8 @@ private:
             for (size_t m = 0; m < ucol.size(); ++m)
                 mark[ucol[m] - 1 - lo] = static_cast<int>(m);
             changed.clear();
-            std::vector<int> run(irn_ + cStart_[q], irn_ + cStart_[q] + cLen_[q]);
-            std::vector<char> hit(ucol.size());
+            run.assign(irn_ + cStart_[q], irn_ + cStart_[q] + cLen_[q]);
+            hit.assign(ucol.size(), 0);
             for (int r1 : run) {
                 const int i = r1 - 1;
                 if (i == p)
@@ -906,8 +909,10 @@ private:
 
 } // namespace
 
-int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
-          i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
+namespace {
+
+int Ma28aBody(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
+              i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
     (void)iwork;
     (void)rwork;
     auto result = [&](int f) {
@@ -978,6 +983,20 @@ int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_ind
     if (r == MA28_FACTORS_GIVEN_UP)
         return result(r);
     return result(duplicates > 0 ? MA28_DUPLICATES_SUMMED : MA28_OK);
+}
+
+} // namespace
+
+int ma28a(int n, int nz, float* values, int value_length, i32* rows, int row_index_length,
+          i32* cols, float u, i32* keep, i32* iwork, float* rwork, int* flag) {
+    // Without memory for its working lists the analysis cannot end: the
+    // factors are no more use than when the value array runs short.
+    const int r = detail::Guarded("ma28a", static_cast<int>(MA28_VALUES_SHORT), [&] {
+        return Ma28aBody(n, nz, values, value_length, rows, row_index_length, cols, u, keep, iwork,
+                         rwork, flag);
+    });
+    *flag = r;
+    return r;
 }
 
 void sparse_solve_factored(int n, const float* values, int value_length, const i32* cols,

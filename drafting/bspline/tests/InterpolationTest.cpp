@@ -182,6 +182,20 @@ TEST(Interpolation, CoincidentPointsAreLeftOutAndSaidSo) {
     EXPECT_EQ(out[1].w, 0.0);
 }
 
+TEST(Interpolation, SystemsBeyondMemoryAreRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's operator new ends the process where the plain one throws";
+#endif
+    // A dense system of 200000 points would take 320 GB.
+    std::vector<SsPOINT> p(200000);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = {0.001 * i, std::sin(0.001 * i), 0};
+    CURVE* c = nullptr;
+    EXPECT_EQ(captured([&] { c = bsp_cvinterpol(3, static_cast<int>(p.size()), p.data()); }),
+              "> Error : bsp_cvinterpol: no memory\n");
+    EXPECT_EQ(c, nullptr);
+}
+
 TEST_P(PointRows, InterpolantsPassThroughTheirPoints) {
     const std::vector<SsPOINT>& p = GetParam().points;
     const int n = static_cast<int>(p.size());

@@ -263,13 +263,13 @@ TEST_P(SolverTable, AgreesWithADenseSolveOrReportsSingular) {
     EXPECT_EQ(said, "");
     ASSERT_TRUE(denseSolve(sys.m, b, &ref));
     // Single precision bounds the error by the condition number times its
-    // rounding; the refinement does better on these systems.
-    const double bound = condition(sys.m) * 6e-8;
+    // rounding; refined against the double matrix, double's rounding does.
+    const double cond = condition(sys.m);
     double gap = 0;
     for (int i = 0; i < n; ++i)
         gap = std::max(gap, std::fabs(x[i] - ref[i]));
-    EXPECT_LE(gap, bound * maxAbs(ref)) << sys.name;
-    EXPECT_LE(gap, 1e-12 * maxAbs(ref)) << sys.name;
+    EXPECT_LE(gap, cond * 6e-8 * maxAbs(ref)) << sys.name;
+    EXPECT_LE(gap, cond * 1e-14 * maxAbs(ref)) << sys.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SolverTable, ::testing::ValuesIn(systems()),

@@ -1,5 +1,6 @@
 #include "flatwork/FwGeom2D.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -199,10 +200,15 @@ short G_IsPointOnSegment(VcPoint2D p, double x1, double y1, double x2, double y2
     if (p.x < std::fmin(x1, x2) - tol || p.x > std::fmax(x1, x2) + tol ||
         p.y < std::fmin(y1, y2) - tol || p.y > std::fmax(y1, y2) + tol)
         return 0;
-    const double c = (y2 - y1) * (p.x - x1) - (x2 - x1) * (p.y - y1);
-    if (std::fabs(c) < 1e-7)
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double ax = p.x - x1, ay = p.y - y1;
+    const double c = dy * ax - dx * ay;
+    // A cross product within its own rounding is zero, whatever the scale;
+    // an absolute bound would take points many tolerances off a short
+    // segment.
+    if (std::fabs(c) <= 4.0 * DBL_EPSILON * (std::fabs(dy * ax) + std::fabs(dx * ay)))
         return 1;
-    const double l2 = (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+    const double l2 = dx * dx + dy * dy;
     return c * c < tol * tol * l2 ? 1 : 0;
 }
 

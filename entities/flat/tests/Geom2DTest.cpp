@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 
 namespace {
@@ -153,6 +154,42 @@ TEST(Geom2DFootPoints, LinesAndCircles) {
     const VS_ARC wrap = Arc(0, 0, 1, 315, 45);
     G_FootPointOnArc(VcPoint2D(5, 0), wrap, 1e-7, &t);
     EXPECT_NEAR(t, 0.5, 1e-12);
+}
+
+// On a segment means within tol of it at every scale: a point 35 tolerances
+// off a millimetre segment is off it. Random segments and points at small
+// scales, against the distance worked out on its own (cases within a
+// thousandth of tol of the border are not judged).
+TEST(Geom2DOnCurve, OnASegmentMeansWithinTolAtEveryScale) {
+    EXPECT_EQ(G_IsPointOnSegment(VcPoint2D(0.5, 35e-9), 0, 0, 1, 0, 1e-9), 0);
+    EXPECT_EQ(G_IsPointOnSegment(VcPoint2D(0.5, 0.5e-9), 0, 0, 1, 0, 1e-9), 1);
+    EXPECT_EQ(G_IsPointOnSegment(VcPoint2D(0.5, 0.0), 0, 0, 1, 0, 0.0), 1) << "exactly on it";
+    EXPECT_EQ(G_IsPointOnSegment(VcPoint2D(3e-3, 3e-3), 3e-3, 3e-3, 3e-3, 3e-3, 1e-9), 1)
+        << "a segment of no length is its point";
+    std::mt19937_64 random(58);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int wrong = 0, judged = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, -1.0 - 5.0 * (unit(random) + 1.0) / 2.0);
+        const double tol = scale * std::pow(10.0, -2.0 - 6.0 * (unit(random) + 1.0) / 2.0);
+        const double x1 = unit(random) * scale, y1 = unit(random) * scale;
+        const double x2 = unit(random) * scale, y2 = unit(random) * scale;
+        const double t = (unit(random) + 1.0) / 2.0;
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        const double off = unit(random) * 50.0 * tol;
+        const VcPoint2D p(x1 + t * (x2 - x1) - off * (y2 - y1) / length,
+                          y1 + t * (y2 - y1) + off * (x2 - x1) / length);
+        // The distance in long double, from the point actually made.
+        const long double dx = (long double)x2 - x1, dy = (long double)y2 - y1;
+        const long double c = dy * ((long double)p.x - x1) - dx * ((long double)p.y - y1);
+        const long double distance = std::fabs(c) / std::sqrt(dx * dx + dy * dy);
+        if (std::fabs(distance - tol) < 1e-3L * tol)
+            continue;
+        ++judged;
+        wrong += G_IsPointOnSegment(p, x1, y1, x2, y2, tol) != (distance < tol ? 1 : 0);
+    }
+    EXPECT_GT(judged, 19000);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Geom2DOnCurve, SegmentsCirclesAndArcs) {

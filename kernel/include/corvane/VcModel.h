@@ -14,8 +14,10 @@
 // result (the model then appends nothing; a document handed back with a
 // non-zero result is deleted). Which entry each plug-in id gets, and with
 // which arguments, is the load table of VcModel.cpp. Results of the model's
-// own: 6 for a missing plug-in library or entry point.
+// own: 6 for a missing plug-in library or entry point, 19 for a path that
+// names a folder, a FIFO or a device.
 #include <cstdint>
+#include <string>
 
 #include "corvane/VcFile.h"
 #include "corvane/VcList.h"
@@ -26,11 +28,34 @@
 #include "corvane/corvane_export.h"
 
 class VcGL;
+class VcModel;
 class VcMarkupDB;
 class VcUndoList;
 
 // Result of a load whose plug-in library or entry point is missing.
 inline constexpr short VD_LOAD_NO_PLUGIN = 6;
+// Result of a load of a file that cannot be opened (the readers' own code
+// for it); the model gives it for a folder, a FIFO or a device.
+inline constexpr short VD_LOAD_CANNOT_OPEN = 19;
+// What a picture can make of a box of model coordinates.
+enum class VdDrawability {
+    Drawable,
+    // So far from the origin for its size that single-precision drawing
+    // (OpenGL's) resolves it coarsely, or not at all.
+    Coarse,
+    // Nothing in it, coordinates that are not finite numbers, or more
+    // across than a view can be fitted to.
+    NotDrawable,
+};
+// The box's drawability; *why (when given) says what stands in the way, as
+// the end of a sentence about the model ("lies 3e+10 from the origin ...").
+CORVANE_EXPORT VdDrawability VgBoxDrawability(const VcMinMax& box, std::string* why);
+// Whether a pass of the model on gl for an output of that kind (VcGL's
+// outputKind) draws through OpenGL, in single precision, rather than by the
+// 2D drawing layer, in double: paper and images take outlines and 2D
+// drawings by the drawing layer.
+CORVANE_EXPORT bool VgDrawsByOpenGL(const VcGL& gl, const VcModel& model, short outputKind);
+
 // Longest path a load takes, in characters.
 inline constexpr unsigned VD_MAX_LOAD_PATH = 259;
 

@@ -18,6 +18,9 @@
 #include "corvane/VcPoint3D.h"
 #include "corvane/corvane_export.h"
 
+// The widest extent, in model units, that ZoomFit fits a view to.
+inline constexpr double VD_FIT_LIMIT = 429496729.5;
+
 class CORVANE_EXPORT VcWindowControl {
 public:
     double CLIPDIST = 200.0; // depth scale: the diagonal of the box

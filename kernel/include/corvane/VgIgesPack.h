@@ -40,6 +40,26 @@ inline std::string VgIgesReal(double v) {
     return out;
 }
 
+// The shortest text that reads back as v exactly, in the form of an IGES
+// real: always a decimal point, the exponent after E ("1.0E30", "250.5").
+inline std::string VgIgesExactReal(double v) {
+    if (!std::isfinite(v))
+        v = 0.0;
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    std::string out(text, r.ptr);
+    const size_t e = out.find('e');
+    std::string mantissa = out.substr(0, e);
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    if (e == std::string::npos)
+        return mantissa;
+    std::string exponent = out.substr(e + 1);
+    if (!exponent.empty() && exponent[0] == '+')
+        exponent.erase(0, 1);
+    return mantissa + "E" + exponent;
+}
+
 inline std::string VgIgesInt(long long v) {
     char text[32];
     auto r = std::to_chars(text, text + sizeof text, v);

@@ -12,12 +12,12 @@
 // archive is not a zip file, 4 out of memory, 5 an internal error, 11 a read
 // error, 12 a file to pack does not exist, 14 a write error (a full disk),
 // 15 the archive cannot be created (also a write-protected or hard-linked
-// archive, refused with a message naming it), 16 two files for one member
-// name (with a message naming both), 18 a file to pack cannot be opened. The
-// archive errors reach the user as messages: 15 as message 62706, 1 to 11,
-// 14, 50 and 51 as "Error In Compressing[Error Code:N]"; 12 and 18 (a file
-// that is missing) are only answered. On any failure the archive is left as
-// it was before the call.
+// archive, or one that is a file to pack, refused with a message naming
+// it), 16 two files for one member name (with a message naming both), 18 a
+// file to pack cannot be opened. The archive errors reach the user as
+// messages: 15 as message 62706, 1 to 11, 14, 50 and 51 as "Error In
+// Compressing[Error Code:N]"; 12 and 18 (a file that is missing) are only
+// answered. On any failure the archive is left as it was before the call.
 #include "corvane/corvane_export.h"
 
 // Puts file1 and, when file2 is not null, file2 into the archive zipPath:

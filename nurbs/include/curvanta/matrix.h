@@ -63,7 +63,8 @@ CURVANTA_EXPORT short VK_Util_CheckOverflow(double a, double b, int kind);
 // 1 when all coefficients are zero or a scaled division is unsafe.
 CURVANTA_EXPORT short VK_Util_SolveQuadratic(double a, double b, double c, double* x1, double* x2,
                                              int* count);
-// rows[i][j] = C(i, j) for 0 <= j <= i <= n.
+// rows[i][j] = C(i, j) for 0 <= j <= i <= n; 1 (nothing written) when n is
+// negative or above 33, where C(n, n / 2) would pass the range of int.
 CURVANTA_EXPORT short VK_Util_PascalTriangle(int** rows, int n);
 
 // Buckets: pool arrays of ascending values ending with DBL_MAX. The table

@@ -20,6 +20,8 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Geom_Surface.hxx>
+#include <gp_Pnt2d.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -197,9 +199,27 @@ bool toLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, vk_mem* pool,
     return !out.empty();
 }
 
+// The largest distance of the centroid and the edge midpoints of a triangle
+// from the surface points at the means of its corners' parameters.
+template <class Eval>
+double TriangleDeviation(const VK_POINT P[3], const double* u, const double* v, Eval at) {
+    static const double w[4][3] = {
+        {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.5}};
+    double worst = 0.0;
+    for (const auto& c : w) {
+        const VK_POINT M = {c[0] * P[0].x + c[1] * P[1].x + c[2] * P[2].x,
+                            c[0] * P[0].y + c[1] * P[1].y + c[2] * P[2].y,
+                            c[0] * P[0].z + c[1] * P[1].z + c[2] * P[2].z};
+        const VK_POINT S =
+            at(c[0] * u[0] + c[1] * u[1] + c[2] * u[2], c[0] * v[0] + c[1] * v[1] + c[2] * v[2]);
+        worst = std::max(worst, std::hypot(M.x - S.x, M.y - S.y, M.z - S.z));
+    }
+    return worst;
+}
+
 } // namespace
 
-bool Model::read(const std::string& path) {
+bool Model::Read(const std::string& path) {
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     IGESControl_Reader iges;
     STEPControl_Reader step;
@@ -262,7 +282,7 @@ bool Model::read(const std::string& path) {
     return true;
 }
 
-VK_SURFACE* Model::copySurface(size_t face, vk_mem* pool) const {
+VK_SURFACE* Model::CopySurface(size_t face, vk_mem* pool) const {
     const VK_SURFACE* src = faces[face].surface;
     VK_SURFACE* sf = AllocNurbSf(src->net->lastRow, src->net->lastCol, src->degreeU, src->degreeV,
                                  src->knotsU->last, src->knotsV->last, pool);
@@ -276,7 +296,7 @@ VK_SURFACE* Model::copySurface(size_t face, vk_mem* pool) const {
     return sf;
 }
 
-std::vector<double> Model::exactAreas() const {
+std::vector<double> Model::ExactAreas() const {
     std::vector<double> out;
     for (TopExp_Explorer ex(impl_->faces, TopAbs_FACE); ex.More(); ex.Next()) {
         GProp_GProps props;
@@ -286,7 +306,7 @@ std::vector<double> Model::exactAreas() const {
     return out;
 }
 
-long Model::occtMesh(double deflection, double* area, std::vector<double>* faceAreas) const {
+long Model::OcctMesh(double deflection, double* area, std::vector<double>* faceAreas) const {
     BRepTools::Clean(impl_->faces);
     BRepMesh_IncrementalMesh mesher(impl_->faces, deflection, Standard_False, 0.5, Standard_False);
     long triangles = 0;
@@ -314,6 +334,37 @@ long Model::occtMesh(double deflection, double* area, std::vector<double>* faceA
     return triangles;
 }
 
+double Model::OcctDeviation() const {
+    double worst = 0.0;
+    for (TopExp_Explorer ex(impl_->faces, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull() || !tri->HasUVNodes()) {
+            continue;
+        }
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        for (int k = 1; k <= tri->NbTriangles(); ++k) {
+            int id[3];
+            tri->Triangle(k).Get(id[0], id[1], id[2]);
+            double u[3], v[3];
+            VK_POINT P[3];
+            for (int c = 0; c < 3; ++c) {
+                const gp_Pnt2d uv = tri->UVNode(id[c]);
+                const gp_Pnt n = tri->Node(id[c]);
+                u[c] = uv.X();
+                v[c] = uv.Y();
+                P[c] = {n.X(), n.Y(), n.Z()};
+            }
+            worst = std::max(worst, TriangleDeviation(P, u, v, [&](double a, double b) {
+                                 const gp_Pnt S = surface->Value(a, b);
+                                 return VK_POINT{S.X(), S.Y(), S.Z()};
+                             }));
+        }
+    }
+    return worst;
+}
+
 namespace {
 
 double triangleArea(const VK_POINT P[3]) {
@@ -326,9 +377,9 @@ double triangleArea(const VK_POINT P[3]) {
 
 } // namespace
 
-short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+short MeshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
                 const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
-                long* triangles, double* area) {
+                long* triangles, double* area, double* deviation) {
     std::vector<VK_CURVE**> inner(loops.begin() + 1, loops.end());
     std::vector<int> innerLast(last.begin() + 1, last.end());
     VK_CURVE** outer = loops[0];
@@ -345,6 +396,21 @@ short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& lo
         return status;
     }
     *triangles = lastTriangle + 1;
+    for (int k = 0; deviation && k <= lastTriangle; ++k) {
+        const int id[3] = {t0[k], t1[k], t2[k]};
+        double uu[3], vv[3];
+        VK_POINT P[3];
+        for (int c = 0; c < 3; ++c) {
+            uu[c] = u[id[c]];
+            vv[c] = v[id[c]];
+            VK_NURB_CalcPtNurbSf(sf, uu[c], vv[c], 1, 1, &P[c]);
+        }
+        *deviation = std::max(*deviation, TriangleDeviation(P, uu, vv, [&](double a, double b) {
+            VK_POINT Q;
+            VK_NURB_CalcPtNurbSf(sf, a, b, 1, 1, &Q);
+            return Q;
+        }));
+    }
     for (int k = 0; area && k <= lastTriangle; ++k) {
         VK_POINT P[3];
         const int id[3] = {t0[k], t1[k], t2[k]};
@@ -359,7 +425,8 @@ short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& lo
 namespace {
 
 MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double chordTol,
-                    double cellTol, bool area, size_t first = 0, size_t step = 1) {
+                    double cellTol, bool area, size_t first = 0, size_t step = 1,
+                    bool deviation = false) {
     MeshTotals t;
     for (size_t f = first; f < model.faces.size(); f += step) {
         vk_mem pool;
@@ -371,8 +438,9 @@ MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double c
             last.push_back(static_cast<int>(l.size()) - 1);
         }
         long triangles = 0;
-        if (meshLoops(mesher, model.copySurface(f, &pool), loops, last, chordTol, cellTol, &pool,
-                      &triangles, area ? &t.area : nullptr) != 0) {
+        if (MeshLoops(mesher, model.CopySurface(f, &pool), loops, last, chordTol, cellTol, &pool,
+                      &triangles, area ? &t.area : nullptr,
+                      deviation ? &t.deviation : nullptr) != 0) {
             ++t.failed;
         }
         t.triangles += triangles;
@@ -383,11 +451,12 @@ MeshTotals meshEach(const Model& model, bool modelSpace, Mesher mesher, double c
 
 } // namespace
 
-MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area) {
-    return meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, area);
+MeshTotals MeshFaces(const Model& model, double chordTol, double cellTol, bool area,
+                     bool deviation) {
+    return meshEach(model, false, TessTrimNurbSf, chordTol, cellTol, area, 0, 1, deviation);
 }
 
-MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads) {
+MeshTotals MeshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads) {
     std::vector<MeshTotals> parts(static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::thread> workers;
     for (size_t t = 0; t < parts.size(); ++t) {
@@ -405,7 +474,7 @@ MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTo
     return all;
 }
 
-MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
+MeshTotals MeshFacesFromModelLoops(const Model& model, double chordTol, double cellTol) {
     return meshEach(model, true, TessTrimClosedNurbSf, chordTol, cellTol, false);
 }
 

@@ -27,7 +27,7 @@ public:
     Model& operator=(const Model&) = delete;
 
     // Reads the file; false when Open CASCADE cannot read it.
-    bool read(const std::string& path);
+    bool Read(const std::string& path);
 
     std::vector<Face> faces;
     // Faces left out: no B-spline surface or a loop without (u, v) curves.
@@ -35,15 +35,18 @@ public:
     double diagonal = 0.0;
 
     // The exact area of every face (Open CASCADE's surface integration).
-    std::vector<double> exactAreas() const;
+    std::vector<double> ExactAreas() const;
 
     // A copy of a face's surface in the pool (the mesher changes its knots).
-    VK_SURFACE* copySurface(size_t face, vk_mem* pool) const;
+    VK_SURFACE* CopySurface(size_t face, vk_mem* pool) const;
 
     // Open CASCADE's incremental mesh of the same faces at the deflection:
     // the number of triangles made and, when asked, their total area.
-    long occtMesh(double deflection, double* area = nullptr,
+    long OcctMesh(double deflection, double* area = nullptr,
                   std::vector<double>* faceAreas = nullptr) const;
+    // The largest deviation of Open CASCADE's last mesh from its faces, as
+    // MeshFaces measures its own.
+    double OcctDeviation() const;
 
 private:
     struct Impl;
@@ -54,6 +57,10 @@ struct MeshTotals {
     int failed = 0;
     long triangles = 0;
     double area = 0.0;
+    // The largest distance of a triangle's centroid or edge midpoint from
+    // the surface point at the mean of its corners' parameters (a bound of
+    // the distance from the surface), when asked.
+    double deviation = 0.0;
 };
 
 // The signature of TessTrimNurbSf and TessTrimClosedNurbSf.
@@ -64,20 +71,21 @@ using Mesher = short (*)(VK_SURFACE*, VK_CURVE***, VK_CURVE****, int, int*, int*
 // Meshes one face on sf, loop 0 its outer loop (last curve indexes in last),
 // the results in the pool: the mesher's status, and on success the triangle
 // count and, when asked, the area added to *area.
-short meshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
+short MeshLoops(Mesher mesher, VK_SURFACE* sf, const std::vector<VK_CURVE**>& loops,
                 const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool,
-                long* triangles, double* area);
+                long* triangles, double* area, double* deviation = nullptr);
 
 // Meshes every face of the model with TessTrimNurbSf at the chord tolerance,
 // its cells flat within cellTol, each on a copy of its surface; the area of
 // the triangles is summed when asked.
-MeshTotals meshFaces(const Model& model, double chordTol, double cellTol, bool area);
+MeshTotals MeshFaces(const Model& model, double chordTol, double cellTol, bool area,
+                     bool deviation = false);
 
-// meshFaces on several threads at once, thread t taking the faces t,
+// MeshFaces on several threads at once, thread t taking the faces t,
 // t + threads, ...
-MeshTotals meshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads);
+MeshTotals MeshFacesOnThreads(const Model& model, double chordTol, double cellTol, int threads);
 
 // The same with TessTrimClosedNurbSf on the faces' model-space loops.
-MeshTotals meshFacesFromModelLoops(const Model& model, double chordTol, double cellTol);
+MeshTotals MeshFacesFromModelLoops(const Model& model, double chordTol, double cellTol);
 
 } // namespace curvanta_occt

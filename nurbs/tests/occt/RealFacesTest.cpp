@@ -21,16 +21,16 @@ class RealFaces : public ::testing::TestWithParam<RealFile> {};
 
 TEST_P(RealFaces, EveryFaceMeshesLikeOpenCascade) {
     curvanta_occt::Model model;
-    ASSERT_TRUE(model.read(std::string(DV_DATA_DIR) + "/" + GetParam().path));
+    ASSERT_TRUE(model.Read(std::string(DV_DATA_DIR) + "/" + GetParam().path));
     ASSERT_EQ(model.skipped, 0);
     ASSERT_EQ(model.faces.size(), GetParam().faces);
     const double deflection = 0.001 * model.diagonal;
     // Cells flat within half the deflection keep the mesh within it.
     const curvanta_occt::MeshTotals ours =
-        curvanta_occt::meshFaces(model, deflection, deflection / 2, true);
+        curvanta_occt::MeshFaces(model, deflection, deflection / 2, true);
     EXPECT_EQ(ours.failed, 0);
     double theirArea = 0.0;
-    const long theirs = model.occtMesh(deflection, &theirArea);
+    const long theirs = model.OcctMesh(deflection, &theirArea);
     // Both meshes are inscribed in the same faces within the deflection.
     EXPECT_NEAR(ours.area, theirArea, 0.01 * theirArea);
     std::printf("%s: %zu faces at deflection %g: %ld triangles (area %g) here, %ld (area %g) by "

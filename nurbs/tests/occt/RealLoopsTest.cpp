@@ -93,7 +93,7 @@ double mesh(curvanta_occt::Mesher mesher, VK_SURFACE* sf, const std::vector<VK_C
             const std::vector<int>& last, double chordTol, double cellTol, vk_mem* pool) {
     long triangles = 0;
     double area = 0.0;
-    return curvanta_occt::meshLoops(mesher, sf, loops, last, chordTol, cellTol, pool, &triangles,
+    return curvanta_occt::MeshLoops(mesher, sf, loops, last, chordTol, cellTol, pool, &triangles,
                                     &area) == 0
                ? area
                : -1.0;
@@ -103,10 +103,10 @@ class RealLoops : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealLoops, ModelSpaceLoopsMesh) {
     curvanta_occt::Model model;
-    ASSERT_TRUE(model.read(std::string(DV_DATA_DIR) + "/" + GetParam()));
+    ASSERT_TRUE(model.Read(std::string(DV_DATA_DIR) + "/" + GetParam()));
     ASSERT_EQ(model.skipped, 0);
     const double deflection = 0.001 * model.diagonal;
-    const std::vector<double> theirAreas = model.exactAreas();
+    const std::vector<double> theirAreas = model.ExactAreas();
     ASSERT_EQ(theirAreas.size(), model.faces.size());
     int loopsMade = 0, trimmed = 0, fallback = 0, closedAlone = 0, closedSurfaces = 0;
     double ours = 0.0, theirs = 0.0;
@@ -114,7 +114,7 @@ TEST_P(RealLoops, ModelSpaceLoopsMesh) {
         vk_mem pool;
         AssignNULLMem(&pool);
         HeapLoops uv;
-        VK_SURFACE* sf = model.copySurface(f, &pool);
+        VK_SURFACE* sf = model.CopySurface(f, &pool);
         closedSurfaces += VK_Util_IsSfClosed(sf, 1) || VK_Util_IsSfClosed(sf, 2);
         const bool made = uvLoops(model.faces[f], sf, uv);
         loopsMade += made;
@@ -133,7 +133,7 @@ TEST_P(RealLoops, ModelSpaceLoopsMesh) {
         const double slack = 0.01 * theirAreas[f] + boundary * deflection;
         bool meshed = false;
         if (made) {
-            const double area = mesh(TessTrimNurbSf, model.copySurface(f, &pool), uv.loops, uv.last,
+            const double area = mesh(TessTrimNurbSf, model.CopySurface(f, &pool), uv.loops, uv.last,
                                      deflection, deflection / 2, &pool);
             meshed = area >= 0.0;
             trimmed += meshed;
@@ -148,7 +148,7 @@ TEST_P(RealLoops, ModelSpaceLoopsMesh) {
             modelLoops.push_back(l.data());
             modelLast.push_back(static_cast<int>(l.size()) - 1);
         }
-        const double area = mesh(TessTrimClosedNurbSf, model.copySurface(f, &pool), modelLoops,
+        const double area = mesh(TessTrimClosedNurbSf, model.CopySurface(f, &pool), modelLoops,
                                  modelLast, deflection, deflection / 2, &pool);
         if (area >= 0.0) {
             ++closedAlone;

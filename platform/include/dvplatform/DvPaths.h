@@ -33,6 +33,16 @@ DVPLATFORM_EXPORT std::string CurrentDirectory();
 // Changes the current directory; false (and the last error set) on failure.
 DVPLATFORM_EXPORT bool ChangeDirectory(const std::string& path);
 
+// Why `path` cannot be read as a file, judged without opening it (opening
+// a FIFO waits for a writer): empty for a regular file, else "does not
+// exist", "is a folder", "is a FIFO", "is a device", "is a socket" or the
+// system's reason.
+DVPLATFORM_EXPORT std::string NotAFileReason(const std::string& path);
+
+// True when both paths name one existing file (through a link or under
+// another name as well).
+DVPLATFORM_EXPORT bool SameFile(const std::string& a, const std::string& b);
+
 // Paths read from files written on Windows use backslashes: this gives the
 // same path with forward slashes.
 DVPLATFORM_EXPORT std::string NativePath(const std::string& path);

@@ -26,6 +26,17 @@ QPen MakePen(const DvPen* p) {
     if (p->style == DV_PS_NULL)
         return QPen(Qt::NoPen);
     QColor c = ToQColor(p->color);
+    if (p->style == DV_PS_USERSTYLE && !p->userStyle.empty()) {
+        // Qt's dash pattern is in pen widths; a cosmetic pen's is pixels.
+        QPen pen(QBrush(c), p->width > 1 ? p->width : 0, Qt::CustomDashLine, Qt::FlatCap,
+                 Qt::MiterJoin);
+        const double w = p->width > 1 ? p->width : 1.0;
+        QList<qreal> dashes;
+        for (std::uint32_t v : p->userStyle)
+            dashes.append(static_cast<qreal>(v) / w);
+        pen.setDashPattern(dashes);
+        return pen;
+    }
     if (p->geometric) {
         Qt::PenCapStyle cap = p->cap == DvEndCap::Round    ? Qt::RoundCap
                               : p->cap == DvEndCap::Square ? Qt::SquareCap

@@ -178,6 +178,21 @@ DvPen* DvExtCreatePen(DvEndCap cap, int width, DvColorRef color) {
     return p;
 }
 
+DvPen* DvExtCreateUserPen(int width, DvColorRef color, std::uint32_t count,
+                          const std::uint32_t* styles) {
+    DvPen* p = DvCreatePen(DV_PS_SOLID, width, color);
+    p->geometric = true;
+    p->cap = DvEndCap::Flat;
+    if (styles && count > 0) {
+        p->style = DV_PS_USERSTYLE;
+        // A pattern needs an even count: GDI repeats an odd one twice.
+        for (int pass = 0; pass < (count % 2 ? 2 : 1); ++pass)
+            for (std::uint32_t i = 0; i < count; ++i)
+                p->userStyle.push_back(styles[i] ? styles[i] : 1);
+    }
+    return p;
+}
+
 DvBrush* DvCreateSolidBrush(DvColorRef color) {
     auto* b = new DvBrush;
     b->color = color;

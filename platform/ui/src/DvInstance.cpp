@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,9 +73,43 @@ std::string DvInstanceSocketPath(const char* name) {
     return temp.empty() ? std::string() : temp + n + ".sock";
 }
 
+namespace {
+
+// Writes the answer and the reply text and hangs up; a sender that has
+// gone gets nothing.
+void Answer(const QPointer<QLocalSocket>& peer, LRESULT answer, std::string text) {
+    if (!peer)
+        return;
+    if (text.size() > kMaxData)
+        text.resize(kMaxData);
+    QByteArray reply;
+    PutU32(reply, static_cast<std::uint32_t>(answer));
+    PutU32(reply, static_cast<std::uint32_t>(text.size()));
+    reply.append(text.data(), static_cast<qsizetype>(text.size()));
+    peer->write(reply);
+    peer->flush();
+    peer->disconnectFromServer();
+}
+
+} // namespace
+
+// Requests are only collected in the socket's handlers: the window takes
+// them later, from the event loop, one at a time. Handling a request may
+// run a loop of its own (a message box), in which a sender that gives up
+// would otherwise have its socket deleted under the handler that reads it.
 struct DvInstanceServer::Impl {
+    struct Request {
+        QPointer<QLocalSocket> peer;
+        std::uint32_t code = 0;
+        QByteArray bytes;
+    };
+
     DvWnd* target = nullptr;
     QLocalServer* server = nullptr;
+    std::deque<Request> pending;
+    bool delivering = false;
+    // Cleared when the server goes, for a delivery still on the stack.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     void Accept() {
         while (QLocalSocket* peer = server->nextPendingConnection()) {
@@ -104,38 +141,52 @@ struct DvInstanceServer::Impl {
         }
         if (buffer.size() < kHeader + static_cast<qsizetype>(size))
             return;
-        // The request is whole: handling it may take as long as it takes.
+        // The request is whole: it waits for its turn, however long that is.
         stall->stop();
-        QByteArray bytes = buffer.mid(kHeader, size);
-        std::string replyText;
-        DvCopyData data;
-        data.dwData = GetU32(buffer.constData() + 4);
-        data.cbData = size;
-        data.lpData = bytes.constData();
-        data.reply = &replyText;
+        pending.push_back({peer, GetU32(buffer.constData() + 4), buffer.mid(kHeader, size)});
         buffer.clear();
-        LRESULT answer = 0;
-        if (target && target->IsCreated()) {
+        QTimer::singleShot(0, server, [this] { Deliver(); });
+    }
+
+    void Deliver() {
+        if (delivering)
+            return; // the delivery under way takes this one after its own
+        delivering = true;
+        const std::shared_ptr<bool> living = alive;
+        while (*living && !pending.empty()) {
+            Request r = std::move(pending.front());
+            pending.pop_front();
+            if (!r.peer)
+                continue; // the sender has gone
+            if (!target || !target->IsCreated()) {
+                Answer(r.peer, 0, {});
+                continue;
+            }
             if (QWidget* top = DvFrameWidget(target)) {
                 if (top->isMinimized())
                     top->showNormal();
                 top->raise();
                 top->activateWindow();
             }
-            QPointer<QLocalSocket> alive(peer);
-            answer = target->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-            if (!alive)
+            std::string replyText;
+            std::function<void(LRESULT, const std::string&)> later =
+                [peer = r.peer](LRESULT answer, const std::string& text) {
+                    Answer(peer, answer, text);
+                };
+            DvCopyData data;
+            data.dwData = r.code;
+            data.cbData = static_cast<std::uint32_t>(r.bytes.size());
+            data.lpData = r.bytes.constData();
+            data.reply = &replyText;
+            data.answerLater = &later;
+            const LRESULT answer =
+                target->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+            if (!*living)
                 return;
+            if (later)
+                later(answer, replyText);
         }
-        if (replyText.size() > kMaxData)
-            replyText.resize(kMaxData);
-        QByteArray reply;
-        PutU32(reply, static_cast<std::uint32_t>(answer));
-        PutU32(reply, static_cast<std::uint32_t>(replyText.size()));
-        reply.append(replyText.data(), static_cast<qsizetype>(replyText.size()));
-        peer->write(reply);
-        peer->flush();
-        peer->disconnectFromServer();
+        delivering = false;
     }
 };
 
@@ -144,6 +195,7 @@ DvInstanceServer::DvInstanceServer(DvWnd* target) : impl_(new Impl) {
 }
 
 DvInstanceServer::~DvInstanceServer() {
+    *impl_->alive = false;
     delete impl_->server;
     delete impl_;
 }

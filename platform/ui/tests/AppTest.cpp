@@ -2,9 +2,12 @@
 // without a user, and the hand-over to a running instance.
 #include <gtest/gtest.h>
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +229,99 @@ TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
     EXPECT_EQ(frame->texts.size(), 2u);
 
     EXPECT_EQ(DvSendToRunningInstance("NobodyListens", data, 100), DvHandOver::NoInstance);
+    frame->DestroyWindow();
+}
+
+// A receiver whose handling runs a loop of its own (a message box): blocks
+// that arrive meanwhile wait for it and are never handled inside it, a sender
+// that gives up meanwhile leaves the receiver unharmed, and a receiver may
+// answer when its work is done.
+class BoxReceiver : public DvMDIFrameWnd {
+public:
+    bool OnCopyData(const DvCopyData& data) override {
+        texts.emplace_back(static_cast<const char*>(data.lpData), data.cbData);
+        deepest = std::max(deepest, ++depth);
+        if (texts.size() == 1) {
+            // The box's own loop, until the test lets it go.
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (release)
+                    loop.quit();
+            });
+            poll.start(5);
+            loop.exec();
+        }
+        --depth;
+        if (texts.back() == "later" && data.answerLater) {
+            auto answer = std::move(*data.answerLater);
+            *data.answerLater = nullptr;
+            QTimer::singleShot(50, [answer] { answer(7, "done later"); });
+        }
+        return true;
+    }
+    std::vector<std::string> texts;
+    std::atomic<int> depth{0};
+    int deepest = 0;
+    std::atomic<bool> release{false};
+};
+
+TEST(Instance, BlocksWaitTheirTurnOutsideTheSocketsHandlers) {
+    DvWinApp app("HandOver");
+    auto* frame = new BoxReceiver;
+    ASSERT_TRUE(frame->CreateFrame("first"));
+    DvInstanceServer server(frame);
+    ASSERT_TRUE(server.Listen("TurnTest"));
+    auto block = [](const std::string& text) {
+        DvCopyData data;
+        data.dwData = 1004;
+        data.cbData = static_cast<std::uint32_t>(text.size());
+        data.lpData = text.data();
+        return data;
+    };
+    const std::string texts[] = {"box", "gives up", "second", "later"};
+    std::atomic<int> results[4];
+    LRESULT answers[4] = {};
+    std::string replies[4];
+    for (auto& r : results)
+        r = -1;
+    // The first block's box shows; meanwhile one sender stops waiting at
+    // once and two wait; then the box goes.
+    std::vector<std::thread> senders;
+    auto send = [&](int i, int timeoutMs) {
+        results[i] = static_cast<int>(DvSendToRunningInstance("TurnTest", block(texts[i]),
+                                                              timeoutMs, &answers[i], &replies[i]));
+    };
+    senders.emplace_back(send, 0, 20000);
+    senders.emplace_back([&] {
+        for (int i = 0; i < 2000 && frame->depth.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        send(1, 1);
+        std::thread second(send, 2, 20000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::thread later(send, 3, 20000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        frame->release = true;
+        second.join();
+        later.join();
+    });
+    ASSERT_TRUE(ut::PumpUntil([&] { return results[0] >= 0 && results[2] >= 0 && results[3] >= 0; },
+                              30000));
+    for (std::thread& t : senders)
+        t.join();
+    EXPECT_EQ(frame->deepest, 1) << "no block is handled inside another";
+    EXPECT_EQ(results[1].load(), static_cast<int>(DvHandOver::Unanswered));
+    EXPECT_EQ(results[2].load(), static_cast<int>(DvHandOver::Delivered));
+    EXPECT_EQ(answers[2], 1);
+    // The block of the sender that gave up is handled or dropped, as it
+    // came before or after the sender went.
+    std::vector<std::string> seen = frame->texts;
+    seen.erase(std::remove(seen.begin(), seen.end(), "gives up"), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"box", "second", "later"}))
+        << "blocks are handled in the order they came";
+    EXPECT_EQ(results[3].load(), static_cast<int>(DvHandOver::Delivered));
+    EXPECT_EQ(answers[3], 7);
+    EXPECT_EQ(replies[3], "done later");
     frame->DestroyWindow();
 }
 

@@ -53,6 +53,8 @@ short Load(const std::string& name, std::string bytes, VcGL* gl, VcFile** out) {
     doc->path = name.c_str();
     doc->kindText = "ACIS";
     SatTranslator translator(acis, SatLengthScale(acis.Header(), vgGVariable.acisScale));
+    if (const std::string note = SatScaleNote(acis.Header(), vgGVariable.acisScale); !note.empty())
+        acis.Messages().Add(note);
     const VdReadResult result = translator.Translate(*doc);
     doc->versionText = std::to_string(acis.Header().version).c_str();
     doc->SetMBox();

@@ -2,6 +2,7 @@
 #include "SatTranslate.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,6 +25,23 @@ double SatLengthScale(const SatHeader& header, double acisScale) {
     if (std::isfinite(acisScale) && acisScale > 0)
         return acisScale;
     return 1000.0;
+}
+
+std::string SatScaleNote(const SatHeader& header, double acisScale) {
+    if (header.UnitGiven())
+        return {};
+    auto text = [](double v) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
+    const bool setting = std::isfinite(acisScale) && acisScale > 0;
+    const std::string applied =
+        "lengths are multiplied by " + text(SatLengthScale(header, acisScale)) +
+        (setting ? ", the ACIS scale setting" : ", the ACIS scale's default");
+    if (!header.hasUnits)
+        return "the header states no units: " + applied;
+    return "the header's units (" + text(header.unitsMm) + ") are no length: " + applied;
 }
 
 SatLoops::~SatLoops() {

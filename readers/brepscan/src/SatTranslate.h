@@ -23,6 +23,10 @@ namespace brepscan::detail {
 // The factor that takes the file's lengths to millimetres: the header's unit
 // where it gives a positive number, else the setting (acisScale), else 1000.
 double SatLengthScale(const SatHeader& header, double acisScale);
+// What the load says of a scale that is not the header's own ("the header
+// states no units: lengths are multiplied by 1000, the ACIS scale
+// setting"); empty when the header gives the unit.
+std::string SatScaleNote(const SatHeader& header, double acisScale);
 
 // A face's loops in the order the surface entity takes them: outer first.
 struct SatLoops {

@@ -288,6 +288,48 @@ TEST(SatTranslate, AnalyticSurfaces) {
     RunRows(rows);
 }
 
+// A header without a usable unit scales by the setting, and the load says so
+// with the factor applied (not "millimetres").
+TEST(SatTranslate, AScaleTheHeaderDoesNotGiveIsNamed) {
+    struct Case {
+        const char* units; // the units line; null for none
+        double setting;
+        double radius;
+        const char* said;
+    };
+    const Case cases[] = {
+        {nullptr, 1000, 2000,
+         "the header states no units: lengths are multiplied by 1000, the ACIS scale setting"},
+        {"0 1e-06 1e-10", 10, 20,
+         "the header's units (0) are no length: lengths are multiplied by 10, the ACIS scale "
+         "setting"},
+        // Not read as a number: the line is named, then the factor.
+        {"nan 1e-06 1e-10", 10, 20, "lengths are multiplied by 10, the ACIS scale setting"},
+        {"-3 1e-06 1e-10", -1, 2000,
+         "the header's units (-3) are no length: lengths are multiplied by 1000, the ACIS "
+         "scale's default"},
+    };
+    const double kept = vgGVariable.acisScale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units ? c.units : "no units line");
+        Face f{400, "sphere-surface $-1 1 0 0 2 1 0 0 0 0 1 forward_v I I I I", {kSquare}};
+        std::string text = Text(f);
+        // The units line is the third.
+        const std::size_t second = text.find('\n') + 1;
+        const std::size_t third = text.find('\n', second) + 1;
+        const std::size_t end = text.find('\n', third) + 1;
+        text.replace(third, end - third, c.units ? std::string(c.units) + "\n" : std::string());
+        vgGVariable.acisScale = c.setting;
+        const Opened o = Open(text);
+        vgGVariable.acisScale = kept;
+        auto* face = o.Member<VcPrimSf>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_NEAR(face->sphere->radius, c.radius, 1e-9);
+        EXPECT_TRUE(o.Traced(c.said)) << testing::PrintToString(o.traces);
+        EXPECT_FALSE(o.Traced("millimetres"));
+    }
+}
+
 TEST(SatTranslate, ColoursAndTransforms) {
     const std::string plane = "plane-surface $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I";
     const std::vector<std::string> stColour = {"display_attribute-st-attrib $-1 $6 $-1 $0 #",

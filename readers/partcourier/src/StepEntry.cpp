@@ -2,18 +2,23 @@
 // schema, runs the format pass into a new document, and tells what went
 // wrong: the reason of a failure, and what a successful load left out.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgReaderKit.h"
 #include "dvplatform/DvPaths.h"
-#include "dvplatform/DvSafeFile.h"
 #include "partcourier/partcourier.h"
 
 #include "StepFormatPass.h"
@@ -47,17 +52,40 @@ std::string SchemaList(const std::vector<std::string_view>& schemas) {
     return text;
 }
 
-// The folder of the log: the program's temporary folder when it is private
+// Logs kept in the folder: each load writes one of its own, and the oldest
+// beyond these go.
+constexpr std::size_t kKeptLogs = 16;
+
+// The folder of the logs: the program's temporary folder when it is private
 // to the user, else the user's own private one.
-std::string LogPath() {
+std::string LogFolder() {
     std::string dir = vgGVariable.tempDirectory;
     if (dir.empty() || !dvp::IsPrivateDirectory(dir))
         dir = dvp::TempDirectory();
-    if (dir.empty())
-        return {};
-    if (dir.back() != '/')
+    if (!dir.empty() && dir.back() != '/')
         dir += '/';
-    return dir + "partcourier.log";
+    return dir;
+}
+
+// The oldest logs past the number kept.
+void PruneLogs(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<fs::file_time_type, fs::path>> logs;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("partcourier-", 0) != 0 || e.path().extension() != ".log")
+            continue;
+        std::error_code t;
+        const fs::file_time_type when = fs::last_write_time(e.path(), t);
+        if (!t)
+            logs.emplace_back(when, e.path());
+    }
+    if (logs.size() <= kKeptLogs)
+        return;
+    std::sort(logs.begin(), logs.end());
+    for (std::size_t i = 0; i + kKeptLogs < logs.size(); ++i)
+        fs::remove(logs[i].second, ec);
 }
 
 // What one load found, for the log and the trace.
@@ -70,15 +98,22 @@ struct Outcome {
     const StepLoad* load = nullptr;
 };
 
-// The log is written beside its name and then put in its place, so a load
-// that runs beside another never leaves a mixed log behind.
-void WriteLog(const Outcome& o, const std::string& logPath) {
-    if (logPath.empty())
-        return;
-    dvp::SafeFile log(logPath.c_str());
-    std::FILE* f = log.Stream();
-    if (!f)
-        return;
+// The load's own log, a new file beside the others; its path, or empty
+// when none could be made.
+std::string WriteLog(const Outcome& o) {
+    const std::string dir = LogFolder();
+    if (dir.empty())
+        return {};
+    std::string path = dir + "partcourier-XXXXXX.log";
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0)
+        return {};
+    std::FILE* f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        unlink(path.c_str());
+        return {};
+    }
     std::fprintf(f, "file: %s\nresult: %d\n", o.path.c_str(), o.result);
     if (!o.reason.empty())
         std::fprintf(f, "reason: %s\n", o.reason.c_str());
@@ -100,7 +135,13 @@ void WriteLog(const Outcome& o, const std::string& logPath) {
         if (o.load->NotesLeftOut() > 0)
             std::fprintf(f, "... and %zu further notes\n", o.load->NotesLeftOut());
     }
-    log.Commit();
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written) {
+        unlink(path.c_str());
+        return {};
+    }
+    PruneLogs(dir);
+    return path;
 }
 
 void Trace(const std::string& path, const std::string& text) {
@@ -108,8 +149,7 @@ void Trace(const std::string& path, const std::string& text) {
 }
 
 void Report(const Outcome& o) {
-    const std::string logPath = LogPath();
-    WriteLog(o, logPath);
+    const std::string logPath = WriteLog(o);
     const std::string where = logPath.empty() ? std::string() : " (details in " + logPath + ")";
     if (o.result != kLoaded) {
         Trace(o.path, o.reason + where);

@@ -15,7 +15,11 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "dvplatform/DvSafeFile.h"
+#include "knotform/VcNurbSf.h"
+#include "knotform/VcPrimSf.h"
 #include "knotform/VcStepShell.h"
+#include "corvane/VgReaderKit.h"
+#include "tessaline/VcFacetList.h"
 #include "part21/writer.h"
 
 namespace partcourier::detail {
@@ -174,20 +178,57 @@ void DocumentShape(std::FILE* f, int& counter, const std::vector<int>& faces,
     Record(f, counter, "SHAPE_DEFINITION_REPRESENTATION(" + Ref(shape) + "," + Ref(rep) + ");");
 }
 
+// The words for a face the file cannot hold; empty for an entity that is no
+// face (curves and texts have no place in the file's shapes).
+std::string FaceKind(VcEntity* e) {
+    if (auto* prim = dynamic_cast<VcPrimSf*>(e)) {
+        static const char* const kKinds[] = {"plane",
+                                             "cylinder",
+                                             "cone",
+                                             "sphere",
+                                             "torus",
+                                             "elliptic cone",
+                                             "elliptic cylinder",
+                                             "degenerate torus"};
+        return prim->kind >= VD_PRIM_PLANE && prim->kind <= VD_PRIM_DEGENTORUS
+                   ? std::string(kKinds[prim->kind - 1]) + " face"
+                   : "analytic face without a surface";
+    }
+    if (dynamic_cast<VcNurbSf*>(e))
+        return "NURBS face";
+    if (dynamic_cast<VcFacetList*>(e))
+        return "mesh";
+    if (dynamic_cast<VcSurface*>(e))
+        return "surface";
+    return {};
+}
+
 // The visible entities of the list; the faces directly in one list (a
 // document or a group) share a shell, so that the parts an assembly places
-// apart, or on top of each other, stay apart.
+// apart, or on top of each other, stay apart. A face whose writer fails, or
+// that writes no face record, is counted under its kind.
 void WriteEntities(std::FILE* f, VcList* list, VcList& faces, int& counter,
-                   std::vector<VcStepShell::Lump>& lumps) {
+                   std::vector<VcStepShell::Lump>& lumps, StepSaveReport& report) {
     VcStepShell shell(f);
     for (void* e : Items(list)) {
         auto* entity = static_cast<VcEntity*>(e);
         if (entity->visible != 1)
             continue;
-        if (auto* group = dynamic_cast<VcGroup*>(entity))
-            WriteEntities(f, group->GetEntList(), faces, counter, lumps);
+        if (auto* group = dynamic_cast<VcGroup*>(entity)) {
+            WriteEntities(f, group->GetEntList(), faces, counter, lumps, report);
+            continue;
+        }
+        const int before = faces.GetSize();
+        const short written = entity->SaveAsSTEP(f, &faces, counter);
+        const std::string kind = FaceKind(entity);
+        if (kind.empty())
+            continue;
+        // A mesh writes its own faceted records, outside the face list.
+        const bool made = written == 0 && (faces.GetSize() > before || kind == "mesh");
+        if (made)
+            ++report.written;
         else
-            entity->SaveAsSTEP(f, &faces, counter);
+            ++report.leftOut[kind];
     }
     for (VcStepShell::Lump& l : shell.Lumps())
         lumps.push_back(std::move(l));
@@ -223,8 +264,26 @@ std::string StepTimeStamp(const std::tm& t, long offset) {
     return buf;
 }
 
+std::string StepSaveReport::Text() const {
+    int missing = 0;
+    std::string kinds;
+    for (const auto& [kind, n] : leftOut) {
+        missing += n;
+        kinds += (kinds.empty() ? "" : ", ") + std::to_string(n) + " " + kind +
+                 (n == 1               ? ""
+                  : kind.back() == 'h' ? "es"
+                                       : "s");
+    }
+    if (missing == 0)
+        return {};
+    return std::to_string(missing) + " of " + std::to_string(missing + written) +
+           " faces cannot be written as STEP (" + kinds + "); the file is not saved";
+}
+
 short WriteStepFile(std::FILE* f, const std::string& nameField, const std::string& timeStamp,
-                    VcModel* model) {
+                    VcModel* model, StepSaveReport* report) {
+    StepSaveReport own;
+    StepSaveReport& r = report ? *report : own;
     if (!f)
         return kStepNotWritten;
     Header(f, nameField, timeStamp);
@@ -236,7 +295,7 @@ short WriteStepFile(std::FILE* f, const std::string& nameField, const std::strin
         VcList faces;
         std::vector<int> numbers;
         std::vector<VcStepShell::Lump> lumps;
-        WriteEntities(f, doc->entList, faces, counter, lumps);
+        WriteEntities(f, doc->entList, faces, counter, lumps, r);
         for (void* n : Items(&faces))
             numbers.push_back(*static_cast<int*>(n));
         if (!numbers.empty()) {
@@ -249,6 +308,8 @@ short WriteStepFile(std::FILE* f, const std::string& nameField, const std::strin
             delete static_cast<int*>(n);
         faces.RemoveAll();
     }
+    if (!r.leftOut.empty())
+        return kStepFacesLeftOut;
     if (counter == 110)
         return kStepNothing;
     Line(f, "ENDSEC;");
@@ -272,8 +333,11 @@ DV_PLUGIN_ENTRY(SaveSTEP)(char* path, int /*mode*/, VcModel* model) {
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        const short result =
-            WriteStepFile(f, StepNameField(target), StepTimeStamp(local, local.tm_gmtoff), model);
+        StepSaveReport report;
+        const short result = WriteStepFile(f, StepNameField(target),
+                                           StepTimeStamp(local, local.tm_gmtoff), model, &report);
+        if (result == kStepFacesLeftOut)
+            VgTraceLoad("partcourier", target.c_str(), report.Text());
         if (result != kStepSaved)
             return result; // the temporary file goes with the SafeFile
         return file.Commit() ? kStepSaved : kStepNotWritten;

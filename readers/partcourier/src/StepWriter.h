@@ -6,6 +6,7 @@
 // shells.
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 
 class VcModel;
@@ -17,6 +18,17 @@ enum StepSaveResult : short {
     kStepSaved = 0,
     kStepNotWritten = 1, // the file could not be created, written or closed
     kStepNothing = 2,    // no entity wrote a record: no file is made
+};
+// Faces could not be written: no file is made.
+constexpr short kStepFacesLeftOut = 3;
+
+// What a save wrote and what it could not, by kind ("NURBS face").
+struct StepSaveReport {
+    int written = 0;
+    std::map<std::string, int> leftOut;
+    // "40 of 44 faces cannot be written as STEP (40 NURBS faces); the file
+    // is not saved"; empty when nothing was left out.
+    std::string Text() const;
 };
 
 // The file name the writer uses: the path, with ".stp" after it unless it
@@ -31,8 +43,9 @@ std::string StepTimeStamp(const std::tm& local, long offsetSeconds);
 
 // The whole file into the stream (the header, the units, each document's
 // records and product, the end); kStepNotWritten when the stream reported a
-// write error, kStepNothing when no entity wrote a record.
+// write error, kStepFacesLeftOut when a face could not be written (the
+// report says which), kStepNothing when no entity wrote a record.
 short WriteStepFile(std::FILE* f, const std::string& nameField, const std::string& timeStamp,
-                    VcModel* model);
+                    VcModel* model, StepSaveReport* report = nullptr);
 
 } // namespace partcourier::detail

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "corvane/VcGL.h"
@@ -112,22 +113,43 @@ TEST_F(StepLoadEntry, FilesThatCannotBeRead) {
     EXPECT_EQ(LoadSTEP(text.c_str(), nullptr, nullptr), 17);
 }
 
-TEST_F(StepLoadEntry, TheLogIsWrittenWholeInThePrivateFolder) {
-    const std::filesystem::path dir = dvtest::FreshDir("step log");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
+// Each load writes a log of its own in the private folder, which the trace
+// names: loads at the same time never write into one file.
+TEST_F(StepLoadEntry, EachLoadWritesItsOwnLogInThePrivateFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = dvtest::FreshDir("step log");
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
     char kept[sizeof vgGVariable.tempDirectory];
     std::memcpy(kept, vgGVariable.tempDirectory, sizeof kept);
     std::snprintf(vgGVariable.tempDirectory, sizeof vgGVariable.tempDirectory, "%s/", dir.c_str());
     const auto notes = steptest::WriteFile("step log notes", "notes.stp", "these are my notes\n");
-    EXPECT_EQ(dvtest::Open(&::LoadSTEP, notes.string()).result, 17);
+    const auto triangle =
+        steptest::WriteFile("step log notes", "triangle.stp", steptest::Part21(kTriangle));
+    const std::string files[] = {notes.string(), triangle.string()};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] { dvtest::Open(&::LoadSTEP, files[i % 2]); });
+    for (std::thread& t : threads)
+        t.join();
     std::memcpy(vgGVariable.tempDirectory, kept, sizeof kept);
-    const std::string log = dvtest::ReadBytes(dir / "partcourier.log");
-    EXPECT_EQ(log.rfind("file: " + notes.string() + "\nresult: 17\nreason: ", 0), 0u) << log;
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
-                            std::filesystem::directory_iterator()),
-              1);
+
+    std::set<std::string> logs;
+    for (const std::string& line : traces_.Lines()) {
+        const std::size_t at = line.find("(details in ");
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string log = line.substr(at + 12, line.rfind(')') - at - 12);
+        EXPECT_EQ(fs::path(log).parent_path(), dir);
+        const std::string text = dvtest::ReadBytes(log);
+        // The log is the load's whose trace names it, and it is whole.
+        const std::string& file = line.find("notes.stp") != std::string::npos ? files[0] : files[1];
+        EXPECT_EQ(text.rfind("file: " + file + "\nresult: ", 0), 0u) << text;
+        EXPECT_EQ(text.find("\nschema: ") != std::string::npos, file == files[1]) << text;
+        logs.insert(log);
+    }
+    EXPECT_EQ(traces_.Lines().size(), 8u);
+    EXPECT_EQ(logs.size(), 8u);
+    // Nothing else is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 8);
 }
 
 TEST_F(StepLoadEntry, TheDocument) {

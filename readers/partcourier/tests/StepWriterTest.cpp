@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/TraceCapture.h"
 
 #include "StepTestSupport.h"
 #include "StepLoopCurves.h"
@@ -270,6 +272,36 @@ TEST(StepWriter, FailuresLeaveNoFile) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     EXPECT_EQ(WriteStepFile(f, "x", "stamp", &model), kStepNotWritten);
     std::fclose(f);
+}
+
+// A face whose record cannot be written fails the save: what could not be
+// written is named by kind, and no file is left that looks whole.
+TEST(StepWriter, FacesThatCannotBeWrittenFailTheSave) {
+    const fs::path dir = writetest::Folder("step-writer faces left out");
+    VcModel model;
+    std::vector<VcPrimSf*> faces = writetest::BoxFaces(1, 1, 1);
+    // An elliptic cylinder has no record in the file; a plane that is no
+    // number cannot be written.
+    auto* ellipse = new VK_ELLIPCONE{};
+    ellipse->axis = {0, 0, 1};
+    ellipse->refDirection = {1, 0, 0};
+    ellipse->radius = 2;
+    ellipse->axisRatio = 0.5;
+    ellipse->sense = 1;
+    faces.push_back(new VcPrimSf(ellipse, VD_PRIM_ELLIPCYLINDER,
+                                 writetest::Loop({writetest::Line({2, 0, 0}, {2, 0, 1})}), nullptr,
+                                 0));
+    VcPrimSf* broken =
+        writetest::PlaneFace({{0, 0, 5}, {1, 0, 5}, {1, 1, 5}}, {0, 0, 1}, {1, 0, 0});
+    broken->plane->location.x = std::nan("");
+    faces.push_back(broken);
+    writetest::AddDocument(model, faces);
+    dvtest::TraceCapture traces;
+    EXPECT_EQ(writetest::Save((dir / "part").string(), &model), kStepFacesLeftOut);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(traces.Has("2 of 8 faces cannot be written as STEP (1 elliptic cylinder face, "
+                           "1 plane face); the file is not saved"))
+        << traces.Text();
 }
 
 namespace {

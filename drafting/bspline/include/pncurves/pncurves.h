@@ -16,3 +16,4 @@
 #include "pncurves/interpolation.h"
 #include "pncurves/lofting.h"
 #include "pncurves/network.h"
+#include "pncurves/cvcv.h"

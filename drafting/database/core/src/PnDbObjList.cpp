@@ -417,7 +417,9 @@ void PnDbEntList::UpdateLayerCount(PnDbLayerTableRecord* layer) {
         return;
     for (POSITION p = GetHeadPosition(); p;) {
         PnDbEntity* e = Ent(GetNext(p));
-        if (e->Layer() == layer && e->EntType() != 13)
+        // Part instances lie on layers too: a count that left them out would
+        // let a layer they use be deleted.
+        if (e->Layer() == layer)
             layer->IncreaseNoRef();
     }
 }

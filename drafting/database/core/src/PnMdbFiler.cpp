@@ -56,9 +56,6 @@ constexpr FactoryRow kFactory[] = {
     {215, 215, "PnDbLeaderDim"},
 };
 
-// Problem kinds beyond this many are counted together.
-constexpr std::size_t kMaxProblemKinds = 32;
-
 PnDbLinetypeTableRecord* Marker(std::intptr_t v) {
     return reinterpret_cast<PnDbLinetypeTableRecord*>(v);
 }
@@ -472,34 +469,13 @@ PnDbPartData* PnMdbFiler::GetPartData(int i) const {
 }
 
 void PnMdbFiler::NoteProblem(const std::string& what, int count) {
-    for (auto& p : m_problems)
-        if (p.first == what) {
-            p.second += count;
-            return;
-        }
-    if (m_problems.size() < kMaxProblemKinds) {
-        m_problems.emplace_back(what, count);
-        return;
-    }
-    const std::string other = "other problems";
-    for (auto& p : m_problems)
-        if (p.first == other) {
-            p.second += count;
-            return;
-        }
-    m_problems.back() = {other, m_problems.back().second + count};
+    m_report.NoteProblem(what, count);
 }
 
 int PnMdbFiler::ProblemCount() const {
-    int n = 0;
-    for (const auto& p : m_problems)
-        n += p.second;
-    return n;
+    return m_report.ProblemCount();
 }
 
 std::string PnMdbFiler::ProblemReport() const {
-    std::string out;
-    for (const auto& p : m_problems)
-        out += p.first + ": " + std::to_string(p.second) + "\n";
-    return out;
+    return m_report.ProblemReport();
 }

@@ -2,6 +2,8 @@
 
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnGL.h"
+#include "pnstore/PnSystem.h"
 
 namespace {
 
@@ -124,4 +126,23 @@ void PnPickList::ResetMinData() {
     m_nMinOccurrence = 0;
     m_minMatrix = PnGeMatrix();
     m_nMinBits = 0;
+}
+
+short PnPickList::Draw(std::int16_t colour) {
+    PnGL* gl = gp ? gp->m_pCurGL : nullptr;
+    if (!gl)
+        return 1;
+    gl->OpenDisplay(nullptr, 0);
+    for (POSITION p = m_records.GetHeadPosition(); p;) {
+        PsPickEnt* pick = m_records.GetNext(p);
+        PnDbEntity* e = pick->m_pEntity;
+        if (!e)
+            continue;
+        PsPickEnt* kept = e->PickEnt();
+        e->SetPickEnt(nullptr);
+        PnGL::DrawEntity(gl, e, pick->m_matrix, colour);
+        e->SetPickEnt(kept);
+    }
+    gl->CloseDisplay(nullptr, 0);
+    return 1;
 }

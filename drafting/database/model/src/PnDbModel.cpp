@@ -2,7 +2,9 @@
 
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnDbClassManager.h"
+#include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
@@ -43,6 +45,10 @@ PnDbModel::~PnDbModel() {
     m_pTopPart = m_pCurPart = nullptr;
     delete m_pLayerTable;
     m_pLayerTable = nullptr;
+    delete m_pHatchTable;
+    m_pHatchTable = nullptr;
+    delete m_pLinetypeTable;
+    m_pLinetypeTable = nullptr;
     delete m_pUndo;
     m_pUndo = nullptr;
     delete m_pClassManager;
@@ -67,17 +73,28 @@ void PnDbModel::InitModel(short withUndo, short full) {
         StubTable()->Remove(this);
     SetHandle(-1);
     m_pStubs->Add(this);
+    if (!m_pLinetypeTable) {
+        m_pLinetypeTable = new PnDbLinetypeTable(this);
+        if (full)
+            m_pLinetypeTable->Init(std::string());
+    }
     if (!m_pLayerTable) {
         m_pLayerTable = new PnDbLayerTable(this);
         if (full)
             m_pLayerTable->Init(std::string());
+    }
+    if (!m_pHatchTable) {
+        m_pHatchTable = new PnDbHatchPatternTable(this);
+        if (full)
+            m_pHatchTable->Init(std::string());
     }
     if (!m_pTopPart) {
         m_pTopPart = new PnDbPart(nullptr, full ? "root" : "");
         m_pCurPart = m_pTopPart;
         m_nVisitCount = 1;
         if (full && m_pLayerTable->CurRecord())
-            static_cast<PnDbLayerTableRecord*>(m_pLayerTable->CurRecord())->AddEntity(m_pTopPart);
+            static_cast<PnDbLayerTableRecord*>(m_pLayerTable->CurRecord())
+                ->AddEntity(static_cast<PnDbEntity*>(m_pTopPart));
     }
     if (withUndo)
         InitUndoManager();
@@ -159,4 +176,41 @@ std::int16_t PnDbModel::SetBkColor(std::int16_t c) {
     const std::int16_t old = m_nBkColor;
     m_nBkColor = c;
     return old;
+}
+
+void PnDbModel::UpdateLayerCount(PnDbLayerTableRecord* layer) {
+    if (!layer)
+        return;
+    layer->ClearNoRef();
+    if (!m_pTopPart)
+        return;
+    if (m_pTopPart->Layer() == layer)
+        layer->IncreaseNoRef();
+    if (m_pTopPart->PartData())
+        m_pTopPart->PartData()->UpdateLayerCount(layer);
+}
+
+void PnDbModel::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    if (m_pTopPart && m_pTopPart->PartData())
+        m_pTopPart->PartData()->MergeLayer(gl, from, to);
+}
+
+void PnDbModel::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    if (!m_pTopPart)
+        return;
+    if (m_pTopPart->PartData())
+        m_pTopPart->PartData()->ClearUpdateStyleStatus();
+    m_pTopPart->MergeLayer(from, to);
+}
+
+void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
+    if (m_pTopPart)
+        m_pTopPart->MergeLinetype(from, to);
+    if (!m_pLayerTable)
+        return;
+    for (POSITION p = m_pLayerTable->RecordList()->GetHeadPosition(); p;) {
+        auto* layer = static_cast<PnDbLayerTableRecord*>(m_pLayerTable->RecordList()->GetNext(p));
+        if (layer->Linetype() == from)
+            layer->SetLinetype(to);
+    }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pnshape/GfGeometry.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSystem.h"
@@ -250,4 +252,75 @@ void PnMdbFiler::SavePartOffset(PnDbPart* part) {
     PnDbEntList* parts = data->EntList(13);
     for (POSITION p = parts->GetHeadPosition(); p;)
         SavePartOffset(static_cast<PnDbPart*>(parts->GetNext(p)));
+}
+
+namespace {
+
+// The parts placed in a part data.
+template <class F> void ForEachPart(const PnDbPartData& data, F f) {
+    const PnDbEntList* parts = data.EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        f(static_cast<PnDbPart*>(parts->GetNext(p)));
+}
+
+} // namespace
+
+void PnDbPartData::UpdateLayerCount(PnDbLayerTableRecord* layer) const {
+    if (!layer)
+        return;
+    for (PnDbEntList* list : m_lists)
+        list->UpdateLayerCount(layer);
+    ForEachPart(*this, [layer](PnDbPart* part) {
+        if (part->PartData())
+            part->PartData()->UpdateLayerCount(layer);
+    });
+}
+
+void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    for (PnDbEntList* list : m_lists)
+        list->MergeLayer(gl, from, to);
+    ForEachPart(*this, [&](PnDbPart* part) {
+        if (part->PartData())
+            part->PartData()->MergeLayer(gl, from, to);
+    });
+}
+
+void PnDbPartData::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    for (PnDbEntList* list : m_lists)
+        if (list != m_lists[SlotOf(13)])
+            list->MergeLayer(from, to);
+    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLayer(from, to); });
+}
+
+void PnDbPartData::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
+    for (PnDbEntList* list : m_lists)
+        if (list != m_lists[SlotOf(13)])
+            list->MergeLinetype(from, to);
+    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLinetype(from, to); });
+}
+
+void PnDbPartData::ClearUpdateStyleStatus() {
+    m_nUpdateStyle = 0;
+    ForEachPart(*this, [](PnDbPart* part) {
+        if (part->PartData())
+            part->PartData()->ClearUpdateStyleStatus();
+    });
+}
+
+void PnDbPart::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    if (from && Layer() == from) {
+        from->SubtractEntity(this);
+        // The instance itself, not the entities of its definition.
+        if (to)
+            to->AddEntity(static_cast<PnDbEntity*>(this));
+    }
+    if (m_pPartData)
+        m_pPartData->MergeLayer(from, to);
+}
+
+void PnDbPart::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
+    if (LineType() == from)
+        SetLineType(to, 0);
+    if (m_pPartData)
+        m_pPartData->MergeLinetype(from, to);
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dvplatform/DvTypes.h"
 #include "dvpaint/dvpaint_export.h"
@@ -63,6 +64,8 @@ inline constexpr int DV_PS_DOT = 2;
 inline constexpr int DV_PS_DASHDOT = 3;
 inline constexpr int DV_PS_DASHDOTDOT = 4;
 inline constexpr int DV_PS_NULL = 5;
+// A dash list of the pen's own (DvExtCreateUserPen).
+inline constexpr int DV_PS_USERSTYLE = 7;
 
 enum class DvEndCap { Round, Square, Flat };
 
@@ -73,6 +76,8 @@ public:
     DvColorRef color = 0;
     bool geometric = false; // made by DvExtCreatePen
     DvEndCap cap = DvEndCap::Round;
+    // DV_PS_USERSTYLE: dash, gap, dash, ... in device units.
+    std::vector<std::uint32_t> userStyle;
 };
 
 class DVPAINT_EXPORT DvBrush : public DvGdiObject {
@@ -154,6 +159,10 @@ public:
 DVPAINT_EXPORT DvPen* DvCreatePen(int style, int width, DvColorRef color);
 // A geometric solid pen with round or square ends.
 DVPAINT_EXPORT DvPen* DvExtCreatePen(DvEndCap cap, int width, DvColorRef color);
+// A geometric pen that draws the dash list (dash, gap, ... in device
+// units; values of 0 count as 1); a list with no values draws solid.
+DVPAINT_EXPORT DvPen* DvExtCreateUserPen(int width, DvColorRef color, std::uint32_t count,
+                                         const std::uint32_t* styles);
 DVPAINT_EXPORT DvBrush* DvCreateSolidBrush(DvColorRef color);
 DVPAINT_EXPORT DvBrush* DvCreateHollowBrush();
 DVPAINT_EXPORT DvFont* DvCreateFontIndirect(const DvLogFont* log);

@@ -23,7 +23,9 @@ DVUI_EXPORT std::string DvInstanceSocketPath(const char* name);
 
 // Listens for hand-overs while it lives. Each block is handed to the
 // target window as WM_COPYDATA after the window has been restored (when
-// minimised) and raised; the answer goes back to the sender.
+// minimised) and raised: from the event loop, never from the socket's own
+// handlers, one block at a time and in the order they came. The answer goes
+// back to the sender (when the window answers later, then).
 class DVUI_EXPORT DvInstanceServer {
 public:
     explicit DvInstanceServer(DvWnd* target);

@@ -3,6 +3,7 @@
 // with the numbers the viewer's code passes around (those of Windows), and the
 // small records that travel with them.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dvui {
@@ -213,12 +214,16 @@ inline constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
 // lpData points at the sender's block; from another process (DvInstance.h)
 // at a copy that lives while the message is handled. From another process
 // `reply` is also set: text the receiver adds there goes back to the sender
-// with the answer.
+// with the answer, and `answerLater`: a receiver that answers only when its
+// work is done moves the function out (leaving it empty) and calls it once,
+// later, with the answer and the reply text; what WM_COPYDATA returns is then
+// not sent.
 struct DvCopyData {
     std::uintptr_t dwData = 0;
     std::uint32_t cbData = 0;
     const void* lpData = nullptr;
     std::string* reply = nullptr;
+    std::function<void(LRESULT, const std::string&)>* answerLater = nullptr;
 };
 
 // Placement of a top-level window, as the program stores it: flags

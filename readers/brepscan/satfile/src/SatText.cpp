@@ -213,8 +213,6 @@ std::size_t ParseHeader(const std::string& bytes, SatText& text, SatMessages& me
         else
             ParseProduct(view(extra[0]), h, messages);
     }
-    if (!h.hasUnits)
-        messages.Add("the header states no units: lengths are taken as millimetres");
     line += static_cast<std::uint32_t>(extra.size());
     return at;
 }

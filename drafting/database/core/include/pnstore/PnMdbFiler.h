@@ -22,6 +22,7 @@
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbTypes.h"
 #include "pnstore/PnObList.h"
+#include "pnstore/PnProblemReport.h"
 #include "pnstore/pnstore_export.h"
 
 class PnDbClassManager;
@@ -151,7 +152,7 @@ private:
     std::vector<PnDbLayerTableRecord*> m_layers;
     std::vector<PnDbLinetypeTableRecord*> m_ltypes;
     std::vector<PnDbPartData*> m_partData;
-    std::vector<std::pair<std::string, int>> m_problems;
+    PnProblemReport m_report;
     // End of the enclosing object record while one is read (limits the
     // search for record marks to it).
     std::uint64_t m_recordEnd = UINT64_MAX;

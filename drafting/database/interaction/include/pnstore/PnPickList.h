@@ -56,6 +56,10 @@ public:
                            std::int16_t occurrence) const;
     // Empties the list; the entities are not deleted here.
     void ClearPickList(short deleteEntities, std::int16_t mode);
+    // Redraws every picked entity on the host's display surface with the
+    // colour index (its pick record cleared around the draw, so it draws
+    // as it is, not highlighted); 1.
+    short Draw(std::int16_t colour);
     int GetCount() const { return m_records.GetCount(); }
     const PnListTemplate<PsPickEnt*>& Records() const { return m_records; }
 

@@ -6,16 +6,26 @@
 // and the other tables come with the model issue (see README.md).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "pnshape/PnGeMatrix.h"
 #include "pnstore/PnDbObject.h"
 
 class PnDbClassManager;
 class PnDbEntity;
+class PnDbHatchPatternTable;
 class PnDbLayerTable;
+class PnDbLayerTableRecord;
+class PnDbLinetypeTable;
+class PnDbLinetypeTableRecord;
+class PnDbSymbolTableRecord;
+class PnGL;
 class PnDbPart;
 class PnDbStubManager;
 class PnUndo;
+
+// Source records to their copies while copied entities are enrolled.
+using PnDbRecordMap = std::unordered_map<const PnDbSymbolTableRecord*, PnDbSymbolTableRecord*>;
 
 // The host document that shows a model.
 class PNSTORE_EXPORT PnHostDocument {
@@ -47,6 +57,22 @@ public:
     PnDbClassManager* ClassManager() const { return m_pClassManager; }
     PnUndo* Undo() const { return m_pUndo; }
     PnDbLayerTable* LayerTable() const { return m_pLayerTable; }
+    PnDbLinetypeTable* LineTypeTable() const { return m_pLinetypeTable; }
+    PnDbHatchPatternTable* HatchPatternTable() const { return m_pHatchTable; }
+    // The copy map, present only while copies are enrolled (null otherwise);
+    // the model does not own it.
+    PnDbRecordMap* CopyMap() const { return m_pCopyMap; }
+    void SetCopyMap(PnDbRecordMap* map) { m_pCopyMap = map; }
+
+    // Sets the layer's count to the number of entities on it (part
+    // instances and the top part included).
+    void UpdateLayerCount(PnDbLayerTableRecord* layer);
+    // Moves every user of one layer to another; with a surface they are
+    // redrawn.
+    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    // Every entity, part and layer using `from` uses `to` (null: solid).
+    void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
 
     PnDbPart* TopPart() const { return m_pTopPart; }
     PnDbPart* CurPart() const { return m_pCurPart; }
@@ -81,6 +107,9 @@ public:
 
 private:
     PnDbLayerTable* m_pLayerTable = nullptr;
+    PnDbLinetypeTable* m_pLinetypeTable = nullptr;
+    PnDbHatchPatternTable* m_pHatchTable = nullptr;
+    PnDbRecordMap* m_pCopyMap = nullptr;
     PnDbPart* m_pTopPart = nullptr;
     PnDbPart* m_pCurPart = nullptr;
     std::string m_version;

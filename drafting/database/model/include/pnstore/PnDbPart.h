@@ -10,9 +10,13 @@
 
 #include "pnshape/PnGeMatrix.h"
 #include "pnstore/PnDbEntity.h"
+#include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymbolTable.h"
 
 class PnDbEntList;
+class PnDbLayerTableRecord;
+class PnDbLinetypeTableRecord;
+class PnGL;
 class PnDbPart;
 
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
@@ -57,6 +61,21 @@ public:
     PnDbEntity* KindNext(const PnDbEntity* entity) const;
     void PlaceBefore(PnDbEntity* entity, PnDbEntity* orderNext, PnDbEntity* kindNext);
 
+    // Walks over every kind list, then into the definition of each part
+    // instance (once per placing instance).
+    // Adds to the layer's count one per entity on it (part instances too).
+    void UpdateLayerCount(PnDbLayerTableRecord* layer) const;
+    // Moves the users of one record to another; the surface form redraws them.
+    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
+    // Calls f(entity) for every entity, nested definitions included.
+    template <class F> void ForEachEntity(F f) const;
+    // The styles-updated flag, cleared here and in every nested definition.
+    void ClearUpdateStyleStatus();
+    short UpdateStyleStatus() const { return m_nUpdateStyle; }
+    void SetUpdateStyleStatus(short on) { m_nUpdateStyle = on; }
+
     const std::string& Property() const { return m_property; }
     void SetProperty(const std::string& p) { m_property = p; }
     const std::string& Path() const { return m_path; }
@@ -70,6 +89,7 @@ private:
     std::string m_property;
     std::string m_path;
     std::int32_t m_nSeqId = 0;
+    short m_nUpdateStyle = 0;
 };
 
 class PNSTORE_EXPORT PnDbPart : public PnDbEntity {
@@ -94,6 +114,9 @@ public:
     short IsExternal() const { return m_pPartData && m_pPartData->IsExternal(); }
     short Disp() const { return m_nDisp; }
     void SetDisp(short on) { m_nDisp = on; }
+    // The instance's own layer or line type, then its definition's users.
+    void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
     std::int32_t Offset() const { return m_nOffset; }
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
@@ -103,3 +126,13 @@ private:
     short m_nDisp = 1;
     std::int32_t m_nOffset = 0;
 };
+
+template <class F> void PnDbPartData::ForEachEntity(F f) const {
+    for (POSITION p = m_pOrder->GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(m_pOrder->GetNext(p));
+        f(e);
+        if (e->EntType() == 13)
+            if (PnDbPartData* data = static_cast<PnDbPart*>(e)->PartData())
+                data->ForEachEntity(f);
+    }
+}

@@ -4,10 +4,18 @@
 // that the object model uses; the factories, registries, colours and pens
 // join it with the system issue (see README.md).
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "pnstore/PnDbColorTable.h"
 #include "pnstore/pnstore_export.h"
 
+namespace dvp {
+class DvPen;
+}
 class PnDbLayerTableRecord;
+class PnDbLinetypeTableRecord;
 class PnDbModel;
 
 class PNSTORE_EXPORT PnDbSystem {
@@ -31,9 +39,29 @@ public:
     // The current layer of the current model (null without one).
     PnDbLayerTableRecord* CurLayer() const;
 
+    // The palette of every model.
+    PnDbColorTable* ColorTable() { return &m_colorTable; }
+
+    // Line type pens, only with the host's pen mode 1 and for simple line
+    // types: one set of 13 per line type name, made on first use and shared
+    // by every record of that name; 1 when the record got its pens. The
+    // system owns every pen it makes (records only point at them).
+    short CreatePenFromLtype(PnDbLinetypeTableRecord* ltype);
+    // A new set of 13 pens for the record (colours 0 to 10, 257, 258).
+    void MakePens(PnDbLinetypeTableRecord* ltype);
+    std::int16_t LtypePensMade() const { return m_bLtypePensMade; }
+    void SetLtypePensMade(std::int16_t on) { m_bLtypePensMade = on; }
+    int PenCount() const { return m_nPenCount; }
+    void SetPenCount(int n) { m_nPenCount = n; }
+
 private:
     std::int16_t m_nHandleEntry = 1;
     PnDbModel* m_pCurModel = nullptr;
+    PnDbColorTable m_colorTable;
+    std::int16_t m_bLtypePensMade = 0;
+    int m_nPenCount = 0;
+    std::map<std::string, std::vector<dvp::DvPen*>> m_penTable;
+    std::vector<dvp::DvPen*> m_pens;
 };
 
 PNSTORE_EXPORT extern PnDbSystem* gpDbSystem;

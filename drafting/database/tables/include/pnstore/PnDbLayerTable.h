@@ -9,6 +9,7 @@
 #include "pnstore/PnDbSymbolTable.h"
 
 class PnDbLinetypeTableRecord;
+class PnDbPart;
 
 class PNSTORE_EXPORT PnDbLayerTableRecord : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbLayerTableRecord)
@@ -32,7 +33,13 @@ public:
     PnDbObject* _Copy() const override;
     // The entity moves off its old layer onto this one and counts here.
     POSITION AddEntity(PnDbEntity* entity) override;
+    // Picked part instances bring their definitions' entities, not
+    // themselves; then the pick list is redrawn.
+    void AddEntity(PnGL* gl, PnPickList* picks) override;
     using PnDbSymbolTableRecord::AddEntity;
+    // Every entity of the part's definition (lists 100, 6, 14, 7, 8, 11, 0,
+    // 16, 10), then those of the parts placed in it; not the parts.
+    void AddEntity(PnDbPart* part);
     // 1 when the entity was on this layer (it is then on none).
     short SubtractEntity(PnDbEntity* entity) override;
     // The layer's undo image, for operation '2' only (colour, line type by
@@ -86,4 +93,26 @@ public:
     using PnDbSymbolTable::SetCurRecord;
     // As the base; a change journals the layer that was current.
     short SetCurRecord(const PnDbSymbolTableRecord* record) override;
+    // A layer of another model: the same-named layer here, or a copy (with
+    // a unique name when the copy map asks for one) whose line type is this
+    // model's copy of it.
+    PnDbSymbolTableRecord* CopyRecord(const PnDbSymbolTableRecord* record) override;
+    // Takes over another model's layers: into a part, missing layers are
+    // copied and the part's entities re-pointed; otherwise the users in the
+    // other model move to the same-named layer here and missing layers move
+    // over whole.
+    void Merge(PnDbSymbolTable* other, PnDbPart* part) override;
+    void Serialize(PnArchive& ar) override;
+    // Object part, u32 count, the layer bodies, the current layer's name;
+    // then layer "0" when missing and the filer's layer index.
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
+
+    // Deletes (journalled) the layers nothing uses, other than the current
+    // one and "0", after recounting their users; how many.
+    int DeleteEmptyLayer();
+    // 0 no layer `from`, 1 it is current, 5 it is "0", 2 no layer `to`, 4 the
+    // names are equal, 9 merged (the source layer stays).
+    short MergeLayer(const std::string& from, const std::string& to);
+    // Moves the users of `from` to `to` on the host's surface.
+    void _MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The bases of the symbol tables and their records: named, reference-counted
 // records in insertion order with a current record. Names compare without
-// regard to letter case. What the object model needs of them is here; unique
-// names, copying between models, merging and the tables' serial forms come
-// with the tables issue (see README.md).
+// regard to letter case and stay unique within a table: adding refuses a
+// name already there, generated names take the forms name0 to name1000 and
+// base$#N, and a load makes the names it reads distinct.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "pnstore/PnObList.h"
 
 class PnDbEntity;
+class PnDbPart;
 class PnGL;
 class PnPickList;
 
@@ -21,6 +22,7 @@ public:
                                    const std::string& name = std::string());
     ~PnDbSymbolTableRecord() override;
 
+    // Object part, name, u32 reference count.
     void Serialize(PnArchive& ar) override;
     // The object part and the name; not the reference count.
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
@@ -30,11 +32,18 @@ public:
     // for ever). Returns 1.
     virtual short DecreaseNoRef();
     virtual POSITION AddEntity(PnDbEntity* entity);
+    // The picked entities join the record, then the pick list is redrawn;
+    // nothing when either is null.
     virtual void AddEntity(PnGL* gl, PnPickList* picks);
     virtual short SubtractEntity(PnDbEntity* entity);
     // 1 line type, 6 text style, 8 hatch pattern, 14 multi-line style; -1 for
     // every other record.
     virtual short RecordType() const;
+
+    void AddEntity(PnPickList* picks);
+    // The entity joins the record and is drawn on the surface.
+    void AddEntity(PnGL* gl, PnDbEntity* entity);
+    void SubtractEntity(PnPickList* picks);
 
     const std::string& Name() const { return m_name; }
     PnDbSymbolTableRecord* SetName(const std::string& name);
@@ -54,15 +63,38 @@ public:
     // Deletes every record.
     ~PnDbSymbolTable() override;
 
+    // Archive: object part, the records as objects, i32 handle of the
+    // current record (0 for none).
+    void Serialize(PnArchive& ar) override;
+    // The list becomes plain name-only records, one per record of the other
+    // table; the current record is this table's record in the other's
+    // current place.
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    // Object part, u32 count, each record with class id and size, then the
+    // current record's name.
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
+    // A plain table of plain, name-only records.
+    PnDbObject* _Copy() const override;
+
     virtual PnDbSymbolTableRecord* CurRecord() const { return m_pCurRecord; }
     // Refused (0) for null or a name already present; else appended with
     // this table as owner (1).
     virtual short Add(PnDbSymbolTableRecord* record);
+    // An empty name becomes "Style"; a taken name becomes name0, else name1
+    // to name1000 (refused, 0, when all are taken).
+    virtual short AddWithUniqueName(PnDbSymbolTableRecord* record);
     // Deletes the first record of the name when nothing refers to it (1).
     virtual short Delete(const std::string& name);
     virtual short SetCurRecord(const std::string& name);
+    // Null is refused.
     virtual short SetCurRecord(const PnDbSymbolTableRecord* record);
+    // The table's default records (none here).
     virtual void Init(const std::string& name);
+    // This table's record of the same name, or a copy added here; null for
+    // null.
+    virtual PnDbSymbolTableRecord* CopyRecord(const PnDbSymbolTableRecord* record);
+    // Takes over another model's table of the same kind (nothing here).
+    virtual void Merge(PnDbSymbolTable* other, PnDbPart* part);
 
     PnObList* RecordList() const { return m_pRecords; }
     PnDbSymbolTableRecord* GetHead() const;
@@ -71,9 +103,27 @@ public:
     short Exists(const PnDbSymbolTableRecord* record) const;
     // As Delete, for a given record.
     short Subtract(PnDbSymbolTableRecord* record);
+    // Renames the record to base$#N with N above every number of that base
+    // in the table.
+    void SetUniqueName(PnDbSymbolTableRecord* record) const;
+    // Makes all names distinct: empty ones become "UNKNOWN", repeats are
+    // renamed as SetUniqueName does.
+    void AssignUniqueName();
+    void MdbSerializeCurRecord(PnMdbFiler* filer);
 
 protected:
     void SetCurRecordOnly(PnDbSymbolTableRecord* record) { m_pCurRecord = record; }
+    // Appends without the name test (loading); the table becomes the owner.
+    void AppendRecord(PnDbSymbolTableRecord* record);
+    // Unlinks the record without deleting it; 0 when it is not here.
+    short Unlink(PnDbSymbolTableRecord* record);
+    // Archive forms of the record list (records must derive from base) and
+    // of a current record by handle.
+    void SerializeRecords(PnArchive& ar, const PnRuntimeClass* base);
+    // MDB record bodies one after another, without class id or size; each
+    // read into a new record from make() and appended.
+    using MakeRecord = PnDbSymbolTableRecord* (*)();
+    void MdbSerializeBodies(PnMdbFiler* filer, MakeRecord make);
 
 private:
     PnObList* m_pRecords;

@@ -73,7 +73,7 @@ TEST(RealFacesDraw, BearingShadesEveryFaceAsOpenCascadeDoes) {
     vgGVariable.angularStep = M_PI / 9.0;
     const std::string path = std::string(DV_DATA_DIR) + "/iges/bearing.iges";
     curvanta_occt::Model model;
-    ASSERT_TRUE(model.read(path));
+    ASSERT_TRUE(model.Read(path));
     ASSERT_EQ(model.skipped, 0);
     ASSERT_GT(model.faces.size(), 200u);
     std::vector<VcNurbSf*> faces = Faces(model);
