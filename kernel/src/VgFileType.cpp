@@ -422,8 +422,8 @@ bool GerberAfterComments(TextStream& in) {
     if (c0 == 'G' || c0 == 'D')
         return statement.size() >= 2 && digit(statement[1]);
     if (c0 == 'X' || c0 == 'Y')
-        return statement.size() >= 2 && (digit(statement[1]) || statement[1] == '-' ||
-                                          statement[1] == '+');
+        return statement.size() >= 2 &&
+               (digit(statement[1]) || statement[1] == '-' || statement[1] == '+');
     return false;
 }
 

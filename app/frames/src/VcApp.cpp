@@ -396,7 +396,8 @@ int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
             // A decimal comma is read as the point, whatever the locale; a
             // scale that is no length ratio the pages can hold is refused.
             std::string text = o.value;
-            if (text.find('.') == std::string::npos && std::count(text.begin(), text.end(), ',') == 1)
+            if (text.find('.') == std::string::npos &&
+                std::count(text.begin(), text.end(), ',') == 1)
                 text[text.find(',')] = '.';
             double scale = 0.0;
             if (dvp::ParseNumber(text, scale) && scale > 0.0 && scale <= kVgMaxBatchScale)

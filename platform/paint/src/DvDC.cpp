@@ -417,7 +417,9 @@ void DvDC::LineTo(int x, int y) {
                (!d.pen || (d.pen->style == DV_PS_SOLID && d.pen->width <= 1))) {
         // The common pen of drawings, kept off the painter's slower road.
         PlainLine(d.bitmap->impl->image, d.pos + d.org, QPoint(x, y) + d.org,
-                  d.erase ? 0u : d.pen ? ToQRgb(d.pen->color) : qRgb(0, 0, 0));
+                  d.erase ? 0u
+                  : d.pen ? ToQRgb(d.pen->color)
+                          : qRgb(0, 0, 0));
     } else if (d.Active()) {
         d.painter.drawLine(d.pos, QPoint(x, y));
     }

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"TrailingZeros", "%FSTAX24Y24*%%MOMM*%X15Y5D02*", {}, 15.0, 50.0},
         PointCase{"TrailingZerosInch", "%FSTAX24Y24*%%MOIN*%X15Y5D02*", {}, 381.0, 1270.0},
         // A format number of 10 or less leaves the settings' digits.
-        PointCase{"SmallFormatNumber", "%FSLAX06Y06*%%MOMM*%X1500Y250D02*", Digits(3, 3), 1.5, 0.25},
+        PointCase{"SmallFormatNumber", "%FSLAX06Y06*%%MOMM*%X1500Y250D02*", Digits(3, 3), 1.5,
+                  0.25},
         // The inch factor belongs to the mode, whatever the order of FS and MO.
         PointCase{"FormatAfterInch", "%MOIN*%%FSLAX23Y23*%X1000Y500D02*", {}, 25.4, 12.7},
         PointCase{"InchTwice", "%MOIN*%%MOIN*%%FSLAX23Y23*%X1000D02*", {}, 25.4, 0.0},
@@ -63,16 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"TwoParametersInABlock", "%FSLAX24Y24*MOIN*%X10000D02*", {}, 25.4, 0.0},
         PointCase{"IncrementalFormat", "%FSLIX23Y23*%%MOMM*%X1000D02*X1500D02*", {}, 2.5, 0.0},
         // An AD the reader refuses drops the rest of its block.
-        PointCase{
-            "RefusedDefinitionDropsBlock", "%FSLAX23Y23*%%MOMM*%%ADD10Q,1*MOIN*%X1000D02*", {}, 1.0, 0.0},
+        PointCase{"RefusedDefinitionDropsBlock",
+                  "%FSLAX23Y23*%%MOMM*%%ADD10Q,1*MOIN*%X1000D02*",
+                  {},
+                  1.0,
+                  0.0},
         // G70 and G71 choose the units of the coordinates that follow.
         PointCase{"UnitsByGCode", "%FSLAX23Y23*%G70*X1000D02*G71*Y1000D02*", {}, 25.4, 1.0},
-        PointCase{"MissingDigitsReadZero", "%FSLAX23Y23*%%MOMM*%X1000Y1000D02*X-D02*", {}, 0.0, 1.0}),
+        PointCase{
+            "MissingDigitsReadZero", "%FSLAX23Y23*%%MOMM*%X1000Y1000D02*X-D02*", {}, 0.0, 1.0}),
     [](const testing::TestParamInfo<PointCase>& i) { return std::string(i.param.name); });
 
 TEST(Interpreter, SelectionWithG54AndAlone) {
     for (const char* select : {"G54D10*", "D10*"}) {
-        GbrRun run("%FSLAX23Y23*%%MOMM*%%ADD10C,0.25*%" + std::string(select) + "X0Y0D02*X1000D01*");
+        GbrRun run("%FSLAX23Y23*%%MOMM*%%ADD10C,0.25*%" + std::string(select) +
+                   "X0Y0D02*X1000D01*");
         auto lines = run.sink.Of("line");
         ASSERT_EQ(lines.size(), 1u) << select;
         EXPECT_EQ(lines[0].pen.shape, 'C');
