@@ -113,6 +113,9 @@ short VcGBR::SettingPen(VcGL* gl, VcEntity* e) {
 }
 
 short VcGBR::Draw(VcGL* gl) {
+    // What clears clears this document's picture only, not the documents
+    // under it nor the view's background.
+    const bool layered = gl && clearObjects && gl->BeginLayer(mbox) == 0;
     unsigned int* pos = entList ? entList->GetHeadPosition() : nullptr;
     while (pos) {
         if (gl && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0)
@@ -121,6 +124,8 @@ short VcGBR::Draw(VcGL* gl) {
         SettingPen(gl, e);
         e->Draw(gl);
     }
+    if (layered)
+        gl->EndLayer(false);
     return 0;
 }
 
@@ -145,6 +150,7 @@ short VcGBR::LoadFile(char* file) {
             userNotes.emplace_back(text);
         }
         model.Finish();
+        plotter.FinishImage();
         VgTraceLoad(kPlugin, file, model.Notes());
         userNotes.insert(userNotes.end(), plotter.Notes().begin(), plotter.Notes().end());
     }

@@ -30,6 +30,7 @@ struct Plot {
         GbrTokenizer tokens(model);
         tokens.Feed(text);
         model.Finish();
+        plotter.FinishImage();
         notes = plotter.Notes();
     }
     std::vector<VcEntity*> Entities() const {

@@ -343,3 +343,9 @@ TEST(Interpreter, SameTextSameEvents) {
 }
 
 } // namespace
+
+TEST(Interpreter, ImagePolarityGoesToTheSink) {
+    GbrRun run("%FSLAX23Y23*%%MOMM*%%IPNEG*%%LNTOP*%%IPPOS*%%ipneg*%");
+    EXPECT_EQ(run.sink.Kinds(), "negative positive negative");
+    EXPECT_EQ(run.sink.Of("positive")[0].pen.layer, 1);
+}

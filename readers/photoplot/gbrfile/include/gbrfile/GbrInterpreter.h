@@ -4,7 +4,7 @@
 // region modes, the current aperture, polarity and layer), the aperture
 // table and the macro table. It reads the pieces of the tokeniser, data
 // statements (X, Y, I, J, D, G, M words) and the RS-274-X parameters (FS,
-// MO, AD, AM, SR, MI, LN, LP, AS; IF, IJ, IN, IO, IP, IR, OF, PF, KO and SF
+// MO, AD, AM, SR, MI, LN, LP, AS, IP; IF, IJ, IN, IO, IR, OF, PF, KO and SF
 // are read and have no effect), and hands every drawing step to the plot
 // sink as its statement ends. Every instance starts from the reset state.
 #include <string>
@@ -141,8 +141,6 @@ private:
     int srX_ = 0, srY_ = 0;
     float srI_ = 0.0f, srJ_ = 0.0f;
     bool mirrorA_ = false, mirrorB_ = false;
-
-    bool negative_ = false; // IPNEG
 
     std::vector<GbrApertureRecord> apertures_; // newest last
     std::vector<Macro> macros_;                // newest last
