@@ -174,6 +174,7 @@ short VcModel::Draw(short threaded) {
             v.SCALE = v.FITSCALE * 8.0;
     }
 
+    ++passCount;
     bool onThread = threaded != 0 && gl->outputKind != 3;
     if (threaded == 1) {
         auto* first = static_cast<VcFile*>(files.GetHead());

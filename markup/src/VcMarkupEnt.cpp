@@ -33,6 +33,14 @@ short VcMarkupEnt::DrawBox(VcGL* gl) {
     return Draw(gl);
 }
 
+short VcMarkupEnt::DrawForPicking(VcGL* gl) {
+    const uint8_t kept = visible;
+    visible &= static_cast<uint8_t>(~VD_MRK_SELECTED);
+    const short r = Draw(gl);
+    visible = kept;
+    return r;
+}
+
 short VcMarkupEnt::SaveEntity(FILE*) {
     return 1;
 }

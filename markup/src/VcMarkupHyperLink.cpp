@@ -82,6 +82,22 @@ void VcMarkupHyperLink::IconRect(VcGL* gl, int rect[4]) {
     rect[3] = y;
 }
 
+short VcMarkupHyperLink::DrawForPicking(VcGL* gl) {
+    if (!gl)
+        return 1;
+    int r[4];
+    IconRect(gl, r);
+    // At least the size of a grip, so an icon that could not be read is found.
+    if (r[2] - r[0] < 10)
+        r[2] = r[0] + 10;
+    if (r[3] - r[1] < 10)
+        r[1] = r[3] - 10;
+    VcPoint3D corners[4] = {gl->view.DC2GC(r[0], r[1]), gl->view.DC2GC(r[2], r[1]),
+                            gl->view.DC2GC(r[2], r[3]), gl->view.DC2GC(r[0], r[3])};
+    VS_3DPOLYLINE square{4, corners};
+    return gl->Draw3DPolygon(square, 1);
+}
+
 short VcMarkupHyperLink::Draw(VcGL* gl) {
     if (!gl || members.IsEmpty())
         return 0;

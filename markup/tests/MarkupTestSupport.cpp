@@ -1,6 +1,7 @@
 #include "MarkupTestSupport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -27,9 +28,11 @@ int Box(const char* text, unsigned, unsigned) {
 }
 
 std::string N(double v) {
+    // Whatever the locale: the program's Qt application takes the user's.
     char text[64];
-    std::snprintf(text, sizeof text, "%.10g", std::fabs(v) < 1e-11 ? 0.0 : v);
-    return text;
+    const auto r = std::to_chars(text, text + sizeof text, std::fabs(v) < 1e-11 ? 0.0 : v,
+                                 std::chars_format::general, 10);
+    return std::string(text, r.ptr);
 }
 
 std::string P(const VcPoint3D& p) {

@@ -18,6 +18,7 @@
 
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
+#include "dravelin_view/VcViewAccess.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcApp.h"
 #include "VcMainFrame.h"
@@ -160,6 +161,18 @@ void VcChildFrame::OnDestroy() {
     if (app)
         app->ReleasePackageFolders(this);
     DvMDIChildWnd::OnDestroy();
+}
+
+void VcChildFrame::OnClose() {
+    if (dravelin::detail::SaveModifiedMarkups(view) == VD_MARKUP_CANCELLED)
+        return;
+    DvMDIChildWnd::OnClose();
+}
+
+void VcChildFrame::ShowColorToolBar(bool show) {
+    VcApp* app = VcGetApp();
+    if (VcMainFrame* main = app ? app->MainFrame() : nullptr)
+        main->ShowColorToolBar(show ? 1 : 0);
 }
 
 void VcChildFrame::ConnectReports() {

@@ -66,6 +66,7 @@ public:
     void EnableToolButton(unsigned command, bool enable) override;
     void ResetScrollBars() override;
     void YieldWorkspaceToSection() override;
+    void ShowColorToolBar(bool show) override;
     // The application's set, shared by all its frames.
     VcToolWindows& ToolWindows() override;
 
@@ -92,6 +93,9 @@ protected:
     void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
     void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
     void OnDestroy() override;
+    // Changed markup files are offered for saving first; a cancel keeps the
+    // frame open.
+    void OnClose() override;
 
 private:
     // Adds a button to a row (right true: the right column).

@@ -333,7 +333,9 @@ void VcMainFrame::OnClose() {
     if (!(active && active->view && active->view->gl.outputKind == 3))
         for (dvui::DvMDIChildWnd* c : MDIChildren())
             if (auto* child = dynamic_cast<VcChildFrame*>(c))
-                dravelin::detail::SaveModifiedMarkups(child->view);
+                // A cancel keeps the program open.
+                if (dravelin::detail::SaveModifiedMarkups(child->view) == VD_MARKUP_CANCELLED)
+                    return;
     DvMDIFrameWnd::OnClose();
 }
 

@@ -28,7 +28,6 @@ class VcFile;
 inline constexpr unsigned ID_VIEW_EXPLORER = 32950;
 inline constexpr unsigned ID_VIEW_OUTPUT = 32899;
 inline constexpr unsigned ID_FTP_TRANSFER = 32897;
-inline constexpr unsigned ID_MARKUP_MODE = 32842;
 // Ids of the bars.
 inline constexpr unsigned ID_DOCKING_BAR = 32772;
 // The profile section of the bars' places.

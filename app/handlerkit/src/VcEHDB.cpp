@@ -125,6 +125,10 @@ dvp::DvDC* VcEHDB::GetDC() {
 
 void VcEHDB::ReleaseDC(dvp::DvDC*) {}
 
+dvp::DvDC* VcEHDB::GetCleanDC() {
+    return nullptr;
+}
+
 void VcEHDB::SetCursor(unsigned id) {
     cursor = id;
 }

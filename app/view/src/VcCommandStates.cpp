@@ -65,27 +65,8 @@ constexpr CommandRow kCommands[] = {
     {32963, Missing}, // apertures
     {32996, Missing}, // scanner: select the source
     {32997, Missing}, // scanner: acquire
-    // Markup.
-    {32842, Missing}, // markup mode
-    {32938, Missing}, // select
-    {32910, Missing}, // delete
-    {32822, Missing}, // line
-    {32823, Missing}, // circle
-    {32824, Missing}, // rectangle
-    {32825, Missing}, // cloud
-    {32952, Missing}, // freehand
-    {32826, Missing}, // leader
-    {32827, Missing}, // text
-    {32828, Missing}, // polyline
-    {32912, Missing}, // symbol
-    {32829, Missing}, // attach a hyperlink
-    {32830, Missing}, // follow a hyperlink
-    {32831, Missing}, // linear dimension
-    {32833, Missing}, // radius
-    {32832, Missing}, // diameter
-    {32834, Missing}, // angle
+    // Markup: the layer dialog.
     {32906, Missing}, // layers
-    {32911, Missing}, // save markup
     // Measuring: the application's measure windows.
     {32817, HasMeasureResult},  // two entities
     {32815, HasMeasureOptions}, // options

@@ -532,6 +532,7 @@ void VcView::OnLButtonDown(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonDown(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
 }
 
 void VcView::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
@@ -540,6 +541,7 @@ void VcView::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonUp(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
     Default();
 }
 
@@ -550,6 +552,7 @@ void VcView::OnLButtonDblClk(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonDblClk(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
 }
 
 void VcView::OnMouseMove(unsigned flags, dvui::DvPoint p) {
@@ -565,6 +568,7 @@ void VcView::OnMouseMove(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnMouseMove(dc, flags, p);
     ReleaseWindowDC(dc);
+    MarkupListFollows();
 }
 
 void VcView::OnRButtonDown(unsigned flags, dvui::DvPoint p) {
@@ -634,6 +638,8 @@ dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM
         }
         return 0;
     case VD_WM_SYNC_MARKUP:
+        // The markup changed under a received command line.
+        Host().MarkupChanged();
         return 0;
     default:
         return DvWnd::WindowProc(msg, wParam, lParam);

@@ -744,6 +744,7 @@ void VcView::RegisterCommands() {
     RegisterCatiaCommands();
     RegisterImageCommands();
     RegisterMeasureCommands();
+    RegisterMarkupCommands();
     // Accepted, and nothing to do.
     for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u})
         OnCommand(id, [] {});

@@ -253,6 +253,11 @@ dvp::DvDC* VcViewEHDB::GetDC() {
     return view ? view->GetWindowDC() : VcEHDB::GetDC();
 }
 
+dvp::DvDC* VcViewEHDB::GetCleanDC() {
+    // Only a clean copy taken with the current view parameters.
+    return view && view->backDC && view->bufferView == view->gl.view ? view->backDC : nullptr;
+}
+
 void VcViewEHDB::ReleaseDC(dvp::DvDC* dc) {
     if (view)
         view->ReleaseWindowDC(dc);

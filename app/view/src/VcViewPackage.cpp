@@ -95,25 +95,40 @@ bool MailClientAsksAddress() {
 
 } // namespace
 
-void VcView::SaveModifiedMarkups() {
-    if (!model.markup)
-        return;
+short VcView::SaveModifiedMarkups() {
+    gl.WaitUntilDrawThread();
+    if (!model.markup || model.markup->files.IsEmpty())
+        return VD_MARKUP_KEPT;
     const std::string question = ResourceText(62716);
+    std::vector<VcMarkupFile*> asked, declined;
     VgForEach<VcMarkupFile>(model.markup->files, [&](VcMarkupFile* file) {
-        if (!file || file->layers.IsEmpty() || !file->changed)
-            return;
+        if (file && file->changed && file->document && !file->layers.IsEmpty())
+            asked.push_back(file);
+    });
+    for (VcMarkupFile* file : asked) {
         std::string name;
-        if (file->document && file->document->path.GetString()) {
+        if (const char* path = file->document->path.GetString()) {
             char part[VD_FILENAME_SIZE] = {};
-            const char* path = file->document->path.GetString();
             name = std::strlen(path) < sizeof part && VgGetFileName(path, part) == 0 ? part : path;
         }
         const std::string text = "[" + name + "] " + question;
-        if (VgAfxMessageBox(text.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION) != dvp::IDYES)
-            return;
-        file->SaveMarkupFile();
-        file->changed = 0;
-    });
+        // Each file is asked about in its turn; Cancel leaves everything.
+        const int answer =
+            VgAfxMessageBox(text.c_str(), dvp::MB_YESNOCANCEL | dvp::MB_ICONQUESTION);
+        if (answer == dvp::IDCANCEL)
+            return VD_MARKUP_CANCELLED;
+        if (answer == dvp::IDYES) {
+            file->SaveMarkupFile();
+            file->changed = 0;
+        } else {
+            declined.push_back(file);
+        }
+    }
+    for (VcMarkupFile* file : declined)
+        DropMarkupFile(file);
+    if (!declined.empty())
+        Host().MarkupChanged();
+    return declined.empty() ? VD_MARKUP_KEPT : VD_MARKUP_DROPPED;
 }
 
 short VcView::MakePackage(short includeMarkup, const char* zipPath) {

@@ -316,6 +316,7 @@ void VcView::OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) {
         if (type == VD_EH_MARKUP_SELECT)
             if (VcEH* eh = handlers.GetActiveEH())
                 eh->DeleteEntity();
+        MarkupListFollows();
         break;
     case dvui::VK_ESCAPE:
         if (type >= 32 && type <= 46)

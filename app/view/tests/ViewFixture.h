@@ -7,6 +7,7 @@
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,6 +132,11 @@ public:
     bool FileSelectionIsDocument() const override { return fileSelectionIsDocument; }
     void YieldWorkspaceToSection() override { ++workspaceYields; }
     VcToolWindows& ToolWindows() override { return shared_ ? *shared_ : VcViewHost::ToolWindows(); }
+    void MarkupCommand(const std::string& line) override { markupLines.push_back(line); }
+    bool TrustsPeer(const std::string& peer) const override {
+        return std::find(trustedPeers.begin(), trustedPeers.end(), peer) != trustedPeers.end();
+    }
+    void MarkupChanged() override { ++markupChanges; }
 
     VcView* view = nullptr; // deletes itself with its window
     // What the view said: the status panes' last texts, the output lines.
@@ -146,6 +152,11 @@ public:
     int workspaceYields = 0;
     short printResult = -1;
     std::vector<std::string> opened;
+    // The markup command lines the view's tools sent, the peers whose lines
+    // may change the view's markup, and how often the markup pane was told.
+    std::vector<std::string> markupLines;
+    std::vector<std::string> trustedPeers;
+    int markupChanges = 0;
     const VcHeaderFooter* headerFooter = nullptr; // not owned
     std::string registryKey;
 

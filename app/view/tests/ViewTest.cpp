@@ -544,14 +544,13 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
     EXPECT_EQ(table.ActivateEH(2, 1, 1, 0), 0) << "no view: nothing happens";
     EXPECT_EQ(table.GetActiveEH(), nullptr);
 
-    // Without the markup library a markup tool cannot be made; the active
-    // tool stays.
+    // The markup tools come from the markup library.
     VcView* v = Open(k3D);
     ASSERT_TRUE(v);
+    std::unique_ptr<VcEH> line(v->handlers.CreateEH(32, 0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->type, 32);
     VcEH* active = v->handlers.GetActiveEH();
-    EXPECT_EQ(v->handlers.CreateEH(32, 0), nullptr);
-    EXPECT_EQ(v->handlers.ActivateEH(32, 1, 1, 0), 1);
-    EXPECT_EQ(v->handlers.GetActiveEH(), active);
     // So with the tools the program does not hold yet: no plain tool takes
     // the place of the one in force.
     for (int t : {23, 26}) {

@@ -177,6 +177,9 @@ public:
     short viewShorts[6] = {};
     char path[256] = {};
     short compareMode = 0;          // 0 none; 1, 2, 3 compare drawings; 4 as 0
+    // Drawing passes started so far: a picture kept aside (the markup tools'
+    // image of the model) is stale once another pass has been drawn.
+    uint32_t passCount = 0;
     VcList views;                   // saved views, owned
     VcList files;                   // of VcFile*, in load order; owned
     VcMarkupDB* markup = nullptr;   // made by the constructor; owned

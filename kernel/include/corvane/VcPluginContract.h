@@ -29,6 +29,10 @@ class VcMarkupFile;
 class VcMarkupLayer;
 class VcModel;
 class VcPoint3D;
+class VcString;
+namespace dvui {
+class DvWnd;
+}
 
 // ---- plug-in ids: the libraries of the plug-in table, by name ----
 enum VdPluginId : short {
@@ -237,6 +241,14 @@ using VdFacetMeasureFn = short(VcFile* document, VcGL* gl, VcPoint3D* points, in
 using VdCatiaCheckFn = short(VcFile* document, VcGL* gl, VcList* points, double size);
 using VdSaveMarkupEntityFn = short(std::FILE* stream, VcMarkupLayer* layer);
 using VdLoadMarkupEntityFn = short(VcMarkupFile* file, VcGL* gl);
+// The transparent window over a host window that hands its mouse to the
+// table (owned by the caller); null when it cannot be made.
+using VdCreateMarkupViewFn = dvui::DvWnd*(dvui::DvWnd* parent, VcEHDB* db);
+// A received markup command line: the first word, the rest of the line from
+// the blank after it, the view whose current markup file changes and its
+// table. 0 without a current markup file (and for a deletion on a layer the
+// file lacks), 2 for a line that does not read (nothing changes), else 1.
+using VdReceiveMarkupFn = short(VcGL* gl, VcString word, char* rest, VcEHDB* db);
 
 // ---- the entries, by the plug-in that exports them ----
 // X(plug-in id, entry, signature); an entry of a library with two ids is
@@ -249,6 +261,8 @@ using VdLoadMarkupEntityFn = short(VcMarkupFile* file, VcGL* gl);
     X(VD_PLUGIN_REDPEN, AddCatiaCheckMarkup, VdCatiaCheckFn)                                       \
     X(VD_PLUGIN_REDPEN, SaveMarkupEntity, VdSaveMarkupEntityFn)                                    \
     X(VD_PLUGIN_REDPEN, LoadMarkupEntity, VdLoadMarkupEntityFn)                                    \
+    X(VD_PLUGIN_REDPEN, CreateMarkupView, VdCreateMarkupViewFn)                                    \
+    X(VD_PLUGIN_REDPEN, ReceiveComInMarkup, VdReceiveMarkupFn)                                     \
     X(VD_PLUGIN_BREPSCAN, LoadACIS, VdLoadConstFn)                                                 \
     X(VD_PLUGIN_NEUTRALIS, LoadIGES, VdLoadFn)                                                     \
     X(VD_PLUGIN_NORMPORT, LoadISO, VdLoadFn)                                                       \

@@ -73,6 +73,9 @@ public:
     virtual short HighLightPoint(VcGL* gl);
     // The outline the select tool drags; the base draws the entity.
     virtual short DrawBox(VcGL* gl);
+    // The entity as the selection pass sees it (by OpenGL): drawn, without
+    // its grips.
+    short DrawForPicking(VcGL* gl) override;
     // The record body between "ENTITY_BEGIN" and "ENTITY_END": the type
     // line, the view lines, the attribute lines and the class's lines. The
     // base writes nothing and answers 1.

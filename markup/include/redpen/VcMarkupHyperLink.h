@@ -33,6 +33,8 @@ public:
     short Transform(VcTMat& m) override;
     short HighLightPoint(VcGL* gl) override;
     short DrawBox(VcGL* gl) override;
+    // The icon's square: the label draws nothing the selection pass sees.
+    short DrawForPicking(VcGL* gl) override;
     // "HYPERLINK" with the icon's bitmap bytes.
     short SaveEntity(FILE* f) override;
 

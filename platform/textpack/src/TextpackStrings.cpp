@@ -35,6 +35,19 @@ const dvp::StringResource kStrings[] = {
     {61680, "The plug-in library for this format is not installed."},
     {62701, "The resource library textpack cannot be loaded. Dravelin stops."},
 
+    // Markup library: tools and dialogs
+    {61684, "Click a circle or an arc to dimension."},
+    {61685, "Click a line to measure the angle from."},
+    {62818, "Application:"},
+    {62819, "Data file:"},
+    {62820, "Edit Hyperlink"},
+    {62821, "Apply"},
+    {62822, "The default hyperlink icon hyper.bmp is missing: choose an icon file."},
+    {62870, "The hyperlink name is longer than 50 characters."},
+    {62952, "Type the text of the markup."},
+    {62953, "The curve is straight there: it has no radius to dimension."},
+    {62956, "Give the hyperlink a name."},
+
     // Program: the section window
     {61687, "Define the section plane or fence first."},
     {61688, "The fence crosses itself."},

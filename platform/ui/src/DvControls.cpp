@@ -1,6 +1,8 @@
 #include "dvui/DvControls.h"
 
 #include <QtGui/QPaintEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
@@ -301,6 +303,98 @@ void DvEdit::SetReadOnly(bool on) {
         m->setReadOnly(on);
     else if (QLineEdit* l = Single(this))
         l->setReadOnly(on);
+}
+
+void DvEdit::SetLimitText(int max) {
+    if (QLineEdit* l = Single(this))
+        l->setMaxLength(max > 0 ? max : 32767);
+}
+
+// ---- DvStatic ----
+
+bool DvStatic::Create(DvWnd* parent, const char* text, const DvRect& r, unsigned id) {
+    QWidget* host = DvClientWidget(parent);
+    if (IsCreated() || !host)
+        return false;
+    auto* label = new QLabel(QString::fromUtf8(text ? text : ""), host);
+    label->setGeometry(r.left, r.top, r.Width(), r.Height());
+    impl()->Attach(label, label, parent, false);
+    SetDlgCtrlID(id);
+    label->show();
+    return true;
+}
+
+void DvStatic::SetText(const char* text) {
+    if (auto* l = qobject_cast<QLabel*>(DvFrameWidget(this)))
+        l->setText(QString::fromUtf8(text ? text : ""));
+}
+
+std::string DvStatic::GetText() const {
+    auto* l = qobject_cast<QLabel*>(DvFrameWidget(this));
+    return l ? l->text().toStdString() : std::string();
+}
+
+// ---- DvComboBox ----
+
+namespace {
+QComboBox* Combo(const DvComboBox* c) {
+    return qobject_cast<QComboBox*>(DvFrameWidget(c));
+}
+} // namespace
+
+bool DvComboBox::Create(DvWnd* parent, const DvRect& r, unsigned id) {
+    QWidget* host = DvClientWidget(parent);
+    if (IsCreated() || !host)
+        return false;
+    auto* box = new QComboBox(host);
+    box->setGeometry(r.left, r.top, r.Width(), r.Height());
+    impl()->Attach(box, box, parent, true);
+    SetDlgCtrlID(id);
+    QObject::connect(
+        box, QOverload<int>::of(&QComboBox::currentIndexChanged), box, [this, box](int) {
+            if (quiet_ || DvWndFromWidget(box) != this)
+                return;
+            if (DvWnd* owner = GetParent())
+                owner->SendMessage(WM_COMMAND,
+                                   static_cast<WPARAM>(
+                                       MakeLParam(static_cast<int>(GetDlgCtrlID()), CBN_SELCHANGE)),
+                                   reinterpret_cast<LPARAM>(this));
+        });
+    box->show();
+    return true;
+}
+
+int DvComboBox::AddString(const char* text) {
+    QComboBox* box = Combo(this);
+    if (!box)
+        return -1;
+    quiet_ = true;
+    box->addItem(QString::fromUtf8(text ? text : ""));
+    quiet_ = false;
+    return box->count() - 1;
+}
+
+int DvComboBox::GetCount() const {
+    QComboBox* box = Combo(this);
+    return box ? box->count() : 0;
+}
+
+int DvComboBox::GetCurSel() const {
+    QComboBox* box = Combo(this);
+    return box ? box->currentIndex() : -1;
+}
+
+void DvComboBox::SetCurSel(int index) {
+    if (QComboBox* box = Combo(this)) {
+        quiet_ = true;
+        box->setCurrentIndex(index);
+        quiet_ = false;
+    }
+}
+
+void DvComboBox::Choose(int index) {
+    if (QComboBox* box = Combo(this))
+        box->setCurrentIndex(index);
 }
 
 // ---- DvTabCtrl ----

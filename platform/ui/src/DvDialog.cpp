@@ -1,7 +1,11 @@
 #include "dvui/DvDialog.h"
 
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QDialog>
+
+#include <cstdio>
 
 #include "dvplatform/DvMessageBox.h"
 
@@ -32,6 +36,33 @@ DvModalHook& ModalHook() {
 DvChooseColorHook& ColorHook() {
     static DvChooseColorHook hook;
     return hook;
+}
+
+DvChooseFontHook& FontHook() {
+    static DvChooseFontHook hook;
+    return hook;
+}
+
+DvOpenFileHook& OpenHook() {
+    static DvOpenFileHook hook;
+    return hook;
+}
+
+// "text|patterns|..." as Qt's name filters, the patterns in parentheses.
+QStringList NameFilters(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList names;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            continue;
+        QString name = parts[i];
+        if (!name.contains('('))
+            name += " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        names << name;
+    }
+    if (names.isEmpty())
+        names << QStringLiteral("All Files (*)");
+    return names;
 }
 
 } // namespace
@@ -67,6 +98,66 @@ bool DvChooseColor(DvWnd* parent, dvp::DvColorRef initial, bool fullOpen,
     if (chosen)
         *chosen = dvp::DvRGB(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
                              static_cast<unsigned>(c.blue()));
+    return true;
+}
+
+void DvSetChooseFontHook(DvChooseFontHook hook) {
+    FontHook() = std::move(hook);
+}
+
+void DvSetOpenFileHook(DvOpenFileHook hook) {
+    OpenHook() = std::move(hook);
+}
+
+bool DvChooseFont(DvWnd* parent, dvp::DvLogFont* font, int* pointSize) {
+    if (!font)
+        return false;
+    if (DvChooseFontHook hook = FontHook())
+        return hook(font, pointSize);
+    if (DvIsHeadless())
+        return false;
+    QFont initial(QString::fromUtf8(font->lfFaceName));
+    initial.setItalic(font->lfItalic != 0);
+    initial.setUnderline(font->lfUnderline != 0);
+    initial.setStrikeOut(font->lfStrikeOut != 0);
+    initial.setBold(font->lfWeight >= 600);
+    if (pointSize && *pointSize > 0)
+        initial.setPointSize(*pointSize);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, DvFrameWidget(parent));
+    if (!ok)
+        return false;
+    const QByteArray face = chosen.family().toUtf8();
+    std::snprintf(font->lfFaceName, sizeof font->lfFaceName, "%s", face.constData());
+    font->lfItalic = chosen.italic();
+    font->lfUnderline = chosen.underline();
+    font->lfStrikeOut = chosen.strikeOut();
+    font->lfWeight = chosen.bold() ? 700 : 400;
+    const int points = chosen.pointSize() > 0 ? chosen.pointSize() : 10;
+    // A character height in pixels of a 96-dpi screen.
+    font->lfHeight = -(points * 96 + 36) / 72;
+    if (pointSize)
+        *pointSize = points;
+    return true;
+}
+
+bool DvAskOpenFile(DvWnd* parent, const std::string& filter, const std::string& title,
+                   std::string* path) {
+    if (!path)
+        return false;
+    path->clear();
+    if (DvOpenFileHook hook = OpenHook())
+        return hook(filter, path) && !path->empty();
+    if (DvIsHeadless())
+        return false;
+    QFileDialog dialog(DvFrameWidget(parent), QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(NameFilters(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    *path = dialog.selectedFiles().first().toStdString();
     return true;
 }
 

@@ -512,6 +512,14 @@ bool DvWnd::IsWindowEnabled() const {
     return impl_->frame && impl_->frame->isEnabled();
 }
 
+void DvWnd::SetTransparentBackground(bool on) {
+    if (QWidget* w = impl_->client) {
+        w->setAttribute(Qt::WA_NoSystemBackground, on);
+        w->setAttribute(Qt::WA_TranslucentBackground, on);
+        w->setAutoFillBackground(!on);
+    }
+}
+
 void DvWnd::SetFocus() {
     if (QWidget* w = impl_->client) {
         if (w->focusPolicy() == Qt::NoFocus)

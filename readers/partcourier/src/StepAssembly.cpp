@@ -65,6 +65,16 @@ struct StepAssemblyWalk {
     bool stoppedNoted = false;
 
     void Gather();
+    // Whether rep is a shape the definition's SDRs name.
+    bool IsShapeOf(const p21::Instance* definition, const p21::Instance* rep) const {
+        const auto sdrs = sdrsOf.find(definition->Id());
+        if (!rep || sdrs == sdrsOf.end())
+            return false;
+        for (const Instance* sdr : sdrs->second)
+            if (sdr->GetRef("used_representation") == rep)
+                return true;
+        return false;
+    }
     bool MayGoInto(const p21::Instance* usage, const p21::Instance* child, int depth);
     VcGroup* NewGroup(const std::string& label);
     void Step(std::int64_t& current) { load.Progress(++current, total); }
@@ -115,11 +125,13 @@ bool StepAssemblyWalk::MayGoInto(const p21::Instance* usage, const p21::Instance
                                  int depth) {
     if (std::find(path.begin(), path.end(), child->Id()) != path.end()) {
         load.Note(usage, "the usage leads back to a product that holds it; it is left out");
+        load.LeftOut("usage in a cycle of products");
         return false;
     }
     if (depth + 1 > kMaxDepth) {
         load.Note(usage, "the assembly is nested deeper than " + std::to_string(kMaxDepth) +
                              " levels; the usage is left out");
+        load.LeftOut("usage past the depth limit");
         return false;
     }
     return true;
@@ -319,22 +331,43 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
                 FinishSubassembly(group, a, parent);
             };
 
-            if (IsBrepRep(r1)) {
-                leaf(r1, by2);
-            } else if (IsBrepRep(r2)) {
+            // The component's representation is rep_1 as the standard has
+            // it, but writers put it on either side: the side that is the
+            // child's own shape, or else the side that is not the parent's.
+            const bool r1Child = walk.IsShapeOf(child, r1);
+            const bool r2Child = walk.IsShapeOf(child, r2);
+            const bool reversed =
+                (r2Child && !r1Child) || (!r1Child && !r2Child && walk.IsShapeOf(product, r1) &&
+                                          !walk.IsShapeOf(product, r2));
+            const p21::Instance* component = reversed ? r2 : r1;
+            const VcTMat& place = reversed ? by1 : by2;
+            const bool hasUsages = walk.childrenOf.count(child->Id()) > 0;
+
+            if (IsBrepRep(component)) {
+                leaf(component, place);
+            } else if (!reversed && IsBrepRep(r2)) {
                 leaf(r2, by1);
-            } else if (r1->GetList("items").Count() != 1) {
-                subassembly(t2.IsIdentity() ? by1 : by2, false);
+            } else if (hasUsages) {
+                subassembly(reversed ? by1 : (t2.IsIdentity() ? by1 : by2), false);
             } else {
-                const p21::Instance* found2 = StepFindRepRelationship(walk, r1);
-                const p21::Instance* rep2 = found2 ? found2->GetRef("rep_2") : nullptr;
-                const p21::Instance* rep1 = found2 ? found2->GetRef("rep_1") : nullptr;
+                // A part whose placed representation leads to its B-rep.
+                const p21::Instance* found = StepFindRepRelationship(walk, component);
+                const p21::Instance* rep2 = found ? found->GetRef("rep_2") : nullptr;
+                const p21::Instance* rep1 = found ? found->GetRef("rep_1") : nullptr;
                 if (IsBrepRep(rep2))
-                    leaf(rep2, by2);
+                    leaf(rep2, place);
                 else if (IsBrepRep(rep1))
-                    leaf(rep1, by2);
-                else
-                    subassembly(by2, true);
+                    leaf(rep1, place);
+                else {
+                    // A shape this reader does not convert (a surface
+                    // model, wireframe): said, by the kind that holds it.
+                    const p21::Instance* other = rep1 == component ? rep2 : rep1;
+                    const bool own =
+                        other && !walk.IsShapeOf(product, other) &&
+                        !found->IsA(t::representation_relationship_with_transformation);
+                    load.LeftOut(std::string((own ? other : component)->TypeName()) + " of a part");
+                    subassembly(place, true);
+                }
             }
         });
     return 0;
@@ -401,8 +434,15 @@ short StepWalkUsagesSDR(StepAssemblyWalk& walk, const p21::Instance* product, Vc
 }
 
 void StepBrepItemToFaces(StepLoad& load, const p21::Instance* item, VcGroup* group) {
-    if (!item || !item->IsA(t::manifold_solid_brep))
+    if (!item)
         return;
+    if (!item->IsA(t::manifold_solid_brep)) {
+        // Placements and mapped items place; anything else holds a shape
+        // this reader does not convert.
+        if (!item->IsA(t::placement) && !item->IsA(t::mapped_item))
+            load.LeftOut(std::string(item->TypeName()));
+        return;
+    }
     const p21::Instance* shell = item->GetRef("outer");
     if (!shell || !shell->IsA(t::closed_shell)) {
         load.Note(item, "the solid has no outer shell; it is left out");

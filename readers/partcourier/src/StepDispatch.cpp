@@ -1,11 +1,13 @@
 #include "StepDispatch.h"
 
 #include "corvane/VcGroup.h"
+#include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
 #include "knotform/VcPrimSf.h"
 
 #include "StepConvert.h"
 #include "StepLoad.h"
+#include "StepLoopCurves.h"
 
 namespace partcourier::detail {
 
@@ -295,9 +297,32 @@ short StepElementaryKind(const p21::Instance* surface) {
     return StepElementaryKindOf(surface) != StepSurfaceKind::None ? 1 : 0;
 }
 
+namespace {
+
+// A loop of one curve of no length: a vertex loop, which bounds nothing.
+bool PointLoop(const VcLoop* loop) {
+    const std::vector<VK_CURVE*> curves = LoopCurves(loop);
+    if (curves.size() != 1)
+        return false;
+    VK_POINT a{};
+    VK_POINT b{};
+    return GetSPtEPtCv(curves[0], &a, &b) == 0 && MakeClassPt(a) == MakeClassPt(b) &&
+           curves[0]->degree == 1 && curves[0]->cpts->last == 1;
+}
+
+} // namespace
+
 StepLoopSet StepLoopHandOver(VcLoop** loops, int loopCount) {
     StepLoopSet set;
     if (!loops || loopCount < 1)
+        return set;
+    // A face bounded by vertex loops alone (a whole sphere, torus or closed
+    // B-spline) is the whole surface: it takes no loops, and the entity
+    // makes the surface's own boundary.
+    bool onlyPoints = true;
+    for (int i = 0; i < loopCount; ++i)
+        onlyPoints = onlyPoints && (!loops[i] || PointLoop(loops[i]));
+    if (onlyPoints)
         return set;
     set.outer = loops[0];
     loops[0] = nullptr;

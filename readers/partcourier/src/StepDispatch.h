@@ -94,8 +94,8 @@ short StepElementaryKind(const p21::Instance* surface);
 
 // The loops of a face as a surface entity takes them: entry 0 the outer
 // loop, the other loops in a new array (entries that hold no loop left
-// out). The loops handed over become null in the face's array, which stays
-// the caller's.
+// out); none when every loop is a vertex loop. The loops handed over become
+// null in the face's array, which stays the caller's.
 struct StepLoopSet {
     VcLoop* outer = nullptr;
     VcLoop** inner = nullptr; // new[], or null when there are none

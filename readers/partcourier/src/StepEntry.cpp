@@ -166,6 +166,8 @@ void Report(const Outcome& o) {
     } else if (o.load && !o.load->Notes().empty() && problems.empty()) {
         problems = o.load->FirstNote();
     }
+    if (o.load && !o.load->LeftOutText().empty())
+        problems += (problems.empty() ? "" : "; ") + ("left out: " + o.load->LeftOutText());
     if (!problems.empty())
         Trace(o.path, problems + where);
 }
@@ -211,6 +213,8 @@ VdReadResult Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
         if (load.facesMissing > 0)
             o.reason += " (" + std::to_string(load.facesMissing) + " of " +
                         std::to_string(load.facesRead) + " faces could not be converted)";
+        if (!load.LeftOutText().empty())
+            o.reason += "; left out: " + load.LeftOutText();
         if (!load.Notes().empty())
             o.reason += "; " + load.FirstNote();
         o.design = nullptr;

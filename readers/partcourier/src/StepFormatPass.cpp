@@ -52,6 +52,9 @@ VdReadResult FormatPass(StepLoad& load, const char* title, p21::TypeId assemblyT
             StepConvertObject(load, design.At(i), group);
         }
         load.document->AddEntity(group);
+        // Free wireframe is not shown.
+        load.LeftOut("geometric_set (wireframe)",
+                     static_cast<std::int64_t>(design.CountOf(t::geometric_set)));
     }
     load.Progress(static_cast<std::int64_t>(n), static_cast<std::int64_t>(n));
     design.CloseMarkPass();

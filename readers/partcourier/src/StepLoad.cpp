@@ -33,6 +33,18 @@ void StepLoad::Note(std::string_view text) {
     Note(nullptr, text);
 }
 
+void StepLoad::LeftOut(const std::string& kind, std::int64_t count) {
+    if (count > 0)
+        leftOut_[kind] += count;
+}
+
+std::string StepLoad::LeftOutText() const {
+    std::string text;
+    for (const auto& [kind, count] : leftOut_)
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+    return text;
+}
+
 void StepLoad::ProgressTitle(const char* title) {
     if (!view)
         return;

@@ -4,6 +4,7 @@
 // log. Every function of the translator takes it, so the module keeps no
 // state of its own and loads on two threads do not meet.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     void ProgressTitle(const char* title);
     void Progress(std::int64_t current, std::int64_t total);
 
+    // What the load left out by kind ("shell_based_surface_model", "usage
+    // in a cycle"), for the summary: "2 shell_based_surface_model, 1 usage
+    // in a cycle"; empty when nothing was.
+    void LeftOut(const std::string& kind, std::int64_t count = 1);
+    std::string LeftOutText() const;
+
     // Faces read, and faces that gave no entity, for the summary.
     std::int64_t facesRead = 0;
     std::int64_t facesMissing = 0;
@@ -55,6 +62,7 @@ public:
     int surfaceNesting = 0;
 
 private:
+    std::map<std::string, std::int64_t> leftOut_;
     std::vector<std::string> notes_;
     std::size_t notesLeftOut_ = 0;
     int shownPercent_ = -1;

@@ -58,6 +58,21 @@ std::optional<VcPoint3D> TrimPoint(const StepLoad& load, const p21::Instance* ba
     return StepAnalyticPoint(load, basis, *trim.parameter);
 }
 
+// Writers round their trims: a parameter just outside the basis' range
+// (-2.4e-12 on [0, 1]) is its end, within the points' tolerance of the span.
+double ClampToRange(const VK_CURVE* c, double t) {
+    if (!c || !c->knots || c->knots->last < 2 * c->degree + 1 || c->degree < 0)
+        return t;
+    const double lo = c->knots->data[c->degree];
+    const double hi = c->knots->data[c->knots->last - c->degree];
+    const double tol = 1e-7 * (hi - lo);
+    if (t < lo && t >= lo - tol)
+        return lo;
+    if (t > hi && t <= hi + tol)
+        return hi;
+    return t;
+}
+
 } // namespace
 
 VK_CURVE* StepTrimmedCurveToNurbs(StepLoad& load, const p21::Instance* edge,
@@ -93,8 +108,8 @@ VK_CURVE* StepTrimmedCurveToNurbs(StepLoad& load, const p21::Instance* edge,
             bsp_cvpt_uv_val(R, Vk(*t1.point), 1e-12, 1e-12, &a, &foot, nullptr, 0);
             bsp_cvpt_uv_val(R, Vk(*t2.point), 1e-12, 1e-12, &b, &foot, nullptr, 0);
         } else if (t1.parameter && t2.parameter) {
-            a = *t1.parameter;
-            b = *t2.parameter;
+            a = ClampToRange(R, *t1.parameter);
+            b = ClampToRange(R, *t2.parameter);
         } else {
             bsp_cvdel(R);
             load.Note(curve, "the trims cannot be read; the curve is left out");

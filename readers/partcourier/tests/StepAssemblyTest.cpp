@@ -124,6 +124,26 @@ public:
         Add(m + 1, "MAPPED_ITEM('',#" + N(m) + ",#" + N(target) + ")");
         return m + 1;
     }
+    // A plain relationship between two representations of one product.
+    void Link(int rep1, int rep2) {
+        const int r = Next(1);
+        Add(r, "SHAPE_REPRESENTATION_RELATIONSHIP('','',#" + N(rep1) + ",#" + N(rep2) + ")");
+    }
+    // A solid of one triangular face on z = 0; the solid's number.
+    int Solid() {
+        const int f = Next(10);
+        Add(f, "CARTESIAN_POINT('',(0.,0.,0.))");
+        Add(f + 1, "CARTESIAN_POINT('',(1.,0.,0.))");
+        Add(f + 2, "CARTESIAN_POINT('',(0.,1.,0.))");
+        Add(f + 3, "AXIS2_PLACEMENT_3D('',#" + N(f) + ",$,$)");
+        Add(f + 4, "PLANE('',#" + N(f + 3) + ")");
+        Add(f + 5, "POLY_LOOP('',(#" + N(f) + ",#" + N(f + 1) + ",#" + N(f + 2) + "))");
+        Add(f + 6, "FACE_OUTER_BOUND('',#" + N(f + 5) + ",.T.)");
+        Add(f + 7, "ADVANCED_FACE('',(#" + N(f + 6) + "),#" + N(f + 4) + ",.T.)");
+        Add(f + 8, "CLOSED_SHELL('',(#" + N(f + 7) + "))");
+        Add(f + 9, "MANIFOLD_SOLID_BREP('',#" + N(f + 8) + ")");
+        return f + 9;
+    }
     std::string Text() const { return text_; }
 
 private:
@@ -249,6 +269,60 @@ TEST_F(StepAssembly, PlacementsOfTheRelationship) {
     // In the sub-assembly: to its origin, then by the sub-assembly's place.
     p = VcPoint3D(1, 2, 3) * leaves[1].world;
     EXPECT_EQ(p, VcPoint3D(5, 0, 0));
+}
+
+// Writers put the component's representation on either side of the
+// placing relationship, and give a part's representation several items:
+// each usage reaches the part's solid, placed from the part to the
+// assembly.
+TEST_F(StepAssembly, TheComponentsShapeOnEitherSideOfTheRelationship) {
+    Assembly a;
+    const int top = a.Product("top", "top");
+    const int part = a.Product("part", "part");
+    const int origin = a.Placement(0, 0, 0);
+    const int at = a.Placement(5, 0, 0, 90);
+    const int own = a.Placement(1, 2, 3);
+    const int topRep = a.Rep("SHAPE_REPRESENTATION", {origin, at});
+    const int partRep = a.Rep("SHAPE_REPRESENTATION", {own, origin});
+    const int brep = a.Rep("ADVANCED_BREP_SHAPE_REPRESENTATION", {a.Solid(), own});
+    a.Shape(top, topRep);
+    a.Shape(part, partRep);
+    a.Link(partRep, brep);
+    a.UsageCDSR(top, part, partRep, topRep, own, at);
+    a.UsageCDSR(top, part, topRep, partRep, at, own);
+    AssemblyLoad l(a.Text());
+    EXPECT_EQ(steptest::Tree(l.Doc()), "top(part part)");
+    std::vector<VcEntity*> leaves;
+    for (VcEntity* g : steptest::Children(steptest::Entities(l.Doc()).at(0)))
+        leaves.push_back(g);
+    ASSERT_EQ(leaves.size(), 2u);
+    const std::vector<Placed> placed = Leaves(l.Doc());
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        std::size_t faces = 0;
+        for (VcEntity* e : steptest::Children(leaves[k]))
+            faces += dynamic_cast<VcGroup*>(e) ? steptest::Children(e).size() : 1;
+        EXPECT_EQ(faces, 1u);
+        EXPECT_EQ(VcPoint3D(1, 2, 3) * placed[k].world, VcPoint3D(5, 0, 0));
+    }
+}
+
+// A part whose shape is a surface model is not shown: the walk says so by
+// the kind of its representation.
+TEST_F(StepAssembly, APartShapedByAKindNotShownIsCounted) {
+    Assembly a;
+    const int top = a.Product("top", "top");
+    const int part = a.Product("part", "part");
+    const int origin = a.Placement(0, 0, 0);
+    const int topRep = a.Rep("SHAPE_REPRESENTATION", {origin});
+    const int partRep = a.Rep("SHAPE_REPRESENTATION", {origin});
+    const int model = a.Rep("MANIFOLD_SURFACE_SHAPE_REPRESENTATION", {origin});
+    a.Shape(top, topRep);
+    a.Shape(part, partRep);
+    a.Link(partRep, model);
+    a.UsageCDSR(top, part, partRep, topRep, origin, origin);
+    AssemblyLoad l(a.Text());
+    EXPECT_EQ(l.f.load.LeftOutText(), "1 manifold_surface_shape_representation of a part");
 }
 
 TEST_F(StepAssembly, ShapesThroughMappedItems) {

@@ -265,6 +265,16 @@ TEST(StepCurveConv, EveryKindAgainstItsGeometry) {
              EXPECT_EQ(Start(c), VcPoint3D(1, 0, 0));
              EXPECT_EQ(End(c), VcPoint3D(3, 0, 0));
          }},
+        {"trimmed B-spline whose parameters lie a rounding outside its range: its ends",
+         "#10=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#20),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),"
+         ".UNSPECIFIED.);\n#20=CARTESIAN_POINT('',(4.,0.,0.));\n"
+         "#11=TRIMMED_CURVE('',#10,(PARAMETER_VALUE(-2.4E-12)),(PARAMETER_VALUE(1.0000000000024)),"
+         ".T.,.PARAMETER.);\n",
+         11, 0, 0, 0,
+         [](const VK_CURVE* c) {
+             EXPECT_EQ(Start(c), VcPoint3D(0, 0, 0));
+             EXPECT_EQ(End(c), VcPoint3D(4, 0, 0));
+         }},
         {"composite of three segments, the middle one against its parent",
          "#20=CARTESIAN_POINT('',(4.,2.,0.));\n"
          "#10=POLYLINE('',(#1,#5));\n#11=POLYLINE('',(#20,#5));\n#12=POLYLINE('',(#20,#6));\n"

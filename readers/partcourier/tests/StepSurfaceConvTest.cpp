@@ -151,11 +151,11 @@ TEST(StepSurfaceConv, ElementarySurfacesAsAnalyticFaces) {
                           }),
                   1e-9);
     }
-    // No loops: a face without loops.
+    // No loops: the whole sphere, bounded by its seam.
     auto* bare =
         dynamic_cast<VcPrimSf*>(StepSphereSurface(l.load, l.At(13), 0, nullptr, nullptr, 0));
     ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(bare->outerLoop, nullptr);
+    EXPECT_NE(bare->outerLoop, nullptr);
     delete bare;
 }
 

@@ -84,6 +84,11 @@ public:
     // the context of InitData and releases nothing.
     virtual dvp::DvDC* GetDC();
     virtual void ReleaseDC(dvp::DvDC* dc);
+    // The clean copy of the view's picture that Refresh puts back, when
+    // there is one for the current view parameters; null otherwise (the
+    // base has none). Tools draw what lasts (a new markup) there as well as
+    // on the window, so a later refresh does not wipe it.
+    virtual dvp::DvDC* GetCleanDC();
     // Shows a cursor of the resource library over the view (the base only
     // records it).
     virtual void SetCursor(unsigned cursor);
@@ -98,6 +103,12 @@ public:
     VcFile* attachedDoc = nullptr;  // borrowed: the symbol of the markup symbol tool
     short facetPickMode = 0;        // handed to the facet entities' Pick
     int toolBusy = 0;               // set by a tool while it handles a click
+    // The point snap of the tools: 0 none chosen (picks land on the entity),
+    // 1 entity, 2 end, 3 middle, 4 centre.
+    short snapMode = 0;
+    // Set by the markup tools when markups were added or deleted; the view
+    // clears it after the mouse event and tells its markup pane.
+    short markupListChanged = 0;
     unsigned cursor = 0;            // the cursor shown last
 
 private:

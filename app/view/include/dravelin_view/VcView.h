@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
@@ -37,6 +38,7 @@ namespace dvui {
 class DvScrollBar;
 }
 
+class VcMarkupFile;
 class VcPrintArea;
 class VcPrintInfo;
 
@@ -121,6 +123,39 @@ inline constexpr unsigned ID_EXPORT_TEXT = 32972;
 inline constexpr unsigned ID_EXPORT_3DS = 32981;
 inline constexpr unsigned ID_EXPORT_DVM = 32995;
 inline constexpr unsigned ID_EXPORT_DWF = 33005;
+// Command ids of the markup commands.
+inline constexpr unsigned ID_MARKUP_MODE = 32842;
+inline constexpr unsigned ID_MARKUP_SELECT = 32938;
+inline constexpr unsigned ID_MARKUP_DELETE = 32910;
+inline constexpr unsigned ID_MARKUP_LINE = 32822;
+inline constexpr unsigned ID_MARKUP_CIRCLE = 32823;
+inline constexpr unsigned ID_MARKUP_RECTANGLE = 32824;
+inline constexpr unsigned ID_MARKUP_CLOUD = 32825;
+inline constexpr unsigned ID_MARKUP_LEADER = 32826;
+inline constexpr unsigned ID_MARKUP_TEXT = 32827;
+inline constexpr unsigned ID_MARKUP_COMPLEX = 32828;
+inline constexpr unsigned ID_MARKUP_HYPERLINK = 32829;
+inline constexpr unsigned ID_MARKUP_HYPERLINK_GO = 32830;
+inline constexpr unsigned ID_MARKUP_DIM_LINEAR = 32831;
+inline constexpr unsigned ID_MARKUP_DIM_DIAMETER = 32832;
+inline constexpr unsigned ID_MARKUP_DIM_RADIUS = 32833;
+inline constexpr unsigned ID_MARKUP_DIM_ANGULAR = 32834;
+inline constexpr unsigned ID_MARKUP_LAYERS = 32906;
+inline constexpr unsigned ID_MARKUP_SAVE = 32911;
+inline constexpr unsigned ID_MARKUP_SYMBOL = 32912;
+inline constexpr unsigned ID_MARKUP_FREEHAND = 32952;
+inline constexpr unsigned ID_MARKUP_COLOR_SET = 32970;
+inline constexpr unsigned ID_MARKUP_WIDTH_SET = 32971;
+
+// Answers of SaveModifiedMarkups.
+inline constexpr short VD_MARKUP_KEPT = 0;      // every changed file saved, or none asked about
+inline constexpr short VD_MARKUP_DROPPED = 1;   // the files answered No were dropped
+inline constexpr short VD_MARKUP_CANCELLED = 2; // the user cancelled: nothing dropped
+// Answers of ReceiveMarkupCommand beyond the markup library's own (0 no
+// markup file, 1 applied or not for this view, 2 refused: it does not read).
+inline constexpr short VD_MARKUP_UNTRUSTED = 3; // the host does not trust the peer
+inline constexpr short VD_MARKUP_NO_LIBRARY = 4;
+
 // Command ids of the CATIA model commands.
 inline constexpr unsigned ID_CATIA_2D = 32853;
 inline constexpr unsigned ID_CATIA_3D = 32854;
@@ -370,8 +405,36 @@ public:
     short MakePackage(short includeMarkup, const char* zipPath);
     // Mails the archive; 0 when it has gone out. The archive is removed.
     short MailPackage(dvui::DvWnd* owner, const char* zipPath);
-    // Asks about each changed markup file and saves it on Yes.
-    void SaveModifiedMarkups();
+    // Asks about each changed markup file, one after the other: Yes saves
+    // it, No drops its changes (the file is dropped from the model and read
+    // again when markup mode comes back), Cancel stops asking and drops
+    // nothing. VD_MARKUP_KEPT, VD_MARKUP_DROPPED or VD_MARKUP_CANCELLED.
+    short SaveModifiedMarkups();
+
+    // ---- markup (VcViewMarkup.cpp) ----
+    // Markup mode on, or off after the changed markup files were offered
+    // for saving (a cancel keeps it on).
+    void OnMarkupMode();
+    void SetMarkupMode(bool on);
+    // A markup tool command: markup mode on when it is off, then the tool.
+    void OnMarkupTool(short type);
+    // The text and hyperlink tools after their dialogs, the symbol tool
+    // after a picture or plot file was chosen and loaded.
+    void OnMarkupText();
+    void OnMarkupHyperlink();
+    void OnMarkupSymbol();
+    void OnMarkupSave();
+    // The select tool's selection takes the settings' markup colour or width.
+    void OnMarkupColor();
+    void OnMarkupWidth();
+    // A markup command line from a peer, applied to this view's markup only
+    // when the host trusts the peer; lines applied so are not sent on again.
+    // The markup library's result, VD_MARKUP_UNTRUSTED or
+    // VD_MARKUP_NO_LIBRARY (nothing changed then).
+    short ReceiveMarkupCommand(const std::string& peer, const std::string& line);
+    // The markup tools' command lines (WM_COPYDATA 1060, the line's bytes)
+    // go to the host.
+    bool OnCopyData(const dvui::DvCopyData& data) override;
 
     // ---- image processing (VcViewImage.cpp) ----
     void OnImageInvert();
@@ -474,6 +537,12 @@ private:
     void RegisterCatiaCommands();
     void RegisterImageCommands();
     void RegisterMeasureCommands();
+    void RegisterMarkupCommands();
+    // After a mouse event or a received line: the markup pane follows when
+    // the tools changed the markup.
+    void MarkupListFollows();
+    // Drops one markup file of the model (its document forgets it).
+    void DropMarkupFile(VcMarkupFile* file);
     // The common steps of the exports through plug-ins (mesh formats, DXF
     // and DWG, DWF).
     void ExportThroughPlugin(unsigned command);
@@ -533,6 +602,9 @@ private:
     uint32_t rightPressTick_ = 0;
     unsigned toolCursor_ = 0;
     VcViewHost* host_ = nullptr; // not owned
+    // The symbols the symbol tool was given (the table borrows the last).
+    std::vector<std::unique_ptr<VcFile>> symbols_;
+    bool applyingPeer_ = false; // a peer's line is being applied
     // The host of a view that has none: a window of its own, tool windows
     // of its own.
     mutable VcViewHost ownHost_;

@@ -20,10 +20,10 @@ inline short LinkedCount(const VcView* view) {
     return view ? view->linkedCount : 0;
 }
 
-// Asks about each changed markup file of the view and saves it on Yes.
-inline void SaveModifiedMarkups(VcView* view) {
-    if (view)
-        view->SaveModifiedMarkups();
+// Asks about each changed markup file of the view (Yes saves, No drops,
+// Cancel stops); VD_MARKUP_CANCELLED when the user cancelled.
+inline short SaveModifiedMarkups(VcView* view) {
+    return view ? view->SaveModifiedMarkups() : VD_MARKUP_KEPT;
 }
 
 // 0 when the view saved its images' changes, 1 when it did not.

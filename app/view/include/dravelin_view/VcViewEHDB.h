@@ -52,10 +52,9 @@ public:
     // else SetActiveEH's result.
     short ActivateEH(short type, short reserve, short activate, short flag);
 
+    dvp::DvDC* GetCleanDC() override;
+
     VcView* view = nullptr; // set by the view
-    // The measure tools' snap: 1 entity, 2 end, 3 middle, 4 centre; 0 none
-    // chosen yet (picks then land on the entity).
-    short snapMode = 0;
 };
 
 // The tool windows of the table's view, for its tools; an empty set for a

@@ -122,6 +122,20 @@ public:
     // The workspace bar hides, and its toggle is disabled, while the section
     // window is up.
     virtual void YieldWorkspaceToSection() {}
+    // The main frame's markup colour bar shows while the view is in markup
+    // mode.
+    virtual void ShowColorToolBar(bool /*show*/) {}
+
+    // ---- markup ----
+    // The view's markup changed (markups added or deleted, files loaded or
+    // dropped): the markup pane follows.
+    virtual void MarkupChanged() {}
+    // A markup command line the view's tools sent (its text, whole): the
+    // host passes it on to the other viewers.
+    virtual void MarkupCommand(const std::string& /*line*/) {}
+    // Whether command lines from that peer may change this view's markup.
+    // None may unless the host says so.
+    virtual bool TrustsPeer(const std::string& /*peer*/) const { return false; }
 
     // ---- the tool windows ----
     // The tool windows and dialogs the host's views share. The base keeps a

@@ -1,9 +1,15 @@
 #include "knotform/VcPrimSf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "KfSupport.h"
+#include "corvane/VcList.h"
+#include "curvanta/analytic_makers.h"
+#include "curvanta/record_exports.h"
+#include "knotform/VcNurbCv.h"
+#include "massform/VcLoop.h"
 #include "corvane/VcGL.h"
 
 namespace {
@@ -65,7 +71,46 @@ void TakeRecord(VcPrimSf& f, void* record, short k) {
         break;
     }
     if ((k == VD_PRIM_SPHERE || k == VD_PRIM_TORUS) && !f.outerLoop)
-        f.SelfTrimTorus();
+        f.MakeSelfTrimLoop();
+}
+
+// The unit axis and the unit reference direction square to it; false for a
+// placement that gives no frame.
+bool Frame(const VK_AXIS2PLACE& p, VK_POINT& z, VK_POINT& x, VK_POINT& y) {
+    auto unit = [](VK_POINT v, VK_POINT& out) {
+        const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (!(n > 1e-300) || !std::isfinite(n))
+            return false;
+        out = {v.x / n, v.y / n, v.z / n};
+        return true;
+    };
+    if (!unit(p.axis, z))
+        return false;
+    const VK_POINT r = p.refDirection;
+    const double d = r.x * z.x + r.y * z.y + r.z * z.z;
+    if (!unit({r.x - d * z.x, r.y - d * z.y, r.z - d * z.z}, x)) {
+        // No reference direction square to the axis: any will do.
+        const VK_POINT any = std::fabs(z.x) < 0.9 ? VK_POINT{1, 0, 0} : VK_POINT{0, 1, 0};
+        const double e = any.x * z.x + any.y * z.y + any.z * z.z;
+        if (!unit({any.x - e * z.x, any.y - e * z.y, any.z - e * z.z}, x))
+            return false;
+    }
+    y = {z.y * x.z - z.z * x.y, z.z * x.x - z.x * x.z, z.x * x.y - z.y * x.x};
+    return true;
+}
+
+VK_POINT Along(const VK_POINT& o, double a, const VK_POINT& d) {
+    return {o.x + a * d.x, o.y + a * d.y, o.z + a * d.z};
+}
+
+// A copy of the record reversed, for the way back along a seam.
+VK_CURVE* Reversed(const VK_CURVE* c) {
+    VK_CURVE* r = c ? bsp_cvcopy(const_cast<VK_CURVE*>(c)) : nullptr;
+    if (r && bsp_cvreverse(&r) != 0) {
+        bsp_cvdel(r);
+        return nullptr;
+    }
+    return r;
 }
 
 // The placement of the record of the face's kind, or null.
@@ -122,6 +167,72 @@ VcPrimSf::~VcPrimSf() {
     cone = nullptr;
     ellipCone = nullptr;
     degenTorus = nullptr;
+}
+
+short VcPrimSf::MakeSelfTrimLoop() {
+    if (outerLoop)
+        return 0;
+    VK_POINT z{}, x{}, y{};
+    std::vector<VK_CURVE*> curves;
+    if (kind == VD_PRIM_SPHERE && sphere && Frame(*sphere, z, x, y) &&
+        std::isfinite(sphere->radius) && sphere->radius > 0) {
+        // The seam meridian from the north pole over the reference side to
+        // the south pole, and back.
+        VK_CURVE* down = bsp_makearc(sphere->location, z, x, sphere->radius, 0.0, 180.0);
+        curves = {down, Reversed(down)};
+    } else if (kind == VD_PRIM_TORUS && torus && Frame(*torus, z, x, y) &&
+               std::isfinite(torus->majorRadius) && std::isfinite(torus->minorRadius) &&
+               torus->minorRadius > 0 && torus->majorRadius > torus->minorRadius) {
+        // The outer equator round the axis, the seam meridian round the
+        // tube, then both back: every one from the point on the reference
+        // side outermost.
+        const double R = torus->majorRadius, r = torus->minorRadius;
+        VK_CURVE* equator = bsp_makecircle(torus->location, x, y, R + r);
+        VK_CURVE* meridian = bsp_makecircle(Along(torus->location, R, x), x, z, r);
+        curves = {equator, meridian, Reversed(equator), Reversed(meridian)};
+    } else {
+        return 1;
+    }
+    for (VK_CURVE* c : curves)
+        if (!c) {
+            for (VK_CURVE* d : curves)
+                bsp_cvdel(d);
+            return 1;
+        }
+    outerLoop = new VcLoop;
+    outerLoop->modelCurves = new VcList;
+    for (VK_CURVE* c : curves)
+        outerLoop->modelCurves->AddTail(static_cast<VcEntity*>(new VcNurbCv(c, 0, 0, 1.0)));
+    wholeSurface_ = true;
+    SetMBox();
+    return 0;
+}
+
+short VcPrimSf::SetMBox() {
+    const short result = VcSurface::SetMBox();
+    VK_POINT z{}, x{}, y{};
+    if (!wholeSurface_ || result != 0)
+        return result;
+    // Along each axis the sphere reaches its radius, the torus its major
+    // radius times the sine of the axis' angle to that direction, plus the
+    // minor radius.
+    const VK_AXIS2PLACE* place = kind == VD_PRIM_SPHERE ? static_cast<VK_AXIS2PLACE*>(sphere)
+                                                        : static_cast<VK_AXIS2PLACE*>(torus);
+    if (!place || !Frame(*place, z, x, y))
+        return result;
+    const double zc[3] = {z.x, z.y, z.z};
+    double reach[3];
+    for (int k = 0; k < 3; ++k)
+        reach[k] = kind == VD_PRIM_SPHERE
+                       ? sphere->radius
+                       : torus->majorRadius * std::sqrt(std::max(0.0, 1.0 - zc[k] * zc[k])) +
+                             torus->minorRadius;
+    const VK_POINT& c = place->location;
+    VcMinMax box;
+    box.min = VcPoint3D(c.x - reach[0], c.y - reach[1], c.z - reach[2]);
+    box.max = VcPoint3D(c.x + reach[0], c.y + reach[1], c.z + reach[2]);
+    mbox.AddToMinMax(&box);
+    return result;
 }
 
 VK_CONE* VcPrimSf::GetVK_CONE() {

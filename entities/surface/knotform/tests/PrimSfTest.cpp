@@ -84,7 +84,7 @@ TEST(PrimSf, EachKindKeepsItsRecordInItsOwnPointer) {
     EXPECT_EQ(none.cone, nullptr);
 }
 
-TEST(PrimSf, ASphereOrTorusWithoutLoopsIsAcceptedAndDrawsNoWireFrame) {
+TEST(PrimSf, ASphereOrTorusWithoutLoopsIsTheWholeSurface) {
     VcPrimSf ball(new VK_SPHERE{kAt, 5, 1}, 4, nullptr, nullptr, 0);
     EXPECT_EQ(ball.kind, 4);
     EXPECT_EQ(ball.SelfTrimTorus(), 1);
@@ -92,11 +92,24 @@ TEST(PrimSf, ASphereOrTorusWithoutLoopsIsAcceptedAndDrawsNoWireFrame) {
     EXPECT_EQ(ball.Move(), 0);
     VcGL gl;
     gl.renderMode = 1;
-    EXPECT_EQ(ball.Draw(&gl), 1);
+    EXPECT_EQ(ball.Draw(&gl), 0); // the seam
     gl.renderMode = 3;
     EXPECT_EQ(ball.Draw(&gl), 1); // no mesh yet
-    VcPrimSf ring(new VK_TORUS{kAt, 5, 1, 1}, 5, nullptr, nullptr, 0);
+    // Boxed by the surface, not by its seam; a torus turned off its axis
+    // reaches R sin + r.
+    VcMinMax box;
+    ball.GetMBox(&box);
+    const VcPoint3D c(kAt.location.x, kAt.location.y, kAt.location.z);
+    EXPECT_LT((box.min - (c - VcPoint3D(5, 5, 5))).GetLength(), 1e-9);
+    EXPECT_LT((box.max - (c + VcPoint3D(5, 5, 5))).GetLength(), 1e-9);
+    VK_AXIS2PLACE tilted = kAt;
+    tilted.axis = {0, std::sqrt(0.5), std::sqrt(0.5)};
+    tilted.refDirection = {1, 0, 0};
+    VcPrimSf ring(new VK_TORUS{tilted, 5, 1, 1}, 5, nullptr, nullptr, 0);
     EXPECT_EQ(ring.torus->majorRadius, 5);
+    ring.GetMBox(&box);
+    const double yz = 5 * std::sqrt(0.5) + 1;
+    EXPECT_LT((box.max - (c + VcPoint3D(6, yz, yz))).GetLength(), 1e-9);
 }
 
 TEST(PrimSf, ComparesKindSenseAndEveryValueWithinTheTolerance) {
@@ -251,10 +264,14 @@ TEST(PrimSf, PropertyTextOfEachKind) {
         const size_t bar = c.values.find('|');
         const std::string label = c.values.substr(0, bar);
         const std::string values = bar == std::string::npos ? "" : c.values.substr(bar + 1);
-        // No outer loop: no loop count.
-        EXPECT_EQ(std::string(text.GetString()), "\r\n" + label +
-                                                     "Entity ID: " + std::to_string(f.GetID()) +
-                                                     " \r\n" + values + placement);
+        // No outer loop: no loop count; a sphere or torus is the whole
+        // surface, its seam loop after the record.
+        const std::string head = "\r\n" + label + "Entity ID: " + std::to_string(f.GetID()) +
+                                 " \r\n" + values + placement;
+        const std::string got = text.GetString();
+        EXPECT_EQ(got.substr(0, head.size()), head);
+        const bool closed = c.shape.kind == kSphere || c.shape.kind == kTorus;
+        EXPECT_EQ(got.find("Number of Loop: 1") != std::string::npos, closed);
     }
     // A face without an outer loop still lists its inner loops.
     auto** holes = new VcLoop* [1] { LineLoop({{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}) };

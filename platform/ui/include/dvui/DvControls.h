@@ -69,10 +69,40 @@ public:
     // Scrolls by that many lines (down for positive).
     void LineScroll(int lines);
     void SetReadOnly(bool on);
+    // At most that many characters can be typed (a single-line edit).
+    void SetLimitText(int max);
     bool IsMultiLine() const { return multiLine_; }
 
 private:
     bool multiLine_ = false;
+};
+
+// A line of text that the user does not edit.
+class DVUI_EXPORT DvStatic : public DvWnd {
+public:
+    bool Create(DvWnd* parent, const char* text, const DvRect& r, unsigned id);
+    void SetText(const char* text);
+    std::string GetText() const;
+};
+
+// A drop-down list. Choosing an entry sends the parent WM_COMMAND with the
+// control id and CBN_SELCHANGE in the high word.
+inline constexpr unsigned CBN_SELCHANGE = 1;
+class DVUI_EXPORT DvComboBox : public DvWnd {
+public:
+    bool Create(DvWnd* parent, const DvRect& r, unsigned id);
+    // The index of the new entry.
+    int AddString(const char* text);
+    int GetCount() const;
+    // -1 when none is chosen.
+    int GetCurSel() const;
+    // Chooses without notifying.
+    void SetCurSel(int index);
+    // Chooses as the user does: the parent is told.
+    void Choose(int index);
+
+private:
+    bool quiet_ = false;
 };
 
 class DVUI_EXPORT DvTabCtrl : public DvWnd {

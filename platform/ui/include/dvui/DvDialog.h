@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "dvpaint/DvPaint.h"
 #include "dvplatform/DvTypes.h"
 
 #include "dvui/DvWnd.h"
@@ -53,5 +54,20 @@ DVUI_EXPORT bool DvChooseColor(DvWnd* parent, dvp::DvColorRef initial, bool full
                                dvp::DvColorRef* chosen);
 using DvChooseColorHook = std::function<bool(dvp::DvColorRef initial, dvp::DvColorRef* chosen)>;
 DVUI_EXPORT void DvSetChooseColorHook(DvChooseColorHook hook);
+
+// The system's font dialog on the screen's fonts, opened on *font; true
+// with the chosen font and its point size when one was chosen. Headless
+// without a hook it answers false.
+DVUI_EXPORT bool DvChooseFont(DvWnd* parent, dvp::DvLogFont* font, int* pointSize);
+using DvChooseFontHook = std::function<bool(dvp::DvLogFont* font, int* pointSize)>;
+DVUI_EXPORT void DvSetChooseFontHook(DvChooseFontHook hook);
+
+// The open file dialog: existing files of the filter's kinds (a filter list
+// of "text|patterns|" pairs, patterns separated by ';'). True with the
+// first chosen file; false when cancelled, and headless without a hook.
+DVUI_EXPORT bool DvAskOpenFile(DvWnd* parent, const std::string& filter, const std::string& title,
+                               std::string* path);
+using DvOpenFileHook = std::function<bool(const std::string& filter, std::string* path)>;
+DVUI_EXPORT void DvSetOpenFileHook(DvOpenFileHook hook);
 
 } // namespace dvui

@@ -96,6 +96,9 @@ public:
     // coordinates for a top-level window).
     DvRect GetWindowRect() const;
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+    // The window paints no background of its own: what lies under it shows
+    // through (an overlay that only takes the mouse).
+    void SetTransparentBackground(bool on);
     // Virtual: a view may keep its own picture and redraw only on request.
     virtual void Invalidate(bool erase = true);
     void UpdateWindow();

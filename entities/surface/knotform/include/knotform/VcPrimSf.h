@@ -60,6 +60,16 @@ public:
     short CheckSphereLoop() { return 0; }
     short Move() { return 0; }
 
+    // A sphere or torus face without an outer loop is the whole closed
+    // surface: its natural boundary becomes the outer loop (a sphere's seam
+    // meridian down and back up, a torus's seam circles round and back);
+    // the construction makes it. Other kinds bound nothing without loops.
+    // 0 when the face has an outer loop afterwards, else 1.
+    short MakeSelfTrimLoop() override;
+    // The loops' box; a face that is the whole closed surface is boxed by
+    // the surface itself, as its seam loop bounds only a meridian.
+    short SetMBox() override;
+
     // Drawing (render mode 1 the loops, 5 the loops and the mesh, others
     // the mesh), picking, boxing and the mesh writers are VcSurface's.
 
@@ -149,4 +159,6 @@ private:
     // sampled within tol: an array of innerCount + 1 lists (new[]) whose
     // points are made with new. Always 0.
     short SetEdge(double tol, WorkPolyline3d** out);
+
+    bool wholeSurface_ = false; // the outer loop is the seam MakeSelfTrimLoop made
 };
