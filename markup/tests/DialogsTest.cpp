@@ -68,6 +68,9 @@ protected:
         font.height = -16;
         font.weight = 400;
         font.size = 12;
+        // The messages' texts come from the resource library, which loads
+        // from the application directory: before a test moves it.
+        ASSERT_TRUE(vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0));
         std::snprintf(keptAppDir_, sizeof keptAppDir_, "%s", vgGVariable.appDirectory);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(DV_TEST_TMP) / "redpen-dialogs" / info->name();

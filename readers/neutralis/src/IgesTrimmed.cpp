@@ -102,7 +102,8 @@ bool BaseSurface(IgesEntityContext& e, int pointer, SurfacePtr& surface, IgesPla
         e.Report("it has no base surface");
         return false;
     }
-    IgesBuilt b = e.reader.BuildEntity(pointer, IgesMode::Raw, box);
+    bool built = false;
+    IgesBuilt b = e.reader.BuildEntity(pointer, IgesMode::Raw, box, &built);
     if (auto* s = std::get_if<SurfacePtr>(&b); s && *s) {
         surface = std::move(*s);
         return true;
@@ -111,6 +112,13 @@ bool BaseSurface(IgesEntityContext& e, int pointer, SurfacePtr& surface, IgesPla
         plane = *p;
         isPlane = true;
         return true;
+    }
+    if (!built) {
+        // Say which kind, so that the user knows what the face stands on.
+        e.Report("its base surface (DE " + std::to_string(2 * pointer + 1) + ") is of type " +
+                 std::to_string(e.reader.Sections().GetEntry(pointer).type) +
+                 ", which this reader does not read: the face is left out");
+        return false;
     }
     e.Report("its base surface (DE " + std::to_string(2 * pointer + 1) + ") gives no surface");
     return false;

@@ -25,10 +25,11 @@ namespace {
 struct Row {
     const char* path;
     double box[6]; // Open CASCADE's (tools/occt-peer --edge-box)
-    // Whether the reader builds every face of it (the B-rep parts stand
-    // partly on analytic surface kinds it does not read: what it shows lies
-    // inside the peer's box).
-    bool whole = true;
+    // The entity types some of its faces stand on that the reader does not
+    // read (the analytic surfaces of the B-rep parts: 192 cylinder, 196
+    // sphere); the load names each, and what it shows lies inside the
+    // peer's box. Null when it builds every face.
+    const char* unread = nullptr;
 };
 
 const Row kRows[] = {
@@ -43,8 +44,8 @@ const Row kRows[] = {
       21343.141736394242, 24717.178805245811}},
     {"iges/part-inch-brep.igs",
      {0, 0, 0, 99.999999999599993, 59.999999989599999, 43.999999985599992},
-     false},
-    {"iges/part-mm-brep.igs", {0, 0, 0, 100, 60, 44}, false},
+     "192 196"},
+    {"iges/part-mm-brep.igs", {0, 0, 0, 100, 60, 44}, "192 196"},
 };
 
 class IgesRealFiles : public ::testing::TestWithParam<Row> {};
@@ -110,12 +111,19 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
     }
     VcMinMax box;
     l.model->GetMBox(&box);
-    if (row.whole) {
+    if (!row.unread) {
         // Trimmed faces are boxed by their edge curves' extremes.
         ExpectBox(box, row.box);
         return;
     }
-    EXPECT_FALSE(reader.Messages().empty());
+    std::string messages;
+    for (const std::string& m : reader.Messages())
+        messages += m + "\n";
+    std::istringstream types(row.unread);
+    for (std::string type; types >> type;)
+        EXPECT_NE(messages.find("is of type " + type + ", which this reader does not read"),
+                  std::string::npos)
+            << messages;
     const double got[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
     for (int k = 0; k < 3; ++k) {
         EXPECT_GE(got[k], row.box[k] - 1e-6) << "coordinate " << k;

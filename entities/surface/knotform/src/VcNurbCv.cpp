@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "KfSupport.h"
@@ -81,6 +83,32 @@ void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
         if (!(std::fabs(c.x) < 1e300 && std::fabs(c.y) < 1e300 && std::fabs(c.z) < 1e300))
             return; // a coordinate left unset (a plane curve's z) is no extent
     }
+    // The curve lies in the hull of its control points (positive weights):
+    // a side the box already reaches there is the curve's own, exactly.
+    bool tight[3][2] = {{true, true}, {true, true}, {true, true}};
+    bool allTight = true;
+    for (int i = 0; i <= last; ++i) {
+        const VK_CPOINT& c = cv->cpts->data[i];
+        const double w = c.w == VK_NO_WEIGHT ? 1.0 : c.w;
+        if (!(w > 0.0)) {
+            allTight = false;
+            tight[0][0] = tight[0][1] = tight[1][0] = tight[1][1] = tight[2][0] = tight[2][1] =
+                false;
+            break;
+        }
+        const double q[3] = {c.x / w, c.y / w, c.z / w};
+        const double lo[3] = {box.min.x, box.min.y, box.min.z};
+        const double hi[3] = {box.max.x, box.max.y, box.max.z};
+        for (int k = 0; k < 3; ++k) {
+            const double slack = 1e-12 * (std::fabs(lo[k]) + std::fabs(hi[k]) + 1.0);
+            if (q[k] < lo[k] - slack)
+                tight[k][0] = allTight = false;
+            if (q[k] > hi[k] + slack)
+                tight[k][1] = allTight = false;
+        }
+    }
+    if (allTight)
+        return;
     constexpr int kSteps = 8;
     struct Sample {
         double t;
@@ -107,6 +135,8 @@ void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
         box.AddToMinMax(MakeClassPt(q.at));
     for (int c = 0; c < 3; ++c) {
         for (int sign = -1; sign <= 1; sign += 2) {
+            if (tight[c][sign > 0 ? 1 : 0])
+                continue;
             // f is maximised: sign 1 for the largest coordinate, -1 for the least.
             // The span of a point between two samples: that of the later
             // one, unless it lies before that span's start.
@@ -218,12 +248,38 @@ short VcNurbCv::MakeAproxPoly(double tol) {
     return 0;
 }
 
+namespace {
+
+// A digest of what the curve's shape depends on; never 0.
+std::size_t RecordKey(const VK_CURVE* cv) {
+    const std::string_view points(reinterpret_cast<const char*>(cv->cpts->data),
+                                  sizeof(VK_CPOINT) * static_cast<std::size_t>(cv->cpts->last + 1));
+    const std::string_view knots(reinterpret_cast<const char*>(cv->knots->data),
+                                 sizeof(double) * static_cast<std::size_t>(cv->knots->last + 1));
+    const std::hash<std::string_view> hash;
+    std::size_t key = hash(points);
+    key ^= hash(knots) + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
+    key ^= static_cast<std::size_t>(cv->degree) * 0x100000001b3ULL;
+    return key | 1;
+}
+
+} // namespace
+
 short VcNurbCv::SetMBox() {
     if (!IsPolyExist())
         MakeAproxPoly(0.0);
     const short status = VcCurve::SetMBox();
-    if (HasArrays(curve) && IsPolyExist())
-        AddExtremes(curve, mbox);
+    if (HasArrays(curve) && IsPolyExist()) {
+        // Boxes are asked for again and again (each loop, face and
+        // document): the search runs once per state of the record.
+        const std::size_t key = RecordKey(curve);
+        if (key != extremesKey_) {
+            extremes_ = mbox;
+            AddExtremes(curve, extremes_);
+            extremesKey_ = key;
+        }
+        mbox.AddToMinMax(&extremes_);
+    }
     return status;
 }
 

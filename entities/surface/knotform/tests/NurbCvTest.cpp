@@ -271,6 +271,7 @@ TEST(NurbCv, BoxHoldsTheCurvesExtremesBetweenPolylinePoints) {
     for (int k = 0; k <= wave->knots->last; ++k)
         wave->knots->data[k] = k < 4 ? 0.0 : 1.0;
     const double bulge = std::sqrt(3.0) / 6.0;
+    VK_CURVE* deeper = bsp_cvcopy(wave);
     struct Case {
         const char* name;
         VcNurbCv* curve;
@@ -293,4 +294,13 @@ TEST(NurbCv, BoxHoldsTheCurvesExtremesBetweenPolylinePoints) {
             EXPECT_NEAR(got[k + 3], c.max[k], 1e-9) << c.name << " coordinate " << k + 3;
         }
     }
+    // A record changed in place is boxed anew, never by its former shape.
+    VcNurbCv held(deeper, 0, 0, 1.0);
+    held.SetMBox();
+    for (int i = 0; i <= 3; ++i)
+        held.curve->cpts->data[i].z *= 2.0;
+    held.MakeAproxPoly(0.5);
+    held.SetMBox();
+    EXPECT_NEAR(held.mbox.min.z, -2 * bulge, 1e-9);
+    EXPECT_NEAR(held.mbox.max.z, 2 * bulge, 1e-9);
 }

@@ -6,6 +6,7 @@
 //
 // Ownership: the entity owns its record (released with bsp_cvdel). A copy
 // owns a copy of the record and of the polyline.
+#include <cstddef>
 #include <cstdint>
 
 #include "curvanta/types.h"
@@ -85,4 +86,10 @@ public:
 protected:
     // The default sampling tolerance of the record.
     static double DefaultTolerance(const VK_CURVE* cv);
+
+private:
+    // The curve's own extremes, found once for each state of the record
+    // (the key is a digest of its degree, points and knots; 0 for none).
+    std::size_t extremesKey_ = 0;
+    VcMinMax extremes_;
 };
