@@ -305,9 +305,10 @@ void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jS
         return;
     // Every held entity comes out once; the copies are bounded so a file
     // cannot ask for billions of them.
-    if (double(held) * double(columns) * double(rows) > double(kGbrMaxRepeatEntities) ||
+    const long budget = std::max(0L, kGbrMaxRepeatEntities - repeatOut_);
+    if (double(held) * double(columns) * double(rows) > double(budget) ||
         columns > kGbrMaxRepeatEntities || rows > kGbrMaxRepeatEntities) {
-        const long cells = std::max(1L, kGbrMaxRepeatEntities / held);
+        const long cells = std::max(1L, budget / held);
         const long askedColumns = columns, askedRows = rows;
         columns = std::min(columns, cells);
         rows = std::max(1L, std::min(rows, cells / std::max(1L, columns)));
@@ -317,6 +318,7 @@ void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jS
                       askedColumns, askedRows, columns, rows);
         notes_.emplace_back(text);
     }
+    repeatOut_ += held * std::max(1L, columns * rows);
     std::vector<Vc2DEntity*> entities;
     entities.swap(repeatHeld_);
     for (Vc2DEntity* e : entities) {

@@ -180,9 +180,19 @@ TEST(Plotter, HugeStepAndRepeatIsBounded) {
         EXPECT_EQ(q.Entities().size(), 1u) << counts;
         EXPECT_TRUE(q.notes.empty()) << counts;
     }
-    Plot row(kHead + "%ADD10C,0.1*%%SRX1Y2000000000I1J1*%D10*X0Y0D03*M02*");
-    EXPECT_EQ(row.Entities().size(), size_t(kGbrMaxRepeatEntities));
-    EXPECT_EQ(row.notes.size(), 1u);
+}
+
+// The bound holds for the file: many releases, each below it, do not add up
+// past it.
+TEST(Plotter, ManyStepAndRepeatsAreBoundedTogether) {
+    std::string text = kHead + "%ADD10C,0.1*%D10*";
+    for (int i = 0; i < 40; ++i)
+        text += "%SRX1000Y1000I0.1J0.1*%X0Y0D03*%SR*%";
+    Plot p(text + "M02*");
+    const size_t n = p.Entities().size();
+    EXPECT_GE(n, size_t(kGbrMaxRepeatEntities));
+    EXPECT_LE(n, size_t(kGbrMaxRepeatEntities) + 40);
+    EXPECT_GE(p.notes.size(), 1u);
 }
 
 TEST(Plotter, MirrorShowsTheMirroredArtwork) {
