@@ -84,6 +84,7 @@ cellplan_fuzz
 redpen
 redpen_tests
 redpen_fuzz
+redpen_command_fuzz
 dgnfile_tests
 dgnfile_fuzz
 dvhost
@@ -131,6 +132,7 @@ photoplot_fuzz
 dgnfile_fuzz
 cellplan_fuzz
 redpen_fuzz
+redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
@@ -148,6 +150,7 @@ readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
 markup/fuzz/run.sh
+markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
