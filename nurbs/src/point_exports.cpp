@@ -20,9 +20,9 @@ namespace {
 
 // The feet of the box corners on a x + b y + c z = d (x varying slowest, each
 // coordinate from its minimum to its maximum), their mean C and the first
-// foot farthest from it; false for a zero normal.
-bool boxFeet(double a, double b, double c, double d, const VK_BOX* box, VK_POINT* C,
-             VK_POINT* far) {
+// foot farthest from it, and when asked all eight; false for a zero normal.
+bool BoxFeet(double a, double b, double c, double d, const VK_BOX* box, VK_POINT* C, VK_POINT* far,
+             VK_POINT* all = nullptr) {
     const VK_POINT n{a, b, c};
     const double nn = vdot(n, n);
     if (!(nn > 0.0) || !std::isfinite(nn)) {
@@ -50,6 +50,9 @@ bool boxFeet(double a, double b, double c, double d, const VK_BOX* box, VK_POINT
             best = dist;
             *far = F;
         }
+    }
+    if (all) {
+        std::copy(feet, feet + 8, all);
     }
     return finite(*C) && finite(*far);
 }
@@ -121,15 +124,29 @@ short MakePlaneWCptKnot(const VK_POINT* P, const VK_POINT* K, VK_SURFACE** out) 
 
 short MakeExactPlaneWBox(double a, double b, double c, double d, const VK_BOX* box,
                          VK_SURFACE* sf) {
-    VK_POINT C, F;
-    if (!sf || !box || !boxFeet(a, b, c, d, box, &C, &F)) {
+    VK_POINT C, F, feet[8];
+    if (!sf || !box || !BoxFeet(a, b, c, d, box, &C, &F, feet)) {
         return 1;
     }
-    const VK_POINT Q = sub(F, C);
-    const VK_POINT W = vcross(scale(1.0 / length({a, b, c}), {a, b, c}), Q);
+    VK_POINT Q = sub(F, C);
+    VK_POINT W = vcross(scale(1.0 / length({a, b, c}), {a, b, c}), Q);
     // A box seen edge-on down to a point leaves no square to span.
-    if (!(length(Q) > VK_ZERO_TOL * std::max(1.0, length(C)))) {
+    const double q = length(Q);
+    if (!(q > VK_ZERO_TOL * std::max(1.0, length(C)))) {
         return 1;
+    }
+    // Corners at the farthest foot span a square whose diagonals run along
+    // Q and W; the feet of a box that is not square in the plane (and the
+    // loop inside it) reach past its sides, and that part of the face
+    // would be cut off. The square grows until it holds every foot.
+    double reach = q;
+    for (const VK_POINT& G : feet) {
+        const VK_POINT D = sub(G, C);
+        reach = std::max(reach, (std::fabs(vdot(D, Q)) + std::fabs(vdot(D, W))) / q);
+    }
+    if (reach > q * (1.0 + 1e-12)) {
+        Q = scale(reach / q, Q);
+        W = scale(reach / q, W);
     }
     return VK_NURB_MakeBilinearSf(add(C, Q), sub(C, W), add(C, W), sub(C, Q), sf, nullptr);
 }
@@ -137,7 +154,7 @@ short MakeExactPlaneWBox(double a, double b, double c, double d, const VK_BOX* b
 short VK_NURB_MakePlaneWBox(double a, double b, double c, double d, const VK_BOX* box,
                             VK_SURFACE* sf, vk_mem* pool) {
     VK_POINT C, F;
-    if (!sf || !box || !boxFeet(a, b, c, d, box, &C, &F)) {
+    if (!sf || !box || !BoxFeet(a, b, c, d, box, &C, &F)) {
         return 1;
     }
     const VK_POINT n{a, b, c};

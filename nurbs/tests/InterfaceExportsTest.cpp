@@ -107,6 +107,50 @@ TEST(InterfaceExports, Planes) {
     bsp_sfdel(sf);
 }
 
+// The exact square holds the feet of every box corner, so that a face
+// trimmed inside the box lies inside the plane's range: boxes that are not
+// square in the plane (a flat rectangle, the box of a tilted circle, a box
+// seen askew).
+TEST(InterfaceExports, ExactPlaneHoldsEveryFootOfItsBox) {
+    struct Case {
+        const char* name;
+        double n[3], d;
+        VK_BOX box;
+    };
+    const Case cases[] = {
+        {"rectangle", {0, 0, 1}, 0, {-2, -1, 0, 2, 1, 0}},
+        {"tall rectangle", {0, 0, 1}, 3, {0, 0, 3, 1, 10, 3}},
+        {"tilted circle", {0.4472136, 0.0, 0.8944272}, 0.0, {-4, -5, -2, 4, 5, 2}},
+        {"box seen askew", {0.3, -0.5, 0.8}, 1.0, {-1, 0, 2, 3, 1, 2.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VK_SURFACE* sf = nullptr;
+        ASSERT_EQ(MakePlaneWBox(c.n[0], c.n[1], c.n[2], c.d, &c.box, &sf, 1), 0);
+        // The square is a parallelogram: (s, t) from its two sides.
+        const VK_POINT P00 = cart(sf->net->rows[0][0]);
+        const VK_POINT Es = subvec(cart(sf->net->rows[1][0]), P00);
+        const VK_POINT Et = subvec(cart(sf->net->rows[0][1]), P00);
+        const VK_POINT N = {c.n[0], c.n[1], c.n[2]};
+        const double nn = dot(N, N);
+        for (double x : {c.box.xmin, c.box.xmax}) {
+            for (double y : {c.box.ymin, c.box.ymax}) {
+                for (double z : {c.box.zmin, c.box.zmax}) {
+                    const VK_POINT P = {x, y, z};
+                    const VK_POINT F = addvec(P, mulvec((c.d - dot(N, P)) / nn, N));
+                    const VK_POINT D = subvec(F, P00);
+                    const double s = dot(D, Es) / dot(Es, Es), t = dot(D, Et) / dot(Et, Et);
+                    EXPECT_GE(s, -1e-12) << x << " " << y << " " << z;
+                    EXPECT_LE(s, 1 + 1e-12) << x << " " << y << " " << z;
+                    EXPECT_GE(t, -1e-12) << x << " " << y << " " << z;
+                    EXPECT_LE(t, 1 + 1e-12) << x << " " << y << " " << z;
+                }
+            }
+        }
+        bsp_sfdel(sf);
+    }
+}
+
 TEST(InterfaceExports, FrameMatricesAndTransforms) {
     const VK_POINT O = {1, 2, 3};
     const VK_POINT X = {0, 2, 0};

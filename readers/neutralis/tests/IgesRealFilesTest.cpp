@@ -15,6 +15,7 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FaceLoops.h"
 #include "dvtestkit/ReaderHarness.h"
 
 using namespace nt;
@@ -136,6 +137,27 @@ TEST_P(IgesRealFiles, DamagedCopiesComeBackWithAStatus) {
         dvtest::DataPath(GetParam().path),
         [](const std::string& p) { return dvtest::Open(&::LoadIGES, p).result; },
         [](const dvtest::Damage&, int status) { EXPECT_TRUE(status == 0 || status == 1); }, 16);
+}
+
+// The faces' (u, v) loops reach the mesher inside their surfaces' ranges:
+// the surfaces of revolution (spheres, tori) and B-spline faces that these
+// files hold come with loops on the surface's own period. Files' (u, v)
+// curves may run a little past an edge (hammer's by 1.6e-4 of the range),
+// which the mesher takes; a loop on another period is off by a share of it.
+void ExpectFaceLoopsInRange(const std::string& path) {
+    const dvtest::Loaded l = dvtest::LoadFile(path);
+    ASSERT_EQ(l.result, 0);
+    const dvtest::LoopReach r = dvtest::LoopReachOutsideRange(l.First());
+    EXPECT_LE(r.worst, 1e-3) << r.where << " of " << r.faces;
+}
+
+TEST_P(IgesRealFiles, FaceLoopsLieInTheirSurfacesRanges) {
+    ExpectFaceLoopsInRange(dvtest::DataPath(GetParam().path).string());
+}
+
+// 100 spheres and 100 tori among the 1,400 faces.
+TEST(IgesBigFiles, PrimitiveFaceLoopsLieInTheirSurfacesRanges) {
+    ExpectFaceLoopsInRange(dvtest::DataPath("big/prims500.iges").string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, IgesRealFiles, ::testing::ValuesIn(kRows), dvtest::RowName<Row>);

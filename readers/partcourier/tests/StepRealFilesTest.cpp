@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FaceLoops.h"
 
 #include "StepFormatPass.h"
 #include "StepTestSupport.h"
@@ -62,6 +63,16 @@ TEST_P(StepFiles, Load) {
     StepReadAP214(load);
     EXPECT_DOUBLE_EQ(load.StepLengthScale, row.lengthScale);
     EXPECT_EQ(load.facesRead, row.faces);
+}
+
+// The (u, v) loops of the B-spline faces and of the tori trimmed on their
+// NURBS form reach the mesher inside their surfaces' ranges (up to the
+// little by which a file's curves may run past an edge).
+TEST_P(StepFiles, FaceLoopsLieInTheirSurfacesRanges) {
+    const dvtest::Opened e = dvtest::Open(&::LoadSTEP, dvtest::DataPath(GetParam().path).string());
+    ASSERT_EQ(e.result, 0);
+    const dvtest::LoopReach r = dvtest::LoopReachOutsideRange(e.doc.get());
+    EXPECT_LE(r.worst, 1e-3) << r.where << " of " << r.faces;
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, StepFiles, ::testing::ValuesIn(kRows), dvtest::RowName<Row>);
