@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "corvane/VcPoint3D.h"
+#include "dvtestkit/PeerNumbers.h"
 
 namespace occtpeer {
 
@@ -37,6 +38,7 @@ struct Tri {
 // Open CASCADE's shape of the file through an IGES or STEP reader, its
 // messages kept off the console; false where it cannot read the file.
 inline bool ReadShape(XSControl_Reader& reader, const std::string& path, TopoDS_Shape& shape) {
+    const dvtest::CNumbers numbers;
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
         return false;
