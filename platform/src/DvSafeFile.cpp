@@ -1,13 +1,18 @@
 #include "dvplatform/DvSafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <random>
 #include <vector>
 
 namespace dvp {
@@ -15,6 +20,11 @@ namespace dvp {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
+constexpr char kTempPrefix[] = ".dvsave-";
+constexpr size_t kTempSuffix = 6;
+// A temporary file no save holds is left alone this long all the same: a
+// writer may have let a library put its own (unlocked) file in its place.
+constexpr time_t kStaleSeconds = 600;
 
 // The process's file-creation mask, read without changing it (umask() would
 // race with other threads creating files).
@@ -55,6 +65,60 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
+bool IsTempName(const char* name) {
+    const size_t prefix = sizeof kTempPrefix - 1;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0 || std::strlen(name) != prefix + kTempSuffix)
+        return false;
+    for (const char* c = name + prefix; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)))
+            return false;
+    return true;
+}
+
+// Removes the temporary files of saves that were killed before they ended:
+// only this user's plain files of the save's own name pattern that no live
+// save holds (each holds a lock on its own) and that have been left alone
+// for a while.
+void RemoveStaleTemps(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dfd = dirfd(dir);
+    const time_t now = std::time(nullptr);
+    while (const dirent* e = readdir(dir)) {
+        if (!IsTempName(e->d_name))
+            continue;
+        struct stat st;
+        if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid() || st.st_nlink != 1 || now - st.st_mtime < kStaleSeconds)
+            continue;
+        int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
+            held.st_ino == st.st_ino && held.st_dev == st.st_dev)
+            (void)unlinkat(dfd, e->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+std::string FdPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Gives the file open as `fd` a name in `folder` by a hard link; false when
+// the link cannot be made (errno tells why).
+bool LinkAt(int fd, const std::string& path) {
+    if (linkat(AT_FDCWD, FdPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // Without /proc: the direct form, which needs more privileges.
+    return linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 } // namespace
 
 SafeFile::SafeFile(const char* target, int newFileMode)
@@ -88,17 +152,51 @@ SafeFile::SafeFile(const char* target, int newFileMode)
             return;
         }
     }
-    std::string pattern = Folder(target_) + "/.dvsave-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    RemoveStaleTemps(Folder(target_));
+    // Unnamed until it is committed, so a save killed on the way leaves
+    // nothing behind; file systems without unnamed files get a named one.
+    fd_ = open(Folder(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        errno_ = errno;
-        Fail(SaveProblem::CannotCreate,
-             "no file can be created in its folder (" + ErrnoText(errno) + ")");
-        return;
+        std::string pattern = Folder(target_) + "/" + kTempPrefix + "XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd_ = mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            errno_ = errno;
+            Fail(SaveProblem::CannotCreate,
+                 "no file can be created in its folder (" + ErrnoText(errno) + ")");
+            return;
+        }
+        temp_ = name.data();
     }
-    temp_ = name.data();
+    // Tells a later save that this temporary file is in use.
+    (void)flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+const std::string& SafeFile::TempPath() {
+    if (temp_.empty() && fd_ >= 0 && !NameTemp())
+        Fail(SaveProblem::CannotCreate,
+             "no file can be created in its folder (" + ErrnoText(errno_) + ")");
+    return temp_;
+}
+
+bool SafeFile::NameTemp() {
+    static std::mt19937 random{std::random_device{}()};
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<size_t> pick(0, sizeof kChars - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = Folder(target_) + "/" + kTempPrefix;
+        for (size_t i = 0; i < kTempSuffix; ++i)
+            name += kChars[pick(random)];
+        if (LinkAt(fd_, name)) {
+            temp_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    errno_ = errno;
+    return false;
 }
 
 SafeFile::~SafeFile() {
@@ -133,12 +231,13 @@ void SafeFile::Discard() {
         std::fclose(stream_);
         stream_ = nullptr;
     }
+    // Unlinked while still held, so no later save takes it for abandoned.
+    if (!temp_.empty())
+        unlink(temp_.c_str());
     if (fd_ >= 0) {
         close(fd_);
         fd_ = -1;
     }
-    if (!temp_.empty())
-        unlink(temp_.c_str());
 }
 
 bool SafeFile::Commit() {
@@ -153,35 +252,61 @@ bool SafeFile::Commit() {
         ok = std::fclose(stream_) == 0 && ok;
         stream_ = nullptr;
     }
-    ok = close(fd_) == 0 && ok;
-    fd_ = -1;
-    // The file is flushed by its name: a library may have put another file
-    // in the temporary file's place.
+    // The file is kept open (and so held) until it is in the target's place.
+    const bool unnamed = temp_.empty();
     if (ok) {
-        int f = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+        // A named file is flushed by its name: a library may have put
+        // another file in the temporary file's place.
+        int f = unnamed ? fd_ : open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
         ok = f >= 0 && (fsync(f) == 0 || errno == EINVAL);
         if (!ok && !err)
             err = errno;
-        if (f >= 0)
+        if (f >= 0 && f != fd_)
             close(f);
     }
     if (ok) {
         struct stat st;
-        if (stat(target_.c_str(), &st) == 0) {
-            // Owner first: a change of owner clears the set-id bits.
-            (void)chown(temp_.c_str(), st.st_uid, st.st_gid);
-            (void)chmod(temp_.c_str(), st.st_mode & 07777);
+        const bool exists = stat(target_.c_str(), &st) == 0;
+        const mode_t mode = exists              ? st.st_mode & 07777
+                            : newFileMode_ >= 0 ? mode_t(newFileMode_)
+                                                : 0666 & ~CurrentUmask();
+        // Owner first: a change of owner clears the set-id bits. Some file
+        // systems keep no permissions; the file is still good.
+        if (unnamed) {
+            if (exists)
+                (void)fchown(fd_, st.st_uid, st.st_gid);
+            (void)fchmod(fd_, mode);
         } else {
-            // Some file systems keep no permissions; the file is still good.
-            (void)chmod(temp_.c_str(),
-                        newFileMode_ >= 0 ? mode_t(newFileMode_) : 0666 & ~CurrentUmask());
+            if (exists)
+                (void)chown(temp_.c_str(), st.st_uid, st.st_gid);
+            (void)chmod(temp_.c_str(), mode);
         }
-        ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
-        if (!ok)
-            err = errno;
+        // A new file is linked in its place at once; one that appeared
+        // meanwhile is replaced like any other.
+        bool placed = false;
+        if (unnamed && !exists) {
+            placed = LinkAt(fd_, target_);
+            if (!placed && errno != EEXIST) {
+                ok = false;
+                err = errno;
+            }
+        }
+        if (ok && !placed) {
+            if (unnamed && !NameTemp()) {
+                ok = false;
+                err = errno_;
+            } else {
+                ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+                if (!ok)
+                    err = errno;
+            }
+        }
     }
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
     if (!ok) {
-        unlink(temp_.c_str());
+        if (!temp_.empty())
+            unlink(temp_.c_str());
         errno_ = err ? err : EIO;
         Fail(SaveProblem::WriteFailed, "the file could not be written (" +
                                            ErrnoText(err ? err : EIO) +

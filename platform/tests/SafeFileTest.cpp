@@ -1,7 +1,12 @@
 #include "dvplatform/DvSafeFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,6 +101,71 @@ TEST_F(SafeFileTest, AnUncommittedOrFailedSaveLeavesTheTargetAsItWas) {
     EXPECT_FALSE(f.Commit());
     EXPECT_EQ(f.Problem(), dvp::SaveProblem::WriteFailed);
     EXPECT_FALSE(f.Refused());
+}
+
+// A save killed half-way, before and after its temporary file was given a
+// name for a writer that opens it by name: the target stays as it was, and
+// the unnamed file leaves nothing behind.
+TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheTargetAndNoTemporaryFile) {
+    Write(dir_ / "a.igs", "old");
+    for (bool named : {false, true}) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dvp::SafeFile f((dir_ / "a.igs").c_str());
+            if (named)
+                std::ofstream(f.TempPath(), std::ios::binary) << "half by name";
+            std::fputs("half", f.Stream());
+            std::fflush(f.Stream());
+            (void)!write(ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        EXPECT_EQ(Read(dir_ / "a.igs"), "old") << named;
+        if (!named) {
+            EXPECT_EQ(Names(), std::vector<std::string>{"a.igs"});
+        }
+    }
+    // The named one is taken away by a later save once it has lain unused.
+    std::vector<std::string> left = Names();
+    ASSERT_EQ(left.size(), 2u);
+    const timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes((dir_ / left[0]).c_str(), old), 0);
+    EXPECT_TRUE(Save(dir_ / "a.igs", "new"));
+    EXPECT_EQ(Read(dir_ / "a.igs"), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.igs"});
+}
+
+// Only abandoned temporaries of the save's own pattern go: not one a live
+// save holds, not a recent one, not a user's file that looks alike.
+TEST_F(SafeFileTest, ASaveRemovesOnlyAbandonedTemporaryFiles) {
+    const char* kept[] = {".dvsave-held01", ".dvsave-young1", ".dvsave-notes.txt", ".dvsave-ab12",
+                          ".dvsave-link01"};
+    for (const char* name : {".dvsave-gone01", ".dvsave-held01", ".dvsave-young1",
+                             ".dvsave-notes.txt", ".dvsave-ab12"})
+        Write(dir_ / name, "x");
+    fs::create_symlink("a.igs", dir_ / ".dvsave-link01");
+    const timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const char* name :
+         {".dvsave-gone01", ".dvsave-held01", ".dvsave-notes.txt", ".dvsave-ab12"})
+        ASSERT_EQ(utimes((dir_ / name).c_str(), old), 0);
+    int held = open((dir_ / ".dvsave-held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    EXPECT_TRUE(Save(dir_ / "a.igs", "new"));
+    close(held);
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back("a.igs");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
 }
 
 TEST_F(SafeFileTest, WritesThroughSymbolicLinks) {

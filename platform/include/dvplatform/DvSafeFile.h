@@ -1,9 +1,12 @@
 #pragma once
 // Saving a file without ever leaving a half-written file under its name.
 //
-// The new content goes to a temporary file in the target's folder; Commit
-// flushes it to the disk, gives it the target's permissions and renames it
-// over the target. A save that fails or is never committed leaves the target
+// The new content goes to a temporary file in the target's folder, unnamed
+// until Commit where the file system allows, so a save killed on the way
+// leaves nothing behind (elsewhere the next save in the folder removes what
+// a killed one left once it has lain unused for a while); Commit flushes it
+// to the disk, gives it the target's permissions and puts it in the target's
+// place. A save that fails or is never committed leaves the target
 // as it was. A target that is a symbolic link is saved where the link points
 // (the link stays a link).
 //
@@ -52,8 +55,10 @@ public:
     std::FILE* Stream();
     // The temporary file's name, for writers that open it themselves or let
     // a library write it (they close their own streams before Commit; a
-    // library may even replace the file by another of the same name).
-    const std::string& TempPath() const { return temp_; }
+    // library may even replace the file by another of the same name). The
+    // unnamed file gets a name on the first call; empty when it cannot (the
+    // save then fails with CannotCreate).
+    const std::string& TempPath();
     // The file that Commit replaces: the target, or where its link points.
     const std::string& Target() const { return target_; }
 
@@ -79,6 +84,7 @@ public:
 private:
     void Fail(SaveProblem problem, const std::string& why);
     void Discard();
+    bool NameTemp();
 
     std::string given_;
     std::string target_;

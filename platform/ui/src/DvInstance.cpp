@@ -14,6 +14,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,8 @@ constexpr int kHeader = 12;
 constexpr std::uint32_t kMaxData = 1u << 20;
 // A request that does not arrive whole in this time is dropped.
 constexpr int kStallMs = 10000;
+// How long a sender waits for an instance that has taken the name to listen.
+constexpr int kStartingMs = 5000;
 
 void PutU32(QByteArray& out, std::uint32_t v) {
     dvp::AppendLE(out, v);
@@ -60,6 +64,16 @@ bool PrivateFolder(const char* dir) {
     struct stat st {};
     return dir && dir[0] == '/' && lstat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// True while an instance holds the lock of the socket at `path`.
+bool LockHeld(const std::string& path) {
+    int fd = open((path + ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
+    close(fd);
+    return held;
 }
 
 } // namespace
@@ -106,6 +120,10 @@ struct DvInstanceServer::Impl {
 
     DvWnd* target = nullptr;
     QLocalServer* server = nullptr;
+    // Held with flock for the life of the server: two starts at the same
+    // moment would otherwise both find no one listening, and the later
+    // would take the earlier's socket away.
+    int lock = -1;
     std::deque<Request> pending;
     bool delivering = false;
     // Cleared when the server goes, for a delivery still on the stack.
@@ -197,6 +215,8 @@ DvInstanceServer::DvInstanceServer(DvWnd* target) : impl_(new Impl) {
 DvInstanceServer::~DvInstanceServer() {
     *impl_->alive = false;
     delete impl_->server;
+    if (impl_->lock >= 0)
+        close(impl_->lock);
     delete impl_;
 }
 
@@ -204,12 +224,21 @@ bool DvInstanceServer::Listen(const char* name) {
     std::string path = DvInstanceSocketPath(name);
     if (path.empty() || impl_->server)
         return false;
+    int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0)
+        return false;
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        close(lock);
+        return false; // another instance holds the name
+    }
     QString qpath = QString::fromStdString(path);
+    // An instance that took no lock may still listen there.
     {
         QLocalSocket probe;
         probe.connectToServer(qpath);
         if (probe.waitForConnected(500)) {
             probe.abort();
+            close(lock);
             return false; // a live instance answers there
         }
     }
@@ -220,8 +249,10 @@ bool DvInstanceServer::Listen(const char* name) {
     if (!impl_->server->listen(qpath)) {
         delete impl_->server;
         impl_->server = nullptr;
+        close(lock);
         return false;
     }
+    impl_->lock = lock;
     QObject::connect(impl_->server, &QLocalServer::newConnection, impl_->server,
                      [this] { impl_->Accept(); });
     return true;
@@ -238,8 +269,16 @@ DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data, int
         return DvHandOver::NoInstance;
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(2000))
-        return DvHandOver::NoInstance;
+    // An instance that holds the lock but does not listen yet is starting:
+    // it is given a few seconds before this start runs on its own.
+    QElapsedTimer starting;
+    starting.start();
+    while (!socket.waitForConnected(2000)) {
+        if (starting.elapsed() > kStartingMs || !LockHeld(path))
+            return DvHandOver::NoInstance;
+        usleep(100000);
+        socket.connectToServer(QString::fromStdString(path));
+    }
     if (!SameUser(socket.socketDescriptor())) {
         socket.abort();
         return DvHandOver::Refused;

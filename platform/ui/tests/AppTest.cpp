@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -230,6 +232,48 @@ TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
 
     EXPECT_EQ(DvSendToRunningInstance("NobodyListens", data, 100), DvHandOver::NoInstance);
     frame->DestroyWindow();
+}
+
+// Starts at the same moment each find no one listening; the lock lets only
+// one of them take the name, and its socket stays.
+TEST(Instance, OfStartsAtTheSameMomentExactlyOneListens) {
+    DvWinApp app("SameMoment");
+    constexpr int kStarts = 8;
+    std::atomic<int> ready{0};
+    std::atomic<int> listening{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> checked{false};
+    std::vector<std::unique_ptr<QThread>> starts;
+    for (int i = 0; i < kStarts; ++i)
+        starts.emplace_back(QThread::create([&] {
+            DvInstanceServer server(nullptr);
+            ++ready;
+            while (ready < kStarts)
+                std::this_thread::yield();
+            if (server.Listen("SameMomentTest"))
+                ++listening;
+            ++done;
+            while (!checked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }));
+    for (auto& t : starts)
+        t->start();
+    while (done < kStarts)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(listening.load(), 1);
+    const std::string path = DvInstanceSocketPath("SameMomentTest");
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0)
+        << "the serving instance lost its socket";
+    close(fd);
+    checked = true;
+    for (auto& t : starts)
+        t->wait();
+    DvInstanceServer after(nullptr);
+    EXPECT_TRUE(after.Listen("SameMomentTest")) << "an ended instance leaves the name free";
 }
 
 // A receiver whose handling runs a loop of its own (a message box): blocks

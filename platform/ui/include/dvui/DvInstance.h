@@ -34,7 +34,9 @@ public:
     DvInstanceServer& operator=(const DvInstanceServer&) = delete;
 
     // False when another live instance already listens under the name (a
-    // socket left behind by an ended process is replaced).
+    // socket left behind by an ended process is replaced). The name is
+    // taken with a lock held while the server lives, so of several starts
+    // at the same moment exactly one listens.
     bool Listen(const char* name);
 
     struct Impl;
@@ -50,7 +52,8 @@ enum class DvHandOver {
     Unanswered, // the block went, but no answer came in time
 };
 
-// Sends the block to the running instance and waits up to timeoutMs for its
+// Sends the block to the running instance (one that has taken the name but
+// does not listen yet is waited for a few seconds) and waits up to timeoutMs for its
 // answer (in *answer and *reply when given; 0 and empty without one). The
 // receiver takes as long as it needs: only the sender gives up.
 DVUI_EXPORT DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data,
