@@ -38,6 +38,9 @@ dvp::DvModule VcDLL::GetInstance() {
         path = dir + path;
     }
     module = dvp::LoadModule(path.c_str());
+    // Not there: the program's own folder, where LoadModule finds bare names.
+    if (!module && path != name)
+        module = dvp::LoadModule(name);
     return module;
 }
 

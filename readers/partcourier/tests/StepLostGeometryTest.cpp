@@ -111,6 +111,25 @@ TEST(StepLostGeometry, AFaceBoundByAVertexIsTheWholeClosedSurface) {
     }
 }
 
+// A sphere's cap bounded by one circle bulges beyond its loop: once shaded,
+// the face's box holds the bulge, not the circle's flat box alone.
+TEST(StepLostGeometry, AShadedCapIsBoxedByItsBulge) {
+    const Shaded s = LoadAndMesh(
+        "cap.stp", kPlace + "#5=SPHERICAL_SURFACE('',#4,10.);\n"
+                            "#6=CARTESIAN_POINT('',(0.,0.,6.));\n"
+                            "#7=AXIS2_PLACEMENT_3D('',#6,#2,#3);\n#8=CIRCLE('',#7,8.);\n"
+                            "#9=CARTESIAN_POINT('',(8.,0.,6.));\n#10=VERTEX_POINT('',#9);\n"
+                            "#11=EDGE_CURVE('',#10,#10,#8,.T.);\n"
+                            "#12=ORIENTED_EDGE('',*,*,#11,.T.);\n#13=EDGE_LOOP('',(#12));\n"
+                            "#14=FACE_OUTER_BOUND('',#13,.T.);\n"
+                            "#15=ADVANCED_FACE('',(#14),#5,.T.);\n");
+    ASSERT_EQ(s.result, 0);
+    ASSERT_EQ(s.faces, 1);
+    EXPECT_NEAR(s.area, 2 * kPi * 10 * 4, 0.02 * 2 * kPi * 10 * 4);
+    // Within the drawing tolerance of the pole.
+    ExpectBox(s.box, {-8, -8, 6}, {8, 8, 10}, 0.1);
+}
+
 // A curve-bounded surface whose boundaries are all plain boundary curves, as
 // CAD programs write them: the widest is the outer boundary, the others
 // holes.

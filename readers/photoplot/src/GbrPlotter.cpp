@@ -269,8 +269,9 @@ void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jS
     const long held = long(repeatHeld_.size());
     // Every held entity comes out once; the copies are bounded so a file
     // cannot ask for billions of them.
-    if (held > 0 && double(held) * double(columns) * double(rows) > double(kGbrMaxRepeatEntities)) {
-        const long cells = std::max(1L, kGbrMaxRepeatEntities / held);
+    const long budget = std::max(0L, kGbrMaxRepeatEntities - repeatOut_);
+    if (held > 0 && double(held) * double(columns) * double(rows) > double(budget)) {
+        const long cells = std::max(1L, budget / held);
         const long askedColumns = columns, askedRows = rows;
         columns = std::min(columns, cells);
         rows = std::max(1L, std::min(rows, cells / std::max(1L, columns)));
@@ -280,6 +281,7 @@ void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jS
                       askedColumns, askedRows, columns, rows);
         notes_.emplace_back(text);
     }
+    repeatOut_ += held * std::max(1L, columns * rows);
     std::vector<Vc2DEntity*> entities;
     entities.swap(repeatHeld_);
     for (Vc2DEntity* e : entities) {

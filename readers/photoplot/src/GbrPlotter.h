@@ -29,9 +29,11 @@ inline VcPoint2D Vc(const GbrPoint& p) {
 // 18 (COLORREF, red in the low byte).
 uint32_t GbrLayerColor(int layer);
 
-// At most this many entities come out of one step-and-repeat release; a
-// file asking for more gets fewer rows and columns and a message.
-inline constexpr long kGbrMaxRepeatEntities = 200000;
+// At most this many entities come out of all the step-and-repeat releases
+// of one file together (each release alone, or many small ones, could
+// otherwise ask for billions); a release past it gets fewer rows and
+// columns and a message.
+inline constexpr long kGbrMaxRepeatEntities = 1000000;
 
 class GbrPlotter : public GbrPlotSink {
 public:
@@ -70,6 +72,8 @@ private:
     std::vector<bool> placed_;        // by handle: a flash placed it
     _HATCH_LOOP* loop_ = nullptr;     // the open region boundary
     bool repeating_ = false;
+    // Entities the releases have put out so far.
+    long repeatOut_ = 0;
     std::vector<Vc2DEntity*> repeatHeld_;
     bool mirrorA_ = false, mirrorB_ = false;
     std::vector<Vc2DEntity*> mirrorHeld_;

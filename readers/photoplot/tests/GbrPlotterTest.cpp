@@ -173,6 +173,19 @@ TEST(Plotter, HugeStepAndRepeatIsBounded) {
     EXPECT_NE(p.notes[0].find("Step and repeat of 2000000000 by 2000000000"), std::string::npos);
 }
 
+// The bound holds for the file: many releases, each below it, do not add up
+// past it.
+TEST(Plotter, ManyStepAndRepeatsAreBoundedTogether) {
+    std::string text = kHead + "%ADD10C,0.1*%D10*";
+    for (int i = 0; i < 40; ++i)
+        text += "%SRX1000Y1000I0.1J0.1*%X0Y0D03*%SR*%";
+    Plot p(text + "M02*");
+    const size_t n = p.Entities().size();
+    EXPECT_GE(n, size_t(kGbrMaxRepeatEntities));
+    EXPECT_LE(n, size_t(kGbrMaxRepeatEntities) + 40);
+    EXPECT_GE(p.notes.size(), 1u);
+}
+
 TEST(Plotter, MirrorShowsTheMirroredArtwork) {
     Plot p(kHead + "%ADD10C,0.1*%%MIA1*%D10*X1000Y1000D02*X2000D01*%MI*%X3000D01*");
     auto lines = p.OfType(kLine);

@@ -406,9 +406,10 @@ Pelor::ErrorStatus PnDbLayerTable::MdbSerialize(PnMdbFiler* filer) {
     MdbSerializeCurRecord(filer);
     if (filer->IsLoading()) {
         AssignUniqueName();
+        // A missing "0" is added without taking the file's current layer.
+        PnDbSymbolTableRecord* current = CurRecord();
         Init(std::string());
-        if (!CurRecord())
-            SetCurRecordOnly(GetAt("0"));
+        SetCurRecordOnly(current ? current : GetAt("0"));
     }
     filer->InitLayerTable(this);
     return Pelor::eOk;

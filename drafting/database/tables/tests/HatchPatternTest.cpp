@@ -82,6 +82,13 @@ TEST(HatchPatterns, InitReadsThePatternFileOfTheEnvironmentFolder) {
     EXPECT_EQ(Pat(t, "NET")->DeltaYAt(0), 0.5);
     EXPECT_EQ(t.CurRecord()->Name(), "ANSI31");
     EXPECT_EQ(gp->m_dHatchFactor, 40.0);
+
+    // A current pattern of spacing 0 gives no factor (not an infinite one).
+    PnDbHatchPatternTable flat(&tm.model);
+    ASSERT_EQ(flat.LoadHatchPattern(pntest::WriteFile("flat.pat", "*ANSI31\n45,0,0,0,0\n"), ""), 1);
+    InitInTestFolder(flat);
+    EXPECT_EQ(flat.CurRecord(), flat.GetAt("ANSI31"));
+    EXPECT_EQ(gp->m_dHatchFactor, 0.0);
 }
 
 TEST(HatchPatterns, PatternFile) {

@@ -6,10 +6,12 @@
 
 #include "PnTestModel.h"
 #include "pnstore/PnArchive.h"
+#include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnFile.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
@@ -128,6 +130,16 @@ TEST(LayerTable, ReferenceCountsStayTrueThroughEditsAndUndo) {
              e->SetLayer(e->Layer(), 1);
              Layer(m, "Spare")->AddEntity(e);
          }},
+        {"purge a line type without dashes",
+         [&] {
+             auto* gone = new PnDbLinetypeTableRecord(nullptr, "GONE");
+             m.LineTypeTable()->Add(gone);
+             auto* e = static_cast<PnDbEntity*>(m.TopPart()->PartData()->EntList(-1)->GetHead());
+             e->SetLineType(gone, 0);
+             Layer(m, "Spare")->SetLinetype(gone);
+             EXPECT_EQ(m.LineTypeTable()->Purge(), 1);
+             EXPECT_EQ(e->LineType(), nullptr);
+         }},
         {"delete a line",
          [&] {
              auto* e = static_cast<PnDbEntity*>(m.TopPart()->PartData()->EntList(-1)->GetTail());
@@ -147,6 +159,70 @@ TEST(LayerTable, ReferenceCountsStayTrueThroughEditsAndUndo) {
             break;
         undo->PelorUndo(1);
         ExpectCountsTrue(m, std::string("undoing ") + edits[i].name);
+    }
+}
+
+// The model writes its line types before its layers, so a layer's line type
+// reads back as the copy of its own; a file without layer "0" gets one.
+TEST(LayerTable, MdbRoundTripThroughTheLineTypeIndex) {
+    pntest::TestModel tm;
+    PnDbLinetypeTable& lts = *tm.model.LineTypeTable();
+    auto* dash = static_cast<PnDbLinetypeTableRecord*>(lts.GetAt("_DASH"));
+    PnDbLayerTable layers(&tm.model);
+    layers.Add(new PnDbLayerTableRecord(nullptr, "Walls", 3, dash, 0.35, "outer", 5));
+    layers.Add(new PnDbLayerTableRecord(nullptr, "Doors", 12, GfLtypeByLayer(), 0.0, "", 7));
+    layers.SetCurRecord(std::string("Doors"));
+    tm.model.ClassManager()->Init();
+    PnMemFile file;
+    {
+        PnMdbFiler filer(&file, PnArchive::store);
+        filer.SetModel(&tm.model);
+        lts.MdbSerialize(&filer);
+        layers.MdbSerialize(&filer);
+    }
+    const std::string bytes = file.Bytes();
+    pntest::TestModel other;
+    PnDbStubManager handles(1024);
+    PnDbLinetypeTable backLts(&other.model);
+    PnDbLayerTable back(&other.model);
+    {
+        PnMemFile in(bytes.data(), bytes.size());
+        PnMdbFiler filer(&in, PnArchive::load);
+        filer.SetModel(&other.model);
+        filer.SetStubManager(&handles);
+        PnDbRegistrationOff off;
+        backLts.MdbSerialize(&filer);
+        back.MdbSerialize(&filer);
+        EXPECT_EQ(filer.ProblemCount(), 0);
+    }
+    auto* walls = static_cast<PnDbLayerTableRecord*>(back.GetAt("Walls"));
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->Color(), 3);
+    EXPECT_EQ(walls->Linetype(), backLts.GetAt("_DASH"));
+    EXPECT_EQ(walls->Width(), 0.35);
+    EXPECT_EQ(walls->Property(), "outer");
+    EXPECT_EQ(walls->Flag(), 5);
+    EXPECT_EQ(static_cast<PnDbLayerTableRecord*>(back.GetAt("Doors"))->Color(), 12);
+    ASSERT_NE(back.CurRecord(), nullptr);
+    EXPECT_EQ(back.CurRecord()->Name(), "Doors");
+    EXPECT_NE(back.GetAt("0"), nullptr);
+    EXPECT_EQ(back.RecordList()->GetCount(), 3);
+
+    // Every cut of the stream is refused cleanly.
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+        PnDbLinetypeTable damagedLts;
+        PnDbLayerTable damaged;
+        PnMemFile part(bytes.data(), cut);
+        PnMdbFiler f(&part, PnArchive::load);
+        f.SetModel(&other.model);
+        PnDbRegistrationOff off;
+        EXPECT_THROW(
+            {
+                damagedLts.MdbSerialize(&f);
+                damaged.MdbSerialize(&f);
+            },
+            PnArchiveException)
+            << cut;
     }
 }
 

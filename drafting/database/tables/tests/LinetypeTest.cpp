@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "PnTestModel.h"
 #include "PnTextFiles.h"
+#include "dvpaint/DvPaint.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbLayerTable.h"
@@ -245,6 +247,50 @@ TEST(LinetypeTable, MergingAnotherModelMovesUsersAndMissingLineTypes) {
     EXPECT_EQ(Lt(mine, "ONLY"), only);
     EXPECT_EQ(only->StubTable(), to.model.StubManager());
     EXPECT_EQ(theirs.GetAt("ONLY"), nullptr);
+}
+
+// A line type read from its file draws with its own dashes: the shortest
+// dash or gap is 3 pixels and the others keep their ratio to it.
+TEST(LinetypePens, AFileLineTypeDrawsItsDashes) {
+    pntest::TestModel tm;
+    struct PenMode {
+        std::int16_t saved = gp->m_nPenMode;
+        PenMode() { gp->m_nPenMode = 1; }
+        ~PenMode() { gp->m_nPenMode = saved; }
+    };
+    auto mode = std::make_unique<PenMode>();
+    PnDbLinetypeTable& t = *tm.model.LineTypeTable();
+    const std::string path = Lin("*DASH21,__ __\nA,.5,-.25\n");
+    ASSERT_EQ(t.LoadLinetype(path, ""), 1);
+    PnDbLinetypeTableRecord* lt = Lt(t, "DASH21");
+    for (short slot = 0; slot < PnDbLinetypeTableRecord::kPenCount; ++slot)
+        ASSERT_NE(lt->Pen(slot), nullptr) << slot;
+    // Another model's line type of that name shares the pens.
+    {
+        pntest::TestModel other;
+        ASSERT_EQ(other.model.LineTypeTable()->LoadLinetype(path, ""), 1);
+        EXPECT_EQ(Lt(*other.model.LineTypeTable(), "DASH21")->Pen(7), lt->Pen(7));
+    }
+    dvp::DvImage image(80, 8);
+    image.Fill(0xFFFFFF);
+    {
+        std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+        dc->SetBkMode(dvp::DV_TRANSPARENT);
+        dc->SelectPen(lt->Pen(7));
+        dc->MoveTo(0, 4);
+        dc->LineTo(80, 4);
+        dc->SelectPen(nullptr);
+    }
+    mode.reset();
+    std::string row;
+    for (int x = 0; x < 80; ++x)
+        row += image.Pixel(x, 4) == 0x0000FF ? '#' : image.Pixel(x, 4) == 0xFFFFFF ? '.' : '?';
+    EXPECT_EQ(row.substr(0, 27), "######...######...######...") << row;
+    EXPECT_EQ(row.find('?'), std::string::npos) << row;
+    // With pens off, none are made.
+    PnDbLinetypeTable none(&tm.model);
+    ASSERT_EQ(none.LoadLinetype(Lin("*OTHER,o\nA,.5,-.25\n"), ""), 1);
+    EXPECT_EQ(Lt(none, "OTHER")->Pen(7), nullptr);
 }
 
 TEST(LinetypeTable, MdbRoundTripKeepsDashesAndElements) {

@@ -10,6 +10,7 @@
 #include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
+#include "tessaline/VcFacetList.h"
 #include "corvane/VcGL.h"
 
 namespace {
@@ -210,8 +211,17 @@ short VcPrimSf::MakeSelfTrimLoop() {
 
 short VcPrimSf::SetMBox() {
     const short result = VcSurface::SetMBox();
+    if (result != 0)
+        return result;
+    // The mesh's points lie on the face: a bulge of the surface beyond its
+    // loops (a sphere's cap, a torus's outer side) is boxed once meshed.
+    for (int i = 0; VcFacetList* m = GetMesh(i); ++i) {
+        VcMinMax box;
+        if (m->GetMBox(&box) == 0 && box.min.x <= box.max.x)
+            mbox.AddToMinMax(&box);
+    }
     VK_POINT z{}, x{}, y{};
-    if (!wholeSurface_ || result != 0)
+    if (!wholeSurface_)
         return result;
     // Along each axis the sphere reaches its radius, the torus its major
     // radius times the sine of the axis' angle to that direction, plus the

@@ -114,7 +114,7 @@ short VcPrimSf::MakeMesh(VcGL* gl, double) {
     Boundary boundary(lines, count);
     // The box of the polylines just made: the facetters size their domains
     // by it.
-    SetMBox();
+    VcSurface::SetMBox();
     VK_BOX box{mbox.min.x, mbox.min.y, mbox.min.z, mbox.max.x, mbox.max.y, mbox.max.z};
     std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
     if (!facetter)
@@ -132,5 +132,6 @@ short VcPrimSf::MakeMesh(VcGL* gl, double) {
     list->ReOrder(set, mode);
     list->SetMBox();
     SetMesh(list);
+    SetMBox();
     return 0;
 }

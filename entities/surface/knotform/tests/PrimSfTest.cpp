@@ -320,10 +320,11 @@ TEST(PrimSf, ATransformAndItsInverseGiveTheFaceBack) {
         auto face = Entity(f);
         View view(0.1);
         ASSERT_EQ(face->MakeMesh(&view.gl, 0), 0);
-        // The box is that of the loop curves' polylines, made alike.
+        // The loops' box (the loop curves' polylines, made alike); the
+        // face's own box adds its mesh's, which follows the meshing.
         VcMinMax box;
         face->MakeAproxPoly(0.01);
-        face->SetMBox();
+        face->VcSurface::SetMBox();
         face->GetMBox(&box);
         VcTMat forward = m, back = m.Inverse();
         ASSERT_EQ(face->Transform(forward), 0);
@@ -351,7 +352,7 @@ TEST(PrimSf, ATransformAndItsInverseGiveTheFaceBack) {
         ASSERT_EQ(face->Transform(back), 0);
         VcMinMax again;
         face->MakeAproxPoly(0.01);
-        face->SetMBox();
+        face->VcSurface::SetMBox();
         face->GetMBox(&again);
         EXPECT_LT((again.min - box.min).GetLength(), 1e-9);
         EXPECT_LT((again.max - box.max).GetLength(), 1e-9);

@@ -13,7 +13,7 @@
 
 #include "pnstore/pnstore_export.h"
 
-// The bytes of one shape: its name, a zero byte, its specification bytes.
+// The bytes of one shape: its name, a zero byte, its definition bytes.
 struct PNSTORE_EXPORT PsShxShapeData {
     std::vector<std::uint8_t> bytes;
     // The first byte after the name (an index into bytes).

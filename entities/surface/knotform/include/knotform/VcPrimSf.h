@@ -66,8 +66,9 @@ public:
     // the construction makes it. Other kinds bound nothing without loops.
     // 0 when the face has an outer loop afterwards, else 1.
     short MakeSelfTrimLoop() override;
-    // The loops' box; a face that is the whole closed surface is boxed by
-    // the surface itself, as its seam loop bounds only a meridian.
+    // The loops' box, with the mesh's once the face is meshed; a face that
+    // is the whole closed surface is boxed by the surface itself, as its
+    // seam loop bounds only a meridian.
     short SetMBox() override;
 
     // Drawing (render mode 1 the loops, 5 the loops and the mesh, others
