@@ -19,6 +19,12 @@ if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
 fi
 # Every peer the tests use is installed by the setup: a missing one fails.
 DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+# A German user's session: the whole suite, then each test program run whole,
+# so that what one test leaves in the process's locale (Qt takes the user's
+# when a test first draws) meets the tests after it.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 \
+    ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+./scripts/whole-programs.sh build de_DE.UTF-8
 
 # Without the tests' precompiled headers here, so that every test source is
 # shown to include what it uses.
@@ -89,6 +95,7 @@ ravelport_idi_fuzz
 redpen
 redpen_tests
 redpen_fuzz
+redpen_command_fuzz
 dgnfile_tests
 dgnfile_fuzz
 dvhost
@@ -139,6 +146,7 @@ ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
 redpen_fuzz
+redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
@@ -157,6 +165,7 @@ readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
 readers/ravelport/fuzz/run.sh
 markup/fuzz/run.sh
+markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh

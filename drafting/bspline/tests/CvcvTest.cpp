@@ -56,17 +56,6 @@ double onBoth(const CURVE* a, const CURVE* b, const std::vector<CVCVXP>& r) {
     return worst;
 }
 
-Curve cubicThrough(std::initializer_list<SsPOINT> p) {
-    const int n = static_cast<int>(p.size());
-    Curve c(bsp_cvnew(n, 4));
-    for (int i = 0; i < n + 4; ++i)
-        c->knot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
-    int i = 0;
-    for (const SsPOINT& q : p)
-        c->control[i++] = makecon(q);
-    return c;
-}
-
 } // namespace
 
 TEST(CvcvRecords, PushAppendMergeAndOrder) {
@@ -178,8 +167,8 @@ TEST(CvcvLocal, LinesAndSegments) {
 
 TEST(CvcvLocal, NewtonClosestPoints) {
     // A crossing: found, the point on both curves.
-    Curve a = cubicThrough({{0, 0, 0}, {3, 2, 0}, {6, -2, 0}, {9, 0, 0}});
-    Curve b = cubicThrough({{4, -3, 0}, {5, -1, 0}, {4, 1, 0}, {5, 3, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {3, 2, 0}, {6, -2, 0}, {9, 0, 0}});
+    Curve b = CubicThrough({{4, -3, 0}, {5, -1, 0}, {4, 1, 0}, {5, 3, 0}});
     double s = 0.5, t = 0.5;
     SsPOINT p;
     ASSERT_EQ(bsp_tight_dist_cvcv(a.get(), b.get(), 1e-6, 1e-6, &s, &t, &p), 1);
@@ -192,7 +181,7 @@ TEST(CvcvLocal, NewtonClosestPoints) {
     EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), lifted.get(), 1e-3, 1e-6, &s, &t, &p), 0);
     EXPECT_EQ(s, 0.5);
     // Far apart and parallel-ish: no convergence in 15 steps, nothing written.
-    Curve far = cubicThrough({{0, 50, 0}, {3, 52, 0}, {6, 48, 0}, {9, 50, 0}});
+    Curve far = CubicThrough({{0, 50, 0}, {3, 52, 0}, {6, 48, 0}, {9, 50, 0}});
     s = 0.1, t = 0.9;
     EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), far.get(), 1e-6, 1e-6, &s, &t, &p), 0);
     EXPECT_EQ(t, 0.9);
@@ -328,7 +317,7 @@ TEST(CvcvDriver, StraightLines) {
     EXPECT_LT(onBoth(a.get(), c.get(), f.all()), 1e-12);
     // A straight cubic whose polygon bunches up: the parameter is the
     // curve's own at the point.
-    Curve bunched = cubicThrough({{4, -1, 0}, {4, -0.9, 0}, {4, -0.8, 0}, {4, 3, 0}});
+    Curve bunched = CubicThrough({{4, -1, 0}, {4, -0.9, 0}, {4, -0.8, 0}, {4, 3, 0}});
     f = intersect(a.get(), bunched.get(), 1e-6);
     ASSERT_EQ(f.count, 1);
     EXPECT_LT(onBoth(a.get(), bunched.get(), f.all()), 1e-12);
@@ -367,9 +356,9 @@ TEST(CvcvDriver, CoplanarCirclesInATiltedPlane) {
 TEST(CvcvDriver, GeneralCurves) {
     // Two cubics of two pieces each crossing three times, once at the
     // junction of two pieces.
-    Curve a = cubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
     const SsPOINT junction = curvePoint(a.get(), 0.5);
-    Curve b = cubicThrough({{-1, junction.y - 1, 0},
+    Curve b = CubicThrough({{-1, junction.y - 1, 0},
                             {3, junction.y - 0.5, 0},
                             {6, junction.y + 0.5, 0},
                             {9, junction.y + 1, 0}});
@@ -421,8 +410,8 @@ TEST(CvcvDriver, GeneralCurves) {
 }
 
 TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
-    Curve a = cubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
-    Curve b = cubicThrough({{4, -4, 0}, {3, 0, 2}, {5, 1, -2}, {4, 4, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
+    Curve b = CubicThrough({{4, -4, 0}, {3, 0, 2}, {5, 1, -2}, {4, 4, 0}});
     // Move b so that it passes through a point of a.
     const SsPOINT pa = curvePoint(a.get(), 0.37), pb = curvePoint(b.get(), 0.5);
     translate_control(pa.x - pb.x, pa.y - pb.y, pa.z - pb.z, b->n, b->control);
@@ -456,7 +445,7 @@ TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
 }
 
 TEST(CvcvDriver, SharedStretchesGiveTheirEnds) {
-    Curve a = cubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
     auto split = [](const CURVE* c, double t, bool second) {
         CURVE *f = nullptr, *s = nullptr;
         EXPECT_EQ(bsp_cvsplit(c, t, &f, &s), 1);
@@ -467,7 +456,7 @@ TEST(CvcvDriver, SharedStretchesGiveTheirEnds) {
     bsp_cvreverse(reversed.get());
     const double lo = reversed->knot[3], hi = reversed->knot[reversed->n];
     Curve closed =
-        cubicThrough({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {-1, 1, 0}, {0, 0, 0}});
+        CubicThrough({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {-1, 1, 0}, {0, 0, 0}});
     Curve shifted(bsp_cvcopy(a.get()));
     translate_control(1e-3, 0, 0, shifted->n, shifted->control);
     struct Case {
@@ -508,7 +497,7 @@ TEST(CvcvDriver, SharedStretchesGiveTheirEnds) {
             EXPECT_LT(onBoth(first, c.b, r), 1e-9) << name;
         }
     // A curve touching another is no stretch: one point.
-    Curve arch = cubicThrough({{0, 0, 0}, {3, 4, 0}, {6, 4, 0}, {9, 0, 0}});
+    Curve arch = CubicThrough({{0, 0, 0}, {3, 4, 0}, {6, 4, 0}, {9, 0, 0}});
     Curve top(bsp_makeline({1, 3, 0}, {8, 3, 0}));
     Found touch = intersect(arch.get(), top.get(), 1e-6);
     EXPECT_EQ(touch.code, 1);

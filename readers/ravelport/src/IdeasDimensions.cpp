@@ -274,6 +274,17 @@ IdeasDimensionMade Label(const IdeasDimensionData& d, Common& c, const IdeasPlac
     if (!(data.size > 1e-7))
         data.size = c.h;
     data.offset = 0.0;
+    // The balloon shows the record's whole text: with its length all in the
+    // suffix, the value alone would be a blank.
+    const std::string body = c.buffer.value == " " ? std::string() : c.buffer.value;
+    c.buffer.value = c.buffer.prefix + body + c.buffer.suffix;
+    c.buffer.prefix.clear();
+    c.buffer.suffix.clear();
+    c.value.flags &= ~3;
+    double w = 0.0, hh = 0.0;
+    Measure(c, &w, &hh);
+    c.value.boxWidth = w;
+    c.value.boxHeight = hh;
     _DTEXT* text = VgMakeTextAttributeLabel(data.centre, data.size, &c.buffer, &c.value, &c.ratios);
     made.dimension = std::make_unique<VcDimLab>(&c.arrow, text, &data);
     return made;

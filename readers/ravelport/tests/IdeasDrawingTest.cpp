@@ -225,7 +225,7 @@ const std::vector<std::string> kExpected = {
     "dimension 208 '90^' vertex 0.0000,0.0000 v=90.0000 c=ff0000",
     "text 'NOTE' at 72.0000,70.0000 h=3.5000 wf=1.0000 a=0.0000 c=ff0000 w=0.0000 t=0",
     "dimension 215 '' points=2 60.0000,60.0000 70.0000,70.0000 c=ff0000",
-    "dimension 211 ' ' arrow 80.0000,80.0000 knee 90.0000,90.0000 c=ff0000",
+    "dimension 211 'A1' arrow 80.0000,80.0000 knee 90.0000,90.0000 c=ff0000",
 };
 
 struct Form {
