@@ -19,6 +19,12 @@ if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
 fi
 # Every peer the tests use is installed by the setup: a missing one fails.
 DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+# A German user's session: the whole suite, then each test program run whole,
+# so that what one test leaves in the process's locale (Qt takes the user's
+# when a test first draws) meets the tests after it.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 \
+    ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+./scripts/whole-programs.sh build de_DE.UTF-8
 
 # Without the tests' precompiled headers here, so that every test source is
 # shown to include what it uses.
@@ -81,16 +87,22 @@ gbrfile_fuzz
 cellplan
 cellplan_tests
 cellplan_fuzz
+ravelport
+ravelport_tests
+ravelport_asc_fuzz
+ravelport_dwg_fuzz
+ravelport_idi_fuzz
 redpen
 redpen_tests
 redpen_fuzz
+redpen_command_fuzz
 dgnfile_tests
 dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|redpen|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|ravelport|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -130,7 +142,11 @@ gbrfile_fuzz
 photoplot_fuzz
 dgnfile_fuzz
 cellplan_fuzz
+ravelport_asc_fuzz
+ravelport_dwg_fuzz
+ravelport_idi_fuzz
 redpen_fuzz
+redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
@@ -147,7 +163,9 @@ readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
+readers/ravelport/fuzz/run.sh
 markup/fuzz/run.sh
+markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
@@ -156,14 +174,36 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZ
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
-pids=""
+# Each run writes a log of its own; a passing run prints one line, a failing
+# one its report and the input that failed (base64), so a fault found in CI
+# can be reproduced from CI's output alone.
+rm -rf build-fuzz/logs build-fuzz/fuzz/crash-* build-fuzz/fuzz/oom-* \
+    build-fuzz/fuzz/leak-* build-fuzz/fuzz/timeout-* build-fuzz/fuzz/slow-unit-*
+mkdir -p build-fuzz/logs
+runs=""
 for run in $FUZZ_RUNS; do
-    "./$run" build-fuzz 60 &
-    pids="$pids $!"
+    log=build-fuzz/logs/$(echo "$run" | tr / _).log
+    "./$run" build-fuzz 60 >"$log" 2>&1 &
+    runs="$runs $!:$log"
 done
-for pid in $pids; do
-    wait "$pid"
+fuzz_failed=0
+for entry in $runs; do
+    log=${entry#*:}
+    if wait "${entry%%:*}"; then
+        echo "$(head -n 1 "$log"): $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1)"
+    else
+        fuzz_failed=1
+        echo "==== fuzz run failed: $log"
+        grep -v '# Uses:' "$log" | tail -n 60
+        # shellcheck disable=SC2013
+        for art in $(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log"); do
+            [ -f "$art" ] || continue
+            echo "==== $art (base64):"
+            head -c 65536 "$art" | base64
+        done
+    fi
 done
+[ "$fuzz_failed" -eq 0 ] || exit 1
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with

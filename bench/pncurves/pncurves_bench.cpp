@@ -214,33 +214,6 @@ void BM_CubicInterpolationBearing(benchmark::State& state) {
 }
 BENCHMARK(BM_CubicInterpolationBearing)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-Handle(Geom2d_BSplineCurve) PlanarCurve(const CURVE* c) {
-    TColgp_Array1OfPnt2d poles(1, c->n);
-    TColStd_Array1OfReal weights(1, c->n);
-    for (int i = 0; i < c->n; ++i) {
-        const SsPOINT p = makevec(c->control[i]);
-        poles.SetValue(i + 1, gp_Pnt2d(p.x, p.y));
-        weights.SetValue(i + 1, c->control[i].w);
-    }
-    std::vector<double> k;
-    std::vector<int> m;
-    for (int i = 0; i < c->n + c->k; ++i) {
-        if (k.empty() || c->knot[i] != k.back()) {
-            k.push_back(c->knot[i]);
-            m.push_back(1);
-        } else {
-            ++m.back();
-        }
-    }
-    TColStd_Array1OfReal knots(1, static_cast<int>(k.size()));
-    TColStd_Array1OfInteger mults(1, static_cast<int>(m.size()));
-    for (size_t i = 0; i < k.size(); ++i) {
-        knots.SetValue(static_cast<int>(i) + 1, k[i]);
-        mults.SetValue(static_cast<int>(i) + 1, m[i]);
-    }
-    return new Geom2d_BSplineCurve(poles, weights, knots, mults, c->k - 1);
-}
-
 // Each curve of bearing.iges flattened onto the xy plane and crossed by a
 // line through one of its points: bsp_int2d_cvcv beside
 // Geom2dAPI_InterCurveCurve. points counts the pairs.
@@ -261,8 +234,8 @@ void BM_CurveCurve2dBearing(benchmark::State& state) {
             continue;
         Curve line(bsp_makeline(subvec(D[0], across), addvec(D[0], across)));
         Pair p{std::move(flat), std::move(line), nullptr, nullptr};
-        p.pa = PlanarCurve(p.a.get());
-        p.pb = PlanarCurve(p.b.get());
+        p.pa = ToOcct2d(p.a.get());
+        p.pb = ToOcct2d(p.b.get());
         pairs.push_back(std::move(p));
     }
     if (pairs.empty()) {

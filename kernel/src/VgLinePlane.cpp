@@ -1,6 +1,7 @@
 #include "corvane/VgLinePlane.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -100,6 +101,87 @@ short Classify(VcPoint2D p1, VcPoint2D p2, VcPoint2D p3, VcPoint2D p4, VcPoint2D
     return 1;
 }
 
+// Room round the point m: its distance from the edges after the first.
+double Room(const VS_POLYLINE& poly, const VcPoint2D& m) {
+    double room = 1e300;
+    for (int i = 1; i + 1 < poly.count; ++i)
+        room = std::fmin(room, VgDistanceToSegment2D(m, poly.points[i], poly.points[i + 1]));
+    return room;
+}
+
+// A reference point of the side test beside the first edge, at the edge's
+// point m: at a hundredth of the edge's length from it, or nearer where
+// another edge passes closer than that (a hairpin): beyond that edge the
+// point would stand on the far side of both, and the polyline would give
+// the same side both ways.
+VcPoint2D Beside(const VS_POLYLINE& poly, const VcPoint2D& m, double room) {
+    const VcPoint2D d = poly.points[1] - poly.points[0];
+    const double length = d.GetLength();
+    const double share = length > 0.0 ? std::fmin(0.01, 0.5 * room / length) : 0.01;
+    return m + VcPoint2D(d.y, -d.x) * share;
+}
+
+// The side of p from the reference point test; clean is cleared when the
+// segment from test to p runs through a vertex, along an edge or starts on
+// one, where the tolerances of the classification may count one crossing
+// twice or not at all.
+short SideFrom(const VS_POLYLINE& poly, const VcPoint2D& test, const VcPoint2D& p, bool& clean) {
+    const VcPoint2D* v = poly.points;
+    // The outline is closed: its distinct vertices are 0 .. n-1, and the
+    // neighbours of the first and last edges wrap round.
+    const int n = poly.count - 1;
+    auto at = [&](int i) -> const VcPoint2D& { return v[((i % n) + n) % n]; };
+
+    // Where the test segment runs through a vertex or along an edge, the
+    // boundary crosses it when the vertices before and after lie strictly on
+    // opposite sides of its line (within 1e-7 counts as on the line).
+    const VcPoint2D dir = p - test;
+    const double length = dir.GetLength();
+    auto side = [&](const VcPoint2D& q) {
+        const double distance = length > 0.0 ? (dir ^ (q - test)) / length : 0.0;
+        return distance > 1e-7 ? 1 : (distance < -1e-7 ? -1 : 0);
+    };
+    auto crosses = [&](const VcPoint2D& before, const VcPoint2D& after) {
+        return side(before) * side(after) < 0 ? 1 : 0;
+    };
+
+    clean = true;
+    int sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const short c = VgX2Lines2D(v[i], v[i + 1], test, p);
+        switch (c) {
+        case -200:
+        case -300:
+        case -101:
+        case -160:
+        case -180:
+            return -1; // p on the boundary, or the test line runs along an edge to it
+        case -500:
+            clean = false;
+            sum += crosses(at(i - 1), at(i + 2));
+            break;
+        case -50:
+            clean = false;
+            sum += crosses(at(i - 1), at(i + 1));
+            break;
+        case -51:
+            // Vertex i + 1 is judged once, as the start of the next edge.
+            clean = false;
+            break;
+        case 0:
+        case 1:
+        case 20:
+            sum += c; // 1 is a crossing
+            break;
+        default:
+            clean = false;
+            sum += c; // every other code here is even
+            break;
+        }
+    }
+    return (sum & 1) ? 1 : -1;
+}
+
 } // namespace
 
 short VgGetUvUnitVecOfPlane(double a, double b, double c, VcPoint3D* u, VcPoint3D* v) {
@@ -189,56 +271,47 @@ short VgX2Lines2D(VcPoint2D p1, VcPoint2D p2, VcPoint2D p3, VcPoint2D p4, VcPoin
     return Classify(p1, p2, p3, p4, x);
 }
 
+double VgDistanceToSegment2D(VcPoint2D p, VcPoint2D a, VcPoint2D b) {
+    const VcPoint2D d = b - a;
+    const double length2 = d * d;
+    const double u = length2 > 0.0 ? std::fmax(0.0, std::fmin(1.0, ((p - a) * d) / length2)) : 0.0;
+    return p || (a + d * u);
+}
+
 short VgCheckSide(VS_POLYLINE poly, VcPoint2D p) {
     if (poly.count < 2 || !poly.points)
         return -1;
     const VcPoint2D* v = poly.points;
-    // The outline is closed: its distinct vertices are 0 .. n-1, and the
-    // neighbours of the first and last edges wrap round.
-    const int n = poly.count - 1;
-    auto at = [&](int i) -> const VcPoint2D& { return v[((i % n) + n) % n]; };
-
     const VcPoint2D d = v[1] - v[0];
-    const VcPoint2D test = (v[0] + v[1]) / 2.0 + VcPoint2D(d.y, -d.x) * 0.01;
-
-    // Where the test segment runs through a vertex or along an edge, the
-    // boundary crosses it when the vertices before and after lie strictly on
-    // opposite sides of its line (within 1e-7 counts as on the line).
-    const VcPoint2D dir = p - test;
-    const double length = dir.GetLength();
-    auto side = [&](const VcPoint2D& q) {
-        const double distance = length > 0.0 ? (dir ^ (q - test)) / length : 0.0;
-        return distance > 1e-7 ? 1 : (distance < -1e-7 ? -1 : 0);
-    };
-    auto crosses = [&](const VcPoint2D& before, const VcPoint2D& after) {
-        return side(before) * side(after) < 0 ? 1 : 0;
-    };
-
-    int sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const short c = VgX2Lines2D(v[i], v[i + 1], test, p);
-        switch (c) {
-        case -200:
-        case -300:
-        case -101:
-        case -160:
-        case -180:
-            return -1; // p on the boundary, or the test line runs along an edge to it
-        case -500:
-            sum += crosses(at(i - 1), at(i + 2));
-            break;
-        case -50:
-            sum += crosses(at(i - 1), at(i + 1));
-            break;
-        case -51:
-            // Vertex i + 1 is judged once, as the start of the next edge.
-            break;
-        default:
-            sum += c; // 1 is a crossing; every other code here is even
-            break;
+    const double length = d.GetLength();
+    // The reference point beside the middle of the first edge, or beside
+    // its quarter points when another edge passes nearer the middle. A test
+    // segment that runs through a vertex or along an edge is tried again
+    // from further points beside the edge, which it misses: the answer
+    // stands on clean crossings wherever one can be had.
+    VcPoint2D test = (v[0] + v[1]) / 2.0;
+    double room = -1.0;
+    for (double t : {0.5, 0.25, 0.75}) {
+        const VcPoint2D m = v[0] + d * t;
+        const double r = Room(poly, m);
+        if (r > room) {
+            room = r;
+            test = m;
         }
+        if (room >= 0.02 * length)
+            break;
     }
-    return (sum & 1) ? 1 : -1;
+    bool clean = true;
+    const short first = SideFrom(poly, Beside(poly, test, room), p, clean);
+    if (clean)
+        return first;
+    for (double t : {0.375, 0.625, 0.125, 0.875, 0.3125, 0.6875}) {
+        const VcPoint2D m = v[0] + d * t;
+        const short again = SideFrom(poly, Beside(poly, m, Room(poly, m)), p, clean);
+        if (clean)
+            return again;
+    }
+    return first;
 }
 
 int VgCheckXNSide(VS_POLYLINE poly, VcPoint2D a, VcPoint2D b, VS_POLYLINE* out) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvane/VcModel.h"
+#include "dvplatform/DvNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 #include "WriterEntities.h"
 #include "WriterTestSupport.h"
@@ -146,7 +147,12 @@ TEST_F(DxfWriter, SlantedPlaneKeepsLengths) {
     ASSERT_EQ(values.size(), 3u);
     const double expected[3] = {3.0, 5.0, 4.0};
     for (size_t i = 0; i < 3; ++i) {
-        auto num = [&](int k) { return std::stod(values[i][k].substr(4)); };
+        auto num = [&](int k) {
+            double v = std::nan("");
+            const std::string& text = values[i][k];
+            dvp::ReadNumber(text.data() + 4, text.data() + text.size(), v);
+            return v;
+        };
         double length = std::hypot(num(3) - num(0), num(4) - num(1));
         EXPECT_NEAR(length, expected[i], 1e-5) << "line " << i;
         EXPECT_EQ(num(2), 0.0);

@@ -187,6 +187,40 @@ TEST(LinePlane, CheckSideSquare) {
     EXPECT_EQ(VgCheckSide(Poly(clockwise), P(15, 5)), 1);
 }
 
+// Reversing a closed outline swaps its sides, also where the test point's
+// usual place lies beyond another edge (the legs of a sharp hairpin pass
+// nearer each other than a hundredth of the first edge), and where the test
+// segment passes a vertex within the rounding (here the bend at (2.04, 7.09),
+// seen almost along the line through it).
+TEST(LinePlane, CheckSideOfTheReversedOutlineIsTheOtherSide) {
+    struct Case {
+        const char* name;
+        std::vector<P> outline;
+        P p;
+        short side;
+    } cases[] = {
+        {"in a hairpin",
+         {P(-4.8837, 33.3251), P(5.8135, 4.5382), P(-4.9951, 33.2860), P(-4.8837, 33.3251)},
+         P(0.43705, 18.92188),
+         -1},
+        {"beside a hairpin",
+         {P(-4.8837, 33.3251), P(5.8135, 4.5382), P(-4.9951, 33.2860), P(-4.8837, 33.3251)},
+         P(8.2736, 8.7314),
+         1},
+        {"past a bend",
+         {P(-0.53068613658225416, 1.8104054740678546), P(2.0355881256184816, 7.0902322089960936),
+          P(3.8096402836077106, 7.3093913082542787), P(2.6784139508517257, 7.3307981742898107),
+          P(19.964509136026962, 18.654979550584677), P(-0.53068613658225416, 1.8104054740678546)},
+         P(0.75 * 2.03558812562 + 0.25 * 1.9537363257, 0.75 * 7.090232209 + 0.25 * 7.05960064989),
+         1},
+    };
+    for (Case& c : cases) {
+        std::vector<P> reversed(c.outline.rbegin(), c.outline.rend());
+        EXPECT_EQ(VgCheckSide(Poly(c.outline), c.p), c.side) << c.name;
+        EXPECT_EQ(VgCheckSide(Poly(reversed), c.p), -c.side) << c.name << ", reversed";
+    }
+}
+
 // The test segment runs through the first vertex, whose neighbour before it
 // is the last distinct vertex: the search wraps round the closed outline.
 TEST(LinePlane, CheckSideThroughFirstVertex) {

@@ -2,9 +2,11 @@
 // The markup entity of the kernel's markup tests and of their stand-in for
 // the markup library (dvtest_markup): a polyline or circle markup whose
 // record is a few keyed lines, and which counts what reaches it.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "corvane/VcEntity.h"
@@ -91,16 +93,22 @@ public:
     double* GetRadius() override { return entType == kMarkCircle ? &radius : nullptr; }
 
     // The record between "ENTITY_BEGIN" and "ENTITY_END".
+    // Numbers in the C form whatever the process's locale.
     void WriteRecord(FILE* f) const {
+        auto r = [](double v) {
+            char text[32];
+            return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+        };
+        auto p3 = [&r](const VcPoint3D& p) { return r(p.x) + " " + r(p.y) + " " + r(p.z); };
         std::fprintf(f, "TEST_MARK\nTYPE: %d\n", entType);
         if (viewRecord)
             std::fprintf(f, "PAGE: %u\n", viewRecord->page);
-        std::fprintf(f, "COLOR: %u\nWIDTH: %.17g\nLINETYPE: %d\nR: %.17g\n",
-                     static_cast<unsigned>(attrib.color), attrib.width, attrib.lineType, radius);
-        std::fprintf(f, "CP: %.17g %.17g %.17g\nNUM: %zu\n", centre.x, centre.y, centre.z,
-                     points.size());
+        std::fprintf(f, "COLOR: %u\nWIDTH: %s\nLINETYPE: %d\nR: %s\n",
+                     static_cast<unsigned>(attrib.color), r(attrib.width).c_str(), attrib.lineType,
+                     r(radius).c_str());
+        std::fprintf(f, "CP: %s\nNUM: %zu\n", p3(centre).c_str(), points.size());
         for (const VcPoint3D& p : points)
-            std::fprintf(f, "PNT: %.17g %.17g %.17g\n", p.x, p.y, p.z);
+            std::fprintf(f, "PNT: %s\n", p3(p).c_str());
     }
 
     std::vector<VcPoint3D> points;

@@ -93,6 +93,9 @@ protected:
     void Answer(std::function<bool(dvui::DvDialog*)> a) { answers_.push_back(std::move(a)); }
     // An application folder that holds the default icon, or not.
     void AppDirectory(bool withIcon) {
+        // The resource library comes from the real one, loaded before the
+        // folder changes: the dialogs' messages are its strings.
+        vgGVariable.library.GetInstance(1, 0);
         std::snprintf(vgGVariable.appDirectory, sizeof vgGVariable.appDirectory, "%s",
                       dir_.c_str());
         if (withIcon)

@@ -11,6 +11,7 @@
 
 #include "ViewTestSupport.h"
 #include "dvtestkit/PeerProgram.h"
+#include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/Poppler.h"
 
 namespace pt {
@@ -119,8 +120,8 @@ inline std::vector<Word> Words(const path& pdf, int page) {
                   "yMax=\"([0-9.]+)\">([^<]*)</word>");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
          ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                         std::stod((*it)[4])});
+        words.push_back({(*it)[5], dvtest::NumbersIn((*it)[1])[0], dvtest::NumbersIn((*it)[2])[0],
+                         dvtest::NumbersIn((*it)[3])[0], dvtest::NumbersIn((*it)[4])[0]});
     return words;
 }
 inline std::string PageText(const path& pdf, int page) {

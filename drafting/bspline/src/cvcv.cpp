@@ -3,6 +3,7 @@
 #include "guard.h"
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace {
 
 // A relative tolerance below this leaves pieces that are never flat enough.
 constexpr double kToleranceFloor = 1e-9;
+constexpr double kToleranceCeiling = 0.5;
 // Halvings of one Bezier piece before it is solved as it stands: its
 // parameter span is then 1e-12 of the piece's.
 constexpr int kMaxDepth = 40;
@@ -82,6 +84,100 @@ void pieces(const CURVE* c, bool planar, std::vector<Node>* nodes, std::vector<i
     }
 }
 
+// A stretch two curves share: the parameters on the first curve at its ends
+// (a0 < a1), those on the second at the same ends, and the end points.
+struct Stretch {
+    double a0, a1, b0, b1;
+    SsPOINT p0, p1;
+};
+
+SsPOINT PiecePoint(const CURVE* c, double u) {
+    SsPOINT D[1];
+    bsp_cvdif(c, u, 0, D);
+    return D[0];
+}
+
+// The distance of p from the flat piece c (knots 0 .. 1) and the parameter
+// of its foot, from the nearest of a few samples.
+double Foot(const CURVE* c, SsPOINT p, double* u) {
+    double best = INFINITY, from = 0.0;
+    for (int i = 0; i <= 8; ++i) {
+        const double d = magvec(subvec(PiecePoint(c, i / 8.0), p));
+        if (d < best) {
+            best = d;
+            from = i / 8.0;
+        }
+    }
+    *u = detail::NearestParameter(c, p, from);
+    return magvec(subvec(PiecePoint(c, *u), p));
+}
+
+// Whether the flat pieces pa and pb (knots 0 .. 1) run on one another along
+// a stretch, closer than close everywhere: its ends are those of the
+// pieces' ends that lie on the other piece, and points between them must lie
+// on it too. A touch at one point is no stretch: the local solve takes it.
+bool SharedStretch(const CURVE* pa, const CURVE* pb, double close, double reach, Stretch* out) {
+    const SsPOINT A0 = PiecePoint(pa, 0.0), A1 = PiecePoint(pa, 1.0);
+    const SsPOINT B0 = PiecePoint(pb, 0.0), B1 = PiecePoint(pb, 1.0);
+    // Cheap first: pieces on one another have ends near the other's chord.
+    auto nearLine = [reach](SsPOINT q, SsPOINT l0, SsPOINT l1) {
+        double t;
+        SsPOINT foot;
+        return magvec(subvec(l1, l0)) > 0.0 ? dist_ptln(q, l0, l1, &t, &foot) < reach
+                                            : magvec(subvec(q, l0)) < reach;
+    };
+    const int near = (nearLine(A0, B0, B1) ? 1 : 0) + (nearLine(A1, B0, B1) ? 1 : 0) +
+                     (nearLine(B0, A0, A1) ? 1 : 0) + (nearLine(B1, A0, A1) ? 1 : 0);
+    if (near < 2)
+        return false;
+    struct End {
+        double ua, ub;
+    };
+    std::vector<End> ends;
+    double u;
+    if (Foot(pb, A0, &u) < close)
+        ends.push_back({0.0, u});
+    if (Foot(pb, A1, &u) < close)
+        ends.push_back({1.0, u});
+    if (Foot(pa, B0, &u) < close)
+        ends.push_back({u, 0.0});
+    if (Foot(pa, B1, &u) < close)
+        ends.push_back({u, 1.0});
+    if (ends.size() < 2)
+        return false;
+    const auto [lo, hi] = std::minmax_element(
+        ends.begin(), ends.end(), [](const End& x, const End& y) { return x.ua < y.ua; });
+    if (!(hi->ua - lo->ua > 1e-9) || !(std::fabs(hi->ub - lo->ub) > 1e-9))
+        return false;
+    for (double f : {0.25, 0.5, 0.75})
+        if (!(Foot(pb, PiecePoint(pa, lo->ua + f * (hi->ua - lo->ua)), &u) < close))
+            return false;
+    *out = {lo->ua, hi->ua, lo->ub, hi->ub, PiecePoint(pa, lo->ua), PiecePoint(pa, hi->ua)};
+    return true;
+}
+
+// Stretches joined where one ends at the other's start on both curves
+// (parameters within epst), a shared stretch being found pair by pair.
+std::vector<Stretch> Joined(std::vector<Stretch> parts, double epst) {
+    std::sort(parts.begin(), parts.end(),
+              [](const Stretch& x, const Stretch& y) { return x.a0 < y.a0; });
+    std::vector<Stretch> chains;
+    for (const Stretch& s : parts) {
+        bool joined = false;
+        for (Stretch& c : chains)
+            if (std::fabs(s.a0 - c.a1) <= epst && std::fabs(s.b0 - c.b1) <= epst) {
+                c.a1 = s.a1;
+                c.b1 = s.b1;
+                c.p1 = s.p1;
+                joined = true;
+                break;
+            }
+        if (!joined)
+            chains.push_back(s);
+    }
+    return chains;
+}
+
 void ToGlobalPoints(const double toGlobal[4][4], CVCVXP* list) {
     for (CVCVXP* r = list; r; r = r->next) {
         SsCONTROL c = makecon(r->point);
@@ -137,6 +233,9 @@ short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
     }
     if (!(tol >= kToleranceFloor))
         tol = kToleranceFloor;
+    // Boxes wider than half a piece prove nothing, and an endless one would
+    // keep every point apart from every other.
+    tol = std::min(tol, kToleranceCeiling);
     if (bsp_cvinq_line(c1) && bsp_cvinq_line(c2))
         return StraightPair(c1, c2, tol, planar, count, list);
 
@@ -144,7 +243,21 @@ short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
     if (!a || !b)
         return 0;
     SsPOINT origin, X, Y, Z;
-    const short coplanar = bsp_cvinq_common_space(c1, c2, &origin, &X, &Y, &Z);
+    short coplanar = bsp_cvinq_common_space(c1, c2, &origin, &X, &Y, &Z);
+    // Curves of one plane whose polygons turn opposite ways have opposite
+    // normals, which the inquiry does not take for one plane: the second
+    // reversed turns the first's way. The arcs then meet in closed form
+    // (a circle and itself reversed are one circle, not a cloud of points).
+    if (!coplanar && bsp_cvinq_circular(c1) && bsp_cvinq_circular(c2)) {
+        SsPOINT o2, X2, Y2, Z2;
+        if (Owned r(bsp_cvcopy(c2)); r) {
+            bsp_cvreverse(r.get());
+            if (bsp_cvinq_common_space(c1, r.get(), &o2, &X2, &Y2, &Z2)) {
+                coplanar = 1;
+                origin = o2, X = X2, Y = Y2, Z = Z2;
+            }
+        }
+    }
     double toLocal[4][4], toGlobal[4][4];
     // The planar twin ignores the global z: it keeps the global frame.
     if (planar) {
@@ -254,6 +367,26 @@ short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         return 0;
     CVCVXP** tail = list;
     int forced = 0;
+    std::vector<Stretch> shared;
+    // Curves that share a stretch agree there to their rounding; curves that
+    // touch part as the square of the way from the contact. Far below the
+    // tolerance the two are told apart.
+    double scale = 0.0;
+    for (const BOX& x : {boxA, boxB})
+        scale = std::max({scale, std::fabs(x.xmin), std::fabs(x.xmax), std::fabs(x.ymin),
+                          std::fabs(x.ymax), std::fabs(x.zmin), std::fabs(x.zmax)});
+    const double close = std::min(0.01 * epsx, std::max(1e-5 * epsx, 1e-13 * scale));
+    Owned fa = bezier(a.get()), fb = bezier(b.get());
+    if (!fa || !fb)
+        return 0;
+    // The planar twin looks for stretches of the xy projections.
+    auto flatten = [](const CURVE* w, CURVE* f) {
+        for (int i = 0; i < w->n; ++i) {
+            f->control[i] = w->control[i];
+            f->control[i].z = 0.0;
+        }
+        return static_cast<const CURVE*>(f);
+    };
     auto test = [&](int x, int k) {
         Node& nd = nodes[x];
         if (nd.flat != 0)
@@ -289,8 +422,8 @@ short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
     while (!stack.empty()) {
         if (++looked > kMaxPairs) {
             std::printf("> Error : %s: the curves run together: the search stopped after %ld "
-                        "pairs of pieces with %d points found\n",
-                        who, kMaxPairs, *count);
+                        "pairs of pieces; what it found by then is given\n",
+                        who, kMaxPairs);
             break;
         }
         const Pair p = stack.back();
@@ -319,6 +452,20 @@ short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         // Both flat: the local solve on the two pieces.
         std::copy(nodes[p.a].control.begin(), nodes[p.a].control.end(), wa->control);
         std::copy(nodes[p.b].control.begin(), nodes[p.b].control.end(), wb->control);
+        const Node &na = nodes[p.a], &nb = nodes[p.b];
+        if (Stretch st; SharedStretch(planar ? flatten(wa.get(), fa.get()) : wa.get(),
+                                      planar ? flatten(wb.get(), fb.get()) : wb.get(), close,
+                                      3.0 * epsx, &st)) {
+            // Points of the curves themselves: the planar twin's z too.
+            st.p0 = mulvec(0.5, addvec(PiecePoint(wa.get(), st.a0), PiecePoint(wb.get(), st.b0)));
+            st.p1 = mulvec(0.5, addvec(PiecePoint(wa.get(), st.a1), PiecePoint(wb.get(), st.b1)));
+            st.a0 = na.t0 + (na.t1 - na.t0) * st.a0;
+            st.a1 = na.t0 + (na.t1 - na.t0) * st.a1;
+            st.b0 = nb.t0 + (nb.t1 - nb.t0) * st.b0;
+            st.b1 = nb.t0 + (nb.t1 - nb.t0) * st.b1;
+            shared.push_back(st);
+            continue;
+        }
         CVCVXP** first = tail;
         int found = 0;
         detail::PieceSolve(wa.get(), wb.get(), epsx, epst, &found, &tail, planar);
@@ -332,12 +479,42 @@ short Intersect(const CURVE* c1, const CURVE* c2, double tol, int* count, CVCVXP
         std::printf("> Error : %s: %d pieces not flat after %d halvings were solved as they "
                     "stand\n",
                     who, forced, kMaxDepth);
+    // Along a shared stretch only its ends are meeting points, as for lines
+    // and arcs of one circle: the points found on it go, its ends come.
+    const std::vector<Stretch> chains = Joined(std::move(shared), epst);
+    if (!chains.empty()) {
+        auto inside = [&](const CVCVXP* r) {
+            for (const Stretch& c : chains)
+                if (r->t1 >= c.a0 - epst && r->t1 <= c.a1 + epst &&
+                    r->t2 >= std::min(c.b0, c.b1) - epst && r->t2 <= std::max(c.b0, c.b1) + epst)
+                    return true;
+            return false;
+        };
+        for (CVCVXP** link = list; *link;) {
+            CVCVXP* r = *link;
+            if (inside(r)) {
+                *link = r->next;
+                std::free(r);
+                --*count;
+            } else {
+                link = &r->next;
+            }
+        }
+        CVCVXP** end = list;
+        while (*end)
+            end = &(*end)->next;
+        for (const Stretch& c : chains) {
+            if (!AppendCvcvxp(c.a0, c.b0, c.p0, &end) || !AppendCvcvxp(c.a1, c.b1, c.p1, &end))
+                break;
+            *count += 2;
+        }
+    }
     if (*count > 1)
         MergeCvcvxp(list, epsx, count);
     if (*count == 0)
         return 0;
     ToGlobalPoints(toGlobal, *list);
-    return 1;
+    return chains.empty() ? 1 : 3;
 }
 
 } // namespace

@@ -369,8 +369,10 @@ CURVE* bspcv_cubic_interpolBody(int n, const SsPOINT* p) {
     }
     const bool closed = magvec(subvec(q[m - 1], q[0])) < 0.001;
     CURVE* c = bsp_cvnew(m + 2, 4);
-    if (!c)
+    if (!c) {
+        std::printf("> Error : bspcv_cubic_interpol: no memory\n");
         return nullptr;
+    }
     bspcv_cubic_knots(m, q.data(), c->knot);
     const double* t = c->knot + 3;
     SsPOINT d0, d1;
@@ -521,8 +523,10 @@ CURVE* bsp_cvinterpolBody(int k, int n, const SsPOINT* p) {
         return nullptr;
     }
     CURVE* c = bsp_cvnew(m, k);
-    if (!c)
+    if (!c) {
+        std::printf("> Error : bsp_cvinterpol: no memory\n");
         return nullptr;
+    }
     bsp_interpol_knots(m, k, q.data(), 1, c->knot);
     std::vector<double> t(m);
     greville(m, k, c->knot, t.data());
@@ -595,8 +599,10 @@ SURFACE* bsp_sfinterpolBody(int nu, int nv, int ku, int kv, const SsPOINT* grid)
         return nullptr;
     }
     SURFACE* s = bsp_sfnew(nu, ku, nv, kv);
-    if (!s)
+    if (!s) {
+        std::printf("> Error : bsp_sfinterpol: no memory for a grid of %d by %d points\n", nu, nv);
         return nullptr;
+    }
     // Inner knots averaged over the rows (u) and the columns (v).
     std::vector<double> knots(std::max(nu + ku, nv + kv));
     for (int i = 0; i < nu + ku; ++i)

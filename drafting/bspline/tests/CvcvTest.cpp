@@ -56,17 +56,6 @@ double onBoth(const CURVE* a, const CURVE* b, const std::vector<CVCVXP>& r) {
     return worst;
 }
 
-Curve cubicThrough(std::initializer_list<SsPOINT> p) {
-    const int n = static_cast<int>(p.size());
-    Curve c(bsp_cvnew(n, 4));
-    for (int i = 0; i < n + 4; ++i)
-        c->knot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
-    int i = 0;
-    for (const SsPOINT& q : p)
-        c->control[i++] = makecon(q);
-    return c;
-}
-
 } // namespace
 
 TEST(CvcvRecords, PushAppendMergeAndOrder) {
@@ -178,8 +167,8 @@ TEST(CvcvLocal, LinesAndSegments) {
 
 TEST(CvcvLocal, NewtonClosestPoints) {
     // A crossing: found, the point on both curves.
-    Curve a = cubicThrough({{0, 0, 0}, {3, 2, 0}, {6, -2, 0}, {9, 0, 0}});
-    Curve b = cubicThrough({{4, -3, 0}, {5, -1, 0}, {4, 1, 0}, {5, 3, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {3, 2, 0}, {6, -2, 0}, {9, 0, 0}});
+    Curve b = CubicThrough({{4, -3, 0}, {5, -1, 0}, {4, 1, 0}, {5, 3, 0}});
     double s = 0.5, t = 0.5;
     SsPOINT p;
     ASSERT_EQ(bsp_tight_dist_cvcv(a.get(), b.get(), 1e-6, 1e-6, &s, &t, &p), 1);
@@ -192,7 +181,7 @@ TEST(CvcvLocal, NewtonClosestPoints) {
     EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), lifted.get(), 1e-3, 1e-6, &s, &t, &p), 0);
     EXPECT_EQ(s, 0.5);
     // Far apart and parallel-ish: no convergence in 15 steps, nothing written.
-    Curve far = cubicThrough({{0, 50, 0}, {3, 52, 0}, {6, 48, 0}, {9, 50, 0}});
+    Curve far = CubicThrough({{0, 50, 0}, {3, 52, 0}, {6, 48, 0}, {9, 50, 0}});
     s = 0.1, t = 0.9;
     EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), far.get(), 1e-6, 1e-6, &s, &t, &p), 0);
     EXPECT_EQ(t, 0.9);
@@ -328,7 +317,7 @@ TEST(CvcvDriver, StraightLines) {
     EXPECT_LT(onBoth(a.get(), c.get(), f.all()), 1e-12);
     // A straight cubic whose polygon bunches up: the parameter is the
     // curve's own at the point.
-    Curve bunched = cubicThrough({{4, -1, 0}, {4, -0.9, 0}, {4, -0.8, 0}, {4, 3, 0}});
+    Curve bunched = CubicThrough({{4, -1, 0}, {4, -0.9, 0}, {4, -0.8, 0}, {4, 3, 0}});
     f = intersect(a.get(), bunched.get(), 1e-6);
     ASSERT_EQ(f.count, 1);
     EXPECT_LT(onBoth(a.get(), bunched.get(), f.all()), 1e-12);
@@ -350,14 +339,26 @@ TEST(CvcvDriver, CoplanarCirclesInATiltedPlane) {
     EXPECT_EQ(g.code, 1);
     ASSERT_EQ(g.count, 2);
     EXPECT_LT(onBoth(a.get(), b.get(), g.all()), 1e-9);
+    // Turning the other way their normals are opposite, and they are still
+    // of one plane: a circle and itself reversed are one circle, an arc
+    // reversed over part of it gives the ends of the shared stretch.
+    Curve back(bsp_makecircle(ca, addvec(ca, x), mulvec(-1, n)));
+    Found same = intersect(a.get(), back.get(), 1e-4);
+    EXPECT_EQ(same.code, 3);
+    EXPECT_EQ(same.count, 0);
+    Curve arc(bsp_makearc(ca, addvec(ca, y), addvec(ca, mulvec(-1, y)), mulvec(-1, n)));
+    Found part = intersect(a.get(), arc.get(), 1e-4);
+    EXPECT_EQ(part.code, 3);
+    EXPECT_EQ(part.count, 2);
+    EXPECT_LT(onBoth(a.get(), arc.get(), part.all()), 1e-9);
 }
 
 TEST(CvcvDriver, GeneralCurves) {
     // Two cubics of two pieces each crossing three times, once at the
     // junction of two pieces.
-    Curve a = cubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
     const SsPOINT junction = curvePoint(a.get(), 0.5);
-    Curve b = cubicThrough({{-1, junction.y - 1, 0},
+    Curve b = CubicThrough({{-1, junction.y - 1, 0},
                             {3, junction.y - 0.5, 0},
                             {6, junction.y + 0.5, 0},
                             {9, junction.y + 1, 0}});
@@ -409,8 +410,8 @@ TEST(CvcvDriver, GeneralCurves) {
 }
 
 TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
-    Curve a = cubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
-    Curve b = cubicThrough({{4, -4, 0}, {3, 0, 2}, {5, 1, -2}, {4, 4, 0}});
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
+    Curve b = CubicThrough({{4, -4, 0}, {3, 0, 2}, {5, 1, -2}, {4, 4, 0}});
     // Move b so that it passes through a point of a.
     const SsPOINT pa = curvePoint(a.get(), 0.37), pb = curvePoint(b.get(), 0.5);
     translate_control(pa.x - pb.x, pa.y - pb.y, pa.z - pb.z, b->n, b->control);
@@ -419,17 +420,14 @@ TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
         EXPECT_GE(f.count, 1) << tol;
         EXPECT_LT(onBoth(a.get(), b.get(), f.all()), 1e-9) << tol;
     }
-    // The same curve twice: every piece overlaps; the search ends and each
-    // point it reports lies on both.
-    Found same = intersect(a.get(), a.get(), 1e-4);
-    EXPECT_GE(same.count, 2);
-    EXPECT_LT(onBoth(a.get(), a.get(), same.all()), 1e-9);
-    // At the tolerance floor the pairs along the common stretch would not
-    // end: the search stops and says so.
+    // The same curve twice at the tolerance floor: its pieces would pair
+    // along the whole curve before they are flat; the search stops, says so,
+    // and what it gives lies on both.
+    Found same;
     const std::string stopped = captured([&] { same = intersect(a.get(), a.get(), 0.0); });
-    EXPECT_EQ(same.code, 1);
+    EXPECT_EQ(same.code, 3);
     EXPECT_NE(stopped.find("> Error : bsp_int3d_cvcv: the curves run together: the search "
-                           "stopped after 200000 pairs"),
+                           "stopped after 200000 pairs of pieces"),
               std::string::npos)
         << stopped;
     EXPECT_LT(onBoth(a.get(), a.get(), same.all()), 1e-9);
@@ -444,4 +442,64 @@ TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
         EXPECT_EQ(f.list, nullptr);
         EXPECT_EQ(said, "> Error : bsp_int3d_cvcv: a curve cannot be evaluated\n");
     }
+}
+
+TEST(CvcvDriver, SharedStretchesGiveTheirEnds) {
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 0}, {6, 3, -1}, {8, 0, 0}});
+    auto split = [](const CURVE* c, double t, bool second) {
+        CURVE *f = nullptr, *s = nullptr;
+        EXPECT_EQ(bsp_cvsplit(c, t, &f, &s), 1);
+        bsp_cvdel(second ? f : s);
+        return Curve(second ? s : f);
+    };
+    Curve reversed(bsp_cvcopy(a.get()));
+    bsp_cvreverse(reversed.get());
+    const double lo = reversed->knot[3], hi = reversed->knot[reversed->n];
+    Curve closed =
+        CubicThrough({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {-1, 1, 0}, {0, 0, 0}});
+    Curve shifted(bsp_cvcopy(a.get()));
+    translate_control(1e-3, 0, 0, shifted->n, shifted->control);
+    struct Case {
+        const char* name;
+        const CURVE* b;
+        const CURVE* a; // the first curve, a when null
+        short code;
+        std::vector<std::pair<double, double>> ends; // (t1, t2) in list order
+    };
+    Curve tail = split(a.get(), 0.6, true), head = split(a.get(), 0.6, false);
+    Curve late = split(a.get(), 0.3, true);
+    const Case cases[] = {
+        {"itself", a.get(), nullptr, 3, {{0, 0}, {1, 1}}},
+        {"a piece of itself", tail.get(), nullptr, 3, {{0.6, 0.6}, {1, 1}}},
+        {"itself reversed", reversed.get(), nullptr, 3, {{0, hi}, {1, lo}}},
+        {"overlapping parts", late.get(), head.get(), 3, {{0.3, 0.3}, {0.6, 0.6}}},
+        {"a closed curve and itself", closed.get(), closed.get(), 3, {{0, 0}}},
+        // Moved by 1e-3 across: near along the whole curve, sharing nothing.
+        {"moved off itself", shifted.get(), nullptr, 0, {}},
+    };
+    for (const Case& c : cases)
+        for (bool planar : {false, true}) {
+            const CURVE* first = c.a ? c.a : a.get();
+            const std::string name = std::string(c.name) + (planar ? " 2d" : " 3d");
+            Found f = intersect(first, c.b, 1e-6, planar);
+            if (planar && c.code == 0) {
+                // In the xy plane the moved copy crosses the curve.
+                EXPECT_EQ(f.code, 1) << name;
+                continue;
+            }
+            EXPECT_EQ(f.code, c.code) << name;
+            ASSERT_EQ(f.count, static_cast<int>(c.ends.size())) << name;
+            const std::vector<CVCVXP> r = f.all();
+            for (size_t i = 0; i < r.size(); ++i) {
+                EXPECT_NEAR(r[i].t1, c.ends[i].first, 1e-9) << name << " " << i;
+                EXPECT_NEAR(r[i].t2, c.ends[i].second, 1e-9) << name << " " << i;
+            }
+            EXPECT_LT(onBoth(first, c.b, r), 1e-9) << name;
+        }
+    // A curve touching another is no stretch: one point.
+    Curve arch = CubicThrough({{0, 0, 0}, {3, 4, 0}, {6, 4, 0}, {9, 0, 0}});
+    Curve top(bsp_makeline({1, 3, 0}, {8, 3, 0}));
+    Found touch = intersect(arch.get(), top.get(), 1e-6);
+    EXPECT_EQ(touch.code, 1);
+    EXPECT_EQ(touch.count, 1);
 }

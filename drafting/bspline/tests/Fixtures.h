@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -125,6 +126,19 @@ inline Surface randomSurface(std::mt19937_64& rng, int du, int dv, bool rational
             s->control[j * nu + i] = getcon(p.x, p.y, p.z, w);
         }
     return s;
+}
+
+// The clamped cubic of the control points p, its inner knots evenly spread
+// over [0, 1].
+inline Curve CubicThrough(std::initializer_list<SsPOINT> p) {
+    const int n = static_cast<int>(p.size());
+    Curve c(bsp_cvnew(n, 4));
+    for (int i = 0; i < n + 4; ++i)
+        c->knot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
+    int i = 0;
+    for (const SsPOINT& q : p)
+        c->control[i++] = makecon(q);
+    return c;
 }
 
 // Box diagonal of the Cartesian control points.

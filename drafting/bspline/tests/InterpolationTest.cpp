@@ -194,6 +194,11 @@ TEST(Interpolation, SystemsBeyondMemoryAreRefused) {
     EXPECT_EQ(captured([&] { c = bsp_cvinterpol(3, static_cast<int>(p.size()), p.data()); }),
               "> Error : bsp_cvinterpol: no memory\n");
     EXPECT_EQ(c, nullptr);
+    // A grid whose record alone cannot be had is said to be so.
+    SURFACE* s = nullptr;
+    EXPECT_EQ(captured([&] { s = bsp_sfinterpol(1 << 20, 1 << 20, 4, 4, p.data()); }),
+              "> Error : bsp_sfinterpol: no memory for a grid of 1048576 by 1048576 points\n");
+    EXPECT_EQ(s, nullptr);
 }
 
 TEST_P(PointRows, InterpolantsPassThroughTheirPoints) {

@@ -11,17 +11,6 @@ using namespace pncurves_test;
 
 namespace {
 
-Curve cubicThrough(std::initializer_list<SsPOINT> p) {
-    const int n = static_cast<int>(p.size());
-    Curve c(bsp_cvnew(n, 4));
-    for (int i = 0; i < n + 4; ++i)
-        c->knot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
-    int i = 0;
-    for (const SsPOINT& q : p)
-        c->control[i++] = makecon(q);
-    return c;
-}
-
 Curve moved(const CURVE* c, SsPOINT d) {
     Curve m(bsp_cvcopy(c));
     translate_control(d.x, d.y, d.z, m->n, m->control);
@@ -45,7 +34,7 @@ SsPOINT startTangent(const CURVE* c) {
 } // namespace
 
 TEST(Sweep, TranslatedCopiesBetweenParallelRailsStayTranslatedCopies) {
-    Curve s1 = cubicThrough({{0, 0, 0}, {3, 2, 0}, {6, -1, 0}, {10, 0, 0}, {12, 1, 0}});
+    Curve s1 = CubicThrough({{0, 0, 0}, {3, 2, 0}, {6, -1, 0}, {10, 0, 0}, {12, 1, 0}});
     Curve s2 = moved(s1.get(), {0, 1, 10});
     Curve g1(bsp_makeline({0, 0, 0}, {0, 1, 10}));
     Curve g2(bsp_makeline({12, 1, 0}, {12, 2, 10}));
@@ -77,8 +66,8 @@ TEST(Sweep, TranslatedCopiesBetweenParallelRailsStayTranslatedCopies) {
 
 TEST(Sweep, OppositeTangentsTurnAboutTheRailsBinormal) {
     // Start tangents +x and -x.
-    Curve s1 = cubicThrough({{0, 0, 0}, {3, 0, 0}, {3, 5, 0}, {0, 5, 0}});
-    Curve s2 = cubicThrough({{0, 0, 4}, {-3, 0, 4}, {-3, 5, 4}, {0, 5, 4}});
+    Curve s1 = CubicThrough({{0, 0, 0}, {3, 0, 0}, {3, 5, 0}, {0, 5, 0}});
+    Curve s2 = CubicThrough({{0, 0, 4}, {-3, 0, 4}, {-3, 5, 4}, {0, 5, 4}});
     Curve g2(bsp_makeline({0, 5, 0}, {0, 5, 4}));
     // A straight rail has no binormal: nothing turns.
     Curve straight(bsp_makeline({0, 0, 0}, {0, 0, 4}));
@@ -93,7 +82,7 @@ TEST(Sweep, OppositeTangentsTurnAboutTheRailsBinormal) {
     }
     // A rail bending in the xz plane turns both about its binormal: half way
     // along, the section leaves the rail at right angles to both tangents.
-    Curve arc = cubicThrough({{0, 0, 0}, {1.5, 0, 1}, {1.5, 0, 3}, {0, 0, 4}});
+    Curve arc = CubicThrough({{0, 0, 0}, {1.5, 0, 1}, {1.5, 0, 3}, {0, 0, 4}});
     ASSERT_EQ(
         bsp_sweep_place_section(s1.get(), s2.get(), arc.get(), g2.get(), 0.5, o1.get(), o2.get()),
         1);
@@ -107,7 +96,7 @@ TEST(Sweep, OppositeTangentsTurnAboutTheRailsBinormal) {
 
 TEST(Sweep, SmallTwistsAreLeftAlone) {
     // The second section is the first turned about the x axis and lifted.
-    Curve s1 = cubicThrough({{0, 0, 0}, {3, 2, 0}, {7, 2, 0}, {10, 0, 0}});
+    Curve s1 = CubicThrough({{0, 0, 0}, {3, 2, 0}, {7, 2, 0}, {10, 0, 0}});
     Curve g1(bsp_makeline({0, 0, 0}, {0, 0, 10}));
     Curve g2(bsp_makeline({10, 0, 0}, {10, 0, 10}));
     for (double degrees : {0.3, 25.0}) {
@@ -134,10 +123,10 @@ TEST(Sweep, SmallTwistsAreLeftAlone) {
 
 TEST(Sweep, BlendMeetsTheRails) {
     std::mt19937_64 rng(130);
-    Curve s1 = cubicThrough({{0, 0, 0}, {2, 3, 1}, {6, 2, -1}, {10, 0, 0}});
-    Curve s2 = cubicThrough({{1, 1, 8}, {4, -2, 9}, {7, 1, 7}, {9, 2, 8}});
-    Curve g1 = cubicThrough({{0, 0, 0}, {-1, 0.5, 3}, {1, 0.5, 6}, {1, 1, 8}});
-    Curve g2 = cubicThrough({{10, 0, 0}, {11, 1, 3}, {10, 1, 6}, {9, 2, 8}});
+    Curve s1 = CubicThrough({{0, 0, 0}, {2, 3, 1}, {6, 2, -1}, {10, 0, 0}});
+    Curve s2 = CubicThrough({{1, 1, 8}, {4, -2, 9}, {7, 1, 7}, {9, 2, 8}});
+    Curve g1 = CubicThrough({{0, 0, 0}, {-1, 0.5, 3}, {1, 0.5, 6}, {1, 1, 8}});
+    Curve g2 = CubicThrough({{10, 0, 0}, {11, 1, 3}, {10, 1, 6}, {9, 2, 8}});
     for (double t : {0.0, 0.4, 0.75, 1.0}) {
         const double w[6] = {0, 0.1, 0.3, 0.6, 0.9, 1};
         SsCONTROL pts[6], d0, d1;
@@ -160,8 +149,8 @@ TEST(Sweep, BlendMeetsTheRails) {
                 EXPECT_LT(distance(makevec(pts[i]), curvePoint(s1.get(), w[i])), 1e-12);
     }
     // Sections of different sizes, or whose ends meet, cannot be placed.
-    Curve five = cubicThrough({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}});
-    Curve ring = cubicThrough({{0, 0, 0}, {3, 3, 0}, {-3, 3, 0}, {0, 0, 0}});
+    Curve five = CubicThrough({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}});
+    Curve ring = CubicThrough({{0, 0, 0}, {3, 3, 0}, {-3, 3, 0}, {0, 0, 0}});
     Curve o1(bsp_cvcopy(s1.get())), o2(bsp_cvcopy(s1.get()));
     EXPECT_EQ(
         bsp_sweep_place_section(s1.get(), five.get(), g1.get(), g2.get(), 0.5, o1.get(), o2.get()),

@@ -1,5 +1,6 @@
 #include "GeTestUtil.h"
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -338,12 +339,16 @@ struct PeerCase {
     double d;
 };
 
+// The peer reads numbers in the C form, whatever the locale here.
+std::string R(double v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
 void WritePolyline(std::ofstream& f, const char* tag, const PnGePolyline& pl) {
-    char buf[128];
     for (int i = 0; i < pl.GetCount(); ++i) {
         const PnGePoint p = pl.GetVertexAt(i);
-        std::snprintf(buf, sizeof buf, "%s %.17g %.17g %.17g\n", tag, p.x, p.y, pl.GetBulgeAt(i));
-        f << buf;
+        f << tag << " " << R(p.x) << " " << R(p.y) << " " << R(pl.GetBulgeAt(i)) << "\n";
     }
 }
 
@@ -361,10 +366,7 @@ void ExpectGeosAgrees(const std::vector<PeerCase>& cases, const std::string& ste
             PnGePolyline off;
             ASSERT_TRUE(c.pl.GetOffsetPolyline(c.d, &off)) << c.name;
             ASSERT_EQ(off.GetCount(), c.pl.GetCount()) << c.name;
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "case %s %d %.17g\n", c.name.c_str(), c.pl.ClosedFlag(),
-                          c.d);
-            f << buf;
+            f << "case " << c.name << " " << c.pl.ClosedFlag() << " " << R(c.d) << "\n";
             WritePolyline(f, "in", c.pl);
             WritePolyline(f, "out", off);
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flatwork/FwGeom2D.h"
+#include "dvplatform/DvNumbers.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/VcEllipse.h"
 #include "flatwork/VcSpline.h"
@@ -218,7 +219,9 @@ std::vector<double> ParamNumbers(const IgesRecord& r, size_t firstLine, size_t l
     std::string item;
     for (char ch : text) {
         if (ch == ',' || ch == ';') {
-            values.push_back(std::strtod(item.c_str(), nullptr));
+            double v = 0.0;
+            dvp::ReadNumber(item.data(), item.data() + item.size(), v);
+            values.push_back(v);
             item.clear();
         } else if (ch != ' ') {
             item += ch;

@@ -55,6 +55,8 @@ CORVANE_EXPORT short VgX2Lines2D(VcPoint2D p1, VcPoint2D p2, VcPoint2D p3, VcPoi
 // of the first edge, -1 on that point's side or on the boundary (and for a
 // polyline of fewer than two vertices).
 CORVANE_EXPORT short VgCheckSide(VS_POLYLINE poly, VcPoint2D p);
+// The distance from p to the nearest point of the segment ab.
+CORVANE_EXPORT double VgDistanceToSegment2D(VcPoint2D p, VcPoint2D a, VcPoint2D b);
 // The crossings of segment ab with the polyline's edges, in edge order, go to
 // out->points[1], [2], ... (the caller keeps a in [0], and room for
 // poly.count points); with at least one, out->count becomes crossings + 1 and

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dvplatform/DvNumbers.h"
+
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VcPluginContract.h"
@@ -21,6 +23,19 @@ bool Keyed(VcMarkupReader& in, const char* format, void* a, void* b = nullptr, v
     char key[64];
     int wanted = 1 + (a ? 1 : 0) + (b ? 1 : 0) + (c ? 1 : 0);
     return std::sscanf(line, format, key, a, b, c) == wanted;
+}
+
+// A key and n reals after it, read in the C form whatever the process's
+// locale (the program's draw tests leave it the user's).
+bool KeyedReals(VcMarkupReader& in, double* v, int n) {
+    const char* line = in.ReadLine();
+    if (!line)
+        return false;
+    const char* end = line + std::strlen(line);
+    const char* p = std::strchr(line, ' ');
+    for (int i = 0; p && i < n; ++i)
+        p = dvp::ReadNumber(p, end, v[i]);
+    return p != nullptr;
 }
 
 VcEntity* ReadRecord(VcMarkupReader& in, const char* line, VcGL*) {
@@ -41,14 +56,17 @@ VcEntity* ReadRecord(VcMarkupReader& in, const char* line, VcGL*) {
     int lineType = 0;
     size_t count = 0;
     VcPoint3D& c = mark->centre;
-    if (Keyed(in, "%63s %u", &color) && Keyed(in, "%63s %lf", &mark->attrib.width) &&
-        Keyed(in, "%63s %d", &lineType) && Keyed(in, "%63s %lf", &mark->radius) &&
-        Keyed(in, "%63s %lf %lf %lf", &c.x, &c.y, &c.z) && Keyed(in, "%63s %zu", &count)) {
+    double width = 0.0, centre[3] = {};
+    if (Keyed(in, "%63s %u", &color) && KeyedReals(in, &width, 1) &&
+        Keyed(in, "%63s %d", &lineType) && KeyedReals(in, &mark->radius, 1) &&
+        KeyedReals(in, centre, 3) && Keyed(in, "%63s %zu", &count)) {
+        mark->attrib.width = width;
+        c.Set(centre[0], centre[1], centre[2]);
         for (size_t i = 0; i < count; ++i) {
-            VcPoint3D p;
-            if (!Keyed(in, "%63s %lf %lf %lf", &p.x, &p.y, &p.z))
+            double xyz[3];
+            if (!KeyedReals(in, xyz, 3))
                 break;
-            mark->points.push_back(p);
+            mark->points.push_back(VcPoint3D(xyz[0], xyz[1], xyz[2]));
         }
     }
     mark->attrib.color = color;

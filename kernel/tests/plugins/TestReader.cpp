@@ -9,6 +9,7 @@
 //   rotation DEG        the document's rotation
 //   box X0 Y0 Z0 X1 Y1 Z1, hidden X0 ...   a visible or hidden box entity
 //                       (numbers may be "inf" or "nan")
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,12 +63,15 @@ Outcome Build(std::istream& in, short defaultType) {
         } else if (key == "rotation") {
             words >> doc->rotation;
         } else if (key == "box" || key == "hidden") {
-            // Read by strtod, which also takes "inf" and "nan".
+            // Read in the C form whatever the process's locale, "inf" and
+            // "nan" too; a word that is no number is 0.
             double v[6] = {};
             for (double& x : v) {
                 std::string word;
                 words >> word;
-                x = std::strtod(word.c_str(), nullptr);
+                const char* first = word.c_str() + (word.rfind('+', 0) == 0 ? 1 : 0);
+                if (std::from_chars(first, word.c_str() + word.size(), x).ec != std::errc())
+                    x = 0.0;
             }
             VcPoint3D a(v[0], v[1], v[2]), b(v[3], v[4], v[5]);
             auto* e = new kt::TestBox(a, b);

@@ -3,6 +3,7 @@
 #include "dvpaint/DvPaint.h"
 #include "dvpaint/DvPrinter.h"
 #include "dvtestkit/Poppler.h"
+#include "dvtestkit/PeerNumbers.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -99,8 +100,9 @@ TEST(Printer, APdfJobHasThePaperItWasGivenPageByPage) {
         EXPECT_EQ(dvtest::PdfInfoValue(pdf, "Pages"), "3");
         const std::string size = dvtest::PdfInfoValue(pdf, "Page size");
         EXPECT_NE(size.find(r.name), std::string::npos) << size;
-        double pw = 0, ph = 0;
-        ASSERT_EQ(std::sscanf(size.c_str(), "%lf x %lf", &pw, &ph), 2) << size;
+        const std::vector<double> wh = dvtest::NumbersIn(size);
+        ASSERT_GE(wh.size(), 1u) << size;
+        const double pw = wh[0], ph = dvtest::NumberAfter(size, " x ");
         EXPECT_NEAR(pw, wide / 25.4 * 72, 1.0);
         EXPECT_NEAR(ph, high / 25.4 * 72, 1.0);
     }

@@ -1,6 +1,7 @@
 // Faces from small IGES texts: trimmed and bounded surfaces with their
 // loops, the solid primitives as their surfaces, a B-rep cube trimmed by its
 // loops, and triangle elements.
+#include <charconv>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,10 +20,11 @@ using namespace nt;
 
 namespace {
 
+// In the C form whatever the process's locale.
 std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    return buf;
+    char buf[64];
+    return std::string(buf,
+                       std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr);
 }
 
 // A file put together entity by entity: Add gives the entity's DE number.

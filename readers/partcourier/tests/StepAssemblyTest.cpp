@@ -1,6 +1,7 @@
 // The assembly walk: the group tree, placements and colours of real
 // assemblies written by Open CASCADE, and small files for the links, the
 // placements, the labels, cycles and long levels.
+#include <charconv>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,8 +157,7 @@ private:
     static std::string N(int n) { return std::to_string(n); }
     static std::string R(double v) {
         char s[40];
-        std::snprintf(s, sizeof s, "%.17g", v);
-        std::string text = s;
+        std::string text(s, std::to_chars(s, s + sizeof s, v).ptr);
         if (text.find_first_of(".eE") == std::string::npos)
             text += ".";
         return text;

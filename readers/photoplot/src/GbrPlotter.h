@@ -29,9 +29,18 @@ inline VcPoint2D Vc(const GbrPoint& p) {
 // 18 (COLORREF, red in the low byte).
 uint32_t GbrLayerColor(int layer);
 
-// At most this many entities come out of one step-and-repeat release; a
-// file asking for more gets fewer rows and columns and a message.
-inline constexpr long kGbrMaxRepeatEntities = 200000;
+// At most this many entities come out of all the step-and-repeat releases
+// of one file together (each release alone, or many small ones, could
+// otherwise ask for billions); a release past it gets fewer rows and
+// columns and a message.
+inline constexpr long kGbrMaxRepeatEntities = 1000000;
+
+class GbrTokenizer;
+
+// Feeds the whole of an open file to the tokeniser: 0 at its end, else the
+// error that stopped the reading (EINTR is retried); bytes gets what was
+// fed.
+int GbrFeedFile(int fd, GbrTokenizer& tokens, long long* bytes);
 
 class GbrPlotter : public GbrPlotSink {
 public:
@@ -52,6 +61,10 @@ public:
     void StepRepeatBegin() override;
     void StepRepeatRelease(int xCount, int yCount, float iStep, float jStep, bool inch) override;
     void Mirror(bool a, bool b) override;
+    void ImagePolarity(bool negative, const GbrPen& pen) override;
+    // The end of the load: a negative image gets its filled box under all
+    // it draws.
+    void FinishImage();
 
     // Texts for the user (a step and repeat that was cut short).
     const std::vector<std::string>& Notes() const { return notes_; }
@@ -70,10 +83,17 @@ private:
     std::vector<bool> placed_;        // by handle: a flash placed it
     _HATCH_LOOP* loop_ = nullptr;     // the open region boundary
     bool repeating_ = false;
+    // Entities the releases have put out so far.
+    long repeatOut_ = 0;
     std::vector<Vc2DEntity*> repeatHeld_;
     bool mirrorA_ = false, mirrorB_ = false;
     std::vector<Vc2DEntity*> mirrorHeld_;
+    // The colour of what the pen draws: the layer's, or the background's
+    // where it clears (clear polarity; dark objects of a negative image).
+    uint32_t Colour(const GbrPen& pen) const;
     std::vector<std::string> notes_;
+    bool negative_ = false;
+    int negativeLayer_ = 0;
 };
 
 } // namespace photoplot::detail

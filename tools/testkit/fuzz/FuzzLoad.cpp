@@ -1,5 +1,6 @@
 // The fuzz target of a reader: its input becomes a file that the reader's
-// load entry (DV_FUZZ_ENTRY, linked in from the reader's objects) reads. A
+// load entry (DV_FUZZ_ENTRY, linked in from the reader's objects) reads, as
+// a file of the document type DV_FUZZ_TYPE for entries that take one. A
 // crash, a hang or a sanitizer report is a finding; every status is fine.
 #include <unistd.h>
 
@@ -30,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
+#ifdef DV_FUZZ_TYPE
+    dvtest::Open(&::DV_FUZZ_ENTRY, path, DV_FUZZ_TYPE);
+#else
     dvtest::Open(&::DV_FUZZ_ENTRY, path);
+#endif
     std::remove(path.c_str());
     return 0;
 }

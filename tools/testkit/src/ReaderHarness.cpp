@@ -76,5 +76,11 @@ Opened Open(VdLoadConstNoViewFn* entry, const std::string& path) {
 Opened Open(VdLoadIntFn* entry, const std::string& path, VcGL* gl) {
     return Call(entry, path, gl);
 }
+Opened Open(VdLoadTypedFn* entry, const std::string& path, int fileType, VcGL* gl) {
+    return Call(entry, path, gl, fileType);
+}
+Opened Open(VdLoadTypedIntFn* entry, const std::string& path, int fileType, VcGL* gl) {
+    return Call(entry, path, gl, fileType);
+}
 
 } // namespace dvtest

@@ -1,11 +1,15 @@
 #include "dvtestkit/TraceCapture.h"
 
+#include <mutex>
+
 namespace dvtest {
 
 namespace {
 
 // The callback is a plain function: it finds its capture here.
 TraceCapture* gActive = nullptr;
+// Loads on several threads trace at once.
+std::mutex gLines;
 
 } // namespace
 
@@ -20,6 +24,7 @@ TraceCapture::~TraceCapture() {
 }
 
 void TraceCapture::Collect(char* text) {
+    const std::lock_guard<std::mutex> hold(gLines);
     if (gActive && text)
         gActive->lines_.emplace_back(text);
 }

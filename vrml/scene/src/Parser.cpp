@@ -22,7 +22,8 @@ namespace {
 
 bool gTrace = std::getenv("VRML_SCANNER_TRACE") != nullptr;
 
-// Nodes nest at most this deep; beyond, the parse ends.
+// Nodes, prototypes and their defaults nest at most this deep together;
+// beyond, the parse ends (each level is a few frames of the stack).
 const int kMaxNesting = 1000;
 
 struct SyntaxError {};
@@ -120,6 +121,25 @@ public:
 
 private:
     // ------------------------------------------------------------ scanning
+
+    // One level of any recursive path; a default value's nodes start a
+    // fresh node stack but not a fresh depth.
+    class Nested {
+    public:
+        explicit Nested(Parser& p) : p_(p) {
+            if (p_.depth_ >= kMaxNesting) {
+                p_.error("parser stack overflow");
+                throw SyntaxError{};
+            }
+            ++p_.depth_;
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& p_;
+    };
 
     void error(const char* msg) {
         theVrmlServices->reportError("Error near line %d: %s\n", line_, msg);
@@ -619,10 +639,7 @@ private:
             syntax();
         std::string typeName = text_;
         expectChar('{');
-        if (stack_.size() >= size_t(kMaxNesting)) {
-            error("parser stack overflow");
-            throw SyntaxError{};
-        }
+        Nested level(*this);
         Entry e;
         e.type = scope()->findType(typeName.c_str());
         if (!e.type)
@@ -799,6 +816,7 @@ private:
     }
 
     void proto(bool external) {
+        Nested level(*this);
         std::string name = ident();
         auto* t = new VrmlNodeType(name.c_str(), nullptr);
         t->retain();
@@ -906,6 +924,7 @@ private:
     std::vector<NodeRef> top_; // the top-level nodes, each once
     std::unordered_set<const VrmlNode*> topSeen_;
     std::vector<VrmlNodeType*> protos_;
+    int depth_ = 0;
     std::vector<Entry> stack_;
     std::string pendingDef_;
     bool hasPendingDef_ = false;

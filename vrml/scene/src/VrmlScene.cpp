@@ -246,6 +246,12 @@ void VrmlScene::queueReplaceNodes(const VrmlMFNode* nodes, VrmlNameTable* ns) {
 
 // ---------------------------------------------------------------- reading
 
+namespace {
+// Real worlds compress by a few times to a few tens; a bomb by a thousand.
+constexpr size_t kInflateFloor = size_t(64) << 20;
+constexpr double kInflateRatio = 100.0;
+} // namespace
+
 VrmlMFNode* readWRL(Doc* tryUrl, VrmlNameTable* ns) {
     if (!tryUrl)
         return nullptr;
@@ -258,10 +264,25 @@ VrmlMFNode* readWRL(Doc* tryUrl, VrmlNameTable* ns) {
     std::string text;
     char buf[8192];
     int n;
-    while ((n = gzread(gz, buf, sizeof buf)) > 0)
+    bool tooLarge = false;
+    while ((n = gzread(gz, buf, sizeof buf)) > 0) {
         text.append(buf, size_t(n));
+        // A compressed file may inflate to any size: past a floor, the text
+        // stays within a multiple of the compressed bytes read so far.
+        const double read = double(std::max<z_off_t>(gzoffset(gz), 1));
+        if (text.size() > kInflateFloor && double(text.size()) > kInflateRatio * read) {
+            tooLarge = true;
+            break;
+        }
+    }
     bool failed = n < 0;
     tryUrl->gzclose();
+    if (tooLarge) {
+        theVrmlServices->reportError(
+            "%s inflates to more than %.0f times its compressed size (%zu MB read): not read\n",
+            path.empty() ? "The world" : path.c_str(), kInflateRatio, text.size() >> 20);
+        return nullptr;
+    }
     if (failed)
         std::fputs("gz input in flex scanner failed\n", stderr);
     std::unique_ptr<vrmlscene::detail::TrustScope> trust;

@@ -274,12 +274,36 @@ TEST(Parser, ScriptInterfaces) {
     EXPECT_EQ(s->value("url")->toMFString()->size(), 1);
 }
 
+// Every recursive path counts against one depth: nested nodes, nested
+// prototypes, and nodes in prototypes' defaults (which start a node stack of
+// their own).
 TEST(Parser, DeepNestingEndsTheParse) {
-    std::string deep;
-    for (int i = 0; i < 5000; ++i)
-        deep += "Group { children ";
+    struct Case {
+        const char* name;
+        const char* open;
+    } cases[] = {
+        {"nodes", "Group { children "},
+        {"prototypes", "PROTO P [ ] { "},
+        {"defaults", "PROTO P [ field SFNode n Group { "},
+    };
+    for (const Case& c : cases) {
+        std::string deep;
+        for (int i = 0; i < 10000; ++i)
+            deep += c.open;
+        vst::Messages log;
+        vst::Parsed p(deep);
+        EXPECT_TRUE(log.has("parser stack overflow")) << c.name;
+        EXPECT_EQ(p.size(), 0) << c.name;
+    }
+    // Within the bound a nested prototype still reads.
+    std::string nested;
+    for (int i = 0; i < 100; ++i)
+        nested += "PROTO P [ ] { ";
+    nested += "Group { }";
+    for (int i = 0; i < 100; ++i)
+        nested += " }";
     vst::Messages log;
-    vst::Parsed p(deep);
-    EXPECT_TRUE(log.has("parser stack overflow"));
-    EXPECT_EQ(p.size(), 0);
+    vst::Parsed p(nested + " Group { }");
+    EXPECT_FALSE(log.has("overflow")) << log.text;
+    EXPECT_EQ(p.size(), 1);
 }

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include <zlib.h>
+
 #include "SceneTestSupport.h"
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/PeerProgram.h"
@@ -168,6 +170,26 @@ TEST(WorldFiles, GzipAndPlainLoadTheSameScene) {
     EXPECT_EQ(plain["Cone"], 2);
     EXPECT_EQ(plain, LoadScene(Data("vrml_2/cones.wrl.gz")));
     EXPECT_EQ(plain, LoadScene(Data("vrml_2/cones_gzipped_but_with_normal_extension.wrl")));
+}
+
+// A small compressed file that inflates a thousandfold is refused once it
+// passes the bound, with a message, instead of being held whole.
+TEST(WorldFiles, AGzipBombIsNotInflatedWhole) {
+    fs::path root = dvtest::FreshDir("vrml bomb");
+    const fs::path bomb = root / "bomb.wrl.gz";
+    gzFile out = gzopen(bomb.c_str(), "wb9");
+    ASSERT_TRUE(out);
+    gzputs(out, "#VRML V2.0 utf8\nShape { geometry Box { } }\n");
+    const std::string blanks(1 << 20, ' ');
+    for (int i = 0; i < 80; ++i)
+        ASSERT_EQ(gzwrite(out, blanks.data(), unsigned(blanks.size())), int(blanks.size()));
+    gzclose(out);
+    ASSERT_LT(fs::file_size(bomb), 1u << 20);
+    std::string log;
+    auto counts = LoadScene(bomb, &log);
+    EXPECT_EQ(counts["Box"], 0);
+    EXPECT_NE(log.find("inflates to more than 100 times its compressed size"), std::string::npos)
+        << log;
 }
 
 TEST(WorldFiles, InlineReadsRelativeToItsDocument) {

@@ -90,13 +90,16 @@ PNCURVES_EXPORT short overlap_box2d(const BOX* a, const BOX* b, double e);
 // 2 when the Bezier piece of k control points lies within e of its chord,
 // else 1.
 PNCURVES_EXPORT short cvflattest(int k, const SsCONTROL* p, double e);
-// Where c1 and c2 meet within the relative tolerance tol (floored at 1e-9):
-// *count records on *list, the caller frees it with del_cvcvxp. The result
-// is 0 when nothing is found, the number of points for two straight lines,
-// the arc code (1 or 3) for two circular arcs in one plane, else 1. Curves
-// that cannot be evaluated give 0 with one line "> Error : ..."; pieces
-// still not flat after 40 halvings are solved as they stand, said in one
-// line.
+// Where c1 and c2 meet within the relative tolerance tol (taken within
+// 1e-9 .. 0.5): *count records on *list, the caller frees it with
+// del_cvcvxp. The result is 0 when nothing is found, the number of points
+// for two straight lines, the arc code (1 or 3) for two circular arcs in
+// one plane (also when they turn opposite ways), else 1, or 3 when the
+// curves share a stretch: its ends are then records, the points along it
+// are not. Curves that cannot be evaluated give 0 with one line
+// "> Error : ..."; pieces still not flat after 40 halvings are solved as
+// they stand, and a search that pairs pieces without end (curves that run
+// together below the tolerance) stops; both are said in one line.
 PNCURVES_EXPORT short bsp_int3d_cvcv(const CURVE* c1, const CURVE* c2, double tol, int* count,
                                      CVCVXP** list);
 // The same with boxes that ignore z and crossings of the xy projections.

@@ -36,33 +36,6 @@ struct ListFree {
 };
 using List = std::unique_ptr<CVCVXP, ListFree>;
 
-Handle(Geom2d_BSplineCurve) toOcct2d(const CURVE* c) {
-    TColgp_Array1OfPnt2d poles(1, c->n);
-    TColStd_Array1OfReal weights(1, c->n);
-    for (int i = 0; i < c->n; ++i) {
-        const SsPOINT p = makevec(c->control[i]);
-        poles.SetValue(i + 1, gp_Pnt2d(p.x, p.y));
-        weights.SetValue(i + 1, c->control[i].w);
-    }
-    std::vector<double> k;
-    std::vector<int> m;
-    for (int i = 0; i < c->n + c->k; ++i) {
-        if (k.empty() || c->knot[i] != k.back()) {
-            k.push_back(c->knot[i]);
-            m.push_back(1);
-        } else {
-            ++m.back();
-        }
-    }
-    TColStd_Array1OfReal knots(1, static_cast<int>(k.size()));
-    TColStd_Array1OfInteger mults(1, static_cast<int>(m.size()));
-    for (size_t i = 0; i < k.size(); ++i) {
-        knots.SetValue(static_cast<int>(i) + 1, k[i]);
-        mults.SetValue(static_cast<int>(i) + 1, m[i]);
-    }
-    return new Geom2d_BSplineCurve(poles, weights, knots, mults, c->k - 1);
-}
-
 double pairSize(const CURVE* a, const CURVE* b) {
     return std::max(sizeOf(a), sizeOf(b));
 }
@@ -131,13 +104,14 @@ std::vector<SsPOINT> theirsOnLine(const CURVE* c, SsPOINT P0, SsPOINT P1, SsPOIN
 
 // In the plane: crossing points and the ends of overlapping stretches.
 std::vector<SsPOINT> theirs2d(const CURVE* a, const CURVE* b) {
-    Geom2dAPI_InterCurveCurve inter(toOcct2d(a), toOcct2d(b), 1e-10 * pairSize(a, b));
+    Geom2dAPI_InterCurveCurve inter(ToOcct2d(a), ToOcct2d(b), 1e-10 * pairSize(a, b));
     std::vector<SsPOINT> out;
     for (int i = 1; i <= inter.NbPoints(); ++i)
         out.push_back({inter.Point(i).X(), inter.Point(i).Y(), 0});
     for (int i = 1; i <= inter.NbSegments(); ++i) {
         Handle(Geom2d_Curve) s1, s2;
         inter.Segment(i, s1, s2);
+
         for (double t : {s1->FirstParameter(), s1->LastParameter()}) {
             const gp_Pnt2d p = s1->Value(t);
             out.push_back({p.X(), p.Y(), 0});
@@ -160,17 +134,6 @@ void agree(const std::vector<SsPOINT>& mine, const std::vector<SsPOINT>& peer, d
     EXPECT_LE(worst / size, bar) << name;
 }
 
-Curve cubicThrough(std::initializer_list<SsPOINT> p) {
-    const int n = static_cast<int>(p.size());
-    Curve c(bsp_cvnew(n, 4));
-    for (int i = 0; i < n + 4; ++i)
-        c->knot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
-    int i = 0;
-    for (const SsPOINT& q : p)
-        c->control[i++] = makecon(q);
-    return c;
-}
-
 void moveOnto(CURVE* b, double tb, const CURVE* a, double ta) {
     const SsPOINT p = curvePoint(a, ta), q = curvePoint(b, tb);
     translate_control(p.x - q.x, p.y - q.y, p.z - q.z, b->n, b->control);
@@ -188,8 +151,8 @@ std::vector<PairCase> pairCases() {
     c.push_back(
         {"crossing_cubics",
          [] {
-             Curve a = cubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
-             Curve b = cubicThrough({{-1, -1, 0}, {3, -0.5, 0}, {6, 0.5, 0}, {9, 1, 0}});
+             Curve a = CubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
+             Curve b = CubicThrough({{-1, -1, 0}, {3, -0.5, 0}, {6, 0.5, 0}, {9, 1, 0}});
              return std::pair{std::move(a), std::move(b)};
          },
          true});
@@ -222,13 +185,13 @@ std::vector<PairCase> pairCases() {
     c.push_back({"circle_and_cubic",
                  [] {
                      Curve a(bsp_makecircle({4, 0, 0}, {7, 0, 0}, {0, 0, 1}));
-                     Curve b = cubicThrough({{0, -4, 0}, {3, 1, 0}, {5, -1, 0}, {9, 4, 0}});
+                     Curve b = CubicThrough({{0, -4, 0}, {3, 1, 0}, {5, -1, 0}, {9, 4, 0}});
                      return std::pair{std::move(a), std::move(b)};
                  },
                  true});
     c.push_back({"tangent",
                  [] {
-                     Curve a = cubicThrough({{0, 0, 0}, {3, 4, 0}, {6, 4, 0}, {9, 0, 0}});
+                     Curve a = CubicThrough({{0, 0, 0}, {3, 4, 0}, {6, 4, 0}, {9, 0, 0}});
                      // The line tangent at the top, y = 3.
                      return std::pair{std::move(a), Curve(bsp_makeline({1, 3, 0}, {8, 3, 0}))};
                  },
@@ -236,7 +199,7 @@ std::vector<PairCase> pairCases() {
     c.push_back(
         {"tangent_off_centre",
          [] {
-             Curve a = cubicThrough({{0, 0, 0}, {2, 5, 0}, {7, 3, 0}, {9, -1, 0}});
+             Curve a = CubicThrough({{0, 0, 0}, {2, 5, 0}, {7, 3, 0}, {9, -1, 0}});
              SsPOINT D[2];
              bsp_cvdif(a.get(), 0.3, 1, D);
              const SsPOINT d = mulvec(0.3, D[1]);
@@ -246,8 +209,8 @@ std::vector<PairCase> pairCases() {
     c.push_back(
         {"skew_3d",
          [] {
-             Curve a = cubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 2}, {6, 3, -1}, {8, 0, 0}});
-             Curve b = cubicThrough({{4, -4, -2}, {3, 0, 3}, {5, 1, -2}, {4, 4, 1}});
+             Curve a = CubicThrough({{0, 0, 0}, {2, 3, 1}, {4, -3, 2}, {6, 3, -1}, {8, 0, 0}});
+             Curve b = CubicThrough({{4, -4, -2}, {3, 0, 3}, {5, 1, -2}, {4, 4, 1}});
              moveOnto(b.get(), 0.45, a.get(), 0.63);
              return std::pair{std::move(a), std::move(b)};
          },
@@ -265,7 +228,7 @@ std::vector<PairCase> pairCases() {
     c.push_back(
         {"near_miss_3d",
          [] {
-             Curve a = cubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
+             Curve a = CubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
              SsPOINT D[2];
              bsp_cvdif(a.get(), 0.3, 1, D);
              const SsPOINT across = mulvec(0.5, unitvec({-D[1].y, D[1].x, 0}));
@@ -277,9 +240,9 @@ std::vector<PairCase> pairCases() {
     c.push_back(
         {"far_from_origin_3d",
          [] {
-             Curve a = cubicThrough(
+             Curve a = CubicThrough(
                  {{1200, -800, 400}, {1203, -797, 401}, {1206, -803, 399}, {1209, -799, 402}});
-             Curve b = cubicThrough(
+             Curve b = CubicThrough(
                  {{1204, -805, 398}, {1205, -800, 403}, {1203, -798, 397}, {1206, -794, 401}});
              moveOnto(b.get(), 0.5, a.get(), 0.55);
              return std::pair{std::move(a), std::move(b)};
@@ -342,4 +305,124 @@ TEST(OcctCurveCurve, LinesAcrossRealCurves) {
         }
         EXPECT_GE(compared, 3) << path;
     }
+}
+
+// A curve and a reversed piece of itself in the plane. Open CASCADE gives
+// such a stretch in parts, with gaps and with ends fixed only to its
+// polygons (3e-4 of the range here): it is no peer for the ends themselves.
+// Ours are the stretch's exact ends; every part and point of Open CASCADE
+// lies on that stretch, and its parts reach both ends within 1e-3.
+TEST(OcctCurveCurve, SharedStretchHoldsOpenCascadesParts) {
+    Curve a = CubicThrough({{0, 0, 0}, {2, 3, 0}, {4, -3, 0}, {6, 3, 0}, {8, 0, 0}});
+    CURVE *f = nullptr, *s = nullptr, *g = nullptr, *h = nullptr;
+    ASSERT_EQ(bsp_cvsplit(a.get(), 0.35, &f, &s), 1);
+    ASSERT_EQ(bsp_cvsplit(s, 0.7, &g, &h), 1);
+    bsp_cvdel(f);
+    bsp_cvdel(s);
+    bsp_cvdel(h);
+    Curve b(g);
+    bsp_cvreverse(b.get());
+    for (bool planar : {true, false}) {
+        int count = 0;
+        CVCVXP* raw = nullptr;
+        const short code = planar ? bsp_int2d_cvcv(a.get(), b.get(), kTol, &count, &raw)
+                                  : bsp_int3d_cvcv(a.get(), b.get(), kTol, &count, &raw);
+        List l(raw);
+        EXPECT_EQ(code, 3);
+        ASSERT_EQ(count, 2);
+        EXPECT_NEAR(l->t1, 0.35, 1e-12);
+        EXPECT_NEAR(l->next->t1, 0.7, 1e-12);
+    }
+    Geom2dAPI_InterCurveCurve inter(ToOcct2d(a.get()), ToOcct2d(b.get()),
+                                    1e-10 * pairSize(a.get(), b.get()));
+    ASSERT_GT(inter.NbSegments(), 0);
+    double lo = 1, hi = 0;
+    auto on = [&](double t) {
+        EXPECT_GE(t, 0.35 - 1e-3);
+        EXPECT_LE(t, 0.7 + 1e-3);
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+    };
+    for (int i = 1; i <= inter.NbSegments(); ++i) {
+        Handle(Geom2d_Curve) s1, s2;
+        inter.Segment(i, s1, s2);
+        on(s1->FirstParameter());
+        on(s1->LastParameter());
+    }
+    for (int i = 1; i <= inter.NbPoints(); ++i)
+        on(inter.Intersector().Point(i).ParamOnFirst());
+    EXPECT_NEAR(lo, 0.35, 1e-3);
+    EXPECT_NEAR(hi, 0.7, 1e-3);
+}
+
+namespace {
+
+// The distance of p from c: Gauss-Newton from the nearest of many samples.
+double distanceFrom(const CURVE* c, SsPOINT p) {
+    const double lo = c->knot[c->k - 1], hi = c->knot[c->n];
+    double u = lo, best = INFINITY;
+    for (int i = 0; i <= 400; ++i) {
+        const double t = lo + (hi - lo) * i / 400.0, d = distance(curvePoint(c, t), p);
+        if (d < best)
+            best = d, u = t;
+    }
+    for (int step = 0; step < 30; ++step) {
+        SsPOINT D[2];
+        bsp_cvdif(c, u, 1, D);
+        const double h = dot(D[1], D[1]);
+        if (!(h > 0))
+            break;
+        u = std::clamp(u - dot(D[1], subvec(D[0], p)) / h, lo, hi);
+        best = std::min(best, distance(curvePoint(c, u), p));
+    }
+    return best;
+}
+
+} // namespace
+
+// Every pair of B-spline curves of real files whose boxes meet: the edges
+// of neighbouring faces end on one another (gaps of 1e-9 mm) and often are
+// one curve twice. Each record lies within the tolerance of both curves; a
+// pair that shares a stretch gives its ends, and the curves run on one
+// another between them.
+TEST(OcctCurveCurve, PairsOfRealCurves) {
+    int shared = 0;
+    for (const char* path : {"iges/bearing.iges", "step/linkrods.step", "step/screw.step"}) {
+        RealGeometry g;
+        ASSERT_TRUE(readGeometry(std::string(DV_DATA_DIR) + "/" + path, &g)) << path;
+        std::vector<Curve> cs;
+        for (const Handle(Geom_BSplineCurve) & occ : g.curves)
+            if (cs.size() < 300)
+                cs.push_back(fromOcct(occ));
+        for (size_t i = 0; i < cs.size(); ++i)
+            for (size_t j = i + 1; j < cs.size(); ++j) {
+                const CURVE *a = cs[i].get(), *b = cs[j].get();
+                const BOX ba = minmax_box3d(a->n, a->control), bb = minmax_box3d(b->n, b->control);
+                if (!overlap_box3d(&ba, &bb, 1e-6))
+                    continue;
+                const std::string name =
+                    std::string(path) + " " + std::to_string(i) + "/" + std::to_string(j);
+                int count = 0;
+                CVCVXP* raw = nullptr;
+                const short code = bsp_int3d_cvcv(a, b, kTol, &count, &raw);
+                List l(raw);
+                const double size = pairSize(a, b);
+                std::vector<CVCVXP> r;
+                for (const CVCVXP* x = l.get(); x; x = x->next) {
+                    EXPECT_LE(distance(curvePoint(a, x->t1), x->point), kTol * size) << name;
+                    EXPECT_LE(distance(curvePoint(b, x->t2), x->point), kTol * size) << name;
+                    r.push_back(*x);
+                }
+                EXPECT_EQ(count, static_cast<int>(r.size())) << name;
+                if (code != 3)
+                    continue;
+                ++shared;
+                ASSERT_EQ(r.size(), 2u) << name;
+                const double lo = std::min(r[0].t1, r[1].t1), hi = std::max(r[0].t1, r[1].t1);
+                for (double f : {0.25, 0.5, 0.75})
+                    EXPECT_LT(distanceFrom(b, curvePoint(a, lo + f * (hi - lo))), kPointBar * size)
+                        << name;
+            }
+    }
+    EXPECT_GT(shared, 0);
 }

@@ -1,6 +1,7 @@
 #include "OcctPeer.h"
 
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Message.hxx>
@@ -11,6 +12,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -65,6 +67,24 @@ Handle(Geom_BSplineCurve) toOcct(const CURVE* c) {
     TColStd_Array1OfInteger* mults;
     distinct(c->knot, c->n + c->k, &knots, &mults);
     Handle(Geom_BSplineCurve) b = new Geom_BSplineCurve(poles, weights, *knots, *mults, c->k - 1);
+    delete knots;
+    delete mults;
+    return b;
+}
+
+Handle(Geom2d_BSplineCurve) ToOcct2d(const CURVE* c) {
+    TColgp_Array1OfPnt2d poles(1, c->n);
+    TColStd_Array1OfReal weights(1, c->n);
+    for (int i = 0; i < c->n; ++i) {
+        const SsPOINT p = makevec(c->control[i]);
+        poles.SetValue(i + 1, gp_Pnt2d(p.x, p.y));
+        weights.SetValue(i + 1, c->control[i].w);
+    }
+    TColStd_Array1OfReal* knots;
+    TColStd_Array1OfInteger* mults;
+    distinct(c->knot, c->n + c->k, &knots, &mults);
+    Handle(Geom2d_BSplineCurve) b =
+        new Geom2d_BSplineCurve(poles, weights, *knots, *mults, c->k - 1);
     delete knots;
     delete mults;
     return b;

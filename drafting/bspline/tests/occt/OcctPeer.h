@@ -2,6 +2,7 @@
 // Open CASCADE as the peer of pncurves: its B-spline curves and surfaces
 // made from ours and ours from its, and the B-spline geometry of real files
 // as Open CASCADE reads them.
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 
@@ -14,6 +15,8 @@ namespace pncurves_occt {
 
 Handle(Geom_BSplineCurve) toOcct(const pncurves::CURVE* c);
 Handle(Geom_BSplineSurface) toOcct(const pncurves::SURFACE* s);
+// The projection of c on the xy plane.
+Handle(Geom2d_BSplineCurve) ToOcct2d(const pncurves::CURVE* c);
 // Non-periodic copies first: our records have no periodic form.
 pncurves_test::Curve fromOcct(Handle(Geom_BSplineCurve) c);
 pncurves_test::Surface fromOcct(Handle(Geom_BSplineSurface) s);

@@ -27,6 +27,7 @@
 #include "massform/VcLoop.h"
 #include "MassformTestUtil.h"
 #include "dvtestkit/PeerProgram.h"
+#include "dvtestkit/PeerNumbers.h"
 
 namespace {
 
@@ -98,6 +99,12 @@ struct Expected {
     int type;
     std::function<void(const Read&, const std::vector<Read>&)> check;
 };
+
+// A number the peer printed, read in the C form whatever the locale.
+double Number(const std::string& text) {
+    const std::vector<double> v = dvtest::NumbersIn(text, 0, 1);
+    return v.empty() ? std::nan("") : v[0];
+}
 
 std::vector<double> Numbers(const Read& r, const std::string& key) {
     std::vector<double> out;
@@ -244,10 +251,10 @@ TEST(IgesPeer, OpenCascadeReadsEveryRecordWithTheSameGeometry) {
                 const auto& s = r.strings[i];
                 const double nc = double(std::strlen(texts[i]));
                 EXPECT_EQ(s.at("text"), texts[i]);
-                EXPECT_NEAR(std::stod(s.at("width")), nc * 0.8 * h + (nc - 1) * 0.5, kTol);
-                EXPECT_NEAR(std::stod(s.at("height")), h, kTol);
-                EXPECT_NEAR(std::stod(s.at("rotation")), rot, kTol);
-                EXPECT_NEAR(std::stod(s.at("slant")), kPi / 3, kTol);
+                EXPECT_NEAR(Number(s.at("width")), nc * 0.8 * h + (nc - 1) * 0.5, kTol);
+                EXPECT_NEAR(Number(s.at("height")), h, kTol);
+                EXPECT_NEAR(Number(s.at("rotation")), rot, kTol);
+                EXPECT_NEAR(Number(s.at("slant")), kPi / 3, kTol);
                 // One height lower per line, in the text's own plane.
                 const VcPoint3D down = u * std::sin(rot) - v * std::cos(rot);
                 Read one;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "VgPlanar2D.h"
@@ -61,13 +62,18 @@ public:
     }
 
     // The first of the edges first, first + 1, first + 2 that P -> Q meets at
-    // a point other than avoid (when given).
+    // a point that accept takes.
+    template <class Accept>
     bool FirstMeeting(const VcPoint2D& P, const VcPoint2D& Q, int first, int edges, bool fromEdge,
-                      Crossing& c, const VcPoint2D* avoid = nullptr) const {
+                      Crossing& c, Accept accept) const {
         for (int i = 0; i < edges; ++i)
-            if (Meets(P, Q, (first + i) % 3, fromEdge, c) && !(avoid && c.point == *avoid))
+            if (Meets(P, Q, (first + i) % 3, fromEdge, c) && accept(c))
                 return true;
         return false;
+    }
+    bool FirstMeeting(const VcPoint2D& P, const VcPoint2D& Q, int first, int edges, bool fromEdge,
+                      Crossing& c) const {
+        return FirstMeeting(P, Q, first, edges, fromEdge, c, [](const Crossing&) { return true; });
     }
 
     // The edge a border point lies on. isStart tells whether X is the start
@@ -141,11 +147,7 @@ private:
         int best = 0;
         double bestDistance = 1e300;
         for (int k = 0; k < 3; ++k) {
-            const VcPoint2D d = End(k) - Start(k);
-            const double length2 = d * d;
-            double u = length2 > 0.0 ? ((x - Start(k)) * d) / length2 : 0.0;
-            u = std::fmax(0.0, std::fmin(1.0, u));
-            const double distance = x || (Start(k) + d * u);
+            const double distance = VgDistanceToSegment2D(x, Start(k), End(k));
             if (distance < bestDistance) {
                 bestDistance = distance;
                 best = k;
@@ -181,6 +183,68 @@ bool AlongPolylineKept(const VS_POLYLINE& polyline, const CutSegment2D& piece, d
     return false;
 }
 
+// Whether the pieces run once round a border, each where the one before
+// ends (as the split gives them).
+bool RoundTheBorder(int nA, const CutSegment2D* pieces) {
+    if (nA < 3)
+        return false;
+    for (int j = 0; j < nA; ++j)
+        if (!(pieces[j].end == pieces[(j + 1) % nA].start))
+            return false;
+    return true;
+}
+
+// The sides of the pieces, decided once for the whole border. A piece whose
+// quarter point lies on or next to the polyline (a leg of a bend on the
+// border that runs along an edge) is tested where the side test cannot
+// tell, and answers -1 both ways: its region then loses its way round, and
+// the triangle its area on both sides. So the piece farthest from the
+// polyline is tested, and going round the border the side changes wherever
+// an odd number of chords meets it. Pieces that do not close round the
+// border, or a clear test that disagrees (a chord the split left out), keep
+// their own tests.
+void DecideAlongTheBorder(const VS_POLYLINE& polyline, int nA, const CutSegment2D* pieces, int nB,
+                          const CutSegment2D* chords, std::vector<char>& kept) {
+    if (!RoundTheBorder(nA, pieces) || polyline.count < 2 || !polyline.points)
+        return;
+    VcPoint2D low = polyline.points[0], high = low;
+    auto widen = [&](const VcPoint2D& p) {
+        low.Set(std::fmin(low.x, p.x), std::fmin(low.y, p.y));
+        high.Set(std::fmax(high.x, p.x), std::fmax(high.y, p.y));
+    };
+    for (int i = 0; i < polyline.count; ++i)
+        widen(polyline.points[i]);
+    std::vector<double> clearance(nA, 1e300);
+    int anchor = 0;
+    for (int j = 0; j < nA; ++j) {
+        widen(pieces[j].start);
+        const VcPoint2D q = (pieces[j].start * 3.0 + pieces[j].end) / 4.0;
+        for (int i = 0; i + 1 < polyline.count; ++i)
+            clearance[j] = std::fmin(
+                clearance[j], VgDistanceToSegment2D(q, polyline.points[i], polyline.points[i + 1]));
+        if (clearance[j] > clearance[anchor])
+            anchor = j;
+    }
+    // Nearer than this, the side test's own tolerances may decide.
+    const double clear = 1e-6 * (high - low).GetLength();
+    if (!(clearance[anchor] > 0.0))
+        return;
+    std::vector<char> decided(nA);
+    decided[anchor] = kept[anchor];
+    for (int step = 1; step < nA; ++step) {
+        const int before = (anchor + step - 1) % nA, j = (anchor + step) % nA;
+        const VcPoint2D& at = pieces[j].start;
+        int meeting = 0;
+        for (int k = 0; k < nB; ++k)
+            meeting += (chords[k].start == at) + (chords[k].end == at);
+        decided[j] = char(decided[before] != (meeting % 2 == 1));
+    }
+    for (int j = 0; j < nA; ++j)
+        if (clearance[j] > clear && decided[j] != kept[j])
+            return;
+    kept = decided;
+}
+
 // A closed chain that runs through one point twice (a bend of the polyline
 // on the border, where two regions of the kept side touch) is split there
 // into simple closed loops.
@@ -214,6 +278,13 @@ short SplitTriangleByPolyline(int n, VcPoint2D* polyline, VcPoint2D* triangle,
     auto inside = [&](const VcPoint2D& a, const VcPoint2D& b) {
         return split.Side((a + b) / 2.0) == -1;
     };
+    // Where a segment ends on the border, its way in (or out) runs through
+    // the inside: a segment that comes to the border along an edge meets the
+    // edge's line next to its end only within the rounding, and such a
+    // meeting cuts nothing.
+    auto through = [&](const VcPoint2D& end) {
+        return [&inside, end](const Crossing& c) { return inside(c.point, end); };
+    };
 
     for (int i = 0; i + 1 < n; ++i) {
         const VcPoint2D P = polyline[i], Q = polyline[i + 1];
@@ -226,9 +297,7 @@ short SplitTriangleByPolyline(int n, VcPoint2D* polyline, VcPoint2D* triangle,
                 split.Record(x.edge, x.point);
                 cut.push_back({x.point, Q});
             } else if (sq == 0) {
-                if (!split.FirstMeeting(P, Q, 0, 3, true, x))
-                    continue;
-                if (x.corner && !inside(x.point, Q))
+                if (!split.FirstMeeting(P, Q, 0, 3, true, x, through(Q)))
                     continue;
                 split.Record(x.edge, x.point);
                 split.Record(split.Locate(P, Q, false, x.edge), Q);
@@ -236,7 +305,9 @@ short SplitTriangleByPolyline(int n, VcPoint2D* polyline, VcPoint2D* triangle,
             } else {
                 if (!split.FirstMeeting(P, Q, 0, 3, false, x))
                     continue; // misses the triangle
-                if (!split.FirstMeeting(P, Q, x.edge + 1, 2, false, y, &x.point)) {
+                if (!split.FirstMeeting(P, Q, x.edge + 1, 2, false, y, [&x](const Crossing& c) {
+                        return !(c.point == x.point);
+                    })) {
                     if (x.corner)
                         continue; // touches a corner only
                     return 1000;
@@ -258,9 +329,7 @@ short SplitTriangleByPolyline(int n, VcPoint2D* polyline, VcPoint2D* triangle,
                 split.Record(split.Locate(P, Q, true, -1), P);
                 split.Record(split.Locate(P, Q, false, -1), Q);
             } else {
-                if (!split.FirstMeeting(P, Q, 0, 3, true, x))
-                    continue;
-                if (x.corner && !inside(x.point, P))
+                if (!split.FirstMeeting(P, Q, 0, 3, true, x, through(P)))
                     continue;
                 split.Record(x.edge, x.point);
                 cut.push_back({x.point, P});
@@ -305,6 +374,8 @@ short TriangulateCutSide(VS_POLYLINE polyline, int nA, CutSegment2D* pieces, int
         else
             kept[j] = VgCheckSide(polyline, (pieces[j].start * 3.0 + pieces[j].end) / 4.0) == -1;
     }
+    DecideAlongTheBorder(polyline, nA, pieces, nB, chords, kept);
+    const bool border = RoundTheBorder(nA, pieces);
     int used = 0;
     // Grows as needed: a chord may border two regions, so the output can
     // exceed three points per piece and chord.
@@ -349,14 +420,53 @@ short TriangulateCutSide(VS_POLYLINE polyline, int nA, CutSegment2D* pieces, int
             pieceUsed[j] = 1;
             ++used;
         };
-        auto chordFree = [&](int k) { return !chordUsed[k]; };
-        auto useChord = [&](int k) { chordUsed[k] = 1; };
+        // Where several chords meet the current point (a corner or a bend the
+        // polyline runs through), the region goes on along the one that
+        // turns least away from it: the kept side lies inside the border, to
+        // the left of the pieces when they run counter-clockwise. Pieces that
+        // make no border tell no inside: the first chord found is taken.
+        auto followChords = [&]() {
+            bool took = false;
+            while (!closed) {
+                const VcPoint2D back = polygon[polygon.size() - 2] - current;
+                int best = -1;
+                double bestTurn = 0.0;
+                for (int k = 0; k < nB; ++k) {
+                    if (chordUsed[k])
+                        continue;
+                    const CutSegment2D& s = chords[k];
+                    const VcPoint2D* next =
+                        s.start == current ? &s.end : (s.end == current ? &s.start : nullptr);
+                    if (!next)
+                        continue;
+                    const VcPoint2D ahead = *next - current;
+                    double turn = std::atan2(back ^ ahead, back * ahead);
+                    if (turn <= 0.0)
+                        turn += 2.0 * std::numbers::pi;
+                    if (interior > 0.0)
+                        turn = 2.0 * std::numbers::pi - turn;
+                    if (best < 0 || (border && turn < bestTurn)) {
+                        best = k;
+                        bestTurn = turn;
+                    }
+                }
+                if (best < 0)
+                    break;
+                chordUsed[best] = 1;
+                const CutSegment2D& s = chords[best];
+                current = s.start == current ? s.end : s.start;
+                polygon.push_back(current);
+                closed = current == start;
+                took = true;
+            }
+            return took;
+        };
         // Pieces of the kept side first; chords (either way, no side test)
         // where the pieces end; a chain with a loose end is dropped.
         bool dropped = false;
         while (!closed && !dropped)
             if (!follow(pieces, nA, pieceFree, usePiece) && !closed)
-                dropped = !follow(chords, nB, chordFree, useChord);
+                dropped = !followChords();
 
         std::vector<std::vector<VcPoint2D>> loops;
         if (closed)

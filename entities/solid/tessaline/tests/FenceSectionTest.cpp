@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "corvane/VcGL.h"
@@ -330,4 +331,44 @@ TEST(FenceSection, StlMeshSplitsIntoTheTwoSidesOfTheFence) {
     one.Result()->GetColor(&cutColour);
     EXPECT_EQ(cutColour, colour);
     EXPECT_LE(ft::Sets(*one.Result()).size(), ft::Sets(*list).size());
+}
+
+// Fences of the STL mesh that bend on the picture of a triangle's edge,
+// wide and sharp (hairpins), either way round: every one and its reverse
+// share the mesh between them.
+TEST(FenceSection, BentFencesOnAnStlMeshShareItBetweenTheirTwoSides) {
+    const auto tris = ReadAsciiStl(DataFile("stl/sh1.stl"));
+    ASSERT_FALSE(tris.empty());
+    auto list = ft::SmoothList(tris);
+    double whole = 0;
+    for (const StlTriangle& t : tris)
+        whole += ((t.corner[1] - t.corner[0]) ^ (t.corner[2] - t.corner[0])).GetLength() / 2;
+    VcMinMax box;
+    list->SetMBox();
+    list->GetMBox(&box);
+    const VcPoint3D centre = (box.min + box.max) / 2.0;
+    View view(centre + VcPoint3D(40, -70, 90));
+    view.gl.view.ORG = centre;
+    std::mt19937 random(58);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int round = 0; round < 60; ++round) {
+        const StlTriangle& t = tris[size_t(unit(random) * double(tris.size())) % tris.size()];
+        const int k = round % 3;
+        const VcPoint2D a = view.Image(t.corner[k]), b = view.Image(t.corner[(k + 1) % 3]);
+        const VcPoint2D bend = a + (b - a) * (0.1 + 0.8 * unit(random));
+        const double angle = unit(random) * 2 * std::numbers::pi;
+        const double sharp = round % 2 ? 0.0005 + 0.02 * unit(random) : 0.5 + 2.0 * unit(random);
+        const double spread = round % 4 < 2 ? sharp : -sharp;
+        auto leg = [&](double towards) {
+            return bend + VcPoint2D(std::cos(towards), std::sin(towards)) * 80.0;
+        };
+        Fence fence({bend, leg(angle), leg(angle + spread)});
+        Fence other = fence.Reversed();
+        st::Cut one, two;
+        list->Multi_Intersect(&view.gl, fence.Poly(), &one.kept, &one.lines);
+        list->Multi_Intersect(&view.gl, other.Poly(), &two.kept, &two.lines);
+        const double kept = st::Area(st::Triangles(one.Result()));
+        const double left = st::Area(st::Triangles(two.Result()));
+        EXPECT_NEAR(kept + left, whole, 1e-8 * whole) << "round " << round << ", spread " << spread;
+    }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "VgPlanar2D.h"
@@ -369,4 +370,120 @@ TEST(TriangleCut, BendsOnTheBorderKeepTheirSide) {
         EXPECT_NEAR(Kept2D(c.polyline, tri), expected, 1e-9) << c.name;
         EXPECT_NEAR(Kept2D(reversed, tri), 32 - expected, 1e-9) << c.name << ", reversed";
     }
+}
+
+// What a closed polyline keeps of a triangle and what its reverse keeps add
+// up to the triangle, but for slivers thinner than the points' equality.
+bool SidesSumToTheTriangle(const std::vector<VcPoint2D>& polyline, VcPoint2D* tri) {
+    const double area = std::fabs((tri[1] - tri[0]) ^ (tri[2] - tri[0])) / 2;
+    const double perimeter = (tri[0] || tri[1]) + (tri[1] || tri[2]) + (tri[2] || tri[0]);
+    const std::vector<VcPoint2D> reversed(polyline.rbegin(), polyline.rend());
+    return std::fabs(Kept2D(polyline, tri) + Kept2D(reversed, tri) - area) <= 1e-7 * perimeter;
+}
+
+// Bends whose legs run along an edge or pass a vertex within the rounding:
+// a leg beside the edge it bends on (the piece under it lies on the
+// polyline for the side test), a leg that comes to the border along an edge
+// (it meets the edge's line next to its end), and a bend whose side test
+// passes next to another bend.
+TEST(TriangleCut, BendsAlongAnEdgeKeepEachPartOnOneSide) {
+    struct Case {
+        const char* name;
+        VcPoint2D tri[3];
+        std::vector<VcPoint2D> polyline;
+    } cases[] = {
+        {"leg beside the edge",
+         {{7.810029158280245, 5.4184123107317896},
+          {0.47055933646418124, 9.1999738473445056},
+          {6.5954445333198848, 2.6647919009741354}},
+         {{-20.974683900656984, 20.249390259108832},
+          {1.043706074843743, 8.904667822071568},
+          {22.990078736352803, -2.5798299161402425},
+          {41.969923223355515, 34.25733232131374},
+          {-20.974683900656984, 20.249390259108832}}},
+        {"leg coming along the edge",
+         {{0.14100928331772297, 3.9252155897790635},
+          {7.4929306458183245, 5.6964022273646675},
+          {2.1061512232321085, 5.616649033323232}},
+         {{27.87313361994342, 10.606651351691379},
+          {5.8174507472449735, 5.2927543288666019},
+          {-16.238313340660994, -0.020805582212602744},
+          {-7.3823801523288139, -36.780412396393217},
+          {27.87313361994342, 10.606651351691379}}},
+        {"side test next to a bend",
+         {{1.9537363257043698, 7.0596006498949606},
+          {7.523976661043231, 1.0219775098478316},
+          {3.2395697539856516, 7.5408006075493992}},
+         {{-0.53068613658225416, 1.8104054740678546},
+          {2.0355881256184816, 7.0902322089960936},
+          {3.8096402836077106, 7.3093913082542787},
+          {2.6784139508517257, 7.3307981742898107},
+          {19.964509136026962, 18.654979550584677},
+          {-0.53068613658225416, 1.8104054740678546}}},
+    };
+    for (Case& c : cases)
+        EXPECT_TRUE(SidesSumToTheTriangle(c.polyline, c.tri)) << c.name;
+}
+
+// Random closed polylines with bends on a triangle's border: out, a bend,
+// out (sharp ones are hairpins); in and out round a bend; two bends; bends
+// on two edges; legs that graze the edge of their bend.
+TEST(TriangleCut, RandomBorderBendsSplitTheTriangleBetweenTheTwoSides) {
+    std::mt19937_64 random(58);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto r = [&] { return unit(random); };
+    int judged = 0;
+    for (int i = 0; i < 40000; ++i) {
+        VcPoint2D tri[3] = {{r() * 10, r() * 10}, {r() * 10, r() * 10}, {r() * 10, r() * 10}};
+        if (std::fabs((tri[1] - tri[0]) ^ (tri[2] - tri[0])) < 2)
+            continue;
+        auto border = [&] {
+            const int k = int(r() * 3) % 3;
+            const double t = r() < 0.2 ? double(r() < 0.5) : 0.05 + 0.9 * r();
+            return tri[k] + (tri[(k + 1) % 3] - tri[k]) * t;
+        };
+        auto outside = [&] {
+            for (;;) {
+                const VcPoint2D p(-10 + 30 * r(), -10 + 30 * r());
+                if (CheckInTriangle2D(tri[0], tri[1], tri[2], p) == 1)
+                    return p;
+            }
+        };
+        auto anywhere = [&] { return VcPoint2D(-2 + 14 * r(), -2 + 14 * r()); };
+        std::vector<VcPoint2D> pl;
+        switch (i % 5) {
+        case 0:
+            pl = {outside(), border(), outside()};
+            break;
+        case 1:
+            pl = {outside(), anywhere(), border(), anywhere(), outside()};
+            break;
+        case 2:
+            pl = {outside(), border(), anywhere(), border(), outside()};
+            break;
+        case 3:
+            pl = {outside(), border(), border(), outside()};
+            break;
+        default: {
+            const int k = int(r() * 3) % 3;
+            const VcPoint2D e = tri[(k + 1) % 3] - tri[k];
+            const VcPoint2D B = tri[k] + e * (0.05 + 0.9 * r());
+            const VcPoint2D n(-e.y, e.x);
+            auto graze = [&] { return std::pow(10.0, -1 - 9 * r()) * (r() < 0.5 ? 1 : -1); };
+            pl = {B + e * 3.0 + n * graze(), B, B - e * 3.0 + n * graze(), B - e * 3.0 - n * 5.0};
+        }
+        }
+        pl.push_back(pl[0]);
+        if (CheckSelfCross2D(int(pl.size()), pl.data()) != 0)
+            continue;
+        ++judged;
+        if (!SidesSumToTheTriangle(pl, tri)) {
+            testing::Message points;
+            for (const VcPoint2D& p : pl)
+                points << " (" << p.x << ", " << p.y << ")";
+            ADD_FAILURE() << "round " << i << ", polyline" << points;
+            break;
+        }
+    }
+    EXPECT_GT(judged, 20000);
 }
