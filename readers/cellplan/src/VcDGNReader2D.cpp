@@ -165,10 +165,10 @@ std::vector<std::string> VcDGNReader2D::LeftOut() const {
 }
 
 std::vector<std::string> VcDGNReader2D::Replaced() const {
-    if (replacedFonts.empty())
+    if (replacedFonts_.empty())
         return {};
     std::string text;
-    for (const auto& [font, n] : replacedFonts)
+    for (const auto& [font, n] : replacedFonts_)
         text += (text.empty() ? "" : ", ") + std::to_string(font) + " (" + std::to_string(n) +
                 (n == 1 ? " text)" : " texts)");
     return {"no stroke font is installed: texts of the file's fonts " + text +
@@ -561,7 +561,7 @@ void VcDGNReader2D::ReplaceMissingStrokeFont(VS_TEXT& t, int font) {
     // Height, width factor and slant stay the record's: the face is drawn in
     // the same cell.
     t.font = FallbackFace();
-    ++replacedFonts[font];
+    ++replacedFonts_[font];
 }
 
 VcText* VcDGNReader2D::MakeDimensionText(const char* text, const VcPoint2D* direction,

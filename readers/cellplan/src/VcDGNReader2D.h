@@ -140,7 +140,7 @@ private:
     std::vector<std::string> references; // attachments not read, by name
     // Texts that draw in a TrueType face for want of a stroke font, by the
     // file's font number.
-    std::map<int, int> replacedFonts;
+    std::map<int, int> replacedFonts_;
     // Gives the text the viewer's TrueType face when no stroke font would
     // draw its characters (a fresh install has none).
     void ReplaceMissingStrokeFont(VS_TEXT& t, int font);
