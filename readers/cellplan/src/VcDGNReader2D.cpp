@@ -540,9 +540,9 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
     t.adjust = 1;
     t.frameType = 0;
     t.dbcsFont = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
-    ReplaceMissingStrokeFont(t, font);
     if (!std::isfinite(t.height) || !std::isfinite(t.widthFactor) || !Finite(t.insertPoint))
         return 1;
+    ReplaceMissingStrokeFont(t, font);
     VS_ATTRIB attrib = Symbology(current);
     attrib.lineType = 0;
     auto* e = new VcText(t, attrib);
