@@ -95,6 +95,7 @@ ravelport_idi_fuzz
 redpen
 redpen_tests
 redpen_fuzz
+redpen_command_fuzz
 dgnfile_tests
 dgnfile_fuzz
 dvhost
@@ -145,6 +146,7 @@ ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
 redpen_fuzz
+redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
@@ -163,6 +165,7 @@ readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
 readers/ravelport/fuzz/run.sh
 markup/fuzz/run.sh
+markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh

@@ -5,11 +5,14 @@
 // Argument: the file (0 prims500, 1 nurbs2000, 2 prims5000). Counters: faces
 // and meshed (ours), tolerance (the view's, which our faces mesh at),
 // occt_deflection, occt_faces, occt_seconds and time_ratio (our time over Open
-// CASCADE's).
+// CASCADE's); triangles and deviation of each side (the largest distance of
+// sampled triangles from the true surfaces, measured alike in a run of its
+// own after the timed one).
 #include <benchmark/benchmark.h>
 
 #include <IGESControl_Reader.hxx>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "dvtestkit/DrawScene.h"
+#include "dvtestkit/MeshDeviation.h"
 #include "dvtestkit/OcctPeerShape.h"
 #include "dvtestkit/OcctPeerSupport.h"
 #include "PeerTiming.h"
@@ -31,9 +35,18 @@ using neutralis::detail::VcIgesReader;
 
 const char* const kFiles[] = {"prims500.iges", "nurbs2000.iges", "prims5000.iges"};
 
+// About this many triangles of each side are sampled for the deviation.
+constexpr std::size_t kSampled = 4000;
+
+struct Quality {
+    double triangles = 0;
+    double deviation = 0;
+};
+
 // Ours: the faces of the file shaded in a headless view; the number of
 // faces, and of those with a mesh in meshed.
-int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
+int OpenAndShade(const std::string& path, int& meshed, double& tolerance,
+                 Quality* quality = nullptr) {
     VcIGES doc(path.c_str());
     VcIgesReader reader(path, &doc, true);
     if (reader.Open() != neutralis::detail::IgesStatus::Ok)
@@ -58,11 +71,27 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance) {
         meshed += f->MakeMesh(&scene.gl, 0) == 0 && f->GetMesh() != nullptr;
     scene.Draw();
     scene.gl.WaitUntilDrawThread();
+    if (quality) {
+        VcList list;
+        std::size_t triangles = 0;
+        for (VcSurface* f : faces) {
+            list.AddTail(f);
+            if (VcFacetList* mesh = f->GetMesh()) {
+                unsigned int* t = mesh->triSets.GetHeadPosition();
+                while (t)
+                    triangles += static_cast<VcTriSet*>(mesh->triSets.GetNext(t))->triangleCount;
+            }
+        }
+        std::size_t seen = 0;
+        quality->triangles = double(triangles);
+        quality->deviation =
+            dvtest::OursDeviation(&list, std::max<std::size_t>(1, triangles / kSampled), seen);
+    }
     return static_cast<int>(faces.size());
 }
 
 // Open CASCADE: read, transfer, mesh.
-int OcctOpenAndMesh(const std::string& path, double& deflection) {
+int OcctOpenAndMesh(const std::string& path, double& deflection, Quality* quality = nullptr) {
     IGESControl_Reader reader;
     TopoDS_Shape shape;
     if (!occtpeer::ReadShape(reader, path, shape))
@@ -70,8 +99,20 @@ int OcctOpenAndMesh(const std::string& path, double& deflection) {
     deflection = 0.001 * occtpeer::Diagonal(shape);
     occtpeer::Mesh(shape, deflection);
     int faces = 0;
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+    std::size_t triangles = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         ++faces;
+        TopLoc_Location where;
+        const Handle(Poly_Triangulation) t =
+            BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), where);
+        triangles += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
+    }
+    if (quality) {
+        std::size_t seen = 0;
+        quality->triangles = double(triangles);
+        quality->deviation =
+            occtpeer::Deviation(shape, std::max<std::size_t>(1, triangles / kSampled), seen);
+    }
     return faces;
 }
 
@@ -94,6 +135,14 @@ void BM_IgesOpenToShaded(benchmark::State& state) {
         const auto t2 = std::chrono::steady_clock::now();
         timing.Add(state, t0, t1, t2);
     }
+    // Each side's quality, from runs of their own outside the timing.
+    Quality ours, theirs;
+    OpenAndShade(path, meshed, tolerance, &ours);
+    OcctOpenAndMesh(path, deflection, &theirs);
+    state.counters["triangles"] = ours.triangles;
+    state.counters["deviation"] = ours.deviation;
+    state.counters["occt_triangles"] = theirs.triangles;
+    state.counters["occt_deviation"] = theirs.deviation;
     state.counters["faces"] = faces;
     state.counters["meshed"] = meshed;
     state.counters["tolerance"] = tolerance;

@@ -2,9 +2,12 @@
 // our load (LoadSTEP) and the meshing of every face at a drawing tolerance
 // of 0.1% of the model's diagonal, beside Open CASCADE's read and transfer
 // (STEPControl_Reader) and BRepMesh at the same deflection, on the same
-// files in the same run. The last lines give the ratio of the two times.
+// files in the same run. The last lines give the ratio of the two times,
+// each side's triangle count and its largest distance from the true surface
+// (sampled alike on both sides, outside the timed runs).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -27,8 +30,22 @@
 #endif
 
 #include "BenchReporter.h"
+#include "dvtestkit/MeshDeviation.h"
 
 namespace {
+
+// About this many triangles of each side are sampled for the deviation.
+constexpr std::size_t kSampled = 4000;
+
+struct Quality {
+    double triangles = 0;
+    double deviation = 0;
+};
+std::map<std::string, Quality> gQuality; // "Ours/<file>" and "Occt/<file>"
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 const char* const kFiles[] = {"prims500.step", "prims5000.step", "nurbs2000.step"};
 
@@ -61,7 +78,9 @@ void MeshAll(VcList* list, VcGL& view, Counts& counts, int depth) {
 
 void OursOpenShaded(benchmark::State& state, const std::string& path) {
     Counts counts;
+    std::unique_ptr<VcFile> kept;
     for (auto _ : state) {
+        kept.reset();
         VcFile* doc = nullptr;
         if (LoadSTEP(path.c_str(), &doc, nullptr) != 0) {
             delete doc;
@@ -78,7 +97,14 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
         view.view.SCALE = 0.001 * diagonal;
         counts = {};
         MeshAll(doc->entList, view, counts, 0);
-        delete doc;
+        kept.reset(doc);
+    }
+    if (kept) {
+        std::size_t seen = 0;
+        const double deviation = dvtest::OursDeviation(
+            kept->entList, std::max<std::size_t>(1, counts.triangles / kSampled), seen);
+        gQuality["Ours/" + BaseName(path)] = {double(counts.triangles), deviation};
+        state.counters["deviation"] = deviation;
     }
     state.counters["faces"] = double(counts.faces);
     state.counters["meshed"] = double(counts.meshed);
@@ -88,9 +114,9 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
 #ifdef PARTCOURIER_BENCH_OCCT
 void OcctOpenShaded(benchmark::State& state, const std::string& path) {
     Counts counts;
+    TopoDS_Shape shape;
     for (auto _ : state) {
         STEPControl_Reader reader;
-        TopoDS_Shape shape;
         if (!occtpeer::ReadShape(reader, path, shape)) {
             state.SkipWithError("Open CASCADE cannot read the file");
             return;
@@ -108,6 +134,11 @@ void OcctOpenShaded(benchmark::State& state, const std::string& path) {
             }
         }
     }
+    std::size_t seen = 0;
+    const double deviation =
+        occtpeer::Deviation(shape, std::max<std::size_t>(1, counts.triangles / kSampled), seen);
+    gQuality["Occt/" + BaseName(path)] = {double(counts.triangles), deviation};
+    state.counters["deviation"] = deviation;
     state.counters["faces"] = double(counts.faces);
     state.counters["meshed"] = double(counts.meshed);
     state.counters["triangles"] = double(counts.triangles);
@@ -133,8 +164,12 @@ int main(int argc, char** argv) {
         const auto peer = reporter.seconds.find("OcctOpenShaded/" + name);
         if (ours == reporter.seconds.end() || peer == reporter.seconds.end())
             continue;
-        std::printf("%s: ours %.0f ms, Open CASCADE %.0f ms, ratio %.2f\n", name.c_str(),
-                    ours->second * 1e3, peer->second * 1e3, ours->second / peer->second);
+        const Quality& q = gQuality["Ours/" + name];
+        const Quality& o = gQuality["Occt/" + name];
+        std::printf("%s: ours %.0f ms (%.0f triangles, deviation %.4g), Open CASCADE %.0f ms "
+                    "(%.0f triangles, deviation %.4g), ratio %.2f\n",
+                    name.c_str(), ours->second * 1e3, q.triangles, q.deviation, peer->second * 1e3,
+                    o.triangles, o.deviation, ours->second / peer->second);
     }
     benchmark::Shutdown();
     return 0;

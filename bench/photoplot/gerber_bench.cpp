@@ -1,9 +1,9 @@
-// Loading and drawing every .gbx file of the shared Gerber folder at 600 dpi
-// into a PNG picture, as `dvhost draw FILE OUT.png --gdi --dpi 600` does (a
-// file too large for a picture at that scale is loaded only), against
-// gerbv's PNG export of the same files at the same resolution, both timed in
-// one run. Counters: files, gerbv_seconds (per pass) and time_ratio (our time
-// over gerbv's, below 1 when the reader and the view are the faster).
+// Every .gbx file of the shared Gerber folder, and a generated region of
+// 5,000 teeth, drawn at 600 dpi into a PNG picture by `dvhost draw FILE
+// OUT.png --gdi --dpi 600` and by gerbv's PNG export, each as a whole
+// process, side by side in one run. Counters: files, gerbv_seconds (per
+// pass), drawn (the files dvhost drew; the others it read and refused)
+// and time_ratio (our time over gerbv's, below 1 when ours is the faster).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -11,17 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
-
-#include "corvane/VcGL.h"
-#include "corvane/VcModel.h"
-#include "corvane/VgFileType.h"
-#include "corvane/VgGVariable.h"
-#include "dvpaint/DvPaint.h"
 
 namespace fs = std::filesystem;
 
@@ -39,85 +33,75 @@ std::vector<std::string> GerberFiles() {
     return out;
 }
 
-// The file through the plug-in table into a model, drawn on the draw thread
-// into a picture of its box at 600 dpi, saved as PNG; false when it fails.
-bool LoadAndDraw(const std::string& file, const std::string& png) {
-    VcGL gl;
-    VcModel model;
-    model.gl = &gl;
-    gl.model = &model;
-    gl.ReSize(800, 600);
-    VcString path(file.c_str());
-    short plugin = 0;
-    short type = VgGetFileType(path, &plugin, 0);
-    VcFile* doc = nullptr;
-    unsigned char added = 0;
-    if (model.LoadFile(path, type, plugin, &doc, &added, 0) != 0)
-        return false;
-    VcMinMax box;
-    model.GetMBox(&box);
-    const double k = kDpi / 25.4;
-    int w = 1, h = 1;
-    if (box.IsFinite() && box.min.x <= box.max.x) {
-        const double ew = std::ceil((box.max.x - box.min.x) * k - 1e-9);
-        const double eh = std::ceil((box.max.y - box.min.y) * k - 1e-9);
-        // Beyond what a picture holds dvhost refuses to draw; so does this.
-        if (!(ew <= 16384.0 && eh <= 16384.0))
-            return true;
-        w = std::max(1, int(ew));
-        h = std::max(1, int(eh));
+// A region of 5,000 teeth, 2,500 along each side of a strip 25 inches long
+// (three pixels a tooth at 600 dpi): one outline of 20,000 edges.
+std::string WriteComb(const fs::path& folder) {
+    const fs::path path = folder / "comb-5000.gbx";
+    std::ofstream out(path);
+    out << "%FSLAX24Y24*%\n%MOIN*%\nG36*\nX0Y0D02*\n";
+    for (int i = 0; i < 2500; ++i) {
+        const int x = i * 100;
+        out << "X" << x << "Y-1000D01*\nX" << x + 50 << "Y-1000D01*\nX" << x + 50 << "Y0D01*\nX"
+            << x + 100 << "Y0D01*\n";
     }
-    gl.ReSize(w, h);
-    gl.displayType = 2;
-    dvp::DvImage image(w, h);
-    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
-    gl.SetHDC(dc.get());
-    gl.ZoomFit(0);
-    gl.view.SCALE = gl.view.INITSCALE / k;
-    model.Draw(2);
-    gl.WaitUntilDrawThread();
-    gl.SetHDC(nullptr);
-    return image.SavePng(png.c_str());
+    out << "X250000Y2000D01*\n";
+    for (int i = 0; i < 2500; ++i) {
+        const int x = 250000 - i * 100;
+        out << "X" << x << "Y3000D01*\nX" << x - 50 << "Y3000D01*\nX" << x - 50 << "Y2000D01*\nX"
+            << x - 100 << "Y2000D01*\n";
+    }
+    out << "X0Y0D01*\nG37*\nM02*\n";
+    return path.string();
 }
 
-bool Gerbv(const std::string& file, const std::string& png) {
+// The program with its arguments as a process of its own: its exit code,
+// -1 when it could not run or died.
+int Run(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid < 0)
-        return false;
+        return -1;
     if (pid == 0) {
-        // gerbv's warnings about the test files are not the benchmark's.
-        freopen("/dev/null", "w", stderr);
-        freopen("/dev/null", "w", stdout);
-        execlp("gerbv", "gerbv", "-x", "png", "-D", "600", "-o", png.c_str(), file.c_str(),
-               static_cast<char*>(nullptr));
+        // What the programs say about the test files is not the benchmark's.
+        if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout))
+            _exit(126);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) != 127 ? WEXITSTATUS(status) : -1;
 }
 
-void BM_GerberFolderAt600Dpi(benchmark::State& state) {
-    LoadInitFile(nullptr);
-    vgGVariable.messageMode = 1;
-    dvp::DvPaintInit();
-    const std::vector<std::string> files = GerberFiles();
-    if (files.empty()) {
-        state.SkipWithError("no .gbx files in the shared data");
-        return;
-    }
-    const fs::path out =
-        fs::temp_directory_path() / ("photoplot-bench-" + std::to_string(getpid()));
-    fs::create_directories(out);
+// 0 drawn, 1 a file that fails to load or is too large for a picture at
+// 600 dpi (it is read all the same), else the program did not run.
+int Ours(const std::string& file, const std::string& png) {
+    return Run({DV_DVHOST, "draw", file, png, "--gdi", "--dpi", "600"});
+}
+
+bool Gerbv(const std::string& file, const std::string& png) {
+    return Run({"gerbv", "-x", "png", "-D", "600", "-o", png, file}) == 0;
+}
+
+// Both programs over the files, pass by pass.
+void Compare(benchmark::State& state, const std::vector<std::string>& files, const fs::path& out) {
     const std::string ours = (out / "ours.png").string(), theirs = (out / "gerbv.png").string();
     double oursTotal = 0.0, theirsTotal = 0.0;
+    int drawn = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (const std::string& f : files)
-            if (!LoadAndDraw(f, ours)) {
-                state.SkipWithError(("cannot load or draw " + f).c_str());
+        drawn = 0;
+        for (const std::string& f : files) {
+            const int code = Ours(f, ours);
+            if (code != 0 && code != 1) {
+                state.SkipWithError(("dvhost cannot be run on " + f).c_str());
                 return;
             }
+            drawn += code == 0;
+        }
         const auto t1 = std::chrono::steady_clock::now();
         for (const std::string& f : files)
             if (!Gerbv(f, theirs)) {
@@ -130,12 +114,37 @@ void BM_GerberFolderAt600Dpi(benchmark::State& state) {
         theirsTotal += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(s);
     }
-    fs::remove_all(out);
     const double n = double(state.iterations());
     state.counters["files"] = double(files.size());
+    state.counters["drawn"] = double(drawn);
     state.counters["gerbv_seconds"] = theirsTotal / n;
     state.counters["time_ratio"] = oursTotal / theirsTotal;
 }
-BENCHMARK(BM_GerberFolderAt600Dpi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+fs::path Scratch(const char* what) {
+    const fs::path out = fs::temp_directory_path() /
+                         (std::string("photoplot-bench-") + what + "-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    return out;
+}
+
+void BM_GerberFolderAt600Dpi(benchmark::State& state) {
+    const std::vector<std::string> files = GerberFiles();
+    if (files.empty()) {
+        state.SkipWithError("no .gbx files in the shared data");
+        return;
+    }
+    const fs::path out = Scratch("folder");
+    Compare(state, files, out);
+    fs::remove_all(out);
+}
+BENCHMARK(BM_GerberFolderAt600Dpi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GerberComb5000At600Dpi(benchmark::State& state) {
+    const fs::path out = Scratch("comb");
+    Compare(state, {WriteComb(out)}, out);
+    fs::remove_all(out);
+}
+BENCHMARK(BM_GerberComb5000At600Dpi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

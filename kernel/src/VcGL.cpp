@@ -46,6 +46,7 @@ VcGL::VcGL() {
 VcGL::~VcGL() {
     // A pass still running would go on drawing through this context.
     KillDrawThread();
+    DropLayers();
     if (model && model->gl == this)
         model->gl = nullptr;
     ExitGL();

@@ -135,6 +135,9 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour) {
         if (Printing(outputKind) && c == kWhite && !bg)
             c = 0;
         SelectGdiPen(lineType, width, c);
+        // On a layer the background is what was not drawn.
+        if (hdc)
+            hdc->SetErase(bg && InLayer());
         return 0;
     }
     if (renderMode == 3) {

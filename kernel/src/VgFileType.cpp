@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -379,6 +380,53 @@ bool IsHpglLine(const std::string& line) {
     return false;
 }
 
+// A Gerber text whose first line is no statement of its own: after blanks,
+// stars and G04 comments comes a statement, a parameter block ("%" and a
+// two-letter code) or a data word (G, D, X, Y with a number), ended by "*".
+bool GerberAfterComments(TextStream& in) {
+    std::string text = in.Prefix(4096);
+    text.resize(strnlen(text.c_str(), text.size()));
+    size_t at = 0;
+    bool skipped = false; // a star or a comment: a first line that is no statement
+    auto blank = [&](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto upper = [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); };
+    for (;;) {
+        for (; at < text.size() && (blank(text[at]) || text[at] == '*'); ++at)
+            if (text[at] == '*')
+                skipped = true;
+        if (at + 2 < text.size() && upper(text[at]) == 'G' &&
+            (text.compare(at + 1, 2, "04") == 0 || (text[at + 1] == '4' && !digit(text[at + 2])))) {
+            const size_t star = text.find('*', at);
+            if (star == std::string::npos)
+                return false;
+            at = star + 1;
+            skipped = true;
+            continue;
+        }
+        break;
+    }
+    if (!skipped || at >= text.size())
+        return false;
+    const size_t star = text.find('*', at);
+    if (star == std::string::npos || star == at)
+        return false;
+    const std::string statement = text.substr(at, star - at);
+    for (char c : statement)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("%+-.,$ ", c)))
+            return false;
+    const char c0 = upper(statement[0]);
+    if (c0 == '%')
+        return statement.size() >= 3 && std::isalpha(static_cast<unsigned char>(statement[1])) &&
+               std::isalpha(static_cast<unsigned char>(statement[2]));
+    if (c0 == 'G' || c0 == 'D')
+        return statement.size() >= 2 && digit(statement[1]);
+    if (c0 == 'X' || c0 == 'Y')
+        return statement.size() >= 2 &&
+               (digit(statement[1]) || statement[1] == '-' || statement[1] == '+');
+    return false;
+}
+
 short ByContent(TextStream& in, short& id) {
     auto result = [&](short type, short plugin) {
         id = plugin;
@@ -437,6 +485,8 @@ short ByContent(TextStream& in, short& id) {
     if (in.Line(1, 127).find("xml version") != std::string::npos &&
         in.Line(2, 127).find("<!-- #SDRC_IDI_V") != std::string::npos)
         return result(VD_DOC_IDEAS_IDI, VD_PLUGIN_RAVELPORT_3D);
+    if (GerberAfterComments(in))
+        return result(VD_DOC_GERBER, VD_PLUGIN_PHOTOPLOT);
     return result(VD_DOC_UNKNOWN, VD_PLUGIN_NONE);
 }
 

@@ -363,6 +363,32 @@ TEST_F(FileType, TruncatedIgesIsStillRecognisedByItsFirstLine) {
     EXPECT_NE(Detect(dir_ / "cut").type, 1);
 }
 
+// Gerber files whose first line is no statement of their own (a star, a
+// comment): what follows the stars and comments decides.
+TEST_F(FileType, GerberAfterStarsAndComments) {
+    struct Case {
+        const char* text;
+        short type;
+    };
+    const Case cases[] = {
+        {"*\nG04 written by a board program*\n%FSLAX24Y24*%\n%MOIN*%\n", 16},
+        {"*  G04 two words*\r\n*\nG04 more*\nG01*\nX100Y100D02*\n", 16},
+        {"**\n\nD10*\n", 16},
+        {"*\nG04 a comment and nothing else*\n", 0},
+        {"*\nhello world*\n", 0},
+        {"*\n%fslax24y24*%\n", 16},
+        {"G04 never closed", 0},
+    };
+    for (const Case& c : cases) {
+        kt::WriteFile(dir_ / "board", c.text);
+        VcString p((dir_ / "board").c_str());
+        short id = 0;
+        EXPECT_EQ(VgGetFileTypeByContent(p, id), c.type) << c.text;
+        if (c.type == 16)
+            EXPECT_EQ(id, 37);
+    }
+}
+
 // Only regular files are opened: a FIFO would block the open until another
 // program wrote to it, and a folder or device has nothing to detect.
 TEST_F(FileType, FoldersFifosAndDevicesCannotBeExamined) {

@@ -345,6 +345,7 @@ bool VcApp::ProcessShellCommand(const VcCommandLine& cl) {
 }
 
 int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
+    batchOptionError.clear();
     for (const VcOption& o : cl.options) {
         switch (o.letter) {
         case 'h':
@@ -391,10 +392,22 @@ int VcApp::ParseBatchOptions(const VcCommandLine& cl) {
             CopyText(batchPrinter, o.value);
             batchFax = std::strcmp(batchPrinter, VD_FAX_PRINTER) == 0 ? 1 : 0;
             break;
-        case 's':
-            if (!dvp::ParseNumber(o.value, batchScale))
-                batchScale = 0.0;
+        case 's': {
+            // A decimal comma is read as the point, whatever the locale; a
+            // scale that is no length ratio the pages can hold is refused.
+            std::string text = o.value;
+            if (text.find('.') == std::string::npos &&
+                std::count(text.begin(), text.end(), ',') == 1)
+                text[text.find(',')] = '.';
+            double scale = 0.0;
+            if (dvp::ParseNumber(text, scale) && scale > 0.0 && scale <= kVgMaxBatchScale)
+                batchScale = scale;
+            else
+                batchOptionError = "-s" + o.value +
+                                   " is no print scale: give a number above 0 and up to 1000 (1 "
+                                   "prints a millimetre as a millimetre)";
             break;
+        }
         case 'r':
             batchOrientation = o.value == "1" ? 1 : o.value == "2" ? 2 : 0;
             break;
@@ -504,6 +517,12 @@ bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandL
     batchPrintTo = cl.shellCommand == VcShellCommand::FilePrintTo ? cl.printerName : "";
     for (const std::string& file : files) {
         ParseBatchOptions(cl);
+        if (!batchOptionError.empty()) {
+            BatchSay(file + " is not printed: " + batchOptionError);
+            ResetBatchOptions();
+            ok = false;
+            continue;
+        }
         VcChildFrame* child = OpenForBatch(file);
         if (!child || !child->view) {
             ResetBatchOptions();

@@ -39,6 +39,9 @@ inline constexpr unsigned VD_WM_HANDOVER_FILE = 0x0400 + 124;
 inline constexpr const char* VD_INSTANCE_NAME = "Dravelin4";
 // Fax printer name of the batch settings.
 inline constexpr const char* VD_FAX_PRINTER = "Telvex Manager Printer";
+// The largest print scale of the command line: beyond it a drawing would
+// print on millions of pages.
+inline constexpr double kVgMaxBatchScale = 1000.0;
 
 // The application commands with their numbers.
 inline constexpr unsigned ID_CLOSE_ALL = 32919;
@@ -142,6 +145,7 @@ public:
     short batchOrientation = 0;
     char batchPrintText[260] = {};
     double batchScale = -1.0;
+    std::string batchOptionError; // why the last options cannot be printed by; empty when they can
     double batchOffsetX = 0.0;
     double batchOffsetY = 0.0;
     VS_BATCH_TEXT* batchTexts = nullptr; // owned, newest first

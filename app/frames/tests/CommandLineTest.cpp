@@ -112,6 +112,22 @@ TEST(BatchOptions, FillTheFieldsTheViewTakes) {
     EXPECT_DOUBLE_EQ(app.batchScale, -1.0);
     EXPECT_EQ(app.batchPrinter[0], 0);
 
+    // The scale is read whatever the locale (a decimal comma too); what is
+    // no scale is refused and leaves "fit to page".
+    struct Scale {
+        const char* text;
+        double value;
+    };
+    for (const Scale& s : {Scale{"-s0,5", 0.5}, Scale{"-s2.5", 2.5}, Scale{"-s1000", 1000.0},
+                           Scale{"-s-1", -1.0}, Scale{"-snan", -1.0}, Scale{"-s1e300", -1.0},
+                           Scale{"-s0", -1.0}, Scale{"-s1,5,5", -1.0}, Scale{"-sinf", -1.0}}) {
+        app.ResetBatchOptions();
+        app.ParseBatchOptions(VgParseCommandLine({s.text}));
+        EXPECT_DOUBLE_EQ(app.batchScale, s.value) << s.text;
+        EXPECT_EQ(app.batchOptionError.empty(), s.value > 0.0) << s.text;
+    }
+    app.ResetBatchOptions();
+
     VcCommandLine longer = VgParseCommandLine({"-r2", "-t" + std::string(300, 'x')});
     app.ParseBatchOptions(longer);
     EXPECT_EQ(app.batchOrientation, 2);

@@ -93,6 +93,16 @@ TEST_F(Printing, DialogPrintsStartFromThePrintSetup) {
     EXPECT_NE(size.find("1191 x 842"), std::string::npos) << size;
 }
 
+TEST_F(Printing, ABadScaleIsRefusedWithAMessage) {
+    const std::string model = Model("s.igs", "line 0 0 0 10 10 0\n");
+    const path pdf = dir_ / "s.pdf";
+    at::Run r = at::RunProgram(at::WithReader({"-p", "-s-2", "-t" + pdf.string(), model}), dir_,
+                               {{"XDG_CONFIG_HOME", (dir_ / "config").string()}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("-s-2 is no print scale"), std::string::npos) << r.err;
+    EXPECT_FALSE(at::fs::exists(pdf));
+}
+
 TEST_F(Printing, APrintToAPrinterThatIsNotThereSaysSo) {
     const std::string model = Model("m.igs", "line 0 0 0 10 10 0\n");
     at::Run r = at::RunProgram(at::WithReader({"-pt", "Nowhere", "winspool", "LPT1:", model}), dir_,

@@ -228,7 +228,9 @@ void VcView::OnSaveZipPackage() {
     if (!PathLengthOk(path))
         return;
     gl.WaitUntilDrawThread();
-    SaveModifiedMarkups();
+    // Cancel at the save prompt cancels the package.
+    if (SaveModifiedMarkups() == VD_MARKUP_CANCELLED)
+        return;
     if (MakePackage(1, path.c_str()) != 0)
         return;
     first->changed = 0;
@@ -259,7 +261,8 @@ void VcView::OnSendMail() {
             VgAfxMessageBox(question ? question : "", dvp::MB_YESNO | dvp::MB_ICONQUESTION);
         std::free(question);
         if (answer == dvp::IDYES) {
-            SaveModifiedMarkups();
+            if (SaveModifiedMarkups() == VD_MARKUP_CANCELLED)
+                return;
             include = 1;
         }
     }

@@ -29,6 +29,19 @@ std::vector<Vc2DEntity*> Members(const VcList& list) {
     return members;
 }
 
+// Whether members are drawn in the background colour, and the widest pen
+// of the members: what a layer for them must hold beyond their boxes.
+bool ClearMembers(const VcList& list, double* widest) {
+    bool clear = false;
+    *widest = 0.0;
+    VgForEachWhere<Vc2DEntity>(list, IsMember, [&](Vc2DEntity* e) {
+        clear = clear || e->attrib.color == VD_BACKGROUND_COLOR;
+        if (std::isfinite(e->attrib.width))
+            *widest = std::fmax(*widest, e->attrib.width);
+    });
+    return clear;
+}
+
 bool Aborted(VcGL* gl) {
     return gl && gl->abortEvent && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
 }
@@ -388,6 +401,22 @@ short VcGroup2D::Draw(VcGL* gl) {
     double m[3][3] = {{m_Matrix[0][0], m_Matrix[0][1], m_Matrix[0][2]},
                       {m_Matrix[1][0], m_Matrix[1][1], m_Matrix[1][2]},
                       {0.0, 0.0, 1.0}};
+    // On a layered picture, members in the background colour clear only
+    // what the symbol itself draws: the instance gets a layer of its own,
+    // laid over the picture, or cut out of it for an instance in the
+    // background colour.
+    double widest = 0.0;
+    if (gl && gl->InLayer() && ClearMembers(m_pSymbol->m_List, &widest)) {
+        VcMinMax box;
+        box.AddToMinMax(minPt.x - widest, minPt.y - widest, 0.0);
+        box.AddToMinMax(maxPt.x + widest, maxPt.y + widest, 0.0);
+        if (gl->BeginLayer(box) == 0) {
+            const bool cut = attrib.color == VD_BACKGROUND_COLOR;
+            m_pSymbol->DrawMembers(gl, m, cut ? 0u : attrib.color);
+            gl->EndLayer(cut);
+            return 1;
+        }
+    }
     m_pSymbol->DrawMembers(gl, m, attrib.color);
     return 1;
 }

@@ -52,6 +52,7 @@ class DvGLTarget;
 
 class VcModel;
 class VcFile;
+struct VcGLLayers;
 class VcEntity;
 class VcList;
 
@@ -259,6 +260,17 @@ public:
     // OpenGL only: the colour or material colour with an opacity.
     short SettingPen(short lineType, int width, uint32_t colour, float alpha);
     short SettingBrush(uint32_t colour);
+    // Layers of a GDI picture: between BeginLayer and EndLayer drawing goes
+    // onto a transparent layer over the device box of `box` (its part in the
+    // picture); there the background colour (101) clears what the layer
+    // holds instead of painting the background. EndLayer lays the layer on
+    // the picture below: over it, or with cutOut, cutting the layer's drawn
+    // shape out of it. Layers nest. BeginLayer gives 1 and makes none for
+    // OpenGL, without a DC and for a box off the picture: drawing then goes
+    // on where it was.
+    short BeginLayer(const VcMinMax& box);
+    short EndLayer(bool cutOut);
+    bool InLayer() const;
     // Solid, one pixel, yellow.
     short SettingHighLightPen();
     // The stipple pattern of a line type.
@@ -430,4 +442,7 @@ private:
     // whole picture (markup included) is drawn, on whichever thread drew it.
     friend uint32_t VgDrawPassProc(void* model);
     bool passPresents_ = false;
+    // Ends the layers still open and frees their stack.
+    void DropLayers();
+    VcGLLayers* layers_ = nullptr; // owned
 };

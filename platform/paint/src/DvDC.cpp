@@ -102,7 +102,8 @@ void DvDC::Impl::ApplyState() {
     painter.setBackground(QBrush(ToQColor(bkColor)));
     painter.setBackgroundMode(bkMode == DV_TRANSPARENT ? Qt::TransparentMode : Qt::OpaqueMode);
     if (kind == Kind::Memory)
-        painter.setCompositionMode(RopMode(rop));
+        painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear : RopMode(rop));
+    painter.setTransform(QTransform::fromTranslate(org.x(), org.y()));
 }
 
 DvDC::DvDC() : impl_(std::make_unique<Impl>()) {}
@@ -327,7 +328,7 @@ int DvDC::SetBkMode(int mode) {
 int DvDC::SetROP2(int rop) {
     int old = impl_->rop;
     impl_->rop = rop;
-    if (impl_->Active() && impl_->kind == Kind::Memory)
+    if (impl_->Active() && impl_->kind == Kind::Memory && !impl_->erase)
         impl_->painter.setCompositionMode(RopMode(rop));
     return old;
 }
@@ -415,8 +416,10 @@ void DvDC::LineTo(int x, int y) {
     } else if (d.bitmap && d.rop == DV_R2_COPYPEN && !d.hasClip &&
                (!d.pen || (d.pen->style == DV_PS_SOLID && d.pen->width <= 1))) {
         // The common pen of drawings, kept off the painter's slower road.
-        PlainLine(d.bitmap->impl->image, d.pos, QPoint(x, y),
-                  d.pen ? ToQRgb(d.pen->color) : qRgb(0, 0, 0));
+        PlainLine(d.bitmap->impl->image, d.pos + d.org, QPoint(x, y) + d.org,
+                  d.erase ? 0u
+                  : d.pen ? ToQRgb(d.pen->color)
+                          : qRgb(0, 0, 0));
     } else if (d.Active()) {
         d.painter.drawLine(d.pos, QPoint(x, y));
     }
@@ -445,22 +448,21 @@ void DvDC::FillPolygons(const DvPointF* points, const int* counts, int polygons)
     Impl& d = *impl_;
     if (!points || !counts || polygons < 1 || !d.Active())
         return;
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    std::vector<QPolygonF> rings;
     const DvPointF* p = points;
     for (int i = 0; i < polygons; ++i) {
         const int n = counts[i];
         if (n < 0)
             return;
         if (n >= 3) {
-            path.moveTo(p[0].x, p[0].y);
-            for (int k = 1; k < n; ++k)
-                path.lineTo(p[k].x, p[k].y);
-            path.closeSubpath();
+            QPolygonF ring(n);
+            for (int k = 0; k < n; ++k)
+                ring[k] = QPointF(p[k].x, p[k].y);
+            rings.push_back(std::move(ring));
         }
         p += n;
     }
-    d.FillOnly(path);
+    d.FillPolygons(rings);
 }
 
 void DvDC::Rectangle(int left, int top, int right, int bottom) {
@@ -564,7 +566,7 @@ void DvDC::SetPixel(int x, int y, DvColorRef color) {
     if (d.hasClip && !d.clip.contains(x, y))
         return;
     if (d.bitmap) {
-        d.bitmap->SetPixel(x, y, color);
+        d.bitmap->SetPixel(x + d.org.x(), y + d.org.y(), color);
     } else if (d.Active()) {
         d.painter.save();
         d.painter.setPen(QPen(ToQColor(color), 0));
@@ -575,6 +577,8 @@ void DvDC::SetPixel(int x, int y, DvColorRef color) {
 
 DvColorRef DvDC::GetPixel(int x, int y) const {
     const Impl& d = *impl_;
+    x += d.org.x();
+    y += d.org.y();
     if (!d.bitmap || x < 0 || y < 0 || x >= d.bitmap->Width() || y >= d.bitmap->Height())
         return 0xFFFFFFFFu;
     return d.bitmap->Pixel(x, y);
@@ -641,6 +645,36 @@ void DvDC::GetClipBox(int* left, int* top, int* right, int* bottom) const {
         *right = r.left() + r.width();
     if (bottom)
         *bottom = r.top() + r.height();
+}
+
+void DvDC::SetViewportOrg(int x, int y) {
+    Impl& d = *impl_;
+    d.org = QPoint(x, y);
+    if (d.Active())
+        d.painter.setTransform(QTransform::fromTranslate(x, y));
+}
+
+bool DvDC::SetErase(bool erase) {
+    Impl& d = *impl_;
+    const bool old = d.erase;
+    if (erase && !(d.bitmap && d.bitmap->Transparent()))
+        erase = false;
+    if (erase != old) {
+        d.erase = erase;
+        d.ApplyState();
+    }
+    return old;
+}
+
+void DvDC::BlendImage(int x, int y, const DvImage* layer, bool cutOut) {
+    Impl& d = *impl_;
+    if (!d.Active() || !layer)
+        return;
+    d.painter.save();
+    d.painter.setCompositionMode(cutOut ? QPainter::CompositionMode_DestinationOut
+                                        : QPainter::CompositionMode_SourceOver);
+    d.painter.drawImage(QPoint(x, y), layer->impl->image);
+    d.painter.restore();
 }
 
 void DvDC::BitBlt(int x, int y, int width, int height, DvDC* source, int sx, int sy) {

@@ -67,6 +67,16 @@ DvImage::DvImage(int width, int height) : impl(std::make_unique<Impl>()) {
     impl->image.fill(Qt::black);
 }
 
+DvImage::DvImage(int width, int height, bool transparent) : impl(std::make_unique<Impl>()) {
+    impl->image = QImage(std::max(1, width), std::max(1, height),
+                         transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    impl->image.fill(transparent ? Qt::transparent : Qt::black);
+}
+
+bool DvImage::Transparent() const {
+    return impl->image.hasAlphaChannel();
+}
+
 DvImage::~DvImage() = default;
 
 int DvImage::Width() const {

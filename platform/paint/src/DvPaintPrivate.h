@@ -79,6 +79,8 @@ struct DVPAINT_NO_EXPORT DvDC::Impl {
     int rop = DV_R2_COPYPEN;
     int stretchMode = DV_BLACKONWHITE;
     QPoint pos;
+    QPoint org;         // the viewport origin
+    bool erase = false; // drawing clears a transparent bitmap
     bool inPath = false;
     QPainterPath path;
     void (*hook)(void*) = nullptr;
@@ -96,12 +98,10 @@ struct DVPAINT_NO_EXPORT DvDC::Impl {
     int CharSet() const { return font ? font->log.lfCharSet : 0; }
 
     // Draws the path's outline or fill with the brush only.
-    void FillOnly(const QPainterPath& p) {
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.drawPath(p);
-        painter.restore();
-    }
+    // Pictures on bitmaps are filled row by row (DvScanFill.cpp); pages
+    // keep the path.
+    void FillOnly(const QPainterPath& p);
+    void FillPolygons(const std::vector<QPolygonF>& polygons);
 
     bool Paged() const { return kind == Kind::Pdf || kind == Kind::Printer; }
     QRect PaintRect() const { return layout.paintRectPixels(dpi); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Fontconfig keeps its caches for the life of the process; text drawing
 // starts it, and LeakSanitizer would count its caches as leaks.
@@ -197,6 +198,72 @@ TEST(Paint, FilledPolygonsTakeThePixelsWhoseCentresTheyHold) {
     c.dc->SelectBrush(nullptr);
     DvDeleteObject(brush);
     DvDeleteObject(hollow);
+}
+
+TEST(Paint, ACombOfThousandsOfTeethFillsEveryTooth) {
+    // 5,000 teeth of two pixels with gaps of two on one outline: each
+    // tooth's pixels filled, each gap's left alone, clipped to the bitmap.
+    Canvas c(20010, 12);
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    c.dc->SelectBrush(brush);
+    std::vector<DvPointF> comb{{0.0, 10.0}};
+    for (int i = 0; i < 5000; ++i) {
+        const double x = 4.0 * i;
+        comb.insert(comb.end(), {{x, 2.0}, {x + 2.0, 2.0}, {x + 2.0, 8.0}, {x + 4.0, 8.0}});
+    }
+    comb.push_back({20000.0, 10.0});
+    const int counts[] = {int(comb.size())};
+    c.dc->FillPolygons(comb.data(), counts, 1);
+    EXPECT_EQ(c.Count(kBlue), 5000 * 2 * 6 + 20000 * 2);
+    EXPECT_EQ(c.image.Pixel(4 * 4321, 3), kBlue);
+    EXPECT_EQ(c.image.Pixel(4 * 4321 + 2, 3), kWhite);
+    EXPECT_EQ(c.image.Pixel(20005, 9), kWhite);
+    c.dc->SelectBrush(nullptr);
+    DvDeleteObject(brush);
+}
+
+TEST(Paint, LayersEraseAndAreLaidOverOrCutOut) {
+    // A layer over the part (10, 10)-(30, 30) of a white picture, drawn with
+    // the picture's coordinates: a blue square with a hole erased in it.
+    Canvas c(40, 40);
+    DvImage layer(20, 20, true);
+    EXPECT_TRUE(layer.Transparent());
+    std::unique_ptr<DvDC> dc(DvDC::CreateForImage(&layer));
+    dc->SetViewportOrg(-10, -10);
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    dc->SelectBrush(brush);
+    const DvPointF square[] = {{12, 12}, {28, 12}, {28, 28}, {12, 28}};
+    const DvPointF hole[] = {{18, 18}, {22, 18}, {22, 22}, {18, 22}};
+    const int four[] = {4};
+    dc->FillPolygons(square, four, 1);
+    EXPECT_FALSE(dc->SetErase(true));
+    dc->FillPolygons(hole, four, 1);
+    dc->SetErase(false);
+    dc->SelectBrush(nullptr);
+    c.dc->BlendImage(10, 10, &layer, false);
+    EXPECT_EQ(c.Count(kBlue), 16 * 16 - 4 * 4);
+    EXPECT_EQ(c.image.Pixel(13, 13), kBlue);
+    EXPECT_EQ(c.image.Pixel(20, 20), kWhite) << "the hole shows what lay below";
+    EXPECT_EQ(c.image.Pixel(5, 5), kWhite);
+
+    // Cut out of another layer: what lay there goes where the layer drew.
+    DvImage below(40, 40, true);
+    std::unique_ptr<DvDC> under(DvDC::CreateForImage(&below));
+    under->SelectBrush(brush);
+    const DvPointF all[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    under->FillPolygons(all, four, 1);
+    under->BlendImage(10, 10, &layer, true);
+    under->SelectBrush(nullptr);
+    Canvas shown(40, 40);
+    shown.dc->BlendImage(0, 0, &below, false);
+    EXPECT_EQ(shown.Count(kWhite), 16 * 16 - 4 * 4);
+    EXPECT_EQ(shown.image.Pixel(20, 20), kBlue);
+    // An opaque bitmap cannot be erased.
+    EXPECT_FALSE(c.dc->SetErase(true));
+    EXPECT_FALSE(c.dc->SetErase(false));
+    dc.reset();
+    under.reset();
+    DvDeleteObject(brush);
 }
 
 TEST(Paint, PathsStrokeAndFillOpenFigures) {

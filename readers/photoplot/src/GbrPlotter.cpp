@@ -28,10 +28,6 @@ constexpr uint32_t kLayerColors[18] = {
     0xFF80FF, 0xFFFFFF, 0x008000, 0x800000, 0x008080, 0x800080, 0x808000, 0x808080, 0x000080,
 };
 
-uint32_t StrokeColor(const GbrPen& pen) {
-    return pen.dark ? GbrLayerColor(pen.layer) : kBackground;
-}
-
 short StrokeType(const GbrPen& pen) {
     return pen.shape == 'R' || pen.shape == 'P' ? kSquareEnds : kRoundEnds;
 }
@@ -111,6 +107,36 @@ uint32_t GbrLayerColor(int layer) {
 
 GbrPlotter::GbrPlotter(VcGBR& doc) : doc_(doc) {}
 
+uint32_t GbrPlotter::Colour(const GbrPen& pen) const {
+    return pen.dark != negative_ ? GbrLayerColor(pen.layer) : kBackground;
+}
+
+void GbrPlotter::ImagePolarity(bool negative, const GbrPen& pen) {
+    negative_ = negative;
+    negativeLayer_ = pen.layer;
+}
+
+void GbrPlotter::FinishImage() {
+    if (!negative_ || !(doc_.mbox.min.x <= doc_.mbox.max.x))
+        return;
+    // The film around the image is dark too: a margin keeps what the file
+    // draws at the image's edge a cut-out instead of an open notch.
+    const double mx = 0.025 * (doc_.mbox.max.x - doc_.mbox.min.x);
+    const double my = 0.025 * (doc_.mbox.max.y - doc_.mbox.min.y);
+    const double x0 = doc_.mbox.min.x - mx, x1 = doc_.mbox.max.x + mx;
+    const double y0 = doc_.mbox.min.y - my, y1 = doc_.mbox.max.y + my;
+    GbrLoop box;
+    box.edges = {GbrEdge::Line({x0, y0}, {x1, y0}), GbrEdge::Line({x1, y0}, {x1, y1}),
+                 GbrEdge::Line({x1, y1}, {x0, y1}), GbrEdge::Line({x0, y1}, {x0, y0})};
+    VcHatch* film = SolidHatch({box});
+    film->SetAttrib(0, 0.0, GbrLayerColor(negativeLayer_));
+    film->SetMBox();
+    doc_.entList->AddHead(film);
+    doc_.mbox.AddToMinMax(x0, y0, 0.0);
+    doc_.mbox.AddToMinMax(x1, y1, 0.0);
+    doc_.clearObjects = true;
+}
+
 GbrPlotter::~GbrPlotter() {
     // An aperture no flash placed goes with its anchor; the others live on
     // in the instances that place them.
@@ -144,6 +170,8 @@ VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen&
         // Clear members show the background; the others take the colour
         // of the flash that places them.
         e->SetAttrib(e->attrib.lineType, e->attrib.width, m.clear ? kBackground : kByInstance);
+        if (m.clear)
+            doc_.clearObjects = true;
         e->SetMBox();
         symbol->AddEntity(e);
     }
@@ -180,13 +208,13 @@ void GbrPlotter::Flash(GbrPoint at, int handle, const GbrPen& pen) {
     double m[3][3] = {{1.0, 0.0, at.x}, {0.0, 1.0, at.y}, {0.0, 0.0, 1.0}};
     auto* group = new VcGroup2D(9, VcString(""), placed, m);
     // A clear flash shows the background, as a clear stroke does.
-    group->SetAttrib(0, 0.0, StrokeColor(pen));
+    group->SetAttrib(0, 0.0, Colour(pen));
     group->SetMBox();
     Emit(group);
 }
 
 void GbrPlotter::Line(GbrPoint from, GbrPoint to, const GbrPen& pen) {
-    VS_ATTRIB a{StrokeType(pen), pen.size, StrokeColor(pen)};
+    VS_ATTRIB a{StrokeType(pen), pen.size, Colour(pen)};
     auto* line = new VcLine(Vc(from), Vc(to), a);
     line->SetAttrib(a);
     Emit(line);
@@ -195,14 +223,14 @@ void GbrPlotter::Line(GbrPoint from, GbrPoint to, const GbrPen& pen) {
 void GbrPlotter::Arc(const GbrArc& arc, const GbrPen& pen) {
     VcArc* e = NewArc(arc);
     // Arcs keep round ends whatever the aperture, as a plain wide pen does.
-    e->SetAttrib(0, pen.size, StrokeColor(pen));
+    e->SetAttrib(0, pen.size, Colour(pen));
     Emit(e);
 }
 
 void GbrPlotter::RegionLine(GbrPoint from, GbrPoint to, const GbrPen& pen) {
     if (!loop_)
         loop_ = GetHatchLoop();
-    VS_ATTRIB a{StrokeType(pen), 0.0, StrokeColor(pen)};
+    VS_ATTRIB a{StrokeType(pen), 0.0, Colour(pen)};
     AddEntityToHatchEdge(loop_, new VcLine(Vc(from), Vc(to), a), 1);
 }
 
@@ -221,7 +249,7 @@ void GbrPlotter::RegionClose(const GbrPen& pen) {
     AddLoopAt(h, 1, loop_);
     loop_ = nullptr;
     auto* hatch = new VcHatch(h);
-    hatch->SetAttrib(0, 0.0, StrokeColor(pen));
+    hatch->SetAttrib(0, 0.0, Colour(pen));
     Emit(hatch);
 }
 
@@ -242,9 +270,12 @@ void GbrPlotter::Emit(Vc2DEntity* e) {
 }
 
 void GbrPlotter::AddToDocument(Vc2DEntity* e) {
-    // What shows the background adds nothing to see: it stays out of the
-    // document's box, as it does out of the photoplot's extent.
-    if (e->attrib.color == kBackground) {
+    // What clears adds nothing to see: it stays out of the document's box,
+    // as it does out of the photoplot's extent; in a negative image that is
+    // what is drawn in the layer's colour.
+    if (e->attrib.color == kBackground)
+        doc_.clearObjects = true;
+    if ((e->attrib.color == kBackground) != negative_) {
         doc_.entList->AddTail(e);
         return;
     }
@@ -266,11 +297,17 @@ void GbrPlotter::StepRepeatRelease(int xCount, int yCount, float iStep, float jS
         yCount = 1;
     long columns = xCount > 0 ? xCount : 0;
     long rows = yCount > 0 ? yCount : 0;
+    // No column, or no row, repeats nothing: no loop walks the other count.
+    if (columns == 0 || rows == 0)
+        columns = rows = 1;
     const long held = long(repeatHeld_.size());
+    if (held == 0)
+        return;
     // Every held entity comes out once; the copies are bounded so a file
     // cannot ask for billions of them.
     const long budget = std::max(0L, kGbrMaxRepeatEntities - repeatOut_);
-    if (held > 0 && double(held) * double(columns) * double(rows) > double(budget)) {
+    if (double(held) * double(columns) * double(rows) > double(budget) ||
+        columns > kGbrMaxRepeatEntities || rows > kGbrMaxRepeatEntities) {
         const long cells = std::max(1L, budget / held);
         const long askedColumns = columns, askedRows = rows;
         columns = std::min(columns, cells);

@@ -35,6 +35,13 @@ uint32_t GbrLayerColor(int layer);
 // columns and a message.
 inline constexpr long kGbrMaxRepeatEntities = 1000000;
 
+class GbrTokenizer;
+
+// Feeds the whole of an open file to the tokeniser: 0 at its end, else the
+// error that stopped the reading (EINTR is retried); bytes gets what was
+// fed.
+int GbrFeedFile(int fd, GbrTokenizer& tokens, long long* bytes);
+
 class GbrPlotter : public GbrPlotSink {
 public:
     explicit GbrPlotter(VcGBR& doc);
@@ -54,6 +61,10 @@ public:
     void StepRepeatBegin() override;
     void StepRepeatRelease(int xCount, int yCount, float iStep, float jStep, bool inch) override;
     void Mirror(bool a, bool b) override;
+    void ImagePolarity(bool negative, const GbrPen& pen) override;
+    // The end of the load: a negative image gets its filled box under all
+    // it draws.
+    void FinishImage();
 
     // Texts for the user (a step and repeat that was cut short).
     const std::vector<std::string>& Notes() const { return notes_; }
@@ -77,7 +88,12 @@ private:
     std::vector<Vc2DEntity*> repeatHeld_;
     bool mirrorA_ = false, mirrorB_ = false;
     std::vector<Vc2DEntity*> mirrorHeld_;
+    // The colour of what the pen draws: the layer's, or the background's
+    // where it clears (clear polarity; dark objects of a negative image).
+    uint32_t Colour(const GbrPen& pen) const;
     std::vector<std::string> notes_;
+    bool negative_ = false;
+    int negativeLayer_ = 0;
 };
 
 } // namespace photoplot::detail

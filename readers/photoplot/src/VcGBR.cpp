@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -64,6 +66,22 @@ constexpr const char* kPlugin = "photoplot";
 
 } // namespace
 
+int photoplot::detail::GbrFeedFile(int fd, GbrTokenizer& tokens, long long* bytes) {
+    char chunk[65536];
+    *bytes = 0;
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno ? errno : EIO;
+        if (n == 0)
+            return 0;
+        tokens.Feed(chunk, size_t(n));
+        *bytes += n;
+    }
+}
+
 VcGBR::VcGBR() : VcFile(kGerberDocument) {
     // Drawn by the 2D drawing layer.
     displayKind = 2;
@@ -95,6 +113,9 @@ short VcGBR::SettingPen(VcGL* gl, VcEntity* e) {
 }
 
 short VcGBR::Draw(VcGL* gl) {
+    // What clears clears this document's picture only, not the documents
+    // under it nor the view's background.
+    const bool layered = gl && clearObjects && gl->BeginLayer(mbox) == 0;
     unsigned int* pos = entList ? entList->GetHeadPosition() : nullptr;
     while (pos) {
         if (gl && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0)
@@ -103,6 +124,8 @@ short VcGBR::Draw(VcGL* gl) {
         SettingPen(gl, e);
         e->Draw(gl);
     }
+    if (layered)
+        gl->EndLayer(false);
     return 0;
 }
 
@@ -117,18 +140,19 @@ short VcGBR::LoadFile(char* file) {
         GbrPlotter plotter(*this);
         GbrInterpreter model(plotter, SettingsOfTheKernel());
         GbrTokenizer tokens(model);
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            tokens.Feed(chunk, size_t(n));
+        long long bytes = 0;
+        if (const int error = GbrFeedFile(fd, tokens, &bytes)) {
+            char text[300];
+            std::snprintf(text, sizeof text,
+                          "The file could not be read to its end (%s after %lld bytes): the "
+                          "drawing shows only what was read before.",
+                          std::strerror(error), bytes);
+            userNotes.emplace_back(text);
         }
         model.Finish();
+        plotter.FinishImage();
         VgTraceLoad(kPlugin, file, model.Notes());
-        userNotes = plotter.Notes();
+        userNotes.insert(userNotes.end(), plotter.Notes().begin(), plotter.Notes().end());
     }
     // What was cut short of the drawing is the user's to know.
     for (std::string& text : userNotes) {

@@ -1,6 +1,10 @@
 // The document and its load entry.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,8 @@
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
 #include "photoplot/VcGBR.h"
+#include "GbrPlotter.h"
+#include "gbrfile/GbrTokenizer.h"
 
 namespace fs = std::filesystem;
 
@@ -138,3 +144,32 @@ TEST(Document, NumbersWhateverTheLocale) {
 }
 
 } // namespace
+
+namespace {
+
+struct CountingPieces : photoplot::detail::GbrPieceHandler {
+    void Piece(std::string_view) override { ++pieces; }
+    int pieces = 0;
+};
+
+} // namespace
+
+// A read that fails before the end is an error, not the end of the file.
+TEST(Document, ReadErrorIsNoEndOfFile) {
+    CountingPieces counted;
+    photoplot::detail::GbrTokenizer tokens(counted);
+    long long bytes = -1;
+    const int folder = open(DV_TEST_TMP, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(photoplot::detail::GbrFeedFile(folder, tokens, &bytes), EISDIR);
+    close(folder);
+    EXPECT_EQ(bytes, 0);
+
+    const fs::path file = Scratch("whole.gbx", "%MOMM*%X0Y0D02*M02*\n");
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(photoplot::detail::GbrFeedFile(fd, tokens, &bytes), 0);
+    close(fd);
+    EXPECT_EQ(bytes, 20);
+    EXPECT_EQ(counted.pieces, 3);
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dvpaint/DvPaint.h"
 #include "dvtestkit/DataFiles.h"
@@ -36,6 +37,45 @@ TEST(Draw, AtSixHundredDpi) {
     EXPECT_EQ(dvp::DvRed(pad), 255);
     EXPECT_EQ(dvp::DvBlue(pad), 0);
     EXPECT_NE(dvp::DvRed(hole), 255);
+}
+
+// What clears clears only what lies below on its own drawing: a thermal's
+// cross exposed off leaves the pad under it solid and cuts only the
+// thermal alone; a negative image is its box filled with the objects clear.
+TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
+    struct Probe {
+        int x, y;
+        bool red;
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"thermal",
+         "%FSLAX24Y24*%%MOIN*%%AMTHERM*1,1,$1,0,0*21,0,$1,$2,0,0,0*21,0,$2,$1,0,0,0*%"
+         "%ADD10C,0.4*%%ADD11THERM,0.3X0.06*%D10*X0Y0D03*D11*X0Y0D03*X6000Y0D03*M02*",
+         // The pad's centre, the lone thermal's centre and its ring.
+         {{120, 120, true}, {480, 120, false}, {420, 60, true}}},
+        {"negative",
+         "%FSLAX24Y24*%%MOIN*%%IPNEG*%%ADD10C,0.1*%D10*X0Y0D02*X10000Y0D01*M02*",
+         // The film about the line, and the line cleared out of it.
+         {{5, 31, true}, {300, 32, false}, {300, 3, false}, {690, 31, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dvtest::FreshDir(std::string("photoplot draw ") + c.name);
+        const fs::path gbx = dir / "layer.gbx", png = dir / "layer.png";
+        std::ofstream(gbx) << c.text;
+        const dvtest::HostRun run =
+            dvtest::RunHost({"draw", gbx.string(), png.string(), "--gdi", "--dpi", "600"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
+        ASSERT_TRUE(image);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(dvp::DvRed(image->Pixel(p.x, p.y)) == 255, p.red) << p.x << "," << p.y;
+    }
 }
 
 TEST(Draw, TooLargeForAPicture) {

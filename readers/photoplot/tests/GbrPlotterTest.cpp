@@ -30,6 +30,7 @@ struct Plot {
         GbrTokenizer tokens(model);
         tokens.Feed(text);
         model.Finish();
+        plotter.FinishImage();
         notes = plotter.Notes();
     }
     std::vector<VcEntity*> Entities() const {
@@ -171,6 +172,14 @@ TEST(Plotter, HugeStepAndRepeatIsBounded) {
     EXPECT_LE(n, size_t(kGbrMaxRepeatEntities));
     ASSERT_EQ(p.notes.size(), 1u);
     EXPECT_NE(p.notes[0].find("Step and repeat of 2000000000 by 2000000000"), std::string::npos);
+
+    // Each count is bounded on its own: no column (or no row) repeats
+    // nothing and walks no loop over the other.
+    for (const char* counts : {"X0Y2000000000", "X-5Y2000000000", "X3Y-2"}) {
+        Plot q(kHead + "%ADD10C,0.1*%%SR" + counts + "I1J1*%D10*X0Y0D03*M02*");
+        EXPECT_EQ(q.Entities().size(), 1u) << counts;
+        EXPECT_TRUE(q.notes.empty()) << counts;
+    }
 }
 
 // The bound holds for the file: many releases, each below it, do not add up

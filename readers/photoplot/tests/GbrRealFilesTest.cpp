@@ -58,7 +58,7 @@ const Row kRows[] = {
     {"gerber/test-image-justify-2.gbx", 16, 37, 0, 2, 0, 0, 0},
     {"gerber/test-image-offset-1.gbx", 16, 37, 0, 2, 0, 0, 0},
     {"gerber/test-image-offset-2.gbx", 16, 37, 0, 2, 0, 0, 0},
-    {"gerber/test-image-polarity-1.gbx", 16, 37, 0, 2, 0, 0, 0},
+    {"gerber/test-image-polarity-1.gbx", 16, 37, 0, 2, 0, 1, 0},
     {"gerber/test-image-rotation-1.gbx", 16, 37, 0, 3, 0, 0, 0},
     {"gerber/test-include-file-1.gbx", 16, 37, 1, 0, 0, 0, 0},
     {"gerber/test-layer-axis-select-1.gbx", 16, 37, 0, 1, 0, 0, 0},

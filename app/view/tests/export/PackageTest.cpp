@@ -11,6 +11,8 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcMarkupDB.h"
+#include "corvane/VcMarkupFile.h"
 #include "corvane/VcTMat.h"
 #include "AssemblyListText.h"
 #include "ExportFixture.h"
@@ -114,6 +116,31 @@ TEST_F(Packages, APackageHoldsTheShownFilesAndTheirMarkupUnderTheirOwnNames) {
     EXPECT_TRUE(fs::exists(b));
     for (const std::string& name : Listing(dir_))
         EXPECT_EQ(name.find(".~dvx"), std::string::npos) << name;
+}
+
+// Changed markup is offered for saving first: Cancel there makes no
+// package; Yes saves the markup, which goes into the package.
+TEST_F(Packages, CancelAtTheMarkupPromptMakesNoPackage) {
+    const std::string a = Instructions("a.igs", "line 0 0 0 10 0 0\n");
+    VcView* v = OpenFile(a);
+    ASSERT_TRUE(v);
+    v->model.markup->LoadMarkupFile(Docs(v)[0], &v->gl);
+    VcMarkupFile* file = v->model.markup->GetCurMarkupFile();
+    ASSERT_TRUE(file);
+    file->GetCurLayer();
+    file->changed = 1;
+
+    const fs::path pack = dir_ / "pack.dvz";
+    Answers::Queue() = {dvp::IDCANCEL};
+    Run(v, ID_SAVE_ZIP_PACKAGE, (dir_ / "pack").string(), 1);
+    EXPECT_FALSE(fs::exists(pack));
+    EXPECT_EQ(file->changed, 1);
+
+    Answers::Queue() = {dvp::IDYES};
+    Run(v, ID_SAVE_ZIP_PACKAGE, (dir_ / "pack").string(), 1);
+    ASSERT_TRUE(fs::exists(pack));
+    EXPECT_EQ(file->changed, 0);
+    EXPECT_EQ(Members(pack), (std::set<std::string>{"a.igs", "a.mrk"}));
 }
 
 TEST_F(Packages, TwoFilesOfOneNameAreRefusedAsAPackage) {

@@ -124,6 +124,10 @@ class DVPAINT_EXPORT DvImage : public DvGdiObject {
 public:
     // Black, as a new GDI bitmap; sides below 1 become 1.
     DvImage(int width, int height);
+    // A layer: every pixel transparent until drawn on; laid over another
+    // DC's picture by DvDC::BlendImage.
+    DvImage(int width, int height, bool transparent);
+    bool Transparent() const;
     ~DvImage() override;
 
     int Width() const;
@@ -282,6 +286,8 @@ public:
     // from (x, y) and is filled when its centre lies inside.
     void FillPolygons(const DvPointF* points, const int* counts, int polygons);
     // The rectangle from (left, top) up to but not including (right, bottom).
+    // Fills take time in their edges and crossings (n log n), not in the
+    // product of edges and rows.
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(int left, int top, int right, int bottom, DvBrush* brush);
     void InvertRect(int left, int top, int right, int bottom);
@@ -321,6 +327,18 @@ public:
     void IntersectClipRect(int left, int top, int right, int bottom);
     void ResetClip();
     void GetClipBox(int* left, int* top, int* right, int* bottom) const;
+
+    // Logical point (0, 0) lies at device point (x, y) (GDI's viewport
+    // origin): a layer for a part of a picture is drawn with the picture's
+    // coordinates.
+    void SetViewportOrg(int x, int y);
+    // On a transparent bitmap, what is drawn while erasing makes its pixels
+    // transparent again instead of painting them; the previous state.
+    bool SetErase(bool erase);
+    // Lays a transparent layer's picture at (x, y) over the picture: its
+    // drawn pixels painted over what lies below, or with cutOut, what lies
+    // below cut away where the layer is drawn.
+    void BlendImage(int x, int y, const DvImage* layer, bool cutOut);
 
     // Copies a rectangle of another DC's bitmap 1:1 to (x, y).
     void BitBlt(int x, int y, int width, int height, DvDC* source, int sx, int sy);

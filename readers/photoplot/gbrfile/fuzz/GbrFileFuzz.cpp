@@ -40,6 +40,7 @@ public:
     void StepRepeatBegin() override {}
     void StepRepeatRelease(int, int, float, float, bool) override {}
     void Mirror(bool, bool) override {}
+    void ImagePolarity(bool, const GbrPen&) override {}
 
 private:
     int handles_ = 0;

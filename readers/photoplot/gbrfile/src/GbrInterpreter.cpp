@@ -209,12 +209,16 @@ void GbrInterpreter::Parameters(std::string_view s, size_t pos) {
             else if (at < s.size() && Upper(s[at]) == 'D')
                 dark_ = true;
             next = ToStar(s, at);
+        } else if (Is(s, pos, "IP")) {
+            if (Is(s, at, "NE") || Is(s, at, "PO"))
+                sink_.ImagePolarity(Is(s, at, "NE"), Pen());
+            next = ToStar(s, at);
         } else if (Is(s, pos, "AS")) {
             if (Is(s, at, "AY"))
                 aIsY_ = true;
             next = ToStar(s, at);
         } else {
-            // IF, IJ, IN, IO, IP, IR, OF, PF, KO, SF and parameters of
+            // IF, IJ, IN, IO, IR, OF, PF, KO, SF and parameters of
             // later revisions (attributes among them) have no effect here;
             // their text is passed over whole, so it cannot be misread as
             // codes of its own.
@@ -581,6 +585,11 @@ void GbrInterpreter::EndOfProgram() {
 
 void GbrInterpreter::StatementEnd() {
     const bool px = hasX_, py = hasY_;
+    if (!px && !py && FullCircleStatement()) {
+        end_ = start_;
+        DrawD01();
+        return;
+    }
     if (absCode_ == 91) {
         if (!px && !py)
             return;
@@ -620,6 +629,11 @@ void GbrInterpreter::StatementEnd() {
         start_.x = current_.x;
     if (py)
         start_.y = current_.y;
+}
+
+bool GbrInterpreter::FullCircleStatement() const {
+    const bool circular = interp_ == 2 || interp_ == 3 || (regionMode_ == 36 && arcSense_ != 0);
+    return dop_ == 1 && arcGiven_ == 2 && circular && !singleQuadrant_;
 }
 
 void GbrInterpreter::DrawD01() {

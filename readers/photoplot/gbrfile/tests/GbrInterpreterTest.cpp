@@ -46,31 +46,39 @@ GbrSettings Digits(int integers, int decimals) {
 INSTANTIATE_TEST_SUITE_P(
     Gerber, CurrentPoint,
     testing::Values(
-        PointCase{"LeadingZeros", "%FSLAX24Y24*%X10000Y-5000D02*", {}, 1.0, -0.5},
+        PointCase{"LeadingZeros", "%FSLAX24Y24*%%MOMM*%X10000Y-5000D02*", {}, 1.0, -0.5},
+        // Without MO the format's own unit, the inch.
+        PointCase{"NoModeIsInch", "%FSLAX24Y24*%X10000Y-5000D02*", {}, 25.4, -12.7},
         PointCase{"LeadingZerosInch", "%FSLAX24Y24*%%MOIN*%X10000Y-5000D02*", {}, 25.4, -12.7},
         // Trailing zeros omitted: the digits stand left-aligned.
-        PointCase{"TrailingZeros", "%FSTAX24Y24*%X15Y5D02*", {}, 15.0, 50.0},
+        PointCase{"TrailingZeros", "%FSTAX24Y24*%%MOMM*%X15Y5D02*", {}, 15.0, 50.0},
         PointCase{"TrailingZerosInch", "%FSTAX24Y24*%%MOIN*%X15Y5D02*", {}, 381.0, 1270.0},
         // A format number of 10 or less leaves the settings' digits.
-        PointCase{"SmallFormatNumber", "%FSLAX06Y06*%X1500Y250D02*", Digits(3, 3), 1.5, 0.25},
+        PointCase{"SmallFormatNumber", "%FSLAX06Y06*%%MOMM*%X1500Y250D02*", Digits(3, 3), 1.5,
+                  0.25},
         // The inch factor belongs to the mode, whatever the order of FS and MO.
         PointCase{"FormatAfterInch", "%MOIN*%%FSLAX23Y23*%X1000Y500D02*", {}, 25.4, 12.7},
         PointCase{"InchTwice", "%MOIN*%%MOIN*%%FSLAX23Y23*%X1000D02*", {}, 25.4, 0.0},
         PointCase{"InchThenMm", "%FSLAX23Y23*%%MOIN*%%MOMM*%X1000D02*", {}, 1.0, 0.0},
         // FS and MO in one block: the "*" does not end the block.
         PointCase{"TwoParametersInABlock", "%FSLAX24Y24*MOIN*%X10000D02*", {}, 25.4, 0.0},
-        PointCase{"IncrementalFormat", "%FSLIX23Y23*%X1000D02*X1500D02*", {}, 2.5, 0.0},
+        PointCase{"IncrementalFormat", "%FSLIX23Y23*%%MOMM*%X1000D02*X1500D02*", {}, 2.5, 0.0},
         // An AD the reader refuses drops the rest of its block.
-        PointCase{
-            "RefusedDefinitionDropsBlock", "%FSLAX23Y23*%%ADD10Q,1*MOIN*%X1000D02*", {}, 1.0, 0.0},
+        PointCase{"RefusedDefinitionDropsBlock",
+                  "%FSLAX23Y23*%%MOMM*%%ADD10Q,1*MOIN*%X1000D02*",
+                  {},
+                  1.0,
+                  0.0},
         // G70 and G71 choose the units of the coordinates that follow.
         PointCase{"UnitsByGCode", "%FSLAX23Y23*%G70*X1000D02*G71*Y1000D02*", {}, 25.4, 1.0},
-        PointCase{"MissingDigitsReadZero", "%FSLAX23Y23*%X1000Y1000D02*X-D02*", {}, 0.0, 1.0}),
+        PointCase{
+            "MissingDigitsReadZero", "%FSLAX23Y23*%%MOMM*%X1000Y1000D02*X-D02*", {}, 0.0, 1.0}),
     [](const testing::TestParamInfo<PointCase>& i) { return std::string(i.param.name); });
 
 TEST(Interpreter, SelectionWithG54AndAlone) {
     for (const char* select : {"G54D10*", "D10*"}) {
-        GbrRun run("%FSLAX23Y23*%%ADD10C,0.25*%" + std::string(select) + "X0Y0D02*X1000D01*");
+        GbrRun run("%FSLAX23Y23*%%MOMM*%%ADD10C,0.25*%" + std::string(select) +
+                   "X0Y0D02*X1000D01*");
         auto lines = run.sink.Of("line");
         ASSERT_EQ(lines.size(), 1u) << select;
         EXPECT_EQ(lines[0].pen.shape, 'C');
@@ -114,6 +122,26 @@ TEST(Interpreter, FullCircleWhenStartIsEnd) {
     EXPECT_TRUE(arcs[0].arc.full);
     EXPECT_NEAR(arcs[0].arc.r, 2.0, kTol);
     EXPECT_NEAR(arcs[0].arc.c.x, -1.0, kTol);
+}
+
+TEST(Interpreter, FullCircleWithoutCoordinates) {
+    // Multi-quadrant D01 with only I and J: a circle back to the start, as a
+    // stroke and as a region edge; single-quadrant mode has no such circle.
+    GbrRun stroke(kHead + "X1000Y0D02*G75*G02I-1000J0D01*");
+    auto arcs = stroke.sink.Of("arc");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_TRUE(arcs[0].arc.full);
+    ExpectNear(arcs[0].arc.c, 0.0, 0.0);
+    EXPECT_NEAR(arcs[0].arc.r, 1.0, kTol);
+
+    GbrRun region(kHead + "X1000Y0D02*G75*G36*G03I-1000J0D01*G37*");
+    EXPECT_EQ(region.sink.Kinds(), "aperture arcedge close");
+    EXPECT_TRUE(region.sink.Of("arcedge")[0].arc.full);
+
+    GbrRun quadrant(kHead + "X1000Y0D02*G74*G03I1000J0D01*");
+    EXPECT_EQ(quadrant.sink.Kinds(), "aperture");
+    GbrRun linear(kHead + "X1000Y0D02*G01I1000J0D01*");
+    EXPECT_EQ(linear.sink.Kinds(), "aperture");
 }
 
 TEST(Interpreter, ClockwiseArcRunsFromTheEnd) {
@@ -275,7 +303,7 @@ TEST(Interpreter, TheEndOfTheTextTellsWhatItLeftOut) {
 }
 
 TEST(Interpreter, NewestApertureWins) {
-    GbrRun run("%FSLAX23Y23*%%ADD10C,1*%%ADD10C,2*%D10*X0Y0D02*X1000D01*");
+    GbrRun run("%FSLAX23Y23*%%MOMM*%%ADD10C,1*%%ADD10C,2*%D10*X0Y0D02*X1000D01*");
     EXPECT_NEAR(run.sink.Of("line")[0].pen.size, 2.0, kTol);
 }
 
@@ -294,7 +322,7 @@ TEST(Interpreter, SettingsApertureTen) {
 }
 
 TEST(Interpreter, MacroOverSeveralLines) {
-    GbrRun run("%FSLAX23Y23*%\n%AMCIRC*\n1,1,$1,0,0*\n%\n%ADD11CIRC,0.5*%\nD11*X0Y0D03*");
+    GbrRun run("%FSLAX23Y23*%%MOMM*%\n%AMCIRC*\n1,1,$1,0,0*\n%\n%ADD11CIRC,0.5*%\nD11*X0Y0D03*");
     ASSERT_NE(run.model.FindMacro("CIRC"), nullptr);
     EXPECT_EQ(*run.model.FindMacro("CIRC"), "1,1,$1,0,0*");
     auto defs = run.sink.Of("aperture");
@@ -315,3 +343,9 @@ TEST(Interpreter, SameTextSameEvents) {
 }
 
 } // namespace
+
+TEST(Interpreter, ImagePolarityGoesToTheSink) {
+    GbrRun run("%FSLAX23Y23*%%MOMM*%%IPNEG*%%LNTOP*%%IPPOS*%%ipneg*%");
+    EXPECT_EQ(run.sink.Kinds(), "negative positive negative");
+    EXPECT_EQ(run.sink.Of("positive")[0].pen.layer, 1);
+}

@@ -80,6 +80,10 @@ public:
         events.push_back(e);
     }
 
+    void ImagePolarity(bool negative, const GbrPen& pen) override {
+        events.push_back(Make(negative ? "negative" : "positive", pen));
+    }
+
     // The kinds of the events in order, blank-separated.
     std::string Kinds() const {
         std::string out;

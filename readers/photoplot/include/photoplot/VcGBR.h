@@ -54,4 +54,8 @@ public:
     // placed (not owned: the instances share them); the others were freed
     // with the load.
     VcList apertureSymbols;
+    // Objects that clear what lies below (clear polarity, exposure off, a
+    // negative image): the document is drawn on a layer of its own, so they
+    // clear only its own picture.
+    bool clearObjects = false;
 };

@@ -1,16 +1,19 @@
 // Compares two renderings of one drawing, for the tests that hold the
-// reader's pictures against gerbv's: picture-compare A.png B.png prints
+// reader's pictures against gerbv's:
+//   picture-compare A.png B.png [BACKGROUND-A BACKGROUND-B]
+// prints
 //   size=WAxHA/WBxHB ink=XA,YA,WA,HA/XB,YB,WB,HB iou=F
-// with the pictures' sizes, the boxes of their dark (drawn) pixels and the
+// with the pictures' sizes, the boxes of their drawn pixels and the
 // intersection over union of the two sets of drawn pixels once B's box is
-// moved onto A's. A pixel is drawn when its brightest channel reaches half
-// of the brightest channel in its picture (both draw on black, with
-// antialiased edges). A picture without drawn pixels has the box 0,0,0,0;
-// two of them compare as 1. Exit 2 when a picture cannot be read.
+// moved onto A's (top left onto top left, not resampled). A pixel is drawn
+// when it is not of its picture's fixed background (RRGGBB in hex, black
+// unless given). A picture without drawn pixels has the box 0,0,0,0; two of
+// them compare as 1. Exit 2 when a picture cannot be read.
 #include <QImage>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -25,32 +28,20 @@ struct Ink {
     }
 };
 
-int Level(QRgb p) {
-    return std::max({qRed(p), qGreen(p), qBlue(p)});
-}
-
-bool Read(const char* path, Ink* ink) {
+bool Read(const char* path, QRgb background, Ink* ink) {
     QImage image(QString::fromLocal8Bit(path));
     if (image.isNull())
         return false;
     image = image.convertToFormat(QImage::Format_RGB32);
     ink->width = image.width();
     ink->height = image.height();
-    int top = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            top = std::max(top, Level(row[x]));
-    }
     ink->on.assign(size_t(ink->width) * ink->height, 0);
-    if (top == 0)
-        return true;
     ink->x0 = ink->width;
     ink->y0 = ink->height;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (2 * Level(row[x]) < top)
+            if ((row[x] & 0xFFFFFF) == (background & 0xFFFFFF))
                 continue;
             ink->on[size_t(y) * ink->width + x] = 1;
             ink->x0 = std::min(ink->x0, x);
@@ -85,14 +76,15 @@ double Iou(const Ink& a, const Ink& b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: picture-compare A.png B.png\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: picture-compare A.png B.png [BACKGROUND-A BACKGROUND-B]\n");
         return 2;
     }
+    const QRgb backA = argc == 5 ? QRgb(std::strtoul(argv[3], nullptr, 16)) : 0;
+    const QRgb backB = argc == 5 ? QRgb(std::strtoul(argv[4], nullptr, 16)) : 0;
     Ink a, b;
-    if (!Read(argv[1], &a) || !Read(argv[2], &b)) {
-        std::fprintf(stderr, "picture-compare: cannot read %s\n",
-                     !Read(argv[1], &a) ? argv[1] : argv[2]);
+    if (!Read(argv[1], backA, &a) || !Read(argv[2], backB, &b)) {
+        std::fprintf(stderr, "picture-compare: cannot read %s or %s\n", argv[1], argv[2]);
         return 2;
     }
     auto box = [](const Ink& i, int* w, int* h) {

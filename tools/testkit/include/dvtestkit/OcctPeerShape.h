@@ -5,6 +5,8 @@
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
@@ -17,7 +19,9 @@
 #include <TopoDS_Shape.hxx>
 #include <XSControl_Reader.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +86,43 @@ inline std::vector<Tri> Triangles(const TopoDS_Shape& shape, bool outward, int* 
         }
     }
     return out;
+}
+
+// The largest distance of the sampled triangles (every stride-th, counted in
+// seen across calls: centroid and edge midpoints) from their faces' true
+// surfaces, as dvtest::OursDeviation measures ours.
+inline double Deviation(const TopoDS_Shape& shape, std::size_t stride, std::size_t& seen) {
+    double worst = 0.0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        if (tri.IsNull() || surface.IsNull())
+            continue;
+        for (int k = 1; k <= tri->NbTriangles(); ++k) {
+            if (seen++ % stride != 0)
+                continue;
+            int n[3];
+            tri->Triangle(k).Get(n[0], n[1], n[2]);
+            VcPoint3D p[3];
+            for (int i = 0; i < 3; ++i) {
+                const gp_Pnt q = tri->Node(n[i]).Transformed(loc.Transformation());
+                p[i] = VcPoint3D(q.X(), q.Y(), q.Z());
+            }
+            static const double w[4][3] = {
+                {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.5}};
+            for (const auto& c : w) {
+                const gp_Pnt m(c[0] * p[0].x + c[1] * p[1].x + c[2] * p[2].x,
+                               c[0] * p[0].y + c[1] * p[1].y + c[2] * p[2].y,
+                               c[0] * p[0].z + c[1] * p[1].z + c[2] * p[2].z);
+                GeomAPI_ProjectPointOnSurf projection(m, surface);
+                if (projection.NbPoints() > 0)
+                    worst = std::max(worst, projection.LowerDistance());
+            }
+        }
+    }
+    return worst;
 }
 
 } // namespace occtpeer

@@ -4,7 +4,7 @@
 // region modes, the current aperture, polarity and layer), the aperture
 // table and the macro table. It reads the pieces of the tokeniser, data
 // statements (X, Y, I, J, D, G, M words) and the RS-274-X parameters (FS,
-// MO, AD, AM, SR, MI, LN, LP, AS; IF, IJ, IN, IO, IP, IR, OF, PF, KO and SF
+// MO, AD, AM, SR, MI, LN, LP, AS, IP; IF, IJ, IN, IO, IR, OF, PF, KO and SF
 // are read and have no effect), and hands every drawing step to the plot
 // sink as its statement ends. Every instance starts from the reset state.
 #include <string>
@@ -89,6 +89,9 @@ private:
     void EndOfProgram();
 
     void DrawD01();
+    // A D01 of a circular mode with I or J and no coordinate: a full
+    // circle back to where it starts.
+    bool FullCircleStatement() const;
     void Draw(GbrPoint start, GbrPoint end, GbrPoint centre, int callerMode);
     void FlashAt(GbrPoint at);
     void RegionClose();
@@ -105,7 +108,8 @@ private:
     double xScale_ = 1.0, yScale_ = 1.0;
     bool absoluteFs_ = true;
     int zeroOmission_ = 0; // 1 leading, 2 trailing zeros omitted
-    bool inch_ = false;
+    // Inches until the file says otherwise: the format's own default.
+    bool inch_ = true;
     int unitsCode_ = 71;
     int absCode_ = 90;
 

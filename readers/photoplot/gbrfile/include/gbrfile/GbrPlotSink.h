@@ -56,6 +56,9 @@ public:
     // Releases what was held under the mirror setting in force, then takes
     // the new one.
     virtual void Mirror(bool a, bool b) = 0;
+    // IPNEG (true) or IPPOS: a negative image is its box filled, with what
+    // the file draws cleared out of it; from here to the end of the file.
+    virtual void ImagePolarity(bool negative, const GbrPen& pen) = 0;
 };
 
 } // namespace photoplot::detail

@@ -1,0 +1,157 @@
+#pragma once
+// How far a shaded model's triangles stray from the true surfaces, measured
+// the same way for every side of a comparison: at the centroid and the edge
+// midpoints of every stride-th triangle, each point's distance to its face's
+// surface (closed forms for the analytic kinds, a projection for NURBS).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "corvane/VcGroup.h"
+#include "corvane/VcList.h"
+#include "curvanta/evaluation.h"
+#include "curvanta/projection.h"
+#include "knotform/VcNurbSf.h"
+#include "knotform/VcPrimSf.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcTriSet.h"
+#include "tessaline/VcVtx.h"
+
+namespace dvtest {
+
+// The sample points of a triangle: centroid, then the three edge midpoints.
+template <class Visit> void TriangleSamples(const VcPoint3D p[3], Visit visit) {
+    static const double w[4][3] = {
+        {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.5}};
+    for (const auto& c : w)
+        visit(VcPoint3D(c[0] * p[0].x + c[1] * p[1].x + c[2] * p[2].x,
+                        c[0] * p[0].y + c[1] * p[1].y + c[2] * p[2].y,
+                        c[0] * p[0].z + c[1] * p[1].z + c[2] * p[2].z));
+}
+
+// Distance of q from an analytic face's whole surface; NaN for the
+// elliptic and degenerate kinds, which are not measured.
+inline double PrimSurfaceDistance(const VcPrimSf& f, const VcPoint3D& q) {
+    const VK_AXIS2PLACE* place = nullptr;
+    switch (f.kind) {
+    case VD_PRIM_PLANE:
+        place = f.plane;
+        break;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        place = f.cone;
+        break;
+    case VD_PRIM_SPHERE:
+        place = f.sphere;
+        break;
+    case VD_PRIM_TORUS:
+        place = f.torus;
+        break;
+    default:
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (!place)
+        return std::numeric_limits<double>::quiet_NaN();
+    const VcPoint3D o(place->location.x, place->location.y, place->location.z);
+    VcPoint3D z(place->axis.x, place->axis.y, place->axis.z);
+    z = z * (1.0 / z.GetLength());
+    const VcPoint3D d = q - o;
+    const double h = d.x * z.x + d.y * z.y + d.z * z.z;
+    const VcPoint3D radial = d - z * h;
+    const double rho = radial.GetLength();
+    switch (f.kind) {
+    case VD_PRIM_PLANE:
+        return std::fabs(h);
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE: {
+        const double a = f.cone->semiAngle * M_PI / 180.0;
+        return std::fabs(rho - (f.cone->radius + h * std::tan(a))) * std::cos(a);
+    }
+    case VD_PRIM_SPHERE:
+        return std::fabs(d.GetLength() - f.sphere->radius);
+    default:
+        return std::fabs(std::hypot(rho - f.torus->majorRadius, h) - f.torus->minorRadius);
+    }
+}
+
+// Distance of q from a NURBS surface: the nearest of a grid of its points
+// refined by a projection from there.
+inline double NurbsSurfaceDistance(const VK_SURFACE* s, const VcPoint3D& q) {
+    if (!s || !s->knotsU || !s->knotsV || !s->net)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double u0 = s->knotsU->data[s->degreeU];
+    const double u1 = s->knotsU->data[s->knotsU->last - s->degreeU];
+    const double v0 = s->knotsV->data[s->degreeV];
+    const double v1 = s->knotsV->data[s->knotsV->last - s->degreeV];
+    constexpr int kGrid = 12;
+    double best = std::numeric_limits<double>::infinity(), bu = u0, bv = v0;
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) {
+            const double u = u0 + (u1 - u0) * i / kGrid, v = v0 + (v1 - v0) * j / kGrid;
+            VK_POINT p{};
+            // The span after each knot, the one before at the upper end.
+            if (VK_NURB_CalcPtNurbSf(s, u, v, i == kGrid ? 2 : 1, j == kGrid ? 2 : 1, &p) != 0)
+                continue;
+            const double dist = std::hypot(p.x - q.x, p.y - q.y, p.z - q.z);
+            if (dist < best) {
+                best = dist;
+                bu = u;
+                bv = v;
+            }
+        }
+    double u = bu, v = bv;
+    VK_POINT foot{};
+    if (VK_NURB_ProjectPtSf(s, VK_POINT{q.x, q.y, q.z}, bu, bv, 1e-12, 1e-12, &u, &v, &foot) == 0)
+        best = std::min(best, std::hypot(foot.x - q.x, foot.y - q.y, foot.z - q.z));
+    return best;
+}
+
+// The largest distance over the sampled triangles of every face under the
+// list; faces of kinds not measured are left out of it.
+inline double OursDeviation(VcList* list, std::size_t stride, std::size_t& seen, int depth = 0) {
+    double worst = 0.0;
+    unsigned int* pos = list && depth < 64 ? list->GetHeadPosition() : nullptr;
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
+        auto* prim = dynamic_cast<VcPrimSf*>(e);
+        auto* nurbs = dynamic_cast<VcNurbSf*>(e);
+        auto* face = dynamic_cast<VcSurface*>(e);
+        if (VcFacetList* mesh = face ? face->GetMesh() : nullptr) {
+            unsigned int* t = mesh->triSets.GetHeadPosition();
+            while (t) {
+                auto* set = static_cast<VcTriSet*>(mesh->triSets.GetNext(t));
+                for (unsigned k = 0; set->triangles && k < set->triangleCount; ++k) {
+                    if (seen++ % stride != 0)
+                        continue;
+                    const VcTriangle& tri = set->triangles[k];
+                    VcPoint3D p[3];
+                    bool whole = true;
+                    for (int c = 0; c < 3; ++c) {
+                        // Linked corners, or indices into the set's vertices.
+                        const int at = tri.vertexIndex[c];
+                        if (tri.vertex[c])
+                            p[c] = tri.vertex[c]->position;
+                        else if (set->vertices && at >= 0 &&
+                                 static_cast<unsigned>(at) < set->vertexCount)
+                            p[c] = set->vertices[at].position;
+                        else
+                            whole = false;
+                    }
+                    if (!whole)
+                        continue;
+                    TriangleSamples(p, [&](const VcPoint3D& q) {
+                        const double d = prim    ? PrimSurfaceDistance(*prim, q)
+                                         : nurbs ? NurbsSurfaceDistance(nurbs->surface, q)
+                                                 : std::numeric_limits<double>::quiet_NaN();
+                        if (d == d)
+                            worst = std::max(worst, d);
+                    });
+                }
+            }
+        }
+        worst = std::max(worst, OursDeviation(e->GetEntList(), stride, seen, depth + 1));
+    }
+    return worst;
+}
+
+} // namespace dvtest
