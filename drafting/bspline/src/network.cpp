@@ -102,6 +102,8 @@ bool twistBetween(const CURVE* a, double ta, const CURVE* b, double tb, double* 
 // G1(t), out2 at G2(t).
 bool place(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2, double t,
            bool alignTwist, SsCONTROL* out1, SsCONTROL* out2) {
+    if (!S1 || !S2 || !G1 || !G2)
+        return false;
     const int n = S1->n;
     if (S2->n != n || !bsp_cvcheck(S1) || !bsp_cvcheck(S2) || !bsp_cvcheck(G1) || !bsp_cvcheck(G2))
         return false;
@@ -291,7 +293,7 @@ namespace {
 
 short bsp_sweep_place_sectionBody(const CURVE* S1, const CURVE* S2, const CURVE* G1,
                                   const CURVE* G2, double t, CURVE* OUT1, CURVE* OUT2) {
-    if (OUT1->n != S1->n || OUT2->n != S1->n)
+    if (!S1 || !OUT1 || !OUT2 || OUT1->n != S1->n || OUT2->n != S1->n)
         return 0;
     std::vector<SsCONTROL> a(S1->n), b(S1->n);
     if (!place(S1, S2, G1, G2, t, true, a.data(), b.data()))
@@ -315,7 +317,8 @@ namespace {
 short bsp_sweep_blend_sectionBody(const CURVE* S1, const CURVE* S2, const CURVE* G1,
                                   const CURVE* G2, double t, int m, const double* w,
                                   SsCONTROL* points, SsCONTROL* start, SsCONTROL* end) {
-    if (m < 2)
+    // The blend runs over the section parameters: they must spread.
+    if (m < 2 || !S1 || !w || !points || !start || !end || !(w[m - 1] != w[0]))
         return 0;
     const int n = S1->n, k = S1->k;
     std::vector<SsCONTROL> B(n), E(n);
@@ -354,9 +357,9 @@ namespace {
 
 short bsp_sweep_section_endsBody(const CURVE* S1, const CURVE* S2, const CURVE* G1, const CURVE* G2,
                                  double t, SsCONTROL* start, SsCONTROL* end) {
-    const int n = S1->n, k = S1->k;
-    if (n < 2)
+    if (!S1 || !start || !end || S1->n < 2)
         return 0;
+    const int n = S1->n, k = S1->k;
     std::vector<SsCONTROL> a(n), b(n);
     if (!place(S1, S2, G1, G2, t, false, a.data(), b.data()))
         return 0;
@@ -389,6 +392,16 @@ short bsp_sfgen_cvnet_patchesBody(int R, int C, CURVE* const* const* second,
     if (R < 2 || C < 2 || !second || !first) {
         std::printf("> Error : bsp_sfgen_cvnet_patches: a network needs two curves of each "
                     "family\n");
+        return 0;
+    }
+    bool rows = sweepFirst && sweepSecond && average;
+    for (int j = 0; rows && j < R; ++j)
+        rows = first[j] && (j == R - 1 || (sweepFirst[j] && sweepSecond[j] && average[j]));
+    for (int i = 0; rows && i < C; ++i)
+        rows = second[i] != nullptr;
+    if (!rows) {
+        std::printf(
+            "> Error : bsp_sfgen_cvnet_patches: a row of pieces or of patches is missing\n");
         return 0;
     }
     SURFACE** const* outs[3] = {sweepFirst, sweepSecond, average};

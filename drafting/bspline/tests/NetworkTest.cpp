@@ -337,4 +337,33 @@ TEST(Network, CellsOfTheWrongFormAreRefused) {
               "simple knots\n");
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(c, nullptr);
+    // Rows that are not there.
+    CURVE* const* noRows[2] = {nullptr, nullptr};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(bsp_sfgen_cvnet_patches(2, 2, net.secondRows.data(), noRows, nullptr, nullptr, &ra,
+                                      &rb, &rc),
+              0);
+    EXPECT_EQ(bsp_sfgen_cvnet_patches(2, 2, net.secondRows.data(), net.firstRows.data(), nullptr,
+                                      nullptr, &ra, nullptr, &rc),
+              0);
+    const std::string missing =
+        "> Error : bsp_sfgen_cvnet_patches: a row of pieces or of patches is missing\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), missing + missing);
+}
+
+TEST(Sweep, MissingRecordsAndParametersWithoutSpreadAreRefused) {
+    Curve s1 = CubicThrough({{0, 0, 0}, {2, 3, 1}, {6, 2, -1}, {10, 0, 0}});
+    Curve g1 = CubicThrough({{0, 0, 0}, {-1, 0.5, 3}, {1, 0.5, 6}, {1, 1, 8}});
+    Curve g2 = CubicThrough({{10, 0, 0}, {11, 1, 3}, {10, 1, 6}, {9, 2, 8}});
+    Curve o1(bsp_cvcopy(s1.get())), o2(bsp_cvcopy(s1.get()));
+    const CURVE* S = s1.get();
+    EXPECT_EQ(bsp_sweep_place_section(nullptr, S, g1.get(), g2.get(), 0.5, o1.get(), o2.get()), 0);
+    EXPECT_EQ(bsp_sweep_place_section(S, S, g1.get(), nullptr, 0.5, o1.get(), o2.get()), 0);
+    EXPECT_EQ(bsp_sweep_place_section(S, S, g1.get(), g2.get(), 0.5, nullptr, o2.get()), 0);
+    SsCONTROL pts[3], d0, d1;
+    const double w[3] = {0.5, 0.5, 0.5};
+    EXPECT_EQ(bsp_sweep_blend_section(S, S, g1.get(), g2.get(), 0.5, 3, w, pts, &d0, &d1), 0);
+    EXPECT_EQ(bsp_sweep_blend_section(S, nullptr, g1.get(), g2.get(), 0.5, 3, w, pts, &d0, &d1), 0);
+    EXPECT_EQ(bsp_sweep_section_ends(nullptr, S, g1.get(), g2.get(), 0.5, &d0, &d1), 0);
+    EXPECT_EQ(bsp_sweep_section_ends(S, S, nullptr, g2.get(), 0.5, &d0, &d1), 0);
 }

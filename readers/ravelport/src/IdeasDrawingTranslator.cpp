@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "IdeasDimensions.h"
 #include "IdeasShared.h"
@@ -131,11 +132,10 @@ private:
         double weight = 0; // entities, nested copies counted whole
     };
 
+    // The first block of that name.
     Block* FindBlock(const std::string& name) {
-        for (Block& b : blocks_)
-            if (b.name == name)
-                return &b;
-        return nullptr;
+        const auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : &blocks_[it->second];
     }
 
     void Progress(int step) {
@@ -149,11 +149,9 @@ private:
         return kind == kDefByName || kind == kDefByNumber || kind == kDefWithMembers;
     }
 
-    VcSymbol* FindSymbol(const std::string& name) const {
-        for (const Block& b : blocks_)
-            if (b.name == name)
-                return b.symbol;
-        return nullptr;
+    VcSymbol* FindSymbol(const std::string& name) {
+        const Block* b = FindBlock(name);
+        return b ? b->symbol : nullptr;
     }
 
     void Problem(const IdeasRecord& r, const std::string& what) {
@@ -388,6 +386,7 @@ private:
         symbol->SetMBox();
         block.weight = weight_;
         weight_ = outer;
+        byName_.emplace(block.name, blocks_.size());
         blocks_.push_back(std::move(block));
         state_[std::size_t(index)] = 2;
     }
@@ -508,6 +507,7 @@ private:
     VcGL* gl_;
     IdeasAttributes attr_;
     std::vector<Block> blocks_;
+    std::unordered_map<std::string, std::size_t> byName_;
     std::vector<int> state_; // per definition: 0 not made, 1 being made, 2 made
     std::vector<std::string> messages_;
     Tally noView_, undescribed_, outside_;

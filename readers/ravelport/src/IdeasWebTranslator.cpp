@@ -1,6 +1,7 @@
 #include "IdeasWebTranslator.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "corvane/VcGroup.h"
@@ -31,7 +32,11 @@ double Unit(double v) {
 
 class WebTranslator {
 public:
-    WebTranslator(const IdiModel& m, VcIDEAS& doc) : m_(m), doc_(doc) {}
+    WebTranslator(const IdiModel& m, VcIDEAS& doc) : m_(m), doc_(doc) {
+        // The first entry of each id, as the table lists them.
+        for (const IdiColour& c : m_.colours)
+            colours_.emplace(c.id, &c);
+    }
 
     IdeasWebTranslation Run() {
         IdeasWebTranslation t;
@@ -98,8 +103,10 @@ private:
         }
         if (sets == 0)
             return nullptr;
-        if (const IdiColour* c = m_.Colour(p.colourId))
-            list->SetColor(VcPoint3D(Unit(c->red), Unit(c->green), Unit(c->blue)));
+        const auto colour = colours_.find(p.colourId);
+        if (colour != colours_.end())
+            list->SetColor(VcPoint3D(Unit(colour->second->red), Unit(colour->second->green),
+                                     Unit(colour->second->blue)));
         list->SetMBox();
         return list;
     }
@@ -144,20 +151,26 @@ private:
         VcTMat own[6];
         std::vector<bool> placed(m_.parts.size(), false);
         std::vector<VcGroup*> tops;
+        // The first placement and the first part of each id, as the file
+        // lists them: items look them up by id.
+        std::map<std::pair<int, int>, const IdiConfig*> configs;
+        for (const IdiConfig& c : m_.configs)
+            configs.emplace(std::make_pair(c.partId, c.instanceId), &c);
+        std::map<int, std::size_t> parts;
+        for (std::size_t i = 0; i < m_.parts.size(); ++i)
+            parts.emplace(m_.parts[i].partId, i);
         for (const IdiItem& item : m_.hierarchy) {
             const int level = item.level;
             VcTMat mi;
-            for (const IdiConfig& c : m_.configs)
-                if (c.partId == item.partId && c.instanceId == item.instanceId) {
-                    mi = Matrix(c.transform);
-                    break;
-                }
+            const auto config = configs.find({item.partId, item.instanceId});
+            if (config != configs.end())
+                mi = Matrix(config->second->transform);
             const IdiPart* part = nullptr;
-            for (std::size_t i = 0; i < m_.parts.size() && !part; ++i)
-                if (m_.parts[i].partId == item.partId) {
-                    part = &m_.parts[i];
-                    placed[i] = true;
-                }
+            const auto found = parts.find(item.partId);
+            if (found != parts.end()) {
+                part = &m_.parts[found->second];
+                placed[found->second] = true;
+            }
             std::unique_ptr<VcGroup> group = part ? Part(*part, true) : nullptr;
             if (!group) {
                 group = std::make_unique<VcGroup>();
@@ -202,6 +215,7 @@ private:
 
     const IdiModel& m_;
     VcIDEAS& doc_;
+    std::map<int, const IdiColour*> colours_;
     std::vector<std::string> messages_;
     int made_ = 0;
 };

@@ -7,13 +7,6 @@
 
 namespace ravelport::detail {
 
-const IdiColour* IdiModel::Colour(int id) const {
-    for (const IdiColour& c : colours)
-        if (c.id == id)
-            return &c;
-    return nullptr;
-}
-
 namespace {
 
 bool Begins(std::string_view line, std::string_view tag) {

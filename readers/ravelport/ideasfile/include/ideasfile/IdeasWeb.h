@@ -109,8 +109,6 @@ struct IdiModel {
     std::vector<IdiConfig> configs;
     std::vector<IdiAnnotation> annotations;
     std::vector<std::string> problems;
-
-    const IdiColour* Colour(int id) const;
 };
 
 enum class IdiParseStatus {
