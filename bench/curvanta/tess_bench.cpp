@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "OcctFaces.h"
 
@@ -94,7 +97,7 @@ BENCHMARK(BM_MeshNurbs2000FromModelLoops)
 
 namespace {
 
-double secondsOnThreads(const curvanta_occt::Model& m, double deflection, int threads,
+double SecondsOnThreads(const curvanta_occt::Model& m, double deflection, int threads,
                         long* triangles) {
     const auto t0 = std::chrono::steady_clock::now();
     const curvanta_occt::MeshTotals totals =
@@ -104,8 +107,34 @@ double secondsOnThreads(const curvanta_occt::Model& m, double deflection, int th
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
+// A control: the same arithmetic shared out among the threads, touching no
+// memory, so that its speed-up is what the machine gives the threads at that
+// moment (a shared machine gives less than its cores).
+double ControlSeconds(int threads) {
+    constexpr long kWork = 200000000;
+    std::vector<double> sink(static_cast<size_t>(threads));
+    std::vector<std::thread> workers;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&sink, t, threads] {
+            double x = t + 1.0;
+            for (long i = t; i < kWork; i += threads) {
+                x = std::sqrt(x + static_cast<double>(i));
+            }
+            sink[static_cast<size_t>(t)] = x;
+        });
+    }
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(sink.data());
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
 // The same faces shared out among 1, 2, 4 and 8 threads: speed_up is the
-// time on one thread (measured once in the run) over the time on n.
+// time on one thread (measured once in the run) over the time on n, and
+// control_speed_up the same for the control run right after.
 void BM_MeshNurbs2000Threads(benchmark::State& state) {
     const curvanta_occt::Model& m = model();
     if (m.faces.empty()) {
@@ -114,11 +143,13 @@ void BM_MeshNurbs2000Threads(benchmark::State& state) {
     }
     const double deflection = 0.001 * m.diagonal;
     long triangles = 0;
-    static const double alone = secondsOnThreads(m, deflection, 1, &triangles);
+    static const double alone = SecondsOnThreads(m, deflection, 1, &triangles);
+    static const double controlAlone = ControlSeconds(1);
     const int threads = static_cast<int>(state.range(0));
-    double total = 0.0;
+    double total = 0.0, control = 0.0;
     for (auto _ : state) {
-        const double s = secondsOnThreads(m, deflection, threads, &triangles);
+        const double s = SecondsOnThreads(m, deflection, threads, &triangles);
+        control += ControlSeconds(threads);
         if (triangles < 0) {
             state.SkipWithError("a face did not mesh");
             return;
@@ -128,7 +159,9 @@ void BM_MeshNurbs2000Threads(benchmark::State& state) {
     }
     state.counters["threads"] = threads;
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["speed_up"] = alone / (total / static_cast<double>(state.iterations()));
+    const double n = static_cast<double>(state.iterations());
+    state.counters["speed_up"] = alone / (total / n);
+    state.counters["control_speed_up"] = controlAlone / (control / n);
 }
 BENCHMARK(BM_MeshNurbs2000Threads)
     ->Arg(1)
