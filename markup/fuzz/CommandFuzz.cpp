@@ -20,10 +20,6 @@
 #include "redpen/VcMarkupPolyLine.h"
 #include "redpen/VcMarkupText.h"
 
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 void Put(VcMarkupLayer* layer, VcEntity* e, unsigned id) {
