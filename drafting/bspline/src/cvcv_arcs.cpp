@@ -22,7 +22,8 @@ struct Arc {
 
 bool ArcOf(const CURVE* c, Arc* a) {
     double kappa;
-    if (!bsp_cvinq_arc(c, &a->C, &a->N, &a->S, &a->E, &kappa, &a->phi, &a->closed))
+    if (!c || !bsp_cvcheck(c) ||
+        !bsp_cvinq_arc(c, &a->C, &a->N, &a->S, &a->E, &kappa, &a->phi, &a->closed))
         return false;
     a->R = 1.0 / kappa;
     a->t0 = c->knot[c->k - 1];

@@ -24,6 +24,11 @@ double Length2d(SsPOINT a, SsPOINT b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
+// A Bezier piece the solvers can work on.
+bool Usable(const CURVE* piece) {
+    return piece && bsp_cvcheck(piece) && piece->n >= 2;
+}
+
 } // namespace
 
 short lnln_closest(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double* d, double* s, double* t,
@@ -207,6 +212,8 @@ namespace detail {
 
 bool TightDistance(const CURVE* c1, const CURVE* c2, double epsx, double epst, double* s, double* t,
                    SsPOINT* point, bool planar) {
+    if (!c1 || !c2 || !bsp_cvcheck(c1) || !bsp_cvcheck(c2))
+        return false;
     double u = *s, v = *t;
     SsPOINT A[3], B[3];
     // One Newton step on F = |C1(u) - C2(v)|^2 / 2 from (u, v): the distance
@@ -427,6 +434,10 @@ namespace {
 
 short PieceSolveBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst, int* count,
                      CVCVXP*** tail) {
+    if (!Usable(piece1) || !Usable(piece2)) {
+        *count = 0;
+        return 0;
+    }
     return detail::PieceSolve(piece1, piece2, epsx, epst, count, tail, false);
 }
 
@@ -442,6 +453,10 @@ namespace {
 
 short PieceSolve2dBody(const CURVE* piece1, const CURVE* piece2, double epsx, double epst,
                        int* count, CVCVXP*** tail) {
+    if (!Usable(piece1) || !Usable(piece2)) {
+        *count = 0;
+        return 0;
+    }
     return detail::PieceSolve(piece1, piece2, epsx, epst, count, tail, true);
 }
 

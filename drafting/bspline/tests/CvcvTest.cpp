@@ -185,6 +185,24 @@ TEST(CvcvLocal, NewtonClosestPoints) {
     s = 0.1, t = 0.9;
     EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), far.get(), 1e-6, 1e-6, &s, &t, &p), 0);
     EXPECT_EQ(t, 0.9);
+    // Records that are not there, or not pieces, are refused by every solver.
+    Curve broken(bsp_cvcopy(b.get()));
+    broken->control[1].w = 0;
+    int count = 7;
+    CVCVXP* list = nullptr;
+    CVCVXP** tail = &list;
+    for (const CURVE* bad :
+         {static_cast<const CURVE*>(nullptr), static_cast<const CURVE*>(broken.get())}) {
+        captured([&] {
+            EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), bad, 1e-6, 1e-6, &s, &t, &p), 0);
+            EXPECT_EQ(bsp_tight_dist_cvcv(bad, a.get(), 1e-6, 1e-6, &s, &t, &p), 0);
+            EXPECT_EQ(cvcv_piece_solve(bad, a.get(), 1e-6, 1e-6, &count, &tail), 0);
+            EXPECT_EQ(cvcv_piece_solve2d(a.get(), bad, 1e-6, 1e-6, &count, &tail), 0);
+            EXPECT_EQ(arc_arc_intersect(bad, a.get(), 1e-3, &count, &list), 0);
+        });
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(list, nullptr);
+    }
 }
 
 TEST(CvcvArcs, CirclesInOnePlane) {

@@ -14,6 +14,13 @@ inline double RadToDeg(double rad) {
     return rad * 180.0 / kPi;
 }
 
+// A meeting code answered from the other curve's side, seen from ours: its
+// end bits for "this" (0x4, 0x8) and "other" (0x10, 0x20) trade places.
+inline int SwapMeetSides(int r) {
+    const int thisBits = (r >> 2) & 3, otherBits = (r >> 4) & 3;
+    return (r & ~0x3C) | (thisBits << 4) | (otherBits << 2);
+}
+
 // n over r as a double.
 inline double Binomial(int n, int r) {
     double b = 1.0;

@@ -267,6 +267,26 @@ short GfDistanceFromPointBetweenLines(const PnGeLine& l1, const PnGeLine& l2, do
 
 // --- Fillet centres ------------------------------------------------------------------------
 
+namespace {
+
+// Tangency is judged relative to the sizes at hand: radii of hundreds and
+// of hundredths must both keep their near-tangent corners.
+constexpr double kTangentRel = 1e-9;
+
+// Half the chord that a line at distance g from a circle's centre cuts from
+// the circle of radius R; false where they miss by more than rounding of
+// the scale. A near-tangent chord keeps its length: snapping it to the
+// touching point moves the corner by the whole half chord.
+bool MeetChord(double R, double g, double scale, double& h) {
+    const double gap = R - std::fabs(g);
+    if (gap < -kTangentRel * scale)
+        return false;
+    h = gap > 0.0 ? std::sqrt(gap * (R + std::fabs(g))) : 0.0;
+    return true;
+}
+
+} // namespace
+
 short GfBisectEntEnt(const PnGeEntity& e1, const PnGeEntity& e2, double d, int s1, int s2,
                      int& count, PnGePoint* pts) {
     const PeEntityType t1 = e1.EntType(), t2 = e2.EntType();
@@ -297,12 +317,18 @@ short GfBisectLineLine(const PnGeLine& l1, const PnGeLine& l2, double d, int s1,
         const double r1 = -s1 * d - c1, r2 = -s2 * d - c2;
         p.Set((r1 * b2 - r2 * b1) / k, (a1 * r2 - a2 * r1) / k, 0.0);
     } else {
-        const PnGeVector n = l1.GetDirection().UnitPerpVec();
+        // Nearly parallel lines that share an end meet on the bisector of
+        // their normals, a little beyond the distance.
+        const PnGeVector n1 = l1.GetDirection().UnitPerpVec();
+        PnGeVector n2 = l2.GetDirection().UnitPerpVec();
+        if (n1.DotProduct(n2) < 0.0)
+            n2 = -n2;
+        const PnGeVector mitre = (n1 + n2) * (d / (1.0 + n1.DotProduct(n2)));
         const PnGePoint s = l1.StartPt(), e = l1.EndPt();
         if (s == l2.StartPt() || s == l2.EndPt())
-            p = s + n * d;
+            p = s + mitre;
         else if (e == l2.StartPt() || e == l2.EndPt())
-            p = e + n * d;
+            p = e + mitre;
         else
             return 0;
     }
@@ -321,14 +347,14 @@ short GfBisectArcLine(const PnGeArc& arc, const PnGeLine& l, double d, int sArc,
     const double R = std::fabs(sArc * d + arc.Radius());
     const double g = a * centre.x + b * centre.y + c + sLine * d;
     const PnGePoint f(centre.x - g * a, centre.y - g * b, centre.z);
-    if (std::fabs(R - std::fabs(g)) < 0.001) {
+    double h = 0.0;
+    if (!MeetChord(R, g, R + std::fabs(g) + d, h))
+        return 0;
+    if (h == 0.0) {
         pts[0] = f;
         count = 1;
         return 1;
     }
-    if (R <= std::fabs(g))
-        return 0;
-    const double h = std::sqrt(R * R - g * g);
     const PnGeVector along(b, -a, 0.0);
     pts[0] = f + along * h;
     pts[1] = f - along * h;
@@ -344,18 +370,18 @@ short GfBisectArcArc(const PnGeArc& a1, const PnGeArc& a2, double d, int s1, int
     const double R1 = std::fabs(s1 * d + r1), R2 = std::fabs(s2 * d + r2);
     const PnGeVector cc(c2.x - c1.x, c2.y - c1.y, 0.0);
     const double D = cc.Length();
-    if (D >= 0.001) {
+    if (D > kTangentRel * (r1 + r2 + d)) {
         const PnGeVector u = cc / D;
         const double m = (D * D + R1 * R1 - R2 * R2) / (2.0 * D);
         const PnGePoint f = c1 + u * m;
-        if (std::fabs(R1 - std::fabs(m)) < 0.001) {
+        double h = 0.0;
+        if (!MeetChord(R1, m, R1 + R2 + D + d, h))
+            return 0;
+        if (h == 0.0) {
             pts[0] = f;
             count = 1;
             return 1;
         }
-        if (R1 <= std::fabs(m))
-            return 0;
-        const double h = std::sqrt(R1 * R1 - m * m);
         const PnGeVector along(u.y, -u.x, 0.0);
         pts[0] = f + along * h;
         pts[1] = f - along * h;

@@ -745,8 +745,15 @@ int PnGeEllipse::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3,
 
 int PnGeEllipse::IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) const {
     count = 0;
-    if (other.EntType() != kPeArcEnt)
+    // Each of these meets an ellipse from its own side: asked either way, a
+    // pair is answered by the same routine.
+    switch (other.EntType()) {
+    case kPeLineEnt:
+    case kPeArcEnt:
+    case kPePolylineEnt:
+    case kPeSplineEnt:
+        return SwapMeetSides(other.IntersectWith(static_cast<const PnGeCurve&>(*this), count, pts));
+    default:
         return 0;
-    return static_cast<const PnGeArc&>(other).IntersectWith(static_cast<const PnGeCurve&>(*this),
-                                                            count, pts);
+    }
 }

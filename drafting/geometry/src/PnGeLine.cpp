@@ -491,10 +491,7 @@ int PnGeLine::IntersectWith(const PnGeCurve& other, int& count, PnGePoint* pts) 
         return IntersectWith(static_cast<const PnGeLine&>(other), count, pts);
     if (MeetParametric(*this, other, count, pts))
         return count > 0;
-    const int r = other.IntersectWith(static_cast<const PnGeCurve&>(*this), count, pts);
-    // The other class reports "this" and "other" from its own side.
-    const int thisBits = (r >> 2) & 3, otherBits = (r >> 4) & 3;
-    return (r & ~0x3C) | (thisBits << 4) | (otherBits << 2);
+    return SwapMeetSides(other.IntersectWith(static_cast<const PnGeCurve&>(*this), count, pts));
 }
 
 short PnGeLine::IsParallelTo(const PnGeLine& other, const double& tol) const {

@@ -7,6 +7,7 @@
 #include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeMatrix.h"
+#include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"
 
 namespace {
@@ -293,6 +294,47 @@ TEST(PnGeEllipse, ConicHelpers) {
     EXPECT_EQ(axisAligned.IntersectWith(PnGeLine(PnGePoint(-5, 3, 0), PnGePoint(5, 3, 0)), n, p1,
                                         p2, 1e-9),
               0);
+}
+
+// An ellipse meets lines, arcs and polylines whichever of the two is asked.
+TEST(PnGeEllipse, MeetsOtherCurvesAskedEitherWay) {
+    PnGeEllipse e;
+    e.SetCenterPt(PnGePoint(1, 2, 0));
+    e.SetMajorRadius(5);
+    e.SetMinorRadius(2);
+    e.SetMajorAxisAng(30.0);
+    e.SetStartAngle(0.0);
+    e.SetEndAngle(360.0);
+    PnArrayTemplate<PnGePoint> zig;
+    PnArrayTemplate<double> bulges;
+    for (const PnGePoint& p :
+         {PnGePoint(-6, 2, 0), PnGePoint(-1, 6, 0), PnGePoint(3, -2, 0), PnGePoint(8, 3, 0)})
+        zig.Add(p);
+    for (double b : {0.0, 0.3, 0.0, 0.0})
+        bulges.Add(b);
+    const PnGePolyline pl(zig, bulges, 0);
+    const PnGeLine line(PnGePoint(-8, 2, 0), PnGePoint(9, 2, 0));
+    const PnGeArc circle(PnGePoint(1, 2, 0), 3.5, kPeCircle);
+    const struct {
+        const char* name;
+        const PnGeCurve* curve;
+        int expected;
+    } cases[] = {{"line", &line, 2}, {"circle", &circle, 4}, {"polyline", &pl, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int n1 = 0, n2 = 0;
+        PnGePoint theirs[16], ours[16];
+        c.curve->IntersectWith(e, n1, theirs);
+        EXPECT_NE(e.IntersectWith(*c.curve, n2, ours), 0);
+        ASSERT_EQ(n1, c.expected);
+        ASSERT_EQ(n2, n1);
+        for (int i = 0; i < n2; ++i) {
+            EXPECT_PT_NEAR(ours[i], theirs[i], 0.0);
+            EXPECT_TRUE(e.IsOn(ours[i], 1e-9)) << i;
+            double t = 0.0;
+            EXPECT_TRUE(c.curve->IsOn(ours[i], t, 1e-9)) << i;
+        }
+    }
 }
 
 // Area and moments by Green's theorem, checked against a fine polygon of

@@ -334,7 +334,7 @@ TEST(PolylineOffset, MitredCornersAndArcs) {
 namespace {
 
 struct PeerCase {
-    const char* name;
+    std::string name;
     PnGePolyline pl;
     double d;
 };
@@ -352,12 +352,79 @@ void WritePolyline(std::ofstream& f, const char* tag, const PnGePolyline& pl) {
     }
 }
 
+// Offsets the cases, has GEOS offset them too, and holds every case to one
+// bar: the whole offsets within 1e-6 of the drawing's size, every corner
+// within 1e-6 of the distance.
+void ExpectGeosAgrees(const std::vector<PeerCase>& cases, const std::string& stem) {
+    const std::string dir = DV_TEST_TMP;
+    std::filesystem::create_directories(dir);
+    const std::string in = dir + "/pnshape " + stem + " cases.txt",
+                      out = dir + "/pnshape " + stem + " geos.txt";
+    {
+        std::ofstream f(in);
+        for (const PeerCase& c : cases) {
+            PnGePolyline off;
+            ASSERT_TRUE(c.pl.GetOffsetPolyline(c.d, &off)) << c.name;
+            ASSERT_EQ(off.GetCount(), c.pl.GetCount()) << c.name;
+            f << "case " << c.name << " " << c.pl.ClosedFlag() << " " << R(c.d) << "\n";
+            WritePolyline(f, "in", c.pl);
+            WritePolyline(f, "out", off);
+        }
+    }
+    const dvtest::PeerResult peer = dvtest::RunPeer(
+        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/geometry/tests/offset_peer.py", in, out});
+    ASSERT_TRUE(peer.ran && peer.status == 0);
+    std::ifstream f(out);
+    std::string name;
+    double gap = 0.0, size = 0.0, corner = 0.0;
+    size_t seen = 0;
+    while (f >> name >> gap >> size >> corner) {
+        ASSERT_LT(seen, cases.size());
+        EXPECT_LT(gap, 1e-6 * size) << name;
+        EXPECT_LT(corner, 1e-6 * std::fabs(cases[seen].d)) << name;
+        ++seen;
+    }
+    EXPECT_EQ(seen, cases.size());
+}
+
+// One piece of a drawn path: a line of the length, or an arc of the signed
+// sweep (radians, counter-clockwise positive) and radius; turn is the kink
+// (radians) from the previous piece's end tangent.
+struct Piece {
+    double turn, length, sweep;
+};
+
+PnGePolyline Path(const std::vector<Piece>& pieces) {
+    PnArrayTemplate<PnGePoint> pts;
+    PnArrayTemplate<double> bulges;
+    double x = 0.0, y = 0.0, heading = 0.0;
+    for (const Piece& p : pieces) {
+        heading += p.turn;
+        pts.Add(Pt(x, y));
+        if (p.sweep == 0.0) {
+            bulges.Add(0.0);
+            x += p.length * std::cos(heading);
+            y += p.length * std::sin(heading);
+            continue;
+        }
+        bulges.Add(std::tan(p.sweep / 4.0));
+        const double chord = 2.0 * p.length * std::sin(std::fabs(p.sweep) / 2.0);
+        const double dir = heading + p.sweep / 2.0;
+        x += chord * std::cos(dir);
+        y += chord * std::sin(dir);
+        heading += p.sweep;
+    }
+    pts.Add(Pt(x, y));
+    bulges.Add(0.0);
+    return PnGePolyline(pts, bulges, 0);
+}
+
 } // namespace
 
 // GEOS's mitred offset of the same shapes, where its join rule and ours agree.
 TEST(PolylineOffset, AgreesWithGeos) {
     DV_NEED_PEER(dvtest::HavePythonModule("shapely"), "python3-shapely");
-    const PeerCase cases[] = {
+    const std::vector<PeerCase> cases = {
         {"square_in", Poly({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1), 1.0},
         {"square_out", Poly({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1), -1.5},
         {"ell_in", Poly({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 1),
@@ -378,33 +445,84 @@ TEST(PolylineOffset, AgreesWithGeos) {
         {"step_left", Poly({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {20, 1, 0}}, 0), 2.0},
         {"step_right", Poly({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {20, 1, 0}}, 0), -2.0},
     };
-    const std::string dir = DV_TEST_TMP;
-    std::filesystem::create_directories(dir);
-    const std::string in = dir + "/pnshape offset cases.txt",
-                      out = dir + "/pnshape offset geos.txt";
-    {
-        std::ofstream f(in);
-        for (const PeerCase& c : cases) {
-            PnGePolyline off;
-            ASSERT_TRUE(c.pl.GetOffsetPolyline(c.d, &off)) << c.name;
-            ASSERT_EQ(off.GetCount(), c.pl.GetCount()) << c.name;
-            f << "case " << c.name << " " << c.pl.ClosedFlag() << " " << R(c.d) << "\n";
-            WritePolyline(f, "in", c.pl);
-            WritePolyline(f, "out", off);
+    ExpectGeosAgrees(cases, "offset");
+}
+
+// Paths of lines and of arcs large and small, joined tangent, nearly
+// tangent or (between lines) at a kink, offset to either side.
+TEST(PolylineOffset, RandomBulgedPathsAgreeWithGeos) {
+    DV_NEED_PEER(dvtest::HavePythonModule("shapely"), "python3-shapely");
+    std::mt19937_64 rng(61);
+    // From the generator's own bits: the same table on every library.
+    auto uniform = [&](double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(rng() >> 11) * 0x1p-53;
+    };
+    std::vector<PeerCase> cases;
+    for (int k = 0; k < 40; ++k) {
+        std::vector<Piece> pieces;
+        bool lastLine = false;
+        const int n = 3 + static_cast<int>(rng() % 5);
+        for (int i = 0; i < n; ++i) {
+            // Open ends on lines: GEOS ends an arc's offset short.
+            const int kind = i == 0 || i == n - 1 ? 0 : static_cast<int>(rng() % 3);
+            const int join = static_cast<int>(rng() % 3);
+            const double side = rng() % 2 ? 1.0 : -1.0;
+            Piece p{0.0, 0.0, 0.0};
+            if (kind == 0)
+                p.length = uniform(0.5, 5.0);
+            else if (kind == 1)
+                p.length = uniform(50.0, 500.0), p.sweep = side * uniform(0.002, 0.03);
+            else
+                p.length = uniform(0.8, 3.0), p.sweep = side * uniform(0.05, 1.2);
+            if (i > 0 && join == 1)
+                p.turn = (rng() % 2 ? 1.0 : -1.0) * std::pow(10.0, uniform(-7.0, -4.0));
+            else if (i > 0 && join == 2 && kind == 0 && lastLine)
+                p.turn = (rng() % 2 ? 1.0 : -1.0) * uniform(0.1, 1.0);
+            lastLine = kind == 0;
+            pieces.push_back(p);
         }
+        const double d = (rng() % 2 ? 1.0 : -1.0) * uniform(0.05, 0.3);
+        cases.push_back({"random_" + std::to_string(k), Path(pieces), d});
     }
-    const dvtest::PeerResult peer = dvtest::RunPeer(
-        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/geometry/tests/offset_peer.py", in, out});
-    ASSERT_TRUE(peer.ran && peer.status == 0);
-    std::ifstream f(out);
-    std::string name;
-    double gap = 0.0, size = 0.0;
-    int seen = 0;
-    while (f >> name >> gap >> size) {
-        EXPECT_LT(gap, 1e-6 * size) << name;
-        ++seen;
+    ExpectGeosAgrees(cases, "random offset");
+}
+
+// Corners between nearly tangent pieces lie on both pieces' offsets: a
+// large arc meeting a small one, and a flat arc meeting a line.
+TEST(PolylineOffset, NearTangentCornersLieOnBothOffsets) {
+    const struct {
+        const char* name;
+        PnGePolyline pl;
+        double d;
+    } cases[] = {
+        {"arcs_262_1.33", Path({{0, 262.0, 0.05}, {0.03, 1.33, 0.8}}), 0.2},
+        {"arcs_262_1.33_out", Path({{0, 262.0, 0.05}, {0.03, 1.33, 0.8}}), -0.2},
+        // A bulge of 0.005 on the line's own direction: a kink of 0.01.
+        {"line_bulge_0.005", Path({{0, 0.4, 0.0}, {-0.01, 0.1 / std::sin(0.01), 0.02}}), 0.3},
+        {"bulge_0.005_line", Path({{0, 0.1 / std::sin(0.01), 0.02}, {-0.01, 0.4, 0.0}}), -0.3},
+        {"lines_kinked_5e-4", Path({{0, 2.0, 0.0}, {5e-4, 3.0, 0.0}}), 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PnGePolyline off;
+        ASSERT_TRUE(c.pl.GetOffsetPolyline(c.d, &off));
+        ASSERT_EQ(off.GetCount(), c.pl.GetCount());
+        // The distance of the inner corner from each piece's carrier.
+        auto gap = [&](int seg, const PnGePoint& p) {
+            if (std::fabs(c.pl.GetBulgeAt(seg)) < 1e-12) {
+                const PnGeLine l(c.pl.GetVertexAt(seg), c.pl.GetVertexAt(seg + 1), kPeInfiniteLine);
+                return std::fabs(l.DistanceTo(p, 0.0) - std::fabs(c.d));
+            }
+            PnGePoint centre;
+            double r = 0.0;
+            c.pl.GetCpRadius(seg, centre, r);
+            return std::fabs(std::fabs(p.DistanceTo(centre) - r) - std::fabs(c.d));
+        };
+        const PnGePoint corner = off.GetVertexAt(1);
+        EXPECT_LT(gap(0, corner), 1e-9);
+        EXPECT_LT(gap(1, corner), 1e-9);
+        EXPECT_LT(corner.DistanceTo(c.pl.GetVertexAt(1)), 1.01 * std::fabs(c.d));
     }
-    EXPECT_EQ(seen, static_cast<int>(std::size(cases)));
 }
 
 TEST(PolylineEdit, TrimStretchAndPieces) {

@@ -250,6 +250,12 @@ TEST(SplineIntersection, LinesArcsEllipsesAndSplinesAgainstSampling) {
         PnGePoint pts[64];
         EXPECT_EQ(s->IntersectWith(e, n, pts) >> 8, ne); // dispatched, not ignored
         EXPECT_EQ(n, ne);
+        int back = 0;
+        PnGePoint backPts[64];
+        EXPECT_EQ(e.IntersectWith(*s, back, backPts) >> 8, ne); // and asked from the ellipse
+        ASSERT_EQ(back, n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_PT_NEAR(backPts[i], pts[i], 0.0);
 
         // Another spline: the mirror image crosses wherever the wave meets y = 0.
         PnGeSpline m(*s);

@@ -5,19 +5,20 @@ Reads cases from the file named first:
     case NAME CLOSED DIST
     in X Y BULGE          (the input polyline's vertices)
     out X Y BULGE         (the offset under test)
-and writes, per case, "NAME HAUSDORFF SIZE" to the file named second, where
-HAUSDORFF is the distance between GEOS's mitred offset of the densely
-sampled input and the densely sampled offset under test.
+and writes, per case, "NAME HAUSDORFF SIZE CORNER" to the file named second,
+where HAUSDORFF is the distance between GEOS's mitred offset of the densely
+sampled input and the densely sampled offset under test, and CORNER the
+farthest of the offset's vertices from GEOS's offset.
 """
 import math
 import sys
 
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 
 STEPS = 4096  # chords per half turn of an arc
 
 
-def sample(verts, closed):
+def sample(verts, closed, sag=None):
     pts = []
     n = len(verts)
     segs = n if closed else n - 1
@@ -37,6 +38,8 @@ def sample(verts, closed):
         cx, cy = mx - uy * h * s, my + ux * h * s
         a0 = math.atan2(y0 - cy, x0 - cx)
         k = max(8, int(STEPS * abs(sweep) / math.pi))
+        if sag:  # chords no deeper than that below the arc
+            k = max(k, int(abs(sweep) * math.sqrt(r / (8 * sag))))
         # Tiny chords at the open ends of a line, so that GEOS's square end
         # follows the arc's radius there.
         ends = [1e-7, 1e-5, 1e-3, 1e-1]
@@ -91,7 +94,15 @@ def main():
             size = max(max(xs) - min(xs), max(ys) - min(ys))
             # Rings compare wrongly in GEOS 3.11's Hausdorff distance: lines do not.
             gap = LineString(geom.coords).hausdorff_distance(LineString(ref.coords))
-            out.write('%s %.17g %.17g\n' % (c['name'], gap, size))
+            # A corner lies on the buffer's boundary, at the distance from the
+            # input, unless it is a mitre, which lies on GEOS's mitred offset.
+            # (GEOS thins the input inside a bend, so its offset is not used
+            # where the distance tells.)
+            fine = sample(c['in'], c['closed'], 1e-9)
+            line = Polygon(fine).exterior if c['closed'] else LineString(fine)
+            corner = max(min(abs(line.distance(Point(v[0], v[1])) - abs(c['d'])),
+                             Point(v[0], v[1]).distance(ref)) for v in c['out'])
+            out.write('%s %.17g %.17g %.17g\n' % (c['name'], gap, size, corner))
 
 
 if __name__ == '__main__':

@@ -393,8 +393,57 @@ unsigned LineEllipse(const VS_LINE& line, const EllipseArc& e, std::vector<VcPoi
     return 0;
 }
 
+// A spline whose control points all lie on the line lies along it: the part
+// of the line it covers, from one end of that overlap to the other (one
+// point where it only touches the line's end); 2 for the contact along.
+bool SplineAlongLine(const VS_LINE& line, const VS_SPLINE* s, double scale,
+                     std::vector<VcPoint2D>* points, unsigned* flags) {
+    VcPoint2D u = line.end - line.start;
+    const double length = u.GetLength();
+    if (!(length > 0.0) || !G_VecNormalize(&u))
+        return false;
+    const VcPoint2D n(-u.y, u.x);
+    const double tol = 1e-7 * std::fmax(1.0, scale);
+    for (int i = 0; i < s->count; ++i) {
+        const double* q = s->ctrlPts + 3 * i;
+        if (!(q[2] > 0.0))
+            return false;
+        const VcPoint2D c(q[0] / q[2], q[1] / q[2]);
+        if (std::fabs(n * (c - line.start)) > tol)
+            return false;
+    }
+    // The reach of the spline along the line, sampled with its ends.
+    const double t0 = s->knots[s->order - 1], t1 = s->knots[s->count];
+    double lo = 1e300, hi = -1e300;
+    for (int i = 0; i <= 256; ++i) {
+        VcPoint2D pd[1];
+        if (!VgBspPoint(s, i == 256 ? t1 : t0 + (t1 - t0) * i / 256.0, 0, pd))
+            continue;
+        const double d = (pd[0] - line.start) * u;
+        lo = std::fmin(lo, d);
+        hi = std::fmax(hi, d);
+    }
+    if (lo > hi)
+        return false;
+    // A segment runs from its start to its end; the rays past one of them.
+    if (line.kind == VD_LINE_SEGMENT || line.kind == VD_LINE_RAY_FROM_START)
+        lo = std::fmax(lo, 0.0);
+    if (line.kind == VD_LINE_SEGMENT || line.kind == VD_LINE_RAY_TO_END)
+        hi = std::fmin(hi, length);
+    if (lo > hi + tol)
+        return true; // on the carrier, beyond the line's own reach
+    points->push_back(line.start + u * lo);
+    if (hi - lo > tol)
+        points->push_back(line.start + u * hi);
+    *flags |= 2;
+    return true;
+}
+
 unsigned LineSpline(const VS_LINE& line, const VS_SPLINE* s, double scale,
                     std::vector<VcPoint2D>* points) {
+    unsigned along = 0;
+    if (SplineAlongLine(line, s, scale, points, &along))
+        return along;
     std::vector<SplineLineHit> hits;
     SplineLineAll(s, line, &hits);
     unsigned flags = 0;

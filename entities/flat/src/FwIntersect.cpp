@@ -203,7 +203,7 @@ unsigned EndBits(const VcPoint2D& p, Vc2DEntity* first, Vc2DEntity* second) {
 }
 
 unsigned CountBits(size_t n) {
-    return unsigned(std::min<size_t>(n, 255)) << 8;
+    return (unsigned(std::min<size_t>(n, 255)) << 8) | (n > 255 ? FW_INT_MANY : 0u);
 }
 
 // The half-crossing value of a curve point met by the ray, with the curve's
@@ -260,6 +260,15 @@ unsigned G_IntLineLine(const VS_LINE& a, const VS_LINE& b, int* count, VcPoint2D
     if (G_IsPointOnLineKind(b.end, a, tol, &t))
         result |= 33, collected[n++] = b.end;
     const VcPoint2D da = a.end - a.start, db = b.end - b.start, w = b.start - a.start;
+    // A line of no length is a point: it meets the other where it lies on
+    // it.
+    if (da.GetLength() <= tol || db.GetLength() <= tol) {
+        if (n == 0)
+            return 0;
+        points[0] = collected[0];
+        *count = 1;
+        return result | 256;
+    }
     const double k = flatwork::detail::Cross(da, db);
     // Parallel below 1e-7, taken as a sine for lines shorter than a unit.
     if (!flatwork::detail::NearZero(k, da.GetLength() * db.GetLength(), tol)) {

@@ -8,6 +8,7 @@
 #include "corvane/VgVectorFont.h"
 
 #include "FwTrueType.h"
+#include "flatwork/VcText.h"
 
 namespace flatwork::detail {
 
@@ -141,3 +142,18 @@ std::vector<TextUnit> TextUnits(const char* text, const VcString& font, int dbcs
 }
 
 } // namespace flatwork::detail
+
+bool VcText::HasStrokeFonts(const VS_TEXT& t) {
+    using namespace flatwork::detail;
+    bool single = false, wide = false;
+    const auto* b = reinterpret_cast<const unsigned char*>(t.text.GetString());
+    for (size_t i = 0; b && b[i]; ++i) {
+        if (b[i] >= 0x80 && b[i + 1]) {
+            wide = true;
+            ++i;
+        } else if (b[i] != 10) {
+            single = true;
+        }
+    }
+    return (!single || SingleByteFont(t.sbcsFont)) && (!wide || DoubleByteFont(t.dbcsFont));
+}

@@ -530,7 +530,59 @@ TEST(IntersectEntities, LongPolylines) {
     EXPECT_EQ(count, 20000);
     EXPECT_EQ(word & FW_INT_MORE, 0u);
     EXPECT_EQ(word >> 8 & 0xFF, 255u); // the count bits hold at most 255
+    EXPECT_EQ(word & FW_INT_MANY, FW_INT_MANY) << "and say there were more";
     EXPECT_NEAR(points[12345].x, 123.455, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// Contacts that are no crossing still meet: a spline along a line in the
+// ends of their overlap, a line of no length where it lies.
+TEST(IntersectEntities, OverlapsAndPointsOfNoLength) {
+    struct Case {
+        const char* name;
+        Make a, b;
+        int count;
+        std::vector<P> points;
+        unsigned along; // the flag 2
+    };
+    const Make straight = Spline(3, {0, 0, 0, 1, 1, 1}, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}});
+    const Case cases[] = {
+        {"SplineAlongALongerLine", straight, Line(-1, 0, 3, 0), 2, {P(0, 0), P(2, 0)}, 2},
+        {"LineAlongPartOfTheSpline", Line(1, 0, 5, 0), straight, 2, {P(1, 0), P(2, 0)}, 2},
+        {"SplineTouchingTheLinesEnd", straight, Line(2, 0, 4, 0), 1, {P(2, 0)}, 2},
+        {"SplineOnTheCarrierOnly", straight, Line(3, 0, 4, 0), 0, {}, 0},
+        {"DotOnAPolyline",
+         Line(0.5, 0, 0.5, 0),
+         Polyline({P(0, 0), P(1, 0), P(1, 1)}),
+         1,
+         {P(0.5, 0)},
+         0},
+        {"DotOnASegment", Line(0.5, 0, 0.5, 0), Line(0, 0, 1, 0), 1, {P(0.5, 0)}, 0},
+        {"DotBesideASegment", Line(0.5, 1, 0.5, 1), Line(0, 0, 1, 0), 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool swap : {false, true}) {
+            std::unique_ptr<Vc2DEntity> a(c.a()), b(c.b());
+            std::vector<VcPoint2D> points(100);
+            int count = -1;
+            const unsigned word = swap ? G_IntEntEnt(b.get(), a.get(), &count, points.data(), 100)
+                                       : G_IntEntEnt(a.get(), b.get(), &count, points.data(), 100);
+            ASSERT_EQ(count, c.count) << std::hex << word;
+            EXPECT_EQ(word & 2, c.count ? c.along : 0u) << std::hex << word;
+            if (c.count)
+                EXPECT_EQ(word & 1, 1u) << std::hex << word;
+            for (const P& want : c.points) {
+                bool found = false;
+                for (int i = 0; i < count; ++i)
+                    found = found || (points[size_t(i)] - want).GetLength() < 1e-9;
+                EXPECT_TRUE(found) << want.x << "," << want.y;
+            }
+        }
+    }
 }
 
 } // namespace

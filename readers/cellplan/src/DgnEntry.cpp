@@ -51,6 +51,8 @@ DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
             doc->SetMBox();
             reader.FreeSharedCells();
             std::vector<std::string> leftOut = reader.LeftOut();
+            for (std::string& line : reader.Replaced())
+                leftOut.push_back(std::move(line));
             if (doc->GetFile().CutShort())
                 leftOut.push_back("the file ends inside an element: it is cut short");
             VgTraceLoad(kPlugin, path, leftOut);

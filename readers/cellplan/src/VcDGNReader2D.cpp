@@ -9,6 +9,7 @@
 #include "cellplan/VcDGN.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/VcArc.h"
@@ -161,6 +162,17 @@ std::vector<std::string> VcDGNReader2D::LeftOut() const {
         lines.push_back("elements of types this reader does not draw were left out: " +
                         list(unread));
     return lines;
+}
+
+std::vector<std::string> VcDGNReader2D::Replaced() const {
+    if (replacedFonts_.empty())
+        return {};
+    std::string text;
+    for (const auto& [font, n] : replacedFonts_)
+        text += (text.empty() ? "" : ", ") + std::to_string(font) + " (" + std::to_string(n) +
+                (n == 1 ? " text)" : " texts)");
+    return {"no stroke font is installed: texts of the file's fonts " + text +
+            " are drawn in the TrueType face " + std::string(FallbackFace())};
 }
 
 namespace {
@@ -530,11 +542,26 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
     t.dbcsFont = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
     if (!std::isfinite(t.height) || !std::isfinite(t.widthFactor) || !Finite(t.insertPoint))
         return 1;
+    ReplaceMissingStrokeFont(t, font);
     VS_ATTRIB attrib = Symbology(current);
     attrib.lineType = 0;
     auto* e = new VcText(t, attrib);
     *out = e;
     return 0;
+}
+
+const char* VcDGNReader2D::FallbackFace() {
+    const char* face = vgGVariable.docFont.GetString();
+    return face && *face ? face : "DejaVu Sans";
+}
+
+void VcDGNReader2D::ReplaceMissingStrokeFont(VS_TEXT& t, int font) {
+    if (VcText::HasStrokeFonts(t))
+        return;
+    // Height, width factor and slant stay the record's: the face is drawn in
+    // the same cell.
+    t.font = FallbackFace();
+    ++replacedFonts_[font];
 }
 
 VcText* VcDGNReader2D::MakeDimensionText(const char* text, const VcPoint2D* direction,
@@ -559,6 +586,7 @@ VcText* VcDGNReader2D::MakeDimensionText(const char* text, const VcPoint2D* dire
     t.angle = std::isfinite(angle) ? angle * 180.0 / M_PI : 0.0;
     t.adjust = 1;
     t.dbcsFont = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
+    ReplaceMissingStrokeFont(t, font);
     return new VcText(t, attrib);
 }
 

@@ -25,6 +25,7 @@ class VcGL;
 class VcSymbol;
 class VcText;
 struct VS_SPLINE;
+struct VS_TEXT;
 
 namespace cellplan::detail {
 // Reference files attached inside reference files are read this deep.
@@ -83,6 +84,9 @@ public:
     // What the load left out, a line each: reference files not read, and
     // the elements of each type that gave nothing.
     std::vector<std::string> LeftOut() const;
+    // What the load changed, a line each: the fonts whose texts draw in a
+    // TrueType face for want of a stroke font.
+    std::vector<std::string> Replaced() const;
 
     const cellplan::detail::DgnElement& Current() const { return current; }
     int GetElementIndex() const { return elementIndex; }
@@ -134,4 +138,12 @@ private:
     std::map<int, int> rejected;
     std::map<int, int> unread;
     std::vector<std::string> references; // attachments not read, by name
+    // Texts that draw in a TrueType face for want of a stroke font, by the
+    // file's font number.
+    std::map<int, int> replacedFonts_;
+    // Gives the text the viewer's TrueType face when no stroke font would
+    // draw its characters (a fresh install has none).
+    void ReplaceMissingStrokeFont(VS_TEXT& t, int font);
+    // The viewer's own TrueType face for documents' texts.
+    static const char* FallbackFace();
 };

@@ -135,7 +135,7 @@ std::vector<Feature> Ogr(const std::string& path, bool* ran) {
 
 TEST(DesignFiles, AgreesWithGdal) {
     const std::string path = dvtest::DataPath("dgn/gdal_lines_2d.dgn").string();
-    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/ogrinfo"), "ogrinfo (GDAL)");
+    DV_NEED_PEER(dvtest::HavePeer("ogrinfo"), "ogrinfo (GDAL)");
     bool ran = false;
     const std::vector<Feature> peer = Ogr(path, &ran);
     ASSERT_TRUE(ran);

@@ -20,7 +20,18 @@ PeerResult RunPeer(const std::vector<std::string>& args) {
 }
 
 bool HavePeer(const std::string& path) {
-    return access(path.c_str(), X_OK) == 0;
+    if (path.find('/') != std::string::npos)
+        return access(path.c_str(), X_OK) == 0;
+    // A bare name is looked for on the PATH, as RunPeer starts it.
+    const char* dirs = std::getenv("PATH");
+    for (std::string rest = dirs ? dirs : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        const std::string dir = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        if (!dir.empty() && access((dir + "/" + path).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool HavePythonModule(const std::string& module) {

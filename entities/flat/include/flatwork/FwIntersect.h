@@ -6,8 +6,10 @@
 //   at the start / end of the first curve, 16 / 32 at the start / end of the
 //   second, 256 one point, 512 two points; the polyline and poly-curve cases
 //   and the curves other than lines and arcs hold the number of points in
-//   bits 8 to 15 instead, and set FW_INT_MORE when the caller's array could
-//   not hold them all.
+//   bits 8 to 15 instead (FW_INT_MANY beyond 255), and set FW_INT_MORE when
+//   the caller's array could not hold them all. A spline lying along a line
+//   meets it in the ends of their overlap (2: along); a line of no length
+//   meets what it lies on as a point.
 // Point arrays belong to the caller: the circle and arc cases write two
 // points, the line case up to four, the spline case up to 100.
 #include "corvane/VcPoint2D.h"
@@ -18,6 +20,9 @@
 class Vc2DEntity;
 
 inline constexpr unsigned FW_INT_MORE = 0x10000;
+// More than the 255 points bits 8 to 15 can count: those bits hold 255,
+// *count and the array tell the rest.
+inline constexpr unsigned FW_INT_MANY = 0x20000;
 // Room the four-argument G_IntEntEnt takes the caller's array to have.
 inline constexpr int FW_INT_DEFAULT_ROOM = 100;
 

@@ -96,6 +96,10 @@ public:
     short CalcTTFBox(VcPoint2D origin);
     // 1 + the number of line feeds; 1 for null.
     static int GetLineNum(const char* text);
+    // Whether the stroke fonts that would draw the record's characters are
+    // installed: without them a text that names no face draws only
+    // missing-glyph marks.
+    static bool HasStrokeFonts(const VS_TEXT& t);
 
     short SetMBox() override;
     // 1, or 0 when the text is smaller than two pixels and only its box is

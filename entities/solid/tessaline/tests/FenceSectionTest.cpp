@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "corvane/VcGL.h"
 #include "corvane/VgLinePlane.h"
@@ -298,19 +300,34 @@ TEST(FenceSection, OneTriangleHandsItsCornersToAList) {
     EXPECT_EQ(VcFacetList::Multi_IntersectTri(nullptr, fence.Poly(), r, &points, nullptr), 1);
 }
 
-TEST(FenceSection, StlMeshSplitsIntoTheTwoSidesOfTheFence) {
-    const auto tris = ReadAsciiStl(DataFile("stl/sh1.stl"));
-    ASSERT_FALSE(tris.empty());
-    auto list = ft::SmoothList(tris);
+namespace {
+
+// The STL mesh of the shared data seen aslant from above its centre, and
+// its whole area.
+struct StlScene {
+    std::vector<StlTriangle> tris = ReadAsciiStl(DataFile("stl/sh1.stl"));
+    std::unique_ptr<VcFacetList> list = ft::SmoothList(tris);
     double whole = 0;
-    for (const StlTriangle& t : tris)
-        whole += ((t.corner[1] - t.corner[0]) ^ (t.corner[2] - t.corner[0])).GetLength() / 2;
-    VcMinMax box;
-    list->SetMBox();
-    list->GetMBox(&box);
-    const VcPoint3D centre = (box.min + box.max) / 2.0;
-    View view(centre + VcPoint3D(40, -70, 90));
-    view.gl.view.ORG = centre;
+    VcPoint3D centre;
+    View view{VcPoint3D(0, 0, 0)};
+    StlScene() {
+        for (const StlTriangle& t : tris)
+            whole += ((t.corner[1] - t.corner[0]) ^ (t.corner[2] - t.corner[0])).GetLength() / 2;
+        VcMinMax box;
+        list->SetMBox();
+        list->GetMBox(&box);
+        centre = (box.min + box.max) / 2.0;
+        view.gl.view.EYE = centre + VcPoint3D(40, -70, 90);
+        view.gl.view.ORG = centre;
+    }
+};
+
+} // namespace
+
+TEST(FenceSection, StlMeshSplitsIntoTheTwoSidesOfTheFence) {
+    StlScene scene;
+    ASSERT_FALSE(scene.tris.empty());
+    auto& [tris, list, whole, centre, view] = scene;
     const VcPoint2D c = view.Image(centre);
     Fence fence(
         {{c.x - 20, c.y - 35}, {c.x - 30, c.y + 10}, {c.x + 5, c.y + 25}, {c.x + 25, c.y - 5}});
@@ -337,18 +354,9 @@ TEST(FenceSection, StlMeshSplitsIntoTheTwoSidesOfTheFence) {
 // wide and sharp (hairpins), either way round: every one and its reverse
 // share the mesh between them.
 TEST(FenceSection, BentFencesOnAnStlMeshShareItBetweenTheirTwoSides) {
-    const auto tris = ReadAsciiStl(DataFile("stl/sh1.stl"));
-    ASSERT_FALSE(tris.empty());
-    auto list = ft::SmoothList(tris);
-    double whole = 0;
-    for (const StlTriangle& t : tris)
-        whole += ((t.corner[1] - t.corner[0]) ^ (t.corner[2] - t.corner[0])).GetLength() / 2;
-    VcMinMax box;
-    list->SetMBox();
-    list->GetMBox(&box);
-    const VcPoint3D centre = (box.min + box.max) / 2.0;
-    View view(centre + VcPoint3D(40, -70, 90));
-    view.gl.view.ORG = centre;
+    StlScene scene;
+    ASSERT_FALSE(scene.tris.empty());
+    auto& [tris, list, whole, centre, view] = scene;
     std::mt19937 random(58);
     std::uniform_real_distribution<double> unit(0, 1);
     for (int round = 0; round < 60; ++round) {

@@ -11,6 +11,7 @@
 #include "corvane/VcList.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/projection.h"
+#include "dvtestkit/TriangleSamples.h"
 #include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
 #include "tessaline/VcFacetList.h"
@@ -18,16 +19,6 @@
 #include "tessaline/VcVtx.h"
 
 namespace dvtest {
-
-// The sample points of a triangle: centroid, then the three edge midpoints.
-template <class Visit> void TriangleSamples(const VcPoint3D p[3], Visit visit) {
-    static const double w[4][3] = {
-        {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.5}};
-    for (const auto& c : w)
-        visit(VcPoint3D(c[0] * p[0].x + c[1] * p[1].x + c[2] * p[2].x,
-                        c[0] * p[0].y + c[1] * p[1].y + c[2] * p[2].y,
-                        c[0] * p[0].z + c[1] * p[1].z + c[2] * p[2].z));
-}
 
 // Distance of q from an analytic face's whole surface; NaN for the
 // elliptic and degenerate kinds, which are not measured.

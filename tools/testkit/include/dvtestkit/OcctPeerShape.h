@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "corvane/VcPoint3D.h"
+#include "dvtestkit/TriangleSamples.h"
 #include "dvtestkit/PeerNumbers.h"
 
 namespace occtpeer {
@@ -110,16 +111,11 @@ inline double Deviation(const TopoDS_Shape& shape, std::size_t stride, std::size
                 const gp_Pnt q = tri->Node(n[i]).Transformed(loc.Transformation());
                 p[i] = VcPoint3D(q.X(), q.Y(), q.Z());
             }
-            static const double w[4][3] = {
-                {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.5}};
-            for (const auto& c : w) {
-                const gp_Pnt m(c[0] * p[0].x + c[1] * p[1].x + c[2] * p[2].x,
-                               c[0] * p[0].y + c[1] * p[1].y + c[2] * p[2].y,
-                               c[0] * p[0].z + c[1] * p[1].z + c[2] * p[2].z);
-                GeomAPI_ProjectPointOnSurf projection(m, surface);
+            dvtest::TriangleSamples(p, [&](const VcPoint3D& m) {
+                GeomAPI_ProjectPointOnSurf projection(gp_Pnt(m.x, m.y, m.z), surface);
                 if (projection.NbPoints() > 0)
                     worst = std::max(worst, projection.LowerDistance());
-            }
+            });
         }
     }
     return worst;

@@ -23,7 +23,8 @@ struct PeerResult {
 // locale; its standard error goes to the test's log.
 PeerResult RunPeer(const std::vector<std::string>& args);
 
-// True when path names a program that can be run.
+// True when path names a program that can be run; a bare name is looked
+// for on the PATH.
 bool HavePeer(const std::string& path);
 
 // True when the system's python3 imports the module (ezdxf, shapely, ...).
