@@ -252,6 +252,20 @@ bool SafeForPlayer(const uint8_t* data, size_t size) {
     return false;
 }
 
+// The player sizes some of its buffers from the file; no picture of ours
+// needs more than this in one piece.
+constexpr size_t kMaxPlayerBlock = size_t(256) << 20;
+
+void* PlayerMalloc(void*, size_t size) {
+    return size > kMaxPlayerBlock ? nullptr : std::malloc(size);
+}
+void* PlayerRealloc(void*, void* mem, size_t size) {
+    return size > kMaxPlayerBlock ? nullptr : std::realloc(mem, size);
+}
+void PlayerFree(void*, void* mem) {
+    std::free(mem);
+}
+
 } // namespace
 
 dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
@@ -266,8 +280,11 @@ dvp::DvImage* RenderMetafile(const uint8_t* data, size_t size, int maxSide) {
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_gd_function;
-    const unsigned long flags =
-        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    options.malloc = PlayerMalloc;
+    options.realloc = PlayerRealloc;
+    options.free = PlayerFree;
+    const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
+                                WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);

@@ -1,5 +1,6 @@
 #include "flatwork/VcEllipse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,7 +87,8 @@ short VcEllipse::SetMBox() {
         maxPt.Set(std::fmax(maxPt.x, p.x), std::fmax(maxPt.y, p.y));
     };
     const double sweep = Sweep(), start = ellipse.startAngle;
-    const int m = 2 + int(sweep * 0.05);
+    // A sweep of absurd angles (a damaged file) still samples within a turn.
+    const int m = 2 + int(std::clamp(std::isfinite(sweep) ? sweep : 0.0, 0.0, 360.0) * 0.05);
     for (int i = 0; i < m; ++i)
         grow(PointAt(start + i * sweep / (m - 1)));
     // The extremes in x and y where the sweep reaches them, so the box holds

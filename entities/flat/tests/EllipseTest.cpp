@@ -49,6 +49,17 @@ TEST(EllipseEntity, PointsSweepAndExactBox) {
     EXPECT_NEAR(arc.maxPt.y, 2.0, 1e-12);
 }
 
+// Angles from a damaged file: the box is still a box around the centre.
+TEST(EllipseEntity, AbsurdAnglesStillGiveABox) {
+    for (double start : {-2.8e100, 1e300, -1e30}) {
+        VcEllipse e(VcPoint2D(1, 2), 0.0, 4.0, 2.0, start, 1e100);
+        EXPECT_TRUE(std::isfinite(e.minPt.x) && std::isfinite(e.maxPt.y)) << start;
+        EXPECT_LE(e.minPt.x, 1.0) << start;
+        EXPECT_GE(e.maxPt.x, 1.0) << start;
+        EXPECT_LE(e.maxPt.x - e.minPt.x, 8.0 + 1e-9) << start;
+    }
+}
+
 TEST(EllipseEntity, LengthIsComputed) {
     struct Case {
         double a, b, start, end;
