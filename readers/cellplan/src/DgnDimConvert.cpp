@@ -66,11 +66,11 @@ VcDimSin* VcDGNReader2D::MakeLinearDim(const DgnDimSegment& s, int pointIndex) {
     _D_BUFFER buffer;
     _D_T_VALUE value;
     _D_T_RATIO ratios;
-    MakeDimTextRecords(&arrow, &buffer, &value, &ratios, std::fabs(s.length) * dim.scale,
+    MakeDimTextRecords(&arrow, &buffer, &value, &ratios, std::fabs(s.length) * dim_.scale,
                        pointIndex);
-    const short location = dim.record.TextLocation() ? 3 : 0;
-    _D_SINGLE_ATTR attr{dim.g[0], dim.g[1], dim.g[2], 0.0, location, 1, 1};
-    _D_SINGLE data{s.first, s.second, s.text, 0, s.direction, s.length, dim.scale, &attr};
+    const short location = dim_.record.TextLocation() ? 3 : 0;
+    _D_SINGLE_ATTR attr{dim_.g[0], dim_.g[1], dim_.g[2], 0.0, location, 1, 1};
+    _D_SINGLE data{s.first, s.second, s.text, 0, s.direction, s.length, dim_.scale, &attr};
     _DTEXT* text =
         MakeDimText(s.text, VgGetDimAngle(s.direction, 0), location, buffer, value, ratios);
     return new VcDimSin(&arrow, text, &data, VD_DIM_SINGULAR);
@@ -99,7 +99,7 @@ VcPoint2D FollowDirection(VcPoint2D f, VcPoint2D e, VcPoint2D previous) {
 
 bool VcDGNReader2D::ChainLinearSegments(const VcPoint2D* p, const double* o, int count, VcPoint2D x,
                                         VcPoint2D y, std::vector<DgnDimSegment>* out) {
-    const double g7 = dim.g[7];
+    const double g7 = dim_.g[7];
     for (int i = 0; i < count; ++i) {
         DgnDimSegment s;
         s.first = p[i];
@@ -130,7 +130,7 @@ bool VcDGNReader2D::ChainLinearSegments(const VcPoint2D* p, const double* o, int
         }
         const double l = Length(Sub(s.lineEnd, s.lineStart));
         s.text = TextPoint(s.lineStart, s.lineEnd, s.direction);
-        if (dim.record.type == 3 && i >= 1) {
+        if (dim_.record.type == 3 && i >= 1) {
             const DgnDimSegment& prev = out->back();
             s.length = std::fabs(Dot(s.direction, out->front().direction) - 1.0) < 1e-7
                            ? prev.length + l
@@ -158,7 +158,7 @@ bool VcDGNReader2D::StackLinearSegments(const VcPoint2D* p, const double* o, int
         } else {
             const DgnDimSegment& prev = out->back();
             s.offsetDirection = prev.offsetDirection;
-            s.lineStart = Add(prev.lineStart, s.offsetDirection, dim.g[7]);
+            s.lineStart = Add(prev.lineStart, s.offsetDirection, dim_.g[7]);
             if (VgDgnIntersectLines(prev.direction, s.offsetDirection, s.lineStart, p[i + 1],
                                     &s.lineEnd) != 0)
                 return false;
@@ -188,7 +188,7 @@ bool VcDGNReader2D::CustomLinearSegment(const VcPoint2D* p, VcPoint2D x, VcPoint
 
 bool VcDGNReader2D::ParallelDiameterSegment(const VcPoint2D* p, DgnDimSegment* s) {
     VcPoint2D h;
-    if (dim.record.Alignment() == 2) {
+    if (dim_.record.Alignment() == 2) {
         if (!UnitFrom(p[0], p[2], &h))
             return false;
     } else {
@@ -234,21 +234,21 @@ short VcDGNReader2D::MakeLinearDims(const VcPoint2D* p, const double* o, int n) 
     }
     VcPoint2D x, y;
     std::vector<DgnDimSegment> segments;
-    if (!Axes(dim.record, &x, &y) || !ChainLinearSegments(p, o, n - 1, x, y, &segments)) {
+    if (!Axes(dim_.record, &x, &y) || !ChainLinearSegments(p, o, n - 1, x, y, &segments)) {
         DimLeftOut(kParallel);
         return 1;
     }
     for (size_t i = 0; i < segments.size(); ++i) {
         // Only the first of a chain measured from its origin marks it.
-        if (dim.record.type == 3 && i == 1)
-            SetDimArrowKinds(0, dim.Terminator());
+        if (dim_.record.type == 3 && i == 1)
+            SetDimArrowKinds(0, dim_.Terminator());
         AddDimEntity(MakeLinearDim(segments[i], int(i) + 1));
     }
     return 0;
 }
 
 short VcDGNReader2D::MakeStackedLinearDims(const VcPoint2D* p, const double* o, int n) {
-    if (dim.record.Alignment() == 3)
+    if (dim_.record.Alignment() == 3)
         return 0;
     if (n < 2) {
         DimLeftOut(kTooFewPoints);
@@ -256,7 +256,7 @@ short VcDGNReader2D::MakeStackedLinearDims(const VcPoint2D* p, const double* o, 
     }
     VcPoint2D x, y;
     std::vector<DgnDimSegment> segments;
-    if (!Axes(dim.record, &x, &y) || !StackLinearSegments(p, o, n - 1, x, y, &segments)) {
+    if (!Axes(dim_.record, &x, &y) || !StackLinearSegments(p, o, n - 1, x, y, &segments)) {
         DimLeftOut(kParallel);
         return 1;
     }
@@ -266,7 +266,7 @@ short VcDGNReader2D::MakeStackedLinearDims(const VcPoint2D* p, const double* o, 
 }
 
 short VcDGNReader2D::MakeCustomLinearDim(const VcPoint2D* p, const double*, int n) {
-    if (dim.record.Alignment() == 3)
+    if (dim_.record.Alignment() == 3)
         return 0;
     if (n < 2) {
         DimLeftOut(kTooFewPoints);
@@ -274,7 +274,7 @@ short VcDGNReader2D::MakeCustomLinearDim(const VcPoint2D* p, const double*, int 
     }
     VcPoint2D x, y;
     DgnDimSegment s;
-    if (!Axes(dim.record, &x, &y) || !CustomLinearSegment(p, x, y, &s)) {
+    if (!Axes(dim_.record, &x, &y) || !CustomLinearSegment(p, x, y, &s)) {
         DimLeftOut(kParallel);
         return 1;
     }
@@ -283,7 +283,7 @@ short VcDGNReader2D::MakeCustomLinearDim(const VcPoint2D* p, const double*, int 
 }
 
 short VcDGNReader2D::MakeParallelDiameterDim(const VcPoint2D* p, const double*, int n) {
-    if (dim.record.Alignment() == 3)
+    if (dim_.record.Alignment() == 3)
         return 0;
     if (n < 3) {
         DimLeftOut(kTooFewPoints);
@@ -343,11 +343,11 @@ VcDimAng* VcDGNReader2D::MakeAngularDim(const DgnAngleRecord& r) {
     _D_BUFFER buffer;
     _D_T_VALUE value;
     _D_T_RATIO ratios;
-    MakeDimTextRecords(&arrow, &buffer, &value, &ratios, std::fabs(r.angle) * dim.scale, 0);
-    const short location = dim.record.TextLocation() ? 3 : 0;
-    _D_ANGLE_ATTR attr{dim.g[0], dim.g[1], dim.g[2], 0, location, {0, 0}};
+    MakeDimTextRecords(&arrow, &buffer, &value, &ratios, std::fabs(r.angle) * dim_.scale, 0);
+    const short location = dim_.record.TextLocation() ? 3 : 0;
+    _D_ANGLE_ATTR attr{dim_.g[0], dim_.g[1], dim_.g[2], 0, location, {0, 0}};
     _D_ANGLE data{
-        r.vertex, {r.vertex, r.vertex}, {r.arcStart, r.arcEnd}, r.arcMiddle, r.angle, dim.scale,
+        r.vertex, {r.vertex, r.vertex}, {r.arcStart, r.arcEnd}, r.arcMiddle, r.angle, dim_.scale,
         &attr};
     _DTEXT* text = MakeDimText(r.arcMiddle, r.textAngle, location, buffer, value, ratios);
     return new VcDimAng(&arrow, text, &data);
@@ -358,7 +358,7 @@ short VcDGNReader2D::MakeAngleDims(const VcPoint2D* p, const double* o, int n) {
         DimLeftOut(kTooFewPoints);
         return 1;
     }
-    const int type = dim.record.type;
+    const int type = dim_.record.type;
     DgnAngleRecord r;
     VcPoint2D u1, u2;
     const double radius = Length(Sub(p[1], p[0])) + o[1];
@@ -366,7 +366,7 @@ short VcDGNReader2D::MakeAngleDims(const VcPoint2D* p, const double* o, int n) {
         DimLeftOut(kCoincident);
         return 1;
     }
-    const double g0 = dim.g[0], g1 = dim.g[1];
+    const double g0 = dim_.g[0], g1 = dim_.g[1];
     if (type == 6) {
         if (o[1] > 0.0) {
             r.firstLine[0] = Add(p[1], u1, g0);
@@ -416,8 +416,8 @@ short VcDGNReader2D::MakeAngleChain(const VcPoint2D* p, const double* o, int n) 
             DimLeftOut(kCoincident);
             return 1;
         }
-        RayLine(p[i + 1], r.arcStart, u1, radius, p[0], dim.g[1], r.firstLine);
-        RayLine(p[i + 2], r.arcEnd, u2, radius, p[0], dim.g[1], r.secondLine);
+        RayLine(p[i + 1], r.arcStart, u1, radius, p[0], dim_.g[1], r.firstLine);
+        RayLine(p[i + 2], r.arcEnd, u2, radius, p[0], dim_.g[1], r.secondLine);
         records.push_back(r);
     }
     for (const DgnAngleRecord& r : records) {
@@ -435,7 +435,7 @@ short VcDGNReader2D::MakeAngleStack(const VcPoint2D* p, const double* o, int n) 
     }
     std::vector<DgnAngleRecord> records;
     for (int i = 0; i + 2 < n; ++i) {
-        const double radius = Length(Sub(p[1], p[0])) + o[1] + i * dim.g[7];
+        const double radius = Length(Sub(p[1], p[0])) + o[1] + i * dim_.g[7];
         DgnAngleRecord r;
         VcPoint2D u1, u2;
         if (!AngleGeometry(p[0], p[1], p[i + 2], radius, &r, &u1, &u2)) {
@@ -443,13 +443,13 @@ short VcDGNReader2D::MakeAngleStack(const VcPoint2D* p, const double* o, int n) 
             return 1;
         }
         if (i == 0) {
-            RayLine(p[1], r.arcStart, u1, radius, p[0], dim.g[1], r.firstLine);
+            RayLine(p[1], r.arcStart, u1, radius, p[0], dim_.g[1], r.firstLine);
         } else {
             const DgnAngleRecord& prev = records.back();
             r.firstLine[0] = prev.firstLine[0];
-            r.firstLine[1] = Add(prev.firstLine[1], u1, dim.g[7]);
+            r.firstLine[1] = Add(prev.firstLine[1], u1, dim_.g[7]);
         }
-        RayLine(p[i + 2], r.arcEnd, u2, radius, p[0], dim.g[1], r.secondLine);
+        RayLine(p[i + 2], r.arcEnd, u2, radius, p[0], dim_.g[1], r.secondLine);
         records.push_back(r);
     }
     for (const DgnAngleRecord& r : records) {
@@ -467,11 +467,11 @@ VcDimDia* VcDGNReader2D::MakeRadialDim(const DgnRadialRecord& r, int kind) {
     _D_BUFFER buffer;
     _D_T_VALUE value;
     _D_T_RATIO ratios;
-    MakeDimTextRecords(&arrow, &buffer, &value, &ratios, std::fabs(r.value) * dim.scale, 0);
-    const short location = dim.record.TextLocation() ? 1 : 0;
-    _D_DIAMETER_ATTR attr{dim.g[2], 1, 1, location};
-    _D_DIAMETER data{r.arcMode, r.centre, r.radius,  r.startAngle, r.endAngle,
-                     r.leader,  r.value,  dim.scale, &attr};
+    MakeDimTextRecords(&arrow, &buffer, &value, &ratios, std::fabs(r.value) * dim_.scale, 0);
+    const short location = dim_.record.TextLocation() ? 1 : 0;
+    _D_DIAMETER_ATTR attr{dim_.g[2], 1, 1, location};
+    _D_DIAMETER data{r.arcMode, r.centre, r.radius,   r.startAngle, r.endAngle,
+                     r.leader,  r.value,  dim_.scale, &attr};
     // The text stands along its line: a diameter's across the centre, a
     // radius's halfway out.
     const VcPoint2D at =
@@ -535,7 +535,7 @@ short VcDGNReader2D::MakeCentreMark(const VcPoint2D* p, int n) {
         return 1;
     }
     const VcPoint2D c = p[0];
-    const double s = dim.g[8];
+    const double s = dim_.g[8];
     AddDimEntity(new VcLine(VcPoint2D(c.x - s, c.y), VcPoint2D(c.x + s, c.y)));
     AddDimEntity(new VcLine(VcPoint2D(c.x, c.y - s), VcPoint2D(c.x, c.y + s)));
     return 0;
@@ -546,7 +546,7 @@ short VcDGNReader2D::MakeLabelLine(const VcPoint2D* p, int n) {
         DimLeftOut(kTooFewPoints);
         return 1;
     }
-    const DgnDimPoint& q = dim.record.points[0];
+    const DgnDimPoint& q = dim_.record.points[0];
     DgnElement labelled;
     VcPoint2D a, b;
     const int v = int16_t(current.Word(q.at + (q.assocKind == 1 ? 4 : 8)));
@@ -566,7 +566,7 @@ short VcDGNReader2D::MakeLabelLine(const VcPoint2D* p, int n) {
         u = VcPoint2D(-u.x, -u.y);
     const VcPoint2D nrm(-u.y, u.x);
     const VS_ATTRIB attrib = VgDgnElementAttrib(current);
-    const double values[2] = {theta * 180.0 / M_PI * dim.scale, length};
+    const double values[2] = {theta * 180.0 / M_PI * dim_.scale, length};
     for (int i = 0; i < 2; ++i) {
         _ARROW arrow;
         _D_BUFFER buffer;
@@ -575,7 +575,7 @@ short VcDGNReader2D::MakeLabelLine(const VcPoint2D* p, int n) {
         MakeDimTextRecords(&arrow, &buffer, &value, &ratios, values[i], 0);
         if (i == 0)
             buffer.value += VD_DIM_DEGREE_MARK;
-        const double lift = (i == 0 ? -1.0 : 1.0) * (value.height / 2.0 + dim.g[2]);
+        const double lift = (i == 0 ? -1.0 : 1.0) * (value.height / 2.0 + dim_.g[2]);
         VS_TEXT t;
         t.text = buffer.value.c_str();
         t.font = "";
@@ -586,7 +586,7 @@ short VcDGNReader2D::MakeLabelLine(const VcPoint2D* p, int n) {
         t.angle = Degrees(u);
         t.adjust = 5;
         t.dbcsFont = 0;
-        ReplaceMissingStrokeFont(t, dim.record.font);
+        ReplaceMissingStrokeFont(t, dim_.record.font);
         auto* text = new VcText(t, attrib);
         AddDimEntity(text);
     }
@@ -604,10 +604,10 @@ short VcDGNReader2D::MakeNote(const VcPoint2D* p, const double*, int n) {
         if (GetDimPointText(i, &q) == 0 && (q->flags & kPointReplaces))
             replacement = q->text;
     }
-    _ARROW arrow{dim.firstArrow, dim.secondArrow, 0, 0, dim.g[5]};
+    _ARROW arrow{dim_.firstArrow, dim_.secondArrow, 0, 0, dim_.g[5]};
     // The leader record holds six points: the note keeps its first six.
     if (n > 6)
-        ++notesCut;
+        ++notesCut_;
     std::vector<VcPoint2D> points(p, p + std::min(n, 6));
     AddDimEntity(new VcDimLea(&arrow, nullptr, int(points.size()), points.data()));
     if (replacement.empty())
@@ -619,10 +619,10 @@ short VcDGNReader2D::MakeNote(const VcPoint2D* p, const double*, int n) {
     VcPoint2D origin;
     if (IsLeftward(u)) {
         u = VcPoint2D(-u.x, -u.y);
-        origin = Add(p[k], VcPoint2D(-u.y, u.x), dim.g[2]);
+        origin = Add(p[k], VcPoint2D(-u.y, u.x), dim_.g[2]);
     } else {
         const double w = MeasureText(replacement.c_str(), current.bytes);
-        origin = Add(Add(p[k], u, -w), VcPoint2D(-u.y, u.x), dim.g[2]);
+        origin = Add(Add(p[k], u, -w), VcPoint2D(-u.y, u.x), dim_.g[2]);
     }
     const double at[2] = {origin.x, origin.y};
     if (VcText* text = MakeDimensionText(replacement.c_str(), &u, at, current.bytes)) {

@@ -46,13 +46,13 @@ void VcDGNReader2D::AddDimEntity(Vc2DEntity* e) {
 }
 
 void VcDGNReader2D::SetDimArrowKinds(short first, short second) {
-    dim.firstArrow = first;
-    dim.secondArrow = second;
+    dim_.firstArrow = first;
+    dim_.secondArrow = second;
 }
 
 void VcDGNReader2D::ReadDimParams() {
-    const DgnDimRecord& r = dim.record;
-    const short t = dim.Terminator();
+    const DgnDimRecord& r = dim_.record;
+    const short t = dim_.Terminator();
     if (r.type == 2)
         SetDimArrowKinds(2, 2);
     else if (r.type == 3)
@@ -63,30 +63,30 @@ void VcDGNReader2D::ReadDimParams() {
     textHeight = r.textHeight / scale;
     textColour = r.textColour;
     textColourOverride = r.alternateColour ? 1 : 0;
-    dim.scale = r.scale;
+    dim_.scale = r.scale;
     for (int i = 0; i < 9; ++i)
-        dim.g[i] = r.geometry[i] / scale;
-    dim.tolerance = (r.flags & kDimTolerance) && r.hasTolerance;
-    if (dim.tolerance) {
-        dim.lowerTolerance = r.lowerTolerance / scale;
-        dim.upperTolerance = r.upperTolerance / scale;
+        dim_.g[i] = r.geometry[i] / scale;
+    dim_.tolerance = (r.flags & kDimTolerance) && r.hasTolerance;
+    if (dim_.tolerance) {
+        dim_.lowerTolerance = r.lowerTolerance / scale;
+        dim_.upperTolerance = r.upperTolerance / scale;
     }
     if (r.hasUnits && r.blockSubUnits > 0) {
-        dim.units.subUnits = double(r.blockSubUnits);
-        dim.units.master = Label(r.blockMaster);
-        dim.units.sub = Label(r.blockSub);
+        dim_.units.subUnits = double(r.blockSubUnits);
+        dim_.units.master = Label(r.blockMaster);
+        dim_.units.sub = Label(r.blockSub);
     } else {
-        dim.units.subUnits = document->subUnits > 0 ? double(document->subUnits) : 1.0;
-        dim.units.master = Label(document->masterUnitName);
-        dim.units.sub = Label(document->subUnitName);
+        dim_.units.subUnits = document->subUnits > 0 ? double(document->subUnits) : 1.0;
+        dim_.units.master = Label(document->masterUnitName);
+        dim_.units.sub = Label(document->subUnitName);
     }
 }
 
 short VcDGNReader2D::GetDimPointText(int index, const DgnDimPoint** out) const {
     *out = nullptr;
-    if (index < 0 || size_t(index) >= dim.record.points.size())
+    if (index < 0 || size_t(index) >= dim_.record.points.size())
         return 1;
-    const DgnDimPoint& p = dim.record.points[size_t(index)];
+    const DgnDimPoint& p = dim_.record.points[size_t(index)];
     if (!p.hasText)
         return 1;
     *out = &p;
@@ -106,18 +106,18 @@ short VcDGNReader2D::MakeDimension() {
         DimLeftOut(std::string("damaged, ") + DgnDimDecodeText(status));
         return 1;
     }
-    dim = DgnDimState{};
-    dim.record = std::move(r);
+    dim_ = DgnDimState{};
+    dim_.record = std::move(r);
     ReadDimParams();
     if (!(textHeight > 0.0) || !std::isfinite(textHeight) || !std::isfinite(textWidth)) {
         DimLeftOut("with a text of no height");
         return 1;
     }
-    const size_t n = dim.record.points.size();
+    const size_t n = dim_.record.points.size();
     std::vector<VcPoint2D> p(n);
     std::vector<double> o(n);
     for (size_t i = 0; i < n; ++i) {
-        const DgnDimPoint& q = dim.record.points[i];
+        const DgnDimPoint& q = dim_.record.points[i];
         if (q.flags & kPointAssociated) {
             if (ResolveAssocPoint(&p[i], q) != 0) {
                 DimLeftOut("with an associated point that names no element it can lie on");
@@ -132,7 +132,7 @@ short VcDGNReader2D::MakeDimension() {
         o[i] = q.offset / scale;
     }
     const int count = int(n);
-    switch (dim.record.type) {
+    switch (dim_.record.type) {
     case 1:
     case 2:
     case 3:
@@ -167,7 +167,7 @@ short VcDGNReader2D::MakeDimension() {
     case 53:
         return MakeNote(p.data(), o.data(), count);
     default:
-        DimLeftOut("of dimension type " + std::to_string(dim.record.type) +
+        DimLeftOut("of dimension type " + std::to_string(dim_.record.type) +
                    ", which this reader does not convert");
         return 1;
     }
@@ -177,8 +177,8 @@ short VcDGNReader2D::MakeDimension() {
 
 void VcDGNReader2D::MakeDimTextRecords(_ARROW* arrow, _D_BUFFER* buffer, _D_T_VALUE* value,
                                        _D_T_RATIO* ratios, double measured, int pointIndex) {
-    const DgnDimRecord& r = dim.record;
-    *arrow = _ARROW{dim.firstArrow, dim.secondArrow, 0, 0, dim.g[5]};
+    const DgnDimRecord& r = dim_.record;
+    *arrow = _ARROW{dim_.firstArrow, dim_.secondArrow, 0, 0, dim_.g[5]};
     const DgnDimPoint* replacement = nullptr;
     const DgnDimPoint* pair = nullptr;
     auto look = [&](int i) {
@@ -196,7 +196,7 @@ void VcDGNReader2D::MakeDimTextRecords(_ARROW* arrow, _D_BUFFER* buffer, _D_T_VA
         for (int i = 0; i < int(r.points.size()); ++i)
             look(i);
 
-    const DgnDimFormat format(r, dim.units);
+    const DgnDimFormat format(r, dim_.units);
     const bool angular = DgnDimFormat::IsAngular(r.type);
     *buffer = _D_BUFFER{};
     if (replacement)
@@ -208,8 +208,8 @@ void VcDGNReader2D::MakeDimTextRecords(_ARROW* arrow, _D_BUFFER* buffer, _D_T_VA
 
     *value = _D_T_VALUE{};
     bool limits = false;
-    if (dim.tolerance) {
-        const double u = dim.upperTolerance, l = dim.lowerTolerance;
+    if (dim_.tolerance) {
+        const double u = dim_.upperTolerance, l = dim_.lowerTolerance;
         if (r.flags & kDimLimits) {
             // Limits of an angle are angles: a length text would leave the
             // angle with no text at all.
@@ -266,7 +266,7 @@ _DTEXT* VcDGNReader2D::MakeDimText(VcPoint2D position, double angle, short locat
     v.boxWidth = w;
     v.boxHeight = h;
     VcPoint2D rel[4];
-    VgFindTextBoxPoints(angle, w, h, rel, location, dim.g[2]);
+    VgFindTextBoxPoints(angle, w, h, rel, location, dim_.g[2]);
     for (int i = 0; i < 4; ++i)
         v.corners[i] = VcPoint2D(position.x + rel[i].x, position.y + rel[i].y);
     _DTEXT* t = VgMakeTextAttribute(position, angle, &b, &v, &ratios, 1);
@@ -289,11 +289,11 @@ short VcDGNReader2D::FindElementById(int64_t id, DgnElement* out) {
     const std::string* bytes = cursor.Source();
     if (!bytes)
         return 1;
-    if (idsOf != bytes || !ids.Built()) {
-        ids.Build(*bytes);
-        idsOf = bytes;
+    if (idsOf_ != bytes || !ids_.Built()) {
+        ids_.Build(*bytes);
+        idsOf_ = bytes;
     }
-    return ids.Find(id, out) ? 0 : 1;
+    return ids_.Find(id, out) ? 0 : 1;
 }
 
 bool VcDGNReader2D::ElementSegment(const DgnElement& e, int v, bool lineEndsAtV, VcPoint2D* p0,

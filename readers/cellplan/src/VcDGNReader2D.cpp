@@ -131,15 +131,15 @@ std::vector<std::string> VcDGNReader2D::LeftOut() const {
     if (!unread.empty())
         lines.push_back("elements of types this reader does not draw were left out: " +
                         list(unread));
-    if (!dimsLeftOut.empty()) {
+    if (!dimsLeftOut_.empty()) {
         std::string text;
-        for (const auto& [reason, n] : dimsLeftOut)
+        for (const auto& [reason, n] : dimsLeftOut_)
             text += (text.empty() ? "" : ", ") + reason + " (" + std::to_string(n) + ")";
         lines.push_back("dimension elements were left out: " + text);
     }
-    if (notesCut > 0)
+    if (notesCut_ > 0)
         lines.push_back("note leaders of more than six points keep their first six: " +
-                        std::to_string(notesCut));
+                        std::to_string(notesCut_));
     return lines;
 }
 
@@ -729,7 +729,7 @@ short VcDGNReader2D::AttachReference() {
     folder = savedFolder;
     current = savedElement;
     // The attached file's bytes go with it: its identifiers with them.
-    idsOf = nullptr;
+    idsOf_ = nullptr;
 
     auto* symbol = new VcSymbol(&members);
     members.RemoveAll();

@@ -131,7 +131,7 @@ public:
     // The text of point index of the current dimension element: 0 and the
     // point, 1 when it has none.
     short GetDimPointText(int index, const cellplan::detail::DgnDimPoint** out) const;
-    const cellplan::detail::DgnDimState& DimState() const { return dim; }
+    const cellplan::detail::DgnDimState& DimState() const { return dim_; }
     // The records every dimension text is built from.
     void MakeDimTextRecords(_ARROW* arrow, _D_BUFFER* buffer, _D_T_VALUE* value, _D_T_RATIO* ratios,
                             double measured, int pointIndex);
@@ -245,15 +245,15 @@ private:
     int cellDepth = 0;
     int made = 0;
     // The dimension element being converted.
-    cellplan::detail::DgnDimState dim;
+    cellplan::detail::DgnDimState dim_;
     // Identifiers of the elements of the file being read.
-    cellplan::detail::DgnElementIds ids;
-    const std::string* idsOf = nullptr;
+    cellplan::detail::DgnElementIds ids_;
+    const std::string* idsOf_ = nullptr;
     // Dimension elements that made nothing, by reason; notes cut to six
     // points.
-    std::map<std::string, int> dimsLeftOut;
-    int notesCut = 0;
-    void DimLeftOut(const std::string& reason) { ++dimsLeftOut[reason]; }
+    std::map<std::string, int> dimsLeftOut_;
+    int notesCut_ = 0;
+    void DimLeftOut(const std::string& reason) { ++dimsLeftOut_[reason]; }
     // An entity of the current dimension element: its attributes and level.
     void AddDimEntity(Vc2DEntity* e);
     // Elements of a type the reader converts that gave nothing, and of a
