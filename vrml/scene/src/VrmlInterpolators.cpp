@@ -41,11 +41,11 @@ struct Span {
 Span FindSpan(const VrmlMFFloat& key, int values, float f) {
     Span s;
     int i = VrmlNodeInterpolator::findKey(key, f, s.t);
-    if (i == VrmlNodeInterpolator::kNone)
+    if (i == VrmlNodeInterpolator::NO_INTERVAL)
         return s;
-    if (i == VrmlNodeInterpolator::kBefore)
+    if (i == VrmlNodeInterpolator::BEFORE_FIRST)
         s.a = s.b = 0, s.t = 0;
-    else if (i == VrmlNodeInterpolator::kAfter)
+    else if (i == VrmlNodeInterpolator::AFTER_LAST)
         s.a = s.b = key.size() - 1, s.t = 0;
     else
         s.a = i, s.b = i + 1;
@@ -66,13 +66,13 @@ int VrmlNodeInterpolator::findKey(const VrmlMFFloat& key, float f, float& t) {
     const float* k = key.get();
     t = 0;
     if (n == 0)
-        return kNone;
+        return NO_INTERVAL;
     if (n == 1)
-        return kBefore; // a single key: its value for every fraction
+        return BEFORE_FIRST; // a single key: its value for every fraction
     if (f < k[0])
-        return kBefore;
+        return BEFORE_FIRST;
     if (f > k[n - 1])
-        return kAfter;
+        return AFTER_LAST;
     for (int i = 0; i + 1 < n; ++i)
         if (k[i] <= f && f <= k[i + 1]) {
             float d = k[i + 1] - k[i];
@@ -80,7 +80,7 @@ int VrmlNodeInterpolator::findKey(const VrmlMFFloat& key, float f, float& t) {
             t = d > 0 ? (f - k[i]) / d : 1.0f;
             return i;
         }
-    return kNone;
+    return NO_INTERVAL;
 }
 
 VrmlNodeType* VrmlNodeInterpolator::defineType(VrmlNodeType* t, int keyValueType, int valueType) {

@@ -12,8 +12,8 @@ public:
     void eventIn(double timeStamp, const char* eventName, const VrmlField* value) override;
     const VrmlField* fieldValue(const char* name) const override;
     // The interval of key holding f: its index with t the position in it;
-    // kBefore, kAfter, or kNone when no interval holds f.
-    enum { kBefore = -1, kAfter = -2, kNone = -3 };
+    // BEFORE_FIRST, AFTER_LAST, or NO_INTERVAL when no interval holds f.
+    enum { BEFORE_FIRST = -1, AFTER_LAST = -2, NO_INTERVAL = -3 };
     static int findKey(const VrmlMFFloat& key, float f, float& t);
 
 protected:
