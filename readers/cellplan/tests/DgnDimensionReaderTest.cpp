@@ -21,6 +21,7 @@
 #include "dvtestkit/TraceCapture.h"
 #include "flatwork/VcDim.h"
 #include "flatwork/VcLine.h"
+#include "flatwork/VcSymbol.h"
 #include "flatwork/VcText.h"
 
 using namespace dgntest;
@@ -687,6 +688,48 @@ TEST(DgnDimensions, NotesLabelsAndUnitsOfOneElement) {
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(Main(s[0]), "3FT-6IN");
     EXPECT_EQ(Main(s[1]), "3MM-50UM");
+}
+
+} // namespace
+
+namespace {
+
+// Dimensions inside a shared cell definition or an attached file belong to
+// the cell or the attachment, placed with it, not to the drawing at the
+// definition's own coordinates.
+TEST(DgnDimensions, InsideCellsAndAttachedFiles) {
+    const fs::path dir = dvtest::FreshDir("cellplan dimension cells");
+    const Bytes member = Dimension(Linear(1, {At(0, 0, 5), At(10, 0, 5)}));
+    Bytes def = Element(34, 1, 180);
+    PutText(def, 164, "DIMS");
+    Put16(def, 36, uint16_t((member.size() + 142) / 2));
+    Bytes instance = Element(35, 3, 180, 2);
+    PutDouble(instance, 76, 1), PutDouble(instance, 84, 0), PutDouble(instance, 92, 0),
+        PutDouble(instance, 100, 1);
+    Put32(instance, 148, uint32_t(U(10))), Put32(instance, 152, uint32_t(U(20)));
+    PutText(instance, 164, "DIMS");
+    Write(dir / "ref.dgn", File({Header(), member}));
+    Bytes attach = Element(5, 9, 292);
+    PutText(attach, 38, "ref.dgn");
+    PutDouble(attach, 200, 1), PutDouble(attach, 224, 1), PutDouble(attach, 272, 1);
+    const dvtest::Opened o = dvtest::Open(
+        &::LoadDGN,
+        Write(dir / "master.dgn", File({Header(), def, member, instance, attach})).string());
+    ASSERT_EQ(o.result, 0);
+    std::vector<VcEntity*> top;
+    unsigned int* pos = o.doc->entList->GetHeadPosition();
+    while (pos)
+        top.push_back(static_cast<VcEntity*>(o.doc->entList->GetNext(pos)));
+    ASSERT_EQ(top.size(), 2u);
+    for (VcEntity* e : top) {
+        auto* g = dynamic_cast<VcGroup2D*>(e);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->GetSymbol()->GetList()->GetSize(), 1);
+        unsigned int* at = g->GetSymbol()->GetList()->GetHeadPosition();
+        EXPECT_NE(
+            dynamic_cast<VcDimSin*>(static_cast<VcEntity*>(g->GetSymbol()->GetList()->GetNext(at))),
+            nullptr);
+    }
 }
 
 } // namespace
