@@ -87,7 +87,8 @@ bool NearBilinear(int ku, int kv, const SsCONTROL* net, double tol) {
                           contovec(net[ku * kv - 1])};
     for (int j = 0; j < kv; ++j)
         for (int i = 0; i < ku; ++i) {
-            const double u = static_cast<double>(i) / (ku - 1), v = static_cast<double>(j) / (kv - 1);
+            const double u = static_cast<double>(i) / (ku - 1),
+                         v = static_cast<double>(j) / (kv - 1);
             const SsPOINT b =
                 addvec(addvec(mulvec((1 - u) * (1 - v), q[0]), mulvec(u * (1 - v), q[1])),
                        addvec(mulvec((1 - u) * v, q[2]), mulvec(u * v, q[3])));
@@ -199,11 +200,11 @@ short XintBody(const CURVE* c, const SURFACE* s, double tol, int* count, CVSFXP*
         bsp_knotmul(s->nu, s->ku, s->uknot, &mu, a.data());
         bsp_knotmul(s->nv, s->kv, s->vknot, &mv, b.data());
     }
-    const double epst = tol *
-                        std::min({c->knot[c->n] - c->knot[c->k - 1],
-                                  s->uknot[s->nu] - s->uknot[s->ku - 1],
-                                  s->vknot[s->nv] - s->vknot[s->kv - 1]}) /
-                        std::max({mc, mu, mv, 1});
+    const double epst =
+        tol *
+        std::min({c->knot[c->n] - c->knot[c->k - 1], s->uknot[s->nu] - s->uknot[s->ku - 1],
+                  s->vknot[s->nv] - s->vknot[s->kv - 1]}) /
+        std::max({mc, mu, mv, 1});
 
     SsPOINT co, cx, cy, cz, so, sx, sy, sz;
     const short cp = bsp_cvinq_planar(c, &co, &cx, &cy, &cz);
@@ -314,9 +315,9 @@ short XintBody(const CURVE* c, const SURFACE* s, double tol, int* count, CVSFXP*
                 }
             }
             if (sf->split == 0) {
-                const bool flat = (b->type == 1 || bsp_net_flatness(ku, kv, sf->net,
-                                                                    2.0 * epsx) == 2) &&
-                                  NearBilinear(ku, kv, sf->net, 2.0 * epsx);
+                const bool flat =
+                    (b->type == 1 || bsp_net_flatness(ku, kv, sf->net, 2.0 * epsx) == 2) &&
+                    NearBilinear(ku, kv, sf->net, 2.0 * epsx);
                 sf->split = flat ? 2 : 1;
                 if (sf->split == 1 && Depth(sf) >= kMaxSurfaceDepth) {
                     sf->split = 2;

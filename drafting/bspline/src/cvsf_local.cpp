@@ -65,9 +65,8 @@ template <class Eval> short NewtonScheme(Eval eval, double tau, double x[3]) {
     if (h < tau)
         return 1;
     for (int steps = 1;; ++steps) {
-        const double J[3][3] = {{c[0].x, c[1].x, c[2].x},
-                                {c[0].y, c[1].y, c[2].y},
-                                {c[0].z, c[1].z, c[2].z}};
+        const double J[3][3] = {
+            {c[0].x, c[1].x, c[2].x}, {c[0].y, c[1].y, c[2].y}, {c[0].z, c[1].z, c[2].z}};
         const double F[3] = {-G.x, -G.y, -G.z};
         double d[3];
         if (const int flag = detail::SparseSolve3(J, F, tau, d); flag != 0)
@@ -537,12 +536,10 @@ short segquad_intersect(const SsPOINT seg[2], const SsPOINT quad[4], double e, d
     const SsPOINT X = addvec(P0, mulvec(s, d));
     double r, q;
     for (int tri = 0; tri < 2; ++tri) {
-        const bool in =
-            tri == 0
-                ? tri_coords(X, quad[0], subvec(quad[1], quad[0]), subvec(quad[2], quad[0]), p, &r,
-                             &q)
-                : tri_coords(X, quad[3], subvec(quad[2], quad[3]), subvec(quad[1], quad[3]), p, &r,
-                             &q);
+        const bool in = tri == 0 ? tri_coords(X, quad[0], subvec(quad[1], quad[0]),
+                                              subvec(quad[2], quad[0]), p, &r, &q)
+                                 : tri_coords(X, quad[3], subvec(quad[2], quad[3]),
+                                              subvec(quad[1], quad[3]), p, &r, &q);
         if (!in)
             continue;
         double u = tri == 0 ? r : 1.0 - r, v = tri == 0 ? q : 1.0 - q, ss = s;
@@ -594,8 +591,7 @@ short segseg_coplanar(SsPOINT P1, SsPOINT P2, SsPOINT Q1, SsPOINT Q2, double e, 
 
 namespace {
 
-short InplaneBody(const SsPOINT seg[2], const SsPOINT quad[4], double e, double p,
-                  CVSFXP*** tail) {
+short InplaneBody(const SsPOINT seg[2], const SsPOINT quad[4], double e, double p, CVSFXP*** tail) {
     const SsPOINT P0 = seg[0], P1 = seg[1];
     struct Rec {
         double t, u, v;
@@ -701,7 +697,8 @@ short segtri_intersect(SsPOINT P, SsPOINT D, SsPOINT A, SsPOINT E1, SsPOINT E2, 
         return 0;
     auto onPlane = [&](SsPOINT corner, bool strict) {
         *leg = dot(subvec(corner, P), n) / dn;
-        const bool inRange = strict ? (*leg > -p && *leg < 1.0 + p) : (*leg >= -p && *leg <= 1.0 + p);
+        const bool inRange =
+            strict ? (*leg > -p && *leg < 1.0 + p) : (*leg >= -p && *leg <= 1.0 + p);
         if (!inRange)
             return -1;
         *X = addvec(P, mulvec(*leg, D));

@@ -372,8 +372,8 @@ SUBNODE* edge_neighbour(const SUBNODE* node, int d, const BEZPATCH* patches, int
     if (!node->parent)
         return patch_neighbour(node, d, patches, cu, cv);
     const int q = node->index;
-    SUBNODE* P = TouchesSide(q, d) ? edge_neighbour(node->parent, d, patches, cu, cv)
-                                   : node->parent;
+    SUBNODE* P =
+        TouchesSide(q, d) ? edge_neighbour(node->parent, d, patches, cu, cv) : node->parent;
     if (!HasChildren(P))
         return P;
     return P->child[Mirror(q, d)];

@@ -67,8 +67,8 @@ std::vector<CVSFXP> drain(CVSFXP* head) {
 TEST(CvsfRecords, MergeDropsNearDuplicatesAndLeadsWithTheNearest) {
     CVSFXP* list = nullptr;
     CVSFXP** tail = &list;
-    for (SsPOINT p : std::vector<SsPOINT>{{5, 0, 0}, {5.05, 0, 0}, {1, 1, 0}, {9, 0, 0},
-                                          {1.001, 1, 0}, {0.5, 0, 0}})
+    for (SsPOINT p : std::vector<SsPOINT>{
+             {5, 0, 0}, {5.05, 0, 0}, {1, 1, 0}, {9, 0, 0}, {1.001, 1, 0}, {0.5, 0, 0}})
         ASSERT_EQ(AppendCvsfxp(0, 0, 0, p, &tail), 1);
     int count = 6;
     cvsfxp_merge(&list, &count, 0.1);
@@ -225,13 +225,14 @@ TEST(CvsfDriver, KnownShapes) {
     cases.push_back({"circle_across_cylinder",
                      Curve(bsp_makecircle({2, 0, 1}, {4.5, 0, 1}, {0.2, 1, 0.1})),
                      makeCylinder({0, 0, 0}, 1.5, -3, 4), 2});
-    cases.push_back({"disjoint", Curve(bsp_makeline({10, 10, 10}, {11, 12, 13})),
-                     makeSphere({0, 0, 0}, 2), 0});
+    cases.push_back(
+        {"disjoint", Curve(bsp_makeline({10, 10, 10}, {11, 12, 13})), makeSphere({0, 0, 0}, 2), 0});
     // A loop that crosses a plane six times.
-    cases.push_back({"self_intersecting_loop",
-                     CubicThrough({{0, 0, 1}, {3, 3, -1}, {3, -3, 1}, {0, 3, -1}, {-3, -3, 1},
-                                   {-3, 3, -1}, {0, 0, 1}}),
-                     makePlaneAt({-4, -4, 0}, {8, 0, 0}, {0, 8, 0}), -1});
+    cases.push_back(
+        {"self_intersecting_loop",
+         CubicThrough(
+             {{0, 0, 1}, {3, 3, -1}, {3, -3, 1}, {0, 3, -1}, {-3, -3, 1}, {-3, 3, -1}, {0, 0, 1}}),
+         makePlaneAt({-4, -4, 0}, {8, 0, 0}, {0, 8, 0}), -1});
     for (Case& c : cases) {
         const Result r = intersect(c.c.get(), c.s.get());
         if (c.count >= 0)

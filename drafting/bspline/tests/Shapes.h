@@ -13,7 +13,7 @@ struct CirclePoint {
 };
 inline std::vector<CirclePoint> unitCircle() {
     const double h = std::sqrt(0.5);
-    return {{1, 0, 1},  {1, 1, h},   {0, 1, 1},  {-1, 1, h}, {-1, 0, 1},
+    return {{1, 0, 1},   {1, 1, h},  {0, 1, 1},  {-1, 1, h}, {-1, 0, 1},
             {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
 }
 inline const double kCircleKnots[12] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};

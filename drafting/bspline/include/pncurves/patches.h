@@ -76,14 +76,14 @@ PNCURVES_EXPORT int quadrant_of(const SUBNODE* node);
 PNCURVES_EXPORT SUBNODE* patch_neighbour(const SUBNODE* root, int dir, const BEZPATCH* patches,
                                          int cu, int cv);
 // The neighbour across edge d of equal or greater size, or null.
-PNCURVES_EXPORT SUBNODE* edge_neighbour(const SUBNODE* node, int d, const BEZPATCH* patches,
-                                        int cu, int cv);
+PNCURVES_EXPORT SUBNODE* edge_neighbour(const SUBNODE* node, int d, const BEZPATCH* patches, int cu,
+                                        int cv);
 // The neighbour across corner c (0 .. 3), or null; the _leaf form descends
 // to the leaf that touches the corner.
 PNCURVES_EXPORT SUBNODE* corner_neighbour(const SUBNODE* node, int c, const BEZPATCH* patches,
                                           int cu, int cv);
-PNCURVES_EXPORT SUBNODE* corner_neighbour_leaf(const SUBNODE* node, int c,
-                                               const BEZPATCH* patches, int cu, int cv);
+PNCURVES_EXPORT SUBNODE* corner_neighbour_leaf(const SUBNODE* node, int c, const BEZPATCH* patches,
+                                               int cu, int cv);
 // Down the child in quadrant q while there are children.
 PNCURVES_EXPORT SUBNODE* descend_leaf(SUBNODE* node, int q);
 

@@ -111,20 +111,19 @@ std::vector<PairCase> cases() {
                      Curve a = CubicThrough({{-1, 0.5, -2}, {2, 3, 3}, {4, 1, -3}, {7, 5, 2}});
                      return std::pair{std::move(a), makeWavy()};
                  }});
-    c.push_back({"line_through_sphere", [] {
-                     return std::pair{line({-3, 0.4, 0.3}, {3, -0.2, 0.5}),
-                                      makeSphere({0, 0, 0}, 2)};
-                 }});
+    c.push_back(
+        {"line_through_sphere", [] {
+             return std::pair{line({-3, 0.4, 0.3}, {3, -0.2, 0.5}), makeSphere({0, 0, 0}, 2)};
+         }});
     c.push_back({"line_tangent_to_sphere", [] {
                      return std::pair{line({-3, 2, 0.0}, {3, 2, 0.0}), makeSphere({0, 0, 0}, 2)};
                  }});
-    c.push_back({"cubic_tangent_to_plane", [] {
-                     // A cubic whose lowest point touches z = 0.
-                     Curve a = CubicThrough({{0, 0, 1}, {1, 0.5, -1.0 / 3}, {2, 1, -1.0 / 3},
-                                             {3, 1.5, 1}});
-                     return std::pair{std::move(a),
-                                      makePlaneAt({-1, -1, 0}, {5, 0, 0}, {0, 5, 0})};
-                 }});
+    c.push_back(
+        {"cubic_tangent_to_plane", [] {
+             // A cubic whose lowest point touches z = 0.
+             Curve a = CubicThrough({{0, 0, 1}, {1, 0.5, -1.0 / 3}, {2, 1, -1.0 / 3}, {3, 1.5, 1}});
+             return std::pair{std::move(a), makePlaneAt({-1, -1, 0}, {5, 0, 0}, {0, 5, 0})};
+         }});
     c.push_back({"line_through_patch_corner", [] {
                      Surface s = makeWavy();
                      Curve l = lineThrough(s.get(), 1.0 / 3, 2.0 / 3, 2.0);
@@ -139,10 +138,10 @@ std::vector<PairCase> cases() {
                      return std::pair{line({1, 1, -2}, {2, 3, 4}),
                                       makePlaneAt({0, 0, 0}, {4, 0, 0}, {0, 5, 0})};
                  }});
-    c.push_back({"near_miss_of_sphere", [] {
-                     return std::pair{line({-3, 2.01, 0.0}, {3, 2.01, 0.0}),
-                                      makeSphere({0, 0, 0}, 2)};
-                 }});
+    c.push_back(
+        {"near_miss_of_sphere", [] {
+             return std::pair{line({-3, 2.01, 0.0}, {3, 2.01, 0.0}), makeSphere({0, 0, 0}, 2)};
+         }});
     c.push_back({"circle_across_cylinder", [] {
                      Curve a(bsp_makecircle({2, 0, 1}, {4.5, 0, 1}, {0.2, 1, 0.1}));
                      return std::pair{std::move(a), makeCylinder({0, 0, 0}, 1.5, -2, 3)};
