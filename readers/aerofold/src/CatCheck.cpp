@@ -1,0 +1,5 @@
+#include "aerofold/VcCATIA.h"
+
+short VcCATIA::CatCheckCurveList(double, double) {
+    return 0;
+}
