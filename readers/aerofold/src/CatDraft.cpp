@@ -137,9 +137,9 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
             LeftOut("drafting spline segments the NURBS kernel cannot convert");
             continue;
         }
-        const int order = curve->degree + 1, count = curve->cpts->last + 1;
+        const int order_ = curve->degree + 1, count = curve->cpts->last + 1;
         VS_SPLINE* record =
-            count + order == curve->knots->last + 1 ? VgNewCurve(order, count) : nullptr;
+            count + order_ == curve->knots->last + 1 ? VgNewCurve(order_, count) : nullptr;
         if (record) {
             for (int j = 0; j < count; ++j) {
                 const VK_CPOINT& p = curve->cpts->data[j];
@@ -147,7 +147,7 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
                 record->ctrlPts[3 * j + 1] = p.y;
                 record->ctrlPts[3 * j + 2] = 1.0;
             }
-            for (int j = 0; j < order + count; ++j)
+            for (int j = 0; j < order_ + count; ++j)
                 record->knots[j] = curve->knots->data[j];
             auto* spline = new VcSpline(record);
             spline->SetMBox();
@@ -247,7 +247,7 @@ void VcCATIATranslator::AddDetail(CatAddress data, VS_ATTRIB attrib, int view, i
     VS_ATTRIB annotation = attrib;
     annotation.width = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (--budget < 0) {
+        if (--budget_ < 0) {
             LeftOut("details that repeat their members without end");
             return;
         }

@@ -60,7 +60,7 @@ VcGroup* FacetGroup(const std::vector<VcPoint3D>& corners, uint32_t colour) {
 
 VcEntity* VcCATIATranslator::Member(uint8_t type, CatAddress data, short lineType, uint32_t colour,
                                     int depth) {
-    if (--budget < 0)
+    if (--budget_ < 0)
         return nullptr;
     VcEntity* e = nullptr;
     switch (type) {
@@ -106,7 +106,7 @@ VcGroup* VcCATIATranslator::MemberTableGroup(CatAddress table, uint32_t colour, 
         LeftOut("member groups nested deeper than " + std::to_string(kCatMaxDepth));
         return nullptr;
     }
-    if (budget <= 0) {
+    if (budget_ <= 0) {
         LeftOut("member tables that repeat their members without end");
         return nullptr;
     }
@@ -120,7 +120,7 @@ VcGroup* VcCATIATranslator::MemberTableGroup(CatAddress table, uint32_t colour, 
     }
     auto* group = new VcGroup(groupType);
     const auto n = static_cast<int32_t>(members.size());
-    for (int32_t i = 0; i < n && budget > 0; ++i) {
+    for (int32_t i = 0; i < n && budget_ > 0; ++i) {
         if (gl)
             gl->PrintOnProgressDlg(3, i, n, 1, 1);
         VcEntity* e = Member(types[static_cast<std::size_t>(i)],
@@ -185,13 +185,13 @@ VcGroup* VcCATIATranslator::LiteFace(const CatElement& e, short groupType) {
     int skipped = 0;
     for (int block = 0; block < 3; ++block) {
         const std::size_t at = 44 + 12 * static_cast<std::size_t>(block);
-        std::vector<int16_t> counts;
-        if (!CatReadI16s(lib, b.Ptr(at + 4), b.I16(at), counts)) {
+        std::vector<int16_t> counts_;
+        if (!CatReadI16s(lib, b.Ptr(at + 4), b.I16(at), counts_)) {
             LeftOut("lite-face primitive blocks that cannot be read");
             continue;
         }
         int64_t total = 0;
-        for (int16_t c : counts)
+        for (int16_t c : counts_)
             total += c > 0 ? c : 0;
         std::vector<int16_t> raw;
         if (!CatReadI16s(lib, b.Ptr(at + 8), total, raw)) {
@@ -199,7 +199,7 @@ VcGroup* VcCATIATranslator::LiteFace(const CatElement& e, short groupType) {
             continue;
         }
         std::size_t next = 0;
-        for (int16_t count : counts) {
+        for (int16_t count : counts_) {
             const int m = count > 0 ? count : 0;
             std::vector<VcPoint3D> p;
             bool ok = m > 0 && m <= kMaxVertices;
@@ -232,7 +232,7 @@ VcGroup* VcCATIATranslator::LiteFace(const CatElement& e, short groupType) {
         }
     }
     if (skipped)
-        LeftOut("lite-face primitives with bad vertex indices or counts", skipped);
+        LeftOut("lite-face primitives with bad vertex indices or counts_", skipped);
     if (group->children.IsEmpty()) {
         delete group;
         return nullptr;

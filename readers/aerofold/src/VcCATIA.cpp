@@ -43,9 +43,9 @@ VcCATIA::VcCATIA(const char* name) : VcCATIA() {
 }
 
 VcCATIA::~VcCATIA() {
-    if (library)
-        library->cat_DelCatData(modelHandle);
-    for (VcList* list : {list2D, list3D, spareList})
+    if (library_)
+        library_->cat_DelCatData(modelHandle);
+    for (VcList* list : {list2D, list3D, spareList_})
         if (list != entList)
             DeleteList(list);
 }
@@ -124,9 +124,9 @@ short VcCATIA::Draw(VcGL* gl) {
 void VcCATIA::SwapList(VcList* shown) {
     // A side without entities shows an empty list of the document's own.
     if (!shown) {
-        if (!spareList)
-            spareList = new VcList;
-        shown = spareList;
+        if (!spareList_)
+            spareList_ = new VcList;
+        shown = spareList_;
     }
     entList = shown;
     SetMBox();
@@ -157,18 +157,18 @@ unsigned VcCATIA::CATIA_Dim(unsigned char which) {
 }
 
 short VcCATIA::LoadNoShow(short show, VcGL* gl) {
-    if (noShowIds.empty() || modelHandle == 0 || !library || !setup)
+    if (noShowIds.empty() || modelHandle == 0 || !library_ || !setup_)
         return 1;
     if (noShowLoaded) {
         UpdateNoShowEntity(show);
         return 0;
     }
-    VcCATIATranslator t(*library, *this, *setup);
+    VcCATIATranslator t(*library_, *this, *setup_);
     if (gl) {
         VcString title(" CATIA File: No Show Entity Parsing...");
         gl->PrintTitleOnProgressDlg(title, 0);
     }
-    const CatElementList walked = CatWalkElements(*library, modelHandle);
+    const CatElementList walked = CatWalkElements(*library_, modelHandle);
     std::size_t slot = 0;
     int32_t counter = 0;
     const auto capacity = static_cast<int32_t>(noShowIds.size());
@@ -186,7 +186,7 @@ short VcCATIA::LoadNoShow(short show, VcGL* gl) {
         if (!entity)
             continue;
         entity->visible |= VD_CATIA_NOSHOW;
-        const std::string name = CatReadCString(*library, e.name);
+        const std::string name = CatReadCString(*library_, e.name);
         if (!name.empty())
             entity->SetEntName(800, name.c_str());
         AddEntity3D(entity, t.Attrib3D(e), e.layer);
@@ -204,13 +204,13 @@ short VcCATIA::LoadNoShow(short show, VcGL* gl) {
 }
 
 short VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
-    library = &lib;
+    library_ = &lib;
     int unused = 0, projection = 0, inch = 0;
     cat_FontData fonts;
     const int language = vgGVariable.language == 2 || vgGVariable.language == 3 ? 1 : 0;
     if (lib.cat_OpenCatFile(0, path, number, language, unused, projection, inch, fonts) == 0) {
         messages.push_back("the access library cannot open model " + std::to_string(number + 1));
-        library = nullptr;
+        library_ = nullptr;
         return 10;
     }
     int32_t a = 0, b = 0;
@@ -238,9 +238,9 @@ short VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
             ++noShow;
     noShowIds.assign(noShow, kNoId);
 
-    setup = std::make_unique<CatModelSetup>(
+    setup_ = std::make_unique<CatModelSetup>(
         CatReadModelSetup(lib, fonts, inchModel != 0, projectionModel != 0, messages));
-    VcCATIATranslator t(lib, *this, *setup);
+    VcCATIATranslator t(lib, *this, *setup_);
     if (gl) {
         VcString title(" CATIA File: Parsing...");
         gl->PrintTitleOnProgressDlg(title, 0);

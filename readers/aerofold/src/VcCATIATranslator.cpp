@@ -202,7 +202,7 @@ int VcCATIATranslator::ViewOf(const CatElement& e) {
 }
 
 VcEntity* VcCATIATranslator::Translate3D(const CatElement& e, VcGL* gl) {
-    budget = kCatMemberBudget;
+    budget_ = kCatMemberBudget;
     const uint32_t colour = ColorFromIndex(e.color);
     const short lineType = LineTypeFromCode(e.lineType);
     switch (e.type) {
@@ -307,7 +307,7 @@ void VcCATIATranslator::Dispatch(const CatElement& e, VcGL* gl) {
         return;
     }
     case 47:
-        budget = kCatMemberBudget;
+        budget_ = kCatMemberBudget;
         AddDetail(e.data, a2, view, 0);
         return;
     default:
@@ -345,16 +345,16 @@ void VcCATIATranslator::AddAnnotation(int type, CatAddress data, int view, VS_AT
 }
 
 void VcCATIATranslator::LeftOut(const std::string& what, int count) {
-    auto [it, fresh] = counts.try_emplace(what, 0);
+    auto [it, fresh] = counts_.try_emplace(what, 0);
     if (fresh)
-        order.push_back(what);
+        order_.push_back(what);
     it->second += count;
 }
 
 std::vector<std::string> VcCATIATranslator::Messages() const {
     std::vector<std::string> out;
-    for (const std::string& what : order)
-        out.push_back("left out: " + what + ": " + std::to_string(counts.at(what)));
+    for (const std::string& what : order_)
+        out.push_back("left out: " + what + ": " + std::to_string(counts_.at(what)));
     return out;
 }
 

@@ -135,12 +135,12 @@ public:
     bool usedPrj = false;
 
 private:
-    std::map<std::string, int> counts;
-    std::vector<std::string> order;
+    std::map<std::string, int> counts_;
+    std::vector<std::string> order_;
     // Member translations left for the element being translated: a member
     // table that refers to itself, or shares its members without end, is
     // cut off here.
-    int64_t budget = 0;
+    int64_t budget_ = 0;
     friend struct BudgetScope;
 };
 

@@ -7,20 +7,20 @@
 namespace aerofold::detail {
 
 bool CatBlock::Read(const CatLibrary& lib, CatAddress at, std::size_t size) {
-    bytes.assign(size, 0);
-    if (at == 0 || !lib.ReadData(at, bytes.data(), size)) {
-        bytes.clear();
+    bytes_.assign(size, 0);
+    if (at == 0 || !lib.ReadData(at, bytes_.data(), size)) {
+        bytes_.clear();
         return false;
     }
     return true;
 }
 
 bool CatBlock::Get(std::size_t offset, void* out, std::size_t n) const {
-    if (offset > bytes.size() || bytes.size() - offset < n) {
+    if (offset > bytes_.size() || bytes_.size() - offset < n) {
         std::memset(out, 0, n);
         return false;
     }
-    std::memcpy(out, bytes.data() + offset, n);
+    std::memcpy(out, bytes_.data() + offset, n);
     return true;
 }
 
@@ -107,7 +107,7 @@ std::string CatReadCString(const CatLibrary& lib, CatAddress at, std::size_t lim
     while (text.size() < limit) {
         const std::size_t n = std::min<std::size_t>(sizeof chunk, limit - text.size());
         // The text may end near the end of the data: fall back to single
-        // bytes there.
+        // bytes_ there.
         if (lib.ReadData(at, chunk, n)) {
             const void* zero = std::memchr(chunk, 0, n);
             if (zero) {

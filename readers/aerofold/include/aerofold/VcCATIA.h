@@ -111,7 +111,7 @@ public:
 
 private:
     void SwapList(VcList* shown);
-    VcList* spareList = nullptr;                     // the shown list of a side without entities
-    aerofold::detail::CatLibrary* library = nullptr; // not owned
-    std::unique_ptr<aerofold::detail::CatModelSetup> setup;
+    VcList* spareList_ = nullptr;                     // the shown list of a side without entities
+    aerofold::detail::CatLibrary* library_ = nullptr; // not owned
+    std::unique_ptr<aerofold::detail::CatModelSetup> setup_;
 };

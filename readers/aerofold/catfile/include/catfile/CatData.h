@@ -22,8 +22,8 @@ class CatBlock {
 public:
     // False (the block empty) when any byte lies outside the data.
     bool Read(const CatLibrary& lib, CatAddress at, std::size_t size);
-    bool Empty() const { return bytes.empty(); }
-    std::size_t Size() const { return bytes.size(); }
+    bool Empty() const { return bytes_.empty(); }
+    std::size_t Size() const { return bytes_.size(); }
 
     // Fields at a byte offset; 0 for a field beyond the block.
     uint8_t U8(std::size_t offset) const;
@@ -35,7 +35,7 @@ public:
 
 private:
     bool Get(std::size_t offset, void* out, std::size_t n) const;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes_;
 };
 
 // count items of the array at `at` (doubles, 16-bit numbers, bytes or
