@@ -26,8 +26,6 @@ namespace aerofold::detail {
 
 namespace {
 
-// Highest order of the power-basis records the NURBS kernel takes.
-constexpr int kMaxOrder = 29;
 // Patches of one power-patch surface.
 constexpr int kMaxPatches = 100'000;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -59,12 +57,6 @@ VK_POWERFUNC* PowerFunction(int k, double s, double e, const std::vector<double>
     for (int j = 0; j < k; ++j)
         pf->coefs[j] = {f * x[j], f * y[j], z ? f * (*z)[j] : VK_NO_Z, VK_NO_WEIGHT};
     return pf;
-}
-
-// Range of segment i of n: the element's ends on the first and last.
-void SegmentRange(int i, int n, double t0, double t1, double& s, double& e) {
-    s = i == 0 ? t0 : 0.0;
-    e = i == n - 1 ? t1 : 1.0;
 }
 
 } // namespace
@@ -139,43 +131,20 @@ VcEntity* VcCATIATranslator::Conic3D(CatAddress data) {
 }
 
 VcEntity* VcCATIATranslator::CompositeCurve(CatAddress data) {
-    CatBlock b;
-    if (!b.Read(lib, data, 28)) {
-        LeftOut("3D curves whose data cannot be read");
-        return nullptr;
-    }
-    const int n = b.I16(0);
-    const double t0 = b.F64(8), t1 = b.F64(16);
-    std::vector<CatAddress> segments;
-    if (!CatReadAddresses(lib, b.Ptr(24), n, segments)) {
+    std::vector<CatPowerSegment> segments;
+    int bad = 0;
+    if (!CatReadPowerSegments(lib, data, CatSegmentLayout::Curve3D, segments, bad)) {
         LeftOut("3D curves whose segment list cannot be read");
         return nullptr;
     }
+    if (bad)
+        LeftOut("3D curve segments that cannot be read, of an order outside 1 to 29 or with "
+                "values that are not numbers",
+                bad);
     auto* group = new VcGroup();
-    for (int i = 0; i < n; ++i) {
-        CatBlock s;
-        std::vector<double> x, y, z;
-        if (!s.Read(lib, segments[static_cast<std::size_t>(i)], 16)) {
-            LeftOut("3D curve segments whose data cannot be read");
-            continue;
-        }
-        const int k = s.I16(2);
-        if (k < 1 || k > kMaxOrder) {
-            LeftOut("3D curve segments of an order outside 1 to 29");
-            continue;
-        }
-        if (!CatReadDoubles(lib, s.Ptr(4), k, x) || !CatReadDoubles(lib, s.Ptr(8), k, y) ||
-            !CatReadDoubles(lib, s.Ptr(12), k, z)) {
-            LeftOut("3D curve segments whose coefficients cannot be read");
-            continue;
-        }
-        double from, to;
-        SegmentRange(i, n, t0, t1, from, to);
-        if (!Finite(x) || !Finite(y) || !Finite(z) || !std::isfinite(from) || !std::isfinite(to)) {
-            LeftOut("3D curve segments with values that are not numbers");
-            continue;
-        }
-        VK_POWERFUNC* pf = PowerFunction(k, from, to, x, y, &z, inch);
+    for (const CatPowerSegment& seg : segments) {
+        VK_POWERFUNC* pf = PowerFunction(static_cast<int>(seg.c[0].size()), seg.from, seg.to,
+                                         seg.c[0], seg.c[1], &seg.c[2], inch);
         if (pf)
             group->children.AddTail(new VcPowerCv(pf, 0, 0, 1.0));
     }
@@ -206,7 +175,7 @@ VK_SURFACE* VcCATIATranslator::BuildPowerPatch(CatAddress data, double scale) {
                 return nullptr;
             }
             const int du = p.I16(2), dv = p.I16(4);
-            if (du < 1 || dv < 1 || du > kMaxOrder || dv > kMaxOrder) {
+            if (du < 1 || dv < 1 || du > kCatMaxOrder || dv > kCatMaxOrder) {
                 release();
                 return nullptr;
             }
@@ -281,29 +250,15 @@ VcLoop* VcCATIATranslator::TrimLoop(const std::vector<CatAddress>& groups) {
     auto* loop = new VcLoop();
     auto* curves = new VcList;
     for (CatAddress g : groups) {
-        CatBlock gb;
-        std::vector<CatAddress> segments;
-        if (!gb.Read(lib, g, 28) || !CatReadAddresses(lib, gb.Ptr(24), gb.I16(0), segments)) {
+        std::vector<CatPowerSegment> segments;
+        int bad = 0;
+        if (!CatReadPowerSegments(lib, g, CatSegmentLayout::Trim, segments, bad))
             LeftOut("trim groups whose data cannot be read");
-            continue;
-        }
-        const int n = static_cast<int>(segments.size());
-        for (int i = 0; i < n; ++i) {
-            CatBlock s;
-            std::vector<double> u, v;
-            if (!s.Read(lib, segments[static_cast<std::size_t>(i)], 16)) {
-                LeftOut("trim curves whose data cannot be read");
-                continue;
-            }
-            const int k = s.I16(6);
-            if (k < 1 || k > kMaxOrder || !CatReadDoubles(lib, s.Ptr(8), k, u) ||
-                !CatReadDoubles(lib, s.Ptr(12), k, v) || !Finite(u) || !Finite(v)) {
-                LeftOut("trim curves whose coefficients cannot be read");
-                continue;
-            }
-            double from, to;
-            SegmentRange(i, n, gb.F64(8), gb.F64(16), from, to);
-            VK_POWERFUNC* pf = PowerFunction(k, from, to, u, v, nullptr, 1.0);
+        if (bad)
+            LeftOut("trim curves whose coefficients cannot be read", bad);
+        for (const CatPowerSegment& seg : segments) {
+            VK_POWERFUNC* pf = PowerFunction(static_cast<int>(seg.c[0].size()), seg.from, seg.to,
+                                             seg.c[0], seg.c[1], nullptr, 1.0);
             VK_CURVE* curve = nullptr;
             if (pf)
                 ConvertPowerToNurb(pf, &curve);
@@ -312,8 +267,8 @@ VcLoop* VcCATIATranslator::TrimLoop(const std::vector<CatAddress>& groups) {
                 LeftOut("trim curves the NURBS kernel cannot convert");
                 continue;
             }
-            TransformCv(
-                curve, VK_POINT{static_cast<double>(s.I16(0)), static_cast<double>(s.I16(2)), 0.0});
+            TransformCv(curve,
+                        VK_POINT{static_cast<double>(seg.pu), static_cast<double>(seg.pv), 0.0});
             curves->AddTail(new VcNurbCv(curve, 0, 0, 1.0));
         }
     }
@@ -327,35 +282,22 @@ VK_SURFACE* VcCATIATranslator::TrimPlane(CatAddress plane, const std::vector<Cat
         return nullptr;
     double umin = 1e30, vmin = 1e30, umax = -1e30, vmax = -1e30;
     for (CatAddress g : outer) {
-        CatBlock gb;
-        std::vector<CatAddress> segments;
-        if (!gb.Read(lib, g, 28) || !CatReadAddresses(lib, gb.Ptr(24), gb.I16(0), segments))
-            continue;
-        const int n = static_cast<int>(segments.size());
-        for (int i = 0; i < n; ++i) {
-            CatBlock s;
-            std::vector<double> u, v;
-            if (!s.Read(lib, segments[static_cast<std::size_t>(i)], 16))
-                continue;
-            const int k = s.I16(6);
-            if (k < 1 || k > kMaxOrder || !CatReadDoubles(lib, s.Ptr(8), k, u) ||
-                !CatReadDoubles(lib, s.Ptr(12), k, v) || !Finite(u) || !Finite(v))
-                continue;
-            double from, to;
-            SegmentRange(i, n, gb.F64(8), gb.F64(16), from, to);
-            if (!std::isfinite(from) || !std::isfinite(to))
-                continue;
-            const double step = (to - from) * 0.1;
+        std::vector<CatPowerSegment> segments;
+        int bad = 0;
+        CatReadPowerSegments(lib, g, CatSegmentLayout::Trim, segments, bad);
+        for (const CatPowerSegment& seg : segments) {
+            const std::vector<double>&u = seg.c[0], &v = seg.c[1];
+            const double step = (seg.to - seg.from) * 0.1;
             for (int q = 0; q <= 10; ++q) {
-                const double t = from + step * q;
+                const double t = seg.from + step * q;
                 double uu = 0, vv = 0;
-                for (int j = k - 1; j >= 0; --j) {
-                    uu = uu * t + u[static_cast<std::size_t>(j)];
-                    vv = vv * t + v[static_cast<std::size_t>(j)];
+                for (std::size_t j = u.size(); j-- > 0;) {
+                    uu = uu * t + u[j];
+                    vv = vv * t + v[j];
                 }
                 // Trim curves lie in patch (pu, pv) of the parameter plane.
-                uu += s.I16(0);
-                vv += s.I16(2);
+                uu += seg.pu;
+                vv += seg.pv;
                 umin = std::min(umin, uu);
                 umax = std::max(umax, uu);
                 vmin = std::min(vmin, vv);

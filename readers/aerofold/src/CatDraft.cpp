@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
-constexpr int kMaxOrder = 29;
 
 bool Finite(std::initializer_list<double> values) {
     for (double v : values)
@@ -100,46 +99,35 @@ VcEntity* VcCATIATranslator::Ellipse2D(CatAddress data) {
 }
 
 void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
-    CatBlock b;
-    std::vector<CatAddress> segments;
-    if (!b.Read(lib, data, 28) || !CatReadAddresses(lib, b.Ptr(24), b.I16(0), segments)) {
+    std::vector<CatPowerSegment> segments;
+    int bad = 0;
+    if (!CatReadPowerSegments(lib, data, CatSegmentLayout::Curve2D, segments, bad)) {
         LeftOut("drafting splines whose data cannot be read");
         return;
     }
-    const int n = static_cast<int>(segments.size());
-    for (int i = 0; i < n; ++i) {
-        CatBlock s;
-        std::vector<double> x, y;
-        const bool read = s.Read(lib, segments[static_cast<std::size_t>(i)], 12);
-        const int k = s.I16(2);
-        if (!read || k < 1 || k > kMaxOrder || !CatReadDoubles(lib, s.Ptr(4), k, x) ||
-            !CatReadDoubles(lib, s.Ptr(8), k, y)) {
-            LeftOut("drafting spline segments whose coefficients cannot be read");
-            continue;
-        }
-        const double from = i == 0 ? b.F64(8) : 0.0, to = i == n - 1 ? b.F64(16) : 1.0;
+    if (bad)
+        LeftOut("drafting spline segments whose coefficients cannot be read", bad);
+    for (const CatPowerSegment& seg : segments) {
+        const int k = static_cast<int>(seg.c[0].size());
         VK_POWERFUNC* pf = bsp_pwcvnew(k);
-        bool finite = std::isfinite(from) && std::isfinite(to);
-        if (pf) {
-            pf->t0 = from;
-            pf->t1 = to;
-            for (int j = 0; j < k; ++j) {
-                pf->coefs[j] = {inchF * x[static_cast<std::size_t>(j)],
-                                inchF * y[static_cast<std::size_t>(j)], VK_NO_Z, VK_NO_WEIGHT};
-                finite = finite && std::isfinite(pf->coefs[j].x) && std::isfinite(pf->coefs[j].y);
-            }
-        }
         VK_CURVE* curve = nullptr;
-        if (pf && finite)
+        if (pf) {
+            pf->t0 = seg.from;
+            pf->t1 = seg.to;
+            for (int j = 0; j < k; ++j)
+                pf->coefs[j] = {inchF * seg.c[0][static_cast<std::size_t>(j)],
+                                inchF * seg.c[1][static_cast<std::size_t>(j)], VK_NO_Z,
+                                VK_NO_WEIGHT};
             ConvertPowerToNurb(pf, &curve);
+        }
         bsp_pwcvdel(pf);
         if (!curve) {
             LeftOut("drafting spline segments the NURBS kernel cannot convert");
             continue;
         }
-        const int order_ = curve->degree + 1, count = curve->cpts->last + 1;
+        const int order = curve->degree + 1, count = curve->cpts->last + 1;
         VS_SPLINE* record =
-            count + order_ == curve->knots->last + 1 ? VgNewCurve(order_, count) : nullptr;
+            count + order == curve->knots->last + 1 ? VgNewCurve(order, count) : nullptr;
         if (record) {
             for (int j = 0; j < count; ++j) {
                 const VK_CPOINT& p = curve->cpts->data[j];
@@ -147,7 +135,7 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
                 record->ctrlPts[3 * j + 1] = p.y;
                 record->ctrlPts[3 * j + 2] = 1.0;
             }
-            for (int j = 0; j < order_ + count; ++j)
+            for (int j = 0; j < order + count; ++j)
                 record->knots[j] = curve->knots->data[j];
             auto* spline = new VcSpline(record);
             spline->SetMBox();

@@ -11,8 +11,6 @@ namespace aerofold::detail {
 
 namespace {
 
-constexpr int kMaxOrder = 29;
-
 bool Usable(const cat_Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < 1e12 &&
            std::fabs(p.y) < 1e12;
@@ -89,31 +87,18 @@ void VcCATIATranslator::ProjectIntoView(const VS_CATIA_VIEW& view,
             continue;
         }
         // A composite power-basis curve, sampled segment by segment.
-        CatBlock b;
-        std::vector<CatAddress> segments;
-        if (!b.Read(lib, e.data, 28) || !CatReadAddresses(lib, b.Ptr(24), b.I16(0), segments))
-            continue;
-        const int n = static_cast<int>(segments.size());
-        for (int i = 0; i < n; ++i) {
-            CatBlock s;
-            std::vector<double> c[3];
-            if (!s.Read(lib, segments[static_cast<std::size_t>(i)], 16))
-                continue;
-            const int k = s.I16(2);
-            if (k < 1 || k > kMaxOrder || !CatReadDoubles(lib, s.Ptr(4), k, c[0]) ||
-                !CatReadDoubles(lib, s.Ptr(8), k, c[1]) || !CatReadDoubles(lib, s.Ptr(12), k, c[2]))
-                continue;
-            const double from = i == 0 ? b.F64(8) : 0.0, to = i == n - 1 ? b.F64(16) : 1.0;
-            if (!std::isfinite(from) || !std::isfinite(to))
-                continue;
-            const double step = (to - from) / 10;
+        std::vector<CatPowerSegment> segments;
+        int bad = 0;
+        CatReadPowerSegments(lib, e.data, CatSegmentLayout::Curve3D, segments, bad);
+        for (const CatPowerSegment& seg : segments) {
+            const double step = (seg.to - seg.from) / 10;
             std::vector<VcPoint2D> points;
             for (int q = 0; q <= 10; ++q) {
-                const double t = from + q * step;
+                const double t = seg.from + q * step;
                 double xyz[3] = {0, 0, 0};
                 for (int d = 0; d < 3; ++d)
-                    for (int j = k - 1; j >= 0; --j)
-                        xyz[d] = xyz[d] * t + c[d][static_cast<std::size_t>(j)];
+                    for (std::size_t j = seg.c[d].size(); j-- > 0;)
+                        xyz[d] = xyz[d] * t + seg.c[d][j];
                 cat_Point p{xyz[0], xyz[1], xyz[2]}, same = p;
                 if (library.cat_ProjectCord(view.record, p, same) != 0 && Usable(p))
                     points.emplace_back(f * p.x, f * p.y);

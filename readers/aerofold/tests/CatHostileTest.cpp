@@ -69,7 +69,7 @@ TEST(CatHostile, HugeCountsBadIndicesAndNaN) {
     for (const char* told :
          {"3D curves whose segment list cannot be read",
           "solids, skins, CCVs and dittos whose member table cannot be read",
-          "3D curve segments of an order outside 1 to 29",
+          "3D curve segments that cannot be read, of an order outside 1 to 29",
           "3D lines with coordinates that are not numbers",
           "drafting texts of a length outside 1 to 1000", "3D lines whose data cannot be read"})
         EXPECT_NE(l.trace.find(told), std::string::npos) << told << "\n" << l.trace;

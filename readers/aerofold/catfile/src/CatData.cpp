@@ -1,6 +1,7 @@
 #include "catfile/CatData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -144,6 +145,44 @@ std::string CatReadText(const CatLibrary& lib, CatAddress at, int64_t length) {
         text.push_back(c);
     }
     return text;
+}
+
+bool CatReadPowerSegments(const CatLibrary& lib, CatAddress at, CatSegmentLayout layout,
+                          std::vector<CatPowerSegment>& out, int& bad) {
+    out.clear();
+    CatBlock list;
+    std::vector<CatAddress> segments;
+    if (!list.Read(lib, at, 28) || !CatReadAddresses(lib, list.Ptr(24), list.I16(0), segments))
+        return false;
+    const bool trim = layout == CatSegmentLayout::Trim;
+    const int arrays = layout == CatSegmentLayout::Curve3D ? 3 : 2;
+    const std::size_t n = segments.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        CatBlock s;
+        CatPowerSegment seg;
+        bool ok = s.Read(lib, segments[i], 16);
+        const int k = s.I16(trim ? 6 : 2);
+        ok = ok && k >= 1 && k <= kCatMaxOrder;
+        for (int a = 0; ok && a < arrays; ++a)
+            ok = CatReadDoubles(lib, s.Ptr((trim ? 8 : 4) + 4 * static_cast<std::size_t>(a)), k,
+                                seg.c[a]);
+        seg.from = i == 0 ? list.F64(8) : 0.0;
+        seg.to = i + 1 == n ? list.F64(16) : 1.0;
+        ok = ok && std::isfinite(seg.from) && std::isfinite(seg.to);
+        for (int a = 0; ok && a < arrays; ++a)
+            for (double v : seg.c[a])
+                ok = ok && std::isfinite(v);
+        if (!ok) {
+            ++bad;
+            continue;
+        }
+        if (trim) {
+            seg.pu = s.I16(0);
+            seg.pv = s.I16(2);
+        }
+        out.push_back(std::move(seg));
+    }
+    return true;
 }
 
 CatElementList CatWalkElements(const CatLibrary& lib, CatAddress handle) {

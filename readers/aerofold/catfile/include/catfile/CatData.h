@@ -53,6 +53,31 @@ std::string CatReadCString(const CatLibrary& lib, CatAddress at, std::size_t lim
 // hold zero bytes); as many as the data holds when it ends sooner.
 std::string CatReadText(const CatLibrary& lib, CatAddress at, int64_t length);
 
+// One power-basis segment of a composite curve, a drafting spline or a trim
+// group, with its parameter range: the list's t0 at the first segment's
+// start, t1 at the last one's end, 0 and 1 elsewhere.
+struct CatPowerSegment {
+    int pu = 0; // trim segments: the patch of the parameter plane
+    int pv = 0;
+    double from = 0.0;
+    double to = 1.0;
+    std::vector<double> c[3]; // coefficients by power: x, y (u, v), z
+};
+// How a list's segment records are laid out.
+enum class CatSegmentLayout {
+    Curve3D, // order at 2, x, y and z coefficients at 4, 8, 12
+    Curve2D, // order at 2, x and y coefficients at 4, 8
+    Trim,    // patch at 0 and 2, order at 6, u and v coefficients at 8, 12
+};
+// Highest order of the power-basis records the NURBS kernel takes.
+inline constexpr int kCatMaxOrder = 29;
+// The segments of the list at `at` (16-bit count at 0, t0 at 8, t1 at 16,
+// the segment addresses at 24). False when the list itself cannot be read;
+// a segment that cannot be read, of an order outside 1 to kCatMaxOrder or
+// with values that are not finite is left out and counted in bad.
+bool CatReadPowerSegments(const CatLibrary& lib, CatAddress at, CatSegmentLayout layout,
+                          std::vector<CatPowerSegment>& out, int& bad);
+
 // One element record as the reader reads it.
 struct CatElement {
     CatAddress at = 0; // the record itself
