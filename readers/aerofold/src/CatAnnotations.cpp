@@ -3,12 +3,6 @@
 
 namespace aerofold::detail {
 
-void VcCATIATranslator::AddDimension(CatAddress, int, VS_ATTRIB) {
-    LeftOut("dimensions (not translated by this reader yet)");
-}
-void VcCATIATranslator::AddArrow(CatAddress, int, VS_ATTRIB) {
-    LeftOut("arrows (not translated by this reader yet)");
-}
 void VcCATIATranslator::AddDraftText(CatAddress, int, VS_ATTRIB) {
     LeftOut("annotation texts (not translated by this reader yet)");
 }
@@ -24,6 +18,5 @@ void VcCATIATranslator::AddToleranceFrame(CatAddress, int, VS_ATTRIB) {
 void VcCATIATranslator::AddSurfaceSymbol(CatAddress, int, VS_ATTRIB) {
     LeftOut("surface texture symbols (not translated by this reader yet)");
 }
-void VcCATIATranslator::AddLeaderArrow(VS_ATTRIB, double, int, const VcPoint2D*, int) {}
 
 } // namespace aerofold::detail

@@ -20,6 +20,7 @@ class VcGL;
 struct VK_SURFACE;
 struct VS_TEXT;
 class VcLoop;
+struct _DTEXT;
 
 namespace aerofold::detail {
 
@@ -28,6 +29,8 @@ namespace aerofold::detail {
 const CatPrjTables& CatPluginTables();
 
 // One record of the model's font table.
+struct CatDimWork;
+
 struct CatModelFont {
     float height = 0.0f; // height factor
     float width = 0.0f;  // width value
@@ -116,6 +119,27 @@ public:
     void AddHatch(CatAddress data, int view, VS_ATTRIB attrib);
     void AddToleranceFrame(CatAddress data, int view, VS_ATTRIB attrib);
     void AddSurfaceSymbol(CatAddress data, int view, VS_ATTRIB attrib);
+
+    // Parts of the dimension translation (one dimension's working state).
+    void DimTexts(CatDimWork& w, bool realText);
+    _DTEXT* DimTextAlong(CatDimWork& w, VcPoint2D direction, VcPoint2D at, double angle,
+                         short location);
+    void DimMeasure(CatDimWork& w, double& width, double& height);
+    _DTEXT* DimTextBoxed(CatDimWork& w, VcPoint2D at, double angle, double width, double height,
+                         short location);
+    void OriginMarker(const CatDimWork& w, VcPoint2D p);
+    void AddDim(const CatDimWork& w, VcEntity* dimension);
+    void DimLinear(CatDimWork& w);
+    void DimArcLength(CatDimWork& w);
+    void DimAngular(CatDimWork& w);
+    void DimRadius(CatDimWork& w);
+    void DimRadiusLeader(CatDimWork& w);
+    void DimDiameter(CatDimWork& w);
+    void DimChamfer(CatDimWork& w);
+    void DimTextLeader(CatDimWork& w);
+    // The direction of the last leg of a dimension's text leader that bends
+    // at `bend`.
+    VcPoint2D ShoulderDirection(const CatDimWork& w, VcPoint2D bend);
 
     // ---- projection views ----
     void ProjectIntoView(const VS_CATIA_VIEW& view, const std::vector<CatElement>& elements);
