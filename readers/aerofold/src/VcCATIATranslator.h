@@ -114,11 +114,17 @@ public:
     void AddArrow(CatAddress data, int view, VS_ATTRIB attrib);
     void AddLeaderArrow(VS_ATTRIB attrib, double size, int count, const VcPoint2D* points,
                         int view);
+    // A catia text of that length, converted; long texts are cut (told).
+    std::string CatText(CatAddress at, int64_t length);
     void AddDraftText(CatAddress data, int view, VS_ATTRIB attrib);
     void AddFramedText(CatAddress data, int view, VS_ATTRIB attrib);
     void AddHatch(CatAddress data, int view, VS_ATTRIB attrib);
     void AddToleranceFrame(CatAddress data, int view, VS_ATTRIB attrib);
     void AddSurfaceSymbol(CatAddress data, int view, VS_ATTRIB attrib);
+    // The width of a tolerance frame's text cell.
+    static double CellTextWidth(const std::string& text, double size, double ratio);
+    // The tolerance characteristic symbol of that code, centred on m.
+    void ToleranceSymbol(int view, VS_ATTRIB attrib, int code, VcPoint2D m, double r);
 
     // Parts of the dimension translation (one dimension's working state).
     void DimTexts(CatDimWork& w, bool realText);

@@ -141,3 +141,46 @@ TEST(CatSolids, MockupSquareFace) {
               std::string::npos)
         << l.trace;
 }
+
+TEST(CatCheck, OpenTrimmingLoops) {
+    FakeLibrary lib;
+    auto a = std::make_shared<Arena>();
+    // A closed square; the same with one corner pulled apart by 0.5; the
+    // open one inside a solid; a closed one with a gap of 0.005.
+    a->Element({6, TrimmedPlaneData(*a, {RectangleGroup(*a, 0, 0, 4, 4)})});
+    auto openSquare = [&] {
+        return TrimGroup(*a, {TrimSegment(*a, 0, 0, 0, 4, 0, 0), TrimSegment(*a, 0, 0, 4, 0, 0, 4),
+                              TrimSegment(*a, 0, 0, 4, -4, 4, 0),
+                              TrimSegment(*a, 0, 0, 0, 0, 4, -3.5)});
+    };
+    const CatAddress open = TrimmedPlaneData(*a, {openSquare()});
+    a->Element({6, open});
+    a->Element(
+        {42, MemberTable(
+                 *a, {TrimmedPlaneData(*a, {openSquare()}), TrimmedPlaneData(*a, {openSquare()})},
+                 {6, 6})});
+    a->Element(
+        {6, TrimmedPlaneData(*a, {TrimGroup(*a, {TrimSegment(*a, 0, 0, 0, 4, 0, 0),
+                                                 TrimSegment(*a, 0, 0, 4, 0, 0, 4),
+                                                 TrimSegment(*a, 0, 0, 4, -4, 4, 0),
+                                                 TrimSegment(*a, 0, 0, 0, 0, 4, -3.995)})})});
+    const Loaded l = LoadArena(lib, a);
+    ASSERT_EQ(l.result, 0) << l.trace;
+    VcCATIA& d = *l.doc;
+    EXPECT_EQ(d.CatCheckCurveList(0.01, 0.001), 3);
+    ASSERT_TRUE(d.checkList);
+    EXPECT_EQ(d.checkList->GetSize(), 6) << "two ends for each open loop";
+    const auto e = Entities(d.list3D);
+    EXPECT_EQ(e[0]->attrib.color, 0xFF0000u) << "closed: blue";
+    EXPECT_EQ(e[1]->attrib.color, 0x00FFFFu) << "open: yellow";
+    EXPECT_EQ(e[3]->attrib.color, 0xFF0000u) << "a gap within the parameter tolerance";
+    auto* corner = static_cast<VcPoint3D*>(d.checkList->GetHead());
+    EXPECT_NEAR(corner->x, 0, 1e-6);
+    EXPECT_NEAR(corner->y, 0, 1e-6) << "the open start of the first curve";
+    unsigned int* second = d.checkList->FindIndex(1);
+    auto* other = static_cast<VcPoint3D*>(d.checkList->GetAt(second));
+    EXPECT_NEAR(other->y, 0.5, 1e-6) << "the open end of the last curve";
+    // Without gaps the list goes.
+    EXPECT_EQ(d.CatCheckCurveList(1, 1), 0);
+    EXPECT_FALSE(d.checkList);
+}
