@@ -128,6 +128,9 @@ void VcCATIA::SwapList(VcList* shown) {
             spareList_ = new VcList;
         shown = spareList_;
     }
+    // The list the document was made with is replaced for good.
+    if (entList != list2D && entList != list3D && entList != spareList_)
+        DeleteList(entList);
     entList = shown;
     SetMBox();
 }
