@@ -478,16 +478,14 @@ void PnDbTextStyleTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
         from->m_pDimText = nullptr;
 }
 
-void PnDbTextStyleTable::AfterLoad() {
-    m_pDimText = Style("STANDARD");
-    if (PnDbSymbolTableRecord* dim = GetAt("STANDARD(DIM)"); dim && !GetAt("STD_DIM"))
-        dim->SetName("STD_DIM");
-}
-
 void PnDbTextStyleTable::Serialize(PnArchive& ar) {
     SerializeTable(ar, PN_RUNTIME_CLASS(PnDbTextStyleTableRecord));
-    if (ar.IsLoading())
-        AfterLoad();
+    if (ar.IsStoring())
+        return;
+    m_pDimText = Style("STANDARD");
+    // Older drawings named the dimension text style so.
+    if (PnDbSymbolTableRecord* dim = GetAt("STANDARD(DIM)"); dim && !GetAt("STD_DIM"))
+        dim->SetName("STD_DIM");
 }
 
 Pelor::ErrorStatus PnDbTextStyleTable::MdbSerialize(PnMdbFiler* filer) {
@@ -497,7 +495,7 @@ Pelor::ErrorStatus PnDbTextStyleTable::MdbSerialize(PnMdbFiler* filer) {
     MdbSerializeCurRecord(filer);
     if (filer->IsLoading()) {
         AssignUniqueName();
-        AfterLoad();
+        m_pDimText = Style("STANDARD");
         InitMiscStyles();
     }
     return Pelor::eOk;

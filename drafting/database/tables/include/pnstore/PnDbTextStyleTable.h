@@ -159,7 +159,5 @@ public:
     PnDbTextStyleTableRecord* Style(const std::string& name) const;
 
 private:
-    void AfterLoad();
-
     PnDbTextStyleTableRecord* m_pDimText = nullptr;
 };
