@@ -19,8 +19,7 @@ namespace pntest {
 
 // The MDB form of obj, written in the model (its line type index set);
 // problems gets the filer's report.
-template <class T>
-std::string WriteMdb(T& obj, PnDbModel* model, std::string* problems = nullptr) {
+template <class T> std::string WriteMdb(T& obj, PnDbModel* model, std::string* problems = nullptr) {
     PnMemFile file;
     {
         PnMdbFiler filer(&file, PnArchive::store);

@@ -90,8 +90,7 @@ short GfIsYourAtt(short kind, short id) {
     }
 }
 
-void GfSetDimStyleRecordData(PsDimStyleRecordData* data, short kind,
-                             const PsDimAttributes& v) {
+void GfSetDimStyleRecordData(PsDimStyleRecordData* data, short kind, const PsDimAttributes& v) {
     if (!data)
         return;
     data->kind = kind;

@@ -106,12 +106,12 @@ PnDbCurrentModel::~PnDbCurrentModel() {
 PnDbTextStyleTableRecord* PnDbSystem::CreateTextStyle(PnDbTextStyleTable* table,
                                                       const std::string& name,
                                                       const std::string& fontFile,
-                                                      const std::string& bigFontFile,
-                                                      double height, double width) {
+                                                      const std::string& bigFontFile, double height,
+                                                      double width) {
     if (!table)
         return nullptr;
-    auto* style = new PnDbTextStyleTableRecord(table, name, bigFontFile, fontFile, height, width,
-                                               1, 0.0, 0.0, 1.0, 1, 0);
+    auto* style = new PnDbTextStyleTableRecord(table, name, bigFontFile, fontFile, height, width, 1,
+                                               0.0, 0.0, 1.0, 1, 0);
     if (!table->AddWithUniqueName(style)) {
         delete style;
         return nullptr;

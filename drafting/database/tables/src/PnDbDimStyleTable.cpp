@@ -47,8 +47,7 @@ PnDbDimStyleTableRecord::PnDbDimStyleTableRecord(const PnDbObject* owner, const 
         m_blocks[k].kind = k;
 }
 
-PnDbDimStyleTableRecord::PnDbDimStyleTableRecord(const PnDbObject* owner,
-                                                 const std::string& name,
+PnDbDimStyleTableRecord::PnDbDimStyleTableRecord(const PnDbObject* owner, const std::string& name,
                                                  const PsDimAttributes& values)
     : PnDbDimStyleTableRecord(owner, name) {
     for (short k = 0; k < kDimKinds; ++k)
@@ -167,13 +166,12 @@ short PnDbDimStyleTableRecord::IsEqualTo(const PnDbDimStyleTableRecord* other) c
         const bool arrows = a.Arrow.type1 == b.Arrow.type1 && a.Arrow.type2 == b.Arrow.type2 &&
                             a.Arrow.symbol1 == b.Arrow.symbol1 &&
                             a.Arrow.symbol2 == b.Arrow.symbol2;
-        const bool doubles =
-            near(a.Scale, b.Scale) && near(a.TextHeight, b.TextHeight) &&
-            near(a.TextWidth, b.TextWidth) && near(a.TextSlant, b.TextSlant) &&
-            near(a.ExOffset, b.ExOffset) && near(a.ExExtension, b.ExExtension) &&
-            near(a.ExtSlant, b.ExtSlant) && near(a.TextOffset, b.TextOffset) &&
-            near(a.DimSpace, b.DimSpace) && near(a.Radius, b.Radius) &&
-            near(a.Offset, b.Offset) && near(a.Arrow.size, b.Arrow.size);
+        const bool doubles = near(a.Scale, b.Scale) && near(a.TextHeight, b.TextHeight) &&
+                             near(a.TextWidth, b.TextWidth) && near(a.TextSlant, b.TextSlant) &&
+                             near(a.ExOffset, b.ExOffset) && near(a.ExExtension, b.ExExtension) &&
+                             near(a.ExtSlant, b.ExtSlant) && near(a.TextOffset, b.TextOffset) &&
+                             near(a.DimSpace, b.DimSpace) && near(a.Radius, b.Radius) &&
+                             near(a.Offset, b.Offset) && near(a.Arrow.size, b.Arrow.size);
         if (!shorts || !arrows || !doubles)
             return 0;
     }
@@ -306,8 +304,8 @@ void PnDbDimStyleTableRecord::SerializeTextStyleRef(PnArchive& ar, PsDimAttribut
         d.TextWidth = embedded->Width();
         d.TextSlant = embedded->Slant();
         PnDbTextStyleTableRecord* same =
-            styles ? styles->FindStyleWithFontName(embedded->EngFontName(),
-                                                   embedded->KorFontName(), -1)
+            styles ? styles->FindStyleWithFontName(embedded->EngFontName(), embedded->KorFontName(),
+                                                   -1)
                    : nullptr;
         if (same) {
             delete embedded;
@@ -618,8 +616,7 @@ short PnDbDimStyleTable::TextStyleIsUsedForDim(const std::string& name) const {
 
 void PnDbDimStyleTable::UpdateAllDataWithDrawScale(double s) {
     for (POSITION p = RecordList()->GetHeadPosition(); p;)
-        static_cast<PnDbDimStyleTableRecord*>(RecordList()->GetNext(p))
-            ->UpdateDataWithDrawScale(s);
+        static_cast<PnDbDimStyleTableRecord*>(RecordList()->GetNext(p))->UpdateDataWithDrawScale(s);
 }
 
 void PnDbDimStyleTable::Serialize(PnArchive& ar) {

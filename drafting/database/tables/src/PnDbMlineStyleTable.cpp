@@ -30,12 +30,15 @@ PnDbMlineStyleTableRecord::PnDbMlineStyleTableRecord(
     const PnDbObject* owner, const std::string& name, const std::string& description,
     std::int16_t elements, PnMlineElementList* list, std::int16_t startLineCap,
     std::int16_t endLineCap, std::int16_t startInnerArcCap, std::int16_t endInnerArcCap,
-    std::int16_t startOuterArcCap, std::int16_t endOuterArcCap, double startAngle,
-    double endAngle, std::int16_t fillColor, std::int16_t fillFlag, std::int16_t showMiterFlag)
+    std::int16_t startOuterArcCap, std::int16_t endOuterArcCap, double startAngle, double endAngle,
+    std::int16_t fillColor, std::int16_t fillFlag, std::int16_t showMiterFlag)
     : PnDbSymbolTableRecord(owner, name), m_desc(description), m_nElements(elements),
-      m_pElements(list ? list : new PnMlineElementList(10)),
-      m_caps{startLineCap,     startInnerArcCap, startOuterArcCap,
-             endLineCap,       endInnerArcCap,   endOuterArcCap},
+      m_pElements(list ? list : new PnMlineElementList(10)), m_caps{startLineCap,
+                                                                    startInnerArcCap,
+                                                                    startOuterArcCap,
+                                                                    endLineCap,
+                                                                    endInnerArcCap,
+                                                                    endOuterArcCap},
       m_dStartAngle(startAngle), m_dEndAngle(endAngle), m_nFillColor(fillColor),
       m_nFillFlag(fillFlag), m_nShowMiter(showMiterFlag) {}
 
@@ -265,8 +268,8 @@ std::string FirstWord(const std::string& value) {
 
 } // namespace
 
-PnDbLinetypeTableRecord* PnDbMlineStyleTable::LocalLinetype(
-    const PnDbLinetypeTableRecord* lt) const {
+PnDbLinetypeTableRecord*
+PnDbMlineStyleTable::LocalLinetype(const PnDbLinetypeTableRecord* lt) const {
     if (!lt || GfIsLtypeMarker(lt))
         return const_cast<PnDbLinetypeTableRecord*>(lt);
     PnDbLinetypeTable* mine = LinetypesOf(Owner());
@@ -444,8 +447,8 @@ PnDbSymbolTableRecord* PnDbMlineStyleTable::CopyRecord(const PnDbSymbolTableReco
     if (PnDbLinetypeTable* linetypes = LinetypesOf(Owner()))
         for (POSITION p = copy->Elements().GetHeadPosition(); p;) {
             PsDbMlineElement* e = copy->Elements().GetNext(p);
-            e->linetype = static_cast<PnDbLinetypeTableRecord*>(linetypes->CopyRecord(
-                reinterpret_cast<PnDbSymbolTableRecord*>(e->linetype)));
+            e->linetype = static_cast<PnDbLinetypeTableRecord*>(
+                linetypes->CopyRecord(reinterpret_cast<PnDbSymbolTableRecord*>(e->linetype)));
         }
     copy->SetOwner(nullptr);
     if (same || !Add(copy)) {

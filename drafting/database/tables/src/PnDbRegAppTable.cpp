@@ -20,8 +20,8 @@ constexpr std::uint32_t kMaxGrowBy = 4096;
 PnDbRegAppTableRecord::PnDbRegAppTableRecord(const PnDbObject* owner, const std::string& name,
                                              PnCommandArray* commands, const std::string& path,
                                              dvp::DvModule module)
-    : PnDbSymbolTableRecord(owner, name),
-      m_pCommands(commands ? commands : new PnCommandArray(8)), m_path(path), m_module(module) {}
+    : PnDbSymbolTableRecord(owner, name), m_pCommands(commands ? commands : new PnCommandArray(8)),
+      m_path(path), m_module(module) {}
 
 PnDbRegAppTableRecord::~PnDbRegAppTableRecord() {
     UnloadAddOn();

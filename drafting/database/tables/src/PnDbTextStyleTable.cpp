@@ -40,16 +40,16 @@ std::string ModelFontName(const PnDbModel* model, int index, short korean) {
 
 // ---- records -------------------------------------------------------------------
 
-PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbObject* owner,
-                                                   const std::string& name)
+PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbObject* owner, const std::string& name)
     : PnDbSymbolTableRecord(owner, name) {
     SetDefaults();
 }
 
-PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(
-    const PnDbObject* owner, const std::string& name, std::int16_t korFont, std::int16_t engFont,
-    double height, double width, std::int16_t fill, double slant, double charGap, double lineGap,
-    std::int16_t adjust, std::int16_t boundType)
+PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbObject* owner, const std::string& name,
+                                                   std::int16_t korFont, std::int16_t engFont,
+                                                   double height, double width, std::int16_t fill,
+                                                   double slant, double charGap, double lineGap,
+                                                   std::int16_t adjust, std::int16_t boundType)
     : PnDbSymbolTableRecord(owner, name) {
     SetKorFont(korFont);
     SetEngFont(engFont);
@@ -65,10 +65,12 @@ PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(
     m_korName = GfVectorFontName(1, korFont);
 }
 
-PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(
-    const PnDbObject* owner, const std::string& name, const std::string& korFontName,
-    const std::string& engFontName, double height, double width, std::int16_t fill, double slant,
-    double charGap, double lineGap, std::int16_t adjust, std::int16_t boundType)
+PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbObject* owner, const std::string& name,
+                                                   const std::string& korFontName,
+                                                   const std::string& engFontName, double height,
+                                                   double width, std::int16_t fill, double slant,
+                                                   double charGap, double lineGap,
+                                                   std::int16_t adjust, std::int16_t boundType)
     : PnDbSymbolTableRecord(owner, name) {
     SetKorFont(korFontName);
     SetEngFont(engFontName);
@@ -196,9 +198,8 @@ void PnDbTextStyleTableRecord::SetBoundType(std::int16_t b) {
 }
 
 short PnDbTextStyleTableRecord::Set(std::int16_t korFont, std::int16_t engFont, double height,
-                                    double width, std::int16_t fill, double slant,
-                                    double charGap, double lineGap, std::int16_t adjust,
-                                    std::int16_t boundType) {
+                                    double width, std::int16_t fill, double slant, double charGap,
+                                    double lineGap, std::int16_t adjust, std::int16_t boundType) {
     m_nKorFont = korFont;
     m_nEngFont = engFont;
     m_dHeight = height;
@@ -389,9 +390,10 @@ int PnDbTextStyleTable::Purge() {
         auto* s = static_cast<PnDbTextStyleTableRecord*>(RecordList()->GetNext(p));
         if (GfSameRecordName(s->Name(), "STANDARD"))
             continue;
-        const bool used = model && (model->UpdateTextStyleNoRef(s->Name()) != 0 ||
-                                    (model->DimStyleTable() &&
-                                     model->DimStyleTable()->TextStyleIsUsedForDim(s->Name())));
+        const bool used =
+            model &&
+            (model->UpdateTextStyleNoRef(s->Name()) != 0 ||
+             (model->DimStyleTable() && model->DimStyleTable()->TextStyleIsUsedForDim(s->Name())));
         if (!used)
             unused.push_back(s);
     }
@@ -419,8 +421,9 @@ PnDbTextStyleTableRecord* PnDbTextStyleTable::FindStyleWithFontName(const std::s
     return nullptr;
 }
 
-PnDbTextStyleTableRecord* PnDbTextStyleTable::FindStyleWithFontName(
-    std::int16_t boundType, const std::string& engName, const std::string& korName) const {
+PnDbTextStyleTableRecord*
+PnDbTextStyleTable::FindStyleWithFontName(std::int16_t boundType, const std::string& engName,
+                                          const std::string& korName) const {
     if (engName.empty())
         return nullptr;
     for (POSITION p = RecordList()->GetHeadPosition(); p;) {
@@ -432,8 +435,8 @@ PnDbTextStyleTableRecord* PnDbTextStyleTable::FindStyleWithFontName(
     return nullptr;
 }
 
-PnDbTextStyleTableRecord* PnDbTextStyleTable::FindSameStyle(
-    const PnDbTextStyleTableRecord* r) const {
+PnDbTextStyleTableRecord*
+PnDbTextStyleTable::FindSameStyle(const PnDbTextStyleTableRecord* r) const {
     if (!r || r->EngFontName().empty())
         return nullptr;
     for (POSITION p = RecordList()->GetHeadPosition(); p;) {

@@ -125,12 +125,10 @@ PnDbViewTableRecord::PnDbViewTableRecord(const PnDbObject* owner, const std::str
                                          const PnGePoint& center, const PnGePoint& target,
                                          const PnGeVector& dir, double twist, double lensLength,
                                          double frontClip, double backClip, double height,
-                                         double width, char flag, char flag2,
-                                         std::int16_t viewMode)
+                                         double width, char flag, char flag2, std::int16_t viewMode)
     : PnDbSymbolTableRecord(owner, name), m_center(center), m_target(target), m_dir(dir),
-      m_dTwist(twist), m_dLensLength(lensLength), m_dFrontClip(frontClip),
-      m_dBackClip(backClip), m_dHeight(height), m_dWidth(width), m_nFlag(flag),
-      m_nFlag2(flag2), m_nViewMode(viewMode) {}
+      m_dTwist(twist), m_dLensLength(lensLength), m_dFrontClip(frontClip), m_dBackClip(backClip),
+      m_dHeight(height), m_dWidth(width), m_nFlag(flag), m_nFlag2(flag2), m_nViewMode(viewMode) {}
 
 PnDbObject& PnDbViewTableRecord::SetDataFrom(const PnDbObject* other) {
     PnDbSymbolTableRecord::SetDataFrom(other);
@@ -161,8 +159,8 @@ void PnDbViewTableRecord::SerializeBody(PnArchive& ar, bool mdb) {
     SerializeXyz(ar, mdb, m_center);
     SerializeXyz(ar, mdb, m_target);
     SerializeXyz(ar, mdb, m_dir);
-    for (double* v : {&m_dTwist, &m_dLensLength, &m_dFrontClip, &m_dBackClip, &m_dHeight,
-                      &m_dWidth})
+    for (double* v :
+         {&m_dTwist, &m_dLensLength, &m_dFrontClip, &m_dBackClip, &m_dHeight, &m_dWidth})
         SerializeReal(ar, *v);
     SerializeField(ar, m_nFlag);
     SerializeField(ar, m_nFlag2);

@@ -325,8 +325,7 @@ int PnDbXtdpTBL::TransferBufToDat(const char* buffer, std::int32_t size,
         } else if (f->type == 1) {
             if (end - at < 8)
                 break;
-            text = Fixed6(
-                dvp::LoadLE<double>(reinterpret_cast<const unsigned char*>(buffer + at)));
+            text = Fixed6(dvp::LoadLE<double>(reinterpret_cast<const unsigned char*>(buffer + at)));
             at += 8;
         } else if (f->type == 2) {
             if (end - at < 2)
@@ -488,8 +487,7 @@ void PnDbXtdpTBL::SwapRecord() {
 short PnDbXtdpTBL::IsSame(const PnDbXtdpTBL* other) const {
     if (!other || other->GetQuanOfField() != GetQuanOfField())
         return 0;
-    for (const _XTDP_FLD *a = m_pFields, *b = other->m_pFields; a && b;
-         a = a->older, b = b->older)
+    for (const _XTDP_FLD *a = m_pFields, *b = other->m_pFields; a && b; a = a->older, b = b->older)
         if (a->name != b->name || a->type != b->type)
             return 0;
     return 1;
@@ -594,10 +592,10 @@ Pelor::ErrorStatus PnDbXtdpTBL::MdbSerialize(PnMdbFiler* filer) {
 // ---- the global ------------------------------------------------------------------
 
 PnDbXtdpGlobal::PnDbXtdpGlobal(const PnDbObject* owner, const std::string& name,
-                               std::uint32_t defPart, std::uint32_t defSym,
-                               std::uint32_t defLayer, std::uint32_t lastId)
-    : PnDbDictionary(owner, name), m_nDefPart(defPart), m_nDefSym(defSym),
-      m_nDefLayer(defLayer), m_nLastId(lastId) {}
+                               std::uint32_t defPart, std::uint32_t defSym, std::uint32_t defLayer,
+                               std::uint32_t lastId)
+    : PnDbDictionary(owner, name), m_nDefPart(defPart), m_nDefSym(defSym), m_nDefLayer(defLayer),
+      m_nLastId(lastId) {}
 
 std::vector<PnDbXtdpTBL*> PnDbXtdpGlobal::Tables() const {
     std::vector<PnDbXtdpTBL*> out;

@@ -115,8 +115,8 @@ TEST(TextStyleTable, RoundTripsAndNamesWinOverIndexes) {
     EnterFonts();
     pntest::TestModel tm;
     PnDbTextStyleTable& t = *tm.model.TextStyleTable();
-    auto* kor = new PnDbTextStyleTableRecord(nullptr, "STANDARD(DIM)", 1, 1, 2.5, 2.0, 0, 12.0,
-                                             0.1, 1.25, 7, 3);
+    auto* kor = new PnDbTextStyleTableRecord(nullptr, "STANDARD(DIM)", 1, 1, 2.5, 2.0, 0, 12.0, 0.1,
+                                             1.25, 7, 3);
     t.Add(kor);
     t.SetCurRecord("STANDARD(DIM)");
     auto check = [](const PnDbTextStyleTable& back, const char* name) {

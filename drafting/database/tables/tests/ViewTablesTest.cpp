@@ -92,7 +92,8 @@ TEST(UcsTable, GlobalSystemAddedOnlyWhenMissing) {
     for (PnDbUCSTable* t : {&without, &with}) {
         PnDbUCSTable back;
         pntest::ReadMdb(back, pntest::WriteMdb(*t, &tm.model), &tm.model);
-        EXPECT_EQ(back.RecordList()->GetCount(), t->RecordList()->GetCount() + (t == &with ? 0 : 1));
+        EXPECT_EQ(back.RecordList()->GetCount(),
+                  t->RecordList()->GetCount() + (t == &with ? 0 : 1));
         ASSERT_NE(Ucs(back, "__GL"), nullptr);
         EXPECT_TRUE(Same(Ucs(back, "__GL")->XDir(), PnGeVector::kXAxis));
         PnDbUCSTable fromArchive;

@@ -89,21 +89,30 @@ TEST(Xtdp, ReferencesAndDecodingStayInsideTheirBytes) {
 TEST(Xtdp, ByteOrderSwapStepsOverStrings) {
     std::unique_ptr<PnDbXtdpTBL> t(PartsTable());
     // Big-endian: NAME "abc", MASS 2.5, NO 258.
-    std::string be("\x00\x03" "abc" "\x40\x04\x00\x00\x00\x00\x00\x00" "\x00\x00\x01\x02", 17);
+    std::string be("\x00\x03"
+                   "abc"
+                   "\x40\x04\x00\x00\x00\x00\x00\x00"
+                   "\x00\x00\x01\x02",
+                   17);
     t->SwapRecordBuf(static_cast<std::int32_t>(be.size()), be.data());
     std::vector<std::string> values;
-    ASSERT_EQ(t->TransferBufToDat(be.data(), static_cast<std::int32_t>(be.size()), values,
-                                  nullptr),
+    ASSERT_EQ(t->TransferBufToDat(be.data(), static_cast<std::int32_t>(be.size()), values, nullptr),
               3);
     EXPECT_EQ(values, (std::vector<std::string>{"abc", "2.500000", "258"}));
     std::string back(be.size(), '\0');
     EXPECT_EQ(t->SwapRecordBuf(static_cast<std::int32_t>(be.size()), be.data(), back.data()), 1);
-    EXPECT_EQ(back.substr(0, 5), std::string("\x00\x03" "abc", 5));
+    EXPECT_EQ(back.substr(0, 5), std::string("\x00\x03"
+                                             "abc",
+                                             5));
     EXPECT_EQ(back.substr(13), std::string("\x00\x00\x01\x02", 4));
     // A length past the end stops the swap instead of running on.
-    std::string cut("\x00\x50" "ab", 4);
+    std::string cut("\x00\x50"
+                    "ab",
+                    4);
     t->SwapRecordBuf(4, cut.data());
-    EXPECT_EQ(cut, std::string("\x50\x00" "ab", 4));
+    EXPECT_EQ(cut, std::string("\x50\x00"
+                               "ab",
+                               4));
 }
 
 TEST(Xtdp, TablesRoundTripAndReferencesResolveAfterReload) {
@@ -130,7 +139,8 @@ TEST(Xtdp, TablesRoundTripAndReferencesResolveAfterReload) {
     EXPECT_EQ(g.GetNumofRecord(), 3);
     EXPECT_EQ(g.GetTblIdList(), "XTDP tables [*5  *8  ]");
     EXPECT_EQ(g.CopyRecordData1(5, nut), "TABLE\tPARTS\nNAME\tnut\nMASS\t0.010000\nNO\t18\n");
-    EXPECT_EQ(parts->CopyRecordData(nut), "(PARTS)\r\n\tNAME:nut\r\n\tMASS:0.010000\r\n\tNO:18\r\n");
+    EXPECT_EQ(parts->CopyRecordData(nut),
+              "(PARTS)\r\n\tNAME:nut\r\n\tMASS:0.010000\r\n\tNO:18\r\n");
 
     auto check = [&](const PnDbXtdpGlobal& back) {
         EXPECT_EQ(back.GetDefPart(), 4u);
@@ -164,8 +174,8 @@ TEST(Xtdp, TablesRoundTripAndReferencesResolveAfterReload) {
     PnDbXtdpGlobal fromArchive;
     pntest::ReadArchive(fromArchive, ar);
     check(fromArchive);
-    pntest::ExpectCutsRefused<PnDbXtdpTBL>(pntest::WriteMdb(*parts, &tm.model), true,
-                                           &other.model, 1);
+    pntest::ExpectCutsRefused<PnDbXtdpTBL>(pntest::WriteMdb(*parts, &tm.model), true, &other.model,
+                                           1);
     pntest::ExpectCutsRefused<PnDbXtdpGlobal>(ar, false, &other.model, 5);
 }
 

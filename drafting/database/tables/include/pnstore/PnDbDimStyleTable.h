@@ -56,9 +56,7 @@ public:
     std::int16_t Decimal(short k) const { return Of(k, DIM_DECIMAL).Decimal; }
     std::int16_t Unit(short k) const { return Of(k, DIM_UNIT).Unit; }
     std::int16_t TextColor(short k) const { return Of(k, DIM_TEXT_COLOR).TextColor; }
-    PnDbTextStyleTableRecord* TextStyle(short k) const {
-        return Of(k, DIM_TEXT_STYLE).TextStyle;
-    }
+    PnDbTextStyleTableRecord* TextStyle(short k) const { return Of(k, DIM_TEXT_STYLE).TextStyle; }
     std::string TextStyleName(short k) const;
     double TextHeight(short k) const { return Of(k, DIM_TEXT_HEIGHT).TextHeight; }
     double TextWidth(short k) const { return Of(k, DIM_TEXT_WIDTH).TextWidth; }
@@ -84,24 +82,42 @@ public:
 
     // Setters write only when the kind holds the attribute; those that
     // answer say so (1) or not (0).
-    short SetDimColor(short k, std::int16_t v) { return Put(k, DIM_COLOR, &PsDimAttributes::DimColor, v); }
+    short SetDimColor(short k, std::int16_t v) {
+        return Put(k, DIM_COLOR, &PsDimAttributes::DimColor, v);
+    }
     short SetScale(short k, double v) { return Put(k, DIM_SCALE, &PsDimAttributes::Scale, v); }
-    short SetArrow(short k, const _ARROW& v) { return Put(k, DIM_ARROW, &PsDimAttributes::Arrow, v); }
+    short SetArrow(short k, const _ARROW& v) {
+        return Put(k, DIM_ARROW, &PsDimAttributes::Arrow, v);
+    }
     void SetDecimal(short k, std::int16_t v) { Put(k, DIM_DECIMAL, &PsDimAttributes::Decimal, v); }
     void SetUnit(short k, std::int16_t v) { Put(k, DIM_UNIT, &PsDimAttributes::Unit, v); }
-    void SetTextColor(short k, std::int16_t v) { Put(k, DIM_TEXT_COLOR, &PsDimAttributes::TextColor, v); }
-    void SetTextStyle(short k, PnDbTextStyleTableRecord* v) { Put(k, DIM_TEXT_STYLE, &PsDimAttributes::TextStyle, v); }
-    void SetTextHeight(short k, double v) { Put(k, DIM_TEXT_HEIGHT, &PsDimAttributes::TextHeight, v); }
+    void SetTextColor(short k, std::int16_t v) {
+        Put(k, DIM_TEXT_COLOR, &PsDimAttributes::TextColor, v);
+    }
+    void SetTextStyle(short k, PnDbTextStyleTableRecord* v) {
+        Put(k, DIM_TEXT_STYLE, &PsDimAttributes::TextStyle, v);
+    }
+    void SetTextHeight(short k, double v) {
+        Put(k, DIM_TEXT_HEIGHT, &PsDimAttributes::TextHeight, v);
+    }
     void SetTextWidth(short k, double v) { Put(k, DIM_TEXT_WIDTH, &PsDimAttributes::TextWidth, v); }
     void SetTextSlant(short k, double v) { Put(k, DIM_TEXT_SLANT, &PsDimAttributes::TextSlant, v); }
-    short SetExColor(short k, std::int16_t v) { return Put(k, DIM_EX_COLOR, &PsDimAttributes::ExColor, v); }
+    short SetExColor(short k, std::int16_t v) {
+        return Put(k, DIM_EX_COLOR, &PsDimAttributes::ExColor, v);
+    }
     void SetExOffset(short k, double v) { Put(k, DIM_EX_OFFSET, &PsDimAttributes::ExOffset, v); }
-    void SetExExtension(short k, double v) { Put(k, DIM_EX_EXTENSION, &PsDimAttributes::ExExtension, v); }
+    void SetExExtension(short k, double v) {
+        Put(k, DIM_EX_EXTENSION, &PsDimAttributes::ExExtension, v);
+    }
     void SetExtSlant(short k, double v) { Put(k, DIM_EXT_SLANT, &PsDimAttributes::ExtSlant, v); }
     void SetExt1(short k, std::int16_t v) { Put(k, DIM_EXT1, &PsDimAttributes::Ext1, v); }
     void SetExt2(short k, std::int16_t v) { Put(k, DIM_EXT2, &PsDimAttributes::Ext2, v); }
-    short SetLocFlag(short k, std::int16_t v) { return Put(k, DIM_LOC_FLAG, &PsDimAttributes::LocFlag, v); }
-    void SetTextOffset(short k, double v) { Put(k, DIM_TEXT_OFFSET, &PsDimAttributes::TextOffset, v); }
+    short SetLocFlag(short k, std::int16_t v) {
+        return Put(k, DIM_LOC_FLAG, &PsDimAttributes::LocFlag, v);
+    }
+    void SetTextOffset(short k, double v) {
+        Put(k, DIM_TEXT_OFFSET, &PsDimAttributes::TextOffset, v);
+    }
     void SetDimSpace(short k, double v) { Put(k, DIM_DIM_SPACE, &PsDimAttributes::DimSpace, v); }
     short SetRadius(short k, double v) { return Put(k, DIM_RADIUS, &PsDimAttributes::Radius, v); }
     void SetOffset(short k, double v) { Put(k, DIM_OFFSET, &PsDimAttributes::Offset, v); }
@@ -132,7 +148,7 @@ private:
     const PsDimAttributes& Of(short k, short id) const {
         return GfIsYourAtt(k, id) ? GetData(k)->data : m_blocks[0].data;
     }
-    template <class T, class V> short Put(short k, short id, T PsDimAttributes::* field, V v) {
+    template <class T, class V> short Put(short k, short id, T PsDimAttributes::*field, V v) {
         if (k < 0 || k >= kDimKinds || !GfIsYourAtt(k, id))
             return 0;
         m_blocks[k].data.*field = v;

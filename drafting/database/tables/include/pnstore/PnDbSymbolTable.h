@@ -138,8 +138,8 @@ protected:
     // adopt(R) brings its references over). A copy made is adopted too.
     struct MergeHooks {
         std::function<void(PnDbSymbolTableRecord* record)> adopt;
-        std::function<void(PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to,
-                           PnDbPart* part, bool existed)>
+        std::function<void(PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to, PnDbPart* part,
+                           bool existed)>
             repoint;
     };
     void MergeRecords(PnDbSymbolTable* other, PnDbPart* part, const MergeHooks& hooks);

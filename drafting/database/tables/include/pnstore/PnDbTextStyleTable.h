@@ -21,10 +21,10 @@ public:
                                       const std::string& name = std::string());
     // Each value through its setter; the font names from the loaded fonts
     // at those indexes.
-    PnDbTextStyleTableRecord(const PnDbObject* owner, const std::string& name,
-                             std::int16_t korFont, std::int16_t engFont, double height,
-                             double width, std::int16_t fill, double slant, double charGap,
-                             double lineGap, std::int16_t adjust, std::int16_t boundType);
+    PnDbTextStyleTableRecord(const PnDbObject* owner, const std::string& name, std::int16_t korFont,
+                             std::int16_t engFont, double height, double width, std::int16_t fill,
+                             double slant, double charGap, double lineGap, std::int16_t adjust,
+                             std::int16_t boundType);
     // The fonts found by name; the names stored as given.
     PnDbTextStyleTableRecord(const PnDbObject* owner, const std::string& name,
                              const std::string& korFontName, const std::string& engFontName,
@@ -82,10 +82,10 @@ public:
     void SetLineGap(double g) { m_dLineGap = g; }
     // All ten without checks (1); the six without checks.
     short Set(std::int16_t korFont, std::int16_t engFont, double height, double width,
-              std::int16_t fill, double slant, double charGap, double lineGap,
-              std::int16_t adjust, std::int16_t boundType);
-    void Set(std::int16_t korFont, std::int16_t engFont, double height, double width,
-             double slant, std::int16_t boundType);
+              std::int16_t fill, double slant, double charGap, double lineGap, std::int16_t adjust,
+              std::int16_t boundType);
+    void Set(std::int16_t korFont, std::int16_t engFont, double height, double width, double slant,
+             std::int16_t boundType);
     // The name and the ten values (not the font names).
     void Set(const PnDbTextStyleTableRecord& other);
 

@@ -69,12 +69,14 @@ private:
 class PNSTORE_EXPORT PnDbViewTableRecord : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbViewTableRecord)
 public:
-    explicit PnDbViewTableRecord(
-        const PnDbObject* owner = nullptr, const std::string& name = std::string(),
-        const PnGePoint& center = PnGePoint::kOrigin, const PnGePoint& target = PnGePoint::kOrigin,
-        const PnGeVector& dir = PnGeVector::kZAxis, double twist = 0.0, double lensLength = 1.0,
-        double frontClip = 1.0, double backClip = -1.0, double height = 1.0, double width = 1.0,
-        char flag = 0, char flag2 = 0, std::int16_t viewMode = 0);
+    explicit PnDbViewTableRecord(const PnDbObject* owner = nullptr,
+                                 const std::string& name = std::string(),
+                                 const PnGePoint& center = PnGePoint::kOrigin,
+                                 const PnGePoint& target = PnGePoint::kOrigin,
+                                 const PnGeVector& dir = PnGeVector::kZAxis, double twist = 0.0,
+                                 double lensLength = 1.0, double frontClip = 1.0,
+                                 double backClip = -1.0, double height = 1.0, double width = 1.0,
+                                 char flag = 0, char flag2 = 0, std::int16_t viewMode = 0);
 
     void Serialize(PnArchive& ar) override;
     PnDbObject& SetDataFrom(const PnDbObject* other) override;

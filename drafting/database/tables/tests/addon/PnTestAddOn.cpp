@@ -22,9 +22,8 @@ void Log(const char* text, long value) {
 struct Loaded {
     Loaded() {
         Dl_info info{};
-        const char* self = dladdr(reinterpret_cast<void*>(&Log), &info) && info.dli_fname
-                               ? info.dli_fname
-                               : "?";
+        const char* self =
+            dladdr(reinterpret_cast<void*>(&Log), &info) && info.dli_fname ? info.dli_fname : "?";
         Log(self, 0);
     }
 } gvLoaded;
