@@ -419,7 +419,7 @@ void PnDbMlineStyleTable::Init(const std::string& file) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec) || !file.empty()) {
             read = LoadMlineStyles(path.string());
-            if (read == 0 && std::filesystem::exists(path, ec))
+            if (read == 0 && std::filesystem::is_regular_file(path, ec))
                 m_report.NoteProblem(path.filename().string() + ": holds no multi-line style");
         }
     }

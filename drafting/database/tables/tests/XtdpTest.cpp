@@ -76,7 +76,7 @@ TEST(Xtdp, ReferencesAndDecodingStayInsideTheirBytes) {
 
     std::unique_ptr<PnDbXtdpTBL> t(PartsTable());
     // A string whose length runs past the buffer ends the decoding there.
-    const std::string lying("\x40\x00ab", 4);
+    const std::string lying("\x40\x00" "ab", 4);
     std::vector<std::string> values;
     EXPECT_EQ(t->TransferBufToDat(lying.data(), 4, values, nullptr), 0);
     EXPECT_EQ(t->TransferBufToDat(nullptr, 100, values, nullptr), 0);
@@ -125,7 +125,8 @@ TEST(Xtdp, TablesRoundTripAndReferencesResolveAfterReload) {
     auto* layers = new PnDbXtdpTBL(nullptr, 8, "LAYERS");
     layers->AddField("OWNER", 2, "who");
     ASSERT_EQ(g.AddTable(layers), 1);
-    EXPECT_EQ(g.AddTable(PartsTable()), 0) << "names are unique";
+    std::unique_ptr<PnDbXtdpTBL> twin(PartsTable());
+    EXPECT_EQ(g.AddTable(twin.get()), 0) << "names are unique";
     const std::uint32_t bolt = parts->CreateRecord({"M8 bolt \xED\x95\x9C", "0.025", "17"});
     const std::uint32_t nut = parts->CreateRecord({"nut", "0.01", "18"});
     const std::uint32_t who = layers->CreateRecord({"ann"});
