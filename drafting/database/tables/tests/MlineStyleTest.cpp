@@ -174,14 +174,13 @@ TEST(MlineStyleTable, HostileStyleFiles) {
                        " 49\n2.5\n"
                        "MLSTYLE\n  2\nBAD\n 70\nlots\n 71\n99999\n 49\nnan\n 49\n1e300\n"
                        "garbage\n\n 62\n70000\n" +
-                           std::string(5000, 'x') + "\n" +
-                           "MLSTYLE\n 70\n3\n");
+                           std::string(5000, 'x') + "\n" + "MLSTYLE\n 70\n3\n");
     PnDbMlineStyleTable t(&tm.model);
     EXPECT_EQ(t.LoadMlineStyles(path), 2);
     const std::string report = t.LoadReport().ProblemReport();
-    for (const char* said : {"beyond the count", "code 70: bad value", "code 71: bad value",
-                             "code 49: bad value", "no group code", "longer than",
-                             "without a name", "code 62: bad value"})
+    for (const char* said :
+         {"beyond the count", "code 70: bad value", "code 71: bad value", "code 49: bad value",
+          "no group code", "longer than", "without a name", "code 62: bad value"})
         EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
     ASSERT_NE(Style(t, "OK"), nullptr);
     EXPECT_EQ(Elements(*Style(t, "OK")), "1.5 3 BYLAYER;");
@@ -190,9 +189,8 @@ TEST(MlineStyleTable, HostileStyleFiles) {
 
     // A missing file, a folder or a file without styles: said, and the
     // table still gets its default style.
-    for (const std::string& name :
-         {std::string("missing.mln"), pntest::TestFolder().string(),
-          pntest::WriteFile("none.mln", "nothing here\n")}) {
+    for (const std::string& name : {std::string("missing.mln"), pntest::TestFolder().string(),
+                                    pntest::WriteFile("none.mln", "nothing here\n")}) {
         PnDbMlineStyleTable empty(&tm.model);
         empty.Init(name);
         EXPECT_NE(Style(empty, "default"), nullptr) << name;

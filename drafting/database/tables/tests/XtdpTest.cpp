@@ -76,7 +76,9 @@ TEST(Xtdp, ReferencesAndDecodingStayInsideTheirBytes) {
 
     std::unique_ptr<PnDbXtdpTBL> t(PartsTable());
     // A string whose length runs past the buffer ends the decoding there.
-    const std::string lying("\x40\x00" "ab", 4);
+    const std::string lying("\x40\x00"
+                            "ab",
+                            4);
     std::vector<std::string> values;
     EXPECT_EQ(t->TransferBufToDat(lying.data(), 4, values, nullptr), 0);
     EXPECT_EQ(t->TransferBufToDat(nullptr, 100, values, nullptr), 0);
