@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VcDGNReader2D.h"
+#include "VcDGNReader3D.h"
 #include "cellplan/VcDGN.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgReaderKit.h"
@@ -16,6 +17,29 @@ using namespace cellplan::detail;
 namespace {
 
 constexpr const char* kPlugin = "cellplan";
+
+// A 3D design file: its elements as 3D entities.
+short Load3D(std::unique_ptr<VcDGN> doc, const char* path, VcGL* gl, VcFile** out) {
+    doc->kindText = "DGN";
+    VdReadResult result = VdReadResult::NothingMade;
+    {
+        VcDGNReader3D reader(doc.get(), gl);
+        result = reader.Read();
+        doc->ApplyViewLevels(0);
+        doc->SetMBox();
+        std::vector<std::string> leftOut = reader.LeftOut();
+        if (doc->GetFile().CutShort())
+            leftOut.push_back("the file ends inside an element: it is cut short");
+        VgTraceLoad(kPlugin, path, leftOut);
+    }
+    if (result != VdReadResult::Made) {
+        VgTraceLoad(kPlugin, path, "the design file holds no element to draw");
+        return 1;
+    }
+    doc->SetFileType(VD_DOC_DGN_3D);
+    *out = doc.release();
+    return 0;
+}
 
 } // namespace
 
@@ -37,11 +61,8 @@ DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
             }
             return 1;
         }
-        if (doc->GetDimension() != 0) {
-            std::string text = "3D design files are not read by this version: " + std::string(path);
-            VgMessageBox(text.data());
-            return 1;
-        }
+        if (doc->GetDimension() != 0)
+            return Load3D(std::move(doc), path, gl, out);
         doc->kindText = "DGN";
         VdReadResult result = VdReadResult::NothingMade;
         {
