@@ -56,6 +56,7 @@ bool Finite(VcPoint2D p) {
 constexpr const char* kParallel = "whose extension lines run parallel to their dimension line";
 constexpr const char* kTooFewPoints = "with too few points for their type";
 constexpr const char* kCoincident = "with coincident points where a direction is needed";
+constexpr const char* kNoAxes = "whose orientation gives no axes";
 
 } // namespace
 
@@ -234,7 +235,11 @@ short VcDGNReader2D::MakeLinearDims(const VcPoint2D* p, const double* o, int n) 
     }
     VcPoint2D x, y;
     std::vector<DgnDimSegment> segments;
-    if (!Axes(dim_.record, &x, &y) || !ChainLinearSegments(p, o, n - 1, x, y, &segments)) {
+    if (!Axes(dim_.record, &x, &y)) {
+        DimLeftOut(kNoAxes);
+        return 1;
+    }
+    if (!ChainLinearSegments(p, o, n - 1, x, y, &segments)) {
         DimLeftOut(kParallel);
         return 1;
     }
@@ -256,7 +261,11 @@ short VcDGNReader2D::MakeStackedLinearDims(const VcPoint2D* p, const double* o, 
     }
     VcPoint2D x, y;
     std::vector<DgnDimSegment> segments;
-    if (!Axes(dim_.record, &x, &y) || !StackLinearSegments(p, o, n - 1, x, y, &segments)) {
+    if (!Axes(dim_.record, &x, &y)) {
+        DimLeftOut(kNoAxes);
+        return 1;
+    }
+    if (!StackLinearSegments(p, o, n - 1, x, y, &segments)) {
         DimLeftOut(kParallel);
         return 1;
     }
@@ -274,7 +283,11 @@ short VcDGNReader2D::MakeCustomLinearDim(const VcPoint2D* p, const double*, int 
     }
     VcPoint2D x, y;
     DgnDimSegment s;
-    if (!Axes(dim_.record, &x, &y) || !CustomLinearSegment(p, x, y, &s)) {
+    if (!Axes(dim_.record, &x, &y)) {
+        DimLeftOut(kNoAxes);
+        return 1;
+    }
+    if (!CustomLinearSegment(p, x, y, &s)) {
         DimLeftOut(kParallel);
         return 1;
     }

@@ -244,6 +244,9 @@ private:
     int referenceLoads = 0;
     int cellDepth = 0;
     int made = 0;
+    // The members of the cell definition or attached file being read: what
+    // converters add themselves goes there instead of the document.
+    VcList* collecting_ = nullptr;
     // The dimension element being converted.
     cellplan::detail::DgnDimState dim_;
     // Identifiers of the elements of the file being read.
