@@ -26,13 +26,13 @@ bool SamePoint(const VK_POINT& a, const VK_POINT& b) {
 } // namespace
 
 short VcDGNReader3D::MakeShape() {
-    const int n = int16_t(current.Word(36));
+    const int n = int16_t(current_.Word(36));
     if (n > kDgn3DMaxVertices) {
         LeaveOut(6, "shapes of more than 101 vertices");
         return 1;
     }
     std::vector<VK_POINT> p;
-    if (!VertexPoints(current, &p)) {
+    if (!VertexPoints(current_, &p)) {
         LeaveOut(6, "damaged elements (counts or points outside the element)");
         return 1;
     }
@@ -40,7 +40,7 @@ short VcDGNReader3D::MakeShape() {
     for (const VK_POINT& q : p)
         if (kept.empty() || !SamePoint(q, kept.back()))
             kept.push_back(q);
-    const VS_ATTRIB a = VgDgnElementAttrib(current);
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
     auto* outer = new VcList();
     for (size_t i = 0; i + 1 < kept.size(); ++i) {
         VcNurbCv* edge = nullptr;
@@ -49,7 +49,7 @@ short VcDGNReader3D::MakeShape() {
             outer->AddTail(edge);
     }
     std::vector<VcList*> none;
-    if (!AddPlanarFace(outer, none, a.color, short(current.Level()))) {
+    if (!AddPlanarFace(outer, none, a.color, short(current_.Level()))) {
         LeaveOut(6, "shapes whose vertices span no plane");
         return 1;
     }
@@ -57,16 +57,16 @@ short VcDGNReader3D::MakeShape() {
 }
 
 short VcDGNReader3D::MakeComplexShape(short cellFlag) {
-    const short level = short(current.Level());
-    int c = current.Word(38);
+    const short level = short(current_.Level());
+    int c = current_.Word(38);
     auto* outer = new VcList();
-    uint32_t colour = VgDgnElementAttrib(current).color;
+    uint32_t colour = VgDgnElementAttrib(current_).color;
     // Each vertex pair of a line string or shape as its own edge.
     auto edges = [&](VcList* into) {
         std::vector<VK_POINT> p;
-        if (!VertexPoints(current, &p))
+        if (!VertexPoints(current_, &p))
             return;
-        const VS_ATTRIB a = VgDgnElementAttrib(current);
+        const VS_ATTRIB a = VgDgnElementAttrib(current_);
         for (size_t i = 0; i + 1 < p.size(); ++i) {
             VcNurbCv* e = nullptr;
             EdgeComponent(p[i], p[i + 1], a.lineType, a.color, &e);
@@ -80,14 +80,14 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             break;
         --c;
         VcNurbCv* cv = nullptr;
-        switch (current.Type()) {
+        switch (current_.Type()) {
         case 3:
             LineComponent(c, &cv);
             break;
         case 4:
         case 6:
             edges(outer);
-            colour = VgDgnElementAttrib(current).color;
+            colour = VgDgnElementAttrib(current_).color;
             break;
         case 11:
             CurveComponent(c, &cv);
@@ -99,7 +99,7 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             ArcComponent(c, &cv);
             break;
         case 27:
-            if (current.Byte(40) & 0x80)
+            if (current_.Byte(40) & 0x80)
                 ClosedBSplineComponent(c, &cv);
             else
                 BSplineComponent(c, &cv);
@@ -115,7 +115,7 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
     while (cellFlag && PeekHoleComponent() && ReadElement() == 0) {
         int ignored = 0;
         VcNurbCv* cv = nullptr;
-        switch (current.Type()) {
+        switch (current_.Type()) {
         case 6: {
             auto* l = new VcList();
             edges(l);
@@ -129,7 +129,7 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             EllipseComponent(ignored, &cv);
             break;
         case 27:
-            if (current.Byte(40) & 0x80)
+            if (current_.Byte(40) & 0x80)
                 ClosedBSplineComponent(ignored, &cv);
             else
                 BSplineComponent(ignored, &cv), delete cv, cv = nullptr;
@@ -153,21 +153,21 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
 }
 
 short VcDGNReader3D::MakeCone() {
-    if (!current.Has(38, 80)) {
+    if (!current_.Has(38, 80)) {
         LeaveOut(23, "damaged elements (shorter than their fields)");
         return 1;
     }
     VK_POINT x, y, z;
-    FrameAt(current, 38, &x, &y, &z);
-    const VK_POINT c1 = PositionAt(current, 54), c2 = PositionAt(current, 86);
-    const double r1 = LengthAt(current, 78), r2 = LengthAt(current, 110);
+    FrameAt(current_, 38, &x, &y, &z);
+    const VK_POINT c1 = PositionAt(current_, 54), c2 = PositionAt(current_, 86);
+    const double r1 = LengthAt(current_, 78), r2 = LengthAt(current_, 110);
     if (!std::isfinite(r1) || !std::isfinite(r2) || !std::isfinite(c1.x + c1.y + c1.z) ||
         !std::isfinite(c2.x + c2.y + c2.z) || r1 < 0.0 || r2 < 0.0) {
         LeaveOut(23, "cones of values that are no numbers");
         return 1;
     }
-    const VS_ATTRIB a = VgDgnElementAttrib(current);
-    const short level = short(current.Level());
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
+    const short level = short(current_.Level());
     // An end of radius 0 is the apex: the other end's circle with every
     // control point drawn into that centre, weights kept.
     auto circle = [&](VK_POINT c, double r) {
@@ -211,7 +211,7 @@ short VcDGNReader3D::MakeCone() {
             !sf) {
             bsp_cvdel(cap);
             bsp_sfdel(sf);
-            LeaveOut(23, "cone caps whose plane could not be made");
+            LeaveOut(23, "cone caps whose plane could not be made_");
             continue;
         }
         auto* loop = new VcLoop();

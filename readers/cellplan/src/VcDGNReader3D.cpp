@@ -126,68 +126,68 @@ short VgDgnPlanePoints(VK_CURVE* const* curves, int count, VK_POINT* points[3]) 
 // ---- the frame ----
 
 VcDGNReader3D::VcDGNReader3D(VcDGN* doc, VcGL* gl)
-    : cursor(&doc->GetFile().Bytes()), document(doc), view(gl) {
-    elementTotal = doc->GetElementCount();
-    scale = doc->GetScale();
+    : cursor_(&doc->GetFile().Bytes()), document_(doc), view_(gl) {
+    elementTotal_ = doc->GetElementCount();
+    scale_ = doc->GetScale();
     const VcPoint2D o = doc->GetGlobalOrigin();
-    origin = {o.x, o.y, doc->GetGlobalOriginZ()};
+    origin_ = {o.x, o.y, doc->GetGlobalOriginZ()};
     const std::string path = static_cast<const char*>(doc->path);
-    folder = fs::path(path).parent_path().string();
+    folder_ = fs::path(path).parent_path().string();
     std::error_code ec;
-    masterKey = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+    masterKey_ = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
 }
 
 VcDGNReader3D::~VcDGNReader3D() {
     // Entities still collected belong to no one else.
-    unsigned int* pos = collected.GetHeadPosition();
+    unsigned int* pos = collected_.GetHeadPosition();
     while (pos)
-        delete static_cast<VcEntity*>(collected.GetNext(pos));
-    collected.RemoveAll();
+        delete static_cast<VcEntity*>(collected_.GetNext(pos));
+    collected_.RemoveAll();
 }
 
 VdReadResult VcDGNReader3D::Read() {
-    if (view) {
+    if (view_) {
         VcString title(" Dgn File: Parsing...");
-        view->PrintTitleOnProgressDlg(title, 0);
+        view_->PrintTitleOnProgressDlg(title, 0);
     }
-    while (elementsRead < elementTotal) {
+    while (elementsRead_ < elementTotal_) {
         if (ReadElement() != 0)
             break;
         VcEntity* out = nullptr;
         ConvertElement(&out);
-        if (view)
-            view->PrintOnProgressDlg(1, elementsRead, elementTotal, 1, 1);
+        if (view_)
+            view_->PrintOnProgressDlg(1, elementsRead_, elementTotal_, 1, 1);
     }
-    if (view)
-        view->PrintOnProgressDlg(1, elementTotal, elementTotal, 1, 1);
-    return made > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
+    if (view_)
+        view_->PrintOnProgressDlg(1, elementTotal_, elementTotal_, 1, 1);
+    return made_ > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
 }
 
 short VcDGNReader3D::ReadElement() {
-    elementLength = 0;
-    before = cursor;
-    if (!cursor.Next(current))
+    elementLength_ = 0;
+    before_ = cursor_;
+    if (!cursor_.Next(current_))
         return -1;
-    elementLength = int(current.size);
-    ++elementsRead;
+    elementLength_ = int(current_.size);
+    ++elementsRead_;
     return 0;
 }
 
 void VcDGNReader3D::UnreadElement() {
-    if (elementsRead <= 0)
+    if (elementsRead_ <= 0)
         return;
-    cursor = before;
-    --elementsRead;
+    cursor_ = before_;
+    --elementsRead_;
 }
 
 int VcDGNReader3D::PeekElementType() const {
-    DgnElementCursor ahead = cursor;
+    DgnElementCursor ahead = cursor_;
     DgnElement e;
     return ahead.Next(e) ? e.Type() : -1;
 }
 
 short VcDGNReader3D::PeekHoleComponent() const {
-    DgnElementCursor ahead = cursor;
+    DgnElementCursor ahead = cursor_;
     DgnElement e;
     if (!ahead.Next(e) || !(e.Word(32) & 0x8000))
         return 0;
@@ -197,9 +197,9 @@ short VcDGNReader3D::PeekHoleComponent() const {
 
 short VcDGNReader3D::ConvertElement(VcEntity** out) {
     *out = nullptr;
-    if (current.Deleted())
+    if (current_.Deleted())
         return 1;
-    const int type = current.Type();
+    const int type = current_.Type();
     if (type < 2 || type > 66)
         return 0;
     Dispatch();
@@ -208,7 +208,7 @@ short VcDGNReader3D::ConvertElement(VcEntity** out) {
 }
 
 short VcDGNReader3D::Dispatch() {
-    const int type = current.Type();
+    const int type = current_.Type();
     switch (type) {
     case 2:
         if (PeekElementType() == 14 && ReadElement() == 0)
@@ -219,7 +219,7 @@ short VcDGNReader3D::Dispatch() {
     case 4:
         return MakeLineString();
     case 5:
-        if (current.Level() == 9 && !collecting && collected.GetSize() == 0)
+        if (current_.Level() == 9 && !collecting_ && collected_.GetSize() == 0)
             return AttachReference();
         return 0;
     case 6:
@@ -241,13 +241,13 @@ short VcDGNReader3D::Dispatch() {
     case 23:
         return MakeCone();
     case 24:
-        if ((current.Byte(40) & 0x80) || (current.Byte(48) & 0x80)) {
+        if ((current_.Byte(40) & 0x80) || (current_.Byte(48) & 0x80)) {
             LeaveOut(24, "closed B-spline surfaces are not drawn");
             return 0;
         }
         return MakeBSplineSurface();
     case 27:
-        return (current.Byte(40) & 0x80) ? MakeClosedBSplineCurve() : MakeBSplineCurve();
+        return (current_.Byte(40) & 0x80) ? MakeClosedBSplineCurve() : MakeBSplineCurve();
     case 34:
         return SkipSharedCellDefinition();
     case 35:
@@ -265,19 +265,19 @@ short VcDGNReader3D::Dispatch() {
 void VcDGNReader3D::AddToLevel(VcEntity* entity, short level) {
     if (!entity)
         return;
-    if (collecting) {
-        collected.AddTail(entity);
+    if (collecting_) {
+        collected_.AddTail(entity);
         return;
     }
-    ++made;
-    document->AddEntity(entity);
+    ++made_;
+    document_->AddEntity(entity);
     if (level >= 1 && level <= 64)
-        document->levelLists[level - 1].AddTail(entity);
+        document_->levelLists[level - 1].AddTail(entity);
 }
 
 std::vector<std::string> VcDGNReader3D::LeftOut() const {
     std::vector<std::string> lines;
-    for (const std::string& name : references)
+    for (const std::string& name : references_)
         lines.push_back("Reference file not read: " + name);
     for (const auto& [reason, byType] : leftOut_) {
         std::string text;
@@ -293,18 +293,18 @@ std::vector<std::string> VcDGNReader3D::LeftOut() const {
 
 VK_POINT VcDGNReader3D::PointAt(const DgnElement& e, size_t at) const {
     double p[3];
-    VgDgnPoint3D(e.Raw32(at), e.Raw32(at + 4), e.Raw32(at + 8), scale, p);
-    return {p[0] - origin.x, p[1] - origin.y, p[2] - origin.z};
+    VgDgnPoint3D(e.Raw32(at), e.Raw32(at + 4), e.Raw32(at + 8), scale_, p);
+    return {p[0] - origin_.x, p[1] - origin_.y, p[2] - origin_.z};
 }
 
 VK_POINT VcDGNReader3D::PositionAt(const DgnElement& e, size_t at) const {
-    return {VgDgnStoredDouble(e, at, scale) - origin.x,
-            VgDgnStoredDouble(e, at + 8, scale) - origin.y,
-            VgDgnStoredDouble(e, at + 16, scale) - origin.z};
+    return {VgDgnStoredDouble(e, at, scale_) - origin_.x,
+            VgDgnStoredDouble(e, at + 8, scale_) - origin_.y,
+            VgDgnStoredDouble(e, at + 16, scale_) - origin_.z};
 }
 
 double VcDGNReader3D::LengthAt(const DgnElement& e, size_t at) const {
-    return VgDgnStoredDouble(e, at, scale);
+    return VgDgnStoredDouble(e, at, scale_);
 }
 
 void VcDGNReader3D::FrameAt(const DgnElement& e, size_t at, VK_POINT* x, VK_POINT* y,
@@ -339,8 +339,8 @@ VcNurbCv* VcDGNReader3D::NewCurve(VK_CURVE* curve, const DgnElement& e) const {
 
 std::string VcDGNReader3D::ElementText(size_t offset, size_t max) const {
     std::string s;
-    for (size_t i = offset; i < current.size && s.size() < max; ++i) {
-        const char c = char(current.bytes[i]);
+    for (size_t i = offset; i < current_.size && s.size() < max; ++i) {
+        const char c = char(current_.bytes[i]);
         if (c == 0)
             break;
         s.push_back(c);
@@ -364,23 +364,23 @@ std::vector<VK_POINT> WithoutRepeats(const std::vector<VK_POINT>& p) {
 } // namespace
 
 short VcDGNReader3D::MakeLine() {
-    if (!current.Has(36, 24)) {
+    if (!current_.Has(36, 24)) {
         LeaveOut(3, "damaged elements (shorter than their fields)");
         return 1;
     }
-    const VK_POINT a = PointAt(current, 36), b = PointAt(current, 48);
+    const VK_POINT a = PointAt(current_, 36), b = PointAt(current_, 48);
     if (Same(a, b)) {
         LeaveOut(3, "lines of no length (points) were left out");
         return 1;
     }
     VcPoint3D s = P3(a), t = P3(b);
-    AddToLevel(new Vc3DLine(s, t, VgDgnElementAttrib(current)), short(current.Level()));
+    AddToLevel(new Vc3DLine(s, t, VgDgnElementAttrib(current_)), short(current_.Level()));
     return 0;
 }
 
 short VcDGNReader3D::MakeLineString() {
     std::vector<VK_POINT> p;
-    if (!VertexPoints(current, &p)) {
+    if (!VertexPoints(current_, &p)) {
         LeaveOut(4, "damaged elements (counts or points outside the element)");
         return 1;
     }
@@ -389,7 +389,7 @@ short VcDGNReader3D::MakeLineString() {
     for (const VK_POINT& q : kept)
         v.push_back(P3(q));
     VS_3DPOLYLINE rec{int(v.size()), v.data()};
-    AddToLevel(new Vc3DPolyline(rec, VgDgnElementAttrib(current)), short(current.Level()));
+    AddToLevel(new Vc3DPolyline(rec, VgDgnElementAttrib(current_)), short(current_.Level()));
     return 0;
 }
 
@@ -439,7 +439,7 @@ VK_CURVE* VcDGNReader3D::AkimaCurve(int n, const VK_POINT* p, double threshold) 
 
 short VcDGNReader3D::MakeCurve() {
     std::vector<VK_POINT> p;
-    if (!VertexPoints(current, &p)) {
+    if (!VertexPoints(current_, &p)) {
         LeaveOut(11, "damaged elements (counts or points outside the element)");
         return 1;
     }
@@ -449,34 +449,34 @@ short VcDGNReader3D::MakeCurve() {
         LeaveOut(11, "curves of fewer than six points");
         return 1;
     }
-    const VS_ATTRIB a = VgDgnElementAttrib(current);
-    AddToLevel(new VcNurbCv(cv, 0, a.color, a.width), short(current.Level()));
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
+    AddToLevel(new VcNurbCv(cv, 0, a.color, a.width), short(current_.Level()));
     return 0;
 }
 
 short VcDGNReader3D::MakeEllipse() {
-    if (!current.Has(36, 56)) {
+    if (!current_.Has(36, 56)) {
         LeaveOut(15, "damaged elements (shorter than their fields)");
         return 1;
     }
-    const double r1 = LengthAt(current, 36), r2 = LengthAt(current, 44);
+    const double r1 = LengthAt(current_, 36), r2 = LengthAt(current_, 44);
     VK_POINT x, y, z;
-    FrameAt(current, 52, &x, &y, &z);
-    const VK_POINT o = PositionAt(current, 68);
+    FrameAt(current_, 52, &x, &y, &z);
+    const VK_POINT o = PositionAt(current_, 68);
     if (!std::isfinite(r1) || !std::isfinite(r2) || !Finite(o) || !(r1 > 0.0) || !(r2 > 0.0)) {
         LeaveOut(15, "ellipses of no size or of values that are no numbers");
         return 1;
     }
-    const short level = short(current.Level());
-    if (current.Word(32) & 0x8000) {
+    const short level = short(current_.Level());
+    if (current_.Word(32) & 0x8000) {
         AddToLevel(
-            new Vc3DEllipse(r1, r2, 0.0, 0.0, P3(o), P3(x), P3(y), VgDgnElementAttrib(current)),
+            new Vc3DEllipse(r1, r2, 0.0, 0.0, P3(o), P3(x), P3(y), VgDgnElementAttrib(current_)),
             level);
         return 0;
     }
     VK_CURVE* cv = bsp_makeEllipse(o, r1, r2, 0.0, 0.0, x, y);
     if (!cv) {
-        LeaveOut(15, "ellipses whose boundary could not be made");
+        LeaveOut(15, "ellipses whose boundary could not be made_");
         return 1;
     }
     VK_BOX box = minmax_box3d(cv);
@@ -484,24 +484,24 @@ short VcDGNReader3D::MakeEllipse() {
     if (MakePlaneWBox(z.x, z.y, z.z, Dot(o, z), &box, &sf, 1) != 0 || !sf) {
         bsp_cvdel(cv);
         bsp_sfdel(sf);
-        LeaveOut(15, "ellipses whose plane could not be made");
+        LeaveOut(15, "ellipses whose plane could not be made_");
         return 1;
     }
     auto* loop = new VcLoop();
     loop->modelCurves = new VcList();
     loop->modelCurves->AddTail(new VcNurbCv(cv, 0, 0, 1.0));
-    const VS_ATTRIB a = VgDgnElementAttrib(current);
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
     AddToLevel(new VcNurbSf(sf, VcPoint3D(a.color), 0, loop, nullptr, 0), level);
     return 0;
 }
 
 short VcDGNReader3D::MakeArc() {
-    if (!current.Has(36, 64)) {
+    if (!current_.Has(36, 64)) {
         LeaveOut(16, "damaged elements (shorter than their fields)");
         return 1;
     }
-    double s = VgDgnStoredAngle(current, 36) * M_PI / 180.0;
-    const double w = VgDgnStoredAngle(current, 40) * M_PI / 180.0;
+    double s = VgDgnStoredAngle(current_, 36) * M_PI / 180.0;
+    const double w = VgDgnStoredAngle(current_, 40) * M_PI / 180.0;
     double a0 = w >= 0.0 ? s : s + w, a1 = w >= 0.0 ? s + w : s;
     // Bounded: a hostile angle cannot keep these loops going.
     if (a1 > 2.0 * M_PI)
@@ -511,16 +511,16 @@ short VcDGNReader3D::MakeArc() {
     if (a1 < a0)
         a0 -= 2.0 * M_PI;
     (void)s;
-    const double r1 = LengthAt(current, 44), r2 = LengthAt(current, 52);
+    const double r1 = LengthAt(current_, 44), r2 = LengthAt(current_, 52);
     VK_POINT x, y, z;
-    FrameAt(current, 60, &x, &y, &z);
-    const VK_POINT o = PositionAt(current, 76);
+    FrameAt(current_, 60, &x, &y, &z);
+    const VK_POINT o = PositionAt(current_, 76);
     if (!std::isfinite(r1) || !std::isfinite(r2) || !Finite(o) || !(r1 > 0.0) || !(r2 > 0.0)) {
         LeaveOut(16, "arcs of no size or of values that are no numbers");
         return 1;
     }
-    const VS_ATTRIB a = VgDgnElementAttrib(current);
-    const short level = short(current.Level());
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
+    const short level = short(current_.Level());
     if (r1 != r2)
         AddToLevel(new Vc3DEllipse(r1, r2, a0, a1, P3(o), P3(x), P3(y), a), level);
     else
@@ -529,36 +529,36 @@ short VcDGNReader3D::MakeArc() {
 }
 
 short VcDGNReader3D::MakeText() {
-    if (!current.Has(36, 40)) {
+    if (!current_.Has(36, 40)) {
         LeaveOut(17, "damaged elements (shorter than their fields)");
         return 1;
     }
-    const int font = int8_t(current.Byte(36));
+    const int font = int8_t(current_.Byte(36));
     // A negative multiplier (GDAL writes one where its size overflowed)
     // draws by its size, not mirrored.
-    const double lm = std::fabs(current.FileInt(38) / scale),
-                 hm = std::fabs(current.FileInt(42) / scale);
+    const double lm = std::fabs(current_.FileInt(38) / scale_),
+                 hm = std::fabs(current_.FileInt(42) / scale_);
     VK_POINT x, y, z;
-    FrameAt(current, 46, &x, &y, &z);
-    const VK_POINT o = PointAt(current, 62);
+    FrameAt(current_, 46, &x, &y, &z);
+    const VK_POINT o = PointAt(current_, 62);
     // The count is one byte: read unsigned, so a long text keeps its length.
-    const int c = current.Byte(74);
+    const int c = current_.Byte(74);
     std::string text;
     if (c == 0) {
         LeaveOut(17, "texts without characters");
         return 1;
     }
-    if (int8_t(current.Byte(76)) > 0) {
-        for (int i = 0; i < c && current.Has(76 + size_t(i), 1); ++i)
-            text.push_back(char(current.bytes[76 + i]));
+    if (int8_t(current_.Byte(76)) > 0) {
+        for (int i = 0; i < c && current_.Has(76 + size_t(i), 1); ++i)
+            text.push_back(char(current_.bytes[76 + i]));
         text = text.c_str(); // up to a zero byte
     } else {
         if (c == 1) {
             LeaveOut(17, "texts without characters");
             return 1;
         }
-        for (int i = 2; i < c && current.Has(76 + size_t(i), 2); i += 2) {
-            const uint8_t lo = current.bytes[76 + i], hi = current.bytes[77 + i];
+        for (int i = 2; i < c && current_.Has(76 + size_t(i), 2); i += 2) {
+            const uint8_t lo = current_.bytes[76 + i], hi = current_.bytes[77 + i];
             if (hi != 0)
                 text.push_back(char(hi));
             if (lo != 0)
@@ -578,11 +578,11 @@ short VcDGNReader3D::MakeText() {
         return 1;
     }
     const short fontClass = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
-    const VS_ATTRIB a = VgDgnElementAttrib(current);
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
     VcPoint3D u = P3(x), v = P3(y);
     AddToLevel(new Vc3DText(text.c_str(), height, wf, P3(o), 0.0, 0.0, 0, 0, 0.0, &u, &v, a.color,
                             a.lineType, fontClass, 0),
-               short(current.Level()));
+               short(current_.Level()));
     return 0;
 }
 
@@ -590,17 +590,17 @@ short VcDGNReader3D::MakeText() {
 
 short VcDGNReader3D::LineComponent(int&, VcNurbCv** out) {
     *out = nullptr;
-    if (!current.Has(36, 24))
+    if (!current_.Has(36, 24))
         return 0;
-    *out = NewCurve(bsp_makeline(PointAt(current, 36), PointAt(current, 48)), current);
+    *out = NewCurve(bsp_makeline(PointAt(current_, 36), PointAt(current_, 48)), current_);
     return 0;
 }
 
 short VcDGNReader3D::LineStringComponent(int&, VcNurbCv** out) {
     *out = nullptr;
     std::vector<VK_POINT> p;
-    if (VertexPoints(current, &p) && p.size() >= 2)
-        *out = NewCurve(bsp_makePolyline(p.data(), int(p.size())), current);
+    if (VertexPoints(current_, &p) && p.size() >= 2)
+        *out = NewCurve(bsp_makePolyline(p.data(), int(p.size())), current_);
     return 0;
 }
 
@@ -611,30 +611,30 @@ short VcDGNReader3D::ShapeComponent(int& remaining, VcNurbCv** out) {
 short VcDGNReader3D::CurveComponent(int&, VcNurbCv** out) {
     *out = nullptr;
     std::vector<VK_POINT> p;
-    if (!VertexPoints(current, &p) || int(p.size()) > kDgn3DMaxVertices)
+    if (!VertexPoints(current_, &p) || int(p.size()) > kDgn3DMaxVertices)
         return 1;
-    *out = NewCurve(AkimaCurve(int(p.size()), p.data(), 1e-7), current);
+    *out = NewCurve(AkimaCurve(int(p.size()), p.data(), 1e-7), current_);
     return *out ? 0 : 1;
 }
 
 short VcDGNReader3D::EllipseComponent(int&, VcNurbCv** out) {
     *out = nullptr;
-    if (!current.Has(36, 56))
+    if (!current_.Has(36, 56))
         return 0;
-    const double r1 = LengthAt(current, 36), r2 = LengthAt(current, 44);
+    const double r1 = LengthAt(current_, 36), r2 = LengthAt(current_, 44);
     VK_POINT x, y, z;
-    FrameAt(current, 52, &x, &y, &z);
-    const VK_POINT o = PositionAt(current, 68);
+    FrameAt(current_, 52, &x, &y, &z);
+    const VK_POINT o = PositionAt(current_, 68);
     if (std::isfinite(r1) && std::isfinite(r2) && r1 > 0.0 && r2 > 0.0 && Finite(o))
-        *out = NewCurve(bsp_makeEllipse(o, r1, r2, 0.0, 0.0, x, y), current);
+        *out = NewCurve(bsp_makeEllipse(o, r1, r2, 0.0, 0.0, x, y), current_);
     return 0;
 }
 
 short VcDGNReader3D::ArcComponent(int&, VcNurbCv** out) {
     *out = nullptr;
-    if (!current.Has(36, 64))
+    if (!current_.Has(36, 64))
         return 0;
-    const double s = VgDgnStoredAngle(current, 36), w = VgDgnStoredAngle(current, 40);
+    const double s = VgDgnStoredAngle(current_, 36), w = VgDgnStoredAngle(current_, 40);
     double a = w >= -1e-7 ? s : s + w, b = w >= -1e-7 ? s + w : s;
     if (b > 360.0)
         b -= 360.0 * std::floor(b / 360.0);
@@ -642,12 +642,12 @@ short VcDGNReader3D::ArcComponent(int&, VcNurbCv** out) {
         a -= 360.0 * std::floor(a / 360.0);
     if (b < a)
         a -= 360.0;
-    const double r1 = LengthAt(current, 44);
+    const double r1 = LengthAt(current_, 44);
     VK_POINT x, y, z;
-    FrameAt(current, 60, &x, &y, &z);
-    const VK_POINT o = PositionAt(current, 76);
+    FrameAt(current_, 60, &x, &y, &z);
+    const VK_POINT o = PositionAt(current_, 76);
     if (std::isfinite(r1) && r1 > 0.0 && Finite(o))
-        *out = NewCurve(bsp_makearc(o, x, y, r1, a, b), current);
+        *out = NewCurve(bsp_makearc(o, x, y, r1, a, b), current_);
     return 0;
 }
 
@@ -726,75 +726,75 @@ std::string VcDGNReader3D::ResolveReference(const std::string& name) const {
     const fs::path given(name);
     // A name relative to the master file's folder, or a full path of this
     // machine; a name written on another system by its last part.
-    const fs::path first = given.is_absolute() ? given : fs::path(folder) / given;
+    const fs::path first = given.is_absolute() ? given : fs::path(folder_) / given;
     if (regular(first))
         return first.string();
     const size_t cut = name.find_last_of("/\\:");
     const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (!base.empty() && regular(fs::path(folder) / base))
-        return (fs::path(folder) / base).string();
+    if (!base.empty() && regular(fs::path(folder_) / base))
+        return (fs::path(folder_) / base).string();
     return {};
 }
 
 short VcDGNReader3D::AttachReference() {
-    if (!current.Has(272, 20)) {
+    if (!current_.Has(272, 20)) {
         LeaveOut(5, "damaged reference attachments");
         return 1;
     }
     const std::string name = ElementText(38, kReferenceNameMax);
-    double s = VgDgnStoredDouble(current, 272, 1.0);
+    double s = VgDgnStoredDouble(current_, 272, 1.0);
     if (s == 0.0 || !std::isfinite(s))
         s = 1.0;
     double t[9];
     for (int i = 0; i < 9; ++i)
-        t[i] = VgDgnStoredDouble(current, 200 + 8 * size_t(i), 1.0);
-    const VK_POINT a = PointAt(current, 188), b = PointAt(current, 280);
+        t[i] = VgDgnStoredDouble(current_, 200 + 8 * size_t(i), 1.0);
+    const VK_POINT a = PointAt(current_, 188), b = PointAt(current_, 280);
     const std::string path = ResolveReference(name);
-    if (path.empty() || referenceLoads >= kReferenceLoads) {
-        references.push_back(name);
+    if (path.empty() || referenceLoads_ >= kReferenceLoads) {
+        references_.push_back(name);
         return 1;
     }
     std::error_code ec;
     const std::string key = fs::weakly_canonical(fs::absolute(path), ec).string();
-    ++referenceLoads;
+    ++referenceLoads_;
     // The attachment is read in its own units and about its own origin.
     VcDGN attached(path.c_str(), nullptr);
-    const bool self = key == masterKey;
+    const bool self = key == masterKey_;
     if (!self && (attached.Scan() != 0 || attached.GetDimension() != 1)) {
-        references.push_back(name);
+        references_.push_back(name);
         return 1;
     }
-    const VcDGN& source = self ? *document : attached;
-    const DgnElement savedElement = current;
-    const DgnElementCursor savedCursor = cursor, savedBefore = before;
-    const int savedRead = elementsRead, savedLength = elementLength;
-    const double savedScale = scale;
-    const VK_POINT savedOrigin = origin;
-    const std::string savedFolder = folder;
+    const VcDGN& source = self ? *document_ : attached;
+    const DgnElement savedElement = current_;
+    const DgnElementCursor savedCursor = cursor_, savedBefore = before_;
+    const int savedRead = elementsRead_, savedLength = elementLength_;
+    const double savedScale = scale_;
+    const VK_POINT savedOrigin = origin_;
+    const std::string savedFolder = folder_;
 
-    cursor = DgnElementCursor(&source.GetFile().Bytes());
-    elementsRead = 0;
-    scale = source.GetScale();
+    cursor_ = DgnElementCursor(&source.GetFile().Bytes());
+    elementsRead_ = 0;
+    scale_ = source.GetScale();
     const VcPoint2D o = source.GetGlobalOrigin();
-    origin = {o.x, o.y, source.GetGlobalOriginZ()};
-    folder = fs::path(path).parent_path().string();
-    collecting = 1;
+    origin_ = {o.x, o.y, source.GetGlobalOriginZ()};
+    folder_ = fs::path(path).parent_path().string();
+    collecting_ = 1;
     short level = 0;
     while (ReadElement() == 0) {
-        if (!current.Deleted())
-            level = short(current.Level());
+        if (!current_.Deleted())
+            level = short(current_.Level());
         VcEntity* out = nullptr;
         ConvertElement(&out);
     }
-    collecting = 0;
-    cursor = savedCursor;
-    before = savedBefore;
-    elementsRead = savedRead;
-    elementLength = savedLength;
-    scale = savedScale;
-    origin = savedOrigin;
-    folder = savedFolder;
-    current = savedElement;
+    collecting_ = 0;
+    cursor_ = savedCursor;
+    before_ = savedBefore;
+    elementsRead_ = savedRead;
+    elementLength_ = savedLength;
+    scale_ = savedScale;
+    origin_ = savedOrigin;
+    folder_ = savedFolder;
+    current_ = savedElement;
 
     // Its points about its origin a, turned and scaled, placed at the
     // master's point b.
@@ -807,10 +807,10 @@ short VcDGNReader3D::AttachReference() {
     m.m[13] = shift.y + b.y;
     m.m[14] = shift.z + b.z;
     std::vector<VcEntity*> members;
-    unsigned int* pos = collected.GetHeadPosition();
+    unsigned int* pos = collected_.GetHeadPosition();
     while (pos)
-        members.push_back(static_cast<VcEntity*>(collected.GetNext(pos)));
-    collected.RemoveAll();
+        members.push_back(static_cast<VcEntity*>(collected_.GetNext(pos)));
+    collected_.RemoveAll();
     for (VcEntity* e : members) {
         e->Transform(m);
         e->SetMBox();
@@ -820,12 +820,12 @@ short VcDGNReader3D::AttachReference() {
 }
 
 short VcDGNReader3D::SkipSharedCellDefinition() {
-    const long need = 2L * long(current.Word(36)) - 142;
+    const long need = 2L * long(current_.Word(36)) - 142;
     long sum = 0;
     do {
         if (ReadElement() != 0)
             break;
-        sum += elementLength;
+        sum += elementLength_;
     } while (sum < need);
     LeaveOut(34, "shared cell definitions are not drawn in 3D files");
     return 0;

@@ -39,7 +39,7 @@ short VgDgnPlanePoints(VK_CURVE* const* curves, int count, VK_POINT* points[3]);
 
 class VcDGNReader3D {
 public:
-    VcDGNReader3D(VcDGN* document, VcGL* gl);
+    VcDGNReader3D(VcDGN* document_, VcGL* gl);
     ~VcDGNReader3D();
     VcDGNReader3D(const VcDGNReader3D&) = delete;
     VcDGNReader3D& operator=(const VcDGNReader3D&) = delete;
@@ -106,8 +106,8 @@ public:
     // What the load left out, a line each.
     std::vector<std::string> LeftOut() const;
 
-    const cellplan::detail::DgnElement& Current() const { return current; }
-    int GetElementsRead() const { return elementsRead; }
+    const cellplan::detail::DgnElement& Current() const { return current_; }
+    int GetElementsRead() const { return elementsRead_; }
 
 private:
     // Field readers of the current element (or of e), each bounded by it.
@@ -130,30 +130,25 @@ private:
     std::string ElementText(size_t offset, size_t max) const;
     short Dispatch();
 
-    struct Cursor {
-        cellplan::detail::DgnElementCursor at;
-        int read = 0;
-    };
-
-    cellplan::detail::DgnElementCursor cursor;
-    cellplan::detail::DgnElementCursor before; // the place of the current element
-    cellplan::detail::DgnElement current;
-    VcDGN* document = nullptr;
-    VcGL* view = nullptr;
-    short collecting = 0;
-    VcList collected;
-    int elementLength = 0;
-    int elementTotal = 0;
-    int elementsRead = 0;
-    double scale = 1.0;
-    VK_POINT origin{0.0, 0.0, 0.0};
-    int made = 0;
+    cellplan::detail::DgnElementCursor cursor_;
+    cellplan::detail::DgnElementCursor before_; // the place of the current element
+    cellplan::detail::DgnElement current_;
+    VcDGN* document_ = nullptr;
+    VcGL* view_ = nullptr;
+    short collecting_ = 0;
+    VcList collected_;
+    int elementLength_ = 0;
+    int elementTotal_ = 0;
+    int elementsRead_ = 0;
+    double scale_ = 1.0;
+    VK_POINT origin_{0.0, 0.0, 0.0};
+    int made_ = 0;
     // The folder of the file being read (for its reference names) and the
     // master file, which an attachment may name to be read again.
-    std::string folder;
-    std::string masterKey;
-    int referenceLoads = 0;
-    std::vector<std::string> references; // attachments not read, by name
+    std::string folder_;
+    std::string masterKey_;
+    int referenceLoads_ = 0;
+    std::vector<std::string> references_; // attachments not read, by name
     // Elements left out: reason, then element type and count.
     std::map<std::string, std::map<int, int>> leftOut_;
 };
