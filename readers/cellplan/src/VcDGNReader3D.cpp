@@ -98,7 +98,7 @@ short VgDgnCollinear(const VK_POINT* p, const VK_POINT* a, const VK_POINT* b) {
 short VgDgnPlanePoints(VK_CURVE* const* curves, int count, VK_POINT* points[3]) {
     if (count < 1 || !curves[0] || !curves[0]->knots)
         return 1;
-    GetPtfromNurbCv(curves[0], curves[0]->knots->data[0], 0, points[0]);
+    GetPtfromNurbCv(curves[0], curves[0]->knots->data[0], 1, points[0]);
     int known = 1;
     for (int c = 0; c < count && known < 3; ++c) {
         VK_CURVE* cv = curves[c];
@@ -106,7 +106,7 @@ short VgDgnPlanePoints(VK_CURVE* const* curves, int count, VK_POINT* points[3]) 
             continue;
         for (int j = 1; j <= cv->knots->last && known < 3; ++j) {
             VK_POINT p{};
-            if (GetPtfromNurbCv(cv, cv->knots->data[j], 0, &p) != 0)
+            if (GetPtfromNurbCv(cv, cv->knots->data[j], 1, &p) != 0)
                 continue;
             if (known == 1) {
                 if (!Same(p, *points[0])) {
@@ -181,9 +181,16 @@ void VcDGNReader3D::UnreadElement() {
 }
 
 int VcDGNReader3D::PeekElementType() const {
+    const DgnElement e = PeekElement();
+    return e.size > 0 ? e.Type() : -1;
+}
+
+DgnElement VcDGNReader3D::PeekElement() const {
     DgnElementCursor ahead = cursor_;
     DgnElement e;
-    return ahead.Next(e) ? e.Type() : -1;
+    if (!ahead.Next(e))
+        return DgnElement{};
+    return e;
 }
 
 short VcDGNReader3D::PeekHoleComponent() const {

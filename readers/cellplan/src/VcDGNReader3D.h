@@ -54,6 +54,8 @@ public:
     void UnreadElement();
     // The type of the next element, -1 at the end.
     int PeekElementType() const;
+    // The next element without reading it (empty at the end).
+    cellplan::detail::DgnElement PeekElement() const;
     // 1 when the next element is a hole line, shape, ellipse or B-spline.
     short PeekHoleComponent() const;
     short ConvertElement(VcEntity** out);
@@ -127,6 +129,13 @@ private:
     bool AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, uint32_t colour, short level);
     void LeaveOut(int type, const char* reason) { ++leftOut_[std::string(reason)][type]; }
     std::string ResolveReference(const std::string& name) const;
+    // Reads the next element when it is of the type, counting it; false
+    // (nothing read) when it is not.
+    bool NextOfType(int type, int* consumed);
+    // The curve of the B-spline header that is current, its knot, pole and
+    // weight elements read after it (counted); null, with the elements that
+    // did not fit left for the main loop, when the group is damaged.
+    VK_CURVE* ReadBSplineCurve(int* consumed, VS_ATTRIB* attrib);
     std::string ElementText(size_t offset, size_t max) const;
     short Dispatch();
 

@@ -123,4 +123,56 @@ inline Bytes Reference3D(const std::string& name, P3 a, P3 b, double s = 1.0,
     return e;
 }
 
+// ---- B-splines ----
+
+inline void PutFraction(Bytes& b, size_t at, double f) {
+    PutInt(b, at, int32_t(std::llround(f * 2147483647.0)));
+}
+// A curve header: order, poles, rational and closed flags, knots announced.
+inline Bytes BSplineCurveHeader(int order, int poles, bool rational = false, bool closed = false,
+                                bool knots = false, int level = 1) {
+    Bytes e = Element(27, level, 48);
+    e[40] = uint8_t((order - 2) | (rational ? 0x40 : 0) | (closed ? 0x80 : 0));
+    Put16(e, 42, uint16_t(poles));
+    Put16(e, 44, uint16_t(knots ? 1 : 0));
+    return e;
+}
+inline Bytes Poles(const std::vector<P3>& pts, int colour = 0) {
+    Bytes e = Vertices3D(21, pts, 1, colour);
+    return e;
+}
+inline Bytes Fractions(int type, const std::vector<double>& f) {
+    Bytes e = Element(type, 1, 36 + 4 * f.size());
+    for (size_t i = 0; i < f.size(); ++i)
+        PutFraction(e, 36 + 4 * i, f[i]);
+    return e;
+}
+inline Bytes Knots(const std::vector<double>& f) {
+    return Fractions(26, f);
+}
+inline Bytes Weights(const std::vector<double>& f) {
+    return Fractions(28, f);
+}
+inline Bytes BSplineSurfaceHeader(int orderU, int nu, int orderV, int nv, int boundaries = 0,
+                                  bool rational = false, bool knotsU = false, bool knotsV = false) {
+    Bytes e = Element(24, 1, 60);
+    e[40] = uint8_t((orderU - 2) | (rational ? 0x40 : 0));
+    Put16(e, 42, uint16_t(nu));
+    Put16(e, 44, uint16_t(knotsU ? 1 : 0));
+    e[48] = uint8_t(orderV - 2);
+    Put16(e, 50, uint16_t(nv));
+    Put16(e, 52, uint16_t(knotsV ? 1 : 0));
+    Put16(e, 56, uint16_t(boundaries));
+    return e;
+}
+// One element of boundary number (from 1) with its (u, v) vertices.
+inline Bytes Boundary(int number, const std::vector<std::pair<double, double>>& uv) {
+    Bytes e = Element(25, 1, 40 + 8 * uv.size());
+    Put16(e, 36, uint16_t(number));
+    Put16(e, 38, uint16_t(uv.size()));
+    for (size_t j = 0; j < uv.size(); ++j)
+        PutFraction(e, 40 + 8 * j, uv[j].first), PutFraction(e, 44 + 8 * j, uv[j].second);
+    return e;
+}
+
 } // namespace dgntest
