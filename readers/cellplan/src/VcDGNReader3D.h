@@ -102,6 +102,36 @@ public:
     short MakeProjectionSolid(int& remaining, int boundaryCount);
     short MakeRevolutionSolid(int& remaining, int boundaryCount);
 
+    // One element of a boundary: its kind, hole bit and symbology, the
+    // curve made of it (owned until taken), a shape's vertices, and the
+    // angles a section mark compares.
+    struct BoundaryPiece {
+        int type = 0;
+        bool hole = false;
+        VS_ATTRIB attrib{0, 0.0, 0};
+        VcNurbCv* curve = nullptr;
+        std::vector<VK_POINT> vertices;
+        int32_t raw36 = 0, raw40 = 0;
+    };
+    // The elements of one boundary, count of them (with what its
+    // components read), within the remaining count.
+    std::vector<BoundaryPiece> ReadBoundary(int& remaining, int count);
+    static void DropPieces(std::vector<BoundaryPiece>& pieces);
+    // After a first boundary: the second boundary passed over, then the
+    // rule arcs of every section: the axis, and the sum of their sweeps
+    // (degrees; absolute values when told), with cap points taken from the
+    // elements before them where asked. rules counts the rule arcs read.
+    double ReadRuleArcs(int& remaining, int boundaryCount, int firstType, bool absolute,
+                        VK_POINT* axisOrigin, VK_POINT* axis, std::vector<VK_POINT>* capPoints,
+                        int* rules);
+    // A planar cap through three points over the box (enlarged), bounded by
+    // the outer curves and holes it takes; null (all freed) where no plane
+    // can be made. copy receives a copy of its surface.
+    class VcNurbSf* CapFace(VK_POINT p0, VK_POINT p1, VK_POINT p2, double* box,
+                            std::vector<VcNurbCv*>& outer,
+                            std::vector<std::vector<VcNurbCv*>>& holes, uint32_t colour,
+                            VK_SURFACE** copy);
+
     short AttachReference();
     short SkipSharedCellDefinition();
 

@@ -123,6 +123,19 @@ inline Bytes Reference3D(const std::string& name, P3 a, P3 b, double s = 1.0,
     return e;
 }
 
+// A surface (18) or solid (19) header: components, kind and boundary
+// element count.
+inline Bytes SweptHeader(int type, int components, int kind, int boundaryElements) {
+    Bytes e = Element(type, 1, 44);
+    Put16(e, 38, uint16_t(components));
+    e[40] = uint8_t(kind);
+    e[41] = uint8_t(boundaryElements - 1);
+    return e;
+}
+inline Bytes Rect(P3 a, P3 b, P3 c, P3 d) {
+    return Vertices3D(6, {a, b, c, d, a});
+}
+
 // ---- B-splines ----
 
 inline void PutFraction(Bytes& b, size_t at, double f) {
