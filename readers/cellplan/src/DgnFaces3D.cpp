@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DgnGeometry.h"
+#include "DgnVector3D.h"
 #include "VcDGNReader3D.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/iges_builders.h"
@@ -16,14 +17,7 @@
 
 using namespace cellplan::detail;
 
-namespace {
-
-bool SamePoint(const VK_POINT& a, const VK_POINT& b) {
-    const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
-    return VgDgnSamePoint3D(pa, pb) != 0;
-}
-
-} // namespace
+namespace {} // namespace
 
 short VcDGNReader3D::MakeShape() {
     const int n = int16_t(current_.Word(36));
@@ -38,7 +32,7 @@ short VcDGNReader3D::MakeShape() {
     }
     std::vector<VK_POINT> kept;
     for (const VK_POINT& q : p)
-        if (kept.empty() || !SamePoint(q, kept.back()))
+        if (kept.empty() || !Same(q, kept.back()))
             kept.push_back(q);
     const VS_ATTRIB a = VgDgnElementAttrib(current_);
     auto* outer = new VcList();

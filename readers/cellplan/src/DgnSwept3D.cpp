@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DgnGeometry.h"
+#include "DgnVector3D.h"
 #include "VcDGNReader3D.h"
 #include "curvanta/eval_exports.h"
 #include "curvanta/iges_builders.h"
@@ -18,36 +19,6 @@
 using namespace cellplan::detail;
 
 namespace {
-
-VK_POINT Sub(VK_POINT a, VK_POINT b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-VK_POINT Add(VK_POINT a, VK_POINT b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-double Dot(VK_POINT a, VK_POINT b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-VK_POINT Cross(VK_POINT a, VK_POINT b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-VK_POINT Unit(VK_POINT v) {
-    const double l = std::sqrt(Dot(v, v));
-    return l > 0.0 ? VK_POINT{v.x / l, v.y / l, v.z / l} : VK_POINT{0.0, 0.0, 0.0};
-}
-bool Same(VK_POINT a, VK_POINT b) {
-    const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
-    return VgDgnSamePoint3D(pa, pb) != 0;
-}
-
-void FreeList(VcList* l) {
-    if (!l)
-        return;
-    unsigned int* pos = l->GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(l->GetNext(pos));
-    delete l;
-}
 
 VS_ATTRIB AttribOf(const VcEntity* e) {
     VS_ATTRIB a{0, 0.0, 0};

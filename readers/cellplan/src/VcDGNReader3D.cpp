@@ -1,3 +1,4 @@
+#include "DgnVector3D.h"
 #include "VcDGNReader3D.h"
 
 #include <algorithm>
@@ -32,26 +33,6 @@ namespace {
 constexpr int kReferenceLoads = 256;
 constexpr size_t kReferenceNameMax = 1024;
 
-VK_POINT Sub(VK_POINT a, VK_POINT b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-double Dot(VK_POINT a, VK_POINT b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-VK_POINT Cross(VK_POINT a, VK_POINT b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-VK_POINT Unit(VK_POINT v) {
-    const double l = std::sqrt(Dot(v, v));
-    return l > 0.0 ? VK_POINT{v.x / l, v.y / l, v.z / l} : VK_POINT{0.0, 0.0, 0.0};
-}
-bool Finite(VK_POINT p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-bool Same(VK_POINT a, VK_POINT b) {
-    const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
-    return VgDgnSamePoint3D(pa, pb) != 0;
-}
 VcPoint3D P3(VK_POINT p) {
     return VcPoint3D(p.x, p.y, p.z);
 }
@@ -723,26 +704,6 @@ bool VcDGNReader3D::AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, ui
 
 // ---- reference files ----
 
-std::string VcDGNReader3D::ResolveReference(const std::string& name) const {
-    if (name.empty())
-        return {};
-    auto regular = [](const fs::path& p) {
-        std::error_code ec;
-        return fs::is_regular_file(p, ec);
-    };
-    const fs::path given(name);
-    // A name relative to the master file's folder, or a full path of this
-    // machine; a name written on another system by its last part.
-    const fs::path first = given.is_absolute() ? given : fs::path(folder_) / given;
-    if (regular(first))
-        return first.string();
-    const size_t cut = name.find_last_of("/\\:");
-    const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (!base.empty() && regular(fs::path(folder_) / base))
-        return (fs::path(folder_) / base).string();
-    return {};
-}
-
 short VcDGNReader3D::AttachReference() {
     if (!current_.Has(272, 20)) {
         LeaveOut(5, "damaged reference attachments");
@@ -756,7 +717,7 @@ short VcDGNReader3D::AttachReference() {
     for (int i = 0; i < 9; ++i)
         t[i] = VgDgnStoredDouble(current_, 200 + 8 * size_t(i), 1.0);
     const VK_POINT a = PointAt(current_, 188), b = PointAt(current_, 280);
-    const std::string path = ResolveReference(name);
+    const std::string path = VgDgnResolveReference(folder_, name);
     if (path.empty() || referenceLoads_ >= kReferenceLoads) {
         references_.push_back(name);
         return 1;

@@ -158,7 +158,6 @@ private:
     // none.
     bool AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, uint32_t colour, short level);
     void LeaveOut(int type, const char* reason) { ++leftOut_[std::string(reason)][type]; }
-    std::string ResolveReference(const std::string& name) const;
     // Reads the next element when it is of the type, counting it; false
     // (nothing read) when it is not.
     bool NextOfType(int type, int* consumed);

@@ -22,25 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Loaded {
-    explicit Loaded(const std::vector<Bytes>& elements, const std::string& name) {
+struct Loaded : Loaded3D {
+    Loaded(const std::vector<Bytes>& elements, const std::string& name)
+        : Loaded3D(Dir(), name, elements) {}
+    static const fs::path& Dir() {
         static const fs::path dir = dvtest::FreshDir("cellplan bsplines");
-        std::vector<Bytes> all{Header3D()};
-        all.insert(all.end(), elements.begin(), elements.end());
-        opened = dvtest::Open(&::LoadDGN, Write(dir / name, File(all)).string());
-        unsigned int* pos = opened.doc ? opened.doc->entList->GetHeadPosition() : nullptr;
-        while (pos)
-            entities.push_back(static_cast<VcEntity*>(opened.doc->entList->GetNext(pos)));
+        return dir;
     }
-    template <class T> std::vector<T*> Of() const {
-        std::vector<T*> v;
-        for (VcEntity* e : entities)
-            if (auto* t = dynamic_cast<T*>(e))
-                v.push_back(t);
-        return v;
-    }
-    dvtest::Opened opened;
-    std::vector<VcEntity*> entities;
 };
 
 std::vector<double> KnotsOf(const VK_CURVE* cv) {

@@ -30,43 +30,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Doc {
-    explicit Doc(const fs::path& p) : opened(dvtest::Open(&::LoadDGN, p.string())) {
-        result = opened.result;
-        file = opened.doc.get();
-    }
-    std::vector<VcEntity*> Entities() const {
-        std::vector<VcEntity*> v;
-        if (!file)
-            return v;
-        unsigned int* pos = file->entList->GetHeadPosition();
-        while (pos)
-            v.push_back(static_cast<VcEntity*>(file->entList->GetNext(pos)));
-        return v;
-    }
-    template <class T> std::vector<T*> Of() const {
-        std::vector<T*> v;
-        for (VcEntity* e : Entities())
-            if (auto* t = dynamic_cast<T*>(e))
-                v.push_back(t);
-        return v;
-    }
-    dvtest::Opened opened;
-    short result = -1;
-    VcFile* file = nullptr;
-};
-
 const fs::path& Dir() {
     static const fs::path dir = dvtest::FreshDir("cellplan 3d files"); // a blank in the path
     return dir;
 }
 
-fs::path WriteFile(const std::string& name, const std::vector<Bytes>& elements,
-                   Bytes header = Header3D()) {
-    std::vector<Bytes> all{std::move(header)};
-    all.insert(all.end(), elements.begin(), elements.end());
-    return Write(Dir() / name, File(all));
-}
+// A loaded file of the test's folder.
+struct Doc : Loaded3D {
+    Doc(const std::string& name, const std::vector<Bytes>& elements)
+        : Loaded3D(Dir(), name, elements), result(opened.result), file(opened.doc.get()) {}
+    const std::vector<VcEntity*>& Entities() const { return entities; }
+    short result;
+    VcFile* file;
+};
 
 int Curves(const VcLoop* l) {
     return l && l->modelCurves ? int(l->modelCurves->GetSize()) : 0;
@@ -161,7 +137,7 @@ std::vector<Kind> Kinds() {
 
 TEST(Dgn3DFiles, EveryKindConverts) {
     for (const Kind& k : Kinds()) {
-        const Doc d(WriteFile(std::string(k.name) + ".dgn", k.elements));
+        const Doc d(std::string(k.name) + ".dgn", k.elements);
         const int total =
             k.lines + k.polylines + k.arcs + k.ellipses + k.curves + k.texts + k.faces;
         ASSERT_EQ(d.result, total > 0 ? 0 : 1) << k.name;
@@ -181,8 +157,8 @@ TEST(Dgn3DFiles, EveryKindConverts) {
 
 TEST(Dgn3DFiles, WiresAndTexts) {
     {
-        const Doc d(WriteFile("points.dgn",
-                              {Vertices3D(4, {kA, kA, kB, kB, kC}), Vertices3D(4, {kA, kB, kA})}));
+        const Doc d("points.dgn",
+                    {Vertices3D(4, {kA, kA, kB, kB, kC}), Vertices3D(4, {kA, kB, kA})});
         const auto p = d.Of<Vc3DPolyline>();
         ASSERT_EQ(p.size(), 2u);
         EXPECT_EQ(p[0]->GetNum(), 3); // only neighbours are compared
@@ -195,7 +171,7 @@ TEST(Dgn3DFiles, WiresAndTexts) {
         std::vector<P3> pts;
         for (int i = 0; i < 8; ++i)
             pts.push_back({double(i), 0.5 * i * i, 1.0});
-        const Doc d(WriteFile("curve.dgn", {Vertices3D(11, pts)}));
+        const Doc d("curve.dgn", {Vertices3D(11, pts)});
         const auto c = d.Of<VcNurbCv>();
         ASSERT_EQ(c.size(), 1u);
         const VK_CURVE* cv = c[0]->curve;
@@ -209,8 +185,7 @@ TEST(Dgn3DFiles, WiresAndTexts) {
         EXPECT_DOUBLE_EQ(cv->cpts->data[9].x, 5.0);
     }
     {
-        const Doc d(WriteFile("arcs.dgn",
-                              {Arc3D({1, 1, 1}, 2, 2, 350, 20), Arc3D({1, 1, 1}, 3, 2, 0, -90)}));
+        const Doc d("arcs.dgn", {Arc3D({1, 1, 1}, 2, 2, 350, 20), Arc3D({1, 1, 1}, 3, 2, 0, -90)});
         const auto a = d.Of<Vc3DArc>();
         const auto e = d.Of<Vc3DEllipse>();
         ASSERT_EQ(a.size(), 1u);
@@ -222,8 +197,8 @@ TEST(Dgn3DFiles, WiresAndTexts) {
         EXPECT_DOUBLE_EQ(a[0]->center.z, 1.0);
     }
     {
-        const Doc d(WriteFile("texts.dgn", {Text3D({1, 2, 3}, "AB", 82),
-                                            Text3D({1, 2, 3}, "", 3, {0x0041, 0xB0A1})}));
+        const Doc d("texts.dgn",
+                    {Text3D({1, 2, 3}, "AB", 82), Text3D({1, 2, 3}, "", 3, {0x0041, 0xB0A1})});
         const auto t = d.Of<Vc3DText>();
         ASSERT_EQ(t.size(), 2u);
         EXPECT_STREQ(t[0]->GetString(), "AB");
@@ -237,8 +212,8 @@ TEST(Dgn3DFiles, WiresAndTexts) {
 TEST(Dgn3DFiles, FacesAndCones) {
     {
         // A square of five vertices: four edges, each running backwards.
-        const Doc d(WriteFile("square.dgn", {Vertices3D(6, {kA, kB, kC, kD, kA}),
-                                             Vertices3D(6, {kA, kA, kB, kC, kA})}));
+        const Doc d("square.dgn",
+                    {Vertices3D(6, {kA, kB, kC, kD, kA}), Vertices3D(6, {kA, kA, kB, kC, kA})});
         const auto f = d.Of<VcNurbSf>();
         ASSERT_EQ(f.size(), 2u);
         EXPECT_EQ(Curves(f[0]->outerLoop), 4);
@@ -246,7 +221,7 @@ TEST(Dgn3DFiles, FacesAndCones) {
         ExpectBox(f[0], {0, 0, 5}, {10, 10, 5}, 1e-9, "square");
     }
     {
-        const Doc d(WriteFile("cell faces.dgn", Kinds()[12].elements));
+        const Doc d("cell faces.dgn", Kinds()[12].elements);
         const auto f = d.Of<VcNurbSf>();
         ASSERT_EQ(f.size(), 1u);
         EXPECT_EQ(Curves(f[0]->outerLoop), 4);
@@ -254,7 +229,7 @@ TEST(Dgn3DFiles, FacesAndCones) {
     }
     {
         // A line string of three segments and a half circle: four curves.
-        const Doc d(WriteFile("complex.dgn", Kinds()[11].elements));
+        const Doc d("complex.dgn", Kinds()[11].elements);
         const auto f = d.Of<VcNurbSf>();
         ASSERT_EQ(f.size(), 1u);
         EXPECT_EQ(Curves(f[0]->outerLoop), 4);
@@ -262,7 +237,7 @@ TEST(Dgn3DFiles, FacesAndCones) {
     }
     {
         // Radii 5 and 0: the lateral surface up to the apex and one cap.
-        const Doc d(WriteFile("cone.dgn", {Cone3D({0, 0, 0}, 5, {0, 0, 10}, 0)}));
+        const Doc d("cone.dgn", {Cone3D({0, 0, 0}, 5, {0, 0, 10}, 0)});
         const auto f = d.Of<VcNurbSf>();
         ASSERT_EQ(f.size(), 2u);
         EXPECT_EQ(f[0]->outerLoop != nullptr, true);
@@ -284,9 +259,8 @@ TEST(Dgn3DFiles, ReferenceInAnotherFolderAndUnits) {
     part.push_back(line);
     Write(sub / "part.dgn", File(part));
     const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}; // x to y
-    const Doc d(
-        WriteFile("master.dgn", {Line3D({0, 0, 0}, {0, 0, 1}),
-                                 Reference3D("parts/part.dgn", {0, 0, 0}, {5, 5, 5}, 2.0, turn)}));
+    const Doc d("master.dgn", {Line3D({0, 0, 0}, {0, 0, 1}),
+                               Reference3D("parts/part.dgn", {0, 0, 0}, {5, 5, 5}, 2.0, turn)});
     ASSERT_EQ(d.result, 0);
     const auto l = d.Of<Vc3DLine>();
     ASSERT_EQ(l.size(), 2u);
@@ -297,14 +271,14 @@ TEST(Dgn3DFiles, ReferenceInAnotherFolderAndUnits) {
 
     // A name that resolves nowhere is told, the master still loads.
     dvtest::TraceCapture trace;
-    const Doc missing(WriteFile(
-        "missing ref.dgn", {Line3D({0, 0, 0}, {0, 0, 1}), Reference3D("nowhere.dgn", {}, {})}));
+    const Doc missing("missing ref.dgn",
+                      {Line3D({0, 0, 0}, {0, 0, 1}), Reference3D("nowhere.dgn", {}, {})});
     EXPECT_EQ(missing.result, 0);
     EXPECT_TRUE(trace.Has("Reference file not read: nowhere.dgn")) << trace.Text();
 
     // The design file itself: a moved copy of every entity, read once more.
-    const Doc self(WriteFile(
-        "self.dgn", {Line3D({0, 0, 0}, {0, 0, 1}), Reference3D("self.dgn", {}, {1, 0, 0})}));
+    const Doc self("self.dgn",
+                   {Line3D({0, 0, 0}, {0, 0, 1}), Reference3D("self.dgn", {}, {1, 0, 0})});
     const auto s = self.Of<Vc3DLine>();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_NEAR(s[1]->startPt.x, 1.0, 1e-9);
@@ -315,8 +289,8 @@ TEST(Dgn3DFiles, LeftOutIsTold) {
     Bytes shortLine = Element(3, 1, 40);
     Bytes longCount = Vertices3D(4, {kA, kB});
     Put16(longCount, 36, 3000);
-    const Doc d(WriteFile("told.dgn", {Line3D({0, 0, 0}, {1, 1, 1}), shortLine, longCount,
-                                       Line3D({2, 2, 2}, {2, 2, 2})}));
+    const Doc d("told.dgn",
+                {Line3D({0, 0, 0}, {1, 1, 1}), shortLine, longCount, Line3D({2, 2, 2}, {2, 2, 2})});
     ASSERT_EQ(d.result, 0);
     EXPECT_EQ(d.Entities().size(), 1u);
     EXPECT_TRUE(trace.Has("damaged elements (shorter than their fields), by type: 3 (1)"))
@@ -328,7 +302,7 @@ TEST(Dgn3DFiles, LeftOutIsTold) {
 
     // Nothing drawable: the load fails and says so.
     trace.Clear();
-    const Doc none(WriteFile("none.dgn", {Line3D({2, 2, 2}, {2, 2, 2})}));
+    const Doc none("none.dgn", {Line3D({2, 2, 2}, {2, 2, 2})});
     EXPECT_EQ(none.result, 1);
     EXPECT_TRUE(trace.Has("holds no element to draw")) << trace.Text();
 }
@@ -337,7 +311,7 @@ TEST(Dgn3DFiles, DamagedCopies) {
     std::vector<Bytes> all;
     for (const Kind& k : Kinds())
         all.insert(all.end(), k.elements.begin(), k.elements.end());
-    const fs::path every = WriteFile("every kind.dgn", all);
+    const fs::path every = Doc("every kind.dgn", all).path;
     dvtest::ExpectCleanOnDamage(
         every,
         [](const std::string& path) {

@@ -33,22 +33,9 @@ fs::path WriteFile(const std::string& name, const std::vector<Bytes>& elements) 
     return Write(Dir() / name, File(all));
 }
 
-struct Loaded {
+struct Loaded : Loaded3D {
     Loaded(const std::string& name, const std::vector<Bytes>& elements)
-        : opened(dvtest::Open(&::LoadDGN, WriteFile(name, elements).string())) {
-        unsigned int* pos = opened.doc ? opened.doc->entList->GetHeadPosition() : nullptr;
-        while (pos)
-            entities.push_back(static_cast<VcEntity*>(opened.doc->entList->GetNext(pos)));
-    }
-    template <class T> std::vector<T*> Of() const {
-        std::vector<T*> v;
-        for (VcEntity* e : entities)
-            if (auto* t = dynamic_cast<T*>(e))
-                v.push_back(t);
-        return v;
-    }
-    dvtest::Opened opened;
-    std::vector<VcEntity*> entities;
+        : Loaded3D(Dir(), name, elements) {}
 };
 
 VcMinMax Box(VcEntity* e) {

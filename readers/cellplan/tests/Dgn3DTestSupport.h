@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DgnTestSupport.h"
+#include "cellplan/VcDGN.h"
+#include "corvane/VcFile.h"
 
 namespace dgntest {
 
@@ -187,5 +189,30 @@ inline Bytes Boundary(int number, const std::vector<std::pair<double, double>>& 
         PutFraction(e, 40 + 8 * j, uv[j].first), PutFraction(e, 44 + 8 * j, uv[j].second);
     return e;
 }
+
+// A 3D design file of these elements written into dir and loaded: the
+// document and its entities in order.
+struct Loaded3D {
+    Loaded3D(const std::filesystem::path& dir, const std::string& name,
+             const std::vector<Bytes>& elements, Bytes header = Header3D()) {
+        std::vector<Bytes> all{std::move(header)};
+        all.insert(all.end(), elements.begin(), elements.end());
+        path = Write(dir / name, File(all));
+        opened = dvtest::Open(&::LoadDGN, path.string());
+        unsigned int* pos = opened.doc ? opened.doc->entList->GetHeadPosition() : nullptr;
+        while (pos)
+            entities.push_back(static_cast<VcEntity*>(opened.doc->entList->GetNext(pos)));
+    }
+    template <class T> std::vector<T*> Of() const {
+        std::vector<T*> v;
+        for (VcEntity* e : entities)
+            if (auto* t = dynamic_cast<T*>(e))
+                v.push_back(t);
+        return v;
+    }
+    std::filesystem::path path;
+    dvtest::Opened opened;
+    std::vector<VcEntity*> entities;
+};
 
 } // namespace dgntest
