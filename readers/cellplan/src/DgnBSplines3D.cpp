@@ -196,15 +196,7 @@ short VcDGNReader3D::MakeBSplineSurface() {
     }
     // Boundaries: (u, v) chains, one or more elements each, numbered from 1.
     std::vector<VcList*> boundaries;
-    auto freeBoundaries = [&]() {
-        for (VcList* l : boundaries) {
-            unsigned int* pos = l->GetHeadPosition();
-            while (pos)
-                delete static_cast<VcEntity*>(l->GetNext(pos));
-            delete l;
-        }
-        boundaries.clear();
-    };
+    auto freeBoundaries = [&]() { FreeCurveLists(boundaries); };
     int lostBoundaries = 0;
     if (b > 0 && NextOfType(kBoundaryElement, &consumed)) {
         for (int i = 0; i < b; ++i) {

@@ -649,20 +649,22 @@ short VcDGNReader3D::EdgeComponent(const VK_POINT& start, const VK_POINT& end, s
 
 // ---- faces ----
 
+void VcDGNReader3D::FreeCurveLists(std::vector<VcList*>& lists) {
+    for (VcList* l : lists) {
+        unsigned int* pos = l->GetHeadPosition();
+        while (pos)
+            delete static_cast<VcEntity*>(l->GetNext(pos));
+        delete l;
+    }
+    lists.clear();
+}
+
 bool VcDGNReader3D::AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, uint32_t colour,
                                   short level) {
     auto freeAll = [&]() {
-        for (VcList* l : inner) {
-            unsigned int* pos = l->GetHeadPosition();
-            while (pos)
-                delete static_cast<VcEntity*>(l->GetNext(pos));
-            delete l;
-        }
-        inner.clear();
-        unsigned int* pos = outer->GetHeadPosition();
-        while (pos)
-            delete static_cast<VcEntity*>(outer->GetNext(pos));
-        delete outer;
+        FreeCurveLists(inner);
+        std::vector<VcList*> one{outer};
+        FreeCurveLists(one);
     };
     std::vector<VK_CURVE*> curves;
     double box[6] = {1e30, 1e30, 1e30, -1e30, -1e30, -1e30};

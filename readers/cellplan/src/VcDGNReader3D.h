@@ -157,6 +157,8 @@ private:
     // three of their points; false, with everything freed, where they give
     // none.
     bool AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, uint32_t colour, short level);
+    // Deletes the curves of each list and the lists.
+    static void FreeCurveLists(std::vector<VcList*>& lists);
     void LeaveOut(int type, const char* reason) { ++leftOut_[std::string(reason)][type]; }
     // Reads the next element when it is of the type, counting it; false
     // (nothing read) when it is not.
