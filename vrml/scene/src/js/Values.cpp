@@ -2,6 +2,7 @@
 // object, print, and the conversions between field values and engine values.
 #include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/Interrupt.h>
 #include <js/Object.h>
 #include <jsfriendapi.h>
 
@@ -129,6 +130,19 @@ JSObject* NewHolding(JSContext* cx, int type, VrmlField* value) {
 }
 
 // ---------------------------------------------------------------- arguments
+
+// Loops over a program's arrays run in native code, where the engine does
+// not look at the budget: they do, now and then, and a length the budget
+// could not hold ends them at once.
+bool LoopStep(JSContext* cx, uint32_t i) {
+    return (i & 0xFFFF) != 0 || JS_CheckForInterrupt(cx);
+}
+bool LengthWithinBudget(JSContext* cx, double elements, double bytesEach) {
+    if (elements * bytesEach <= double(VrmlScriptObject::budgetBytes()))
+        return true;
+    JS_ReportErrorUTF8(cx, "an array of %.0f elements is beyond the memory budget", elements);
+    return false;
+}
 
 bool Fail(JSContext* cx, const char* what) {
     JS_ReportErrorUTF8(cx, "%s", what);
@@ -354,10 +368,12 @@ bool NewSFImage(JSContext* cx, unsigned argc, JS::Value* vp) {
                 return false;
             if (double(len) != double(w) * h)
                 return Fail(cx, "the SFImage array must hold width x height pixels");
+            if (!LengthWithinBudget(cx, double(len), 8.0 + nc))
+                return false;
             std::unique_ptr<unsigned char[]> px(new unsigned char[size_t(w) * h * nc]());
             for (uint32_t i = 0; i < len; ++i) {
                 JS::RootedValue e(cx);
-                if (!JS_GetElement(cx, a, i, &e))
+                if (!LoopStep(cx, i) || !JS_GetElement(cx, a, i, &e))
                     return false;
                 if (!e.isNumber())
                     continue;
@@ -1165,11 +1181,11 @@ bool Elements(JSContext* cx, JS::HandleValue v, JS::MutableHandleValueVector out
         return false;
     JS::RootedObject a(cx, &v.toObject());
     uint32_t n = 0;
-    if (!JS::GetArrayLength(cx, a, &n))
+    if (!JS::GetArrayLength(cx, a, &n) || !LengthWithinBudget(cx, double(n), 32.0))
         return false;
     for (uint32_t i = 0; i < n; ++i) {
         JS::RootedValue e(cx);
-        if (!JS_GetElement(cx, a, i, &e) || !out.append(e))
+        if (!LoopStep(cx, i) || !JS_GetElement(cx, a, i, &e) || !out.append(e))
             return false;
     }
     return true;
