@@ -251,7 +251,7 @@ TEST(Script, RunawayProgramsAreStopped) {
         {"strings", "var s = 'x'; while (true) s += s;", "JS_CallFunctionName(go) failed"},
         {"recurse", "function f() { return f() + 1; } f();", "too much recursion"},
         {"throw", "throw new Error('boom');", "boom"},
-        {"image", "new SFImage(16384, 16384, 4, new Array(16384 * 16384));",
+        {"image", "var a = []; a.length = 16384 * 16384; new SFImage(16384, 16384, 4, a);",
          "beyond the memory budget"},
         {"sparse", "var a = []; a.length = 4000000000; Browser.replaceWorld(a);",
          "unhandled type (expected 19)"},

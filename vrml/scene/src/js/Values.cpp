@@ -1283,8 +1283,13 @@ VrmlField* jsvalToVrmlField(JSContext* cx, JS::HandleValue v, int expected) {
     }
     JS_ClearPendingException(cx);
     theVrmlServices->reportError("jsvalToVrmlField: unhandled type (expected %d)\n", expected);
+    // A plain value is shown as text; an object is named by its class, since
+    // turning it into text would run the program's code (or join an array of
+    // any length) outside its budget.
     std::string s;
-    if (ToText(cx, v, s))
+    if (v.isObject())
+        theVrmlServices->reportError("%s object", JS::GetClass(&v.toObject())->name);
+    else if (ToText(cx, v, s))
         theVrmlServices->reportError("%s", s.c_str());
     JS_ClearPendingException(cx);
     return nullptr;
