@@ -339,9 +339,6 @@ template <class V, int T, unsigned N> bool NewNumbers(JSContext* cx, unsigned ar
     else
         return Construct(cx, args, T, new V(float(c[0]), float(c[1]), float(c[2])));
 }
-constexpr JSNative NewSFColor = NewNumbers<VrmlSFColor, SFCOLOR, 3>;
-constexpr JSNative NewSFVec2f = NewNumbers<VrmlSFVec2f, SFVEC2F, 2>;
-constexpr JSNative NewSFVec3f = NewNumbers<VrmlSFVec3f, SFVEC3F, 3>;
 
 bool NewSFImage(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -1020,12 +1017,12 @@ bool InitValueClasses(JSContext* cx, JS::HandleObject global) {
         const JSPropertySpec* ps;
         const JSFunctionSpec* fs;
     } defs[] = {
-        {SFCOLOR, &kClassSFColor, NewSFColor, 3, kColorProps, kColorFuncs},
+        {SFCOLOR, &kClassSFColor, NewNumbers<VrmlSFColor, SFCOLOR, 3>, 3, kColorProps, kColorFuncs},
         {SFIMAGE, &kClassSFImage, NewSFImage, 4, kImageProps, kPlainFuncs},
         {SFNODE, &kClassSFNodeProto, NewSFNode, 1, nullptr, kPlainFuncs},
         {SFROTATION, &kClassSFRotation, NewSFRotation, 4, kRotationProps, kRotationFuncs},
-        {SFVEC2F, &kClassSFVec2f, NewSFVec2f, 2, kVec2Props, kVec2Funcs},
-        {SFVEC3F, &kClassSFVec3f, NewSFVec3f, 3, kVec3Props, kVec3Funcs},
+        {SFVEC2F, &kClassSFVec2f, NewNumbers<VrmlSFVec2f, SFVEC2F, 2>, 2, kVec2Props, kVec2Funcs},
+        {SFVEC3F, &kClassSFVec3f, NewNumbers<VrmlSFVec3f, SFVEC3F, 3>, 3, kVec3Props, kVec3Funcs},
     };
     bool ok = true;
     for (const Def& d : defs) {
