@@ -239,25 +239,26 @@ TEST(Script, PrintAndDescription) {
 TEST(Script, RunawayProgramsAreStopped) {
     const double seconds = VrmlScriptObject::budgetSeconds();
     const std::size_t bytes = VrmlScriptObject::budgetBytes();
-    VrmlScriptObject::setBudget(0.3, std::size_t(64) << 20);
     struct Row {
         const char* name;
+        double seconds; // the time budget: long where memory must run out first
         const char* body;
         const char* message;
     } rows[] = {
-        {"loop", "while (true) {}", "ran longer than 0.3 s"},
-        {"allocate", "var a = []; while (true) a.push(new Array(100000).fill(1.5));",
-         "MB of memory"},
-        {"strings", "var s = 'x'; while (true) s += s;", "JS_CallFunctionName(go) failed"},
-        {"recurse", "function f() { return f() + 1; } f();", "too much recursion"},
-        {"throw", "throw new Error('boom');", "boom"},
-        {"image", "var a = []; a.length = 16384 * 16384; new SFImage(16384, 16384, 4, a);",
+        {"loop", 0.3, "while (true) {}", "ran longer than 0.3 s"},
+        {"allocate", 30, "var a = []; while (true) a.push(new Array(1000000).fill(1.5));",
+         "more than 64 MB of memory"},
+        {"strings", 30, "var s = 'x'; while (true) s += s;", "JS_CallFunctionName(go) failed"},
+        {"recurse", 30, "function f() { return f() + 1; } f();", "too much recursion"},
+        {"throw", 30, "throw new Error('boom');", "boom"},
+        {"image", 30, "var a = []; a.length = 16384 * 16384; new SFImage(16384, 16384, 4, a);",
          "beyond the memory budget"},
-        {"sparse", "var a = []; a.length = 4000000000; Browser.replaceWorld(a);",
+        {"sparse", 30, "var a = []; a.length = 4000000000; Browser.replaceWorld(a);",
          "unhandled type (expected 19)"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        VrmlScriptObject::setBudget(r.seconds, std::size_t(64) << 20);
         vst::Messages log;
         ScriptWorld w(std::string(R"(DEF X Transform {}
             DEF S Script { eventIn SFBool go url "javascript: function go() { )") +
@@ -273,6 +274,7 @@ TEST(Script, RunawayProgramsAreStopped) {
         w.send("S", "go", VrmlSFBool(true));
     }
     // A program that never ends at load is stopped there too.
+    VrmlScriptObject::setBudget(0.3, std::size_t(64) << 20);
     vst::Messages log;
     ScriptWorld w("DEF S Script { url \"javascript: while (true) {}\" }");
     EXPECT_TRUE(log.has("Script S stopped in its program: it ran longer than 0.3 s")) << log.text;
