@@ -733,3 +733,25 @@ TEST(DgnDimensions, InsideCellsAndAttachedFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DgnDimensions, CustomOrChainByTheFirstOffset) {
+    // 10^8 units of resolution per master unit: a first offset of 5 units
+    // (5e-8) is none and makes the custom dimension, which alignment 3
+    // leaves out; 10 units (1e-7) makes the chain, which it does not.
+    auto make = [](double offset) {
+        Dim d = Linear(15, {At(0, 0, offset), At(10, 0, offset)});
+        d.flags = 3u << 12;
+        return Dimension(d);
+    };
+    // The writer's coordinates are thousandths of these files' units.
+    const Loaded l =
+        LoadFile("first offset", {make(0.005), make(0.01)}, NamedUnits("MM", "UM", 10000, 10000));
+    ASSERT_EQ(l.opened.result, 0) << l.traces;
+    auto s = Of<VcDimSin>(l);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0]->GetData()->linePoint.y, 1e-7, 1e-12);
+}
+
+} // namespace
