@@ -336,3 +336,33 @@ DEF S Script { eventIn SFString get field SFNode g USE G
     EXPECT_TRUE(log.has("outside the folder of the opened document")) << log.text;
     fs::remove_all(dir);
 }
+
+TEST(Script, ArraysBecomeMultipleValuesAndClonesKeepFields) {
+    vst::Messages log;
+    ScriptWorld w(R"(Shape { geometry IndexedFaceSet { coord DEF C Coordinate {} } }
+        DEF S Script { eventIn SFBool go eventOut MFVec3f points eventOut MFString names
+            eventOut SFNode made field SFFloat f 2.5
+            url "javascript: function go() {
+                points = [new SFVec3f(1, 2, 3), 7, new SFVec3f(4, 5, 6)];
+                names = ['a', '', 5];
+                made = new SFNode('Shape {} Group {}'); }" }
+        ROUTE S.points TO C.set_point)");
+    w.send("S", "go", VrmlSFBool(true));
+    EXPECT_EQ(w.text("C", "point"), "[1 2 3, 0 0 0, 4 5 6 ]");
+    const VrmlMFString* names = w.script()->fieldValue("names")->toMFString();
+    ASSERT_EQ(names->size(), 3);
+    EXPECT_STREQ(names->get(0), "a");
+    EXPECT_TRUE(!names->get(1) || !*names->get(1));
+    VrmlNode* made = w.script()->fieldValue("made")->toSFNode()->get();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(vst::TypeOf(made), "Group"); // two nodes come in a group
+    // A clone keeps the declarations and field values, not the events'.
+    std::unique_ptr<VrmlNode> copy(w.script()->duplicate());
+    VrmlNodeScript* c = copy->toScript();
+    EXPECT_EQ(c->hasEventOut("points"), MFVEC3F);
+    EXPECT_EQ(w.text("S", "f"), "2.5");
+    EXPECT_FALSE(c->fieldValue("points"));
+    EXPECT_EQ(c->fieldValue("f")->toSFFloat()->get(), 2.5f);
+    EXPECT_FALSE(c->scriptObject());
+    EXPECT_EQ(log.text, "");
+}
