@@ -315,7 +315,7 @@ TEST(Script, AConvertedWorldRunsNoScripts) {
 
 // Worlds read by createVrmlFromURL come from the world's own folder.
 TEST(Script, CreateVrmlFromUrlStaysInTheWorldsFolder) {
-    fs::path dir = fs::temp_directory_path() / ("vrmlscript-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("vrml script " + std::to_string(::getpid()));
     fs::create_directories(dir / "world");
     std::ofstream(dir / "world" / "part.wrl") << "#VRML V2.0 utf8\nShape { geometry Box {} }\n";
     std::ofstream(dir / "outside.wrl") << "#VRML V2.0 utf8\nShape { geometry Sphere {} }\n";
@@ -365,4 +365,26 @@ TEST(Script, ArraysBecomeMultipleValuesAndClonesKeepFields) {
     EXPECT_EQ(c->fieldValue("f")->toSFFloat()->get(), 2.5f);
     EXPECT_FALSE(c->scriptObject());
     EXPECT_EQ(log.text, "");
+}
+
+// Every truncated copy of a world with scripts reads as far as it goes, and
+// what runs of its programs runs within the budget.
+TEST(Script, TruncatedWorldsComeBack) {
+    const std::string world = R"(DEF X Transform {}
+DEF S Script { eventIn SFFloat go eventOut SFVec3f pos field SFNode to USE X
+  url "javascript: function initialize() { pos = new SFVec3f(1, 2, 3); }
+       function go(v) { to.set_translation = new SFVec3f(v, v, v); while (v > 0) {} }" }
+ROUTE S.pos TO X.set_translation)";
+    const double seconds = VrmlScriptObject::budgetSeconds();
+    VrmlScriptObject::setBudget(0.05, VrmlScriptObject::budgetBytes());
+    for (size_t n = 0; n < world.size(); n += 7) {
+        SCOPED_TRACE(n);
+        vst::Messages log;
+        vst::World w(world.substr(0, n), true);
+        if (VrmlNode* s = w.nodes ? w.find("S") : nullptr) {
+            s->eventIn(1, "go", std::make_unique<VrmlSFFloat>(1).get());
+            w.scene.deliverEvents();
+        }
+    }
+    VrmlScriptObject::setBudget(seconds, VrmlScriptObject::budgetBytes());
 }
