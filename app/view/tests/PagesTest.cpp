@@ -440,6 +440,7 @@ TEST_F(Pages, AFileHandedOverByNameOpensOnlyFromTheTemporaryFolder) {
     std::snprintf(vgGVariable.tempDirectory, sizeof vgGVariable.tempDirectory, "%s/", temp.c_str());
     at::Write(temp / "sent.igs", "line 0 0 0 2 2 2\n");
     at::Write(dir_ / "outside.igs", "line 0 0 0 2 2 2\n");
+    std::filesystem::create_directories(temp / "folder");
     auto send = [v](const std::string& name, bool terminate = true) {
         VS_OPEN_TEMP record{};
         std::memcpy(record.name, name.data(), std::min(name.size(), sizeof record.name));
@@ -448,8 +449,8 @@ TEST_F(Pages, AFileHandedOverByNameOpensOnlyFromTheTemporaryFolder) {
         return v->SendMessage(VD_WM_OPEN_TEMP, 0, reinterpret_cast<dvui::LPARAM>(&record));
     };
     const std::string hostile[] = {
-        "../outside.igs",     "/etc/passwd",   "a/../../outside.igs", "..", ".", "",
-        "x\\..\\outside.igs", "new\nline.igs", "missing.igs"};
+        "../outside.igs",     "/etc/passwd",   "a/../../outside.igs", "..",    ".", "",
+        "x\\..\\outside.igs", "new\nline.igs", "missing.igs",         "folder"};
     for (const std::string& name : hostile)
         EXPECT_EQ(send(name), 0) << name;
     EXPECT_EQ(send(std::string(300, 'a'), false), 0);
