@@ -342,11 +342,18 @@ VcGroup* VcCATIATranslator::MockupSolid(const CatElement& e, short groupType) {
             continue;
         }
         std::vector<VcPoint3D> corners;
-        for (int k = 0; k <= lastTriangle; ++k)
+        bool inRange = true;
+        for (int k = 0; k <= lastTriangle && inRange; ++k)
             for (int* index : {t0, t1, t2}) {
                 const int v = index[k];
-                corners.push_back(VgGet3DPtOnPlane(VcPoint3D(x[v], y[v], 0), o, plane));
+                inRange = inRange && v >= 0 && v <= lastVertex;
+                if (inRange)
+                    corners.push_back(VgGet3DPtOnPlane(VcPoint3D(x[v], y[v], 0), o, plane));
             }
+        if (!inRange) {
+            ++failed;
+            continue;
+        }
         VcGroup* g = FacetGroup(corners, colour);
         if (!g) {
             ++failed;
