@@ -114,8 +114,9 @@ VcEntity* VcCATIATranslator::Conic3D(CatAddress data) {
         VgGetTMat(c, u2, v2, &toFrame, &toModel);
         const double t0 = start, t1 = end;
         VK_CURVE* curve = nullptr;
-        ConicArc(0, 0, -1, a, 0, 0, 0, a * t0 * t0, a * t0, a * t1 * t1, a * t1, 0, &curve);
-        if (!curve) {
+        const short status =
+            ConicArc(0, 0, -1, a, 0, 0, 0, a * t0 * t0, a * t0, a * t1 * t1, a * t1, 0, &curve);
+        if (!CatUsableCurve(status, curve)) {
             LeftOut("parabolic 3D conics the NURBS kernel cannot build");
             return nullptr;
         }
@@ -260,10 +261,9 @@ VcLoop* VcCATIATranslator::TrimLoop(const std::vector<CatAddress>& groups) {
             VK_POWERFUNC* pf = PowerFunction(static_cast<int>(seg.c[0].size()), seg.from, seg.to,
                                              seg.c[0], seg.c[1], nullptr, 1.0);
             VK_CURVE* curve = nullptr;
-            if (pf)
-                ConvertPowerToNurb(pf, &curve);
+            const short status = pf ? ConvertPowerToNurb(pf, &curve) : 1;
             bsp_pwcvdel(pf);
-            if (!curve) {
+            if (!CatUsableCurve(status, curve)) {
                 LeftOut("trim curves the NURBS kernel cannot convert");
                 continue;
             }
@@ -328,7 +328,10 @@ VK_SURFACE* VcCATIATranslator::TrimPlane(CatAddress plane, const std::vector<Cat
             return nullptr;
     const VK_POINT knots[2] = {{umin, vmin, 0}, {umax, vmax, 0}};
     VK_SURFACE* surface = nullptr;
-    MakePlaneWCptKnot(corners, knots, &surface);
+    if (MakePlaneWCptKnot(corners, knots, &surface) != 0) {
+        bsp_sfdel(surface);
+        return nullptr;
+    }
     return surface;
 }
 

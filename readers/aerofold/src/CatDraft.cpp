@@ -111,6 +111,7 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
         const int k = static_cast<int>(seg.c[0].size());
         VK_POWERFUNC* pf = bsp_pwcvnew(k);
         VK_CURVE* curve = nullptr;
+        short status = 1;
         if (pf) {
             pf->t0 = seg.from;
             pf->t1 = seg.to;
@@ -118,10 +119,10 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
                 pf->coefs[j] = {inchF * seg.c[0][static_cast<std::size_t>(j)],
                                 inchF * seg.c[1][static_cast<std::size_t>(j)], VK_NO_Z,
                                 VK_NO_WEIGHT};
-            ConvertPowerToNurb(pf, &curve);
+            status = ConvertPowerToNurb(pf, &curve);
         }
         bsp_pwcvdel(pf);
-        if (!curve) {
+        if (!CatUsableCurve(status, curve)) {
             LeftOut("drafting spline segments the NURBS kernel cannot convert");
             continue;
         }

@@ -6,6 +6,7 @@
 #include "corvane/VcGroup.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgReaderKit.h"
+#include "curvanta/record_exports.h"
 
 namespace aerofold::detail {
 
@@ -81,6 +82,15 @@ void AppendFilter(const CatLibrary& lib, VcCATIA& doc, const CatElement& e,
 }
 
 } // namespace
+
+bool CatUsableCurve(short status, VK_CURVE*& curve) {
+    if (status == 0 && curve && curve->cpts && curve->cpts->data && curve->cpts->last >= 0 &&
+        curve->knots && curve->knots->data && curve->degree >= 0)
+        return true;
+    bsp_cvdel(curve);
+    curve = nullptr;
+    return false;
+}
 
 const CatPrjTables& CatPluginTables() {
     static const CatPrjTables tables = LoadTables();

@@ -18,6 +18,7 @@ class VcEntity;
 class VcGroup;
 class VcGL;
 struct VK_SURFACE;
+struct VK_CURVE;
 struct VS_TEXT;
 class VcLoop;
 struct _DTEXT;
@@ -46,6 +47,10 @@ struct CatModelSetup {
 // The model font table of cat_OpenCatFile's record.
 CatModelSetup CatReadModelSetup(const CatLibrary& lib, const cat_FontData& fonts, bool inch,
                                 bool projection, std::vector<std::string>& messages);
+
+// Whether a curve the NURBS kernel made can be used; one that cannot is
+// released (the kernel hands back a record even when it fails).
+bool CatUsableCurve(short status, VK_CURVE*& curve);
 
 class VcCATIATranslator {
 public:

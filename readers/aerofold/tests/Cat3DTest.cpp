@@ -48,6 +48,7 @@ TEST(Cat3D, LinesAndConics) {
     a->Element({3, ConicData(*a, 0.6, 5, kPi / 2, 0, 2 * kPi)});
     a->Element({3, ConicData(*a, 1.0, 1, 0, -1, 1)});
     a->Element({3, ConicData(*a, 1.5, 1, 0, -1, 1)});
+    a->Element({3, ConicData(*a, 1.0, 0, 0, -1, 1)}); // a parabola of no size
     const Loaded l = LoadArena(lib, a, 1);
     ASSERT_EQ(l.result, 0) << l.trace;
     const auto e = Entities(l.doc->list3D);
@@ -82,6 +83,9 @@ TEST(Cat3D, LinesAndConics) {
 
     EXPECT_TRUE(dynamic_cast<VcNurbCv*>(e[3])) << "a parabola";
     EXPECT_NE(l.trace.find("hyperbolas"), std::string::npos) << l.trace;
+    EXPECT_NE(l.trace.find("parabolic 3D conics the NURBS kernel cannot build: 1"),
+              std::string::npos)
+        << l.trace;
 }
 
 TEST(Cat3D, CompositeCurveSegmentRanges) {
