@@ -176,7 +176,7 @@ VK_SURFACE* VcCATIATranslator::BuildPowerPatch(CatAddress data, double scale) {
                 return nullptr;
             }
             const int du = p.I16(2), dv = p.I16(4);
-            if (du < 1 || dv < 1 || du > kCatMaxOrder || dv > kCatMaxOrder) {
+            if (du < 1 || dv < 1 || du > kCatMaxOrder || dv > kCatMaxOrder || !Spend(du * dv)) {
                 release();
                 return nullptr;
             }
@@ -257,6 +257,8 @@ VcLoop* VcCATIATranslator::TrimLoop(const std::vector<CatAddress>& groups) {
             LeftOut("trim groups whose data cannot be read");
         if (bad)
             LeftOut("trim curves whose coefficients cannot be read", bad);
+        if (!Spend(static_cast<int64_t>(segments.size()) + 1))
+            break;
         for (const CatPowerSegment& seg : segments) {
             VK_POWERFUNC* pf = PowerFunction(static_cast<int>(seg.c[0].size()), seg.from, seg.to,
                                              seg.c[0], seg.c[1], nullptr, 1.0);
@@ -285,6 +287,8 @@ VK_SURFACE* VcCATIATranslator::TrimPlane(CatAddress plane, const std::vector<Cat
         std::vector<CatPowerSegment> segments;
         int bad = 0;
         CatReadPowerSegments(lib, g, CatSegmentLayout::Trim, segments, bad);
+        if (!Spend(static_cast<int64_t>(segments.size()) + 1))
+            break;
         for (const CatPowerSegment& seg : segments) {
             const std::vector<double>&u = seg.c[0], &v = seg.c[1];
             const double step = (seg.to - seg.from) * 0.1;
@@ -365,6 +369,8 @@ VcEntity* VcCATIATranslator::TrimmedSurface(CatAddress data) {
     auto** inner = innerRecords.empty() ? nullptr : new VcLoop*[innerRecords.size()];
     int h = 0;
     for (CatAddress r : innerRecords) {
+        if (spent_)
+            break;
         CatBlock rb;
         std::vector<CatAddress> groups;
         if (!rb.Read(lib, r, 8) || !CatReadAddresses(lib, rb.Ptr(4), rb.I16(0), groups)) {

@@ -236,10 +236,8 @@ void VcCATIATranslator::AddDetail(CatAddress data, VS_ATTRIB attrib, int view, i
     VS_ATTRIB annotation = attrib;
     annotation.width = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (--budget_ < 0) {
-            LeftOut("details that repeat their members without end");
+        if (!Spend(1))
             return;
-        }
         const CatAddress m = members[i];
         const short v = static_cast<short>(view);
         switch (types[i]) {

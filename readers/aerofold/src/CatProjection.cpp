@@ -33,6 +33,13 @@ void VcCATIATranslator::ProjectIntoView(const VS_CATIA_VIEW& view,
     for (const CatElement& e : elements) {
         if (e.type < 2 || e.type > 4 || VgCatiaLayerHidden(view.layerMask, e.layer))
             continue;
+        // Views that repeat one record without end stop here.
+        if (--projectionBudget_ < 0) {
+            if (projectionBudget_ == -1)
+                LeftOut("projections beyond " + std::to_string(kCatProjectionBudget) +
+                        " elements in all views (cut off)");
+            return;
+        }
         const VS_ATTRIB a{LineTypeFromCode(e.lineType), WidthFromCode(e.lineWidth),
                           ColorFromIndex(e.color)};
         if (e.type == 2) {

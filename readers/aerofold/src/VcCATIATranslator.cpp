@@ -126,7 +126,8 @@ CatModelSetup CatReadModelSetup(const CatLibrary& lib, const cat_FontData& fonts
 
 VcCATIATranslator::VcCATIATranslator(const CatLibrary& library, VcCATIA& document,
                                      const CatModelSetup& modelSetup)
-    : lib(library), doc(document), setup(modelSetup), prj(CatPluginTables()) {
+    : lib(library), doc(document), setup(modelSetup), prj(CatPluginTables()),
+      projectionBudget_(kCatProjectionBudget) {
     if (setup.inch) {
         inch = 25.4;
         inchF = static_cast<double>(25.4f);
@@ -213,6 +214,7 @@ int VcCATIATranslator::ViewOf(const CatElement& e) {
 
 VcEntity* VcCATIATranslator::Translate3D(const CatElement& e, VcGL* gl) {
     budget_ = kCatMemberBudget;
+    spent_ = false;
     const uint32_t colour = ColorFromIndex(e.color);
     const short lineType = LineTypeFromCode(e.lineType);
     switch (e.type) {
@@ -247,6 +249,8 @@ VcEntity* VcCATIATranslator::Translate3D(const CatElement& e, VcGL* gl) {
 }
 
 void VcCATIATranslator::Dispatch(const CatElement& e, VcGL* gl) {
+    budget_ = kCatMemberBudget;
+    spent_ = false;
     const int view = ViewOf(e);
     VS_ATTRIB a2{LineTypeFromCode(e.lineType), WidthFromCode(e.lineWidth), ColorFromIndex(e.color)};
     switch (e.type) {
@@ -317,7 +321,6 @@ void VcCATIATranslator::Dispatch(const CatElement& e, VcGL* gl) {
         return;
     }
     case 47:
-        budget_ = kCatMemberBudget;
         AddDetail(e.data, a2, view, 0);
         return;
     default:
@@ -352,6 +355,16 @@ void VcCATIATranslator::AddAnnotation(int type, CatAddress data, int view, VS_AT
     default:
         return;
     }
+}
+
+bool VcCATIATranslator::Spend(int64_t n) {
+    budget_ -= n;
+    if (budget_ >= 0)
+        return true;
+    if (!spent_)
+        LeftOut("elements whose records repeat their data beyond any model (cut off)");
+    spent_ = true;
+    return false;
 }
 
 void VcCATIATranslator::LeftOut(const std::string& what, int count) {
