@@ -97,6 +97,10 @@ VcEntity* VcCATIATranslator::Conic3D(CatAddress data) {
         LeftOut("3D conics with values that are not numbers");
         return nullptr;
     }
+    if (!CatSaneAngle(phi) || !CatSaneAngle(start) || !CatSaneAngle(end)) {
+        LeftOut("3D conics with angles beyond any turn");
+        return nullptr;
+    }
     const VS_ATTRIB white{0, 0.0, kWhite};
     if (e == 0.0) {
         VS_3DARC arc{a, start + phi, end + phi, c, u, v};

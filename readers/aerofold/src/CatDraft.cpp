@@ -58,6 +58,10 @@ VcEntity* VcCATIATranslator::Arc2D(CatAddress data) {
     const double f = inchF;
     const VcPoint2D c(f * b.F64(0), f * b.F64(8));
     const double r = f * b.F64(16);
+    if (!CatSaneAngle(b.F64(24)) || !CatSaneAngle(b.F64(32))) {
+        LeftOut("drafting arcs and ellipses with angles beyond any turn");
+        return nullptr;
+    }
     double s = Reduce(b.F64(24)), e = Reduce(b.F64(32));
     if (!Finite({c.x, c.y, r, s, e})) {
         LeftOut("drafting arcs with values that are not numbers");
@@ -78,6 +82,10 @@ VcEntity* VcCATIATranslator::Ellipse2D(CatAddress data) {
     const double e = b.F64(0), f = inchF;
     if (!(e < 1.0) || e < 0.0) {
         LeftOut("drafting ellipses of an eccentricity outside 0 to 1");
+        return nullptr;
+    }
+    if (!CatSaneAngle(b.F64(64)) || !CatSaneAngle(b.F64(72))) {
+        LeftOut("drafting arcs and ellipses with angles beyond any turn");
         return nullptr;
     }
     VS_ELLIPSE el{};

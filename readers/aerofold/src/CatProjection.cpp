@@ -59,7 +59,8 @@ void VcCATIATranslator::ProjectIntoView(const VS_CATIA_VIEW& view,
                 continue;
             const double ecc = b.F64(0), cx = b.F64(8), cy = b.F64(16), r = b.F64(24);
             const double phi = b.F64(32), start = b.F64(40), end = b.F64(48);
-            if (!(ecc >= 0 && ecc < 1))
+            if (!(ecc >= 0 && ecc < 1) || !CatSaneAngle(phi) || !CatSaneAngle(start) ||
+                !CatSaneAngle(end))
                 continue;
             const VcPoint3D o(b.F64(56), b.F64(64), b.F64(72));
             const VcPoint3D u(b.F64(80), b.F64(88), b.F64(96));

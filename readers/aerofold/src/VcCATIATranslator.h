@@ -51,6 +51,12 @@ CatModelSetup CatReadModelSetup(const CatLibrary& lib, const cat_FontData& fonts
 // Whether a curve the NURBS kernel made can be used; one that cannot is
 // released (the kernel hands back a record even when it fails).
 bool CatUsableCurve(short status, VK_CURVE*& curve);
+// Angles of the records (radians) beyond this many turns are no angles of
+// a drawing; the entities that would sample them are left out.
+inline constexpr double kCatMaxAngle = 1e6;
+inline bool CatSaneAngle(double a) {
+    return a >= -kCatMaxAngle && a <= kCatMaxAngle;
+}
 
 class VcCATIATranslator {
 public:

@@ -62,6 +62,10 @@ TEST(CatHostile, HugeCountsBadIndicesAndNaN) {
     // A text claiming two billion characters, data pointing nowhere.
     a->Element({16, a->Add(Rec(56).I32(44, 2'000'000'000).Ptr(48, a->Text("AB")))});
     a->Element({2, 0x7FFF0000});
+    // Angles of no drawing: an ellipse and an arc turned 1e300 times.
+    a->Element(
+        {12, a->Add(Rec(80).F64(24, 3).F64(32, 1).F64(56, 1).F64(64, 1e300).F64(72, -1e300))});
+    a->Element({11, a->Doubles({0, 0, 1, 1e300, 2})});
     a->Element({10, a->Doubles({0, 0, 3, 3})});
     const Loaded l = LoadArena(lib, a);
     ASSERT_EQ(l.result, 0) << l.trace;
