@@ -1,5 +1,6 @@
-// Files that once kept the mesher, and with it the draw, running without
-// end, and the draw's abort reaching the meshers.
+// Damaged files that once kept the mesher, and with it the draw, running
+// without end or made the view absurd, and the draw's abort reaching the
+// meshers.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -99,4 +100,29 @@ TEST(StepRunaway, TheDrawsAbortStopsTheMeshing) {
     doc->MakeMesh(l.gl.get());
     EXPECT_EQ(doc->meshed, 1);
     EXPECT_GT(MeshedFaces(doc), 0);
+}
+
+// One flipped byte made a coordinate -1.85e93: the faces built on it are
+// left out of the view by name, and the rest is drawn as before.
+TEST(StepRunaway, FacesBeyondTheCoordinateLimitAreLeftOut) {
+    std::string text = ReadData("step/screw.step");
+    const std::string point = "#20 = CARTESIAN_POINT('',(-27.8196811084,";
+    const size_t at = text.find(point);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, point.size(), "#20 = CARTESIAN_POINT('',(-1.85E93,");
+    const auto copy = steptest::WriteFile("step-runaway", "far.step", text);
+    const std::string png = (copy.parent_path() / "far.png").string();
+    const dvtest::HostRun run = dvtest::RunHost({"draw", copy.string(), png, "--mode", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("2 entities of " + copy.string() +
+                              " have coordinates or sizes beyond 1e+12; they are left out of "
+                              "the view (Toroidal Surface ["),
+              std::string::npos)
+        << run.output;
+    const std::string whole = (copy.parent_path() / "whole.png").string();
+    ASSERT_EQ(dvtest::RunHost(
+                  {"draw", dvtest::DataPath("step/screw.step").string(), whole, "--mode", "3"})
+                  .exitCode,
+              0);
+    EXPECT_GT(dvtest::DrawnPixels(png), dvtest::DrawnPixels(whole) / 2);
 }
