@@ -48,7 +48,7 @@ bool WorkTriangulator::bothClosed() const {
     return surface->isUClosed() && surface->isVClosed();
 }
 
-bool WorkTriangulator::stopRequested() const {
+bool WorkTriangulator::StopRequested() const {
     return surface->stopCheck && surface->stopCheck();
 }
 
@@ -59,7 +59,7 @@ void WorkTriangulator::mesh(double tolerance) {
     splitHoles();
     for (VcSObjList::Node* n = cells->head; n && !stopped; n = n->next) {
         makeBoundaries(static_cast<WorkCellUV*>(n->element));
-        stopped = stopRequested();
+        stopped = StopRequested();
     }
     if (closed && !stopped)
         fillInnerCells();
@@ -147,7 +147,7 @@ namespace {
 
 // A cut at c divides [lo, hi] and leaves both parts of the cell [c0, c1]
 // wider than the thinnest cell the engine splits.
-bool cutDivides(double c, double lo, double hi, double c0, double c1) {
+bool CutDivides(double c, double lo, double hi, double c0, double c1) {
     return c > lo && c < hi && c - c0 >= 1e-7 && c1 - c >= 1e-7;
 }
 
@@ -163,7 +163,7 @@ void WorkTriangulator::splitHoles() {
     for (VcSObjList::Node* n = cells->head; n; n = n->next) {
         auto* cell = static_cast<WorkCellUV*>(n->element);
         for (;;) {
-            if (stopRequested()) {
+            if (StopRequested()) {
                 stopped = true;
                 return;
             }
@@ -184,8 +184,8 @@ void WorkTriangulator::splitHoles() {
             hole->calcBox();
             const double uc = cutThrough(hole->umin, hole->umax);
             const double vc = cutThrough(hole->vmin, hole->vmax);
-            const bool byU = cutDivides(uc, hole->umin, hole->umax, cell->umin, cell->umax);
-            const bool byV = cutDivides(vc, hole->vmin, hole->vmax, cell->vmin, cell->vmax);
+            const bool byU = CutDivides(uc, hole->umin, hole->umax, cell->umin, cell->umax);
+            const bool byV = CutDivides(vc, hole->vmin, hole->vmax, cell->vmin, cell->vmax);
             // A hole no cut divides, or one past the budget, stays closed in
             // its cell: the cell's polygon is reported as not meshed whole.
             if ((!byU && !byV) || budget == 0) {

@@ -112,7 +112,7 @@ public:
 
 private:
     bool bothClosed() const;
-    bool stopRequested() const;
+    bool StopRequested() const;
     void makeSinglePieceBoundary(WorkCellUV* cell, WorkPolylineUV* piece);
     bool makeEdgeSegmentBoundary(WorkCellUV* cell, WorkPolylineUV* piece);
     void triangulatePolygon(WorkCellUV* cell, WorkPolylineUV* polygon, VcSObjList* out);
