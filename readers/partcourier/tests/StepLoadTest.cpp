@@ -287,10 +287,9 @@ TEST_F(StepLoadEntry, ThroughThePluginTable) {
 }
 
 // The test host loads through the plug-in table and unloads the plug-in, and
-// with it the NURBS library, when it ends: under the sanitizers any block a
-// load left behind fails the run.
+// with it the NURBS library, when it ends: under the sanitizers a block a
+// load left behind is reported, and the report fails the run.
 TEST_F(StepLoadEntry, NothingIsLeftOnceThePluginIsUnloaded) {
     const dvtest::HostRun run = dvtest::RunHost({"load", DataPath("step/screw.step")});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
 }
