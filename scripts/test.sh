@@ -83,6 +83,10 @@ photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+pictport
+pictport_tests
+pagefilter
+pagefilter_tests
 gbrfile_tests
 gbrfile_fuzz
 cellplan
@@ -93,6 +97,9 @@ ravelport_tests
 ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
+aerofold
+aerofold_tests
+catfile_tests
 redpen
 redpen_tests
 redpen_fuzz
@@ -114,7 +121,7 @@ dvtemplate_draw_fuzz
 corvane_settings_fuzz
 dvsweep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|ravelport|redpen|vrmlscene|sweep)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
