@@ -106,6 +106,10 @@ uint32_t GetColorFromID(short id) {
     return VgGetColorFromID(id);
 }
 
+uint32_t VgDimTextColour(const _DTEXT& text) {
+    return text.ownColour ? text.ownColour & 0xffffffu : GetColorFromID(text.colorId);
+}
+
 const char* VgDimTypeLine(int kind) {
     static const char* const lines[] = {
         "Entity Type: Singular Dimension\r\n",   "Entity Type: Chain Dimension\r\n",

@@ -27,7 +27,7 @@ uint32_t VcDim::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t&
     if (LineWork(list, false)) {
         if (HasText() && DimTextSound(*m_DText)) {
             VS_ATTRIB a = attrib;
-            a.color = GetColorFromID(m_DText->colorId);
+            a.color = VgDimTextColour(*m_DText);
             VcText text = DimPieceText();
             text.SetAttrib(a);
             DimPiece pieces[VD_DIM_MAX_PIECES];

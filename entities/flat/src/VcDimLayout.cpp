@@ -146,7 +146,7 @@ short VcDim::Draw(VcGL* gl) {
     const int count = DimTextPieces(*m_DText, pieces);
     if (count == 0)
         return 1;
-    SetPen(gl, attrib, GetColorFromID(m_DText->colorId));
+    SetPen(gl, attrib, VgDimTextColour(*m_DText));
     VcText text(kPieceText);
     VS_TEXT record;
     for (int i = 0; i < count; ++i) {

@@ -21,6 +21,36 @@ void VgDgnSymbology(const void* displayHeader, VS_ATTRIB* out) {
     out->color = DgnColour(word >> 8);
 }
 
+VS_ATTRIB VgDgnElementAttrib(const cellplan::detail::DgnElement& e) {
+    uint8_t head[8] = {};
+    for (size_t i = 0; i < 8; ++i)
+        head[i] = e.Byte(28 + i);
+    VS_ATTRIB a{0, 0.0, 0};
+    VgDgnSymbology(head, &a);
+    return a;
+}
+
+VcPoint2D VgDgnFilePoint(const cellplan::detail::DgnElement& e, size_t at, double scale) {
+    VcPoint2D p;
+    VgDgnPoint2D(e.Raw32(at), e.Raw32(at + 4), scale, &p);
+    return p;
+}
+
+double VgDgnStoredDouble(const cellplan::detail::DgnElement& e, size_t at, double scale) {
+    uint8_t b[8] = {};
+    for (size_t i = 0; i < 8; ++i)
+        b[i] = e.Byte(at + i);
+    double d = 0.0;
+    VgDgnDouble(b, scale, &d);
+    return d;
+}
+
+double VgDgnStoredAngle(const cellplan::detail::DgnElement& e, size_t at) {
+    double d = 0.0;
+    VgDgnAngle(e.Raw32(at), &d);
+    return d;
+}
+
 short VgDgnSamePoint2D(VcPoint2D a, VcPoint2D b) {
     return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 ? 1 : 0;
 }

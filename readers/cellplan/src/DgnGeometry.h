@@ -10,6 +10,13 @@
 
 void VgDgnPoint2D(int x, int y, double scale, VcPoint2D* out);
 void VgDgnSymbology(const void* displayHeader, VS_ATTRIB* out);
+// The fields of an element as the converters take them: its symbology as
+// attributes, a file-integer point pair, a VAX double and a sign-magnitude
+// angle, each read within the element.
+VS_ATTRIB VgDgnElementAttrib(const cellplan::detail::DgnElement& e);
+VcPoint2D VgDgnFilePoint(const cellplan::detail::DgnElement& e, size_t at, double scale);
+double VgDgnStoredDouble(const cellplan::detail::DgnElement& e, size_t at, double scale);
+double VgDgnStoredAngle(const cellplan::detail::DgnElement& e, size_t at);
 
 short VgDgnSamePoint2D(VcPoint2D a, VcPoint2D b);
 short VgDgnSameValue(double a, double b);

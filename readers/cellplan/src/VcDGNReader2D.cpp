@@ -31,38 +31,8 @@ constexpr double kFraction = 1.0 / 2147483647.0;
 // Nested shared cell definitions are read this deep; deeper ones are skipped.
 constexpr int kCellDepth = 16;
 
-VS_ATTRIB Symbology(const DgnElement& e) {
-    uint8_t head[8] = {};
-    for (size_t i = 0; i < 8; ++i)
-        head[i] = e.Byte(28 + i);
-    VS_ATTRIB a{0, 0.0, 0};
-    VgDgnSymbology(head, &a);
-    return a;
-}
-
-VcPoint2D FilePoint(const DgnElement& e, size_t at, double scale) {
-    VcPoint2D p;
-    VgDgnPoint2D(e.Raw32(at), e.Raw32(at + 4), scale, &p);
-    return p;
-}
-
 VcPoint2D Minus(VcPoint2D p, VcPoint2D o) {
     return VcPoint2D(p.x - o.x, p.y - o.y);
-}
-
-double StoredDouble(const DgnElement& e, size_t at, double scale) {
-    uint8_t b[8] = {};
-    for (size_t i = 0; i < 8; ++i)
-        b[i] = e.Byte(at + i);
-    double d = 0.0;
-    VgDgnDouble(b, scale, &d);
-    return d;
-}
-
-double StoredAngle(const DgnElement& e, size_t at) {
-    double d = 0.0;
-    VgDgnAngle(e.Raw32(at), &d);
-    return d;
 }
 
 bool Finite(VcPoint2D p) {
@@ -161,6 +131,15 @@ std::vector<std::string> VcDGNReader2D::LeftOut() const {
     if (!unread.empty())
         lines.push_back("elements of types this reader does not draw were left out: " +
                         list(unread));
+    if (!dimsLeftOut_.empty()) {
+        std::string text;
+        for (const auto& [reason, n] : dimsLeftOut_)
+            text += (text.empty() ? "" : ", ") + reason + " (" + std::to_string(n) + ")";
+        lines.push_back("dimension elements were left out: " + text);
+    }
+    if (notesCut_ > 0)
+        lines.push_back("note leaders of more than six points keep their first six: " +
+                        std::to_string(notesCut_));
     return lines;
 }
 
@@ -230,6 +209,9 @@ short VcDGNReader2D::Dispatch(Vc2DEntity** out) {
         return MakeArc(out);
     case 17:
         return MakeText(out);
+    case 33:
+        MakeDimension();
+        return 0;
     case 27:
         return (current.Byte(40) & 0x80) ? MakeClosedBSplineCurve(out) : MakeBSplineCurve(out);
     case 34:
@@ -247,6 +229,12 @@ short VcDGNReader2D::Dispatch(Vc2DEntity** out) {
 }
 
 void VcDGNReader2D::AddToLevel(Vc2DEntity* entity, short level) {
+    // Inside a cell definition or an attached file, what a converter adds
+    // itself belongs to what is being collected there.
+    if (collecting_) {
+        collecting_->AddTail(entity);
+        return;
+    }
     ++made;
     document->AddEntity(entity);
     if (level >= 1 && level <= 64)
@@ -263,9 +251,9 @@ std::string VcDGNReader2D::ElementText(size_t offset, size_t max) const {
 short VcDGNReader2D::MakeLine(Vc2DEntity** out) {
     if (!current.Has(36, 16))
         return 1;
-    const VcPoint2D a = Minus(FilePoint(current, 36, scale), Origin()),
-                    b = Minus(FilePoint(current, 44, scale), Origin());
-    VS_ATTRIB attrib = Symbology(current);
+    const VcPoint2D a = Minus(VgDgnFilePoint(current, 36, scale), Origin()),
+                    b = Minus(VgDgnFilePoint(current, 44, scale), Origin());
+    VS_ATTRIB attrib = VgDgnElementAttrib(current);
     if (VgDgnSamePoint2D(a, b)) {
         auto* p = new VcPnt(a, 5);
         p->DataSet(a, 5, 2.0);
@@ -285,14 +273,14 @@ short VcDGNReader2D::MakeLineString(Vc2DEntity** out) {
         return 1;
     std::vector<VcPoint2D> kept;
     for (int k = 0; k < count && current.Has(38 + 8 * size_t(k), 8); ++k) {
-        const VcPoint2D p = Minus(FilePoint(current, 38 + 8 * size_t(k), scale), Origin());
+        const VcPoint2D p = Minus(VgDgnFilePoint(current, 38 + 8 * size_t(k), scale), Origin());
         if (kept.empty() || !VgDgnSamePoint2D(p, kept.back()))
             kept.push_back(p);
     }
     if (kept.empty())
         return 1;
     auto* line = new VcPolyline(int(kept.size()), kept.data(), 0);
-    VS_ATTRIB attrib = Symbology(current);
+    VS_ATTRIB attrib = VgDgnElementAttrib(current);
     line->SetAttrib(attrib);
     line->SetMBox();
     *out = line;
@@ -348,13 +336,13 @@ short VcDGNReader2D::MakeCurve(Vc2DEntity** out) {
     const int count = int16_t(current.Word(36));
     std::vector<VcPoint2D> kept;
     for (int k = 0; k < count && current.Has(38 + 8 * size_t(k), 8); ++k) {
-        const VcPoint2D p = Minus(FilePoint(current, 38 + 8 * size_t(k), scale), Origin());
+        const VcPoint2D p = Minus(VgDgnFilePoint(current, 38 + 8 * size_t(k), scale), Origin());
         if (kept.empty() || std::fabs(p.x - kept.back().x) > 1e-7 ||
             std::fabs(p.y - kept.back().y) > 1e-7)
             kept.push_back(p);
     }
     VS_SPLINE* s = AkimaCurve(int(kept.size()), kept.data(), 1e-7);
-    return SplineResult(s, Symbology(current), out);
+    return SplineResult(s, VgDgnElementAttrib(current), out);
 }
 
 short VcDGNReader2D::MakeBSplineCurve(Vc2DEntity** out) {
@@ -382,12 +370,12 @@ short VcDGNReader2D::MakeBSplineCurve(Vc2DEntity** out) {
             knots[size_t(i)] = 1.0;
     if (ReadElement() < 0)
         return 1;
-    const VS_ATTRIB attrib = Symbology(current);
+    const VS_ATTRIB attrib = VgDgnElementAttrib(current);
     std::vector<VcPoint2D> p;
     for (int j = 0; complete && j < poles; ++j) {
         complete = current.Has(38 + 8 * size_t(j), 8);
         if (complete)
-            p.push_back(Minus(FilePoint(current, 38 + 8 * size_t(j), scale), Origin()));
+            p.push_back(Minus(VgDgnFilePoint(current, 38 + 8 * size_t(j), scale), Origin()));
     }
     std::vector<double> w;
     if (rational) {
@@ -412,11 +400,11 @@ short VcDGNReader2D::MakeClosedBSplineCurve(Vc2DEntity** out) {
         return 1;
     if (ReadElement() < 0)
         return 1;
-    const VS_ATTRIB attrib = Symbology(current);
+    const VS_ATTRIB attrib = VgDgnElementAttrib(current);
     std::vector<VcPoint2D> kept;
     bool explicitlyClosed = false;
     for (int j = 0; j < poles && current.Has(38 + 8 * size_t(j), 8); ++j) {
-        const VcPoint2D p = Minus(FilePoint(current, 38 + 8 * size_t(j), scale), Origin());
+        const VcPoint2D p = Minus(VgDgnFilePoint(current, 38 + 8 * size_t(j), scale), Origin());
         if (j == 0)
             kept.push_back(p);
         else if (j == poles - 1 && VgDgnSamePoint2D(p, kept.front()))
@@ -450,16 +438,17 @@ short VcDGNReader2D::MakeClosedBSplineCurve(Vc2DEntity** out) {
 short VcDGNReader2D::MakeEllipse(Vc2DEntity** out) {
     if (!current.Has(36, 36))
         return 1;
-    const double primary = StoredDouble(current, 36, scale),
-                 secondary = StoredDouble(current, 44, scale);
-    const double rotation = StoredAngle(current, 52);
+    const double primary = VgDgnStoredDouble(current, 36, scale),
+                 secondary = VgDgnStoredDouble(current, 44, scale);
+    const double rotation = VgDgnStoredAngle(current, 52);
     const VcPoint2D centre = Minus(
-        VcPoint2D(StoredDouble(current, 56, scale), StoredDouble(current, 64, scale)), Origin());
+        VcPoint2D(VgDgnStoredDouble(current, 56, scale), VgDgnStoredDouble(current, 64, scale)),
+        Origin());
     auto bad = [](double v) { return !(std::fabs(v) >= 1e-7 && std::fabs(v) <= 1e12); };
     if (bad(primary) || bad(secondary) || !Finite(centre))
         return 1;
     auto* e = new VcEllipse(centre, rotation, primary, secondary, 0.0, 0.0);
-    VS_ATTRIB attrib = Symbology(current);
+    VS_ATTRIB attrib = VgDgnElementAttrib(current);
     e->SetAttrib(attrib);
     e->SetMBox();
     *out = e;
@@ -469,12 +458,13 @@ short VcDGNReader2D::MakeEllipse(Vc2DEntity** out) {
 short VcDGNReader2D::MakeArc(Vc2DEntity** out) {
     if (!current.Has(36, 44))
         return 1;
-    const double s = StoredAngle(current, 36), w = StoredAngle(current, 40);
-    const double primary = StoredDouble(current, 44, scale),
-                 secondary = StoredDouble(current, 52, scale);
-    const double rotation = StoredAngle(current, 60);
+    const double s = VgDgnStoredAngle(current, 36), w = VgDgnStoredAngle(current, 40);
+    const double primary = VgDgnStoredDouble(current, 44, scale),
+                 secondary = VgDgnStoredDouble(current, 52, scale);
+    const double rotation = VgDgnStoredAngle(current, 60);
     const VcPoint2D centre = Minus(
-        VcPoint2D(StoredDouble(current, 64, scale), StoredDouble(current, 72, scale)), Origin());
+        VcPoint2D(VgDgnStoredDouble(current, 64, scale), VgDgnStoredDouble(current, 72, scale)),
+        Origin());
     auto bad = [](double v) { return !(std::fabs(v) >= 1e-7 && std::fabs(v) <= 1e12); };
     if (bad(primary) || bad(secondary) || !Finite(centre))
         return 1;
@@ -486,7 +476,7 @@ short VcDGNReader2D::MakeArc(Vc2DEntity** out) {
         from -= 360.0;
     if (to < from)
         from -= 360.0;
-    VS_ATTRIB attrib = Symbology(current);
+    VS_ATTRIB attrib = VgDgnElementAttrib(current);
     if (VgDgnSameValue(primary, secondary)) {
         *out = new VcArc(2, centre, primary, from + rotation, to + rotation, attrib);
         return 0;
@@ -503,8 +493,8 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
         return 1;
     const int font = current.Byte(36);
     const double lm = current.FileInt(38) / scale, hm = current.FileInt(42) / scale;
-    const double rotation = StoredAngle(current, 46);
-    const VcPoint2D origin = Minus(FilePoint(current, 50, scale), Origin());
+    const double rotation = VgDgnStoredAngle(current, 46);
+    const VcPoint2D origin = Minus(VgDgnFilePoint(current, 50, scale), Origin());
     const int n = std::min<int>(current.Byte(58), 200);
     std::string text;
     const uint8_t first = current.Byte(60);
@@ -543,7 +533,7 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
     if (!std::isfinite(t.height) || !std::isfinite(t.widthFactor) || !Finite(t.insertPoint))
         return 1;
     ReplaceMissingStrokeFont(t, font);
-    VS_ATTRIB attrib = Symbology(current);
+    VS_ATTRIB attrib = VgDgnElementAttrib(current);
     attrib.lineType = 0;
     auto* e = new VcText(t, attrib);
     *out = e;
@@ -615,6 +605,8 @@ void VcDGNReader2D::DefineSharedCell() {
     const long target = 2L * current.Word(36) - 142;
     long sum = 0;
     VcList members;
+    VcList* outer = collecting_;
+    collecting_ = &members;
     do {
         if (ReadElement() < 0)
             break;
@@ -623,6 +615,7 @@ void VcDGNReader2D::DefineSharedCell() {
         if (ConvertElement(&e) == 0 && e)
             members.AddTail(e);
     } while (sum < target);
+    collecting_ = outer;
     auto* symbol = new VcSymbol(&members);
     members.RemoveAll();
     symbol->SetName(VcString(name.c_str()));
@@ -638,11 +631,11 @@ short VcDGNReader2D::PlaceSharedCell(Vc2DEntity** out) {
     // placed.
     if (current.Byte(36) & 0x40)
         return 1;
-    VS_ATTRIB attrib = Symbology(current);
+    VS_ATTRIB attrib = VgDgnElementAttrib(current);
     const VcPoint2D origin =
         Minus(VcPoint2D(current.Raw32(148) / scale, current.Raw32(152) / scale), Origin());
-    const double a = StoredDouble(current, 76, 1.0), b = StoredDouble(current, 84, 1.0);
-    const double c = StoredDouble(current, 92, 1.0), d = StoredDouble(current, 100, 1.0);
+    const double a = VgDgnStoredDouble(current, 76, 1.0), b = VgDgnStoredDouble(current, 84, 1.0);
+    const double c = VgDgnStoredDouble(current, 92, 1.0), d = VgDgnStoredDouble(current, 100, 1.0);
     const std::string name = ElementText(164, 15);
     const auto found = std::find_if(sharedCells.begin(), sharedCells.end(),
                                     [&](const SharedCell& s) { return s.name == name; });
@@ -689,11 +682,12 @@ short VcDGNReader2D::AttachReference() {
     if (!current.Has(272, 20))
         return 1;
     const std::string name = ElementText(38, kDgnReferenceNameMax);
-    const VcPoint2D a = FilePoint(current, 188, scale), b = FilePoint(current, 280, scale);
+    const VcPoint2D a = VgDgnFilePoint(current, 188, scale),
+                    b = VgDgnFilePoint(current, 280, scale);
     double t[4];
     for (int i = 0; i < 4; ++i)
-        t[i] = StoredDouble(current, 200 + 8 * size_t(i), 1.0);
-    double s = StoredDouble(current, 272, 1.0);
+        t[i] = VgDgnStoredDouble(current, 200 + 8 * size_t(i), 1.0);
+    double s = VgDgnStoredDouble(current, 272, 1.0);
     if (s == 0.0)
         s = 1.0;
     const std::string path = ResolveReference(name);
@@ -728,11 +722,14 @@ short VcDGNReader2D::AttachReference() {
     openFiles.insert(key);
     ++depth;
     VcList members;
+    VcList* outer = collecting_;
+    collecting_ = &members;
     while (ReadElement() >= 0) {
         Vc2DEntity* e = nullptr;
         if (ConvertElement(&e) == 0 && e)
             members.AddTail(e);
     }
+    collecting_ = outer;
     --depth;
     openFiles.erase(key);
     cursor = savedCursor;
@@ -743,6 +740,8 @@ short VcDGNReader2D::AttachReference() {
     origin = savedOrigin;
     folder = savedFolder;
     current = savedElement;
+    // The attached file's bytes go with it: its identifiers with them.
+    idsOf_ = nullptr;
 
     auto* symbol = new VcSymbol(&members);
     members.RemoveAll();

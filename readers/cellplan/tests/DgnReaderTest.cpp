@@ -443,7 +443,9 @@ TEST(DgnElements, WhatIsLeftOutIsTold) {
     EXPECT_EQ(d.Entities().size(), 1u);
     EXPECT_TRUE(
         traces.Has("elements that could not be converted were left out, by type: 4 (1), 6 (1)"));
-    EXPECT_TRUE(traces.Has("elements of types this reader does not draw were left out: 33 (2)\n"));
+    // Dimension elements too short for their fields are told as such.
+    EXPECT_TRUE(
+        traces.Has("dimension elements were left out: damaged, too short for its fields (2)"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "DgnOgrPeer.h"
 #include "cellplan/VcDGN.h"
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/DataFiles.h"
@@ -90,54 +91,11 @@ TEST(DesignFiles, EveryFileHasARow) {
     dvtest::ExpectRowsCover("dgn", kRows);
 }
 
-// ogrinfo's features of the file in order: element type, level, points.
-struct Feature {
-    int type = 0, level = 0;
-    std::string text;
-    std::vector<std::pair<double, double>> points;
-};
-
-std::vector<Feature> Ogr(const std::string& path, bool* ran) {
-    std::vector<Feature> out;
-    const dvtest::PeerResult r = dvtest::RunPeer({"ogrinfo", "-al", "-q", path});
-    *ran = r.ran && r.status == 0 && !r.out.empty();
-    std::istringstream in(r.out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t b = line.find_first_not_of(' ');
-        if (b == std::string::npos)
-            continue;
-        line = line.substr(b);
-        if (line.rfind("OGRFeature", 0) == 0)
-            out.emplace_back();
-        else if (out.empty())
-            continue;
-        else if (line.rfind("Type (Integer) = ", 0) == 0)
-            out.back().type = std::stoi(line.substr(17));
-        else if (line.rfind("Level (Integer) = ", 0) == 0)
-            out.back().level = std::stoi(line.substr(18));
-        else if (line.rfind("Text (String) = ", 0) == 0)
-            out.back().text = line.substr(16);
-        else if (line.rfind("LINESTRING", 0) == 0 || line.rfind("POLYGON", 0) == 0 ||
-                 line.rfind("POINT", 0) == 0) {
-            std::string coords = line.substr(line.find_last_of('(') + 1);
-            for (char& c : coords)
-                if (c == ',' || c == ')')
-                    c = ' ';
-            std::istringstream cs(coords);
-            double x, y;
-            while (cs >> x >> y)
-                out.back().points.emplace_back(x, y);
-        }
-    }
-    return out;
-}
-
 TEST(DesignFiles, AgreesWithGdal) {
     const std::string path = dvtest::DataPath("dgn/gdal_lines_2d.dgn").string();
     DV_NEED_PEER(dvtest::HavePeer("ogrinfo"), "ogrinfo (GDAL)");
     bool ran = false;
-    const std::vector<Feature> peer = Ogr(path, &ran);
+    const std::vector<dgntest::Feature> peer = dgntest::Ogr(path, &ran);
     ASSERT_TRUE(ran);
     const dvtest::Opened opened = dvtest::Open(&::LoadDGN, path);
     ASSERT_EQ(opened.result, 0);
@@ -149,7 +107,7 @@ TEST(DesignFiles, AgreesWithGdal) {
     const double tol = 1e-9 * 2000.0;
     std::map<int, int> byType;
     for (size_t i = 0; i < ours.size(); ++i) {
-        const Feature& f = peer[i];
+        const dgntest::Feature& f = peer[i];
         ++byType[f.type];
         bool onLevel = false;
         VcList& list = doc->levelLists[f.level - 1];

@@ -2,6 +2,7 @@
 // Helpers the node classes share: typed setField checks, printing of
 // non-default values, and the table that hands the built-in registration
 // the node types that have classes of their own.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -92,9 +93,50 @@ inline const VrmlField* Pick(const char* name, const char* field, const VrmlFiel
     return std::strcmp(name, field) == 0 ? &f : nullptr;
 }
 
+// The first of the values that is there.
+template <class... F> const VrmlField* First(F... f) {
+    for (const VrmlField* x : {static_cast<const VrmlField*>(f)...})
+        if (x)
+            return x;
+    return nullptr;
+}
+
 void CloneNode(VrmlNameTable* t, VrmlSFNode& f);
 template <class... N> void CloneAll(VrmlNameTable* t, N&... f) {
     (CloneNode(t, f), ...);
+}
+
+// Generic value operations for classes that list their fields as slots.
+// AssignField copies v into dest when both have one type; SameValue compares
+// two values of one type, floats within 1e-7.
+bool AssignField(VrmlField& dest, const VrmlField& v);
+bool SameValue(const VrmlField& a, const VrmlField& b);
+
+template <class S> VrmlField* FindSlot(const S& slots, const char* name) {
+    for (const FieldSlot& f : slots)
+        if (std::strcmp(f.name, name) == 0)
+            return f.value;
+    return nullptr;
+}
+// Stores a value of the slot's type (others are refused with the common
+// message); answers whether name is a slot.
+template <class S>
+bool SetSlot(VrmlNode* node, const S& slots, const char* name, const VrmlField& v) {
+    VrmlField* d = FindSlot(slots, name);
+    if (!d)
+        return false;
+    if (!AssignField(*d, v))
+        ReportInvalidType(node, name, v, VrmlField::typeName(d->fieldType()));
+    return true;
+}
+// Prints the slots whose values differ from those of a default node.
+template <class S>
+std::ostream& PrintChangedSlots(const VrmlNode* node, std::ostream& os, int indent, const S& slots,
+                                const S& defaults) {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!SameValue(*slots[i].value, *defaults[i].value))
+            node->printField(os, indent + 4, slots[i].name, *slots[i].value);
+    return os;
 }
 
 } // namespace vrmlscene::detail

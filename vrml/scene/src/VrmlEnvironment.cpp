@@ -67,13 +67,6 @@ VrmlNode* CreateSpotLight(VrmlScene* s) {
     return new VrmlNodeSpotLight(s);
 }
 
-template <class... F> const VrmlField* First(F... f) {
-    for (const VrmlField* x : {f...})
-        if (x)
-            return x;
-    return nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- binding

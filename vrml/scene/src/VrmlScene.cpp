@@ -10,6 +10,7 @@
 #include "Parser.h"
 #include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeGroup.h"
+#include "vrmlscene/VrmlNodeSensors.h"
 
 VrmlScene::VrmlScene(const char* url, const char* localCopy) {
     nodes_ = new VrmlNodeGroup();
@@ -201,25 +202,68 @@ VRML_KIND_LIST(Movie, movies_)
 
 // ---------------------------------------------------------------- events
 
+void VrmlScene::dropEvent(VrmlEvent& e) {
+    delete e.value;
+    if (e.toNode)
+        e.toNode->release();
+    e = VrmlEvent{};
+}
+
 void VrmlScene::queueEvent(double timeStamp, VrmlField* value, VrmlNode* toNode,
                            const char* toEventIn) {
     VrmlEvent& e = events_[eventLast_];
-    e = VrmlEvent{timeStamp, value, toNode, toEventIn};
+    dropEvent(e);
+    e.timeStamp = timeStamp;
+    e.value = value;
+    e.toNode = toNode ? toNode->retain() : nullptr;
+    e.toEventInName = toEventIn ? toEventIn : "";
+    e.toEventIn = e.toEventInName.c_str();
     eventLast_ = (eventLast_ + 1) % MAXEVENTS;
     if (eventLast_ == eventFirst_) {
-        delete events_[eventFirst_].value;
-        events_[eventFirst_].value = nullptr;
+        dropEvent(events_[eventFirst_]);
         eventFirst_ = (eventFirst_ + 1) % MAXEVENTS;
     }
 }
 
 void VrmlScene::flushEvents() {
     while (eventFirst_ != eventLast_) {
-        delete events_[eventFirst_].value;
-        events_[eventFirst_].value = nullptr;
+        dropEvent(events_[eventFirst_]);
         eventFirst_ = (eventFirst_ + 1) % MAXEVENTS;
     }
     eventFirst_ = eventLast_ = 0;
+}
+
+int VrmlScene::deliverEvents() {
+    int delivered = 0;
+    while (eventFirst_ != eventLast_) {
+        if (delivered == kMaxCascade) {
+            int left = queuedEvents();
+            flushEvents();
+            theVrmlServices->reportError(
+                "Events still cause events after %d deliveries (routes in a circle?): %d queued "
+                "events dropped.\n",
+                kMaxCascade, left);
+            break;
+        }
+        VrmlEvent e = std::move(events_[eventFirst_]);
+        events_[eventFirst_] = VrmlEvent{};
+        eventFirst_ = (eventFirst_ + 1) % MAXEVENTS;
+        if (e.toNode)
+            e.toNode->eventIn(e.timeStamp, e.toEventInName.c_str(), e.value);
+        dropEvent(e);
+        ++delivered;
+    }
+    return delivered;
+}
+
+int VrmlScene::update(double now) {
+    // A sensor may remove others (or itself) from the list while it ticks.
+    List timers = timers_;
+    for (VrmlNode* n : timers)
+        if (std::find(timers_.begin(), timers_.end(), n) != timers_.end())
+            if (VrmlNodeTimeSensor* t = n->toTimeSensor())
+                t->update(now);
+    return deliverEvents();
 }
 
 int VrmlScene::queuedEvents() const {

@@ -17,3 +17,5 @@
 #include "pncurves/lofting.h"
 #include "pncurves/network.h"
 #include "pncurves/cvcv.h"
+#include "pncurves/cvsf.h"
+#include "pncurves/patches.h"

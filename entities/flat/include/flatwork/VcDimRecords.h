@@ -87,7 +87,13 @@ struct _DTEXT {
     double mainWidth; // in limits mode the wider limit
     _D_T_RATIO ratios;
     VcPoint2D corners[4];
+    // A colour of the file's own table, 0x01BBGGRR, in place of colorId's
+    // (a reader whose indices are not the dimension colour ids); 0: none.
+    uint32_t ownColour;
 };
+
+// The text colour of the record: its own, else colorId's.
+FLATWORK_EXPORT uint32_t VgDimTextColour(const _DTEXT& text);
 
 // The parts of a dimension text as a reader or tool has them.
 struct _D_BUFFER {

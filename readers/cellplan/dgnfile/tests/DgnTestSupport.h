@@ -2,7 +2,9 @@
 // Small design files written by the tests: a header element with chosen
 // units and level masks, elements by type with their fields at the byte
 // offsets the format gives, and the end-of-design marker.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -115,6 +117,144 @@ inline Bytes LineString(const std::vector<std::pair<double, double>>& pts, int t
     Put16(e, 36, uint16_t(pts.size()));
     for (size_t k = 0; k < pts.size(); ++k)
         PutInt(e, 38 + 8 * k, U(pts[k].first)), PutInt(e, 42 + 8 * k, U(pts[k].second));
+    return e;
+}
+
+// ---- dimension elements ----
+
+// One point record of a dimension element: a position in master units, or
+// with assoc set the association fields as they stand (x the element
+// identifier, bytes 4-9 as given).
+struct DimPoint {
+    double x = 0.0, y = 0.0;
+    double offset = 0.0;
+    uint16_t flags = 0;
+    int16_t textOffset = -1;
+    bool assoc = false;
+    uint8_t kind = 0;
+    int32_t id = 0;
+    uint8_t fields[6] = {}; // bytes 4-9
+};
+
+// An association record's point: kind, target identifier and bytes 4-9.
+inline DimPoint Assoc(uint8_t kind, int32_t id, std::initializer_list<int16_t> words = {}) {
+    DimPoint p;
+    p.assoc = true;
+    p.flags = 1;
+    p.kind = kind;
+    p.id = id;
+    size_t i = 0;
+    for (int16_t w : words) {
+        if (i + 1 < 6) {
+            p.fields[i] = uint8_t(uint16_t(w));
+            p.fields[i + 1] = uint8_t(uint16_t(w) >> 8);
+        }
+        i += 2;
+    }
+    return p;
+}
+
+struct Dim {
+    int type = 1;
+    int level = 1;
+    int colour = 0;
+    double dimScale = 1.0;
+    double textWidth = 2.0, textHeight = 2.0;
+    int font = 0;
+    int textColour = 0;
+    bool alternateColour = false;
+    uint8_t primary = 0x82, secondary = 0;
+    uint16_t format = 0, flags = 0;
+    double g[9] = {0.5, 1.0, 0.5, 0.0, 0.0, 1.5, 0.0, 3.0, 1.0};
+    double axes[4] = {1.0, 0.0, 0.0, 1.0}; // x axis, y axis
+    std::vector<DimPoint> points;
+    std::vector<Bytes> blocks;
+    Bytes texts; // the text area
+};
+
+inline Bytes ToleranceBlock(double lower, double upper) {
+    Bytes b(20, 0);
+    b[0] = 10, b[1] = 1;
+    Put32(b, 12, uint32_t(U(lower))), Put32(b, 16, uint32_t(U(upper)));
+    return b;
+}
+inline Bytes UnitsBlock(uint32_t subUnits, const char* master, const char* sub) {
+    Bytes b(16, 0);
+    b[0] = 8, b[1] = 9;
+    Put32(b, 4, subUnits);
+    b[12] = uint8_t(master[0]), b[13] = uint8_t(master[1]);
+    b[14] = uint8_t(sub[0]), b[15] = uint8_t(sub[1]);
+    return b;
+}
+
+inline Bytes Dimension(const Dim& d) {
+    const size_t n = d.points.size();
+    Bytes e = Element(33, d.level, 136 + 20 * std::max<size_t>(n, 1), d.colour);
+    PutDouble(e, 36, d.dimScale);
+    e[47] = uint8_t(d.type), e[49] = uint8_t(n), e[50] = uint8_t(d.blocks.size());
+    Put32(e, 56, uint32_t(U(d.textWidth))), Put32(e, 60, uint32_t(U(d.textHeight)));
+    e[64] = uint8_t(d.font), e[65] = uint8_t(d.textColour);
+    e[66] = d.alternateColour ? 0x20 : 0;
+    e[68] = d.primary, e[69] = d.secondary;
+    Put16(e, 70, d.format);
+    for (size_t i = 0; i < 9; ++i)
+        Put32(e, 72 + 4 * i, uint32_t(U(d.g[i])));
+    Put16(e, 108, d.flags);
+    for (size_t i = 0; i < 4; ++i)
+        Put32(e, 120 + 4 * i, uint32_t(int32_t(std::llround(d.axes[i] * 2147483647.0))));
+    for (size_t i = 0; i < n; ++i) {
+        const DimPoint& p = d.points[i];
+        const size_t at = 136 + 20 * i;
+        if (p.assoc) {
+            Put32(e, at, uint32_t(p.id));
+            for (size_t k = 0; k < 6; ++k)
+                e[at + 4 + k] = p.fields[k];
+            e[at + 11] = p.kind;
+        } else {
+            Put32(e, at, uint32_t(U(p.x))), Put32(e, at + 4, uint32_t(U(p.y)));
+        }
+        Put32(e, at + 12, uint32_t(U(p.offset)));
+        Put16(e, at + 16, uint16_t(p.textOffset));
+        Put16(e, at + 18, p.flags);
+    }
+    for (const Bytes& b : d.blocks)
+        e.insert(e.end(), b.begin(), b.end());
+    e.insert(e.end(), d.texts.begin(), d.texts.end());
+    Finish(e);
+    return e;
+}
+
+// The element with an identifier in attribute data after its fields.
+inline Bytes WithId(Bytes e, uint16_t id) {
+    Finish(e);
+    const size_t at = e.size();
+    Put16(e, 30, uint16_t((at - 32) / 2));
+    Put16(e, 32, uint16_t(e[32] | e[33] << 8 | 0x0800));
+    e.resize(at + 8, 0);
+    Put16(e, at + 4, id);
+    Finish(e);
+    return e;
+}
+
+inline Bytes Arc(double cx, double cy, double r, double start, double sweep, int level = 1) {
+    Bytes e = Element(16, level, 80);
+    PutAngle(e, 36, start), PutAngle(e, 40, sweep);
+    PutDouble(e, 44, r * 1000.0), PutDouble(e, 52, r * 1000.0);
+    PutAngle(e, 60, 0.0);
+    PutDouble(e, 64, cx * 1000.0), PutDouble(e, 72, cy * 1000.0);
+    return e;
+}
+inline Bytes Ellipse(double cx, double cy, double a, double b, double rotation, int level = 1) {
+    Bytes e = Element(15, level, 72);
+    PutDouble(e, 36, a * 1000.0), PutDouble(e, 44, b * 1000.0);
+    PutAngle(e, 52, rotation);
+    PutDouble(e, 56, cx * 1000.0), PutDouble(e, 64, cy * 1000.0);
+    return e;
+}
+// A cell header with its origin (its components are not needed here).
+inline Bytes CellHeader(double x, double y, int level = 1) {
+    Bytes e = Element(2, level, 92);
+    PutInt(e, 84, U(x)), PutInt(e, 88, U(y));
     return e;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Geometry nodes and the property nodes that feed them. A Shape holds one
 // geometry node; the geometry holds its properties in SFNode fields.
+#include <array>
+
 #include "vrmlscene/VrmlNode.h"
 #include "vrmlscene/VrmlViewer.h"
 
@@ -12,6 +14,13 @@ public:
     virtual ~FieldHolder() = default;
     virtual const VrmlField* fieldValue(const char* name) const = 0;
 };
+
+// One declared field of a node class: its name and the member holding it.
+struct FieldSlot {
+    const char* name;
+    VrmlField* value;
+};
+template <size_t N> using FieldSlots = std::array<FieldSlot, N>;
 } // namespace vrmlscene::detail
 
 class VRMLSCENE_EXPORT VrmlNodeGeometry : public VrmlNode, public vrmlscene::detail::FieldHolder {

@@ -58,11 +58,15 @@ private:
     mutable std::string buffer_;
 };
 
+// A queued event holds its destination node and its own copy of the eventIn
+// name, so a node or route removed while the event waits leaves nothing
+// dangling.
 struct VrmlEvent {
     double timeStamp = 0;
     VrmlField* value = nullptr;
-    VrmlNode* toNode = nullptr;
+    VrmlNode* toNode = nullptr; // counted
     const char* toEventIn = nullptr;
+    std::string toEventInName;
 };
 
 class VRMLSCENE_EXPORT VrmlScene {
@@ -106,6 +110,13 @@ public:
 
     void queueEvent(double timeStamp, VrmlField* value, VrmlNode* toNode, const char* toEventIn);
     void flushEvents();
+    // Advances the world to the time now (seconds): ticks its time sensors
+    // and delivers the queued events, and the events they cause, in order.
+    // A cascade that goes on past kMaxCascade deliveries (routes in a
+    // circle) is cut off with a message. Answers the events delivered.
+    int update(double now);
+    int deliverEvents();
+    static constexpr int kMaxCascade = 100000;
     int queuedEvents() const;
     const VrmlEvent* queuedEvent(int i) const;
     void queueLoadUrl(const VrmlMFString* url, const VrmlMFString* parameter);
@@ -146,6 +157,7 @@ private:
     double frameRate_ = 0;
     List backgrounds_, backgroundStack_, fogs_, fogStack_, navigations_, navigationStack_,
         viewpoints_, viewpointStack_;
+    void dropEvent(VrmlEvent& e);
     VrmlEvent events_[MAXEVENTS];
     int eventFirst_ = 0, eventLast_ = 0;
     List scopedLights_, scripts_, timers_, audioClips_, movies_;

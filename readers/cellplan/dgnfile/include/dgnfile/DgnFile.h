@@ -26,6 +26,8 @@ public:
     bool AtEndMarker() const { return endMarker_; }
     // Bytes not walked yet (at a stop: those that hold no whole element).
     size_t Remaining() const { return bytes_ && at_ < bytes_->size() ? bytes_->size() - at_ : 0; }
+    // The bytes it walks.
+    const std::string* Source() const { return bytes_; }
 
 private:
     const std::string* bytes_ = nullptr;
