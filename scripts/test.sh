@@ -125,8 +125,13 @@ dvsweep_tests
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
+# intercept_tls_get_addr=0: the leak checker's own record of dynamically
+# loaded modules' thread storage goes wrong once the GL driver and the
+# plug-ins are loaded, and its tracer then faults as some of the program's
+# tests exit ("Tracer caught signal 11"), though nothing leaked.
 san_ctest() {
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+        UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --timeout 600 "$@"
 }
 # LeakSanitizer's stop-the-world tracer now and then faults itself as a
