@@ -61,14 +61,14 @@ struct Context {
     long steps = 0;
     bool exhausted = false;
 
-    void quad(int side, const SUBNODE* n, SsPOINT q[4]) const {
+    void Quad(int side, const SUBNODE* n, SsPOINT q[4]) const {
         const int a = ku[side], b = kv[side];
         q[0] = contovec(n->net[0]);
         q[1] = contovec(n->net[a - 1]);
         q[2] = contovec(n->net[a * (b - 1)]);
         q[3] = contovec(n->net[a * b - 1]);
     }
-    Rect rect(int side, const SUBNODE* n) const {
+    Rect RectOf(int side, const SUBNODE* n) const {
         Rect r;
         node_param_rect(n, patches[side], split[side], &r.u0, &r.u1, &r.v0, &r.v1);
         return r;
@@ -80,7 +80,7 @@ struct Context {
 };
 
 XPOINT ToPoint(const Context& ctx, const XCROSS& x, const SUBNODE* a, const SUBNODE* b) {
-    const Rect ra = ctx.rect(0, a), rb = ctx.rect(1, b);
+    const Rect ra = ctx.RectOf(0, a), rb = ctx.RectOf(1, b);
     return {ra.u0 + (ra.u1 - ra.u0) * x.ua, ra.v0 + (ra.v1 - ra.v0) * x.va,
             rb.u0 + (rb.u1 - rb.u0) * x.ub, rb.v0 + (rb.v1 - rb.v0) * x.vb, x.p};
 }
@@ -158,15 +158,15 @@ short NextCrossing(const Context& ctx, SUBNODE* A, SUBNODE* B, const XPOINT& pre
         cut = 1 - cut;
     for (int attempt = 0; attempt < 2; ++attempt, cut = 1 - cut) {
         const int edges = 1 - cut;
-        const Rect r = ctx.rect(edges, node[edges]);
+        const Rect r = ctx.RectOf(edges, node[edges]);
         const double a = edges == 0 ? prev.ua : prev.ub, b = edges == 0 ? prev.va : prev.vb;
         const double c = edges == 0 ? cur.ua : cur.ub, d = edges == 0 ? cur.va : cur.vb;
         int order[4], number = 0;
         if (edge_priority(a, b, c, d, r.u0, r.u1, r.v0, r.v1, order, &number) == BSP_XINT_FAILED)
             return BSP_XINT_FAILED;
         SsPOINT qc[4], qe[4];
-        ctx.quad(cut, node[cut], qc);
-        ctx.quad(edges, node[edges], qe);
+        ctx.Quad(cut, node[cut], qc);
+        ctx.Quad(edges, node[edges], qe);
         const double size = Diagonal(node[cut]->box) + Diagonal(node[edges]->box);
         for (int i = 0; i < std::min(number + 2, 4); ++i) {
             const int e = order[i];
@@ -209,8 +209,8 @@ int SideOf(const Rect& r, double pu, double pv, double cu, double cv) {
 
 void MarkSidePairs(const Context& ctx, const XPOINT& prev, const XPOINT& cur, SUBNODE* A,
                    SUBNODE* B) {
-    const int sa = SideOf(ctx.rect(0, A), prev.ua, prev.va, cur.ua, cur.va);
-    const int sb = SideOf(ctx.rect(1, B), prev.ub, prev.vb, cur.ub, cur.vb);
+    const int sa = SideOf(ctx.RectOf(0, A), prev.ua, prev.va, cur.ua, cur.va);
+    const int sb = SideOf(ctx.RectOf(1, B), prev.ub, prev.vb, cur.ub, cur.vb);
     SUBNODE* a2 = sa >= 0 ? edge_neighbour(A, sa, ctx.patches[0], ctx.cu[0], ctx.cv[0]) : nullptr;
     SUBNODE* b2 = sb >= 0 ? edge_neighbour(B, sb, ctx.patches[1], ctx.cu[1], ctx.cv[1]) : nullptr;
     if (a2)
@@ -236,8 +236,8 @@ short Trace(Context& ctx, XCURVE** made) {
             continue;
         ++p->uses;
         SsPOINT qa[4], qb[4];
-        ctx.quad(0, p->a, qa);
-        ctx.quad(1, p->b, qb);
+        ctx.Quad(0, p->a, qa);
+        ctx.Quad(1, p->b, qb);
         // Quads that meet in one point (a touching contact) start no curve.
         if (quad_quad_start(qa, qb, s) == 1 &&
             magvec(subvec(s[1].p, s[0].p)) > 1e-12 * (Diagonal(p->a->box) + Diagonal(p->b->box))) {
