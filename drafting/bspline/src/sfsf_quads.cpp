@@ -13,24 +13,6 @@ namespace {
 constexpr double kCodeTol = 1e-10;
 
 // Edge e of a quadrilateral as (from, to) corner indices.
-constexpr int kEdge[4][2] = {{0, 2}, {1, 3}, {0, 1}, {2, 3}};
-
-void EdgeCoords(int e, double lambda, double* s, double* t) {
-    switch (e) {
-    case 0:
-        *s = 0.0, *t = lambda;
-        break;
-    case 1:
-        *s = 1.0, *t = lambda;
-        break;
-    case 2:
-        *s = lambda, *t = 0.0;
-        break;
-    default:
-        *s = lambda, *t = 1.0;
-        break;
-    }
-}
 
 double SizeMeasure(const SsPOINT q[4]) {
     return magvec(subvec(q[1], q[0])) + magvec(subvec(q[2], q[1])) + magvec(subvec(q[3], q[2])) +
@@ -102,7 +84,7 @@ short quad_quad_start(const SsPOINT qa[4], const SsPOINT qb[4], XCROSS out[2]) {
         const SsPOINT* other = pass == 0 ? qa : qb;
         const double size = SizeMeasure(edges);
         for (int e = 0; e < 4; ++e) {
-            const SsPOINT A = edges[kEdge[e][0]], B = edges[kEdge[e][1]];
+            const SsPOINT A = edges[detail::kQuadEdge[e][0]], B = edges[detail::kQuadEdge[e][1]];
             if (!(magvec(subvec(B, A)) >= 1e-10 * size))
                 continue;
             double s, t, l;
@@ -115,10 +97,10 @@ short quad_quad_start(const SsPOINT qa[4], const SsPOINT qb[4], XCROSS out[2]) {
             XCROSS x;
             x.p = P;
             if (pass == 0) {
-                EdgeCoords(e, l, &x.ub, &x.vb);
+                detail::QuadEdgeCoords(e, l, &x.ub, &x.vb);
                 x.ua = s, x.va = t;
             } else {
-                EdgeCoords(e, l, &x.ua, &x.va);
+                detail::QuadEdgeCoords(e, l, &x.ua, &x.va);
                 x.ub = s, x.vb = t;
             }
             if (found == 0) {
@@ -141,8 +123,10 @@ short quad_quad_coplanar(const SsPOINT qa[4], const SsPOINT qb[4], double tol, X
     *touches = 0;
     for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k) {
-            const SsPOINT A0 = qa[kEdge[j][0]], dA = subvec(qa[kEdge[j][1]], A0);
-            const SsPOINT B0 = qb[kEdge[k][0]], dB = subvec(qb[kEdge[k][1]], B0);
+            const SsPOINT A0 = qa[detail::kQuadEdge[j][0]],
+                          dA = subvec(qa[detail::kQuadEdge[j][1]], A0);
+            const SsPOINT B0 = qb[detail::kQuadEdge[k][0]],
+                          dB = subvec(qb[detail::kQuadEdge[k][1]], B0);
             const SsPOINT n = unitvec(cross(dA, dB));
             if (!std::isfinite(n.x))
                 continue; // parallel edges: the corner test below settles them
@@ -159,8 +143,8 @@ short quad_quad_coplanar(const SsPOINT qa[4], const SsPOINT qb[4], double tol, X
             if (!(s >= -1e-10 && s <= 1.0000000001 && t >= -1e-10 && t <= 1.0000000001))
                 continue;
             XCROSS c;
-            EdgeCoords(j, s, &c.ua, &c.va);
-            EdgeCoords(k, t, &c.ub, &c.vb);
+            detail::QuadEdgeCoords(j, s, &c.ua, &c.va);
+            detail::QuadEdgeCoords(k, t, &c.ub, &c.vb);
             c.p = addvec(A0, mulvec(s, dA));
             auto differs = [&](const XCROSS& o) {
                 return std::fabs(o.ua - c.ua) + std::fabs(o.va - c.va) + std::fabs(o.ub - c.ub) +

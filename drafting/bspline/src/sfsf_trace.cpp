@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cvsf_detail.h"
 #include "guard.h"
 #include "pncurves/sfsf.h"
 #include "pncurves/vector.h"
@@ -15,25 +16,7 @@ namespace pncurves {
 
 namespace {
 
-constexpr int kEdge[4][2] = {{0, 2}, {1, 3}, {0, 1}, {2, 3}};
 constexpr long kMaxSteps = 50000;
-
-void EdgeCoords(int e, double lambda, double* s, double* t) {
-    switch (e) {
-    case 0:
-        *s = 0.0, *t = lambda;
-        break;
-    case 1:
-        *s = 1.0, *t = lambda;
-        break;
-    case 2:
-        *s = lambda, *t = 0.0;
-        break;
-    default:
-        *s = lambda, *t = 1.0;
-        break;
-    }
-}
 
 int Mirror(int q, int d) {
     return d <= 1 ? q ^ 1 : q ^ 2;
@@ -172,8 +155,8 @@ short NextCrossing(const Context& ctx, SUBNODE* A, SUBNODE* B, const XPOINT& pre
             const int e = order[i];
             double s, t, l;
             SsPOINT P;
-            if (quad_segment_cross(qe[kEdge[e][0]], qe[kEdge[e][1]], qc, 1e-8, 1e-8, &s, &t, &l,
-                                   &P) != 1)
+            if (quad_segment_cross(qe[detail::kQuadEdge[e][0]], qe[detail::kQuadEdge[e][1]], qc,
+                                   1e-8, 1e-8, &s, &t, &l, &P) != 1)
                 continue;
             // The crossing the trace stands on is no step ahead.
             if (magvec(subvec(P, cur.p)) <= 1e-12 * size)
@@ -181,10 +164,10 @@ short NextCrossing(const Context& ctx, SUBNODE* A, SUBNODE* B, const XPOINT& pre
             XCROSS x;
             x.p = P;
             if (edges == 0) {
-                EdgeCoords(e, l, &x.ua, &x.va);
+                detail::QuadEdgeCoords(e, l, &x.ua, &x.va);
                 x.ub = s, x.vb = t;
             } else {
-                EdgeCoords(e, l, &x.ub, &x.vb);
+                detail::QuadEdgeCoords(e, l, &x.ub, &x.vb);
                 x.ua = s, x.va = t;
             }
             *out = x;

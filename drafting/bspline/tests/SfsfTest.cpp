@@ -41,19 +41,6 @@ void onBoth(const SURFACE* a, const SURFACE* b, const Chains& r, double bar) {
         }
 }
 
-// z = a sin(f x) over [0, w]^2: ridges along y.
-Surface corrugated(int n, double w, double f, double a) {
-    Surface s(bsp_sfnew(n, 4, n, 4));
-    for (int i = 0; i < n + 4; ++i)
-        s->uknot[i] = s->vknot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const double x = w * i / (n - 1), y = w * j / (n - 1);
-            s->control[j * n + i] = makecon({x, y, a * std::sin(f * x)});
-        }
-    return s;
-}
-
 XCURVE* chainOf(const std::vector<SsPOINT>& pts) {
     auto* c = static_cast<XCURVE*>(std::calloc(1, sizeof(XCURVE)));
     for (const SsPOINT& p : pts) {
@@ -265,7 +252,7 @@ TEST(SfsfDriver, PlaneAcrossACurvedSurface) {
 }
 
 TEST(SfsfDriver, MoreBranchesThanSlots) {
-    Surface ridges = corrugated(24, 10, 4.0, 1.0);
+    Surface ridges = makeCorrugated(24, 10, 4.0, 1.0);
     Surface plane = makePlaneAt({-1, -1, 0.3}, {12, 0, 0}, {0, 12, 0});
     const Chains r = all(ridges.get(), plane.get());
     ASSERT_GT(r.c.size(), static_cast<size_t>(BSP_MAX_XCURVES));

@@ -135,19 +135,6 @@ struct PairCase {
     std::function<std::pair<Surface, Surface>()> make;
 };
 
-// z = a sin(f x) over [0, w]^2 as a bicubic of n by n points: ridges along y.
-Surface corrugated(int n, double w, double f, double a) {
-    Surface s(bsp_sfnew(n, 4, n, 4));
-    for (int i = 0; i < n + 4; ++i)
-        s->uknot[i] = s->vknot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const double x = w * i / (n - 1), y = w * j / (n - 1);
-            s->control[j * n + i] = makecon({x, y, a * std::sin(f * x) + 0.02 * y});
-        }
-    return s;
-}
-
 std::vector<PairCase> cases() {
     std::vector<PairCase> c;
     c.push_back({"plane_plane", [] {
@@ -186,7 +173,7 @@ std::vector<PairCase> cases() {
                      return std::pair{makeSphere({0, 0, 0}, 2), makeSphere({2.4, 1.8, 1.2}, 1)};
                  }});
     c.push_back({"more_than_ten_branches", [] {
-                     return std::pair{corrugated(24, 10, 4.0, 1.0),
+                     return std::pair{makeCorrugated(24, 10, 4.0, 1.0),
                                       makePlaneAt({-1, -1, 0.3}, {12, 0, 0}, {0, 12, 0})};
                  }});
     return c;
