@@ -12,7 +12,7 @@ cmake ninja-build ccache g++ pkg-config git clang-format clang
 qt6-base-dev libqt6opengl6-dev qt6-svg-dev
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
-zlib1g-dev libpng-dev libjpeg-dev libtiff-dev
+zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev
 libzip-dev libcurl4-openssl-dev
 libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
 libmozjs-102-dev libunwind-dev libgsf-1-dev libwmf-dev

@@ -82,6 +82,10 @@ photoplot
 photoplot_tests
 photoplot_fuzz
 photoplot_picture_compare
+pictport
+pictport_tests
+pagefilter
+pagefilter_tests
 gbrfile_tests
 gbrfile_fuzz
 cellplan
@@ -92,6 +96,9 @@ ravelport_tests
 ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
+aerofold
+aerofold_tests
+catfile_tests
 redpen
 redpen_tests
 redpen_fuzz
@@ -102,7 +109,7 @@ dvhost
 vrmlscene_tests
 vrmlscene_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|cellplan|ravelport|redpen|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {

@@ -417,6 +417,12 @@ void VcFile::Resize(int, int) {}
 short VcFile::OnTextSearch(char*, short, short, short, short, VcGL*) {
     return 1;
 }
+short VcFile::OnEditUndo() {
+    return 1;
+}
+short VcFile::OnEditRedo() {
+    return 1;
+}
 short VcFile::OnTextSearchPre(VcGL*) {
     return 1;
 }

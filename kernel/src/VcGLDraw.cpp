@@ -648,6 +648,14 @@ short VcGL::DrawPoint(VcPoint2D& p) {
     return 0;
 }
 
+short VcGL::DrawPicture(const dvp::DvImage* picture, int x, int y, int width, int height, int sx,
+                        int sy, int sw, int sh) {
+    if (!hdc || !picture || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
+        return 1;
+    hdc->StretchImage(x, y, width, height, picture, sx, sy, sw, sh);
+    return 0;
+}
+
 // ---- triangle sets ----------------------------------------------------------
 
 short VcGL::DrawFacet(VS_FACET_LIST& facets) {

@@ -259,6 +259,13 @@ short VcUndoList::Redo(VcModel* model, VcGL* gl) {
     return 1;
 }
 
+short VcUndoList::RestoreCurrentView(VcModel* model, VcGL* gl) {
+    if (!model || !curItem || curItem->kind != VD_UNDO_VIEW)
+        return 0;
+    Apply(*model, gl, *curItem, false);
+    return 1;
+}
+
 short VcUndoList::DeleteAllItems() {
     VS_UNDO_ITEM* item = firstItem;
     while (item) {

@@ -402,7 +402,10 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
     const bool manyPages = model.pageCount > 1;
     bool hidden = false;
     AddButton(false, 0, ID_WORKSPACE_TOGGLE, 61616, nullptr, 169);
-    if (VdTypeBetween(type, VD_DOC_RASTER, VD_DOC_JPEG)) {
+    if (type == VD_DOC_PDF) {
+        pageRow();
+        R({{32835, 62768}, {32836, 62769}});
+    } else if (VdTypeBetween(type, VD_DOC_RASTER, VD_DOC_JPEG)) {
         if (manyPages)
             pageRow();
         B({{32883, 61623},
@@ -691,6 +694,15 @@ bool VcChildFrame::OpenDocument(const VcString& path) {
     return app && app->OpenFile(path, 0);
 }
 
+short VcChildFrame::LoadIntoView(const VcString& path) {
+    return LoadFile(path, 0, 0);
+}
+
+void VcChildFrame::AddToRecentFiles(const VcString& path) {
+    if (VcApp* app = VcGetApp(); app && path.GetString())
+        app->AddToRecentFileList(path.GetString());
+}
+
 bool VcChildFrame::FileSelectionIsDocument() const {
     VcFileView* pane = FileView();
     QTreeWidget* tree = pane ? pane->Tree() : nullptr;
@@ -733,4 +745,43 @@ void VcChildFrame::EnableToolButton(unsigned command, bool enable) {
     VcToolItem* item = nullptr;
     if (FindToolButton(command, &item, 0) == 0 && item && item->Window())
         item->Window()->EnableWindow(enable);
+}
+
+namespace {
+
+// The button of the command in one list only.
+VcToolItem* ButtonIn(const VcList& list, unsigned command) {
+    unsigned int* pos = list.GetHeadPosition();
+    while (pos) {
+        auto* item = static_cast<VcToolItem*>(list.GetNext(pos));
+        if (item && item->commandId == command)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool VcChildFrame::HasToolButton(unsigned command, short list) const {
+    return ButtonIn(list == 1 ? rightButtons : bottomButtons, command) != nullptr;
+}
+
+void VcChildFrame::EnableToolButtonIn(unsigned command, short list, bool enable) {
+    VcToolItem* item = ButtonIn(list == 1 ? rightButtons : bottomButtons, command);
+    if (item && item->Window())
+        item->Window()->EnableWindow(enable);
+}
+
+void VcChildFrame::SetToolButtonText(unsigned command, short list, const std::string& text) {
+    VcToolItem* item = ButtonIn(list == 1 ? rightButtons : bottomButtons, command);
+    if (item && item->Window())
+        item->Window()->SetWindowText(text.c_str());
+}
+
+void VcChildFrame::SetToolButtonPressed(unsigned command, short state) {
+    VcToolItem* item = nullptr;
+    if (FindToolButton(command, &item, 0) == 0 && item && item->Button()) {
+        item->Button()->latched = state;
+        item->Button()->Invalidate();
+    }
 }

@@ -60,10 +60,16 @@ public:
     std::string RegistryKeyName() const override;
     dvui::DvWnd* MainWindow() const override;
     bool OpenDocument(const VcString& path) override;
+    short LoadIntoView(const VcString& path) override;
+    void AddToRecentFiles(const VcString& path) override;
     bool FileSelectionIsDocument() const override;
     void SetToolImage(short kind, unsigned image) override;
     void RemakeToolButtons(short docType) override;
     void EnableToolButton(unsigned command, bool enable) override;
+    bool HasToolButton(unsigned command, short list) const override;
+    void EnableToolButtonIn(unsigned command, short list, bool enable) override;
+    void SetToolButtonText(unsigned command, short list, const std::string& text) override;
+    void SetToolButtonPressed(unsigned command, short state) override;
     void ResetScrollBars() override;
     void YieldWorkspaceToSection() override;
     void ShowColorToolBar(bool show) override;

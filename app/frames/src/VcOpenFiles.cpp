@@ -463,16 +463,5 @@ VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChi
 }
 
 short VcApp::CheckCompareDimension(VcString& path, short currentKind) {
-    short plugin = 0;
-    short type = VgGetFileType(path, &plugin, 0);
-    short kind = type == VD_DOC_DGN ? VgGetDgnDimType(path) : VgGetDimByFileType(type);
-    if (kind == VD_KIND_RASTER || kind == VD_KIND_DOCUMENT ||
-        VdTypeIn(type, {VD_DOC_MDW, VD_DOC_HTML, VD_DOC_MDL, VD_DOC_POSTSCRIPT, VD_DOC_MEDIA}))
-        return 1;
-    auto model = [](short k) { return k == VD_KIND_3D || k == VD_KIND_FACET; };
-    if (model(kind))
-        return model(currentKind) ? 0 : 2;
-    if (kind == VD_KIND_2D)
-        return currentKind == VD_KIND_2D ? 0 : 2;
-    return 2;
+    return VgCheckAddDimension(path, currentKind);
 }

@@ -65,6 +65,8 @@ constexpr CommandRow kCommands[] = {
     {32963, Missing}, // apertures
     {32996, Missing}, // scanner: select the source
     {32997, Missing}, // scanner: acquire
+    // Pages: the sheet list of SolidWorks drawings.
+    {32976, Missing},
     // Markup: the layer dialog.
     {32906, Missing}, // layers
     // Measuring: the application's measure windows.

@@ -1,6 +1,8 @@
 #include "VcSaveDialog.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 
 #include "dvui/DvApp.h"
 #include "dvui/DvQt.h"
@@ -22,6 +24,26 @@ void Finish(const std::string& defaultExt, VcSaveChoice* choice) {
         choice->path += defaultExt;
         choice->extension = defaultExt;
     }
+}
+
+VcOpenFilesHook& OpenHook() {
+    static VcOpenFilesHook hook;
+    return hook;
+}
+
+QStringList NameFilters(const std::string& filter) {
+    QStringList names;
+    for (const auto& [text, patterns] : VgFilterEntries(filter)) {
+        QString pattern = QString::fromStdString(patterns).replace(';', ' ');
+        QString name = QString::fromStdString(text);
+        // Qt reads the patterns from the parentheses of the text.
+        if (!name.contains('('))
+            name += " (" + pattern + ")";
+        names << name;
+    }
+    if (names.isEmpty())
+        names << QStringLiteral("All Files (*)");
+    return names;
 }
 
 } // namespace
@@ -74,17 +96,7 @@ bool VgAskSaveFile(dvui::DvWnd* parent, const std::string& filter, const std::st
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList names;
-    for (const auto& [text, patterns] : VgFilterEntries(filter)) {
-        QString pattern = QString::fromStdString(patterns).replace(';', ' ');
-        QString name = QString::fromStdString(text);
-        // Qt reads the patterns from the parentheses of the text.
-        if (!name.contains('('))
-            name += " (" + pattern + ")";
-        names << name;
-    }
-    if (names.isEmpty())
-        names << QStringLiteral("All Files (*)");
+    const QStringList names = NameFilters(filter);
     dialog.setNameFilters(names);
     if (!folder.empty())
         dialog.setDirectory(QString::fromStdString(folder));
@@ -98,4 +110,34 @@ bool VgAskSaveFile(dvui::DvWnd* parent, const std::string& filter, const std::st
         choice->filterIndex = 1;
     Finish(defaultExt, choice);
     return true;
+}
+
+void VgSetOpenFilesHook(VcOpenFilesHook hook) {
+    OpenHook() = std::move(hook);
+}
+
+bool VgAskOpenFiles(dvui::DvWnd* parent, const std::string& filter, const std::string& title,
+                    VcOpenChoice* choice) {
+    if (!choice)
+        return false;
+    *choice = VcOpenChoice{};
+    if (const VcOpenFilesHook& hook = OpenHook())
+        return hook(filter, choice) && !choice->paths.empty();
+    if (dvui::DvIsHeadless())
+        return false;
+    QFileDialog dialog(parent ? dvui::DvFrameWidget(parent) : nullptr,
+                       QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(NameFilters(filter));
+    auto* box = new QCheckBox(QStringLiteral("Open in new window"), &dialog);
+    QObject::connect(box, &QCheckBox::toggled, [choice](bool on) { choice->separateWindows = on; });
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (const QString& f : dialog.selectedFiles())
+        choice->paths.push_back(f.toStdString());
+    return !choice->paths.empty();
 }

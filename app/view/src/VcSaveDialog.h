@@ -34,3 +34,15 @@ void VgSetSaveFileHook(VcSaveFileHook hook);
 std::vector<std::pair<std::string, std::string>> VgFilterEntries(const std::string& filter);
 // The extension of the path's file name without the dot; empty when none.
 std::string VgPathExtension(const std::string& path);
+
+// The open file dialog of the add-files command: several existing files, a
+// title, and the choice of a window of their own for each. False when the
+// user cancelled, and on a display-less run without a hook.
+struct VcOpenChoice {
+    std::vector<std::string> paths; // in the order chosen
+    bool separateWindows = false;
+};
+bool VgAskOpenFiles(dvui::DvWnd* parent, const std::string& filter, const std::string& title,
+                    VcOpenChoice* choice);
+using VcOpenFilesHook = std::function<bool(const std::string& filter, VcOpenChoice* choice)>;
+void VgSetOpenFilesHook(VcOpenFilesHook hook);

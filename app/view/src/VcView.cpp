@@ -25,6 +25,7 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
+#include "VcViewKit.h"
 #include "VcEHNavigate.h"
 #include "dravelin_view/VcPrintInfo.h"
 #include "dravelin_view/VcViewToolWindows.h"
@@ -41,11 +42,9 @@ template <size_t N> void CopyText(char (&to)[N], const char* from) {
 // A right click shorter than this shows the context menu.
 constexpr uint32_t kContextMenuMs = 200;
 
-VcFile* FirstDocument(const VcModel& model) {
-    return static_cast<VcFile*>(model.files.GetHead());
-}
-
 } // namespace
+
+using dravelin::detail::FirstDocument;
 
 VcView::VcView() {
     SetAutoDelete(true);
@@ -625,6 +624,9 @@ bool VcView::OnMouseWheel(unsigned, int delta, dvui::DvPoint p) {
 // ---- messages ---------------------------------------------------------------
 
 dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) {
+    dvui::LRESULT own = 0;
+    if (OwnMessage(msg, wParam, lParam, &own))
+        return own;
     switch (msg) {
     case VD_WM_PICTURE_READY:
         TakePicture();
@@ -644,4 +646,97 @@ dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM
     default:
         return DvWnd::WindowProc(msg, wParam, lParam);
     }
+}
+
+bool VcView::OwnMessage(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam,
+                        dvui::LRESULT* result) {
+    switch (msg) {
+    case dvui::WM_COMMAND: {
+        const unsigned id = static_cast<unsigned>(wParam & 0xFFFF);
+        if ((id == ID_RESTRICTED_A || id == ID_RESTRICTED_B) && model.restricted) {
+            VgMessageBox(const_cast<char*>("Permission Denied"));
+            *result = 1;
+            return true;
+        }
+        return false;
+    }
+    case dvui::WM_KEYDOWN:
+        if (model.fileType == VD_DOC_PAGES || model.fileType == VD_DOC_WATERMARK) {
+            if (VcFile* doc = FirstDocument(model)) {
+                switch (static_cast<unsigned>(wParam)) {
+                case dvui::VK_PRIOR:
+                    doc->VkPageUp();
+                    break;
+                case dvui::VK_NEXT:
+                    doc->VkPageDown();
+                    break;
+                case dvui::VK_UP:
+                    doc->VkUp();
+                    break;
+                case dvui::VK_DOWN:
+                    doc->VkDown();
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        return false;
+    case VD_WM_FIT_PLAYER:
+        FitFrameToPlayer();
+        *result = 0;
+        return true;
+    case VD_WM_OPEN_TEMP:
+        *result = OpenTemporaryFile(reinterpret_cast<const VS_OPEN_TEMP*>(lParam)) ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VcView::FitFrameToPlayer() {
+    dvui::DvWnd* frame = GetFrame();
+    if (!frame || resizing != 0)
+        return;
+    for (VcFile* doc : dravelin::detail::Documents(model)) {
+        if (doc->fileType != VD_DOC_MEDIA)
+            continue;
+        auto* player = static_cast<dvui::DvWnd*>(doc->GetHWnd());
+        if (!player)
+            continue;
+        const dvui::DvRect p = player->GetWindowRect();
+        const dvui::DvRect v = GetWindowRect();
+        const dvui::DvRect f = frame->GetWindowRect();
+        // The frame is the player's size plus what the frame adds around
+        // the view: its width and height less the view's.
+        const int width = p.Width() + (f.Width() - v.Width()) - 2;
+        const int height = p.Height() + (f.Height() - v.Height()) + 18;
+        if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
+            continue;
+        frame->ShowWindow(dvui::SW_SHOWNORMAL);
+        frame->MoveWindow(0, 0, width, height, true);
+    }
+}
+
+bool VcView::OpenTemporaryFile(const VS_OPEN_TEMP* record) {
+    if (!record || !vgGVariable.tempDirectory[0])
+        return false;
+    const size_t n = strnlen(record->name, sizeof record->name);
+    if (n == 0 || n == sizeof record->name)
+        return false;
+    const std::string name(record->name, n);
+    // Only a plain name inside the temporary folder: no separator, no
+    // way up, nothing hidden behind a control character.
+    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    std::string path = vgGVariable.tempDirectory;
+    if (path.back() != '/')
+        path += '/';
+    path += name;
+    if (!dravelin::detail::FileExists(path))
+        return false;
+    return Host().OpenDocument(VcString(path.c_str()));
 }

@@ -743,6 +743,10 @@ void VcView::RegisterCommands() {
     RegisterPackageCommands();
     RegisterCatiaCommands();
     RegisterImageCommands();
+    RegisterPageCommands();
+    RegisterLinkedCommands();
+    RegisterDwgCommands();
+    RegisterSearchCommands();
     RegisterMeasureCommands();
     RegisterMarkupCommands();
     // Accepted, and nothing to do.

@@ -1,5 +1,6 @@
 #include "dravelin_view/VcViewToolWindows.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "corvane/VcFile.h"
@@ -79,6 +80,15 @@ void VgToolWindowsRelease(VcView* view) {
         }
         result->ForgetView(view);
     }
+}
+
+void VgToolWindowsHide(VcView* view) {
+    const VcToolWindows& w = view->ToolWindows();
+    for (VcToolWindowHost* host : std::initializer_list<VcToolWindowHost*>{
+             w.overview, w.magnifier, w.section, w.transparency, w.transform, w.measureOptions,
+             w.measureResult})
+        if (host && host->IsShown())
+            host->Show(false);
 }
 
 void VgToolWindowsFocus(VcView* view) {

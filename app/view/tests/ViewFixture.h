@@ -128,6 +128,38 @@ public:
         opened.push_back(path.GetString() ? path.GetString() : "");
         return true;
     }
+    // As the frame's load: a failure is said.
+    short LoadIntoView(const VcString& path) override {
+        const short result = Load(path.GetString() ? path.GetString() : "");
+        if (result != 0)
+            VgShowErrorMessage(110, 1);
+        return result;
+    }
+    void AddToRecentFiles(const VcString& path) override {
+        recent.push_back(path.GetString() ? path.GetString() : "");
+    }
+    // The frame's buttons: those of `buttons` exist, and remember what the
+    // view made of them.
+    struct Button {
+        bool enabled = true;
+        std::string text;
+        short pressed = 0;
+    };
+    bool HasToolButton(unsigned command, short list) const override {
+        return buttons.count({command, list}) != 0;
+    }
+    void EnableToolButton(unsigned command, bool enable) override {
+        buttons[{command, 0}].enabled = enable;
+    }
+    void EnableToolButtonIn(unsigned command, short list, bool enable) override {
+        buttons[{command, list}].enabled = enable;
+    }
+    void SetToolButtonText(unsigned command, short list, const std::string& text) override {
+        buttons[{command, list}].text = text;
+    }
+    void SetToolButtonPressed(unsigned command, short state) override {
+        buttons[{command, 0}].pressed = state;
+    }
     void SetToolImage(short kind, unsigned image) override { toolImages[kind] = image; }
     bool FileSelectionIsDocument() const override { return fileSelectionIsDocument; }
     void YieldWorkspaceToSection() override { ++workspaceYields; }
@@ -152,6 +184,8 @@ public:
     int workspaceYields = 0;
     short printResult = -1;
     std::vector<std::string> opened;
+    std::vector<std::string> recent;
+    std::map<std::pair<unsigned, short>, Button> buttons;
     // The markup command lines the view's tools sent, the peers whose lines
     // may change the view's markup, and how often the markup pane was told.
     std::vector<std::string> markupLines;

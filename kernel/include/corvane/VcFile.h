@@ -111,6 +111,10 @@ public:
     virtual short OnIPSaveFile(char* path, uint32_t format);
     virtual short OnIP_Display_Alias_Get(unsigned* a, unsigned* b, int* c);
     virtual short OnIP_Display_Alias_Set(unsigned a, unsigned b, int c);
+    // Documents with a history of their own (a web page's browser) step
+    // back or forward through it; 1 in the base.
+    virtual short OnEditUndo();
+    virtual short OnEditRedo();
     virtual void OnIPUndo();
     virtual void OnIPRedo();
     virtual int IsIPUndo();

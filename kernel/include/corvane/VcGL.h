@@ -308,6 +308,10 @@ public:
     // OpenGL: the text in the context's bitmap font at the position.
     short DrawTextA(char* text, VcPoint3D position);
     short DrawPoint(VcPoint2D& p);
+    // GDI: the part (sx, sy, sw, sh) of the picture stretched over the
+    // device rectangle; 1 without a device to draw on.
+    short DrawPicture(const dvp::DvImage* picture, int x, int y, int width, int height, int sx,
+                      int sy, int sw, int sh);
     short DrawFacet(VS_FACET_LIST& facets);
     // Mode 0 GDI edges, 1 OpenGL outlines, 2 shaded, 3 background fill; 0
     // without drawing for other modes.

@@ -109,6 +109,7 @@ enum VdDocType : short {
     VD_DOC_WATERMARK = 32,
     VD_DOC_HWP = 33,
     VD_DOC_MRK = 34,
+    VD_DOC_UNDOLESS_35 = 35, // a document type the undo commands refuse; no detection gives it
     VD_DOC_QWL = 37,
     VD_DOC_DGN = 38,
     VD_DOC_DRAWING_42 = 42,   // a 2D type some drawing plug-ins store; no detection gives it
@@ -250,6 +251,13 @@ using VdCreateMarkupViewFn = dvui::DvWnd*(dvui::DvWnd* parent, VcEHDB* db);
 // file lacks), 2 for a line that does not read (nothing changes), else 1.
 using VdReceiveMarkupFn = short(VcGL* gl, VcString word, char* rest, VcEHDB* db);
 
+// The DWG plug-in's model and paper space switch: modelSpace 1 for model
+// space, 0 for paper space; fills the origin (three doubles) and the view
+// record (six values); 0 on success.
+using VdDwgSetViewModeFn = short(VcFile* document, int modelSpace, double* origin, int32_t* record);
+// The drawing's extents computed again; the result is not used.
+using VdDwgRegenFn = short(VcFile* document);
+
 // ---- the entries, by the plug-in that exports them ----
 // X(plug-in id, entry, signature); an entry of a library with two ids is
 // listed under both.
@@ -279,6 +287,8 @@ using VdReceiveMarkupFn = short(VcGL* gl, VcString word, char* rest, VcEHDB* db)
     X(VD_PLUGIN_PENPLOT, LoadHPGL, VdLoadFn)                                                       \
     X(VD_PLUGIN_ACADPORT, LoadDWG, VdLoadFn)                                                       \
     X(VD_PLUGIN_ACADPORT, SaveAcad, VdSaveVersionFn)                                               \
+    X(VD_PLUGIN_ACADPORT, DWGSetViewMode, VdDwgSetViewModeFn)                                      \
+    X(VD_PLUGIN_ACADPORT, DWGRegenMinMax, VdDwgRegenFn)                                            \
     X(VD_PLUGIN_NETSHEET, LoadDWF, VdLoadFn)                                                       \
     X(VD_PLUGIN_NETSHEET, SaveAsDWF, VdSaveFn)                                                     \
     X(VD_PLUGIN_MODELPORT, LoadMDL, VdLoadNoViewFn)                                                \

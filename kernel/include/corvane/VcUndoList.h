@@ -117,6 +117,11 @@ public:
     short Undo(VcModel* model, VcGL* gl);
     short Redo(VcModel* model, VcGL* gl);
 
+    // The view of the current item put back when it is a view item, and the
+    // model redrawn: after a page step was undone, the view that page was
+    // left with. 1 when it was a view item, else 0.
+    short RestoreCurrentView(VcModel* model, VcGL* gl);
+
     // Deletes every item with its record; 1.
     short DeleteAllItems();
     // Deletes the markup items (kinds 15 to 22) and keeps the page and view

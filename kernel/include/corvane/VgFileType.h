@@ -23,6 +23,10 @@ CORVANE_EXPORT short VgGetFileTypeByContent(VcString& path, short& pluginId);
 CORVANE_EXPORT short VgGetDimByFileType(short type);
 // 4 for a 3D DGN design file, 1 otherwise (also when it cannot be read).
 CORVANE_EXPORT short VgGetDgnDimType(VcString path);
+// Whether the file may join a view of that kind: 0 it may, 1 it can never
+// join another file's view (pictures, documents, pages, media), 2 its kind
+// differs.
+CORVANE_EXPORT short VgCheckAddDimension(VcString& path, short currentKind);
 // 0 and the full path with the file's long name when that differs from its
 // short name; file names here have no short form, so the answer is 1 (also
 // for a null longPath or a missing file).

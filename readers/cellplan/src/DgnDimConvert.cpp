@@ -3,6 +3,7 @@
 // stacked, with their extension lines; radius and diameter; the centre
 // mark, the label line's two texts and the note's leader and text.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ bool Finite(VcPoint2D p) {
 constexpr const char* kParallel = "whose extension lines run parallel to their dimension line";
 constexpr const char* kTooFewPoints = "with too few points for their type";
 constexpr const char* kCoincident = "with coincident points where a direction is needed";
+constexpr const char* kNoAxes = "whose orientation gives no axes";
 
 } // namespace
 
@@ -95,6 +97,15 @@ VcPoint2D FollowDirection(VcPoint2D f, VcPoint2D e, VcPoint2D previous) {
                                                      : previous;
 }
 
+// Segment 0 of a chain or a stack: along x, its dimension line o[0] out
+// along y.
+bool FirstSegment(const VcPoint2D* p, const double* o, VcPoint2D x, VcPoint2D y, DgnDimSegment* s) {
+    s->direction = x;
+    s->offsetDirection = y;
+    s->lineStart = Add(p[0], y, o[0]);
+    return VgDgnIntersectLines(x, y, s->lineStart, p[1], &s->lineEnd) == 0;
+}
+
 } // namespace
 
 bool VcDGNReader2D::ChainLinearSegments(const VcPoint2D* p, const double* o, int count, VcPoint2D x,
@@ -105,10 +116,7 @@ bool VcDGNReader2D::ChainLinearSegments(const VcPoint2D* p, const double* o, int
         s.first = p[i];
         s.second = p[i + 1];
         if (i == 0) {
-            s.direction = x;
-            s.offsetDirection = y;
-            s.lineStart = Add(p[0], y, o[0]);
-            if (VgDgnIntersectLines(x, y, s.lineStart, p[1], &s.lineEnd) != 0)
+            if (!FirstSegment(p, o, x, y, &s))
                 return false;
         } else {
             const DgnDimSegment& prev = out->back();
@@ -150,10 +158,7 @@ bool VcDGNReader2D::StackLinearSegments(const VcPoint2D* p, const double* o, int
         s.first = p[0];
         s.second = p[i + 1];
         if (i == 0) {
-            s.direction = x;
-            s.offsetDirection = y;
-            s.lineStart = Add(p[0], y, o[0]);
-            if (VgDgnIntersectLines(x, y, s.lineStart, p[1], &s.lineEnd) != 0)
+            if (!FirstSegment(p, o, x, y, &s))
                 return false;
         } else {
             const DgnDimSegment& prev = out->back();
@@ -227,14 +232,18 @@ bool Axes(const DgnDimRecord& r, VcPoint2D* x, VcPoint2D* y) {
 
 } // namespace
 
-short VcDGNReader2D::MakeLinearDims(const VcPoint2D* p, const double* o, int n) {
+short VcDGNReader2D::MakeSegmentDims(int n, const SegmentPlacer& place, bool pointTexts) {
     if (n < 2) {
         DimLeftOut(kTooFewPoints);
         return 1;
     }
     VcPoint2D x, y;
     std::vector<DgnDimSegment> segments;
-    if (!Axes(dim_.record, &x, &y) || !ChainLinearSegments(p, o, n - 1, x, y, &segments)) {
+    if (!Axes(dim_.record, &x, &y)) {
+        DimLeftOut(kNoAxes);
+        return 1;
+    }
+    if (!place(x, y, &segments)) {
         DimLeftOut(kParallel);
         return 1;
     }
@@ -242,44 +251,41 @@ short VcDGNReader2D::MakeLinearDims(const VcPoint2D* p, const double* o, int n) 
         // Only the first of a chain measured from its origin marks it.
         if (dim_.record.type == 3 && i == 1)
             SetDimArrowKinds(0, dim_.Terminator());
-        AddDimEntity(MakeLinearDim(segments[i], int(i) + 1));
+        AddDimEntity(MakeLinearDim(segments[i], pointTexts ? int(i) + 1 : 0));
     }
     return 0;
+}
+
+short VcDGNReader2D::MakeLinearDims(const VcPoint2D* p, const double* o, int n) {
+    return MakeSegmentDims(
+        n,
+        [&](VcPoint2D x, VcPoint2D y, std::vector<DgnDimSegment>* out) {
+            return ChainLinearSegments(p, o, n - 1, x, y, out);
+        },
+        true);
 }
 
 short VcDGNReader2D::MakeStackedLinearDims(const VcPoint2D* p, const double* o, int n) {
     if (dim_.record.Alignment() == 3)
         return 0;
-    if (n < 2) {
-        DimLeftOut(kTooFewPoints);
-        return 1;
-    }
-    VcPoint2D x, y;
-    std::vector<DgnDimSegment> segments;
-    if (!Axes(dim_.record, &x, &y) || !StackLinearSegments(p, o, n - 1, x, y, &segments)) {
-        DimLeftOut(kParallel);
-        return 1;
-    }
-    for (size_t i = 0; i < segments.size(); ++i)
-        AddDimEntity(MakeLinearDim(segments[i], int(i) + 1));
-    return 0;
+    return MakeSegmentDims(
+        n,
+        [&](VcPoint2D x, VcPoint2D y, std::vector<DgnDimSegment>* out) {
+            return StackLinearSegments(p, o, n - 1, x, y, out);
+        },
+        true);
 }
 
 short VcDGNReader2D::MakeCustomLinearDim(const VcPoint2D* p, const double*, int n) {
     if (dim_.record.Alignment() == 3)
         return 0;
-    if (n < 2) {
-        DimLeftOut(kTooFewPoints);
-        return 1;
-    }
-    VcPoint2D x, y;
-    DgnDimSegment s;
-    if (!Axes(dim_.record, &x, &y) || !CustomLinearSegment(p, x, y, &s)) {
-        DimLeftOut(kParallel);
-        return 1;
-    }
-    AddDimEntity(MakeLinearDim(s, 0));
-    return 0;
+    return MakeSegmentDims(
+        n,
+        [&](VcPoint2D x, VcPoint2D y, std::vector<DgnDimSegment>* out) {
+            out->emplace_back();
+            return CustomLinearSegment(p, x, y, &out->back());
+        },
+        false);
 }
 
 short VcDGNReader2D::MakeParallelDiameterDim(const VcPoint2D* p, const double*, int n) {
@@ -353,6 +359,12 @@ VcDimAng* VcDGNReader2D::MakeAngularDim(const DgnAngleRecord& r) {
     return new VcDimAng(&arrow, text, &data);
 }
 
+void VcDGNReader2D::AddAngleWithLines(const DgnAngleRecord& r) {
+    AddDimEntity(new VcLine(r.firstLine[0], r.firstLine[1]));
+    AddDimEntity(new VcLine(r.secondLine[0], r.secondLine[1]));
+    AddDimEntity(MakeAngularDim(r));
+}
+
 short VcDGNReader2D::MakeAngleDims(const VcPoint2D* p, const double* o, int n) {
     if (n < 3) {
         DimLeftOut(kTooFewPoints);
@@ -386,9 +398,7 @@ short VcDGNReader2D::MakeAngleDims(const VcPoint2D* p, const double* o, int n) {
         r.secondLine[1] = Add(p[0], u2, radius + g1);
     }
     if (type == 6 || type == 9) {
-        AddDimEntity(new VcLine(r.firstLine[0], r.firstLine[1]));
-        AddDimEntity(new VcLine(r.secondLine[0], r.secondLine[1]));
-        AddDimEntity(MakeAngularDim(r));
+        AddAngleWithLines(r);
         return 0;
     }
     AddDimEntity(MakeAngularDim(r));
@@ -420,11 +430,8 @@ short VcDGNReader2D::MakeAngleChain(const VcPoint2D* p, const double* o, int n) 
         RayLine(p[i + 2], r.arcEnd, u2, radius, p[0], dim_.g[1], r.secondLine);
         records.push_back(r);
     }
-    for (const DgnAngleRecord& r : records) {
-        AddDimEntity(new VcLine(r.firstLine[0], r.firstLine[1]));
-        AddDimEntity(new VcLine(r.secondLine[0], r.secondLine[1]));
-        AddDimEntity(MakeAngularDim(r));
-    }
+    for (const DgnAngleRecord& r : records)
+        AddAngleWithLines(r);
     return 0;
 }
 
@@ -452,11 +459,8 @@ short VcDGNReader2D::MakeAngleStack(const VcPoint2D* p, const double* o, int n) 
         RayLine(p[i + 2], r.arcEnd, u2, radius, p[0], dim_.g[1], r.secondLine);
         records.push_back(r);
     }
-    for (const DgnAngleRecord& r : records) {
-        AddDimEntity(new VcLine(r.firstLine[0], r.firstLine[1]));
-        AddDimEntity(new VcLine(r.secondLine[0], r.secondLine[1]));
-        AddDimEntity(MakeAngularDim(r));
-    }
+    for (const DgnAngleRecord& r : records)
+        AddAngleWithLines(r);
     return 0;
 }
 
@@ -482,14 +486,19 @@ VcDimDia* VcDGNReader2D::MakeRadialDim(const DgnRadialRecord& r, int kind) {
 
 namespace {
 
-bool Radial(const VcPoint2D* p, DgnRadialRecord* r, VcPoint2D* v, VcPoint2D* d) {
+// The centre, radius and text direction of a radius or diameter, v toward
+// point 1 and d the direction its text reads along: null, or why it cannot
+// be made.
+const char* Radial(const VcPoint2D* p, int n, DgnRadialRecord* r, VcPoint2D* v, VcPoint2D* d) {
+    if (n < 2)
+        return kTooFewPoints;
     if (!UnitFrom(p[0], p[1], v))
-        return false;
+        return kCoincident;
     *d = VcDGNReader2D::IsLeftward(*v) ? VcPoint2D(-v->x, -v->y) : *v;
     r->centre = p[0];
     r->radius = Length(Sub(p[1], p[0]));
     VgDgnVectorAngle(*d, &r->textAngle);
-    return true;
+    return nullptr;
 }
 
 } // namespace
@@ -497,12 +506,8 @@ bool Radial(const VcPoint2D* p, DgnRadialRecord* r, VcPoint2D* v, VcPoint2D* d) 
 short VcDGNReader2D::MakeRadiusDim(const VcPoint2D* p, const double*, int n) {
     DgnRadialRecord r;
     VcPoint2D v, d;
-    if (n < 2) {
-        DimLeftOut(kTooFewPoints);
-        return 1;
-    }
-    if (!Radial(p, &r, &v, &d)) {
-        DimLeftOut(kCoincident);
+    if (const char* why = Radial(p, n, &r, &v, &d)) {
+        DimLeftOut(why);
         return 1;
     }
     r.leader = Add(p[0], v);
@@ -514,12 +519,8 @@ short VcDGNReader2D::MakeRadiusDim(const VcPoint2D* p, const double*, int n) {
 short VcDGNReader2D::MakeDiameterDim(const VcPoint2D* p, const double* o, int n) {
     DgnRadialRecord r;
     VcPoint2D v, d;
-    if (n < 2) {
-        DimLeftOut(kTooFewPoints);
-        return 1;
-    }
-    if (!Radial(p, &r, &v, &d)) {
-        DimLeftOut(kCoincident);
+    if (const char* why = Radial(p, n, &r, &v, &d)) {
+        DimLeftOut(why);
         return 1;
     }
     const bool offset = n > 2 && std::fabs(o[2]) > 1e-7;

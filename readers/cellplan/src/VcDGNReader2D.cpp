@@ -229,6 +229,12 @@ short VcDGNReader2D::Dispatch(Vc2DEntity** out) {
 }
 
 void VcDGNReader2D::AddToLevel(Vc2DEntity* entity, short level) {
+    // Inside a cell definition or an attached file, what a converter adds
+    // itself belongs to what is being collected there.
+    if (collecting_) {
+        collecting_->AddTail(entity);
+        return;
+    }
     ++made;
     document->AddEntity(entity);
     if (level >= 1 && level <= 64)
@@ -599,6 +605,8 @@ void VcDGNReader2D::DefineSharedCell() {
     const long target = 2L * current.Word(36) - 142;
     long sum = 0;
     VcList members;
+    VcList* outer = collecting_;
+    collecting_ = &members;
     do {
         if (ReadElement() < 0)
             break;
@@ -607,6 +615,7 @@ void VcDGNReader2D::DefineSharedCell() {
         if (ConvertElement(&e) == 0 && e)
             members.AddTail(e);
     } while (sum < target);
+    collecting_ = outer;
     auto* symbol = new VcSymbol(&members);
     members.RemoveAll();
     symbol->SetName(VcString(name.c_str()));
@@ -713,11 +722,14 @@ short VcDGNReader2D::AttachReference() {
     openFiles.insert(key);
     ++depth;
     VcList members;
+    VcList* outer = collecting_;
+    collecting_ = &members;
     while (ReadElement() >= 0) {
         Vc2DEntity* e = nullptr;
         if (ConvertElement(&e) == 0 && e)
             members.AddTail(e);
     }
+    collecting_ = outer;
     --depth;
     openFiles.erase(key);
     cursor = savedCursor;

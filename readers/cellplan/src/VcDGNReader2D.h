@@ -7,6 +7,7 @@
 // elements and are converted one by one. What it leaves out it counts, by
 // element type, for the load to tell.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -142,6 +143,13 @@ public:
     // down.
     static bool IsLeftward(VcPoint2D direction);
 
+    // Places an element's segments between its two axes; false when no
+    // dimension line can be placed.
+    using SegmentPlacer = std::function<bool(VcPoint2D x, VcPoint2D y,
+                                             std::vector<cellplan::detail::DgnDimSegment>* out)>;
+    // The linear dimension of each placed segment, in order, with point i +
+    // 1's text on segment i where pointTexts: 0, or 1 with the reason told.
+    short MakeSegmentDims(int n, const SegmentPlacer& place, bool pointTexts);
     short MakeLinearDims(const VcPoint2D* p, const double* o, int n);
     short MakeStackedLinearDims(const VcPoint2D* p, const double* o, int n);
     short MakeCustomLinearDim(const VcPoint2D* p, const double* o, int n);
@@ -161,6 +169,8 @@ public:
     short MakeAngleChain(const VcPoint2D* p, const double* o, int n);
     short MakeAngleStack(const VcPoint2D* p, const double* o, int n);
     VcDimAng* MakeAngularDim(const cellplan::detail::DgnAngleRecord& r);
+    // The angle's two extension lines, then its dimension.
+    void AddAngleWithLines(const cellplan::detail::DgnAngleRecord& r);
 
     short MakeRadiusDim(const VcPoint2D* p, const double* o, int n);
     short MakeDiameterDim(const VcPoint2D* p, const double* o, int n);
@@ -244,6 +254,9 @@ private:
     int referenceLoads = 0;
     int cellDepth = 0;
     int made = 0;
+    // The members of the cell definition or attached file being read: what
+    // converters add themselves goes there instead of the document.
+    VcList* collecting_ = nullptr;
     // The dimension element being converted.
     cellplan::detail::DgnDimState dim_;
     // Identifiers of the elements of the file being read.

@@ -21,6 +21,7 @@
 #include "dvtestkit/TraceCapture.h"
 #include "flatwork/VcDim.h"
 #include "flatwork/VcLine.h"
+#include "flatwork/VcSymbol.h"
 #include "flatwork/VcText.h"
 
 using namespace dgntest;
@@ -304,6 +305,8 @@ TEST(DgnDimensions, NumberFormatsOfFiles) {
          10.0, "10", "+0.1", "-0.2"},
         {"tolerance flag without its block", [](Dim& d) { d.flags = kDimTolerance; }, 10.0, "10",
          "", ""},
+        {"tolerance block without its flag", [](Dim& d) { d.blocks = {ToleranceBlock(0.2, 0.1)}; },
+         10.0, "10", "", ""},
         {"replacement text",
          [](Dim& d) {
              d.points[1].textOffset = 0;
@@ -616,6 +619,139 @@ TEST(DgnDimensions, DrawnInTheFilesTextColour) {
         }
     EXPECT_GT(red, 50);
     EXPECT_GT(blue, 50);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DgnDimensions, AxisAnglesAndInwardExtensions) {
+    // Rays at 90 and 150 degrees, the arc 15 out: its middle at 120
+    // degrees, so the text reads at 30 degrees. Type 50 then closes the arc
+    // end to point 2, type 51 the arc start to point 1.
+    const double c = std::cos(150 * M_PI / 180), s = std::sin(150 * M_PI / 180);
+    Dim axis = Linear(50, {At(0, 0), At(0, 10, 5), At(10 * c, 10 * s)});
+    Dim other = axis;
+    other.type = 51;
+    // An arc's angle with a negative offset: the extension lines start G0
+    // inside the points and run inward.
+    Dim inward = Linear(6, {At(0, 0), At(10, 0, -2), At(0, 10)});
+    Loaded l = LoadFile("axis angles", {Dimension(axis), Dimension(other), Dimension(inward)});
+    ASSERT_EQ(l.opened.result, 0) << l.traces;
+    auto a = Of<VcDimAng>(l);
+    auto lines = Of<VcLine>(l);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
+    // Point 2 lies on the file's grid of 0.001, a hair off 150 degrees.
+    EXPECT_NEAR(a[0]->GetDText()->angle, 30.0, 1e-3);
+    EXPECT_EQ(Main(a[0]), "60.00^");
+    VcPoint2D p, q;
+    lines[0]->DataGet(&p, &q);
+    EXPECT_NEAR(p.x, 15 * c, 1e-3);
+    EXPECT_NEAR(p.y, 15 * s, 1e-3);
+    EXPECT_NEAR(q.x, 10 * c, 1e-3);
+    EXPECT_NEAR(q.y, 10 * s, 1e-3);
+    lines[1]->DataGet(&p, &q);
+    EXPECT_POINT(p, 0, 15);
+    EXPECT_POINT(q, 0, 10);
+    lines[2]->DataGet(&p, &q);
+    EXPECT_POINT(p, 9.5, 0);
+    EXPECT_POINT(q, 6.5, 0);
+}
+
+TEST(DgnDimensions, NotesLabelsAndUnitsOfOneElement) {
+    Dim seven = Linear(53, {At(0, 0), At(1, 1), At(2, 1), At(3, 2), At(4, 2), At(5, 3), At(6, 3)});
+    Dim one = Linear(53, {At(0, 0)});
+    Dim label = Linear(52, {Assoc(1, 77, {0, 0, 1}), At(5, 0)});
+    label.points[0] = At(0, 0);
+    Dim feet = Linear(1, {At(0, 0, 5), At(3.5, 0, 5)});
+    feet.primary = 0;
+    feet.flags = kDimUnitsDisplay;
+    feet.format = kFmtMasterSub | kFmtLabels | kFmtDash;
+    feet.blocks = {UnitsBlock(12, "FT", "IN")};
+    Dim file = feet;
+    file.blocks.clear();
+    Loaded l = LoadFile("notes and units", {Dimension(seven), Dimension(one), Dimension(label),
+                                            Dimension(feet), Dimension(file)});
+    ASSERT_EQ(l.opened.result, 0) << l.traces;
+    auto lea = Of<VcDimLea>(l);
+    ASSERT_EQ(lea.size(), 1u);
+    EXPECT_EQ(lea[0]->GetData()->count, 6);
+    EXPECT_NE(l.traces.find("note leaders of more than six points keep their first six: 1"),
+              std::string::npos)
+        << l.traces;
+    EXPECT_NE(l.traces.find("notes of fewer than two points (1)"), std::string::npos);
+    EXPECT_NE(l.traces.find("label lines whose labelled element is missing or no line (1)"),
+              std::string::npos);
+    // The units block serves its own element only.
+    auto s = Of<VcDimSin>(l);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(Main(s[0]), "3FT-6IN");
+    EXPECT_EQ(Main(s[1]), "3MM-50UM");
+}
+
+} // namespace
+
+namespace {
+
+// Dimensions inside a shared cell definition or an attached file belong to
+// the cell or the attachment, placed with it, not to the drawing at the
+// definition's own coordinates.
+TEST(DgnDimensions, InsideCellsAndAttachedFiles) {
+    const fs::path dir = dvtest::FreshDir("cellplan dimension cells");
+    const Bytes member = Dimension(Linear(1, {At(0, 0, 5), At(10, 0, 5)}));
+    Bytes def = Element(34, 1, 180);
+    PutText(def, 164, "DIMS");
+    Put16(def, 36, uint16_t((member.size() + 142) / 2));
+    Bytes instance = Element(35, 3, 180, 2);
+    PutDouble(instance, 76, 1), PutDouble(instance, 84, 0), PutDouble(instance, 92, 0),
+        PutDouble(instance, 100, 1);
+    Put32(instance, 148, uint32_t(U(10))), Put32(instance, 152, uint32_t(U(20)));
+    PutText(instance, 164, "DIMS");
+    Write(dir / "ref.dgn", File({Header(), member}));
+    Bytes attach = Element(5, 9, 292);
+    PutText(attach, 38, "ref.dgn");
+    PutDouble(attach, 200, 1), PutDouble(attach, 224, 1), PutDouble(attach, 272, 1);
+    const dvtest::Opened o = dvtest::Open(
+        &::LoadDGN,
+        Write(dir / "master.dgn", File({Header(), def, member, instance, attach})).string());
+    ASSERT_EQ(o.result, 0);
+    std::vector<VcEntity*> top;
+    unsigned int* pos = o.doc->entList->GetHeadPosition();
+    while (pos)
+        top.push_back(static_cast<VcEntity*>(o.doc->entList->GetNext(pos)));
+    ASSERT_EQ(top.size(), 2u);
+    for (VcEntity* e : top) {
+        auto* g = dynamic_cast<VcGroup2D*>(e);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->GetSymbol()->GetList()->GetSize(), 1);
+        unsigned int* at = g->GetSymbol()->GetList()->GetHeadPosition();
+        EXPECT_NE(
+            dynamic_cast<VcDimSin*>(static_cast<VcEntity*>(g->GetSymbol()->GetList()->GetNext(at))),
+            nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DgnDimensions, CustomOrChainByTheFirstOffset) {
+    // 10^8 units of resolution per master unit: a first offset of 5 units
+    // (5e-8) is none and makes the custom dimension, which alignment 3
+    // leaves out; 10 units (1e-7) makes the chain, which it does not.
+    auto make = [](double offset) {
+        Dim d = Linear(15, {At(0, 0, offset), At(10, 0, offset)});
+        d.flags = 3u << 12;
+        return Dimension(d);
+    };
+    // The writer's coordinates are thousandths of these files' units.
+    const Loaded l =
+        LoadFile("first offset", {make(0.005), make(0.01)}, NamedUnits("MM", "UM", 10000, 10000));
+    ASSERT_EQ(l.opened.result, 0) << l.traces;
+    auto s = Of<VcDimSin>(l);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0]->GetData()->linePoint.y, 1e-7, 1e-12);
 }
 
 } // namespace

@@ -76,6 +76,9 @@ Opened Open(VdLoadConstNoViewFn* entry, const std::string& path) {
 Opened Open(VdLoadIntFn* entry, const std::string& path, VcGL* gl) {
     return Call(entry, path, gl);
 }
+Opened Open(VdLoadWindowFn* entry, const std::string& path, VcGL* gl) {
+    return Call(entry, path, gl, static_cast<void*>(nullptr), 0);
+}
 Opened Open(VdLoadTypedFn* entry, const std::string& path, int fileType, VcGL* gl) {
     return Call(entry, path, gl, fileType);
 }

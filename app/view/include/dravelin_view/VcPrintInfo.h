@@ -62,6 +62,9 @@ public:
     virtual ~VcPrintArea() = default;
     // True while its window exists.
     virtual bool IsWindow() const = 0;
+    // Takes the application's print settings (mode 0); shows the window.
+    virtual void LoadSettings(short /*mode*/) {}
+    virtual void Show() {}
 
     int32_t areaMode = 0; // 1: the two corners; 2: the picture the view shows
     VcPoint3D corner1;

@@ -47,6 +47,17 @@ inline constexpr unsigned VD_WM_SPIN = dvui::WM_USER + 35;
 inline constexpr unsigned VD_WM_SYNC_MARKUP = dvui::WM_USER + 36;
 inline constexpr unsigned VD_WM_IS_RESTRICTED = dvui::WM_USER + 1115;
 inline constexpr unsigned VD_WM_PICTURE_READY = dvui::WM_USER + 1300;
+// A media document's player window changed size: the frame fits it.
+inline constexpr unsigned VD_WM_FIT_PLAYER = dvui::WM_USER + 202;
+// A peer put a file into the temporary folder: lParam points to a record
+// (VS_OPEN_TEMP) whose name the view opens from there.
+inline constexpr unsigned VD_WM_OPEN_TEMP = dvui::WM_USER + 1109;
+
+// The record of VD_WM_OPEN_TEMP: the file's name 24 bytes in.
+struct VS_OPEN_TEMP {
+    char header[24];
+    char name[260];
+};
 
 // Command ids of the view's display and navigation commands.
 inline constexpr unsigned ID_DYNAMIC_TOOL = 32773;
@@ -97,8 +108,35 @@ inline constexpr unsigned ID_ROTATE_180 = 32837;
 inline constexpr unsigned ID_COPY_TO_CLIPBOARD = 32868;
 inline constexpr unsigned ID_OPEN_IN_APPLICATION = 32869;
 inline constexpr unsigned ID_TRACE_TOOL_PATH = 32872;
+inline constexpr unsigned ID_FIRST_PAGE = 32878;
 inline constexpr unsigned ID_PREVIOUS_PAGE = 32879;
 inline constexpr unsigned ID_NEXT_PAGE = 32880;
+inline constexpr unsigned ID_LAST_PAGE = 32881;
+inline constexpr unsigned ID_GO_TO_PAGE = 32886; // also the frame's page indicator
+inline constexpr unsigned ID_SHEET_LIST = 32976;
+inline constexpr unsigned ID_SHEET_NAME_BOX = 33056;
+inline constexpr unsigned ID_ADD_FILES = 32864;
+inline constexpr unsigned ID_LINKED_FIRST = 32965;
+inline constexpr unsigned ID_LINKED_SECOND = 32966;
+inline constexpr unsigned ID_LINKED_SPLIT = 32968;
+inline constexpr unsigned ID_TEXT_SEARCH = 32914;
+inline constexpr unsigned ID_TEXT_SEARCH_PREVIOUS = 32915;
+inline constexpr unsigned ID_TEXT_SEARCH_NEXT = 32916;
+inline constexpr unsigned ID_EDIT_UNDO = 57643;
+inline constexpr unsigned ID_EDIT_REDO = 57644;
+inline constexpr unsigned ID_SHOW_PRINT_SETUP = 32893;
+inline constexpr unsigned ID_REGEN_VIEW = 32901;
+// Commands the restricted model refuses.
+inline constexpr unsigned ID_RESTRICTED_A = 5145;
+inline constexpr unsigned ID_RESTRICTED_B = 5146;
+// Command ids of the DWG view commands.
+inline constexpr unsigned ID_DWG_MODEL_SPACE = 32844;
+inline constexpr unsigned ID_DWG_PAPER_SPACE = 32845;
+inline constexpr unsigned ID_DWG_REGEN = 32846;
+inline constexpr unsigned ID_DWG_LAYERS = 32847;
+inline constexpr unsigned ID_DWG_VIEWS = 32848;
+inline constexpr unsigned ID_DWG_BLOCKS = 32849;
+inline constexpr unsigned ID_MODEL_LIST = 32994;
 inline constexpr unsigned ID_OVERVIEW_WINDOW = 32929;
 inline constexpr unsigned ID_CONFERENCE_START = 32939;
 inline constexpr unsigned ID_CONFERENCE_LEAVE = 32940;
@@ -451,6 +489,55 @@ public:
     // not an image file, else 0.
     short UpdateImageButtons();
 
+    // ---- pages (VcViewPages.cpp) ----
+    void OnFirstPage();
+    void OnPreviousPage();
+    void OnNextPage();
+    void OnLastPage();
+    // The page range dialog, then a page step to the page it gives.
+    void OnGoToPage();
+    // The page indicator and page buttons follow the model's current page:
+    // 0 when the frame has a sheet name box, else 1.
+    short UpdatePageButtons();
+    // DWG drawings: the model and paper space buttons; 1 for any other
+    // document type, else 0.
+    short UpdateDocPageButtons();
+    // The frame's page box: 1 without a document; else 0 (a page out of
+    // range, or the current one, does nothing).
+    short GoToPage(int page);
+    // One page step: the page shown before is recorded for undo and the
+    // view fits the new page; false when the model did not change page.
+    bool StepToPage(unsigned page);
+
+    // ---- adding files, linked views (VcViewLinked.cpp) ----
+    void OnAddFiles();
+    // Each path into this view as the add-files command adds it (after the
+    // dialog): refused files are said and leave the view as it was. The
+    // number of files added.
+    int AddFiles(const std::vector<std::string>& paths, bool separateWindows);
+    short ShowLinkedViewsSplit();
+    short ShowFirstLinkedView();
+    short ShowSecondLinkedView();
+    short ReapplyLinkedLayout();
+
+    // ---- DWG drawings (VcViewDwg.cpp) ----
+    void OnDwgModelSpace();
+    void OnDwgPaperSpace();
+    void OnDwgRegen();
+    void OnDwgLayers();
+    void OnDwgViews();
+    void OnDwgBlocks();
+    void OnModelList();
+
+    // ---- search, undo, print set-up, regenerate (VcViewSearch.cpp) ----
+    void OnTextSearch();
+    void OnTextSearchPrevious();
+    void OnTextSearchNext();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnShowPrintSetup();
+    void OnRegenView();
+
     VcModel model;
     VcGL gl;
     VcViewEHDB handlers;
@@ -503,6 +590,11 @@ public:
     short printOriginSet = 0;
     short spinOn = 0;
     short entitiesHidden = 0; // the pick-hide tool hid an entity
+    // DWG placement of model and paper space: base point, view offset and
+    // the plug-in's view record.
+    double dwgBase[3] = {0.0, 0.0, 0.0};
+    double dwgOffset[3] = {0.0, 0.0, 0.0};
+    int32_t dwgRecord[6] = {};
 
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     // A command that waits for its work is disabled here before the tables.
@@ -538,6 +630,21 @@ private:
     void RegisterImageCommands();
     void RegisterMeasureCommands();
     void RegisterMarkupCommands();
+    void RegisterPageCommands();
+    void RegisterLinkedCommands();
+    void RegisterDwgCommands();
+    void RegisterSearchCommands();
+    // After a search moved the document to another page: the model follows.
+    void SearchShown(short result, unsigned pageBefore);
+    // Handles the view's own messages; false for the rest.
+    bool OwnMessage(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam, dvui::LRESULT* result);
+    // The frame of a media document fits its player window.
+    void FitFrameToPlayer();
+    // Opens the peer's file of VD_WM_OPEN_TEMP from the temporary folder;
+    // false when the name is refused.
+    bool OpenTemporaryFile(const VS_OPEN_TEMP* record);
+    // Shows linked view `index` (0 or 1) alone.
+    short ShowOneLinkedView(int index);
     // After a mouse event or a received line: the markup pane follows when
     // the tools changed the markup.
     void MarkupListFollows();

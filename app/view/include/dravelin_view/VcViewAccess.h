@@ -31,9 +31,15 @@ inline short SaveImageChanges(VcView* view) {
     return view ? view->SaveImageChanges() : 1;
 }
 
-// The view cannot change pages yet.
-inline void GoToPage(VcView*, int) {}
+// The frame's page box asks the view for that page.
+inline void GoToPage(VcView* view, int page) {
+    if (view)
+        view->GoToPage(page);
+}
 
-inline void UpdatePageButtons(VcView*) {}
+inline void UpdatePageButtons(VcView* view) {
+    if (view)
+        view->UpdatePageButtons();
+}
 
 } // namespace dravelin::detail

@@ -106,6 +106,12 @@ public:
     virtual dvui::DvWnd* MainWindow() const { return nullptr; }
     // Opens a file in a view of its own; false when it could not be opened.
     virtual bool OpenDocument(const VcString& /*path*/) { return false; }
+    // Loads a further file into this view as the frame loads one (the
+    // model's load, the file pane, the title): the load's result, 0 when it
+    // was read. A load that fails leaves the view's documents as they were.
+    virtual short LoadIntoView(const VcString& /*path*/) { return 1; }
+    // The path joins the application's recent-file list.
+    virtual void AddToRecentFiles(const VcString& /*path*/) {}
 
     // ---- the frame's controls ----
     // True when the file pane's selection stands for a whole document (its
@@ -118,6 +124,14 @@ public:
     // The frame's first button of the command (in the bottom row, then the
     // right column) is enabled or disabled.
     virtual void EnableToolButton(unsigned /*command*/, bool /*enable*/) {}
+    // The buttons of the command in one list of the frame (0 the bottom row,
+    // 1 the right column): whether there is one, its enabling, its text and
+    // its pressed state (0 up, 1 down).
+    virtual bool HasToolButton(unsigned /*command*/, short /*list*/) const { return false; }
+    virtual void EnableToolButtonIn(unsigned /*command*/, short /*list*/, bool /*enable*/) {}
+    virtual void SetToolButtonText(unsigned /*command*/, short /*list*/,
+                                   const std::string& /*text*/) {}
+    virtual void SetToolButtonPressed(unsigned /*command*/, short /*state*/) {}
     virtual void ResetScrollBars() {}
     // The workspace bar hides, and its toggle is disabled, while the section
     // window is up.

@@ -108,7 +108,15 @@ class VcModalDialog {
 public:
     virtual ~VcModalDialog() = default;
     virtual int DoModal() = 0;
+    // Lists dialogs fill their lists from the view's documents before they
+    // show: false when there is nothing to list.
+    virtual bool Fill() { return true; }
+    // How many entries the filled list holds (the paper dialog's paper
+    // spaces).
+    virtual int Count() const { return 0; }
 };
+
+class VcPrintArea;
 
 // Dialog resources of the view's modal dialogs.
 inline constexpr unsigned VD_DLG_FILE_INFO_2D = 376;
@@ -116,6 +124,11 @@ inline constexpr unsigned VD_DLG_FILE_INFO_3D = 378;
 inline constexpr unsigned VD_DLG_VIEW_TABS = 384;
 inline constexpr unsigned VD_DLG_DRAFT_LIST = 291;
 inline constexpr unsigned VD_DLG_LAYER_FILTER = 310;
+inline constexpr unsigned VD_DLG_DWG_BLOCKS = 2005;
+inline constexpr unsigned VD_DLG_DWG_LAYERS = 229;
+inline constexpr unsigned VD_DLG_DWG_PAPER = 224;
+inline constexpr unsigned VD_DLG_DWG_VIEWS = 2004;
+inline constexpr unsigned VD_DLG_MODEL_LIST = 2006;
 
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =
@@ -135,6 +148,9 @@ struct VcToolWindows {
     VcMeasureResultHost* measureResult = nullptr;
     VcConferenceHost* conference = nullptr;
     VcDialogFactory dialogs;
+    // Makes the view's print set-up window (owned by the view); null while
+    // the host has none to give.
+    std::function<VcPrintArea*(VcView* view)> makePrintSetup;
 
     // The dialog of the resource for the view; null without a factory or
     // when it makes none.
@@ -154,5 +170,7 @@ std::string VgTraceTitle(const VcView& view);
 void VgOverviewViewChanged(const VcView* view);
 // The windows that serve `view` let it go (it releases its model).
 void VgToolWindowsRelease(VcView* view);
+// The floating windows that show hide while linked views are laid out.
+void VgToolWindowsHide(VcView* view);
 // The windows follow `view`, which got the focus.
 void VgToolWindowsFocus(VcView* view);

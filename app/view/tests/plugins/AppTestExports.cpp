@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -53,6 +54,17 @@ namespace {
 // ---- what the tests ask of the next save, and what the last one was ----
 
 std::mutex lock;
+
+// DWG drawings: the origin each document's space switch gives, whether it
+// refuses the switch, and what it was asked.
+struct DwgState {
+    double origin[3] = {0, 0, 0};
+    bool refuse = false;
+    int modes = 0;
+    int lastMode = -1;
+    int regens = 0;
+};
+std::map<const VcFile*, DwgState> dwg;
 int failResult = 0;   // the next save gives this result, when not 0
 int failPartial = 0;  // after writing this many bytes
 std::string lastCall; // "SaveSTLB count=2", ...
@@ -398,6 +410,13 @@ VcFile* Read(const char* path, short type) {
             catia->defects.push_back(p);
         } else if (key == "type") {
             words >> doc->fileType;
+        } else if (key == "pages") {
+            words >> doc->pageCount;
+        } else if (key == "dwg") {
+            DwgState& d = dwg[doc];
+            words >> d.origin[0] >> d.origin[1] >> d.origin[2];
+        } else if (key == "dwgrefuse") {
+            dwg[doc].refuse = true;
         } else if (key == "image" && image) {
             words >> image->width >> image->height >> image->bpp;
             image->imageSize[0] = image->width;
@@ -723,4 +742,31 @@ ENTRY int TestImagePixels(VcFile* doc, int* pixels, int capacity, int* info) {
     for (int i = 0; i < n && i < capacity; ++i)
         pixels[i] = image->pixels[static_cast<size_t>(i)];
     return n;
+}
+
+DV_PLUGIN_ENTRY(DWGSetViewMode)(VcFile* document, int modelSpace, double* origin, int32_t* record) {
+    DwgState& d = dwg[document];
+    ++d.modes;
+    d.lastMode = modelSpace;
+    if (d.refuse)
+        return 1;
+    for (int i = 0; i < 3; ++i)
+        origin[i] = d.origin[i];
+    for (int i = 0; i < 6; ++i)
+        record[i] = modelSpace * 100 + i;
+    return 0;
+}
+
+DV_PLUGIN_ENTRY(DWGRegenMinMax)(VcFile* document) {
+    ++dwg[document].regens;
+    return 0;
+}
+
+// What a DWG document was asked: space switches, the last one (1 model
+// space, 0 paper space, -1 none) and regenerations.
+ENTRY void TestDwgCalls(VcFile* doc, int* modes, int* lastMode, int* regens) {
+    const DwgState& d = dwg[doc];
+    *modes = d.modes;
+    *lastMode = d.lastMode;
+    *regens = d.regens;
 }

@@ -398,6 +398,10 @@ PnDbSymbolTableRecord* PnDbEntity::StyleOf(short) const {
     return nullptr;
 }
 
+short PnDbEntity::ReplaceStyle(short, const PnDbSymbolTableRecord*, PnDbSymbolTableRecord*) {
+    return 0;
+}
+
 // ---- copying, transforming, taking places -----------------------------
 
 PnDbObject& PnDbEntity::SetDataFrom(const PnDbObject* other) {

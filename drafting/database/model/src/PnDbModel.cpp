@@ -2,6 +2,12 @@
 
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnDbClassManager.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbRegAppTable.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDbViewTables.h"
+#include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -43,6 +49,22 @@ PnDbModel::~PnDbModel() {
         gpDbSystem->SetCurModel(this);
     delete m_pTopPart;
     m_pTopPart = m_pCurPart = nullptr;
+    delete m_pXtdpGlobal;
+    m_pXtdpGlobal = nullptr;
+    delete m_pVPortTable;
+    m_pVPortTable = nullptr;
+    delete m_pViewTable;
+    m_pViewTable = nullptr;
+    delete m_pUCSTable;
+    m_pUCSTable = nullptr;
+    delete m_pRegAppTable;
+    m_pRegAppTable = nullptr;
+    delete m_pMlineStyleTable;
+    m_pMlineStyleTable = nullptr;
+    delete m_pDimStyleTable;
+    m_pDimStyleTable = nullptr;
+    delete m_pTextStyleTable;
+    m_pTextStyleTable = nullptr;
     delete m_pLayerTable;
     m_pLayerTable = nullptr;
     delete m_pHatchTable;
@@ -88,6 +110,37 @@ void PnDbModel::InitModel(short withUndo, short full) {
         if (full)
             m_pHatchTable->Init(std::string());
     }
+    if (!m_pTextStyleTable) {
+        m_pTextStyleTable = new PnDbTextStyleTable(this);
+        if (full)
+            m_pTextStyleTable->Init(std::string());
+    }
+    if (!m_pDimStyleTable) {
+        m_pDimStyleTable = new PnDbDimStyleTable(this);
+        if (full)
+            m_pDimStyleTable->Init(m_pTextStyleTable);
+    }
+    if (!m_pMlineStyleTable) {
+        m_pMlineStyleTable = new PnDbMlineStyleTable(this);
+        if (full)
+            m_pMlineStyleTable->Init(std::string());
+    }
+    if (!m_pRegAppTable)
+        m_pRegAppTable = new PnDbRegAppTable(this);
+    if (!m_pUCSTable) {
+        m_pUCSTable = new PnDbUCSTable(this);
+        if (full)
+            m_pUCSTable->Init(std::string());
+    }
+    if (!m_pViewTable)
+        m_pViewTable = new PnDbViewTable(this);
+    if (!m_pVPortTable) {
+        m_pVPortTable = new PnDbVPortTable(this);
+        if (full)
+            m_pVPortTable->Init(std::string());
+    }
+    if (!m_pXtdpGlobal)
+        m_pXtdpGlobal = new PnDbXtdpGlobal(this);
     if (!m_pTopPart) {
         m_pTopPart = new PnDbPart(nullptr, full ? "root" : "");
         m_pCurPart = m_pTopPart;
@@ -203,9 +256,44 @@ void PnDbModel::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to)
     m_pTopPart->MergeLayer(from, to);
 }
 
+void PnDbModel::MergeStyle(short type, const PnDbSymbolTableRecord* from,
+                           PnDbSymbolTableRecord* to) {
+    if (!m_pTopPart || !m_pTopPart->PartData())
+        return;
+    m_pTopPart->PartData()->ClearUpdateStyleStatus();
+    m_pTopPart->PartData()->MergeStyle(type, from, to);
+}
+
+std::uint32_t PnDbModel::UpdateTextStyleNoRef(const std::string& name) {
+    PnDbSymbolTableRecord* style = m_pTextStyleTable ? m_pTextStyleTable->GetAt(name) : nullptr;
+    if (!style)
+        return 0;
+    style->ClearNoRef();
+    const int users = m_pTopPart && m_pTopPart->PartData()
+                          ? m_pTopPart->PartData()->CountStyleUsers(6, style)
+                          : 0;
+    for (int i = 0; i < users; ++i)
+        style->IncreaseNoRef();
+    return style->NoReferenced();
+}
+
+short PnDbModel::TextStyleIsUsedForDim(const std::string& name) const {
+    if (!m_pTopPart || !m_pTopPart->PartData())
+        return 0;
+    short used = 0;
+    m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
+        const auto* dim = e->EntType() == 7 ? e->StyleOf(6) : nullptr;
+        if (dim && GfSameRecordName(dim->Name(), name))
+            used = 1;
+    });
+    return used;
+}
+
 void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
     if (m_pTopPart)
         m_pTopPart->MergeLinetype(from, to);
+    if (m_pMlineStyleTable)
+        m_pMlineStyleTable->MergeLinetype(from, to);
     if (!m_pLayerTable)
         return;
     for (POSITION p = m_pLayerTable->RecordList()->GetHeadPosition(); p;) {

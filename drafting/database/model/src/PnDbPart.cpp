@@ -1,6 +1,7 @@
 #include "pnstore/PnDbPart.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnDbLayerTable.h"
@@ -297,6 +298,24 @@ void PnDbPartData::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTabl
         if (list != m_lists[SlotOf(13)])
             list->MergeLinetype(from, to);
     ForEachPart(*this, [&](PnDbPart* part) { part->MergeLinetype(from, to); });
+}
+
+void PnDbPartData::MergeStyle(short type, const PnDbSymbolTableRecord* from,
+                              PnDbSymbolTableRecord* to) {
+    if (!from)
+        return;
+    ForEachEntity([&](PnDbEntity* e) { e->ReplaceStyle(type, from, to); });
+}
+
+int PnDbPartData::CountStyleUsers(short type, const PnDbSymbolTableRecord* style) const {
+    if (!style)
+        return 0;
+    std::unordered_set<const PnDbEntity*> users;
+    ForEachEntity([&](PnDbEntity* e) {
+        if (e->StyleOf(type) == style)
+            users.insert(e);
+    });
+    return static_cast<int>(users.size());
 }
 
 void PnDbPartData::ClearUpdateStyleStatus() {

@@ -6,6 +6,7 @@
 #include "dvpaint/DvPaint.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnDbModel.h"
 
@@ -100,4 +101,20 @@ PnDbCurrentModel::PnDbCurrentModel(PnDbModel* model)
 PnDbCurrentModel::~PnDbCurrentModel() {
     if (gpDbSystem)
         gpDbSystem->SetCurModel(m_pSaved);
+}
+
+PnDbTextStyleTableRecord* PnDbSystem::CreateTextStyle(PnDbTextStyleTable* table,
+                                                      const std::string& name,
+                                                      const std::string& fontFile,
+                                                      const std::string& bigFontFile, double height,
+                                                      double width) {
+    if (!table)
+        return nullptr;
+    auto* style = new PnDbTextStyleTableRecord(table, name, bigFontFile, fontFile, height, width, 1,
+                                               0.0, 0.0, 1.0, 1, 0);
+    if (!table->AddWithUniqueName(style)) {
+        delete style;
+        return nullptr;
+    }
+    return style;
 }

@@ -432,39 +432,20 @@ PnDbSymbolTableRecord* PnDbLinetypeTable::CopyRecord(const PnDbSymbolTableRecord
 
 void PnDbLinetypeTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbLinetypeTable*>(other);
-    if (!from || from == this)
+    if (!from)
         return;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
     auto* otherModel = dynamic_cast<PnDbModel*>(from->Owner());
-    std::vector<PnDbLinetypeTableRecord*> theirs;
-    for (POSITION p = from->RecordList()->GetHeadPosition(); p;)
-        theirs.push_back(static_cast<PnDbLinetypeTableRecord*>(from->RecordList()->GetNext(p)));
-    for (PnDbLinetypeTableRecord* lt : theirs) {
-        auto* mine = static_cast<PnDbLinetypeTableRecord*>(GetAt(lt->Name()));
-        if (part) {
-            if (!mine) {
-                mine = static_cast<PnDbLinetypeTableRecord*>(lt->_Copy());
-                if (!Add(mine)) {
-                    delete mine;
-                    continue;
-                }
-            }
-            if (part->PartData())
-                part->PartData()->ClearUpdateStyleStatus();
-            part->MergeLinetype(lt, mine);
-        } else if (mine) {
-            if (otherModel)
-                otherModel->MergeLinetype(lt, mine);
-        } else {
-            from->Unlink(lt);
-            if (lt->StubTable())
-                lt->StubTable()->Remove(lt);
-            if (model && model->StubManager())
-                model->StubManager()->Add(lt);
-            if (!Add(lt))
-                delete lt;
-        }
-    }
+    MergeHooks hooks;
+    hooks.repoint = [otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
+                                 PnDbPart* into, bool) {
+        auto* a = static_cast<PnDbLinetypeTableRecord*>(theirs);
+        auto* b = static_cast<PnDbLinetypeTableRecord*>(mine);
+        if (into)
+            into->MergeLinetype(a, b);
+        else if (otherModel)
+            otherModel->MergeLinetype(a, b);
+    };
+    MergeRecords(from, part, hooks);
 }
 
 void PnDbLinetypeTable::ScaleByFactor(double f) {

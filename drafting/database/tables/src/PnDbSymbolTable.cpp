@@ -3,10 +3,12 @@
 #include <cctype>
 #include <limits>
 #include <unordered_set>
+#include <vector>
 
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
@@ -261,6 +263,51 @@ PnDbSymbolTableRecord* PnDbSymbolTable::CopyRecord(const PnDbSymbolTableRecord* 
 
 void PnDbSymbolTable::Merge(PnDbSymbolTable*, PnDbPart*) {}
 
+void PnDbSymbolTable::MergeRecords(PnDbSymbolTable* other, PnDbPart* part,
+                                   const MergeHooks& hooks) {
+    if (!other || other == this)
+        return;
+    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    std::vector<PnDbSymbolTableRecord*> theirs;
+    for (POSITION p = other->RecordList()->GetHeadPosition(); p;)
+        theirs.push_back(Rec(other->RecordList()->GetNext(p)));
+    for (PnDbSymbolTableRecord* r : theirs) {
+        PnDbSymbolTableRecord* mine = GetAt(r->Name());
+        const bool existed = mine != nullptr;
+        if (part) {
+            if (!mine) {
+                mine = dynamic_cast<PnDbSymbolTableRecord*>(r->_Copy());
+                if (!mine)
+                    continue;
+                mine->SetOwner(this);
+                if (hooks.adopt)
+                    hooks.adopt(mine);
+                if (!Add(mine)) {
+                    delete mine;
+                    continue;
+                }
+            }
+            if (part->PartData())
+                part->PartData()->ClearUpdateStyleStatus();
+            if (hooks.repoint)
+                hooks.repoint(r, mine, part, existed);
+        } else if (mine) {
+            if (hooks.repoint)
+                hooks.repoint(r, mine, nullptr, true);
+        } else {
+            other->Unlink(r);
+            if (r->StubTable())
+                r->StubTable()->Remove(r);
+            if (model && model->StubManager())
+                model->StubManager()->Add(r);
+            if (hooks.adopt)
+                hooks.adopt(r);
+            if (!Add(r))
+                delete r;
+        }
+    }
+}
+
 void PnDbSymbolTable::SetUniqueName(PnDbSymbolTableRecord* record) const {
     if (!record)
         return;
@@ -347,8 +394,12 @@ void PnDbSymbolTable::SerializeRecords(PnArchive& ar, const PnRuntimeClass* base
 }
 
 void PnDbSymbolTable::Serialize(PnArchive& ar) {
+    SerializeTable(ar, PN_RUNTIME_CLASS(PnDbSymbolTableRecord));
+}
+
+void PnDbSymbolTable::SerializeTable(PnArchive& ar, const PnRuntimeClass* base) {
     PnDbObject::Serialize(ar);
-    SerializeRecords(ar, PN_RUNTIME_CLASS(PnDbSymbolTableRecord));
+    SerializeRecords(ar, base);
     if (ar.IsStoring()) {
         ar << (m_pCurRecord ? m_pCurRecord->Handle() : static_cast<std::int32_t>(0));
         return;

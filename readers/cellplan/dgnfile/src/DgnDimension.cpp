@@ -279,6 +279,10 @@ void DgnDimFormat::MarkLastDigit(std::string& text, double x, int decimals) cons
 }
 
 void DgnDimFormat::WriteDimNumber(std::string& text, double v, int code) const {
+    if (!std::isfinite(v)) {
+        text += Fixed(v, 0);
+        return;
+    }
     if (v < 0.0) {
         text.push_back('-');
         v = -v;

@@ -60,6 +60,9 @@ Opened Open(VdLoadConstFn* entry, const std::string& path, VcGL* gl = nullptr);
 Opened Open(VdLoadNoViewFn* entry, const std::string& path);
 Opened Open(VdLoadConstNoViewFn* entry, const std::string& path);
 Opened Open(VdLoadIntFn* entry, const std::string& path, VcGL* gl = nullptr);
+// Entries that show documents in windows of their own: no window, not
+// restricted.
+Opened Open(VdLoadWindowFn* entry, const std::string& path, VcGL* gl = nullptr);
 // The entries that take the document type detection chose.
 Opened Open(VdLoadTypedFn* entry, const std::string& path, int fileType, VcGL* gl = nullptr);
 Opened Open(VdLoadTypedIntFn* entry, const std::string& path, int fileType, VcGL* gl = nullptr);

@@ -113,6 +113,9 @@ public:
     // The style record of that type the entity uses (6 text style, 7
     // dimension style, 8 hatch pattern, 14 multi-line style); null for none.
     virtual PnDbSymbolTableRecord* StyleOf(short recordType) const;
+    // Uses `to` where it used the style `from` of that type; 1 when it did.
+    virtual short ReplaceStyle(short recordType, const PnDbSymbolTableRecord* from,
+                               PnDbSymbolTableRecord* to);
 
     // Attributes.
     std::int16_t Color() const { return m_attrib.color; }

@@ -7,17 +7,27 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "pnshape/PnGeMatrix.h"
 #include "pnstore/PnDbObject.h"
 
 class PnDbClassManager;
+class PnDbDimStyleTable;
 class PnDbEntity;
+class PnDbMlineStyleTable;
+class PnDbRegAppTable;
+class PnDbTextStyleTable;
+class PnDbUCSTable;
+class PnDbViewTable;
+class PnDbVPortTable;
+class PnDbXtdpGlobal;
 class PnDbHatchPatternTable;
 class PnDbLayerTable;
 class PnDbLayerTableRecord;
 class PnDbLinetypeTable;
 class PnDbLinetypeTableRecord;
+class PnDbSymbolTable;
 class PnDbSymbolTableRecord;
 class PnGL;
 class PnDbPart;
@@ -59,6 +69,22 @@ public:
     PnDbLayerTable* LayerTable() const { return m_pLayerTable; }
     PnDbLinetypeTable* LineTypeTable() const { return m_pLinetypeTable; }
     PnDbHatchPatternTable* HatchPatternTable() const { return m_pHatchTable; }
+    PnDbTextStyleTable* TextStyleTable() const { return m_pTextStyleTable; }
+    PnDbDimStyleTable* DimStyleTable() const { return m_pDimStyleTable; }
+    PnDbMlineStyleTable* MlineStyleTable() const { return m_pMlineStyleTable; }
+    PnDbRegAppTable* RegAppTable() const { return m_pRegAppTable; }
+    PnDbUCSTable* UCSTable() const { return m_pUCSTable; }
+    PnDbViewTable* ViewTable() const { return m_pViewTable; }
+    PnDbVPortTable* VPortTable() const { return m_pVPortTable; }
+    PnDbXtdpGlobal* XtdpGlobal() const { return m_pXtdpGlobal; }
+    // The symbol definitions (arrow symbols of dimension styles are looked
+    // up there); null until the model holds symbol definitions.
+    PnDbSymbolTable* SymDefTable() const { return m_pSymDefTable; }
+    void SetSymDefTable(PnDbSymbolTable* table) { m_pSymDefTable = table; }
+    // Font names by combined index (Latin 0 to 29, Korean 30 and up), as
+    // the model's file stored them; empty for a new model.
+    std::vector<std::string>& FontTable() { return m_fontTable; }
+    const std::vector<std::string>& FontTable() const { return m_fontTable; }
     // The copy map, present only while copies are enrolled (null otherwise);
     // the model does not own it.
     PnDbRecordMap* CopyMap() const { return m_pCopyMap; }
@@ -73,6 +99,14 @@ public:
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     // Every entity, part and layer using `from` uses `to` (null: solid).
     void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
+    // Every user of a style record of that type (6 text, 7 dimension, 14
+    // multi-line style) uses `to`.
+    void MergeStyle(short type, const PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to);
+    // The text style of that name gets the number of its users as its
+    // count, which is returned; 0 when there is no such style.
+    std::uint32_t UpdateTextStyleNoRef(const std::string& name);
+    // Dimensions of the model that use a text style of that name (1).
+    short TextStyleIsUsedForDim(const std::string& name) const;
 
     PnDbPart* TopPart() const { return m_pTopPart; }
     PnDbPart* CurPart() const { return m_pCurPart; }
@@ -109,6 +143,16 @@ private:
     PnDbLayerTable* m_pLayerTable = nullptr;
     PnDbLinetypeTable* m_pLinetypeTable = nullptr;
     PnDbHatchPatternTable* m_pHatchTable = nullptr;
+    PnDbTextStyleTable* m_pTextStyleTable = nullptr;
+    PnDbDimStyleTable* m_pDimStyleTable = nullptr;
+    PnDbMlineStyleTable* m_pMlineStyleTable = nullptr;
+    PnDbRegAppTable* m_pRegAppTable = nullptr;
+    PnDbUCSTable* m_pUCSTable = nullptr;
+    PnDbViewTable* m_pViewTable = nullptr;
+    PnDbVPortTable* m_pVPortTable = nullptr;
+    PnDbXtdpGlobal* m_pXtdpGlobal = nullptr;
+    PnDbSymbolTable* m_pSymDefTable = nullptr;
+    std::vector<std::string> m_fontTable;
     PnDbRecordMap* m_pCopyMap = nullptr;
     PnDbPart* m_pTopPart = nullptr;
     PnDbPart* m_pCurPart = nullptr;

@@ -69,6 +69,12 @@ public:
     void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
+    // The users of a style record of that type (6 text, 7 dimension, 14
+    // multi-line style) use `to`, nested definitions included.
+    void MergeStyle(short type, const PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to);
+    // Entities here and in nested definitions that use the style, each
+    // counted once.
+    int CountStyleUsers(short type, const PnDbSymbolTableRecord* style) const;
     // Calls f(entity) for every entity, nested definitions included.
     template <class F> void ForEachEntity(F f) const;
     // The styles-updated flag, cleared here and in every nested definition.

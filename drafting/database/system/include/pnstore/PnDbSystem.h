@@ -17,6 +17,8 @@ class DvPen;
 class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnDbModel;
+class PnDbTextStyleTable;
+class PnDbTextStyleTableRecord;
 
 class PNSTORE_EXPORT PnDbSystem {
 public:
@@ -38,6 +40,13 @@ public:
     std::int16_t CurBkColor() const;
     // The current layer of the current model (null without one).
     PnDbLayerTableRecord* CurLayer() const;
+
+    // A new text style added to the table (under a free name when the name
+    // is taken), its fonts found by name; null without a table.
+    PnDbTextStyleTableRecord* CreateTextStyle(PnDbTextStyleTable* table, const std::string& name,
+                                              const std::string& fontFile,
+                                              const std::string& bigFontFile, double height,
+                                              double width);
 
     // The palette of every model.
     PnDbColorTable* ColorTable() { return &m_colorTable; }

@@ -5,6 +5,7 @@
 // name already there, generated names take the forms name0 to name1000 and
 // base$#N, and a load makes the names it reads distinct.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pnstore/PnDbObject.h"
@@ -120,10 +121,28 @@ protected:
     // Archive forms of the record list (records must derive from base) and
     // of a current record by handle.
     void SerializeRecords(PnArchive& ar, const PnRuntimeClass* base);
+    // The archive form of Serialize, with records of class base.
+    void SerializeTable(PnArchive& ar, const PnRuntimeClass* base);
     // MDB record bodies one after another, without class id or size; each
     // read into a new record from make() and appended.
     using MakeRecord = PnDbSymbolTableRecord* (*)();
     void MdbSerializeBodies(PnMdbFiler* filer, MakeRecord make);
+
+    // The merge of another model's table that the style tables share. For
+    // each of its records R and this table's record of the same name:
+    // with a part, a missing record is added as a copy of R and the part's
+    // users of R move to it (repoint(R, mine, part, existed)); without a
+    // part, an existing record takes R's users in the other model
+    // (repoint(R, mine, null, true)), and otherwise R itself moves here (it
+    // leaves the other table and handle table, takes a handle here and
+    // adopt(R) brings its references over). A copy made is adopted too.
+    struct MergeHooks {
+        std::function<void(PnDbSymbolTableRecord* record)> adopt;
+        std::function<void(PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to, PnDbPart* part,
+                           bool existed)>
+            repoint;
+    };
+    void MergeRecords(PnDbSymbolTable* other, PnDbPart* part, const MergeHooks& hooks);
 
 private:
     PnObList* m_pRecords;

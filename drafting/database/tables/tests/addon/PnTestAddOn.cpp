@@ -1,0 +1,36 @@
+// An add-on library for the registered application tests: it writes where
+// it was loaded from when it loads, and each message its entry point gets,
+// to the file PNSTORE_ADDON_LOG names.
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Log(const char* text, long value) {
+    const char* path = std::getenv("PNSTORE_ADDON_LOG");
+    if (!path)
+        return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s %ld\n", text, value);
+        std::fclose(f);
+    }
+}
+
+struct Loaded {
+    Loaded() {
+        Dl_info info{};
+        const char* self =
+            dladdr(reinterpret_cast<void*>(&Log), &info) && info.dli_fname ? info.dli_fname : "?";
+        Log(self, 0);
+    }
+} gvLoaded;
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void pncEntryPoint(std::int32_t message,
+                                                                     std::int32_t param) {
+    Log("message", static_cast<long>(message) * 1000 + param);
+}
