@@ -69,14 +69,14 @@ void DeleteEntityList(VcList*& list) {
     list = nullptr;
 }
 
-// A section list that holds something replaces the document's list;
-// an empty one is dropped.
+// A new section list replaces the document's list; an empty one leaves
+// none, so a cut that finds nothing shows no lines of the cut before.
 void Install(VcList*& target, VcList* fresh) {
+    DeleteEntityList(target);
     if (fresh->IsEmpty()) {
         DeleteList(fresh);
         return;
     }
-    DeleteEntityList(target);
     target = fresh;
 }
 

@@ -19,6 +19,17 @@ bool Shown(const VcEntity* e) {
     return e->visible == 1;
 }
 
+// The visible children's writers in turn; the first failure ends the walk
+// and is the group's result, so a full disk is never reported as written.
+template <class Write> short EachShownChild(const VcList& children, Write write) {
+    short result = 0;
+    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
+        result = write(e);
+        return result == 0;
+    });
+    return result;
+}
+
 } // namespace
 
 VcGroup::VcGroup() : Vc3DEntity(VD_GROUP_TYPE) {}
@@ -121,45 +132,44 @@ short VcGroup::DrawForPicking(VcGL* gl) {
 }
 
 short VcGroup::SaveAsSTEP(FILE* f, VcList* list, int& nextId) {
-    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsSTEP(f, list, nextId); });
-    return 0;
+    return EachShownChild(children, [&](VcEntity* e) { return e->SaveAsSTEP(f, list, nextId); });
 }
 
 short VcGroup::SaveAsRAW(FILE* f) {
-    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsRAW(f); });
-    return 0;
+    return EachShownChild(children, [&](VcEntity* e) { return e->SaveAsRAW(f); });
 }
 
+// -1, the children's own mark of a failed 3DS write, as soon as one fails.
 int32_t VcGroup::SaveAs3DS(FILE* f, int32_t offset, int& count) {
-    VgForEachWhere<VcEntity>(children, Shown,
-                             [&](VcEntity* e) { offset = e->SaveAs3DS(f, offset, count); });
+    EachShownChild(children, [&](VcEntity* e) {
+        offset = e->SaveAs3DS(f, offset, count);
+        return short(offset < 0 ? 1 : 0);
+    });
     return offset;
 }
 
 int32_t VcGroup::SaveAs3DSMat(FILE* f, int32_t offset, int& count) {
-    VgForEachWhere<VcEntity>(children, Shown,
-                             [&](VcEntity* e) { offset = e->SaveAs3DSMat(f, offset, count); });
+    EachShownChild(children, [&](VcEntity* e) {
+        offset = e->SaveAs3DSMat(f, offset, count);
+        return short(offset < 0 ? 1 : 0);
+    });
     return offset;
 }
 
 short VcGroup::SaveAsSTL(FILE* f) {
-    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsSTL(f); });
-    return 0;
+    return EachShownChild(children, [&](VcEntity* e) { return e->SaveAsSTL(f); });
 }
 
 short VcGroup::SaveAsSTLB(int handle, int& count) {
-    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsSTLB(handle, count); });
-    return 0;
+    return EachShownChild(children, [&](VcEntity* e) { return e->SaveAsSTLB(handle, count); });
 }
 
 short VcGroup::SaveAsVRML1(FILE* f) {
-    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsVRML1(f); });
-    return 0;
+    return EachShownChild(children, [&](VcEntity* e) { return e->SaveAsVRML1(f); });
 }
 
 short VcGroup::SaveAsVRML2(FILE* f) {
-    VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) { e->SaveAsVRML2(f); });
-    return 0;
+    return EachShownChild(children, [&](VcEntity* e) { return e->SaveAsVRML2(f); });
 }
 
 short VcGroup::ExportToDVM(std::fstream& out) {

@@ -244,7 +244,7 @@ TEST_F(Document, PropertiesGiveTheWholeSizeOfLargeFiles) {
     EXPECT_NE(text.find("File Size  : 4294967306 Bytes"), std::string::npos) << text;
 }
 
-TEST_F(Document, PlaneSectionKeepsTheSectionLines) {
+TEST_F(Document, PlaneSectionReplacesTheSectionLines) {
     VcFile doc(1);
     kt::TestBox* a = Box(0, 0, 1, 1);
     a->cuts = true;
@@ -261,11 +261,10 @@ TEST_F(Document, PlaneSectionKeepsTheSectionLines) {
         EXPECT_EQ(doc.intersectList->GetSize(), 1); // replaced, not added to
         kt::FreeList(kept);
     }
-    // No section lines: the intersection list stays as it was.
+    // A cut that finds nothing leaves no lines of the cut before.
     a->cuts = false;
-    VcList* previous = doc.intersectList;
     VcList* kept = doc.Intersect(nullptr, plane);
-    EXPECT_EQ(doc.intersectList, previous);
+    EXPECT_EQ(doc.intersectList, nullptr);
     kt::FreeList(kept);
 }
 

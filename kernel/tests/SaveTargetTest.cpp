@@ -53,7 +53,9 @@ protected:
     void SetUp() override {
         kt::WriterTest::SetUp();
         auto* doc = AddDocument(model_, "part.igs");
-        doc->AddEntity(new kt::TestBox(VcPoint3D(0, 0, 0), VcPoint3D(10, 20, 30)));
+        auto* box = new kt::TestBox(VcPoint3D(0, 0, 0), VcPoint3D(10, 20, 30));
+        box->facetCount = 12; // meshed, so the dvm writer has a face to write
+        doc->AddEntity(box);
         doc->intersectList = new VcList; // a section line for the DXF writer
         doc->intersectList->AddTail(new kt::TestLine(VcPoint3D(0, 0, 0), VcPoint3D(10, 0, 0)));
         Settle(model_);

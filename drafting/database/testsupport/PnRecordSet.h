@@ -10,6 +10,12 @@
 #include <string>
 
 #include "pnstore/PnDbClassManager.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbRegAppTable.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDbViewTables.h"
+#include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbDictionary.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLine.h"
@@ -122,6 +128,47 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
     set.objects->AddObject(base);
     set.objects->AddObject(new PnDbLine(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("Walls"),
                                         PnGePoint(1, 2, 3), PnGePoint(4, 5, 6), kPeSegment));
+
+    // The style, view and user data tables, one record of each kind.
+    auto* xtdp = new PnDbXtdpGlobal;
+    auto* table = new PnDbXtdpTBL(nullptr, 3, "PARTS");
+    table->AddField("NAME", 2, "");
+    table->AddField("MASS", 1, "kg");
+    table->CreateRecord({"0.5", "bolt"});
+    xtdp->AddTable(table);
+    set.objects->AddObject(xtdp);
+    auto* texts = new PnDbTextStyleTable;
+    texts->Init("");
+    set.objects->AddObject(texts);
+    auto* dims = new PnDbDimStyleTable;
+    dims->Init(m.model.TextStyleTable());
+    set.objects->AddObject(dims);
+    auto* mlines = new PnDbMlineStyleTable;
+    auto* wall = new PnDbMlineStyleTableRecord(nullptr, "WALL");
+    auto* element = new PsDbMlineElement;
+    element->offset = 2.5;
+    element->color = 3;
+    element->linetype = m.Linetype("DASHED");
+    wall->AddElement(element);
+    mlines->Add(wall);
+    set.objects->AddObject(mlines);
+    auto* apps = new PnDbRegAppTable;
+    auto* app = new PnDbRegAppTableRecord(nullptr, "SURVEY");
+    PsCommandEntry command;
+    command.group = "PNC_CMDS";
+    command.name = "STAKE";
+    app->AddCommand(command);
+    apps->Add(app);
+    set.objects->AddObject(apps);
+    auto* ucs = new PnDbUCSTable;
+    ucs->Init("");
+    set.objects->AddObject(ucs);
+    auto* views = new PnDbViewTable;
+    views->Add(new PnDbViewTableRecord(nullptr, "FRONT"));
+    set.objects->AddObject(views);
+    auto* ports = new PnDbVPortTable;
+    ports->Init("");
+    set.objects->AddObject(ports);
 
     // Dictionaries three deep, owning and referring.
     auto* outer = new PnDbDictionary(nullptr, "OUTER");

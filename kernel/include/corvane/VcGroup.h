@@ -33,6 +33,8 @@ public:
     // The children that are not transparent (every child in the transparent
     // pass), each under its own identifier on the name stack.
     short DrawForPicking(VcGL* gl) override;
+    // The writers hand on to the visible children in turn; the first
+    // child's failure ends the walk and is the result (-1 for 3DS).
     short SaveAsSTEP(FILE* f, VcList* list, int& nextId) override;
     short SaveAsRAW(FILE* f) override;
     // The offset threads through the visible children.

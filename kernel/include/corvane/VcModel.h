@@ -125,9 +125,11 @@ public:
     // (The result is unsigned so that the message number fits.)
     unsigned short ExportToIges(char* path);
     // Writes the shown documents as a dvm file (VgDvmWriter.h), meshing
-    // every document that is not yet meshed first. 0 when written; 19 when
-    // the file cannot be created or written, and then nothing is left under
-    // path.
+    // every document that is not yet meshed first (without a view, at a
+    // thousandth of the model's diagonal). 0 when written (faces that give
+    // no mesh are counted in a trace); 19 when the file cannot be created or
+    // written, 20 when the model has faces and none gives a mesh; then
+    // nothing is left under path.
     short ExportToDVM(char* path);
 
     // ---- drawing ----

@@ -75,6 +75,7 @@ Outcome Build(std::istream& in, short defaultType) {
             }
             VcPoint3D a(v[0], v[1], v[2]), b(v[3], v[4], v[5]);
             auto* e = new kt::TestBox(a, b);
+            e->facetCount = 12; // a meshed box
             if (key == "hidden")
                 e->visible = 0;
             doc->AddEntity(e);

@@ -108,9 +108,12 @@ bool SatTranslator::PlaneFace(const SatFace& face, const SatPlane& plane, VcGrou
     r->location = Scaled(plane.root);
     r->axis = Point(plane.normal);
     r->refDirection = Point(u);
-    r->sense = static_cast<short>(plane.sense);
+    // The face looks along the plane's normal unless it is reversed: the
+    // plane's reverse_v flag turns its parameters, not its normal. The
+    // loops run about the face's normal as the file gives them.
+    r->sense = face.sense == 1 ? 0 : 1;
     SatLoops loops;
-    FaceLoops(face, plane.sense, true, loops);
+    FaceLoops(face, kNoSurfaceSense, true, loops);
     return AddPrimFace(group, r, VD_PRIM_PLANE, loops, "Plane Surface[%d]", plane.number);
 }
 

@@ -90,7 +90,9 @@ private:
                           VcGroup* group);
     // The loops of a face for a surface of `surfaceSense`: reversed when the
     // two senses are equal, the outer one chosen by size when asked.
+    // kNoSurfaceSense keeps them as the file gives them.
     void FaceLoops(const SatFace& face, int surfaceSense, bool bySize, SatLoops& out);
+    static constexpr int kNoSurfaceSense = -1;
 
     VK_CURVE* IntcurveCurve(const SatIntcurve& curve, const SatEdge& edge, int coedgeSense,
                             int depth);

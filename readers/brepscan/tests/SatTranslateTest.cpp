@@ -374,26 +374,30 @@ TEST(SatTranslate, LoopsOfAFace) {
              EXPECT_EQ(f->innerLoops[0]->modelCurves->GetSize(), 3);
              EXPECT_EQ(f->innerLoops[1]->modelCurves->GetSize(), 4);
          }},
-        {"a face and surface both forward: the loop reversed",
+        // A plane face looks along the plane's normal, or against it when
+        // reversed; its loops run as the coedges do, about the face's side.
+        {"a face forward on its plane: along the normal, the loop as the coedges run",
          {400, plane, {kSquare}},
          [](const Opened& o) {
              auto* f = o.Member<VcPrimSf>();
              ASSERT_NE(f, nullptr);
+             EXPECT_EQ(f->plane->sense, 1);
              auto* c = static_cast<VcNurbCv*>(
                  static_cast<VcEntity*>(f->outerLoop->modelCurves->GetHead()));
              ASSERT_NE(c->curve, nullptr);
-             // The last edge, (0 4 0) to (0 0 0), reversed, comes first.
              const VK_CPOINT& p = c->curve->cpts->data[0];
              EXPECT_NEAR(p.x, 0, 1e-9);
              EXPECT_NEAR(p.y, 0, 1e-9);
              const VK_CPOINT& q = c->curve->cpts->data[c->curve->cpts->last];
-             EXPECT_NEAR(q.y, 4, 1e-9);
+             EXPECT_NEAR(q.x, 4, 1e-9);
+             EXPECT_NEAR(q.y, 0, 1e-9);
          }},
-        {"a face reversed against its surface: the loop as the coedges run",
+        {"a face reversed against its plane: against the normal, the loop as the coedges run",
          {400, plane, {kSquare}, {}, -1, -1, "reversed"},
          [](const Opened& o) {
              auto* f = o.Member<VcPrimSf>();
              ASSERT_NE(f, nullptr);
+             EXPECT_EQ(f->plane->sense, 0);
              auto* c = static_cast<VcNurbCv*>(
                  static_cast<VcEntity*>(f->outerLoop->modelCurves->GetHead()));
              const VK_CPOINT& q = c->curve->cpts->data[c->curve->cpts->last];

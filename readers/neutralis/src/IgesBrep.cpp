@@ -6,6 +6,8 @@
 
 #include "corvane/VcGroup.h"
 #include "curvanta/record_exports.h"
+#include "knotform/VcNurbSf.h"
+#include "knotform/VcPrimSf.h"
 
 #include "IgesBuilders.h"
 #include "IgesKernel.h"
@@ -120,9 +122,10 @@ IgesBuilt BuildShell(IgesEntityContext& e) {
     auto& c = e.cursor;
     const int n = c.Count(2);
     std::vector<int> faces;
+    std::vector<int> agrees;
     for (int k = 0; k < n; ++k) {
         faces.push_back(c.Pointer());
-        c.Skip(1); // the orientation flag
+        agrees.push_back(c.Int());
     }
     if (!e.ParamsOk())
         return {};
@@ -131,12 +134,22 @@ IgesBuilt BuildShell(IgesEntityContext& e) {
         return {};
     }
     auto group = std::make_unique<VcGroup>();
-    for (int f : faces) {
-        if (f < 0)
+    for (size_t k = 0; k < faces.size(); ++k) {
+        if (faces[k] < 0)
             continue;
-        IgesBuilt b = e.reader.BuildEntity(f, IgesMode::Entity);
-        if (auto* p = std::get_if<EntityPtr>(&b); p && *p)
-            group->AddTail(p->release());
+        IgesBuilt b = e.reader.BuildEntity(faces[k], IgesMode::Entity);
+        auto* p = std::get_if<EntityPtr>(&b);
+        if (!p || !*p)
+            continue;
+        // Flag 0: the face looks against its surface's normal, which its
+        // loops run about.
+        if (agrees[k] == 0) {
+            if (auto* prim = dynamic_cast<VcPrimSf*>(p->get()))
+                prim->TurnOver();
+            else if (auto* nurbs = dynamic_cast<VcNurbSf*>(p->get()))
+                nurbs->TurnOver();
+        }
+        group->AddTail(p->release());
     }
     if (group->GetNum() == 0) {
         e.Report("none of its faces gives a surface");

@@ -87,10 +87,13 @@ IgesBuilt CurveResult(IgesEntityContext& e, CurvePtr curve, bool transform, cons
 IgesBuilt SurfaceResult(IgesEntityContext& e, SurfacePtr surface, const std::string& why);
 
 // The base surface of a face, built raw: a surface record, or an analytic
-// plane record (isPlane); an unbounded plane covers the box when one is given.
-// False, with a message, when it gives neither.
+// plane record (isPlane), which an unbounded plane always gives. False, with
+// a message, when it gives neither.
 bool BaseSurface(IgesEntityContext& e, int pointer, SurfacePtr& surface, IgesPlane& plane,
                  bool& isPlane, const VcMinMax* box = nullptr);
+// A plane record moved by a matrix: its point moved, its directions turned;
+// false when the matrix flattens a direction.
+bool MovePlaneBy(IgesPlane& plane, const VcTMat& m);
 // The face of a base surface bounded by its loops, in the entity's colour and
 // line type: an analytic plane face on a plane record (which needs an outer
 // loop), otherwise the trimmed surface entity.

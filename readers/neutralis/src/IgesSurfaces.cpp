@@ -95,18 +95,34 @@ IgesBuilt BuildPlane(IgesEntityContext& e) {
     }
     const int form = e.de.form;
     if (form == 0) {
-        // Unbounded: a surface only over a box another builder gives.
-        if (!e.box || e.mode != IgesMode::Raw) {
+        // Unbounded: the base of a face that another builder trims. It is
+        // handed on as the analytic plane, not as a NURBS patch over the
+        // face's box: the plane has no parameters of its own, so the (u, v)
+        // curves a writer gives for it follow that writer's convention, and
+        // read on a patch they shear the face. Its model-space loops trim
+        // it.
+        if (e.mode != IgesMode::Raw) {
             e.Report("an unbounded plane is not shown");
             return {};
         }
-        VK_SURFACE* sf = nullptr;
-        const VK_BOX box{e.box->min.x, e.box->min.y, e.box->min.z,
-                         e.box->max.x, e.box->max.y, e.box->max.z};
-        const short status = MakePlaneWBox(a, b, cc, d, &box, &sf, 1);
-        SurfacePtr surface(sf);
-        return SurfaceResult(e, status == 0 ? std::move(surface) : nullptr,
-                             "the plane does not cover the box");
+        IgesPlane plane;
+        const double nn = a * a + b * b + cc * cc;
+        const double off = (a * x + b * y + cc * z - d) / nn;
+        plane.location[0] = x - off * a;
+        plane.location[1] = y - off * b;
+        plane.location[2] = z - off * cc;
+        plane.normal[0] = a, plane.normal[1] = b, plane.normal[2] = cc;
+        Normalise(plane.normal);
+        if (VgIgesPlaneRefDir(plane.normal, plane.refDir) != 0) {
+            e.Report("its normal gives no reference direction");
+            return {};
+        }
+        plane.flag = 1;
+        if (e.hasMatrix && !MovePlaneBy(plane, e.matrix)) {
+            e.Report("its matrix flattens it");
+            return {};
+        }
+        return plane;
     }
     if (form != 1 && form != -1) {
         e.Report("a plane of form " + std::to_string(form) + " is not read");
@@ -402,15 +418,9 @@ IgesBuilt BuildPlaneSurface(IgesEntityContext& e) {
         return {};
     }
     plane.flag = 1;
-    // Its own matrix places it: the location moves, the directions turn.
-    if (e.hasMatrix) {
-        e.matrix.TransformPoint(plane.location[0], plane.location[1], plane.location[2]);
-        e.matrix.RotateVector(plane.normal[0], plane.normal[1], plane.normal[2]);
-        e.matrix.RotateVector(plane.refDir[0], plane.refDir[1], plane.refDir[2]);
-        if (!Normalise(plane.normal) || !Normalise(plane.refDir)) {
-            e.Report("its matrix flattens it");
-            return {};
-        }
+    if (e.hasMatrix && !MovePlaneBy(plane, e.matrix)) {
+        e.Report("its matrix flattens it");
+        return {};
     }
     return plane;
 }

@@ -2,6 +2,7 @@
 // surface (143) and trimmed surface (144). Boundaries and curves on surfaces
 // become loops; bounded and trimmed surfaces own their base surface and
 // loops.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,14 +85,23 @@ LoopPtr BuildLoop(IgesEntityContext& e, int pointer, bool* hasBuilder = nullptr)
     return nullptr;
 }
 
-// A plane record moved by a matrix: its point moved, its directions turned.
-void MovePlane(IgesPlane& plane, const VcTMat& m) {
-    m.TransformPoint(plane.location[0], plane.location[1], plane.location[2]);
-    m.RotateVector(plane.normal[0], plane.normal[1], plane.normal[2]);
-    m.RotateVector(plane.refDir[0], plane.refDir[1], plane.refDir[2]);
+bool Unit(double v[3]) {
+    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(n >= 1e-12) || !std::isfinite(n))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        v[k] /= n;
+    return true;
 }
 
 } // namespace
+
+bool MovePlaneBy(IgesPlane& plane, const VcTMat& m) {
+    m.TransformPoint(plane.location[0], plane.location[1], plane.location[2]);
+    m.RotateVector(plane.normal[0], plane.normal[1], plane.normal[2]);
+    m.RotateVector(plane.refDir[0], plane.refDir[1], plane.refDir[2]);
+    return Unit(plane.normal) && Unit(plane.refDir);
+}
 
 // The base surface of a trimmed or bounded surface, raw: a surface record or
 // an analytic plane record. False when it gives neither.
@@ -273,8 +283,10 @@ IgesBuilt BuildTrimmedSurface(IgesEntityContext& e) {
     if (e.hasMatrix) {
         if (surface)
             TransformSf(surface.get(), Rows(e.matrix));
-        if (isPlane)
-            MovePlane(plane, e.matrix);
+        if (isPlane && !MovePlaneBy(plane, e.matrix)) {
+            e.Report("its matrix flattens its plane");
+            return {};
+        }
         if (outer)
             outer->Transform(e.matrix);
         for (LoopPtr& l : inner)

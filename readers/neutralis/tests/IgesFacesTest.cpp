@@ -135,17 +135,24 @@ TEST(IgesTrimmedSurface, WithoutOuterBoundaryItIsTheWholeSurfaceMovedByItsMatrix
     ExpectNear(SurfaceAt(face->surface, 1, 1), P(15, 10, 3));
 }
 
-// An unbounded plane is cut to the box of its face's outer boundary.
-TEST(IgesTrimmedSurface, OnAnUnboundedPlaneCoversItsBoundary) {
+// A face on an unbounded plane is an analytic plane face bounded by its
+// model-space loop: the plane has no parameters of its own, so (u, v)
+// curves given in a writer's convention (here a sheared one) do not shape
+// the face.
+TEST(IgesTrimmedSurface, OnAnUnboundedPlaneIsBoundedByItsModelLoop) {
     Builder b;
     const int plane = b.Add(E(108, "108,0.,0.,1.,2.,0,0.,0.,0.,0.;"));
     const int model = b.Polygon({P(0, 0, 2), P(4, 0, 2), P(4, 3, 2), P(0, 3, 2)});
+    const int sheared = b.Polygon({P(0, 0, 0), P(1, 0, 0), P(1.5, 1, 0), P(0.5, 1, 0)});
     const int curve =
-        b.Add(E(142, "142,1," + std::to_string(plane) + ",0," + std::to_string(model) + ",2;"));
+        b.Add(E(142, "142,1," + std::to_string(plane) + "," + std::to_string(sheared) + "," +
+                         std::to_string(model) + ",1;"));
     b.Add(E(144, "144," + std::to_string(plane) + ",1,0," + std::to_string(curve) + ";"));
     const Loaded l = Load(b.Done());
-    auto* face = dynamic_cast<VcNurbSf*>(Single(l));
-    ASSERT_TRUE(face && face->surface) << Joined(l.messages);
+    auto* face = dynamic_cast<VcPrimSf*>(Single(l));
+    ASSERT_TRUE(face && face->kind == VD_PRIM_PLANE && face->plane) << Joined(l.messages);
+    EXPECT_EQ(face->plane->sense, 1);
+    EXPECT_NEAR(face->plane->axis.z, 1.0, 1e-12);
     const VcMinMax box = Box(face);
     ExpectNear(box.min, P(0, 0, 2), 1e-6);
     ExpectNear(box.max, P(4, 3, 2), 1e-6);

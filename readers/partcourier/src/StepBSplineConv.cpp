@@ -228,29 +228,29 @@ VK_SURFACE* StepBezierNurbs(StepLoad& load, const p21::Instance* surface) {
 }
 
 VcEntity* StepBSplineSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                             VcLoop** loops, VcGroup*, short) {
+                             VcLoop** loops, VcGroup*, short faceReversed) {
     if (!surface || !surface->IsA(t::b_spline_surface_with_knots))
         return nullptr;
     return StepNurbsEntity(load, surface, SurfaceRecord(load, surface, Form::WithKnots, false),
-                           loopCount, loops, "BSpline Surface");
+                           loopCount, loops, "BSpline Surface", faceReversed);
 }
 
 VcEntity* StepUniformSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                             VcLoop** loops, VcGroup*, short) {
+                             VcLoop** loops, VcGroup*, short faceReversed) {
     return StepNurbsEntity(load, surface, SurfaceRecord(load, surface, Form::Uniform, false),
-                           loopCount, loops, "Uniform Surface");
+                           loopCount, loops, "Uniform Surface", faceReversed);
 }
 
 VcEntity* StepQuasiUniformSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                                  VcLoop** loops, VcGroup*, short) {
+                                  VcLoop** loops, VcGroup*, short faceReversed) {
     return StepNurbsEntity(load, surface, SurfaceRecord(load, surface, Form::QuasiUniform, false),
-                           loopCount, loops, "QuasiUniform Surface");
+                           loopCount, loops, "QuasiUniform Surface", faceReversed);
 }
 
 VcEntity* StepBezierSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                            VcLoop** loops, VcGroup*, short) {
+                            VcLoop** loops, VcGroup*, short faceReversed) {
     return StepNurbsEntity(load, surface, SurfaceRecord(load, surface, Form::Bezier, false),
-                           loopCount, loops, "Bezier Surface");
+                           loopCount, loops, "Bezier Surface", faceReversed);
 }
 
 } // namespace partcourier::detail

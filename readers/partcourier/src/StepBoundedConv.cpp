@@ -184,7 +184,7 @@ VcEntity* StepTrimmedSurface(StepLoad& load, const p21::Instance* surface, int l
     VK_SURFACE* sf = BasisRecord(load, basis, StepLoopList(loops, loopCount));
     if (!sf)
         return nullptr;
-    return StepNurbsEntity(load, surface, sf, loopCount, loops, "Trimmed Surface");
+    return StepNurbsEntity(load, surface, sf, loopCount, loops, "Trimmed Surface", faceReversed);
 }
 
 } // namespace partcourier::detail

@@ -87,8 +87,11 @@ inline VcPoint3D Vc(const VK_POINT& p) {
 // A NURBS surface entity over the record with the loops of the face (taken
 // out of the array only when the entity is made) and the name; null, the
 // record released, when no entity can be made.
+// A reversed face (faceReversed 1: same_sense false) looks against the
+// surface's normal: the record's u and v exchange, which turns du x dv, the
+// side the mesh faces.
 VcEntity* StepNurbsEntity(StepLoad& load, const p21::Instance* surface, VK_SURFACE* record,
-                          int loopCount, VcLoop** loops, const char* name);
+                          int loopCount, VcLoop** loops, const char* name, short faceReversed = 0);
 // The same with the loops given apart (taken when the entity is made).
 VcEntity* StepNurbsEntity(StepLoad& load, const p21::Instance* surface, VK_SURFACE* record,
                           VcLoop* outer, VcLoop** inner, int innerCount, const char* name);

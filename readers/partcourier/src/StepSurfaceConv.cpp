@@ -320,6 +320,14 @@ VcEntity* StepCylinderSurface(StepLoad& load, const p21::Instance* surface, int 
 VcEntity* StepConeSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
                           VcLoop** loops, VcGroup*, short faceReversed) {
     VK_CONE* r = ConeRecord(load, surface, faceReversed, 100.0);
+    if (r && !(std::fabs(r->semiAngle) < 90.0 - 1e-9)) {
+        // At a right angle the cone is a plane and its half-angle's tangent
+        // unbounded: meshed, it would stretch past any model.
+        load.Note(surface, "its semi-angle of " + StepNumber(r->semiAngle) +
+                               " degrees gives no cone; the face is left out");
+        delete r;
+        return nullptr;
+    }
     if (r)
         r->radius = StepTruncate7(r->radius);
     return WithLoops(r, VD_PRIM_CONE, loopCount, loops, "Conical Surface");
@@ -412,6 +420,40 @@ VK_SURFACE* SpindleTorusPart(const VK_TORUS& t, int loopCount, VcLoop** loops) {
     return nullptr;
 }
 
+// Whether the surface's normal (du x dv) at the middle of its parameters
+// agrees with the torus's (1), opposes it (-1), or cannot be told (0). The
+// torus's normal is that of its own parameters: away from the tube's centre
+// circle on the outer part, towards it on the inner part, where the radius
+// R + r cos(a) of the tube circle's point is negative.
+int TubeSide(const VK_TORUS& t, const VK_SURFACE& sf) {
+    if (!sf.knotsU || !sf.knotsV)
+        return 0;
+    const double u = 0.5 * (sf.knotsU->data[0] + sf.knotsU->data[sf.knotsU->last]);
+    const double v = 0.5 * (sf.knotsV->data[0] + sf.knotsV->data[sf.knotsV->last]);
+    VK_POINT p{}, du{}, dv{}, n{};
+    if (bsp_sfPtNNorm(&sf, u, v, &p, &du, &dv, &n) != 0)
+        return 0;
+    VK_POINT z = t.axis;
+    if (VK_Util_UnitVecInPlace(&z) != 0)
+        return 0;
+    const VK_POINT d{p.x - t.location.x, p.y - t.location.y, p.z - t.location.z};
+    const double h = d.x * z.x + d.y * z.y + d.z * z.z;
+    VK_POINT radial{d.x - h * z.x, d.y - h * z.y, d.z - h * z.z};
+    if (VK_Util_UnitVecInPlace(&radial) != 0)
+        return 0;
+    // The tube circle nearer the point: about +R or, on the inner part,
+    // about -R of its meridian.
+    const double rho = d.x * radial.x + d.y * radial.y + d.z * radial.z;
+    const double R = t.majorRadius;
+    const double c = std::fabs(std::hypot(rho - R, h) - t.minorRadius) <
+                             std::fabs(std::hypot(rho + R, h) - t.minorRadius)
+                         ? R
+                         : -R;
+    const VK_POINT out{d.x - c * radial.x, d.y - c * radial.y, d.z - c * radial.z};
+    const double along = (c > 0 ? 1 : -1) * (out.x * n.x + out.y * n.y + out.z * n.z);
+    return along > 0 ? 1 : along < 0 ? -1 : 0;
+}
+
 } // namespace
 
 VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
@@ -419,8 +461,16 @@ VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loo
     VK_TORUS* r = StepTorusRecord(load, surface, faceReversed);
     if (r && r->minorRadius > r->majorRadius) {
         // A tube wider than its distance from the axis passes through the
-        // axis; its faces are trimmed on the exact NURBS form of the torus.
+        // axis; its faces are trimmed on the exact NURBS form of the torus,
+        // turned to the side the face looks to.
         VK_SURFACE* sf = SpindleTorusPart(*r, loopCount, loops);
+        const int side = sf ? TubeSide(*r, *sf) : 0;
+        if (side == 0 || (side > 0) != (r->sense == 1)) {
+            if (!sf || SwapUVDir(sf, nullptr) != 0) {
+                bsp_sfdel(sf);
+                sf = nullptr;
+            }
+        }
         delete r;
         return StepNurbsEntity(load, surface, sf, loopCount, loops, "Toroidal Surface");
     }

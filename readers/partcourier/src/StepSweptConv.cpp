@@ -144,16 +144,16 @@ VK_SURFACE* StepExtrusionNurbs(StepLoad& load, const p21::Instance* surface) {
 }
 
 VcEntity* StepRevolutionSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                                VcLoop** loops, VcGroup*, short) {
+                                VcLoop** loops, VcGroup*, short faceReversed) {
     return StepNurbsEntity(load, surface, StepRevolutionNurbs(load, surface), loopCount, loops,
-                           "Revolution Surface");
+                           "Revolution Surface", faceReversed);
 }
 
 VcEntity* StepExtrusionSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                               VcLoop** loops, VcGroup*, short) {
+                               VcLoop** loops, VcGroup*, short faceReversed) {
     return StepNurbsEntity(load, surface,
                            StepExtrusionOver(load, surface, StepLoopList(loops, loopCount)),
-                           loopCount, loops, "Extrusion Surface");
+                           loopCount, loops, "Extrusion Surface", faceReversed);
 }
 
 VcEntity* StepReplicaSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
@@ -182,7 +182,7 @@ VcEntity* StepReplicaSurface(StepLoad& load, const p21::Instance* surface, int l
         return nullptr;
     }
     StepApply(*op, sf);
-    return StepNurbsEntity(load, surface, sf, loopCount, loops, "Replica Surface");
+    return StepNurbsEntity(load, surface, sf, loopCount, loops, "Replica Surface", faceReversed);
 }
 
 VcEntity* StepOffsetSurface(StepLoad& load, const p21::Instance* surface, int loopCount,

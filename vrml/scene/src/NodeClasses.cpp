@@ -8,6 +8,7 @@
 #include "vrmlscene/VrmlNodeEnvironment.h"
 #include "vrmlscene/VrmlNodeGrouping.h"
 #include "vrmlscene/VrmlNodeInterpolators.h"
+#include "vrmlscene/VrmlNodeScript.h"
 #include "vrmlscene/VrmlNodeSensors.h"
 
 namespace vrmlscene::detail {
@@ -63,6 +64,7 @@ VrmlNodeType* OwnNodeType(const char* name) {
         {"PositionInterpolator", VrmlNodePositionInterpolator::defineType},
         {"ProximitySensor", VrmlNodeProximitySensor::defineType},
         {"ScalarInterpolator", VrmlNodeScalarInterpolator::defineType},
+        {"Script", VrmlNodeScript::defineType},
         {"Sound", VrmlNodeSound::defineType},
         {"SphereSensor", VrmlNodeSphereSensor::defineType},
         {"TimeSensor", VrmlNodeTimeSensor::defineType},

@@ -16,6 +16,7 @@
 
 #include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeProto.h"
+#include "vrmlscene/VrmlNodeScript.h"
 
 namespace vrmlscene::detail {
 namespace {
@@ -779,9 +780,10 @@ private:
         std::string name = ident();
         int type = VrmlField::fieldTypeFromName(typeName.c_str());
         Entry& e = stack_.back();
-        auto* script = e.type && std::strcmp(e.type->getName(), "Script") == 0
-                           ? dynamic_cast<BuiltinNode*>(e.node.get())
-                           : nullptr;
+        VrmlNodeScript* script =
+            e.type && std::strcmp(e.type->getName(), "Script") == 0 && e.node.get()
+                ? e.node.get()->toScript()
+                : nullptr;
         bool isScript = e.type && std::strcmp(e.type->getName(), "Script") == 0;
         if (!isScript)
             error("interface declaration outside of Script");

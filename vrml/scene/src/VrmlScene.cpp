@@ -10,9 +10,11 @@
 #include "Parser.h"
 #include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeGroup.h"
+#include "vrmlscene/VrmlNodeScript.h"
 #include "vrmlscene/VrmlNodeSensors.h"
 
-VrmlScene::VrmlScene(const char* url, const char* localCopy) {
+VrmlScene::VrmlScene(const char* url, const char* localCopy, bool runScripts)
+    : runScripts_(runScripts) {
     nodes_ = new VrmlNodeGroup();
     nodes_->retain();
     nodes_->addToScene(this, url);
@@ -119,6 +121,23 @@ void VrmlScene::replaceWorld(VrmlMFNode& nodes, VrmlNameTable* ns, Doc* url, Doc
         if (!l->empty())
             l->front()->eventIn(now, "set_bind", &on);
     setModified();
+    if (!runScripts_) {
+        int programs = 0;
+        for (VrmlNode* n : scripts_)
+            if (VrmlNodeScript* s = n->toScript())
+                for (int i = 0; i < s->url().size(); ++i)
+                    if (const char* u = s->url().get(i);
+                        u && (std::strncmp(u, "javascript:", 11) == 0 ||
+                              std::strncmp(u, "vrmlscript:", 11) == 0)) {
+                        ++programs;
+                        break;
+                    }
+        if (programs)
+            theVrmlServices->reportWarning(
+                "%d Script node program(s) not run: the world is read without running its "
+                "scripts.\n",
+                programs);
+    }
 }
 
 // ---------------------------------------------------------------- lists and stacks
@@ -282,6 +301,7 @@ void VrmlScene::queueLoadUrl(const VrmlMFString* url, const VrmlMFString* parame
 
 void VrmlScene::queueReplaceNodes(const VrmlMFNode* nodes, VrmlNameTable* ns) {
     if (pendingUrl_ || pendingNodes_) {
+        delete ns; // the table was handed over: one refused is not kept
         return;
     }
     pendingNodes_ = nodes ? new VrmlMFNode(*nodes) : nullptr;

@@ -15,19 +15,9 @@
 
 namespace {
 
-// A world read from a text into a scene of its own.
-struct World {
-    std::unique_ptr<VrmlMFNode> nodes;
-    VrmlScene scene;
-    explicit World(const std::string& text) {
-        auto* t = new VrmlNameTable();
-        nodes.reset(readString(text.c_str(), t));
-        EXPECT_TRUE(nodes) << text;
-        if (nodes)
-            scene.replaceWorld(*nodes, t);
-        scene.flushEvents();
-    }
-    VrmlNode* find(const char* n) const { return scene.nameTable()->findNode(n); }
+// A world with the numbers of its fields at hand.
+struct World : vst::World {
+    explicit World(const std::string& text) : vst::World(text) { EXPECT_TRUE(nodes) << text; }
     std::vector<float> floats(const char* node, const char* field) const {
         const VrmlField* f = vst::Value(find(node), field);
         EXPECT_TRUE(f) << node << "." << field;

@@ -7,6 +7,7 @@
 
 #include "Parser.h"
 #include "SceneTestSupport.h"
+#include "vrmlscene/VrmlNodeScript.h"
 #include "dvtestkit/DataFiles.h"
 #include "vrmlscene/VrmlNodeGroup.h"
 
@@ -266,12 +267,12 @@ TEST(Parser, ScriptInterfaces) {
             url "javascript: function tick(v) { }"
         })");
     EXPECT_EQ(log.text, "");
-    auto* s = dynamic_cast<vrmlscene::detail::BuiltinNode*>(p.find("S"));
+    VrmlNodeScript* s = p.find("S")->toScript();
     ASSERT_TRUE(s);
-    ASSERT_EQ(s->declared().size(), 4u);
-    EXPECT_EQ(s->declared()[1].kind, 'o');
-    EXPECT_EQ(s->value("weights")->toMFFloat()->size(), 2);
-    EXPECT_EQ(s->value("url")->toMFString()->size(), 1);
+    EXPECT_EQ(s->eventIns().size() + s->eventOuts().size() + s->fields().size(), 4u);
+    EXPECT_EQ(s->hasEventOut("place"), SFVEC3F);
+    EXPECT_EQ(s->fieldValue("weights")->toMFFloat()->size(), 2);
+    EXPECT_EQ(s->url().size(), 1);
 }
 
 // Every recursive path counts against one depth: nested nodes, nested

@@ -2,6 +2,7 @@
 // Helpers of the scene library's tests: captured messages, parsing texts,
 // counting the nodes of a parse by type.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,24 @@ struct Parsed {
     int size() const { return nodes ? nodes->size() : 0; }
     VrmlNode* operator[](int i) const { return nodes ? (*nodes)[i] : nullptr; }
     VrmlNode* find(const char* name) const { return table.findNode(name); }
+};
+
+// A world read from a text into a scene of its own; its scripts run when
+// runScripts is given.
+struct World {
+    std::unique_ptr<VrmlMFNode> nodes;
+    VrmlScene scene;
+    explicit World(const std::string& text, bool runScripts = false) {
+        scene.setRunScripts(runScripts);
+        auto* t = new VrmlNameTable();
+        nodes.reset(readString(text.c_str(), t));
+        if (nodes)
+            scene.replaceWorld(*nodes, t);
+        else
+            delete t;
+        scene.flushEvents();
+    }
+    VrmlNode* find(const char* n) const { return scene.nameTable()->findNode(n); }
 };
 
 inline std::string TypeOf(const VrmlNode* n) {

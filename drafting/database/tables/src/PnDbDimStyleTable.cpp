@@ -199,15 +199,7 @@ PnDbObject& PnDbDimStyleTableRecord::SetDataFrom(const PnDbObject* other) {
 }
 
 void PnDbDimStyleTableRecord::SetDataFromExceptNameOwner(const PnDbDimStyleTableRecord* other) {
-    if (!other || other == this)
-        return;
-    const std::string name = Name();
-    PnDbObject* owner = Owner();
-    const POSITION pos = Pos();
-    SetDataFrom(other);
-    SetName(name);
-    SetOwner(owner);
-    SetPos(pos);
+    SetDataKeepingNameOwner(other);
 }
 
 PnDbObject* PnDbDimStyleTableRecord::_Copy() const {
@@ -554,18 +546,11 @@ void PnDbDimStyleTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     if (!from)
         return;
     auto* model = dynamic_cast<PnDbModel*>(Owner());
-    auto* otherModel = dynamic_cast<PnDbModel*>(from->Owner());
     MergeHooks hooks;
     hooks.adopt = [model](PnDbSymbolTableRecord* r) {
         static_cast<PnDbDimStyleTableRecord*>(r)->AddTextStyle_SymDef(model);
     };
-    hooks.repoint = [otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
-                                 PnDbPart* into, bool) {
-        if (into && into->PartData())
-            into->PartData()->MergeStyle(7, theirs, mine);
-        else if (!into && otherModel)
-            otherModel->MergeStyle(7, theirs, mine);
-    };
+    hooks.repoint = StyleRepoint(7, from);
     MergeRecords(from, part, hooks);
 }
 

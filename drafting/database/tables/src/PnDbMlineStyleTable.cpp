@@ -470,7 +470,6 @@ void PnDbMlineStyleTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbMlineStyleTable*>(other);
     if (!from)
         return;
-    auto* otherModel = dynamic_cast<PnDbModel*>(from->Owner());
     MergeHooks hooks;
     hooks.adopt = [this](PnDbSymbolTableRecord* r) {
         auto* style = static_cast<PnDbMlineStyleTableRecord*>(r);
@@ -479,13 +478,7 @@ void PnDbMlineStyleTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
             e->linetype = LocalLinetype(e->linetype);
         }
     };
-    hooks.repoint = [otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
-                                 PnDbPart* into, bool) {
-        if (into && into->PartData())
-            into->PartData()->MergeStyle(14, theirs, mine);
-        else if (!into && otherModel)
-            otherModel->MergeStyle(14, theirs, mine);
-    };
+    hooks.repoint = StyleRepoint(14, from);
     MergeRecords(from, part, hooks);
 }
 

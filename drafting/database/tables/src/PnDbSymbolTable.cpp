@@ -119,6 +119,18 @@ PnDbObject& PnDbSymbolTableRecord::SetDataFrom(const PnDbObject* other) {
     return *this;
 }
 
+void PnDbSymbolTableRecord::SetDataKeepingNameOwner(const PnDbSymbolTableRecord* other) {
+    if (!other || other == this)
+        return;
+    const std::string name = m_name;
+    PnDbObject* owner = Owner();
+    const POSITION pos = Pos();
+    SetDataFrom(other);
+    m_name = name;
+    SetOwner(owner);
+    SetPos(pos);
+}
+
 PnDbObject* PnDbSymbolTableRecord::_Copy() const {
     auto* copy = new PnDbSymbolTableRecord(Owner(), m_name);
     copy->SetDataFrom(this);
@@ -262,6 +274,18 @@ PnDbSymbolTableRecord* PnDbSymbolTable::CopyRecord(const PnDbSymbolTableRecord* 
 }
 
 void PnDbSymbolTable::Merge(PnDbSymbolTable*, PnDbPart*) {}
+
+decltype(PnDbSymbolTable::MergeHooks::repoint)
+PnDbSymbolTable::StyleRepoint(short type, const PnDbSymbolTable* from) {
+    auto* otherModel = from ? dynamic_cast<PnDbModel*>(from->Owner()) : nullptr;
+    return [type, otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
+                              PnDbPart* into, bool) {
+        if (into && into->PartData())
+            into->PartData()->MergeStyle(type, theirs, mine);
+        else if (!into && otherModel)
+            otherModel->MergeStyle(type, theirs, mine);
+    };
+}
 
 void PnDbSymbolTable::MergeRecords(PnDbSymbolTable* other, PnDbPart* part,
                                    const MergeHooks& hooks) {

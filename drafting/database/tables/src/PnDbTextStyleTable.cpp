@@ -53,14 +53,7 @@ PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbObject* owner, cons
     : PnDbSymbolTableRecord(owner, name) {
     SetKorFont(korFont);
     SetEngFont(engFont);
-    SetHeight(height);
-    SetWidth(width);
-    SetFill(fill);
-    SetSlant(slant);
-    SetCharGap(charGap);
-    SetLineGap(lineGap);
-    SetAdjust(adjust);
-    SetBoundType(boundType);
+    SetSizes(height, width, fill, slant, charGap, lineGap, adjust, boundType);
     m_engName = GfVectorFontName(0, engFont);
     m_korName = GfVectorFontName(1, korFont);
 }
@@ -74,14 +67,7 @@ PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbObject* owner, cons
     : PnDbSymbolTableRecord(owner, name) {
     SetKorFont(korFontName);
     SetEngFont(engFontName);
-    SetHeight(height);
-    SetWidth(width);
-    SetFill(fill);
-    SetSlant(slant);
-    SetCharGap(charGap);
-    SetLineGap(lineGap);
-    SetAdjust(adjust);
-    SetBoundType(boundType);
+    SetSizes(height, width, fill, slant, charGap, lineGap, adjust, boundType);
     m_engName = engFontName;
     m_korName = korFontName;
 }
@@ -92,6 +78,19 @@ PnDbTextStyleTableRecord::PnDbTextStyleTableRecord(const PnDbTextStyleTableRecor
     m_nReserved = other.m_nReserved;
     m_engName = other.m_engName;
     m_korName = other.m_korName;
+}
+
+void PnDbTextStyleTableRecord::SetSizes(double height, double width, std::int16_t fill,
+                                        double slant, double charGap, double lineGap,
+                                        std::int16_t adjust, std::int16_t boundType) {
+    SetHeight(height);
+    SetWidth(width);
+    SetFill(fill);
+    SetSlant(slant);
+    SetCharGap(charGap);
+    SetLineGap(lineGap);
+    SetAdjust(adjust);
+    SetBoundType(boundType);
 }
 
 void PnDbTextStyleTableRecord::SetDefaults() {
@@ -253,15 +252,7 @@ PnDbObject& PnDbTextStyleTableRecord::SetDataFrom(const PnDbObject* other) {
 }
 
 void PnDbTextStyleTableRecord::SetDataFromExceptNameOwner(const PnDbTextStyleTableRecord* other) {
-    if (!other || other == this)
-        return;
-    const std::string name = Name();
-    PnDbObject* owner = Owner();
-    const POSITION pos = Pos();
-    SetDataFrom(other);
-    SetName(name);
-    SetOwner(owner);
-    SetPos(pos);
+    SetDataKeepingNameOwner(other);
 }
 
 PnDbObject* PnDbTextStyleTableRecord::_Copy() const {
@@ -467,15 +458,8 @@ void PnDbTextStyleTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbTextStyleTable*>(other);
     if (!from)
         return;
-    auto* otherModel = dynamic_cast<PnDbModel*>(from->Owner());
     MergeHooks hooks;
-    hooks.repoint = [otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
-                                 PnDbPart* into, bool) {
-        if (into && into->PartData())
-            into->PartData()->MergeStyle(6, theirs, mine);
-        else if (!into && otherModel)
-            otherModel->MergeStyle(6, theirs, mine);
-    };
+    hooks.repoint = StyleRepoint(6, from);
     MergeRecords(from, part, hooks);
     if (from->m_pDimText && !from->Exists(from->m_pDimText))
         from->m_pDimText = nullptr;

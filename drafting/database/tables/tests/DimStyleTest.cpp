@@ -245,6 +245,35 @@ TEST(DimStyleTable, BlocksHoldOnlyTheirKindsFields) {
     EXPECT_THROW(pntest::ReadMdb(refused, wrong, &tm.model), PnArchiveException);
 }
 
+// A text style of no table travels inside the archive record: the reader
+// uses its model's style of the same fonts, or adds the style under a free
+// name.
+TEST(DimStyleTable, PrivateTextStylesTravelInTheArchive) {
+    pntest::TestModel tm;
+    PnDbTextStyleTable& texts = *tm.model.TextStyleTable();
+    PnDbTextStyleTableRecord priv(nullptr, "STANDARD");
+    priv.SetFontNames("private.vf", "");
+    priv.SetHeight(4.5);
+    PnDbDimStyleTableRecord r(nullptr, "P");
+    r.SetTextStyle(0, &priv);
+    r.SetTextStyle(3, static_cast<PnDbTextStyleTableRecord*>(texts.GetAt("STANDARD")));
+    const std::string bytes = pntest::WriteArchive(r);
+    const int before = texts.RecordList()->GetCount();
+    PnDbDimStyleTableRecord added;
+    pntest::ReadArchive(added, bytes);
+    ASSERT_NE(added.TextStyle(0), nullptr);
+    EXPECT_EQ(added.TextStyle(0)->Owner(), &texts);
+    EXPECT_EQ(added.TextStyle(0)->EngFontName(), "private.vf");
+    EXPECT_NE(added.TextStyle(0)->Name(), "STANDARD") << "a free name beside ours";
+    EXPECT_EQ(added.TextStyle(0)->Height(), 4.5);
+    EXPECT_EQ(added.TextStyle(3), texts.GetAt("STANDARD"));
+    EXPECT_EQ(texts.RecordList()->GetCount(), before + 1);
+    PnDbDimStyleTableRecord again;
+    pntest::ReadArchive(again, bytes);
+    EXPECT_EQ(again.TextStyle(0), added.TextStyle(0)) << "found again by its fonts";
+    EXPECT_EQ(texts.RecordList()->GetCount(), before + 1);
+}
+
 TEST(DimStyleTable, MergeBringsStylesAndTheirTextStyles) {
     pntest::TestModel from;
     auto* text = new PnDbTextStyleTableRecord(nullptr, "THEIRS");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -202,12 +204,14 @@ TEST(MlineStyleTable, HostileStyleFiles) {
     }
 }
 
-// Multi-line styles that ezdxf writes into a DXF drawing, and the same
-// styles written out as a multi-line style file, read as ezdxf reads them.
+// Multi-line styles that ezdxf writes into DXF drawings of two versions, and
+// the same styles written out as a multi-line style file, read as ezdxf
+// reads them.
 TEST(MlineStylePeer, EzdxfDrawingAndStyleFile) {
     DV_NEED_PEER(dvtest::HavePythonModule("ezdxf"), "python3-ezdxf");
     const std::string dxf = (pntest::TestFolder() / "styles.dxf").string();
     const std::string mln = (pntest::TestFolder() / "styles.mln").string();
+    const std::string dxf2018 = (pntest::TestFolder() / "styles2018.dxf").string();
     const char* script =
         "import sys, ezdxf\n"
         "doc = ezdxf.new('R2000', setup=True)\n"
@@ -224,6 +228,8 @@ TEST(MlineStylePeer, EzdxfDrawingAndStyleFile) {
         "for off, col, lt in [(120, 7, 'CENTER'), (0, 256, 'BYBLOCK'), (-120, 7, 'CENTER')]:\n"
         "    w.elements.append(off, col, lt)\n"
         "doc.saveas(sys.argv[1])\n"
+        "doc.dxfversion = 'R2018'\n"
+        "doc.saveas(sys.argv[3])\n"
         "out = open(sys.argv[2], 'w')\n"
         "for _, st in ezdxf.readfile(sys.argv[1]).mline_styles:\n"
         "    out.write('MLSTYLE\\n  2\\n%s\\n 70\\n%6d\\n  3\\n%s\\n 62\\n%6d\\n 51\\n%f\\n'\n"
@@ -240,12 +246,12 @@ TEST(MlineStylePeer, EzdxfDrawingAndStyleFile) {
         "          st.dxf.end_angle, len(st.elements))\n"
         "    for e in st.elements:\n"
         "        print('E', repr(e.offset), e.color, e.linetype)\n";
-    dvtest::PeerResult r = dvtest::RunPeer({"/usr/bin/python3", "-c", script, dxf, mln});
+    dvtest::PeerResult r = dvtest::RunPeer({"/usr/bin/python3", "-c", script, dxf, mln, dxf2018});
     ASSERT_TRUE(r.ran && r.status == 0);
     pntest::TestModel tm;
     for (const char* name : {"DASHED", "CENTER"})
         tm.model.LineTypeTable()->Add(new PnDbLinetypeTableRecord(nullptr, name));
-    for (const std::string& path : {dxf, mln}) {
+    for (const std::string& path : {dxf, mln, dxf2018}) {
         PnDbMlineStyleTable t(&tm.model);
         t.Init(path);
         EXPECT_EQ(t.LoadReport().ProblemCount(), 0) << path << t.LoadReport().ProblemReport();
@@ -296,6 +302,23 @@ TEST(MlineStylePeer, EzdxfDrawingAndStyleFile) {
         EXPECT_EQ(Style(t, "TWO")->Description(), "two lines") << path;
         EXPECT_EQ(t.CurRecord(), Style(t, "Standard")) << path;
     }
+
+    // A drawing cut inside a style's elements keeps what it holds and says
+    // what is missing.
+    std::ifstream in(dxf, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t wall = whole.find("WALL240");
+    ASSERT_NE(wall, std::string::npos);
+    const std::size_t cut = whole.find("CENTER", wall);
+    ASSERT_NE(cut, std::string::npos);
+    const std::string cutPath = pntest::WriteFile("cut.dxf", whole.substr(0, cut + 7));
+    PnDbMlineStyleTable t(&tm.model);
+    EXPECT_GE(t.LoadMlineStyles(cutPath), 1);
+    ASSERT_NE(Style(t, "WALL240"), nullptr);
+    EXPECT_EQ(Style(t, "WALL240")->NoElement(), 1);
+    EXPECT_NE(t.LoadReport().ProblemReport().find("announces 3 elements and holds 1"),
+              std::string::npos)
+        << t.LoadReport().ProblemReport();
 }
 
 } // namespace

@@ -246,6 +246,17 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
     // exactly, so one key finds an edge again in any set.
     std::map<std::array<double, 6>, std::pair<int, tl::Segment3D>> edges;
     std::vector<std::array<double, 6>> edgeOrder;
+    // A face lying wholly in the plane (a list of a face of a model) borders
+    // the kept side by its outline. Of a closed shell the outline is drawn
+    // once either way: where the face looks onto the kept side the shell
+    // lies beyond the plane and no neighbour draws it, so the face gives it;
+    // otherwise the neighbours below do (the edges above). The outline: the
+    // edges no other triangle of the face shares.
+    std::map<std::array<double, 6>, std::pair<int, tl::Segment3D>> flat;
+    std::vector<std::array<double, 6>> flatOrder;
+    const VcPoint3D planeNormal(plane[0], plane[1], plane[2]);
+    bool wholeInPlane = true;
+    double facing = 0.0;
     VgForEach<VcTriSet>(triSets, [&](const VcTriSet& set) {
         std::vector<VcPoint3D> points;
         points.reserve(size_t(tl::Triangles(set)) * 6);
@@ -255,6 +266,20 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
                 continue;
             record[0] = set.triangles[t].normal;
             const PlaneCut cut = CutTriangle(record, plane);
+            wholeInPlane = wholeInPlane && cut.code == 10;
+            if (wholeInPlane) {
+                const VcPoint3D* c = record + 1;
+                const VcPoint3D turn = (c[1] - c[0]) ^ (c[2] - c[0]);
+                facing += (turn.GetLength() > 0 ? turn : record[0]) * planeNormal;
+                for (int k = 0; k < 3; ++k) {
+                    const auto key = EdgeKey(c[k], c[(k + 1) % 3]);
+                    auto [it, fresh] =
+                        flat.try_emplace(key, 0, tl::Segment3D{c[k], c[(k + 1) % 3]});
+                    if (fresh)
+                        flatOrder.push_back(key);
+                    ++it->second.first;
+                }
+            }
             points.insert(points.end(), cut.kept.begin(), cut.kept.end());
             if (!cut.hasLine)
                 continue;
@@ -273,6 +298,11 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
     for (const auto& key : edgeOrder) {
         const auto& [count, segment] = edges[key];
         if (count % 2 == 1)
+            tl::AddSectionLine(lines, segment.start, segment.end);
+    }
+    for (const auto& key : flatOrder) {
+        const auto& [count, segment] = flat[key];
+        if (wholeInPlane && facing < 0.0 && count == 1)
             tl::AddSectionLine(lines, segment.start, segment.end);
     }
     result.HandOver(kept);

@@ -73,6 +73,19 @@ void TurnLoopU(VcLoop* loop, double a, double b) {
     }
 }
 
+// The surface's u and the loops turned together: the normal goes to the
+// other side and the loops keep the face on their left.
+void TurnFace(VK_SURFACE& sf, VcLoop* outer, VcLoop** inner, int count) {
+    double ua, ub;
+    TurnU(sf, ua, ub);
+    TurnLoopU(outer, ua, ub);
+    knotform::detail::ReverseLoop(outer);
+    for (int i = 0; inner && i < count; ++i) {
+        TurnLoopU(inner[i], ua, ub);
+        knotform::detail::ReverseLoop(inner[i]);
+    }
+}
+
 VK_POINT Pt(const VcPoint3D& p) {
     return MakeStructPt(p);
 }
@@ -121,16 +134,16 @@ short VcNurbSf::Transform(VcTMat& m) {
     // A mirror turns the surface's normal inwards and runs the model-space
     // loops the wrong way round it: turning u puts the normal back outside,
     // and the loops, turned with it, keep the face on their left.
-    if (knotform::detail::Determinant3(m) < 0.0 && HasArrays(surface)) {
-        double ua, ub;
-        TurnU(*surface, ua, ub);
-        TurnLoopU(outerLoop, ua, ub);
-        knotform::detail::ReverseLoop(outerLoop);
-        for (int i = 0; innerLoops && i < innerCount; ++i) {
-            TurnLoopU(innerLoops[i], ua, ub);
-            knotform::detail::ReverseLoop(innerLoops[i]);
-        }
-    }
+    if (knotform::detail::Determinant3(m) < 0.0 && HasArrays(surface))
+        TurnFace(*surface, outerLoop, innerLoops, innerCount);
+    return 0;
+}
+
+short VcNurbSf::TurnOver() {
+    if (!HasArrays(surface))
+        return 1;
+    TurnFace(*surface, outerLoop, innerLoops, innerCount);
+    DeleteMesh();
     return 0;
 }
 

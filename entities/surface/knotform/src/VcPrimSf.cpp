@@ -343,6 +343,42 @@ short VcPrimSf::Transform(VcTMat& m) {
     return 0;
 }
 
+short VcPrimSf::TurnOver() {
+    short* sense = nullptr;
+    switch (kind) {
+    case VD_PRIM_PLANE:
+        sense = plane ? &plane->sense : nullptr;
+        break;
+    case VD_PRIM_CYLINDER:
+    case VD_PRIM_CONE:
+        sense = cone ? &cone->sense : nullptr;
+        break;
+    case VD_PRIM_SPHERE:
+        sense = sphere ? &sphere->sense : nullptr;
+        break;
+    case VD_PRIM_TORUS:
+        sense = torus ? &torus->sense : nullptr;
+        break;
+    case VD_PRIM_ELLIPCONE:
+    case VD_PRIM_ELLIPCYLINDER:
+        sense = ellipCone ? &ellipCone->sense : nullptr;
+        break;
+    case VD_PRIM_DEGENTORUS:
+        sense = degenTorus ? &degenTorus->sense : nullptr;
+        break;
+    default:
+        break;
+    }
+    if (!sense)
+        return 1;
+    *sense = *sense ? 0 : 1;
+    knotform::detail::ReverseLoop(outerLoop);
+    for (int i = 0; innerLoops && i < innerCount; ++i)
+        knotform::detail::ReverseLoop(innerLoops[i]);
+    DeleteMesh();
+    return 0;
+}
+
 int32_t VcPrimSf::IsSame(VcEntity* other, VcGL*, double tol, unsigned char) {
     auto* o = dynamic_cast<VcPrimSf*>(other);
     if (!o || o->GetEntType() != GetEntType() || o->kind != kind || !KnownKind(kind))

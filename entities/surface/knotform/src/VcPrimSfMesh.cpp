@@ -2,9 +2,12 @@
 // polylines, handed to the facetter of its kind and triangulated there.
 #include "knotform/VcPrimSf.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "corvane/VcGL.h"
+#include "corvane/VgMessage.h"
 #include "massform/VcCurve.h"
 #include "shapelet/WorkCone.h"
 #include "shapelet/WorkCylinder.h"
@@ -106,6 +109,16 @@ short VcPrimSf::MakeMesh(VcGL* gl, double) {
     const double tol = gl->GetCurWinDrawTol();
     if (!(tol >= WorkSurface::kMinTolerance) || kind < VD_PRIM_PLANE || kind > VD_PRIM_DEGENTORUS)
         return 1;
+    if (kind == VD_PRIM_CONE && !(cone && std::fabs(cone->semiAngle) < 90.0 - 1e-9)) {
+        // A right angle flattens the cone into a plane its facetter would
+        // stretch without bound.
+        char text[96];
+        std::snprintf(text, sizeof text,
+                      "Conical surface %u: a semi-angle of 90 degrees gives no mesh\n",
+                      unsigned(GetID()));
+        VgObjTrace(text);
+        return 1;
+    }
 
     WorkPolyline3d* lines = nullptr;
     if (SetEdge(tol * kLoopShare, &lines) != 0)

@@ -97,6 +97,24 @@ inline double NurbsSurfaceDistance(const VK_SURFACE* s, const VcPoint3D& q) {
     return best;
 }
 
+// The corners of triangle k of a mesh set: linked corners, or indices into
+// the set's vertices; false when one of them is missing.
+inline bool TriangleCorners(const VcTriSet& set, unsigned k, VcPoint3D p[3]) {
+    if (!set.triangles || k >= set.triangleCount)
+        return false;
+    const VcTriangle& tri = set.triangles[k];
+    for (int c = 0; c < 3; ++c) {
+        const int at = tri.vertexIndex[c];
+        if (tri.vertex[c])
+            p[c] = tri.vertex[c]->position;
+        else if (set.vertices && at >= 0 && static_cast<unsigned>(at) < set.vertexCount)
+            p[c] = set.vertices[at].position;
+        else
+            return false;
+    }
+    return true;
+}
+
 // The largest distance over the sampled triangles of every face under the
 // list; faces of kinds not measured are left out of it.
 inline double OursDeviation(VcList* list, std::size_t stride, std::size_t& seen, int depth = 0) {
@@ -114,21 +132,8 @@ inline double OursDeviation(VcList* list, std::size_t stride, std::size_t& seen,
                 for (unsigned k = 0; set->triangles && k < set->triangleCount; ++k) {
                     if (seen++ % stride != 0)
                         continue;
-                    const VcTriangle& tri = set->triangles[k];
                     VcPoint3D p[3];
-                    bool whole = true;
-                    for (int c = 0; c < 3; ++c) {
-                        // Linked corners, or indices into the set's vertices.
-                        const int at = tri.vertexIndex[c];
-                        if (tri.vertex[c])
-                            p[c] = tri.vertex[c]->position;
-                        else if (set->vertices && at >= 0 &&
-                                 static_cast<unsigned>(at) < set->vertexCount)
-                            p[c] = set->vertices[at].position;
-                        else
-                            whole = false;
-                    }
-                    if (!whole)
+                    if (!TriangleCorners(*set, k, p))
                         continue;
                     TriangleSamples(p, [&](const VcPoint3D& q) {
                         const double d = prim    ? PrimSurfaceDistance(*prim, q)

@@ -4,6 +4,8 @@
 // product.
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
@@ -101,6 +103,18 @@ inline double Deviation(const TopoDS_Shape& shape, std::size_t stride, std::size
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
         if (tri.IsNull() || surface.IsNull())
             continue;
+        // A free-form face gets one projector over its own parameters, which
+        // builds its search grid once; the analytic kinds project in closed
+        // form, on the whole surface.
+        const GeomAdaptor_Surface adaptor(surface);
+        const bool freeForm = adaptor.GetType() == GeomAbs_BSplineSurface ||
+                              adaptor.GetType() == GeomAbs_BezierSurface;
+        GeomAPI_ProjectPointOnSurf projection;
+        if (freeForm) {
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            BRepTools::UVBounds(face, u0, u1, v0, v1);
+            projection.Init(surface, u0, u1, v0, v1);
+        }
         for (int k = 1; k <= tri->NbTriangles(); ++k) {
             if (seen++ % stride != 0)
                 continue;
@@ -112,7 +126,10 @@ inline double Deviation(const TopoDS_Shape& shape, std::size_t stride, std::size
                 p[i] = VcPoint3D(q.X(), q.Y(), q.Z());
             }
             dvtest::TriangleSamples(p, [&](const VcPoint3D& m) {
-                GeomAPI_ProjectPointOnSurf projection(gp_Pnt(m.x, m.y, m.z), surface);
+                if (freeForm)
+                    projection.Perform(gp_Pnt(m.x, m.y, m.z));
+                else
+                    projection.Init(gp_Pnt(m.x, m.y, m.z), surface);
                 if (projection.NbPoints() > 0)
                     worst = std::max(worst, projection.LowerDistance());
             });

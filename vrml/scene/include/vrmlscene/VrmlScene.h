@@ -71,7 +71,9 @@ struct VrmlEvent {
 
 class VRMLSCENE_EXPORT VrmlScene {
 public:
-    VrmlScene(const char* url = nullptr, const char* localCopy = nullptr);
+    // The programs of a world's Script nodes run only when runScripts is
+    // given: a world that is only converted runs none (and says so).
+    VrmlScene(const char* url = nullptr, const char* localCopy = nullptr, bool runScripts = false);
     virtual ~VrmlScene();
     VrmlScene(const VrmlScene&) = delete;
     VrmlScene& operator=(const VrmlScene&) = delete;
@@ -131,6 +133,12 @@ public:
     bool isModified() const {
         return modified_;
     }
+    void setRunScripts(bool run) {
+        runScripts_ = run;
+    }
+    bool runsScripts() const {
+        return runScripts_;
+    }
     bool newViewpoint() const {
         return newView_;
     }
@@ -150,6 +158,7 @@ private:
     VrmlNameTable* namespace_ = nullptr;
     bool modified_ = false;
     bool newView_ = false;
+    bool runScripts_ = false;
     VrmlMFString* pendingUrl_ = nullptr;
     VrmlMFString* pendingParameters_ = nullptr;
     VrmlMFNode* pendingNodes_ = nullptr;

@@ -52,6 +52,10 @@ public:
     void ClearNoRef() { m_nNoRef = 0; }
     std::uint32_t NoReferenced() const { return m_nNoRef; }
 
+protected:
+    // SetDataFrom, keeping this record's name, owner and place.
+    void SetDataKeepingNameOwner(const PnDbSymbolTableRecord* other);
+
 private:
     std::string m_name;
     std::uint32_t m_nNoRef = 0;
@@ -143,6 +147,9 @@ protected:
             repoint;
     };
     void MergeRecords(PnDbSymbolTable* other, PnDbPart* part, const MergeHooks& hooks);
+    // The repoint of a style table: the users of a style record of that
+    // type move within the part, or within the model that owns `from`.
+    static decltype(MergeHooks::repoint) StyleRepoint(short type, const PnDbSymbolTable* from);
 
 private:
     PnObList* m_pRecords;

@@ -101,6 +101,8 @@ public:
 
 private:
     void SetDefaults();
+    void SetSizes(double height, double width, std::int16_t fill, double slant, double charGap,
+                  double lineGap, std::int16_t adjust, std::int16_t boundType);
     void CopyValues(const PnDbTextStyleTableRecord& other);
     void CheckFinite() const;
 

@@ -41,6 +41,10 @@ public:
     // its outside (the normal of the mesh points where it pointed before
     // the mirror) and its loops their senses. Always 0.
     short Transform(VcTMat& m) override;
+    // The face turned to the surface's other side, as a mirror turns it
+    // back: the surface's u direction and the loops turned; the mesh is
+    // dropped. 0, or 1 without a surface.
+    short TurnOver();
     // The model curve with that identifier, outer loop first; null when
     // none has it ((u, v) curves are not searched).
     VcEntity* GetSubEntity(unsigned id) override;

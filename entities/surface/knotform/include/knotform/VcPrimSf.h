@@ -79,6 +79,10 @@ public:
     // the cube root of the 3 by 3 part's determinant taken positive), then
     // the loops, the mesh and the box. Always 0.
     short Transform(VcTMat& m) override;
+    // The face turned to the surface's other side: the record's sense
+    // toggled and the loops reversed, so that they keep enclosing the face;
+    // the mesh is dropped. 0, or 1 for a kind outside 1 to 8.
+    short TurnOver();
     // 0 when other is an analytic face of the same kind (1 to 8) whose
     // record agrees: the same sense (and, on a degenerate torus, the same
     // part), every value within tol (a difference of exactly tol agrees).
