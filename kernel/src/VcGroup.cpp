@@ -283,10 +283,13 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
     }
     int32_t i = 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) {
+        if (corvane::detail::AbortRequested(gl))
+            return false;
         e->MakeMesh(gl, tolerance);
         if (gl)
             corvane::detail::Progress(gl, 3, i, n, 1, 1);
         ++i;
+        return true;
     });
     return 0;
 }

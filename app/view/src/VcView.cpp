@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dvpaint/DvPaint.h"
@@ -280,7 +281,7 @@ void VcView::Presented(void* user) {
     // complete picture is copied aside and the window told. A pass that was
     // told to stop drew no whole picture.
     auto* view = static_cast<VcView*>(user);
-    if (dvp::DvWaitForEvent(view->gl.abortEvent, 0) == dvp::DV_WAIT_OBJECT_0)
+    if (view->gl.DrawAborted())
         return;
     {
         std::lock_guard<std::mutex> lock(view->pictureLock_);
@@ -736,7 +737,8 @@ bool VcView::OpenTemporaryFile(const VS_OPEN_TEMP* record) {
     if (path.back() != '/')
         path += '/';
     path += name;
-    if (!dravelin::detail::FileExists(path))
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
         return false;
     return Host().OpenDocument(VcString(path.c_str()));
 }
