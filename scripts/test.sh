@@ -3,9 +3,10 @@
 # tests of the core libraries, the window layer, the handler bases, the
 # program and the readers again under AddressSanitizer and LeakSanitizer,
 # fuzzes each reader's parser, its load entry and its load with the mesh and
-# the drawing after it, and the settings file, for a minute (all at once), and
-# runs the draw thread's tests under ThreadSanitizer, each in a build folder
-# of its own that holds only what those tests need.
+# the drawing after it, the settings file and the assembly list, for a
+# minute (all at once), and runs the draw thread's tests under
+# ThreadSanitizer, each in a build folder of its own that holds only what
+# those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -119,6 +120,7 @@ ravelport_dwg_draw_fuzz
 ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
+corvane_assembly_fuzz
 dvsweep_tests
 "
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|sweep)$"
@@ -179,6 +181,7 @@ ravelport_dwg_draw_fuzz
 ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
+corvane_assembly_fuzz
 "
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
@@ -206,6 +209,7 @@ past:readers/cellplan/fuzz/run.sh
 past:readers/ravelport/fuzz/run.sh
 past:readers/_template/fuzz/run.sh
 kernel/fuzz/run.sh
+kernel/fuzz/run-assembly.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
