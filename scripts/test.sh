@@ -182,6 +182,7 @@ ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
 corvane_assembly_fuzz
+corvane_assembly_planted_fuzz
 "
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
@@ -248,6 +249,9 @@ for entry in $runs; do
     fi
 done
 [ "$fuzz_failed" -eq 0 ] || exit 1
+# A fault planted in a copy of the assembly list's parser is found from the
+# kept seeds within a fixed number of inputs.
+./kernel/fuzz/planted.sh build-fuzz
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with
