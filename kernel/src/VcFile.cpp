@@ -683,7 +683,14 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
+    // The draw thread's abort stops the meshing between entities; the
+    // document stays unmeshed, so the next pass meshes it again.
+    bool aborted = false;
     VgForEach<VcEntity>(entList, [&](VcEntity* e) {
+        if (corvane::detail::AbortRequested(gl)) {
+            aborted = true;
+            return false;
+        }
         if (gl) {
             char title[16];
             std::snprintf(title, sizeof title, "%d", static_cast<int>(i));
@@ -692,7 +699,10 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         }
         ++i;
         e->MakeMesh(gl, 0.1);
+        return true;
     });
+    if (aborted)
+        return 1;
     meshed = 1;
     if (gl)
         corvane::detail::Progress(gl, 1, n, n, 1, 1);
