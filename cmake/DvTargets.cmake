@@ -313,8 +313,9 @@ endfunction()
 #
 # ID gives the plug-in ids the module serves; the plug-in test resolves
 # every entry the contract names for them but the PENDING ones. The fuzz
-# target feeds its input to FUZZ_ENTRY; the CORPUS folder (under
-# DV_DATA_DIR unless absolute) is run as NAME.FuzzCorpus. A TEST_ONLY reader
+# target feeds its input to FUZZ_ENTRY, and NAME_draw_fuzz then meshes and
+# draws what loads; the CORPUS folder (under DV_DATA_DIR unless absolute) is
+# run through both as NAME.FuzzCorpus and NAME.DrawFuzzCorpus. A TEST_ONLY reader
 # (the template) serves its ids in its own tests only: its module is built
 # into the test-module folder.
 function(dv_reader_plugin name)
@@ -372,5 +373,11 @@ function(dv_reader_plugin name)
             LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} TEST ${name}.FuzzCorpus
             LABEL ${name})
         target_compile_definitions(${name}_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY})
+        # Past the load: what loads is meshed and drawn too.
+        dv_fuzz_target(${name}_draw_fuzz SOURCES ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp
+            LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} TEST ${name}.DrawFuzzCorpus
+            LABEL ${name})
+        target_compile_definitions(${name}_draw_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY}
+            DV_FUZZ_DRAW)
     endif()
 endfunction()

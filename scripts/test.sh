@@ -2,7 +2,8 @@
 # Sets up the machine, builds everything and runs every test; then runs the
 # tests of the core libraries, the window layer, the handler bases, the
 # program and the readers again under AddressSanitizer and LeakSanitizer,
-# fuzzes each reader's parser and load entry for a minute (all at once), and
+# fuzzes each reader's parser, its load entry and its load with the mesh and
+# the drawing after it, and the settings file, for a minute (all at once), and
 # runs the draw thread's tests under ThreadSanitizer, each in a build folder
 # of its own that holds only what those tests need.
 set -eu
@@ -108,8 +109,19 @@ dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
+partcourier_draw_fuzz
+neutralis_draw_fuzz
+brepscan_draw_fuzz
+photoplot_draw_fuzz
+cellplan_draw_fuzz
+ravelport_asc_draw_fuzz
+ravelport_dwg_draw_fuzz
+ravelport_idi_draw_fuzz
+dvtemplate_draw_fuzz
+corvane_settings_fuzz
+dvsweep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 san_ctest() {
@@ -157,6 +169,16 @@ redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
+partcourier_draw_fuzz
+neutralis_draw_fuzz
+brepscan_draw_fuzz
+photoplot_draw_fuzz
+cellplan_draw_fuzz
+ravelport_asc_draw_fuzz
+ravelport_dwg_draw_fuzz
+ravelport_idi_draw_fuzz
+dvtemplate_draw_fuzz
+corvane_settings_fuzz
 "
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
@@ -176,6 +198,14 @@ markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
+past:readers/partcourier/fuzz/run.sh
+past:readers/neutralis/fuzz/run.sh
+past:readers/brepscan/fuzz/run.sh
+past:readers/photoplot/fuzz/run.sh
+past:readers/cellplan/fuzz/run.sh
+past:readers/ravelport/fuzz/run.sh
+past:readers/_template/fuzz/run.sh
+kernel/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
@@ -188,9 +218,12 @@ rm -rf build-fuzz/logs build-fuzz/fuzz/crash-* build-fuzz/fuzz/oom-* \
     build-fuzz/fuzz/leak-* build-fuzz/fuzz/timeout-* build-fuzz/fuzz/slow-unit-*
 mkdir -p build-fuzz/logs
 runs=""
+# A run marked "past:" fuzzes the target that meshes and draws what loads.
 for run in $FUZZ_RUNS; do
-    log=build-fuzz/logs/$(echo "$run" | tr / _).log
-    "./$run" build-fuzz 60 >"$log" 2>&1 &
+    log=build-fuzz/logs/$(echo "$run" | tr /: __).log
+    past=""
+    case $run in past:*) past=1 ;; esac
+    DV_FUZZ_PAST=$past "./${run#past:}" build-fuzz 60 >"$log" 2>&1 &
     runs="$runs $!:$log"
 done
 fuzz_failed=0

@@ -683,10 +683,9 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
     int32_t i = 0;
-    // The draw thread's abort stops the meshing between entities; the
-    // document stays unmeshed, so the next pass meshes it again.
     bool aborted = false;
     VgForEach<VcEntity>(entList, [&](VcEntity* e) {
+        // An aborted draw leaves the rest unmeshed, to be meshed next time.
         if (corvane::detail::AbortRequested(gl)) {
             aborted = true;
             return false;
@@ -702,7 +701,7 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         return true;
     });
     if (aborted)
-        return 1;
+        return 0;
     meshed = 1;
     if (gl)
         corvane::detail::Progress(gl, 1, n, n, 1, 1);

@@ -352,6 +352,10 @@ short VcGL::KillDrawThread() {
     return 0;
 }
 
+bool VcGL::DrawAborted() const {
+    return abortEvent && dvp::DvWaitForEvent(abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
+}
+
 short VcGL::WaitUntilDrawThread() {
     if (dvp::DvWaitForEvent(doneEvent, dvp::DV_INFINITE) == dvp::DV_WAIT_OBJECT_0)
         dvp::DvResetEvent(abortEvent);

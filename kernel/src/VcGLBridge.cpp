@@ -25,7 +25,7 @@ void SetAlpha(VcGL* gl, float alpha) {
         gl->SetTransValue(alpha);
 }
 bool AbortRequested(VcGL* gl) {
-    return gl && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
+    return gl && gl->DrawAborted();
 }
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color) {
     if (gl)

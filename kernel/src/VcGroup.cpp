@@ -282,21 +282,16 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
         corvane::detail::Progress(gl, 3, 0, n, 1, 1);
     }
     int32_t i = 0;
-    bool aborted = false;
     VgForEach<VcEntity>(children, [&](VcEntity* e) {
-        // An assembly's parts mesh one by one: the draw thread's abort
-        // stops between them.
-        if (corvane::detail::AbortRequested(gl)) {
-            aborted = true;
+        if (corvane::detail::AbortRequested(gl))
             return false;
-        }
         e->MakeMesh(gl, tolerance);
         if (gl)
             corvane::detail::Progress(gl, 3, i, n, 1, 1);
         ++i;
         return true;
     });
-    return aborted ? 1 : 0;
+    return 0;
 }
 
 short VcGroup::MakeAproxPoly(double tolerance) {

@@ -12,6 +12,7 @@
 
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcGroup.h"
 #include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcPluginContract.h"
@@ -48,31 +49,82 @@ void Tell(const char* format, ...) {
 }
 
 // Entities whose coordinates are not all finite numbers (an overflow in a
-// reader, "inf" or "nan" in a file) would make the box, and with it the
-// camera, useless: they are left out of the document's box and of drawing
-// (VcFile), and the user is told how many.
-void LeaveOutNonFinite(VcFile* doc) {
-    int count = 0;
-    unsigned int* pos = doc->entList ? doc->entList->GetHeadPosition() : nullptr;
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(doc->entList->GetNext(pos));
+// reader, "inf" or "nan" in a file) or lie beyond VD_COORDINATE_LIMIT (a
+// flipped byte) would make the box, and with it the camera and every pass,
+// useless. Whatever reader made them, they are left out of the document's
+// box and of drawing: a document's own entity by VcFile, a member of a group
+// by being hidden (its group's box is made again). The user is told how many,
+// and which lie too far.
+struct OutOfView {
+    int notFinite = 0;
+    int tooFar = 0;
+    std::string names; // of the first entities too far
+};
+
+// Hides the members of list that lie out of view; true when one was.
+bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
+    bool hidden = false;
+    VgForEach<VcEntity>(list, [&](VcEntity* e) {
+        if (e->visible != 1)
+            return;
+        if (auto* group = dynamic_cast<VcGroup*>(e)) {
+            if (LeaveOutMembers(&group->children, true, out)) {
+                group->SetMBox();
+                hidden = true;
+            }
+            return;
+        }
         VcMinMax box;
         e->GetMBox(&box);
-        count += box.IsFinite() ? 0 : 1;
-    }
-    if (!doc->mbox.IsFinite())
+        if (!box.IsFinite()) {
+            ++out.notFinite;
+        } else if (!box.IsWithinLimit()) {
+            if (++out.tooFar <= 5) {
+                // Its name in the entity tree, and its number where the
+                // name is the file's.
+                char name[VD_ENTNAME_SIZE] = {};
+                std::string named;
+                if (e->GetEntName(name) == 0 && name[0] && e->nameKind == VD_EX_USERNAME)
+                    named = std::string(name) + " [" + std::to_string(e->GetID()) + "]";
+                else if (VcEntity::SetDefaultEntName(e, name) == 0)
+                    named = name;
+                out.names += (out.names.empty() ? "" : ", ") + named;
+            }
+        } else {
+            return;
+        }
+        if (nested || box.IsFinite()) {
+            e->visible = 0;
+            hidden = true;
+        }
+    });
+    return hidden;
+}
+
+void LeaveOutOfView(VcFile* doc) {
+    OutOfView out;
+    const bool hidden = LeaveOutMembers(doc->entList, false, out);
+    if (hidden || !doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
         doc->GetMBox(nullptr);
-    if (!doc->mbox.IsFinite())
+    if (!doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
         doc->mbox.InitValue();
     const char* name = doc->path.GetString() ? doc->path.GetString() : "the document";
-    if (count == 1)
+    if (out.notFinite == 1)
         Tell("1 entity of %s has coordinates that are not finite numbers; it is left out of the "
              "view.",
              name);
-    else if (count > 1)
+    else if (out.notFinite > 1)
         Tell("%d entities of %s have coordinates that are not finite numbers; they are left out "
              "of the view.",
-             count, name);
+             out.notFinite, name);
+    if (out.tooFar > 0) {
+        VgCLocaleScope numbers;
+        Tell("%d %s of %s %s coordinates or sizes beyond %g; %s left out of the view (%s%s).",
+             out.tooFar, out.tooFar == 1 ? "entity" : "entities", name,
+             out.tooFar == 1 ? "has" : "have", VD_COORDINATE_LIMIT,
+             out.tooFar == 1 ? "it is" : "they are", out.names.c_str(),
+             out.tooFar > 5 ? ", ..." : "");
+    }
 }
 
 // Tells when a document cannot be drawn as it lies. Only OpenGL's single
@@ -578,7 +630,7 @@ VdDrawability VgBoxDrawability(const VcMinMax& box, std::string* why) {
 void VcModel::AppendDocument(VcFile* doc, bool rotate) {
     if (doc->transparent == 2)
         doc->transparent = 0;
-    LeaveOutNonFinite(doc);
+    LeaveOutOfView(doc);
     TellDrawability(doc);
     files.AddTail(doc);
     mbox.AddToMinMax(&doc->mbox);

@@ -21,7 +21,7 @@
 namespace {
 
 bool Aborted(VcGL* gl) {
-    return dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
+    return gl->DrawAborted();
 }
 
 VcFile* FileAt(const VcList& files, int index) {

@@ -113,3 +113,20 @@ TEST_F(DrawHost, FailuresSayWhy) {
     // Without the reader the load fails with the model's result.
     EXPECT_NE(dvtest::RunHost({"draw", input_, png}).exitCode, 0);
 }
+
+// A coordinate far past any model's (a flipped byte of an exponent) would
+// make the view's box absurd and the picture empty: whatever reader made
+// the entity, it is left out of the view, by name, and the rest is drawn
+// where it lies.
+TEST_F(DrawHost, EntitiesBeyondTheCoordinateLimitAreLeftOutByName) {
+    std::ofstream(input_) << kDrawing << "line 0 0 -1.85e93 0 ffffff\n"
+                          << "line 0 0 50 2e12 ffffff\n";
+    std::unique_ptr<dvp::DvImage> img = Draw("--gdi", "1");
+    ASSERT_TRUE(img);
+    EXPECT_NE(said_.find("2 entities of"), std::string::npos) << said_;
+    EXPECT_NE(said_.find("beyond 1e+12; they are left out of the view (LINE2D[9], LINE2D[10])"),
+              std::string::npos)
+        << said_;
+    EXPECT_TRUE(Near(*img, 50, 40, 0x0000FF));
+    EXPECT_TRUE(Near(*img, 0, 30, 0xFFFFFF));
+}

@@ -21,9 +21,10 @@ struct Book {
     bool inUse = false;
 };
 
-// Books are never freed: a thread that ends leaves its book to the blocks
-// still in it, and a later thread takes over a book once it is empty, so
-// other threads may look into any book at any time.
+// Books are not freed while the library is in use: a thread that ends
+// leaves its book to the blocks still in it, and a later thread takes over a
+// book once it is empty, so other threads may look into any book at any
+// time.
 constexpr int kMaxBooks = 1024;
 
 struct Registry {
@@ -32,10 +33,40 @@ struct Registry {
     std::atomic<int> count{0};
 };
 
+// In static storage and never destroyed, so a thread may look into it while
+// the program ends; the library, though, may be unloaded and loaded again
+// (with the plug-ins that bring it in), and a registry on the heap was lost
+// each time.
+constinit Registry gRegistry;
+
 Registry& registry() {
-    static Registry* r = new Registry;
-    return *r;
+    return gRegistry;
 }
+
+// As the library is unloaded, or the program ends, the books go too when no
+// thread writes to one and no block is left in any; otherwise they stay for
+// those that still need them.
+struct BookReaper {
+    BookReaper() = default;
+    BookReaper(const BookReaper&) = delete;
+    BookReaper& operator=(const BookReaper&) = delete;
+    ~BookReaper() {
+        std::lock_guard<std::mutex> lock(gRegistry.mutex);
+        const int n = gRegistry.count.load(std::memory_order_relaxed);
+        for (int i = 0; i < n; ++i) {
+            Book* b = gRegistry.books[i].load(std::memory_order_relaxed);
+            if (b->inUse || b->owner.size() != 0) {
+                return;
+            }
+        }
+        gRegistry.count.store(0, std::memory_order_release);
+        for (int i = 0; i < n; ++i) {
+            delete gRegistry.books[i].exchange(nullptr, std::memory_order_relaxed);
+        }
+    }
+};
+
+BookReaper gReaper;
 
 Book* takeBook() {
     Registry& reg = registry();

@@ -90,7 +90,7 @@ TEST(DrawAbort, StopsTheMeshingOfAModel) {
         return facets;
     };
     dvp::DvSetEvent(loaded.gl->abortEvent);
-    EXPECT_NE(doc->MakeMesh(loaded.gl.get()), 0u);
+    doc->MakeMesh(loaded.gl.get());
     EXPECT_EQ(doc->meshed, 0);
     EXPECT_EQ(facets(), 0);
     dvp::DvResetEvent(loaded.gl->abortEvent);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ViewTestSupport.h"
+#include "dvtestkit/SanitizerReport.h"
 
 namespace at {
 
@@ -65,6 +66,8 @@ inline Run Finish(QProcess* p, int ms = 60000) {
     r.out = p->readAllStandardOutput().toStdString();
     r.err = p->readAllStandardError().toStdString();
     delete p;
+    if (const std::string report = dvtest::SanitizerReport(r.err); !report.empty())
+        ADD_FAILURE() << "the program's sanitizer report:\n" << report;
     return r;
 }
 

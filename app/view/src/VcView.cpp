@@ -280,7 +280,7 @@ void VcView::Presented(void* user) {
     // complete picture is copied aside and the window told. A pass that was
     // told to stop drew no whole picture.
     auto* view = static_cast<VcView*>(user);
-    if (dvp::DvWaitForEvent(view->gl.abortEvent, 0) == dvp::DV_WAIT_OBJECT_0)
+    if (view->gl.DrawAborted())
         return;
     {
         std::lock_guard<std::mutex> lock(view->pictureLock_);

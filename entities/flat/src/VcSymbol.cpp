@@ -43,7 +43,7 @@ bool ClearMembers(const VcList& list, double* widest) {
 }
 
 bool Aborted(VcGL* gl) {
-    return gl && gl->abortEvent && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
+    return gl && gl->DrawAborted();
 }
 
 // The member whose point test at a tolerance of 10 is the last to come nearer

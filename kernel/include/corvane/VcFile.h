@@ -161,8 +161,7 @@ public:
     // other side becomes the third further list. The caller's points are
     // left as they are.
     VcList* Multi_Intersect(VcGL* gl, VS_POLYLINE poly);
-    // Meshes the entities of a 3D or facet document once; 0. The context's
-    // abort stops it between entities: 1, and the document stays unmeshed.
+    // Meshes the entities of a 3D or facet document once; 0.
     unsigned MakeMesh(VcGL* gl);
     unsigned MakeAproxPoly(double tolerance);
     short IsChanged() const { return changed; }

@@ -208,6 +208,8 @@ public:
     short KillDrawThread();
     // Waits for done, clears abort.
     short WaitUntilDrawThread();
+    // Abort is set: the pass, and any mesh made for it, should stop.
+    bool DrawAborted() const;
 
     short SetTransValue(float value);
     float GetTransValue() const { return transValue; }

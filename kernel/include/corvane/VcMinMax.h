@@ -4,6 +4,11 @@
 #include "corvane/VcPoint3D.h"
 #include "corvane/corvane_export.h"
 
+// Coordinates and sizes past this, in model units, are taken for damage (a
+// flipped byte of an exponent), not geometry: no model is that large, and a
+// box so large makes every pass slow and every picture useless.
+inline constexpr double VD_COORDINATE_LIMIT = 1e12;
+
 // Axis-aligned 3D box. The empty box holds +1e30 in every coordinate of min
 // and -1e30 in every coordinate of max, so the first point added sets both.
 // A coordinate that is not a number makes that coordinate of the box not a
@@ -58,6 +63,14 @@ public:
     bool IsFinite() const {
         return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) &&
                std::isfinite(max.x) && std::isfinite(max.y) && std::isfinite(max.z);
+    }
+    // Empty, or every coordinate a number within VD_COORDINATE_LIMIT.
+    bool IsWithinLimit() const {
+        if (min.x > max.x || min.y > max.y || min.z > max.z)
+            return true;
+        const double l = VD_COORDINATE_LIMIT;
+        return std::fabs(min.x) <= l && std::fabs(min.y) <= l && std::fabs(min.z) <= l &&
+               std::fabs(max.x) <= l && std::fabs(max.y) <= l && std::fabs(max.z) <= l;
     }
 
 private:

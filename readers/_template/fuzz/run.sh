@@ -5,7 +5,8 @@
 # crash, a leak or an input that takes more than 10 seconds fails the run
 # and leaves the input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS]
+# With DV_FUZZ_PAST set, the target meshes and draws what loads.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
-    dvtemplate_fuzz "$1" "${2:-60}" -- "$here"/../tests/data/*.tpl
+    "dvtemplate${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" -- "$here"/../tests/data/*.tpl

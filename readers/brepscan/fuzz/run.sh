@@ -5,8 +5,9 @@
 # crash, a leak or an input that takes more than 10 seconds fails the run
 # and leaves the input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
+# With DV_FUZZ_PAST set, the target meshes and draws what loads.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../shared/data}
 exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
-    brepscan_fuzz "$1" "${2:-60}" --dict "$here/sat.dict" -- "$data"/sat/*.sat
+    "brepscan${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" --dict "$here/sat.dict" -- "$data"/sat/*.sat

@@ -8,9 +8,10 @@
 # an input that takes more than 10 seconds fails the run and leaves the
 # input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
+# With DV_FUZZ_PAST set, the target meshes and draws what loads.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../shared/data}
 exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
-    neutralis_fuzz "$1" "${2:-60}" --quiet --whole "$here/../../../samples/bracket.igs" --whole "$here/freeform.igs" \
+    "neutralis${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" --quiet --whole "$here/../../../samples/bracket.igs" --whole "$here/freeform.igs" \
     -- "$data"/iges/*.igs "$data"/iges/*.iges

@@ -1,6 +1,8 @@
 #include "StepFaces.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "corvane/VcGroup.h"
 #include "curvanta/analytic_makers.h"
@@ -126,6 +128,10 @@ VcLoop* StepEdgeLoop(StepLoad& load, const p21::Instance* bound, std::uint32_t f
     if (edges.Empty())
         return nullptr;
     VcLoop* loop = NewStepLoop();
+    // Each edge curve the loop has passed, and in which direction: a seam is
+    // passed once each way, but a loop passing one edge twice the same way
+    // encloses nothing more and sends the face mesher cutting without end.
+    std::set<std::pair<const p21::Instance*, bool>> passed;
     for (std::uint32_t i = 0; i < edges.Count(); ++i) {
         const p21::Instance* oriented = edges.GetRef(i);
         if (!oriented || !oriented->IsA(p21::type::oriented_edge)) {
@@ -141,6 +147,13 @@ VcLoop* StepEdgeLoop(StepLoad& load, const p21::Instance* bound, std::uint32_t f
         const short senseReversed = edge->GetLogical("same_sense") == p21::Logical::False ? 1 : 0;
         const short orientationReversed =
             oriented->GetLogical("orientation") == p21::Logical::False ? 1 : 0;
+        const std::pair<const p21::Instance*, bool> way{edge, orientationReversed != 0};
+        if (!passed.insert(way).second) {
+            load.Note(edgeLoop, "edge " + std::to_string(i + 1) +
+                                    " passes an edge the loop has passed the same way; it is "
+                                    "left out of the loop");
+            continue;
+        }
         VK_CURVE* curve = StepCurveToNurbs(load, edge, edge->GetRef("edge_geometry"), senseReversed,
                                            orientationReversed, faceSlot);
         if (!curve) {

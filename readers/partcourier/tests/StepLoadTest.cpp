@@ -15,6 +15,7 @@
 #include "corvane/VgMessage.h"
 #include "dvplatform/DvPaths.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/HostRun.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
 
@@ -283,4 +284,12 @@ TEST_F(StepLoadEntry, ThroughThePluginTable) {
     const dvtest::Loaded refused = dvtest::LoadFile(bad.string(), VD_PLUGIN_PARTCOURIER);
     EXPECT_EQ(refused.result, 17);
     EXPECT_EQ(refused.Documents(), 0);
+}
+
+// The test host loads through the plug-in table and unloads the plug-in, and
+// with it the NURBS library, when it ends: under the sanitizers a block a
+// load left behind is reported, and the report fails the run.
+TEST_F(StepLoadEntry, NothingIsLeftOnceThePluginIsUnloaded) {
+    const dvtest::HostRun run = dvtest::RunHost({"load", DataPath("step/screw.step")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }

@@ -118,7 +118,7 @@ short VcGBR::Draw(VcGL* gl) {
     const bool layered = gl && clearObjects && gl->BeginLayer(mbox) == 0;
     unsigned int* pos = entList ? entList->GetHeadPosition() : nullptr;
     while (pos) {
-        if (gl && dvp::DvWaitForEvent(gl->abortEvent, 0) == dvp::DV_WAIT_OBJECT_0)
+        if (gl && gl->DrawAborted())
             break;
         auto* e = static_cast<VcEntity*>(entList->GetNext(pos));
         SettingPen(gl, e);

@@ -6,13 +6,14 @@
 # takes more than 10 seconds fails the run and leaves the input in
 # BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS]
+# With DV_FUZZ_PAST set, the targets mesh and draw what loads.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 kit=$here/../../../tools/testkit/fuzz/run-fuzzer.sh
 seconds=${2:-60}
 pids=""
 for form in asc dwg idi; do
-    "$kit" "ravelport_${form}_fuzz" "$1" "$seconds" -- "$here"/../tests/data/$form/* &
+    "$kit" "ravelport_${form}${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "$seconds" -- "$here"/../tests/data/$form/* &
     pids="$pids $!"
 done
 status=0

@@ -1,7 +1,8 @@
 // The fuzz target of a reader: its input becomes a file that the reader's
 // load entry (DV_FUZZ_ENTRY, linked in from the reader's objects) reads, as
-// a file of the document type DV_FUZZ_TYPE for entries that take one. A
-// crash, a hang or a sanitizer report is a finding; every status is fine.
+// a file of the document type DV_FUZZ_TYPE for entries that take one; with
+// DV_FUZZ_DRAW a document it makes is then meshed and drawn as a view does.
+// A crash, a hang or a sanitizer report is a finding; every status is fine.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "dvtestkit/ReaderHarness.h"
 
@@ -32,10 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(f);
     }
 #ifdef DV_FUZZ_TYPE
-    dvtest::Open(&::DV_FUZZ_ENTRY, path, DV_FUZZ_TYPE);
+    dvtest::Opened opened = dvtest::Open(&::DV_FUZZ_ENTRY, path, DV_FUZZ_TYPE);
 #else
-    dvtest::Open(&::DV_FUZZ_ENTRY, path);
+    dvtest::Opened opened = dvtest::Open(&::DV_FUZZ_ENTRY, path);
 #endif
     std::remove(path.c_str());
+#ifdef DV_FUZZ_DRAW
+    if (opened.result == 0)
+        dvtest::MeshAndDraw(std::move(opened.doc));
+#endif
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "dvtestkit/HostRun.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvProcess.h"
+#include "dvtestkit/SanitizerReport.h"
 
 namespace dvtest {
 
@@ -16,6 +19,8 @@ HostRun RunHost(const std::vector<std::string>& args) {
     options.output = options.errors = dvp::Stream::Collected;
     options.environment = {"QT_QPA_PLATFORM=offscreen"};
     const dvp::RunResult run = dvp::RunProgramWith(all, options);
+    if (const std::string report = SanitizerReport(run.text); !report.empty())
+        ADD_FAILURE() << "dvhost's sanitizer report:\n" << report;
     return {run.started ? run.exitCode : -1, run.text};
 }
 

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "dvpaint/DvPaint.h"
 #include "dvplatform/DvModule.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 
@@ -29,6 +31,49 @@ Loaded LoadFile(const std::string& path, short pluginId) {
     VcString given(path.c_str());
     l.result = l.model->LoadFile(given, l.type, l.pluginId, &doc, &added, 0);
     return l;
+}
+
+namespace {
+
+void DrawModel(VcModel& model, VcGL& gl, int width, int height) {
+    dvp::DvImage image(width, height);
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+    gl.ReSize(width, height);
+    gl.displayType = 2;
+    gl.outputKind = 3; // an image: the pass runs in line
+    gl.showAxes = 0;
+    gl.SetHDC(dc.get());
+    model.SetMBox();
+    // Fitted first: the meshes are made at the fitted view's tolerance.
+    gl.ZoomFit(0);
+    VgForEach<VcFile>(model.files, [&](VcFile* doc) { doc->MakeMesh(&gl); });
+    gl.renderMode = 3;
+    model.Draw(0);
+    gl.SetHDC(nullptr);
+}
+
+} // namespace
+
+void MeshAndDraw(std::unique_ptr<VcFile> doc, int width, int height) {
+    if (!doc)
+        return;
+    VcGL gl;
+    VcModel model;
+    model.gl = &gl;
+    gl.model = &model;
+    VcFile* d = doc.release();
+    model.files.AddTail(d);
+    model.fileType = d->fileType;
+    model.dimKind = VgGetDimByFileType(d);
+    DrawModel(model, gl, width, height);
+    model.RemoveAllFile();
+}
+
+void MeshAndDraw(Loaded& loaded, int width, int height) {
+    if (!loaded.model || !loaded.gl || loaded.model->files.IsEmpty())
+        return;
+    loaded.gl->model = loaded.model.get();
+    DrawModel(*loaded.model, *loaded.gl, width, height);
 }
 
 ServedBy::ServedBy(short pluginId, const char* library) : id_(pluginId) {

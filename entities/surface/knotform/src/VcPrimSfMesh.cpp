@@ -133,6 +133,7 @@ short VcPrimSf::MakeMesh(VcGL* gl, double) {
     if (!facetter)
         return 1;
     facetter->setEdge(count, lines);
+    facetter->stopCheck = [gl] { return gl->DrawAborted(); };
     if (kind == VD_PRIM_TORUS)
         facetter->CheckVibNCorrect(0);
     VcSObjList triangles;

@@ -72,6 +72,8 @@ short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
     triangulator = new WorkTriangulator(this);
     triangulator->grade = grade;
     triangulator->mesh(tolerance);
+    if (triangulator->stopped)
+        return 2;
     triangulator->emitTriangles(out);
     trace(triangulator->unmeshed,
           "Analytic face: %d cell polygon(s) could not be triangulated whole; the mesh has gaps "

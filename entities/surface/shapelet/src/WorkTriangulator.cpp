@@ -48,14 +48,20 @@ bool WorkTriangulator::bothClosed() const {
     return surface->isUClosed() && surface->isVClosed();
 }
 
+bool WorkTriangulator::StopRequested() const {
+    return surface->stopCheck && surface->stopCheck();
+}
+
 void WorkTriangulator::mesh(double tolerance) {
     const bool closed = bothClosed();
     surface->SetPrimSurfTol(tolerance);
     buildGrid();
     splitHoles();
-    for (VcSObjList::Node* n = cells->head; n; n = n->next)
+    for (VcSObjList::Node* n = cells->head; n && !stopped; n = n->next) {
         makeBoundaries(static_cast<WorkCellUV*>(n->element));
-    if (closed)
+        stopped = StopRequested();
+    }
+    if (closed && !stopped)
         fillInnerCells();
     status.clear();
     status.shrink_to_fit();
@@ -137,10 +143,30 @@ void WorkTriangulator::buildGrid() {
     }
 }
 
+namespace {
+
+// A cut at c divides [lo, hi] and leaves both parts of the cell [c0, c1]
+// wider than the thinnest cell the engine splits.
+bool CutDivides(double c, double lo, double hi, double c0, double c1) {
+    return c > lo && c < hi && c - c0 >= 1e-7 && c1 - c >= 1e-7;
+}
+
+} // namespace
+
 void WorkTriangulator::splitHoles() {
+    // A cut through a hole opens it for good, so there are never more useful
+    // cuts than the loops have points; a loop that passes one stretch twice
+    // (a repeated edge) would otherwise be cut forever.
+    size_t budget = 16;
+    for (VcSObjList::Node* n = surface->loops.head; n; n = n->next)
+        budget += size_t(static_cast<WorkPolylineUV*>(n->element)->size());
     for (VcSObjList::Node* n = cells->head; n; n = n->next) {
         auto* cell = static_cast<WorkCellUV*>(n->element);
         for (;;) {
+            if (StopRequested()) {
+                stopped = true;
+                return;
+            }
             cell->clipLoops(&surface->loops);
             if (std::fabs(cell->umin - cell->umax) < 1e-7 ||
                 std::fabs(cell->vmax - cell->vmin) < 1e-7)
@@ -156,9 +182,20 @@ void WorkTriangulator::splitHoles() {
             if (!hole)
                 break;
             hole->calcBox();
+            const double uc = cutThrough(hole->umin, hole->umax);
+            const double vc = cutThrough(hole->vmin, hole->vmax);
+            const bool byU = CutDivides(uc, hole->umin, hole->umax, cell->umin, cell->umax);
+            const bool byV = CutDivides(vc, hole->vmin, hole->vmax, cell->vmin, cell->vmax);
+            // A hole no cut divides, or one past the budget, stays closed in
+            // its cell: the cell's polygon is reported as not meshed whole.
+            if ((!byU && !byV) || budget == 0) {
+                ++unmeshed;
+                break;
+            }
+            --budget;
+            const bool wide = (cell->umax - cell->umin) / (cell->vmax - cell->vmin) > 1;
             WorkCellUV* part;
-            if ((cell->umax - cell->umin) / (cell->vmax - cell->vmin) > 1) {
-                const double uc = cutThrough(hole->umin, hole->umax);
+            if (byU && (wide || !byV)) {
                 cell->pieces.removeAllElements();
                 part = new WorkCellUV(uc, cell->umax, cell->vmax, cell->vmin);
                 cell->umax = uc;
@@ -168,7 +205,6 @@ void WorkTriangulator::splitHoles() {
                 part->colLeft = -1;
                 cell->colRight = -1;
             } else {
-                const double vc = cutThrough(hole->vmin, hole->vmax);
                 cell->pieces.removeAllElements();
                 part = new WorkCellUV(cell->umin, cell->umax, vc, cell->vmin);
                 cell->vmin = vc;

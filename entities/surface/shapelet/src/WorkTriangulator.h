@@ -68,6 +68,8 @@ public:
     // Triangles left out because the surface gave a corner that is not a
     // point.
     int32_t unplaced = 0;
+    // The mesh was given up because the surface's stop check asked so.
+    bool stopped = false;
 
     explicit WorkTriangulator(WorkSurface* s);
     WorkTriangulator(const WorkTriangulator&) = delete;
@@ -110,6 +112,7 @@ public:
 
 private:
     bool bothClosed() const;
+    bool StopRequested() const;
     void makeSinglePieceBoundary(WorkCellUV* cell, WorkPolylineUV* piece);
     bool makeEdgeSegmentBoundary(WorkCellUV* cell, WorkPolylineUV* piece);
     void triangulatePolygon(WorkCellUV* cell, WorkPolylineUV* polygon, VcSObjList* out);

@@ -249,6 +249,60 @@ TEST(WorkTriangulator, HolesSplitTheirCell) {
     EXPECT_DOUBLE_EQ(static_cast<WorkCellUV*>(mid.cells->elementAt(0))->umax, 1.000002);
 }
 
+TEST(WorkTriangulator, HolesTooThinToCutEndTheSplitting) {
+    // The hole of a shared STEP file whose loop passes the upper half of its
+    // circle twice: between the two passes lies a sliver narrower than the
+    // cells' 1e-6 edge zone, which a cut through its middle leaves whole in
+    // both halves. The cut must then go the other way, never again through
+    // the same place (it had made cells without end).
+    const double top[][2] = {{0.641421356237, 0.5},
+                             {0.638601304568, 0.528101216559},
+                             {0.624267281448, 0.567510315964},
+                             {0.592417951595, 0.607046355486},
+                             {0.566416504839, 0.624855307796},
+                             {0.527935530485, 0.638634794104},
+                             {0.465708983035, 0.637201042836},
+                             {0.434486014667, 0.625331232044},
+                             {0.403306857571, 0.603200950611},
+                             {0.369396281926, 0.554246371539}};
+    Ring hole;
+    for (const auto& p : top)
+        hole.push_back({p[0], p[1]});
+    for (const auto& p : top)
+        hole.push_back({1.0 - p[0], p[1]});
+    for (const auto& p : top)
+        hole.push_back({p[0], 1.0 - p[1]});
+    hole.push_back({0.358578643763, 0.5});
+    hole.push_back(hole.front());
+    FlatFacetter plane = FlatFacetter::Plane();
+    Loops3d loops({Rect(0.217157287525, 0.287867965644, 0.782842712475, 0.712132034356), hole});
+    plane.setEdge(loops.count, loops.lines.get());
+    WorkTriangulator engine(&plane);
+    engine.buildGrid();
+    engine.splitHoles();
+    EXPECT_LE(engine.cells->size(), 64);
+    VcSObjList out;
+    EXPECT_EQ(plane.triangulate(&out, 0.01), 0);
+    EXPECT_EQ(out.size(), 1);
+    delete static_cast<VcTriSet*>(out.firstElement());
+}
+
+TEST(WorkTriangulator, AStopCheckGivesTheMeshUp) {
+    FlatFacetter plane(WORK_PLANE, 0, 4, 0, 1, 1.5);
+    Loops3d in({Rect(0.5, 0.2, 3.5, 0.8), Rect(1, 0.4, 2, 0.6, true)});
+    plane.setEdge(in.count, in.lines.get());
+    int polls = 0;
+    plane.stopCheck = [&polls] { return ++polls > 1; };
+    VcSObjList out;
+    EXPECT_EQ(plane.triangulate(&out, 0.01), 2);
+    EXPECT_EQ(out.size(), 0) << "a mesh given up hands nothing over";
+    EXPECT_EQ(polls, 2);
+    plane.stopCheck = nullptr;
+    EXPECT_EQ(plane.triangulate(&out, 0.01), 0);
+    ASSERT_EQ(out.size(), 1);
+    delete static_cast<VcTriSet*>(out.firstElement());
+}
+
 // The triangles of one cell polygon, read back from the set.
 std::vector<UVTriangle> TrianglesOf(const Ring& polygon, int* unmeshed = nullptr) {
     FlatFacetter plane = FlatFacetter::Plane();

@@ -12,7 +12,8 @@ struct HostRun {
     std::string output;
 };
 
-// dvhost with the arguments, under Qt's offscreen platform.
+// dvhost with the arguments, under Qt's offscreen platform. A sanitizer's
+// report in what it said fails the calling test, whatever its exit code.
 HostRun RunHost(const std::vector<std::string>& args);
 
 // Pixels of a PNG unlike its top left corner (the background); -1 when the

@@ -67,4 +67,12 @@ Opened Open(VdLoadWindowFn* entry, const std::string& path, VcGL* gl = nullptr);
 Opened Open(VdLoadTypedFn* entry, const std::string& path, int fileType, VcGL* gl = nullptr);
 Opened Open(VdLoadTypedIntFn* entry, const std::string& path, int fileType, VcGL* gl = nullptr);
 
+// What a view does with a loaded document past its load, headless: the
+// document (taken over) goes into a model, is meshed and drawn, fitted,
+// into a small image through the 2D drawing layer. The fuzz targets and the
+// damage sweep run hostile documents through it for the sanitizers to see.
+void MeshAndDraw(std::unique_ptr<VcFile> doc, int width = 160, int height = 120);
+// The same for what a load through the model left in it.
+void MeshAndDraw(Loaded& loaded, int width = 160, int height = 120);
+
 } // namespace dvtest

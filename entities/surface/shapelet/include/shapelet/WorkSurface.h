@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "corvane/VcObject.h"
 #include "shapelet/WorkPolyline3d.h"
 #include "shapelet/shapelet_export.h"
@@ -44,6 +46,9 @@ public:
     WorkTriangulator* triangulator = nullptr;
     // The face's loops in the parameter domain (WorkPolylineUV), auto-delete on.
     VcSObjList loops;
+    // Polled while meshing; true gives the mesh up (a draw that was
+    // aborted must not wait for a face).
+    std::function<bool()> stopCheck;
 
     WorkSurface();
     ~WorkSurface() override;
@@ -90,7 +95,8 @@ public:
     // reach no cell gives an empty set. Cell polygons that could not be
     // triangulated whole are counted in unmeshedPolygons and traced.
     // A tolerance below kMinTolerance (or not a number) meshes nothing:
-    // out and the last mesh stay as they are, and the result is 1.
+    // out and the last mesh stay as they are, and the result is 1. A mesh
+    // that stopCheck gave up appends nothing and gives 2.
     short triangulate(VcSObjList* out, double tolerance);
     static constexpr double kMinTolerance = 1e-5;
     // Cell polygons of the last triangulate whose triangles do not cover them.
