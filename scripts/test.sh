@@ -99,6 +99,7 @@ ravelport_dwg_fuzz
 ravelport_idi_fuzz
 aerofold
 aerofold_tests
+aerofold_fuzz
 catfile_tests
 redpen
 redpen_tests
@@ -164,6 +165,7 @@ cellplan_fuzz
 ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
+aerofold_fuzz
 redpen_fuzz
 redpen_command_fuzz
 tplfile_fuzz
@@ -193,6 +195,7 @@ readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
 readers/ravelport/fuzz/run.sh
+readers/aerofold/fuzz/run.sh
 markup/fuzz/run.sh
 markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh

@@ -97,6 +97,10 @@ VcEntity* VcCATIATranslator::Conic3D(CatAddress data) {
         LeftOut("3D conics with values that are not numbers");
         return nullptr;
     }
+    if (!CatSaneAngle(phi) || !CatSaneAngle(start) || !CatSaneAngle(end)) {
+        LeftOut("3D conics with angles beyond any turn");
+        return nullptr;
+    }
     const VS_ATTRIB white{0, 0.0, kWhite};
     if (e == 0.0) {
         VS_3DARC arc{a, start + phi, end + phi, c, u, v};
@@ -114,8 +118,9 @@ VcEntity* VcCATIATranslator::Conic3D(CatAddress data) {
         VgGetTMat(c, u2, v2, &toFrame, &toModel);
         const double t0 = start, t1 = end;
         VK_CURVE* curve = nullptr;
-        ConicArc(0, 0, -1, a, 0, 0, 0, a * t0 * t0, a * t0, a * t1 * t1, a * t1, 0, &curve);
-        if (!curve) {
+        const short status =
+            ConicArc(0, 0, -1, a, 0, 0, 0, a * t0 * t0, a * t0, a * t1 * t1, a * t1, 0, &curve);
+        if (!CatUsableCurve(status, curve)) {
             LeftOut("parabolic 3D conics the NURBS kernel cannot build");
             return nullptr;
         }
@@ -175,7 +180,7 @@ VK_SURFACE* VcCATIATranslator::BuildPowerPatch(CatAddress data, double scale) {
                 return nullptr;
             }
             const int du = p.I16(2), dv = p.I16(4);
-            if (du < 1 || dv < 1 || du > kCatMaxOrder || dv > kCatMaxOrder) {
+            if (du < 1 || dv < 1 || du > kCatMaxOrder || dv > kCatMaxOrder || !Spend(du * dv)) {
                 release();
                 return nullptr;
             }
@@ -256,14 +261,15 @@ VcLoop* VcCATIATranslator::TrimLoop(const std::vector<CatAddress>& groups) {
             LeftOut("trim groups whose data cannot be read");
         if (bad)
             LeftOut("trim curves whose coefficients cannot be read", bad);
+        if (!Spend(static_cast<int64_t>(segments.size()) + 1))
+            break;
         for (const CatPowerSegment& seg : segments) {
             VK_POWERFUNC* pf = PowerFunction(static_cast<int>(seg.c[0].size()), seg.from, seg.to,
                                              seg.c[0], seg.c[1], nullptr, 1.0);
             VK_CURVE* curve = nullptr;
-            if (pf)
-                ConvertPowerToNurb(pf, &curve);
+            const short status = pf ? ConvertPowerToNurb(pf, &curve) : 1;
             bsp_pwcvdel(pf);
-            if (!curve) {
+            if (!CatUsableCurve(status, curve)) {
                 LeftOut("trim curves the NURBS kernel cannot convert");
                 continue;
             }
@@ -285,6 +291,8 @@ VK_SURFACE* VcCATIATranslator::TrimPlane(CatAddress plane, const std::vector<Cat
         std::vector<CatPowerSegment> segments;
         int bad = 0;
         CatReadPowerSegments(lib, g, CatSegmentLayout::Trim, segments, bad);
+        if (!Spend(static_cast<int64_t>(segments.size()) + 1))
+            break;
         for (const CatPowerSegment& seg : segments) {
             const std::vector<double>&u = seg.c[0], &v = seg.c[1];
             const double step = (seg.to - seg.from) * 0.1;
@@ -328,7 +336,10 @@ VK_SURFACE* VcCATIATranslator::TrimPlane(CatAddress plane, const std::vector<Cat
             return nullptr;
     const VK_POINT knots[2] = {{umin, vmin, 0}, {umax, vmax, 0}};
     VK_SURFACE* surface = nullptr;
-    MakePlaneWCptKnot(corners, knots, &surface);
+    if (MakePlaneWCptKnot(corners, knots, &surface) != 0) {
+        bsp_sfdel(surface);
+        return nullptr;
+    }
     return surface;
 }
 
@@ -362,6 +373,8 @@ VcEntity* VcCATIATranslator::TrimmedSurface(CatAddress data) {
     auto** inner = innerRecords.empty() ? nullptr : new VcLoop*[innerRecords.size()];
     int h = 0;
     for (CatAddress r : innerRecords) {
+        if (spent_)
+            break;
         CatBlock rb;
         std::vector<CatAddress> groups;
         if (!rb.Read(lib, r, 8) || !CatReadAddresses(lib, rb.Ptr(4), rb.I16(0), groups)) {

@@ -170,7 +170,7 @@ void VcCATIATranslator::AddHatch(CatAddress data, int view, VS_ATTRIB attrib) {
             break;
         }
         const int n = r.I16(0);
-        bool ok = n >= 3 && n <= kMaxLoopPoints;
+        bool ok = n >= 3 && n <= kMaxLoopPoints && Spend(n);
         const std::vector<VcPoint2D> p =
             ok ? Points(lib, r.Ptr(4), n, inchF, ok) : std::vector<VcPoint2D>{};
         if (!ok) {

@@ -58,6 +58,10 @@ VcEntity* VcCATIATranslator::Arc2D(CatAddress data) {
     const double f = inchF;
     const VcPoint2D c(f * b.F64(0), f * b.F64(8));
     const double r = f * b.F64(16);
+    if (!CatSaneAngle(b.F64(24)) || !CatSaneAngle(b.F64(32))) {
+        LeftOut("drafting arcs and ellipses with angles beyond any turn");
+        return nullptr;
+    }
     double s = Reduce(b.F64(24)), e = Reduce(b.F64(32));
     if (!Finite({c.x, c.y, r, s, e})) {
         LeftOut("drafting arcs with values that are not numbers");
@@ -78,6 +82,10 @@ VcEntity* VcCATIATranslator::Ellipse2D(CatAddress data) {
     const double e = b.F64(0), f = inchF;
     if (!(e < 1.0) || e < 0.0) {
         LeftOut("drafting ellipses of an eccentricity outside 0 to 1");
+        return nullptr;
+    }
+    if (!CatSaneAngle(b.F64(64)) || !CatSaneAngle(b.F64(72))) {
+        LeftOut("drafting arcs and ellipses with angles beyond any turn");
         return nullptr;
     }
     VS_ELLIPSE el{};
@@ -111,6 +119,7 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
         const int k = static_cast<int>(seg.c[0].size());
         VK_POWERFUNC* pf = bsp_pwcvnew(k);
         VK_CURVE* curve = nullptr;
+        short status = 1;
         if (pf) {
             pf->t0 = seg.from;
             pf->t1 = seg.to;
@@ -118,10 +127,10 @@ void VcCATIATranslator::AddSpline(CatAddress data, VS_ATTRIB attrib, int view) {
                 pf->coefs[j] = {inchF * seg.c[0][static_cast<std::size_t>(j)],
                                 inchF * seg.c[1][static_cast<std::size_t>(j)], VK_NO_Z,
                                 VK_NO_WEIGHT};
-            ConvertPowerToNurb(pf, &curve);
+            status = ConvertPowerToNurb(pf, &curve);
         }
         bsp_pwcvdel(pf);
-        if (!curve) {
+        if (!CatUsableCurve(status, curve)) {
             LeftOut("drafting spline segments the NURBS kernel cannot convert");
             continue;
         }
@@ -235,10 +244,8 @@ void VcCATIATranslator::AddDetail(CatAddress data, VS_ATTRIB attrib, int view, i
     VS_ATTRIB annotation = attrib;
     annotation.width = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (--budget_ < 0) {
-            LeftOut("details that repeat their members without end");
+        if (!Spend(1))
             return;
-        }
         const CatAddress m = members[i];
         const short v = static_cast<short>(view);
         switch (types[i]) {

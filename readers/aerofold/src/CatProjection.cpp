@@ -33,6 +33,13 @@ void VcCATIATranslator::ProjectIntoView(const VS_CATIA_VIEW& view,
     for (const CatElement& e : elements) {
         if (e.type < 2 || e.type > 4 || VgCatiaLayerHidden(view.layerMask, e.layer))
             continue;
+        // Views that repeat one record without end stop here.
+        if (--projectionBudget_ < 0) {
+            if (projectionBudget_ == -1)
+                LeftOut("projections beyond " + std::to_string(kCatProjectionBudget) +
+                        " elements in all views (cut off)");
+            return;
+        }
         const VS_ATTRIB a{LineTypeFromCode(e.lineType), WidthFromCode(e.lineWidth),
                           ColorFromIndex(e.color)};
         if (e.type == 2) {
@@ -52,7 +59,8 @@ void VcCATIATranslator::ProjectIntoView(const VS_CATIA_VIEW& view,
                 continue;
             const double ecc = b.F64(0), cx = b.F64(8), cy = b.F64(16), r = b.F64(24);
             const double phi = b.F64(32), start = b.F64(40), end = b.F64(48);
-            if (!(ecc >= 0 && ecc < 1))
+            if (!(ecc >= 0 && ecc < 1) || !CatSaneAngle(phi) || !CatSaneAngle(start) ||
+                !CatSaneAngle(end))
                 continue;
             const VcPoint3D o(b.F64(56), b.F64(64), b.F64(72));
             const VcPoint3D u(b.F64(80), b.F64(88), b.F64(96));

@@ -60,7 +60,7 @@ VcGroup* FacetGroup(const std::vector<VcPoint3D>& corners, uint32_t colour) {
 
 VcEntity* VcCATIATranslator::Member(uint8_t type, CatAddress data, short lineType, uint32_t colour,
                                     int depth) {
-    if (--budget_ < 0)
+    if (!Spend(1))
         return nullptr;
     VcEntity* e = nullptr;
     switch (type) {
@@ -106,10 +106,8 @@ VcGroup* VcCATIATranslator::MemberTableGroup(CatAddress table, uint32_t colour, 
         LeftOut("member groups nested deeper than " + std::to_string(kCatMaxDepth));
         return nullptr;
     }
-    if (budget_ <= 0) {
-        LeftOut("member tables that repeat their members without end");
+    if (!Spend(1))
         return nullptr;
-    }
     CatBlock b;
     std::vector<CatAddress> members;
     std::vector<uint8_t> types;
@@ -120,7 +118,7 @@ VcGroup* VcCATIATranslator::MemberTableGroup(CatAddress table, uint32_t colour, 
     }
     auto* group = new VcGroup(groupType);
     const auto n = static_cast<int32_t>(members.size());
-    for (int32_t i = 0; i < n && budget_ > 0; ++i) {
+    for (int32_t i = 0; i < n && !spent_; ++i) {
         if (gl)
             gl->PrintOnProgressDlg(3, i, n, 1, 1);
         VcEntity* e = Member(types[static_cast<std::size_t>(i)],
@@ -202,7 +200,7 @@ VcGroup* VcCATIATranslator::LiteFace(const CatElement& e, short groupType) {
         for (int16_t count : counts_) {
             const int m = count > 0 ? count : 0;
             std::vector<VcPoint3D> p;
-            bool ok = m > 0 && m <= kMaxVertices;
+            bool ok = m > 0 && m <= kMaxVertices && Spend(m);
             for (int i = 0; ok && i < m; ++i) {
                 // Indices are unsigned 16-bit numbers; a vertex outside the
                 // data refuses the primitive.
@@ -255,7 +253,7 @@ VcGroup* VcCATIATranslator::MockupSolid(const CatElement& e, short groupType) {
     AssignNULLMem(&pool);
     int failed = 0;
     const int faceCount = b.I16(2);
-    for (int f = 0; f < faceCount; ++f) {
+    for (int f = 0; f < faceCount && !spent_; ++f) {
         CatBlock fb;
         std::vector<std::vector<VcPoint3D>> loops;
         VcPoint3D normal;
@@ -271,6 +269,7 @@ VcGroup* VcCATIATranslator::MockupSolid(const CatElement& e, short groupType) {
                 normal = Point(lb, 8);
             // Each edge as its two vertex numbers, from 0.
             std::vector<std::pair<int, int>> pairs;
+            ok = ok && Spend(static_cast<int64_t>(edgeNumbers.size()) + 1);
             for (int16_t number : edgeNumbers) {
                 CatBlock eb;
                 if (!ok || number < 1 ||
@@ -319,9 +318,16 @@ VcGroup* VcCATIATranslator::MockupSolid(const CatElement& e, short groupType) {
                 const VK_POINT& q = flat[l][(i + 1) % flat[l].size()];
                 area += p.x * q.y - q.x * p.y;
             }
+            // A face of no area has nothing to mesh.
+            if (l == 0 && !(std::fabs(area) > 1e-12))
+                ok = false;
             // The mesher takes the outer loop counter-clockwise, holes clockwise.
             if ((l == 0) != (area > 0))
                 std::reverse(flat[l].begin(), flat[l].end());
+        }
+        if (!ok) {
+            ++failed;
+            continue;
         }
         std::vector<VK_POINT*> holes;
         std::vector<int> holeCounts;
@@ -342,11 +348,18 @@ VcGroup* VcCATIATranslator::MockupSolid(const CatElement& e, short groupType) {
             continue;
         }
         std::vector<VcPoint3D> corners;
-        for (int k = 0; k <= lastTriangle; ++k)
+        bool inRange = true;
+        for (int k = 0; k <= lastTriangle && inRange; ++k)
             for (int* index : {t0, t1, t2}) {
                 const int v = index[k];
-                corners.push_back(VgGet3DPtOnPlane(VcPoint3D(x[v], y[v], 0), o, plane));
+                inRange = inRange && v >= 0 && v <= lastVertex;
+                if (inRange)
+                    corners.push_back(VgGet3DPtOnPlane(VcPoint3D(x[v], y[v], 0), o, plane));
             }
+        if (!inRange) {
+            ++failed;
+            continue;
+        }
         VcGroup* g = FacetGroup(corners, colour);
         if (!g) {
             ++failed;

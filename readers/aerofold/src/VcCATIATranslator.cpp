@@ -6,6 +6,7 @@
 #include "corvane/VcGroup.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgReaderKit.h"
+#include "curvanta/record_exports.h"
 
 namespace aerofold::detail {
 
@@ -82,6 +83,15 @@ void AppendFilter(const CatLibrary& lib, VcCATIA& doc, const CatElement& e,
 
 } // namespace
 
+bool CatUsableCurve(short status, VK_CURVE*& curve) {
+    if (status == 0 && curve && curve->cpts && curve->cpts->data && curve->cpts->last >= 0 &&
+        curve->knots && curve->knots->data && curve->degree >= 0)
+        return true;
+    bsp_cvdel(curve);
+    curve = nullptr;
+    return false;
+}
+
 const CatPrjTables& CatPluginTables() {
     static const CatPrjTables tables = LoadTables();
     return tables;
@@ -116,7 +126,8 @@ CatModelSetup CatReadModelSetup(const CatLibrary& lib, const cat_FontData& fonts
 
 VcCATIATranslator::VcCATIATranslator(const CatLibrary& library, VcCATIA& document,
                                      const CatModelSetup& modelSetup)
-    : lib(library), doc(document), setup(modelSetup), prj(CatPluginTables()) {
+    : lib(library), doc(document), setup(modelSetup), prj(CatPluginTables()),
+      projectionBudget_(kCatProjectionBudget) {
     if (setup.inch) {
         inch = 25.4;
         inchF = static_cast<double>(25.4f);
@@ -203,6 +214,7 @@ int VcCATIATranslator::ViewOf(const CatElement& e) {
 
 VcEntity* VcCATIATranslator::Translate3D(const CatElement& e, VcGL* gl) {
     budget_ = kCatMemberBudget;
+    spent_ = false;
     const uint32_t colour = ColorFromIndex(e.color);
     const short lineType = LineTypeFromCode(e.lineType);
     switch (e.type) {
@@ -237,6 +249,8 @@ VcEntity* VcCATIATranslator::Translate3D(const CatElement& e, VcGL* gl) {
 }
 
 void VcCATIATranslator::Dispatch(const CatElement& e, VcGL* gl) {
+    budget_ = kCatMemberBudget;
+    spent_ = false;
     const int view = ViewOf(e);
     VS_ATTRIB a2{LineTypeFromCode(e.lineType), WidthFromCode(e.lineWidth), ColorFromIndex(e.color)};
     switch (e.type) {
@@ -307,7 +321,6 @@ void VcCATIATranslator::Dispatch(const CatElement& e, VcGL* gl) {
         return;
     }
     case 47:
-        budget_ = kCatMemberBudget;
         AddDetail(e.data, a2, view, 0);
         return;
     default:
@@ -342,6 +355,16 @@ void VcCATIATranslator::AddAnnotation(int type, CatAddress data, int view, VS_AT
     default:
         return;
     }
+}
+
+bool VcCATIATranslator::Spend(int64_t n) {
+    budget_ -= n;
+    if (budget_ >= 0)
+        return true;
+    if (!spent_)
+        LeftOut("elements whose records repeat their data beyond any model (cut off)");
+    spent_ = true;
+    return false;
 }
 
 void VcCATIATranslator::LeftOut(const std::string& what, int count) {

@@ -18,6 +18,7 @@ class VcEntity;
 class VcGroup;
 class VcGL;
 struct VK_SURFACE;
+struct VK_CURVE;
 struct VS_TEXT;
 class VcLoop;
 struct _DTEXT;
@@ -46,6 +47,16 @@ struct CatModelSetup {
 // The model font table of cat_OpenCatFile's record.
 CatModelSetup CatReadModelSetup(const CatLibrary& lib, const cat_FontData& fonts, bool inch,
                                 bool projection, std::vector<std::string>& messages);
+
+// Whether a curve the NURBS kernel made can be used; one that cannot is
+// released (the kernel hands back a record even when it fails).
+bool CatUsableCurve(short status, VK_CURVE*& curve);
+// Angles of the records (radians) beyond this many turns are no angles of
+// a drawing; the entities that would sample them are left out.
+inline constexpr double kCatMaxAngle = 1e6;
+inline bool CatSaneAngle(double a) {
+    return a >= -kCatMaxAngle && a <= kCatMaxAngle;
+}
 
 class VcCATIATranslator {
 public:
@@ -150,6 +161,11 @@ public:
     // ---- projection views ----
     void ProjectIntoView(const VS_CATIA_VIEW& view, const std::vector<CatElement>& elements);
 
+    // Takes n units of the element's work; false (told once per element)
+    // when the element has used it all: a record that refers to the same
+    // data again and again must not take the load without end.
+    bool Spend(int64_t n);
+
     // ---- what was left out ----
     void LeftOut(const std::string& what, int count = 1);
     // "<what>: <count>" per kind, in the order first met.
@@ -167,17 +183,20 @@ public:
 private:
     std::map<std::string, int> counts_;
     std::vector<std::string> order_;
-    // Member translations left for the element being translated: a member
-    // table that refers to itself, or shares its members without end, is
-    // cut off here.
+    // Work left for the element being translated (member translations,
+    // curve segments, vertices, points).
     int64_t budget_ = 0;
+    bool spent_ = false;
+    // Element visits left to the projection passes of all views.
+    int64_t projectionBudget_ = 0;
     friend struct BudgetScope;
 };
 
 // Nesting of details, dittos and member groups deeper than this is left
 // out: a table that holds itself would nest without end.
 inline constexpr int kCatMaxDepth = 32;
-// Member translations one element may take.
-inline constexpr int64_t kCatMemberBudget = 2'000'000;
+// Work one element may take, and element visits of all projection passes.
+inline constexpr int64_t kCatMemberBudget = 4'000'000;
+inline constexpr int64_t kCatProjectionBudget = 40'000'000;
 
 } // namespace aerofold::detail

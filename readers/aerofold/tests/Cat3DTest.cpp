@@ -13,6 +13,7 @@
 #include "massform/Vc3DArc.h"
 #include "massform/Vc3DEllipse.h"
 #include "massform/Vc3DLine.h"
+#include "massform/Vc3DText.h"
 #include "massform/VcLoop.h"
 
 using namespace aerofold::test;
@@ -47,6 +48,7 @@ TEST(Cat3D, LinesAndConics) {
     a->Element({3, ConicData(*a, 0.6, 5, kPi / 2, 0, 2 * kPi)});
     a->Element({3, ConicData(*a, 1.0, 1, 0, -1, 1)});
     a->Element({3, ConicData(*a, 1.5, 1, 0, -1, 1)});
+    a->Element({3, ConicData(*a, 1.0, 0, 0, -1, 1)}); // a parabola of no size
     const Loaded l = LoadArena(lib, a, 1);
     ASSERT_EQ(l.result, 0) << l.trace;
     const auto e = Entities(l.doc->list3D);
@@ -81,6 +83,9 @@ TEST(Cat3D, LinesAndConics) {
 
     EXPECT_TRUE(dynamic_cast<VcNurbCv*>(e[3])) << "a parabola";
     EXPECT_NE(l.trace.find("hyperbolas"), std::string::npos) << l.trace;
+    EXPECT_NE(l.trace.find("parabolic 3D conics the NURBS kernel cannot build: 1"),
+              std::string::npos)
+        << l.trace;
 }
 
 TEST(Cat3D, CompositeCurveSegmentRanges) {
@@ -166,4 +171,24 @@ TEST(Cat3D, TrimSegmentsMoveIntoTheirPatch) {
     const VK_CPOINT& first = cv->curve->cpts->data[0];
     EXPECT_DOUBLE_EQ(first.x, 1);
     EXPECT_DOUBLE_EQ(first.y, 2);
+}
+
+TEST(Cat3D, TextsAndCurveGroups) {
+    FakeLibrary lib;
+    auto a = std::make_shared<Arena>();
+    a->Element({41, a->Add(Rec(28).P3(0, 1, 2, 3).Ptr(24, a->Text("DATUM A")))});
+    // A CCV of a line and a curve of one segment.
+    const CatAddress curve = CompositeData(*a, 0, 1, {Segment3D(*a, {0, 1}, {0, 0}, {0, 0})});
+    a->Element({44, MemberTable(*a, {Line3DData(*a, 0, 0, 0, 0, 1, 0), curve}, {2, 4}), 0, 5});
+    const Loaded l = LoadArena(lib, a, 1);
+    ASSERT_EQ(l.result, 0) << l.trace;
+    const auto e = Entities(l.doc->list3D);
+    ASSERT_EQ(e.size(), 2u);
+    auto* text = dynamic_cast<Vc3DText*>(e[0]);
+    ASSERT_TRUE(text);
+    EXPECT_STREQ(text->GetString(), "DATUM A");
+    EXPECT_DOUBLE_EQ(text->GetOrgPt().z, 3 * 25.4) << "placed at the position in millimetres";
+    EXPECT_EQ(e[1]->GetEntType(), 342);
+    EXPECT_EQ(static_cast<VcGroup*>(e[1])->GetNum(), 2);
+    EXPECT_EQ(e[1]->attrib.color, 0x00FFFFu) << "colour index 5 is yellow";
 }

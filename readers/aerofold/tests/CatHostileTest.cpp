@@ -62,6 +62,10 @@ TEST(CatHostile, HugeCountsBadIndicesAndNaN) {
     // A text claiming two billion characters, data pointing nowhere.
     a->Element({16, a->Add(Rec(56).I32(44, 2'000'000'000).Ptr(48, a->Text("AB")))});
     a->Element({2, 0x7FFF0000});
+    // Angles of no drawing: an ellipse and an arc turned 1e300 times.
+    a->Element(
+        {12, a->Add(Rec(80).F64(24, 3).F64(32, 1).F64(56, 1).F64(64, 1e300).F64(72, -1e300))});
+    a->Element({11, a->Doubles({0, 0, 1, 1e300, 2})});
     a->Element({10, a->Doubles({0, 0, 3, 3})});
     const Loaded l = LoadArena(lib, a);
     ASSERT_EQ(l.result, 0) << l.trace;
@@ -106,4 +110,25 @@ TEST(CatHostile, RandomlyOverwrittenModelsLoadOrFailCleanly) {
         }
     }
     EXPECT_GT(loaded, 0);
+}
+
+TEST(CatHostile, RecordsThatRepeatTheirDataAreCutOff) {
+    FakeLibrary lib;
+    auto a = std::make_shared<Arena>();
+    // 30000 mock-up faces, each the same loop of 30000 edges: nine hundred
+    // million edge reads unless cut off.
+    const CatAddress vertices = a->Doubles({0, 0, 0, 1, 0, 0, 1, 1, 0});
+    const CatAddress edges = a->I16s({1, 2, 2, 3, 3, 1});
+    const CatAddress loop = a->Add(
+        Rec(32).I16(0, 30000).Ptr(4, a->I16s(std::vector<int16_t>(30000, 1))).P3(8, 0, 0, 1));
+    Rec faces(8 * 30000);
+    for (int f = 0; f < 30000; ++f)
+        faces.I16(8 * f, 1).Ptr(8 * f + 4, loop);
+    a->Element(
+        {8, a->Add(Rec(20).I16(2, 30000).Ptr(8, vertices).Ptr(12, a->Add(faces)).Ptr(16, edges))});
+    a->Element({10, a->Doubles({0, 0, 1, 1})});
+    const Loaded l = LoadArena(lib, a);
+    ASSERT_EQ(l.result, 0) << l.trace;
+    EXPECT_NE(l.trace.find("repeat their data beyond any model (cut off)"), std::string::npos)
+        << l.trace;
 }
