@@ -774,7 +774,9 @@ void VcChildFrame::EnableToolButtonIn(unsigned command, short list, bool enable)
 
 void VcChildFrame::SetToolButtonText(unsigned command, short list, const std::string& text) {
     VcToolItem* item = ButtonIn(list == 1 ? rightButtons : bottomButtons, command);
-    if (item && item->Window())
+    if (item && item->PageEdit())
+        item->PageEdit()->SetText(text.c_str()); // the page box shows its text, not a title
+    else if (item && item->Window())
         item->Window()->SetWindowText(text.c_str());
 }
 

@@ -10,6 +10,9 @@
 #include "dravelin_view/VcScrollBar.h"
 #include "dravelin_view/VcViewHost.h"
 #include "AppFixture.h"
+#include "dvtestkit/PageFiles.h"
+#include "dravelin_view/VcView.h"
+#include "VcToolItem.h"
 #include "VcChildFrame.h"
 #include "VcPanes.h"
 #include "VcProgressWnd.h"
@@ -418,3 +421,52 @@ TEST_F(Frames, TheWorkspaceBarStaysHiddenWhileTheSectionWindowIsUp) {
 }
 
 } // namespace
+
+// A PDF in the program: the frame's page buttons and page box move through
+// its pages, and the indicator and buttons follow.
+TEST_F(Frames, ThePageButtonsAndPageBoxOfAPdfMoveThroughItsPages) {
+    const std::string pdf = (dir_ / "three.pdf").string();
+    ASSERT_TRUE(dvtest::WritePdf(pdf, dvtest::ThreePdfPages()));
+    ASSERT_TRUE(Start({pdf}));
+    VcChildFrame* child = Children().at(0);
+    ASSERT_EQ(child->view->model.pageCount, 3u);
+    auto item = [child](unsigned command, short list = 0) {
+        VcToolItem* found = nullptr;
+        child->FindToolButton(command, &found, list);
+        return found;
+    };
+    VcToolItem* next = item(ID_NEXT_PAGE);
+    VcToolItem* box = item(ID_PAGE_TEXT);
+    ASSERT_TRUE(next && next->Button() && box && box->PageEdit());
+    child->view->UpdatePageButtons();
+    EXPECT_EQ(box->PageEdit()->GetText(), "1/3");
+    EXPECT_FALSE(item(ID_PREVIOUS_PAGE)->Window()->IsWindowEnabled());
+    next->Button()->OnClicked();
+    next->Button()->OnClicked();
+    EXPECT_EQ(child->view->model.curPage, 3u);
+    EXPECT_EQ(box->PageEdit()->GetText(), "3/3");
+    EXPECT_FALSE(next->Window()->IsWindowEnabled());
+    EXPECT_FALSE(item(ID_LAST_PAGE)->Window()->IsWindowEnabled());
+    EXPECT_TRUE(item(ID_FIRST_PAGE)->Window()->IsWindowEnabled());
+    // The page box: the page typed, then Enter.
+    box->PageEdit()->SetText("2");
+    box->PageEdit()->OnKeyDown(dvui::VK_RETURN, 1, 0);
+    EXPECT_EQ(child->view->model.curPage, 2u);
+    EXPECT_EQ(box->PageEdit()->GetText(), "2/3");
+}
+
+// Files added to the frame's view go the frame's load road: the file pane
+// lists them, a failure is said and leaves the documents as they were.
+TEST_F(Frames, FilesAddedToAViewJoinItThroughTheFramesLoad) {
+    const std::string first = Model("first.igs", "line 0 0 0 10 10 10\n");
+    ASSERT_TRUE(Start({first}));
+    VcChildFrame* child = Children().at(0);
+    const std::string second = Model("second.igs", "line 0 0 0 40 -5 0\n");
+    const std::string broken = Model("broken.igs", "result 2\n");
+    at::Boxes::Seen().clear();
+    EXPECT_EQ(child->view->AddFiles({broken, second}, false), 1);
+    EXPECT_EQ(child->view->model.files.GetSize(), 2);
+    EXPECT_EQ(child->view->model.mbox.max.x, 40.0);
+    EXPECT_FALSE(at::Boxes::Seen().empty()) << "the broken file was said";
+    EXPECT_NE(child->GetTitle().find("second.igs"), std::string::npos) << child->GetTitle();
+}

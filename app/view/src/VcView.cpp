@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dvpaint/DvPaint.h"
@@ -736,7 +737,8 @@ bool VcView::OpenTemporaryFile(const VS_OPEN_TEMP* record) {
     if (path.back() != '/')
         path += '/';
     path += name;
-    if (!dravelin::detail::FileExists(path))
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
         return false;
     return Host().OpenDocument(VcString(path.c_str()));
 }

@@ -2,6 +2,8 @@
 // side in its window, or one shown alone in the container's place.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -17,7 +19,7 @@ class LinkedViews : public at::ViewFixture {
 protected:
     // The container with `count` linked views, each showing a model of its
     // own; the container's model lists their first documents.
-    VcView* Container(int count) {
+    VcView* Container(int count, bool sameModel = false) {
         VcView* c = OpenView("line 0 0 0 1 1 1\n", "container.igs");
         if (!c)
             return nullptr;
@@ -29,7 +31,8 @@ protected:
             if (!v->CreateChild(c, {0, 0, 100, 100}, 0xE901 + i))
                 return nullptr;
             VcString path(Model("linked" + std::to_string(i) + ".igs",
-                                "line 0 0 0 " + std::to_string(10 * (i + 1)) + " 5 5\n")
+                                "line 0 0 0 " + std::to_string(sameModel ? 10 : 10 * (i + 1)) +
+                                    " 5 5\nline 3 -4 2 -6 8 1\n")
                               .c_str());
             short plugin = 0;
             const short type = VgGetFileType(path, &plugin, 0);
@@ -123,6 +126,49 @@ TEST_F(LinkedViews, OneViewAloneThenAllAgainWithTheContainersTool) {
     dvui::DvCmdUI ui(ID_LINKED_SPLIT);
     c->OnCmdMsg(ID_LINKED_SPLIT, &ui);
     EXPECT_EQ(ui.check, 1);
+}
+
+// The view direction, the up vector and the target of a view, and its
+// scale as a multiple of the fit's.
+struct Camera {
+    VcPoint3D dir, up, org;
+    double zoom;
+};
+Camera CameraOf(const VcView* v) {
+    const VcWindowControl& w = v->gl.view;
+    VcPoint3D d = w.EYE - w.ORG;
+    d = d * (1.0 / d.GetLength());
+    VcPoint3D u = w.UPVEC * (1.0 / w.UPVEC.GetLength());
+    return {d, u, w.ORG, w.SCALE / w.FITSCALE};
+}
+
+TEST_F(LinkedViews, ZoomsAndTurnsOfTheContainerReachEveryLinkedViewAlike) {
+    VcView* c = Container(2, true);
+    ASSERT_NE(c, nullptr);
+    c->SendCommand(ID_LINKED_SPLIT);
+    const unsigned steps[] = {ID_ZOOM_IN,    ID_ZOOM_IN,    ID_ROTATE_90, ID_VIEW_ISOMETRIC,
+                              ID_ZOOM_OUT,   ID_ROTATE_180, ID_VIEW_TOP,  ID_ZOOM_IN,
+                              ID_ROTATE_270, ID_VIEW_LEFT,  ID_ZOOM_FIT};
+    int moved = 0;
+    Camera last = CameraOf(c->linkedViews[0]);
+    for (unsigned step : steps) {
+        c->SendCommand(step);
+        const Camera a = CameraOf(c->linkedViews[0]), b = CameraOf(c->linkedViews[1]);
+        // Each step moves the camera: the views follow something.
+        moved += (a.dir - last.dir).GetLength() + (a.up - last.up).GetLength() > 1e-6 ||
+                 std::fabs(a.zoom - last.zoom) > 1e-9;
+        last = a;
+        auto near = [step](const VcPoint3D& p, const VcPoint3D& q, const char* what) {
+            EXPECT_NEAR(p.x, q.x, 1e-9) << what << " after " << step;
+            EXPECT_NEAR(p.y, q.y, 1e-9) << what << " after " << step;
+            EXPECT_NEAR(p.z, q.z, 1e-9) << what << " after " << step;
+        };
+        near(a.dir, b.dir, "direction");
+        near(a.up, b.up, "up");
+        near(a.org, b.org, "target");
+        EXPECT_NEAR(a.zoom / b.zoom, 1.0, 1e-9) << step;
+    }
+    EXPECT_EQ(moved, int(std::size(steps)));
 }
 
 TEST_F(LinkedViews, WithoutLinkedViewsTheLayoutCommandsAreOff) {

@@ -37,6 +37,7 @@
 #include "dvtestkit/ReaderHarness.h"
 #include "ViewFixture.h"
 #include "VcSaveDialog.h"
+#include "dravelin_view/VcPrinter.h"
 #include "VcTextDlg.h"
 
 namespace {
@@ -196,6 +197,33 @@ void ExpectView(const VcWindowControl& got, const VcWindowControl& want, size_t 
         EXPECT_EQ(a.x, b.x) << step;
         EXPECT_EQ(a.y, b.y) << step;
         EXPECT_EQ(a.z, b.z) << step;
+    }
+}
+
+TEST_F(Pages, GoToPageTakesThePageTheDialogGives) {
+    const std::string pdf = (dir_ / "three.pdf").string();
+    ASSERT_TRUE(dvtest::WritePdf(pdf, dvtest::ThreePdfPages()));
+    VcView* v = Open(pdf);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(Enabled(v, ID_GO_TO_PAGE));
+    for (const char* typed : {"3", "9", "1"}) {
+        dvui::DvSetModalHook([typed](dvui::DvDialog* d) {
+            auto* dialog = dynamic_cast<VcPageRangeDlg*>(d);
+            auto* w = qobject_cast<QDialog*>(dvui::DvFrameWidget(d));
+            if (!dialog || !w)
+                return false;
+            dialog->SetPageText(typed);
+            w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            // A page out of range keeps the dialog up: the user cancels.
+            if (d->IsWindowVisible())
+                w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            return true;
+        });
+        const unsigned before = v->model.curPage;
+        v->SendCommand(ID_GO_TO_PAGE);
+        dvui::DvSetModalHook(nullptr);
+        const unsigned want = std::string(typed) == "9" ? before : unsigned(std::atoi(typed));
+        EXPECT_EQ(v->model.curPage, want) << typed;
     }
 }
 
@@ -412,6 +440,7 @@ TEST_F(Pages, AFileHandedOverByNameOpensOnlyFromTheTemporaryFolder) {
     std::snprintf(vgGVariable.tempDirectory, sizeof vgGVariable.tempDirectory, "%s/", temp.c_str());
     at::Write(temp / "sent.igs", "line 0 0 0 2 2 2\n");
     at::Write(dir_ / "outside.igs", "line 0 0 0 2 2 2\n");
+    std::filesystem::create_directories(temp / "folder");
     auto send = [v](const std::string& name, bool terminate = true) {
         VS_OPEN_TEMP record{};
         std::memcpy(record.name, name.data(), std::min(name.size(), sizeof record.name));
@@ -420,8 +449,8 @@ TEST_F(Pages, AFileHandedOverByNameOpensOnlyFromTheTemporaryFolder) {
         return v->SendMessage(VD_WM_OPEN_TEMP, 0, reinterpret_cast<dvui::LPARAM>(&record));
     };
     const std::string hostile[] = {
-        "../outside.igs",     "/etc/passwd",   "a/../../outside.igs", "..", ".", "",
-        "x\\..\\outside.igs", "new\nline.igs", "missing.igs"};
+        "../outside.igs",     "/etc/passwd",   "a/../../outside.igs", "..",    ".", "",
+        "x\\..\\outside.igs", "new\nline.igs", "missing.igs",         "folder"};
     for (const std::string& name : hostile)
         EXPECT_EQ(send(name), 0) << name;
     EXPECT_EQ(send(std::string(300, 'a'), false), 0);
@@ -454,6 +483,39 @@ TEST_F(Pages, WithoutTheDwgPluginOrItsEntriesTheSpacesStayAndTheUserIsTold) {
     v->SendCommand(ID_DWG_REGEN);
     ASSERT_EQ(at::Boxes::Seen().size(), 1u);
     EXPECT_NE(at::Boxes::Seen()[0].find("DWGRegenMinMax"), std::string::npos);
+}
+
+// A web page: its browser steps back and forward.
+class WebPage : public VcFile {
+public:
+    WebPage() : VcFile(VD_DOC_HTML) {}
+    short OnEditUndo() override {
+        ++back;
+        return 0;
+    }
+    short OnEditRedo() override {
+        ++forward;
+        return 0;
+    }
+    int back = 0, forward = 0;
+};
+
+TEST_F(Pages, UndoOnAWebPageStepsItsBrowserThoughTheMenuHasItOff) {
+    VcView* v = OpenView("line 0 0 0 1 1 1\n", "w.igs");
+    ASSERT_NE(v, nullptr);
+    v->model.RemoveAllFile();
+    auto* page = new WebPage;
+    v->model.files.AddTail(page);
+    v->model.fileType = VD_DOC_HTML;
+    EXPECT_FALSE(Enabled(v, ID_EDIT_UNDO));
+    EXPECT_FALSE(Enabled(v, ID_EDIT_REDO));
+    v->OnEditUndo();
+    v->OnEditUndo();
+    v->OnEditRedo();
+    EXPECT_EQ(page->back, 2);
+    EXPECT_EQ(page->forward, 1);
+    v->model.RemoveAllFile();
+    v->model.fileType = 0;
 }
 
 // A movie document whose player window has a size.

@@ -24,6 +24,12 @@
 #include "dvtestkit/TraceCapture.h"
 #include "pagefilter/VcPdfPages.h"
 
+// Fontconfig, which poppler asks for the fonts of a page, keeps its caches
+// for the life of the process; LeakSanitizer would count them as leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
