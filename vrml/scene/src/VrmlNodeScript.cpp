@@ -268,6 +268,11 @@ void VrmlNodeScript::eventIn(double ts, const char* eventName, const VrmlField* 
         }
         name += 4;
     }
+    // What the program sends on may let this node's last holder go while
+    // it runs: a hold of its own keeps it until the event is done.
+    const bool held = refCount() > 0;
+    if (held)
+        retain();
     setEventIn(name, value);
     for (auto& f : eventOuts_)
         f.modified = false;
@@ -283,4 +288,6 @@ void VrmlNodeScript::eventIn(double ts, const char* eventName, const VrmlField* 
         }
     ++eventsReceived_;
     clearModified();
+    if (held)
+        release(); // last: it may destroy the node
 }

@@ -315,7 +315,7 @@ TEST(Script, AConvertedWorldRunsNoScripts) {
 
 // Worlds read by createVrmlFromURL come from the world's own folder.
 TEST(Script, CreateVrmlFromUrlStaysInTheWorldsFolder) {
-    fs::path dir = fs::temp_directory_path() / ("vrmlscript-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("vrml script " + std::to_string(::getpid()));
     fs::create_directories(dir / "world");
     std::ofstream(dir / "world" / "part.wrl") << "#VRML V2.0 utf8\nShape { geometry Box {} }\n";
     std::ofstream(dir / "outside.wrl") << "#VRML V2.0 utf8\nShape { geometry Sphere {} }\n";
@@ -335,4 +335,56 @@ DEF S Script { eventIn SFString get field SFNode g USE G
     EXPECT_EQ(g->childCount(), 1);
     EXPECT_TRUE(log.has("outside the folder of the opened document")) << log.text;
     fs::remove_all(dir);
+}
+
+TEST(Script, ArraysBecomeMultipleValuesAndClonesKeepFields) {
+    vst::Messages log;
+    ScriptWorld w(R"(Shape { geometry IndexedFaceSet { coord DEF C Coordinate {} } }
+        DEF S Script { eventIn SFBool go eventOut MFVec3f points eventOut MFString names
+            eventOut SFNode made field SFFloat f 2.5
+            url "javascript: function go() {
+                points = [new SFVec3f(1, 2, 3), 7, new SFVec3f(4, 5, 6)];
+                names = ['a', '', 5];
+                made = new SFNode('Shape {} Group {}'); }" }
+        ROUTE S.points TO C.set_point)");
+    w.send("S", "go", VrmlSFBool(true));
+    EXPECT_EQ(w.text("C", "point"), "[1 2 3, 0 0 0, 4 5 6 ]");
+    const VrmlMFString* names = w.script()->fieldValue("names")->toMFString();
+    ASSERT_EQ(names->size(), 3);
+    EXPECT_STREQ(names->get(0), "a");
+    EXPECT_TRUE(!names->get(1) || !*names->get(1));
+    VrmlNode* made = w.script()->fieldValue("made")->toSFNode()->get();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(vst::TypeOf(made), "Group"); // two nodes come in a group
+    // A clone keeps the declarations and field values, not the events'.
+    std::unique_ptr<VrmlNode> copy(w.script()->duplicate());
+    VrmlNodeScript* c = copy->toScript();
+    EXPECT_EQ(c->hasEventOut("points"), MFVEC3F);
+    EXPECT_EQ(w.text("S", "f"), "2.5");
+    EXPECT_FALSE(c->fieldValue("points"));
+    EXPECT_EQ(c->fieldValue("f")->toSFFloat()->get(), 2.5f);
+    EXPECT_FALSE(c->scriptObject());
+    EXPECT_EQ(log.text, "");
+}
+
+// Every truncated copy of a world with scripts reads as far as it goes, and
+// what runs of its programs runs within the budget.
+TEST(Script, TruncatedWorldsComeBack) {
+    const std::string world = R"(DEF X Transform {}
+DEF S Script { eventIn SFFloat go eventOut SFVec3f pos field SFNode to USE X
+  url "javascript: function initialize() { pos = new SFVec3f(1, 2, 3); }
+       function go(v) { to.set_translation = new SFVec3f(v, v, v); while (v > 0) {} }" }
+ROUTE S.pos TO X.set_translation)";
+    const double seconds = VrmlScriptObject::budgetSeconds();
+    VrmlScriptObject::setBudget(0.05, VrmlScriptObject::budgetBytes());
+    for (size_t n = 0; n < world.size(); n += 7) {
+        SCOPED_TRACE(n);
+        vst::Messages log;
+        vst::World w(world.substr(0, n), true);
+        if (VrmlNode* s = w.nodes ? w.find("S") : nullptr) {
+            s->eventIn(1, "go", std::make_unique<VrmlSFFloat>(1).get());
+            w.scene.deliverEvents();
+        }
+    }
+    VrmlScriptObject::setBudget(seconds, VrmlScriptObject::budgetBytes());
 }

@@ -44,7 +44,7 @@ private:
     VrmlNodeScript* node_;
     double timeStamp_ = 0;
     JSContext* cx_ = nullptr;
-    std::unique_ptr<JS::PersistentRootedObject> global_, browser_;
+    std::unique_ptr<JS::PersistentRootedObject> global_;
     bool stopped_ = false;
 };
 
@@ -160,10 +160,6 @@ std::string Utf8(const char16_t* s, size_t n) {
     return out;
 }
 
-VrmlNodeScript* NodeOfCallee(JSContext* cx) {
-    return NodeOf(cx);
-}
-
 // The getter and setter of an eventOut property; the eventOut's name is in
 // the function's reserved slot.
 bool EventOutName(JSContext* cx, const JS::CallArgs& args, std::string& name) {
@@ -188,7 +184,7 @@ bool SetEventOut(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string name;
     JS::RootedObject holder(cx, EventOutHolder(cx));
-    VrmlNodeScript* node = NodeOfCallee(cx);
+    VrmlNodeScript* node = NodeOf(cx);
     if (!holder || !node || !EventOutName(cx, args, name))
         return false;
     int type = node->hasEventOut(name.c_str());
@@ -500,7 +496,6 @@ ScriptJS::~ScriptJS() {
     Engine& e = Engine::get();
     if (global_) {
         JS::SetReservedSlot(*global_, SLOT_SCRIPT, JS::UndefinedValue());
-        browser_.reset();
         global_.reset();
     }
     if (--e.live == 0) {
