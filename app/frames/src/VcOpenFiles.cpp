@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -331,14 +332,25 @@ void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
 
 VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        const std::string message = "The assembly list " + std::string(path) +
+                                    " cannot be opened: " + strerror(errno) + ".";
+        VgMessageBox(const_cast<char*>(message.c_str()));
         return child;
+    }
     const std::string contents((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    const VgAssemblyList list = VgReadAssemblyList(contents, folder.string());
+    // What the list could not say is told before its documents open, so a
+    // list cut short never passes for a whole one.
+    for (const std::string& why : list.refusedLines) {
+        const std::string message = "The assembly list " + std::string(path) + ": " + why + ".";
+        VgMessageBox(const_cast<char*>(message.c_str()));
+    }
     bool firstEntry = true;
-    for (const VgAssemblyEntry& item : VgReadAssemblyList(contents, folder.string()).entries) {
+    for (const VgAssemblyEntry& item : list.entries) {
         const std::string& entry = item.path;
         if (!item.refused.empty()) {
             const std::string message =

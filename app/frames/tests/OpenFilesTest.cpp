@@ -301,9 +301,25 @@ TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {
     EXPECT_DOUBLE_EQ(bolt->mbox.min.x, 50.0) << "the second entry is moved by its matrix";
     EXPECT_DOUBLE_EQ(bolt->mbox.max.y, 20.0);
 
+    // A list of no known version, one cut short and one that is not there
+    // each say so; the cut one still opens the whole blocks before the cut.
     std::string unknown = Model("old.dvs", "ASSEMBLY_FILE VER 2.0\n[FILE]\n" + a + "\n");
+    at::Boxes::Seen().clear();
     EXPECT_EQ(app_->OpenDocumentFile(unknown.c_str()), nullptr);
     EXPECT_EQ(Children().size(), 1u) << "a list without a known version opens nothing";
+    ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_NE(at::Boxes::Seen()[0].find("names no version"), std::string::npos);
+    std::string cut = Model("cut.dvs", list.substr(0, list.find(",ignored") + 20));
+    at::Boxes::Seen().clear();
+    auto* part = static_cast<VcChildFrame*>(app_->OpenDocumentFile(cut.c_str()));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(Paths(part), (std::vector<std::string>{a}));
+    ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_NE(at::Boxes::Seen()[0].find("the rest of the list are not read"), std::string::npos);
+    at::Boxes::Seen().clear();
+    EXPECT_EQ(app_->OpenDocumentFile(Model("gone", "").append(".dvs").c_str()), nullptr);
+    ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_NE(at::Boxes::Seen()[0].find("cannot be opened"), std::string::npos);
 
     // Relative entries name files beside the list, not in the current
     // folder.
