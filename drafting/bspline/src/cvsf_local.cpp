@@ -611,21 +611,10 @@ short InplaneBody(const SsPOINT seg[2], const SsPOINT quad[4], double e, double 
         const int edge[4][2] = {{0, 1}, {1, 3}, {0, 2}, {2, 3}};
         const SsPOINT seglen = subvec(P1, P0);
         const double len2 = dot(seglen, seglen);
+        // The walk's edges in the numbering of the corner quad.
         auto onEdge = [](int k, double lambda, double* u, double* v) {
-            switch (k) {
-            case 0:
-                *u = lambda, *v = 0.0;
-                break;
-            case 1:
-                *u = 1.0, *v = lambda;
-                break;
-            case 2:
-                *u = 0.0, *v = lambda;
-                break;
-            default:
-                *u = lambda, *v = 1.0;
-                break;
-            }
+            constexpr int kQuadNumber[4] = {2, 1, 0, 3};
+            detail::QuadEdgeCoords(kQuadNumber[k], lambda, u, v);
         };
         for (int k = 0; k < 4 && out.size() < 2; ++k) {
             const SsPOINT Q1 = quad[edge[k][0]], Q2 = quad[edge[k][1]];

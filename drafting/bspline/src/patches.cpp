@@ -117,15 +117,14 @@ short PairsBody(const SURFACE* s1, const SURFACE* s2, BEZPATCH** p1, BEZPATCH** 
         if (!(*p2)[j].root->paired)
             ReleaseNet((*p2)[j].root);
     for (int pass = 0; pass < kPasses && !current.empty(); ++pass) {
-        if (current.size() > kMaxPairs) {
-            std::printf("> Error : bsp_xintsfsf_pairs: the surfaces run together: %zu pairs of "
-                        "pieces after %d passes; the pieces stay at that size\n",
-                        current.size(), pass);
-            break;
-        }
         std::deque<Work> next;
         std::vector<SUBNODE*> splitNow;
+        bool over = false;
         for (const Work& w : current) {
+            if (next.size() > kMaxPairs) {
+                over = true;
+                break;
+            }
             if (!hold1 && !w.a->split) {
                 if (!Quarter(w.a, *ku1, *kv1))
                     throw std::bad_alloc();
@@ -146,6 +145,14 @@ short PairsBody(const SURFACE* s1, const SURFACE* s2, BEZPATCH** p1, BEZPATCH** 
                         a->paired = b->paired = 1;
                     }
                 }
+        }
+        if (over) {
+            // The pieces of this pass stay whole: the pairs of the last one
+            // still hold their nets.
+            std::printf("> Error : bsp_xintsfsf_pairs: the surfaces run together: more than %zu "
+                        "pairs of pieces in pass %d; the pieces stay at the size before\n",
+                        kMaxPairs, pass + 1);
+            break;
         }
         for (SUBNODE* n : splitNow)
             ReleaseNet(n);

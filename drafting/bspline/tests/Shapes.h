@@ -81,4 +81,18 @@ inline Surface makeWavy(SsPOINT o = {0, 0, 0}, double a = 1.0) {
     return s;
 }
 
+// z = a sin(f x) over [0, w]^2 as a bicubic of n by n points: ridges along
+// y, each cut twice by a plane across them.
+inline Surface makeCorrugated(int n, double w, double f, double a) {
+    Surface s(bsp_sfnew(n, 4, n, 4));
+    for (int i = 0; i < n + 4; ++i)
+        s->uknot[i] = s->vknot[i] = i < 4 ? 0.0 : i >= n ? 1.0 : (i - 3.0) / (n - 3.0);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = w * i / (n - 1), y = w * j / (n - 1);
+            s->control[j * n + i] = makecon({x, y, a * std::sin(f * x) + 0.02 * y});
+        }
+    return s;
+}
+
 } // namespace pncurves_test

@@ -4,9 +4,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "VcDGNReader2D.h"
+#include "VcDGNReader3D.h"
 #include "cellplan/VcDGN.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgReaderKit.h"
@@ -16,6 +18,37 @@ using namespace cellplan::detail;
 namespace {
 
 constexpr const char* kPlugin = "cellplan";
+
+// The document's elements through the reader of its dimension: what the
+// load left out told, and the document handed on when it holds anything.
+template <class Reader>
+short ReadDocument(std::unique_ptr<VcDGN> doc, const char* path, VcGL* gl, VcFile** out,
+                   short fileType) {
+    doc->kindText = "DGN";
+    VdReadResult result = VdReadResult::NothingMade;
+    {
+        Reader reader(doc.get(), gl);
+        result = reader.Read();
+        doc->ApplyViewLevels(0);
+        doc->SetMBox();
+        std::vector<std::string> leftOut = reader.LeftOut();
+        if constexpr (std::is_same_v<Reader, VcDGNReader2D>) {
+            reader.FreeSharedCells();
+            for (std::string& line : reader.Replaced())
+                leftOut.push_back(std::move(line));
+        }
+        if (doc->GetFile().CutShort())
+            leftOut.push_back("the file ends inside an element: it is cut short");
+        VgTraceLoad(kPlugin, path, leftOut);
+    }
+    if (result != VdReadResult::Made) {
+        VgTraceLoad(kPlugin, path, "the design file holds no element to draw");
+        return 1;
+    }
+    doc->SetFileType(fileType);
+    *out = doc.release();
+    return 0;
+}
 
 } // namespace
 
@@ -37,33 +70,9 @@ DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
             }
             return 1;
         }
-        if (doc->GetDimension() != 0) {
-            std::string text = "3D design files are not read by this version: " + std::string(path);
-            VgMessageBox(text.data());
-            return 1;
-        }
-        doc->kindText = "DGN";
-        VdReadResult result = VdReadResult::NothingMade;
-        {
-            VcDGNReader2D reader(doc.get(), gl);
-            result = reader.Read();
-            doc->ApplyViewLevels(0);
-            doc->SetMBox();
-            reader.FreeSharedCells();
-            std::vector<std::string> leftOut = reader.LeftOut();
-            for (std::string& line : reader.Replaced())
-                leftOut.push_back(std::move(line));
-            if (doc->GetFile().CutShort())
-                leftOut.push_back("the file ends inside an element: it is cut short");
-            VgTraceLoad(kPlugin, path, leftOut);
-        }
-        if (result != VdReadResult::Made) {
-            VgTraceLoad(kPlugin, path, "the design file holds no element to draw");
-            return 1;
-        }
-        doc->SetFileType(VD_DOC_DGN_2D);
-        *out = doc.release();
-        return 0;
+        if (doc->GetDimension() != 0)
+            return ReadDocument<VcDGNReader3D>(std::move(doc), path, gl, out, VD_DOC_DGN_3D);
+        return ReadDocument<VcDGNReader2D>(std::move(doc), path, gl, out, VD_DOC_DGN_2D);
     } catch (const std::bad_alloc&) {
         VgTraceLoad(kPlugin, path, "not enough memory to read the file");
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using cellplan::detail::DgnColour;
 
@@ -181,4 +182,23 @@ void VgDgnQuatMatrix(const double* q, double* m) {
                           1};
     for (int i = 0; i < 16; ++i)
         m[i] = r[i];
+}
+
+std::string VgDgnResolveReference(const std::string& folder, const std::string& name) {
+    if (name.empty())
+        return {};
+    auto regular = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(p, ec);
+    };
+    const std::filesystem::path given(name);
+    const std::filesystem::path first =
+        given.is_absolute() ? given : std::filesystem::path(folder) / given;
+    if (regular(first))
+        return first.string();
+    const size_t cut = name.find_last_of("/\\:");
+    const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
+    if (!base.empty() && regular(std::filesystem::path(folder) / base))
+        return (std::filesystem::path(folder) / base).string();
+    return {};
 }

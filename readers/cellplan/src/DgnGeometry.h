@@ -4,6 +4,8 @@
 // entity attributes, and the small vector routines every element converter
 // shares. The numbers and tables of the file itself are the file layer's
 // (dgnfile/DgnElement.h).
+#include <string>
+
 #include "corvane/VcEntity.h"
 #include "corvane/VcPoint2D.h"
 #include "dgnfile/DgnElement.h"
@@ -37,3 +39,8 @@ void VgDgnCopyPoint3D(const double* src, double* dst);
 void VgDgnGrowBox(double* box, double x0, double y0, double z0, double x1, double y1, double z1);
 void VgDgnInflateBox(double* box);
 void VgDgnQuatMatrix(const double* q, double* m);
+// The file an attachment names, found from the folder of the file that
+// attaches it: a name relative to that folder or a full path of this
+// machine, else a name written on another system by its last part; empty
+// when there is none.
+std::string VgDgnResolveReference(const std::string& folder, const std::string& name);

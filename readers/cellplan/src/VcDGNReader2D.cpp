@@ -658,26 +658,6 @@ void VcDGNReader2D::FreeSharedCells() {
     sharedCells.clear();
 }
 
-std::string VcDGNReader2D::ResolveReference(const std::string& name) const {
-    if (name.empty())
-        return {};
-    auto regular = [](const fs::path& p) {
-        std::error_code ec;
-        return fs::is_regular_file(p, ec);
-    };
-    const fs::path given(name);
-    // A name relative to the master file's folder, or a full path of this
-    // machine; a name written on another system by its last part.
-    const fs::path first = given.is_absolute() ? given : fs::path(folder) / given;
-    if (regular(first))
-        return first.string();
-    const size_t cut = name.find_last_of("/\\:");
-    const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (!base.empty() && regular(fs::path(folder) / base))
-        return (fs::path(folder) / base).string();
-    return {};
-}
-
 short VcDGNReader2D::AttachReference() {
     if (!current.Has(272, 20))
         return 1;
@@ -690,7 +670,7 @@ short VcDGNReader2D::AttachReference() {
     double s = VgDgnStoredDouble(current, 272, 1.0);
     if (s == 0.0)
         s = 1.0;
-    const std::string path = ResolveReference(name);
+    const std::string path = VgDgnResolveReference(folder, name);
     std::error_code ec;
     const std::string key =
         path.empty() ? std::string() : fs::weakly_canonical(fs::absolute(path), ec).string();

@@ -229,7 +229,6 @@ private:
     // The text at offset, up to its zero byte, the end of the element or
     // max characters.
     std::string ElementText(size_t offset, size_t max) const;
-    std::string ResolveReference(const std::string& name) const;
     // ConvertElement's converter by element type.
     short Dispatch(Vc2DEntity** out);
     // The file's global origin, subtracted from drawing coordinates; the

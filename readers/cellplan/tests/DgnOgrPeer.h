@@ -2,6 +2,7 @@
 // GDAL's reading of a design file (ogrinfo, a test-only peer): its features
 // in the file's order with their element type, level, identifier link,
 // text and points.
+#include <array>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@ struct Feature {
     int type = 0, level = 0, link = -1;
     std::string text;
     std::vector<std::pair<double, double>> points;
+    std::vector<std::array<double, 3>> points3; // of a 3D file
 };
 
 inline std::vector<Feature> Ogr(const std::string& path, bool* ran) {
@@ -49,9 +51,14 @@ inline std::vector<Feature> Ogr(const std::string& path, bool* ran) {
                 if (c == ',' || c == ')')
                     c = ' ';
             std::istringstream cs(coords);
-            double x, y;
-            while (cs >> x >> y)
-                out.back().points.emplace_back(x, y);
+            double x, y, z;
+            if (line.find(" Z (") != std::string::npos) {
+                while (cs >> x >> y >> z)
+                    out.back().points3.push_back({x, y, z});
+            } else {
+                while (cs >> x >> y)
+                    out.back().points.emplace_back(x, y);
+            }
         }
     }
     return out;

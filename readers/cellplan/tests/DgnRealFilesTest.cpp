@@ -21,20 +21,23 @@
 
 namespace {
 
-// The kernel's plug-in and load result; then the polylines and texts the
-// load makes (3D design files are refused with a message, and a seed file
-// of no element fails: it draws nothing).
+// The kernel's plug-in and load result; then the polylines, texts and
+// planar faces the load makes (2D or 3D entities as the file is; a seed
+// file of no element fails: it draws nothing). Ten of the 50 shapes of
+// gdal_lines_3d.dgn have all their vertices on one point or one line: they
+// span no plane and are left out, and the load says so.
 struct Row {
     const char* path;
     short plugin, result;
-    int polylines, texts;
+    int polylines, texts, faces;
+    bool threeD;
 };
 
 const Row kRows[] = {
-    {"dgn/gdal_lines_2d.dgn", 35, 0, 250, 30},
-    {"dgn/gdal_lines_3d.dgn", 35, 1, 0, 0},
-    {"dgn/seed_2d.dgn", 35, 1, 0, 0},
-    {"dgn/seed_3d.dgn", 35, 1, 0, 0},
+    {"dgn/gdal_lines_2d.dgn", 35, 0, 250, 30, 0, false},
+    {"dgn/gdal_lines_3d.dgn", 35, 0, 200, 30, 40, true},
+    {"dgn/seed_2d.dgn", 35, 1, 0, 0, 0, false},
+    {"dgn/seed_3d.dgn", 35, 1, 0, 0, 0, true},
 };
 
 std::vector<VcEntity*> Entities(VcFile* doc) {
@@ -67,10 +70,11 @@ TEST_P(DesignFiles, Entities) {
     std::map<short, int> n;
     for (VcEntity* e : Entities(doc))
         ++n[e->GetEntType()];
-    EXPECT_EQ(n[18], r.polylines);
-    EXPECT_EQ(n[6], r.texts);
-    EXPECT_EQ(doc->entList->GetSize(), r.polylines + r.texts);
-    EXPECT_EQ(doc->GetFileType(), VD_DOC_DGN_2D);
+    EXPECT_EQ(n[r.threeD ? 315 : 18], r.polylines);
+    EXPECT_EQ(n[r.threeD ? 318 : 6], r.texts);
+    EXPECT_EQ(n[332], r.faces);
+    EXPECT_EQ(doc->entList->GetSize(), r.polylines + r.texts + r.faces);
+    EXPECT_EQ(doc->GetFileType(), r.threeD ? VD_DOC_DGN_3D : VD_DOC_DGN_2D);
 }
 
 TEST_P(DesignFiles, DamagedCopies) {

@@ -19,3 +19,4 @@
 #include "pncurves/cvcv.h"
 #include "pncurves/cvsf.h"
 #include "pncurves/patches.h"
+#include "pncurves/sfsf.h"

@@ -541,7 +541,9 @@ void PnDbXtdpTBL::SerializeBody(PnArchive& ar) {
         ar << static_cast<std::uint32_t>(GetQuanOfRecord());
         for (const _XTDP_RCD* r = m_pRecords; r; r = r->older) {
             ar << r->id << static_cast<std::uint32_t>(r->buffer.size());
-            ar.Write(r->buffer.data(), static_cast<std::uint32_t>(r->buffer.size()));
+            // An empty record has no bytes, and no buffer to copy from.
+            if (!r->buffer.empty())
+                ar.Write(r->buffer.data(), static_cast<std::uint32_t>(r->buffer.size()));
         }
         return;
     }
@@ -569,7 +571,8 @@ void PnDbXtdpTBL::SerializeBody(PnArchive& ar) {
         if (GetRcdAddress(id))
             throw PnArchiveException(PnArchiveException::badData, "XTDP record id repeated");
         std::vector<char> data(size);
-        ar.ReadExact(data.data(), size);
+        if (size > 0)
+            ar.ReadExact(data.data(), size);
         AddRecord(std::move(data), id);
         highest = std::max(highest, id);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -188,6 +189,25 @@ TEST(MlineStyleTable, HostileStyleFiles) {
     EXPECT_EQ(Elements(*Style(t, "OK")), "1.5 3 BYLAYER;");
     ASSERT_NE(Style(t, "BAD"), nullptr);
     EXPECT_EQ(Style(t, "BAD")->NoElement(), 0);
+    // Without "STANDARD" the first style read is current.
+    PnDbMlineStyleTable initialised(&tm.model);
+    initialised.Init(path);
+    EXPECT_EQ(initialised.CurRecord(), Style(initialised, "OK"));
+    EXPECT_EQ(Style(initialised, "default"), nullptr);
+    // A folder whose name holds a blank and Korean letters, found as the
+    // environment folder.
+    const auto odd = pntest::TestFolder() / "env dir \xED\x95\x9C";
+    std::filesystem::create_directories(odd);
+    std::filesystem::copy_file(path, odd / "tarNEL.mln",
+                               std::filesystem::copy_options::overwrite_existing);
+    PnProxyGUIManager env;
+    env.SetEnvPath(odd.string());
+    PnGUIManager* saved = gpGUIManager;
+    gpGUIManager = &env;
+    PnDbMlineStyleTable fromEnv(&tm.model);
+    fromEnv.Init("");
+    gpGUIManager = saved;
+    EXPECT_NE(Style(fromEnv, "OK"), nullptr) << fromEnv.LoadReport().ProblemReport();
 
     // A missing file, a folder or a file without styles: said, and the
     // table still gets its default style.

@@ -193,6 +193,16 @@ TEST(RegApp, AddOnsLoadOnlyFromTheAddOnFolder) {
          at = all.find("message 1000", at + 1))
         ++told;
     EXPECT_EQ(told, 2u) << all;
+
+    // A record that goes on its own says goodbye to its add-on as well.
+    fs::remove(log);
+    {
+        PnDbRegAppTableRecord alone(nullptr, "ALONE");
+        alone.SetPath("survey.so");
+        std::string why;
+        ASSERT_EQ(alone.LoadAddOn(addons.string(), &why), 1) << why;
+    }
+    EXPECT_NE(ReadLog(log).find("message 1000"), std::string::npos) << ReadLog(log);
     unsetenv("PNSTORE_ADDON_LOG");
 
     // Records without a module free nothing and call nothing.

@@ -54,6 +54,18 @@ TEST(Xtdp, RecordsAreLaidOutNewestFieldFirst) {
     EXPECT_EQ(five.CopyRecord(1, ref), 1);
     EXPECT_EQ(ref, "#5!3");
     EXPECT_EQ(five.CopyRecord(42, ref), 0);
+    // An empty record travels in both forms.
+    five.AddRecord({}, 7);
+    for (bool mdb : {true, false}) {
+        PnDbXtdpTBL back;
+        if (mdb)
+            pntest::ReadMdb(back, pntest::WriteMdb(five, &tm.model), &tm.model);
+        else
+            pntest::ReadArchive(back, pntest::WriteArchive(five));
+        ASSERT_NE(back.GetRcdAddress(7), nullptr) << mdb;
+        EXPECT_EQ(back.GetRcdAddress(7)->Size(), 0) << mdb;
+    }
+    EXPECT_EQ(five.DeleteRcd(7), 1);
     EXPECT_EQ(five.DeleteRcd(1), 1);
     EXPECT_EQ(five.DeleteRcd(1), 0);
     EXPECT_EQ(five.GetQuanOfRecord(), 1);

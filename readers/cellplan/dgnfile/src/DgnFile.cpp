@@ -65,6 +65,10 @@ DgnReadStatus DgnFile::Read(std::string bytes) {
         header_.originX = ox;
         header_.originY = oy;
     }
+    double oz = 0.0;
+    VgDgnDouble(e.bytes + 1256, scale, &oz);
+    if (header_.threeD && std::isfinite(oz))
+        header_.originZ = oz;
     return DgnReadStatus::Ok;
 }
 

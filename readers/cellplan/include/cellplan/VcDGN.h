@@ -1,17 +1,17 @@
 #pragma once
 // The document of one DGN design file (MicroStation V7 / ISFF): 2D entities
-// of flatwork in the file's master units, on the file's levels, with the
-// levels that view 1 switches off hidden.
+// of flatwork, or 3D wires, texts and NURBS faces of a 3D design file, in
+// the file's master units, on the file's levels, with the levels that view
+// 1 switches off hidden.
 //
 // The plug-in (id 35, "cellplan.dll") exports the contract's load entry
 //     short LoadDGN(const char* path, VcFile** out, VcGL* gl);
-// 0 with a new VcDGN in *out (document type 92); 1 with *out null when the
-// file cannot be read, is no design file (its first element is no design
-// file header), gives no working units, is a 3D design file (which this
-// reader tells the user it does not draw), or holds no element it draws.
-// Elements it leaves out are told, by type and count, through the trace
-// function. The file is read whole by the first pass and closed before any
-// element is converted.
+// 0 with a new VcDGN in *out (document type 92 for a 2D file, 93 for a 3D
+// one); 1 with *out null when the file cannot be read, is no design file
+// (its first element is no design file header), gives no working units, or
+// holds no element it draws. Elements it leaves out are told, by type and
+// count, through the trace function. The file is read whole by the first
+// pass and closed before any element is converted.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -59,6 +59,8 @@ public:
     // The global origin in master units: drawing coordinates are relative
     // to it, as the file's own program shows them.
     VcPoint2D GetGlobalOrigin() const { return globalOrigin; }
+    // Its height in a 3D file (0 in a 2D one).
+    double GetGlobalOriginZ() const { return file.Header().originZ; }
     bool HasEndMarker() const { return file.HasEndMarker(); }
     const std::string& Problem() const { return problem; }
     VcGL* GetGL() const { return gl; }

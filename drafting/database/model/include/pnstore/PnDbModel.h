@@ -1,9 +1,10 @@
 #pragma once
 // One drafting drawing in memory: its handle table, class-name table, undo
-// journal, layer table and the tree of parts that holds every entity, with
-// the current part the user works in. This is the part of the model that the
-// object model, the lists and the journal use; its files, drawing, merging
-// and the other tables come with the model issue (see README.md).
+// journal, its symbol tables (layers, line types, hatch patterns, text,
+// dimension and multi-line styles, registered applications, UCS, views,
+// viewports), its XTDP tables and the tree of parts that holds every entity,
+// with the current part the user works in. Its files, drawing, merging and
+// symbol definitions come with the model issue (see README.md).
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -47,6 +47,7 @@ struct DgnHeader {
     // The global origin in master units; (0, 0) when it is not finite.
     double originX = 0.0;
     double originY = 0.0;
+    double originZ = 0.0; // 3D files
 
     // Units of resolution per master unit: every coordinate is divided by it.
     double Scale() const { return double(resolution) * double(subUnits); }
