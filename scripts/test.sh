@@ -3,9 +3,10 @@
 # tests of the core libraries, the window layer, the handler bases, the
 # program and the readers again under AddressSanitizer and LeakSanitizer,
 # fuzzes each reader's parser, its load entry and its load with the mesh and
-# the drawing after it, and the settings file, for a minute (all at once), and
-# runs the draw thread's tests under ThreadSanitizer, each in a build folder
-# of its own that holds only what those tests need.
+# the drawing after it, the settings file and the assembly list, for a
+# minute (all at once), and runs the draw thread's tests under
+# ThreadSanitizer, each in a build folder of its own that holds only what
+# those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -124,13 +125,19 @@ ravelport_dwg_draw_fuzz
 ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
+corvane_assembly_fuzz
 dvsweep_tests
 "
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
+# intercept_tls_get_addr=0: the leak checker's own record of dynamically
+# loaded modules' thread storage goes wrong once the GL driver and the
+# plug-ins are loaded, and its tracer then faults as some of the program's
+# tests exit ("Tracer caught signal 11"), though nothing leaked.
 san_ctest() {
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+        UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --timeout 600 "$@"
 }
 # LeakSanitizer's stop-the-world tracer now and then faults itself as a
@@ -187,6 +194,8 @@ ravelport_dwg_draw_fuzz
 ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
+corvane_assembly_fuzz
+corvane_assembly_planted_fuzz
 "
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
@@ -217,6 +226,7 @@ past:readers/cellplan/fuzz/run.sh
 past:readers/ravelport/fuzz/run.sh
 past:readers/_template/fuzz/run.sh
 kernel/fuzz/run.sh
+kernel/fuzz/run-assembly.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
@@ -255,6 +265,9 @@ for entry in $runs; do
     fi
 done
 [ "$fuzz_failed" -eq 0 ] || exit 1
+# A fault planted in a copy of the assembly list's parser is found from the
+# kept seeds within a fixed number of inputs.
+./kernel/fuzz/planted.sh build-fuzz
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with

@@ -1,10 +1,11 @@
-// Design files of N associated dimension points (N / 2 lines carrying
-// identifiers, N / 2 linear dimensions whose two points lie on the ends of
-// those lines), written once per size and loaded whole by LoadDGN, beside
-// ogrinfo reading the same file as a process of its own, in the same run.
-// Argument: N. Counters: ns_per_point (our load time per associated point:
-// flat across the sizes when the load is linear), ogr_seconds and
-// time_ratio (our time over GDAL's).
+// Design files written once per size and loaded whole by LoadDGN, beside
+// ogrinfo reading the same file as a process of its own, in the same run:
+// N associated dimension points (N / 2 lines carrying identifiers, N / 2
+// linear dimensions whose two points lie on the ends of those lines), and
+// 3D files of N elements (line strings and shapes, the shapes made planar
+// faces). Argument: N. Counters: ns_per_point or ns_per_element (our load
+// time per item: flat across the sizes when the load is linear),
+// ogr_seconds and time_ratio (our time over GDAL's).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "DgnTestSupport.h"
+#include "Dgn3DTestSupport.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 
@@ -25,10 +26,19 @@ using namespace dgntest;
 
 namespace {
 
-std::string WriteFile(long points) {
+std::string Save(const std::string& kind, long n, const std::vector<Bytes>& all) {
     const fs::path path =
         fs::temp_directory_path() /
-        ("dv-cellplan-assoc-" + std::to_string(points) + "-" + std::to_string(getpid()) + ".dgn");
+        ("dv-cellplan-" + kind + "-" + std::to_string(n) + "-" + std::to_string(getpid()) + ".dgn");
+    const Bytes bytes = File(all);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return {};
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written ? path.string() : std::string();
+}
+
+std::string WriteFile(long points) {
     std::vector<Bytes> all{Header()};
     const long lines = points / 2;
     for (long i = 0; i < lines; ++i)
@@ -40,23 +50,32 @@ std::string WriteFile(long points) {
         d.points[0].offset = 0.5;
         all.push_back(Dimension(d));
     }
-    const Bytes bytes = File(all);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return {};
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written ? path.string() : std::string();
+    return Save("assoc", points, all);
 }
 
-// ogrinfo reading the file: its exit code, -1 when it could not run.
-int Ogr(const std::string& path) {
+std::string Write3DFile(long elements) {
+    std::vector<Bytes> all{Header3D()};
+    for (long i = 0; i < elements; ++i) {
+        const double x = double(i % 1000), y = double(i / 1000), z = double(i % 7);
+        if (i % 2)
+            all.push_back(Vertices3D(4, {{x, y, z}, {x + 0.5, y, z + 1}, {x + 0.5, y + 0.5, z}}));
+        else
+            all.push_back(Rect({x, y, z}, {x + 0.8, y, z}, {x + 0.8, y + 0.8, z}, {x, y + 0.8, z}));
+    }
+    return Save("3d", elements, all);
+}
+
+// ogrinfo reading the file (its summary, or every feature): its exit code,
+// -1 when it could not run.
+int Ogr(const std::string& path, bool everyFeature) {
     const pid_t pid = fork();
     if (pid < 0)
         return -1;
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             _exit(126);
-        execlp("ogrinfo", "ogrinfo", "-al", "-so", path.c_str(), static_cast<char*>(nullptr));
+        execlp("ogrinfo", "ogrinfo", "-al", everyFeature ? "-q" : "-so", path.c_str(),
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -64,9 +83,9 @@ int Ogr(const std::string& path) {
     return WIFEXITED(status) && WEXITSTATUS(status) != 127 ? WEXITSTATUS(status) : -1;
 }
 
-void BM_AssociatedPoints(benchmark::State& state) {
-    const long points = long(state.range(0));
-    const std::string path = WriteFile(points);
+// Our load and GDAL's of the file of n items, timed side by side.
+void LoadBeside(benchmark::State& state, const std::string& path, long n, const char* perItem,
+                bool everyFeature) {
     if (path.empty()) {
         state.SkipWithError("the file cannot be written");
         return;
@@ -78,7 +97,7 @@ void BM_AssociatedPoints(benchmark::State& state) {
         const short result = LoadDGN(path.c_str(), &doc, nullptr);
         delete doc;
         const auto t1 = std::chrono::steady_clock::now();
-        const int peer = Ogr(path);
+        const int peer = Ogr(path, everyFeature);
         const auto t2 = std::chrono::steady_clock::now();
         if (result != 0 || peer != 0) {
             state.SkipWithError(result != 0 ? "the file did not load" : "ogrinfo did not run");
@@ -93,10 +112,23 @@ void BM_AssociatedPoints(benchmark::State& state) {
     fs::remove(path, ec);
     if (state.iterations() == 0 || theirs <= 0.0)
         return;
-    state.counters["ns_per_point"] = ours / double(state.iterations()) / double(points) * 1e9;
+    state.counters[perItem] = ours / double(state.iterations()) / double(n) * 1e9;
     state.counters["ogr_seconds"] = theirs / double(state.iterations());
     state.counters["time_ratio"] = ours / theirs;
 }
+
+void BM_AssociatedPoints(benchmark::State& state) {
+    const long points = long(state.range(0));
+    LoadBeside(state, WriteFile(points), points, "ns_per_point", false);
+}
+
+void BM_3DElements(benchmark::State& state) {
+    const long elements = long(state.range(0));
+    // GDAL reads every feature, as our load converts every element.
+    LoadBeside(state, Write3DFile(elements), elements, "ns_per_element", true);
+}
+
+BENCHMARK(BM_3DElements)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_AssociatedPoints)
     ->Arg(10000)

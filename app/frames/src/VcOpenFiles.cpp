@@ -4,14 +4,14 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 
+#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "dvplatform/DvPaths.h"
@@ -20,6 +20,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcTMat.h"
+#include "corvane/VgAssemblyList.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -35,8 +36,6 @@ short openInNewWindow = 1;
 int lastOpenFilter = 1;
 
 namespace {
-
-constexpr size_t kLineLimit = 255;
 
 bool ExtensionIs(const char* path, const char* wanted) {
     const char* dot = path ? std::strrchr(path, '.') : nullptr;
@@ -81,45 +80,6 @@ bool ChooseFiles(std::vector<std::string>* paths) {
     for (const QString& f : dialog.selectedFiles())
         paths->push_back(f.toStdString());
     return true;
-}
-
-// The path of an assembly list entry: up to the first of the separators the
-// list format reserves (blanks belong to the name).
-std::string EntryPath(const std::string& line) {
-    return line.substr(0, line.find_first_of(",${}=\n\t\r"));
-}
-
-bool ReadMatrixRow(const std::string& line, double* row) {
-    std::string text = line;
-    for (char& c : text)
-        if (std::strchr(",${}=/\t\r", c))
-            c = ' ';
-    // Read the same whatever the locale: the lists are written with points.
-    const char* p = text.c_str();
-    const char* const last = p + text.size();
-    for (int i = 0; i < 4; ++i) {
-        while (p < last && (*p == ' ' || *p == '+'))
-            ++p;
-        auto r = std::from_chars(p, last, row[i]);
-        if (r.ec != std::errc())
-            return false;
-        p = r.ptr;
-    }
-    return true;
-}
-
-// Why a placement read from an assembly list cannot place a document, or
-// null: numbers that are not finite, or a matrix that takes every point to
-// one point.
-const char* UnusablePlacement(const VcTMat& m) {
-    for (double v : m.m)
-        if (!std::isfinite(v))
-            return "holds numbers that are not finite";
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            if (m.m[4 * row + col] != 0.0)
-                return nullptr;
-    return "takes every point of it to one point";
 }
 
 } // namespace
@@ -370,58 +330,24 @@ void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
 }
 
 VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return child;
+    const std::string contents((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    int lineNumber = 0;
-    auto next = [&in, &lineNumber](std::string& line) {
-        if (!std::getline(in, line))
-            return false;
-        ++lineNumber;
-        if (line.size() > kLineLimit)
-            line.resize(kLineLimit);
-        return true;
-    };
-    std::string line;
-    if (!next(line) ||
-        (line.find("4.0") == std::string::npos && line.find("3.2") == std::string::npos &&
-         line.find("3.3") == std::string::npos))
-        return child;
     bool firstEntry = true;
-    while (next(line)) {
-        if (line.find("[FILE]") == std::string::npos)
+    for (const VgAssemblyEntry& item : VgReadAssemblyList(contents, folder.string()).entries) {
+        const std::string& entry = item.path;
+        if (!item.refused.empty()) {
+            const std::string message =
+                "The assembly list " + std::string(path) + ": " + item.refused + ".";
+            VgMessageBox(const_cast<char*>(message.c_str()));
             continue;
-        std::string entry;
-        if (!next(entry))
-            break;
-        entry = EntryPath(entry);
-        // A relative entry names a file beside the list, wherever the
-        // program runs.
-        if (!entry.empty() && entry[0] != '/')
-            entry = (folder / entry).lexically_normal().string();
-        std::string ignored;
-        next(ignored); // shown flag, 0, colour
+        }
         VcTMat m;
-        bool complete = true;
-        const int firstRow = lineNumber + 1;
-        for (int row = 0; row < 4 && complete; ++row) {
-            std::string text;
-            complete = next(text) && ReadMatrixRow(text, m.m + 4 * row);
-        }
-        if (!complete)
-            break;
-        // A placement that leaves nothing of the document to see is no
-        // placement: the entry is left out, and the user is told.
-        if (const char* why = UnusablePlacement(m)) {
-            const std::string text = "The assembly list " + std::string(path) +
-                                     ": the placement of " + entry + " (lines " +
-                                     std::to_string(firstRow) + " to " +
-                                     std::to_string(lineNumber) + ") " + why + "; it is left out.";
-            VgMessageBox(const_cast<char*>(text.c_str()));
-            continue;
-        }
+        std::copy(item.placement.begin(), item.placement.end(), m.m);
         VcString file(entry.c_str());
         short result = 1;
         if (firstEntry) {

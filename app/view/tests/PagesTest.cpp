@@ -356,14 +356,19 @@ TEST_F(Pages, FilesAddedToA3DViewJoinItAndRefusedOnesLeaveItAsItWas) {
     const std::string third = Model("third.igs", "line -30 0 0 0 0 0\n");
 
     // The user picks five files; the second, third and fourth cannot join.
-    std::vector<std::string> chosen = {second, missing, broken, picture, third};
-    VgSetOpenFilesHook([&](const std::string&, VcOpenChoice* choice) {
-        choice->paths = chosen;
-        return true;
-    });
-    at::Boxes::Seen().clear();
-    v->SendCommand(ID_ADD_FILES);
-    VgSetOpenFilesHook(nullptr);
+    // The user picks the files in the dialog, with or without the box for
+    // windows of their own.
+    auto add = [v](std::vector<std::string> chosen, bool separate = false) {
+        VgSetOpenFilesHook([&](const std::string&, VcOpenChoice* choice) {
+            choice->paths = chosen;
+            choice->separateWindows = separate;
+            return true;
+        });
+        at::Boxes::Seen().clear();
+        v->SendCommand(ID_ADD_FILES);
+        VgSetOpenFilesHook(nullptr);
+    };
+    add({second, missing, broken, picture, third});
     EXPECT_EQ(v->model.files.GetSize(), 3);
     EXPECT_EQ(v->model.mbox.max.x, 50.0);
     EXPECT_EQ(v->model.mbox.min.x, -30.0);
@@ -380,29 +385,16 @@ TEST_F(Pages, FilesAddedToA3DViewJoinItAndRefusedOnesLeaveItAsItWas) {
 
     // Only failures: the view stays exactly as it was.
     const VcMinMax box = v->model.mbox;
-    chosen = {missing, broken};
-    VgSetOpenFilesHook([&](const std::string&, VcOpenChoice* choice) {
-        choice->paths = chosen;
-        return true;
-    });
-    at::Boxes::Seen().clear();
-    v->SendCommand(ID_ADD_FILES);
-    VgSetOpenFilesHook(nullptr);
+    add({missing, broken});
+    EXPECT_GE(at::Boxes::Seen().size(), 2u) << "each failure was said";
     EXPECT_EQ(v->model.files.GetSize(), 3);
     EXPECT_EQ(v->model.markup->files.GetSize(), markupFiles + 2);
     EXPECT_TRUE(v->model.mbox.min == box.min && v->model.mbox.max == box.max);
 
     // Separate windows: every file goes to a window of its own.
-    chosen = {second, third};
-    VgSetOpenFilesHook([&](const std::string&, VcOpenChoice* choice) {
-        choice->paths = chosen;
-        choice->separateWindows = true;
-        return true;
-    });
-    v->SendCommand(ID_ADD_FILES);
-    VgSetOpenFilesHook(nullptr);
+    add({second, third}, true);
     EXPECT_EQ(v->model.files.GetSize(), 3);
-    EXPECT_EQ(HostOf(v)->opened, chosen);
+    EXPECT_EQ(HostOf(v)->opened, (std::vector<std::string>{second, third}));
 }
 
 TEST_F(Pages, APictureViewTakesNoFurtherFiles) {

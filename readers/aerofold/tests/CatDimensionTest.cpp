@@ -224,3 +224,40 @@ TEST(CatDimension, ArcLengthDiameterChamferAndArrow) {
     EXPECT_NEAR(arrow->GetData()->points[1].y, 6, 1e-9);
     EXPECT_EQ(arrow->GetArrow()->secondKind, 3);
 }
+
+// The last leg of a text leader of three points follows the shoulder rule:
+// A (0, 0) and B (10, 0) on side 1, the leader from their middle, first
+// length 2, second 3, third 1.
+TEST(CatDimension, TextLeaderShoulderDirection) {
+    struct Case {
+        const char* name;
+        double leaderAngle;
+        int reference, orientation;
+        double endX; // x of the leader's third point
+    };
+    const Case cases[] = {
+        // The bend above the middle: reference 1, orientation 3 runs right.
+        {"bend above, reference 1", -kPi / 2, 1, 3, 5 + 4},
+        // The bend left of the middle: it runs left.
+        {"bend left, reference 1", 0, 1, 3, 3 - 4},
+        // Reference 2: from Q1 toward Q2; reference 3 the other way.
+        {"reference 2", -kPi / 2, 2, 0, 5 + 4},
+        {"reference 3", -kPi / 2, 3, 0, 5 - 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = std::make_shared<Arena>();
+        a->Element({15, DimData(*a, 1, [&](Rec& r) {
+                        r.P2(64, 0, 0).P2(80, 10, 0).P2(120, 0, 5).P2(136, 10, 5).F64(152, 10);
+                        r.I16(2, 2).I16(216, 2).F32(220, 2).F32(224, 3).F32(228, 1);
+                        r.F64(208, c.leaderAngle).I16(344, c.reference).I16(346, c.orientation);
+                    })});
+        const Built b = Load(a);
+        ASSERT_EQ(b.e.size(), 2u) << b.l.trace;
+        auto* leader = dynamic_cast<VcDimLea*>(b.e[0]);
+        ASSERT_TRUE(leader);
+        ASSERT_EQ(leader->GetData()->count, 3);
+        EXPECT_NEAR(leader->GetData()->points[2].x, c.endX, 1e-9);
+        EXPECT_EQ(Value(leader), "10");
+    }
+}

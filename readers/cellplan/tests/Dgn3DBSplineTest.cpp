@@ -188,4 +188,40 @@ TEST(Dgn3DBSplines, ComponentsOfFaces) {
     EXPECT_EQ(f[1]->innerCount, 1);
 }
 
+TEST(Dgn3DBSplines, DamagedCopies) {
+    // Every group of this file at once, cut and flipped.
+    const std::vector<P3> square{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}};
+    std::vector<Bytes> e{BSplineCurveHeader(4, 6, true, false, true),
+                         Knots({0.25, 0.5}),
+                         Poles(kSix),
+                         Weights({1, 0.5, 1, 1, 1, 1}),
+                         BSplineCurveHeader(3, 5, true, true),
+                         Poles(square),
+                         Weights({1, 0.5, 1, 0.5, 1}),
+                         BSplineSurfaceHeader(4, 4, 3, 3, 2, true, true, true),
+                         Knots({}),
+                         Boundary(1, {{0.1, 0.1}, {0.9, 0.1}, {0.9, 0.9}, {0.1, 0.1}}),
+                         Boundary(2, {{0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.4}})};
+    for (int j = 0; j < 3; ++j) {
+        std::vector<P3> p;
+        for (int i = 0; i < 4; ++i)
+            p.push_back({double(i), double(j), 0.2 * i});
+        e.push_back(Poles(p));
+        e.push_back(Weights({1, 0.8, 0.8, 1}));
+    }
+    e.push_back(ComplexShape3D(2));
+    e.push_back(BSplineCurveHeader(4, 5, false, true));
+    e.push_back(Poles(square));
+    const Loaded whole(e, "every group.dgn");
+    EXPECT_EQ(whole.Of<VcNurbCv>().size(), 2u);
+    EXPECT_EQ(whole.Of<VcNurbSf>().size(), 2u);
+    dvtest::ExpectCleanOnDamage(
+        whole.path,
+        [](const std::string& path) {
+            const dvtest::Opened o = dvtest::Open(&::LoadDGN, path);
+            return (o.result == 0) != (o.doc != nullptr) ? 2 : int(o.result);
+        },
+        [](const dvtest::Damage& dmg, int status) { EXPECT_LE(status, 1) << dmg.label; }, 16);
+}
+
 } // namespace

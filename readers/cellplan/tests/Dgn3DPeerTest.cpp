@@ -19,6 +19,7 @@
 #include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
+#include "corvane/VcMinMax.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
 #include "massform/Vc3DLine.h"
@@ -74,6 +75,8 @@ std::map<int, int> Compare(const std::string& path, std::map<int, int>* leftOut)
     // One bar for every file: 1e-9 of a drawing of 1e4 master units.
     const double tol = 1e-5;
     size_t k = 0;
+    // The box of what both read, texts apart (GDAL gives them no extent).
+    VcMinMax peerBox, ourBox;
     for (size_t i = 0; i < peer.size(); ++i) {
         const dgntest::Feature& f = peer[i];
         // Our reader keeps a vertex repeated in a row once (GDAL keeps it).
@@ -92,6 +95,15 @@ std::map<int, int> Compare(const std::string& path, std::map<int, int>* leftOut)
             break;
         }
         VcEntity* e = ours[k++];
+        if (f.type != 17) {
+            for (const Pt& q : v)
+                peerBox.AddToMinMax(q[0], q[1], q[2]);
+            e->SetMBox();
+            VcMinMax b;
+            e->GetMBox(&b);
+            ourBox.AddToMinMax(b.min.x, b.min.y, b.min.z);
+            ourBox.AddToMinMax(b.max.x, b.max.y, b.max.z);
+        }
         if (f.level >= 1) {
             VcList& list = doc->levelLists[f.level - 1];
             bool onLevel = false;
@@ -146,6 +158,12 @@ std::map<int, int> Compare(const std::string& path, std::map<int, int>* leftOut)
             ++byType[f.type];
     }
     EXPECT_EQ(k, ours.size()) << path << ": entities GDAL does not report";
+    EXPECT_TRUE(Near({peerBox.min.x, peerBox.min.y, peerBox.min.z}, ourBox.min.x, ourBox.min.y,
+                     ourBox.min.z, tol) &&
+                Near({peerBox.max.x, peerBox.max.y, peerBox.max.z}, ourBox.max.x, ourBox.max.y,
+                     ourBox.max.z, tol))
+        << path << ": box " << ourBox.min.x << " " << ourBox.min.y << " " << ourBox.min.z << " - "
+        << ourBox.max.x << " " << ourBox.max.y << " " << ourBox.max.z;
     return byType;
 }
 

@@ -17,8 +17,11 @@ struct P3 {
     double x = 0, y = 0, z = 0;
 };
 
+// Its first byte as 3D files have it (level 8 with the top two bits set).
 inline Bytes Header3D(int resolution = 10, int subUnits = 100) {
-    return Header(resolution, subUnits, {}, true);
+    Bytes b = Header(resolution, subUnits, {}, true);
+    b[0] = 0xc8;
+    return b;
 }
 inline void PutPoint(Bytes& b, size_t at, P3 p, double scale = 1000.0) {
     PutInt(b, at, U(p.x, scale)), PutInt(b, at + 4, U(p.y, scale)),

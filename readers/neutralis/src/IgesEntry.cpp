@@ -29,6 +29,11 @@ std::vector<std::string> Summary(const VcIgesReader& reader) {
     }
     if (!unread.empty())
         out.push_back("entities of types this reader does not build were left out: " + unread);
+    // Each face left out has said why above; the total says how much of
+    // the model is missing.
+    if (reader.FacesMade() < reader.FacesTried())
+        out.push_back(std::to_string(reader.FacesTried() - reader.FacesMade()) + " of " +
+                      std::to_string(reader.FacesTried()) + " faces were left out");
     return out;
 }
 

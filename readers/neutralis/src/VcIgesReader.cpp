@@ -166,6 +166,14 @@ IgesBuilt VcIgesReader::BuildEntity(int i, IgesMode mode, const VcMinMax* box, b
     ++depth_;
     IgesBuilt b = Build(i, mode, box, hasBuilder);
     --depth_;
+    if (mode != IgesMode::Raw) {
+        const int type = sections_.GetEntry(i).type;
+        if (type == 143 || type == 144 || type == 510) {
+            ++facesTried_;
+            const auto* made = std::get_if<EntityPtr>(&b);
+            facesMade_ += made && *made ? 1 : 0;
+        }
+    }
     if (inLoad) {
         building_[i] = 0;
         if (references_[i] > 1 && mode == IgesMode::Raw &&

@@ -94,6 +94,10 @@ public:
     // has no builder, by type.
     int Built() const { return built_; }
     const std::vector<std::pair<int, int>>& Unread() const { return unread_; }
+    // The faces (bounded and trimmed surfaces, B-rep faces) the load tried
+    // to build as entities, and those it made.
+    int FacesTried() const { return facesTried_; }
+    int FacesMade() const { return facesMade_; }
 
     // The curve pointers of the B-rep edge lists read so far, by entry.
     std::unordered_map<int, std::vector<int>> edgeCurves;
@@ -122,6 +126,8 @@ private:
     std::vector<std::string> messages_;
     int built_ = 0;
     std::vector<std::pair<int, int>> unread_;
+    int facesTried_ = 0;
+    int facesMade_ = 0;
 };
 
 } // namespace neutralis::detail

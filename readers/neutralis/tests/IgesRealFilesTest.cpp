@@ -17,6 +17,7 @@
 #include "dvtestkit/DataFiles.h"
 #include "dvtestkit/FaceLoops.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 
 using namespace nt;
 namespace fs = std::filesystem;
@@ -93,6 +94,7 @@ void ExpectThePeersBox(const File& f, const std::string& name, int entities) {
 TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
     const Row& row = GetParam();
     const std::string path = dvtest::DataPath(row.path).string();
+    dvtest::TraceCapture traces;
     const dvtest::Loaded l = dvtest::LoadFile(path);
     ASSERT_EQ(l.pluginId, VD_PLUGIN_NEUTRALIS);
     ASSERT_EQ(l.result, 0);
@@ -125,6 +127,11 @@ TEST_P(IgesRealFiles, LoadsWithThePeersBox) {
         EXPECT_NE(messages.find("is of type " + type + ", which this reader does not read"),
                   std::string::npos)
             << messages;
+    // The load's total of the faces it left out.
+    ASSERT_LT(reader.FacesMade(), reader.FacesTried());
+    EXPECT_TRUE(traces.Has(std::to_string(reader.FacesTried() - reader.FacesMade()) + " of " +
+                           std::to_string(reader.FacesTried()) + " faces were left out"))
+        << traces.Text();
     const double got[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
     for (int k = 0; k < 3; ++k) {
         EXPECT_GE(got[k], row.box[k] - 1e-6) << "coordinate " << k;

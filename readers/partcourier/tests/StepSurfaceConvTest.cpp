@@ -7,13 +7,17 @@
 #include <functional>
 #include <numbers>
 
+#include "corvane/VcGL.h"
 #include "corvane/VcGroup.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
 #include "knotform/VcNurbSf.h"
 #include "knotform/VcPrimSf.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcTriSet.h"
 
 #include "StepConvert.h"
 #include "StepDispatch.h"
@@ -184,6 +188,57 @@ TEST(StepSurfaceConv, ConeAnglesByTheFilesUnit) {
         VK_CONE* r = StepConeRecord(l.load, l.At(12), 0);
         EXPECT_NEAR(r->semiAngle, c.record, 1e-9);
         delete r;
+    }
+}
+
+// A right angle gives no cone: its tangent is unbounded, and a mesh of it
+// stretches past any model. The face is left out with a note.
+TEST(StepSurfaceConv, ConeOfARightAngleIsRefused) {
+    const struct {
+        const char* stored;
+        short degrees;
+    } cases[] = {{"90.", 1}, {"1.5707963267948966", 0}, {"-90.", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        steptest::Loaded l(kFrame + "#12=CONICAL_SURFACE('',#4,1.," + c.stored + ");\n");
+        l.load.StepAnglesInDegrees = c.degrees;
+        EXPECT_EQ(StepConeSurface(l.load, l.At(12), 0, nullptr, nullptr, 0), nullptr);
+        ASSERT_FALSE(l.load.Notes().empty());
+        EXPECT_NE(l.load.Notes().back().find("gives no cone"), std::string::npos)
+            << l.load.Notes().back();
+    }
+}
+
+// A B-spline face whose sense is reversed (same_sense false) faces against
+// its surface's normal: its mesh turns to the other side, over the same
+// area.
+TEST(StepSurfaceConv, ReversedBSplineFaceMeshesToTheOtherSide) {
+    for (short reversed : {0, 1}) {
+        SCOPED_TRACE(reversed);
+        steptest::Loaded l(kFrame + kPatch);
+        Made m = Convert(l, 30, 1, reversed);
+        auto* face = dynamic_cast<VcNurbSf*>(m.entity);
+        ASSERT_NE(face, nullptr);
+        VcGL gl;
+        gl.view.INITSCALE = 1;
+        gl.view.SCALE = 0.01;
+        ASSERT_EQ(face->MakeMesh(&gl, 0), 0);
+        ASSERT_NE(face->GetMesh(), nullptr);
+        double area = 0.0, side = 0.0;
+        VgForEach<VcTriSet>(face->GetMesh()->triSets, [&](const VcTriSet& set) {
+            for (unsigned t = 0; t < set.triangleCount; ++t) {
+                const VcTriangle& tri = set.triangles[t];
+                VcPoint3D p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = tri.vertex[k] ? tri.vertex[k]->position
+                                         : set.vertices[tri.vertexIndex[k]].position;
+                const VcPoint3D n = (p[1] - p[0]) ^ (p[2] - p[0]);
+                area += n.GetLength() / 2.0;
+                side += n.z / 2.0;
+            }
+        });
+        EXPECT_NEAR(area, 1.0, 1e-6);
+        EXPECT_NEAR(side, reversed ? -1.0 : 1.0, 1e-6);
     }
 }
 

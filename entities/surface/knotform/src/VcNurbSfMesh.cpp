@@ -138,6 +138,32 @@ void NormalsFromFaces(VcTriSet& set, const std::vector<char>& missing) {
             set.vertices[i].normal = sum[i].UnitVec();
 }
 
+// The trimmed-surface mesher's work grows as the tolerance falls, without
+// bound: at a view tolerance far below the face's size (a close zoom, a
+// tiny tolerance) one face could take minutes. Its triangles are bounded:
+// a probe at a coarse tolerance foretells the count at the one wanted
+// (about inversely proportional on a curved face), and a tolerance that
+// would pass the bound is raised to one that keeps within it.
+constexpr int kMaxFaceTriangles = 200000;
+constexpr double kProbeShare = 1e-3; // of the face's size
+
+double BoundedTolerance(VcLoop* outer, VcLoop** inner, int innerCount, VK_SURFACE* surface,
+                        double tol, double size) {
+    const double probe = kProbeShare * size;
+    if (!(probe > tol) || !std::isfinite(probe))
+        return tol;
+    MeshWork work;
+    VK_SURFACE* copy = work.Build(outer, inner, innerCount, true) ? bsp_sfcopy(surface) : nullptr;
+    if (!copy)
+        return tol;
+    const short status = work.Run(TessTrimNurbSf, copy, probe, 2.0 * probe);
+    const double count = status == 0 ? double(work.lastTriangle + 1) : 0.0;
+    bsp_sfdel(copy);
+    if (!(count > 0) || count * probe / tol <= kMaxFaceTriangles)
+        return tol;
+    return probe * count / kMaxFaceTriangles;
+}
+
 } // namespace
 
 short VcNurbSf::MakeMesh(VcGL* gl, double) {
@@ -154,6 +180,9 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
     MeshWork work;
     if (!work.Build(outerLoop, innerLoops, innerCount, true))
         return 1;
+    const double wanted = tol;
+    tol = BoundedTolerance(outerLoop, innerLoops, innerCount, surface, tol,
+                           std::sqrt(std::max(area, 0.0)));
     VK_SURFACE* copy = bsp_sfcopy(surface);
     if (!copy)
         return 1;
@@ -213,5 +242,13 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
         SetMesh(list); // in the entity's colour
     }
     bsp_sfdel(copy);
+    if (tol > wanted) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "NURBS surface %u: meshed at tolerance %g, not %g: the finer mesh would "
+                      "pass %d triangles\n",
+                      unsigned(GetID()), tol, wanted, kMaxFaceTriangles);
+        VgObjTrace(text);
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dvtestkit/DrawScene.h"
+#include "dvtestkit/TraceCapture.h"
 #include "NurbsTestSupport.h"
 #include "curvanta/trim_loops.h"
 #include "knotform/VcPowerCv.h"
@@ -226,6 +227,29 @@ TEST(NurbSf, ALoopOnAnotherPeriodMeshesTheWholeFace) {
         const double area = nt::Area(Mesh(face, 0.005));
         EXPECT_NEAR(area, c.area, 0.01 * c.area) << c.name;
     }
+}
+
+// At a tolerance far below the face's size (a close zoom, or a tolerance
+// typed small) the mesher's work is bounded: the face is meshed at the
+// coarsest tolerance that keeps within the triangle bound, and a trace
+// says so; the mesh still covers the whole face.
+TEST(NurbSf, AFineToleranceIsBoundedAndSaysSo) {
+    const VK_AXIS2PLACE place = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    VK_SURFACE* sf = bsp_sfgen_sphere(&place, 100.0);
+    ASSERT_TRUE(sf);
+    double u0, u1, v0, v1;
+    GetParamBnds(sf, &u0, &u1, &v0, &v1);
+    VcLoop* loop = nt::ParamLoop({UV(u0, v0), UV(u1, v0), UV(u1, v1), UV(u0, v1)});
+    VcNurbSf face(sf, loop, nullptr, 0);
+    dvtest::TraceCapture traces;
+    const std::vector<MeshTriangle> mesh = Mesh(face, 1e-5);
+    EXPECT_LE(mesh.size(), 300000u);
+    EXPECT_NEAR(nt::Area(mesh), 4e4 * M_PI, 1e-3 * 4e4 * M_PI);
+    EXPECT_TRUE(traces.Has("not 1e-05")) << traces.Text();
+    // At a tolerance the bound allows, nothing is said.
+    traces.Clear();
+    Mesh(face, 1.0);
+    EXPECT_FALSE(traces.Has("meshed at tolerance")) << traces.Text();
 }
 
 TEST(NurbSf, ToleranceFallsBackToTheSurfacesSizeAndRefusalsKeepTheMesh) {
