@@ -111,6 +111,10 @@ dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
+worldscan
+worldscan_tests
+worldscan_fuzz
+worldscan_draw_fuzz
 partcourier_draw_fuzz
 neutralis_draw_fuzz
 brepscan_draw_fuzz
@@ -124,7 +128,7 @@ corvane_settings_fuzz
 corvane_assembly_fuzz
 dvsweep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|sweep)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
@@ -178,6 +182,8 @@ redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
+worldscan_fuzz
+worldscan_draw_fuzz
 partcourier_draw_fuzz
 neutralis_draw_fuzz
 brepscan_draw_fuzz
@@ -210,6 +216,8 @@ markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
+readers/worldscan/fuzz/run.sh
+past:readers/worldscan/fuzz/run.sh
 past:readers/partcourier/fuzz/run.sh
 past:readers/neutralis/fuzz/run.sh
 past:readers/brepscan/fuzz/run.sh

@@ -1,0 +1,528 @@
+#include "VrmlConvert.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcGroup.h"
+#include "corvane/VcTMat.h"
+#include "massform/Vc3DPolyline.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcTriSet.h"
+#include "vrmlscene/VrmlNodeAppearance.h"
+#include "vrmlscene/VrmlNodeGeometry.h"
+#include "vrmlscene/VrmlNodeGroup.h"
+#include "vrmlscene/VrmlNodeGrouping.h"
+#include "vrmlscene/VrmlNodeProto.h"
+#include "vrmlscene/VrmlScene.h"
+
+namespace worldscan::detail {
+namespace {
+
+constexpr double kMm = 1000.0;
+constexpr double kPi = 3.14159265358979323846;
+
+VcTMat RowMatrix(const double r[3][3], double tx = 0, double ty = 0, double tz = 0) {
+    // Points are row vectors: the column form's transpose.
+    VcTMat m;
+    m.Set(r[0][0], r[1][0], r[2][0], 0, r[0][1], r[1][1], r[2][1], 0, r[0][2], r[1][2], r[2][2], 0,
+          tx, ty, tz, 1);
+    return m;
+}
+
+VcTMat Translation(double x, double y, double z) {
+    const double id[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    return RowMatrix(id, x, y, z);
+}
+
+VcTMat Rotation(const VrmlSFRotation& q, double sign = 1.0) {
+    double x = q.x(), y = q.y(), z = q.z();
+    const double len = std::sqrt(x * x + y * y + z * z);
+    if (len <= 1e-12)
+        return VcTMat();
+    x /= len, y /= len, z /= len;
+    const double a = sign * q.r(), c = std::cos(a), s = std::sin(a), t = 1 - c;
+    const double r[3][3] = {{t * x * x + c, t * x * y - z * s, t * x * z + y * s},
+                            {t * x * y + z * s, t * y * y + c, t * y * z - x * s},
+                            {t * x * z - y * s, t * y * z + x * s, t * z * z + c}};
+    return RowMatrix(r);
+}
+
+VcTMat LocalMatrix(const VrmlNodeTransform& t) {
+    const VrmlSFVec3f& c = t.getCenter();
+    const VrmlSFVec3f& s = t.getScale();
+    const VrmlSFVec3f& tr = t.getTranslation();
+    const double sc[3][3] = {{s.x(), 0, 0}, {0, s.y(), 0}, {0, 0, s.z()}};
+    // p' = T × C × R × SR × S × -SR × -C × p in column form, reversed here.
+    return Translation(-c.x() * kMm, -c.y() * kMm, -c.z() * kMm) *
+           Rotation(t.getScaleOrientation(), -1.0) * RowMatrix(sc) *
+           Rotation(t.getScaleOrientation()) * Rotation(t.getRotation()) *
+           Translation((c.x() + tr.x()) * kMm, (c.y() + tr.y()) * kMm, (c.z() + tr.z()) * kMm);
+}
+
+using Pt = VcPoint3D;
+
+struct Mesh {
+    std::vector<Pt> corners; // three per triangle, counter-clockwise from outside
+    void Add(const Pt& a, const Pt& b, const Pt& c) {
+        corners.push_back(a);
+        corners.push_back(b);
+        corners.push_back(c);
+    }
+};
+
+Pt P(double x, double y, double z) {
+    return Pt(x * kMm, y * kMm, z * kMm);
+}
+
+uint32_t ColorRef(const float rgb[3]) {
+    auto byte = [](float v) {
+        const double c = v < 0 ? 0 : v > 1 ? 1 : v;
+        return uint32_t(c * 255.0 + 0.5) & 0xFF;
+    };
+    return byte(rgb[0]) | byte(rgb[1]) << 8 | byte(rgb[2]) << 16;
+}
+
+class Converter {
+public:
+    Converter(VcFile& doc, ConvertReport& report) : doc_(doc), report_(report) {}
+
+    void Node(VrmlNode* n, const VcTMat& m) {
+        if (!n)
+            return;
+        // A node met again below itself (a USE in its own body) ends the walk there.
+        if (!onPath_.insert(n).second) {
+            Skip("node used inside itself");
+            return;
+        }
+        if (VrmlNodeProto* proto = n->toProto()) {
+            if (!proto->instantiated())
+                proto->instantiate();
+            for (int i = 0; i < proto->size(); ++i)
+                Node(proto->child(i), m);
+        } else if (VrmlNodeShape* shape = n->toShape()) {
+            Shape(*shape, m);
+        } else if (VrmlNodeTransform* t = n->toTransform()) {
+            Children(t->children(), LocalMatrix(*t) * m);
+        } else if (VrmlNodeGroup* g = n->toGroup()) {
+            Children(g->children(), m);
+        } else if (VrmlNodeSwitch* s = n->toSwitch()) {
+            // Only the chosen child shows.
+            Node(s->choice()[s->whichChoice()], m);
+        } else if (VrmlNodeLOD* lod = n->toLOD()) {
+            // The most detailed level stands for the others.
+            Node(lod->level()[0], m);
+        }
+        onPath_.erase(n);
+    }
+
+    void Children(const VrmlMFNode& list, const VcTMat& m) {
+        for (int i = 0; i < list.size(); ++i)
+            Node(list[i], m);
+    }
+
+private:
+    void Skip(const std::string& kind, int count = 1) { report_.skipped[kind] += count; }
+
+    void Shape(VrmlNodeShape& shape, const VcTMat& m) {
+        VrmlNode* geometry = shape.getGeometry();
+        if (!geometry)
+            return;
+        float rgb[3] = {0.5f, 0.5f, 0.5f};
+        float transparency = 0;
+        if (VrmlNode* a = shape.getAppearance())
+            if (VrmlNodeAppearance* app = a->toAppearance())
+                if (VrmlNode* mn = app->material())
+                    if (VrmlNodeMaterial* mat = mn->toMaterial()) {
+                        std::memcpy(rgb, mat->diffuseColor(), sizeof rgb);
+                        transparency = mat->transparency();
+                    }
+        Mesh mesh;
+        if (VrmlNodeBox* b = geometry->toBox())
+            Box(*b, mesh);
+        else if (VrmlNodeCone* c = geometry->toCone())
+            Cone(*c, mesh);
+        else if (VrmlNodeCylinder* cy = geometry->toCylinder())
+            Cylinder(*cy, mesh);
+        else if (VrmlNodeSphere* s = geometry->toSphere())
+            Sphere(*s, mesh);
+        else if (VrmlNodeElevationGrid* e = geometry->toElevationGrid())
+            Grid(*e, mesh);
+        else if (VrmlNodeExtrusion* x = geometry->toExtrusion())
+            Extrusion(*x, mesh);
+        else if (VrmlNodeIndexedFaceSet* f = geometry->toIndexedFaceSet())
+            FaceSet(*f, mesh);
+        else if (VrmlNodeIndexedLineSet* l = geometry->toIndexedLineSet()) {
+            LineSet(*l, ColorRef(rgb), m);
+            return;
+        } else {
+            Skip(std::string(geometry->nodeType() ? geometry->nodeType()->getName() : "geometry") +
+                 " node");
+            return;
+        }
+        Finish(mesh, rgb, transparency, m);
+    }
+
+    void Finish(const Mesh& mesh, const float rgb[3], float transparency, const VcTMat& m) {
+        const int n = int(mesh.corners.size() / 3);
+        if (n == 0) {
+            Skip("shape without triangles");
+            return;
+        }
+        auto list = std::make_unique<VcFacetList>();
+        VcTriSet* set = list->AddFirmTriSet(n);
+        if (!set)
+            return;
+        for (int t = 0; t < n; ++t) {
+            Pt c[3] = {mesh.corners[size_t(3 * t)], mesh.corners[size_t(3 * t + 1)],
+                       mesh.corners[size_t(3 * t + 2)]};
+            for (Pt& p : c)
+                m.TransformPoint(&p);
+            int index = t;
+            set->FirmTriAdd(index, c, nullptr);
+        }
+        short mode = 0;
+        list->ReOrder(set, mode);
+        list->SetColor(Pt(rgb[0], rgb[1], rgb[2]));
+        list->SetMBox();
+        auto group = std::make_unique<VcGroup>();
+        group->SetColor(ColorRef(rgb));
+        if (transparency > 0) {
+            list->transparent = 1;
+            list->opacity = 1.0f - transparency;
+            group->transparent = 1;
+            group->opacity = list->opacity;
+        }
+        group->AddTail(list.release());
+        group->SetMBox();
+        doc_.AddEntity(group.release());
+        ++report_.groups;
+        report_.triangles += n;
+    }
+
+    static void Box(VrmlNodeBox& b, Mesh& mesh) {
+        const VrmlSFVec3f& s = b.getSize();
+        const double a = s.x() / 2, c = s.z() / 2, h = s.y() / 2;
+        // Each face as two triangles, counter-clockwise from outside.
+        const Pt v[8] = {P(-a, -h, -c), P(a, -h, -c), P(a, h, -c), P(-a, h, -c),
+                         P(-a, -h, c),  P(a, -h, c),  P(a, h, c),  P(-a, h, c)};
+        const int quads[6][4] = {{0, 4, 7, 3}, {1, 2, 6, 5}, {4, 5, 6, 7},
+                                 {0, 3, 2, 1}, {3, 7, 6, 2}, {0, 1, 5, 4}};
+        for (const auto& q : quads) {
+            mesh.Add(v[q[0]], v[q[1]], v[q[2]]);
+            mesh.Add(v[q[2]], v[q[3]], v[q[0]]);
+        }
+    }
+
+    static constexpr int kSegments = 32;
+
+    static Pt Ring(double r, double y, int i) {
+        const double t = 2 * kPi * (i % kSegments) / kSegments;
+        return P(r * std::cos(t), y, r * std::sin(t));
+    }
+
+    static void Cone(VrmlNodeCone& c, Mesh& mesh) {
+        const double r = c.getBottomRadius(), h = c.getHeight() / 2;
+        for (int i = 0; i < kSegments; ++i) {
+            if (c.getBottom())
+                mesh.Add(P(0, -h, 0), Ring(r, -h, i), Ring(r, -h, i + 1));
+            if (c.getSide())
+                mesh.Add(P(0, h, 0), Ring(r, -h, i + 1), Ring(r, -h, i));
+        }
+    }
+
+    static void Cylinder(VrmlNodeCylinder& c, Mesh& mesh) {
+        const double r = c.getRadius(), h = c.getHeight() / 2;
+        for (int i = 0; i < kSegments; ++i) {
+            if (c.getBottom())
+                mesh.Add(P(0, -h, 0), Ring(r, -h, i), Ring(r, -h, i + 1));
+            // Counter-clockwise seen from above.
+            if (c.getTop())
+                mesh.Add(P(0, h, 0), Ring(r, h, i + 1), Ring(r, h, i));
+            if (c.getSide()) {
+                mesh.Add(Ring(r, h, i), Ring(r, h, i + 1), Ring(r, -h, i + 1));
+                mesh.Add(Ring(r, -h, i + 1), Ring(r, -h, i), Ring(r, h, i));
+            }
+        }
+    }
+
+    static void Sphere(VrmlNodeSphere& s, Mesh& mesh) {
+        const double r = s.getRadius();
+        constexpr int kLong = 20, kLat = 20; // 18° and 9° steps
+        auto at = [&](int k, int e) {
+            const double p = 2 * kPi * (k % kLong) / kLong, q = -kPi / 2 + kPi * e / kLat;
+            return P(r * std::sin(p) * std::cos(q), r * std::cos(p) * std::cos(q), r * std::sin(q));
+        };
+        for (int e = 0; e < kLat; ++e)
+            for (int k = 0; k < kLong; ++k) {
+                const Pt a = at(k, e), b = at(k + 1, e), c = at(k + 1, e + 1), d = at(k, e + 1);
+                // Counter-clockwise from outside; no slivers at the poles.
+                if (e > 0)
+                    mesh.Add(a, c, b);
+                if (e < kLat - 1)
+                    mesh.Add(a, d, c);
+            }
+    }
+
+    void Grid(VrmlNodeElevationGrid& g, Mesh& mesh) {
+        const int nx = g.getXDimension(), nz = g.getZDimension();
+        const VrmlMFFloat& h = g.getHeight();
+        if (nx < 2 || nz < 2 || double(nx) * nz > h.size()) {
+            Skip("ElevationGrid without enough heights");
+            return;
+        }
+        const double sx = g.getXSpacing(), sz = g.getZSpacing();
+        auto at = [&](int i, int l) { return P(i * sx, h.get()[l * nx + i], l * sz); };
+        // One strip per row pair, facing up (+y) when ccw.
+        for (int l = 0; l + 1 < nz; ++l)
+            for (int i = 0; i + 1 < nx; ++i) {
+                const Pt a = at(i, l), b = at(i + 1, l), c = at(i + 1, l + 1), d = at(i, l + 1);
+                if (g.getCcw()) {
+                    mesh.Add(a, d, c);
+                    mesh.Add(c, b, a);
+                } else {
+                    mesh.Add(a, c, d);
+                    mesh.Add(c, a, b);
+                }
+            }
+    }
+
+    static void Extrusion(VrmlNodeExtrusion& x, Mesh& mesh);
+
+    void FaceSet(VrmlNodeIndexedFaceSet& f, Mesh& mesh) {
+        VrmlNode* cn = f.coord();
+        VrmlNodeCoordinate* coord = cn ? cn->toCoordinate() : nullptr;
+        if (!coord)
+            return;
+        const VrmlMFVec3f& pts = coord->coordinate();
+        const VrmlMFInt32& index = f.getCoordIndex();
+        const bool ccw = f.getCcw();
+        std::vector<Pt> face;
+        bool bad = false;
+        int badFaces = 0;
+        auto flush = [&] {
+            if (bad)
+                ++badFaces;
+            else
+                Face(face, ccw, mesh);
+            face.clear();
+            bad = false;
+        };
+        for (int i = 0; i < index.size(); ++i) {
+            const int k = index.get()[i];
+            if (k == -1) {
+                flush();
+            } else if (k < 0 || k >= pts.size()) {
+                bad = true;
+            } else {
+                const float* p = pts.get() + 3 * k;
+                face.push_back(P(p[0], p[1], p[2]));
+            }
+        }
+        // A last face without its closing -1 still counts.
+        if (!face.empty() || bad)
+            flush();
+        if (badFaces)
+            Skip("IndexedFaceSet face with an index outside its points", badFaces);
+    }
+
+    static void Face(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
+        const size_t m = p.size();
+        if (m < 3)
+            return;
+        auto add = [&](const Pt& a, const Pt& b, const Pt& c) {
+            if (ccw)
+                mesh.Add(a, b, c);
+            else
+                mesh.Add(a, c, b);
+        };
+        if (m <= 4) {
+            add(p[0], p[1], p[2]);
+            if (m == 4)
+                add(p[2], p[3], p[0]);
+            return;
+        }
+        Pt c(0, 0, 0);
+        for (const Pt& q : p)
+            c = Pt(c.x + q.x / double(m), c.y + q.y / double(m), c.z + q.z / double(m));
+        for (size_t i = 0; i < m; ++i)
+            add(p[i], p[(i + 1) % m], c);
+    }
+
+    void LineSet(VrmlNodeIndexedLineSet& l, uint32_t colour, const VcTMat& m) {
+        VrmlNode* cn = l.coord();
+        VrmlNodeCoordinate* coord = cn ? cn->toCoordinate() : nullptr;
+        if (!coord)
+            return;
+        const VrmlMFVec3f& pts = coord->coordinate();
+        const VrmlMFInt32& index = l.getCoordIndex();
+        auto group = std::make_unique<VcGroup>();
+        std::vector<Pt> line;
+        int lines = 0, bad = 0;
+        auto flush = [&] {
+            if (line.size() >= 2) {
+                for (Pt& p : line)
+                    m.TransformPoint(&p);
+                group->AddTail(new Vc3DPolyline(int(line.size()), line.data(), colour));
+                ++lines;
+            }
+            line.clear();
+        };
+        for (int i = 0; i < index.size(); ++i) {
+            const int k = index.get()[i];
+            if (k == -1)
+                flush();
+            else if (k < 0 || k >= pts.size())
+                ++bad;
+            else {
+                const float* p = pts.get() + 3 * k;
+                line.push_back(P(p[0], p[1], p[2]));
+            }
+        }
+        flush();
+        if (bad)
+            Skip("IndexedLineSet index outside its points", bad);
+        if (lines == 0) {
+            Skip("IndexedLineSet without lines");
+            return;
+        }
+        group->SetMBox();
+        doc_.AddEntity(group.release());
+        ++report_.groups;
+        report_.polylines += lines;
+    }
+
+    VcFile& doc_;
+    ConvertReport& report_;
+    std::set<VrmlNode*> onPath_;
+};
+
+void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {
+    const VrmlMFVec2f& cs = x.getCrossSection();
+    const VrmlMFVec3f& spine = x.getSpine();
+    const int n = cs.size(), ns = spine.size();
+    if (n < 2 || ns < 2)
+        return;
+    const VrmlMFVec2f& scale = x.getScale();
+    const VrmlMFRotation& orient = x.getOrientation();
+    auto sp = [&](int j) {
+        const float* v = spine.get() + 3 * j;
+        return std::array<double, 3>{v[0], v[1], v[2]};
+    };
+    using V3 = std::array<double, 3>;
+    auto sub = [](V3 a, V3 b) { return V3{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+    auto cross = [](V3 a, V3 b) {
+        return V3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    auto len = [](V3 a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+    auto unit = [&](V3 a) {
+        const double l = len(a);
+        return l > 1e-7 ? V3{a[0] / l, a[1] / l, a[2] / l} : a;
+    };
+    const bool closed = len(sub(sp(0), sp(ns - 1))) <= 1e-7;
+    std::vector<std::vector<Pt>> rings(static_cast<size_t>(ns));
+    V3 prevZ{0, 0, 1};
+    for (int j = 0; j < ns; ++j) {
+        V3 y, z;
+        if (ns == 2) {
+            y = sub(sp(1), sp(0));
+            z = V3{0, 0, 0};
+        } else if (j == 0 || j == ns - 1) {
+            if (closed) {
+                y = sub(sp(1), sp(ns - 2));
+                z = cross(sub(sp(1), sp(0)), sub(sp(ns - 2), sp(0)));
+            } else if (j == 0) {
+                y = sub(sp(1), sp(0));
+                z = cross(sub(sp(2), sp(1)), sub(sp(0), sp(1)));
+            } else {
+                y = sub(sp(ns - 1), sp(ns - 2));
+                z = cross(sub(sp(ns - 1), sp(ns - 2)), sub(sp(ns - 3), sp(ns - 2)));
+            }
+        } else {
+            y = sub(sp(j + 1), sp(j - 1));
+            z = cross(sub(sp(j + 1), sp(j)), sub(sp(j - 1), sp(j)));
+        }
+        y = unit(y);
+        z = unit(z);
+        if (len(z) <= 1e-7) {
+            // Straight spine: the plane that carries +y onto the spine.
+            z = prevZ;
+            if (j == 0) {
+                const V3 a = cross(V3{0, 1, 0}, y);
+                z = len(a) <= 1e-7 ? V3{0, 0, y[1] >= 0 ? 1.0 : -1.0} : unit(cross(a, y));
+                if (len(a) > 1e-7 && z[2] < 0)
+                    z = V3{-z[0], -z[1], -z[2]};
+            }
+        } else if (j > 0 && z[0] * prevZ[0] + z[1] * prevZ[1] + z[2] * prevZ[2] < 0) {
+            z = V3{-z[0], -z[1], -z[2]};
+        }
+        prevZ = z;
+        const V3 xa = cross(y, z);
+        const float* s = scale.size() ? scale.get() + 2 * (scale.size() > j ? j : 0) : nullptr;
+        const float* o = orient.size() ? orient.get() + 4 * (orient.size() > j ? j : 0) : nullptr;
+        VcTMat turn;
+        if (o)
+            turn = Rotation(VrmlSFRotation(o[0], o[1], o[2], o[3]));
+        const V3 at = sp(j);
+        for (int k = 0; k < n; ++k) {
+            const double px = cs.get()[2 * k] * (s ? s[0] : 1.0);
+            const double pz = cs.get()[2 * k + 1] * (s ? s[1] : 1.0);
+            Pt q(px, 0, pz);
+            turn.TransformPoint(&q);
+            const double wx = q.x * xa[0] + q.y * y[0] + q.z * z[0];
+            const double wy = q.x * xa[1] + q.y * y[1] + q.z * z[1];
+            const double wz = q.x * xa[2] + q.y * y[2] + q.z * z[2];
+            rings[size_t(j)].push_back(P(wx + at[0], wy + at[1], wz + at[2]));
+        }
+    }
+    const bool ccw = x.getCcw();
+    auto add = [&](const Pt& a, const Pt& b, const Pt& c) {
+        if (ccw)
+            mesh.Add(a, b, c);
+        else
+            mesh.Add(a, c, b);
+    };
+    // A cross-section whose last point repeats its first closes on itself.
+    for (int j = 0; j + 1 < ns; ++j)
+        for (int k = 0; k + 1 < n; ++k) {
+            const Pt& a = rings[size_t(j)][size_t(k)];
+            const Pt& b = rings[size_t(j)][size_t(k + 1)];
+            const Pt& c = rings[size_t(j + 1)][size_t(k + 1)];
+            const Pt& d = rings[size_t(j + 1)][size_t(k)];
+            add(a, c, b);
+            add(a, d, c);
+        }
+    // A closed cross-section repeats its first point: the cap fans over the others.
+    const int capN =
+        n > 1 && cs.get()[0] == cs.get()[2 * n - 2] && cs.get()[1] == cs.get()[2 * n - 1] ? n - 1
+                                                                                          : n;
+    if (capN > 2) {
+        auto cap = [&](const std::vector<Pt>& r, bool reverse) {
+            for (int k = 1; k + 1 < capN; ++k)
+                if (reverse)
+                    add(r[0], r[size_t(k + 1)], r[size_t(k)]);
+                else
+                    add(r[0], r[size_t(k)], r[size_t(k + 1)]);
+        };
+        if (x.getBeginCap())
+            cap(rings.front(), false);
+        if (x.getEndCap())
+            cap(rings.back(), true);
+    }
+}
+
+} // namespace
+
+ConvertReport ConvertScene(VrmlScene& scene, VcFile& doc) {
+    ConvertReport report;
+    Converter c(doc, report);
+    if (VrmlNodeGroup* root = scene.root())
+        c.Children(root->children(), VcTMat());
+    return report;
+}
+
+} // namespace worldscan::detail
