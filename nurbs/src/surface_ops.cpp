@@ -399,11 +399,13 @@ short VK_NURB_JoinSfAtCommon(VK_SURFACE* A, VK_SURFACE* B, short direction, doub
             lr.at(l, nA + i) = joinPoint(lb.at(l, i), mixed);
         }
     }
+    // A's knots are freed by the commit when the result is A.
+    const double joint = UA[mA];
     out.commit();
     // The joint knot goes where the tolerance allows; the joined surface is
     // valid either way.
     int removed;
-    VK_NURB_RemoveKntNurbSfMulti(result, UA[mA], p, tol, direction, &removed, result, pool);
+    VK_NURB_RemoveKntNurbSfMulti(result, joint, p, tol, direction, &removed, result, pool);
     return 0;
 }
 

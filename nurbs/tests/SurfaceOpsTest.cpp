@@ -260,6 +260,12 @@ TEST(SurfaceKnotOps, JoinAtCommonBoundary) {
             VK_SURFACE* J = AllocSfStruct(pool);
             ASSERT_EQ(VK_NURB_JoinSfAtCommon(A, B, d, tol, J, pool), 0);
             EXPECT_EQ(knotsOf(knotsIn(J, d)), knotsOf(knotsIn(whole, d)));
+            // Joined into the first input itself, as closing a surface's seam
+            // does: the same surface (the first's arrays are given back).
+            VK_SURFACE* inA = copyOf(A, pool);
+            ASSERT_EQ(VK_NURB_JoinSfAtCommon(inA, B, d, tol, inA, pool), 0);
+            EXPECT_EQ(knotsOf(knotsIn(inA, d)), knotsOf(knotsIn(J, d)));
+            EXPECT_LE(gapOverRange(J, inA), tol);
             EXPECT_EQ(degreeIn(J, d), degreeIn(whole, d));
             EXPECT_LE(gapOverRange(whole, J), tol);
             if (variant == 2) {
