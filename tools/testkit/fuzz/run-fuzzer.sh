@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs one libFuzzer target of a build folder configured with clang and
 # -DDV_FUZZ=ON for a fixed time, seeded with files: a crash, a leak or an
-# input that takes more than 10 seconds fails the run and leaves the input
-# in BUILD_DIR/fuzz. Every reader's fuzz/run.sh comes here.
+# input that takes more than 10 seconds (60 with DV_FUZZ_PAST, which draws)
+# fails the run and leaves the input in BUILD_DIR/fuzz. Every reader's
+# fuzz/run.sh comes here.
 # Usage: run-fuzzer.sh TARGET BUILD_DIR SECONDS [--dict FILE] [--max-len N]
 #        [--tails N] [--quiet] [--whole FILE]... -- SEED_FILE...
 # Seeds are the first MAX_LEN bytes of each SEED_FILE (with --tails also its
@@ -57,7 +58,13 @@ fi
 if [ -n "$quiet" ]; then
     set -- "$@" -close_fd_mask=1
 fi
+# A target that also meshes and draws what loads has a minute per input,
+# the bar the damage sweep holds a draw to; a load alone has ten seconds.
+per_input=10
+if [ -n "${DV_FUZZ_PAST:-}" ]; then
+    per_input=60
+fi
 # Entries that read their input from a file write it under TMPDIR.
 TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+    "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout="$per_input" -rss_limit_mb=2048 \
     "$@" -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
