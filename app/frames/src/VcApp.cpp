@@ -1,4 +1,7 @@
 #include "VcApp.h"
+#include "VcOptionDlg.h"
+#include "VcPrintSetupDlg.h"
+#include "VcSettingsDlgs.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -179,6 +182,15 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     });
     commands_.OnCommandRange(dvui::ID_FILE_MRU_FILE1, dvui::ID_FILE_MRU_FILE16,
                              [this](unsigned id) { OnOpenRecentFile(id); });
+    commands_.OnCommand(ID_OPTIONS, [this] {
+        VcOptionDlg dlg(m_pMainWnd);
+        dlg.SetActivePage(0);
+        dlg.Run();
+    });
+    commands_.OnCommand(ID_PEN_COLORS, [this] { VcColorSettingDlg().Run(m_pMainWnd); });
+    commands_.OnCommand(ID_SHX_FONTS, [this] { VcShxFontDlg().Run(m_pMainWnd); });
+    commands_.OnCommand(ID_APERTURES, [this] { VcApertureDlg().Run(m_pMainWnd); });
+    toolWindows.makePrintSetup = VgMakePrintSetup;
 }
 
 VcApp::~VcApp() {
