@@ -79,10 +79,11 @@ protected:
                          QString::fromStdString(ready.string())};
         if (mode == "tls") {
             const fs::path key = dir_ / "key.pem", cert = dir_ / "cert.pem";
-            dvtest::PeerResult r = dvtest::RunPeer(
-                {"openssl", "req", "-quiet", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                 key.string(), "-out", cert.string(), "-days", "2", "-subj", "/CN=127.0.0.1",
-                 "-addext", "subjectAltName=IP:127.0.0.1"});
+            dvtest::PeerResult r =
+                dvtest::RunPeer({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key.string(),
+                                 "-out", cert.string(), "-days", "2", "-subj", "/CN=127.0.0.1",
+                                 "-addext", "subjectAltName=IP:127.0.0.1"});
             if (!r.ran || r.status != 0)
                 return 0;
             Write(dir_ / "both.pem", dd::ReadFile(key.string()) + dd::ReadFile(cert.string()));
