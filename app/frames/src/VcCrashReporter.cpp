@@ -7,15 +7,26 @@
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcPluginContract.h"
+#include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-#include "VcApp.h"
+#include "dvui/DvMessageBox.h"
 #include "VcMailLink.h"
 
 namespace {
 
 constexpr const char* kReleaseDate = "Aug 26 2002";
+
+// The crash process's boxes: the text, or the resource string.
+int CrashMessageBox(const char* text, unsigned int id, unsigned int type) {
+    VcString shown;
+    if (text)
+        shown = text;
+    else if (!shown.LoadStringA(id))
+        shown.Format("Resource ID[%u] not registered.!!!", id);
+    return dvui::DvMessageBox(shown.GetString(), type);
+}
 
 } // namespace
 
@@ -66,7 +77,7 @@ int VgRunCrashReportDialog(int argc, char** argv, const char* reportPath) {
     // The dialog's texts and the support address come from the resource
     // library, as in the program.
     LoadInitFile(nullptr);
-    VgAfxMessageBoxFunc = VgAppMessageBox;
+    VgAfxMessageBoxFunc = CrashMessageBox;
     vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     VcCrashReportDlg dialog(reportPath ? reportPath : "");
     dialog.DoModal();

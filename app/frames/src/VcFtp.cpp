@@ -39,10 +39,8 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
-#include "VcApp.h"
 #include "VcDialogKit.h"
 #include "VcFolderDlg.h"
-#include "VgUnzip.h"
 
 namespace {
 
@@ -136,6 +134,8 @@ void Say(const std::string& text) {
 }
 
 } // namespace
+
+std::function<void(const std::string& path)> vgFtpOpener;
 
 int VgCompareFileRows(const VcFileRowData* a, const VcFileRowData* b, int column) {
     if (!a)
@@ -1146,15 +1146,8 @@ void VcFtpView::OpenDownloaded(const std::string& path) {
     const std::string question = "Open " + path + " now?";
     if (VgAfxMessageBox(question.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION) != dvp::IDYES)
         return;
-    VcApp* app = VcGetApp();
-    if (!app)
-        return;
-    if (VgIsZipPackage(path.c_str()))
-        app->OpenZipPackage(path.c_str(), 0, nullptr);
-    else if (VgIsAssemblyListFile(path.c_str()))
-        app->OpenAssemblyListFile(path.c_str(), 0, nullptr);
-    else
-        app->OpenFile(VcString(path.c_str()), 0);
+    if (vgFtpOpener)
+        vgFtpOpener(path);
 }
 
 void VcFtpView::DeleteSite() {

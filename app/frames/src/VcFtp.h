@@ -74,6 +74,10 @@ std::vector<VcFtpFileInfo> VgParseMlsd(const std::string& text, const std::strin
 // is empty, "." or "..", or holds a control character.
 std::string VgFtpLocalName(const std::string& remote);
 
+// Opens a file that came down as the File Open command would (a package,
+// an assembly list, a drawing); the application sets it.
+extern std::function<void(const std::string& path)> vgFtpOpener;
+
 // A site reached in plain FTP (no TLS), as the user chose in its dialog.
 bool VgFtpSitePlain(const char* siteName);
 void VgSetFtpSitePlain(const char* siteName, bool plain);

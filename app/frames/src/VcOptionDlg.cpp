@@ -26,13 +26,8 @@
 
 #include "dvplatform/DvMessageBox.h"
 
-#include "dvui/DvApp.h"
-#include "dvui/DvFrame.h"
-#include "VcApp.h"
-#include "VcChildFrame.h"
 #include "VcDialogKit.h"
 #include "VcFolderDlg.h"
-#include "VcMainFrame.h"
 
 namespace {
 
@@ -645,34 +640,8 @@ void VcOptionDlg::ApplyAll() {
     languagePage.Apply();
     codePage.Apply();
     VgSaveInitFile();
-    VcApp* app = VcGetApp();
-    VcMainFrame* frame = app ? app->MainFrame() : nullptr;
-    if (!frame)
-        return;
-    frame->colorPicker.SetColor(vgGVariable.markupColor);
-    frame->lineStylePicker.width = vgGVariable.markupWidth;
-    if (frame->lineStylePicker.IsCreated())
-        frame->lineStylePicker.Redraw();
-    if (frame->colorToolBar.IsCreated())
-        frame->colorToolBar.Invalidate();
-    // The active child first, then those after it, then those before.
-    std::vector<dvui::DvMDIChildWnd*> children = frame->MDIChildren();
-    auto active = std::find(children.begin(), children.end(), frame->MDIGetActive());
-    if (active != children.end())
-        std::rotate(children.begin(), active, children.end());
-    for (dvui::DvMDIChildWnd* c : children) {
-        auto* child = dynamic_cast<VcChildFrame*>(c);
-        VcView* view = child ? child->view : nullptr;
-        if (!view)
-            continue;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        if (pos)
-            if (auto* first = static_cast<VcFile*>(view->model.files.GetNext(pos)))
-                first->OnIP_Display_Alias_Set(unsigned(general.aliasMode),
-                                              unsigned(general.aliasLevel), 0);
-        view->gl.backColor = general.backColor;
-        view->Invalidate(true);
-    }
+    if (onApplied)
+        onApplied(*this);
 }
 
 void VcOptionDlg::OnApply() {

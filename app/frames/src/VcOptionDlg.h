@@ -6,6 +6,7 @@
 #include "VcProgramOnly.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "corvane/VgGVariable.h"
@@ -130,6 +131,10 @@ public:
     void ApplyAll();
     void OnApply();
     void OnOK() override;
+
+    // After the settings block and the file took the pages: the windows
+    // that show them follow (the application sets it).
+    std::function<void(const VcOptionDlg&)> onApplied;
 
     int activeTab = 0;
     VcScrollSettingDlg general;

@@ -40,7 +40,6 @@
 
 #include "dravelin_view/VcHeaderFooter.h"
 #include "dravelin_view/VcView.h"
-#include "VcApp.h"
 #include "VcDialogKit.h"
 
 namespace {
@@ -766,7 +765,7 @@ void VcPenWidthNameDlg::OnOK() {
 
 // ---- the print set-up dialog ----
 
-VcPrintSetupDlg::VcPrintSetupDlg(VcView* v) : view(v) {
+VcPrintSetupDlg::VcPrintSetupDlg(VcView* v, VcHeaderFooter** r) : view(v), record(r) {
     document = view && view->model.IsDocFile() == 1;
     noPenPage = view && (view->model.fileType == 6 || view->model.fileType == 29);
     coords.view = view;
@@ -826,8 +825,7 @@ void VcPrintSetupDlg::LoadSettings(short tab) {
     activeTab = tab;
     if (tabs)
         tabs->setCurrentIndex(std::clamp(int(tab), 0, tabs->count() - 1));
-    VcApp* app = VcGetApp();
-    headerFooter.Load(app ? app->headerFooter : nullptr);
+    headerFooter.Load(record ? *record : nullptr);
     if (!document && !noPenPage)
         pens.Load();
 }
@@ -860,13 +858,12 @@ void VcPrintSetupDlg::TakeCoordinates() {
 
 void VcPrintSetupDlg::ApplyAll() {
     if (headerFooter.changed) {
-        VcApp* app = VcGetApp();
-        if (app) {
-            if (!app->headerFooter)
-                app->headerFooter = new VcHeaderFooter;
-            headerFooter.Save(app->headerFooter);
-            const bool longHeader = app->headerFooter->headerText.GetLength() > 90;
-            const bool longFooter = app->headerFooter->footerText.GetLength() > 90;
+        if (record) {
+            if (!*record)
+                *record = new VcHeaderFooter;
+            headerFooter.Save(*record);
+            const bool longHeader = (*record)->headerText.GetLength() > 90;
+            const bool longFooter = (*record)->footerText.GetLength() > 90;
             if (longHeader || (view && view->model.fileType != 32 && longFooter))
                 VgMessageBox(62863);
         }
@@ -921,8 +918,8 @@ void VcPrintSetupDlg::OnPrint() {
         view->PrintDocument(false);
 }
 
-VcPrintArea* VgMakePrintSetup(VcView* view) {
-    auto* dialog = new VcPrintSetupDlg(view);
+VcPrintArea* VgMakePrintSetup(VcView* view, VcHeaderFooter** record) {
+    auto* dialog = new VcPrintSetupDlg(view, record);
     if (!dialog->IsCreated()) {
         delete dialog;
         return nullptr;

@@ -151,8 +151,10 @@ protected:
 
 class VcPrintSetupDlg : public VcDialog, public VcPrintArea {
 public:
-    // Builds the pages and the window at once, for the view.
-    explicit VcPrintSetupDlg(VcView* view);
+    // Builds the pages and the window at once, for the view; `record` is
+    // where the application keeps its header and footer record (made on
+    // the first apply).
+    VcPrintSetupDlg(VcView* view, VcHeaderFooter** record);
     ~VcPrintSetupDlg() override;
 
     bool IsWindow() const override { return IsCreated(); }
@@ -172,6 +174,7 @@ public:
     VcHeaderFooterPage headerFooter;
     VcPenWidthPage pens;
     VcView* view;
+    VcHeaderFooter** record;
     bool document = false;
     bool noPenPage = false;
     QTabWidget* tabs = nullptr;
@@ -183,5 +186,5 @@ private:
     void TakeCoordinates();
 };
 
-// The maker the application installs in its tool windows.
-VcPrintArea* VgMakePrintSetup(VcView* view);
+// The print set-up window of the view, or null when it cannot be made.
+VcPrintArea* VgMakePrintSetup(VcView* view, VcHeaderFooter** record);
