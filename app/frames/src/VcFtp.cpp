@@ -933,8 +933,12 @@ short VcFtpView::Connect(VcFtpSite* given) {
         return 0;
     }
     connectedItem = item;
-    if (item)
-        item->setIcon(0, QIcon());
+    // The connected site stands out (the connected image of the tree).
+    if (item) {
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        item->setFont(0, bold);
+    }
     site->connected = 1;
     if (!wrapper->ChangeDirectory("/"))
         return 0;
@@ -947,6 +951,11 @@ short VcFtpView::Connect(VcFtpSite* given) {
 short VcFtpView::Disconnect() {
     if (!wrapper)
         return 1;
+    if (connectedItem) {
+        QFont plain = connectedItem->font(0);
+        plain.setBold(false);
+        connectedItem->setFont(0, plain);
+    }
     connectedItem = nullptr;
     VcFtpSite* site = FindSite(wrapper->siteName);
     if (!site)

@@ -182,6 +182,12 @@ TEST_P(FtpLogins, ListSortEnterFoldersDownloadAndOpen) {
         << "a plain login with a password asks first";
     VcFtpView* p = Pane();
     ASSERT_TRUE(p->wrapper && p->wrapper->IsConnected());
+    ASSERT_NE(p->connectedItem, nullptr);
+    EXPECT_TRUE(p->connectedItem->font(0).bold()) << "the connected site stands out";
+    EXPECT_EQ(vgGVariable.ftpSessions.GetSize(), 1);
+    // A second double click on the connected site does nothing.
+    p->OnSiteTreeNotify(p->connectedItem, 1327);
+    EXPECT_TRUE(p->wrapper && p->wrapper->IsConnected());
     std::vector<std::string> rows = Rows();
     ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0], "..");
