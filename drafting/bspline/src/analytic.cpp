@@ -158,9 +158,8 @@ SURFACE* bsp_sfgen_cone(const SsPOINT* apex, const SsPOINT* axis, double h, doub
 SURFACE* bsp_sfgen_sphere(const SsPOINT* centre, const SsPOINT* axis, double radius,
                           const SsPOINT* equator) {
     SsPOINT A, R;
-    if (!centre || !axis || !equator || !finite(*centre) || !finite(*equator) ||
-        !unit(*axis, &A) || !std::isfinite(radius) || !(radius > 0) ||
-        !unit(across(subvec(*equator, *centre), A), &R))
+    if (!centre || !axis || !equator || !finite(*centre) || !finite(*equator) || !unit(*axis, &A) ||
+        !std::isfinite(radius) || !(radius > 0) || !unit(across(subvec(*equator, *centre), A), &R))
         return nullptr;
     const SsPOINT T = cross(A, R);
     SURFACE* sf = bsp_sfnew(9, 3, 5, 3);
@@ -199,8 +198,8 @@ SURFACE* bsp_sfgen_torus(const SsPOINT* centre, const SsPOINT* axis, double a, d
     const double cx[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0}, sy[9] = {-1, -1, 0, 1, 1, 1, 0, -1, -1};
     for (int j = 0; j < 9; ++j)
         for (int i = 0; i < 9; ++i) {
-            const SsPOINT p = addvec(*centre, addvec(mulvec(a + b * cx[j], ringOffset(i, R, T)),
-                                                     mulvec(b * sy[j], A)));
+            const SsPOINT p = addvec(
+                *centre, addvec(mulvec(a + b * cx[j], ringOffset(i, R, T)), mulvec(b * sy[j], A)));
             sf->control[j * 9 + i] = weighted(p, kRingW[i] * kRingW[j]);
         }
     sf->type = 5;

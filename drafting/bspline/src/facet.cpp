@@ -298,8 +298,9 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
                                 {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2},
                                 {(b[0] + c[0]) / 2, (b[1] + c[1]) / 2},
                                 {(c[0] + a[0]) / 2, (c[1] + a[1]) / 2}};
-        const SsPOINT flat[4] = {mulvec(1.0 / 3, addvec(addvec(A, B), C)), mulvec(0.5, addvec(A, B)),
-                                 mulvec(0.5, addvec(B, C)), mulvec(0.5, addvec(C, A))};
+        const SsPOINT flat[4] = {mulvec(1.0 / 3, addvec(addvec(A, B), C)),
+                                 mulvec(0.5, addvec(A, B)), mulvec(0.5, addvec(B, C)),
+                                 mulvec(0.5, addvec(C, A))};
         for (int m = 0; m < 4; ++m)
             if (dist_ptpt(detail::surfaceAt(sf, mids[m][0], mids[m][1]), flat[m]) > tol)
                 return true;
@@ -636,7 +637,8 @@ void bsp_trimesh_del(TRIMESH** mesh) {
 namespace {
 
 short fillTrimesh(const detail::PlanarOutput& mesh, const std::vector<double>& z, TRIMESH** out) {
-    const int nt = static_cast<int>(mesh.triangles.size()), np = static_cast<int>(mesh.points.size());
+    const int nt = static_cast<int>(mesh.triangles.size()),
+              np = static_cast<int>(mesh.points.size());
     TRIMESH* m = bsp_trimesh_new(nt, np);
     if (!m || !bsp_trimesh_new_neighbor(m, nt) ||
         !bsp_trimesh_new_boundary(m, static_cast<int>(mesh.boundary.size()))) {

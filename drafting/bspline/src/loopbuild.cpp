@@ -42,7 +42,8 @@ CVSEQ* rectangleUv(const Range& r) {
 }
 
 SsPOINT* pointArray(const std::vector<SsPOINT>& pts) {
-    auto* out = static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
+    auto* out =
+        static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
     if (out)
         std::copy(pts.begin(), pts.end(), out);
     return out;

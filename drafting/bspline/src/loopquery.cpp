@@ -112,7 +112,8 @@ short rayParity(const std::vector<CURVE*>& loops, double x, double y, SsPOINT di
             }
             bool on = false;
             for (int i = 0; r == 1 && i < count; ++i)
-                on = on || (std::fabs(pts[3 * i] - x) <= tol && std::fabs(pts[3 * i + 1] - y) <= tol);
+                on = on ||
+                     (std::fabs(pts[3 * i] - x) <= tol && std::fabs(pts[3 * i + 1] - y) <= tol);
             std::free(pts);
             std::free(sp);
             std::free(cp);
@@ -449,8 +450,8 @@ CURVE* bsp_cvseq_join(int count, CURVE* const* curves) {
             BOX box = minmax_box3d(A->n, A->control);
             const BOX bb = minmax_box3d(B->n, B->control);
             comparebox(&bb, &box);
-            const double tol = 0.001 * dist_ptpt({box.xmin, box.ymin, box.zmin},
-                                                 {box.xmax, box.ymax, box.zmax});
+            const double tol =
+                0.001 * dist_ptpt({box.xmin, box.ymin, box.zmin}, {box.xmax, box.ymax, box.zmax});
             const SsPOINT A0 = makevec(A->control[0]), A1 = makevec(A->control[A->n - 1]);
             const SsPOINT B0 = makevec(B->control[0]), B1 = makevec(B->control[B->n - 1]);
             if (dist_ptpt(A1, B0) <= tol) {
@@ -483,7 +484,8 @@ short bsp_trimsf_reparam_bylength(const TRIMSF* tsf, SURFACE** sfOut, CURVE*** l
     const double ua = sf->uknot[sf->ku - 1], ub = sf->uknot[sf->nu];
     const double va = sf->vknot[sf->kv - 1], vb = sf->vknot[sf->nv];
     return detail::Guarded("bsp_trimsf_reparam_bylength", static_cast<short>(0), [&]() -> short {
-        auto* loops = static_cast<CURVE**>(std::calloc(static_cast<size_t>(tsf->nloop), sizeof(CURVE*)));
+        auto* loops =
+            static_cast<CURVE**>(std::calloc(static_cast<size_t>(tsf->nloop), sizeof(CURVE*)));
         if (!loops)
             return 0;
         auto fail = [&]() -> short {
@@ -531,8 +533,9 @@ short bsp_trimsf_reparam_bylength(const TRIMSF* tsf, SURFACE** sfOut, CURVE*** l
                 run += len;
                 copies.push_back(copy);
             }
-            loops[i] = copies.empty() ? nullptr
-                                      : bsp_cvseq_join(static_cast<int>(copies.size()), copies.data());
+            loops[i] = copies.empty()
+                           ? nullptr
+                           : bsp_cvseq_join(static_cast<int>(copies.size()), copies.data());
             for (CURVE* c : copies)
                 bsp_cvdel(c);
             if (!loops[i])

@@ -339,7 +339,7 @@ short bsp_sfpt_mindistance(const SURFACE* sf, SsPOINT p, double ptol, double tol
 }
 
 int bsp_sfpar_point(const SURFACE* sf, SsPOINT p, double ptol, double dtol, double* u, double* v,
-                      int flag) {
+                    int flag) {
     if (!bsp_sfcheck(sf))
         return 0;
     const int nu = sf->nu, nv = sf->nv, ku = sf->ku, kv = sf->kv;

@@ -35,10 +35,9 @@ public:
 
     class Is_bad : public Base::Is_bad {
     public:
-        Is_bad(const TooCoarse* coarse, const K& traits) : Base::Is_bad(0.0, traits), coarse_(coarse) {}
-        CGAL::Mesh_2::Face_badness operator()(const Quality) const {
-            return CGAL::Mesh_2::NOT_BAD;
-        }
+        Is_bad(const TooCoarse* coarse, const K& traits)
+            : Base::Is_bad(0.0, traits), coarse_(coarse) {}
+        CGAL::Mesh_2::Face_badness operator()(const Quality) const { return CGAL::Mesh_2::NOT_BAD; }
         CGAL::Mesh_2::Face_badness operator()(const Face& fh, Quality& q) const {
             q = 1.0;
             const P2 &a = fh->vertex(0)->point(), &b = fh->vertex(1)->point(),
@@ -163,7 +162,8 @@ bool triangulatePlanar(const PlanarInput& in, PlanarOutput* out, std::string* er
             if (!cdt.is_infinite(g) && g->is_in_domain())
                 nb[i] = index[g];
             else
-                out->boundary.push_back({f->vertex(cdt.ccw(i))->info(), f->vertex(cdt.cw(i))->info()});
+                out->boundary.push_back(
+                    {f->vertex(cdt.ccw(i))->info(), f->vertex(cdt.cw(i))->info()});
         }
         out->neighbours.push_back(nb);
     }

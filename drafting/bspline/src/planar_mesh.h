@@ -22,7 +22,7 @@ struct PlanarInput {
 
 struct PlanarOutput {
     std::vector<Point2> points;
-    std::vector<std::array<int, 3>> triangles; // counter-clockwise
+    std::vector<std::array<int, 3>> triangles;  // counter-clockwise
     std::vector<std::array<int, 3>> neighbours; // across the edge opposite each corner, -1 none
     std::vector<std::array<int, 2>> boundary;
     bool stopped = false; // refinement met its point limit

@@ -27,8 +27,8 @@ double worstMiss(const SURFACE* s, const std::function<double(SsPOINT)>& miss) {
     double worst = 0;
     for (int i = 0; i <= 40; ++i)
         for (int j = 0; j <= 40; ++j)
-            worst = std::max(worst, std::fabs(miss(at(s, u0 + (u1 - u0) * i / 40,
-                                                         v0 + (v1 - v0) * j / 40))));
+            worst = std::max(
+                worst, std::fabs(miss(at(s, u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 40))));
     return worst;
 }
 
@@ -67,9 +67,9 @@ TEST(Analytic, SurfacesLieOnTheirEquations) {
         ASSERT_TRUE(s);
         EXPECT_EQ(s->type, 3);
         // Radius 2 at the rim (6 along the axis), 0 at the apex.
-        EXPECT_LE(worstMiss(s.get(),
-                            [&](SsPOINT p) { return radial(p, o, a) - 2 * axial(p, o, a) / 6; }),
-                  1e-12 * 6);
+        EXPECT_LE(
+            worstMiss(s.get(), [&](SsPOINT p) { return radial(p, o, a) - 2 * axial(p, o, a) / 6; }),
+            1e-12 * 6);
     }
     {
         const SsPOINT eq = addvec(o, mulvec(3, x));
@@ -129,31 +129,30 @@ TEST(Analytic, CylinderSweeps) {
         bool full;
         double end; // the sweep's last angle
     };
-    const Row rows[] = {{2 * kPi, true, 2 * kPi}, {0, true, 2 * kPi}, {0.0005, true, 2 * kPi},
-                        {kPi, false, kPi},        {kPi / 3, false, kPi / 3},
-                        {1.234, false, 1.234},    {5.5, false, 5.5}};
+    const Row rows[] = {{2 * kPi, true, 2 * kPi},  {0, true, 2 * kPi},
+                        {0.0005, true, 2 * kPi},   {kPi, false, kPi},
+                        {kPi / 3, false, kPi / 3}, {1.234, false, 1.234},
+                        {5.5, false, 5.5}};
     const SsPOINT base{1, 2, 3};
     for (const Row& r : rows) {
         Surface s(bsp_sfgen_cylinder(base, {0, 0, 2}, {3, 0, 0}, 2, 5, r.phi));
         ASSERT_TRUE(s) << r.phi;
         EXPECT_EQ(s->type, 2);
         EXPECT_EQ(s->uclosed, r.full ? 1 : 0) << r.phi;
-        EXPECT_EQ(s->nu == 9, r.full || r.phi > 1.5 * kPi)
-            << r.phi;
+        EXPECT_EQ(s->nu == 9, r.full || r.phi > 1.5 * kPi) << r.phi;
         const double u1 = s->uknot[s->nu];
         const SsPOINT first = at(s.get(), 0, 0), last = at(s.get(), u1, 0);
         EXPECT_LT(dist_ptpt(first, {3, 2, 3}), 1e-12);
         // The cut lies at the angle asked for, not at 2 phi / pi.
         const double angle = std::atan2(last.y - 2, last.x - 1);
-        EXPECT_NEAR(std::fmod(angle + 2 * kPi, 2 * kPi), std::fmod(r.end, 2 * kPi), 1e-12)
-            << r.phi;
+        EXPECT_NEAR(std::fmod(angle + 2 * kPi, 2 * kPi), std::fmod(r.end, 2 * kPi), 1e-12) << r.phi;
     }
     EXPECT_EQ(Surface(bsp_sfgen_cylinder(base, {0, 0, 1}, {1, 0, 0}, 2, 5, kPi))->uknot[5], 2.0);
     // Two degrees off perpendicular is refused, half a degree is not and
     // still gives a ring across the axis.
     const double two = 2 * kPi / 180, half = 0.5 * kPi / 180;
-    EXPECT_FALSE(Surface(bsp_sfgen_cylinder(base, {0, 0, 1}, {std::cos(two), 0, std::sin(two)}, 1,
-                                            1, kPi)));
+    EXPECT_FALSE(
+        Surface(bsp_sfgen_cylinder(base, {0, 0, 1}, {std::cos(two), 0, std::sin(two)}, 1, 1, kPi)));
     Surface tilted(
         bsp_sfgen_cylinder(base, {0, 0, 1}, {std::cos(half), 0, std::sin(half)}, 1, 1, 2 * kPi));
     ASSERT_TRUE(tilted);
@@ -240,8 +239,8 @@ TEST(Nearest, PointsOnSurfacesAndWrapping) {
     struct Wrap {
         double value, expect;
     };
-    for (const Wrap& w : {Wrap{4.5, 0.5}, Wrap{-0.5, 3.5}, Wrap{4, 0}, Wrap{2, 2}, Wrap{8.25, 0.25},
-                          Wrap{-4, 0}})
+    for (const Wrap& w :
+         {Wrap{4.5, 0.5}, Wrap{-0.5, 3.5}, Wrap{4, 0}, Wrap{2, 2}, Wrap{8.25, 0.25}, Wrap{-4, 0}})
         EXPECT_DOUBLE_EQ(bsp_param_wrap(4, 0, w.value), w.expect) << w.value;
     // Huge values come back into the interval at once.
     const double big = bsp_param_wrap(0, 4, 1e300);

@@ -53,8 +53,8 @@ double vertexMiss(const TRIMMESH* m, const SURFACE* s) {
     double worst = 0;
     for (int i = 0; i < m->npt; ++i) {
         const SsPOINT p = surfacePoint(s, m->uvpt[3 * i], m->uvpt[3 * i + 1]);
-        worst = std::max(worst, dist_ptpt(p, {m->xyzpt[3 * i], m->xyzpt[3 * i + 1],
-                                              m->xyzpt[3 * i + 2]}));
+        worst = std::max(worst,
+                         dist_ptpt(p, {m->xyzpt[3 * i], m->xyzpt[3 * i + 1], m->xyzpt[3 * i + 2]}));
     }
     return worst;
 }
@@ -97,7 +97,8 @@ TEST(Facet, PlanarFacesMeshFromTheirBoundaryAlone) {
         const double u = m->uvpt[3 * i], v = m->uvpt[3 * i + 1];
         const bool onOuter = std::fabs(u - 0.1) < 1e-9 || std::fabs(u - 0.9) < 1e-9 ||
                              std::fabs(v - 0.1) < 1e-9 || std::fabs(v - 0.9) < 1e-9;
-        EXPECT_TRUE(onOuter || std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.2) < 1e-3) << u << " " << v;
+        EXPECT_TRUE(onOuter || std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.2) < 1e-3)
+            << u << " " << v;
     }
     const double exact = 64 - 3.14159265358979324 * 4;
     EXPECT_NEAR(meshArea(m), exact, 0.005 * exact);
@@ -156,8 +157,8 @@ TEST(Facet, RuledFacesOfCylinders) {
         if (exchanged)
             bsp_sfreverse(cyl.get());
         const double u1 = cyl->uknot[cyl->nu], v1 = cyl->vknot[cyl->nv];
-        Trimmed t = trimmedFace(cyl.release(), {{0, 0, 0}, {u1 / 2, 0, 0}, {u1, 0, 0}, {u1, v1, 0},
-                                                {0, v1, 0}});
+        Trimmed t = trimmedFace(cyl.release(),
+                                {{0, 0, 0}, {u1 / 2, 0, 0}, {u1, 0, 0}, {u1, v1, 0}, {0, v1, 0}});
         ASSERT_EQ(bsp_trimsf_istrimmed(t.get()), 0);
         TRIMMESH* m = nullptr;
         ASSERT_EQ(bsp_trimsf_facet(t.get(), 0.001, &m), 1) << exchanged;
@@ -183,8 +184,8 @@ TEST(Facet, FailuresAndToleranceEnds) {
         EXPECT_EQ(bsp_trimsf_facet(t.get(), bad, &m), 0) << bad;
     EXPECT_EQ(m, nullptr);
     // A tolerance far below the size is raised: the mesh stays bounded.
-    Trimmed curved = trimmedFace(torusSurface().release(), rect(0.1, 0.6, 0.2, 0.7),
-                                 {{0.35, 0.45, 0.1}});
+    Trimmed curved =
+        trimmedFace(torusSurface().release(), rect(0.1, 0.6, 0.2, 0.7), {{0.35, 0.45, 0.1}});
     ASSERT_EQ(bsp_trimsf_facet(curved.get(), 1e-300, &m), 1);
     EXPECT_LE(m->npt, 400000);
     bsp_trimmesh_del(&m);
@@ -192,7 +193,8 @@ TEST(Facet, FailuresAndToleranceEnds) {
 
 TEST(Facet, RecordCheck) {
     EXPECT_EQ(bsp_trimsf_err_report(nullptr), 0x800000);
-    Trimmed t = trimmedFace(torusSurface().release(), rect(0.1, 0.6, 0.2, 0.7), {{0.35, 0.45, 0.1}});
+    Trimmed t =
+        trimmedFace(torusSurface().release(), rect(0.1, 0.6, 0.2, 0.7), {{0.35, 0.45, 0.1}});
     EXPECT_EQ(bsp_trimsf_err_report(t.get()), 0);
     // Reversed model curves still make a closed chain.
     for (int i = 0; i < 4; ++i)
@@ -247,8 +249,9 @@ TEST(Trimesh, TerrainAndRegions) {
             p[c] = m->pt + 3 * m->tri[3 * i + c];
         area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
                        (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
-        EXPECT_FALSE((p[0][0] + p[1][0] + p[2][0]) / 3 > 1 && (p[0][0] + p[1][0] + p[2][0]) / 3 < 3 &&
-                     (p[0][1] + p[1][1] + p[2][1]) / 3 > 1 && (p[0][1] + p[1][1] + p[2][1]) / 3 < 3);
+        EXPECT_FALSE(
+            (p[0][0] + p[1][0] + p[2][0]) / 3 > 1 && (p[0][0] + p[1][0] + p[2][0]) / 3 < 3 &&
+            (p[0][1] + p[1][1] + p[2][1]) / 3 > 1 && (p[0][1] + p[1][1] + p[2][1]) / 3 < 3);
     }
     EXPECT_NEAR(area, 12, 1e-12);
     for (int i = 0; i < m->npt; ++i)

@@ -37,8 +37,8 @@ inline TRIMLOOP* circleLoop(const SURFACE* sf, double cu, double cv, double r) {
     loop->uvcurves = bsp_cvseq_new(4);
     loop->xyzcurves = bsp_cvseq_new(4);
     const SsPOINT c{cu, cv, 0};
-    const SsPOINT q[5] = {{cu + r, cv, 0}, {cu, cv + r, 0}, {cu - r, cv, 0}, {cu, cv - r, 0},
-                          {cu + r, cv, 0}};
+    const SsPOINT q[5] = {
+        {cu + r, cv, 0}, {cu, cv + r, 0}, {cu - r, cv, 0}, {cu, cv - r, 0}, {cu + r, cv, 0}};
     for (int i = 0; i < 4; ++i) {
         loop->uvcurves->curves[i] = bsp_cvgen_cirarc(c, q[i], q[i + 1], {0, 0, 1});
         bsp_trimsf_get_3dcurve(sf, 0, loop->uvcurves->curves[i], &loop->xyzcurves->curves[i]);

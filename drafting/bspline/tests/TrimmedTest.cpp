@@ -351,8 +351,8 @@ TEST(CurveConstructors, PolylinePowerPointSetAndOffset) {
     const SsPOINT expect{1 + 2 * u, 2 + 3 * v, 3 + u * v + 2 * u * u * u * v * v};
     EXPECT_LT(dist_ptpt(surfacePoint(ps.get(), u, v), expect), 1e-14);
     // Point sets: chained nearest first, near points dropped.
-    const SsPOINT cloud[6] = {{0, 0, 0}, {3, 0, 0}, {1, 0, 0}, {1.0001, 0, 0}, {2, 0.5, 0},
-                              {4, 1, 0}};
+    const SsPOINT cloud[6] = {{0, 0, 0},      {3, 0, 0},   {1, 0, 0},
+                              {1.0001, 0, 0}, {2, 0.5, 0}, {4, 1, 0}};
     Curve chain(bsp_cvgen_pointset(6, cloud, 0.01));
     ASSERT_TRUE(chain);
     EXPECT_LT(dist_ptpt(at(chain.get(), chain->knot[chain->k - 1]), cloud[0]), 1e-9);

@@ -115,8 +115,8 @@ PNCURVES_EXPORT short bsp_trimsf_get_3dcurve(const SURFACE* sf, double unused, c
                                              CURVE** out);
 PNCURVES_EXPORT short bsp_cvmesh_sampling_simple(const CURVE* cv, int* count, SsPOINT** points);
 // Mode 0 measures the uv curve's images on sf, any other mode the curve.
-PNCURVES_EXPORT double bsp_ptsampling_next(int mode, const SURFACE* sf, const CURVE* cv,
-                                           double tol, double ta, double tb);
+PNCURVES_EXPORT double bsp_ptsampling_next(int mode, const SURFACE* sf, const CURVE* cv, double tol,
+                                           double ta, double tb);
 PNCURVES_EXPORT short bsp_cvmesh_sampling_adaptive(int mode, const SURFACE* sf, const CURVE* cv,
                                                    double tol, int* count, SsPOINT** points);
 PNCURVES_EXPORT short GfIsLoopBoundary(const SURFACE* sf, int m, const int* counts,

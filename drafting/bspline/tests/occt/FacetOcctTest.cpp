@@ -82,7 +82,8 @@ TEST_P(RealFaces, MeshesCoverOpenCascadesAreas) {
         Trimmed t = toTrimmed(model.faces[i]);
         ASSERT_EQ(bsp_cvcheck(t->loops[0]->uvcurves->curves[0]), 1) << i;
         const BOX box = bsp_trimsf_loopbox(t.get());
-        const double size = pncurves::dist_ptpt({box.xmin, box.ymin, box.zmin}, {box.xmax, box.ymax, box.zmax});
+        const double size =
+            pncurves::dist_ptpt({box.xmin, box.ymin, box.zmin}, {box.xmax, box.ymax, box.zmax});
         TRIMMESH* m = nullptr;
         if (!bsp_trimsf_facet(t.get(), kChord * size, &m)) {
             ++failed;
@@ -151,8 +152,8 @@ TEST(Projection, NearestPointsAgreeWithOpenCascade) {
     table.emplace_back(bsp_sfgen_cone(&c, &axis, 5, 0, &q));
     std::mt19937_64 rng(105);
     for (int d = 1; d <= 4; ++d)
-        table.push_back(randomSurface(rng, d, std::max(1, 4 - d), d % 2 == 0, Knots::Clamped,
-                                      Knots::Multiple));
+        table.push_back(
+            randomSurface(rng, d, std::max(1, 4 - d), d % 2 == 0, Knots::Clamped, Knots::Multiple));
     for (const char* file : {"iges/bearing.iges", "step/linkrods.step"}) {
         RealGeometry g;
         ASSERT_TRUE(readGeometry(std::string(DV_DATA_DIR) + "/" + file, &g)) << file;
