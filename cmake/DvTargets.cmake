@@ -335,7 +335,11 @@ function(dv_reader_plugin name)
         dv_object_library(${layer} STATIC DIR ${dir})
         set(layer_tests ${dir}/tests)
         file(GLOB sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
-        dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        # A layer without tests of its own has no test target (dv_test
+        # would take the reader's tests instead).
+        if(sources)
+            dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        endif()
         if(TARGET ${layer}_tests)
             target_include_directories(${layer}_tests PRIVATE ${dir}/src ${dir}/tests)
         endif()

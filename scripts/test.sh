@@ -102,6 +102,15 @@ aerofold
 aerofold_tests
 aerofold_fuzz
 catfile_tests
+paramport
+paramport_tests
+granite_tests
+kernport
+kernport_tests
+ugfile_tests
+ugfile_fuzz
+assemblo
+assemblo_tests
 redpen
 redpen_tests
 redpen_fuzz
@@ -128,7 +137,7 @@ corvane_settings_fuzz
 corvane_assembly_fuzz
 dvsweep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
@@ -177,6 +186,7 @@ ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
 aerofold_fuzz
+ugfile_fuzz
 redpen_fuzz
 redpen_command_fuzz
 tplfile_fuzz
@@ -211,6 +221,7 @@ readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
 readers/ravelport/fuzz/run.sh
 readers/aerofold/fuzz/run.sh
+readers/kernport/ugfile/fuzz/run.sh
 markup/fuzz/run.sh
 markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
