@@ -23,7 +23,7 @@ UgPartSpec ThreeParts(bool big, bool paged, bool compress) {
         body[i] = char("PARASOLID body "[i % 15] + (i / 15) % 7);
     s.parts = {{10, "T: first partition " + body, compress},
                {13, "SCH_1300 second partition", compress},
-               {14, std::string("\x80\x01 third\0part", 16), compress}};
+               {14, std::string("\x80\x01 third\0part", 13), compress}};
     return s;
 }
 
