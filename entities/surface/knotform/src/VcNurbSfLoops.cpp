@@ -13,6 +13,7 @@
 #include "curvanta/trim_loops.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
+#include "tessaline/VcFacetList.h"
 
 using knotform::detail::HasArrays;
 using knotform::detail::Members;
@@ -214,5 +215,36 @@ short VcNurbSf::MakeSelfTrimLoop() {
         }
         outerLoop->modelCurves->AddTail(NewCurveEntity(iso));
     }
+    wholeSurface_ = true;
     return 0;
+}
+
+short VcNurbSf::SetMBox() {
+    const short result = VcSurface::SetMBox();
+    if (result != 0)
+        return result;
+    bool meshed = false;
+    for (int i = 0; VcFacetList* m = GetMesh(i); ++i) {
+        VcMinMax box;
+        if (m->GetMBox(&box) == 0 && box.min.x <= box.max.x) {
+            mbox.AddToMinMax(&box);
+            meshed = true;
+        }
+    }
+    if (meshed || !wholeSurface_ || !HasArrays(surface))
+        return result;
+    // The surface lies in the hull of its control points (positive
+    // weights; the net holds them weighted).
+    const VK_ARRAY2D<VK_CPOINT>& net = *surface->net;
+    VcMinMax hull;
+    for (int i = 0; i <= net.lastRow; ++i)
+        for (int j = 0; j <= net.lastCol; ++j) {
+            const VK_CPOINT& c = net.rows[i][j];
+            const double w = c.w == VK_NO_WEIGHT ? 1.0 : c.w;
+            if (!(w > 0.0) || c.z == VK_NO_Z)
+                return result;
+            hull.AddToMinMax(c.x / w, c.y / w, c.z / w);
+        }
+    mbox.AddToMinMax(&hull);
+    return result;
 }
