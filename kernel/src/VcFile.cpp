@@ -741,6 +741,10 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
                       gl->maxModelTriangles);
         VgObjTrace(text);
     }
+    // Meshing outside a document's pass (a group meshed on its own) is not
+    // bounded: the count starts again with the next pass.
+    if (gl)
+        gl->meshedTriangles = 0;
     if (!done)
         return 0;
     meshed = 1;

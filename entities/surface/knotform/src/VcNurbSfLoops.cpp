@@ -233,18 +233,33 @@ short VcNurbSf::SetMBox() {
     }
     if (meshed || !wholeSurface_ || !HasArrays(surface))
         return result;
-    // The surface lies in the hull of its control points (positive
-    // weights; the net holds them weighted).
-    const VK_ARRAY2D<VK_CPOINT>& net = *surface->net;
-    VcMinMax hull;
-    for (int i = 0; i <= net.lastRow; ++i)
-        for (int j = 0; j <= net.lastCol; ++j) {
-            const VK_CPOINT& c = net.rows[i][j];
-            const double w = c.w == VK_NO_WEIGHT ? 1.0 : c.w;
-            if (!(w > 0.0) || c.z == VK_NO_Z)
-                return result;
-            hull.AddToMinMax(c.x / w, c.y / w, c.z / w);
-        }
-    mbox.AddToMinMax(&hull);
+    // The iso-curves across the rectangle, each boxed by its own extremes:
+    // every point is the surface's, so the box never outgrows it, and
+    // between curves so close it falls short by little. Made once.
+    if (!isoBoxKnown_) {
+        isoBoxKnown_ = true;
+        isoBox_.InitValue();
+        const VK_SURFACE& s = *surface;
+        const double range[2][2] = {
+            {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1]},
+            {s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]}};
+        constexpr int kCurves = 32;
+        for (short direction : {1, 2})
+            for (int i = 0; i <= kCurves; ++i) {
+                // direction 1 holds v, 2 holds u
+                const double* r = range[direction == 1 ? 1 : 0];
+                VK_CURVE* iso = nullptr;
+                if (MakeIsoCurve(surface, r[0] + (r[1] - r[0]) * i / kCurves, direction, &iso) !=
+                    0) {
+                    bsp_cvdel(iso);
+                    continue;
+                }
+                VcNurbCv curve(iso, 0, 0, 1.0); // takes the record
+                VcMinMax box;
+                if (curve.GetMBox(&box) == 0)
+                    isoBox_.AddToMinMax(&box);
+            }
+    }
+    mbox.AddToMinMax(&isoBox_);
     return result;
 }

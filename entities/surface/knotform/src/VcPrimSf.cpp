@@ -332,10 +332,16 @@ void VcPrimSf::AddBulge() {
     mbox.AddToMinMax(&m);
     const double mlo[3] = {m.min.x, m.min.y, m.min.z};
     const double mhi[3] = {m.max.x, m.max.y, m.max.z};
+    // Only the extreme's own coordinate: where the extremes form a circle
+    // (along the axis), the face may reach it elsewhere than at this point.
+    double* side[2][3] = {{&mbox.min.x, &mbox.min.y, &mbox.min.z},
+                          {&mbox.max.x, &mbox.max.y, &mbox.max.z}};
     for (const Reach& b : beyond) {
         const double at = b.axis == 0 ? b.at.x : b.axis == 1 ? b.at.y : b.at.z;
-        if (b.sign > 0 ? mhi[b.axis] >= at - 2.0 * tol : mlo[b.axis] <= at + 2.0 * tol)
-            mbox.AddToMinMax(b.at);
+        if (b.sign > 0 ? mhi[b.axis] >= at - 2.0 * tol : mlo[b.axis] <= at + 2.0 * tol) {
+            double& edge = *side[b.sign > 0 ? 1 : 0][b.axis];
+            edge = b.sign > 0 ? std::max(edge, at) : std::min(edge, at);
+        }
     }
     bulge_ = mbox;
 }

@@ -77,7 +77,7 @@ public:
     short MakeSelfTrimLoop() override;
     // The loops' box, with the mesh's once meshed; a face on the whole
     // parameter rectangle, whose iso-curve boundary may bound only a seam
-    // (a whole torus part), is boxed by its control points until meshed.
+    // (a whole torus part), is boxed by iso-curves across it until meshed.
     short SetMBox() override;
     // Does nothing; 0.
     short Move() { return 0; }
@@ -137,6 +137,8 @@ public:
 
 private:
     bool wholeSurface_ = false; // the outer loop is the one MakeSelfTrimLoop made
+    bool isoBoxKnown_ = false;  // isoBox_ holds the iso-curves' box
+    VcMinMax isoBox_;
 };
 
 // One rational B-spline surface record (128, label "B-SSF", status
