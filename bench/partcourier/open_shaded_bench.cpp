@@ -199,9 +199,8 @@ void Match(const std::string& name) {
     const double theirs =
         occtpeer::Deviation(shape, std::max<std::size_t>(1, triangles / kSampled), seen);
     if (ours > theirs)
-        s.ours = occtpeer::FinerToMatch(s.ours, theirs, [&](double share) {
-            return OursAt(*doc, share, counts);
-        });
+        s.ours = occtpeer::FinerToMatch(s.ours, theirs,
+                                        [&](double share) { return OursAt(*doc, share, counts); });
     else
         s.occt = occtpeer::MatchDeflection(shape, s.occt * diagonal, ours, kSampled) / diagonal;
 }

@@ -374,8 +374,7 @@ VK_SURFACE* SpindlePart(const VK_TORUS& t, const TorusFrame& f, bool inner) {
     const double start = inner ? pole : -pole;
     const double end = inner ? 360.0 - pole : pole;
     VK_SURFACE* sf = bsp_sfnew();
-    const VK_POINT C{t.location.x + R * f.X.x, t.location.y + R * f.X.y,
-                     t.location.z + R * f.X.z};
+    const VK_POINT C{t.location.x + R * f.X.x, t.location.y + R * f.X.y, t.location.z + R * f.X.z};
     if (sf && VK_NURB_MakeTorusSf(t.location, f.Z, C, r, start, end, 360.0, VK_ARC_QUADRATIC,
                                   VK_ARC_QUADRATIC, sf, nullptr) == 0)
         return sf;

@@ -133,8 +133,8 @@ TEST(StepLostGeometry, TrimmedFacesAreBoxedByTheirBulge) {
                      const std::string& start, const char* sense) {
         auto n = [k](int i) { return "#" + std::to_string(i + k); };
         return n(6) + "=CARTESIAN_POINT('',(" + centre + "));\n" + n(7) +
-               "=AXIS2_PLACEMENT_3D(''," + n(6) + ",#2,#3);\n" + n(8) + "=CIRCLE(''," + n(7) +
-               "," + radius + ");\n" + n(9) + "=CARTESIAN_POINT('',(" + start + "));\n" + n(10) +
+               "=AXIS2_PLACEMENT_3D(''," + n(6) + ",#2,#3);\n" + n(8) + "=CIRCLE(''," + n(7) + "," +
+               radius + ");\n" + n(9) + "=CARTESIAN_POINT('',(" + start + "));\n" + n(10) +
                "=VERTEX_POINT(''," + n(9) + ");\n" + n(11) + "=EDGE_CURVE(''," + n(10) + "," +
                n(10) + "," + n(8) + ",.T.);\n" + n(12) + "=ORIENTED_EDGE('',*,*," + n(11) + "," +
                sense + ");\n" + n(13) + "=EDGE_LOOP('',(" + n(12) + "));\n";
@@ -152,8 +152,7 @@ TEST(StepLostGeometry, TrimmedFacesAreBoxedByTheirBulge) {
          {-8, -8, 6},
          {8, 8, 10}},
         {"outer half torus",
-         "#5=TOROIDAL_SURFACE('',#4,20.,5.);\n" +
-             Circle(0, "0.,0.,5.", "20.", "20.,0.,5.", ".F.") +
+         "#5=TOROIDAL_SURFACE('',#4,20.,5.);\n" + Circle(0, "0.,0.,5.", "20.", "20.,0.,5.", ".F.") +
              Circle(10, "0.,0.,-5.", "20.", "20.,0.,-5.", ".T.") +
              "#14=FACE_BOUND('',#13,.T.);\n#24=FACE_BOUND('',#23,.T.);\n"
              "#15=ADVANCED_FACE('',(#14,#24),#5,.T.);\n",

@@ -273,8 +273,8 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
                 std::array<std::array<double, 6>, 3> keys;
                 for (int k = 0; k < 3; ++k) {
                     keys[size_t(k)] = EdgeKey(c[k], c[(k + 1) % 3]);
-                    auto [it, fresh] = flat.try_emplace(keys[size_t(k)], 0,
-                                                        tl::Segment3D{c[k], c[(k + 1) % 3]});
+                    auto [it, fresh] =
+                        flat.try_emplace(keys[size_t(k)], 0, tl::Segment3D{c[k], c[(k + 1) % 3]});
                     if (fresh)
                         flatOrder.push_back(keys[size_t(k)]);
                     ++it->second.first;

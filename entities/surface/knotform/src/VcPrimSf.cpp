@@ -262,8 +262,8 @@ void VcPrimSf::AddBulge() {
     }
     bulgeKnown_ = true;
     bulge_.InitValue();
-    const VK_AXIS2PLACE& place = onSphere ? static_cast<VK_AXIS2PLACE&>(*sphere)
-                                          : static_cast<VK_AXIS2PLACE&>(*torus);
+    const VK_AXIS2PLACE& place =
+        onSphere ? static_cast<VK_AXIS2PLACE&>(*sphere) : static_cast<VK_AXIS2PLACE&>(*torus);
     const double r = onSphere ? sphere->radius : torus->minorRadius;
     const double R = onSphere ? 0.0 : torus->majorRadius;
     VK_POINT z{}, x{}, y{};

@@ -142,8 +142,8 @@ TEST(PrimSfMesh, ADocumentKeepsWithinItsTriangleBound) {
         VcFile doc(VD_DOC_STEP);
         for (int i = 0; i < 40; ++i) {
             const VK_AXIS2PLACE at{{30.0 * i, 0, 0}, {0, 0, 1}, {1, 0, 0}};
-            doc.entList->AddTail(new VcPrimSf(new VK_SPHERE{at, 10.0, 1}, VD_PRIM_SPHERE,
-                                              nullptr, nullptr, 0));
+            doc.entList->AddTail(
+                new VcPrimSf(new VK_SPHERE{at, 10.0, 1}, VD_PRIM_SPHERE, nullptr, nullptr, 0));
         }
         View view(0.01);
         view.gl.maxModelTriangles = bounded ? 50000 : 4000000;

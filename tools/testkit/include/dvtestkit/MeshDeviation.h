@@ -93,8 +93,8 @@ struct NurbsGrid {
                 const double u = u0 + (u1 - u0) * i / kSteps, v = v0 + (v1 - v0) * j / kSteps;
                 VK_POINT p{};
                 // The span after each knot, the one before at the upper end.
-                if (VK_NURB_CalcPtNurbSf(s, u, v, i == kSteps ? 2 : 1, j == kSteps ? 2 : 1,
-                                         &p) == 0)
+                if (VK_NURB_CalcPtNurbSf(s, u, v, i == kSteps ? 2 : 1, j == kSteps ? 2 : 1, &p) ==
+                    0)
                     nodes.push_back({u, v, p});
             }
     }
