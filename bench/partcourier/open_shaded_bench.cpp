@@ -188,16 +188,7 @@ void Match(const std::string& name) {
     const double ours = OursAt(*doc, s.ours, counts);
     const double diagonal = occtpeer::Diagonal(shape);
     occtpeer::Mesh(shape, s.occt * diagonal);
-    std::size_t triangles = 0;
-    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
-        TopLoc_Location where;
-        const Handle(Poly_Triangulation) t =
-            BRep_Tool::Triangulation(TopoDS::Face(x.Current()), where);
-        triangles += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
-    }
-    std::size_t seen = 0;
-    const double theirs =
-        occtpeer::Deviation(shape, std::max<std::size_t>(1, triangles / kSampled), seen);
+    const double theirs = occtpeer::SampledDeviation(shape, kSampled);
     if (ours > theirs)
         s.ours = occtpeer::FinerToMatch(s.ours, theirs,
                                         [&](double share) { return OursAt(*doc, share, counts); });

@@ -138,6 +138,24 @@ inline double Deviation(const TopoDS_Shape& shape, std::size_t stride, std::size
     return worst;
 }
 
+// The triangles of every meshed face of the shape.
+inline std::size_t TriangleCount(const TopoDS_Shape& shape) {
+    std::size_t triangles = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location where;
+        const Handle(Poly_Triangulation) t =
+            BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), where);
+        triangles += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
+    }
+    return triangles;
+}
+
+// The deviation of the meshed shape over about `sampled` of its triangles.
+inline double SampledDeviation(const TopoDS_Shape& shape, std::size_t sampled) {
+    std::size_t seen = 0;
+    return Deviation(shape, std::max<std::size_t>(1, TriangleCount(shape) / sampled), seen);
+}
+
 // The coarsest setting at or below start (a tolerance or a deflection)
 // whose measured deviation keeps within target: halved until it does, then
 // bisected on a log scale between the last too coarse and the first fine
@@ -175,15 +193,7 @@ inline double MatchDeflection(const TopoDS_Shape& shape, double start, double ta
     auto measure = [&](double deflection) {
         BRepTools::Clean(shape);
         Mesh(shape, deflection);
-        std::size_t triangles = 0;
-        for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-            TopLoc_Location where;
-            const Handle(Poly_Triangulation) t =
-                BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), where);
-            triangles += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
-        }
-        std::size_t seen = 0;
-        return Deviation(shape, std::max<std::size_t>(1, triangles / sampled), seen);
+        return SampledDeviation(shape, sampled);
     };
     const double deflection = FinerToMatch(start, target, measure);
     BRepTools::Clean(shape);
