@@ -17,7 +17,7 @@ shift
 [ $# -gt 0 ] || set -- asc dwg idi
 pids=""
 for form in "$@"; do
-    "$kit" "ravelport_${form}${DV_FUZZ_PAST:+_draw}_fuzz" "$build" "$seconds" -- "$here"/../tests/data/$form/* &
+    "$kit" "ravelport_${form}${DV_FUZZ_PAST:+_draw}_fuzz" "$build" "$seconds" -- "$here"/../tests/data/"$form"/* &
     pids="$pids $!"
 done
 status=0

@@ -43,7 +43,8 @@ namespace {
 
 TopoDS_Shape HoledBlock() {
     TopoDS_Shape block = BRepPrimAPI_MakeBox(40.0, 30.0, 10.0).Shape();
-    TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, -1), gp::DZ()), 6.0, 12.0).Shape();
+    TopoDS_Shape hole =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, -1), gp::DZ()), 6.0, 12.0).Shape();
     return BRepAlgoAPI_Cut(block, hole).Shape();
 }
 
