@@ -1,20 +1,18 @@
 // occt-seeds FOLDER: writes small STEP and IGES files with Open CASCADE's
 // writers into FOLDER, as fuzz seeds of the STEP and IGES readers: planar,
-// cylindrical, conical, spherical and toroidal faces, a B-spline face and
-// edge, a solid with a hole, and an assembly of a coloured part placed
-// twice. Built and run by peer-seeds.sh, never by the build.
+// cylindrical, conical, spherical and toroidal faces, a solid with a hole,
+// a B-spline face swept into a solid, and an assembly of a coloured part
+// placed twice. Built and run by peer-seeds.sh, never by the build.
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
-#include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
@@ -22,7 +20,6 @@
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -58,22 +55,15 @@ TopoDS_Shape Primitives() {
     return c;
 }
 
+// A B-spline face swept into a solid: B-spline edges, extrusion surfaces.
 TopoDS_Shape Freeform() {
     TColgp_Array2OfPnt grid(1, 4, 1, 4);
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j)
             grid.SetValue(i, j, gp_Pnt(10.0 * i, 10.0 * j, 3.0 * std::sin(i) * std::cos(j)));
     Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(grid).Surface();
-    TColgp_Array1OfPnt points(1, 5);
-    for (int i = 1; i <= 5; ++i)
-        points.SetValue(i, gp_Pnt(10.0 * i, -10.0, 2.0 * std::cos(i)));
-    Handle(Geom_BSplineCurve) curve = GeomAPI_PointsToBSpline(points).Curve();
-    BRep_Builder b;
-    TopoDS_Compound c;
-    b.MakeCompound(c);
-    b.Add(c, BRepBuilderAPI_MakeFace(surface, 1e-6).Face());
-    b.Add(c, BRepBuilderAPI_MakeEdge(curve).Edge());
-    return c;
+    return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(surface, 1e-6).Face(), gp_Vec(0, 0, -8))
+        .Shape();
 }
 
 bool WriteStep(const TopoDS_Shape& shape, const std::string& path, const char* schema) {
@@ -124,9 +114,10 @@ int main(int argc, char** argv) {
     IGESControl_Controller::Init();
     const bool ok = WriteStep(HoledBlock(), out + "/occt-block-ap203.step", "AP203") &&
                     WriteStep(Primitives(), out + "/occt-primitives-ap214.step", "AP214IS") &&
-                    WriteStep(Freeform(), out + "/occt-freeform-ap242.step", "AP242DIS") &&
+                    WriteStep(Freeform(), out + "/occt-freeform-ap214.step", "AP214IS") &&
                     WriteAssembly(out + "/occt-assembly.step") &&
                     WriteIges(HoledBlock(), out + "/occt-block-faces.igs", 0) &&
+                    WriteIges(Primitives(), out + "/occt-primitives-faces.igs", 0) &&
                     WriteIges(Primitives(), out + "/occt-primitives-brep.igs", 1) &&
                     WriteIges(Freeform(), out + "/occt-freeform-faces.igs", 0);
     if (!ok) {
