@@ -302,10 +302,10 @@ endfunction()
 #                        SOURCES ... [LIKE library] [LINKS ...] [INCLUDES ...])
 # A fuzz target (libFuzzer builds only) on a copy of SOURCE with PLANT put
 # before ANCHOR: a fault that the target must find from its seeds within
-# its time (tools/testkit/fuzz/planted.sh). The copy is built with SOURCES;
-# with LIKE it takes SOURCE's place in a copy of that library instead.
-# Configure fails when ANCHOR is no longer in SOURCE, once, so that the
-# check cannot quietly go stale.
+# its time (a "planted:" run of tools/testkit/fuzz/run-all.sh). The copy is
+# built with SOURCES; with LIKE it takes SOURCE's place in a copy of that
+# library instead. Configure fails unless ANCHOR is in SOURCE exactly once,
+# so that the check cannot quietly go stale.
 function(dv_planted_fuzz_target name)
     if(NOT DV_FUZZING)
         return()
