@@ -40,6 +40,11 @@ function(dv_library name)
     if(A_PRIVATE_LINKS)
         target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINKS})
     endif()
+    # Under libFuzzer the libraries carry coverage too, so that a target
+    # that meshes and draws is guided by the meshers it reaches.
+    if(DV_FUZZING)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 # dv_plugin(NAME IDS id ... [SOURCES ...] [LINKS ...]): a run-time loaded

@@ -3,11 +3,11 @@
 # tests of the core libraries, the window layer, the handler bases, the
 # program and the readers again under AddressSanitizer and LeakSanitizer,
 # fuzzes each reader's parser, its load entry and its load with the mesh and
-# the drawing after it, the settings file and the assembly list, for a
-# minute each (as many at once as there are cores), checks that faults
-# planted in copies are found in that time, and runs the draw thread's
-# tests under ThreadSanitizer, each in a build folder of its own that holds
-# only what those tests need.
+# the drawing after it, the settings file, the assembly list and a .dvm
+# document's body, for a minute each (as many at once as there are cores),
+# checks that faults planted in copies are found in that time, and runs the
+# draw thread's tests under ThreadSanitizer, each in a build folder of its
+# own that holds only what those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -127,6 +127,7 @@ ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
 corvane_assembly_fuzz
+corvane_dvm_fuzz
 dvsweep_tests
 "
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep)$"
@@ -197,6 +198,7 @@ ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
 corvane_assembly_fuzz
+corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
 "
 # One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
@@ -234,9 +236,10 @@ past:readers/ravelport/fuzz/run.sh asc
 past:readers/ravelport/fuzz/run.sh dwg
 past:readers/ravelport/fuzz/run.sh idi
 past:readers/_template/fuzz/run.sh
-kernel/fuzz/run.sh
-kernel/fuzz/run-assembly.sh
-planted:kernel/fuzz/run-assembly.sh
+kernel/fuzz/run.sh settings
+kernel/fuzz/run.sh assembly
+kernel/fuzz/run.sh dvm
+planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
