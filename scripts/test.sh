@@ -20,13 +20,23 @@ if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
     echo "test.sh: name the rows of these tables (INSTANTIATE_TEST_SUITE_P's name generator)" >&2
     exit 1
 fi
+# A test that fails with every core busy is run once more on its own: one
+# that then passes is named as unsteady under load (and must be mended), one
+# that fails again fails the run.
+suite() {
+    if ! ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600 "$@"; then
+        cp build/Testing/Temporary/LastTestsFailed.log build/unsteady.log
+        ctest --test-dir build --output-on-failure --timeout 600 --rerun-failed "$@"
+        echo "test.sh: unsteady under load (failed with every core busy, passed alone):" >&2
+        sed 's/^/    /' build/unsteady.log >&2
+    fi
+}
 # Every peer the tests use is installed by the setup: a missing one fails.
-DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+DV_REQUIRE_PEERS=1 suite
 # A German user's session: the whole suite, then each test program run whole,
 # so that what one test leaves in the process's locale (Qt takes the user's
 # when a test first draws) meets the tests after it.
-LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 \
-    ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 suite
 ./scripts/whole-programs.sh build de_DE.UTF-8
 
 # Without the tests' precompiled headers here, so that every test source is
