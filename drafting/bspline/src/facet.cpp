@@ -317,6 +317,9 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
     if (filled)
         std::printf("> Error : bsp_trimsf_facet: %d hole%s without an inside point meshed filled\n",
                     filled, filled == 1 ? "" : "s");
+    if (mesh.crossed)
+        std::printf("> Error : bsp_trimsf_facet: the trim loops cross each other; the mesh is not "
+                    "refined to the tolerance\n");
     if (mesh.stopped)
         std::printf("> Error : bsp_trimsf_facet: refinement stopped at %zu points, some triangles "
                     "lie farther than the tolerance from the surface\n",
@@ -343,6 +346,40 @@ short bsp_trimsf_facet(TRIMSF* tsf, double tol, TRIMMESH** out) {
     if (!std::isfinite(tol) || !(tol > 0)) {
         std::printf("> Error : bsp_trimsf_facet: the tolerance %g is no length\n", tol);
         return 0;
+    }
+    // A loop with a curve missing or broken would be meshed as another loop.
+    for (int i = 0; i < tsf->nloop; ++i) {
+        const TRIMLOOP* loop = tsf->loops[i];
+        const CVSEQ* uv = loop ? loop->uvcurves : nullptr;
+        if (!uv || uv->ncurve < 1 || !uv->curves) {
+            std::printf("> Error : bsp_trimsf_facet: loop %d of %d has no parameter-plane curves\n",
+                        i + 1, tsf->nloop);
+            return 0;
+        }
+        for (int j = 0; j < uv->ncurve; ++j)
+            if (!bsp_cvcheck(uv->curves[j])) {
+                std::printf("> Error : bsp_trimsf_facet: curve %d of loop %d cannot be evaluated\n",
+                            j + 1, i + 1);
+                return 0;
+            }
+        // Loops may run a little past an edge of the parameter rectangle;
+        // far off it the surface is extrapolated, no part of the face.
+        const Range r = rangeOf(tsf->sf);
+        const double mu = 0.01 * (r.ub - r.ua), mv = 0.01 * (r.vb - r.va);
+        for (int j = 0; j < uv->ncurve; ++j) {
+            const CURVE* c = uv->curves[j];
+            const double t0 = c->knot[c->k - 1], t1 = c->knot[c->n];
+            for (int s = 0; s <= 10; ++s) {
+                const SsPOINT p = detail::curveAt(c, s == 10 ? t1 : t0 + s * (t1 - t0) / 10);
+                if (!(p.x >= r.ua - mu && p.x <= r.ub + mu && p.y >= r.va - mv &&
+                      p.y <= r.vb + mv)) {
+                    std::printf("> Error : bsp_trimsf_facet: loop %d leaves the surface's "
+                                "parameter range\n",
+                                i + 1);
+                    return 0;
+                }
+            }
+        }
     }
     return detail::Guarded("bsp_trimsf_facet", static_cast<short>(0), [&]() -> short {
         const double size = diagonal(bsp_trimsf_loopbox(tsf));

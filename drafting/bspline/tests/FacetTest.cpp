@@ -191,6 +191,70 @@ TEST(Facet, FailuresAndToleranceEnds) {
     bsp_trimmesh_del(&m);
 }
 
+TEST(Facet, HostileRecordsEndBounded) {
+    TRIMMESH* m = nullptr;
+    // Loops that are no loops: a null loop, a sequence of nulls, a curve
+    // that is not a number, two points, loops crossing each other, a uv loop
+    // far outside its surface's ranges.
+    {
+        Trimmed t(bsp_trimsf_new(2));
+        t->sf = torusSurface().release();
+        t->loops[0] = polygonLoop(t->sf, rect(0.1, 0.6, 0.2, 0.7));
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()), 0);
+    }
+    {
+        Trimmed t(bsp_trimsf_new(1));
+        t->sf = torusSurface().release();
+        t->loops[0] = bsp_trimloop_new(0, 0);
+        t->loops[0]->uvcurves = bsp_cvseq_new(3);
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()), 0);
+    }
+    {
+        Trimmed t = trimmedFace(torusSurface().release(), rect(0.1, 0.6, 0.2, 0.7));
+        t->loops[0]->uvcurves->curves[1]->control[0].x = NAN;
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()), 0);
+    }
+    {
+        Trimmed t = trimmedFace(torusSurface().release(), {{0.1, 0.2, 0}, {0.5, 0.5, 0}});
+        bsp_trimsf_facet(t.get(), 0.01, &m);
+        bsp_trimmesh_del(&m);
+    }
+    {
+        // A bow tie and a hole across the outer loop's side.
+        Trimmed t = trimmedFace(torusSurface().release(),
+                                {{0.1, 0.2, 0}, {0.6, 0.7, 0}, {0.6, 0.2, 0}, {0.1, 0.7, 0}},
+                                {{0.1, 0.45, 0.1}});
+        if (bsp_trimsf_facet(t.get(), 0.01, &m)) {
+            EXPECT_GT(m->ntri, 0);
+            bsp_trimmesh_del(&m);
+        }
+    }
+    {
+        Trimmed t = trimmedFace(torusSurface().release(), rect(40, 41, -30, -29));
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()) & 0x10000, 0);
+    }
+    EXPECT_EQ(m, nullptr);
+    // Queries on half-built records.
+    Trimmed empty(bsp_trimsf_new(2));
+    EXPECT_EQ(bsp_trimsf_chkinout(empty.get(), 0.5, 0.5), 0);
+    EXPECT_EQ(bsp_trimsf_istrimmed(empty.get()), 0);
+    empty->sf = torusSurface().release();
+    EXPECT_EQ(bsp_trimsf_chkinout(empty.get(), 0.5, 0.5), 0);
+    EXPECT_EQ(bsp_trimsf_istrimmed(empty.get()), 1);
+    EXPECT_EQ(bsp_trimsf_reverse(empty.get()), 1);
+    SURFACE* sf = nullptr;
+    CURVE** loops = nullptr;
+    EXPECT_EQ(bsp_trimsf_reparam_bylength(empty.get(), &sf, &loops), 0);
+    EXPECT_EQ(GfMakeBoundaryLoop(empty.get(), 1), 0);
+    CURVE* none[2] = {nullptr, nullptr};
+    EXPECT_EQ(bsp_cvseq_join(2, none), nullptr);
+    EXPECT_EQ(bsp_cvarrange_orient(0, 2, none), -1);
+}
+
 TEST(Facet, RecordCheck) {
     EXPECT_EQ(bsp_trimsf_err_report(nullptr), 0x800000);
     Trimmed t =
