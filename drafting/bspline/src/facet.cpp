@@ -117,6 +117,18 @@ TRIMMESH* makeMesh(const std::vector<Vertex>& v, const std::vector<std::array<in
     return m;
 }
 
+// Two triangles per cell of a b by c grid of vertices stored row by row.
+std::vector<std::array<int, 3>> gridTriangles(int b, int c) {
+    std::vector<std::array<int, 3>> tri;
+    for (int j = 0; j + 1 < c; ++j)
+        for (int i = 0; i + 1 < b; ++i) {
+            const int k = j * b + i;
+            tri.push_back({k, k + 1, k + b});
+            tri.push_back({k + 1, k + b + 1, k + b});
+        }
+    return tri;
+}
+
 // Values along one direction: iso-curves of the other direction sampled
 // within tol, the longest list taken, its end included. Not the two ends
 // alone: a torus's outer equator, never an end, bends most.
@@ -155,14 +167,7 @@ short gridMesher(const SURFACE* sf, double tol, TRIMMESH** out) {
     for (double V : vs)
         for (double U : us)
             v.push_back(vertexAt(sf, U, V, {U, V, 0}, true));
-    std::vector<std::array<int, 3>> tri;
-    for (int j = 0; j + 1 < c; ++j)
-        for (int i = 0; i + 1 < b; ++i) {
-            const int k = j * b + i;
-            tri.push_back({k, k + 1, k + b});
-            tri.push_back({k + 1, k + b + 1, k + b});
-        }
-    *out = makeMesh(v, tri);
+    *out = makeMesh(v, gridTriangles(b, c));
     return *out ? 1 : 0;
 }
 
@@ -436,14 +441,7 @@ short bsp_sfmesh_facet(const SURFACE* sf, double, TRIMMESH** out) {
                 const double w = j == Nv - 1 ? r.vb : r.va + j * (r.vb - r.va) / (Nv - 1);
                 v.push_back(vertexAt(sf, u, w, {u, w, 0}, false));
             }
-        std::vector<std::array<int, 3>> tri;
-        for (int j = 0; j + 1 < Nv; ++j)
-            for (int i = 0; i + 1 < Nu; ++i) {
-                const int k = j * Nu + i;
-                tri.push_back({k, k + 1, k + Nu});
-                tri.push_back({k + 1, k + Nu + 1, k + Nu});
-            }
-        *out = makeMesh(v, tri);
+        *out = makeMesh(v, gridTriangles(Nu, Nv));
         return static_cast<short>(*out ? 1 : 0);
     });
 }

@@ -59,6 +59,22 @@ double vertexMiss(const TRIMMESH* m, const SURFACE* s) {
     return worst;
 }
 
+// The counter-clockwise area of the region mesh in xy; no triangle's middle
+// may lie strictly inside the box (x0, y0, x1, y1) when one is given.
+double signedArea(const TRIMESH* m, std::array<double, 4> empty = {0, 0, 0, 0}) {
+    double area = 0;
+    for (int i = 0; i < m->ntri; ++i) {
+        const double* p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = m->pt + 3 * m->tri[3 * i + c];
+        area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
+                       (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
+        const double x = (p[0][0] + p[1][0] + p[2][0]) / 3, y = (p[0][1] + p[1][1] + p[2][1]) / 3;
+        EXPECT_FALSE(x > empty[0] && x < empty[2] && y > empty[1] && y < empty[3]) << x << " " << y;
+    }
+    return area;
+}
+
 } // namespace
 
 TEST(Facet, UntrimmedSurfacesGiveGrids) {
@@ -306,18 +322,7 @@ TEST(Trimesh, TerrainAndRegions) {
     const int counts[2] = {4, 4};
     ASSERT_EQ(bsp_trimesh_2d(2, counts, loops, &m), 1);
     EXPECT_EQ(m->nbound, 8);
-    double area = 0;
-    for (int i = 0; i < m->ntri; ++i) {
-        const double* p[3];
-        for (int c = 0; c < 3; ++c)
-            p[c] = m->pt + 3 * m->tri[3 * i + c];
-        area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
-                       (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
-        EXPECT_FALSE(
-            (p[0][0] + p[1][0] + p[2][0]) / 3 > 1 && (p[0][0] + p[1][0] + p[2][0]) / 3 < 3 &&
-            (p[0][1] + p[1][1] + p[2][1]) / 3 > 1 && (p[0][1] + p[1][1] + p[2][1]) / 3 < 3);
-    }
-    EXPECT_NEAR(area, 12, 1e-12);
+    EXPECT_NEAR(signedArea(m, {1, 1, 3, 3}), 12, 1e-12);
     for (int i = 0; i < m->npt; ++i)
         EXPECT_EQ(m->pt[3 * i + 2], 0);
     bsp_trimesh_del(&m);
@@ -325,15 +330,7 @@ TEST(Trimesh, TerrainAndRegions) {
     loops[1] = tri;
     const int counts3[2] = {4, 3};
     ASSERT_EQ(bsp_trimesh_2d(2, counts3, loops, &m), 1);
-    area = 0;
-    for (int i = 0; i < m->ntri; ++i) {
-        const double* p[3];
-        for (int c = 0; c < 3; ++c)
-            p[c] = m->pt + 3 * m->tri[3 * i + c];
-        area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
-                       (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
-    }
-    EXPECT_NEAR(area, 14, 1e-12);
+    EXPECT_NEAR(signedArea(m), 14, 1e-12);
     bsp_trimesh_del(&m);
     // Too few points, points that are no numbers.
     EXPECT_EQ(bsp_trimesh_terrain(2, corners, &m), 0);
