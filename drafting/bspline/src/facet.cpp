@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,9 +297,17 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
         return it != k.end() && *it < hi;
     };
     const double minSpan = 1e-4 * size;
+    // Corners are asked for again with every triangle around them.
+    std::map<std::pair<double, double>, SsPOINT> corners;
+    auto corner = [&](const Point2& p) {
+        auto it = corners.find({p[0], p[1]});
+        if (it == corners.end())
+            it = corners.emplace(std::make_pair(p[0], p[1]), detail::surfaceAt(sf, p[0], p[1]))
+                     .first;
+        return it->second;
+    };
     detail::TooCoarse coarse = [&](const Point2& a, const Point2& b, const Point2& c) {
-        const SsPOINT A = detail::surfaceAt(sf, a[0], a[1]), B = detail::surfaceAt(sf, b[0], b[1]),
-                      C = detail::surfaceAt(sf, c[0], c[1]);
+        const SsPOINT A = corner(a), B = corner(b), C = corner(c);
         const Point2 mids[4] = {{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3},
                                 {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2},
                                 {(b[0] + c[0]) / 2, (b[1] + c[1]) / 2},
