@@ -30,8 +30,8 @@ struct Symbol {
     const char* bytes;
 };
 constexpr Symbol kSymbols[] = {
-    {"MOD-PM", "\xA1\xBE"},    {"MOD-DIAM", "\xA9\xAA"},  {"MOD-DEG", "\xA1\xC6"},
-    {"MOD-MMC", "\xA8\xD9"},   {"GTOL-PERP", "\xA1\xD1"}, {"GTOL-CONC", "\xA1\xDD"},
+    {"MOD-PM", "\xA1\xBE"},  {"MOD-DIAM", "\xA9\xAA"},  {"MOD-DEG", "\xA1\xC6"},
+    {"MOD-MMC", "\xA8\xD9"}, {"GTOL-PERP", "\xA1\xD1"}, {"GTOL-CONC", "\xA1\xDD"},
 };
 
 // The text item's alignment to the text record's.
@@ -97,8 +97,8 @@ struct SheetConverter {
             const double r = Direction(major.x, major.y);
             const double a0 = Direction(s.x - c.x, s.y - c.y);
             const double a1 = Direction(e.x - c.x, e.y - c.y);
-            Add(new VcEllipse(Mm(c), r, item.d[0] * kMillimetres, item.d[1] * kMillimetres,
-                              a0 - r, a1 - r));
+            Add(new VcEllipse(Mm(c), r, item.d[0] * kMillimetres, item.d[1] * kMillimetres, a0 - r,
+                              a1 - r));
             break;
         }
         case kItemLine: {
@@ -122,8 +122,8 @@ struct SheetConverter {
             auto* loop = static_cast<VS_FLOAT_POLYGON*>(std::calloc(1, sizeof(VS_FLOAT_POLYGON)));
             VS_LINEKED_FLOAT_PNT** tail = &loop->points;
             for (const SdVector& v : item.points) {
-                auto* p =
-                    static_cast<VS_LINEKED_FLOAT_PNT*>(std::calloc(1, sizeof(VS_LINEKED_FLOAT_PNT)));
+                auto* p = static_cast<VS_LINEKED_FLOAT_PNT*>(
+                    std::calloc(1, sizeof(VS_LINEKED_FLOAT_PNT)));
                 p->x = float(v.x * kMillimetres);
                 p->y = float(v.y * kMillimetres);
                 *tail = p;
@@ -188,7 +188,8 @@ struct SheetConverter {
         case kItemNone:
             break;
         default:
-            out.Add("geometry items of kind " + std::to_string(item.kind) + ", which are not drawn");
+            out.Add("geometry items of kind " + std::to_string(item.kind) +
+                    ", which are not drawn");
             break;
         }
     }

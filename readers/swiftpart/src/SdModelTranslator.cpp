@@ -44,13 +44,15 @@ struct Converter {
                 ApplyTransform(v, t2);
                 points[size_t(k)].Set(v.x * kMillimetres, v.y * kMillimetres, v.z * kMillimetres);
             }
-            sink(new Vc3DPolyline(p.count, points.data(), 0));
+            // No colour is stored with the edges: the one of entities made
+            // without one, so that they show on the dark background.
+            sink(new Vc3DPolyline(p.count, points.data(), VD_DEFAULT_ENTCOLOR));
             ++made;
         }
     }
 
-    void BucketToPolylines3D(const uiViewBucket_c& b, const SdTransform* t1,
-                             const SdTransform& t2, const SdSink& sink) {
+    void BucketToPolylines3D(const uiViewBucket_c& b, const SdTransform* t1, const SdTransform& t2,
+                             const SdSink& sink) {
         for (int k : kEdgeArrays)
             PolylinesTo3D(b.list.arrays[k], t1, t2, sink);
         for (int k : {1, 8, 9})

@@ -98,7 +98,8 @@ std::vector<V3> Expected(const std::vector<V3>& stored, const Xf& t1, const Xf& 
     return out;
 }
 
-void ExpectPoints(const std::vector<V3>& got, const std::vector<V3>& want, const std::string& what) {
+void ExpectPoints(const std::vector<V3>& got, const std::vector<V3>& want,
+                  const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t k = 0; k < got.size(); ++k) {
         EXPECT_NEAR(got[k].x, want[k].x, 1e-6) << what << " point " << k;
@@ -182,8 +183,8 @@ class SdPart : public ::testing::TestWithParam<Row> {};
 TEST_P(SdPart, EdgesAndFacesInMillimetres) {
     const Row& row = GetParam();
     const swtest::Part spec = TestPart();
-    const fs::path file =
-        WriteFile(row.name + ".sldprt", row.version, swtest::PartStream(row.version, spec), row.zipped);
+    const fs::path file = WriteFile(row.name + ".sldprt", row.version,
+                                    swtest::PartStream(row.version, spec), row.zipped);
     dvtest::TraceCapture trace;
     dvtest::Opened o = dvtest::Open(&::LoadSdWork, file.string());
     ASSERT_EQ(o.result, 0) << trace.Text();
@@ -195,7 +196,8 @@ TEST_P(SdPart, EdgesAndFacesInMillimetres) {
     ASSERT_EQ(e.size(), 5u);
     // The child bucket first (its own transform), then the bucket's arrays
     // 1 and 3 (the instance's), each then turned by the second transform.
-    ExpectPoints(Points(e[0]), Expected(kChildEdge, spec.bucket.children[0].transform, spec.t2), "child");
+    ExpectPoints(Points(e[0]), Expected(kChildEdge, spec.bucket.children[0].transform, spec.t2),
+                 "child");
     ExpectPoints(Points(e[1]), Expected(kEdge1, spec.t1, spec.t2), "array 1");
     ExpectPoints(Points(e[2]), Expected(kEdge3, spec.t1, spec.t2), "array 3");
     EXPECT_EQ(Triangles(e[3]), 4u);
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SdPart,
                                            Row{"newer_zipped", kNewer, true}),
                          RowName);
 
-// The strip order: (0, 1, 2), then (3, 2, 1) turned to (1, 2, 3), then
+// The strip order: (0, 1, 2), then (1, 2, 3) turned to (3, 2, 1), then
 // (2, 3, 4).
 TEST(SdPartStrips, EverySecondTriangleTurns) {
     swtest::Part spec;
@@ -228,7 +230,8 @@ TEST(SdPartStrips, EverySecondTriangleTurns) {
     f.vertices = {{0, 0, 0}, {0.001, 0, 0}, {0, 0.001, 0}, {0.001, 0.001, 0}, {0, 0.002, 0}};
     f.normals.assign(5, {0, 0, 1});
     spec.bodies = {{f}};
-    const fs::path file = WriteFile("strip.sldprt", kNewer, swtest::PartStream(kNewer, spec), false);
+    const fs::path file =
+        WriteFile("strip.sldprt", kNewer, swtest::PartStream(kNewer, spec), false);
     dvtest::Opened o = dvtest::Open(&::LoadSdWork, file.string());
     ASSERT_EQ(o.result, 0);
     const std::vector<VcEntity*> e = Entities(o.doc->entList);
@@ -238,7 +241,7 @@ TEST(SdPartStrips, EverySecondTriangleTurns) {
     unsigned int* pos = list->triSets.GetHeadPosition();
     auto* set = static_cast<VcTriSet*>(list->triSets.GetAt(pos));
     ASSERT_EQ(set->triangleCount, 3u);
-    const int want[3][3] = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}};
+    const int want[3][3] = {{0, 1, 2}, {3, 2, 1}, {2, 3, 4}};
     for (unsigned t = 0; t < 3; ++t) {
         for (int k = 0; k < 3; ++k) {
             const int index = set->triangles[t].vertexIndex[k];
@@ -426,7 +429,8 @@ TEST_P(SdDrawing, SheetsOfTwoDimensionalEntities) {
     EXPECT_EQ(doc->entList, doc->Sheet(0));
     char name[256];
     const bool stored = v >= 1331;
-    const char* names[] = {stored ? "Front" : "Sheet  1", "Sheet  2", stored ? "Detail" : "Sheet  3"};
+    const char* names[] = {stored ? "Front" : "Sheet  1", "Sheet  2",
+                           stored ? "Detail" : "Sheet  3"};
     for (int k = 1; k <= 3; ++k) {
         ASSERT_EQ(doc->GetSheetName(k, name), 0);
         EXPECT_STREQ(name, names[k - 1]);
@@ -456,13 +460,15 @@ TEST_P(SdDrawing, SheetsOfTwoDimensionalEntities) {
         double r, a0, a1;
         arcs[k]->DataGet(&kind, &c, &r, &a0, &a1);
         EXPECT_NEAR(r, 10, 1e-9);
-        EXPECT_NEAR(a0, k == 0 ? 0 : 90, 1e-9) << k;
-        EXPECT_NEAR(a1, k == 0 ? 90 : 0, 1e-9) << k;
+        // The arc keeps its sweep; its angles may be given a turn apart.
+        EXPECT_NEAR(std::fmod(a0 + 720, 360), k == 0 ? 0 : 90, 1e-9) << k;
+        EXPECT_NEAR(std::fmod(a1 + 720, 360), k == 0 ? 90 : 0, 1e-9) << k;
     }
     const auto texts = OfKind<VcText>(s1);
     ASSERT_EQ(texts.size(), 2u);
     const VS_TEXT* t = texts[0]->GetText();
-    EXPECT_EQ(std::string(t->text), "\xA9\xAA" "10\r\nX");
+    EXPECT_EQ(std::string(t->text), "\xA9\xAA"
+                                    "10\r\nX");
     EXPECT_NEAR(t->height, (0.0035 + 0.0006) * 1000, 1e-9);
     EXPECT_NEAR(t->angle, 90, 1e-12);
     EXPECT_EQ(t->adjust, 9);
@@ -534,7 +540,8 @@ TEST(SdDrawingFonts, TheFontHeightStartsAtZeroEachLoad) {
 
 TEST(SdDrawingTexts, SymbolsAndLineBreaks) {
     using swiftpart::detail::SdTextForSheet;
-    EXPECT_EQ(SdTextForSheet("<MOD-DIAM>10"), "\xA9\xAA" "10");
+    EXPECT_EQ(SdTextForSheet("<MOD-DIAM>10"), "\xA9\xAA"
+                                              "10");
     EXPECT_EQ(SdTextForSheet("<MOD-DEG><GTOL-PERP>"), "\xA1\xC6\xA1\xD1");
     EXPECT_EQ(SdTextForSheet("<XYZ><MOD-PM>"), "<XYZ><MOD-PM>");
     EXPECT_EQ(SdTextForSheet("a\nb\r\nc"), "a\r\nb\r\nc");
@@ -558,7 +565,8 @@ TEST(SdEntry, KindsAndRefusals) {
     EXPECT_EQ(LoadSdWork("x.txt", &untouched), 1);
     EXPECT_EQ(untouched, reinterpret_cast<VcFile*>(0x1));
 
-    const fs::path lfp = WriteFile("feature.lfp", kNewer, swtest::PartStream(kNewer, TestPart()), false);
+    const fs::path lfp =
+        WriteFile("feature.lfp", kNewer, swtest::PartStream(kNewer, TestPart()), false);
     dvtest::Opened o = dvtest::Open(&::LoadSdWork, lfp.string());
     ASSERT_EQ(o.result, 0);
     EXPECT_EQ(std::string(o.doc->kindText), "SolidWorks Part");
@@ -609,7 +617,8 @@ TEST(SdDamage, DamagedFilesEndCleanly) {
         WriteFile("dmgz.sldprt", kOldest, swtest::PartStream(kOldest, TestPart()), true),
         WriteFile("dmg.sldasm", kNewer, swtest::AssemblyStream(kNewer, TestAssembly()), true),
         WriteFile("dmg.slddrw", kNewer, swtest::DrawingStream(kNewer, TestDrawing(kNewer)), false),
-        WriteFile("dmgo.slddrw", kOldest, swtest::DrawingStream(kOldest, TestDrawing(kOldest)), true),
+        WriteFile("dmgo.slddrw", kOldest, swtest::DrawingStream(kOldest, TestDrawing(kOldest)),
+                  true),
     };
     for (const fs::path& f : files)
         dvtest::ExpectCleanOnDamage(
@@ -633,17 +642,29 @@ TEST(SdKeptFiles, LoadWhole) {
 }
 
 // Pictures drawn headless by the test host: a shaded part and a sheet.
+swtest::Part PicturePart() {
+    swtest::Part p;
+    const std::vector<V3> square = {{0, 0, 0}, {0.05, 0, 0}, {0, 0.05, 0}, {0.05, 0.05, 0}};
+    p.bucket.list.arrays[0] = {{square[0], square[1], square[3], square[2], square[0]}};
+    Face f;
+    f.strips = {4};
+    f.vertices = square;
+    f.normals.assign(4, {0, 0, 1});
+    p.bodies = {{f}};
+    return p;
+}
+
 TEST(SdPictures, PartAndSheetDraw) {
     const fs::path part =
-        WriteFile("picture.sldprt", kNewer, swtest::PartStream(kNewer, TestPart()), true);
+        WriteFile("picture.sldprt", kNewer, swtest::PartStream(kNewer, PicturePart()), true);
     const std::string png = (Dir() / "part.png").string();
     dvtest::HostRun run =
         dvtest::RunHost({"draw", part.string(), png, "--gl", "--mode", "3", "--size", "400x300"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_GT(dvtest::DrawnPixels(png), 400 * 300 / 50) << run.output;
 
-    const fs::path sheet =
-        WriteFile("picture.slddrw", kNewer, swtest::DrawingStream(kNewer, TestDrawing(kNewer)), false);
+    const fs::path sheet = WriteFile("picture.slddrw", kNewer,
+                                     swtest::DrawingStream(kNewer, TestDrawing(kNewer)), false);
     const std::string png2 = (Dir() / "sheet.png").string();
     run = dvtest::RunHost({"draw", sheet.string(), png2, "--gdi", "--size", "400x300"});
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -70,8 +70,8 @@ public:
     int SheetCount() const { return int(sheetIndex.size()); }
     VcList* Sheet(int index) const; // 0-based; null outside
 
-    VcList sheetLists;          // of VcList*, one per sheet
-    int currentPage = 0;        // 0 until a page is chosen
+    VcList sheetLists;   // of VcList*, one per sheet
+    int currentPage = 0; // 0 until a page is chosen
     std::vector<int> sheetIndex;
     std::vector<std::string> sheetNames;
     std::vector<unsigned int*> sheetPositions;

@@ -1,16 +1,14 @@
 #include "swfile/SdClasses.h"
 
-
-
 namespace swfile {
 
 const char* const kSdLineStyleNames[14] = {
-    "Visible",     "Hidden",     "Sketch",       "Detail",        "Section",
-    "Dimensions",  "Centerlines", "Crosshatch",  "TanVisible",    "DetailBorder",
+    "Visible",     "Hidden",       "Sketch",        "Detail",      "Section",
+    "Dimensions",  "Centerlines",  "Crosshatch",    "TanVisible",  "DetailBorder",
     "*--SPACER--", "*User Dashed", "*User Phantom", "*User Center"};
 const char* const kSdLineTypeNames[14] = {
-    "CONTINUOUS", "HIDDEN",     "CONTINUOUS", "CONTINUOUS", "HIDDEN",  "CONTINUOUS", "CENTER",
-    "CONTINUOUS", "PHANTOM",    "CONTINUOUS", "CONTINUOUS", "HIDDEN",  "PHANTOM",    "CENTER"};
+    "CONTINUOUS", "HIDDEN",  "CONTINUOUS", "CONTINUOUS", "HIDDEN", "CONTINUOUS", "CENTER",
+    "CONTINUOUS", "PHANTOM", "CONTINUOUS", "CONTINUOUS", "HIDDEN", "PHANTOM",    "CENTER"};
 
 namespace {
 
@@ -18,7 +16,8 @@ template <typename T> std::unique_ptr<SdObject> Make() {
     return std::make_unique<T>();
 }
 
-#define SD_ROW(cls, base) {cls::kName, base, &Make<cls>, false}
+#define SD_ROW(cls, base)                                                                          \
+    { cls::kName, base, &Make<cls>, false }
 
 const SdClassInfo kClasses[] = {
     SdClassInfo{suObArray::kName, nullptr, &Make<suObArray>, true},

@@ -69,8 +69,7 @@ void Reorthonormalise(SdRotation& r) {
     double* z = r.m[2];
     const double xy = Dot(x, y);
     const double d = std::fabs(xy) + std::fabs(Dot(x, z)) + std::fabs(Dot(y, z)) +
-                     std::fabs(1 - Dot(x, x)) + std::fabs(1 - Dot(y, y)) +
-                     std::fabs(1 - Dot(z, z));
+                     std::fabs(1 - Dot(x, x)) + std::fabs(1 - Dot(y, y)) + std::fabs(1 - Dot(z, z));
     if (!(d < 1e-15)) {
         const double fx = 1 + (1 - Dot(x, x)) / 2;
         const double fy = 1 + (1 - Dot(y, y)) / 2;

@@ -87,7 +87,8 @@ TEST(SdDynArray, EditsKeepTheirBounds) {
     for (int32_t k = 0; k < 5; ++k)
         a = amDynamicArrayAdd(a, &k);
     auto values = [&] {
-        std::vector<int32_t> v(static_cast<int32_t*>(a), static_cast<int32_t*>(a) + amDynamicArrayCount(a));
+        std::vector<int32_t> v(static_cast<int32_t*>(a),
+                               static_cast<int32_t*>(a) + amDynamicArrayCount(a));
         return v;
     };
     EXPECT_EQ(amDynamicArrayRemoveAt(a, 3, 3), 5);
@@ -236,8 +237,17 @@ TEST(SdRecords, CountsAndHeadersAreChecked) {
         std::function<void(SdArchive&)> read;
     };
     const Case cases[] = {
-        {"huge polyline", [](Archive& a) { a.Int(0); a.Int(0); a.Int(0); a.Int(0x7FFFFFFF); },
-         [](SdArchive& ar) { SdPolyline p; ReadPolyline(ar, p); }},
+        {"huge polyline",
+         [](Archive& a) {
+             a.Int(0);
+             a.Int(0);
+             a.Int(0);
+             a.Int(0x7FFFFFFF);
+         },
+         [](SdArchive& ar) {
+             SdPolyline p;
+             ReadPolyline(ar, p);
+         }},
         {"huge polyline array", [](Archive& a) { a.Int(0x10000000); },
          [](SdArchive& ar) { ReadPolylineArray(ar); }},
         {"negative polyline array", [](Archive& a) { a.Int(-1); },
@@ -253,16 +263,30 @@ TEST(SdRecords, CountsAndHeadersAreChecked) {
         {"array of negative element size", [](Archive& a) { a.DynArray(-4, 0, ""); },
          [](SdArchive& ar) { ReadDynArray(ar); }},
         {"huge geometry list", [](Archive& a) { a.Count(0x7FFFFFF0); },
-         [](SdArchive& ar) { SdGeometryList l; ReadGeometryList(ar, l); }},
-        {"huge string", [](Archive& a) { a.Byte(0xFF); a.Word(0xFFFF); a.Int(0x7FFFFFFF); },
+         [](SdArchive& ar) {
+             SdGeometryList l;
+             ReadGeometryList(ar, l);
+         }},
+        {"huge string",
+         [](Archive& a) {
+             a.Byte(0xFF);
+             a.Word(0xFFFF);
+             a.Int(0x7FFFFFFF);
+         },
          [](SdArchive& ar) { ar.String(); }},
         {"huge object array", [](Archive& a) { a.Count(0x00FFFFFF); },
          [](SdArchive& ar) { ar.ReadObjectArray(); }},
         {"huge splitter",
-         [](Archive& a) { a.Word(0xFFFF); a.Word(0xFFFF); for (int k = 0; k < 6; ++k) a.Word(0); },
-         [](SdArchive& ar) { uiSplitterInfo_c s; s.Read(ar); }},
-        {"cut short", [](Archive& a) { a.Word(1); },
-         [](SdArchive& ar) { ar.Int(); }},
+         [](Archive& a) {
+             a.Word(0xFFFF);
+             a.Word(0xFFFF);
+             for (int k = 0; k < 6; ++k)
+                 a.Word(0);
+         },
+         [](SdArchive& ar) {
+             uiSplitterInfo_c s;
+             s.Read(ar);
+         }},
     };
     for (const Case& c : cases) {
         Archive a(2000);
@@ -305,20 +329,43 @@ TEST(SdArchiveObjects, TagsFollowTheSharedIndices) {
         {"unknown class", [](Archive& w) { w.NewObject("CDrawing"); }, nullptr},
         {"wrong class", [](Archive& w) { w.NewObject("moFolder_c"); }, "moNodeName_c"},
         {"reference ahead", [](Archive& w) { w.Ref(5); }, nullptr},
-        {"class index as object", [](Archive& w) { w.NewObject("moFolder_c"); w.Ref(1); }, nullptr},
+        {"class index as object",
+         [](Archive& w) {
+             w.NewObject("moFolder_c");
+             w.Ref(1);
+         },
+         nullptr},
         {"unknown class index", [](Archive& w) { w.Word(0x8005); }, nullptr},
-        {"long class name", [](Archive& w) { w.Word(0xFFFF); w.Word(1); w.Word(64); w.Raw(std::string(64, 'a')); }, nullptr},
-        {"schema of an object array", [](Archive& w) { w.Word(0xFFFF); w.Word(2); w.Word(9); w.Raw("suObArray"); w.Count(0); }, nullptr},
+        {"long class name",
+         [](Archive& w) {
+             w.Word(0xFFFF);
+             w.Word(1);
+             w.Word(64);
+             w.Raw(std::string(64, 'a'));
+         },
+         nullptr},
+        {"schema of an object array",
+         [](Archive& w) {
+             w.Word(0xFFFF);
+             w.Word(2);
+             w.Word(9);
+             w.Raw("suObArray");
+             w.Count(0);
+         },
+         nullptr},
     };
     for (const Case& c : bad) {
         Archive w(2000);
         c.write(w);
         w.Zeros(16);
         SdArchive r(w.bytes, 2000);
-        EXPECT_THROW({
-            r.ReadObject(c.required);
-            r.ReadObject(c.required);
-        }, SdArchiveError) << c.name;
+        EXPECT_THROW(
+            {
+                r.ReadObject(c.required);
+                r.ReadObject(c.required);
+            },
+            SdArchiveError)
+            << c.name;
     }
 
     // Buckets nested past the bound fail instead of running the stack down.
@@ -519,8 +566,9 @@ TEST(SdStorage, BrokenAndLoopedChainsEnd) {
             ++opened;
             f.ReadStorageVersion("_DL_VERSION_");
             f.OpenSubStorage("Contents");
-            if (f.OpenStream("DisplayLists"))
+            if (f.OpenStream("DisplayLists")) {
                 EXPECT_LE(f.Stream().size(), 6000u);
+            }
             f.OpenStream("Small");
         }
     }

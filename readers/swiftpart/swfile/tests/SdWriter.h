@@ -212,8 +212,8 @@ using Polylines = std::vector<std::vector<V3>>;
 struct DisplayList {
     Polylines arrays[10];
     int32_t lineDisplay = 1;
-    bool flat = false;                  // the 2D flag (newer versions)
-    std::vector<std::string> geometry;  // items as written
+    bool flat = false;                 // the 2D flag (newer versions)
+    std::vector<std::string> geometry; // items as written
 };
 
 inline void GeometryList(Archive& a, const std::vector<std::string>& items) {
@@ -418,8 +418,8 @@ struct Part {
     Xf t1, t2;
     Bucket bucket;
     bool shaded = true;
-    uint32_t colour = 0x00FF00;       // V0
-    uint32_t tessColour = 0xFF0000;   // the tessellation's own, newer streams
+    uint32_t colour = 0x00FF00;     // V0
+    uint32_t tessColour = 0xFF0000; // the tessellation's own, newer streams
     std::vector<Body> bodies;
 };
 
@@ -722,7 +722,7 @@ inline std::string Implode(const std::string& plain) {
         const std::string* in;
         size_t at = 0;
         std::string out;
-    } io{&plain};
+    } io{&plain, 0, {}};
     auto read = [](char* buf, unsigned* size, void* p) -> unsigned {
         auto* s = static_cast<Io*>(p);
         const size_t n = std::min<size_t>(*size, s->in->size() - s->at);

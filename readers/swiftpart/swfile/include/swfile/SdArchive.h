@@ -79,9 +79,7 @@ public:
     // a registered class; `required` names the class (or a base) it must
     // be of.
     SdObject* ReadObject(const char* required = nullptr);
-    template <typename T> T* ReadObjectAs() {
-        return static_cast<T*>(ReadObject(T::kName));
-    }
+    template <typename T> T* ReadObjectAs() { return static_cast<T*>(ReadObject(T::kName)); }
     // A count, then that many references of any class.
     std::vector<SdObject*> ReadObjectArray();
     // A new object of a class, read in place (no tag), owned by the pool.

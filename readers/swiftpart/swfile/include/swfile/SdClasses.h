@@ -14,7 +14,9 @@ namespace swfile {
 
 #define SD_CLASS(cls)                                                                              \
     static constexpr const char* kName = #cls;                                                     \
-    const char* ClassName() const override { return kName; }                                       \
+    const char* ClassName() const override {                                                       \
+        return kName;                                                                              \
+    }                                                                                              \
     void Read(SdArchive& ar) override
 
 struct SdPropertyList {

@@ -64,7 +64,9 @@ public:
     void* Get() const { return handle_; }
     int Count() const { return handle_ ? amDynamicArrayCount(handle_) : 0; }
     bool Empty() const { return Count() == 0; }
-    int ElementSize() const { return handle_ ? suDynamicGetStats(handle_, nullptr, nullptr, nullptr) : 0; }
+    int ElementSize() const {
+        return handle_ ? suDynamicGetStats(handle_, nullptr, nullptr, nullptr) : 0;
+    }
     template <typename T> const T* Data() const { return static_cast<const T*>(handle_); }
     template <typename T> T* Data() { return static_cast<T*>(handle_); }
 
