@@ -222,7 +222,7 @@ struct SheetConverter {
         }
     }
 
-    void Bucket(const uiViewBucket_c& b, const SdTransform& t1, const SdTransform& t2, int32_t a,
+    void Bucket(const SdViewBucket& b, const SdTransform& t1, const SdTransform& t2, int32_t a,
                 int32_t bb, bool flat) {
         const SdDisplayList& d = b.list;
         List(d.geometry1);
@@ -279,7 +279,7 @@ int ConvertDrawing(const SdDrawingStream& s, VcSdWork2D& doc, SdLeftOut& out) {
         made += c.made;
     }
     for (const SdDrawingView& view : s.views) {
-        const uiViewBucket_c* v = view.bucket;
+        const SdViewBucket* v = view.bucket;
         if (!v)
             continue;
         VcList* list = doc.Sheet(view.sheet);
@@ -289,7 +289,7 @@ int ConvertDrawing(const SdDrawingStream& s, VcSdWork2D& doc, SdLeftOut& out) {
         }
         SheetConverter c{list, fontHeight, out};
         const bool flat = v->list.flag2D != 0;
-        for (const uiViewBucket_c* child : v->children)
+        for (const SdViewBucket* child : v->children)
             if (child && child->flags != 0)
                 c.Bucket(*child, child->hasTransform ? child->transform : view.t1, view.t2, view.a,
                          view.b, flat);

@@ -51,7 +51,7 @@ struct Converter {
         }
     }
 
-    void BucketToPolylines3D(const uiViewBucket_c& b, const SdTransform* t1, const SdTransform& t2,
+    void BucketToPolylines3D(const SdViewBucket& b, const SdTransform* t1, const SdTransform& t2,
                              const SdSink& sink) {
         for (int k : kEdgeArrays)
             PolylinesTo3D(b.list.arrays[k], t1, t2, sink);
@@ -61,20 +61,20 @@ struct Converter {
 
     // The bucket's children with flags, then the bucket itself; each with
     // its own transform when it has one, else t1.
-    void BucketTree(const uiViewBucket_c* b, const SdTransform& t1, const SdTransform& t2,
+    void BucketTree(const SdViewBucket* b, const SdTransform& t1, const SdTransform& t2,
                     const SdSink& sink) {
         if (!b || b->flags == 0)
             return;
-        for (const uiViewBucket_c* c : b->children)
+        for (const SdViewBucket* c : b->children)
             if (c && c->flags != 0)
                 BucketToPolylines3D(*c, c->hasTransform ? &c->transform : &t1, t2, sink);
         BucketToPolylines3D(*b, b->hasTransform ? &b->transform : &t1, t2, sink);
     }
 
-    void TessToFacets(const uoTempBodyTessData_c& body, const SdTransform* t, double transparency,
+    void TessToFacets(const SdBodyTessData& body, const SdTransform* t, double transparency,
                       uint32_t colour, const SdSink& sink) {
         for (SdObject* o : body.objects) {
-            auto* faceData = dynamic_cast<uoTempFaceTessData_c*>(o);
+            auto* faceData = dynamic_cast<SdFaceTessData*>(o);
             if (!faceData)
                 continue;
             const SdFaceTessellation& f = faceData->face;
@@ -146,18 +146,18 @@ struct Converter {
         }
     }
 
-    static void Look(const moVisualProperties_c* v, uint32_t& colour, double& transparency) {
+    static void Look(const SdVisualProperties* v, uint32_t& colour, double& transparency) {
         colour = v ? v->colour : kDefaultFacetColour;
         transparency = v ? v->material.Transparency() : 0.0;
     }
 
-    void Bodies(const uoTempPartTessData_c& p, const moVisualProperties_c* visual,
-                const SdTransform* t, const SdSink& sink) {
+    void Bodies(const SdPartTessData& p, const SdVisualProperties* visual, const SdTransform* t,
+                const SdSink& sink) {
         uint32_t colour;
         double transparency;
         Look(visual, colour, transparency);
         for (SdObject* o : p.objects)
-            if (auto* body = dynamic_cast<uoTempBodyTessData_c*>(o))
+            if (auto* body = dynamic_cast<SdBodyTessData*>(o))
                 TessToFacets(*body, t, transparency, colour, sink);
     }
 };
@@ -182,10 +182,10 @@ int ConvertPart(const SdPartStream& s, unsigned version, VcFile& doc, SdLeftOut&
     Converter c{out};
     const SdSink sink = DocumentSink(doc);
     for (const SdPartInstance& in : s.instances)
-        c.BucketTree(dynamic_cast<const uiViewBucket_c*>(in.bucket), in.t1, in.t2, sink);
+        c.BucketTree(dynamic_cast<const SdViewBucket*>(in.bucket), in.t1, in.t2, sink);
     if (s.tessellation) {
         // Newer streams carry the look with the tessellation.
-        const moVisualProperties_c* visual =
+        const SdVisualProperties* visual =
             version >= 931 && s.tessellation->visual ? s.tessellation->visual : s.visual;
         c.Bodies(*s.tessellation, visual, nullptr, sink);
     }
@@ -201,7 +201,7 @@ int ConvertAssembly(const SdAssemblyStream& s, unsigned version, VcFile& doc, Sd
         int i = 0;
         for (SdObject* o : in.wireframe->objects) {
             VcGroup* g = NamedGroup(std::to_string(i++));
-            if (auto* w = dynamic_cast<uoTempAssemblyWFRData_c*>(o))
+            if (auto* w = dynamic_cast<SdAssemblyWireData*>(o))
                 c.BucketTree(w->bucket, w->transform, in.t2, GroupSink(*g));
             g->SetMBox();
             doc.AddEntity(g);
@@ -210,15 +210,15 @@ int ConvertAssembly(const SdAssemblyStream& s, unsigned version, VcFile& doc, Sd
     }
     if (s.shaded) {
         for (SdObject* o : s.shaded->objects) {
-            auto* e = dynamic_cast<uoTempAssemblySHDData_c*>(o);
+            auto* e = dynamic_cast<SdAssemblyShadedData*>(o);
             if (!e || !e->component)
                 continue;
             const SdComponentPath path = SplitComponentPath(e->component->name);
             auto* g = NamedGroup(path.instance);
             if (e->tessellation) {
-                const moVisualProperties_c* visual = version >= 931 && e->tessellation->visual
-                                                         ? e->tessellation->visual
-                                                         : e->component->visual;
+                const SdVisualProperties* visual = version >= 931 && e->tessellation->visual
+                                                       ? e->tessellation->visual
+                                                       : e->component->visual;
                 c.Bodies(*e->tessellation, visual, &e->component->transform, GroupSink(*g));
             }
             g->SetMBox();

@@ -16,38 +16,38 @@ template <typename T> std::unique_ptr<SdObject> Make() {
     return std::make_unique<T>();
 }
 
-#define SD_ROW(cls, base)                                                                          \
+#define DV_SD_ROW(cls, base)                                                                       \
     { cls::kName, base, &Make<cls>, false }
 
 const SdClassInfo kClasses[] = {
-    SdClassInfo{suObArray::kName, nullptr, &Make<suObArray>, true},
-    SD_ROW(uoTempFaceTessData_c, nullptr),
-    SD_ROW(uoTempBodyTessData_c, "suObArray"),
-    SD_ROW(uoTempPartTessData_c, "suObArray"),
-    SD_ROW(uoTempAssemblyWFRData_c, nullptr),
-    SD_ROW(uoTempAssemblyWFRDataArray_c, "suObArray"),
-    SD_ROW(uoTempAssemblySHDData_c, nullptr),
-    SD_ROW(uoTempAssemblySHDDataArray_c, "suObArray"),
-    SD_ROW(moViewerComponentData_c, nullptr),
-    SD_ROW(moVisualProperties_c, nullptr),
-    SD_ROW(uiViewBucket_c, nullptr),
-    SD_ROW(uiLineFontMgr_c, nullptr),
-    SD_ROW(uiLFConfig_c, nullptr),
-    SD_ROW(uiUserModelEnv_c, nullptr),
-    SD_ROW(uiSplitterInfo_c, nullptr),
-    SD_ROW(moComponentPropertyHolder, nullptr),
-    SD_ROW(moComponentProperty, nullptr),
-    SD_ROW(moNodeName_c, nullptr),
-    SD_ROW(moFolder_c, nullptr),
-    SD_ROW(moSketchBitmap_c, nullptr),
-    SD_ROW(moSketchBitmapData_c, nullptr),
-    SD_ROW(moLight_c, nullptr),
-    SD_ROW(moAmbientLight_c, "moLight_c"),
-    SD_ROW(moEyeLight_c, "moLight_c"),
-    SD_ROW(moDirectionLight_c, "moLight_c"),
-    SD_ROW(moPointLight_c, "moLight_c"),
-    SD_ROW(moSpotLight_c, "moLight_c"),
-    SD_ROW(CDispListsDoc, nullptr),
+    SdClassInfo{SdObArray::kName, nullptr, &Make<SdObArray>, true},
+    DV_SD_ROW(SdFaceTessData, nullptr),
+    DV_SD_ROW(SdBodyTessData, "suObArray"),
+    DV_SD_ROW(SdPartTessData, "suObArray"),
+    DV_SD_ROW(SdAssemblyWireData, nullptr),
+    DV_SD_ROW(SdAssemblyWireArray, "suObArray"),
+    DV_SD_ROW(SdAssemblyShadedData, nullptr),
+    DV_SD_ROW(SdAssemblyShadedArray, "suObArray"),
+    DV_SD_ROW(SdComponentData, nullptr),
+    DV_SD_ROW(SdVisualProperties, nullptr),
+    DV_SD_ROW(SdViewBucket, nullptr),
+    DV_SD_ROW(SdLineFontManager, nullptr),
+    DV_SD_ROW(SdLineFontConfig, nullptr),
+    DV_SD_ROW(SdUserModelEnv, nullptr),
+    DV_SD_ROW(SdSplitterInfo, nullptr),
+    DV_SD_ROW(SdComponentPropertyHolder, nullptr),
+    DV_SD_ROW(SdComponentProperty, nullptr),
+    DV_SD_ROW(SdNodeName, nullptr),
+    DV_SD_ROW(SdFolder, nullptr),
+    DV_SD_ROW(SdSketchBitmap, nullptr),
+    DV_SD_ROW(SdSketchBitmapData, nullptr),
+    DV_SD_ROW(SdLight, nullptr),
+    DV_SD_ROW(SdAmbientLight, "moLight_c"),
+    DV_SD_ROW(SdEyeLight, "moLight_c"),
+    DV_SD_ROW(SdDirectionLight, "moLight_c"),
+    DV_SD_ROW(SdPointLight, "moLight_c"),
+    DV_SD_ROW(SdSpotLight, "moLight_c"),
+    DV_SD_ROW(CDispListsDoc, nullptr),
 };
 
 // The smallest stored size of a transform (no rotation): for counts.
@@ -185,37 +185,37 @@ void ReadDisplayList(SdArchive& ar, SdDisplayList& d) {
     ar.points2D = saved;
 }
 
-void suObArray::Read(SdArchive& ar) {
+void SdObArray::Read(SdArchive& ar) {
     ReadObjects(ar, objects);
 }
 
-void moVisualProperties_c::Read(SdArchive& ar) {
+void SdVisualProperties::Read(SdArchive& ar) {
     colour = uint32_t(ar.Int());
     value1 = ar.Int();
     colour2 = uint32_t(ar.Int());
     ReadMaterial(ar, material);
 }
 
-void uoTempFaceTessData_c::Read(SdArchive& ar) {
+void SdFaceTessData::Read(SdArchive& ar) {
     ReadFaceTessellation(ar, face);
-    visual = ar.ReadObjectAs<moVisualProperties_c>();
+    visual = ar.ReadObjectAs<SdVisualProperties>();
 }
 
-void uoTempBodyTessData_c::Read(SdArchive& ar) {
+void SdBodyTessData::Read(SdArchive& ar) {
     ReadObjects(ar, objects);
     if (ar.Version() >= 1287)
         value = ar.Int();
 }
 
-void uoTempPartTessData_c::Read(SdArchive& ar) {
+void SdPartTessData::Read(SdArchive& ar) {
     ReadObjects(ar, objects);
     if (ar.Version() >= 998)
-        visual = ar.ReadObjectAs<moVisualProperties_c>();
+        visual = ar.ReadObjectAs<SdVisualProperties>();
     if (ar.Version() >= 1271)
         time = ar.Time();
 }
 
-void uiViewBucket_c::Read(SdArchive& ar) {
+void SdViewBucket::Read(SdArchive& ar) {
     const unsigned v = ar.Version();
     ReadDisplayList(ar, list);
     hasTransform = ar.Int() != 0;
@@ -237,28 +237,28 @@ void uiViewBucket_c::Read(SdArchive& ar) {
     const int32_t n = ar.Int();
     ar.NeedItems(n, 2);
     for (int32_t k = 0; k < n; ++k)
-        children.push_back(ar.ReadObjectAs<uiViewBucket_c>());
+        children.push_back(ar.ReadObjectAs<SdViewBucket>());
 }
 
-void uoTempAssemblyWFRData_c::Read(SdArchive& ar) {
+void SdAssemblyWireData::Read(SdArchive& ar) {
     name = ar.String();
     transform = ReadTransform(ar);
     bounds = ReadBounds(ar);
-    visual = ar.ReadObjectAs<moVisualProperties_c>();
-    bucket = ar.ReadObjectAs<uiViewBucket_c>();
+    visual = ar.ReadObjectAs<SdVisualProperties>();
+    bucket = ar.ReadObjectAs<SdViewBucket>();
     polylines = ReadPolylineArray(ar);
     tail = ar.Int();
 }
 
-void uoTempAssemblyWFRDataArray_c::Read(SdArchive& ar) {
+void SdAssemblyWireArray::Read(SdArchive& ar) {
     ReadObjects(ar, objects);
 }
 
-void moViewerComponentData_c::Read(SdArchive& ar) {
+void SdComponentData::Read(SdArchive& ar) {
     name = ar.String();
     transform = ReadTransform(ar);
     bounds = ReadBounds(ar);
-    visual = ar.ReadObjectAs<moVisualProperties_c>();
+    visual = ar.ReadObjectAs<SdVisualProperties>();
     text1 = ar.String();
     value1 = ar.Int();
     value2 = ar.Int();
@@ -269,35 +269,36 @@ void moViewerComponentData_c::Read(SdArchive& ar) {
         value3 = ar.Int();
 }
 
-void uoTempAssemblySHDData_c::Read(SdArchive& ar) {
+void SdAssemblyShadedData::Read(SdArchive& ar) {
     if (ar.Version() <= 930) {
-        component = ar.NewInPool<moViewerComponentData_c>();
+        component = ar.NewInPool<SdComponentData>();
         component->name = ar.String();
         component->transform = ReadTransform(ar);
         component->bounds = ReadBounds(ar);
-        component->visual = ar.ReadObjectAs<moVisualProperties_c>();
+        component->visual = ar.ReadObjectAs<SdVisualProperties>();
     } else {
-        component = ar.ReadInPlace<moViewerComponentData_c>();
+        component = ar.ReadInPlace<SdComponentData>();
     }
-    tessellation = ar.ReadObjectAs<uoTempPartTessData_c>();
+    tessellation = ar.ReadObjectAs<SdPartTessData>();
 }
 
-void uoTempAssemblySHDDataArray_c::Read(SdArchive& ar) {
+void SdAssemblyShadedArray::Read(SdArchive& ar) {
     ReadObjects(ar, objects);
 }
 
-void uiLFConfig_c::Read(SdArchive& ar) {
+void SdLineFontConfig::Read(SdArchive& ar) {
     name = ar.String();
     value = ar.Word();
 }
 
-void uiLineFontMgr_c::Read(SdArchive& ar) {
+void SdLineFontManager::Read(SdArchive& ar) {
     const uint16_t n = ar.Word();
     ar.NeedItems(n, 3);
     for (uint16_t k = 0; k < n; ++k) {
         const std::string style = ar.String();
         SdObject* object = ar.ReadObject();
-        if (auto* config = dynamic_cast<uiLFConfig_c*>(object); config && config->name.empty()) {
+        if (auto* config = dynamic_cast<SdLineFontConfig*>(object);
+            config && config->name.empty()) {
             for (int s = 0; s < 14; ++s)
                 if (style == kSdLineStyleNames[s]) {
                     config->name = kSdLineTypeNames[s];
@@ -309,7 +310,7 @@ void uiLineFontMgr_c::Read(SdArchive& ar) {
     }
 }
 
-void uiSplitterInfo_c::Read(SdArchive& ar) {
+void SdSplitterInfo::Read(SdArchive& ar) {
     rows = ar.Word();
     columns = ar.Word();
     for (uint16_t& w : words)
@@ -330,7 +331,7 @@ void uiSplitterInfo_c::Read(SdArchive& ar) {
     }
 }
 
-void uiUserModelEnv_c::Read(SdArchive& ar) {
+void SdUserModelEnv::Read(SdArchive& ar) {
     name = ar.String();
     splitter.Read(ar);
     if (ar.Version() >= 904) {
@@ -341,11 +342,11 @@ void uiUserModelEnv_c::Read(SdArchive& ar) {
         splitter2.Read(ar);
 }
 
-void moComponentProperty::Read(SdArchive& ar) {
+void SdComponentProperty::Read(SdArchive& ar) {
     const unsigned v = ar.Version();
     const int k = v <= 708 ? 9 : v <= 921 ? 10 : v <= 1297 ? 11 : 13;
     fonts.resize(size_t(k));
-    for (uiLFConfig_c& f : fonts)
+    for (SdLineFontConfig& f : fonts)
         f.Read(ar);
     if (v >= 1171) {
         ar.Word();
@@ -360,19 +361,19 @@ void moComponentProperty::Read(SdArchive& ar) {
         ar.Skip(1);
 }
 
-void moComponentPropertyHolder::Read(SdArchive& ar) {
+void SdComponentPropertyHolder::Read(SdArchive& ar) {
     name = ar.String();
-    property = ar.ReadObjectAs<moComponentProperty>();
+    property = ar.ReadObjectAs<SdComponentProperty>();
     value = ar.Int();
 }
 
-void moNodeName_c::Read(SdArchive& ar) {
+void SdNodeName::Read(SdArchive& ar) {
     name = ar.String();
 }
 
-void moFolder_c::Read(SdArchive&) {}
+void SdFolder::Read(SdArchive&) {}
 
-void moSketchBitmapData_c::Read(SdArchive& ar) {
+void SdSketchBitmapData::Read(SdArchive& ar) {
     origin = ReadVector(ar);
     for (double& d : values)
         d = ar.Double();
@@ -382,21 +383,21 @@ void moSketchBitmapData_c::Read(SdArchive& ar) {
         streamName = ar.String();
 }
 
-void moSketchBitmap_c::Read(SdArchive& ar) {
+void SdSketchBitmap::Read(SdArchive& ar) {
     const unsigned v = ar.Version();
     if (v >= 1904) {
-        ar.ReadObjectAs<moNodeName_c>();
+        ar.ReadObjectAs<SdNodeName>();
         ar.Skip(8 * 4 + 1 + 4 * 4 + 8 + 4);
-        ar.ReadObjectAs<moFolder_c>();
+        ar.ReadObjectAs<SdFolder>();
     }
-    data = ar.ReadObjectAs<moSketchBitmapData_c>();
+    data = ar.ReadObjectAs<SdSketchBitmapData>();
     if (v >= 1900 && ar.Int()) {
         hasTransform = true;
         transform = ReadTransform(ar);
     }
 }
 
-void moLight_c::ReadLight(SdArchive& ar) {
+void SdLight::ReadLight(SdArchive& ar) {
     const unsigned v = ar.Version();
     if (v >= 1064) {
         for (double& d : values)
@@ -425,31 +426,31 @@ void moLight_c::ReadLight(SdArchive& ar) {
     ReadPropertyList(ar, properties);
 }
 
-void moLight_c::Read(SdArchive& ar) {
+void SdLight::Read(SdArchive& ar) {
     ReadLight(ar);
 }
 
-void moAmbientLight_c::Read(SdArchive& ar) {
+void SdAmbientLight::Read(SdArchive& ar) {
     ReadLight(ar);
 }
 
-void moEyeLight_c::Read(SdArchive& ar) {
+void SdEyeLight::Read(SdArchive& ar) {
     ReadLight(ar);
 }
 
-void moDirectionLight_c::Read(SdArchive& ar) {
+void SdDirectionLight::Read(SdArchive& ar) {
     ReadLight(ar);
     if (ar.Version() >= 1064)
         direction = ReadVector(ar);
 }
 
-void moPointLight_c::Read(SdArchive& ar) {
+void SdPointLight::Read(SdArchive& ar) {
     ReadLight(ar);
     if (ar.Version() >= 1064)
         position = ReadVector(ar);
 }
 
-void moSpotLight_c::Read(SdArchive& ar) {
+void SdSpotLight::Read(SdArchive& ar) {
     ReadLight(ar);
     if (ar.Version() >= 1064) {
         position = ReadVector(ar);

@@ -75,7 +75,7 @@ int64_t Step(const Header* h, int64_t need) {
     int64_t g = h->growth;
     if (g < need)
         g = need;
-    if (h->mode == SD_GROW_DOUBLE && h->count >= g)
+    if (h->mode == VD_SD_GROW_DOUBLE && h->count >= g)
         g = h->count;
     return g;
 }
@@ -88,7 +88,7 @@ bool Live(void* array) {
 
 void* suDynArrayAlloc(int capacity, int growth, int mode, int elementSize) {
     if (elementSize <= 0 || growth < 0 || capacity < 0 ||
-        (mode != SD_GROW_FIXED && mode != SD_GROW_DOUBLE))
+        (mode != VD_SD_GROW_FIXED && mode != VD_SD_GROW_DOUBLE))
         return nullptr;
     return Make(capacity, growth, int16_t(mode), elementSize);
 }

@@ -152,7 +152,7 @@ SdArray ReadDynArray(SdArchive& ar) {
     const int32_t growth = ar.Int();
     const int32_t mode = ar.Int();
     const int32_t count = ar.Int();
-    if (size < 0 || growth < 0 || (mode != SD_GROW_FIXED && mode != SD_GROW_DOUBLE))
+    if (size < 0 || growth < 0 || (mode != VD_SD_GROW_FIXED && mode != VD_SD_GROW_DOUBLE))
         ar.Fail("an array of element size " + std::to_string(size) + ", growth " +
                 std::to_string(growth) + " and mode " + std::to_string(mode));
     ar.NeedItems(count, size_t(size));
@@ -180,7 +180,7 @@ void ReadPolyline(SdArchive& ar, SdPolyline& p) {
         v.y = ar.Float();
         v.z = dims == 3 ? ar.Float() : 0.0;
     }
-    p.points.Reset(SdArrayFromBytes(points.data(), n, 100, SD_GROW_FIXED, sizeof(SdVector)));
+    p.points.Reset(SdArrayFromBytes(points.data(), n, 100, VD_SD_GROW_FIXED, sizeof(SdVector)));
     if (!p.points.Get())
         ar.Fail("a polyline of " + std::to_string(n) + " points cannot be made");
     if (ar.Version() >= 761 && ar.Byte()) {
@@ -196,7 +196,7 @@ void ReadPolyline(SdArchive& ar, SdPolyline& p) {
             ar.NeedItems(g, 8);
             std::string bytes(size_t(g) * 8, '\0');
             ar.Bytes(bytes.data(), bytes.size());
-            p.pairs.Reset(SdArrayFromBytes(bytes.data(), g, g, SD_GROW_FIXED, 8));
+            p.pairs.Reset(SdArrayFromBytes(bytes.data(), g, g, VD_SD_GROW_FIXED, 8));
         }
     }
 }

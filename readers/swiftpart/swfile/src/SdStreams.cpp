@@ -17,9 +17,9 @@ int32_t ReadHead(SdArchive& ar) {
         SdGeometryList dropped;
         ReadGeometryList(ar, dropped);
     }
-    ar.ReadObjectAs<uiUserModelEnv_c>();
+    ar.ReadObjectAs<SdUserModelEnv>();
     if (ar.Version() >= 767)
-        ar.ReadObjectAs<uiLineFontMgr_c>();
+        ar.ReadObjectAs<SdLineFontManager>();
     // An instance record is at least a few ints and two transforms.
     ar.NeedItems(n, 4 * 4 + 2 * 34 + 2);
     return n;
@@ -27,7 +27,7 @@ int32_t ReadHead(SdArchive& ar) {
 
 void ReadObArrayPointer(SdArchive& ar) {
     if (ar.Int())
-        ar.ReadInPlace<suObArray>();
+        ar.ReadInPlace<SdObArray>();
 }
 
 } // namespace
@@ -60,14 +60,14 @@ SdPartStream ReadPartStream(SdArchive& ar) {
     s.hasShading = ar.Int() != 0;
     if (s.hasShading) {
         ReadObArrayPointer(ar);
-        s.visual = ar.ReadObjectAs<moVisualProperties_c>();
-        s.tessellation = ar.ReadInPlace<uoTempPartTessData_c>();
+        s.visual = ar.ReadObjectAs<SdVisualProperties>();
+        s.tessellation = ar.ReadInPlace<SdPartTessData>();
         // Newer streams may end before the bitmap count.
         if (ar.Version() >= 1900 && ar.Remaining() >= 4) {
             const int32_t m = ar.Int();
             ar.NeedItems(m, 2 + 34);
             for (int32_t k = 0; k < m; ++k) {
-                if (auto* b = ar.ReadObjectAs<moSketchBitmap_c>())
+                if (auto* b = ar.ReadObjectAs<SdSketchBitmap>())
                     s.bitmaps.push_back(b);
                 ReadTransform(ar);
             }
@@ -90,7 +90,7 @@ SdAssemblyStream ReadAssemblyStream(SdArchive& ar) {
         in.t2 = ReadTransform(ar);
         ar.Int();
         ar.Int();
-        in.wireframe = dynamic_cast<uoTempAssemblyWFRDataArray_c*>(ar.ReadObject());
+        in.wireframe = dynamic_cast<SdAssemblyWireArray*>(ar.ReadObject());
         if (ar.Version() >= 773) {
             SdGeometryList dropped;
             ReadGeometryList(ar, dropped);
@@ -99,8 +99,8 @@ SdAssemblyStream ReadAssemblyStream(SdArchive& ar) {
     s.hasShading = ar.Int() != 0;
     if (s.hasShading) {
         ReadObArrayPointer(ar);
-        s.visual = ar.ReadObjectAs<moVisualProperties_c>();
-        s.shaded = ar.ReadInPlace<uoTempAssemblySHDDataArray_c>();
+        s.visual = ar.ReadObjectAs<SdVisualProperties>();
+        s.shaded = ar.ReadInPlace<SdAssemblyShadedArray>();
         if (ar.Version() >= 1900 && ar.Remaining() >= 4)
             ar.Int();
     }
@@ -119,7 +119,7 @@ SdDrawingStream ReadDrawingStream(SdArchive& ar) {
         ReadTransform(ar);
     }
     if (v >= 767)
-        ar.ReadObjectAs<uiLineFontMgr_c>();
+        ar.ReadObjectAs<SdLineFontManager>();
     if (v >= 808) {
         const int32_t m = ar.Int();
         ar.NeedItems(m, 4);
@@ -141,7 +141,7 @@ SdDrawingStream ReadDrawingStream(SdArchive& ar) {
     ar.NeedItems(n, 2 + 2 * 34 + 4 * 3 + 32);
     for (int32_t k = 0; k < n; ++k) {
         SdDrawingView& view = s.views.emplace_back();
-        view.bucket = ar.ReadObjectAs<uiViewBucket_c>();
+        view.bucket = ar.ReadObjectAs<SdViewBucket>();
         view.t1 = ReadTransform(ar);
         view.t2 = ReadTransform(ar);
         ar.Int();
@@ -176,11 +176,11 @@ SdDrawingStream ReadDrawingStream(SdArchive& ar) {
                 const int32_t o = ar.Int();
                 ar.String();
                 ReadObArrayPointer(ar);
-                ar.ReadObjectAs<moVisualProperties_c>();
+                ar.ReadObjectAs<SdVisualProperties>();
                 if (o)
-                    ar.ReadInPlace<uoTempPartTessData_c>();
+                    ar.ReadInPlace<SdPartTessData>();
                 else
-                    ar.ReadInPlace<uoTempAssemblySHDDataArray_c>();
+                    ar.ReadInPlace<SdAssemblyShadedArray>();
             }
         }
     }
@@ -213,7 +213,7 @@ SdDisplayLists SdReadDisplayLists(std::string_view bytes, SdKind kind) {
         return out;
     }
     out.compressed = file.Compressed();
-    std::vector<moSketchBitmap_c*> bitmaps;
+    std::vector<SdSketchBitmap*> bitmaps;
     try {
         SdArchive ar(file.Stream(), v);
         switch (kind) {
@@ -237,7 +237,7 @@ SdDisplayLists SdReadDisplayLists(std::string_view bytes, SdKind kind) {
     }
     file.CloseStream();
     // The bitmaps' own streams, each one byte array.
-    for (moSketchBitmap_c* b : bitmaps) {
+    for (SdSketchBitmap* b : bitmaps) {
         if (!b->data || b->data->streamName.empty() || !file.OpenStream(b->data->streamName))
             continue;
         try {

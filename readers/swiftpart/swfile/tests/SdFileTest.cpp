@@ -24,7 +24,7 @@ using namespace swfile;
 using swtest::Archive;
 
 TEST(SdDynArray, GrowsByItsStepAndRefusesBadSteps) {
-    void* a = suDynArrayAlloc(0, 5, SD_GROW_FIXED, 28);
+    void* a = suDynArrayAlloc(0, 5, VD_SD_GROW_FIXED, 28);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(amDynamicArrayCount(a), 0);
     char element[28] = {1};
@@ -40,7 +40,7 @@ TEST(SdDynArray, GrowsByItsStepAndRefusesBadSteps) {
 
     // Doubling: full arrays of 8 and 16 grow to 16 and 32, so adds move the
     // array only at the ninth and the seventeenth element.
-    void* d = suDynArrayAlloc(8, 8, SD_GROW_DOUBLE, 4);
+    void* d = suDynArrayAlloc(8, 8, VD_SD_GROW_DOUBLE, 4);
     std::vector<int32_t> moved;
     for (int32_t k = 0; k < 33; ++k) {
         void* before = d;
@@ -55,12 +55,12 @@ TEST(SdDynArray, GrowsByItsStepAndRefusesBadSteps) {
     int growth = 0, mode = 0, size = 0;
     EXPECT_EQ(suDynamicGetStats(like, &growth, &mode, &size), 4);
     EXPECT_EQ(growth, 8);
-    EXPECT_EQ(mode, SD_GROW_DOUBLE);
+    EXPECT_EQ(mode, VD_SD_GROW_DOUBLE);
     amDynamicArrayFree(like);
     amDynamicArrayFree(d);
 
     // A full array of growth 0 cannot grow, and is left as it was.
-    void* z = suDynArrayAlloc(1, 0, SD_GROW_FIXED, 4);
+    void* z = suDynArrayAlloc(1, 0, VD_SD_GROW_FIXED, 4);
     int32_t one = 1;
     z = amDynamicArrayAdd(z, &one);
     ASSERT_NE(z, nullptr);
@@ -83,7 +83,7 @@ TEST(SdDynArray, GrowsByItsStepAndRefusesBadSteps) {
 }
 
 TEST(SdDynArray, EditsKeepTheirBounds) {
-    void* a = suDynArrayAlloc(0, 4, SD_GROW_FIXED, 4);
+    void* a = suDynArrayAlloc(0, 4, VD_SD_GROW_FIXED, 4);
     for (int32_t k = 0; k < 5; ++k)
         a = amDynamicArrayAdd(a, &k);
     auto values = [&] {
@@ -117,12 +117,12 @@ TEST(SdDynArray, EditsKeepTheirBounds) {
     int growth = 0, mode = 0, size = 0;
     EXPECT_EQ(suDynamicGetStats(b, &growth, &mode, &size), 4);
     EXPECT_EQ(growth, 4);
-    EXPECT_EQ(mode, SD_GROW_FIXED);
+    EXPECT_EQ(mode, VD_SD_GROW_FIXED);
     amDynamicArrayFree(b);
     amDynamicArrayFree(a);
 
     // Shrinking keeps arrays that are full enough.
-    void* c = suDynArrayAlloc(100, 1, SD_GROW_FIXED, 4);
+    void* c = suDynArrayAlloc(100, 1, VD_SD_GROW_FIXED, 4);
     for (int32_t k = 0; k < 60; ++k)
         c = amDynamicArrayAdd(c, &k);
     EXPECT_EQ(amDynamicArrayFreeExtra(c, 0.5), c);
@@ -284,7 +284,7 @@ TEST(SdRecords, CountsAndHeadersAreChecked) {
                  a.Word(0);
          },
          [](SdArchive& ar) {
-             uiSplitterInfo_c s;
+             SdSplitterInfo s;
              s.Read(ar);
          }},
     };
@@ -310,7 +310,7 @@ TEST(SdArchiveObjects, TagsFollowTheSharedIndices) {
     SdArchive ar(a.bytes, 2000);
     SdObject* f = ar.ReadObject("moFolder_c");
     ASSERT_NE(f, nullptr);
-    auto* n = ar.ReadObjectAs<moNodeName_c>();
+    auto* n = ar.ReadObjectAs<SdNodeName>();
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->name, "node");
     SdObject* f2 = ar.ReadObject();
@@ -398,7 +398,7 @@ TEST(SdClassesTest, FieldsFollowTheVersion) {
         if (v >= 1303)
             a.Byte(0);
         SdArchive ar(a.bytes, v);
-        moComponentProperty p;
+        SdComponentProperty p;
         p.Read(ar);
         EXPECT_EQ(int(p.fonts.size()), k) << v;
         EXPECT_TRUE(ar.AtEnd()) << v;
@@ -408,7 +408,7 @@ TEST(SdClassesTest, FieldsFollowTheVersion) {
         Archive a(v);
         swtest::PartTessFields(a, {}, true, 0x123456);
         SdArchive ar(a.bytes, v);
-        uoTempPartTessData_c t;
+        SdPartTessData t;
         t.Read(ar);
         EXPECT_TRUE(ar.AtEnd()) << v;
         EXPECT_EQ(t.visual != nullptr, v >= 998) << v;
@@ -419,10 +419,10 @@ TEST(SdClassesTest, FieldsFollowTheVersion) {
         Archive a(900);
         swtest::LineFonts(a);
         SdArchive ar(a.bytes, 900);
-        auto* m = ar.ReadObjectAs<uiLineFontMgr_c>();
+        auto* m = ar.ReadObjectAs<SdLineFontManager>();
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(static_cast<uiLFConfig_c*>(m->styles["Hidden"])->name, "HIDDEN");
-        EXPECT_EQ(static_cast<uiLFConfig_c*>(m->styles["Visible"])->name, "DASHED");
+        EXPECT_EQ(static_cast<SdLineFontConfig*>(m->styles["Hidden"])->name, "HIDDEN");
+        EXPECT_EQ(static_cast<SdLineFontConfig*>(m->styles["Visible"])->name, "DASHED");
     }
     // Flags of buckets before 916 set or clear bit 0 only.
     {
@@ -431,14 +431,14 @@ TEST(SdClassesTest, FieldsFollowTheVersion) {
         Archive a(900);
         swtest::WriteBucket(a, b);
         SdArchive ar(a.bytes, 900);
-        auto* bucket = ar.ReadObjectAs<uiViewBucket_c>();
+        auto* bucket = ar.ReadObjectAs<SdViewBucket>();
         ASSERT_NE(bucket, nullptr);
         EXPECT_EQ(bucket->flags, 1u);
         Archive z(900);
         b.flags = 0;
         swtest::WriteBucket(z, b);
         SdArchive zr(z.bytes, 900);
-        EXPECT_EQ(zr.ReadObjectAs<uiViewBucket_c>()->flags, 0u);
+        EXPECT_EQ(zr.ReadObjectAs<SdViewBucket>()->flags, 0u);
     }
     // A splitter of six panes keeps four and reads all six.
     {
@@ -446,7 +446,7 @@ TEST(SdClassesTest, FieldsFollowTheVersion) {
         swtest::Splitter(a, 2, 3);
         a.Int(42);
         SdArchive ar(a.bytes, 1200);
-        uiSplitterInfo_c s;
+        SdSplitterInfo s;
         s.Read(ar);
         EXPECT_EQ(s.kept, 4);
         EXPECT_EQ(ar.Int(), 42);
@@ -472,7 +472,7 @@ TEST(SdClassesTest, OldStripCodesAreRewritten) {
     a.Int(1);
     a.Null();
     SdArchive ar(a.bytes, 1200);
-    auto* face = ar.ReadObjectAs<uoTempFaceTessData_c>();
+    auto* face = ar.ReadObjectAs<SdFaceTessData>();
     ASSERT_NE(face, nullptr);
     const int32_t* codes = face->face.codes.Data<int32_t>();
     EXPECT_EQ(std::vector<int32_t>(codes, codes + 5), (std::vector<int32_t>{1, 7, 0, 9, 9}));

@@ -285,7 +285,7 @@ inline void PropertyList(Archive& a) {
     a.String("note");
 }
 
-// moVisualProperties_c as a new object.
+// SdVisualProperties as a new object.
 inline void Visual(Archive& a, uint32_t colour, double transparency = 0) {
     a.NewObject("moVisualProperties_c");
     a.Int(int32_t(colour));
@@ -350,7 +350,7 @@ inline void WriteFace(Archive& a, const Face& f) {
 
 using Body = std::vector<Face>;
 
-// The fields of a uoTempPartTessData_c (written in place or after its tag).
+// The fields of a SdPartTessData (written in place or after its tag).
 inline void PartTessFields(Archive& a, const std::vector<Body>& bodies, bool hasVisual,
                            uint32_t colour) {
     a.Count(uint32_t(bodies.size()));

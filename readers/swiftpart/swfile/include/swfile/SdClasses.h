@@ -12,8 +12,8 @@
 
 namespace swfile {
 
-#define SD_CLASS(cls)                                                                              \
-    static constexpr const char* kName = #cls;                                                     \
+#define DV_SD_CLASS(stored)                                                                        \
+    static constexpr const char* kName = stored;                                                   \
     const char* ClassName() const override {                                                       \
         return kName;                                                                              \
     }                                                                                              \
@@ -75,44 +75,44 @@ void ReadMaterial(SdArchive& ar, SdMaterial& m);
 void ReadFaceTessellation(SdArchive& ar, SdFaceTessellation& f);
 void ReadDisplayList(SdArchive& ar, SdDisplayList& d);
 
-class suObArray : public SdObject {
+class SdObArray : public SdObject {
 public:
-    SD_CLASS(suObArray);
+    DV_SD_CLASS("suObArray");
     std::vector<SdObject*> objects;
 };
 
-class moVisualProperties_c : public SdObject {
+class SdVisualProperties : public SdObject {
 public:
-    SD_CLASS(moVisualProperties_c);
+    DV_SD_CLASS("moVisualProperties_c");
     uint32_t colour = 0xC0C0C0;
     int32_t value1 = 0;
     uint32_t colour2 = 0xC0C0C0;
     SdMaterial material;
 };
 
-class uoTempFaceTessData_c : public SdObject {
+class SdFaceTessData : public SdObject {
 public:
-    SD_CLASS(uoTempFaceTessData_c);
+    DV_SD_CLASS("uoTempFaceTessData_c");
     SdFaceTessellation face;
-    moVisualProperties_c* visual = nullptr;
+    SdVisualProperties* visual = nullptr;
 };
 
-class uoTempBodyTessData_c : public suObArray {
+class SdBodyTessData : public SdObArray {
 public:
-    SD_CLASS(uoTempBodyTessData_c);
+    DV_SD_CLASS("uoTempBodyTessData_c");
     int32_t value = 0;
 };
 
-class uoTempPartTessData_c : public suObArray {
+class SdPartTessData : public SdObArray {
 public:
-    SD_CLASS(uoTempPartTessData_c);
-    moVisualProperties_c* visual = nullptr;
+    DV_SD_CLASS("uoTempPartTessData_c");
+    SdVisualProperties* visual = nullptr;
     int32_t time = 0; // unset: 1990-01-01 00:00
 };
 
-class uiViewBucket_c : public SdObject {
+class SdViewBucket : public SdObject {
 public:
-    SD_CLASS(uiViewBucket_c);
+    DV_SD_CLASS("uiViewBucket_c");
     SdDisplayList list;
     bool hasTransform = false;
     SdTransform transform;
@@ -121,33 +121,33 @@ public:
     int32_t mode = 0;
     int32_t values[5] = {};
     uint32_t flags = 1;
-    std::vector<uiViewBucket_c*> children;
+    std::vector<SdViewBucket*> children;
 };
 
-class uoTempAssemblyWFRData_c : public SdObject {
+class SdAssemblyWireData : public SdObject {
 public:
-    SD_CLASS(uoTempAssemblyWFRData_c);
+    DV_SD_CLASS("uoTempAssemblyWFRData_c");
     std::string name;
     SdTransform transform;
     SdBounds bounds;
-    moVisualProperties_c* visual = nullptr;
-    uiViewBucket_c* bucket = nullptr;
+    SdVisualProperties* visual = nullptr;
+    SdViewBucket* bucket = nullptr;
     std::vector<SdPolyline> polylines;
     int32_t tail = 0;
 };
 
-class uoTempAssemblyWFRDataArray_c : public suObArray {
+class SdAssemblyWireArray : public SdObArray {
 public:
-    SD_CLASS(uoTempAssemblyWFRDataArray_c);
+    DV_SD_CLASS("uoTempAssemblyWFRDataArray_c");
 };
 
-class moViewerComponentData_c : public SdObject {
+class SdComponentData : public SdObject {
 public:
-    SD_CLASS(moViewerComponentData_c);
+    DV_SD_CLASS("moViewerComponentData_c");
     std::string name;
     SdTransform transform;
     SdBounds bounds;
-    moVisualProperties_c* visual = nullptr;
+    SdVisualProperties* visual = nullptr;
     std::string text1;
     int32_t value1 = 0;
     int32_t value2 = 101;
@@ -156,34 +156,34 @@ public:
     int32_t value3 = 0;
 };
 
-class uoTempAssemblySHDData_c : public SdObject {
+class SdAssemblyShadedData : public SdObject {
 public:
-    SD_CLASS(uoTempAssemblySHDData_c);
-    moViewerComponentData_c* component = nullptr; // always set once read
-    uoTempPartTessData_c* tessellation = nullptr;
+    DV_SD_CLASS("uoTempAssemblySHDData_c");
+    SdComponentData* component = nullptr; // always set once read
+    SdPartTessData* tessellation = nullptr;
 };
 
-class uoTempAssemblySHDDataArray_c : public suObArray {
+class SdAssemblyShadedArray : public SdObArray {
 public:
-    SD_CLASS(uoTempAssemblySHDDataArray_c);
+    DV_SD_CLASS("uoTempAssemblySHDDataArray_c");
 };
 
-class uiLFConfig_c : public SdObject {
+class SdLineFontConfig : public SdObject {
 public:
-    SD_CLASS(uiLFConfig_c);
+    DV_SD_CLASS("uiLFConfig_c");
     std::string name = "Visible";
     uint16_t value = 0;
 };
 
-class uiLineFontMgr_c : public SdObject {
+class SdLineFontManager : public SdObject {
 public:
-    SD_CLASS(uiLineFontMgr_c);
+    DV_SD_CLASS("uiLineFontMgr_c");
     std::map<std::string, SdObject*> styles;
 };
 
-class uiSplitterInfo_c : public SdObject {
+class SdSplitterInfo : public SdObject {
 public:
-    SD_CLASS(uiSplitterInfo_c);
+    DV_SD_CLASS("uiSplitterInfo_c");
     // Panes past the fourth are read to stay in step and not kept.
     static constexpr int kMaxPanes = 4;
     struct Pane {
@@ -197,42 +197,42 @@ public:
     int kept = 0;
 };
 
-class uiUserModelEnv_c : public SdObject {
+class SdUserModelEnv : public SdObject {
 public:
-    SD_CLASS(uiUserModelEnv_c);
+    DV_SD_CLASS("uiUserModelEnv_c");
     std::string name;
-    uiSplitterInfo_c splitter, splitter2;
+    SdSplitterInfo splitter, splitter2;
     int32_t values[2] = {-1, -1};
 };
 
-class moComponentProperty : public SdObject {
+class SdComponentProperty : public SdObject {
 public:
-    SD_CLASS(moComponentProperty);
-    std::vector<uiLFConfig_c> fonts;
+    DV_SD_CLASS("moComponentProperty");
+    std::vector<SdLineFontConfig> fonts;
 };
 
-class moComponentPropertyHolder : public SdObject {
+class SdComponentPropertyHolder : public SdObject {
 public:
-    SD_CLASS(moComponentPropertyHolder);
+    DV_SD_CLASS("moComponentPropertyHolder");
     std::string name;
-    moComponentProperty* property = nullptr;
+    SdComponentProperty* property = nullptr;
     int32_t value = 0;
 };
 
-class moNodeName_c : public SdObject {
+class SdNodeName : public SdObject {
 public:
-    SD_CLASS(moNodeName_c);
+    DV_SD_CLASS("moNodeName_c");
     std::string name;
 };
 
-class moFolder_c : public SdObject {
+class SdFolder : public SdObject {
 public:
-    SD_CLASS(moFolder_c);
+    DV_SD_CLASS("moFolder_c");
 };
 
-class moSketchBitmapData_c : public SdObject {
+class SdSketchBitmapData : public SdObject {
 public:
-    SD_CLASS(moSketchBitmapData_c);
+    DV_SD_CLASS("moSketchBitmapData_c");
     SdVector origin;
     double values[3] = {};
     int32_t ints[3] = {};
@@ -241,17 +241,17 @@ public:
     bool loaded = false;
 };
 
-class moSketchBitmap_c : public SdObject {
+class SdSketchBitmap : public SdObject {
 public:
-    SD_CLASS(moSketchBitmap_c);
-    moSketchBitmapData_c* data = nullptr;
+    DV_SD_CLASS("moSketchBitmap_c");
+    SdSketchBitmapData* data = nullptr;
     bool hasTransform = false;
     SdTransform transform;
 };
 
-class moLight_c : public SdObject {
+class SdLight : public SdObject {
 public:
-    SD_CLASS(moLight_c);
+    DV_SD_CLASS("moLight_c");
     double values[3] = {};
     uint32_t colour = 0;
     int32_t ints[4] = {0, 0, 0, 1};
@@ -264,31 +264,31 @@ protected:
     void ReadLight(SdArchive& ar);
 };
 
-class moAmbientLight_c : public moLight_c {
+class SdAmbientLight : public SdLight {
 public:
-    SD_CLASS(moAmbientLight_c);
+    DV_SD_CLASS("moAmbientLight_c");
 };
 
-class moEyeLight_c : public moLight_c {
+class SdEyeLight : public SdLight {
 public:
-    SD_CLASS(moEyeLight_c);
+    DV_SD_CLASS("moEyeLight_c");
 };
 
-class moDirectionLight_c : public moLight_c {
+class SdDirectionLight : public SdLight {
 public:
-    SD_CLASS(moDirectionLight_c);
+    DV_SD_CLASS("moDirectionLight_c");
     SdVector direction;
 };
 
-class moPointLight_c : public moLight_c {
+class SdPointLight : public SdLight {
 public:
-    SD_CLASS(moPointLight_c);
+    DV_SD_CLASS("moPointLight_c");
     SdVector position;
 };
 
-class moSpotLight_c : public moLight_c {
+class SdSpotLight : public SdLight {
 public:
-    SD_CLASS(moSpotLight_c);
+    DV_SD_CLASS("moSpotLight_c");
     SdVector position, direction;
     double cone = 0;
     double more[5] = {};
@@ -298,7 +298,7 @@ public:
 // one, and one named there reads nothing.
 class CDispListsDoc : public SdObject {
 public:
-    SD_CLASS(CDispListsDoc);
+    DV_SD_CLASS("CDispListsDoc");
 };
 
 // The line-type names given to the line styles of a manager entry whose

@@ -9,39 +9,39 @@
 // it: the caller takes the returned handle.
 #include <cstddef>
 
-#define SD_DYNARRAY_API extern "C" __attribute__((visibility("default")))
+#define DV_SD_DYNARRAY_API extern "C" __attribute__((visibility("default")))
 
 // Growth modes.
-inline constexpr int SD_GROW_FIXED = 1;
-inline constexpr int SD_GROW_DOUBLE = 2;
+inline constexpr int VD_SD_GROW_FIXED = 1;
+inline constexpr int VD_SD_GROW_DOUBLE = 2;
 
 // A new empty array; null when elementSize <= 0, growth < 0, capacity < 0
 // or mode is not 1 or 2.
-SD_DYNARRAY_API void* suDynArrayAlloc(int capacity, int growth, int mode, int elementSize);
+DV_SD_DYNARRAY_API void* suDynArrayAlloc(int capacity, int growth, int mode, int elementSize);
 // A new empty array with the model's element size, growth and mode.
-SD_DYNARRAY_API void* suDynArrayAlloc1(int capacity, void* model);
+DV_SD_DYNARRAY_API void* suDynArrayAlloc1(int capacity, void* model);
 // Grown by the smallest multiple of the growth that reaches minimum; the
 // array itself when it already holds that many. Null when the growth is not
 // positive or the size would overflow.
-SD_DYNARRAY_API void* amDynArrayRealloc(void* array, int minimum);
-SD_DYNARRAY_API int amDynamicArrayCount(void* array);
+DV_SD_DYNARRAY_API void* amDynArrayRealloc(void* array, int minimum);
+DV_SD_DYNARRAY_API int amDynamicArrayCount(void* array);
 // The element size; growth, mode and size through the outputs (any null).
-SD_DYNARRAY_API int suDynamicGetStats(void* array, int* growth, int* mode, int* elementSize);
+DV_SD_DYNARRAY_API int suDynamicGetStats(void* array, int* growth, int* mode, int* elementSize);
 // Shrinks to exactly count elements when capacity * (1 - fraction) > count.
-SD_DYNARRAY_API void* amDynamicArrayFreeExtra(void* array, double fraction);
-SD_DYNARRAY_API void* amDynamicArrayAdd(void* array, const void* element);
+DV_SD_DYNARRAY_API void* amDynamicArrayFreeExtra(void* array, double fraction);
+DV_SD_DYNARRAY_API void* amDynamicArrayAdd(void* array, const void* element);
 // Frees a live array (its mark is cleared first); the handle is returned.
-SD_DYNARRAY_API void* amDynamicArrayFree(void* array);
+DV_SD_DYNARRAY_API void* amDynamicArrayFree(void* array);
 // Shortens to n when n < count; never grows.
-SD_DYNARRAY_API void* amDynamicArrayResize(void* array, int n);
-SD_DYNARRAY_API void* amDynamicArrayInsertAt(void* array, int index, const void* element);
-SD_DYNARRAY_API void* amDynamicArraySetAt(void* array, const void* source, int index, int n);
+DV_SD_DYNARRAY_API void* amDynamicArrayResize(void* array, int n);
+DV_SD_DYNARRAY_API void* amDynamicArrayInsertAt(void* array, int index, const void* element);
+DV_SD_DYNARRAY_API void* amDynamicArraySetAt(void* array, const void* source, int index, int n);
 // The new count, or the count unchanged for a range outside the array; 0
 // when n <= 0.
-SD_DYNARRAY_API int amDynamicArrayRemoveAt(void* array, int index, int n);
-SD_DYNARRAY_API void* amDynamicArrayAppend(void* array, void* other);
+DV_SD_DYNARRAY_API int amDynamicArrayRemoveAt(void* array, int index, int n);
+DV_SD_DYNARRAY_API void* amDynamicArrayAppend(void* array, void* other);
 // A copy; its capacity is the count when exact is set, else the source's.
-SD_DYNARRAY_API void* amDynamicArrayCopy(void* array, int exact);
+DV_SD_DYNARRAY_API void* amDynamicArrayCopy(void* array, int exact);
 
 namespace swfile {
 

@@ -54,24 +54,22 @@ struct SdPolylineGroup {
 };
 
 // Geometry item kinds.
-enum SdItemKind : int32_t {
-    kItemNone = 0,
-    kItemPoint = 1,
-    kItemArc = 2,
-    kItemEllipse = 3,
-    kItemLine = 4,
-    kItemPolyline = 5,
-    kItemPolygon = 6,
-    kItemText = 7,
-    kItemPlacement = 8,
-    kItemLineStyle = 9,
-    kItemFont = 10,
-    kItemName = 11,
-    kItemColour = 12,
-    kItemFrame = 13,
-    kItemFont2 = 14,
-    kItemText2 = 15,
-};
+inline constexpr int32_t kItemNone = 0;
+inline constexpr int32_t kItemPoint = 1;
+inline constexpr int32_t kItemArc = 2;
+inline constexpr int32_t kItemEllipse = 3;
+inline constexpr int32_t kItemLine = 4;
+inline constexpr int32_t kItemPolyline = 5;
+inline constexpr int32_t kItemPolygon = 6;
+inline constexpr int32_t kItemText = 7;
+inline constexpr int32_t kItemPlacement = 8;
+inline constexpr int32_t kItemLineStyle = 9;
+inline constexpr int32_t kItemFont = 10;
+inline constexpr int32_t kItemName = 11;
+inline constexpr int32_t kItemColour = 12;
+inline constexpr int32_t kItemFrame = 13;
+inline constexpr int32_t kItemFont2 = 14;
+inline constexpr int32_t kItemText2 = 15;
 
 // One item; the fields its kind stores, in their order:
 //  point v[0], i[0..1]; arc v[0] start, v[1] end, v[2] centre, v[3] normal,

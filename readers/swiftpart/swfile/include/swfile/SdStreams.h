@@ -17,30 +17,30 @@ inline constexpr unsigned kSdOldestVersion = 629;
 
 struct SdPartInstance {
     SdTransform t1, t2;
-    SdObject* bucket = nullptr; // a uiViewBucket_c, or anything else
+    SdObject* bucket = nullptr; // a SdViewBucket, or anything else
 };
 
 struct SdPartStream {
     bool hasData = false;
     std::vector<SdPartInstance> instances;
     bool hasShading = false;
-    moVisualProperties_c* visual = nullptr; // V0
-    uoTempPartTessData_c* tessellation = nullptr;
-    std::vector<moSketchBitmap_c*> bitmaps;
+    SdVisualProperties* visual = nullptr; // V0
+    SdPartTessData* tessellation = nullptr;
+    std::vector<SdSketchBitmap*> bitmaps;
     SdObjectPool objects;
 };
 
 struct SdAssemblyInstance {
     SdTransform t1, t2;
-    uoTempAssemblyWFRDataArray_c* wireframe = nullptr;
+    SdAssemblyWireArray* wireframe = nullptr;
 };
 
 struct SdAssemblyStream {
     bool hasData = false;
     std::vector<SdAssemblyInstance> instances;
     bool hasShading = false;
-    moVisualProperties_c* visual = nullptr;
-    uoTempAssemblySHDDataArray_c* shaded = nullptr;
+    SdVisualProperties* visual = nullptr;
+    SdAssemblyShadedArray* shaded = nullptr;
     SdObjectPool objects;
 };
 
@@ -50,7 +50,7 @@ struct SdSheet {
 };
 
 struct SdDrawingView {
-    uiViewBucket_c* bucket = nullptr;
+    SdViewBucket* bucket = nullptr;
     SdTransform t1, t2;
     int32_t sheet = 0; // 0-based
     int32_t a = 0, b = 0;
