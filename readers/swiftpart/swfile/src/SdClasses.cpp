@@ -315,11 +315,11 @@ void SdSplitterInfo::Read(SdArchive& ar) {
     columns = ar.Word();
     for (uint16_t& w : words)
         w = ar.Word();
-    const int panesStored = int(rows) * int(columns);
+    const int64_t panesStored = int64_t(rows) * columns;
     ar.NeedItems(panesStored, 2 * kTransformBytes + 2);
     Pane spare;
     kept = 0;
-    for (int k = 0; k < panesStored; ++k) {
+    for (int64_t k = 0; k < panesStored; ++k) {
         Pane& p = k < kMaxPanes ? panes[kept++] : spare;
         p.a = ReadTransform(ar);
         p.b = ReadTransform(ar);
