@@ -202,24 +202,13 @@ struct SheetConverter {
 
     void Polylines(const std::vector<SdPolyline>& polylines, const SdTransform& t1,
                    const SdTransform& t2, bool flat) {
-        for (const SdPolyline& p : polylines) {
-            if (p.count <= 0)
-                continue;
-            const SdVector* stored = p.Points();
-            if (!stored) {
-                out.Add("polylines with fewer points than they count");
-                continue;
-            }
-            std::vector<VcPoint2D> points;
-            for (int k = 0; k < p.count; ++k) {
-                SdVector v = stored[k];
-                if (!flat)
-                    ApplyTransform(v, t1);
-                ApplyTransform(v, t2);
-                points.push_back(Mm(v));
-            }
-            Polyline(points);
-        }
+        ForEachMappedPolyline(polylines, flat ? nullptr : &t1, t2, out,
+                              [&](const std::vector<SdVector>& mapped) {
+                                  std::vector<VcPoint2D> points;
+                                  for (const SdVector& v : mapped)
+                                      points.push_back(Mm(v));
+                                  Polyline(points);
+                              });
     }
 
     void Bucket(const SdViewBucket& b, const SdTransform& t1, const SdTransform& t2, int32_t a,

@@ -34,6 +34,32 @@ struct SdLeftOut {
     void Tell(std::vector<std::string>& messages) const;
 };
 
+// Each polyline with points, mapped by t1 (when given) and then t2, still in
+// metres, to each(points); polylines that count more points than they hold
+// are left out and counted.
+template <typename F>
+void ForEachMappedPolyline(const std::vector<swfile::SdPolyline>& polylines,
+                           const swfile::SdTransform* t1, const swfile::SdTransform& t2,
+                           SdLeftOut& out, F&& each) {
+    std::vector<swfile::SdVector> points;
+    for (const swfile::SdPolyline& p : polylines) {
+        if (p.count <= 0)
+            continue;
+        const swfile::SdVector* stored = p.Points();
+        if (!stored) {
+            out.Add("polylines with fewer points than they count");
+            continue;
+        }
+        points.assign(stored, stored + p.count);
+        for (swfile::SdVector& v : points) {
+            if (t1)
+                swfile::ApplyTransform(v, *t1);
+            swfile::ApplyTransform(v, t2);
+        }
+        each(points);
+    }
+}
+
 // Where converted entities go: the document's list or a group's.
 using SdSink = std::function<void(VcEntity*)>;
 

@@ -28,27 +28,15 @@ struct Converter {
 
     void PolylinesTo3D(const std::vector<SdPolyline>& polylines, const SdTransform* t1,
                        const SdTransform& t2, const SdSink& sink) {
-        for (const SdPolyline& p : polylines) {
-            if (p.count <= 0)
-                continue;
-            const SdVector* stored = p.Points();
-            if (!stored) {
-                out.Add("polylines with fewer points than they count");
-                continue;
-            }
-            std::vector<VcPoint3D> points(size_t(p.count));
-            for (int k = 0; k < p.count; ++k) {
-                SdVector v = stored[k];
-                if (t1)
-                    ApplyTransform(v, *t1);
-                ApplyTransform(v, t2);
-                points[size_t(k)].Set(v.x * kMillimetres, v.y * kMillimetres, v.z * kMillimetres);
-            }
+        ForEachMappedPolyline(polylines, t1, t2, out, [&](const std::vector<SdVector>& mapped) {
+            std::vector<VcPoint3D> points;
+            for (const SdVector& v : mapped)
+                points.emplace_back(v.x * kMillimetres, v.y * kMillimetres, v.z * kMillimetres);
             // No colour is stored with the edges: the one of entities made
             // without one, so that they show on the dark background.
-            sink(new Vc3DPolyline(p.count, points.data(), VD_DEFAULT_ENTCOLOR));
+            sink(new Vc3DPolyline(int(points.size()), points.data(), VD_DEFAULT_ENTCOLOR));
             ++made;
-        }
+        });
     }
 
     void BucketToPolylines3D(const SdViewBucket& b, const SdTransform* t1, const SdTransform& t2,
@@ -181,8 +169,8 @@ SdSink GroupSink(VcGroup& g) {
 int ConvertPart(const SdPartStream& s, unsigned version, VcFile& doc, SdLeftOut& out) {
     Converter c{out};
     const SdSink sink = DocumentSink(doc);
-    for (const SdPartInstance& in : s.instances)
-        c.BucketTree(dynamic_cast<const SdViewBucket*>(in.bucket), in.t1, in.t2, sink);
+    for (const SdInstance& in : s.instances)
+        c.BucketTree(dynamic_cast<const SdViewBucket*>(in.object), in.t1, in.t2, sink);
     if (s.tessellation) {
         // Newer streams carry the look with the tessellation.
         const SdVisualProperties* visual =
@@ -195,11 +183,12 @@ int ConvertPart(const SdPartStream& s, unsigned version, VcFile& doc, SdLeftOut&
 int ConvertAssembly(const SdAssemblyStream& s, unsigned version, VcFile& doc, SdLeftOut& out) {
     Converter c{out};
     int groups = 0;
-    for (const SdAssemblyInstance& in : s.instances) {
-        if (!in.wireframe)
+    for (const SdInstance& in : s.instances) {
+        const auto* wireframe = dynamic_cast<const SdAssemblyWireArray*>(in.object);
+        if (!wireframe)
             continue;
         int i = 0;
-        for (SdObject* o : in.wireframe->objects) {
+        for (SdObject* o : wireframe->objects) {
             VcGroup* g = NamedGroup(std::to_string(i++));
             if (auto* w = dynamic_cast<SdAssemblyWireData*>(o))
                 c.BucketTree(w->bucket, w->transform, in.t2, GroupSink(*g));

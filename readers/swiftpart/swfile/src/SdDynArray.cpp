@@ -84,6 +84,19 @@ bool Live(void* array) {
     return array && Head(array)->mark == array;
 }
 
+// The array with room for n more elements: itself, or moved into a block
+// grown by its step (raised to n for appends of several); null when it
+// cannot grow.
+void* Room(void* array, int64_t n, bool raise) {
+    const Header* h = Head(array);
+    if (int64_t(h->count) + n <= h->capacity)
+        return array;
+    const int64_t g = Step(h, raise ? n : 0);
+    if (g <= 0)
+        return nullptr;
+    return Move(array, int64_t(h->capacity) + g);
+}
+
 } // namespace
 
 void* suDynArrayAlloc(int capacity, int growth, int mode, int elementSize) {
@@ -144,16 +157,10 @@ void* amDynamicArrayFreeExtra(void* array, double fraction) {
 void* amDynamicArrayAdd(void* array, const void* element) {
     if (!Live(array) || !element)
         return nullptr;
+    array = Room(array, 1, false);
+    if (!array)
+        return nullptr;
     Header* h = Head(array);
-    if (h->count >= h->capacity) {
-        const int64_t g = Step(h, 0);
-        if (g <= 0)
-            return nullptr;
-        array = Move(array, int64_t(h->capacity) + g);
-        if (!array)
-            return nullptr;
-        h = Head(array);
-    }
     std::memcpy(Elements(h) + size_t(h->count) * size_t(h->elementSize), element,
                 size_t(h->elementSize));
     ++h->count;
@@ -181,18 +188,12 @@ void* amDynamicArrayResize(void* array, int n) {
 void* amDynamicArrayInsertAt(void* array, int index, const void* element) {
     if (!Live(array) || !element)
         return nullptr;
-    Header* h = Head(array);
-    if (index < 0 || index > h->count)
+    if (index < 0 || index > Head(array)->count)
         return nullptr;
-    if (h->count >= h->capacity) {
-        const int64_t g = Step(h, 0);
-        if (g <= 0)
-            return nullptr;
-        array = Move(array, int64_t(h->capacity) + g);
-        if (!array)
-            return nullptr;
-        h = Head(array);
-    }
+    array = Room(array, 1, false);
+    if (!array)
+        return nullptr;
+    Header* h = Head(array);
     const size_t size = size_t(h->elementSize);
     char* at = Elements(h) + size_t(index) * size;
     std::memmove(at + size, at, size_t(h->count - index) * size);
@@ -230,20 +231,14 @@ void* amDynamicArrayAppend(void* array, void* other) {
         return nullptr;
     if (!Live(other))
         return array;
-    Header* h = Head(array);
     const Header* o = Head(other);
-    if (o->elementSize != h->elementSize)
+    if (o->elementSize != Head(array)->elementSize)
         return nullptr;
     const int64_t n = o->count;
-    if (int64_t(h->count) + n > h->capacity) {
-        const int64_t g = Step(h, n);
-        if (g <= 0)
-            return nullptr;
-        array = Move(array, int64_t(h->capacity) + g);
-        if (!array)
-            return nullptr;
-        h = Head(array);
-    }
+    array = Room(array, n, true);
+    if (!array)
+        return nullptr;
+    Header* h = Head(array);
     std::memmove(Elements(h) + size_t(h->count) * size_t(h->elementSize), Elements(Head(other)),
                  size_t(n) * size_t(h->elementSize));
     h->count += int32_t(n);

@@ -25,6 +25,25 @@ int32_t ReadHead(SdArchive& ar) {
     return n;
 }
 
+// Step 6 of parts and assemblies: n instance records.
+std::vector<SdInstance> ReadInstances(SdArchive& ar, int32_t n) {
+    std::vector<SdInstance> instances;
+    for (int32_t k = 0; k < n; ++k) {
+        SdInstance& in = instances.emplace_back();
+        ar.Int();
+        in.t1 = ReadTransform(ar);
+        in.t2 = ReadTransform(ar);
+        ar.Int();
+        ar.Int();
+        in.object = ar.ReadObject();
+        if (ar.Version() >= 773) {
+            SdGeometryList dropped;
+            ReadGeometryList(ar, dropped);
+        }
+    }
+    return instances;
+}
+
 void ReadObArrayPointer(SdArchive& ar) {
     if (ar.Int())
         ar.ReadInPlace<SdObArray>();
@@ -43,20 +62,7 @@ SdPartStream ReadPartStream(SdArchive& ar) {
     s.hasData = ar.Int() != 0;
     if (!s.hasData)
         return s;
-    const int32_t n = ReadHead(ar);
-    for (int32_t k = 0; k < n; ++k) {
-        SdPartInstance& in = s.instances.emplace_back();
-        ar.Int();
-        in.t1 = ReadTransform(ar);
-        in.t2 = ReadTransform(ar);
-        ar.Int();
-        ar.Int();
-        in.bucket = ar.ReadObject();
-        if (ar.Version() >= 773) {
-            SdGeometryList dropped;
-            ReadGeometryList(ar, dropped);
-        }
-    }
+    s.instances = ReadInstances(ar, ReadHead(ar));
     s.hasShading = ar.Int() != 0;
     if (s.hasShading) {
         ReadObArrayPointer(ar);
@@ -82,20 +88,7 @@ SdAssemblyStream ReadAssemblyStream(SdArchive& ar) {
     s.hasData = ar.Int() != 0;
     if (!s.hasData)
         return s;
-    const int32_t n = ReadHead(ar);
-    for (int32_t k = 0; k < n; ++k) {
-        SdAssemblyInstance& in = s.instances.emplace_back();
-        ar.Int();
-        in.t1 = ReadTransform(ar);
-        in.t2 = ReadTransform(ar);
-        ar.Int();
-        ar.Int();
-        in.wireframe = dynamic_cast<SdAssemblyWireArray*>(ar.ReadObject());
-        if (ar.Version() >= 773) {
-            SdGeometryList dropped;
-            ReadGeometryList(ar, dropped);
-        }
-    }
+    s.instances = ReadInstances(ar, ReadHead(ar));
     s.hasShading = ar.Int() != 0;
     if (s.hasShading) {
         ReadObArrayPointer(ar);

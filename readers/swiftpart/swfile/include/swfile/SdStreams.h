@@ -15,14 +15,16 @@ namespace swfile {
 // The oldest display-list version read.
 inline constexpr unsigned kSdOldestVersion = 629;
 
-struct SdPartInstance {
+// An instance record: a view bucket for parts, a wireframe array for
+// assemblies (or any other object).
+struct SdInstance {
     SdTransform t1, t2;
-    SdObject* bucket = nullptr; // a SdViewBucket, or anything else
+    SdObject* object = nullptr;
 };
 
 struct SdPartStream {
     bool hasData = false;
-    std::vector<SdPartInstance> instances;
+    std::vector<SdInstance> instances;
     bool hasShading = false;
     SdVisualProperties* visual = nullptr; // V0
     SdPartTessData* tessellation = nullptr;
@@ -30,14 +32,9 @@ struct SdPartStream {
     SdObjectPool objects;
 };
 
-struct SdAssemblyInstance {
-    SdTransform t1, t2;
-    SdAssemblyWireArray* wireframe = nullptr;
-};
-
 struct SdAssemblyStream {
     bool hasData = false;
-    std::vector<SdAssemblyInstance> instances;
+    std::vector<SdInstance> instances;
     bool hasShading = false;
     SdVisualProperties* visual = nullptr;
     SdAssemblyShadedArray* shaded = nullptr;
