@@ -120,8 +120,8 @@ struct NurbsGrid {
         // the distance as well. A first evaluation that fails leaves it at
         // the node.
         VK_POINT foot = near->p;
-        VK_NURB_ProjectPtSf(surface, VK_POINT{q.x, q.y, q.z}, near->u, near->v, 1e-12, 1e-12, &u, &v,
-                            &foot);
+        VK_NURB_ProjectPtSf(surface, VK_POINT{q.x, q.y, q.z}, near->u, near->v, 1e-12, 1e-12, &u,
+                            &v, &foot);
         best = std::min(best, std::hypot(foot.x - q.x, foot.y - q.y, foot.z - q.z));
         return best;
     }
