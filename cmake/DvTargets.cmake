@@ -142,12 +142,14 @@ function(dv_shared_test_pch)
     target_precompile_headers(dvtest_pch PRIVATE ${DV_TEST_PCH_HEADERS})
 endfunction()
 
-# dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...])
+# dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...]
+#         [PROPERTIES name value ...])
 # Sources default to tests/*.cpp. Test programs are kept out of the
 # application directory; DV_DATA_DIR and DV_APP_DIR reach them as macros.
-# PCH adds headers of the test's own to the precompiled ones (Qt's, say).
+# PCH adds headers of the test's own to the precompiled ones (Qt's, say);
+# PROPERTIES are set on each of its tests (RESOURCE_LOCK, say).
 function(dv_test name)
-    cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH" ${ARGN})
+    cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH;PROPERTIES" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     endif()
@@ -179,7 +181,7 @@ function(dv_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         NO_PRETTY_VALUES
-        PROPERTIES LABELS "${A_LABEL}"
+        PROPERTIES LABELS "${A_LABEL}" ${A_PROPERTIES}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
@@ -404,7 +406,11 @@ function(dv_reader_plugin name)
         dv_object_library(${layer} STATIC DIR ${dir})
         set(layer_tests ${dir}/tests)
         file(GLOB sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
-        dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        # A layer without tests of its own has no test target (dv_test
+        # would take the reader's tests instead).
+        if(sources)
+            dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        endif()
         if(TARGET ${layer}_tests)
             target_include_directories(${layer}_tests PRIVATE ${dir}/src ${dir}/tests)
         endif()

@@ -113,6 +113,15 @@ aerofold
 aerofold_tests
 aerofold_fuzz
 catfile_tests
+paramport
+paramport_tests
+granite_tests
+kernport
+kernport_tests
+ugfile_tests
+ugfile_fuzz
+assemblo
+assemblo_tests
 redpen
 redpen_tests
 redpen_fuzz
@@ -140,7 +149,7 @@ corvane_assembly_fuzz
 corvane_dvm_fuzz
 dvsweep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
@@ -190,6 +199,7 @@ ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
 aerofold_fuzz
+ugfile_fuzz
 redpen_fuzz
 redpen_command_fuzz
 tplfile_fuzz
@@ -230,6 +240,7 @@ readers/ravelport/fuzz/run.sh asc
 readers/ravelport/fuzz/run.sh dwg
 readers/ravelport/fuzz/run.sh idi
 readers/aerofold/fuzz/run.sh
+readers/kernport/ugfile/fuzz/run.sh
 markup/fuzz/run.sh
 markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
