@@ -229,6 +229,7 @@ corvane_settings_fuzz
 corvane_assembly_fuzz
 corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
+part21_planted_fuzz
 "
 # One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
 # that meshes and draws what loads, "planted:" the build of a target with a

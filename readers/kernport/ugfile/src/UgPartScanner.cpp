@@ -38,7 +38,7 @@ int32_t NextSequence(const std::string& s, std::size_t table) {
     for (std::size_t i = kTableWords; i-- > 0;) {
         const int32_t v = int32_t(Little(s, table + 4 * i));
         if (v >= 0)
-            return v + 1;
+            return int32_t(uint32_t(v) + 1u);
     }
     return 1;
 }
@@ -96,7 +96,8 @@ bool UgPartScanner::Stitch() {
     if (in.size() < kPagedData)
         return false;
     const uint32_t pagesToFind = Little(in, 11 * 4);
-    int32_t nextHole = int32_t(Little(in, 17 * 4)) - 1;
+    // Counters from the file wrap rather than overflow.
+    int32_t nextHole = int32_t(Little(in, 17 * 4) - 1u);
     int32_t holeTables = int32_t(Little(in, 18 * 4));
     int32_t c = NextSequence(in, 512);
     int holes = 20;
@@ -110,7 +111,8 @@ bool UgPartScanner::Stitch() {
         bool table = off + 24 <= in.size() && int32_t(Little(in, off)) == c && off >= 4 * t &&
                      off - 4 * t >= p;
         for (int k = 1; table && k <= 5; ++k)
-            table = SequenceMatch(int32_t(Little(in, off + 4 * std::size_t(k))), c + k);
+            table = SequenceMatch(int32_t(Little(in, off + 4 * std::size_t(k))),
+                                  int32_t(uint32_t(c) + uint32_t(k)));
         if (!table) {
             off += 4;
             continue;
@@ -128,7 +130,7 @@ bool UgPartScanner::Stitch() {
         if (holes > 128 && holeTables > 0 && off + 4 * kTableWords <= in.size() &&
             int32_t(Little(in, off)) == nextHole) {
             --holeTables;
-            nextHole = int32_t(Little(in, off + 4 * 127)) - 1;
+            nextHole = int32_t(Little(in, off + 4 * 127) - 1u);
             holes -= 128;
             off = p = off + 4 * kTableWords;
         }
