@@ -1649,6 +1649,10 @@ std::uint16_t ManagerPort(INmManager* manager) {
     return manager ? static_cast<ManagerImpl*>(manager)->listener_.serverPort() : 0;
 }
 
+size_t PendingConnections(INmManager* manager) {
+    return manager ? static_cast<ManagerImpl*>(manager)->Pending() : 0;
+}
+
 bool WatchedPicture(INmChannelAppShare* channel, void* qimage) {
     auto* image = static_cast<QImage*>(qimage);
     *image = QImage();

@@ -50,6 +50,8 @@ HRESULT CreateManager(const NmOptions& options, NmUser* user, INmManager** out,
                       std::string* why = nullptr);
 // The port a manager listens on (for tests that let the system choose).
 std::uint16_t ManagerPort(INmManager* manager);
+// How many of its connections have not greeted yet.
+size_t PendingConnections(INmManager* manager);
 // Whether the fingerprint has been accepted in the settings folder.
 bool IsAcceptedPeer(const std::string& folder, const std::string& fingerprint);
 // The watcher's picture of what a member shares (null image when nothing).

@@ -188,6 +188,8 @@ ShareSource::ShareSource(QWidget* window) : impl_(std::make_unique<Impl>()) {
     s->httpPort = 0;
     s->alwaysShared = TRUE;
     s->desktopName = "Dravelin";
+    // The watcher sees the window, not a pointer drawn into it.
+    s->cursor = nullptr;
     rfbInitServer(s);
     impl_->screen = s;
     impl_->Grab();
