@@ -24,6 +24,7 @@ libgif-dev clang-tidy
 freecad-common
 zip unzip locales clang-format
 clang libclang-rt-14-dev
+libvncserver-dev libldap-dev slapd ldap-utils openssl
 "
 LOCALE_NAME="de_DE.UTF-8"
 

@@ -11,8 +11,7 @@ namespace nm::detail {
 
 // The final overriders of the reference count for objects of one or more
 // interfaces.
-template <class... Is>
-class Counted : public Is... {
+template <class... Is> class Counted : public Is... {
 public:
     Counted() = default;
     Counted(const Counted&) = delete;
@@ -31,8 +30,7 @@ private:
 };
 
 // The sinks of one interface I that a source fires to.
-template <class I>
-class Point final : public Counted<IConnectionPoint> {
+template <class I> class Point final : public Counted<IConnectionPoint> {
 public:
     explicit Point(const IID& iid) : iid_(iid) {}
     ~Point() override {
@@ -78,8 +76,7 @@ public:
     }
     // Calls f on every sink advised now; one that is unadvised meanwhile is
     // not called any more.
-    template <class F>
-    void Fire(F f) {
+    template <class F> void Fire(F f) {
         std::vector<Sink> now = sinks_;
         for (auto& s : now)
             s.sink->AddRef();
@@ -108,8 +105,7 @@ private:
 };
 
 // A reference that releases itself.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     explicit Ref(T* p, bool addRef = true) : p_(p) {

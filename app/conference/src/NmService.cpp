@@ -35,7 +35,9 @@ using detail::Counted;
 using detail::Point;
 using detail::Ref;
 
-std::string NmOptions::File() const { return folder + "/conference.ini"; }
+std::string NmOptions::File() const {
+    return folder + "/conference.ini";
+}
 
 NmOptions NmOptions::Load(const std::string& folderIn) {
     NmOptions o;
@@ -90,8 +92,7 @@ class ManagerImpl;
 class ConferenceImpl;
 class Link;
 
-template <class T>
-HRESULT Give(T* p, T** out) {
+template <class T> HRESULT Give(T* p, T** out) {
     if (!out)
         return E_POINTER;
     *out = p;
@@ -148,12 +149,12 @@ public:
 
 // What every channel has: its type, its conference and the plain channel
 // notifications; I is the channel's own interface, N its notification.
-template <class I, class N>
-class ChannelBase : public Counted<I, IConnectionPointContainer> {
+template <class I, class N> class ChannelBase : public Counted<I, IConnectionPointContainer> {
 public:
     ChannelBase(ConferenceImpl* conf, std::uint32_t type, const IID& own, const IID& notify)
-        : conf_(conf), type_(type), own_(own), plain_(new Point<INmChannelNotify>(IID_INmChannelNotify)),
-          special_(new Point<N>(notify)), notifyIid_(notify) {}
+        : conf_(conf), type_(type), own_(own),
+          plain_(new Point<INmChannelNotify>(IID_INmChannelNotify)), special_(new Point<N>(notify)),
+          notifyIid_(notify) {}
     ~ChannelBase() override {
         plain_->Release();
         special_->Release();
@@ -189,7 +190,9 @@ public:
     }
     HRESULT IsActive() override;
     HRESULT GetConference(INmConference** out) override;
-    HRESULT GetNmch(std::uint32_t* type) override { return type ? (*type = type_, S_OK) : E_POINTER; }
+    HRESULT GetNmch(std::uint32_t* type) override {
+        return type ? (*type = type_, S_OK) : E_POINTER;
+    }
     HRESULT GetMemberCount(std::uint32_t* count) override;
 
     void FireMember(std::uint32_t notify, INmMember* m) {
@@ -317,7 +320,8 @@ public:
 class ConferenceImpl final : public Counted<INmConference, IConnectionPointContainer> {
 public:
     explicit ConferenceImpl(ManagerImpl* m, std::string name)
-        : mgr_(m), name_(std::move(name)), point_(new Point<INmConferenceNotify>(IID_INmConferenceNotify)) {}
+        : mgr_(m), name_(std::move(name)),
+          point_(new Point<INmConferenceNotify>(IID_INmConferenceNotify)) {}
     ~ConferenceImpl() override {
         Drop();
         point_->Release();
@@ -373,8 +377,7 @@ public:
     void FireChannel(std::uint32_t notify, INmChannel* ch) {
         point_->Fire([&](INmConferenceNotify* n) { n->ChannelChanged(notify, ch); });
     }
-    template <class F>
-    void ForChannels(F f) {
+    template <class F> void ForChannels(F f) {
         if (data_)
             f(data_.get());
         if (share_)
@@ -399,16 +402,13 @@ HRESULT MemberImpl::GetConference(INmConference** out) {
     return conf_ ? Give<INmConference>(conf_, out) : (out ? (*out = nullptr, E_FAIL) : E_POINTER);
 }
 
-template <class I, class N>
-HRESULT ChannelBase<I, N>::IsActive() {
+template <class I, class N> HRESULT ChannelBase<I, N>::IsActive() {
     return conf_ && conf_->Active() ? S_OK : S_FALSE;
 }
-template <class I, class N>
-HRESULT ChannelBase<I, N>::GetConference(INmConference** out) {
+template <class I, class N> HRESULT ChannelBase<I, N>::GetConference(INmConference** out) {
     return conf_ ? Give<INmConference>(conf_, out) : (out ? (*out = nullptr, E_FAIL) : E_POINTER);
 }
-template <class I, class N>
-HRESULT ChannelBase<I, N>::GetMemberCount(std::uint32_t* count) {
+template <class I, class N> HRESULT ChannelBase<I, N>::GetMemberCount(std::uint32_t* count) {
     if (!count)
         return E_POINTER;
     *count = conf_ ? static_cast<std::uint32_t>(conf_->members_.size()) : 0u;
@@ -506,7 +506,9 @@ public:
     }
     HRESULT IsIncoming() override { return incoming_ ? S_OK : S_FALSE; }
     HRESULT GetName(std::string* name) override { return name ? (*name = name_, S_OK) : E_POINTER; }
-    HRESULT GetSize(std::uint64_t* size) override { return size ? (*size = size_, S_OK) : E_POINTER; }
+    HRESULT GetSize(std::uint64_t* size) override {
+        return size ? (*size = size_, S_OK) : E_POINTER;
+    }
     HRESULT GetBytesTransferred(std::uint64_t* b) override {
         return b ? (*b = done_, S_OK) : E_POINTER;
     }
@@ -524,8 +526,8 @@ public:
     std::uint64_t size_ = 0;
     std::uint64_t done_ = 0;
     std::uint32_t state_ = NM_FT_OFFERED;
-    std::unique_ptr<QFile> in_;       // the file sent
-    std::unique_ptr<QSaveFile> out_;  // the file received, beside its place until whole
+    std::unique_ptr<QFile> in_;      // the file sent
+    std::unique_ptr<QSaveFile> out_; // the file received, beside its place until whole
     QCryptographicHash hash_{QCryptographicHash::Sha256};
 };
 
@@ -684,7 +686,8 @@ public:
         QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
         QTimer::singleShot(5000, socket, [socket] { socket->abort(), socket->deleteLater(); });
         socket->disconnectFromHost();
-        lingering_.erase(std::remove(lingering_.begin(), lingering_.end(), nullptr), lingering_.end());
+        lingering_.erase(std::remove(lingering_.begin(), lingering_.end(), nullptr),
+                         lingering_.end());
     }
     size_t Pending() const {
         return static_cast<size_t>(
@@ -721,9 +724,10 @@ bool ReadPem(const std::string& path, QByteArray* out) {
 bool ManagerImpl::Start(std::string* why) {
     QByteArray pem;
     if (!ReadPem(options_.certificate, &pem)) {
-        *why = options_.certificate.empty()
-                   ? "no certificate is set for conferencing (certificate in " + options_.File() + ")"
-                   : "the certificate " + options_.certificate + " cannot be read";
+        *why =
+            options_.certificate.empty()
+                ? "no certificate is set for conferencing (certificate in " + options_.File() + ")"
+                : "the certificate " + options_.certificate + " cannot be read";
         return false;
     }
     const QList<QSslCertificate> chain = QSslCertificate::fromData(pem, QSsl::Pem);
@@ -732,9 +736,9 @@ bool ManagerImpl::Start(std::string* why) {
         return false;
     }
     if (!ReadPem(options_.key, &pem)) {
-        *why = options_.key.empty() ? "no private key is set for conferencing (key in " +
-                                          options_.File() + ")"
-                                    : "the key " + options_.key + " cannot be read";
+        *why = options_.key.empty()
+                   ? "no private key is set for conferencing (key in " + options_.File() + ")"
+                   : "the key " + options_.key + " cannot be read";
         return false;
     }
     QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
@@ -770,7 +774,9 @@ bool ManagerImpl::Start(std::string* why) {
     return true;
 }
 
-void Listener::incomingConnection(qintptr fd) { mgr_->Incoming(fd); }
+void Listener::incomingConnection(qintptr fd) {
+    mgr_->Incoming(fd);
+}
 
 void ManagerImpl::Incoming(qintptr fd) {
     auto* socket = new QSslSocket;
@@ -893,7 +899,8 @@ void ManagerImpl::CallTaken(Link* link) {
     }
     if (!alive || alive->closed_)
         return;
-    link->member_ = Ref<MemberImpl>(conf->Join(link, link->peerName_, link->peerAddr_, !link->outgoing_ && starting));
+    link->member_ = Ref<MemberImpl>(
+        conf->Join(link, link->peerName_, link->peerAddr_, !link->outgoing_ && starting));
     call->SetState(NM_CALL_ACCEPTED);
     call->point_->Fire([&](INmCallNotify* n) { n->Accepted(conf); });
     if (alive && sharing_)
@@ -1000,12 +1007,23 @@ HRESULT SysInfo::GetProperty(std::uint32_t id, std::string* value) {
     if (!mgr_)
         return E_UNEXPECTED;
     switch (id) {
-    case 6: *value = mgr_->options_.name; return S_OK;
-    case 51: *value = "Dravelin"; return S_OK;
-    case 100: *value = "1"; return S_OK;
-    case 101: *value = mgr_->conf_ && mgr_->conf_->Active() ? "1" : "0"; return S_OK;
-    case 200: *value = std::to_string(wire::kVersion); return S_OK;
-    default: break;
+    case 6:
+        *value = mgr_->options_.name;
+        return S_OK;
+    case 51:
+        *value = "Dravelin";
+        return S_OK;
+    case 100:
+        *value = "1";
+        return S_OK;
+    case 101:
+        *value = mgr_->conf_ && mgr_->conf_->Active() ? "1" : "0";
+        return S_OK;
+    case 200:
+        *value = std::to_string(wire::kVersion);
+        return S_OK;
+    default:
+        break;
     }
     auto it = mgr_->properties_.find(id);
     if (it == mgr_->properties_.end())
@@ -1229,15 +1247,15 @@ Link::Link(ManagerImpl* m, QSslSocket* socket, bool outgoing)
     connect(&greeting_, &QTimer::timeout, this, [this] { Close(false); });
     connect(&stall_, &QTimer::timeout, this, [this] { Close(false); });
     greeting_.start(outgoing ? mgr_->options_.connectMs : mgr_->options_.greetingMs);
-    connect(socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& e) { CheckErrors(e); });
+    connect(socket_, &QSslSocket::sslErrors, this,
+            [this](const QList<QSslError>& e) { CheckErrors(e); });
     connect(socket_, &QSslSocket::encrypted, this, [this] { Encrypted(); });
     connect(socket_, &QSslSocket::readyRead, this, [this] { Read(); });
     connect(socket_, &QSslSocket::bytesWritten, this, [this] { Pump(); });
     connect(socket_, &QSslSocket::encryptedBytesWritten, this, [this] { Pump(); });
     connect(socket_, &QSslSocket::disconnected, this, [this] { Close(false); });
-    connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        Close(false);
-    });
+    connect(socket_, &QSslSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) { Close(false); });
 }
 
 Link::~Link() {
@@ -1359,7 +1377,8 @@ void Link::Pump() {
             continue;
         // What waits to be written stays small, encrypted or not.
         while (!closed_ &&
-               socket_->bytesToWrite() + socket_->encryptedBytesToWrite() < 2 * qint64(wire::kChunk) &&
+               socket_->bytesToWrite() + socket_->encryptedBytesToWrite() <
+                   2 * qint64(wire::kChunk) &&
                ft->state_ == NM_FT_SENDING) {
             const QByteArray chunk = ft->in_->read(wire::kChunk);
             if (chunk.isEmpty()) {
@@ -1492,7 +1511,8 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         Ref<FtImpl> ft = it->second;
         if (!ft->incoming_ || ft->state_ != NM_FT_RECEIVING || size > ft->size_ - ft->done_)
             return false;
-        ft->hash_.addData(QByteArrayView(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)));
+        ft->hash_.addData(
+            QByteArrayView(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)));
         if (ft->out_->write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) !=
             static_cast<qint64>(size)) {
             ft->Cancel();

@@ -15,17 +15,17 @@ namespace nm {
 // Where and how the service runs. Read from conference.ini in the user's
 // settings folder (Load); the tests fill them in.
 struct NmOptions {
-    std::string folder;            // the settings folder; accepted peers are kept there
-    std::string name;              // how this viewer is shown to others
-    std::uint16_t port = 1503;     // the listening port; 0 lets the system choose
-    std::string listenAddress;     // empty: every address
-    std::string certificate;       // PEM file of this viewer's certificate
-    std::string key;               // PEM file of its private key
-    std::string authorities;       // PEM file of authorities whose certificates are trusted
-    int greetingMs = 10000;        // a connection must greet within this time
-    int stallMs = 30000;           // a message begun must be whole within this time
-    int connectMs = 15000;         // placing a call gives up after this time
-    int maxPending = 16;           // connections that have not greeted yet
+    std::string folder;        // the settings folder; accepted peers are kept there
+    std::string name;          // how this viewer is shown to others
+    std::uint16_t port = 1503; // the listening port; 0 lets the system choose
+    std::string listenAddress; // empty: every address
+    std::string certificate;   // PEM file of this viewer's certificate
+    std::string key;           // PEM file of its private key
+    std::string authorities;   // PEM file of authorities whose certificates are trusted
+    int greetingMs = 10000;    // a connection must greet within this time
+    int stallMs = 30000;       // a message begun must be whole within this time
+    int connectMs = 15000;     // placing a call gives up after this time
+    int maxPending = 16;       // connections that have not greeted yet
     std::uint64_t maxFileBytes = std::uint64_t(1) << 36; // largest file taken
 
     // The options of a settings folder (defaults where the file says

@@ -48,7 +48,8 @@ public:
         read_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
         write_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
         write_->setEnabled(false);
-        QObject::connect(read_.get(), &QSocketNotifier::activated, read_.get(), [this] { Drain(); });
+        QObject::connect(read_.get(), &QSocketNotifier::activated, read_.get(),
+                         [this] { Drain(); });
         QObject::connect(write_.get(), &QSocketNotifier::activated, write_.get(),
                          [this] { Flush(); });
     }
@@ -106,7 +107,9 @@ private:
 // The key of the watcher's record in its VNC client.
 int kDataTag = 0;
 
-bool SocketPair(int fds[2]) { return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0; }
+bool SocketPair(int fds[2]) {
+    return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0;
+}
 
 } // namespace
 
@@ -180,7 +183,8 @@ ShareSource::ShareSource(QWidget* window) : impl_(std::make_unique<Impl>()) {
     impl_->width = size.width();
     impl_->height = size.height();
     rfbScreenInfoPtr s = rfbGetScreen(nullptr, nullptr, impl_->width, impl_->height, 8, 3, 4);
-    s->frameBuffer = static_cast<char*>(calloc(static_cast<size_t>(impl_->width) * impl_->height, 4));
+    s->frameBuffer =
+        static_cast<char*>(calloc(static_cast<size_t>(impl_->width) * impl_->height, 4));
     // No port of its own: the watchers come through the call.
     s->port = 0;
     s->ipv6port = 0;
@@ -215,7 +219,9 @@ ShareSource::~ShareSource() {
     rfbScreenCleanup(impl_->screen);
 }
 
-QWidget* ShareSource::Window() const { return impl_->window; }
+QWidget* ShareSource::Window() const {
+    return impl_->window;
+}
 
 void ShareSource::AddWatcher(const void* key, ShareSend send) {
     int fds[2];
@@ -232,7 +238,9 @@ void ShareSource::FromWatcher(const void* key, const unsigned char* data, size_t
         it->second->Put(data, size);
 }
 
-void ShareSource::RemoveWatcher(const void* key) { impl_->ends.erase(key); }
+void ShareSource::RemoveWatcher(const void* key) {
+    impl_->ends.erase(key);
+}
 
 // ---- the watcher ---------------------------------------------------------------
 
@@ -322,6 +330,8 @@ QImage ShareView::Picture() const {
     return impl_->picture.copy();
 }
 
-bool ShareView::Broken() const { return impl_->broken; }
+bool ShareView::Broken() const {
+    return impl_->broken;
+}
 
 } // namespace nm::detail

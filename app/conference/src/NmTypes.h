@@ -31,7 +31,9 @@ inline constexpr HRESULT NM_E_NOT_INITIALIZED = static_cast<HRESULT>(0x81000200)
 inline constexpr HRESULT NM_E_NO_T120_CONFERENCE = static_cast<HRESULT>(0x81000202);
 inline constexpr HRESULT NM_E_NOT_ACTIVE = static_cast<HRESULT>(0x81000203);
 
-inline bool Failed(HRESULT hr) { return hr < 0; }
+inline bool Failed(HRESULT hr) {
+    return hr < 0;
+}
 
 // Interface ids of our own service.
 struct IID {
@@ -72,13 +74,13 @@ enum NM_CONFERENCE_STATE : std::uint32_t {
     NM_CONFERENCE_ACTIVE = 3,
 };
 inline constexpr std::uint32_t NM_MEMBER_ADDED = 0, NM_MEMBER_REMOVED = 1, NM_MEMBER_UPDATED = 2;
-inline constexpr std::uint32_t NM_CHANNEL_ADDED = 0, NM_CHANNEL_REMOVED = 1,
-                               NM_CHANNEL_UPDATED = 2;
+inline constexpr std::uint32_t NM_CHANNEL_ADDED = 0, NM_CHANNEL_REMOVED = 1, NM_CHANNEL_UPDATED = 2;
 inline constexpr std::uint32_t CONFN_FT_UI = 529, CONFN_FT_OFFERED = 530, CONFN_FT_STARTED = 531,
                                CONFN_FT_PROGRESS = 532, CONFN_FT_COMPLETE = 533,
                                CONFN_FT_CANCELED = 534, CONFN_CALL_FAILED = 1028;
 // Data-channel flags of a received block.
-inline constexpr std::uint32_t NM_DF_BROADCAST = 0x10, NM_DF_PRIVATE = 0x20, NM_DF_SEGMENT_END = 0x80;
+inline constexpr std::uint32_t NM_DF_BROADCAST = 0x10, NM_DF_PRIVATE = 0x20,
+                               NM_DF_SEGMENT_END = 0x80;
 // Sharing states of an application, and the channel's "controllable"
 // state the viewer sets.
 inline constexpr std::uint32_t NM_SHAPP_NOT_SHARED = 0, NM_SHAPP_SHARED = 1,

@@ -11,17 +11,17 @@
 namespace nm::wire {
 
 enum Kind : std::uint8_t {
-    kHello = 1,     // u16 version, str name
-    kAccept = 2,    // the callee took the call
-    kReject = 3,    // the callee refused it
-    kData = 4,      // u32 flags, bytes block
-    kFtOffer = 5,   // u32 id, u64 size, str name
-    kFtAccept = 6,  // u32 id
-    kFtChunk = 7,   // u32 id, bytes
-    kFtEnd = 8,     // u32 id, 32 bytes SHA-256
-    kFtCancel = 9,  // u32 id
-    kShareOn = 10,  // str name of the shared window
-    kShareOff = 11, //
+    kHello = 1,       // u16 version, str name
+    kAccept = 2,      // the callee took the call
+    kReject = 3,      // the callee refused it
+    kData = 4,        // u32 flags, bytes block
+    kFtOffer = 5,     // u32 id, u64 size, str name
+    kFtAccept = 6,    // u32 id
+    kFtChunk = 7,     // u32 id, bytes
+    kFtEnd = 8,       // u32 id, 32 bytes SHA-256
+    kFtCancel = 9,    // u32 id
+    kShareOn = 10,    // str name of the shared window
+    kShareOff = 11,   //
     kShareBytes = 12, // bytes from the sharer's server to the watcher
     kWatchBytes = 13, // bytes from the watcher back to the sharer
     kBye = 14,
@@ -96,8 +96,7 @@ public:
     bool AtEnd() const { return at_ == n_; }
 
 private:
-    template <class T>
-    bool Get(T* v, int n) {
+    template <class T> bool Get(T* v, int n) {
         if (static_cast<size_t>(n) > n_ - at_)
             return false;
         std::uint64_t x = 0;

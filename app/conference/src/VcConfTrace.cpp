@@ -37,7 +37,9 @@ std::string Format(const char* format, ...) {
     return s;
 }
 
-unsigned long long Addr(const void* p) { return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)); }
+unsigned long long Addr(const void* p) {
+    return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p));
+}
 
 void VcTrace::AddLine(std::uint32_t colour, const std::string& text) const {
     if (sink)
@@ -53,10 +55,18 @@ void VcTrace::AddLine(std::uint32_t colour, const std::string& text) const {
     va_end(a);                                                                                     \
     AddLine(colour, s);
 
-void VcTrace::Info(const char* format, ...) const { VC_TRACE_BODY(kTraceBlack) }
-void VcTrace::Warn(const char* format, ...) const { VC_TRACE_BODY(kTraceBlue) }
-void VcTrace::Err(const char* format, ...) const { VC_TRACE_BODY(kTraceRed) }
-void VcTrace::Color(std::uint32_t colour, const char* format, ...) const { VC_TRACE_BODY(colour) }
+void VcTrace::Info(const char* format, ...) const {
+    VC_TRACE_BODY(kTraceBlack)
+}
+void VcTrace::Warn(const char* format, ...) const {
+    VC_TRACE_BODY(kTraceBlue)
+}
+void VcTrace::Err(const char* format, ...) const {
+    VC_TRACE_BODY(kTraceRed)
+}
+void VcTrace::Color(std::uint32_t colour, const char* format, ...) const {
+    VC_TRACE_BODY(colour)
+}
 
 #undef VC_TRACE_BODY
 
@@ -132,18 +142,24 @@ std::string GetConfnName(std::uint32_t code) {
 
 std::string GetNmchName(std::uint32_t type) {
     switch (type) {
-    case 1: return "Data";
-    case 2: return "Audio";
-    case 4: return "Video";
-    case 16: return "Share";
-    case 32: return "Ft";
-    default: return Format("%04X", type);
+    case 1:
+        return "Data";
+    case 2:
+        return "Audio";
+    case 4:
+        return "Video";
+    case 16:
+        return "Share";
+    case 32:
+        return "Ft";
+    default:
+        return Format("%04X", type);
     }
 }
 
 std::string GetCallStateName(std::uint32_t state) {
-    static const char* const names[] = {"NM_CALL_INVALID", "NM_CALL_INIT",     "NM_CALL_RING",
-                                        "NM_CALL_SEARCH",  "NM_CALL_WAIT",     "NM_CALL_ACCEPTED",
+    static const char* const names[] = {"NM_CALL_INVALID",  "NM_CALL_INIT",    "NM_CALL_RING",
+                                        "NM_CALL_SEARCH",   "NM_CALL_WAIT",    "NM_CALL_ACCEPTED",
                                         "NM_CALL_REJECTED", "NM_CALL_CANCELED"};
     if (state < 8)
         return names[state];
@@ -173,15 +189,17 @@ std::string GetIlsName(nm::HRESULT hr) {
         {0x8007000E, "ILS_E_MEMORY"},
         {0x80070057, "ILS_E_PARAMETER"},
     };
-    static const char* const run1[] = {
-        "ILS_E_SERVER_SERVICE", "ILS_E_SERVER_NAME",     "ILS_E_TIMEOUT",
-        "ILS_E_BIND",           "ILS_E_THREAD",          "ILS_E_SERVER_EXEC",
-        "ILS_E_WINSOCK",        "ILS_E_NO_MORE",         "ILS_E_NOT_INITIALIZED",
-        "ILS_E_NOTIFY_ID",      "ILS_E_NO_SUCH_OBJECT",  "ILS_E_NEED_RELOGON",
-        "ILS_E_NAME_CONFLICTS", "ILS_E_NETWORK_DOWN",    "ILS_E_FILTER_STRING",
-        "ILS_E_FILTER_OBJECT",  "ILS_E_FILTER_TYPE",     "ILS_E_ACCESS_CONTROL",
-        "ILS_E_NOT_REGISTERED", "ILS_E_NO_SUCH_MEMBER",  "ILS_E_NO_WRITE_ACCESS",
-        "ILS_E_ALREADY_REGISTERED"};
+    static const char* const run1[] = {"ILS_E_SERVER_SERVICE",  "ILS_E_SERVER_NAME",
+                                       "ILS_E_TIMEOUT",         "ILS_E_BIND",
+                                       "ILS_E_THREAD",          "ILS_E_SERVER_EXEC",
+                                       "ILS_E_WINSOCK",         "ILS_E_NO_MORE",
+                                       "ILS_E_NOT_INITIALIZED", "ILS_E_NOTIFY_ID",
+                                       "ILS_E_NO_SUCH_OBJECT",  "ILS_E_NEED_RELOGON",
+                                       "ILS_E_NAME_CONFLICTS",  "ILS_E_NETWORK_DOWN",
+                                       "ILS_E_FILTER_STRING",   "ILS_E_FILTER_OBJECT",
+                                       "ILS_E_FILTER_TYPE",     "ILS_E_ACCESS_CONTROL",
+                                       "ILS_E_NOT_REGISTERED",  "ILS_E_NO_SUCH_MEMBER",
+                                       "ILS_E_NO_WRITE_ACCESS", "ILS_E_ALREADY_REGISTERED"};
     static const char* const run2[] = {"ILS_E_LDAP_OPERATIONS_ERROR",
                                        "ILS_E_LDAP_PROTOCOL_ERROR",
                                        "ILS_E_LDAP_TIMELIMIT_EXCEEDED",

@@ -11,9 +11,8 @@
 namespace vc {
 
 // Colours of trace lines (0x00BBGGRR).
-inline constexpr std::uint32_t kTraceBlack = 0x000000, kTraceBlue = 0xFF0000,
-                               kTraceRed = 0x0000FF, kTraceMagenta = 0xFF00FF,
-                               kTracePurple = 0x7F007F;
+inline constexpr std::uint32_t kTraceBlack = 0x000000, kTraceBlue = 0xFF0000, kTraceRed = 0x0000FF,
+                               kTraceMagenta = 0xFF00FF, kTracePurple = 0x7F007F;
 
 using TraceSink = std::function<void(std::uint32_t colour, const std::string& text)>;
 

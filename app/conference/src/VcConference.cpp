@@ -15,15 +15,13 @@ using namespace nm;
 
 namespace {
 
-template <class T>
-void ReleaseAll(std::vector<T*>& list) {
+template <class T> void ReleaseAll(std::vector<T*>& list) {
     for (T* p : list)
         p->Release();
     list.clear();
 }
 
-template <class T>
-T* TakeOut(std::vector<T*>& list, T* item) {
+template <class T> T* TakeOut(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end())
         return nullptr;
@@ -48,7 +46,9 @@ private:
 VcConference::VcConference(NmOptions o, VcConferenceUser* u)
     : user(u), options(std::move(o)), asker_(std::make_unique<CertificateAsker>(this)) {}
 
-VcConference::~VcConference() { Shutdown(); }
+VcConference::~VcConference() {
+    Shutdown();
+}
 
 namespace {
 
@@ -281,10 +281,14 @@ HRESULT VcConference::AddChannel(INmChannel* channel) {
     if (Failed(hr))
         return hr;
     switch (type) {
-    case NMCH_DATA: return HookData(channel);
-    case NMCH_SHARE: return HookAppShare(channel);
-    case NMCH_FT: return HookFileTransfer(channel);
-    default: return hr;
+    case NMCH_DATA:
+        return HookData(channel);
+    case NMCH_SHARE:
+        return HookAppShare(channel);
+    case NMCH_FT:
+        return HookFileTransfer(channel);
+    default:
+        return hr;
     }
 }
 
@@ -647,8 +651,9 @@ HRESULT VcConference::SendText(const std::string& text, INmMember* to) {
 bool VcConference::TrustsPeer(const std::string& peer) const {
     if (!InConference())
         return false;
-    return std::any_of(members_.begin(), members_.end(),
-                       [&](const std::unique_ptr<VcMember>& m) { return !m->local && m->name == peer; });
+    return std::any_of(members_.begin(), members_.end(), [&](const std::unique_ptr<VcMember>& m) {
+        return !m->local && m->name == peer;
+    });
 }
 
 // ---- sharing and files -------------------------------------------------------------
@@ -762,8 +767,9 @@ int VcConference::ShareWindow(QWidget* window) {
     appShare_->SetState(NM_SHARE_CHANNEL_WORKING);
     held->Release();
     if (trace.state)
-        trace.Info("Current app share state is %s",
-                   state == 1 ? "shared" : state == 0 ? "not shared" : "unknown");
+        trace.Info("Current app share state is %s", state == 1   ? "shared"
+                                                    : state == 0 ? "not shared"
+                                                                 : "unknown");
     sharing_ = true;
     if (user)
         user->Status("The window is shared with the conference.");
@@ -836,9 +842,10 @@ void VcConference::FtUpdate(std::uint32_t notify, INmFt* ft) {
         member->Release();
     }
     if (trace.notify)
-        trace.Info("VcFileTransferNotify::FtUpdate uNotify=%s, State = %d, pFt=%08llX, bytes=%llu from %s",
-                   GetConfnName(notify).c_str(), static_cast<int>(state), Addr(ft),
-                   static_cast<unsigned long long>(bytes), name.c_str());
+        trace.Info(
+            "VcFileTransferNotify::FtUpdate uNotify=%s, State = %d, pFt=%08llX, bytes=%llu from %s",
+            GetConfnName(notify).c_str(), static_cast<int>(state), Addr(ft),
+            static_cast<unsigned long long>(bytes), name.c_str());
     if (!user)
         return;
     std::string file;
@@ -852,19 +859,23 @@ void VcConference::FtUpdate(std::uint32_t notify, INmFt* ft) {
         if (path.empty() || Failed(ft->Accept(path)))
             ft->Cancel();
     } else if (notify == CONFN_FT_COMPLETE) {
-        user->Status(incoming ? Format("The file %s from %s arrived whole.", file.c_str(), name.c_str())
-                              : Format("The file %s was sent to %s.", file.c_str(), name.c_str()));
+        user->Status(incoming
+                         ? Format("The file %s from %s arrived whole.", file.c_str(), name.c_str())
+                         : Format("The file %s was sent to %s.", file.c_str(), name.c_str()));
     } else if (notify == CONFN_FT_CANCELED) {
-        user->Status(incoming ? Format("The file %s from %s did not arrive whole: nothing was kept.",
-                                       file.c_str(), name.c_str())
-                              : Format("The file %s did not reach %s.", file.c_str(), name.c_str()));
+        user->Status(incoming
+                         ? Format("The file %s from %s did not arrive whole: nothing was kept.",
+                                  file.c_str(), name.c_str())
+                         : Format("The file %s did not reach %s.", file.c_str(), name.c_str()));
     }
 }
 
 // ---- diagnostics --------------------------------------------------------------------
 
 namespace {
-const char* Text(const std::string& s, bool had) { return had ? s.c_str() : "<null>"; }
+const char* Text(const std::string& s, bool had) {
+    return had ? s.c_str() : "<null>";
+}
 } // namespace
 
 void VcConference::DumpCallInfo(INmCall* call) {
@@ -963,8 +974,8 @@ void VcConference::DumpChannelInfo(INmChannel* channel) {
     if (Failed(channel->GetMemberCount(&count)))
         trace.Err("GetMemberCount failed");
     if (trace.general)
-        trace.Info("[%08llX] - Channel=[%s] MemberCount=%d", Addr(channel), GetNmchName(type).c_str(),
-                   static_cast<int>(count));
+        trace.Info("[%08llX] - Channel=[%s] MemberCount=%d", Addr(channel),
+                   GetNmchName(type).c_str(), static_cast<int>(count));
     if (type == NMCH_DATA) {
         void* p = nullptr;
         if (Failed(channel->QueryInterface(IID_INmChannelData, &p)) || !p) {
@@ -997,12 +1008,12 @@ void VcConference::DumpSysInfo() {
     static const struct {
         std::uint32_t id;
         const char* label;
-    } props[] = {{1, "Email     "},    {2, "Server    "},    {3, "Resolve   "},
-                 {4, "First Name"},    {5, "Last Name "},    {6, "Name      "},
-                 {7, "City      "},    {8, "Country   "},    {9, "Comments  "},
-                 {10, "Category  "},   {50, "Directory "},   {51, "App Name  "},
-                 {100, "Is Running"},  {101, "In Conference"}, {20, "H323 Gateway "},
-                 {21, "H323 Enable  "}, {69, "Logged on    "}, {200, "Build Ver   "}};
+    } props[] = {{1, "Email     "},     {2, "Server    "},      {3, "Resolve   "},
+                 {4, "First Name"},     {5, "Last Name "},      {6, "Name      "},
+                 {7, "City      "},     {8, "Country   "},      {9, "Comments  "},
+                 {10, "Category  "},    {50, "Directory "},     {51, "App Name  "},
+                 {100, "Is Running"},   {101, "In Conference"}, {20, "H323 Gateway "},
+                 {21, "H323 Enable  "}, {69, "Logged on    "},  {200, "Build Ver   "}};
     for (const auto& p : props) {
         std::string value;
         const HRESULT hr = info->GetProperty(p.id, &value);

@@ -201,8 +201,7 @@ public:
     void ChannelMemberChanged(nm::INmMember* member);
 
 private:
-    template <class S>
-    struct Hooked {
+    template <class S> struct Hooked {
         nm::IUnknown* object = nullptr;
         S* sink = nullptr;
     };

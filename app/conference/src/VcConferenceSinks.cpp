@@ -13,7 +13,9 @@ VcRefCount::~VcRefCount() {
                           static_cast<int>(m_cRef));
 }
 
-nm::ULONG VcRefCount::AddRefCount() { return static_cast<nm::ULONG>(++m_cRef); }
+nm::ULONG VcRefCount::AddRefCount() {
+    return static_cast<nm::ULONG>(++m_cRef);
+}
 
 nm::ULONG VcRefCount::ReleaseCount() {
     const std::int32_t left = --m_cRef;

@@ -10,8 +10,7 @@ namespace vc {
 
 // The interface part of a sink: its reference count acts on the VcRefCount
 // part; QueryInterface answers IUnknown and the sink's own interface.
-template <class I>
-class VcSink : public VcRefCount, public I, public VcNotify {
+template <class I> class VcSink : public VcRefCount, public I, public VcNotify {
 public:
     VcSink(VcConference* owner, const char* cls, const nm::IID& iid, const char* iface,
            const char* qiPrefix = nullptr)
@@ -92,7 +91,8 @@ public:
         : VcSink(o, "VcCallNotify", nm::IID_INmCallNotify, "INmCallNotify"), call_(call) {}
     nm::INmCall* Call() const { return call_; }
     nm::HRESULT NmUI(std::uint32_t notify) override {
-        owner->trace.Color(kTraceMagenta, "VcCallNotify::NmUI uNotify=%s", GetConfnName(notify).c_str());
+        owner->trace.Color(kTraceMagenta, "VcCallNotify::NmUI uNotify=%s",
+                           GetConfnName(notify).c_str());
         return nm::S_OK;
     }
     nm::HRESULT StateChanged(std::uint32_t state) override {
@@ -127,12 +127,14 @@ public:
     explicit VcConfNotify(VcConference* o)
         : VcSink(o, "VcConfNotify", nm::IID_INmConferenceNotify, "INmConferenceNotify") {}
     nm::HRESULT NmUI(std::uint32_t notify) override {
-        owner->trace.Color(kTraceMagenta, "INmConference.NmUI CONFN=%s", GetConfnName(notify).c_str());
+        owner->trace.Color(kTraceMagenta, "INmConference.NmUI CONFN=%s",
+                           GetConfnName(notify).c_str());
         return nm::S_OK;
     }
     nm::HRESULT StateChanged(std::uint32_t state) override {
         if (owner->trace.state)
-            owner->trace.Info("INmConference.StateChanged uState=%s", GetConfStateName(state).c_str());
+            owner->trace.Info("INmConference.StateChanged uState=%s",
+                              GetConfStateName(state).c_str());
         owner->ConferenceStateChanged(state);
         return nm::S_OK;
     }
@@ -166,13 +168,15 @@ public:
         : VcSink(o, "VcChannelNotify", nm::IID_INmChannelNotify, "INmChannelNotify") {}
     nm::HRESULT NmUI(std::uint32_t notify) override {
         if (owner->trace.notify)
-            owner->trace.Info("VcChannelNotify::NmUI uNotify=%08X, pChannel=%08llX", notify, SourceAddr());
+            owner->trace.Info("VcChannelNotify::NmUI uNotify=%08X, pChannel=%08llX", notify,
+                              SourceAddr());
         return nm::S_OK;
     }
     nm::HRESULT MemberChanged(std::uint32_t notify, nm::INmMember* member) override {
         if (owner->trace.notify)
-            owner->trace.Info("VcChannelNotify::MemberChanged uNotify=%d pMember=%08llX, pChannel=%08llX",
-                              static_cast<int>(notify), Addr(member), SourceAddr());
+            owner->trace.Info(
+                "VcChannelNotify::MemberChanged uNotify=%d pMember=%08llX, pChannel=%08llX",
+                static_cast<int>(notify), Addr(member), SourceAddr());
         owner->ChannelMemberChanged(member);
         return nm::S_OK;
     }
@@ -197,7 +201,8 @@ public:
     explicit VcDataNotify(VcConference* o)
         : VcSink(o, "VcDataNotify", nm::IID_INmChannelDataNotify, "INmChannelDataNotify") {}
     VC_CHANNEL_SINK_NOTICES("VcDataNotify")
-    nm::HRESULT DataSent(nm::INmMember* member, std::uint32_t size, const unsigned char* data) override {
+    nm::HRESULT DataSent(nm::INmMember* member, std::uint32_t size,
+                         const unsigned char* data) override {
         owner->DataSent(member, size, data);
         return nm::S_OK;
     }

@@ -95,7 +95,8 @@ TEST(Call, ARefusedCallChangesNothing) {
     bob.user.takeCalls = false;
     ct::Listen(bob);
     ASSERT_EQ(alice.C().PlaceCall(nullptr, bob.Address(), 0, 0), vc::kCallPlaced);
-    ASSERT_TRUE(PumpUntil([&] { return alice.TracedStart("VcCallNotify::StateChanged4 uState=NM_CALL_REJECTED"); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return alice.TracedStart("VcCallNotify::StateChanged4 uState=NM_CALL_REJECTED"); }));
     EXPECT_EQ(bob.user.rings, 1);
     EXPECT_TRUE(ct::Clean(alice));
     EXPECT_TRUE(ct::Clean(bob));
@@ -119,7 +120,8 @@ TEST_P(UnknownCertificate, RefusedEndsTheCallBeforeItRings) {
     bob.user.takeCertificates = GetParam().calleeTakes;
     ct::Listen(bob);
     ASSERT_EQ(alice.C().PlaceCall(nullptr, bob.Address(), 0, 0), vc::kCallPlaced);
-    ASSERT_TRUE(PumpUntil([&] { return alice.TracedStart("VcCallNotify::StateChanged4 uState=NM_CALL_CANCELED"); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return alice.TracedStart("VcCallNotify::StateChanged4 uState=NM_CALL_CANCELED"); }));
     EXPECT_EQ(bob.user.rings, 0);
     EXPECT_TRUE(ct::Clean(alice));
     EXPECT_TRUE(ct::Clean(bob));
@@ -163,7 +165,8 @@ TEST(Call, WithoutACertificateTheServiceDoesNotStartAndSaysWhy) {
     c.trace.sink = [&](std::uint32_t, const std::string& t) { traces.push_back(t); };
     EXPECT_EQ(c.PlaceCall(nullptr, "127.0.0.1", 0, 0), vc::kCallNoManager);
     EXPECT_NE(c.StartFailure().find("no certificate"), std::string::npos) << c.StartFailure();
-    EXPECT_NE(std::find(traces.begin(), traces.end(), "Failed to monitor incoming calls"), traces.end());
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "Failed to monitor incoming calls"),
+              traces.end());
     // The start is not tried again.
     traces.clear();
     EXPECT_EQ(c.PlaceCall(nullptr, "127.0.0.1", 0, 0), vc::kCallNoManager);
@@ -180,8 +183,10 @@ TEST(Call, AnAddressNobodyAnswersAtEndsTheCall) {
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const auto port = probe.serverPort();
     probe.close();
-    ASSERT_EQ(alice.C().PlaceCall(nullptr, "127.0.0.1:" + std::to_string(port), 0, 0), vc::kCallPlaced);
-    ASSERT_TRUE(PumpUntil([&] { return alice.TracedStart("VcCallNotify::StateChanged4 uState=NM_CALL_CANCELED"); }));
+    ASSERT_EQ(alice.C().PlaceCall(nullptr, "127.0.0.1:" + std::to_string(port), 0, 0),
+              vc::kCallPlaced);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return alice.TracedStart("VcCallNotify::StateChanged4 uState=NM_CALL_CANCELED"); }));
     EXPECT_TRUE(ct::Clean(alice));
     // An address that does not read is refused at once.
     EXPECT_EQ(alice.C().PlaceCall(nullptr, "", 0, 0), vc::kCallRefused);

@@ -60,7 +60,9 @@ inline void Pump(int ms) {
     PumpUntil([] { return false; }, ms);
 }
 
-inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+inline bool Run(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 // A certificate and key made by openssl: self-signed, or signed by the
 // tests' authority.
@@ -76,11 +78,12 @@ inline Identity MakeIdentity(const std::string& name, bool byAuthority = false) 
         return id;
     const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
     if (!byAuthority) {
-        Run("openssl req -x509 " + ec + "-keyout " + id.key + " -out " + id.cert + " -subj /CN=" +
-            name + " -days 30 2>/dev/null");
+        Run("openssl req -x509 " + ec + "-keyout " + id.key + " -out " + id.cert +
+            " -subj /CN=" + name + " -days 30 2>/dev/null");
         return id;
     }
-    const std::string ca = (dir / "authority.crt").string(), caKey = (dir / "authority.key").string();
+    const std::string ca = (dir / "authority.crt").string(),
+                      caKey = (dir / "authority.key").string();
     if (!fs::exists(ca))
         Run("openssl req -x509 " + ec + "-keyout " + caKey + " -out " + ca +
             " -subj /CN=authority -days 30 2>/dev/null");
@@ -92,7 +95,9 @@ inline Identity MakeIdentity(const std::string& name, bool byAuthority = false) 
     return id;
 }
 
-inline std::string Authority() { return (Root() / "certs" / "authority.crt").string(); }
+inline std::string Authority() {
+    return (Root() / "certs" / "authority.crt").string();
+}
 
 // The person at a viewer, as the test wants them to answer.
 struct TestUser : vc::VcConferenceUser {
@@ -136,7 +141,8 @@ struct Viewer {
     Identity id;
     std::unique_ptr<vc::VcConference> conference;
 
-    explicit Viewer(const std::string& name, bool byAuthority = false, bool trustAuthority = false) {
+    explicit Viewer(const std::string& name, bool byAuthority = false,
+                    bool trustAuthority = false) {
         nm::NmOptions o;
         static int serial = 0;
         o.folder = Folder(name + "-" + std::to_string(++serial)).string();
@@ -156,9 +162,7 @@ struct Viewer {
         };
     }
     vc::VcConference& C() { return *conference; }
-    std::string Address() const {
-        return "127.0.0.1:" + std::to_string(conference->Port());
-    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(conference->Port()); }
     bool Traced(const std::string& text) const {
         for (const auto& t : traces)
             if (t.second == text)
@@ -204,7 +208,8 @@ public:
         setenv("XDG_CONFIG_HOME", Folder("config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", Folder("runtime").c_str(), 1);
         ::chmod(Folder("runtime").c_str(), 0700);
-        dvui::DvSetMessageBoxHook([](const char*, unsigned type) { return dvui::DvDefaultAnswer(type); });
+        dvui::DvSetMessageBoxHook(
+            [](const char*, unsigned type) { return dvui::DvDefaultAnswer(type); });
         static int argc = 1;
         static char name[] = "dvconference_tests";
         static char* argv[] = {name, nullptr};

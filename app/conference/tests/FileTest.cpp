@@ -27,7 +27,8 @@ std::string MakeFile(const std::string& name, size_t bytes) {
     std::vector<char> data(bytes);
     for (auto& c : data)
         c = static_cast<char>(gen());
-    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(data.data(), static_cast<std::streamsize>(data.size()));
     return path;
 }
 
@@ -54,7 +55,8 @@ TEST(File, TwentyMegabytesArriveWholeWhereTheUserSaid) {
     const ct::fs::path inbox = ct::Folder("inbox-whole");
     bob.user.saveTo = (inbox / "received.dwg").string();
     ASSERT_EQ(alice.C().SendFile(Other(alice), sent), nm::S_OK);
-    ASSERT_TRUE(PumpUntil([&] { return Says(bob, "The file drawing.dwg from alice arrived whole."); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Says(bob, "The file drawing.dwg from alice arrived whole."); }));
     EXPECT_EQ(bob.user.fileQuestions, 1);
     EXPECT_EQ(Sha256(bob.user.saveTo), Sha256(sent));
     ASSERT_TRUE(PumpUntil([&] { return Says(alice, "The file drawing.dwg was sent to bob."); }));
@@ -95,8 +97,9 @@ TEST_P(FileHangUp, LeavesNoHalfFile) {
     ASSERT_EQ(alice.C().SendFile(Other(alice), sent), nm::S_OK);
     ASSERT_TRUE(PumpUntil([&] { return cut; }));
     ASSERT_TRUE(PumpUntil([&] { return ct::Clean(alice) && ct::Clean(bob); }));
-    ASSERT_TRUE(PumpUntil([&] { return Says(bob, "The file big.bin from alice did not arrive whole"); }))
-        << ::testing::PrintToString(bob.user.statuses);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Says(bob, "The file big.bin from alice did not arrive whole");
+    })) << ::testing::PrintToString(bob.user.statuses);
     EXPECT_TRUE(ct::fs::is_empty(inbox));
 }
 

@@ -34,7 +34,8 @@ struct Peer {
         return PumpUntil([&] { return socket.isEncrypted() || gone; }) && socket.isEncrypted();
     }
     void Send(const std::vector<unsigned char>& bytes) {
-        socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        socket.write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<qint64>(bytes.size()));
     }
     void Hello() {
         nm::wire::Writer w(nm::wire::kHello);
@@ -70,7 +71,9 @@ TEST_P(Hostile, PeerIsDroppedAndTheViewerServesItsUser) {
     ct::Connect(alice, bob);
 }
 
-nm::wire::Writer Frame(nm::wire::Kind kind) { return nm::wire::Writer(kind); }
+nm::wire::Writer Frame(nm::wire::Kind kind) {
+    return nm::wire::Writer(kind);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Conference, Hostile,

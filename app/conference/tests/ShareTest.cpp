@@ -37,7 +37,6 @@ int Difference(const QImage& a, const QImage& b) {
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
             worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
                               std::abs(p.blue() - q.blue())});
-
         }
     return worst;
 }
@@ -54,8 +53,10 @@ TEST(Share, TheWatcherSeesTheSharedWindowUntilSharingStops) {
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage seen;
     ASSERT_TRUE(PumpUntil([&] {
-        return bob.C().WatchedPicture(&seen) && Difference(seen.convertToFormat(QImage::Format_RGB32), shot) <= 2;
-    })) << "difference " << Difference(seen.convertToFormat(QImage::Format_RGB32), shot);
+        return bob.C().WatchedPicture(&seen) &&
+               Difference(seen.convertToFormat(QImage::Format_RGB32), shot) <= 2;
+    })) << "difference "
+        << Difference(seen.convertToFormat(QImage::Format_RGB32), shot);
     // The callee shares nothing of its own.
     EXPECT_FALSE(bob.C().IsSharing());
     EXPECT_EQ(bob.user.shareQuestions, 0);
