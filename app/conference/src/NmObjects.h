@@ -125,7 +125,7 @@ public:
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    void reset() { Ref().Swap(*this); }
+    void Reset() { Ref().Swap(*this); }
 
 private:
     T* p_ = nullptr;

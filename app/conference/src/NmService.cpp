@@ -541,7 +541,7 @@ public:
     void Send(wire::Writer& w);
     void Close(bool sayBye);
     void Read();
-    bool Frame(std::uint8_t kind, const unsigned char* p, size_t n);
+    bool Frame(wire::Kind kind, const unsigned char* p, size_t n);
     void Pump();
     void CheckErrors(const QList<QSslError>& errors);
     void Encrypted();
@@ -942,13 +942,13 @@ void ConferenceImpl::Drop() {
         mgr_->StopSharing();
     SetState(NM_CONFERENCE_IDLE);
     ForChannels([&](auto* ch) { ch->conf_ = nullptr; });
-    data_.reset();
-    share_.reset();
-    ft_.reset();
+    data_.Reset();
+    share_.Reset();
+    ft_.Reset();
     for (auto& m : members_)
         m->conf_ = nullptr, m->link_ = nullptr;
     members_.clear();
-    top_.reset();
+    top_.Reset();
 }
 
 HRESULT ConferenceImpl::Leave() {
@@ -974,7 +974,7 @@ HRESULT CallImpl::GetConference(INmConference** out) {
 HRESULT CallImpl::Accept() {
     if (!incoming_ || state_ != NM_CALL_RING || !link_ || !mgr_)
         return E_UNEXPECTED;
-    wire::Writer w(wire::kAccept);
+    wire::Writer w(wire::Kind::Accept);
     link_->Send(w);
     mgr_->CallTaken(link_);
     return S_OK;
@@ -983,7 +983,7 @@ HRESULT CallImpl::Accept() {
 HRESULT CallImpl::Reject() {
     if (!incoming_ || state_ != NM_CALL_RING || !link_)
         return E_UNEXPECTED;
-    wire::Writer w(wire::kReject);
+    wire::Writer w(wire::Kind::Reject);
     link_->Send(w);
     Ref<CallImpl> keep(this);
     SetState(NM_CALL_REJECTED);
@@ -1062,7 +1062,7 @@ HRESULT DataChannel::SendData(INmMember* to, std::uint32_t size, const unsigned 
     for (Link* l : std::vector<Link*>(conf_->mgr_->links_)) {
         if (!l->inCall_ || (only && l != only))
             continue;
-        wire::Writer w(wire::kData);
+        wire::Writer w(wire::Kind::Data);
         w.U32(only ? NM_DF_PRIVATE : NM_DF_BROADCAST).Bytes(data, size);
         l->Send(w);
     }
@@ -1090,7 +1090,7 @@ HRESULT FtChannel::SendFile(INmFt** out, INmMember* to, const std::string& path)
     ft->size_ = static_cast<std::uint64_t>(file->size());
     ft->in_ = std::move(file);
     m->link_->transfers_[ft->id_] = ft;
-    wire::Writer w(wire::kFtOffer);
+    wire::Writer w(wire::Kind::FtOffer);
     w.U32(ft->id_).U64(ft->size_).Str(ft->name_);
     m->link_->Send(w);
     *out = ft.get();
@@ -1116,7 +1116,7 @@ HRESULT FtImpl::Accept(const std::string& path) {
         return E_ACCESSDENIED;
     out_ = std::move(out);
     state_ = NM_FT_RECEIVING;
-    wire::Writer w(wire::kFtAccept);
+    wire::Writer w(wire::Kind::FtAccept);
     w.U32(id_);
     link_->Send(w);
     return S_OK;
@@ -1142,7 +1142,7 @@ HRESULT FtImpl::Cancel() {
     if (state_ == NM_FT_COMPLETE || state_ == NM_FT_CANCELED)
         return E_UNEXPECTED;
     if (link_) {
-        wire::Writer w(wire::kFtCancel);
+        wire::Writer w(wire::Kind::FtCancel);
         w.U32(id_);
         link_->Send(w);
     }
@@ -1206,14 +1206,14 @@ void ManagerImpl::StartSharing(QWidget* window) {
 }
 
 void ManagerImpl::ShareWith(Link* link) {
-    wire::Writer w(wire::kShareOn);
+    wire::Writer w(wire::Kind::ShareOn);
     w.Str(sharing_->Window()->windowTitle().toStdString());
     link->Send(w);
     QPointer<Link> l(link);
     sharing_->AddWatcher(link, [l](const unsigned char* p, size_t n) {
         if (!l)
             return;
-        wire::Writer b(wire::kShareBytes);
+        wire::Writer b(wire::Kind::ShareBytes);
         b.Bytes(p, n);
         l->Send(b);
     });
@@ -1225,12 +1225,12 @@ void ManagerImpl::StopSharing() {
     sharing_.reset();
     for (Link* l : std::vector<Link*>(links_)) {
         if (l->inCall_) {
-            wire::Writer w(wire::kShareOff);
+            wire::Writer w(wire::Kind::ShareOff);
             l->Send(w);
         }
     }
     Ref<SharableApp> app = sharedApp_;
-    sharedApp_.reset();
+    sharedApp_.Reset();
     if (alive_ && conf_ && conf_->share_)
         conf_->share_->AppState(NM_SHAPP_NOT_SHARED, app.get());
 }
@@ -1318,7 +1318,7 @@ void Link::Encrypted() {
     if (call_)
         call_->fingerprint_ = fingerprint_;
     peerAddr_ = socket_->peerAddress().toString().toStdString();
-    wire::Writer w(wire::kHello);
+    wire::Writer w(wire::Kind::Hello);
     w.U16(wire::kVersion).Str(mgr_->options_.name);
     Send(w);
     Read();
@@ -1353,7 +1353,7 @@ void Link::Read() {
         const QByteArray frame = buffer_.mid(4, static_cast<qsizetype>(n));
         buffer_.remove(0, static_cast<qsizetype>(n) + 4);
         const auto* f = reinterpret_cast<const unsigned char*>(frame.constData());
-        if (!Frame(f[0], f + 1, frame.size() - 1)) {
+        if (!Frame(static_cast<wire::Kind>(f[0]), f + 1, frame.size() - 1)) {
             if (alive)
                 Close(false);
             return;
@@ -1387,7 +1387,7 @@ void Link::Pump() {
                     break;
                 }
                 const QByteArray sum = ft->hash_.result();
-                wire::Writer w(wire::kFtEnd);
+                wire::Writer w(wire::Kind::FtEnd);
                 w.U32(ft->id_).Bytes(sum.constData(), static_cast<size_t>(sum.size()));
                 Send(w);
                 FtEnded(ft.get(), NM_FT_COMPLETE);
@@ -1399,7 +1399,7 @@ void Link::Pump() {
                 ft->Cancel();
                 break;
             }
-            wire::Writer w(wire::kFtChunk);
+            wire::Writer w(wire::Kind::FtChunk);
             w.U32(ft->id_).Bytes(chunk.constData(), static_cast<size_t>(chunk.size()));
             Send(w);
             if (FtChannel* ch = FtOf(mgr_))
@@ -1408,12 +1408,12 @@ void Link::Pump() {
     }
 }
 
-bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
+bool Link::Frame(wire::Kind kind, const unsigned char* p, size_t n) {
     wire::Reader r(p, n);
     if (!greeted_) {
         // Only the greeting may come first.
         std::uint16_t version = 0;
-        if (kind != wire::kHello || !r.U16(&version) || !r.Str(&peerName_) || !r.AtEnd() ||
+        if (kind != wire::Kind::Hello || !r.U16(&version) || !r.Str(&peerName_) || !r.AtEnd() ||
             version != wire::kVersion)
             return false;
         greeted_ = true;
@@ -1422,12 +1422,12 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         return true;
     }
     switch (kind) {
-    case wire::kAccept:
+    case wire::Kind::Accept:
         if (!outgoing_ || inCall_ || !call_ || call_->state_ != NM_CALL_WAIT)
             return false;
         mgr_->CallTaken(this);
         return true;
-    case wire::kReject:
+    case wire::Kind::Reject:
         if (!outgoing_ || inCall_ || !call_)
             return false;
         {
@@ -1436,7 +1436,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         }
         Close(false);
         return true;
-    case wire::kBye:
+    case wire::Kind::Bye:
         Close(false);
         return true;
     default:
@@ -1447,7 +1447,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         return false;
     ConferenceImpl* conf = mgr_->conf_.get();
     switch (kind) {
-    case wire::kData: {
+    case wire::Kind::Data: {
         std::uint32_t flags = 0;
         if (!r.U32(&flags))
             return false;
@@ -1461,7 +1461,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         }
         return true;
     }
-    case wire::kFtOffer: {
+    case wire::Kind::FtOffer: {
         std::uint32_t id = 0;
         std::uint64_t size = 0;
         std::string name;
@@ -1473,7 +1473,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         ft->name_ = name;
         ft->size_ = size;
         if (!SafeFileName(name) || size > mgr_->options_.maxFileBytes || !conf->ft_) {
-            wire::Writer w(wire::kFtCancel);
+            wire::Writer w(wire::Kind::FtCancel);
             w.U32(id);
             Send(w);
             return true;
@@ -1483,7 +1483,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         ch->Update(CONFN_FT_OFFERED, ft.get());
         return true;
     }
-    case wire::kFtAccept: {
+    case wire::Kind::FtAccept: {
         std::uint32_t id = 0;
         if (!r.U32(&id) || !r.AtEnd())
             return false;
@@ -1499,7 +1499,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         Pump();
         return true;
     }
-    case wire::kFtChunk: {
+    case wire::Kind::FtChunk: {
         std::uint32_t id = 0;
         if (!r.U32(&id))
             return false;
@@ -1523,7 +1523,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
             Ref<FtChannel>(conf->ft_)->Update(CONFN_FT_PROGRESS, ft.get());
         return true;
     }
-    case wire::kFtEnd: {
+    case wire::Kind::FtEnd: {
         std::uint32_t id = 0;
         unsigned char sum[32];
         if (!r.U32(&id) || !r.Fixed(sum, sizeof sum) || !r.AtEnd())
@@ -1545,7 +1545,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         }
         return true;
     }
-    case wire::kFtCancel: {
+    case wire::Kind::FtCancel: {
         std::uint32_t id = 0;
         if (!r.U32(&id) || !r.AtEnd())
             return false;
@@ -1554,7 +1554,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
             FtEnded(Ref<FtImpl>(it->second).get(), NM_FT_CANCELED);
         return true;
     }
-    case wire::kShareOn: {
+    case wire::Kind::ShareOn: {
         std::string name;
         if (!r.Str(&name) || !r.AtEnd())
             return false;
@@ -1562,7 +1562,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
         watching_ = std::make_unique<detail::ShareView>([self](const unsigned char* b, size_t k) {
             if (!self)
                 return;
-            wire::Writer w(wire::kWatchBytes);
+            wire::Writer w(wire::Kind::WatchBytes);
             w.Bytes(b, k);
             self->Send(w);
         });
@@ -1571,15 +1571,15 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
             Ref<ShareChannel>(conf->share_)->AppState(NM_SHAPP_SHARED, watchedApp_.get());
         return true;
     }
-    case wire::kShareOff: {
+    case wire::Kind::ShareOff: {
         watching_.reset();
         Ref<SharableApp> app = watchedApp_;
-        watchedApp_.reset();
+        watchedApp_.Reset();
         if (app && conf->share_)
             Ref<ShareChannel>(conf->share_)->AppState(NM_SHAPP_NOT_SHARED, app.get());
         return true;
     }
-    case wire::kShareBytes: {
+    case wire::Kind::ShareBytes: {
         if (!watching_)
             return true; // what was under way when sharing stopped
         size_t size = 0;
@@ -1589,7 +1589,7 @@ bool Link::Frame(std::uint8_t kind, const unsigned char* p, size_t n) {
             return false;
         return true;
     }
-    case wire::kWatchBytes: {
+    case wire::Kind::WatchBytes: {
         if (!mgr_->sharing_)
             return true;
         size_t size = 0;
@@ -1606,7 +1606,7 @@ void Link::Close(bool sayBye) {
     if (closed_)
         return;
     if (sayBye && encrypted_) {
-        wire::Writer w(wire::kBye);
+        wire::Writer w(wire::Kind::Bye);
         Send(w);
         socket_->flush();
     }
@@ -1638,10 +1638,10 @@ void Link::Close(bool sayBye) {
         Ref<ConferenceImpl> conf = mgr->conf_;
         conf->Part(m.get());
     }
-    member_.reset();
+    member_.Reset();
     if (call_)
         call_->link_ = nullptr;
-    call_.reset();
+    call_.Reset();
     mgr->links_.erase(std::remove(mgr->links_.begin(), mgr->links_.end(), this), mgr->links_.end());
     mgr_ = nullptr;
     deleteLater();

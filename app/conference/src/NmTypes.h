@@ -57,7 +57,7 @@ inline constexpr IID IID_INmChannelFt{22};
 // notices, and the notice codes of the service.
 inline constexpr std::uint32_t NMCH_DATA = 1, NMCH_AUDIO = 2, NMCH_VIDEO = 4, NMCH_SHARE = 16,
                                NMCH_FT = 32;
-enum NM_CALL_STATE : std::uint32_t {
+enum NmCallState : std::uint32_t {
     NM_CALL_INVALID = 0,
     NM_CALL_INIT = 1,
     NM_CALL_RING = 2,
@@ -67,7 +67,7 @@ enum NM_CALL_STATE : std::uint32_t {
     NM_CALL_REJECTED = 6,
     NM_CALL_CANCELED = 7,
 };
-enum NM_CONFERENCE_STATE : std::uint32_t {
+enum NmConferenceState : std::uint32_t {
     NM_CONFERENCE_IDLE = 0,
     NM_CONFERENCE_WAITING = 1,
     NM_CONFERENCE_INITIALIZING = 2,
@@ -86,7 +86,7 @@ inline constexpr std::uint32_t NM_DF_BROADCAST = 0x10, NM_DF_PRIVATE = 0x20,
 inline constexpr std::uint32_t NM_SHAPP_NOT_SHARED = 0, NM_SHAPP_SHARED = 1,
                                NM_SHARE_CHANNEL_WORKING = 3;
 // File transfer states.
-enum NM_FT_STATE : std::uint32_t {
+enum NmFtState : std::uint32_t {
     NM_FT_INVALID = 0,
     NM_FT_OFFERED = 1,
     NM_FT_SENDING = 2,

@@ -10,21 +10,21 @@
 
 namespace nm::wire {
 
-enum Kind : std::uint8_t {
-    kHello = 1,       // u16 version, str name
-    kAccept = 2,      // the callee took the call
-    kReject = 3,      // the callee refused it
-    kData = 4,        // u32 flags, bytes block
-    kFtOffer = 5,     // u32 id, u64 size, str name
-    kFtAccept = 6,    // u32 id
-    kFtChunk = 7,     // u32 id, bytes
-    kFtEnd = 8,       // u32 id, 32 bytes SHA-256
-    kFtCancel = 9,    // u32 id
-    kShareOn = 10,    // str name of the shared window
-    kShareOff = 11,   //
-    kShareBytes = 12, // bytes from the sharer's server to the watcher
-    kWatchBytes = 13, // bytes from the watcher back to the sharer
-    kBye = 14,
+enum class Kind : std::uint8_t {
+    Hello = 1,       // u16 version, str name
+    Accept = 2,      // the callee took the call
+    Reject = 3,      // the callee refused it
+    Data = 4,        // u32 flags, bytes block
+    FtOffer = 5,     // u32 id, u64 size, str name
+    FtAccept = 6,    // u32 id
+    FtChunk = 7,     // u32 id, bytes
+    FtEnd = 8,       // u32 id, 32 bytes SHA-256
+    FtCancel = 9,    // u32 id
+    ShareOn = 10,    // str name of the shared window
+    ShareOff = 11,   //
+    ShareBytes = 12, // bytes from the sharer's server to the watcher
+    WatchBytes = 13, // bytes from the watcher back to the sharer
+    Bye = 14,
 };
 inline constexpr std::uint16_t kVersion = 1;
 // Frames are small until both sides have greeted.
@@ -34,7 +34,7 @@ inline constexpr std::uint32_t kChunk = 256u << 10;
 
 class Writer {
 public:
-    explicit Writer(Kind kind) { out_.resize(4), out_.push_back(kind); }
+    explicit Writer(Kind kind) { out_.resize(4), out_.push_back(static_cast<std::uint8_t>(kind)); }
     Writer& U8(std::uint8_t v) { return out_.push_back(v), *this; }
     Writer& U16(std::uint16_t v) { return Put(v, 2); }
     Writer& U32(std::uint32_t v) { return Put(v, 4); }

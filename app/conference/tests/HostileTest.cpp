@@ -38,7 +38,7 @@ struct Peer {
                      static_cast<qint64>(bytes.size()));
     }
     void Hello() {
-        nm::wire::Writer w(nm::wire::kHello);
+        nm::wire::Writer w(nm::wire::Kind::Hello);
         w.U16(nm::wire::kVersion).Str("mallory");
         Send(w.Frame());
     }
@@ -80,13 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"HugeLengthBeforeTheGreeting", false, Raw({0xFF, 0xFF, 0xFF, 0xF0, 1})},
         HostileCase{"LongGreeting", false, Raw({0x00, 0x00, 0x10, 0x00, 1})},
-        HostileCase{"SomethingElseFirst", false, Frame(nm::wire::kData).U32(0x10).Frame()},
+        HostileCase{"SomethingElseFirst", false, Frame(nm::wire::Kind::Data).U32(0x10).Frame()},
         HostileCase{"SilentPeer", false, {}},
         HostileCase{"StopsInsideTheGreeting", false, Raw({0x00, 0x00, 0x00, 0x20, 1, 0})},
         HostileCase{"HugeLengthAfterTheGreeting", true, Raw({0x7F, 0xFF, 0xFF, 0xFF, 4})},
         HostileCase{"StopsMidMessage", true, Raw({0x00, 0x01, 0x00, 0x00, 4, 0, 0, 0, 0x10})},
-        HostileCase{"AcceptOutOfTurn", true, Frame(nm::wire::kAccept).Frame()},
-        HostileCase{"SecondGreeting", true, Frame(nm::wire::kHello).U16(1).Str("again").Frame()},
+        HostileCase{"AcceptOutOfTurn", true, Frame(nm::wire::Kind::Accept).Frame()},
+        HostileCase{"SecondGreeting", true,
+                    Frame(nm::wire::Kind::Hello).U16(1).Str("again").Frame()},
         HostileCase{"UnknownKind", true, Raw({0x00, 0x00, 0x00, 0x01, 99})},
         HostileCase{"EmptyFrame", true, Raw({0x00, 0x00, 0x00, 0x00})}),
     [](const auto& info) { return std::string(info.param.name); });
