@@ -128,6 +128,7 @@ corvane_settings_fuzz
 corvane_assembly_fuzz
 dvsweep_tests
 dvconference_tests
+dvconference_road_tests
 "
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep|dvconference)$"
 # shellcheck disable=SC2086
