@@ -316,8 +316,12 @@ ShareView::~ShareView() {
         impl_->end->Close(); // the worker's reads end
     if (impl_->worker.joinable())
         impl_->worker.join();
-    if (impl_->client)
+    if (impl_->client) {
+        // The picture's memory is the caller's to give back.
+        free(impl_->client->frameBuffer);
+        impl_->client->frameBuffer = nullptr;
         rfbClientCleanup(impl_->client);
+    }
 }
 
 void ShareView::FromSharer(const unsigned char* data, size_t size) {

@@ -8,11 +8,13 @@
 #include <QtCore/QUrl>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <fstream>
 
 #include "ConfTestSupport.h"
+#include "corvane/VgGVariable.h"
 #include "VcConfDialogs.h"
 #include "dvui/DvQt.h"
 
@@ -248,6 +250,57 @@ TEST(Directory, AUsersAttributesAreLoggedAsTheyRead) {
     EXPECT_EQ(vc::ExtendedAttributeName(400), "26214430");
     EXPECT_EQ(vc::ExtendedAttributeName(600), "39321630");
     EXPECT_EQ(ils.IlsCreateServer(""), nm::E_FAIL);
+}
+
+} // namespace
+
+namespace {
+
+// The connect dialog: the address it takes, what a failed call leaves, and
+// where its Directory button leads.
+TEST(ConnectDialog, PlacesTheCallOrSaysWhyAndStays) {
+    Viewer alice("alice"), bob("bob");
+    ct::Listen(bob);
+    vc::VcComboDlg d(alice.C(), nullptr);
+    ASSERT_TRUE(d.CreateModeless());
+    d.ShowWindow(dvui::SW_SHOW);
+    auto* edit = dvui::DvClientWidget(&d)->findChild<QLineEdit*>(QStringLiteral("1096"));
+    ASSERT_NE(edit, nullptr);
+    // Longer than 63 characters: cut there; a port that does not read.
+    edit->setText(QStringLiteral("127.0.0.1:") + QString(60, QLatin1Char('9')));
+    vgGVariable.conference = 0;
+    d.OnOK();
+    EXPECT_EQ(d.address.size(), 63u);
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(vgGVariable.conference, 0);
+    // A real address: the call goes out, the dialog hides, the conference
+    // is marked active.
+    edit->setText(QString::fromStdString(bob.Address()));
+    d.OnOK();
+    EXPECT_FALSE(d.IsWindowVisible());
+    EXPECT_EQ(vgGVariable.conference, 1);
+    ASSERT_TRUE(PumpUntil([&] { return alice.Remote() == 1 && bob.Remote() == 1; }));
+    // Shown again, it is the same dialog with its last address.
+    d.ShowWindow(dvui::SW_SHOW);
+    EXPECT_EQ(edit->text().toStdString(), bob.Address());
+    bool directory = false;
+    d.onDirectory = [&] { directory = true; };
+    dvui::DvClientWidget(&d)->findChild<QPushButton*>(QStringLiteral("3"))->click();
+    EXPECT_TRUE(directory);
+    EXPECT_FALSE(d.IsWindowVisible());
+    vgGVariable.conference = 0;
+}
+
+TEST(ConnectDialog, WithoutACertificateSaysWhatIsMissing) {
+    nm::NmOptions o;
+    o.folder = ct::Folder("combo-nocert").string();
+    o.port = 0;
+    ct::TestUser user;
+    vc::VcConference c(o, &user);
+    EXPECT_EQ(c.PlaceCall(nullptr, "127.0.0.1", 0, 0), vc::kCallNoManager);
+    const std::string text = vc::CallResultText(vc::kCallNoManager, c);
+    EXPECT_EQ(text.rfind("Conferencing cannot start.", 0), 0u) << text;
+    EXPECT_NE(text.find("no certificate is set"), std::string::npos) << text;
 }
 
 } // namespace
