@@ -104,6 +104,54 @@ private:
     std::uint32_t next_ = 1;
 };
 
+// An object of one interface I: it answers IUnknown as I.
+template <class I> class Single : public Counted<I> {
+public:
+    HRESULT QueryInterface(const IID& iid, void** out) override {
+        if (!out)
+            return E_POINTER;
+        *out = iid == IID_IUnknown ? static_cast<I*>(this) : nullptr;
+        if (!*out)
+            return E_NOINTERFACE;
+        this->AddRef();
+        return S_OK;
+    }
+};
+
+// A source of the notifications N: it answers IUnknown (as I) and
+// IConnectionPointContainer, whose one connection point keeps the sinks.
+template <class I, class N> class Source : public Counted<I, IConnectionPointContainer> {
+public:
+    explicit Source(const IID& notify) : point_(new Point<N>(notify)), notify_(notify) {}
+    ~Source() override { point_->Release(); }
+    HRESULT QueryInterface(const IID& iid, void** out) override {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (iid == IID_IUnknown)
+            *out = static_cast<I*>(this);
+        else if (iid == IID_IConnectionPointContainer)
+            *out = static_cast<IConnectionPointContainer*>(this);
+        if (!*out)
+            return E_NOINTERFACE;
+        this->AddRef();
+        return S_OK;
+    }
+    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** out) override {
+        if (!out)
+            return E_POINTER;
+        *out = iid == notify_ ? point_ : nullptr;
+        if (!*out)
+            return CONNECT_E_NOCONNECTION;
+        (*out)->AddRef();
+        return S_OK;
+    }
+
+    // The service fires its notifications through it.
+    Point<N>* point_;
+    IID notify_;
+};
+
 // A reference that releases itself.
 template <class T> class Ref {
 public:

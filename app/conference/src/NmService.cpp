@@ -103,21 +103,12 @@ template <class T> HRESULT Give(T* p, T** out) {
 
 // ---- members -------------------------------------------------------------------
 
-class MemberImpl final : public Counted<INmMember> {
+class MemberImpl final : public detail::Single<INmMember> {
 public:
     MemberImpl(ConferenceImpl* conf, std::uint32_t id, std::string name, std::string addr,
                bool self, Link* link)
         : conf_(conf), id_(id), name_(std::move(name)), addr_(std::move(addr)), self_(self),
           link_(link) {}
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_IUnknown ? static_cast<INmMember*>(this) : nullptr;
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
     HRESULT GetName(std::string* name) override { return name ? (*name = name_, S_OK) : E_POINTER; }
     HRESULT GetID(std::uint32_t* id) override { return id ? (*id = id_, S_OK) : E_POINTER; }
     HRESULT GetNmVersion(std::uint32_t* v) override {
@@ -235,19 +226,10 @@ public:
 class ShareChannel;
 
 // One window that can be shared: the application's top-level windows.
-class SharableApp final : public Counted<INmSharableApp> {
+class SharableApp final : public detail::Single<INmSharableApp> {
 public:
     SharableApp(ManagerImpl* m, QWidget* w, bool remote, std::string name)
         : mgr_(m), window_(w), remote_(remote), name_(std::move(name)) {}
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_IUnknown ? static_cast<INmSharableApp*>(this) : nullptr;
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
     HRESULT GetName(std::string* name) override {
         if (!name)
             return E_POINTER;
@@ -269,18 +251,9 @@ public:
     std::string name_;
 };
 
-class AppEnum final : public Counted<IEnumNmSharableApp> {
+class AppEnum final : public detail::Single<IEnumNmSharableApp> {
 public:
     explicit AppEnum(std::vector<Ref<SharableApp>> apps) : apps_(std::move(apps)) {}
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_IUnknown ? static_cast<IEnumNmSharableApp*>(this) : nullptr;
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
     HRESULT Next(INmSharableApp** out) override {
         if (!out)
             return E_POINTER;
@@ -317,37 +290,11 @@ public:
 
 // ---- the conference ------------------------------------------------------------
 
-class ConferenceImpl final : public Counted<INmConference, IConnectionPointContainer> {
+class ConferenceImpl final : public detail::Source<INmConference, INmConferenceNotify> {
 public:
     explicit ConferenceImpl(ManagerImpl* m, std::string name)
-        : mgr_(m), name_(std::move(name)),
-          point_(new Point<INmConferenceNotify>(IID_INmConferenceNotify)) {}
-    ~ConferenceImpl() override {
-        Drop();
-        point_->Release();
-    }
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == IID_IUnknown)
-            *out = static_cast<INmConference*>(this);
-        else if (iid == IID_IConnectionPointContainer)
-            *out = static_cast<IConnectionPointContainer*>(this);
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_INmConferenceNotify ? point_ : nullptr;
-        if (!*out)
-            return CONNECT_E_NOCONNECTION;
-        (*out)->AddRef();
-        return S_OK;
-    }
+        : Source(IID_INmConferenceNotify), mgr_(m), name_(std::move(name)) {}
+    ~ConferenceImpl() override { Drop(); }
     HRESULT GetName(std::string* name) override { return name ? (*name = name_, S_OK) : E_POINTER; }
     HRESULT GetState(std::uint32_t* s) override { return s ? (*s = state_, S_OK) : E_POINTER; }
     HRESULT GetMemberCount(std::uint32_t* n) override {
@@ -389,7 +336,6 @@ public:
     ManagerImpl* mgr_;
     std::string name_;
     std::uint32_t state_ = NM_CONFERENCE_IDLE;
-    Point<INmConferenceNotify>* point_;
     std::vector<Ref<MemberImpl>> members_;
     Ref<MemberImpl> top_;
     Ref<DataChannel> data_;
@@ -417,34 +363,10 @@ template <class I, class N> HRESULT ChannelBase<I, N>::GetMemberCount(std::uint3
 
 // ---- calls ---------------------------------------------------------------------
 
-class CallImpl final : public Counted<INmCall, IConnectionPointContainer> {
+class CallImpl final : public detail::Source<INmCall, INmCallNotify> {
 public:
     CallImpl(ManagerImpl* m, bool incoming, std::string addr)
-        : mgr_(m), incoming_(incoming), addr_(std::move(addr)),
-          point_(new Point<INmCallNotify>(IID_INmCallNotify)) {}
-    ~CallImpl() override { point_->Release(); }
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == IID_IUnknown)
-            *out = static_cast<INmCall*>(this);
-        else if (iid == IID_IConnectionPointContainer)
-            *out = static_cast<IConnectionPointContainer*>(this);
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_INmCallNotify ? point_ : nullptr;
-        if (!*out)
-            return CONNECT_E_NOCONNECTION;
-        (*out)->AddRef();
-        return S_OK;
-    }
+        : Source(IID_INmCallNotify), mgr_(m), incoming_(incoming), addr_(std::move(addr)) {}
     HRESULT IsIncoming() override { return incoming_ ? S_OK : S_FALSE; }
     HRESULT GetState(std::uint32_t* s) override { return s ? (*s = state_, S_OK) : E_POINTER; }
     HRESULT GetName(std::string* name) override { return name ? (*name = name_, S_OK) : E_POINTER; }
@@ -485,25 +407,15 @@ public:
     std::string name_;
     std::string fingerprint_;
     std::uint32_t state_ = NM_CALL_INIT;
-    Point<INmCallNotify>* point_;
     QPointer<Link> link_;
 };
 
 // ---- file transfers ------------------------------------------------------------
 
-class FtImpl final : public Counted<INmFt> {
+class FtImpl final : public detail::Single<INmFt> {
 public:
     FtImpl(ManagerImpl* m, bool incoming, std::uint32_t id, Link* link, MemberImpl* member)
         : mgr_(m), incoming_(incoming), id_(id), link_(link), member_(member) {}
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_IUnknown ? static_cast<INmFt*>(this) : nullptr;
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
     HRESULT IsIncoming() override { return incoming_ ? S_OK : S_FALSE; }
     HRESULT GetName(std::string* name) override { return name ? (*name = name_, S_OK) : E_POINTER; }
     HRESULT GetSize(std::uint64_t* size) override {
@@ -579,18 +491,9 @@ private:
     ManagerImpl* mgr_;
 };
 
-class SysInfo final : public Counted<INmSysInfo> {
+class SysInfo final : public detail::Single<INmSysInfo> {
 public:
     explicit SysInfo(ManagerImpl* m) : mgr_(m) {}
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_IUnknown ? static_cast<INmSysInfo*>(this) : nullptr;
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
     HRESULT IsInstalled() override { return S_OK; }
     HRESULT GetProperty(std::uint32_t id, std::string* value) override;
     HRESULT SetProperty(std::uint32_t id, const std::string& value) override;
@@ -608,11 +511,10 @@ public:
     ManagerImpl* mgr_;
 };
 
-class ManagerImpl final : public Counted<INmManager, IConnectionPointContainer> {
+class ManagerImpl final : public detail::Source<INmManager, INmManagerNotify> {
 public:
     ManagerImpl(const NmOptions& o, NmUser* user)
-        : options_(o), user_(user), point_(new Point<INmManagerNotify>(IID_INmManagerNotify)),
-          listener_(this) {}
+        : Source(IID_INmManagerNotify), options_(o), user_(user), listener_(this) {}
     ~ManagerImpl() override {
         alive_ = false;
         sharing_.reset();
@@ -626,29 +528,6 @@ public:
         }
         for (auto& c : calls_)
             c->mgr_ = nullptr;
-        point_->Release();
-    }
-    HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == IID_IUnknown)
-            *out = static_cast<INmManager*>(this);
-        else if (iid == IID_IConnectionPointContainer)
-            *out = static_cast<IConnectionPointContainer*>(this);
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_INmManagerNotify ? point_ : nullptr;
-        if (!*out)
-            return CONNECT_E_NOCONNECTION;
-        (*out)->AddRef();
-        return S_OK;
     }
     HRESULT Initialize(std::uint32_t* options, std::uint32_t* caps) override {
         initialized_ = true;
@@ -696,7 +575,6 @@ public:
 
     NmOptions options_;
     NmUser* user_;
-    Point<INmManagerNotify>* point_;
     Listener listener_;
     QSslConfiguration tls_;
     bool initialized_ = false;

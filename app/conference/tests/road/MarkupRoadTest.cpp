@@ -24,19 +24,6 @@ const char* const kModel = "type 9\n"
                            "curve 0 0 0 100 0 0\n"
                            "curve 0 20 0 100 20 0\n";
 
-std::string Records(const std::string& mrk) {
-    std::ifstream in(mrk, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const size_t at = text.find("MODEL_BEGIN");
-    return at == std::string::npos ? std::string() : text.substr(at);
-}
-
-std::string MarkupPath(VcView* v) {
-    VcString p;
-    auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
-    return doc && VgGetMarkupPath(doc, &p) == 0 && p.GetString() ? p.GetString() : "";
-}
-
 class ConferenceMarkup : public ViewFixture {
 protected:
     void SetUp() override {
