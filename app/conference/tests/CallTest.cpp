@@ -10,7 +10,7 @@ using ct::Connect;
 using ct::PumpUntil;
 using ct::Viewer;
 
-const auto* const env = ::testing::AddGlobalTestEnvironment(new ct::Environment);
+[[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new ct::Environment);
 
 TEST(Call, PlacedByAddressAndTakenListsTheMembersOnBothSides) {
     Viewer alice("alice"), bob("bob");
