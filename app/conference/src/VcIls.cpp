@@ -347,11 +347,11 @@ bool VcIls::IlsInit(QObject* window) {
     servers_.clear();
     users_.clear();
     worker_ = std::make_shared<Worker>();
-    QPointer<QObject> w(window);
+    alive_ = std::make_shared<char>();
     QMetaObject::invokeMethod(
         window,
-        [this, w] {
-            if (w && window_)
+        [this, alive = std::weak_ptr<char>(alive_)] {
+            if (!alive.expired())
                 IlsFinishInit();
         },
         Qt::QueuedConnection);
@@ -395,14 +395,15 @@ nm::HRESULT VcIls::IlsEnumUsers() {
     IlsLog("IIls::EnumUsers(%x) pending for server %s.\r\n", id, server.c_str());
     QPointer<QObject> w(window_);
     const int seconds = timeLimit;
-    worker_->Post([this, w, id, server, seconds, worker = worker_.get()] {
+    std::weak_ptr<char> alive = alive_;
+    worker_->Post([this, w, alive, id, server, seconds, worker = worker_.get()] {
         Answer a = SearchUsers(server, seconds);
         if (worker->Stopping() || !w)
             return;
         QMetaObject::invokeMethod(
             w.data(),
-            [this, w, id, server, a = std::move(a)] {
-                if (!w || !window_)
+            [this, alive, id, server, a = std::move(a)] {
+                if (alive.expired())
                     return;
                 const nm::HRESULT hr = IlsResultOf(a.rc);
                 IlsLog("IIlsNotify::EnumUsersResult(%x) returns %x [%s].\r\n", id,
@@ -521,14 +522,15 @@ void VcIls::Register(const std::string& server, const std::string& who, const st
         worker_ = std::make_shared<Worker>();
     QPointer<QObject> w(window_);
     const int seconds = timeLimit;
-    worker_->Post([w, server, who, password, entry, seconds, done, worker = worker_.get()] {
+    std::weak_ptr<char> alive = alive_;
+    worker_->Post([w, alive, server, who, password, entry, seconds, done, worker = worker_.get()] {
         Answer a = RegisterEntry(server, who, password, entry, seconds);
         if (worker->Stopping() || !w)
             return;
         QMetaObject::invokeMethod(
             w.data(),
-            [w, done, a = std::move(a)] {
-                if (w && done)
+            [alive, done, a = std::move(a)] {
+                if (!alive.expired() && done)
                     done(IlsResultOf(a.rc), a.text);
             },
             Qt::QueuedConnection);
@@ -538,6 +540,7 @@ void VcIls::Register(const std::string& server, const std::string& who, const st
 void VcIls::IlsShutdown() {
     // A request under way ends within its time limit.
     worker_.reset();
+    alive_.reset();
     window_ = nullptr;
     servers_.clear();
     users_.clear();

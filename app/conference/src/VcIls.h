@@ -102,6 +102,9 @@ private:
     std::vector<std::string> servers_;
     std::vector<std::unique_ptr<VcIlsUser>> users_;
     std::shared_ptr<Worker> worker_;
+    // Answers posted to the window's thread find out whether the client is
+    // still there.
+    std::shared_ptr<char> alive_;
     unsigned requests_ = 0;
 };
 
