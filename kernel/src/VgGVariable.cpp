@@ -105,14 +105,13 @@ short InitGlobalVar1(dvp::DvModule module) {
         s.Empty();
 
     // Paths: the module's folder is the application directory.
-    std::string file = module
-                           ? dvp::ModuleFileName(module)
-                           : dvp::ModuleFileNameOf(reinterpret_cast<const void*>(&InitGlobalVar1));
+    std::string file = module ? dvp::ModuleFileName(module)
+                              : dvp::ModuleFileNameOf(reinterpret_cast<const void*>(&InitGlobalVar1));
     VgCopyField(g.moduleFileName, sizeof g.moduleFileName, file);
     auto slash = file.rfind('/');
     std::string appDir = slash == std::string::npos ? std::string(".")
-                         : slash == 0               ? std::string("/")
-                                                    : file.substr(0, slash);
+                         : slash == 0                ? std::string("/")
+                                                     : file.substr(0, slash);
     VgCopyField(g.appDirectory, sizeof g.appDirectory, appDir);
     std::string temp = dvp::TempDirectory();
     VgCopyField(g.tempDirectory, sizeof g.tempDirectory, temp.empty() ? appDir + "/" : temp);
@@ -149,9 +148,7 @@ short InitGlobalVar1(dvp::DvModule module) {
     return 0;
 }
 
-VcString VgInitFilePath() {
-    return VcString((dvp::ConfigDirectory() + "/dravelin.ini").c_str());
-}
+VcString VgInitFilePath() { return VcString((dvp::ConfigDirectory() + "/dravelin.ini").c_str()); }
 
 void LoadInitFile(dvp::DvModule module) {
     InitGlobalVar1(module);
@@ -264,7 +261,7 @@ VS_GBR_APER* VgListLookUpGbrAper(VcList* list, int number) {
 namespace {
 
 bool FileExists(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     return stat(dvp::NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -283,9 +280,9 @@ int GetInstallInform(short application) {
     switch (application) {
     case 0: {
         std::string command;
-        if (!dvp::ReadKeyString(
-                dvp::KeyRoot::LocalMachine,
-                "SOFTWARE\\Classes\\Applications\\AcroRd32.exe\\shell\\open\\command", "", command))
+        if (!dvp::ReadKeyString(dvp::KeyRoot::LocalMachine,
+                                "SOFTWARE\\Classes\\Applications\\AcroRd32.exe\\shell\\open\\command",
+                                "", command))
             return 0;
         if (!command.empty() && command[0] == '"')
             command.erase(0, 1);

@@ -202,49 +202,17 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
 
     std::string text = kt::ReadFile(UserFile());
     EXPECT_EQ(text.find("secret"), std::string::npos) << "a password was written";
-    const std::vector<std::string> order = {"[BACK_COLOR]",
-                                            "[ENTITY_COLOR]",
-                                            "[BLACK_WHITE]",
-                                            "[ZOOM_RATIO]",
-                                            "[MARKUP_COLOR]",
-                                            "[MARKUP_WIDTH]",
-                                            "[MARKUPTEXT_FONT]",
-                                            "[MARKUPDIM_FONT]",
-                                            "[AUTOCAD_FONT_PATH]",
-                                            "[AUTOCAD_XREF_PATH]",
-                                            "[AUTOCAD_DEFAULT_FONT]",
-                                            "[AUTOCAD_FONT_LIST]",
-                                            "[AUTOCAD_FONT_LIST]",
-                                            "[VECTOR_FONT_PATH]",
-                                            "[PEN_SET]",
-                                            "[USE_PENWIDTH]",
-                                            "[APP_PATH]",
-                                            "[TMP_PATH]",
-                                            "[DOC_READ_FONT]",
-                                            "[LANGUAGE]",
-                                            "[SOFTWARE_BUFFERING]",
-                                            "[IGES_READ_BY_MEMCOPY]",
-                                            "[IGES_WRITE_GROUP]",
-                                            "[EVENT_RECURSIVE]",
-                                            "[REGEN_ALL]",
-                                            "[CHARSET]",
-                                            "[ENCODING_HTML]",
-                                            "[APERTURE_DEFINE]",
-                                            "[GERBER_INTEGERS]",
-                                            "[GERBER_DECIMAL]",
-                                            "[PEMVISH_TOLERANCE]",
-                                            "[ACIS_SCALE]",
-                                            "[ACROBAT]",
-                                            "[MSWORD]",
-                                            "[MSEXEL]",
-                                            "[MSPPT]",
-                                            "[SCAN_UI]",
-                                            "[ALIAS_SETTING]",
-                                            "[FTP_SESSION]",
-                                            "[ILS_SERVER]",
-                                            "[PRINT_BLACK]",
-                                            "[3DFILE_RENDER]",
-                                            "[ANIMATION]"};
+    const std::vector<std::string> order = {
+        "[BACK_COLOR]", "[ENTITY_COLOR]", "[BLACK_WHITE]", "[ZOOM_RATIO]", "[MARKUP_COLOR]",
+        "[MARKUP_WIDTH]", "[MARKUPTEXT_FONT]", "[MARKUPDIM_FONT]", "[AUTOCAD_FONT_PATH]",
+        "[AUTOCAD_XREF_PATH]", "[AUTOCAD_DEFAULT_FONT]", "[AUTOCAD_FONT_LIST]",
+        "[AUTOCAD_FONT_LIST]", "[VECTOR_FONT_PATH]", "[PEN_SET]", "[USE_PENWIDTH]", "[APP_PATH]",
+        "[TMP_PATH]", "[DOC_READ_FONT]", "[LANGUAGE]", "[SOFTWARE_BUFFERING]",
+        "[IGES_READ_BY_MEMCOPY]", "[IGES_WRITE_GROUP]", "[EVENT_RECURSIVE]", "[REGEN_ALL]",
+        "[CHARSET]", "[ENCODING_HTML]", "[APERTURE_DEFINE]", "[GERBER_INTEGERS]",
+        "[GERBER_DECIMAL]", "[PEMVISH_TOLERANCE]", "[ACIS_SCALE]", "[ACROBAT]", "[MSWORD]",
+        "[MSEXEL]", "[MSPPT]", "[SCAN_UI]", "[ALIAS_SETTING]", "[FTP_SESSION]", "[ILS_SERVER]",
+        "[PRINT_BLACK]", "[3DFILE_RENDER]", "[ANIMATION]"};
     EXPECT_EQ(Sections(text), order);
     EXPECT_NE(text.find("[ZOOM_RATIO]\n1.50 0.75 0.50\n"), std::string::npos);
     EXPECT_NE(text.find("[MARKUPTEXT_FONT]\nSerif Face\n-20 1 0 0 129 12\n10 11 12\n"),
@@ -440,18 +408,10 @@ TEST_F(Settings, DamagedFileLoadsWhatIsGood) {
         "[ZOOM_RATIO]\n2.0 x 9\n"
         "[MARKUP_WIDTH]\n99999999999999999999\n"
         // overlong values are cut to their fields
-        "[AUTOCAD_FONT_PATH]\n" +
-        std::string(1000, 'p') +
-        "\n"
-        "[MARKUPTEXT_FONT]\n" +
-        std::string(400, 'f') +
-        "\n-14 1\n"
-        "[FTP_SESSION]\n3\n" +
-        std::string(40, 'n') + " " + std::string(100, 'h') +
-        "\n"
-        "1 21\n" +
-        std::string(80, 'u') +
-        "\n"
+        "[AUTOCAD_FONT_PATH]\n" + std::string(1000, 'p') + "\n"
+        "[MARKUPTEXT_FONT]\n" + std::string(400, 'f') + "\n-14 1\n"
+        "[FTP_SESSION]\n3\n" + std::string(40, 'n') + " " + std::string(100, 'h') + "\n"
+        "1 21\n" + std::string(80, 'u') + "\n"
         "broken\n"
         "[CHARSET]\n5000\n"
         "[ENCODING_HTML]\n1000\n"
@@ -525,10 +485,10 @@ TEST_F(Settings, OfficeSettingsFollowTheInstalledApplications) {
     // Installed: the key store names a program file that exists.
     fs::path exe = dir_ / "AcroRd32.exe";
     kt::WriteFile(exe, "");
-    ASSERT_TRUE(
-        dvp::WriteKeyString(dvp::KeyRoot::LocalMachine,
-                            "SOFTWARE\\Classes\\Applications\\AcroRd32.exe\\shell\\open\\command",
-                            "", "\"" + exe.string() + "\" \"%1\""));
+    ASSERT_TRUE(dvp::WriteKeyString(
+        dvp::KeyRoot::LocalMachine,
+        "SOFTWARE\\Classes\\Applications\\AcroRd32.exe\\shell\\open\\command", "",
+        "\"" + exe.string() + "\" \"%1\""));
     fs::create_directories(dir_ / "Office");
     kt::WriteFile(dir_ / "Office" / "winWord.EXE", "");
     ASSERT_TRUE(dvp::WriteKeyString(dvp::KeyRoot::LocalMachine,
