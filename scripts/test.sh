@@ -115,6 +115,8 @@ worldscan
 worldscan_tests
 worldscan_fuzz
 worldscan_draw_fuzz
+qvfile_tests
+qvfile_fuzz
 partcourier_draw_fuzz
 neutralis_draw_fuzz
 brepscan_draw_fuzz
@@ -184,6 +186,7 @@ dvtemplate_fuzz
 vrmlscene_fuzz
 worldscan_fuzz
 worldscan_draw_fuzz
+qvfile_fuzz
 partcourier_draw_fuzz
 neutralis_draw_fuzz
 brepscan_draw_fuzz
@@ -217,6 +220,7 @@ readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 readers/worldscan/fuzz/run.sh
+readers/worldscan/qvfile/fuzz/run.sh
 past:readers/worldscan/fuzz/run.sh
 past:readers/partcourier/fuzz/run.sh
 past:readers/neutralis/fuzz/run.sh
