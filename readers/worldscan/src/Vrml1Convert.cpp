@@ -54,7 +54,7 @@ namespace {
 using namespace qv;
 
 constexpr int kInlineDepth = 16;
-constexpr long kRepeatBudget = 2000000; // triangles of shapes met again
+constexpr long kRepeatBudget = 1000000; // triangles of nodes met again
 
 class Converter {
 public:
@@ -77,7 +77,7 @@ public:
         }
         const bool again = !seen_.insert(n).second;
         if (again && repeated_ > kRepeatBudget) {
-            report_.Skip("repeated node beyond 2,000,000 repeated triangles");
+            report_.Skip("repeated node beyond 1,000,000 repeated triangles");
             onPath_.erase(n);
             return;
         }
@@ -86,10 +86,15 @@ public:
             onPath_.erase(n);
             return;
         }
+        // What a repeat makes counts once, at the outermost repeat.
+        const bool measure = again && !inRepeat_;
         const long before = report_.triangles;
+        inRepeat_ = inRepeat_ || again;
         Walk(*n, state);
-        if (again)
+        if (measure) {
             repeated_ += report_.triangles - before;
+            inRepeat_ = false;
+        }
         onPath_.erase(n);
     }
 
@@ -453,6 +458,7 @@ private:
     std::vector<fs::path> here_; // the folder of the file being walked
     std::set<const QvNode*> onPath_, seen_;
     long repeated_ = 0;
+    bool inRepeat_ = false;
     std::set<std::string> inlinePath_;
     std::map<std::string, std::unique_ptr<QvReadResult>> inlines_;
 };

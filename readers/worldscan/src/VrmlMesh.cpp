@@ -173,8 +173,6 @@ bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
         if (clip.ClipOneEar() != 0)
             return false;
     }
-    if (clip.n == 3)
-        clip.EmitTriangle(1);
     if (clip.triangleCount != int(m) - 2 || clip.triangles.size() != m - 2)
         return false;
     // The clipper's triangles run clockwise: turned back to the face's way.
@@ -243,7 +241,7 @@ bool AddFacetGroup(VcFile& doc, const Mesh& mesh, const float rgb[3], float tran
     list->SetMBox();
     auto group = std::make_unique<VcGroup>();
     if (name)
-        group->SetEntName(1, name);
+        group->SetEntName(VD_EX_USERNAME, name);
     group->SetColor(ColorRef(rgb));
     if (transparency > 0) {
         list->transparent = 1;
@@ -277,7 +275,7 @@ bool AddLineGroup(VcFile& doc, const std::vector<std::vector<Pt>>& lines, uint32
         return false;
     }
     if (name)
-        group->SetEntName(1, name);
+        group->SetEntName(VD_EX_USERNAME, name);
     group->SetMBox();
     doc.AddEntity(group.release());
     ++report.groups;
