@@ -137,12 +137,15 @@ function(dv_shared_test_pch)
     target_precompile_headers(dvtest_pch PRIVATE ${DV_TEST_PCH_HEADERS})
 endfunction()
 
-# dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...])
+# dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...]
+#         [PROPERTIES name value ...])
+# PROPERTIES go to every test of the program (a RESOURCE_LOCK for a peer
+# that cannot share the machine).
 # Sources default to tests/*.cpp. Test programs are kept out of the
 # application directory; DV_DATA_DIR and DV_APP_DIR reach them as macros.
 # PCH adds headers of the test's own to the precompiled ones (Qt's, say).
 function(dv_test name)
-    cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH" ${ARGN})
+    cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH;PROPERTIES" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     endif()
@@ -174,7 +177,7 @@ function(dv_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         NO_PRETTY_VALUES
-        PROPERTIES LABELS "${A_LABEL}"
+        PROPERTIES LABELS "${A_LABEL}" ${A_PROPERTIES}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 

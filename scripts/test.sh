@@ -113,6 +113,7 @@ vrmlscene_tests
 vrmlscene_fuzz
 worldscan
 worldscan_tests
+worldscan_picture_tests
 worldscan_fuzz
 worldscan_draw_fuzz
 qvfile_tests

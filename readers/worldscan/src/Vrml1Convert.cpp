@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace worldscan::detail {
 
 bool IsRegularFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -54,12 +54,11 @@ namespace {
 using namespace qv;
 
 constexpr int kInlineDepth = 16;
-constexpr long kRepeatBudget = 1000000; // triangles of nodes met again
 
 class Converter {
 public:
     Converter(VcFile& doc, ConvertReport& report, const std::string& path)
-        : doc_(doc), report_(report) {
+        : doc_(doc), report_(report), guard_(report) {
         std::error_code ec;
         const fs::path world = fs::weakly_canonical(path, ec);
         folder_ = world.parent_path();
@@ -68,34 +67,10 @@ public:
     }
 
     void Node(const QvNode* n, QvState& state) {
-        if (!n)
+        if (!n || !guard_.Enter(n))
             return;
-        // A node met below itself (a USE in its own body) is not walked again.
-        if (!onPath_.insert(n).second) {
-            report_.Skip("node used inside itself");
-            return;
-        }
-        const bool again = !seen_.insert(n).second;
-        if (again && repeated_ > kRepeatBudget) {
-            report_.Skip("repeated node beyond 1,000,000 repeated triangles");
-            onPath_.erase(n);
-            return;
-        }
-        if (int(onPath_.size()) > kMaxDepth) {
-            report_.Skip("node nested deeper than 1000 levels");
-            onPath_.erase(n);
-            return;
-        }
-        // What a repeat makes counts once, at the outermost repeat.
-        const bool measure = again && !inRepeat_;
-        const long before = report_.triangles;
-        inRepeat_ = inRepeat_ || again;
         Walk(*n, state);
-        if (measure) {
-            repeated_ += report_.triangles - before;
-            inRepeat_ = false;
-        }
-        onPath_.erase(n);
+        guard_.Leave(n);
     }
 
 private:
@@ -257,8 +232,7 @@ private:
             case 10: {
                 const auto& t = static_cast<const QvTransform&>(n);
                 m = m * TransformMatrix(t.center.value.data(), t.rotation.value.data(),
-                                        t.scaleFactor.value.data(),
-                                        t.scaleOrientation.value.data(),
+                                        t.scaleFactor.value.data(), t.scaleOrientation.value.data(),
                                         t.translation.value.data());
                 break;
             }
@@ -456,9 +430,7 @@ private:
     ConvertReport& report_;
     fs::path folder_;
     std::vector<fs::path> here_; // the folder of the file being walked
-    std::set<const QvNode*> onPath_, seen_;
-    long repeated_ = 0;
-    bool inRepeat_ = false;
+    WalkGuard guard_;
     std::set<std::string> inlinePath_;
     std::map<std::string, std::unique_ptr<QvReadResult>> inlines_;
 };

@@ -26,10 +26,6 @@
 namespace worldscan::detail {
 namespace {
 
-VcTMat Rotation(const VrmlSFRotation& q) {
-    return worldscan::detail::Rotation(q.x(), q.y(), q.z(), q.r());
-}
-
 VcTMat LocalMatrix(const VrmlNodeTransform& t) {
     return TransformMatrix(t.getCenter().get(), t.getRotation().get(), t.getScale().get(),
                            t.getScaleOrientation().get(), t.getTranslation().get());
@@ -40,13 +36,8 @@ public:
     Converter(VcFile& doc, ConvertReport& report) : doc_(doc), report_(report) {}
 
     void Node(VrmlNode* n, const VcTMat& m) {
-        if (!n)
+        if (!n || !guard_.Enter(n))
             return;
-        // A node met again below itself (a USE in its own body) ends the walk there.
-        if (!onPath_.insert(n).second) {
-            Skip("node used inside itself");
-            return;
-        }
         if (VrmlNodeProto* proto = n->toProto()) {
             if (!proto->instantiated())
                 proto->instantiate();
@@ -65,7 +56,7 @@ public:
             // The most detailed level stands for the others.
             Node(lod->level()[0], m);
         }
-        onPath_.erase(n);
+        guard_.Leave(n);
     }
 
     void Children(const VrmlMFNode& list, const VcTMat& m) {
@@ -205,7 +196,7 @@ private:
 
     VcFile& doc_;
     ConvertReport& report_;
-    std::set<VrmlNode*> onPath_;
+    WalkGuard guard_{report_};
 };
 
 void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {

@@ -19,6 +19,36 @@ std::string ConvertReport::Summary() const {
     return text;
 }
 
+bool WalkGuard::Enter(const void* n) {
+    if (onPath_.count(n)) {
+        report_.Skip("node used inside itself");
+        return false;
+    }
+    if (int(path_.size()) >= kMaxDepth) {
+        report_.Skip("node nested deeper than 1000 levels");
+        return false;
+    }
+    const bool again = !seen_.insert(n).second;
+    if (again && repeated_ > kRepeatBudget) {
+        report_.Skip("repeated node beyond 1,000,000 repeated triangles");
+        return false;
+    }
+    // What a repeat makes counts once, at the outermost repeat.
+    path_.push_back({report_.triangles, again, again && inRepeat_ == 0});
+    onPath_.insert(n);
+    inRepeat_ += again;
+    return true;
+}
+
+void WalkGuard::Leave(const void* n) {
+    const Open o = path_.back();
+    path_.pop_back();
+    onPath_.erase(n);
+    inRepeat_ -= o.again;
+    if (o.measure)
+        repeated_ += report_.triangles - o.trianglesBefore;
+}
+
 VcTMat RowMatrix(const double r[3][3], double tx, double ty, double tz) {
     // Points are row vectors: the column form's transpose.
     VcTMat m;
@@ -186,7 +216,15 @@ bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
 
 } // namespace
 
-void FaceMesh(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
+void FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
+    // A corner given twice in a row is one corner: the ears need distinct ones.
+    auto same = [](const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    std::vector<Pt> p;
+    for (const Pt& q : given)
+        if (p.empty() || !same(p.back(), q))
+            p.push_back(q);
+    while (p.size() > 1 && same(p.front(), p.back()))
+        p.pop_back();
     const size_t m = p.size();
     if (m < 3)
         return;

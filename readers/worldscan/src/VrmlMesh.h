@@ -4,6 +4,7 @@
 // metres and leave in millimetres.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,31 @@ struct ConvertReport {
     std::map<std::string, int> skipped;
     void Skip(const std::string& kind, int count = 1) { skipped[kind] += count; }
     std::string Summary() const;
+};
+
+// Guards a walk of a scene graph: a node met below itself (a USE in its own
+// body) is not walked again, nesting is bounded, and nodes met again add at
+// most kRepeatBudget triangles in all (a small file that uses each level
+// twice would otherwise be walked for ever). What is refused is told.
+class WalkGuard {
+public:
+    static constexpr int kMaxDepth = 1000;
+    static constexpr long kRepeatBudget = 1000000;
+    explicit WalkGuard(ConvertReport& report) : report_(report) {}
+    // False when the node is not to be walked.
+    bool Enter(const void* node);
+    void Leave(const void* node);
+
+private:
+    struct Open {
+        long trianglesBefore;
+        bool again, measure;
+    };
+    ConvertReport& report_;
+    std::vector<Open> path_;
+    std::set<const void*> onPath_, seen_;
+    long repeated_ = 0;
+    int inRepeat_ = 0;
 };
 
 // Row-vector matrices (p' = p × M): rotation by +angle about the axis, the

@@ -16,25 +16,23 @@ namespace {
 
 constexpr short kNotWritten = 11;
 
-const char* const kVrml1Head =
-    "#VRML V1.0 ascii\n"
-    "# This Model generated from Dravelin(Pemvish) Ver.4.x  #\n"
-    "#                                                      #\n"
-    "#                                                      #\n"
-    "#\t     Dravelin(Pemvish) Team\t               #\n"
-    "Separator {\n"
-    "      ShapeHints {\n"
-    "               vertexOrdering  COUNTERCLOCKWISE\n"
-    "               shapeType       UNKNOWN_SHAPE_TYPE\n"
-    "               faceType        CONVEX\n"
-    "      }\n";
+const char* const kVrml1Head = "#VRML V1.0 ascii\n"
+                               "# This Model generated from Dravelin(Pemvish) Ver.4.x  #\n"
+                               "#                                                      #\n"
+                               "#                                                      #\n"
+                               "#\t     Dravelin(Pemvish) Team\t               #\n"
+                               "Separator {\n"
+                               "      ShapeHints {\n"
+                               "               vertexOrdering  COUNTERCLOCKWISE\n"
+                               "               shapeType       UNKNOWN_SHAPE_TYPE\n"
+                               "               faceType        CONVEX\n"
+                               "      }\n";
 
-const char* const kVrml2Head =
-    "#VRML V2.0 utf8\n"
-    "# This Model generated from Dravelin(Pemvish) Ver.4.x  #\n"
-    "#                                                      #\n"
-    "#                                                      #\n"
-    "#\t\t Dravelin(Pemvish) Team\t               #\n";
+const char* const kVrml2Head = "#VRML V2.0 utf8\n"
+                               "# This Model generated from Dravelin(Pemvish) Ver.4.x  #\n"
+                               "#                                                      #\n"
+                               "#                                                      #\n"
+                               "#\t\t Dravelin(Pemvish) Team\t               #\n";
 
 short Save(const char* path, VcModel* model, int version) {
     if (!path || !*path || !model)
@@ -43,8 +41,8 @@ short Save(const char* path, VcModel* model, int version) {
     dvp::SafeFile file(path);
     std::FILE* f = file.IsOpen() ? file.Stream() : nullptr;
     if (!f) {
-        VgTraceLoad(plugin, path, file.Message().empty() ? "the file cannot be created"
-                                                         : file.Message());
+        VgTraceLoad(plugin, path,
+                    file.Message().empty() ? "the file cannot be created" : file.Message());
         return kNotWritten;
     }
     bool ok = std::fputs(version == 1 ? kVrml1Head : kVrml2Head, f) >= 0;
@@ -87,8 +85,8 @@ short Save(const char* path, VcModel* model, int version) {
         return kNotWritten;
     }
     if (!file.Commit()) {
-        VgTraceLoad(plugin, path, file.Message().empty() ? "the file could not be written"
-                                                         : file.Message());
+        VgTraceLoad(plugin, path,
+                    file.Message().empty() ? "the file could not be written" : file.Message());
         return kNotWritten;
     }
     return 0;

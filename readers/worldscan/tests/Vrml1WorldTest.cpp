@@ -39,8 +39,9 @@ TEST_P(Worlds1, ConvertAsTheyShould) {
     dvtest::Opened o =
         dvtest::Open(&::LoadVRML, Scratch(std::string(w.name) + "_1.wrl", w.body).string());
     ASSERT_EQ(int(static_cast<unsigned short>(o.result)), w.result) << trace.Text();
-    if (*w.message)
+    if (*w.message) {
         EXPECT_TRUE(trace.Has(w.message)) << trace.Text();
+    }
     if (w.result != 0) {
         EXPECT_EQ(o.doc, nullptr);
         return;
@@ -52,8 +53,7 @@ TEST_P(Worlds1, ConvertAsTheyShould) {
     EXPECT_EQ(c.polylines, w.polylines) << trace.Text();
 }
 
-const std::string kSquare =
-    "Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0, 0.5 1.5 0] } ";
+const std::string kSquare = "Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0, 0.5 1.5 0] } ";
 
 std::string Nested(int depth) {
     std::string t = kHead;
@@ -69,8 +69,8 @@ std::string Nested(int depth) {
 std::string Doubling() {
     std::string t = kHead + "Separator { DEF L0 Cube {}\n";
     for (int i = 1; i <= 24; ++i)
-        t += "DEF L" + std::to_string(i) + " Separator { USE L" + std::to_string(i - 1) +
-             " USE L" + std::to_string(i - 1) + " }\n";
+        t += "DEF L" + std::to_string(i) + " Separator { USE L" + std::to_string(i - 1) + " USE L" +
+             std::to_string(i - 1) + " }\n";
     return t + "}";
 }
 
@@ -82,15 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         World1Case{"cone_sides", kHead + "Cone { parts SIDES }", 0, 32, 0, ""},
         World1Case{"cylinder_parts", kHead + "Cylinder { parts (TOP|BOTTOM) }", 0, 64, 0, ""},
         World1Case{"sphere", kHead + "Sphere {}", 0, 760, 0, ""},
-        World1Case{"faces", kHead + "Separator { " + kSquare +
-                                "IndexedFaceSet { coordIndex [0, 1, 2, -1, 0, 1, 2, 4, 3, -1] } }",
+        World1Case{"faces",
+                   kHead + "Separator { " + kSquare +
+                       "IndexedFaceSet { coordIndex [0, 1, 2, -1, 0, 1, 2, 4, 3, -1] } }",
                    0, 4, 0, ""},
         World1Case{"bad_index",
                    kHead + "Separator { " + kSquare +
                        "IndexedFaceSet { coordIndex [0, 1, 2, -1, 0, 1, 99, -1, 0, -7, 2] } }",
                    0, 1, 0, "2 IndexedFaceSet face with an index outside its points"},
-        World1Case{"face_without_points", kHead + "IndexedFaceSet { coordIndex [0, 1, 2] }",
-                   61658, 0, 0, "no shape"},
+        World1Case{"face_without_points", kHead + "IndexedFaceSet { coordIndex [0, 1, 2] }", 61658,
+                   0, 0, "no shape"},
         // Larger faces than any fixed buffer: cut by ears, n - 2 triangles.
         World1Case{"big_face",
                    kHead + "Separator { Coordinate3 { point [" +
@@ -115,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kHead + "Separator { " + kSquare +
                        "IndexedLineSet { coordIndex [0, 1, 2, -1, 0, 2, 3] } }",
                    0, 0, 2, ""},
-        World1Case{"switch_all",
-                   kHead + "Switch { whichChild -3 Cube {} Sphere {} }", 0, 772, 0, ""},
+        World1Case{"switch_all", kHead + "Switch { whichChild -3 Cube {} Sphere {} }", 0, 772, 0,
+                   ""},
         World1Case{"switch_one", kHead + "Switch { whichChild 1 Cube {} Sphere {} }", 0, 760, 0,
                    ""},
         World1Case{"switch_none",
@@ -168,8 +169,8 @@ dvtest::Opened Open1(const std::string& name, const std::string& body) {
 // A separator keeps its properties to itself; a group does not; a
 // transform separator keeps only the transformations.
 TEST(Worlds1, PropertiesReachTheShapesAfterThem) {
-    dvtest::Opened o = Open1("state_1.wrl",
-                             "Group { Separator { Translation { translation 1 0 0 } Cube {} } "
+    dvtest::Opened o =
+        Open1("state_1.wrl", "Group { Separator { Translation { translation 1 0 0 } Cube {} } "
                              "Cube {} Group { Translation { translation 0 3 0 } } Cube {} "
                              "TransformSeparator { Translation { translation 0 0 5 } Material { "
                              "diffuseColor 1 0 0 } } Cube {} }");
@@ -270,8 +271,9 @@ VcPoint3D FirstNormal(VcFile& doc) {
 
 // Only CLOCKWISE turns the faces round; UNKNOWN_ORDERING keeps the file's.
 TEST(Worlds1, ShapeHintsTurnOnlyClockwiseFaces) {
-    for (const auto& [hint, z] : {std::pair{"", 1.0}, std::pair{"COUNTERCLOCKWISE", 1.0},
-                                  std::pair{"CLOCKWISE", -1.0}, std::pair{"UNKNOWN_ORDERING", 1.0}}) {
+    for (const auto& [hint, z] :
+         {std::pair{"", 1.0}, std::pair{"COUNTERCLOCKWISE", 1.0}, std::pair{"CLOCKWISE", -1.0},
+          std::pair{"UNKNOWN_ORDERING", 1.0}}) {
         const std::string hints =
             *hint ? std::string("ShapeHints { vertexOrdering ") + hint + " } " : "";
         dvtest::Opened o = Open1(std::string("hint_") + hint + ".wrl",
@@ -284,8 +286,8 @@ TEST(Worlds1, ShapeHintsTurnOnlyClockwiseFaces) {
 
 // A concave face keeps its notch: the triangles cover its area, no more.
 TEST(Worlds1, ConcaveFacesKeepTheirNotches) {
-    dvtest::Opened o = Open1("notch_1.wrl",
-                             "Separator { Coordinate3 { point [0 0 0, 3 0 0, 3 3 0, 2 3 0, 2 1 "
+    dvtest::Opened o =
+        Open1("notch_1.wrl", "Separator { Coordinate3 { point [0 0 0, 3 0 0, 3 3 0, 2 3 0, 2 1 "
                              "0, 1 1 0, 1 3 0, 0 3 0] } IndexedFaceSet { coordIndex [0, 1, 2, 3, "
                              "4, 5, 6, 7, -1] } }");
     ASSERT_NE(o.doc, nullptr);
@@ -329,13 +331,13 @@ TEST(Worlds1, InlineWorldsOfTheWorldsFolder) {
     Scratch("inl/loop.wrl", kHead + "Group { Sphere {} WWWInline { name \"loop.wrl\" } }");
     Scratch("outside.wrl", kHead + "Cube {}");
     dvtest::TraceCapture trace;
-    const std::string top = Scratch("inl/top.wrl",
-                                    kHead + "Group { WWWInline { name \"sub/mid.wrl\" } "
-                                            "Translation { translation 5 0 0 } WWWInline { "
-                                            "name \"sub/mid.wrl\" } WWWInline { name "
-                                            "\"../outside.wrl\" } WWWInline { name "
-                                            "\"loop.wrl\" } }")
-                                .string();
+    const std::string top =
+        Scratch("inl/top.wrl", kHead + "Group { WWWInline { name \"sub/mid.wrl\" } "
+                                       "Translation { translation 5 0 0 } WWWInline { "
+                                       "name \"sub/mid.wrl\" } WWWInline { name "
+                                       "\"../outside.wrl\" } WWWInline { name "
+                                       "\"loop.wrl\" } }")
+            .string();
     dvtest::Opened o = dvtest::Open(&::LoadVRML, top);
     ASSERT_EQ(o.result, 0) << trace.Text();
     const std::vector<VcGroup*> g = Groups(*o.doc);
@@ -372,11 +374,11 @@ TEST(Worlds1, DamagedWorldsFailCleanly) {
         }
         for (size_t k = 0; k < copies.size(); ++k) {
             dvtest::TraceCapture trace;
-            dvtest::Opened o = dvtest::Open(
-                &::LoadVRML,
-                Scratch("damaged_" + std::to_string(k) + "_" + entry.path().filename().string(),
-                        copies[k])
-                    .string());
+            dvtest::Opened o =
+                dvtest::Open(&::LoadVRML, Scratch("damaged_" + std::to_string(k) + "_" +
+                                                      entry.path().filename().string(),
+                                                  copies[k])
+                                              .string());
             if (o.result != 0)
                 EXPECT_FALSE(trace.Text().empty()) << entry.path() << " copy " << k;
             else

@@ -122,8 +122,7 @@ bool QvSFBitMask::readValue(QvInput& in) {
         if (c == ')')
             return true;
         if (c != '|') {
-            in.post(std::string("Expected '|' or ')', got '") + char(c) +
-                    "' in QvSFBitMask value");
+            in.post(std::string("Expected '|' or ')', got '") + char(c) + "' in QvSFBitMask value");
             return false;
         }
     }

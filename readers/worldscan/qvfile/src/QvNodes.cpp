@@ -25,11 +25,10 @@ const QvEnumTable kConeParts = {{"SIDES", 1}, {"BOTTOM", 2}, {"ALL", 3}};
 const QvEnumTable kCylinderParts = {{"SIDES", 1}, {"TOP", 2}, {"BOTTOM", 4}, {"ALL", 7}};
 const QvEnumTable kStyle = {{"NONE", 1}, {"BOLD", 2}, {"ITALIC", 3}};
 const QvEnumTable kFamily = {{"SERIF", 1}, {"SANS", 2}, {"TYPEWRITER", 3}};
-const QvEnumTable kBinding = {{"DEFAULT", 0},          {"NONE", 1},
-                              {"OVERALL", 2},          {"PER_PART", 3},
-                              {"PER_PART_INDEXED", 4}, {"PER_FACE", 5},
-                              {"PER_FACE_INDEXED", 6}, {"PER_VERTEX", 7},
-                              {"PER_VERTEX_INDEXED", 8}};
+const QvEnumTable kBinding = {
+    {"DEFAULT", 0},           {"NONE", 1},     {"OVERALL", 2},          {"PER_PART", 3},
+    {"PER_PART_INDEXED", 4},  {"PER_FACE", 5}, {"PER_FACE_INDEXED", 6}, {"PER_VERTEX", 7},
+    {"PER_VERTEX_INDEXED", 8}};
 const QvEnumTable kCull = {{"ON", 1}, {"OFF", 0}, {"AUTO", 2}};
 const QvEnumTable kOrdering = {{"UNKNOWN_ORDERING", 0}, {"CLOCKWISE", 1}, {"COUNTERCLOCKWISE", 2}};
 const QvEnumTable kShapeType = {{"UNKNOWN_SHAPE_TYPE", 0}, {"SOLID", 1}};
@@ -442,7 +441,8 @@ std::unique_ptr<QvNode> createInstanceFromName(const std::string& c) {
         r["LOD"] = [] { return std::unique_ptr<QvNode>(new QvLevelOfDetail(true)); };
         plain("Material", (QvMaterial*)nullptr);
         r["MaterialBinding"] = [] {
-            return std::unique_ptr<QvNode>(new QvBinding(QvKind::MaterialBinding, "MaterialBinding"));
+            return std::unique_ptr<QvNode>(
+                new QvBinding(QvKind::MaterialBinding, "MaterialBinding"));
         };
         plain("MatrixTransform", (QvMatrixTransform*)nullptr);
         plain("Normal", (QvNormal*)nullptr);

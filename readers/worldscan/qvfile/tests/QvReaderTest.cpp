@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "File does not have a valid header string"},
         ReadCase{"no_header", "Cube {}", false, "File does not have a valid header string"},
         ReadCase{"empty", "", false, "File does not have a valid header string"},
-        ReadCase{"two_numbers_without_comma",
-                 kHead + "Material { transparency [0.5 0.2] }", false,
+        ReadCase{"two_numbers_without_comma", kHead + "Material { transparency [0.5 0.2] }", false,
                  "Expected ',' or ']' but got '0' while reading value 1"},
         ReadCase{"use_brace_glued", kHead + "Separator { DEF A Cube {} USE A}", false,
                  "Unknown reference \"A}\""},
@@ -56,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Extra characters ('}') found in input"},
         ReadCase{"def_without_class", kHead + "DEF A {", false, "Invalid definition of A"},
         ReadCase{"missing_brace", kHead + "Cube width 2", false, "Expected '{'"},
-        ReadCase{"cut_short", kHead + "Separator { Cube { width 2 ", false, "Expected '}'; got EOF"},
+        ReadCase{"cut_short", kHead + "Separator { Cube { width 2 ", false,
+                 "Expected '}'; got EOF"},
         ReadCase{"bool_two", kHead + "PointLight { on 2 }", false, "Illegal value for QvSFBool: 2"},
         ReadCase{"bad_enum", kHead + "ShapeHints { vertexOrdering SIDEWAYS }", false,
                  "Unknown QvSFEnum enumeration value \"SIDEWAYS\""},
@@ -147,7 +147,7 @@ TEST(Reader, ReferencesNameTheSameNode) {
     EXPECT_EQ(Child(root, 3), Child(root, 2)); // the later definition
     EXPECT_EQ(Child(root, 2)->kind, QvKind::Sphere);
     const QvNode* b = Child(root, 4);
-    EXPECT_EQ(Child(b, 0), b); // a separator that holds itself
+    EXPECT_EQ(Child(b, 0), b);          // a separator that holds itself
     EXPECT_EQ(r.tree.nodes.size(), 4u); // each node once
 }
 
@@ -159,9 +159,9 @@ TEST(Reader, NamesAreCleanedButReferencesKeepTheirText) {
 }
 
 TEST(Reader, GroupsTakeChildrenAfterTheirFields) {
-    const QvReadResult r = ReadVrml1(
-        kHead + "Separator { renderCulling ON Switch { whichChild 1 Cube {} Sphere {} } "
-                "WWWInline { name \"x.wrl\" Cube {} } NULL }");
+    const QvReadResult r =
+        ReadVrml1(kHead + "Separator { renderCulling ON Switch { whichChild 1 Cube {} Sphere {} } "
+                          "WWWInline { name \"x.wrl\" Cube {} } NULL }");
     ASSERT_TRUE(r.ok) << Errors(r);
     const auto* s = static_cast<const QvGroup*>(r.tree.root);
     ASSERT_EQ(s->getNumChildren(), 2); // NULL ends the children
@@ -211,9 +211,9 @@ TEST(Reader, SeveralTopNodesReadAsOneGroup) {
 }
 
 TEST(Reader, TextureWithAFileNameCountsItsImageAsNotGiven) {
-    const QvReadResult r = ReadVrml1(
-        kHead + "Group { Texture2 { filename \"a.png\" image 1 1 3 0xFF0000 } "
-                "Texture2 { image 2 1 1 0x10 0x20 } }");
+    const QvReadResult r =
+        ReadVrml1(kHead + "Group { Texture2 { filename \"a.png\" image 1 1 3 0xFF0000 } "
+                          "Texture2 { image 2 1 1 0x10 0x20 } }");
     ASSERT_TRUE(r.ok) << Errors(r);
     const auto* a = static_cast<const QvTexture2*>(Child(r.tree.root, 0));
     EXPECT_TRUE(a->image.isDefault());

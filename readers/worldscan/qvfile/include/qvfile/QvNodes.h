@@ -224,7 +224,7 @@ struct QvCamera : QvNode {
     QvSFVec3f position{0, 0, 1};
     QvSFRotation orientation{0, 0, 1, 0};
     QvSFFloat focalDistance{5};
-    QvSFFloat height{2};                // orthographic
+    QvSFFloat height{2};              // orthographic
     QvSFFloat heightAngle{0.785398f}; // perspective
 };
 
