@@ -330,12 +330,12 @@ private:
         Mesh mesh;
         std::vector<Pt> face;
         bool bad = false;
-        int badFaces = 0;
+        int badFaces = 0, flat = 0;
         auto flush = [&] {
             if (bad)
                 ++badFaces;
-            else
-                FaceMesh(face, ccw, mesh);
+            else if (!FaceMesh(face, ccw, mesh))
+                ++flat;
             face.clear();
             bad = false;
         };
@@ -353,6 +353,8 @@ private:
             flush();
         if (badFaces)
             report_.Skip("IndexedFaceSet face with an index outside its points", badFaces);
+        if (flat)
+            report_.Skip("IndexedFaceSet face whose corners meet", flat);
         const Look look = Colour(state, &f.materialIndex);
         AddFacetGroup(doc_, mesh, look.rgb, look.transparency, Accumulated(state), report_,
                       "IndexedFaceSet");

@@ -142,12 +142,12 @@ private:
         const bool ccw = f.getCcw();
         std::vector<Pt> face;
         bool bad = false;
-        int badFaces = 0;
+        int badFaces = 0, flat = 0;
         auto flush = [&] {
             if (bad)
                 ++badFaces;
-            else
-                FaceMesh(face, ccw, mesh);
+            else if (!FaceMesh(face, ccw, mesh))
+                ++flat;
             face.clear();
             bad = false;
         };
@@ -167,6 +167,8 @@ private:
             flush();
         if (badFaces)
             Skip("IndexedFaceSet face with an index outside its points", badFaces);
+        if (flat)
+            Skip("IndexedFaceSet face whose corners meet", flat);
     }
 
     void LineSet(VrmlNodeIndexedLineSet& l, uint32_t colour, const VcTMat& m) {
@@ -304,7 +306,7 @@ void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {
             std::vector<Pt> face(r.begin(), r.begin() + capN);
             if (reverse)
                 std::reverse(face.begin(), face.end());
-            FaceMesh(face, ccw, mesh);
+            (void)FaceMesh(face, ccw, mesh); // a cap of no size makes nothing
         };
         if (x.getBeginCap())
             cap(rings.front(), false);

@@ -216,7 +216,7 @@ bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
 
 } // namespace
 
-void FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
+bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
     // A corner given twice in a row is one corner: the ears need distinct ones.
     auto same = [](const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
     std::vector<Pt> p;
@@ -227,7 +227,7 @@ void FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
         p.pop_back();
     const size_t m = p.size();
     if (m < 3)
-        return;
+        return given.size() < 3;
     auto add = [&](const Pt& a, const Pt& b, const Pt& c) {
         if (ccw)
             mesh.Add(a, b, c);
@@ -238,13 +238,13 @@ void FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
         add(p[0], p[1], p[2]);
         if (m == 4)
             add(p[2], p[3], p[0]);
-        return;
+        return true;
     }
     std::vector<int> ears;
     if (EarFace(p, ears)) {
         for (size_t i = 0; i + 2 < ears.size(); i += 3)
             add(p[size_t(ears[i])], p[size_t(ears[i + 1])], p[size_t(ears[i + 2])]);
-        return;
+        return true;
     }
     // No plane to cut in: a fan about the centroid.
     Pt c(0, 0, 0);
@@ -252,6 +252,7 @@ void FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
         c = Pt(c.x + q.x / double(m), c.y + q.y / double(m), c.z + q.z / double(m));
     for (size_t i = 0; i < m; ++i)
         add(p[i], p[(i + 1) % m], c);
+    return true;
 }
 
 bool AddFacetGroup(VcFile& doc, const Mesh& mesh, const float rgb[3], float transparency,

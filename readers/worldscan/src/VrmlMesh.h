@@ -87,8 +87,9 @@ void CylinderMesh(double radius, double height, bool bottom, bool top, bool side
 void SphereMesh(double radius, Mesh& mesh);
 // One face of the points in order (millimetres): triangles and quads as
 // they stand, larger faces cut by ears, so notches stay open; ccw false
-// turns them round.
-void FaceMesh(const std::vector<Pt>& face, bool ccw, Mesh& mesh);
+// turns them round. False for a face of three corners or more whose
+// corners meet, so that fewer than three distinct ones are left.
+bool FaceMesh(const std::vector<Pt>& face, bool ccw, Mesh& mesh);
 
 // The mesh as one facet list in its own group, moved by the matrix; the
 // colour with the opacity (1 - transparency). False for an empty mesh.

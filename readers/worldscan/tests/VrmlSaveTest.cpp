@@ -270,7 +270,8 @@ TEST_P(SavedModels, PeersReadWhatWasSaved) {
             dvtest::RunPeer({"tovrmlx3d", out.string(), "--encoding=xml"});
         ASSERT_TRUE(x3d.ran && x3d.status == 0) << name;
         const PeerMesh peer = ReadX3d(x3d.out);
-        EXPECT_EQ(peer.triangles, triangles) << name << " VRML " << version;
+        // Our reader leaves out (and tells) triangles whose corners meet.
+        EXPECT_EQ(triangles, peer.triangles - peer.collapsed) << name << " VRML " << version;
         // Six decimals of a metre are written: half of that on top.
         const double extent =
             std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z});
@@ -289,8 +290,8 @@ TEST_P(SavedModels, PeersReadWhatWasSaved) {
             const dvtest::MeshRead read = dvtest::AssimpRead(x3dPath.string());
             ASSERT_TRUE(read.ok) << read.report;
             // assimp may leave out triangles whose corners meet.
-            EXPECT_LE(read.faces, triangles) << name;
-            EXPECT_GE(read.faces, triangles - peer.collapsed) << name;
+            EXPECT_LE(read.faces, peer.triangles) << name;
+            EXPECT_GE(read.faces, peer.triangles - peer.collapsed) << name;
             EXPECT_NEAR(read.box.min.x * 1000, box.min.x, tol) << name;
             EXPECT_NEAR(read.box.max.z * 1000, box.max.z, tol) << name;
         }
