@@ -40,6 +40,11 @@ function(dv_library name)
     if(A_PRIVATE_LINKS)
         target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINKS})
     endif()
+    # Under libFuzzer the libraries carry coverage too, so that a target
+    # that meshes and draws is guided by the meshers it reaches.
+    if(DV_FUZZING)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 # dv_plugin(NAME IDS id ... [SOURCES ...] [LINKS ...]): a run-time loaded
@@ -139,11 +144,10 @@ endfunction()
 
 # dv_test(NAME LABEL label [SOURCES ...] [LINKS ...] [DEPENDS ...] [PCH header ...]
 #         [PROPERTIES name value ...])
-# PROPERTIES go to every test of the program (a RESOURCE_LOCK for a peer
-# that cannot share the machine).
 # Sources default to tests/*.cpp. Test programs are kept out of the
 # application directory; DV_DATA_DIR and DV_APP_DIR reach them as macros.
-# PCH adds headers of the test's own to the precompiled ones (Qt's, say).
+# PCH adds headers of the test's own to the precompiled ones (Qt's, say);
+# PROPERTIES are set on each of its tests (RESOURCE_LOCK, say).
 function(dv_test name)
     cmake_parse_arguments(A "" "LABEL" "SOURCES;LINKS;DEPENDS;PCH;PROPERTIES" ${ARGN})
     if(NOT A_SOURCES)
@@ -196,6 +200,10 @@ option(DV_FUZZ "Build the readers' fuzz targets with libFuzzer (needs clang)" OF
 set(DV_FUZZING OFF)
 if(DV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(DV_FUZZING ON)
+    # libFuzzer's mark of a fuzz build, in every source of it: the code may
+    # then hold a bound lower where a slow but sound input would pass the
+    # fuzzer's time per input.
+    add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
 endif()
 
 # Every plug-in's sources see the contract first, so that an entry written
@@ -297,6 +305,59 @@ function(dv_fuzz_target name)
     endif()
 endfunction()
 
+# dv_planted_fuzz_target(NAME SOURCE file ANCHOR text PLANT text
+#                        SOURCES ... [LIKE library] [LINKS ...] [INCLUDES ...])
+# A fuzz target (libFuzzer builds only) on a copy of SOURCE with PLANT put
+# before ANCHOR: a fault that the target must find from its seeds within
+# its time (a "planted:" run of tools/testkit/fuzz/run-all.sh). The copy is
+# built with SOURCES; with LIKE it takes SOURCE's place in a copy of that
+# library instead. Configure fails unless ANCHOR is in SOURCE exactly once,
+# so that the check cannot quietly go stale.
+function(dv_planted_fuzz_target name)
+    if(NOT DV_FUZZING)
+        return()
+    endif()
+    # PARSE_ARGV keeps the semicolons of the code in ANCHOR and PLANT.
+    cmake_parse_arguments(PARSE_ARGV 1 A "" "SOURCE;ANCHOR;PLANT;LIKE" "SOURCES;LINKS;INCLUDES")
+    get_filename_component(source ${A_SOURCE} ABSOLUTE)
+    get_filename_component(folder ${source} DIRECTORY)
+    get_filename_component(file ${source} NAME)
+    file(READ ${source} text)
+    string(FIND "${text}" "${A_ANCHOR}" first)
+    string(FIND "${text}" "${A_ANCHOR}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+        message(FATAL_ERROR "${name}: the planted fault's place is not once in ${source}")
+    endif()
+    string(REPLACE "${A_ANCHOR}" "${A_PLANT}${A_ANCHOR}" text "${text}")
+    set(planted ${CMAKE_CURRENT_BINARY_DIR}/${name}/${file})
+    file(GENERATE OUTPUT ${planted} CONTENT "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    set(sources ${A_SOURCES})
+    set(links ${A_LINKS})
+    if(A_LIKE)
+        get_target_property(like ${A_LIKE} SOURCES)
+        list(LENGTH like before)
+        list(REMOVE_ITEM like ${source})
+        list(LENGTH like after)
+        if(before EQUAL after)
+            message(FATAL_ERROR "${name}: ${source} is not a source of ${A_LIKE}")
+        endif()
+        add_library(${name}_lib STATIC ${like} ${planted})
+        foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+            set_property(TARGET ${name}_lib PROPERTY ${property}
+                $<TARGET_PROPERTY:${A_LIKE},${property}>)
+        endforeach()
+        set_target_properties(${name}_lib PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_include_directories(${name}_lib PRIVATE ${folder}
+            INTERFACE $<TARGET_PROPERTY:${A_LIKE},INTERFACE_INCLUDE_DIRECTORIES>)
+        target_link_libraries(${name}_lib PUBLIC $<TARGET_PROPERTY:${A_LIKE},LINK_LIBRARIES>)
+        list(APPEND links ${name}_lib)
+    else()
+        list(APPEND sources ${planted})
+    endif()
+    dv_fuzz_target(${name} SOURCES ${sources} LINKS ${links} INCLUDES ${A_INCLUDES} ${folder})
+endfunction()
+
 # dv_reader_plugin(NAME ID id [ID ...] [FILE_LAYER layer] [SOURCES ...]
 #                  [LINKS ...] [TEST_LINKS ...] [FUZZ_ENTRY entry]
 #                  [CORPUS folder] [PENDING entry ...] [TEST_ONLY])
@@ -305,8 +366,8 @@ endfunction()
 # - FILE_LAYER: the parser and file model in the folder of that name (its
 #   include/, src/, tests/ and fuzz/), a static library LAYER that knows no
 #   entity and links nothing; its tests LAYER_tests (label NAME) and its
-#   fuzz target LAYER_fuzz (fuzz/*.cpp, run over CORPUS as
-#   LAYER.FuzzCorpus);
+#   fuzz target LAYER_fuzz (fuzz/*.cpp, run over CORPUS and the seeds as
+#   LAYER.FuzzCorpus), and the planted target fuzz/planted.cmake adds;
 # - the translator, the entry and the document (src/*.cpp) build once into
 #   NAME_objects, which the module NAME (in the application directory), the
 #   tests (tests/*.cpp, label NAME; they see src/ and the layer's tests/)
@@ -317,8 +378,9 @@ endfunction()
 # ID gives the plug-in ids the module serves; the plug-in test resolves
 # every entry the contract names for them but the PENDING ones. The fuzz
 # target feeds its input to FUZZ_ENTRY, and NAME_draw_fuzz then meshes and
-# draws what loads; the CORPUS folder (under DV_DATA_DIR unless absolute) is
-# run through both as NAME.FuzzCorpus and NAME.DrawFuzzCorpus. A TEST_ONLY reader
+# draws what loads; the CORPUS folder (under DV_DATA_DIR unless absolute)
+# and the kept seeds (the reader's fuzz/seeds) are run through both as
+# NAME.FuzzCorpus and NAME.DrawFuzzCorpus. A TEST_ONLY reader
 # (the template) serves its ids in its own tests only: its module is built
 # into the test-module folder.
 function(dv_reader_plugin name)
@@ -329,6 +391,12 @@ function(dv_reader_plugin name)
     endif()
     set(here ${CMAKE_CURRENT_SOURCE_DIR})
     set(layer_tests "")
+    # Seeds kept in the repository (files other programs wrote, see
+    # tools/testkit/fuzz/peer-seeds.sh) serve every target of the reader.
+    set(seeds "")
+    if(IS_DIRECTORY ${here}/fuzz/seeds)
+        set(seeds ${here}/fuzz/seeds)
+    endif()
     if(A_FILE_LAYER)
         set(layer ${A_FILE_LAYER})
         set(dir ${here}/${layer})
@@ -338,14 +406,24 @@ function(dv_reader_plugin name)
         dv_object_library(${layer} STATIC DIR ${dir})
         set(layer_tests ${dir}/tests)
         file(GLOB sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
-        dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        # A layer without tests of its own has no test target (dv_test
+        # would take the reader's tests instead).
+        if(sources)
+            dv_test(${layer}_tests LABEL ${name} SOURCES ${sources} LINKS ${layer} dvtestkit)
+        endif()
         if(TARGET ${layer}_tests)
             target_include_directories(${layer}_tests PRIVATE ${dir}/src ${dir}/tests)
         endif()
         file(GLOB sources CONFIGURE_DEPENDS ${dir}/fuzz/*.cpp)
         if(sources)
             dv_fuzz_target(${layer}_fuzz SOURCES ${sources} LINKS ${layer}
-                INCLUDES ${dir}/tests CORPUS ${A_CORPUS} TEST ${layer}.FuzzCorpus LABEL ${name})
+                INCLUDES ${dir}/tests CORPUS ${A_CORPUS} ${seeds} TEST ${layer}.FuzzCorpus
+                LABEL ${name})
+            # The layer's target on a copy of one of its sources with a
+            # fault planted, where the layer has one.
+            if(EXISTS ${dir}/fuzz/planted.cmake)
+                include(${dir}/fuzz/planted.cmake)
+            endif()
         endif()
         list(APPEND A_LINKS ${layer})
     endif()
@@ -373,13 +451,13 @@ function(dv_reader_plugin name)
 
     if(A_FUZZ_ENTRY)
         dv_fuzz_target(${name}_fuzz SOURCES ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp
-            LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} TEST ${name}.FuzzCorpus
+            LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} ${seeds} TEST ${name}.FuzzCorpus
             LABEL ${name})
         target_compile_definitions(${name}_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY})
         # Past the load: what loads is meshed and drawn too.
         dv_fuzz_target(${name}_draw_fuzz SOURCES ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp
-            LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} TEST ${name}.DrawFuzzCorpus
-            LABEL ${name})
+            LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} ${seeds}
+            TEST ${name}.DrawFuzzCorpus LABEL ${name})
         target_compile_definitions(${name}_draw_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY}
             DV_FUZZ_DRAW)
     endif()

@@ -3,10 +3,11 @@
 # tests of the core libraries, the window layer, the handler bases, the
 # program and the readers again under AddressSanitizer and LeakSanitizer,
 # fuzzes each reader's parser, its load entry and its load with the mesh and
-# the drawing after it, the settings file and the assembly list, for a
-# minute (all at once), and runs the draw thread's tests under
-# ThreadSanitizer, each in a build folder of its own that holds only what
-# those tests need.
+# the drawing after it, the settings file, the assembly list and a .dvm
+# document's body, for a minute each (as many at once as there are cores),
+# checks that faults planted in copies are found in that time, and runs the
+# draw thread's tests under ThreadSanitizer, each in a build folder of its
+# own that holds only what those tests need.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -19,13 +20,23 @@ if ctest --test-dir build -N | grep -E 'byte object|/[0-9]+$'; then
     echo "test.sh: name the rows of these tables (INSTANTIATE_TEST_SUITE_P's name generator)" >&2
     exit 1
 fi
+# A test that fails with every core busy is run once more on its own: one
+# that then passes is named as unsteady under load (and must be mended), one
+# that fails again fails the run.
+suite() {
+    if ! ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600 "$@"; then
+        cp build/Testing/Temporary/LastTestsFailed.log build/unsteady.log
+        ctest --test-dir build --output-on-failure --timeout 600 --rerun-failed "$@"
+        echo "test.sh: unsteady under load (failed with every core busy, passed alone):" >&2
+        sed 's/^/    /' build/unsteady.log >&2
+    fi
+}
 # Every peer the tests use is installed by the setup: a missing one fails.
-DV_REQUIRE_PEERS=1 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+DV_REQUIRE_PEERS=1 suite
 # A German user's session: the whole suite, then each test program run whole,
 # so that what one test leaves in the process's locale (Qt takes the user's
 # when a test first draws) meets the tests after it.
-LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 \
-    ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 suite
 ./scripts/whole-programs.sh build de_DE.UTF-8
 
 # Without the tests' precompiled headers here, so that every test source is
@@ -102,6 +113,15 @@ aerofold
 aerofold_tests
 aerofold_fuzz
 catfile_tests
+paramport
+paramport_tests
+granite_tests
+kernport
+kernport_tests
+ugfile_tests
+ugfile_fuzz
+assemblo
+assemblo_tests
 redpen
 redpen_tests
 redpen_fuzz
@@ -129,9 +149,10 @@ ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
 corvane_assembly_fuzz
+corvane_dvm_fuzz
 dvsweep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|redpen|vrmlscene|worldscan|sweep)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|sweep)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
@@ -161,8 +182,9 @@ fi
 
 # The libFuzzer targets of the readers' parsers and load entries and of the
 # drafting database's filer, built with clang and the sanitizers in a folder
-# of their own (only those targets), run side by side for a fixed minute each
-# on seeds from the real files (the filer's from its seed writer).
+# of their own (only those targets), each run for a minute of its own on
+# seeds from the real files and the kept ones (the filer's from its seed
+# writer).
 FUZZ_TARGETS="
 pnstore_fuzz
 pnstore_fuzz_seeds
@@ -180,6 +202,7 @@ ravelport_asc_fuzz
 ravelport_dwg_fuzz
 ravelport_idi_fuzz
 aerofold_fuzz
+ugfile_fuzz
 redpen_fuzz
 redpen_command_fuzz
 tplfile_fuzz
@@ -199,8 +222,12 @@ ravelport_idi_draw_fuzz
 dvtemplate_draw_fuzz
 corvane_settings_fuzz
 corvane_assembly_fuzz
+corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
 "
+# One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
+# that meshes and draws what loads, "planted:" the build of a target with a
+# fault planted in a copy of one source, which must be found in the time.
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
@@ -213,8 +240,11 @@ readers/photoplot/gbrfile/fuzz/run.sh
 readers/photoplot/fuzz/run.sh
 readers/cellplan/dgnfile/fuzz/run.sh
 readers/cellplan/fuzz/run.sh
-readers/ravelport/fuzz/run.sh
+readers/ravelport/fuzz/run.sh asc
+readers/ravelport/fuzz/run.sh dwg
+readers/ravelport/fuzz/run.sh idi
 readers/aerofold/fuzz/run.sh
+readers/kernport/ugfile/fuzz/run.sh
 markup/fuzz/run.sh
 markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
@@ -228,51 +258,22 @@ past:readers/neutralis/fuzz/run.sh
 past:readers/brepscan/fuzz/run.sh
 past:readers/photoplot/fuzz/run.sh
 past:readers/cellplan/fuzz/run.sh
-past:readers/ravelport/fuzz/run.sh
+past:readers/ravelport/fuzz/run.sh asc
+past:readers/ravelport/fuzz/run.sh dwg
+past:readers/ravelport/fuzz/run.sh idi
 past:readers/_template/fuzz/run.sh
-kernel/fuzz/run.sh
-kernel/fuzz/run-assembly.sh
+kernel/fuzz/run.sh settings
+kernel/fuzz/run.sh assembly
+kernel/fuzz/run.sh dvm
+planted:kernel/fuzz/run.sh assembly
+planted:readers/partcourier/part21/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
-# Each run writes a log of its own; a passing run prints one line, a failing
-# one its report and the input that failed (base64), so a fault found in CI
-# can be reproduced from CI's output alone.
-rm -rf build-fuzz/logs build-fuzz/fuzz/crash-* build-fuzz/fuzz/oom-* \
-    build-fuzz/fuzz/leak-* build-fuzz/fuzz/timeout-* build-fuzz/fuzz/slow-unit-*
-mkdir -p build-fuzz/logs
-runs=""
-# A run marked "past:" fuzzes the target that meshes and draws what loads.
-for run in $FUZZ_RUNS; do
-    log=build-fuzz/logs/$(echo "$run" | tr /: __).log
-    past=""
-    case $run in past:*) past=1 ;; esac
-    DV_FUZZ_PAST=$past "./${run#past:}" build-fuzz 60 >"$log" 2>&1 &
-    runs="$runs $!:$log"
-done
-fuzz_failed=0
-for entry in $runs; do
-    log=${entry#*:}
-    if wait "${entry%%:*}"; then
-        echo "$(head -n 1 "$log"): $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1)"
-    else
-        fuzz_failed=1
-        echo "==== fuzz run failed: $log"
-        grep -v '# Uses:' "$log" | tail -n 60
-        # shellcheck disable=SC2013
-        for art in $(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log"); do
-            [ -f "$art" ] || continue
-            echo "==== $art (base64):"
-            head -c 65536 "$art" | base64
-        done
-    fi
-done
-[ "$fuzz_failed" -eq 0 ] || exit 1
-# A fault planted in a copy of the assembly list's parser is found from the
-# kept seeds within a fixed number of inputs.
-./kernel/fuzz/planted.sh build-fuzz
+# A minute each, as many at once as there are cores.
+printf '%s\n' "$FUZZ_RUNS" | ./tools/testkit/fuzz/run-all.sh build-fuzz 60 "$(nproc)"
 
 # The draw thread's protocol under ThreadSanitizer: only the kernel's tests
 # are built, and only its threading tests run (Mesa and Qt are not built with

@@ -1,7 +1,12 @@
 // From opening a big IGES file to its first shaded picture: the file read,
 // every entity built, every face meshed and one frame drawn headless; beside
 // Open CASCADE reading and transferring the same file and meshing it with
-// BRepMesh at a thousandth of its diagonal, in the same run.
+// BRepMesh, in the same run, both single-threaded. Ours meshes at the view's
+// tolerance, Open CASCADE at a thousandth of the diagonal; before the timed
+// run the side whose largest distance from the true surface is the smaller
+// is kept and the other meshed finer until it is as close (ours through the
+// view's meshing factor), so the times compare meshes of equal measured
+// quality.
 // Argument: the file (0 prims500, 1 nurbs2000, 2 prims5000). Counters: faces
 // and meshed (ours), tolerance (the view's, which our faces mesh at),
 // occt_deflection, occt_faces, occt_seconds and time_ratio (our time over Open
@@ -43,9 +48,10 @@ struct Quality {
     double deviation = 0;
 };
 
-// Ours: the faces of the file shaded in a headless view; the number of
-// faces, and of those with a mesh in meshed.
-int OpenAndShade(const std::string& path, int& meshed, double& tolerance,
+// Ours: the faces of the file shaded in a headless view, meshed at finer
+// times the view's tolerance; the number of faces, and of those with a mesh
+// in meshed.
+int OpenAndShade(const std::string& path, double finer, int& meshed, double& tolerance,
                  Quality* quality = nullptr) {
     VcIGES doc(path.c_str());
     VcIgesReader reader(path, &doc, true);
@@ -63,14 +69,13 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance,
     doc.entList->RemoveAll(); // the scene holds them now
     scene.doc->SetMBox();
     scene.gl.renderMode = 3;
-    scene.Draw(); // fits the view
+    scene.gl.meshCoarsening = finer;
+    scene.Draw(); // fits the view, meshes every face and draws them
     scene.gl.WaitUntilDrawThread();
-    tolerance = scene.gl.GetCurWinDrawTol(); // what the faces mesh at
+    tolerance = scene.gl.GetCurWinDrawTol(); // what the faces meshed at
     meshed = 0;
     for (VcSurface* f : faces)
-        meshed += f->MakeMesh(&scene.gl, 0) == 0 && f->GetMesh() != nullptr;
-    scene.Draw();
-    scene.gl.WaitUntilDrawThread();
+        meshed += f->GetMesh() != nullptr;
     if (quality) {
         VcList list;
         std::size_t triangles = 0;
@@ -90,13 +95,14 @@ int OpenAndShade(const std::string& path, int& meshed, double& tolerance,
     return static_cast<int>(faces.size());
 }
 
-// Open CASCADE: read, transfer, mesh.
-int OcctOpenAndMesh(const std::string& path, double& deflection, Quality* quality = nullptr) {
+// Open CASCADE: read, transfer, mesh at share of the diagonal.
+int OcctOpenAndMesh(const std::string& path, double share, double& deflection,
+                    Quality* quality = nullptr) {
     IGESControl_Reader reader;
     TopoDS_Shape shape;
     if (!occtpeer::ReadShape(reader, path, shape))
         return -1;
-    deflection = 0.001 * occtpeer::Diagonal(shape);
+    deflection = share * occtpeer::Diagonal(shape);
     occtpeer::Mesh(shape, deflection);
     int faces = 0;
     std::size_t triangles = 0;
@@ -127,18 +133,37 @@ void BM_IgesOpenToShaded(benchmark::State& state) {
     neutralis_bench::PeerTiming timing;
     int faces = 0, occtFaces = 0, meshed = 0;
     double tolerance = 0, deflection = 0;
+    // Equal measured quality, found outside the timing.
+    double finer = 1.0, share = 0.001;
+    Quality ours, theirs;
+    OpenAndShade(path, finer, meshed, tolerance, &ours);
+    OcctOpenAndMesh(path, share, deflection, &theirs);
+    if (ours.deviation > theirs.deviation) {
+        finer = occtpeer::FinerToMatch(finer, theirs.deviation, [&](double f) {
+            Quality q;
+            OpenAndShade(path, f, meshed, tolerance, &q);
+            return q.deviation;
+        });
+    } else {
+        IGESControl_Reader reader;
+        TopoDS_Shape shape;
+        if (occtpeer::ReadShape(reader, path, shape)) {
+            const double diagonal = occtpeer::Diagonal(shape);
+            share = occtpeer::MatchDeflection(shape, share * diagonal, ours.deviation, kSampled) /
+                    diagonal;
+        }
+    }
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        faces = OpenAndShade(path, meshed, tolerance);
+        faces = OpenAndShade(path, finer, meshed, tolerance);
         const auto t1 = std::chrono::steady_clock::now();
-        occtFaces = OcctOpenAndMesh(path, deflection);
+        occtFaces = OcctOpenAndMesh(path, share, deflection);
         const auto t2 = std::chrono::steady_clock::now();
         timing.Add(state, t0, t1, t2);
     }
     // Each side's quality, from runs of their own outside the timing.
-    Quality ours, theirs;
-    OpenAndShade(path, meshed, tolerance, &ours);
-    OcctOpenAndMesh(path, deflection, &theirs);
+    OpenAndShade(path, finer, meshed, tolerance, &ours);
+    OcctOpenAndMesh(path, share, deflection, &theirs);
     state.counters["triangles"] = ours.triangles;
     state.counters["deviation"] = ours.deviation;
     state.counters["occt_triangles"] = theirs.triangles;

@@ -1,10 +1,12 @@
 // From opening a big STEP file to the meshes of its first shaded picture:
-// our load (LoadSTEP) and the meshing of every face at a drawing tolerance
-// of 0.1% of the model's diagonal, beside Open CASCADE's read and transfer
-// (STEPControl_Reader) and BRepMesh at the same deflection, on the same
-// files in the same run. The last lines give the ratio of the two times,
-// each side's triangle count and its largest distance from the true surface
-// (sampled alike on both sides, outside the timed runs).
+// our load (LoadSTEP) and the meshing of every face, beside Open CASCADE's
+// read and transfer (STEPControl_Reader) and BRepMesh, on the same files in
+// the same run, both single-threaded. Both sides start at 0.1% of the
+// model's diagonal; before the timed runs the side whose largest distance
+// from the true surface (sampled alike on both sides) is the smaller is
+// kept, and the other is meshed finer until it is as close, so the times
+// compare meshes of equal measured quality. The last lines give the ratio
+// of the two times, each side's setting, triangle count and deviation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +45,13 @@ struct Quality {
 };
 std::map<std::string, Quality> gQuality; // "Ours/<file>" and "Occt/<file>"
 
+// Each side's tolerance or deflection as a share of the model's diagonal.
+struct Setting {
+    double ours = 0.001;
+    double occt = 0.001;
+};
+std::map<std::string, Setting> gSetting; // by file
+
 std::string BaseName(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
@@ -76,9 +85,34 @@ void MeshAll(VcList* list, VcGL& view, Counts& counts, int depth) {
     }
 }
 
+double Diagonal(VcFile& doc) {
+    VcMinMax box;
+    doc.SetMBox();
+    doc.GetMBox(&box);
+    return std::hypot(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
+}
+
+// Every face of the loaded document meshed at share of its diagonal.
+void MeshAt(VcFile& doc, double share, Counts& counts) {
+    VcGL view;
+    view.view.INITSCALE = 1;
+    view.view.SCALE = share * Diagonal(doc);
+    counts = {};
+    MeshAll(doc.entList, view, counts, 0);
+}
+
+// The same, and the mesh's deviation.
+double OursAt(VcFile& doc, double share, Counts& counts) {
+    MeshAt(doc, share, counts);
+    std::size_t seen = 0;
+    return dvtest::OursDeviation(doc.entList, std::max<std::size_t>(1, counts.triangles / kSampled),
+                                 seen);
+}
+
 void OursOpenShaded(benchmark::State& state, const std::string& path) {
     Counts counts;
     std::unique_ptr<VcFile> kept;
+    const double share = gSetting[BaseName(path)].ours;
     for (auto _ : state) {
         kept.reset();
         VcFile* doc = nullptr;
@@ -87,16 +121,7 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
             state.SkipWithError("the file cannot be loaded");
             return;
         }
-        VcMinMax box;
-        doc->SetMBox();
-        doc->GetMBox(&box);
-        const double diagonal =
-            std::hypot(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
-        VcGL view;
-        view.view.INITSCALE = 1;
-        view.view.SCALE = 0.001 * diagonal;
-        counts = {};
-        MeshAll(doc->entList, view, counts, 0);
+        MeshAt(*doc, share, counts);
         kept.reset(doc);
     }
     if (kept) {
@@ -115,13 +140,14 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
 void OcctOpenShaded(benchmark::State& state, const std::string& path) {
     Counts counts;
     TopoDS_Shape shape;
+    const double share = gSetting[BaseName(path)].occt;
     for (auto _ : state) {
         STEPControl_Reader reader;
         if (!occtpeer::ReadShape(reader, path, shape)) {
             state.SkipWithError("Open CASCADE cannot read the file");
             return;
         }
-        occtpeer::Mesh(shape, 0.001 * occtpeer::Diagonal(shape));
+        occtpeer::Mesh(shape, share * occtpeer::Diagonal(shape));
         counts = {};
         for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
             ++counts.faces;
@@ -143,6 +169,32 @@ void OcctOpenShaded(benchmark::State& state, const std::string& path) {
     state.counters["meshed"] = double(counts.meshed);
     state.counters["triangles"] = double(counts.triangles);
 }
+
+// The settings at which both sides' deviations match, outside the timing.
+void Match(const std::string& name) {
+    const std::string path = std::string(DV_DATA_DIR) + "/big/" + name;
+    VcFile* loaded = nullptr;
+    if (LoadSTEP(path.c_str(), &loaded, nullptr) != 0) {
+        delete loaded;
+        return;
+    }
+    std::unique_ptr<VcFile> doc(loaded);
+    STEPControl_Reader reader;
+    TopoDS_Shape shape;
+    if (!occtpeer::ReadShape(reader, path, shape))
+        return;
+    Setting& s = gSetting[name];
+    Counts counts;
+    const double ours = OursAt(*doc, s.ours, counts);
+    const double diagonal = occtpeer::Diagonal(shape);
+    occtpeer::Mesh(shape, s.occt * diagonal);
+    const double theirs = occtpeer::SampledDeviation(shape, kSampled);
+    if (ours > theirs)
+        s.ours = occtpeer::FinerToMatch(s.ours, theirs,
+                                        [&](double share) { return OursAt(*doc, share, counts); });
+    else
+        s.occt = occtpeer::MatchDeflection(shape, s.occt * diagonal, ours, kSampled) / diagonal;
+}
 #endif
 
 } // namespace
@@ -157,6 +209,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> names =
         partcourier_bench::RegisterOnBigFiles("partcourier_open_bench", kFiles, "OursOpenShaded",
                                               OursOpenShaded, "OcctOpenShaded", peerRun);
+#ifdef PARTCOURIER_BENCH_OCCT
+    for (const std::string& name : names)
+        Match(name);
+#endif
     partcourier_bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string& name : names) {
@@ -166,10 +222,13 @@ int main(int argc, char** argv) {
             continue;
         const Quality& q = gQuality["Ours/" + name];
         const Quality& o = gQuality["Occt/" + name];
-        std::printf("%s: ours %.0f ms (%.0f triangles, deviation %.4g), Open CASCADE %.0f ms "
-                    "(%.0f triangles, deviation %.4g), ratio %.2f\n",
-                    name.c_str(), ours->second * 1e3, q.triangles, q.deviation, peer->second * 1e3,
-                    o.triangles, o.deviation, ours->second / peer->second);
+        const Setting& s = gSetting[name];
+        std::printf("%s: ours %.0f ms (tolerance %.3g of the diagonal, %.0f triangles, deviation "
+                    "%.4g), Open CASCADE %.0f ms (deflection %.3g of the diagonal, %.0f "
+                    "triangles, deviation %.4g), ratio %.2f\n",
+                    name.c_str(), ours->second * 1e3, s.ours, q.triangles, q.deviation,
+                    peer->second * 1e3, s.occt, o.triangles, o.deviation,
+                    ours->second / peer->second);
     }
     benchmark::Shutdown();
     return 0;

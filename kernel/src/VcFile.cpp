@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,10 +17,12 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcGL.h"
 #include "corvane/VcListWalk.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
@@ -682,25 +685,67 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         corvane::detail::ProgressTitle(gl, "", 1);
         corvane::detail::Progress(gl, 1, 1, n, 1, 1);
     }
-    int32_t i = 0;
-    bool aborted = false;
-    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
-        // An aborted draw leaves the rest unmeshed, to be meshed next time.
-        if (corvane::detail::AbortRequested(gl)) {
-            aborted = true;
-            return false;
+    // One pass over the entities; false when the draw was aborted, and with
+    // the bound passed the number of entities begun.
+    auto pass = [&](int32_t& begun) {
+        begun = 0;
+        bool aborted = false;
+        VgForEach<VcEntity>(entList, [&](VcEntity* e) {
+            // An aborted draw leaves the rest unmeshed, to be meshed next time.
+            if (corvane::detail::AbortRequested(gl)) {
+                aborted = true;
+                return false;
+            }
+            if (corvane::detail::MeshBoundPassed(gl))
+                return false;
+            if (gl) {
+                char title[16];
+                std::snprintf(title, sizeof title, "%d", static_cast<int>(begun));
+                corvane::detail::ProgressTitle(gl, title, 1);
+                corvane::detail::Progress(gl, 1, begun, n, 1, 1);
+            }
+            ++begun;
+            e->MakeMesh(gl, 0.1);
+            return true;
+        });
+        return !aborted;
+    };
+    int32_t begun = 0;
+    if (gl)
+        gl->meshedTriangles = 0;
+    bool done = pass(begun);
+    if (done && corvane::detail::MeshBoundPassed(gl)) {
+        // Triangles grow as the tolerance falls: the tolerance is raised by
+        // what the count foretold for the whole document exceeds the bound,
+        // and again while a pass still passes it.
+        const double wanted = gl->GetCurWinDrawTol();
+        const double before = gl->meshCoarsening;
+        const double bound = double(gl->maxModelTriangles);
+        double factor = 1.25 * double(gl->meshedTriangles) * double(n) /
+                        double(std::max<int32_t>(begun, 1)) / bound;
+        for (int round = 0; done && round < 8; ++round) {
+            gl->meshCoarsening *= std::max(factor, 2.0);
+            gl->meshedTriangles = 0;
+            done = pass(begun);
+            if (!corvane::detail::MeshBoundPassed(gl))
+                break;
+            factor = 4.0;
         }
-        if (gl) {
-            char title[16];
-            std::snprintf(title, sizeof title, "%d", static_cast<int>(i));
-            corvane::detail::ProgressTitle(gl, title, 1);
-            corvane::detail::Progress(gl, 1, i, n, 1, 1);
-        }
-        ++i;
-        e->MakeMesh(gl, 0.1);
-        return true;
-    });
-    if (aborted)
+        const double used = gl->GetCurWinDrawTol();
+        gl->meshCoarsening = before;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "%s: meshed at tolerance %g, not %g: the finer mesh would pass %zu "
+                      "triangles\n",
+                      fileName && *fileName ? fileName : "the model", used, wanted,
+                      gl->maxModelTriangles);
+        VgObjTrace(text);
+    }
+    // Meshing outside a document's pass (a group meshed on its own) is not
+    // bounded: the count starts again with the next pass.
+    if (gl)
+        gl->meshedTriangles = 0;
+    if (!done)
         return 0;
     meshed = 1;
     if (gl)

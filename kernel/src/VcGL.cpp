@@ -478,7 +478,7 @@ short VcGL::CalcOffset() {
 }
 
 double VcGL::GetCurWinDrawTol() {
-    return view.SCALE / view.INITSCALE;
+    return view.SCALE / view.INITSCALE * meshCoarsening;
 }
 
 double VcGL::GetRefOfLOD() {

@@ -27,6 +27,9 @@ void SetAlpha(VcGL* gl, float alpha) {
 bool AbortRequested(VcGL* gl) {
     return gl && gl->DrawAborted();
 }
+bool MeshBoundPassed(VcGL* gl) {
+    return gl && gl->meshedTriangles > gl->maxModelTriangles;
+}
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color) {
     if (gl)
         gl->SettingPen(lineType, width, color);

@@ -22,6 +22,9 @@ float Alpha(VcGL* gl);
 void SetAlpha(VcGL* gl, float alpha);
 // The draw thread's abort event, polled with a zero time-out.
 bool AbortRequested(VcGL* gl);
+// The face meshers of the document's pass made more triangles than the
+// context allows a document (false without a context).
+bool MeshBoundPassed(VcGL* gl);
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color);
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color, float alpha);
 // A model length in device pixels.

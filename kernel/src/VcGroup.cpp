@@ -283,7 +283,8 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
     }
     int32_t i = 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) {
-        if (corvane::detail::AbortRequested(gl))
+        // The document meshes again coarser once its bound is passed.
+        if (corvane::detail::AbortRequested(gl) || corvane::detail::MeshBoundPassed(gl))
             return false;
         e->MakeMesh(gl, tolerance);
         if (gl)

@@ -84,12 +84,14 @@ VcPoint2D VgRotPointOrg1(double c, double s, VcPoint2D p) {
 }
 
 double VgSpecificAngle(double a) {
-    const double k = std::trunc(a / 360.0);
+    // The whole turns taken off by fmod, which is exact at any size:
+    // a - 360 trunc(a / 360) keeps none of a huge angle's digits (a damaged
+    // file's 1e100) and left it huge for the samplers after it.
     if (a >= 360.0)
-        return a - 360.0 * k;
+        return std::fmod(a, 360.0);
     if (a >= 0.0)
         return a;
-    return a + 360.0 * (1.0 - k);
+    return std::fmod(a, 360.0) + 360.0;
 }
 
 VcPoint2D VgArcPointAtParam(const VS_ARC& arc, double t) {

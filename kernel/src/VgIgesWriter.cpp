@@ -134,8 +134,8 @@ unsigned short ExportProE(VcModel& model, char* path) {
     auto save = DV_FIND_ENTRY(module, SaveProEtoIges);
     if (!save)
         return VD_LOAD_NO_PLUGIN;
-    save(model.path, path);
-    return 0;
+    // The plug-in says why it wrote nothing; the view tells the user.
+    return save(model.path, path) == 0 ? 0 : kCannotCreate;
 }
 
 } // namespace

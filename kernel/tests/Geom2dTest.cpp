@@ -20,11 +20,13 @@ VS_ARC Arc(double radius, double start, double end, double cx = 0, double cy = 0
     return VS_ARC{radius, start, end, VcPoint2D(cx, cy), kind};
 }
 
+// The last rows are angles of damaged files: whole turns come off them.
 TEST(Geom2D, SpecificAngle) {
     struct {
         double in, out;
-    } cases[] = {{-360, 360}, {720, 0}, {-90, 270},  {0, 0},      {359.5, 359.5},
-                 {360, 0},    {725, 5}, {-400, 320}, {-720, 360}, {-0.5, 359.5}};
+    } cases[] = {{-360, 360},     {720, 0},     {-90, 270},   {0, 0},      {359.5, 359.5},
+                 {360, 0},        {725, 5},     {-400, 320},  {-720, 360}, {-0.5, 359.5},
+                 {-2.8e100, 200}, {1e134, 344}, {-1e200, 232}};
     for (auto c : cases)
         EXPECT_DOUBLE_EQ(VgSpecificAngle(c.in), c.out) << c.in;
 }

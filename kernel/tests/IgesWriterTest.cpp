@@ -476,13 +476,15 @@ TEST_F(IgesWriter, FailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(kt::Names(dir_ / "out"), std::vector<std::string>{"model.igs"});
 }
 
-TEST_F(IgesWriter, ProEngineerModelWithoutItsPluginGives6) {
+// A Pro/ENGINEER model is written by its plug-in, which writes no
+// assembly (and nothing without its kit): nothing is left at the target.
+TEST_F(IgesWriter, ProEngineerModelThatItsPluginDoesNotWriteGives62706) {
     VcModel model;
     model.fileType = 88;
     std::snprintf(model.path, sizeof model.path, "%s", Path("asm.asm").c_str());
     kt::WriteFile(model.path, "ASSEMBLY\n");
     std::string out = Path("asm.igs");
-    EXPECT_EQ(model.ExportToIges(out.data()), 6);
+    EXPECT_EQ(model.ExportToIges(out.data()), 62706);
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

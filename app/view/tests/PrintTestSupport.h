@@ -116,8 +116,8 @@ inline std::vector<Word> Words(const path& pdf, int page) {
     std::string html =
         Unligated(dvtest::RunPeer({"pdftotext", "-bbox", "-f", n, "-l", n, pdf.string(), "-"}).out);
     std::vector<Word> words;
-    std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                  "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::regex re("<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"(-?[0-9.]+)\" "
+                  "yMax=\"(-?[0-9.]+)\">([^<]*)</word>");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
          ++it)
         words.push_back({(*it)[5], dvtest::NumbersIn((*it)[1])[0], dvtest::NumbersIn((*it)[2])[0],

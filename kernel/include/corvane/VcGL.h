@@ -23,6 +23,7 @@
 // the dash styles, 101 and 102 geometric pens with round and square ends.
 //
 // Unless stated operations return 0. The context is not copied.
+#include <cstddef>
 #include <cstdint>
 
 #include "dvplatform/DvEvent.h"
@@ -130,6 +131,16 @@ public:
     short displayType = 2;              // 2 GDI, 1 or 3 OpenGL
     short pixelFormatKind = 2;          // 1 single-, 2 double-buffered, 3 bitmap
     short renderMode = 1; // 1 outlines, 3 and 4 shaded, 5 hidden lines, 6 background fill
+    // A document's meshes stop growing past this many triangles and are
+    // made again coarser (VcFile::MakeMesh), so a close zoom cannot run a
+    // mesh without end or out of memory.
+    std::size_t maxModelTriangles = 4000000;
+    // Triangles the face meshers made in the document's pass (they add to it).
+    std::size_t meshedTriangles = 0;
+    // The meshing tolerance over the drawing tolerance: 1, raised while a
+    // document is meshed coarser to keep within maxModelTriangles; a
+    // measurement may set it to mesh finer than it draws.
+    double meshCoarsening = 1.0;
     short shadeFlag = 1;  // 1 smooth, 0 flat
     short perspective = 0;
     short cullBack = 0; // 1: back faces culled, one-sided lighting
@@ -228,7 +239,8 @@ public:
     short SetViewMode(int perspective);
     // Widens the context box by 1 % of each axis's extent from the origin.
     short CalcOffset();
-    // Model units per pixel, and the level-of-detail reference.
+    // Model units per pixel (times meshCoarsening while a document is meshed
+    // coarser), and the level-of-detail reference.
     double GetCurWinDrawTol();
     double GetRefOfLOD();
 

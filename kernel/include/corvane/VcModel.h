@@ -121,7 +121,8 @@ public:
     // number of the message that the output file cannot be created) when
     // the file cannot be created or written, and then nothing is left under
     // path. A Pro/ENGINEER model (type 88) is written by its plug-in: 6 when
-    // the plug-in or its entry SaveProEtoIges is missing, else 0.
+    // the plug-in or its entry SaveProEtoIges is missing, 62706 when it wrote
+    // nothing, else 0.
     // (The result is unsigned so that the message number fits.)
     unsigned short ExportToIges(char* path);
     // Writes the shown documents as a dvm file (VgDvmWriter.h), meshing

@@ -3,7 +3,7 @@
 # test, units, assembly walk, faces and loops; from a build folder
 # configured with clang and -DDV_FUZZ=ON) for a fixed time, seeded with the
 # STEP files of the shared data folder: the small ones whole, the others'
-# first 64 KB. A crash, a leak or an input that takes more than 10 seconds
+# first 64 KB, and the files Open CASCADE wrote kept in seeds/. A crash, a leak or an input that takes more than 10 seconds
 # fails the run and leaves the input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 # With DV_FUZZ_PAST set, the target meshes and draws what loads.
@@ -11,4 +11,5 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../shared/data}
 exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
-    "partcourier${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" --dict "$here/../part21/fuzz/part21.dict" -- "$data"/step/*.step "$data"/step/*.stp
+    "partcourier${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" --dict "$here/../part21/fuzz/part21.dict" -- "$data"/step/*.step "$data"/step/*.stp \
+    "$here"/seeds/*

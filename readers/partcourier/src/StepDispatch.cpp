@@ -297,10 +297,7 @@ short StepElementaryKind(const p21::Instance* surface) {
     return StepElementaryKindOf(surface) != StepSurfaceKind::None ? 1 : 0;
 }
 
-namespace {
-
-// A loop of one curve of no length: a vertex loop, which bounds nothing.
-bool PointLoop(const VcLoop* loop) {
+bool StepPointLoop(const VcLoop* loop) {
     const std::vector<VK_CURVE*> curves = LoopCurves(loop);
     if (curves.size() != 1)
         return false;
@@ -309,8 +306,6 @@ bool PointLoop(const VcLoop* loop) {
     return GetSPtEPtCv(curves[0], &a, &b) == 0 && MakeClassPt(a) == MakeClassPt(b) &&
            curves[0]->degree == 1 && curves[0]->cpts->last == 1;
 }
-
-} // namespace
 
 StepLoopSet StepLoopHandOver(VcLoop** loops, int loopCount) {
     StepLoopSet set;
@@ -321,7 +316,7 @@ StepLoopSet StepLoopHandOver(VcLoop** loops, int loopCount) {
     // makes the surface's own boundary.
     bool onlyPoints = true;
     for (int i = 0; i < loopCount; ++i)
-        onlyPoints = onlyPoints && (!loops[i] || PointLoop(loops[i]));
+        onlyPoints = onlyPoints && (!loops[i] || StepPointLoop(loops[i]));
     if (onlyPoints)
         return set;
     set.outer = loops[0];

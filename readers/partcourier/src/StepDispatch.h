@@ -102,6 +102,8 @@ struct StepLoopSet {
     int innerCount = 0;
 };
 StepLoopSet StepLoopHandOver(VcLoop** loops, int loopCount);
+// A loop of one curve of no length: a vertex loop, which bounds nothing.
+bool StepPointLoop(const VcLoop* loop);
 
 // An analytic surface entity on an elementary basis surface with the given
 // loops: outer, and loopCount - 1 inner loops from the array (none when

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "corvane/VcGroup.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
@@ -347,18 +348,46 @@ namespace {
 // poles are sides of the parameter rectangle, along which (u, v) loops can
 // run. On the whole torus they are lines across it, and a loop through a
 // pole gets an arbitrary u there, which trims the face wrongly.
+struct TorusFrame {
+    VK_POINT X, Y, Z;
+};
+
+bool FrameOf(const VK_TORUS& t, TorusFrame& f) {
+    f.Z = t.axis;
+    f.X = t.refDirection;
+    if (VK_Util_UnitVecInPlace(&f.Z) != 0)
+        return false;
+    const double xz = f.X.x * f.Z.x + f.X.y * f.Z.y + f.X.z * f.Z.z;
+    f.X = {f.X.x - xz * f.Z.x, f.X.y - xz * f.Z.y, f.X.z - xz * f.Z.z};
+    if (VK_Util_UnitVecInPlace(&f.X) != 0)
+        return false;
+    f.Y = {f.Z.y * f.X.z - f.Z.z * f.X.y, f.Z.z * f.X.x - f.Z.x * f.X.z,
+           f.Z.x * f.X.y - f.Z.y * f.X.x};
+    return true;
+}
+
+// The inner or outer part with its u starting at the direction X.
+VK_SURFACE* SpindlePart(const VK_TORUS& t, const TorusFrame& f, bool inner) {
+    const double R = t.majorRadius;
+    const double r = t.minorRadius;
+    const double pole = std::acos(-R / r) * 180.0 / std::numbers::pi;
+    const double start = inner ? pole : -pole;
+    const double end = inner ? 360.0 - pole : pole;
+    VK_SURFACE* sf = bsp_sfnew();
+    const VK_POINT C{t.location.x + R * f.X.x, t.location.y + R * f.X.y, t.location.z + R * f.X.z};
+    if (sf && VK_NURB_MakeTorusSf(t.location, f.Z, C, r, start, end, 360.0, VK_ARC_QUADRATIC,
+                                  VK_ARC_QUADRATIC, sf, nullptr) == 0)
+        return sf;
+    bsp_sfdel(sf);
+    return nullptr;
+}
+
 VK_SURFACE* SpindleTorusPart(const VK_TORUS& t, int loopCount, VcLoop** loops) {
     const double R = t.majorRadius;
     const double r = t.minorRadius;
-    VK_POINT Z = t.axis;
-    VK_POINT X = t.refDirection;
-    if (VK_Util_UnitVecInPlace(&Z) != 0)
+    TorusFrame f;
+    if (!FrameOf(t, f))
         return nullptr;
-    const double xz = X.x * Z.x + X.y * Z.y + X.z * Z.z;
-    X = {X.x - xz * Z.x, X.y - xz * Z.y, X.z - xz * Z.z};
-    if (VK_Util_UnitVecInPlace(&X) != 0)
-        return nullptr;
-    const VK_POINT Y{Z.y * X.z - Z.z * X.y, Z.z * X.x - Z.x * X.z, Z.x * X.y - Z.y * X.x};
     // The loop point farthest from the axis tells the part: it lies on the
     // tube circle about +R or about -R of its meridian plane. The mean
     // direction of the loop points about the axis puts the seam of the
@@ -379,9 +408,9 @@ VK_SURFACE* SpindleTorusPart(const VK_TORUS& t, int loopCount, VcLoop** loops) {
                 if (VK_NURB_CvPoint(c, t0 + k * (t1 - t0) / 8, 1, &P) != 0)
                     continue;
                 const VK_POINT D{P.x - t.location.x, P.y - t.location.y, P.z - t.location.z};
-                const double z = D.x * Z.x + D.y * Z.y + D.z * Z.z;
-                const double x = D.x * X.x + D.y * X.y + D.z * X.z;
-                const double y = D.x * Y.x + D.y * Y.y + D.z * Y.z;
+                const double z = D.x * f.Z.x + D.y * f.Z.y + D.z * f.Z.z;
+                const double x = D.x * f.X.x + D.y * f.X.y + D.z * f.X.z;
+                const double y = D.x * f.Y.x + D.y * f.Y.y + D.z * f.Y.z;
                 const double rho = std::hypot(x, y);
                 if (!std::isfinite(rho))
                     continue;
@@ -399,9 +428,6 @@ VK_SURFACE* SpindleTorusPart(const VK_TORUS& t, int loopCount, VcLoop** loops) {
     }
     if (farthest < 0.0)
         return bsp_sfgen_torus(&t, R, r);
-    const double pole = std::acos(-R / r) * 180.0 / std::numbers::pi;
-    const double start = inner ? pole : -pole;
-    const double end = inner ? 360.0 - pole : pole;
     // Half way round u (at 180 degrees) the inner part lies on the side the
     // profile starts from, the outer part opposite it.
     const double c = std::hypot(cx, cy);
@@ -409,15 +435,9 @@ VK_SURFACE* SpindleTorusPart(const VK_TORUS& t, int loopCount, VcLoop** loops) {
         const double sign = inner ? 1.0 : -1.0;
         const double a = sign * cx / c;
         const double b = sign * cy / c;
-        X = {a * X.x + b * Y.x, a * X.y + b * Y.y, a * X.z + b * Y.z};
+        f.X = {a * f.X.x + b * f.Y.x, a * f.X.y + b * f.Y.y, a * f.X.z + b * f.Y.z};
     }
-    VK_SURFACE* sf = bsp_sfnew();
-    const VK_POINT C{t.location.x + R * X.x, t.location.y + R * X.y, t.location.z + R * X.z};
-    if (sf && VK_NURB_MakeTorusSf(t.location, Z, C, r, start, end, 360.0, VK_ARC_QUADRATIC,
-                                  VK_ARC_QUADRATIC, sf, nullptr) == 0)
-        return sf;
-    bsp_sfdel(sf);
-    return nullptr;
+    return SpindlePart(t, f, inner);
 }
 
 // Whether the surface's normal (du x dv) at the middle of its parameters
@@ -454,23 +474,53 @@ int TubeSide(const VK_TORUS& t, const VK_SURFACE& sf) {
     return along > 0 ? 1 : along < 0 ? -1 : 0;
 }
 
+// The part turned to the side the face looks to; null when it cannot be.
+VK_SURFACE* FacingTheFace(const VK_TORUS& t, VK_SURFACE* sf) {
+    const int side = sf ? TubeSide(t, *sf) : 0;
+    if (side == 0 || (side > 0) != (t.sense == 1)) {
+        if (!sf || SwapUVDir(sf, nullptr) != 0) {
+            bsp_sfdel(sf);
+            return nullptr;
+        }
+    }
+    return sf;
+}
+
+bool OnlyVertexLoops(VcLoop** loops, int loopCount) {
+    for (int i = 0; loops && i < loopCount; ++i)
+        if (loops[i] && !StepPointLoop(loops[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loopCount,
-                           VcLoop** loops, VcGroup*, short faceReversed) {
+                           VcLoop** loops, VcGroup* group, short faceReversed) {
     VK_TORUS* r = StepTorusRecord(load, surface, faceReversed);
     if (r && r->minorRadius > r->majorRadius) {
         // A tube wider than its distance from the axis passes through the
         // axis; its faces are trimmed on the exact NURBS form of the torus,
         // turned to the side the face looks to.
-        VK_SURFACE* sf = SpindleTorusPart(*r, loopCount, loops);
-        const int side = sf ? TubeSide(*r, *sf) : 0;
-        if (side == 0 || (side > 0) != (r->sense == 1)) {
-            if (!sf || SwapUVDir(sf, nullptr) != 0) {
-                bsp_sfdel(sf);
-                sf = nullptr;
+        TorusFrame f;
+        if (group && OnlyVertexLoops(loops, loopCount) && FrameOf(*r, f)) {
+            // The whole surface: both parts, the inner one beside the face.
+            VK_SURFACE* inner = FacingTheFace(*r, SpindlePart(*r, f, true));
+            if (VcEntity* e = StepNurbsEntity(load, surface, inner, nullptr, nullptr, 0,
+                                              "Toroidal Surface")) {
+                if (auto* solid = dynamic_cast<Vc3DEntity*>(e))
+                    group->AddTail(solid);
+                else
+                    delete e;
+            } else {
+                load.Note(surface, "the inner part of the spindle torus cannot be made; it is "
+                                   "left out");
             }
+            VK_SURFACE* outer = FacingTheFace(*r, SpindlePart(*r, f, false));
+            delete r;
+            return StepNurbsEntity(load, surface, outer, loopCount, loops, "Toroidal Surface");
         }
+        VK_SURFACE* sf = FacingTheFace(*r, SpindleTorusPart(*r, loopCount, loops));
         delete r;
         return StepNurbsEntity(load, surface, sf, loopCount, loops, "Toroidal Surface");
     }

@@ -22,6 +22,7 @@ constexpr double kPi = std::numbers::pi;
 
 struct Shaded {
     short result = 0;
+    VcMinMax loaded; // before meshing
     VcMinMax box;
     int faces = 0; // faces with a mesh
     double area = 0;
@@ -37,6 +38,8 @@ Shaded LoadAndMesh(const std::string& name, const std::string& data) {
     if (l.result != 0 || !l.First())
         return s;
     VcFile* doc = l.First();
+    doc->SetMBox();
+    doc->GetMBox(&s.loaded);
     doc->MakeMesh(l.gl.get());
     doc->SetMBox();
     doc->GetMBox(&s.box);
@@ -81,6 +84,7 @@ TEST(StepLostGeometry, AFaceBoundByAVertexIsTheWholeClosedSurface) {
         const char* vertex;  // the point on it
         VcPoint3D lo, hi;
         double area;
+        int faces = 1;
     };
     const Case cases[] = {
         {"sphere",
@@ -95,6 +99,15 @@ TEST(StepLostGeometry, AFaceBoundByAVertexIsTheWholeClosedSurface) {
          {-25, -25, -5},
          {25, 25, 5},
          4 * kPi * kPi * 100},
+        // A tube wider than its distance from the axis: the outer part and
+        // the inner one, r times the integral of |R + r cos a| round both.
+        {"spindle torus",
+         "TOROIDAL_SURFACE('',#4,5.,10.)",
+         "(15.,0.,0.)",
+         {-15, -15, -10},
+         {15, 15, 10},
+         2 * kPi * 10 * (10 * kPi / 3 + 20 * std::sqrt(3.0)),
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,29 +118,59 @@ TEST(StepLostGeometry, AFaceBoundByAVertexIsTheWholeClosedSurface) {
                             "#9=FACE_BOUND('',#8,.T.);\n"
                             "#10=ADVANCED_FACE('',(#9),#5,.T.);\n");
         ASSERT_EQ(s.result, 0);
-        EXPECT_EQ(s.faces, 1);
+        EXPECT_EQ(s.faces, c.faces);
         ExpectBox(s.box, c.lo, c.hi, 0.05);
         EXPECT_NEAR(s.area, c.area, 0.02 * c.area);
     }
 }
 
-// A sphere's cap bounded by one circle bulges beyond its loop: once shaded,
-// the face's box holds the bulge, not the circle's flat box alone.
-TEST(StepLostGeometry, AShadedCapIsBoxedByItsBulge) {
-    const Shaded s = LoadAndMesh(
-        "cap.stp", kPlace + "#5=SPHERICAL_SURFACE('',#4,10.);\n"
-                            "#6=CARTESIAN_POINT('',(0.,0.,6.));\n"
-                            "#7=AXIS2_PLACEMENT_3D('',#6,#2,#3);\n#8=CIRCLE('',#7,8.);\n"
-                            "#9=CARTESIAN_POINT('',(8.,0.,6.));\n#10=VERTEX_POINT('',#9);\n"
-                            "#11=EDGE_CURVE('',#10,#10,#8,.T.);\n"
-                            "#12=ORIENTED_EDGE('',*,*,#11,.T.);\n#13=EDGE_LOOP('',(#12));\n"
-                            "#14=FACE_OUTER_BOUND('',#13,.T.);\n"
-                            "#15=ADVANCED_FACE('',(#14),#5,.T.);\n");
-    ASSERT_EQ(s.result, 0);
-    ASSERT_EQ(s.faces, 1);
-    EXPECT_NEAR(s.area, 2 * kPi * 10 * 4, 0.02 * 2 * kPi * 10 * 4);
-    // Within the drawing tolerance of the pole.
-    ExpectBox(s.box, {-8, -8, 6}, {8, 8, 10}, 0.1);
+// A sphere's cap bounded by one circle, and a torus's outer half bounded by
+// its top and bottom circles, bulge beyond their loops: the face's box holds
+// the bulge as loaded (so a first fit does not cut it) and once shaded.
+TEST(StepLostGeometry, TrimmedFacesAreBoxedByTheirBulge) {
+    // A closed circle edge as loop #13 + k: its centre #6 + k, start #9 + k.
+    auto Circle = [](int k, const std::string& centre, const std::string& radius,
+                     const std::string& start, const char* sense) {
+        auto n = [k](int i) { return "#" + std::to_string(i + k); };
+        return n(6) + "=CARTESIAN_POINT('',(" + centre + "));\n" + n(7) +
+               "=AXIS2_PLACEMENT_3D(''," + n(6) + ",#2,#3);\n" + n(8) + "=CIRCLE(''," + n(7) + "," +
+               radius + ");\n" + n(9) + "=CARTESIAN_POINT('',(" + start + "));\n" + n(10) +
+               "=VERTEX_POINT(''," + n(9) + ");\n" + n(11) + "=EDGE_CURVE(''," + n(10) + "," +
+               n(10) + "," + n(8) + ",.T.);\n" + n(12) + "=ORIENTED_EDGE('',*,*," + n(11) + "," +
+               sense + ");\n" + n(13) + "=EDGE_LOOP('',(" + n(12) + "));\n";
+    };
+    const struct {
+        const char* name;
+        std::string data;
+        double area;
+        VcPoint3D lo, hi;
+    } cases[] = {
+        {"cap",
+         "#5=SPHERICAL_SURFACE('',#4,10.);\n" + Circle(0, "0.,0.,6.", "8.", "8.,0.,6.", ".T.") +
+             "#14=FACE_OUTER_BOUND('',#13,.T.);\n#15=ADVANCED_FACE('',(#14),#5,.T.);\n",
+         2 * kPi * 10 * 4,
+         {-8, -8, 6},
+         {8, 8, 10}},
+        {"outer half torus",
+         "#5=TOROIDAL_SURFACE('',#4,20.,5.);\n" + Circle(0, "0.,0.,5.", "20.", "20.,0.,5.", ".F.") +
+             Circle(10, "0.,0.,-5.", "20.", "20.,0.,-5.", ".T.") +
+             "#14=FACE_BOUND('',#13,.T.);\n#24=FACE_BOUND('',#23,.T.);\n"
+             "#15=ADVANCED_FACE('',(#14,#24),#5,.T.);\n",
+         2 * kPi * 5 * (kPi * 20 + 2 * 5),
+         {-25, -25, -5},
+         {25, 25, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shaded s = LoadAndMesh(std::string(c.name) + ".stp", kPlace + c.data);
+        ASSERT_EQ(s.result, 0);
+        ASSERT_EQ(s.faces, 1);
+        // The other side of the surface would be far off (the inner half
+        // torus 1660); the mesh's chords take up to 3 %.
+        EXPECT_NEAR(s.area, c.area, 0.03 * c.area);
+        ExpectBox(s.loaded, c.lo, c.hi, 0.05);
+        ExpectBox(s.box, c.lo, c.hi, 0.05);
+    }
 }
 
 // A curve-bounded surface whose boundaries are all plain boundary curves, as

@@ -2,7 +2,7 @@
 # Runs the libFuzzer build of the Gerber reader's load entry (statement
 # parser, file model and translator; from a build folder configured with
 # clang and -DDV_FUZZ=ON) for a fixed time, seeded with the files of the
-# shared Gerber folder. A crash, a leak or an input that takes more than 10
+# shared Gerber folder and of seeds/ (exported by gerbv). A crash, a leak or an input that takes more than 10
 # seconds fails the run and leaves the input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 # With DV_FUZZ_PAST set, the target meshes and draws what loads.
@@ -10,4 +10,5 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../shared/data}
 exec "$here/../../../tools/testkit/fuzz/run-fuzzer.sh" \
-    "photoplot${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" --dict "$here/gerber.dict" -- "$data"/gerber/*
+    "photoplot${DV_FUZZ_PAST:+_draw}_fuzz" "$1" "${2:-60}" --dict "$here/gerber.dict" -- "$data"/gerber/* \
+    "$here"/seeds/*

@@ -32,8 +32,14 @@ uint32_t GbrLayerColor(int layer);
 // At most this many entities come out of all the step-and-repeat releases
 // of one file together (each release alone, or many small ones, could
 // otherwise ask for billions); a release past it gets fewer rows and
-// columns and a message.
+// columns and a message. A fuzz build holds it lower: a sound file of a
+// million copies draws in seconds, but not under the sanitizers within the
+// fuzzer's time per input.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr long kGbrMaxRepeatEntities = 20000;
+#else
 inline constexpr long kGbrMaxRepeatEntities = 1000000;
+#endif
 
 class GbrTokenizer;
 

@@ -9,8 +9,14 @@
 # Seeds are the first MAX_LEN bytes of each SEED_FILE (with --tails also its
 # last N bytes); --whole files are taken as they are; --quiet closes the
 # target's standard output (for entries that print about every input).
+# With DV_FUZZ_PLANTED set, TARGET's build on a copy with a fault planted
+# (NAME_planted_fuzz for NAME_fuzz) is run instead: the seeds must pass it,
+# and the run must then find the fault within SECONDS.
 set -eu
 target=$1
+if [ -n "${DV_FUZZ_PLANTED:-}" ]; then
+    target=${target%_fuzz}_planted_fuzz
+fi
 build=$2
 seconds=$3
 shift 3
@@ -65,6 +71,29 @@ if [ -n "${DV_FUZZ_PAST:-}" ]; then
     per_input=60
 fi
 # Entries that read their input from a file write it under TMPDIR.
-TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$fuzzer" -max_total_time="$seconds" -max_len="$maxlen" -timeout="$per_input" -rss_limit_mb=2048 \
-    "$@" -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
+fuzz() {
+    TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$fuzzer" -max_len="$maxlen" -timeout="$per_input" -rss_limit_mb=2048 "$@"
+}
+if [ -z "${DV_FUZZ_PLANTED:-}" ]; then
+    fuzz -max_total_time="$seconds" "$@" -artifact_prefix="$build/fuzz/" -print_final_stats=1 \
+        "$work/corpus"
+    exit
+fi
+# The planted fault is not in the seeds: the fuzzer has to grow an input
+# that reaches it. A fixed seed makes the run the same each time.
+mkdir "$work/found"
+if ! fuzz -runs=0 "$@" -artifact_prefix="$work/found/" "$work/corpus"; then
+    echo "$target: a seed itself reaches the planted fault; the check shows nothing" >&2
+    exit 1
+fi
+if fuzz -max_total_time="$seconds" -seed=1 "$@" -artifact_prefix="$work/found/" \
+    -print_final_stats=1 "$work/corpus"; then
+    echo "$target: the planted fault was not found in $seconds seconds" >&2
+    exit 1
+fi
+if ! ls "$work"/found/crash-* >/dev/null 2>&1; then
+    echo "$target: the run failed without finding the planted fault" >&2
+    exit 1
+fi
+echo "$target: the planted fault found"

@@ -154,6 +154,15 @@ void VcFacetList::Convert(VcTriSet* from, VcTriSet* to) {
 
 // ---- geometry and attributes ------------------------------------------------
 
+std::size_t VcFacetList::TriangleCount() {
+    std::size_t n = 0;
+    unsigned int* pos = triSets.GetHeadPosition();
+    while (pos)
+        if (auto* set = static_cast<VcTriSet*>(triSets.GetNext(pos)))
+            n += set->triangleCount;
+    return n;
+}
+
 short VcFacetList::SetMBox() {
     mbox.InitValue();
     VgForEach<VcTriSet>(triSets, [&](const VcTriSet& s) {

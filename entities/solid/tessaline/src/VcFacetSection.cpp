@@ -246,17 +246,17 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
     // exactly, so one key finds an edge again in any set.
     std::map<std::array<double, 6>, std::pair<int, tl::Segment3D>> edges;
     std::vector<std::array<double, 6>> edgeOrder;
-    // A face lying wholly in the plane (a list of a face of a model) borders
-    // the kept side by its outline. Of a closed shell the outline is drawn
-    // once either way: where the face looks onto the kept side the shell
-    // lies beyond the plane and no neighbour draws it, so the face gives it;
-    // otherwise the neighbours below do (the edges above). The outline: the
-    // edges no other triangle of the face shares.
+    // Triangles lying in the plane and looking onto the kept side (a face of
+    // a model, or in-plane faces of a whole solid in one list) border it by
+    // their outline where the shell lies beyond the plane: no neighbour
+    // below draws it then. Otherwise the neighbours below do (the edges
+    // above), so a closed shell's outline comes once from either side. Each
+    // connected region of such triangles gives the edges no other of them
+    // shares, unless a neighbour below meets it: the section is drawn there.
     std::map<std::array<double, 6>, std::pair<int, tl::Segment3D>> flat;
     std::vector<std::array<double, 6>> flatOrder;
+    std::vector<std::array<std::array<double, 6>, 3>> flatTriangles;
     const VcPoint3D planeNormal(plane[0], plane[1], plane[2]);
-    bool wholeInPlane = true;
-    double facing = 0.0;
     VgForEach<VcTriSet>(triSets, [&](const VcTriSet& set) {
         std::vector<VcPoint3D> points;
         points.reserve(size_t(tl::Triangles(set)) * 6);
@@ -266,19 +266,20 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
                 continue;
             record[0] = set.triangles[t].normal;
             const PlaneCut cut = CutTriangle(record, plane);
-            wholeInPlane = wholeInPlane && cut.code == 10;
-            if (wholeInPlane) {
-                const VcPoint3D* c = record + 1;
-                const VcPoint3D turn = (c[1] - c[0]) ^ (c[2] - c[0]);
-                facing += (turn.GetLength() > 0 ? turn : record[0]) * planeNormal;
+            const VcPoint3D* c = record + 1;
+            // A triangle of no area bounds nothing, and its stored normal
+            // may look either way.
+            if (cut.code == 10 && ((c[1] - c[0]) ^ (c[2] - c[0])) * planeNormal < 0.0) {
+                std::array<std::array<double, 6>, 3> keys;
                 for (int k = 0; k < 3; ++k) {
-                    const auto key = EdgeKey(c[k], c[(k + 1) % 3]);
+                    keys[size_t(k)] = EdgeKey(c[k], c[(k + 1) % 3]);
                     auto [it, fresh] =
-                        flat.try_emplace(key, 0, tl::Segment3D{c[k], c[(k + 1) % 3]});
+                        flat.try_emplace(keys[size_t(k)], 0, tl::Segment3D{c[k], c[(k + 1) % 3]});
                     if (fresh)
-                        flatOrder.push_back(key);
+                        flatOrder.push_back(keys[size_t(k)]);
                     ++it->second.first;
                 }
+                flatTriangles.push_back(keys);
             }
             points.insert(points.end(), cut.kept.begin(), cut.kept.end());
             if (!cut.hasLine)
@@ -300,10 +301,34 @@ short VcFacetList::Intersect(VcGL*, double* plane, VcList* kept, VcList* lines) 
         if (count % 2 == 1)
             tl::AddSectionLine(lines, segment.start, segment.end);
     }
-    for (const auto& key : flatOrder) {
-        const auto& [count, segment] = flat[key];
-        if (wholeInPlane && facing < 0.0 && count == 1)
-            tl::AddSectionLine(lines, segment.start, segment.end);
+    if (!flatTriangles.empty()) {
+        // The regions: triangles joined through the edges they share.
+        std::vector<size_t> root(flatTriangles.size());
+        for (size_t i = 0; i < root.size(); ++i)
+            root[i] = i;
+        auto find = [&](size_t i) {
+            while (root[i] != i)
+                i = root[i] = root[root[i]];
+            return i;
+        };
+        std::map<std::array<double, 6>, size_t> firstOf;
+        for (size_t i = 0; i < flatTriangles.size(); ++i)
+            for (const auto& key : flatTriangles[i]) {
+                auto [it, fresh] = firstOf.try_emplace(key, i);
+                if (!fresh)
+                    root[find(i)] = find(it->second);
+            }
+        std::vector<char> met(flatTriangles.size(), 0);
+        for (const auto& [key, i] : firstOf) {
+            const auto drawn = edges.find(key);
+            if (drawn != edges.end() && drawn->second.first % 2 == 1)
+                met[find(i)] = 1;
+        }
+        for (const auto& key : flatOrder) {
+            const auto& [count, segment] = flat[key];
+            if (count == 1 && !met[find(firstOf[key])])
+                tl::AddSectionLine(lines, segment.start, segment.end);
+        }
     }
     result.HandOver(kept);
     return 0;

@@ -201,51 +201,56 @@ TEST(PlaneSection, ResultListKeepsColourTagsAndOneSetPerCutSet) {
     EXPECT_EQ(ft::Sets(*all.Result()).size(), 2u);
 }
 
-// A box of six faces, each a surface with a mesh of its own as a model's
-// faces come, cut in the plane of one face from either side: the face's
-// outline comes once, whether the box lies below the plane or beyond it.
-// A cut that then finds nothing leaves no lines of the one before.
+// A box cut in the plane of one face from either side, as six faces with a
+// mesh each (a model's faces) and as one facet list (an STL part): the
+// face's outline comes once, whether the box lies below the plane or beyond
+// it. A cut that then finds nothing leaves no lines of the one before.
 TEST(PlaneSection, FaceInThePlaneGivesItsOutlineOnceFromEitherSide) {
-    VcFile doc(1);
     const std::vector<StlTriangle> box = ft::Box(VcPoint3D(-10, -10, -10), VcPoint3D(10, 10, 10));
-    for (size_t f = 0; f < box.size(); f += 2) {
-        auto* outline = new VcLoop; // the section cuts faces that have one
-        outline->modelCurves = new VcList;
-        auto* face = new VcSurface(outline, nullptr, 0);
-        face->SetMesh(ft::SmoothList({box[f], box[f + 1]}).release());
-        doc.AddEntity(face);
-    }
-    const struct {
-        const char* what;
-        double plane[4];
-    } rows[] = {
-        {"x = 10, the box below", {1, 0, 0, -10}},
-        {"x = -10, the box beyond", {1, 0, 0, 10}},
-        {"x = -10 from the other side, the box below", {-1, 0, 0, -10}},
-        {"x = 10 from the other side, the box beyond", {-1, 0, 0, 10}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        double plane[4] = {row.plane[0], row.plane[1], row.plane[2], row.plane[3]};
-        VcList* kept = doc.Intersect(nullptr, plane);
-        double length = 0;
-        VgForEach<VcEntity>(doc.intersectList, [&](VcEntity* e) {
-            if (auto* line = dynamic_cast<Vc3DLine*>(e))
-                length += (line->endPt - line->startPt).GetLength();
-        });
-        EXPECT_NEAR(length, 80.0, 1e-9);
+    for (const bool oneList : {false, true}) {
+        SCOPED_TRACE(oneList ? "one facet list" : "six faces");
+        VcFile doc(1);
+        if (oneList) {
+            doc.AddEntity(ft::SmoothList(box).release());
+        } else {
+            for (size_t f = 0; f < box.size(); f += 2) {
+                auto* outline = new VcLoop; // the section cuts faces that have one
+                outline->modelCurves = new VcList;
+                auto* face = new VcSurface(outline, nullptr, 0);
+                face->SetMesh(ft::SmoothList({box[f], box[f + 1]}).release());
+                doc.AddEntity(face);
+            }
+        }
+        const struct {
+            const char* what;
+            double plane[4];
+        } rows[] = {
+            {"x = 10, the box below", {1, 0, 0, -10}},
+            {"x = -10, the box beyond", {1, 0, 0, 10}},
+            {"x = -10 from the other side, the box below", {-1, 0, 0, -10}},
+            {"x = 10 from the other side, the box beyond", {-1, 0, 0, 10}},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.what);
+            double plane[4] = {row.plane[0], row.plane[1], row.plane[2], row.plane[3]};
+            VcList* kept = doc.Intersect(nullptr, plane);
+            double length = 0;
+            VgForEach<VcEntity>(doc.intersectList, [&](VcEntity* e) {
+                if (auto* line = dynamic_cast<Vc3DLine*>(e))
+                    length += (line->endPt - line->startPt).GetLength();
+            });
+            EXPECT_NEAR(length, 80.0, 1e-9);
+            VgForEach<VcEntity>(kept, [](VcEntity* e) { delete e; });
+            delete kept;
+        }
+        double away[4] = {1, 0, 0, -50};
+        VcList* kept = doc.Intersect(nullptr, away);
+        EXPECT_EQ(doc.intersectList, nullptr);
         VgForEach<VcEntity>(kept, [](VcEntity* e) { delete e; });
         delete kept;
     }
-    double away[4] = {1, 0, 0, -50};
-    VcList* kept = doc.Intersect(nullptr, away);
-    EXPECT_EQ(doc.intersectList, nullptr);
-    VgForEach<VcEntity>(kept, [](VcEntity* e) { delete e; });
-    delete kept;
 }
 
-// A 10 mm box cut through its faces, along its edges and through its
-// corners: the area kept, the length of the lines, and how they join.
 TEST(PlaneSection, BoxThroughFacesEdgesAndCorners) {
     struct Row {
         const char* what;
@@ -257,7 +262,7 @@ TEST(PlaneSection, BoxThroughFacesEdgesAndCorners) {
     const Row rows[] = {
         {"across the side faces", {0, 0, 1, -5}, 300, 40},
         {"in the top face", {0, 0, 1, -10}, 500, 40},
-        {"in the bottom face", {0, 0, 1, 0}, 0, 0},
+        {"in the bottom face, which looks onto the kept side", {0, 0, 1, 0}, 0, 40},
         {"below the box", {0, 0, 1, 1}, 0, 0},
         {"along one edge, the box kept", {1, 0, 1, -20}, 600, 0},
         {"along one edge, the box dropped", {-1, 0, -1, 20}, 0, 0},

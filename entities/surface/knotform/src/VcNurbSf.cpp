@@ -125,6 +125,7 @@ short VcNurbSf::Draw(VcGL* gl) {
 }
 
 short VcNurbSf::Transform(VcTMat& m) {
+    isoBoxKnown_ = false;
     if (HasArrays(surface)) {
         double a[4][4];
         knotform::detail::AffineArray(m, a);

@@ -13,6 +13,7 @@
 #include "curvanta/trim_loops.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
+#include "tessaline/VcFacetList.h"
 
 using knotform::detail::HasArrays;
 using knotform::detail::Members;
@@ -214,5 +215,51 @@ short VcNurbSf::MakeSelfTrimLoop() {
         }
         outerLoop->modelCurves->AddTail(NewCurveEntity(iso));
     }
+    wholeSurface_ = true;
     return 0;
+}
+
+short VcNurbSf::SetMBox() {
+    const short result = VcSurface::SetMBox();
+    if (result != 0)
+        return result;
+    bool meshed = false;
+    for (int i = 0; VcFacetList* m = GetMesh(i); ++i) {
+        VcMinMax box;
+        if (m->GetMBox(&box) == 0 && box.min.x <= box.max.x) {
+            mbox.AddToMinMax(&box);
+            meshed = true;
+        }
+    }
+    if (meshed || !wholeSurface_ || !HasArrays(surface))
+        return result;
+    // The iso-curves across the rectangle, each boxed by its own extremes:
+    // every point is the surface's, so the box never outgrows it, and
+    // between curves so close it falls short by little. Made once.
+    if (!isoBoxKnown_) {
+        isoBoxKnown_ = true;
+        isoBox_.InitValue();
+        const VK_SURFACE& s = *surface;
+        const double range[2][2] = {
+            {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1]},
+            {s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]}};
+        constexpr int kCurves = 32;
+        for (short direction : {1, 2})
+            for (int i = 0; i <= kCurves; ++i) {
+                // direction 1 holds v, 2 holds u
+                const double* r = range[direction == 1 ? 1 : 0];
+                VK_CURVE* iso = nullptr;
+                if (MakeIsoCurve(surface, r[0] + (r[1] - r[0]) * i / kCurves, direction, &iso) !=
+                    0) {
+                    bsp_cvdel(iso);
+                    continue;
+                }
+                VcNurbCv curve(iso, 0, 0, 1.0); // takes the record
+                VcMinMax box;
+                if (curve.GetMBox(&box) == 0)
+                    isoBox_.AddToMinMax(&box);
+            }
+    }
+    mbox.AddToMinMax(&isoBox_);
+    return result;
 }

@@ -239,6 +239,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
         list->ReOrder1(set, mode);
         NormalsFromFaces(*set, missing);
         list->SetMBox();
+        gl->meshedTriangles += list->TriangleCount();
         SetMesh(list); // in the entity's colour
     }
     bsp_sfdel(copy);

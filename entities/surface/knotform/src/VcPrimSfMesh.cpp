@@ -103,6 +103,36 @@ short VcPrimSf::SetEdge(double tol, WorkPolyline3d** out) {
     return 0;
 }
 
+VcFacetList* VcPrimSf::Facet(double tol, VcGL* gl) {
+    WorkPolyline3d* lines = nullptr;
+    if (SetEdge(tol * kLoopShare, &lines) != 0)
+        return nullptr;
+    const int count = int(innerCount > 0 ? innerCount : 0) + 1;
+    Boundary boundary(lines, count);
+    // The box of the polylines just made: the facetters size their domains
+    // by it.
+    VcSurface::SetMBox();
+    VK_BOX box{mbox.min.x, mbox.min.y, mbox.min.z, mbox.max.x, mbox.max.y, mbox.max.z};
+    std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
+    if (!facetter)
+        return nullptr;
+    facetter->setEdge(count, lines);
+    if (gl)
+        facetter->stopCheck = [gl] { return gl->DrawAborted(); };
+    if (kind == VD_PRIM_TORUS)
+        facetter->CheckVibNCorrect(0);
+    VcSObjList triangles;
+    if (facetter->triangulate(&triangles, tol) != 0)
+        return nullptr;
+
+    auto* set = static_cast<VcTriSet*>(triangles.firstElement());
+    auto* list = new VcFacetList;
+    short mode = 0;
+    list->ReOrder(set, mode);
+    list->SetMBox();
+    return list;
+}
+
 short VcPrimSf::MakeMesh(VcGL* gl, double) {
     if (!gl)
         return 1;
@@ -119,32 +149,10 @@ short VcPrimSf::MakeMesh(VcGL* gl, double) {
         VgObjTrace(text);
         return 1;
     }
-
-    WorkPolyline3d* lines = nullptr;
-    if (SetEdge(tol * kLoopShare, &lines) != 0)
+    VcFacetList* list = Facet(tol, gl);
+    if (!list)
         return 1;
-    const int count = int(innerCount > 0 ? innerCount : 0) + 1;
-    Boundary boundary(lines, count);
-    // The box of the polylines just made: the facetters size their domains
-    // by it.
-    VcSurface::SetMBox();
-    VK_BOX box{mbox.min.x, mbox.min.y, mbox.min.z, mbox.max.x, mbox.max.y, mbox.max.z};
-    std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
-    if (!facetter)
-        return 1;
-    facetter->setEdge(count, lines);
-    facetter->stopCheck = [gl] { return gl->DrawAborted(); };
-    if (kind == VD_PRIM_TORUS)
-        facetter->CheckVibNCorrect(0);
-    VcSObjList triangles;
-    if (facetter->triangulate(&triangles, tol) != 0)
-        return 1;
-
-    auto* set = static_cast<VcTriSet*>(triangles.firstElement());
-    auto* list = new VcFacetList;
-    short mode = 0;
-    list->ReOrder(set, mode);
-    list->SetMBox();
+    gl->meshedTriangles += list->TriangleCount();
     SetMesh(list);
     SetMBox();
     return 0;

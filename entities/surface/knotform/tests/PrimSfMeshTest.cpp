@@ -6,6 +6,9 @@
 #include <set>
 
 #include "PrimSfTestSupport.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
+#include "dvtestkit/TraceCapture.h"
 
 using pt::Entity;
 using pt::View;
@@ -128,4 +131,43 @@ TEST(PrimSfMesh, TheMeshTakesTheFacesColourWhenMeshed) {
     uint32_t colour = 0;
     face->GetMesh()->GetColor(&colour);
     EXPECT_EQ(colour, 0x123456u);
+}
+
+// A document whose meshes would pass the view's triangle bound (a close zoom
+// on a big model) is meshed again coarser, whole, and says so; one within
+// the bound is meshed at the view's tolerance without a word.
+TEST(PrimSfMesh, ADocumentKeepsWithinItsTriangleBound) {
+    for (const bool bounded : {true, false}) {
+        SCOPED_TRACE(bounded ? "bounded" : "within");
+        VcFile doc(VD_DOC_STEP);
+        for (int i = 0; i < 40; ++i) {
+            const VK_AXIS2PLACE at{{30.0 * i, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+            doc.entList->AddTail(
+                new VcPrimSf(new VK_SPHERE{at, 10.0, 1}, VD_PRIM_SPHERE, nullptr, nullptr, 0));
+        }
+        View view(0.01);
+        view.gl.maxModelTriangles = bounded ? 50000 : 4000000;
+        dvtest::TraceCapture traces;
+        doc.MakeMesh(&view.gl);
+        EXPECT_EQ(doc.meshed, 1);
+        EXPECT_EQ(view.gl.meshCoarsening, 1.0);
+        std::size_t triangles = 0;
+        double area = 0;
+        unsigned int* pos = doc.entList->GetHeadPosition();
+        while (pos) {
+            auto* face = static_cast<VcPrimSf*>(doc.entList->GetNext(pos));
+            ASSERT_NE(face->GetMesh(), nullptr);
+            triangles += face->GetMesh()->TriangleCount();
+            int surfaces = 0, facets = 0;
+            double volume = 0;
+            face->GetSurfaceInfo(surfaces, facets, area, volume, nullptr);
+        }
+        EXPECT_LE(triangles, view.gl.maxModelTriangles);
+        EXPECT_EQ(view.gl.meshedTriangles, 0u); // counted again by the next pass
+        EXPECT_NEAR(area, 40 * 4 * M_PI * 100, 0.02 * 40 * 4 * M_PI * 100);
+        EXPECT_EQ(traces.Has("not 0.01: the finer mesh would pass 50000 triangles"), bounded)
+            << traces.Text();
+        if (!bounded)
+            EXPECT_GT(triangles, 50000u);
+    }
 }

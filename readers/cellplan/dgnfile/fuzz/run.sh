@@ -1,12 +1,13 @@
 #!/bin/sh
 # Runs the libFuzzer build of the DGN file layer (first pass and element
 # walk, from a build folder configured with clang and -DDV_FUZZ=ON) for a
-# fixed time, seeded with the design files of the shared data folder and a
-# file of every dimension type. A crash, a leak or an input that takes more
-# than 10 seconds fails the run and leaves the input in BUILD_DIR/fuzz.
+# fixed time, seeded with the design files of the shared data folder and
+# the reader's seeds (a file of every dimension type, files GDAL wrote). A
+# crash, a leak or an input that takes more than 10 seconds fails the run
+# and leaves the input in BUILD_DIR/fuzz.
 # Usage: run.sh BUILD_DIR [SECONDS] [DATA_DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 data=${3:-$here/../../../../../shared/data}
 exec "$here/../../../../tools/testkit/fuzz/run-fuzzer.sh" \
-    dgnfile_fuzz "$1" "${2:-60}" -- "$data"/dgn/*.dgn "$here"/../../fuzz/seeds/*.dgn
+    dgnfile_fuzz "$1" "${2:-60}" -- "$data"/dgn/*.dgn "$here"/../../fuzz/seeds/*

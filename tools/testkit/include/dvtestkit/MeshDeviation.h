@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "corvane/VcGroup.h"
 #include "corvane/VcList.h"
@@ -65,37 +67,60 @@ inline double PrimSurfaceDistance(const VcPrimSf& f, const VcPoint3D& q) {
     }
 }
 
-// Distance of q from a NURBS surface: the nearest of a grid of its points
-// refined by a projection from there.
-inline double NurbsSurfaceDistance(const VK_SURFACE* s, const VcPoint3D& q) {
-    if (!s || !s->knotsU || !s->knotsV || !s->net)
-        return std::numeric_limits<double>::quiet_NaN();
-    const double u0 = s->knotsU->data[s->degreeU];
-    const double u1 = s->knotsU->data[s->knotsU->last - s->degreeU];
-    const double v0 = s->knotsV->data[s->degreeV];
-    const double v1 = s->knotsV->data[s->knotsV->last - s->degreeV];
-    constexpr int kGrid = 12;
-    double best = std::numeric_limits<double>::infinity(), bu = u0, bv = v0;
-    for (int i = 0; i <= kGrid; ++i)
-        for (int j = 0; j <= kGrid; ++j) {
-            const double u = u0 + (u1 - u0) * i / kGrid, v = v0 + (v1 - v0) * j / kGrid;
-            VK_POINT p{};
-            // The span after each knot, the one before at the upper end.
-            if (VK_NURB_CalcPtNurbSf(s, u, v, i == kGrid ? 2 : 1, j == kGrid ? 2 : 1, &p) != 0)
-                continue;
-            const double dist = std::hypot(p.x - q.x, p.y - q.y, p.z - q.z);
-            if (dist < best) {
-                best = dist;
-                bu = u;
-                bv = v;
+// The points of a NURBS surface on a grid over its range, made once per
+// face and searched for each point measured.
+struct NurbsGrid {
+    // Fine enough that the projection starts on the right fold of a curved
+    // face: from a coarse one it can settle on a far foot and report a
+    // stray the mesh does not have.
+    static constexpr int kSteps = 48;
+    struct Node {
+        double u, v;
+        VK_POINT p;
+    };
+    const VK_SURFACE* surface = nullptr;
+    std::vector<Node> nodes;
+
+    explicit NurbsGrid(const VK_SURFACE* s) : surface(s) {
+        if (!s || !s->knotsU || !s->knotsV || !s->net)
+            return;
+        const double u0 = s->knotsU->data[s->degreeU];
+        const double u1 = s->knotsU->data[s->knotsU->last - s->degreeU];
+        const double v0 = s->knotsV->data[s->degreeV];
+        const double v1 = s->knotsV->data[s->knotsV->last - s->degreeV];
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; j <= kSteps; ++j) {
+                const double u = u0 + (u1 - u0) * i / kSteps, v = v0 + (v1 - v0) * j / kSteps;
+                VK_POINT p{};
+                // The span after each knot, the one before at the upper end.
+                if (VK_NURB_CalcPtNurbSf(s, u, v, i == kSteps ? 2 : 1, j == kSteps ? 2 : 1, &p) ==
+                    0)
+                    nodes.push_back({u, v, p});
+            }
+    }
+
+    // Distance of q from the surface: the nearest node refined by a
+    // projection from there; NaN without nodes.
+    double Distance(const VcPoint3D& q) const {
+        if (nodes.empty())
+            return std::numeric_limits<double>::quiet_NaN();
+        const Node* near = &nodes.front();
+        double best = std::numeric_limits<double>::infinity();
+        for (const Node& n : nodes) {
+            const double d = std::hypot(n.p.x - q.x, n.p.y - q.y, n.p.z - q.z);
+            if (d < best) {
+                best = d;
+                near = &n;
             }
         }
-    double u = bu, v = bv;
-    VK_POINT foot{};
-    if (VK_NURB_ProjectPtSf(s, VK_POINT{q.x, q.y, q.z}, bu, bv, 1e-12, 1e-12, &u, &v, &foot) == 0)
-        best = std::min(best, std::hypot(foot.x - q.x, foot.y - q.y, foot.z - q.z));
-    return best;
-}
+        double u = near->u, v = near->v;
+        VK_POINT foot{};
+        if (VK_NURB_ProjectPtSf(surface, VK_POINT{q.x, q.y, q.z}, near->u, near->v, 1e-12, 1e-12,
+                                &u, &v, &foot) == 0)
+            best = std::min(best, std::hypot(foot.x - q.x, foot.y - q.y, foot.z - q.z));
+        return best;
+    }
+};
 
 // The corners of triangle k of a mesh set: linked corners, or indices into
 // the set's vertices; false when one of them is missing.
@@ -126,6 +151,7 @@ inline double OursDeviation(VcList* list, std::size_t stride, std::size_t& seen,
         auto* nurbs = dynamic_cast<VcNurbSf*>(e);
         auto* face = dynamic_cast<VcSurface*>(e);
         if (VcFacetList* mesh = face ? face->GetMesh() : nullptr) {
+            std::optional<NurbsGrid> grid; // made at the face's first sample
             unsigned int* t = mesh->triSets.GetHeadPosition();
             while (t) {
                 auto* set = static_cast<VcTriSet*>(mesh->triSets.GetNext(t));
@@ -136,8 +162,10 @@ inline double OursDeviation(VcList* list, std::size_t stride, std::size_t& seen,
                     if (!TriangleCorners(*set, k, p))
                         continue;
                     TriangleSamples(p, [&](const VcPoint3D& q) {
+                        if (nurbs && !grid)
+                            grid.emplace(nurbs->surface);
                         const double d = prim    ? PrimSurfaceDistance(*prim, q)
-                                         : nurbs ? NurbsSurfaceDistance(nurbs->surface, q)
+                                         : nurbs ? grid->Distance(q)
                                                  : std::numeric_limits<double>::quiet_NaN();
                         if (d == d)
                             worst = std::max(worst, d);

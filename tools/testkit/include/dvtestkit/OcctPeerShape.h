@@ -138,4 +138,67 @@ inline double Deviation(const TopoDS_Shape& shape, std::size_t stride, std::size
     return worst;
 }
 
+// The triangles of every meshed face of the shape.
+inline std::size_t TriangleCount(const TopoDS_Shape& shape) {
+    std::size_t triangles = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location where;
+        const Handle(Poly_Triangulation) t =
+            BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), where);
+        triangles += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
+    }
+    return triangles;
+}
+
+// The deviation of the meshed shape over about `sampled` of its triangles.
+inline double SampledDeviation(const TopoDS_Shape& shape, std::size_t sampled) {
+    std::size_t seen = 0;
+    return Deviation(shape, std::max<std::size_t>(1, TriangleCount(shape) / sampled), seen);
+}
+
+// The coarsest setting at or below start (a tolerance or a deflection)
+// whose measured deviation keeps within target: halved until it does, then
+// bisected on a log scale between the last too coarse and the first fine
+// enough setting. measure(setting) meshes at the setting and gives the
+// deviation. A side's deviation need not fall smoothly with its setting, so
+// the search ends at the first within target it finds.
+template <class Measure>
+double FinerToMatch(double start, double target, Measure measure, int bisections = 6) {
+    if (!(target > 0.0) || measure(start) <= target)
+        return start;
+    double coarse = start, fine = start;
+    bool found = false;
+    for (int i = 0; i < 16 && !found; ++i) {
+        coarse = fine;
+        fine *= 0.5;
+        found = measure(fine) <= target;
+    }
+    if (!found)
+        return fine;
+    for (int i = 0; i < bisections; ++i) {
+        const double mid = std::sqrt(fine * coarse);
+        if (measure(mid) <= target)
+            fine = mid;
+        else
+            coarse = mid;
+    }
+    return fine;
+}
+
+// The deflection, at or below start, at which BRepMesh's measured deviation
+// of the shape matches target (sampling about `sampled` triangles); the
+// shape is left meshed at it.
+inline double MatchDeflection(const TopoDS_Shape& shape, double start, double target,
+                              std::size_t sampled) {
+    auto measure = [&](double deflection) {
+        BRepTools::Clean(shape);
+        Mesh(shape, deflection);
+        return SampledDeviation(shape, sampled);
+    };
+    const double deflection = FinerToMatch(start, target, measure);
+    BRepTools::Clean(shape);
+    Mesh(shape, deflection);
+    return deflection;
+}
+
 } // namespace occtpeer

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The triangle-mesh entity (type 336) and the helper that hands a mesh a
 // reader built to a group and a document.
 //
@@ -77,6 +78,8 @@ public:
     static void Convert(VcTriSet* from, VcTriSet* to);
 
     // ---- geometry and attributes (0) ----
+    // The triangles of every set.
+    std::size_t TriangleCount();
     // Box of the corners of every triangle.
     short SetMBox() override;
     short GetMBox(VcMinMax* box) override;

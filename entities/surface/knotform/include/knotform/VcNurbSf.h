@@ -75,6 +75,10 @@ public:
     // lines and the four model-space iso-curves along them (one that cannot
     // be made is left out). 0, or 1 without a surface.
     short MakeSelfTrimLoop() override;
+    // The loops' box, with the mesh's once meshed; a face on the whole
+    // parameter rectangle, whose iso-curve boundary may bound only a seam
+    // (a whole torus part), is boxed by iso-curves across it until meshed.
+    short SetMBox() override;
     // Does nothing; 0.
     short Move() { return 0; }
 
@@ -130,6 +134,11 @@ public:
                           const char* status, uint32_t parentDE) override;
 
     VK_SURFACE* surface = nullptr; // owned
+
+private:
+    bool wholeSurface_ = false; // the outer loop is the one MakeSelfTrimLoop made
+    bool isoBoxKnown_ = false;  // isoBox_ holds the iso-curves' box
+    VcMinMax isoBox_;
 };
 
 // One rational B-spline surface record (128, label "B-SSF", status

@@ -15,6 +15,7 @@
 #include "knotform/knotform_export.h"
 #include "tessaline/VcSurface.h"
 
+class VcFacetList;
 class WorkPolyline3d;
 
 inline constexpr short VD_PRIMSURFACE_TYPE = 333;
@@ -68,7 +69,10 @@ public:
     short MakeSelfTrimLoop() override;
     // The loops' box, with the mesh's once the face is meshed; a face that
     // is the whole closed surface is boxed by the surface itself, as its
-    // seam loop bounds only a meridian.
+    // seam loop bounds only a meridian. Before it is meshed, a trimmed
+    // sphere or torus face reaching the surface's extreme along an axis
+    // beyond its loops (a cap's pole, a tube's outer side) is boxed by that
+    // extreme.
     short SetMBox() override;
 
     // Drawing (render mode 1 the loops, 5 the loops and the mesh, others
@@ -164,6 +168,14 @@ private:
     // sampled within tol: an array of innerCount + 1 lists (new[]) whose
     // points are made with new. Always 0.
     short SetEdge(double tol, WorkPolyline3d** out);
+    // The face's triangles at tol, as a new mesh the caller owns; null when
+    // the facetter makes none. The view, where given, can abort it.
+    VcFacetList* Facet(double tol, VcGL* gl);
+    // Widens mbox to the points of a trimmed sphere or torus face that
+    // bulge beyond its loops.
+    void AddBulge();
 
     bool wholeSurface_ = false; // the outer loop is the seam MakeSelfTrimLoop made
+    bool bulgeKnown_ = false;   // bulge_ is the box AddBulge found
+    VcMinMax bulge_;
 };

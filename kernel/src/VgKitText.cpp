@@ -1,0 +1,10 @@
+#include "corvane/VgKitText.h"
+
+std::string VgKitMissingText(const char* files, const char* kit) {
+    return std::string(files) + " files are read through " + kit +
+           ", which is not installed on this system: the file cannot be opened";
+}
+
+std::string VgCountText(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}

@@ -1,0 +1,5 @@
+#include "paramport/VcPROE.h"
+
+VcPROE::VcPROE() {
+    fileType = VD_DOC_PROE;
+}
