@@ -10,6 +10,8 @@
 
 #include "Vrml1Convert.h"
 #include "VrmlConvert.h"
+#include "corvane/VcGL.h"
+#include "corvane/VcString.h"
 #include "corvane/VgReaderKit.h"
 #include "qvfile/QvReader.h"
 #include "vrmlscene/VrmlScene.h"
@@ -93,7 +95,7 @@ short LoadVrml1(const char* path, VcFile** out) {
 
 } // namespace
 
-DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL* gl) {
     if (out)
         *out = nullptr;
     if (!path || !out)
@@ -115,6 +117,10 @@ DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL*) {
         if (g == Generation::Unknown) {
             VgTraceLoad(kPlugin, path, "the header names a VRML version other than 1.0 and 2.0");
             return 4;
+        }
+        if (gl) {
+            VcString title(g == Generation::One ? "VRML 1.0 File" : "VRML 2.0 File");
+            gl->PrintTitleOnProgressDlg(title, 0);
         }
         if (g == Generation::One)
             return LoadVrml1(path, out);
