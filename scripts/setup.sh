@@ -23,6 +23,7 @@ assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin fonts-urw-base35
 libgif-dev clang-tidy
 freecad-common
 zip unzip locales clang-format
+python3-pyftpdlib python3-openssl openssl
 clang libclang-rt-14-dev
 "
 LOCALE_NAME="de_DE.UTF-8"
