@@ -10,6 +10,8 @@ set -eu
 PACKAGES="
 cmake ninja-build ccache g++ pkg-config git clang-format clang
 qt6-base-dev libqt6opengl6-dev qt6-svg-dev
+qt6-webengine-dev qt6-pdf-dev
+libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev
@@ -23,6 +25,7 @@ assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin fonts-urw-base35
 libgif-dev clang-tidy
 freecad-common
 zip unzip locales clang-format
+python3-pyftpdlib python3-openssl openssl
 clang libclang-rt-14-dev
 "
 LOCALE_NAME="de_DE.UTF-8"

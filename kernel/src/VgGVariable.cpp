@@ -1,4 +1,5 @@
 #include "corvane/VgGVariable.h"
+#include "corvane/VgSettingsSave.h"
 
 #include <sys/stat.h>
 
@@ -167,7 +168,9 @@ void LoadInitFile(dvp::DvModule module) {
     std::fclose(f);
 }
 
-short WriteInitFile() {
+std::int32_t vgDwgFontOption = 0;
+
+short VgSaveInitFile() {
     std::string dir = dvp::ConfigDirectory();
     short result = 0;
     std::string error;
@@ -179,6 +182,11 @@ short WriteInitFile() {
         VgMessageBox(const_cast<char*>(text.GetString()));
         result = 1;
     }
+    return result;
+}
+
+short WriteInitFile() {
+    const short result = VgSaveInitFile();
     VgReleaseSettingsLists(vgGVariable);
     return result;
 }

@@ -1,4 +1,8 @@
 #include "VcApp.h"
+#include "VcFtp.h"
+#include "VcOptionDlg.h"
+#include "VcPrintSetupDlg.h"
+#include "VcSettingsDlgs.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -179,6 +183,56 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     });
     commands_.OnCommandRange(dvui::ID_FILE_MRU_FILE1, dvui::ID_FILE_MRU_FILE16,
                              [this](unsigned id) { OnOpenRecentFile(id); });
+    commands_.OnCommand(ID_OPTIONS, [this] {
+        VcOptionDlg dlg(m_pMainWnd);
+        dlg.onApplied = [this](const VcOptionDlg& d) { OptionsApplied(d); };
+        dlg.SetActivePage(0);
+        dlg.Run();
+    });
+    commands_.OnCommand(ID_PEN_COLORS, [this] { VcColorSettingDlg().Run(m_pMainWnd); });
+    commands_.OnCommand(ID_SHX_FONTS, [this] { VcShxFontDlg().Run(m_pMainWnd); });
+    commands_.OnCommand(ID_APERTURES, [this] { VcApertureDlg().Run(m_pMainWnd); });
+    toolWindows.makePrintSetup = [this](VcView* view) {
+        return VgMakePrintSetup(view, &headerFooter);
+    };
+    vgFtpOpener = [this](const std::string& path) {
+        if (VgIsZipPackage(path.c_str()))
+            OpenZipPackage(path.c_str(), 0, nullptr);
+        else if (VgIsAssemblyListFile(path.c_str()))
+            OpenAssemblyListFile(path.c_str(), 0, nullptr);
+        else
+            OpenFile(VcString(path.c_str()), 0);
+    };
+}
+
+void VcApp::OptionsApplied(const VcOptionDlg& d) {
+    VcMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    frame->colorPicker.SetColor(vgGVariable.markupColor);
+    frame->lineStylePicker.width = vgGVariable.markupWidth;
+    if (frame->lineStylePicker.IsCreated())
+        frame->lineStylePicker.Redraw();
+    if (frame->colorToolBar.IsCreated())
+        frame->colorToolBar.Invalidate();
+    // The active child first, then those after it, then those before.
+    std::vector<dvui::DvMDIChildWnd*> children = frame->MDIChildren();
+    auto active = std::find(children.begin(), children.end(), frame->MDIGetActive());
+    if (active != children.end())
+        std::rotate(children.begin(), active, children.end());
+    for (dvui::DvMDIChildWnd* c : children) {
+        auto* child = dynamic_cast<VcChildFrame*>(c);
+        VcView* view = child ? child->view : nullptr;
+        if (!view)
+            continue;
+        unsigned int* pos = view->model.files.GetHeadPosition();
+        if (pos)
+            if (auto* first = static_cast<VcFile*>(view->model.files.GetNext(pos)))
+                first->OnIP_Display_Alias_Set(unsigned(d.general.aliasMode),
+                                              unsigned(d.general.aliasLevel), 0);
+        view->gl.backColor = d.general.backColor;
+        view->Invalidate(true);
+    }
 }
 
 VcApp::~VcApp() {

@@ -28,6 +28,7 @@ class DvPrinter;
 
 class VcChildFrame;
 class VcMainFrame;
+class VcOptionDlg;
 class VcProgressWnd;
 class VcStatusBar;
 
@@ -129,6 +130,9 @@ public:
     void OnHelp();
     void OnAppAbout();
     void OnOpenRecentFile(unsigned id);
+    // The options dialog applied: the main frame's markup pickers and every
+    // open view follow.
+    void OptionsApplied(const VcOptionDlg& dialog);
 
     VcMainFrame* MainFrame() const;
 

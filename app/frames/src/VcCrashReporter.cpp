@@ -1,17 +1,38 @@
 #include "VcCrashReporter.h"
 
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
 
 #include "dvplatform/DvCrash.h"
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcPluginContract.h"
+#include "corvane/VcString.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+
+#include "dvui/DvMessageBox.h"
+#include "VcMailLink.h"
+
 namespace {
 
 constexpr const char* kReleaseDate = "Aug 26 2002";
 
+// The crash process's boxes: the text, or the resource string.
+int CrashMessageBox(const char* text, unsigned int id, unsigned int type) {
+    VcString shown;
+    if (text)
+        shown = text;
+    else if (!shown.LoadStringA(id))
+        shown.Format("Resource ID[%u] not registered.!!!", id);
+    return dvui::DvMessageBox(shown.GetString(), type);
+}
+
 } // namespace
+
+const char* VgReleaseDate() {
+    return kReleaseDate;
+}
 
 std::uint32_t VgExceptionCode(int sig, int code) {
     return dvp::CrashExceptionCode(sig, code);
@@ -53,10 +74,12 @@ VcCrashReporter::~VcCrashReporter() {
 
 int VgRunCrashReportDialog(int argc, char** argv, const char* reportPath) {
     QApplication app(argc, argv);
-    QString text = QStringLiteral("Dravelin has stopped because of an internal error.\n\n"
-                                  "A report of what happened was written to\n%1\n\n"
-                                  "Please send this file to your support contact.")
-                       .arg(QString::fromUtf8(reportPath ? reportPath : ""));
-    QMessageBox::critical(nullptr, QStringLiteral("Dravelin"), text);
+    // The dialog's texts and the support address come from the resource
+    // library, as in the program.
+    LoadInitFile(nullptr);
+    VgAfxMessageBoxFunc = CrashMessageBox;
+    vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
+    VcCrashReportDlg dialog(reportPath ? reportPath : "");
+    dialog.DoModal();
     return 0;
 }

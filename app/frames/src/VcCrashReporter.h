@@ -47,6 +47,9 @@ std::uint32_t VgExceptionCode(int signal, int code);
 // system's text of the signal; empty when there is none.
 const char* VgExceptionName(std::uint32_t code);
 
+// The release date the reports and the support mail name ("Aug 26 2002").
+const char* VgReleaseDate();
+
 // The crash report dialog: the report's place, in a window of its own
 // process (started by the reporter). The exit status.
 int VgRunCrashReportDialog(int argc, char** argv, const char* reportPath);

@@ -110,8 +110,3 @@ short VcUserDefinedView::AddView(VcFile*) {
         Root(Tree(), "Defined View Space");
     return 1;
 }
-
-short VcFtpView::TransferFiles(short, const char*, const char*, const char*, const char*, int,
-                               short) {
-    return 2;
-}

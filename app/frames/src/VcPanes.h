@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dvui/DvWnd.h"
+#include "VcFtp.h" // the main frame's "FTP" tab
 
 class VcFile;
 class VcMarkupFile;
@@ -55,11 +56,3 @@ public:
 
 // The main frame's "FILE" tab.
 class VcExplorerView : public VcTreePane {};
-
-// The main frame's "FTP" tab.
-class VcFtpView : public VcTreePane {
-public:
-    // 2: nothing was done (no transfer is set up).
-    short TransferFiles(short mode, const char* host, const char* user, const char* password,
-                        const char* folder, int port, short flag);
-};

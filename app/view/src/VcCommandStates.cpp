@@ -59,10 +59,6 @@ constexpr CommandRow kCommands[] = {
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
     {32866, Missing}, // compare
-    {32917, Missing}, // options
-    {32851, Missing}, // colours
-    {32852, Missing}, // SHX fonts
-    {32963, Missing}, // apertures
     {32996, Missing}, // scanner: select the source
     {32997, Missing}, // scanner: acquire
     // Pages: the sheet list of SolidWorks drawings.

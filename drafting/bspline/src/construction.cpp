@@ -320,15 +320,19 @@ double gauss3(const CURVE* cv, double a, double b) {
 }
 
 // |C'| is smooth inside a knot span: halve until two halves agree with the
-// whole within tol.
-double adaptive(const CURVE* cv, double a, double b, double whole, double tol, int depth) {
+// whole within tol. The halvings of one length share a budget: a span whose
+// speed has a kink (a cusp of a real file's edge) never meets the relative
+// bar and was cut to 2^40 pieces.
+double adaptive(const CURVE* cv, double a, double b, double whole, double tol, int depth,
+                int* budget) {
     const double m = 0.5 * (a + b);
     const double left = gauss3(cv, a, m), right = gauss3(cv, m, b);
     const double both = left + right;
-    if (depth >= 40 || std::fabs(both - whole) <= tol)
+    if (depth >= 40 || *budget <= 0 || std::fabs(both - whole) <= tol)
         return both + (both - whole) / 63.0;
-    return adaptive(cv, a, m, left, 0.5 * tol, depth + 1) +
-           adaptive(cv, m, b, right, 0.5 * tol, depth + 1);
+    --*budget;
+    return adaptive(cv, a, m, left, 0.5 * tol, depth + 1, budget) +
+           adaptive(cv, m, b, right, 0.5 * tol, depth + 1, budget);
 }
 
 } // namespace
@@ -359,9 +363,10 @@ double bsp_cvlength(const CURVE* cv, double a, double b) {
         total += rough[i] = gauss3(cv, cuts[i], cuts[i + 1]);
     const double tol = 1e-13 * std::fabs(total);
     double sum = 0.0;
+    int budget = 4000;
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
         sum += adaptive(cv, cuts[i], cuts[i + 1], rough[i], tol * (cuts[i + 1] - cuts[i]) / (b - a),
-                        0);
+                        0, &budget);
     return sum;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "blossom.h"
@@ -196,6 +197,44 @@ void bsp_ordraise(const CURVE* cv, CURVE** out) {
         up->control[j] = divcon(k, sum);
     }
     *out = up;
+}
+
+void bsp_sfreverse(SURFACE* sf) {
+    if (!sf || !sf->control || sf->nu < 1 || sf->nv < 1)
+        return;
+    const int nu = sf->nu, nv = sf->nv;
+    std::vector<SsCONTROL> old;
+    try {
+        old.assign(sf->control, sf->control + static_cast<long long>(nu) * nv);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (long long i = 0; i < nu; ++i)
+        for (long long j = 0; j < nv; ++j)
+            sf->control[i * nv + j] = old[j * nu + i];
+    std::swap(sf->nu, sf->nv);
+    std::swap(sf->ku, sf->kv);
+    std::swap(sf->uknot, sf->vknot);
+    std::swap(sf->uclosed, sf->vclosed);
+}
+
+namespace {
+
+void mapKnots(double* U, int n, int k, double lo, double hi) {
+    const double a = U[k - 1], b = U[n];
+    if (!(b > a) || !std::isfinite(lo) || !std::isfinite(hi))
+        return;
+    for (int i = 0; i < n + k; ++i)
+        U[i] = i < k ? lo : i >= n ? hi : lo + (U[i] - a) * (hi - lo) / (b - a);
+}
+
+} // namespace
+
+void bsp_sfreparameter(SURFACE* sf, double ua, double ub, double va, double vb) {
+    if (!sf || !sf->uknot || !sf->vknot)
+        return;
+    mapKnots(sf->uknot, sf->nu, sf->ku, ua, ub);
+    mapKnots(sf->vknot, sf->nv, sf->kv, va, vb);
 }
 
 } // namespace pncurves

@@ -116,17 +116,60 @@ short bsp_cvpt_mindistance(const CURVE* cv, SsPOINT p, double ptol, double atol,
     return nearerEnd(2);
 }
 
-void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol, double* u, double* v,
-                      SsPOINT* foot, double* dist) {
+namespace {
+
+SsPOINT surfacePoint(const SURFACE* sf, double u, double v) {
+    SsPOINT S[20][20];
+    S[0][0] = {0, 0, 0};
+    bsp_sfdif(sf, u, v, 0, 0, S);
+    return S[0][0];
+}
+
+// The Greville start of the nearest control point, or the nearest point of a
+// grid over the knot spans when that lies nearer: on a net far from its
+// surface the control point alone led Newton to a far foot.
+void startOnSurface(const SURFACE* sf, SsPOINT p, double* u, double* v) {
+    const int nu = sf->nu, nv = sf->nv;
+    const int nearest = detail::nearestControl(nu * nv, sf->control, p);
+    *u = startParameter(sf->uknot, nu, sf->ku, nearest % nu);
+    *v = startParameter(sf->vknot, nv, sf->kv, nearest / nu);
+    double best = dist_ptpt(surfacePoint(sf, *u, *v), p);
+    auto samples = [](const double* U, int n, int k) {
+        std::vector<double> t;
+        const int spans = n - k + 1;
+        const int per = std::max(2, std::min(8, 64 / std::max(1, spans)));
+        for (int i = k - 1; i < n && t.size() < 256; ++i)
+            if (U[i + 1] > U[i])
+                for (int j = 0; j < per; ++j)
+                    t.push_back(U[i] + (U[i + 1] - U[i]) * (j + 0.5) / per);
+        return t;
+    };
+    for (double a : samples(sf->uknot, nu, sf->ku))
+        for (double b : samples(sf->vknot, nv, sf->kv)) {
+            const double d = dist_ptpt(surfacePoint(sf, a, b), p);
+            if (d < best) {
+                best = d;
+                *u = a;
+                *v = b;
+            }
+        }
+}
+
+// The search on one surface; true when Newton settled or a boundary curve's
+// search found its foot.
+bool projectOne(const SURFACE* sf, SsPOINT p, double ptol, double tol, double* u, double* v,
+                SsPOINT* foot, double* dist) {
     const int nu = sf->nu, nv = sf->nv, ku = sf->ku, kv = sf->kv;
     const double u0 = sf->uknot[ku - 1], u1 = sf->uknot[nu];
     const double v0 = sf->vknot[kv - 1], v1 = sf->vknot[nv];
     const double du = (u1 - u0) / (nu - ku + 1), dv = (v1 - v0) / (nv - kv + 1);
     const double pt = std::min(du, dv) * ptol;
-    const int nearest = detail::nearestControl(nu * nv, sf->control, p);
-    const int bi = nearest % nu, bj = nearest / nu;
-    double uu = startParameter(sf->uknot, nu, ku, bi);
-    double vv = startParameter(sf->vknot, nv, kv, bj);
+    double uu = u0, vv = v0;
+    startOnSurface(sf, p, &uu, &vv);
+    *u = uu;
+    *v = vv;
+    *foot = surfacePoint(sf, uu, vv);
+    *dist = dist_ptpt(*foot, p);
     SsPOINT D[20][20];
     for (int pass = 0; pass < 30; ++pass) {
         if (bsp_sfdif(sf, uu, vv, std::min(2, ku), std::min(2, kv), D) == 2)
@@ -151,23 +194,33 @@ void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol, dou
         const double AA = dot(A, A), BB = dot(B, B), AB = dot(A, B);
         const double det = BB * AA - AB * AB;
         if (det == 0.0 || !std::isfinite(det))
-            return;
-        const double stepU = (BB * dot(A, F) - AB * dot(B, F)) / det;
-        const double stepV = (AA * dot(B, F) - AB * dot(A, F)) / det;
+            return *dist < tol || (magvec(F) == 0.0 && std::isfinite(*dist));
+        double stepU = (BB * dot(A, F) - AB * dot(B, F)) / det;
+        double stepV = (AA * dot(B, F) - AB * dot(A, F)) / det;
         if (std::fabs(stepU) < 0.001 * pt && std::fabs(stepV) < 0.001 * pt) {
             if (*dist < tol)
-                return;
+                return true;
             const SsPOINT ur = unitvec(r);
             if (std::fabs(dot(ur, unitvec(Sv))) < tol && std::fabs(dot(ur, unitvec(Su))) < tol)
-                return;
+                return true;
         }
-        uu = std::clamp(uu + stepU, u0, u1);
-        vv = std::clamp(vv + stepV, v0, v1);
+        // A step that moves away from p is halved: the iteration also finds
+        // the farthest points, where it must not end.
+        double nu1 = std::clamp(uu + stepU, u0, u1), nv1 = std::clamp(vv + stepV, v0, v1);
+        for (int half = 0; half < 20 && dist_ptpt(surfacePoint(sf, nu1, nv1), p) > *dist; ++half) {
+            stepU *= 0.5;
+            stepV *= 0.5;
+            nu1 = std::clamp(uu + stepU, u0, u1);
+            nv1 = std::clamp(vv + stepV, v0, v1);
+        }
+        uu = nu1;
+        vv = nv1;
         if (!std::isfinite(uu) || !std::isfinite(vv))
             break;
     }
     // No convergence inside: the nearest point of the four boundary curves.
     double bestDist = 1e30;
+    const double keptU = *u, keptV = *v, keptDist = *dist;
     for (int side = 0; side < 4; ++side) {
         const bool alongU = side < 2;
         const double fixed = alongU ? (side == 0 ? v0 : v1) : (side == 2 ? u0 : u1);
@@ -187,12 +240,26 @@ void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol, dou
         }
         bsp_cvdel(edge);
     }
+    const bool found = bestDist < 1e30;
+    // The last iterate stands when it lies nearer than every boundary foot.
+    if (!found || !(bestDist < keptDist)) {
+        *u = keptU;
+        *v = keptV;
+    }
     *u = std::clamp(std::isfinite(*u) ? *u : u0, u0, u1);
     *v = std::clamp(std::isfinite(*v) ? *v : v0, v0, v1);
-    SsPOINT S[20][20];
-    bsp_sfdif(sf, *u, *v, 0, 0, S);
-    *foot = S[0][0];
-    *dist = dist_ptpt(S[0][0], p);
+    *foot = surfacePoint(sf, *u, *v);
+    *dist = dist_ptpt(*foot, p);
+    return found;
+}
+
+} // namespace
+
+void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol, double* u, double* v,
+                      SsPOINT* foot, double* dist) {
+    if (!bsp_sfcheck(sf))
+        return;
+    projectOne(sf, p, ptol, tol, u, v, foot, dist);
 }
 
 namespace {
@@ -200,13 +267,14 @@ namespace {
 struct Found {
     double u = 0, v = 0, dist = 1e30;
     SsPOINT foot{0, 0, 0};
+    bool settled = false;
 };
 
 Found search(const SURFACE* sf, SsPOINT p, double ptol, double tol) {
     Found f;
     f.u = sf->uknot[sf->ku - 1];
     f.v = sf->vknot[sf->kv - 1];
-    bsp_sfpt_project(sf, p, ptol, tol, &f.u, &f.v, &f.foot, &f.dist);
+    f.settled = projectOne(sf, p, ptol, tol, &f.u, &f.v, &f.foot, &f.dist);
     return f;
 }
 
@@ -242,6 +310,8 @@ std::vector<const SURFACE*> pieces(const SURFACE* sf, bool cutU, bool cutV) {
 
 short bsp_sfpt_mindistance(const SURFACE* sf, SsPOINT p, double ptol, double tol, double* u,
                            double* v, SsPOINT* foot, double* dist) {
+    if (!bsp_sfcheck(sf) || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return 0;
     bool cu = bsp_sfinq_uclosed(sf), cv = bsp_sfinq_vclosed(sf);
     if (!cu && !cv) {
         cu = sf->nu == 3 && sf->nv == 2;
@@ -250,9 +320,10 @@ short bsp_sfpt_mindistance(const SURFACE* sf, SsPOINT p, double ptol, double tol
     // Of two halves the second wins a tie, of four pieces the first.
     const bool secondWins = cu != cv;
     Found best;
-    bool have = false;
+    bool have = false, settled = false;
     for (const SURFACE* s : pieces(sf, cu, cv)) {
         const Found f = search(s, p, ptol, tol);
+        settled = settled || f.settled;
         if (!have || f.dist < best.dist || (secondWins && f.dist == best.dist)) {
             best = f;
             have = true;
@@ -264,7 +335,70 @@ short bsp_sfpt_mindistance(const SURFACE* sf, SsPOINT p, double ptol, double tol
     *v = best.v;
     *foot = best.foot;
     *dist = best.dist;
-    return 1;
+    return settled ? 1 : 0;
+}
+
+int bsp_sfpar_point(const SURFACE* sf, SsPOINT p, double ptol, double dtol, double* u, double* v,
+                    int flag) {
+    if (!bsp_sfcheck(sf))
+        return 0;
+    const int nu = sf->nu, nv = sf->nv, ku = sf->ku, kv = sf->kv;
+    const double u0 = sf->uknot[ku - 1], u1 = sf->uknot[nu];
+    const double v0 = sf->vknot[kv - 1], v1 = sf->vknot[nv];
+    const double pt = std::min((u1 - u0) / (nu - ku + 1), (v1 - v0) / (nv - kv + 1)) * ptol;
+    double uu = 0, vv = 0;
+    // A given start is taken as it stands: meaning it with a neighbour's
+    // abscissa at an end index could put it on a pole.
+    if (flag && std::isfinite(*u) && std::isfinite(*v)) {
+        uu = std::clamp(*u, u0, u1);
+        vv = std::clamp(*v, v0, v1);
+    } else {
+        // The nearest control point, or a grid point nearer than its start:
+        // near a pole the control point's start is a poor one.
+        startOnSurface(sf, p, &uu, &vv);
+    }
+    short found = 0;
+    SsPOINT D[20][20];
+    for (int pass = 0; pass < 15; ++pass) {
+        if (bsp_sfdif(sf, uu, vv, 1, 1, D) == 2)
+            break;
+        const SsPOINT Su = D[1][0], Sv = D[0][1];
+        const SsPOINT r = subvec(p, D[0][0]);
+        const double uu2 = dot(Su, Su), vv2 = dot(Sv, Sv), uv = dot(Su, Sv);
+        const double det = vv2 * uu2 - uv * uv;
+        if (!(std::fabs(det) >= 1e-10))
+            break;
+        const double stepU = (vv2 * dot(Su, r) - uv * dot(Sv, r)) / det;
+        const double stepV = (uu2 * dot(Sv, r) - uv * dot(Su, r)) / det;
+        if (std::fabs(stepU) < 0.001 * pt && std::fabs(stepV) < 0.001 * pt && uu > u0 - pt &&
+            uu < u1 + pt && vv > v0 - pt && vv < v1 + pt && magvec(r) < dtol) {
+            found = 1;
+            break;
+        }
+        uu = sf->uclosed ? bsp_param_wrap(u0, u1, uu + stepU) : std::clamp(uu + stepU, u0, u1);
+        vv = sf->vclosed ? bsp_param_wrap(v0, v1, vv + stepV) : std::clamp(vv + stepV, v0, v1);
+        if (!std::isfinite(uu) || !std::isfinite(vv))
+            break;
+    }
+    if (std::isfinite(uu) && std::isfinite(vv)) {
+        *u = uu;
+        *v = vv;
+    }
+    return found;
+}
+
+double bsp_param_wrap(double a, double b, double value) {
+    const double lo = std::min(a, b), hi = std::max(a, b), p = hi - lo;
+    if (!std::isfinite(value) || !(p > 0.0) || !std::isfinite(p))
+        return std::isfinite(value) ? lo : value;
+    // fmod, not repeated subtraction: 1e300 would never come down.
+    if (value >= hi)
+        return lo + std::fmod(value - hi, p);
+    if (value < lo) {
+        const double w = hi - std::fmod(lo - value, p);
+        return w >= hi ? lo : w;
+    }
+    return value;
 }
 
 namespace {

@@ -52,4 +52,32 @@ inline VkSurface toCurvanta(const pncurves::SURFACE* s) {
     return v;
 }
 
+// curvanta's records as ours: a missing weight is 1, a missing z is 0.
+inline pncurves::SsCONTROL fromCurvanta(const VK_CPOINT& p) {
+    const bool weighted = p.w != VK_NO_WEIGHT;
+    const double w = weighted ? p.w : 1.0;
+    return {p.x, p.y, p.z == VK_NO_Z ? 0.0 : p.z, w};
+}
+
+inline Curve fromCurvanta(const VK_CURVE* v) {
+    const int n = v->cpts->last + 1, k = v->degree + 1;
+    Curve c(pncurves::bsp_cvnew(n, k));
+    for (int i = 0; i < n; ++i)
+        c->control[i] = fromCurvanta(v->cpts->data[i]);
+    std::copy(v->knots->data, v->knots->data + n + k, c->knot);
+    return c;
+}
+
+inline Surface fromCurvanta(const VK_SURFACE* v) {
+    const int nu = v->net->lastRow + 1, nv = v->net->lastCol + 1;
+    const int ku = v->degreeU + 1, kv = v->degreeV + 1;
+    Surface s(pncurves::bsp_sfnew(nu, ku, nv, kv));
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i)
+            s->control[j * nu + i] = fromCurvanta(v->net->rows[i][j]);
+    std::copy(v->knotsU->data, v->knotsU->data + nu + ku, s->uknot);
+    std::copy(v->knotsV->data, v->knotsV->data + nv + kv, s->vknot);
+    return s;
+}
+
 } // namespace pncurves_test

@@ -35,6 +35,62 @@ const dvp::StringResource kStrings[] = {
     {61680, "The plug-in library for this format is not installed."},
     {62701, "The resource library textpack cannot be loaded. Dravelin stops."},
 
+    // Program: the FTP pane and its download
+    {61595, "Another FTP site is connected. Disconnect it and connect to this one?"},
+    {61596, "The FTP site cannot be connected."},
+    {61597, "The FTP server refused the request."},
+    {61598, "The site is reached by plain FTP: the password crosses the network "
+            "unencrypted. Log in all the same?"},
+    {61602, "A site of this name exists already."},
+    {61603, "Enter the site's name."},
+    {61604, "Enter the site's host."},
+    {61605, "Enter the user name."},
+    {61606, "Enter the password."},
+    {62809, "Name"},
+    {62810, "Size"},
+    {62811, "Modified"},
+    {62816, "Choose the folder to download into"},
+    {62866, "The site name takes at most 20 characters and no blanks."},
+    {62867, "The password takes at most 23 characters."},
+    {62868, "The host takes at most 25 characters and no blanks."},
+    {62869, "The user name takes at most 25 characters and no blanks."},
+
+    // Program: crash report
+    {128, "Dravelin"},
+    {61667, "support@dravelin.invalid"},
+
+    // Program: options, pens, apertures, SHX fonts
+    {62804, "General"},
+    {62805, "Markup"},
+    {62806, "Language"},
+    {62888, "Code Page"},
+    {62836, "The ACIS scale must lie between 1 and 1000."},
+    {62837, "The tolerance must lie between 0.000001 and 1."},
+    {62838, "The zoom-in ratio must lie between 1.1 and 10."},
+    {62839, "The zoom-out ratio must lie between 0.1 and 0.9."},
+    {62840, "The third zoom ratio must lie between 0.1 and 0.9."},
+    {62841, "A pen width must lie between 0 and 10."},
+    {62842, "The D code must lie between 10 and 999."},
+    {62843, "The size in inch must lie between 0 and 1000000000000."},
+    {62844, "The size in millimetres must lie between 0 and 25400000000000."},
+    {62845, "The integer digits must lie between 0 and 1000000."},
+    {62846, "The decimal digits must lie between 0 and 1000000."},
+    {62936, "This D code is in the table. Change its sizes?"},
+    {62946, "There is no aperture of this D code."},
+    {62717, "Font"},
+    {62718, "Use"},
+    {62719, "Substitute"},
+
+    // Program: print set-up
+    {62786, "Coordinates"},
+    {62787, "Header/Footer"},
+    {62788, "Pen Width"},
+    {62847, "The print scale must be a number between 0.1 and 10."},
+    {62863, "A header or footer of more than 90 characters may not fit on the page."},
+    {62864, "A pen width file name takes at most 30 characters."},
+    {62865, "Enter a name for the pen width file."},
+    {62951, "Compared views cannot be printed."},
+
     // Markup library: tools and dialogs
     {61684, "Click a circle or an arc to dimension."},
     {61685, "Click a line to measure the angle from."},

@@ -29,5 +29,11 @@ PNCURVES_EXPORT void bsp_knotmul(int n, int k, const double* U, int* count, int*
 // *out = a new curve of order k + 1 describing the same curve (every distinct
 // knot one copy more); null for a curve that fails bsp_cvcheck.
 PNCURVES_EXPORT void bsp_ordraise(const CURVE* cv, CURVE** out);
+// In place: u and v exchanged (counts, orders, knots, closed flags, the net
+// transposed); the normal turns over. Nothing changes when memory runs out.
+PNCURVES_EXPORT void bsp_sfreverse(SURFACE* sf);
+// In place: the u knots mapped linearly onto [ua, ub], the v knots onto
+// [va, vb] (clamped vectors); a direction with an empty range stays.
+PNCURVES_EXPORT void bsp_sfreparameter(SURFACE* sf, double ua, double ub, double va, double vb);
 
 } // namespace pncurves

@@ -15,9 +15,18 @@ PNCURVES_EXPORT short bsp_cvpt_mindistance(const CURVE* cv, SsPOINT p, double pt
 // boundary curves.
 PNCURVES_EXPORT void bsp_sfpt_project(const SURFACE* sf, SsPOINT p, double ptol, double tol,
                                       double* u, double* v, SsPOINT* foot, double* dist);
-// The search cut at the middle of each closed direction; always 1.
+// The search cut at the middle of each closed direction: 1, or 0 when no
+// piece's search settled (the outputs then hold the nearest point it met)
+// or the input cannot be searched (outputs untouched).
 PNCURVES_EXPORT short bsp_sfpt_mindistance(const SURFACE* sf, SsPOINT p, double ptol, double tol,
                                            double* u, double* v, SsPOINT* foot, double* dist);
+// The parameters of a point on the surface by Gauss-Newton from the nearest
+// control point (flag 0) or from *u, *v: 1 when |S - p| < dtol, else 0; u, v
+// hold the last iterate. Closed flags wrap, open directions clamp.
+PNCURVES_EXPORT int bsp_sfpar_point(const SURFACE* sf, SsPOINT p, double ptol, double dtol,
+                                    double* u, double* v, int flag);
+// value wrapped into [min(a, b), max(a, b)).
+PNCURVES_EXPORT double bsp_param_wrap(double a, double b, double value);
 
 // The surface cut at u (or v) into two new surfaces: 1; 0 (nothing written)
 // when the parameter lies at the start or the end of the range.

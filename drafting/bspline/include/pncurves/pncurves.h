@@ -20,3 +20,7 @@
 #include "pncurves/cvsf.h"
 #include "pncurves/patches.h"
 #include "pncurves/sfsf.h"
+#include "pncurves/trimmed.h"
+#include "pncurves/analytic.h"
+#include "pncurves/curvegen.h"
+#include "pncurves/facet.h"

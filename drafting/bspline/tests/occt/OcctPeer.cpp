@@ -1,6 +1,10 @@
 #include "OcctPeer.h"
 
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IGESControl_Reader.hxx>
@@ -20,6 +24,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <cctype>
+#include <cmath>
 #include <set>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -179,27 +184,54 @@ public:
 #endif
 };
 
-bool readGeometry(const std::string& path, RealGeometry* out) {
-    [[maybe_unused]] const UntrackedAllocations untracked;
+namespace {
+
+bool readShape(const std::string& path, TopoDS_Shape* shape) {
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
-    TopoDS_Shape shape;
     try {
         if (endsWith(path, ".step") || endsWith(path, ".stp")) {
             STEPControl_Reader reader;
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
                 return false;
             reader.TransferRoots();
-            shape = reader.OneShape();
+            *shape = reader.OneShape();
         } else {
             IGESControl_Reader reader;
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
                 return false;
             reader.TransferRoots();
-            shape = reader.OneShape();
+            *shape = reader.OneShape();
         }
     } catch (const Standard_Failure&) {
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool readFaceMasses(const std::string& path, std::vector<FaceMass>* out, double* diagonal) {
+    [[maybe_unused]] const UntrackedAllocations untracked;
+    TopoDS_Shape shape;
+    if (!readShape(path, &shape))
+        return false;
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    *diagonal = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(e.Current(), props);
+        const gp_Pnt c = props.CentreOfMass();
+        out->push_back({props.Mass(), {c.X(), c.Y(), c.Z()}});
+    }
+    return true;
+}
+
+bool readGeometry(const std::string& path, RealGeometry* out) {
+    [[maybe_unused]] const UntrackedAllocations untracked;
+    TopoDS_Shape shape;
+    if (!readShape(path, &shape))
+        return false;
     // One entry per geometry, however many faces or edges share it.
     std::set<const Standard_Transient*> seen;
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {

@@ -30,4 +30,12 @@ struct RealGeometry {
 };
 bool readGeometry(const std::string& path, RealGeometry* out);
 
+// Open CASCADE's exact area and centre of every face of the file (of any
+// surface), and the diagonal of the file's box; false when it cannot read it.
+struct FaceMass {
+    double area;
+    pncurves::SsPOINT centre;
+};
+bool readFaceMasses(const std::string& path, std::vector<FaceMass>* out, double* diagonal);
+
 } // namespace pncurves_occt

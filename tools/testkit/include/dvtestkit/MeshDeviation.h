@@ -57,8 +57,9 @@ inline double PrimSurfaceDistance(const VcPrimSf& f, const VcPoint3D& q) {
         return std::fabs(h);
     case VD_PRIM_CYLINDER:
     case VD_PRIM_CONE: {
+        // A face may lie beyond the apex, on the cone's other nappe.
         const double a = f.cone->semiAngle * M_PI / 180.0;
-        return std::fabs(rho - (f.cone->radius + h * std::tan(a))) * std::cos(a);
+        return std::fabs(rho - std::fabs(f.cone->radius + h * std::tan(a))) * std::cos(a);
     }
     case VD_PRIM_SPHERE:
         return std::fabs(d.GetLength() - f.sphere->radius);
@@ -114,10 +115,14 @@ struct NurbsGrid {
             }
         }
         double u = near->u, v = near->v;
-        VK_POINT foot{};
-        if (VK_NURB_ProjectPtSf(surface, VK_POINT{q.x, q.y, q.z}, near->u, near->v, 1e-12, 1e-12,
-                                &u, &v, &foot) == 0)
-            best = std::min(best, std::hypot(foot.x - q.x, foot.y - q.y, foot.z - q.z));
+        // The projection's last point is the surface's even where its
+        // strict ending is not met (on a big model it rarely is): it bounds
+        // the distance as well. A first evaluation that fails leaves it at
+        // the node.
+        VK_POINT foot = near->p;
+        VK_NURB_ProjectPtSf(surface, VK_POINT{q.x, q.y, q.z}, near->u, near->v, 1e-12, 1e-12, &u,
+                            &v, &foot);
+        best = std::min(best, std::hypot(foot.x - q.x, foot.y - q.y, foot.z - q.z));
         return best;
     }
 };

@@ -1,0 +1,82 @@
+#pragma once
+// Driving the program's dialogs as a user does: the modal dialog shows,
+// keys are typed into its edits and its buttons are clicked.
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "dvui/DvDialog.h"
+#include "dvui/DvQt.h"
+
+namespace dd {
+
+// The next modal dialogs of type D go to `act` (true: it ended them);
+// others are cancelled. Until the object goes.
+template <class D> class Drive {
+public:
+    explicit Drive(std::function<bool(D*)> act) {
+        dvui::DvSetModalHook([act](dvui::DvDialog* d) {
+            auto* dialog = dynamic_cast<D*>(d);
+            if (!dialog)
+                return false;
+            if (QWidget* w = dvui::DvFrameWidget(d))
+                w->show();
+            return act(dialog);
+        });
+    }
+    ~Drive() { dvui::DvSetModalHook(nullptr); }
+};
+
+template <class T> T* Child(QWidget* in, unsigned id) {
+    return in ? in->findChild<T*>(QString::number(id)) : nullptr;
+}
+
+template <class T> T* Child(const dvui::DvWnd* wnd, unsigned id) {
+    return Child<T>(dvui::DvFrameWidget(wnd), id);
+}
+
+// Empties the edit and types the text, key by key.
+inline void Type(QLineEdit* edit, const std::string& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
+inline void Click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+}
+
+inline void Choose(QComboBox* combo, int index) {
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    emit combo->textActivated(combo->itemText(index));
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first line after the section's name in a settings file text.
+inline std::string SectionValue(const std::string& text, const std::string& section) {
+    const size_t at = text.find(section + "\n");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + section.size() + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+} // namespace dd
