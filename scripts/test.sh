@@ -133,8 +133,11 @@ vrmlscene_tests
 vrmlscene_fuzz
 worldscan
 worldscan_tests
+worldscan_picture_tests
 worldscan_fuzz
 worldscan_draw_fuzz
+qvfile_tests
+qvfile_fuzz
 swfile_tests
 swfile_fuzz
 swiftpart
@@ -215,6 +218,7 @@ dvtemplate_fuzz
 vrmlscene_fuzz
 worldscan_fuzz
 worldscan_draw_fuzz
+qvfile_fuzz
 swfile_fuzz
 swiftpart_fuzz
 swiftpart_draw_fuzz
@@ -258,6 +262,7 @@ readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 readers/worldscan/fuzz/run.sh
+readers/worldscan/qvfile/fuzz/run.sh
 past:readers/worldscan/fuzz/run.sh
 readers/swiftpart/swfile/fuzz/run.sh
 readers/swiftpart/fuzz/run.sh
