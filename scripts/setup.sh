@@ -10,6 +10,8 @@ set -eu
 PACKAGES="
 cmake ninja-build ccache g++ pkg-config git clang-format clang
 qt6-base-dev libqt6opengl6-dev qt6-svg-dev
+qt6-webengine-dev qt6-pdf-dev
+libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev
@@ -25,6 +27,7 @@ freecad-common
 zip unzip locales clang-format
 python3-pyftpdlib python3-openssl openssl
 clang libclang-rt-14-dev
+libvncserver-dev libldap-dev slapd ldap-utils
 "
 LOCALE_NAME="de_DE.UTF-8"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,18 @@ TRIMMESH* makeMesh(const std::vector<Vertex>& v, const std::vector<std::array<in
     return m;
 }
 
+// Two triangles per cell of a b by c grid of vertices stored row by row.
+std::vector<std::array<int, 3>> gridTriangles(int b, int c) {
+    std::vector<std::array<int, 3>> tri;
+    for (int j = 0; j + 1 < c; ++j)
+        for (int i = 0; i + 1 < b; ++i) {
+            const int k = j * b + i;
+            tri.push_back({k, k + 1, k + b});
+            tri.push_back({k + 1, k + b + 1, k + b});
+        }
+    return tri;
+}
+
 // Values along one direction: iso-curves of the other direction sampled
 // within tol, the longest list taken, its end included. Not the two ends
 // alone: a torus's outer equator, never an end, bends most.
@@ -155,14 +168,7 @@ short gridMesher(const SURFACE* sf, double tol, TRIMMESH** out) {
     for (double V : vs)
         for (double U : us)
             v.push_back(vertexAt(sf, U, V, {U, V, 0}, true));
-    std::vector<std::array<int, 3>> tri;
-    for (int j = 0; j + 1 < c; ++j)
-        for (int i = 0; i + 1 < b; ++i) {
-            const int k = j * b + i;
-            tri.push_back({k, k + 1, k + b});
-            tri.push_back({k + 1, k + b + 1, k + b});
-        }
-    *out = makeMesh(v, tri);
+    *out = makeMesh(v, gridTriangles(b, c));
     return *out ? 1 : 0;
 }
 
@@ -291,9 +297,17 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
         return it != k.end() && *it < hi;
     };
     const double minSpan = 1e-4 * size;
+    // Corners are asked for again with every triangle around them.
+    std::map<std::pair<double, double>, SsPOINT> corners;
+    auto corner = [&](const Point2& p) {
+        auto it = corners.find({p[0], p[1]});
+        if (it == corners.end())
+            it = corners.emplace(std::make_pair(p[0], p[1]), detail::surfaceAt(sf, p[0], p[1]))
+                     .first;
+        return it->second;
+    };
     detail::TooCoarse coarse = [&](const Point2& a, const Point2& b, const Point2& c) {
-        const SsPOINT A = detail::surfaceAt(sf, a[0], a[1]), B = detail::surfaceAt(sf, b[0], b[1]),
-                      C = detail::surfaceAt(sf, c[0], c[1]);
+        const SsPOINT A = corner(a), B = corner(b), C = corner(c);
         const Point2 mids[4] = {{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3},
                                 {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2},
                                 {(b[0] + c[0]) / 2, (b[1] + c[1]) / 2},
@@ -317,6 +331,9 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
     if (filled)
         std::printf("> Error : bsp_trimsf_facet: %d hole%s without an inside point meshed filled\n",
                     filled, filled == 1 ? "" : "s");
+    if (mesh.crossed)
+        std::printf("> Error : bsp_trimsf_facet: the trim loops cross each other; the mesh is not "
+                    "refined to the tolerance\n");
     if (mesh.stopped)
         std::printf("> Error : bsp_trimsf_facet: refinement stopped at %zu points, some triangles "
                     "lie farther than the tolerance from the surface\n",
@@ -343,6 +360,40 @@ short bsp_trimsf_facet(TRIMSF* tsf, double tol, TRIMMESH** out) {
     if (!std::isfinite(tol) || !(tol > 0)) {
         std::printf("> Error : bsp_trimsf_facet: the tolerance %g is no length\n", tol);
         return 0;
+    }
+    // A loop with a curve missing or broken would be meshed as another loop.
+    for (int i = 0; i < tsf->nloop; ++i) {
+        const TRIMLOOP* loop = tsf->loops[i];
+        const CVSEQ* uv = loop ? loop->uvcurves : nullptr;
+        if (!uv || uv->ncurve < 1 || !uv->curves) {
+            std::printf("> Error : bsp_trimsf_facet: loop %d of %d has no parameter-plane curves\n",
+                        i + 1, tsf->nloop);
+            return 0;
+        }
+        for (int j = 0; j < uv->ncurve; ++j)
+            if (!bsp_cvcheck(uv->curves[j])) {
+                std::printf("> Error : bsp_trimsf_facet: curve %d of loop %d cannot be evaluated\n",
+                            j + 1, i + 1);
+                return 0;
+            }
+        // Loops may run a little past an edge of the parameter rectangle;
+        // far off it the surface is extrapolated, no part of the face.
+        const Range r = rangeOf(tsf->sf);
+        const double mu = 0.01 * (r.ub - r.ua), mv = 0.01 * (r.vb - r.va);
+        for (int j = 0; j < uv->ncurve; ++j) {
+            const CURVE* c = uv->curves[j];
+            const double t0 = c->knot[c->k - 1], t1 = c->knot[c->n];
+            for (int s = 0; s <= 10; ++s) {
+                const SsPOINT p = detail::curveAt(c, s == 10 ? t1 : t0 + s * (t1 - t0) / 10);
+                if (!(p.x >= r.ua - mu && p.x <= r.ub + mu && p.y >= r.va - mv &&
+                      p.y <= r.vb + mv)) {
+                    std::printf("> Error : bsp_trimsf_facet: loop %d leaves the surface's "
+                                "parameter range\n",
+                                i + 1);
+                    return 0;
+                }
+            }
+        }
     }
     return detail::Guarded("bsp_trimsf_facet", static_cast<short>(0), [&]() -> short {
         const double size = diagonal(bsp_trimsf_loopbox(tsf));
@@ -399,14 +450,7 @@ short bsp_sfmesh_facet(const SURFACE* sf, double, TRIMMESH** out) {
                 const double w = j == Nv - 1 ? r.vb : r.va + j * (r.vb - r.va) / (Nv - 1);
                 v.push_back(vertexAt(sf, u, w, {u, w, 0}, false));
             }
-        std::vector<std::array<int, 3>> tri;
-        for (int j = 0; j + 1 < Nv; ++j)
-            for (int i = 0; i + 1 < Nu; ++i) {
-                const int k = j * Nu + i;
-                tri.push_back({k, k + 1, k + Nu});
-                tri.push_back({k + 1, k + Nu + 1, k + Nu});
-            }
-        *out = makeMesh(v, tri);
+        *out = makeMesh(v, gridTriangles(Nu, Nv));
         return static_cast<short>(*out ? 1 : 0);
     });
 }

@@ -505,7 +505,7 @@ short bsp_trimsf_reparam_bylength(const TRIMSF* tsf, SURFACE** sfOut, CURVE*** l
             for (int j = 0; j < uv->ncurve; ++j) {
                 const CURVE* c = uv->curves[j];
                 if (!bsp_cvcheck(c))
-                    continue;
+                    return fail();
                 const CURVE* m = xyz && j < xyz->ncurve && bsp_cvcheck(xyz->curves[j])
                                      ? xyz->curves[j]
                                      : nullptr;

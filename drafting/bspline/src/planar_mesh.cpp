@@ -11,6 +11,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <set>
 
 namespace pncurves::detail {
 
@@ -117,7 +118,18 @@ bool triangulatePlanar(const PlanarInput& in, PlanarOutput* out, std::string* er
             if (!seen.count(f))
                 f->set_in_domain(true);
     }
-    if (refine) {
+    size_t inDomain = 0;
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+        inDomain += f->is_in_domain() ? 1 : 0;
+    if (inDomain == 0) {
+        *error = "no triangle lies inside the loops";
+        return false;
+    }
+    // Constraints that cross got points of their own, computed inexactly:
+    // the mesher is not trusted with those, the triangulation stands as it is.
+    std::set<CDT::Vertex_handle> distinct(handles.begin(), handles.end());
+    out->crossed = cdt.number_of_vertices() > distinct.size();
+    if (refine && !out->crossed) {
         Criteria criteria(refine);
         CGAL::Delaunay_mesher_2<CDT, Criteria> mesher(cdt, criteria);
         mesher.init(true);

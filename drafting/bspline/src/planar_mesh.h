@@ -26,6 +26,7 @@ struct PlanarOutput {
     std::vector<std::array<int, 3>> neighbours; // across the edge opposite each corner, -1 none
     std::vector<std::array<int, 2>> boundary;
     bool stopped = false; // refinement met its point limit
+    bool crossed = false; // segments crossed: points added there, no refinement
 };
 
 // A triangle (three corners) that must be cut smaller.

@@ -59,6 +59,22 @@ double vertexMiss(const TRIMMESH* m, const SURFACE* s) {
     return worst;
 }
 
+// The counter-clockwise area of the region mesh in xy; no triangle's middle
+// may lie strictly inside the box (x0, y0, x1, y1) when one is given.
+double signedArea(const TRIMESH* m, std::array<double, 4> empty = {0, 0, 0, 0}) {
+    double area = 0;
+    for (int i = 0; i < m->ntri; ++i) {
+        const double* p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = m->pt + 3 * m->tri[3 * i + c];
+        area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
+                       (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
+        const double x = (p[0][0] + p[1][0] + p[2][0]) / 3, y = (p[0][1] + p[1][1] + p[2][1]) / 3;
+        EXPECT_FALSE(x > empty[0] && x < empty[2] && y > empty[1] && y < empty[3]) << x << " " << y;
+    }
+    return area;
+}
+
 } // namespace
 
 TEST(Facet, UntrimmedSurfacesGiveGrids) {
@@ -191,6 +207,70 @@ TEST(Facet, FailuresAndToleranceEnds) {
     bsp_trimmesh_del(&m);
 }
 
+TEST(Facet, HostileRecordsEndBounded) {
+    TRIMMESH* m = nullptr;
+    // Loops that are no loops: a null loop, a sequence of nulls, a curve
+    // that is not a number, two points, loops crossing each other, a uv loop
+    // far outside its surface's ranges.
+    {
+        Trimmed t(bsp_trimsf_new(2));
+        t->sf = torusSurface().release();
+        t->loops[0] = polygonLoop(t->sf, rect(0.1, 0.6, 0.2, 0.7));
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()), 0);
+    }
+    {
+        Trimmed t(bsp_trimsf_new(1));
+        t->sf = torusSurface().release();
+        t->loops[0] = bsp_trimloop_new(0, 0);
+        t->loops[0]->uvcurves = bsp_cvseq_new(3);
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()), 0);
+    }
+    {
+        Trimmed t = trimmedFace(torusSurface().release(), rect(0.1, 0.6, 0.2, 0.7));
+        t->loops[0]->uvcurves->curves[1]->control[0].x = NAN;
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()), 0);
+    }
+    {
+        Trimmed t = trimmedFace(torusSurface().release(), {{0.1, 0.2, 0}, {0.5, 0.5, 0}});
+        bsp_trimsf_facet(t.get(), 0.01, &m);
+        bsp_trimmesh_del(&m);
+    }
+    {
+        // A bow tie and a hole across the outer loop's side.
+        Trimmed t = trimmedFace(torusSurface().release(),
+                                {{0.1, 0.2, 0}, {0.6, 0.7, 0}, {0.6, 0.2, 0}, {0.1, 0.7, 0}},
+                                {{0.1, 0.45, 0.1}});
+        if (bsp_trimsf_facet(t.get(), 0.01, &m)) {
+            EXPECT_GT(m->ntri, 0);
+            bsp_trimmesh_del(&m);
+        }
+    }
+    {
+        Trimmed t = trimmedFace(torusSurface().release(), rect(40, 41, -30, -29));
+        EXPECT_EQ(bsp_trimsf_facet(t.get(), 0.01, &m), 0);
+        EXPECT_NE(bsp_trimsf_err_report(t.get()) & 0x10000, 0);
+    }
+    EXPECT_EQ(m, nullptr);
+    // Queries on half-built records.
+    Trimmed empty(bsp_trimsf_new(2));
+    EXPECT_EQ(bsp_trimsf_chkinout(empty.get(), 0.5, 0.5), 0);
+    EXPECT_EQ(bsp_trimsf_istrimmed(empty.get()), 0);
+    empty->sf = torusSurface().release();
+    EXPECT_EQ(bsp_trimsf_chkinout(empty.get(), 0.5, 0.5), 0);
+    EXPECT_EQ(bsp_trimsf_istrimmed(empty.get()), 1);
+    EXPECT_EQ(bsp_trimsf_reverse(empty.get()), 1);
+    SURFACE* sf = nullptr;
+    CURVE** loops = nullptr;
+    EXPECT_EQ(bsp_trimsf_reparam_bylength(empty.get(), &sf, &loops), 0);
+    EXPECT_EQ(GfMakeBoundaryLoop(empty.get(), 1), 0);
+    CURVE* none[2] = {nullptr, nullptr};
+    EXPECT_EQ(bsp_cvseq_join(2, none), nullptr);
+    EXPECT_EQ(bsp_cvarrange_orient(0, 2, none), -1);
+}
+
 TEST(Facet, RecordCheck) {
     EXPECT_EQ(bsp_trimsf_err_report(nullptr), 0x800000);
     Trimmed t =
@@ -242,18 +322,7 @@ TEST(Trimesh, TerrainAndRegions) {
     const int counts[2] = {4, 4};
     ASSERT_EQ(bsp_trimesh_2d(2, counts, loops, &m), 1);
     EXPECT_EQ(m->nbound, 8);
-    double area = 0;
-    for (int i = 0; i < m->ntri; ++i) {
-        const double* p[3];
-        for (int c = 0; c < 3; ++c)
-            p[c] = m->pt + 3 * m->tri[3 * i + c];
-        area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
-                       (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
-        EXPECT_FALSE(
-            (p[0][0] + p[1][0] + p[2][0]) / 3 > 1 && (p[0][0] + p[1][0] + p[2][0]) / 3 < 3 &&
-            (p[0][1] + p[1][1] + p[2][1]) / 3 > 1 && (p[0][1] + p[1][1] + p[2][1]) / 3 < 3);
-    }
-    EXPECT_NEAR(area, 12, 1e-12);
+    EXPECT_NEAR(signedArea(m, {1, 1, 3, 3}), 12, 1e-12);
     for (int i = 0; i < m->npt; ++i)
         EXPECT_EQ(m->pt[3 * i + 2], 0);
     bsp_trimesh_del(&m);
@@ -261,15 +330,7 @@ TEST(Trimesh, TerrainAndRegions) {
     loops[1] = tri;
     const int counts3[2] = {4, 3};
     ASSERT_EQ(bsp_trimesh_2d(2, counts3, loops, &m), 1);
-    area = 0;
-    for (int i = 0; i < m->ntri; ++i) {
-        const double* p[3];
-        for (int c = 0; c < 3; ++c)
-            p[c] = m->pt + 3 * m->tri[3 * i + c];
-        area += 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) -
-                       (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
-    }
-    EXPECT_NEAR(area, 14, 1e-12);
+    EXPECT_NEAR(signedArea(m), 14, 1e-12);
     bsp_trimesh_del(&m);
     // Too few points, points that are no numbers.
     EXPECT_EQ(bsp_trimesh_terrain(2, corners, &m), 0);

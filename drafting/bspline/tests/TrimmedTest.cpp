@@ -29,7 +29,6 @@ TEST(TrimRecords, CopiesAreDeepAndDeletesTakeHalfBuiltRecords) {
     t->loops[1] = bsp_trimloop_new(3, 3);
     t->loops[1]->xyzcurves = bsp_cvseq_new(2);
     t->loops[1]->xyzcurves->curves[0] = bsp_makeline({1, 1, 0}, {2, 1, 0});
-    ASSERT_EQ(bsp_trimmesh_new(2, 4) != nullptr, true);
     t->mesh = bsp_trimmesh_new(2, 4);
     Trimmed copy(bsp_trimsf_copy(t.get()));
     ASSERT_TRUE(copy);

@@ -26,25 +26,20 @@ constexpr double kChord = 1e-4;
 
 struct RealFile {
     const char* path;
-    size_t faces; // at least this many B-spline faces: the file is read whole
+    // At least this many B-spline faces (0: the file has none of the
+    // reader's B-spline face entities): the file is read whole.
+    size_t faces;
 };
 
 const RealFile kFiles[] = {
-    {"iges/bearing.iges", 200},
-    {"iges/hammer.iges", 40},
-    {"step/linkrods.step", 18},
+    {"iges/asm-bolts.igs", 4},      {"iges/bearing.iges", 213},   {"iges/hammer.iges", 45},
+    {"iges/part-inch-brep.igs", 0}, {"iges/part-mm-brep.igs", 0}, {"step/as1-oc-214-mat.stp", 70},
+    {"step/asm-bolts.step", 0},     {"step/asm-nested.step", 0},  {"step/linkrods.step", 18},
+    {"step/part-inch.step", 0},     {"step/screw.step", 3},
 };
 
 void PrintTo(const RealFile& f, std::ostream* os) {
     *os << f.path;
-}
-
-std::string fileName(const RealFile& f) {
-    std::string s = f.path;
-    for (char& c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return s;
 }
 
 void collectFaces(VcList* list, std::vector<VcNurbSf*>& out) {
@@ -170,4 +165,14 @@ TEST_P(ReaderFaces, MeshesCoverOpenCascadesAreas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReaderFaces, ::testing::ValuesIn(kFiles),
-                         [](const auto& info) { return fileName(info.param); });
+                         dvtest::RowName<RealFile>);
+
+TEST(ReaderFaces, EveryFileHasARow) {
+    for (const std::string folder : {"iges", "step"}) {
+        std::vector<std::string> paths;
+        for (const RealFile& f : kFiles)
+            if (std::string(f.path).rfind(folder + "/", 0) == 0)
+                paths.push_back(f.path);
+        dvtest::ExpectPathsCover(folder, paths);
+    }
+}

@@ -107,8 +107,8 @@ void BuildHeaderLines() {
 
 int WriteText(OpenFile& f, const std::string& text) {
     if (std::fputs(text.c_str(), f.file) < 0)
-        return FR_write_fail;
-    return FR_no_errors;
+        return kFrWriteFail;
+    return kFrNoErrors;
 }
 
 std::string Lower(std::string s) {
@@ -188,7 +188,7 @@ int NameOf(int guise, int format, const std::string& key, bool reading, bool sho
             name += shortNames ? f.shortExt : f.ext;
         }
     }
-    return name.size() >= kNameLimit ? FR_bad_name : FR_no_errors;
+    return name.size() >= kNameLimit ? kFrBadName : kFrNoErrors;
 }
 
 } // namespace
@@ -226,11 +226,11 @@ int FrustrumErrorHandler(const PK_ERROR_sf_t* error) {
 void FrustrumStart(int* ifail) {
     S().ids.fill(0);
     BuildHeaderLines();
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumAbort(int* ifail) {
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumStop(int* ifail) {
@@ -241,18 +241,18 @@ void FrustrumStop(int* ifail) {
             std::fclose(f.file);
     s.files.clear();
     s.ids.fill(0);
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumAlloc(int* nbytes, char** block, int* ifail) {
     *block = *nbytes >= 0 ? new (std::nothrow) char[std::size_t(*nbytes)] : nullptr;
-    *ifail = *block ? FR_no_errors : FR_memory_full;
+    *ifail = *block ? kFrNoErrors : kFrMemoryFull;
 }
 
 void FrustrumFree(int*, char** block, int* ifail) {
     delete[] * block;
     *block = nullptr;
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 namespace {
@@ -278,10 +278,10 @@ std::string KeyText(const char* key, const int* keylen) {
 
 void FrustrumOpenRead(const int* guise, const int* format, const char* key, const int* keylen,
                       const int* skipHeader, int* strid, int* ifail) {
-    *ifail = FR_unspecified;
+    *ifail = kFrUnspecified;
     *strid = -1;
     if (FrustrumOpenCount() >= kStreams) {
-        *ifail = FR_open_fail;
+        *ifail = kFrOpenFail;
         return;
     }
     const std::string k = KeyText(key, keylen);
@@ -301,13 +301,13 @@ void FrustrumOpenRead(const int* guise, const int* format, const char* key, cons
             name = asGiven;
     }
     if (!file) {
-        *ifail = FR_not_found;
+        *ifail = kFrNotFound;
         return;
     }
     OpenFile* f = NewRecord(file, *guise, *format, 1, name, k);
     if (!f) {
         std::fclose(file);
-        *ifail = FR_open_fail;
+        *ifail = kFrOpenFail;
         return;
     }
     if (skipHeader && *skipHeader == 1) {
@@ -324,15 +324,15 @@ void FrustrumOpenRead(const int* guise, const int* format, const char* key, cons
         }
     }
     *strid = f->id;
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumOpenWrite(const int* guise, const int* format, const char* key, const int* keylen,
                        const char* header, const int* headerlen, int* strid, int* ifail) {
-    *ifail = FR_unspecified;
+    *ifail = kFrUnspecified;
     *strid = -1;
     if (FrustrumOpenCount() >= kStreams) {
-        *ifail = FR_open_fail;
+        *ifail = kFrOpenFail;
         return;
     }
     const std::string k = KeyText(key, keylen);
@@ -341,13 +341,13 @@ void FrustrumOpenWrite(const int* guise, const int* format, const char* key, con
         return;
     std::FILE* file = std::fopen(name.c_str(), "wb");
     if (!file) {
-        *ifail = FR_open_fail;
+        *ifail = kFrOpenFail;
         return;
     }
     OpenFile* f = NewRecord(file, *guise, *format, 2, name, k);
     if (!f) {
         std::fclose(file);
-        *ifail = FR_open_fail;
+        *ifail = kFrOpenFail;
         return;
     }
     State& s = S();
@@ -368,7 +368,7 @@ void FrustrumOpenWrite(const int* guise, const int* format, const char* key, con
     if ((*ifail = WriteText(*f, text)) != 0)
         return;
     *strid = f->id;
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumClose(const int*, const int* strid, const int* action, int* ifail) {
@@ -376,7 +376,7 @@ void FrustrumClose(const int*, const int* strid, const int* action, int* ifail) 
     auto it = std::find_if(s.files.begin(), s.files.end(),
                            [&](const OpenFile& f) { return f.id == *strid; });
     if (it == s.files.end()) {
-        *ifail = FR_close_fail;
+        *ifail = kFrCloseFail;
         return;
     }
     s.ids[std::size_t(it->id - 1)] = 0;
@@ -385,10 +385,10 @@ void FrustrumClose(const int*, const int* strid, const int* action, int* ifail) 
     const std::string name = it->name;
     s.files.erase(it);
     if (!closed || (remove && std::remove(name.c_str()) != 0)) {
-        *ifail = FR_close_fail;
+        *ifail = kFrCloseFail;
         return;
     }
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumRead(const int* guise, const int* strid, const int* nmax, char* buffer, int* nactual,
@@ -396,7 +396,7 @@ void FrustrumRead(const int* guise, const int* strid, const int* nmax, char* buf
     *nactual = 0;
     OpenFile* f = Find(*strid);
     if (!f || f->guise != *guise || f->mode != 1 || *nmax < 0) {
-        *ifail = FR_unspecified;
+        *ifail = kFrUnspecified;
         return;
     }
     std::size_t n = 0;
@@ -417,38 +417,38 @@ void FrustrumRead(const int* guise, const int* strid, const int* nmax, char* buf
         }
     }
     if (n == 0) {
-        *ifail = std::feof(f->file) ? FR_end_of_file : FR_read_fail;
+        *ifail = std::feof(f->file) ? kFrEndOfFile : kFrReadFail;
         return;
     }
     *nactual = int(n);
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 void FrustrumWrite(const int* guise, const int* strid, const int* nchars, const char* buffer,
                    int* ifail) {
     OpenFile* f = Find(*strid);
     if (!f || f->guise != *guise || f->mode != 2 || *nchars < 0) {
-        *ifail = FR_unspecified;
+        *ifail = kFrUnspecified;
         return;
     }
     const std::size_t n = std::size_t(*nchars);
     if (f->format != 2) {
         if (std::fwrite(buffer, 1, n, f->file) != n) {
-            *ifail = FR_write_fail;
+            *ifail = kFrWriteFail;
             return;
         }
     } else if (n == 1) {
         if (std::fputc(buffer[0], f->file) == EOF) {
-            *ifail = FR_write_fail;
+            *ifail = kFrWriteFail;
             return;
         }
     } else if (WriteText(*f, std::string(buffer, n).c_str()) != 0) {
-        *ifail = FR_write_fail;
+        *ifail = kFrWriteFail;
         return;
     }
     if (f->guise == 3)
         std::fflush(f->file);
-    *ifail = FR_no_errors;
+    *ifail = kFrNoErrors;
 }
 
 int FrustrumOpenCount() {

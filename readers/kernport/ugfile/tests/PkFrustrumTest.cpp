@@ -36,7 +36,7 @@ TEST(PkFrustrum, NamesFollowGuiseFormatAndVolume) {
         EXPECT_EQ(name, r.name) << r.key;
     }
     std::string name;
-    EXPECT_EQ(FrustrumFileName(4, 1, std::string(250, 'k'), false, false, name), FR_bad_name);
+    EXPECT_EQ(FrustrumFileName(4, 1, std::string(250, 'k'), false, false, name), kFrBadName);
 }
 
 class Frustrum : public ::testing::Test {
@@ -74,7 +74,7 @@ protected:
             if (fail == 0)
                 out.append(buffer, std::size_t(n));
             else
-                EXPECT_EQ(fail, FR_end_of_file);
+                EXPECT_EQ(fail, kFrEndOfFile);
         }
         return out;
     }
@@ -134,10 +134,10 @@ TEST_F(Frustrum, ThirtyTwoStreamsAtMostAndTheLowestFreeIdAgain) {
         EXPECT_EQ(id, i + 1);
     }
     int id = 0;
-    EXPECT_EQ(OpenRead((dir / "s.x_b").string(), 1, 0, id), FR_open_fail);
+    EXPECT_EQ(OpenRead((dir / "s.x_b").string(), 1, 0, id), kFrOpenFail);
     EXPECT_EQ(id, -1);
     EXPECT_EQ(Close(7), 0);
-    EXPECT_EQ(Close(7), FR_close_fail);
+    EXPECT_EQ(Close(7), kFrCloseFail);
     ASSERT_EQ(OpenRead((dir / "s.x_b").string(), 1, 0, id), 0);
     EXPECT_EQ(id, 7);
     // Reads of another guise or of an unknown stream, and missing files.
@@ -145,10 +145,10 @@ TEST_F(Frustrum, ThirtyTwoStreamsAtMostAndTheLowestFreeIdAgain) {
     char b[4];
     int n = 0, fail = 0;
     FrustrumRead(&guise, &id, &max, b, &n, &fail);
-    EXPECT_EQ(fail, FR_unspecified);
-    EXPECT_EQ(Close(40), FR_close_fail);
+    EXPECT_EQ(fail, kFrUnspecified);
+    EXPECT_EQ(Close(40), kFrCloseFail);
     EXPECT_EQ(Close(id), 0);
-    EXPECT_EQ(OpenRead((dir / "absent.x_b").string(), 1, 0, id), FR_not_found);
+    EXPECT_EQ(OpenRead((dir / "absent.x_b").string(), 1, 0, id), kFrNotFound);
 }
 
 TEST_F(Frustrum, AStreamClosedWithActionTwoIsDeleted) {

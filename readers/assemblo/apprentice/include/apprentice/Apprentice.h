@@ -29,18 +29,16 @@ public:
 };
 
 // Face and curve types as the server numbers them.
-enum : int {
-    kPlaneSurface = 5890,
-    kCylinderSurface = 5891,
-    kConeSurface = 5893,
-    kTorusSurface = 5895,
-    kSphereSurface = 5896,
-    kBSplineSurface = 5897,
-    kLineCurve = 5122,
-    kCircleCurve = 5124,
-    kEllipseCurve = 5126,
-    kBSplineCurve = 5128
-};
+inline constexpr int kPlaneSurface = 5890;
+inline constexpr int kCylinderSurface = 5891;
+inline constexpr int kConeSurface = 5893;
+inline constexpr int kTorusSurface = 5895;
+inline constexpr int kSphereSurface = 5896;
+inline constexpr int kBSplineSurface = 5897;
+inline constexpr int kLineCurve = 5122;
+inline constexpr int kCircleCurve = 5124;
+inline constexpr int kEllipseCurve = 5126;
+inline constexpr int kBSplineCurve = 5128;
 
 class IColourSource {
 public:

@@ -11,18 +11,16 @@
 namespace kernport::detail {
 
 // Codes the callbacks give the kit.
-enum : int {
-    FR_no_errors = 0,
-    FR_bad_name = 1,
-    FR_not_found = 2,
-    FR_end_of_file = 4,
-    FR_open_fail = 10,
-    FR_write_fail = 12,
-    FR_read_fail = 13,
-    FR_close_fail = 14,
-    FR_memory_full = 15,
-    FR_unspecified = 99,
-};
+inline constexpr int kFrNoErrors = 0;
+inline constexpr int kFrBadName = 1;
+inline constexpr int kFrNotFound = 2;
+inline constexpr int kFrEndOfFile = 4;
+inline constexpr int kFrOpenFail = 10;
+inline constexpr int kFrWriteFail = 12;
+inline constexpr int kFrReadFail = 13;
+inline constexpr int kFrCloseFail = 14;
+inline constexpr int kFrMemoryFull = 15;
+inline constexpr int kFrUnspecified = 99;
 
 // The folder whose "schema" subfolder holds the kit's schema files.
 void FrustrumSetApplicationFolder(const std::string& folder);
@@ -34,7 +32,7 @@ void FrustrumStopSession(PkKit& kit);
 // The code that follows the first 32 bytes of the kit's error record.
 int FrustrumErrorHandler(const PK_ERROR_sf_t* error);
 
-// The name of the file of a stream: FR_no_errors, or FR_bad_name when it
+// The name of the file of a stream: kFrNoErrors, or kFrBadName when it
 // would be 256 characters or more. Short names (upper case, short
 // extensions) apply on volumes of 8.3 names.
 int FrustrumFileName(int guise, int format, const std::string& key, bool reading, bool shortNames,

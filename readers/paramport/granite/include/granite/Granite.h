@@ -32,32 +32,30 @@ template <class T> using KH = std::shared_ptr<T>;
 template <class T> using KList = std::optional<std::vector<KH<T>>>;
 
 // Object states; a curve or surface type as the kit numbers it.
-enum KObjState { kActive = 0, kDormant = 1, kDeleted = 2 };
-enum KCurveType {
-    kLine = 0,
-    kArc = 1,
-    kEllipse = 2,
-    kHyperbola = 3,
-    kParabola = 4,
-    kSpline = 5,
-    kBspline = 6,
-    kComposite = 7,
-    kOtherCurve = 8
-};
-enum KSurfaceType {
-    kPlane = 0,
-    kCylinder = 1,
-    kCone = 2,
-    kTorus = 3,
-    kSplineSurface = 4,
-    kFillet = 5,
-    kRuled = 6,
-    kRevolved = 7,
-    kTabulatedCylinder = 8,
-    kBsplineSurface = 9,
-    kForeign = 10,
-    kOffsetCone = 11
-};
+inline constexpr int kActive = 0;
+inline constexpr int kDormant = 1;
+inline constexpr int kDeleted = 2;
+inline constexpr int kLine = 0;
+inline constexpr int kArc = 1;
+inline constexpr int kEllipse = 2;
+inline constexpr int kHyperbola = 3;
+inline constexpr int kParabola = 4;
+inline constexpr int kSpline = 5;
+inline constexpr int kBspline = 6;
+inline constexpr int kComposite = 7;
+inline constexpr int kOtherCurve = 8;
+inline constexpr int kPlane = 0;
+inline constexpr int kCylinder = 1;
+inline constexpr int kCone = 2;
+inline constexpr int kTorus = 3;
+inline constexpr int kSplineSurface = 4;
+inline constexpr int kFillet = 5;
+inline constexpr int kRuled = 6;
+inline constexpr int kRevolved = 7;
+inline constexpr int kTabulatedCylinder = 8;
+inline constexpr int kBsplineSurface = 9;
+inline constexpr int kForeign = 10;
+inline constexpr int kOffsetCone = 11;
 
 class KObject {
 public:

@@ -1,0 +1,75 @@
+#include "weblet/VcHTML.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "dvbrowser/DvBrowser.h"
+
+VcHTML::VcHTML() : VcFile(VD_DOC_HTML) {}
+
+VcHTML::~VcHTML() {
+    view.reset();
+    if (!scratch.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+}
+
+short VcHTML::Draw(VcGL*) {
+    if (view)
+        view->FitParent();
+    return 0;
+}
+
+void VcHTML::Resize(int width, int height) {
+    if (view)
+        view->Resize(width, height);
+}
+
+void* VcHTML::GetHWnd() {
+    return view ? view->Window() : nullptr;
+}
+
+short VcHTML::OnEditRedo() {
+    if (view && view->Forward())
+        curPage = view->CurrentPage();
+    return 0;
+}
+
+short VcHTML::OnEditUndo() {
+    if (view && view->Back())
+        curPage = view->CurrentPage();
+    return 0;
+}
+
+short VcHTML::SetPage(int page) {
+    if (!view || page < 1 || page > view->PageCount())
+        return 1;
+    while (view->CurrentPage() < page && view->Forward()) {
+    }
+    while (view->CurrentPage() > page && view->Back()) {
+    }
+    curPage = view->CurrentPage();
+    return curPage == page ? 0 : 1;
+}
+
+const char* VgWebletKindText(const char* path) {
+    std::string ext = std::filesystem::path(path ? path : "").extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    struct Row {
+        const char* ext;
+        const char* text;
+    };
+    static constexpr Row kRows[] = {
+        {".pdf", "Acrobat"},        {".doc", "MS Word"},   {".docx", "MS Word"},
+        {".xls", "MS Excel"},       {".xlsx", "MS Excel"}, {".ppt", "MS PowerPoint"},
+        {".pptx", "MS PowerPoint"}, {".rtf", "RTF"},
+    };
+    for (const Row& r : kRows)
+        if (ext == r.ext)
+            return r.text;
+    return "HTML";
+}
