@@ -48,6 +48,10 @@ protected:
         AppFixture::SetUp();
         dvui::DvSetMessageBoxHook(Answer);
         refuseOpen = false;
+        // The server is on this machine: no proxy of the environment stands
+        // between.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         root_ = dir_ / "site";
         fs::create_directories(root_ / "sub" / "deeper");
         Write(root_ / "part.stp", "line 0 0 0 10 10 0\n");

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include <QtWidgets/QCheckBox>
@@ -224,10 +225,11 @@ TEST_F(SettingsDialogs, PenColoursAndWidths) {
 
 TEST_F(SettingsDialogs, ShxFontsWriteBackOnOkOnly) {
     ASSERT_TRUE(Start());
-    auto* older = new VS_FONT_SUBST{};
+    // The kernel frees the chain's entries with free().
+    auto* older = static_cast<VS_FONT_SUBST*>(std::calloc(1, sizeof(VS_FONT_SUBST)));
     std::snprintf(older->fontName, sizeof older->fontName, "romans");
     std::snprintf(older->substitute, sizeof older->substitute, "/fonts/a.shx");
-    auto* newer = new VS_FONT_SUBST{};
+    auto* newer = static_cast<VS_FONT_SUBST*>(std::calloc(1, sizeof(VS_FONT_SUBST)));
     std::snprintf(newer->fontName, sizeof newer->fontName, "gothic");
     newer->use = 1;
     std::snprintf(newer->substitute, sizeof newer->substitute, "/fonts/b.shx");
