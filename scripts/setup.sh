@@ -27,6 +27,7 @@ freecad-common
 zip unzip locales clang-format
 python3-pyftpdlib python3-openssl openssl
 clang libclang-rt-14-dev
+libvncserver-dev libldap-dev slapd ldap-utils
 "
 LOCALE_NAME="de_DE.UTF-8"
 

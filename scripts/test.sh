@@ -133,8 +133,11 @@ vrmlscene_tests
 vrmlscene_fuzz
 worldscan
 worldscan_tests
+worldscan_picture_tests
 worldscan_fuzz
 worldscan_draw_fuzz
+qvfile_tests
+qvfile_fuzz
 swfile_tests
 swfile_fuzz
 swiftpart
@@ -154,8 +157,10 @@ corvane_settings_fuzz
 corvane_assembly_fuzz
 corvane_dvm_fuzz
 dvsweep_tests
+dvconference_tests
+dvconference_road_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
@@ -213,6 +218,7 @@ dvtemplate_fuzz
 vrmlscene_fuzz
 worldscan_fuzz
 worldscan_draw_fuzz
+qvfile_fuzz
 swfile_fuzz
 swiftpart_fuzz
 swiftpart_draw_fuzz
@@ -257,6 +263,7 @@ readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
 readers/worldscan/fuzz/run.sh
+readers/worldscan/qvfile/fuzz/run.sh
 past:readers/worldscan/fuzz/run.sh
 readers/swiftpart/swfile/fuzz/run.sh
 readers/swiftpart/fuzz/run.sh

@@ -69,13 +69,15 @@ int OpenAndShade(const std::string& path, double finer, int& meshed, double& tol
     doc.entList->RemoveAll(); // the scene holds them now
     scene.doc->SetMBox();
     scene.gl.renderMode = 3;
-    scene.gl.meshCoarsening = finer;
-    scene.Draw(); // fits the view, meshes every face and draws them
+    scene.Draw(); // fits the view
     scene.gl.WaitUntilDrawThread();
-    tolerance = scene.gl.GetCurWinDrawTol(); // what the faces meshed at
+    scene.gl.meshCoarsening = finer;
+    tolerance = scene.gl.GetCurWinDrawTol(); // what the faces mesh at
     meshed = 0;
     for (VcSurface* f : faces)
-        meshed += f->GetMesh() != nullptr;
+        meshed += f->MakeMesh(&scene.gl, 0) == 0 && f->GetMesh() != nullptr;
+    scene.Draw();
+    scene.gl.WaitUntilDrawThread();
     if (quality) {
         VcList list;
         std::size_t triangles = 0;

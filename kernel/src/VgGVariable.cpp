@@ -3,8 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -130,6 +133,7 @@ short InitGlobalVar1(dvp::DvModule module) {
     g.docFont = face.c_str();
 
     std::memcpy(g.colorTable, kAciColors, sizeof g.colorTable);
+    VgColorTableChanged();
     g.markupColor = g.colorTable[1];
     DefaultFont(g.markupTextFont, face, g.language, 0x0000FF);
     DefaultFont(g.markupDimFont, face, g.language, 0xFF00FF);
@@ -187,11 +191,67 @@ short WriteInitFile() {
     return result;
 }
 
-int GetColorID(DvColorRef c) {
+namespace {
+
+// Colour to first index, open addressing over four times the table's
+// entries, so a lookup probes a slot or two.
+struct ColourIndex {
+    static constexpr unsigned kSlots = 1024;
+    DvColorRef colour[kSlots]{};
+    std::int16_t id[kSlots];
+    ColourIndex() { std::fill(std::begin(id), std::end(id), std::int16_t(-1)); }
+    static unsigned Slot(DvColorRef c) { return (std::uint32_t(c) * 2654435761u) >> 22; }
+};
+
+ColourIndex* BuildColourIndex() {
+    auto* index = new ColourIndex;
+    for (int i = 0; i < 256; ++i) {
+        const DvColorRef c = vgGVariable.colorTable[i];
+        unsigned s = ColourIndex::Slot(c);
+        while (index->id[s] >= 0 && index->colour[s] != c)
+            s = (s + 1) % ColourIndex::kSlots;
+        if (index->id[s] < 0) {
+            index->colour[s] = c;
+            index->id[s] = std::int16_t(i);
+        }
+    }
+    return index;
+}
+
+// Replaced indices are kept: a drawing thread may still be reading one.
+std::atomic<ColourIndex*> colourIndex{nullptr};
+
+int LinearColorID(DvColorRef c) {
     for (int i = 0; i < 256; ++i)
         if (vgGVariable.colorTable[i] == c)
             return i;
     return 254;
+}
+
+} // namespace
+
+void VgColorTableChanged() {
+    colourIndex.store(BuildColourIndex(), std::memory_order_release);
+}
+
+int GetColorID(DvColorRef c) {
+    ColourIndex* index = colourIndex.load(std::memory_order_acquire);
+    if (!index) {
+        ColourIndex* made = BuildColourIndex();
+        if (colourIndex.compare_exchange_strong(index, made, std::memory_order_acq_rel))
+            index = made;
+        else
+            delete made;
+    }
+    for (unsigned s = ColourIndex::Slot(c);; s = (s + 1) % ColourIndex::kSlots) {
+        if (index->id[s] < 0)
+            return 254;
+        if (index->colour[s] == c) {
+            const int id = index->id[s];
+            // A table changed without a new index: look it up the long way.
+            return vgGVariable.colorTable[id] == c ? id : LinearColorID(c);
+        }
+    }
 }
 
 VS_GBR_APER* VgListLookUpGbrAper(VcList* list, int number) {

@@ -103,6 +103,17 @@ TEST_F(Settings, ColourTable) {
     EXPECT_EQ(GetColorID(0xFFFFFF), 7);
     EXPECT_EQ(GetColorID(0x7F7FFF), 11);
     EXPECT_EQ(GetColorID(0x123456), 254);
+    // A changed table answers from its new index, and a stale index still
+    // answers right where it has the colour.
+    const DvColorRef kept = vgGVariable.colorTable[5];
+    vgGVariable.colorTable[5] = 0x123456;
+    VgColorTableChanged();
+    EXPECT_EQ(GetColorID(0x123456), 5);
+    vgGVariable.colorTable[5] = kept;
+    EXPECT_EQ(GetColorID(0x123456), 254);
+    VgColorTableChanged();
+    EXPECT_EQ(GetColorID(0x123456), 254);
+    EXPECT_EQ(GetColorID(kept), 5);
 }
 
 TEST_F(Settings, WriteThenReadGivesEverySectionBack) {

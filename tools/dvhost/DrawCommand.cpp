@@ -24,7 +24,7 @@ namespace {
 
 int DrawUsage() {
     std::fprintf(stderr, "usage: dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] "
-                         "[--mode N]\n");
+                         "[--mode N] [--no-axes]\n");
     return 2;
 }
 
@@ -72,6 +72,7 @@ int DrawCommand(int argc, char** argv) {
     short renderMode = 0;
     int width = 800, height = 600;
     double dpi = 0.0;
+    bool axes = true;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gdi") == 0) {
             displayType = 2;
@@ -86,6 +87,9 @@ int DrawCommand(int argc, char** argv) {
             auto [end, ec] = std::from_chars(text, last, dpi);
             if (ec != std::errc() || end != last || !(dpi >= 1.0 && dpi <= 100000.0))
                 return DrawUsage();
+        } else if (std::strcmp(argv[i], "--no-axes") == 0) {
+            // The axis cross left out: the picture holds the model alone.
+            axes = false;
         } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
             char* end = nullptr;
             long mode = std::strtol(argv[++i], &end, 10);
@@ -135,6 +139,8 @@ int DrawCommand(int argc, char** argv) {
         gl.displayType = displayType;
     if (renderMode)
         gl.renderMode = renderMode;
+    if (!axes)
+        gl.showAxes = 0;
 
     dvp::DvImage image(width, height);
     std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));

@@ -5,7 +5,9 @@
 //   dvhost load FILE   loads FILE through the model (Commands.h)
 //   dvhost save FILE OUT  loads FILE and writes it by OUT's extension
 //   dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] [--mode N]
-//                      loads FILE and draws it headless into a PNG
+//                      [--no-axes]
+//                      loads FILE and draws it headless into a PNG (without
+//                      the axis cross after --no-axes)
 //
 // Before the command, "--plugin ID=LIBRARY" (repeatable) serves plug-in id ID
 // by the plug-in library LIBRARY of the application directory (a name such
@@ -37,7 +39,7 @@ int Usage() {
         stderr,
         "usage: dvhost [--modules DIR] [--plugin ID=LIBRARY]... type FILE | load FILE | save "
         "FILE OUT | draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] "
-        "[--mode N]\n");
+        "[--mode N] [--no-axes]\n");
     return 2;
 }
 

@@ -37,6 +37,7 @@
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
 #include "dravelin_view/VcCommandStates.h"
+#include "VcConferenceLink.h"
 #include "VcCrashReporter.h"
 #include "VcMainFrame.h"
 #include "dravelin_view/VcPrinter.h"
@@ -317,6 +318,18 @@ bool VcApp::InitInstance() {
     }
     m_pMainWnd = frame;
     statusBar = frame->StatusBar();
+    // 12. Conferencing: the view's commands, the status bar and the views.
+    VcConferenceLink::Install(toolWindows,
+                              {[this](const std::string& text) {
+                                   if (statusBar)
+                                       statusBar->SetPaneText(0, text.c_str());
+                               },
+                               [this](const std::string& peer, const std::string& line) {
+                                   VcMainFrame* main = MainFrame();
+                                   VcChildFrame* child = main ? main->ActiveChild() : nullptr;
+                                   if (child && child->view)
+                                       child->view->ReceiveMarkupCommand(peer, line);
+                               }});
     // 13. The logo, unless printing in batch.
     if (vgGVariable.messageMode != 1)
         ShowLogo();
@@ -334,6 +347,7 @@ bool VcApp::InitInstance() {
 }
 
 int VcApp::ExitInstance() {
+    VcConferenceLink::Uninstall(toolWindows);
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     dvui::DvPumpMessages();

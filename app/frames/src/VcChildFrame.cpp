@@ -1,5 +1,7 @@
 #include "VcChildFrame.h"
 
+#include "VcConferenceLink.h"
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeWidget>
 
@@ -167,6 +169,14 @@ void VcChildFrame::OnClose() {
     if (dravelin::detail::SaveModifiedMarkups(view) == VD_MARKUP_CANCELLED)
         return;
     DvMDIChildWnd::OnClose();
+}
+
+void VcChildFrame::MarkupCommand(const std::string& line) {
+    VgConferenceMarkupLine(line);
+}
+
+bool VcChildFrame::TrustsPeer(const std::string& peer) const {
+    return VgConferenceTrustsPeer(peer);
 }
 
 void VcChildFrame::ShowColorToolBar(bool show) {

@@ -73,6 +73,9 @@ public:
     void ResetScrollBars() override;
     void YieldWorkspaceToSection() override;
     void ShowColorToolBar(bool show) override;
+    // Markup lines go to the conference and come from its members.
+    void MarkupCommand(const std::string& line) override;
+    bool TrustsPeer(const std::string& peer) const override;
     // The application's set, shared by all its frames.
     VcToolWindows& ToolWindows() override;
 

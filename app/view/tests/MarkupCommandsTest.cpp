@@ -34,20 +34,6 @@ const char* const kModel = "type 9\n"
                            "circle 25 200 0 0\n"
                            "nurbs 20 0 150 0\n";
 
-// The markup records of a saved markup file (the frame's header left out).
-std::string Records(const std::string& mrk) {
-    std::ifstream in(mrk, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const size_t at = text.find("MODEL_BEGIN");
-    return at == std::string::npos ? std::string() : text.substr(at);
-}
-
-std::string MarkupPath(VcView* v) {
-    VcString p;
-    auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
-    return doc && VgGetMarkupPath(doc, &p) == 0 && p.GetString() ? p.GetString() : "";
-}
-
 class MarkupLines : public ViewFixture {
 protected:
     void SetUp() override {

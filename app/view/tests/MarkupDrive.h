@@ -9,6 +9,8 @@
 #include <QtWidgets/QWidget>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "dvplatform/DvMessageBox.h"
 
 #include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
 #include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
@@ -100,6 +103,21 @@ inline std::map<short, int> Kinds(VcView* v) {
     for (VcEntity* e : Shown(v))
         ++out[e->GetEntType()];
     return out;
+}
+
+// The markup records of a saved markup file (the frame's header left out).
+inline std::string Records(const std::string& mrk) {
+    std::ifstream in(mrk, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = text.find("MODEL_BEGIN");
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// The markup file of the view's first document.
+inline std::string MarkupPath(VcView* v) {
+    VcString p;
+    auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
+    return doc && VgGetMarkupPath(doc, &p) == 0 && p.GetString() ? p.GetString() : "";
 }
 
 inline std::string Describe(const std::map<short, int>& kinds) {

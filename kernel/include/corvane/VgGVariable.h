@@ -161,8 +161,11 @@ CORVANE_EXPORT short WriteInitFile();
 // The settings file read and written: the user's copy.
 CORVANE_EXPORT VcString VgInitFilePath();
 
-// The smallest index of c in the colour table; 254 when absent.
+// The smallest index of c in the colour table; 254 when absent. Looked up
+// in an index of the table (drawing asks for every pen); code that changes
+// colorTable calls VgColorTableChanged after.
 CORVANE_EXPORT int GetColorID(DvColorRef c);
+CORVANE_EXPORT void VgColorTableChanged();
 // The first aperture with that number, or null.
 CORVANE_EXPORT VS_GBR_APER* VgListLookUpGbrAper(VcList* list, int number);
 // 1 when the office application (0 Acrobat Reader, 1 Word, 2 Excel,

@@ -128,8 +128,60 @@ bool DvImage::SetFromRgba(const std::uint8_t* rgba, int width, int height, bool 
     return true;
 }
 
+namespace {
+
+// The picture with a palette of its own colours, or a null image when it
+// has more than a palette holds: drawings mostly have a few colours, and a
+// byte a pixel filters and packs in a fraction of the time of three.
+QImage Indexed(const QImage& image) {
+    if (image.format() != QImage::Format_RGB32 || image.isNull())
+        return QImage();
+    constexpr unsigned kSlots = 1024; // over four times the palette's 256
+    QRgb keys[kSlots];
+    int ids[kSlots];
+    std::fill(std::begin(ids), std::end(ids), -1);
+    QList<QRgb> palette;
+    QImage out(image.size(), QImage::Format_Indexed8);
+    if (out.isNull())
+        return QImage();
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* to = out.scanLine(y);
+        QRgb last = 0;
+        int lastId = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = row[x] | 0xFF000000u;
+            if (c != last || lastId < 0) {
+                unsigned slot = (c * 2654435761u) >> 22;
+                while (ids[slot] >= 0 && keys[slot] != c)
+                    slot = (slot + 1) % kSlots;
+                if (ids[slot] < 0) {
+                    if (palette.size() == 256)
+                        return QImage();
+                    keys[slot] = c;
+                    ids[slot] = int(palette.size());
+                    palette.append(c);
+                }
+                last = c;
+                lastId = ids[slot];
+            }
+            to[x] = uchar(lastId);
+        }
+    }
+    out.setColorTable(palette);
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    return out;
+}
+
+} // namespace
+
 bool DvImage::SavePng(const char* path) const {
-    return path && impl->image.save(QString::fromLocal8Bit(path), "PNG");
+    if (!path)
+        return false;
+    const QImage indexed = Indexed(impl->image);
+    const QImage& written = indexed.isNull() ? impl->image : indexed;
+    return written.save(QString::fromLocal8Bit(path), "PNG");
 }
 
 DvImage* DvImage::LoadPng(const char* path) {

@@ -376,6 +376,22 @@ TEST(Paint, ImagesRoundTripThroughPng) {
     EXPECT_EQ(back->Pixel(6, 4), kRed);
     EXPECT_EQ(back->Pixel(0, 0), kBlue);
     EXPECT_EQ(DvImage::LoadPng((dir + "/missing.png").c_str()), nullptr);
+    // Pictures of a few colours are written with a palette, those of more
+    // than 256 as they are: either way every pixel comes back.
+    for (int colours : {2, 256, 257, 4096}) {
+        DvImage many(64, 64);
+        for (int i = 0; i < 64 * 64; ++i)
+            many.SetPixel(i % 64, i / 64,
+                          DvRGB(unsigned(i % colours) & 0xFF, unsigned(i % colours) >> 8, 7));
+        const std::string file = dir + "/many.png";
+        ASSERT_TRUE(many.SavePng(file.c_str()));
+        std::unique_ptr<DvImage> read(DvImage::LoadPng(file.c_str()));
+        ASSERT_TRUE(read);
+        int wrong = 0;
+        for (int i = 0; i < 64 * 64; ++i)
+            wrong += read->Pixel(i % 64, i / 64) != many.Pixel(i % 64, i / 64);
+        EXPECT_EQ(wrong, 0) << colours;
+    }
 
     // Rows as OpenGL reads them back: bottom row first.
     std::uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255};

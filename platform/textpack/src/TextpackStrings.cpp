@@ -104,6 +104,21 @@ const dvp::StringResource kStrings[] = {
     {62953, "The curve is straight there: it has no radius to dimension."},
     {62956, "Give the hyperlink a name."},
 
+    // Program: conferencing and the directory
+    {61632, "The call was placed; the other viewer may not have answered yet."},
+    {61633, "The call cannot be placed to this address."},
+    {61634, "Conferencing cannot start on this system."},
+    {61635, "The call cannot be placed now."},
+    {61636, "Conferencing cannot start."},
+    {61637, "The windows that could be shared cannot be listed."},
+    {61638, "Delete this directory server from the list?"},
+    {62795, "Last name"},
+    {62796, "First name"},
+    {62797, "E-mail"},
+    {62798, "Country"},
+    {62799, "Comment"},
+    {62800, "Address"},
+
     // Program: the section window
     {61687, "Define the section plane or fence first."},
     {61688, "The fence crosses itself."},

@@ -1,5 +1,8 @@
 #include "VrmlConvert.h"
 
+#include "VrmlMesh.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -23,68 +26,9 @@
 namespace worldscan::detail {
 namespace {
 
-constexpr double kMm = 1000.0;
-constexpr double kPi = 3.14159265358979323846;
-
-VcTMat RowMatrix(const double r[3][3], double tx = 0, double ty = 0, double tz = 0) {
-    // Points are row vectors: the column form's transpose.
-    VcTMat m;
-    m.Set(r[0][0], r[1][0], r[2][0], 0, r[0][1], r[1][1], r[2][1], 0, r[0][2], r[1][2], r[2][2], 0,
-          tx, ty, tz, 1);
-    return m;
-}
-
-VcTMat Translation(double x, double y, double z) {
-    const double id[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    return RowMatrix(id, x, y, z);
-}
-
-VcTMat Rotation(const VrmlSFRotation& q, double sign = 1.0) {
-    double x = q.x(), y = q.y(), z = q.z();
-    const double len = std::sqrt(x * x + y * y + z * z);
-    if (len <= 1e-12)
-        return VcTMat();
-    x /= len, y /= len, z /= len;
-    const double a = sign * q.r(), c = std::cos(a), s = std::sin(a), t = 1 - c;
-    const double r[3][3] = {{t * x * x + c, t * x * y - z * s, t * x * z + y * s},
-                            {t * x * y + z * s, t * y * y + c, t * y * z - x * s},
-                            {t * x * z - y * s, t * y * z + x * s, t * z * z + c}};
-    return RowMatrix(r);
-}
-
 VcTMat LocalMatrix(const VrmlNodeTransform& t) {
-    const VrmlSFVec3f& c = t.getCenter();
-    const VrmlSFVec3f& s = t.getScale();
-    const VrmlSFVec3f& tr = t.getTranslation();
-    const double sc[3][3] = {{s.x(), 0, 0}, {0, s.y(), 0}, {0, 0, s.z()}};
-    // p' = T × C × R × SR × S × -SR × -C × p in column form, reversed here.
-    return Translation(-c.x() * kMm, -c.y() * kMm, -c.z() * kMm) *
-           Rotation(t.getScaleOrientation(), -1.0) * RowMatrix(sc) *
-           Rotation(t.getScaleOrientation()) * Rotation(t.getRotation()) *
-           Translation((c.x() + tr.x()) * kMm, (c.y() + tr.y()) * kMm, (c.z() + tr.z()) * kMm);
-}
-
-using Pt = VcPoint3D;
-
-struct Mesh {
-    std::vector<Pt> corners; // three per triangle, counter-clockwise from outside
-    void Add(const Pt& a, const Pt& b, const Pt& c) {
-        corners.push_back(a);
-        corners.push_back(b);
-        corners.push_back(c);
-    }
-};
-
-Pt P(double x, double y, double z) {
-    return Pt(x * kMm, y * kMm, z * kMm);
-}
-
-uint32_t ColorRef(const float rgb[3]) {
-    auto byte = [](float v) {
-        const double c = v < 0 ? 0 : v > 1 ? 1 : v;
-        return uint32_t(c * 255.0 + 0.5) & 0xFF;
-    };
-    return byte(rgb[0]) | byte(rgb[1]) << 8 | byte(rgb[2]) << 16;
+    return TransformMatrix(t.getCenter().get(), t.getRotation().get(), t.getScale().get(),
+                           t.getScaleOrientation().get(), t.getTranslation().get());
 }
 
 class Converter {
@@ -92,13 +36,8 @@ public:
     Converter(VcFile& doc, ConvertReport& report) : doc_(doc), report_(report) {}
 
     void Node(VrmlNode* n, const VcTMat& m) {
-        if (!n)
+        if (!n || !guard_.Enter(n))
             return;
-        // A node met again below itself (a USE in its own body) ends the walk there.
-        if (!onPath_.insert(n).second) {
-            Skip("node used inside itself");
-            return;
-        }
         if (VrmlNodeProto* proto = n->toProto()) {
             if (!proto->instantiated())
                 proto->instantiate();
@@ -117,7 +56,7 @@ public:
             // The most detailed level stands for the others.
             Node(lod->level()[0], m);
         }
-        onPath_.erase(n);
+        guard_.Leave(n);
     }
 
     void Children(const VrmlMFNode& list, const VcTMat& m) {
@@ -126,7 +65,7 @@ public:
     }
 
 private:
-    void Skip(const std::string& kind, int count = 1) { report_.skipped[kind] += count; }
+    void Skip(const std::string& kind, int count = 1) { report_.Skip(kind, count); }
 
     void Shape(VrmlNodeShape& shape, const VcTMat& m) {
         VrmlNode* geometry = shape.getGeometry();
@@ -143,13 +82,14 @@ private:
                     }
         Mesh mesh;
         if (VrmlNodeBox* b = geometry->toBox())
-            Box(*b, mesh);
+            BoxMesh(b->getSize().x(), b->getSize().y(), b->getSize().z(), mesh);
         else if (VrmlNodeCone* c = geometry->toCone())
-            Cone(*c, mesh);
+            ConeMesh(c->getBottomRadius(), c->getHeight(), c->getBottom(), c->getSide(), mesh);
         else if (VrmlNodeCylinder* cy = geometry->toCylinder())
-            Cylinder(*cy, mesh);
+            CylinderMesh(cy->getRadius(), cy->getHeight(), cy->getBottom(), cy->getTop(),
+                         cy->getSide(), mesh);
         else if (VrmlNodeSphere* s = geometry->toSphere())
-            Sphere(*s, mesh);
+            SphereMesh(s->getRadius(), mesh);
         else if (VrmlNodeElevationGrid* e = geometry->toElevationGrid())
             Grid(*e, mesh);
         else if (VrmlNodeExtrusion* x = geometry->toExtrusion())
@@ -164,108 +104,7 @@ private:
                  " node");
             return;
         }
-        Finish(mesh, rgb, transparency, m);
-    }
-
-    void Finish(const Mesh& mesh, const float rgb[3], float transparency, const VcTMat& m) {
-        const int n = int(mesh.corners.size() / 3);
-        if (n == 0) {
-            Skip("shape without triangles");
-            return;
-        }
-        auto list = std::make_unique<VcFacetList>();
-        VcTriSet* set = list->AddFirmTriSet(n);
-        if (!set)
-            return;
-        for (int t = 0; t < n; ++t) {
-            Pt c[3] = {mesh.corners[size_t(3 * t)], mesh.corners[size_t(3 * t + 1)],
-                       mesh.corners[size_t(3 * t + 2)]};
-            for (Pt& p : c)
-                m.TransformPoint(&p);
-            int index = t;
-            set->FirmTriAdd(index, c, nullptr);
-        }
-        short mode = 0;
-        list->ReOrder(set, mode);
-        list->SetColor(Pt(rgb[0], rgb[1], rgb[2]));
-        list->SetMBox();
-        auto group = std::make_unique<VcGroup>();
-        group->SetColor(ColorRef(rgb));
-        if (transparency > 0) {
-            list->transparent = 1;
-            list->opacity = 1.0f - transparency;
-            group->transparent = 1;
-            group->opacity = list->opacity;
-        }
-        group->AddTail(list.release());
-        group->SetMBox();
-        doc_.AddEntity(group.release());
-        ++report_.groups;
-        report_.triangles += n;
-    }
-
-    static void Box(VrmlNodeBox& b, Mesh& mesh) {
-        const VrmlSFVec3f& s = b.getSize();
-        const double a = s.x() / 2, c = s.z() / 2, h = s.y() / 2;
-        // Each face as two triangles, counter-clockwise from outside.
-        const Pt v[8] = {P(-a, -h, -c), P(a, -h, -c), P(a, h, -c), P(-a, h, -c),
-                         P(-a, -h, c),  P(a, -h, c),  P(a, h, c),  P(-a, h, c)};
-        const int quads[6][4] = {{0, 4, 7, 3}, {1, 2, 6, 5}, {4, 5, 6, 7},
-                                 {0, 3, 2, 1}, {3, 7, 6, 2}, {0, 1, 5, 4}};
-        for (const auto& q : quads) {
-            mesh.Add(v[q[0]], v[q[1]], v[q[2]]);
-            mesh.Add(v[q[2]], v[q[3]], v[q[0]]);
-        }
-    }
-
-    static constexpr int kSegments = 32;
-
-    static Pt Ring(double r, double y, int i) {
-        const double t = 2 * kPi * (i % kSegments) / kSegments;
-        return P(r * std::cos(t), y, r * std::sin(t));
-    }
-
-    static void Cone(VrmlNodeCone& c, Mesh& mesh) {
-        const double r = c.getBottomRadius(), h = c.getHeight() / 2;
-        for (int i = 0; i < kSegments; ++i) {
-            if (c.getBottom())
-                mesh.Add(P(0, -h, 0), Ring(r, -h, i), Ring(r, -h, i + 1));
-            if (c.getSide())
-                mesh.Add(P(0, h, 0), Ring(r, -h, i + 1), Ring(r, -h, i));
-        }
-    }
-
-    static void Cylinder(VrmlNodeCylinder& c, Mesh& mesh) {
-        const double r = c.getRadius(), h = c.getHeight() / 2;
-        for (int i = 0; i < kSegments; ++i) {
-            if (c.getBottom())
-                mesh.Add(P(0, -h, 0), Ring(r, -h, i), Ring(r, -h, i + 1));
-            // Counter-clockwise seen from above.
-            if (c.getTop())
-                mesh.Add(P(0, h, 0), Ring(r, h, i + 1), Ring(r, h, i));
-            if (c.getSide()) {
-                mesh.Add(Ring(r, h, i), Ring(r, h, i + 1), Ring(r, -h, i + 1));
-                mesh.Add(Ring(r, -h, i + 1), Ring(r, -h, i), Ring(r, h, i));
-            }
-        }
-    }
-
-    static void Sphere(VrmlNodeSphere& s, Mesh& mesh) {
-        const double r = s.getRadius();
-        constexpr int kLong = 20, kLat = 20; // 18° and 9° steps
-        auto at = [&](int k, int e) {
-            const double p = 2 * kPi * (k % kLong) / kLong, q = -kPi / 2 + kPi * e / kLat;
-            return P(r * std::sin(p) * std::cos(q), r * std::cos(p) * std::cos(q), r * std::sin(q));
-        };
-        for (int e = 0; e < kLat; ++e)
-            for (int k = 0; k < kLong; ++k) {
-                const Pt a = at(k, e), b = at(k + 1, e), c = at(k + 1, e + 1), d = at(k, e + 1);
-                // Counter-clockwise from outside; no slivers at the poles.
-                if (e > 0)
-                    mesh.Add(a, c, b);
-                if (e < kLat - 1)
-                    mesh.Add(a, d, c);
-            }
+        AddFacetGroup(doc_, mesh, rgb, transparency, m, report_, nullptr);
     }
 
     void Grid(VrmlNodeElevationGrid& g, Mesh& mesh) {
@@ -303,12 +142,12 @@ private:
         const bool ccw = f.getCcw();
         std::vector<Pt> face;
         bool bad = false;
-        int badFaces = 0;
+        int badFaces = 0, flat = 0;
         auto flush = [&] {
             if (bad)
                 ++badFaces;
-            else
-                Face(face, ccw, mesh);
+            else if (!FaceMesh(face, ccw, mesh))
+                ++flat;
             face.clear();
             bad = false;
         };
@@ -328,29 +167,8 @@ private:
             flush();
         if (badFaces)
             Skip("IndexedFaceSet face with an index outside its points", badFaces);
-    }
-
-    static void Face(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
-        const size_t m = p.size();
-        if (m < 3)
-            return;
-        auto add = [&](const Pt& a, const Pt& b, const Pt& c) {
-            if (ccw)
-                mesh.Add(a, b, c);
-            else
-                mesh.Add(a, c, b);
-        };
-        if (m <= 4) {
-            add(p[0], p[1], p[2]);
-            if (m == 4)
-                add(p[2], p[3], p[0]);
-            return;
-        }
-        Pt c(0, 0, 0);
-        for (const Pt& q : p)
-            c = Pt(c.x + q.x / double(m), c.y + q.y / double(m), c.z + q.z / double(m));
-        for (size_t i = 0; i < m; ++i)
-            add(p[i], p[(i + 1) % m], c);
+        if (flat)
+            Skip("IndexedFaceSet face whose corners meet", flat);
     }
 
     void LineSet(VrmlNodeIndexedLineSet& l, uint32_t colour, const VcTMat& m) {
@@ -360,45 +178,27 @@ private:
             return;
         const VrmlMFVec3f& pts = coord->coordinate();
         const VrmlMFInt32& index = l.getCoordIndex();
-        auto group = std::make_unique<VcGroup>();
-        std::vector<Pt> line;
-        int lines = 0, bad = 0;
-        auto flush = [&] {
-            if (line.size() >= 2) {
-                for (Pt& p : line)
-                    m.TransformPoint(&p);
-                group->AddTail(new Vc3DPolyline(int(line.size()), line.data(), colour));
-                ++lines;
-            }
-            line.clear();
-        };
+        std::vector<std::vector<Pt>> lines(1);
+        int bad = 0;
         for (int i = 0; i < index.size(); ++i) {
             const int k = index.get()[i];
             if (k == -1)
-                flush();
+                lines.emplace_back();
             else if (k < 0 || k >= pts.size())
                 ++bad;
             else {
                 const float* p = pts.get() + 3 * k;
-                line.push_back(P(p[0], p[1], p[2]));
+                lines.back().push_back(P(p[0], p[1], p[2]));
             }
         }
-        flush();
         if (bad)
             Skip("IndexedLineSet index outside its points", bad);
-        if (lines == 0) {
-            Skip("IndexedLineSet without lines");
-            return;
-        }
-        group->SetMBox();
-        doc_.AddEntity(group.release());
-        ++report_.groups;
-        report_.polylines += lines;
+        AddLineGroup(doc_, lines, colour, m, report_, nullptr);
     }
 
     VcFile& doc_;
     ConvertReport& report_;
-    std::set<VrmlNode*> onPath_;
+    WalkGuard guard_{report_};
 };
 
 void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {
@@ -466,7 +266,7 @@ void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {
         const float* o = orient.size() ? orient.get() + 4 * (orient.size() > j ? j : 0) : nullptr;
         VcTMat turn;
         if (o)
-            turn = Rotation(VrmlSFRotation(o[0], o[1], o[2], o[3]));
+            turn = worldscan::detail::Rotation(o[0], o[1], o[2], o[3]);
         const V3 at = sp(j);
         for (int k = 0; k < n; ++k) {
             const double px = cs.get()[2 * k] * (s ? s[0] : 1.0);
@@ -496,17 +296,17 @@ void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {
             add(a, c, b);
             add(a, d, c);
         }
-    // A closed cross-section repeats its first point: the cap fans over the others.
+    // A closed cross-section repeats its first point: the cap covers the
+    // others, cut by ears so a concave section keeps its notches.
     const int capN =
         n > 1 && cs.get()[0] == cs.get()[2 * n - 2] && cs.get()[1] == cs.get()[2 * n - 1] ? n - 1
                                                                                           : n;
     if (capN > 2) {
         auto cap = [&](const std::vector<Pt>& r, bool reverse) {
-            for (int k = 1; k + 1 < capN; ++k)
-                if (reverse)
-                    add(r[0], r[size_t(k + 1)], r[size_t(k)]);
-                else
-                    add(r[0], r[size_t(k)], r[size_t(k + 1)]);
+            std::vector<Pt> face(r.begin(), r.begin() + capN);
+            if (reverse)
+                std::reverse(face.begin(), face.end());
+            (void)FaceMesh(face, ccw, mesh); // a cap of no size makes nothing
         };
         if (x.getBeginCap())
             cap(rings.front(), false);

@@ -6,9 +6,15 @@
 #include <new>
 #include <string>
 
-#include "corvane/VgReaderKit.h"
-#include "vrmlscene/VrmlScene.h"
+#include <zlib.h>
+
+#include "Vrml1Convert.h"
 #include "VrmlConvert.h"
+#include "corvane/VcGL.h"
+#include "corvane/VcString.h"
+#include "corvane/VgReaderKit.h"
+#include "qvfile/QvReader.h"
+#include "vrmlscene/VrmlScene.h"
 #include "worldscan/VcVRML.h"
 
 namespace {
@@ -44,16 +50,52 @@ Generation HeaderGeneration(const char* line) {
     return Generation::Unknown;
 }
 
-std::string Summary(const worldscan::detail::ConvertReport& r) {
-    std::string text;
-    for (const auto& [kind, count] : r.skipped)
-        text += (text.empty() ? "" : "; ") + std::to_string(count) + " " + kind;
-    return text;
+// What the conversion made and left out, told; the document when it holds
+// something to show.
+short Finish(std::unique_ptr<VcVRML> doc, const worldscan::detail::ConvertReport& report,
+             const char* path, VcFile** out) {
+    const std::string left = report.Summary();
+    if (!left.empty())
+        VgTraceLoad(kPlugin, path, "left out: " + left);
+    if (report.groups == 0) {
+        VgTraceLoad(kPlugin, path, "the world holds no shape to show");
+        return kNothingToShow;
+    }
+    doc->SetMBox();
+    *out = doc.release();
+    return 0;
+}
+
+short LoadVrml1(const char* path, VcFile** out) {
+    std::string text, why;
+    if (!worldscan::detail::ReadWorldText(path, text, why)) {
+        VgTraceLoad(kPlugin, path, why);
+        return 1;
+    }
+    qv::QvReadResult read = qv::ReadVrml1(std::move(text));
+    if (!read.ok) {
+        std::string message = "the VRML 1.0 world cannot be read";
+        for (const std::string& e : read.errors)
+            message += "\n" + e;
+        if (read.errorCount > int(read.errors.size()))
+            message += "\n(" + std::to_string(read.errorCount - int(read.errors.size())) +
+                       " more read errors)";
+        VgTraceLoad(kPlugin, path, message);
+        return 1;
+    }
+    auto doc = std::make_unique<VcVRML>();
+    doc->path = path;
+    doc->versionText = "1.0";
+    worldscan::detail::ConvertReport report =
+        worldscan::detail::ConvertVrml1Tree(read.tree.root, path, *doc);
+    for (const auto& [kind, count] : read.passedOver)
+        report.Skip(kind, count);
+    return Finish(std::move(doc), report, path, out);
 }
 
 } // namespace
 
-DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL*) {
+DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL* gl) {
     if (out)
         *out = nullptr;
     if (!path || !out)
@@ -61,24 +103,27 @@ DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL*) {
     try {
         char line[256] = {};
         {
-            FILE* f = std::fopen(path, "rb");
+            // The first line of the text, unpacked when the file is gzip.
+            gzFile f = worldscan::detail::IsRegularFile(path) ? gzopen(path, "rb") : nullptr;
             if (!f) {
                 VgTraceLoad(kPlugin, path, "the file cannot be opened");
                 return 1;
             }
-            if (!std::fgets(line, sizeof line, f))
+            if (!gzgets(f, line, sizeof line))
                 line[0] = 0;
-            std::fclose(f);
+            gzclose(f);
         }
         const Generation g = HeaderGeneration(line);
         if (g == Generation::Unknown) {
             VgTraceLoad(kPlugin, path, "the header names a VRML version other than 1.0 and 2.0");
             return 4;
         }
-        if (g == Generation::One) {
-            VgTraceLoad(kPlugin, path, "VRML 1.0 worlds are not read yet");
-            return 1;
+        if (gl) {
+            VcString title(g == Generation::One ? "VRML 1.0 File" : "VRML 2.0 File");
+            gl->PrintTitleOnProgressDlg(title, 0);
         }
+        if (g == Generation::One)
+            return LoadVrml1(path, out);
         VrmlScene scene;
         if (!scene.load(path)) {
             VgTraceLoad(kPlugin, path, "the file is not a VRML97 world that can be read");
@@ -89,16 +134,7 @@ DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL*) {
         doc->versionText = "2.0";
         const worldscan::detail::ConvertReport report =
             worldscan::detail::ConvertScene(scene, *doc);
-        const std::string left = Summary(report);
-        if (!left.empty())
-            VgTraceLoad(kPlugin, path, "left out: " + left);
-        if (report.groups == 0) {
-            VgTraceLoad(kPlugin, path, "the world holds no shape to show");
-            return kNothingToShow;
-        }
-        doc->SetMBox();
-        *out = doc.release();
-        return 0;
+        return Finish(std::move(doc), report, path, out);
     } catch (const std::bad_alloc&) {
         VgTraceLoad(kPlugin, path, "not enough memory to read the world");
         return 1;

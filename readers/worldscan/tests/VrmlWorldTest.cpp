@@ -19,41 +19,14 @@
 #include "tessaline/VcTriSet.h"
 #include "worldscan/VcVRML.h"
 
+#include "WorldFiles.h"
+
 namespace fs = std::filesystem;
+using worlds::Count;
+using worlds::Counts;
+using worlds::Scratch;
 
 namespace {
-
-fs::path Scratch(const std::string& name, const std::string& text) {
-    const fs::path dir = fs::path(DV_TEST_TMP) / "worldscan worlds";
-    fs::create_directories(dir);
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-}
-
-struct Counts {
-    int groups = 0, triangles = 0, polylines = 0;
-};
-
-Counts Count(VcFile& doc) {
-    Counts c;
-    for (unsigned int* pos = doc.entList->GetHeadPosition(); pos;) {
-        auto* g = dynamic_cast<VcGroup*>(static_cast<VcEntity*>(doc.entList->GetNext(pos)));
-        if (!g)
-            continue;
-        ++c.groups;
-        for (unsigned int* cp = g->children.GetHeadPosition(); cp;) {
-            auto* e = static_cast<VcEntity*>(g->children.GetNext(cp));
-            if (auto* list = dynamic_cast<VcFacetList*>(e))
-                for (unsigned int* sp = list->triSets.GetHeadPosition(); sp;)
-                    c.triangles +=
-                        int(static_cast<VcTriSet*>(list->triSets.GetNext(sp))->triangleCount);
-            else if (dynamic_cast<Vc3DPolyline*>(e))
-                ++c.polylines;
-        }
-    }
-    return c;
-}
 
 const std::string kHead = "#VRML V2.0 utf8\n";
 
@@ -100,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorldCase{"cylinder", kHead + "Shape { geometry Cylinder { } }", 0, 128, 0, ""},
         WorldCase{"cylinder_top", kHead + "Shape { geometry Cylinder { side FALSE bottom FALSE } }",
                   0, 32, 0, ""},
-        WorldCase{"tri_and_pentagon", kHead + kFaces + "0 1 2 -1 0 1 2 4 3 -1] } }", 0, 6, 0, ""},
-        // Larger faces than any fixed buffer: one fan of 40.
+        WorldCase{"tri_and_pentagon", kHead + kFaces + "0 1 2 -1 0 1 2 4 3 -1] } }", 0, 4, 0, ""},
+        // Larger faces than any fixed buffer: cut by ears, n - 2 triangles.
         WorldCase{"big_face",
                   kHead + "Shape { geometry IndexedFaceSet { coord Coordinate { point [" +
                       [] {
@@ -119,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return s;
                       }() +
                       "-1] } }",
-                  0, 40, 0, ""},
+                  0, 38, 0, ""},
         WorldCase{"bad_index", kHead + kFaces + "0 1 2 -1 0 1 99 -1 0 -7 2 -1] } }", 0, 1, 0,
                   "2 IndexedFaceSet face with an index outside its points"},
         WorldCase{"last_face_open", kHead + kFaces + "0 1 2 -1 0 2 3] } }", 0, 2, 0, ""},
@@ -228,9 +201,10 @@ VcMinMax FacetBox(VcFile& doc) {
 
 enum class Differs {
     No,
-    // Faces of five corners or more: a fan about the centroid (one triangle a
-    // side) where the peer cuts n - 2.
-    CentroidFans,
+    // assimp's X3D reader leaves out one of the shapes that share a DEF'd
+    // Coordinate (normals.wrl: 3 meshes of 4 shapes): ours holds at least
+    // the peer's triangles.
+    PeerDropsShapes,
     // Spheres, cones and cylinders: each side tessellates them its own way,
     // so the box agrees within the chord of a 20-segment circle.
     Tessellation,
@@ -246,10 +220,10 @@ struct PeerWorld {
 // blendMode), or Inline urls assimp refuses.
 const PeerWorld kPeerWorlds[] = {
     {"backface_culling.wrl", Differs::Tessellation},
-    {"camera_orient.wrl", Differs::CentroidFans},
-    {"camera_rot.wrl", Differs::CentroidFans},
-    {"extrusion_concave_cap.wrl", Differs::CentroidFans},
-    {"normals.wrl", Differs::CentroidFans},
+    {"camera_orient.wrl", Differs::PeerDropsShapes},
+    {"camera_rot.wrl", Differs::PeerDropsShapes},
+    {"extrusion_concave_cap.wrl", Differs::No},
+    {"normals.wrl", Differs::PeerDropsShapes},
     {"smoothing_independent_of_faces_order-min.wrl", Differs::No},
     {"smoothing_independent_of_faces_order.wrl", Differs::Tessellation},
     {"teapot.wrl", Differs::No},
@@ -279,6 +253,8 @@ TEST_P(PeerWorlds, TrianglesAndBoxAgreeWithThePeer) {
 
     if (w.differs == Differs::No)
         EXPECT_EQ(c.triangles, peer.faces);
+    else if (w.differs == Differs::PeerDropsShapes)
+        EXPECT_GE(c.triangles, peer.faces);
     else
         EXPECT_GE(c.triangles, peer.faces * 9 / 10);
     const double extent =
@@ -294,26 +270,70 @@ TEST_P(PeerWorlds, TrianglesAndBoxAgreeWithThePeer) {
 
 INSTANTIATE_TEST_SUITE_P(Shared, PeerWorlds, testing::ValuesIn(kPeerWorlds),
                          [](const testing::TestParamInfo<PeerWorld>& i) {
-                             std::string n = i.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
+                             return worlds::Identifier(i.param.name);
                          });
 
-// Every shared VRML97 world opens, or fails with a message; none crashes.
-TEST(SharedWorlds, EveryWorldOpensOrSaysWhy) {
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(DV_DATA_DIR) / "vrml")) {
+// Why a shared world does not open.
+enum class Closed {
+    NothingToShow, // empty, points, text or too few coordinates only: 61658
+    Extensions,    // built on view3dscene's own nodes and fields, which the
+                   // VRML97 scene library refuses
+    NoNodes,       // not one node: the VRML97 scene library reports such a
+                   // world as unreadable (1)
+};
+
+struct ClosedWorld {
+    const char* path; // under vrml/
+    Closed why;
+};
+
+const ClosedWorld kClosedWorlds[] = {
+    {"vrml_1/empty.wrl", Closed::NothingToShow},
+    {"vrml_1/points.wrl", Closed::NothingToShow},
+    {"vrml_2/empty.wrl", Closed::NothingToShow},
+    {"vrml_2/empty_no_coords.wrl", Closed::NothingToShow},
+    {"vrml_2/empty_really.wrl", Closed::NoNodes},
+    {"vrml_2/empty_with_background.wrl", Closed::NothingToShow},
+    {"vrml_2/points.wrl", Closed::NothingToShow},
+    {"vrml_2/warnings/not_enough_coords.wrl", Closed::NothingToShow},
+    {"vrml_2/warnings/pointset_not_enough_coord.wrl", Closed::NothingToShow},
+    {"vrml_2/warnings/test_invalid_hierarchy.wrl", Closed::NothingToShow},
+    {"vrml_2/castle_extensions/logger_nodes.wrl", Closed::NothingToShow},
+    {"vrml_2/castle_extensions/inline_load_control_test_1.wrl", Closed::Extensions},
+    {"vrml_2/collisions_final.wrl", Closed::Extensions},
+    {"vrml_2/inline_test.wrl", Closed::Extensions},
+    {"vrml_2/kings_head.wrl", Closed::Extensions},
+    {"vrml_2/kings_head_gif.wrl", Closed::Extensions},
+};
+
+// Every shared world opens with shapes, or is listed with why it does not
+// and then says so; none crashes.
+TEST(SharedWorlds, EveryWorldOpensOrIsListed) {
+    const fs::path root = fs::path(DV_DATA_DIR) / "vrml";
+    int opened = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = entry.path().string();
-        if (!entry.is_regular_file() || (name.find(".wrl") == std::string::npos))
+        if (!entry.is_regular_file() || name.find(".wrl") == std::string::npos)
             continue;
+        const std::string rel = fs::relative(entry.path(), root).generic_string();
+        const ClosedWorld* closed = nullptr;
+        for (const ClosedWorld& c : kClosedWorlds)
+            if (rel == c.path)
+                closed = &c;
         dvtest::TraceCapture trace;
         dvtest::Opened o = dvtest::Open(&::LoadVRML, name);
-        if (o.result == 0)
-            EXPECT_GT(o.doc->entList->GetSize(), 0) << name;
-        else
-            EXPECT_FALSE(trace.Text().empty()) << name;
+        if (!closed) {
+            ASSERT_EQ(o.result, 0) << rel << "\n" << trace.Text();
+            EXPECT_GT(Count(*o.doc).groups, 0) << rel;
+            ++opened;
+            continue;
+        }
+        EXPECT_NE(o.result, 0) << rel << " opens: take it off the list";
+        if (closed->why == Closed::NothingToShow)
+            EXPECT_EQ(int(static_cast<unsigned short>(o.result)), 61658) << rel;
+        EXPECT_FALSE(trace.Text().empty()) << rel;
     }
+    EXPECT_GT(opened, 30);
 }
 
 } // namespace

@@ -176,3 +176,41 @@ TEST(ReaderFaces, EveryFileHasARow) {
         dvtest::ExpectPathsCover(folder, paths);
     }
 }
+
+// Trimmed faces made here: a torus face with a hole, with a hundred holes,
+// with a hole whose box diagonal runs along its side (no seed from it), and
+// an untrimmed sphere; each against Open CASCADE's area of the same face.
+TEST(TrimmedFaces, MeshesCoverOpenCascadesAreas) {
+    const SsPOINT c{0, 0, 0}, up{0, 0, 1}, q{1, 0, 0};
+    auto torus = [&] { return bsp_sfgen_torus(&c, &up, 4, 1.5, &q); };
+    const std::vector<SsPOINT> outer{{0.1, 0.2, 0}, {0.6, 0.2, 0}, {0.6, 0.7, 0}, {0.1, 0.7, 0}};
+    std::vector<std::array<double, 3>> hundred;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            hundred.push_back({0.14 + 0.036 * i, 0.24 + 0.036 * j, 0.012});
+    std::vector<Trimmed> faces;
+    faces.push_back(trimmedFace(torus(), outer, {{0.35, 0.45, 0.12}}));
+    faces.push_back(trimmedFace(torus(), outer, hundred));
+    faces.push_back(trimmedFace(torus(), outer));
+    bsp_trimsf_insert_innerloop(
+        faces.back().get(),
+        polygonLoop(faces.back()->sf, {{0.2, 0.3, 0}, {0.5, 0.3, 0}, {0.5, 0.6, 0}}));
+    SURFACE* sphere = bsp_sfgen_sphere(&c, &up, 2, &q);
+    faces.push_back(trimmedFace(sphere, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const double exact = occtFaceArea(faces[i].get());
+        ASSERT_GT(exact, 0) << "face " << i;
+        const BOX box = bsp_trimsf_loopbox(faces[i].get());
+        TRIMMESH* m = nullptr;
+        ASSERT_EQ(bsp_trimsf_facet(faces[i].get(),
+                                   kChord * pncurves::dist_ptpt({box.xmin, box.ymin, box.zmin},
+                                                                {box.xmax, box.ymax, box.zmax}),
+                                   &m),
+                  1)
+            << "face " << i;
+        EXPECT_NEAR(meshArea(m), exact, kAreaBar * exact) << "face " << i;
+        bsp_trimmesh_del(&m);
+    }
+    // The sphere's whole area, for the peer's face too.
+    EXPECT_NEAR(occtFaceArea(faces.back().get()), 16 * 3.14159265358979324, 1e-6);
+}

@@ -1,6 +1,10 @@
 #include "OcctPeer.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -220,7 +224,7 @@ bool readFaceMasses(const std::string& path, std::vector<FaceMass>* out, double*
     *diagonal = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
         GProp_GProps props;
-        BRepGProp::SurfaceProperties(e.Current(), props);
+        BRepGProp::SurfaceProperties(e.Current(), props, 1e-9);
         const gp_Pnt c = props.CentreOfMass();
         out->push_back({props.Mass(), {c.X(), c.Y(), c.Z()}});
     }
@@ -253,6 +257,38 @@ bool readGeometry(const std::string& path, RealGeometry* out) {
             out->curves.push_back(bc);
     }
     return true;
+}
+
+double occtFaceArea(const TRIMSF* t) {
+    [[maybe_unused]] const UntrackedAllocations untracked;
+    try {
+        Handle(Geom_BSplineSurface) surface = toOcct(t->sf);
+        BRepBuilderAPI_MakeFace face(surface, Precision::Confusion());
+        for (int i = 0; i < t->nloop; ++i) {
+            // The outer loop runs counter-clockwise in (u, v), holes the
+            // other way: the loops here all come counter-clockwise.
+            const CVSEQ* uv = t->loops[i]->uvcurves;
+            BRepBuilderAPI_MakeWire wire;
+            for (int j = 0; j < uv->ncurve; ++j) {
+                const int k = i == 0 ? j : uv->ncurve - 1 - j;
+                Handle(Geom2d_BSplineCurve) pc = ToOcct2d(uv->curves[k]);
+                if (i > 0)
+                    pc->Reverse();
+                wire.Add(BRepBuilderAPI_MakeEdge(pc, surface).Edge());
+            }
+            if (i == 0)
+                face = BRepBuilderAPI_MakeFace(surface, wire.Wire());
+            else
+                face.Add(wire.Wire());
+        }
+        TopoDS_Face f = face.Face();
+        BRepLib::BuildCurves3d(f);
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(f, props, 1e-9);
+        return props.Mass();
+    } catch (const Standard_Failure&) {
+        return -1;
+    }
 }
 
 } // namespace pncurves_occt

@@ -38,4 +38,8 @@ struct FaceMass {
 };
 bool readFaceMasses(const std::string& path, std::vector<FaceMass>* out, double* diagonal);
 
+// Open CASCADE's exact area of the trimmed face made of our record (its
+// uv loops counter-clockwise, the outer one first); -1 when it cannot make it.
+double occtFaceArea(const pncurves::TRIMSF* t);
+
 } // namespace pncurves_occt

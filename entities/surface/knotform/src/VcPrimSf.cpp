@@ -221,12 +221,8 @@ short VcPrimSf::SetMBox() {
             mbox.AddToMinMax(&box);
     }
     VK_POINT z{}, x{}, y{};
-    if (!wholeSurface_) {
-        // A coarse mesh may stop short of the bulge that the surface's
-        // extreme reaches.
-        AddBulge();
+    if (!wholeSurface_)
         return result;
-    }
     // Along each axis the sphere reaches its radius, the torus its major
     // radius times the sine of the axis' angle to that direction, plus the
     // minor radius.
@@ -247,103 +243,6 @@ short VcPrimSf::SetMBox() {
     box.max = VcPoint3D(c.x + reach[0], c.y + reach[1], c.z + reach[2]);
     mbox.AddToMinMax(&box);
     return result;
-}
-
-void VcPrimSf::AddBulge() {
-    const bool onSphere = kind == VD_PRIM_SPHERE && sphere;
-    const bool onTorus = kind == VD_PRIM_TORUS && torus;
-    if ((!onSphere && !onTorus) || !outerLoop || !(mbox.min.x <= mbox.max.x))
-        return;
-    // Boxes are asked for again and again (the face, its group, the
-    // document): the coarse mesh is made once per shape of the face.
-    if (bulgeKnown_) {
-        mbox.AddToMinMax(&bulge_);
-        return;
-    }
-    bulgeKnown_ = true;
-    bulge_.InitValue();
-    const VK_AXIS2PLACE& place =
-        onSphere ? static_cast<VK_AXIS2PLACE&>(*sphere) : static_cast<VK_AXIS2PLACE&>(*torus);
-    const double r = onSphere ? sphere->radius : torus->minorRadius;
-    const double R = onSphere ? 0.0 : torus->majorRadius;
-    VK_POINT z{}, x{}, y{};
-    if (!Frame(place, z, x, y) || !(r > 0.0) || !std::isfinite(r) || !std::isfinite(R) ||
-        (onTorus && !(R > r)))
-        return;
-    // The surface's extreme along each axis direction d: on a sphere its
-    // centre plus r d; on a torus the tube circle's in the meridian of d
-    // (any meridian when d is the axis), r further along d.
-    struct Reach {
-        int axis;
-        double sign;
-        VcPoint3D at;
-    };
-    const VcMinMax loops = mbox;
-    const double lo[3] = {loops.min.x, loops.min.y, loops.min.z};
-    const double hi[3] = {loops.max.x, loops.max.y, loops.max.z};
-    const VK_POINT& c = place.location;
-    // Loops that stray off the surface (a damaged file) bound no part of
-    // it that a coarse mesh could find; they would only be sampled finely.
-    const double centre[3] = {c.x, c.y, c.z};
-    const double extent = (R + r) * 1.01;
-    for (int k = 0; k < 3; ++k)
-        if (!(lo[k] >= centre[k] - extent && hi[k] <= centre[k] + extent)) {
-            bulge_ = mbox;
-            return;
-        }
-    std::vector<Reach> beyond;
-    for (int k = 0; k < 3; ++k)
-        for (double sign : {-1.0, 1.0}) {
-            const VK_POINT d{k == 0 ? sign : 0.0, k == 1 ? sign : 0.0, k == 2 ? sign : 0.0};
-            VK_POINT p{};
-            if (onSphere) {
-                p = Along(c, r, d);
-            } else {
-                const double a = d.x * z.x + d.y * z.y + d.z * z.z;
-                const VK_POINT side{d.x - a * z.x, d.y - a * z.y, d.z - a * z.z};
-                const double b = std::sqrt(side.x * side.x + side.y * side.y + side.z * side.z);
-                const VK_POINT rho = b > 1e-12 ? VK_POINT{side.x / b, side.y / b, side.z / b} : x;
-                p = Along(Along(c, R + r * b, rho), r * a, z);
-            }
-            const double at[3] = {p.x, p.y, p.z};
-            const double slack = 1e-9 * (r + R + std::fabs(at[k]));
-            if (sign > 0 ? at[k] > hi[k] + slack : at[k] < lo[k] - slack)
-                beyond.push_back({k, sign, VcPoint3D(p.x, p.y, p.z)});
-        }
-    if (beyond.empty()) {
-        bulge_ = mbox;
-        return;
-    }
-    // Whether the face holds such a point is read from a coarse mesh: its
-    // triangles come within tol of every point of the face, so a face that
-    // holds the extreme reaches within tol of it, and one that does not
-    // falls short by more, or keeps within tol of its own extent.
-    const double tol = 5e-3 * r;
-    VcFacetList* coarse = Facet(tol, nullptr);
-    mbox = loops;
-    bulge_ = loops;
-    if (!coarse)
-        return;
-    VcMinMax m;
-    const bool got = coarse->GetMBox(&m) == 0 && m.min.x <= m.max.x;
-    delete coarse;
-    if (!got)
-        return;
-    mbox.AddToMinMax(&m);
-    const double mlo[3] = {m.min.x, m.min.y, m.min.z};
-    const double mhi[3] = {m.max.x, m.max.y, m.max.z};
-    // Only the extreme's own coordinate: where the extremes form a circle
-    // (along the axis), the face may reach it elsewhere than at this point.
-    double* side[2][3] = {{&mbox.min.x, &mbox.min.y, &mbox.min.z},
-                          {&mbox.max.x, &mbox.max.y, &mbox.max.z}};
-    for (const Reach& b : beyond) {
-        const double at = b.axis == 0 ? b.at.x : b.axis == 1 ? b.at.y : b.at.z;
-        if (b.sign > 0 ? mhi[b.axis] >= at - 2.0 * tol : mlo[b.axis] <= at + 2.0 * tol) {
-            double& edge = *side[b.sign > 0 ? 1 : 0][b.axis];
-            edge = b.sign > 0 ? std::max(edge, at) : std::min(edge, at);
-        }
-    }
-    bulge_ = mbox;
 }
 
 VK_CONE* VcPrimSf::GetVK_CONE() {
@@ -421,7 +320,6 @@ std::vector<short> Flags(const VcPrimSf& f) {
 } // namespace
 
 short VcPrimSf::Transform(VcTMat& m) {
-    bulgeKnown_ = false;
     if (VK_AXIS2PLACE* p = Placement(*this)) {
         m.TransformPoint(p->location.x, p->location.y, p->location.z);
         m.RotateVector(p->axis.x, p->axis.y, p->axis.z);
@@ -474,7 +372,6 @@ short VcPrimSf::TurnOver() {
     if (!sense)
         return 1;
     *sense = *sense ? 0 : 1;
-    bulgeKnown_ = false;
     knotform::detail::ReverseLoop(outerLoop);
     for (int i = 0; innerLoops && i < innerCount; ++i)
         knotform::detail::ReverseLoop(innerLoops[i]);

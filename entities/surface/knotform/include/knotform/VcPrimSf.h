@@ -69,10 +69,7 @@ public:
     short MakeSelfTrimLoop() override;
     // The loops' box, with the mesh's once the face is meshed; a face that
     // is the whole closed surface is boxed by the surface itself, as its
-    // seam loop bounds only a meridian. Before it is meshed, a trimmed
-    // sphere or torus face reaching the surface's extreme along an axis
-    // beyond its loops (a cap's pole, a tube's outer side) is boxed by that
-    // extreme.
+    // seam loop bounds only a meridian.
     short SetMBox() override;
 
     // Drawing (render mode 1 the loops, 5 the loops and the mesh, others
@@ -171,11 +168,6 @@ private:
     // The face's triangles at tol, as a new mesh the caller owns; null when
     // the facetter makes none. The view, where given, can abort it.
     VcFacetList* Facet(double tol, VcGL* gl);
-    // Widens mbox to the points of a trimmed sphere or torus face that
-    // bulge beyond its loops.
-    void AddBulge();
 
     bool wholeSurface_ = false; // the outer loop is the seam MakeSelfTrimLoop made
-    bool bulgeKnown_ = false;   // bulge_ is the box AddBulge found
-    VcMinMax bulge_;
 };

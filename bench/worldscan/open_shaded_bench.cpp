@@ -1,0 +1,190 @@
+// From opening a VRML97 world of 1,000,000 triangles to its first shaded
+// picture: our load (LoadVRML), the meshes and the headless drawing, beside
+// view3dscene loading the same world to its screenshot of the same size
+// (under an Xvfb of the benchmark's own), in the same run. Both draw every
+// triangle of the world; the pictures are compared (the share of pixels
+// both cover among those either covers, after each is cut to its own
+// silhouette) outside the timed runs, and the last line gives the ratio of
+// the two times.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcGL.h"
+#include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
+#include "dvpaint/DvPaint.h"
+#include "dvplatform/DvProcess.h"
+
+#include "PictureSilhouette.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 1000, kRows = 500; // 1000 × 500 quads
+constexpr int kWidth = 800, kHeight = 600;
+
+// A rippled sheet of one IndexedFaceSet, written in the C locale.
+std::string World() {
+    const fs::path dir =
+        fs::temp_directory_path() / ("worldscan_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path p = dir / "million.wrl";
+    std::ofstream out(p);
+    out.imbue(std::locale::classic());
+    out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
+           "0.8 0.6 0.2 } }\ngeometry IndexedFaceSet { coord Coordinate { point [\n";
+    for (int j = 0; j <= kRows; ++j)
+        for (int i = 0; i <= kColumns; ++i)
+            out << i * 0.01 << ' ' << j * 0.01 << ' '
+                << 0.1 * std::sin(i * 0.05) * std::cos(j * 0.07) << ",\n";
+    out << "] }\ncoordIndex [\n";
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kColumns; ++i) {
+            const int a = j * (kColumns + 1) + i, b = a + 1, c = b + kColumns + 1, d = c - 1;
+            out << a << ' ' << b << ' ' << c << ' ' << d << " -1,\n";
+        }
+    out << "] } }\n";
+    return p.string();
+}
+
+std::string gWorld;
+std::string gOursPng, gTheirsPng;
+long gTriangles = 0;
+
+long Triangles(VcList* list, int depth = 0);
+
+void OursOpenShaded(benchmark::State& state) {
+    for (auto _ : state) {
+        VcFile* doc = nullptr;
+        if (LoadVRML(gWorld.c_str(), &doc, nullptr) != 0 || !doc) {
+            state.SkipWithError("the world cannot be loaded");
+            return;
+        }
+        VcGL gl;
+        VcModel model;
+        model.gl = &gl;
+        gl.model = &model;
+        model.files.AddTail(doc);
+        model.fileType = doc->fileType;
+        dvp::DvImage image(kWidth, kHeight);
+        std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+        gl.ReSize(kWidth, kHeight);
+        gl.displayType = 1;
+        gl.outputKind = 3; // an image: the pass runs in line
+        gl.showAxes = 0;
+        gl.SetHDC(dc.get());
+        model.SetMBox();
+        gl.ZoomFit(0);
+        doc->MakeMesh(&gl);
+        gl.renderMode = 3;
+        model.Draw(0);
+        gl.SetHDC(nullptr);
+        state.PauseTiming();
+        gTriangles = Triangles(doc->entList);
+        image.SavePng(gOursPng.c_str());
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = double(gTriangles);
+}
+
+void View3dsceneOpenShaded(benchmark::State& state, const std::string& display) {
+    dvp::RunOptions options;
+    options.environment = {"DISPLAY=" + display, "LC_ALL=C"};
+    options.output = dvp::Stream::Discarded;
+    options.errors = dvp::Stream::Discarded;
+    for (auto _ : state) {
+        const dvp::RunResult r =
+            dvp::RunProgramWith({"view3dscene", gWorld, "--geometry",
+                                 std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                 "--anti-alias", "0", "--screenshot", "0", gTheirsPng},
+                                options);
+        if (!r.Succeeded()) {
+            state.SkipWithError("view3dscene did not take its screenshot");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcTriSet.h"
+
+namespace {
+
+long Triangles(VcList* list, int depth) {
+    long n = 0;
+    for (unsigned int* p = list ? list->GetHeadPosition() : nullptr; p && depth < 16;) {
+        auto* e = static_cast<VcEntity*>(list->GetNext(p));
+        if (auto* f = dynamic_cast<VcFacetList*>(e))
+            for (unsigned int* t = f->triSets.GetHeadPosition(); t;)
+                n += long(static_cast<VcTriSet*>(f->triSets.GetNext(t))->triangleCount);
+        n += Triangles(e->GetEntList(), depth + 1);
+    }
+    return n;
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / double(run.iterations);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gWorld = World();
+    gOursPng = (fs::path(gWorld).parent_path() / "ours.png").string();
+    gTheirsPng = (fs::path(gWorld).parent_path() / "view3dscene.png").string();
+    worldpictures::XServer x;
+    benchmark::RegisterBenchmark("OursOpenShaded/million.wrl", OursOpenShaded)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    if (!x.Display().empty())
+        benchmark::RegisterBenchmark("View3dsceneOpenShaded/million.wrl", View3dsceneOpenShaded,
+                                     x.Display())
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    else
+        std::fprintf(stderr, "worldscan_open_bench: no Xvfb, view3dscene is not measured\n");
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.seconds.find("OursOpenShaded/million.wrl");
+    const auto theirs = reporter.seconds.find("View3dsceneOpenShaded/million.wrl");
+    if (ours != reporter.seconds.end() && theirs != reporter.seconds.end()) {
+        worldpictures::Silhouette a, b;
+        std::string why;
+        const double overlap = worldpictures::Silhouetted(gOursPng, a, why) &&
+                                       worldpictures::Silhouetted(gTheirsPng, b, why)
+                                   ? worldpictures::Overlap(a, b)
+                                   : 0.0;
+        std::printf("million.wrl: ours %.0f ms (%ld triangles), view3dscene %.0f ms (%d "
+                    "triangles), pictures overlap %.3f, ratio %.2f\n",
+                    ours->second * 1e3, gTriangles, theirs->second * 1e3, 2 * kColumns * kRows,
+                    overlap, ours->second / theirs->second);
+    }
+    std::error_code ec;
+    fs::remove_all(fs::path(gWorld).parent_path(), ec);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,325 @@
+#include "VrmlMesh.h"
+
+#include <cmath>
+#include <memory>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcGroup.h"
+#include "curvanta/ear_clipper.h"
+#include "massform/Vc3DPolyline.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcTriSet.h"
+
+namespace worldscan::detail {
+
+std::string ConvertReport::Summary() const {
+    std::string text;
+    for (const auto& [kind, count] : skipped)
+        text += (text.empty() ? "" : "; ") + std::to_string(count) + " " + kind;
+    return text;
+}
+
+bool WalkGuard::Enter(const void* n) {
+    if (onPath_.count(n)) {
+        report_.Skip("node used inside itself");
+        return false;
+    }
+    if (int(path_.size()) >= kMaxDepth) {
+        report_.Skip("node nested deeper than 1000 levels");
+        return false;
+    }
+    const bool again = !seen_.insert(n).second;
+    if (again && repeated_ > kRepeatBudget) {
+        report_.Skip("repeated node beyond 1,000,000 repeated triangles");
+        return false;
+    }
+    // What a repeat makes counts once, at the outermost repeat.
+    path_.push_back({report_.triangles, again, again && inRepeat_ == 0});
+    onPath_.insert(n);
+    inRepeat_ += again;
+    return true;
+}
+
+void WalkGuard::Leave(const void* n) {
+    const Open o = path_.back();
+    path_.pop_back();
+    onPath_.erase(n);
+    inRepeat_ -= o.again;
+    if (o.measure)
+        repeated_ += report_.triangles - o.trianglesBefore;
+}
+
+VcTMat RowMatrix(const double r[3][3], double tx, double ty, double tz) {
+    // Points are row vectors: the column form's transpose.
+    VcTMat m;
+    m.Set(r[0][0], r[1][0], r[2][0], 0, r[0][1], r[1][1], r[2][1], 0, r[0][2], r[1][2], r[2][2], 0,
+          tx, ty, tz, 1);
+    return m;
+}
+
+VcTMat Translation(double x, double y, double z) {
+    const double id[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    return RowMatrix(id, x, y, z);
+}
+
+VcTMat Scaling(double x, double y, double z) {
+    const double s[3][3] = {{x, 0, 0}, {0, y, 0}, {0, 0, z}};
+    return RowMatrix(s);
+}
+
+VcTMat Rotation(double x, double y, double z, double angle) {
+    const double len = std::sqrt(x * x + y * y + z * z);
+    if (len <= 1e-12)
+        return VcTMat();
+    x /= len, y /= len, z /= len;
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    const double r[3][3] = {{t * x * x + c, t * x * y - z * s, t * x * z + y * s},
+                            {t * x * y + z * s, t * y * y + c, t * y * z - x * s},
+                            {t * x * z - y * s, t * y * z + x * s, t * z * z + c}};
+    return RowMatrix(r);
+}
+
+VcTMat TransformMatrix(const float c[3], const float r[4], const float s[3], const float so[4],
+                       const float tr[3]) {
+    // p' = T × C × R × SR × S × -SR × -C × p in column form, reversed here.
+    return Translation(-c[0] * kMm, -c[1] * kMm, -c[2] * kMm) *
+           Rotation(so[0], so[1], so[2], -so[3]) * Scaling(s[0], s[1], s[2]) *
+           Rotation(so[0], so[1], so[2], so[3]) * Rotation(r[0], r[1], r[2], r[3]) *
+           Translation((c[0] + tr[0]) * kMm, (c[1] + tr[1]) * kMm, (c[2] + tr[2]) * kMm);
+}
+
+uint32_t ColorRef(const float rgb[3]) {
+    auto byte = [](float v) {
+        const double c = v < 0 ? 0 : v > 1 ? 1 : v;
+        return uint32_t(c * 255.0 + 0.5) & 0xFF;
+    };
+    return byte(rgb[0]) | byte(rgb[1]) << 8 | byte(rgb[2]) << 16;
+}
+
+void BoxMesh(double x, double y, double z, Mesh& mesh) {
+    const double a = x / 2, h = y / 2, c = z / 2;
+    // Each face as two triangles, counter-clockwise from outside.
+    const Pt v[8] = {P(-a, -h, -c), P(a, -h, -c), P(a, h, -c), P(-a, h, -c),
+                     P(-a, -h, c),  P(a, -h, c),  P(a, h, c),  P(-a, h, c)};
+    const int quads[6][4] = {{0, 4, 7, 3}, {1, 2, 6, 5}, {4, 5, 6, 7},
+                             {0, 3, 2, 1}, {3, 7, 6, 2}, {0, 1, 5, 4}};
+    for (const auto& q : quads) {
+        mesh.Add(v[q[0]], v[q[1]], v[q[2]]);
+        mesh.Add(v[q[2]], v[q[3]], v[q[0]]);
+    }
+}
+
+namespace {
+
+constexpr int kSegments = 32;
+
+Pt Ring(double r, double y, int i) {
+    const double t = 2 * kPi * (i % kSegments) / kSegments;
+    return P(r * std::cos(t), y, r * std::sin(t));
+}
+
+} // namespace
+
+void ConeMesh(double r, double height, bool bottom, bool side, Mesh& mesh) {
+    const double h = height / 2;
+    for (int i = 0; i < kSegments; ++i) {
+        if (bottom)
+            mesh.Add(P(0, -h, 0), Ring(r, -h, i), Ring(r, -h, i + 1));
+        if (side)
+            mesh.Add(P(0, h, 0), Ring(r, -h, i + 1), Ring(r, -h, i));
+    }
+}
+
+void CylinderMesh(double r, double height, bool bottom, bool top, bool side, Mesh& mesh) {
+    const double h = height / 2;
+    for (int i = 0; i < kSegments; ++i) {
+        if (bottom)
+            mesh.Add(P(0, -h, 0), Ring(r, -h, i), Ring(r, -h, i + 1));
+        // Counter-clockwise seen from above.
+        if (top)
+            mesh.Add(P(0, h, 0), Ring(r, h, i + 1), Ring(r, h, i));
+        if (side) {
+            mesh.Add(Ring(r, h, i), Ring(r, h, i + 1), Ring(r, -h, i + 1));
+            mesh.Add(Ring(r, -h, i + 1), Ring(r, -h, i), Ring(r, h, i));
+        }
+    }
+}
+
+void SphereMesh(double r, Mesh& mesh) {
+    constexpr int kLong = 20, kLat = 20; // 18° and 9° steps
+    auto at = [&](int k, int e) {
+        const double p = 2 * kPi * (k % kLong) / kLong, q = -kPi / 2 + kPi * e / kLat;
+        return P(r * std::sin(p) * std::cos(q), r * std::cos(p) * std::cos(q), r * std::sin(q));
+    };
+    for (int e = 0; e < kLat; ++e)
+        for (int k = 0; k < kLong; ++k) {
+            const Pt a = at(k, e), b = at(k + 1, e), c = at(k + 1, e + 1), d = at(k, e + 1);
+            // Counter-clockwise from outside; no slivers at the poles.
+            if (e > 0)
+                mesh.Add(a, c, b);
+            if (e < kLat - 1)
+                mesh.Add(a, d, c);
+        }
+}
+
+namespace {
+
+// Cuts a face of five corners or more by ears in its own plane; false when
+// the face has no plane or folds onto itself.
+bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
+    const size_t m = p.size();
+    double nx = 0, ny = 0, nz = 0; // Newell's normal: the face's own turn
+    for (size_t i = 0; i < m; ++i) {
+        const Pt& a = p[i];
+        const Pt& b = p[(i + 1) % m];
+        nx += (a.y - b.y) * (a.z + b.z);
+        ny += (a.z - b.z) * (a.x + b.x);
+        nz += (a.x - b.x) * (a.y + b.y);
+    }
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (len <= 1e-12)
+        return false;
+    nx /= len, ny /= len, nz /= len;
+    // u, v with u × v = n: the face turns counter-clockwise in (u, v).
+    double ux = 1, uy = 0, uz = 0;
+    if (std::fabs(nx) > 0.9)
+        ux = 0, uy = 1;
+    const double d = ux * nx + uy * ny + uz * nz;
+    ux -= d * nx, uy -= d * ny, uz -= d * nz;
+    const double ul = std::sqrt(ux * ux + uy * uy + uz * uz);
+    ux /= ul, uy /= ul, uz /= ul;
+    const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+    std::vector<double> x(m + 1), y(m + 1);
+    for (size_t i = 0; i <= m; ++i) {
+        const Pt& q = p[i % m];
+        x[i] = q.x * ux + q.y * uy + q.z * uz;
+        y[i] = q.x * vx + q.y * vy + q.z * vz;
+    }
+    VK_EarClipper clip;
+    if (clip.Init(x.data(), y.data(), int(m + 1)) != 0)
+        return false;
+    while (clip.n > 3) {
+        clip.Classify();
+        if (clip.ClipOneEar() != 0)
+            return false;
+    }
+    if (clip.triangleCount != int(m) - 2 || clip.triangles.size() != m - 2)
+        return false;
+    // The clipper's triangles run clockwise: turned back to the face's way.
+    for (const VK_EarTriangle& t : clip.triangles) {
+        out.push_back(t.x[0] % int(m));
+        out.push_back(t.x[2] % int(m));
+        out.push_back(t.x[1] % int(m));
+    }
+    return true;
+}
+
+} // namespace
+
+bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
+    // A corner given twice in a row is one corner: the ears need distinct ones.
+    auto same = [](const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    std::vector<Pt> p;
+    for (const Pt& q : given)
+        if (p.empty() || !same(p.back(), q))
+            p.push_back(q);
+    while (p.size() > 1 && same(p.front(), p.back()))
+        p.pop_back();
+    const size_t m = p.size();
+    if (m < 3)
+        return given.size() < 3;
+    auto add = [&](const Pt& a, const Pt& b, const Pt& c) {
+        if (ccw)
+            mesh.Add(a, b, c);
+        else
+            mesh.Add(a, c, b);
+    };
+    if (m <= 4) {
+        add(p[0], p[1], p[2]);
+        if (m == 4)
+            add(p[2], p[3], p[0]);
+        return true;
+    }
+    std::vector<int> ears;
+    if (EarFace(p, ears)) {
+        for (size_t i = 0; i + 2 < ears.size(); i += 3)
+            add(p[size_t(ears[i])], p[size_t(ears[i + 1])], p[size_t(ears[i + 2])]);
+        return true;
+    }
+    // No plane to cut in: a fan about the centroid.
+    Pt c(0, 0, 0);
+    for (const Pt& q : p)
+        c = Pt(c.x + q.x / double(m), c.y + q.y / double(m), c.z + q.z / double(m));
+    for (size_t i = 0; i < m; ++i)
+        add(p[i], p[(i + 1) % m], c);
+    return true;
+}
+
+bool AddFacetGroup(VcFile& doc, const Mesh& mesh, const float rgb[3], float transparency,
+                   const VcTMat& m, ConvertReport& report, const char* name) {
+    const int n = int(mesh.corners.size() / 3);
+    if (n == 0) {
+        report.Skip("shape without triangles");
+        return false;
+    }
+    auto list = std::make_unique<VcFacetList>();
+    VcTriSet* set = list->AddFirmTriSet(n);
+    if (!set)
+        return false;
+    for (int t = 0; t < n; ++t) {
+        Pt c[3] = {mesh.corners[size_t(3 * t)], mesh.corners[size_t(3 * t + 1)],
+                   mesh.corners[size_t(3 * t + 2)]};
+        for (Pt& p : c)
+            m.TransformPoint(&p);
+        int index = t;
+        set->FirmTriAdd(index, c, nullptr);
+    }
+    short mode = 0;
+    list->ReOrder(set, mode);
+    list->SetColor(Pt(rgb[0], rgb[1], rgb[2]));
+    list->SetMBox();
+    auto group = std::make_unique<VcGroup>();
+    if (name)
+        group->SetEntName(VD_EX_USERNAME, name);
+    group->SetColor(ColorRef(rgb));
+    if (transparency > 0) {
+        list->transparent = 1;
+        list->opacity = 1.0f - transparency;
+        group->transparent = 1;
+        group->opacity = list->opacity;
+        doc.transparent = 2;
+    }
+    group->AddTail(list.release());
+    group->SetMBox();
+    doc.AddEntity(group.release());
+    ++report.groups;
+    report.triangles += n;
+    return true;
+}
+
+bool AddLineGroup(VcFile& doc, const std::vector<std::vector<Pt>>& lines, uint32_t colour,
+                  const VcTMat& m, ConvertReport& report, const char* name) {
+    auto group = std::make_unique<VcGroup>();
+    int made = 0;
+    for (std::vector<Pt> line : lines) {
+        if (line.size() < 2)
+            continue;
+        for (Pt& p : line)
+            m.TransformPoint(&p);
+        group->AddTail(new Vc3DPolyline(int(line.size()), line.data(), colour));
+        ++made;
+    }
+    if (made == 0) {
+        report.Skip(std::string(name ? name : "line set") + " without lines");
+        return false;
+    }
+    if (name)
+        group->SetEntName(VD_EX_USERNAME, name);
+    group->SetMBox();
+    doc.AddEntity(group.release());
+    ++report.groups;
+    report.polylines += made;
+    return true;
+}
+
+} // namespace worldscan::detail

@@ -1,0 +1,103 @@
+#pragma once
+// The meshes both VRML generations share: primitives, faces cut into
+// triangles, and the groups they become in the document. Lengths arrive in
+// metres and leave in millimetres.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "corvane/VcTMat.h"
+
+class VcFile;
+
+namespace worldscan::detail {
+
+constexpr double kMm = 1000.0;
+constexpr double kPi = 3.14159265358979323846;
+
+using Pt = VcPoint3D;
+
+inline Pt P(double x, double y, double z) {
+    return Pt(x * kMm, y * kMm, z * kMm);
+}
+
+struct Mesh {
+    std::vector<Pt> corners; // three per triangle, counter-clockwise from outside
+    void Add(const Pt& a, const Pt& b, const Pt& c) {
+        corners.push_back(a);
+        corners.push_back(b);
+        corners.push_back(c);
+    }
+};
+
+struct ConvertReport {
+    int groups = 0;
+    int triangles = 0;
+    int polylines = 0;
+    // What was left out, by kind, with counts: reaches the user.
+    std::map<std::string, int> skipped;
+    void Skip(const std::string& kind, int count = 1) { skipped[kind] += count; }
+    std::string Summary() const;
+};
+
+// Guards a walk of a scene graph: a node met below itself (a USE in its own
+// body) is not walked again, nesting is bounded, and nodes met again add at
+// most kRepeatBudget triangles in all (a small file that uses each level
+// twice would otherwise be walked for ever). What is refused is told.
+class WalkGuard {
+public:
+    static constexpr int kMaxDepth = 1000;
+    static constexpr long kRepeatBudget = 1000000;
+    explicit WalkGuard(ConvertReport& report) : report_(report) {}
+    // False when the node is not to be walked.
+    bool Enter(const void* node);
+    void Leave(const void* node);
+
+private:
+    struct Open {
+        long trianglesBefore;
+        bool again, measure;
+    };
+    ConvertReport& report_;
+    std::vector<Open> path_;
+    std::set<const void*> onPath_, seen_;
+    long repeated_ = 0;
+    int inRepeat_ = 0;
+};
+
+// Row-vector matrices (p' = p × M): rotation by +angle about the axis, the
+// VRML sense; a null axis turns nothing.
+VcTMat RowMatrix(const double r[3][3], double tx = 0, double ty = 0, double tz = 0);
+VcTMat Translation(double x, double y, double z);
+VcTMat Rotation(double x, double y, double z, double angle);
+VcTMat Scaling(double x, double y, double z);
+// A Transform's own matrix (lengths in metres): scale about the centre in
+// its orientation, rotate, translate.
+VcTMat TransformMatrix(const float centre[3], const float rotation[4], const float scale[3],
+                       const float scaleOrientation[4], const float translation[3]);
+
+uint32_t ColorRef(const float rgb[3]);
+
+// Sizes in metres; the primitives stand about the origin.
+void BoxMesh(double x, double y, double z, Mesh& mesh);
+void ConeMesh(double radius, double height, bool bottom, bool side, Mesh& mesh);
+void CylinderMesh(double radius, double height, bool bottom, bool top, bool side, Mesh& mesh);
+void SphereMesh(double radius, Mesh& mesh);
+// One face of the points in order (millimetres): triangles and quads as
+// they stand, larger faces cut by ears, so notches stay open; ccw false
+// turns them round. False for a face of three corners or more whose
+// corners meet, so that fewer than three distinct ones are left.
+bool FaceMesh(const std::vector<Pt>& face, bool ccw, Mesh& mesh);
+
+// The mesh as one facet list in its own group, moved by the matrix; the
+// colour with the opacity (1 - transparency). False for an empty mesh.
+bool AddFacetGroup(VcFile& doc, const Mesh& mesh, const float rgb[3], float transparency,
+                   const VcTMat& m, ConvertReport& report, const char* name);
+// Polylines of the points (millimetres) between the -1 ends, moved by the
+// matrix. False when none has two points.
+bool AddLineGroup(VcFile& doc, const std::vector<std::vector<Pt>>& lines, uint32_t colour,
+                  const VcTMat& m, ConvertReport& report, const char* name);
+
+} // namespace worldscan::detail
