@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,13 @@ public:
         static char* argv[] = {name, nullptr};
         // Kept to the end of the process: the engine's threads outlive the tests.
         new QApplication(argc, argv);
+        // Those threads also race the process's own teardown (the heap was
+        // once found damaged after every test had passed): end the process
+        // with the tests' result before the static objects go.
+        std::atexit([] {
+            std::fflush(nullptr);
+            std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
+        });
     }
 };
 
