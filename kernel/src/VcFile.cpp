@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -733,13 +734,18 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         }
         const double used = gl->GetCurWinDrawTol();
         gl->meshCoarsening = before;
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "%s: meshed at tolerance %g, not %g: the finer mesh would pass %zu "
-                      "triangles\n",
-                      fileName && *fileName ? fileName : "the model", used, wanted,
-                      gl->maxModelTriangles);
-        VgObjTrace(text);
+        // Numbers with a point whatever the user's locale, as every message has them.
+        const auto number = [](double v) {
+            char digits[32];
+            const auto r = std::to_chars(digits, digits + sizeof digits, v,
+                                         std::chars_format::general, 6);
+            return std::string(digits, r.ptr);
+        };
+        std::string text = std::string(*fileName ? fileName : "the model") +
+                                 ": meshed at tolerance " + number(used) + ", not " +
+                                 number(wanted) + ": the finer mesh would pass " +
+                                 std::to_string(gl->maxModelTriangles) + " triangles\n";
+        VgObjTrace(text.data());
     }
     // Meshing outside a document's pass (a group meshed on its own) is not
     // bounded: the count starts again with the next pass.

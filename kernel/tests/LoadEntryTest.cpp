@@ -104,6 +104,11 @@ protected:
         for (short id : ServedIds()) {
             VcString name = vgGVariable.library.GetInstanceName(id);
             saved_.push_back({id, name.GetString() ? name.GetString() : ""});
+            // A plug-in an earlier test in this process loaded would answer instead.
+            if (VcDLL* dll = vgGVariable.library.FindDLL(id)) {
+                dvp::FreeModule(dll->module);
+                dll->module = nullptr;
+            }
             vgGVariable.library.AddDLL(
                 id, const_cast<char*>(DV_TEST_MODULE_DIR "/dvtest_contract.dll"));
         }
