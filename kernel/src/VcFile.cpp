@@ -737,14 +737,14 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         // Numbers with a point whatever the user's locale, as every message has them.
         const auto number = [](double v) {
             char digits[32];
-            const auto r = std::to_chars(digits, digits + sizeof digits, v,
-                                         std::chars_format::general, 6);
+            const auto r =
+                std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6);
             return std::string(digits, r.ptr);
         };
         std::string text = std::string(*fileName ? fileName : "the model") +
-                                 ": meshed at tolerance " + number(used) + ", not " +
-                                 number(wanted) + ": the finer mesh would pass " +
-                                 std::to_string(gl->maxModelTriangles) + " triangles\n";
+                           ": meshed at tolerance " + number(used) + ", not " + number(wanted) +
+                           ": the finer mesh would pass " + std::to_string(gl->maxModelTriangles) +
+                           " triangles\n";
         VgObjTrace(text.data());
     }
     // Meshing outside a document's pass (a group meshed on its own) is not
