@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
+#include <mutex>
+#include <memory>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -203,8 +206,18 @@ struct ColourIndex {
     static unsigned Slot(DvColorRef c) { return (std::uint32_t(c) * 2654435761u) >> 22; }
 };
 
+// Every index made stays here to the end: a drawing thread may still be
+// reading one that was replaced.
+std::mutex keptIndicesLock;
+std::vector<std::unique_ptr<ColourIndex>> keptIndices;
+
 ColourIndex* BuildColourIndex() {
-    auto* index = new ColourIndex;
+    auto made = std::make_unique<ColourIndex>();
+    ColourIndex* index = made.get();
+    {
+        std::lock_guard<std::mutex> hold(keptIndicesLock);
+        keptIndices.push_back(std::move(made));
+    }
     for (int i = 0; i < 256; ++i) {
         const DvColorRef c = vgGVariable.colorTable[i];
         unsigned s = ColourIndex::Slot(c);
@@ -218,7 +231,6 @@ ColourIndex* BuildColourIndex() {
     return index;
 }
 
-// Replaced indices are kept: a drawing thread may still be reading one.
 std::atomic<ColourIndex*> colourIndex{nullptr};
 
 int LinearColorID(DvColorRef c) {
@@ -240,8 +252,6 @@ int GetColorID(DvColorRef c) {
         ColourIndex* made = BuildColourIndex();
         if (colourIndex.compare_exchange_strong(index, made, std::memory_order_acq_rel))
             index = made;
-        else
-            delete made;
     }
     for (unsigned s = ColourIndex::Slot(c);; s = (s + 1) % ColourIndex::kSlots) {
         if (index->id[s] < 0)
