@@ -96,8 +96,10 @@ bool QvReader::readNode(QvInput& in, QvTree& tree, QvNode*& node) {
     if (!made) {
         const size_t at = in.mark();
         std::string next;
-        if (!in.readString(next))
+        if (!in.readString(next)) {
+            in.post("Expected '{' after the class name " + className);
             return false;
+        }
         in.rewind(at);
         if (next != "fields") {
             // Another browser's class: passed over, counted, not shown.
@@ -165,6 +167,9 @@ QvReadResult ReadVrml1(std::string text) {
     r.ok = QvReader::read(in, r.tree);
     if (!r.ok)
         r.tree = QvTree();
+    // A failure always says why, even from a path that posted nothing.
+    if (!r.ok && in.errors().empty())
+        in.post("The file could not be read as VRML 1.0");
     r.errors = in.errors();
     r.errorCount = in.errorCount();
     r.passedOver = in.passedOver();
