@@ -194,7 +194,7 @@ bool QvNode::readDeclaration(QvInput& in) {
         return true;
     }
     if (!readFieldTypes(in)) {
-        in.post("Bad field specifications for node");
+        in.post("Bad field declarations for node");
         return false;
     }
     return true;

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"huge_index", kHead + "IndexedFaceSet { coordIndex [ 99999999999 ] }", false,
                  "out of range"},
         ReadCase{"bad_declaration", kHead + "Cube { fields [ SFWhat width ] }", false,
-                 "Bad field specifications for node"},
+                 "Bad field declarations for node"},
         ReadCase{"image_too_large", kHead + "Texture2 { image 30000 30000 9 }", false,
                  "is not an image"},
         ReadCase{"image_cut_short", kHead + "Texture2 { image 30000 30000 3 1 2 3 }", false, ""},
