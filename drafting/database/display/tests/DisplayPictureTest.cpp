@@ -216,6 +216,40 @@ TEST_F(DisplayPicture, ZoomedThroughTheHistoryBothAgreeAndComeBack) {
     EXPECT_EQ(InkMask::Of(after.image, false).on, InkMask::Of(before.image, false).on);
 }
 
+TEST_F(DisplayPicture, GridAndIconsOnBothOutputs) {
+    const auto draw = [](PnGL& gl) {
+        // No grid line on the window's border, where OpenGL may leave it.
+        gl.m_nGridType = 2;
+        gl.m_gridX = gl.m_gridY = 5;
+        gl.m_gridBase = PnGePoint(2.5, 2.5, 0);
+        gl.DrawGrid();
+        gl.DrawOrigin(40, 30, 2);
+    };
+    PnGL gdiView(0, 0, 80, 60, kW, kH);
+    Picture gdi(kW, kH);
+    gdiView.OpenDisplay(gdi.dc, 1);
+    draw(gdiView);
+    gdiView.CloseDisplay(gdi.dc, 1);
+    PnGL glView(0, 0, 80, 60, kW, kH);
+    Picture gl(kW, kH);
+    gvDisplay.m_nGLMode = 1;
+    glView.OnCreate(gl.dc);
+    if (!glView.GLContext())
+        return NoGL();
+    glView.OpenDisplay(gl.dc, 1);
+    draw(glView);
+    // In colour 7 an icon outside the view comes to the bottom left in 1.
+    glView.DrawOrigin(500, 500, 7);
+    glView.CloseDisplay(gl.dc, 1);
+    const InkMask a = InkMask::Of(gdi.image, false);
+    const InkMask b = InkMask::Of(gl.image, false);
+    EXPECT_GE(pntest::Within(a, b, 2), 0.995);
+    // On its x arrow, 50 pixels in from the bottom left: yellow.
+    const std::uint32_t yellow = 0x00FFFFu;
+    EXPECT_TRUE((gl.image.Pixel(65, kH - 51) & 0xFFFFFFu) == yellow ||
+                (gl.image.Pixel(65, kH - 50) & 0xFFFFFFu) == yellow);
+}
+
 std::string TempPath(const std::string& name) {
     return (std::filesystem::path(::testing::TempDir()) / name).string();
 }

@@ -25,6 +25,7 @@ class DvGLTarget;
 class PnArchive;
 class PnDbEntity;
 class PnDbLinetypeTableRecord;
+class PnDbPart;
 class PnGeBezier;
 class PnGeEntity;
 class PnGeLine;
@@ -233,6 +234,9 @@ public:
     // A database entity in an owner colour, plain or through a matrix.
     short DrawEntity(PnDbEntity* entity, short colour);
     short DrawEntity(PnDbEntity* entity, const PnGeMatrix& m, short colour);
+    // A part instance through the matrix with the part options given.
+    short DrawPart(const PnGeMatrix& m, PnDbPart* part, short colour, short partDrawMode,
+                   short countPartVisits);
 
     // Grid and origin icons.
     void DrawGrid();
