@@ -9,6 +9,7 @@
 #include "pnshape/PnGeBezier.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbModel.h"
 
@@ -266,6 +267,27 @@ TEST_F(ListPlot, ArcsInChordsOfThePlotterTolerance) {
     gl.DrawBezier(&bezier, 0.1);
     std::fflush(file);
     EXPECT_EQ(std::ftell(file), end);
+}
+
+TEST_F(ListPlot, SplinesBreakTheirLineEvery25thPoint) {
+    PnArrayTemplate<double> knots;
+    for (double k : {0.0, 0.0, 1.0, 1.0})
+        knots.Add(k);
+    PnArrayTemplate<PnGeControl> controls;
+    controls.Add(PnGeControl(PnGePoint(0, 0, 0), 1.0));
+    controls.Add(PnGeControl(PnGePoint(10, 0, 0), 1.0));
+    const std::string s = Plot({new PnGeSpline(2, 2, knots, controls, 0)});
+    // 101 points: before the 25th, 50th, 75th and 100th a new absolute run.
+    std::vector<std::size_t> breaks;
+    for (std::size_t at = s.find("\nPA"); at != std::string::npos; at = s.find("\nPA", at + 1))
+        breaks.push_back(at);
+    ASSERT_EQ(breaks.size(), 4u);
+    int commas = 0;
+    for (char c : s.substr(0, breaks[0]))
+        commas += c == ',' ? 1 : 0;
+    EXPECT_EQ(commas, 24 * 2);
+    EXPECT_EQ(s.substr(breaks[0], 10), "\nPA96,0,10");
+    EXPECT_EQ(s.substr(s.size() - 6), ",400,0");
 }
 
 } // namespace
