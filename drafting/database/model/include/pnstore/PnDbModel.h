@@ -136,6 +136,23 @@ public:
     void SetDocument(PnHostDocument* doc) { m_pDocument = doc; }
     std::int16_t BkColor() const { return m_nBkColor; }
     std::int16_t SetBkColor(std::int16_t c);
+    // The current drawing attributes new entities take through the system.
+    std::int16_t Color() const { return m_nColor; }
+    void SetColor(std::int16_t c) { m_nColor = c; }
+    double Width() const { return m_dWidth; }
+    void SetWidth(double w) { m_dWidth = w; }
+    double Scale() const { return m_dScale; }
+    void SetScale(double s) { m_dScale = s; }
+    const std::string& FileName() const { return m_fileName; }
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    // 2 or 3 for a symbol library (older or model database form), else 0.
+    std::int16_t IsSymLib() const { return m_nSymLib; }
+    void SetIsSymLib(std::int16_t kind) { m_nSymLib = kind; }
+    // The symbol libraries the model uses (not owned).
+    short AddSymLibrary(PnDbModel* lib);
+    void RemoveSymLibrary(PnDbModel* lib);
+    short IsRefered(const PnDbModel* lib) const;
+    const std::vector<PnDbModel*>& SymLibraryList() const { return m_symLibs; }
     // The timer whose messages long draws dispatch.
     int RedrawTimer() const { return m_nRedrawTimer; }
     void SetRedrawTimer(int id) { m_nRedrawTimer = id; }
@@ -168,6 +185,12 @@ private:
     PnDbXtdpGlobal* m_pXtdpGlobal = nullptr;
     PnDbSymbolTable* m_pSymDefTable = nullptr;
     std::vector<std::string> m_fontTable;
+    std::int16_t m_nColor = -1;
+    double m_dWidth = 0.0;
+    double m_dScale = 1.0;
+    std::string m_fileName;
+    std::int16_t m_nSymLib = 0;
+    std::vector<PnDbModel*> m_symLibs;
     PnDbRecordMap* m_pCopyMap = nullptr;
     PnDbPart* m_pTopPart = nullptr;
     PnDbPart* m_pCurPart = nullptr;
