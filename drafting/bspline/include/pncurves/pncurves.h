@@ -15,6 +15,8 @@
 #include "pncurves/solver.h"
 #include "pncurves/interpolation.h"
 #include "pncurves/lofting.h"
+#include "pncurves/skinning.h"
+#include "pncurves/sweep.h"
 #include "pncurves/network.h"
 #include "pncurves/cvcv.h"
 #include "pncurves/cvsf.h"
