@@ -29,20 +29,20 @@ using Owned = std::unique_ptr<CURVE, CurveFree>;
 
 constexpr const char* kTooFew = "Number of curves must be greater than two.\n";
 
-double rangeStart(const CURVE* c) {
+double RangeStart(const CURVE* c) {
     return c->knot[c->k - 1];
 }
-double rangeEnd(const CURVE* c) {
+double RangeEnd(const CURVE* c) {
     return c->knot[c->n];
 }
 
-SsPOINT pointAt(const CURVE* c, double t) {
+SsPOINT PointAt(const CURVE* c, double t) {
     SsPOINT D[1] = {{0, 0, 0}};
     bsp_cvdif(c, t, 0, D);
     return D[0];
 }
 
-bool allUsable(int count, CURVE* const* curves) {
+bool AllUsable(int count, CURVE* const* curves) {
     if (count < 1 || !curves)
         return false;
     for (int i = 0; i < count; ++i)
@@ -52,7 +52,7 @@ bool allUsable(int count, CURVE* const* curves) {
 }
 
 // Runs of equal interior knots (indices k .. n-1) as (value, length).
-std::vector<std::pair<double, int>> interiorRuns(const CURVE* c, double tol) {
+std::vector<std::pair<double, int>> InteriorRuns(const CURVE* c, double tol) {
     std::vector<std::pair<double, int>> runs;
     for (int i = c->k; i < c->n; ++i) {
         if (!runs.empty() && std::fabs(c->knot[i] - runs.back().first) <= tol)
@@ -63,12 +63,12 @@ std::vector<std::pair<double, int>> interiorRuns(const CURVE* c, double tol) {
     return runs;
 }
 
-int countNear(const std::vector<double>& list, double v, double tol) {
+int CountNear(const std::vector<double>& list, double v, double tol) {
     return static_cast<int>(
         std::count_if(list.begin(), list.end(), [&](double x) { return std::fabs(x - v) <= tol; }));
 }
 
-int interiorNear(const CURVE* c, double v, double tol) {
+int InteriorNear(const CURVE* c, double v, double tol) {
     int m = 0;
     for (int i = c->k; i < c->n; ++i)
         if (std::fabs(c->knot[i] - v) <= tol)
@@ -83,7 +83,7 @@ void bsp_cvraise_common(int count, CURVE** curves) {
         std::printf("%s", kTooFew);
         return;
     }
-    if (!allUsable(count, curves)) {
+    if (!AllUsable(count, curves)) {
         std::printf("> Error : bsp_cvraise_common: a curve cannot be evaluated\n");
         return;
     }
@@ -109,16 +109,16 @@ void bsp_cvknot_merge(int count, CURVE** curves) {
         std::printf("%s", kTooFew);
         return;
     }
-    if (!allUsable(count, curves)) {
+    if (!AllUsable(count, curves)) {
         std::printf("> Error : bsp_cvknot_merge: a curve cannot be evaluated\n");
         return;
     }
     const CURVE* first = curves[0];
-    const double a = rangeStart(first), b = rangeEnd(first);
+    const double a = RangeStart(first), b = RangeEnd(first);
     const double tol = 0.001 / (first->n - first->k + 1);
     for (int i = 1; i < count; ++i) {
-        if (curves[i]->k != first->k || std::fabs(rangeStart(curves[i]) - a) > tol ||
-            std::fabs(rangeEnd(curves[i]) - b) > tol) {
+        if (curves[i]->k != first->k || std::fabs(RangeStart(curves[i]) - a) > tol ||
+            std::fabs(RangeEnd(curves[i]) - b) > tol) {
             std::printf("> Error : bsp_cvknot_merge: curve %d differs in order or range\n", i + 1);
             return;
         }
@@ -127,13 +127,13 @@ void bsp_cvknot_merge(int count, CURVE** curves) {
         // Grows with the curves: any number of interior knots is taken.
         std::vector<double> list(first->knot + first->k, first->knot + first->n);
         for (int i = 1; i < count; ++i)
-            for (const auto& [v, r] : interiorRuns(curves[i], tol))
-                for (int s = countNear(list, v, tol); s < r; ++s)
+            for (const auto& [v, r] : InteriorRuns(curves[i], tol))
+                for (int s = CountNear(list, v, tol); s < r; ++s)
                     list.push_back(v);
         for (int i = 0; i < count; ++i) {
             for (double v : list) {
-                const int s = countNear(list, v, tol);
-                for (int c = interiorNear(curves[i], v, tol); c < s; ++c)
+                const int s = CountNear(list, v, tol);
+                for (int c = InteriorNear(curves[i], v, tol); c < s; ++c)
                     if (bsp_boehm(curves[i], v, 1) < 0) {
                         std::printf("> Error : bsp_cvknot_merge: knot %g not inserted into "
                                     "curve %d\n",
@@ -155,9 +155,9 @@ void bsp_cvto2pt(CURVE* cv, SsPOINT s, SsPOINT e) {
             cv->control[i] = makecon(s);
         return;
     }
-    const SsPOINT start = pointAt(cv, rangeStart(cv));
+    const SsPOINT start = PointAt(cv, RangeStart(cv));
     translate_control(s.x - start.x, s.y - start.y, s.z - start.z, cv->n, cv->control);
-    const SsPOINT reach = subvec(pointAt(cv, rangeEnd(cv)), s);
+    const SsPOINT reach = subvec(PointAt(cv, RangeEnd(cv)), s);
     // A curve that ends where it starts has no direction to stretch along:
     // it stays moved onto s.
     if (magvec(reach) < 1e-12)
@@ -180,7 +180,7 @@ void composite_segment(int count, CURVE* const* curves, CURVE** out) {
     if (!out)
         return;
     *out = nullptr;
-    if (!allUsable(count, curves)) {
+    if (!AllUsable(count, curves)) {
         std::printf("> Error : composite_segment: no segments or one cannot be evaluated\n");
         return;
     }
@@ -188,7 +188,7 @@ void composite_segment(int count, CURVE* const* curves, CURVE** out) {
     long long n = curves[0]->n;
     for (int i = 1; i < count; ++i) {
         const CURVE* c = curves[i];
-        if (c->k != k || rangeStart(c) < rangeEnd(curves[i - 1])) {
+        if (c->k != k || RangeStart(c) < RangeEnd(curves[i - 1])) {
             std::printf("> Error : composite_segment: segment %d differs in order or does not "
                         "follow the one before\n",
                         i + 1);
@@ -222,7 +222,7 @@ namespace {
 
 // The joined knots of one direction: sizes n, orders k and knot arrays of
 // the patches along it; empty when they do not fit together.
-std::vector<double> joinedKnots(const std::vector<int>& n, int k,
+std::vector<double> JoinedKnots(const std::vector<int>& n, int k,
                                 const std::vector<const double*>& U) {
     std::vector<double> out(U[0], U[0] + k);
     for (size_t i = 0; i < U.size(); ++i) {
@@ -274,7 +274,7 @@ void composite_patch(int count_u, int count_v, SURFACE* const* const* patches, S
     if (nu * nv > 1 << 28)
         return refuse("too many control points");
     detail::Guarded("composite_patch", 0, [&] {
-        const std::vector<double> U = joinedKnots(nus, ku, us), V = joinedKnots(nvs, kv, vs);
+        const std::vector<double> U = JoinedKnots(nus, ku, us), V = JoinedKnots(nvs, kv, vs);
         if (U.empty() || V.empty()) {
             refuse("the patches' ranges do not follow one another");
             return 0;
@@ -301,14 +301,14 @@ namespace {
 
 constexpr const char* kCheckFailed = "> Error : bsp_sfgen_uskin() -> bsp_cvcheckpt() \n";
 
-SURFACE* refuseSkin(const char* why) {
+SURFACE* RefuseSkin(const char* why) {
     std::printf("> Error : bsp_sfgen_uskin: %s\n", why);
     return nullptr;
 }
 
 // Both rails get a joint at t where the section stands: r1 split at t, r2
 // at t2 with its pieces mapped onto [start, t] and [t, end].
-void jointAt(Owned& r1, Owned& r2, double t, double t2) {
+void JointAt(Owned& r1, Owned& r2, double t, double t2) {
     CURVE *a = nullptr, *b = nullptr;
     if (bsp_cvsplit(r1.get(), t, &a, &b) != 1)
         return;
@@ -320,20 +320,20 @@ void jointAt(Owned& r1, Owned& r2, double t, double t2) {
     if (bsp_cvsplit(r2.get(), t2, &a, &b) != 1)
         return;
     Owned a2(a), b2(b);
-    bsp_cvreparameter(a2.get(), rangeStart(r2.get()), t);
-    bsp_cvreparameter(b2.get(), t, rangeEnd(r2.get()));
+    bsp_cvreparameter(a2.get(), RangeStart(r2.get()), t);
+    bsp_cvreparameter(b2.get(), t, RangeEnd(r2.get()));
     Owned joined2(bsp_cvcomposite2(a2.get(), b2.get()));
     if (joined2)
         r2 = std::move(joined2);
 }
 
-SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const* sections) {
+SURFACE* UskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const* sections) {
     if (count < 1 || !sections)
-        return refuseSkin("no sections");
+        return RefuseSkin("no sections");
     if (!bsp_cvcheck(r1In) || !bsp_cvcheck(r2In))
-        return refuseSkin("a rail cannot be evaluated");
-    if (!allUsable(count, sections))
-        return refuseSkin("a section cannot be evaluated");
+        return RefuseSkin("a rail cannot be evaluated");
+    if (!AllUsable(count, sections))
+        return RefuseSkin("a section cannot be evaluated");
 
     std::vector<CURVE*> rails{bsp_cvcopy(r1In), bsp_cvcopy(r2In)};
     std::vector<CURVE*> secs;
@@ -354,10 +354,10 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
     } releaseAtEnd{release};
     for (CURVE* c : rails)
         if (!c)
-            return refuseSkin("no memory");
+            return RefuseSkin("no memory");
     for (CURVE* c : secs)
         if (!c)
-            return refuseSkin("no memory");
+            return RefuseSkin("no memory");
     for (CURVE* c : rails)
         bsp_cvreparameter(c, 0.0, 1.0);
     for (CURVE* c : secs)
@@ -389,7 +389,7 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
     const int nv = secs[0]->n, kv = secs[0]->k;
     for (CURVE* c : secs)
         if (c->n != nv || c->k != kv)
-            return refuseSkin("the sections cannot be made compatible");
+            return RefuseSkin("the sections cannot be made compatible");
 
     Owned R1(rails[0]), R2(rails[1]);
     rails.clear();
@@ -407,13 +407,13 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
             std::printf("%s", kCheckFailed);
         if (!std::isfinite(t))
             t = 0.0;
-        const double lo = rangeStart(R1.get()), hi = rangeEnd(R1.get());
+        const double lo = RangeStart(R1.get()), hi = RangeEnd(R1.get());
         if (std::fabs(t - lo) <= 0.001 || std::fabs(t - hi) <= 0.001) {
             // kept as found
         } else if (t < lo || t > hi) {
             t = t < lo ? lo : hi;
         } else {
-            jointAt(R1, R2, t, std::clamp(std::isfinite(t2) ? t2 : t, lo, hi));
+            JointAt(R1, R2, t, std::clamp(std::isfinite(t2) ? t2 : t, lo, hi));
         }
         at[j] = t;
     }
@@ -450,7 +450,7 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
             std::copy(secs[match]->control, secs[match]->control + nv, out);
             continue;
         }
-        const SsPOINT s = pointAt(R1.get(), u[i]), e = pointAt(R2.get(), u[i]);
+        const SsPOINT s = PointAt(R1.get(), u[i]), e = PointAt(R2.get(), u[i]);
         double sum = 0.0;
         int onTop = -1;
         for (int j = 0; j < count; ++j) {
@@ -470,7 +470,7 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
                 continue;
             Owned moved(bsp_cvcopy(secs[j]));
             if (!moved)
-                return refuseSkin("no memory");
+                return RefuseSkin("no memory");
             bsp_cvto2pt(moved.get(), s, e);
             for (int r = 0; r < nv; ++r)
                 out[r] = addcon(out[r], mulcon(w, moved->control[r]));
@@ -479,7 +479,7 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
 
     SURFACE* sf = bsp_sfnew(nu, ku, nv, kv);
     if (!sf)
-        return refuseSkin("no memory");
+        return RefuseSkin("no memory");
     bsp_fillknot(sf->uknot, nu + ku, U);
     bsp_fillknot(sf->vknot, nv + kv, secs[0]->knot);
     std::vector<SsCONTROL> row(nu), net(nu);
@@ -488,7 +488,7 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
             row[i] = columns[static_cast<size_t>(i) * nv + r];
         if (bsp_cvinterpol4d(nu, ku, U, u.data(), row.data(), net.data()) != 1) {
             bsp_sfdel(sf);
-            return refuseSkin("the rows cannot be interpolated");
+            return RefuseSkin("the rows cannot be interpolated");
         }
         std::copy(net.begin(), net.end(), sf->control + static_cast<size_t>(r) * nu);
     }
@@ -501,7 +501,7 @@ SURFACE* uskinBody(const CURVE* r1In, const CURVE* r2In, int count, CURVE* const
 
 SURFACE* bsp_sfgen_uskin(const CURVE* r1, const CURVE* r2, int count, CURVE* const* sections) {
     return detail::Guarded("bsp_sfgen_uskin", static_cast<SURFACE*>(nullptr),
-                           [&] { return uskinBody(r1, r2, count, sections); });
+                           [&] { return UskinBody(r1, r2, count, sections); });
 }
 
 } // namespace pncurves
