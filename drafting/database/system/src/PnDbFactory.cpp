@@ -37,6 +37,13 @@ PnGeVector ViewNormal() {
     return {0.0, 0.0, 1.0};
 }
 
+// The entity joins the part (the current part for null) of the model.
+PnDbEntity* Added(PnDbModel* model, PnDbEntity* entity, PnDbPart* part) {
+    if (entity && model)
+        model->AddEntity(entity, part);
+    return entity;
+}
+
 // Enters a new record; the record goes again when the table refuses it.
 template <class Table> PnDbSymbolTableRecord* Entered(Table* table, PnDbSymbolTableRecord* record) {
     if (!table->Add(record)) {
@@ -107,10 +114,8 @@ PnDbEntity* PnDbSystem::CreateImage(const char* path, const PnGePoint& p1, const
                                     PnDbPart* part, std::int16_t colour,
                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
                                     PnDbLayerTableRecord* layer) {
-    PnDbEntity* e = _CreateImage(path, p1, p2, part, colour, ltype, width, scale, layer);
-    if (e && m_pCurModel)
-        m_pCurModel->AddEntity(e, part);
-    return e;
+    return Added(m_pCurModel, _CreateImage(path, p1, p2, part, colour, ltype, width, scale, layer),
+                 part);
 }
 
 PnDbEntity* PnDbSystem::_CreateWmf(const char* path, const PnGePoint& p1, const PnGePoint& p2,
@@ -155,10 +160,8 @@ PnDbEntity* PnDbSystem::CreateWmf(const char* path, const PnGePoint& p1, const P
                                   PnDbPart* part, std::int16_t colour,
                                   PnDbLinetypeTableRecord* ltype, double width, double scale,
                                   PnDbLayerTableRecord* layer) {
-    PnDbEntity* e = _CreateWmf(path, p1, p2, part, colour, ltype, width, scale, layer);
-    if (e && m_pCurModel)
-        m_pCurModel->AddEntity(e, part);
-    return e;
+    return Added(m_pCurModel, _CreateWmf(path, p1, p2, part, colour, ltype, width, scale, layer),
+                 part);
 }
 
 PnDbSymbolTableRecord* PnDbSystem::CreateLayer(PnDbLayerTable* table, const std::string& name,

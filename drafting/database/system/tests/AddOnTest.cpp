@@ -69,7 +69,7 @@ TEST(AddOns, CommandsOfAnAddOnFromTheAddOnFolderRun) {
     PnDbRegAppTableRecord* a = gpDbSystem->LoadAddOn("W85A", file, &why);
     ASSERT_NE(a, nullptr) << why;
     EXPECT_EQ(gpDbSystem->RegAppTable()->CurRecord(), a);
-    auto command = reinterpret_cast<void (*)()>(dvp::ModuleSymbol(a->Handle(), "pncTestCommand"));
+    auto command = reinterpret_cast<void (*)()>(dvp::ModuleSymbol(a->Handle(), "PncTestCommand"));
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(gpDbSystem->AddCommand("", "", command, 0u), 0);
     ASSERT_EQ(gpDbSystem->AddCommand("", "HELLO", command, 0u), 1);
@@ -85,7 +85,7 @@ TEST(AddOns, CommandsOfAnAddOnFromTheAddOnFolderRun) {
     // An escape reaches every add-on once, even when one escapes again
     // while it handles it; other messages pass through.
     auto reentry =
-        reinterpret_cast<void (*)(void (*)())>(dvp::ModuleSymbol(a->Handle(), "pncSetReentry"));
+        reinterpret_cast<void (*)(void (*)())>(dvp::ModuleSymbol(a->Handle(), "PncSetReentry"));
     ASSERT_NE(reentry, nullptr);
     reentry(&Escape);
     gpDbSystem->OnEscape();

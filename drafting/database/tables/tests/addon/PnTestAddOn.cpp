@@ -42,11 +42,11 @@ extern "C" __attribute__((visibility("default"))) void pncEntryPoint(std::int32_
 }
 
 // A command the host registers for the add-on.
-extern "C" __attribute__((visibility("default"))) void pncTestCommand() {
+extern "C" __attribute__((visibility("default"))) void PncTestCommand() {
     Log("command", 1);
 }
 
 // What the add-on calls while it handles an escape (a host's escape again).
-extern "C" __attribute__((visibility("default"))) void pncSetReentry(void (*f)()) {
+extern "C" __attribute__((visibility("default"))) void PncSetReentry(void (*f)()) {
     gvReentry = f;
 }
