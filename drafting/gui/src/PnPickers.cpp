@@ -113,6 +113,17 @@ void PnPickerComboBox::OnDestroy() {
 
 void PnPickerComboBox::DrawPreview(dvp::DvDC*, const DvRect&, int) {}
 
+std::string PnPickerComboBox::SelectedText() const {
+    const int sel = GetCurSel();
+    return sel < 0 ? std::string() : GetLBText(sel);
+}
+
+void PnPickerComboBox::SelectLastNamed(const char* name) {
+    for (int i = 0; name && i < GetCount(); ++i)
+        if (EqualNames(GetLBText(i), name))
+            SetCurSel(i);
+}
+
 void PnPickerComboBox::DrawItem(dvui::DvDrawItemStruct& item) {
     dvp::DvDC* dc = item.dc;
     const DvRect R = item.rcItem;
@@ -196,8 +207,7 @@ dvp::DvColorRef PnColorPickerComboBox::GetSelectedColorValue() const {
 }
 
 std::string PnColorPickerComboBox::GetSelectedColorName() const {
-    const int sel = GetCurSel();
-    return sel < 0 ? std::string() : GetLBText(sel);
+    return SelectedText();
 }
 
 void PnColorPickerComboBox::SetSelectedColorValue(dvp::DvColorRef colour) {
@@ -207,9 +217,7 @@ void PnColorPickerComboBox::SetSelectedColorValue(dvp::DvColorRef colour) {
 }
 
 void PnColorPickerComboBox::SetSelectedColorName(const char* name) {
-    for (int i = 0; name && i < GetCount(); ++i)
-        if (EqualNames(GetLBText(i), name))
-            SetCurSel(i);
+    SelectLastNamed(name);
 }
 
 void PnColorPickerComboBox::DrawPreview(dvp::DvDC* dc, const DvRect& preview, int row) {
@@ -336,14 +344,11 @@ PnLineTypeData* PnLineTypePickerComboBox::GetSelectedLineTypeValue() const {
 }
 
 std::string PnLineTypePickerComboBox::GetSelectedLineTypeName() const {
-    const int sel = GetCurSel();
-    return sel < 0 ? std::string() : GetLBText(sel);
+    return SelectedText();
 }
 
 void PnLineTypePickerComboBox::SetSelectedLineTypeName(const char* name) {
-    for (int i = 0; name && i < GetCount(); ++i)
-        if (EqualNames(GetLBText(i), name))
-            SetCurSel(i);
+    SelectLastNamed(name);
 }
 
 void PnLineTypePickerComboBox::SetSelectedLineTypeValue(const PnLineTypeData* record) {
@@ -442,14 +447,11 @@ const PnLineWidthData* PnLineWidthPickerComboBox::GetLineWidth(int row) const {
 }
 
 std::string PnLineWidthPickerComboBox::GetSelectedLineWidthName() const {
-    const int sel = GetCurSel();
-    return sel < 0 ? std::string() : GetLBText(sel);
+    return SelectedText();
 }
 
 void PnLineWidthPickerComboBox::SetSelectedLineWidthName(const char* name) {
-    for (int i = 0; name && i < GetCount(); ++i)
-        if (EqualNames(GetLBText(i), name))
-            SetCurSel(i);
+    SelectLastNamed(name);
 }
 
 const PnLineWidthData* PnLineWidthPickerComboBox::GetSelectedLineWidthValue() const {

@@ -127,4 +127,8 @@ inline void KeepPicture(const dvui::DvWnd* w, const std::string& name) {
             QString::fromStdString((ArtefactFolder() / (name + "-list.png")).string()));
 }
 
+inline void KeepImage(const dvp::DvImage& image, const std::string& name) {
+    image.SavePng((ArtefactFolder() / (name + ".png")).string().c_str());
+}
+
 } // namespace pft

@@ -20,6 +20,12 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole + 1;
 
+// The owner while it still owns the box: the widget may outlive the object
+// until Qt deletes it.
+DvDrawnComboBox* Live(const QWidget* box, DvDrawnComboBox* owner) {
+    return box && DvWndFromWidget(box) == owner ? owner : nullptr;
+}
+
 // Draws through the owner on a picture of the rectangle's size, then shows it.
 void PaintThroughOwner(QPainter* painter, const QRect& r, DvDrawnComboBox* owner, int row,
                        unsigned state) {
@@ -42,10 +48,12 @@ void PaintThroughOwner(QPainter* painter, const QRect& r, DvDrawnComboBox* owner
 
 class RowDelegate : public QStyledItemDelegate {
 public:
-    RowDelegate(QObject* parent, DvDrawnComboBox* owner)
-        : QStyledItemDelegate(parent), owner_(owner) {}
+    RowDelegate(QWidget* box, DvDrawnComboBox* owner)
+        : QStyledItemDelegate(box), box_(box), owner_(owner) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        if (!Live(box_, owner_))
+            return;
         unsigned state = 0;
         if (option.state & QStyle::State_Selected)
             state |= ODS_SELECTED;
@@ -54,10 +62,11 @@ public:
         PaintThroughOwner(painter, option.rect, owner_, index.row(), state);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), owner_->GetItemHeight()};
+        return {option.rect.width(), Live(box_, owner_) ? owner_->GetItemHeight() : 16};
     }
 
 private:
+    QWidget* box_;
     DvDrawnComboBox* owner_;
 };
 
@@ -68,6 +77,8 @@ public:
     bool pressTaken = false;
 
     void showPopup() override {
+        if (!Live(this, owner_))
+            return;
         owner_->OnNotify(CBN_DROPDOWN);
         QComboBox::showPopup();
         QWidget* popup = view()->window();
@@ -78,7 +89,7 @@ public:
         const bool wasOpen = view()->isVisible();
         QComboBox::hidePopup();
         // After the choice the closing click makes, as the owner reads it then.
-        if (wasOpen)
+        if (wasOpen && Live(this, owner_))
             QMetaObject::invokeMethod(
                 this,
                 [box = QPointer<DrawnCombo>(this), owner = owner_] {
@@ -103,7 +114,8 @@ protected:
             state |= ODS_DISABLED;
         if (hasFocus())
             state |= ODS_FOCUS | ODS_SELECTED;
-        PaintThroughOwner(&painter, edit, owner_, currentIndex(), state);
+        if (Live(this, owner_))
+            PaintThroughOwner(&painter, edit, owner_, currentIndex(), state);
     }
 
 private:
@@ -118,6 +130,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
+        if (!Live(box_, owner_))
+            return false;
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
             box_->pressTaken = false;

@@ -66,6 +66,10 @@ protected:
     virtual void DrawPreview(dvp::DvDC* dc, const dvui::DvRect& preview, int row);
     // Tells the owner of the tool bar.
     void NotifyToolBar(unsigned code);
+    // The selected row's text, empty with none.
+    std::string SelectedText() const;
+    // Selects each row of that name (ignoring case): the last one stays.
+    void SelectLastNamed(const char* name);
 
     // The preview takes 1/previewDivisor_ of the row, the text starts gap_
     // pixels after it; the hatch preview keeps the row's full height.
