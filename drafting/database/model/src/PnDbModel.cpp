@@ -1,5 +1,9 @@
 #include "pnstore/PnDbModel.h"
 
+#include <cmath>
+
+#include "pnshape/PnGeTol.h"
+
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -322,4 +326,15 @@ void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRe
         if (layer->Linetype() == from)
             layer->SetLinetype(to);
     }
+}
+
+short PnDbModel::IsTwisted() const {
+    return std::fabs(m_dTwist) > gvGeoTol ? 1 : 0;
+}
+
+PnGeMatrix PnDbModel::CurInvMatrix() const {
+    PnGeMatrix inv;
+    if (!m_curMatrix.Inverse(inv))
+        inv = PnGeMatrix();
+    return inv;
 }

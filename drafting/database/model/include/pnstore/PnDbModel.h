@@ -156,6 +156,20 @@ public:
     // The timer whose messages long draws dispatch.
     int RedrawTimer() const { return m_nRedrawTimer; }
     void SetRedrawTimer(int id) { m_nRedrawTimer = id; }
+    // Point display mode and size of points drawn in the DXF manner.
+    std::int16_t PointDisplayMode() const { return m_nPdMode; }
+    void SetPointDisplayMode(std::int16_t mode) { m_nPdMode = mode; }
+    double PointDisplaySize() const { return m_dPdSize; }
+    void SetPointDisplaySize(double size) { m_dPdSize = size; }
+    // The line type scale of absolute line type scaling.
+    double LtScale() const { return m_dLtScale; }
+    void SetLtScale(double scale) { m_dLtScale = scale; }
+    // The view's twist (radians).
+    double TwistTheta() const { return m_dTwist; }
+    void SetTwistTheta(double radians) { m_dTwist = radians; }
+    short IsTwisted() const;
+    // The inverse of the current-part matrix (identity when it has none).
+    PnGeMatrix CurInvMatrix() const;
 
 private:
     PnDbLayerTable* m_pLayerTable = nullptr;
@@ -191,6 +205,10 @@ private:
     std::int16_t m_nBkColor = 10;
     std::int16_t m_n3DFlag = 0;
     int m_nRedrawTimer = 0;
+    std::int16_t m_nPdMode = 0;
+    double m_dPdSize = 0.0;
+    double m_dLtScale = 1.0;
+    double m_dTwist = 0.0;
 };
 
 // The current model's version as a number; 3.0 without a current model.
