@@ -1,0 +1,32 @@
+#pragma once
+// The program's child frame as a plain frame of the control: one per open
+// file. It is its view's host and answers for the control where the
+// program's frame answers for the application.
+#include "VcChildFrame.h"
+#include "dravelin_control/dravelin_control_export.h"
+
+class DravelinX;
+
+class VcControlFrame : public VcChildFrame {
+public:
+    VcControlFrame() = default;
+
+    // The protection level of the frame's documents (0 none to 3).
+    short protectionLevel = 0;
+    // The control, set when the control makes the frame's window.
+    DravelinX* control = nullptr;
+
+    // Unloads every document, releasing the control's locks on them; 0 when
+    // the frame is not inside a control.
+    DRAVELIN_CONTROL_EXPORT short CloseAllFiles();
+
+    // ---- VcViewHost ----
+    std::string RegistryKeyName() const override;
+    dvui::DvWnd* MainWindow() const override;
+    bool OpenDocument(const VcString& path) override;
+    void AddToRecentFiles(const VcString& path) override;
+    VcToolWindows& ToolWindows() override;
+
+protected:
+    void OnDestroy() override;
+};
