@@ -121,7 +121,7 @@ void DravelinX::FetchMarkupFile(const char* documentUrl, const std::string& loca
     // One redirect, on the same server; a server asking for a password
     // gets none.
     VcDownload got = Fetch(url, true, 1);
-    if (got.outcome != VcDownload::Done || got.body.empty())
+    if (got.outcome != VcDownload::Outcome::Done || got.body.empty())
         return;
     const std::filesystem::path doc(localDocument);
     const std::string name = doc.stem().string() + ".mrk";
@@ -148,12 +148,12 @@ bool DravelinX::OpenURLEx(const char* url, short security, short replace, short 
     if (text.find("ftp://") == std::string::npos)
         documentURL = text;
     VcDownload got = Fetch(text, false, 5);
-    if (got.outcome == VcDownload::Cancelled) {
+    if (got.outcome == VcDownload::Outcome::Cancelled) {
         lastDownloadResult = 3;
         lastDownloadMessage = got.message;
         return false;
     }
-    if (got.outcome != VcDownload::Done) {
+    if (got.outcome != VcDownload::Outcome::Done) {
         lastDownloadMessage = got.message;
         return false;
     }

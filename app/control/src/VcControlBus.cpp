@@ -71,7 +71,7 @@ QVariant ToQt(const DvVariant& v) {
     std::int16_t s = 0;
     std::int32_t l = 0;
     double d = 0.0;
-    switch (v.type()) {
+    switch (v.GetType()) {
     case DvVariant::Type::Bool:
         v.ToBool(&b);
         return QVariant(b);

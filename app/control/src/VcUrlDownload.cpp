@@ -189,7 +189,7 @@ VcDownload VgDownload(const std::string& first, const VcDownloadOptions& options
         }
         if (code == CURLE_ABORTED_BY_CALLBACK) {
             result.body.clear();
-            result.outcome = VcDownload::Cancelled;
+            result.outcome = VcDownload::Outcome::Cancelled;
             result.message = "the download was cancelled";
             return result;
         }
@@ -219,7 +219,7 @@ VcDownload VgDownload(const std::string& first, const VcDownloadOptions& options
             result.message = "the server answered " + std::to_string(result.status);
             return result;
         }
-        result.outcome = VcDownload::Done;
+        result.outcome = VcDownload::Outcome::Done;
         return result;
     }
 }

@@ -20,7 +20,7 @@ public:
     DvVariant(const char* v) : type_(Type::String), text_(v ? v : "") {}
     DvVariant(std::string v) : type_(Type::String), text_(std::move(v)) {}
 
-    Type type() const { return type_; }
+    Type GetType() const { return type_; }
     bool IsEmpty() const { return type_ == Type::Empty; }
 
     // False when the value has no such form (a text that is not a number,

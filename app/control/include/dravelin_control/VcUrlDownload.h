@@ -27,8 +27,8 @@ struct VcDownloadOptions {
 };
 
 struct DRAVELIN_CONTROL_EXPORT VcDownload {
-    enum Outcome { Done, Failed, Cancelled };
-    Outcome outcome = Failed;
+    enum class Outcome { Done, Failed, Cancelled };
+    Outcome outcome = Outcome::Failed;
     long status = 0;     // of the last answer (HTTP)
     std::string headers; // of the last answer
     std::string body;
