@@ -497,6 +497,20 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
     case 142: // SetMarkupDownMode
         markupDownloadMode = Short(args[0]);
         return true;
+    case 134:
+        *result = DvVariant(GetSyncMode());
+        return true;
+    case 135:
+        SetSyncMode(Short(args[0]));
+        *result = DvVariant(GetSyncMode());
+        return true;
+    case 136: // ReceiveCommand: the host learns nothing of the outcome
+        ReceiveCommandFrom(syncPeer, args[0].ToString());
+        *result = DvVariant(static_cast<std::int16_t>(0));
+        return true;
+    case 137:
+        *result = DvVariant(GetCommand());
+        return true;
     case -552: // AboutBox
         dvui::DvMessageBox("DravelinX Control\nDravelin 4.0", 0);
         return true;

@@ -38,6 +38,32 @@ VcToolWindows& VcControlFrame::ToolWindows() {
     return VcControlModule::Instance().ToolWindows();
 }
 
+bool VcControlFrame::HasToolItemOfKind(short kind) const {
+    for (const VcList* list : {&rightButtons, &bottomButtons}) {
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos)
+            if (static_cast<VcToolItem*>(list->GetNext(pos))->kind == kind)
+                return true;
+    }
+    return false;
+}
+
+void VcControlFrame::MarkupCommand(const std::string& line) {
+    if (control && control->GetSyncMode() != 0)
+        control->SendSyncCommand(this, line);
+}
+
+bool VcControlFrame::TrustsPeer(const std::string& peer) const {
+    return control && control->TrustsPeer(peer);
+}
+
+void VcControlFrame::FailLog(const char* code) {
+    if (!control)
+        return;
+    control->props.failLogName = code ? code : "";
+    control->FireEvent(10);
+}
+
 void VcControlFrame::OnDestroy() {
     if (control)
         control->FrameDestroyed(this);

@@ -19,6 +19,12 @@ public:
     // Unloads every document, releasing the control's locks on them; 0 when
     // the frame is not inside a control.
     DRAVELIN_CONTROL_EXPORT short CloseAllFiles();
+    bool HasToolItemOfKind(short kind) const;
+
+    // The last collaboration line the frame's view sent, and its
+    // speedy-view flag (1 on).
+    std::string syncLine;
+    short speedyView = 0;
 
     // ---- VcViewHost ----
     std::string RegistryKeyName() const override;
@@ -26,6 +32,12 @@ public:
     bool OpenDocument(const VcString& path) override;
     void AddToRecentFiles(const VcString& path) override;
     VcToolWindows& ToolWindows() override;
+    // The markup tools' lines go to the control's peers while sync is on.
+    DRAVELIN_CONTROL_EXPORT void MarkupCommand(const std::string& line) override;
+    bool TrustsPeer(const std::string& peer) const override;
+    short ProtectionLevel() const override { return protectionLevel; }
+    // The host hears it as the FailLog event, the code in FailLogName.
+    void FailLog(const char* code) override;
 
 protected:
     void OnDestroy() override;

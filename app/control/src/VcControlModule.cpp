@@ -23,6 +23,13 @@ void PostToUi(VgUiTask task, void* data) {
     dvui::DvRunOnUiThread([task, data] { task(data); }, true);
 }
 
+// The kernel's callbacks: the control's while it runs, none after.
+void InstallCallbacks(bool on) {
+    VgTraceFunc = on ? IgnoreTrace : nullptr;
+    VgAfxMessageBoxFunc = on ? VgControlMessageBox : nullptr;
+    VgPostToUiFunc = on ? PostToUi : nullptr;
+}
+
 } // namespace
 
 int VgControlMessageBox(const char* text, unsigned int resourceId, unsigned int type) {
@@ -48,15 +55,11 @@ bool VcControlModule::InitInstance() {
         return true;
     LoadInitFile(nullptr);
     progress_ = nullptr;
-    VgTraceFunc = IgnoreTrace;
-    VgAfxMessageBoxFunc = VgControlMessageBox;
-    VgPostToUiFunc = PostToUi;
+    InstallCallbacks(true);
     resourceModule_ = vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
     if (!resourceModule_) {
         dvui::DvMessageBox("A Failure in loading Resources!", dvp::MB_ICONERROR);
-        VgTraceFunc = nullptr;
-        VgAfxMessageBoxFunc = nullptr;
-        VgPostToUiFunc = nullptr;
+        InstallCallbacks(false);
         return false;
     }
     dvui::DvSetResourceModule(static_cast<dvp::DvModule>(resourceModule_));
@@ -72,9 +75,7 @@ int VcControlModule::ExitInstance() {
     progress_ = nullptr;
     WriteInitFile();
     VgExitVectorFont();
-    VgTraceFunc = nullptr;
-    VgAfxMessageBoxFunc = nullptr;
-    VgPostToUiFunc = nullptr;
+    InstallCallbacks(false);
     started_ = false;
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
-#include "ViewTestSupport.h"
+#include "ControlFixture.h"
 
 namespace {
 
@@ -38,24 +38,20 @@ private:
     std::string address_;
 };
 
-class Bus : public ::testing::Test {
+class Bus : public at::ControlFixture {
 protected:
     void SetUp() override {
-        at::Boxes::Seen().clear();
-        dvui::DvSetMessageBoxHook(at::Boxes::Hook);
-        ASSERT_TRUE(VcControlModule::Instance().InitInstance());
+        ControlFixture::SetUp();
         ASSERT_FALSE(daemon_.Address().empty()) << "dbus-daemon did not start";
-        x_ = std::make_unique<DravelinX>();
-        ASSERT_TRUE(x_->Create(nullptr, {0, 0, 640, 480}));
+        x_ = MakeControl();
+        ASSERT_NE(x_, nullptr);
         bus_ = std::make_unique<VcControlBus>(*x_);
         ASSERT_TRUE(bus_->Start(daemon_.Address(), "org.dravelin.DravelinX.Test")) << bus_->Error();
     }
     void TearDown() override {
         bus_.reset();
         x_.reset();
-        dvui::DvPumpMessages();
-        VcControlModule::Instance().ExitInstance();
-        dvui::DvSetMessageBoxHook(nullptr);
+        ControlFixture::TearDown();
     }
     // gdbus in a process of its own; its output. The control answers from
     // this loop meanwhile.

@@ -18,7 +18,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
-#include "ViewTestSupport.h"
+#include "ControlFixture.h"
 
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:_dri.so\n";
@@ -34,23 +34,19 @@ const fs::path kData = DV_DATA_DIR;
 const fs::path kStep = kData / "step" / "screw.step";
 const fs::path kDgn = kData / "dgn" / "gdal_lines_2d.dgn";
 
-class Control : public ::testing::Test {
+class Control : public at::ControlFixture {
 protected:
     void SetUp() override {
+        ControlFixture::SetUp();
         dir_ = at::Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        at::Boxes::Seen().clear();
-        dvui::DvSetMessageBoxHook(at::Boxes::Hook);
-        ASSERT_TRUE(VcControlModule::Instance().InitInstance());
-        x_ = std::make_unique<DravelinX>();
-        ASSERT_TRUE(x_->Create(nullptr, {0, 0, 800, 600}));
+        x_ = MakeControl(800, 600);
+        ASSERT_NE(x_, nullptr);
         x_->ShowWindow(dvui::SW_SHOW);
         Settle();
     }
     void TearDown() override {
         x_.reset();
-        dvui::DvPumpMessages();
-        VcControlModule::Instance().ExitInstance();
-        dvui::DvSetMessageBoxHook(nullptr);
+        ControlFixture::TearDown();
     }
     // Opened in a frame of its own, its first picture drawn.
     VcControlFrame* Open(const fs::path& path, short level = 0) {

@@ -8,7 +8,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
-#include "ViewTestSupport.h"
+#include "ControlFixture.h"
 
 namespace {
 
@@ -18,20 +18,16 @@ const fs::path kData = DV_DATA_DIR;
 const std::string kDgn = (kData / "dgn" / "gdal_lines_2d.dgn").string();
 const std::string kDgn3D = (kData / "dgn" / "gdal_lines_3d.dgn").string();
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public at::ControlFixture {
 protected:
     void SetUp() override {
-        at::Boxes::Seen().clear();
-        dvui::DvSetMessageBoxHook(at::Boxes::Hook);
-        ASSERT_TRUE(VcControlModule::Instance().InitInstance());
-        x_ = std::make_unique<DravelinX>();
-        ASSERT_TRUE(x_->Create(nullptr, {0, 0, 640, 480}));
+        ControlFixture::SetUp();
+        x_ = MakeControl();
+        ASSERT_NE(x_, nullptr);
     }
     void TearDown() override {
         x_.reset();
-        dvui::DvPumpMessages();
-        VcControlModule::Instance().ExitInstance();
-        dvui::DvSetMessageBoxHook(nullptr);
+        ControlFixture::TearDown();
     }
     // The member called by name and, on a second control state, by number
     // must agree; the name's answer.

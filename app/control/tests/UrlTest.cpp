@@ -18,7 +18,7 @@
 #include "dravelin_control/VcUrlDownload.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
-#include "ViewTestSupport.h"
+#include "ControlFixture.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ private:
     int port_ = 0;
 };
 
-class Url : public ::testing::Test {
+class Url : public at::ControlFixture {
 protected:
     void SetUp() override {
         dir_ = at::Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -64,8 +64,7 @@ protected:
         fs::copy_file(kData / "dgn" / "gdal_lines_2d.dgn", root_ / "lines.dgn");
         fs::copy_file(kData / "step" / "screw.step", root_ / "screw.step");
         at::Write(root_ / "lines.mrk", "the markup of lines.dgn");
-        dvui::DvSetMessageBoxHook(at::Boxes::Hook);
-        ASSERT_TRUE(VcControlModule::Instance().InitInstance());
+        ControlFixture::SetUp();
         // The control's folder is made here, the only thing in it.
         fs::create_directories(dir_ / "tmp");
         std::snprintf(vgGVariable.tempDirectory, sizeof vgGVariable.tempDirectory, "%s/",
@@ -74,16 +73,14 @@ protected:
         ASSERT_GT(other_->Port(), 0);
         server_ = std::make_unique<WebServer>(root_, dir_ / "asked.log", other_->Port());
         ASSERT_GT(server_->Port(), 0);
-        x_ = std::make_unique<DravelinX>();
-        ASSERT_TRUE(x_->Create(nullptr, {0, 0, 640, 480}));
+        x_ = MakeControl();
+        ASSERT_NE(x_, nullptr);
     }
     void TearDown() override {
         x_.reset();
         server_.reset();
         other_.reset();
-        dvui::DvPumpMessages();
-        VcControlModule::Instance().ExitInstance();
-        dvui::DvSetMessageBoxHook(nullptr);
+        ControlFixture::TearDown();
     }
     std::vector<std::string> Shown() const { return x_->DocumentPaths(x_->CurrentFrame()); }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 
 class QWidget;
 class VcControlFrame;
+class VcView;
 class VcStatusBar;
 struct VcDownload;
 
@@ -160,6 +162,23 @@ public:
     // The level of the last secured download; loads by path take it.
     short securedLevel = 0;
 
+    // ---- collaboration sync ----
+    // Completes the line from the frame's view (its view parameters and
+    // modes), keeps it as the frame's sync line and raises SendCommand.
+    short SendSyncCommand(VcControlFrame* frame, const std::string& line);
+    // A peer's line applied to the shown view: 0 when refused (a peer the
+    // host does not trust, or a verb that deletes or rewrites markup from
+    // one it did not allow to) or when its markup layer is missing.
+    short ReceiveCommandFrom(const std::string& peer, const std::string& line);
+    void TrustPeer(const std::string& peer, bool mayDestroy);
+    bool TrustsPeer(const std::string& peer) const { return trusted_.count(peer) != 0; }
+    // The peer the lines of the member ReceiveCommand come from.
+    std::string syncPeer;
+    void SetSyncMode(short mode);
+    short GetSyncMode() const { return syncMode_; }
+    // The shown frame's last line.
+    std::string GetCommand() const;
+
     void EnableToolBar(bool show);
     void EnableStatusBar(bool show);
 
@@ -193,6 +212,10 @@ protected:
 
 private:
     void OnFileOpen();
+    short ExecuteSyncCommand(const std::string& peer, const std::string& line);
+    static void ApplySyncView(VcView* view, const double* reals);
+    std::map<std::string, bool> trusted_; // peer, and whether it may delete
+    short syncMode_ = 0;
     // The body saved under a name of its own in the download folder
     // (mode 0600); empty on failure.
     std::string SaveDownload(const std::string& name, const std::string& body);
