@@ -7,7 +7,8 @@
 
 class DravelinX;
 
-class VcControlFrame : public VcChildFrame {
+// Exported whole: hosts and tests reach its members and its type.
+class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
 public:
     VcControlFrame() = default;
 
@@ -18,7 +19,7 @@ public:
 
     // Unloads every document, releasing the control's locks on them; 0 when
     // the frame is not inside a control.
-    DRAVELIN_CONTROL_EXPORT short CloseAllFiles();
+    short CloseAllFiles();
     bool HasToolItemOfKind(short kind) const;
 
     // The last collaboration line the frame's view sent, and its
@@ -33,7 +34,7 @@ public:
     void AddToRecentFiles(const VcString& path) override;
     VcToolWindows& ToolWindows() override;
     // The markup tools' lines go to the control's peers while sync is on.
-    DRAVELIN_CONTROL_EXPORT void MarkupCommand(const std::string& line) override;
+    void MarkupCommand(const std::string& line) override;
     bool TrustsPeer(const std::string& peer) const override;
     short ProtectionLevel() const override { return protectionLevel; }
     // The host hears it as the FailLog event, the code in FailLogName.
