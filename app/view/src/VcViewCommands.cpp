@@ -361,9 +361,15 @@ void VcView::OnOverviewWindow() {
 void VcView::OnCopyToClipboard() {
     const short t = model.fileType;
     if (t == 60 || t == 32) {
+        if (Host().ProtectionLevel() != 0) {
+            Host().FailLog("CF");
+            VgMessageBox(kProtectedMessage);
+            return;
+        }
         unsigned int* pos = model.files.GetHeadPosition();
         while (pos)
             static_cast<VcFile*>(model.files.GetNext(pos))->OnCopyClipBoard();
+        Host().FailLog("C");
         return;
     }
     dvui::DvRect r = GetClientRect();

@@ -161,6 +161,8 @@ inline constexpr unsigned ID_EXPORT_TEXT = 32972;
 inline constexpr unsigned ID_EXPORT_3DS = 32981;
 inline constexpr unsigned ID_EXPORT_DVM = 32995;
 inline constexpr unsigned ID_EXPORT_DWF = 33005;
+// The message of a print or copy that the document's protection refuses.
+inline constexpr unsigned kProtectedMessage = 62957;
 // Command ids of the markup commands.
 inline constexpr unsigned ID_MARKUP_MODE = 32842;
 inline constexpr unsigned ID_MARKUP_SELECT = 32938;
@@ -621,6 +623,9 @@ protected:
     void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
 
 private:
+    // False, after its message, when the host's protection level forbids
+    // printing; the host hears which.
+    bool MayPrint();
     // The commands and their update handlers.
     void RegisterCommands();
     void RegisterToolWindowCommands();

@@ -151,6 +151,14 @@ public:
     // None may unless the host says so.
     virtual bool TrustsPeer(const std::string& /*peer*/) const { return false; }
 
+    // ---- protection ----
+    // The protection level of the view's documents: 0 none; 1 and 3 forbid
+    // printing and its preview, any level the copy of document views.
+    virtual short ProtectionLevel() const { return 0; }
+    // What the view did or refused under protection ("P" printed, "PF"
+    // print refused, "C" copied, "CF" copy refused), for the host to tell.
+    virtual void FailLog(const char* /*code*/) {}
+
     // ---- the tool windows ----
     // The tool windows and dialogs the host's views share. The base keeps a
     // set of its own; a host of many views (the program's frames) gives
