@@ -587,6 +587,8 @@ public:
     short linkedLayout = 0;
     VcView* linkedViews[3] = {}; // owned
     VcView* partnerView = nullptr;
+    // The pane of a compare the user pressed in last (a linked view).
+    VcView* comparePane = nullptr;
     short printOriginSet = 0;
     short spinOn = 0;
     short entitiesHidden = 0; // the pick-hide tool hid an entity
