@@ -2,9 +2,6 @@
 // panes in its main view.
 #include "dravelin_view/VcCompareView.h"
 
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QWidget>
-
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
@@ -196,43 +193,9 @@ void VcCompareView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
 }
 
 void VcCompareView::ShowPaneMenu(dvui::DvPoint p) {
-    QWidget* client = dvui::DvClientWidget(this);
-    if (!client)
-        return;
     const std::vector<dvp::MenuResource> menu =
         dvp::LoadMenu(dvui::DvGetResourceModule(), partnersLessOne ? kThreePaneMenu : kTwoPaneMenu);
-    const std::vector<dvp::MenuResource> rows = ContextMenuRows(menu, partnersLessOne == 0, false);
-    if (rows.empty())
-        return;
-    auto* popup = new QMenu(client);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    std::vector<QMenu*> open{popup};
-    for (const dvp::MenuResource& row : rows) {
-        if (row.level >= open.size())
-            continue;
-        open.resize(row.level + 1);
-        QMenu* parent = open.back();
-        if (!row.text) {
-            parent->addSeparator();
-            continue;
-        }
-        QString text = QString::fromUtf8(row.text);
-        if (int tab = text.indexOf('\t'); tab >= 0)
-            text = text.left(tab);
-        if (row.command == 0) {
-            open.push_back(parent->addMenu(text));
-            continue;
-        }
-        const unsigned id = row.command;
-        dvui::DvCmdUI ui(id);
-        const bool handled = OnCmdMsg(id, &ui);
-        QAction* action = parent->addAction(text);
-        action->setEnabled(handled && ui.enabled);
-        action->setCheckable(ui.check != 0);
-        action->setChecked(ui.check == 1);
-        QObject::connect(action, &QAction::triggered, [this, id] { SendCommand(id); });
-    }
-    popup->popup(client->mapToGlobal(QPoint(p.x, p.y)));
+    PopupMenuRows(ContextMenuRows(menu, partnersLessOne == 0, false), p);
 }
 
 // ---- the entity comparison ------------------------------------------------------

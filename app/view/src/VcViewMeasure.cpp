@@ -79,7 +79,10 @@ void VcView::OnMeasureEntities() {
         frame->Invalidate();
     if (!model.Is3DFile())
         return;
-    if (VcMeasureResultHost* window = ToolWindows().measureResult) {
+    VcMeasureResultHost* window = ToolWindows().measureResult;
+    if (!window)
+        window = VgMakeEntityCompareWindow(this);
+    if (window) {
         window->SetShownView(this);
         window->Show(true);
     }

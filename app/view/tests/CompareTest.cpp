@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "dvplatform/DvMessageBox.h"
+
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "dravelin_view/VcCompareDlg.h"
 #include "dravelin_view/VcCompareView.h"
 #include "ViewFixture.h"
 
@@ -64,6 +67,7 @@ protected:
             out.push_back(static_cast<VcEntity*>(doc->entList->GetNext(pos))->attrib.color);
         return out;
     }
+    static VcFile* FirstDoc(VcView* v) { return Doc(v, 0); }
     static VcFile* Doc(VcView* v, int i) {
         unsigned int* at = v->model.files.FindIndex(i);
         return at ? static_cast<VcFile*>(v->model.files.GetAt(at)) : nullptr;
@@ -205,6 +209,124 @@ TEST_F(Compare, OnlyTwoDrawingsThreeDOrFacetModelsMakePanes) {
     VcView* single = OpenView(kFirst3D, "single.igs");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(VgOpenCompareInView(single, "single.igs", ""), 0);
+}
+
+// ---- the compare command ----
+
+class CompareCommand : public Compare {
+protected:
+    void TearDown() override {
+        dvui::DvSetModalHook(nullptr);
+        dvui::DvSetOpenFileHook(nullptr);
+        Compare::TearDown();
+    }
+    // A view of its own host with nothing loaded, as a new frame's.
+    VcView* EmptyView() {
+        auto host = std::make_unique<at::TestHost>(&windows_);
+        if (!host->Create(viewSize_.cx, viewSize_.cy))
+            return nullptr;
+        hosts_.push_back(std::move(host));
+        return hosts_.back()->view;
+    }
+    static std::string Text(unsigned id) {
+        VcString s;
+        s.LoadStringA(id);
+        return s.GetString() ? s.GetString() : "";
+    }
+    // The dialog run with `answer` in the user's place; its result.
+    static int Run(VcCompareDlg& dialog, std::function<void(VcCompareDlg&)> answer) {
+        dvui::DvSetModalHook([&](dvui::DvDialog* d) {
+            answer(*static_cast<VcCompareDlg*>(d));
+            return true;
+        });
+        const int result = dialog.DoModal();
+        dvui::DvSetModalHook(nullptr);
+        return result;
+    }
+};
+
+TEST_F(CompareCommand, TheChecksRefuseWhatCannotBeCompared) {
+    const std::string a = Model("a.igs", kFirst3D), b = Model("b.igs", kSecond3D);
+    const std::string plot = Model("plan.plt", "IN;SP1;PU0,0;PD100,100;\n");
+    const std::string picture = Model("photo.bmp", "BM");
+    struct Case {
+        std::string first, second;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"", "", 62899},     {"", b, 61692},      {a, "", 61693},   {a, a, 62704},
+        {a, picture, 61663}, {picture, a, 61663}, {a, plot, 61694}, {a, b, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VgCheckCompareChoice(c.first, c.second), c.message)
+            << c.first << " | " << c.second;
+}
+
+TEST_F(CompareCommand, TheDialogOffersOneDocumentViewsAndKeepsWhichViewShowsIt) {
+    VcView* shown = OpenView(kFirst3D, "shown.igs");
+    VcView* two = OpenView(kFirst3D, "two.igs");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(HostOf(two)->Load(Model("more.igs", kSecond3D)), 0);
+    VcCompareEntry entry;
+    ASSERT_TRUE(VgCompareOffer(shown, &entry));
+    EXPECT_EQ(entry.view, shown);
+    EXPECT_EQ(at::fs::path(entry.text).filename(), "shown.igs");
+    // A view of two documents (another compare) is not offered.
+    EXPECT_FALSE(VgCompareOffer(two, &entry));
+
+    const std::string disk = Model("disk.igs", kSecond3D);
+    VcCompareDlg dialog({{at::fs::path(Model("shown.igs", kFirst3D)).string(), shown}});
+    // The same path twice is refused, whether from a view or from disk, and
+    // the dialog stays.
+    at::Boxes::Seen().clear();
+    int stays = Run(dialog, [&](VcCompareDlg& d) {
+        d.Select(0, 0);
+        d.SetFields(Model("shown.igs", kFirst3D), Model("shown.igs", kFirst3D));
+        d.OnOK();
+        d.EndDialog(dvp::IDCANCEL);
+    });
+    EXPECT_EQ(stays, dvp::IDCANCEL);
+    EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{Text(62704)}));
+    // A browsed file joins the second list; the first keeps its view.
+    dvui::DvSetOpenFileHook([&](const std::string& filter, std::string* path) {
+        EXPECT_EQ(filter, VD_COMPARE_FILTER);
+        *path = disk;
+        return true;
+    });
+    const int ok = Run(dialog, [](VcCompareDlg& d) {
+        d.Select(0, 0);
+        d.Browse(1);
+        d.OnOK();
+    });
+    EXPECT_EQ(ok, dvp::IDOK);
+    EXPECT_EQ(dialog.firstView, shown);
+    EXPECT_EQ(dialog.secondView, nullptr);
+    EXPECT_EQ(dialog.secondPath, disk);
+}
+
+TEST_F(CompareCommand, AFailedLoadLeavesTheMovedDocumentInItsViewThenTheCompareTakesIt) {
+    VcView* source = OpenView(kFirst3D, "source.igs");
+    ASSERT_NE(source, nullptr);
+    VcFile* doc = FirstDoc(source);
+    VcCompareEntry first;
+    ASSERT_TRUE(VgCompareOffer(source, &first));
+    VcView* main = EmptyView();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(VgOpenCompareFiles(main, first, {Model("bad.igs", "result 1\n"), nullptr}), 0);
+    EXPECT_EQ(FirstDoc(source), doc);
+    EXPECT_TRUE(main->model.files.IsEmpty());
+    EXPECT_EQ(main->linkedCount, 0);
+
+    const std::string good = Model("good.igs", kSecond3D);
+    ASSERT_EQ(VgOpenCompareFiles(main, first, {good, nullptr}), 1);
+    EXPECT_TRUE(source->model.files.IsEmpty());
+    EXPECT_EQ(FirstDoc(main), doc);
+    EXPECT_EQ(main->model.files.GetSize(), 2);
+    EXPECT_EQ(main->linkedCount, 2);
+    EXPECT_EQ(FirstDoc(Pane(main, 0)), doc);
+    EXPECT_EQ(Pane(main, 1)->GetWindowText(), "good.igs");
+    EXPECT_EQ(HostOf(main)->recent.back(), good);
 }
 
 } // namespace

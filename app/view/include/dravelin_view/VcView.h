@@ -621,6 +621,9 @@ protected:
     void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) override;
     void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
     void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    // A popup of the menu rows at the client point; its commands come back
+    // to this view.
+    void PopupMenuRows(const std::vector<dvp::MenuResource>& rows, dvui::DvPoint p);
 
 private:
     // The commands and their update handlers.

@@ -161,6 +161,14 @@ struct VcToolWindows {
 // tool windows; null when it cannot be made.
 VcSectionHost* VgMakeSectionWindow(VcView* view);
 
+// Make the overview and the magnifier window for the view and install them
+// in the view's tool windows; null when they cannot be made.
+VcOverviewHost* VgMakeOverviewWindow(VcView* view);
+VcMagnifierHost* VgMakeMagnifierWindow(VcView* view);
+// The same for the trace dialog and the entity comparison window.
+VcTraceHost* VgMakeTraceWindow(VcView* view);
+VcMeasureResultHost* VgMakeEntityCompareWindow(VcView* view);
+
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.
 std::string VgTraceTitle(const VcView& view);
