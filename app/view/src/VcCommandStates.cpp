@@ -18,9 +18,6 @@ bool HasTransparency(const VcToolWindows& w) {
 bool HasViewDialogs(const VcToolWindows& w) {
     return static_cast<bool>(w.dialogs);
 }
-bool HasMeasureOptions(const VcToolWindows& w) {
-    return w.measureOptions != nullptr;
-}
 bool HasConference(const VcToolWindows& w) {
     return w.conference != nullptr;
 }
@@ -50,8 +47,6 @@ constexpr CommandRow kCommands[] = {
     {32976, Missing},
     // Markup: the layer dialog.
     {32906, Missing}, // layers
-    // Measuring: the application's measure windows.
-    {32815, HasMeasureOptions}, // options
 };
 
 } // namespace

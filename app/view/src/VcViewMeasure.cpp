@@ -94,8 +94,11 @@ void VcView::OnMeasureOptions() {
         frame->Invalidate();
     VcMeasureOptionsHost* window = ToolWindows().measureOptions;
     if (!window)
+        window = VgMakeMeasureOptionsWindow(this);
+    if (!window)
         return;
     window->SetShownView(this);
+    window->Restart();
     window->SetTitle(FrameTitle());
     window->Show(true);
     model.measureShown = 1;
