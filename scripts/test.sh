@@ -77,6 +77,7 @@ dravelin_tests
 dravelin_xtests
 dravelin_view_tests
 dravelin_view_export_tests
+dravelin_trace_tests
 dvtemplate_tests
 dvtemplate_fuzz
 tplfile_tests
@@ -295,11 +296,12 @@ cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
 # A minute each, as many at once as there are cores.
 printf '%s\n' "$FUZZ_RUNS" | ./tools/testkit/fuzz/run-all.sh build-fuzz 60 "$(nproc)"
 
-# The draw thread's protocol under ThreadSanitizer: only the kernel's tests
-# are built, and only its threading tests run (Mesa and Qt are not built with
-# the sanitizer, so the tests that draw through them stay out).
+# The draw thread's protocol and the trace worker under ThreadSanitizer:
+# only the kernel's tests and the worker's are built, and only their
+# threading tests run (Mesa and Qt are not built with the sanitizer, so the
+# tests that draw through them stay out).
 cmake -S . -B build-tsan -G Ninja -DDV_TSAN=ON -DDV_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$(nproc)" --target corvane_tests
+cmake --build build-tsan -j "$(nproc)" --target corvane_tests dravelin_trace_tests
 # The sanitizer's fixed shadow layout does not fit every kernel's randomised
 # mappings: run without randomisation where the system allows it.
 NORANDOM=""
@@ -308,5 +310,5 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
 fi
 # shellcheck disable=SC2086
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    $NORANDOM ctest --test-dir build-tsan -R '^(DrawThread|DrawHandOver)\.' -j "$(nproc)" \
+    $NORANDOM ctest --test-dir build-tsan -R '^(DrawThread|DrawHandOver|TraceWorker)\.' -j "$(nproc)" \
     --output-on-failure --timeout 600

@@ -122,6 +122,7 @@ void VcView::ReleaseModel() {
         }
     }
     partnerView = nullptr;
+    comparePane = nullptr;
     VgToolWindowsRelease(this);
     delete model.undoList;
     model.undoList = nullptr;

@@ -589,6 +589,8 @@ public:
     short linkedLayout = 0;
     VcView* linkedViews[3] = {}; // owned
     VcView* partnerView = nullptr;
+    // The pane of a compare the user pressed in last (a linked view).
+    VcView* comparePane = nullptr;
     short printOriginSet = 0;
     short spinOn = 0;
     short entitiesHidden = 0; // the pick-hide tool hid an entity
@@ -621,6 +623,9 @@ protected:
     void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) override;
     void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
     void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    // A popup of the menu rows at the client point; its commands come back
+    // to this view.
+    void PopupMenuRows(const std::vector<dvp::MenuResource>& rows, dvui::DvPoint p);
 
 private:
     // False, after its message, when the host's protection level forbids

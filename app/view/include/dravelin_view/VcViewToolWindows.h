@@ -79,6 +79,9 @@ class VcMeasureOptionsHost : public VcToolWindowHost {
 public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Enable(bool enable) = 0;
+    // The measure command's use: the lists afresh, the distance tool
+    // active.
+    virtual void Restart() {}
 };
 
 // The two-entity measure window: besides its shown view it remembers the
@@ -160,6 +163,15 @@ struct VcToolWindows {
 // Makes the section window for the view and installs it in the view's
 // tool windows; null when it cannot be made.
 VcSectionHost* VgMakeSectionWindow(VcView* view);
+
+// Make the overview and the magnifier window for the view and install them
+// in the view's tool windows; null when they cannot be made.
+VcOverviewHost* VgMakeOverviewWindow(VcView* view);
+VcMagnifierHost* VgMakeMagnifierWindow(VcView* view);
+// The same for the trace dialog and the entity comparison window.
+VcTraceHost* VgMakeTraceWindow(VcView* view);
+VcMeasureResultHost* VgMakeEntityCompareWindow(VcView* view);
+VcMeasureOptionsHost* VgMakeMeasureOptionsWindow(VcView* view);
 
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.
