@@ -74,6 +74,8 @@ dvui_tests
 handlerkit_tests
 dravelin_tests
 dravelin_xtests
+dravelin_preview_fuzz
+dravelin_package_fuzz
 dravelin_view_tests
 dravelin_view_export_tests
 dvtemplate_tests
@@ -236,6 +238,8 @@ corvane_assembly_fuzz
 corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
 part21_planted_fuzz
+dravelin_preview_fuzz
+dravelin_package_fuzz
 "
 # One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
 # that meshes and draws what loads, "planted:" the build of a target with a
@@ -282,6 +286,8 @@ kernel/fuzz/run.sh assembly
 kernel/fuzz/run.sh dvm
 planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
+app/frames/fuzz/run.sh preview
+app/frames/fuzz/run.sh package
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null

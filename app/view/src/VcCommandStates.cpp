@@ -24,8 +24,9 @@ bool HasTransparency(const VcToolWindows& w) {
 bool HasTrace(const VcToolWindows& w) {
     return w.trace != nullptr;
 }
-bool HasViewDialogs(const VcToolWindows& w) {
-    return static_cast<bool>(w.dialogs);
+// The command runs the view's dialog of that resource.
+template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
+    return w.HasDialog(Resource);
 }
 bool HasMeasureResult(const VcToolWindows& w) {
     return w.measureResult != nullptr;
@@ -45,16 +46,16 @@ struct CommandRow {
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
-    {32929, HasOverview},     // overview
-    {32790, HasMagnifier},    // magnifier
-    {32792, HasTransparency}, // transparency
-    {32872, HasTrace},        // trace tool path
-    {32980, HasViewDialogs},  // file information
-    {33013, HasViewDialogs},  // view tabs
-    {32855, HasViewDialogs},  // CATIA draft list
-    {32856, HasViewDialogs},  // CATIA layer filter
-    {32939, HasConference},   // conference start
-    {32940, HasConference},   // conference leave
+    {32929, HasOverview},                    // overview
+    {32790, HasMagnifier},                   // magnifier
+    {32792, HasTransparency},                // transparency
+    {32872, HasTrace},                       // trace tool path
+    {32980, HasDialog<VD_DLG_FILE_INFO_2D>}, // file information
+    {33013, HasDialog<VD_DLG_VIEW_TABS>},    // view tabs
+    {32855, HasDialog<VD_DLG_DRAFT_LIST>},   // CATIA draft list
+    {32856, HasDialog<VD_DLG_LAYER_FILTER>}, // CATIA layer filter
+    {32939, HasConference},                  // conference start
+    {32940, HasConference},                  // conference leave
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
@@ -64,7 +65,7 @@ constexpr CommandRow kCommands[] = {
     // Pages: the sheet list of SolidWorks drawings.
     {32976, Missing},
     // Markup: the layer dialog.
-    {32906, Missing}, // layers
+    {32906, HasDialog<VD_DLG_MARKUP_LAYERS>}, // layers
     // Measuring: the application's measure windows.
     {32817, HasMeasureResult},  // two entities
     {32815, HasMeasureOptions}, // options
