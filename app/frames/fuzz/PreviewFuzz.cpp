@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         result = VgPictureFromDwg(bytes, &bitmap);
         break;
     }
-    if (result.kind == VdPreview::picture) {
+    if (result.kind == VdPreview::Picture) {
         const dvp::DvImage* image = bitmap.GetImage();
         if (!image || std::uint64_t(image->Width()) * std::uint64_t(image->Height()) >
                           VD_PREVIEW_MAX_PIXELS) {

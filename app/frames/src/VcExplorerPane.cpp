@@ -53,19 +53,19 @@ std::string Unescape(const std::string& s) {
 VdDriveKind KindOf(const std::string& type, const std::string& point) {
     if (type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" || type == "smbfs" ||
         type == "fuse.sshfs" || type == "9p")
-        return VdDriveKind::remote;
+        return VdDriveKind::Remote;
     if (type == "iso9660" || type == "udf")
-        return VdDriveKind::cdrom;
+        return VdDriveKind::Cdrom;
     if (type == "tmpfs")
-        return VdDriveKind::ram;
+        return VdDriveKind::Ram;
     if (point.rfind("/media/", 0) == 0 || point.rfind("/run/media/", 0) == 0)
-        return VdDriveKind::removable;
-    return VdDriveKind::fixed;
+        return VdDriveKind::Removable;
+    return VdDriveKind::Fixed;
 }
 
 // Images of the tree: 0 drive, 1 removable, 2 CD-ROM, 3 folder, 4 chosen.
 int ImageOf(VdDriveKind kind) {
-    return kind == VdDriveKind::removable ? 1 : kind == VdDriveKind::cdrom ? 2 : 0;
+    return kind == VdDriveKind::Removable ? 1 : kind == VdDriveKind::Cdrom ? 2 : 0;
 }
 
 QTreeWidgetItem* SortedInsert(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text) {

@@ -26,11 +26,11 @@ inline constexpr unsigned VD_WM_FOLDER_SELECTED = 1147;
 inline constexpr std::int32_t VD_FOLDER_TAG = 100;
 
 // Kinds of drives and their images.
-enum class VdDriveKind { fixed, removable, cdrom, remote, ram };
+enum class VdDriveKind { Fixed, Removable, Cdrom, Remote, Ram };
 
 struct VcMountedDrive {
     std::string root; // the mount point, ending in "/"
-    VdDriveKind kind = VdDriveKind::fixed;
+    VdDriveKind kind = VdDriveKind::Fixed;
 };
 // The drives of a mount table's text (the format of /proc/self/mounts):
 // pseudo file systems are left out, each mount point once, escapes read.

@@ -158,24 +158,24 @@ short VcDwgPreview::LoadPreview(const std::string& path) {
         if (!VgReadCompoundStream(path, "Contents", &bytes))
             return 0;
         result = VgPictureFromContentsStream(bytes, picture.get());
-        if (result.kind == VdPreview::none)
+        if (result.kind == VdPreview::None)
             return 0;
         break;
     case VD_PLUGIN_ACADPORT:
         if (!VgReadFileHead(path, &bytes))
             return 0;
         result = VgPictureFromDwg(bytes, picture.get());
-        if (result.kind == VdPreview::none)
+        if (result.kind == VdPreview::None)
             return 0;
         break;
     default:
         return 1;
     }
-    if (result.kind == VdPreview::damaged) {
+    if (result.kind == VdPreview::Damaged) {
         damage_ = result.why;
         return 0;
     }
-    if (result.kind == VdPreview::picture)
+    if (result.kind == VdPreview::Picture)
         bitmap = std::move(picture);
     return 1;
 }

@@ -31,7 +31,7 @@ void Put32(std::string& out, std::uint32_t v) {
 }
 
 VcPreviewResult Damaged(std::string why) {
-    return {VdPreview::damaged, std::move(why)};
+    return {VdPreview::Damaged, std::move(why)};
 }
 
 // A bitmap file image read through the preview bitmap, which checks the
@@ -45,7 +45,7 @@ VcPreviewResult FromFileImage(const std::string& image, VcPreviewBitmap* out) {
     } catch (const VcArchiveException& e) {
         return Damaged(e.what());
     }
-    return {VdPreview::picture, {}};
+    return {VdPreview::Picture, {}};
 }
 
 // The picture's size from its header, bounded before anything is decoded.
@@ -108,7 +108,7 @@ VcPreviewResult VgPictureFromPreviewStream(std::string_view stream, VcPreviewBit
         return Damaged("the preview stream is cut short");
     const std::uint32_t count = Get32(stream, 0);
     if (count == 0)
-        return {VdPreview::none, {}};
+        return {VdPreview::None, {}};
     if (count > stream.size() - 4)
         return Damaged("the preview stream is shorter than its count");
     return VgPictureFromDib(stream.substr(4, count), out);
@@ -118,7 +118,7 @@ VcPreviewResult VgPictureFromContentsStream(std::string_view stream, VcPreviewBi
     if (stream.size() < 2)
         return Damaged("the contents stream is cut short");
     if (Get16(stream, 0) == 0)
-        return {VdPreview::none, {}};
+        return {VdPreview::None, {}};
     const std::string_view image = stream.substr(2);
     if (image.size() < 14 || image[0] != 'B' || image[1] != 'M')
         return Damaged("the contents stream holds no bitmap");
@@ -130,11 +130,11 @@ VcPreviewResult VgPictureFromContentsStream(std::string_view stream, VcPreviewBi
 
 VcPreviewResult VgPictureFromDwg(std::string_view file, VcPreviewBitmap* out) {
     if (file.size() < 6)
-        return {VdPreview::none, {}};
+        return {VdPreview::None, {}};
     const std::string version(file.substr(0, 6));
     if (strcasecmp(version.c_str(), "AC1012") != 0 && strcasecmp(version.c_str(), "AC1013") != 0 &&
         strcasecmp(version.c_str(), "AC1014") != 0)
-        return {VdPreview::none, {}};
+        return {VdPreview::None, {}};
     if (file.size() < 17)
         return Damaged("the drawing's header is cut short");
     const std::uint32_t block = Get32(file, 13);
@@ -143,7 +143,7 @@ VcPreviewResult VgPictureFromDwg(std::string_view file, VcPreviewBitmap* out) {
         return Damaged("the drawing's image block lies outside the file");
     const int count = static_cast<signed char>(file[block + 20]);
     if (count <= 0)
-        return {VdPreview::none, {}};
+        return {VdPreview::None, {}};
     const size_t entries = block + 21;
     if (file.size() - entries < size_t(count) * 9)
         return Damaged("the drawing's image entries are cut short");
@@ -158,7 +158,7 @@ VcPreviewResult VgPictureFromDwg(std::string_view file, VcPreviewBitmap* out) {
         }
     }
     if (!found)
-        return {VdPreview::none, {}};
+        return {VdPreview::None, {}};
     if (start > file.size() || size > file.size() - start)
         return Damaged("the drawing's bitmap lies outside the file");
     return VgPictureFromDib(file.substr(start, size), out);

@@ -19,10 +19,10 @@ inline constexpr std::uint64_t VD_PREVIEW_MAX_PIXELS = std::uint64_t(1) << 26;
 
 // What a reader found: a picture, no picture (the file says it has none),
 // or a damaged one (the reason in `why`).
-enum class VdPreview { picture, none, damaged };
+enum class VdPreview { Picture, None, Damaged };
 
 struct VcPreviewResult {
-    VdPreview kind = VdPreview::none;
+    VdPreview kind = VdPreview::None;
     std::string why;
 };
 

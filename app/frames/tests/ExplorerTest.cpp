@@ -215,10 +215,10 @@ TEST(ExplorerTexts, TheDrivesAreTheMountedFileSystems) {
     EXPECT_EQ(roots, (std::vector<std::string>{"/", "/dev/shm/", "/mnt/share/", "/media/cd disc/",
                                                "/media/stick/"}));
     ASSERT_EQ(drives.size(), 5u);
-    EXPECT_EQ(drives[1].kind, VdDriveKind::ram);
-    EXPECT_EQ(drives[2].kind, VdDriveKind::remote);
-    EXPECT_EQ(drives[3].kind, VdDriveKind::cdrom);
-    EXPECT_EQ(drives[4].kind, VdDriveKind::removable);
+    EXPECT_EQ(drives[1].kind, VdDriveKind::Ram);
+    EXPECT_EQ(drives[2].kind, VdDriveKind::Remote);
+    EXPECT_EQ(drives[3].kind, VdDriveKind::Cdrom);
+    EXPECT_EQ(drives[4].kind, VdDriveKind::Removable);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST(PreviewPictures, WellMadeBitmapsAreReadWithTheirPixelsWhereTheirHeaderPutsT
         SCOPED_TRACE(r.what);
         VcPreviewBitmap bitmap;
         const VcPreviewResult got = r.read(r.bytes, &bitmap);
-        ASSERT_EQ(got.kind, VdPreview::picture) << got.why;
+        ASSERT_EQ(got.kind, VdPreview::Picture) << got.why;
         ASSERT_FALSE(bitmap.IsEmpty());
         const dvp::DvImage* image = bitmap.GetImage();
         for (int y = 0; y < image->Height(); ++y)
@@ -179,23 +179,23 @@ TEST(PreviewPictures, HostileStreamsAreRefusedOrHaveNoPicture) {
         VdPreview kind;
     };
     const Row rows[] = {
-        {"65535 pixels wide", VgPictureFromDib, huge, VdPreview::damaged},
-        {"negative height", VgPictureFromDib, tall, VdPreview::damaged},
-        {"short pixels", VgPictureFromDib, Dib(8, 8, 0).substr(0, 60), VdPreview::damaged},
-        {"colour table past the data", VgPictureFromDib, colours, VdPreview::damaged},
-        {"empty", VgPictureFromDib, "", VdPreview::damaged},
-        {"count past the stream", VgPictureFromPreviewStream, liar, VdPreview::damaged},
-        {"count of 0", VgPictureFromPreviewStream, std::string(4, '\0'), VdPreview::none},
+        {"65535 pixels wide", VgPictureFromDib, huge, VdPreview::Damaged},
+        {"negative height", VgPictureFromDib, tall, VdPreview::Damaged},
+        {"short pixels", VgPictureFromDib, Dib(8, 8, 0).substr(0, 60), VdPreview::Damaged},
+        {"colour table past the data", VgPictureFromDib, colours, VdPreview::Damaged},
+        {"empty", VgPictureFromDib, "", VdPreview::Damaged},
+        {"count past the stream", VgPictureFromPreviewStream, liar, VdPreview::Damaged},
+        {"count of 0", VgPictureFromPreviewStream, std::string(4, '\0'), VdPreview::None},
         {"contents word 0", VgPictureFromContentsStream, std::string(2, '\0') + "BM",
-         VdPreview::none},
+         VdPreview::None},
         {"contents without BM", VgPictureFromContentsStream, "\x01\x00XX" + Dib(2, 2, 0),
-         VdPreview::damaged},
-        {"release 2000", VgPictureFromDwg, Dwg(Dib(2, 2, 0), "AC1015"), VdPreview::none},
-        {"image block past the end", VgPictureFromDwg, farBlock, VdPreview::damaged},
-        {"bitmap past the end", VgPictureFromDwg, farBitmap, VdPreview::damaged},
-        {"codes 1 and 3 only", VgPictureFromDwg, codes13, VdPreview::none},
+         VdPreview::Damaged},
+        {"release 2000", VgPictureFromDwg, Dwg(Dib(2, 2, 0), "AC1015"), VdPreview::None},
+        {"image block past the end", VgPictureFromDwg, farBlock, VdPreview::Damaged},
+        {"bitmap past the end", VgPictureFromDwg, farBitmap, VdPreview::Damaged},
+        {"codes 1 and 3 only", VgPictureFromDwg, codes13, VdPreview::None},
         {"cut in the entries", VgPictureFromDwg, Dwg(Dib(2, 2, 0)).substr(0, 60),
-         VdPreview::damaged},
+         VdPreview::Damaged},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
