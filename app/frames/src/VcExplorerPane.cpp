@@ -225,7 +225,7 @@ namespace {
 // Enter on the file list opens like a double click.
 class ReturnKeys : public QObject {
 public:
-    explicit ReturnKeys(VcExplorerView* view) : view_(view) {}
+    ReturnKeys(VcExplorerView* view, QObject* parent) : QObject(parent), view_(view) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
@@ -267,7 +267,7 @@ int VcExplorerView::OnCreate() {
                      [this](int column) { OnColumnClick(column); });
     QObject::connect(fileList, &QTreeWidget::itemDoubleClicked,
                      [this](QTreeWidgetItem*, int) { OpenSelected(); });
-    fileList->installEventFilter(new ReturnKeys(this));
+    fileList->installEventFilter(new ReturnKeys(this, fileList));
     folderTree.FillDrives();
     return 0;
 }
