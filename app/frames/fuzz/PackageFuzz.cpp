@@ -12,11 +12,16 @@
 #include <filesystem>
 #include <string>
 
+#include "dvplatform/DvPaths.h"
+
 #include "VgUnzip.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder's name for the clean-up at exit, which outlives every object.
+char gWork[4096];
 
 // The fuzzer's own folder: the package and the package folders go there.
 const fs::path& Work() {
@@ -25,6 +30,14 @@ const fs::path& Work() {
         if (!mkdtemp(t.data()))
             std::abort();
         setenv("TMPDIR", t.c_str(), 1);
+        // The program's own temporary folder is made on first use: before
+        // anything is counted.
+        dvp::TempDirectory();
+        std::snprintf(gWork, sizeof gWork, "%s", t.c_str());
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(gWork, ec);
+        });
         return fs::path(t);
     }();
     return work;
