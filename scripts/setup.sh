@@ -13,7 +13,7 @@ qt6-base-dev libqt6opengl6-dev qt6-svg-dev
 qt6-webengine-dev qt6-pdf-dev
 libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
-libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
+libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-nanum fonts-ipafont-gothic
 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev
 libzip-dev libcurl4-openssl-dev
 libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
@@ -21,7 +21,7 @@ libmozjs-102-dev libunwind-dev libgsf-1-dev libwmf-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs imagemagick
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin fonts-urw-base35
+assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin fonts-urw-base35 hp2xx
 libgif-dev clang-tidy
 freecad-common
 zip unzip locales clang-format

@@ -1,5 +1,9 @@
 #include "pnstore/PnDbModel.h"
 
+#include <cmath>
+
+#include "pnshape/PnGeTol.h"
+
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -216,6 +220,8 @@ short PnDbModel::SubFreeEntity(PnDbEntity* entity, PnDbPart* part) {
         entity->SetOwner(data);
     if (entity->_EntType() != 101 && m_pUndo)
         m_pUndo->WriteUndoEnt(PnUndo::kEntRemoved, entity, nullptr);
+    if (gpDbSystem)
+        gpDbSystem->PreFreeEntity(this, entity);
     data->SubFreeEntity(entity);
     return 0;
 }
@@ -223,6 +229,25 @@ short PnDbModel::SubFreeEntity(PnDbEntity* entity, PnDbPart* part) {
 double PnDbModel::VersionNumber() const {
     double v = 0.0;
     return dvp::ParseNumber(m_version, v) ? v : 0.0;
+}
+
+short PnDbModel::AddSymLibrary(PnDbModel* lib) {
+    if (!lib)
+        return 0;
+    if (!IsRefered(lib))
+        m_symLibs.push_back(lib);
+    return 1;
+}
+
+void PnDbModel::RemoveSymLibrary(PnDbModel* lib) {
+    std::erase(m_symLibs, lib);
+}
+
+short PnDbModel::IsRefered(const PnDbModel* lib) const {
+    for (const PnDbModel* m : m_symLibs)
+        if (m == lib)
+            return 1;
+    return 0;
 }
 
 std::int16_t PnDbModel::SetBkColor(std::int16_t c) {
@@ -301,4 +326,15 @@ void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRe
         if (layer->Linetype() == from)
             layer->SetLinetype(to);
     }
+}
+
+short PnDbModel::IsTwisted() const {
+    return std::fabs(m_dTwist) > gvGeoTol ? 1 : 0;
+}
+
+PnGeMatrix PnDbModel::CurInvMatrix() const {
+    PnGeMatrix inv;
+    if (!m_curMatrix.Inverse(inv))
+        inv = PnGeMatrix();
+    return inv;
 }
