@@ -20,9 +20,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 
-#include "VcApp.h"
 #include "VcDialogKit.h"
-#include "VgUnzip.h"
 
 namespace {
 
@@ -389,14 +387,8 @@ void VcExplorerView::OpenSelected() {
     if (fileList && !fileList->selectedItems().isEmpty())
         row = fileList->selectedItems().front();
     const std::string name = row ? row->text(0).toStdString() : std::string();
-    VcApp* app = VcGetApp();
-    if (name.empty() || !app)
+    if (name.empty() || !vgFtpOpener)
         return;
-    const std::string path = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
-    if (VgIsZipPackage(path.c_str()))
-        app->OpenZipPackage(path.c_str(), 0, nullptr);
-    else if (VgIsAssemblyListFile(path.c_str()))
-        app->OpenAssemblyListFile(path.c_str(), 0, nullptr);
-    else
-        app->OpenFile(VcString(path.c_str()), 0);
+    // The application's roads: packages, assembly lists, plain files.
+    vgFtpOpener(folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name);
 }
