@@ -75,6 +75,8 @@ dvui_tests
 handlerkit_tests
 dravelin_tests
 dravelin_xtests
+dravelin_preview_fuzz
+dravelin_package_fuzz
 dravelin_view_tests
 dravelin_view_export_tests
 dravelin_trace_tests
@@ -241,6 +243,8 @@ corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
 part21_planted_fuzz
 dravelin_control_headers_fuzz
+dravelin_preview_fuzz
+dravelin_package_fuzz
 "
 # One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
 # that meshes and draws what loads, "planted:" the build of a target with a
@@ -288,6 +292,8 @@ kernel/fuzz/run.sh dvm
 planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
 app/control/fuzz/run.sh
+app/frames/fuzz/run.sh preview
+app/frames/fuzz/run.sh package
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null

@@ -53,6 +53,3 @@ public:
     short AddView(VcFile* document);
     int viewCount = 0;
 };
-
-// The main frame's "FILE" tab.
-class VcExplorerView : public VcTreePane {};

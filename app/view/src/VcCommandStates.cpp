@@ -15,8 +15,9 @@ bool Missing(const VcToolWindows&) {
 bool HasTransparency(const VcToolWindows& w) {
     return w.transparency != nullptr;
 }
-bool HasViewDialogs(const VcToolWindows& w) {
-    return static_cast<bool>(w.dialogs);
+// The command runs the view's dialog of that resource.
+template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
+    return w.HasDialog(Resource);
 }
 bool HasConference(const VcToolWindows& w) {
     return w.conference != nullptr;
@@ -30,13 +31,13 @@ struct CommandRow {
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
-    {32792, HasTransparency}, // transparency
-    {32980, HasViewDialogs},  // file information
-    {33013, HasViewDialogs},  // view tabs
-    {32855, HasViewDialogs},  // CATIA draft list
-    {32856, HasViewDialogs},  // CATIA layer filter
-    {32939, HasConference},   // conference start
-    {32940, HasConference},   // conference leave
+    {32792, HasTransparency},                // transparency
+    {32980, HasDialog<VD_DLG_FILE_INFO_2D>}, // file information
+    {33013, HasDialog<VD_DLG_VIEW_TABS>},    // view tabs
+    {32855, HasDialog<VD_DLG_DRAFT_LIST>},   // CATIA draft list
+    {32856, HasDialog<VD_DLG_LAYER_FILTER>}, // CATIA layer filter
+    {32939, HasConference},                  // conference start
+    {32940, HasConference},                  // conference leave
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
@@ -46,7 +47,7 @@ constexpr CommandRow kCommands[] = {
     // Pages: the sheet list of SolidWorks drawings.
     {32976, Missing},
     // Markup: the layer dialog.
-    {32906, Missing}, // layers
+    {32906, HasDialog<VD_DLG_MARKUP_LAYERS>}, // layers
 };
 
 } // namespace

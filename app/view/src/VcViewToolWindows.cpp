@@ -46,7 +46,11 @@ short FirstDocumentType(const VcModel& model) {
 } // namespace
 
 std::unique_ptr<VcModalDialog> VcToolWindows::MakeDialog(unsigned resource, VcView* view) const {
-    return dialogs ? dialogs(resource, view) : nullptr;
+    return HasDialog(resource) ? dialogs(resource, view) : nullptr;
+}
+
+bool VcToolWindows::HasDialog(unsigned resource) const {
+    return dialogs && (!hasDialog || hasDialog(resource));
 }
 
 void VgOverviewViewChanged(const VcView* view) {

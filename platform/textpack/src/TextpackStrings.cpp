@@ -35,6 +35,24 @@ const dvp::StringResource kStrings[] = {
     {61680, "The plug-in library for this format is not installed."},
     {62701, "The resource library textpack cannot be loaded. Dravelin stops."},
 
+    // Program: the markup layer and DGN level dialogs
+    {61691, "The layers of a read-only markup file cannot be changed."},
+    {62703, "Enter a layer name that no other layer has."},
+    {62802, "Shown"},
+    {62803, "Colour"},
+    {62826, "User"},
+    {62827, "Date"},
+    {62890, "Level"},
+    {62891, "Name"},
+    {62944, "Rename Layer"},
+    {62949, "The name may be at most 50 characters long."},
+    {62950, "The user may be at most 50 characters long."},
+
+    // Program: the explorer pane
+    {61599, "The folder cannot be listed."},
+    {62812, "AM"},
+    {62813, "PM"},
+
     // Program: the FTP pane and its download
     {61595, "Another FTP site is connected. Disconnect it and connect to this one?"},
     {61596, "The FTP site cannot be connected."},

@@ -132,6 +132,7 @@ inline constexpr unsigned VD_DLG_DWG_LAYERS = 229;
 inline constexpr unsigned VD_DLG_DWG_PAPER = 224;
 inline constexpr unsigned VD_DLG_DWG_VIEWS = 2004;
 inline constexpr unsigned VD_DLG_MODEL_LIST = 2006;
+inline constexpr unsigned VD_DLG_MARKUP_LAYERS = 226;
 
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =
@@ -151,6 +152,8 @@ struct VcToolWindows {
     VcMeasureResultHost* measureResult = nullptr;
     VcConferenceHost* conference = nullptr;
     VcDialogFactory dialogs;
+    // Which resources the factory makes; without it, all of them.
+    std::function<bool(unsigned resource)> hasDialog;
     // Makes the view's print set-up window (owned by the view); null while
     // the host has none to give.
     std::function<VcPrintArea*(VcView* view)> makePrintSetup;
@@ -158,6 +161,8 @@ struct VcToolWindows {
     // The dialog of the resource for the view; null without a factory or
     // when it makes none.
     std::unique_ptr<VcModalDialog> MakeDialog(unsigned resource, VcView* view) const;
+    // True when MakeDialog may make the resource's dialog.
+    bool HasDialog(unsigned resource) const;
 };
 
 // Makes the section window for the view and installs it in the view's
