@@ -170,6 +170,8 @@ const dvp::StringResource kStrings[] = {
     {62938, "The scanner cannot be used."},
     {62943, "The drawing is too large for this format."},
     {62947, "Finish the measurement in progress first."},
+    {62940, "The scale value must lie from 0 to 1."},
+    {62941, "The values must lie from -1e12 to 1e12."},
     {62957, "This model is restricted and cannot be exported."},
     {62850, "The resolution must lie from 1 to 10 pixels per millimetre."},
     {62859, "The parameter tolerance must lie from 1e-6 to 1e12."},
