@@ -36,6 +36,7 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcConferenceLink.h"
 #include "VcCrashReporter.h"
@@ -193,6 +194,12 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     commands_.OnCommand(ID_PEN_COLORS, [this] { VcColorSettingDlg().Run(m_pMainWnd); });
     commands_.OnCommand(ID_SHX_FONTS, [this] { VcShxFontDlg().Run(m_pMainWnd); });
     commands_.OnCommand(ID_APERTURES, [this] { VcApertureDlg().Run(m_pMainWnd); });
+    toolWindows.dialogs = [](unsigned resource, VcView* view) -> std::unique_ptr<VcModalDialog> {
+        if (resource == VD_DLG_VIEW_TABS)
+            return VgMakeViewTabDlg(view);
+        return nullptr;
+    };
+    toolWindows.makesDialog = [](unsigned resource) { return resource == VD_DLG_VIEW_TABS; };
     toolWindows.makePrintSetup = [this](VcView* view) {
         return VgMakePrintSetup(view, &headerFooter);
     };

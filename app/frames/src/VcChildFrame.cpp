@@ -742,6 +742,11 @@ void VcChildFrame::YieldWorkspaceToSection() {
         ToggleWorkspaceBar();
 }
 
+void VcChildFrame::SavedViewsChanged() {
+    if (auto* pane = workspaceBar.GetView<VcUserDefinedView>())
+        pane->Refresh();
+}
+
 VcToolWindows& VcChildFrame::ToolWindows() {
     VcApp* app = VcGetApp();
     return app ? app->toolWindows : VcViewHost::ToolWindows();

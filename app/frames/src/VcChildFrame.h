@@ -76,6 +76,7 @@ public:
     // Markup lines go to the conference and come from its members.
     void MarkupCommand(const std::string& line) override;
     bool TrustsPeer(const std::string& peer) const override;
+    void SavedViewsChanged() override;
     // The application's set, shared by all its frames.
     VcToolWindows& ToolWindows() override;
 

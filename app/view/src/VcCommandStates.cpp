@@ -24,8 +24,17 @@ bool HasTransparency(const VcToolWindows& w) {
 bool HasTrace(const VcToolWindows& w) {
     return w.trace != nullptr;
 }
-bool HasViewDialogs(const VcToolWindows& w) {
-    return static_cast<bool>(w.dialogs);
+bool HasInformationDialogs(const VcToolWindows& w) {
+    return w.MakesDialog(VD_DLG_FILE_INFO_2D) || w.MakesDialog(VD_DLG_FILE_INFO_3D);
+}
+bool HasViewTabsDialog(const VcToolWindows& w) {
+    return w.MakesDialog(VD_DLG_VIEW_TABS);
+}
+bool HasDraftListDialog(const VcToolWindows& w) {
+    return w.MakesDialog(VD_DLG_DRAFT_LIST);
+}
+bool HasLayerFilterDialog(const VcToolWindows& w) {
+    return w.MakesDialog(VD_DLG_LAYER_FILTER);
 }
 bool HasMeasureResult(const VcToolWindows& w) {
     return w.measureResult != nullptr;
@@ -45,16 +54,16 @@ struct CommandRow {
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
-    {32929, HasOverview},     // overview
-    {32790, HasMagnifier},    // magnifier
-    {32792, HasTransparency}, // transparency
-    {32872, HasTrace},        // trace tool path
-    {32980, HasViewDialogs},  // file information
-    {33013, HasViewDialogs},  // view tabs
-    {32855, HasViewDialogs},  // CATIA draft list
-    {32856, HasViewDialogs},  // CATIA layer filter
-    {32939, HasConference},   // conference start
-    {32940, HasConference},   // conference leave
+    {32929, HasOverview},           // overview
+    {32790, HasMagnifier},          // magnifier
+    {32792, HasTransparency},       // transparency
+    {32872, HasTrace},              // trace tool path
+    {32980, HasInformationDialogs}, // file information
+    {33013, HasViewTabsDialog},     // view tabs
+    {32855, HasDraftListDialog},    // CATIA draft list
+    {32856, HasLayerFilterDialog},  // CATIA layer filter
+    {32939, HasConference},         // conference start
+    {32940, HasConference},         // conference leave
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.

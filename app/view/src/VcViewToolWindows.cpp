@@ -49,6 +49,10 @@ std::unique_ptr<VcModalDialog> VcToolWindows::MakeDialog(unsigned resource, VcVi
     return dialogs ? dialogs(resource, view) : nullptr;
 }
 
+bool VcToolWindows::MakesDialog(unsigned resource) const {
+    return dialogs && (!makesDialog || makesDialog(resource));
+}
+
 void VgOverviewViewChanged(const VcView* view) {
     if (!view)
         return;

@@ -158,6 +158,9 @@ struct VcToolWindows {
     VcMeasureResultHost* measureResult = nullptr;
     VcConferenceHost* conference = nullptr;
     VcDialogFactory dialogs;
+    // Whether the factory makes the dialog of the resource; unset: it
+    // makes every one.
+    std::function<bool(unsigned resource)> makesDialog;
     // Makes the view's print set-up window (owned by the view); null while
     // the host has none to give.
     std::function<VcPrintArea*(VcView* view)> makePrintSetup;
@@ -165,6 +168,7 @@ struct VcToolWindows {
     // The dialog of the resource for the view; null without a factory or
     // when it makes none.
     std::unique_ptr<VcModalDialog> MakeDialog(unsigned resource, VcView* view) const;
+    bool MakesDialog(unsigned resource) const;
 };
 
 // Makes the section window for the view and installs it in the view's
