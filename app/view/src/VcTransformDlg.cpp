@@ -292,6 +292,14 @@ void VcTransformDlg::OnHScroll(unsigned code, int, dvui::DvScrollBar* bar) {
 
 // ---- the commands ----
 
+bool VcTransformDlg::BeginStep() {
+    if (!view)
+        return false;
+    view->gl.KillDrawThread();
+    ShowEntityBox();
+    return true;
+}
+
 void VcTransformDlg::ShowEntityBox() {
     if (view && view->gl.severalObjects == 0)
         view->gl.showEntBox = 1;
@@ -336,10 +344,8 @@ void VcTransformDlg::RefreshOverview() {
 }
 
 void VcTransformDlg::MoveAlongAxis(double d, int axis) {
-    if (!view)
+    if (!BeginStep())
         return;
-    view->gl.KillDrawThread();
-    ShowEntityBox();
     for (const VcTransformTarget& t : targets) {
         if (axis >= 0 && axis < 3) {
             translation[0] = translation[1] = translation[2] = 0.0;
@@ -352,10 +358,8 @@ void VcTransformDlg::MoveAlongAxis(double d, int axis) {
 }
 
 void VcTransformDlg::ApplyTranslation() {
-    if (!view)
+    if (!BeginStep())
         return;
-    view->gl.KillDrawThread();
-    ShowEntityBox();
     VcTMat m = TransformT(VcPoint3D(translation[0], translation[1], translation[2]));
     for (const VcTransformTarget& t : targets)
         ApplyTo(t, m);
@@ -363,10 +367,8 @@ void VcTransformDlg::ApplyTranslation() {
 }
 
 void VcTransformDlg::RotateStep(double degrees, int axis) {
-    if (!view)
+    if (!BeginStep())
         return;
-    view->gl.KillDrawThread();
-    ShowEntityBox();
     for (const VcTransformTarget& t : targets) {
         VcMinMax box;
         if (!TargetBox(t, &box))
@@ -384,13 +386,7 @@ void VcTransformDlg::RotateStep(double degrees, int axis) {
     Refit();
 }
 
-void VcTransformDlg::ApplyRotation() {
-    if (!view)
-        return;
-    view->gl.KillDrawThread();
-    ShowEntityBox();
-    // All three angles, in the order Enter applies them.
-    const VcTMat r = TransformRz(angles[2]) * TransformRy(angles[1]) * TransformRx(angles[0]);
+void VcTransformDlg::EachAboutOwnCentre(const VcTMat& r) {
     for (const VcTransformTarget& t : targets) {
         VcMinMax box;
         if (!TargetBox(t, &box))
@@ -402,34 +398,25 @@ void VcTransformDlg::ApplyRotation() {
     Refit();
 }
 
-void VcTransformDlg::ScaleEach(double factor) {
-    for (const VcTransformTarget& t : targets) {
-        VcMinMax box;
-        if (!TargetBox(t, &box))
-            continue;
-        centre = box.GetCenter();
-        VcTMat m = TransformAbout(centre, TransformS(factor));
-        ApplyTo(t, m);
-    }
-    Refit();
+void VcTransformDlg::ApplyRotation() {
+    // All three angles, in the order Enter applies them.
+    if (BeginStep())
+        EachAboutOwnCentre(TransformRz(angles[2]) * TransformRy(angles[1]) *
+                           TransformRx(angles[0]));
 }
 
 void VcTransformDlg::ApplyScale() {
-    if (!view)
+    if (!BeginStep())
         return;
-    view->gl.KillDrawThread();
-    ShowEntityBox();
     if (!targets.empty())
         scaleValue += 1.0;
-    ScaleEach(scaleValue);
+    EachAboutOwnCentre(TransformS(scaleValue));
 }
 
 void VcTransformDlg::ScaleStep(bool enlarge) {
     int& level = enlarge ? enlargeLevel : shrinkLevel;
     double& accumulator = enlarge ? enlargeAccumulator : shrinkAccumulator;
-    if (view) {
-        view->gl.KillDrawThread();
-        ShowEntityBox();
+    if (BeginStep()) {
         // The factor of the press is fixed at the first target.
         double factor = 1.0;
         if (!targets.empty()) {
@@ -439,7 +426,7 @@ void VcTransformDlg::ScaleStep(bool enlarge) {
             }
             scaleValue = factor;
         }
-        ScaleEach(factor);
+        EachAboutOwnCentre(TransformS(factor));
     }
     if (level < 6) {
         enlargeLevel += enlarge ? 1 : -1;

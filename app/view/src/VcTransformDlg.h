@@ -116,8 +116,12 @@ private:
     // the kind is passed over.
     bool ApplyTo(const VcTransformTarget& t, VcTMat& m, bool padDocuments = true);
     void ShowEntityBox();
-    // Each target scaled about the centre of its own box, then the refit.
-    void ScaleEach(double factor);
+    // The view's pass stopped and the entity box shown before a step;
+    // false without a view.
+    bool BeginStep();
+    // Each target turned or scaled by r about the centre of its own box,
+    // then the refit.
+    void EachAboutOwnCentre(const VcTMat& r);
     void ScaleStep(bool enlarge);
     void Refit();
     void RefreshOverview();
@@ -131,8 +135,34 @@ private:
     int buttonCount_ = 0;
 };
 
+// What the two value dialogs share: up to four number fields with OK and
+// Cancel, constructed without a parent; they act on the host's transform
+// window when one is open.
+class VcValueDlg : public dvui::DvDialog {
+public:
+    dvui::DvEdit fields[4];
+
+protected:
+    VcValueDlg(VcToolWindows* windows, const char* title, int count, const unsigned* ids,
+               const char* const* labels, double* values);
+    bool OnInitDialog() override;
+    // The fields read as numbers; false after the data-exchange message
+    // when one is not a number.
+    bool ReadFields(double* out) const;
+    VcTransformDlg* OpenTransform() const;
+
+private:
+    VcToolWindows* windows_;
+    const char* title_;
+    int count_;
+    const unsigned* ids_;
+    const char* const* labels_;
+    double* values_;
+    dvui::DvButton ok_, cancel_;
+};
+
 // The move value dialog (template 305): three translations.
-class VcMoveValueDlg : public dvui::DvDialog {
+class VcMoveValueDlg : public VcValueDlg {
 public:
     static constexpr unsigned kFields[3] = {1220, 1221, 1222};
     explicit VcMoveValueDlg(VcToolWindows* windows);
@@ -141,19 +171,11 @@ public:
     void OnOK() override;
 
     double values[3] = {0.0, 0.0, 0.0};
-    dvui::DvEdit fields[3];
-
-protected:
-    bool OnInitDialog() override;
-
-private:
-    VcToolWindows* windows_;
-    dvui::DvButton ok_, cancel_;
 };
 
 // The rotate value dialog (template 306): three angles and a scale value
 // from 0 to 1 (a factor of 1 to 2).
-class VcRotateValueDlg : public dvui::DvDialog {
+class VcRotateValueDlg : public VcValueDlg {
 public:
     static constexpr unsigned kFields[4] = {1223, 1088, 1089, 1090};
     explicit VcRotateValueDlg(VcToolWindows* windows);
@@ -162,14 +184,6 @@ public:
     void OnOK() override;
 
     double values[4] = {0.0, 0.0, 0.0, 0.0};
-    dvui::DvEdit fields[4];
-
-protected:
-    bool OnInitDialog() override;
-
-private:
-    VcToolWindows* windows_;
-    dvui::DvButton ok_, cancel_;
 };
 
 // The two-point move dialog (template 358, modeless, one per host): two

@@ -26,38 +26,49 @@ constexpr double kLimit = 1e12;
 constexpr unsigned kOutOfRange = 62941;
 constexpr unsigned kScaleOutOfRange = 62940;
 
-VcTransformDlg* OpenTransform(VcToolWindows* windows) {
-    return windows ? dynamic_cast<VcTransformDlg*>(windows->transform) : nullptr;
+bool Within(double v, double low, double high) {
+    return v >= low && v <= high;
 }
 
-// The fields with OK and Cancel under them.
-void BuildValueDialog(dvui::DvDialog* dialog, const char* title, dvui::DvEdit* fields,
-                      const unsigned* ids, const char* const* labels, const double* values,
-                      int count, dvui::DvButton* ok, dvui::DvButton* cancel) {
-    QWidget* w = dvui::DvClientWidget(dialog);
+} // namespace
+
+// ---- the value dialogs ----
+
+VcValueDlg::VcValueDlg(VcToolWindows* windows, const char* title, int count, const unsigned* ids,
+                       const char* const* labels, double* values)
+    : windows_(windows), title_(title), count_(count), ids_(ids), labels_(labels), values_(values) {
+    OnCommand(unsigned(dvp::IDOK), [this] { OnOK(); });
+    OnCommand(unsigned(dvp::IDCANCEL), [this] { OnCancel(); });
+}
+
+VcTransformDlg* VcValueDlg::OpenTransform() const {
+    return windows_ ? dynamic_cast<VcTransformDlg*>(windows_->transform) : nullptr;
+}
+
+bool VcValueDlg::OnInitDialog() {
+    QWidget* w = dvui::DvClientWidget(this);
     if (!w)
-        return;
-    dialog->SetWindowText(title);
+        return false;
+    SetWindowText(title_);
     auto* column = new QVBoxLayout(w);
     auto* form = new QFormLayout;
     column->addLayout(form);
-    for (int i = 0; i < count; ++i)
-        if (fields[i].Create(dialog, dvui::WS_BORDER, {0, 0, 140, 24}, ids[i])) {
-            fields[i].SetText(SectionNumber(values[i]).c_str());
-            form->addRow(QString::fromUtf8(labels[i]), dvui::DvFrameWidget(&fields[i]));
+    for (int i = 0; i < count_; ++i)
+        if (fields[i].Create(this, dvui::WS_BORDER, {0, 0, 140, 24}, ids_[i])) {
+            fields[i].SetText(SectionNumber(values_[i]).c_str());
+            form->addRow(QString::fromUtf8(labels_[i]), dvui::DvFrameWidget(&fields[i]));
         }
     auto* row = new QHBoxLayout;
     column->addLayout(row);
-    if (ok->Create(dialog, "OK", {0, 0, 80, 24}, unsigned(dvp::IDOK)))
-        row->addWidget(dvui::DvFrameWidget(ok));
-    if (cancel->Create(dialog, "Cancel", {0, 0, 80, 24}, unsigned(dvp::IDCANCEL)))
-        row->addWidget(dvui::DvFrameWidget(cancel));
+    if (ok_.Create(this, "OK", {0, 0, 80, 24}, unsigned(dvp::IDOK)))
+        row->addWidget(dvui::DvFrameWidget(&ok_));
+    if (cancel_.Create(this, "Cancel", {0, 0, 80, 24}, unsigned(dvp::IDCANCEL)))
+        row->addWidget(dvui::DvFrameWidget(&cancel_));
+    return true;
 }
 
-// The fields read as numbers; false after the data-exchange message when
-// one is not a number.
-bool ReadFields(const dvui::DvEdit* fields, int count, double* out) {
-    for (int i = 0; i < count; ++i)
+bool VcValueDlg::ReadFields(double* out) const {
+    for (int i = 0; i < count_; ++i)
         if (!ReadSectionNumber(fields[i].GetText(), &out[i])) {
             char text[] = "Please enter a number.";
             VgMessageBox(text);
@@ -66,28 +77,19 @@ bool ReadFields(const dvui::DvEdit* fields, int count, double* out) {
     return true;
 }
 
-bool Within(double v, double low, double high) {
-    return v >= low && v <= high;
-}
-
+namespace {
+const char* const kMoveLabels[3] = {"X", "Y", "Z"};
+const char* const kRotateLabels[4] = {"About X", "About Y", "About Z", "Scale"};
 } // namespace
 
 // ---- move by values ----
 
-VcMoveValueDlg::VcMoveValueDlg(VcToolWindows* windows) : windows_(windows) {
-    OnCommand(unsigned(dvp::IDOK), [this] { OnOK(); });
-    OnCommand(unsigned(dvp::IDCANCEL), [this] { OnCancel(); });
-}
-
-bool VcMoveValueDlg::OnInitDialog() {
-    const char* labels[3] = {"X", "Y", "Z"};
-    BuildValueDialog(this, "Move", fields, kFields, labels, values, 3, &ok_, &cancel_);
-    return true;
-}
+VcMoveValueDlg::VcMoveValueDlg(VcToolWindows* windows)
+    : VcValueDlg(windows, "Move", 3, kFields, kMoveLabels, values) {}
 
 void VcMoveValueDlg::OnOK() {
     double v[3];
-    if (!ReadFields(fields, 3, v))
+    if (!ReadFields(v))
         return;
     for (double x : v)
         if (!Within(x, -kLimit, kLimit)) {
@@ -96,7 +98,7 @@ void VcMoveValueDlg::OnOK() {
         }
     for (int i = 0; i < 3; ++i)
         values[i] = v[i];
-    if (VcTransformDlg* t = OpenTransform(windows_)) {
+    if (VcTransformDlg* t = OpenTransform()) {
         for (int i = 0; i < 3; ++i)
             t->translation[i] = values[i];
         t->ApplyTranslation();
@@ -106,20 +108,12 @@ void VcMoveValueDlg::OnOK() {
 
 // ---- rotate by values ----
 
-VcRotateValueDlg::VcRotateValueDlg(VcToolWindows* windows) : windows_(windows) {
-    OnCommand(unsigned(dvp::IDOK), [this] { OnOK(); });
-    OnCommand(unsigned(dvp::IDCANCEL), [this] { OnCancel(); });
-}
-
-bool VcRotateValueDlg::OnInitDialog() {
-    const char* labels[4] = {"About X", "About Y", "About Z", "Scale"};
-    BuildValueDialog(this, "Rotate", fields, kFields, labels, values, 4, &ok_, &cancel_);
-    return true;
-}
+VcRotateValueDlg::VcRotateValueDlg(VcToolWindows* windows)
+    : VcValueDlg(windows, "Rotate", 4, kFields, kRotateLabels, values) {}
 
 void VcRotateValueDlg::OnOK() {
     double v[4];
-    if (!ReadFields(fields, 4, v))
+    if (!ReadFields(v))
         return;
     for (int i = 0; i < 3; ++i)
         if (!Within(v[i], -kLimit, kLimit)) {
@@ -132,7 +126,7 @@ void VcRotateValueDlg::OnOK() {
     }
     for (int i = 0; i < 4; ++i)
         values[i] = v[i];
-    if (VcTransformDlg* t = OpenTransform(windows_)) {
+    if (VcTransformDlg* t = OpenTransform()) {
         for (int i = 0; i < 3; ++i)
             t->angles[i] = values[i];
         t->scaleValue = values[3];
@@ -293,7 +287,8 @@ void VcTwoPointMoveDlg::Apply() {
     offset[2] = secondPoint.z - firstPoint.z;
     if (view)
         view->handlers.ActivateEH(VD_EH_DYNAMIC, 1, 1, 0);
-    if (VcTransformDlg* t = OpenTransform(windows_)) {
+    auto* t = windows_ ? dynamic_cast<VcTransformDlg*>(windows_->transform) : nullptr;
+    if (t) {
         for (int i = 0; i < 3; ++i)
             t->translation[i] = offset[i];
         t->ApplyTranslation();
