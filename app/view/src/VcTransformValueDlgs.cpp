@@ -58,12 +58,7 @@ bool VcValueDlg::OnInitDialog() {
             fields[i].SetText(SectionNumber(values_[i]).c_str());
             form->addRow(QString::fromUtf8(labels_[i]), dvui::DvFrameWidget(&fields[i]));
         }
-    auto* row = new QHBoxLayout;
-    column->addLayout(row);
-    if (ok_.Create(this, "OK", {0, 0, 80, 24}, unsigned(dvp::IDOK)))
-        row->addWidget(dvui::DvFrameWidget(&ok_));
-    if (cancel_.Create(this, "Cancel", {0, 0, 80, 24}, unsigned(dvp::IDCANCEL)))
-        row->addWidget(dvui::DvFrameWidget(&cancel_));
+    dravelin::detail::AddOkCancel(this, &ok_, &cancel_, column);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
+#include "VcSectionPlaneDlgs.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcView.h"
 
@@ -56,12 +57,7 @@ protected:
             name_.SetLimitText(kNameLimit);
             form->addRow(QStringLiteral("View name"), dvui::DvFrameWidget(&name_));
         }
-        auto* row = new QHBoxLayout;
-        column->addLayout(row);
-        if (ok_.Create(this, "OK", {0, 0, 80, 24}, unsigned(dvp::IDOK)))
-            row->addWidget(dvui::DvFrameWidget(&ok_));
-        if (cancel_.Create(this, "Cancel", {0, 0, 80, 24}, unsigned(dvp::IDCANCEL)))
-            row->addWidget(dvui::DvFrameWidget(&cancel_));
+        dravelin::detail::AddOkCancel(this, &ok_, &cancel_, column);
         return true;
     }
 
