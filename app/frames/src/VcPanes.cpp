@@ -1,13 +1,18 @@
 #include "VcPanes.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstring>
+#include <vector>
 #include <memory>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcEntity.h"
+#include "corvane/VcListWalk.h"
+#include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VcModel.h"
@@ -20,6 +25,7 @@
 #include "VcChildFrame.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewToolWindows.h"
 
 namespace {
 
@@ -118,25 +124,6 @@ void VcFileView::ClearFiles() {
     QTreeWidget* tree = Tree();
     if (tree && tree->topLevelItemCount())
         qDeleteAll(tree->topLevelItem(0)->takeChildren());
-}
-
-short VcMarkupFileView::AddMarkupFile(VcMarkupFile* file, int append) {
-    QTreeWidgetItem* root = PaneRoot(Tree(), &addCount, "Markup Space", false);
-    if (!root || !file)
-        return 1;
-    if (!append)
-        qDeleteAll(root->takeChildren());
-    std::string name = file->document ? FileNameOf(file->document->path) : std::string("Markup");
-    auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(name)));
-    unsigned int* pos = file->layers.GetHeadPosition();
-    while (pos) {
-        auto* layer = static_cast<VcMarkupLayer*>(file->layers.GetNext(pos));
-        item->addChild(new QTreeWidgetItem(QStringList(QString::fromUtf8(layer->name))));
-    }
-    root->addChild(item);
-    root->setExpanded(true);
-    item->setExpanded(true);
-    return 1;
 }
 
 VcUserDefinedView::VcUserDefinedView() {
@@ -292,4 +279,284 @@ void VcUserDefinedView::OnSaveCurrentView() {
     if (VcView* view = View())
         if (std::unique_ptr<VcModalDialog> dialog = VgMakeViewTabDlg(view))
             dialog->DoModal();
+}
+
+// ---- the markup pane ----
+
+namespace {
+
+// Right clicks and double clicks do nothing in the markup tree.
+class SwallowClicks : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+            return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+        return false;
+    }
+};
+
+template <class T> T* ObjectOf(const QTreeWidgetItem* item) {
+    return item ? reinterpret_cast<T*>(item->data(0, VD_ROLE_OBJECT).value<quintptr>()) : nullptr;
+}
+
+short KindOf(const QTreeWidgetItem* item) {
+    return item ? static_cast<short>(item->data(0, VD_ROLE_KIND).toInt()) : 0;
+}
+
+QTreeWidgetItem* Item(const QString& text, short kind, const void* object) {
+    auto* item = new QTreeWidgetItem(QStringList(text));
+    item->setData(0, VD_ROLE_KIND, int(kind));
+    item->setData(0, VD_ROLE_OBJECT, QVariant::fromValue(quintptr(object)));
+    item->setData(0, VD_ROLE_EXPANDED, 0);
+    return item;
+}
+
+void AddPlaceholder(QTreeWidgetItem* item) {
+    item->addChild(new QTreeWidgetItem(QStringList(QString())));
+}
+
+int State(const QTreeWidgetItem* item) {
+    return item->data(0, VD_ROLE_STATE).toInt();
+}
+
+void SetState(QTreeWidgetItem* item, int state) {
+    item->setData(0, VD_ROLE_STATE, state);
+}
+
+bool AnyShown(const VcMarkupLayer* layer) {
+    bool any = false;
+    VgForEach<VcEntity>(layer->entList, [&](VcEntity* e) { any = any || e->visible != 0; });
+    return any;
+}
+
+} // namespace
+
+int VcMarkupFileView::OnCreate() {
+    if (VcTreePane::OnCreate() == -1)
+        return -1;
+    QTreeWidget* tree = Tree();
+    tree->setExpandsOnDoubleClick(false);
+    tree->viewport()->installEventFilter(new SwallowClicks(tree));
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                     [this](QTreeWidgetItem* item) { OnExpanding(item, true); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree,
+                     [this](QTreeWidgetItem* item) { OnExpanding(item, false); });
+    QObject::connect(tree, &QTreeWidget::itemPressed, tree,
+                     [this](QTreeWidgetItem* item, int) { OnItemPress(item); });
+    return 0;
+}
+
+VcView* VcMarkupFileView::View() const {
+    auto* child = dynamic_cast<VcChildFrame*>(GetParentFrame());
+    return child ? child->view : nullptr;
+}
+
+QTreeWidgetItem* VcMarkupFileView::RootItem() const {
+    QTreeWidget* tree = Tree();
+    return tree && tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
+}
+
+short VcMarkupFileView::AddMarkupFile(VcMarkupFile* file, int append) {
+    QTreeWidgetItem* root = PaneRoot(Tree(), &addCount, "Markup Space", false);
+    if (!root)
+        return 0;
+    root->setExpanded(true);
+    return InsertMarkupFile(file, root, static_cast<short>(append));
+}
+
+const char* VcMarkupFileView::EntityText(short type) {
+    static const char* const texts[] = {"LINE",    "CIRCLE",  "LEADER", "RECT",    "TEXT",
+                                        "SYMBOL",  "HYPER",   "CLOUD",  "COMPLEX", "DIM_LIN",
+                                        "DIM_DIA", "DIM_RAD", "DIM_ANG"};
+    return type >= 601 && type <= 613 ? texts[type - 601] : "ENTITY";
+}
+
+short VcMarkupFileView::DeleteChildren(QTreeWidgetItem* item) {
+    if (item)
+        qDeleteAll(item->takeChildren());
+    return 1;
+}
+
+short VcMarkupFileView::InsertMarkupFile(VcMarkupFile* file, QTreeWidgetItem* root, short append) {
+    VcView* view = View();
+    if (!file || !view || !root)
+        return 0;
+    if (!append)
+        DeleteChildren(root);
+    const std::string name =
+        file->document ? FileNameOf(file->document->path) : std::string("Markup");
+    QTreeWidgetItem* item = Item(QString::fromStdString(name), VD_ITEM_MARKUP_FILE, file);
+    SetState(item, view->gl.markupMode ? 8 : 6);
+    root->insertChild(0, item);
+    if (!file->layers.IsEmpty())
+        AddPlaceholder(item);
+    Tree()->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    return 1;
+}
+
+short VcMarkupFileView::FillMarkupItems(QTreeWidgetItem* item) {
+    VcView* view = View();
+    if (!item || !view || !ObjectOf<void>(item))
+        return 0;
+    const bool markupMode = view->gl.markupMode != 0;
+    if (KindOf(item) == VD_ITEM_MARKUP_FILE) {
+        auto* file = ObjectOf<VcMarkupFile>(item);
+        if (file->layers.IsEmpty()) {
+            SetState(item, 8);
+            return 1;
+        }
+        VgForEach<VcMarkupLayer>(file->layers, [&](VcMarkupLayer* layer) {
+            QTreeWidgetItem* child =
+                Item(QString::fromUtf8(layer->name), VD_ITEM_MARKUP_LAYER, layer);
+            SetState(child, markupMode && layer->visible ? 3 : 2);
+            item->addChild(child);
+            if (AnyShown(layer))
+                AddPlaceholder(child);
+        });
+    } else if (KindOf(item) == VD_ITEM_MARKUP_LAYER) {
+        VgForEach<VcEntity>(ObjectOf<VcMarkupLayer>(item)->entList, [&](VcEntity* e) {
+            if (e->visible)
+                item->addChild(
+                    Item(QString::fromUtf8(EntityText(e->GetEntType())), VD_ITEM_MARKUP_ENTITY, e));
+        });
+    }
+    return 1;
+}
+
+void VcMarkupFileView::OnExpanding(QTreeWidgetItem* item, bool expand) {
+    VcView* view = View();
+    if (!item || !view || !KindOf(item))
+        return;
+    const bool markupMode = view->gl.markupMode != 0;
+    const bool fileItem = KindOf(item) == VD_ITEM_MARKUP_FILE && view->linkedCount == 0;
+    if (expand) {
+        DeleteChildren(item);
+        if (FillMarkupItems(item))
+            item->setData(0, VD_ROLE_EXPANDED, 1);
+        if (fileItem)
+            SetState(item, markupMode ? 9 : 7);
+    } else {
+        item->setData(0, VD_ROLE_EXPANDED, 0);
+        if (fileItem)
+            SetState(item, markupMode ? 8 : 6);
+    }
+}
+
+namespace {
+
+// The objects an item's children should stand for.
+std::vector<quintptr> ChildObjects(const QTreeWidgetItem* item) {
+    std::vector<quintptr> out;
+    if (KindOf(item) == VD_ITEM_MARKUP_FILE) {
+        VgForEach<VcMarkupLayer>(ObjectOf<VcMarkupFile>(item)->layers,
+                                 [&](VcMarkupLayer* l) { out.push_back(quintptr(l)); });
+    } else if (KindOf(item) == VD_ITEM_MARKUP_LAYER) {
+        VgForEach<VcEntity>(ObjectOf<VcMarkupLayer>(item)->entList, [&](VcEntity* e) {
+            if (e->visible)
+                out.push_back(quintptr(e));
+        });
+    }
+    return out;
+}
+
+std::vector<quintptr> ListedObjects(const QTreeWidgetItem* item) {
+    std::vector<quintptr> out;
+    for (int i = 0; i < item->childCount(); ++i)
+        out.push_back(item->child(i)->data(0, VD_ROLE_OBJECT).value<quintptr>());
+    return out;
+}
+
+} // namespace
+
+void VcMarkupFileView::Follow(QTreeWidgetItem* item) {
+    if (!item || !ObjectOf<void>(item) || !item->data(0, VD_ROLE_EXPANDED).toInt())
+        return;
+    if (ChildObjects(item) != ListedObjects(item)) {
+        QSignalBlocker quiet(Tree());
+        DeleteChildren(item);
+        FillMarkupItems(item);
+        item->setExpanded(true);
+        return;
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        Follow(item->child(i));
+}
+
+void VcMarkupFileView::Refresh() {
+    VcView* view = View();
+    QTreeWidgetItem* root = RootItem();
+    if (!view || !root)
+        return;
+    VgOverviewViewChanged(view);
+    const bool markupMode = view->gl.markupMode != 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem* file = root->child(i);
+        if (!KindOf(file))
+            break;
+        const bool expanded = file->data(0, VD_ROLE_EXPANDED).toInt() != 0;
+        if (!markupMode && expanded) {
+            QSignalBlocker quiet(Tree());
+            file->setExpanded(false);
+            file->setData(0, VD_ROLE_EXPANDED, 0);
+        }
+        SetState(file, !markupMode ? 6 : expanded ? 9 : 8);
+        for (int j = 0; j < file->childCount(); ++j) {
+            QTreeWidgetItem* layer = file->child(j);
+            if (!KindOf(layer))
+                break;
+            SetState(layer, markupMode && ObjectOf<VcMarkupLayer>(layer)->visible ? 3 : 2);
+            if (layer->childCount() == 0)
+                AddPlaceholder(layer);
+        }
+    }
+}
+
+void VcMarkupFileView::OnItemPress(QTreeWidgetItem* item) {
+    VcView* view = View();
+    if (!view || !item || item == RootItem() || !KindOf(item))
+        return;
+    const bool markupMode = view->gl.markupMode != 0;
+    if (KindOf(item) == VD_ITEM_MARKUP_FILE) {
+        const short type = view->model.fileType;
+        if (type == 66 || type == 32 || type == 49 || !ObjectOf<VcMarkupFile>(item))
+            return;
+        Refresh();
+        view->Invalidate(true);
+    } else if (KindOf(item) == VD_ITEM_MARKUP_LAYER) {
+        auto* layer = ObjectOf<VcMarkupLayer>(item);
+        if (!layer)
+            return;
+        if (!markupMode) {
+            SetState(item, 3);
+            Refresh();
+        } else if (State(item) >= 3) {
+            SetState(item, 2);
+            layer->visible = 0;
+        } else {
+            SetState(item, 3);
+            layer->visible = 1;
+            auto* file = ObjectOf<VcMarkupFile>(item->parent());
+            VcMarkupDB* db = view->model.markup;
+            if (file && db && file == db->GetCurMarkupFile())
+                file->curLayer = layer;
+        }
+        view->Invalidate(true);
+    }
+    VgOverviewViewChanged(view);
+}
+
+int VcClassView::OnCreate() {
+    if (VcTreePane::OnCreate() == -1)
+        return -1;
+    QTreeWidget* tree = Tree();
+    auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("Model")));
+    tree->addTopLevelItem(root);
+    for (int i = 0; i < 10; ++i)
+        root->addChild(new QTreeWidgetItem(QStringList(QStringLiteral("Class %1").arg(i))));
+    tree->setCurrentItem(root);
+    root->setExpanded(true);
+    return 0;
 }

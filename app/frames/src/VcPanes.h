@@ -49,15 +49,6 @@ public:
     int itemCount = 0; // items added by either call
 };
 
-// The "Markup" tab: the markup files with their layers under "Markup Space".
-class VcMarkupFileView : public VcTreePane {
-public:
-    // The root on the first call; the file's items under it, earlier files
-    // kept only when `append` is set. 1.
-    short AddMarkupFile(VcMarkupFile* file, int append);
-    int addCount = 0;
-};
-
 class VcView;
 
 // Kinds of the workspace trees' items and the roles that keep them.
@@ -111,6 +102,54 @@ public:
 
     int viewCount = 0;
     VcTreeNotify notify;
+};
+
+inline constexpr short VD_ITEM_MARKUP_FILE = 11;
+inline constexpr short VD_ITEM_MARKUP_LAYER = 12;
+inline constexpr short VD_ITEM_MARKUP_ENTITY = 13;
+inline constexpr int VD_ROLE_EXPANDED = 0x0103; // 1 while expanded and filled
+
+// The "Markup" tab: the markup files of the view's model under "Markup
+// Space", their layers under each file and the layers' entities under each
+// layer, filled when an item expands. A click on a layer shows or hides it
+// (in markup mode) and makes it the current layer of its file.
+class VcMarkupFileView : public VcTreePane {
+public:
+    int OnCreate() override;
+    // The root on the first call; the file's item under it, earlier files
+    // kept only when `append` is set. The tree's result.
+    short AddMarkupFile(VcMarkupFile* file, int append);
+
+    // ---- the tree ----
+    // The file as the root's first child, with a placeholder when it has
+    // layers: 1; 0 for a null file or without a view.
+    short InsertMarkupFile(VcMarkupFile* file, QTreeWidgetItem* root, short append);
+    // A file item's layers or a layer item's shown entities: 1; 0 when the
+    // item stands for nothing or there is no view.
+    short FillMarkupItems(QTreeWidgetItem* item);
+    short DeleteChildren(QTreeWidgetItem* item);
+    // The state images follow the view's markup mode.
+    void Refresh();
+    // An expanded item whose layers or shown entities changed is filled
+    // again (its expanded layers too); one that still matches is left as
+    // it is.
+    void Follow(QTreeWidgetItem* item);
+    void OnExpanding(QTreeWidgetItem* item, bool expand);
+    // A left click on an item (the root and placeholders do nothing).
+    void OnItemPress(QTreeWidgetItem* item);
+    VcView* View() const;
+    QTreeWidgetItem* RootItem() const;
+    // The text of a markup entity's item by its type; "ENTITY" for one the
+    // table does not name.
+    static const char* EntityText(short type);
+
+    int addCount = 0;
+};
+
+// The class outline: "Model" with "Class 0" to "Class 9" under it.
+class VcClassView : public VcTreePane {
+public:
+    int OnCreate() override;
 };
 
 // The main frame's "FILE" tab.
