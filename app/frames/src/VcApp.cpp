@@ -36,6 +36,7 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "dravelin_view/VcLayerDialogs.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcConferenceLink.h"
@@ -197,9 +198,16 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     toolWindows.dialogs = [](unsigned resource, VcView* view) -> std::unique_ptr<VcModalDialog> {
         if (resource == VD_DLG_VIEW_TABS)
             return VgMakeViewTabDlg(view);
+        if (resource == VD_DLG_LAYER_FILTER)
+            return VgMakeLayerFilterDlg(view);
+        if (resource == VD_DLG_DRAFT_LIST)
+            return VgMakeDraftListDlg(view);
         return nullptr;
     };
-    toolWindows.makesDialog = [](unsigned resource) { return resource == VD_DLG_VIEW_TABS; };
+    toolWindows.makesDialog = [](unsigned resource) {
+        return resource == VD_DLG_VIEW_TABS || resource == VD_DLG_LAYER_FILTER ||
+               resource == VD_DLG_DRAFT_LIST;
+    };
     toolWindows.makePrintSetup = [this](VcView* view) {
         return VgMakePrintSetup(view, &headerFooter);
     };

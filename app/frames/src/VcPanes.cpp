@@ -88,6 +88,16 @@ std::vector<std::string> VcTreePane::RootItems() const {
     return out;
 }
 
+VcView* VcTreePane::View() const {
+    auto* child = dynamic_cast<VcChildFrame*>(GetParentFrame());
+    return child ? child->view : nullptr;
+}
+
+QTreeWidgetItem* VcTreePane::RootItem() const {
+    QTreeWidget* tree = Tree();
+    return tree && tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
+}
+
 std::string VcTreePane::RootText() const {
     QTreeWidget* tree = Tree();
     return tree && tree->topLevelItemCount() ? tree->topLevelItem(0)->text(0).toStdString()
@@ -142,16 +152,6 @@ int VcUserDefinedView::OnCreate() {
     QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
                      [this](const QPoint& p) { OnRightClick(p.x(), p.y()); });
     return 0;
-}
-
-VcView* VcUserDefinedView::View() const {
-    auto* child = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    return child ? child->view : nullptr;
-}
-
-QTreeWidgetItem* VcUserDefinedView::RootItem() const {
-    QTreeWidget* tree = Tree();
-    return tree && tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
 }
 
 short VcUserDefinedView::AddView(VcFile* document) {
@@ -347,16 +347,6 @@ int VcMarkupFileView::OnCreate() {
     QObject::connect(tree, &QTreeWidget::itemPressed, tree,
                      [this](QTreeWidgetItem* item, int) { OnItemPress(item); });
     return 0;
-}
-
-VcView* VcMarkupFileView::View() const {
-    auto* child = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    return child ? child->view : nullptr;
-}
-
-QTreeWidgetItem* VcMarkupFileView::RootItem() const {
-    QTreeWidget* tree = Tree();
-    return tree && tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
 }
 
 short VcMarkupFileView::AddMarkupFile(VcMarkupFile* file, int append) {

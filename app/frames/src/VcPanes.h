@@ -15,7 +15,9 @@
 
 class VcFile;
 class VcMarkupFile;
+class VcView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // A window holding one tree that fills it.
 class VcTreePane : public dvui::DvWnd {
@@ -26,9 +28,11 @@ public:
     // The texts under the tree's first root, in order.
     std::vector<std::string> RootItems() const;
     std::string RootText() const;
+    // The view of the pane's frame; null when none.
+    VcView* View() const;
+    // The first top-level item; null while there is none.
+    QTreeWidgetItem* RootItem() const;
 };
-
-class QTreeWidgetItem;
 
 // The "Workspace" tab: the view's documents under the root "Workspace"
 // (or "MODEL" when a model item came first), made with the first item.
@@ -48,8 +52,6 @@ public:
     std::function<short(VcFile* document, QTreeWidgetItem* root)> entityTree;
     int itemCount = 0; // items added by either call
 };
-
-class VcView;
 
 // Kinds of the workspace trees' items and the roles that keep them.
 inline constexpr short VD_ITEM_DOCUMENT = 1;
@@ -88,9 +90,6 @@ public:
     // The saved views under a root item: 1, 0 without a view or for
     // another kind of item. Views without a name are left out.
     short FillViews(QTreeWidgetItem* item);
-    // The view of the pane's frame; null when none.
-    VcView* View() const;
-    QTreeWidgetItem* RootItem() const;
     // As the tree's mouse gives them (points in the tree's viewport).
     void OnItemClick(QTreeWidgetItem* item);
     void OnRightClick(int x, int y);
@@ -137,8 +136,6 @@ public:
     void OnExpanding(QTreeWidgetItem* item, bool expand);
     // A left click on an item (the root and placeholders do nothing).
     void OnItemPress(QTreeWidgetItem* item);
-    VcView* View() const;
-    QTreeWidgetItem* RootItem() const;
     // The text of a markup entity's item by its type; "ENTITY" for one the
     // table does not name.
     static const char* EntityText(short type);
