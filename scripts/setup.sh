@@ -21,7 +21,7 @@ libmozjs-102-dev libunwind-dev libgsf-1-dev libwmf-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs imagemagick
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc
-assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin fonts-urw-base35
+assimp-utils admesh view3dscene gerbv gdal-bin libwmf-bin fonts-urw-base35 hp2xx
 libgif-dev clang-tidy
 freecad-common
 zip unzip locales clang-format

@@ -333,6 +333,10 @@ int DvDC::SetROP2(int rop) {
     return old;
 }
 
+int DvDC::GetROP2() const {
+    return impl_->rop;
+}
+
 int DvDC::SetStretchBltMode(int mode) {
     int old = impl_->stretchMode;
     impl_->stretchMode = mode;

@@ -22,6 +22,7 @@ constexpr double kPi = std::numbers::pi;
 
 struct Shaded {
     short result = 0;
+    VcMinMax loaded; // before meshing
     VcMinMax box;
     int faces = 0; // faces with a mesh
     double area = 0;
@@ -37,6 +38,8 @@ Shaded LoadAndMesh(const std::string& name, const std::string& data) {
     if (l.result != 0 || !l.First())
         return s;
     VcFile* doc = l.First();
+    doc->SetMBox();
+    doc->GetMBox(&s.loaded);
     doc->MakeMesh(l.gl.get());
     doc->SetMBox();
     doc->GetMBox(&s.box);
@@ -122,8 +125,8 @@ TEST(StepLostGeometry, AFaceBoundByAVertexIsTheWholeClosedSurface) {
 }
 
 // A sphere's cap bounded by one circle, and a torus's outer half bounded by
-// its top and bottom circles, bulge beyond their loops: once shaded, the
-// face's box holds the bulge, not the loops' box alone.
+// its top and bottom circles, bulge beyond their loops: the face's box holds
+// the bulge as loaded (so a first fit does not cut it) and once shaded.
 TEST(StepLostGeometry, TrimmedFacesAreBoxedByTheirBulge) {
     // A closed circle edge as loop #13 + k: its centre #6 + k, start #9 + k.
     auto Circle = [](int k, const std::string& centre, const std::string& radius,
@@ -165,6 +168,7 @@ TEST(StepLostGeometry, TrimmedFacesAreBoxedByTheirBulge) {
         // The other side of the surface would be far off (the inner half
         // torus 1660); the mesh's chords take up to 3 %.
         EXPECT_NEAR(s.area, c.area, 0.03 * c.area);
+        ExpectBox(s.loaded, c.lo, c.hi, 1e-6);
         // Within the drawing tolerance of the extremes.
         ExpectBox(s.box, c.lo, c.hi, 0.2);
     }

@@ -480,7 +480,7 @@ bool PnUndo::UndoLayer(const Instruction& in, PnArchive& ar) {
         if (!table->SetCurRecord(layer))
             return false;
         if (gpGUIManager)
-            gpGUIManager->UpdateLayerProperty();
+            gpGUIManager->UpdateLayerProperty(0);
         return true;
     default:
         return false;

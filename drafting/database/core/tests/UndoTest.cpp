@@ -125,8 +125,9 @@ TEST_F(UndoFixture, EveryEditUndoesAndRedoesToTheExactState) {
         {"view",
          [](UndoFixture& f) {
              f.undo()->WriteUndoWindow(PnUndo::kViewChanged, &f.gl);
-             f.gl.m_vdcMin = PnGePoint(-5, -5, 0);
-             f.gl.m_vdcMax = PnGePoint(5, 5, 0);
+             // A window of the device's aspect, as the view keeps it.
+             f.gl.m_vdcMin = PnGePoint(-6.25, -5, 0);
+             f.gl.m_vdcMax = PnGePoint(6.25, 5, 0);
          }},
         {"several at once",
          [h0](UndoFixture& f) {

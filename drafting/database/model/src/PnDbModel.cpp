@@ -1,5 +1,9 @@
 #include "pnstore/PnDbModel.h"
 
+#include <cmath>
+
+#include "pnshape/PnGeTol.h"
+
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -225,6 +229,25 @@ double PnDbModel::VersionNumber() const {
     return dvp::ParseNumber(m_version, v) ? v : 0.0;
 }
 
+short PnDbModel::AddSymLibrary(PnDbModel* lib) {
+    if (!lib)
+        return 0;
+    if (!IsRefered(lib))
+        m_symLibs.push_back(lib);
+    return 1;
+}
+
+void PnDbModel::RemoveSymLibrary(PnDbModel* lib) {
+    std::erase(m_symLibs, lib);
+}
+
+short PnDbModel::IsRefered(const PnDbModel* lib) const {
+    for (const PnDbModel* m : m_symLibs)
+        if (m == lib)
+            return 1;
+    return 0;
+}
+
 std::int16_t PnDbModel::SetBkColor(std::int16_t c) {
     const std::int16_t old = m_nBkColor;
     m_nBkColor = c;
@@ -301,4 +324,15 @@ void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRe
         if (layer->Linetype() == from)
             layer->SetLinetype(to);
     }
+}
+
+short PnDbModel::IsTwisted() const {
+    return std::fabs(m_dTwist) > gvGeoTol ? 1 : 0;
+}
+
+PnGeMatrix PnDbModel::CurInvMatrix() const {
+    PnGeMatrix inv;
+    if (!m_curMatrix.Inverse(inv))
+        inv = PnGeMatrix();
+    return inv;
 }

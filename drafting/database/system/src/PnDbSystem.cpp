@@ -1,40 +1,217 @@
 #include "pnstore/PnDbSystem.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
-#include <cctype>
 
 #include "dvpaint/DvPaint.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbRegAppTable.h"
+#include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnSystem.h"
-#include "pnstore/PnDbModel.h"
 
 namespace {
 
-PnDbSystem gvDbSystem;
+// The two fixed colours of the colour table (its -4 and -3).
+constexpr std::uint32_t kSpecialColors[2] = {0x022D5296u, 0x0287B8DEu};
+
+std::uint32_t Colorref(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(b) << 16);
+}
+
+PnDbModel* FindByName(const PnListTemplate<PnDbModel*>& list, const std::string& name,
+                      POSITION* at = nullptr) {
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const POSITION here = p;
+        PnDbModel* m = list.GetNext(p);
+        if (m && m->FileName() == name) {
+            if (at)
+                *at = here;
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+short Added(PnListTemplate<PnDbModel*>& list, PnDbModel* model) {
+    if (!model || list.Find(model))
+        return 0;
+    model->SetPos(list.AddTail(model));
+    return 1;
+}
+
+template <class Table> Table* TableOf(PnDbModel* m, Table* (PnDbModel::*get)() const) {
+    return m ? (m->*get)() : nullptr;
+}
 
 } // namespace
 
-PnDbSystem* gpDbSystem = &gvDbSystem;
+PnDbSystem::PnDbSystem() {
+    CreatePalette();
+}
 
-PnDbSystem::PnDbSystem() = default;
 PnDbSystem::~PnDbSystem() {
+    while (!m_models.IsEmpty())
+        DeleteModel(m_models.GetHead());
+    while (!m_symLibs.IsEmpty())
+        DeleteSymLib(m_symLibs.GetHead());
+    m_pCurModel = nullptr;
+    delete m_pRegApps;
+    m_pRegApps = nullptr;
+    delete m_pStubs;
+    m_pStubs = nullptr;
+    DeleteColorPen();
     for (dvp::DvPen* pen : m_pens)
         dvp::DvDeleteObject(pen);
+    DeletePalette();
+    for (POSITION p = m_callbacks.GetHeadPosition(); p;)
+        delete m_callbacks.GetNext(p);
+    m_callbacks.RemoveAll();
 }
 
-namespace {
-
-std::string PenKey(const std::string& name) {
-    std::string key = name;
-    for (char& c : key)
-        if (static_cast<unsigned char>(c) < 0x80)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+void PnDbSystem::InitDbSystem() {
+    if (!m_pStubs)
+        m_pStubs = new PnDbStubManager(1024);
+    if (!m_pRegApps)
+        m_pRegApps = new PnDbRegAppTable(nullptr);
+    m_colorTable = PnDbColorTable();
 }
 
-} // namespace
+std::uint32_t PnDbSystem::Color(std::int16_t index) const {
+    if (index < 0 || index >= m_colorTable.GetCount())
+        return 0xFFFFFFFFu;
+    return m_colorTable.NdxToColor(index);
+}
+
+std::int16_t PnDbSystem::ColorToNdx(std::uint32_t colour) const {
+    for (int i = 0; i < m_colorTable.GetCount(); ++i)
+        if (m_colorTable.NdxToColor(static_cast<std::int16_t>(i)) == colour)
+            return static_cast<std::int16_t>(i);
+    return -1;
+}
+
+void PnDbSystem::CreatePalette() {
+    // The 20 standard colours stand first (the display has no system
+    // palette to take them from).
+    static constexpr std::uint32_t kStandard[20] = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+        0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
+        0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    std::size_t n = 0;
+    for (std::uint32_t c : kStandard)
+        m_palette[n++] = c;
+    for (std::uint32_t c : {0x0087FFu, 0x7E7E7Eu, 0xC5B5FFu, 0x2D5296u, 0x87B8DEu})
+        m_palette[n++] = c;
+    // 24 hues 15 degrees apart, each pure and half mixed with white at five
+    // levels.
+    static constexpr int kLevels[5] = {255, 165, 127, 76, 38};
+    for (int hue = 0; hue < 360; hue += 15) {
+        const int sector = hue / 60;
+        const int within = hue % 60;
+        for (int level : kLevels) {
+            const int up = level * within / 60;
+            const int down = level - up;
+            int r = 0, g = 0, b = 0;
+            switch (sector) {
+            case 0:
+                r = level, g = up;
+                break;
+            case 1:
+                r = down, g = level;
+                break;
+            case 2:
+                g = level, b = up;
+                break;
+            case 3:
+                g = down, b = level;
+                break;
+            case 4:
+                b = level, r = up;
+                break;
+            default:
+                b = down, r = level;
+                break;
+            }
+            m_palette[n++] = Colorref(r, g, b);
+            m_palette[n++] = Colorref((level + r) / 2, (level + g) / 2, (level + b) / 2);
+        }
+    }
+    for (std::uint32_t c : {0x545454u, 0x767676u, 0x989898u, 0xBABABAu, 0xC8C8C8u, 0xFFFFFFu})
+        m_palette[n++] = c;
+    m_bPalette = true;
+}
+
+void PnDbSystem::DeletePalette() {
+    m_bPalette = false;
+}
+
+void PnDbSystem::CreateColorPen() {
+    if (m_bColorPens)
+        return;
+    if (!gp || gp->m_nPenMode != 1) {
+        m_colorPens.fill(nullptr);
+        return;
+    }
+    for (int i = 0; i < kColorPens; ++i)
+        m_colorPens[static_cast<std::size_t>(i)] = dvp::DvCreatePen(
+            0, 0, m_colorTable.NdxToColor(static_cast<std::int16_t>(i)) & 0xFFFFFFu);
+    for (int i = 0; i < 2; ++i)
+        m_colorPens[static_cast<std::size_t>(kColorPens + i)] =
+            dvp::DvCreatePen(0, 0, kSpecialColors[i] & 0xFFFFFFu);
+    m_bColorPens = true;
+}
+
+void PnDbSystem::DeleteColorPen() {
+    ClearUserPens();
+    if (!m_bColorPens)
+        return;
+    for (dvp::DvPen*& pen : m_colorPens) {
+        dvp::DvDeleteObject(pen);
+        pen = nullptr;
+    }
+    m_bColorPens = false;
+}
+
+dvp::DvPen* PnDbSystem::ColorPen(std::int16_t index) const {
+    if (index >= 0 && index < kColorPens)
+        return m_colorPens[static_cast<std::size_t>(index)];
+    if (index == -4 || index == -3)
+        return m_colorPens[static_cast<std::size_t>(kColorPens + index + 4)];
+    return nullptr;
+}
+
+void PnDbSystem::ClearUserPens() {
+    for (dvp::DvPen* pen : m_pens)
+        dvp::DvDeleteObject(pen);
+    m_pens.clear();
+    for (auto& row : m_userPens)
+        row.clear();
+    m_userNames.clear();
+    m_nUserLtypes = 0;
+    m_nUserCapacity = 0;
+}
+
+void PnDbSystem::GrowUserPens() {
+    m_nUserCapacity += 10;
+    for (auto& row : m_userPens)
+        row.reserve(static_cast<std::size_t>(m_nUserCapacity));
+    m_userNames.reserve(static_cast<std::size_t>(m_nUserCapacity));
+}
+
+void PnDbSystem::SetPenCount(int n) {
+    n = std::clamp(n, 0, m_nUserLtypes);
+    for (auto& row : m_userPens)
+        row.resize(static_cast<std::size_t>(n));
+    m_userNames.resize(static_cast<std::size_t>(n));
+    m_nUserLtypes = n;
+}
 
 void PnDbSystem::MakePens(PnDbLinetypeTableRecord* ltype) {
     if (!ltype)
@@ -45,7 +222,7 @@ void PnDbSystem::MakePens(PnDbLinetypeTableRecord* ltype) {
     ltype->GetDCDash(n, style.data());
     if (n == 0)
         n = 1;
-    for (short slot = 0; slot < PnDbLinetypeTableRecord::kPenCount; ++slot) {
+    for (short slot = 0; slot < kUserPenRows; ++slot) {
         const std::int16_t index = static_cast<std::int16_t>(slot <= 10 ? slot : slot + 246);
         const std::uint32_t c = m_colorTable.NdxToColor(index) & 0xFFFFFFu;
         dvp::DvPen* pen =
@@ -58,27 +235,350 @@ void PnDbSystem::MakePens(PnDbLinetypeTableRecord* ltype) {
 short PnDbSystem::CreatePenFromLtype(PnDbLinetypeTableRecord* ltype) {
     if (!ltype || !gp || gp->m_nPenMode != 1 || ltype->Elements())
         return 0;
-    std::vector<dvp::DvPen*>& set = m_penTable[PenKey(ltype->Name())];
-    if (set.empty()) {
-        MakePens(ltype);
-        for (short slot = 0; slot < PnDbLinetypeTableRecord::kPenCount; ++slot)
-            set.push_back(ltype->Pen(slot));
-        ++m_nPenCount;
-        return 1;
+    for (int col = 0; col < m_nUserLtypes; ++col) {
+        if (m_userNames[static_cast<std::size_t>(col)] != ltype->Name())
+            continue;
+        for (short row = 0; row < kUserPenRows; ++row)
+            ltype->SetPen(m_userPens[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)],
+                          row);
+        return 0;
     }
-    for (short slot = 0; slot < PnDbLinetypeTableRecord::kPenCount; ++slot)
-        ltype->SetPen(set[static_cast<std::size_t>(slot)], slot);
+    int n = 0;
+    std::vector<std::uint32_t> style(
+        static_cast<std::size_t>(std::max(1, ltype->Dashes()->GetCount())), 0u);
+    ltype->GetDCDash(n, style.data());
+    if (n == 0)
+        return 0;
+    if (m_nUserLtypes % 10 == 0)
+        GrowUserPens();
+    for (short row = 0; row < kUserPenRows; ++row) {
+        const std::int16_t index = static_cast<std::int16_t>(row <= 10 ? row : row + 246);
+        dvp::DvPen* pen = dvp::DvExtCreateUserPen(0, m_colorTable.NdxToColor(index) & 0xFFFFFFu,
+                                                  static_cast<std::uint32_t>(n), style.data());
+        m_pens.push_back(pen);
+        m_userPens[static_cast<std::size_t>(row)].push_back(pen);
+        ltype->SetPen(pen, row);
+    }
+    m_userNames.push_back(ltype->Name());
+    ++m_nUserLtypes;
     return 1;
+}
+
+dvp::DvPen* PnDbSystem::UserLtypePen(short row, const std::string& name) const {
+    if (row < 0 || row >= kUserPenRows)
+        return nullptr;
+    for (int col = 0; col < m_nUserLtypes; ++col)
+        if (m_userNames[static_cast<std::size_t>(col)] == name)
+            return m_userPens[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    return nullptr;
+}
+
+std::int16_t PnDbSystem::CurColor() const {
+    return m_pCurModel ? m_pCurModel->Color() : static_cast<std::int16_t>(-1);
+}
+
+void PnDbSystem::SetCurColor(std::int16_t colour) {
+    if (m_pCurModel)
+        m_pCurModel->SetColor(colour);
 }
 
 std::int16_t PnDbSystem::CurBkColor() const {
     return m_pCurModel ? m_pCurModel->BkColor() : static_cast<std::int16_t>(10);
 }
 
+std::int16_t PnDbSystem::SetCurBkColor(std::int16_t colour) {
+    return m_pCurModel ? m_pCurModel->SetBkColor(colour) : static_cast<std::int16_t>(10);
+}
+
+std::uint32_t PnDbSystem::CurBkColorRef() const {
+    const std::int16_t c = CurBkColor();
+    if (c < 0 || c >= m_colorTable.GetCount())
+        return 0x02000000u;
+    return m_colorTable.NdxToColor(c);
+}
+
+double PnDbSystem::CurWidth() const {
+    return m_pCurModel ? m_pCurModel->Width() : 0.0;
+}
+
+void PnDbSystem::SetCurWidth(double width) {
+    if (m_pCurModel)
+        m_pCurModel->SetWidth(width);
+}
+
+double PnDbSystem::CurScale() const {
+    return m_pCurModel ? m_pCurModel->Scale() : 1.0;
+}
+
+void PnDbSystem::SetCurScale(double scale) {
+    if (m_pCurModel)
+        m_pCurModel->SetScale(scale);
+}
+
+namespace {
+
+template <class Record, class Table> Record* CurOf(Table* table) {
+    return table ? static_cast<Record*>(table->CurRecord()) : nullptr;
+}
+
+template <class Table, class Key> short SetCurOf(Table* table, const Key& key) {
+    return table ? table->SetCurRecord(key) : static_cast<short>(0);
+}
+
+} // namespace
+
+PnDbLinetypeTableRecord* PnDbSystem::CurLineType() const {
+    // The current line type may be a marker, which only the table tells.
+    PnDbLinetypeTable* t = TableOf(m_pCurModel, &PnDbModel::LineTypeTable);
+    return t ? t->CurLinetype() : nullptr;
+}
 PnDbLayerTableRecord* PnDbSystem::CurLayer() const {
-    if (!m_pCurModel || !m_pCurModel->LayerTable())
-        return nullptr;
-    return static_cast<PnDbLayerTableRecord*>(m_pCurModel->LayerTable()->CurRecord());
+    return CurOf<PnDbLayerTableRecord>(TableOf(m_pCurModel, &PnDbModel::LayerTable));
+}
+PnDbTextStyleTableRecord* PnDbSystem::CurTextStyle() const {
+    return CurOf<PnDbTextStyleTableRecord>(TableOf(m_pCurModel, &PnDbModel::TextStyleTable));
+}
+PnDbDimStyleTableRecord* PnDbSystem::CurDimStyle() const {
+    return CurOf<PnDbDimStyleTableRecord>(TableOf(m_pCurModel, &PnDbModel::DimStyleTable));
+}
+PnDbHatchPatternTableRecord* PnDbSystem::CurHatPatStyle() const {
+    return CurOf<PnDbHatchPatternTableRecord>(TableOf(m_pCurModel, &PnDbModel::HatchPatternTable));
+}
+PnDbMlineStyleTableRecord* PnDbSystem::CurMlineStyle() const {
+    return CurOf<PnDbMlineStyleTableRecord>(TableOf(m_pCurModel, &PnDbModel::MlineStyleTable));
+}
+
+short PnDbSystem::SetCurLineType(const PnDbLinetypeTableRecord* r) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LineTypeTable),
+                    static_cast<const PnDbSymbolTableRecord*>(r));
+}
+short PnDbSystem::SetCurLineType(const std::string& name) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LineTypeTable), name);
+}
+short PnDbSystem::SetCurLayer(const PnDbLayerTableRecord* r) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LayerTable),
+                    static_cast<const PnDbSymbolTableRecord*>(r));
+}
+short PnDbSystem::SetCurLayer(const std::string& name) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LayerTable), name);
+}
+short PnDbSystem::SetCurTextStyle(const PnDbTextStyleTableRecord* r) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::TextStyleTable),
+                    static_cast<const PnDbSymbolTableRecord*>(r));
+}
+short PnDbSystem::SetCurTextStyle(const std::string& name) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::TextStyleTable), name);
+}
+short PnDbSystem::SetCurDimStyle(const PnDbDimStyleTableRecord* r) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::DimStyleTable),
+                    static_cast<const PnDbSymbolTableRecord*>(r));
+}
+short PnDbSystem::SetCurDimStyle(const std::string& name) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::DimStyleTable), name);
+}
+short PnDbSystem::SetCurHatPatStyle(const PnDbHatchPatternTableRecord* r) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::HatchPatternTable),
+                    static_cast<const PnDbSymbolTableRecord*>(r));
+}
+short PnDbSystem::SetCurHatPatStyle(const std::string& name) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::HatchPatternTable), name);
+}
+short PnDbSystem::SetCurMlineStyle(const PnDbMlineStyleTableRecord* r) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::MlineStyleTable),
+                    static_cast<const PnDbSymbolTableRecord*>(r));
+}
+short PnDbSystem::SetCurMlineStyle(const std::string& name) {
+    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::MlineStyleTable), name);
+}
+
+PnDbModel* PnDbSystem::SetCurModel(PnDbModel* model) {
+    PnDbModel* old = m_pCurModel;
+    m_pCurModel = model;
+    return old;
+}
+
+short PnDbSystem::SetCurModel(const std::string& fileName) {
+    PnDbModel* m = GetModel(fileName);
+    if (!m)
+        return 0;
+    m_pCurModel = m;
+    return 1;
+}
+
+PnDbModel* PnDbSystem::GetModel(const std::string& fileName) const {
+    return FindByName(m_models, fileName);
+}
+
+void PnDbSystem::StoreCurModel(PnDbModel* model) {
+    m_pStoredModel = m_pCurModel;
+    m_pCurModel = model;
+}
+
+short PnDbSystem::AddModel(PnDbModel* model) {
+    return Added(m_models, model);
+}
+
+void PnDbSystem::DeleteListed(PnListTemplate<PnDbModel*>& list, PnDbModel* model, POSITION at) {
+    list.RemoveAt(at);
+    model->SetPos(nullptr);
+    // The model's objects leave its tables while it is current.
+    PnDbModel* saved = m_pCurModel;
+    m_pCurModel = model;
+    delete model;
+    m_pCurModel = saved == model ? nullptr : saved;
+    if (m_pStoredModel == model)
+        m_pStoredModel = nullptr;
+}
+
+short PnDbSystem::DeleteModel(const std::string& fileName) {
+    POSITION at = nullptr;
+    PnDbModel* m = FindByName(m_models, fileName, &at);
+    return m ? DeleteModel(m) : static_cast<short>(0);
+}
+
+short PnDbSystem::DeleteModel(PnDbModel* model) {
+    if (!model)
+        return 0;
+    const bool wasCurrent = m_pCurModel == model;
+    if (POSITION at = m_models.Find(model))
+        DeleteListed(m_models, model, at);
+    else
+        return 0;
+    if (wasCurrent)
+        m_pCurModel = m_models.IsEmpty() ? nullptr : m_models.GetHead();
+    return 1;
+}
+
+short PnDbSystem::AddSymLib(PnDbModel* lib) {
+    return Added(m_symLibs, lib);
+}
+
+short PnDbSystem::DeleteSymLib(PnDbModel* lib) {
+    if (!lib)
+        return 0;
+    POSITION at = m_symLibs.Find(lib);
+    if (!at)
+        return 0;
+    // No open model keeps a dangling library.
+    for (POSITION p = m_models.GetHeadPosition(); p;)
+        if (PnDbModel* m = m_models.GetNext(p))
+            m->RemoveSymLibrary(lib);
+    DeleteListed(m_symLibs, lib, at);
+    m_pCurSymLib = m_symLibs.IsEmpty() ? nullptr : m_symLibs.GetHead();
+    return 1;
+}
+
+short PnDbSystem::DeleteSymLib(const std::string& fileName) {
+    PnDbModel* lib = SymLibPtr(fileName);
+    return lib ? DeleteSymLib(lib) : static_cast<short>(0);
+}
+
+short PnDbSystem::DeleteUnusedSymLibs() {
+    std::vector<PnDbModel*> unused;
+    for (POSITION p = m_symLibs.GetHeadPosition(); p;) {
+        PnDbModel* lib = m_symLibs.GetNext(p);
+        bool used = false;
+        for (POSITION q = m_models.GetHeadPosition(); q && !used;)
+            if (PnDbModel* m = m_models.GetNext(q))
+                used = m->IsRefered(lib) != 0;
+        if (!used)
+            unused.push_back(lib);
+    }
+    for (PnDbModel* lib : unused)
+        DeleteSymLib(lib);
+    return 0;
+}
+
+short PnDbSystem::SetCurSymLib(const std::string& fileName) {
+    PnDbModel* lib = SymLibPtr(fileName);
+    if (!lib)
+        return 0;
+    m_pCurSymLib = lib;
+    return 1;
+}
+
+PnDbModel* PnDbSystem::SetCurSymLib(PnDbModel* lib) {
+    PnDbModel* old = m_pCurSymLib;
+    m_pCurSymLib = lib;
+    return old;
+}
+
+PnDbModel* PnDbSystem::SymLibPtr(const std::string& fileName) const {
+    return FindByName(m_symLibs, fileName);
+}
+
+short PnDbSystem::IsExistSymLib(const std::string& fileName) const {
+    for (POSITION p = m_symLibs.GetHeadPosition(); p;)
+        if (PnDbModel* lib = m_symLibs.GetNext(p);
+            lib && GfSameRecordName(lib->FileName(), fileName))
+            return 1;
+    return 0;
+}
+
+short PnDbSystem::AddFtypeCallBack(PsFtypeCallBack* callback) {
+    if (!callback || m_callbacks.Find(callback))
+        return 0;
+    m_callbacks.AddTail(callback);
+    return 1;
+}
+
+short PnDbSystem::SubractFtypeCallBack(PsFtypeCallBack* callback) {
+    POSITION at = callback ? m_callbacks.Find(callback) : nullptr;
+    if (!at)
+        return 0;
+    m_callbacks.RemoveAt(at);
+    return 1;
+}
+
+void PnDbSystem::EnumerateFaces() const {
+    if (m_bFacesListed)
+        return;
+    m_bFacesListed = true;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+                continue;
+            const std::string face(reinterpret_cast<const char*>(family));
+            if (m_ttfMap.count(face))
+                continue;
+            PsTTFace entry{face, std::string()};
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                entry.file = reinterpret_cast<const char*>(file);
+            m_ttFaces.push_back(face);
+            m_ttfMap.emplace(face, entry);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+}
+
+const std::vector<std::string>& PnDbSystem::TTFaces() const {
+    EnumerateFaces();
+    return m_ttFaces;
+}
+
+const std::map<std::string, PsTTFace>& PnDbSystem::TTFMap() const {
+    EnumerateFaces();
+    return m_ttfMap;
+}
+
+int PnDbSystem::FindTTFname(const std::string& face) const {
+    const std::vector<std::string>& faces = TTFaces();
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (GfSameRecordName(faces[i], face))
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 PnDbRegistrationOff::PnDbRegistrationOff()
@@ -101,20 +601,4 @@ PnDbCurrentModel::PnDbCurrentModel(PnDbModel* model)
 PnDbCurrentModel::~PnDbCurrentModel() {
     if (gpDbSystem)
         gpDbSystem->SetCurModel(m_pSaved);
-}
-
-PnDbTextStyleTableRecord* PnDbSystem::CreateTextStyle(PnDbTextStyleTable* table,
-                                                      const std::string& name,
-                                                      const std::string& fontFile,
-                                                      const std::string& bigFontFile, double height,
-                                                      double width) {
-    if (!table)
-        return nullptr;
-    auto* style = new PnDbTextStyleTableRecord(table, name, bigFontFile, fontFile, height, width, 1,
-                                               0.0, 0.0, 1.0, 1, 0);
-    if (!table->AddWithUniqueName(style)) {
-        delete style;
-        return nullptr;
-    }
-    return style;
 }

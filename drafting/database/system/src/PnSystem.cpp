@@ -1,20 +1,81 @@
 #include "pnstore/PnSystem.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "dvplatform/DvKeyStore.h"
+#include "dvplatform/DvPaths.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnGL.h"
+
+// The globals are made in this order at library load and go in the reverse
+// order: the settings object, the system object, then the interfaces. The
+// pointers are set before any code runs (other objects made at load may
+// reach them).
 namespace {
 
 PnSystem gvDefaultSystem;
+PnDbSystem gvDbSystem;
+
+struct SystemStarter {
+    SystemStarter() { gvDbSystem.InitDbSystem(); }
+} gvSystemStarter;
+
 PnProxyGUIManager gvProxyGUIManager;
+PnProxyFileIO gvProxyFile;
 PnProxyMessage gvProxyMessage;
+PnProxyView gvProxyView;
 
 } // namespace
 
 PnSystem* gp = &gvDefaultSystem;
+PnDbSystem* gpDbSystem = &gvDbSystem;
 PnGUIManager* gpGUIManager = &gvProxyGUIManager;
+PnFileIO* gpFileIO = &gvProxyFile;
 PnMessage* gpMessage = &gvProxyMessage;
 PnTraceFuncType gfTraceFunc = nullptr;
+
+namespace {
+
+bool gvStarted = false;
+
+} // namespace
+
+PnProxyGUIManager* GfProxyGUIManager() {
+    return &gvProxyGUIManager;
+}
+PnProxyFileIO* GfProxyFileIO() {
+    return &gvProxyFile;
+}
+PnProxyView* GfProxyView() {
+    return &gvProxyView;
+}
+
+void GfSetDBEnv() {
+    if (gpDbSystem)
+        gpDbSystem->InitDbSystem();
+}
+
+void GfInitGlobalPointers() {
+    if (gvStarted)
+        return;
+    gvStarted = true;
+    gpDbSystem->InitDbSystem();
+    gp->m_pfnSetDBEnv = &GfSetDBEnv;
+    gp->m_pViewProvider = &gvProxyView;
+    // The colour pens take their colours from the colour table, which is
+    // there now.
+    gpDbSystem->CreateColorPen();
+}
+
+PnGL* GfCurrentGL() {
+    if (gp && gp->m_pViewProvider)
+        if (PnGL* gl = gp->m_pViewProvider->ViewGL(0, 0))
+            return gl;
+    return gp ? gp->m_pCurGL : nullptr;
+}
 
 PnHostWindow::~PnHostWindow() = default;
 bool PnHostWindow::PeekEscape() {
@@ -25,6 +86,24 @@ void PnHostWindow::Regenerate() {}
 void PnHostWindow::RefreshLayers() {}
 void PnHostWindow::SetFullRedraw() {}
 void PnHostWindow::Redraw() {}
+
+PnViewProvider::~PnViewProvider() = default;
+
+PnProxyView::~PnProxyView() {
+    delete m_pGL;
+}
+
+void PnProxyView::SetGL(PnGL* gl) {
+    if (gl != m_pGL)
+        delete m_pGL;
+    m_pGL = gl;
+}
+
+PnGL* PnProxyView::ReleaseGL() {
+    PnGL* gl = m_pGL;
+    m_pGL = nullptr;
+    return gl;
+}
 
 PnSystem::PnSystem() = default;
 PnSystem::~PnSystem() = default;
@@ -43,8 +122,34 @@ std::string PnSystem::GetString(int n) const {
         return "Dashed line";
     case 55:
         return "Dotted line";
+    case 57:
+        return "Loading the symbol library %s";
+    case 58:
+        return "Reading %s as a symbol library of the older format";
+    case 59:
+        return "The older symbol library %s could not be read.";
+    case 60:
+        return "Reading the model database %s as a symbol library";
+    case 61:
+        return "The symbol library %s could not be read as a model database.";
+    case 62:
+        return "The symbol library %s could not be read.";
+    case 63:
+        return "The symbol library %s is loaded.";
+    case 64:
+        return "Saving the symbol library %s";
+    case 65:
+    case 68:
+        return "The symbol library %s is saved.";
+    case 66:
+    case 67:
+        return "The symbol library %s could not be saved.";
     case 77:
         return "tarNEL.mln";
+    case 84:
+        return "The image library pnimage cannot be loaded: raster images are not read.";
+    case 85:
+        return "The raster library pnpixels cannot be loaded: raster images are not read.";
     case 87:
         return "tarNEL.lin";
     case 103:
@@ -56,20 +161,111 @@ std::string PnSystem::GetString(int n) const {
 
 void PnSystem::ResetInteraction(int) {}
 
+short PnSystem::LoadBspInf() {
+    return 0;
+}
+
 PnGUIManager::~PnGUIManager() = default;
 
+PnProxyGUIManager::PnProxyGUIManager() {
+    gpGUIManager = this;
+}
+
+PnProxyGUIManager::PnProxyGUIManager(const PnProxyGUIManager& other)
+    : PnGUIManager(), m_envPath(other.m_envPath), m_fntPath(other.m_fntPath) {}
+
+PnProxyGUIManager& PnProxyGUIManager::operator=(const PnProxyGUIManager& other) {
+    m_envPath = other.m_envPath;
+    m_fntPath = other.m_fntPath;
+    return *this;
+}
+
+PnProxyGUIManager::~PnProxyGUIManager() {
+    // A pointer to a manager that is gone would be the next caller's crash.
+    if (gpGUIManager == this)
+        gpGUIManager = this == &gvProxyGUIManager ? nullptr : &gvProxyGUIManager;
+}
+
+namespace {
+
+std::string OrCurrentFolder(std::string path) {
+    return path.empty() ? dvp::CurrentDirectory() : path;
+}
+
+} // namespace
+
+std::string PnProxyGUIManager::GetRegistryValue(const char* name) {
+    if (!name || !gp)
+        return std::string();
+    const std::string key =
+        "SOFTWARE\\KVT\\" + gp->m_strProductName + "\\" + gp->m_strVersion + "\\EnvPath";
+    std::string value;
+    if (!dvp::ReadKeyString(dvp::KeyRoot::LocalMachine, key, name, value))
+        return std::string();
+    return value;
+}
+
 std::string PnProxyGUIManager::GetEnvPath() {
-    if (!m_envPath.empty())
-        return m_envPath;
-    std::error_code ec;
-    return std::filesystem::current_path(ec).string();
+    return OrCurrentFolder(m_envPath.empty() ? GetRegistryValue("env") : m_envPath);
+}
+
+std::string PnProxyGUIManager::GetFntPath() {
+    return OrCurrentFolder(m_fntPath.empty() ? GetRegistryValue("font") : m_fntPath);
+}
+
+std::string PnProxyGUIManager::GetTmpPath() {
+    return OrCurrentFolder(GetRegistryValue("tmp"));
+}
+
+std::string PnProxyGUIManager::GetSymPath() {
+    return OrCurrentFolder(GetRegistryValue("sym"));
+}
+
+PnFileIO::~PnFileIO() = default;
+
+PnProxyFileIO::PnProxyFileIO() {
+    gpFileIO = this;
+}
+
+PnProxyFileIO::PnProxyFileIO(const PnProxyFileIO&) : PnFileIO() {}
+
+PnProxyFileIO::~PnProxyFileIO() {
+    if (gpFileIO == this)
+        gpFileIO = this == &gvProxyFile ? nullptr : &gvProxyFile;
 }
 
 PnMessage::~PnMessage() = default;
+void PnMessage::MessageId(int, int) {}
+void PnMessage::Status(const char*) {}
 
 void GfShowHostMessage(int n) {
     if (gpMessage && gp)
         gpMessage->Message(gp->GetString(n).c_str(), 1);
+}
+
+void GfShowHostMessage(int n, const std::string& arg) {
+    if (!gpMessage || !gp)
+        return;
+    // The host's text is a format with one %s; nothing else in it is read
+    // as a conversion.
+    std::string text = gp->GetString(n);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, arg);
+    gpMessage->Message(text.c_str(), 1);
+}
+
+int GfLoadString(char* buffer, int size, unsigned int id) {
+    if (!buffer || size <= 0)
+        return 0;
+    const std::string text = gp ? gp->GetString(static_cast<int>(id)) : std::string();
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+void GfLoadString(std::string& text, unsigned int id) {
+    text = gp ? gp->GetString(static_cast<int>(id)) : std::string();
 }
 
 void GfTrace(const std::string& text) {

@@ -357,6 +357,12 @@ short PnDbLinetypeTable::SetCurRecord(const std::string& name) {
         SetCurRecordOnly(nullptr);
         return 1;
     }
+    // The markers are no records of the table: only their names tell them.
+    if (GfSameRecordName(name, "BYLAYER") || GfSameRecordName(name, "BYOWNER")) {
+        SetCurRecordOnly(
+            AsRecord(GfSameRecordName(name, "BYLAYER") ? GfLtypeByLayer() : GfLtypeByOwner()));
+        return 1;
+    }
     return PnDbSymbolTable::SetCurRecord(name);
 }
 

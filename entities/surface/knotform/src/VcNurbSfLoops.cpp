@@ -2,12 +2,14 @@
 // both curve lists, the (u, v) curves NURBS curve entities chained end to
 // end, the outer loop counter-clockwise and the inner loops clockwise in the
 // parameter plane; and the natural boundary of a face without loops.
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "KfSupport.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/eval_exports.h"
+#include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/trim_loops.h"
@@ -233,31 +235,30 @@ short VcNurbSf::SetMBox() {
     }
     if (meshed || !wholeSurface_ || !HasArrays(surface))
         return result;
-    // The iso-curves across the rectangle, each boxed by its own extremes:
-    // every point is the surface's, so the box never outgrows it, and
-    // between curves so close it falls short by little. Made once.
+    // Points along iso-lines across the rectangle, evaluated straight on
+    // the surface: every one is the surface's, so the box never outgrows
+    // it, and between lines and points so close it falls short by little.
+    // No curve is made: a net of many control points would make each one
+    // slow to build and to box. Made once.
     if (!isoBoxKnown_) {
         isoBoxKnown_ = true;
         isoBox_.InitValue();
         const VK_SURFACE& s = *surface;
-        const double range[2][2] = {
-            {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1]},
-            {s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]}};
-        constexpr int kCurves = 32;
-        for (short direction : {1, 2})
-            for (int i = 0; i <= kCurves; ++i) {
-                // direction 1 holds v, 2 holds u
-                const double* r = range[direction == 1 ? 1 : 0];
-                VK_CURVE* iso = nullptr;
-                if (MakeIsoCurve(surface, r[0] + (r[1] - r[0]) * i / kCurves, direction, &iso) !=
-                    0) {
-                    bsp_cvdel(iso);
-                    continue;
-                }
-                VcNurbCv curve(iso, 0, 0, 1.0); // takes the record
-                VcMinMax box;
-                if (curve.GetMBox(&box) == 0)
-                    isoBox_.AddToMinMax(&box);
+        const double u0 = s.knotsU->data[s.degreeU], u1 = s.knotsU->data[s.net->lastRow + 1];
+        const double v0 = s.knotsV->data[s.degreeV], v1 = s.knotsV->data[s.net->lastCol + 1];
+        constexpr int kLines = 32, kPoints = 128;
+        auto add = [&](double u, double v) {
+            VK_POINT p{};
+            if (VK_NURB_CalcPtNurbSf(surface, u, v, u >= u1 ? 2 : 1, v >= v1 ? 2 : 1, &p) != 0 ||
+                !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return;
+            isoBox_.AddToMinMax(p.x, p.y, p.z);
+        };
+        auto at = [](double a, double b, int i, int n) { return i == n ? b : a + (b - a) * i / n; };
+        for (int i = 0; i <= kLines; ++i)
+            for (int j = 0; j <= kPoints; ++j) {
+                add(at(u0, u1, j, kPoints), at(v0, v1, i, kLines));
+                add(at(u0, u1, i, kLines), at(v0, v1, j, kPoints));
             }
     }
     mbox.AddToMinMax(&isoBox_);

@@ -10,6 +10,7 @@
 #include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
+#include "shapelet/WorkSurface.h"
 #include "tessaline/VcFacetList.h"
 #include "corvane/VcGL.h"
 
@@ -221,8 +222,10 @@ short VcPrimSf::SetMBox() {
             mbox.AddToMinMax(&box);
     }
     VK_POINT z{}, x{}, y{};
-    if (!wholeSurface_)
+    if (!wholeSurface_) {
+        AddBulge();
         return result;
+    }
     // Along each axis the sphere reaches its radius, the torus its major
     // radius times the sine of the axis' angle to that direction, plus the
     // minor radius.
@@ -243,6 +246,89 @@ short VcPrimSf::SetMBox() {
     box.max = VcPoint3D(c.x + reach[0], c.y + reach[1], c.z + reach[2]);
     mbox.AddToMinMax(&box);
     return result;
+}
+
+void VcPrimSf::AddBulge() {
+    const bool onSphere = kind == VD_PRIM_SPHERE && sphere;
+    const bool onTorus = kind == VD_PRIM_TORUS && torus;
+    if ((!onSphere && !onTorus) || !outerLoop || !(mbox.min.x <= mbox.max.x))
+        return;
+    // Boxes are asked for again and again (the face, its group, the
+    // document): the bulge is found once per shape of the face.
+    if (bulgeKnown_) {
+        mbox.AddToMinMax(&bulge_);
+        return;
+    }
+    bulgeKnown_ = true;
+    bulge_ = mbox;
+    const VK_AXIS2PLACE& place =
+        onSphere ? static_cast<VK_AXIS2PLACE&>(*sphere) : static_cast<VK_AXIS2PLACE&>(*torus);
+    const double r = onSphere ? sphere->radius : torus->minorRadius;
+    const double R = onSphere ? 0.0 : torus->majorRadius;
+    VK_POINT z{}, x{}, y{};
+    if (!Frame(place, z, x, y) || !(r > 0.0) || !std::isfinite(r) || !std::isfinite(R) ||
+        (onTorus && !(R > r)))
+        return;
+    const double lo[3] = {mbox.min.x, mbox.min.y, mbox.min.z};
+    const double hi[3] = {mbox.max.x, mbox.max.y, mbox.max.z};
+    const VK_POINT& c = place.location;
+    // Loops that stray off the surface (a damaged file) bound no part of it
+    // that could be told.
+    const double centre[3] = {c.x, c.y, c.z};
+    const double extent = (R + r) * 1.01;
+    for (int k = 0; k < 3; ++k)
+        if (!(lo[k] >= centre[k] - extent && hi[k] <= centre[k] + extent))
+            return;
+    // The surface's extreme along each axis direction d: on a sphere its
+    // centre plus r d; on a torus the tube circle's in the meridian of d
+    // (any meridian when d is the axis), r further along d.
+    struct Reach {
+        int axis;
+        double sign, at, beyond;
+        VK_POINT point;
+    };
+    std::vector<Reach> reaches;
+    double nearest = r;
+    for (int k = 0; k < 3; ++k)
+        for (double sign : {-1.0, 1.0}) {
+            const VK_POINT d{k == 0 ? sign : 0.0, k == 1 ? sign : 0.0, k == 2 ? sign : 0.0};
+            VK_POINT p{};
+            if (onSphere) {
+                p = Along(c, r, d);
+            } else {
+                const double a = d.x * z.x + d.y * z.y + d.z * z.z;
+                const VK_POINT side{d.x - a * z.x, d.y - a * z.y, d.z - a * z.z};
+                const double b = std::sqrt(side.x * side.x + side.y * side.y + side.z * side.z);
+                const VK_POINT rho = b > 1e-12 ? VK_POINT{side.x / b, side.y / b, side.z / b} : x;
+                p = Along(Along(c, R + r * b, rho), r * a, z);
+            }
+            const double at = k == 0 ? p.x : k == 1 ? p.y : p.z;
+            const double beyond = sign > 0 ? at - hi[k] : lo[k] - at;
+            // Closer than this, the box falls short by little and the loops
+            // would have to be sampled finely to tell.
+            if (beyond > 1e-3 * (R + r)) {
+                reaches.push_back({k, sign, at, beyond, p});
+                nearest = std::min(nearest, beyond);
+            }
+        }
+    if (reaches.empty())
+        return;
+    // The loops sampled well within the distance of the nearest extreme, so
+    // that the polylines keep it on the side of the loops it lies on.
+    std::unique_ptr<WorkSurface> facetter = BoundFacetter(std::min(0.02 * r, 0.25 * nearest));
+    if (!facetter)
+        return;
+    double* edge[2][3] = {{&bulge_.min.x, &bulge_.min.y, &bulge_.min.z},
+                          {&bulge_.max.x, &bulge_.max.y, &bulge_.max.z}};
+    for (const Reach& b : reaches) {
+        double uv[2];
+        facetter->getEdgeUV(b.point.x, b.point.y, b.point.z, uv);
+        if (!facetter->Covers(uv[0], uv[1]))
+            continue;
+        double& side = *edge[b.sign > 0 ? 1 : 0][b.axis];
+        side = b.sign > 0 ? std::max(side, b.at) : std::min(side, b.at);
+    }
+    mbox.AddToMinMax(&bulge_);
 }
 
 VK_CONE* VcPrimSf::GetVK_CONE() {
@@ -320,6 +406,7 @@ std::vector<short> Flags(const VcPrimSf& f) {
 } // namespace
 
 short VcPrimSf::Transform(VcTMat& m) {
+    bulgeKnown_ = false;
     if (VK_AXIS2PLACE* p = Placement(*this)) {
         m.TransformPoint(p->location.x, p->location.y, p->location.z);
         m.RotateVector(p->axis.x, p->axis.y, p->axis.z);
@@ -372,6 +459,7 @@ short VcPrimSf::TurnOver() {
     if (!sense)
         return 1;
     *sense = *sense ? 0 : 1;
+    bulgeKnown_ = false;
     knotform::detail::ReverseLoop(outerLoop);
     for (int i = 0; innerLoops && i < innerCount; ++i)
         knotform::detail::ReverseLoop(innerLoops[i]);

@@ -29,20 +29,31 @@ constexpr double kLoopShare = 0.5;
 
 // Each model curve's approximating polyline at tol, appended point by point;
 // a point equal to the last one kept (the joint of two curves) is dropped.
-void SampleLoop(VcLoop* loop, double tol, WorkPolyline3d& into) {
+// With keep, each curve gets its own polyline back afterwards: the view
+// draws that one.
+void SampleLoop(VcLoop* loop, double tol, WorkPolyline3d& into, bool keep = false) {
     unsigned int* pos = loop && loop->modelCurves ? loop->modelCurves->GetHeadPosition() : nullptr;
     while (pos) {
         auto* e = static_cast<VcEntity*>(loop->modelCurves->GetNext(pos));
         if (!e)
             continue;
-        e->MakeAproxPoly(tol);
         auto* curve = dynamic_cast<VcCurve*>(e);
-        if (!curve || !curve->IsPolyExist())
-            continue;
-        for (int i = 0; i < curve->poly.count; ++i) {
+        VS_3DPOLYLINE own{0, nullptr};
+        const double ownTolerance = curve ? curve->tolerance : 0.0;
+        if (keep && curve) {
+            own = curve->poly;
+            curve->poly = {0, nullptr};
+        }
+        e->MakeAproxPoly(tol);
+        for (int i = 0; curve && curve->IsPolyExist() && i < curve->poly.count; ++i) {
             auto* p = new VcPoint3D(curve->poly.points[i]);
             if (!into.add(p))
                 delete p;
+        }
+        if (keep && curve) {
+            curve->FreePoly();
+            curve->poly = own;
+            curve->tolerance = ownTolerance;
         }
     }
 }
@@ -101,6 +112,24 @@ short VcPrimSf::SetEdge(double tol, WorkPolyline3d** out) {
         SampleLoop(innerLoops[i], tol, lines[i + 1]);
     *out = lines;
     return 0;
+}
+
+std::unique_ptr<WorkSurface> VcPrimSf::BoundFacetter(double tol) {
+    const int count = int(innerCount > 0 ? innerCount : 0) + 1;
+    Boundary boundary(new WorkPolyline3d[size_t(count)], count);
+    for (int i = 0; i < count; ++i)
+        boundary.lines()[i].setAutoDelete(1);
+    SampleLoop(outerLoop, tol, boundary.lines()[0], true);
+    for (int i = 0; innerLoops && i < innerCount; ++i)
+        SampleLoop(innerLoops[i], tol, boundary.lines()[i + 1], true);
+    VK_BOX box{mbox.min.x, mbox.min.y, mbox.min.z, mbox.max.x, mbox.max.y, mbox.max.z};
+    std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
+    if (!facetter)
+        return nullptr;
+    facetter->setEdge(count, boundary.lines());
+    if (kind == VD_PRIM_TORUS)
+        facetter->CheckVibNCorrect(0);
+    return facetter;
 }
 
 VcFacetList* VcPrimSf::Facet(double tol, VcGL* gl) {

@@ -425,3 +425,27 @@ TEST(PrimSf, AMirroredFaceMeshesItselfNotTheRestOfItsSurface) {
         EXPECT_NEAR(MeshArea(pt::MeshOf(face->GetMesh())), area, 1e-6 * area);
     }
 }
+
+// Caps, bands, lunes, parts across seams, torus halves and a part round the
+// tube bulge beyond their loops, or do not: boxed before they are meshed,
+// each takes what a fine mesh of it reaches, no more and no less.
+TEST(PrimSf, ASphereOrTorusFaceIsBoxedByItsSurfaceBeforeItIsMeshed) {
+    for (const Face& f : Faces()) {
+        if (f.shape.kind != kSphere && f.shape.kind != kTorus)
+            continue;
+        SCOPED_TRACE(f.what);
+        auto face = Entity(f);
+        // The readers' loop curves box themselves exactly; these arcs by
+        // their polylines.
+        face->MakeAproxPoly(0.001);
+        face->SetMBox();
+        VcMinMax loaded;
+        face->GetMBox(&loaded);
+        View fine(0.001);
+        ASSERT_EQ(face->MakeMesh(&fine.gl, 0), 0);
+        VcMinMax meshed;
+        ASSERT_EQ(face->GetMesh()->GetMBox(&meshed), 0);
+        EXPECT_LT((loaded.min - meshed.min).GetLength(), 0.02);
+        EXPECT_LT((loaded.max - meshed.max).GetLength(), 0.02);
+    }
+}

@@ -1,5 +1,6 @@
 #include "shapelet/WorkSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,6 +83,64 @@ short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
           "Analytic face: %d triangle(s) fall where the surface has no point; they are left "
           "out.\n");
     return 0;
+}
+
+namespace {
+
+// Even-odd count of the cell's boundary polygons around (u, v).
+bool InBoundaries(WorkCellUV* cell, double u, double v) {
+    bool inside = false;
+    for (VcSObjList::Node* n = cell->boundaries.head; n; n = n->next) {
+        const auto* polygon = static_cast<WorkPolylineUV*>(n->element);
+        const int count = polygon->size();
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            const WorkPointUV& a = (*polygon)[i];
+            const WorkPointUV& b = (*polygon)[j];
+            if ((a.v > v) != (b.v > v) && u < a.u + (v - a.v) * (b.u - a.u) / (b.v - a.v))
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// x taken into [lo, hi]: round a closed direction, clamped on an open one.
+double IntoDomain(double x, double lo, double hi, bool closed) {
+    const double span = hi - lo;
+    if (closed && span > 0) {
+        x = lo + std::fmod(x - lo, span);
+        return x < lo ? x + span : x;
+    }
+    return std::min(std::max(x, lo), hi);
+}
+
+} // namespace
+
+bool WorkSurface::Covers(double u, double v) {
+    if (!triangulator) {
+        // A tolerance beyond every radius gives the widest step there is.
+        triangulator = new WorkTriangulator(this);
+        triangulator->grade = grade;
+        triangulator->mesh(1e300);
+    }
+    // At a pole every u is the same point.
+    if (std::isnan(u))
+        u = uMin + (uMax - uMin) * 0.3;
+    if (!std::isfinite(u) || !std::isfinite(v))
+        return false;
+    constexpr double kOff = 1e-4;
+    for (const double du : {kOff, -kOff})
+        for (const double dv : {kOff, -kOff}) {
+            const double pu = IntoDomain(u + du, uMin, uMax, isUClosed() != 0);
+            const double pv =
+                IntoDomain(v + dv, vMin, vMax, isVClosed() != 0 && getType() == WORK_TORUS);
+            for (VcSObjList::Node* n = triangulator->cells->head; n; n = n->next) {
+                auto* cell = static_cast<WorkCellUV*>(n->element);
+                if (pu >= cell->umin && pu <= cell->umax && pv >= cell->vmin && pv <= cell->vmax &&
+                    InBoundaries(cell, pu, pv))
+                    return true;
+            }
+        }
+    return false;
 }
 
 int WorkSurface::unmeshedPolygons() const {

@@ -273,6 +273,7 @@ public:
     int SetROP2(int rop);
     int SetStretchBltMode(int mode);
     DvColorRef GetBkColor() const;
+    int GetROP2() const;
 
     // Lines with the current pen; LineTo moves the current position.
     void MoveTo(int x, int y);

@@ -136,9 +136,40 @@ public:
     void SetDocument(PnHostDocument* doc) { m_pDocument = doc; }
     std::int16_t BkColor() const { return m_nBkColor; }
     std::int16_t SetBkColor(std::int16_t c);
+    // The current drawing attributes new entities take through the system.
+    std::int16_t Color() const { return m_nColor; }
+    void SetColor(std::int16_t c) { m_nColor = c; }
+    double Width() const { return m_dWidth; }
+    void SetWidth(double w) { m_dWidth = w; }
+    double Scale() const { return m_dScale; }
+    void SetScale(double s) { m_dScale = s; }
+    const std::string& FileName() const { return m_fileName; }
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    // 2 or 3 for a symbol library (older or model database form), else 0.
+    std::int16_t IsSymLib() const { return m_nSymLib; }
+    void SetIsSymLib(std::int16_t kind) { m_nSymLib = kind; }
+    // The symbol libraries the model uses (not owned).
+    short AddSymLibrary(PnDbModel* lib);
+    void RemoveSymLibrary(PnDbModel* lib);
+    short IsRefered(const PnDbModel* lib) const;
+    const std::vector<PnDbModel*>& SymLibraryList() const { return m_symLibs; }
     // The timer whose messages long draws dispatch.
     int RedrawTimer() const { return m_nRedrawTimer; }
     void SetRedrawTimer(int id) { m_nRedrawTimer = id; }
+    // Point display mode and size of points drawn in the DXF manner.
+    std::int16_t PointDisplayMode() const { return m_nPdMode; }
+    void SetPointDisplayMode(std::int16_t mode) { m_nPdMode = mode; }
+    double PointDisplaySize() const { return m_dPdSize; }
+    void SetPointDisplaySize(double size) { m_dPdSize = size; }
+    // The line type scale of absolute line type scaling.
+    double LtScale() const { return m_dLtScale; }
+    void SetLtScale(double scale) { m_dLtScale = scale; }
+    // The view's twist (radians).
+    double TwistTheta() const { return m_dTwist; }
+    void SetTwistTheta(double radians) { m_dTwist = radians; }
+    short IsTwisted() const;
+    // The inverse of the current-part matrix (identity when it has none).
+    PnGeMatrix CurInvMatrix() const;
 
 private:
     PnDbLayerTable* m_pLayerTable = nullptr;
@@ -154,6 +185,12 @@ private:
     PnDbXtdpGlobal* m_pXtdpGlobal = nullptr;
     PnDbSymbolTable* m_pSymDefTable = nullptr;
     std::vector<std::string> m_fontTable;
+    std::int16_t m_nColor = -1;
+    double m_dWidth = 0.0;
+    double m_dScale = 1.0;
+    std::string m_fileName;
+    std::int16_t m_nSymLib = 0;
+    std::vector<PnDbModel*> m_symLibs;
     PnDbRecordMap* m_pCopyMap = nullptr;
     PnDbPart* m_pTopPart = nullptr;
     PnDbPart* m_pCurPart = nullptr;
@@ -168,6 +205,10 @@ private:
     std::int16_t m_nBkColor = 10;
     std::int16_t m_n3DFlag = 0;
     int m_nRedrawTimer = 0;
+    std::int16_t m_nPdMode = 0;
+    double m_dPdSize = 0.0;
+    double m_dLtScale = 1.0;
+    double m_dTwist = 0.0;
 };
 
 // The current model's version as a number; 3.0 without a current model.

@@ -1,45 +1,267 @@
 #pragma once
-// The database system object: the current model that new objects register
-// in, and the switch that decides whether they do. This is the part of it
-// that the object model uses; the factories, registries, colours and pens
-// join it with the system issue (see README.md).
+// The database system object, one per process (gpDbSystem): the open models
+// and the current one, the loaded symbol libraries, the library's handle
+// table and colour table, the registered add-on applications, the palette
+// and the pens of every colour index, the user line type pens, the file-type
+// call-backs and the installed TrueType faces. Every other part of the
+// library asks it for the current model and the current drawing attributes,
+// which it forwards to the current model. Its factories create entities and
+// table records in the current model and dispatch add-on commands.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGePoint.h"
+#include "pnshape/PnGeTypes.h"
 #include "pnstore/PnDbColorTable.h"
+#include "pnstore/PnDimStyleData.h"
+#include "pnstore/PnListTemplate.h"
 #include "pnstore/pnstore_export.h"
 
 namespace dvp {
 class DvPen;
 }
+class PnDbDimStyleTable;
+class PnDbDimStyleTableRecord;
+class PnDbEntity;
+class PnDbHatchPatternTable;
+class PnDbHatchPatternTableRecord;
+class PnDbLayerTable;
 class PnDbLayerTableRecord;
+class PnDbLinetypeTable;
 class PnDbLinetypeTableRecord;
+class PnDbMlineStyleTable;
+class PnDbMlineStyleTableRecord;
 class PnDbModel;
+class PnDbPart;
+class PnDbRegAppTable;
+class PnDbRegAppTableRecord;
+class PnDbStubManager;
+class PnDbSymbolTableRecord;
 class PnDbTextStyleTable;
 class PnDbTextStyleTableRecord;
+class PnGL;
+struct PsCommandEntry;
+struct PsDbMlineElement;
+
+// A reader of external part files of one file type (the code the file
+// sniffer gives); registered and owned by the host until the system object
+// goes, which frees it.
+struct PNSTORE_EXPORT PsFtypeCallBack {
+    std::int32_t fileType = 0;
+    std::int32_t reserved = 0;
+    // Fills the model from the file.
+    void (*load)(const char* path, PnDbModel* model) = nullptr;
+};
+
+// What the system knows of an installed TrueType face.
+struct PNSTORE_EXPORT PsTTFace {
+    std::string family;
+    std::string file;
+};
 
 class PNSTORE_EXPORT PnDbSystem {
 public:
+    static constexpr int kPaletteSize = 271;
+    static constexpr int kColorPens = 260;
+    static constexpr int kUserPenRows = 13;
+
+    using BeginOldLibFunc = void (*)();
+    using ReadOldLibFunc = int (*)(const char* path, int flag);
+    using EndOldLibFunc = void (*)();
+    using PostDrawFunc = void (*)(PnDbModel* model, PnGL* gl);
+    using PreFreeFunc = void (*)(PnDbModel* model, PnDbEntity* entity);
+
     PnDbSystem();
     PnDbSystem(const PnDbSystem&) = delete;
     PnDbSystem& operator=(const PnDbSystem&) = delete;
+    // Deletes the open models and libraries (each while current), the
+    // add-on table (the add-ons are told and freed), the handle table, the
+    // pens and the file-type call-backs.
     virtual ~PnDbSystem();
+
+    // The handle table and the add-on table; the colour table back to the
+    // defaults.
+    void InitDbSystem();
 
     // While non-zero, new database objects take a handle in the current
     // model's handle table; the model turns it off while it reads or writes
     // a file, so that objects keep the handles stored there.
     std::int16_t HandleEntry() const { return m_nHandleEntry; }
     void SetHandleEntry(std::int16_t on) { m_nHandleEntry = on; }
+    // While non-zero, symbol definitions refuse empty, recursive and
+    // duplicate definitions.
+    std::int16_t SymDefCheck() const { return m_nSymDefCheck; }
+    void SetSymDefCheck(std::int16_t on) { m_nSymDefCheck = on; }
 
-    PnDbModel* CurModel() const { return m_pCurModel; }
-    void SetCurModel(PnDbModel* model) { m_pCurModel = model; }
+    // Hooks around reading a symbol library of the older format.
+    BeginOldLibFunc m_pfnBeginOldLib = nullptr;
+    ReadOldLibFunc m_pfnReadOldLib = nullptr;
+    EndOldLibFunc m_pfnEndOldLib = nullptr;
 
-    // The current model's background colour index, 10 without a model.
+    PnDbStubManager* StubManager() const { return m_pStubs; }
+    PnDbRegAppTable* RegAppTable() const { return m_pRegApps; }
+
+    // Colours: the colour of an index, 0xFFFFFFFF for a negative index or
+    // one the table does not hold (the index equal to the count included).
+    std::uint32_t Color(std::int16_t index) const;
+    // The first index whose colour is the value; -1 for none.
+    std::int16_t ColorToNdx(std::uint32_t colour) const;
+    // The palette of every model.
+    PnDbColorTable* ColorTable() { return &m_colorTable; }
+    const PnDbColorTable* ColorTable() const { return &m_colorTable; }
+
+    // The logical palette: 20 standard colours, then the fixed 251.
+    void CreatePalette();
+    void DeletePalette();
+    bool HasPalette() const { return m_bPalette; }
+    const std::array<std::uint32_t, kPaletteSize>& Palette() const { return m_palette; }
+
+    // With the cached-pens setting 1: solid pens of width 0 for indices 0
+    // to 259 and the two fixed colours (-4, -3); otherwise none.
+    void CreateColorPen();
+    // Every user line type pen, then the colour pens.
+    void DeleteColorPen();
+    // The cached pen of an index (0 to 259, -4, -3); null without one.
+    dvp::DvPen* ColorPen(std::int16_t index) const;
+
+    // Line type pens, only with the cached-pens setting 1 and for simple
+    // line types: 13 per line type name (colours 0 to 10, 257, 258), made on
+    // first use and shared by every record of that name. 1 when pens were
+    // made, 0 when the record got existing ones or none. The system owns
+    // every pen it makes (records only point at them).
+    short CreatePenFromLtype(PnDbLinetypeTableRecord* ltype);
+    // The pen of that row for the line type of that name; null for none.
+    dvp::DvPen* UserLtypePen(short row, const std::string& name) const;
+    // A new set of 13 pens for the record, kept apart from the shared ones.
+    void MakePens(PnDbLinetypeTableRecord* ltype);
+    std::int16_t LtypePensMade() const { return m_bLtypePensMade; }
+    void SetLtypePensMade(std::int16_t on) { m_bLtypePensMade = on; }
+    // The number of user line types with pens; setting it lower forgets the
+    // later names (their pens stay the system's until it goes).
+    int PenCount() const { return m_nUserLtypes; }
+    void SetPenCount(int n);
+    // The columns the pen rows have room for (a multiple of 10).
+    int UserPenCapacity() const { return m_nUserCapacity; }
+
+    // Current drawing attributes of the current model.
+    std::int16_t CurColor() const;
+    void SetCurColor(std::int16_t colour);
+    // The background colour index, 10 without a model.
     std::int16_t CurBkColor() const;
-    // The current layer of the current model (null without one).
+    std::int16_t SetCurBkColor(std::int16_t colour);
+    // The background colour, 0x02000000 for an index the table lacks.
+    std::uint32_t CurBkColorRef() const;
+    double CurWidth() const;
+    void SetCurWidth(double width);
+    double CurScale() const;
+    void SetCurScale(double scale);
+    // The current line type, the by-layer and by-owner markers included.
+    PnDbLinetypeTableRecord* CurLineType() const;
     PnDbLayerTableRecord* CurLayer() const;
+    PnDbTextStyleTableRecord* CurTextStyle() const;
+    PnDbDimStyleTableRecord* CurDimStyle() const;
+    PnDbHatchPatternTableRecord* CurHatPatStyle() const;
+    PnDbMlineStyleTableRecord* CurMlineStyle() const;
+    short SetCurLineType(const PnDbLinetypeTableRecord* record);
+    short SetCurLineType(const std::string& name);
+    short SetCurLayer(const PnDbLayerTableRecord* record);
+    short SetCurLayer(const std::string& name);
+    short SetCurTextStyle(const PnDbTextStyleTableRecord* record);
+    short SetCurTextStyle(const std::string& name);
+    short SetCurDimStyle(const PnDbDimStyleTableRecord* record);
+    short SetCurDimStyle(const std::string& name);
+    short SetCurHatPatStyle(const PnDbHatchPatternTableRecord* record);
+    short SetCurHatPatStyle(const std::string& name);
+    short SetCurMlineStyle(const PnDbMlineStyleTableRecord* record);
+    short SetCurMlineStyle(const std::string& name);
+
+    // Models.
+    PnDbModel* CurModel() const { return m_pCurModel; }
+    // The previous current model.
+    PnDbModel* SetCurModel(PnDbModel* model);
+    short SetCurModel(const std::string& fileName);
+    PnDbModel* GetModel(const std::string& fileName) const;
+    void StoreCurModel() { m_pStoredModel = m_pCurModel; }
+    void StoreCurModel(PnDbModel* model);
+    void RestoreCurModel() { m_pCurModel = m_pStoredModel; }
+    PnDbModel* GetPrevModel() const { return m_pStoredModel; }
+    short AddModel(PnDbModel* model);
+    short DeleteModel(const std::string& fileName);
+    short DeleteModel(PnDbModel* model);
+    const PnListTemplate<PnDbModel*>& ModelList() const { return m_models; }
+
+    // Symbol libraries.
+    short AddSymLib(PnDbModel* lib);
+    short DeleteSymLib(PnDbModel* lib);
+    short DeleteSymLib(const std::string& fileName);
+    short DeleteUnusedSymLibs();
+    short SetCurSymLib(const std::string& fileName);
+    PnDbModel* SetCurSymLib(PnDbModel* lib);
+    PnDbModel* CurSymLib() const { return m_pCurSymLib; }
+    PnDbModel* SymLibPtr(const std::string& fileName) const;
+    // Letter case aside.
+    short IsExistSymLib(const std::string& fileName) const;
+    PnListTemplate<PnDbModel*>* DbSymLibListPtr() { return &m_symLibs; }
+
+    // File-type call-backs (readers of external part files).
+    short AddFtypeCallBack(PsFtypeCallBack* callback);
+    short SubractFtypeCallBack(PsFtypeCallBack* callback);
+    const PnListTemplate<PsFtypeCallBack*>& FtypeCallBacks() const { return m_callbacks; }
+
+    // The installed TrueType faces (from fontconfig, listed on first use).
+    const std::vector<std::string>& TTFaces() const;
+    // 1-based place of the face (letter case aside), 0 for none.
+    int FindTTFname(const std::string& face) const;
+    const std::map<std::string, PsTTFace>& TTFMap() const;
+
+    // Entity factory. Attributes (colour, line type, width, scale, layer)
+    // pass through unchanged; the entity's owner is the part's data and it
+    // joins the part (the current part for null) of the current model.
+    // Null, and nothing made, for degenerate geometry or no current model.
+    PnDbEntity* CreateLine(PnDbPart* part, const PnGePoint& p1, const PnGePoint& p2,
+                           PeLineType kind, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                           double width, double scale, PnDbLayerTableRecord* layer);
+
+    // Table record factory: a null table is the current model's table of
+    // the kind; an empty or taken name gives null.
+    PnDbSymbolTableRecord* CreateLayer(PnDbLayerTable* table, const std::string& name,
+                                       const std::string& property, std::int16_t colour,
+                                       const PnDbLinetypeTableRecord* ltype, double width,
+                                       std::uint16_t flag);
+    PnDbSymbolTableRecord* CreateTextStyle(PnDbTextStyleTable* table, const std::string& name,
+                                           const std::string& korFont, const std::string& engFont,
+                                           double height, double width, std::int16_t fill,
+                                           double slant, double charGap, double lineGap,
+                                           std::int16_t adjust, std::int16_t boundType);
+    PnDbSymbolTableRecord*
+    CreateDimStyle(PnDbDimStyleTable* table, const std::string& name,
+                   PnDbTextStyleTableRecord* textStyle, double textHeight, double textWidth,
+                   double textSlant, double dimSpace, std::int16_t dimColor, double exOffset,
+                   double exExtension, std::int16_t locFlag, std::int16_t ext1, std::int16_t ext2,
+                   double radius, double offset, double scale, std::int16_t decimal,
+                   double extSlant, int unit, std::int16_t textColor, const _ARROW& arrow,
+                   double textOffset, std::int16_t exColor, PsDimBitField flags);
+    // The arrays are copied.
+    PnDbSymbolTableRecord* CreateHatchPattern(PnDbHatchPatternTable* table, const std::string& name,
+                                              int lines, double* angles, PnGePoint* origins,
+                                              double* deltaX, double* deltaY,
+                                              PnArrayTemplate<double>** dashes);
+    PnDbSymbolTableRecord* CreateLinetype(PnDbLinetypeTable* table, const std::string& name,
+                                          const PnArrayTemplate<double>* dashes, char align,
+                                          const std::string& description);
+    // The elements are copied.
+    PnDbSymbolTableRecord*
+    CreateMlineStyle(PnDbMlineStyleTable* table, const std::string& name,
+                     const std::string& description, std::int16_t elements,
+                     const PnListTemplate<PsDbMlineElement*>* list, std::int16_t startLineCap,
+                     std::int16_t endLineCap, std::int16_t startInnerArcCap,
+                     std::int16_t endInnerArcCap, std::int16_t startOuterArcCap,
+                     std::int16_t endOuterArcCap, double startAngle, double endAngle,
+                     std::int16_t fillColor, std::int16_t fillFlag, std::int16_t showMiterFlag);
 
     // A new text style added to the table (under a free name when the name
     // is taken), its fonts found by name; null without a table.
@@ -48,29 +270,40 @@ public:
                                               const std::string& bigFontFile, double height,
                                               double width);
 
-    // The palette of every model.
-    PnDbColorTable* ColorTable() { return &m_colorTable; }
-
-    // Line type pens, only with the host's pen mode 1 and for simple line
-    // types: one set of 13 per line type name, made on first use and shared
-    // by every record of that name; 1 when the record got its pens. The
-    // system owns every pen it makes (records only point at them).
-    short CreatePenFromLtype(PnDbLinetypeTableRecord* ltype);
-    // A new set of 13 pens for the record (colours 0 to 10, 257, 258).
-    void MakePens(PnDbLinetypeTableRecord* ltype);
-    std::int16_t LtypePensMade() const { return m_bLtypePensMade; }
-    void SetLtypePensMade(std::int16_t on) { m_bLtypePensMade = on; }
-    int PenCount() const { return m_nPenCount; }
-    void SetPenCount(int n) { m_nPenCount = n; }
-
 private:
+    void ClearUserPens();
+    void GrowUserPens();
+    void DeleteListed(PnListTemplate<PnDbModel*>& list, PnDbModel* model, POSITION at);
+    void EnumerateFaces() const;
+
     std::int16_t m_nHandleEntry = 1;
-    PnDbModel* m_pCurModel = nullptr;
+    std::int16_t m_nSymDefCheck = 1;
+    PnDbStubManager* m_pStubs = nullptr;
     PnDbColorTable m_colorTable;
+    PnDbRegAppTable* m_pRegApps = nullptr;
+    PnDbModel* m_pCurModel = nullptr;
+    PnDbModel* m_pCurSymLib = nullptr;
+    PnDbModel* m_pStoredModel = nullptr;
+    PnListTemplate<PnDbModel*> m_models{10};
+    PnListTemplate<PnDbModel*> m_symLibs{10};
+    PnListTemplate<PsFtypeCallBack*> m_callbacks{10};
+
+    std::array<std::uint32_t, kPaletteSize> m_palette{};
+    bool m_bPalette = false;
+    std::array<dvp::DvPen*, kColorPens + 2> m_colorPens{};
+    bool m_bColorPens = false;
+
     std::int16_t m_bLtypePensMade = 0;
-    int m_nPenCount = 0;
-    std::map<std::string, std::vector<dvp::DvPen*>> m_penTable;
+    int m_nUserLtypes = 0;
+    int m_nUserCapacity = 0;
+    std::array<std::vector<dvp::DvPen*>, kUserPenRows> m_userPens;
+    std::vector<std::string> m_userNames;
+    // Every line type pen made, freed when the system goes.
     std::vector<dvp::DvPen*> m_pens;
+
+    mutable bool m_bFacesListed = false;
+    mutable std::vector<std::string> m_ttFaces;
+    mutable std::map<std::string, PsTTFace> m_ttfMap;
 };
 
 PNSTORE_EXPORT extern PnDbSystem* gpDbSystem;

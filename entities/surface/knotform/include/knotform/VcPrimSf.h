@@ -10,6 +10,7 @@
 // of its kind) and, through VcSurface, its loops and its mesh. It cannot be
 // copied, so nothing is ever owned twice.
 #include <cstdint>
+#include <memory>
 
 #include "curvanta/primitives.h"
 #include "knotform/knotform_export.h"
@@ -17,6 +18,7 @@
 
 class VcFacetList;
 class WorkPolyline3d;
+class WorkSurface;
 
 inline constexpr short VD_PRIMSURFACE_TYPE = 333;
 
@@ -69,7 +71,9 @@ public:
     short MakeSelfTrimLoop() override;
     // The loops' box, with the mesh's once the face is meshed; a face that
     // is the whole closed surface is boxed by the surface itself, as its
-    // seam loop bounds only a meridian.
+    // seam loop bounds only a meridian. A trimmed sphere or torus face that
+    // reaches the surface's extreme along an axis beyond its loops (a cap's
+    // pole, a tube's outer side) is boxed by that extreme, meshed or not.
     short SetMBox() override;
 
     // Drawing (render mode 1 the loops, 5 the loops and the mesh, others
@@ -169,5 +173,14 @@ private:
     // the facetter makes none. The view, where given, can abort it.
     VcFacetList* Facet(double tol, VcGL* gl);
 
+    // The face's facetter with its loops set, each curve sampled within
+    // tol and its own polyline kept as it was; null for a kind without one.
+    std::unique_ptr<WorkSurface> BoundFacetter(double tol);
+    // Widens mbox to the extremes of a trimmed sphere or torus face that
+    // bulge beyond its loops.
+    void AddBulge();
+
     bool wholeSurface_ = false; // the outer loop is the seam MakeSelfTrimLoop made
+    bool bulgeKnown_ = false;   // bulge_ is the box AddBulge found
+    VcMinMax bulge_;
 };

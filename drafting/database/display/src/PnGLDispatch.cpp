@@ -1,0 +1,180 @@
+// Drawing of plain geometry by kind and through placement matrices, and of
+// database entities and parts in an owner colour with the surface's state
+// put back afterwards.
+#include <cmath>
+#include <memory>
+
+#include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeLine.h"
+#include "pnshape/PnGePointEnt.h"
+#include "pnshape/PnGeTol.h"
+#include "pnstore/PnDbEntity.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnGL.h"
+
+namespace {
+
+// A width drawn through a matrix: scaled by the matrix, 0 when it vanishes.
+double MatrixWidth(double width, const PnGeMatrix& m) {
+    if (!(std::fabs(width) > gvGeoTol))
+        return width;
+    width *= std::sqrt(std::fabs(m.Det()));
+    return std::fabs(width) < gvGeoTol ? 0.0 : width;
+}
+
+// Geometry moved by the matrix and drawn with its width scaled alike.
+template <class G, class Draw>
+short Through(G& geometry, const PnGeMatrix& m, short colour, double width, Draw draw) {
+    if (colour == -10)
+        return 0;
+    const double w = MatrixWidth(width, m);
+    geometry.Xform(m);
+    return draw(w);
+}
+
+// Kind 13: an instance of a part.
+constexpr short kPartKind = 13;
+
+// Puts back the flag word, owner colour, matrix and part options.
+class SavedState {
+public:
+    explicit SavedState(PnGL& gl)
+        : m_gl(gl), m_flag(gl.m_nFlag), m_owner(gl.m_nOwnerColor), m_matrix(gl.m_matrix),
+          m_mode(gl.m_nPartDrawMode), m_visits(gl.m_bCountPartVisits) {}
+    ~SavedState() {
+        m_gl.m_nFlag = m_flag;
+        m_gl.m_nOwnerColor = m_owner;
+        m_gl.m_matrix = m_matrix;
+        m_gl.m_nPartDrawMode = m_mode;
+        m_gl.m_bCountPartVisits = m_visits;
+    }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    PnGL& m_gl;
+    std::int16_t m_flag;
+    short m_owner;
+    PnGeMatrix m_matrix;
+    short m_mode;
+    short m_visits;
+};
+
+} // namespace
+
+short PnGL::DrawPart(const PnGeMatrix& m, PnDbPart* part, short colour, short partDrawMode,
+                     short countPartVisits) {
+    if (!part)
+        return 1;
+    SavedState saved(*this);
+    SetMatrixColorByDepend(m, colour);
+    m_nPartDrawMode = partDrawMode;
+    m_bCountPartVisits = countPartVisits;
+    part->Draw(this);
+    return 1;
+}
+
+short PnGL::DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecord* linetype,
+                       double width, double scale) {
+    if (colour == -10)
+        return 0;
+    switch (e.EntType()) {
+    case kPePositionEnt:
+        return DrawPosition(static_cast<const PnGePosition&>(e), colour, linetype, width, scale);
+    case kPeLineEnt:
+        return DrawLine(static_cast<const PnGeLine&>(e), colour, linetype, width, scale);
+    default:
+        // Arcs, splines, ellipses and polylines draw through their own
+        // operations, which this surface does not have yet.
+        return 0;
+    }
+}
+
+short PnGL::DrawEntity(const PnGeEntity* e, const PnGeMatrix& m, short colour,
+                       PnDbLinetypeTableRecord* linetype, double width, double scale) {
+    if (colour == -10)
+        return 0;
+    if (!e)
+        return 1;
+    switch (e->EntType()) {
+    case kPePositionEnt:
+        return DrawPosition(*static_cast<const PnGePosition*>(e), m, colour, linetype, width,
+                            scale);
+    case kPeLineEnt:
+        return DrawLine(*static_cast<const PnGeLine*>(e), m, colour, linetype, width, scale);
+    case kPeArcEnt:
+    case kPeSplineEnt:
+    case kPeEllipseEnt:
+    case kPePolylineEnt:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+short PnGL::DrawPosition(PnGePosition pos, const PnGeMatrix& m, short colour,
+                         PnDbLinetypeTableRecord* linetype, double width, double scale) {
+    return Through(pos, m, colour, width,
+                   [&](double w) { return DrawPosition(pos, colour, linetype, w, scale); });
+}
+
+short PnGL::DrawLine(PnGeLine line, const PnGeMatrix& m, short colour,
+                     PnDbLinetypeTableRecord* linetype, double width, double scale) {
+    return Through(line, m, colour, width,
+                   [&](double w) { return DrawLine(line, colour, linetype, w, scale); });
+}
+
+short PnGL::DrawLines(const PnArrayTemplate<PnGePoint>& points, const PnGeMatrix& m, short colour,
+                      PnDbLinetypeTableRecord* linetype, double width, double scale) {
+    PnArrayTemplate<PnGePoint> moved;
+    for (int i = 0; i < points.GetCount(); ++i)
+        moved.Add(m * points[i]);
+    DrawLines(moved, colour, linetype, MatrixWidth(width, m), scale);
+    return 1;
+}
+
+short PnGL::DrawLines(int count, const PnGePoint* points, const PnGeMatrix& m, short colour,
+                      PnDbLinetypeTableRecord*, double, double) {
+    if (colour == -10)
+        return 0;
+    if (count < 1 || !points)
+        return 1;
+    PnGePoint prev = m * points[count - 1];
+    for (int i = 0; i < count; ++i) {
+        const PnGePoint p = m * points[i];
+        // The closing segment first: from the last point to the first.
+        DrawLine(PnGeLine(prev, p, kPeSegment), colour, nullptr, 0.0, 1.0);
+        prev = p;
+    }
+    return 1;
+}
+
+short PnGL::DrawEntity(PnDbEntity* entity, short colour) {
+    if (colour == -10)
+        return 0;
+    if (!entity)
+        return 1;
+    if (entity->_EntType() == kPartKind) {
+        PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+        return DrawPart(model ? model->CurMatrix() : PnGeMatrix(), static_cast<PnDbPart*>(entity),
+                        colour, 1, 1);
+    }
+    SavedState saved(*this);
+    m_nOwnerColor = colour;
+    m_nFlag = static_cast<std::int16_t>((m_nFlag & ~kMatrixOn) | kDependentColor);
+    entity->Draw(this);
+    return 1;
+}
+
+short PnGL::DrawEntity(PnDbEntity* entity, const PnGeMatrix& m, short colour) {
+    if (colour == -10)
+        return 0;
+    if (!entity)
+        return 1;
+    SavedState saved(*this);
+    SetMatrixColorByDepend(m, colour);
+    entity->Draw(this);
+    return 1;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// What the display tests share: settings put back after each test, a
+// surface drawing on a picture, and ink comparisons of pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PnTestModel.h"
+#include "dvpaint/DvPaint.h"
+#include "pnshape/PnArrayTemplate.h"
+#include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDisplaySettings.h"
+#include "pnstore/PnGL.h"
+#include "pnstore/PnSystem.h"
+
+namespace pntest {
+
+// A picture of w × h pixels (black) with a device context on it.
+struct Picture {
+    Picture(int w, int h) : image(w, h), dc(dvp::DvDC::CreateForImage(&image)) {
+        dc->SetBkMode(dvp::DV_TRANSPARENT);
+    }
+    ~Picture() { delete dc; }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool Ink(int x, int y) const { return (image.Pixel(x, y) & 0xFFFFFFu) != 0; }
+    int InkCount() const {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                n += Ink(x, y) ? 1 : 0;
+        return n;
+    }
+    dvp::DvImage image;
+    dvp::DvDC* dc;
+};
+
+// Ink pixels as a mask of a picture's size.
+struct InkMask {
+    int w = 0;
+    int h = 0;
+    std::vector<char> on;
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[y * w + x]; }
+    int Count() const {
+        int n = 0;
+        for (char c : on)
+            n += c;
+        return n;
+    }
+    static InkMask Of(const dvp::DvImage& image, bool inkIsDark, int dx = 0, int dy = 0) {
+        InkMask m;
+        m.w = image.Width();
+        m.h = image.Height();
+        m.on.assign(static_cast<std::size_t>(m.w * m.h), 0);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) {
+                const int sx = x - dx, sy = y - dy;
+                if (sx < 0 || sy < 0 || sx >= image.Width() || sy >= image.Height())
+                    continue;
+                const std::uint32_t c = image.Pixel(sx, sy) & 0xFFFFFFu;
+                m.on[y * m.w + x] = inkIsDark ? c != 0xFFFFFFu : c != 0;
+            }
+        return m;
+    }
+};
+
+// Share of a's ink with ink of b within tol pixels.
+inline double Within(const InkMask& a, const InkMask& b, int tol) {
+    int hit = 0, all = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            if (!a.At(x, y))
+                continue;
+            ++all;
+            bool near = false;
+            for (int j = -tol; j <= tol && !near; ++j)
+                for (int i = -tol; i <= tol && !near; ++i)
+                    near = b.At(x + i, y + j);
+            hit += near ? 1 : 0;
+        }
+    return all ? static_cast<double>(hit) / all : 1.0;
+}
+
+// Overlap of two ink sets, each pixel counted as shared when the other has
+// ink within tol pixels.
+inline double Overlap(const InkMask& a, const InkMask& b, int tol) {
+    const double na = a.Count(), nb = b.Count();
+    if (na + nb == 0)
+        return 1.0;
+    return (Within(a, b, tol) * na + Within(b, a, tol) * nb) / (na + nb);
+}
+
+// Runs of ink along a row: [first, last] pixel columns.
+inline std::vector<std::pair<int, int>> RowRuns(const InkMask& m, int y, int x0, int x1) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x <= x1; ++x) {
+        if (!m.At(x, y))
+            continue;
+        int e = x;
+        while (e + 1 <= x1 && m.At(e + 1, y))
+            ++e;
+        runs.emplace_back(x, e);
+        x = e;
+    }
+    return runs;
+}
+
+// Puts the process's display state back after each test.
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        gvDisplay.Reset();
+        gp->m_bPlotting = 0;
+        gp->m_nPenMode = 0;
+        PnGL::m_bDrawTextByPolyline = 0;
+        PnGL::m_txtPtArr.clear();
+    }
+    // A line type owned by the test.
+    PnDbLinetypeTableRecord* Linetype(const std::string& name, std::vector<double> dashes) {
+        auto* a = new PnArrayTemplate<double>;
+        for (double d : dashes)
+            a->Add(d);
+        linetypes.push_back(std::make_unique<PnDbLinetypeTableRecord>(nullptr, name, a));
+        return linetypes.back().get();
+    }
+    std::vector<std::unique_ptr<PnDbLinetypeTableRecord>> linetypes;
+};
+
+} // namespace pntest

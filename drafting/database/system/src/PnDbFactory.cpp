@@ -1,0 +1,205 @@
+// The factories of the system object: entities made in the current model
+// and named records entered into its tables.
+#include <cmath>
+
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnSystem.h"
+
+namespace {
+
+bool Finite(const PnGePoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+const PnDbObject* OwnerOf(PnDbPart* part) {
+    return part ? part->PartData() : nullptr;
+}
+
+// The normal of the current view; without a view surface, the Z axis.
+PnGeVector ViewNormal() {
+    return {0.0, 0.0, 1.0};
+}
+
+// Enters a new record; the record goes again when the table refuses it.
+template <class Table> PnDbSymbolTableRecord* Entered(Table* table, PnDbSymbolTableRecord* record) {
+    if (!table->Add(record)) {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
+template <class Table> Table* TableOrCurrent(Table* table, Table* (PnDbModel::*get)() const) {
+    if (table)
+        return table;
+    PnDbModel* m = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    return m ? (m->*get)() : nullptr;
+}
+
+} // namespace
+
+PnDbEntity* PnDbSystem::CreateLine(PnDbPart* part, const PnGePoint& p1, const PnGePoint& p2,
+                                   PeLineType kind, std::int16_t colour,
+                                   PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                   PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !Finite(p1) || !Finite(p2) || p1 == p2)
+        return nullptr;
+    auto* line = new PnDbLine(OwnerOf(part), colour, ltype, width, scale, layer, p1, p2, kind);
+    m_pCurModel->AddEntity(line, part);
+    line->SetExtrusion(ViewNormal());
+    return line;
+}
+
+PnDbSymbolTableRecord* PnDbSystem::CreateLayer(PnDbLayerTable* table, const std::string& name,
+                                               const std::string& property, std::int16_t colour,
+                                               const PnDbLinetypeTableRecord* ltype, double width,
+                                               std::uint16_t flag) {
+    table = TableOrCurrent(table, &PnDbModel::LayerTable);
+    if (!table || name.empty())
+        return nullptr;
+    // Layers compare names exactly here, as the table's walk does.
+    for (POSITION p = table->RecordList()->GetHeadPosition(); p;)
+        if (static_cast<PnDbSymbolTableRecord*>(table->RecordList()->GetNext(p))->Name() == name)
+            return nullptr;
+    auto* layer = new PnDbLayerTableRecord(table, name, colour, ltype, width, property, flag);
+    if (!table->AddLayer(layer)) {
+        delete layer;
+        return nullptr;
+    }
+    return layer;
+}
+
+PnDbSymbolTableRecord*
+PnDbSystem::CreateTextStyle(PnDbTextStyleTable* table, const std::string& name,
+                            const std::string& korFont, const std::string& engFont, double height,
+                            double width, std::int16_t fill, double slant, double charGap,
+                            double lineGap, std::int16_t adjust, std::int16_t boundType) {
+    table = TableOrCurrent(table, &PnDbModel::TextStyleTable);
+    if (!table || name.empty() || table->IsEntry(name))
+        return nullptr;
+    return Entered(table,
+                   new PnDbTextStyleTableRecord(table, name, korFont, engFont, height, width, fill,
+                                                slant, charGap, lineGap, adjust, boundType));
+}
+
+PnDbSymbolTableRecord* PnDbSystem::CreateDimStyle(
+    PnDbDimStyleTable* table, const std::string& name, PnDbTextStyleTableRecord* textStyle,
+    double textHeight, double textWidth, double textSlant, double dimSpace, std::int16_t dimColor,
+    double exOffset, double exExtension, std::int16_t locFlag, std::int16_t ext1, std::int16_t ext2,
+    double radius, double offset, double scale, std::int16_t decimal, double extSlant, int unit,
+    std::int16_t textColor, const _ARROW& arrow, double textOffset, std::int16_t exColor,
+    PsDimBitField flags) {
+    table = TableOrCurrent(table, &PnDbModel::DimStyleTable);
+    if (!table || name.empty() || table->IsEntry(name))
+        return nullptr;
+    PsDimAttributes v;
+    v.DimColor = dimColor;
+    v.Scale = scale;
+    v.Arrow = arrow;
+    v.Decimal = decimal;
+    v.Unit = static_cast<std::int16_t>(unit);
+    v.TextColor = textColor;
+    v.TextStyle = textStyle;
+    v.TextHeight = textHeight;
+    v.TextWidth = textWidth;
+    v.TextSlant = textSlant;
+    v.ExColor = exColor;
+    v.ExOffset = exOffset;
+    v.ExExtension = exExtension;
+    v.ExtSlant = extSlant;
+    v.Ext1 = ext1;
+    v.Ext2 = ext2;
+    v.LocFlag = locFlag;
+    v.TextOffset = textOffset;
+    v.DimSpace = dimSpace;
+    v.Radius = radius;
+    v.Offset = offset;
+    v.Flags = flags;
+    return Entered(table, new PnDbDimStyleTableRecord(table, name, v));
+}
+
+PnDbSymbolTableRecord* PnDbSystem::CreateHatchPattern(PnDbHatchPatternTable* table,
+                                                      const std::string& name, int lines,
+                                                      double* angles, PnGePoint* origins,
+                                                      double* deltaX, double* deltaY,
+                                                      PnArrayTemplate<double>** dashes) {
+    if (!angles || !origins || !deltaX || !deltaY || !dashes || lines < 0)
+        return nullptr;
+    table = TableOrCurrent(table, &PnDbModel::HatchPatternTable);
+    if (!table || name.empty() || table->IsEntry(name))
+        return nullptr;
+    // The record owns its arrays: the caller's are copied.
+    const auto n = static_cast<std::size_t>(lines);
+    auto* a = new double[n];
+    auto* o = new PnGePoint[n];
+    auto* dx = new double[n];
+    auto* dy = new double[n];
+    auto** d = new PnArrayTemplate<double>*[n];
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = angles[i];
+        o[i] = origins[i];
+        dx[i] = deltaX[i];
+        dy[i] = deltaY[i];
+        d[i] = new PnArrayTemplate<double>(dashes[i] ? *dashes[i] : PnArrayTemplate<double>());
+    }
+    return Entered(table, new PnDbHatchPatternTableRecord(table, name, lines, a, o, dx, dy, d));
+}
+
+PnDbSymbolTableRecord* PnDbSystem::CreateLinetype(PnDbLinetypeTable* table, const std::string& name,
+                                                  const PnArrayTemplate<double>* dashes, char align,
+                                                  const std::string& description) {
+    if (!dashes)
+        return nullptr;
+    table = TableOrCurrent(table, &PnDbModel::LineTypeTable);
+    if (!table || name.empty() || table->IsEntry(name))
+        return nullptr;
+    return Entered(table,
+                   new PnDbLinetypeTableRecord(table, name, new PnArrayTemplate<double>(*dashes),
+                                               align, description));
+}
+
+PnDbSymbolTableRecord* PnDbSystem::CreateMlineStyle(
+    PnDbMlineStyleTable* table, const std::string& name, const std::string& description,
+    std::int16_t elements, const PnListTemplate<PsDbMlineElement*>* list, std::int16_t startLineCap,
+    std::int16_t endLineCap, std::int16_t startInnerArcCap, std::int16_t endInnerArcCap,
+    std::int16_t startOuterArcCap, std::int16_t endOuterArcCap, double startAngle, double endAngle,
+    std::int16_t fillColor, std::int16_t fillFlag, std::int16_t showMiterFlag) {
+    table = TableOrCurrent(table, &PnDbModel::MlineStyleTable);
+    if (!table || name.empty() || table->IsEntry(name))
+        return nullptr;
+    // The record owns its elements: the caller's list is copied.
+    auto* own = new PnMlineElementList();
+    if (list)
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (const PsDbMlineElement* e = list->GetNext(p))
+                own->AddTail(new PsDbMlineElement(*e));
+    return Entered(table, new PnDbMlineStyleTableRecord(
+                              table, name, description, elements, own, startLineCap, endLineCap,
+                              startInnerArcCap, endInnerArcCap, startOuterArcCap, endOuterArcCap,
+                              startAngle, endAngle, fillColor, fillFlag, showMiterFlag));
+}
+
+PnDbTextStyleTableRecord* PnDbSystem::CreateTextStyle(PnDbTextStyleTable* table,
+                                                      const std::string& name,
+                                                      const std::string& fontFile,
+                                                      const std::string& bigFontFile, double height,
+                                                      double width) {
+    if (!table)
+        return nullptr;
+    auto* style = new PnDbTextStyleTableRecord(table, name, bigFontFile, fontFile, height, width, 1,
+                                               0.0, 0.0, 1.0, 1, 0);
+    if (!table->AddWithUniqueName(style)) {
+        delete style;
+        return nullptr;
+    }
+    return style;
+}

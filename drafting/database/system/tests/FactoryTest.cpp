@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "PnTestModel.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbTextStyleTable.h"
+
+namespace {
+
+int EntityCount(const pntest::TestModel& t) {
+    return t.Top()->OrderList()->GetCount();
+}
+
+} // namespace
+
+TEST(EntityFactory, LinesJoinThePartWithTheAttributesGiven) {
+    pntest::TestModel t;
+    PnDbLayerTableRecord* layer = t.Layer0();
+    PnDbEntity* e =
+        gpDbSystem->CreateLine(t.model.TopPart(), PnGePoint(0, 0, 0), PnGePoint(10, 5, 0),
+                               kPeSegment, 3, nullptr, 0.25, 2.0, layer);
+    ASSERT_NE(e, nullptr);
+    auto* line = dynamic_cast<PnDbLine*>(e);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Color(), 3);
+    EXPECT_EQ(line->LineWidth(), 0.25);
+    EXPECT_EQ(line->LineScale(), 2.0);
+    EXPECT_EQ(line->Layer(), layer);
+    EXPECT_EQ(line->Owner(), t.Top());
+    EXPECT_EQ(line->Extrusion(), PnGeVector(0, 0, 1));
+    EXPECT_EQ(EntityCount(t), 1);
+    EXPECT_GT(line->Handle(), 0);
+
+    // A null part: the model's current part holds it.
+    PnDbEntity* ray = gpDbSystem->CreateLine(nullptr, PnGePoint(0, 0, 0), PnGePoint(0, 1, 0),
+                                             kPeEndBoundedRay, -1, nullptr, 0.0, 1.0, nullptr);
+    ASSERT_NE(ray, nullptr);
+    EXPECT_EQ(EntityCount(t), 2);
+}
+
+TEST(EntityFactory, DegenerateLinesAreRefused) {
+    pntest::TestModel t;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        PnGePoint a, b;
+    } cases[] = {
+        {"equal points", {1, 2, 3}, {1, 2, 3}},
+        {"within the point tolerance", {1, 2, 3}, {1 + 1e-12, 2, 3}},
+        {"not a number", {0, 0, 0}, {nan, 1, 0}},
+        {"infinite", {0, 0, 0}, {inf, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gpDbSystem->CreateLine(t.model.TopPart(), c.a, c.b, kPeSegment, 1, nullptr, 0.0,
+                                         1.0, nullptr),
+                  nullptr)
+            << c.what;
+    }
+    EXPECT_EQ(EntityCount(t), 0);
+    PnDbModel* saved = gpDbSystem->SetCurModel(nullptr);
+    EXPECT_EQ(gpDbSystem->CreateLine(nullptr, PnGePoint(0, 0, 0), PnGePoint(1, 0, 0), kPeSegment, 1,
+                                     nullptr, 0.0, 1.0, nullptr),
+              nullptr);
+    gpDbSystem->SetCurModel(saved);
+}
+
+TEST(RecordFactory, OneRecordOfEachTableInTheCurrentModel) {
+    pntest::TestModel t;
+    PnDbModel& m = t.model;
+    ASSERT_NE(m.TextStyleTable(), nullptr);
+
+    PnDbSymbolTableRecord* layer =
+        gpDbSystem->CreateLayer(nullptr, "walls", "prop", 4, nullptr, 0.35, 7);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(m.LayerTable()->GetAt("walls"), layer);
+    EXPECT_EQ(static_cast<PnDbLayerTableRecord*>(layer)->Color(), 4);
+
+    PnDbSymbolTableRecord* text =
+        gpDbSystem->CreateTextStyle(nullptr, "notes", "", "", 3.5, 2.5, 1, 0.0, 0.1, 1.5, 1, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(m.TextStyleTable()->GetAt("notes"), text);
+
+    _ARROW arrow;
+    PnDbSymbolTableRecord* dim = gpDbSystem->CreateDimStyle(
+        nullptr, "iso", static_cast<PnDbTextStyleTableRecord*>(text), 2.5, 1.75, 0.0, 7.0, 2, 0.6,
+        1.25, 0, 1, 1, 4.0, 8.0, 1.5, 3, 0.0, 2, 5, arrow, 0.7, 6, 0);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(m.DimStyleTable()->GetAt("iso"), dim);
+
+    double angles[2] = {45.0, 135.0};
+    PnGePoint origins[2] = {PnGePoint(0, 0, 0), PnGePoint(1, 0, 0)};
+    double dx[2] = {0.0, 0.0};
+    double dy[2] = {3.175, 3.175};
+    PnArrayTemplate<double> solid;
+    PnArrayTemplate<double>* dashes[2] = {&solid, &solid};
+    PnDbSymbolTableRecord* hatch =
+        gpDbSystem->CreateHatchPattern(nullptr, "CROSS", 2, angles, origins, dx, dy, dashes);
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(m.HatchPatternTable()->GetAt("CROSS"), hatch);
+    angles[0] = 1.0; // the record holds its own copy
+    EXPECT_EQ(static_cast<PnDbHatchPatternTableRecord*>(hatch)->NumOfPatLines(), 2);
+
+    PnArrayTemplate<double> dash;
+    dash.Add(5.0);
+    dash.Add(-2.5);
+    PnDbSymbolTableRecord* lt = gpDbSystem->CreateLinetype(nullptr, "DASH5", &dash, 'A', "dash");
+    ASSERT_NE(lt, nullptr);
+    EXPECT_EQ(m.LineTypeTable()->GetAt("DASH5"), lt);
+    EXPECT_EQ(static_cast<PnDbLinetypeTableRecord*>(lt)->Dashes()->GetCount(), 2);
+
+    PnMlineElementList elements;
+    PsDbMlineElement e1{0.5, 1, nullptr};
+    PsDbMlineElement e2{-0.5, 2, nullptr};
+    elements.AddTail(&e1);
+    elements.AddTail(&e2);
+    PnDbSymbolTableRecord* ml = gpDbSystem->CreateMlineStyle(
+        nullptr, "double", "two lines", 2, &elements, 1, 1, 0, 0, 0, 0, 90.0, 90.0, 0, 0, 0);
+    ASSERT_NE(ml, nullptr);
+    EXPECT_EQ(m.MlineStyleTable()->GetAt("double"), ml);
+    EXPECT_EQ(static_cast<PnDbMlineStyleTableRecord*>(ml)->Elements().GetCount(), 2);
+}
+
+TEST(RecordFactory, TakenEmptyAndMissingAreRefused) {
+    pntest::TestModel t;
+    const int layers = t.model.LayerTable()->RecordList()->GetCount();
+    EXPECT_EQ(gpDbSystem->CreateLayer(nullptr, "0", "", 1, nullptr, 0.0, 7), nullptr);
+    EXPECT_EQ(gpDbSystem->CreateLayer(nullptr, "", "", 1, nullptr, 0.0, 7), nullptr);
+    EXPECT_EQ(t.model.LayerTable()->RecordList()->GetCount(), layers);
+
+    PnArrayTemplate<double> dash;
+    dash.Add(1.0);
+    EXPECT_EQ(gpDbSystem->CreateLinetype(nullptr, "NEW", nullptr, 'A', ""), nullptr);
+    ASSERT_NE(gpDbSystem->CreateLinetype(nullptr, "NEW", &dash, 'A', ""), nullptr);
+    EXPECT_EQ(gpDbSystem->CreateLinetype(nullptr, "new", &dash, 'A', ""), nullptr);
+
+    double a[1] = {0.0};
+    PnGePoint o[1];
+    double d[1] = {1.0};
+    PnArrayTemplate<double>* dl[1] = {&dash};
+    EXPECT_EQ(gpDbSystem->CreateHatchPattern(nullptr, "H", 1, a, o, d, d, nullptr), nullptr);
+    EXPECT_EQ(gpDbSystem->CreateHatchPattern(nullptr, "H", 1, nullptr, o, d, d, dl), nullptr);
+    EXPECT_EQ(gpDbSystem->CreateTextStyle(nullptr, "", "", "", 1, 1, 1, 0, 0, 1, 1, 0), nullptr);
+
+    // A table given is used whatever the current model.
+    PnDbModel* saved = gpDbSystem->SetCurModel(nullptr);
+    EXPECT_EQ(gpDbSystem->CreateLayer(nullptr, "x", "", 1, nullptr, 0.0, 7), nullptr);
+    gpDbSystem->SetCurModel(saved);
+    PnDbLinetypeTable own;
+    EXPECT_NE(gpDbSystem->CreateLinetype(&own, "MINE", &dash, 'A', ""), nullptr);
+    EXPECT_EQ(t.model.LineTypeTable()->GetAt("MINE"), nullptr);
+}
