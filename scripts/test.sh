@@ -56,6 +56,7 @@ pnstore_fuzz
 pnstore_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
+pnframes_tests
 massform_tests
 shapelet_tests
 shapelet_occt_tests
@@ -160,7 +161,7 @@ dvsweep_tests
 dvconference_tests
 dvconference_road_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically

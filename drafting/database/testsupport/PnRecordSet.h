@@ -20,6 +20,7 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbWmf.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
@@ -214,6 +215,14 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
     lineUd.AddTail(PsUdItem::MakeLong(77));
     band->SetPnUdBuf(lineUd);
     PnDbObject::FreePnUdBuf(lineUd);
+    {
+        // A standard metafile of a header and the end record.
+        const std::uint8_t bits[] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0,
+                                     3, 0, 0, 0, 0, 0, 3,  0, 0, 0, 0, 0};
+        set.entities->AddObject(new PnDbWmf(nullptr, 5, nullptr, 0.0, 1.0, m.Layer("0"),
+                                            sizeof bits, PnMetaFile::FromBits(bits, sizeof bits), 0,
+                                            PnGePoint(0, 0, 0), PnGePoint(40, 30, 0), 40, 30));
+    }
     return set;
 }
 
@@ -363,6 +372,9 @@ private:
               << " box:" << lo.x << "," << lo.y << "," << lo.z << ".." << hi.x << "," << hi.y << ","
               << hi.z;
         }
+        if (const auto* w = dynamic_cast<const PnDbWmf*>(obj))
+            s << " wmf:" << w->Width() << "x" << w->Height()
+              << " bits:" << (w->MetaHandle() ? w->MetaHandle()->Size() : 0u);
         if (const auto* l = dynamic_cast<const PnDbLine*>(obj)) {
             const PnGePoint a = l->Line().StartPt();
             const PnGePoint b = l->Line().EndPt();

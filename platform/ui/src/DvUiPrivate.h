@@ -47,6 +47,7 @@ struct DvWnd::Impl {
     bool acceptDrops = false;
     bool input = false; // mouse, keys and paint of the client reach the handlers
     DvCommandTable table;
+    DvWndProc proc;                   // set from outside (DvSetWindowProc)
     std::map<int, unsigned> qtTimers; // Qt's timer id -> ours
     std::shared_ptr<DvWndHandle> handle;
 

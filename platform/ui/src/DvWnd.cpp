@@ -30,12 +30,22 @@ namespace {
 
 const char* const kOwnerProperty = "dvui.window";
 
+// The message to the procedure set from outside, else to the object.
+LRESULT Dispatch(DvWnd* wnd, unsigned msg, WPARAM wParam, LPARAM lParam) {
+    if (wnd->impl()->proc) {
+        // A copy: the procedure may be replaced while it runs.
+        DvWndProc proc = wnd->impl()->proc;
+        return proc(wnd, msg, wParam, lParam);
+    }
+    return wnd->WindowProc(msg, wParam, lParam);
+}
+
 // Gives a message to the window outside any Qt event: Default() then has
 // nothing to fall back to.
 LRESULT Deliver(DvWnd* wnd, unsigned msg, WPARAM wParam, LPARAM lParam) {
     auto handle = wnd->impl()->handle;
     wnd->impl()->current.push_back({nullptr, nullptr, false, false, nullptr});
-    LRESULT r = wnd->WindowProc(msg, wParam, lParam);
+    LRESULT r = Dispatch(wnd, msg, wParam, lParam);
     if (handle->objectAlive)
         wnd->impl()->current.pop_back();
     return r;
@@ -223,7 +233,7 @@ private:
         auto handle = impl_->handle;
         DvWnd* self = impl_->self;
         impl_->current.push_back({obj, e, false, false, paint});
-        self->WindowProc(msg, wParam, lParam);
+        Dispatch(self, msg, wParam, lParam);
         if (handle->objectAlive)
             self->impl()->current.pop_back();
         if (paint)
@@ -309,7 +319,7 @@ void DvWnd::Impl::Destroy(bool deleteWidgets) {
         return;
     destroying = true;
     auto keep = handle;
-    self->WindowProc(WM_DESTROY, 0, 0);
+    Dispatch(self, WM_DESTROY, 0, 0);
     if (DvWnd::GetCapture() == self)
         DvWnd::ReleaseCapture();
     QWidget* top = frame;
@@ -342,8 +352,26 @@ void DvWnd::Impl::Destroy(bool deleteWidgets) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
         parent = nullptr;
     }
+    if (proc)
+        Dispatch(self, WM_NCDESTROY, 0, 0);
+    proc = nullptr;
     destroying = false;
     self->PostNcDestroy(); // may delete the object: nothing after this
+}
+
+DvWndProc DvSetWindowProc(DvWnd* wnd, DvWndProc proc) {
+    if (!wnd)
+        return {};
+    DvWndProc old = std::move(wnd->impl()->proc);
+    wnd->impl()->proc = std::move(proc);
+    return old;
+}
+
+LRESULT DvCallWindowProc(const DvWndProc& proc, DvWnd* wnd, unsigned msg, WPARAM wParam,
+                         LPARAM lParam) {
+    if (!wnd)
+        return 0;
+    return proc ? proc(wnd, msg, wParam, lParam) : wnd->WindowProc(msg, wParam, lParam);
 }
 
 // ---- DvWnd ----

@@ -20,7 +20,7 @@ constexpr std::uint32_t Rgb(std::uint32_t value) {
     return value & 0xFFFFFFu;
 }
 // The system's ready-made solid pen of a colour index 0..259, -3 or -4
-// (made on first use, kept to the end of the process).
+// (others: 0); null when the system has none.
 dvp::DvPen* SystemPen(short index);
 
 } // namespace pngl

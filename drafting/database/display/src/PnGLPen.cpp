@@ -21,14 +21,6 @@ bool CachedPens() {
     return gp && gp->m_nPenMode == 1;
 }
 
-struct PenCache {
-    std::vector<dvp::DvPen*> pens = std::vector<dvp::DvPen*>(262, nullptr);
-    ~PenCache() {
-        for (dvp::DvPen* p : pens)
-            dvp::DvDeleteObject(p);
-    }
-};
-
 constexpr std::uint32_t kBlack = 0x02000000u;
 
 } // namespace
@@ -41,23 +33,18 @@ const PnDbColorTable* Colors() {
 }
 
 std::uint32_t Background() {
-    return Colors()->NdxToColor(-8);
+    return gpDbSystem ? gpDbSystem->CurBkColorRef() : Colors()->NdxToColor(-8);
 }
 
 dvp::DvPen* SystemPen(short index) {
-    static PenCache cache;
-    int slot = index;
-    if (index == -3)
-        slot = 260;
-    else if (index == -4)
-        slot = 261;
-    else if (index < 0 || index > 259)
-        slot = 0;
-    if (!cache.pens[slot]) {
-        const short colour = slot == 260 ? -3 : slot == 261 ? -4 : static_cast<short>(slot);
-        cache.pens[slot] = dvp::DvCreatePen(dvp::DV_PS_SOLID, 0, Rgb(Colors()->NdxToColor(colour)));
-    }
-    return cache.pens[slot];
+    if (!gpDbSystem)
+        return nullptr;
+    if (index != -3 && index != -4 && (index < 0 || index > 259))
+        index = 0;
+    // The system makes its pens with the cached-pens setting on (the only
+    // time they are asked for).
+    gpDbSystem->CreateColorPen();
+    return gpDbSystem->ColorPen(index);
 }
 
 } // namespace pngl

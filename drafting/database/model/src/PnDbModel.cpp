@@ -220,6 +220,8 @@ short PnDbModel::SubFreeEntity(PnDbEntity* entity, PnDbPart* part) {
         entity->SetOwner(data);
     if (entity->_EntType() != 101 && m_pUndo)
         m_pUndo->WriteUndoEnt(PnUndo::kEntRemoved, entity, nullptr);
+    if (gpDbSystem)
+        gpDbSystem->PreFreeEntity(this, entity);
     data->SubFreeEntity(entity);
     return 0;
 }

@@ -1,6 +1,13 @@
 // The factories of the system object: entities made in the current model
 // and named records entered into its tables.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "dvplatform/DvModule.h"
+#include "dvplatform/DvPaths.h"
 
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbHatchPatternTable.h"
@@ -12,6 +19,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDbWmf.h"
 #include "pnstore/PnSystem.h"
 
 namespace {
@@ -27,6 +35,13 @@ const PnDbObject* OwnerOf(PnDbPart* part) {
 // The normal of the current view; without a view surface, the Z axis.
 PnGeVector ViewNormal() {
     return {0.0, 0.0, 1.0};
+}
+
+// The entity joins the part (the current part for null) of the model.
+PnDbEntity* Added(PnDbModel* model, PnDbEntity* entity, PnDbPart* part) {
+    if (entity && model)
+        model->AddEntity(entity, part);
+    return entity;
 }
 
 // Enters a new record; the record goes again when the table refuses it.
@@ -57,6 +72,96 @@ PnDbEntity* PnDbSystem::CreateLine(PnDbPart* part, const PnGePoint& p1, const Pn
     m_pCurModel->AddEntity(line, part);
     line->SetExtrusion(ViewNormal());
     return line;
+}
+
+namespace {
+
+// Asks the host's image library by name: loaded once into its handle.
+template <class Fn> Fn ImageEntry(dvp::DvModule& handle, const char* library, int message) {
+    if (!handle)
+        handle = dvp::LoadModule(library);
+    if (!handle) {
+        GfShowHostMessage(message);
+        GfTrace(std::string(library) + " cannot be loaded: " + dvp::ModuleLoadError());
+        return nullptr;
+    }
+    return reinterpret_cast<Fn>(dvp::ModuleSymbol(handle, "GfCreateImage"));
+}
+
+} // namespace
+
+PnDbEntity* PnDbSystem::_CreateImage(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                                     PnDbPart* part, std::int16_t colour,
+                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                     PnDbLayerTableRecord* layer) {
+    if (!path || !gp)
+        return nullptr;
+    using ByPath = PnDbEntity* (*)(const char*);
+    using Placed =
+        PnDbEntity* (*)(const char*, const PnGePoint&, const PnGePoint&, PnDbPart*, std::int16_t,
+                        PnDbLinetypeTableRecord*, double, double, PnDbLayerTableRecord*);
+    auto image = ImageEntry<ByPath>(gp->m_hPnImage, "pnimage.dll", 84);
+    if (!gp->m_hPnImage)
+        return nullptr;
+    if (image)
+        if (PnDbEntity* e = image(path))
+            return e;
+    auto pixels = ImageEntry<Placed>(gp->m_hPnPixels, "pnpixels.dll", 85);
+    return pixels ? pixels(path, p1, p2, part, colour, ltype, width, scale, layer) : nullptr;
+}
+
+PnDbEntity* PnDbSystem::CreateImage(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                                    PnDbPart* part, std::int16_t colour,
+                                    PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                    PnDbLayerTableRecord* layer) {
+    return Added(m_pCurModel, _CreateImage(path, p1, p2, part, colour, ltype, width, scale, layer),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::_CreateWmf(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                                   PnDbPart* part, std::int16_t colour,
+                                   PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                   PnDbLayerTableRecord* layer) {
+    const std::string file = path ? path : "";
+    auto refuse = [&](const std::string& why) -> PnDbEntity* {
+        GfShowHostMessage(86, file + ": " + why);
+        return nullptr;
+    };
+    if (!Finite(p1) || !Finite(p2))
+        return refuse("a corner is not a number");
+    if (const std::string why = dvp::NotAFileReason(file); !why.empty())
+        return refuse(why);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > PnMetaFile::kMaxSize + 22u)
+        return refuse(ec ? ec.message() : std::string("the metafile is larger than 256 MiB"));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return refuse("the file cannot be read");
+    PsPlaceableMeta placed;
+    std::string why;
+    if (!GfReadPlaceableMeta(bytes.data(), bytes.size(), placed, &why))
+        return refuse(why);
+    // Tenths of the metafile's units, as the picture's own size.
+    const int w = std::abs(placed.right - placed.left) / 10;
+    const int h = std::abs(placed.bottom - placed.top) / 10;
+    PnGePoint far = p2;
+    if (std::fabs(p1.x - p2.x) < gvGeoTol)
+        far = PnGePoint(p1.x + w, p1.y + h, p1.z);
+    const PnGePoint lo(std::min(p1.x, far.x), std::min(p1.y, far.y), std::min(p1.z, far.z));
+    const PnGePoint hi(std::max(p1.x, far.x), std::max(p1.y, far.y), std::max(p1.z, far.z));
+    return new PnDbWmf(OwnerOf(part), colour, ltype, width, scale, layer,
+                       static_cast<std::int32_t>(placed.meta->Size()), placed.meta, 0, lo, hi, w,
+                       h);
+}
+
+PnDbEntity* PnDbSystem::CreateWmf(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                                  PnDbPart* part, std::int16_t colour,
+                                  PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                  PnDbLayerTableRecord* layer) {
+    return Added(m_pCurModel, _CreateWmf(path, p1, p2, part, colour, ltype, width, scale, layer),
+                 part);
 }
 
 PnDbSymbolTableRecord* PnDbSystem::CreateLayer(PnDbLayerTable* table, const std::string& name,

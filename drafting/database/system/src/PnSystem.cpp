@@ -150,6 +150,8 @@ std::string PnSystem::GetString(int n) const {
         return "The image library pnimage cannot be loaded: raster images are not read.";
     case 85:
         return "The raster library pnpixels cannot be loaded: raster images are not read.";
+    case 86:
+        return "The metafile %s cannot be placed.";
     case 87:
         return "tarNEL.lin";
     case 103:

@@ -156,3 +156,16 @@ TEST(RecordFactory, TakenEmptyAndMissingAreRefused) {
     EXPECT_NE(gpDbSystem->CreateLinetype(&own, "MINE", &dash, 'A', ""), nullptr);
     EXPECT_EQ(t.model.LineTypeTable()->GetAt("MINE"), nullptr);
 }
+
+TEST(EntityFactory, ImagesWithoutTheImageLibraryTellTheUser) {
+    pntest::TestModel t;
+    dvp::DvModule saved = gp->m_hPnImage;
+    gp->m_hPnImage = nullptr;
+    EXPECT_EQ(gpDbSystem->CreateImage("/no/such/picture.png", PnGePoint(0, 0, 0),
+                                      PnGePoint(10, 10, 0), nullptr, 1, nullptr, 0.0, 1.0, nullptr),
+              nullptr);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0], gp->GetString(84));
+    EXPECT_EQ(t.Top()->OrderList()->GetCount(), 0);
+    gp->m_hPnImage = saved;
+}

@@ -273,8 +273,9 @@ TEST(DbSystem, ColourAndLineTypePens) {
         records.emplace_back(
             new PnDbLinetypeTableRecord(nullptr, "LT" + std::to_string(i), dashes, 0, ""));
         EXPECT_EQ(system.CreatePenFromLtype(records.back().get()), 1) << i;
-        if (i == 9)
+        if (i == 9) {
             EXPECT_EQ(system.UserPenCapacity(), 10);
+        }
     }
     EXPECT_EQ(system.UserPenCapacity(), 20);
     EXPECT_EQ(system.PenCount(), 11);

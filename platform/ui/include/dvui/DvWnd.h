@@ -194,6 +194,20 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A window procedure set in front of a window object's WindowProc from
+// outside (subclassing): it sees each message first and passes on what it
+// does not take with DvCallWindowProc and the procedure it replaced.
+using DvWndProc = std::function<LRESULT(DvWnd* wnd, unsigned msg, WPARAM wParam, LPARAM lParam)>;
+// The window's last message, after its children went; sent only while a
+// procedure is set.
+inline constexpr unsigned WM_NCDESTROY = 0x0082;
+// Sets the procedure and gives the one it replaces (empty: the object's own
+// WindowProc); an empty one puts the object's own back.
+DVUI_EXPORT DvWndProc DvSetWindowProc(DvWnd* wnd, DvWndProc proc);
+// The procedure with the message, or the object's WindowProc when empty.
+DVUI_EXPORT LRESULT DvCallWindowProc(const DvWndProc& proc, DvWnd* wnd, unsigned msg, WPARAM wParam,
+                                     LPARAM lParam);
+
 // A message number of its own for the name, the same for every call with
 // that name in the process (0xC000 and above).
 DVUI_EXPORT unsigned DvRegisterWindowMessage(const char* name);

@@ -226,6 +226,51 @@ public:
                            PeLineType kind, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
                            double width, double scale, PnDbLayerTableRecord* layer);
 
+    // Raster images: the image library's entity for the path, else the
+    // raster library's placed in the corners; null when neither makes one
+    // (a library missing shows host message 84 or 85). Create... adds it.
+    PnDbEntity* _CreateImage(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                             PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                             double width, double scale, PnDbLayerTableRecord* layer);
+    PnDbEntity* CreateImage(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                            PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                            double width, double scale, PnDbLayerTableRecord* layer);
+    // A placeable metafile file placed between the corners (with equal x,
+    // from the first corner by the picture's size in tenths); null, with
+    // host message 86 telling why, for a file that holds none.
+    PnDbEntity* _CreateWmf(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                           PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                           double width, double scale, PnDbLayerTableRecord* layer);
+    PnDbEntity* CreateWmf(const char* path, const PnGePoint& p1, const PnGePoint& p2,
+                          PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                          double width, double scale, PnDbLayerTableRecord* layer);
+
+    // Add-on commands go to the current add-on (the one being loaded); an
+    // empty group is "PNC_CMDS". 0 without a current add-on or a name.
+    int AddCommand(const std::string& group, const std::string& name, void (*fn)(),
+                   const char* comment);
+    // The comment is host string commentId ("Not Comment Command" for 0).
+    int AddCommand(const std::string& group, const std::string& name, void (*fn)(),
+                   unsigned int commentId);
+    // The first add-on (in loading order) that had the command or group.
+    int RemoveCommand(const std::string& name);
+    int RemoveGroup(const std::string& group);
+    // The command of the add-on loaded last that has it; null for none.
+    PsCommandEntry* FindPncCommand(const std::string& name) const;
+    // Message 4 to every add-on's entry point; not again while it runs.
+    void OnEscape();
+    void SendMessageToTCC(std::int32_t code);
+    // The add-ons' call-backs after a model was drawn and before an entity
+    // is freed.
+    void PostDraw(PnDbModel* model, PnGL* gl);
+    void PreFreeEntity(PnDbModel* model, PnDbEntity* entity);
+    // The add-on of that name, its library (only the file name of `file`
+    // counts) loaded from the host's add-on folder, made current so that
+    // it can add its commands; null, with the reason, when it cannot be
+    // loaded (a record made for it goes again).
+    PnDbRegAppTableRecord* LoadAddOn(const std::string& name, const std::string& file,
+                                     std::string* error = nullptr);
+
     // Table record factory: a null table is the current model's table of
     // the kind; an empty or taken name gives null.
     PnDbSymbolTableRecord* CreateLayer(PnDbLayerTable* table, const std::string& name,

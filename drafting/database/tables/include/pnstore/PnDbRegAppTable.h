@@ -13,6 +13,8 @@
 #include "pnshape/PnArrayTemplate.h"
 #include "pnstore/PnDbSymbolTable.h"
 
+class PnDbModel;
+
 // One command of an add-on. The strings belong to the entry: a copy has
 // its own.
 struct PNSTORE_EXPORT PsCommandEntry {
@@ -72,6 +74,11 @@ public:
     short LoadAddOn(const std::string& folder, std::string* error = nullptr);
     // Tells a loaded add-on it goes and frees its library.
     void UnloadAddOn();
+
+    // The add-on's call-backs: after a model was drawn, before an entity
+    // is freed (null for none).
+    void (*m_pfnPostDraw)(PnDbModel* model, PnGL* gl) = nullptr;
+    void (*m_pfnPreFree)(PnDbModel* model, PnDbEntity* entity) = nullptr;
 
 private:
     void SerializeBody(PnArchive& ar, bool mdb);

@@ -30,7 +30,23 @@ struct Loaded {
 
 } // namespace
 
+namespace {
+void (*gvReentry)() = nullptr;
+}
+
 extern "C" __attribute__((visibility("default"))) void pncEntryPoint(std::int32_t message,
                                                                      std::int32_t param) {
     Log("message", static_cast<long>(message) * 1000 + param);
+    if (message == 4 && gvReentry)
+        gvReentry();
+}
+
+// A command the host registers for the add-on.
+extern "C" __attribute__((visibility("default"))) void PncTestCommand() {
+    Log("command", 1);
+}
+
+// What the add-on calls while it handles an escape (a host's escape again).
+extern "C" __attribute__((visibility("default"))) void PncSetReentry(void (*f)()) {
+    gvReentry = f;
 }
