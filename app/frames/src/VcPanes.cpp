@@ -22,7 +22,8 @@
 #include "dvplatform/DvResource.h"
 
 #include "dvui/DvQt.h"
-#include "VcChildFrame.h"
+#include "dvui/DvDraw.h"
+#include "dvui/DvFrame.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
@@ -89,8 +90,8 @@ std::vector<std::string> VcTreePane::RootItems() const {
 }
 
 VcView* VcTreePane::View() const {
-    auto* child = dynamic_cast<VcChildFrame*>(GetParentFrame());
-    return child ? child->view : nullptr;
+    dvui::DvFrameWnd* frame = GetParentFrame();
+    return frame ? dynamic_cast<VcView*>(frame->GetActiveView()) : nullptr;
 }
 
 QTreeWidgetItem* VcTreePane::RootItem() const {
