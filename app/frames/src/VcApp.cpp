@@ -36,6 +36,8 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "dravelin_view/VcLayerDialogs.h"
+#include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcConferenceLink.h"
 #include "VcCrashReporter.h"

@@ -4,6 +4,8 @@
 
 #include "VcMarkupLayerDlg.h"
 #include "VcModelListDlg.h"
+#include "dravelin_view/VcLayerDialogs.h"
+#include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcView.h"
 
 namespace {
@@ -35,11 +37,19 @@ std::unique_ptr<VcModalDialog> VgMakeHostDialog(unsigned resource, VcView* view)
         return std::make_unique<Modal<VcModelListDlg>>(
             std::make_unique<VcModelListDlg>(view), view,
             [view](VcModelListDlg& d) { return d.SetModels(view->model.files); });
+    case VD_DLG_VIEW_TABS:
+        return VgMakeViewTabDlg(view);
+    case VD_DLG_LAYER_FILTER:
+        return VgMakeLayerFilterDlg(view);
+    case VD_DLG_DRAFT_LIST:
+        return VgMakeDraftListDlg(view);
     default:
         return nullptr;
     }
 }
 
 bool VgHasHostDialog(unsigned resource) {
-    return resource == VD_DLG_MARKUP_LAYERS || resource == VD_DLG_MODEL_LIST;
+    return resource == VD_DLG_MARKUP_LAYERS || resource == VD_DLG_MODEL_LIST ||
+           resource == VD_DLG_VIEW_TABS || resource == VD_DLG_LAYER_FILTER ||
+           resource == VD_DLG_DRAFT_LIST;
 }

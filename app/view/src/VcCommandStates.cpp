@@ -19,6 +19,9 @@ bool HasTransparency(const VcToolWindows& w) {
 template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
     return w.HasDialog(Resource);
 }
+bool HasInformationDialogs(const VcToolWindows& w) {
+    return w.HasDialog(VD_DLG_FILE_INFO_2D) || w.HasDialog(VD_DLG_FILE_INFO_3D);
+}
 bool HasConference(const VcToolWindows& w) {
     return w.conference != nullptr;
 }
@@ -32,7 +35,7 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
     {32792, HasTransparency},                // transparency
-    {32980, HasDialog<VD_DLG_FILE_INFO_2D>}, // file information
+    {32980, HasInformationDialogs},          // file information
     {33013, HasDialog<VD_DLG_VIEW_TABS>},    // view tabs
     {32855, HasDialog<VD_DLG_DRAFT_LIST>},   // CATIA draft list
     {32856, HasDialog<VD_DLG_LAYER_FILTER>}, // CATIA layer filter

@@ -479,6 +479,10 @@ void VcView::OnViewTabs() {
         dialog->DoModal();
 }
 
+void VcView::OnUserDefinedViewSelect() {
+    Host().SavedViewsChanged();
+}
+
 void VcView::OnConferenceStart() {
     VcConferenceHost* conference = ToolWindows().conference;
     if (!conference)

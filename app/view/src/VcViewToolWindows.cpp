@@ -68,6 +68,7 @@ void VgToolWindowsRelease(VcView* view) {
     DropIfShowing(w.section, view);
     DropIfShowing(w.transparency, view);
     DropIfShowing(w.transform, view);
+    DropIfShowing(w.twoPointMove, view);
     if (w.measureOptions && w.measureOptions->ShownView() == view)
         w.measureOptions->Show(false);
     // Its worker must not read the model that goes.
@@ -89,8 +90,8 @@ void VgToolWindowsRelease(VcView* view) {
 void VgToolWindowsHide(VcView* view) {
     const VcToolWindows& w = view->ToolWindows();
     for (VcToolWindowHost* host : std::initializer_list<VcToolWindowHost*>{
-             w.overview, w.magnifier, w.section, w.transparency, w.transform, w.measureOptions,
-             w.measureResult})
+             w.overview, w.magnifier, w.section, w.transparency, w.transform, w.twoPointMove,
+             w.measureOptions, w.measureResult})
         if (host && host->IsShown())
             host->Show(false);
 }

@@ -220,6 +220,11 @@ const dvp::MenuResource kMenus[] = {
     {228, 1, 32968, "Side &by Side"},
     {228, 1, 32965, "F&irst Only"},
     {228, 1, 32966, "S&econd Only"},
+    // Menu 386: the user-defined views pane; 0 its root, 1 a saved view.
+    {386, 0, 0, "Defined Views"},
+    {386, 1, 33014, "&Save Current View..."},
+    {386, 0, 0, "Saved View"},
+    {386, 1, 33014, "&Save Current View..."},
 };
 
 // Tool bar 128: the main tool bar (images of bitmaps 131 and 132). The

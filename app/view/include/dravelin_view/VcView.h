@@ -372,6 +372,8 @@ public:
     // documents and pictures.
     void OnFileInformation();
     void OnViewTabs();
+    // The user-defined views pane lists the model's saved views again.
+    void OnUserDefinedViewSelect();
     void OnConferenceStart();
     void OnConferenceLeave();
 

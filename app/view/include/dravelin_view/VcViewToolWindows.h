@@ -15,6 +15,7 @@
 #include <string>
 
 class VcGL;
+class VcPoint3D;
 class VcView;
 
 namespace dvui {
@@ -65,6 +66,14 @@ public:
 
 // The transform dialog keeps its last transformation in the context.
 class VcTransformHost : public VcToolWindowHost {};
+
+// The two-point move dialog: the point-pick tool it starts hands it each
+// point picked in its view.
+class VcTwoPointHost : public VcToolWindowHost {
+public:
+    // state 1: the first point, 2: the second.
+    virtual void SetPickedPoint(short state, const VcPoint3D& p) = 0;
+};
 
 // The tool-path trace dialog; its worker draws on the shown view's window.
 class VcTraceHost : public VcToolWindowHost {
@@ -147,6 +156,7 @@ struct VcToolWindows {
     VcSectionHost* section = nullptr;
     VcTransparencyHost* transparency = nullptr;
     VcTransformHost* transform = nullptr;
+    VcTwoPointHost* twoPointMove = nullptr;
     VcTraceHost* trace = nullptr;
     VcMeasureOptionsHost* measureOptions = nullptr;
     VcMeasureResultHost* measureResult = nullptr;
