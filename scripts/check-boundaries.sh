@@ -1,6 +1,7 @@
 #!/bin/sh
 # The layering rules a compiler does not check, by grep over the sources:
-# - every file of the program but the frame and application classes reaches
+# - every file of the program but the frame and application classes (and
+#   the control's frame, made from the program's) reaches
 #   the application and the frames through the view's host: it includes none
 #   of their headers; the view library (app/view) does not even name them,
 #   and every header of the program carries the guard that keeps the view
@@ -41,7 +42,8 @@ report() {
 
 status=0
 
-frame_owners='^app/frames/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp):'
+# The embeddable control's frame is the program's frame made over.
+frame_owners='^(app/frames/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp)|app/control/src/VcControlFrame\.(cpp|h)):'
 search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_owners" |
     report "only the frame and application classes include this header" && status=1
 search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/view |

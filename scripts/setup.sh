@@ -28,6 +28,7 @@ zip unzip locales clang-format
 python3-pyftpdlib python3-openssl openssl
 clang libclang-rt-14-dev
 libvncserver-dev libldap-dev slapd ldap-utils
+dbus-daemon dbus-bin libglib2.0-bin
 "
 LOCALE_NAME="de_DE.UTF-8"
 

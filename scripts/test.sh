@@ -75,8 +75,11 @@ dvui_tests
 handlerkit_tests
 dravelin_tests
 dravelin_xtests
+dravelin_preview_fuzz
+dravelin_package_fuzz
 dravelin_view_tests
 dravelin_view_export_tests
+dravelin_trace_tests
 dvtemplate_tests
 dvtemplate_fuzz
 tplfile_tests
@@ -160,8 +163,10 @@ corvane_dvm_fuzz
 dvsweep_tests
 dvconference_tests
 dvconference_road_tests
+dravelin_control_tests
+dravelin_control_headers_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
@@ -237,6 +242,9 @@ corvane_assembly_fuzz
 corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
 part21_planted_fuzz
+dravelin_control_headers_fuzz
+dravelin_preview_fuzz
+dravelin_package_fuzz
 "
 # One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
 # that meshes and draws what loads, "planted:" the build of a target with a
@@ -283,6 +291,9 @@ kernel/fuzz/run.sh assembly
 kernel/fuzz/run.sh dvm
 planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
+app/control/fuzz/run.sh
+app/frames/fuzz/run.sh preview
+app/frames/fuzz/run.sh package
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
@@ -291,11 +302,12 @@ cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
 # A minute each, as many at once as there are cores.
 printf '%s\n' "$FUZZ_RUNS" | ./tools/testkit/fuzz/run-all.sh build-fuzz 60 "$(nproc)"
 
-# The draw thread's protocol under ThreadSanitizer: only the kernel's tests
-# are built, and only its threading tests run (Mesa and Qt are not built with
-# the sanitizer, so the tests that draw through them stay out).
+# The draw thread's protocol and the trace worker under ThreadSanitizer:
+# only the kernel's tests and the worker's are built, and only their
+# threading tests run (Mesa and Qt are not built with the sanitizer, so the
+# tests that draw through them stay out).
 cmake -S . -B build-tsan -G Ninja -DDV_TSAN=ON -DDV_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$(nproc)" --target corvane_tests
+cmake --build build-tsan -j "$(nproc)" --target corvane_tests dravelin_trace_tests
 # The sanitizer's fixed shadow layout does not fit every kernel's randomised
 # mappings: run without randomisation where the system allows it.
 NORANDOM=""
@@ -304,5 +316,5 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
 fi
 # shellcheck disable=SC2086
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    $NORANDOM ctest --test-dir build-tsan -R '^(DrawThread|DrawHandOver)\.' -j "$(nproc)" \
+    $NORANDOM ctest --test-dir build-tsan -R '^(DrawThread|DrawHandOver|TraceWorker)\.' -j "$(nproc)" \
     --output-on-failure --timeout 600

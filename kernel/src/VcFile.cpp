@@ -1,4 +1,5 @@
 #include "corvane/VcFile.h"
+#include "corvane/VsLayerTables.h"
 
 #include <sys/stat.h>
 
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -182,6 +186,8 @@ VcFile::VcFile() : entList(new VcList) {}
 VcFile::VcFile(short type) : fileType(type), entList(new VcList) {}
 
 VcFile::~VcFile() {
+    VgAttachLayerFilters(this, nullptr);
+    VgAttachDrafts(this, nullptr);
     DeleteEntityList(entList);
     DeleteOtherEntList();
     if (checkList) {
@@ -762,4 +768,58 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
 unsigned VcFile::MakeAproxPoly(double tolerance) {
     VgForEach<VcEntity>(entList, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
     return 0;
+}
+
+namespace {
+
+// The tables readers attach, by document (the documents' layout stays as
+// the plug-ins know it).
+struct AttachedTables {
+    std::mutex lock;
+    std::map<const VcFile*, std::unique_ptr<VcLayerFilterTable>> filters;
+    std::map<const VcFile*, std::unique_ptr<VcDraftTable>> drafts;
+};
+
+AttachedTables& Attached() {
+    static auto* tables = new AttachedTables; // lives as long as the program
+    return *tables;
+}
+
+template <class T>
+T* Find(std::map<const VcFile*, std::unique_ptr<T>>& map, const VcFile* document) {
+    std::lock_guard<std::mutex> hold(Attached().lock);
+    auto it = map.find(document);
+    return it == map.end() ? nullptr : it->second.get();
+}
+
+template <class T>
+void Attach(std::map<const VcFile*, std::unique_ptr<T>>& map, const VcFile* document,
+            std::unique_ptr<T> table) {
+    std::unique_ptr<T> old;
+    std::lock_guard<std::mutex> hold(Attached().lock);
+    auto it = map.find(document);
+    if (it != map.end()) {
+        old = std::move(it->second);
+        map.erase(it);
+    }
+    if (table && document)
+        map.emplace(document, std::move(table));
+}
+
+} // namespace
+
+VcLayerFilterTable* VgLayerFilters(const VcFile* document) {
+    return Find(Attached().filters, document);
+}
+
+VcDraftTable* VgDrafts(const VcFile* document) {
+    return Find(Attached().drafts, document);
+}
+
+void VgAttachLayerFilters(VcFile* document, std::unique_ptr<VcLayerFilterTable> table) {
+    Attach(Attached().filters, document, std::move(table));
+}
+
+void VgAttachDrafts(VcFile* document, std::unique_ptr<VcDraftTable> table) {
+    Attach(Attached().drafts, document, std::move(table));
 }

@@ -78,6 +78,7 @@ short VcGL::InitDisplayFlag() {
     markupMode = 0;
     lineStipple = 1;
     showEntBox = 0;
+    severalObjects = 0;
     backColor = vgGVariable.backColor;
     entityColor = vgGVariable.entityColor;
     material.SetData(0xCCCC00);

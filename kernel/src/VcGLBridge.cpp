@@ -102,8 +102,10 @@ void ReleaseAfterEmpty(VcModel& model) {
     model.gl->ExitGL();
     model.gl->InitDisplayFlag();
 }
-// The saved-view records come later.
 void DeleteSavedViews(VcList& views) {
+    unsigned int* pos = views.GetHeadPosition();
+    while (pos)
+        delete static_cast<VS_VIEW_RECORD*>(views.GetNext(pos));
     views.RemoveAll();
 }
 

@@ -36,6 +36,8 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "dravelin_view/VcLayerDialogs.h"
+#include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcConferenceLink.h"
 #include "VcCrashReporter.h"
@@ -45,6 +47,7 @@
 #include "dvui/DvPrint.h"
 #include "VcProgressWnd.h"
 #include "VcTestOptions.h"
+#include "VcHostDialogs.h"
 #include "VgUnzip.h"
 
 namespace {
@@ -193,6 +196,8 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     commands_.OnCommand(ID_PEN_COLORS, [this] { VcColorSettingDlg().Run(m_pMainWnd); });
     commands_.OnCommand(ID_SHX_FONTS, [this] { VcShxFontDlg().Run(m_pMainWnd); });
     commands_.OnCommand(ID_APERTURES, [this] { VcApertureDlg().Run(m_pMainWnd); });
+    toolWindows.dialogs = VgMakeHostDialog;
+    toolWindows.hasDialog = VgHasHostDialog;
     toolWindows.makePrintSetup = [this](VcView* view) {
         return VgMakePrintSetup(view, &headerFooter);
     };

@@ -742,6 +742,36 @@ void VcChildFrame::YieldWorkspaceToSection() {
         ToggleWorkspaceBar();
 }
 
+void VcChildFrame::MarkupChanged() {
+    auto* pane = workspaceBar.GetView<VcMarkupFileView>();
+    QTreeWidgetItem* root = pane ? pane->RootItem() : nullptr;
+    if (!root || !view)
+        return;
+    // Files the pane does not list yet join it; listed ones follow their
+    // layers and entities.
+    unsigned int* pos = view->model.files.GetHeadPosition();
+    while (pos) {
+        auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
+        VcMarkupFile* file = doc ? doc->markupFile : nullptr;
+        if (!file)
+            continue;
+        QTreeWidgetItem* listed = nullptr;
+        for (int i = 0; i < root->childCount() && !listed; ++i)
+            if (root->child(i)->data(0, VD_ROLE_OBJECT).value<quintptr>() == quintptr(file))
+                listed = root->child(i);
+        if (!listed)
+            pane->AddMarkupFile(file, 1);
+        else
+            pane->Follow(listed);
+    }
+    pane->Refresh();
+}
+
+void VcChildFrame::SavedViewsChanged() {
+    if (auto* pane = workspaceBar.GetView<VcUserDefinedView>())
+        pane->Refresh();
+}
+
 VcToolWindows& VcChildFrame::ToolWindows() {
     VcApp* app = VcGetApp();
     return app ? app->toolWindows : VcViewHost::ToolWindows();

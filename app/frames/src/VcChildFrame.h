@@ -76,6 +76,9 @@ public:
     // Markup lines go to the conference and come from its members.
     void MarkupCommand(const std::string& line) override;
     bool TrustsPeer(const std::string& peer) const override;
+    void SavedViewsChanged() override;
+    // The markup pane lists what the model's markup holds now.
+    void MarkupChanged() override;
     // The application's set, shared by all its frames.
     VcToolWindows& ToolWindows() override;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "dvui/DvDialog.h"
+#include "dvui/DvListCtrl.h"
 
 void VcDialog::OnDestroy() {
     if (QWidget* w = dvui::DvFrameWidget(this)) {
@@ -57,6 +59,21 @@ QPushButton* Button(QWidget* parent, unsigned id, const char* text) {
 
 QComboBox* Combo(QWidget* parent, unsigned id) {
     return Named(new QComboBox(parent), id);
+}
+
+bool PlaceList(dvui::DvWnd* dialog, QBoxLayout* layout, dvui::DvListCtrl* list, int width,
+               int height, unsigned id) {
+    if (!list->Create(dialog, {0, 0, width, height}, id))
+        return false;
+    QWidget* w = dvui::DvFrameWidget(list);
+    w->setMinimumSize(width, height);
+    layout->addWidget(w);
+    return true;
+}
+
+void OnClick(const dvui::DvWnd* dialog, unsigned id, std::function<void()> act) {
+    if (QPushButton* b = Item<QPushButton>(dialog, id))
+        QObject::connect(b, &QPushButton::clicked, std::move(act));
 }
 
 QDialogButtonBox* OkCancel(QWidget* parent, bool withApply) {

@@ -5,6 +5,7 @@
 // user's locale.
 #include "VcProgramOnly.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     void OnDestroy() override;
 };
 
+namespace dvui {
+class DvListCtrl;
+}
+
 namespace vk {
 
 // The control of the window with that id, or null.
@@ -50,6 +55,14 @@ QCheckBox* Check(QWidget* parent, unsigned id, const char* text, bool on);
 QRadioButton* Radio(QWidget* parent, unsigned id, const char* text, bool on);
 QPushButton* Button(QWidget* parent, unsigned id, const char* text);
 QComboBox* Combo(QWidget* parent, unsigned id);
+
+// The report list made on the dialog and put in the layout at that size
+// (a list in a layout shows no rows without a size of its own); false
+// when it cannot be made.
+bool PlaceList(dvui::DvWnd* dialog, QBoxLayout* layout, dvui::DvListCtrl* list, int width,
+               int height, unsigned id);
+// The push button of that id runs `act` when clicked.
+void OnClick(const dvui::DvWnd* dialog, unsigned id, std::function<void()> act);
 
 // OK (1) and Cancel (2) buttons, and Apply (1053) when asked for, wired to
 // the dialog's OnOK and OnCancel; Apply reaches `apply`.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dvpaint/DvPaint.h"
 
@@ -360,4 +361,25 @@ void VcMarkupLayerListCtrl::OnLButtonDown(unsigned flags, dvui::DvPoint p) {
         }
     }
     FinishClick(flags, p, column);
+}
+
+// Image cells of the lists' check strip: 0 clear, 1 checked, 2 hidden,
+// 3 shown.
+void VgMakeCheckImages(dvui::DvImageList* images) {
+    if (images->Create(155u, 16, 0xFF00FF))
+        return;
+    dvp::DvImage strip(64, 16);
+    strip.Fill(0xFF00FF);
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&strip));
+    for (int cell = 0; cell < 4; ++cell) {
+        const int x = cell * 16;
+        dvui::DvFillSolidRect(dc.get(), {x + 2, 2, x + 14, 14}, 0x808080);
+        dvui::DvFillSolidRect(dc.get(), {x + 3, 3, x + 13, 13}, 0xFFFFFF);
+        if (cell == 1)
+            dvui::DvFillSolidRect(dc.get(), {x + 5, 5, x + 11, 11}, 0x000000);
+        if (cell == 3)
+            dvui::DvFillSolidRect(dc.get(), {x + 5, 5, x + 11, 11}, 0x00A000);
+    }
+    dc.reset();
+    images->Create(strip, 16, 0xFF00FF);
 }

@@ -19,6 +19,10 @@
 inline constexpr size_t VD_LAYER_VISIBLE_OFFSET = 512;
 inline constexpr size_t VD_LAYER_NEXT_OFFSET = 580;
 
+// The check strip of the lists (bitmap 155 when the resources have it):
+// cells 0 clear, 1 checked, 2 hidden, 3 shown, 16 pixels each.
+void VgMakeCheckImages(dvui::DvImageList* images);
+
 // The row drawing the three lists share.
 class VcOwnerDrawList : public dvui::DvListCtrl {
 public:

@@ -23,6 +23,7 @@
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "dravelin_view/VcCommandStates.h"
+#include "VcExplorerPane.h"
 #include "VcPanes.h"
 #include "dravelin_view/VcViewAccess.h"
 

@@ -1,9 +1,5 @@
 // Opening files: the File Open command, one path of any kind, a plain file
 // into a child frame, zip packages and assembly lists.
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QGridLayout>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -15,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcPluginContract.h"
@@ -31,6 +28,7 @@
 #include "VcApp.h"
 #include "VcChildFrame.h"
 #include "VcMainFrame.h"
+#include "VcFileOpenDlg.h"
 #include "VgUnzip.h"
 
 short openInNewWindow = 1;
@@ -57,29 +55,17 @@ VcFile* FirstDocument(VcChildFrame* child) {
 // The file-open dialog: several files, and the box that says whether each
 // opens in its own window. False when cancelled (or nobody can answer).
 bool ChooseFiles(std::vector<std::string>* paths) {
-    if (dvui::DvIsHeadless())
-        return false;
     VcApp* app = VcGetApp();
-    QFileDialog dialog(app ? dvui::DvFrameWidget(app->m_pMainWnd) : nullptr,
-                       QStringLiteral("Open"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({QStringLiteral("All Files (*)"),
-                           QStringLiteral("Drawings and models (*.igs *.iges *.stp *.step *.sat "
-                                          "*.wrl *.dgn *.gbr *.dvm *.dvz *.dvs)")});
-    if (lastOpenFilter >= 1 && lastOpenFilter <= dialog.nameFilters().size())
-        dialog.selectNameFilter(dialog.nameFilters().at(lastOpenFilter - 1));
-    auto* box = new QCheckBox(QStringLiteral("Open in new window"), &dialog);
-    box->setChecked(openInNewWindow == 1);
-    QObject::connect(box, &QCheckBox::toggled, [](bool on) { openInNewWindow = on ? 1 : 0; });
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(box, grid->rowCount(), 0, 1, -1);
-    if (dialog.exec() != QDialog::Accepted)
+    VcFileOpenDlg dialog("All Files|*|Drawings and models|*.igs;*.iges;*.stp;*.step;*.sat;*.wrl;"
+                         "*.dgn;*.gbr;*.dvm;*.dvz;*.dvs|",
+                         1, app ? app->m_pMainWnd : nullptr);
+    dialog.SetFilterIndex(lastOpenFilter);
+    vgOpenOptionSetting = openInNewWindow;
+    if (dialog.DoModal() != dvp::IDOK)
         return false;
-    lastOpenFilter =
-        static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
-    for (const QString& f : dialog.selectedFiles())
-        paths->push_back(f.toStdString());
+    openInNewWindow = vgOpenOptionSetting;
+    lastOpenFilter = dialog.FilterIndex();
+    *paths = dialog.Files();
     return true;
 }
 
@@ -258,8 +244,8 @@ void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
 VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFrame* child) {
     std::string unzip = std::string(vgGVariable.appDirectory) + "/unzip32.dll";
     if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path)) {
-        // A package too big to unpack says so; other failures open
-        // nothing quietly.
+        // A package too big or unsafe to unpack says so; other failures
+        // open nothing quietly.
         if (!VgUnzipRefusal().empty()) {
             std::string text = VgUnzipRefusal();
             VgMessageBox(text.data());
@@ -271,8 +257,11 @@ VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFram
     std::string folder = VgMakePackageFolder();
     if (!VgUnzipAllocFileList() || !VgUnzipList(path) || folder.empty() ||
         !VgUnzipExtract(path, folder.c_str())) {
+        std::string text = VgUnzipRefusal();
         VgUnloadUnzip();
         VgRemovePackageFolder(folder);
+        if (!text.empty())
+            VgMessageBox(text.data());
         return nullptr;
     }
     const std::vector<std::string> members = VgUnzipMembers();

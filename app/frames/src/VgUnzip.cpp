@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "dvplatform/DvError.h"
 #include "dvplatform/DvPaths.h"
@@ -52,45 +53,123 @@ std::uint64_t FreeBytes(const std::string& dir) {
     return std::uint64_t(fs.f_bavail) * fs.f_frsize;
 }
 
-// Writes one member below dir, making its folders; *budget is what may
-// still be written.
-bool WriteMember(zip_t* z, zip_int64_t index, const std::string& dir, const std::string& name,
-                 std::uint64_t* budget) {
+// Writes one member below dir, making its folders, and no more than the
+// package claimed for it; *budget is what may still be written. Null when
+// written, else why not.
+const char* WriteMember(zip_t* z, zip_int64_t index, const std::string& dir,
+                        const std::string& name, std::uint64_t claimed, std::uint64_t* budget) {
     std::string path = dir;
     size_t start = 0;
     for (size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
         path += "/" + name.substr(start, slash - start);
         if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+            return "its folder cannot be made";
     }
     path += "/" + name.substr(start);
     zip_file_t* in = zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0);
     if (!in)
-        return false;
+        return "it cannot be read";
+    // Never over a file that is there: the folder is the package's alone.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
+    const char* why = fd >= 0 ? nullptr : "a file of its name is there already";
+    std::uint64_t written = 0;
     char buffer[65536];
-    while (ok) {
+    while (!why) {
         zip_int64_t n = zip_fread(in, buffer, sizeof buffer);
         if (n < 0)
-            ok = false;
+            why = "its data are damaged";
         if (n <= 0)
             break;
+        written += std::uint64_t(n);
+        if (written > claimed) {
+            why = "it expands past the size the package gives for it";
+            break;
+        }
         if (std::uint64_t(n) > *budget) {
-            ok = false;
+            why = "the package expands past its bound";
             break;
         }
         *budget -= std::uint64_t(n);
-        for (zip_int64_t done = 0; ok && done < n;) {
+        for (zip_int64_t done = 0; !why && done < n;) {
             ssize_t w = write(fd, buffer + done, static_cast<size_t>(n - done));
-            ok = w > 0;
+            if (w <= 0)
+                why = "it cannot be written";
             done += w > 0 ? w : 0;
         }
     }
     zip_fclose(in);
-    if (fd >= 0 && close(fd) != 0)
-        ok = false;
-    return ok;
+    if (fd >= 0 && close(fd) != 0 && !why)
+        why = "it cannot be written";
+    return why;
+}
+
+// The member's name with "\\" read as "/".
+std::string Normal(const char* raw) {
+    std::string name = raw ? raw : "";
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
+}
+
+// What is wrong with each member that cannot be written safely: a name
+// leaving the folder, too long a name, a link or device, a name given
+// twice, or a file where another member needs a folder.
+std::vector<std::string> RefusedMembers(zip_t* z) {
+    std::vector<std::string> out;
+    std::set<std::string> files, folders;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const zip_uint64_t index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(z, index, 0);
+        const std::string name = Normal(raw);
+        const std::string shown = raw ? "\"" + name.substr(0, 300) + "\"" : "(no name)";
+        if (!raw || !VgIsSafeMemberName(raw)) {
+            out.push_back(shown + ": outside the package's folder");
+            continue;
+        }
+        if (name.size() > VD_PACKAGE_MAX_NAME) {
+            out.push_back(shown + ": a name longer than " + std::to_string(VD_PACKAGE_MAX_NAME) +
+                          " bytes");
+            continue;
+        }
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(z, index, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX) {
+            const mode_t mode = static_cast<mode_t>(attributes >> 16);
+            if (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) {
+                out.push_back(shown + (S_ISLNK(mode) ? ": a link" : ": a device or pipe"));
+                continue;
+            }
+        }
+        const bool folder = name.back() == '/';
+        const std::string path = folder ? name.substr(0, name.size() - 1) : name;
+        if (folder) {
+            if (files.count(path))
+                out.push_back(shown + ": a folder of the name of a file");
+            folders.insert(path);
+            continue;
+        }
+        if (!files.insert(path).second) {
+            out.push_back(shown + ": given twice");
+            continue;
+        }
+        if (folders.count(path)) {
+            out.push_back(shown + ": a file of the name of a folder");
+            continue;
+        }
+        for (size_t slash = path.find('/'); slash != std::string::npos;
+             slash = path.find('/', slash + 1)) {
+            const std::string parent = path.substr(0, slash);
+            if (files.count(parent)) {
+                out.push_back(shown + ": inside a file");
+                break;
+            }
+            folders.insert(parent);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -139,6 +218,17 @@ short VgUnzipProbe(const char* package) {
     if (!z)
         return 0;
     gCount = zip_get_num_entries(z, 0);
+    const std::string name = package;
+    if (gCount > VD_PACKAGE_MAX_MEMBERS) {
+        zip_discard(z);
+        gRefusal = "The package " + name + " holds " + std::to_string(gCount) +
+                   " members, more than the " + std::to_string(VD_PACKAGE_MAX_MEMBERS) +
+                   " a package may hold; it is not opened.";
+        return 0;
+    }
+    // Every member that cannot be written safely is named before anything
+    // is written.
+    const std::vector<std::string> refused = RefusedMembers(z);
     // The sizes the package gives for its members, added up before
     // anything is written.
     std::uint64_t expanded = 0, packed = 0;
@@ -155,10 +245,16 @@ short VgUnzipProbe(const char* package) {
     zip_discard(z);
     if (gCount < 0)
         return 0;
+    if (!refused.empty()) {
+        gRefusal = "The package " + name + " is not opened: " + std::to_string(refused.size()) +
+                   " of its members cannot be unpacked safely:";
+        for (const std::string& r : refused)
+            gRefusal += "\n" + r;
+        return 0;
+    }
     const std::string base = dvp::TempDirectory();
     const std::uint64_t room = base.empty() ? ~std::uint64_t(0) : FreeBytes(base) / 2;
     const std::uint64_t bound = std::min(VD_PACKAGE_MAX_BYTES, room);
-    const std::string name = package;
     if (expanded > bound) {
         gRefusal = "The package " + name + " expands to " + Size(expanded) + ", more than the " +
                    Size(bound) + " it may take; it is not opened.";
@@ -194,27 +290,17 @@ short VgUnzipList(const char* package) {
     if (!z)
         return 0;
     gMembers.clear();
-    bool ok = true;
+    const std::vector<std::string> refused = RefusedMembers(z);
     zip_int64_t n = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < n && ok; ++i) {
-        const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-        if (!name || !VgIsSafeMemberName(name)) {
-            Report(std::string("The package ") + package +
-                   " holds a member outside its folder: " + (name ? name : "(no name)"));
-            ok = false;
-            break;
-        }
-        std::string member = name;
-        for (char& c : member)
-            if (c == '\\')
-                c = '/';
+    for (zip_int64_t i = 0; i < n && refused.empty(); ++i) {
+        const std::string member = Normal(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
         if (member.back() != '/')
             gMembers.push_back(member);
     }
     zip_discard(z);
-    if (!ok)
-        gMembers.clear();
-    return ok ? 1 : 0;
+    for (const std::string& r : refused)
+        Report(std::string("The package ") + package + " holds a member it cannot unpack: " + r);
+    return refused.empty() ? 1 : 0;
 }
 
 short VgUnzipExtract(const char* package, const char* targetDir) {
@@ -223,26 +309,30 @@ short VgUnzipExtract(const char* package, const char* targetDir) {
     zip_t* z = Open(package);
     if (!z)
         return 0;
-    bool ok = true;
+    gRefusal.clear();
+    bool ok = RefusedMembers(z).empty();
     std::uint64_t budget = gBudget;
     zip_int64_t n = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n && ok; ++i) {
-        const char* raw = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-        if (!raw || !VgIsSafeMemberName(raw)) {
-            ok = false;
-            break;
-        }
-        std::string name = raw;
-        for (char& c : name)
-            if (c == '\\')
-                c = '/';
+        const std::string name = Normal(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
         if (name.back() == '/')
             continue;
-        ok = WriteMember(z, i, targetDir, name, &budget);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        const std::uint64_t claimed =
+            zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+                    (st.valid & ZIP_STAT_SIZE)
+                ? st.size
+                : 0;
+        const char* why = WriteMember(z, i, targetDir, name, claimed, &budget);
+        ok = why == nullptr;
         if (!ok)
-            Report(std::string("The member ") + name + " of " + package + " cannot be extracted");
+            gRefusal = std::string("The member ") + name + " of " + package +
+                       " cannot be unpacked: " + why + "; nothing of the package is opened.";
     }
     zip_discard(z);
+    if (!gRefusal.empty())
+        Report(gRefusal);
     return ok ? 1 : 0;
 }
 

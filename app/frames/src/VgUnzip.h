@@ -1,12 +1,15 @@
 #pragma once
 // The zip package services of the File Open road, over libzip: a package
 // is listed, then extracted whole into a folder. A package whose member
-// names leave the target folder (".." parts, absolute names) is refused
-// before anything is written, and so is one that would expand beyond the
-// bounds below (or fill the temporary folder's disk); the extraction keeps
-// to them whatever the package says of its sizes.
+// names leave the target folder (".." parts, absolute names), whose members
+// are links or devices, name one file twice or are too many, or whose names
+// are too long, is refused before anything is written, and so is one that
+// would expand beyond the bounds below (or fill the temporary folder's
+// disk); the extraction keeps to them whatever the package says of its
+// sizes, and never writes over a file.
 #include "VcProgramOnly.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +25,8 @@ short VgLoadUnzip(const char* libraryPath);
 // expanded size is within bounds; a package out of bounds leaves the
 // reason in VgUnzipRefusal.
 short VgUnzipProbe(const char* package);
-// Why the last probe refused the package; empty when it did not (or
+// Why the last probe or extraction refused the package (every member it
+// refused is named); empty when it did not (or
 // could not read it at all).
 const std::string& VgUnzipRefusal();
 // The bounds: every member together expands to at most this many bytes,
@@ -32,12 +36,17 @@ const std::string& VgUnzipRefusal();
 inline constexpr std::uint64_t VD_PACKAGE_MAX_BYTES = std::uint64_t(1) << 30;
 inline constexpr std::uint64_t VD_PACKAGE_MAX_RATIO = 100;
 inline constexpr std::uint64_t VD_PACKAGE_RATIO_FROM = std::uint64_t(8) << 20;
+// At most this many members, each named in at most this many bytes.
+inline constexpr std::int64_t VD_PACKAGE_MAX_MEMBERS = 10000;
+inline constexpr size_t VD_PACKAGE_MAX_NAME = 259;
 short VgUnzipAllocFileList();
 // Non-zero when the member names were listed (and every name is safe).
 short VgUnzipList(const char* package);
 // Non-zero when every member was written into the directory; existing
 // files are not overwritten (the directory is a fresh private one). It
-// stops (0) once the members together pass the bounds of the probe.
+// stops (0) once a member passes its claimed size or the members together
+// pass the bounds of the probe; what was written is then the caller's to
+// remove.
 short VgUnzipExtract(const char* package, const char* targetDir);
 // 1: the member names are forgotten.
 short VgUnloadUnzip();

@@ -92,6 +92,19 @@ protected:
         PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
         return v;
     }
+    // A copy of the file in the test's folder (what is written beside it
+    // goes there), opened in a started program, its first picture shown.
+    VcView* OpenCopy(const fs::path& source) {
+        const fs::path path = dir_ / source.filename();
+        if (!fs::exists(path))
+            fs::copy_file(source, path);
+        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(path.string().c_str()));
+        if (!child || !child->view)
+            return nullptr;
+        VcView* v = child->view;
+        PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
+        return v;
+    }
     std::string Model(const std::string& name, const std::string& text = "line 0 0 0 10 10 0\n") {
         return Write(dir_ / name, text);
     }

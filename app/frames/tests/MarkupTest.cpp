@@ -117,15 +117,7 @@ protected:
     VcView* Open(const fs::path& source) {
         if (!app_ && !Start({"--test-plugin=30=dravelin_test_plot.dll"}))
             return nullptr;
-        const fs::path path = dir_ / source.filename();
-        if (!fs::exists(path))
-            fs::copy_file(source, path);
-        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(path.string().c_str()));
-        if (!child || !child->view)
-            return nullptr;
-        VcView* v = child->view;
-        at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
-        return v;
+        return OpenCopy(source);
     }
 
     // The command as the menu sends it, through the main frame.

@@ -3,13 +3,17 @@
 // and assembly lists.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "dvplatform/DvPaths.h"
 
 #include "AppFixture.h"
 #include "AssemblyListText.h"
+#include "DialogDrive.h"
 #include "VcPanes.h"
 #include "VgUnzip.h"
 
@@ -279,6 +283,114 @@ TEST_F(Opening, APackageWhoseMembersLeaveTheirFolderIsRefused) {
     EXPECT_TRUE(VgIsSafeMemberName("a..b.igs"));
     EXPECT_FALSE(VgIsSafeMemberName("a/../../b.igs"));
     EXPECT_FALSE(VgIsSafeMemberName(""));
+}
+
+// The package with every occurrence of `from` in its bytes made `to` (of
+// the same length): names libzip would not write, sizes that lie.
+std::string Patched(const std::string& pkg, const std::string& from, const std::string& to) {
+    std::string bytes = dd::ReadFile(pkg);
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+        bytes.replace(at, to.size(), to);
+    return at::Write(pkg, bytes);
+}
+
+TEST_F(Opening, HostilePackagesUnpackNothingAndNameEachRefusal) {
+    ASSERT_TRUE(Start());
+    const std::string pid = std::to_string(getpid());
+    const at::fs::path outside = at::fs::path(getenv("TMPDIR")).parent_path();
+    const std::string line = "line 0 0 0 1 1 0\n";
+    struct Row {
+        const char* what;
+        std::function<std::string(const at::fs::path&)> make;
+        std::string named; // in the message
+    };
+    const std::string longName = std::string(300, 'n') + ".igs";
+    const Row rows[] = {
+        {"traversal",
+         [&](const at::fs::path& f) {
+             return MakePackage(f, {{"fine.igs", line}, {"../../esc-" + pid + ".igs", line}});
+         },
+         "esc-" + pid + ".igs\": outside"},
+        {"absolute",
+         [&](const at::fs::path& f) {
+             return MakePackage(
+                 f, {{"fine.igs", line}, {(outside / ("abs-" + pid + ".igs")).string(), line}});
+         },
+         "abs-" + pid + ".igs\": outside"},
+        {"link",
+         [&](const at::fs::path& f) {
+             int err = 0;
+             zip_t* z = zip_open(f.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+             const std::string target = "/etc/passwd";
+             zip_file_add(z, "fine.igs", zip_source_buffer(z, line.data(), line.size(), 0), 0);
+             const zip_int64_t at = zip_file_add(
+                 z, "link.igs", zip_source_buffer(z, target.data(), target.size(), 0), 0);
+             zip_file_set_external_attributes(z, zip_uint64_t(at), 0, ZIP_OPSYS_UNIX,
+                                              zip_uint32_t(S_IFLNK | 0777) << 16);
+             zip_close(z);
+             return f.string();
+         },
+         "\"link.igs\": a link"},
+        {"too many members",
+         [&](const at::fs::path& f) {
+             int err = 0;
+             zip_t* z = zip_open(f.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+             for (int i = 0; i < 100000; ++i)
+                 zip_file_add(z, ("m" + std::to_string(i)).c_str(),
+                              zip_source_buffer(z, nullptr, 0, 0), 0);
+             zip_close(z);
+             return f.string();
+         },
+         "holds 100000 members"},
+        {"expands past its claim",
+         [&](const at::fs::path& f) {
+             // 1 MB of zeros whose headers claim 1,000 bytes.
+             const std::string zeros(1u << 20, '\0');
+             const std::string pkg = MakePackage(f, {{"fine.igs", line}, {"zeros.igs", zeros}});
+             const std::string real("\x00\x00\x10\x00", 4), claim("\xE8\x03\x00\x00", 4);
+             return Patched(pkg, real, claim);
+         },
+         "zeros.igs of"},
+        {"duplicate names",
+         [&](const at::fs::path& f) {
+             return Patched(MakePackage(f, {{"dup.igs", line}, {"dup.igx", line}}), "dup.igx",
+                            "dup.igs");
+         },
+         "\"dup.igs\": given twice"},
+        {"file and folder of one name",
+         [&](const at::fs::path& f) {
+             return MakePackage(f, {{"a", line}, {"a/b.igs", line}});
+         },
+         "\"a/b.igs\": inside a file"},
+        {"long name",
+         [&](const at::fs::path& f) {
+             return MakePackage(f, {{"fine.igs", line}, {longName, line}});
+         },
+         "a name longer than 259 bytes"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string pkg = r.make(dir_ / "hostile.dvz");
+        at::Boxes::Seen().clear();
+        EXPECT_EQ(app_->OpenDocumentFile(pkg.c_str()), nullptr);
+        EXPECT_TRUE(Children().empty());
+        ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+        EXPECT_NE(at::Boxes::Seen()[0].find(r.named), std::string::npos) << at::Boxes::Seen()[0];
+        EXPECT_TRUE(PackageFolders().empty()) << "what was unpacked is gone";
+    }
+    for (const char* escaped : {"esc-", "abs-"})
+        EXPECT_FALSE(at::fs::exists(outside / (escaped + pid + ".igs")));
+
+    // A member of the name of a file beside the package leaves that file as
+    // it was: the package opens from its own folder.
+    const std::string mine = at::Write(dir_ / "gear.igs", "line 0 0 0 9 9 0\n");
+    const std::string pkg = MakePackage(dir_ / "clash.dvz", {{"gear.igs", line}});
+    at::Boxes::Seen().clear();
+    auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(pkg.c_str()));
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(at::Boxes::Seen().empty());
+    EXPECT_NE(Paths(child)[0], mine);
+    EXPECT_EQ(dd::ReadFile(mine), "line 0 0 0 9 9 0\n");
 }
 
 TEST_F(Opening, AnAssemblyListOpensItsFilesInOneViewAtTheirPlaces) {

@@ -12,26 +12,15 @@ bool Missing(const VcToolWindows&) {
 
 // The command shows one of the host's windows: it waits while the host
 // holds none.
-bool HasOverview(const VcToolWindows& w) {
-    return w.overview != nullptr;
-}
-bool HasMagnifier(const VcToolWindows& w) {
-    return w.magnifier != nullptr;
-}
 bool HasTransparency(const VcToolWindows& w) {
     return w.transparency != nullptr;
 }
-bool HasTrace(const VcToolWindows& w) {
-    return w.trace != nullptr;
+// The command runs the view's dialog of that resource.
+template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
+    return w.HasDialog(Resource);
 }
-bool HasViewDialogs(const VcToolWindows& w) {
-    return static_cast<bool>(w.dialogs);
-}
-bool HasMeasureResult(const VcToolWindows& w) {
-    return w.measureResult != nullptr;
-}
-bool HasMeasureOptions(const VcToolWindows& w) {
-    return w.measureOptions != nullptr;
+bool HasInformationDialogs(const VcToolWindows& w) {
+    return w.HasDialog(VD_DLG_FILE_INFO_2D) || w.HasDialog(VD_DLG_FILE_INFO_3D);
 }
 bool HasConference(const VcToolWindows& w) {
     return w.conference != nullptr;
@@ -45,16 +34,13 @@ struct CommandRow {
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
-    {32929, HasOverview},     // overview
-    {32790, HasMagnifier},    // magnifier
-    {32792, HasTransparency}, // transparency
-    {32872, HasTrace},        // trace tool path
-    {32980, HasViewDialogs},  // file information
-    {33013, HasViewDialogs},  // view tabs
-    {32855, HasViewDialogs},  // CATIA draft list
-    {32856, HasViewDialogs},  // CATIA layer filter
-    {32939, HasConference},   // conference start
-    {32940, HasConference},   // conference leave
+    {32792, HasTransparency},                // transparency
+    {32980, HasInformationDialogs},          // file information
+    {33013, HasDialog<VD_DLG_VIEW_TABS>},    // view tabs
+    {32855, HasDialog<VD_DLG_DRAFT_LIST>},   // CATIA draft list
+    {32856, HasDialog<VD_DLG_LAYER_FILTER>}, // CATIA layer filter
+    {32939, HasConference},                  // conference start
+    {32940, HasConference},                  // conference leave
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
@@ -64,16 +50,7 @@ constexpr CommandRow kCommands[] = {
     // Pages: the sheet list of SolidWorks drawings.
     {32976, Missing},
     // Markup: the layer dialog.
-    {32906, Missing}, // layers
-    // Measuring: the application's measure windows.
-    {32817, HasMeasureResult},  // two entities
-    {32815, HasMeasureOptions}, // options
-};
-
-// Handler types of the view's table whose tools are not in the program.
-constexpr short kWaitingTools[] = {
-    23, // picks for the two-entity measure window
-    26, // the overview window's
+    {32906, HasDialog<VD_DLG_MARKUP_LAYERS>}, // layers
 };
 
 } // namespace
@@ -93,9 +70,7 @@ bool VgStopWaitingCommand(unsigned id, dvui::DvCmdUI* ui, const VcToolWindows& w
     return true;
 }
 
-bool VgToolWaits(short type) {
-    for (short t : kWaitingTools)
-        if (t == type)
-            return true;
+bool VgToolWaits(short) {
+    // Every tool type of the table is in the program.
     return false;
 }

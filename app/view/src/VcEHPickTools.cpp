@@ -297,9 +297,13 @@ short VcEHSectionPoint::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) 
     point = found[0];
     const int at = step == 2 ? 1 : 0;
     picked[at] = point;
-    if (at == 0)
+    if (forTwoPointMove) {
+        if (VcTwoPointHost* two = VgToolWindowsOf(db).twoPointMove)
+            two->SetPickedPoint(static_cast<short>(at + 1), point);
+    } else if (at == 0) {
         if (auto* window = dynamic_cast<VcSectionDlg*>(VgToolWindowsOf(db).section))
             window->SetAnglePlanePoint(point);
+    }
     HighLightPoint(dc, &point, 1, 1, 1);
     firstPoint = secondPoint = picked[0];
     redrawFlag = 1;

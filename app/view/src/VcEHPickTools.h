@@ -68,7 +68,8 @@ private:
     VcSectionDlg* Window() const;
 };
 
-// The section window's two points (47).
+// The section window's two points (47); started by the two-point move
+// dialog, its picks go to that dialog instead.
 class VcEHSectionPoint : public VcEHPick {
 public:
     explicit VcEHSectionPoint(VcEHDB* db);
@@ -79,4 +80,5 @@ public:
     int32_t count = 0;
     VcPoint3D point;
     VcPoint3D picked[2];
+    bool forTwoPointMove = false;
 };

@@ -52,10 +52,21 @@ bool ReadSectionNumber(const std::string& text, double* value) {
     return true;
 }
 
+void AddOkCancel(dvui::DvDialog* dialog, dvui::DvButton* ok, dvui::DvButton* cancel,
+                 QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    if (ok->Create(dialog, "OK", {0, 0, 80, 24}, unsigned(dvp::IDOK)))
+        row->addWidget(dvui::DvFrameWidget(ok));
+    if (cancel->Create(dialog, "Cancel", {0, 0, 80, 24}, unsigned(dvp::IDCANCEL)))
+        row->addWidget(dvui::DvFrameWidget(cancel));
+}
+
 } // namespace dravelin::detail
 
 namespace {
 
+using dravelin::detail::AddOkCancel;
 using dravelin::detail::ReadSectionNumber;
 using dravelin::detail::SectionNumber;
 
@@ -70,16 +81,6 @@ void AddField(dvui::DvDialog* dialog, dvui::DvEdit& field, unsigned id, const ch
               QFormLayout* form) {
     if (field.Create(dialog, dvui::WS_BORDER, {0, 0, 120, 24}, id))
         form->addRow(QString::fromUtf8(label), dvui::DvFrameWidget(&field));
-}
-
-void AddButtons(dvui::DvDialog* dialog, dvui::DvButton* ok, dvui::DvButton* cancel,
-                QBoxLayout* layout) {
-    auto* row = new QHBoxLayout;
-    layout->addLayout(row);
-    if (ok->Create(dialog, "OK", {0, 0, 80, 24}, unsigned(dvp::IDOK)))
-        row->addWidget(dvui::DvFrameWidget(ok));
-    if (cancel->Create(dialog, "Cancel", {0, 0, 80, 24}, unsigned(dvp::IDCANCEL)))
-        row->addWidget(dvui::DvFrameWidget(cancel));
 }
 
 } // namespace
@@ -111,7 +112,7 @@ bool VcAnglePlaneDlg::OnInitDialog() {
     AddField(this, fields[1], 1001, "Y", form);
     AddField(this, fields[2], 1002, "Z", form);
     AddField(this, fields[3], 1305, "Angle", form);
-    AddButtons(this, &ok_, &cancel_, column);
+    AddOkCancel(this, &ok_, &cancel_, column);
     ShowValues();
     return true;
 }
@@ -204,7 +205,7 @@ bool VcNormalPointDlg::OnInitDialog() {
     const char* labels[6] = {"Normal X", "Normal Y", "Normal Z", "Point X", "Point Y", "Point Z"};
     for (int i = 0; i < 6; ++i)
         AddField(this, fields[i], unsigned(1000 + i), labels[i], form);
-    AddButtons(this, &ok_, &cancel_, column);
+    AddOkCancel(this, &ok_, &cancel_, column);
     ShowValues();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "dvui/DvDialog.h"
 
 class VcSectionDlg;
+class QBoxLayout;
 class VcView;
 
 namespace dravelin::detail {
@@ -25,6 +26,9 @@ std::string SectionNumber(double value);
 // The field's text as a number: blanks around it, a point or a comma for
 // the decimals; false for anything else.
 bool ReadSectionNumber(const std::string& text, double* value);
+// OK and Cancel side by side at the foot of the dialog's layout.
+void AddOkCancel(dvui::DvDialog* dialog, dvui::DvButton* ok, dvui::DvButton* cancel,
+                 QBoxLayout* layout);
 
 } // namespace dravelin::detail
 

@@ -29,6 +29,7 @@
 #include "VcViewKit.h"
 #include "VcEHNavigate.h"
 #include "dravelin_view/VcPrintInfo.h"
+#include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 namespace {
@@ -122,6 +123,7 @@ void VcView::ReleaseModel() {
         }
     }
     partnerView = nullptr;
+    comparePane = nullptr;
     VgToolWindowsRelease(this);
     delete model.undoList;
     model.undoList = nullptr;
@@ -143,6 +145,8 @@ void VcView::OnInitialUpdate(short option) {
     handlers.InitData(windowDC_.get(), &model, this, option);
     if (model.files.IsEmpty())
         return;
+    if (model.views.IsEmpty())
+        VgRestoreSavedViews(model);
     const bool threeD = model.Is3DFile() || (model.fileType == VD_DOC_DWG && model.curPage == 1);
     ActivateTool(threeD ? VD_EH_DYNAMIC : VD_EH_ZOOMWINDOW);
 }

@@ -345,6 +345,8 @@ void VcView::OnShowHidden(bool swap) {
 void VcView::OnOverviewWindow() {
     VcOverviewHost* window = ToolWindows().overview;
     if (!window)
+        window = VgMakeOverviewWindow(this);
+    if (!window)
         return;
     window->SetShownView(nullptr);
     window->Reset();
@@ -361,9 +363,15 @@ void VcView::OnOverviewWindow() {
 void VcView::OnCopyToClipboard() {
     const short t = model.fileType;
     if (t == 60 || t == 32) {
+        if (Host().ProtectionLevel() != 0) {
+            Host().FailLog("CF");
+            VgMessageBox(kProtectedMessage);
+            return;
+        }
         unsigned int* pos = model.files.GetHeadPosition();
         while (pos)
             static_cast<VcFile*>(model.files.GetNext(pos))->OnCopyClipBoard();
+        Host().FailLog("C");
         return;
     }
     dvui::DvRect r = GetClientRect();
@@ -448,7 +456,10 @@ void VcView::OnTraceToolPath() {
     if (!doc || doc->fileType != VD_DOC_ISO_NC)
         return;
     model.traceShown = 1;
-    if (VcTraceHost* window = ToolWindows().trace) {
+    VcTraceHost* window = ToolWindows().trace;
+    if (!window)
+        window = VgMakeTraceWindow(this);
+    if (window) {
         window->SetShownView(this);
         window->SetTitle(VgTraceTitle(*this));
         window->Show(true);
@@ -466,6 +477,10 @@ void VcView::OnFileInformation() {
 void VcView::OnViewTabs() {
     if (std::unique_ptr<VcModalDialog> dialog = ToolWindows().MakeDialog(VD_DLG_VIEW_TABS, this))
         dialog->DoModal();
+}
+
+void VcView::OnUserDefinedViewSelect() {
+    Host().SavedViewsChanged();
 }
 
 void VcView::OnConferenceStart() {
@@ -681,7 +696,10 @@ void VcView::RegisterCommands() {
     OnCommand(ID_MAGNIFIER, [this] {
         ActivateTool(VD_EH_MAGNIFIER);
         VcView* shown = IsContainer() && linkedViews[0] ? linkedViews[0] : this;
-        if (VcMagnifierHost* window = ToolWindows().magnifier) {
+        VcMagnifierHost* window = ToolWindows().magnifier;
+        if (!window)
+            window = VgMakeMagnifierWindow(this);
+        if (window) {
             window->Show(true);
             window->SetShownView(shown);
             window->Magnify(&shown->gl, shown->gl.view.WIDTH / 2, shown->gl.view.HEIGHT / 2);

@@ -6,7 +6,10 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <sys/stat.h>
 
 #include <cctype>
 #include <charconv>
@@ -17,8 +20,10 @@
 #include "dvplatform/DvNumbers.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
+#include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
 
 namespace {
@@ -164,6 +169,143 @@ void VcCatiaCheckDlg::OnOK() {
     }
     tolerance1 = a;
     tolerance2 = b;
+    EndDialog(dvp::IDOK);
+}
+
+// ---- the scan's multi-page image ----
+
+VcSaveImageDlg::VcSaveImageDlg() {
+    char path[VG_MAX_PATH * 2];
+    std::snprintf(path, sizeof path, "%s%s", vgGVariable.tempDirectory, "multi.tif");
+    file = path;
+}
+
+bool VcSaveImageDlg::OnInitDialog() {
+    QFormLayout* form = MakeForm(this, "Save Scanned Image");
+    if (!form)
+        return false;
+    mode_ = new QComboBox;
+    for (const char* m : {"Black and white", "Grey", "Colour"})
+        mode_->addItem(QString::fromUtf8(m));
+    mode_->setCurrentIndex(colourMode);
+    form->addRow(QStringLiteral("Colours:"), mode_);
+    destination_ = new QComboBox;
+    destination_->addItem(QStringLiteral("Do not save"));
+    destination_->addItem(QStringLiteral("Save to the file"));
+    destination_->setCurrentIndex(destination);
+    form->addRow(QStringLiteral("Destination:"), destination_);
+    file_ = AddEdit(form, "File:", file);
+    browse_ = new QPushButton(QStringLiteral("Browse..."));
+    form->addRow(QString(), browse_);
+    QObject::connect(browse_, &QPushButton::clicked, [this] { Browse(); });
+    QObject::connect(destination_, &QComboBox::currentIndexChanged,
+                     [this](int) { DestinationChanged(); });
+    const char* areaLabels[4] = {"Area A:", "Area B:", "Area C:", "Area D:"};
+    for (int i = 0; i < 4; ++i)
+        area_[i] = AddEdit(form, areaLabels[i], Number(area[i]));
+    resolution_[0] = AddEdit(form, "Horizontal resolution:", std::to_string(horizontalResolution));
+    resolution_[1] = AddEdit(form, "Vertical resolution:", std::to_string(verticalResolution));
+    adjustment_[0] = AddEdit(form, "First adjustment:", std::to_string(firstAdjustment));
+    adjustment_[1] = AddEdit(form, "Second adjustment:", std::to_string(secondAdjustment));
+    DestinationChanged();
+    return true;
+}
+
+void VcSaveImageDlg::DestinationChanged() {
+    const bool toFile = destination_ && destination_->currentIndex() == 1;
+    if (file_)
+        file_->setEnabled(toFile);
+    if (browse_)
+        browse_->setEnabled(toFile);
+}
+
+bool VcSaveImageDlg::FileEnabled() const {
+    return file_ && file_->isEnabled();
+}
+
+void VcSaveImageDlg::SetFields(int mode, int dest, const std::string& path) {
+    if (mode_)
+        mode_->setCurrentIndex(mode);
+    if (destination_)
+        destination_->setCurrentIndex(dest);
+    if (file_)
+        file_->setText(QString::fromStdString(path));
+}
+
+void VcSaveImageDlg::SetNumbers(const double a[4], int hres, int vres, int adjust1, int adjust2) {
+    for (int i = 0; i < 4; ++i)
+        if (area_[i])
+            area_[i]->setText(QString::fromStdString(Number(a[i])));
+    const int ints[4] = {hres, vres, adjust1, adjust2};
+    QLineEdit* edits[4] = {resolution_[0], resolution_[1], adjustment_[0], adjustment_[1]};
+    for (int i = 0; i < 4; ++i)
+        if (edits[i])
+            edits[i]->setText(QString::number(ints[i]));
+}
+
+void VcSaveImageDlg::Browse() {
+    std::string path;
+    if (!dvui::DvAskOpenFile(this,
+                             "TIFF File(*.tif)|*.tif| GIF File(*.gif)|*.gif| All Files (*.*)|*.*|",
+                             "Save Scanned Image", &path) ||
+        path.empty())
+        return;
+    if (file_)
+        file_->setText(QString::fromStdString(path));
+}
+
+void VcSaveImageDlg::OnOK() {
+    double a[4] = {};
+    const char* areaNames[4] = {"area A", "area B", "area C", "area D"};
+    for (int i = 0; i < 4; ++i)
+        if (!ReadNumber(area_[i], &a[i]) || !InRange(a[i], 0, 100)) {
+            RangeMessage(areaNames[i], 0, 100);
+            return;
+        }
+    int r[2] = {}, adj[2] = {};
+    const char* resolutionNames[2] = {"horizontal resolution", "vertical resolution"};
+    for (int i = 0; i < 2; ++i)
+        if (!ReadInt(resolution_[i], &r[i]) || !InRange(r[i], 0, 20000)) {
+            RangeMessage(resolutionNames[i], 0, 20000);
+            return;
+        }
+    const char* adjustmentNames[2] = {"first adjustment", "second adjustment"};
+    for (int i = 0; i < 2; ++i)
+        if (!ReadInt(adjustment_[i], &adj[i]) || !InRange(adj[i], -1000, 1000)) {
+            RangeMessage(adjustmentNames[i], -1000, 1000);
+            return;
+        }
+    const int mode = mode_ ? mode_->currentIndex() : colourMode;
+    const int dest = destination_ ? destination_->currentIndex() : destination;
+    const std::string path = file_ ? file_->text().toStdString() : file;
+    if (dest == 1) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && VgMessageBox(62895u) != dvp::IDYES) {
+            if (file_)
+                file_->setFocus();
+            return;
+        }
+        const size_t slash = path.rfind('/'), dot = path.rfind('.');
+        std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                              ? std::string()
+                              : path.substr(dot + 1);
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != "gif" && ext != "tif" && ext != "tiff") {
+            VgMessageBox(62942u);
+            return;
+        }
+    }
+    colourMode = mode;
+    bitsPerPixel = mode == 0 ? 1 : mode == 1 ? 8 : 24;
+    destination = dest;
+    file = path;
+    for (int i = 0; i < 4; ++i)
+        area[i] = a[i];
+    horizontalResolution = r[0];
+    verticalResolution = r[1];
+    firstAdjustment = adj[0];
+    secondAdjustment = adj[1];
     EndDialog(dvp::IDOK);
 }
 

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class VcFile;
 
 // Dialog 379: the angle (degrees, -360 to 360) to turn an image by, and
@@ -69,6 +70,45 @@ private:
     QLineEdit* width_ = nullptr;
     QLineEdit* height_ = nullptr;
     QLineEdit* resolution_ = nullptr;
+};
+
+// Dialog 382: the settings of a scan saved as a multi-page image: the
+// colour mode (0 black and white, 1 grey, 2 colour; bits per pixel 1, 8 or
+// 24 after OK), the destination (0 none, 1 the file, which must be a gif or
+// tif file), the scan area's four values (0 to 100), the two resolutions
+// (0 to 20000) and the two adjustments (-1000 to 1000).
+class VcSaveImageDlg : public dvui::DvDialog {
+public:
+    VcSaveImageDlg();
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // The fields as the user would fill them.
+    void SetFields(int mode, int dest, const std::string& path);
+    void SetNumbers(const double area[4], int hres, int vres, int adjust1, int adjust2);
+    // The file field is enabled only for destination 1.
+    bool FileEnabled() const;
+    void Browse();
+
+    int bitsPerPixel = 24;
+    int colourMode = 2;
+    std::string file;
+    int destination = 0;
+    double area[4] = {11.0, 0.0, 8.5, 0.0}; // A, B, C, D
+    int horizontalResolution = 300;
+    int verticalResolution = 300;
+    int secondAdjustment = 0;
+    int firstAdjustment = 0;
+
+private:
+    void DestinationChanged();
+
+    QComboBox* mode_ = nullptr;
+    QComboBox* destination_ = nullptr;
+    QLineEdit* file_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QLineEdit* area_[4] = {};
+    QLineEdit* resolution_[2] = {};
+    QLineEdit* adjustment_[2] = {};
 };
 
 // The extension of an image format code ("jpg" … "tif"); empty for a code

@@ -141,7 +141,7 @@ void VcView::OnModelList() {
 void VcView::RegisterDwgCommands() {
     auto dwg = [this] { return model.fileType == VD_DOC_DWG; };
     // The list dialogs are the host's; without one the command is greyed.
-    auto hasDialog = [this](unsigned) { return static_cast<bool>(ToolWindows().dialogs); };
+    auto hasDialog = [this](unsigned resource) { return ToolWindows().HasDialog(resource); };
     OnCommand(ID_DWG_MODEL_SPACE, [this] { OnDwgModelSpace(); });
     OnUpdate(ID_DWG_MODEL_SPACE, [this, dwg](dvui::DvCmdUI& ui) {
         ui.Enable(dwg());

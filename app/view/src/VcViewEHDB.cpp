@@ -23,6 +23,8 @@
 #include "dravelin_view/VcCommandStates.h"
 #include "VcEHMeasure.h"
 #include "VcEHNavigate.h"
+#include "VcEntityCompareDlg.h"
+#include "VcOverviewDlg.h"
 #include "VcEHPickTools.h"
 #include "dravelin_view/VcView.h"
 
@@ -189,6 +191,10 @@ VcEH* VcViewEHDB::CreateEH(short type, int flag) {
         return new VcEHZoomWindow(this);
     case VD_EH_MAGNIFIER:
         return new VcEHMagnifier(this);
+    case VD_EH_OVERVIEW:
+        return new VcEHOverview(this);
+    case VD_EH_ENTITY_PICK:
+        return new VcEHEntityPick(this);
     case VD_EH_DYNAMICLITE:
         return new VcEHDynamicLite(this);
     case VD_EH_PICKHIDE:

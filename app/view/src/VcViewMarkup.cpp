@@ -109,6 +109,15 @@ void VcView::RegisterMarkupCommands() {
             ui.SetCheck(handlers.GetActiveEHType() == type ? 1 : 0);
         };
     };
+    // The host's layer dialog on the current markup file.
+    OnCommand(ID_MARKUP_LAYERS, [this] {
+        if (auto dialog = ToolWindows().MakeDialog(VD_DLG_MARKUP_LAYERS, this))
+            dialog->DoModal();
+    });
+    OnUpdate(ID_MARKUP_LAYERS, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(ToolWindows().HasDialog(VD_DLG_MARKUP_LAYERS) && model.markup &&
+                  model.markup->GetCurMarkupFile());
+    });
     OnCommand(ID_MARKUP_TEXT, [this] { OnMarkupText(); });
     OnUpdate(ID_MARKUP_TEXT, textRule(kText));
     OnCommand(ID_MARKUP_HYPERLINK, [this] { OnMarkupHyperlink(); });

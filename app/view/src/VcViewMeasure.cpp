@@ -79,7 +79,10 @@ void VcView::OnMeasureEntities() {
         frame->Invalidate();
     if (!model.Is3DFile())
         return;
-    if (VcMeasureResultHost* window = ToolWindows().measureResult) {
+    VcMeasureResultHost* window = ToolWindows().measureResult;
+    if (!window)
+        window = VgMakeEntityCompareWindow(this);
+    if (window) {
         window->SetShownView(this);
         window->Show(true);
     }
@@ -91,8 +94,11 @@ void VcView::OnMeasureOptions() {
         frame->Invalidate();
     VcMeasureOptionsHost* window = ToolWindows().measureOptions;
     if (!window)
+        window = VgMakeMeasureOptionsWindow(this);
+    if (!window)
         return;
     window->SetShownView(this);
+    window->Restart();
     window->SetTitle(FrameTitle());
     window->Show(true);
     model.measureShown = 1;

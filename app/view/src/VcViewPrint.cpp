@@ -71,7 +71,20 @@ void Say(const std::string& text) {
 
 // ---- the commands -------------------------------------------------------------
 
+bool VcView::MayPrint() {
+    const short level = Host().ProtectionLevel();
+    if (level == 1 || level == 3) {
+        Host().FailLog("PF");
+        VgMessageBox(kProtectedMessage);
+        return false;
+    }
+    Host().FailLog("P");
+    return true;
+}
+
 short VcView::PrintDocument(bool direct) {
+    if (!MayPrint())
+        return 1;
     printOriginSet = 0;
     VcFile* first = FirstDocument(model);
     if (model.fileType == VD_DOC_PAGES) {
@@ -119,6 +132,8 @@ short VcView::PrintDocument(bool direct) {
 }
 
 void VcView::OnPrintPreview() {
+    if (!MayPrint())
+        return;
     printOriginSet = 0;
     gl.savedView = gl.view;
     VcFile* first = FirstDocument(model);

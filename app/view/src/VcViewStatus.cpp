@@ -416,14 +416,16 @@ std::vector<dvp::MenuResource> VcView::ContextMenuRows(const std::vector<dvp::Me
 }
 
 void VcView::ShowContextMenu(dvui::DvPoint p) {
-    QWidget* client = dvui::DvClientWidget(this);
-    if (!client)
-        return;
     const bool noTools = model.IsDocFile() || model.fileType == VD_DOC_MEDIA;
     const bool shortList = linkedLayout == 1 || linkedLayout == 2 || linkedCount == 2;
-    const std::vector<dvp::MenuResource> rows = ContextMenuRows(
-        dvp::LoadMenu(dvui::DvGetResourceModule(), kContextMenu), shortList, noTools);
-    if (rows.empty())
+    PopupMenuRows(ContextMenuRows(dvp::LoadMenu(dvui::DvGetResourceModule(), kContextMenu),
+                                  shortList, noTools),
+                  p);
+}
+
+void VcView::PopupMenuRows(const std::vector<dvp::MenuResource>& rows, dvui::DvPoint p) {
+    QWidget* client = dvui::DvClientWidget(this);
+    if (!client || rows.empty())
         return;
     auto* menu = new QMenu(client);
     menu->setAttribute(Qt::WA_DeleteOnClose);

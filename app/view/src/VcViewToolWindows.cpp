@@ -46,7 +46,11 @@ short FirstDocumentType(const VcModel& model) {
 } // namespace
 
 std::unique_ptr<VcModalDialog> VcToolWindows::MakeDialog(unsigned resource, VcView* view) const {
-    return dialogs ? dialogs(resource, view) : nullptr;
+    return HasDialog(resource) ? dialogs(resource, view) : nullptr;
+}
+
+bool VcToolWindows::HasDialog(unsigned resource) const {
+    return dialogs && (!hasDialog || hasDialog(resource));
 }
 
 void VgOverviewViewChanged(const VcView* view) {
@@ -64,6 +68,7 @@ void VgToolWindowsRelease(VcView* view) {
     DropIfShowing(w.section, view);
     DropIfShowing(w.transparency, view);
     DropIfShowing(w.transform, view);
+    DropIfShowing(w.twoPointMove, view);
     if (w.measureOptions && w.measureOptions->ShownView() == view)
         w.measureOptions->Show(false);
     // Its worker must not read the model that goes.
@@ -85,8 +90,8 @@ void VgToolWindowsRelease(VcView* view) {
 void VgToolWindowsHide(VcView* view) {
     const VcToolWindows& w = view->ToolWindows();
     for (VcToolWindowHost* host : std::initializer_list<VcToolWindowHost*>{
-             w.overview, w.magnifier, w.section, w.transparency, w.transform, w.measureOptions,
-             w.measureResult})
+             w.overview, w.magnifier, w.section, w.transparency, w.transform, w.twoPointMove,
+             w.measureOptions, w.measureResult})
         if (host && host->IsShown())
             host->Show(false);
 }

@@ -87,14 +87,14 @@ TEST_F(ViewHost, ViewsInTwoHostsHaveToolWindowsOfTheirOwn) {
     ASSERT_EQ(b.Load(Model("b.igs", model)), 0);
     ASSERT_NE(&a.view->ToolWindows(), &b.view->ToolWindows());
 
-    // A command waits in the host that has no window or dialog for it.
+    // A command waits in the host that has no dialog for it; the overview
+    // is made on first use, in the host of the view that asks.
     Overview overview;
     a.ToolWindows().overview = &overview;
     a.ToolWindows().dialogs = [](unsigned, VcView*) { return std::make_unique<Dialog>(); };
-    for (unsigned id : {ID_OVERVIEW_WINDOW, ID_FILE_INFORMATION}) {
-        EXPECT_TRUE(at::Enabled(a.view, id)) << id;
-        EXPECT_FALSE(at::Enabled(b.view, id)) << id;
-    }
+    EXPECT_TRUE(at::Enabled(a.view, ID_FILE_INFORMATION));
+    EXPECT_FALSE(at::Enabled(b.view, ID_FILE_INFORMATION));
+    EXPECT_TRUE(at::Enabled(b.view, ID_OVERVIEW_WINDOW));
 
     // The other host's view takes the focus and lets its model go: the
     // overview keeps serving its own host's view.

@@ -535,8 +535,8 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
         EXPECT_EQ(eh->type, 0) << t;
         EXPECT_TRUE(dynamic_cast<VcEHBasic*>(eh.get())) << t;
     }
-    for (int t :
-         {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 47}) {
+    for (int t : {1,  2,  3,  4,  5,  8,  9,  10, 11, 12, 13, 14,
+                  15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27, 47}) {
         std::unique_ptr<VcEH> eh(table.CreateEH(static_cast<short>(t), 0));
         ASSERT_TRUE(eh) << t;
         EXPECT_EQ(eh->type, t);
@@ -550,14 +550,6 @@ TEST_F(Views, TheFactoryMakesPlainToolsForOtherTypes) {
     std::unique_ptr<VcEH> line(v->handlers.CreateEH(32, 0));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->type, 32);
-    VcEH* active = v->handlers.GetActiveEH();
-    // So with the tools the program does not hold yet: no plain tool takes
-    // the place of the one in force.
-    for (int t : {23, 26}) {
-        EXPECT_EQ(v->handlers.CreateEH(static_cast<short>(t), 0), nullptr) << t;
-        EXPECT_EQ(v->handlers.ActivateEH(static_cast<short>(t), 1, 1, 0), 1) << t;
-        EXPECT_EQ(v->handlers.GetActiveEH(), active) << t;
-    }
 }
 
 TEST_F(Views, RefreshRestoresTheCleanPictureUnlessTheViewMoved) {

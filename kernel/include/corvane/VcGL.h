@@ -119,11 +119,11 @@ public:
     dvp::DvBrush* oldBrush = nullptr;
     int penStyle = 0; // key of the cached pen
     int penWidth = 0;
-    dvp::DvColorRef penColor = 0;      // also the last colour sent to OpenGL
-    dvp::DvColorRef brushColor = 0;    // also the last material colour
+    dvp::DvColorRef penColor = 0;       // also the last colour sent to OpenGL
+    dvp::DvColorRef brushColor = 0;     // also the last material colour
     dvp::DvGLTarget* printRC = nullptr; // off-screen target of printing (owned)
-    dvp::DvDC* memDC = nullptr;        // memory DC of printing (owned); draws off screen
-    dvp::DvImage* dibBitmap = nullptr; // its bitmap (owned) and the one it replaced
+    dvp::DvDC* memDC = nullptr;         // memory DC of printing (owned); draws off screen
+    dvp::DvImage* dibBitmap = nullptr;  // its bitmap (owned) and the one it replaced
     dvp::DvImage* oldBitmap = nullptr;
     VS_BITMAPINFO* dibHeader = nullptr; // owned
     void* dibBits = nullptr;            // pixels of dibBitmap
@@ -141,7 +141,7 @@ public:
     // document is meshed coarser to keep within maxModelTriangles; a
     // measurement may set it to mesh finer than it draws.
     double meshCoarsening = 1.0;
-    short shadeFlag = 1;  // 1 smooth, 0 flat
+    short shadeFlag = 1; // 1 smooth, 0 flat
     short perspective = 0;
     short cullBack = 0; // 1: back faces culled, one-sided lighting
     short boxOnly = 0;  // 2: a pass draws only the view box
@@ -152,7 +152,10 @@ public:
     short clearOnInit = 1;
     short imageValid = 0; // 0: the picture must be drawn again
     short showEntBox = 0; // 1: a pass draws the context box after the entities
-    short glReady = 0;    // 1 once the OpenGL context exists
+    // 1 while the host acts on several chosen objects at once: its box then
+    // stands for none of them and is not shown.
+    short severalObjects = 0;
+    short glReady = 0; // 1 once the OpenGL context exists
     double pickAperture = 10.0;
     dvp::DvEvent abortEvent = nullptr; // manual-reset, clear: stop the pass
     dvp::DvEvent doneEvent = nullptr;  // manual-reset, set while no pass runs

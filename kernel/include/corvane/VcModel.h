@@ -25,6 +25,7 @@
 #include "corvane/VcPoint2D.h"
 #include "corvane/VcString.h"
 #include "corvane/VcTMat.h"
+#include "corvane/VcWindowControl.h"
 #include "corvane/corvane_export.h"
 
 class VcGL;
@@ -58,6 +59,13 @@ CORVANE_EXPORT bool VgDrawsByOpenGL(const VcGL& gl, const VcModel& model, short 
 
 // Longest path a load takes, in characters.
 inline constexpr unsigned VD_MAX_LOAD_PATH = 259;
+
+// A saved view of the model's list: a name and the camera it stood at.
+// Made with new; the model deletes the records of its list.
+struct VS_VIEW_RECORD {
+    char name[256] = {};
+    VcWindowControl camera;
+};
 
 class CORVANE_EXPORT VcModel {
 public:
@@ -179,11 +187,11 @@ public:
     int32_t viewWord = 0;
     short viewShorts[6] = {};
     char path[256] = {};
-    short compareMode = 0;          // 0 none; 1, 2, 3 compare drawings; 4 as 0
+    short compareMode = 0; // 0 none; 1, 2, 3 compare drawings; 4 as 0
     // Drawing passes started so far: a picture kept aside (the markup tools'
     // image of the model) is stale once another pass has been drawn.
     uint32_t passCount = 0;
-    VcList views;                   // saved views, owned
+    VcList views;                   // of VS_VIEW_RECORD*, owned
     VcList files;                   // of VcFile*, in load order; owned
     VcMarkupDB* markup = nullptr;   // made by the constructor; owned
     VcUndoList* undoList = nullptr; // created and owned by the view

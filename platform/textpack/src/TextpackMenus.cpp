@@ -220,6 +220,11 @@ const dvp::MenuResource kMenus[] = {
     {228, 1, 32968, "Side &by Side"},
     {228, 1, 32965, "F&irst Only"},
     {228, 1, 32966, "S&econd Only"},
+    // Menu 386: the user-defined views pane; 0 its root, 1 a saved view.
+    {386, 0, 0, "Defined Views"},
+    {386, 1, 33014, "&Save Current View..."},
+    {386, 0, 0, "Saved View"},
+    {386, 1, 33014, "&Save Current View..."},
 };
 
 // Tool bar 128: the main tool bar (images of bitmaps 131 and 132). The
@@ -230,9 +235,13 @@ const std::uint32_t kMarkupBar[] = {32938, 32910, 0,     32822, 32823, 32824, 32
                                     32827, 32828, 32912, 32829, 32830, 0,     32831, 32833, 32832,
                                     32834, 0,     32970, 32971, 0,     32906, 32911};
 
+// Tool bar 153: the embeddable control's bar (images of bitmap 363).
+const std::uint32_t kControlBar[] = {57601, 0, 57607, 0, 32866};
+
 const dvp::ToolBarResource kToolBars[] = {
     {128, 20, 20, kMainBar, sizeof kMainBar / sizeof kMainBar[0]},
     {147, 16, 16, kMarkupBar, sizeof kMarkupBar / sizeof kMarkupBar[0]},
+    {153, 20, 20, kControlBar, sizeof kControlBar / sizeof kControlBar[0]},
 };
 
 } // namespace

@@ -504,6 +504,9 @@ struct DvToolBar::ToolImpl {
         int check = 0;
     };
     std::vector<Button> buttons;
+    // The context of the buttons' connections: they end with the bar, not
+    // with its widget, which Qt deletes later.
+    std::unique_ptr<QObject> life = std::make_unique<QObject>();
 };
 
 DvToolBar::DvToolBar() : tool_(std::make_unique<ToolImpl>()) {}
@@ -533,8 +536,9 @@ bool DvToolBar::CreateEx(DvFrameWnd* frame, unsigned ctrlStyle, unsigned style, 
     }
     if (main)
         main->addToolBar(ToolArea(DockBarOfStyle(style)), tb);
-    auto* watcher = new Watcher(tb, [this](QEvent::Type type) {
-        if (!IsCreated())
+    QPointer<QObject> alive(tool_->life.get());
+    auto* watcher = new Watcher(tb, [this, alive](QEvent::Type type) {
+        if (!alive || !IsCreated())
             return;
         DvFrameWnd* f = GetDockingFrame();
         if (type == QEvent::Leave) {
@@ -545,7 +549,7 @@ bool DvToolBar::CreateEx(DvFrameWnd* frame, unsigned ctrlStyle, unsigned style, 
         }
     });
     tb->installEventFilter(watcher);
-    QObject::connect(tb, &QToolBar::topLevelChanged, tb, [this] {
+    QObject::connect(tb, &QToolBar::topLevelChanged, tool_->life.get(), [this] {
         if (IsCreated())
             SendMessage(WM_WINDOWPOSCHANGED);
     });
@@ -581,11 +585,11 @@ bool DvToolBar::SetButtons(const unsigned* ids, int count) {
             QAction* a = tb->addAction(QString());
             a->setData(button.id);
             unsigned command = button.id;
-            QObject::connect(a, &QAction::triggered, a, [this, command] {
+            QObject::connect(a, &QAction::triggered, tool_->life.get(), [this, command] {
                 if (DvFrameWnd* f = GetDockingFrame())
                     f->SendCommand(command);
             });
-            QObject::connect(a, &QAction::hovered, a, [this, command] {
+            QObject::connect(a, &QAction::hovered, tool_->life.get(), [this, command] {
                 if (DvFrameWnd* f = GetDockingFrame(); f && (barStyle_ & CBRS_FLYBY))
                     f->SetMessageText(command);
             });

@@ -459,6 +459,26 @@ std::string DvTabCtrl::GetItemText(int index) const {
     return tabs ? tabs->tabText(index).toStdString() : std::string();
 }
 
+bool DvTabCtrl::SetItemText(int index, const char* text) {
+    QTabBar* tabs = Tabs(this);
+    if (!tabs || index < 0 || index >= tabs->count())
+        return false;
+    tabs->setTabText(index, QString::fromUtf8(text ? text : ""));
+    return true;
+}
+
+bool DvTabCtrl::DeleteItem(int index) {
+    QTabBar* tabs = Tabs(this);
+    if (!tabs || index < 0 || index >= tabs->count())
+        return false;
+    quiet_ = true;
+    tabs->removeTab(index);
+    if (index < static_cast<int>(imageOf_.size()))
+        imageOf_.erase(imageOf_.begin() + index);
+    quiet_ = false;
+    return true;
+}
+
 int DvTabCtrl::GetCurSel() const {
     QTabBar* tabs = Tabs(this);
     return tabs ? tabs->currentIndex() : -1;

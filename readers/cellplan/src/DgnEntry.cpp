@@ -1,6 +1,7 @@
 // The entry point: the first pass through the document's file model, then
 // the 2D reader over its elements; what the load left out, and why one
 // failed, goes to the trace function.
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -10,6 +11,7 @@
 #include "VcDGNReader2D.h"
 #include "VcDGNReader3D.h"
 #include "cellplan/VcDGN.h"
+#include "corvane/VcLevelViews.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgReaderKit.h"
 
@@ -77,4 +79,33 @@ DV_PLUGIN_ENTRY(LoadDGN)(const char* path, VcFile** out, VcGL* gl) {
         VgTraceLoad(kPlugin, path, "not enough memory to read the file");
         return 1;
     }
+}
+
+DV_PLUGIN_ENTRY(DGNGetLevelViews)(VcFile* document, VcLevelViews* out) {
+    auto* doc = dynamic_cast<VcDGN*>(document);
+    if (!doc || !out)
+        return 1;
+    *out = VcLevelViews{};
+    const bool threeD = doc->GetDimension() != 0;
+    for (int v = 0; v < VD_LEVEL_VIEWS; ++v) {
+        out->viewPresent[v] = doc->viewPresent[v] ? 1 : 0;
+        std::snprintf(out->viewName[v], sizeof out->viewName[v], "View %d", v + 1);
+        const double* r = doc->viewRotation[v];
+        // The view's z axis points at the viewer, its y axis up the screen;
+        // a 2D view turns only in the plane.
+        if (threeD) {
+            out->eye[v] = VcPoint3D(r[6], r[7], r[8]);
+            out->up[v] = VcPoint3D(r[3], r[4], r[5]);
+        } else {
+            out->eye[v] = VcPoint3D(0.0, 0.0, 1.0);
+            out->up[v] = VcPoint3D(r[2], r[3], 0.0);
+        }
+        for (int level = 0; level < VD_LEVELS; ++level)
+            out->levelOn[v][level] = doc->levelDisplay[v][level];
+    }
+    for (int level = 0; level < VD_LEVELS; ++level) {
+        out->levelUsed[level] = doc->levelLists[level].IsEmpty() ? 0 : 1;
+        out->levelEntities[level] = &doc->levelLists[level];
+    }
+    return 0;
 }

@@ -104,6 +104,8 @@ short VcDGN::Scan() {
     const DgnHeader& h = file.Header();
     dimension = h.threeD ? 1 : 0;
     std::copy(&h.levelDisplay[0][0], &h.levelDisplay[0][0] + 8 * 64, &levelDisplay[0][0]);
+    std::copy(h.viewPresent, h.viewPresent + 8, viewPresent);
+    std::copy(&h.viewRotation[0][0], &h.viewRotation[0][0] + 8 * 9, &viewRotation[0][0]);
     subUnits = h.subUnits;
     resolution = h.resolution;
     std::copy(h.masterUnitName, h.masterUnitName + 3, masterUnitName);

@@ -117,6 +117,18 @@ protected:
         if (QClipboard* clip = QGuiApplication::clipboard())
             s << "clipboard " << clip->image().cacheKey() << "\n";
         s << "active " << Active() << "\n";
+        // The view's tool windows: made and shown.
+        if (VcChildFrame* a = Active()) {
+            const VcToolWindows& t = a->view->ToolWindows();
+            for (const VcToolWindowHost* h :
+                 {static_cast<const VcToolWindowHost*>(t.overview),
+                  static_cast<const VcToolWindowHost*>(t.magnifier),
+                  static_cast<const VcToolWindowHost*>(t.trace),
+                  static_cast<const VcToolWindowHost*>(t.measureResult),
+                  static_cast<const VcToolWindowHost*>(t.measureOptions)})
+                s << (h ? (h->IsShown() ? 2 : 1) : 0);
+            s << "\n";
+        }
         for (VcChildFrame* c : Children()) {
             QMdiSubWindow* sub = dvui::DvSubWindow(c);
             s << "child " << c << " " << sub->geometry().x() << "," << sub->geometry().y() << ","

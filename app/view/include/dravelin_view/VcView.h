@@ -161,6 +161,8 @@ inline constexpr unsigned ID_EXPORT_TEXT = 32972;
 inline constexpr unsigned ID_EXPORT_3DS = 32981;
 inline constexpr unsigned ID_EXPORT_DVM = 32995;
 inline constexpr unsigned ID_EXPORT_DWF = 33005;
+// The message of a print or copy that the document's protection refuses.
+inline constexpr unsigned kProtectedMessage = 62957;
 // Command ids of the markup commands.
 inline constexpr unsigned ID_MARKUP_MODE = 32842;
 inline constexpr unsigned ID_MARKUP_SELECT = 32938;
@@ -370,6 +372,8 @@ public:
     // documents and pictures.
     void OnFileInformation();
     void OnViewTabs();
+    // The user-defined views pane lists the model's saved views again.
+    void OnUserDefinedViewSelect();
     void OnConferenceStart();
     void OnConferenceLeave();
 
@@ -587,6 +591,8 @@ public:
     short linkedLayout = 0;
     VcView* linkedViews[3] = {}; // owned
     VcView* partnerView = nullptr;
+    // The pane of a compare the user pressed in last (a linked view).
+    VcView* comparePane = nullptr;
     short printOriginSet = 0;
     short spinOn = 0;
     short entitiesHidden = 0; // the pick-hide tool hid an entity
@@ -619,8 +625,14 @@ protected:
     void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) override;
     void OnHScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
     void OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) override;
+    // A popup of the menu rows at the client point; its commands come back
+    // to this view.
+    void PopupMenuRows(const std::vector<dvp::MenuResource>& rows, dvui::DvPoint p);
 
 private:
+    // False, after its message, when the host's protection level forbids
+    // printing; the host hears which.
+    bool MayPrint();
     // The commands and their update handlers.
     void RegisterCommands();
     void RegisterToolWindowCommands();

@@ -144,12 +144,22 @@ public:
     // The view's markup changed (markups added or deleted, files loaded or
     // dropped): the markup pane follows.
     virtual void MarkupChanged() {}
+    // The model's saved views changed: the user-defined views pane follows.
+    virtual void SavedViewsChanged() {}
     // A markup command line the view's tools sent (its text, whole): the
     // host passes it on to the other viewers.
     virtual void MarkupCommand(const std::string& /*line*/) {}
     // Whether command lines from that peer may change this view's markup.
     // None may unless the host says so.
     virtual bool TrustsPeer(const std::string& /*peer*/) const { return false; }
+
+    // ---- protection ----
+    // The protection level of the view's documents: 0 none; 1 and 3 forbid
+    // printing and its preview, any level the copy of document views.
+    virtual short ProtectionLevel() const { return 0; }
+    // What the view did or refused under protection ("P" printed, "PF"
+    // print refused, "C" copied, "CF" copy refused), for the host to tell.
+    virtual void FailLog(const char* /*code*/) {}
 
     // ---- the tool windows ----
     // The tool windows and dialogs the host's views share. The base keeps a

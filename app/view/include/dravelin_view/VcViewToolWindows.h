@@ -15,6 +15,7 @@
 #include <string>
 
 class VcGL;
+class VcPoint3D;
 class VcView;
 
 namespace dvui {
@@ -66,6 +67,14 @@ public:
 // The transform dialog keeps its last transformation in the context.
 class VcTransformHost : public VcToolWindowHost {};
 
+// The two-point move dialog: the point-pick tool it starts hands it each
+// point picked in its view.
+class VcTwoPointHost : public VcToolWindowHost {
+public:
+    // state 1: the first point, 2: the second.
+    virtual void SetPickedPoint(short state, const VcPoint3D& p) = 0;
+};
+
 // The tool-path trace dialog; its worker draws on the shown view's window.
 class VcTraceHost : public VcToolWindowHost {
 public:
@@ -79,6 +88,9 @@ class VcMeasureOptionsHost : public VcToolWindowHost {
 public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Enable(bool enable) = 0;
+    // The measure command's use: the lists afresh, the distance tool
+    // active.
+    virtual void Restart() {}
 };
 
 // The two-entity measure window: besides its shown view it remembers the
@@ -129,6 +141,7 @@ inline constexpr unsigned VD_DLG_DWG_LAYERS = 229;
 inline constexpr unsigned VD_DLG_DWG_PAPER = 224;
 inline constexpr unsigned VD_DLG_DWG_VIEWS = 2004;
 inline constexpr unsigned VD_DLG_MODEL_LIST = 2006;
+inline constexpr unsigned VD_DLG_MARKUP_LAYERS = 226;
 
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =
@@ -143,11 +156,14 @@ struct VcToolWindows {
     VcSectionHost* section = nullptr;
     VcTransparencyHost* transparency = nullptr;
     VcTransformHost* transform = nullptr;
+    VcTwoPointHost* twoPointMove = nullptr;
     VcTraceHost* trace = nullptr;
     VcMeasureOptionsHost* measureOptions = nullptr;
     VcMeasureResultHost* measureResult = nullptr;
     VcConferenceHost* conference = nullptr;
     VcDialogFactory dialogs;
+    // Which resources the factory makes; without it, all of them.
+    std::function<bool(unsigned resource)> hasDialog;
     // Makes the view's print set-up window (owned by the view); null while
     // the host has none to give.
     std::function<VcPrintArea*(VcView* view)> makePrintSetup;
@@ -155,11 +171,22 @@ struct VcToolWindows {
     // The dialog of the resource for the view; null without a factory or
     // when it makes none.
     std::unique_ptr<VcModalDialog> MakeDialog(unsigned resource, VcView* view) const;
+    // True when MakeDialog may make the resource's dialog.
+    bool HasDialog(unsigned resource) const;
 };
 
 // Makes the section window for the view and installs it in the view's
 // tool windows; null when it cannot be made.
 VcSectionHost* VgMakeSectionWindow(VcView* view);
+
+// Make the overview and the magnifier window for the view and install them
+// in the view's tool windows; null when they cannot be made.
+VcOverviewHost* VgMakeOverviewWindow(VcView* view);
+VcMagnifierHost* VgMakeMagnifierWindow(VcView* view);
+// The same for the trace dialog and the entity comparison window.
+VcTraceHost* VgMakeTraceWindow(VcView* view);
+VcMeasureResultHost* VgMakeEntityCompareWindow(VcView* view);
+VcMeasureOptionsHost* VgMakeMeasureOptionsWindow(VcView* view);
 
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.

@@ -13,6 +13,9 @@
 //   curve X0 Y0 Z0 X1 Y1 Z1  a model line (its length, ends and middle)
 //   circle R CX CY CZ        a model circle in the XY plane
 //   nurbs R CX CY CZ         the same as a NURBS curve
+//   polyline N X Y Z ...     a model polyline of N points
+//   arc R A0 A1 CX CY CZ K   a model arc in the XY plane, from angle A0 to A1
+//                            (radians), K its running direction
 //   stl PATH                 the triangles of an ASCII STL file, as one facet
 //                            list (the rest of the line is the path)
 // Documents record the zoom commands they are told (TestLastZoom).
@@ -36,8 +39,10 @@
 #include "corvane/VcPluginContract.h"
 #include "curvanta/analytic_makers.h"
 #include "knotform/VcNurbCv.h"
+#include "massform/Vc3DArc.h"
 #include "massform/Vc3DCircle.h"
 #include "massform/Vc3DLine.h"
+#include "massform/Vc3DPolyline.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
 #include "dravelin_test_reader/dravelin_test_reader_export.h"
@@ -205,6 +210,22 @@ Outcome Read(const char* path, short type, VcGL* gl) {
             words >> r >> c.x >> c.y >> c.z;
             VS_ATTRIB attrib{0, 1.0, 0xFF0000};
             doc->AddEntity(new Vc3DCircle(r, c, VcPoint3D(1, 0, 0), VcPoint3D(0, 1, 0), attrib));
+        } else if (key == "polyline") {
+            int n = 0;
+            words >> n;
+            std::vector<VcPoint3D> points(n > 0 ? n : 0);
+            for (VcPoint3D& p : points)
+                words >> p.x >> p.y >> p.z;
+            doc->AddEntity(
+                new Vc3DPolyline(static_cast<int>(points.size()), points.data(), 0x00FF00));
+        } else if (key == "arc") {
+            double r = 0, a0 = 0, a1 = 0;
+            VcPoint3D c;
+            short kind = 0;
+            words >> r >> a0 >> a1 >> c.x >> c.y >> c.z >> kind;
+            VS_ATTRIB attrib{0, 1.0, 0x00FF00};
+            doc->AddEntity(
+                new Vc3DArc(r, a0, a1, c, VcPoint3D(1, 0, 0), VcPoint3D(0, 1, 0), attrib, kind));
         } else if (key == "nurbs") {
             double r = 0;
             VK_POINT c{};

@@ -113,6 +113,9 @@ public:
     int InsertItem(int index, const char* text, int image = -1);
     int GetItemCount() const;
     std::string GetItemText(int index) const;
+    bool SetItemText(int index, const char* text);
+    // The tabs after it move up one; false for a wrong index.
+    bool DeleteItem(int index);
     int GetCurSel() const;
     // Selects without notifying; the previous selection.
     int SetCurSel(int index);

@@ -49,6 +49,20 @@ DgnReadStatus DgnFile::Read(std::string bytes) {
             const uint16_t mask = e.Word(48 + 118 * size_t(v) + 2 * size_t(level / 16));
             header_.levelDisplay[v][level] = short((mask >> (level % 16)) & 1);
         }
+    // Each view's block of 118 bytes: flags, levels, origin, extent (three
+    // file integers each) and the rotation (nine doubles).
+    for (int v = 0; v < 8; ++v) {
+        const size_t view = 46 + 118 * size_t(v);
+        for (int axis = 0; axis < 3; ++axis)
+            if (e.FileInt(view + 22 + 4 * size_t(axis)) != 0)
+                header_.viewPresent[v] = true;
+        for (int k = 0; k < 9; ++k) {
+            double r = 0.0;
+            if (e.Has(view + 34 + 8 * size_t(k), 8))
+                VgDgnDouble(e.bytes + view + 34 + 8 * size_t(k), 1.0, &r);
+            header_.viewRotation[v][k] = std::isfinite(r) ? r : 0.0;
+        }
+    }
     header_.subUnits = int16_t(e.Word(1114));
     header_.resolution = int16_t(e.Word(1118));
     header_.masterUnitName[0] = char(e.Byte(1120));

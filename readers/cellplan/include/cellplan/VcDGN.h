@@ -69,6 +69,10 @@ public:
     VcList levelLists[64];
     // Views 1 to 8 by levels 1 to 64: 1 = shown.
     short levelDisplay[8][64] = {};
+    // Views 1 to 8: there (an extent not empty), and their rotations (rows
+    // are the view's axes: 2 by 2 in a 2D file, 3 by 3 in 3D).
+    bool viewPresent[8] = {};
+    double viewRotation[8][9] = {};
     int subUnits = 0;
     int resolution = 0;
     char masterUnitName[3] = {};

@@ -40,6 +40,10 @@ struct DgnHeader {
     bool threeD = false;
     // Views 1 to 8 by levels 1 to 64: 1 = shown.
     short levelDisplay[8][64] = {};
+    // A view whose extent is not empty is there; its rotation's rows are
+    // the view's axes in the design (2 by 2 in a 2D file, 3 by 3 in 3D).
+    bool viewPresent[8] = {};
+    double viewRotation[8][9] = {};
     int subUnits = 0;   // sub-units per master unit
     int resolution = 0; // units of resolution per sub-unit
     char masterUnitName[3] = {};

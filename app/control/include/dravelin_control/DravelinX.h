@@ -1,0 +1,252 @@
+#pragma once
+// The viewer as a window another program embeds: a tool bar at the top, a
+// status bar at the bottom and between them one frame per open file. With
+// two or more frames a strip of tabs along the bottom names their files and
+// picks the one shown. Every loading member and the File Open command go
+// through OpenFile.
+#include <atomic>
+#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corvane/VcString.h"
+
+#include "dravelin_control/DvVariant.h"
+#include "dravelin_control/dravelin_control_export.h"
+#include "dvui/DvFrame.h"
+
+class QWidget;
+class VcControlFrame;
+class VcView;
+class VcStatusBar;
+struct VcDownload;
+
+namespace dvui {
+class DvTabCtrl;
+class DvToolBar;
+} // namespace dvui
+
+// The tab control's id and the layout's fixed heights.
+inline constexpr unsigned ID_CONTROL_TABS = 32771;
+inline constexpr int kControlToolBarHeight = 35;
+inline constexpr int kControlStatusBarHeight = 25;
+inline constexpr int kControlTabReserve = 58;
+
+// How a member is asked for: called, read or written.
+inline constexpr unsigned DV_DISPATCH_METHOD = 1;
+inline constexpr unsigned DV_DISPATCH_PROPERTYGET = 2;
+inline constexpr unsigned DV_DISPATCH_PROPERTYPUT = 4;
+
+// Results of the dispatch layer, as automation hosts know them.
+inline constexpr std::int32_t DV_S_OK = 0;
+inline constexpr std::int32_t DV_E_NOTIMPL = static_cast<std::int32_t>(0x80004001u);
+inline constexpr std::int32_t DV_DISP_E_MEMBERNOTFOUND = static_cast<std::int32_t>(0x80020003u);
+inline constexpr std::int32_t DV_DISP_E_TYPEMISMATCH = static_cast<std::int32_t>(0x80020005u);
+inline constexpr std::int32_t DV_DISP_E_UNKNOWNNAME = static_cast<std::int32_t>(0x80020006u);
+inline constexpr std::int32_t DV_DISP_E_BADPARAMCOUNT = static_cast<std::int32_t>(0x8002000Eu);
+
+// One member of the dispatch or event interface. kind: 'p' a stored
+// property, 'g' a property with get and set functions, 'm' a method.
+// Signature letters: b flag, i 16-bit, l 32-bit, d real, s text, v none;
+// a capital letter is an out parameter.
+struct VcDispatchMember {
+    int dispid;
+    const char* name;
+    char kind;
+    char result;
+    const char* params;
+};
+
+// The members in their fixed order (the numbers hosts bind to), and the
+// events.
+DRAVELIN_CONTROL_EXPORT const std::vector<VcDispatchMember>& VgControlMembers();
+DRAVELIN_CONTROL_EXPORT const std::vector<VcDispatchMember>& VgControlEvents();
+
+// The stored properties.
+struct VcControlProperties {
+    bool toolBar = true;
+    bool contextMenu = true;
+    bool statusBar = true;
+    std::string markUpLayerName;
+    std::string markUpLayerUser;
+    std::string markUpLayerDate;
+    std::int32_t markUpLayerColor = 0;
+    std::int16_t markUpLayerShow = 0;
+    std::int32_t markUpLayerNum = 0;
+    std::int16_t markUpLayerWork = 0;
+    std::string kid;
+    std::string failLogName;
+    std::string fileName;
+};
+
+class DRAVELIN_CONTROL_EXPORT DravelinX : public dvui::DvFrameWnd {
+public:
+    DravelinX();
+    ~DravelinX() override;
+
+    // The control's window as a child of parent (top-level without one).
+    bool Create(dvui::DvWnd* parent, const dvui::DvRect& r);
+    // The widget a Qt host puts into its layout.
+    QWidget* Widget() const;
+
+    // 0, or 1 after its message when no frame window could be made.
+    short NewFrame();
+    // 0 on success, 1 without a frame, else the load's error.
+    short OpenFile(VcString path, short newWindow, VcControlFrame** outFrame, short toolButtons,
+                   short level);
+    short UpdateFrameTab(VcControlFrame* frame);
+    // 0 removed, 1 not found.
+    short RemoveFrameTab(VcControlFrame* frame);
+    VcControlFrame* GetTabFrame(int index) const;
+    void RecalcLayout() override;
+
+    // Open files of a protection level are locked against other writers
+    // while shown; 1 when held (or held already), 0 when not lockable.
+    short LockFile(const char* path);
+    // Unlocks; a copy the control downloaded itself is removed as well,
+    // never a file of the user's.
+    short ReleaseFile(const char* path);
+    short ReleaseAllFiles();
+    bool IsLocked(const char* path) const;
+
+    void SetStatusText(int pane, const char* text);
+    std::string StatusText(int pane) const;
+    // 0 compatible with the class, 1 an image or document, 2 otherwise.
+    short CheckCompareDimension(VcString path, short dim);
+
+    // The document at the URL, fetched and opened; false when either
+    // failed or was cancelled (lastDownloadResult tells which).
+    bool OpenURL(const char* url);
+    // With a security level the document is opened from a private copy
+    // that is gone once it is read. replace is the open's new-window flag,
+    // reserved its tool-buttons argument.
+    bool OpenURLEx(const char* url, short security, short replace, short reserved, short reserved2);
+    // The markup file of a downloaded document, beside its copy.
+    void FetchMarkupFile(const char* documentUrl, const std::string& localDocument);
+    // Asks the running download to stop.
+    void CancelDownload();
+    // 1 done, 0 failed, 3 cancelled: the last OpenURL/OpenURLEx's outcome,
+    // and the reason of a failure.
+    short lastDownloadResult = 0;
+    std::string lastDownloadMessage;
+    std::size_t downloadLimit = 256u << 20;
+    std::string documentURL;
+    // Mode 1 of the markup fetch: the name the host gave, then the local
+    // path of the fetched file.
+    std::string markupFileName;
+    // The private folder downloads go to, made on first use; empty when it
+    // cannot be made.
+    const std::string& DownloadFolder();
+
+    // ---- the dispatch interface ----
+    // Names are matched without case. A member the control has no body
+    // for answers DV_E_NOTIMPL.
+    std::int32_t GetIDOfName(const std::string& name, int* dispid) const;
+    // args in the member's order; out parameters come back in them.
+    std::int32_t Invoke(int dispid, unsigned kind, std::vector<DvVariant>& args, DvVariant* result);
+    std::int32_t Invoke(const std::string& name, unsigned kind, std::vector<DvVariant>& args,
+                        DvVariant* result);
+    // Events reach every sink, in the order they were advised.
+    using EventSink = std::function<void(int dispid, const std::vector<DvVariant>& args)>;
+    int Advise(EventSink sink);
+    void Unadvise(int cookie);
+    void FireEvent(int dispid, const std::vector<DvVariant>& args = {});
+
+    VcControlProperties props;
+    bool matchCase = false;
+    // The level of the last secured download; loads by path take it.
+    short securedLevel = 0;
+
+    // ---- collaboration sync ----
+    // Completes the line from the frame's view (its view parameters and
+    // modes), keeps it as the frame's sync line and raises SendCommand.
+    short SendSyncCommand(VcControlFrame* frame, const std::string& line);
+    // A peer's line applied to the shown view: 0 when refused (a peer the
+    // host does not trust, or a verb that deletes or rewrites markup from
+    // one it did not allow to) or when its markup layer is missing.
+    short ReceiveCommandFrom(const std::string& peer, const std::string& line);
+    void TrustPeer(const std::string& peer, bool mayDestroy);
+    bool TrustsPeer(const std::string& peer) const { return trusted_.count(peer) != 0; }
+    // The peer the lines of the member ReceiveCommand come from.
+    std::string syncPeer;
+    void SetSyncMode(short mode);
+    short GetSyncMode() const { return syncMode_; }
+    // The shown frame's last line.
+    std::string GetCommand() const;
+
+    void EnableToolBar(bool show);
+    void EnableStatusBar(bool show);
+
+    VcControlFrame* CurrentFrame() const { return current_; }
+    const std::vector<VcControlFrame*>& Frames() const { return frames_; }
+    dvui::DvTabCtrl& Tabs() const { return *tabs_; }
+    dvui::DvToolBar& ToolBar() const;
+    // The paths of the documents a frame shows (empty for a wrong index).
+    std::vector<std::string> DocumentPaths(const VcControlFrame* frame) const;
+    // Selects the tab as a click does.
+    void SelectTab(int index);
+    // The frame's picture as it shows (false when it has none).
+    bool SaveFramePicture(VcControlFrame* frame, const std::string& path) const;
+
+    // Where downloaded copies live; released copies inside it are removed.
+    std::string downloadFolder;
+    short readOption = 0;      // 1, 2, 3 raise the level of every open
+    short protectionLevel = 0; // of the frame shown last
+    short markupDownloadMode = 0;
+    // The lines the loads reported (what they left out, why they failed).
+    std::vector<std::string> output;
+
+    // Inside the library: a frame's window is gone.
+    void FrameDestroyed(VcControlFrame* frame);
+
+protected:
+    int OnCreate() override;
+    void OnSize(unsigned type, int cx, int cy) override;
+    void OnDestroy() override;
+    dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+
+private:
+    void OnFileOpen();
+    short ExecuteSyncCommand(const std::string& peer, const std::string& line);
+    static void ApplySyncView(VcView* view, const double* reals);
+    std::map<std::string, bool> trusted_; // peer, and whether it may delete
+    short syncMode_ = 0;
+    // The body saved under a name of its own in the download folder
+    // (mode 0600); empty on failure.
+    std::string SaveDownload(const std::string& name, const std::string& body);
+    // Runs the fetch on a worker while the host's loop goes on.
+    VcDownload Fetch(const std::string& url, bool sameOrigin, int redirects);
+    void OnTabSelChange();
+    // The tab change as hosts hear it: FileName follows the shown file.
+    void TabChanged();
+    // The member's body; false when it has none.
+    bool Call(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
+              DvVariant* result);
+    std::vector<std::pair<int, EventSink>> sinks_;
+    int nextCookie_ = 1;
+    struct Locked {
+        int fd;
+        std::string path;
+    };
+    void Unlock(const Locked& entry, bool removeMarkup);
+
+    VcControlFrame* current_ = nullptr;
+    std::vector<VcControlFrame*> frames_;
+    std::vector<VcControlFrame*> tabFrames_; // item data of the tabs
+    std::vector<Locked> locked_;
+    std::unique_ptr<dvui::DvTabCtrl> tabs_;
+    std::unique_ptr<dvui::DvToolBar> toolBar_;
+    std::unique_ptr<VcStatusBar> statusBar_;
+    int width_ = 0;
+    int height_ = 0;
+    int toolBarShow_ = 5;
+    int statusBarShow_ = 5;
+    bool created_ = false;
+    bool madeFolder_ = false;
+    std::atomic<bool> cancel_{false};
+};

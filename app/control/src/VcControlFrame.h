@@ -1,0 +1,45 @@
+#pragma once
+// The program's child frame as a plain frame of the control: one per open
+// file. It is its view's host and answers for the control where the
+// program's frame answers for the application.
+#include "VcChildFrame.h"
+#include "dravelin_control/dravelin_control_export.h"
+
+class DravelinX;
+
+// Exported whole: hosts and tests reach its members and its type.
+class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
+public:
+    VcControlFrame() = default;
+
+    // The protection level of the frame's documents (0 none to 3).
+    short protectionLevel = 0;
+    // The control, set when the control makes the frame's window.
+    DravelinX* control = nullptr;
+
+    // Unloads every document, releasing the control's locks on them; 0 when
+    // the frame is not inside a control.
+    short CloseAllFiles();
+    bool HasToolItemOfKind(short kind) const;
+
+    // The last collaboration line the frame's view sent, and its
+    // speedy-view flag (1 on).
+    std::string syncLine;
+    short speedyView = 0;
+
+    // ---- VcViewHost ----
+    std::string RegistryKeyName() const override;
+    dvui::DvWnd* MainWindow() const override;
+    bool OpenDocument(const VcString& path) override;
+    void AddToRecentFiles(const VcString& path) override;
+    VcToolWindows& ToolWindows() override;
+    // The markup tools' lines go to the control's peers while sync is on.
+    void MarkupCommand(const std::string& line) override;
+    bool TrustsPeer(const std::string& peer) const override;
+    short ProtectionLevel() const override { return protectionLevel; }
+    // The host hears it as the FailLog event, the code in FailLogName.
+    void FailLog(const char* code) override;
+
+protected:
+    void OnDestroy() override;
+};

@@ -1,0 +1,98 @@
+#include "dravelin_control/VcControlModule.h"
+
+#include "corvane/VcPluginContract.h"
+#include "corvane/VcString.h"
+#include "corvane/VgDrawThread.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "corvane/VgVectorFont.h"
+
+#include "dravelin_view/VcViewToolWindows.h"
+#include "dvplatform/DvMessageBox.h"
+#include "dvui/DvApp.h"
+#include "dvui/DvDraw.h"
+#include "dvui/DvMessageBox.h"
+#include "VcProgressWnd.h"
+
+namespace {
+
+// The control writes no trace.
+void IgnoreTrace(char*) {}
+
+void PostToUi(VgUiTask task, void* data) {
+    dvui::DvRunOnUiThread([task, data] { task(data); }, true);
+}
+
+// The kernel's callbacks: the control's while it runs, none after.
+void InstallCallbacks(bool on) {
+    VgTraceFunc = on ? IgnoreTrace : nullptr;
+    VgAfxMessageBoxFunc = on ? VgControlMessageBox : nullptr;
+    VgPostToUiFunc = on ? PostToUi : nullptr;
+}
+
+} // namespace
+
+int VgControlMessageBox(const char* text, unsigned int resourceId, unsigned int type) {
+    VcString shown;
+    if (text)
+        shown = text;
+    else if (!shown.LoadStringA(resourceId))
+        shown.Format("Resource ID[%u] not registered.!!!", resourceId);
+    return dvui::DvMessageBox(shown.GetString(), type);
+}
+
+VcControlModule& VcControlModule::Instance() {
+    static VcControlModule module;
+    return module;
+}
+
+VcControlModule::VcControlModule() : toolWindows_(std::make_unique<VcToolWindows>()) {}
+
+VcControlModule::~VcControlModule() = default;
+
+bool VcControlModule::InitInstance() {
+    if (started_)
+        return true;
+    LoadInitFile(nullptr);
+    progress_ = nullptr;
+    InstallCallbacks(true);
+    resourceModule_ = vgGVariable.library.GetInstance(VD_PLUGIN_TEXTPACK, 0);
+    if (!resourceModule_) {
+        dvui::DvMessageBox("A Failure in loading Resources!", dvp::MB_ICONERROR);
+        InstallCallbacks(false);
+        return false;
+    }
+    dvui::DvSetResourceModule(static_cast<dvp::DvModule>(resourceModule_));
+    started_ = true;
+    return true;
+}
+
+int VcControlModule::ExitInstance() {
+    if (!started_)
+        return 0;
+    dvui::DvPumpMessages();
+    delete progress_;
+    progress_ = nullptr;
+    WriteInitFile();
+    VgExitVectorFont();
+    InstallCallbacks(false);
+    started_ = false;
+    return 0;
+}
+
+VcToolWindows& VcControlModule::ToolWindows() {
+    return *toolWindows_;
+}
+
+VcProgressWnd* VcControlModule::ProgressWindow() {
+    if (!progress_) {
+        progress_ = new VcProgressWnd;
+        if (!progress_->Create(nullptr)) {
+            delete progress_;
+            progress_ = nullptr;
+            return nullptr;
+        }
+        progress_->ShowWindow(dvui::SW_HIDE);
+    }
+    return progress_;
+}

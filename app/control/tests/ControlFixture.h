@@ -1,0 +1,38 @@
+#pragma once
+// The control's library started as a host starts it, with the message
+// boxes the tests saw kept instead of shown.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dravelin_control/DravelinX.h"
+#include "dravelin_control/VcControlModule.h"
+#include "dvui/DvApp.h"
+#include "dvui/DvMessageBox.h"
+#include "ViewTestSupport.h"
+
+namespace at {
+
+class ControlFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Boxes::Seen().clear();
+        dvui::DvSetMessageBoxHook(Boxes::Hook);
+        ASSERT_TRUE(VcControlModule::Instance().InitInstance());
+    }
+    // The test's controls are gone by now.
+    void TearDown() override {
+        dvui::DvPumpMessages();
+        VcControlModule::Instance().ExitInstance();
+        dvui::DvSetMessageBoxHook(nullptr);
+    }
+    // A control's window of that size; null when it could not be made.
+    static std::unique_ptr<DravelinX> MakeControl(int width = 640, int height = 480) {
+        auto x = std::make_unique<DravelinX>();
+        if (!x->Create(nullptr, {0, 0, width, height}))
+            return nullptr;
+        return x;
+    }
+};
+
+} // namespace at
