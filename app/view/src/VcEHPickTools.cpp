@@ -68,14 +68,13 @@ short VcEHPickHide::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) {
         if (view) {
             view->entitiesHidden = 1;
             if (vgGVariable.collaboration) {
-                VcString command(
-                    VgPickHideCommand(0, pick->entity->GetID(),
-                                      pick->file ? pick->file->path.GetString() : nullptr)
-                        .c_str());
+                // The peers get the command's text, not the string object.
+                std::string command = VgPickHideCommand(
+                    0, pick->entity->GetID(), pick->file ? pick->file->path.GetString() : nullptr);
                 dvui::DvCopyData data;
                 data.dwData = VD_COPYDATA_COMMAND;
-                data.cbData = 8;
-                data.lpData = &command;
+                data.cbData = static_cast<decltype(data.cbData)>(command.size());
+                data.lpData = command.data();
                 view->SendMessage(dvui::WM_COPYDATA, 0, reinterpret_cast<dvui::LPARAM>(&data));
             }
         }

@@ -359,6 +359,24 @@ TEST_F(Measure, PickHideHidesThePickedEntityAndRedrawsTheView) {
     auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
     auto* first = static_cast<VcEntity*>(doc->entList->GetHead());
     EXPECT_EQ(first->visible & 1, 0);
+    EXPECT_TRUE(HostOf(v)->markupLines.empty()) << "nothing is sent outside sync mode";
+}
+
+TEST_F(Measure, InSyncModeAPickHideReachesThePeersAsItsCommandText) {
+    VcView* v = Open(kCurves, "hide.igs", ID_VIEW_FRONT);
+    ASSERT_TRUE(v);
+    v->SendCommand(ID_PICK_HIDE_TOOL);
+    ASSERT_EQ(v->handlers.GetActiveEHType(), VD_EH_PICKHIDE);
+    const auto before = vgGVariable.collaboration;
+    vgGVariable.collaboration = 1;
+    Click(v, VcPoint3D(50, 0, 0));
+    vgGVariable.collaboration = before;
+    ASSERT_EQ(v->entitiesHidden, 1);
+    auto* doc = static_cast<VcFile*>(v->model.files.GetHead());
+    auto* first = static_cast<VcEntity*>(doc->entList->GetHead());
+    const std::vector<std::string>& sent = HostOf(v)->markupLines;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], VgPickHideCommand(0, first->GetID(), doc->path.GetString()));
 }
 
 TEST_F(Measure, TheRectangleToolKeepsItsCornersAndStartsAgain) {
