@@ -38,6 +38,10 @@ DV_REQUIRE_PEERS=1 suite
 # when a test first draws) meets the tests after it.
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 suite
 ./scripts/whole-programs.sh build de_DE.UTF-8
+# Each later build folder is as large again: the objects and precompiled
+# headers of this one are not needed by what follows (a later build takes
+# them from the compiler cache where there is one).
+./scripts/drop-objects.sh build
 
 # Without the tests' precompiled headers here, so that every test source is
 # shown to include what it uses.
@@ -169,6 +173,7 @@ dravelin_control_headers_fuzz
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
+./scripts/drop-objects.sh build-asan
 # intercept_tls_get_addr=0: the leak checker's own record of dynamically
 # loaded modules' thread storage goes wrong once the GL driver and the
 # plug-ins are loaded, and its tracer then faults as some of the program's
@@ -299,6 +304,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZ
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
+./scripts/drop-objects.sh build-fuzz
 # A minute each, as many at once as there are cores.
 printf '%s\n' "$FUZZ_RUNS" | ./tools/testkit/fuzz/run-all.sh build-fuzz 60 "$(nproc)"
 
