@@ -45,9 +45,9 @@ bool IsRegularFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The document drawn by a context of its own into the picture, fitted, on
-// white.
-void DrawDocument(VcFile* doc, dvp::DvImage* image) {
+} // namespace
+
+void VgDrawPreviewDocument(VcFile* doc, dvp::DvImage* image) {
     VcGL gl;
     VcModel model;
     model.gl = &gl;
@@ -70,8 +70,7 @@ void DrawDocument(VcFile* doc, dvp::DvImage* image) {
     model.files.RemoveAll();
 }
 
-// Qt's name filters from "text|patterns|" pairs.
-QStringList NameFilters(const std::string& filter) {
+QStringList VgNameFilters(const std::string& filter) {
     QStringList out;
     const QStringList parts = QString::fromStdString(filter).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -85,8 +84,6 @@ QStringList NameFilters(const std::string& filter) {
         out << QStringLiteral("All Files (*)");
     return out;
 }
-
-} // namespace
 
 void VgSetFileOpenHook(VcFileOpenHook hook) {
     Hook() = std::move(hook);
@@ -202,7 +199,7 @@ short VcDwgPreview::ShowFile(const std::string& path) {
         if (documentMode && document) {
             documentMode = 0;
             dc.reset();
-            DrawDocument(document.get(), picture_.get());
+            VgDrawPreviewDocument(document.get(), picture_.get());
         } else if (!bitmap || bitmap->IsEmpty()) {
             dc->DrawText("No Preview...", -1, 0, 0, kPaneWidth, kPaneHeight,
                          dvp::DV_DT_CENTER | dvp::DV_DT_VCENTER | dvp::DV_DT_SINGLELINE);
@@ -266,7 +263,7 @@ int VcFileOpenDlg::DoModal() {
     dialog_ = &dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(NameFilters(filter_));
+    dialog.setNameFilters(VgNameFilters(filter_));
     if (filterIndex_ >= 1 && filterIndex_ <= dialog.nameFilters().size())
         dialog.selectNameFilter(dialog.nameFilters().at(filterIndex_ - 1));
     auto* side = new QWidget(&dialog);

@@ -5,8 +5,11 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QLineEdit>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,6 +17,7 @@
 
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
+#include "ViewTestSupport.h"
 
 namespace dd {
 
@@ -61,6 +65,32 @@ inline void Choose(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     emit combo->textActivated(combo->itemText(index));
+}
+
+// Clicks the file's row in the open dialog's list, once the folder is
+// listed; twice opens it (a folder).
+inline void ClickFile(QFileDialog* d, const std::filesystem::path& file, bool twice = false) {
+    d->setDirectory(QString::fromStdString(file.parent_path().string()));
+    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_TRUE(list);
+    QModelIndex found;
+    const QString name = QString::fromStdString(file.filename().string());
+    ASSERT_TRUE(at::PumpUntil([&] {
+        QAbstractItemModel* m = list->model();
+        for (int r = 0; m && r < m->rowCount(list->rootIndex()); ++r) {
+            QModelIndex i = m->index(r, 0, list->rootIndex());
+            if (i.data().toString() == name) {
+                found = i;
+                return true;
+            }
+        }
+        return false;
+    })) << name.toStdString();
+    list->scrollTo(found);
+    const QPoint at = list->visualRect(found).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 inline std::string ReadFile(const std::string& path) {
