@@ -145,6 +145,27 @@ QComboBox* VcDwgListDlg::MakeDocuments(QWidget* parent) {
     return documents;
 }
 
+void VcDwgListDlg::OnDocument(int index) {
+    // The block dialog lists afresh on every choice, even of the same
+    // document.
+    if (index == selection && !RebuildsAlways())
+        return;
+    VcDwgDocLists* r = Record(index);
+    if (!r)
+        return;
+    selection = index;
+    current = r;
+    ShowRecord();
+}
+
+void VcDwgListDlg::Begin() {
+    vk::OnClick(this, 1, [this] { OnOK(); });
+    vk::OnClick(this, 2, [this] { OnCancel(); });
+    selection = 0;
+    current = chain;
+    ShowRecord();
+}
+
 // ---- VcDwgBlockDlg ----
 
 bool VcDwgBlockDlg::FillBlockList(VcList& documents) {
@@ -187,22 +208,11 @@ bool VcDwgBlockDlg::OnInitDialog() {
     Button(w, row, 1, "Next")->setEnabled(false);
     Button(w, row, 2, "Cancel");
     column->addLayout(row);
-    vk::OnClick(this, 1, [this] { OnOK(); });
-    vk::OnClick(this, 2, [this] { OnCancel(); });
-    selection = 0;
-    current = chain;
-    FillBlocks();
+    Begin();
     return true;
 }
 
-void VcDwgBlockDlg::OnDocument(int index) {
-    // The blocks are listed afresh on every choice, even of the same
-    // document.
-    VcDwgDocLists* r = Record(index);
-    if (!r)
-        return;
-    selection = index;
-    current = r;
+void VcDwgBlockDlg::ShowRecord() {
     FillBlocks();
     if (QPushButton* ok = vk::Item<QPushButton>(this, 1))
         ok->setEnabled(false);
@@ -352,26 +362,11 @@ bool VcDwgLayerDlg::OnInitDialog() {
         layerList.CheckColumn();
         SetLayers();
     });
-    vk::OnClick(this, 1, [this] { OnOK(); });
-    vk::OnClick(this, 2, [this] { OnCancel(); });
-    selection = 0;
-    current = chain;
-    ShowLayers();
+    Begin();
     return true;
 }
 
-void VcDwgLayerDlg::OnDocument(int index) {
-    if (index == selection)
-        return;
-    VcDwgDocLists* r = Record(index);
-    if (!r)
-        return;
-    selection = index;
-    current = r;
-    ShowLayers();
-}
-
-void VcDwgLayerDlg::ShowLayers() {
+void VcDwgLayerDlg::ShowRecord() {
     layerList.DeleteAllItems();
     layerList.SetLayerList(nullptr);
     if (!current)
@@ -428,26 +423,11 @@ bool VcDwgNameDlg::OnInitDialog() {
     Button(w, row, 1, "OK");
     Button(w, row, 2, "Cancel");
     column->addLayout(row);
-    vk::OnClick(this, 1, [this] { OnOK(); });
-    vk::OnClick(this, 2, [this] { OnCancel(); });
-    selection = 0;
-    current = chain;
-    ShowNames();
+    Begin();
     return true;
 }
 
-void VcDwgNameDlg::OnDocument(int index) {
-    if (index == selection)
-        return;
-    VcDwgDocLists* r = Record(index);
-    if (!r)
-        return;
-    selection = index;
-    current = r;
-    ShowNames();
-}
-
-void VcDwgNameDlg::ShowNames() {
+void VcDwgNameDlg::ShowRecord() {
     nameList.DeleteAllItems();
     if (!current)
         return;
@@ -500,6 +480,14 @@ void TakeCamera(VcView* view, const double* a, const double* b) {
 
 } // namespace
 
+int VcDwgNameDlg::SetChosen(VdDwgSetNamedFn* set, double* a, double* b) {
+    std::string name;
+    const int row = FirstSelected(nameList, &name);
+    if (row < 0 || !current || !set || set(current->document, name.c_str(), a, b) == 0 || !view)
+        return -1;
+    return row;
+}
+
 // ---- VcDwgPaperDlg ----
 
 int VcDwgPaperDlg::FillPaperList(VcList& documents, VcGL* context) {
@@ -531,14 +519,10 @@ int VcDwgPaperDlg::FillPaperList(VcList& documents, VcGL* context) {
 }
 
 void VcDwgPaperDlg::OnOK() {
-    std::string name;
-    const int row = FirstSelected(nameList, &name);
-    dvp::DvModule module = row >= 0 && current ? Acadport() : nullptr;
-    auto* set = module ? DV_FIND_ENTRY(module, DWGSetPaper) : nullptr;
-    if (!set)
-        return;
+    dvp::DvModule module = Acadport();
     double a[3] = {}, b[3] = {};
-    if (set(current->document, name.c_str(), a, b) == 0 || !view)
+    const int row = SetChosen(module ? DV_FIND_ENTRY(module, DWGSetPaper) : nullptr, a, b);
+    if (row < 0)
         return;
     // Page 1 is model space.
     view->model.curPage = static_cast<unsigned>(row) + 2;
@@ -575,14 +559,9 @@ bool VcDwgViewDlg::FillViewList(VcList& documents) {
 }
 
 void VcDwgViewDlg::OnOK() {
-    std::string name;
-    const int row = FirstSelected(nameList, &name);
-    dvp::DvModule module = row >= 0 && current ? Acadport() : nullptr;
-    auto* set = module ? DV_FIND_ENTRY(module, DWGSetView) : nullptr;
-    if (!set)
-        return;
+    dvp::DvModule module = Acadport();
     double a[3] = {}, b[3] = {};
-    if (set(current->document, name.c_str(), a, b) == 0 || !view)
+    if (SetChosen(module ? DV_FIND_ENTRY(module, DWGSetView) : nullptr, a, b) < 0)
         return;
     view->model.curPage = 1;
     TakeCamera(view, a, b);

@@ -56,7 +56,14 @@ protected:
     // The combo of the documents in chain order, entry 0 selected; every
     // change of it reaches OnDocument.
     QComboBox* MakeDocuments(QWidget* parent);
-    virtual void OnDocument(int index) = 0;
+    // The record at the index becomes current; a choice of the current
+    // one lists nothing anew unless RebuildsAlways.
+    void OnDocument(int index);
+    virtual bool RebuildsAlways() const { return false; }
+    // The rows of the current record's list.
+    virtual void ShowRecord() = 0;
+    // OK and Cancel wired, the first record shown.
+    void Begin();
     // The plug-in's entry that frees a record's list; none for blocks.
     virtual VdDwgDeleteListFn* FindDelete(dvp::DvModule) const { return nullptr; }
 };
@@ -79,7 +86,8 @@ public:
     int occurrence = 0;
 
 private:
-    void OnDocument(int index) override;
+    void ShowRecord() override;
+    bool RebuildsAlways() const override { return true; }
     // Zooms the view to the block's insertion, grown by its own size.
     void ZoomTo(const VS_DWG_BLOCK& block);
 };
@@ -96,14 +104,13 @@ public:
     void OnCancel() override;
 
     // The rows of the current record's layers.
-    void ShowLayers();
+    void ShowRecord() override;
     // The current record's flags to the drawing.
     void SetLayers();
 
     VcLayerListCtrl layerList;
 
 private:
-    void OnDocument(int index) override;
     VdDwgDeleteListFn* FindDelete(dvp::DvModule module) const override {
         return DV_FIND_ENTRY(module, DeleteLayerList);
     }
@@ -117,7 +124,7 @@ public:
 
     bool OnInitDialog() override;
     void OnCancel() override;
-    void ShowNames();
+    void ShowRecord() override;
     void OnListClicked();
 
     VcClickList nameList;
@@ -127,9 +134,9 @@ protected:
     virtual const char* Title() const = 0;
     // The program-wide marked row of the dialog's kind.
     virtual int& Marked() const = 0;
-
-private:
-    void OnDocument(int index) override;
+    // The first selected row's name made current through the entry; its
+    // row, or -1 when there is none, no entry, no view or the entry failed.
+    int SetChosen(VdDwgSetNamedFn* set, double* a, double* b);
 };
 
 class VcDwgPaperDlg : public VcDwgNameDlg {

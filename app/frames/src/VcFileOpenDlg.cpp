@@ -40,12 +40,12 @@ VcFileOpenHook& Hook() {
     return hook;
 }
 
-bool IsRegularFile(const std::string& path) {
+} // namespace
+
+bool VgIsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-} // namespace
 
 void VgDrawPreviewDocument(VcFile* doc, dvp::DvImage* image) {
     VcGL gl;
@@ -235,7 +235,7 @@ VcFileOpenDlg::~VcFileOpenDlg() = default;
 
 void VcFileOpenDlg::CurrentChanged(const std::string& path) {
     // One existing file: a folder, ".." or several files leave the pane.
-    if (!dialog_ || dialog_->selectedFiles().size() > 1 || !IsRegularFile(path))
+    if (!dialog_ || dialog_->selectedFiles().size() > 1 || !VgIsRegularFile(path))
         return;
     if (vgPreviewSetting)
         preview.ShowFile(path);
@@ -245,7 +245,7 @@ void VcFileOpenDlg::PreviewToggled(bool on) {
     vgPreviewSetting = on ? 1 : 0;
     if (on) {
         const QStringList chosen = dialog_ ? dialog_->selectedFiles() : QStringList();
-        if (chosen.size() == 1 && IsRegularFile(chosen.front().toStdString()))
+        if (chosen.size() == 1 && VgIsRegularFile(chosen.front().toStdString()))
             preview.ShowFile(chosen.front().toStdString());
     } else {
         preview.Clear();

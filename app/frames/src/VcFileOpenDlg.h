@@ -105,6 +105,8 @@ private:
 // The document drawn by a context of its own into the picture, fitted, on
 // white (the picture keeps its size).
 void VgDrawPreviewDocument(VcFile* doc, dvp::DvImage* image);
+// True when the path names a regular file (a folder or a device is none).
+bool VgIsRegularFile(const std::string& path);
 // Qt's name filters from "text|patterns|" pairs.
 QStringList VgNameFilters(const std::string& filter);
 

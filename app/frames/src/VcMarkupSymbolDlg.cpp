@@ -6,8 +6,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include <sys/stat.h>
-
 #include <fstream>
 
 #include "dvpaint/DvPaint.h"
@@ -38,11 +36,6 @@ constexpr unsigned kNoSuchFile = 61658;
 VcMarkupSymbolHook& Hook() {
     static VcMarkupSymbolHook hook;
     return hook;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The open dialog whose accepting asks the symbol dialog first.
@@ -104,7 +97,7 @@ short VcMarkupSymbolDlg::LoadPreview(const std::string& path) {
     ClearPreview();
     for (unsigned id : {kFirstDescription, kSecondDescription, kWidth, kHeight})
         SetField(id, "");
-    if (!IsRegularFile(path) || !std::ifstream(path, std::ios::binary))
+    if (!VgIsRegularFile(path) || !std::ifstream(path, std::ios::binary))
         return 1;
     VcString p(path.c_str());
     short plugin = 0;
@@ -153,7 +146,7 @@ short VcMarkupSymbolDlg::LoadPreview(const std::string& path) {
 bool VcMarkupSymbolDlg::Accept() {
     const QStringList chosen = dialog_ ? dialog_->selectedFiles() : QStringList();
     const std::string path = chosen.isEmpty() ? std::string() : chosen.front().toStdString();
-    if (path.empty() || !IsRegularFile(path)) {
+    if (path.empty() || !VgIsRegularFile(path)) {
         VgMessageBox(kNoSuchFile);
         return false;
     }
@@ -170,7 +163,7 @@ int VcMarkupSymbolDlg::DoModal() {
         std::string path;
         if (!dvui::DvAskOpenFile(parent_, filter_, "Select Symbol File...", &path))
             return dvp::IDCANCEL;
-        if (!IsRegularFile(path)) {
+        if (!VgIsRegularFile(path)) {
             VgMessageBox(kNoSuchFile);
             return dvp::IDCANCEL;
         }

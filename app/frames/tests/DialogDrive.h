@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "dvui/DvApp.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
 #include "ViewTestSupport.h"
@@ -37,6 +38,26 @@ public:
     }
     ~Drive() { dvui::DvSetModalHook(nullptr); }
 };
+
+// The command sent to the window, with `act` in the user's place in the
+// modal dialog of type D it shows (others are cancelled); false when no
+// such dialog came.
+template <class D> bool RunCommand(dvui::DvWnd* to, unsigned command, std::function<void(D*)> act) {
+    bool came = false;
+    dvui::DvSetModalHook([&](dvui::DvDialog* d) {
+        auto* dialog = dynamic_cast<D*>(d);
+        if (!dialog)
+            return false;
+        came = true;
+        dvui::DvFrameWidget(d)->show();
+        act(dialog);
+        return true;
+    });
+    to->SendCommand(command);
+    dvui::DvPumpMessages();
+    dvui::DvSetModalHook(nullptr);
+    return came;
+}
 
 template <class T> T* Child(QWidget* in, unsigned id) {
     return in ? in->findChild<T*>(QString::number(id)) : nullptr;

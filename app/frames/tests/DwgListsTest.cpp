@@ -81,20 +81,7 @@ protected:
     // The command with `act` in the user's place; false when no dialog of
     // that kind came.
     template <class D> bool Run(unsigned command, std::function<void(D*)> act) {
-        bool came = false;
-        dvui::DvSetModalHook([&](dvui::DvDialog* d) {
-            auto* dialog = dynamic_cast<D*>(d);
-            if (!dialog)
-                return false;
-            came = true;
-            dvui::DvFrameWidget(d)->show();
-            act(dialog);
-            return true;
-        });
-        Frame()->SendCommand(command);
-        dvui::DvPumpMessages();
-        dvui::DvSetModalHook(nullptr);
-        return came;
+        return dd::RunCommand<D>(Frame(), command, std::move(act));
     }
     static std::vector<std::string> Items(QComboBox* combo) {
         std::vector<std::string> out;

@@ -120,13 +120,17 @@ VS_DWG_NAME* Names(const std::vector<std::string>& names) {
     return head;
 }
 
-void FreeNames(VcDwgDocLists* record) {
+// Frees the record's list of paper spaces or views.
+short FreeNames(VcDwgDocLists* record) {
+    std::lock_guard<std::mutex> hold(lock);
     for (auto* r = static_cast<VS_DWG_NAME*>(record->list); r;) {
         VS_DWG_NAME* next = r->next;
         std::free(r);
         r = next;
     }
     record->list = nullptr;
+    --live;
+    return 0;
 }
 
 short NamedList(VcDwgDocLists* record, const std::vector<std::string>& names) {
@@ -232,10 +236,7 @@ DV_PLUGIN_ENTRY(DWGSetPaper)(VcFile* document, const char* name, double* a, doub
 }
 
 DV_PLUGIN_ENTRY(DeletePaperList)(VcDwgDocLists* record) {
-    std::lock_guard<std::mutex> hold(lock);
-    FreeNames(record);
-    --live;
-    return 0;
+    return FreeNames(record);
 }
 
 DV_PLUGIN_ENTRY(DWGGetViewList)(VcFile* document, VcDwgDocLists* record) {
@@ -249,10 +250,7 @@ DV_PLUGIN_ENTRY(DWGSetView)(VcFile* document, const char* name, double* a, doubl
 }
 
 DV_PLUGIN_ENTRY(DeleteViewList)(VcDwgDocLists* record) {
-    std::lock_guard<std::mutex> hold(lock);
-    FreeNames(record);
-    --live;
-    return 0;
+    return FreeNames(record);
 }
 
 // The calls since the last asking, one a line.
