@@ -16,14 +16,12 @@ class PnGL;
 class PnMdbFiler;
 
 // Kind codes of the records (EntType).
-enum PeSurfKind : short {
-    kPsTrace = 17,
-    kPsSolid = 18,
-    kPsFace3D = 19,
-    kPsPolyMesh = 20,
-    kPsTrimSurf = 21,
-    kPsNurbC = 22,
-};
+inline constexpr short kPsTrace = 17;
+inline constexpr short kPsSolid = 18;
+inline constexpr short kPsFace3D = 19;
+inline constexpr short kPsPolyMesh = 20;
+inline constexpr short kPsTrimSurf = 21;
+inline constexpr short kPsNurbC = 22;
 
 // The slots in their order; every record kind implements all of them.
 class PNSTORE_EXPORT PsSurf {
