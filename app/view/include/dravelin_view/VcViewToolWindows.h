@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class VcFile;
 class VcGL;
 class VcPoint3D;
 class VcView;
@@ -60,8 +61,11 @@ class VcTransparencyHost : public VcToolWindowHost {
 public:
     // The slider follows the shown view's entity transparency.
     virtual void UpdateSlider() = 0;
-    // The dialog's own shown flag, which the view sets when it shows it.
+    // The dialog's own shown flag, which the view sets when it shows it:
+    // 1 the whole model, 0 one document.
     virtual void SetShownFlag(short flag) = 0;
+    // The one document it sets, its slider at the document's value.
+    virtual void SetDocument(VcFile* /*document*/) {}
 };
 
 // The transform dialog keeps its last transformation in the context.
@@ -201,6 +205,11 @@ VcMagnifierHost* VgMakeMagnifierWindow(VcView* view);
 VcTraceHost* VgMakeTraceWindow(VcView* view);
 VcMeasureResultHost* VgMakeEntityCompareWindow(VcView* view);
 VcMeasureOptionsHost* VgMakeMeasureOptionsWindow(VcView* view);
+VcTransparencyHost* VgMakeTransparencyWindow(VcView* view);
+// The transparency dialog (made when missing) for the view, shown: for the
+// whole model, or for one document of it (the entity tree's command). Null
+// when it cannot be made.
+VcTransparencyHost* VgOpenTransparencyDlg(VcView* view, VcFile* document);
 
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.
