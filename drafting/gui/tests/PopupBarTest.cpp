@@ -67,27 +67,35 @@ void CancelOpenPalettes() {
                 p->PostMessage(PnPopupBarCtrl::CancelMessage());
 }
 
+// The steps of the latest WhileOpen; an older chain stops when a new one
+// starts.
+struct Chain {
+    std::vector<std::function<void()>> steps;
+    size_t index = 0;
+};
+std::shared_ptr<Chain> gChain;
+
+void RunNext(const std::weak_ptr<Chain>& weak) {
+    std::shared_ptr<Chain> chain = weak.lock();
+    if (!chain || chain != gChain)
+        return;
+    if (chain->index >= chain->steps.size()) {
+        QTimer::singleShot(3000, [weak] {
+            if (std::shared_ptr<Chain> c = weak.lock(); c && c == gChain)
+                CancelOpenPalettes();
+        });
+        return;
+    }
+    chain->steps[chain->index++]();
+    QTimer::singleShot(10, [weak] { RunNext(weak); });
+}
+
 // Runs the steps once the palette's loop waits, one after the other.
 void WhileOpen(std::vector<std::function<void()>> steps) {
-    static int session = 0;
-    const int mine = ++session;
-    auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    auto index = std::make_shared<size_t>(0);
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [shared, index, next, mine] {
-        if (mine != session)
-            return;
-        if (*index >= shared->size()) {
-            QTimer::singleShot(3000, [mine] {
-                if (mine == session)
-                    CancelOpenPalettes();
-            });
-            return;
-        }
-        (*shared)[(*index)++]();
-        QTimer::singleShot(10, *next);
-    };
-    QTimer::singleShot(10, *next);
+    gChain = std::make_shared<Chain>();
+    gChain->steps = std::move(steps);
+    std::weak_ptr<Chain> weak = gChain;
+    QTimer::singleShot(10, [weak] { RunNext(weak); });
 }
 
 struct Palette {
