@@ -190,6 +190,20 @@ bool PnMappedBitmapButton::LoadBitmap(unsigned bitmapId) {
     return images_.GetImageCount() >= 4;
 }
 
+int PnMappedBitmapButton::AutoLoad(unsigned controlId, dvui::DvWnd* parent, unsigned bitmapId) {
+    dvui::DvWnd* item = parent ? parent->GetDlgItem(controlId) : nullptr;
+    if (!item || item == this || IsCreated() || !LoadBitmap(bitmapId))
+        return 0;
+    // The layer has no taking over of another object's window: the button
+    // takes the item's place instead.
+    const dvui::DvRect r = item->GetWindowRect();
+    item->DestroyWindow();
+    if (!PnCreateOwnerDrawn(*this, parent, r, controlId))
+        return 0;
+    SizeToContent();
+    return 1;
+}
+
 void PnMappedBitmapButton::SizeToContent() {
     if (images_.GetImageCount() == 0)
         return;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <string>
 
 #include "dvui/DvPaintDC.h"
+#include "dvui/DvScrollWnd.h"
 #include "pnframes/PnButtons.h"
 #include "pnframes/PnFrames.h"
 
@@ -224,6 +226,307 @@ void PnRulerBar::Hilite(const DvRect& client, int pos, int width) {
 void PnRulerBar::OnPaint(dvui::DvPaintStruct& ps) {
     dvui::DvPaintWithDC(
         ps, [this](dvp::DvDC* dc, const DvRect& client) { DrawRuler(dc, client, client); });
+}
+
+// ---- ruler organizer ----
+
+PnRulerOrganizer::~PnRulerOrganizer() {
+    if (attached_)
+        Detach();
+}
+
+bool PnRulerOrganizer::Attach(dvui::DvWnd* view, bool showHorizontal, bool showVertical) {
+    if (attached_ || !view || !view->IsCreated() || !dvui::DvHasNonClientArea(view))
+        return false;
+    HookWindow(view);
+    attached_ = IsHooked();
+    if (!attached_ || !horz_.Create(view, 1, {}, dvui::WS_CHILD, 100, static_cast<unsigned>(-1)) ||
+        !vert_.Create(view, 0, {}, dvui::WS_CHILD, 100, static_cast<unsigned>(-1))) {
+        Detach();
+        return false;
+    }
+    timer_ = view->SetTimer(kScrollTimer, 100);
+    if (!timer_) {
+        Detach();
+        return false;
+    }
+    showHorz_ = showHorizontal ? 1 : 0;
+    showVert_ = showVertical ? 1 : 0;
+    CalcLayout(true);
+    return true;
+}
+
+void PnRulerOrganizer::Detach() {
+    if (horz_.IsCreated())
+        horz_.DestroyWindow();
+    if (vert_.IsCreated())
+        vert_.DestroyWindow();
+    dvui::DvWnd* view = GetHookedWnd();
+    showHorz_ = showVert_ = 0;
+    if (view && view->IsCreated()) {
+        if (timer_)
+            view->KillTimer(timer_);
+        UnhookWindow();
+        // The view takes its room back.
+        dvui::DvFrameChanged(view);
+        dvui::DvRedrawFrame(view, true);
+    } else {
+        UnhookWindow();
+    }
+    horzRect_ = vertRect_ = corner_ = {};
+    timer_ = 0;
+    attached_ = false;
+}
+
+void PnRulerOrganizer::FrameChanged() {
+    if (dvui::DvWnd* view = GetHookedWnd()) {
+        dvui::DvFrameChanged(view);
+        dvui::DvRedrawFrame(view, true);
+    }
+}
+
+void PnRulerOrganizer::SetShowHorzRulerBar(bool show) {
+    showHorz_ = show ? 1 : 0;
+    FrameChanged();
+}
+
+void PnRulerOrganizer::SetShowVertRulerBar(bool show) {
+    showVert_ = show ? 1 : 0;
+    FrameChanged();
+}
+
+void PnRulerOrganizer::SetHorzRulerBarHeight(int height) {
+    horzHeight_ = height;
+    CalcLayout(true);
+}
+
+void PnRulerOrganizer::SetVertRulerBarWidth(int width) {
+    vertWidth_ = width;
+    CalcLayout(true);
+}
+
+void PnRulerOrganizer::RedrawAttached(bool frameChanged) {
+    dvui::DvWnd* view = GetHookedWnd();
+    if (!view)
+        return;
+    if (frameChanged)
+        dvui::DvFrameChanged(view);
+    dvui::DvRedrawFrame(view, true);
+}
+
+void PnRulerOrganizer::ScrollRuler(unsigned pos, bool horizontal, bool redraw) {
+    Bar(horizontal).Scroll(pos, false);
+    if (redraw)
+        RedrawAttached(false);
+}
+
+void PnRulerOrganizer::ZoomRuler(unsigned level, bool horizontal, bool redraw) {
+    PnRulerBar& bar = Bar(horizontal);
+    bar.Zoom(level, false);
+    dvui::DvScrollInfo info;
+    if (level &&
+        dvui::DvGetScrollInfo(GetHookedWnd(), horizontal ? dvui::SB_HORZ : dvui::SB_VERT, &info))
+        bar.Scroll(static_cast<unsigned>(std::max(0, info.nPos)) * 100 / level, false);
+    if (redraw)
+        RedrawAttached(false);
+}
+
+void PnRulerOrganizer::CalibrateRuler(unsigned calibration, bool horizontal, bool redraw) {
+    Bar(horizontal).SetCalibrate(calibration, false);
+    if (redraw)
+        RedrawAttached(false);
+}
+
+void PnRulerOrganizer::SetRulerDpi(double dpi, bool horizontal, bool redraw) {
+    Bar(horizontal).SetDpi(dpi, false);
+    if (redraw)
+        RedrawAttached(false);
+}
+
+void PnRulerOrganizer::RulerUseDefaultDpi(bool useDefault, bool horizontal, bool redraw) {
+    Bar(horizontal).UseDefaultDpi(useDefault, false);
+    if (redraw)
+        RedrawAttached(false);
+}
+
+void PnRulerOrganizer::HiliteRuler(int pos, bool horizontal, int width) {
+    const DvRect& r = horizontal ? horzRect_ : vertRect_;
+    Bar(horizontal).Hilite(r, pos, width);
+    dvui::DvInvalidateWindowRect(GetHookedWnd(), r);
+}
+
+unsigned PnRulerOrganizer::GetRulerCurrentPos(bool horizontal) const {
+    return Bar(horizontal).GetCurrentPos();
+}
+unsigned PnRulerOrganizer::GetRulerZoomLevel(bool horizontal) const {
+    return Bar(horizontal).GetZoomLevel();
+}
+double PnRulerOrganizer::GetRulerCalibrate(bool horizontal) const {
+    return Bar(horizontal).GetCalibrate();
+}
+double PnRulerOrganizer::GetRulerDpi(bool horizontal) const {
+    return Bar(horizontal).GetDpi();
+}
+bool PnRulerOrganizer::IsRulerUsingDefaultDpi(bool horizontal) const {
+    return Bar(horizontal).IsUsingDefaultDpi();
+}
+
+DvRect PnRulerOrganizer::ToScreen(const DvRect& r) const {
+    const dvui::DvPoint o = dvui::DvGetWindowOrigin(GetHookedWnd());
+    return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+}
+
+DvRect PnRulerOrganizer::GetHorzRulerBarRect() const {
+    return ToScreen(horzRect_);
+}
+
+DvRect PnRulerOrganizer::GetVertRulerBarRect() const {
+    return ToScreen(vertRect_);
+}
+
+void PnRulerOrganizer::CalcLayout(bool redraw) {
+    dvui::DvWnd* view = GetHookedWnd();
+    if (!view)
+        return;
+    // The room is taken first, so the rulers stand beside the new client.
+    if (redraw)
+        dvui::DvFrameChanged(view);
+    horzRect_ = vertRect_ = corner_ = {};
+    DvRect c = dvui::DvGetClientInWindow(view);
+    const unsigned style = dvui::DvGetWindowStyle(view);
+    if (style & dvui::WS_VSCROLL)
+        c.right += dvui::DvGetScrollBarExtent();
+    if (style & dvui::WS_HSCROLL)
+        c.bottom += dvui::DvGetScrollBarExtent();
+    if (showVert_)
+        c.left -= vertWidth_ + 2;
+    if (showHorz_)
+        c.top -= horzHeight_ + 2;
+    if (showVert_ && showHorz_)
+        corner_ = {c.left, c.top, c.left + vertWidth_, c.top + horzHeight_};
+    if (showHorz_)
+        horzRect_ = {Empty(corner_) ? 0 : corner_.right, c.top, c.right, c.top + horzHeight_};
+    if (showVert_)
+        vertRect_ = {c.left, Empty(corner_) ? 0 : corner_.bottom, c.left + vertWidth_, c.bottom};
+    if (redraw)
+        dvui::DvRedrawFrame(view, true);
+}
+
+void PnRulerOrganizer::CheckScroll() {
+    dvui::DvWnd* view = GetHookedWnd();
+    if (!view)
+        return;
+    const DvRect client = view->GetClientRect();
+    bool horzChanged = false;
+    for (bool horizontal : {true, false}) {
+        if (!(horizontal ? showHorz_ : showVert_))
+            continue;
+        dvui::DvScrollInfo info;
+        if (!dvui::DvGetScrollInfo(view, horizontal ? dvui::SB_HORZ : dvui::SB_VERT, &info))
+            continue;
+        long pos = std::max(0, info.nPos);
+        // Scroll units to pixels.
+        if (pos && info.nPage)
+            pos *= (horizontal ? client.Width() : client.Height()) / static_cast<int>(info.nPage);
+        PnRulerBar& bar = Bar(horizontal);
+        const unsigned before = bar.GetCurrentPos();
+        if (bar.GetZoomLevel())
+            bar.Scroll(static_cast<unsigned>(pos * 100 / bar.GetZoomLevel()), false);
+        if (bar.GetCurrentPos() == before)
+            continue;
+        if (horizontal)
+            horzChanged = true;
+        else
+            dvui::DvRedrawFrame(view, true);
+    }
+    if (horzChanged)
+        dvui::DvRedrawFrame(view, false);
+}
+
+void PnRulerOrganizer::Paint(dvp::DvDC* dc) {
+    using namespace dvui;
+    if (!Empty(corner_))
+        DvFillSolidRect(dc, corner_, DvGetSysColor(COLOR_BTNFACE));
+    std::unique_ptr<dvp::DvPen, PnGdiDeleter> shadow(
+        dvp::DvCreatePen(dvp::DV_PS_SOLID, 1, DvGetSysColor(COLOR_BTNSHADOW)));
+    if (showHorz_ && !Empty(horzRect_)) {
+        const DvRect& r = horzRect_;
+        horz_.DrawRuler(dc, r, r);
+        dc->MoveTo(r.left + 1, r.bottom + 1);
+        dc->LineTo(r.right + 1, r.bottom + 1);
+        dvp::DvPen* old = dc->SelectPen(shadow.get());
+        dc->MoveTo(r.left, r.bottom);
+        dc->LineTo(r.right + 1, r.bottom);
+        dc->SelectPen(old);
+    }
+    if (showVert_ && !Empty(vertRect_)) {
+        const DvRect& r = vertRect_;
+        vert_.DrawRuler(dc, r, r);
+        dc->MoveTo(r.right + 1, r.top + 1);
+        dc->LineTo(r.right + 1, r.bottom + 1);
+        dvp::DvPen* old = dc->SelectPen(shadow.get());
+        dc->MoveTo(r.right, r.top);
+        dc->LineTo(r.right, r.bottom + 1);
+        dc->SelectPen(old);
+    }
+}
+
+dvui::LRESULT PnRulerOrganizer::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) {
+    using namespace dvui;
+    switch (msg) {
+    case WM_SIZE: {
+        const LRESULT r = PnHookWnd::WindowProc(msg, wParam, lParam);
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+            CalcLayout(false);
+            CheckScroll();
+            if (GetHookedWnd())
+                DvRedrawFrame(GetHookedWnd(), false);
+        }
+        return r;
+    }
+    case WM_NCCALCSIZE: {
+        const LRESULT r = PnHookWnd::WindowProc(msg, wParam, lParam);
+        if (auto* rect = reinterpret_cast<DvRect*>(lParam)) {
+            if (showVert_ && rect->Width() > vertWidth_ + 2)
+                rect->left += vertWidth_ + 2;
+            if (showHorz_ && rect->Height() > horzHeight_ + 2)
+                rect->top += horzHeight_ + 2;
+        }
+        return r;
+    }
+    case WM_NCPAINT: {
+        const LRESULT r = PnHookWnd::WindowProc(msg, wParam, lParam);
+        if (wParam)
+            Paint(reinterpret_cast<dvp::DvDC*>(wParam));
+        return r;
+    }
+    case WM_TIMER:
+        if (timer_ && wParam == timer_) {
+            CheckScroll();
+            return 0;
+        }
+        return PnHookWnd::WindowProc(msg, wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        const LRESULT r = PnHookWnd::WindowProc(msg, wParam, lParam);
+        CheckScroll();
+        return r;
+    }
+    case WM_MOUSEMOVE: {
+        const LRESULT r = PnHookWnd::WindowProc(msg, wParam, lParam);
+        // The band under the mouse: client coordinates to the rulers'.
+        const DvRect c = DvGetClientInWindow(GetHookedWnd());
+        if (showHorz_)
+            horz_.Hilite(horzRect_, SignedLo(lParam) + c.left - horzRect_.left, 1);
+        if (showVert_)
+            vert_.Hilite(vertRect_, SignedHi(lParam) + c.top - vertRect_.top, 1);
+        DvInvalidateWindowRect(GetHookedWnd(), horzRect_);
+        DvInvalidateWindowRect(GetHookedWnd(), vertRect_);
+        return r;
+    }
+    default:
+        return PnHookWnd::WindowProc(msg, wParam, lParam);
+    }
 }
 
 // ---- dialog rulers ----

@@ -391,4 +391,23 @@ TEST_F(Buttons, MappedBitmapTakesTheSystemColoursAndAPictureByState) {
     button.DestroyWindow();
 }
 
+TEST_F(Buttons, AutoLoadTakesTheDialogItemsPlace) {
+    dvui::DvButton item;
+    ASSERT_TRUE(item.Create(&pane, "OK", {20, 50, 90, 80}, 61));
+    PnMappedBitmapButton button;
+    // A missing bitmap or item leaves everything as it was.
+    EXPECT_EQ(button.AutoLoad(61, &pane, 9999), 0);
+    EXPECT_EQ(button.AutoLoad(62, &pane, 288), 0);
+    EXPECT_EQ(pane.GetDlgItem(61), &item);
+    EXPECT_FALSE(button.IsCreated());
+    ASSERT_EQ(button.AutoLoad(61, &pane, 288), 1);
+    EXPECT_EQ(pane.GetDlgItem(61), &button);
+    EXPECT_FALSE(item.IsCreated());
+    const DvRect r = button.GetWindowRect();
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.Width(), 40);
+    EXPECT_EQ(r.Height(), 16);
+}
+
 } // namespace

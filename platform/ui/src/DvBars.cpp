@@ -715,6 +715,11 @@ void DvToolBar::RefreshIcons() {
     }
 }
 
+void DvSetControlSize(DvWnd* control, DvSize size) {
+    if (QWidget* w = DvFrameWidget(control))
+        w->setFixedSize(std::max(0, size.cx), std::max(0, size.cy));
+}
+
 bool DvToolBar::SetButtonControl(int index, DvWnd* control) {
     QToolBar* tb = bar()->toolBar;
     QWidget* w = DvFrameWidget(control);

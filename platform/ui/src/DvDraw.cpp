@@ -47,6 +47,8 @@ dvp::DvColorRef DvGetSysColor(int index) {
         return FromQt(p.color(QPalette::ButtonText));
     case COLOR_BTNHIGHLIGHT:
         return FromQt(p.color(QPalette::Light));
+    case COLOR_3DLIGHT:
+        return FromQt(p.color(QPalette::Midlight));
     default:
         return 0;
     }

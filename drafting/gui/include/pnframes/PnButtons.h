@@ -58,6 +58,11 @@ public:
     // and highlight colours. False when it cannot be loaded.
     bool LoadBitmap(unsigned bitmapId);
     void SizeToContent();
+    // The dialog item `controlId` of `parent` becomes this button: made in
+    // the item's place with its id, the pictures loaded and the size taken
+    // from them. 0 when there is no such item or the bitmap cannot be
+    // loaded (the item then stays as it was).
+    int AutoLoad(unsigned controlId, dvui::DvWnd* parent, unsigned bitmapId);
     // The system colours changed: the pictures are mapped again.
     void OnSysColorChange();
     const dvui::DvImageList& GetImages() const { return images_; }

@@ -110,6 +110,24 @@ protected:
     void DrawPreview(dvp::DvDC* dc, const dvui::DvRect& preview, int row) override;
 };
 
+// A named colour. Only friends make one; the pickers keep their colours as
+// row data instead.
+class PNFRAMES_EXPORT PnColorData {
+public:
+    PnColorData(const PnColorData&) = default;
+    PnColorData& operator=(const PnColorData&) = default;
+    ~PnColorData() = default;
+    dvp::DvColorRef GetColor() const { return colour_; }
+    const std::string& GetName() const { return name_; }
+
+private:
+    PnColorData() = default;
+    PnColorData(dvp::DvColorRef colour, const char* name)
+        : colour_(colour), name_(name ? name : "") {}
+    dvp::DvColorRef colour_ = 0;
+    std::string name_;
+};
+
 // A row of the layer picker: three flags, a colour and the name.
 class PNFRAMES_EXPORT PnLayerData {
 public:

@@ -9,6 +9,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvDraw.h"
 #include "dvui/DvWnd.h"
+#include "pnframes/PnHooks.h"
 #include "pnframes/PnPickers.h"
 #include "pnframes/pnframes_export.h"
 
@@ -63,6 +64,83 @@ private:
     std::unique_ptr<dvp::DvFont, PnGdiDeleter> vertFont_;
     bool hiliteShown_ = false;
     dvui::DvRect hilite_;
+};
+
+// Two ruler bars along the top and left edges of a view that knows nothing
+// of them: the organizer hooks the view, takes room for the rulers round its
+// client (the view must have non-client room, dvui::DvScrollWnd), draws them
+// there, keeps them in step with the view's scroll bars (also by a timer,
+// for views that scroll without scroll messages) and marks the mouse on
+// both. Rectangles are in the view's window coordinates.
+class PNFRAMES_EXPORT PnRulerOrganizer : public PnHookWnd {
+public:
+    static constexpr unsigned kScrollTimer = 243;
+
+    PnRulerOrganizer() = default;
+    ~PnRulerOrganizer() override;
+
+    // False when the view is no window with non-client room, or the
+    // organizer is attached already.
+    bool Attach(dvui::DvWnd* view, bool showHorizontal, bool showVertical);
+    void Detach();
+    bool IsAttached() const { return attached_; }
+
+    void SetShowHorzRulerBar(bool show);
+    void SetShowVertRulerBar(bool show);
+    bool GetShowHorzRulerBar() const { return showHorz_ != 0; }
+    bool GetShowVertRulerBar() const { return showVert_ != 0; }
+    void SetHorzRulerBarHeight(int height);
+    void SetVertRulerBarWidth(int width);
+    int GetHorzRulerBarHeight() const { return horzHeight_; }
+    int GetVertRulerBarWidth() const { return vertWidth_; }
+    PnRulerBar& GetHorzRulerBar() { return horz_; }
+    PnRulerBar& GetVertRulerBar() { return vert_; }
+
+    // Each for the horizontal ruler or the vertical one; redraw repaints
+    // the view with its frame.
+    void ScrollRuler(unsigned pos, bool horizontal, bool redraw);
+    void ZoomRuler(unsigned level, bool horizontal, bool redraw);
+    void CalibrateRuler(unsigned calibration, bool horizontal, bool redraw);
+    void SetRulerDpi(double dpi, bool horizontal, bool redraw);
+    void RulerUseDefaultDpi(bool useDefault, bool horizontal, bool redraw);
+    // The band at pos along the ruler, width pixels wide.
+    void HiliteRuler(int pos, bool horizontal, int width);
+    unsigned GetRulerCurrentPos(bool horizontal) const;
+    unsigned GetRulerZoomLevel(bool horizontal) const;
+    double GetRulerCalibrate(bool horizontal) const;
+    double GetRulerDpi(bool horizontal) const;
+    bool IsRulerUsingDefaultDpi(bool horizontal) const;
+
+    // Window coordinates, and the screen for the two Get...RulerBarRect.
+    dvui::DvRect GetHorzRulerRect() const { return horzRect_; }
+    dvui::DvRect GetVertRulerRect() const { return vertRect_; }
+    dvui::DvRect GetCornerRect() const { return corner_; }
+    dvui::DvRect GetHorzRulerBarRect() const;
+    dvui::DvRect GetVertRulerBarRect() const;
+    void RedrawAttached(bool frameChanged);
+
+    virtual void CalcLayout(bool redraw);
+    dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+
+private:
+    void CheckScroll();
+    void Paint(dvp::DvDC* dc);
+    void FrameChanged();
+    PnRulerBar& Bar(bool horizontal) { return horizontal ? horz_ : vert_; }
+    const PnRulerBar& Bar(bool horizontal) const { return horizontal ? horz_ : vert_; }
+    dvui::DvRect ToScreen(const dvui::DvRect& r) const;
+
+    bool attached_ = false;
+    int showHorz_ = 0;
+    int showVert_ = 0;
+    int horzHeight_ = 18;
+    int vertWidth_ = 18;
+    dvui::DvRect horzRect_;
+    dvui::DvRect vertRect_;
+    dvui::DvRect corner_;
+    PnRulerBar horz_;
+    PnRulerBar vert_;
+    unsigned timer_ = 0;
 };
 
 // A scale of ticks and numbers along a dialog's preview, scrolled by a

@@ -225,6 +225,10 @@ private:
     DvImageList* hotImages_ = nullptr;
 };
 
+// The size a bar's layout gives a control that stands on it (a window of
+// its own put on a tool bar with SetButtonControl).
+DVUI_EXPORT void DvSetControlSize(DvWnd* control, DvSize size);
+
 class DVUI_EXPORT DvStatusBar : public DvControlBar {
 public:
     DvStatusBar();
