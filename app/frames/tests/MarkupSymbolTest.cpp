@@ -118,8 +118,9 @@ TEST_F(MarkupSymbol, TheSymbolCommandTakesTheDocumentTheDialogLoaded) {
     VgSetMarkupSymbolHook([&](VcMarkupSymbolDlg& d) {
         d.Dialog()->selectNameFilter(d.Dialog()->nameFilters().at(1));
         dd::ClickFile(d.Dialog(), plot);
-        loaded = d.Document();
+        // Accepting loads the file once more: that document is the one.
         static_cast<QDialog*>(d.Dialog())->accept();
+        loaded = d.Document();
         return true;
     });
     v->SendCommand(ID_MARKUP_SYMBOL);

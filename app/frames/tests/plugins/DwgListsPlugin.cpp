@@ -184,15 +184,17 @@ DV_PLUGIN_ENTRY(DWGGetLayerList)(VcFile* document, VcDwgDocLists* record) {
     Drawing& d = Read(document);
     if (d.layers.empty())
         return 0;
+    // The records are packed: their next fields are set through the
+    // records, never through a pointer to the field.
     VS_DWG_LAYER* head = nullptr;
-    VS_DWG_LAYER** tail = &head;
+    VS_DWG_LAYER* last = nullptr;
     for (size_t i = 0; i < d.layers.size(); ++i) {
         auto* r = static_cast<VS_DWG_LAYER*>(std::calloc(1, sizeof(VS_DWG_LAYER)));
         Copy(r->name, sizeof r->name, d.layers[i].first);
         r->on = d.layers[i].second;
         Copy(r->text, sizeof r->text, d.layerTexts[i].second);
-        *tail = r;
-        tail = &r->next;
+        (last ? last->next : head) = r;
+        last = r;
     }
     record->list = head;
     ++live;
