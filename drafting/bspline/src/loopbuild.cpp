@@ -17,17 +17,12 @@
 
 namespace pncurves {
 
-namespace {
-
-struct Range {
-    double ua, ub, va, vb;
-};
+namespace detail {
 
 Range rangeOf(const SURFACE* sf) {
     return {sf->uknot[sf->ku - 1], sf->uknot[sf->nu], sf->vknot[sf->kv - 1], sf->vknot[sf->nv]};
 }
 
-// The four straight uv curves round the parameter rectangle.
 CVSEQ* rectangleUv(const Range& r) {
     CVSEQ* seq = bsp_cvseq_new(4);
     if (!seq)
@@ -41,20 +36,29 @@ CVSEQ* rectangleUv(const Range& r) {
     return seq;
 }
 
-SsPOINT* pointArray(const std::vector<SsPOINT>& pts) {
-    auto* out =
-        static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
-    if (out)
-        std::copy(pts.begin(), pts.end(), out);
-    return out;
-}
-
 CURVE* interpolated(const std::vector<SsPOINT>& pts) {
     if (pts.size() < 2)
         return nullptr;
     if (pts.size() == 2)
         return bsp_cvinterpol(2, 2, pts.data());
     return bspcv_cubic_interpol(static_cast<int>(pts.size()), pts.data());
+}
+
+} // namespace detail
+
+using detail::interpolated;
+using detail::Range;
+using detail::rangeOf;
+using detail::rectangleUv;
+
+namespace {
+
+SsPOINT* pointArray(const std::vector<SsPOINT>& pts) {
+    auto* out =
+        static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
+    if (out)
+        std::copy(pts.begin(), pts.end(), out);
+    return out;
 }
 
 // The point of the sampled curve at t: on the surface in mode 0.

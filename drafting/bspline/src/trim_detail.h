@@ -9,6 +9,15 @@
 
 namespace pncurves::detail {
 
+struct Range {
+    double ua, ub, va, vb;
+};
+Range rangeOf(const SURFACE* sf);
+// The four straight uv curves round the parameter rectangle.
+CVSEQ* rectangleUv(const Range& r);
+// Two points give a straight curve, more the cubic through them.
+CURVE* interpolated(const std::vector<SsPOINT>& pts);
+
 SsPOINT surfaceAt(const SURFACE* sf, double u, double v);
 SsPOINT curveAt(const CURVE* cv, double t);
 // One curve per loop (null where a loop has no uv curves or they do not

@@ -96,6 +96,10 @@ public:
     // Moves control point index (u fastest) and rebuilds the model curves
     // of the loops where it acts.
     void MoveControl(int index, const PnGePoint& offset);
+    // Along d onto the plane through q with normal n: a trimmed object its
+    // record, any other its base surface made rectangle-trimmed; kind 6, no
+    // mesh. Nothing changes when the projection is refused.
+    void Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n);
     // Origin, two edge directions and their lengths; kind 0.
     void GenPlane(const PnGePoint& origin, const PnGePoint& d1, const PnGePoint& d2, double a,
                   double b);
