@@ -19,11 +19,11 @@ namespace pncurves {
 
 namespace detail {
 
-Range rangeOf(const SURFACE* sf) {
+Range RangeOf(const SURFACE* sf) {
     return {sf->uknot[sf->ku - 1], sf->uknot[sf->nu], sf->vknot[sf->kv - 1], sf->vknot[sf->nv]};
 }
 
-CVSEQ* rectangleUv(const Range& r) {
+CVSEQ* RectangleUv(const Range& r) {
     CVSEQ* seq = bsp_cvseq_new(4);
     if (!seq)
         return nullptr;
@@ -36,7 +36,7 @@ CVSEQ* rectangleUv(const Range& r) {
     return seq;
 }
 
-CURVE* interpolated(const std::vector<SsPOINT>& pts) {
+CURVE* Interpolated(const std::vector<SsPOINT>& pts) {
     if (pts.size() < 2)
         return nullptr;
     if (pts.size() == 2)
@@ -46,14 +46,14 @@ CURVE* interpolated(const std::vector<SsPOINT>& pts) {
 
 } // namespace detail
 
-using detail::interpolated;
+using detail::Interpolated;
 using detail::Range;
-using detail::rangeOf;
-using detail::rectangleUv;
+using detail::RangeOf;
+using detail::RectangleUv;
 
 namespace {
 
-SsPOINT* pointArray(const std::vector<SsPOINT>& pts) {
+SsPOINT* PointArray(const std::vector<SsPOINT>& pts) {
     auto* out =
         static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
     if (out)
@@ -78,8 +78,8 @@ TRIMSF* bsp_trimsf_selftrimmed(SURFACE* sf) {
         return nullptr;
     TRIMSF* tsf = bsp_trimsf_new(1);
     TRIMLOOP* loop = bsp_trimloop_new(3, 3);
-    const Range r = rangeOf(sf);
-    CVSEQ* uv = rectangleUv(r);
+    const Range r = RangeOf(sf);
+    CVSEQ* uv = RectangleUv(r);
     CVSEQ* xyz = bsp_cvseq_new(4);
     bool ok = tsf && loop && uv && xyz;
     for (int i = 0; ok && i < 4; ++i) {
@@ -138,7 +138,7 @@ short bsp_trimplane_gen_uvloop(TRIMSF* tsf) {
     if (!tsf || !tsf->loops || !bsp_sfcheck(tsf->sf))
         return 0;
     const SURFACE* sf = tsf->sf;
-    const Range r = rangeOf(sf);
+    const Range r = RangeOf(sf);
     const SsPOINT P0 = makevec(sf->control[0]);
     const SsPOINT X = subvec(makevec(sf->control[sf->nu - 1]), P0);
     const SsPOINT Y = subvec(makevec(sf->control[static_cast<long long>(sf->nv - 1) * sf->nu]), P0);
@@ -310,7 +310,7 @@ short bsp_trimsf_3dmesh(const SURFACE* sf, const CURVE* uv, int* count, SsPOINT*
         }
         kept.push_back(p);
     }
-    *points = pointArray(kept);
+    *points = PointArray(kept);
     if (!*points)
         return 0;
     *count = static_cast<int>(kept.size());
@@ -326,7 +326,7 @@ short bsp_trimsf_get_uvcurve(const SURFACE* sf, double tol, const CURVE* xyz, CU
         SsPOINT* pts = nullptr;
         if (!bsp_cvmesh_sampling_adaptive(1, nullptr, xyz, 0.1, &count, &pts))
             return 0;
-        const Range r = rangeOf(sf);
+        const Range r = RangeOf(sf);
         const double uvTol = std::min({0.001 * (r.ub - r.ua), 0.001 * (r.vb - r.va), 0.001});
         std::vector<SsPOINT> uv;
         double u = r.ua, v = r.va;
@@ -342,7 +342,7 @@ short bsp_trimsf_get_uvcurve(const SURFACE* sf, double tol, const CURVE* xyz, CU
             uv.push_back({u, v, 0});
         }
         std::free(pts);
-        *out = interpolated(uv);
+        *out = Interpolated(uv);
         return *out ? 1 : 0;
     });
 }
@@ -353,7 +353,7 @@ short bsp_trimsf_get_3dcurve(const SURFACE* sf, double, const CURVE* uv, CURVE**
     SsPOINT* pts = nullptr;
     if (!bsp_trimsf_3dmesh(sf, uv, &count, &pts, 50))
         return 0;
-    *out = interpolated(std::vector<SsPOINT>(pts, pts + count));
+    *out = Interpolated(std::vector<SsPOINT>(pts, pts + count));
     std::free(pts);
     return *out ? 1 : 0;
 }
@@ -368,7 +368,7 @@ short bsp_cvmesh_sampling_simple(const CURVE* cv, int* count, SsPOINT** points) 
     std::vector<SsPOINT> pts;
     for (int i = 0; i <= steps; ++i)
         pts.push_back(detail::curveAt(cv, i == steps ? t1 : t0 + i * (t1 - t0) / steps));
-    *points = pointArray(pts);
+    *points = PointArray(pts);
     if (!*points)
         return 0;
     *count = static_cast<int>(pts.size());
@@ -419,7 +419,7 @@ short bsp_cvmesh_sampling_adaptive(int mode, const SURFACE* sf, const CURVE* cv,
             }
         if (clash)
             return bsp_cvmesh_sampling_simple(cv, count, points);
-        *points = pointArray(pts);
+        *points = PointArray(pts);
         if (!*points)
             return static_cast<short>(0);
         *count = static_cast<int>(pts.size());
@@ -430,7 +430,7 @@ short bsp_cvmesh_sampling_adaptive(int mode, const SURFACE* sf, const CURVE* cv,
 short GfIsLoopBoundary(const SURFACE* sf, int m, const int* counts, SsPOINT* const* points) {
     if (!bsp_sfcheck(sf) || m < 0 || (m > 0 && (!counts || !points)))
         return 0;
-    const Range r = rangeOf(sf);
+    const Range r = RangeOf(sf);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < counts[i]; ++j) {
             const SsPOINT p = points[i][j];
@@ -444,7 +444,7 @@ short GfIsLoopBoundary(const SURFACE* sf, int m, const int* counts, SsPOINT* con
 short GfMakeBoundaryLoop(TRIMSF* tsf, int i) {
     if (!tsf || !tsf->loops || i < 0 || i >= tsf->nloop || !tsf->loops[i] || !bsp_sfcheck(tsf->sf))
         return 0;
-    CVSEQ* uv = rectangleUv(rangeOf(tsf->sf));
+    CVSEQ* uv = RectangleUv(RangeOf(tsf->sf));
     if (!uv)
         return 0;
     // What it replaces is freed, not left behind.

@@ -22,12 +22,12 @@ namespace pncurves {
 namespace {
 
 using detail::Range;
-using detail::rangeOf;
+using detail::RangeOf;
 
 // The parameter rectangle's four straight curves, counter-clockwise.
 std::vector<CURVE*> RectCurves(const Range& r) {
     std::vector<CURVE*> out;
-    if (CVSEQ* seq = detail::rectangleUv(r)) {
+    if (CVSEQ* seq = detail::RectangleUv(r)) {
         out.assign(seq->curves, seq->curves + seq->ncurve);
         seq->ncurve = 0;
         bsp_cvseq_del(seq);
@@ -174,7 +174,7 @@ void RebuildModel(const SURFACE* sf, TRIMLOOP* loop) {
         SsPOINT* pts = nullptr;
         CURVE* c = nullptr;
         if (bsp_trimsf_3dmesh(sf, uv, &count, &pts, 50) && count >= 2)
-            c = detail::interpolated(std::vector<SsPOINT>(pts, pts + count));
+            c = detail::Interpolated(std::vector<SsPOINT>(pts, pts + count));
         std::free(pts);
         if (c)
             model.push_back(c);
@@ -222,7 +222,7 @@ Tolerances TolerancesOf(const SURFACE* sf, const std::vector<CURVE*>& model) {
         comparebox(&b, &box);
     }
     const double diag = std::hypot(box.xmax - box.xmin, box.ymax - box.ymin, box.zmax - box.zmin);
-    const Range r = rangeOf(sf);
+    const Range r = RangeOf(sf);
     Tolerances t;
     t.eps = std::min(0.001 * diag, 1e-6);
     t.chord = t.eps * 1e6;
@@ -310,7 +310,7 @@ void SnapToSeam(TRIMSF* tsf, const Axis& ax, const Tolerances& tol) {
         }
     std::vector<CURVE*> curves;
     for (const auto& uv : uvs)
-        if (CURVE* c = detail::interpolated(uv))
+        if (CURVE* c = detail::Interpolated(uv))
             curves.push_back(c);
     Orient(0, curves);
     const int models = loop->xyzcurves ? loop->xyzcurves->ncurve : 0;
@@ -373,7 +373,7 @@ bool WrapAround(TRIMSF* tsf, const Axis& ax, const Tolerances& tol, int* count, 
     const int P = static_cast<int>(pieces.size());
     std::vector<CURVE*> fitted;
     for (const auto& p : pieces)
-        fitted.push_back(detail::interpolated(p));
+        fitted.push_back(detail::Interpolated(p));
     auto first = [](const CURVE* c) { return PointAt(c, c->knot[c->k - 1]); };
     auto last = [](const CURVE* c) { return PointAt(c, c->knot[c->n]); };
     std::vector<TRIMSF*> made;
@@ -434,7 +434,7 @@ bool WrapAround(TRIMSF* tsf, const Axis& ax, const Tolerances& tol, int* count, 
 // Moves the seam of the closed direction to s.
 void Reseam(TRIMSF* tsf, int axis, double s) {
     SURFACE* sf = tsf->sf;
-    const Range r = rangeOf(sf);
+    const Range r = RangeOf(sf);
     SURFACE* first = nullptr;
     SURFACE* second = nullptr;
     if ((axis == 0 ? bsp_sfsplit_u(sf, s, &first, &second)
@@ -474,7 +474,7 @@ void Reseam(TRIMSF* tsf, int axis, double s) {
 
 // 1 the operation ended (pieces made or the loop snapped to the seam).
 bool ClosedDirection(TRIMSF* tsf, int axis, int* count, TRIMSF*** pieces) {
-    const Range r = rangeOf(tsf->sf);
+    const Range r = RangeOf(tsf->sf);
     const double a = axis == 0 ? r.ua : r.va, b = axis == 0 ? r.ub : r.vb;
     ProbeRandom random(5);
     std::vector<double> probes{a};
@@ -520,7 +520,7 @@ void bsp_trimsf_refine_xyloop(TRIMSF* tsf, int i) {
         std::printf("Error: null uvloop at bsp_trimsf_refine_xyloop \n");
         return;
     }
-    const Range r = rangeOf(tsf->sf);
+    const Range r = RangeOf(tsf->sf);
     if (!InBox(loop->uvcurves, r) && !Clip(loop, i, r))
         return;
     RebuildModel(tsf->sf, loop);
@@ -541,7 +541,7 @@ void bsp_trimsf_refine_uvloop(TRIMSF* tsf, int i, int* count, TRIMSF*** pieces) 
     TRIMLOOP* loop = tsf->loops[i];
     std::vector<CURVE*> uv;
     if (!bsp_trimsf_istrimmed(tsf)) {
-        uv = RectCurves(rangeOf(tsf->sf));
+        uv = RectCurves(RangeOf(tsf->sf));
     } else {
         if (Curves(loop->xyzcurves).empty()) {
             std::printf("Error: null xyloop at bsp_trimsf_refine_uvloop \n");
@@ -575,7 +575,7 @@ void bsp_trimsf_refine_uvloop(TRIMSF* tsf, int i, int* count, TRIMSF*** pieces) 
             }
         }
         for (const auto& p : mapped)
-            if (CURVE* c = detail::interpolated(p))
+            if (CURVE* c = detail::Interpolated(p))
                 uv.push_back(c);
         Orient(i, uv);
     }

@@ -12,11 +12,11 @@ namespace pncurves::detail {
 struct Range {
     double ua, ub, va, vb;
 };
-Range rangeOf(const SURFACE* sf);
+Range RangeOf(const SURFACE* sf);
 // The four straight uv curves round the parameter rectangle.
-CVSEQ* rectangleUv(const Range& r);
+CVSEQ* RectangleUv(const Range& r);
 // Two points give a straight curve, more the cubic through them.
-CURVE* interpolated(const std::vector<SsPOINT>& pts);
+CURVE* Interpolated(const std::vector<SsPOINT>& pts);
 
 SsPOINT surfaceAt(const SURFACE* sf, double u, double v);
 SsPOINT curveAt(const CURVE* cv, double t);
