@@ -308,6 +308,11 @@ void PsTrimSurf::DrawBaseSurfFlat(int a, int b) {
     }
 }
 
+void PsTrimSurf::DrawBaseSurfSmooth(int a, int b) {
+    if (Base())
+        bsp_sfdraw_isolines(Base(), a, b);
+}
+
 short PsTrimSurf::Draw3D(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype, double width,
                          double scale, double, const PnGeVector&) {
     if (!m_pTrimSf || !gl)
@@ -316,7 +321,7 @@ short PsTrimSurf::Draw3D(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype,
     if (m_nType == kTrimmed)
         DrawPoly();
     else
-        DrawBaseSurfFlat(5, 5);
+        DrawBaseSurfSmooth(5, 5);
     return 1;
 }
 

@@ -29,7 +29,7 @@ public:
     void Serialize(PnArchive& ar) override;
     void MdbSerialize(PnMdbFiler* filer) override;
     short EntType() const override { return kPsTrimSurf; }
-    // Boundary polygons for a trimmed object, else a 5 by 5 iso net.
+    // Boundary polygons for a trimmed object, else 5 by 5 iso-lines.
     short Draw3D(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype, double width, double scale,
                  double thickness, const PnGeVector& extrusion) override;
     // The boundary polygons.
@@ -52,6 +52,8 @@ public:
     void SetType(int kind) { m_nType = kind; }
     // a iso-lines of constant u through b points each, then b of constant v.
     void DrawBaseSurfFlat(int a, int b);
+    // a iso-lines along v and b along u, drawn as curves.
+    void DrawBaseSurfSmooth(int a, int b);
     void MakePoly(double tol);
     void DeletePoly();
     void DrawPoly();
