@@ -8,6 +8,7 @@
 
 #include "pncurves/construction.h"
 #include "pncurves/derivatives.h"
+#include "trim_detail.h"
 
 namespace pncurves {
 
@@ -19,16 +20,8 @@ void Vertex(const CURVE* cv, double t) {
     glVertex3f(static_cast<float>(p[0].x), static_cast<float>(p[0].y), static_cast<float>(p[0].z));
 }
 
-// The iso-line along u at v (across 0) or along v at u (across 1).
 CURVE* Iso(const SURFACE* sf, int along, double at) {
-    CURVE* c = along == 0 ? bsp_cvnew(sf->nu, sf->ku) : bsp_cvnew(sf->nv, sf->kv);
-    if (!c)
-        return nullptr;
-    if (along == 0)
-        bsp_cvmake_uray(sf, at, c);
-    else
-        bsp_cvmake_vray(sf, at, c);
-    return c;
+    return detail::IsoCurve(sf, along, at);
 }
 
 int Steps(int m) {

@@ -44,6 +44,17 @@ CURVE* Interpolated(const std::vector<SsPOINT>& pts) {
     return bspcv_cubic_interpol(static_cast<int>(pts.size()), pts.data());
 }
 
+CURVE* IsoCurve(const SURFACE* sf, int along, double at) {
+    CURVE* c = along == 0 ? bsp_cvnew(sf->nu, sf->ku) : bsp_cvnew(sf->nv, sf->kv);
+    if (!c)
+        return nullptr;
+    if (along == 0)
+        bsp_cvmake_uray(sf, at, c);
+    else
+        bsp_cvmake_vray(sf, at, c);
+    return c;
+}
+
 } // namespace detail
 
 using detail::Interpolated;

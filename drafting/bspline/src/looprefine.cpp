@@ -193,14 +193,7 @@ struct Axis {
 
 // The iso-curve across the axis at s (along v for u).
 CURVE* Iso(const SURFACE* sf, int axis, double s) {
-    CURVE* c = axis == 0 ? bsp_cvnew(sf->nv, sf->kv) : bsp_cvnew(sf->nu, sf->ku);
-    if (!c)
-        return nullptr;
-    if (axis == 0)
-        bsp_cvmake_vray(sf, s, c);
-    else
-        bsp_cvmake_uray(sf, s, c);
-    return c;
+    return detail::IsoCurve(sf, axis == 0 ? 1 : 0, s);
 }
 
 bool Meets(const CURVE* a, const CURVE* b, double tol) {

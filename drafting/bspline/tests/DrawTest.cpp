@@ -21,8 +21,11 @@ namespace {
 class GLDraw : public testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        gl.reset(dvp::DvGLContext::Create(&why));
+        // One context for the program: Mesa keeps the feedback state it
+        // makes until the context goes, and frees it then only in part.
+        static std::string why;
+        static dvp::DvGLContext* shared = dvp::DvGLContext::Create(&why);
+        gl = shared;
         ASSERT_NE(gl, nullptr) << why;
         ASSERT_TRUE(gl->MakeCurrent());
         ASSERT_TRUE(gl->Bind(target, kSize, kSize));
@@ -68,7 +71,7 @@ protected:
         return p;
     }
     static constexpr int kSize = 200;
-    std::unique_ptr<dvp::DvGLContext> gl;
+    dvp::DvGLContext* gl = nullptr;
     dvp::DvGLTarget* target = nullptr;
 };
 
