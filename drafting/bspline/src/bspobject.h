@@ -7,6 +7,9 @@
 #include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGePoint.h"
 
+class PnDbLinetypeTableRecord;
+class PnGL;
+
 namespace bspobj {
 
 inline pncurves::SsPOINT ToSs(const PnGePoint& p) {
@@ -24,6 +27,16 @@ double DefaultChord(const pncurves::BOX& box);
 // Each control point divided by its weight, moved by the 2D matrix, and
 // weighted again.
 void XformControls(const PnGeMatrix& m, int n, pncurves::SsCONTROL* c);
+
+// Widens min, max to hold the point (x, y, z); the first point sets both.
+void WidenBox(PnGePoint& min, PnGePoint& max, const double* p, bool& started);
+// The database's empty box when no point came.
+void FinishBox(PnGePoint& min, PnGePoint& max, bool started);
+
+// The points (3 doubles each) as one polyline on the display surface, through
+// its matrix when that is on; nothing for fewer than 2.
+void DrawPoints(PnGL* gl, int count, const double* points, short colour,
+                PnDbLinetypeTableRecord* ltype, double width, double scale);
 
 struct CurveDel {
     void operator()(pncurves::CURVE* c) const;

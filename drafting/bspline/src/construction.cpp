@@ -50,6 +50,8 @@ SURFACE* bsp_sfcopy(const SURFACE* sf) {
     bsp_fillknot(s->vknot, sf->nv + sf->kv, sf->vknot);
     bsp_fillcontrol(s->control, sf->nu * sf->nv, sf->control);
     s->type = sf->type;
+    s->uclosed = sf->uclosed;
+    s->vclosed = sf->vclosed;
     s->spare_flag = sf->spare_flag;
     return s;
 }

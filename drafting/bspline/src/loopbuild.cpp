@@ -17,18 +17,13 @@
 
 namespace pncurves {
 
-namespace {
+namespace detail {
 
-struct Range {
-    double ua, ub, va, vb;
-};
-
-Range rangeOf(const SURFACE* sf) {
+Range RangeOf(const SURFACE* sf) {
     return {sf->uknot[sf->ku - 1], sf->uknot[sf->nu], sf->vknot[sf->kv - 1], sf->vknot[sf->nv]};
 }
 
-// The four straight uv curves round the parameter rectangle.
-CVSEQ* rectangleUv(const Range& r) {
+CVSEQ* RectangleUv(const Range& r) {
     CVSEQ* seq = bsp_cvseq_new(4);
     if (!seq)
         return nullptr;
@@ -41,20 +36,40 @@ CVSEQ* rectangleUv(const Range& r) {
     return seq;
 }
 
-SsPOINT* pointArray(const std::vector<SsPOINT>& pts) {
-    auto* out =
-        static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
-    if (out)
-        std::copy(pts.begin(), pts.end(), out);
-    return out;
-}
-
-CURVE* interpolated(const std::vector<SsPOINT>& pts) {
+CURVE* Interpolated(const std::vector<SsPOINT>& pts) {
     if (pts.size() < 2)
         return nullptr;
     if (pts.size() == 2)
         return bsp_cvinterpol(2, 2, pts.data());
     return bspcv_cubic_interpol(static_cast<int>(pts.size()), pts.data());
+}
+
+CURVE* IsoCurve(const SURFACE* sf, int along, double at) {
+    CURVE* c = along == 0 ? bsp_cvnew(sf->nu, sf->ku) : bsp_cvnew(sf->nv, sf->kv);
+    if (!c)
+        return nullptr;
+    if (along == 0)
+        bsp_cvmake_uray(sf, at, c);
+    else
+        bsp_cvmake_vray(sf, at, c);
+    return c;
+}
+
+} // namespace detail
+
+using detail::Interpolated;
+using detail::Range;
+using detail::RangeOf;
+using detail::RectangleUv;
+
+namespace {
+
+SsPOINT* PointArray(const std::vector<SsPOINT>& pts) {
+    auto* out =
+        static_cast<SsPOINT*>(std::malloc(sizeof(SsPOINT) * std::max<size_t>(1, pts.size())));
+    if (out)
+        std::copy(pts.begin(), pts.end(), out);
+    return out;
 }
 
 // The point of the sampled curve at t: on the surface in mode 0.
@@ -74,8 +89,8 @@ TRIMSF* bsp_trimsf_selftrimmed(SURFACE* sf) {
         return nullptr;
     TRIMSF* tsf = bsp_trimsf_new(1);
     TRIMLOOP* loop = bsp_trimloop_new(3, 3);
-    const Range r = rangeOf(sf);
-    CVSEQ* uv = rectangleUv(r);
+    const Range r = RangeOf(sf);
+    CVSEQ* uv = RectangleUv(r);
     CVSEQ* xyz = bsp_cvseq_new(4);
     bool ok = tsf && loop && uv && xyz;
     for (int i = 0; ok && i < 4; ++i) {
@@ -134,7 +149,7 @@ short bsp_trimplane_gen_uvloop(TRIMSF* tsf) {
     if (!tsf || !tsf->loops || !bsp_sfcheck(tsf->sf))
         return 0;
     const SURFACE* sf = tsf->sf;
-    const Range r = rangeOf(sf);
+    const Range r = RangeOf(sf);
     const SsPOINT P0 = makevec(sf->control[0]);
     const SsPOINT X = subvec(makevec(sf->control[sf->nu - 1]), P0);
     const SsPOINT Y = subvec(makevec(sf->control[static_cast<long long>(sf->nv - 1) * sf->nu]), P0);
@@ -306,7 +321,7 @@ short bsp_trimsf_3dmesh(const SURFACE* sf, const CURVE* uv, int* count, SsPOINT*
         }
         kept.push_back(p);
     }
-    *points = pointArray(kept);
+    *points = PointArray(kept);
     if (!*points)
         return 0;
     *count = static_cast<int>(kept.size());
@@ -322,7 +337,7 @@ short bsp_trimsf_get_uvcurve(const SURFACE* sf, double tol, const CURVE* xyz, CU
         SsPOINT* pts = nullptr;
         if (!bsp_cvmesh_sampling_adaptive(1, nullptr, xyz, 0.1, &count, &pts))
             return 0;
-        const Range r = rangeOf(sf);
+        const Range r = RangeOf(sf);
         const double uvTol = std::min({0.001 * (r.ub - r.ua), 0.001 * (r.vb - r.va), 0.001});
         std::vector<SsPOINT> uv;
         double u = r.ua, v = r.va;
@@ -338,7 +353,7 @@ short bsp_trimsf_get_uvcurve(const SURFACE* sf, double tol, const CURVE* xyz, CU
             uv.push_back({u, v, 0});
         }
         std::free(pts);
-        *out = interpolated(uv);
+        *out = Interpolated(uv);
         return *out ? 1 : 0;
     });
 }
@@ -349,7 +364,7 @@ short bsp_trimsf_get_3dcurve(const SURFACE* sf, double, const CURVE* uv, CURVE**
     SsPOINT* pts = nullptr;
     if (!bsp_trimsf_3dmesh(sf, uv, &count, &pts, 50))
         return 0;
-    *out = interpolated(std::vector<SsPOINT>(pts, pts + count));
+    *out = Interpolated(std::vector<SsPOINT>(pts, pts + count));
     std::free(pts);
     return *out ? 1 : 0;
 }
@@ -364,7 +379,7 @@ short bsp_cvmesh_sampling_simple(const CURVE* cv, int* count, SsPOINT** points) 
     std::vector<SsPOINT> pts;
     for (int i = 0; i <= steps; ++i)
         pts.push_back(detail::curveAt(cv, i == steps ? t1 : t0 + i * (t1 - t0) / steps));
-    *points = pointArray(pts);
+    *points = PointArray(pts);
     if (!*points)
         return 0;
     *count = static_cast<int>(pts.size());
@@ -415,7 +430,7 @@ short bsp_cvmesh_sampling_adaptive(int mode, const SURFACE* sf, const CURVE* cv,
             }
         if (clash)
             return bsp_cvmesh_sampling_simple(cv, count, points);
-        *points = pointArray(pts);
+        *points = PointArray(pts);
         if (!*points)
             return static_cast<short>(0);
         *count = static_cast<int>(pts.size());
@@ -426,7 +441,7 @@ short bsp_cvmesh_sampling_adaptive(int mode, const SURFACE* sf, const CURVE* cv,
 short GfIsLoopBoundary(const SURFACE* sf, int m, const int* counts, SsPOINT* const* points) {
     if (!bsp_sfcheck(sf) || m < 0 || (m > 0 && (!counts || !points)))
         return 0;
-    const Range r = rangeOf(sf);
+    const Range r = RangeOf(sf);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < counts[i]; ++j) {
             const SsPOINT p = points[i][j];
@@ -440,7 +455,7 @@ short GfIsLoopBoundary(const SURFACE* sf, int m, const int* counts, SsPOINT* con
 short GfMakeBoundaryLoop(TRIMSF* tsf, int i) {
     if (!tsf || !tsf->loops || i < 0 || i >= tsf->nloop || !tsf->loops[i] || !bsp_sfcheck(tsf->sf))
         return 0;
-    CVSEQ* uv = rectangleUv(rangeOf(tsf->sf));
+    CVSEQ* uv = RectangleUv(RangeOf(tsf->sf));
     if (!uv)
         return 0;
     // What it replaces is freed, not left behind.

@@ -124,10 +124,11 @@ void PsNurbC::MakePoly(double tol) {
 void PsNurbC::GetMBox(PnGePoint& min, PnGePoint& max) {
     if (!m_pPoly)
         MakePoly(0.0);
-    min = GfEmptyBoxMin();
-    max = GfEmptyBoxMax();
+    // From the first point: the database's empty box holds z = 0.
+    bool started = false;
     for (int i = 0; i < m_nPoly; ++i)
-        GfWidenBox(min, max, PnGePoint(m_pPoly[3 * i], m_pPoly[3 * i + 1], m_pPoly[3 * i + 2]));
+        bspobj::WidenBox(min, max, m_pPoly + 3 * i, started);
+    bspobj::FinishBox(min, max, started);
 }
 
 void PsNurbC::DrawPoly() {
@@ -154,14 +155,7 @@ short PsNurbC::Draw(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype, doub
         return 0;
     if (!m_pPoly)
         MakePoly(0.0);
-    PnArrayTemplate<PnGePoint> points;
-    for (int i = 0; i < m_nPoly; ++i)
-        points.Add(PnGePoint(m_pPoly[3 * i], m_pPoly[3 * i + 1], m_pPoly[3 * i + 2]));
-    // The surface's own matrix (a part or symbol placement) when it is on.
-    if (gl->m_nFlag & PnGL::kMatrixOn)
-        gl->DrawLines(points, gl->m_matrix, colour, ltype, width, scale);
-    else
-        gl->DrawLines(points, colour, ltype, width, scale);
+    bspobj::DrawPoints(gl, m_nPoly, m_pPoly, colour, ltype, width, scale);
     return 1;
 }
 
@@ -541,6 +535,17 @@ void PsNurbC::MergeWithLinesArcs(int n, PsNurbC* const* segments) {
         return;
     bsp_cvreparameter(joined, 0.0, 1.0);
     SetData(joined);
+}
+
+void PsNurbC::Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n) {
+    if (!m_pCurve ||
+        bsp_cvproject(&m_pCurve, bspobj::ToSs(d), bspobj::ToSs(q), bspobj::ToSs(n)) != 1)
+        return;
+    if (m_pCurve->n == 2)
+        m_nType = kLine;
+    else if (m_nType != kLine)
+        m_nType = kGeneral;
+    Rebuilt();
 }
 
 void PsNurbC::Intersect(const PsNurbC* other, int* count, PnGePoint** points,

@@ -9,6 +9,18 @@
 
 namespace pncurves::detail {
 
+struct Range {
+    double ua, ub, va, vb;
+};
+Range RangeOf(const SURFACE* sf);
+// The four straight uv curves round the parameter rectangle.
+CVSEQ* RectangleUv(const Range& r);
+// Two points give a straight curve, more the cubic through them.
+CURVE* Interpolated(const std::vector<SsPOINT>& pts);
+
+// The iso-curve along u at v (along 0) or along v at u (along 1), new.
+CURVE* IsoCurve(const SURFACE* sf, int along, double at);
+
 SsPOINT surfaceAt(const SURFACE* sf, double u, double v);
 SsPOINT curveAt(const CURVE* cv, double t);
 // One curve per loop (null where a loop has no uv curves or they do not

@@ -247,16 +247,18 @@ const double* PsTrimSurf::PolyPoints(int loop, int curve) const {
 void PsTrimSurf::GetMBox(PnGePoint& min, PnGePoint& max) {
     if (!m_pPolyCount)
         MakePoly(0.0);
-    min = GfEmptyBoxMin();
-    max = GfEmptyBoxMax();
+    // From the first point of the first curve of loop 0: the database's
+    // empty box holds z = 0.
+    bool started = false;
     for (int i = 0; i < m_nPolyLoops; ++i) {
         const CVSEQ* seq = m_pTrimSf->loops[i] ? m_pTrimSf->loops[i]->xyzcurves : nullptr;
         for (int j = 0; seq && j < seq->ncurve; ++j) {
             const double* p = PolyPoints(i, j);
             for (int q = 0; q < PolyCount(i, j); ++q)
-                GfWidenBox(min, max, PnGePoint(p[3 * q], p[3 * q + 1], p[3 * q + 2]));
+                bspobj::WidenBox(min, max, p + 3 * q, started);
         }
     }
+    bspobj::FinishBox(min, max, started);
 }
 
 void PsTrimSurf::DrawPoly() {
@@ -306,6 +308,11 @@ void PsTrimSurf::DrawBaseSurfFlat(int a, int b) {
     }
 }
 
+void PsTrimSurf::DrawBaseSurfSmooth(int a, int b) {
+    if (Base())
+        bsp_sfdraw_isolines(Base(), a, b);
+}
+
 short PsTrimSurf::Draw3D(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype, double width,
                          double scale, double, const PnGeVector&) {
     if (!m_pTrimSf || !gl)
@@ -314,7 +321,7 @@ short PsTrimSurf::Draw3D(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype,
     if (m_nType == kTrimmed)
         DrawPoly();
     else
-        DrawBaseSurfFlat(5, 5);
+        DrawBaseSurfSmooth(5, 5);
     return 1;
 }
 
@@ -327,16 +334,7 @@ short PsTrimSurf::Draw(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype, d
     for (int i = 0; i < m_nPolyLoops; ++i) {
         const CVSEQ* seq = m_pTrimSf->loops[i] ? m_pTrimSf->loops[i]->xyzcurves : nullptr;
         for (int j = 0; seq && j < seq->ncurve; ++j) {
-            PnArrayTemplate<PnGePoint> points;
-            const double* p = PolyPoints(i, j);
-            for (int q = 0; q < PolyCount(i, j); ++q)
-                points.Add(PnGePoint(p[3 * q], p[3 * q + 1], p[3 * q + 2]));
-            if (points.GetSize() < 2)
-                continue;
-            if (gl->m_nFlag & PnGL::kMatrixOn)
-                gl->DrawLines(points, gl->m_matrix, colour, ltype, width, scale);
-            else
-                gl->DrawLines(points, colour, ltype, width, scale);
+            bspobj::DrawPoints(gl, PolyCount(i, j), PolyPoints(i, j), colour, ltype, width, scale);
         }
     }
     return 1;
@@ -599,6 +597,27 @@ void PsTrimSurf::MoveControl(int index, const PnGePoint& d) {
     const int i = index % s->nu;
     const int j = index / s->nu;
     Regen3DCurveByUvCurve(s->uknot[i], s->uknot[i + s->ku], s->vknot[j], s->vknot[j + s->kv]);
+}
+
+void PsTrimSurf::Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n) {
+    if (!m_pTrimSf || !m_pTrimSf->sf)
+        return;
+    const SsPOINT sd = bspobj::ToSs(d), sq = bspobj::ToSs(q), sn = bspobj::ToSs(n);
+    TRIMSF* made = nullptr;
+    if (m_nType == kTrimmed) {
+        if (bsp_trimsf_project(m_pTrimSf, sd, sq, sn) != 1)
+            return;
+        made = bsp_trimsf_copy(m_pTrimSf);
+    } else {
+        bspobj::SurfacePtr base(bsp_sfcopy(m_pTrimSf->sf));
+        if (!base || bsp_sfproject(base.get(), sd, sq, sn) != 1)
+            return;
+        made = bsp_trimsf_selftrimmed(base.get());
+        if (made)
+            base.release();
+    }
+    if (made)
+        SetData(made, 0.0);
 }
 
 void PsTrimSurf::GenPlane(const PnGePoint& origin, const PnGePoint& d1, const PnGePoint& d2,

@@ -20,10 +20,13 @@ TEST(Construction, CopiesLinesAndAngles) {
     s->type = 3;
     s->spare_flag = 5;
     s->uclosed = 1;
+    s->vclosed = 1;
     Surface scopy(bsp_sfcopy(s.get()));
     EXPECT_EQ(scopy->type, 3);
     EXPECT_EQ(scopy->spare_flag, 5);
-    EXPECT_EQ(scopy->uclosed, 0);
+    // A copy is closed where the original is.
+    EXPECT_EQ(scopy->uclosed, 1);
+    EXPECT_EQ(scopy->vclosed, 1);
     Curve line(bsp_makeline({1, 2, 3}, {4, 6, 3}));
     EXPECT_EQ(line->form, BSP_FORM_LINE);
     EXPECT_EQ(line->knot[1], 0);

@@ -48,27 +48,6 @@ private:
     PnDbModel* m_saved;
 };
 
-// Distance of p from the curve: the best of 400 samples, then narrowed.
-double GapTo(const CURVE* cv, SsPOINT p) {
-    const double t0 = cv->knot[cv->k - 1], t1 = cv->knot[cv->n];
-    const int m = 400;
-    int best = 0;
-    for (int i = 1; i <= m; ++i)
-        if (distance(curvePoint(cv, t0 + (t1 - t0) * i / m), p) <
-            distance(curvePoint(cv, t0 + (t1 - t0) * best / m), p))
-            best = i;
-    double a = t0 + (t1 - t0) * std::max(best - 1, 0) / m;
-    double b = t0 + (t1 - t0) * std::min(best + 1, m) / m;
-    for (int i = 0; i < 100; ++i) {
-        const double x = a + (b - a) / 3, y = b - (b - a) / 3;
-        if (distance(curvePoint(cv, x), p) < distance(curvePoint(cv, y), p))
-            b = y;
-        else
-            a = x;
-    }
-    return distance(curvePoint(cv, 0.5 * (a + b)), p);
-}
-
 enum class Layout { Archive, Mdb };
 
 // Stores the record and reads it into a new one of the same kind.

@@ -198,6 +198,27 @@ inline SsPOINT surfacePoint(const SURFACE* s, double u, double v) {
 
 // The largest distance between the two curves at shared parameters of a's
 // range.
+// Distance of p from the curve: the best of 400 samples, then narrowed.
+inline double GapTo(const CURVE* cv, SsPOINT p) {
+    const double t0 = cv->knot[cv->k - 1], t1 = cv->knot[cv->n];
+    const int m = 400;
+    int best = 0;
+    for (int i = 1; i <= m; ++i)
+        if (distance(curvePoint(cv, t0 + (t1 - t0) * i / m), p) <
+            distance(curvePoint(cv, t0 + (t1 - t0) * best / m), p))
+            best = i;
+    double a = t0 + (t1 - t0) * std::max(best - 1, 0) / m;
+    double b = t0 + (t1 - t0) * std::min(best + 1, m) / m;
+    for (int i = 0; i < 100; ++i) {
+        const double x = a + (b - a) / 3, y = b - (b - a) / 3;
+        if (distance(curvePoint(cv, x), p) < distance(curvePoint(cv, y), p))
+            b = y;
+        else
+            a = x;
+    }
+    return distance(curvePoint(cv, 0.5 * (a + b)), p);
+}
+
 inline double curveGap(const CURVE* a, const CURVE* b, int samples = 40) {
     double gap = 0.0;
     for (double t : params(a->knot[a->k - 1], a->knot[a->n], samples))

@@ -106,6 +106,9 @@ public:
     void MergeWithLines(int n, PsNurbC* const* lines);
     // Lines raised to order 3 (the given objects change), joined with arcs.
     void MergeWithLinesArcs(int n, PsNurbC* const* segments);
+    // Along d onto the plane through q with normal n; kind 0 for a
+    // two-point result, else 3 unless it was 0. Nothing for d in the plane.
+    void Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n);
     // Crossings with another curve (tolerance 1e-6): malloc'ed arrays.
     void Intersect(const PsNurbC* other, int* count, PnGePoint** points, double** params) const;
     short MinDistance(const PnGePoint& p, double ptol, double atol, double* t, PnGePoint* nearest,

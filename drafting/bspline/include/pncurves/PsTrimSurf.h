@@ -29,7 +29,7 @@ public:
     void Serialize(PnArchive& ar) override;
     void MdbSerialize(PnMdbFiler* filer) override;
     short EntType() const override { return kPsTrimSurf; }
-    // Boundary polygons for a trimmed object, else a 5 by 5 iso net.
+    // Boundary polygons for a trimmed object, else 5 by 5 iso-lines.
     short Draw3D(PnGL* gl, short colour, PnDbLinetypeTableRecord* ltype, double width, double scale,
                  double thickness, const PnGeVector& extrusion) override;
     // The boundary polygons.
@@ -52,6 +52,8 @@ public:
     void SetType(int kind) { m_nType = kind; }
     // a iso-lines of constant u through b points each, then b of constant v.
     void DrawBaseSurfFlat(int a, int b);
+    // a iso-lines along v and b along u, drawn as curves.
+    void DrawBaseSurfSmooth(int a, int b);
     void MakePoly(double tol);
     void DeletePoly();
     void DrawPoly();
@@ -96,6 +98,10 @@ public:
     // Moves control point index (u fastest) and rebuilds the model curves
     // of the loops where it acts.
     void MoveControl(int index, const PnGePoint& offset);
+    // Along d onto the plane through q with normal n: a trimmed object its
+    // record, any other its base surface made rectangle-trimmed; kind 6, no
+    // mesh. Nothing changes when the projection is refused.
+    void Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n);
     // Origin, two edge directions and their lengths; kind 0.
     void GenPlane(const PnGePoint& origin, const PnGePoint& d1, const PnGePoint& d2, double a,
                   double b);

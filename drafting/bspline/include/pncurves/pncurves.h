@@ -26,3 +26,6 @@
 #include "pncurves/analytic.h"
 #include "pncurves/curvegen.h"
 #include "pncurves/facet.h"
+#include "pncurves/draw.h"
+#include "pncurves/projection.h"
+#include "pncurves/refine_loops.h"
