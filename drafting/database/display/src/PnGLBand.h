@@ -3,6 +3,7 @@
 // they share: OpenGL polygons, a filled path on the painting layer, or an
 // HP-GL/2 polygon in polygon mode on a plot. Polygons are clipped to the
 // view by Clipper.
+#include <array>
 #include <vector>
 
 #include "pnshape/PnGePoint.h"
@@ -48,6 +49,17 @@ std::vector<std::vector<PnGePoint>> ClipAreaToBox(const std::vector<std::vector<
 void WritePolygon(PnGL& gl, const std::vector<PnGePoint>& polygon, short colour);
 // The HP-GL/2 polygon-mode fill of one contour; the pen already selected.
 void PlotPolygon(const std::vector<PnGePoint>& polygon);
+// The pen width put back after a polygon-mode fill.
+void PlotWidthRestore();
+// One polygon-mode fill of contours (the first the outline, the others its
+// holes), selecting the colour's pen.
+void PlotPolygonFill(short colour, const std::vector<std::vector<PnGePoint>>& contours);
+// Contours in any order grouped by their boxes into outlines with holes.
+void PlotNestedPolygons(short colour, const std::vector<std::vector<PnGePoint>>& contours);
+// The rings that one self-crossing ring covers by the winding rule.
+std::vector<std::vector<PnGePoint>> WindingRings(const std::vector<PnGePoint>& ring);
+// Triangles covering the rings by the even-odd rule.
+std::vector<std::array<PnGePoint, 3>> Triangles(const std::vector<std::vector<PnGePoint>>& rings);
 
 } // namespace pngl
 

@@ -7,6 +7,8 @@
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"
+#include "pnshape/PnGePolyline.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
@@ -91,9 +93,11 @@ short PnGL::DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecor
         return DrawArc(static_cast<const PnGeArc&>(e), colour, linetype, width, scale);
     case kPeEllipseEnt:
         return DrawEllipse(static_cast<const PnGeEllipse&>(e), colour, linetype, width, scale);
+    case kPeSplineEnt:
+        return DrawSpline(static_cast<const PnGeSpline&>(e), colour, linetype, width, scale);
+    case kPePolylineEnt:
+        return DrawPolyline(static_cast<const PnGePolyline&>(e), colour, linetype, width, scale);
     default:
-        // Splines and polylines draw through their own operations, which
-        // this surface does not have yet.
         return 0;
     }
 }
@@ -115,8 +119,10 @@ short PnGL::DrawEntity(const PnGeEntity* e, const PnGeMatrix& m, short colour,
     case kPeEllipseEnt:
         return DrawEllipse(*static_cast<const PnGeEllipse*>(e), m, colour, linetype, width, scale);
     case kPeSplineEnt:
+        return DrawSpline(*static_cast<const PnGeSpline*>(e), m, colour, linetype, width, scale);
     case kPePolylineEnt:
-        return 0;
+        return DrawPolyline(*static_cast<const PnGePolyline*>(e), m, colour, linetype, width,
+                            scale);
     default:
         return 1;
     }

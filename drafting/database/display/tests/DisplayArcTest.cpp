@@ -183,8 +183,9 @@ TEST_F(ArcPicture, CirclesInChordsOfOnePixel) {
         Measure(c.arc.CenterPt(), c.arc.Radius(), far, hole);
         EXPECT_LE(far, 2.0);
         // Only the part in the view has ink; there it has no hole.
-        if (c.arc.Radius() < 100 && c.arc.CenterPt().x == 100)
+        if (c.arc.Radius() < 100 && c.arc.CenterPt().x == 100) {
             EXPECT_EQ(hole, 0.0);
+        }
         EXPECT_GT(pic.InkCount(), 50);
     }
 }

@@ -3,6 +3,7 @@
 // surface drawing on a picture, and ink comparisons of pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@
 #include "PnTestModel.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeControl.h"
+#include "pnshape/PnGePolyline.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -106,6 +110,36 @@ inline std::vector<std::pair<int, int>> RowRuns(const InkMask& m, int y, int x0,
         x = e;
     }
     return runs;
+}
+
+// A polyline through the points, with bulges when given.
+inline PnGePolyline Poly(std::vector<PnGePoint> pts, std::vector<double> bulges = {},
+                         short closed = 0) {
+    // The polyline takes over arrays made with new[].
+    auto* v = new PnGePoint[pts.size()];
+    std::copy(pts.begin(), pts.end(), v);
+    double* b = nullptr;
+    if (!bulges.empty()) {
+        b = new double[pts.size()]();
+        std::copy_n(bulges.begin(), std::min(bulges.size(), pts.size()), b);
+    }
+    return PnGePolyline(static_cast<int32_t>(pts.size()), v, b, closed);
+}
+
+// A cubic B-spline of the control points, clamped on [0, 1].
+inline PnGeSpline Cubic(std::vector<PnGePoint> pts) {
+    PnArrayTemplate<double> knots;
+    const int n = static_cast<int>(pts.size());
+    for (int i = 0; i < 4; ++i)
+        knots.Add(0.0);
+    for (int i = 1; i < n - 3; ++i)
+        knots.Add(static_cast<double>(i) / (n - 3));
+    for (int i = 0; i < 4; ++i)
+        knots.Add(1.0);
+    PnArrayTemplate<PnGeControl> controls;
+    for (const PnGePoint& p : pts)
+        controls.Add(PnGeControl(p, 1.0));
+    return PnGeSpline(4, static_cast<short>(n), knots, controls, 0);
 }
 
 // Puts the process's display state back after each test.
