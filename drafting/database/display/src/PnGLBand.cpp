@@ -459,10 +459,7 @@ void WriteQuad(PnGL& gl, const PnGePoint (&q)[4], short mode, short colour) {
         glVertex2d(q[0].x, q[0].y);
         glVertex2d(q[1].x, q[1].y);
         glEnd();
-        glBegin(GL_POLYGON);
-        for (const PnGePoint& p : q)
-            glVertex2d(p.x, p.y);
-        glEnd();
+        pngl::GLShape(GL_POLYGON, q, 4);
         return;
     }
     const PnGePoint& lo = gl.m_clipMin;

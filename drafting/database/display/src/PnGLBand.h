@@ -8,10 +8,8 @@
 
 #include "pnshape/PnGePoint.h"
 
-namespace dvp {
-class DvBrush;
-class DvPen;
-} // namespace dvp
+#include "dvpaint/DvPaint.h"
+#include "pnstore/PnListTemplate.h"
 
 class PnGL;
 class PnGeArc;
@@ -58,6 +56,15 @@ void PlotPolygonFill(short colour, const std::vector<std::vector<PnGePoint>>& co
 void PlotNestedPolygons(short colour, const std::vector<std::vector<PnGePoint>>& contours);
 // The rings that one self-crossing ring covers by the winding rule.
 std::vector<std::vector<PnGePoint>> WindingRings(const std::vector<PnGePoint>& ring);
+// The boundary of curves (PnGeCurve pointers) as one ring: lines give their
+// start, other curves twenty points; through a matrix the last curve's end
+// closes it.
+std::vector<PnGePoint> BoundaryRing(const PnListTemplate<void*>* curves, const PnGeMatrix* m);
+// A point in device units with its fractions: fills meet the pixel centres
+// that the true outline covers.
+dvp::DvPointF DeviceF(const PnGL& gl, const PnGePoint& p);
+// One OpenGL primitive through the points.
+void GLShape(unsigned mode, const PnGePoint* points, std::size_t count);
 // Triangles covering the rings by the even-odd rule.
 std::vector<std::array<PnGePoint, 3>> Triangles(const std::vector<std::vector<PnGePoint>>& rings);
 

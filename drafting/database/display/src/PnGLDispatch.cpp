@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "PnGLWalk.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"
@@ -18,15 +19,16 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 
-namespace {
-
-// A width drawn through a matrix: scaled by the matrix, 0 when it vanishes.
-double MatrixWidth(double width, const PnGeMatrix& m) {
+double pngl::MatrixWidth(double width, const PnGeMatrix& m) {
     if (!(std::fabs(width) > gvGeoTol))
         return width;
     width *= std::sqrt(std::fabs(m.Det()));
     return std::fabs(width) < gvGeoTol ? 0.0 : width;
 }
+
+namespace {
+
+using pngl::MatrixWidth;
 
 // Geometry moved by the matrix and drawn with its width scaled alike.
 template <class G, class Draw>

@@ -192,7 +192,10 @@ std::uint32_t AreaColour(const PnGL& gl, short colour) {
     return pngl::Rgb(table->NdxToColor(index));
 }
 
-std::vector<PnGePoint> AreaRing(const PnListTemplate<void*>* curves, const PnGeMatrix* m) {
+} // namespace
+
+std::vector<PnGePoint> pngl::BoundaryRing(const PnListTemplate<void*>* curves,
+                                          const PnGeMatrix* m) {
     std::vector<PnGePoint> ring;
     const PnGeCurve* last = nullptr;
     for (POSITION pos = curves->GetHeadPosition(); pos;) {
@@ -215,13 +218,24 @@ std::vector<PnGePoint> AreaRing(const PnListTemplate<void*>* curves, const PnGeM
     return ring;
 }
 
-// Device points with their fractions.
+dvp::DvPointF pngl::DeviceF(const PnGL& gl, const PnGePoint& p) {
+    return {(p.x - gl.m_vdcMin.x) * gl.m_screenRatio,
+            static_cast<double>(gl.m_nHeight) - (p.y - gl.m_vdcMin.y) * gl.m_screenRatio};
+}
+
+void pngl::GLShape(unsigned mode, const PnGePoint* points, std::size_t count) {
+    glBegin(mode);
+    for (std::size_t i = 0; i < count; ++i)
+        glVertex2d(points[i].x, points[i].y);
+    glEnd();
+}
+
+namespace {
+
 std::vector<dvp::DvPointF> Device(const PnGL& gl, const std::vector<PnGePoint>& ring) {
     std::vector<dvp::DvPointF> out;
     for (const PnGePoint& p : ring)
-        out.push_back(
-            {(p.x - gl.m_vdcMin.x) * gl.m_screenRatio,
-             static_cast<double>(gl.m_nHeight) - (p.y - gl.m_vdcMin.y) * gl.m_screenRatio});
+        out.push_back(pngl::DeviceF(gl, p));
     return out;
 }
 
@@ -244,15 +258,12 @@ void PnGL::FillAreaThrough(PnListTemplate<void*>* curves, const PnGeMatrix* m, s
         PLUFillArea(curves, m ? *m : PnGeMatrix(), colour, brushStyle);
         return;
     }
-    const std::vector<PnGePoint> ring = AreaRing(curves, m);
+    const std::vector<PnGePoint> ring = pngl::BoundaryRing(curves, m);
     if (gvDisplay.m_bGLActive && colour != -5) {
         SetGLAttrib(colour, nullptr, 0.0, 1.0);
         // The winding rule: the union of the ring's own loops.
         for (const auto& t : pngl::Triangles(pngl::WindingRings(ring))) {
-            glBegin(GL_TRIANGLES);
-            for (const PnGePoint& p : t)
-                glVertex2d(p.x, p.y);
-            glEnd();
+            pngl::GLShape(GL_TRIANGLES, t.data(), t.size());
         }
         return;
     }
@@ -291,10 +302,7 @@ void PnGL::FillLoopsByOpenGL(const std::vector<std::vector<PnGePoint>>& loops) {
             }
             m_pDC->Polygon(px, 3);
         } else {
-            glBegin(GL_TRIANGLES);
-            for (const PnGePoint& p : t)
-                glVertex2d(p.x, p.y);
-            glEnd();
+            pngl::GLShape(GL_TRIANGLES, t.data(), t.size());
         }
     }
 }
@@ -328,10 +336,7 @@ void PnGL::DrawClippedPolyW(const PnArrayTemplate<PnGePoint>& points, short mode
         } else if (gvDisplay.m_bGLActive && c != -5) {
             SetGLAttrib(c, nullptr, 0.0, 1.0);
             for (const auto& t : pngl::Triangles(cut)) {
-                glBegin(GL_TRIANGLES);
-                for (const PnGePoint& p : t)
-                    glVertex2d(p.x, p.y);
-                glEnd();
+                pngl::GLShape(GL_TRIANGLES, t.data(), t.size());
             }
         } else if (m_pDC) {
             pngl::FillScope scope(*this, c);

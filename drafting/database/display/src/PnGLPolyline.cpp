@@ -233,20 +233,10 @@ short PnGL::DrawPolyline(PnGePolyline pl, const double* startWidths, const doubl
     if (m.GetFactor(origin, sx, sy, angle) == 1 && sx == sy) {
         // Widths scale with the matrix, on copies: the caller's arrays
         // stay as they are however often it draws.
-        const double f = std::sqrt(std::fabs(m.Det()));
         std::vector<double> sw(static_cast<std::size_t>(pl.GetCount())), ew(sw.size());
         for (std::size_t k = 0; k < sw.size(); ++k) {
-            auto scaled = [&](const double* w) {
-                double v = w ? w[k] : 0.0;
-                if (std::fabs(v) > gvGeoTol) {
-                    v *= f;
-                    if (std::fabs(v) < gvGeoTol)
-                        v = 0.0;
-                }
-                return v;
-            };
-            sw[k] = scaled(startWidths);
-            ew[k] = scaled(endWidths);
+            sw[k] = pngl::MatrixWidth(startWidths ? startWidths[k] : 0.0, m);
+            ew[k] = pngl::MatrixWidth(endWidths ? endWidths[k] : 0.0, m);
         }
         pl.Xform(m);
         return DrawPolyline(pl, sw.data(), ew.data(), colour, linetype, width, scale);
@@ -288,10 +278,7 @@ short PnGL::DrawLineByWidth(const PnGeLine& line, short colour, double width) {
     }
     if (GLActive(colour)) {
         SetGLAttrib(colour, nullptr, 0.0, 1.0);
-        glBegin(GL_POLYGON);
-        for (const PnGePoint& p : c)
-            glVertex2d(p.x, p.y);
-        glEnd();
+        pngl::GLShape(GL_POLYGON, c, 4);
         return 1;
     }
     if (!m_pDC)
@@ -316,35 +303,7 @@ short PnGL::DrawLineByWidth(const PnGeLine& line, short colour, double width) {
 
 // ---- the plotter's hatched fill --------------------------------------------
 
-namespace {
-
-// The boundary as one ring of points: lines give their start, other
-// curves twenty points along them.
-std::vector<PnGePoint> BoundaryRing(const PnListTemplate<void*>* curves, const PnGeMatrix* m) {
-    std::vector<PnGePoint> ring;
-    const PnGeCurve* last = nullptr;
-    for (POSITION pos = curves->GetHeadPosition(); pos;) {
-        const auto* c = static_cast<const PnGeCurve*>(curves->GetNext(pos));
-        if (!c)
-            continue;
-        last = c;
-        if (c->EntType() == kPeLineEnt) {
-            ring.push_back(c->StartPt());
-        } else {
-            for (int k = 0; k < 20; ++k)
-                ring.push_back(c->PointAtParam(k * 0.05));
-        }
-    }
-    if (m) {
-        for (PnGePoint& p : ring)
-            p = *m * p;
-        if (last)
-            ring.push_back(*m * last->EndPt());
-    }
-    return ring;
-}
-
-} // namespace
+namespace {} // namespace
 
 void PnGL::PLUFillArea(PnListTemplate<void*>* curves, const PnGeMatrix& m, short colour, int) {
     if (!curves)
@@ -363,7 +322,7 @@ void PnGL::PLUFillArea(PnListTemplate<void*>* curves, const PnGeMatrix& m, short
         spacing = std::fabs(rec->DeltaYAt(0));
     }
     spacing *= p;
-    std::vector<PnGePoint> ring = BoundaryRing(curves, &m);
+    const std::vector<PnGePoint> ring = pngl::BoundaryRing(curves, &m);
     const std::vector<std::vector<PnGePoint>> cut =
         pngl::ClipAreaToBox({ring}, m_clipMin, m_clipMax);
     if (cut.empty() || !(spacing > 0.0) || !std::isfinite(spacing))
@@ -464,12 +423,7 @@ short PnGL::DrawWPolyline(PnGePolyline pl, const PnGeMatrix& m, double width, sh
                           PnDbLinetypeTableRecord* linetype, double scale) {
     if (colour == -10 || pl.GetCount() < 2)
         return 0;
-    double w = width;
-    if (std::fabs(w) > gvGeoTol) {
-        w *= std::sqrt(std::fabs(m.Det()));
-        if (std::fabs(w) < gvGeoTol)
-            w = 0.0;
-    }
+    const double w = pngl::MatrixWidth(width, m);
     double p = 0.0;
     DLtoVDL(1, p);
     if (Plotting())

@@ -101,6 +101,20 @@ pngl::WalkPath PolylinePath(const std::vector<PnGePoint>& pts, std::vector<doubl
 
 } // namespace
 
+namespace {
+
+// Calls draw(t0, t1) for every visible interval of the spline.
+template <class Draw> void ForVisible(const PnGL& gl, const PnGeSpline& s, Draw draw) {
+    std::vector<double> params;
+    std::vector<short> flags;
+    const int n = gl.ClipSpline(s, params, flags);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+        if (flags[i])
+            draw(params[i], params[i + 1]);
+}
+
+} // namespace
+
 int PnGL::ClipSpline(const PnGeSpline& s, std::vector<double>& params,
                      std::vector<short>& flags) const {
     params.clear();
@@ -173,34 +187,26 @@ short PnGL::DrawSpline(const PnGeSpline& s, short colour, PnDbLinetypeTableRecor
         SetGLAttrib(colour, linetype, width, scale);
         if (!dashed)
             return DrawSplineByOpenGL(s, colour, nullptr, width, scale);
-        const int n = ClipSpline(s, params, flags);
         double sc = scale;
         GetScale(linetype, sc);
-        for (int i = 0; i < n; ++i)
-            if (flags[static_cast<std::size_t>(i)])
-                DrawSplineWithLtypeByOpenGL(s, params[static_cast<std::size_t>(i)],
-                                            params[static_cast<std::size_t>(i) + 1], linetype, sc);
+        ForVisible(*this, s,
+                   [&](double a, double b) { DrawSplineWithLtypeByOpenGL(s, a, b, linetype, sc); });
         return 1;
     }
     if (!m_pDC)
         return 1;
-    const int n = ClipSpline(s, params, flags);
     dvp::DvPen* old = m_bDrawTextByPolyline ? nullptr : GetPen(linetype, colour, width);
     const bool penDashes = dashed && !linetype->Elements() && gp && gp->m_nPenMode == 1 &&
                            !m_bPrinting && !gvDisplay.m_bAbsLtScale;
     double sc = scale;
     if (dashed && !penDashes)
         GetScale(linetype, sc);
-    for (int i = 0; i < n; ++i) {
-        if (!flags[static_cast<std::size_t>(i)])
-            continue;
-        const double a = params[static_cast<std::size_t>(i)];
-        const double b = params[static_cast<std::size_t>(i) + 1];
+    ForVisible(*this, s, [&](double a, double b) {
         if (!dashed || penDashes)
             DrawSplineWithNoLtype(s, a, b);
         else
             DrawSplineWithLtype(s, a, b, linetype, sc);
-    }
+    });
     if (!m_bDrawTextByPolyline)
         FreePen(old);
     return 1;
@@ -210,11 +216,7 @@ short PnGL::DrawSpline(PnGeSpline s, const PnGeMatrix& m, short colour,
                        PnDbLinetypeTableRecord* linetype, double width, double scale) {
     if (colour == -10)
         return 0;
-    if (std::fabs(width) > gvGeoTol) {
-        width *= std::sqrt(std::fabs(m.Det()));
-        if (std::fabs(width) < gvGeoTol)
-            width = 0.0;
-    }
+    width = pngl::MatrixWidth(width, m);
     s.Xform(m);
     return DrawSpline(s, colour, linetype, width, scale);
 }
@@ -284,14 +286,7 @@ short PnGL::DrawSplineByOpenGL(const PnGeSpline& s, short colour, PnDbLinetypeTa
         glEnd();
     else
         SetGLAttrib(colour, linetype, width, scale);
-    std::vector<double> params;
-    std::vector<short> flags;
-    const int n = ClipSpline(s, params, flags);
-    for (int i = 0; i < n; ++i) {
-        if (!flags[static_cast<std::size_t>(i)])
-            continue;
-        const double t0 = params[static_cast<std::size_t>(i)];
-        const double t1 = params[static_cast<std::size_t>(i) + 1];
+    ForVisible(*this, s, [&](double t0, double t1) {
         const double step = (t1 - t0) * 0.025;
         glBegin(GL_LINE_STRIP);
         for (int k = 0; k < 40; ++k) {
@@ -301,7 +296,7 @@ short PnGL::DrawSplineByOpenGL(const PnGeSpline& s, short colour, PnDbLinetypeTa
         const PnGePoint e = Eval(s, t1);
         glVertex2d(e.x, e.y);
         glEnd();
-    }
+    });
     if (m_bDrawTextByPolyline == 2)
         glBegin(GL_LINES);
     return 1;
@@ -364,19 +359,12 @@ short PnGL::DrawSplineWithLtypeByOpenGL(const PnGeSpline& s, double t0, double t
 short PnGL::PLUSpline(const PnGeSpline& s, short colour, PnDbLinetypeTableRecord* linetype,
                       double width, double scale) {
     gvDisplay.m_dCurEntWidth = width;
-    std::vector<double> params;
-    std::vector<short> flags;
-    const int n = ClipSpline(s, params, flags);
-    for (int i = 0; i < n; ++i) {
-        if (!flags[static_cast<std::size_t>(i)])
-            continue;
-        const double a = params[static_cast<std::size_t>(i)];
-        const double b = params[static_cast<std::size_t>(i) + 1];
+    ForVisible(*this, s, [&](double a, double b) {
         if (linetype && linetype->Dashes())
             PLUSplineWithLtype(s, a, b, colour, linetype, scale);
         else
             PLUSpline(s, a, b, colour);
-    }
+    });
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -163,6 +164,39 @@ protected:
         return linetypes.back().get();
     }
     std::vector<std::unique_ptr<PnDbLinetypeTableRecord>> linetypes;
+};
+
+// Plot text written to a temporary file, taken piece by piece.
+class PlotTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        file = std::tmpfile();
+        ASSERT_TRUE(file);
+        gvDisplay.m_pPlotFile = file;
+        gvDisplay.m_nHPGL = 1;
+        gvDisplay.m_nCurPen = gvDisplay.m_nSelPen = gvDisplay.m_nLastPen = 1;
+        gvDisplay.m_lastPattern = 4.0;
+        gp->m_bPlotting = 1;
+    }
+    void TearDown() override {
+        gvDisplay.m_pPlotFile = nullptr;
+        std::fclose(file);
+        DisplayTest::TearDown();
+    }
+    // What was written since the last call.
+    std::string Take() {
+        std::fflush(file);
+        const long end = std::ftell(file);
+        std::string s(static_cast<std::size_t>(end - taken), '\0');
+        std::fseek(file, taken, SEEK_SET);
+        std::fread(s.data(), 1, s.size(), file);
+        std::fseek(file, end, SEEK_SET);
+        taken = end;
+        return s;
+    }
+    std::FILE* file = nullptr;
+    long taken = 0;
 };
 
 } // namespace pntest

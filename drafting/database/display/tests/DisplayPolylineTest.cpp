@@ -178,35 +178,8 @@ TEST_F(Poly2D, SplinesAreCutAtTheViewInParameters) {
     EXPECT_EQ(gl.DrawSpline(inside, -10, nullptr, 0, 1), 0);
 }
 
-class PolyPlot : public pntest::DisplayTest {
+class PolyPlot : public pntest::PlotTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        file = std::tmpfile();
-        ASSERT_TRUE(file);
-        gvDisplay.m_pPlotFile = file;
-        gvDisplay.m_nHPGL = 1;
-        gvDisplay.m_nCurPen = gvDisplay.m_nSelPen = gvDisplay.m_nLastPen = 1;
-        gvDisplay.m_lastPattern = 4.0;
-        gp->m_bPlotting = 1;
-    }
-    void TearDown() override {
-        gvDisplay.m_pPlotFile = nullptr;
-        std::fclose(file);
-        DisplayTest::TearDown();
-    }
-    std::string Take() {
-        std::fflush(file);
-        const long end = std::ftell(file);
-        std::string s(static_cast<std::size_t>(end - taken), '\0');
-        std::fseek(file, taken, SEEK_SET);
-        std::fread(s.data(), 1, s.size(), file);
-        std::fseek(file, end, SEEK_SET);
-        taken = end;
-        return s;
-    }
-    std::FILE* file = nullptr;
-    long taken = 0;
     PnGL gl{0, 0, 100, 100, 100, 100};
 };
 
