@@ -354,11 +354,7 @@ short PnGL::DrawArc(PnGeArc arc, const PnGeMatrix& m, short colour,
                     PnDbLinetypeTableRecord* linetype, double width, double scale) {
     if (colour == -10)
         return 0;
-    if (std::fabs(width) > gvGeoTol) {
-        width *= std::sqrt(std::fabs(m.Det()));
-        if (std::fabs(width) < gvGeoTol)
-            width = 0.0;
-    }
+    width = pngl::MatrixWidth(width, m);
     PnGeEntity* moved = arc.Xform(m);
     if (!moved || moved == &arc)
         return DrawArc(arc, colour, linetype, width, scale);

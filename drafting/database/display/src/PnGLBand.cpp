@@ -138,6 +138,11 @@ void PlotPolygon(const std::vector<PnGePoint>& v) {
         GfPlotInts("\nPD%d,%d", {x, y});
     }
     GfPlotText("\nPM2FPEP");
+    PlotWidthRestore();
+}
+
+void PlotWidthRestore() {
+    PnDisplaySettings& s = gvDisplay;
     const short c = s.m_nCurColor;
     const bool table =
         s.m_nPrintPenMode == 1 || (s.m_nPrintPenMode == 2 && s.m_dCurEntWidth == 0.0);
@@ -146,6 +151,34 @@ void PlotPolygon(const std::vector<PnGePoint>& v) {
     FixedText(w, 4);
     s.m_lastWidth[s.m_nSelPen] = w;
     s.m_bNewPath = 1;
+}
+
+std::vector<std::vector<PnGePoint>> WindingRings(const std::vector<PnGePoint>& ring) {
+    std::vector<std::vector<PnGePoint>> out;
+    if (ring.size() < 3)
+        return out;
+    PnGePoint lo = ring[0], hi = ring[0];
+    for (const PnGePoint& p : ring) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return out;
+        lo.x = std::min(lo.x, p.x);
+        lo.y = std::min(lo.y, p.y);
+        hi.x = std::max(hi.x, p.x);
+        hi.y = std::max(hi.y, p.y);
+    }
+    const IntFrame f(lo, hi);
+    ClipperLib::Path path;
+    for (const PnGePoint& p : ring)
+        path.push_back(f.To(p));
+    ClipperLib::Paths result;
+    ClipperLib::SimplifyPolygon(path, result, ClipperLib::pftNonZero);
+    for (const ClipperLib::Path& r : result) {
+        std::vector<PnGePoint> pts;
+        for (const ClipperLib::IntPoint& q : r)
+            pts.push_back(f.From(q));
+        out.push_back(std::move(pts));
+    }
+    return out;
 }
 
 void WritePolygon(PnGL& gl, const std::vector<PnGePoint>& v, short colour) {
@@ -426,10 +459,7 @@ void WriteQuad(PnGL& gl, const PnGePoint (&q)[4], short mode, short colour) {
         glVertex2d(q[0].x, q[0].y);
         glVertex2d(q[1].x, q[1].y);
         glEnd();
-        glBegin(GL_POLYGON);
-        for (const PnGePoint& p : q)
-            glVertex2d(p.x, p.y);
-        glEnd();
+        pngl::GLShape(GL_POLYGON, q, 4);
         return;
     }
     const PnGePoint& lo = gl.m_clipMin;

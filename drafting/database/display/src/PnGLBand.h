@@ -3,14 +3,13 @@
 // they share: OpenGL polygons, a filled path on the painting layer, or an
 // HP-GL/2 polygon in polygon mode on a plot. Polygons are clipped to the
 // view by Clipper.
+#include <array>
 #include <vector>
 
 #include "pnshape/PnGePoint.h"
 
-namespace dvp {
-class DvBrush;
-class DvPen;
-} // namespace dvp
+#include "dvpaint/DvPaint.h"
+#include "pnstore/PnListTemplate.h"
 
 class PnGL;
 class PnGeArc;
@@ -48,6 +47,26 @@ std::vector<std::vector<PnGePoint>> ClipAreaToBox(const std::vector<std::vector<
 void WritePolygon(PnGL& gl, const std::vector<PnGePoint>& polygon, short colour);
 // The HP-GL/2 polygon-mode fill of one contour; the pen already selected.
 void PlotPolygon(const std::vector<PnGePoint>& polygon);
+// The pen width put back after a polygon-mode fill.
+void PlotWidthRestore();
+// One polygon-mode fill of contours (the first the outline, the others its
+// holes), selecting the colour's pen.
+void PlotPolygonFill(short colour, const std::vector<std::vector<PnGePoint>>& contours);
+// Contours in any order grouped by their boxes into outlines with holes.
+void PlotNestedPolygons(short colour, const std::vector<std::vector<PnGePoint>>& contours);
+// The rings that one self-crossing ring covers by the winding rule.
+std::vector<std::vector<PnGePoint>> WindingRings(const std::vector<PnGePoint>& ring);
+// The boundary of curves (PnGeCurve pointers) as one ring: lines give their
+// start, other curves twenty points; through a matrix the last curve's end
+// closes it.
+std::vector<PnGePoint> BoundaryRing(const PnListTemplate<void*>* curves, const PnGeMatrix* m);
+// A point in device units with its fractions: fills meet the pixel centres
+// that the true outline covers.
+dvp::DvPointF DeviceF(const PnGL& gl, const PnGePoint& p);
+// One OpenGL primitive through the points.
+void GLShape(unsigned mode, const PnGePoint* points, std::size_t count);
+// Triangles covering the rings by the even-odd rule.
+std::vector<std::array<PnGePoint, 3>> Triangles(const std::vector<std::vector<PnGePoint>>& rings);
 
 } // namespace pngl
 

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "PnGLWalk.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"
+#include "pnshape/PnGePolyline.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
@@ -16,15 +19,16 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 
-namespace {
-
-// A width drawn through a matrix: scaled by the matrix, 0 when it vanishes.
-double MatrixWidth(double width, const PnGeMatrix& m) {
+double pngl::MatrixWidth(double width, const PnGeMatrix& m) {
     if (!(std::fabs(width) > gvGeoTol))
         return width;
     width *= std::sqrt(std::fabs(m.Det()));
     return std::fabs(width) < gvGeoTol ? 0.0 : width;
 }
+
+namespace {
+
+using pngl::MatrixWidth;
 
 // Geometry moved by the matrix and drawn with its width scaled alike.
 template <class G, class Draw>
@@ -91,9 +95,11 @@ short PnGL::DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecor
         return DrawArc(static_cast<const PnGeArc&>(e), colour, linetype, width, scale);
     case kPeEllipseEnt:
         return DrawEllipse(static_cast<const PnGeEllipse&>(e), colour, linetype, width, scale);
+    case kPeSplineEnt:
+        return DrawSpline(static_cast<const PnGeSpline&>(e), colour, linetype, width, scale);
+    case kPePolylineEnt:
+        return DrawPolyline(static_cast<const PnGePolyline&>(e), colour, linetype, width, scale);
     default:
-        // Splines and polylines draw through their own operations, which
-        // this surface does not have yet.
         return 0;
     }
 }
@@ -115,8 +121,10 @@ short PnGL::DrawEntity(const PnGeEntity* e, const PnGeMatrix& m, short colour,
     case kPeEllipseEnt:
         return DrawEllipse(*static_cast<const PnGeEllipse*>(e), m, colour, linetype, width, scale);
     case kPeSplineEnt:
+        return DrawSpline(*static_cast<const PnGeSpline*>(e), m, colour, linetype, width, scale);
     case kPePolylineEnt:
-        return 0;
+        return DrawPolyline(*static_cast<const PnGePolyline*>(e), m, colour, linetype, width,
+                            scale);
     default:
         return 1;
     }

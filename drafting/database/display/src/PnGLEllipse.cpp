@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PnGLBand.h"
+#include "PnGLWalk.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeArc.h"
@@ -36,13 +37,6 @@ bool GLActive(short colour) {
     return gvDisplay.m_bGLActive && colour != -5;
 }
 
-double ScaledWidth(double width, const PnGeMatrix& m) {
-    if (!(std::fabs(width) > gvGeoTol))
-        return width;
-    width *= std::sqrt(std::fabs(m.Det()));
-    return std::fabs(width) < gvGeoTol ? 0.0 : width;
-}
-
 bool Finite(const PnGePoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -55,13 +49,6 @@ std::vector<PnGePoint> EllipsePoints(const PnGeEllipse& e, long n) {
         pts.push_back(
             e.GetPtFromAngle(e.StartAngle() + f * static_cast<double>(i) / static_cast<double>(n)));
     return pts;
-}
-
-// A point in device units with its fractions: fills meet the pixel
-// centres that the true outline covers.
-dvp::DvPointF DevF(const PnGL& gl, const PnGePoint& p) {
-    return {(p.x - gl.m_vdcMin.x) * gl.m_screenRatio,
-            static_cast<double>(gl.m_nHeight) - (p.y - gl.m_vdcMin.y) * gl.m_screenRatio};
 }
 
 // Pixels of a filled polygon (device units) in the colour's brush.
@@ -121,10 +108,7 @@ short PnGL::DrawEllipse(const PnGeEllipse& e, short colour, PnDbLinetypeTableRec
     const std::vector<PnGePoint> pts = EllipsePoints(e, n);
     if (GLActive(colour)) {
         SetGLAttrib(colour, nullptr, width, scale);
-        glBegin(GL_LINE_STRIP);
-        for (const PnGePoint& p : pts)
-            glVertex2d(p.x, p.y);
-        glEnd();
+        pngl::GLShape(GL_LINE_STRIP, pts.data(), pts.size());
         return 1;
     }
     if (!m_pDC)
@@ -162,7 +146,7 @@ short PnGL::DrawEllipse(PnGeEllipse e, const PnGeMatrix& m, short colour,
                         PnDbLinetypeTableRecord* linetype, double width, double scale) {
     if (colour == -10)
         return 0;
-    width = ScaledWidth(width, m);
+    width = pngl::MatrixWidth(width, m);
     PnGeEntity* moved = e.Xform(m);
     if (!moved || moved == &e)
         return DrawEllipse(e, colour, linetype, width, scale);
@@ -283,7 +267,7 @@ void PnGL::DrawFillArcS(const PnGeArc& arc, short colour, PnDbLinetypeTableRecor
     // The filled segment of the arc (the disc of a circle) in pixels, to
     // the fraction of a pixel.
     const double rho = std::max(0.5, r * m_screenRatio);
-    const dvp::DvPointF cp = DevF(*this, c);
+    const dvp::DvPointF cp = pngl::DeviceF(*this, c);
     const double step = std::max(std::acos(1.0 - 0.25 / std::max(rho, 0.5)), kTwoPi / 4096.0);
     double s = 0.0, e = kTwoPi;
     if (arc.ArcType() != kPeCircle)
@@ -397,13 +381,12 @@ void PnGL::DrawFillTriangleS(const PnGePoint& a, const PnGePoint& b, const PnGeP
     }
     if (GLActive(colour)) {
         SetGLAttrib(colour, linetype, width, scale);
-        glBegin(GL_POLYGON);
-        for (const PnGePoint* p : {&a, &b, &c})
-            glVertex2d(p->x, p->y);
-        glEnd();
+        const PnGePoint corners[3] = {a, b, c};
+        pngl::GLShape(GL_POLYGON, corners, 3);
         return;
     }
-    FillPixels(*this, {DevF(*this, a), DevF(*this, b), DevF(*this, c)}, colour);
+    FillPixels(*this, {pngl::DeviceF(*this, a), pngl::DeviceF(*this, b), pngl::DeviceF(*this, c)},
+               colour);
 }
 
 // ---- wide arcs -----------------------------------------------------------------

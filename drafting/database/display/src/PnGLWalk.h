@@ -11,6 +11,7 @@
 class PnGL;
 class PnGeLine;
 class PnDbLinetypeTableRecord;
+class PnGeMatrix;
 struct PsComplexLinetype;
 
 namespace pngl {
@@ -29,6 +30,9 @@ public:
     // A chord vertex inside a drawn piece of a curve.
     virtual void Vertex(const PnGePoint&) {}
 };
+
+// A width drawn through a matrix: scaled by the matrix, 0 when it vanishes.
+double MatrixWidth(double width, const PnGeMatrix& m);
 
 // The pattern of a line type times the scale, and the scaled copy of its
 // complex elements (empty for a simple one).

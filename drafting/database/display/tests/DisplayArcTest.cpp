@@ -183,8 +183,9 @@ TEST_F(ArcPicture, CirclesInChordsOfOnePixel) {
         Measure(c.arc.CenterPt(), c.arc.Radius(), far, hole);
         EXPECT_LE(far, 2.0);
         // Only the part in the view has ink; there it has no hole.
-        if (c.arc.Radius() < 100 && c.arc.CenterPt().x == 100)
+        if (c.arc.Radius() < 100 && c.arc.CenterPt().x == 100) {
             EXPECT_EQ(hole, 0.0);
+        }
         EXPECT_GT(pic.InkCount(), 50);
     }
 }
@@ -276,34 +277,8 @@ TEST_F(ArcPicture, ThroughMatrices) {
 
 // ---- the plotter ------------------------------------------------------------
 
-class ArcPlot : public pntest::DisplayTest {
+class ArcPlot : public pntest::PlotTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        file = std::tmpfile();
-        ASSERT_TRUE(file);
-        gvDisplay.m_pPlotFile = file;
-        gvDisplay.m_nHPGL = 1;
-        gvDisplay.m_nCurPen = gvDisplay.m_nSelPen = gvDisplay.m_nLastPen = 1;
-        gp->m_bPlotting = 1;
-    }
-    void TearDown() override {
-        gvDisplay.m_pPlotFile = nullptr;
-        std::fclose(file);
-        DisplayTest::TearDown();
-    }
-    std::string Take() {
-        std::fflush(file);
-        const long end = std::ftell(file);
-        std::string s(static_cast<std::size_t>(end - taken), '\0');
-        std::fseek(file, taken, SEEK_SET);
-        std::fread(s.data(), 1, s.size(), file);
-        std::fseek(file, end, SEEK_SET);
-        taken = end;
-        return s;
-    }
-    std::FILE* file = nullptr;
-    long taken = 0;
     PnGL gl{-50, -50, 50, 50, 100, 100};
 };
 

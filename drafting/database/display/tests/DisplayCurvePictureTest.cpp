@@ -19,8 +19,10 @@
 
 namespace {
 
+using pntest::Cubic;
 using pntest::InkMask;
 using pntest::Picture;
+using pntest::Poly;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -137,6 +139,16 @@ void ThinTable(PnGL& gl, PnDbLinetypeTableRecord* dashed) {
     gl.DrawFillTriangleS(PnGePoint(14, 4, 0), PnGePoint(20, 4, 0), PnGePoint(17, 10, 0), 5, nullptr,
                          0, 1);
     gl.DrawArcByWidth(Arc(40, 20, 6, 0, 180), 4, 2.0);
+    // A spline out through the top edge and back, a dashed one, a wide
+    // polyline with an arc and over the right edge, a dashed wide one.
+    gl.DrawSpline(Cubic({{2, 40, 0}, {6, 75, 0}, {14, 75, 0}, {18, 40, 0}}), 6, nullptr, 0, 1);
+    gl.DrawSpline(Cubic({{25, 2, 0}, {30, 12, 0}, {36, 0, 0}, {44, 10, 0}, {50, 2, 0}}), 6, dashed,
+                  0, 1);
+    gl.DrawPolyline(Poly({{58, 40, 0}, {70, 44, 0}, {78, 40, 0}, {90, 50, 0}}, {0, 0.4, 0, 0}), 1.5,
+                    1.5, 1, nullptr, 0, 1);
+    gl.DrawWPolyline(Poly({{30, 54, 0}, {50, 54, 0}, {58, 58, 0}}), PnGeMatrix(), 1.0, 3, dashed,
+                     1.0);
+    gl.DrawPolyline(Poly({{2, 56, 0}, {26, 58, 0}}), 3, dashed, 0, 1);
 }
 
 TEST_F(CurvePicture, ThinTableOnEveryOutput) {
@@ -199,6 +211,46 @@ std::vector<FillCase> FillCases() {
          700, "poly 40 5 80 5 60 40"},
         {"wide arc", [](PnGL& g) { g.DrawArcByWidth(Arc(50, 35, 20, 0, 180), 1, 20.0); },
          kPi / 2 * (900 - 100), "band 50 35 20 0 180 20"},
+        {"mitred wide polyline",
+         [](PnGL& g) {
+             g.DrawPolyline(Poly({{10, 60, 0}, {60, 60, 0}, {60, 90, 0}}), 20.0, 20.0, 1, nullptr,
+                            0, 1);
+         },
+         20 * (50 + 30), "wide 20 10 60 60 60 60 90"},
+        {"polygon cut by the right edge",
+         [](PnGL& g) {
+             PnArrayTemplate<PnGePoint> pts;
+             for (const PnGePoint& p : {PnGePoint(80, 10, 0), PnGePoint(120, 10, 0),
+                                        PnGePoint(120, 30, 0), PnGePoint(80, 30, 0)})
+                 pts.Add(p);
+             g.DrawClippedPolyW(pts, 0, 1);
+         },
+         400, "poly 80 10 120 10 120 30 80 30"},
+        {"polygon with a hole",
+         [](PnGL& g) {
+             PnArrayTemplate<PnGePoint> pts;
+             const double ring[][2] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 30}, {20, 30},
+                                       {20, 40}, {40, 40}, {40, 20}, {20, 20}, {20, 30}, {10, 30}};
+             for (const auto& q : ring)
+                 pts.Add(PnGePoint(q[0], q[1], 0));
+             g.DrawClippedPolyW(pts, 0, 1);
+         },
+         1200, "poly 10 10 50 10 50 50 10 50\nhole 20 20 40 20 40 40 20 40"},
+        {"area of curves",
+         [](PnGL& g) {
+             const PnGeLine e[3] = {PnGeLine(PnGePoint(15, 5, 0), PnGePoint(55, 5, 0)),
+                                    PnGeLine(PnGePoint(55, 5, 0), PnGePoint(55, 25, 0)),
+                                    PnGeLine(PnGePoint(55, 25, 0), PnGePoint(15, 25, 0))};
+             const PnGeArc a(PnGePoint(15, 15, 0), 10, 90, 270, kPeArc);
+             PnListTemplate<void*> list;
+             for (const PnGeLine& l : e)
+                 list.AddTail(const_cast<PnGeLine*>(&l));
+             list.AddTail(const_cast<PnGeArc*>(&a));
+             g.FillArea(&list, 1, 0);
+         },
+         // Twenty points on the half circle: the polygon's own area.
+         800 + 0.5 * 100 * 20 * std::sin(kPi / 20),
+         "poly 15 5 55 5 55 25 15 25\nsegment 15 15 10 90 270"},
     };
 }
 
@@ -231,7 +283,7 @@ TEST_F(CurvePicture, FilledAreasAreTheComputedOnesAndGEOSAgrees) {
         std::ofstream f(in);
         f << "view 100 100 " << kPpm << "\n";
         for (const FillCase& c : cases)
-            f << "case " << std::string(c.name).substr(0, 4) << "\n" << c.geos << "\n";
+            f << "case c" << (&c - cases.data()) << "\n" << c.geos << "\n";
     }
     const dvtest::PeerResult peer =
         dvtest::RunPeer({"/usr/bin/python3",
@@ -259,8 +311,9 @@ TEST_F(CurvePicture, FilledAreasAreTheComputedOnesAndGEOSAgrees) {
             return any ? static_cast<double>(both) / any : 1.0;
         };
         EXPECT_GE(iou(gdi[i]), 0.98);
-        if (i < gl.size())
+        if (i < gl.size()) {
             EXPECT_GE(iou(gl[i]), 0.98);
+        }
     }
     std::filesystem::remove(in);
     std::filesystem::remove(out);

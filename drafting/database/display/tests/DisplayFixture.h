@@ -3,6 +3,8 @@
 // surface drawing on a picture, and ink comparisons of pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +13,9 @@
 #include "PnTestModel.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeControl.h"
+#include "pnshape/PnGePolyline.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -108,6 +113,36 @@ inline std::vector<std::pair<int, int>> RowRuns(const InkMask& m, int y, int x0,
     return runs;
 }
 
+// A polyline through the points, with bulges when given.
+inline PnGePolyline Poly(std::vector<PnGePoint> pts, std::vector<double> bulges = {},
+                         short closed = 0) {
+    // The polyline takes over arrays made with new[].
+    auto* v = new PnGePoint[pts.size()];
+    std::copy(pts.begin(), pts.end(), v);
+    double* b = nullptr;
+    if (!bulges.empty()) {
+        b = new double[pts.size()]();
+        std::copy_n(bulges.begin(), std::min(bulges.size(), pts.size()), b);
+    }
+    return PnGePolyline(static_cast<int32_t>(pts.size()), v, b, closed);
+}
+
+// A cubic B-spline of the control points, clamped on [0, 1].
+inline PnGeSpline Cubic(std::vector<PnGePoint> pts) {
+    PnArrayTemplate<double> knots;
+    const int n = static_cast<int>(pts.size());
+    for (int i = 0; i < 4; ++i)
+        knots.Add(0.0);
+    for (int i = 1; i < n - 3; ++i)
+        knots.Add(static_cast<double>(i) / (n - 3));
+    for (int i = 0; i < 4; ++i)
+        knots.Add(1.0);
+    PnArrayTemplate<PnGeControl> controls;
+    for (const PnGePoint& p : pts)
+        controls.Add(PnGeControl(p, 1.0));
+    return PnGeSpline(4, static_cast<short>(n), knots, controls, 0);
+}
+
 // Puts the process's display state back after each test.
 class DisplayTest : public ::testing::Test {
 protected:
@@ -129,6 +164,39 @@ protected:
         return linetypes.back().get();
     }
     std::vector<std::unique_ptr<PnDbLinetypeTableRecord>> linetypes;
+};
+
+// Plot text written to a temporary file, taken piece by piece.
+class PlotTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        file = std::tmpfile();
+        ASSERT_TRUE(file);
+        gvDisplay.m_pPlotFile = file;
+        gvDisplay.m_nHPGL = 1;
+        gvDisplay.m_nCurPen = gvDisplay.m_nSelPen = gvDisplay.m_nLastPen = 1;
+        gvDisplay.m_lastPattern = 4.0;
+        gp->m_bPlotting = 1;
+    }
+    void TearDown() override {
+        gvDisplay.m_pPlotFile = nullptr;
+        std::fclose(file);
+        DisplayTest::TearDown();
+    }
+    // What was written since the last call.
+    std::string Take() {
+        std::fflush(file);
+        const long end = std::ftell(file);
+        std::string s(static_cast<std::size_t>(end - taken), '\0');
+        std::fseek(file, taken, SEEK_SET);
+        std::fread(s.data(), 1, s.size(), file);
+        std::fseek(file, end, SEEK_SET);
+        taken = end;
+        return s;
+    }
+    std::FILE* file = nullptr;
+    long taken = 0;
 };
 
 } // namespace pntest

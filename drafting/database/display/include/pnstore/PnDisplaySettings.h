@@ -28,6 +28,9 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     double m_penWidth[260] = {};
     double m_printWidth1 = 1.0;
     double m_printWidth2 = 1.0;
+    // The print area mode: 2 and 4 draw narrow wide segments of a printed
+    // polyline with a wide pen.
+    short m_nPrintArea = 0;
     // Line type scale: absolute (the model's scale) or by the view.
     short m_bAbsLtScale = 0;
     double m_dPlotLtFactor = 1.0;

@@ -28,7 +28,10 @@ class PnDbLinetypeTableRecord;
 class PnDbPart;
 class PnGeArc;
 class PnGeBezier;
+class PnGeCurve;
 class PnGeEllipse;
+class PnGePolyline;
+class PnGeSpline;
 class PnGeEntity;
 class PnGeLine;
 class PnGePosition;
@@ -269,6 +272,60 @@ public:
                            PnDbLinetypeTableRecord* linetype, double width, double scale);
     short DrawArcByWidth(const PnGeArc& arc, short colour, double width);
 
+    // Polylines: thin, with a start and an end width per vertex, with one
+    // start and end width for all; each plain and through a matrix. The
+    // caller's polyline and widths are never changed.
+    short DrawPolyline(const PnGePolyline& pl, short colour, PnDbLinetypeTableRecord* linetype,
+                       double width, double scale);
+    short DrawPolyline(const PnGePolyline& pl, const double* startWidths, const double* endWidths,
+                       short colour, PnDbLinetypeTableRecord* linetype, double width, double scale);
+    short DrawPolyline(const PnGePolyline& pl, double startWidth, double endWidth, short colour,
+                       PnDbLinetypeTableRecord* linetype, double width, double scale);
+    short DrawPolyline(PnGePolyline pl, const PnGeMatrix& m, short colour,
+                       PnDbLinetypeTableRecord* linetype, double width, double scale);
+    short DrawPolyline(PnGePolyline pl, const double* startWidths, const double* endWidths,
+                       const PnGeMatrix& m, short colour, PnDbLinetypeTableRecord* linetype,
+                       double width, double scale);
+    short DrawPolyline(PnGePolyline pl, double startWidth, double endWidth, const PnGeMatrix& m,
+                       short colour, PnDbLinetypeTableRecord* linetype, double width, double scale);
+    // A polyline of one width whose dash pattern runs on across its vertices.
+    short DrawWPolyline(PnGePolyline pl, const PnGeMatrix& m, double width, short colour,
+                        PnDbLinetypeTableRecord* linetype, double scale);
+    // A straight piece of a width: a band with square ends.
+    short DrawLineByWidth(const PnGeLine& line, short colour, double width);
+
+    // Splines: the visible parameter intervals (flags 1 drawn), and their
+    // drawing on each output.
+    int ClipSpline(const PnGeSpline& s, std::vector<double>& params,
+                   std::vector<short>& flags) const;
+    short DrawSpline(const PnGeSpline& s, short colour, PnDbLinetypeTableRecord* linetype,
+                     double width, double scale);
+    short DrawSpline(PnGeSpline s, const PnGeMatrix& m, short colour,
+                     PnDbLinetypeTableRecord* linetype, double width, double scale);
+    short DrawSplineWithNoLtype(const PnGeSpline& s, double t0, double t1);
+    short DrawSplineWithLtype(const PnGeSpline& s, double t0, double t1,
+                              PnDbLinetypeTableRecord* linetype, double scale);
+    short DrawSplineWithLtypeByOpenGL(const PnGeSpline& s, double t0, double t1,
+                                      PnDbLinetypeTableRecord* linetype, double scale);
+    short DrawSplineByOpenGL(const PnGeSpline& s, short colour, PnDbLinetypeTableRecord* linetype,
+                             double width, double scale);
+    short PLUSpline(const PnGeSpline& s, short colour, PnDbLinetypeTableRecord* linetype,
+                    double width, double scale);
+    short PLUSpline(const PnGeSpline& s, double t0, double t1, short colour);
+    short PLUSplineWithLtype(const PnGeSpline& s, double t0, double t1, short colour,
+                             PnDbLinetypeTableRecord* linetype, double scale);
+
+    // Solid fills: an area bounded by curves (PnGeCurve pointers), plain
+    // and through a matrix; loops with holes (the first the outline); the
+    // plotter's hatched area and polygon-mode fills; the part of a polygon
+    // (mode 0) or of the quads of a strip outline inside the view.
+    void FillArea(PnListTemplate<void*>* curves, short colour, int brushStyle);
+    void FillArea(PnListTemplate<void*>* curves, const PnGeMatrix& m, short colour, int brushStyle);
+    void FillLoopsByOpenGL(const std::vector<std::vector<PnGePoint>>& loops);
+    void PLUFillArea(PnListTemplate<void*>* curves, const PnGeMatrix& m, short colour, int);
+    void PlotNestedPolygons(short colour, const std::vector<std::vector<PnGePoint>>& contours);
+    void DrawClippedPolyW(const PnArrayTemplate<PnGePoint>& points, short mode, int colour);
+
     // Dispatch of plain geometry by kind, and through a matrix (the
     // caller's geometry is copied, not changed).
     short DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecord* linetype,
@@ -395,6 +452,11 @@ private:
     void ShowWarning(int n) const;
     void MakeMasks();
     void CopyFrom(const PnGL& other);
+    short WidePolyline(const PnGePolyline& pl, const double* startWidths, const double* endWidths,
+                       const PnGeMatrix* m, short colour, PnDbLinetypeTableRecord* linetype,
+                       double scale);
+    void FillAreaThrough(PnListTemplate<void*>* curves, const PnGeMatrix* m, short colour,
+                         int brushStyle);
 
     dvp::DvGLTarget* m_pTarget = nullptr;
     std::uint32_t* m_pMasks = nullptr;
