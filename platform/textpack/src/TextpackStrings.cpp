@@ -157,6 +157,11 @@ const dvp::StringResource kStrings[] = {
     {62711, "This file can never share a view with the open drawing."},
     {62712, "This file is of another kind than the open drawing."},
     {62716, "The markup has changed. Save it?"},
+
+    // Program: the entity tree
+    {61650, "&Show"},
+    {62828, "No further entity has that name."},
+    {62937, "Hide the markups before both panes are shown."},
     {62729, "Put the markup into the mailed package too?"},
     {62730, "Dravelin 4.0"},
     {62731, "Viewer of engineering drawings, 3D models and documents."},
