@@ -144,7 +144,14 @@ VcEntityTree::VcEntityTree(VcFileView* pane) : QObject(pane->Tree()), pane_(pane
     tree_->setSelectionMode(QAbstractItemView::MultiSelection);
     tree_->setExpandsOnDoubleClick(true);
     tree_->setIconSize(QSize(16, 16)); // the state images
-    tree_->viewport()->installEventFilter(this);
+    viewport_ = tree_->viewport();
+    viewport_->installEventFilter(this);
+    // Items that go take their place in the selection with them.
+    QObject::connect(tree_->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                     [this](const QModelIndex& parent, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             Forget(tree_->itemFromIndex(tree_->model()->index(row, 0, parent)));
+                     });
     QObject::connect(tree_, &QTreeWidget::itemExpanded, this,
                      [this](QTreeWidgetItem* item) { OnExpanding(item, true); });
     QObject::connect(tree_, &QTreeWidget::itemCollapsed, this,
@@ -272,9 +279,11 @@ void VcEntityTree::OnExpanding(QTreeWidgetItem* item, bool expand) {
 }
 
 bool VcEntityTree::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != tree_->viewport())
+    // The viewport also sends events while the tree is being destroyed.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ContextMenu && type != QEvent::MouseButtonPress) || watched != viewport_)
         return false;
-    if (event->type() == QEvent::ContextMenu) {
+    if (type == QEvent::ContextMenu) {
         OnContextMenu(static_cast<QContextMenuEvent*>(event)->pos());
         return true;
     }
@@ -321,6 +330,7 @@ void VcEntityTree::ToggleDocument(QTreeWidgetItem* item) {
     VcView* v = View();
     if (!doc || !v || NoVisibility(doc->fileType))
         return;
+    StopDrawing();
     if (InCompareFrame()) {
         doc->shown |= 1;
         item->setData(0, VD_ROLE_SHOWN, 1);
@@ -375,6 +385,7 @@ void VcEntityTree::SetEntityShown(QTreeWidgetItem* item, bool shown) {
     auto* e = ObjectOf<VcEntity>(item);
     if (!e)
         return;
+    StopDrawing();
     MarkShown(item, e, shown);
     Changed();
 }
@@ -383,12 +394,38 @@ void VcEntityTree::Changed() {
     VcView* v = View();
     if (!v)
         return;
-    v->model.SetMBox();
     v->Invalidate();
     for (int i = 0; i < v->linkedCount && i < 3; ++i)
         if (v->linkedViews[i])
             v->linkedViews[i]->Invalidate();
     VgOverviewViewChanged(v);
+}
+
+void VcEntityTree::Forget(QTreeWidgetItem* going) {
+    if (!going)
+        return;
+    auto within = [going](QTreeWidgetItem* item) {
+        for (QTreeWidgetItem* up = item; up; up = up->parent())
+            if (up == going)
+                return true;
+        return false;
+    };
+    selection_.erase(std::remove_if(selection_.begin(), selection_.end(), within),
+                     selection_.end());
+    for (QTreeWidgetItem** kept : {&anchor_, &caret_})
+        if (*kept && within(*kept))
+            *kept = nullptr;
+}
+
+void VcEntityTree::StopDrawing() {
+    VcView* v = View();
+    if (!v)
+        return;
+    // The draw thread reads the flags that change now.
+    v->gl.KillDrawThread();
+    for (int i = 0; i < v->linkedCount && i < 3; ++i)
+        if (v->linkedViews[i])
+            v->linkedViews[i]->gl.KillDrawThread();
 }
 
 void VcEntityTree::ClearSelection() {
@@ -695,6 +732,7 @@ void VcEntityTree::OnCommand(unsigned id) {
     case ID_TREE_SHOW_SELECTED:
     case ID_TREE_HIDE_SELECTED: {
         const bool show = id == ID_TREE_SHOW_SELECTED;
+        StopDrawing();
         for (QTreeWidgetItem* s : chosen) {
             const short k = KindOf(s);
             if (IsEntityKind(k)) {
@@ -716,6 +754,7 @@ void VcEntityTree::OnCommand(unsigned id) {
     case ID_TREE_SINGLE_COLOUR: {
         dvp::DvColorRef colour = doc ? doc->overrideColor : 0;
         if (doc && dvui::DvChooseColor(pane_, colour, false, &colour)) {
+            StopDrawing();
             doc->overrideColor = colour;
             doc->colorOverride = 1;
             Changed();
@@ -724,6 +763,7 @@ void VcEntityTree::OnCommand(unsigned id) {
     }
     case ID_TREE_OWN_COLOURS:
         if (doc) {
+            StopDrawing();
             doc->colorOverride = 0;
             Changed();
         }

@@ -105,12 +105,16 @@ private:
     void CloseDocument(QTreeWidgetItem* item);
     void Select(QTreeWidgetItem* item, int modifiers);
     void ClearSelection();
-    void Changed(); // the view and the overview draw again
+    void StopDrawing(); // before the flags the draw thread reads change
+    void Changed();     // the view and the overview draw again
+    // The item and those under it leave the selection.
+    void Forget(QTreeWidgetItem* going);
     void Collapse(QTreeWidgetItem* item);
     std::vector<QTreeWidgetItem*> VisibleItems() const;
 
     VcFileView* pane_;
     QTreeWidget* tree_;
+    QObject* viewport_ = nullptr;
     std::vector<QTreeWidgetItem*> selection_;
     QTreeWidgetItem* anchor_ = nullptr;
     QTreeWidgetItem* caret_ = nullptr;
