@@ -246,6 +246,8 @@ const dvp::StringResource kStrings[] = {
     {62829, "Enter the name of the entity to find."},
     {62861, "The name may hold at most 252 characters."},
     {62957, "This document is protected: it cannot be printed, copied or exported."},
+    {62848, "The paper must be at least 1 millimetre wide."},
+    {62849, "The paper must be at least 1 millimetre high."},
     {62850, "The resolution must lie from 1 to 10 pixels per millimetre."},
     {62859, "The parameter tolerance must lie from 1e-6 to 1e12."},
     {62860, "The model tolerance must lie from 1e-6 to 1e12."},
