@@ -130,7 +130,8 @@ int VcChildFrame::OnCreate() {
     workspaceBar.SetDockBarID(dvui::AFX_IDW_DOCKBAR_LEFT);
     if (!workspaceBar.AddView("Workspace", VcRuntimeClassOf<VcFileView>()) ||
         !workspaceBar.AddView("Markup", VcRuntimeClassOf<VcMarkupFileView>()) ||
-        !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()))
+        !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()) ||
+        !workspaceBar.AddView("Class", VcRuntimeClassOf<VcClassView>()))
         return -1;
     if (VcFileView* files = FileView(); files && files->Tree())
         new VcEntityTree(files); // the tree widget owns it

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeArc.h"
+#include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
@@ -85,9 +87,13 @@ short PnGL::DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecor
         return DrawPosition(static_cast<const PnGePosition&>(e), colour, linetype, width, scale);
     case kPeLineEnt:
         return DrawLine(static_cast<const PnGeLine&>(e), colour, linetype, width, scale);
+    case kPeArcEnt:
+        return DrawArc(static_cast<const PnGeArc&>(e), colour, linetype, width, scale);
+    case kPeEllipseEnt:
+        return DrawEllipse(static_cast<const PnGeEllipse&>(e), colour, linetype, width, scale);
     default:
-        // Arcs, splines, ellipses and polylines draw through their own
-        // operations, which this surface does not have yet.
+        // Splines and polylines draw through their own operations, which
+        // this surface does not have yet.
         return 0;
     }
 }
@@ -105,8 +111,10 @@ short PnGL::DrawEntity(const PnGeEntity* e, const PnGeMatrix& m, short colour,
     case kPeLineEnt:
         return DrawLine(*static_cast<const PnGeLine*>(e), m, colour, linetype, width, scale);
     case kPeArcEnt:
-    case kPeSplineEnt:
+        return DrawArc(*static_cast<const PnGeArc*>(e), m, colour, linetype, width, scale);
     case kPeEllipseEnt:
+        return DrawEllipse(*static_cast<const PnGeEllipse*>(e), m, colour, linetype, width, scale);
+    case kPeSplineEnt:
     case kPePolylineEnt:
         return 0;
     default:

@@ -7,6 +7,8 @@
 
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvModule.h"
+#include "pnstore/PnBspInterface.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 
@@ -106,12 +108,35 @@ PnGL* PnProxyView::ReleaseGL() {
 }
 
 PnSystem::PnSystem() = default;
-PnSystem::~PnSystem() = default;
+PnSystem::~PnSystem() {
+    // The library stays loaded, so the object's code is still there.
+    delete m_pBspInf;
+}
 
 std::string PnSystem::GetString(int n) const {
     switch (n) {
     case 29:
         return "XTDP tables [";
+    case 35:
+        return "The window has neither width nor height: the view was not changed.";
+    case 36:
+        return "The view cannot be zoomed out that far.";
+    case 37:
+        return "The view cannot be zoomed in that far.";
+    case 38:
+        return "Zoomed out that far, the view would be too wide.";
+    case 39:
+        return "Zoomed in that far, the view would be too narrow.";
+    case 40:
+        return "Zoomed out that far, the view would be too high.";
+    case 41:
+        return "Zoomed in that far, the view would be too low.";
+    case 42:
+    case 44:
+        return "Zoomed out that far, the view would be too small to show.";
+    case 43:
+    case 45:
+        return "Zoomed in that far, the view would be too small to show.";
     case 50:
         return "There is nothing to undo.";
     case 51:
@@ -164,7 +189,22 @@ std::string PnSystem::GetString(int n) const {
 void PnSystem::ResetInteraction(int) {}
 
 short PnSystem::LoadBspInf() {
-    return 0;
+    if (m_pBspInf)
+        return 1;
+    if (!m_hPnCurves) {
+        // Only beside this library: the B-spline library stands on this one,
+        // and a copy of it found elsewhere would bring a second database.
+        const std::string self = dvp::ModuleFileNameOf(reinterpret_cast<const void*>(&gp));
+        const auto slash = self.rfind('/');
+        if (slash != std::string::npos)
+            m_hPnCurves = dvp::LoadModule((self.substr(0, slash + 1) + "libpncurves.so").c_str());
+        if (!m_hPnCurves)
+            return 0;
+    }
+    auto make = reinterpret_cast<PnGetBspInterfaceFunc>(
+        dvp::ModuleSymbol(m_hPnCurves, "GfGetBspInterface"));
+    m_pBspInf = make ? make() : nullptr;
+    return m_pBspInf ? 1 : 0;
 }
 
 PnGUIManager::~PnGUIManager() = default;
