@@ -36,6 +36,8 @@
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
 #include "VcChildFrame.h"
+#include "dravelin_view/VcCompareDlg.h"
+#include "dravelin_view/VcCompareView.h"
 #include "dravelin_view/VcLayerDialogs.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcCommandStates.h"
@@ -196,6 +198,7 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     commands_.OnCommand(ID_PEN_COLORS, [this] { VcColorSettingDlg().Run(m_pMainWnd); });
     commands_.OnCommand(ID_SHX_FONTS, [this] { VcShxFontDlg().Run(m_pMainWnd); });
     commands_.OnCommand(ID_APERTURES, [this] { VcApertureDlg().Run(m_pMainWnd); });
+    commands_.OnCommand(ID_COMPARE, [this] { OnCompare(); });
     toolWindows.dialogs = VgMakeHostDialog;
     toolWindows.hasDialog = VgHasHostDialog;
     toolWindows.makePrintSetup = [this](VcView* view) {
@@ -713,6 +716,45 @@ void VcApp::OnFilePrintSetup() {
 void VcApp::OnFileNew() {
     if (VcMainFrame* frame = MainFrame())
         frame->CreateNewChild(new VcChildFrame);
+}
+
+short VcApp::OnCompare() {
+    VcMainFrame* frame = MainFrame();
+    if (!frame)
+        return 0;
+    // The active child first, then those after it, then those before.
+    std::vector<dvui::DvMDIChildWnd*> children = frame->MDIChildren();
+    auto active = std::find(children.begin(), children.end(), frame->MDIGetActive());
+    if (active != children.end())
+        std::rotate(children.begin(), active, children.end());
+    std::vector<VcCompareEntry> offered;
+    for (dvui::DvMDIChildWnd* c : children) {
+        auto* child = dynamic_cast<VcChildFrame*>(c);
+        VcCompareEntry entry;
+        if (child && VgCompareOffer(child->view, &entry))
+            offered.push_back(entry);
+    }
+    VcCompareDlg dialog(std::move(offered));
+    if (dialog.DoModal(frame) != dvp::IDOK)
+        return 0;
+    auto* compare = new VcChildFrame;
+    if (!frame->CreateNewChild(compare)) {
+        VgShowErrorMessage(110, 1);
+        return 0;
+    }
+    const VcCompareEntry first{dialog.firstPath, dialog.firstView};
+    const VcCompareEntry second{dialog.secondPath, dialog.secondView};
+    if (!compare->view || VgOpenCompareFiles(compare->view, first, second) != 1) {
+        compare->DestroyWindow();
+        return 0;
+    }
+    compare->ShowCompare();
+    // The frames whose documents moved into the compare are empty now.
+    for (VcView* gave : {first.view, second.view})
+        if (dvui::DvFrameWnd* source = gave ? gave->GetParentFrame() : nullptr)
+            source->DestroyWindow();
+    compare->ActivateFrame();
+    return 1;
 }
 
 void VcApp::OnCloseAll() {

@@ -127,6 +127,10 @@ public:
     // The page set-up of the printer defaults: paper and orientation.
     void OnFilePrintSetup();
     void OnCloseAll();
+    // Two documents chosen in the compare dialog (of open frames or from
+    // disk) side by side in a new compare frame; the frames that gave their
+    // documents close. 1 when the compare stands.
+    short OnCompare();
     void OnHelp();
     void OnAppAbout();
     void OnOpenRecentFile(unsigned id);

@@ -25,6 +25,7 @@
 #include "VcApp.h"
 #include "VcMainFrame.h"
 #include "VcDropDownButton.h"
+#include "VcEntityTree.h"
 #include "VcPanes.h"
 #include "VcProgressWnd.h"
 #include "dravelin_view/VcViewToolWindows.h"
@@ -80,13 +81,6 @@ bool HasBitmap(unsigned id) {
     return std::unique_ptr<dvp::DvImage>(dvui::DvLoadBitmap(id)) != nullptr;
 }
 
-std::string FileNameOf(const VcString& path) {
-    char name[VD_FILENAME_SIZE] = {};
-    if (path.GetLength() >= VD_FILENAME_SIZE || VgGetFileName(path.GetString(), name) != 0)
-        return path.GetString();
-    return name;
-}
-
 } // namespace
 
 // ---- the frame ----
@@ -139,6 +133,8 @@ int VcChildFrame::OnCreate() {
         !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()) ||
         !workspaceBar.AddView("Class", VcRuntimeClassOf<VcClassView>()))
         return -1;
+    if (VcFileView* files = FileView(); files && files->Tree())
+        new VcEntityTree(files); // the tree widget owns it
     workspaceBar.ShowWindow(dvui::SW_HIDE);
     workspaceShown = 0;
     ConnectReports();
@@ -586,17 +582,17 @@ void VcChildFrame::UpdateTitle() {
         title = "Dravelin4.0";
     } else if (model.viewShorts[5] != 0) {
         // One assembly: the model's own file.
-        title = FileNameOf(VcString(model.path));
+        title = VgDocumentFileName(VcString(model.path));
     } else {
         unsigned int* pos = model.files.GetHeadPosition();
-        title = FileNameOf(static_cast<VcFile*>(model.files.GetNext(pos))->path);
+        title = VgDocumentFileName(static_cast<VcFile*>(model.files.GetNext(pos))->path);
         while (pos) {
             auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
             if (title.size() > 120) {
                 title += " + ...";
                 break;
             }
-            title += " + " + FileNameOf(d->path);
+            title += " + " + VgDocumentFileName(d->path);
         }
     }
     SetTitle(title.c_str());
@@ -741,6 +737,51 @@ void VcChildFrame::YieldWorkspaceToSection() {
         toggle->Button()->EnableWindow(false);
     if (workspaceShown)
         ToggleWorkspaceBar();
+}
+
+void VcChildFrame::PanesSwitched() {
+    VcFileView* files = FileView();
+    VcEntityTree* tree = files ? VcEntityTree::Of(files->Tree()) : nullptr;
+    if (!tree || !view || view->linkedCount == 0)
+        return;
+    // The marks name the document of the pane that is not shown.
+    const short state = view->linkedLayout;
+    VcView* hidden = state == 1   ? view->linkedViews[1]
+                     : state == 2 ? view->linkedViews[0]
+                                  : nullptr;
+    tree->SetCompareMarks(hidden ? static_cast<VcFile*>(hidden->model.files.GetHead()) : nullptr,
+                          state);
+}
+
+short VcChildFrame::ShowCompare() {
+    if (!view || view->linkedCount == 0)
+        return 0;
+    VcFileView* files = FileView();
+    VcEntityTree* tree = files ? VcEntityTree::Of(files->Tree()) : nullptr;
+    if (files) {
+        files->ClearFiles();
+        // The model item first, then the first and the second document.
+        std::vector<VcFile*> docs;
+        unsigned int* pos = view->model.files.GetHeadPosition();
+        while (pos)
+            docs.push_back(static_cast<VcFile*>(view->model.files.GetNext(pos)));
+        for (auto d = docs.rbegin(); d != docs.rend(); ++d)
+            files->AddFile(*d);
+        if (tree && files->RootItem())
+            tree->AddModelItem("Compare", files->RootItem());
+        else
+            files->AddModelItem("Compare");
+    }
+    if (rightButtons.IsEmpty() && bottomButtons.IsEmpty())
+        CreateToolButtons(view->model.fileType, 0);
+    workspaceShown = 1;
+    workspaceBar.ShowWindow(kShow);
+    view->model.listedFlag = 1;
+    UpdateTitle();
+    UpdateWorkspaceButton();
+    Relayout();
+    PanesSwitched();
+    return 1;
 }
 
 void VcChildFrame::MarkupChanged() {

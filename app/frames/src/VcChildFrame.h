@@ -79,6 +79,12 @@ public:
     void SavedViewsChanged() override;
     // The markup pane lists what the model's markup holds now.
     void MarkupChanged() override;
+    // The entity tree's compare marks follow the panes shown.
+    void PanesSwitched() override;
+    // The frame of a compare made in its view: the file pane lists
+    // "Compare" and both documents, the bar and the buttons show. 1; 0
+    // without a compare.
+    short ShowCompare();
     // The application's set, shared by all its frames.
     VcToolWindows& ToolWindows() override;
 

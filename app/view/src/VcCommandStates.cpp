@@ -39,7 +39,6 @@ constexpr CommandRow kCommands[] = {
     // The main frame.
     {32897, Missing}, // FTP transfer
     // The application's dialogs and devices.
-    {32866, Missing}, // compare
     {32996, Missing}, // scanner: select the source
     {32997, Missing}, // scanner: acquire
     // Markup: the layer dialog.

@@ -37,8 +37,6 @@
 namespace {
 
 const char* const kFormats[] = {"jpg", "tga", "pcx", "wmf", "gif", "bmp", "tif"};
-// The format code of each entry of the format list.
-const int kFormatCodes[] = {0, 1, 2, 3, 4, 5, 7};
 
 // The dialog's form: title, fields in rows, OK and Cancel below.
 QFormLayout* MakeForm(dvui::DvDialog* dialog, const char* title) {
@@ -314,85 +312,6 @@ void VcSaveImageDlg::OnOK() {
     verticalResolution = r[1];
     firstAdjustment = adj[0];
     secondAdjustment = adj[1];
-    EndDialog(dvp::IDOK);
-}
-
-// ---- image export ----
-
-bool VcImageExportDlg::OnInitDialog() {
-    QFormLayout* form = MakeForm(this, "Save As Image");
-    if (!form)
-        return false;
-    path_ = AddEdit(form, "File:", path);
-    format_ = new QComboBox;
-    for (const char* f : kFormats)
-        format_->addItem(QString::fromUtf8(f));
-    for (int i = 0; i < 7; ++i)
-        if (kFormatCodes[i] == format)
-            format_->setCurrentIndex(i);
-    form->addRow(QStringLiteral("Format:"), format_);
-    width_ = AddEdit(form, "Width (pixels):", std::to_string(width));
-    height_ = AddEdit(form, "Height (pixels):", std::to_string(height));
-    resolution_ = AddEdit(form, "Resolution (pixels/mm):", std::to_string(resolution));
-    return true;
-}
-
-void VcImageExportDlg::SetFields(const std::string& p, int f, int w, int h) {
-    if (path_)
-        path_->setText(QString::fromStdString(p));
-    if (format_)
-        for (int i = 0; i < 7; ++i)
-            if (kFormatCodes[i] == f)
-                format_->setCurrentIndex(i);
-    if (width_)
-        width_->setText(QString::number(w));
-    if (height_)
-        height_->setText(QString::number(h));
-}
-
-void VcImageExportDlg::OnOK() {
-    const std::string p = path_ ? path_->text().toStdString() : "";
-    if (p.empty()) {
-        VgMessageBox(62875u);
-        return;
-    }
-    if (p.size() >= 256) {
-        VgMessageBox(62862u);
-        return;
-    }
-    const size_t slash = p.rfind('/');
-    const size_t dot = p.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-        std::string ext = p.substr(dot + 1);
-        for (char& c : ext)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        bool known = false;
-        for (const char* f : kFormats)
-            known = known || ext == f;
-        if (!known) {
-            VgMessageBox(62873u);
-            return;
-        }
-    }
-    int w = 0, h = 0, r = 0;
-    if (!ReadInt(width_, &w) || !InRange(w, 1, 20000)) {
-        RangeMessage("width", 1, 20000);
-        return;
-    }
-    if (!ReadInt(height_, &h) || !InRange(h, 1, 20000)) {
-        RangeMessage("height", 1, 20000);
-        return;
-    }
-    if (!ReadInt(resolution_, &r) || !InRange(r, 1, 10)) {
-        VgMessageBox(62850u);
-        return;
-    }
-    path = p;
-    width = w;
-    height = h;
-    resolution = r;
-    const int index = format_ ? format_->currentIndex() : 0;
-    format = kFormatCodes[index >= 0 && index < 7 ? index : 0];
     EndDialog(dvp::IDOK);
 }
 

@@ -52,30 +52,6 @@ private:
     QLineEdit* second_ = nullptr;
 };
 
-// Dialog 289: how the view is saved as an image: the format code (0 jpg,
-// 1 tga, 2 pcx, 3 wmf, 4 gif, 5 bmp, 7 tif; see VgImageFormatExtension), the
-// size in pixels, the resolution in pixels per millimetre (1 to 10) and the
-// file.
-class VcImageExportDlg : public dvui::DvDialog {
-public:
-    bool OnInitDialog() override;
-    void OnOK() override;
-    void SetFields(const std::string& path, int format, int width, int height);
-
-    int format = 0;
-    int width = 1000;
-    int height = 1000;
-    int resolution = 4;
-    std::string path;
-
-private:
-    QLineEdit* path_ = nullptr;
-    QComboBox* format_ = nullptr;
-    QLineEdit* width_ = nullptr;
-    QLineEdit* height_ = nullptr;
-    QLineEdit* resolution_ = nullptr;
-};
-
 // Dialog 382: the settings of a scan saved as a multi-page image: the
 // colour mode (0 black and white, 1 grey, 2 colour; bits per pixel 1, 8 or
 // 24 after OK), the destination (0 none, 1 the file, which must be a gif or

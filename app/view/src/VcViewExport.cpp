@@ -30,6 +30,7 @@
 
 #include "VcExportTarget.h"
 #include "VcSaveDialog.h"
+#include "VcImageExportDlg.h"
 #include "VcViewDialogs.h"
 #include "VcViewKit.h"
 
@@ -396,12 +397,15 @@ void VcView::OnExportText() {
 }
 
 void VcView::OnSaveAsImage() {
-    VcImageExportDlg dialog;
+    VcImageExportDlg dialog(this);
     VcFile* doc = FirstDocument(model);
     const bool image = model.IsImageFile() && doc;
+    // The paper is the size the picture has now, in whole millimetres at
+    // the dialog's resolution.
+    double w = 0, h = 0;
     if (image) {
-        dialog.width = doc->imageSize[0] > 0 ? doc->imageSize[0] : dialog.width;
-        dialog.height = doc->imageSize[1] > 0 ? doc->imageSize[1] : dialog.height;
+        w = doc->imageSize[0];
+        h = doc->imageSize[1];
     } else {
         // The model box as the view shows it.
         const VcPoint3D lo = gl.view.BOXMIN, hi = gl.view.BOXMAX;
@@ -414,12 +418,12 @@ void VcView::OnSaveAsImage() {
             x1 = std::max(x1, d.x);
             y1 = std::max(y1, d.y);
         }
-        const double w = x1 - x0, h = y1 - y0;
-        if (std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= 20000 && h <= 20000) {
-            dialog.width = static_cast<int>(std::lround(w));
-            dialog.height = static_cast<int>(std::lround(h));
-        }
+        w = x1 - x0;
+        h = y1 - y0;
     }
+    if (std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= 20000 && h <= 20000)
+        dialog.SetCustomSize(std::max(1.0, std::round(w / dialog.resolution)),
+                             std::max(1.0, std::round(h / dialog.resolution)));
     if (dialog.DoModal(this) != dvp::IDOK)
         return;
     std::string path = dialog.path.substr(0, 259);
@@ -458,6 +462,8 @@ void VcView::OnSaveAsImage() {
         return;
     }
     target.Commit();
+    if (dialog.openAfterwards)
+        Host().OpenDocument(VcString(path.c_str()));
 }
 
 short VcView::RenderToImageFile(const char* path, int format, int width, int height,

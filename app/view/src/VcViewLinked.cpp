@@ -135,6 +135,7 @@ short VcView::ShowLinkedViewsSplit() {
     ShowLinkedDocument(model, linkedViews[1], true);
     ShowLinkedDocument(model, linkedViews[0], true);
     Host().MarkupChanged();
+    Host().PanesSwitched();
     const dvui::DvRect r = GetClientRect();
     OnSize(0, r.Width(), r.Height());
     return 0;
@@ -158,6 +159,7 @@ short VcView::ShowOneLinkedView(int index) {
     ShowLinkedDocument(model, shown, true);
     ShowLinkedDocument(model, other, false);
     Host().MarkupChanged();
+    Host().PanesSwitched();
     ZoomFitAll();
     return 0;
 }

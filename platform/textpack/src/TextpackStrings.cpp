@@ -162,6 +162,11 @@ const dvp::StringResource kStrings[] = {
     {62711, "This file can never share a view with the open drawing."},
     {62712, "This file is of another kind than the open drawing."},
     {62716, "The markup has changed. Save it?"},
+
+    // Program: the entity tree
+    {61650, "&Show"},
+    {62828, "No further entity has that name."},
+    {62937, "Hide the markups before both panes are shown."},
     {62729, "Put the markup into the mailed package too?"},
     {62730, "Dravelin 4.0"},
     {62731, "Viewer of engineering drawings, 3D models and documents."},
@@ -246,6 +251,8 @@ const dvp::StringResource kStrings[] = {
     {62829, "Enter the name of the entity to find."},
     {62861, "The name may hold at most 252 characters."},
     {62957, "This document is protected: it cannot be printed, copied or exported."},
+    {62848, "The paper must be at least 1 millimetre wide."},
+    {62849, "The paper must be at least 1 millimetre high."},
     {62850, "The resolution must lie from 1 to 10 pixels per millimetre."},
     {62859, "The parameter tolerance must lie from 1e-6 to 1e12."},
     {62860, "The model tolerance must lie from 1e-6 to 1e12."},

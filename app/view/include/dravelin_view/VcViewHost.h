@@ -144,6 +144,8 @@ public:
     // The view's markup changed (markups added or deleted, files loaded or
     // dropped): the markup pane follows.
     virtual void MarkupChanged() {}
+    // The linked views shown changed (both, or one alone).
+    virtual void PanesSwitched() {}
     // The model's saved views changed: the user-defined views pane follows.
     virtual void SavedViewsChanged() {}
     // A markup command line the view's tools sent (its text, whole): the

@@ -19,6 +19,7 @@
 #include "ExportFixture.h"
 #include "igesfile/VcIgesSections.h"
 #include "part21/part21.h"
+#include "VcImageExportDlg.h"
 #include "VcViewDialogs.h"
 
 // Sanitizer builds: fontconfig keeps its caches until the process ends, and
@@ -532,7 +533,7 @@ TEST_F(Exports, TheViewIsSavedAsAnImageOfTheChosenSize) {
         auto* dialog = dynamic_cast<VcImageExportDlg*>(d);
         if (!dialog)
             return false;
-        dialog->SetFields(typed, 5, 120, 80);
+        dialog->SetFields(typed, 5, 30, 20, 4);
         dialog->OnOK();
         return true;
     });
@@ -550,7 +551,7 @@ TEST_F(Exports, TheViewIsSavedAsAnImageOfTheChosenSize) {
     Answers::Seen().clear();
     dvui::DvSetModalHook([&](dvui::DvDialog* d) {
         auto* dialog = static_cast<VcImageExportDlg*>(d);
-        dialog->SetFields(typed, 0, 10, 10);
+        dialog->SetFields(typed, 0, 10, 10, 1);
         dialog->OnOK();
         EXPECT_TRUE(Answers::Saw(62873));
         d->EndDialog(dvp::IDCANCEL);
