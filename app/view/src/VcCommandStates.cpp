@@ -42,8 +42,6 @@ constexpr CommandRow kCommands[] = {
     {32866, Missing}, // compare
     {32996, Missing}, // scanner: select the source
     {32997, Missing}, // scanner: acquire
-    // Pages: the sheet list of SolidWorks drawings.
-    {32976, Missing},
     // Markup: the layer dialog.
     {32906, HasDialog<VD_DLG_MARKUP_LAYERS>}, // layers
 };

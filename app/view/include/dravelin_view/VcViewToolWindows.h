@@ -146,6 +146,20 @@ inline constexpr unsigned VD_DLG_DWG_PAPER = 224;
 inline constexpr unsigned VD_DLG_DWG_VIEWS = 2004;
 inline constexpr unsigned VD_DLG_MODEL_LIST = 2006;
 inline constexpr unsigned VD_DLG_MARKUP_LAYERS = 226;
+inline constexpr unsigned VD_DLG_MARKUP_SYMBOL = 2002;
+// The kinds of file a markup symbol is read from.
+inline constexpr const char* VD_SYMBOL_FILTER =
+    "Image Files|*.bmp;*.wmf;*.tif;*.gif;*.jpg;*.jpeg|HP-GL Files|*.*gl*;*.hp*;*.plt;*.prn;*.plf|";
+
+class VcFile;
+
+// The markup symbol file dialog: after OK, the file chosen and the
+// document its preview loaded (null when the file could not be loaded).
+class VcSymbolFileDialog : public VcModalDialog {
+public:
+    virtual std::string ChosenPath() const = 0;
+    virtual std::unique_ptr<VcFile> TakeDocument() = 0;
+};
 
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =
