@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include <zlib.h>
+
 #include "corvane/VcPluginContract.h"
 #include "dvplatform/DvBytes.h"
 #include "corvane/VgGVariable.h"
@@ -59,6 +61,7 @@ constexpr ExtRow kExtensions[] = {
     {"xmt_bin", VD_DOC_PARASOLID, VD_PLUGIN_KERNPORT_PARASOLID},
     {"wrl", VD_DOC_VRML, VD_PLUGIN_WORLDSCAN},
     {"vrml", VD_DOC_VRML, VD_PLUGIN_WORLDSCAN},
+    {"wrz", VD_DOC_VRML, VD_PLUGIN_WORLDSCAN},
     {"mdw", VD_DOC_MDW, VD_PLUGIN_TARNELPORT},
     {"udw", VD_DOC_MDW, VD_PLUGIN_TARNELPORT},
     {"mdv", VD_DOC_MDV, VD_PLUGIN_VECTOR_IMAGE},
@@ -183,6 +186,42 @@ short DwgType(const char* path, short* pluginId) {
     return VD_DOC_DWG;
 }
 
+// A gzip stream whose text starts as a VRML world does. Only the first
+// bytes are inflated, whatever the stream would unpack to.
+bool GzipVrml(const char* path) {
+    std::FILE* f = OpenRegularFile(path);
+    if (!f)
+        return false;
+    unsigned char magic[2] = {};
+    const bool gzip = std::fread(magic, 1, 2, f) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
+    // The stream reads the file already opened and checked.
+    const int fd = gzip && std::fseek(f, 0, SEEK_SET) == 0 ? dup(fileno(f)) : -1;
+    std::fclose(f);
+    if (fd < 0)
+        return false;
+    gzFile z = gzdopen(fd, "rb");
+    if (!z) {
+        close(fd);
+        return false;
+    }
+    char head[5] = {};
+    const int n = gzread(z, head, sizeof head);
+    gzclose(z);
+    return n == int(sizeof head) && std::memcmp(head, "#VRML", sizeof head) == 0;
+}
+
+// "scene.wrl.gz": the extension the name has under its ".gz".
+bool GzipOfVrmlName(const char* path) {
+    const size_t n = std::strlen(path);
+    if (n < 3 || strcasecmp(path + n - 3, ".gz") != 0)
+        return false;
+    const std::string inner(path, n - 3);
+    std::string ext(inner.size() + 1, '\0');
+    if (VgGetFileExtension(inner.c_str(), ext.data()) != 1)
+        return false;
+    return Is(ext.c_str(), "wrl") || Is(ext.c_str(), "vrml");
+}
+
 } // namespace
 
 short VgGetFileType(VcString& path, short* pluginId, short flag) {
@@ -207,6 +246,11 @@ short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag) {
 
     if (Is(e, "dwg"))
         return DwgType(text, pluginId);
+    // A gzip-compressed world goes to the VRML reader, which unpacks it.
+    if (Is(e, "gz") && (GzipOfVrmlName(text) || GzipVrml(text))) {
+        *pluginId = VD_PLUGIN_WORLDSCAN;
+        return VD_DOC_VRML;
+    }
     if (Is(e, "pdf")) {
         if (flag == 1) {
             *pluginId = VD_PLUGIN_WEBLET;
@@ -496,6 +540,12 @@ short VgGetFileTypeByContent(VcString& path, short& pluginId) {
     std::FILE* f = OpenRegularFile(path.GetString());
     if (!f)
         return VD_DOC_UNREADABLE;
+    // Compressed bytes could pass for any of the text signatures below.
+    if (GzipVrml(path.GetString())) {
+        std::fclose(f);
+        pluginId = VD_PLUGIN_WORLDSCAN;
+        return VD_DOC_VRML;
+    }
     TextStream in(f);
     short type = ByContent(in, pluginId);
     std::fclose(f);

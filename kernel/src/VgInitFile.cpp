@@ -278,7 +278,9 @@ void ReadApertures(LineReader& in, VS_GVARIABLE& g) {
             return;
         if (!Fits<std::int32_t>(number) || !nums.Double(inch) || !nums.Double(mm))
             continue;
-        g.apertureList.AddHead(new VS_GBR_APER{static_cast<std::int32_t>(number), inch, mm});
+        // In file order: the writer writes from the front, so a save and a
+        // load keep the table as the user made it.
+        g.apertureList.AddTail(new VS_GBR_APER{static_cast<std::int32_t>(number), inch, mm});
     }
 }
 

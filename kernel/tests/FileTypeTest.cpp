@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include <zlib.h>
+
 #include "corvane/VgGVariable.h"
 #include "dvtestkit/DataFiles.h"
 #include "KernelTestSupport.h"
@@ -124,7 +126,7 @@ const DataFile kDataFiles[] = {
     {"vrml/vrml_1/castle_extensions/multi_root.wrl", 0, 0},
     {"vrml/vrml_1/concave.wrl", 0, 0},
     {"vrml/vrml_1/cones.wrl", 0, 0},
-    {"vrml/vrml_1/cones_gzip_compressed.wrl.gz", 0, 0},
+    {"vrml/vrml_1/cones_gzip_compressed.wrl.gz", 27, 54},
     {"vrml/vrml_1/empty.wrl", 0, 0},
     {"vrml/vrml_1/flat_triangles_octree_test.wrl", 0, 0},
     {"vrml/vrml_1/inline_test.wrl", 0, 0},
@@ -145,8 +147,8 @@ const DataFile kDataFiles[] = {
     {"vrml/vrml_2/collisions.wrl", 0, 0},
     {"vrml/vrml_2/collisions_final.wrl", 0, 0},
     {"vrml/vrml_2/cones.wrl", 0, 0},
-    {"vrml/vrml_2/cones.wrl.gz", 0, 0},
-    {"vrml/vrml_2/cones_gzipped_but_with_normal_extension.wrl", 0, 0},
+    {"vrml/vrml_2/cones.wrl.gz", 27, 54},
+    {"vrml/vrml_2/cones_gzipped_but_with_normal_extension.wrl", 27, 54},
     {"vrml/vrml_2/empty.wrl", 0, 0},
     {"vrml/vrml_2/empty_no_coords.wrl", 0, 0},
     {"vrml/vrml_2/empty_really.wrl", 0, 0},
@@ -233,10 +235,13 @@ TEST_P(DataFileType, ByExtensionAndByContent) {
     got = Detect(dir_ / "copy");
     EXPECT_EQ(got.type, f.contentType);
     EXPECT_EQ(got.id, f.contentId);
-    kt::WriteFile(dir_ / "crlf", WithCrLf(bytes));
-    got = Detect(dir_ / "crlf");
-    EXPECT_EQ(got.type, f.contentType);
-    EXPECT_EQ(got.id, f.contentId);
+    // Line ends mean nothing in a compressed stream: changing them breaks it.
+    if (bytes.rfind("\x1f\x8b", 0) != 0) {
+        kt::WriteFile(dir_ / "crlf", WithCrLf(bytes));
+        got = Detect(dir_ / "crlf");
+        EXPECT_EQ(got.type, f.contentType);
+        EXPECT_EQ(got.id, f.contentId);
+    }
 
     // Cut and damaged copies are examined cleanly: a known type or none.
     dvtest::ExpectCleanOnDamage(
@@ -386,6 +391,39 @@ TEST_F(FileType, GerberAfterStarsAndComments) {
         EXPECT_EQ(VgGetFileTypeByContent(p, id), c.type) << c.text;
         if (c.type == 16)
             EXPECT_EQ(id, 37);
+    }
+}
+
+// A gzip-compressed world goes to the VRML reader, by its name or by the
+// unpacked start of its content; other gzip streams do not.
+TEST_F(FileType, GzipWorlds) {
+    auto gzip = [this](const char* name, const std::string& text) {
+        gzFile z = gzopen((dir_ / name).c_str(), "wb");
+        ASSERT_NE(z, nullptr);
+        ASSERT_EQ(gzwrite(z, text.data(), unsigned(text.size())), int(text.size()));
+        gzclose(z);
+    };
+    const std::string world = "#VRML V2.0 utf8\nShape { geometry Box {} }\n";
+    gzip("scene.wrl.gz", world);
+    gzip("scene.gz", "#VRML V1.0 ascii\nCube {}\n");
+    gzip("scene", world);
+    gzip("notes.txt.gz", "just text\n");
+    gzip("short.gz", "#VR");
+    kt::WriteFile(dir_ / "plain.wrl.gz", world);
+    kt::WriteFile(dir_ / "scene.wrz", world);
+    kt::WriteFile(dir_ / "cut.gz", "\x1f\x8b\x08");
+    struct Case {
+        const char* name;
+        bool vrml;
+    };
+    const Case cases[] = {
+        {"scene.wrl.gz", true},  {"scene.gz", true},  {"scene", true},
+        {"plain.wrl.gz", true},  {"scene.wrz", true}, {"missing.WRL.GZ", true},
+        {"notes.txt.gz", false}, {"short.gz", false}, {"cut.gz", false},
+    };
+    for (const Case& c : cases) {
+        const Detected d = Detect(dir_ / c.name);
+        EXPECT_EQ(d.type == 27 && d.id == 54, c.vrml) << c.name << ": " << d.type << " " << d.id;
     }
 }
 

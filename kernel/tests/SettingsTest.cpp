@@ -9,6 +9,7 @@
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvModule.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VgMessage.h"
 #include "KernelTestSupport.h"
 
@@ -269,7 +270,7 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     EXPECT_EQ(g.charSet, 4001);
     EXPECT_EQ(g.encodingHtml, 1102);
     ASSERT_EQ(g.apertureList.GetSize(), 2);
-    EXPECT_EQ(static_cast<VS_GBR_APER*>(g.apertureList.GetHead())->number, 11);
+    EXPECT_EQ(static_cast<VS_GBR_APER*>(g.apertureList.GetHead())->number, 10);
     VS_GBR_APER* a = VgListLookUpGbrAper(&g.apertureList, 10);
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(a->inch, 0.01);
@@ -295,6 +296,37 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     EXPECT_EQ(g.printBlack, 1);
     EXPECT_EQ(g.render3D, 0);
     EXPECT_EQ(g.animation, 0);
+}
+
+// The aperture table keeps the user's order through any number of saves and
+// loads, and a duplicate D code keeps the entry that came first.
+TEST_F(Settings, AperturesKeepTheirOrderThroughSaves) {
+    WriteUserFile(
+        "[APERTURE_DEFINE]\n12 0.3 7.62\n10 0.1 2.54\n11 0.2 5.08\n10 0.4 10.16\n0 0 0\n");
+    LoadInitFile(nullptr);
+    VS_GVARIABLE& g = vgGVariable;
+    auto numbers = [&g] {
+        std::vector<int> out;
+        VgForEach<const VS_GBR_APER>(g.apertureList,
+                                     [&](const VS_GBR_APER& a) { out.push_back(a.number); });
+        return out;
+    };
+    const std::vector<int> want = {12, 10, 11, 10};
+    ASSERT_EQ(numbers(), want);
+    ASSERT_EQ(WriteInitFile(), 0);
+    const std::string once = kt::ReadFile(UserFile());
+    EXPECT_NE(once.find("[APERTURE_DEFINE]\n12 0.300000 7.620000\n10 0.100000 2.540000\n"),
+              std::string::npos)
+        << once;
+    LoadInitFile(nullptr);
+    EXPECT_EQ(numbers(), want);
+    ASSERT_EQ(WriteInitFile(), 0);
+    EXPECT_EQ(kt::ReadFile(UserFile()), once);
+    LoadInitFile(nullptr);
+    EXPECT_EQ(numbers(), want);
+    const VS_GBR_APER* d10 = VgListLookUpGbrAper(&g.apertureList, 10);
+    ASSERT_NE(d10, nullptr);
+    EXPECT_DOUBLE_EQ(d10->mm, 2.54);
 }
 
 // The program runs under the user's locale: a comma for the decimal mark
