@@ -7,6 +7,8 @@
 
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvModule.h"
+#include "pnstore/PnBspInterface.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 
@@ -106,7 +108,10 @@ PnGL* PnProxyView::ReleaseGL() {
 }
 
 PnSystem::PnSystem() = default;
-PnSystem::~PnSystem() = default;
+PnSystem::~PnSystem() {
+    // The library stays loaded, so the object's code is still there.
+    delete m_pBspInf;
+}
 
 std::string PnSystem::GetString(int n) const {
     switch (n) {
@@ -164,7 +169,22 @@ std::string PnSystem::GetString(int n) const {
 void PnSystem::ResetInteraction(int) {}
 
 short PnSystem::LoadBspInf() {
-    return 0;
+    if (m_pBspInf)
+        return 1;
+    if (!m_hPnCurves) {
+        // Only beside this library: the B-spline library stands on this one,
+        // and a copy of it found elsewhere would bring a second database.
+        const std::string self = dvp::ModuleFileNameOf(reinterpret_cast<const void*>(&gp));
+        const auto slash = self.rfind('/');
+        if (slash != std::string::npos)
+            m_hPnCurves = dvp::LoadModule((self.substr(0, slash + 1) + "libpncurves.so").c_str());
+        if (!m_hPnCurves)
+            return 0;
+    }
+    auto make = reinterpret_cast<PnGetBspInterfaceFunc>(
+        dvp::ModuleSymbol(m_hPnCurves, "GfGetBspInterface"));
+    m_pBspInf = make ? make() : nullptr;
+    return m_pBspInf ? 1 : 0;
 }
 
 PnGUIManager::~PnGUIManager() = default;

@@ -14,6 +14,7 @@
 #include "pnshape/PnGePoint.h"
 #include "pnstore/pnstore_export.h"
 
+class PnBspInterface;
 class PnGL;
 
 // The host's main window as the database reaches it: the Escape test and the
@@ -87,7 +88,8 @@ public:
     // Clears the host's interaction state (before undo and redo); `command`
     // other than 0 also cancels that command's state.
     virtual void ResetInteraction(int command);
-    // Makes the B-spline library's interface available; 0 when it cannot.
+    // Makes the B-spline library's interface available: the library beside
+    // this one, its GfGetBspInterface; 0 when it cannot.
     virtual short LoadBspInf();
     virtual short IsPopZoomRestore() const { return 0; }
 
@@ -142,6 +144,10 @@ public:
     // The image libraries once loaded (they stay loaded).
     dvp::DvModule m_hPnImage = nullptr;
     dvp::DvModule m_hPnPixels = nullptr;
+    // The B-spline library (it stays loaded) and its interface object, which
+    // the system object owns; LoadBspInf fills both.
+    dvp::DvModule m_hPnCurves = nullptr;
+    PnBspInterface* m_pBspInf = nullptr;
     // The folder add-on libraries load from (the environment folder when
     // empty); nothing is loaded from anywhere else.
     std::string m_addOnPath;

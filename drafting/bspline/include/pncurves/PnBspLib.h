@@ -1,0 +1,18 @@
+#pragma once
+// The B-spline library as the drafting database and hosts reach it: the
+// interface object GfGetBspInterface makes, and the conversions between
+// the geometry engine's curves and the drafting B-spline curve.
+#include "pncurves/pncurves_export.h"
+#include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnBspInterface.h"
+
+class PnGeSpline;
+class PsNurbC;
+
+// A new interface object (the caller deletes it); null without memory.
+extern "C" PNCURVES_EXPORT PnBspInterface* GfGetBspInterface();
+// A new curve of a line, arc, spline or polyline placed by the matrix (the
+// caller's curve is left as it is); null for anything else.
+PNCURVES_EXPORT PsNurbC* GfMakeNurbCurve(const PnGeCurve* curve, PnGeMatrix placement);
+// A new spline (kind 401) of the curve; null for an empty object.
+PNCURVES_EXPORT PnGeSpline* GfMakePnGeSpline(const PsNurbC* curve);
