@@ -4,6 +4,7 @@
 // takes every edit back and forth.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
