@@ -69,7 +69,9 @@ TEST_F(Curves, SplitsAtPointsNumbersAndCrossings) {
         Pieces p;
         ASSERT_EQ(long_line->SplitByNumber(0, 150, &p.n, p.at), 1);
         EXPECT_EQ(p.n, 99);
-        EXPECT_EQ(long_line->SplitByNumber(0, 0, &p.n, p.at), 0);
+        Pieces none;
+        EXPECT_EQ(long_line->SplitByNumber(0, 0, &none.n, none.at), 0);
+        EXPECT_EQ(none.n, 1);
     }
     {
         std::vector<PnGePoint> many(101, P(5, 0));

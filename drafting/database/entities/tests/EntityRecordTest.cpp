@@ -94,7 +94,7 @@ TEST(EntityRecords, EveryKindReadsBackFromBothRecords) {
         // MDB: through an entity list, so the record codes choose the class.
         PnDbEntList list;
         for (const auto& e : table)
-            list.AddObject(e->_Copy() ? static_cast<PnDbEntity*>(e->_Copy()) : nullptr);
+            list.AddObject(static_cast<PnDbEntity*>(e->_Copy()));
         std::string bytes;
         {
             PnMemFile file;
