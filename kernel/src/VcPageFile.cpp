@@ -14,6 +14,14 @@ VcPageFile::VcPageFile(short type) : VcFile(type) {
 
 VcPageFile::~VcPageFile() = default;
 
+std::string VcPageFile::FirstDescription() const {
+    return {};
+}
+
+std::string VcPageFile::SecondDescription() const {
+    return {};
+}
+
 short VcPageFile::SetPage(int page) {
     double w = 0.0, h = 0.0;
     if (page < 1 || page > pageCount || !PageSize(page, &w, &h))

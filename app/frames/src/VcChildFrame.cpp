@@ -136,7 +136,8 @@ int VcChildFrame::OnCreate() {
     workspaceBar.SetDockBarID(dvui::AFX_IDW_DOCKBAR_LEFT);
     if (!workspaceBar.AddView("Workspace", VcRuntimeClassOf<VcFileView>()) ||
         !workspaceBar.AddView("Markup", VcRuntimeClassOf<VcMarkupFileView>()) ||
-        !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()))
+        !workspaceBar.AddView("View", VcRuntimeClassOf<VcUserDefinedView>()) ||
+        !workspaceBar.AddView("Class", VcRuntimeClassOf<VcClassView>()))
         return -1;
     workspaceBar.ShowWindow(dvui::SW_HIDE);
     workspaceShown = 0;

@@ -40,14 +40,14 @@ VcFileOpenHook& Hook() {
     return hook;
 }
 
-bool IsRegularFile(const std::string& path) {
+} // namespace
+
+bool VgIsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The document drawn by a context of its own into the picture, fitted, on
-// white.
-void DrawDocument(VcFile* doc, dvp::DvImage* image) {
+void VgDrawPreviewDocument(VcFile* doc, dvp::DvImage* image) {
     VcGL gl;
     VcModel model;
     model.gl = &gl;
@@ -70,8 +70,7 @@ void DrawDocument(VcFile* doc, dvp::DvImage* image) {
     model.files.RemoveAll();
 }
 
-// Qt's name filters from "text|patterns|" pairs.
-QStringList NameFilters(const std::string& filter) {
+QStringList VgNameFilters(const std::string& filter) {
     QStringList out;
     const QStringList parts = QString::fromStdString(filter).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -85,8 +84,6 @@ QStringList NameFilters(const std::string& filter) {
         out << QStringLiteral("All Files (*)");
     return out;
 }
-
-} // namespace
 
 void VgSetFileOpenHook(VcFileOpenHook hook) {
     Hook() = std::move(hook);
@@ -202,7 +199,7 @@ short VcDwgPreview::ShowFile(const std::string& path) {
         if (documentMode && document) {
             documentMode = 0;
             dc.reset();
-            DrawDocument(document.get(), picture_.get());
+            VgDrawPreviewDocument(document.get(), picture_.get());
         } else if (!bitmap || bitmap->IsEmpty()) {
             dc->DrawText("No Preview...", -1, 0, 0, kPaneWidth, kPaneHeight,
                          dvp::DV_DT_CENTER | dvp::DV_DT_VCENTER | dvp::DV_DT_SINGLELINE);
@@ -238,7 +235,7 @@ VcFileOpenDlg::~VcFileOpenDlg() = default;
 
 void VcFileOpenDlg::CurrentChanged(const std::string& path) {
     // One existing file: a folder, ".." or several files leave the pane.
-    if (!dialog_ || dialog_->selectedFiles().size() > 1 || !IsRegularFile(path))
+    if (!dialog_ || dialog_->selectedFiles().size() > 1 || !VgIsRegularFile(path))
         return;
     if (vgPreviewSetting)
         preview.ShowFile(path);
@@ -248,7 +245,7 @@ void VcFileOpenDlg::PreviewToggled(bool on) {
     vgPreviewSetting = on ? 1 : 0;
     if (on) {
         const QStringList chosen = dialog_ ? dialog_->selectedFiles() : QStringList();
-        if (chosen.size() == 1 && IsRegularFile(chosen.front().toStdString()))
+        if (chosen.size() == 1 && VgIsRegularFile(chosen.front().toStdString()))
             preview.ShowFile(chosen.front().toStdString());
     } else {
         preview.Clear();
@@ -266,7 +263,7 @@ int VcFileOpenDlg::DoModal() {
     dialog_ = &dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(NameFilters(filter_));
+    dialog.setNameFilters(VgNameFilters(filter_));
     if (filterIndex_ >= 1 && filterIndex_ <= dialog.nameFilters().size())
         dialog.selectNameFilter(dialog.nameFilters().at(filterIndex_ - 1));
     auto* side = new QWidget(&dialog);

@@ -15,6 +15,8 @@
 
 #include "dravelin_view/VcPreviewBitmap.h"
 
+#include <QtCore/QStringList>
+
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -99,6 +101,14 @@ private:
     std::vector<std::string> files_;
     int filterIndex_ = 0;
 };
+
+// The document drawn by a context of its own into the picture, fitted, on
+// white (the picture keeps its size).
+void VgDrawPreviewDocument(VcFile* doc, dvp::DvImage* image);
+// True when the path names a regular file (a folder or a device is none).
+bool VgIsRegularFile(const std::string& path);
+// Qt's name filters from "text|patterns|" pairs.
+QStringList VgNameFilters(const std::string& filter);
 
 // Tests drive the dialog in the user's place: the hook gets it shown and
 // answers true when it accepted it. An empty hook puts the user back.

@@ -1,7 +1,7 @@
 #pragma once
 // The view's modal dialogs that the program makes (the view asks its
-// host's factory by dialog resource): the markup layer dialog and the
-// level display dialog of DGN views.
+// host's factory by dialog resource): the markup layer and symbol file
+// dialogs, the level display dialog of DGN views and the DWG list dialogs.
 #include "VcProgramOnly.h"
 
 #include <memory>

@@ -286,17 +286,28 @@ void VcUserDefinedView::OnSaveCurrentView() {
 
 namespace {
 
-// Right clicks and double clicks do nothing in the markup tree.
+// Right clicks and double clicks do nothing in the markup tree; a left
+// click beside the items goes to the pane.
 class SwallowClicks : public QObject {
 public:
-    using QObject::QObject;
+    SwallowClicks(QTreeWidget* tree, VcMarkupFileView* pane) : QObject(tree), pane_(pane) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonDblClick)
             return true;
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
-            return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (mouse->button() == Qt::RightButton)
+            return true;
+        if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            if (auto* tree = qobject_cast<QTreeWidget*>(parent());
+                tree && !tree->itemAt(mouse->position().toPoint()))
+                pane_->OnOtherPress(nullptr);
         return false;
     }
+
+private:
+    VcMarkupFileView* pane_;
 };
 
 template <class T> T* ObjectOf(const QTreeWidgetItem* item) {
@@ -340,7 +351,7 @@ int VcMarkupFileView::OnCreate() {
         return -1;
     QTreeWidget* tree = Tree();
     tree->setExpandsOnDoubleClick(false);
-    tree->viewport()->installEventFilter(new SwallowClicks(tree));
+    tree->viewport()->installEventFilter(new SwallowClicks(tree, this));
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
                      [this](QTreeWidgetItem* item) { OnExpanding(item, true); });
     QObject::connect(tree, &QTreeWidget::itemCollapsed, tree,
@@ -507,7 +518,13 @@ void VcMarkupFileView::Refresh() {
 
 void VcMarkupFileView::OnItemPress(QTreeWidgetItem* item) {
     VcView* view = View();
-    if (!view || !item || item == RootItem() || !KindOf(item))
+    if (!view || !item)
+        return;
+    if (item == RootItem()) {
+        OnOtherPress(item);
+        return;
+    }
+    if (!KindOf(item))
         return;
     const bool markupMode = view->gl.markupMode != 0;
     if (KindOf(item) == VD_ITEM_MARKUP_FILE) {
@@ -537,6 +554,22 @@ void VcMarkupFileView::OnItemPress(QTreeWidgetItem* item) {
         view->Invalidate(true);
     }
     VgOverviewViewChanged(view);
+}
+
+void VcMarkupFileView::OnOtherPress(QTreeWidgetItem* at) {
+    VcView* view = View();
+    VcMarkupDB* db = view ? view->model.markup : nullptr;
+    if (!db || db->GetCurMarkupFile())
+        return;
+    bool first = true;
+    VgForEach<VcFile>(view->model.files, [&](VcFile* doc) {
+        if (doc->markupFile || db->LoadMarkupFile(doc, &view->gl) != 0 || !doc->markupFile)
+            return;
+        AddMarkupFile(doc->markupFile, first ? 0 : 1);
+        first = false;
+    });
+    if (at)
+        at->setExpanded(true);
 }
 
 int VcClassView::OnCreate() {

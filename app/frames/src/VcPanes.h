@@ -134,8 +134,13 @@ public:
     // it is.
     void Follow(QTreeWidgetItem* item);
     void OnExpanding(QTreeWidgetItem* item, bool expand);
-    // A left click on an item (the root and placeholders do nothing).
+    // A left click on an item (placeholders do nothing; the root is as
+    // the empty space).
     void OnItemPress(QTreeWidgetItem* item);
+    // A left click on the root or beside the items: while the model has no
+    // current markup file, its documents' markup files are loaded and
+    // listed, and the item at the click (if any) expands.
+    void OnOtherPress(QTreeWidgetItem* at);
     // The text of a markup entity's item by its type; "ENTITY" for one the
     // table does not name.
     static const char* EntityText(short type);

@@ -195,7 +195,7 @@ TEST_F(Frames, TheWorkspaceTabsShowOneAtATimeAndLoadMarkupsOnce) {
     VcChildFrame* child = Children().at(0);
     VcWorkspaceBar& bar = child->workspaceBar;
     EXPECT_EQ(bar.activeTab, 0);
-    EXPECT_EQ(bar.activeView, bar.GetView(2)) << "the pane added last";
+    EXPECT_EQ(bar.activeView, bar.GetView(bar.TabCount() - 1)) << "the pane added last";
     EXPECT_TRUE(bar.GetView(0)->IsWindowVisible());
     EXPECT_FALSE(bar.GetView(1)->IsWindowVisible());
     EXPECT_EQ(bar.GetView(-1), nullptr);

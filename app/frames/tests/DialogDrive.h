@@ -5,15 +5,20 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QLineEdit>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
+#include "dvui/DvApp.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
+#include "ViewTestSupport.h"
 
 namespace dd {
 
@@ -33,6 +38,26 @@ public:
     }
     ~Drive() { dvui::DvSetModalHook(nullptr); }
 };
+
+// The command sent to the window, with `act` in the user's place in the
+// modal dialog of type D it shows (others are cancelled); false when no
+// such dialog came.
+template <class D> bool RunCommand(dvui::DvWnd* to, unsigned command, std::function<void(D*)> act) {
+    bool came = false;
+    dvui::DvSetModalHook([&](dvui::DvDialog* d) {
+        auto* dialog = dynamic_cast<D*>(d);
+        if (!dialog)
+            return false;
+        came = true;
+        dvui::DvFrameWidget(d)->show();
+        act(dialog);
+        return true;
+    });
+    to->SendCommand(command);
+    dvui::DvPumpMessages();
+    dvui::DvSetModalHook(nullptr);
+    return came;
+}
 
 template <class T> T* Child(QWidget* in, unsigned id) {
     return in ? in->findChild<T*>(QString::number(id)) : nullptr;
@@ -61,6 +86,32 @@ inline void Choose(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     emit combo->textActivated(combo->itemText(index));
+}
+
+// Clicks the file's row in the open dialog's list, once the folder is
+// listed; twice opens it (a folder).
+inline void ClickFile(QFileDialog* d, const std::filesystem::path& file, bool twice = false) {
+    d->setDirectory(QString::fromStdString(file.parent_path().string()));
+    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_TRUE(list);
+    QModelIndex found;
+    const QString name = QString::fromStdString(file.filename().string());
+    ASSERT_TRUE(at::PumpUntil([&] {
+        QAbstractItemModel* m = list->model();
+        for (int r = 0; m && r < m->rowCount(list->rootIndex()); ++r) {
+            QModelIndex i = m->index(r, 0, list->rootIndex());
+            if (i.data().toString() == name) {
+                found = i;
+                return true;
+            }
+        }
+        return false;
+    })) << name.toStdString();
+    list->scrollTo(found);
+    const QPoint at = list->visualRect(found).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -24,6 +24,7 @@
 #include "dvplatform/DvMessageBox.h"
 
 #include "AppFixture.h"
+#include "DialogDrive.h"
 #include "dvtestkit/PeerProgram.h"
 #include "VcFileOpenDlg.h"
 #include "VgPreview.h"
@@ -214,28 +215,6 @@ protected:
     }
 };
 
-// Clicks the file's row in the dialog's list, once the folder is listed.
-void ClickFile(QFileDialog* d, const fs::path& file) {
-    d->setDirectory(QString::fromStdString(file.parent_path().string()));
-    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
-    ASSERT_TRUE(list);
-    QModelIndex found;
-    const QString name = QString::fromStdString(file.filename().string());
-    ASSERT_TRUE(at::PumpUntil([&] {
-        QAbstractItemModel* m = list->model();
-        for (int r = 0; m && r < m->rowCount(list->rootIndex()); ++r) {
-            QModelIndex i = m->index(r, 0, list->rootIndex());
-            if (i.data().toString() == name) {
-                found = i;
-                return true;
-            }
-        }
-        return false;
-    })) << name.toStdString();
-    list->scrollTo(found);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found).center());
-}
-
 // Pane pixels of the colour (within a small distance, as JPEG keeps it).
 int Near(const dvp::DvImage& image, std::uint32_t rgb) {
     const dvp::DvColorRef want = Bgr(rgb);
@@ -278,17 +257,17 @@ TEST_F(FileOpen, ThePaneShowsThePictureOfTheFileClicked) {
         for (const char* name : {"pic.png", "pic.jpg", "pic.tif", "part.sldprt", "plan.dwg"}) {
             SCOPED_TRACE(name);
             d.preview.Erase();
-            ClickFile(d.Dialog(), dir_ / name);
+            dd::ClickFile(d.Dialog(), dir_ / name);
             EXPECT_GE(Near(d.preview.Picture(), colour), 30 * 20) << "the picture is shown";
         }
         // No picture: the pane says so; a damaged one says why.
         for (const char* name : {"notes.txt", "empty.sldprt", "bad.sldprt"}) {
             SCOPED_TRACE(name);
-            ClickFile(d.Dialog(), dir_ / name);
+            dd::ClickFile(d.Dialog(), dir_ / name);
             EXPECT_EQ(Near(d.preview.Picture(), colour), 0);
         }
         EXPECT_FALSE(d.preview.Damage().empty());
-        ClickFile(d.Dialog(), dir_ / "pic.png");
+        dd::ClickFile(d.Dialog(), dir_ / "pic.png");
         static_cast<QDialog*>(d.Dialog())->accept();
         return true;
     });

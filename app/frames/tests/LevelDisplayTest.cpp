@@ -61,20 +61,7 @@ protected:
     // The level command with `act` in the user's place; false when no
     // dialog came.
     bool Run(std::function<void(VcModelListDlg*)> act) {
-        bool came = false;
-        dvui::DvSetModalHook([&](dvui::DvDialog* d) {
-            auto* dialog = dynamic_cast<VcModelListDlg*>(d);
-            if (!dialog)
-                return false;
-            came = true;
-            dvui::DvFrameWidget(d)->show();
-            act(dialog);
-            return true;
-        });
-        Frame()->SendCommand(ID_MODEL_LIST);
-        dvui::DvPumpMessages();
-        dvui::DvSetModalHook(nullptr);
-        return came;
+        return dd::RunCommand<VcModelListDlg>(Frame(), ID_MODEL_LIST, std::move(act));
     }
     // Presses the button and waits for the picture it asks for.
     static void Press(VcView* v, VcModelListDlg* d, unsigned id) {

@@ -36,10 +36,11 @@ TEST_F(Opening, EveryFileOfTheCommandLineGetsAChildFrame) {
     VcChildFrame* child = children[1];
     EXPECT_EQ(child->workspaceShown, 1);
     EXPECT_EQ(child->FileView()->Files(), (std::vector<std::string>{"a.igs"}));
-    ASSERT_EQ(child->workspaceBar.TabCount(), 3);
+    ASSERT_EQ(child->workspaceBar.TabCount(), 4);
     EXPECT_EQ(child->workspaceBar.TabLabel(0), "Workspace");
     EXPECT_EQ(child->workspaceBar.TabLabel(1), "Markup");
     EXPECT_EQ(child->workspaceBar.TabLabel(2), "View");
+    EXPECT_EQ(child->workspaceBar.TabLabel(3), "Class");
     EXPECT_EQ(child->rightButtons.GetSize(), 11);
     EXPECT_EQ(child->bottomButtons.GetSize(), 1) << "the workspace toggle";
     EXPECT_EQ(app_->m_pRecentFileList->Entries(), (std::vector<std::string>{b, a}));

@@ -58,16 +58,22 @@ protected:
         dvui::DvSetModalHook(nullptr);
         AppFixture::TearDown();
     }
-    // The frame's "View" tab shown; its pane.
-    VcUserDefinedView* ViewsPane(VcView* v) {
+    // The frame's tab of that label shown; its pane.
+    template <class Pane> static Pane* ShownTab(VcView* v, const char* label) {
         auto* child = dynamic_cast<VcChildFrame*>(v ? v->GetParentFrame() : nullptr);
         if (!child)
             return nullptr;
         VcWorkspaceBar& bar = child->workspaceBar;
         for (int i = 0; i < bar.TabCount(); ++i)
-            if (bar.TabLabel(i) == "View")
+            if (bar.TabLabel(i) == label)
                 bar.SetActiveView(i);
-        return bar.GetView<VcUserDefinedView>();
+        return bar.GetView<Pane>();
+    }
+    static VcUserDefinedView* ViewsPane(VcView* v) {
+        return ShownTab<VcUserDefinedView>(v, "View");
+    }
+    static VcMarkupFileView* MarkupPane(VcView* v) {
+        return ShownTab<VcMarkupFileView>(v, "Markup");
     }
     static QPoint Where(QTreeWidget* tree, QTreeWidgetItem* item) {
         return tree->visualItemRect(item).center();
@@ -238,13 +244,7 @@ TEST_F(WorkspacePanesTest, TheMarkupPaneListsLayersAndEntitiesAndClicksShowHideA
     alsoGone->visible = 0;
     hidden->entList.AddTail(alsoGone);
 
-    auto* child = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
-    ASSERT_NE(child, nullptr);
-    VcWorkspaceBar& bar = child->workspaceBar;
-    for (int i = 0; i < bar.TabCount(); ++i)
-        if (bar.TabLabel(i) == "Markup")
-            bar.SetActiveView(i);
-    auto* pane = bar.GetView<VcMarkupFileView>();
+    VcMarkupFileView* pane = MarkupPane(v);
     ASSERT_NE(pane, nullptr);
     QTreeWidget* tree = pane->Tree();
     EXPECT_EQ(pane->RootText(), "Markup Space");
@@ -308,6 +308,66 @@ TEST_F(WorkspacePanesTest, TheMarkupPaneListsLayersAndEntitiesAndClicksShowHideA
     v->SetMarkupMode(false);
     EXPECT_FALSE(fileItem->isExpanded());
     EXPECT_EQ(fileItem->data(0, VD_ROLE_STATE).toInt(), 6);
+}
+
+// A click beside the items of a markup pane whose model has no current
+// markup file (its markup was dropped) loads every document's markup and
+// lists it again; once there is a current file such a click does nothing.
+TEST_F(WorkspacePanesTest, AClickBesideTheMarkupItemsLoadsTheDocumentsMarkup) {
+    VcView* v = OpenView(k2D, "one.igs");
+    ASSERT_NE(v, nullptr);
+    auto* child = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->LoadFile(Model("two.igs", k2D).c_str(), 0, 0), 0);
+    ASSERT_EQ(v->model.files.GetSize(), 2);
+    VcMarkupFileView* pane = MarkupPane(v);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->RootItems().size(), 2u);
+    // The markup goes, and the pane with it, as the view drops it.
+    v->model.markup->DeleteAll();
+    pane->DeleteChildren(pane->RootItem());
+    ASSERT_EQ(v->model.markup->GetCurMarkupFile(), nullptr);
+
+    pane->MoveWindow(0, 0, 200, 400);
+    dvui::DvPumpMessages();
+    QTreeWidget* tree = pane->Tree();
+    const QPoint beside(4, tree->viewport()->height() - 4);
+    ASSERT_EQ(tree->itemAt(beside), nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+    VcMarkupFile* current = v->model.markup->GetCurMarkupFile();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(v->model.markup->files.GetSize(), 2);
+    // Each file goes in first: the later document is listed on top.
+    EXPECT_EQ(pane->RootItems(), (std::vector<std::string>{"two.igs", "one.igs"}));
+    for (QTreeWidgetItem* item : {pane->RootItem()->child(0), pane->RootItem()->child(1)}) {
+        auto* file =
+            reinterpret_cast<VcMarkupFile*>(item->data(0, VD_ROLE_OBJECT).value<quintptr>());
+        ASSERT_NE(file, nullptr);
+        EXPECT_NE(file->document, nullptr);
+        EXPECT_EQ(file->document->markupFile, file);
+    }
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(v->model.markup->files.GetSize(), 2);
+    EXPECT_EQ(pane->RootItems().size(), 2u);
+    EXPECT_EQ(v->model.markup->GetCurMarkupFile(), current);
+}
+
+// The class tab: "Model" over ten classes, expanded and selected.
+TEST_F(WorkspacePanesTest, TheClassTabShowsItsOutline) {
+    VcView* v = OpenView(k3D, "classes.igs");
+    ASSERT_NE(v, nullptr);
+    auto* child = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    auto* pane = child->workspaceBar.GetView<VcClassView>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->RootText(), "Model");
+    std::vector<std::string> classes;
+    for (int i = 0; i < 10; ++i)
+        classes.push_back("Class " + std::to_string(i));
+    EXPECT_EQ(pane->RootItems(), classes);
+    EXPECT_TRUE(pane->RootItem()->isExpanded());
+    EXPECT_EQ(pane->Tree()->currentItem(), pane->RootItem());
 }
 
 // The dialogs' own checks: the size factor's range, the find dialog's

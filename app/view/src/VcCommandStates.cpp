@@ -10,11 +10,6 @@ bool Missing(const VcToolWindows&) {
     return false;
 }
 
-// The command shows one of the host's windows: it waits while the host
-// holds none.
-bool HasTransparency(const VcToolWindows& w) {
-    return w.transparency != nullptr;
-}
 // The command runs the view's dialog of that resource.
 template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
     return w.HasDialog(Resource);
@@ -22,6 +17,7 @@ template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
 bool HasInformationDialogs(const VcToolWindows& w) {
     return w.HasDialog(VD_DLG_FILE_INFO_2D) || w.HasDialog(VD_DLG_FILE_INFO_3D);
 }
+// The command shows the host's conference: it waits while there is none.
 bool HasConference(const VcToolWindows& w) {
     return w.conference != nullptr;
 }
@@ -34,7 +30,6 @@ struct CommandRow {
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
     // The view's tool windows and dialogs.
-    {32792, HasTransparency},                // transparency
     {32980, HasInformationDialogs},          // file information
     {33013, HasDialog<VD_DLG_VIEW_TABS>},    // view tabs
     {32855, HasDialog<VD_DLG_DRAFT_LIST>},   // CATIA draft list
@@ -47,8 +42,6 @@ constexpr CommandRow kCommands[] = {
     {32866, Missing}, // compare
     {32996, Missing}, // scanner: select the source
     {32997, Missing}, // scanner: acquire
-    // Pages: the sheet list of SolidWorks drawings.
-    {32976, Missing},
     // Markup: the layer dialog.
     {32906, HasDialog<VD_DLG_MARKUP_LAYERS>}, // layers
 };

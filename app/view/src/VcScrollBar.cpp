@@ -107,6 +107,11 @@ void VcSliderCtrl::SetPageSize(int size) {
         s->setPageStep(size);
 }
 
+void VcSliderCtrl::SetLineSize(int size) {
+    if (QSlider* s = Slider(this))
+        s->setSingleStep(size);
+}
+
 void VcSliderCtrl::SetTicFreq(int frequency) {
     if (QSlider* s = Slider(this)) {
         s->setTickInterval(frequency);

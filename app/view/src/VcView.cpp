@@ -28,6 +28,7 @@
 #include "handlerkit/VcEH.h"
 #include "VcViewKit.h"
 #include "VcEHNavigate.h"
+#include "VcPageListDlg.h"
 #include "dravelin_view/VcPrintInfo.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcViewToolWindows.h"
@@ -58,6 +59,12 @@ VcView::VcView() {
 }
 
 VcView::~VcView() {
+    // The sheet list serves this view only.
+    if (VcPageListDlg* list = sheetList) {
+        sheetList = nullptr;
+        list->view = nullptr;
+        list->DestroyWindow();
+    }
     gl.KillDrawThread();
     ReleaseModel();
     delete printAreaWindow;

@@ -442,12 +442,7 @@ void VcView::OnSectionWindow() {
 }
 
 void VcView::OnTransparency() {
-    if (VcTransparencyHost* window = ToolWindows().transparency) {
-        window->SetShownView(this);
-        window->UpdateSlider();
-        window->SetShownFlag(1);
-        window->Show(true);
-    }
+    VgOpenTransparencyDlg(this, nullptr);
     model.MakeMesh();
 }
 

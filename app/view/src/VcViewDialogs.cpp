@@ -5,8 +5,13 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <sys/stat.h>
@@ -15,6 +20,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvNumbers.h"
@@ -25,6 +32,7 @@
 
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
+#include "dravelin_view/VcView.h"
 
 namespace {
 
@@ -390,12 +398,38 @@ void VcImageExportDlg::OnOK() {
 
 // ---- adjust ----
 
+namespace {
+
+// An edit with its spin: two arrows that send the spin's steps (the up
+// arrow -1, the down arrow 1).
+QLineEdit* AddSpinEdit(QFormLayout* form, const char* label, const std::string& text, unsigned spin,
+                       const std::function<void(unsigned, int)>& onSpin) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(QString::fromStdString(text), row);
+    layout->addWidget(edit);
+    for (const int step : {-1, 1}) {
+        auto* arrow = new QToolButton(row);
+        arrow->setArrowType(step < 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setObjectName(QStringLiteral("spin%1%2").arg(spin).arg(step < 0 ? "up" : "down"));
+        QObject::connect(arrow, &QToolButton::clicked, arrow,
+                         [onSpin, spin, step] { onSpin(spin, step); });
+        layout->addWidget(arrow);
+    }
+    form->addRow(QString::fromUtf8(label), row);
+    return edit;
+}
+
+} // namespace
+
 bool VcImageAdjustDlg::OnInitDialog() {
     QFormLayout* form = MakeForm(this, "Brightness and Contrast");
     if (!form)
         return false;
-    first_ = AddEdit(form, "Brightness:", Number(value1));
-    second_ = AddEdit(form, "Contrast:", Number(value2));
+    const auto spin = [this](unsigned id, int step) { OnSpin(id, step); };
+    first_ = AddSpinEdit(form, "Brightness:", Number(value1), kFirstSpin, spin);
+    second_ = AddSpinEdit(form, "Contrast:", Number(value2), kSecondSpin, spin);
     return true;
 }
 
@@ -404,6 +438,21 @@ void VcImageAdjustDlg::SetFields(double a, double b) {
         first_->setText(QString::fromStdString(Number(a)));
     if (second_)
         second_->setText(QString::fromStdString(Number(b)));
+}
+
+void VcImageAdjustDlg::OnSpin(unsigned spin, int step) {
+    QLineEdit* edit = spin == kFirstSpin ? first_ : spin == kSecondSpin ? second_ : nullptr;
+    int value = 0;
+    if (!edit)
+        return;
+    if (!ReadInt(edit, &value)) {
+        double v = 0;
+        value = ReadNumber(edit, &v) && InRange(v, -255, 255) ? static_cast<int>(v) : 0;
+    }
+    const long long next = static_cast<long long>(value) - step;
+    if (next < -255 || next > 255)
+        return;
+    edit->setText(QString::number(next));
 }
 
 void VcImageAdjustDlg::OnOK() {
@@ -418,57 +467,115 @@ void VcImageAdjustDlg::OnOK() {
     }
     value1 = a;
     value2 = b;
+    factor = a == 0 ? 1.0 : (a + 255) * 2 / 501;
     EndDialog(dvp::IDOK);
 }
 
 // ---- anti-alias ----
 
 bool VcAntiAliasDlg::OnInitDialog() {
-    if (document_) {
-        unsigned m = mode, l = level;
-        int o = option;
-        if (document_->OnIP_Display_Alias_Get(&m, &l, &o) == 0) {
-            mode = m;
-            level = l;
-            option = o;
-        }
-    }
+    unsigned m = 0, l = 0;
+    int o = 0;
+    if (!document_ || document_->OnIP_Display_Alias_Get(&m, &l, &o) != 0)
+        m = l = 0, o = 0;
+    mode = m > 2 ? 2 : m;
+    level = l > 100 ? 100 : l;
+    option = o;
     QFormLayout* form = MakeForm(this, "Anti-Alias");
     if (!form)
         return false;
-    mode_ = new QComboBox;
-    for (const char* m : {"Off", "Smooth", "Smooth more"})
-        mode_->addItem(QString::fromUtf8(m));
-    mode_->setCurrentIndex(mode < 3 ? static_cast<int>(mode) : 0);
-    form->addRow(QStringLiteral("Mode:"), mode_);
-    level_ = AddEdit(form, "Level (0 to 100):", std::to_string(level));
-    option_ = new QCheckBox(QStringLiteral("Keep the lines"));
-    option_->setChecked(option != 0);
-    form->addRow(option_);
+    QWidget* w = form->parentWidget();
+    auto* modeRow = new QHBoxLayout;
+    const char* const names[] = {"Off", "Smooth", "Smooth more"};
+    for (int i = 0; i < 3; ++i) {
+        modes[i] = new QRadioButton(QString::fromUtf8(names[i]), w);
+        modes[i]->setObjectName(QStringLiteral("radio%1").arg(kModeOff + unsigned(i)));
+        QObject::connect(modes[i], &QRadioButton::clicked, modes[i], [this] { OnModeOrOption(); });
+        modeRow->addWidget(modes[i]);
+    }
+    form->addRow(QStringLiteral("Mode:"), modeRow);
+    auto* levelRow = new QHBoxLayout;
+    levelBar = new QScrollBar(Qt::Horizontal, w);
+    levelBar->setRange(0, 100);
+    levelBar->setSingleStep(1);
+    levelBar->setPageStep(10);
+    QObject::connect(levelBar, &QAbstractSlider::actionTriggered, levelBar,
+                     [this](int action) { OnScroll(action); });
+    levelText = new QLabel(w);
+    levelRow->addWidget(levelBar, 1);
+    levelRow->addWidget(levelText);
+    levelLabel = new QLabel(QStringLiteral("Level:"), w);
+    form->addRow(levelLabel, levelRow);
+    optionBox = new QCheckBox(QStringLiteral("Keep the lines"), w);
+    QObject::connect(optionBox, &QCheckBox::clicked, optionBox, [this] { OnModeOrOption(); });
+    form->addRow(optionBox);
+    startMode = mode;
+    startLevel = level;
+    startOption = option;
+    SetFields(static_cast<int>(mode), static_cast<int>(level), option != 0);
     return true;
 }
 
 void VcAntiAliasDlg::SetFields(int m, int l, bool o) {
-    if (mode_)
-        mode_->setCurrentIndex(m);
-    if (level_)
-        level_->setText(QString::number(l));
-    if (option_)
-        option_->setChecked(o);
+    if (!levelBar)
+        return;
+    modes[m == 0 ? 0 : m == 1 ? 1 : 2]->setChecked(true);
+    levelBar->setValue(l);
+    levelText->setText(QString::number(levelBar->value()));
+    optionBox->setChecked(o);
+    ReadControls();
+    EnableControls();
+}
+
+void VcAntiAliasDlg::ReadControls() {
+    if (!levelBar)
+        return;
+    mode = modes[0]->isChecked() ? 0 : modes[1]->isChecked() ? 1 : 2;
+    level = static_cast<unsigned>(levelBar->sliderPosition());
+    option = optionBox->isChecked() ? 1 : 0;
+}
+
+void VcAntiAliasDlg::EnableControls() {
+    enabled = mode != 0;
+    for (QWidget* c : std::initializer_list<QWidget*>{optionBox, levelBar, levelText, levelLabel})
+        c->setEnabled(enabled);
+}
+
+void VcAntiAliasDlg::Apply() {
+    if (!document_)
+        return;
+    lastResult = document_->OnIP_Display_Alias_Set(mode, level, option);
+    if (lastResult == 0 && view_) {
+        view_->Invalidate(false);
+        view_->UpdateWindow();
+    }
+}
+
+void VcAntiAliasDlg::OnScroll(int) {
+    // The bar has moved its thumb for the action, clamped to its range.
+    levelText->setText(QString::number(levelBar->sliderPosition()));
+    ReadControls();
+    Apply();
+}
+
+void VcAntiAliasDlg::OnModeOrOption() {
+    ReadControls();
+    EnableControls();
+    Apply();
 }
 
 void VcAntiAliasDlg::OnOK() {
-    int l = 0;
-    if (!ReadInt(level_, &l) || !InRange(l, 0, 100)) {
-        RangeMessage("level", 0, 100);
-        return;
-    }
-    mode = mode_ && mode_->currentIndex() > 0 ? static_cast<unsigned>(mode_->currentIndex()) : 0;
-    level = static_cast<unsigned>(l);
-    option = option_ && option_->isChecked() ? 1 : 0;
-    if (document_)
-        document_->OnIP_Display_Alias_Set(mode, level, option);
+    ReadControls();
+    Apply();
     EndDialog(dvp::IDOK);
+}
+
+void VcAntiAliasDlg::OnCancel() {
+    mode = startMode;
+    level = startLevel;
+    option = startOption;
+    Apply();
+    EndDialog(dvp::IDCANCEL);
 }
 
 // ---- mail address ----

@@ -12,9 +12,13 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QScrollBar;
 class VcFile;
+class VcView;
 
 // Dialog 379: the angle (degrees, -360 to 360) to turn an image by, and
 // the check box whose state the view passes inverted to the image.
@@ -115,14 +119,26 @@ private:
 // without one.
 std::string VgImageFormatExtension(int format);
 
-// Dialog 380: the two values (-255 to 255) of an image's brightness and
-// contrast adjustment.
+// Dialog 380: the two values (-255 to 255) of an image's adjustment; the
+// first gives the factor the image is adjusted by. Each edit has a spin
+// whose steps count the other way (a step of 1 takes 1 off).
 class VcImageAdjustDlg : public dvui::DvDialog {
 public:
+    static constexpr unsigned kFirstEdit = 1331;
+    static constexpr unsigned kSecondEdit = 1332;
+    static constexpr unsigned kFirstSpin = 1330;
+    static constexpr unsigned kSecondSpin = 1333;
+
     bool OnInitDialog() override;
+    // After the range check: factor 1 for a first value of 0, else
+    // (first + 255) * 2 / 501.
     void OnOK() override;
     void SetFields(double first, double second);
+    // The spin's step on its edit; one that would leave -255 to 255 is
+    // ignored.
+    void OnSpin(unsigned spin, int step);
 
+    double factor = 1.0;
     double value1 = 0.0;
     double value2 = 0.0;
 
@@ -131,25 +147,52 @@ private:
     QLineEdit* second_ = nullptr;
 };
 
-// Dialog 381: the display smoothing of one image document (mode, level 0 to
-// 100, one option), read from the document when it opens and handed to it
-// by OK.
+// Dialog 381: the display smoothing of one image document: a mode (three
+// radios), a level 0 to 100 (a scroll bar) and one option. Every change is
+// handed to the document at once; OK keeps the current values, Cancel
+// hands back the values found when the dialog opened.
 class VcAntiAliasDlg : public dvui::DvDialog {
 public:
-    explicit VcAntiAliasDlg(VcFile* document) : document_(document) {}
+    static constexpr unsigned kModeOff = 1002; // to 1004
+    static constexpr unsigned kLevelBar = 1005;
+    static constexpr unsigned kOption = 1007;
+    static constexpr unsigned kLevelText = 1340;
+    static constexpr unsigned kLevelLabel = 1341;
+
+    explicit VcAntiAliasDlg(VcFile* document, VcView* view = nullptr)
+        : document_(document), view_(view) {}
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
+    // Puts the values into the controls as a user would set them, without
+    // applying them.
     void SetFields(int mode, int level, bool option);
+    // The scroll bar's action (a QAbstractSlider action): the level moves
+    // and the values are applied.
+    void OnScroll(int action);
+    // A radio or the option box was clicked.
+    void OnModeOrOption();
 
     unsigned mode = 0;
     unsigned level = 0;
     int option = 0;
+    bool enabled = false; // the level and option controls
+    short lastResult = 0; // of the document's last setting
+    unsigned startMode = 0, startLevel = 0;
+    int startOption = 0;
+
+    QRadioButton* modes[3] = {};
+    QScrollBar* levelBar = nullptr;
+    QLabel* levelText = nullptr;
+    QLabel* levelLabel = nullptr;
+    QCheckBox* optionBox = nullptr;
 
 private:
+    void ReadControls();
+    void EnableControls();
+    void Apply();
     VcFile* document_;
-    QComboBox* mode_ = nullptr;
-    QLineEdit* level_ = nullptr;
-    QCheckBox* option_ = nullptr;
+    VcView* view_;
 };
 
 // The address a mail goes to, where the mail program has no window of its

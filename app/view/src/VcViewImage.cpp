@@ -89,7 +89,7 @@ void VcView::OnImageAdjust() {
             dialog = std::make_unique<VcImageAdjustDlg>();
             return dialog->DoModal(this) == dvp::IDOK;
         },
-        [&](VcFile* doc) { return doc->OnIPAdjust(nullptr, dialog->value1, dialog->value2); });
+        [&](VcFile* doc) { return doc->OnIPAdjust(nullptr, dialog->factor, dialog->value2); });
 }
 
 void VcView::OnImageMedian() {
@@ -120,7 +120,7 @@ void VcView::OnImageAntiAlias() {
         return;
     gl.KillDrawThread();
     for (VcFile* doc : Documents(model)) {
-        VcAntiAliasDlg dialog(doc);
+        VcAntiAliasDlg dialog(doc, this);
         if (dialog.DoModal(this) != dvp::IDOK)
             break;
     }

@@ -24,6 +24,7 @@
 #include "handlerkit/VcEH.h"
 #include "dvui/DvDialog.h"
 #include "VcViewKit.h"
+#include "dravelin_view/VcViewToolWindows.h"
 
 using namespace dravelin::detail;
 
@@ -33,8 +34,6 @@ namespace {
 constexpr std::uintptr_t kMarkupCopyData = 1060;
 constexpr size_t kMaxCommandBytes = 1u << 20;
 constexpr unsigned kFileUnreadable = 61658;
-constexpr const char* kSymbolFilter =
-    "Image Files|*.bmp;*.wmf;*.tif;*.gif;*.jpg;*.jpeg|HP-GL Files|*.*gl*;*.hp*;*.plt;*.prn;*.plf|";
 
 // Markup tool types of the handler table.
 constexpr short kSelect = 30;
@@ -268,12 +267,40 @@ void VcView::OnMarkupSymbol() {
             handlers.ReleaseDC(dc);
         }
     std::string path;
-    if (!dvui::DvAskOpenFile(this, kSymbolFilter, "Select Symbol File...", &path))
+    std::unique_ptr<VcFile> symbol;
+    if (std::unique_ptr<VcModalDialog> made =
+            ToolWindows().MakeDialog(VD_DLG_MARKUP_SYMBOL, this)) {
+        // The host's dialog shows each file's picture and keeps what it loaded.
+        auto* dialog = dynamic_cast<VcSymbolFileDialog*>(made.get());
+        if (!dialog || dialog->DoModal() != dvp::IDOK)
+            return;
+        path = dialog->ChosenPath();
+        symbol = dialog->TakeDocument();
+    } else if (!dvui::DvAskOpenFile(this, VD_SYMBOL_FILTER, "Select Symbol File...", &path)) {
         return;
+    }
     if (!std::ifstream(path, std::ios::binary)) {
         VgMessageBox(kFileUnreadable);
         return;
     }
+    if (!symbol && !LoadSymbol(path, &symbol))
+        return;
+    // A reserved symbol tool holds the symbol it was made with.
+    if (handlers.reservedEH && handlers.GetReservedEHType() == kSymbol) {
+        delete handlers.reservedEH;
+        handlers.reservedEH = nullptr;
+        handlers.reservedType = 0;
+    }
+    handlers.attachedDoc = symbol.get();
+    symbols_.push_back(std::move(symbol));
+    if (gl.markupMode != 1)
+        SetMarkupMode(true);
+    else
+        Invalidate();
+    handlers.ActivateEH(kSymbol, 1, 1, 0);
+}
+
+bool VcView::LoadSymbol(const std::string& path, std::unique_ptr<VcFile>* out) {
     // Pictures are read by the image plug-in, plots by the HP-GL plug-in.
     VcString p(path.c_str());
     short plugin = 0;
@@ -294,7 +321,7 @@ void VcView::OnMarkupSymbol() {
     } else {
         char text[] = "A symbol is a picture or an HP-GL plot file.";
         VgMessageBox(text);
-        return;
+        return false;
     }
     std::unique_ptr<VcFile> symbol(doc);
     if (result == VD_LOAD_NO_PLUGIN) {
@@ -303,25 +330,14 @@ void VcView::OnMarkupSymbol() {
         text += name.GetString() ? name.GetString() : "";
         text += " is missing.";
         VgMessageBox(text.data());
-        return;
+        return false;
     }
     if (result != 0 || !symbol) {
         VgMessageBox(kFileUnreadable);
-        return;
+        return false;
     }
-    // A reserved symbol tool holds the symbol it was made with.
-    if (handlers.reservedEH && handlers.GetReservedEHType() == kSymbol) {
-        delete handlers.reservedEH;
-        handlers.reservedEH = nullptr;
-        handlers.reservedType = 0;
-    }
-    handlers.attachedDoc = symbol.get();
-    symbols_.push_back(std::move(symbol));
-    if (gl.markupMode != 1)
-        SetMarkupMode(true);
-    else
-        Invalidate();
-    handlers.ActivateEH(kSymbol, 1, 1, 0);
+    *out = std::move(symbol);
+    return true;
 }
 
 void VcView::OnMarkupSave() {

@@ -11,6 +11,7 @@
 #include "dvplatform/DvMessageBox.h"
 #include "handlerkit/VcEH.h"
 #include "VcViewKit.h"
+#include "VcPageListDlg.h"
 #include "dravelin_view/VcPrinter.h"
 #include "dravelin_view/VcView.h"
 
@@ -160,6 +161,29 @@ short VcView::UpdateDocPageButtons() {
     return 0;
 }
 
+void VcView::OnSheetList() {
+    if (sheetList || model.fileType != VD_DOC_SOLIDWORKS_DRAWING || model.pageCount < 1 ||
+        model.files.GetSize() != 1)
+        return;
+    const VcFile* doc = FirstDocument(model);
+    if (!doc || doc->fileType != VD_DOC_SOLIDWORKS_DRAWING)
+        return;
+    VcPageListDlg* list = VcPageListDlg::Make(nullptr);
+    if (!list)
+        return;
+    list->view = this;
+    sheetList = list;
+    list->SetWindowText(("SolidWorks Sheet[" + FrameTitle() + "]").c_str());
+    list->ShowWindow(dvui::SW_SHOW);
+    for (unsigned page = 1; page <= model.pageCount; ++page) {
+        char name[260] = {};
+        if (model.GetSheetName(static_cast<int>(page), name) != 0)
+            name[0] = '\0';
+        list->FillPages(static_cast<int>(page) - 1, name);
+    }
+    list->SelectCurrentPage();
+}
+
 void VcView::RegisterPageCommands() {
     OnCommand(ID_FIRST_PAGE, [this] { OnFirstPage(); });
     OnUpdate(ID_FIRST_PAGE, [this](dvui::DvCmdUI& ui) { ui.Enable(model.curPage != 1); });
@@ -171,6 +195,10 @@ void VcView::RegisterPageCommands() {
     OnCommand(ID_LAST_PAGE, [this] { OnLastPage(); });
     OnUpdate(ID_LAST_PAGE,
              [this](dvui::DvCmdUI& ui) { ui.Enable(model.curPage != model.pageCount); });
+    OnCommand(ID_SHEET_LIST, [this] { OnSheetList(); });
+    OnUpdate(ID_SHEET_LIST, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(model.fileType == VD_DOC_SOLIDWORKS_DRAWING && model.pageCount >= 1);
+    });
     OnCommand(ID_GO_TO_PAGE, [this] { OnGoToPage(); });
     OnUpdate(ID_GO_TO_PAGE, [this](dvui::DvCmdUI& ui) {
         // Without a document the state stays as it is.

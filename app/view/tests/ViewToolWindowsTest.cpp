@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFocusEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QSlider>
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcFile.h"
 #include "corvane/VgGVariable.h"
 
 #include "ViewFixture.h"
+#include "VcTransparencyDlg.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
@@ -161,10 +166,11 @@ TEST_F(ToolWindows, EachCommandIsEnabledByTheModelItShows) {
     ASSERT_TRUE(v);
     v->gl.renderMode = 3;
     // Without the application's windows and dialogs the commands wait; the
-    // section window is made when first asked for.
-    for (unsigned id : {ID_TRANSPARENCY, ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
+    // section and transparency windows are made when first asked for.
+    for (unsigned id : {ID_FILE_INFORMATION, ID_VIEW_TABS, ID_CONFERENCE_START})
         EXPECT_FALSE(at::Enabled(v, id)) << id;
     EXPECT_TRUE(at::Enabled(v, ID_SECTION_WINDOW));
+    EXPECT_TRUE(at::Enabled(v, ID_TRANSPARENCY));
     Windows w(Set());
     Dialogs dialogs(Set());
     const short type = v->model.fileType, kind = v->model.dimKind;
@@ -278,6 +284,73 @@ TEST_F(ToolWindows, TransparencyAndTraceShowTheirDialogsForTheView) {
     EXPECT_EQ(other->model.traceShown, 0);
     EXPECT_EQ(w.trace.view, nullptr);
     EXPECT_FALSE(w.trace.shown);
+}
+
+// The transparency window, made by the command and driven by its slider:
+// the whole model and every document, or one document of it; the model's
+// transparent drawing starts below 99 and ends only when the window closes.
+TEST_F(ToolWindows, TheTransparencySliderSetsTheModelOrOneDocument) {
+    VcView* v = OpenView(k3D, "glass1.igs");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(HostOf(v)->Load(Model("glass2.igs", k3D)), 0);
+    ASSERT_EQ(v->model.files.GetSize(), 2);
+    auto* one = static_cast<VcFile*>(v->model.files.GetHead());
+    auto* two = static_cast<VcFile*>(v->model.files.GetTail());
+    v->gl.renderMode = 3;
+    v->SendCommand(ID_TRANSPARENCY);
+    auto* dlg = dynamic_cast<VcTransparencyDlg*>(Set().transparency);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_EQ(dlg->ShownView(), v);
+    auto* slider = qobject_cast<QSlider*>(dvui::DvFrameWidget(&dlg->slider));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 100);
+
+    struct Step {
+        int to;              // where the thumb goes; -1: one line left
+        float value;         // every document's and the model's
+        uint8_t transparent; // every document's flag
+        short drawing;       // the model's flag
+    };
+    for (const Step& c : {Step{99, 0.99f, 1, 0}, Step{100, 1.0f, 0, 0}, Step{98, 0.98f, 1, 1},
+                          Step{100, 1.0f, 0, 1}, Step{-1, 0.96f, 1, 1}}) {
+        if (c.to < 0)
+            QTest::keyClick(slider, Qt::Key_Left);
+        else
+            slider->setSliderPosition(c.to);
+        EXPECT_EQ(dlg->position, c.to < 0 ? 96 : c.to);
+        EXPECT_FLOAT_EQ(v->model.transparency, c.value) << c.to;
+        for (VcFile* doc : {one, two}) {
+            EXPECT_FLOAT_EQ(doc->opacity, c.value) << c.to;
+            EXPECT_EQ(doc->transparent, c.transparent) << c.to;
+        }
+        EXPECT_EQ(v->model.transparentDrawing, c.drawing) << c.to;
+    }
+    slider->setSliderPosition(70);
+
+    // The entity tree's use: one document, its slider at its own value
+    // (0.7f is just under 0.7 and still shows 70).
+    ASSERT_EQ(VgOpenTransparencyDlg(v, two), dlg);
+    EXPECT_EQ(dlg->mode, 0);
+    EXPECT_EQ(slider->value(), 70);
+    slider->setSliderPosition(40);
+    EXPECT_FLOAT_EQ(two->opacity, 0.4f);
+    EXPECT_FLOAT_EQ(one->opacity, 0.7f);
+    EXPECT_FLOAT_EQ(v->model.transparency, 0.7f);
+
+    // The command again: the whole model's value.
+    v->SendCommand(ID_TRANSPARENCY);
+    EXPECT_EQ(dlg->mode, 1);
+    EXPECT_EQ(slider->value(), 70);
+
+    // Closing ends the transparent drawing and the window.
+    auto* close = qobject_cast<QAbstractButton*>(
+        dvui::DvFrameWidget(dlg->GetDlgItem(VcTransparencyDlg::kClose)));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(Set().transparency, nullptr);
+    EXPECT_EQ(v->model.transparentDrawing, 0);
+    EXPECT_FLOAT_EQ(two->opacity, 0.4f) << "the values stay";
 }
 
 TEST_F(ToolWindows, TheInformationDialogFollowsTheModelsSide) {

@@ -178,6 +178,10 @@ public:
     VcTMat tmat;
     void* drawThread = nullptr; // the last draw thread until closed, null when none
     float viewValue = 1.0f;
+    // The transparency dialog's value for the whole model (1 opaque) and
+    // its flag, 1 while the dialog draws some part transparent.
+    float transparency = 1.0f;
+    short transparentDrawing = 0;
     short setupKind = 0;  // 3: the frame runs the view's 3D set-up, 2: 2D
     short listedFlag = 0; // 1 once the file pane lists the model
     // Non-zero: a restricted model (downloaded documents that must not stay

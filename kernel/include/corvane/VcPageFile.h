@@ -6,6 +6,7 @@
 // the pictures; only the part of a page that shows is asked for, at the
 // resolution it shows at, so a page zoomed in costs no more than the window.
 #include <memory>
+#include <string>
 
 #include "corvane/VcFile.h"
 #include "corvane/corvane_export.h"
@@ -38,5 +39,10 @@ public:
     // The visible part of the current page at the view's resolution.
     short Draw(VcGL* gl) override;
     int32_t GetPageWidth(int page) override;
+
+    // The two lines a file dialog shows of the document: what it is, and
+    // its size. Empty when there is nothing to say.
+    virtual std::string FirstDescription() const;
+    virtual std::string SecondDescription() const;
     int32_t GetPageHeight(int page) override;
 };

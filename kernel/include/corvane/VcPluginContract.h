@@ -258,6 +258,50 @@ using VdDwgSetViewModeFn = short(VcFile* document, int modelSpace, double* origi
 // The drawing's extents computed again; the result is not used.
 using VdDwgRegenFn = short(VcFile* document);
 
+// The DWG plug-in's lists for the view's block, layer, paper space and
+// named view dialogs. The plug-in allocates and frees the records; the
+// dialogs read and write only these fields. Packed to 4 bytes as the
+// plug-in lays them out (a layer's next record at byte 580).
+#pragma pack(push, 4)
+struct VS_DWG_BLOCK {
+    char name[256];
+    double min[3]; // the corners of its insertion
+    double max[3];
+    VS_DWG_BLOCK* next;
+};
+struct VS_DWG_LAYER {
+    char name[512];
+    int32_t on; // 1 on, 0 off
+    char text[64];
+    VS_DWG_LAYER* next;
+};
+// A paper space layout or a named view.
+struct VS_DWG_NAME {
+    char name[512];
+    VS_DWG_NAME* next;
+};
+#pragma pack(pop)
+// One DWG document's list, a record of the dialog's chain; the plug-in
+// stores the list's head in `list`.
+struct VcDwgDocLists {
+    VcFile* document;
+    void* list;
+    VcDwgDocLists* next;
+};
+// The document's blocks into *list; their count (above 0: *list is set).
+using VdDwgBlockListFn = short(VcFile* document, VS_DWG_BLOCK** list);
+// The block shown (mode 3), or none (block null, mode 0).
+using VdDwgSetBlockFn = short(VcFile* document, VS_DWG_BLOCK* block, int mode);
+// The document's layers, paper spaces or views into the record; their count.
+using VdDwgListFn = short(VcFile* document, VcDwgDocLists* record);
+// The record's layer flags applied to the drawing.
+using VdDwgSetLayersFn = short(VcFile* document, VcDwgDocLists* record);
+// The paper space or view of that name made current: the offset of the
+// view's eye (a) and its up vector (b); non-zero on success.
+using VdDwgSetNamedFn = short(VcFile* document, const char* name, double* a, double* b);
+// Frees the plug-in's list of the record.
+using VdDwgDeleteListFn = short(VcDwgDocLists* record);
+
 // ---- the entries, by the plug-in that exports them ----
 // X(plug-in id, entry, signature); an entry of a library with two ids is
 // listed under both.
@@ -289,6 +333,17 @@ using VdDwgRegenFn = short(VcFile* document);
     X(VD_PLUGIN_ACADPORT, SaveAcad, VdSaveVersionFn)                                               \
     X(VD_PLUGIN_ACADPORT, DWGSetViewMode, VdDwgSetViewModeFn)                                      \
     X(VD_PLUGIN_ACADPORT, DWGRegenMinMax, VdDwgRegenFn)                                            \
+    X(VD_PLUGIN_ACADPORT, DWGGetBlockList, VdDwgBlockListFn)                                       \
+    X(VD_PLUGIN_ACADPORT, DWGSetCurBlock, VdDwgSetBlockFn)                                         \
+    X(VD_PLUGIN_ACADPORT, DWGGetLayerList, VdDwgListFn)                                            \
+    X(VD_PLUGIN_ACADPORT, DWGSetLayerList, VdDwgSetLayersFn)                                       \
+    X(VD_PLUGIN_ACADPORT, DeleteLayerList, VdDwgDeleteListFn)                                      \
+    X(VD_PLUGIN_ACADPORT, DWGGetPaperList, VdDwgListFn)                                            \
+    X(VD_PLUGIN_ACADPORT, DWGSetPaper, VdDwgSetNamedFn)                                            \
+    X(VD_PLUGIN_ACADPORT, DeletePaperList, VdDwgDeleteListFn)                                      \
+    X(VD_PLUGIN_ACADPORT, DWGGetViewList, VdDwgListFn)                                             \
+    X(VD_PLUGIN_ACADPORT, DWGSetView, VdDwgSetNamedFn)                                             \
+    X(VD_PLUGIN_ACADPORT, DeleteViewList, VdDwgDeleteListFn)                                       \
     X(VD_PLUGIN_NETSHEET, LoadDWF, VdLoadFn)                                                       \
     X(VD_PLUGIN_NETSHEET, SaveAsDWF, VdSaveFn)                                                     \
     X(VD_PLUGIN_MODELPORT, LoadMDL, VdLoadNoViewFn)                                                \

@@ -48,6 +48,11 @@ const dvp::StringResource kStrings[] = {
     {62949, "The name may be at most 50 characters long."},
     {62950, "The user may be at most 50 characters long."},
 
+    // Program: the sheet list and the DWG list dialogs
+    {62801, "Layer"},
+    {62807, "No."},
+    {62808, "Sheet"},
+
     // Program: the explorer pane
     {61599, "The folder cannot be listed."},
     {62812, "AM"},

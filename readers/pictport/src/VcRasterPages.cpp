@@ -43,6 +43,24 @@ std::string SizeText(int page, int w, int h) {
            " pixels, more than the viewer draws";
 }
 
+// The picture format by its first bytes.
+std::string FormatName(const std::string& bytes) {
+    auto starts = [&](const char* magic, size_t n) {
+        return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+    };
+    if (starts("\x89PNG", 4))
+        return "PNG";
+    if (starts("\xFF\xD8", 2))
+        return "JPEG";
+    if (starts("BM", 2))
+        return "BMP";
+    if (starts("GIF8", 4))
+        return "GIF";
+    if (starts("II", 2) || starts("MM", 2))
+        return "TIFF";
+    return "Raster";
+}
+
 bool IsTiff(const std::string& bytes) {
     return bytes.size() >= 4 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 ||
                                  std::memcmp(bytes.data(), "MM\0*", 4) == 0 ||
@@ -66,6 +84,7 @@ bool VcRasterPages::Open(const char* path, std::string* why) {
         *why = VgFileReadText(read);
         return false;
     }
+    format_ = FormatName(bytes);
     const bool ok = IsTiff(bytes) ? OpenTiff(path, why) : OpenPicture(bytes, why);
     if (!ok)
         return false;
@@ -144,6 +163,20 @@ bool VcRasterPages::OpenPicture(const std::string& bytes, std::string* why) {
     decodedPage_ = 1;
     decoded_ = std::move(image);
     return true;
+}
+
+std::string VcRasterPages::FirstDescription() const {
+    if (pages_.size() > 1)
+        return format_ + " image, " + std::to_string(pages_.size()) + " pages";
+    return format_ + " image";
+}
+
+std::string VcRasterPages::SecondDescription() const {
+    if (pages_.empty())
+        return {};
+    const RasterPage& p = pages_.front();
+    return std::to_string(p.width) + " x " + std::to_string(p.height) + " pixels, " +
+           std::to_string(p.bitsPerPixel) + " bits";
 }
 
 bool VcRasterPages::PageSize(int page, double* width, double* height) const {

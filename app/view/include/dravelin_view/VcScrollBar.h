@@ -30,6 +30,7 @@ public:
     void SetPos(int pos);
     int GetPos() const;
     void SetPageSize(int size);
+    void SetLineSize(int size);
     void SetTicFreq(int frequency);
 
 private:

@@ -216,6 +216,8 @@ inline constexpr unsigned ID_IMAGE_ANTI_ALIAS = 33007;
 inline constexpr unsigned ID_IMAGE_UNDO = 33008;
 inline constexpr unsigned ID_IMAGE_REDO = 33009;
 
+class VcPageListDlg;
+
 class VcView : public dvui::DvWnd {
 public:
     VcView();
@@ -465,6 +467,8 @@ public:
     void OnMarkupText();
     void OnMarkupHyperlink();
     void OnMarkupSymbol();
+    // The symbol file read by its plug-in; false after saying why not.
+    bool LoadSymbol(const std::string& path, std::unique_ptr<VcFile>* out);
     void OnMarkupSave();
     // The select tool's selection takes the settings' markup colour or width.
     void OnMarkupColor();
@@ -500,6 +504,10 @@ public:
     void OnLastPage();
     // The page range dialog, then a page step to the page it gives.
     void OnGoToPage();
+    // SolidWorks drawings of one document: the sheet list, unless one is
+    // open.
+    void OnSheetList();
+    VcPageListDlg* sheetList = nullptr; // the open sheet list; it deletes itself
     // The page indicator and page buttons follow the model's current page:
     // 0 when the frame has a sheet name box, else 1.
     short UpdatePageButtons();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class VcFile;
 class VcGL;
 class VcPoint3D;
 class VcView;
@@ -60,8 +61,11 @@ class VcTransparencyHost : public VcToolWindowHost {
 public:
     // The slider follows the shown view's entity transparency.
     virtual void UpdateSlider() = 0;
-    // The dialog's own shown flag, which the view sets when it shows it.
+    // The dialog's own shown flag, which the view sets when it shows it:
+    // 1 the whole model, 0 one document.
     virtual void SetShownFlag(short flag) = 0;
+    // The one document it sets, its slider at the document's value.
+    virtual void SetDocument(VcFile* /*document*/) {}
 };
 
 // The transform dialog keeps its last transformation in the context.
@@ -142,6 +146,20 @@ inline constexpr unsigned VD_DLG_DWG_PAPER = 224;
 inline constexpr unsigned VD_DLG_DWG_VIEWS = 2004;
 inline constexpr unsigned VD_DLG_MODEL_LIST = 2006;
 inline constexpr unsigned VD_DLG_MARKUP_LAYERS = 226;
+inline constexpr unsigned VD_DLG_MARKUP_SYMBOL = 2002;
+// The kinds of file a markup symbol is read from.
+inline constexpr const char* VD_SYMBOL_FILTER =
+    "Image Files|*.bmp;*.wmf;*.tif;*.gif;*.jpg;*.jpeg|HP-GL Files|*.*gl*;*.hp*;*.plt;*.prn;*.plf|";
+
+class VcFile;
+
+// The markup symbol file dialog: after OK, the file chosen and the
+// document its preview loaded (null when the file could not be loaded).
+class VcSymbolFileDialog : public VcModalDialog {
+public:
+    virtual std::string ChosenPath() const = 0;
+    virtual std::unique_ptr<VcFile> TakeDocument() = 0;
+};
 
 // Makes the dialog of the resource for the view; null when there is none.
 using VcDialogFactory =
@@ -187,6 +205,11 @@ VcMagnifierHost* VgMakeMagnifierWindow(VcView* view);
 VcTraceHost* VgMakeTraceWindow(VcView* view);
 VcMeasureResultHost* VgMakeEntityCompareWindow(VcView* view);
 VcMeasureOptionsHost* VgMakeMeasureOptionsWindow(VcView* view);
+VcTransparencyHost* VgMakeTransparencyWindow(VcView* view);
+// The transparency dialog (made when missing) for the view, shown: for the
+// whole model, or for one document of it (the entity tree's command). Null
+// when it cannot be made.
+VcTransparencyHost* VgOpenTransparencyDlg(VcView* view, VcFile* document);
 
 // The trace dialog's title for the view: its text, then the frame title in
 // brackets.

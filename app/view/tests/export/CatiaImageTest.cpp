@@ -216,15 +216,16 @@ TEST_F(ViewCommands, ImageOperationsGiveThePixelsOfTheirOperation) {
         ASSERT_TRUE(dialog);
         dialog->SetFields(300, 0);
         dialog->OnOK();
-        dialog->SetFields(10, 0);
+        // 246 gives the factor (246 + 255) * 2 / 501 = 2.
+        dialog->SetFields(246, 0);
         dialog->OnOK();
     });
     Run(v, ID_IMAGE_ADJUST);
-    EXPECT_EQ(Pixels(doc), (std::vector<int>{20, 30, 40, 50, 60, 70}));
+    EXPECT_EQ(Pixels(doc), (std::vector<int>{20, 40, 60, 80, 100, 120}));
 
     // The median of each 3 x 3 window (the border repeated).
     Run(v, ID_IMAGE_MEDIAN);
-    EXPECT_EQ(Pixels(doc), (std::vector<int>{30, 40, 40, 50, 50, 60}));
+    EXPECT_EQ(Pixels(doc), (std::vector<int>{40, 60, 60, 80, 80, 100}));
 
     AnswerDialogs([](dvui::DvDialog* d) {
         auto* dialog = dynamic_cast<VcAntiAliasDlg*>(d);
@@ -257,7 +258,7 @@ TEST_F(ViewCommands, ImageOperationsGiveThePixelsOfTheirOperation) {
     Answers::Seen().clear();
     Run(v, ID_IMAGE_INVERT);
     EXPECT_TRUE(Answers::Saw(62957));
-    EXPECT_EQ(Pixels(doc), (std::vector<int>{30, 40, 40, 50, 50, 60}));
+    EXPECT_EQ(Pixels(doc), (std::vector<int>{40, 60, 60, 80, 80, 100}));
     v->model.restricted = 0;
 }
 

@@ -239,10 +239,10 @@ public:
         });
         return 0;
     }
-    short OnIPAdjust(VS_RECT*, double brightness, double contrast) override {
+    short OnIPAdjust(VS_RECT*, double factor, double contrast) override {
         Change([=](std::vector<int>& p, int&, int&) {
             for (int& v : p) {
-                const double x = (v - 128.0) * (255.0 + contrast) / 255.0 + 128.0 + brightness;
+                const double x = ((v - 128.0) * (255.0 + contrast) / 255.0 + 128.0) * factor;
                 v = std::clamp(static_cast<int>(x + 0.5), 0, 255);
             }
         });

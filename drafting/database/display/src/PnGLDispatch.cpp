@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeArc.h"
+#include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
@@ -16,20 +18,12 @@
 
 namespace {
 
-// A width drawn through a matrix: scaled by the matrix, 0 when it vanishes.
-double MatrixWidth(double width, const PnGeMatrix& m) {
-    if (!(std::fabs(width) > gvGeoTol))
-        return width;
-    width *= std::sqrt(std::fabs(m.Det()));
-    return std::fabs(width) < gvGeoTol ? 0.0 : width;
-}
-
 // Geometry moved by the matrix and drawn with its width scaled alike.
 template <class G, class Draw>
 short Through(G& geometry, const PnGeMatrix& m, short colour, double width, Draw draw) {
     if (colour == -10)
         return 0;
-    const double w = MatrixWidth(width, m);
+    const double w = GfMatrixWidth(width, m);
     geometry.Xform(m);
     return draw(w);
 }
@@ -85,9 +79,13 @@ short PnGL::DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecor
         return DrawPosition(static_cast<const PnGePosition&>(e), colour, linetype, width, scale);
     case kPeLineEnt:
         return DrawLine(static_cast<const PnGeLine&>(e), colour, linetype, width, scale);
+    case kPeArcEnt:
+        return DrawArc(static_cast<const PnGeArc&>(e), colour, linetype, width, scale);
+    case kPeEllipseEnt:
+        return DrawEllipse(static_cast<const PnGeEllipse&>(e), colour, linetype, width, scale);
     default:
-        // Arcs, splines, ellipses and polylines draw through their own
-        // operations, which this surface does not have yet.
+        // Splines and polylines draw through their own operations, which
+        // this surface does not have yet.
         return 0;
     }
 }
@@ -105,8 +103,10 @@ short PnGL::DrawEntity(const PnGeEntity* e, const PnGeMatrix& m, short colour,
     case kPeLineEnt:
         return DrawLine(*static_cast<const PnGeLine*>(e), m, colour, linetype, width, scale);
     case kPeArcEnt:
-    case kPeSplineEnt:
+        return DrawArc(*static_cast<const PnGeArc*>(e), m, colour, linetype, width, scale);
     case kPeEllipseEnt:
+        return DrawEllipse(*static_cast<const PnGeEllipse*>(e), m, colour, linetype, width, scale);
+    case kPeSplineEnt:
     case kPePolylineEnt:
         return 0;
     default:
@@ -131,7 +131,7 @@ short PnGL::DrawLines(const PnArrayTemplate<PnGePoint>& points, const PnGeMatrix
     PnArrayTemplate<PnGePoint> moved;
     for (int i = 0; i < points.GetCount(); ++i)
         moved.Add(m * points[i]);
-    DrawLines(moved, colour, linetype, MatrixWidth(width, m), scale);
+    DrawLines(moved, colour, linetype, GfMatrixWidth(width, m), scale);
     return 1;
 }
 

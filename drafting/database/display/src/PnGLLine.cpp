@@ -112,6 +112,15 @@ public:
     }
     void End() override {}
     void SetDirection(const PnGeVector& d) override { m_dir = d; }
+    void Vertex(const PnGePoint& p) override {
+        const PnDevPoint q = Px(p);
+        const int x = static_cast<int>(q.x), y = static_cast<int>(q.y);
+        if (SamePixel(q, m_prev))
+            Dc()->MoveTo(x - 1, y - 1);
+        Dc()->LineTo(x, y);
+        m_prev = q;
+        m_prevPt = p;
+    }
 
 private:
     PnDevPoint Px(const PnGePoint& p) const {
@@ -183,6 +192,10 @@ public:
         m_dots.clear();
     }
     void SetDirection(const PnGeVector& d) override { m_dir = d; }
+    void Vertex(const PnGePoint& p) override {
+        glVertex2d(p.x, p.y);
+        m_prev = p;
+    }
 
 private:
     PnGL& m_gl;
@@ -218,6 +231,10 @@ public:
     }
     void End() override {}
     void SetDirection(const PnGeVector& d) override { m_dir = d; }
+    void Vertex(const PnGePoint& p) override {
+        m_gl.PLULine(PnGeLine(m_prev, p, kPeSegment), m_colour);
+        m_prev = p;
+    }
 
 private:
     PnGL& m_gl;
@@ -226,19 +243,38 @@ private:
     PnGeVector m_dir;
 };
 
+std::unique_ptr<DashSink> MakeGdiSink(PnGL& gl, bool complex) {
+    return std::make_unique<GdiSink>(gl, complex);
+}
+std::unique_ptr<DashSink> MakeGLSink(PnGL& gl) {
+    return std::make_unique<GLSink>(gl);
+}
+std::unique_ptr<DashSink> MakePlotSink(PnGL& gl, short colour) {
+    return std::make_unique<PlotSink>(gl, colour);
+}
+
 // ---- the walks ---------------------------------------------------------
 
 void DashWalk(PnGL& gl, const PnGeLine& line, const std::vector<double>& p,
               const PsComplexLinetype* elements, WalkKind kind, DashSink& sink) {
     const PnGePoint S = line.StartPt();
     const PnGePoint E = line.EndPt();
+    const double L = S.DistanceToIn2D(E);
+    const PnGeVector d = L > 0.0 ? (E - S) / L : PnGeVector(1.0, 0.0, 0.0);
+    sink.SetDirection(d);
+    WalkPath path;
+    path.length = L;
+    path.at = [&](double pos) { return pos >= L ? E : S + d * pos; };
+    DashWalk(gl, path, p, elements, kind, sink);
+}
+
+void DashWalk(PnGL& gl, const WalkPath& path, const std::vector<double>& p,
+              const PsComplexLinetype* elements, WalkKind kind, DashSink& sink) {
     const int n = static_cast<int>(p.size());
     double T = 0.0;
     for (double v : p)
         T += std::fabs(v);
-    const double L = S.DistanceToIn2D(E);
-    const PnGeVector d = L > 0.0 ? (E - S) / L : PnGeVector(1.0, 0.0, 0.0);
-    sink.SetDirection(d);
+    const double L = path.length;
     bool solid = n < 2 || L < T || T < gvGeoTol || !std::isfinite(T) || !std::isfinite(L);
     if (!solid && kind != WalkKind::Plot) {
         long px = 0;
@@ -250,13 +286,18 @@ void DashWalk(PnGL& gl, const PnGeLine& line, const std::vector<double>& p,
     // A walk of more pieces than a picture can show draws solid.
     if (!solid)
         solid = (L / T + 2.0) * n > static_cast<double>(PnGL::kMaxDashPieces);
-    sink.Begin(S);
+    const auto& at = path.at;
+    auto chain = [&](double from, double to) {
+        if (path.chain)
+            path.chain(from, to, sink);
+    };
+    sink.Begin(at(0.0));
     if (solid) {
-        sink.Piece(PieceKind::Solid, E, nullptr);
+        chain(0.0, L);
+        sink.Piece(PieceKind::Solid, at(L), nullptr);
         sink.End();
         return;
     }
-    auto at = [&](double pos) { return S + d * pos; };
     // The first element is measured by its length: a leading gap must not
     // make the first stop run backwards.
     const double p0 = std::fabs(p[0]);
@@ -291,22 +332,34 @@ void DashWalk(PnGL& gl, const PnGeLine& line, const std::vector<double>& p,
     const bool dot0 = kind == WalkKind::GdiSimple || kind == WalkKind::GdiComplex
                           ? std::fabs(p[0]) < gvGeoTol
                           : p[0] == 0.0;
+    if (!dot0)
+        chain(0.0, F);
     sink.Piece(dot0 ? PieceKind::FirstDot : PieceKind::First, at(F), nullptr);
     long i = r + 1;
     double pos = F;
     while (pos < W) {
         const int idx = static_cast<int>(i % n);
         const double len = p[idx];
+        const double from = pos;
         pos = std::fmin(pos + std::fabs(len), W);
-        const PsComplexLinetype* e = elements ? &elements[idx] : nullptr;
-        sink.Piece(len > 0.0   ? PieceKind::Dash
-                   : len < 0.0 ? PieceKind::Gap
-                               : PieceKind::Dot,
-                   at(pos), len == 0.0 ? nullptr : e);
+        const PsComplexLinetype* e = elements && len != 0.0 ? &elements[idx] : nullptr;
+        if (len > 0.0) {
+            chain(from, pos);
+            sink.Piece(PieceKind::Dash, at(pos), path.gapsOnly ? nullptr : e);
+        } else if (len < 0.0) {
+            if (e && path.frame)
+                sink.SetDirection(path.frame(pos));
+            sink.Piece(PieceKind::Gap, at(pos), e);
+        } else {
+            sink.Piece(PieceKind::Dot, at(pos), nullptr);
+        }
         ++i;
     }
-    if (endDash)
-        sink.Piece(dot0 ? PieceKind::EndDot : PieceKind::EndDash, E, nullptr);
+    if (endDash) {
+        if (!dot0)
+            chain(pos, L);
+        sink.Piece(dot0 ? PieceKind::EndDot : PieceKind::EndDash, at(L), nullptr);
+    }
     sink.End();
 }
 
@@ -382,10 +435,8 @@ void PnGL::GdiSegment(const PnGePoint& a, const PnGePoint& b) {
     }
 }
 
-namespace {
+namespace pngl {
 
-// The pattern of a line type times the scale, and the scaled copy of its
-// complex elements (empty for a simple one).
 void ScaledPattern(const PnDbLinetypeTableRecord* lt, double scale, std::vector<double>& lengths,
                    std::vector<PsComplexLinetype>& elements) {
     lengths.clear();
@@ -407,7 +458,7 @@ void ScaledPattern(const PnDbLinetypeTableRecord* lt, double scale, std::vector<
         lengths.push_back(dashes[i] * scale);
 }
 
-} // namespace
+} // namespace pngl
 
 short PnGL::DrawLine(const PnGeLine& line, short colour, PnDbLinetypeTableRecord* linetype,
                      double width, double scale) {
@@ -465,7 +516,7 @@ short PnGL::DrawLine(const PnGeLine& line, short colour, PnDbLinetypeTableRecord
         GetScale(linetype, s);
         std::vector<double> lengths;
         std::vector<PsComplexLinetype> elements;
-        ScaledPattern(linetype, s, lengths, elements);
+        pngl::ScaledPattern(linetype, s, lengths, elements);
         if (!elements.empty())
             DrawLineWithLtype(clipped, static_cast<short>(elements.size()), elements.data(),
                               linetype->Align());
@@ -506,7 +557,7 @@ short PnGL::PLULine(const PnGeLine& line, short colour, PnDbLinetypeTableRecord*
     std::vector<double> lengths;
     std::vector<PsComplexLinetype> elements;
     if (linetype->Elements()) {
-        ScaledPattern(linetype, scale, lengths, elements);
+        pngl::ScaledPattern(linetype, scale, lengths, elements);
     } else {
         int count = 0;
         double s = scale;
@@ -575,7 +626,7 @@ short PnGL::DrawLineWithLtypeByOpenGL(const PnGeLine& line, PnDbLinetypeTableRec
     if (linetype && linetype->Dashes()) {
         double s = scale;
         GetScale(linetype, s);
-        ScaledPattern(linetype, s, lengths, elements);
+        pngl::ScaledPattern(linetype, s, lengths, elements);
     }
     pngl::GLSink sink(*this);
     pngl::DashWalk(*this, line, lengths, elements.empty() ? nullptr : elements.data(),

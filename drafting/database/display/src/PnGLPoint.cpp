@@ -44,6 +44,25 @@ struct Marker {
         Line(x - s, y - s, x + s, y + s);
         Line(x - s, y + s, x + s, y - s);
     }
+    // Corners below, left, above and right of the centre, closed.
+    void Diamond(double x, double y, double s) const {
+        const double px[5] = {x, x - s, x, x + s, x};
+        const double py[5] = {y - s, y, y + s, y, y - s};
+        if (opengl) {
+            glBegin(GL_LINE_STRIP);
+            for (int i = 0; i < 5; ++i)
+                Vertex(px[i], py[i]);
+            glEnd();
+            return;
+        }
+        dvp::DvPoint pts[5];
+        for (int i = 0; i < 5; ++i) {
+            long dx = 0, dy = 0;
+            gl.VDCtoDC(PnGePoint(px[i], py[i], 0.0), dx, dy);
+            pts[i] = {static_cast<int>(dx), static_cast<int>(dy)};
+        }
+        gl.m_pDC->Polyline(pts, 5);
+    }
     void Vertex(double x, double y) const {
         if (gl.m_n3DMode)
             glVertex3d(x, y, z);
@@ -100,72 +119,33 @@ short PnGL::DrawPosition(const PnGePosition& pos, short colour, PnDbLinetypeTabl
     }
     if (colour == -10 || !ClipPoint(p))
         return 0;
-    if (gvDisplay.m_bGLActive && colour != -5) {
-        SetGLAttrib(colour, linetype, width, scale);
-        double s = 0.0;
-        DLtoVDL(5, s);
-        const Marker m{*this, true, p.z};
-        switch (style) {
-        case 0:
-            m.Plus(p.x, p.y, s);
-            break;
-        case 1:
-            m.Dot(p.x, p.y);
-            break;
-        case 2:
-            m.Circle(p.x, p.y, s);
-            break;
-        case 3:
-            glBegin(GL_LINE_STRIP);
-            m.Vertex(p.x, p.y - s);
-            m.Vertex(p.x - s, p.y);
-            m.Vertex(p.x, p.y + s);
-            m.Vertex(p.x + s, p.y);
-            m.Vertex(p.x, p.y - s);
-            glEnd();
-            break;
-        case 4:
-            m.Cross(p.x, p.y, s);
-            break;
-        case 5:
-            DrawPositionAcadType(pos, colour, linetype, width, scale);
-            break;
-        default:
-            break;
-        }
-        return 1;
-    }
-    if (!m_pDC)
+    const bool opengl = gvDisplay.m_bGLActive && colour != -5;
+    if (!opengl && !m_pDC)
         return 0;
-    dvp::DvPen* old = GetPen(colour, 0.0, dvp::DV_PS_SOLID);
-    long px = 0, py = 0;
-    VDCtoDC(p, px, py);
-    const int x = static_cast<int>(px), y = static_cast<int>(py);
-    dvp::DvDC* dc = m_pDC;
+    dvp::DvPen* old = nullptr;
+    if (opengl)
+        SetGLAttrib(colour, linetype, width, scale);
+    else
+        old = GetPen(colour, 0.0, dvp::DV_PS_SOLID);
+    // Five pixels whatever the zoom.
+    double s = 0.0;
+    DLtoVDL(5, s);
+    const Marker m{*this, opengl, p.z};
     switch (style) {
     case 0:
-        dc->MoveTo(x, y - 5);
-        dc->LineTo(x, y + 5);
-        dc->MoveTo(x - 5, y);
-        dc->LineTo(x + 5, y);
+        m.Plus(p.x, p.y, s);
         break;
     case 1:
-        dc->MoveTo(x - 1, y - 1);
-        dc->LineTo(x, y);
+        m.Dot(p.x, p.y);
         break;
     case 2:
-        dc->Arc(x - 5, y + 5, x + 5, y - 5, x, y - 5, x, y - 5);
+        m.Circle(p.x, p.y, s);
         break;
-    case 3: {
-        const dvp::DvPoint pts[5] = {{x, y - 5}, {x - 5, y}, {x, y + 5}, {x + 5, y}, {x, y - 5}};
-        dc->Polyline(pts, 5);
+    case 3:
+        m.Diamond(p.x, p.y, s);
         break;
-    }
     case 4:
-        dc->MoveTo(x - 5, y - 5);
-        dc->LineTo(x + 5, y + 5);
-        dc->MoveTo(x - 5, y + 5);
-        dc->LineTo(x + 5, y - 5);
+        m.Cross(p.x, p.y, s);
         break;
     case 5:
         DrawPositionAcadType(pos, colour, linetype, width, scale);
@@ -173,7 +153,8 @@ short PnGL::DrawPosition(const PnGePosition& pos, short colour, PnDbLinetypeTabl
     default:
         break;
     }
-    FreePen(old);
+    if (!opengl)
+        FreePen(old);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The dash walk of line types and hatch lines, shared by the three outputs:
 // the walk decides where pieces end, a sink draws them.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "pnshape/PnGePoint.h"
@@ -8,6 +10,7 @@
 
 class PnGL;
 class PnGeLine;
+class PnDbLinetypeTableRecord;
 struct PsComplexLinetype;
 
 namespace pngl {
@@ -23,7 +26,34 @@ public:
     virtual void Piece(PieceKind kind, const PnGePoint& p, const PsComplexLinetype* e) = 0;
     virtual void End() = 0;
     virtual void SetDirection(const PnGeVector&) {}
+    // A chord vertex inside a drawn piece of a curve.
+    virtual void Vertex(const PnGePoint&) {}
 };
+
+// The pattern of a line type times the scale, and the scaled copy of its
+// complex elements (empty for a simple one).
+void ScaledPattern(const PnDbLinetypeTableRecord* linetype, double scale,
+                   std::vector<double>& lengths, std::vector<PsComplexLinetype>& elements);
+
+// The sinks of the three outputs (complex: a line type with elements).
+std::unique_ptr<DashSink> MakeGdiSink(PnGL& gl, bool complex);
+std::unique_ptr<DashSink> MakeGLSink(PnGL& gl);
+std::unique_ptr<DashSink> MakePlotSink(PnGL& gl, short colour);
+
+// What the walk runs along: its length and the point at a position; for
+// curves the chord vertices strictly between two positions of a drawn
+// piece, and the direction a gap's decoration takes at a position.
+struct WalkPath {
+    double length = 0.0;
+    std::function<PnGePoint(double)> at;
+    std::function<void(double, double, DashSink&)> chain;
+    std::function<PnGeVector(double)> frame;
+    // Decorations sit on the gaps only.
+    bool gapsOnly = false;
+};
+
+void DashWalk(PnGL& gl, const WalkPath& path, const std::vector<double>& lengths,
+              const PsComplexLinetype* elements, WalkKind kind, DashSink& sink);
 
 // The centred walk of a line type's lengths (elements: their complex
 // elements, or null).

@@ -61,8 +61,16 @@ TEST_F(Display, WindowTakesTheDeviceAspectAndRefusesDegenerateOnes) {
     for (double f : {1e300, 1e-300, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()})
         EXPECT_EQ(gl.ZoomFactor(f), 0) << f;
-    EXPECT_EQ(t.messages.shown.size(), 3u);
+    ASSERT_EQ(t.messages.shown.size(), 3u);
     ExpectWindow(gl, 25, -7.5, 75, 17.5);
+    // The user reads why: the degenerate window, then zooming in too far
+    // (1e300 and infinity; 1e-300 is below the smallest factor, refused
+    // silently like 0).
+    const int said[] = {35, 37, 37};
+    for (std::size_t i = 0; i < std::size(said); ++i) {
+        EXPECT_FALSE(gp->GetString(said[i]).empty()) << said[i];
+        EXPECT_EQ(t.messages.shown[i], gp->GetString(said[i])) << said[i];
+    }
 }
 
 TEST_F(Display, ConversionsRoundAndTruncateAsStated) {

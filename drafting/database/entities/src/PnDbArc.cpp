@@ -117,16 +117,24 @@ void PnDbArc::SetMBox() {
 
 void PnDbArc::DrawPiece(PnGL* gl, const PnGeArc& arc, const DrawAttrib& a) {
     const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
-    if (!GfGLDraws(a.colour) || a.ltype) {
-        // The surface's arcs; until it draws them, chords within a pixel.
-        const std::vector<PnGePoint> pts = ArcPoints(arc, gl->ThresHold(1));
+    double scale = 0.0;
+    double angle = 0.0;
+    const bool keepsShape =
+        !matrix || gl->m_matrix.CheckNormal(scale, angle) != PnGeMatrix::kNotNormal;
+    if (!keepsShape) {
+        // A plane seen at a slant (or edge on) turns the arc into another
+        // curve: chords within a pixel, through the matrix.
         PnArrayTemplate<PnGePoint> run;
-        for (const PnGePoint& p : pts)
+        for (const PnGePoint& p : ArcPoints(arc, gl->ThresHold(1)))
             run.Add(p);
+        gl->DrawLines(run, gl->m_matrix, a.colour, a.ltype, a.width, LineScale());
+        return;
+    }
+    if (!GfGLDraws(a.colour) || a.ltype) {
         if (matrix)
-            gl->DrawLines(run, gl->m_matrix, a.colour, a.ltype, a.width, LineScale());
+            gl->DrawArc(arc, gl->m_matrix, a.colour, a.ltype, a.width, LineScale());
         else
-            gl->DrawLines(run, a.colour, a.ltype, a.width, LineScale());
+            gl->DrawArc(arc, a.colour, a.ltype, a.width, LineScale());
         return;
     }
     const double width = matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width;

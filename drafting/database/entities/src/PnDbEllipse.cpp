@@ -63,21 +63,10 @@ short PnDbEllipse::Draw(PnGL* gl) {
     DrawAttrib a;
     if (!PrepareDraw(gl, a))
         return 0;
-    // The surface's ellipses; until it draws them, chords within a pixel.
-    const double tol = gl->ThresHold(1);
-    const double r = std::fmax(m_ellipse.RadiusX(), m_ellipse.RadiusY());
-    int n = 16;
-    if (r > tol && tol > 0.0)
-        n = static_cast<int>(
-            std::fmin(65536.0, std::ceil(m_ellipse.Sweep() * kDeg / std::acos(1.0 - tol / r))));
-    n = std::max(n, 2);
-    PnArrayTemplate<PnGePoint> run;
-    for (int i = 0; i <= n; ++i)
-        run.Add(m_ellipse.PointAtParam(static_cast<double>(i) / n));
     if (gl->m_nFlag & PnGL::kMatrixOn)
-        gl->DrawLines(run, gl->m_matrix, a.colour, a.ltype, a.width, LineScale());
+        gl->DrawEllipse(m_ellipse, gl->m_matrix, a.colour, a.ltype, a.width, LineScale());
     else
-        gl->DrawLines(run, a.colour, a.ltype, a.width, LineScale());
+        gl->DrawEllipse(m_ellipse, a.colour, a.ltype, a.width, LineScale());
     return 1;
 }
 

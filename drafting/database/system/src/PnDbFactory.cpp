@@ -39,10 +39,16 @@ const PnDbObject* OwnerOf(PnDbPart* part) {
     return part ? part->PartData() : nullptr;
 }
 
-// The normal of the current view; without a view surface, the Z axis.
+// The normal of the view's display surface; the Z axis without a surface or
+// when the surface gives no usable direction.
 PnGeVector ViewNormal() {
-    PnGL* gl = GfCurrentGL();
-    return gl ? gl->Normal() : PnGeVector(0.0, 0.0, 1.0);
+    if (const PnGL* gl = GfCurrentGL()) {
+        PnGeVector n = gl->Normal();
+        const double length = n.Length();
+        if (std::isfinite(length) && length > 1e-12)
+            return {n.x / length, n.y / length, n.z / length};
+    }
+    return {0.0, 0.0, 1.0};
 }
 
 // The entity joins the part (the current part for null) of the model.

@@ -117,6 +117,26 @@ std::string PnSystem::GetString(int n) const {
     switch (n) {
     case 29:
         return "XTDP tables [";
+    case 35:
+        return "The window has neither width nor height: the view was not changed.";
+    case 36:
+        return "The view cannot be zoomed out that far.";
+    case 37:
+        return "The view cannot be zoomed in that far.";
+    case 38:
+        return "Zoomed out that far, the view would be too wide.";
+    case 39:
+        return "Zoomed in that far, the view would be too narrow.";
+    case 40:
+        return "Zoomed out that far, the view would be too high.";
+    case 41:
+        return "Zoomed in that far, the view would be too low.";
+    case 42:
+    case 44:
+        return "Zoomed out that far, the view would be too small to show.";
+    case 43:
+    case 45:
+        return "Zoomed in that far, the view would be too small to show.";
     case 50:
         return "There is nothing to undo.";
     case 51:

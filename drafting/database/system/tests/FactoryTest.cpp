@@ -10,6 +10,8 @@
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnGL.h"
+#include "pnstore/PnSystem.h"
 
 namespace {
 
@@ -17,7 +19,60 @@ int EntityCount(const pntest::TestModel& t) {
     return t.Top()->OrderList()->GetCount();
 }
 
+// A surface looking along a direction of its own, as a 3D view does.
+class TiltedGL : public PnGL {
+public:
+    explicit TiltedGL(const PnGeVector& n) : m_normal(n) {}
+    PnGeVector Normal() const override { return m_normal; }
+
+private:
+    PnGeVector m_normal;
+};
+
+class OneSurface : public PnViewProvider {
+public:
+    explicit OneSurface(PnGL* gl) : m_gl(gl) {}
+    void* ActiveView() override { return nullptr; }
+    PnGL* ViewGL(int view, int) override { return view == 0 ? m_gl : nullptr; }
+    double PickTolerance() override { return 0.001; }
+    void* ThumbnailView() override { return nullptr; }
+    void Invalidate(int) override {}
+
+private:
+    PnGL* m_gl;
+};
+
 } // namespace
+
+// A line takes the view's normal as its extrusion; a surface without a
+// usable direction leaves the Z axis.
+TEST(EntityFactory, LinesTakeTheViewNormal) {
+    pntest::TestModel t;
+    struct Case {
+        PnGeVector normal;
+        PnGeVector extrusion;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 0, 0}},   {{0, -3, 4}, {0, -0.6, 0.8}},
+        {{0, 0, 0}, {0, 0, 1}}, {{nan, 0, 1}, {0, 0, 1}},
+    };
+    PnViewProvider* before = gp->m_pViewProvider;
+    for (const Case& c : cases) {
+        TiltedGL gl(c.normal);
+        OneSurface views(&gl);
+        gp->m_pViewProvider = &views;
+        PnDbEntity* e =
+            gpDbSystem->CreateLine(t.model.TopPart(), PnGePoint(0, 0, 0), PnGePoint(1, 1, 0),
+                                   kPeSegment, 1, nullptr, 0.0, 1.0, t.Layer0());
+        gp->m_pViewProvider = before;
+        ASSERT_NE(e, nullptr);
+        const PnGeVector x = static_cast<PnDbLine*>(e)->Extrusion();
+        EXPECT_NEAR(x.x, c.extrusion.x, 1e-12);
+        EXPECT_NEAR(x.y, c.extrusion.y, 1e-12);
+        EXPECT_NEAR(x.z, c.extrusion.z, 1e-12);
+    }
+}
 
 TEST(EntityFactory, LinesJoinThePartWithTheAttributesGiven) {
     pntest::TestModel t;

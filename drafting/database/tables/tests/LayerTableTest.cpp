@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 
@@ -148,6 +149,13 @@ TEST(LayerTable, ReferenceCountsStayTrueThroughEditsAndUndo) {
         {"merge Doors into Walls", [&] { EXPECT_EQ(t->MergeLayer("Doors", "Walls"), 9); }},
         {"delete unused layers", [&] { EXPECT_EQ(t->DeleteEmptyLayer(), 1); }},
         {"refuse deleting a used layer", [&] { EXPECT_EQ(t->DeleteLayer(Layer(m, "Walls")), 0); }},
+        // A refused add journals nothing: undoing it must not take the
+        // layer of that name away.
+        {"refuse adding a layer named like another",
+         [&] {
+             auto twin = std::make_unique<PnDbLayerTableRecord>(nullptr, "WALLS", 4);
+             EXPECT_EQ(t->AddLayer(twin.get()), 0);
+         }},
     };
     for (const Edit& e : edits) {
         step(e.run);

@@ -40,6 +40,9 @@ public:
     std::unique_ptr<dvp::DvImage> RenderPart(int page, double pixelsPerMm, int x, int y, int width,
                                              int height) override;
     unsigned short GetBPP() override;
+    // The picture's format and page count; its first page's pixels.
+    std::string FirstDescription() const override;
+    std::string SecondDescription() const override;
 
     const std::vector<RasterPage>& Pages() const { return pages_; }
     // The whole page as decoded (kept for the page last shown); null when it
@@ -51,6 +54,7 @@ private:
     bool OpenPicture(const std::string& bytes, std::string* why);
 
     void* tiff_ = nullptr; // the open TIFF file, null for other pictures
+    std::string format_;
     std::vector<RasterPage> pages_;
     int decodedPage_ = 0;
     std::unique_ptr<dvp::DvImage> decoded_;

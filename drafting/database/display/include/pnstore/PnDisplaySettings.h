@@ -60,6 +60,8 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     double m_patternParam[2] = {0.0, 0.0};
     double m_lastPattern = -1.0;
     double m_dCurEntWidth = 0.0;
+    // The pen width last written per pen by a polygon fill.
+    double m_lastWidth[kPens] = {};
 
     PnDisplaySettings();
     explicit PnDisplaySettings(int);

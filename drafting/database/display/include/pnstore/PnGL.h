@@ -26,7 +26,9 @@ class PnArchive;
 class PnDbEntity;
 class PnDbLinetypeTableRecord;
 class PnDbPart;
+class PnGeArc;
 class PnGeBezier;
+class PnGeEllipse;
 class PnGeEntity;
 class PnGeLine;
 class PnGePosition;
@@ -215,6 +217,57 @@ public:
                        double offset);
     short DrawHatchLineByOpenGL(const PnGeLine& line, short colour, short count,
                                 const double* pattern, double offset);
+
+    // Arcs: visibility (0 nothing visible, 1 crossing, 2 inside or no
+    // clipping), the directions facing the view, and the pieces at the
+    // view's border (angles of 10 doubles, flags of 10 shorts).
+    long ArcClipRectangle(const PnGeArc& arc) const;
+    long TestArcClip(const PnGePoint& lo, const PnGePoint& hi, const PnGeArc& arc, long side) const;
+    static long FinishArcClip(const PnGePoint& lo, const PnGePoint& hi, const PnGeArc& arc);
+    short RangeOptimize(const PnGeArc& arc, double* starts, double* ends, int& count) const;
+    int ClipArc(PnGeArc& arc, double* angles, short* flags) const;
+    short DrawArc(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype, double width,
+                  double scale);
+    short DrawArc(PnGeArc arc, const PnGeMatrix& m, short colour, PnDbLinetypeTableRecord* linetype,
+                  double width, double scale);
+    void DrawArcSystem(const PnGeArc& arc);
+    short DrawArcDDA(const PnGeArc& arc, int unused);
+    void DrawArcDDAByOpenGL(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype,
+                            double width, double scale);
+    // The dash walks of arcs (the scale already adjusted).
+    short DrawArcWithLtype(const PnGeArc& arc, PnDbLinetypeTableRecord* linetype, double scale,
+                           int unused);
+    short DrawArcWithLtypeByOpenGL(const PnGeArc& arc, PnDbLinetypeTableRecord* linetype,
+                                   double scale, int unused);
+    short PLUArcWithLtype(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype,
+                          double scale, int unused);
+    short PLUArc(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype, double width,
+                 double scale);
+    short PLUArc(const PnGeArc& arc, short colour);
+    // One pen run through the points, starting with a pen-up move.
+    void PLULines(int count, const PnGePoint* points, short colour);
+
+    // Ellipses, filled arcs and triangles, wide arcs.
+    short DrawEllipse(const PnGeEllipse& e, short colour, PnDbLinetypeTableRecord* linetype,
+                      double width, double scale);
+    short DrawEllipse(PnGeEllipse e, const PnGeMatrix& m, short colour,
+                      PnDbLinetypeTableRecord* linetype, double width, double scale);
+    void DrawFillArc(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype,
+                     double width, double scale);
+    void DrawFillArc(const PnGeMatrix& m, const PnGeArc& arc, short colour,
+                     PnDbLinetypeTableRecord* linetype, double width, double scale);
+    void DrawFillArcS(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype,
+                      double width, double scale);
+    void DrawFillArcByOpenGL(const PnGeArc& arc, short colour, PnDbLinetypeTableRecord* linetype,
+                             double width, double scale);
+    void DrawFillTriangle(const PnGeMatrix& m, const PnGePoint& a, const PnGePoint& b,
+                          const PnGePoint& c, short colour, PnDbLinetypeTableRecord* linetype,
+                          double width, double scale);
+    void DrawFillTriangle(const PnGePoint& a, const PnGePoint& b, const PnGePoint& c, short colour,
+                          PnDbLinetypeTableRecord* linetype, double width, double scale);
+    void DrawFillTriangleS(const PnGePoint& a, const PnGePoint& b, const PnGePoint& c, short colour,
+                           PnDbLinetypeTableRecord* linetype, double width, double scale);
+    short DrawArcByWidth(const PnGeArc& arc, short colour, double width);
 
     // Dispatch of plain geometry by kind, and through a matrix (the
     // caller's geometry is copied, not changed).
