@@ -18,7 +18,11 @@
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbDictionary.h"
 #include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnDbModel.h"
@@ -215,6 +219,25 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
     lineUd.AddTail(PsUdItem::MakeLong(77));
     band->SetPnUdBuf(lineUd);
     PnDbObject::FreePnUdBuf(lineUd);
+    // One of every other curve and point kind; a hatch line with its offset.
+    set.entities->AddObject(new PnDbHatchLine(nullptr, 6, m.Linetype("DASHED"), 0.0, 3.0,
+                                              m.Layer("0"), PnGePoint(1, 20, 0),
+                                              PnGePoint(9, 24, 0), kPeSegment, 0.375));
+    set.entities->AddObject(new PnDbArc(nullptr, 2, nullptr, 0.25, 1.0, m.Layer("Walls"), kPeArc,
+                                        PnGePoint(5, 30, 0), 4, 30, 250));
+    set.entities->AddObject(new PnDbArc(nullptr, -2, GfLtypeByOwner(), 0.0, 1.0, m.Layer("Doors"),
+                                        kPeCircle, PnGePoint(-5, 30, 1.5), 2, 0, 360));
+    set.entities->AddObject(new PnDbEllipse(nullptr, 1, m.Linetype("CENTER"), 0.0, 1.0,
+                                            m.Layer("0"), PnGePoint(20, 30, 0), 30, 6, 2, 10, 200));
+    for (PePointType style : {0, 2, 5})
+        set.entities->AddObject(new PnDbPosition(nullptr, 3, nullptr, 0.0, 1.0, m.Layer("0"),
+                                                 PnGePoint(style, 40, 0.5), style));
+    {
+        // A sheared circle: a spline.
+        PnDbArc circle(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("Walls"), kPeCircle,
+                       PnGePoint(30, 40, 0), 3, 0, 360);
+        set.entities->AddObject(circle._XformCopy(PnGeMatrix(1, 0.5, 0, 0, 1, 0)));
+    }
     {
         // A standard metafile of a header and the end record.
         const std::uint8_t bits[] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0,
@@ -380,6 +403,37 @@ private:
             const PnGePoint b = l->Line().EndPt();
             s << " line:" << l->Type() << " " << a.x << "," << a.y << "," << a.z << " " << b.x
               << "," << b.y << "," << b.z;
+        }
+        if (const auto* h = dynamic_cast<const PnDbHatchLine*>(obj))
+            s << " offset:" << h->Offset();
+        if (const auto* a = dynamic_cast<const PnDbArc*>(obj)) {
+            const PnGeArc g = a->Arc();
+            const PnGePoint c = g.CenterPt();
+            s << " arc:" << g.ArcType() << " " << c.x << "," << c.y << "," << c.z << " r"
+              << g.Radius() << " " << g.StartAngle() << ".." << g.EndAngle();
+        }
+        if (const auto* e = dynamic_cast<const PnDbEllipse*>(obj)) {
+            const PnGeEllipse g = e->Ellipse();
+            const PnGePoint c = g.CenterPt();
+            s << " ellipse:" << c.x << "," << c.y << "," << c.z << " " << g.Angle() << " "
+              << g.RadiusX() << "x" << g.RadiusY() << " " << g.StartAngle() << ".." << g.EndAngle();
+        }
+        if (const auto* p = dynamic_cast<const PnDbPosition*>(obj)) {
+            const PnGePoint c = p->Position().Point();
+            s << " point:" << p->PointType() << " " << c.x << "," << c.y << "," << c.z;
+        }
+        if (const auto* sp = dynamic_cast<const PnDbSpline*>(obj)) {
+            const PnGeSpline* g = sp->Spline();
+            s << " spline:";
+            if (g) {
+                s << g->Order() << "/" << g->Count();
+                for (int i = 0; i < g->Order() + g->Count(); ++i)
+                    s << " " << g->KnotAt(i);
+                for (int i = 0; i < g->Count(); ++i) {
+                    const PnGeControl& c = g->ControlAt(i);
+                    s << " (" << c.x << "," << c.y << "," << c.z << "," << c.w << ")";
+                }
+            }
         }
     }
 };

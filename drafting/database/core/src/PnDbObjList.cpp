@@ -183,8 +183,7 @@ Pelor::ErrorStatus PnDbEntList::MdbSerialize(PnMdbFiler* filer) {
         for (POSITION p = GetHeadPosition(); p;) {
             PnDbEntity* e = Ent(GetNext(p));
             const int kind = e->EntType();
-            const std::int16_t code =
-                kind == 16 || kind == 1000 ? static_cast<std::int16_t>(kind) : e->_EntType();
+            const std::int16_t code = e->MdbRecordCode();
             PnDbEntity* proxy = kind == 1000 ? e->MakeProxyEntity() : nullptr;
             if (!proxy) {
                 filer->WriteEntityRecord(e, code);

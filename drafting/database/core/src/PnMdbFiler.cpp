@@ -43,6 +43,7 @@ constexpr FactoryRow kFactory[] = {
     {103, 103, "PnDbImage"},
     {104, 104, "PnDbWmf"},
     {150, 154, "PnDbLine"},
+    {156, 156, "PnDbHatchLine"},
     {201, 204, "PnDbLinearDim"},
     {205, 205, "PnDbCoLinearDim"},
     {206, 207, "PnDbDiameterDim"},

@@ -353,7 +353,9 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
         const Instruction& in = *it;
         switch (in.kind) {
         case kEntity: {
-            if (in.op > kEntHatch)
+            // Entity classes add operations of their own (a point's style),
+            // which their undo data reads back.
+            if (in.op >= kPartCurrent)
                 return false;
             if (in.op == kEntRemoved) {
                 if (live(in.handle))

@@ -111,8 +111,8 @@ TEST(MdbRecords, EveryClassAndEncodingReadsBackFieldForField) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(middle->GetAt("record-ref"), back.set.objects->GetAt(second));
     // Entities count on the layers they were read onto.
-    EXPECT_EQ(reader.Layer("Walls")->NoReferenced(), 3u);
-    EXPECT_EQ(reader.Layer("Doors")->NoReferenced(), 2u);
+    EXPECT_EQ(reader.Layer("Walls")->NoReferenced(), 5u);
+    EXPECT_EQ(reader.Layer("Doors")->NoReferenced(), 3u);
 }
 
 TEST(MdbRecords, AnEntityWithoutALayerReadsBackOnLayerZero) {
@@ -206,8 +206,24 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
         EXPECT_EQ(e->EntType(), kPeLineEnt);
         EXPECT_EQ(e->_EntType(), code);
     }
+    const struct {
+        std::int16_t code;
+        int kind;
+        short fileKind;
+        const char* cls;
+    } made[] = {{0, kPePositionEnt, 0, "PnDbPosition"}, {2, kPeArcEnt, 2, "PnDbArc"},
+                {3, kPeArcEnt, 3, "PnDbArc"},           {155, kPeArcEnt, 155, "PnDbArc"},
+                {4, kPeSplineEnt, 4, "PnDbSpline"},     {5, kPeEllipseEnt, 5, "PnDbEllipse"},
+                {156, kPeLineEnt, 151, "PnDbHatchLine"}};
+    for (const auto& c : made) {
+        std::unique_ptr<PnDbEntity> e(filer.NewEntity(c.code));
+        ASSERT_NE(e, nullptr) << c.code;
+        EXPECT_STREQ(e->GetRuntimeClass()->m_lpszClassName, c.cls);
+        EXPECT_EQ(e->EntType(), c.kind);
+        EXPECT_EQ(e->_EntType(), c.fileKind);
+    }
     // Codes of classes this build does not hold make nothing.
-    for (std::int16_t code : {0, 2, 6, 201, 205, 215, 1, 99, -3})
+    for (std::int16_t code : {6, 201, 205, 215, 1, 99, -3})
         EXPECT_EQ(filer.NewEntity(code), nullptr) << code;
     // A class id from the table makes an entity only for an entity class.
     const std::int16_t dictionaryId = m.model.ClassManager()->Id("PnDbDictionary");

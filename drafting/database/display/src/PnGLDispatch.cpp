@@ -19,23 +19,19 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 
+// The display's own name for the entities' rule, so both scale alike.
 double pngl::MatrixWidth(double width, const PnGeMatrix& m) {
-    if (!(std::fabs(width) > gvGeoTol))
-        return width;
-    width *= std::sqrt(std::fabs(m.Det()));
-    return std::fabs(width) < gvGeoTol ? 0.0 : width;
+    return GfMatrixWidth(width, m);
 }
 
 namespace {
-
-using pngl::MatrixWidth;
 
 // Geometry moved by the matrix and drawn with its width scaled alike.
 template <class G, class Draw>
 short Through(G& geometry, const PnGeMatrix& m, short colour, double width, Draw draw) {
     if (colour == -10)
         return 0;
-    const double w = MatrixWidth(width, m);
+    const double w = GfMatrixWidth(width, m);
     geometry.Xform(m);
     return draw(w);
 }
@@ -147,7 +143,7 @@ short PnGL::DrawLines(const PnArrayTemplate<PnGePoint>& points, const PnGeMatrix
     PnArrayTemplate<PnGePoint> moved;
     for (int i = 0; i < points.GetCount(); ++i)
         moved.Add(m * points[i]);
-    DrawLines(moved, colour, linetype, MatrixWidth(width, m), scale);
+    DrawLines(moved, colour, linetype, GfMatrixWidth(width, m), scale);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
@@ -14,6 +15,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnPickList.h"
@@ -60,7 +62,40 @@ PnDbLayerTableRecord* ModelLayerZero() {
     return layers ? static_cast<PnDbLayerTableRecord*>(layers->GetAt("0")) : nullptr;
 }
 
+// Formats after 3.00 are not known: their records are refused, not guessed.
+void RefuseNewerFormat() {
+    constexpr double kNewest = 3.00;
+    PnDbModel* model = CurModel();
+    if (model && GfModelVersion() > kNewest + 1e-9)
+        throw PnArchiveException(PnArchiveException::badData,
+                                 "an entity record of format version " + model->Version() +
+                                     ", newer than 3.00, which this reader knows");
+}
+
+PnDbLinetypeTableRecord* LinetypeNamed(const std::string& name) {
+    PnDbModel* model = CurModel();
+    PnDbLinetypeTable* table = model ? model->LineTypeTable() : nullptr;
+    return table ? dynamic_cast<PnDbLinetypeTableRecord*>(table->GetAt(name)) : nullptr;
+}
+
+PnDbLayerTableRecord* LayerNamed(const std::string& name) {
+    PnDbModel* model = CurModel();
+    PnDbLayerTable* table = model ? model->LayerTable() : nullptr;
+    return table ? dynamic_cast<PnDbLayerTableRecord*>(table->GetAt(name)) : nullptr;
+}
+
 } // namespace
+
+double GfMatrixWidth(double width, const PnGeMatrix& m) {
+    if (!(std::abs(width) > gvGeoTol))
+        return width;
+    width *= std::sqrt(std::abs(m.Det()));
+    return std::abs(width) < gvGeoTol ? 0.0 : width;
+}
+
+bool GfGLDraws(std::int16_t colour) {
+    return gvDisplay.m_bGLActive && colour != -5;
+}
 
 PnGePoint GfEmptyBoxMin() {
     return {kFloatMax, kFloatMax, 0.0};
@@ -96,6 +131,18 @@ PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour,
     if (!on && gpDbSystem)
         on = gpDbSystem->CurLayer();
     if (on)
+        on->AddEntity(this);
+}
+
+PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour, const std::string& ltypeName,
+                       double width, double scale, const std::string& layerName)
+    : PnDbObject(owner), m_minPt(GfEmptyBoxMin()), m_maxPt(GfEmptyBoxMax()), m_nFlags(NewFlags()),
+      m_dThickness(gp ? gp->m_dCurThickness : 0.0) {
+    m_attrib.color = colour;
+    m_attrib.linetype = LinetypeNamed(ltypeName);
+    m_attrib.width = width;
+    m_attrib.scale = scale;
+    if (PnDbLayerTableRecord* on = LayerNamed(layerName))
         on->AddEntity(this);
 }
 
@@ -173,6 +220,64 @@ void PnDbEntity::SetExtrusion(const PnGeVector& v) {
     SetMBox();
 }
 
+const PnDbEntity* PnDbEntity::Holder() const {
+    const PnDbObject* owner = Owner();
+    return owner ? dynamic_cast<const PnDbEntity*>(owner->Owner()) : nullptr;
+}
+
+short PnDbEntity::SetLineType(const std::string& name, short journal) {
+    return SetLineType(LinetypeNamed(name), journal);
+}
+
+short PnDbEntity::SetLayer(const std::string& name, short journal) {
+    return SetLayer(LayerNamed(name), journal);
+}
+
+void PnDbEntity::ModAttribByLayer(short journal) {
+    if (journal)
+        Journal(PnUndo::kEntAttributes, this, nullptr);
+    if (m_attrib.color == -1)
+        m_attrib.color = m_pLayer ? m_pLayer->Color() : static_cast<std::int16_t>(10);
+    if (m_attrib.linetype == GfLtypeByLayer())
+        m_attrib.linetype = m_pLayer ? m_pLayer->Linetype() : nullptr;
+}
+
+namespace {
+
+std::string LinetypeName(const PnDbLinetypeTableRecord* lt) {
+    if (lt == GfLtypeByLayer())
+        return "BYLAYER";
+    if (lt == GfLtypeByOwner())
+        return "BYOWNER";
+    return lt ? lt->Name() : std::string("SOLID");
+}
+
+} // namespace
+
+void PnDbEntity::LineType(std::string& name) const {
+    name = LinetypeName(m_attrib.linetype);
+}
+
+void PnDbEntity::_LineType(std::string& name) const {
+    const PnDbEntity* e = this;
+    PnDbLinetypeTableRecord* lt = m_attrib.linetype;
+    while (lt == GfLtypeByOwner()) {
+        e = e->Holder();
+        if (!e) {
+            name = "SOLID";
+            return;
+        }
+        lt = e->m_attrib.linetype;
+    }
+    if (lt == GfLtypeByLayer())
+        lt = e->m_pLayer ? e->m_pLayer->Linetype() : nullptr;
+    name = LinetypeName(lt == GfLtypeByLayer() || lt == GfLtypeByOwner() ? nullptr : lt);
+}
+
+void PnDbEntity::Layer(std::string& name) const {
+    name = m_pLayer ? m_pLayer->Name() : std::string();
+}
+
 void PnDbEntity::GetCurColor(std::int16_t& c) const {
     if (c == -5)
         return;
@@ -180,18 +285,143 @@ void PnDbEntity::GetCurColor(std::int16_t& c) const {
         c = -3;
         return;
     }
+    ResolveColor(c, false);
+}
+
+void PnDbEntity::_GetCurColor(std::int16_t& c) const {
+    c = m_attrib.color;
+    ResolveColor(c, true);
+}
+
+void PnDbEntity::ResolveColor(std::int16_t& c, bool own) const {
+    // Without an owner BYOWNER is 0 (9 for the entity's own colour).
+    const std::int16_t none = own ? 9 : 0;
     if (c == -2) {
-        const PnDbObject* owner = Owner();
-        const auto* holder = owner ? dynamic_cast<const PnDbEntity*>(owner->Owner()) : nullptr;
-        if (holder)
+        const PnDbEntity* holder = Holder();
+        if (holder && own)
+            holder->_GetCurColor(c);
+        else if (holder)
             holder->GetCurColor(c);
         else
-            c = 0;
+            c = none;
         if (c == -2)
-            c = 0;
+            c = none;
     }
     if (c == -1)
         c = m_pLayer ? m_pLayer->Color() : static_cast<std::int16_t>(10);
+}
+
+void PnDbEntity::JournalGeometry(short journal) {
+    if (journal)
+        Journal(PnUndo::kEntGeometry, this, nullptr);
+}
+
+void PnDbEntity::GeometryForm(PnArchive& ar, bool withZ) {
+    if (ar.IsStoring())
+        WriteGeometry(ar, withZ);
+    else
+        ReadGeometry(ar, withZ);
+}
+
+void PnDbEntity::GeometryUndo(char op, PnArchive& ar, void* extra) {
+    if (op != PnUndo::kEntGeometry) {
+        PnDbEntity::UndoDataIO(op, ar, extra);
+        return;
+    }
+    // The journal keeps z whatever the model is; loading first journals the
+    // present state so that the step can be redone.
+    if (!ar.IsStoring())
+        Journal(PnUndo::kEntGeometry, this, nullptr);
+    GeometryForm(ar, true);
+}
+
+void PnDbEntity::WriteGeometry(PnArchive&, bool) const {}
+
+void PnDbEntity::ReadGeometry(PnArchive&, bool) {}
+
+void PnDbEntity::GetCurLinetype(PnDbLinetypeTableRecord*& ltype) const {
+    ltype = m_attrib.linetype;
+    if (ltype == GfLtypeByOwner()) {
+        const PnDbEntity* holder = Holder();
+        ltype = nullptr;
+        if (holder)
+            holder->GetCurLinetype(ltype);
+        if (ltype == GfLtypeByOwner())
+            ltype = nullptr;
+    }
+    if (ltype == GfLtypeByLayer())
+        ltype = m_pLayer ? m_pLayer->Linetype() : nullptr;
+    // A layer that names a marker draws continuous.
+    if (ltype == GfLtypeByLayer() || ltype == GfLtypeByOwner())
+        ltype = nullptr;
+}
+
+void PnDbEntity::GetCurWidth(double& width) const {
+    width = m_attrib.width;
+    int code = static_cast<int>(width);
+    if (code == -2) {
+        width = 0.0;
+        if (const PnDbEntity* holder = Holder())
+            holder->GetCurWidth(width);
+        if (width == -2.0)
+            width = 0.0;
+        code = width == -1.0 ? -1 : 0;
+    }
+    if (code == -1)
+        width = m_pLayer ? m_pLayer->Width() : 0.0;
+}
+
+void PnDbEntity::GetCurColorLinetype(std::int16_t& c, PnDbLinetypeTableRecord*& ltype) const {
+    GetCurColor(c);
+    GetCurLinetype(ltype);
+}
+
+PnDbEntity::DrawAttrib PnDbEntity::DrawAttributes(const PnGL* gl) const {
+    DrawAttrib a;
+    a.colour = (gl && (gl->m_nFlag & PnGL::kDependentColor) && gl->m_nOwnerColor != -9)
+                   ? gl->m_nOwnerColor
+                   : m_attrib.color;
+    GetCurColorLinetype(a.colour, a.ltype);
+    GetCurWidth(a.width);
+    return a;
+}
+
+bool PnDbEntity::PrepareDraw(PnGL* gl, DrawAttrib& out, bool boxTest) {
+    if (!gl || SkipDispWDI(gl, 1))
+        return false;
+    if (boxTest && BoxOutTest(gl))
+        return false;
+    out = DrawAttributes(gl);
+    return out.colour != -10 && !DrawAsPoint(gl, out.colour);
+}
+
+short PnDbEntity::BoxOutTest(PnGL* gl) const {
+    if (!gl)
+        return 1;
+    if (!gl->m_n3DMode) {
+        if (gl->m_nFlag & PnGL::kMatrixOn)
+            return gl->_CoarseMinMaxTest(m_minPt, m_maxPt) ? 0 : 1;
+        return m_maxPt.x < gl->m_vdcMin.x || m_maxPt.y < gl->m_vdcMin.y ||
+                       m_minPt.x > gl->m_vdcMax.x || m_minPt.y > gl->m_vdcMax.y
+                   ? 1
+                   : 0;
+    }
+    if (gl->m_bPrinting)
+        return 0;
+    PnGePoint lo = m_minPt;
+    PnGePoint hi = m_maxPt;
+    if (gl->m_nFlag & PnGL::kMatrixOn)
+        gfBoxTransform(gl->m_matrix, lo, hi);
+    long x = 0;
+    long y = 0;
+    gl->VDCtoDC(PnGePoint((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2), x, y);
+    long r = 0;
+    gl->VDLtoDL(lo.DistanceTo(hi), r);
+    return x - r <= gl->m_nWidth && x + r >= 0 && y - r <= gl->m_nHeight && y + r >= 0 ? 0 : 1;
+}
+
+short PnDbEntity::SkipDisp() const {
+    return !Visible() || (m_pLayer && m_pLayer->IsOff()) ? 1 : 0;
 }
 
 // ---- slots: boxes and picking -----------------------------------------
@@ -390,6 +620,11 @@ void PnDbEntity::EnqGeoEntities(PnPtrList&) {}
 
 void PnDbEntity::SetFileCode(std::int16_t) {}
 
+std::int16_t PnDbEntity::MdbRecordCode() const {
+    const int kind = EntType();
+    return kind == 16 || kind == 1000 ? static_cast<std::int16_t>(kind) : _EntType();
+}
+
 PnDbEntity* PnDbEntity::MakeProxyEntity() {
     return nullptr;
 }
@@ -429,6 +664,62 @@ PnDbObject* PnDbEntity::_Copy() const {
     }
     copy->SetDataFrom(this);
     return copy;
+}
+
+namespace {
+
+// Into the owner's list, or the current part's data.
+PnDbEntity* AddedTo(PnDbEntity* e, const PnDbObject* owner) {
+    if (!e)
+        return nullptr;
+    if (auto* holder = dynamic_cast<PnDbSymbolTableRecord*>(const_cast<PnDbObject*>(owner))) {
+        holder->AddEntity(e);
+        return e;
+    }
+    PnDbModel* model = CurModel();
+    if (model && model->CurPart() && model->CurPart()->PartData())
+        model->CurPart()->PartData()->AddEntity(e);
+    return e;
+}
+
+} // namespace
+
+PnDbEntity* PnDbEntity::Copy(const PnDbObject* owner) const {
+    return AddedTo(dynamic_cast<PnDbEntity*>(_Copy()), owner);
+}
+
+PnDbEntity* PnDbEntity::_XformCopy(const PnGeMatrix& m) const {
+    auto* copy = dynamic_cast<PnDbEntity*>(_Copy());
+    if (!copy)
+        return nullptr;
+    if (PnDbEntity* replacement = copy->_Xform(m)) {
+        delete copy;
+        return replacement;
+    }
+    return copy;
+}
+
+PnDbEntity* PnDbEntity::XformCopy(const PnGeMatrix& m, const PnDbObject* owner) const {
+    return AddedTo(_XformCopy(m), owner);
+}
+
+int PnDbEntity::IntersectWith(const PnGeMatrix& m1, const PnDbEntity* other, const PnGeMatrix& m2,
+                              int& count, PnGePoint* pts, double tol, short flag) const {
+    count = 0;
+    if (!other)
+        return 0;
+    if (gp && gp->m_bBoxPreTest == 1) {
+        PnGePoint a0 = m_minPt, a1 = m_maxPt, b0 = other->m_minPt, b1 = other->m_maxPt;
+        if (b0.x > a1.x || b0.y > a1.y || b1.x < a0.x || b1.y < a0.y)
+            return 0;
+    }
+    std::unique_ptr<PnDbEntity> c1(m1 == PnGeMatrix::m_Identity ? nullptr : _XformCopy(m1));
+    std::unique_ptr<PnDbEntity> c2(m2 == PnGeMatrix::m_Identity ? nullptr : other->_XformCopy(m2));
+    const PnDbEntity* a = c1 ? c1.get() : this;
+    const PnDbEntity* b = c2 ? c2.get() : other;
+    if ((m1 != PnGeMatrix::m_Identity && !c1) || (m2 != PnGeMatrix::m_Identity && !c2))
+        return 0;
+    return a->IntersectWith(b, count, pts, tol, flag);
 }
 
 PnDbEntity* PnDbEntity::Xform(const PnGeMatrix& m) {
@@ -492,6 +783,8 @@ void PnDbEntity::Serialize(PnArchive& ar) {
         }
         return;
     }
+    if (!exact)
+        RefuseNewerFormat();
     if (!exact && version < 1.6) {
         ar >> m_minPt.x >> m_minPt.y >> m_maxPt.x >> m_maxPt.y;
         m_minPt.z = m_maxPt.z = 0.0;
@@ -568,6 +861,7 @@ Pelor::ErrorStatus PnDbEntity::MdbSerialize(PnMdbFiler* filer) {
         }
         return Pelor::eOk;
     }
+    RefuseNewerFormat();
     std::uint8_t flags = 0;
     *filer >> m_attrib.color >> flags;
     if (!(flags & kNotExtruded))

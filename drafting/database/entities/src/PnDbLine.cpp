@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "PnEntityForms.h"
+#include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
+#include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDisplaySettings.h"
+#include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
 PN_IMPLEMENT_SERIAL(PnDbLine, PnDbCurve, 0)
+PN_IMPLEMENT_SERIAL(PnDbHatchLine, PnDbLine, 0)
 
 namespace {
 
@@ -60,6 +71,177 @@ short PnDbLine::IsOn(const PnGePoint& p, double tol) {
     return m_line.IsOn(p, tol);
 }
 
+short PnDbLine::DrawSegment(PnGL* gl, const PnGeLine& seg, std::int16_t colour,
+                            PnDbLinetypeTableRecord* ltype, double width, double scale) const {
+    // The surface chooses OpenGL, the plotter, a pen or one pixel.
+    return gl->DrawLine(seg, colour, ltype, width, scale);
+}
+
+short PnDbLine::Draw(PnGL* gl) {
+    if (gl && gl->m_n3DMode)
+        return Draw3D(gl);
+    DrawAttrib a;
+    if (!PrepareDraw(gl, a, IsSegment(Type())))
+        return 0;
+    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+    const double width = matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width;
+    const auto moved = [&](PnGeLine seg) {
+        if (matrix)
+            seg.Xform(gl->m_matrix);
+        return seg;
+    };
+    if (!DrawSegment(gl, moved(m_line), a.colour, a.ltype, width, LineScale()))
+        return 0;
+    if (EntFlags() & (kNotExtruded | kNoThickness))
+        return 1;
+    const PnGeVector e = Extrusion() * Thickness();
+    const PnGePoint s = m_line.StartPt();
+    const PnGePoint t = m_line.EndPt();
+    if (!DrawSegment(gl, moved(PnGeLine(s + e, t + e, Type())), a.colour, a.ltype, width,
+                     LineScale()))
+        return 0;
+    for (const PnGePoint& p : {s, t})
+        if (!DrawSegment(gl, moved(PnGeLine(p, p + e, kPeSegment)), a.colour, nullptr, 0.0, 1.0))
+            return 0;
+    return 1;
+}
+
+short PnDbLine::Draw3D(PnGL* gl) {
+    DrawAttrib a;
+    if (!PrepareDraw(gl, a, IsSegment(Type())))
+        return 0;
+    const bool named = gp && gp->m_bGLSelectName;
+    if (named)
+        glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
+    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+    PnGeLine seg = m_line;
+    if (matrix)
+        seg.Xform(gl->m_matrix);
+    gl->SetGLAttrib(a.colour, a.ltype, matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width,
+                    LineScale());
+    const PnGePoint s = seg.StartPt();
+    const PnGePoint t = seg.EndPt();
+    if (std::abs(Thickness()) < gvGeoTol) {
+        if (a.ltype && a.ltype->Dashes()) {
+            gl->DrawLineWithLtypeByOpenGL(seg, a.ltype, LineScale());
+        } else {
+            glBegin(GL_LINES);
+            glVertex3d(s.x, s.y, s.z);
+            glVertex3d(t.x, t.y, t.z);
+            glEnd();
+        }
+    } else {
+        const PnGeVector e = Extrusion() * Thickness();
+        glBegin(GL_POLYGON);
+        for (const PnGePoint& p : {s, t, t + e, s + e})
+            glVertex3d(p.x, p.y, p.z);
+        glEnd();
+    }
+    if (named)
+        glPopName();
+    return 1;
+}
+
+short PnDbLine::Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
+                      int& kind) {
+    if (!pts)
+        return 0;
+    if (Type() == kPeSegment && !PnDbEntity::IsOn(*pts, aperture))
+        return 0;
+    return m_line.Osnap(m, pts, mode, aperture, dist, kind);
+}
+
+short PnDbLine::NearVertexSnap(PnGePoint& p, double tol) const {
+    const PeLineType kind = Type();
+    if (IsSegment(kind))
+        return PnDbCurve::NearVertexSnap(p, tol);
+    const PnGePoint s = m_line.StartPt();
+    const PnGePoint e = m_line.EndPt();
+    if (kind == kPeStartBoundedRay) {
+        p.z = s.z;
+        if (p.DistanceToIn2D(s) <= tol) {
+            p = s;
+            return -1;
+        }
+    }
+    p.z = e.z;
+    if (kind == kPeEndBoundedRay && p.DistanceToIn2D(e) <= tol) {
+        p = e;
+        return 1;
+    }
+    return 0;
+}
+
+short PnDbLine::_Stretch(short which, const PnGeVector& delta, unsigned short* marks) {
+    if ((which & 3) == 3)
+        return PnDbEntity::_Stretch(which, delta, marks);
+    if (!m_line.Stretch(which, delta, marks))
+        return 0;
+    SetMBox();
+    return 1;
+}
+
+void PnDbLine::SetElevation(double z, short relative) {
+    PnGePoint s = m_line.StartPt();
+    PnGePoint e = m_line.EndPt();
+    s.z = relative ? s.z + z : z;
+    e.z = relative ? e.z + z : z;
+    m_line = PnGeLine(s, e, Type());
+    SetMBox();
+}
+
+short PnDbLine::_Trim(short mode, PnGePoint* points) {
+    return m_line.Trim(mode, points) ? 1 : 0;
+}
+
+PnDbCurve* PnDbLine::_Split(short mode, PnGePoint* at) {
+    if (!at)
+        return nullptr;
+    const PeLineType kind = Type();
+    const short end = SameOfEnd(at, gvGeoTol);
+    const bool realStart = IsSegment(kind) || kind == kPeStartBoundedRay;
+    const bool realEnd = IsSegment(kind) || kind == kPeEndBoundedRay;
+    if (end < 0 && realStart)
+        return this;
+    if (end > 0 && realEnd)
+        return nullptr;
+    return SplitOff(mode, at);
+}
+
+short PnDbLine::ChangeData(void* data) {
+    Journal(PnUndo::kEntGeometry, this, nullptr);
+    if (!data)
+        return 0;
+    m_line = *static_cast<const PnGeLine*>(data);
+    return 1;
+}
+
+short PnDbLine::TrimInfLine(double pa, double pb, PnGePoint at, PnGePoint) {
+    Journal(PnUndo::kEntGeometry, this, nullptr);
+    const PnGePoint s = m_line.StartPt();
+    const PnGePoint e = m_line.EndPt();
+    const PnGeVector back = s - e;
+    const PnGeVector ahead = e - s;
+    const bool before = pa < pb;
+    switch (Type()) {
+    case kPeEndBoundedRay:
+        m_line = before ? PnGeLine(at + back, at, kPeEndBoundedRay) : PnGeLine(at, e, kPeSegment);
+        break;
+    case kPeStartBoundedRay:
+        m_line =
+            before ? PnGeLine(s, at, kPeSegment) : PnGeLine(at, at + ahead, kPeStartBoundedRay);
+        break;
+    case kPeInfiniteLine:
+        m_line = before ? PnGeLine(at + back, at, kPeEndBoundedRay)
+                        : PnGeLine(at, at + ahead, kPeStartBoundedRay);
+        break;
+    default:
+        break;
+    }
+    SetMBox();
+    return 1;
+}
+
 PnDbEntity* PnDbLine::_Xform(const PnGeMatrix& m) {
     m_line.Xform(m);
     SetMBox();
@@ -67,17 +249,7 @@ PnDbEntity* PnDbLine::_Xform(const PnGeMatrix& m) {
 }
 
 void PnDbLine::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op != PnUndo::kEntGeometry) {
-        PnDbEntity::UndoDataIO(op, ar, extra);
-        return;
-    }
-    if (ar.IsStoring()) {
-        WriteGeometry(ar, true);
-        return;
-    }
-    // The step can be redone; the journal keeps z whatever the model is.
-    Journal(PnUndo::kEntGeometry, this, nullptr);
-    ReadGeometry(ar, true);
+    GeometryUndo(op, ar, extra);
 }
 
 void PnDbLine::EnqGeoEntities(PnPtrList& out) {
@@ -89,23 +261,8 @@ void PnDbLine::SetFileCode(std::int16_t code) {
         m_line.SetLineType(static_cast<PeLineType>(code));
 }
 
-short PnDbLine::GetDeriv(int order, double param, PnGeVector& d) const {
-    return m_line.GetDeriv(order, param, d);
-}
-
-short PnDbLine::GetPointAtParam(double param, PnGePoint& p) const {
-    p = m_line.PointAtParam(param);
-    return 1;
-}
-
 short PnDbLine::GetParamAtPoint(const PnGePoint& p, double& param, double tol) const {
     return m_line.IntersectWith(p, param, tol);
-}
-
-short PnDbLine::GetPrjPointOnCurve(const PnGePoint& p, PnGePoint& on, double tol,
-                                   short flag) const {
-    on = m_line.PrjPointOnCurve(p, tol);
-    return flag ? 1 : m_line.IsOn(on, tol);
 }
 
 void PnDbLine::GetData(PnGePoint& start, PnGePoint& end, PeLineType& kind) const {
@@ -115,29 +272,25 @@ void PnDbLine::GetData(PnGePoint& start, PnGePoint& end, PeLineType& kind) const
 }
 
 short PnDbLine::SetStartPt(const PnGePoint& p, short journal) {
-    if (journal)
-        Journal(PnUndo::kEntGeometry, this, nullptr);
+    JournalGeometry(journal);
     m_line = PnGeLine(p, m_line.EndPt(), m_line.LineType());
     return 1;
 }
 
 short PnDbLine::SetEndPt(const PnGePoint& p, short journal) {
-    if (journal)
-        Journal(PnUndo::kEntGeometry, this, nullptr);
+    JournalGeometry(journal);
     m_line = PnGeLine(m_line.StartPt(), p, m_line.LineType());
     return 1;
 }
 
 short PnDbLine::SetLine(const PnGeLine& line, short journal) {
-    if (journal)
-        Journal(PnUndo::kEntGeometry, this, nullptr);
+    JournalGeometry(journal);
     m_line = line;
     return 1;
 }
 
 short PnDbLine::SetLineType(PeLineType kind, short journal) {
-    if (journal)
-        Journal(PnUndo::kEntGeometry, this, nullptr);
+    JournalGeometry(journal);
     return m_line.SetLineType(kind);
 }
 
@@ -150,61 +303,122 @@ PnDbObject& PnDbLine::SetDataFrom(const PnDbObject* other) {
 
 void PnDbLine::Serialize(PnArchive& ar) {
     PnDbCurve::Serialize(ar);
-    const bool model3D = m_bUndoRecord || GfModel3D() != 0;
-    if (ar.IsStoring())
-        WriteGeometry(ar, model3D);
-    else
-        ReadGeometry(ar, model3D);
+    GeometryForm(ar, pnent::WithZ());
 }
 
 void PnDbLine::WriteGeometry(PnArchive& ar, bool withZ) const {
-    for (const PnGePoint& p : {m_line.StartPt(), m_line.EndPt()}) {
-        ar << p.x << p.y;
-        if (withZ)
-            ar << p.z;
-    }
+    pnent::WritePoint(ar, m_line.StartPt(), withZ);
+    pnent::WritePoint(ar, m_line.EndPt(), withZ);
     ar << static_cast<std::int16_t>(m_line.LineType());
 }
 
 void PnDbLine::ReadGeometry(PnArchive& ar, bool withZ) {
-    PnGePoint ends[2] = {m_line.StartPt(), m_line.EndPt()};
-    for (PnGePoint& p : ends) {
-        ar >> p.x >> p.y;
-        if (withZ)
-            ar >> p.z;
-    }
+    PnGePoint s = m_line.StartPt();
+    PnGePoint e = m_line.EndPt();
+    pnent::ReadPoint(ar, s, withZ, "line point");
+    pnent::ReadPoint(ar, e, withZ, "line point");
     std::int16_t kind = 0;
     ar >> kind;
-    SetChecked(ends[0], ends[1], kind);
-}
-
-void PnDbLine::SetChecked(const PnGePoint& s, const PnGePoint& e, std::int16_t kind) {
     if (!IsLineKind(kind))
         throw PnArchiveException(PnArchiveException::badData, "line kind out of range");
-    for (double v : {s.x, s.y, s.z, e.x, e.y, e.z})
-        if (!std::isfinite(v))
-            throw PnArchiveException(PnArchiveException::badData, "line point not finite");
     m_line = PnGeLine(s, e, static_cast<PeLineType>(kind));
     SetMBox();
 }
 
 Pelor::ErrorStatus PnDbLine::MdbSerialize(PnMdbFiler* filer) {
     PnDbCurve::MdbSerialize(filer);
-    if (filer->IsStoring()) {
-        filer->SavePoint(m_line.StartPt());
-        filer->SavePoint(m_line.EndPt());
-        *filer << static_cast<std::int16_t>(m_line.LineType());
-        return Pelor::eOk;
-    }
-    PnGePoint s;
-    PnGePoint e;
-    std::int16_t kind = 0;
-    filer->LoadPoint(s);
-    filer->LoadPoint(e);
-    *filer >> kind;
-    if (!IsLineKind(kind))
-        throw PnArchiveException(PnArchiveException::badData, "line kind out of range");
-    m_line = PnGeLine(s, e, static_cast<PeLineType>(kind));
-    SetMBox();
+    GeometryForm(*filer, true);
     return Pelor::eOk;
+}
+
+// ---- hatch lines ---------------------------------------------------------
+
+PnDbHatchLine::PnDbHatchLine(const PnDbObject* owner, std::int16_t colour,
+                             const PnDbLinetypeTableRecord* ltype, double width, double scale,
+                             const PnDbLayerTableRecord* layer, const PnGePoint& start,
+                             const PnGePoint& end, PeLineType kind, double offset)
+    : PnDbLine(owner, colour, ltype, width, scale, layer, start, end, kind), m_dOffset(offset) {}
+
+double PnDbHatchLine::SetOffset(double offset) {
+    const double old = m_dOffset;
+    m_dOffset = offset;
+    return old;
+}
+
+PnDbObject& PnDbHatchLine::SetDataFrom(const PnDbObject* other) {
+    PnDbLine::SetDataFrom(other);
+    if (const auto* h = dynamic_cast<const PnDbHatchLine*>(other))
+        m_dOffset = h->m_dOffset;
+    return *this;
+}
+
+short PnDbHatchLine::Draw(PnGL* gl) {
+    PnDbLinetypeTableRecord* own = nullptr;
+    GetCurLinetype(own);
+    if (!own || own->AsciiDesc() != "HatchPattern" || !own->Dashes() || (gl && gl->m_n3DMode))
+        return PnDbLine::Draw(gl);
+    DrawAttrib a;
+    if (!PrepareDraw(gl, a))
+        return 0;
+    PnGeLine seg = Line();
+    double offset = m_dOffset;
+    if (gl->m_nFlag & PnGL::kMatrixOn) {
+        seg.Xform(gl->m_matrix);
+        double scale = 1.0;
+        double angle = 0.0;
+        gl->m_matrix.CheckNormal(scale, angle);
+        offset *= scale;
+    }
+    PnGeLine clipped;
+    if (!gl->ClipRectangle(seg, clipped))
+        return 0;
+    const bool plotting = gp && gp->m_bPlotting;
+    dvp::DvPen* pen = nullptr;
+    if (!plotting) {
+        if (GfGLDraws(a.colour))
+            gl->SetGLAttrib(a.colour, nullptr, a.width, 1.0);
+        else
+            pen = gl->GetPen(a.colour, a.width, 0);
+    }
+    // Every length of the pattern, however many it has.
+    const PnArrayTemplate<double>& dashes = *own->Dashes();
+    std::vector<double> lengths;
+    for (int i = 0; i < dashes.GetCount() && i < 0x7FFF; ++i)
+        lengths.push_back(dashes[i] * LineScale());
+    const double phase = seg.StartPt().DistanceTo(clipped.StartPt()) + offset;
+    gl->DrawHatchLine(clipped, a.colour, static_cast<short>(lengths.size()),
+                      lengths.empty() ? nullptr : lengths.data(), phase);
+    if (pen)
+        gl->FreePen(pen);
+    return 1;
+}
+
+void PnDbHatchLine::OffsetForm(PnArchive& ar) {
+    if (ar.IsStoring())
+        ar << m_dOffset;
+    else
+        m_dOffset = pnent::ReadFinite(ar, "hatch line offset");
+}
+
+void PnDbHatchLine::Serialize(PnArchive& ar) {
+    PnDbLine::Serialize(ar);
+    OffsetForm(ar);
+}
+
+Pelor::ErrorStatus PnDbHatchLine::MdbSerialize(PnMdbFiler* filer) {
+    PnDbLine::MdbSerialize(filer);
+    OffsetForm(*filer);
+    return Pelor::eOk;
+}
+
+void GfPointDistToLine(const PnGePoint& p, const PnGePoint& a, const PnGePoint& b, double* dist,
+                       double* t) {
+    const PnGeVector ab = b - a;
+    const PnGeVector ap = p - a;
+    const double len2 = ab.DotProduct(ab);
+    const double len = std::sqrt(len2);
+    if (t)
+        *t = len2 > 0.0 ? ap.DotProduct(ab) / len2 : 0.0;
+    if (dist)
+        *dist = len > 0.0 ? (ap ^ ab).Length() / len : ap.Length();
 }

@@ -9,6 +9,10 @@
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvPaths.h"
 
+#include "pnshape/PnGeEllipse.h"
+#include "pnshape/PnGeSpline.h"
+#include "pnshape/PnGeTol.h"
+#include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
@@ -17,6 +21,8 @@
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbWmf.h"
@@ -80,6 +86,55 @@ PnDbEntity* PnDbSystem::CreateLine(PnDbPart* part, const PnGePoint& p1, const Pn
     m_pCurModel->AddEntity(line, part);
     line->SetExtrusion(ViewNormal());
     return line;
+}
+
+PnDbEntity* PnDbSystem::CreatePoint(PnDbPart* part, const PnGePoint& p, PePointType style,
+                                    std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                                    double width, double scale, PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !Finite(p))
+        return nullptr;
+    return Added(m_pCurModel,
+                 new PnDbPosition(OwnerOf(part), colour, ltype, width, scale, layer, p, style),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreateArc(PnDbPart* part, PeArcType kind, const PnGePoint& centre,
+                                  double radius, double startAngle, double endAngle,
+                                  std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
+                                  double scale, PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !Finite(centre) || !(radius >= gvMathTol) || !std::isfinite(radius) ||
+        !std::isfinite(startAngle) || !std::isfinite(endAngle))
+        return nullptr;
+    auto* arc = new PnDbArc(OwnerOf(part), colour, ltype, width, scale, layer, kind, centre, radius,
+                            startAngle, endAngle);
+    m_pCurModel->AddEntity(arc, part);
+    arc->SetExtrusion(ViewNormal());
+    return arc;
+}
+
+PnDbEntity* PnDbSystem::CreateSpline(PnDbPart* part, PnGeSpline* spline, std::int16_t colour,
+                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                     PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !spline) {
+        delete spline;
+        return nullptr;
+    }
+    auto* e = new PnDbSpline(spline, OwnerOf(part), colour, ltype, width, scale, layer);
+    m_pCurModel->AddEntity(e, part);
+    e->SetExtrusion(ViewNormal());
+    return e;
+}
+
+PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart*, const PnGePoint& centre, double angle,
+                                      double radiusX, double radiusY, double, double,
+                                      std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                                      double width, double scale, PnDbLayerTableRecord* layer) {
+    if (!Finite(centre) || !std::isfinite(angle) || !(radiusX > 0.0) || !(radiusY > 0.0) ||
+        !std::isfinite(radiusX) || !std::isfinite(radiusY))
+        return nullptr;
+    const PnGeEllipse whole(centre, angle, radiusX, radiusY, 0.0, 360.0);
+    return CreateSpline(nullptr, PnGeSpline::ConvElpsToSpline(whole), colour, ltype, width, scale,
+                        layer);
 }
 
 namespace {

@@ -4,9 +4,7 @@
 // owner's drawing order, flag byte, thickness and extrusion, with the
 // virtual operations through which lists, the filer, the undo journal and
 // picking reach every entity, and their base behaviour.
-//
-// This holds what the object model calls of an entity; the entity issues
-// add the drawing sequence, snapping and the rest of the base (README.md).
+
 #include <cstdint>
 #include <string>
 
@@ -51,6 +49,9 @@ public:
     // A null layer means the system's current layer; the entity counts on it.
     PnDbEntity(const PnDbObject* owner, std::int16_t colour, const PnDbLinetypeTableRecord* ltype,
                double width, double scale, const PnDbLayerTableRecord* layer);
+    // Line type and layer by name in the current model (none when missing).
+    PnDbEntity(const PnDbObject* owner, std::int16_t colour, const std::string& ltypeName,
+               double width, double scale, const std::string& layerName);
     // Off its layer and out of the pick list.
     ~PnDbEntity() override;
 
@@ -107,6 +108,9 @@ public:
     // After NewEntity made the entity for a record code: the kind the code
     // carries (line, arc or dimension kind). The base keeps its kind.
     virtual void SetFileCode(std::int16_t code);
+    // The code of the entity's MDB record: _EntType, but the kind itself for
+    // surfaces (16) and user-defined entities (1000).
+    virtual std::int16_t MdbRecordCode() const;
     // A user-defined entity's proxy, which takes its place while it is
     // written (null: the entity is written as itself).
     virtual PnDbEntity* MakeProxyEntity();
@@ -133,8 +137,34 @@ public:
     // Stores the layer only (its count is the layer's business); journals op
     // 4 first when asked.
     short SetLayer(const PnDbLayerTableRecord* layer, short journal);
+    short SetLineType(const std::string& name, short journal);
+    short SetLayer(const std::string& name, short journal);
+    // BYLAYER colour and line type replaced by the layer's (journals op 3).
+    void ModAttribByLayer(short journal);
+    // "BYLAYER", "BYOWNER", the record's name or "SOLID".
+    void LineType(std::string& name) const;
+    // The name of the line type really drawn (by layer and owner resolved).
+    void _LineType(std::string& name) const;
+    // The layer's name, empty without one.
+    void Layer(std::string& name) const;
+
     // The colour index that draws: the picked highlight, by owner, by layer.
     void GetCurColor(std::int16_t& c) const;
+    // The entity's own colour resolved by owner (9 without one) and layer.
+    void _GetCurColor(std::int16_t& c) const;
+    void GetCurLinetype(PnDbLinetypeTableRecord*& ltype) const;
+    void GetCurWidth(double& width) const;
+    void GetCurColorLinetype(std::int16_t& c, PnDbLinetypeTableRecord*& ltype) const;
+    // 1 when the box cannot be seen on the surface.
+    short BoxOutTest(PnGL* gl) const;
+    // Not visible or on a layer that is off.
+    short SkipDisp() const;
+    short DrawAsPoint(PnGL*, short) const { return 0; }
+    short BoxIntersectWith(const PnDbEntity*, int&, PnGePoint*, double, short) const { return 0; }
+    // The two entities each through its matrix (copies made when a matrix is
+    // not the identity), after the system's box pre-test when it asks.
+    int IntersectWith(const PnGeMatrix& m1, const PnDbEntity* other, const PnGeMatrix& m2,
+                      int& count, PnGePoint* pts, double tol, short flag) const;
 
     void GetMBox(PnGePoint& min, PnGePoint& max) const {
         min = m_minPt;
@@ -157,6 +187,12 @@ public:
     const PnGeVector& Extrusion() const { return m_extrusion; }
     void SetExtrusion(const PnGeVector& v);
 
+    // _Copy added to the owner (the current part's data for null).
+    PnDbEntity* Copy(const PnDbObject* owner) const;
+    // A transformed copy (the replacement when the transform gives one);
+    // null when copying fails. XformCopy adds it as Copy does.
+    PnDbEntity* _XformCopy(const PnGeMatrix& m) const;
+    PnDbEntity* XformCopy(const PnGeMatrix& m, const PnDbObject* owner) const;
     // Journals op 2 with the matrix, then _Xform.
     PnDbEntity* Xform(const PnGeMatrix& m);
     // Journals op 2, then _Stretch.
@@ -168,6 +204,32 @@ public:
 protected:
     // The journal of the current model (null when none records).
     static void Journal(char op, PnDbEntity* entity, void* extra);
+    // The entity that holds the list owning this one (a part instance or an
+    // entity), or null.
+    const PnDbEntity* Holder() const;
+    // By owner (the caller's value or each owner's own) and by layer.
+    void ResolveColor(std::int16_t& c, bool own) const;
+    // Journals op 2 when asked (the geometry setters' flag).
+    void JournalGeometry(short journal);
+    // The class's geometry as the archive and the journal hold it (z when
+    // asked); the base has none.
+    virtual void WriteGeometry(PnArchive& ar, bool withZ) const;
+    virtual void ReadGeometry(PnArchive& ar, bool withZ);
+    // Writes or reads the geometry form.
+    void GeometryForm(PnArchive& ar, bool withZ);
+    // Op 2 through the geometry form (with z); other ops to the base's.
+    void GeometryUndo(char op, PnArchive& ar, void* extra);
+    // Colour (the surface's owner colour when it applies), line type and
+    // width that draw.
+    struct DrawAttrib {
+        std::int16_t colour = 0;
+        PnDbLinetypeTableRecord* ltype = nullptr;
+        double width = 0.0;
+    };
+    DrawAttrib DrawAttributes(const PnGL* gl) const;
+    // Steps 2 to 5 of drawing: filters, out of view test and attributes;
+    // false when nothing is to be drawn. boxTest false skips the view test.
+    bool PrepareDraw(PnGL* gl, DrawAttrib& out, bool boxTest = true);
 
 private:
     PnGePoint m_minPt;
@@ -186,3 +248,9 @@ PNSTORE_EXPORT PnGePoint GfEmptyBoxMin();
 PNSTORE_EXPORT PnGePoint GfEmptyBoxMax();
 // Widens the box min, max to hold p in x, y and z.
 PNSTORE_EXPORT void GfWidenBox(PnGePoint& min, PnGePoint& max, const PnGePoint& p);
+// A width drawn through a matrix: times the root of its determinant, 0 when
+// the product falls below the tolerance.
+PNSTORE_EXPORT double GfMatrixWidth(double width, const PnGeMatrix& m);
+// True while OpenGL draws in the colour (-5 always goes to the painting
+// layer).
+PNSTORE_EXPORT bool GfGLDraws(std::int16_t colour);

@@ -37,6 +37,7 @@ class PnDbMlineStyleTable;
 class PnDbMlineStyleTableRecord;
 class PnDbModel;
 class PnDbPart;
+class PnGeSpline;
 class PnDbRegAppTable;
 class PnDbRegAppTableRecord;
 class PnDbStubManager;
@@ -225,6 +226,24 @@ public:
     PnDbEntity* CreateLine(PnDbPart* part, const PnGePoint& p1, const PnGePoint& p2,
                            PeLineType kind, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
                            double width, double scale, PnDbLayerTableRecord* layer);
+    PnDbEntity* CreatePoint(PnDbPart* part, const PnGePoint& p, PePointType style,
+                            std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
+                            double scale, PnDbLayerTableRecord* layer);
+    // Null for a radius below the engine's numeric tolerance.
+    PnDbEntity* CreateArc(PnDbPart* part, PeArcType kind, const PnGePoint& centre, double radius,
+                          double startAngle, double endAngle, std::int16_t colour,
+                          PnDbLinetypeTableRecord* ltype, double width, double scale,
+                          PnDbLayerTableRecord* layer);
+    // Takes the spline as the entity's geometry (freed when none is made).
+    PnDbEntity* CreateSpline(PnDbPart* part, PnGeSpline* spline, std::int16_t colour,
+                             PnDbLinetypeTableRecord* ltype, double width, double scale,
+                             PnDbLayerTableRecord* layer);
+    // A whole ellipse (centre, axis angle, x and y radius; the last two
+    // values are not used) made a spline in the current part.
+    PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,
+                              double radiusY, double unused1, double unused2, std::int16_t colour,
+                              PnDbLinetypeTableRecord* ltype, double width, double scale,
+                              PnDbLayerTableRecord* layer);
 
     // Raster images: the image library's entity for the path, else the
     // raster library's placed in the corners; null when neither makes one

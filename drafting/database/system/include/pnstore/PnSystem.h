@@ -110,6 +110,8 @@ public:
     // Set while OpenGL selection names the entities drawn.
     std::int16_t m_bGLSelectName = 0;
     std::int16_t m_bPickLock = 0;
+    // 1: entities intersect only when their boxes meet.
+    std::int16_t m_bBoxPreTest = 0;
     // 2: long redraws dispatch the model's redraw timer.
     std::int16_t m_nRedrawMode = 0;
     // 1: only text, hatch, multi-line and OLE entities are drawn.

@@ -1,0 +1,253 @@
+// A table of lines, arcs, ellipses, points and hatch lines drawn by their
+// own Draw on the painting layer, by OpenGL and as HP-GL that hp2xx draws:
+// the pictures agree, and bands, tilted arcs and hatch lines fall where the
+// geometry puts them.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../display/tests/DisplayFixture.h"
+#include "dvtestkit/PeerProgram.h"
+#include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbEllipse.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbPosition.h"
+
+namespace {
+
+using pntest::InkMask;
+using pntest::Picture;
+
+// Window 80 × 60 on 400 × 300 pixels: 5 pixels a unit.
+constexpr int kW = 400;
+constexpr int kH = 300;
+constexpr double kPx = 5.0;
+
+PnGePoint P(double x, double y, double z = 0) {
+    return {x, y, z};
+}
+
+class EntityPicture : public pntest::DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        gvDisplay.m_bAbsLtScale = 1;
+        gvDisplay.m_dPlotLtFactor = 1.0;
+        dashed = Linetype("DASHED", {4, -2});
+        pattern = Linetype("HATCH", {3, -2});
+        pattern->SetAsciiDescription("HatchPattern");
+        Layer0 = model.Layer0();
+    }
+
+    template <class T, class... A> T* Make(A&&... a) {
+        auto* e = new T(nullptr, std::forward<A>(a)...);
+        table.emplace_back(e);
+        return e;
+    }
+
+    // The table; rays are not plotted and hp2xx draws no zero-length
+    // HP-GL/2 stroke, so plots may leave them out.
+    void BuildTable(bool withRays, bool withDots) {
+        table.clear();
+        const PeLineType kinds[] = {kPeSegmentNoEqual, kPeSegment, kPeEndBoundedRay,
+                                    kPeStartBoundedRay, kPeInfiniteLine};
+        for (int i = 0; i < 5; ++i) {
+            if (!withRays && i >= 2)
+                continue;
+            Make<PnDbLine>(1, i == 1 ? dashed : nullptr, 0.0, 1.0, Layer0, P(5, 5 + 3 * i),
+                           P(30, 6 + 3 * i), kinds[i]);
+        }
+        // Cut at the left and the bottom edge.
+        Make<PnDbLine>(1, nullptr, 0.0, 1.0, Layer0, P(-10, 20), P(20, 22), kPeSegment);
+        Make<PnDbLine>(1, nullptr, 0.0, 1.0, Layer0, P(55, -10), P(57, 10), kPeSegment);
+        Make<PnDbArc>(2, nullptr, 0.0, 1.0, Layer0, kPeArc, P(45, 30), 8, 20, 250);
+        Make<PnDbArc>(2, nullptr, 0.0, 1.0, Layer0, kPeCircle, P(65, 45), 6, 0, 360);
+        Make<PnDbArc>(2, dashed, 0.0, 1.0, Layer0, kPeArcOther, P(65, 20), 7, 300, 60);
+        Make<PnDbEllipse>(3, nullptr, 0.0, 1.0, Layer0, P(40, 50), 20, 12, 5, 0, 360);
+        Make<PnDbEllipse>(3, nullptr, 0.0, 1.0, Layer0, P(20, 45), -30, 8, 4, 30, 200);
+        for (PePointType s = 0; s <= 4; ++s)
+            if (withDots || s != 1)
+                Make<PnDbPosition>(4, nullptr, 0.0, 1.0, Layer0, P(8 + 6 * s, 57), s);
+        Make<PnDbHatchLine>(5, pattern, 0.0, 1.0, Layer0, P(40, 4), P(75, 4), kPeSegment, 1.0);
+    }
+
+    void DrawTable(PnGL& gl) {
+        for (const auto& e : table)
+            e->Draw(&gl);
+    }
+    void DrawGdi(PnGL& gl, Picture& pic) {
+        gvDisplay.m_nGLMode = 0;
+        gl.OpenDisplay(pic.dc, 1);
+        DrawTable(gl);
+        gl.CloseDisplay(pic.dc, 1);
+    }
+    bool DrawGL(PnGL& gl, Picture& pic) {
+        gvDisplay.m_nGLMode = 1;
+        gl.OnCreate(pic.dc);
+        if (!gl.GLContext())
+            return false;
+        gl.OpenDisplay(pic.dc, 1);
+        DrawTable(gl);
+        gl.CloseDisplay(pic.dc, 1);
+        gvDisplay.m_nGLMode = 0;
+        return true;
+    }
+
+    pntest::TestModel model;
+    PnDbLayerTableRecord* Layer0 = nullptr;
+    PnDbLinetypeTableRecord* dashed = nullptr;
+    PnDbLinetypeTableRecord* pattern = nullptr;
+    std::vector<std::unique_ptr<PnDbEntity>> table;
+};
+
+void NoGL() {
+    if (dvtest::PeersRequired())
+        FAIL() << "no OpenGL context";
+    GTEST_SKIP() << "no OpenGL context";
+}
+
+bool InkNear(const InkMask& m, double x, double y, int tol = 1) {
+    const int px = static_cast<int>(x * kPx), py = kH - static_cast<int>(y * kPx);
+    for (int j = -tol; j <= tol; ++j)
+        for (int i = -tol; i <= tol; ++i)
+            if (m.At(px + i, py + j))
+                return true;
+    return false;
+}
+
+TEST_F(EntityPicture, PaintingLayerAndOpenGLDrawTheSameTable) {
+    BuildTable(true, true);
+    PnGL gdiView(0, 0, 80, 60, kW, kH);
+    Picture gdi(kW, kH);
+    DrawGdi(gdiView, gdi);
+    const InkMask a = InkMask::Of(gdi.image, false);
+    ASSERT_GT(a.Count(), 2000);
+    // Every entity left ink where its geometry runs.
+    for (const auto& e : table) {
+        auto* c = dynamic_cast<PnDbCurve*>(e.get());
+        if (!c)
+            continue;
+        for (double t : {0.1, 0.5, 0.9}) {
+            const PnGePoint p = c->PointAtParam(t);
+            if (p.x > 0.5 && p.x < 79.5 && p.y > 0.5 && p.y < 59.5 && !c->LineType())
+                EXPECT_TRUE(InkNear(a, p.x, p.y))
+                    << e->GetRuntimeClass()->m_lpszClassName << " " << t;
+        }
+    }
+    PnGL glView(0, 0, 80, 60, kW, kH);
+    Picture gl(kW, kH);
+    if (!DrawGL(glView, gl))
+        return NoGL();
+    const InkMask b = InkMask::Of(gl.image, false);
+    EXPECT_GE(pntest::Within(a, b, 2), 0.99);
+    EXPECT_GE(pntest::Within(b, a, 2), 0.99);
+}
+
+TEST_F(EntityPicture, BandsTiltedArcsAndHatchLines) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    const auto draw = [&](PnDbEntity& e) {
+        Picture pic(kW, kH);
+        view.OpenDisplay(pic.dc, 1);
+        e.Draw(&view);
+        view.CloseDisplay(pic.dc, 1);
+        return InkMask::Of(pic.image, false);
+    };
+    // A thick line along +Z draws one segment; along a tilted extrusion
+    // also its far edge and the two connectors.
+    PnDbLine band(nullptr, 1, nullptr, 0.0, 1.0, Layer0, P(10, 10), P(40, 10));
+    band.SetThickness(4);
+    const InkMask flat = draw(band);
+    EXPECT_FALSE(InkNear(flat, 25, 12.4));
+    band.SetExtrusion(PnGeVector(0, 0.6, 0.8));
+    const InkMask tall = draw(band);
+    EXPECT_TRUE(InkNear(tall, 25, 10));
+    EXPECT_TRUE(InkNear(tall, 25, 12.4));
+    EXPECT_TRUE(InkNear(tall, 10, 11.2));
+    EXPECT_TRUE(InkNear(tall, 40, 11.2));
+    // A circle in the plane x = 0 (extrusion +X) is seen edge on: a stroke
+    // along y at the plane; off the plane's origin (centre z 5) it stands
+    // at x = 5.
+    PnDbArc edge(nullptr, 2, nullptr, 0.0, 1.0, Layer0, kPeCircle, P(30, 0), 6, 0, 360);
+    edge.SetExtrusion(PnGeVector(1, 0, 0));
+    const InkMask seen = draw(edge);
+    EXPECT_TRUE(InkNear(seen, 0.2, 30));
+    EXPECT_FALSE(InkNear(seen, 5, 30));
+    edge.SetCenterPt(P(30, 0, 5), 0);
+    edge.SetMBox();
+    const InkMask raised = draw(edge);
+    EXPECT_TRUE(InkNear(raised, 5, 30));
+    EXPECT_TRUE(InkNear(raised, 5, 35));
+    // A hatch line draws its pattern from the offset: [3, -2] from 1 puts
+    // dashes at 0-2, 4-7, 9-12 ...; with another description it is a line.
+    PnDbHatchLine hatch(nullptr, 5, pattern, 0.0, 1.0, Layer0, P(10, 30), P(30, 30), kPeSegment,
+                        1.0);
+    const InkMask h = draw(hatch);
+    const int row = kH - static_cast<int>(30 * kPx);
+    int y = pntest::RowRuns(h, row, 0, kW - 1).empty() ? row - 1 : row;
+    const auto runs = pntest::RowRuns(h, y, 0, kW - 1);
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_NEAR(runs[0].second + 1, 12 * kPx, 1.0);
+    EXPECT_NEAR(runs[1].first, 14 * kPx, 1.0);
+    EXPECT_NEAR(runs[1].second + 1, 17 * kPx, 1.0);
+    pattern->SetAsciiDescription("plain");
+    PnDbLine plain(nullptr, 5, pattern, 0.0, 1.0, Layer0, P(10, 30), P(30, 30));
+    EXPECT_EQ(draw(hatch).on, draw(plain).on);
+    // A zero-length line sets one pixel.
+    PnDbLine dot(nullptr, 1, nullptr, 0.0, 1.0, Layer0, P(20, 20), P(20, 20));
+    EXPECT_EQ(draw(dot).Count(), 1);
+}
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
+TEST_F(EntityPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
+    DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
+    PnGL view(0, 0, 80, 60, kW, kH);
+    for (short dialect : {1, 2}) {
+        SCOPED_TRACE(dialect == 1 ? "HP-GL" : "HP-GL/2");
+        BuildTable(false, dialect == 1);
+        Picture screen(kW, kH);
+        DrawGdi(view, screen);
+        const InkMask want = InkMask::Of(screen.image, false);
+        const std::string plot = TempPath("w89-entities-" + std::to_string(dialect) + ".plt");
+        const std::string png = plot + ".png";
+        std::FILE* f = std::fopen(plot.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("IN;", f);
+        gvDisplay.Reset();
+        gvDisplay.m_bAbsLtScale = 1;
+        gvDisplay.m_nHPGL = dialect;
+        gvDisplay.m_pPlotFile = f;
+        gp->m_bPlotting = 1;
+        DrawTable(view);
+        gp->m_bPlotting = 0;
+        std::fputs(";PU;SP0;", f);
+        gvDisplay.m_pPlotFile = nullptr;
+        std::fclose(f);
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
+                             "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.status, 0);
+        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
+        ASSERT_TRUE(drawn);
+        // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
+        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
+        InkMask cut = got;
+        cut.w = kW;
+        cut.h = kH;
+        cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                cut.on[y * kW + x] = got.At(x, y);
+        ASSERT_GT(cut.Count(), 1000);
+        EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
+        std::filesystem::remove(plot);
+        std::filesystem::remove(png);
+    }
+}
+
+} // namespace
