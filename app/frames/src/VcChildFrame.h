@@ -81,6 +81,7 @@ public:
     void MarkupChanged() override;
     // The entity tree's compare marks follow the panes shown.
     void PanesSwitched() override;
+    void DocumentsChanged() override { UpdateTitle(); }
     // The frame of a compare made in its view: the file pane lists
     // "Compare" and both documents, the bar and the buttons show. 1; 0
     // without a compare.

@@ -28,13 +28,13 @@
 #include "dvplatform/DvResource.h"
 
 #include "dvui/DvDialog.h"
+#include "dvui/DvDraw.h"
 #include "dvui/DvMessageBox.h"
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "dravelin_view/VcCompareView.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
-#include "VcChildFrame.h"
 #include "VcPanes.h"
 
 namespace {
@@ -832,6 +832,5 @@ void VcEntityTree::CloseDocument(QTreeWidgetItem* item) {
     v->model.SetMBox();
     v->Invalidate();
     v->Host().MarkupChanged();
-    if (auto* child = dynamic_cast<VcChildFrame*>(frame))
-        child->UpdateTitle();
+    v->Host().DocumentsChanged();
 }

@@ -146,6 +146,8 @@ public:
     virtual void MarkupChanged() {}
     // The linked views shown changed (both, or one alone).
     virtual void PanesSwitched() {}
+    // A document left the view's model: the host's title follows.
+    virtual void DocumentsChanged() {}
     // The model's saved views changed: the user-defined views pane follows.
     virtual void SavedViewsChanged() {}
     // A markup command line the view's tools sent (its text, whole): the
