@@ -33,6 +33,8 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "dravelin_view/VcCompareView.h"
+#include "dravelin_view/VcSmallDialogs.h"
+#include "dravelin_view/VcTransform.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
 #include "VcPanes.h"
@@ -61,6 +63,18 @@ bool Unlisted(short type, bool model2D) {
 bool NoVisibility(short type) {
     return In(type, {33, 32, 60, 80, 66, 37});
 }
+
+// The find dialog searches through the tree's own name search.
+class TreeSearch : public VcEntitySearch {
+public:
+    explicit TreeSearch(VcEntityTree* tree) : tree_(tree) {}
+    void SearchEntityName(const std::string& name, bool /*fromLastHit*/) override {
+        found = tree_->SearchEntityName(name) ? 1 : 0;
+    }
+
+private:
+    VcEntityTree* tree_;
+};
 
 short KindOf(const QTreeWidgetItem* item) {
     return item ? static_cast<short>(item->data(0, VD_ROLE_KIND).toInt()) : 0;
@@ -310,6 +324,8 @@ void VcEntityTree::OnPress(QTreeWidgetItem* item, bool onImage, int modifiers) {
     if (!item || !item->parent() || IsPlaceholder(item))
         return;
     tree_->setFocus();
+    if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) == 0)
+        gathered_.clear();
     Select(item, modifiers);
     const short kind = KindOf(item);
     if (InCompareFrame() && (kind == VD_ITEM_DOCUMENT || kind == VD_ITEM_MODEL)) {
@@ -412,6 +428,7 @@ void VcEntityTree::Forget(QTreeWidgetItem* going) {
     };
     selection_.erase(std::remove_if(selection_.begin(), selection_.end(), within),
                      selection_.end());
+    gathered_.erase(std::remove_if(gathered_.begin(), gathered_.end(), within), gathered_.end());
     for (QTreeWidgetItem** kept : {&anchor_, &caret_})
         if (*kept && within(*kept))
             *kept = nullptr;
@@ -687,12 +704,24 @@ void VcEntityTree::OnContextMenu(const QPoint& at) {
             }
             if (id == ID_TREE_FIND && !d3)
                 continue;
+            if (id == ID_TREE_TRANSPARENCY) {
+                const bool shaded = !model2D && v->gl.renderMode == 3;
+                const bool counted = !many && !model2D && !In(t, {51, 19, 8, 9, 6, 33});
+                if (!shaded || !d3 || NoVisibility(t) || !shown || !counted)
+                    continue;
+            }
+            if (id == ID_TRANSFORM_ADD && (!d3 || NoVisibility(t) || !shown))
+                continue;
             if (id == ID_TREE_FILE_INFO && In(t, {80, 33, 19, 6, 29, 8, 9, 60, 49, 32, 66, 37}))
                 continue;
             if (id == ID_TREE_VIEW_COMMAND && In(t, {80, 33, 29, 60, 49, 32, 66, 37}))
                 continue;
         }
+        if (entity && id == ID_TRANSFORM_CHOSEN && !entity->visible)
+            continue;
         QAction* action = target->addAction(text);
+        if (id == ID_TREE_TRANSPARENCY && v->Host().ToolWindows().transparency)
+            action->setEnabled(false);
         if (doc && id == ID_TREE_SINGLE_COLOUR)
             action->setCheckable(true), action->setChecked(doc->colorOverride != 0);
         if (doc && id == ID_TREE_OWN_COLOURS)
@@ -776,9 +805,58 @@ void VcEntityTree::OnCommand(unsigned id) {
     case ID_TREE_VIEW_COMMAND:
         v->SendMessage(dvui::WM_COMMAND, id, 0);
         break;
+    case ID_TREE_FIND: {
+        TreeSearch search(this);
+        VcFindEntityDlg dialog(&search);
+        dialog.DoModal();
+        lastMatch_ = nullptr;
+        break;
+    }
+    case ID_TREE_TRANSPARENCY:
+        if (doc)
+            VgOpenTransparencyDlg(v, doc);
+        break;
+    case ID_TREE_PROPERTIES:
+        if (doc) {
+            const VcString text = doc->GetFileProperty();
+            VcEntityNameDlg dialog(text.GetString() ? text.GetString() : "");
+            dialog.DoModal();
+        }
+        break;
+    case ID_TRANSFORM_CHOSEN:
+    case ID_TRANSFORM_ADD:
+    case ID_TREE_TRANSFORM_SELECTED:
+        Transform(id);
+        break;
     default:
         break;
     }
+}
+
+void VcEntityTree::Transform(unsigned id) {
+    VcView* v = View();
+    if (id == ID_TREE_TRANSFORM_SELECTED)
+        for (QTreeWidgetItem* s : selection_)
+            if (std::find(gathered_.begin(), gathered_.end(), s) == gathered_.end())
+                gathered_.push_back(s);
+    std::vector<VcTransformChoice> chosen;
+    auto choose = [&chosen](QTreeWidgetItem* item) {
+        const short k = KindOf(item);
+        if (k == VD_ITEM_DOCUMENT)
+            chosen.push_back({ObjectOf<VcFile>(item), VD_TRANSFORM_DOCUMENT});
+        else if (IsEntityKind(k))
+            chosen.push_back({ObjectOf<VcEntity>(item), VD_TRANSFORM_ENTITY});
+    };
+    if (!gathered_.empty())
+        std::for_each(gathered_.begin(), gathered_.end(), choose);
+    else if (caret_)
+        choose(caret_);
+    if (!v || chosen.empty())
+        return;
+    // Adding keeps the window with the view; a fresh choice makes it the
+    // tree's.
+    dvui::DvWnd* parent = id == ID_TRANSFORM_ADD ? static_cast<dvui::DvWnd*>(v) : pane_;
+    VgOpenTransformDlg(v, parent, chosen, id == ID_TRANSFORM_ADD);
 }
 
 void VcEntityTree::CloseDocument(QTreeWidgetItem* item) {

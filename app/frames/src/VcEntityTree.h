@@ -46,6 +46,10 @@ inline constexpr unsigned ID_TREE_HIDE_SELECTED = 32989;
 inline constexpr unsigned ID_TREE_FIND = 32979;
 inline constexpr unsigned ID_TREE_FILE_INFO = 32980;
 inline constexpr unsigned ID_TREE_VIEW_COMMAND = 32992;
+inline constexpr unsigned ID_TREE_TRANSPARENCY = 32861;
+inline constexpr unsigned ID_TREE_PROPERTIES = 32860;
+// The selection joins the gathered items, which the transform window takes.
+inline constexpr unsigned ID_TREE_TRANSFORM_SELECTED = 32993;
 
 class VcEntityTree : public QObject {
 public:
@@ -89,6 +93,8 @@ public:
 
     // The items selected by clicks, in the order they were chosen.
     const std::vector<QTreeWidgetItem*>& Selection() const { return selection_; }
+    // The items the transform commands take, gathered until a plain click.
+    const std::vector<QTreeWidgetItem*>& Gathered() const { return gathered_; }
     QTreeWidgetItem* Caret() const { return caret_; }
 
 protected:
@@ -103,6 +109,8 @@ private:
     void ToggleDocument(QTreeWidgetItem* item);
     void SetEntityShown(QTreeWidgetItem* item, bool shown);
     void CloseDocument(QTreeWidgetItem* item);
+    // The transform window for the gathered items, else the caret item.
+    void Transform(unsigned id);
     void Select(QTreeWidgetItem* item, int modifiers);
     void ClearSelection();
     void StopDrawing(); // before the flags the draw thread reads change
@@ -116,6 +124,7 @@ private:
     QTreeWidget* tree_;
     QObject* viewport_ = nullptr;
     std::vector<QTreeWidgetItem*> selection_;
+    std::vector<QTreeWidgetItem*> gathered_;
     QTreeWidgetItem* anchor_ = nullptr;
     QTreeWidgetItem* caret_ = nullptr;
     int lastExpand_ = 0; // 1 after an expand, 0 after a collapse

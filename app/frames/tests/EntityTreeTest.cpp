@@ -4,6 +4,7 @@
 // the compare command, whose frame the tree switches and closes whole.
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include <functional>
@@ -22,7 +23,10 @@
 #include "VcPanes.h"
 #include "dravelin_view/VcCompareDlg.h"
 #include "dravelin_view/VcCompareView.h"
+#include "dravelin_view/VcSmallDialogs.h"
+#include "dravelin_view/VcTransform.h"
 #include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewToolWindows.h"
 
 namespace {
 
@@ -233,6 +237,69 @@ TEST_F(EntityTree, ClicksSelectAndTheSearchFindsNamesInAnyCase) {
     EXPECT_EQ(at::Boxes::Seen().size(), 1u) << "nothing more found";
     EXPECT_TRUE(et->SearchEntityName("PAIR")) << "and it starts again";
     EXPECT_EQ(et->Caret(), pair1);
+}
+
+// The menus' window commands: the transform window takes the gathered
+// selection (kept until a plain click) or the caret item alone, the
+// transparency window binds the document, find searches the tree and
+// properties shows the document's property text.
+TEST_F(EntityTree, TheMenuCommandsOpenTheirWindowsForTheChosenItems) {
+    ASSERT_TRUE(StartPlain());
+    VcView* v = OpenCopy(kData / "step" / "asm-nested.step");
+    ASSERT_NE(v, nullptr);
+    QTreeWidget* tree = TreeOf(ChildOf(v));
+    VcEntityTree* et = VcEntityTree::Of(tree);
+    ASSERT_NE(et, nullptr);
+    QTreeWidgetItem* doc = Find(tree, "asm-nested.step");
+    doc->setExpanded(true);
+    Find(tree, "bracket-assembly")->setExpanded(true);
+    QTreeWidgetItem* plate = Find(tree, "plate");
+    QTreeWidgetItem* pair1 = Find(tree, "bolt-pair", 0);
+    ASSERT_TRUE(plate && pair1);
+    VcToolWindows& windows = v->Host().ToolWindows();
+
+    Click(tree, plate, false);
+    Click(tree, pair1, false, Qt::ControlModifier);
+    et->OnCommand(ID_TREE_TRANSFORM_SELECTED);
+    EXPECT_EQ(et->Gathered(), (std::vector<QTreeWidgetItem*>{plate, pair1}));
+    ASSERT_NE(windows.transform, nullptr);
+    EXPECT_EQ(v->gl.severalObjects, 1);
+    et->OnCommand(ID_TRANSFORM_CHOSEN);
+    EXPECT_EQ(et->Gathered().size(), 2u) << "kept until a plain click";
+    Click(tree, plate, false);
+    EXPECT_TRUE(et->Gathered().empty());
+    et->OnCommand(ID_TRANSFORM_CHOSEN);
+    EXPECT_EQ(v->gl.severalObjects, 0) << "the caret item alone";
+
+    Click(tree, doc, false);
+    et->OnCommand(ID_TREE_TRANSPARENCY);
+    EXPECT_NE(windows.transparency, nullptr);
+
+    std::string shown;
+    dvui::DvSetModalHook([&](dvui::DvDialog* d) {
+        auto* edit = qobject_cast<QLineEdit*>(dvui::DvFrameWidget(
+            d->GetDlgItem(dynamic_cast<VcFindEntityDlg*>(d) ? VcFindEntityDlg::kNameEdit
+                                                            : VcEntityNameDlg::kNameEdit)));
+        if (!edit)
+            return false;
+        if (dynamic_cast<VcFindEntityDlg*>(d)) {
+            edit->setText("BOLT-p");
+            d->OnOK();
+            d->OnCancel();
+        } else {
+            shown = edit->text().toStdString();
+            d->OnOK();
+        }
+        return true;
+    });
+    et->OnCommand(ID_TREE_FIND);
+    EXPECT_EQ(et->Caret(), pair1);
+    Click(tree, doc, false);
+    et->OnCommand(ID_TREE_PROPERTIES);
+    dvui::DvSetModalHook(nullptr);
+    auto* file = static_cast<VcFile*>(v->model.files.GetHead());
+    EXPECT_EQ(shown, std::string(file->GetFileProperty().GetString()));
+    EXPECT_FALSE(shown.empty());
 }
 
 // The compare command through the program: two open frames give their
