@@ -739,6 +739,26 @@ void VcChildFrame::YieldWorkspaceToSection() {
         ToggleWorkspaceBar();
 }
 
+void VcChildFrame::EntitiesPicked(VcEntity* entity, VcEntity* member, bool measured) {
+    VcFileView* files = FileView();
+    if (VcEntityTree* tree = files ? VcEntityTree::Of(files->Tree()) : nullptr) {
+        if (measured)
+            tree->MarkPickedEntities(entity, member);
+        else
+            tree->SelectPickedEntities(entity, member);
+    }
+}
+
+void VcChildFrame::ShownChanged(bool swap) {
+    VcFileView* files = FileView();
+    if (VcEntityTree* tree = files ? VcEntityTree::Of(files->Tree()) : nullptr) {
+        if (swap)
+            tree->RefreshMarks();
+        else
+            tree->ShowAllMarks();
+    }
+}
+
 void VcChildFrame::PanesSwitched() {
     VcFileView* files = FileView();
     VcEntityTree* tree = files ? VcEntityTree::Of(files->Tree()) : nullptr;

@@ -82,6 +82,8 @@ public:
     // The entity tree's compare marks follow the panes shown.
     void PanesSwitched() override;
     void DocumentsChanged() override { UpdateTitle(); }
+    void EntitiesPicked(VcEntity* entity, VcEntity* member, bool measured) override;
+    void ShownChanged(bool swap) override;
     // The frame of a compare made in its view: the file pane lists
     // "Compare" and both documents, the bar and the buttons show. 1; 0
     // without a compare.

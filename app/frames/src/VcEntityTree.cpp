@@ -593,13 +593,11 @@ void VcEntityTree::RefreshMarks() {
     }
 }
 
-bool VcEntityTree::SearchEntityName(const std::string& text) {
-    const std::string wanted = Upper(text);
-    QTreeWidgetItem* root = pane_->RootItem();
-    if (!root || wanted.empty())
-        return false;
-    // Every document filled to its last level, then walked in display order.
+std::vector<QTreeWidgetItem*> VcEntityTree::FillAll() {
     std::vector<QTreeWidgetItem*> order;
+    QTreeWidgetItem* root = pane_->RootItem();
+    if (!root)
+        return order;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
         const short kind = KindOf(item);
         if (kind == VD_ITEM_DOCUMENT || kind == VD_ITEM_CONTAINER || kind == VD_ITEM_PART) {
@@ -614,6 +612,90 @@ bool VcEntityTree::SearchEntityName(const std::string& text) {
             walk(item->child(i));
     };
     walk(root);
+    return order;
+}
+
+void VcEntityTree::ShowAllMarks() {
+    QTreeWidgetItem* root = pane_->RootItem();
+    if (!root)
+        return;
+    const bool compare = InCompareFrame();
+    std::function<void(QTreeWidgetItem*)> below = [&](QTreeWidgetItem* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* c = parent->child(i);
+            if (IsPlaceholder(c))
+                continue;
+            SetState(c, 3);
+            c->setData(0, VD_ROLE_SHOWN, 1);
+            below(c);
+        }
+    };
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem* item = root->child(i);
+        auto* doc = KindOf(item) == VD_ITEM_DOCUMENT ? ObjectOf<VcFile>(item) : nullptr;
+        // The walk ends at the first item without a document (the compare
+        // frame's model item comes first).
+        if (!doc)
+            break;
+        doc->shown |= 1;
+        item->setData(0, VD_ROLE_SHOWN, 1);
+        SetState(item, compare ? 3 : (item->isExpanded() ? 9 : 8));
+        below(item);
+    }
+    tree_->viewport()->update();
+}
+
+void VcEntityTree::UpdateCheckMarks() {
+    if (InCompareFrame())
+        return;
+    FillAll();
+    QTreeWidgetItem* root = pane_->RootItem();
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        filling_ = true;
+        root->child(i)->setExpanded(true);
+        filling_ = false;
+    }
+    RefreshMarks();
+    tree_->viewport()->update();
+}
+
+void VcEntityTree::MarkPickedEntities(VcEntity* entity, VcEntity* member) {
+    if (!entity && !member)
+        return;
+    for (QTreeWidgetItem* item : FillAll()) {
+        auto* e = ObjectOf<VcEntity>(item);
+        if (!e || (e != entity && e != member))
+            continue;
+        SetState(item, e->visible ? 3 : 2);
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+            filling_ = true;
+            up->setExpanded(true);
+            filling_ = false;
+        }
+        caret_ = item;
+        tree_->setCurrentItem(item);
+    }
+}
+
+void VcEntityTree::SelectPickedEntities(VcEntity* entity, VcEntity* member) {
+    if (!entity && !member)
+        return;
+    for (QTreeWidgetItem* item = tree_->topLevelItem(0); item; item = tree_->itemBelow(item)) {
+        auto* e = IsEntityKind(KindOf(item)) ? ObjectOf<VcEntity>(item) : nullptr;
+        if (!e || (e != entity && e != member))
+            continue;
+        caret_ = item;
+        tree_->setCurrentItem(item);
+    }
+}
+
+bool VcEntityTree::SearchEntityName(const std::string& text) {
+    const std::string wanted = Upper(text);
+    QTreeWidgetItem* root = pane_->RootItem();
+    if (!root || wanted.empty())
+        return false;
+    // Every document filled to its last level, then walked in display order.
+    const std::vector<QTreeWidgetItem*> order = FillAll();
     bool after = lastMatch_ == nullptr;
     for (QTreeWidgetItem* item : order) {
         const auto* e = ObjectOf<VcEntity>(item);

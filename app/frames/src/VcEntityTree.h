@@ -81,6 +81,18 @@ public:
     void SetCompareMarks(VcFile* hidden, short state);
     // The images follow the documents' and entities' flags.
     void RefreshMarks();
+    // Every document shown again: document items 8 or 9 (3 in a compare
+    // frame), every item below them 3.
+    void ShowAllMarks();
+    // Outside compare frames every document listed to its last level, the
+    // images following the documents' and entities' flags.
+    void UpdateCheckMarks();
+    // A measure's picks: every level listed, the picked entities' items
+    // marked from their visibility and made current in turn.
+    void MarkPickedEntities(VcEntity* entity, VcEntity* member);
+    // A pick's entities: the items listed now that hold them become
+    // current in turn.
+    void SelectPickedEntities(VcEntity* entity, VcEntity* member);
     // Next entity whose upper-cased name contains the text, after the last
     // match; selected and highlighted. False (message 62828) when none is
     // left, and the search starts again.
@@ -119,6 +131,9 @@ private:
     void Forget(QTreeWidgetItem* going);
     void Collapse(QTreeWidgetItem* item);
     std::vector<QTreeWidgetItem*> VisibleItems() const;
+    // Every document and container filled to its last level; the entity
+    // items in display order.
+    std::vector<QTreeWidgetItem*> FillAll();
 
     VcFileView* pane_;
     QTreeWidget* tree_;

@@ -7,6 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -300,6 +301,57 @@ TEST_F(EntityTree, TheMenuCommandsOpenTheirWindowsForTheChosenItems) {
     auto* file = static_cast<VcFile*>(v->model.files.GetHead());
     EXPECT_EQ(shown, std::string(file->GetFileProperty().GetString()));
     EXPECT_FALSE(shown.empty());
+}
+
+// A measure's pick lists the tree to its last level and makes the picked
+// entity current; a pick makes a listed item current; show-all brings back
+// every mark that hiding took.
+TEST_F(EntityTree, PicksAndShowAllMoveTheTreesMarks) {
+    ASSERT_TRUE(StartPlain());
+    VcView* v = OpenCopy(kData / "step" / "asm-nested.step");
+    ASSERT_NE(v, nullptr);
+    QTreeWidget* tree = TreeOf(ChildOf(v));
+    VcEntityTree* et = VcEntityTree::Of(tree);
+    ASSERT_NE(et, nullptr);
+    auto* file = static_cast<VcFile*>(v->model.files.GetHead());
+    std::vector<VcEntity*> named;
+    std::function<void(VcList*)> walk = [&](VcList* list) {
+        VgForEach<VcEntity>(list, [&](VcEntity& e) {
+            if (VcEntityTree::EntityText(&e) == "plate" ||
+                VcEntityTree::EntityText(&e) == "bolt-pair")
+                named.push_back(&e);
+            if (VcList* inner = e.GetEntList())
+                walk(inner);
+        });
+    };
+    walk(file->entList);
+    auto plate = std::find_if(named.begin(), named.end(),
+                              [](VcEntity* e) { return VcEntityTree::EntityText(e) == "plate"; });
+    auto pair = std::find_if(named.begin(), named.end(), [](VcEntity* e) {
+        return VcEntityTree::EntityText(e) == "bolt-pair";
+    });
+    ASSERT_TRUE(plate != named.end() && pair != named.end());
+    QTreeWidgetItem* doc = Find(tree, "asm-nested.step");
+    ASSERT_FALSE(doc->isExpanded());
+
+    v->Host().EntitiesPicked(*plate, nullptr, true);
+    ASSERT_NE(et->Caret(), nullptr);
+    EXPECT_EQ(et->Caret()->text(0).toStdString(), "plate");
+    EXPECT_EQ(et->Caret()->data(0, VD_ROLE_STATE).toInt(), 3);
+    EXPECT_TRUE(doc->isExpanded()) << "listed to the picked item";
+
+    v->Host().EntitiesPicked(*pair, nullptr, false);
+    EXPECT_EQ(et->Caret(), Find(tree, "bolt-pair", 0));
+
+    QTreeWidgetItem* plateItem = Find(tree, "plate");
+    Click(tree, plateItem, true);
+    Click(tree, doc, true);
+    EXPECT_EQ(plateItem->data(0, VD_ROLE_STATE).toInt(), 2);
+    EXPECT_LT(doc->data(0, VD_ROLE_STATE).toInt(), 8) << "hidden";
+    v->SendMessage(dvui::WM_COMMAND, ID_SHOW_ALL, 0);
+    EXPECT_EQ(plateItem->data(0, VD_ROLE_STATE).toInt(), 3);
+    EXPECT_EQ(doc->data(0, VD_ROLE_STATE).toInt(), 9);
+    EXPECT_NE(file->shown & 1, 0);
 }
 
 // The compare command through the program: two open frames give their

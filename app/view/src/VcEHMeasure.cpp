@@ -128,6 +128,8 @@ VcEntity* VcEHMeasureBase::PickMeasured(dvp::DvDC* dc, dvui::DvPoint p) {
     }
     if (!pick)
         return nullptr;
+    if (VcView* v = VgToolView(*this))
+        v->Host().EntitiesPicked(pick->entity, pick->subEntity, true);
     return pick->subEntity ? pick->subEntity : pick->entity;
 }
 

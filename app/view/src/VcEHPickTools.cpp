@@ -66,6 +66,7 @@ short VcEHPickHide::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) {
     if (pick && pick->entity) {
         pick->entity->visible &= static_cast<uint8_t>(~1u);
         if (view) {
+            view->Host().EntitiesPicked(pick->entity, pick->subEntity, false);
             view->entitiesHidden = 1;
             if (vgGVariable.collaboration) {
                 // The peers get the command's text, not the string object.

@@ -340,6 +340,7 @@ void VcView::OnShowHidden(bool swap) {
     gl.box.InitValue();
     gl.view.SetVCFromMinMaxBox(&model.mbox);
     Invalidate();
+    Host().ShownChanged(swap);
 }
 
 void VcView::OnOverviewWindow() {

@@ -81,6 +81,7 @@ struct VcBatchPrint {
     const char* footer = nullptr;
 };
 
+class VcEntity;
 class VcViewHost {
 public:
     virtual ~VcViewHost() = default;
@@ -148,6 +149,12 @@ public:
     virtual void PanesSwitched() {}
     // A document left the view's model: the host's title follows.
     virtual void DocumentsChanged() {}
+    // A tool picked an entity (and the member of it that was hit, or null):
+    // the entity tree makes their items current, listing every level first
+    // when a measure picked them.
+    virtual void EntitiesPicked(VcEntity* /*entity*/, VcEntity* /*member*/, bool /*measured*/) {}
+    // The hide-swap (swap) or show-all command changed what is shown.
+    virtual void ShownChanged(bool /*swap*/) {}
     // The model's saved views changed: the user-defined views pane follows.
     virtual void SavedViewsChanged() {}
     // A markup command line the view's tools sent (its text, whole): the
