@@ -315,6 +315,9 @@ void DravelinX::TabChanged() {
 
 bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
                      DvVariant* result) {
+    if (CallFilesAndPrint(member, kind, args, result) ||
+        CallExportAndMarkup(member, kind, args, result) || CallPanes(member, kind, args, result))
+        return true;
     const bool put = kind & DV_DISPATCH_PROPERTYPUT;
     VcView* view = current_ ? current_->view : nullptr;
     auto text = [&](std::string& field) {

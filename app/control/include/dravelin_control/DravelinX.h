@@ -227,6 +227,13 @@ private:
     // The member's body; false when it has none.
     bool Call(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
               DvVariant* result);
+    // Bodies by area, each in a file of its own; false when the area has none.
+    bool CallFilesAndPrint(const VcDispatchMember& member, unsigned kind,
+                           std::vector<DvVariant>& args, DvVariant* result);
+    bool CallExportAndMarkup(const VcDispatchMember& member, unsigned kind,
+                             std::vector<DvVariant>& args, DvVariant* result);
+    bool CallPanes(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
+                   DvVariant* result);
     std::vector<std::pair<int, EventSink>> sinks_;
     int nextCookie_ = 1;
     struct Locked {
