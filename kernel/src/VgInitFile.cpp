@@ -296,8 +296,11 @@ void ReadFontList(LineReader& in, VS_GVARIABLE& g) {
     if (Numbers(number).Int(v) && Fits<std::int16_t>(v))
         entry->use = static_cast<std::int16_t>(v);
     VgCopyField(entry->substitute, sizeof entry->substitute, file);
-    entry->next = g.fontSubstList;
-    g.fontSubstList = entry;
+    // Appended, so that a save and a read keep the user's order (the first match wins).
+    VS_FONT_SUBST** tail = &g.fontSubstList;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = entry;
 }
 
 void ReadOffice(LineReader& in, std::int32_t& field, short application) {

@@ -246,13 +246,13 @@ TEST_F(Settings, WriteThenReadGivesEverySectionBack) {
     EXPECT_STREQ(g.acadFontPath, "C:\\fonts\\acad\\");
     EXPECT_STREQ(g.acadXrefPath, "/x/ref");
     EXPECT_STREQ(g.acadDefaultFont, "/x/simplex.shx");
-    // Read to the front of the list: the order turns round.
+    // The substitutions keep their order through a save and a read.
     ASSERT_NE(g.fontSubstList, nullptr);
-    EXPECT_STREQ(g.fontSubstList->fontName, "first");
-    EXPECT_STREQ(g.fontSubstList->substitute, "first.shx");
+    EXPECT_STREQ(g.fontSubstList->fontName, "second");
+    EXPECT_STREQ(g.fontSubstList->substitute, "second.shx");
     EXPECT_EQ(g.fontSubstList->use, 1);
     ASSERT_NE(g.fontSubstList->next, nullptr);
-    EXPECT_STREQ(g.fontSubstList->next->fontName, "second");
+    EXPECT_STREQ(g.fontSubstList->next->fontName, "first");
     EXPECT_EQ(g.fontSubstList->next->next, nullptr);
     EXPECT_STREQ(g.vectorFontPath, "/v/fonts");
     EXPECT_EQ(g.penColor[3], dvp::DvRGB(20, 30, 40));

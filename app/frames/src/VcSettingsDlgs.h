@@ -53,7 +53,7 @@ public:
 class VcShxSubstituteDlg : public VcDialog {
 public:
     VcShxSubstituteDlg(dvui::DvWnd* owner, const std::string& substitute)
-        : owner_(owner), substitute(substitute) {}
+        : substitute(substitute), owner_(owner) {}
     int Run() { return DoModal(owner_); }
     void OnBrowse();
     void OnOK() override;

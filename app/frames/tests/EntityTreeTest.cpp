@@ -107,7 +107,7 @@ protected:
     }
     // The view's next picture.
     static QImage Picture(VcView* v) {
-        const int before = v->PicturesShown();
+        const auto before = v->PicturesShown();
         v->Invalidate();
         at::PumpUntil([&] { return !v->IsDrawing() && v->PicturesShown() > before; });
         return dvui::DvClientWidget(v)->grab().toImage();

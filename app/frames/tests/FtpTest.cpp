@@ -361,8 +361,9 @@ TEST_P(FtpSiteChecks, TheSiteDialogRefuses) {
     EXPECT_EQ(Pane()->RunSiteDialog(0, "", "", "", "", 21, false), 2);
     EXPECT_TRUE(stayed);
     ASSERT_EQ(at::Boxes::Seen().size(), 1u);
-    if (r.message)
+    if (r.message) {
         EXPECT_EQ(at::Boxes::Seen()[0], dvui::DvLoadString(r.message));
+    }
     EXPECT_EQ(vgGVariable.ftpSessions.GetSize(), 0);
 }
 

@@ -401,8 +401,9 @@ TEST_F(WorkspacePanesTest, SmallDialogsCheckWhatTheyAreGiven) {
         EXPECT_EQ(shown, "3.00");
         EXPECT_EQ(result == dvp::IDOK, c.taken) << c.typed;
         EXPECT_EQ(at::Boxes::Seen().size(), c.taken ? 0u : 1u) << c.typed;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_DOUBLE_EQ(dlg.GetFactor(), c.typed[0] == '2' ? 2.5 : std::atof(c.typed));
+        }
     }
 
     struct Search : VcEntitySearch {

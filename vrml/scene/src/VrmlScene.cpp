@@ -340,7 +340,17 @@ VrmlMFNode* readWRL(Doc* tryUrl, VrmlNameTable* ns) {
         }
     }
     bool failed = n < 0;
+    // A compressed file cut short reads as a shorter text; zlib tells it apart.
+    int code = Z_OK;
+    gzerror(gz, &code);
+    const bool cut = !tooLarge && code == Z_BUF_ERROR;
     tryUrl->gzclose();
+    if (cut) {
+        theVrmlServices->reportError(
+            "%s ends before its compressed stream does (%zu bytes of text read): not read\n",
+            path.empty() ? "The world" : path.c_str(), text.size());
+        return nullptr;
+    }
     if (tooLarge) {
         theVrmlServices->reportError(
             "%s inflates to more than %.0f times its compressed size (%zu MB read): not read\n",

@@ -192,6 +192,32 @@ TEST(WorldFiles, AGzipBombIsNotInflatedWhole) {
         << log;
 }
 
+// A compressed world cut short is refused with the reason, not read as the
+// shorter world its first half happens to be.
+TEST(WorldFiles, ACutGzipWorldSaysItEndsEarly) {
+    fs::path root = dvtest::FreshDir("vrml cut");
+    const fs::path whole = root / "whole.wrl.gz";
+    gzFile out = gzopen(whole.c_str(), "wb9");
+    ASSERT_TRUE(out);
+    gzputs(out, "#VRML V2.0 utf8\n");
+    for (int i = 0; i < 2000; ++i)
+        gzprintf(out, "Transform { translation %d 0 0 children Shape { geometry Box { } } }\n", i);
+    gzclose(out);
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 200u);
+    const fs::path cut = root / "cut.wrl.gz";
+    WriteFile(cut, bytes.substr(0, bytes.size() / 2));
+    std::string log;
+    EXPECT_EQ(LoadScene(whole, &log)["Box"], 2000) << log;
+    log.clear();
+    EXPECT_EQ(LoadScene(cut, &log)["Box"], 0);
+    EXPECT_NE(log.find("ends before its compressed stream does"), std::string::npos) << log;
+}
+
 TEST(WorldFiles, InlineReadsRelativeToItsDocument) {
     // relative_names.wrl → subdir1/relative_inline2.wrl → subdir2/texture_test.wrl
     std::string log;
@@ -236,8 +262,9 @@ TEST(WorldFiles, InlineUrlsOutsideTheOpenedFolderAreRefused) {
         std::string log;
         auto counts = LoadScene(root / "world" / "main.wrl", &log);
         EXPECT_EQ(counts["Box"], c.boxes) << log;
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        }
     }
     // The user may open a file anywhere, and what it names beside it.
     auto counts = LoadScene(root / "outside.wrl");

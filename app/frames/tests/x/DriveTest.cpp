@@ -448,8 +448,9 @@ TEST_F(Driven, TheRenderModeAndViewDropDownsThenTheArrowKeys) {
         chooser.stop();
         EXPECT_TRUE(clicked) << pick.kind;
         Settle();
-        if (pick.kind == 6)
+        if (pick.kind == 6) {
             EXPECT_EQ(v->gl.renderMode, pick.item == ID_RENDER_SHADED ? 3 : 1);
+        }
         // The arrows move the picture.
         const VcPoint3D before = v->gl.view.ORG;
         QTest::keyClick(dvui::DvClientWidget(v), Qt::Key_Left);
