@@ -1,6 +1,7 @@
 #include "VcControlFrame.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VgMessage.h"
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlModule.h"
@@ -49,8 +50,57 @@ bool VcControlFrame::HasToolItemOfKind(short kind) const {
 }
 
 void VcControlFrame::MarkupCommand(const std::string& line) {
-    if (control && control->GetSyncMode() != 0)
+    SyncCommand(line);
+}
+
+void VcControlFrame::SyncCommand(const std::string& line) {
+    if (control && control->GetSyncMode() != 0 && !control->ApplyingPeerLine())
         control->SendSyncCommand(this, line);
+}
+
+void VcControlFrame::MousePressed(short button, unsigned flags, int x, int y) {
+    if (!control)
+        return;
+    const int event = button == 1 ? 4 : button == 2 ? 5 : 6;
+    control->FireEvent(event, {DvVariant(static_cast<std::int32_t>(flags)),
+                               DvVariant(static_cast<std::int32_t>(x)),
+                               DvVariant(static_cast<std::int32_t>(y))});
+}
+
+void VcControlFrame::MarkupModeSwitched(short on) {
+    if (!control || control->ApplyingPeerLine())
+        return;
+    control->FireEvent(9, {DvVariant(on)});
+    if (on == 1 && control->markupDownloadMode == 1) {
+        const std::vector<std::string> docs = control->DocumentPaths(this);
+        control->FetchMarkupFile(control->documentURL.c_str(),
+                                 docs.empty() ? std::string() : docs.front());
+    }
+}
+
+void VcControlFrame::MarkupSaved() {
+    if (control)
+        control->FireEvent(8);
+}
+
+void VcControlFrame::UserViewAdded(const std::string& name) {
+    if (control)
+        control->FireEvent(11, {DvVariant(name)});
+}
+
+void VcControlFrame::PointPicked(double x, double y, double z) {
+    if (control)
+        control->FireEvent(1, {DvVariant(x), DvVariant(y), DvVariant(z)});
+}
+
+bool VcControlFrame::SaveAllowed() {
+    if (protectionLevel != 0) {
+        FailLog("SF");
+        VgMessageBox(62957u);
+        return false;
+    }
+    FailLog("S");
+    return true;
 }
 
 bool VcControlFrame::TrustsPeer(const std::string& peer) const {

@@ -39,6 +39,17 @@ public:
     short ProtectionLevel() const override { return protectionLevel; }
     // The host hears it as the FailLog event, the code in FailLogName.
     void FailLog(const char* code) override;
+    // The view's own changes go to the peers while sync is on, never while
+    // a peer's line is being applied.
+    void SyncCommand(const std::string& line) override;
+    // The host hears these as the control's events.
+    void MousePressed(short button, unsigned flags, int x, int y) override;
+    void MarkupModeSwitched(short on) override;
+    void MarkupSaved() override;
+    void UserViewAdded(const std::string& name) override;
+    void PointPicked(double x, double y, double z) override;
+    // Protected documents are not saved as pictures or text ("SF").
+    bool SaveAllowed() override;
 
 protected:
     void OnDestroy() override;

@@ -159,12 +159,26 @@ void VcView::RegisterMarkupCommands() {
 // ---- markup mode ------------------------------------------------------------------
 
 void VcView::OnMarkupMode() {
-    SetMarkupMode(gl.markupMode != 1);
+    // Other viewers are told the flag as it stood before the change.
+    const short before = gl.markupMode;
+    if (before != 1) {
+        Host().SyncCommand("CHANGE_MARKUP_MODE " + std::to_string(before) + " ");
+        Host().MarkupModeSwitched(1);
+        SetMarkupMode(true);
+        return;
+    }
+    const short saved = SetMarkupMode(false);
+    if (saved == VD_MARKUP_CANCELLED)
+        return;
+    Host().SyncCommand("CHANGE_MARKUP_MODE 1 ");
+    if (saved != VD_MARKUP_DROPPED)
+        Host().MarkupModeSwitched(0);
 }
 
-void VcView::SetMarkupMode(bool on) {
+short VcView::SetMarkupMode(bool on) {
     if (on == (gl.markupMode == 1))
-        return;
+        return VD_MARKUP_KEPT;
+    short saved = VD_MARKUP_KEPT;
     if (on) {
         gl.syncDraw = 1;
         bool loaded = false;
@@ -217,8 +231,9 @@ void VcView::SetMarkupMode(bool on) {
         Invalidate();
         handlers.ActivateEH(kSelect, 1, 1, 0);
     } else {
-        if (SaveModifiedMarkups() == VD_MARKUP_CANCELLED)
-            return;
+        saved = SaveModifiedMarkups();
+        if (saved == VD_MARKUP_CANCELLED)
+            return saved;
         gl.syncDraw = 0;
         if (model.undoList)
             model.undoList->DeleteAllMarkupItems();
@@ -229,6 +244,7 @@ void VcView::SetMarkupMode(bool on) {
     }
     Host().ShowColorToolBar(on);
     Host().MarkupChanged();
+    return saved;
 }
 
 void VcView::OnMarkupTool(short type) {
@@ -344,6 +360,7 @@ void VcView::OnMarkupSave() {
     gl.WaitUntilDrawThread();
     if (model.markup)
         model.markup->SaveMarkupDB();
+    Host().MarkupSaved();
 }
 
 void VcView::OnMarkupColor() {

@@ -178,6 +178,8 @@ public:
     short GetSyncMode() const { return syncMode_; }
     // The shown frame's last line.
     std::string GetCommand() const;
+    // True while a peer's line is applied: what it changes is not sent.
+    bool ApplyingPeerLine() const { return applyingPeer_; }
 
     void EnableToolBar(bool show);
     void EnableStatusBar(bool show);
@@ -216,6 +218,7 @@ private:
     static void ApplySyncView(VcView* view, const double* reals);
     std::map<std::string, bool> trusted_; // peer, and whether it may delete
     short syncMode_ = 0;
+    bool applyingPeer_ = false;
     // The body saved under a name of its own in the download folder
     // (mode 0600); empty on failure.
     std::string SaveDownload(const std::string& name, const std::string& body);
