@@ -28,6 +28,8 @@
 #include "dvui/DvQt.h"
 #include "VcControlBars.h"
 #include "VcControlFrame.h"
+#include "VgPackageOpen.h"
+#include "VgUnzip.h"
 #include "VcProgressWnd.h"
 
 namespace {
@@ -109,6 +111,8 @@ DravelinX::~DravelinX() {
     ReleaseAllFiles();
     if (IsCreated())
         DestroyWindow();
+    for (const std::string& folder : packageFolders_)
+        VgRemovePackageFolder(folder);
     // The folder of the control's own downloads goes with it.
     if (!downloadFolder.empty() && madeFolder_) {
         std::error_code ignored;
@@ -385,6 +389,15 @@ short DravelinX::OpenFile(VcString path, short newWindow, VcControlFrame** outFr
     if (path.GetString() && path.GetLength() < VD_FILENAME_SIZE &&
         VgMakeLongFileName(path.GetString(), longPath) == 0 && longPath[0])
         path = longPath;
+    // A package or list opens its files through this road in turn; one
+    // naming itself, or others without end, stops a few levels down.
+    if (openDepth_ < 4) {
+        const char* p = path.GetString();
+        if (VgIsAssemblyListFile(p))
+            return OpenAssemblyListFile(p, nullptr);
+        if (VgIsZipPackage(p))
+            return OpenZipPackage(p, nullptr);
+    }
     if (newWindow && current_ && current_->view && !current_->view->model.files.IsEmpty())
         if (short failed = NewFrame(); failed != 0)
             return failed;
@@ -416,14 +429,6 @@ short DravelinX::CheckCompareDimension(VcString path, short dim) {
     if (kind == 2 || kind == 3)
         return 1;
     return 2;
-}
-
-void DravelinX::OnFileOpen() {
-    markupDownloadMode = 0;
-    std::string path;
-    if (!dvui::DvAskOpenFile(this, "All Files|*|", "Open", &path))
-        return;
-    OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0);
 }
 
 // ---- protected files ----
