@@ -1,5 +1,7 @@
 #include "VcControlFrame.h"
 
+#include <filesystem>
+
 #include "corvane/VcFile.h"
 #include "corvane/VgMessage.h"
 
@@ -111,6 +113,12 @@ void VcControlFrame::FailLog(const char* code) {
     if (!control)
         return;
     control->props.failLogName = code ? code : "";
+    // The host hears of it with the file it was about; without one only
+    // the code is kept.
+    const std::vector<std::string> paths = control->DocumentPaths(control->CurrentFrame());
+    if (paths.empty())
+        return;
+    control->props.fileName = std::filesystem::path(paths.front()).filename().string();
     control->FireEvent(10);
 }
 

@@ -51,6 +51,7 @@ TEST_P(Protection, PrintingObeysTheLevel) {
         DvVariant result;
         ASSERT_EQ(x.Invoke("Print", DV_DISPATCH_METHOD, none, &result), DV_S_OK);
         EXPECT_EQ(logged, std::vector<std::string>{row.print});
+        EXPECT_EQ(x.props.fileName, "screw.step");
         const bool refused = std::string(row.print) == "PF";
         const bool told = !at::Boxes::Seen().empty() &&
                           at::Boxes::Seen().front().find("protected") != std::string::npos;

@@ -217,6 +217,8 @@ public:
     // them: each in a new frame, or, when several are chosen, into the
     // shown frame while it has documents (those of another kind refused).
     void OpenChosenFiles(const std::vector<std::string>& paths, bool newWindow);
+    // The property page, as a host's Properties verb shows it; its answer.
+    int OnProperties();
     // The key goes to the shown frame's view.
     void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
