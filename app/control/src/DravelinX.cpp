@@ -20,6 +20,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dravelin_control/VcControlModule.h"
+#include "dravelin_view/VcCompareView.h"
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvApp.h"
 #include "dvui/DvBars.h"
@@ -99,6 +100,7 @@ DravelinX::DravelinX()
     SetAutoDelete(false);
     current_ = new VcControlFrame;
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_COMPARE, [this] { OnCompare(); });
     std::lock_guard guard(gLiveLock);
     gLive.insert(this);
 }

@@ -1,11 +1,14 @@
 // Zip packages, assembly lists and the File Open command of the control:
 // every file they name takes the control's open road, so a frame per file,
 // its protection and its tab follow as for any other open.
+#include <algorithm>
+
 #include "corvane/VcFile.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 
 #include "dravelin_control/DravelinX.h"
+#include "dravelin_view/VcCompareDlg.h"
 #include "dvplatform/DvMessageBox.h"
 #include "VcControlFrame.h"
 #include "VcFileOpenDlg.h"
@@ -133,4 +136,39 @@ void DravelinX::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
             dvui::WM_KEYDOWN, key,
             dvui::MakeLParam(static_cast<int>(repeat), static_cast<int>(flags)));
     DvFrameWnd::OnKeyDown(key, repeat, flags);
+}
+
+short DravelinX::OnCompare() {
+    // The shown frame's document is offered first, then those after it.
+    std::vector<VcControlFrame*> order = frames_;
+    if (auto at = std::find(order.begin(), order.end(), current_); at != order.end())
+        std::rotate(order.begin(), at, order.end());
+    std::vector<VcCompareEntry> offered;
+    for (VcControlFrame* frame : order) {
+        VcCompareEntry entry;
+        if (frame->view && VgCompareOffer(frame->view, &entry))
+            offered.push_back(entry);
+    }
+    VcCompareDlg dialog(std::move(offered));
+    if (dialog.DoModal(this) != dvp::IDOK)
+        return 0;
+    if (HasDocuments(current_) && NewFrame() != 0)
+        return 0;
+    VcControlFrame* compare = current_;
+    const VcCompareEntry first{dialog.firstPath, dialog.firstView};
+    const VcCompareEntry second{dialog.secondPath, dialog.secondView};
+    if (!compare || !compare->view || VgOpenCompareFiles(compare->view, first, second) != 1) {
+        UpdateFrameTab(compare);
+        return 0;
+    }
+    compare->ShowCompare();
+    // The frames whose documents moved into the compare are empty now.
+    for (VcView* gave : {first.view, second.view})
+        for (VcControlFrame* frame : std::vector<VcControlFrame*>(frames_))
+            if (gave && frame != compare && frame->view == gave)
+                frame->DestroyWindow();
+    current_ = compare;
+    UpdateFrameTab(compare);
+    TabChanged();
+    return 1;
 }

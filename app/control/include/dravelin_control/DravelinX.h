@@ -217,6 +217,9 @@ public:
     // them: each in a new frame, or, when several are chosen, into the
     // shown frame while it has documents (those of another kind refused).
     void OpenChosenFiles(const std::vector<std::string>& paths, bool newWindow);
+    // The compare command: two documents of the control's frames, or files,
+    // in a new frame; the frames that gave theirs close. 1 when it stands.
+    short OnCompare();
     // The property page, as a host's Properties verb shows it; its answer.
     int OnProperties();
     // The key goes to the shown frame's view.
