@@ -36,7 +36,6 @@
 namespace {
 
 constexpr unsigned kToolBarId = 153;
-constexpr unsigned ID_FILE_OPEN = 57601;
 constexpr int kShow = dvui::SW_SHOW;
 constexpr int kHide = dvui::SW_HIDE;
 
@@ -99,7 +98,7 @@ DravelinX::DravelinX()
     // The host owns the control: its window going does not delete it.
     SetAutoDelete(false);
     current_ = new VcControlFrame;
-    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_COMPARE, [this] { OnCompare(); });
     std::lock_guard guard(gLiveLock);
     gLive.insert(this);

@@ -7,6 +7,25 @@
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlModule.h"
+#include "dravelin_view/VcCompareView.h"
+#include "dvui/DvMsg.h"
+
+VcControlFrame::VcControlFrame() {
+    // File Open waits while the control is kept in step with its peers.
+    OnCommand(dvui::ID_FILE_OPEN, [this] {
+        if (control)
+            control->SendMessage(dvui::WM_COMMAND, dvui::ID_FILE_OPEN, 0);
+    });
+    OnUpdate(dvui::ID_FILE_OPEN, [this](dvui::DvCmdUI& ui) { ui.Enable(control && !Syncing()); });
+    OnCommand(ID_COMPARE, [this] {
+        if (control)
+            control->OnCompare();
+    });
+}
+
+bool VcControlFrame::Syncing() const {
+    return control && control->GetSyncMode() != 0;
+}
 
 short VcControlFrame::CloseAllFiles() {
     if (!control || !view)
@@ -56,7 +75,7 @@ void VcControlFrame::MarkupCommand(const std::string& line) {
 }
 
 void VcControlFrame::SyncCommand(const std::string& line) {
-    if (control && control->GetSyncMode() != 0 && !control->ApplyingPeerLine())
+    if (Syncing() && !control->ApplyingPeerLine())
         control->SendSyncCommand(this, line);
 }
 

@@ -10,7 +10,8 @@ class DravelinX;
 // Exported whole: hosts and tests reach its members and its type.
 class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
 public:
-    VcControlFrame() = default;
+    // The control's tool bar commands reach the control through the frame.
+    VcControlFrame();
 
     // The protection level of the frame's documents (0 none to 3).
     short protectionLevel = 0;
@@ -50,6 +51,7 @@ public:
     void PointPicked(double x, double y, double z) override;
     // Protected documents are not saved as pictures or text ("SF").
     bool SaveAllowed() override;
+    bool Syncing() const override;
 
 protected:
     void OnDestroy() override;

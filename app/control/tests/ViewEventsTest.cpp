@@ -7,7 +7,11 @@
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_view/VcSavedViews.h"
+#include "dravelin_view/VcCompareView.h"
 #include "dravelin_view/VcView.h"
+#include "dvui/DvBars.h"
+#include "dvui/DvDialog.h"
+#include "dvui/DvMsg.h"
 #include "ControlFixture.h"
 #include "MarkupDrive.h"
 #include "VcControlFrame.h"
@@ -120,6 +124,59 @@ TEST_F(ViewEvents, ANamedViewIsToldWithItsName) {
     EXPECT_EQ(VgSaveCurrentView(View(), ""), nullptr);
     ASSERT_EQ(Ids(), std::vector<int>{11});
     EXPECT_EQ(heard_[0].args.at(0).ToString(), "North side");
+}
+
+TEST_F(ViewEvents, InStepWithPeersFileOpenAndTheToolsPeersCannotFollowAreOff) {
+    auto enabled = [this](unsigned id) {
+        dvui::DvCmdUI ui(id);
+        View()->OnCmdMsg(id, &ui);
+        return ui.enabled;
+    };
+    dvui::DvToolBar& bar = x_->ToolBar();
+    const int open = bar.CommandToIndex(dvui::ID_FILE_OPEN);
+    ASSERT_GE(open, 0);
+    View()->OnMarkupMode();
+    const unsigned tools[] = {ID_MARKUP_SYMBOL, ID_MARKUP_HYPERLINK, ID_MARKUP_HYPERLINK_GO};
+    for (const short mode : {0, 1}) {
+        x_->SetSyncMode(mode);
+        bar.OnUpdateCmdUI(x_->CurrentFrame(), false);
+        EXPECT_EQ(bar.IsButtonEnabled(open), mode == 0);
+        for (unsigned id : tools)
+            EXPECT_EQ(enabled(id), mode == 0) << id << " in mode " << mode;
+        EXPECT_TRUE(enabled(ID_MARKUP_TEXT)) << "other tools keep their rule";
+    }
+}
+
+TEST_F(ViewEvents, TheBarsCompareButtonReachesTheControl) {
+    int dialogs = 0;
+    dvui::DvSetModalHook([&](dvui::DvDialog*) {
+        ++dialogs;
+        return false; // cancelled
+    });
+    dvui::DvToolBar& bar = x_->ToolBar();
+    bar.PressButton(bar.CommandToIndex(ID_COMPARE));
+    dvui::DvSetModalHook(nullptr);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(ViewEvents, ASpinStepSendsTheViewFromBeforeIt) {
+    x_->SetSyncMode(1);
+    View()->SendMessage(VD_WM_SPIN, 0, 0);
+    EXPECT_TRUE(lines_.empty()) << "no step pending, nothing sent";
+    const VcWindowControl before = View()->gl.view;
+    View()->gl.rotateRefX = 12;
+    View()->SendMessage(VD_WM_SPIN, 0, 0);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(View()->gl.view.EYE.x, before.EYE.x);
+    // The peer put where this view stood before the step.
+    auto peer = MakeControl();
+    ASSERT_NE(peer, nullptr);
+    const fs::path step = fs::path(DV_DATA_DIR) / "step" / "screw.step";
+    ASSERT_EQ(peer->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
+    peer->TrustPeer("a", false);
+    peer->ReceiveCommandFrom("a", lines_[0]);
+    EXPECT_EQ(peer->CurrentFrame()->view->gl.view.EYE.x, before.EYE.x);
+    EXPECT_EQ(peer->CurrentFrame()->view->gl.view.EYE.y, before.EYE.y);
 }
 
 } // namespace

@@ -655,6 +655,8 @@ dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM
         return model.restricted ? 1 : 0;
     case VD_WM_SPIN:
         if (gl.rotateRefX != 0 || gl.rotateRefY != 0) {
+            // Peers get the view as it stood before this step.
+            Host().SyncCommand("SetView");
             gl.Rotate(gl.rotateRefX, gl.rotateRefY, nullptr, 1);
             ToolRedrawn();
         }

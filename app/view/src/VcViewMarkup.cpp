@@ -97,14 +97,17 @@ void VcView::RegisterMarkupCommands() {
             if (invalidate)
                 Invalidate(false);
         });
-        OnUpdate(c.id, [this, type, group](dvui::DvCmdUI& ui) {
-            ui.Enable(Allowed(model, group) && gl.markupMode == 1);
+        const bool offInSync = c.id == ID_MARKUP_HYPERLINK_GO;
+        OnUpdate(c.id, [this, type, group, offInSync](dvui::DvCmdUI& ui) {
+            ui.Enable(Allowed(model, group) && gl.markupMode == 1 &&
+                      !(offInSync && Host().Syncing()));
             ui.SetCheck(handlers.GetActiveEHType() == type ? 1 : 0);
         });
     }
-    auto textRule = [this](short type) {
-        return [this, type](dvui::DvCmdUI& ui) {
-            ui.Enable(Allowed(model, Group::A) && gl.markupMode == 1);
+    auto textRule = [this](short type, bool offInSync = false) {
+        return [this, type, offInSync](dvui::DvCmdUI& ui) {
+            ui.Enable(Allowed(model, Group::A) && gl.markupMode == 1 &&
+                      !(offInSync && Host().Syncing()));
             ui.SetCheck(handlers.GetActiveEHType() == type ? 1 : 0);
         };
     };
@@ -120,9 +123,9 @@ void VcView::RegisterMarkupCommands() {
     OnCommand(ID_MARKUP_TEXT, [this] { OnMarkupText(); });
     OnUpdate(ID_MARKUP_TEXT, textRule(kText));
     OnCommand(ID_MARKUP_HYPERLINK, [this] { OnMarkupHyperlink(); });
-    OnUpdate(ID_MARKUP_HYPERLINK, textRule(kHyperlink));
+    OnUpdate(ID_MARKUP_HYPERLINK, textRule(kHyperlink, true));
     OnCommand(ID_MARKUP_SYMBOL, [this] { OnMarkupSymbol(); });
-    OnUpdate(ID_MARKUP_SYMBOL, textRule(kSymbol));
+    OnUpdate(ID_MARKUP_SYMBOL, textRule(kSymbol, true));
 
     OnCommand(ID_MARKUP_MODE, [this] { OnMarkupMode(); });
     OnUpdate(ID_MARKUP_MODE, [this](dvui::DvCmdUI& ui) {

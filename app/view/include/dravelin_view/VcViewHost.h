@@ -190,6 +190,9 @@ public:
     virtual void UserViewAdded(const std::string& /*name*/) {}
     // The point-picking measure gave a model point.
     virtual void PointPicked(double /*x*/, double /*y*/, double /*z*/) {}
+    // While the host keeps viewers in step, the markup tools peers cannot
+    // follow (symbol, hyperlink, following a link) are disabled.
+    virtual bool Syncing() const { return false; }
     // Whether the view's picture or text may be saved; a host that refuses
     // tells the user why.
     virtual bool SaveAllowed() { return true; }
