@@ -20,6 +20,7 @@
 #include "corvane/VgMessage.h"
 
 #include "dravelin_control/VcControlModule.h"
+#include "dravelin_view/VcCompareView.h"
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvApp.h"
 #include "dvui/DvBars.h"
@@ -28,12 +29,13 @@
 #include "dvui/DvQt.h"
 #include "VcControlBars.h"
 #include "VcControlFrame.h"
+#include "VgPackageOpen.h"
+#include "VgUnzip.h"
 #include "VcProgressWnd.h"
 
 namespace {
 
 constexpr unsigned kToolBarId = 153;
-constexpr unsigned ID_FILE_OPEN = 57601;
 constexpr int kShow = dvui::SW_SHOW;
 constexpr int kHide = dvui::SW_HIDE;
 
@@ -96,7 +98,8 @@ DravelinX::DravelinX()
     // The host owns the control: its window going does not delete it.
     SetAutoDelete(false);
     current_ = new VcControlFrame;
-    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_COMPARE, [this] { OnCompare(); });
     std::lock_guard guard(gLiveLock);
     gLive.insert(this);
 }
@@ -109,6 +112,8 @@ DravelinX::~DravelinX() {
     ReleaseAllFiles();
     if (IsCreated())
         DestroyWindow();
+    for (const std::string& folder : packageFolders_)
+        VgRemovePackageFolder(folder);
     // The folder of the control's own downloads goes with it.
     if (!downloadFolder.empty() && madeFolder_) {
         std::error_code ignored;
@@ -385,6 +390,15 @@ short DravelinX::OpenFile(VcString path, short newWindow, VcControlFrame** outFr
     if (path.GetString() && path.GetLength() < VD_FILENAME_SIZE &&
         VgMakeLongFileName(path.GetString(), longPath) == 0 && longPath[0])
         path = longPath;
+    // A package or list opens its files through this road in turn; one
+    // naming itself, or others without end, stops a few levels down.
+    if (openDepth_ < 4) {
+        const char* p = path.GetString();
+        if (VgIsAssemblyListFile(p))
+            return OpenAssemblyListFile(p, nullptr);
+        if (VgIsZipPackage(p))
+            return OpenZipPackage(p, nullptr);
+    }
     if (newWindow && current_ && current_->view && !current_->view->model.files.IsEmpty())
         if (short failed = NewFrame(); failed != 0)
             return failed;
@@ -416,14 +430,6 @@ short DravelinX::CheckCompareDimension(VcString path, short dim) {
     if (kind == 2 || kind == 3)
         return 1;
     return 2;
-}
-
-void DravelinX::OnFileOpen() {
-    markupDownloadMode = 0;
-    std::string path;
-    if (!dvui::DvAskOpenFile(this, "All Files|*|", "Open", &path))
-        return;
-    OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0);
 }
 
 // ---- protected files ----

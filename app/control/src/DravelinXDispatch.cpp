@@ -14,6 +14,7 @@
 #include "dvplatform/DvModule.h"
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
+#include "VcControlDialogs.h"
 #include "VcControlFrame.h"
 
 namespace {
@@ -514,9 +515,11 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
     case 137:
         *result = DvVariant(GetCommand());
         return true;
-    case -552: // AboutBox
-        dvui::DvMessageBox("DravelinX Control\nDravelin 4.0", 0);
+    case -552: { // AboutBox
+        VcControlAboutDlg about;
+        about.DoModal(this);
         return true;
+    }
     default:
         return false;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
@@ -128,6 +129,29 @@ bool Destructive(const std::string& line) {
     return false;
 }
 
+std::string BaseName(const VcFile* doc) {
+    const std::string path = doc->path.GetString() ? doc->path.GetString() : "";
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The entity of that id in the list or a member list below it.
+VcEntity* EntityById(VcList* list, std::uint32_t id, int depth = 0) {
+    if (!list || depth > 64)
+        return nullptr;
+    unsigned int* pos = list->GetHeadPosition();
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
+        if (!e)
+            continue;
+        if (e->GetID() == id)
+            return e;
+        if (VcEntity* inner = EntityById(e->GetEntList(), id, depth + 1))
+            return inner;
+    }
+    return nullptr;
+}
+
 VcMarkupFile* CurrentMarkup(VcView* view) {
     return view && view->model.markup ? view->model.markup->GetCurMarkupFile() : nullptr;
 }
@@ -166,7 +190,12 @@ short DravelinX::ReceiveCommandFrom(const std::string& peer, const std::string& 
         return 0;
     if (Destructive(line) && !trust->second)
         return 0;
-    return ExecuteSyncCommand(peer, line);
+    const bool outer = !applyingPeer_;
+    applyingPeer_ = true;
+    const short result = ExecuteSyncCommand(peer, line);
+    if (outer)
+        applyingPeer_ = false;
+    return result;
 }
 
 short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& line) {
@@ -230,6 +259,30 @@ short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& 
         redraw();
         return 1;
     }
+    if (Is(verb, "PickHide")) {
+        const std::string what = f.Word();
+        if (Is(what, "HIDE")) {
+            const double id = ReadReal(f.Word());
+            const long shown = ReadInt(f.Word());
+            const std::string name = f.Bracketed();
+            unsigned int* pos = view->model.files.GetHeadPosition();
+            while (pos) {
+                auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
+                if (!doc || BaseName(doc) != name || id < 0 || id > 4294967295.0)
+                    continue;
+                if (VcEntity* e = EntityById(doc->entList, static_cast<std::uint32_t>(id))) {
+                    e->visible = static_cast<uint8_t>(shown != 0 ? 1 : 0);
+                    view->entitiesHidden = 1;
+                    view->Host().ShownChanged(true);
+                    break;
+                }
+            }
+        } else if (Is(what, "SWAP") || Is(what, "SHOWALL")) {
+            view->OnShowHidden(Is(what, "SWAP"));
+        }
+        redraw();
+        return 1;
+    }
     if (Is(verb, "HideFile")) {
         const std::string flag = f.Word();
         const std::string name = f.Bracketed();
@@ -237,9 +290,7 @@ short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& 
         unsigned int* pos = view->model.files.GetHeadPosition();
         while (pos) {
             auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-            const std::string path = doc->path.GetString() ? doc->path.GetString() : "";
-            const size_t slash = path.rfind('/');
-            if ((slash == std::string::npos ? path : path.substr(slash + 1)) != name)
+            if (BaseName(doc) != name)
                 continue;
             doc->shown = shown;
             if (doc->markupFile)

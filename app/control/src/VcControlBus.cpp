@@ -122,6 +122,10 @@ QVariantList ToList(const std::vector<DvVariant>& args) {
 
 } // namespace
 
+const char* VgControlBusInterface() {
+    return kIntrospection;
+}
+
 struct VcControlBus::Impl : QDBusVirtualObject {
     explicit Impl(DravelinX& x) : control(x) {}
 
@@ -238,6 +242,10 @@ bool VcControlBus::Start(const std::string& address, const std::string& name) {
 
 std::string VcControlBus::ServiceName() const {
     return impl_->service.toStdString();
+}
+
+bool VcControlBus::Connected() const {
+    return impl_->connection && impl_->connection->isConnected();
 }
 
 std::string VcControlBus::Error() const {

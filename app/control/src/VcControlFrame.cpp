@@ -1,9 +1,31 @@
 #include "VcControlFrame.h"
 
+#include <filesystem>
+
 #include "corvane/VcFile.h"
+#include "corvane/VgMessage.h"
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlModule.h"
+#include "dravelin_view/VcCompareView.h"
+#include "dvui/DvMsg.h"
+
+VcControlFrame::VcControlFrame() {
+    // File Open waits while the control is kept in step with its peers.
+    OnCommand(dvui::ID_FILE_OPEN, [this] {
+        if (control)
+            control->SendMessage(dvui::WM_COMMAND, dvui::ID_FILE_OPEN, 0);
+    });
+    OnUpdate(dvui::ID_FILE_OPEN, [this](dvui::DvCmdUI& ui) { ui.Enable(control && !Syncing()); });
+    OnCommand(ID_COMPARE, [this] {
+        if (control)
+            control->OnCompare();
+    });
+}
+
+bool VcControlFrame::Syncing() const {
+    return control && control->GetSyncMode() != 0;
+}
 
 short VcControlFrame::CloseAllFiles() {
     if (!control || !view)
@@ -49,8 +71,57 @@ bool VcControlFrame::HasToolItemOfKind(short kind) const {
 }
 
 void VcControlFrame::MarkupCommand(const std::string& line) {
-    if (control && control->GetSyncMode() != 0)
+    SyncCommand(line);
+}
+
+void VcControlFrame::SyncCommand(const std::string& line) {
+    if (Syncing() && !control->ApplyingPeerLine())
         control->SendSyncCommand(this, line);
+}
+
+void VcControlFrame::MousePressed(short button, unsigned flags, int x, int y) {
+    if (!control)
+        return;
+    const int event = button == 1 ? 4 : button == 2 ? 5 : 6;
+    control->FireEvent(event, {DvVariant(static_cast<std::int32_t>(flags)),
+                               DvVariant(static_cast<std::int32_t>(x)),
+                               DvVariant(static_cast<std::int32_t>(y))});
+}
+
+void VcControlFrame::MarkupModeSwitched(short on) {
+    if (!control || control->ApplyingPeerLine())
+        return;
+    control->FireEvent(9, {DvVariant(on)});
+    if (on == 1 && control->markupDownloadMode == 1) {
+        const std::vector<std::string> docs = control->DocumentPaths(this);
+        control->FetchMarkupFile(control->documentURL.c_str(),
+                                 docs.empty() ? std::string() : docs.front());
+    }
+}
+
+void VcControlFrame::MarkupSaved() {
+    if (control)
+        control->FireEvent(8);
+}
+
+void VcControlFrame::UserViewAdded(const std::string& name) {
+    if (control)
+        control->FireEvent(11, {DvVariant(name)});
+}
+
+void VcControlFrame::PointPicked(double x, double y, double z) {
+    if (control)
+        control->FireEvent(1, {DvVariant(x), DvVariant(y), DvVariant(z)});
+}
+
+bool VcControlFrame::SaveAllowed() {
+    if (protectionLevel != 0) {
+        FailLog("SF");
+        VgMessageBox(62957u);
+        return false;
+    }
+    FailLog("S");
+    return true;
 }
 
 bool VcControlFrame::TrustsPeer(const std::string& peer) const {
@@ -61,6 +132,12 @@ void VcControlFrame::FailLog(const char* code) {
     if (!control)
         return;
     control->props.failLogName = code ? code : "";
+    // The host hears of it with the file it was about; without one only
+    // the code is kept.
+    const std::vector<std::string> paths = control->DocumentPaths(control->CurrentFrame());
+    if (paths.empty())
+        return;
+    control->props.fileName = std::filesystem::path(paths.front()).filename().string();
     control->FireEvent(10);
 }
 

@@ -10,7 +10,8 @@ class DravelinX;
 // Exported whole: hosts and tests reach its members and its type.
 class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
 public:
-    VcControlFrame() = default;
+    // The control's tool bar commands reach the control through the frame.
+    VcControlFrame();
 
     // The protection level of the frame's documents (0 none to 3).
     short protectionLevel = 0;
@@ -39,6 +40,18 @@ public:
     short ProtectionLevel() const override { return protectionLevel; }
     // The host hears it as the FailLog event, the code in FailLogName.
     void FailLog(const char* code) override;
+    // The view's own changes go to the peers while sync is on, never while
+    // a peer's line is being applied.
+    void SyncCommand(const std::string& line) override;
+    // The host hears these as the control's events.
+    void MousePressed(short button, unsigned flags, int x, int y) override;
+    void MarkupModeSwitched(short on) override;
+    void MarkupSaved() override;
+    void UserViewAdded(const std::string& name) override;
+    void PointPicked(double x, double y, double z) override;
+    // Protected documents are not saved as pictures or text ("SF").
+    bool SaveAllowed() override;
+    bool Syncing() const override;
 
 protected:
     void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
+#include "BusDaemon.h"
 #include "ControlFixture.h"
 
 namespace {
@@ -18,25 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = DV_DATA_DIR;
-
-// A session bus of the test's own.
-class BusDaemon {
-public:
-    BusDaemon() {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (daemon_.waitForStarted(30000) && daemon_.waitForReadyRead(30000))
-            address_ = daemon_.readLine().trimmed().toStdString();
-    }
-    ~BusDaemon() {
-        daemon_.kill();
-        daemon_.waitForFinished(10000);
-    }
-    const std::string& Address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    std::string address_;
-};
 
 class Bus : public at::ControlFixture {
 protected:
@@ -75,7 +57,7 @@ protected:
         return Gdbus(all + args);
     }
 
-    BusDaemon daemon_;
+    at::BusDaemon daemon_;
     std::unique_ptr<DravelinX> x_;
     std::unique_ptr<VcControlBus> bus_;
 };

@@ -4,6 +4,7 @@
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlModule.h"
+#include "dravelin_view/VcView.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 struct LevelRow {
     short level; // as OpenURLEx and the open road take it
     const char* print;
+    const char* save; // the view's picture
 };
 
 class Protection : public at::ControlFixture, public ::testing::WithParamInterface<LevelRow> {
@@ -49,18 +51,33 @@ TEST_P(Protection, PrintingObeysTheLevel) {
         DvVariant result;
         ASSERT_EQ(x.Invoke("Print", DV_DISPATCH_METHOD, none, &result), DV_S_OK);
         EXPECT_EQ(logged, std::vector<std::string>{row.print});
+        EXPECT_EQ(x.props.fileName, "screw.step");
         const bool refused = std::string(row.print) == "PF";
         const bool told = !at::Boxes::Seen().empty() &&
                           at::Boxes::Seen().front().find("protected") != std::string::npos;
         EXPECT_EQ(told, refused);
+
+        // Saving the picture: any level refuses it before the dialog.
+        logged.clear();
+        at::Boxes::Seen().clear();
+        const std::string save = row.save;
+        x.CurrentFrame()->view->OnSaveAsImage();
+        const short changes = x.CurrentFrame()->view->SaveImageChanges();
+        EXPECT_EQ(logged, (std::vector<std::string>{save, save}));
+        if (save == "SF") {
+            EXPECT_EQ(changes, 0);
+            EXPECT_EQ(at::Boxes::Seen().size(), 2u);
+            for (const std::string& box : at::Boxes::Seen())
+                EXPECT_NE(box.find("protected"), std::string::npos) << box;
+        }
     }
 }
 
 // The caller's levels 1 and 2 are the view's 2 and 1: view levels 1 and 3
 // forbid printing.
 INSTANTIATE_TEST_SUITE_P(, Protection,
-                         ::testing::Values(LevelRow{0, "P"}, LevelRow{1, "P"}, LevelRow{2, "PF"},
-                                           LevelRow{3, "PF"}),
+                         ::testing::Values(LevelRow{0, "P", "S"}, LevelRow{1, "P", "SF"},
+                                           LevelRow{2, "PF", "SF"}, LevelRow{3, "PF", "SF"}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

@@ -11,6 +11,7 @@
 #include "corvane/VgGVariable.h"
 
 #include "dravelin_control/DravelinX.h"
+#include "dravelin_view/VcView.h"
 #include "dravelin_control/VcControlModule.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
@@ -29,6 +30,7 @@ struct State {
     short snap;
     short speedy;
     int shown;
+    int firstShown; // the first entity of the document
     bool markup;
     bool operator==(const State&) const = default;
 };
@@ -70,6 +72,9 @@ protected:
     static VcFile* Doc(DravelinX& x) {
         return static_cast<VcFile*>(View(x)->model.files.GetHead());
     }
+    static VcEntity* First(DravelinX& x) {
+        return static_cast<VcEntity*>(Doc(x)->entList->GetHead());
+    }
     static VcMarkupFile* Markup(DravelinX& x) {
         return View(x)->model.markup ? View(x)->model.markup->GetCurMarkupFile() : nullptr;
     }
@@ -81,6 +86,7 @@ protected:
                 View(x)->handlers.snapMode,
                 x.CurrentFrame()->speedyView,
                 Doc(x)->shown,
+                First(x)->visible,
                 View(x)->gl.markupMode == 1};
     }
 
@@ -92,10 +98,14 @@ protected:
 
 TEST_F(Sync, TwoControlsStayInStepWithoutEcho) {
     at::CommaLocale comma; // the reals read back the same in any locale
+    ASSERT_NE(First(*a_), nullptr);
+    // A line: the host sends it after the change; none: the view's own
+    // command sends it, as the line given last.
     struct Row {
         const char* name;
         std::function<void(DravelinX&)> change;
         const char* line;
+        const char* sent = nullptr;
     } rows[] = {
         {"zoom",
          [](DravelinX& x) {
@@ -111,17 +121,33 @@ TEST_F(Sync, TwoControlsStayInStepWithoutEcho) {
              w.UPVEC.Set(0, 1, 0);
          },
          "SetViewPnt TOP"},
-        {"render", [](DravelinX& x) { View(x)->OnRenderMode(5); }, "ViewRender"},
-        {"snap", [](DravelinX& x) { View(x)->OnSnap(2); }, "Snap"},
+        {"render", [](DravelinX& x) { View(x)->OnRenderMode(5); }, nullptr,
+         "ViewRender HIDDENLINE"},
+        {"snap", [](DravelinX& x) { View(x)->OnSnap(2); }, nullptr, "Snap END"},
+        {"standard view", [](DravelinX& x) { View(x)->OnStandardView(ID_VIEW_LEFT); }, nullptr,
+         "SetViewPnt LEFT "},
+        {"rotate", [](DravelinX& x) { View(x)->OnRotateBy(90); }, nullptr, "SetView "},
+        {"zoom in", [](DravelinX& x) { View(x)->OnZoomIn(); }, nullptr, "SetView "},
         {"speedy", [](DravelinX& x) { x.CurrentFrame()->speedyView = 1; }, "ViewSpeedy"},
         {"hide", [](DravelinX& x) { Doc(x)->shown = 0; }, "HideFile 0 [screw.step] "},
-        {"markup", [](DravelinX& x) { View(x)->SetMarkupMode(true); }, "CHANGE_MARKUP_MODE 0 "},
+        {"pick hide", [](DravelinX& x) { First(x)->visible = 0; },
+         "PickHide HIDE %ID% 0 [screw.step] "},
+        {"swap", [](DravelinX& x) { View(x)->OnShowHidden(true); }, nullptr, "PickHide SWAP  "},
+        {"markup", [](DravelinX& x) { View(x)->OnMarkupMode(); }, nullptr, "CHANGE_MARKUP_MODE 0 "},
     };
     int sent = 0;
     for (const Row& row : rows) {
         const State before = Of(*b_);
         row.change(*a_);
-        a_->SendSyncCommand(a_->CurrentFrame(), row.line);
+        if (row.line) {
+            std::string line = row.line;
+            if (const size_t at = line.find("%ID%"); at != std::string::npos)
+                line.replace(at, 4, std::to_string(First(*a_)->GetID()));
+            a_->SendSyncCommand(a_->CurrentFrame(), line);
+        } else {
+            EXPECT_EQ(a_->GetCommand().rfind(row.sent, 0), 0u)
+                << row.name << ": " << a_->GetCommand();
+        }
         EXPECT_EQ(++sent, sentByA_) << row.name;
         EXPECT_NE(Of(*b_), before) << row.name << ": nothing changed";
         EXPECT_EQ(Of(*a_), Of(*b_)) << row.name << ": " << a_->GetCommand();

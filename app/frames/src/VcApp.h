@@ -21,6 +21,7 @@
 #include "dvui/DvApp.h"
 #include "VcCommandLine.h"
 #include "dravelin_view/VcViewHost.h"
+#include "VgPackageOpen.h"
 
 namespace dvp {
 class DvPrinter;
@@ -115,6 +116,8 @@ public:
     // (other than `leaving`) comes from any more are removed.
     void ReleasePackageFolders(const VcChildFrame* leaving);
     VcChildFrame* OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child);
+    // How a package's or list's files open in the program.
+    VcOpenRoad Road();
     short CheckCompareDimension(VcString& path, short currentKind);
     void AddToRecentFileList(const char* path) override;
 
@@ -231,6 +234,3 @@ short VgHandOverToRunningInstance(const std::string& file, const std::vector<std
 // The program's message-box function for the kernel: the text, or string
 // resourceId of the resource library, in a box of that type.
 int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type);
-
-// 1 when the path's extension is that of assembly lists (".dvs", any case).
-short VgIsAssemblyListFile(const char* path);

@@ -29,6 +29,7 @@
 #include "VcChildFrame.h"
 #include "VcMainFrame.h"
 #include "VcFileOpenDlg.h"
+#include "VgPackageOpen.h"
 #include "VgUnzip.h"
 
 short openInNewWindow = 1;
@@ -241,51 +242,18 @@ void VcApp::OpenChosenFiles(const std::vector<std::string>& paths) {
     }
 }
 
+VcOpenRoad VcApp::Road() {
+    return {[this](const VcString& path) { return OpenFile(path, 1); },
+            [](VcChildFrame* child, const VcString& path, short replace) {
+                return child->LoadFile(path, replace, 0);
+            }};
+}
+
 VcChildFrame* VcApp::OpenZipPackage(const char* path, short replace, VcChildFrame* child) {
-    std::string unzip = std::string(vgGVariable.appDirectory) + "/unzip32.dll";
-    if (!VgLoadUnzip(unzip.c_str()) || !VgUnzipProbe(path)) {
-        // A package too big or unsafe to unpack says so; other failures
-        // open nothing quietly.
-        if (!VgUnzipRefusal().empty()) {
-            std::string text = VgUnzipRefusal();
-            VgMessageBox(text.data());
-        }
+    std::string folder;
+    child = VgOpenZipMembers(path, replace, child, Road(), &folder);
+    if (folder.empty())
         return nullptr;
-    }
-    // Each package gets a folder of its own: no member meets a file of
-    // another package or of another user.
-    std::string folder = VgMakePackageFolder();
-    if (!VgUnzipAllocFileList() || !VgUnzipList(path) || folder.empty() ||
-        !VgUnzipExtract(path, folder.c_str())) {
-        std::string text = VgUnzipRefusal();
-        VgUnloadUnzip();
-        VgRemovePackageFolder(folder);
-        if (!text.empty())
-            VgMessageBox(text.data());
-        return nullptr;
-    }
-    const std::vector<std::string> members = VgUnzipMembers();
-    for (const std::string& member : members) {
-        if (member.find(".mrk") != std::string::npos || member.find(".MRK") != std::string::npos)
-            continue;
-        VcString full((folder + "/" + member).c_str());
-        if (replace == 1 && child) {
-            child->LoadFile(full, 1, 0);
-            replace = 0;
-        } else if (!child) {
-            child = OpenFile(full, 1);
-            if (child) {
-                replace = 0;
-                child->view->model.viewShorts[4] = 1;
-            }
-        } else {
-            child->LoadFile(full, replace, 0);
-            replace = 0;
-            child->view->model.viewShorts[4] = 1;
-        }
-    }
-    VgUnloadUnzip();
-    // The folder lives as long as a document opened from it.
     packageFolders_.push_back(folder);
     ReleasePackageFolders(nullptr);
     return child;
@@ -320,73 +288,7 @@ void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
 }
 
 VcChildFrame* VcApp::OpenAssemblyListFile(const char* path, short replace, VcChildFrame* child) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const std::string message = "The assembly list " + std::string(path) +
-                                    " cannot be opened: " + strerror(errno) + ".";
-        VgMessageBox(const_cast<char*>(message.c_str()));
-        return child;
-    }
-    const std::string contents((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    const VgAssemblyList list = VgReadAssemblyList(contents, folder.string());
-    // What the list could not say is told before its documents open, so a
-    // list cut short never passes for a whole one.
-    for (const std::string& why : list.refusedLines) {
-        const std::string message = "The assembly list " + std::string(path) + ": " + why + ".";
-        VgMessageBox(const_cast<char*>(message.c_str()));
-    }
-    bool firstEntry = true;
-    for (const VgAssemblyEntry& item : list.entries) {
-        const std::string& entry = item.path;
-        if (!item.refused.empty()) {
-            const std::string message =
-                "The assembly list " + std::string(path) + ": " + item.refused + ".";
-            VgMessageBox(const_cast<char*>(message.c_str()));
-            continue;
-        }
-        VcTMat m;
-        std::copy(item.placement.begin(), item.placement.end(), m.m);
-        VcString file(entry.c_str());
-        short result = 1;
-        if (firstEntry) {
-            if (replace == 1 && child) {
-                result = child->LoadFile(file, 1, 0);
-            } else {
-                child = OpenFile(file, 1);
-                if (!child)
-                    return nullptr;
-                result = 0;
-            }
-            replace = 0;
-            firstEntry = false;
-        } else if (child) {
-            result = child->LoadFile(file, 0, 0);
-        } else {
-            child = OpenFile(file, 1);
-            result = child ? 0 : 1;
-        }
-        if (result == 0 && child && child->view) {
-            if (auto* last = static_cast<VcFile*>(child->view->model.files.GetTail())) {
-                last->Transform(m);
-                // The placement stays with the document, so a list saved
-                // again keeps it.
-                last->tmat = last->tmat * m;
-                // The placed document's box, so the view fits the assembly.
-                last->SetMBox();
-                std::string why;
-                if (VgBoxDrawability(last->mbox, &why) != VdDrawability::Drawable) {
-                    const std::string text = "The assembly list " + std::string(path) +
-                                             ": placed there, " + entry + " " + why + ".";
-                    VgMessageBox(const_cast<char*>(text.c_str()));
-                }
-                child->view->ZoomFitAll();
-            }
-        }
-    }
-    return child;
+    return VgOpenAssemblyList(path, replace, child, Road());
 }
 
 short VcApp::CheckCompareDimension(VcString& path, short currentKind) {

@@ -205,6 +205,8 @@ short VcEHMeasurePoint::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) 
     VcPoint3D at;
     if (!PickPoint(dc, p, &at))
         return 1;
+    if (VcView* view = VgToolView(*this))
+        view->Host().PointPicked(at.x, at.y, at.z);
     Report(Text("Position = (%.3f,%.3f,%.3f)\r\n", at.x, at.y, at.z).GetString());
     HighLightPoint(dc, &at, 1, 1, 1);
     return 0;

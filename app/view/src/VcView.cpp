@@ -537,6 +537,7 @@ void VcView::OnKillFocus() {
 // ---- the mouse ----------------------------------------------------------------
 
 void VcView::OnLButtonDown(unsigned flags, dvui::DvPoint p) {
+    Host().MousePressed(1, flags, p.x, p.y);
     if (IsContainer())
         return;
     Default();
@@ -552,11 +553,15 @@ void VcView::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
     dvp::DvDC* dc = GetWindowDC();
     handlers.OnLButtonUp(dc, flags, p);
     ReleaseWindowDC(dc);
+    // A navigation tool moved the camera.
+    if (const short type = handlers.GetActiveEHType(); type >= 1 && type <= 4)
+        Host().SyncCommand("SetView");
     MarkupListFollows();
     Default();
 }
 
 void VcView::OnLButtonDblClk(unsigned flags, dvui::DvPoint p) {
+    Host().MousePressed(3, flags, p.x, p.y);
     if (IsContainer())
         return;
     Default();
@@ -583,6 +588,7 @@ void VcView::OnMouseMove(unsigned flags, dvui::DvPoint p) {
 }
 
 void VcView::OnRButtonDown(unsigned flags, dvui::DvPoint p) {
+    Host().MousePressed(2, flags, p.x, p.y);
     rightPressTick_ = VgGetTickCount();
     if (IsContainer() && linkedCount == 3)
         return;
@@ -608,6 +614,8 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
         handlers.OnRButtonUp(dc, flags, p);
         ReleaseWindowDC(dc);
     }
+    if (handlers.GetActiveEHType() == 1)
+        Host().SyncCommand("SetView");
     Default();
 }
 
@@ -647,6 +655,8 @@ dvui::LRESULT VcView::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM
         return model.restricted ? 1 : 0;
     case VD_WM_SPIN:
         if (gl.rotateRefX != 0 || gl.rotateRefY != 0) {
+            // Peers get the view as it stood before this step.
+            Host().SyncCommand("SetView");
             gl.Rotate(gl.rotateRefX, gl.rotateRefY, nullptr, 1);
             ToolRedrawn();
         }

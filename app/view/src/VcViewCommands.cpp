@@ -40,12 +40,14 @@ struct StandardView {
     unsigned command;
     int code;
     unsigned image;
+    const char* line; // what other viewers are told
 };
 
 const StandardView kStandardViews[] = {
-    {ID_VIEW_FRONT, 1, 242},     {ID_VIEW_BACK, 2, 243}, {ID_VIEW_LEFT, 4, 244},
-    {ID_VIEW_RIGHT, 3, 245},     {ID_VIEW_TOP, 5, 246},  {ID_VIEW_BOTTOM, 6, 249},
-    {ID_VIEW_ISOMETRIC, 7, 250},
+    {ID_VIEW_FRONT, 1, 242, "SetViewPnt FRONT"},   {ID_VIEW_BACK, 2, 243, "SetViewPnt BACK"},
+    {ID_VIEW_LEFT, 4, 244, "SetViewPnt LEFT"},     {ID_VIEW_RIGHT, 3, 245, "SetViewPnt RIGHT"},
+    {ID_VIEW_TOP, 5, 246, "SetViewPnt TOP"},       {ID_VIEW_BOTTOM, 6, 249, "SetViewPnt BOTTOM"},
+    {ID_VIEW_ISOMETRIC, 7, 250, "SetViewPnt XYZ"},
 };
 
 struct RenderMode {
@@ -217,6 +219,7 @@ void VcView::ZoomFitAll() {
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
     Host().ResetScrollBars();
+    Host().SyncCommand("SetView");
     Invalidate();
 }
 
@@ -246,6 +249,7 @@ void VcView::ZoomStep(bool in) {
     gl.Zoom(amount, 0);
     if (model.undoList)
         model.undoList->AddUndoItem(&gl);
+    Host().SyncCommand("SetView");
     Invalidate();
 }
 
@@ -272,6 +276,7 @@ void VcView::OnStandardView(unsigned command) {
         if (model.undoList)
             model.undoList->AddUndoItem(&gl);
         SetToolImage(kStandardViewItem, s.image);
+        Host().SyncCommand(s.line);
         Invalidate();
         return;
     }
@@ -291,6 +296,7 @@ void VcView::OnRotateBy(int degrees) {
         return;
     }
     turn(*this, true);
+    Host().SyncCommand("SetView");
 }
 
 void VcView::OnRenderMode(short mode) {
@@ -314,6 +320,7 @@ void VcView::OnRenderMode(short mode) {
     if (mode == 1 || model.MakeMesh() == 0)
         Invalidate();
     SetToolImage(kRenderModeItem, image);
+    Host().SyncCommand("ViewRender");
 }
 
 void VcView::OnSpin() {
@@ -341,6 +348,8 @@ void VcView::OnShowHidden(bool swap) {
     gl.view.SetVCFromMinMaxBox(&model.mbox);
     Invalidate();
     Host().ShownChanged(swap);
+    // The line ends in two blanks, as other viewers read it.
+    Host().SyncCommand(swap ? "PickHide SWAP  " : "PickHide SHOWALL  ");
 }
 
 void VcView::OnOverviewWindow() {

@@ -397,6 +397,8 @@ void VcView::OnExportText() {
 }
 
 void VcView::OnSaveAsImage() {
+    if (!Host().SaveAllowed())
+        return;
     VcImageExportDlg dialog(this);
     VcFile* doc = FirstDocument(model);
     const bool image = model.IsImageFile() && doc;

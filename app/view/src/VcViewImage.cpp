@@ -128,6 +128,8 @@ void VcView::OnImageAntiAlias() {
 }
 
 short VcView::SaveImageChanges() {
+    if (!Host().SaveAllowed())
+        return 0;
     bool saved = false;
     gl.KillDrawThread();
     for (VcFile* doc : Documents(model)) {

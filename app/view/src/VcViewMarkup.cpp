@@ -97,14 +97,17 @@ void VcView::RegisterMarkupCommands() {
             if (invalidate)
                 Invalidate(false);
         });
-        OnUpdate(c.id, [this, type, group](dvui::DvCmdUI& ui) {
-            ui.Enable(Allowed(model, group) && gl.markupMode == 1);
+        const bool offInSync = c.id == ID_MARKUP_HYPERLINK_GO;
+        OnUpdate(c.id, [this, type, group, offInSync](dvui::DvCmdUI& ui) {
+            ui.Enable(Allowed(model, group) && gl.markupMode == 1 &&
+                      !(offInSync && Host().Syncing()));
             ui.SetCheck(handlers.GetActiveEHType() == type ? 1 : 0);
         });
     }
-    auto textRule = [this](short type) {
-        return [this, type](dvui::DvCmdUI& ui) {
-            ui.Enable(Allowed(model, Group::A) && gl.markupMode == 1);
+    auto textRule = [this](short type, bool offInSync = false) {
+        return [this, type, offInSync](dvui::DvCmdUI& ui) {
+            ui.Enable(Allowed(model, Group::A) && gl.markupMode == 1 &&
+                      !(offInSync && Host().Syncing()));
             ui.SetCheck(handlers.GetActiveEHType() == type ? 1 : 0);
         };
     };
@@ -120,9 +123,9 @@ void VcView::RegisterMarkupCommands() {
     OnCommand(ID_MARKUP_TEXT, [this] { OnMarkupText(); });
     OnUpdate(ID_MARKUP_TEXT, textRule(kText));
     OnCommand(ID_MARKUP_HYPERLINK, [this] { OnMarkupHyperlink(); });
-    OnUpdate(ID_MARKUP_HYPERLINK, textRule(kHyperlink));
+    OnUpdate(ID_MARKUP_HYPERLINK, textRule(kHyperlink, true));
     OnCommand(ID_MARKUP_SYMBOL, [this] { OnMarkupSymbol(); });
-    OnUpdate(ID_MARKUP_SYMBOL, textRule(kSymbol));
+    OnUpdate(ID_MARKUP_SYMBOL, textRule(kSymbol, true));
 
     OnCommand(ID_MARKUP_MODE, [this] { OnMarkupMode(); });
     OnUpdate(ID_MARKUP_MODE, [this](dvui::DvCmdUI& ui) {
@@ -159,12 +162,26 @@ void VcView::RegisterMarkupCommands() {
 // ---- markup mode ------------------------------------------------------------------
 
 void VcView::OnMarkupMode() {
-    SetMarkupMode(gl.markupMode != 1);
+    // Other viewers are told the flag as it stood before the change.
+    const short before = gl.markupMode;
+    if (before != 1) {
+        Host().SyncCommand("CHANGE_MARKUP_MODE " + std::to_string(before) + " ");
+        Host().MarkupModeSwitched(1);
+        SetMarkupMode(true);
+        return;
+    }
+    const short saved = SetMarkupMode(false);
+    if (saved == VD_MARKUP_CANCELLED)
+        return;
+    Host().SyncCommand("CHANGE_MARKUP_MODE 1 ");
+    if (saved != VD_MARKUP_DROPPED)
+        Host().MarkupModeSwitched(0);
 }
 
-void VcView::SetMarkupMode(bool on) {
+short VcView::SetMarkupMode(bool on) {
     if (on == (gl.markupMode == 1))
-        return;
+        return VD_MARKUP_KEPT;
+    short saved = VD_MARKUP_KEPT;
     if (on) {
         gl.syncDraw = 1;
         bool loaded = false;
@@ -217,8 +234,9 @@ void VcView::SetMarkupMode(bool on) {
         Invalidate();
         handlers.ActivateEH(kSelect, 1, 1, 0);
     } else {
-        if (SaveModifiedMarkups() == VD_MARKUP_CANCELLED)
-            return;
+        saved = SaveModifiedMarkups();
+        if (saved == VD_MARKUP_CANCELLED)
+            return saved;
         gl.syncDraw = 0;
         if (model.undoList)
             model.undoList->DeleteAllMarkupItems();
@@ -229,6 +247,7 @@ void VcView::SetMarkupMode(bool on) {
     }
     Host().ShowColorToolBar(on);
     Host().MarkupChanged();
+    return saved;
 }
 
 void VcView::OnMarkupTool(short type) {
@@ -344,6 +363,7 @@ void VcView::OnMarkupSave() {
     gl.WaitUntilDrawThread();
     if (model.markup)
         model.markup->SaveMarkupDB();
+    Host().MarkupSaved();
 }
 
 void VcView::OnMarkupColor() {

@@ -113,6 +113,7 @@ short VcView::OnSnap(short mode) {
         if (s.mode == mode) {
             handlers.snapMode = mode;
             SetToolImage(kSnapItem, s.image);
+            Host().SyncCommand("Snap");
             if (dvui::DvWnd* frame = GetFrame())
                 frame->Invalidate();
             Invalidate();

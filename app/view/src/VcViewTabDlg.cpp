@@ -153,6 +153,8 @@ VS_VIEW_RECORD* VgSaveCurrentView(VcView* view, const std::string& name) {
         VgStoreSavedViews(view->model);
     }
     view->OnUserDefinedViewSelect();
+    if (record)
+        view->Host().UserViewAdded(kept);
     return record;
 }
 

@@ -161,6 +161,7 @@ const dvp::StringResource kStrings[] = {
     {62709, "The drawing cannot be written in this format."},
     {62711, "This file can never share a view with the open drawing."},
     {62712, "This file is of another kind than the open drawing."},
+    {62713, "This file is of another dimension than the view it would join: it is left out."},
     {62716, "The markup has changed. Save it?"},
 
     // Program: the entity tree

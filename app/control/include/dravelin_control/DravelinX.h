@@ -178,6 +178,8 @@ public:
     short GetSyncMode() const { return syncMode_; }
     // The shown frame's last line.
     std::string GetCommand() const;
+    // True while a peer's line is applied: what it changes is not sent.
+    bool ApplyingPeerLine() const { return applyingPeer_; }
 
     void EnableToolBar(bool show);
     void EnableStatusBar(bool show);
@@ -204,6 +206,25 @@ public:
     // Inside the library: a frame's window is gone.
     void FrameDestroyed(VcControlFrame* frame);
 
+    // ---- packages, lists and the File Open command ----
+    // A zip package's members, or an assembly list's files: into the frame
+    // given (a package's members each checked against its view's kind
+    // first), else the first in a new frame and the rest beside it. 0 when
+    // something was opened.
+    short OpenZipPackage(const char* path, VcControlFrame* into);
+    short OpenAssemblyListFile(const char* path, VcControlFrame* into);
+    // The files chosen in the File Open dialog, opened as the command opens
+    // them: each in a new frame, or, when several are chosen, into the
+    // shown frame while it has documents (those of another kind refused).
+    void OpenChosenFiles(const std::vector<std::string>& paths, bool newWindow);
+    // The compare command: two documents of the control's frames, or files,
+    // in a new frame; the frames that gave theirs close. 1 when it stands.
+    short OnCompare();
+    // The property page, as a host's Properties verb shows it; its answer.
+    int OnProperties();
+    // The key goes to the shown frame's view.
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+
 protected:
     int OnCreate() override;
     void OnSize(unsigned type, int cx, int cy) override;
@@ -216,6 +237,15 @@ private:
     static void ApplySyncView(VcView* view, const double* reals);
     std::map<std::string, bool> trusted_; // peer, and whether it may delete
     short syncMode_ = 0;
+    bool applyingPeer_ = false;
+    // Folders of opened packages, removed with the control; how deep an
+    // open of a package or list has gone into others.
+    std::vector<std::string> packageFolders_;
+    int openDepth_ = 0;
+    // A file joins the frame's view as the open road loads it.
+    short AddToFrame(VcControlFrame* frame, const VcString& path, short replace);
+    // A package's members or a list's files on the open road.
+    short OpenThrough(const char* path, VcControlFrame* into, bool package);
     // The body saved under a name of its own in the download folder
     // (mode 0600); empty on failure.
     std::string SaveDownload(const std::string& name, const std::string& body);

@@ -20,6 +20,9 @@ class DravelinX;
 inline constexpr const char* kControlBusPath = "/DravelinX";
 inline constexpr const char* kControlBusInterface = "org.dravelin.DravelinX";
 
+// The interface's introspection element, as the bus gives it.
+DRAVELIN_CONTROL_EXPORT const char* VgControlBusInterface();
+
 class DRAVELIN_CONTROL_EXPORT VcControlBus {
 public:
     explicit VcControlBus(DravelinX& control);
@@ -32,6 +35,8 @@ public:
     // name or the path cannot be had.
     bool Start(const std::string& address = {}, const std::string& name = {});
     std::string ServiceName() const;
+    // False once the bus went away.
+    bool Connected() const;
     // Why Start failed.
     std::string Error() const;
 

@@ -459,7 +459,8 @@ public:
     // Markup mode on, or off after the changed markup files were offered
     // for saving (a cancel keeps it on).
     void OnMarkupMode();
-    void SetMarkupMode(bool on);
+    // Leaving gives what the save of changed markups gave (VD_MARKUP_...).
+    short SetMarkupMode(bool on);
     // A markup tool command: markup mode on when it is off, then the tool.
     void OnMarkupTool(short type);
     // The text and hyperlink tools after their dialogs, the symbol tool

@@ -172,6 +172,31 @@ public:
     // print refused, "C" copied, "CF" copy refused), for the host to tell.
     virtual void FailLog(const char* /*code*/) {}
 
+    // ---- an embedding host ----
+    // A view change other viewers repeat, as the start of its line
+    // ("SetView", "ViewRender", "SetViewPnt TOP", "Snap", "PickHide SWAP  ",
+    // "CHANGE_MARKUP_MODE 0 "): a host that keeps viewers in step completes
+    // it with the view's state and passes it on.
+    virtual void SyncCommand(const std::string& /*line*/) {}
+    // A press of the left (1) or right (2) button, or a left double click
+    // (3), at a point of the view's client area, before the view acts on it.
+    virtual void MousePressed(short /*button*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    // The markup-mode command entered (1) or left (0) markup mode; leaving
+    // after changed markups were dropped is not told.
+    virtual void MarkupModeSwitched(short /*on*/) {}
+    // The markup save command ran (whatever it gave).
+    virtual void MarkupSaved() {}
+    // The user saved the view under the name.
+    virtual void UserViewAdded(const std::string& /*name*/) {}
+    // The point-picking measure gave a model point.
+    virtual void PointPicked(double /*x*/, double /*y*/, double /*z*/) {}
+    // While the host keeps viewers in step, the markup tools peers cannot
+    // follow (symbol, hyperlink, following a link) are disabled.
+    virtual bool Syncing() const { return false; }
+    // Whether the view's picture or text may be saved; a host that refuses
+    // tells the user why.
+    virtual bool SaveAllowed() { return true; }
+
     // ---- the tool windows ----
     // The tool windows and dialogs the host's views share. The base keeps a
     // set of its own; a host of many views (the program's frames) gives
