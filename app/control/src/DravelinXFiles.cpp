@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
@@ -174,6 +175,48 @@ void ForgetGone(DravelinX& x) {
         }
     std::erase_if(x.filesAndPrint.viewFlags, [&](const auto& e) { return !live.count(e.first); });
     std::erase_if(x.filesAndPrint.keys, [&](const auto& e) { return !live.count(e.first); });
+}
+
+// The 2D entities of the first document that the window box (device
+// points) catches are deleted; the file pane lists the documents again. 1.
+short DeleteInBox(VcControlFrame* frame, VcView* view, VcFile* first,
+                  const std::vector<DvVariant>& args) {
+    std::int32_t c[4] = {};
+    for (size_t i = 0; i < 4; ++i)
+        args[i].ToLong(&c[i]);
+    VcList* list = first ? first->entList : nullptr;
+    if (list) {
+        const VcPoint3D a = view->gl.view.DC2GC(c[0], c[1]);
+        const VcPoint3D b = view->gl.view.DC2GC(c[2], c[3]);
+        const VS_PNT low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const VS_PNT high{std::max(a.x, b.x), std::max(a.y, b.y)};
+        view->gl.KillDrawThread();
+        std::vector<unsigned int*> caught;
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            unsigned int* at = pos;
+            auto* e = dynamic_cast<Vc2DEntity*>(static_cast<VcEntity*>(list->GetNext(pos)));
+            // Only an entity whose box meets the window: an entity kind
+            // without a test of its own would otherwise always be caught.
+            if (e && e->maxPt.x >= low.x && e->minPt.x <= high.x && e->maxPt.y >= low.y &&
+                e->minPt.y <= high.y && e->EditForDeleteBox(low, high) == 1)
+                caught.push_back(at);
+        }
+        if (!caught.empty()) {
+            // The pane's items of the entities go before the entities.
+            if (VcFileView* pane = frame->FileView())
+                pane->ClearFiles();
+            for (unsigned int* at : caught)
+                delete static_cast<VcEntity*>(list->RemoveAt(at));
+            if (VcFileView* pane = frame->FileView()) {
+                unsigned int* doc = view->model.files.GetHeadPosition();
+                while (doc)
+                    pane->AddFile(static_cast<VcFile*>(view->model.files.GetNext(doc)));
+            }
+        }
+    }
+    view->Invalidate();
+    return 1;
 }
 
 // The document item of the frame's file pane.
@@ -431,6 +474,9 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
                 option = 0;
             }
         }
+        return true;
+    case 122: // DeleteBox
+        *result = I2(view ? DeleteInBox(frame, view, first, args) : 0);
         return true;
     case 130:
         *result = I2(first ? first->IsChanged() : 0);

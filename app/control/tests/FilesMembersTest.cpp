@@ -8,7 +8,9 @@
 #include "corvane/VgGVariable.h"
 #include "dravelin_control/VcControlModule.h"
 #include "dvtestkit/PageFiles.h"
+#include "corvane/VcEntity.h"
 #include "dvui/DvControls.h"
+#include "VcPanes.h"
 #include "MembersFixture.h"
 
 namespace {
@@ -212,6 +214,33 @@ TEST_F(FileMembers, ProtectedFilesAndTheFlagMembers) {
     Ask("CloseAllFile", 109);
     Ask("ReDraw", 100);
     EXPECT_TRUE(x_->filesAndPrint.keys.empty());
+}
+
+TEST_F(FileMembers, DeleteBoxTakesTheDrawingsEntitiesInsideTheWindowBox) {
+    ASSERT_EQ(Load(Copy(kDgn, "lines.dgn")), 0);
+    auto* doc = static_cast<VcFile*>(View()->model.files.GetHead());
+    ASSERT_NE(doc, nullptr);
+    auto flat = [doc] {
+        int n = 0;
+        unsigned int* pos = doc->entList->GetHeadPosition();
+        while (pos)
+            n += dynamic_cast<Vc2DEntity*>(static_cast<VcEntity*>(doc->entList->GetNext(pos))) !=
+                 nullptr;
+        return n;
+    };
+    const int before = flat();
+    ASSERT_GT(before, 0);
+    const dvui::DvRect r = View()->GetClientRect();
+    // A box of one pixel in a corner the fitted drawing leaves free.
+    EXPECT_EQ(Ask("DeleteBox", 122, {DvVariant(0), DvVariant(0), DvVariant(1), DvVariant(1)}),
+              I2(1));
+    EXPECT_EQ(flat(), before);
+    // The whole window, given from its other corners.
+    EXPECT_EQ(Ask("DeleteBox", 122,
+                  {DvVariant(r.Width()), DvVariant(r.Height()), DvVariant(0), DvVariant(0)}),
+              I2(1));
+    EXPECT_EQ(flat(), 0);
+    EXPECT_EQ(x_->CurrentFrame()->FileView()->Files().size(), 1u) << "the document is listed again";
 }
 
 TEST_F(FileMembers, DocumentReadOptionsComeBackOnlyWhereSet) {
