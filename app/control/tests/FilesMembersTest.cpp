@@ -59,6 +59,11 @@ TEST_F(FileMembers, QueriesAndPagesOnATableOfFiles) {
         if (r.pages > 1) {
             EXPECT_EQ(Ask("SetCurrentPage", 45, {I2(3)}), DvVariant(true));
             EXPECT_EQ(Ask("GetCurrentPage", 44), I2(3));
+            // Text searches a document first: found, nothing is opened.
+            EXPECT_EQ(Ask("Text", 110, {I2(0), DvVariant("gamma")}), I2(1));
+            EXPECT_EQ(Ask("Text", 110, {I2(2), DvVariant("Alphabet")}), I2(1));
+            EXPECT_EQ(Ask("Text", 110, {I2(0), DvVariant("absent")}), I2(0));
+            EXPECT_EQ(x_->Frames().size(), 1u);
         }
         // The paging keys do nothing to drawings and models.
         const VcWindowControl before = View()->gl.view;

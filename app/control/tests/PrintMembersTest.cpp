@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
@@ -203,6 +204,30 @@ TEST_F(PrintMembers, ADirectPrintCarriesHeaderFooterWatermarksAndOverlays) {
         EXPECT_GT(pt::DarkCount(pt::Render(drawn, 1, dpi, x - 1.5, y - 1.5, 3, 3)),
                   pt::DarkCount(pt::Render(plain, 1, dpi, x - 1.5, y - 1.5, 3, 3)));
     }
+}
+
+TEST_F(PrintMembers, HostileNumbersStillPrintOnePage) {
+    DV_NEED_PEER(dvtest::HavePeer("pdfinfo"), "pdfinfo");
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    Ask("AddLine", 61, {DvVariant(1e308), DvVariant(-1e308), DvVariant(inf), DvVariant(nan)});
+    Ask("AddArc", 62,
+        {DvVariant(nan), DvVariant(0.0), DvVariant(1e300), DvVariant(0.0), DvVariant(360.0)});
+    Ask("AddArc", 62,
+        {DvVariant(50.0), DvVariant(50.0), DvVariant(0.0), DvVariant(-1e9), DvVariant(1e9)});
+    Ask("SetPrintOffset", 51, {DvVariant(inf), DvVariant(nan)});
+    Ask("AddSpecialWaterMark", 103, {I2(2), I2(100), I2(0), DvVariant(std::string(5000, 'W'))});
+    EXPECT_EQ(Ask("SetPrintScale", 38, {DvVariant(true), DvVariant(1e6)}), DvVariant(true));
+    const fs::path pdf = dir_ / "hostile.pdf";
+    ASSERT_EQ(PrintTo(pdf), DvVariant(true));
+    EXPECT_EQ(pt::PdfInfo(pdf, "Pages"), "1") << "a scale past a thousand sheets prints one";
+    // A watermark text whose height is no number: the print says so and
+    // still gives its page.
+    Ask("AddWaterMark", 56,
+        {DvVariant(10.0), DvVariant(10.0), DvVariant(nan), DvVariant(0.0), DvVariant(100.0),
+         DvVariant("tall")});
+    at::Boxes::Seen().clear();
+    ASSERT_EQ(PrintTo(dir_ / "nan.pdf"), DvVariant(true));
+    EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{"TTF Creation failed !"});
 }
 
 int gAnswer = dvp::IDNO;
