@@ -130,4 +130,31 @@ TEST_F(Script, LinesDriveTheViewAndHostileOnesChangeNothing) {
     EXPECT_EQ(Send(DvVariant("VIEW TOP")), DvVariant(true));
 }
 
+TEST_F(Script, LinesReachTheViewsCommandsOnAModel) {
+    ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(std::string(DV_DATA_DIR) + "/step/screw.step")}),
+              I2(0));
+    VcView* v = View();
+    ASSERT_NE(v, nullptr);
+    // Display modes, and the tools the lines make active.
+    const std::pair<const char*, short> modes[] = {
+        {"mode wire", 1}, {"MODE HIDDENLINE", 5}, {"Mode Render", 3}, {"MODE FACET", 2}};
+    for (const auto& [line, mode] : modes) {
+        EXPECT_EQ(Send(DvVariant(line)), DvVariant(true)) << line;
+        EXPECT_EQ(v->gl.renderMode, mode) << line;
+    }
+    const std::pair<const char*, short> tools[] = {
+        {"DYNAMIC PAN", 4}, {"dynamic rotate", 3}, {"ZOOM NEW", 5}, {"MEASURE DISTANCE", 18}};
+    for (const auto& [line, tool] : tools) {
+        EXPECT_EQ(Send(DvVariant(line)), DvVariant(true)) << line;
+        EXPECT_EQ(v->handlers.GetActiveEHType(), tool) << line;
+    }
+    // Standard directions turn the camera.
+    Send(DvVariant("VIEW FRONT"));
+    const VcWindowControl front = v->gl.view;
+    EXPECT_EQ(Send(DvVariant("view top")), DvVariant(true));
+    EXPECT_TRUE(v->gl.view != front);
+    Send(DvVariant("VIEW FRONT"));
+    EXPECT_FALSE(v->gl.view != front);
+}
+
 } // namespace
