@@ -169,6 +169,7 @@ dvconference_tests
 dvconference_road_tests
 dravelin_control_tests
 dravelin_control_headers_fuzz
+dravelin_control_script_fuzz
 "
 SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
 # shellcheck disable=SC2086
@@ -248,6 +249,7 @@ corvane_dvm_fuzz
 corvane_assembly_planted_fuzz
 part21_planted_fuzz
 dravelin_control_headers_fuzz
+dravelin_control_script_fuzz
 dravelin_preview_fuzz
 dravelin_package_fuzz
 "
@@ -297,6 +299,7 @@ kernel/fuzz/run.sh dvm
 planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
 app/control/fuzz/run.sh
+app/control/fuzz/run-script.sh
 app/frames/fuzz/run.sh preview
 app/frames/fuzz/run.sh package
 "

@@ -1,7 +1,534 @@
 // The dispatch members for files, pages, view state, script commands and printing.
-#include "dravelin_control/DravelinX.h"
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
-bool DravelinX::CallFilesAndPrint(const VcDispatchMember& /*member*/, unsigned /*kind*/,
-                                  std::vector<DvVariant>& /*args*/, DvVariant* /*result*/) {
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <strings.h>
+#include <unistd.h>
+
+#include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+
+#include "dravelin_control/DravelinX.h"
+#include "dravelin_control/VcControlModule.h"
+#include "dravelin_view/VcCompareDlg.h"
+#include "dravelin_view/VcViewToolWindows.h"
+#include "dvplatform/DvMessageBox.h"
+#include "dvui/DvControls.h"
+#include "VcControlFrame.h"
+#include "VcEntityTree.h"
+#include "VcFilesAndPrint.h"
+#include "VcPanes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kCannotOpen = 61658;
+
+std::int16_t Short(const DvVariant& v) {
+    std::int16_t out = 0;
+    v.ToShort(&out);
+    return out;
+}
+
+bool Flag(const DvVariant& v) {
+    bool out = false;
+    v.ToBool(&out);
+    return out;
+}
+
+DvVariant I2(int v) {
+    return DvVariant(static_cast<std::int16_t>(v));
+}
+
+std::string PathOf(const VcFile* doc) {
+    return doc && doc->path.GetString() ? doc->path.GetString() : std::string();
+}
+
+bool Readable(const std::string& path) {
+    return !path.empty() && ::access(path.c_str(), R_OK) == 0 && !fs::is_directory(path);
+}
+
+// A path a script names is opened only from the folders the host allowed.
+bool MayOpen(const DravelinX& x, const std::string& path) {
+    if (x.filesAndPrint.IsApproved(path))
+        return true;
+    std::string text = "The file " + path + " lies outside the folders this page may open.";
+    VgMessageBox(text.data());
     return false;
+}
+
+} // namespace
+
+// ---- the host's folders ----
+
+bool VcControlFilesState::ApproveFolder(const std::string& folder) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(resolved, ec))
+        return false;
+    approved_.push_back(resolved.string());
+    return true;
+}
+
+bool VcControlFilesState::IsApproved(const std::string& path) const {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    // Links and ".." are resolved first: a name inside the folder that
+    // leads out of it is outside.
+    const std::string resolved = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+    if (ec)
+        return false;
+    for (const std::string& folder : approved_) {
+        const std::string inside = folder == "/" ? folder : folder + "/";
+        if (resolved.size() > inside.size() && resolved.compare(0, inside.size(), inside) == 0)
+            return true;
+    }
+    return false;
+}
+
+// ---- helpers ----
+
+VcView* VcFilesAndPrint::View(const DravelinX& x) {
+    return x.current_ ? x.current_->view : nullptr;
+}
+
+VcFile* VcFilesAndPrint::FirstDocument(const DravelinX& x) {
+    VcView* view = View(x);
+    return view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
+}
+
+short VcFilesAndPrint::Compare(DravelinX& x, const VcCompareEntry& first,
+                               const VcCompareEntry& second) {
+    VcView* current = View(x);
+    if (!current)
+        return 0;
+    if (const unsigned refused = VgCheckCompareChoice(first.text, second.text); refused != 0) {
+        VgMessageBox(refused);
+        return 0;
+    }
+    const bool fresh = !current->model.files.IsEmpty();
+    if (fresh && x.NewFrame() != 0)
+        return 0;
+    VcControlFrame* frame = x.current_;
+    if (!frame || !frame->view || VgOpenCompareFiles(frame->view, first, second) != 1) {
+        if (fresh && frame)
+            frame->DestroyWindow();
+        return 0;
+    }
+    frame->ShowCompare();
+    x.UpdateFrameTab(frame);
+    return 1;
+}
+
+void VcFilesAndPrint::RunCompareDialog(DravelinX& x) {
+    std::vector<VcCompareEntry> offered;
+    for (VcControlFrame* f : x.frames_) {
+        VcCompareEntry entry;
+        if (f->view && VgCompareOffer(f->view, &entry))
+            offered.push_back(entry);
+    }
+    VcCompareDlg dialog(std::move(offered));
+    if (dialog.DoModal(&x) != dvp::IDOK)
+        return;
+    Compare(x, {dialog.firstPath, nullptr}, {dialog.secondPath, nullptr});
+}
+
+// ---- the members ----
+
+bool DravelinX::CallFilesAndPrint(const VcDispatchMember& member, unsigned /*kind*/,
+                                  std::vector<DvVariant>& args, DvVariant* result) {
+    return VcFilesAndPrint::Script(*this, member, args, result) ||
+           VcFilesAndPrint::Print(*this, member, args, result) ||
+           VcFilesAndPrint::Files(*this, member, args, result);
+}
+
+namespace {
+
+// Unload with two or more frames: the current one goes, the one before it
+// shows.
+short UnloadFrame(DravelinX& x, VcControlFrame* frame, int tab) {
+    for (const std::string& path : x.DocumentPaths(frame))
+        x.ReleaseFile(path.c_str());
+    x.RemoveFrameTab(frame);
+    frame->DestroyWindow();
+    x.SelectTab(std::max(0, tab - 1));
+    return 1;
+}
+
+// What the members kept for views and documents that are gone goes too.
+void ForgetGone(DravelinX& x) {
+    std::set<const void*> live;
+    for (VcControlFrame* f : x.Frames())
+        if (f->view) {
+            live.insert(f->view);
+            unsigned int* pos = f->view->model.files.GetHeadPosition();
+            while (pos)
+                live.insert(f->view->model.files.GetNext(pos));
+        }
+    std::erase_if(x.filesAndPrint.viewFlags, [&](const auto& e) { return !live.count(e.first); });
+    std::erase_if(x.filesAndPrint.keys, [&](const auto& e) { return !live.count(e.first); });
+}
+
+// The 2D entities of the first document that the window box (device
+// points) catches are deleted; the file pane lists the documents again. 1.
+short DeleteInBox(VcControlFrame* frame, VcView* view, VcFile* first,
+                  const std::vector<DvVariant>& args) {
+    std::int32_t c[4] = {};
+    for (size_t i = 0; i < 4; ++i)
+        args[i].ToLong(&c[i]);
+    VcList* list = first ? first->entList : nullptr;
+    if (list) {
+        const VcPoint3D a = view->gl.view.DC2GC(c[0], c[1]);
+        const VcPoint3D b = view->gl.view.DC2GC(c[2], c[3]);
+        const VS_PNT low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const VS_PNT high{std::max(a.x, b.x), std::max(a.y, b.y)};
+        view->gl.KillDrawThread();
+        std::vector<unsigned int*> caught;
+        unsigned int* pos = list->GetHeadPosition();
+        while (pos) {
+            unsigned int* at = pos;
+            auto* e = dynamic_cast<Vc2DEntity*>(static_cast<VcEntity*>(list->GetNext(pos)));
+            // Only an entity whose box meets the window: an entity kind
+            // without a test of its own would otherwise always be caught.
+            if (e && e->maxPt.x >= low.x && e->minPt.x <= high.x && e->maxPt.y >= low.y &&
+                e->minPt.y <= high.y && e->EditForDeleteBox(low, high) == 1)
+                caught.push_back(at);
+        }
+        if (!caught.empty()) {
+            // The pane's items of the entities go before the entities.
+            if (VcFileView* pane = frame->FileView())
+                pane->ClearFiles();
+            for (unsigned int* at : caught)
+                delete static_cast<VcEntity*>(list->RemoveAt(at));
+            if (VcFileView* pane = frame->FileView()) {
+                unsigned int* doc = view->model.files.GetHeadPosition();
+                while (doc)
+                    pane->AddFile(static_cast<VcFile*>(view->model.files.GetNext(doc)));
+            }
+        }
+    }
+    view->Invalidate();
+    return 1;
+}
+
+// The document item of the frame's file pane.
+QTreeWidgetItem* DocumentItem(VcControlFrame* frame, const VcFile* doc) {
+    VcFileView* pane = frame->FileView();
+    QTreeWidget* tree = pane ? pane->Tree() : nullptr;
+    if (!tree)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, VD_ROLE_KIND).toInt() == VD_ITEM_DOCUMENT &&
+            (*it)->data(0, VD_ROLE_OBJECT).value<quintptr>() == quintptr(doc))
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
+bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
+                            std::vector<DvVariant>& args, DvVariant* result) {
+    VcControlFrame* frame = x.current_;
+    VcView* view = View(x);
+    VcFile* first = FirstDocument(x);
+    VcControlFilesState& state = x.filesAndPrint;
+    ForgetGone(x);
+    const int tabs = x.tabs_->IsCreated() ? x.tabs_->GetItemCount() : 0;
+    switch (member.dispid) {
+    case 28: { // ProtectFile
+        const std::string path = args[0].ToString();
+        if (!Readable(path)) {
+            VgMessageBox(kCannotOpen);
+            *result = I2(1);
+            return true;
+        }
+        *result = DvVariant(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 2));
+        return true;
+    }
+    case 30: // SetPickMode, LoadMVLPage, GotoPageinMVL, LoadDXF
+    case 31:
+    case 32:
+    case 33:
+        *result = DvVariant(true);
+        return true;
+    case 34: // DisplayCoord: stored, and nothing else follows from it
+        if (view) {
+            state.viewFlags[view].displayCoord = Flag(args[0]);
+            view->Invalidate();
+        }
+        *result = DvVariant(false);
+        return true;
+    case 36:
+        x.props.contextMenu = Flag(args[0]);
+        *result = DvVariant(true);
+        return true;
+    case 43:
+        *result = I2(view ? static_cast<int>(std::min<uint32_t>(view->model.pageCount, 32767)) : 1);
+        return true;
+    case 44:
+        *result = I2(view ? static_cast<int>(std::min<uint32_t>(view->model.curPage, 32767)) : 1);
+        return true;
+    case 45: { // SetCurrentPage
+        const int page = Short(args[0]);
+        if (!view || page < 1 || view->model.SetPage(static_cast<unsigned>(page)) != 0) {
+            *result = DvVariant(false);
+            return true;
+        }
+        view->UpdatePageButtons();
+        view->ZoomFitAll();
+        *result = DvVariant(true);
+        return true;
+    }
+    case 46: // SetDWGReadOption
+        *result = I2(1);
+        return true;
+    case 55: // Unload
+        if (tabs >= 2) {
+            *result = I2(frame && view && first ? UnloadFrame(x, frame, x.tabs_->GetCurSel()) : 0);
+        } else {
+            if (frame && view) {
+                frame->CloseAllFiles();
+                view->handlers.ActivateEH(0, 0, 0, 0);
+            }
+            *result = I2(1);
+        }
+        return true;
+    case 66: { // FileAdd
+        const std::string path = args[0].ToString();
+        *result = I2(0);
+        if (!frame || !view || !MayOpen(x, path))
+            return true;
+        if (!Readable(path)) {
+            VgMessageBox(kCannotOpen);
+            return true;
+        }
+        if (frame->LoadFile(VcString(path.c_str()), 0, 0) != 0) {
+            x.UpdateFrameTab(frame);
+            return true;
+        }
+        if (frame->protectionLevel != 0)
+            x.LockFile(path.c_str());
+        x.UpdateFrameTab(frame);
+        *result = I2(1);
+        return true;
+    }
+    case 67: // FileCompare
+        *result = I2(Compare(x, {args[0].ToString(), nullptr}, {args[1].ToString(), nullptr}));
+        return true;
+    case 68:
+        *result = DvVariant(x.created_);
+        return true;
+    case 70:
+        state.silentMode = Short(args[0]);
+        *result = I2(0);
+        return true;
+    case 99: // IsPaperSpace
+        *result =
+            I2(view && view->model.fileType == VD_DOC_DWG ? (view->model.curPage == 2 ? 1 : 0) : 2);
+        return true;
+    case 100:
+        if (view)
+            view->Invalidate();
+        *result = I2(1);
+        return true;
+    case 101:
+        if (view)
+            state.viewFlags[view].eventLock = Short(args[0]);
+        *result = I2(view ? 1 : 0);
+        return true;
+    case 102: { // CloseAllDialog
+        VcToolWindows& windows = VcControlModule::Instance().ToolWindows();
+        for (VcToolWindowHost* w : std::initializer_list<VcToolWindowHost*>{
+                 windows.transparency, windows.section, windows.measureResult,
+                 windows.measureOptions, windows.magnifier, windows.trace})
+            if (w && w->IsShown())
+                w->Show(false);
+        *result = I2(1);
+        return true;
+    }
+    case 105:
+        *result = DvVariant(PathOf(first));
+        return true;
+    case 107: { // SetCurrentFile
+        const std::string path = args[0].ToString();
+        auto shows = [&](VcControlFrame* f) {
+            const std::vector<std::string> paths = x.DocumentPaths(f);
+            return !paths.empty() && strcasecmp(paths.front().c_str(), path.c_str()) == 0;
+        };
+        *result = I2(0);
+        if (tabs < 2) {
+            *result = I2(frame && shows(frame) ? 1 : 0);
+            return true;
+        }
+        for (int i = 0; i < tabs; ++i)
+            if (VcControlFrame* f = x.GetTabFrame(i); f && shows(f)) {
+                x.SelectTab(i);
+                *result = I2(1);
+                break;
+            }
+        return true;
+    }
+    case 108: { // CloseFile
+        const std::string path = args[0].ToString();
+        *result = I2(0);
+        if (!frame || !view)
+            return true;
+        VcFile* doc = nullptr;
+        unsigned int* pos = view->model.files.GetHeadPosition();
+        while (pos && !doc) {
+            auto* d = static_cast<VcFile*>(view->model.files.GetNext(pos));
+            if (d && strcasecmp(PathOf(d).c_str(), path.c_str()) == 0)
+                doc = d;
+        }
+        if (!doc)
+            return true;
+        // The last document of a frame goes as Unload takes it.
+        if (view->model.files.GetSize() == 1) {
+            std::vector<DvVariant> none;
+            DvVariant ignored;
+            Files(x, {55, "Unload", 'm', 'i', ""}, none, &ignored);
+        } else if (QTreeWidgetItem* item = DocumentItem(frame, doc)) {
+            VcEntityTree* tree = VcEntityTree::Of(item->treeWidget());
+            if (!tree)
+                return true;
+            tree->OnPress(item, false, 0);
+            tree->OnCommand(ID_TREE_CLOSE_DOCUMENT);
+            x.ReleaseFile(path.c_str());
+            x.UpdateFrameTab(frame);
+        }
+        *result = I2(1);
+        return true;
+    }
+    case 109: { // CloseAllFile: one frame is kept, empty
+        *result = I2(0);
+        if (tabs >= 2) {
+            VcControlFrame* keep = x.frames_.front();
+            const std::vector<VcControlFrame*> others(x.frames_.begin() + 1, x.frames_.end());
+            for (VcControlFrame* f : others) {
+                f->CloseAllFiles();
+                f->DestroyWindow();
+            }
+            x.current_ = keep;
+            keep->CloseAllFiles();
+            if (keep->view)
+                keep->view->SendCommand(ID_ZOOM_FIT);
+            x.SelectTab(0);
+            x.RecalcLayout();
+        } else if (frame && view) {
+            frame->CloseAllFiles();
+            view->SendCommand(ID_ZOOM_FIT);
+        }
+        return true;
+    }
+    case 110: { // Text
+        const short mode = Short(args[0]);
+        std::string text = args[1].ToString();
+        short found = 0;
+        if (view && first && view->model.IsDocFile()) {
+            std::vector<char> copy(text.begin(), text.end());
+            copy.push_back('\0');
+            if (first->OnTextSearch(copy.data(), x.matchCase ? 1 : 0, 1, 0, 0, &view->gl) == 0) {
+                view->Invalidate();
+                *result = I2(1);
+                return true;
+            }
+        }
+        if (mode == 1 || mode == 2) {
+            if (!MayOpen(x, text)) {
+                *result = I2(1);
+                return true;
+            }
+            if (mode == 1 && !Readable(text)) {
+                VgMessageBox(kCannotOpen);
+                *result = I2(1);
+                return true;
+            }
+            *result = DvVariant(x.OpenFile(VcString(text.c_str()), mode == 2 ? 1 : 0, nullptr, 0,
+                                           mode == 2 ? 0 : x.securedLevel));
+            return true;
+        }
+        *result = I2(found);
+        return true;
+    }
+    case 115: // SetDocOption
+        for (int i = 0; i < 5; ++i)
+            state.docOptions[i] = Short(args[static_cast<size_t>(i)]);
+        return true;
+    case 116: // ResetDocReadOption: an option not set leaves the host's value
+        if (state.docOptions[0] != 0) {
+            args[0] = I2(1);
+            state.docOptions[0] = 0;
+        }
+        for (short viewer = 0; viewer < 4; ++viewer) {
+            std::int16_t& option = state.docOptions[viewer + 1];
+            if (option != 0 && GetInstallInform(viewer) != 0) {
+                args[static_cast<size_t>(viewer) + 1] = I2(1);
+                option = 0;
+            }
+        }
+        return true;
+    case 122: // DeleteBox
+        *result = I2(view ? DeleteInBox(frame, view, first, args) : 0);
+        return true;
+    case 130:
+        *result = I2(first ? first->IsChanged() : 0);
+        return true;
+    case 131:
+        *result = I2(first ? first->IsExportOnClose() : 0);
+        return true;
+    case 132:
+        *result = I2(view && view->model.Is3DFile() ? 1 : 0);
+        return true;
+    case 133:
+        *result = I2(view && view->model.Is2DFile() ? 1 : 0);
+        return true;
+    case 144: // SetKID
+        if (first) {
+            state.keys[first] = args[0].ToString();
+            x.props.kid = args[0].ToString();
+        }
+        return true;
+    case 146: // PageUp, PageDown, ArrowUp, ArrowDown, ArrowLeft, ArrowRight
+    case 147:
+    case 148:
+    case 149:
+    case 150:
+    case 151:
+        if (first && (view->model.fileType == VD_DOC_HTML || view->model.fileType == VD_DOC_PAGES ||
+                      view->model.fileType == VD_DOC_WATERMARK)) {
+            switch (member.dispid) {
+            case 146:
+                first->VkPageUp();
+                break;
+            case 147:
+                first->VkPageDown();
+                break;
+            case 148:
+                first->VkUp();
+                break;
+            case 149:
+                first->VkDown();
+                break;
+            case 150:
+                first->VkLeft();
+                break;
+            default:
+                first->VkRight();
+                break;
+            }
+        }
+        return true;
+    case 152: // Exit: the control lives on, so its module stays as it is
+        return true;
+    default:
+        return false;
+    }
 }

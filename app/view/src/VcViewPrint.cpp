@@ -29,12 +29,9 @@
 
 namespace {
 
-// The plug-in entries of the print roads of office documents and web
+// The plug-in entries of the print roads of paged documents and web
 // pages; their results are not used.
 using VgDocGetPageFn = short (*)(VcFile* document);
-using WmkAddWaterMarkFn = short (*)(VcFile* document, VS_BATCH_TEXT* texts, VS_BATCH_IMAGE* images);
-using PrintFileFn = short (*)(VcFile* document, int direct);
-using WmkRemoveAllWatermarkDllFn = short (*)(VcFile* document);
 using HTMLPrintFileFn = short (*)(VcFile* document, int preview);
 
 // Printer units per paper millimetre where a printer reports none.
@@ -102,23 +99,28 @@ short VcView::PrintDocument(bool direct) {
         if (!first || first->fileType != VD_DOC_WATERMARK)
             return 1;
         dvp::DvModule stampport = vgGVariable.library.GetInstance(VD_PLUGIN_STAMPPORT, 0);
+        auto* mark = stampport ? DV_FIND_ENTRY(stampport, WmkAddWaterMark) : nullptr;
+        auto* print = stampport ? DV_FIND_ENTRY(stampport, PrintFile) : nullptr;
+        auto* unmark = stampport ? DV_FIND_ENTRY(stampport, WmkRemoveAllWatermarkDll) : nullptr;
+        // Without its watermark plug-in the document is not printed at all:
+        // a print without the page's watermarks would pass for the real one.
+        if (!mark || !print || !unmark) {
+            const char* missing = !stampport ? nullptr
+                                  : !mark    ? "WmkAddWaterMark"
+                                  : !print   ? "PrintFile"
+                                             : "WmkRemoveAllWatermarkDll";
+            Say(missing ? std::string("The watermark plug-in has no entry ") + missing +
+                              "; nothing was printed."
+                        : std::string("The watermark plug-in cannot be loaded; nothing was "
+                                      "printed."));
+            Host().FailLog("PF");
+            return 1;
+        }
         AddHeaderFooterToDocPages(first, stampport);
-        auto* mark = stampport ? reinterpret_cast<WmkAddWaterMarkFn>(
-                                     dvp::ModuleSymbol(stampport, "WmkAddWaterMark"))
-                               : nullptr;
-        auto* print = stampport
-                          ? reinterpret_cast<PrintFileFn>(dvp::ModuleSymbol(stampport, "PrintFile"))
-                          : nullptr;
-        auto* unmark = stampport ? reinterpret_cast<WmkRemoveAllWatermarkDllFn>(
-                                       dvp::ModuleSymbol(stampport, "WmkRemoveAllWatermarkDll"))
-                                 : nullptr;
-        if (mark)
-            mark(first, overlayTexts, overlayImages);
-        if (print)
-            print(first, direct ? 1 : 0);
-        if (unmark)
-            unmark(first);
-        return print ? 0 : 1;
+        mark(first, overlayTexts, overlayImages);
+        print(first, direct ? 1 : 0);
+        unmark(first);
+        return 0;
     } else if (model.fileType == VD_DOC_HTML) {
         auto html = PluginEntry<HTMLPrintFileFn>(VD_PLUGIN_WEBLET, "HTMLPrintFile");
         if (!first || first->fileType != VD_DOC_HTML || !html)

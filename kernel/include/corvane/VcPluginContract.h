@@ -30,6 +30,8 @@ class VcMarkupLayer;
 class VcModel;
 class VcPoint3D;
 class VcString;
+struct VS_BATCH_TEXT;
+struct VS_BATCH_IMAGE;
 namespace dvui {
 class DvWnd;
 }
@@ -302,6 +304,13 @@ using VdDwgSetNamedFn = short(VcFile* document, const char* name, double* a, dou
 // Frees the plug-in's list of the record.
 using VdDwgDeleteListFn = short(VcDwgDocLists* record);
 
+// The watermark plug-in's print road of office documents: the overlay texts
+// and images (newest first) join the document's pages, the document prints
+// (direct: without the print dialog), the overlays leave it again.
+using VdWmkAddWaterMarkFn = short(VcFile* document, VS_BATCH_TEXT* texts, VS_BATCH_IMAGE* images);
+using VdWmkPrintFileFn = short(VcFile* document, int direct);
+using VdWmkRemoveAllFn = short(VcFile* document);
+
 // ---- the entries, by the plug-in that exports them ----
 // X(plug-in id, entry, signature); an entry of a library with two ids is
 // listed under both.
@@ -353,6 +362,9 @@ using VdDwgDeleteListFn = short(VcDwgDocLists* record);
     X(VD_PLUGIN_DRAFTPORT, LoadMI, VdLoadFn)                                                       \
     X(VD_PLUGIN_STAMPPORT, LoadWMK, VdLoadWindowFn)                                                \
     X(VD_PLUGIN_STAMPPORT, LoadWMKMem, VdLoadMemWindowFn)                                          \
+    X(VD_PLUGIN_STAMPPORT, WmkAddWaterMark, VdWmkAddWaterMarkFn)                                   \
+    X(VD_PLUGIN_STAMPPORT, PrintFile, VdWmkPrintFileFn)                                            \
+    X(VD_PLUGIN_STAMPPORT, WmkRemoveAllWatermarkDll, VdWmkRemoveAllFn)                             \
     X(VD_PLUGIN_HANGULPORT, LoadHWP, VdLoadFn)                                                     \
     X(VD_PLUGIN_HANGULPORT, LoadHWPMem, VdLoadMemFn)                                               \
     X(VD_PLUGIN_QUILLPORT, LoadQwl, VdLoadWindowModuleFn)                                          \

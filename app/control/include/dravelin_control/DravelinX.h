@@ -17,6 +17,7 @@
 #include "corvane/VcString.h"
 
 #include "dravelin_control/DvVariant.h"
+#include "dravelin_control/VcControlFilesPrint.h"
 #include "dravelin_control/dravelin_control_export.h"
 #include "dvui/DvFrame.h"
 
@@ -158,6 +159,8 @@ public:
     void FireEvent(int dispid, const std::vector<DvVariant>& args = {});
 
     VcControlProperties props;
+    // The file, page, script and print members' own state.
+    VcControlFilesState filesAndPrint;
     bool matchCase = false;
     // The level of the last secured download; loads by path take it.
     short securedLevel = 0;
@@ -232,6 +235,7 @@ protected:
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
 
 private:
+    friend struct VcFilesAndPrint;
     void OnFileOpen();
     short ExecuteSyncCommand(const std::string& peer, const std::string& line);
     static void ApplySyncView(VcView* view, const double* reals);

@@ -1,0 +1,332 @@
+// The print members: they store what a host asks for in the current view's
+// print settings, which the view's print command reads; DirectPrint runs it.
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "dravelin_control/DravelinX.h"
+#include "dravelin_control/VcControlFilesPrint.h"
+#include "dravelin_view/VcHeaderFooter.h"
+#include "dravelin_view/VcPrinter.h"
+#include "dvplatform/DvMessageBox.h"
+#include "dvui/DvMessageBox.h"
+#include "VcControlFrame.h"
+#include "VcFilesAndPrint.h"
+
+namespace {
+
+// Windows' paper names without their common prefix, numbered from 1.
+constexpr const char* kPapers[] = {
+    "LETTER",
+    "LETTERSMAL",
+    "TABLOID",
+    "LEDGER",
+    "LEGAL",
+    "STATEMENT",
+    "EXECUTIVE",
+    "A3",
+    "A4",
+    "A4SMALL",
+    "A5",
+    "B4",
+    "B5",
+    "FOLIO",
+    "QUARTO",
+    "10X14",
+    "11X17",
+    "NOTE",
+    "ENV_9",
+    "ENV_10",
+    "ENV_11",
+    "ENV_12",
+    "ENV_14",
+    "CSHEET",
+    "DSHEET",
+    "ESHEET",
+    "ENV_DL",
+    "ENV_C5",
+    "ENV_C3",
+    "ENV_C4",
+    "ENV_C6",
+    "ENV_C65",
+    "ENV_B4",
+    "ENV_B5",
+    "ENV_B6",
+    "ENV_ITALY",
+    "ENV_MONARCH",
+    "ENV_PERSONAL",
+    "FANFOLD_US",
+    "FANFOLD_STD_GERMAN",
+    "FANFOLD_LGL_GERMAN",
+};
+
+constexpr const char* kFaxPrinter = "Telvex Manager Printer";
+
+double Real(const DvVariant& v) {
+    double out = 0.0;
+    v.ToDouble(&out);
+    return out;
+}
+
+std::int16_t Short(const DvVariant& v) {
+    std::int16_t out = 0;
+    v.ToShort(&out);
+    return out;
+}
+
+bool Flag(const DvVariant& v) {
+    bool out = false;
+    v.ToBool(&out);
+    return out;
+}
+
+DvVariant I2(int v) {
+    return DvVariant(static_cast<std::int16_t>(v));
+}
+
+// The view's fixed text fields take a text only whole: one that does not
+// fit is refused, never cut.
+template <size_t N> bool Store(char (&field)[N], const std::string& text) {
+    if (text.size() >= N || text.find('\0') != std::string::npos)
+        return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+VcHeaderFooter& Record(VcView* view) {
+    if (!view->headerFooter)
+        view->headerFooter = new VcHeaderFooter;
+    return *view->headerFooter;
+}
+
+// The file a direct print writes: the print-to-file name, else a printer
+// name that names a file; empty for a printer.
+std::string OutputFile(const VcView* view) {
+    if (view->printOutputPath[0])
+        return view->printOutputPath;
+    if (view->printerName[0] && VgPrinterNamesFile(view->printerName))
+        return view->printerName;
+    return {};
+}
+
+// A file a script names for the print is written only into a folder the
+// host allowed.
+bool MayWrite(const DravelinX& x, const std::string& path) {
+    if (x.filesAndPrint.IsApproved(path))
+        return true;
+    std::string text = "The file " + path + " lies outside the folders this page may write to.";
+    dvui::DvMessageBox(text.c_str(), dvp::MB_OK | dvp::MB_ICONERROR);
+    return false;
+}
+
+// An existing file is replaced only when the user says so; the default is
+// No.
+bool MayReplace(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    const std::string question = path + " already exists.\nDo you want to replace it?";
+    return dvui::DvMessageBox(question.c_str(), dvp::MB_YESNO | dvui::MB_DEFBUTTON2) == dvp::IDYES;
+}
+
+template <typename T> T* Push(T*& head, T* record) {
+    record->next = head;
+    head = record;
+    return record;
+}
+
+} // namespace
+
+short VgPaperNumber(const std::string& name) {
+    for (size_t i = 0; i < std::size(kPapers); ++i)
+        if (strcasecmp(kPapers[i], name.c_str()) == 0)
+            return static_cast<short>(i + 1);
+    return 0;
+}
+
+bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
+                            std::vector<DvVariant>& args, DvVariant* result) {
+    VcView* view = View(x);
+    auto text = [&](size_t i) { return args[i].ToString(); };
+    switch (member.dispid) {
+    case 29: // SetHeader
+    case 37: // SetFooter
+        if (view) {
+            VcHeaderFooter& record = Record(view);
+            (member.dispid == 29 ? record.headerText : record.footerText) = text(0).c_str();
+        }
+        *result = DvVariant(view != nullptr);
+        return true;
+    case 38: { // SetPrintScale: a scale the print takes, or none
+        const double scale = Real(args[1]);
+        if (!view || !(scale >= 0.000001) || !std::isfinite(scale)) {
+            *result = DvVariant(false);
+            return true;
+        }
+        const bool scaled = Flag(args[0]);
+        view->printScaled = scaled ? 0 : 1;
+        view->printScaleValue = scale;
+        view->printScale = scaled ? scale : -1.0;
+        *result = DvVariant(true);
+        return true;
+    }
+    case 39: // SetFooterHeight
+    case 60: // SetFooterHeightByMM
+        if (view) {
+            view->headerFontHeight = std::max<std::int32_t>(Short(args[0]), 1);
+            x.filesAndPrint.footerHeightUnit = member.dispid == 60 ? 1 : 0;
+        }
+        *result = member.dispid == 60 ? I2(view ? 1 : 0) : DvVariant(view != nullptr);
+        return true;
+    case 40: // SetFooterFont
+        *result = DvVariant(view && !text(0).empty() && Store(view->headerFontFace, text(0)));
+        return true;
+    case 47: { // DirectPrint
+        *result = DvVariant(true);
+        if (!view)
+            return true;
+        const std::string out = OutputFile(view);
+        if (!out.empty() && (!MayWrite(x, out) || !MayReplace(out))) {
+            *result = DvVariant(false);
+            return true;
+        }
+        *result = DvVariant(view->PrintDocument(true) == 0);
+        return true;
+    }
+    case 48:   // SetDPrintAsFile
+    case 50:   // SetDPrinter
+    case 53:   // SetDFaxNumber
+    case 54: { // SetDFaxServer
+        *result = DvVariant(true);
+        if (!view)
+            return true;
+        const std::string value = text(0);
+        bool stored = false;
+        switch (member.dispid) {
+        case 48:
+            stored = (value.empty() || MayWrite(x, value)) && Store(view->printOutputPath, value);
+            break;
+        case 50:
+            stored = (!VgPrinterNamesFile(value) || MayWrite(x, value)) &&
+                     Store(view->printerName, value);
+            // Once a fax printer was named the print stays a fax.
+            if (stored && value == kFaxPrinter)
+                view->faxMode = 1;
+            break;
+        case 53:
+            stored = Store(view->faxNumber, value);
+            break;
+        default:
+            stored = Store(view->faxName, value);
+            break;
+        }
+        *result = DvVariant(stored);
+        return true;
+    }
+    case 49: // SetDPrintPaper
+        if (view)
+            view->printPaper = VgPaperNumber(text(0));
+        *result = DvVariant(true);
+        return true;
+    case 51:
+        if (view) {
+            view->printOffsetX = Real(args[0]);
+            view->printOffsetY = Real(args[1]);
+        }
+        *result = DvVariant(true);
+        return true;
+    case 52:
+        if (view)
+            view->printOrientation = Short(args[0]);
+        *result = DvVariant(true);
+        return true;
+    case 56: { // AddWaterMark
+        *result = I2(0);
+        if (!view)
+            return true;
+        auto* record = new VS_BATCH_TEXT{
+            Real(args[0]), Real(args[1]), Real(args[2]), Real(args[3]), Real(args[4]), {}, nullptr};
+        if (!Store(record->text, text(5))) {
+            delete record;
+            return true;
+        }
+        Push(view->overlayTexts, record);
+        *result = I2(1);
+        return true;
+    }
+    case 58: { // AddWaterImage
+        *result = I2(0);
+        if (!view)
+            return true;
+        auto* record = new VS_BATCH_IMAGE{
+            Real(args[0]), Real(args[1]), Real(args[2]), Real(args[3]), {}, nullptr};
+        if (!Store(record->path, text(4))) {
+            delete record;
+            return true;
+        }
+        Push(view->overlayImages, record);
+        *result = I2(1);
+        return true;
+    }
+    case 57:
+    case 59:
+        if (view) {
+            if (member.dispid == 57) {
+                VgFreeOverlays(view->overlayTexts);
+                view->overlayTexts = nullptr;
+            } else {
+                VgFreeOverlays(view->overlayImages);
+                view->overlayImages = nullptr;
+            }
+        }
+        *result = I2(view ? 1 : 0);
+        return true;
+    case 61:
+        if (view)
+            Push(view->overlayLines, new VS_BATCH_LINE{Real(args[0]), Real(args[1]), Real(args[2]),
+                                                       Real(args[3]), nullptr});
+        *result = I2(view ? 1 : 0);
+        return true;
+    case 62:
+        if (view)
+            Push(view->overlayArcs, new VS_BATCH_ARC{Real(args[0]), Real(args[1]), Real(args[2]),
+                                                     Real(args[3]), Real(args[4]), nullptr});
+        *result = I2(view ? 1 : 0);
+        return true;
+    case 65: // SetPrintingArea: stores nothing
+        *result = I2(view ? 1 : 0);
+        return true;
+    case 103: { // AddSpecialWaterMark
+        const int slot = Short(args[0]), size = Short(args[1]), shade = Short(args[2]);
+        const std::string given = text(3);
+        *result = I2(0);
+        if (!view || slot < 0 || slot > 8 || given.empty() || size < 0 || size > 100 || shade < 0 ||
+            shade > 100)
+            return true;
+        std::string mark;
+        for (size_t i = 0; i < given.size(); ++i) {
+            const bool lineBreak = given[i] == '\\' && i + 1 < given.size() && given[i + 1] == 'n';
+            mark += lineBreak ? '\n' : given[i];
+            i += lineBreak ? 1 : 0;
+        }
+        VS_GRID_TEXT& grid = view->gridTexts[slot];
+        grid.size = size;
+        grid.shade = shade;
+        grid.text = std::move(mark);
+        *result = I2(1);
+        return true;
+    }
+    case 145: // SetHeaderFooterPos
+        if (view && view->headerFooter) {
+            view->headerFooter->headerAlign = Short(args[0]);
+            view->headerFooter->footerAlign = Short(args[1]);
+        }
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,32 @@
+// The script command lines of SendMessage: two words that name one of the
+// view's menu commands, sent to the view as if the user had chosen it.
+#include <string>
+
+#include "dravelin_control/DravelinX.h"
+#include "dravelin_control/VcControlFilesPrint.h"
+#include "VcControlFrame.h"
+#include "VcFilesAndPrint.h"
+
+bool VcFilesAndPrint::Script(DravelinX& x, const VcDispatchMember& member,
+                             std::vector<DvVariant>& args, DvVariant* result) {
+    if (member.dispid != 35)
+        return false;
+    *result = DvVariant(false);
+    VcControlFrame* frame = x.current_;
+    if (!frame)
+        return true;
+    const VcScriptCommand c = VgParseScriptCommand(args[0].ToString());
+    switch (c.kind) {
+    case VcScriptCommand::UNKNOWN:
+        return true;
+    case VcScriptCommand::COMPARE:
+        RunCompareDialog(x);
+        break;
+    case VcScriptCommand::COMMAND:
+        if (frame->view && frame->view->IsCreated())
+            frame->view->SendCommand(c.command);
+        break;
+    }
+    *result = DvVariant(true);
+    return true;
+}

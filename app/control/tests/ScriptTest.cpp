@@ -1,0 +1,160 @@
+// Script command lines: what each asks of the view, hostile lines refused
+// cleanly, and the caller's text left as it was given.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "dravelin_control/VcControlFilesPrint.h"
+#include "dvui/DvDialog.h"
+#include "MembersFixture.h"
+
+namespace {
+
+struct Line {
+    std::string text;
+    VcScriptCommand::Kind kind;
+    unsigned command;
+};
+
+std::string Long(char c, size_t n) {
+    return std::string(n, c);
+}
+
+TEST(ScriptLines, WordsBecomeTheViewsCommands) {
+    using K = VcScriptCommand::Kind;
+    const Line lines[] = {
+        {"ZOOM FIT", K::COMMAND, 32778},
+        {"zoom fit", K::COMMAND, 32778},
+        {"\t Zoom \t In \r\n", K::COMMAND, 32779},
+        {"ZOOM IN EXTRA WORDS", K::COMMAND, 32779},
+        {"MAGNIFY", K::COMMAND, 32790},
+        {"MAGNIFY ANYTHING", K::COMMAND, 32790},
+        {"CATIA5 2D", K::COMMAND, 32853},
+        {"CATIADATA CHECK", K::COMMAND, 32904},
+        {"CATIADATAX SAVE", K::COMMAND, 32911},
+        {"NCPATH_1 TRACE", K::COMMAND, 32872},
+        {"REGEN CURVE", K::COMMAND, 32901},
+        {"REGEN FACET", K::COMMAND, 32901},
+        {"MARKUP SAVE", K::COMMAND, 32911},
+        {"PAGE GO", K::COMMAND, 32886},
+        {"SOLIDWORKS SEARCH", K::COMMAND, 32886},
+        {"ROTATE -90", K::COMMAND, 32835},
+        {"HIDE HIDE", K::COMMAND, 32804},
+        {"FILE SAVEDVM", K::COMMAND, 32995},
+        {"COLLABORATION END", K::COMMAND, 32940},
+        {"FILE COMPARE", K::COMPARE, 0},
+        // Refused: a group without its word, unknown words, prefixes of
+        // exact words, numbers that are not the table's.
+        {"ZOOM", K::UNKNOWN, 0},
+        {"", K::UNKNOWN, 0},
+        {"   ", K::UNKNOWN, 0},
+        {"ZOOMFIT", K::UNKNOWN, 0},
+        {"ZOO FIT", K::UNKNOWN, 0},
+        {"ZOOM FITS", K::UNKNOWN, 0},
+        {"CATIA FIT", K::UNKNOWN, 0},
+        {"ROTATE 90.0", K::UNKNOWN, 0},
+        {"ROTATE 1e309", K::UNKNOWN, 0},
+        {"ROTATE -0", K::UNKNOWN, 0},
+        {"ROTATE 0x5A", K::UNKNOWN, 0},
+        {"PAGE 99999999999999999999", K::UNKNOWN, 0},
+        {std::string("ZOOM\0FIT", 8), K::UNKNOWN, 0},
+        {"ZOOM \xC4\xB0N", K::UNKNOWN, 0},
+        {"\xFF\xFE ZOOM FIT", K::UNKNOWN, 0},
+        // Words of any length are read whole, and refused when unknown.
+        {Long('A', 100000), K::UNKNOWN, 0},
+        {"ZOOM " + Long('F', 100000), K::UNKNOWN, 0},
+        {Long(' ', 100000) + "ZOOM FIT", K::COMMAND, 32778},
+        {"ZOOM FIT " + Long('x', 100000), K::COMMAND, 32778},
+        {"CATIA" + Long('9', 100000) + " 3D", K::COMMAND, 32854},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.text.substr(0, 40));
+        const VcScriptCommand c = VgParseScriptCommand(l.text);
+        EXPECT_EQ(c.kind, l.kind);
+        EXPECT_EQ(c.command, l.command);
+    }
+}
+
+class Script : public at::MembersFixture {
+protected:
+    DvVariant Send(std::vector<DvVariant>& args) { return Ask("SendMessage", 35, args); }
+    DvVariant Send(DvVariant line) {
+        std::vector<DvVariant> args{std::move(line)};
+        return Send(args);
+    }
+};
+
+TEST_F(Script, LinesDriveTheViewAndHostileOnesChangeNothing) {
+    ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(std::string(DV_DATA_DIR) + "/dgn/gdal_lines_2d.dgn")}),
+              I2(0));
+    VcView* v = View();
+    ASSERT_NE(v, nullptr);
+    const double fitted = v->gl.view.SCALE;
+    // The caller's text is the caller's: it is not upper-cased in place.
+    std::vector<DvVariant> args{DvVariant("zoom in")};
+    EXPECT_EQ(Send(args), DvVariant(true));
+    EXPECT_EQ(args[0], DvVariant("zoom in"));
+    EXPECT_NE(v->gl.view.SCALE, fitted);
+    EXPECT_EQ(Send(DvVariant("ZOOM FIT")), DvVariant(true));
+    EXPECT_DOUBLE_EQ(v->gl.view.SCALE, fitted);
+    // Hostile lines: refused, the view as it was, no box for the user.
+    const double nan = std::nan("");
+    const DvVariant hostile[] = {DvVariant("ZOOM"),
+                                 DvVariant(Long('Z', 100000)),
+                                 DvVariant("ZOOM " + Long('\xFF', 100000)),
+                                 DvVariant("ROTATE 1e999"),
+                                 DvVariant(std::int32_t{32778}),
+                                 DvVariant(nan),
+                                 DvVariant(std::string(100000, '\0'))};
+    at::Boxes::Seen().clear();
+    for (const DvVariant& line : hostile) {
+        std::vector<DvVariant> one{line};
+        EXPECT_EQ(Send(one), DvVariant(false));
+        EXPECT_EQ(one[0], line.GetType() == DvVariant::Type::String ? line : one[0]);
+    }
+    EXPECT_DOUBLE_EQ(v->gl.view.SCALE, fitted);
+    EXPECT_TRUE(at::Boxes::Seen().empty());
+    // FILE COMPARE runs the dialog (here cancelled) and sends nothing.
+    int dialogs = 0;
+    dvui::DvSetModalHook([&](dvui::DvDialog*) {
+        ++dialogs;
+        return false;
+    });
+    EXPECT_EQ(Send(DvVariant("file compare")), DvVariant(true));
+    dvui::DvSetModalHook(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(x_->Frames().size(), 1u);
+    // With no file open a known pair is still sent.
+    Ask("Unload", 55);
+    EXPECT_EQ(Send(DvVariant("VIEW TOP")), DvVariant(true));
+}
+
+TEST_F(Script, LinesReachTheViewsCommandsOnAModel) {
+    ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(std::string(DV_DATA_DIR) + "/step/screw.step")}),
+              I2(0));
+    VcView* v = View();
+    ASSERT_NE(v, nullptr);
+    // Display modes, and the tools the lines make active.
+    const std::pair<const char*, short> modes[] = {
+        {"mode wire", 1}, {"MODE HIDDENLINE", 5}, {"Mode Render", 3}, {"MODE FACET", 2}};
+    for (const auto& [line, mode] : modes) {
+        EXPECT_EQ(Send(DvVariant(line)), DvVariant(true)) << line;
+        EXPECT_EQ(v->gl.renderMode, mode) << line;
+    }
+    const std::pair<const char*, short> tools[] = {
+        {"DYNAMIC PAN", 4}, {"dynamic rotate", 3}, {"ZOOM NEW", 5}, {"MEASURE DISTANCE", 18}};
+    for (const auto& [line, tool] : tools) {
+        EXPECT_EQ(Send(DvVariant(line)), DvVariant(true)) << line;
+        EXPECT_EQ(v->handlers.GetActiveEHType(), tool) << line;
+    }
+    // Standard directions turn the camera.
+    Send(DvVariant("VIEW FRONT"));
+    const VcWindowControl front = v->gl.view;
+    EXPECT_EQ(Send(DvVariant("view top")), DvVariant(true));
+    EXPECT_TRUE(v->gl.view != front);
+    Send(DvVariant("VIEW FRONT"));
+    EXPECT_FALSE(v->gl.view != front);
+}
+
+} // namespace
