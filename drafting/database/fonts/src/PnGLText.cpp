@@ -21,6 +21,8 @@
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnTextDraw.h"
 #include "pnstore/PnTrueType.h"
+#include "pnstore/PnVectorFont.h"
+#include "pnstore/PnVectorGlyphs.h"
 
 namespace {
 
@@ -446,6 +448,47 @@ void PnGL::DrawTTFText(const PsTextEntity& t, const PnGeMatrix& m, short colour)
     GfGeoListExtents(&list, lo, hi);
     const PnGePoint corners[4] = {lo, PnGePoint(hi.x, lo.y, 0.0), hi, PnGePoint(lo.x, hi.y, 0.0)};
     DrawPlaced(*this, list, corners, colour);
+}
+
+namespace {
+
+// A vector font entry that can be read, else entry 0; a font that cannot
+// is told once (host strings 46 and 47), not once per character.
+int Usable(short korean, int index) {
+    static std::set<std::pair<short, int>> told;
+    if (index >= 0 && GfVectorFontData(korean, index))
+        return index;
+    if (told.insert({korean, index}).second)
+        GfShowHostMessage(korean ? 46 : 47, std::to_string(index));
+    return 0;
+}
+
+} // namespace
+
+void PnGL::DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
+                      short mirror, const PnGePoint&, const PnGePoint& insertion,
+                      const PnGePoint* box, const PnGeMatrix& m, short colour) {
+    if (text.empty() || !style || colour == -10)
+        return;
+    const double h = style->Height(), w = style->Width();
+    if (box && Small(*this, h, m)) {
+        DrawTextBox(box, m, colour);
+        return;
+    }
+    bool doubleByte = false;
+    for (unsigned char c : text)
+        doubleByte = doubleByte || c >= 0x80;
+    const int latin = Usable(0, style->EngFont());
+    const int kor = doubleByte ? Usable(1, style->KorFont()) : std::max<int>(style->KorFont(), 0);
+    PnGlyphPoolScope scope;
+    PnGeoEntList list;
+    PnGePoint lo, hi;
+    GfGetVectorFontTextGeoList(0, text, latin, kor, insertion, style->Slant(), style->LineGap(),
+                               w > 0.0 ? style->CharGap() / w : 0.0, lo, hi, &list);
+    GfXformGeoList(&list, Placement(m, insertion, w, h, mirror, angle));
+    DrawTextGeoList(PnGeMatrix(), &list, 1, style->Fill() == 1 ? 1 : 0, colour);
+    if (box)
+        DrawTextBound(box, m, style->BoundType(), mirror, insertion, h, angle, colour, 1, nullptr);
 }
 
 // ---- frames and boxes --------------------------------------------------------

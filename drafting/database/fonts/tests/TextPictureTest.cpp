@@ -9,6 +9,7 @@
 #include "../../display/tests/DisplayFixture.h"
 #include "PnShxSource.h"
 #include "PnTextFiles.h"
+#include "PnVfSource.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbLine.h"
@@ -16,6 +17,7 @@
 #include "pnstore/PnGlyphPool.h"
 #include "pnstore/PnTextDraw.h"
 #include "pnstore/PnTrueType.h"
+#include "pnstore/PnVectorGlyphs.h"
 
 namespace {
 
@@ -46,6 +48,18 @@ protected:
         dejavu = Style("DV", "", "DejaVu Sans", 0.5, 0.0);
         nanum = Style("NG", "", "NanumGothic", 0.0, 0.0);
         unbatang = Style("UB", "", "UnBatang", 0.0, 0.0);
+        std::string why;
+        const std::string vf =
+            pntest::VfFile("block.vf", "Latin outlines", 100, 0, pntest::LatinGlyphs());
+        GfSetVectorFontData(
+            0, 0,
+            GfReadVectorFont(reinterpret_cast<const std::uint8_t*>(vf.data()), vf.size(), &why));
+        vector = Style("VF", "", "", 0.5, 10.0);
+        vector->Set(0, 0, 4.0, 3.0, 1, 10.0, 0.5, 0.5, 1, 2);
+    }
+    void TearDown() override {
+        GfSetVectorFontData(0, 0, nullptr);
+        DisplayTest::TearDown();
     }
     PnDbTextStyleTableRecord* Style(const char* name, const std::string& kor,
                                     const std::string& eng, double gap, double slant) {
@@ -86,6 +100,10 @@ protected:
                             lo, hi, &list, 0);
         GfXformGeoList(&list, PnGeMatrix::Scaling(8.0, PnGePoint(45, 5, 0)));
         gl.DrawTextTTFGeoList(id, 1, &list, 2);
+        // Vector font text, filled (a closed font), slanted, framed.
+        const PnGePoint vbox[4] = {{5, 38, 0}, {25, 38, 0}, {25, 42, 0}, {5, 42, 0}};
+        gl.DrawDbText("AOA~", vector, 0.0, 0, none, vbox[0], vbox, id, 7);
+        gl.DrawDbText("OA", vector, 30.0, 1, none, {30, 36, 0}, nullptr, id, 3);
         // Frames of every kind around one box.
         const PnGePoint box[4] = {{52, 36, 0}, {62, 36, 0}, {62, 40, 0}, {52, 40, 0}};
         for (short kind = 1; kind <= 5; ++kind)
@@ -117,6 +135,7 @@ protected:
     PnDbTextStyleTableRecord* dejavu = nullptr;
     PnDbTextStyleTableRecord* nanum = nullptr;
     PnDbTextStyleTableRecord* unbatang = nullptr;
+    PnDbTextStyleTableRecord* vector = nullptr;
 };
 
 } // namespace

@@ -376,6 +376,10 @@ public:
                      const PnGePoint& unusedPoint, const PnGePoint& insertion, const PnGePoint* box,
                      const PnGeMatrix& m, short colour);
     void DrawTTFText(const PsTextEntity& text, const PnGeMatrix& m, short colour);
+    // Text in the style's vector fonts, with the style's frame.
+    void DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
+                    short mirror, const PnGePoint& unusedPoint, const PnGePoint& insertion,
+                    const PnGePoint* box, const PnGeMatrix& m, short colour);
     void DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
                          short colour);
     void DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* list, short colour);
