@@ -1,6 +1,7 @@
 #include "pnstore/PnFontNames.h"
 
-#include <iconv.h>
+#include "PnFontFiles.h"
+
 #include <strings.h>
 
 #include <cstdint>
@@ -147,19 +148,8 @@ std::string ToWansung(const char* utf8) {
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return in;
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return in;
-    std::string out(in.size() * 2, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    std::size_t il = in.size(), ol = out.size();
-    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1))
-        return in;
-    out.resize(out.size() - ol);
-    return out;
+    std::string out;
+    return pnfonts::Convert("CP949", "UTF-8", in, out) ? out : in;
 }
 
 struct Tables {

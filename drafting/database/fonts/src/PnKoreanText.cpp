@@ -1,6 +1,6 @@
 #include "pnstore/PnKoreanText.h"
 
-#include <iconv.h>
+#include "PnFontFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -22,19 +22,16 @@ struct Tables {
     std::map<std::uint16_t, std::uint16_t> toWansung;
 
     Tables() {
-        iconv_t to = iconv_open("JOHAB", "EUC-KR");
-        iconv_t from = iconv_open("EUC-KR", "JOHAB");
-        if (to != reinterpret_cast<iconv_t>(-1)) {
+        {
             for (int l = 0; l < 25; ++l)
                 for (int t = 0; t < 94; ++t) {
-                    const std::uint16_t j = Convert(to, 0xB0 + l, 0xA1 + t);
+                    const std::uint16_t j = Convert("JOHAB", "EUC-KR", 0xB0 + l, 0xA1 + t);
                     toJohab[static_cast<std::size_t>(l)][static_cast<std::size_t>(t)] = j;
                     if (j)
                         toWansung[j] = static_cast<std::uint16_t>((0xB0 + l) << 8 | (0xA1 + t));
                 }
-            iconv_close(to);
         }
-        if (from != reinterpret_cast<iconv_t>(-1)) {
+        {
             // Jamo written alone: vowels and compound finals (leads 0x84 to
             // 0x87), initial consonants with filler vowel and final.
             for (int lead = 0x84; lead <= 0xD3; ++lead)
@@ -44,11 +41,10 @@ struct Tables {
                         lead >= 0x88 && lead <= 0xD0 && (lead & 3) == 0 && trail == 0x41;
                     if (!alone && !initial)
                         continue;
-                    const std::uint16_t w = Convert(from, lead, trail);
+                    const std::uint16_t w = Convert("EUC-KR", "JOHAB", lead, trail);
                     if (alone ? AloneJamo(w) : (w >= 0xA4A1 && w <= 0xA4BE))
                         toWansung[static_cast<std::uint16_t>(lead << 8 | trail)] = w;
                 }
-            iconv_close(from);
         }
     }
 
@@ -64,17 +60,14 @@ struct Tables {
         return false;
     }
 
-    static std::uint16_t Convert(iconv_t cd, int a, int b) {
-        char in[2] = {static_cast<char>(a), static_cast<char>(b)};
-        unsigned char out[4] = {};
-        char* ip = in;
-        char* op = reinterpret_cast<char*>(out);
-        std::size_t inLeft = 2, outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &ip, &inLeft, &op, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
-            sizeof out - outLeft != 2)
+    static std::uint16_t Convert(const char* to, const char* from, int a, int b) {
+        std::string out;
+        if (!pnfonts::Convert(to, from, std::string{static_cast<char>(a), static_cast<char>(b)},
+                              out) ||
+            out.size() != 2)
             return 0;
-        return static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                          static_cast<unsigned char>(out[1]));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "pnstore/PnShxFont.h"
 
+#include "PnFontFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -19,8 +21,7 @@ constexpr const char* kPrefixes[3] = {"AutoCAD-86 shapes 1.", "AutoCAD-86 bigfon
 constexpr std::size_t kHeaderLength[3] = {24, 25, 25};
 // Shape fonts number their shapes below this.
 constexpr unsigned kShapeNumbers = 512;
-// A font file is small; the bound keeps a hostile one from filling memory.
-constexpr std::size_t kMaxFontBytes = 64u << 20;
+using pnfonts::kMaxFontBytes;
 
 struct ShxFont {
     std::string path;
@@ -215,18 +216,6 @@ std::unique_ptr<ShxFont> Read(std::vector<std::uint8_t> data, std::string& why) 
     return ok ? std::move(f) : nullptr;
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& d) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    char buf[65536];
-    while (in && d.size() <= kMaxFontBytes) {
-        in.read(buf, sizeof buf);
-        d.insert(d.end(), buf, buf + in.gcount());
-    }
-    return d.size() <= kMaxFontBytes;
-}
-
 bool Lookup(int kind, unsigned code, PsShxShapeData& out) {
     const ShxFont* f = TheFonts().current[kind];
     if (!f)
@@ -322,7 +311,7 @@ int GfLoadShxFont(const std::string& path) {
     if (const int k = Known(path); k >= 0)
         return k;
     std::vector<std::uint8_t> data;
-    if (!ReadFile(path, data)) {
+    if (!pnfonts::ReadFontFile(path, data)) {
         if (!data.empty())
             GfShowHostMessage(104, path + " (larger than any font)");
         return -1;

@@ -1,10 +1,11 @@
 #include "pnstore/PnTrueType.h"
 
+#include "PnFontFiles.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_BBOX_H
-#include <iconv.h>
 
 #include <map>
 #include <memory>
@@ -59,19 +60,13 @@ Faces& TheFaces() {
 
 // The Unicode character of a Wansung pair; 0 when it has none.
 char32_t Wansung(unsigned char a, unsigned char b) {
-    static iconv_t cd = iconv_open("UTF-32LE", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    std::string out;
+    if (!pnfonts::Convert("UTF-32LE", "CP949",
+                          std::string{static_cast<char>(a), static_cast<char>(b)}, out) ||
+        out.size() != 4)
         return 0;
-    char in[2] = {static_cast<char>(a), static_cast<char>(b)};
-    unsigned char out[8] = {};
-    char* ip = in;
-    char* op = reinterpret_cast<char*>(out);
-    std::size_t il = 2, ol = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0 ||
-        sizeof out - ol != 4)
-        return 0;
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    const auto* u = reinterpret_cast<const unsigned char*>(out.data());
+    return static_cast<char32_t>(u[0] | u[1] << 8 | u[2] << 16 | u[3] << 24);
 }
 
 PnGePoint At(const FT_Vector& v, const PnGePoint& pen) {

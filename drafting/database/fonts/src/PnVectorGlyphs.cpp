@@ -1,5 +1,7 @@
 #include "pnstore/PnVectorGlyphs.h"
 
+#include "PnFontFiles.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@ namespace {
 constexpr std::size_t kHeader = 116;
 constexpr std::size_t kEntry = 11;
 constexpr std::size_t kMaxGlyphBytes = 1024;
-constexpr std::size_t kMaxFontBytes = 64u << 20;
 
 std::int32_t Be32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 24 |
@@ -36,18 +37,6 @@ const std::uint8_t kSquare[] = {0, 0, 0, 0,   100, 100, 0, 100, 0, 0, 0,
 std::map<std::pair<short, int>, std::unique_ptr<PsVectorFont>>& Loaded() {
     static std::map<std::pair<short, int>, std::unique_ptr<PsVectorFont>> fonts;
     return fonts;
-}
-
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& d) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    char buf[65536];
-    while (in && d.size() <= kMaxFontBytes) {
-        in.read(buf, sizeof buf);
-        d.insert(d.end(), buf, buf + in.gcount());
-    }
-    return d.size() <= kMaxFontBytes;
 }
 
 } // namespace
@@ -90,7 +79,7 @@ const PsVectorFont* GfVectorFontData(short korean, int index) {
         candidates.push_back(GfGetExistFileName(name));
         for (const std::string& c : candidates) {
             std::vector<std::uint8_t> d;
-            if (c.empty() || !ReadFile(c, d))
+            if (c.empty() || !pnfonts::ReadFontFile(c, d))
                 continue;
             std::string why;
             font = GfReadVectorFont(d.data(), d.size(), &why);

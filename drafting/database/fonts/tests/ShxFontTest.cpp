@@ -266,6 +266,7 @@ TEST(ShxText, TextsLayOutToComputedBoxes) {
     const std::string latin = Font("lay.shx", pntest::LatinShxSource());
     const std::string big = Font("laybig.shx", pntest::BigShxSource());
     const double t30 = std::tan(30.0 * std::numbers::pi / 180.0);
+    const double t85 = std::tan(85.0 * std::numbers::pi / 180.0);
     // L advances 0.8 (ink to 0.6), O 1.2 (ink to 1.0), the missing Z 1 (a
     // square), the syllables 0.8 and 1.2 (ink to 0 and 1.0).
     struct Case {
@@ -307,6 +308,20 @@ TEST(ShxText, TextsLayOutToComputedBoxes) {
          4,
          0},
         {"slant 30", "L", "", 30.0, 0.0, 0.0, at, {10.8, 1, 0}, at, {10.6, 21, 0}, 2, 0},
+        // The steepest slants a style keeps: the stem's top moves by tan 85.
+        {"slant 85", "L", "", 85.0, 0.0, 0.0, at, {10.8, 1, 0}, at, {10.0 + t85, 21, 0}, 2, 0},
+        {"slant -85",
+         "L",
+         "",
+         -85.0,
+         0.0,
+         0.0,
+         at,
+         {10.8, 1, 0},
+         {10.0 - t85, 20, 0},
+         {10.6, 21, 0},
+         2,
+         0},
         {"Hangul in the big font",
          "L\xb0\xa1\xb0\xa2",
          "laybig.shx",
