@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "pnstore/PnSystem.h"
 
 namespace {
+
+// Text lists mark contours and glyphs with the values 0 to 3.
+bool IsMarker(const PnGeEntity* e) {
+    return reinterpret_cast<std::uintptr_t>(e) <= 3;
+}
 
 // Most points one arc or spline of a list becomes.
 constexpr int kMaxCurvePoints = 1000;
@@ -87,7 +93,7 @@ void ForEachRun(const PnGeoEntList* list, double pixel, int steps, Draw draw) {
     std::vector<PnGePoint> pts;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const PnGeEntity* e = list->GetNext(pos);
-        if (!e)
+        if (IsMarker(e))
             continue;
         switch (e->EntType()) {
         case kPeLineEnt: {
@@ -178,7 +184,7 @@ void PnGL::DrawGeoEntListByHPGL(const PnGeoEntList* list) {
     std::vector<PnGePoint> pts;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const PnGeEntity* e = list->GetNext(pos);
-        if (!e)
+        if (IsMarker(e))
             continue;
         const int kind = e->EntType();
         if (kind == kPeLineEnt) {

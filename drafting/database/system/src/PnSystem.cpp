@@ -137,6 +137,10 @@ std::string PnSystem::GetString(int n) const {
     case 43:
     case 45:
         return "Zoomed in that far, the view would be too small to show.";
+    case 46:
+        return "The double-byte vector font %s could not be loaded: font 0 is used.";
+    case 47:
+        return "The Latin vector font %s could not be loaded: font 0 is used.";
     case 50:
         return "There is nothing to undo.";
     case 51:
@@ -179,8 +183,14 @@ std::string PnSystem::GetString(int n) const {
         return "The metafile %s cannot be placed.";
     case 87:
         return "tarNEL.lin";
+    case 98:
+        return "Gulim";
     case 103:
         return "There is nothing to redo.";
+    case 104:
+        return "The SHX font %s cannot be used.";
+    case 105:
+        return "The TrueType face %s is not installed: its texts are not drawn.";
     default:
         return std::string();
     }

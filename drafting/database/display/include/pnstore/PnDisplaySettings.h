@@ -37,6 +37,8 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     // Warnings: shown when interactive, by message box below route 1.
     short m_bInteractive = 0;
     short m_nMessageRoute = 1;
+    // Text whose height on screen is below this many pixels draws as its box.
+    int m_nTextBoxPixels = 3;
     short m_bApertureOff = 0;
     int m_nGlobalAperture = 5;
     // Grid.

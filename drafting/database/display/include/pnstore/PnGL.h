@@ -6,6 +6,7 @@
 // device size in pixels, converts between them, keeps a zoom history, clips
 // to the visible rectangle and chooses the output path of every primitive.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
@@ -26,6 +27,7 @@ class PnArchive;
 class PnDbEntity;
 class PnDbLinetypeTableRecord;
 class PnDbPart;
+class PnDbTextStyleTableRecord;
 class PnGeArc;
 class PnGeBezier;
 class PnGeCurve;
@@ -36,11 +38,14 @@ class PnGeEntity;
 class PnGeLine;
 class PnGePosition;
 struct PsComplexLinetype;
+struct PsTextEntity;
 
 template <class T> class PnArrayTemplate;
 
 // A list of plain geometry (lines, arcs, splines) the caller owns.
 using PnGeoEntList = PnListTemplate<PnGeEntity*>;
+// Entities made by exploding text (mode 0), owned by the caller.
+using PnDbEntityList = PnListTemplate<PnDbEntity*>;
 
 // A device point and rectangle.
 struct PnDevPoint {
@@ -361,6 +366,34 @@ public:
     void DrawGeoEntListByOpenGL(const PnGeoEntList* list);
     void DrawGeoEntListByHPGL(const PnGeoEntList* list);
     void DrawBezier(const PnGeBezier* bezier, double tolerance);
+
+    // Text in SHX and TrueType faces, placed by insertion point, size,
+    // angle and mirroring; text geometry lists (mode 1 draws, mode 0 makes
+    // entities into the list); frames by kind (0 none to 5 rounded
+    // rectangle) and boxes from the four corners of a text's box.
+    void DrawShxText(const std::string& text, const PnDbTextStyleTableRecord* style, double height,
+                     double width, double slant, short unused, double angle, short mirror,
+                     const PnGePoint& unusedPoint, const PnGePoint& insertion, const PnGePoint* box,
+                     const PnGeMatrix& m, short colour);
+    void DrawTTFText(const PsTextEntity& text, const PnGeMatrix& m, short colour);
+    // Text in the style's vector fonts, with the style's frame.
+    void DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
+                    short mirror, const PnGePoint& unusedPoint, const PnGePoint& insertion,
+                    const PnGePoint* box, const PnGeMatrix& m, short colour);
+    void DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
+                         short colour);
+    void DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* list, short colour);
+    void DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours);
+    void DrawTextBound(const PnGePoint* corners, const PnGeMatrix& m, short kind, short mirrored,
+                       const PnGePoint& insertion, double height, double angle, short colour,
+                       short mode, PnDbEntityList* list);
+    void TextBoundLine(const PnGeMatrix& m, const PnGeLine& line, short colour, short mode,
+                       PnDbEntityList* list);
+    void TextBoundArc(const PnGeMatrix& m, const PnGeArc& arc, short colour, short mode,
+                      PnDbEntityList* list);
+    void DrawTextBox(const PnGePoint* corners, const PnGeMatrix& m, short colour);
+    void DrawTextBox(const PnGePoint* corners, const PnGePoint& origin, double angle, double slant,
+                     const PnGeMatrix& m, short colour);
 
     // Device lifecycle.
     void SelectPalette(short select);
