@@ -22,6 +22,7 @@
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -253,6 +254,19 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
                                                  m.Layer("0"), -1, 0.25));
     }
     {
+        // A multi-line with a private copy of the style "WALL" (the style
+        // table here is not the model's), with a gap cut into it.
+        PnArrayTemplate<PnGePoint> pts;
+        for (const PnGePoint& p : {PnGePoint(0, 70, 0), PnGePoint(10, 70, 0), PnGePoint(10, 80, 0)})
+            pts.Add(p);
+        auto* own = static_cast<PnDbMlineStyleTableRecord*>(wall->_Copy());
+        own->SetOwner(nullptr);
+        auto* ml =
+            new PnDbMline(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("0"), 1, 2.0, 0, 1, &pts, own);
+        ml->CutOnSameSegment(0, 0, 2, 5);
+        set.entities->AddObject(ml);
+    }
+    {
         // A standard metafile of a header and the end record.
         const std::uint8_t bits[] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0,
                                      3, 0, 0, 0, 0, 0, 3,  0, 0, 0, 0, 0};
@@ -444,6 +458,29 @@ private:
                 const PnGePoint v = pl->GetVertexAt(i);
                 s << " (" << v.x << "," << v.y << "," << v.z << " b" << pl->GetBulgeAt(i) << " "
                   << pl->GetStartWidthAt(i) << "/" << pl->GetEndWidthAt(i) << ")";
+            }
+        }
+        if (const auto* ml = dynamic_cast<const PnDbMline*>(obj)) {
+            const PnDbMlineStyleTableRecord* st = ml->MlineStyle();
+            s << " mline:" << int(ml->Adjust()) << " " << ml->Scale() << " " << ml->IsClosed()
+              << " " << ml->NumElement() << " caps:" << ml->StLineCap() << ml->EdLineCap()
+              << ml->StInArcCap() << ml->EdInArcCap() << ml->StOutArcCap() << ml->EdOutArcCap()
+              << " style:" << (st ? (st->Owner() ? st->Name() : "private:" + st->Name()) : "-");
+            if (st)
+                for (int e = 0; e < st->Elements().GetCount(); ++e)
+                    s << " e" << st->MlineElementAt(e)->offset << "/"
+                      << st->MlineElementAt(e)->color;
+            for (const PsMlineVertex& v : ml->VertexArray()) {
+                s << " (" << v.point.x << "," << v.point.y << "," << v.point.z << " d" << v.dir.x
+                  << "," << v.dir.y << "," << v.dir.z << " m" << v.miter.x << "," << v.miter.y
+                  << "," << v.miter.z;
+                for (const auto& l : v.paras) {
+                    s << " [";
+                    for (double x : l)
+                        s << x << ";";
+                    s << "]";
+                }
+                s << ")";
             }
         }
         if (const auto* sp = dynamic_cast<const PnDbSpline*>(obj)) {

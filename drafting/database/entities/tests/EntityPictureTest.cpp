@@ -14,6 +14,8 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbMline.h"
+#include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
@@ -78,9 +80,34 @@ protected:
         Poly({{5, 35, 0.5}, {15, 38, -0.8}, {25, 33, 0}, {30, 40, 0}}, false, 0.0, nullptr);
         Poly({{48, 8, 0}, {56, 8, 0.4}, {56, 14, 0}, {48, 14, 0}}, true, 1.0, nullptr);
         Poly({{70, 30, 0}, {78, 30, 0}, {78, 38, 0}}, false, 0.0, dashed);
+        // A multi-line with square and round caps and a gap.
+        {
+            PnArrayTemplate<PnGePoint> pts;
+            for (const PnGePoint& p : {P(48, 22), P(60, 22), P(60, 32), P(50, 38)})
+                pts.Add(p);
+            auto* ml = new PnDbMline(nullptr, 1, nullptr, 0.0, 1.0, Layer0, 1, 1.0, 0, 3, &pts,
+                                     MlineStyle(16 | 1024 | 2 | 1));
+            ml->CutOnSameSegment(1, 0, 3, 6);
+            table.emplace_back(ml);
+        }
         // A spline: a sheared circle.
         PnDbArc circle(nullptr, 6, nullptr, 0.0, 1.0, Layer0, kPeCircle, P(12, 27), 3, 0, 360);
         table.emplace_back(circle._XformCopy(PnGeMatrix(1, 0.5, -13.5, 0, 1, 0)));
+    }
+
+    // A private style of three elements (1, 0, -1) in colours 1 to 3.
+    static PnDbMlineStyleTableRecord* MlineStyle(int flags) {
+        auto* s = new PnDbMlineStyleTableRecord(nullptr, "");
+        for (int i = 0; i < 3; ++i) {
+            auto* e = new PsDbMlineElement;
+            e->offset = 1.0 - i;
+            e->color = static_cast<std::int16_t>(i + 1);
+            s->AddElement(e);
+        }
+        s->SetNoElement(3);
+        s->SetFlags(flags);
+        s->SetFillColor(3);
+        return s;
     }
 
     struct V {
@@ -163,6 +190,9 @@ TEST_F(EntityPicture, PaintingLayerAndOpenGLDrawTheSameTable) {
                     << e->GetRuntimeClass()->m_lpszClassName << " " << t;
         }
     }
+    // The multi-line's fill covers the band between its outer elements.
+    EXPECT_TRUE(InkNear(a, 54, 22.5, 0));
+    EXPECT_TRUE(InkNear(a, 59.4, 27, 0));
     // A wide polyline is a band: ink half its width off its outline.
     EXPECT_TRUE(InkNear(a, 52, 7.6, 0));
     EXPECT_TRUE(InkNear(a, 52, 8.4, 0));
@@ -279,6 +309,46 @@ TEST_F(EntityPicture, WipeoutsThicknessAndLonePoints) {
     view.OpenDisplay(pic.dc, 1);
     EXPECT_EQ(lone->Draw(&view), 0);
     view.CloseDisplay(pic.dc, 1);
+}
+
+// A rotated, scaled and mirrored multi-line draws where the same one drawn
+// through that matrix does: its points, vectors and distances moved along.
+TEST_F(EntityPicture, TransformedMultiLinesDrawWhereTheirMatrixPutsThem) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    const auto draw = [&](PnDbEntity& e, const PnGeMatrix* m) {
+        Picture pic(kW, kH);
+        view.OpenDisplay(pic.dc, 1);
+        if (m) {
+            view.m_matrix = *m;
+            view.m_nFlag = static_cast<std::int16_t>(view.m_nFlag | PnGL::kMatrixOn);
+        }
+        e.Draw(&view);
+        view.m_nFlag = static_cast<std::int16_t>(view.m_nFlag & ~PnGL::kMatrixOn);
+        view.m_matrix = PnGeMatrix();
+        view.CloseDisplay(pic.dc, 1);
+        return InkMask::Of(pic.image, false);
+    };
+    const PnGeMatrix rows[] = {
+        PnGeMatrix::Rotation(30, P(40, 30)),
+        PnGeMatrix(1.5, 0, -10, 0, 1.5, -8),
+        PnGeMatrix(-1, 0, 70, 0, 1, 0),
+        PnGeMatrix::Rotation(-50, P(30, 30)) * PnGeMatrix(-1.2, 0, 60, 0, 1.2, -5),
+    };
+    for (const PnGeMatrix& m : rows) {
+        PnArrayTemplate<PnGePoint> pts;
+        for (const PnGePoint& p : {P(20, 20), P(40, 20), P(45, 35), P(30, 42)})
+            pts.Add(p);
+        // Round caps at the start, square at the end, miter lines and a gap.
+        PnDbMline ml(nullptr, 1, nullptr, 0.0, 1.0, Layer0, 0, 1.5, 0, 3, &pts,
+                     MlineStyle(64 | 256 | 2));
+        ml.CutOnSameSegment(0, 1, 4, 9);
+        const InkMask through = draw(ml, &m);
+        ASSERT_GT(through.Count(), 300);
+        ml._Xform(m);
+        const InkMask moved = draw(ml, nullptr);
+        EXPECT_GE(pntest::Within(through, moved, 1), 0.99);
+        EXPECT_GE(pntest::Within(moved, through, 1), 0.99);
+    }
 }
 
 std::string TempPath(const std::string& name) {

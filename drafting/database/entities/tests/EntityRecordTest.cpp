@@ -17,6 +17,8 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbMline.h"
+#include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
@@ -28,6 +30,24 @@ using pntest::RecordModel;
 
 PnGePoint P(double x, double y, double z = 0) {
     return {x, y, z};
+}
+
+PnDbMline* MakeMline(PnDbLayerTableRecord* layer, double z) {
+    auto* style = new PnDbMlineStyleTableRecord(nullptr, "");
+    for (double offset : {0.5, -0.25}) {
+        auto* e = new PsDbMlineElement;
+        e->offset = offset;
+        e->color = 3;
+        style->AddElement(e);
+    }
+    style->SetNoElement(2);
+    style->SetFlags(64 | 1024 | 1);
+    PnArrayTemplate<PnGePoint> pts;
+    for (const PnGePoint& p : {P(0, 0, z), P(6, 0, z), P(6, 4, z)})
+        pts.Add(p);
+    auto* ml = new PnDbMline(nullptr, 2, nullptr, 0, 1, layer, 0, 1.5, 0, 2, &pts, style);
+    ml->CutOnSameSegment(0, 0, 1, 2);
+    return ml;
 }
 
 // The table; z only where with3D.
@@ -97,6 +117,8 @@ std::vector<std::unique_ptr<PnDbEntity>> Table(RecordModel& m, bool with3D) {
         }
         add(pl);
     }
+    // A multi-line of its own style, round caps, a gap and a turn.
+    add(MakeMline(m.Layer("Doors"), z));
     return out;
 }
 
@@ -209,6 +231,7 @@ public:
         }
         PnGePolyline g(pts, bulges, 0);
         polyline = Add(new PnDbPolyline(g, sw, ew, nullptr, 5, nullptr, 0, 1, t.Layer0(), 0, 0));
+        mline = Add(MakeMline(t.Layer0(), 0.0));
         t.model.Undo()->ResetUndo();
     }
     template <class T> T* Add(T* e) {
@@ -230,6 +253,7 @@ public:
     PnDbPosition* point = nullptr;
     PnDbLine* line = nullptr;
     PnDbPolyline* polyline = nullptr;
+    PnDbMline* mline = nullptr;
 };
 
 TEST_F(EntityUndo, EveryEditOfEveryKindUndoesAndRedoes) {
@@ -276,6 +300,12 @@ TEST_F(EntityUndo, EveryEditOfEveryKindUndoesAndRedoes) {
              g.SetVertexAt(0, P(-3, -3, 0.5));
              polyline->ChangeData(&g);
              polyline->SetMBox();
+         }},
+        {"multi-line mirrored", [&] { mline->Xform(PnGeMatrix(-1, 0, 3, 0, 1, 0)); }},
+        {"multi-line cut",
+         [&] {
+             undo->WriteUndoEnt(2, mline, nullptr);
+             mline->CutOnSameSegment(1, 1, 1, 3);
          }},
         {"attributes",
          [&] {

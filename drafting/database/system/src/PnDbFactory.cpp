@@ -19,6 +19,7 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbPolyline.h"
@@ -153,6 +154,25 @@ PnDbEntity* PnDbSystem::CreatePolyline(PnDbPart* part, PnGePolyline* geometry, s
     return Added(m_pCurModel,
                  new PnDbPolyline(geometry, OwnerOf(part), colour, ltype, width, scale, layer,
                                   startWidths, endWidths, defStart, defEnd),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreateMline(PnDbPart* part, std::int16_t colour,
+                                    PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                    PnDbLayerTableRecord* layer, char justification, double mlScale,
+                                    short closed, int elementCount,
+                                    PnArrayTemplate<PnGePoint>* points,
+                                    PnDbMlineStyleTableRecord* style) {
+    if (!m_pCurModel || !points || points->GetSize() < 2 || !std::isfinite(mlScale))
+        return nullptr;
+    for (int i = 0; i < points->GetSize(); ++i)
+        if (!Finite((*points)[i]))
+            return nullptr;
+    if (!style)
+        style = CurMlineStyle();
+    return Added(m_pCurModel,
+                 new PnDbMline(OwnerOf(part), colour, ltype, width, scale, layer, justification,
+                               mlScale, closed, elementCount, points, style),
                  part);
 }
 

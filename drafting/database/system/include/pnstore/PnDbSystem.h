@@ -251,6 +251,12 @@ public:
                                PnDbLinetypeTableRecord* ltype, double width, double scale,
                                PnDbLayerTableRecord* layer, double* startWidths, double* endWidths,
                                double defStart, double defEnd);
+    // A multi-line through the points (at least two) with the style (the
+    // current one for null).
+    PnDbEntity* CreateMline(PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                            double width, double scale, PnDbLayerTableRecord* layer,
+                            char justification, double mlScale, short closed, int elementCount,
+                            PnArrayTemplate<PnGePoint>* points, PnDbMlineStyleTableRecord* style);
     // A whole ellipse (centre, axis angle, x and y radius; the last two
     // values are not used) made a spline in the current part.
     PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,
