@@ -22,6 +22,8 @@
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbMline.h"
+#include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbWmf.h"
@@ -239,6 +241,32 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
         set.entities->AddObject(circle._XformCopy(PnGeMatrix(1, 0.5, 0, 0, 1, 0)));
     }
     {
+        // A polyline with an arc, a width array and a closing segment.
+        PnGePolyline g;
+        g.Append(PnGePoint(0, 50, 0), 0.5);
+        g.Append(PnGePoint(10, 50, 0), 0.0);
+        g.Append(PnGePoint(10, 60, 0), -1.0);
+        g.SetClosedFlag(1);
+        PnArrayTemplate<double> starts, ends;
+        for (double w : {0.5, 1.0, 0.5})
+            starts.Add(w);
+        set.entities->AddObject(new PnDbPolyline(g, starts, ends, nullptr, 2, nullptr, 0.0, 1.0,
+                                                 m.Layer("0"), -1, 0.25));
+    }
+    {
+        // A multi-line with a private copy of the style "WALL" (the style
+        // table here is not the model's), with a gap cut into it.
+        PnArrayTemplate<PnGePoint> pts;
+        for (const PnGePoint& p : {PnGePoint(0, 70, 0), PnGePoint(10, 70, 0), PnGePoint(10, 80, 0)})
+            pts.Add(p);
+        auto* own = static_cast<PnDbMlineStyleTableRecord*>(wall->_Copy());
+        own->SetOwner(nullptr);
+        auto* ml =
+            new PnDbMline(nullptr, 4, nullptr, 0.0, 1.0, m.Layer("0"), 1, 2.0, 0, 1, &pts, own);
+        ml->CutOnSameSegment(0, 0, 2, 5);
+        set.entities->AddObject(ml);
+    }
+    {
         // A standard metafile of a header and the end record.
         const std::uint8_t bits[] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0,
                                      3, 0, 0, 0, 0, 0, 3,  0, 0, 0, 0, 0};
@@ -421,6 +449,39 @@ private:
         if (const auto* p = dynamic_cast<const PnDbPosition*>(obj)) {
             const PnGePoint c = p->Position().Point();
             s << " point:" << p->PointType() << " " << c.x << "," << c.y << "," << c.z;
+        }
+        if (const auto* pl = dynamic_cast<const PnDbPolyline*>(obj)) {
+            s << " polyline:" << pl->IsClosed() << " " << pl->DefStartWidth() << "/"
+              << pl->DefEndWidth() << " arrays:" << (pl->StartWidths() ? 1 : 0)
+              << (pl->EndWidths() ? 1 : 0);
+            for (int i = 0; i < pl->GetCount(); ++i) {
+                const PnGePoint v = pl->GetVertexAt(i);
+                s << " (" << v.x << "," << v.y << "," << v.z << " b" << pl->GetBulgeAt(i) << " "
+                  << pl->GetStartWidthAt(i) << "/" << pl->GetEndWidthAt(i) << ")";
+            }
+        }
+        if (const auto* ml = dynamic_cast<const PnDbMline*>(obj)) {
+            const PnDbMlineStyleTableRecord* st = ml->MlineStyle();
+            s << " mline:" << int(ml->Adjust()) << " " << ml->Scale() << " " << ml->IsClosed()
+              << " " << ml->NumElement() << " caps:" << ml->StLineCap() << ml->EdLineCap()
+              << ml->StInArcCap() << ml->EdInArcCap() << ml->StOutArcCap() << ml->EdOutArcCap()
+              << " style:" << (st ? (st->Owner() ? st->Name() : "private:" + st->Name()) : "-");
+            if (st)
+                for (int e = 0; e < st->Elements().GetCount(); ++e)
+                    s << " e" << st->MlineElementAt(e)->offset << "/"
+                      << st->MlineElementAt(e)->color;
+            for (const PsMlineVertex& v : ml->VertexArray()) {
+                s << " (" << v.point.x << "," << v.point.y << "," << v.point.z << " d" << v.dir.x
+                  << "," << v.dir.y << "," << v.dir.z << " m" << v.miter.x << "," << v.miter.y
+                  << "," << v.miter.z;
+                for (const auto& l : v.paras) {
+                    s << " [";
+                    for (double x : l)
+                        s << x << ";";
+                    s << "]";
+                }
+                s << ")";
+            }
         }
         if (const auto* sp = dynamic_cast<const PnDbSpline*>(obj)) {
             const PnGeSpline* g = sp->Spline();

@@ -1,4 +1,5 @@
-// A table of lines, arcs, ellipses, points and hatch lines drawn by their
+// A table of lines, arcs, ellipses, points, hatch lines, polylines and
+// splines drawn by their
 // own Draw on the painting layer, by OpenGL and as HP-GL that hp2xx draws:
 // the pictures agree, and bands, tilted arcs and hatch lines fall where the
 // geometry puts them.
@@ -13,7 +14,11 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbMline.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbSpline.h"
 
 namespace {
 
@@ -71,6 +76,55 @@ protected:
             if (withDots || s != 1)
                 Make<PnDbPosition>(4, nullptr, 0.0, 1.0, Layer0, P(8 + 6 * s, 57), s);
         Make<PnDbHatchLine>(5, pattern, 0.0, 1.0, Layer0, P(40, 4), P(75, 4), kPeSegment, 1.0);
+        // Polylines: thin with bulges both ways, wide and closed, dashed.
+        Poly({{5, 35, 0.5}, {15, 38, -0.8}, {25, 33, 0}, {30, 40, 0}}, false, 0.0, nullptr);
+        Poly({{48, 8, 0}, {56, 8, 0.4}, {56, 14, 0}, {48, 14, 0}}, true, 1.0, nullptr);
+        Poly({{70, 30, 0}, {78, 30, 0}, {78, 38, 0}}, false, 0.0, dashed);
+        // A multi-line with square and round caps and a gap.
+        {
+            PnArrayTemplate<PnGePoint> pts;
+            for (const PnGePoint& p : {P(48, 22), P(60, 22), P(60, 32), P(50, 38)})
+                pts.Add(p);
+            auto* ml = new PnDbMline(nullptr, 1, nullptr, 0.0, 1.0, Layer0, 1, 1.0, 0, 3, &pts,
+                                     MlineStyle(16 | 1024 | 2 | 1));
+            ml->CutOnSameSegment(1, 0, 3, 6);
+            table.emplace_back(ml);
+        }
+        // A spline: a sheared circle.
+        PnDbArc circle(nullptr, 6, nullptr, 0.0, 1.0, Layer0, kPeCircle, P(12, 27), 3, 0, 360);
+        table.emplace_back(circle._XformCopy(PnGeMatrix(1, 0.5, -13.5, 0, 1, 0)));
+    }
+
+    // A private style of three elements (1, 0, -1) in colours 1 to 3.
+    static PnDbMlineStyleTableRecord* MlineStyle(int flags) {
+        auto* s = new PnDbMlineStyleTableRecord(nullptr, "");
+        for (int i = 0; i < 3; ++i) {
+            auto* e = new PsDbMlineElement;
+            e->offset = 1.0 - i;
+            e->color = static_cast<std::int16_t>(i + 1);
+            s->AddElement(e);
+        }
+        s->SetNoElement(3);
+        s->SetFlags(flags);
+        s->SetFillColor(3);
+        return s;
+    }
+
+    struct V {
+        double x, y, bulge;
+    };
+    PnDbPolyline* Poly(const std::vector<V>& v, bool closed, double width,
+                       PnDbLinetypeTableRecord* lt) {
+        PnArrayTemplate<PnGePoint> pts;
+        PnArrayTemplate<double> bulges, none;
+        for (const V& x : v) {
+            pts.Add(P(x.x, x.y));
+            bulges.Add(x.bulge);
+        }
+        PnGePolyline g(pts, bulges, closed ? 1 : 0);
+        auto* e = new PnDbPolyline(g, none, none, nullptr, 6, lt, 0.0, 1.0, Layer0, width, width);
+        table.emplace_back(e);
+        return e;
     }
 
     void DrawTable(PnGL& gl) {
@@ -136,6 +190,12 @@ TEST_F(EntityPicture, PaintingLayerAndOpenGLDrawTheSameTable) {
                     << e->GetRuntimeClass()->m_lpszClassName << " " << t;
         }
     }
+    // The multi-line's fill covers the band between its outer elements.
+    EXPECT_TRUE(InkNear(a, 54, 22.5, 0));
+    EXPECT_TRUE(InkNear(a, 59.4, 27, 0));
+    // A wide polyline is a band: ink half its width off its outline.
+    EXPECT_TRUE(InkNear(a, 52, 7.6, 0));
+    EXPECT_TRUE(InkNear(a, 52, 8.4, 0));
     PnGL glView(0, 0, 80, 60, kW, kH);
     Picture gl(kW, kH);
     if (!DrawGL(glView, gl))
@@ -197,6 +257,98 @@ TEST_F(EntityPicture, BandsTiltedArcsAndHatchLines) {
     // A zero-length line sets one pixel.
     PnDbLine dot(nullptr, 1, nullptr, 0.0, 1.0, Layer0, P(20, 20), P(20, 20));
     EXPECT_EQ(draw(dot).Count(), 1);
+}
+
+TEST_F(EntityPicture, WipeoutsThicknessAndLonePoints) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    const auto draw = [&](const std::vector<PnDbEntity*>& es) {
+        Picture pic(kW, kH);
+        view.OpenDisplay(pic.dc, 1);
+        for (PnDbEntity* e : es)
+            e->Draw(&view);
+        view.CloseDisplay(pic.dc, 1);
+        return InkMask::Of(pic.image, false);
+    };
+    // A wipeout over the middle of a line masks it there; its outline is
+    // drawn when it is visible.
+    PnDbLine line(nullptr, 1, nullptr, 0.0, 1.0, Layer0, P(5, 30), P(75, 30));
+    PnDbPolyline* mask =
+        Poly({{30, 20, 0}, {50, 20, 0}, {50, 40, 0}, {30, 40, 0}}, true, 0, nullptr);
+    PnUdList ud;
+    ud.AddTail(PsUdItem::MakeAppName(PnDbPolyline::kWipeoutApp));
+    mask->SetPnUdBuf(ud);
+    PnDbObject::FreePnUdBuf(ud);
+    ASSERT_TRUE(mask->IsWipeout());
+    mask->SetVisible(0);
+    const InkMask hidden = draw({&line, mask});
+    EXPECT_TRUE(InkNear(hidden, 10, 30));
+    EXPECT_FALSE(InkNear(hidden, 40, 30, 2));
+    EXPECT_FALSE(InkNear(hidden, 40, 20, 0));
+    mask->SetVisible(1);
+    const InkMask shown = draw({&line, mask});
+    EXPECT_FALSE(InkNear(shown, 40, 30, 2));
+    EXPECT_TRUE(InkNear(shown, 40, 20));
+    // Thickness along a tilted extrusion: the top outline and the edges at
+    // the vertices; a first arc segment gets them too. The extrusion's
+    // system maps (x, y) to (-x, -0.8 y); the thickness moves by (0, 3).
+    PnDbPolyline* thick = Poly({{-10, -10, 1}, {-20, -10, 0}, {-20, -15, 0}}, false, 0, nullptr);
+    thick->SetExtrusion(PnGeVector(0, 0.6, 0.8));
+    thick->SetEntFlags(static_cast<std::uint8_t>(thick->EntFlags() & ~PnDbEntity::kNotExtruded &
+                                                 ~PnDbEntity::kNoThickness));
+    thick->SetThickness(5);
+    thick->SetMBox();
+    const InkMask band = draw({thick});
+    EXPECT_TRUE(InkNear(band, 15, 4));
+    EXPECT_TRUE(InkNear(band, 15, 7));
+    EXPECT_TRUE(InkNear(band, 10, 9.5));
+    EXPECT_TRUE(InkNear(band, 20, 13.5));
+    EXPECT_FALSE(InkNear(band, 15, 9.5));
+    // One vertex: nothing.
+    PnDbPolyline* lone = Poly({{5, 5, 0}}, false, 0, nullptr);
+    Picture pic(kW, kH);
+    view.OpenDisplay(pic.dc, 1);
+    EXPECT_EQ(lone->Draw(&view), 0);
+    view.CloseDisplay(pic.dc, 1);
+}
+
+// A rotated, scaled and mirrored multi-line draws where the same one drawn
+// through that matrix does: its points, vectors and distances moved along.
+TEST_F(EntityPicture, TransformedMultiLinesDrawWhereTheirMatrixPutsThem) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    const auto draw = [&](PnDbEntity& e, const PnGeMatrix* m) {
+        Picture pic(kW, kH);
+        view.OpenDisplay(pic.dc, 1);
+        if (m) {
+            view.m_matrix = *m;
+            view.m_nFlag = static_cast<std::int16_t>(view.m_nFlag | PnGL::kMatrixOn);
+        }
+        e.Draw(&view);
+        view.m_nFlag = static_cast<std::int16_t>(view.m_nFlag & ~PnGL::kMatrixOn);
+        view.m_matrix = PnGeMatrix();
+        view.CloseDisplay(pic.dc, 1);
+        return InkMask::Of(pic.image, false);
+    };
+    const PnGeMatrix rows[] = {
+        PnGeMatrix::Rotation(30, P(40, 30)),
+        PnGeMatrix(1.5, 0, -10, 0, 1.5, -8),
+        PnGeMatrix(-1, 0, 70, 0, 1, 0),
+        PnGeMatrix::Rotation(-50, P(30, 30)) * PnGeMatrix(-1.2, 0, 60, 0, 1.2, -5),
+    };
+    for (const PnGeMatrix& m : rows) {
+        PnArrayTemplate<PnGePoint> pts;
+        for (const PnGePoint& p : {P(20, 20), P(40, 20), P(45, 35), P(30, 42)})
+            pts.Add(p);
+        // Round caps at the start, square at the end, miter lines and a gap.
+        PnDbMline ml(nullptr, 1, nullptr, 0.0, 1.0, Layer0, 0, 1.5, 0, 3, &pts,
+                     MlineStyle(64 | 256 | 2));
+        ml.CutOnSameSegment(0, 1, 4, 9);
+        const InkMask through = draw(ml, &m);
+        ASSERT_GT(through.Count(), 300);
+        ml._Xform(m);
+        const InkMask moved = draw(ml, nullptr);
+        EXPECT_GE(pntest::Within(through, moved, 1), 0.99);
+        EXPECT_GE(pntest::Within(moved, through, 1), 0.99);
+    }
 }
 
 std::string TempPath(const std::string& name) {

@@ -17,6 +17,9 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbMline.h"
+#include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnUndo.h"
@@ -27,6 +30,24 @@ using pntest::RecordModel;
 
 PnGePoint P(double x, double y, double z = 0) {
     return {x, y, z};
+}
+
+PnDbMline* MakeMline(PnDbLayerTableRecord* layer, double z) {
+    auto* style = new PnDbMlineStyleTableRecord(nullptr, "");
+    for (double offset : {0.5, -0.25}) {
+        auto* e = new PsDbMlineElement;
+        e->offset = offset;
+        e->color = 3;
+        style->AddElement(e);
+    }
+    style->SetNoElement(2);
+    style->SetFlags(64 | 1024 | 1);
+    PnArrayTemplate<PnGePoint> pts;
+    for (const PnGePoint& p : {P(0, 0, z), P(6, 0, z), P(6, 4, z)})
+        pts.Add(p);
+    auto* ml = new PnDbMline(nullptr, 2, nullptr, 0, 1, layer, 0, 1.5, 0, 2, &pts, style);
+    ml->CutOnSameSegment(0, 0, 1, 2);
+    return ml;
 }
 
 // The table; z only where with3D.
@@ -77,6 +98,27 @@ std::vector<std::unique_ptr<PnDbEntity>> Table(RecordModel& m, bool with3D) {
     PnGePoint beyond = P(14, 2);
     trimmed->Trim(2, &beyond);
     add(trimmed);
+    // Polylines: bulges, a width array, closed, tilted with a thickness.
+    for (int closed : {0, 1}) {
+        PnArrayTemplate<PnGePoint> pts;
+        PnArrayTemplate<double> bulges, sw, ew;
+        for (int i = 0; i < 4; ++i) {
+            pts.Add(P(i * 3, i % 2, z));
+            bulges.Add(closed ? 0.0 : 0.25 * i - 0.5);
+            sw.Add(closed ? 0.5 : 0.1 * i);
+        }
+        PnGePolyline g(pts, bulges, static_cast<short>(closed));
+        auto* pl = new PnDbPolyline(g, sw, ew, nullptr, 3, m.Linetype("DASHED"), 0.25, 2,
+                                    m.Layer("Walls"), -1, 0.75);
+        if (closed && with3D) {
+            pl->SetExtrusion(PnGeVector(0.6, 0, 0.8));
+            pl->SetThickness(2);
+            pl->SetMBox();
+        }
+        add(pl);
+    }
+    // A multi-line of its own style, round caps, a gap and a turn.
+    add(MakeMline(m.Layer("Doors"), z));
     return out;
 }
 
@@ -180,6 +222,16 @@ public:
         point = Add(new PnDbPosition(nullptr, 3, nullptr, 0, 1, t.Layer0(), P(1, 1), 0));
         line = Add(new PnDbLine(nullptr, 4, nullptr, 0, 1, t.Layer0(), P(0, 0), P(10, 0),
                                 kPeInfiniteLine));
+        PnArrayTemplate<PnGePoint> pts;
+        PnArrayTemplate<double> bulges, sw, ew;
+        for (int i = 0; i < 3; ++i) {
+            pts.Add(P(i * 4, i * i, 0.5));
+            bulges.Add(0.3);
+            sw.Add(i);
+        }
+        PnGePolyline g(pts, bulges, 0);
+        polyline = Add(new PnDbPolyline(g, sw, ew, nullptr, 5, nullptr, 0, 1, t.Layer0(), 0, 0));
+        mline = Add(MakeMline(t.Layer0(), 0.0));
         t.model.Undo()->ResetUndo();
     }
     template <class T> T* Add(T* e) {
@@ -200,6 +252,8 @@ public:
     PnDbEllipse* ellipse = nullptr;
     PnDbPosition* point = nullptr;
     PnDbLine* line = nullptr;
+    PnDbPolyline* polyline = nullptr;
+    PnDbMline* mline = nullptr;
 };
 
 TEST_F(EntityUndo, EveryEditOfEveryKindUndoesAndRedoes) {
@@ -234,6 +288,25 @@ TEST_F(EntityUndo, EveryEditOfEveryKindUndoesAndRedoes) {
              point->SetPointType(4);
          }},
         {"line cut", [&] { line->TrimInfLine(1, 0, P(3, 0), PnGePoint()); }},
+        {"polyline scaled", [&] { polyline->Xform(PnGeMatrix(2, 0, 1, 0, 2, 0)); }},
+        {"polyline trimmed",
+         [&] {
+             PnGePoint at = polyline->GetVertexAt(1);
+             polyline->Trim(1, &at);
+         }},
+        {"polyline data",
+         [&] {
+             PnGePolyline g = polyline->Polyline();
+             g.SetVertexAt(0, P(-3, -3, 0.5));
+             polyline->ChangeData(&g);
+             polyline->SetMBox();
+         }},
+        {"multi-line mirrored", [&] { mline->Xform(PnGeMatrix(-1, 0, 3, 0, 1, 0)); }},
+        {"multi-line cut",
+         [&] {
+             undo->WriteUndoEnt(2, mline, nullptr);
+             mline->CutOnSameSegment(1, 1, 1, 3);
+         }},
         {"attributes",
          [&] {
              arc->SetColor(9, 1);

@@ -19,8 +19,10 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbSystem.h"
@@ -123,6 +125,55 @@ PnDbEntity* PnDbSystem::CreateSpline(PnDbPart* part, PnGeSpline* spline, std::in
     m_pCurModel->AddEntity(e, part);
     e->SetExtrusion(ViewNormal());
     return e;
+}
+
+PnDbEntity* PnDbSystem::CreatePolyline(PnDbPart* part, PnGePolyline& geometry,
+                                       PnArrayTemplate<double>& startWidths,
+                                       PnArrayTemplate<double>& endWidths, std::int16_t colour,
+                                       PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                       PnDbLayerTableRecord* layer, double defStart,
+                                       double defEnd) {
+    if (!m_pCurModel)
+        return nullptr;
+    return Added(m_pCurModel,
+                 new PnDbPolyline(geometry, startWidths, endWidths, OwnerOf(part), colour, ltype,
+                                  width, scale, layer, defStart, defEnd),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreatePolyline(PnDbPart* part, PnGePolyline* geometry, std::int16_t colour,
+                                       PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                       PnDbLayerTableRecord* layer, double* startWidths,
+                                       double* endWidths, double defStart, double defEnd) {
+    if (!m_pCurModel || !geometry) {
+        delete geometry;
+        delete[] startWidths;
+        delete[] endWidths;
+        return nullptr;
+    }
+    return Added(m_pCurModel,
+                 new PnDbPolyline(geometry, OwnerOf(part), colour, ltype, width, scale, layer,
+                                  startWidths, endWidths, defStart, defEnd),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreateMline(PnDbPart* part, std::int16_t colour,
+                                    PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                    PnDbLayerTableRecord* layer, char justification, double mlScale,
+                                    short closed, int elementCount,
+                                    PnArrayTemplate<PnGePoint>* points,
+                                    PnDbMlineStyleTableRecord* style) {
+    if (!m_pCurModel || !points || points->GetSize() < 2 || !std::isfinite(mlScale))
+        return nullptr;
+    for (int i = 0; i < points->GetSize(); ++i)
+        if (!Finite((*points)[i]))
+            return nullptr;
+    if (!style)
+        style = CurMlineStyle();
+    return Added(m_pCurModel,
+                 new PnDbMline(OwnerOf(part), colour, ltype, width, scale, layer, justification,
+                               mlScale, closed, elementCount, points, style),
+                 part);
 }
 
 PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart*, const PnGePoint& centre, double angle,

@@ -37,6 +37,7 @@ class PnDbMlineStyleTable;
 class PnDbMlineStyleTableRecord;
 class PnDbModel;
 class PnDbPart;
+class PnGePolyline;
 class PnGeSpline;
 class PnDbRegAppTable;
 class PnDbRegAppTableRecord;
@@ -238,6 +239,24 @@ public:
     PnDbEntity* CreateSpline(PnDbPart* part, PnGeSpline* spline, std::int16_t colour,
                              PnDbLinetypeTableRecord* ltype, double width, double scale,
                              PnDbLayerTableRecord* layer);
+    // A polyline of copies of the geometry and widths (as many as each array
+    // holds; a negative default takes its array's first entry).
+    PnDbEntity* CreatePolyline(PnDbPart* part, PnGePolyline& geometry,
+                               PnArrayTemplate<double>& startWidths,
+                               PnArrayTemplate<double>& endWidths, std::int16_t colour,
+                               PnDbLinetypeTableRecord* ltype, double width, double scale,
+                               PnDbLayerTableRecord* layer, double defStart, double defEnd);
+    // Takes the geometry and both arrays (new[], one entry a vertex, or null).
+    PnDbEntity* CreatePolyline(PnDbPart* part, PnGePolyline* geometry, std::int16_t colour,
+                               PnDbLinetypeTableRecord* ltype, double width, double scale,
+                               PnDbLayerTableRecord* layer, double* startWidths, double* endWidths,
+                               double defStart, double defEnd);
+    // A multi-line through the points (at least two) with the style (the
+    // current one for null).
+    PnDbEntity* CreateMline(PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                            double width, double scale, PnDbLayerTableRecord* layer,
+                            char justification, double mlScale, short closed, int elementCount,
+                            PnArrayTemplate<PnGePoint>* points, PnDbMlineStyleTableRecord* style);
     // A whole ellipse (centre, axis angle, x and y radius; the last two
     // values are not used) made a spline in the current part.
     PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,
