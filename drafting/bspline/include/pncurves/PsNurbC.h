@@ -88,6 +88,12 @@ public:
     void GenCirArc3Pts(const PnGePoint& start, const PnGePoint& through, const PnGePoint& end,
                        const PnGePoint& normal);
     void GenPolyline(int n, const PnGePoint* points);
+    // The ellipse of half axes a, b along xaxis, yaxis from start to end
+    // (whole when they coincide); kind 3.
+    void GenEllipse(const PnGePoint& centre, double a, double b, const PnGePoint& xaxis,
+                    const PnGePoint& yaxis, const PnGePoint& start, const PnGePoint& end);
+    // The kernel's planarity code and its frame (origin, two axes, normal).
+    short IsPlanar(PnGePoint& origin, PnGePoint& x, PnGePoint& y, PnGePoint& normal) const;
     // The sixteen values as the kernel's transform_control takes them.
     void Transform(const double m[16]);
     void Translate(const PnGePoint& offset);
@@ -111,6 +117,10 @@ public:
     void Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n);
     // Crossings with another curve (tolerance 1e-6): malloc'ed arrays.
     void Intersect(const PsNurbC* other, int* count, PnGePoint** points, double** params) const;
+    // Crossings with the base surface of a trimmed surface (its loops not
+    // consulted), tolerance 1e-6; params (the curve's) when given.
+    void Intersect(const PsTrimSurf* surface, int* count, PnGePoint** points,
+                   double** params) const;
     short MinDistance(const PnGePoint& p, double ptol, double atol, double* t, PnGePoint* nearest,
                       double* dist) const;
 
