@@ -8,6 +8,8 @@
 #include "pnstore/PsSurf.h"
 
 class PsTrimSurf;
+class PnBspPickView;
+struct PnDevPoint;
 
 class PNCURVES_EXPORT PsNurbC : public PsSurf {
 public:
@@ -43,6 +45,18 @@ public:
     // Box of the polygon (built at the default chord when missing).
     void GetMBox(PnGePoint& min, PnGePoint& max) override;
     short SnapVertex(PnGePoint&, int&, PnGePoint&, double) override { return 0; }
+
+    // Picks and front-buffer drawing on a 3D view. Pick: the parameter of
+    // the curve under the window point by halving it under selection, 1; 0
+    // when nothing is hit, the object is empty or a half cannot be made.
+    short Pick(PnBspPickView* view, const PnDevPoint& at, double* t);
+    // The control point under the window point (from 0): 1, or 0.
+    short PickControl(PnBspPickView* view, const PnDevPoint& at, int* index);
+    // Control point i (from 1) as a point under the name i.
+    void DrawControlForPicking();
+    // Control polygon and points in yellow, the curve in red.
+    void ShowControl(PnBspPickView* view);
+    void DrawTemp(PnBspPickView* view);
 
     int GetType() const { return m_nType; }
     void SetType(int kind) { m_nType = kind; }

@@ -7,6 +7,8 @@
 #include "pnstore/PsSurf.h"
 
 class PsNurbC;
+class PnBspPickView;
+struct PnDevPoint;
 
 class PNCURVES_EXPORT PsTrimSurf : public PsSurf {
 public:
@@ -47,6 +49,17 @@ public:
     short Stretch(short, const PnGeVector&, unsigned short*) override { return 0; }
     void GetMBox(PnGePoint& min, PnGePoint& max) override;
     short SnapVertex(PnGePoint&, int&, PnGePoint&, double) override { return 0; }
+
+    // The surface point under the window point: the ray through it cut with
+    // the base surface, the hit inside or on the trimmed region nearest the
+    // eye; 1, or 0 (a message when the point cannot be unprojected).
+    short Pick(PnBspPickView* view, const PnDevPoint& at, double* u, double* v);
+    // The control point under the window point (u fastest, from 0): 1, or 0.
+    short PickControl(PnBspPickView* view, const PnDevPoint& at, int* index);
+    void DrawControlForPicking();
+    // The control net in yellow; the outline in red.
+    void ShowControl(PnBspPickView* view);
+    void DrawTemp(PnBspPickView* view);
 
     int GetType() const { return m_nType; }
     void SetType(int kind) { m_nType = kind; }
