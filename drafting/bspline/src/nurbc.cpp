@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bspobject.h"
+#include "pncurves/PsTrimSurf.h"
 #include "pncurves/pncurves.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnstore/PnArchive.h"
@@ -548,6 +549,39 @@ void PsNurbC::Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n
     Rebuilt();
 }
 
+namespace {
+
+// The points (and the curve parameters, when asked for) of a kernel hit
+// list in new malloc'ed arrays; the list is freed.
+template <class Hit, class Free>
+void TakeHits(Hit* list, int n, Free freeList, int* count, PnGePoint** points, double** params) {
+    auto* pts = n > 0 ? static_cast<PnGePoint*>(std::malloc(sizeof(PnGePoint) * n)) : nullptr;
+    auto* ts = pts && params ? static_cast<double*>(std::malloc(sizeof(double) * n)) : nullptr;
+    if (!pts || (params && !ts)) {
+        std::free(pts);
+        std::free(ts);
+        freeList(list);
+        return;
+    }
+    int i = 0;
+    for (Hit* x = list; x && i < n; x = x->next, ++i) {
+        pts[i] = bspobj::ToPn(x->point);
+        if constexpr (requires { x->t1; }) {
+            if (ts)
+                ts[i] = x->t1;
+        } else if (ts) {
+            ts[i] = x->t;
+        }
+    }
+    freeList(list);
+    *count = i;
+    *points = pts;
+    if (params)
+        *params = ts;
+}
+
+} // namespace
+
 void PsNurbC::Intersect(const PsNurbC* other, int* count, PnGePoint** points,
                         double** params) const {
     *count = 0;
@@ -562,19 +596,46 @@ void PsNurbC::Intersect(const PsNurbC* other, int* count, PnGePoint** points,
         del_cvcvxp(list);
         return;
     }
-    auto* pts = static_cast<PnGePoint*>(std::malloc(sizeof(PnGePoint) * n));
-    auto* ts = params ? static_cast<double*>(std::malloc(sizeof(double) * n)) : nullptr;
-    int i = 0;
-    for (CVCVXP* x = list; x && i < n && pts; x = x->next, ++i) {
-        pts[i] = bspobj::ToPn(x->point);
-        if (ts)
-            ts[i] = x->t1;
-    }
-    del_cvcvxp(list);
-    *count = pts ? i : 0;
-    *points = pts;
+    TakeHits(list, n, del_cvcvxp, count, points, params);
+}
+
+void PsNurbC::Intersect(const PsTrimSurf* surface, int* count, PnGePoint** points,
+                        double** params) const {
+    *count = 0;
+    *points = nullptr;
     if (params)
-        *params = ts;
+        *params = nullptr;
+    if (!m_pCurve || !surface || !surface->Base())
+        return;
+    int n = 0;
+    CVSFXP* list = nullptr;
+    if (bsp_xintcvsf(m_pCurve, surface->Base(), 1e-6, &n, &list) != 1 || n <= 0 || !list) {
+        del_cvsfxp(list);
+        return;
+    }
+    TakeHits(list, n, del_cvsfxp, count, points, params);
+}
+
+void PsNurbC::GenEllipse(const PnGePoint& centre, double a, double b, const PnGePoint& xaxis,
+                         const PnGePoint& yaxis, const PnGePoint& start, const PnGePoint& end) {
+    CURVE* c = bsp_cvgen_ellipse(bspobj::ToSs(centre), a, b, bspobj::ToSs(xaxis),
+                                 bspobj::ToSs(yaxis), bspobj::ToSs(start), bspobj::ToSs(end));
+    if (!c)
+        return;
+    SetData(c);
+    m_nType = kGeneral;
+}
+
+short PsNurbC::IsPlanar(PnGePoint& origin, PnGePoint& x, PnGePoint& y, PnGePoint& normal) const {
+    if (!m_pCurve)
+        return 0;
+    SsPOINT o{}, ex{}, ey{}, n{};
+    const short r = bsp_cvinq_planar(m_pCurve, &o, &ex, &ey, &n);
+    origin = bspobj::ToPn(o);
+    x = bspobj::ToPn(ex);
+    y = bspobj::ToPn(ey);
+    normal = bspobj::ToPn(n);
+    return r;
 }
 
 short PsNurbC::MinDistance(const PnGePoint& p, double ptol, double atol, double* t,

@@ -8,6 +8,8 @@
 #include "pnstore/PsSurf.h"
 
 class PsTrimSurf;
+class PnBspPickView;
+struct PnDevPoint;
 
 class PNCURVES_EXPORT PsNurbC : public PsSurf {
 public:
@@ -43,6 +45,18 @@ public:
     // Box of the polygon (built at the default chord when missing).
     void GetMBox(PnGePoint& min, PnGePoint& max) override;
     short SnapVertex(PnGePoint&, int&, PnGePoint&, double) override { return 0; }
+
+    // Picks and front-buffer drawing on a 3D view. Pick: the parameter of
+    // the curve under the window point by halving it under selection, 1; 0
+    // when nothing is hit, the object is empty or a half cannot be made.
+    short Pick(PnBspPickView* view, const PnDevPoint& at, double* t);
+    // The control point under the window point (from 0): 1, or 0.
+    short PickControl(PnBspPickView* view, const PnDevPoint& at, int* index);
+    // Control point i (from 1) as a point under the name i.
+    void DrawControlForPicking();
+    // Control polygon and points in yellow, the curve in red.
+    void ShowControl(PnBspPickView* view);
+    void DrawTemp(PnBspPickView* view);
 
     int GetType() const { return m_nType; }
     void SetType(int kind) { m_nType = kind; }
@@ -88,6 +102,12 @@ public:
     void GenCirArc3Pts(const PnGePoint& start, const PnGePoint& through, const PnGePoint& end,
                        const PnGePoint& normal);
     void GenPolyline(int n, const PnGePoint* points);
+    // The ellipse of half axes a, b along xaxis, yaxis from start to end
+    // (whole when they coincide); kind 3.
+    void GenEllipse(const PnGePoint& centre, double a, double b, const PnGePoint& xaxis,
+                    const PnGePoint& yaxis, const PnGePoint& start, const PnGePoint& end);
+    // The kernel's planarity code and its frame (origin, two axes, normal).
+    short IsPlanar(PnGePoint& origin, PnGePoint& x, PnGePoint& y, PnGePoint& normal) const;
     // The sixteen values as the kernel's transform_control takes them.
     void Transform(const double m[16]);
     void Translate(const PnGePoint& offset);
@@ -111,6 +131,10 @@ public:
     void Project(const PnGePoint& d, const PnGePoint& q, const PnGePoint& n);
     // Crossings with another curve (tolerance 1e-6): malloc'ed arrays.
     void Intersect(const PsNurbC* other, int* count, PnGePoint** points, double** params) const;
+    // Crossings with the base surface of a trimmed surface (its loops not
+    // consulted), tolerance 1e-6; params (the curve's) when given.
+    void Intersect(const PsTrimSurf* surface, int* count, PnGePoint** points,
+                   double** params) const;
     short MinDistance(const PnGePoint& p, double ptol, double atol, double* t, PnGePoint* nearest,
                       double* dist) const;
 

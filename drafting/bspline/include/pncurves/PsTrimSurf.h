@@ -7,6 +7,8 @@
 #include "pnstore/PsSurf.h"
 
 class PsNurbC;
+class PnBspPickView;
+struct PnDevPoint;
 
 class PNCURVES_EXPORT PsTrimSurf : public PsSurf {
 public:
@@ -47,6 +49,17 @@ public:
     short Stretch(short, const PnGeVector&, unsigned short*) override { return 0; }
     void GetMBox(PnGePoint& min, PnGePoint& max) override;
     short SnapVertex(PnGePoint&, int&, PnGePoint&, double) override { return 0; }
+
+    // The surface point under the window point: the ray through it cut with
+    // the base surface, the hit inside or on the trimmed region nearest the
+    // eye; 1, or 0 (a message when the point cannot be unprojected).
+    short Pick(PnBspPickView* view, const PnDevPoint& at, double* u, double* v);
+    // The control point under the window point (u fastest, from 0): 1, or 0.
+    short PickControl(PnBspPickView* view, const PnDevPoint& at, int* index);
+    void DrawControlForPicking();
+    // The control net in yellow; the outline in red.
+    void ShowControl(PnBspPickView* view);
+    void DrawTemp(PnBspPickView* view);
 
     int GetType() const { return m_nType; }
     void SetType(int kind) { m_nType = kind; }
@@ -107,8 +120,60 @@ public:
                   double b);
     // The bilinear surface of four corners; kind 0.
     void GenPlane(const PnGePoint corners[4]);
+    // The plane of a closed polygon (its first three points give the
+    // plane), trimmed by it; kind 6. Nothing for fewer than three points or
+    // three on one line.
+    void GenPlane(int n, const PnGePoint* polygon);
+    // The analytic surfaces of the kernel, rectangle-trimmed, and their kind
+    // words; nothing changes when the kernel refuses the input.
+    void GenCylinder(const PnGePoint& base, const PnGePoint& axis, const PnGePoint& ref, double r,
+                     double h, double angle);
+    void GenCone(const PnGePoint& apex, const PnGePoint& axis, double h, double unused,
+                 const PnGePoint& rim);
+    void GenSphere(const PnGePoint& centre, const PnGePoint& axis, double radius,
+                   const PnGePoint& equator);
+    void GenTorus(const PnGePoint& centre, const PnGePoint& axis, double a, double b,
+                  const PnGePoint& tube);
+    // Generated free-form surfaces, rectangle-trimmed, kind 5. Nothing
+    // changes when the kernel fails.
+    void Extrude(const PsNurbC* profile, const PnGePoint& offset);
+    // About the axis from a to b, from angle start to angle end. A profile
+    // lying wholly on the axis sweeps nothing: refused.
+    void Revolve(const PsNurbC* profile, const PnGePoint& a, const PnGePoint& b, double start,
+                 double end);
+    // The axis through the first two control points of axis.
+    void Revolve(const PsNurbC* profile, const PsNurbC* axis, double start, double end);
+    void Sweep(int n, PsNurbC* const* profiles, int m, PsNurbC* const* paths,
+               const PnGePoint& point);
+    void Loft(int n, PsNurbC* const* curves);
+    // The network surface of b first-family and a second-family curves; the
+    // objects take back the curves the network leaves them.
+    void CurveNet(int type, int a, int b, int refFirst, int refSecond, PsNurbC* const* first,
+                  PsNurbC* const* second);
+    // An untrimmed surface cut at t (within the range widened by 1e-6 of
+    // it) into two new rectangle-trimmed objects of kind 5; both null
+    // otherwise.
+    void USplit(double t, PsTrimSurf** first, PsTrimSurf** second) const;
+    void VSplit(double t, PsTrimSurf** first, PsTrimSurf** second) const;
+    // out[i][j]: the derivative of order i in u and j in v, i <= a, j <= b.
+    void Derivative(double u, double v, int a, int b, PnGePoint (*out)[20]) const;
+    // The joined curves, mapped into the parameter plane, become the outer
+    // loop (replacing it) or a further inner loop; kind 6. Nothing changes
+    // when they do not join or do not lie on the surface.
+    void InsertOuterLoop(int n, PsNurbC* const* curves);
+    void InsertInnerLoop(int n, PsNurbC* const* curves);
+    // Curves along which the two base surfaces meet (loops not consulted),
+    // every one of them, in new objects of kind 3 in a malloc'ed array;
+    // count 0 and null for none.
+    void Intersect(const PsTrimSurf* other, int* count, PsNurbC*** curves) const;
     // The model curve through the image of a uv curve on the base surface.
     pncurves::CURVE* Get3DCurveFromUvCurve(const pncurves::CURVE* uv) const;
+    // The same as a new object: a line of kind 0 or a cubic of kind 3.
+    void Get3DCurveFromUvCurve(const PsNurbC* uv, PsNurbC** out) const;
+    // The parameter-plane curve (points (u, v, 0)) of a model curve on the
+    // base surface: a new object, null when a sample of it is not on the
+    // surface.
+    void GetUvCurveFrom3DCurve(const PsNurbC* xyz, PsNurbC** out);
     void Regen3DCurveByUvCurve(double ua, double ub, double va, double vb);
     short MinDistance(const PnGePoint& p, double ptol, double tol, double* u, double* v,
                       PnGePoint* nearest, double* dist) const;
@@ -118,6 +183,10 @@ private:
     // rebuilds the polygons and any mesh.
     template <class Fn> void ForEachNet(Fn fn);
     void Remesh();
+    // Takes sf (freed when it cannot be held) rectangle-trimmed with the
+    // kind word; false when sf is null.
+    bool TakeBase(pncurves::SURFACE* sf, int kind);
+    void InsertLoop(int n, PsNurbC* const* curves, bool outer);
 
     pncurves::TRIMSF* m_pTrimSf = nullptr;
     int m_nType = kTrimmed;

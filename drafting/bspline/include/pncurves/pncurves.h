@@ -18,6 +18,8 @@
 #include "pncurves/skinning.h"
 #include "pncurves/sweep.h"
 #include "pncurves/network.h"
+#include "pncurves/cvnet.h"
+#include "pncurves/contour.h"
 #include "pncurves/cvcv.h"
 #include "pncurves/cvsf.h"
 #include "pncurves/patches.h"

@@ -13,10 +13,12 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert_BSplineCurveToBezierCurve.hxx>
 #include <GeomConvert_BSplineSurfaceToBezierSurface.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <Geom_Curve.hxx>
 #include <TColGeom_Array2OfBezierSurface.hxx>
 #include <gp_Vec.hxx>
 
@@ -322,6 +324,55 @@ inline double surfaceBezierGap(const SURFACE* s, Handle(Geom_BSplineSurface) occ
                 }
         }
     return worst;
+}
+
+// The distance from p to the nearest of the peer's curves (their ends
+// included).
+inline double distanceTo(const std::vector<Handle(Geom_Curve)>& cs, SsPOINT p) {
+    double best = INFINITY;
+    for (const Handle(Geom_Curve) & c : cs) {
+        GeomAPI_ProjectPointOnCurve proj(gp_Pnt(p.x, p.y, p.z), c);
+        if (proj.NbPoints() > 0)
+            best = std::min(best, proj.LowerDistance());
+        for (double t : {c->FirstParameter(), c->LastParameter()})
+            best = std::min(best, gapTo(p, c->Value(t).XYZ()));
+    }
+    return best;
+}
+
+// The same to the nearest of our curves.
+inline double distanceTo(const std::vector<Curve>& cs, SsPOINT p) {
+    double best = INFINITY;
+    for (const Curve& c : cs) {
+        // A curve whose polygon's box lies farther than the best so far
+        // cannot be nearer.
+        const BOX b = minmax_box3d(c->n, c->control);
+        const SsPOINT out{std::max({b.xmin - p.x, p.x - b.xmax, 0.0}),
+                          std::max({b.ymin - p.y, p.y - b.ymax, 0.0}),
+                          std::max({b.zmin - p.z, p.z - b.zmax, 0.0})};
+        if (magvec(out) > best)
+            continue;
+        const double lo = c->knot[c->k - 1], hi = c->knot[c->n];
+        double u = lo, d = INFINITY;
+        // Samples finer than the curve's pieces: Newton from the nearest.
+        const int m = 4 * c->n + 200;
+        for (int i = 0; i <= m; ++i) {
+            const double t = lo + (hi - lo) * i / m, e = distance(curvePoint(c.get(), t), p);
+            if (e < d)
+                d = e, u = t;
+        }
+        for (int step = 0; step < 40; ++step) {
+            SsPOINT D[2];
+            bsp_cvdif(c.get(), u, 1, D);
+            const double h = dot(D[1], D[1]);
+            if (!(h > 0))
+                break;
+            u = std::clamp(u - dot(D[1], subvec(D[0], p)) / h, lo, hi);
+            d = std::min(d, distance(curvePoint(c.get(), u), p));
+        }
+        best = std::min(best, d);
+    }
+    return best;
 }
 
 } // namespace pncurves_occt
