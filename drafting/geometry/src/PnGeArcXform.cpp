@@ -260,8 +260,11 @@ double PnGeArc::Area(double* sx, double* sy, int dir, double factor) const {
     const double r = m_radius, cx = m_centerPt.x, cy = m_centerPt.y;
     if (m_arcType == kPeCircle) {
         const double A = factor * dir * kPi * r * r;
-        *sx += A * cx;
-        *sy += A * cy;
+        // The moments are optional, as for the other curves.
+        if (sx)
+            *sx += A * cx;
+        if (sy)
+            *sy += A * cy;
         return A;
     }
     double al = DegToRad(m_startAngle), be = DegToRad(m_endAngle);
@@ -280,8 +283,10 @@ double PnGeArc::Area(double* sx, double* sy, int dir, double factor) const {
     B *= k;
     X *= k;
     Y *= k;
-    *sx += X;
-    *sy += Y;
+    if (sx)
+        *sx += X;
+    if (sy)
+        *sy += Y;
     return B;
 }
 

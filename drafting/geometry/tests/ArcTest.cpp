@@ -307,6 +307,9 @@ TEST(ArcMeasures, AreaMomentsDivisionAndExtremes) {
     EXPECT_NEAR(area, segArea, 1e-12);
     EXPECT_NEAR(sx, segArea * dist * std::cos(mid), 1e-12);
     EXPECT_NEAR(sy, segArea * dist * std::sin(mid), 1e-12);
+    // Without moments asked for, the area alone.
+    EXPECT_NEAR(c.Area(nullptr, nullptr, 1, 1.0), 4 * kPi, 1e-12);
+    EXPECT_NEAR(a.Area(nullptr, nullptr, 1, 1.0), area - (s.x + e.x) / 2 * dy, 1e-12);
 
     PnGeArc half(Pt(0, 0), 1.0, 0.0, 180.0, kPeArc);
     PnGePoint* pts = nullptr;
