@@ -13,6 +13,7 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
+#include "PnEntityForms.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDisplaySettings.h"
@@ -55,6 +56,19 @@ void SideOf(const std::vector<PnGePoint>& pts, const PnGeVector& v, bool wire) {
 
 } // namespace
 
+pnent::GLSelectName::GLSelectName(const void* entity) : m_bNamed(gp && gp->m_bGLSelectName) {
+    if (!m_bNamed)
+        return;
+    const auto name = static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(entity));
+    glLoadName(name);
+    glPushName(name);
+}
+
+pnent::GLSelectName::~GLSelectName() {
+    if (m_bNamed)
+        glPopName();
+}
+
 void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool arcsAsChords) const {
     const int n = GetCount();
     if (n == 0)
@@ -94,6 +108,30 @@ void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool ar
     out.Add(m_pPl->GetVertexAt(closed ? 0 : n - 1));
 }
 
+std::vector<PnGePoint> PnDbPolyline::Placed(const PnGL* gl,
+                                            const PnArrayTemplate<PnGePoint>& pts) const {
+    // Through the surface's matrix, then at the elevation in the plane of
+    // the extrusion.
+    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+    const bool extruded = !(EntFlags() & kNotExtruded);
+    double ucs[3][3];
+    Extrusion().GetUcsMat(ucs);
+    const double elevation = m_pPl->GetVertexAt(0).z;
+    std::vector<PnGePoint> chain;
+    chain.reserve(static_cast<std::size_t>(pts.GetSize()));
+    for (int i = 0; i < pts.GetSize(); ++i) {
+        PnGePoint p = matrix ? gl->m_matrix * pts[i] : pts[i];
+        if (extruded) {
+            p.z = elevation;
+            PnGePoint w;
+            GfXform3DPt(ucs, p, w);
+            p = w;
+        }
+        chain.push_back(p);
+    }
+    return chain;
+}
+
 short PnDbPolyline::Draw(PnGL* gl) {
     if (gl && gl->m_n3DMode)
         return Draw3D(gl);
@@ -123,17 +161,7 @@ short PnDbPolyline::Draw(PnGL* gl) {
         gl->SetGLAttrib(a.colour, a.ltype, a.width, LineScale());
         PnArrayTemplate<PnGePoint> pts;
         DrawPoints(d, pts);
-        std::vector<PnGePoint> chain;
-        for (int i = 0; i < pts.GetSize(); ++i) {
-            PnGePoint p = matrix ? gl->m_matrix * pts[i] : pts[i];
-            if (extruded) {
-                p.z = elevation;
-                PnGePoint w;
-                GfXform3DPt(ucs, p, w);
-                p = w;
-            }
-            chain.push_back(p);
-        }
+        const std::vector<PnGePoint> chain = Placed(gl, pts);
         if (!thick) {
             glBegin(GL_LINE_STRIP);
             for (const PnGePoint& p : chain)
@@ -207,11 +235,7 @@ short PnDbPolyline::Draw3D(PnGL* gl) {
     DrawAttrib a;
     if (!PrepareDraw(gl, a))
         return 0;
-    const bool named = gp && gp->m_bGLSelectName;
-    if (named) {
-        glLoadName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-        glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-    }
+    const pnent::GLSelectName name(this);
     const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
     gl->SetGLAttrib(a.colour, a.ltype, matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width,
                     LineScale());
@@ -220,22 +244,9 @@ short PnDbPolyline::Draw3D(PnGL* gl) {
     if (Plotting())
         d *= 0.025;
     const bool extruded = !(EntFlags() & kNotExtruded);
-    double ucs[3][3];
-    Extrusion().GetUcsMat(ucs);
-    const double elevation = m_pPl->GetVertexAt(0).z;
     PnArrayTemplate<PnGePoint> pts;
     DrawPoints(d, pts);
-    std::vector<PnGePoint> chain;
-    for (int i = 0; i < pts.GetSize(); ++i) {
-        PnGePoint p = matrix ? gl->m_matrix * pts[i] : pts[i];
-        if (extruded) {
-            p.z = elevation;
-            PnGePoint w;
-            GfXform3DPt(ucs, p, w);
-            p = w;
-        }
-        chain.push_back(p);
-    }
+    const std::vector<PnGePoint> chain = Placed(gl, pts);
     if (std::abs(Thickness()) >= gvGeoTol) {
         // Side faces: the view has one render mode, filled.
         SideOf(chain, Extrusion() * Thickness(), false);
@@ -253,8 +264,6 @@ short PnDbPolyline::Draw3D(PnGL* gl) {
         else
             gl->DrawPolyline(*m_pPl, zero.data(), zero.data(), a.colour, a.ltype, 0.0, LineScale());
     }
-    if (named)
-        glPopName();
     return 1;
 }
 

@@ -209,6 +209,31 @@ TEST(Mlines, TransformsCarryEveryElementPoint) {
     }
 }
 
+TEST(Mlines, StylesOfMoreThanAHundredElementsDrawWhole) {
+    RecordModel m;
+    std::vector<double> offsets;
+    for (int e = 0; e < 150; ++e)
+        offsets.push_back(75 - e);
+    auto* style = Style(m, offsets, 16 | 256 | 64 | 1024 | 32 | 512, true);
+    auto ml = Make(m, style, {P(0, 0), P(300, 0), P(300, 300)});
+    ASSERT_EQ(ml->NumElement(), 150);
+    PnArrayTemplate<PnGeLine> lines;
+    PnArrayTemplate<PnGeArc> arcs;
+    ml->EnqMent(lines, arcs);
+    // Two segments an element, the two line caps; two outer arcs and the
+    // inner arcs of 74 pairs at each end.
+    EXPECT_EQ(lines.GetSize(), 150 * 2 + 2);
+    EXPECT_EQ(arcs.GetSize(), 2 + 2 * 74);
+    // The last element's end lies where its offset puts it.
+    EXPECT_TRUE(ml->GetPointAt(2, 149).IsEqualTo(P(374.5, 300), 1e-9));
+    EXPECT_EQ(ml->IsOn(P(374.5, 150), 1e-6), 1);
+    PnObList pieces;
+    ml->Explode(pieces, nullptr);
+    EXPECT_EQ(pieces.GetCount(), 150 * 2 + 2 + 2 + 2 * 74);
+    for (POSITION p = pieces.GetHeadPosition(); p;)
+        delete static_cast<PnDbEntity*>(pieces.GetNext(p));
+}
+
 TEST(MlinePicks, PointsPiecesAndWindows) {
     RecordModel m;
     double dist = 0;

@@ -3,6 +3,8 @@
 // flag), owned, with a start and an end width at every vertex. A width array
 // exists only while the widths differ from its default; without one every
 // vertex takes the default.
+#include <vector>
+
 #include "pnshape/PnGePolyline.h"
 #include "pnstore/PnDbCurve.h"
 
@@ -114,6 +116,8 @@ private:
     // The points drawn: arcs in chords of height d, the final vertex last.
     void DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool arcsAsChords = true) const;
     short DrawWipeout(PnGL* gl);
+    // Drawn points as the view places them.
+    std::vector<PnGePoint> Placed(const PnGL* gl, const PnArrayTemplate<PnGePoint>& pts) const;
 
     PnGePolyline* m_pPl = nullptr;
     double* m_pStart = nullptr;
