@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -69,7 +70,7 @@ pnent::GLSelectName::~GLSelectName() {
         glPopName();
 }
 
-void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool arcsAsChords) const {
+void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, double minRadius) const {
     const int n = GetCount();
     if (n == 0)
         return;
@@ -80,7 +81,8 @@ void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool ar
         PnGePoint b = m_pPl->GetVertexAt((i + 1) % n);
         const double bulge = m_pPl->GetBulgeAt(i);
         PnGeArc arc;
-        if (!arcsAsChords || std::abs(bulge) < gvGeoTol || !arc.Set(a, b, bulge, kPeArc)) {
+        if (std::abs(bulge) < gvGeoTol || !arc.Set(a, b, bulge, kPeArc) ||
+            arc.Radius() <= minRadius) {
             out.Add(a);
             continue;
         }
@@ -173,6 +175,10 @@ short PnDbPolyline::Draw(PnGL* gl) {
         return 1;
     }
 
+    if (!gl->m_bPrinting && !Plotting() && thin && !gvDisplay.m_bGLActive && !extruded &&
+        DrawGdiOutline(gl, a, d))
+        return 1;
+
     // The general path: through the surface, in the plane of the extrusion.
     const std::int16_t flag = gl->m_nFlag;
     const PnGeMatrix saved = gl->m_matrix;
@@ -227,6 +233,86 @@ short PnDbPolyline::Draw(PnGL* gl) {
     gl->m_matrix = saved;
     gl->m_nFlag = flag;
     return 1;
+}
+
+bool PnDbPolyline::DrawGdiOutline(PnGL* gl, const DrawAttrib& a, double d) {
+    dvp::DvDC* dc = gl->m_pDC;
+    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+    const bool bulges = m_pPl->Bulges() != nullptr;
+    if (!dc || (bulges && a.ltype))
+        return false;
+    // Only a polyline wholly inside the view: the device takes it as it is.
+    PnGePoint lo, hi;
+    GetMBox(lo, hi);
+    if (matrix)
+        gfBoxTransform(gl->m_matrix, lo, hi);
+    if (!(lo.x > gl->m_vdcMin.x && lo.y > gl->m_vdcMin.y && hi.x < gl->m_vdcMax.x &&
+          hi.y < gl->m_vdcMax.y))
+        return false;
+    const auto device = [&](const PnGePoint& p) {
+        long x = 0, y = 0;
+        gl->VDCtoDC(matrix ? gl->m_matrix * p : p, x, y);
+        return dvp::DvPoint{static_cast<int>(x), static_cast<int>(y)};
+    };
+    const int n = GetCount();
+    const bool closed = IsClosed() != 0;
+    dvp::DvPen* old = gl->GetPen(nullptr, a.colour, 0.0);
+    if (bulges) {
+        // Arcs of a device unit or less go straight; the points go out in
+        // runs of at most 1023 from the current position.
+        PnArrayTemplate<PnGePoint> pts;
+        DrawPoints(d, pts, d);
+        std::vector<dvp::DvPoint> run{device(pts[0])};
+        dc->MoveTo(run[0].x, run[0].y);
+        for (int i = 0; i + 1 < pts.GetSize(); ++i) {
+            if (run.size() > 1022) {
+                dc->Polyline(run.data(), static_cast<int>(run.size()));
+                run.erase(run.begin(), run.end() - 1);
+            }
+            run.push_back(device(pts[i]));
+        }
+        dc->Polyline(run.data(), static_cast<int>(run.size()));
+        const dvp::DvPoint last = device(pts[pts.GetSize() - 1]);
+        dc->MoveTo(run.back().x, run.back().y);
+        dc->LineTo(last.x, last.y);
+    } else if (a.ltype && a.ltype->Dashes() && a.ltype->Dashes()->GetCount() > 0) {
+        // Segments long enough for the pattern (and five device units) are
+        // dashed; shorter ones solid.
+        double scale = LineScale();
+        gl->GetScale(a.ltype, scale);
+        const PnArrayTemplate<double>& dashes = *a.ltype->Dashes();
+        std::vector<double> pattern;
+        double total = 0.0;
+        for (int k = 0; k < dashes.GetCount(); ++k) {
+            pattern.push_back(dashes[k] * scale);
+            total += std::abs(pattern.back());
+        }
+        const dvp::DvPoint start = device(m_pPl->GetVertexAt(0));
+        dc->MoveTo(start.x, start.y);
+        for (int i = 0; i < (closed ? n : n - 1); ++i) {
+            const PnGePoint p = m_pPl->GetVertexAt(i), q = m_pPl->GetVertexAt((i + 1) % n);
+            const dvp::DvPoint end = device(q);
+            const double len = p.DistanceTo(q);
+            if (len >= total && len >= 5 * d) {
+                const PnGeLine line(matrix ? gl->m_matrix * p : p, matrix ? gl->m_matrix * q : q,
+                                    kPeSegment);
+                gl->DrawLineWithLtype(line, static_cast<short>(pattern.size()), pattern.data(),
+                                      a.ltype->Align());
+                dc->MoveTo(end.x, end.y);
+            } else {
+                dc->LineTo(end.x, end.y);
+            }
+        }
+    } else {
+        std::vector<dvp::DvPoint> pts;
+        for (int i = 0; i < n; ++i)
+            pts.push_back(device(m_pPl->GetVertexAt(i)));
+        if (closed)
+            pts.push_back(pts.front());
+        dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+    }
+    gl->FreePen(old);
+    return true;
 }
 
 short PnDbPolyline::Draw3D(PnGL* gl) {

@@ -306,6 +306,31 @@ TEST_F(EntityPicture, WipeoutsThicknessAndLonePoints) {
     view.CloseDisplay(pic.dc, 1);
 }
 
+// A thin polyline wholly in view goes straight to the painting layer, its
+// points in runs of at most 1023: a spiral of more than 2000 arc segments
+// leaves ink at the middle of every one of them.
+TEST_F(EntityPicture, LongThinPolylinesReachThePaintingLayerWhole) {
+    std::vector<V> spiral;
+    for (double t = 0; spiral.size() < 2300; t += 0.05) {
+        const double r = 2 + 26 * t / (2 * 3.14159265358979 * 17);
+        spiral.push_back({40 + r * std::cos(t), 30 + r * std::sin(t), 0.05});
+    }
+    PnDbPolyline* p = Poly(spiral, false, 0.0, nullptr);
+    PnGL view(0, 0, 80, 60, kW, kH);
+    Picture pic(kW, kH);
+    view.OpenDisplay(pic.dc, 1);
+    EXPECT_EQ(p->Draw(&view), 1);
+    view.CloseDisplay(pic.dc, 1);
+    const InkMask ink = InkMask::Of(pic.image, false);
+    int missed = 0;
+    for (std::size_t i = 0; i + 1 < spiral.size(); ++i)
+        missed +=
+            InkNear(ink, (spiral[i].x + spiral[i + 1].x) / 2, (spiral[i].y + spiral[i + 1].y) / 2)
+                ? 0
+                : 1;
+    EXPECT_EQ(missed, 0);
+}
+
 // A rotated, scaled and mirrored multi-line draws where the same one drawn
 // through that matrix does: its points, vectors and distances moved along.
 TEST_F(EntityPicture, TransformedMultiLinesDrawWhereTheirMatrixPutsThem) {

@@ -113,8 +113,12 @@ private:
     void ReadRecord(PnArchive& ar, bool withZ, bool dedup);
     double* WidthArray(bool start) { return start ? m_pStart : m_pEnd; }
     void SetWidthAt(long i, double w, bool start);
-    // The points drawn: arcs in chords of height d, the final vertex last.
-    void DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool arcsAsChords = true) const;
+    // The points drawn: arcs in chords of height d (arcs of minRadius or
+    // less as their chord), the final vertex last.
+    void DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, double minRadius = 0.0) const;
+    // The thin outline straight to the painting layer; false when it does
+    // not apply (a line type with bulges, not wholly in view).
+    bool DrawGdiOutline(PnGL* gl, const DrawAttrib& a, double d);
     short DrawWipeout(PnGL* gl);
     // Drawn points as the view places them.
     std::vector<PnGePoint> Placed(const PnGL* gl, const PnArrayTemplate<PnGePoint>& pts) const;
