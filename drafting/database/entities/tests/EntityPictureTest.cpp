@@ -3,6 +3,7 @@
 // own Draw on the painting layer, by OpenGL and as HP-GL that hp2xx draws:
 // the pictures agree, and bands, tilted arcs and hatch lines fall where the
 // geometry puts them.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>

@@ -5,6 +5,7 @@
 // geometry written as MLINE by ezdxf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -162,6 +163,31 @@ TEST(Mlines, RecordsReadBackAndRefuseDamage) {
     m.model.Set3DFlag(0);
     const std::string flat = pntest::WriteArchive(*a);
     EXPECT_EQ(with - flat.size(), 4u * 3u * 8u);
+    // A record of version 1.0: the entity head with its box and doubles, no
+    // flags, and no cap switches; they read as 1.
+    {
+        const std::string now = pntest::WriteArchive(*a);
+        const std::size_t object = 10, head = object + 19, caps = head + 4 + 17;
+        const double width = a->LineWidth(), scale = a->LineScale(), box[4] = {};
+        std::string old = now.substr(0, object);
+        old.append(reinterpret_cast<const char*>(box), sizeof box);
+        old += now.substr(object, 6);
+        old.append(reinterpret_cast<const char*>(&width), 8);
+        old.append(reinterpret_cast<const char*>(&scale), 8);
+        old += now.substr(object + 14, 4);
+        old += now.substr(head, 4 + 17);
+        old += now.substr(caps + 12);
+        const std::string version = m.model.Version();
+        m.model.SetVersion("1.0");
+        PnDbMline back;
+        pntest::ReadArchive(back, old);
+        m.model.SetVersion(version);
+        EXPECT_EQ(back.EdLineCap(), 1);
+        a->SetEdLineCap(1);
+        const auto body = [](const std::string& d) { return d.substr(d.find(" mline:")); };
+        EXPECT_EQ(body(pntest::Describer().Of(&back)), body(pntest::Describer().Of(a.get())));
+        a->SetEdLineCap(0);
+    }
     // Counts a record cannot hold.
     const std::string good = pntest::WriteMdb(*b, &m.model);
     const std::size_t body = good.size() - (3 * (3 * 24 + 2 * (4 + 16))) - 12 - 4 - 2 - 2 - 8 - 1;

@@ -4,6 +4,7 @@
 // same geometry written as LWPOLYLINE by ezdxf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>

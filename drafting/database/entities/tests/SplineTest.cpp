@@ -2,6 +2,7 @@
 // into pieces that lie on the curve, splits at the ends and halves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
