@@ -379,6 +379,8 @@ int PnDbMline::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, i
     const int pick = mode & 0x30;
     PnGePoint lo, hi;
     PnDbEntity::GetMBox(lo, hi);
+    if (lo.x > hi.x)
+        return 0;
     if (pick == 0x20) {
         if ((hi.x < p1.x && hi.x < p2.x) || (hi.y < p1.y && hi.y < p2.y) ||
             (lo.x > p1.x && lo.x > p2.x) || (lo.y > p1.y && lo.y > p2.y))

@@ -411,7 +411,7 @@ short PnDbPolyline::GetPrjPointOnCurve(const PnGePoint& p, PnGePoint& on, double
 }
 
 short PnDbPolyline::_Trim(short mode, PnGePoint* points) {
-    if (!m_pPl)
+    if (!m_pPl || GetCount() < 2)
         return 0;
     const int closed = IsClosed() ? 1 : 0;
     const int c = GetCount();

@@ -201,6 +201,18 @@ TEST(Mlines, RecordsReadBackAndRefuseDamage) {
         PnDbMline back;
         EXPECT_THROW(pntest::ReadMdb(back, bad, &m.model), PnArchiveException) << at;
     }
+    // Without vertices: nothing to pick, snap or explode, and a record.
+    PnDbMline empty;
+    EXPECT_EQ(empty.IsOn(P(0, 0), 1.0), 0);
+    int count = 0;
+    PnGePoint lo(-5, -5, 0), lr(5, -5, 0), ul(-5, 5, 0);
+    EXPECT_EQ(empty.RectPick(0x10, lo, lr, ul, count, nullptr), 0);
+    PnObList none;
+    EXPECT_EQ(empty.Explode(none, nullptr), 1);
+    EXPECT_EQ(none.GetCount(), 0);
+    PnDbMline emptyBack;
+    pntest::ReadMdb(emptyBack, pntest::WriteMdb(empty, &m.model), &m.model);
+    EXPECT_EQ(emptyBack.NumVertex(), 0);
     // A copy of a private style is the copy's own.
     PnDbMline copy;
     copy.SetDataFrom(b.get());
