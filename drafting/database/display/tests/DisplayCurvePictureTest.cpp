@@ -21,20 +21,12 @@ namespace {
 
 using pntest::Cubic;
 using pntest::InkMask;
+using pntest::NoGL;
 using pntest::Picture;
 using pntest::Poly;
+using pntest::TempPath;
 
 constexpr double kPi = std::numbers::pi;
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
-void NoGL() {
-    if (dvtest::PeersRequired())
-        FAIL() << "no OpenGL context";
-    GTEST_SKIP() << "no OpenGL context";
-}
 
 PnGeArc Arc(double cx, double cy, double r, double s, double e) {
     return PnGeArc(PnGePoint(cx, cy, 0), r, s, e, kPeArc);
@@ -73,47 +65,12 @@ protected:
     // millimetre, cut to w x h pixels.
     InkMask Plotted(PnGL& view, short dialect, int w, int h,
                     const std::function<void(PnGL&)>& table) {
-        const std::string plot = TempPath("w87-curves-" + std::to_string(dialect) + ".plt");
-        const std::string png = plot + ".png";
-        std::FILE* f = std::fopen(plot.c_str(), "wb");
-        EXPECT_TRUE(f);
-        if (!f)
-            return {};
         // The plot is cut to the window as the screen is: arcs reach the
         // plotter whole.
-        std::fprintf(f, "IN;IW0,0,%d,%d;", w * 8, h * 8);
-        gvDisplay.Reset();
-        gvDisplay.m_bAbsLtScale = 1;
-        gvDisplay.m_nHPGL = dialect;
-        gvDisplay.m_pPlotFile = f;
-        gp->m_bPlotting = 1;
-        table(view);
-        gp->m_bPlotting = 0;
-        std::fputs(";PU;SP0;", f);
-        gvDisplay.m_pPlotFile = nullptr;
-        std::fclose(f);
-        const std::string X = std::to_string(w * 8), Y = std::to_string(h * 8);
-        const dvtest::PeerResult r =
-            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t", "-d", "127", "-x", "0", "-X",
-                             X,       "-y", "0",  "-Y",  Y,    "-p", "1",   "-f", png, plot});
-        EXPECT_TRUE(r.ran && r.status == 0);
-        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
-        EXPECT_TRUE(drawn);
-        if (!std::getenv("W87_KEEP")) {
-            std::filesystem::remove(plot);
-            std::filesystem::remove(png);
-        }
-        if (!drawn)
-            return {};
-        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - h));
-        InkMask cut;
-        cut.w = w;
-        cut.h = h;
-        cut.on.assign(static_cast<std::size_t>(w * h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                cut.on[y * w + x] = got.At(x, y);
-        return cut;
+        const std::string head =
+            "IN;IW0,0," + std::to_string(w * 8) + "," + std::to_string(h * 8) + ";";
+        return pntest::PlottedByHp2xx(
+            "w87-curves", dialect, w, h, head, [&] { table(view); }, "W87_KEEP");
     }
     PnDbLinetypeTableRecord* dashed = nullptr;
 };

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PnTestModel.h"
+#include "dvtestkit/PeerProgram.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeControl.h"
@@ -166,6 +169,79 @@ protected:
     std::vector<std::unique_ptr<PnDbLinetypeTableRecord>> linetypes;
 };
 
+// A picture test without an OpenGL context: a failure when peers are
+// required, else skipped.
+inline void NoGL() {
+    if (dvtest::PeersRequired())
+        FAIL() << "no OpenGL context";
+    GTEST_SKIP() << "no OpenGL context";
+}
+
+inline std::string TempPath(const std::string& name) {
+    return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
+// What draw plots in the dialect (after head), drawn by hp2xx at 5 pixels a
+// millimetre over w x h pixels (8 plotter units a pixel) and cut to them;
+// empty when hp2xx draws nothing. keepEnv names a variable that keeps the
+// files.
+inline InkMask PlottedByHp2xx(const std::string& name, short dialect, int w, int h,
+                              const std::string& head, const std::function<void()>& draw,
+                              const char* keepEnv = nullptr) {
+    const std::string plot = TempPath(name + "-" + std::to_string(dialect) + ".plt");
+    const std::string png = plot + ".png";
+    std::FILE* f = std::fopen(plot.c_str(), "wb");
+    EXPECT_TRUE(f);
+    if (!f)
+        return {};
+    std::fputs(head.c_str(), f);
+    gvDisplay.Reset();
+    gvDisplay.m_bAbsLtScale = 1;
+    gvDisplay.m_nHPGL = dialect;
+    gvDisplay.m_pPlotFile = f;
+    gp->m_bPlotting = 1;
+    draw();
+    gp->m_bPlotting = 0;
+    std::fputs(";PU;SP0;", f);
+    gvDisplay.m_pPlotFile = nullptr;
+    std::fclose(f);
+    const std::string X = std::to_string(w * 8), Y = std::to_string(h * 8);
+    const dvtest::PeerResult r =
+        dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t", "-d", "127", "-x", "0", "-X",
+                         X,       "-y", "0",  "-Y",  Y,    "-p", "1",   "-f", png, plot});
+    EXPECT_TRUE(r.ran && r.status == 0);
+    std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
+    EXPECT_TRUE(drawn);
+    if (!keepEnv || !std::getenv(keepEnv)) {
+        std::filesystem::remove(plot);
+        std::filesystem::remove(png);
+    }
+    if (!drawn)
+        return {};
+    // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
+    const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - h));
+    InkMask cut;
+    cut.w = w;
+    cut.h = h;
+    cut.on.assign(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            cut.on[static_cast<std::size_t>(y * w + x)] = got.At(x, y);
+    return cut;
+}
+
+// What was written to the file since taken, which moves on to its end.
+inline std::string TakeWritten(std::FILE* file, long& taken) {
+    std::fflush(file);
+    const long end = std::ftell(file);
+    std::string s(static_cast<std::size_t>(end - taken), '\0');
+    std::fseek(file, taken, SEEK_SET);
+    std::fread(s.data(), 1, s.size(), file);
+    std::fseek(file, end, SEEK_SET);
+    taken = end;
+    return s;
+}
+
 // Plot text written to a temporary file, taken piece by piece.
 class PlotTest : public DisplayTest {
 protected:
@@ -185,16 +261,7 @@ protected:
         DisplayTest::TearDown();
     }
     // What was written since the last call.
-    std::string Take() {
-        std::fflush(file);
-        const long end = std::ftell(file);
-        std::string s(static_cast<std::size_t>(end - taken), '\0');
-        std::fseek(file, taken, SEEK_SET);
-        std::fread(s.data(), 1, s.size(), file);
-        std::fseek(file, end, SEEK_SET);
-        taken = end;
-        return s;
-    }
+    std::string Take() { return TakeWritten(file, taken); }
     std::FILE* file = nullptr;
     long taken = 0;
 };

@@ -19,6 +19,7 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 namespace {
 
 using pntest::InkMask;
+using pntest::NoGL;
 using pntest::Picture;
 
 // Window 80 × 60 mm on 400 × 300 pixels: 5 pixels a millimetre.
@@ -114,14 +115,6 @@ protected:
     PnDbLinetypeTableRecord* dotted = nullptr;
     PnDbLinetypeTableRecord* dashdot = nullptr;
 };
-
-// Without OpenGL the comparison cannot run: it fails where peers are
-// required, else it is skipped.
-void NoGL() {
-    if (dvtest::PeersRequired())
-        FAIL() << "no OpenGL context";
-    GTEST_SKIP() << "no OpenGL context";
-}
 
 // Dashes of [4, -2] centred on 40 mm: whole dashes at both ends.
 const std::pair<double, double> kDashes[] = {{0, 4},   {6, 10},  {12, 16}, {18, 22},
@@ -250,10 +243,6 @@ TEST_F(DisplayPicture, GridAndIconsOnBothOutputs) {
                 (gl.image.Pixel(65, kH - 50) & 0xFFFFFFu) == yellow);
 }
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
 TEST_F(DisplayPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
     DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
     PnGL view(0, 0, 80, 60, kW, kH);
@@ -262,43 +251,10 @@ TEST_F(DisplayPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
         Picture screen(kW, kH);
         DrawGdi(view, screen, false, dialect == 1);
         const InkMask want = InkMask::Of(screen.image, false);
-        const std::string plot = TempPath("w86-table-" + std::to_string(dialect) + ".plt");
-        const std::string png = plot + ".png";
-        std::FILE* f = std::fopen(plot.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("IN;", f);
-        gvDisplay.Reset();
-        gvDisplay.m_bAbsLtScale = 1;
-        gvDisplay.m_nHPGL = dialect;
-        gvDisplay.m_pPlotFile = f;
-        gp->m_bPlotting = 1;
-        DrawTable(view, true, dialect == 1);
-        gp->m_bPlotting = 0;
-        std::fputs(";PU;SP0;", f);
-        gvDisplay.m_pPlotFile = nullptr;
-        std::fclose(f);
-        // True size at 127 dots an inch: 5 pixels a millimetre, the window's
-        // 3200 × 2400 plotter units.
-        const dvtest::PeerResult r =
-            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
-                             "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
-        ASSERT_TRUE(r.ran);
-        ASSERT_EQ(r.status, 0);
-        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
-        ASSERT_TRUE(drawn);
-        // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
-        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
-        InkMask cut = got;
-        cut.w = kW;
-        cut.h = kH;
-        cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                cut.on[y * kW + x] = got.At(x, y);
+        const InkMask cut = pntest::PlottedByHp2xx("w86-table", dialect, kW, kH, "IN;",
+                                                   [&] { DrawTable(view, true, dialect == 1); });
         ASSERT_GT(cut.Count(), 1000);
         EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
-        std::filesystem::remove(plot);
-        std::filesystem::remove(png);
     }
 }
 

@@ -438,16 +438,7 @@ protected:
         DisplayTest::TearDown();
     }
     // What was written since the last call.
-    std::string Take() {
-        std::fflush(file);
-        const long end = std::ftell(file);
-        std::string s(static_cast<std::size_t>(end - taken), '\0');
-        std::fseek(file, taken, SEEK_SET);
-        std::fread(s.data(), 1, s.size(), file);
-        std::fseek(file, end, SEEK_SET);
-        taken = end;
-        return s;
-    }
+    std::string Take() { return pntest::TakeWritten(file, taken); }
     std::FILE* file = nullptr;
     long taken = 0;
     PnGL gl{0, 0, 100, 100, 100, 100};

@@ -20,6 +20,9 @@ int PnDbCurve::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, i
     PnGePoint hi;
     GetMBox(lo, hi);
     const bool unbounded = EntType() == 1 && _EntType() >= 152 && _EntType() <= 154;
+    // An empty box (a curve read without points) holds nothing to pick.
+    if (!unbounded && lo.x > hi.x)
+        return 0;
     if (!unbounded) {
         if ((mode & 0x30) == 0x20) {
             const bool beyond = (hi.x < p1.x && hi.x < p2.x) || (hi.y < p1.y && hi.y < p2.y) ||

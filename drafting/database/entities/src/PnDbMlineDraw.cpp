@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "PnEntityForms.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
@@ -337,9 +338,7 @@ short PnDbMline::IsOnPtArray(const PnArrayTemplate<PnGePoint>& points, const PnG
 }
 
 short PnDbMline::IsOn(const PnGePoint& p, double tol) {
-    PnGePoint lo, hi;
-    PnDbEntity::GetMBox(lo, hi);
-    if (p.x < lo.x - tol || p.y < lo.y - tol || p.x > hi.x + tol || p.y > hi.y + tol)
+    if (pnent::OutsideBox(*this, p, tol))
         return 0;
     for (int e = 0; e < m_nElements; ++e) {
         PnArrayTemplate<PnGePoint> line;
@@ -380,6 +379,8 @@ int PnDbMline::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, i
     const int pick = mode & 0x30;
     PnGePoint lo, hi;
     PnDbEntity::GetMBox(lo, hi);
+    if (lo.x > hi.x)
+        return 0;
     if (pick == 0x20) {
         if ((hi.x < p1.x && hi.x < p2.x) || (hi.y < p1.y && hi.y < p2.y) ||
             (lo.x > p1.x && lo.x > p2.x) || (lo.y > p1.y && lo.y > p2.y))
@@ -422,14 +423,9 @@ int PnDbMline::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, i
 
 short PnDbMline::Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                        int& kind) {
-    if (!pts)
+    if (!pts || pnent::OutsideBox(*this, pts[0], aperture))
         return 0;
-    PnGePoint lo, hi;
-    PnDbEntity::GetMBox(lo, hi);
     const PnGePoint p = pts[0];
-    if (p.x < lo.x - aperture || p.y < lo.y - aperture || p.x > hi.x + aperture ||
-        p.y > hi.y + aperture)
-        return 0;
     PnArrayTemplate<PnGeLine> lines;
     PnArrayTemplate<PnGeArc> arcs;
     EnqMent(lines, arcs);

@@ -18,6 +18,27 @@ PnGeVector Unit(const PnGeVector& v) {
     return l > 0.0 ? v / l : v;
 }
 
+// Breaks before a are dropped; where the first one at or beyond a is not a
+// itself, placed goes in before it (or at the end).
+void EndParameter(std::vector<double>& l, double a, double placed) {
+    std::vector<double> out{l.empty() ? 0.0 : l[0]};
+    bool pending = true;
+    for (std::size_t j = 1; j < l.size(); ++j) {
+        const double x = l[j];
+        if (pending) {
+            if (x < a)
+                continue;
+            if (x != a)
+                out.push_back(placed);
+            pending = false;
+        }
+        out.push_back(x);
+    }
+    if (pending)
+        out.push_back(placed);
+    l = std::move(out);
+}
+
 } // namespace
 
 void PnDbMline::SetVertexPt(PnArrayTemplate<PnGePoint>& points) {
@@ -272,43 +293,12 @@ void PnDbMline::WeldStartParameter(int e, int i, double a) {
 }
 
 void PnDbMline::CutEndParameter(int e, int i, double a) {
-    std::vector<double>& l = Paras(i, e);
-    std::vector<double> out{l.empty() ? 0.0 : l[0]};
-    bool pending = true;
-    for (std::size_t j = 1; j < l.size(); ++j) {
-        const double x = l[j];
-        if (pending) {
-            if (x < a)
-                continue;
-            if (x != a)
-                out.push_back(a);
-            pending = false;
-        }
-        out.push_back(x);
-    }
-    if (pending)
-        out.push_back(a);
-    l = std::move(out);
+    EndParameter(Paras(i, e), a, a);
 }
 
 void PnDbMline::WeldEndParameter(int e, int i, double a) {
-    std::vector<double>& l = Paras(i, e);
-    std::vector<double> out{l.empty() ? 0.0 : l[0]};
-    bool pending = true;
-    for (std::size_t j = 1; j < l.size(); ++j) {
-        const double x = l[j];
-        if (pending) {
-            if (x < a)
-                continue;
-            if (x != a)
-                out.push_back(0.0);
-            pending = false;
-        }
-        out.push_back(x);
-    }
-    if (pending)
-        out.push_back(0.0);
-    l = std::move(out);
+    // Where a cut starts the element at a, a weld starts it at the start.
+    EndParameter(Paras(i, e), a, 0.0);
 }
 
 void PnDbMline::CutEndEqualParameter(int e, int i, double a) {
@@ -363,20 +353,12 @@ short PnDbMline::IsOnBlank(int i, int e, double d) const {
 
 short PnDbMline::IsOnBlank(int i, const PnGePoint& p) const {
     for (int e = 0; e < m_nElements; ++e) {
-        const int c = GetParaNum(i, e);
-        if (c < 2)
-            return 1;
-        const auto L = [&](int j) { return GetParaValue(i, e, j); };
         const double d = PrjDistance(i, e, p);
-        if (d < L(1))
+        if (IsOnBlank(i, e, d))
             return 1;
-        if (L(1) == 0.0 && i + 1 < NumVertex() && d > PickedSegLength(i, e))
+        // Drawn from the start: beyond the segment's end is blank too.
+        if (GetParaValue(i, e, 1) == 0.0 && i + 1 < NumVertex() && d > PickedSegLength(i, e))
             return 1;
-        if (c % 2 == 1 && d > L(c - 1))
-            return 1;
-        for (int j = 3; j < c; j += 2)
-            if (L(j - 1) < d && d < L(j))
-                return 1;
     }
     return 0;
 }

@@ -314,29 +314,18 @@ void PnDbPolyline::SetMBox() {
 
 short PnDbPolyline::TwoPointPick(int mode, const PnGePoint& p1, const PnGePoint& p2, short& stretch,
                                  double tol) {
-    const short r = PnDbCurve::TwoPointPick(mode, p1, p2, stretch, tol);
-    return r == -999 ? 0 : r;
+    return pnent::Decided(PnDbCurve::TwoPointPick(mode, p1, p2, stretch, tol));
 }
 
 short PnDbPolyline::IsOn(const PnGePoint& p, double tol) {
-    if (!m_pPl)
-        return 0;
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    if (p.x < lo.x - tol || p.x > hi.x + tol || p.y < lo.y - tol || p.y > hi.y + tol)
+    if (!m_pPl || pnent::OutsideBox(*this, p, tol))
         return 0;
     return m_pPl->IsOn(p, tol);
 }
 
 short PnDbPolyline::Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                           int& kind) {
-    if (!m_pPl || !pts)
-        return 0;
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    const PnGePoint& p = pts[0];
-    if (p.x < lo.x - aperture || p.x > hi.x + aperture || p.y < lo.y - aperture ||
-        p.y > hi.y + aperture)
+    if (!m_pPl || !pts || pnent::OutsideBox(*this, pts[0], aperture))
         return 0;
     return m_pPl->Osnap(m, pts, mode, aperture, dist, kind);
 }
@@ -422,7 +411,7 @@ short PnDbPolyline::GetPrjPointOnCurve(const PnGePoint& p, PnGePoint& on, double
 }
 
 short PnDbPolyline::_Trim(short mode, PnGePoint* points) {
-    if (!m_pPl)
+    if (!m_pPl || GetCount() < 2)
         return 0;
     const int closed = IsClosed() ? 1 : 0;
     const int c = GetCount();

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
+#include "PnEntityForms.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDisplaySettings.h"
@@ -55,7 +57,20 @@ void SideOf(const std::vector<PnGePoint>& pts, const PnGeVector& v, bool wire) {
 
 } // namespace
 
-void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool arcsAsChords) const {
+pnent::GLSelectName::GLSelectName(const void* entity) : m_bNamed(gp && gp->m_bGLSelectName) {
+    if (!m_bNamed)
+        return;
+    const auto name = static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(entity));
+    glLoadName(name);
+    glPushName(name);
+}
+
+pnent::GLSelectName::~GLSelectName() {
+    if (m_bNamed)
+        glPopName();
+}
+
+void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, double minRadius) const {
     const int n = GetCount();
     if (n == 0)
         return;
@@ -66,7 +81,8 @@ void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool ar
         PnGePoint b = m_pPl->GetVertexAt((i + 1) % n);
         const double bulge = m_pPl->GetBulgeAt(i);
         PnGeArc arc;
-        if (!arcsAsChords || std::abs(bulge) < gvGeoTol || !arc.Set(a, b, bulge, kPeArc)) {
+        if (std::abs(bulge) < gvGeoTol || !arc.Set(a, b, bulge, kPeArc) ||
+            arc.Radius() <= minRadius) {
             out.Add(a);
             continue;
         }
@@ -92,6 +108,30 @@ void PnDbPolyline::DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool ar
                 out.Add(at(t));
     }
     out.Add(m_pPl->GetVertexAt(closed ? 0 : n - 1));
+}
+
+std::vector<PnGePoint> PnDbPolyline::Placed(const PnGL* gl,
+                                            const PnArrayTemplate<PnGePoint>& pts) const {
+    // Through the surface's matrix, then at the elevation in the plane of
+    // the extrusion.
+    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+    const bool extruded = !(EntFlags() & kNotExtruded);
+    double ucs[3][3];
+    Extrusion().GetUcsMat(ucs);
+    const double elevation = m_pPl->GetVertexAt(0).z;
+    std::vector<PnGePoint> chain;
+    chain.reserve(static_cast<std::size_t>(pts.GetSize()));
+    for (int i = 0; i < pts.GetSize(); ++i) {
+        PnGePoint p = matrix ? gl->m_matrix * pts[i] : pts[i];
+        if (extruded) {
+            p.z = elevation;
+            PnGePoint w;
+            GfXform3DPt(ucs, p, w);
+            p = w;
+        }
+        chain.push_back(p);
+    }
+    return chain;
 }
 
 short PnDbPolyline::Draw(PnGL* gl) {
@@ -123,17 +163,7 @@ short PnDbPolyline::Draw(PnGL* gl) {
         gl->SetGLAttrib(a.colour, a.ltype, a.width, LineScale());
         PnArrayTemplate<PnGePoint> pts;
         DrawPoints(d, pts);
-        std::vector<PnGePoint> chain;
-        for (int i = 0; i < pts.GetSize(); ++i) {
-            PnGePoint p = matrix ? gl->m_matrix * pts[i] : pts[i];
-            if (extruded) {
-                p.z = elevation;
-                PnGePoint w;
-                GfXform3DPt(ucs, p, w);
-                p = w;
-            }
-            chain.push_back(p);
-        }
+        const std::vector<PnGePoint> chain = Placed(gl, pts);
         if (!thick) {
             glBegin(GL_LINE_STRIP);
             for (const PnGePoint& p : chain)
@@ -144,6 +174,10 @@ short PnDbPolyline::Draw(PnGL* gl) {
         SideOf(chain, v, true);
         return 1;
     }
+
+    if (!gl->m_bPrinting && !Plotting() && thin && !gvDisplay.m_bGLActive && !extruded &&
+        DrawGdiOutline(gl, a, d))
+        return 1;
 
     // The general path: through the surface, in the plane of the extrusion.
     const std::int16_t flag = gl->m_nFlag;
@@ -201,17 +235,93 @@ short PnDbPolyline::Draw(PnGL* gl) {
     return 1;
 }
 
+bool PnDbPolyline::DrawGdiOutline(PnGL* gl, const DrawAttrib& a, double d) {
+    dvp::DvDC* dc = gl->m_pDC;
+    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+    const bool bulges = m_pPl->Bulges() != nullptr;
+    if (!dc || (bulges && a.ltype))
+        return false;
+    // Only a polyline wholly inside the view: the device takes it as it is.
+    PnGePoint lo, hi;
+    GetMBox(lo, hi);
+    if (matrix)
+        gfBoxTransform(gl->m_matrix, lo, hi);
+    if (!(lo.x > gl->m_vdcMin.x && lo.y > gl->m_vdcMin.y && hi.x < gl->m_vdcMax.x &&
+          hi.y < gl->m_vdcMax.y))
+        return false;
+    const auto device = [&](const PnGePoint& p) {
+        long x = 0, y = 0;
+        gl->VDCtoDC(matrix ? gl->m_matrix * p : p, x, y);
+        return dvp::DvPoint{static_cast<int>(x), static_cast<int>(y)};
+    };
+    const int n = GetCount();
+    const bool closed = IsClosed() != 0;
+    dvp::DvPen* old = gl->GetPen(nullptr, a.colour, 0.0);
+    if (bulges) {
+        // Arcs of a device unit or less go straight; the points go out in
+        // runs of at most 1023 from the current position.
+        PnArrayTemplate<PnGePoint> pts;
+        DrawPoints(d, pts, d);
+        std::vector<dvp::DvPoint> run{device(pts[0])};
+        dc->MoveTo(run[0].x, run[0].y);
+        for (int i = 0; i + 1 < pts.GetSize(); ++i) {
+            if (run.size() > 1022) {
+                dc->Polyline(run.data(), static_cast<int>(run.size()));
+                run.erase(run.begin(), run.end() - 1);
+            }
+            run.push_back(device(pts[i]));
+        }
+        dc->Polyline(run.data(), static_cast<int>(run.size()));
+        const dvp::DvPoint last = device(pts[pts.GetSize() - 1]);
+        dc->MoveTo(run.back().x, run.back().y);
+        dc->LineTo(last.x, last.y);
+    } else if (a.ltype && a.ltype->Dashes() && a.ltype->Dashes()->GetCount() > 0) {
+        // Segments long enough for the pattern (and five device units) are
+        // dashed; shorter ones solid.
+        double scale = LineScale();
+        gl->GetScale(a.ltype, scale);
+        const PnArrayTemplate<double>& dashes = *a.ltype->Dashes();
+        std::vector<double> pattern;
+        double total = 0.0;
+        for (int k = 0; k < dashes.GetCount(); ++k) {
+            pattern.push_back(dashes[k] * scale);
+            total += std::abs(pattern.back());
+        }
+        const dvp::DvPoint start = device(m_pPl->GetVertexAt(0));
+        dc->MoveTo(start.x, start.y);
+        for (int i = 0; i < (closed ? n : n - 1); ++i) {
+            const PnGePoint p = m_pPl->GetVertexAt(i), q = m_pPl->GetVertexAt((i + 1) % n);
+            const dvp::DvPoint end = device(q);
+            const double len = p.DistanceTo(q);
+            if (len >= total && len >= 5 * d) {
+                const PnGeLine line(matrix ? gl->m_matrix * p : p, matrix ? gl->m_matrix * q : q,
+                                    kPeSegment);
+                gl->DrawLineWithLtype(line, static_cast<short>(pattern.size()), pattern.data(),
+                                      a.ltype->Align());
+                dc->MoveTo(end.x, end.y);
+            } else {
+                dc->LineTo(end.x, end.y);
+            }
+        }
+    } else {
+        std::vector<dvp::DvPoint> pts;
+        for (int i = 0; i < n; ++i)
+            pts.push_back(device(m_pPl->GetVertexAt(i)));
+        if (closed)
+            pts.push_back(pts.front());
+        dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+    }
+    gl->FreePen(old);
+    return true;
+}
+
 short PnDbPolyline::Draw3D(PnGL* gl) {
     if (!gl || SkipDispWDI(gl, 1) || GetCount() < 2)
         return 0;
     DrawAttrib a;
     if (!PrepareDraw(gl, a))
         return 0;
-    const bool named = gp && gp->m_bGLSelectName;
-    if (named) {
-        glLoadName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-        glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-    }
+    const pnent::GLSelectName name(this);
     const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
     gl->SetGLAttrib(a.colour, a.ltype, matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width,
                     LineScale());
@@ -220,22 +330,9 @@ short PnDbPolyline::Draw3D(PnGL* gl) {
     if (Plotting())
         d *= 0.025;
     const bool extruded = !(EntFlags() & kNotExtruded);
-    double ucs[3][3];
-    Extrusion().GetUcsMat(ucs);
-    const double elevation = m_pPl->GetVertexAt(0).z;
     PnArrayTemplate<PnGePoint> pts;
     DrawPoints(d, pts);
-    std::vector<PnGePoint> chain;
-    for (int i = 0; i < pts.GetSize(); ++i) {
-        PnGePoint p = matrix ? gl->m_matrix * pts[i] : pts[i];
-        if (extruded) {
-            p.z = elevation;
-            PnGePoint w;
-            GfXform3DPt(ucs, p, w);
-            p = w;
-        }
-        chain.push_back(p);
-    }
+    const std::vector<PnGePoint> chain = Placed(gl, pts);
     if (std::abs(Thickness()) >= gvGeoTol) {
         // Side faces: the view has one render mode, filled.
         SideOf(chain, Extrusion() * Thickness(), false);
@@ -253,8 +350,6 @@ short PnDbPolyline::Draw3D(PnGL* gl) {
         else
             gl->DrawPolyline(*m_pPl, zero.data(), zero.data(), a.colour, a.ltype, 0.0, LineScale());
     }
-    if (named)
-        glPopName();
     return 1;
 }
 

@@ -150,19 +150,12 @@ Pelor::ErrorStatus PnDbSpline::MdbSerialize(PnMdbFiler* filer) {
 
 short PnDbSpline::TwoPointPick(int mode, const PnGePoint& p1, const PnGePoint& p2, short& stretch,
                                double tol) {
-    const short r = PnDbCurve::TwoPointPick(mode, p1, p2, stretch, tol);
-    return r == -999 ? 0 : r;
+    return pnent::Decided(PnDbCurve::TwoPointPick(mode, p1, p2, stretch, tol));
 }
 
 short PnDbSpline::Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                         int& kind) {
-    if (!m_pSpline || !pts)
-        return 0;
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    const PnGePoint& p = pts[0];
-    if (p.x < lo.x - aperture || p.x > hi.x + aperture || p.y < lo.y - aperture ||
-        p.y > hi.y + aperture)
+    if (!m_pSpline || !pts || pnent::OutsideBox(*this, pts[0], aperture))
         return 0;
     return m_pSpline->Osnap(m, pts, mode, aperture, dist, kind);
 }
@@ -377,11 +370,7 @@ short PnDbSpline::Draw3D(PnGL* gl) {
     DrawAttrib a;
     if (!m_pSpline || !PrepareDraw(gl, a))
         return 0;
-    const bool named = gp && gp->m_bGLSelectName;
-    if (named) {
-        glLoadName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-        glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-    }
+    const pnent::GLSelectName name(this);
     const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
     gl->SetGLAttrib(a.colour, a.ltype, matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width,
                     LineScale());
@@ -412,7 +401,5 @@ short PnDbSpline::Draw3D(PnGL* gl) {
             glEnd();
         }
     }
-    if (named)
-        glPopName();
     return 1;
 }

@@ -42,6 +42,32 @@ inline void ReadPoint(PnArchive& ar, PnGePoint& p, bool withZ, const char* what)
         p.z = ReadFinite(ar, what);
 }
 
+// p lies outside the entity's box grown by grow in x or y: the prefilter
+// of picks and snaps.
+inline bool OutsideBox(const PnDbEntity& e, const PnGePoint& p, double grow) {
+    PnGePoint lo, hi;
+    e.GetMBox(lo, hi);
+    return p.x < lo.x - grow || p.x > hi.x + grow || p.y < lo.y - grow || p.y > hi.y + grow;
+}
+
+// The two-point pick of the curves that report its "not decided" (-999)
+// as 0.
+inline short Decided(short twoPointPick) {
+    return twoPointPick == -999 ? 0 : twoPointPick;
+}
+
+// The entity named for OpenGL selection while the system asks for it.
+class GLSelectName {
+public:
+    explicit GLSelectName(const void* entity);
+    ~GLSelectName();
+    GLSelectName(const GLSelectName&) = delete;
+    GLSelectName& operator=(const GLSelectName&) = delete;
+
+private:
+    bool m_bNamed = false;
+};
+
 // The MDB form: always three f64.
 inline void ReadPoint3(PnArchive& ar, PnGePoint& p, const char* what) {
     ReadPoint(ar, p, true, what);

@@ -3,6 +3,7 @@
 // own Draw on the painting layer, by OpenGL and as HP-GL that hp2xx draws:
 // the pictures agree, and bands, tilted arcs and hatch lines fall where the
 // geometry puts them.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 namespace {
 
 using pntest::InkMask;
+using pntest::NoGL;
 using pntest::Picture;
 
 // Window 80 × 60 on 400 × 300 pixels: 5 pixels a unit.
@@ -155,12 +157,6 @@ protected:
     PnDbLinetypeTableRecord* pattern = nullptr;
     std::vector<std::unique_ptr<PnDbEntity>> table;
 };
-
-void NoGL() {
-    if (dvtest::PeersRequired())
-        FAIL() << "no OpenGL context";
-    GTEST_SKIP() << "no OpenGL context";
-}
 
 bool InkNear(const InkMask& m, double x, double y, int tol = 1) {
     const int px = static_cast<int>(x * kPx), py = kH - static_cast<int>(y * kPx);
@@ -311,6 +307,31 @@ TEST_F(EntityPicture, WipeoutsThicknessAndLonePoints) {
     view.CloseDisplay(pic.dc, 1);
 }
 
+// A thin polyline wholly in view goes straight to the painting layer, its
+// points in runs of at most 1023: a spiral of more than 2000 arc segments
+// leaves ink at the middle of every one of them.
+TEST_F(EntityPicture, LongThinPolylinesReachThePaintingLayerWhole) {
+    std::vector<V> spiral;
+    for (double t = 0; spiral.size() < 2300; t += 0.05) {
+        const double r = 2 + 26 * t / (2 * 3.14159265358979 * 17);
+        spiral.push_back({40 + r * std::cos(t), 30 + r * std::sin(t), 0.05});
+    }
+    PnDbPolyline* p = Poly(spiral, false, 0.0, nullptr);
+    PnGL view(0, 0, 80, 60, kW, kH);
+    Picture pic(kW, kH);
+    view.OpenDisplay(pic.dc, 1);
+    EXPECT_EQ(p->Draw(&view), 1);
+    view.CloseDisplay(pic.dc, 1);
+    const InkMask ink = InkMask::Of(pic.image, false);
+    int missed = 0;
+    for (std::size_t i = 0; i + 1 < spiral.size(); ++i)
+        missed +=
+            InkNear(ink, (spiral[i].x + spiral[i + 1].x) / 2, (spiral[i].y + spiral[i + 1].y) / 2)
+                ? 0
+                : 1;
+    EXPECT_EQ(missed, 0);
+}
+
 // A rotated, scaled and mirrored multi-line draws where the same one drawn
 // through that matrix does: its points, vectors and distances moved along.
 TEST_F(EntityPicture, TransformedMultiLinesDrawWhereTheirMatrixPutsThem) {
@@ -351,10 +372,6 @@ TEST_F(EntityPicture, TransformedMultiLinesDrawWhereTheirMatrixPutsThem) {
     }
 }
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
 TEST_F(EntityPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
     DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
     PnGL view(0, 0, 80, 60, kW, kH);
@@ -364,41 +381,10 @@ TEST_F(EntityPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
         Picture screen(kW, kH);
         DrawGdi(view, screen);
         const InkMask want = InkMask::Of(screen.image, false);
-        const std::string plot = TempPath("w89-entities-" + std::to_string(dialect) + ".plt");
-        const std::string png = plot + ".png";
-        std::FILE* f = std::fopen(plot.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("IN;", f);
-        gvDisplay.Reset();
-        gvDisplay.m_bAbsLtScale = 1;
-        gvDisplay.m_nHPGL = dialect;
-        gvDisplay.m_pPlotFile = f;
-        gp->m_bPlotting = 1;
-        DrawTable(view);
-        gp->m_bPlotting = 0;
-        std::fputs(";PU;SP0;", f);
-        gvDisplay.m_pPlotFile = nullptr;
-        std::fclose(f);
-        const dvtest::PeerResult r =
-            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
-                             "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
-        ASSERT_TRUE(r.ran);
-        ASSERT_EQ(r.status, 0);
-        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
-        ASSERT_TRUE(drawn);
-        // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
-        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
-        InkMask cut = got;
-        cut.w = kW;
-        cut.h = kH;
-        cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                cut.on[y * kW + x] = got.At(x, y);
+        const InkMask cut = pntest::PlottedByHp2xx("w89-entities", dialect, kW, kH, "IN;",
+                                                   [&] { DrawTable(view); });
         ASSERT_GT(cut.Count(), 1000);
         EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
-        std::filesystem::remove(plot);
-        std::filesystem::remove(png);
     }
 }
 

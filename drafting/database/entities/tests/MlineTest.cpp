@@ -5,6 +5,7 @@
 // geometry written as MLINE by ezdxf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -162,6 +163,31 @@ TEST(Mlines, RecordsReadBackAndRefuseDamage) {
     m.model.Set3DFlag(0);
     const std::string flat = pntest::WriteArchive(*a);
     EXPECT_EQ(with - flat.size(), 4u * 3u * 8u);
+    // A record of version 1.0: the entity head with its box and doubles, no
+    // flags, and no cap switches; they read as 1.
+    {
+        const std::string now = pntest::WriteArchive(*a);
+        const std::size_t object = 10, head = object + 19, caps = head + 4 + 17;
+        const double width = a->LineWidth(), scale = a->LineScale(), box[4] = {};
+        std::string old = now.substr(0, object);
+        old.append(reinterpret_cast<const char*>(box), sizeof box);
+        old += now.substr(object, 6);
+        old.append(reinterpret_cast<const char*>(&width), 8);
+        old.append(reinterpret_cast<const char*>(&scale), 8);
+        old += now.substr(object + 14, 4);
+        old += now.substr(head, 4 + 17);
+        old += now.substr(caps + 12);
+        const std::string version = m.model.Version();
+        m.model.SetVersion("1.0");
+        PnDbMline back;
+        pntest::ReadArchive(back, old);
+        m.model.SetVersion(version);
+        EXPECT_EQ(back.EdLineCap(), 1);
+        a->SetEdLineCap(1);
+        const auto body = [](const std::string& d) { return d.substr(d.find(" mline:")); };
+        EXPECT_EQ(body(pntest::Describer().Of(&back)), body(pntest::Describer().Of(a.get())));
+        a->SetEdLineCap(0);
+    }
     // Counts a record cannot hold.
     const std::string good = pntest::WriteMdb(*b, &m.model);
     const std::size_t body = good.size() - (3 * (3 * 24 + 2 * (4 + 16))) - 12 - 4 - 2 - 2 - 8 - 1;
@@ -175,6 +201,18 @@ TEST(Mlines, RecordsReadBackAndRefuseDamage) {
         PnDbMline back;
         EXPECT_THROW(pntest::ReadMdb(back, bad, &m.model), PnArchiveException) << at;
     }
+    // Without vertices: nothing to pick, snap or explode, and a record.
+    PnDbMline empty;
+    EXPECT_EQ(empty.IsOn(P(0, 0), 1.0), 0);
+    int count = 0;
+    PnGePoint lo(-5, -5, 0), lr(5, -5, 0), ul(-5, 5, 0);
+    EXPECT_EQ(empty.RectPick(0x10, lo, lr, ul, count, nullptr), 0);
+    PnObList none;
+    EXPECT_EQ(empty.Explode(none, nullptr), 1);
+    EXPECT_EQ(none.GetCount(), 0);
+    PnDbMline emptyBack;
+    pntest::ReadMdb(emptyBack, pntest::WriteMdb(empty, &m.model), &m.model);
+    EXPECT_EQ(emptyBack.NumVertex(), 0);
     // A copy of a private style is the copy's own.
     PnDbMline copy;
     copy.SetDataFrom(b.get());
@@ -207,6 +245,31 @@ TEST(Mlines, TransformsCarryEveryElementPoint) {
                     << e << " " << i;
         EXPECT_TRUE(ml->GetPointAt(1, 0, ml->GetParaValue(1, 0, 3)).IsEqualTo(mx * gapEnd, 1e-9));
     }
+}
+
+TEST(Mlines, StylesOfMoreThanAHundredElementsDrawWhole) {
+    RecordModel m;
+    std::vector<double> offsets;
+    for (int e = 0; e < 150; ++e)
+        offsets.push_back(75 - e);
+    auto* style = Style(m, offsets, 16 | 256 | 64 | 1024 | 32 | 512, true);
+    auto ml = Make(m, style, {P(0, 0), P(300, 0), P(300, 300)});
+    ASSERT_EQ(ml->NumElement(), 150);
+    PnArrayTemplate<PnGeLine> lines;
+    PnArrayTemplate<PnGeArc> arcs;
+    ml->EnqMent(lines, arcs);
+    // Two segments an element, the two line caps; two outer arcs and the
+    // inner arcs of 74 pairs at each end.
+    EXPECT_EQ(lines.GetSize(), 150 * 2 + 2);
+    EXPECT_EQ(arcs.GetSize(), 2 + 2 * 74);
+    // The last element's end lies where its offset puts it.
+    EXPECT_TRUE(ml->GetPointAt(2, 149).IsEqualTo(P(374.5, 300), 1e-9));
+    EXPECT_EQ(ml->IsOn(P(374.5, 150), 1e-6), 1);
+    PnObList pieces;
+    ml->Explode(pieces, nullptr);
+    EXPECT_EQ(pieces.GetCount(), 150 * 2 + 2 + 2 + 2 * 74);
+    for (POSITION p = pieces.GetHeadPosition(); p;)
+        delete static_cast<PnDbEntity*>(pieces.GetNext(p));
 }
 
 TEST(MlinePicks, PointsPiecesAndWindows) {

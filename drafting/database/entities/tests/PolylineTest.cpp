@@ -4,6 +4,7 @@
 // same geometry written as LWPOLYLINE by ezdxf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -194,6 +195,14 @@ TEST(Polylines, HostileRecordsAreRefused) {
         EXPECT_EQ(back.IsOn(PnGePoint(0, 0, 0), 1.0), 0);
         PnObList pieces;
         EXPECT_EQ(back.Explode(pieces, nullptr), 0);
+        PnGePoint at(1, 1, 0);
+        EXPECT_EQ(back._Trim(1, &at), 0);
+        std::unique_ptr<PnDbCurve> rest(back._Split(0, &at));
+        if (rest.get() == &back)
+            rest.release();
+        int count = 0;
+        PnGePoint lo(-5, -5, 0), lr(5, -5, 0), ul(-5, 5, 0);
+        EXPECT_EQ(back.RectPick(0x10, lo, lr, ul, count, nullptr), 0);
         PnDbPolyline again;
         pntest::ReadArchive(again, pntest::WriteArchive(back));
         EXPECT_EQ(again.GetCount(), 0);

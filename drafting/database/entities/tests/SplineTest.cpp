@@ -2,6 +2,7 @@
 // into pieces that lie on the curve, splits at the ends and halves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -93,8 +94,9 @@ TEST(Splines, ExplodedPiecesLieOnTheCurve) {
         }
         PnObList pieces;
         ASSERT_EQ(s->Explode(pieces, nullptr), 1);
-        if (n == 2)
+        if (n == 2) {
             ASSERT_EQ(pieces.GetCount(), 1);
+        }
         const double tol = 2 * s->CalConvTol() + 1e-9;
         PnGePoint last = s->Spline()->StartPt();
         for (POSITION p = pieces.GetHeadPosition(); p;) {

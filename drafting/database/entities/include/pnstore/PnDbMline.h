@@ -34,7 +34,8 @@ public:
     static constexpr int kMaxVertices = 1 << 20;
     static constexpr int kMaxParas = 1 << 16;
 
-    PnDbMline() = default;
+    // No style, no vertices: an empty box.
+    PnDbMline() { PnDbMline::SetMBox(); }
     // The lists follow from the points (at least two) and the style; a
     // style without an owner becomes this multi-line's own.
     PnDbMline(const PnDbObject* owner, std::int16_t colour, const PnDbLinetypeTableRecord* ltype,

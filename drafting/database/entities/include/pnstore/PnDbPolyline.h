@@ -3,6 +3,8 @@
 // flag), owned, with a start and an end width at every vertex. A width array
 // exists only while the widths differ from its default; without one every
 // vertex takes the default.
+#include <vector>
+
 #include "pnshape/PnGePolyline.h"
 #include "pnstore/PnDbCurve.h"
 
@@ -111,9 +113,15 @@ private:
     void ReadRecord(PnArchive& ar, bool withZ, bool dedup);
     double* WidthArray(bool start) { return start ? m_pStart : m_pEnd; }
     void SetWidthAt(long i, double w, bool start);
-    // The points drawn: arcs in chords of height d, the final vertex last.
-    void DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, bool arcsAsChords = true) const;
+    // The points drawn: arcs in chords of height d (arcs of minRadius or
+    // less as their chord), the final vertex last.
+    void DrawPoints(double d, PnArrayTemplate<PnGePoint>& out, double minRadius = 0.0) const;
+    // The thin outline straight to the painting layer; false when it does
+    // not apply (a line type with bulges, not wholly in view).
+    bool DrawGdiOutline(PnGL* gl, const DrawAttrib& a, double d);
     short DrawWipeout(PnGL* gl);
+    // Drawn points as the view places them.
+    std::vector<PnGePoint> Placed(const PnGL* gl, const PnArrayTemplate<PnGePoint>& pts) const;
 
     PnGePolyline* m_pPl = nullptr;
     double* m_pStart = nullptr;
