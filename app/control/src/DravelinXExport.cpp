@@ -295,7 +295,7 @@ void ScanAcquire(DravelinX& x) {
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error))
         folder = fs::temp_directory_path(error).string();
-    std::string name = (fs::path(folder) / "dvscanXXXXXX.bmp").string();
+    std::string name = (fs::path(folder) / "dvscanXXXXXX.png").string();
     const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
     if (fd < 0) {
         VgShowErrorMessage(110, 1);

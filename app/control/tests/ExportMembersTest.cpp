@@ -192,8 +192,9 @@ TEST_F(Members, SectionDxfReadsBackInEzdxf) {
         const std::vector<double> n = dvtest::NumbersIn(r.out, 0, 2);
         ASSERT_EQ(n.size(), 2u) << r.out;
         EXPECT_GT(n[0], 20) << name;
-        if (std::string(name) == "flat.dxf")
+        if (std::string(name) == "flat.dxf") {
             EXPECT_EQ(n[1], 0.0) << "the 2D form lies in its plane";
+        }
     }
 }
 
@@ -376,6 +377,32 @@ TEST_F(Members, ScanningWithoutTheScannerEntriesSaysSo) {
     Call("ScanAcquire");
     EXPECT_EQ(at::Boxes::Seen().size(), 2u);
     EXPECT_EQ(x_->DocumentPaths(x_->CurrentFrame()).size(), 0u) << "nothing opened";
+}
+
+// SANE's test scanner, the only device of a configuration of the test's.
+TEST_F(Members, AScannedPageOpensAsAPicture) {
+    // With no scanner at all the user is told and nothing opens.
+    at::Write(dir_ / "sane" / "dll.conf", "\n");
+    setenv("SANE_CONFIG_DIR", (dir_ / "sane").c_str(), 1);
+    Serve(50, "pictport.dll", false);
+    Call("ScanAcquire");
+    EXPECT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_TRUE(x_->DocumentPaths(x_->CurrentFrame()).empty());
+    at::Boxes::Seen().clear();
+    at::Write(dir_ / "sane" / "dll.conf", "test\n");
+    Call("ScanSelectSource");
+    Call("ScanAcquire");
+    unsetenv("SANE_CONFIG_DIR");
+    EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
+    const std::vector<std::string> paths = x_->DocumentPaths(x_->CurrentFrame());
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(fs::path(paths[0]).extension(), ".png");
+    VcView* v = x_->CurrentFrame()->view;
+    EXPECT_TRUE(v->model.IsImageFile());
+    DV_NEED_PEER(dvtest::HavePeer("identify"), "ImageMagick's identify");
+    // The test scanner's page: 80 by 100 millimetres at 75 dots per inch.
+    const dvtest::PeerResult r = dvtest::RunPeer({"identify", "-format", "%m %w %h", paths[0]});
+    EXPECT_EQ(r.out, "PNG 236 295");
 }
 
 } // namespace

@@ -76,13 +76,14 @@ protected:
         served_.clear();
         ControlFixture::TearDown();
     }
-    void Serve(short id, const std::string& library) {
+    // A module of the tests' folder, or (with own false) of the program's.
+    void Serve(short id, const std::string& library, bool own = true) {
         if (VcDLL* dll = vgGVariable.library.FindDLL(id); dll && dll->module) {
             dvp::FreeModule(dll->module);
             dll->module = nullptr;
         }
         served_.push_back(std::make_unique<dvtest::ServedBy>(
-            id, (std::string(DV_TEST_MODULE_DIR) + "/" + library).c_str()));
+            id, own ? (std::string(DV_TEST_MODULE_DIR) + "/" + library).c_str() : library.c_str()));
     }
     VcView* Open(const fs::path& path, short level = 0) {
         VcControlFrame* frame = nullptr;
