@@ -198,6 +198,33 @@ TEST_F(Members, SectionDxfReadsBackInEzdxf) {
     }
 }
 
+TEST_F(Members, ImageCommandsReachTheRasterDocument) {
+    EXPECT_EQ(Short("OnIPSave"), 1) << "nothing to save";
+    Serve(50, "dravelin_test_exports.dll");
+    VcView* v = OpenDrawing("picture.bmp", "image 3 2 8\n10 20 30\n40 50 60\n");
+    ASSERT_TRUE(v);
+    auto pixels = [v] {
+        dvp::DvModule m = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
+        auto* read = reinterpret_cast<int (*)(VcFile*, int*, int, int*)>(
+            m ? dvp::ModuleSymbol(m, "TestImagePixels") : nullptr);
+        int p[6] = {}, info[9] = {};
+        const int n = read ? read(static_cast<VcFile*>(v->model.files.GetHead()), p, 6, info) : 0;
+        return std::vector<int>(p, p + std::max(0, std::min(n, 6)));
+    };
+    ASSERT_EQ(pixels(), (std::vector<int>{10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(Short("ImageInvert"), 1);
+    EXPECT_EQ(pixels(), (std::vector<int>{245, 235, 225, 215, 205, 195}));
+    Call("OnIPUndo");
+    EXPECT_EQ(pixels()[0], 10);
+    Call("OnIPRedo");
+    EXPECT_EQ(pixels()[0], 245);
+    DvVariant result;
+    std::vector<DvVariant> none;
+    ASSERT_EQ(x_->Invoke(126, DV_DISPATCH_METHOD, none, &result), DV_S_OK);
+    EXPECT_EQ(result, DvVariant(std::int16_t{0}));
+    EXPECT_EQ(static_cast<VcFile*>(v->model.files.GetHead())->changed, 0) << "saved";
+}
+
 // ---- markup ----
 
 TEST_F(Members, MarkupLayersFilesAndUsers) {
