@@ -156,8 +156,9 @@ short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
     const ExportResults& r = row.results;
     VcView* view = ShownView(x);
     const short variant = args.size() > 1 ? Short(args[1]) : 0;
-    if (!view)
-        return row.format == Format::Dwf ? 3 : r.declined;
+    // Nothing to write is no success.
+    if (!view || view->model.files.IsEmpty())
+        return row.format == Format::Dwf ? 3 : r.refused;
     if ((row.format == Format::Stl || row.format == Format::Vrml) && variant != 1 && variant != 2)
         return 1;
     if (row.format == Format::Iges && view->model.fileType == VD_DOC_STEP) {

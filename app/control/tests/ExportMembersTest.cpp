@@ -25,6 +25,11 @@ using namespace mt;
 // ---- exports ----
 
 TEST_F(Members, MeshExportsFollowTheirExtensionsAndResults) {
+    // An empty view has nothing to export.
+    EXPECT_EQ(Short("SaveAsSTL", {S((out_ / "empty.stl").string()), I(1)}), 1);
+    EXPECT_EQ(Short("SaveAsDWF", {S((out_ / "empty.dwf").string())}), 3);
+    EXPECT_EQ(Short("SaveAsDVM", {S((out_ / "empty.dvm").string())}), 0);
+    EXPECT_TRUE(fs::is_empty(out_));
     VcView* v = Open(kData / "stl" / "shape.stl");
     ASSERT_TRUE(v);
     struct Row {
@@ -131,6 +136,8 @@ TEST_F(Members, IgesOfTheViewReadsBackInOpenCascade) {
     ASSERT_TRUE(fs::exists(out_ / "edges.igs"));
     EXPECT_EQ(Short("SaveAsIGES", {S((out_ / "kept.iges").string())}), 0);
     EXPECT_TRUE(fs::exists(out_ / "kept.iges"));
+    EXPECT_EQ(Short("SaveAsDWF", {S((out_ / "sheet").string())}), 0);
+    EXPECT_EQ(at::Read(out_ / "sheet.dwf").rfind("(DWF V06.00)", 0), 0u);
     DV_NEED_PEER(!dvtest::OcctPeerPath().empty(), "occt-peer (Open CASCADE)");
     const dvtest::OcctPeerReport r = dvtest::RunOcctPeer((out_ / "edges.igs").string());
     ASSERT_EQ(r.status, 0) << r.text.substr(0, 500);
