@@ -2,6 +2,8 @@
 // for an image document, and that page written as a PNG file the program
 // then opens like any picture. Pages are held here, by document, until
 // they are written.
+#include <dlfcn.h>
+#include <link.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -39,16 +41,33 @@ std::map<const VcFile*, Page> gPages;
 // between scans.
 class Session {
 public:
-    Session() { ok_ = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
+    Session() {
+        // SANE's backends keep allocations past sane_exit: the library
+        // stays loaded once used, so that they stay its own.
+        static void* pinned = ::dlopen("libsane.so.1", RTLD_NOW | RTLD_NODELETE);
+        (void)pinned;
+        ok_ = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD;
+    }
     ~Session() {
         if (handle_)
             sane_close(handle_);
+        PinBackends();
         if (ok_)
             sane_exit();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     bool Ok() const { return ok_; }
+    // The backends SANE loaded stay loaded too, for the same reason.
+    static void PinBackends() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name && std::strstr(info->dlpi_name, "/sane/libsane-"))
+                    ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
     // The device of that name, or the first one there is.
     std::string Pick(const std::string& wanted) const {
         const SANE_Device** list = nullptr;
