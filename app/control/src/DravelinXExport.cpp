@@ -15,11 +15,13 @@
 #include "corvane/VgDxfWriter.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
+#include "dvplatform/DvMessageBox.h"
 
 #include "dravelin_control/DravelinX.h"
 #include "VcControlFrame.h"
 #include "VcExportMembers.h"
 #include "VcExportTarget.h"
+#include "VcScanOptionsDlg.h"
 #include "VcViewKit.h"
 
 namespace vcx {
@@ -282,10 +284,9 @@ short WriteImage(DravelinX& x, VcView* view, const std::string& path, int format
 }
 
 // A scanned page through the raster plug-in, opened as a new document.
-void ScanAcquire(DravelinX& x) {
-    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
-    auto* acquire = module ? DV_FIND_ENTRY(module, ScanACQUIRE) : nullptr;
-    auto* save = module ? DV_FIND_ENTRY(module, SaveSCANIMAGE) : nullptr;
+void ScanOnePage(DravelinX& x, dvp::DvModule module) {
+    auto* acquire = DV_FIND_ENTRY(module, ScanACQUIRE);
+    auto* save = DV_FIND_ENTRY(module, SaveSCANIMAGE);
     if (!acquire || !save) {
         VgShowErrorMessage(110, 1);
         return;
@@ -313,6 +314,44 @@ void ScanAcquire(DravelinX& x) {
     VgAddOwnTemporaryFile(name.c_str());
     if (x.OpenFile(VcString(name.c_str()), 1, nullptr, 0, 0) != 0)
         std::remove(name.c_str());
+}
+
+// With the scan source setting the page is scanned at once; else the
+// options dialog asks first, and several pages go into the file it names.
+void ScanAcquire(DravelinX& x) {
+    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
+    if (!module) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    if (vgGVariable.scanUi != 0) {
+        ScanOnePage(x, module);
+        return;
+    }
+    VcScanOptionsDlg options;
+    if (options.DoModal(x.CurrentFrame()) != dvp::IDOK)
+        return;
+    if (auto* capabilities = DV_FIND_ENTRY(module, ScanCAPABILITIESSET))
+        capabilities(options.resolution, options.colorBits, 0);
+    else
+        VgShowErrorMessage(110, 1);
+    if (!options.severalPages) {
+        ScanOnePage(x, module);
+        return;
+    }
+    auto* pages = DV_FIND_ENTRY(module, ScanPAGES);
+    if (!pages) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    const std::string& file = options.fileName;
+    if (Exists(file) && !dravelin::detail::ConfirmReplace())
+        return;
+    if (pages(x.CurrentFrame(), file.c_str(), 0) != 0) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    x.OpenFile(VcString(file.c_str()), 1, nullptr, 0, 0);
 }
 
 } // namespace

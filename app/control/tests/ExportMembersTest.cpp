@@ -16,6 +16,7 @@
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 #include "MembersFixture.h"
+#include "VcScanOptionsDlg.h"
 #include "VcSectionDlg.h"
 
 namespace {
@@ -414,11 +415,28 @@ TEST_F(Members, ScanningWithoutTheScannerEntriesSaysSo) {
 }
 
 // SANE's test scanner, the only device of a configuration of the test's.
-TEST_F(Members, AScannedPageOpensAsAPicture) {
+class Scanning : public Members {
+protected:
+    void SetUp() override {
+        Members::SetUp();
+        kept_ = vgGVariable.scanUi;
+        at::Write(dir_ / "sane" / "dll.conf", "test\n");
+        setenv("SANE_CONFIG_DIR", (dir_ / "sane").c_str(), 1);
+        Serve(50, "pictport.dll", false);
+    }
+    void TearDown() override {
+        dvui::DvSetModalHook(nullptr);
+        unsetenv("SANE_CONFIG_DIR");
+        vgGVariable.scanUi = kept_;
+        Members::TearDown();
+    }
+    std::int32_t kept_ = 0;
+};
+
+TEST_F(Scanning, AScannedPageOpensAsAPicture) {
+    vgGVariable.scanUi = 1;
     // With no scanner at all the user is told and nothing opens.
     at::Write(dir_ / "sane" / "dll.conf", "\n");
-    setenv("SANE_CONFIG_DIR", (dir_ / "sane").c_str(), 1);
-    Serve(50, "pictport.dll", false);
     Call("ScanAcquire");
     EXPECT_EQ(at::Boxes::Seen().size(), 1u);
     EXPECT_TRUE(x_->DocumentPaths(x_->CurrentFrame()).empty());
@@ -426,7 +444,6 @@ TEST_F(Members, AScannedPageOpensAsAPicture) {
     at::Write(dir_ / "sane" / "dll.conf", "test\n");
     Call("ScanSelectSource");
     Call("ScanAcquire");
-    unsetenv("SANE_CONFIG_DIR");
     EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
     const std::vector<std::string> paths = x_->DocumentPaths(x_->CurrentFrame());
     ASSERT_EQ(paths.size(), 1u);
@@ -437,6 +454,51 @@ TEST_F(Members, AScannedPageOpensAsAPicture) {
     // The test scanner's page: 80 by 100 millimetres at 75 dots per inch.
     const dvtest::PeerResult r = dvtest::RunPeer({"identify", "-format", "%m %w %h", paths[0]});
     EXPECT_EQ(r.out, "PNG 236 295");
+}
+
+// Without the scan source setting the options dialog asks first: its
+// resolution and depth reach the scanner, and several pages go into one
+// file.
+TEST_F(Scanning, TheOptionsDialogChoosesHowAndHowManyPages) {
+    vgGVariable.scanUi = 0;
+    struct Answer {
+        bool ok;
+        std::int32_t dpi, bits;
+        bool pages;
+        std::string file;
+    } answer{false, 0, 0, false, ""};
+    dvui::DvSetModalHook([&answer](dvui::DvDialog* d) {
+        auto* options = dynamic_cast<VcScanOptionsDlg*>(d);
+        if (!options)
+            return false;
+        options->resolution = answer.dpi;
+        options->colorBits = answer.bits;
+        options->severalPages = answer.pages;
+        options->fileName = answer.file;
+        options->EndDialog(answer.ok ? dvp::IDOK : dvp::IDCANCEL);
+        return true;
+    });
+    Call("ScanAcquire");
+    EXPECT_TRUE(x_->DocumentPaths(x_->CurrentFrame()).empty()) << "cancelled";
+
+    answer = {true, 127, 24, false, ""};
+    Call("ScanAcquire");
+    std::vector<std::string> paths = x_->DocumentPaths(x_->CurrentFrame());
+    ASSERT_EQ(paths.size(), 1u);
+    const fs::path tiff = out_ / "pages.tif";
+    answer = {true, 127, 8, true, tiff.string()};
+    Call("ScanAcquire");
+    EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
+    paths = x_->DocumentPaths(x_->CurrentFrame());
+    ASSERT_EQ(paths, std::vector<std::string>{tiff.string()});
+    EXPECT_GT(x_->CurrentFrame()->view->model.pageCount, 1u);
+    DV_NEED_PEER(dvtest::HavePeer("identify"), "ImageMagick's identify");
+    const std::string first = x_->DocumentPaths(x_->GetTabFrame(0)).at(0);
+    // 80 by 100 millimetres at 127 dots per inch.
+    EXPECT_EQ(dvtest::RunPeer({"identify", "-format", "%m %w %h", first}).out, "PNG 400 500");
+    const dvtest::PeerResult r = dvtest::RunPeer({"identify", "-format", "%w %h\n", tiff.string()});
+    EXPECT_EQ(r.out.substr(0, 8), "400 500\n");
+    EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <link.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -112,6 +113,20 @@ void SetOption(SANE_Handle h, const char* name, const void* value) {
     }
 }
 
+// True when the device's source option offers that value.
+bool SourceHas(SANE_Handle h, const char* value) {
+    for (SANE_Int i = 1;; ++i) {
+        const SANE_Option_Descriptor* d = sane_get_option_descriptor(h, i);
+        if (!d)
+            return false;
+        if (d->name && std::strcmp(d->name, SANE_NAME_SCAN_SOURCE) == 0 &&
+            d->constraint_type == SANE_CONSTRAINT_STRING_LIST)
+            for (const SANE_String_Const* v = d->constraint.string_list; v && *v; ++v)
+                if (std::strcmp(*v, value) == 0)
+                    return true;
+    }
+}
+
 // The device's resolution in dots per inch; 0 when it does not say.
 double Resolution(SANE_Handle h) {
     for (SANE_Int i = 1;; ++i) {
@@ -139,10 +154,14 @@ std::uint32_t Sample(const unsigned char* line, int x, int c, int n, int depth) 
     return line[index];
 }
 
-// The page the device scans, or why not.
-bool Acquire(SANE_Handle h, Page* page, std::string* why) {
-    if (sane_start(h) != SANE_STATUS_GOOD) {
-        *why = "the scanner did not start";
+// The page the device scans, or why not (noPages: the feeder is empty).
+bool Acquire(SANE_Handle h, Page* page, std::string* why, bool* noPages = nullptr) {
+    const SANE_Status started = sane_start(h);
+    if (started != SANE_STATUS_GOOD) {
+        if (noPages)
+            *noPages = started == SANE_STATUS_NO_DOCS;
+        *why = started == SANE_STATUS_NO_DOCS ? "no page is in the feeder"
+                                              : "the scanner did not start";
         return false;
     }
     SANE_Parameters p{};
@@ -217,20 +236,19 @@ DV_PLUGIN_ENTRY(ScanCAPABILITIESSET)(int32_t resolution, int32_t colorBits, int3
     return 0;
 }
 
-DV_PLUGIN_ENTRY(ScanACQUIRE)(VcFile* image, dvui::DvWnd*, int32_t) {
-    if (!image)
-        return 1;
+namespace {
+
+// The chosen scanner opened with the chosen resolution and depth.
+SANE_Handle OpenScanner(Session& sane) {
     Settings settings;
     {
         std::lock_guard guard(gLock);
-        gPages.erase(image);
         settings = gSettings;
     }
-    Session sane;
     SANE_Handle h = sane.Open(sane.Pick(settings.device));
     if (!h) {
         VgTraceLoad("pictport", "scanner", "no scanner could be opened");
-        return 1;
+        return nullptr;
     }
     // The scanner's own resolution, unless one was chosen or its own is
     // one no page can be scanned at.
@@ -244,6 +262,52 @@ DV_PLUGIN_ENTRY(ScanACQUIRE)(VcFile* image, dvui::DvWnd*, int32_t) {
                   settings.colorBits == 24  ? SANE_VALUE_SCAN_MODE_COLOR
                   : settings.colorBits == 8 ? SANE_VALUE_SCAN_MODE_GRAY
                                             : SANE_VALUE_SCAN_MODE_LINEART);
+    return h;
+}
+
+bool WriteTiffPages(const std::vector<Page>& pages, const char* path) {
+    TIFF* tif = TIFFOpen(path, "w");
+    if (!tif)
+        return false;
+    bool ok = true;
+    for (const Page& page : pages) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(page.width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(page.height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        std::vector<unsigned char> row(static_cast<size_t>(page.width) * 3);
+        for (int y = 0; y < page.height && ok; ++y) {
+            for (int x = 0; x < page.width; ++x) {
+                const std::uint32_t p = page.pixels[static_cast<size_t>(y) * page.width + x];
+                row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(p >> 16);
+                row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(p >> 8);
+                row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(p);
+            }
+            ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
+        }
+        ok = ok && TIFFWriteDirectory(tif) == 1;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+} // namespace
+
+DV_PLUGIN_ENTRY(ScanACQUIRE)(VcFile* image, dvui::DvWnd*, int32_t) {
+    if (!image)
+        return 1;
+    {
+        std::lock_guard guard(gLock);
+        gPages.erase(image);
+    }
+    Session sane;
+    SANE_Handle h = OpenScanner(sane);
+    if (!h)
+        return 1;
     Page page;
     std::string why;
     if (!Acquire(h, &page, &why)) {
@@ -253,6 +317,39 @@ DV_PLUGIN_ENTRY(ScanACQUIRE)(VcFile* image, dvui::DvWnd*, int32_t) {
     std::lock_guard guard(gLock);
     gPages[image] = std::move(page);
     return 0;
+}
+
+// Every page of the feeder (a scanner without one: one page) into one
+// TIFF file at path. 0 when written.
+DV_PLUGIN_ENTRY(ScanPAGES)(dvui::DvWnd*, const char* path, int) {
+    if (!path || !*path)
+        return 1;
+    Session sane;
+    SANE_Handle h = OpenScanner(sane);
+    if (!h)
+        return 1;
+    const char* feeder = "Automatic Document Feeder";
+    const bool fed = SourceHas(h, feeder);
+    if (fed)
+        SetOption(h, SANE_NAME_SCAN_SOURCE, feeder);
+    std::vector<Page> pages;
+    // A feeder holds a pile of pages, not an endless one.
+    constexpr size_t kMostPages = 500;
+    for (;;) {
+        Page page;
+        std::string why;
+        bool empty = false;
+        if (!Acquire(h, &page, &why, &empty)) {
+            if (empty && !pages.empty())
+                break;
+            VgTraceLoad("pictport", "scanner", why);
+            return 1;
+        }
+        pages.push_back(std::move(page));
+        if (!fed || pages.size() >= kMostPages)
+            break;
+    }
+    return WriteTiffPages(pages, path) ? 0 : 1;
 }
 
 // The acquired page as a PNG file (whatever format is asked: the program
