@@ -264,6 +264,9 @@ short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
 // The picture of the view at that size written by the raster plug-in.
 short WriteImage(DravelinX& x, VcView* view, const std::string& path, int format, int width,
                  int height, int resolution) {
+    // A view without documents has nothing to picture.
+    if (view->model.files.IsEmpty())
+        return 0;
     if (Protected(x, view) || !MayWrite(x, path) || VgRefuseDocumentFile(view->model, path))
         return 0;
     dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);

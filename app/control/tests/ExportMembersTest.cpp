@@ -15,6 +15,7 @@
 #include "dvtestkit/OcctPeer.h"
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
+#include "ConfTestSupport.h"
 #include "MembersFixture.h"
 #include "VcScanOptionsDlg.h"
 #include "VcSectionDlg.h"
@@ -22,6 +23,33 @@
 namespace {
 
 using namespace mt;
+
+// Every member of the area answers by its number on a control without
+// files, with its nothing-done value, and writes nothing.
+TEST_F(Members, EveryMemberAnswersByNumberWithoutFiles) {
+    ct::Viewer alone("alone");
+    x_->exports.conference = &alone.C();
+    const std::vector<int> ours = {63,  64,  72,  73,  74,  75,  76,  77,  78,  79,  81,  82,
+                                   83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,
+                                   95,  96,  97,  98,  104, 111, 112, 117, 118, 119, 120, 121,
+                                   123, 124, 125, 126, 127, 128, 129, 138, 139, 140, 141, 143};
+    for (const VcDispatchMember& m : VgControlMembers()) {
+        if (std::find(ours.begin(), ours.end(), m.dispid) == ours.end())
+            continue;
+        std::vector<DvVariant> args;
+        for (const char* p = m.params; *p; ++p)
+            args.push_back(*p == 's' || *p == 'S'   ? S((out_ / "x").string())
+                           : *p == 'd'              ? D(0)
+                           : *p == 'l' || *p == 'L' ? L(0)
+                                                    : I(0));
+        DvVariant result;
+        EXPECT_EQ(x_->Invoke(m.dispid, DV_DISPATCH_METHOD, args, &result), DV_S_OK) << m.name;
+    }
+    for (const auto& e : fs::directory_iterator(out_))
+        ADD_FAILURE() << "written: " << e.path();
+    EXPECT_EQ(x_->Frames().size(), 1u);
+    EXPECT_TRUE(x_->DocumentPaths(x_->CurrentFrame()).empty());
+}
 
 // ---- exports ----
 
