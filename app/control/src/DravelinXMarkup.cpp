@@ -1,6 +1,7 @@
 // The markup members: layers of the shown view's current markup file, the
 // markup file's name and folder, the markup user, and saving.
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <strings.h>
 
@@ -213,24 +214,42 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         else
             *result = I2(view->model.markup && view->model.markup->changed ? 2 : 0);
         return true;
-    case 117: // SetMarkupDir
-        *result = I2(Setting(vgGVariable.markupPath, text(0)));
+    case 117: { // SetMarkupDir
+        // Markup is saved there: only into a folder the host approved.
+        const std::string dir = text(0);
+        std::error_code error;
+        if (!dir.empty() && (!std::filesystem::is_directory(dir, error) ||
+                             !Approved(x, (std::filesystem::path(dir) / "markup.mrk").string()))) {
+            *result = I2(0);
+            return true;
+        }
+        *result = I2(Setting(vgGVariable.markupPath, dir));
         return true;
+    }
     case 118: { // SetMarkupFileName
         VcFile* doc = FirstDocument(view);
         if (!doc) {
             *result = I2(0);
             return true;
         }
+        std::string name = text(0);
+        // The markup is saved under the name: a bare name lies beside the
+        // document, one with folders only in a folder the host approved.
+        const bool bare = name.find('/') == std::string::npos;
+        if (!name.empty() && !bare && !Approved(x, name)) {
+            *result = I2(0);
+            return true;
+        }
         std::free(doc->markupPath);
         doc->markupPath = nullptr;
-        std::string name = text(0);
         // The markup fetch of a download takes the name as the host gave it.
         x.markupFileName = name;
         if (name.empty()) {
             *result = I2(0);
             return true;
         }
+        if (bare && doc->path.GetString())
+            name = (std::filesystem::path(doc->path.GetString()).parent_path() / name).string();
         const size_t slash = name.find_last_of("/\\");
         const size_t dot = name.rfind('.');
         const bool hasExtension =

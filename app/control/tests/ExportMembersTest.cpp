@@ -49,6 +49,23 @@ TEST_F(Members, EveryMemberAnswersByNumberWithoutFiles) {
         ADD_FAILURE() << "written: " << e.path();
     EXPECT_EQ(x_->Frames().size(), 1u);
     EXPECT_TRUE(x_->DocumentPaths(x_->CurrentFrame()).empty());
+
+    // Texts of 100,000 characters, on a drawing with markup, are refused
+    // or handled whole.
+    ASSERT_TRUE(OpenDrawing("plan.igs", "type 8\nline 0 0 0 1 1 0\ndwgblock b 0 0 0 1 1 0\n"));
+    ASSERT_EQ(Short("NewMarkupLayer", {S("Notes"), S("ann")}), 1);
+    const std::string huge(100000, 'w');
+    for (const VcDispatchMember& m : VgControlMembers()) {
+        if (std::find(ours.begin(), ours.end(), m.dispid) == ours.end() || m.dispid == 98 ||
+            m.dispid == 121 || m.dispid == 79)
+            continue;
+        std::vector<DvVariant> args;
+        for (const char* p = m.params; *p; ++p)
+            args.push_back(*p == 's' || *p == 'S' ? S(huge) : *p == 'd' ? D(1e308) : L(1));
+        DvVariant result;
+        EXPECT_EQ(x_->Invoke(m.dispid, DV_DISPATCH_METHOD, args, &result), DV_S_OK) << m.name;
+    }
+    EXPECT_EQ(Short("GetMarkupLayerCount"), 1) << "no layer of a name too long";
 }
 
 // ---- exports ----
@@ -332,8 +349,13 @@ TEST_F(Members, MarkupLayersFilesAndUsers) {
     EXPECT_EQ(Str("GetMarkupFileName"), (dir_ / "plan.mrk").string());
     EXPECT_EQ(Short("SetMarkupFileName", {S((out_ / "review.txt").string())}), 1);
     EXPECT_EQ(Str("GetMarkupFileName"), (out_ / "review.mrk").string());
+    // A bare name lies beside the document; backslashes come doubled.
     EXPECT_EQ(Short("SetMarkupFileName", {S("C:\\notes\\r.mrk")}), 1);
-    EXPECT_EQ(Str("GetMarkupFileName"), "C:\\\\notes\\\\r.mrk");
+    EXPECT_EQ(Str("GetMarkupFileName"), dir_.string() + "/C:\\\\notes\\\\r.mrk");
+    // Markup is saved only where the host lets pages write.
+    EXPECT_EQ(Short("SetMarkupFileName", {S((dir_ / "elsewhere.mrk").string())}), 0);
+    EXPECT_EQ(Str("GetMarkupFileName"), dir_.string() + "/C:\\\\notes\\\\r.mrk");
+    EXPECT_EQ(Short("SetMarkupDir", {S(dir_.string())}), 0);
     EXPECT_EQ(Short("SetMarkupFileName", {S((out_ / "review.mrk").string())}), 1);
     int saved = 0;
     x_->Advise([&saved](int dispid, const std::vector<DvVariant>&) { saved += dispid == 8; });
