@@ -1,8 +1,462 @@
 // The dispatch members for exports and images, markup layers, files and users, DWG and DGN queries
-// and the relay.
-#include "dravelin_control/DravelinX.h"
+// and the relay: the area's hook, and the bodies of the export, picture and scanning members.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool DravelinX::CallExportAndMarkup(const VcDispatchMember& /*member*/, unsigned /*kind*/,
-                                    std::vector<DvVariant>& /*args*/, DvVariant* /*result*/) {
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "corvane/VcFile.h"
+#include "corvane/VcLibrary.h"
+#include "corvane/VcPluginContract.h"
+#include "corvane/VgDxfWriter.h"
+#include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
+#include "dvplatform/DvMessageBox.h"
+
+#include "dravelin_control/DravelinX.h"
+#include "VcControlFrame.h"
+#include "VcExportMembers.h"
+#include "VcExportTarget.h"
+#include "VcScanOptionsDlg.h"
+#include "VcViewKit.h"
+
+namespace vcx {
+
+VcView* ShownView(const DravelinX& x) {
+    VcControlFrame* frame = x.CurrentFrame();
+    return frame ? frame->view : nullptr;
+}
+
+VcFile* FirstDocument(VcView* view) {
+    return view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
+}
+
+} // namespace vcx
+
+bool DravelinX::CallExportAndMarkup(const VcDispatchMember& member, unsigned kind,
+                                    std::vector<DvVariant>& args, DvVariant* result) {
+    if (!(kind & DV_DISPATCH_METHOD))
+        return false;
+    return vcx::CallExportMember(*this, member.dispid, args, result) ||
+           vcx::CallMarkupMember(*this, member.dispid, args, result) ||
+           vcx::CallDwgMember(*this, member.dispid, args, result) ||
+           vcx::CallRelayMember(*this, member.dispid, args, result);
+}
+
+// ---- the exports ----
+
+namespace fs = std::filesystem;
+
+bool VgInsideApprovedFolder(const std::vector<std::string>& folders, const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code error;
+    // The file need not exist; its folder must, and is taken with its links
+    // resolved, so that neither ".." nor a link leads out.
+    const fs::path target = fs::absolute(path, error).lexically_normal();
+    if (error || !target.has_filename())
+        return false;
+    const fs::path parent = fs::weakly_canonical(target.parent_path(), error);
+    if (error)
+        return false;
+    // A link in the last place could point anywhere.
+    if (fs::is_symlink(fs::symlink_status(target, error)))
+        return false;
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const fs::path root = fs::weakly_canonical(fs::absolute(folder, error), error);
+        if (error)
+            continue;
+        auto r = root.begin();
+        auto p = parent.begin();
+        for (; r != root.end() && p != parent.end() && *r == *p; ++r, ++p) {
+        }
+        if (r == root.end() || (r != root.end() && r->empty() && std::next(r) == root.end()))
+            return true;
+    }
     return false;
 }
+
+namespace vcx {
+
+namespace {
+
+void Say(const std::string& text) {
+    std::string copy = text;
+    VgMessageBox(copy.data());
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool Approved(DravelinX& x, const std::string& path) {
+    if (VgInsideApprovedFolder(x.exports.approvedFolders, path))
+        return true;
+    Say("The file " + path + " is not in a folder the host lets this page write to.");
+    return false;
+}
+
+bool MayWrite(DravelinX& x, const std::string& path) {
+    return Approved(x, path) && (!Exists(path) || dravelin::detail::ConfirmReplace());
+}
+
+namespace {
+
+bool Protected(DravelinX& x, VcView* view) {
+    VcControlFrame* frame = x.CurrentFrame();
+    if ((frame && frame->protectionLevel != 0) || (view && view->model.restricted)) {
+        VgMessageBox(62957u);
+        return true;
+    }
+    return false;
+}
+
+// The results of one export member for each way it ends.
+struct ExportResults {
+    short declined;   // overwrite declined, or the target refused
+    short pathLength; // the path is empty or too long
+    short missing;    // plug-in or entry missing; -1: the message number
+    short failed;     // the writer failed; -1: the writer's result
+    short success;
+    short refused; // protected, or a folder the host did not approve
+};
+
+enum class Format { Tds, Vrml, Stl, Iges, Dvm, Dwf };
+
+struct ExportRow {
+    int dispid;
+    Format format;
+    const char* extension;
+    short plugin;
+    ExportResults results;
+};
+
+constexpr short kMsgPluginMissing = static_cast<short>(61680u);
+constexpr short kMsgEntryMissing = static_cast<short>(62707u);
+constexpr short kMsgWriteFailed = static_cast<short>(62706u);
+constexpr short kMsgPathLength = static_cast<short>(62862u);
+
+const ExportRow kExports[] = {
+    {72, Format::Tds, ".3ds", VD_PLUGIN_TRISPORT, {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
+    {73, Format::Vrml, ".wrl", VD_PLUGIN_WORLDSCAN, {0, 1, 1, 1, 0, 1}},
+    {74, Format::Stl, ".stl", VD_PLUGIN_STEREOPORT, {0, kMsgPathLength, -1, -1, 0, 1}},
+    {75, Format::Iges, ".igs", 0, {1, 1, 1, -1, 0, 1}},
+    {76, Format::Dvm, ".dvm", 0, {0, 1, 0, 0, 1, 0}},
+    {77, Format::Dwf, ".dwf", VD_PLUGIN_NETSHEET, {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
+};
+
+short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
+    const ExportResults& r = row.results;
+    VcView* view = ShownView(x);
+    const short variant = args.size() > 1 ? Short(args[1]) : 0;
+    // Nothing to write is no success.
+    if (!view || view->model.files.IsEmpty())
+        return row.format == Format::Dwf ? 3 : r.refused;
+    if ((row.format == Format::Stl || row.format == Format::Vrml) && variant != 1 && variant != 2)
+        return 1;
+    if (row.format == Format::Iges && view->model.fileType == VD_DOC_STEP) {
+        VgMessageBox(62832u);
+        return 1;
+    }
+    if (Protected(x, view))
+        return r.refused;
+    // 1. the extension; 2. the length
+    std::string path = args[0].ToString();
+    const bool typed = !path.empty();
+    if (path.find(row.extension) == std::string::npos &&
+        (row.format != Format::Iges || path.find(".iges") == std::string::npos))
+        path += row.extension;
+    if (!typed || path.size() > 255) {
+        VgMessageBox(62862u);
+        return r.pathLength;
+    }
+    if (!Approved(x, path) || VgRefuseDocumentFile(view->model, path))
+        return r.refused;
+    // Any file already there is replaced only when the user says so.
+    if (Exists(path) && !dravelin::detail::ConfirmReplace())
+        return r.declined;
+    VcModel& model = view->model;
+    // 3. the plug-in's entry
+    std::function<short(char*)> call;
+    if (row.plugin != 0) {
+        dvp::DvModule module = vgGVariable.library.GetInstance(row.plugin, 0);
+        if (!module) {
+            VgMessageBox(61680u);
+            return r.missing == -1 ? kMsgPluginMissing : r.missing;
+        }
+        int count = 0;
+        // 4. every document meshed
+        auto mesh = [&] {
+            unsigned int* pos = model.files.GetHeadPosition();
+            while (pos) {
+                view->PrepareMeshForExport(static_cast<VcFile*>(model.files.GetNext(pos)));
+                ++count;
+            }
+        };
+        switch (row.format) {
+        case Format::Tds:
+            if (auto* save = DV_FIND_ENTRY(module, Save3DS))
+                call = [&model, save](char* p) { return save(p, &model); };
+            break;
+        case Format::Dwf:
+            if (auto* save = DV_FIND_ENTRY(module, SaveAsDWF))
+                call = [&model, save](char* p) { return save(p, &model); };
+            break;
+        case Format::Stl:
+            if (auto* save =
+                    variant == 2 ? DV_FIND_ENTRY(module, SaveSTLB) : DV_FIND_ENTRY(module, SaveSTL))
+                call = [&model, save, &count](char* p) { return save(p, count, &model); };
+            break;
+        case Format::Vrml:
+            if (auto* save = variant == 2 ? DV_FIND_ENTRY(module, SaveVRML2)
+                                          : DV_FIND_ENTRY(module, SaveVRML1))
+                call = [&model, save, &count](char* p) { return save(p, count, &model); };
+            break;
+        default:
+            break;
+        }
+        if (!call) {
+            VgMessageBox(62707u);
+            return r.missing == -1 ? kMsgEntryMissing : r.missing;
+        }
+        if (row.format != Format::Dwf)
+            mesh();
+        // 5. the writer, into a file that takes the target's place only
+        // once it was written whole
+        VcExportTarget target(path, model);
+        if (!target.Ready())
+            return r.refused;
+        view->gl.KillDrawThread();
+        const short written = call(target.WriterPath());
+        if (written == 0 && target.Commit())
+            return r.success;
+        if (written != 0)
+            VgMessageBox(62706u);
+        return r.failed == -1 ? (written != 0 ? written : kMsgWriteFailed) : r.failed;
+    }
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.resize(path.size() + 8, '\0');
+    view->gl.KillDrawThread();
+    if (row.format == Format::Iges) {
+        const unsigned short result = model.ExportToIges(buffer.data());
+        if (result == VD_LOAD_NO_PLUGIN)
+            VgMessageBox(62707u);
+        else if (result != 0)
+            VgMessageBox(static_cast<unsigned>(result));
+        return result == 0 ? r.success : static_cast<short>(result);
+    }
+    if (model.ExportToDVM(buffer.data()) != 0) {
+        VgMessageBox(62706u);
+        return r.failed;
+    }
+    return r.success;
+}
+
+// The picture of the view at that size written by the raster plug-in.
+short WriteImage(DravelinX& x, VcView* view, const std::string& path, int format, int width,
+                 int height, int resolution) {
+    // A view without documents has nothing to picture.
+    if (view->model.files.IsEmpty())
+        return 0;
+    if (Protected(x, view) || !MayWrite(x, path) || VgRefuseDocumentFile(view->model, path))
+        return 0;
+    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
+    if (!module) {
+        VgMessageBox(61680u);
+        return 0;
+    }
+    if (!DV_FIND_ENTRY(module, SaveBMPAsImage)) {
+        VgMessageBox(62707u);
+        return 0;
+    }
+    VcExportTarget target(path, view->model);
+    if (!target.Ready())
+        return 0;
+    if (view->RenderToImageFile(target.WriterPath(), format, width, height, resolution) == 0)
+        return 0;
+    return target.Commit() ? 1 : 0;
+}
+
+// A scanned page through the raster plug-in, opened as a new document.
+void ScanOnePage(DravelinX& x, dvp::DvModule module) {
+    auto* acquire = DV_FIND_ENTRY(module, ScanACQUIRE);
+    auto* save = DV_FIND_ENTRY(module, SaveSCANIMAGE);
+    if (!acquire || !save) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    // The scanned picture goes to a file of our own that nobody can guess
+    // or change in between.
+    std::string folder = vgGVariable.tempDirectory;
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        folder = fs::temp_directory_path(error).string();
+    std::string name = (fs::path(folder) / "dvscanXXXXXX.png").string();
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    ::close(fd);
+    VcFile image(VD_DOC_RASTER);
+    VcControlFrame* frame = x.CurrentFrame();
+    if (acquire(&image, frame, vgGVariable.scanUi) != 0 || save(&image, name.c_str(), 1, 2) != 0) {
+        std::remove(name.c_str());
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    VgAddOwnTemporaryFile(name.c_str());
+    if (x.OpenFile(VcString(name.c_str()), 1, nullptr, 0, 0) != 0)
+        std::remove(name.c_str());
+}
+
+// With the scan source setting the page is scanned at once; else the
+// options dialog asks first, and several pages go into the file it names.
+void ScanAcquire(DravelinX& x) {
+    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
+    if (!module) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    if (vgGVariable.scanUi != 0) {
+        ScanOnePage(x, module);
+        return;
+    }
+    VcScanOptionsDlg options;
+    if (options.DoModal(x.CurrentFrame()) != dvp::IDOK)
+        return;
+    if (auto* capabilities = DV_FIND_ENTRY(module, ScanCAPABILITIESSET))
+        capabilities(options.resolution, options.colorBits, 0);
+    else
+        VgShowErrorMessage(110, 1);
+    if (!options.severalPages) {
+        ScanOnePage(x, module);
+        return;
+    }
+    auto* pages = DV_FIND_ENTRY(module, ScanPAGES);
+    if (!pages) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    const std::string& file = options.fileName;
+    if (Exists(file) && !dravelin::detail::ConfirmReplace())
+        return;
+    if (pages(x.CurrentFrame(), file.c_str(), 0) != 0) {
+        VgShowErrorMessage(110, 1);
+        return;
+    }
+    x.OpenFile(VcString(file.c_str()), 1, nullptr, 0, 0);
+}
+
+} // namespace
+
+bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
+    for (const ExportRow& row : kExports)
+        if (row.dispid == dispid) {
+            *result = I2(Export(x, row, args));
+            return true;
+        }
+    VcView* view = ShownView(x);
+    auto command = [&](unsigned id) {
+        if (view && view->IsCreated())
+            view->SendCommand(id);
+    };
+    switch (dispid) {
+    case 79: { // SaveToImage(format, width, height, resolution, options, path)
+        if (!view) {
+            *result = I2(0);
+            return true;
+        }
+        const std::string path = args[5].ToString();
+        if (WriteImage(x, view, path, Long(args[0]), Long(args[1]), Long(args[2]), Long(args[3])) !=
+            1) {
+            *result = I2(0);
+            return true;
+        }
+        *result = I2(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0) == 0 ? 1 : 0);
+        return true;
+    }
+    case 111: { // SnapToImage(resolution, colour bits, format, path)
+        const dvui::DvRect client = view ? view->GetClientRect() : dvui::DvRect{};
+        if (!view || client.Width() <= 0 || client.Height() <= 0) {
+            *result = I2(0);
+            return true;
+        }
+        // Pixels per inch as the Part counts them, in tenths; the screen's
+        // 96 when none is given.
+        const int ppi = Long(args[0]) > 0 ? Long(args[0]) : 96;
+        *result = I2(WriteImage(x, view, args[3].ToString(), Long(args[2]), client.Width(),
+                                client.Height(), ppi * 10));
+        return true;
+    }
+    case 104: { // SaveSection2DXF
+        if (!view || view->model.sectionShown == 0) {
+            *result = I2(3);
+            return true;
+        }
+        const short kind = Short(args[0]);
+        if (kind != 2 && kind != 3) {
+            *result = I2(2);
+            return true;
+        }
+        std::string path = args[1].ToString();
+        if (Protected(x, view) || !MayWrite(x, path) || VgRefuseDocumentFile(view->model, path)) {
+            *result = I2(1);
+            return true;
+        }
+        view->gl.KillDrawThread();
+        *result =
+            I2(kind == 2 ? VgSectionSave2DXF2D(path.data(), &view->model, view->gl.sectionPlane)
+                         : VgSectionSave2DXF(path.data(), &view->model));
+        return true;
+    }
+    case 120: { // ScanSelectSource
+        dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
+        auto* select = module ? DV_FIND_ENTRY(module, ScanSOURCESELECT) : nullptr;
+        if (!select || select(x.CurrentFrame()) == 1)
+            VgShowErrorMessage(110, 1);
+        return true;
+    }
+    case 121: // ScanAcquire
+        ScanAcquire(x);
+        return true;
+    case 112: // ImageInvert
+        command(ID_IMAGE_INVERT);
+        *result = I2(1);
+        return true;
+    case 123:
+        command(ID_IMAGE_ROTATE);
+        return true;
+    case 124:
+        command(ID_IMAGE_ADJUST);
+        return true;
+    case 125:
+        command(ID_IMAGE_MEDIAN);
+        return true;
+    case 126: // OnIPSave
+        *result = I2(view ? view->SaveImageChanges() : 0);
+        return true;
+    case 127:
+        command(ID_IMAGE_ANTI_ALIAS);
+        return true;
+    case 128:
+        command(ID_IMAGE_UNDO);
+        return true;
+    case 129:
+        command(ID_IMAGE_REDO);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace vcx

@@ -95,8 +95,8 @@ TEST_F(Bus, MembersByNameAndNumberAndTheEventsFromAnotherProcess) {
     EXPECT_EQ(Call("GetIDOfName", {"SaveAsDVM"}), "(0, 76)\n");
     // Refusals reach the caller as the layer's codes.
     EXPECT_EQ(Call("Invoke", {"NoSuchMember", "1", "@av []"}), "(<''>, -2147352570, @av [])\n");
-    EXPECT_EQ(Call("Invoke", {"SaveAs3DS", "1", "[<'x.3ds'>]"}),
-              "(<''>, -2147467263, [<'x.3ds'>])\n");
+    EXPECT_EQ(Call("Invoke", {"SetMatrixMode", "1", "[<1>, <2>, <3>]"}),
+              "(<''>, -2147467263, [<1>, <2>, <3>])\n");
 
     // A tab change is heard on the bus.
     x_->SelectTab(0);

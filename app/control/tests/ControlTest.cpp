@@ -20,8 +20,10 @@
 #include "VcControlFrame.h"
 #include "ControlFixture.h"
 
+// SANE's test scanner drops its reader's buffer when a scan ends while the
+// reader is still winding down.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:_dri.so\n";
+    return "leak:libfontconfig.so\nleak:_dri.so\nleak:libsane-test.so\n";
 }
 
 namespace {

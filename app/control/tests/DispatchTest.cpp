@@ -137,7 +137,6 @@ TEST_F(Dispatch, WhatTheLayerRefuses) {
     std::vector<DvVariant> none;
     std::vector<DvVariant> word{DvVariant("yes")};
     std::vector<DvVariant> two{DvVariant(true), DvVariant(true)};
-    std::vector<DvVariant> file{DvVariant("/tmp/x.3ds")};
     DvVariant result;
     EXPECT_EQ(x_->Invoke("NoSuchMember", DV_DISPATCH_METHOD, none, &result), DV_DISP_E_UNKNOWNNAME);
     EXPECT_EQ(x_->Invoke(500, DV_DISPATCH_METHOD, none, &result), DV_DISP_E_MEMBERNOTFOUND);
@@ -145,7 +144,9 @@ TEST_F(Dispatch, WhatTheLayerRefuses) {
     EXPECT_EQ(x_->Invoke(17, DV_DISPATCH_METHOD, two, &result), DV_DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(x_->Invoke(17, DV_DISPATCH_PROPERTYGET, none, &result), DV_DISP_E_MEMBERNOTFOUND);
     // A member whose body the control does not hold says so, not success.
-    EXPECT_EQ(x_->Invoke("SaveAs3DS", DV_DISPATCH_METHOD, file, &result), DV_E_NOTIMPL);
+    std::vector<DvVariant> three{DvVariant(std::int32_t{1}), DvVariant(std::int32_t{2}),
+                                 DvVariant(std::int32_t{3})};
+    EXPECT_EQ(x_->Invoke("SetMatrixMode", DV_DISPATCH_METHOD, three, &result), DV_E_NOTIMPL);
     // Without documents the search members find nothing to search.
     EXPECT_EQ(Call("Search", {DvVariant("word")}), DvVariant(false));
     EXPECT_EQ(Call("First"), DvVariant(true));

@@ -303,6 +303,26 @@ using VdDwgSetLayersFn = short(VcFile* document, VcDwgDocLists* record);
 using VdDwgSetNamedFn = short(VcFile* document, const char* name, double* a, double* b);
 // Frees the plug-in's list of the record.
 using VdDwgDeleteListFn = short(VcDwgDocLists* record);
+// The control's block, layer and text queries of a DWG document.
+using VdDwgCountFn = int(VcFile* document);
+// The name of the block at the index (0 first) into name (size bytes);
+// above 0 when the index names one.
+using VdDwgBlockNameFn = int(VcFile* document, int index, char* name, int size);
+// The block's box in model coordinates; above 0 when the block is found.
+using VdDwgBlockBoxFn = int(VcFile* document, const char* block, VcPoint3D* min, VcPoint3D* max);
+// The layer's attributes written as text into the file at path; 0 when written.
+using VdDwgLayerAttribFn = int(VcFile* document, const char* layer, const char* path);
+// The texts inside the box appended to *text.
+using VdDwgTextInAreaFn = int(VcFile* document, const VcPoint3D* min, const VcPoint3D* max,
+                              VcString* text);
+// The raster plug-in's scanning: the source chosen (0 done), a page acquired
+// into the image document (0 done), the scanned image written to a file
+// (0 done), the scanner's options set, and several pages into one file.
+using VdScanSelectFn = int(dvui::DvWnd* owner);
+using VdScanAcquireFn = int(VcFile* image, dvui::DvWnd* owner, int32_t source);
+using VdScanSaveFn = int(VcFile* image, const char* path, int format, int compression);
+using VdScanCapabilitiesFn = int(int32_t resolution, int32_t colorBits, int32_t pageSize);
+using VdScanPagesFn = int(dvui::DvWnd* owner, const char* path, int flags);
 
 // The watermark plug-in's print road of office documents: the overlay texts
 // and images (newest first) join the document's pages, the document prints
@@ -353,6 +373,11 @@ using VdWmkRemoveAllFn = short(VcFile* document);
     X(VD_PLUGIN_ACADPORT, DWGGetViewList, VdDwgListFn)                                             \
     X(VD_PLUGIN_ACADPORT, DWGSetView, VdDwgSetNamedFn)                                             \
     X(VD_PLUGIN_ACADPORT, DeleteViewList, VdDwgDeleteListFn)                                       \
+    X(VD_PLUGIN_ACADPORT, DWGGetTotalNumOfBlock, VdDwgCountFn)                                     \
+    X(VD_PLUGIN_ACADPORT, DWGGetNameOfBlock, VdDwgBlockNameFn)                                     \
+    X(VD_PLUGIN_ACADPORT, DWGGetBoxOfBlock, VdDwgBlockBoxFn)                                       \
+    X(VD_PLUGIN_ACADPORT, DWGGetAttribOfLayer, VdDwgLayerAttribFn)                                 \
+    X(VD_PLUGIN_ACADPORT, DWGGetTextInArea, VdDwgTextInAreaFn)                                     \
     X(VD_PLUGIN_NETSHEET, LoadDWF, VdLoadFn)                                                       \
     X(VD_PLUGIN_NETSHEET, SaveAsDWF, VdSaveFn)                                                     \
     X(VD_PLUGIN_MODELPORT, LoadMDL, VdLoadNoViewFn)                                                \
@@ -374,6 +399,11 @@ using VdWmkRemoveAllFn = short(VcFile* document);
     X(VD_PLUGIN_PICTPORT, LoadIMAGEMem, VdLoadMemFn)                                               \
     X(VD_PLUGIN_PICTPORT, SaveImageAsImage, VdSaveImageFn)                                         \
     X(VD_PLUGIN_PICTPORT, SaveBMPAsImage, VdSaveBitmapFn)                                          \
+    X(VD_PLUGIN_PICTPORT, ScanSOURCESELECT, VdScanSelectFn)                                        \
+    X(VD_PLUGIN_PICTPORT, ScanACQUIRE, VdScanAcquireFn)                                            \
+    X(VD_PLUGIN_PICTPORT, SaveSCANIMAGE, VdScanSaveFn)                                             \
+    X(VD_PLUGIN_PICTPORT, ScanCAPABILITIESSET, VdScanCapabilitiesFn)                               \
+    X(VD_PLUGIN_PICTPORT, ScanPAGES, VdScanPagesFn)                                                \
     X(VD_PLUGIN_MOVIEPORT, LoadAVI, VdLoadMediaFn)                                                 \
     X(VD_PLUGIN_WORLDSCAN, LoadVRML, VdLoadConstFn)                                                \
     X(VD_PLUGIN_WORLDSCAN, SaveVRML1, VdSaveBufferFn)                                              \

@@ -18,6 +18,7 @@
 
 #include "dravelin_control/DvVariant.h"
 #include "dravelin_control/VcControlFilesPrint.h"
+#include "dravelin_control/VcControlExports.h"
 #include "dravelin_control/dravelin_control_export.h"
 #include "dvui/DvFrame.h"
 
@@ -203,6 +204,8 @@ public:
     short readOption = 0;      // 1, 2, 3 raise the level of every open
     short protectionLevel = 0; // of the frame shown last
     short markupDownloadMode = 0;
+    // The export, markup, drawing-query and file-sending members' state.
+    VcControlExports exports;
     // The lines the loads reported (what they left out, why they failed).
     std::vector<std::string> output;
 
