@@ -217,8 +217,13 @@ private:
     std::map<std::string, bool> trusted_; // peer, and whether it may delete
     short syncMode_ = 0;
     // The body saved under a name of its own in the download folder
-    // (mode 0600); empty on failure.
-    std::string SaveDownload(const std::string& name, const std::string& body);
+    // (mode 0600), or the file `from` moved there; empty on failure.
+    std::string SaveDownload(const std::string& name, const std::string& body,
+                             const std::string& from = {});
+    // The document's body through the progress window: in memory for a
+    // secured open, else into a private file of the download folder that
+    // *part names (empty when nothing was kept).
+    VcDownload FetchDocument(const std::string& url, bool inMemory, std::string* part);
     // Runs the fetch on a worker while the host's loop goes on.
     VcDownload Fetch(const std::string& url, bool sameOrigin, int redirects);
     void OnTabSelChange();
