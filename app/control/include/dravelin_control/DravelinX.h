@@ -22,6 +22,8 @@
 
 class QWidget;
 class VcControlFrame;
+class VcControlOutputDlg;
+struct VcControlPanes;
 class VcView;
 class VcStatusBar;
 struct VcDownload;
@@ -66,6 +68,11 @@ struct VcDispatchMember {
 // events.
 DRAVELIN_CONTROL_EXPORT const std::vector<VcDispatchMember>& VgControlMembers();
 DRAVELIN_CONTROL_EXPORT const std::vector<VcDispatchMember>& VgControlEvents();
+
+// The state of the control's own panes and windows.
+struct DRAVELIN_CONTROL_EXPORT VcControlPanesDeleter {
+    void operator()(VcControlPanes* panes) const;
+};
 
 // The stored properties.
 struct VcControlProperties {
@@ -204,6 +211,14 @@ public:
     // Inside the library: a frame's window is gone.
     void FrameDestroyed(VcControlFrame* frame);
 
+    // ---- the control's panes, trees, progress and output windows ----
+    // A view's report: kept in `output` and shown in the output window; a
+    // line marked for the host fires PickProperty as well.
+    void AddOutputText(const std::string& text, short fire, std::int32_t x, std::int32_t y,
+                       const std::string& first, const std::string& second);
+    // The output window, made hidden on first use; null without a window.
+    VcControlOutputDlg* OutputWindow();
+
 protected:
     int OnCreate() override;
     void OnSize(unsigned type, int cx, int cy) override;
@@ -261,4 +276,5 @@ private:
     bool created_ = false;
     bool madeFolder_ = false;
     std::atomic<bool> cancel_{false};
+    std::unique_ptr<VcControlPanes, VcControlPanesDeleter> panes_;
 };
