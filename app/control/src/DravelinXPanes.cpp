@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "dravelin_control/DravelinX.h"
+#include "dravelin_view/VcView.h"
+#include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
 
 struct VcControlPanes {
@@ -29,6 +31,19 @@ void DravelinX::AddOutputText(const std::string& text, short fire, std::int32_t 
     output.push_back(text);
     if (VcControlOutputDlg* window = OutputWindow())
         window->AddText(text, fire, x, y, first, second);
+}
+
+void VcControlFrame::OnClose() {
+    if (!control) {
+        VcChildFrame::OnClose();
+        return;
+    }
+    if (view && view->SaveModifiedMarkups() == VD_MARKUP_CANCELLED)
+        return;
+    std::vector<DvVariant> none;
+    DvVariant result;
+    if (control->Invoke("Unload", DV_DISPATCH_METHOD, none, &result) != DV_S_OK)
+        CloseAllFiles();
 }
 
 bool DravelinX::CallPanes(const VcDispatchMember& member, unsigned /*kind*/,

@@ -42,4 +42,6 @@ public:
 
 protected:
     void OnDestroy() override;
+    // A host's frame is not closed: closing its last file unloads it.
+    void OnClose() override;
 };

@@ -2,12 +2,27 @@
 // reaches the host from it.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QWidget>
 
+#include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcMarkupDB.h"
+#include "corvane/VcMarkupFile.h"
+#include "corvane/VcMarkupLayer.h"
+#include "corvane/VcList.h"
+#include "corvane/VcModel.h"
+#include "corvane/VgGVariable.h"
+
 #include "dravelin_control/DravelinX.h"
+#include "dvui/DvApp.h"
 #include "dvui/DvQt.h"
+#include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
+#include "VcEntityTree.h"
+#include "VcPanes.h"
 #include "ControlFixture.h"
 
 namespace {
@@ -97,6 +112,187 @@ TEST_F(Panes, TheOutputWindowShowsHidesAndKeepsItsLastLinesInView) {
     x_->AddOutputText("\nfrom the view", 0, 0, 0, "", "");
     EXPECT_NE(out->Text().find("from the view"), std::string::npos);
     EXPECT_EQ(x_->output.back(), "\nfrom the view");
+}
+
+// Two controls on one drawing, each host carrying its control's lines to
+// the other: what the panes show and hide reaches the peer.
+class PanesInSync : public at::ControlFixture {
+protected:
+    void SetUp() override {
+        ControlFixture::SetUp();
+        for (auto* x : {&a_, &b_}) {
+            *x = MakeControl();
+            ASSERT_NE(*x, nullptr);
+            ASSERT_EQ((*x)->OpenFile(VcString(kDgn.c_str()), 1, nullptr, 0, 0), 0);
+        }
+        a_->SetSyncMode(1);
+        b_->TrustPeer("a", false);
+        a_->Advise([this](int dispid, const std::vector<DvVariant>&) {
+            if (dispid != 7)
+                return;
+            lines_.push_back(a_->GetCommand());
+            b_->ReceiveCommandFrom("a", a_->GetCommand());
+        });
+    }
+    void TearDown() override {
+        a_.reset();
+        b_.reset();
+        vgGVariable.collaboration = 0;
+        ControlFixture::TearDown();
+    }
+    static VcView* View(DravelinX& x) { return x.CurrentFrame()->view; }
+    static VcFile* Doc(DravelinX& x) {
+        return static_cast<VcFile*>(View(x)->model.files.GetHead());
+    }
+    static VcEntityTree* Tree(DravelinX& x) {
+        VcFileView* pane = x.CurrentFrame()->FileView();
+        return pane ? VcEntityTree::Of(pane->Tree()) : nullptr;
+    }
+    std::string Last() const { return lines_.empty() ? std::string() : lines_.back(); }
+
+    const std::string kDgn = std::string(DV_DATA_DIR) + "/step/screw.step";
+    std::unique_ptr<DravelinX> a_;
+    std::unique_ptr<DravelinX> b_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(PanesInSync, TheEntityTreeRelaysWhatItShowsAndHides) {
+    VcEntityTree* tree = Tree(*a_);
+    ASSERT_NE(tree, nullptr);
+    std::string upper = kDgn;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    QTreeWidgetItem* file = tree->FindFileItem(upper);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(tree->FindFileItem(kDgn + ".x"), nullptr);
+
+    // The file's image hides it here and at the peer, and shows it again.
+    tree->OnPress(file, true, 0);
+    EXPECT_EQ(Last(), "HideFile 0 [screw.step] ");
+    EXPECT_EQ(Doc(*b_)->shown & 1, 0);
+    tree->OnPress(file, true, 0);
+    EXPECT_EQ(Last(), "HideFile 1 [screw.step] ");
+    EXPECT_EQ(Doc(*b_)->shown & 1, 1);
+
+    // An entity's image: its identifier, its display byte and its file.
+    file->setExpanded(true);
+    ASSERT_GT(file->childCount(), 0);
+    QTreeWidgetItem* first = file->child(0);
+    auto* entity = reinterpret_cast<VcEntity*>(first->data(0, VD_ROLE_OBJECT).value<quintptr>());
+    ASSERT_NE(entity, nullptr);
+    // A group's members follow it, each with a line of its own.
+    for (const int shown : {0, 1}) {
+        const size_t before = lines_.size();
+        if (shown)
+            tree->OnCommand(ID_TREE_SHOW);
+        else
+            tree->OnPress(first, true, 0);
+        EXPECT_EQ(entity->visible, shown);
+        ASSERT_GT(lines_.size(), before);
+        EXPECT_EQ(lines_[before], "PickHide HIDE " + std::to_string(entity->GetID()) + " " +
+                                      std::to_string(shown) + " [screw.step] ");
+    }
+
+    // Shared, Show on a file only brings it back here; Hide leaves it.
+    const size_t sent = lines_.size();
+    Doc(*a_)->shown = 0;
+    tree->OnPress(file, false, 0);
+    tree->OnCommand(ID_TREE_HIDE);
+    EXPECT_EQ(Doc(*a_)->shown & 1, 0);
+    tree->OnCommand(ID_TREE_SHOW);
+    EXPECT_EQ(Doc(*a_)->shown & 1, 1);
+    EXPECT_EQ(lines_.size(), sent);
+
+    // What would change the model here alone is greyed in the menus.
+    auto disabled = [&] {
+        const QRect at = tree->parent()
+                             ? static_cast<QTreeWidget*>(tree->parent())->visualItemRect(file)
+                             : QRect();
+        tree->OnContextMenu(at.center());
+        auto menus =
+            static_cast<QWidget*>(tree->parent())->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+        if (menus.isEmpty())
+            return -1;
+        int count = 0;
+        for (QAction* action : menus.back()->actions())
+            count += action->isSeparator() || action->menu() || action->isEnabled() ? 0 : 1;
+        delete menus.back();
+        return count;
+    };
+    EXPECT_GT(disabled(), 0);
+
+    // Sync off: the tree changes only this control.
+    a_->SetSyncMode(0);
+    EXPECT_EQ(disabled(), 0);
+    tree->OnPress(file, true, 0);
+    EXPECT_EQ(lines_.size(), sent);
+    EXPECT_EQ(Doc(*b_)->shown & 1, 1);
+}
+
+TEST_F(PanesInSync, ClosingTheOnlyFileFromTheTreeUnloadsIt) {
+    VcEntityTree* tree = Tree(*a_);
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* file = tree->FindFileItem(kDgn);
+    ASSERT_NE(file, nullptr);
+    VcControlFrame* frame = a_->CurrentFrame();
+    tree->CloseFileItem(file);
+    ASSERT_TRUE(at::PumpUntil([&] { return a_->DocumentPaths(frame).empty(); }));
+    // The frame stays in the control, empty.
+    EXPECT_EQ(a_->Frames().size(), 1u);
+    EXPECT_EQ(a_->CurrentFrame(), frame);
+}
+
+TEST_F(PanesInSync, TheMarkupAndViewPanesRelayTheirClicks) {
+    VcView* view = View(*a_);
+    view->SetMarkupMode(true);
+    VcMarkupFile* markup = view->model.markup ? view->model.markup->GetCurMarkupFile() : nullptr;
+    ASSERT_NE(markup, nullptr);
+    auto* layer = new VcMarkupLayer("red lines", "ann");
+    markup->AddLayer(layer);
+    auto* pane = a_->CurrentFrame()->workspaceBar.GetView<VcMarkupFileView>();
+    ASSERT_NE(pane, nullptr);
+    pane->AddMarkupFile(markup, 0);
+    QTreeWidgetItem* fileItem = pane->RootItem() ? pane->RootItem()->child(0) : nullptr;
+    ASSERT_NE(fileItem, nullptr);
+    fileItem->setExpanded(true);
+    QTreeWidgetItem* layerItem = nullptr;
+    for (int i = 0; i < fileItem->childCount(); ++i)
+        if (fileItem->child(i)->text(0) == QStringLiteral("red lines"))
+            layerItem = fileItem->child(i);
+    ASSERT_NE(layerItem, nullptr);
+
+    pane->OnItemPress(fileItem);
+    EXPECT_EQ(Last(), "UPDATE_MARKUP_FILE_TREE 1 ");
+    // A shown layer goes hidden, then shown; markup off sends 0.
+    pane->OnItemPress(layerItem);
+    EXPECT_EQ(Last(), "UPDATE_MARKUP_LAYER_TREE [red lines] 1 0 ");
+    EXPECT_EQ(layer->visible, 0);
+    pane->OnItemPress(layerItem);
+    EXPECT_EQ(Last(), "UPDATE_MARKUP_LAYER_TREE [red lines] 1 1 ");
+
+    // A saved view chosen in the view pane goes out with the parameters.
+    auto* views = a_->CurrentFrame()->workspaceBar.GetView<VcUserDefinedView>();
+    ASSERT_NE(views, nullptr);
+    VS_VIEW_RECORD record;
+    std::snprintf(record.name, sizeof record.name, "front");
+    record.camera = view->gl.view;
+    record.camera.SCALE *= 2;
+    auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("Defined View Space")));
+    views->Tree()->addTopLevelItem(root);
+    auto* item = new QTreeWidgetItem(QStringList(QStringLiteral("front")));
+    item->setData(0, VD_ROLE_KIND, VD_ITEM_SAVED_VIEW);
+    item->setData(0, VD_ROLE_OBJECT, QVariant::fromValue(quintptr(&record)));
+    root->addChild(item);
+    views->OnItemClick(item);
+    EXPECT_EQ(Last().rfind("SetView ", 0), 0u) << Last();
+    EXPECT_DOUBLE_EQ(View(*b_)->gl.view.SCALE, record.camera.SCALE);
+    // Sync off, nothing goes out.
+    a_->SetSyncMode(0);
+    const size_t sent = lines_.size();
+    views->OnItemClick(item);
+    pane->OnItemPress(layerItem);
+    EXPECT_EQ(lines_.size(), sent);
+    delete root;
 }
 
 } // namespace
