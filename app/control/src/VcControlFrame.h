@@ -30,6 +30,7 @@ public:
     // ---- VcViewHost ----
     std::string RegistryKeyName() const override;
     dvui::DvWnd* MainWindow() const override;
+    bool HoldsMainWindowWhilePrinting() const override { return false; }
     bool OpenDocument(const VcString& path) override;
     void AddToRecentFiles(const VcString& path) override;
     VcToolWindows& ToolWindows() override;

@@ -2,6 +2,7 @@
 // reaches the host from it.
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
@@ -18,10 +19,13 @@
 
 #include "dravelin_control/DravelinX.h"
 #include "dvui/DvApp.h"
+#include "dvplatform/DvMessageBox.h"
+#include "dvui/DvPrint.h"
 #include "dvui/DvQt.h"
 #include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
 #include "VcEntityTree.h"
+#include "VcMarkupLayerDlg.h"
 #include "VcPanes.h"
 #include "ControlFixture.h"
 
@@ -114,12 +118,86 @@ TEST_F(Panes, TheOutputWindowShowsHidesAndKeepsItsLastLinesInView) {
     EXPECT_EQ(x_->output.back(), "\nfrom the view");
 }
 
+// Dragging the edge of the frame's workspace bar: the view beside it
+// follows as the mouse is let go, and the bar fills the frame's height.
+TEST_F(Panes, TheFrameFollowsTheWorkspaceBarsNewWidth) {
+    const std::string step = std::string(DV_DATA_DIR) + "/step/screw.step";
+    ASSERT_EQ(x_->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
+    VcControlFrame* frame = x_->CurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    if (!frame->workspaceShown)
+        frame->ToggleWorkspaceBar();
+    dvui::DvPumpMessages();
+    VcWorkspaceBar& bar = frame->workspaceBar;
+    ASSERT_TRUE(bar.IsVisible());
+    const dvui::DvRect client = frame->GetClientRect();
+    EXPECT_EQ(bar.CalcFixedLayout(false, false).cy, client.Height());
+    auto viewLeft = [&] {
+        dvui::DvPoint p{0, 0};
+        frame->view->ClientToScreen(&p);
+        frame->ScreenToClient(&p);
+        return p.x;
+    };
+    const int before = viewLeft();
+    const int width = bar.vertSize.cx;
+    EXPECT_EQ(before, width);
+    // The edge taken at its middle and let go 40 pixels to the right.
+    ASSERT_EQ(bar.GetDockBarID(), dvui::AFX_IDW_DOCKBAR_LEFT);
+    bar.dockBarId = bar.GetDockBarID();
+    bar.tracking = 1;
+    bar.trackerRect = {width - 3, 0, width + 3, client.Height()};
+    bar.dragStart = {width, client.Height() / 2};
+    dvui::DvPoint up{width + 40, client.Height() / 2};
+    frame->ClientToScreen(&up);
+    bar.ScreenToClient(&up);
+    bar.OnLButtonUp(0, up);
+    EXPECT_EQ(bar.tracking, 0);
+    EXPECT_EQ(bar.vertSize.cx, width + 40);
+    EXPECT_EQ(viewLeft(), width + 40);
+}
+
+// The host's window takes input while the control prints.
+TEST_F(Panes, PrintingLeavesTheHostsWindowAlone) {
+    const auto folder = at::Folder("print");
+    const std::string step = (folder / "screw.step").string();
+    std::filesystem::copy_file(std::string(DV_DATA_DIR) + "/step/screw.step", step,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(x_->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
+    struct Watch : QObject {
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            changes += e->type() == QEvent::EnabledChange ? 1 : 0;
+            return false;
+        }
+    } watch;
+    x_->Widget()->installEventFilter(&watch);
+    const std::string pdf = (folder / "page.pdf").string();
+    dvui::DvSetPrintDialogHook([&](dvp::DvPrinter& printer, dvui::DvPrintDlgData&) {
+        printer.SetOutputFile(pdf);
+        return dvp::IDOK;
+    });
+    std::vector<DvVariant> none;
+    DvVariant result;
+    EXPECT_EQ(x_->Invoke("Print", DV_DISPATCH_METHOD, none, &result), DV_S_OK);
+    dvui::DvSetPrintDialogHook(nullptr);
+    x_->Widget()->removeEventFilter(&watch);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(watch.changes, 0);
+    EXPECT_TRUE(x_->Widget()->isEnabled());
+}
+
 // Two controls on one drawing, each host carrying its control's lines to
 // the other: what the panes show and hide reaches the peer.
 class PanesInSync : public at::ControlFixture {
 protected:
     void SetUp() override {
         ControlFixture::SetUp();
+        // A copy of its own: markup saved beside it stays in the test's folder.
+        const auto folder =
+            at::Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        kDgn = (folder / "screw.step").string();
+        std::filesystem::copy_file(std::string(DV_DATA_DIR) + "/step/screw.step", kDgn,
+                                   std::filesystem::copy_options::overwrite_existing);
         for (auto* x : {&a_, &b_}) {
             *x = MakeControl();
             ASSERT_NE(*x, nullptr);
@@ -150,7 +228,7 @@ protected:
     }
     std::string Last() const { return lines_.empty() ? std::string() : lines_.back(); }
 
-    const std::string kDgn = std::string(DV_DATA_DIR) + "/step/screw.step";
+    std::string kDgn;
     std::unique_ptr<DravelinX> a_;
     std::unique_ptr<DravelinX> b_;
     std::vector<std::string> lines_;
@@ -270,6 +348,37 @@ TEST_F(PanesInSync, TheMarkupAndViewPanesRelayTheirClicks) {
     pane->OnItemPress(layerItem);
     EXPECT_EQ(Last(), "UPDATE_MARKUP_LAYER_TREE [red lines] 1 1 ");
 
+    // The layer dialog's changes go out as it writes them.
+    b_->TrustPeer("a", true);
+    {
+        VcMarkupLayerDlg dialog(&view->model, view);
+        ASSERT_TRUE(dialog.CreateModeless(view));
+        auto row = [&](const char* name) {
+            for (int r = 0; r < dialog.layerList.GetItemCount(); ++r)
+                if (dialog.layerList.GetItemText(r, 0) == name)
+                    return r;
+            return -1;
+        };
+        ASSERT_GE(row("red lines"), 0);
+        dialog.layerList.SetItemText(row("red lines"), 0, "blue lines");
+        dialog.RecordLayerEdit("red lines", "blue lines", true);
+        const size_t before = lines_.size();
+        dialog.ApplyLayerEdits();
+        std::vector<std::string> modified;
+        for (size_t i = before; i < lines_.size(); ++i)
+            if (lines_[i].rfind("MODIFY_MARKUP_LAYER [red lines] [blue lines] [ann] ", 0) == 0)
+                modified.push_back(lines_[i]);
+        EXPECT_EQ(modified.size(), 1u);
+        EXPECT_NE(markup->FindLayer("blue lines", nullptr), nullptr);
+        dialog.SnapshotLayers();
+        dialog.RecordLayerEdit("blue lines", "", false);
+        dialog.ApplyLayerEdits();
+        EXPECT_EQ(Last(), "DELETE_MARKUP_LAYER [blue lines] ");
+        EXPECT_EQ(markup->FindLayer("blue lines", nullptr), nullptr);
+        dialog.DestroyWindow();
+    }
+    a_->CurrentFrame()->MarkupChanged(); // the pane lists what is left, as after the host's dialog
+
     // A saved view chosen in the view pane goes out with the parameters.
     auto* views = a_->CurrentFrame()->workspaceBar.GetView<VcUserDefinedView>();
     ASSERT_NE(views, nullptr);
@@ -290,7 +399,6 @@ TEST_F(PanesInSync, TheMarkupAndViewPanesRelayTheirClicks) {
     a_->SetSyncMode(0);
     const size_t sent = lines_.size();
     views->OnItemClick(item);
-    pane->OnItemPress(layerItem);
     EXPECT_EQ(lines_.size(), sent);
     delete root;
 }
