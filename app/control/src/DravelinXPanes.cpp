@@ -1,7 +1,11 @@
 // The dispatch members for the control's panes, trees, dialogs, progress and output windows.
 #include <memory>
+#include <strings.h>
+
+#include "corvane/VgMessage.h"
 
 #include "dravelin_control/DravelinX.h"
+#include "dravelin_view/VcCompareDlg.h"
 #include "dravelin_view/VcView.h"
 #include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
@@ -31,6 +35,54 @@ void DravelinX::AddOutputText(const std::string& text, short fire, std::int32_t 
     output.push_back(text);
     if (VcControlOutputDlg* window = OutputWindow())
         window->AddText(text, fire, x, y, first, second);
+}
+
+short DravelinX::CompareFiles(const std::string& first, const std::string& second) {
+    if (const unsigned why = VgCheckCompareChoice(first, second)) {
+        VgMessageBox(why);
+        return 0;
+    }
+    // A file a frame shows alone comes from that frame, else from disk.
+    auto entryOf = [this](const std::string& path) {
+        VcCompareEntry entry{path, nullptr};
+        for (VcControlFrame* frame : frames_) {
+            VcCompareEntry offer;
+            if (frame->view && VgCompareOffer(frame->view, &offer) &&
+                strcasecmp(offer.text.c_str(), path.c_str()) == 0) {
+                entry.view = frame->view;
+                break;
+            }
+        }
+        return entry;
+    };
+    const VcCompareEntry a = entryOf(first);
+    const VcCompareEntry b = entryOf(second);
+    VcControlFrame* before = current_;
+    const bool reuse = current_ && current_->view && current_->view->model.files.IsEmpty() &&
+                       current_->view != a.view && current_->view != b.view;
+    if (!reuse && NewFrame() != 0)
+        return 0;
+    VcControlFrame* compare = current_;
+    if (!compare->view || VgOpenCompareFiles(compare->view, a, b) != 1) {
+        if (compare != before) {
+            compare->DestroyWindow();
+            current_ = before;
+        }
+        RecalcLayout();
+        return 0;
+    }
+    compare->ShowCompare();
+    // The frames whose files moved into the compare are empty now.
+    for (VcView* gave : {a.view, b.view})
+        if (auto* source = gave ? dynamic_cast<VcControlFrame*>(gave->GetParentFrame()) : nullptr)
+            source->DestroyWindow();
+    current_ = compare;
+    UpdateFrameTab(compare);
+    for (int i = 0; GetTabFrame(i); ++i)
+        if (GetTabFrame(i) == compare)
+            SelectTab(i);
+    RecalcLayout();
+    return 1;
 }
 
 void VcControlFrame::OnClose() {

@@ -186,6 +186,36 @@ TEST_F(Panes, PrintingLeavesTheHostsWindowAlone) {
     EXPECT_TRUE(x_->Widget()->isEnabled());
 }
 
+// Two files compared: those shown by frames of their own move into the new
+// frame, which takes their place; a pair that cannot be compared changes
+// nothing.
+TEST_F(Panes, ComparingFilesGathersThemInANewFrame) {
+    const auto folder = at::Folder("compare");
+    std::vector<std::string> paths;
+    for (const char* name : {"a.step", "b.step", "c.step"}) {
+        paths.push_back((folder / name).string());
+        std::filesystem::copy_file(std::string(DV_DATA_DIR) + "/step/screw.step", paths.back(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(x_->OpenFile(VcString(paths[size_t(i)].c_str()), 1, nullptr, 0, 0), 0);
+    ASSERT_EQ(x_->Frames().size(), 2u);
+    const size_t boxes = at::Boxes::Seen().size();
+    EXPECT_EQ(x_->CompareFiles(paths[0], paths[0]), 0);
+    EXPECT_EQ(at::Boxes::Seen().size(), boxes + 1);
+    EXPECT_EQ(x_->Frames().size(), 2u);
+
+    // One file from a frame, one from disk.
+    ASSERT_EQ(x_->CompareFiles(paths[0], paths[2]), 1);
+    dvui::DvPumpMessages();
+    ASSERT_EQ(x_->Frames().size(), 2u);
+    VcControlFrame* compare = x_->CurrentFrame();
+    EXPECT_EQ(x_->DocumentPaths(compare), (std::vector<std::string>{paths[0], paths[2]}));
+    EXPECT_NE(compare->GetTitle().find(" + "), std::string::npos) << compare->GetTitle();
+    EXPECT_EQ(x_->Tabs().GetItemCount(), 2);
+    EXPECT_EQ(x_->GetTabFrame(x_->Tabs().GetCurSel()), compare);
+}
+
 // Two controls on one drawing, each host carrying its control's lines to
 // the other: what the panes show and hide reaches the peer.
 class PanesInSync : public at::ControlFixture {

@@ -218,6 +218,10 @@ public:
                        const std::string& first, const std::string& second);
     // The output window, made hidden on first use; null without a window.
     VcControlOutputDlg* OutputWindow();
+    // The two files side by side in a new frame, which becomes current; a
+    // file a frame shows alone moves there and its frame goes. 1, or 0
+    // (after its message) when they cannot be compared.
+    short CompareFiles(const std::string& first, const std::string& second);
 
 protected:
     int OnCreate() override;
