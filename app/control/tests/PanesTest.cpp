@@ -248,10 +248,6 @@ protected:
         vgGVariable.collaboration = 0;
         ControlFixture::TearDown();
     }
-    static VcView* View(DravelinX& x) { return x.CurrentFrame()->view; }
-    static VcFile* Doc(DravelinX& x) {
-        return static_cast<VcFile*>(View(x)->model.files.GetHead());
-    }
     static VcEntityTree* Tree(DravelinX& x) {
         VcFileView* pane = x.CurrentFrame()->FileView();
         return pane ? VcEntityTree::Of(pane->Tree()) : nullptr;

@@ -66,10 +66,6 @@ protected:
         vgGVariable.collaboration = 0;
         ControlFixture::TearDown();
     }
-    static VcView* View(DravelinX& x) { return x.CurrentFrame()->view; }
-    static VcFile* Doc(DravelinX& x) {
-        return static_cast<VcFile*>(View(x)->model.files.GetHead());
-    }
     static VcMarkupFile* Markup(DravelinX& x) {
         return View(x)->model.markup ? View(x)->model.markup->GetCurMarkupFile() : nullptr;
     }
