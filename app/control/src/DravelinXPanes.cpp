@@ -9,6 +9,8 @@
 #include "dravelin_view/VcView.h"
 #include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
+#include "VcExplorer1.h"
+#include "VcFtp.h"
 
 struct VcControlPanes {
     std::unique_ptr<VcControlOutputDlg> output;
@@ -83,6 +85,31 @@ short DravelinX::CompareFiles(const std::string& first, const std::string& secon
             SelectTab(i);
     RecalcLayout();
     return 1;
+}
+
+int VcControlFrame::OnCreate() {
+    if (VcChildFrame::OnCreate() != 0)
+        return -1;
+    if (!workspaceBar.AddView("FILE", VcRuntimeClassOf<VcExplorer1>()) ||
+        !workspaceBar.AddView("FTP", VcRuntimeClassOf<VcFtpView>()))
+        return -1;
+    // Opened as the control's File Open does: in a new tab once this frame
+    // shows a file.
+    const auto open = [this](const std::string& path) {
+        if (control)
+            control->OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0);
+    };
+    Explorer()->opener = open;
+    Ftp()->opener = open;
+    return 0;
+}
+
+VcExplorer1* VcControlFrame::Explorer() const {
+    return workspaceBar.GetView<VcExplorer1>();
+}
+
+VcFtpView* VcControlFrame::Ftp() const {
+    return workspaceBar.GetView<VcFtpView>();
 }
 
 void VcControlFrame::OnClose() {
