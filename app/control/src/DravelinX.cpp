@@ -59,12 +59,15 @@ void ReportStatus(int pane, const char* text, void* status) {
 }
 
 // A load's messages (what it left out, why it failed) reach the host.
-void ReportOutput(void* output, VcString& text, short, int32_t, int32_t, const char*, const char*) {
+void ReportOutput(void* output, VcString& text, short fire, int32_t px, int32_t py,
+                  const char* first, const char* second) {
     auto* x = static_cast<DravelinX*>(output);
     std::string copy = text.GetString() ? text.GetString() : "";
-    dvui::DvRunOnUiThread([x, copy] {
+    std::string a = first ? first : "";
+    std::string b = second ? second : "";
+    dvui::DvRunOnUiThread([x, copy, fire, px, py, a, b] {
         if (Alive(x))
-            x->output.push_back(copy);
+            x->AddOutputText(copy, fire, px, py, a, b);
     });
 }
 

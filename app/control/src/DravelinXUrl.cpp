@@ -49,7 +49,8 @@ const std::string& DravelinX::DownloadFolder() {
     return downloadFolder;
 }
 
-std::string DravelinX::SaveDownload(const std::string& name, const std::string& body) {
+std::string DravelinX::SaveDownload(const std::string& name, const std::string& body,
+                                    const std::string& from) {
     const std::string& folder = DownloadFolder();
     if (folder.empty())
         return {};
@@ -59,6 +60,16 @@ std::string DravelinX::SaveDownload(const std::string& name, const std::string& 
     for (int n = 1; n < 1000; ++n) {
         const std::string path =
             folder + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + ext);
+        if (!from.empty()) {
+            // A link never replaces a file that is there.
+            if (::link(from.c_str(), path.c_str()) == 0) {
+                std::remove(from.c_str());
+                return path;
+            }
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -147,7 +158,8 @@ bool DravelinX::OpenURLEx(const char* url, short security, short replace, short 
     const std::string text = url;
     if (text.find("ftp://") == std::string::npos)
         documentURL = text;
-    VcDownload got = Fetch(text, false, 5);
+    std::string part;
+    VcDownload got = FetchDocument(text, security != 0, &part);
     if (got.outcome == VcDownload::Outcome::Cancelled) {
         lastDownloadResult = 3;
         lastDownloadMessage = got.message;
@@ -157,11 +169,14 @@ bool DravelinX::OpenURLEx(const char* url, short security, short replace, short 
         lastDownloadMessage = got.message;
         return false;
     }
-    if (got.body.empty()) {
+    if (got.body.empty() && part.empty()) {
         lastDownloadMessage = "the server sent nothing";
         return false;
     }
-    const std::string local = SaveDownload(VgGetDownloadFileName(got.url, got.headers), got.body);
+    const std::string local =
+        SaveDownload(VgGetDownloadFileName(got.url, got.headers), got.body, part);
+    if (local.empty() && !part.empty())
+        std::remove(part.c_str());
     if (local.empty()) {
         lastDownloadMessage = "the download could not be kept in the control's folder";
         return false;

@@ -6,6 +6,8 @@
 #include "dravelin_control/dravelin_control_export.h"
 
 class DravelinX;
+class VcExplorer1;
+class VcFtpView;
 
 // Exported whole: hosts and tests reach its members and its type.
 class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
@@ -22,6 +24,10 @@ public:
     // the frame is not inside a control.
     short CloseAllFiles();
     bool HasToolItemOfKind(short kind) const;
+    // The explorer and FTP panes of the workspace bar; what they open goes
+    // into a tab of the control.
+    VcExplorer1* Explorer() const;
+    VcFtpView* Ftp() const;
 
     // The last collaboration line the frame's view sent, and its
     // speedy-view flag (1 on).
@@ -31,6 +37,7 @@ public:
     // ---- VcViewHost ----
     std::string RegistryKeyName() const override;
     dvui::DvWnd* MainWindow() const override;
+    bool HoldsMainWindowWhilePrinting() const override { return false; }
     bool OpenDocument(const VcString& path) override;
     void AddToRecentFiles(const VcString& path) override;
     VcToolWindows& ToolWindows() override;
@@ -54,5 +61,8 @@ public:
     bool Syncing() const override;
 
 protected:
+    int OnCreate() override;
     void OnDestroy() override;
+    // A host's frame is not closed: closing its last file unloads it.
+    void OnClose() override;
 };

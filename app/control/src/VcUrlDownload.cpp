@@ -39,15 +39,31 @@ std::string PlainName(std::string name) {
 struct Transfer {
     const VcDownloadOptions* options = nullptr;
     VcDownload* result = nullptr;
+    CURL* handle = nullptr;
+    bool http = true;
     bool tooLarge = false;
+    bool sinkFailed = false;
+    std::size_t received = 0;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (t->result->body.size() + n > t->options->limit) {
+    if (t->received + n > t->options->limit) {
         t->tooLarge = true;
         return 0; // ends the transfer
+    }
+    t->received += n;
+    long status = 0;
+    curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
+    if (t->options->sink && (!t->http || (status >= 200 && status < 300))) {
+        curl_off_t declared = -1;
+        curl_easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+        if (!t->options->sink(data, n, declared)) {
+            t->sinkFailed = true;
+            return 0;
+        }
+        return n;
     }
     t->result->body.append(data, n);
     return n;
@@ -157,7 +173,7 @@ VcDownload VgDownload(const std::string& first, const VcDownloadOptions& options
             result.message = "no connection could be made";
             return result;
         }
-        Transfer t{&options, &result};
+        Transfer t{&options, &result, h, Lower(url).rfind("http", 0) == 0};
         result.body.clear();
         result.headers.clear();
         result.url = url;
@@ -187,10 +203,14 @@ VcDownload VgDownload(const std::string& first, const VcDownloadOptions& options
                              " bytes, the limit";
             return result;
         }
-        if (code == CURLE_ABORTED_BY_CALLBACK) {
+        if (code == CURLE_ABORTED_BY_CALLBACK || (options.cancelled && options.cancelled())) {
             result.body.clear();
             result.outcome = VcDownload::Outcome::Cancelled;
             result.message = "the download was cancelled";
+            return result;
+        }
+        if (t.sinkFailed) {
+            result.message = "the download could not be stored";
             return result;
         }
         if (code != CURLE_OK) {

@@ -5,10 +5,14 @@
 
 #include <memory>
 
+#include "corvane/VcFile.h"
+
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlModule.h"
 #include "dvui/DvApp.h"
 #include "dvui/DvMessageBox.h"
+#include "dravelin_view/VcView.h"
+#include "VcControlFrame.h"
 #include "ViewTestSupport.h"
 
 namespace at {
@@ -25,6 +29,11 @@ protected:
         dvui::DvPumpMessages();
         VcControlModule::Instance().ExitInstance();
         dvui::DvSetMessageBoxHook(nullptr);
+    }
+    // The shown frame's view and its first document.
+    static VcView* View(DravelinX& x) { return x.CurrentFrame()->view; }
+    static VcFile* Doc(DravelinX& x) {
+        return static_cast<VcFile*>(View(x)->model.files.GetHead());
     }
     // A control's window of that size; null when it could not be made.
     static std::unique_ptr<DravelinX> MakeControl(int width = 640, int height = 480) {

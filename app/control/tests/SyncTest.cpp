@@ -68,10 +68,6 @@ protected:
         vgGVariable.collaboration = 0;
         ControlFixture::TearDown();
     }
-    static VcView* View(DravelinX& x) { return x.CurrentFrame()->view; }
-    static VcFile* Doc(DravelinX& x) {
-        return static_cast<VcFile*>(View(x)->model.files.GetHead());
-    }
     static VcEntity* First(DravelinX& x) {
         return static_cast<VcEntity*>(Doc(x)->entList->GetHead());
     }

@@ -7,8 +7,13 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 
-#include <cstdio>
+#include <QtTest/QTest>
 
+#include <csignal>
+#include <cstdio>
+#include <random>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "corvane/VgGVariable.h"
@@ -18,6 +23,7 @@
 #include "dravelin_control/VcUrlDownload.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
+#include "VcUrlDownloadDlg.h"
 #include "ControlFixture.h"
 
 namespace {
@@ -135,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"NameWithFolders", "/named/lines.dgn", true, "lines.dgn", ""},
                       UrlCase{"Missing", "/doc/none.dgn", false, "", "404"},
                       UrlCase{"ZeroLength", "/zero/lines.dgn", false, "", "nothing"},
-                      UrlCase{"PastTheLimit", "/big/lines.dgn", false, "", "limit"}),
+                      UrlCase{"PastTheLimit", "/big/lines.dgn", false, "", "limit"},
+                      UrlCase{"UnknownLength", "/nolength/lines.dgn", true, "lines.dgn", ""},
+                      // The server stops mid-body: nothing is opened as whole.
+                      UrlCase{"CutShort", "/cut/lines.dgn", false, "", "partial"},
+                      UrlCase{"LastChunkMissing", "/chunkcut/lines.dgn", false, "", ""},
+                      UrlCase{"ErrorPageAsSuccess", "/errorpage/lines.dgn", false, "",
+                              "error page"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Url, TheMarkupComesFromTheSameServerOnly) {
@@ -171,6 +183,115 @@ TEST_F(Url, ACancelledDownloadIsNoSuccess) {
     EXPECT_FALSE(x_->OpenURLEx(server_->Url("/slow/lines.dgn").c_str(), 0, 1, 0, 0));
     EXPECT_EQ(x_->lastDownloadResult, 3);
     EXPECT_TRUE(Shown().empty());
+}
+
+// The user or the host stops the download at any moment: before the body,
+// in it, or as it ends. Nothing is opened and nothing of it is kept.
+TEST_F(Url, CancelledAtRandomMomentsLeavesNothing) {
+    x_->downloadLimit = 8 << 20;
+    std::mt19937 random(20261220);
+    const fs::path folder = x_->DownloadFolder();
+    for (int round = 0; round < 12; ++round) {
+        const int way = round % 3;
+        const int after = std::uniform_int_distribution<int>(0, 600)(random);
+        QTimer::singleShot(after, [this, way] {
+            VcUrlDownloadDlg* d = VcUrlDownloadDlg::Running();
+            if (way == 0)
+                x_->CancelDownload();
+            else if (!d)
+                return;
+            else if (way == 1)
+                d->OnStop();
+            else
+                QTest::keyClick(dvui::DvFrameWidget(d), Qt::Key_Escape);
+        });
+        const bool opened = x_->OpenURLEx(server_->Url("/slow/lines.dgn").c_str(), 0, 1, 0, 0);
+        // Pumps the timer of a download that ended before it fired.
+        at::PumpUntil([] { return false; }, after + 50);
+        EXPECT_FALSE(opened) << round;
+        EXPECT_EQ(x_->lastDownloadResult, 3) << round << " " << x_->lastDownloadMessage;
+        EXPECT_TRUE(Shown().empty()) << round;
+        EXPECT_TRUE(fs::is_empty(folder)) << round;
+        EXPECT_EQ(VcUrlDownloadDlg::Running(), nullptr);
+    }
+}
+
+// The progress window by itself: what it shows and where the body goes.
+TEST_F(Url, TheProgressWindowStoresOnlyAWholeBody) {
+    const std::string body = at::Read(root_ / "lines.dgn");
+    auto run = [&](const std::string& path, short memory, const fs::path& target) {
+        auto d = std::make_unique<VcUrlDownloadDlg>();
+        d->url = server_->Url(path);
+        d->memoryMode = memory;
+        d->targetPath = target.string();
+        d->options.limit = 1 << 20;
+        d->Run(x_.get());
+        return d;
+    };
+    const fs::path target = dir_ / "target.dgn";
+    at::Write(target, std::string(100000, 'x')); // overwritten from its start
+    auto whole = run("/doc/lines.dgn", 0, target);
+    EXPECT_EQ(whole->Result(), VcUrlDownloadDlg::Outcome::Done);
+    EXPECT_EQ(whole->cancelled, 0);
+    EXPECT_EQ(at::Read(target), body);
+    EXPECT_EQ(whole->ProgressText(),
+              std::to_string(body.size()) + " of " + std::to_string(body.size()) + " Bytes(100%)");
+    EXPECT_EQ(whole->Percent(), 100);
+
+    // Without a length the count stands against 1.
+    auto unknown = run("/nolength/lines.dgn", 1, target);
+    EXPECT_EQ(unknown->Result(), VcUrlDownloadDlg::Outcome::Done);
+    EXPECT_EQ(unknown->memory, body);
+    EXPECT_EQ(unknown->ProgressText(), std::to_string(body.size()) + " of 1 Bytes(" +
+                                           std::to_string(body.size() * 100) + "%)");
+    // In memory the body never passes the bound.
+    auto bounded = [&] {
+        auto d = std::make_unique<VcUrlDownloadDlg>();
+        d->url = server_->Url("/nolength/lines.dgn");
+        d->memoryMode = 1;
+        d->options.limit = body.size() - 1;
+        d->Run(x_.get());
+        return d;
+    }();
+    EXPECT_EQ(bounded->Result(), VcUrlDownloadDlg::Outcome::Failed);
+    EXPECT_EQ(bounded->cancelled, 1);
+    EXPECT_TRUE(bounded->memory.empty());
+
+    struct Fails {
+        const char* path;
+        short memory;
+        const char* why;
+    } fails[] = {
+        {"/cut/lines.dgn", 0, "partial"},
+        {"/chunkcut/lines.dgn", 1, ""},
+        {"/errorpage/lines.dgn", 0, "error page"},
+        {"/doc/none.dgn", 0, "404"},
+    };
+    for (const Fails& f : fails) {
+        auto d = run(f.path, f.memory, target);
+        EXPECT_EQ(d->Result(), VcUrlDownloadDlg::Outcome::Failed) << f.path;
+        EXPECT_EQ(d->cancelled, 1) << f.path;
+        EXPECT_NE(d->result.message.find(f.why), std::string::npos) << d->result.message;
+        EXPECT_FALSE(fs::exists(target)) << f.path;
+        EXPECT_TRUE(d->memory.empty()) << f.path;
+    }
+    // A target that cannot be made, and one that stops taking bytes.
+    auto nowhere = run("/doc/lines.dgn", 0, dir_ / "no" / "such" / "folder.dgn");
+    EXPECT_EQ(nowhere->Result(), VcUrlDownloadDlg::Outcome::Failed);
+    EXPECT_EQ(nowhere->cancelled, 1);
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    auto full = run("/doc/lines.dgn", 0, target);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(full->Result(), VcUrlDownloadDlg::Outcome::Failed);
+    EXPECT_NE(full->result.message.find("could not be written"), std::string::npos)
+        << full->result.message;
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(UrlHeaders, ContentLengthAndDownloadNames) {

@@ -12,6 +12,10 @@ Prints its port on the first line of standard output, then serves:
   /big/NAME            a body of 2 MiB under that name
   /auth/NAME           401 asking for a password
   /slow/NAME           8 MiB in small pieces with pauses between them
+  /cut/NAME            ROOT/NAME announced whole, half of it sent, then closed
+  /chunkcut/NAME       ROOT/NAME in chunks, closed before the last one
+  /nolength/NAME       ROOT/NAME without a length, ended by closing
+  /errorpage/NAME      200 with a short page saying "HTTP 404"
 Every path asked is appended to LOG, one a line.
 """
 import http.server
@@ -75,6 +79,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass  # the client stopped listening
             self.close_connection = True
             return None
+        if kind in ("cut", "chunkcut", "nolength"):
+            body = self.file(name)
+            if body is None:
+                return self.answer(404, b"HTTP 404 not here")
+            self.send_response(200)
+            if kind == "cut":
+                self.send_header("Content-Length", str(len(body)))
+            elif kind == "chunkcut":
+                self.send_header("Transfer-Encoding", "chunked")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            if kind == "chunkcut":
+                half = body[: len(body) // 2]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(half), half))
+            else:
+                self.wfile.write(body if kind == "nolength" else body[: len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return None
+        if kind == "errorpage":
+            return self.answer(200, b"<html>HTTP 404 - File not found</html>")
         if kind == "big":
             return self.answer(200, b"0" * (2 << 20))
         body = self.file(name) if kind in ("doc", "away", "named", "zero") else None

@@ -11,6 +11,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
+#include "VcChildFrame.h"
 
 namespace {
 
@@ -264,6 +265,10 @@ void VcSizingControlBar::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
     ClientToScreen(&p);
     MoveTracker(TrackPoint(p));
     EndTracking(true);
+    // A child frame lays its bar out itself: the view follows the new
+    // size at once, not at the next resize.
+    if (auto* child = dynamic_cast<VcChildFrame*>(ownerFrame))
+        child->Relayout();
 }
 
 void VcSizingControlBar::OnCaptureChanged(dvui::DvWnd* taker) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -22,6 +23,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 
 #include "dvplatform/DvMessageBox.h"
@@ -175,6 +177,47 @@ VcEntityTree::VcEntityTree(VcFileView* pane) : QObject(pane->Tree()), pane_(pane
     };
 }
 
+namespace {
+
+// The document item above an item; null when there is none.
+QTreeWidgetItem* DocumentItemOf(QTreeWidgetItem* item) {
+    for (QTreeWidgetItem* up = item; up; up = up->parent())
+        if (KindOf(up) == VD_ITEM_DOCUMENT)
+            return up;
+    return nullptr;
+}
+
+// The peers hide what the tree hid: an entity by its identifier with its
+// display byte, in the file named by the item above it.
+void RelayEntity(VcView* v, QTreeWidgetItem* item, const VcEntity* e) {
+    QTreeWidgetItem* docItem = DocumentItemOf(item);
+    auto* doc = docItem ? ObjectOf<VcFile>(docItem) : nullptr;
+    if (!doc || !vgGVariable.collaboration)
+        return;
+    VgRelayToPeers(v, "PickHide HIDE " + std::to_string(e->GetID()) + " " +
+                          std::to_string(e->visible) + " [" + VgDocumentFileName(doc->path) + "] ");
+}
+
+// Commands that would change the model here alone while peers share it.
+bool LocalOnly(unsigned id, bool documentMenu, bool many) {
+    if (!vgGVariable.collaboration)
+        return false;
+    if (documentMenu)
+        return many ? id == ID_TREE_TRANSFORM_SELECTED : id == 32945 || id == ID_TREE_FIND;
+    constexpr unsigned kLocal[] = {ID_TREE_SINGLE_COLOUR,
+                                   ID_TREE_OWN_COLOURS,
+                                   ID_TREE_TRANSPARENCY,
+                                   ID_TREE_CLOSE_DOCUMENT,
+                                   32974,
+                                   ID_TREE_FIND,
+                                   ID_TREE_FILE_INFO,
+                                   ID_TREE_VIEW_COMMAND};
+    return std::find(std::begin(kLocal), std::end(kLocal), id) != std::end(kLocal) ||
+           (many && id == ID_TREE_TRANSFORM_SELECTED);
+}
+
+} // namespace
+
 VcEntityTree* VcEntityTree::Of(QTreeWidget* tree) {
     return tree ? tree->findChild<VcEntityTree*>(QStringLiteral("entityTree"),
                                                  Qt::FindDirectChildrenOnly)
@@ -183,6 +226,14 @@ VcEntityTree* VcEntityTree::Of(QTreeWidget* tree) {
 
 VcView* VcEntityTree::View() const {
     return pane_->View();
+}
+
+QTreeWidgetItem* VcEntityTree::FindFileItem(const std::string& path) const {
+    for (QTreeWidgetItem* at : VisibleItems())
+        if (auto* doc = KindOf(at) == VD_ITEM_DOCUMENT ? ObjectOf<VcFile>(at) : nullptr)
+            if (doc->path.GetString() && strcasecmp(doc->path.GetString(), path.c_str()) == 0)
+                return at;
+    return nullptr;
 }
 
 bool VcEntityTree::InCompareFrame() const {
@@ -372,13 +423,18 @@ void VcEntityTree::ToggleDocument(QTreeWidgetItem* item) {
         }
     }
     Changed();
+    VgRelayToPeers(v, "HideFile " + std::to_string(doc->shown & 1) + " [" +
+                          VgDocumentFileName(doc->path) + "] ");
 }
 
 namespace {
 
 // A container is drawn through its members: they follow it, and so do
 // their items where they are listed.
-void MarkShown(QTreeWidgetItem* item, VcEntity* e, bool shown) {
+void MarkShown(QTreeWidgetItem* item, VcEntity* e, bool shown,
+               std::vector<std::pair<QTreeWidgetItem*, VcEntity*>>* changed = nullptr) {
+    if (changed && (e->visible != 0) != shown)
+        changed->push_back({item, e});
     e->visible = shown ? 1 : 0;
     if (item && ObjectOf<VcEntity>(item) == e) {
         item->setData(0, VD_ROLE_SHOWN, shown ? 1 : 0);
@@ -391,7 +447,7 @@ void MarkShown(QTreeWidgetItem* item, VcEntity* e, bool shown) {
     VgForEach<VcEntity>(members, [&](VcEntity& m) {
         QTreeWidgetItem* child = item && at < item->childCount() ? item->child(at) : nullptr;
         ++at;
-        MarkShown(child, &m, shown);
+        MarkShown(child, &m, shown, changed);
     });
 }
 
@@ -402,8 +458,11 @@ void VcEntityTree::SetEntityShown(QTreeWidgetItem* item, bool shown) {
     if (!e)
         return;
     StopDrawing();
-    MarkShown(item, e, shown);
+    std::vector<std::pair<QTreeWidgetItem*, VcEntity*>> changed;
+    MarkShown(item, e, shown, &changed);
     Changed();
+    for (const auto& [at, entity] : changed)
+        RelayEntity(View(), at ? at : item, entity);
 }
 
 void VcEntityTree::Changed() {
@@ -802,6 +861,8 @@ void VcEntityTree::OnContextMenu(const QPoint& at) {
         if (entity && id == ID_TRANSFORM_CHOSEN && !entity->visible)
             continue;
         QAction* action = target->addAction(text);
+        if (LocalOnly(id, kind == VD_ITEM_DOCUMENT, many))
+            action->setEnabled(false);
         if (id == ID_TREE_TRANSPARENCY && v->Host().ToolWindows().transparency)
             action->setEnabled(false);
         if (doc && id == ID_TREE_SINGLE_COLOUR)
@@ -835,19 +896,34 @@ void VcEntityTree::OnCommand(unsigned id) {
     switch (id) {
     case ID_TREE_SHOW:
     case ID_TREE_HIDE:
-        if (IsEntityKind(kind) && kind != VD_ITEM_PART)
+        if (IsEntityKind(kind) && kind != VD_ITEM_PART) {
             SetEntityShown(item, id == ID_TREE_SHOW);
-        else if (doc && ((doc->shown & 1) != 0) != (id == ID_TREE_SHOW))
+        } else if (doc && vgGVariable.collaboration) {
+            // Shared, Show only brings the file back here and Hide leaves it.
+            if (id == ID_TREE_SHOW && !(doc->shown & 1)) {
+                StopDrawing();
+                doc->shown = 1;
+                item->setData(0, VD_ROLE_SHOWN, 1);
+                SetState(item, 8 + lastExpand_);
+                Changed();
+            }
+        } else if (doc && ((doc->shown & 1) != 0) != (id == ID_TREE_SHOW)) {
             ToggleDocument(item);
+        }
         break;
     case ID_TREE_SHOW_SELECTED:
     case ID_TREE_HIDE_SELECTED: {
         const bool show = id == ID_TREE_SHOW_SELECTED;
         StopDrawing();
+        std::vector<std::pair<QTreeWidgetItem*, VcEntity*>> changed;
         for (QTreeWidgetItem* s : chosen) {
             const short k = KindOf(s);
             if (IsEntityKind(k)) {
-                MarkShown(s, ObjectOf<VcEntity>(s), show);
+                const size_t before = changed.size();
+                MarkShown(s, ObjectOf<VcEntity>(s), show, &changed);
+                for (size_t i = before; i < changed.size(); ++i)
+                    if (!changed[i].first)
+                        changed[i].first = s;
             } else if (auto* d = k == VD_ITEM_DOCUMENT ? ObjectOf<VcFile>(s) : nullptr) {
                 d->shown = show ? 1 : 0;
                 s->setData(0, VD_ROLE_SHOWN, show ? 1 : 0);
@@ -856,6 +932,8 @@ void VcEntityTree::OnCommand(unsigned id) {
             }
         }
         Changed();
+        for (const auto& [at, entity] : changed)
+            RelayEntity(v, at, entity);
         break;
     }
     case ID_TREE_TOGGLE_DOCUMENT:

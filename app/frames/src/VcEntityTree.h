@@ -98,6 +98,12 @@ public:
     // left, and the search starts again.
     bool SearchEntityName(const std::string& text);
 
+    // The first document item whose path is that one, without regard to
+    // case; null when none.
+    QTreeWidgetItem* FindFileItem(const std::string& path) const;
+    // Closes the item's document as the tree's close command does.
+    void CloseFileItem(QTreeWidgetItem* item) { CloseDocument(item); }
+
     // The text of an entity's item: its own name, else its type's default.
     static std::string EntityText(const VcEntity* entity);
     // The item kind of an entity type.

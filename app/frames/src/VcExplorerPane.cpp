@@ -387,8 +387,9 @@ void VcExplorerView::OpenSelected() {
     if (fileList && !fileList->selectedItems().isEmpty())
         row = fileList->selectedItems().front();
     const std::string name = row ? row->text(0).toStdString() : std::string();
-    if (name.empty() || !vgFtpOpener)
+    const auto& open = opener ? opener : vgFtpOpener;
+    if (name.empty() || !open)
         return;
     // The application's roads: packages, assembly lists, plain files.
-    vgFtpOpener(folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name);
+    open(folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     void OnColumnClick(int column);
     // The selected file opened; nothing without one.
     void OpenSelected();
+    // Where a chosen file goes when set; else the application's opener.
+    std::function<void(const std::string& path)> opener;
 
     // "%u KB" of size / 1000 + 1 (the low 32 bits of the size).
     static std::string SizeText(std::uint64_t size);

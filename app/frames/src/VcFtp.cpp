@@ -1155,8 +1155,8 @@ void VcFtpView::OpenDownloaded(const std::string& path) {
     const std::string question = "Open " + path + " now?";
     if (VgAfxMessageBox(question.c_str(), dvp::MB_YESNO | dvp::MB_ICONQUESTION) != dvp::IDYES)
         return;
-    if (vgFtpOpener)
-        vgFtpOpener(path);
+    if (const auto& open = opener ? opener : vgFtpOpener)
+        open(path);
 }
 
 void VcFtpView::DeleteSite() {

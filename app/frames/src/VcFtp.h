@@ -220,6 +220,9 @@ public:
     // Where a download of the command with folder choice goes; tests give
     // their own answer (empty: cancelled).
     std::function<std::string()> askFolder;
+    // Where a file that came down opens when set; else the application's
+    // opener.
+    std::function<void(const std::string& path)> opener;
 
     std::unique_ptr<VcFtpWrapper> wrapper;
     std::vector<std::unique_ptr<VcFtpFileInfo>> entries;

@@ -27,6 +27,7 @@
 #include "corvane/VgMessage.h"
 
 #include "VcNamePairDlg.h"
+#include "VcPanes.h"
 #include "dravelin_view/VcView.h"
 
 namespace {
@@ -304,18 +305,27 @@ void VcMarkupLayerDlg::ApplyLayerEdits() {
     char user[VD_MARKUP_TEXT_SIZE] = {}, date[VD_MARKUP_TEXT_SIZE] = {};
     dvp::DvColorRef colour = 0;
     short visible = 1, flag = 0;
+    // Peers sharing the view get each change as it is made here.
+    auto values = [&] {
+        return std::string(date) + " " + std::to_string(static_cast<std::uint32_t>(colour)) + " " +
+               std::to_string(visible) + " " + std::to_string(flag) + " ";
+    };
     for (const Pending& p : pending) {
         if (p.state == 0xFFFF) {
             file->DeleteLayerByName(p.oldName.c_str());
+            VgRelayToPeers(view, "DELETE_MARKUP_LAYER [" + p.oldName + "] ");
             continue;
         }
         layerList.GetLayerRow(p.Current().c_str(), user, date, &colour, &visible, &flag);
         file->SetPropertyLayer(p.oldName.c_str(), p.Current().c_str(), user, date, colour, visible,
                                flag);
+        VgRelayToPeers(view, "MODIFY_MARKUP_LAYER [" + p.oldName + "] [" + p.Current() + "] [" +
+                                 user + "] " + values());
     }
     for (const std::string& name : added) {
         layerList.GetLayerRow(name.c_str(), user, date, &colour, &visible, &flag);
         file->AddPropertyLayer(name.c_str(), user, date, colour, visible, flag);
+        VgRelayToPeers(view, "ADD_MARKUP_LAYER [" + name + "] [" + user + "] " + values());
     }
     QComboBox* combo = CurrentCombo(this);
     if (combo && combo->currentIndex() >= 0)

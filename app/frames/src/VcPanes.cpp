@@ -17,6 +17,7 @@
 #include "corvane/VcMarkupLayer.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
+#include "corvane/VgGVariable.h"
 #include "corvane/VgUtil.h"
 
 #include "dvplatform/DvResource.h"
@@ -199,6 +200,16 @@ short VcUserDefinedView::FillViews(QTreeWidgetItem* item) {
     return 1;
 }
 
+void VgRelayToPeers(VcView* view, const std::string& line) {
+    if (!view || !vgGVariable.collaboration || !view->IsCreated())
+        return;
+    dvui::DvCopyData data;
+    data.dwData = 1060;
+    data.cbData = static_cast<std::uint32_t>(line.size());
+    data.lpData = line.data();
+    view->SendMessage(dvui::WM_COPYDATA, 0, reinterpret_cast<dvui::LPARAM>(&data));
+}
+
 void VcUserDefinedView::OnItemClick(QTreeWidgetItem* item) {
     VcView* view = View();
     if (!item || !view || item->data(0, VD_ROLE_KIND).toInt() != VD_ITEM_SAVED_VIEW)
@@ -210,6 +221,8 @@ void VcUserDefinedView::OnItemClick(QTreeWidgetItem* item) {
     item->setSelected(true);
     VgRestoreSavedView(view, reinterpret_cast<const VS_VIEW_RECORD*>(
                                  item->data(0, VD_ROLE_OBJECT).value<quintptr>()));
+    // The sender completes the line with the view's parameters.
+    VgRelayToPeers(view, "SetView");
 }
 
 void VcUserDefinedView::OnRightClick(int x, int y) {
@@ -531,15 +544,22 @@ void VcMarkupFileView::OnItemPress(QTreeWidgetItem* item) {
         const short type = view->model.fileType;
         if (type == 66 || type == 32 || type == 49 || !ObjectOf<VcMarkupFile>(item))
             return;
-        Refresh();
-        view->Invalidate(true);
+        const short flag = view->gl.markupMode;
+        if (flag == 0 || flag == 1) {
+            Refresh();
+            view->Invalidate(true);
+        }
+        VgRelayToPeers(view, "UPDATE_MARKUP_FILE_TREE " +
+                                 std::to_string(flag == 0 || flag == 1 ? flag : 2) + " ");
     } else if (KindOf(item) == VD_ITEM_MARKUP_LAYER) {
         auto* layer = ObjectOf<VcMarkupLayer>(item);
         if (!layer)
             return;
+        int sent = 1;
         if (!markupMode) {
             SetState(item, 3);
             Refresh();
+            sent = 0;
         } else if (State(item) >= 3) {
             SetState(item, 2);
             layer->visible = 0;
@@ -552,6 +572,8 @@ void VcMarkupFileView::OnItemPress(QTreeWidgetItem* item) {
                 file->curLayer = layer;
         }
         view->Invalidate(true);
+        VgRelayToPeers(view, "UPDATE_MARKUP_LAYER_TREE [" + std::string(layer->name) + "] " +
+                                 std::to_string(sent) + " " + std::to_string(layer->visible) + " ");
     }
     VgOverviewViewChanged(view);
 }

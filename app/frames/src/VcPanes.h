@@ -19,6 +19,11 @@ class VcView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// While the control shares its view with peers (the collaboration flag of
+// vgGVariable), a pane's change of what is shown goes to the view as a
+// command line, which the control hands to the peers; else nothing.
+void VgRelayToPeers(VcView* view, const std::string& line);
+
 // A window holding one tree that fills it.
 class VcTreePane : public dvui::DvWnd {
 public:

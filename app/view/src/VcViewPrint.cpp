@@ -237,7 +237,8 @@ short VcView::DoFilePrint(bool direct) {
 
     OnBeginPrinting(dc, &info);
     dvui::DvWnd* main = Host().MainWindow();
-    if (main)
+    const bool hold = main && Host().HoldsMainWindowWhilePrinting();
+    if (hold)
         main->EnableWindow(false);
     VcPrintingDlg status;
     status.CreateModeless(main ? main : this);
@@ -253,7 +254,7 @@ short VcView::DoFilePrint(bool direct) {
     status.ShowWindow(dvui::SW_SHOW);
     status.UpdateWindow();
     auto finish = [&] {
-        if (main)
+        if (hold)
             main->EnableWindow(true);
         OnEndPrinting(dc, &info);
         status.DestroyWindow();

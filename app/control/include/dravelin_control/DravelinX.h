@@ -24,6 +24,8 @@
 
 class QWidget;
 class VcControlFrame;
+class VcControlOutputDlg;
+struct VcControlPanes;
 class VcView;
 class VcStatusBar;
 struct VcDownload;
@@ -68,6 +70,11 @@ struct VcDispatchMember {
 // events.
 DRAVELIN_CONTROL_EXPORT const std::vector<VcDispatchMember>& VgControlMembers();
 DRAVELIN_CONTROL_EXPORT const std::vector<VcDispatchMember>& VgControlEvents();
+
+// The state of the control's own panes and windows.
+struct DRAVELIN_CONTROL_EXPORT VcControlPanesDeleter {
+    void operator()(VcControlPanes* panes) const;
+};
 
 // The stored properties.
 struct VcControlProperties {
@@ -231,6 +238,18 @@ public:
     // The key goes to the shown frame's view.
     void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
+    // ---- the control's panes, trees, progress and output windows ----
+    // A view's report: kept in `output` and shown in the output window; a
+    // line marked for the host fires PickProperty as well.
+    void AddOutputText(const std::string& text, short fire, std::int32_t x, std::int32_t y,
+                       const std::string& first, const std::string& second);
+    // The output window, made hidden on first use; null without a window.
+    VcControlOutputDlg* OutputWindow();
+    // The two files side by side in a new frame, which becomes current; a
+    // file a frame shows alone moves there and its frame goes. 1, or 0
+    // (after its message) when they cannot be compared.
+    short CompareFiles(const std::string& first, const std::string& second);
+
 protected:
     int OnCreate() override;
     void OnSize(unsigned type, int cx, int cy) override;
@@ -254,8 +273,13 @@ private:
     // A package's members or a list's files on the open road.
     short OpenThrough(const char* path, VcControlFrame* into, bool package);
     // The body saved under a name of its own in the download folder
-    // (mode 0600); empty on failure.
-    std::string SaveDownload(const std::string& name, const std::string& body);
+    // (mode 0600), or the file `from` moved there; empty on failure.
+    std::string SaveDownload(const std::string& name, const std::string& body,
+                             const std::string& from = {});
+    // The document's body through the progress window: in memory for a
+    // secured open, else into a private file of the download folder that
+    // *part names (empty when nothing was kept).
+    VcDownload FetchDocument(const std::string& url, bool inMemory, std::string* part);
     // Runs the fetch on a worker while the host's loop goes on.
     VcDownload Fetch(const std::string& url, bool sameOrigin, int redirects);
     void OnTabSelChange();
@@ -293,4 +317,5 @@ private:
     bool created_ = false;
     bool madeFolder_ = false;
     std::atomic<bool> cancel_{false};
+    std::unique_ptr<VcControlPanes, VcControlPanesDeleter> panes_;
 };

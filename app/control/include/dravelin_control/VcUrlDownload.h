@@ -4,6 +4,7 @@
 // its folders, the body never grows past the caller's limit, whatever the
 // announced length, and redirects go only where the caller allows.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct VcDownloadOptions {
     int redirects = 5;              // followed at most
     bool sameOrigin = false;        // redirects only to the first URL's origin
     std::function<bool()> cancelled;
+    // When set, the body of the answer that counts (2xx, or any FTP one)
+    // goes here instead of into VcDownload::body, with the length the
+    // server declared (-1 unknown); false stops the transfer as a failure.
+    std::function<bool(const char* data, std::size_t n, std::int64_t declared)> sink;
 };
 
 struct DRAVELIN_CONTROL_EXPORT VcDownload {

@@ -105,6 +105,9 @@ public:
     virtual std::string RegistryKeyName() const { return {}; }
     // The main window, parent of the application's dialogs; null when none.
     virtual dvui::DvWnd* MainWindow() const { return nullptr; }
+    // The program holds its main window still while pages print; a host
+    // that embeds the view leaves its window to the user.
+    virtual bool HoldsMainWindowWhilePrinting() const { return true; }
     // Opens a file in a view of its own; false when it could not be opened.
     virtual bool OpenDocument(const VcString& /*path*/) { return false; }
     // Loads a further file into this view as the frame loads one (the
