@@ -31,22 +31,6 @@ namespace {
 
 constexpr unsigned kCannotOpen = 61658;
 
-std::int16_t Short(const DvVariant& v) {
-    std::int16_t out = 0;
-    v.ToShort(&out);
-    return out;
-}
-
-bool Flag(const DvVariant& v) {
-    bool out = false;
-    v.ToBool(&out);
-    return out;
-}
-
-DvVariant I2(int v) {
-    return DvVariant(static_cast<std::int16_t>(v));
-}
-
 std::string PathOf(const VcFile* doc) {
     return doc && doc->path.GetString() ? doc->path.GetString() : std::string();
 }
@@ -247,7 +231,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         const std::string path = args[0].ToString();
         if (!Readable(path)) {
             VgMessageBox(kCannotOpen);
-            *result = I2(1);
+            *result = VgI2(1);
             return true;
         }
         *result = DvVariant(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 2));
@@ -261,23 +245,24 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         return true;
     case 34: // DisplayCoord: stored, and nothing else follows from it
         if (view) {
-            state.viewFlags[view].displayCoord = Flag(args[0]);
+            state.viewFlags[view].displayCoord = VgArgFlag(args[0]);
             view->Invalidate();
         }
         *result = DvVariant(false);
         return true;
     case 36:
-        x.props.contextMenu = Flag(args[0]);
+        x.props.contextMenu = VgArgFlag(args[0]);
         *result = DvVariant(true);
         return true;
     case 43:
-        *result = I2(view ? static_cast<int>(std::min<uint32_t>(view->model.pageCount, 32767)) : 1);
+        *result =
+            VgI2(view ? static_cast<int>(std::min<uint32_t>(view->model.pageCount, 32767)) : 1);
         return true;
     case 44:
-        *result = I2(view ? static_cast<int>(std::min<uint32_t>(view->model.curPage, 32767)) : 1);
+        *result = VgI2(view ? static_cast<int>(std::min<uint32_t>(view->model.curPage, 32767)) : 1);
         return true;
     case 45: { // SetCurrentPage
-        const int page = Short(args[0]);
+        const int page = VgArgShort(args[0]);
         if (!view || page < 1 || view->model.SetPage(static_cast<unsigned>(page)) != 0) {
             *result = DvVariant(false);
             return true;
@@ -288,22 +273,23 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         return true;
     }
     case 46: // SetDWGReadOption
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     case 55: // Unload
         if (tabs >= 2) {
-            *result = I2(frame && view && first ? UnloadFrame(x, frame, x.tabs_->GetCurSel()) : 0);
+            *result =
+                VgI2(frame && view && first ? UnloadFrame(x, frame, x.tabs_->GetCurSel()) : 0);
         } else {
             if (frame && view) {
                 frame->CloseAllFiles();
                 view->handlers.ActivateEH(0, 0, 0, 0);
             }
-            *result = I2(1);
+            *result = VgI2(1);
         }
         return true;
     case 66: { // FileAdd
         const std::string path = args[0].ToString();
-        *result = I2(0);
+        *result = VgI2(0);
         if (!frame || !view || !MayOpen(x, path))
             return true;
         if (!Readable(path)) {
@@ -317,32 +303,32 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         if (frame->protectionLevel != 0)
             x.LockFile(path.c_str());
         x.UpdateFrameTab(frame);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 67: // FileCompare
-        *result = I2(Compare(x, {args[0].ToString(), nullptr}, {args[1].ToString(), nullptr}));
+        *result = VgI2(Compare(x, {args[0].ToString(), nullptr}, {args[1].ToString(), nullptr}));
         return true;
     case 68:
         *result = DvVariant(x.created_);
         return true;
     case 70:
-        state.silentMode = Short(args[0]);
-        *result = I2(0);
+        state.silentMode = VgArgShort(args[0]);
+        *result = VgI2(0);
         return true;
     case 99: // IsPaperSpace
-        *result =
-            I2(view && view->model.fileType == VD_DOC_DWG ? (view->model.curPage == 2 ? 1 : 0) : 2);
+        *result = VgI2(
+            view && view->model.fileType == VD_DOC_DWG ? (view->model.curPage == 2 ? 1 : 0) : 2);
         return true;
     case 100:
         if (view)
             view->Invalidate();
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     case 101:
         if (view)
-            state.viewFlags[view].eventLock = Short(args[0]);
-        *result = I2(view ? 1 : 0);
+            state.viewFlags[view].eventLock = VgArgShort(args[0]);
+        *result = VgI2(view ? 1 : 0);
         return true;
     case 102: { // CloseAllDialog
         VcToolWindows& windows = VcControlModule::Instance().ToolWindows();
@@ -351,7 +337,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
                  windows.measureOptions, windows.magnifier, windows.trace})
             if (w && w->IsShown())
                 w->Show(false);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 105:
@@ -363,22 +349,22 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
             const std::vector<std::string> paths = x.DocumentPaths(f);
             return !paths.empty() && strcasecmp(paths.front().c_str(), path.c_str()) == 0;
         };
-        *result = I2(0);
+        *result = VgI2(0);
         if (tabs < 2) {
-            *result = I2(frame && shows(frame) ? 1 : 0);
+            *result = VgI2(frame && shows(frame) ? 1 : 0);
             return true;
         }
         for (int i = 0; i < tabs; ++i)
             if (VcControlFrame* f = x.GetTabFrame(i); f && shows(f)) {
                 x.SelectTab(i);
-                *result = I2(1);
+                *result = VgI2(1);
                 break;
             }
         return true;
     }
     case 108: { // CloseFile
         const std::string path = args[0].ToString();
-        *result = I2(0);
+        *result = VgI2(0);
         if (!frame || !view)
             return true;
         VcFile* doc = nullptr;
@@ -404,11 +390,11 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
             x.ReleaseFile(path.c_str());
             x.UpdateFrameTab(frame);
         }
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 109: { // CloseAllFile: one frame is kept, empty
-        *result = I2(0);
+        *result = VgI2(0);
         if (tabs >= 2) {
             VcControlFrame* keep = x.frames_.front();
             const std::vector<VcControlFrame*> others(x.frames_.begin() + 1, x.frames_.end());
@@ -429,7 +415,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         return true;
     }
     case 110: { // Text
-        const short mode = Short(args[0]);
+        const short mode = VgArgShort(args[0]);
         std::string text = args[1].ToString();
         short found = 0;
         if (view && first && view->model.IsDocFile()) {
@@ -437,58 +423,58 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
             copy.push_back('\0');
             if (first->OnTextSearch(copy.data(), x.matchCase ? 1 : 0, 1, 0, 0, &view->gl) == 0) {
                 view->Invalidate();
-                *result = I2(1);
+                *result = VgI2(1);
                 return true;
             }
         }
         if (mode == 1 || mode == 2) {
             if (!MayOpen(x, text)) {
-                *result = I2(1);
+                *result = VgI2(1);
                 return true;
             }
             if (mode == 1 && !Readable(text)) {
                 VgMessageBox(kCannotOpen);
-                *result = I2(1);
+                *result = VgI2(1);
                 return true;
             }
             *result = DvVariant(x.OpenFile(VcString(text.c_str()), mode == 2 ? 1 : 0, nullptr, 0,
                                            mode == 2 ? 0 : x.securedLevel));
             return true;
         }
-        *result = I2(found);
+        *result = VgI2(found);
         return true;
     }
     case 115: // SetDocOption
         for (int i = 0; i < 5; ++i)
-            state.docOptions[i] = Short(args[static_cast<size_t>(i)]);
+            state.docOptions[i] = VgArgShort(args[static_cast<size_t>(i)]);
         return true;
     case 116: // ResetDocReadOption: an option not set leaves the host's value
         if (state.docOptions[0] != 0) {
-            args[0] = I2(1);
+            args[0] = VgI2(1);
             state.docOptions[0] = 0;
         }
         for (short viewer = 0; viewer < 4; ++viewer) {
             std::int16_t& option = state.docOptions[viewer + 1];
             if (option != 0 && GetInstallInform(viewer) != 0) {
-                args[static_cast<size_t>(viewer) + 1] = I2(1);
+                args[static_cast<size_t>(viewer) + 1] = VgI2(1);
                 option = 0;
             }
         }
         return true;
     case 122: // DeleteBox
-        *result = I2(view ? DeleteInBox(frame, view, first, args) : 0);
+        *result = VgI2(view ? DeleteInBox(frame, view, first, args) : 0);
         return true;
     case 130:
-        *result = I2(first ? first->IsChanged() : 0);
+        *result = VgI2(first ? first->IsChanged() : 0);
         return true;
     case 131:
-        *result = I2(first ? first->IsExportOnClose() : 0);
+        *result = VgI2(first ? first->IsExportOnClose() : 0);
         return true;
     case 132:
-        *result = I2(view && view->model.Is3DFile() ? 1 : 0);
+        *result = VgI2(view && view->model.Is3DFile() ? 1 : 0);
         return true;
     case 133:
-        *result = I2(view && view->model.Is2DFile() ? 1 : 0);
+        *result = VgI2(view && view->model.Is2DFile() ? 1 : 0);
         return true;
     case 144: // SetKID
         if (first) {
@@ -504,26 +490,11 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
     case 151:
         if (first && (view->model.fileType == VD_DOC_HTML || view->model.fileType == VD_DOC_PAGES ||
                       view->model.fileType == VD_DOC_WATERMARK)) {
-            switch (member.dispid) {
-            case 146:
-                first->VkPageUp();
-                break;
-            case 147:
-                first->VkPageDown();
-                break;
-            case 148:
-                first->VkUp();
-                break;
-            case 149:
-                first->VkDown();
-                break;
-            case 150:
-                first->VkLeft();
-                break;
-            default:
-                first->VkRight();
-                break;
-            }
+            // The members' order: page up, page down, up, down, left, right.
+            using Step = int (VcFile::*)();
+            constexpr Step kSteps[] = {&VcFile::VkPageUp, &VcFile::VkPageDown, &VcFile::VkUp,
+                                       &VcFile::VkDown,   &VcFile::VkLeft,     &VcFile::VkRight};
+            (first->*kSteps[member.dispid - 146])();
         }
         return true;
     case 152: // Exit: the control lives on, so its module stays as it is

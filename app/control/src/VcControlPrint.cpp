@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "dravelin_control/DravelinX.h"
@@ -66,28 +67,6 @@ constexpr const char* kPapers[] = {
 
 constexpr const char* kFaxPrinter = "Telvex Manager Printer";
 
-double Real(const DvVariant& v) {
-    double out = 0.0;
-    v.ToDouble(&out);
-    return out;
-}
-
-std::int16_t Short(const DvVariant& v) {
-    std::int16_t out = 0;
-    v.ToShort(&out);
-    return out;
-}
-
-bool Flag(const DvVariant& v) {
-    bool out = false;
-    v.ToBool(&out);
-    return out;
-}
-
-DvVariant I2(int v) {
-    return DvVariant(static_cast<std::int16_t>(v));
-}
-
 // The view's fixed text fields take a text only whole: one that does not
 // fit is refused, never cut.
 template <size_t N> bool Store(char (&field)[N], const std::string& text) {
@@ -139,6 +118,17 @@ template <typename T> T* Push(T*& head, T* record) {
     return record;
 }
 
+// A watermark record with its text, at the head of its list; false (and
+// nothing added) when the text does not fit.
+template <typename T, size_t N>
+bool AddOverlay(T*& head, char (T::*field)[N], const std::string& text, const T& values) {
+    auto record = std::make_unique<T>(values);
+    if (!Store((*record).*field, text))
+        return false;
+    Push(head, record.release());
+    return true;
+}
+
 } // namespace
 
 short VgPaperNumber(const std::string& name) {
@@ -152,6 +142,7 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
                             std::vector<DvVariant>& args, DvVariant* result) {
     VcView* view = View(x);
     auto text = [&](size_t i) { return args[i].ToString(); };
+    auto real = [&](size_t i) { return VgArgReal(args[i]); };
     switch (member.dispid) {
     case 29: // SetHeader
     case 37: // SetFooter
@@ -162,12 +153,12 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         *result = DvVariant(view != nullptr);
         return true;
     case 38: { // SetPrintScale: a scale the print takes, or none
-        const double scale = Real(args[1]);
+        const double scale = VgArgReal(args[1]);
         if (!view || !(scale >= 0.000001) || !std::isfinite(scale)) {
             *result = DvVariant(false);
             return true;
         }
-        const bool scaled = Flag(args[0]);
+        const bool scaled = VgArgFlag(args[0]);
         view->printScaled = scaled ? 0 : 1;
         view->printScaleValue = scale;
         view->printScale = scaled ? scale : -1.0;
@@ -177,10 +168,10 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
     case 39: // SetFooterHeight
     case 60: // SetFooterHeightByMM
         if (view) {
-            view->headerFontHeight = std::max<std::int32_t>(Short(args[0]), 1);
+            view->headerFontHeight = std::max<std::int32_t>(VgArgShort(args[0]), 1);
             x.filesAndPrint.footerHeightUnit = member.dispid == 60 ? 1 : 0;
         }
-        *result = member.dispid == 60 ? I2(view ? 1 : 0) : DvVariant(view != nullptr);
+        *result = member.dispid == 60 ? VgI2(view ? 1 : 0) : DvVariant(view != nullptr);
         return true;
     case 40: // SetFooterFont
         *result = DvVariant(view && !text(0).empty() && Store(view->headerFontFace, text(0)));
@@ -234,44 +225,25 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         return true;
     case 51:
         if (view) {
-            view->printOffsetX = Real(args[0]);
-            view->printOffsetY = Real(args[1]);
+            view->printOffsetX = VgArgReal(args[0]);
+            view->printOffsetY = VgArgReal(args[1]);
         }
         *result = DvVariant(true);
         return true;
     case 52:
         if (view)
-            view->printOrientation = Short(args[0]);
+            view->printOrientation = VgArgShort(args[0]);
         *result = DvVariant(true);
         return true;
-    case 56: { // AddWaterMark
-        *result = I2(0);
-        if (!view)
-            return true;
-        auto* record = new VS_BATCH_TEXT{
-            Real(args[0]), Real(args[1]), Real(args[2]), Real(args[3]), Real(args[4]), {}, nullptr};
-        if (!Store(record->text, text(5))) {
-            delete record;
-            return true;
-        }
-        Push(view->overlayTexts, record);
-        *result = I2(1);
+    case 56: // AddWaterMark
+        *result =
+            VgI2(view && AddOverlay(view->overlayTexts, &VS_BATCH_TEXT::text, text(5),
+                                    {real(0), real(1), real(2), real(3), real(4), {}, nullptr}));
         return true;
-    }
-    case 58: { // AddWaterImage
-        *result = I2(0);
-        if (!view)
-            return true;
-        auto* record = new VS_BATCH_IMAGE{
-            Real(args[0]), Real(args[1]), Real(args[2]), Real(args[3]), {}, nullptr};
-        if (!Store(record->path, text(4))) {
-            delete record;
-            return true;
-        }
-        Push(view->overlayImages, record);
-        *result = I2(1);
+    case 58: // AddWaterImage
+        *result = VgI2(view && AddOverlay(view->overlayImages, &VS_BATCH_IMAGE::path, text(4),
+                                          {real(0), real(1), real(2), real(3), {}, nullptr}));
         return true;
-    }
     case 57:
     case 59:
         if (view) {
@@ -283,27 +255,30 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
                 view->overlayImages = nullptr;
             }
         }
-        *result = I2(view ? 1 : 0);
+        *result = VgI2(view ? 1 : 0);
         return true;
     case 61:
         if (view)
-            Push(view->overlayLines, new VS_BATCH_LINE{Real(args[0]), Real(args[1]), Real(args[2]),
-                                                       Real(args[3]), nullptr});
-        *result = I2(view ? 1 : 0);
+            Push(view->overlayLines,
+                 new VS_BATCH_LINE{VgArgReal(args[0]), VgArgReal(args[1]), VgArgReal(args[2]),
+                                   VgArgReal(args[3]), nullptr});
+        *result = VgI2(view ? 1 : 0);
         return true;
     case 62:
         if (view)
-            Push(view->overlayArcs, new VS_BATCH_ARC{Real(args[0]), Real(args[1]), Real(args[2]),
-                                                     Real(args[3]), Real(args[4]), nullptr});
-        *result = I2(view ? 1 : 0);
+            Push(view->overlayArcs,
+                 new VS_BATCH_ARC{VgArgReal(args[0]), VgArgReal(args[1]), VgArgReal(args[2]),
+                                  VgArgReal(args[3]), VgArgReal(args[4]), nullptr});
+        *result = VgI2(view ? 1 : 0);
         return true;
     case 65: // SetPrintingArea: stores nothing
-        *result = I2(view ? 1 : 0);
+        *result = VgI2(view ? 1 : 0);
         return true;
     case 103: { // AddSpecialWaterMark
-        const int slot = Short(args[0]), size = Short(args[1]), shade = Short(args[2]);
+        const int slot = VgArgShort(args[0]), size = VgArgShort(args[1]),
+                  shade = VgArgShort(args[2]);
         const std::string given = text(3);
-        *result = I2(0);
+        *result = VgI2(0);
         if (!view || slot < 0 || slot > 8 || given.empty() || size < 0 || size > 100 || shade < 0 ||
             shade > 100)
             return true;
@@ -317,13 +292,13 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         grid.size = size;
         grid.shade = shade;
         grid.text = std::move(mark);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 145: // SetHeaderFooterPos
         if (view && view->headerFooter) {
-            view->headerFooter->headerAlign = Short(args[0]);
-            view->headerFooter->footerAlign = Short(args[1]);
+            view->headerFooter->headerAlign = VgArgShort(args[0]);
+            view->headerFooter->footerAlign = VgArgShort(args[1]);
         }
         return true;
     default:

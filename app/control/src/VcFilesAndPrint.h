@@ -1,12 +1,34 @@
 #pragma once
 // The bodies of the control's file, page, script and print members, by
 // file: each answers false for a member it has no body for.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dravelin_control/DravelinX.h"
 
 struct VcCompareEntry;
+
+// Arguments in the types Invoke converted them to; 0 or false where a
+// value has none.
+inline std::int16_t VgArgShort(const DvVariant& v) {
+    std::int16_t out = 0;
+    v.ToShort(&out);
+    return out;
+}
+inline bool VgArgFlag(const DvVariant& v) {
+    bool out = false;
+    v.ToBool(&out);
+    return out;
+}
+inline double VgArgReal(const DvVariant& v) {
+    double out = 0.0;
+    v.ToDouble(&out);
+    return out;
+}
+inline DvVariant VgI2(int v) {
+    return DvVariant(static_cast<std::int16_t>(v));
+}
 
 struct VcFilesAndPrint {
     // VcControlScript.cpp

@@ -304,13 +304,15 @@ TEST_F(PrintMembers, OfficeDocumentsPrintThroughTheWatermarkPlugin) {
                  DvVariant(text)});
         Ask("AddWaterImage", 58,
             {DvVariant(6.0), DvVariant(7.0), DvVariant(8.0), DvVariant(9.0), DvVariant("s.png")});
+        Ask("SetHeader", 29, {DvVariant("HEAD &p")});
+        Ask("SetFooter", 37, {DvVariant("FOOT")});
         return Ask("DirectPrint", 47);
     };
     x_.reset();
     UseStampModule("dravelin_control_test_stamp.dll");
     EXPECT_EQ(print(), DvVariant(true));
-    EXPECT_EQ(at::Read(log), "text 1 2 3 4 5 second\ntext 1 2 3 4 5 first\nimage 6 7 8 9 s.png\n"
-                             "print 1\nremove\n");
+    EXPECT_EQ(at::Read(log), "page 1 HEAD 1\npage 1 FOOT\ntext 1 2 3 4 5 second\n"
+                             "text 1 2 3 4 5 first\nimage 6 7 8 9 s.png\nprint 1\nremove\n");
     // A plug-in without its print road: the print fails, says so, and the
     // host hears of it.
     x_.reset();

@@ -27,8 +27,6 @@
 namespace {
 
 // The outside entries of the page annotations; results are not used.
-using WmkAddWaterMarkPageFn = short (*)(VcFile* document, int page, VS_BATCH_TEXT* record,
-                                        int reserved, dvp::DvLogFont* font, int flags);
 using DrawImageRectFn = short (*)(const char* path, VcGL* gl, int x, int y, int width, int height);
 
 template <typename T> T* CopyList(const T* list) {
@@ -271,9 +269,7 @@ void VcView::AddHeaderFooterToDocPages(VcFile* document, dvp::DvModule stampport
     BuildHeaderFooterText(header, footer);
     if (header.empty() && footer.empty())
         return;
-    auto stamp = stampport ? reinterpret_cast<WmkAddWaterMarkPageFn>(
-                                 dvp::ModuleSymbol(stampport, "WmkAddWaterMarkPage"))
-                           : nullptr;
+    auto* stamp = stampport ? DV_FIND_ENTRY(stampport, WmkAddWaterMarkPage) : nullptr;
     dvp::DvLogFont lf;
     lf.lfHeight = 13;
     CopyFace(lf.lfFaceName, "Arial");

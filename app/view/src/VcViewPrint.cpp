@@ -102,13 +102,15 @@ short VcView::PrintDocument(bool direct) {
         auto* mark = stampport ? DV_FIND_ENTRY(stampport, WmkAddWaterMark) : nullptr;
         auto* print = stampport ? DV_FIND_ENTRY(stampport, PrintFile) : nullptr;
         auto* unmark = stampport ? DV_FIND_ENTRY(stampport, WmkRemoveAllWatermarkDll) : nullptr;
+        auto* stamp = stampport ? DV_FIND_ENTRY(stampport, WmkAddWaterMarkPage) : nullptr;
         // Without its watermark plug-in the document is not printed at all:
         // a print without the page's watermarks would pass for the real one.
-        if (!mark || !print || !unmark) {
+        if (!mark || !print || !unmark || !stamp) {
             const char* missing = !stampport ? nullptr
                                   : !mark    ? "WmkAddWaterMark"
                                   : !print   ? "PrintFile"
-                                             : "WmkRemoveAllWatermarkDll";
+                                  : !unmark  ? "WmkRemoveAllWatermarkDll"
+                                             : "WmkAddWaterMarkPage";
             Say(missing ? std::string("The watermark plug-in has no entry ") + missing +
                               "; nothing was printed."
                         : std::string("The watermark plug-in cannot be loaded; nothing was "

@@ -35,6 +35,9 @@ struct VS_BATCH_IMAGE;
 namespace dvui {
 class DvWnd;
 }
+namespace dvp {
+struct DvLogFont;
+}
 
 // ---- plug-in ids: the libraries of the plug-in table, by name ----
 enum VdPluginId : short {
@@ -330,6 +333,10 @@ using VdScanPagesFn = int(dvui::DvWnd* owner, const char* path, int flags);
 using VdWmkAddWaterMarkFn = short(VcFile* document, VS_BATCH_TEXT* texts, VS_BATCH_IMAGE* images);
 using VdWmkPrintFileFn = short(VcFile* document, int direct);
 using VdWmkRemoveAllFn = short(VcFile* document);
+// One text record (millimetres on the page) stamped on one page, in the
+// font given.
+using VdWmkAddPageFn = short(VcFile* document, int page, VS_BATCH_TEXT* record, int reserved,
+                             dvp::DvLogFont* font, int flags);
 
 // ---- the entries, by the plug-in that exports them ----
 // X(plug-in id, entry, signature); an entry of a library with two ids is
@@ -390,6 +397,7 @@ using VdWmkRemoveAllFn = short(VcFile* document);
     X(VD_PLUGIN_STAMPPORT, WmkAddWaterMark, VdWmkAddWaterMarkFn)                                   \
     X(VD_PLUGIN_STAMPPORT, PrintFile, VdWmkPrintFileFn)                                            \
     X(VD_PLUGIN_STAMPPORT, WmkRemoveAllWatermarkDll, VdWmkRemoveAllFn)                             \
+    X(VD_PLUGIN_STAMPPORT, WmkAddWaterMarkPage, VdWmkAddPageFn)                                    \
     X(VD_PLUGIN_HANGULPORT, LoadHWP, VdLoadFn)                                                     \
     X(VD_PLUGIN_HANGULPORT, LoadHWPMem, VdLoadMemFn)                                               \
     X(VD_PLUGIN_QUILLPORT, LoadQwl, VdLoadWindowModuleFn)                                          \

@@ -3,6 +3,7 @@
 // handed, one line each, to the file DV_STAMP_LOG names:
 //   text X Y HEIGHT ANGLE SHADE TEXT    a watermark text, in list order
 //   image X Y WIDTH HEIGHT PATH         a watermark image, in list order
+//   page N TEXT                         a header or footer stamped on page N
 //   print DIRECT                        the print itself
 //   remove                              the watermarks left the document
 // Built with DV_STAMP_READER_ONLY it reads documents and has no print road.
@@ -50,6 +51,12 @@ DV_PLUGIN_ENTRY(WmkAddWaterMark)(VcFile*, VS_BATCH_TEXT* texts, VS_BATCH_IMAGE* 
         Log("text %g %g %g %g %g %s\n", t->x, t->y, t->height, t->angle, t->shade, t->text);
     for (const VS_BATCH_IMAGE* i = images; i; i = i->next)
         Log("image %g %g %g %g %s\n", i->x, i->y, i->width, i->height, i->path);
+    return 0;
+}
+
+DV_PLUGIN_ENTRY(WmkAddWaterMarkPage)
+(VcFile*, int page, VS_BATCH_TEXT* record, int, dvp::DvLogFont*, int) {
+    Log("page %d %s\n", page, record ? record->text : "");
     return 0;
 }
 
