@@ -60,6 +60,7 @@ pnstore_fuzz
 pnstore_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
+pncurves_records_fuzz
 pnframes_tests
 massform_tests
 shapelet_tests
@@ -207,6 +208,7 @@ fi
 FUZZ_TARGETS="
 pnstore_fuzz
 pnstore_fuzz_seeds
+pncurves_records_fuzz
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -256,6 +258,7 @@ dravelin_package_fuzz
 # fault planted in a copy of one source, which must be found in the time.
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
+drafting/bspline/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh
