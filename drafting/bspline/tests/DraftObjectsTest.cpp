@@ -449,7 +449,10 @@ TEST(DraftObjects, CopiesWriteTheRecordOfTheOriginal) {
     std::unique_ptr<PsSurf> copy(circle.Copy());
     for (Layout layout : {Layout::Archive, Layout::Mdb})
         EXPECT_EQ(Store(*static_cast<PsNurbC*>(copy.get()), layout), Store(circle, layout));
-    std::unique_ptr<PsSurf> surfaceCopy(HoledSurface()->Copy());
+    // And so does a loop curve of a copied surface.
+    std::unique_ptr<PsTrimSurf> holed = HoledSurface();
+    const_cast<TRIMSF*>(holed->Record())->loops[1]->xyzcurves->curves[0]->full_circle = 1;
+    std::unique_ptr<PsSurf> surfaceCopy(holed->Copy());
     EXPECT_EQ(Store(*static_cast<PsTrimSurf*>(surfaceCopy.get()), Layout::Archive),
-              Store(*HoledSurface(), Layout::Archive));
+              Store(*holed, Layout::Archive));
 }
