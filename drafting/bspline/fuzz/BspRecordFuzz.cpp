@@ -48,7 +48,8 @@ template <class Record> bool Load(Record& r, const std::string& bytes, bool mdb)
     return true;
 }
 
-template <class Record, class Empty> void Exercise(const std::string& bytes, bool mdb, Empty empty) {
+template <class Record, class Empty>
+void Exercise(const std::string& bytes, bool mdb, Empty empty) {
     Record r;
     if (!Load(r, bytes, mdb)) {
         if (!empty(r))
