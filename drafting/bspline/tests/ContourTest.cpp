@@ -159,3 +159,20 @@ TEST(ContourSurface, NetworkOfProfilesAcrossBothDirections) {
     // between them.
     EXPECT_LT(worst, 0.01 * 40);
 }
+
+TEST(ContourSurface, HostileInputEndsCleanly) {
+    CurveList c;
+    rings(&c);
+    c.curves[1]->control[2].z = std::nan("");
+    EXPECT_EQ(bsp_sfgen_contourlines_underzheight(2, c.curves.data(), 0), nullptr);
+    EXPECT_EQ(bsp_sfgen_contourlines_underzheight(2, nullptr, 0), nullptr);
+    const SsPOINT one[1] = {{0, 0, 0}};
+    EXPECT_EQ(bsp_cvgen_section_profile(1, one, 0.1, 1, 0), nullptr);
+    Surface s = makeSphere({0, 0, 0}, 1);
+    s->control[3].w = 0;
+    int n = 5;
+    CURVE** cs = nullptr;
+    bsp_cvgen_contourlines_byzplane(s.get(), &n, &cs);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(cs, nullptr);
+}

@@ -207,3 +207,31 @@ TEST(CurveNetwork, MovingEnds) {
         EXPECT_LT(distance(curvePoint(c.get(), 0.5), {2, -0.25, 0.25}), 0.2);
     }
 }
+
+TEST(CurveNetwork, HostileInputEndsCleanly) {
+    CurveList first, second;
+    first.curves.push_back(bsp_makeline({0, 0, 0}, {3, 0, 0}));
+    first.curves.push_back(bsp_makeline({0, 3, 0}, {3, 3, 0}));
+    second.curves.push_back(bsp_makeline({0, -1, 0}, {0, 4, 0}));
+    second.curves.push_back(bsp_makeline({3, -1, 0}, {3, 4, 0}));
+    // Too few curves, missing arrays, a reference index outside the family:
+    // refused, with a word.
+    EXPECT_FALSE(
+        Captured([&] {
+            EXPECT_EQ(bsp_sfgen_cvnet(3, 1, 2, 1, 1, first.curves.data(), second.curves.data()),
+                      nullptr);
+            EXPECT_EQ(bsp_sfgen_cvnet(3, 2, 2, 1, 1, nullptr, second.curves.data()), nullptr);
+            EXPECT_EQ(bsp_sfgen_cvnet(3, 2, 2, 3, 1, first.curves.data(), second.curves.data()),
+                      nullptr);
+        }).empty());
+    // A curve that cannot be evaluated.
+    second.curves[1]->control[0].x = std::nan("");
+    EXPECT_EQ(bsp_sfgen_cvnet(3, 2, 2, 1, 1, first.curves.data(), second.curves.data()), nullptr);
+    // Grids: too small, or every point the same.
+    const SsPOINT same[9] = {};
+    EXPECT_EQ(bspsf_cubic_interpol(1, 9, same), nullptr);
+    EXPECT_EQ(bsp_sfinterpol_cvnet(3, 3, same), nullptr);
+    double k[9];
+    bsp_param_modchord(3, same, 1, k);
+    EXPECT_DOUBLE_EQ(k[4], 0.5);
+}
