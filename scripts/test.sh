@@ -62,6 +62,7 @@ pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
+pncurves_records_fuzz
 pnframes_tests
 massform_tests
 shapelet_tests
@@ -212,6 +213,7 @@ pnstore_fuzz
 pnstore_fuzz_seeds
 pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
+pncurves_records_fuzz
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -263,6 +265,7 @@ dravelin_package_fuzz
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
 drafting/database/fuzz/shx-run.sh
+drafting/bspline/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh

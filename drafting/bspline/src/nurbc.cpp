@@ -76,8 +76,12 @@ void PsNurbC::FreeData() {
 
 PsSurf* PsNurbC::Copy() const {
     auto* copy = new PsNurbC();
-    if (m_pCurve)
-        copy->SetData(bsp_cvcopy(m_pCurve));
+    if (CURVE* c = m_pCurve ? bsp_cvcopy(m_pCurve) : nullptr) {
+        // The kernel's copy drops the whole-circle word, which the record
+        // stores: a copied circle would write another record.
+        c->full_circle = m_pCurve->full_circle;
+        copy->SetData(c);
+    }
     copy->m_nType = m_nType;
     return copy;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bspobject.h"
@@ -72,8 +73,23 @@ void PsTrimSurf::FreeData() {
 
 PsSurf* PsTrimSurf::Copy() const {
     auto* copy = new PsTrimSurf();
-    if (m_pTrimSf)
-        copy->SetData(bsp_trimsf_copy(m_pTrimSf), 0.0);
+    TRIMSF* t = m_pTrimSf ? bsp_trimsf_copy(m_pTrimSf) : nullptr;
+    if (t) {
+        // The kernel's curve copies drop the whole-circle word, which the
+        // record stores for every loop curve.
+        for (int i = 0; i < t->nloop && i < m_pTrimSf->nloop; ++i) {
+            const TRIMLOOP* from = m_pTrimSf->loops[i];
+            TRIMLOOP* to = t->loops[i];
+            if (!from || !to)
+                continue;
+            for (auto [a, b] : {std::pair{from->uvcurves, to->uvcurves},
+                                std::pair{from->xyzcurves, to->xyzcurves}})
+                for (int j = 0; a && b && j < a->ncurve && j < b->ncurve; ++j)
+                    if (a->curves[j] && b->curves[j])
+                        b->curves[j]->full_circle = a->curves[j]->full_circle;
+        }
+        copy->SetData(t, 0.0);
+    }
     copy->m_nType = m_nType;
     return copy;
 }

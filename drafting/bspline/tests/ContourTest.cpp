@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "Captured.h"
 #include "Fixtures.h"
 #include "Shapes.h"
 #include "pncurves/contour.h"
@@ -12,35 +13,8 @@ using namespace pncurves_test;
 
 namespace {
 
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-double gapToSurface(const SURFACE* s, const CURVE* c) {
-    double worst = 0;
-    for (double t : params(c->knot[c->k - 1], c->knot[c->n], 64)) {
-        double u = 0, v = 0, d = 0;
-        SsPOINT foot;
-        bsp_sfpt_mindistance(s, curvePoint(c, t), 1e-9, 1e-12, &u, &v, &foot, &d);
-        worst = std::max(worst, d);
-    }
-    return worst;
-}
-
-struct Contours {
-    std::vector<CURVE*> curves;
-    Contours() = default;
-    Contours(const Contours&) = delete;
-    ~Contours() {
-        for (CURVE* c : curves)
-            bsp_cvdel(c);
-    }
-};
-
 // Two rings, radius 20 at height 0 and radius 10 at height 10.
-void rings(Contours* c) {
+void rings(CurveList* c) {
     c->curves.push_back(bsp_makecircle({0, 0, 0}, {20, 0, 0}, {0, 0, 1}));
     c->curves.push_back(bsp_makecircle({0, 0, 10}, {10, 0, 10}, {0, 0, 1}));
 }
@@ -48,7 +22,7 @@ void rings(Contours* c) {
 } // namespace
 
 TEST(ContourSurface, FollowsTheRingsAndSitsAtTheBaseOutside) {
-    Contours c;
+    CurveList c;
     rings(&c);
     // The margin is a thousandth of the smallest extent (the height 10).
     const double base = -0.005;
@@ -70,10 +44,7 @@ TEST(ContourSurface, FollowsTheRingsAndSitsAtTheBaseOutside) {
                     if (std::fabs(x) < r && std::sqrt(r * r - x * x) < 20 - m) {
                         const double y = sign * std::sqrt(r * r - x * x);
                         const SsPOINT p = method == 0 ? SsPOINT{x, y, z} : SsPOINT{y, x, z};
-                        double u = 0, v = 0, d = 0;
-                        SsPOINT foot;
-                        bsp_sfpt_mindistance(s.get(), p, 1e-9, 1e-12, &u, &v, &foot, &d);
-                        worst = std::max(worst, d);
+                        worst = std::max(worst, SurfaceGap(s.get(), p));
                     }
         }
         EXPECT_LT(worst, 1e-6 * 40) << method;
@@ -81,7 +52,7 @@ TEST(ContourSurface, FollowsTheRingsAndSitsAtTheBaseOutside) {
 }
 
 TEST(ContourSurface, FlatContoursGiveAFlatSurface) {
-    Contours c;
+    CurveList c;
     c.curves.push_back(bsp_makecircle({0, 0, 3}, {5, 0, 3}, {0, 0, 1}));
     c.curves.push_back(bsp_makecircle({1, 0, 3}, {3, 0, 3}, {0, 0, 1}));
     Surface s(bsp_sfgen_contourlines_underzheight(2, c.curves.data(), 0));
@@ -91,20 +62,20 @@ TEST(ContourSurface, FlatContoursGiveAFlatSurface) {
 }
 
 TEST(ContourSurface, RefusesBadMethodsAndCrowdedSections) {
-    Contours c;
+    CurveList c;
     rings(&c);
     EXPECT_EQ(bsp_sfgen_contourlines_underzheight(2, c.curves.data(), 3), nullptr);
     EXPECT_EQ(bsp_sfgen_contourlines_underzheight(2, c.curves.data(), -1), nullptr);
     EXPECT_EQ(bsp_sfgen_contourlines_underzheight(0, c.curves.data(), 0), nullptr);
     // One contour that doubles back across x: planes across x cut it three
     // times, more than twice the curve count.
-    Contours z;
+    CurveList z;
     z.curves.push_back(bspcv_cubic_interpol(
         4, std::vector<SsPOINT>{{0, 0, 2}, {8, 3, 2}, {0, 6, 2}, {8, 9, 2}}.data()));
     ASSERT_TRUE(z.curves[0]);
     SURFACE* s = nullptr;
     const std::string out =
-        captured([&] { s = bsp_sfgen_contourlines_underzheight(1, z.curves.data(), 0); });
+        Captured([&] { s = bsp_sfgen_contourlines_underzheight(1, z.curves.data(), 0); });
     EXPECT_EQ(s, nullptr);
     bsp_sfdel(s);
     EXPECT_NE(out.find(" Error: total number of intersection points > 2 in "
@@ -164,7 +135,7 @@ TEST(ContourSurface, NetworkOfProfilesAcrossBothDirections) {
     // Gentle slopes: the profiles across x and across y meet where they
     // cross (steep ones, as under the two rings, miss each other and the
     // network fails).
-    Contours c;
+    CurveList c;
     for (const auto& [r, z] : {std::pair{20.0, 0.0}, std::pair{14.0, 1.0}, std::pair{8.0, 2.0}})
         c.curves.push_back(bsp_makecircle({0, 0, z}, {r, 0, z}, {0, 0, 1}));
     Surface s(bsp_sfgen_contourlines_underzheight(3, c.curves.data(), 2));
@@ -180,14 +151,28 @@ TEST(ContourSurface, NetworkOfProfilesAcrossBothDirections) {
                 continue;
             for (const SsPOINT& p : {SsPOINT{x, std::sqrt(r * r - x * x), z},
                                      SsPOINT{std::sqrt(r * r - x * x), x, z}}) {
-                double u = 0, v = 0, d = 0;
-                SsPOINT foot;
-                bsp_sfpt_mindistance(s.get(), p, 1e-9, 1e-12, &u, &v, &foot, &d);
-                worst = std::max(worst, d);
+                worst = std::max(worst, SurfaceGap(s.get(), p));
             }
         }
     // Each direction's profiles are interpolated on their own and miss the
     // other's where they cross by up to a few tenths here; the network runs
     // between them.
     EXPECT_LT(worst, 0.01 * 40);
+}
+
+TEST(ContourSurface, HostileInputEndsCleanly) {
+    CurveList c;
+    rings(&c);
+    c.curves[1]->control[2].z = std::nan("");
+    EXPECT_EQ(bsp_sfgen_contourlines_underzheight(2, c.curves.data(), 0), nullptr);
+    EXPECT_EQ(bsp_sfgen_contourlines_underzheight(2, nullptr, 0), nullptr);
+    const SsPOINT one[1] = {{0, 0, 0}};
+    EXPECT_EQ(bsp_cvgen_section_profile(1, one, 0.1, 1, 0), nullptr);
+    Surface s = makeSphere({0, 0, 0}, 1);
+    s->control[3].w = 0;
+    int n = 5;
+    CURVE** cs = nullptr;
+    bsp_cvgen_contourlines_byzplane(s.get(), &n, &cs);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(cs, nullptr);
 }

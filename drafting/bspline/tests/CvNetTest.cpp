@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Captured.h"
 #include "Fixtures.h"
 #include "Shapes.h"
 #include "pncurves/cvnet.h"
@@ -13,35 +14,7 @@ using namespace pncurves_test;
 
 namespace {
 
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-// The largest distance from samples of c to the surface.
-double gapToSurface(const SURFACE* s, const CURVE* c) {
-    double worst = 0;
-    for (double t : params(c->knot[c->k - 1], c->knot[c->n], 25)) {
-        double u = 0, v = 0, d = 0;
-        SsPOINT foot;
-        bsp_sfpt_mindistance(s, curvePoint(c, t), 1e-9, 1e-12, &u, &v, &foot, &d);
-        worst = std::max(worst, d);
-    }
-    return worst;
-}
-
-struct Family {
-    std::vector<CURVE*> curves;
-    Family() = default;
-    Family(const Family&) = delete;
-    ~Family() {
-        for (CURVE* c : curves)
-            bsp_cvdel(c);
-    }
-};
-
-void isoCurves(const SURFACE* s, std::initializer_list<double> at, bool alongU, Family* out) {
+void isoCurves(const SURFACE* s, std::initializer_list<double> at, bool alongU, CurveList* out) {
     for (double t : at) {
         CURVE* c = alongU ? bsp_cvnew(s->nu, s->ku) : bsp_cvnew(s->nv, s->kv);
         if (alongU)
@@ -55,26 +28,26 @@ void isoCurves(const SURFACE* s, std::initializer_list<double> at, bool alongU, 
 struct NetCase {
     std::string name;
     // Fills the first family and the second.
-    std::function<void(Family*, Family*)> make;
+    std::function<void(CurveList*, CurveList*)> make;
 };
 
 std::vector<NetCase> netCases() {
     return {
         {"iso_curves_of_a_bicubic",
-         [](Family* f, Family* s) {
+         [](CurveList* f, CurveList* s) {
              Surface w = makeWavy();
              isoCurves(w.get(), {0, 1.0 / 3, 2.0 / 3, 1}, true, f);
              isoCurves(w.get(), {0, 0.5, 1}, false, s);
          }},
         {"second_family_curve_backwards",
-         [](Family* f, Family* s) {
+         [](CurveList* f, CurveList* s) {
              Surface w = makeWavy({1, 2, 0}, 0.7);
              isoCurves(w.get(), {0, 0.4, 1}, true, f);
              isoCurves(w.get(), {0, 0.3, 0.7, 1}, false, s);
              bsp_cvreverse(s->curves[1]);
          }},
         {"first_family_reversed_and_longer",
-         [](Family* f, Family* s) {
+         [](CurveList* f, CurveList* s) {
              Surface w = makeWavy();
              isoCurves(w.get(), {0.2, 0.5, 0.9}, true, f);
              isoCurves(w.get(), {0, 0.5, 1}, false, s);
@@ -82,7 +55,7 @@ std::vector<NetCase> netCases() {
              bsp_cvreverse(f->curves[2]);
          }},
         {"rows_and_columns_of_a_grid",
-         [](Family* f, Family* s) {
+         [](CurveList* f, CurveList* s) {
              auto at = [](int i, int j) {
                  return SsPOINT{1.1 * i, 0.9 * j + 0.1 * i, 0.2 * (i * i - j * j) + 0.05 * i * j};
              };
@@ -110,7 +83,7 @@ class CurveNetwork : public ::testing::TestWithParam<NetCase> {};
 } // namespace
 
 TEST_P(CurveNetwork, PassesThroughItsCurves) {
-    Family first, second;
+    CurveList first, second;
     GetParam().make(&first, &second);
     const int b = static_cast<int>(first.curves.size()), a = static_cast<int>(second.curves.size());
     double size = 0;
@@ -124,9 +97,9 @@ TEST_P(CurveNetwork, PassesThroughItsCurves) {
         EXPECT_EQ(s->ku, 4);
         EXPECT_EQ(s->kv, 4);
         for (CURVE* c : first.curves)
-            EXPECT_LT(gapToSurface(s.get(), c), 1e-6 * size) << GetParam().name << " " << type;
+            EXPECT_LT(SurfaceGap(s.get(), c), 1e-6 * size) << GetParam().name << " " << type;
         for (CURVE* c : second.curves)
-            EXPECT_LT(gapToSurface(s.get(), c), 1e-6 * size) << GetParam().name << " " << type;
+            EXPECT_LT(SurfaceGap(s.get(), c), 1e-6 * size) << GetParam().name << " " << type;
     }
 }
 
@@ -135,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Networks, CurveNetwork, ::testing::ValuesIn(netCases())
 
 TEST(CurveNetwork, NearMissesWidenTheToleranceFarMissesFail) {
     for (double miss : {0.03, 2.0}) {
-        Family first, second;
+        CurveList first, second;
         first.curves.push_back(bsp_makeline({0, 0, 0}, {3, 0, 0}));
         first.curves.push_back(bsp_makeline({0, 3, 0}, {3, 3, 0}));
         second.curves.push_back(bsp_makeline({0, -0.5, miss}, {0, 3.5, miss}));
         second.curves.push_back(bsp_makeline({3, -0.5, miss}, {3, 3.5, miss}));
         std::string out;
         Surface s;
-        out = captured([&] {
+        out = Captured([&] {
             s.reset(bsp_sfgen_cvnet(3, 2, 2, 1, 1, first.curves.data(), second.curves.data()));
         });
         EXPECT_EQ(static_cast<bool>(s), miss < 1) << miss << out;
@@ -171,10 +144,7 @@ TEST(CurveNetwork, GridThroughRowsAndColumns) {
         Surface s(bsp_sfinterpol_cvnet(g.m, g.n, grid.data()));
         ASSERT_TRUE(s) << g.m << "x" << g.n;
         for (const SsPOINT& p : grid) {
-            double u = 0, v = 0, d = 0;
-            SsPOINT foot;
-            bsp_sfpt_mindistance(s.get(), p, 1e-9, 1e-12, &u, &v, &foot, &d);
-            EXPECT_LT(d, 1e-6 * g.m) << g.m << "x" << g.n;
+            EXPECT_LT(SurfaceGap(s.get(), p), 1e-6 * g.m) << g.m << "x" << g.n;
         }
         Surface c(bspsf_cubic_interpol(g.m, g.n, grid.data()));
         ASSERT_TRUE(c);
@@ -213,7 +183,7 @@ TEST(CurveNetwork, MovingEnds) {
     std::copy(U3, U3 + 6, q->knot);
     for (int i = 0; i < 3; ++i)
         q->control[i] = makecon({1.0 * i, i * i * 0.5, 0});
-    EXPECT_EQ(captured([&] { EXPECT_EQ(bsp_cvmove_ends(q.get(), {0, 0, 0}, {5, 5, 5}), 0); }), "");
+    EXPECT_EQ(Captured([&] { EXPECT_EQ(bsp_cvmove_ends(q.get(), {0, 0, 0}, {5, 5, 5}), 0); }), "");
     // A double interior knot is refused with both lines.
     Curve d(bsp_cvnew(6, 4));
     const double U[10] = {0, 0, 0, 0, 0.5, 0.5, 1, 1, 1, 1};
@@ -221,7 +191,7 @@ TEST(CurveNetwork, MovingEnds) {
     for (int i = 0; i < 6; ++i)
         d->control[i] = makecon({1.0 * i, std::sin(i * 1.0), 0});
     EXPECT_EQ(bsp_cvinq_multiknot(d.get()), 1);
-    EXPECT_EQ(captured([&] {
+    EXPECT_EQ(Captured([&] {
                   EXPECT_EQ(bsp_cvmove_ends(d.get(), {0, 0, 0}, {5, 5, 5}), 0);
               }),
               "> Curve has a multiple interior knot \n> Transform can't be performed \n");
@@ -236,4 +206,32 @@ TEST(CurveNetwork, MovingEnds) {
         // The shape stays: the middle moves about as much as the ends.
         EXPECT_LT(distance(curvePoint(c.get(), 0.5), {2, -0.25, 0.25}), 0.2);
     }
+}
+
+TEST(CurveNetwork, HostileInputEndsCleanly) {
+    CurveList first, second;
+    first.curves.push_back(bsp_makeline({0, 0, 0}, {3, 0, 0}));
+    first.curves.push_back(bsp_makeline({0, 3, 0}, {3, 3, 0}));
+    second.curves.push_back(bsp_makeline({0, -1, 0}, {0, 4, 0}));
+    second.curves.push_back(bsp_makeline({3, -1, 0}, {3, 4, 0}));
+    // Too few curves, missing arrays, a reference index outside the family:
+    // refused, with a word.
+    EXPECT_FALSE(
+        Captured([&] {
+            EXPECT_EQ(bsp_sfgen_cvnet(3, 1, 2, 1, 1, first.curves.data(), second.curves.data()),
+                      nullptr);
+            EXPECT_EQ(bsp_sfgen_cvnet(3, 2, 2, 1, 1, nullptr, second.curves.data()), nullptr);
+            EXPECT_EQ(bsp_sfgen_cvnet(3, 2, 2, 3, 1, first.curves.data(), second.curves.data()),
+                      nullptr);
+        }).empty());
+    // A curve that cannot be evaluated.
+    second.curves[1]->control[0].x = std::nan("");
+    EXPECT_EQ(bsp_sfgen_cvnet(3, 2, 2, 1, 1, first.curves.data(), second.curves.data()), nullptr);
+    // Grids: too small, or every point the same.
+    const SsPOINT same[9] = {};
+    EXPECT_EQ(bspsf_cubic_interpol(1, 9, same), nullptr);
+    EXPECT_EQ(bsp_sfinterpol_cvnet(3, 3, same), nullptr);
+    double k[9];
+    bsp_param_modchord(3, same, 1, k);
+    EXPECT_DOUBLE_EQ(k[4], 0.5);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "Captured.h"
 #include "Fixtures.h"
 
 using namespace pncurves;
@@ -23,12 +24,6 @@ std::vector<CVCVXP> records(const CVCVXP* l) {
     for (; l; l = l->next)
         out.push_back(*l);
     return out;
-}
-
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
 }
 
 struct Found {
@@ -193,7 +188,7 @@ TEST(CvcvLocal, NewtonClosestPoints) {
     CVCVXP** tail = &list;
     for (const CURVE* bad :
          {static_cast<const CURVE*>(nullptr), static_cast<const CURVE*>(broken.get())}) {
-        captured([&] {
+        Captured([&] {
             EXPECT_EQ(bsp_tight_dist_cvcv(a.get(), bad, 1e-6, 1e-6, &s, &t, &p), 0);
             EXPECT_EQ(bsp_tight_dist_cvcv(bad, a.get(), 1e-6, 1e-6, &s, &t, &p), 0);
             EXPECT_EQ(cvcv_piece_solve(bad, a.get(), 1e-6, 1e-6, &count, &tail), 0);
@@ -442,7 +437,7 @@ TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
     // along the whole curve before they are flat; the search stops, says so,
     // and what it gives lies on both.
     Found same;
-    const std::string stopped = captured([&] { same = intersect(a.get(), a.get(), 0.0); });
+    const std::string stopped = Captured([&] { same = intersect(a.get(), a.get(), 0.0); });
     EXPECT_EQ(same.code, 3);
     EXPECT_NE(stopped.find("> Error : bsp_int3d_cvcv: the curves run together: the search "
                            "stopped after 200000 pairs of pieces"),
@@ -455,7 +450,7 @@ TEST(CvcvDriver, ToleranceFloorOverlapsAndHostileInput) {
     const CURVE* bads[] = {nullptr, broken.get()};
     for (const CURVE* bad : bads) {
         Found f;
-        const std::string said = captured([&] { f = intersect(bad, b.get(), 1e-6); });
+        const std::string said = Captured([&] { f = intersect(bad, b.get(), 1e-6); });
         EXPECT_EQ(f.code, 0);
         EXPECT_EQ(f.list, nullptr);
         EXPECT_EQ(said, "> Error : bsp_int3d_cvcv: a curve cannot be evaluated\n");

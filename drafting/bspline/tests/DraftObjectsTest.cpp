@@ -439,3 +439,20 @@ TEST(DraftObjects, CurveEditsAndJoins) {
     EXPECT_GT(cubic->PolyCount(), fine / 2);
     EXPECT_EQ(cubic->IsOn(cubic->Position(0.5 * (s0 + s1)), 1e-6, 0, PnGeVector(0, 0, 1)), 1);
 }
+
+TEST(DraftObjects, CopiesWriteTheRecordOfTheOriginal) {
+    // The whole-circle word is part of the record: a copied circle keeps it.
+    CurrentModel model(true);
+    PsNurbC circle;
+    circle.GenCircle(PnGePoint(0, 0, 0), PnGePoint(2, 0, 0), PnGePoint(0, 0, 1));
+    ASSERT_NE(circle.Curve()->full_circle, 0);
+    std::unique_ptr<PsSurf> copy(circle.Copy());
+    for (Layout layout : {Layout::Archive, Layout::Mdb})
+        EXPECT_EQ(Store(*static_cast<PsNurbC*>(copy.get()), layout), Store(circle, layout));
+    // And so does a loop curve of a copied surface.
+    std::unique_ptr<PsTrimSurf> holed = HoledSurface();
+    const_cast<TRIMSF*>(holed->Record())->loops[1]->xyzcurves->curves[0]->full_circle = 1;
+    std::unique_ptr<PsSurf> surfaceCopy(holed->Copy());
+    EXPECT_EQ(Store(*static_cast<PsTrimSurf*>(surfaceCopy.get()), Layout::Archive),
+              Store(*holed, Layout::Archive));
+}

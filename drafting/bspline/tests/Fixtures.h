@@ -219,6 +219,33 @@ inline double GapTo(const CURVE* cv, SsPOINT p) {
     return distance(curvePoint(cv, 0.5 * (a + b)), p);
 }
 
+// The distance from p to the surface by the nearest-point search, and the
+// largest over samples of a curve.
+inline double SurfaceGap(const SURFACE* s, SsPOINT p) {
+    double u = 0, v = 0, d = 0;
+    SsPOINT foot;
+    bsp_sfpt_mindistance(s, p, 1e-9, 1e-12, &u, &v, &foot, &d);
+    return d;
+}
+inline double SurfaceGap(const SURFACE* s, const CURVE* c, int samples = 25) {
+    double worst = 0;
+    for (double t : params(c->knot[c->k - 1], c->knot[c->n], samples))
+        worst = std::max(worst, SurfaceGap(s, curvePoint(c, t)));
+    return worst;
+}
+
+// Curves owned together (the array forms of the kernel take them).
+struct CurveList {
+    std::vector<CURVE*> curves;
+    CurveList() = default;
+    CurveList(const CurveList&) = delete;
+    CurveList& operator=(const CurveList&) = delete;
+    ~CurveList() {
+        for (CURVE* c : curves)
+            bsp_cvdel(c);
+    }
+};
+
 inline double curveGap(const CURVE* a, const CURVE* b, int samples = 40) {
     double gap = 0.0;
     for (double t : params(a->knot[a->k - 1], a->knot[a->n], samples))

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "Captured.h"
 #include "CurvantaTwin.h"
 
 using namespace pncurves;
@@ -38,12 +39,6 @@ std::vector<double> cubicParams(const CURVE* c) {
     return std::vector<double>(c->knot + 3, c->knot + c->n + 1);
 }
 
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
 class PointRows : public ::testing::TestWithParam<PointSet> {};
 
 } // namespace
@@ -51,7 +46,7 @@ class PointRows : public ::testing::TestWithParam<PointSet> {};
 TEST(Interpolation, CubicEdgeCases) {
     const SsPOINT two[2] = {{0, 0, 0}, {1, 0, 0}};
     CURVE* none = nullptr;
-    EXPECT_EQ(captured([&] { none = bspcv_cubic_interpol(2, two); }),
+    EXPECT_EQ(Captured([&] { none = bspcv_cubic_interpol(2, two); }),
               "Error in bspcv_cubic_interpol: \nNumber of data points is less than 3 \n");
     EXPECT_EQ(none, nullptr);
     // Five equal points: the order-2 curve with uniform knots.
@@ -129,7 +124,7 @@ TEST(Interpolation, GeneralRuleEdgeCases) {
     // Orders the rule cannot make.
     for (int k : {1, 21, 5}) {
         CURVE* c = nullptr;
-        EXPECT_NE(captured([&] { c = bsp_cvinterpol(k, 4, p); }).find("> Error : bsp_cvinterpol"),
+        EXPECT_NE(Captured([&] { c = bsp_cvinterpol(k, 4, p); }).find("> Error : bsp_cvinterpol"),
                   std::string::npos);
         EXPECT_EQ(c, nullptr) << k;
     }
@@ -147,7 +142,7 @@ TEST(Interpolation, CoincidentPointsAreLeftOutAndSaidSo) {
     const int n = static_cast<int>(doubled.size()), dropped = n - static_cast<int>(p.size());
     for (int k : {2, 4}) {
         CURVE* raw = nullptr;
-        const std::string said = captured([&] { raw = bsp_cvinterpol(k, n, doubled.data()); });
+        const std::string said = Captured([&] { raw = bsp_cvinterpol(k, n, doubled.data()); });
         Curve c(raw);
         ASSERT_TRUE(c) << said;
         EXPECT_EQ(said, "> Error : bsp_cvinterpol: " + std::to_string(dropped) + " of " +
@@ -157,7 +152,7 @@ TEST(Interpolation, CoincidentPointsAreLeftOutAndSaidSo) {
         EXPECT_LT(throughGap(c.get(), greville(c.get()), p), kThrough * extent(p));
     }
     CURVE* raw = nullptr;
-    EXPECT_NE(captured([&] {
+    EXPECT_NE(Captured([&] {
                   raw = bspcv_cubic_interpol(n, doubled.data());
               }).find("points coincide with the point before them"),
               std::string::npos);
@@ -167,7 +162,7 @@ TEST(Interpolation, CoincidentPointsAreLeftOutAndSaidSo) {
     EXPECT_LT(throughGap(cubic.get(), cubicParams(cubic.get()), p), kThrough * extent(p));
     // Two distinct points among many copies are too few for the cubic.
     const SsPOINT few[5] = {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}};
-    EXPECT_NE(captured([&] { raw = bspcv_cubic_interpol(5, few); }).find("only 2 distinct"),
+    EXPECT_NE(Captured([&] { raw = bspcv_cubic_interpol(5, few); }).find("only 2 distinct"),
               std::string::npos);
     EXPECT_EQ(raw, nullptr);
     // Caller's parameters that repeat make a singular system: refused, the
@@ -175,7 +170,7 @@ TEST(Interpolation, CoincidentPointsAreLeftOutAndSaidSo) {
     const double t[4] = {0, 0.5, 0.5, 1};
     const SsPOINT q[4] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}};
     SsCONTROL out[6] = {};
-    EXPECT_EQ(captured([&] {
+    EXPECT_EQ(Captured([&] {
                   EXPECT_EQ(bspcv_cubic_c1inp3d(4, t, q, {1, 0, 0}, {1, 0, 0}, out), 0);
               }),
               " ma28a : singular matrix !! \n");
@@ -191,12 +186,12 @@ TEST(Interpolation, SystemsBeyondMemoryAreRefused) {
     for (size_t i = 0; i < p.size(); ++i)
         p[i] = {0.001 * i, std::sin(0.001 * i), 0};
     CURVE* c = nullptr;
-    EXPECT_EQ(captured([&] { c = bsp_cvinterpol(3, static_cast<int>(p.size()), p.data()); }),
+    EXPECT_EQ(Captured([&] { c = bsp_cvinterpol(3, static_cast<int>(p.size()), p.data()); }),
               "> Error : bsp_cvinterpol: no memory\n");
     EXPECT_EQ(c, nullptr);
     // A grid whose record alone cannot be had is said to be so.
     SURFACE* s = nullptr;
-    EXPECT_EQ(captured([&] { s = bsp_sfinterpol(1 << 20, 1 << 20, 4, 4, p.data()); }),
+    EXPECT_EQ(Captured([&] { s = bsp_sfinterpol(1 << 20, 1 << 20, 4, 4, p.data()); }),
               "> Error : bsp_sfinterpol: no memory for a grid of 1048576 by 1048576 points\n");
     EXPECT_EQ(s, nullptr);
 }
@@ -387,7 +382,7 @@ TEST(Interpolation, SurfacesPassThroughTheirGridOrAreRefused) {
         for (int i = 0; i < 5; ++i)
             g.push_back({1.0 * i, j == 2 ? 1.0 : 1.0 * j, 0.1 * i * (j == 2 ? 1 : j)});
     SURFACE* none = nullptr;
-    const std::string said = captured([&] { none = bsp_sfinterpol(5, 4, 3, 2, g.data()); });
+    const std::string said = Captured([&] { none = bsp_sfinterpol(5, 4, 3, 2, g.data()); });
     EXPECT_EQ(none, nullptr);
     EXPECT_NE(said.find("> Error : bsp_sfinterpol"), std::string::npos);
 }

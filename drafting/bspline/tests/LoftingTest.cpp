@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Captured.h"
 #include "Fixtures.h"
 
 using namespace pncurves;
@@ -22,12 +23,6 @@ double sectionGap(const SURFACE* s, double v, const CURVE* c) {
         gap = std::max(gap, distance(surfacePoint(s, u, v),
                                      curvePoint(c, a + (u - lo) * (b - a) / (hi - lo))));
     return gap;
-}
-
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
 }
 
 // Copies of c moved by d, 2 d, ... and bent by w in z.
@@ -196,7 +191,7 @@ TEST(Lofting, RefusedInputs) {
     };
     for (const Case& k : cases) {
         SURFACE* out = nullptr;
-        const std::string said = captured(
+        const std::string said = Captured(
             [&] { out = bsp_sfgen_lofting(k.count, k.count ? k.sections.data() : nullptr); });
         EXPECT_EQ(out, nullptr) << k.name;
         EXPECT_NE(said.find(k.said), std::string::npos) << k.name << ": " << said;

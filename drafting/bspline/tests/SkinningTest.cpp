@@ -5,18 +5,13 @@
 #include <functional>
 #include <limits>
 
+#include "Captured.h"
 #include "Fixtures.h"
 
 using namespace pncurves;
 using namespace pncurves_test;
 
 namespace {
-
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
 
 SsPOINT P(double x, double y, double z) {
     return getvec(x, y, z);
@@ -142,7 +137,7 @@ TEST(Skinning, PassesThroughEverySection) {
         Curve r1Before(bsp_cvcopy(r1.get()));
 
         SURFACE* out = nullptr;
-        const std::string said = captured([&] {
+        const std::string said = Captured([&] {
             out = bsp_sfgen_uskin(r1.get(), r2.get(), static_cast<int>(raw.size()), raw.data());
         });
         Surface s(out);
@@ -195,7 +190,7 @@ TEST(Skinning, OneSectionIsCarriedBetweenTheRails) {
     Curve sec = CubicThrough({P(0, 0, 0), P(0, 2, 2), P(0, 3, 2), P(0, 5, 0)});
     CURVE* raw[] = {sec.get()};
     SURFACE* out = nullptr;
-    const std::string said = captured([&] { out = bsp_sfgen_uskin(r1.get(), r2.get(), 1, raw); });
+    const std::string said = Captured([&] { out = bsp_sfgen_uskin(r1.get(), r2.get(), 1, raw); });
     Surface s(out);
     ASSERT_TRUE(s);
     EXPECT_LE(isoGap(s.get(), 0, sec.get()), 1e-6 * extent(s.get()));
@@ -235,7 +230,7 @@ TEST(Skinning, HostileInputsAreRefused) {
     for (const Case& k : cases) {
         SURFACE* out = reinterpret_cast<SURFACE*>(1);
         const std::string said =
-            captured([&] { out = bsp_sfgen_uskin(k.r1, k.r2, k.count, k.secs); });
+            Captured([&] { out = bsp_sfgen_uskin(k.r1, k.r2, k.count, k.secs); });
         EXPECT_EQ(out, nullptr) << k.name;
         EXPECT_NE(said.find("> Error : bsp_sfgen_uskin"), std::string::npos) << k.name << said;
     }
@@ -280,12 +275,12 @@ TEST(Compatibility, RefusedInputsChangeNothing) {
     bsp_cvreparameter(b.get(), 0, 2); // another range
     Curve b0(bsp_cvcopy(b.get()));
     CURVE* pair[] = {a.get(), b.get()};
-    std::string said = captured([&] { bsp_cvknot_merge(2, pair); });
+    std::string said = Captured([&] { bsp_cvknot_merge(2, pair); });
     EXPECT_NE(said.find("range"), std::string::npos);
     EXPECT_EQ(b->n, b0->n);
 
     CURVE* one[] = {a.get()};
-    said = captured([&] {
+    said = Captured([&] {
         bsp_cvraise_common(1, one);
         bsp_cvknot_merge(1, one);
     });
@@ -296,7 +291,7 @@ TEST(Compatibility, RefusedInputsChangeNothing) {
     nan->control[0].w = std::numeric_limits<double>::quiet_NaN();
     CURVE* withNan[] = {b.get(), nan.get()};
     CURVE* withNull[] = {b.get(), nullptr};
-    said = captured([&] {
+    said = Captured([&] {
         bsp_cvraise_common(2, withNan);
         bsp_cvknot_merge(2, withNan);
         bsp_cvraise_common(2, withNull);
@@ -401,7 +396,7 @@ TEST(Composites, SegmentsJoinIntoOneCurve) {
     CURVE* withNull[] = {a.get(), nullptr};
     for (auto [count, list] : {std::pair{2, mixed}, {2, backwards}, {2, withNull}, {0, two}}) {
         CURVE* o = reinterpret_cast<CURVE*>(1);
-        captured([&] { composite_segment(count, list, &o); });
+        Captured([&] { composite_segment(count, list, &o); });
         EXPECT_EQ(o, nullptr);
     }
 }
@@ -446,11 +441,11 @@ TEST(Composites, PatchesJoinIntoOneSurface) {
         SURFACE* const* withNull[] = {withNullRow, row1};
         for (SURFACE* const* const* bad : {swapped, mixed, withNull}) {
             SURFACE* o = reinterpret_cast<SURFACE*>(1);
-            captured([&] { composite_patch(2, 2, bad, &o); });
+            Captured([&] { composite_patch(2, 2, bad, &o); });
             EXPECT_EQ(o, nullptr);
         }
         SURFACE* o = reinterpret_cast<SURFACE*>(1);
-        captured([&] { composite_patch(0, 2, rows, &o); });
+        Captured([&] { composite_patch(0, 2, rows, &o); });
         EXPECT_EQ(o, nullptr);
     }
 }

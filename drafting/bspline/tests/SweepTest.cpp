@@ -5,18 +5,13 @@
 #include <functional>
 #include <limits>
 
+#include "Captured.h"
 #include "Fixtures.h"
 
 using namespace pncurves;
 using namespace pncurves_test;
 
 namespace {
-
-std::string captured(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
 
 std::vector<double> abscissae(const double* U, int n, int k) {
     std::vector<double> g;
@@ -164,7 +159,7 @@ TEST(SweepSurface, RefusedInputs) {
         SURFACE* out = reinterpret_cast<SURFACE*>(1);
         short got = -1;
         const std::string said =
-            captured([&] { got = bsp_sfgen_sweep(k.sc, k.sv, k.pc, k.pv, k.p, &out); });
+            Captured([&] { got = bsp_sfgen_sweep(k.sc, k.sv, k.pc, k.pv, k.p, &out); });
         EXPECT_EQ(got, 0) << k.name;
         EXPECT_EQ(out, nullptr) << k.name;
         EXPECT_NE(said.find(k.said), std::string::npos) << k.name << ": " << said;

@@ -161,10 +161,7 @@ TEST_P(OcctContours, EqualTheSectionsOfOpenCascade) {
             for (double t : params(c->knot[c->k - 1], c->knot[c->n], kSamples)) {
                 const SsPOINT p = curvePoint(c.get(), t);
                 EXPECT_NEAR(p.z, z, 1e-9 * size) << at;
-                double u = 0, v = 0, d = 0;
-                SsPOINT foot;
-                bsp_sfpt_mindistance(s.get(), p, 1e-9, 1e-12, &u, &v, &foot, &d);
-                EXPECT_LT(d, bar) << at;
+                EXPECT_LT(SurfaceGap(s.get(), p), bar) << at;
                 bool matched = false;
                 for (const PeerEdge& e : peer) {
                     GeomAPI_ProjectPointOnCurve near(gp_Pnt(p.x, p.y, p.z), e.curve);
