@@ -51,37 +51,6 @@ bool DravelinX::CallExportAndMarkup(const VcDispatchMember& member, unsigned kin
 
 namespace fs = std::filesystem;
 
-bool VgInsideApprovedFolder(const std::vector<std::string>& folders, const std::string& path) {
-    if (path.empty())
-        return false;
-    std::error_code error;
-    // The file need not exist; its folder must, and is taken with its links
-    // resolved, so that neither ".." nor a link leads out.
-    const fs::path target = fs::absolute(path, error).lexically_normal();
-    if (error || !target.has_filename())
-        return false;
-    const fs::path parent = fs::weakly_canonical(target.parent_path(), error);
-    if (error)
-        return false;
-    // A link in the last place could point anywhere.
-    if (fs::is_symlink(fs::symlink_status(target, error)))
-        return false;
-    for (const std::string& folder : folders) {
-        if (folder.empty())
-            continue;
-        const fs::path root = fs::weakly_canonical(fs::absolute(folder, error), error);
-        if (error)
-            continue;
-        auto r = root.begin();
-        auto p = parent.begin();
-        for (; r != root.end() && p != parent.end() && *r == *p; ++r, ++p) {
-        }
-        if (r == root.end() || (r != root.end() && r->empty() && std::next(r) == root.end()))
-            return true;
-    }
-    return false;
-}
-
 namespace vcx {
 
 namespace {
@@ -99,7 +68,8 @@ bool Exists(const std::string& path) {
 } // namespace
 
 bool Approved(DravelinX& x, const std::string& path) {
-    if (VgInsideApprovedFolder(x.exports.approvedFolders, path))
+    // The one list of folders the host approved, as for the file members.
+    if (x.filesAndPrint.IsApproved(path))
         return true;
     Say("The file " + path + " is not in a folder the host lets this page write to.");
     return false;

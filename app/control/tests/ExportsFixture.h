@@ -69,7 +69,8 @@ protected:
         x_ = MakeControl(640, 480);
         ASSERT_NE(x_, nullptr);
         x_->ShowWindow(dvui::SW_SHOW);
-        x_->exports.approvedFolders = {out_.string()};
+        // Exports write only where the host approved.
+        ASSERT_TRUE(x_->filesAndPrint.ApproveFolder(out_.string()));
     }
     void TearDown() override {
         x_.reset();
