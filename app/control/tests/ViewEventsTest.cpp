@@ -179,4 +179,21 @@ TEST_F(ViewEvents, ASpinStepSendsTheViewFromBeforeIt) {
     EXPECT_EQ(peer->CurrentFrame()->view->gl.view.EYE.y, before.EYE.y);
 }
 
+TEST_F(ViewEvents, MarkupModeShowsTheFramesOwnColourBar) {
+    VcControlFrame* frame = x_->CurrentFrame();
+    EXPECT_FALSE(frame->colorBar.IsCreated()) << "made on first use";
+    View()->OnMarkupMode();
+    ASSERT_TRUE(frame->colorBar.IsCreated());
+    EXPECT_TRUE(frame->colorBar.IsVisible());
+    EXPECT_TRUE(frame->colorPicker.IsCreated());
+    EXPECT_TRUE(frame->lineStylePicker.IsCreated());
+    const int colour = frame->colorBar.CommandToIndex(ID_MARKUP_COLOR);
+    ASSERT_GE(colour, 0);
+    EXPECT_EQ(frame->colorBar.GetButtonControl(colour), &frame->colorPicker);
+    View()->OnMarkupMode();
+    EXPECT_FALSE(frame->colorBar.IsVisible());
+    View()->OnMarkupMode();
+    EXPECT_TRUE(frame->colorBar.IsVisible()) << "shown again";
+}
+
 } // namespace
