@@ -10,6 +10,12 @@
 #include "dravelin_view/VcCompareView.h"
 #include "dvui/DvMsg.h"
 
+namespace {
+
+constexpr unsigned kColorBar = 147;
+
+} // namespace
+
 VcControlFrame::VcControlFrame() {
     // File Open waits while the control is kept in step with its peers.
     OnCommand(dvui::ID_FILE_OPEN, [this] {
@@ -21,6 +27,24 @@ VcControlFrame::VcControlFrame() {
         if (control)
             control->OnCompare();
     });
+}
+
+void VcControlFrame::ShowColorToolBar(bool show) {
+    if (!colorBar.IsCreated()) {
+        if (!show || !IsCreated())
+            return;
+        if (!colorBar.CreateEx(this, dvui::TBSTYLE_FLAT | dvui::TBSTYLE_TRANSPARENT,
+                               dvui::WS_CHILD | dvui::WS_VISIBLE | dvui::CBRS_LEFT |
+                                   dvui::CBRS_TOOLTIPS | dvui::CBRS_FLYBY) ||
+            !colorBar.LoadToolBar(kColorBar))
+            return;
+        colorImages_.Create(300, 16, 0xFF00FF);
+        colorBar.SetImageList(&colorImages_);
+    }
+    ShowControlBar(&colorBar, show, false);
+    if (show)
+        VgShowMarkupPickers(colorBar, colorPicker, lineStylePicker, &pickersMade_);
+    RecalcLayout();
 }
 
 bool VcControlFrame::Syncing() const {

@@ -3,6 +3,8 @@
 // file. It is its view's host and answers for the control where the
 // program's frame answers for the application.
 #include "VcChildFrame.h"
+#include "VcControlBars.h"
+#include "VcPickers.h"
 #include "dravelin_control/dravelin_control_export.h"
 
 class DravelinX;
@@ -59,10 +61,20 @@ public:
     // Protected documents are not saved as pictures or text ("SF").
     bool SaveAllowed() override;
     bool Syncing() const override;
+    // The frame's own markup colour bar at its left, made on first show,
+    // in place of the main frame's the program has.
+    void ShowColorToolBar(bool show) override;
+    VcToolBar colorBar;
+    VcColorPicker colorPicker;
+    VcLineStylePicker lineStylePicker;
 
 protected:
     int OnCreate() override;
     void OnDestroy() override;
     // A host's frame is not closed: closing its last file unloads it.
     void OnClose() override;
+
+private:
+    dvui::DvImageList colorImages_;
+    bool pickersMade_ = false;
 };

@@ -3,6 +3,7 @@
 // boxes the tests saw kept instead of shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "corvane/VcFile.h"
@@ -16,6 +17,12 @@
 #include "ViewTestSupport.h"
 
 namespace at {
+
+// Real files of other programs, read in place (a test that may write
+// beside a file works on a copy).
+inline const std::filesystem::path kData = DV_DATA_DIR;
+inline const std::filesystem::path kStep = kData / "step" / "screw.step";
+inline const std::filesystem::path kDgn = kData / "dgn" / "gdal_lines_2d.dgn";
 
 class ControlFixture : public ::testing::Test {
 protected:

@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 
 [[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new at::Environment);
 
-const fs::path kData = DV_DATA_DIR;
-const fs::path kStep = kData / "step" / "screw.step";
-const fs::path kDgn = kData / "dgn" / "gdal_lines_2d.dgn";
+using at::kData;
+using at::kDgn;
+using at::kStep;
 
 class Control : public at::ControlFixture {
 protected:

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kStep = fs::path(DV_DATA_DIR) / "step" / "screw.step";
-
 // What sync carries of a view.
 struct State {
     double view[13];
@@ -39,11 +37,15 @@ class Sync : public at::ControlFixture {
 protected:
     void SetUp() override {
         ControlFixture::SetUp();
+        // A copy: whatever markup is kept goes beside it, not beside the
+        // shared file.
+        const fs::path step = at::Folder("sync") / "screw.step";
+        fs::copy_file(fs::path(DV_DATA_DIR) / "step" / "screw.step", step);
         for (auto* x : {&a_, &b_}) {
             *x = MakeControl();
             ASSERT_NE(*x, nullptr);
             VcControlFrame* frame = nullptr;
-            ASSERT_EQ((*x)->OpenFile(VcString(kStep.c_str()), 1, &frame, 0, 0), 0);
+            ASSERT_EQ((*x)->OpenFile(VcString(step.c_str()), 1, &frame, 0, 0), 0);
             (*x)->SetSyncMode(1);
         }
         a_->TrustPeer("b", false);

@@ -31,7 +31,9 @@ protected:
         ControlFixture::SetUp();
         x_ = MakeControl();
         ASSERT_NE(x_, nullptr);
-        const fs::path step = fs::path(DV_DATA_DIR) / "step" / "screw.step";
+        // A copy: the markup saved goes beside it.
+        const fs::path step = at::Folder("view-events") / "screw.step";
+        fs::copy_file(fs::path(DV_DATA_DIR) / "step" / "screw.step", step);
         ASSERT_EQ(x_->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
         x_->Advise([this](int dispid, const std::vector<DvVariant>& args) {
             heard_.push_back({dispid, args});
@@ -92,8 +94,12 @@ TEST_F(ViewEvents, NavigationSendsTheViewAndMarkupToolsDoNot) {
     ASSERT_FALSE(lines_.empty());
     EXPECT_EQ(lines_.back().rfind("SetView ", 0), 0u) << lines_.back();
     View()->OnMarkupMode();
+    // A spin the drag left pending would send its own step.
+    View()->gl.rotateRefX = View()->gl.rotateRefY = 0;
+    dvui::DvPumpMessages();
     lines_.clear();
     at::Click(View(), at::Part(View(), 0.5, 0.5));
+    dvui::DvPumpMessages();
     EXPECT_TRUE(lines_.empty()) << lines_.front();
 }
 
@@ -177,6 +183,23 @@ TEST_F(ViewEvents, ASpinStepSendsTheViewFromBeforeIt) {
     peer->ReceiveCommandFrom("a", lines_[0]);
     EXPECT_EQ(peer->CurrentFrame()->view->gl.view.EYE.x, before.EYE.x);
     EXPECT_EQ(peer->CurrentFrame()->view->gl.view.EYE.y, before.EYE.y);
+}
+
+TEST_F(ViewEvents, MarkupModeShowsTheFramesOwnColourBar) {
+    VcControlFrame* frame = x_->CurrentFrame();
+    EXPECT_FALSE(frame->colorBar.IsCreated()) << "made on first use";
+    View()->OnMarkupMode();
+    ASSERT_TRUE(frame->colorBar.IsCreated());
+    EXPECT_TRUE(frame->colorBar.IsVisible());
+    EXPECT_TRUE(frame->colorPicker.IsCreated());
+    EXPECT_TRUE(frame->lineStylePicker.IsCreated());
+    const int colour = frame->colorBar.CommandToIndex(ID_MARKUP_COLOR);
+    ASSERT_GE(colour, 0);
+    EXPECT_EQ(frame->colorBar.GetButtonControl(colour), &frame->colorPicker);
+    View()->OnMarkupMode();
+    EXPECT_FALSE(frame->colorBar.IsVisible());
+    View()->OnMarkupMode();
+    EXPECT_TRUE(frame->colorBar.IsVisible()) << "shown again";
 }
 
 } // namespace

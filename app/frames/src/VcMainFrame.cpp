@@ -216,29 +216,7 @@ short VcMainFrame::ShowColorToolBar(short show) {
         return 0;
     }
     ShowControlBar(&colorToolBar, true, true);
-    if (!pickersMade_) {
-        pickersMade_ = true;
-        int index = colorToolBar.CommandToIndex(ID_MARKUP_COLOR);
-        if (index >= 0 && colorPicker.Create(&colorToolBar, "", colorToolBar.GetItemRect(index),
-                                             ID_MARKUP_COLOR)) {
-            colorPicker.SetOwnerDraw(true);
-            colorPicker.toolBarMode = 1;
-            colorPicker.SetColor(vgGVariable.markupColor);
-            colorToolBar.SetButtonControl(index, &colorPicker);
-        }
-        index = colorToolBar.CommandToIndex(ID_MARKUP_WIDTH);
-        if (index >= 0 && lineStylePicker.Create(&colorToolBar, "", colorToolBar.GetItemRect(index),
-                                                 ID_MARKUP_WIDTH)) {
-            lineStylePicker.SetOwnerDraw(true);
-            lineStylePicker.toolBarMode = 1;
-            lineStylePicker.width = vgGVariable.markupWidth;
-            lineStylePicker.Redraw();
-            colorToolBar.SetButtonControl(index, &lineStylePicker);
-        }
-    } else {
-        colorPicker.ShowWindow(dvui::SW_SHOW);
-        lineStylePicker.ShowWindow(dvui::SW_SHOW);
-    }
+    VgShowMarkupPickers(colorToolBar, colorPicker, lineStylePicker, &pickersMade_);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "corvane/VgGVariable.h"
 
+#include "dvui/DvBars.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvFrame.h"
 #include "VcDropDownButton.h"
@@ -219,5 +220,30 @@ void VcLineStylePicker::OnClicked() {
         vgGVariable.markupWidth = width;
         if (dvui::DvFrameWnd* frame = GetParentFrame())
             frame->SendCommand(ID_MARKUP_WIDTH);
+    }
+}
+
+void VgShowMarkupPickers(dvui::DvToolBar& bar, VcColorPicker& colour, VcLineStylePicker& width,
+                         bool* made) {
+    if (*made) {
+        colour.ShowWindow(dvui::SW_SHOW);
+        width.ShowWindow(dvui::SW_SHOW);
+        return;
+    }
+    *made = true;
+    int index = bar.CommandToIndex(ID_MARKUP_COLOR);
+    if (index >= 0 && colour.Create(&bar, "", bar.GetItemRect(index), ID_MARKUP_COLOR)) {
+        colour.SetOwnerDraw(true);
+        colour.toolBarMode = 1;
+        colour.SetColor(vgGVariable.markupColor);
+        bar.SetButtonControl(index, &colour);
+    }
+    index = bar.CommandToIndex(ID_MARKUP_WIDTH);
+    if (index >= 0 && width.Create(&bar, "", bar.GetItemRect(index), ID_MARKUP_WIDTH)) {
+        width.SetOwnerDraw(true);
+        width.toolBarMode = 1;
+        width.width = vgGVariable.markupWidth;
+        width.Redraw();
+        bar.SetButtonControl(index, &width);
     }
 }

@@ -76,6 +76,17 @@ protected:
     void DrawValue(dvp::DvDC* dc, const dvui::DvRect& r) override;
 };
 
+class VcLineStylePicker;
+class VcColorPicker;
+namespace dvui {
+class DvToolBar;
+}
+// The markup colour bar's pickers over its colour and width buttons, made
+// the first time (*made is set; colour and width from the settings block),
+// shown again after.
+void VgShowMarkupPickers(dvui::DvToolBar& bar, VcColorPicker& colour, VcLineStylePicker& width,
+                         bool* made);
+
 class VcLineStylePicker : public VcPickerButton {
 public:
     VcLineStylePicker() : palette(this) {}

@@ -450,7 +450,9 @@ void VcView::PopupMenuRows(const std::vector<dvp::MenuResource>& rows, dvui::DvP
         dvui::DvCmdUI ui(id);
         const bool handled = OnCmdMsg(id, &ui);
         QAction* action = parent->addAction(text);
-        action->setEnabled(handled && ui.enabled);
+        // Peers cannot follow the overview and the magnifier.
+        const bool offInStep = (id == ID_OVERVIEW_WINDOW || id == ID_MAGNIFIER) && Host().Syncing();
+        action->setEnabled(handled && ui.enabled && !offInStep);
         action->setCheckable(ui.check != 0);
         action->setChecked(ui.check == 1);
         QObject::connect(action, &QAction::triggered, [this, id] { SendCommand(id); });

@@ -165,6 +165,7 @@ public:
     void YieldWorkspaceToSection() override { ++workspaceYields; }
     VcToolWindows& ToolWindows() override { return shared_ ? *shared_ : VcViewHost::ToolWindows(); }
     void MarkupCommand(const std::string& line) override { markupLines.push_back(line); }
+    bool Syncing() const override { return syncing; }
     bool TrustsPeer(const std::string& peer) const override {
         return std::find(trustedPeers.begin(), trustedPeers.end(), peer) != trustedPeers.end();
     }
@@ -189,6 +190,7 @@ public:
     // The markup command lines the view's tools sent, the peers whose lines
     // may change the view's markup, and how often the markup pane was told.
     std::vector<std::string> markupLines;
+    bool syncing = false; // kept in step with other viewers
     std::vector<std::string> trustedPeers;
     int markupChanges = 0;
     const VcHeaderFooter* headerFooter = nullptr; // not owned

@@ -273,6 +273,36 @@ TEST_F(Views, TheDynamicToolZoomsRotatesRollsPansAndPicksItsPivot) {
     EXPECT_EQ(dyn->pivot, nullptr);
 }
 
+// In step with other viewers the overview and the magnifier, which they
+// cannot follow, are greyed; the other entries keep their state.
+TEST_F(Views, InStepTheMenuGreysTheOverviewAndTheMagnifier) {
+    VcView* v = Open(k3D);
+    ASSERT_TRUE(v);
+    auto entries = [&](bool inStep) {
+        HostOf(v)->syncing = inStep;
+        const QPoint c = Centre(v);
+        Press(v, c, Qt::RightButton, Qt::NoButton);
+        gTicks += 50;
+        Release(v, c, Qt::RightButton, Qt::NoButton);
+        std::map<std::string, bool> enabled;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->findChildren<QAction*>())
+                enabled[a->text().toStdString()] = a->isEnabled();
+            menu->close();
+        }
+        at::PumpUntil([] { return !QApplication::activePopupWidget(); });
+        return enabled;
+    };
+    const std::map<std::string, bool> alone = entries(false);
+    const std::map<std::string, bool> inStep = entries(true);
+    ASSERT_EQ(alone.count("&Magnifier"), 1u);
+    ASSERT_EQ(inStep.count("O&verview"), 1u);
+    EXPECT_TRUE(alone.at("&Magnifier"));
+    EXPECT_FALSE(inStep.at("&Magnifier"));
+    EXPECT_FALSE(inStep.at("O&verview"));
+    EXPECT_EQ(inStep.at("Zoom &All"), alone.at("Zoom &All"));
+}
+
 TEST_F(Views, AQuickRightClickShowsTheMenuInsteadOfReachingTheTool) {
     VcView* v = Open(k3D);
     ASSERT_TRUE(v);
