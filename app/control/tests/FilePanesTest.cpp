@@ -29,6 +29,18 @@ namespace fs = std::filesystem;
 
 const fs::path kData = DV_DATA_DIR;
 
+// A missing server module fails where peers are required, else skips.
+#define DV_NEED_FTP(present)                                                                       \
+    do {                                                                                           \
+        if (!(present)) {                                                                          \
+            const char* required = std::getenv("DV_REQUIRE_PEERS");                                \
+            if (required && std::string(required) == "1")                                          \
+                FAIL() << "pyftpdlib (python3-pyftpdlib) is missing, and DV_REQUIRE_PEERS=1 "      \
+                          "requires it";                                                           \
+            GTEST_SKIP() << "pyftpdlib (python3-pyftpdlib) is not installed";                      \
+        }                                                                                          \
+    } while (0)
+
 class FilePanes : public at::ControlFixture {
 protected:
     void SetUp() override {
@@ -87,11 +99,27 @@ protected:
                        {QString::fromUtf8(DV_SOURCE_DIR "/app/frames/tests/ftp/serve.py"),
                         QString::fromStdString(root.string()), "plain",
                         QString::fromStdString(ready.string())});
-        at::PumpUntil(
-            [&] { return fs::exists(ready) || server_->state() == QProcess::NotRunning; }, 120000);
+        at::PumpUntil([&] { return fs::exists(ready) || server_->state() == QProcess::NotRunning; },
+                      120000);
         if (!fs::exists(ready))
             return 0;
         return std::atoi(at::Read(ready).c_str());
+    }
+
+    // The anonymous site of the server, known to every pane; false when
+    // the server could not be started (the test then ends as a missing peer
+    // does).
+    bool ServeSite(const fs::path& root) {
+        const int port = Serve(root);
+        if (port <= 0)
+            return false;
+        site_ = new VcFtpSite{};
+        std::strcpy(site_->name, "loopback");
+        std::strcpy(site_->host, "127.0.0.1");
+        site_->anonymous = 1;
+        site_->port = port;
+        VgSetFtpSitePlain(site_->name, true);
+        return true;
     }
 
     fs::path dir_;
@@ -159,20 +187,9 @@ TEST_F(FilePanes, AFileFetchedByFtpOpensInATabAndAFailedFetchOpensNothing) {
     fs::create_directories(root);
     fs::copy_file(kData / "step" / "screw.step", root / "screw.step");
     fs::copy_file(kData / "step" / "screw.step", root / "gone.step");
-    const int port = Serve(root);
-    if (port <= 0) {
-        if (std::getenv("DV_REQUIRE_PEERS") && std::string(std::getenv("DV_REQUIRE_PEERS")) == "1")
-            FAIL() << "pyftpdlib (python3-pyftpdlib) is missing, and DV_REQUIRE_PEERS=1 requires it";
-        GTEST_SKIP() << "pyftpdlib (python3-pyftpdlib) is not installed";
-    }
+    DV_NEED_FTP(ServeSite(root));
     VcFtpView* f = x_->CurrentFrame()->Ftp();
     ASSERT_NE(f, nullptr);
-    site_ = new VcFtpSite{};
-    std::strcpy(site_->name, "loopback");
-    std::strcpy(site_->host, "127.0.0.1");
-    site_->anonymous = 1;
-    site_->port = port;
-    VgSetFtpSitePlain(site_->name, true);
     ASSERT_EQ(f->Connect(site_), 1) << (at::Boxes::Seen().empty() ? "" : at::Boxes::Seen().back());
     // The download dialogs run to their end as the user watches them.
     dvui::DvSetModalHook([](dvui::DvDialog* d) {
@@ -209,6 +226,37 @@ TEST_F(FilePanes, AFileFetchedByFtpOpensInATabAndAFailedFetchOpensNothing) {
         EXPECT_NE(text.rfind("Open ", 0), 0u) << text;
     for (const std::string& folder : f->downloadFolders)
         EXPECT_FALSE(fs::exists(fs::path(folder) / "gone.step")) << folder;
+}
+
+// Each frame has its own FTP pane: both reach one site, and one frame's
+// pane going leaves the other connected and the site undeletable.
+TEST_F(FilePanes, EachFramesFtpPaneHasItsOwnConnection) {
+    const fs::path root = dir_ / "site";
+    fs::create_directories(root);
+    at::Write(root / "a.txt", "hello\n");
+    DV_NEED_FTP(ServeSite(root));
+    const std::string step = (kData / "step" / "screw.step").string();
+    ASSERT_EQ(x_->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
+    VcControlFrame* first = x_->CurrentFrame();
+    ASSERT_EQ(first->Ftp()->Connect(site_), 1);
+    ASSERT_EQ(x_->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
+    VcControlFrame* second = x_->CurrentFrame();
+    ASSERT_NE(second, first);
+    VcFtpView* other = second->Ftp();
+    EXPECT_EQ(site_->connected, 1) << "a new pane leaves the others' connections alone";
+    EXPECT_FALSE(other->ConnectedTo(*site_));
+    ASSERT_EQ(other->Connect(site_), 1);
+    EXPECT_TRUE(other->ConnectedTo(*site_));
+    EXPECT_FALSE(other->FileList()->findItems("a.txt", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(site_->connected, 2);
+
+    first->DestroyWindow();
+    dvui::DvPumpMessages();
+    EXPECT_EQ(site_->connected, 1);
+    EXPECT_TRUE(other->ConnectedTo(*site_));
+    other->SendCommand(ID_FTP_DISCONNECT);
+    EXPECT_EQ(site_->connected, 0);
+    EXPECT_FALSE(other->ConnectedTo(*site_));
 }
 
 } // namespace

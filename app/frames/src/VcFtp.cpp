@@ -659,7 +659,14 @@ void VcFtpDownloadDlg::OnCancel() {
 
 // ---- the pane ----
 
+namespace {
+// Panes alive at once (the control has one per frame): a site's flag counts
+// the panes connected to it.
+int livePanes = 0;
+} // namespace
+
 VcFtpView::VcFtpView() {
+    ++livePanes;
     OnCommand(ID_FTP_NEW_SITE, [this] { RunSiteDialog(0, "", "", "", "", 21, false); });
     OnCommand(ID_FTP_CONNECT, [this] {
         if (QTreeWidgetItem* item = tree_ ? tree_->currentItem() : nullptr)
@@ -687,6 +694,7 @@ VcFtpView::VcFtpView() {
 }
 
 VcFtpView::~VcFtpView() {
+    --livePanes;
     for (const std::string& folder : downloadFolders) {
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -705,7 +713,8 @@ int VcFtpView::OnCreate() {
     unsigned int* pos = vgGVariable.ftpSessions.GetHeadPosition();
     while (pos) {
         auto* site = static_cast<VcFtpSite*>(vgGVariable.ftpSessions.GetNext(pos));
-        site->connected = 0;
+        if (livePanes == 1) // nothing is connected at the start
+            site->connected = 0;
         root->addChild(new QTreeWidgetItem(QStringList(QString::fromUtf8(site->name))));
     }
     QObject::connect(tree_, &QTreeWidget::itemDoubleClicked,
@@ -759,6 +768,9 @@ void VcFtpView::OnDestroy() {
             for (QObject* child : c->findChildren<QObject*>())
                 child->blockSignals(true);
         }
+    // A pane that goes while connected (a frame of the control) leaves
+    // the site's count right.
+    Disconnect();
     wrapper.reset();
     entries.clear();
     sortItems.clear();
@@ -768,6 +780,10 @@ void VcFtpView::OnDestroy() {
 short VcFtpView::TransferFiles(short, const char*, const char*, const char*, const char*, int,
                                short) {
     return 2;
+}
+
+bool VcFtpView::ConnectedTo(const VcFtpSite& site) const {
+    return wrapper && wrapper->IsConnected() && wrapper->siteName == site.name;
 }
 
 VcFtpSite* VcFtpView::FindSite(const std::string& name) const {
@@ -806,7 +822,7 @@ void VcFtpView::UpdateMenu(unsigned id, dvui::DvCmdUI& ui) const {
     const VcFtpSite* site = SelectedSite();
     if (!site)
         return;
-    const bool on = site->connected == 1;
+    const bool on = ConnectedTo(*site);
     ui.Enable(id == ID_FTP_DISCONNECT ? on : !on);
 }
 
@@ -895,7 +911,7 @@ short VcFtpView::Connect(VcFtpSite* given) {
     VcFtpSite* site = FindSite(given->name);
     QTreeWidgetItem* item = nullptr;
     if (site) {
-        if (site->connected == 1)
+        if (ConnectedTo(*site))
             return 1;
         item = ItemOf(site->name);
     } else {
@@ -927,7 +943,6 @@ short VcFtpView::Connect(VcFtpSite* given) {
     if (!wrapper->IsConnected()) {
         if (!wrapper->Error().empty())
             Say(wrapper->Error());
-        site->connected = 0;
         entries.clear();
         FillFileList();
         return 0;
@@ -939,7 +954,7 @@ short VcFtpView::Connect(VcFtpSite* given) {
         bold.setBold(true);
         item->setFont(0, bold);
     }
-    site->connected = 1;
+    ++site->connected;
     if (!wrapper->ChangeDirectory("/"))
         return 0;
     currentDirectory = wrapper->currentDirectory;
@@ -960,7 +975,9 @@ short VcFtpView::Disconnect() {
     VcFtpSite* site = FindSite(wrapper->siteName);
     if (!site)
         return 0;
-    site->connected = 0;
+    // Only a login that worked was counted.
+    if (wrapper->IsConnected() && site->connected > 0)
+        --site->connected;
     wrapper.reset();
     entries.clear();
     return 1;
@@ -1161,7 +1178,7 @@ void VcFtpView::OpenDownloaded(const std::string& path) {
 
 void VcFtpView::DeleteSite() {
     VcFtpSite* site = SelectedSite();
-    if (!site || site->connected == 1)
+    if (!site || site->connected != 0)
         return;
     QTreeWidgetItem* item = ItemOf(site->name);
     unsigned int* pos = vgGVariable.ftpSessions.GetHeadPosition();

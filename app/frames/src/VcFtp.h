@@ -213,6 +213,8 @@ public:
     void OnFileListNotify(int row, unsigned code);
 
     VcFtpSite* FindSite(const std::string& name) const;
+    // This pane's own connection is to the site.
+    bool ConnectedTo(const VcFtpSite& site) const;
     VcFtpSite* SelectedSite() const;
     int SelectedRow() const;
     QTreeWidget* SiteTree() const { return tree_; }
