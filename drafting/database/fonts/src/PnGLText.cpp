@@ -9,6 +9,7 @@
 #include <set>
 
 #include "PnGLBand.h"
+#include "PnTextFill.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"
@@ -155,11 +156,10 @@ void PnGL::DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours)
         FillLoopsByOpenGL(group);
 }
 
-namespace {
-
-// One glyph's contours filled (the plotter's nested polygons, OpenGL's loop
-// fill, the painting layer's alternate rule) in the colour.
-void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour) {
+// The plotter's nested polygons, OpenGL's loop fill, the painting layer's
+// alternate rule.
+void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
+                           short colour) {
     std::vector<std::vector<PnGePoint>> closed;
     for (const auto& c : contours)
         if (c.size() >= 3)
@@ -190,6 +190,10 @@ void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
     gl.m_pDC->SelectBrush(old);
     dvp::DvDeleteObject(brush);
 }
+
+namespace {
+
+using pnfonts::FillContours;
 
 // The outline of the contours as lines on the current output.
 void StrokeContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour) {
@@ -475,18 +479,42 @@ void PnGL::DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* s
         DrawTextBox(box, m, colour);
         return;
     }
-    bool doubleByte = false;
-    for (unsigned char c : text)
-        doubleByte = doubleByte || c >= 0x80;
-    const int latin = Usable(0, style->EngFont());
-    const int kor = doubleByte ? Usable(1, style->KorFont()) : std::max<int>(style->KorFont(), 0);
-    PnGlyphPoolScope scope;
-    PnGeoEntList list;
-    PnGePoint lo, hi;
-    GfGetVectorFontTextGeoList(0, text, latin, kor, insertion, style->Slant(), style->LineGap(),
-                               w > 0.0 ? style->CharGap() / w : 0.0, lo, hi, &list);
-    GfXformGeoList(&list, Placement(m, insertion, w, h, mirror, angle));
-    DrawTextGeoList(PnGeMatrix(), &list, 1, style->Fill() == 1 ? 1 : 0, colour);
+    const PnGeVector d(std::cos(angle * kDeg), std::sin(angle * kDeg), 0.0);
+    const PnGeVector v(std::sin(angle * kDeg), -std::cos(angle * kDeg), 0.0);
+    const double mir = mirror ? -1.0 : 1.0;
+    PnGePoint pen = insertion, lineStart = insertion;
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == 10) {
+            lineStart = lineStart + v * (h * (style->LineGap() + 1.0));
+            pen = lineStart;
+            continue;
+        }
+        const bool pair = b[i] >= 0x80 && i + 1 < n;
+        const PsVectorFont* font = pair ? GfVectorFontData(1, Usable(1, style->KorFont()))
+                                        : GfVectorFontData(0, Usable(0, style->EngFont()));
+        const long u = GfVectorGlyphIndex(font, b[i], pair ? b[i + 1] : 0, pair);
+        if (pair)
+            ++i;
+        const PsVectorGlyph g = GfVectorGlyph(font, u);
+        const std::string name = font ? Lower(font->name) : std::string();
+        const bool proportional = pair && (name == "kormyungjo.vf" || name == "korgothic.vf");
+        const double advance = g.advance + (proportional && !g.builtIn ? 51.0 : 0.0);
+        bool fill = style->Fill() == 1 && (proportional || name.rfind("block", 0) == 0);
+        if (style->Fill() != 0 && font && font->Sehangul())
+            fill = true;
+        if (name == "simple.vf")
+            fill = false;
+        if (!(fill && m_n3DMode == 1 && gvDisplay.m_bGLActive)) {
+            const auto draw =
+                proportional && gvDisplay.m_nAltGlyph ? &PnGL::_DrawOutlineText : &PnGL::_DrawText;
+            (this->*draw)(m, g.strokes.data(), g.strokes.size(), pen, g.yUnsigned ? 1 : 0,
+                          g.xSigned ? 1 : 0, g.scale, w, h, style->Slant(), angle, mir,
+                          fill ? 1 : 0, 1, colour, nullptr);
+        }
+        pen = pen + d * ((style->CharGap() + w * advance * g.scale) * mir);
+    }
     if (box)
         DrawTextBound(box, m, style->BoundType(), mirror, insertion, h, angle, colour, 1, nullptr);
 }

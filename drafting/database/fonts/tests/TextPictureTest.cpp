@@ -2,7 +2,11 @@
 // on OpenGL, frames and boxes, and TrueType text measured on the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 #include <filesystem>
 #include <string>
 

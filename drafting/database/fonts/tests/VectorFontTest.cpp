@@ -2,7 +2,10 @@
 // strokes, and strings laid out in them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -105,7 +108,7 @@ TEST(VectorFont, GlyphsAndTextsLayOutToComputedBoxes) {
     POSITION p = list.GetHeadPosition();
     list.GetNext(p);
     const auto* first = static_cast<const PnGeLine*>(list.GetNext(p));
-    EXPECT_NEAR(first->EndPt().x, 0.4 + std::tan(15.0 * 3.14159265358979323846 / 180.0), 1e-12);
+    EXPECT_NEAR(first->EndPt().x, 0.4 + std::tan(15.0 * std::numbers::pi / 180.0), 1e-12);
 }
 
 TEST(VectorFont, HostileFilesAreRefusedOrBounded) {
