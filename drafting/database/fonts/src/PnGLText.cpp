@@ -469,16 +469,15 @@ int Usable(short korean, int index) {
 
 } // namespace
 
-void PnGL::DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
-                      short mirror, const PnGePoint&, const PnGePoint& insertion,
-                      const PnGePoint* box, const PnGeMatrix& m, short colour) {
-    if (text.empty() || !style || colour == -10)
-        return;
+namespace {
+
+// The characters of a vector font text drawn from the insertion point; the
+// pen after the last. The full rules (DrawDbText) fill Sehangul fonts, never
+// "simple.vf", and skip filled glyphs of 3D OpenGL views.
+PnGePoint VectorText(PnGL& gl, const std::string& text, const PnDbTextStyleTableRecord* style,
+                     double angle, short mirror, const PnGePoint& insertion, const PnGeMatrix& m,
+                     short colour, bool fullRules) {
     const double h = style->Height(), w = style->Width();
-    if (box && Small(*this, h, m)) {
-        DrawTextBox(box, m, colour);
-        return;
-    }
     const PnGeVector d(std::cos(angle * kDeg), std::sin(angle * kDeg), 0.0);
     const PnGeVector v(std::sin(angle * kDeg), -std::cos(angle * kDeg), 0.0);
     const double mir = mirror ? -1.0 : 1.0;
@@ -502,21 +501,55 @@ void PnGL::DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* s
         const bool proportional = pair && (name == "kormyungjo.vf" || name == "korgothic.vf");
         const double advance = g.advance + (proportional && !g.builtIn ? 51.0 : 0.0);
         bool fill = style->Fill() == 1 && (proportional || name.rfind("block", 0) == 0);
-        if (style->Fill() != 0 && font && font->Sehangul())
-            fill = true;
-        if (name == "simple.vf")
-            fill = false;
-        if (!(fill && m_n3DMode == 1 && gvDisplay.m_bGLActive)) {
+        bool skip = false;
+        if (fullRules) {
+            if (style->Fill() != 0 && font && font->Sehangul())
+                fill = true;
+            if (name == "simple.vf")
+                fill = false;
+            skip = fill && gl.m_n3DMode == 1 && gvDisplay.m_bGLActive;
+        }
+        if (!skip) {
             const auto draw =
                 proportional && gvDisplay.m_nAltGlyph ? &PnGL::_DrawOutlineText : &PnGL::_DrawText;
-            (this->*draw)(m, g.strokes.data(), g.strokes.size(), pen, g.yUnsigned ? 1 : 0,
-                          g.xSigned ? 1 : 0, g.scale, w, h, style->Slant(), angle, mir,
-                          fill ? 1 : 0, 1, colour, nullptr);
+            (gl.*draw)(m, g.strokes.data(), g.strokes.size(), pen, g.yUnsigned ? 1 : 0,
+                       g.xSigned ? 1 : 0, g.scale, w, h, style->Slant(), angle, mir, fill ? 1 : 0,
+                       1, colour, nullptr);
         }
         pen = pen + d * ((style->CharGap() + w * advance * g.scale) * mir);
     }
+    return pen;
+}
+
+} // namespace
+
+void PnGL::DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
+                      short mirror, const PnGePoint&, const PnGePoint& insertion,
+                      const PnGePoint* box, const PnGeMatrix& m, short colour) {
+    if (text.empty() || !style || colour == -10)
+        return;
+    const double h = style->Height();
+    if (box && Small(*this, h, m)) {
+        DrawTextBox(box, m, colour);
+        return;
+    }
+    VectorText(*this, text, style, angle, mirror, insertion, m, colour, true);
     if (box)
         DrawTextBound(box, m, style->BoundType(), mirror, insertion, h, angle, colour, 1, nullptr);
+}
+
+PnGePoint PnGL::DrawDbText1(const std::string& text, const PnDbTextStyleTableRecord* style,
+                            double angle, short mirror, const PnGePoint&,
+                            const PnGePoint& insertion, const PnGePoint* box, const PnGeMatrix& m,
+                            short colour) {
+    if (text.empty() || !style || colour == -10)
+        return insertion;
+    const PnGePoint pen =
+        VectorText(*this, text, style, angle, mirror, insertion, m, colour, false);
+    if (box)
+        DrawTextBound(box, m, style->BoundType(), mirror, insertion, style->Height(), angle, colour,
+                      1, nullptr);
+    return pen;
 }
 
 // ---- frames and boxes --------------------------------------------------------

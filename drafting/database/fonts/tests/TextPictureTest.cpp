@@ -290,3 +290,28 @@ TEST_F(TextPicture, AMissingFaceIsToldOnce) {
     EXPECT_EQ(told, 1);
     EXPECT_EQ(pic.InkCount(), 0);
 }
+
+TEST_F(TextPicture, VectorTextAdvancesAlongItsAngle) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    Picture pic(kW, kH);
+    view.OpenDisplay(pic.dc, 1);
+    const PnGePoint at(10, 10, 0), none;
+    // Each "A" advances by the gap 0.5 plus 3 x 0.8.
+    struct Case {
+        std::string text;
+        double angle;
+        short mirror;
+        PnGePoint pen;
+    };
+    const Case cases[] = {{"AA", 90.0, 0, {10, 15.8, 0}},
+                          {"AA", 90.0, 1, {10, 4.2, 0}},
+                          {"A\nA", 0.0, 0, {12.9, 10 - 4 * 1.5, 0}},
+                          {"", 30.0, 0, at}};
+    for (const Case& c : cases) {
+        const PnGePoint pen =
+            view.DrawDbText1(c.text, vector, c.angle, c.mirror, none, at, nullptr, PnGeMatrix(), 1);
+        EXPECT_NEAR(pen.x, c.pen.x, 1e-9) << c.text << " " << c.angle;
+        EXPECT_NEAR(pen.y, c.pen.y, 1e-9) << c.text << " " << c.angle;
+    }
+    view.CloseDisplay(pic.dc, 1);
+}

@@ -401,10 +401,16 @@ public:
     void BeginTextByPolyline();
     void AddDCPoint(const PnDevPoint& point, short newStroke);
     void EndTextByPolyline();
-    // Text in the style's vector fonts, with the style's frame.
+    // Text in the style's vector fonts, with the style's frame; the second
+    // form (no small-text box, the plain fill rule) answers the pen after
+    // the last character.
     void DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
                     short mirror, const PnGePoint& unusedPoint, const PnGePoint& insertion,
                     const PnGePoint* box, const PnGeMatrix& m, short colour);
+    PnGePoint DrawDbText1(const std::string& text, const PnDbTextStyleTableRecord* style,
+                          double angle, short mirror, const PnGePoint& unusedPoint,
+                          const PnGePoint& insertion, const PnGePoint* box, const PnGeMatrix& m,
+                          short colour);
     void DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
                          short colour);
     void DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* list, short colour);
