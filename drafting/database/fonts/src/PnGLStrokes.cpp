@@ -29,10 +29,7 @@ constexpr std::size_t kMaxGlyphBytes = 1024;
 // while no glyph is filled.
 std::vector<std::vector<PnGePoint>>* gvTextLoops = nullptr;
 
-PnGePoint Through(const PnGeMatrix& m, const PnGePoint& p) {
-    return PnGePoint(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2),
-                     m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2), p.z);
-}
+using pnfonts::Through;
 
 void AddEdge(const PnGeMatrix& m, const PnGePoint& a, const PnGePoint& b) {
     if (!gvTextLoops)
@@ -170,10 +167,7 @@ void PnGL::DrawTextLine(const PnGeMatrix& m, double sx, double sy, PnGeLine& lin
         if (a.DistanceTo(b) > gvGeoTol) {
             auto* e = new PnDbLine(nullptr, colour, nullptr, 0.0, 1.0, nullptr, Through(m, a),
                                    Through(m, b), kPeSegment);
-            if (list)
-                list->AddTail(e);
-            else
-                delete e;
+            pnfonts::Keep(list, e);
         }
     } else if (mode == 1) {
         DrawLine(line, m, colour, nullptr, 0.0, 1.0);
@@ -213,10 +207,7 @@ void PnGL::DrawTextArc(const PnGeMatrix& m, double sx, double sy, PnGeArc& arc, 
             auto* e =
                 new PnDbArc(nullptr, colour, nullptr, 0.0, 1.0, nullptr, kPeArc, placed.CenterPt(),
                             placed.Radius(), placed.StartAngle(), placed.EndAngle());
-            if (list)
-                list->AddTail(e);
-            else
-                delete e;
+            pnfonts::Keep(list, e);
         } else {
             // Sheared or unevenly scaled: its chords.
             for (std::size_t i = 1; i < pts.size(); ++i) {

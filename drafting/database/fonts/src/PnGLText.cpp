@@ -49,10 +49,7 @@ PnGeMatrix Placement(const PnGeMatrix& m, const PnGePoint& p, double sx, double 
     return m * r * f * s;
 }
 
-PnGePoint Through(const PnGeMatrix& m, const PnGePoint& p) {
-    return PnGePoint(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2),
-                     m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2), p.z);
-}
+using pnfonts::Through;
 
 // Which faces were found missing: each is told once.
 std::set<std::string>& MissingFaces() {
@@ -562,10 +559,7 @@ void PnGL::TextBoundLine(const PnGeMatrix& m, const PnGeLine& line, short colour
             new PnDbLine(nullptr, colour, s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
                          s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr, line.StartPt(),
                          line.EndPt(), line.LineType());
-        if (list)
-            list->AddTail(e);
-        else
-            delete e;
+        pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawLine(line, m, colour, nullptr, 0.0, 1.0);
     }
@@ -579,10 +573,7 @@ void PnGL::TextBoundArc(const PnGeMatrix& m, const PnGeArc& arc, short colour, s
             new PnDbArc(nullptr, colour, s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
                         s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr, arc.ArcType(),
                         arc.CenterPt(), arc.Radius(), arc.StartAngle(), arc.EndAngle());
-        if (list)
-            list->AddTail(e);
-        else
-            delete e;
+        pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawArc(arc, m, colour, nullptr, 0.0, 1.0);
     }

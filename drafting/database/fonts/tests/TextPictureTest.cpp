@@ -114,24 +114,6 @@ protected:
             gl.DrawTextBound(box, id, kind, 0, box[0], 4.0, 0.0, kind, 1, nullptr);
     }
 
-    void DrawGdi(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 0;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl);
-        gl.CloseDisplay(pic.dc, 1);
-    }
-    bool DrawGL(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 1;
-        gl.OnCreate(pic.dc);
-        if (!gl.GLContext())
-            return false;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl);
-        gl.CloseDisplay(pic.dc, 1);
-        gvDisplay.m_nGLMode = 0;
-        return true;
-    }
-
     pntest::TestModel model;
     std::string latin, big;
     std::vector<std::unique_ptr<PnDbTextStyleTableRecord>> styles;
@@ -147,12 +129,13 @@ protected:
 TEST_F(TextPicture, PaintingLayerAndOpenGLDrawTheSameTexts) {
     if (!Faces())
         return;
+    auto table = [this](PnGL& view) { DrawTable(view); };
     PnGL gdiView(0, 0, 80, 60, kW, kH);
     Picture gdi(kW, kH);
-    DrawGdi(gdiView, gdi);
+    pntest::DrawOnGdi(gdiView, gdi, table);
     PnGL glView(0, 0, 80, 60, kW, kH);
     Picture gl(kW, kH);
-    if (!DrawGL(glView, gl)) {
+    if (!pntest::DrawOnGL(glView, gl, table)) {
         if (dvtest::PeersRequired())
             FAIL() << "no OpenGL context";
         GTEST_SKIP() << "no OpenGL context";
