@@ -84,6 +84,21 @@ protected:
         return t;
     }
 
+    // The texts drawn as strokes: SHX, TrueType outlines, unfilled frames.
+    void DrawStrokes(PnGL& gl) {
+        const PnGeMatrix id;
+        const PnGePoint none;
+        gl.DrawShxText("LOV", shx, 6.0, 6.0, 0.0, 0, 0.0, 0, none, {5, 50, 0}, nullptr, id, 1);
+        gl.DrawShxText("L\xb0\xa1\xb0\xa2\nVO", shx, 5.0, 4.0, 20.0, 0, 15.0, 0, none, {40, 50, 0},
+                       nullptr, id, 2);
+        gl.DrawTTFText(TT(dejavu, "Dravelin 88", {5, 28, 0}, 6.0), id, 4);
+        gl.DrawTTFText(TT(nanum, "\xb0\xa1\xb3\xaa\xb4\xd9 Ab", {5, 15, 0}, 5.0, -10.0, 0, 0.8), id,
+                       5);
+        gl.DrawTTFText(TT(unbatang, "\xc7\xd1\xb1\xdb", {75, 5, 0}, 6.0, 0.0, 1), id, 6);
+        const PnGePoint box[4] = {{52, 36, 0}, {62, 36, 0}, {62, 40, 0}, {52, 40, 0}};
+        gl.DrawTextBound(box, id, 2, 0, box[0], 4.0, 0.0, 1, 1, nullptr);
+    }
+
     void DrawTable(PnGL& gl) {
         const PnGeMatrix id;
         const PnGePoint none;
@@ -297,4 +312,51 @@ TEST_F(TextPicture, VectorTextAdvancesAlongItsAngle) {
         EXPECT_NEAR(pen.y, c.pen.y, 1e-9) << c.text << " " << c.angle;
     }
     view.CloseDisplay(pic.dc, 1);
+}
+
+TEST_F(TextPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
+    if (!Faces())
+        return;
+    DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
+    PnGL view(0, 0, 80, 60, kW, kH);
+    for (short dialect : {1, 2}) {
+        SCOPED_TRACE(dialect == 1 ? "HP-GL" : "HP-GL/2");
+        Picture screen(kW, kH);
+        pntest::DrawOnGdi(view, screen, [this](PnGL& g) { DrawStrokes(g); });
+        const InkMask want = InkMask::Of(screen.image, false);
+        const std::string plot =
+            (pntest::TestFolder() / ("text-" + std::to_string(dialect) + ".plt")).string();
+        const std::string png = plot + ".png";
+        std::FILE* f = std::fopen(plot.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("IN;", f);
+        gvDisplay.Reset();
+        gvDisplay.m_nHPGL = dialect;
+        gvDisplay.m_pPlotFile = f;
+        gp->m_bPlotting = 1;
+        DrawStrokes(view);
+        gp->m_bPlotting = 0;
+        std::fputs(";PU;SP0;", f);
+        gvDisplay.m_pPlotFile = nullptr;
+        std::fclose(f);
+        // True size at 127 dots an inch: 5 pixels a millimetre.
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
+                             "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.status, 0);
+        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
+        ASSERT_TRUE(drawn);
+        // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
+        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
+        InkMask cut = got;
+        cut.w = kW;
+        cut.h = kH;
+        cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                cut.on[y * kW + x] = got.At(x, y);
+        ASSERT_GT(cut.Count(), 1000);
+        EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
+    }
 }
