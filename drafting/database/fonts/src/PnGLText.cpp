@@ -241,11 +241,20 @@ void PnGL::DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* lis
     endGlyph();
 }
 
+namespace {
+void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour, PnDbEntityList* made);
+} // namespace
+
 void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
-                           short colour) {
-    // Mode 0 (entities) needs the text entity's attributes; other modes
-    // draw nothing.
-    if (!list || mode != 1 || colour == -10)
+                           short colour, PnDbEntityList* made) {
+    if (!list || colour == -10)
+        return;
+    if (mode == 0) {
+        ExplodeList(m, *list, colour, made);
+        return;
+    }
+    // Modes other than 0 and 1 draw nothing.
+    if (mode != 1)
         return;
     double tol[3] = {0.0, 0.0, 0.0};
     DLtoVDL(10, tol[0]);
@@ -349,6 +358,51 @@ void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, 
 }
 
 namespace {
+
+// The pieces of a list as line and arc entities in the colour, through the
+// matrix: lines that have a length, arcs that stay arcs, and the chords of
+// the other curves.
+void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour,
+                 PnDbEntityList* made) {
+    auto line = [&](const PnGePoint& a, const PnGePoint& b) {
+        const PnGePoint p = Through(m, a), q = Through(m, b);
+        if (p.DistanceTo(q) > gvGeoTol)
+            pnfonts::Keep(
+                made, new PnDbLine(nullptr, colour, nullptr, 0.0, 1.0, nullptr, p, q, kPeSegment));
+    };
+    double scale = 0.0, angle = 0.0;
+    const bool similar = m.CheckNormal(scale, angle) != PnGeMatrix::kNotNormal;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const PnGeEntity* e = list.GetNext(pos);
+        if (GfIsGeoMarker(e))
+            continue;
+        if (e->EntType() == kPeLineEnt) {
+            const auto* l = static_cast<const PnGeLine*>(e);
+            line(l->StartPt(), l->EndPt());
+        } else if (e->EntType() == kPeArcEnt && similar) {
+            PnGeArc a(*static_cast<const PnGeArc*>(e));
+            a.Xform(m);
+            pnfonts::Keep(made,
+                          new PnDbArc(nullptr, colour, nullptr, 0.0, 1.0, nullptr, a.ArcType(),
+                                      a.CenterPt(), a.Radius(), a.StartAngle(), a.EndAngle()));
+        } else if (const auto* c = dynamic_cast<const PnGeCurve*>(e)) {
+            constexpr int kChords = 16;
+            PnGePoint prev = c->PointAtParam(0.0);
+            if (e->EntType() == kPeBezierEnt)
+                prev = c->StartPt();
+            for (int i = 1; i <= kChords; ++i) {
+                PnGePoint p;
+                const double t = static_cast<double>(i) / kChords;
+                if (e->EntType() == kPeBezierEnt)
+                    static_cast<const PnGeBezier*>(e)->BezPoint(t, p);
+                else
+                    p = c->PointAtParam(t);
+                line(prev, p);
+                prev = p;
+            }
+        }
+    }
+}
 
 // The placed list on the output: OpenGL, the painting layer with one pen
 // when the text lies inside the view, else entity by entity (clipped).

@@ -412,7 +412,7 @@ public:
                           const PnGePoint& insertion, const PnGePoint* box, const PnGeMatrix& m,
                           short colour);
     void DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
-                         short colour);
+                         short colour, PnDbEntityList* made = nullptr);
     void DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* list, short colour);
     void DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours);
     void DrawTextBound(const PnGePoint* corners, const PnGeMatrix& m, short kind, short mirrored,
