@@ -146,6 +146,26 @@ inline PnGeSpline Cubic(std::vector<PnGePoint> pts) {
     return PnGeSpline(4, static_cast<short>(n), knots, controls, 0);
 }
 
+// Draws on the painting layer (OpenGL mode 0), or on OpenGL (mode 1); the
+// second is false when the machine offers no OpenGL.
+template <class Draw> void DrawOnGdi(PnGL& gl, Picture& pic, Draw draw) {
+    gvDisplay.m_nGLMode = 0;
+    gl.OpenDisplay(pic.dc, 1);
+    draw(gl);
+    gl.CloseDisplay(pic.dc, 1);
+}
+template <class Draw> bool DrawOnGL(PnGL& gl, Picture& pic, Draw draw) {
+    gvDisplay.m_nGLMode = 1;
+    gl.OnCreate(pic.dc);
+    if (!gl.GLContext())
+        return false;
+    gl.OpenDisplay(pic.dc, 1);
+    draw(gl);
+    gl.CloseDisplay(pic.dc, 1);
+    gvDisplay.m_nGLMode = 0;
+    return true;
+}
+
 // Puts the process's display state back after each test.
 class DisplayTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "PnGLBand.h"
+#include "PnTextFill.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"
@@ -48,10 +49,7 @@ PnGeMatrix Placement(const PnGeMatrix& m, const PnGePoint& p, double sx, double 
     return m * r * f * s;
 }
 
-PnGePoint Through(const PnGeMatrix& m, const PnGePoint& p) {
-    return PnGePoint(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2),
-                     m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2), p.z);
-}
+using pnfonts::Through;
 
 // Which faces were found missing: each is told once.
 std::set<std::string>& MissingFaces() {
@@ -155,11 +153,10 @@ void PnGL::DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours)
         FillLoopsByOpenGL(group);
 }
 
-namespace {
-
-// One glyph's contours filled (the plotter's nested polygons, OpenGL's loop
-// fill, the painting layer's alternate rule) in the colour.
-void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour) {
+// The plotter's nested polygons, OpenGL's loop fill, the painting layer's
+// alternate rule.
+void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
+                           short colour) {
     std::vector<std::vector<PnGePoint>> closed;
     for (const auto& c : contours)
         if (c.size() >= 3)
@@ -190,6 +187,10 @@ void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
     gl.m_pDC->SelectBrush(old);
     dvp::DvDeleteObject(brush);
 }
+
+namespace {
+
+using pnfonts::FillContours;
 
 // The outline of the contours as lines on the current output.
 void StrokeContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour) {
@@ -240,11 +241,20 @@ void PnGL::DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* lis
     endGlyph();
 }
 
+namespace {
+void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour, PnDbEntityList* made);
+} // namespace
+
 void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
-                           short colour) {
-    // Mode 0 (entities) needs the text entity's attributes; other modes
-    // draw nothing.
-    if (!list || mode != 1 || colour == -10)
+                           short colour, PnDbEntityList* made) {
+    if (!list || colour == -10)
+        return;
+    if (mode == 0) {
+        ExplodeList(m, *list, colour, made);
+        return;
+    }
+    // Modes other than 0 and 1 draw nothing.
+    if (mode != 1)
         return;
     double tol[3] = {0.0, 0.0, 0.0};
     DLtoVDL(10, tol[0]);
@@ -348,6 +358,51 @@ void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, 
 }
 
 namespace {
+
+// The pieces of a list as line and arc entities in the colour, through the
+// matrix: lines that have a length, arcs that stay arcs, and the chords of
+// the other curves.
+void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour,
+                 PnDbEntityList* made) {
+    auto line = [&](const PnGePoint& a, const PnGePoint& b) {
+        const PnGePoint p = Through(m, a), q = Through(m, b);
+        if (p.DistanceTo(q) > gvGeoTol)
+            pnfonts::Keep(
+                made, new PnDbLine(nullptr, colour, nullptr, 0.0, 1.0, nullptr, p, q, kPeSegment));
+    };
+    double scale = 0.0, angle = 0.0;
+    const bool similar = m.CheckNormal(scale, angle) != PnGeMatrix::kNotNormal;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const PnGeEntity* e = list.GetNext(pos);
+        if (GfIsGeoMarker(e))
+            continue;
+        if (e->EntType() == kPeLineEnt) {
+            const auto* l = static_cast<const PnGeLine*>(e);
+            line(l->StartPt(), l->EndPt());
+        } else if (e->EntType() == kPeArcEnt && similar) {
+            PnGeArc a(*static_cast<const PnGeArc*>(e));
+            a.Xform(m);
+            pnfonts::Keep(made,
+                          new PnDbArc(nullptr, colour, nullptr, 0.0, 1.0, nullptr, a.ArcType(),
+                                      a.CenterPt(), a.Radius(), a.StartAngle(), a.EndAngle()));
+        } else if (const auto* c = dynamic_cast<const PnGeCurve*>(e)) {
+            constexpr int kChords = 16;
+            PnGePoint prev = c->PointAtParam(0.0);
+            if (e->EntType() == kPeBezierEnt)
+                prev = c->StartPt();
+            for (int i = 1; i <= kChords; ++i) {
+                PnGePoint p;
+                const double t = static_cast<double>(i) / kChords;
+                if (e->EntType() == kPeBezierEnt)
+                    static_cast<const PnGeBezier*>(e)->BezPoint(t, p);
+                else
+                    p = c->PointAtParam(t);
+                line(prev, p);
+                prev = p;
+            }
+        }
+    }
+}
 
 // The placed list on the output: OpenGL, the painting layer with one pen
 // when the text lies inside the view, else entity by entity (clipped).
@@ -465,30 +520,87 @@ int Usable(short korean, int index) {
 
 } // namespace
 
+namespace {
+
+// The characters of a vector font text drawn from the insertion point; the
+// pen after the last. The full rules (DrawDbText) fill Sehangul fonts, never
+// "simple.vf", and skip filled glyphs of 3D OpenGL views.
+PnGePoint VectorText(PnGL& gl, const std::string& text, const PnDbTextStyleTableRecord* style,
+                     double angle, short mirror, const PnGePoint& insertion, const PnGeMatrix& m,
+                     short colour, bool fullRules) {
+    const double h = style->Height(), w = style->Width();
+    const PnGeVector d(std::cos(angle * kDeg), std::sin(angle * kDeg), 0.0);
+    const PnGeVector v(std::sin(angle * kDeg), -std::cos(angle * kDeg), 0.0);
+    const double mir = mirror ? -1.0 : 1.0;
+    PnGePoint pen = insertion, lineStart = insertion;
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == 10) {
+            lineStart = lineStart + v * (h * (style->LineGap() + 1.0));
+            pen = lineStart;
+            continue;
+        }
+        const bool pair = b[i] >= 0x80 && i + 1 < n;
+        const PsVectorFont* font = pair ? GfVectorFontData(1, Usable(1, style->KorFont()))
+                                        : GfVectorFontData(0, Usable(0, style->EngFont()));
+        const long u = GfVectorGlyphIndex(font, b[i], pair ? b[i + 1] : 0, pair);
+        if (pair)
+            ++i;
+        const PsVectorGlyph g = GfVectorGlyph(font, u);
+        const std::string name = font ? Lower(font->name) : std::string();
+        const bool proportional = pair && (name == "kormyungjo.vf" || name == "korgothic.vf");
+        const double advance = g.advance + (proportional && !g.builtIn ? 51.0 : 0.0);
+        bool fill = style->Fill() == 1 && (proportional || name.rfind("block", 0) == 0);
+        bool skip = false;
+        if (fullRules) {
+            if (style->Fill() != 0 && font && font->Sehangul())
+                fill = true;
+            if (name == "simple.vf")
+                fill = false;
+            skip = fill && gl.m_n3DMode == 1 && gvDisplay.m_bGLActive;
+        }
+        if (!skip) {
+            const auto draw =
+                proportional && gvDisplay.m_nAltGlyph ? &PnGL::_DrawOutlineText : &PnGL::_DrawText;
+            (gl.*draw)(m, g.strokes.data(), g.strokes.size(), pen, g.yUnsigned ? 1 : 0,
+                       g.xSigned ? 1 : 0, g.scale, w, h, style->Slant(), angle, mir, fill ? 1 : 0,
+                       1, colour, nullptr);
+        }
+        pen = pen + d * ((style->CharGap() + w * advance * g.scale) * mir);
+    }
+    return pen;
+}
+
+} // namespace
+
 void PnGL::DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
                       short mirror, const PnGePoint&, const PnGePoint& insertion,
                       const PnGePoint* box, const PnGeMatrix& m, short colour) {
     if (text.empty() || !style || colour == -10)
         return;
-    const double h = style->Height(), w = style->Width();
+    const double h = style->Height();
     if (box && Small(*this, h, m)) {
         DrawTextBox(box, m, colour);
         return;
     }
-    bool doubleByte = false;
-    for (unsigned char c : text)
-        doubleByte = doubleByte || c >= 0x80;
-    const int latin = Usable(0, style->EngFont());
-    const int kor = doubleByte ? Usable(1, style->KorFont()) : std::max<int>(style->KorFont(), 0);
-    PnGlyphPoolScope scope;
-    PnGeoEntList list;
-    PnGePoint lo, hi;
-    GfGetVectorFontTextGeoList(0, text, latin, kor, insertion, style->Slant(), style->LineGap(),
-                               w > 0.0 ? style->CharGap() / w : 0.0, lo, hi, &list);
-    GfXformGeoList(&list, Placement(m, insertion, w, h, mirror, angle));
-    DrawTextGeoList(PnGeMatrix(), &list, 1, style->Fill() == 1 ? 1 : 0, colour);
+    VectorText(*this, text, style, angle, mirror, insertion, m, colour, true);
     if (box)
         DrawTextBound(box, m, style->BoundType(), mirror, insertion, h, angle, colour, 1, nullptr);
+}
+
+PnGePoint PnGL::DrawDbText1(const std::string& text, const PnDbTextStyleTableRecord* style,
+                            double angle, short mirror, const PnGePoint&,
+                            const PnGePoint& insertion, const PnGePoint* box, const PnGeMatrix& m,
+                            short colour) {
+    if (text.empty() || !style || colour == -10)
+        return insertion;
+    const PnGePoint pen =
+        VectorText(*this, text, style, angle, mirror, insertion, m, colour, false);
+    if (box)
+        DrawTextBound(box, m, style->BoundType(), mirror, insertion, style->Height(), angle, colour,
+                      1, nullptr);
+    return pen;
 }
 
 // ---- frames and boxes --------------------------------------------------------
@@ -501,10 +613,7 @@ void PnGL::TextBoundLine(const PnGeMatrix& m, const PnGeLine& line, short colour
             new PnDbLine(nullptr, colour, s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
                          s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr, line.StartPt(),
                          line.EndPt(), line.LineType());
-        if (list)
-            list->AddTail(e);
-        else
-            delete e;
+        pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawLine(line, m, colour, nullptr, 0.0, 1.0);
     }
@@ -518,10 +627,7 @@ void PnGL::TextBoundArc(const PnGeMatrix& m, const PnGeArc& arc, short colour, s
             new PnDbArc(nullptr, colour, s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
                         s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr, arc.ArcType(),
                         arc.CenterPt(), arc.Radius(), arc.StartAngle(), arc.EndAngle());
-        if (list)
-            list->AddTail(e);
-        else
-            delete e;
+        pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawArc(arc, m, colour, nullptr, 0.0, 1.0);
     }

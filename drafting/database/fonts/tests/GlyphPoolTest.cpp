@@ -1,6 +1,7 @@
 // The glyph pool and the operations on geometry lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

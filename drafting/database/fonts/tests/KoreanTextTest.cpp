@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <ios>
 #include <string>
 
 #include "pnstore/PnKoreanText.h"

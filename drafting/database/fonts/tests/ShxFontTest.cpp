@@ -2,6 +2,8 @@
 // interpreter, and text laid out in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <numbers>

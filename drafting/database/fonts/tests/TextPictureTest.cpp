@@ -2,7 +2,11 @@
 // on OpenGL, frames and boxes, and TrueType text measured on the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +84,21 @@ protected:
         return t;
     }
 
+    // The texts drawn as strokes: SHX, TrueType outlines, unfilled frames.
+    void DrawStrokes(PnGL& gl) {
+        const PnGeMatrix id;
+        const PnGePoint none;
+        gl.DrawShxText("LOV", shx, 6.0, 6.0, 0.0, 0, 0.0, 0, none, {5, 50, 0}, nullptr, id, 1);
+        gl.DrawShxText("L\xb0\xa1\xb0\xa2\nVO", shx, 5.0, 4.0, 20.0, 0, 15.0, 0, none, {40, 50, 0},
+                       nullptr, id, 2);
+        gl.DrawTTFText(TT(dejavu, "Dravelin 88", {5, 28, 0}, 6.0), id, 4);
+        gl.DrawTTFText(TT(nanum, "\xb0\xa1\xb3\xaa\xb4\xd9 Ab", {5, 15, 0}, 5.0, -10.0, 0, 0.8), id,
+                       5);
+        gl.DrawTTFText(TT(unbatang, "\xc7\xd1\xb1\xdb", {75, 5, 0}, 6.0, 0.0, 1), id, 6);
+        const PnGePoint box[4] = {{52, 36, 0}, {62, 36, 0}, {62, 40, 0}, {52, 40, 0}};
+        gl.DrawTextBound(box, id, 2, 0, box[0], 4.0, 0.0, 1, 1, nullptr);
+    }
+
     void DrawTable(PnGL& gl) {
         const PnGeMatrix id;
         const PnGePoint none;
@@ -110,24 +129,6 @@ protected:
             gl.DrawTextBound(box, id, kind, 0, box[0], 4.0, 0.0, kind, 1, nullptr);
     }
 
-    void DrawGdi(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 0;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl);
-        gl.CloseDisplay(pic.dc, 1);
-    }
-    bool DrawGL(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 1;
-        gl.OnCreate(pic.dc);
-        if (!gl.GLContext())
-            return false;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl);
-        gl.CloseDisplay(pic.dc, 1);
-        gvDisplay.m_nGLMode = 0;
-        return true;
-    }
-
     pntest::TestModel model;
     std::string latin, big;
     std::vector<std::unique_ptr<PnDbTextStyleTableRecord>> styles;
@@ -143,12 +144,13 @@ protected:
 TEST_F(TextPicture, PaintingLayerAndOpenGLDrawTheSameTexts) {
     if (!Faces())
         return;
+    auto table = [this](PnGL& view) { DrawTable(view); };
     PnGL gdiView(0, 0, 80, 60, kW, kH);
     Picture gdi(kW, kH);
-    DrawGdi(gdiView, gdi);
+    pntest::DrawOnGdi(gdiView, gdi, table);
     PnGL glView(0, 0, 80, 60, kW, kH);
     Picture gl(kW, kH);
-    if (!DrawGL(glView, gl)) {
+    if (!pntest::DrawOnGL(glView, gl, table)) {
         if (dvtest::PeersRequired())
             FAIL() << "no OpenGL context";
         GTEST_SKIP() << "no OpenGL context";
@@ -285,4 +287,76 @@ TEST_F(TextPicture, AMissingFaceIsToldOnce) {
         told += m.find("NoSuchFace88") != std::string::npos;
     EXPECT_EQ(told, 1);
     EXPECT_EQ(pic.InkCount(), 0);
+}
+
+TEST_F(TextPicture, VectorTextAdvancesAlongItsAngle) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    Picture pic(kW, kH);
+    view.OpenDisplay(pic.dc, 1);
+    const PnGePoint at(10, 10, 0), none;
+    // Each "A" advances by the gap 0.5 plus 3 x 0.8.
+    struct Case {
+        std::string text;
+        double angle;
+        short mirror;
+        PnGePoint pen;
+    };
+    const Case cases[] = {{"AA", 90.0, 0, {10, 15.8, 0}},
+                          {"AA", 90.0, 1, {10, 4.2, 0}},
+                          {"A\nA", 0.0, 0, {12.9, 10 - 4 * 1.5, 0}},
+                          {"", 30.0, 0, at}};
+    for (const Case& c : cases) {
+        const PnGePoint pen =
+            view.DrawDbText1(c.text, vector, c.angle, c.mirror, none, at, nullptr, PnGeMatrix(), 1);
+        EXPECT_NEAR(pen.x, c.pen.x, 1e-9) << c.text << " " << c.angle;
+        EXPECT_NEAR(pen.y, c.pen.y, 1e-9) << c.text << " " << c.angle;
+    }
+    view.CloseDisplay(pic.dc, 1);
+}
+
+TEST_F(TextPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
+    if (!Faces())
+        return;
+    DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
+    PnGL view(0, 0, 80, 60, kW, kH);
+    for (short dialect : {1, 2}) {
+        SCOPED_TRACE(dialect == 1 ? "HP-GL" : "HP-GL/2");
+        Picture screen(kW, kH);
+        pntest::DrawOnGdi(view, screen, [this](PnGL& g) { DrawStrokes(g); });
+        const InkMask want = InkMask::Of(screen.image, false);
+        const std::string plot =
+            (pntest::TestFolder() / ("text-" + std::to_string(dialect) + ".plt")).string();
+        const std::string png = plot + ".png";
+        std::FILE* f = std::fopen(plot.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("IN;", f);
+        gvDisplay.Reset();
+        gvDisplay.m_nHPGL = dialect;
+        gvDisplay.m_pPlotFile = f;
+        gp->m_bPlotting = 1;
+        DrawStrokes(view);
+        gp->m_bPlotting = 0;
+        std::fputs(";PU;SP0;", f);
+        gvDisplay.m_pPlotFile = nullptr;
+        std::fclose(f);
+        // True size at 127 dots an inch: 5 pixels a millimetre.
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
+                             "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.status, 0);
+        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
+        ASSERT_TRUE(drawn);
+        // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
+        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
+        InkMask cut = got;
+        cut.w = kW;
+        cut.h = kH;
+        cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                cut.on[y * kW + x] = got.At(x, y);
+        ASSERT_GT(cut.Count(), 1000);
+        EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
+    }
 }

@@ -6,7 +6,9 @@
 #include FT_OUTLINE_H
 #include FT_BBOX_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,8 +224,9 @@ TEST(TrueType, LinesCurvesLinesAndQuestionMarks) {
     EXPECT_NEAR(hi.x, 5.0 + advance - 0.1, 1e-12);
     for (POSITION p = two.GetHeadPosition(); p;) {
         const PnGeEntity* e = two.GetNext(p);
-        if (!GfIsGeoMarker(e))
+        if (!GfIsGeoMarker(e)) {
             EXPECT_NE(e->EntType(), kPeBezierEnt);
+        }
     }
     // Measuring only adds nothing but gives the same box.
     PnGeoEntList none;

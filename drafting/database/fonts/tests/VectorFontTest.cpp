@@ -2,11 +2,17 @@
 // strokes, and strings laid out in them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "PnVfSource.h"
+#include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnGL.h"
 #include "pnstore/PnGlyphPool.h"
 #include "pnstore/PnVectorFont.h"
 #include "pnstore/PnVectorGlyphs.h"
@@ -105,7 +111,7 @@ TEST(VectorFont, GlyphsAndTextsLayOutToComputedBoxes) {
     POSITION p = list.GetHeadPosition();
     list.GetNext(p);
     const auto* first = static_cast<const PnGeLine*>(list.GetNext(p));
-    EXPECT_NEAR(first->EndPt().x, 0.4 + std::tan(15.0 * 3.14159265358979323846 / 180.0), 1e-12);
+    EXPECT_NEAR(first->EndPt().x, 0.4 + std::tan(15.0 * std::numbers::pi / 180.0), 1e-12);
 }
 
 TEST(VectorFont, HostileFilesAreRefusedOrBounded) {
@@ -146,4 +152,32 @@ TEST(VectorFont, HostileFilesAreRefusedOrBounded) {
     EXPECT_TRUE(GfVectorGlyph(outside.get(), 0).builtIn);
     EXPECT_EQ(GfIsClosedVectorFont("SIMPLE.VF"), 0);
     EXPECT_EQ(GfIsClosedVectorFont("KORgothic.vf"), 1);
+}
+
+TEST(VectorFont, ExplodingGivesOneEntityPerStroke) {
+    Fonts fonts;
+    PnGlyphPoolScope scope;
+    PnGeoEntList list;
+    PnGePoint min, max;
+    // "A" (three strokes), "O" (three lines and an arc), a zero-length
+    // stroke of a glyph made here.
+    GfGetVectorFontTextGeoList(0, "AO", 0, 0, PnGePoint(0, 0, 0), 0.0, 0.0, 0.0, min, max, &list);
+    PnGeLine* dot = gvGlyphPool.NewLine();
+    dot->Set(PnGePoint(5, 5, 0), PnGePoint(5, 5, 0), kPeSegment);
+    list.AddTail(dot);
+    PnGL view(0, 0, 20, 20, 100, 100);
+    PnDbEntityList made;
+    view.DrawTextGeoList(PnGeMatrix::Scaling(10.0, PnGePoint(0, 0, 0)), &list, 0, 0, 1, &made);
+    int lines = 0, arcs = 0;
+    for (POSITION p = made.GetHeadPosition(); p;) {
+        PnDbEntity* e = made.GetNext(p);
+        lines += dynamic_cast<PnDbLine*>(e) != nullptr;
+        if (auto* a = dynamic_cast<PnDbArc*>(e)) {
+            ++arcs;
+            EXPECT_GT(a->Arc().Radius(), 1.0) << "placed through the matrix";
+        }
+        delete e;
+    }
+    EXPECT_EQ(lines, 6);
+    EXPECT_EQ(arcs, 1);
 }

@@ -39,6 +39,9 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     short m_nMessageRoute = 1;
     // Text whose height on screen is below this many pixels draws as its box.
     int m_nTextBoxPixels = 3;
+    // Glyphs of the proportional double-byte fonts go through the outline
+    // form of the stroke records when set.
+    short m_nAltGlyph = 0;
     short m_bApertureOff = 0;
     int m_nGlobalAperture = 5;
     // Grid.

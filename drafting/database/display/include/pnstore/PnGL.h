@@ -376,12 +376,43 @@ public:
                      const PnGePoint& unusedPoint, const PnGePoint& insertion, const PnGePoint* box,
                      const PnGeMatrix& m, short colour);
     void DrawTTFText(const PsTextEntity& text, const PnGeMatrix& m, short colour);
-    // Text in the style's vector fonts, with the style's frame.
+    // A vector glyph's stroke records drawn (mode 1) or made entities (mode
+    // 0) at the origin: straight strokes and bulge arcs, or (the outline
+    // form) straight strokes and Bezier curves. size bounds the records.
+    void _DrawText(const PnGeMatrix& m, const std::uint8_t* strokes, std::size_t size,
+                   const PnGePoint& origin, int yUnsigned, int xSigned, double unit, double width,
+                   double height, double slant, double angle, double mirror, short fill, short mode,
+                   short colour, PnDbEntityList* list);
+    void _DrawOutlineText(const PnGeMatrix& m, const std::uint8_t* strokes, std::size_t size,
+                          const PnGePoint& origin, int yUnsigned, int xSigned, double unit,
+                          double width, double height, double slant, double angle, double mirror,
+                          short fill, short mode, short colour, PnDbEntityList* list);
+    // One piece of a glyph placed by slant, scale and angle about the
+    // origin, then drawn through the matrix or made an entity.
+    void DrawTextLine(const PnGeMatrix& m, double sx, double sy, PnGeLine& line, double slant,
+                      double angle, const PnGePoint& origin, double mirror, short fill, short mode,
+                      short colour, PnDbEntityList* list);
+    void DrawTextArc(const PnGeMatrix& m, double sx, double sy, PnGeArc& arc, double slant,
+                     double angle, const PnGePoint& origin, double mirror, short fill, short mode,
+                     short colour, PnDbEntityList* list, short direction);
+    void DrawTextBezier(const PnGeMatrix& m, const PnGeBezier& curve, short fill, int mode,
+                        short colour, PnDbEntityList* list);
+    // The glyph stroke collection of the painting layer.
+    void BeginTextByPolyline();
+    void AddDCPoint(const PnDevPoint& point, short newStroke);
+    void EndTextByPolyline();
+    // Text in the style's vector fonts, with the style's frame; the second
+    // form (no small-text box, the plain fill rule) answers the pen after
+    // the last character.
     void DrawDbText(const std::string& text, const PnDbTextStyleTableRecord* style, double angle,
                     short mirror, const PnGePoint& unusedPoint, const PnGePoint& insertion,
                     const PnGePoint* box, const PnGeMatrix& m, short colour);
+    PnGePoint DrawDbText1(const std::string& text, const PnDbTextStyleTableRecord* style,
+                          double angle, short mirror, const PnGePoint& unusedPoint,
+                          const PnGePoint& insertion, const PnGePoint* box, const PnGeMatrix& m,
+                          short colour);
     void DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
-                         short colour);
+                         short colour, PnDbEntityList* made = nullptr);
     void DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* list, short colour);
     void DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours);
     void DrawTextBound(const PnGePoint* corners, const PnGeMatrix& m, short kind, short mirrored,
