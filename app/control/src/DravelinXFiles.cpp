@@ -89,40 +89,8 @@ VcFile* VcFilesAndPrint::FirstDocument(const DravelinX& x) {
     return view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
 }
 
-short VcFilesAndPrint::Compare(DravelinX& x, const VcCompareEntry& first,
-                               const VcCompareEntry& second) {
-    VcView* current = View(x);
-    if (!current)
-        return 0;
-    if (const unsigned refused = VgCheckCompareChoice(first.text, second.text); refused != 0) {
-        VgMessageBox(refused);
-        return 0;
-    }
-    const bool fresh = !current->model.files.IsEmpty();
-    if (fresh && x.NewFrame() != 0)
-        return 0;
-    VcControlFrame* frame = x.current_;
-    if (!frame || !frame->view || VgOpenCompareFiles(frame->view, first, second) != 1) {
-        if (fresh && frame)
-            frame->DestroyWindow();
-        return 0;
-    }
-    frame->ShowCompare();
-    x.UpdateFrameTab(frame);
-    return 1;
-}
-
 void VcFilesAndPrint::RunCompareDialog(DravelinX& x) {
-    std::vector<VcCompareEntry> offered;
-    for (VcControlFrame* f : x.frames_) {
-        VcCompareEntry entry;
-        if (f->view && VgCompareOffer(f->view, &entry))
-            offered.push_back(entry);
-    }
-    VcCompareDlg dialog(std::move(offered));
-    if (dialog.DoModal(&x) != dvp::IDOK)
-        return;
-    Compare(x, {dialog.firstPath, nullptr}, {dialog.secondPath, nullptr});
+    x.OnCompare();
 }
 
 // ---- the members ----
@@ -307,7 +275,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         return true;
     }
     case 67: // FileCompare
-        *result = VgI2(Compare(x, {args[0].ToString(), nullptr}, {args[1].ToString(), nullptr}));
+        *result = VgI2(x.CompareFiles(args[0].ToString(), args[1].ToString()));
         return true;
     case 68:
         *result = DvVariant(x.created_);

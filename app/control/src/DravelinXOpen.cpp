@@ -152,23 +152,6 @@ short DravelinX::OnCompare() {
     VcCompareDlg dialog(std::move(offered));
     if (dialog.DoModal(this) != dvp::IDOK)
         return 0;
-    if (HasDocuments(current_) && NewFrame() != 0)
-        return 0;
-    VcControlFrame* compare = current_;
-    const VcCompareEntry first{dialog.firstPath, dialog.firstView};
-    const VcCompareEntry second{dialog.secondPath, dialog.secondView};
-    if (!compare || !compare->view || VgOpenCompareFiles(compare->view, first, second) != 1) {
-        UpdateFrameTab(compare);
-        return 0;
-    }
-    compare->ShowCompare();
-    // The frames whose documents moved into the compare are empty now.
-    for (VcView* gave : {first.view, second.view})
-        for (VcControlFrame* frame : std::vector<VcControlFrame*>(frames_))
-            if (gave && frame != compare && frame->view == gave)
-                frame->DestroyWindow();
-    current_ = compare;
-    UpdateFrameTab(compare);
-    TabChanged();
-    return 1;
+    return CompareEntries({dialog.firstPath, dialog.firstView},
+                          {dialog.secondPath, dialog.secondView});
 }

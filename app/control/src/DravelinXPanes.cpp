@@ -57,8 +57,10 @@ short DravelinX::CompareFiles(const std::string& first, const std::string& secon
         }
         return entry;
     };
-    const VcCompareEntry a = entryOf(first);
-    const VcCompareEntry b = entryOf(second);
+    return CompareEntries(entryOf(first), entryOf(second));
+}
+
+short DravelinX::CompareEntries(const VcCompareEntry& a, const VcCompareEntry& b) {
     VcControlFrame* before = current_;
     const bool reuse = current_ && current_->view && current_->view->model.files.IsEmpty() &&
                        current_->view != a.view && current_->view != b.view;

@@ -7,7 +7,6 @@
 
 #include "dravelin_control/DravelinX.h"
 
-struct VcCompareEntry;
 
 // Arguments in the types Invoke converted them to; 0 or false where a
 // value has none.
@@ -42,9 +41,6 @@ struct VcFilesAndPrint {
                       DvVariant* result);
     // The compare dialog over the control's documents, then the compare.
     static void RunCompareDialog(DravelinX& x);
-    // The two documents compared in a frame of their own: 1 when the
-    // compare stands, else 0 (no frame is left for it).
-    static short Compare(DravelinX& x, const VcCompareEntry& first, const VcCompareEntry& second);
     // The current frame's view; null without one.
     static VcView* View(const DravelinX& x);
     static VcFile* FirstDocument(const DravelinX& x);

@@ -60,14 +60,19 @@ public:
     Session& operator=(const Session&) = delete;
     bool Ok() const { return ok_; }
     // The backends SANE loaded stay loaded too, for the same reason.
+    // The names are gathered first: the loader's lock is held while the
+    // list is walked, and a dlopen inside the walk waits for it for ever.
     static void PinBackends() {
+        std::vector<std::string> names;
         dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
+            [](dl_phdr_info* info, size_t, void* data) {
                 if (info->dlpi_name && std::strstr(info->dlpi_name, "/sane/libsane-"))
-                    ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
                 return 0;
             },
-            nullptr);
+            &names);
+        for (const std::string& name : names)
+            ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     // The device of that name, or the first one there is.
     std::string Pick(const std::string& wanted) const {

@@ -26,6 +26,7 @@ class QWidget;
 class VcControlFrame;
 class VcControlOutputDlg;
 struct VcControlPanes;
+struct VcCompareEntry;
 class VcView;
 class VcStatusBar;
 struct VcDownload;
@@ -249,6 +250,9 @@ public:
     // file a frame shows alone moves there and its frame goes. 1, or 0
     // (after its message) when they cannot be compared.
     short CompareFiles(const std::string& first, const std::string& second);
+    // The same for the two entries (a view given: its file moves from that
+    // view's frame); what the compare command and the members share.
+    short CompareEntries(const VcCompareEntry& a, const VcCompareEntry& b);
 
 protected:
     int OnCreate() override;
