@@ -58,6 +58,8 @@ pnshape_tests
 pnstore_tests
 pnstore_fuzz
 pnstore_fuzz_seeds
+pnmodel_fuzz
+pnmodel_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 pnframes_tests
@@ -207,6 +209,8 @@ fi
 FUZZ_TARGETS="
 pnstore_fuzz
 pnstore_fuzz_seeds
+pnmodel_fuzz
+pnmodel_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -256,6 +260,7 @@ dravelin_package_fuzz
 # fault planted in a copy of one source, which must be found in the time.
 FUZZ_RUNS="
 drafting/database/fuzz/run.sh
+drafting/database/model/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh

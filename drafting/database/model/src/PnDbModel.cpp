@@ -107,10 +107,15 @@ void PnDbModel::DeleteTopPart() {
         return;
     // The top part data of a drawing loaded for an external part is
     // external, which no part deletes: it goes with its drawing.
-    PnDbPartData* external = top->IsExternal() ? top->PartData() : nullptr;
+    PnDbPartData* owned =
+        top->PartData() && top->PartData()->IsModelOwned() ? top->PartData() : nullptr;
     delete top;
-    if (external && external->SharedPart().empty())
-        delete external;
+    if (owned) {
+        // Parts of other drawings that still place it lose it with this one.
+        for (PnDbPart* part : std::vector<PnDbPart*>(owned->SharedPart()))
+            part->SetPartData(nullptr);
+        delete owned;
+    }
 }
 
 void PnDbModel::SetStubManager(PnDbStubManager* stubs) {
@@ -563,4 +568,53 @@ PnGeMatrix PnDbModel::CurInvMatrix() const {
     if (!m_curMatrix.Inverse(inv))
         inv = PnGeMatrix();
     return inv;
+}
+
+namespace {
+
+PnDbSymbolTable* TableFor(const PnDbModel& m, short type) {
+    switch (type) {
+    case 1:
+        return (m.LineTypeTable());
+    case 6:
+        return (m.TextStyleTable());
+    case 7:
+        return (m.DimStyleTable());
+    case 8:
+        return (m.HatchPatternTable());
+    case 10:
+        return m.SymDefTable();
+    case 14:
+        return (m.MlineStyleTable());
+    default:
+        return (m.LayerTable());
+    }
+}
+
+} // namespace
+
+short PnDbModel::AddSymbolTableRecord(PnDbSymbolTableRecord* record) {
+    PnDbSymbolTable* table = record ? TableFor(*this, record->RecordType()) : nullptr;
+    if (!table)
+        return 0;
+    if (m_pStubs)
+        m_pStubs->Add(record);
+    return table->Add(record);
+}
+
+short PnDbModel::SubtractSymbolTableRecord(PnDbSymbolTableRecord* record) {
+    PnDbSymbolTable* table = record ? TableFor(*this, record->RecordType()) : nullptr;
+    if (!table || !table->Detach(record))
+        return 0;
+    if (m_pStubs)
+        m_pStubs->Remove(record);
+    return 1;
+}
+
+short PnDbModel::SubFreeSymbolTableRecord(PnDbSymbolTableRecord* record) {
+    // A record still in its table (or in use) is not freed.
+    if (!SubtractSymbolTableRecord(record))
+        return 0;
+    delete record;
+    return 1;
 }

@@ -561,5 +561,6 @@ PnDbPartData* PnDbModel::LoadExternPart(const std::string& storedPath, std::stri
     // The loaded drawing's top part data is the external part data.
     data->SetPath(storedPath);
     data->DeclareShare();
+    data->SetModelOwned(true);
     return data;
 }

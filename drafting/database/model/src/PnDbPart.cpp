@@ -405,7 +405,7 @@ void PnDbPartData::SetPart(const PnDbPart* part) {
 short PnDbPartData::RemovePart(const PnDbPart* part) {
     const auto at = std::find(m_parts.begin(), m_parts.end(), part);
     if (at == m_parts.end()) {
-        if (m_parts.empty() && m_path.empty())
+        if (m_parts.empty() && !m_bModelOwned)
             delete this;
         return 0;
     }
@@ -416,8 +416,9 @@ short PnDbPartData::RemovePart(const PnDbPart* part) {
         IncreaseNoRef();
     if (several && Owner() == part)
         SetOwner(next != m_parts.end() ? *next : m_parts.front());
-    // The last part to leave takes an internal part data with it.
-    if (m_parts.empty() && m_path.empty())
+    // The last part to leave takes the part data with it: an external one
+    // that no loaded drawing owns would be left to no one.
+    if (m_parts.empty() && !m_bModelOwned)
         delete this;
     return 1;
 }

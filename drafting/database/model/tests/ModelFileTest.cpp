@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "PnRecordSet.h"
+#include "PnSampleDrawing.h"
 #include "PnTestModel.h"
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
@@ -33,114 +34,14 @@
 
 namespace fs = std::filesystem;
 
+using pntest::Drawing;
+using pntest::Fill;
+using pntest::Layer;
+using pntest::P;
+using pntest::ReadBytes;
+using pntest::WriteBytes;
+
 namespace {
-
-PnGePoint P(double x, double y, double z = 0.0) {
-    return PnGePoint(x, y, z);
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A drawing in its own model, made current while it lives.
-class Drawing {
-public:
-    Drawing() : m_saved(gpDbSystem->CurModel()), m_savedMessage(gpMessage) {
-        gpDbSystem->SetHandleEntry(1);
-        gpDbSystem->SetCurModel(&model);
-        gpMessage = &messages;
-    }
-    ~Drawing() {
-        gpMessage = m_savedMessage;
-        gpDbSystem->SetCurModel(m_saved);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-
-    PnDbModel model;
-    pntest::Messages messages;
-
-private:
-    PnDbModel* m_saved;
-    PnMessage* m_savedMessage;
-};
-
-PnDbLayerTableRecord* Layer(PnDbModel& m, const char* name) {
-    return static_cast<PnDbLayerTableRecord*>(m.LayerTable()->GetAt(name));
-}
-
-// Every kind of content a drawing holds: header values, fonts, an extra
-// layer and line type, a dictionary, user data tables, entities of each
-// built kind, a shared part placed twice (holding a part of its own) and
-// an unshared part; with an undo history behind it.
-void Fill(PnDbModel& m, bool threeD) {
-    m.InitModel(1, 1);
-    m.Set3DFlag(threeD ? 1 : 0);
-    m.SetDrawScale(2.5);
-    m.SetUnit(1);
-    m.SetOrigin(P(1, 2, threeD ? 3 : 0));
-    m.SetOwner("Owner");
-    m.SetProject("Projekt ä");
-    m.SetDescription("A drawing of every kind");
-    m.SetColor(3);
-    m.SetWidth(0.25);
-    m.SetScale(2.0);
-    m.SetLtScale(0.5);
-    m.SetLimits(P(-10, -10), P(420, 297));
-    m.SetHostValues(7, 0.125);
-    m.GetNextOleEntId();
-    std::vector<std::string> fonts(PnDbModel::kFontSlots);
-    fonts[0] = "fastV.vf";
-    fonts[30] = "KORgothic.vf";
-    m.SetFontTable(&fonts);
-    auto* walls = new PnDbLayerTableRecord(nullptr, "Walls", 5);
-    m.LayerTable()->Add(walls);
-    auto* dashes = new PnArrayTemplate<double>;
-    dashes->Add(5.0);
-    dashes->Add(-2.5);
-    auto* dashed = new PnDbLinetypeTableRecord(nullptr, "DASHED2", dashes, 'A', "__ __");
-    m.LineTypeTable()->Add(dashed);
-    auto* dict = new PnDbDictionary(nullptr, "NOTES");
-    dict->Add("walls", walls);
-    m.AddDictionary(dict);
-    PnDbLayerTableRecord* zero = Layer(m, "0");
-    PnDbPartData* top = m.TopPart()->PartData();
-    m.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, P(0, 0), P(100, 50)));
-    m.AddEntity(new PnDbLine(nullptr, 2, dashed, 0.5, 2, walls, P(0, 10), P(80, 10)));
-    m.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, walls, kPeArc, P(20, 20), 7, 10, 200));
-    m.AddEntity(new PnDbEllipse(nullptr, 4, nullptr, 0, 1, zero, P(50, 40), 12, 5, 30, 0, 360));
-    m.AddEntity(new PnDbPosition(nullptr, 5, nullptr, 0, 1, zero, P(3, 4), 0));
-    // A shared door placed twice, its knob inside it.
-    auto* door = new PnDbPart(nullptr, "door", PnGeMatrix::Translation(PnGeVector(10, 0, 0)));
-    m.AddEntity(door);
-    door->DeclareShare();
-    door->PartData()->AddEntity(new PnDbLine(nullptr, 6, nullptr, 0, 1, zero, P(0, 0), P(0, 20)));
-    auto* knob = new PnDbPart(nullptr, "knob");
-    door->PartData()->AddEntity(knob);
-    knob->PartData()->AddEntity(
-        new PnDbArc(nullptr, 7, nullptr, 0, 1, zero, kPeCircle, P(1, 10), 0.5, 0, 360));
-    auto* door2 = new PnDbPart(nullptr, door->PartData(), PnGeMatrix::Rotation(90, P(0, 0)));
-    m.AddEntity(door2);
-    auto* plain = new PnDbPart(nullptr, "plain");
-    m.AddEntity(plain);
-    plain->PartData()->AddEntity(new PnDbLine(nullptr, 8, nullptr, 0, 1, walls, P(5, 5), P(6, 6)));
-    // An undo history: edits journalled before the save.
-    m.Undo()->StartUndoWrite();
-    m.SubFreeEntity(static_cast<PnDbEntity*>(top->EntList(0)->GetHead()));
-    m.Undo()->EndUndoWrite();
-    m.Undo()->StartUndoWrite();
-    m.AddEntity(new PnDbPosition(nullptr, 9, nullptr, 0, 1, zero, P(8, 9), 2));
-    m.Undo()->EndUndoWrite();
-    m.SetMBoxAll();
-}
 
 // The drawing as text: header, every table's records, dictionaries, and the
 // part tree with each part data described once.
@@ -583,4 +484,165 @@ TEST(ExternalParts, ACycleIsRefused) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsExternal());
     EXPECT_EQ(back->PartData()->EntityCount(), 0);
+}
+
+namespace {
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+void PutU32(std::string& b, std::size_t at, std::uint32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+struct Damage {
+    std::string name;
+    std::string bytes;
+};
+
+// Cuts at 16 points and byte flips spread over the file.
+std::vector<Damage> CutsAndFlips(const std::string& clean) {
+    std::vector<Damage> out;
+    for (int i = 0; i < 16; ++i) {
+        const std::size_t at = clean.size() * static_cast<std::size_t>(i) / 16;
+        out.push_back({"cut at " + std::to_string(at), clean.substr(0, at)});
+    }
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 48; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t at = (seed >> 8) % clean.size();
+        std::string b = clean;
+        b[at] = static_cast<char>(b[at] ^ (1 + (seed & 0x7F)));
+        out.push_back({"flip at " + std::to_string(at), b});
+    }
+    return out;
+}
+
+// The compound file's parts: sector size, the directory's first sector,
+// the first sector of the FAT and the "Contents" stream's first sector.
+struct Compound {
+    std::size_t sector = 512;
+    std::uint32_t dir = 0;
+    std::uint32_t fat = 0;
+    std::uint32_t contents = 0;
+    bool found = false;
+    std::size_t At(std::uint32_t s) const { return (s + 1) * sector; }
+};
+
+Compound Parse(const std::string& b) {
+    Compound c;
+    c.sector = std::size_t(1) << (static_cast<unsigned char>(b[0x1E]) |
+                                  static_cast<unsigned char>(b[0x1F]) << 8);
+    c.dir = U32(b, 0x30);
+    c.fat = U32(b, 0x4C);
+    // Directory entries of 128 bytes; the stream's name is UTF-16.
+    for (std::size_t e = c.At(c.dir); e + 128 <= c.At(c.dir) + c.sector; e += 128)
+        if (b[e] == 'C' && b[e + 2] == 'o') {
+            c.contents = U32(b, e + 0x74);
+            c.found = true;
+        }
+    return c;
+}
+
+void ExpectRefusedCleanly(Form form, const Damage& damage, const std::string& path,
+                          bool mustRefuse) {
+    SCOPED_TRACE(damage.name);
+    WriteBytes(path, damage.bytes);
+    Drawing d;
+    const short read = Read(d.model, form, path);
+    if (mustRefuse) {
+        EXPECT_EQ(read, 0);
+        EXPECT_FALSE(d.model.LastFileReport().empty());
+    }
+    // Whatever happened, the drawing is usable and the file as it was.
+    ASSERT_NE(d.model.TopPart(), nullptr);
+    ASSERT_NE(d.model.LayerTable(), nullptr);
+    d.model.AddEntity(
+        new PnDbLine(nullptr, 1, nullptr, 0, 1, Layer(d.model, "0"), P(0, 0), P(1, 1)));
+    EXPECT_EQ(ReadBytes(path), damage.bytes);
+}
+
+} // namespace
+
+TEST(ModelFiles, DamagedMdbFilesAreRefusedCleanly) {
+    const std::string clean = (pntest::TestFolder() / "clean.mdb").string();
+    {
+        Drawing d;
+        Fill(d.model, false);
+        ASSERT_EQ(d.model.SaveMdbFile(clean.c_str(), 0), 1);
+    }
+    const std::string bytes = ReadBytes(clean);
+    const std::string path = (pntest::TestFolder() / "damaged.mdb").string();
+    for (const Damage& damage : CutsAndFlips(bytes))
+        ExpectRefusedCleanly(Form::mdb, damage, path, damage.name.rfind("cut", 0) == 0);
+    // Counts far beyond the file: the handle table's size (after the
+    // header) and the class-name count.
+    // After the description: colour, width, scale, background, line type
+    // scale, four points, the host values and the OLE counter.
+    const std::string description = "A drawing of every kind";
+    const std::size_t sizeAt = bytes.find(description) + description.size() + 28 + 96 + 14;
+    ASSERT_EQ(U32(bytes, sizeAt), 2048u);
+    for (std::uint32_t huge : {0xFFFFFFFFu, 0x7FFFFFFFu, PnDbStubManager::kMaxHandles + 1}) {
+        std::string b = bytes;
+        PutU32(b, sizeAt, huge);
+        ExpectRefusedCleanly(Form::mdb, {"handles " + std::to_string(huge), b}, path, true);
+    }
+    std::string b = bytes;
+    PutU32(b, sizeAt + 4 + 5, 0x7FFFFFFF);
+    ExpectRefusedCleanly(Form::mdb, {"class names", b}, path, true);
+    b = bytes;
+    b.replace(46, 4, "9.99");
+    ExpectRefusedCleanly(Form::mdb, {"version 9.99", b}, path, true);
+}
+
+TEST(ModelFiles, DamagedMdwFilesAreRefusedCleanly) {
+    const std::string clean = (pntest::TestFolder() / "clean.mdw").string();
+    {
+        Drawing d;
+        Fill(d.model, true);
+        ASSERT_EQ(d.model.SaveMdwFile(clean.c_str(), 0), 1);
+    }
+    const std::string bytes = ReadBytes(clean);
+    const std::string path = (pntest::TestFolder() / "damaged.mdw").string();
+    for (const Damage& damage : CutsAndFlips(bytes))
+        ExpectRefusedCleanly(Form::mdw, damage, path, damage.name.rfind("cut", 0) == 0);
+    const Compound c = Parse(bytes);
+    ASSERT_TRUE(c.found);
+    const std::size_t fat = c.At(c.fat);
+    std::vector<Damage> hostile;
+    // Sector chains that run in circles. The directory fits its first
+    // sector, so its loop may go unnoticed; the stream's may not.
+    {
+        std::string b = bytes;
+        PutU32(b, fat + 4 * c.dir, c.dir);
+        ExpectRefusedCleanly(Form::mdw, {"directory chain cycle", b}, path, false);
+        b = bytes;
+        PutU32(b, fat + 4 * c.contents, c.contents);
+        hostile.push_back({"stream chain cycle", b});
+    }
+    {
+        std::string b = bytes;
+        PutU32(b, fat + 4 * c.contents, c.contents + 1000000);
+        hostile.push_back({"chain beyond the file", b});
+    }
+    // Counts in the stream: embedded items and the handle table's size.
+    for (std::size_t at : {std::size_t(4), std::size_t(8)}) {
+        std::string b = bytes;
+        PutU32(b, c.At(c.contents) + at, 0xFFFFFFF0u);
+        hostile.push_back({"count at " + std::to_string(at), b});
+    }
+    {
+        std::string b = bytes;
+        const std::size_t at = b.find("3.00", c.At(c.contents));
+        ASSERT_NE(at, std::string::npos);
+        b.replace(at, 4, "9.99");
+        hostile.push_back({"version 9.99", b});
+    }
+    hostile.push_back({"not a compound file", std::string(2048, 'x')});
+    hostile.push_back({"packed garbage", std::string("\x1f\x8b\x08\x00garbage", 12)});
+    for (const Damage& damage : hostile)
+        ExpectRefusedCleanly(Form::mdw, damage, path, true);
 }

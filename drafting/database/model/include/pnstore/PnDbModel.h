@@ -215,6 +215,14 @@ public:
     short DeleteDictionary(const std::string& name);
     const std::vector<PnDbDictionary*>& DictionaryList() const { return m_dictionaries; }
 
+    // Records routed to their table by record type (1 line type, 6 text
+    // style, 7 dimension style, 8 hatch pattern, 10 symbol definition, 14
+    // multi-line style, any other the layer table). A record is freed only
+    // when it did leave its table.
+    short AddSymbolTableRecord(PnDbSymbolTableRecord* record);
+    short SubtractSymbolTableRecord(PnDbSymbolTableRecord* record);
+    short SubFreeSymbolTableRecord(PnDbSymbolTableRecord* record);
+
     // The symbol library of that file name, null when none is listed.
     PnDbModel* SymLibrary(const std::string& fileName) const;
     short DeleteSymLibrary(const std::string& fileName);

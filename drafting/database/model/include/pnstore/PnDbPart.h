@@ -103,9 +103,13 @@ public:
     const std::vector<PnDbPart*>& SharedPart() const { return m_parts; }
     void AddPart(const PnDbPart* part);
     void SetPart(const PnDbPart* part);
-    // The part leaves; the last part to leave an internal part data deletes
-    // it (and its user-data record with it). 1 when the part was listed.
+    // The part leaves; the last part to leave deletes the part data, unless
+    // a loaded drawing owns it. 1 when the part was listed.
     short RemovePart(const PnDbPart* part);
+    // The top part data of a drawing loaded for external parts belongs to
+    // that drawing, not to the parts that place it.
+    void SetModelOwned(bool on) { m_bModelOwned = on; }
+    bool IsModelOwned() const { return m_bModelOwned; }
     // Shared here and in every part below.
     short DeclareShare();
     short DeclareUnshare(const PnDbObject* owner);
@@ -142,6 +146,7 @@ private:
     std::int32_t m_nPartId = -1;
     short m_nShared = 0;
     short m_nUpdateStyle = 0;
+    bool m_bModelOwned = false;
     std::vector<PnDbPart*> m_parts;
 };
 
