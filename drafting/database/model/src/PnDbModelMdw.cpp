@@ -259,12 +259,14 @@ short PnDbModel::ReadMdwFile(const char* path) {
             std::uint16_t hasPreview = 0;
             ar >> hasPreview;
             if (hasPreview) {
-                // u32 size, then the bitmap: passed over.
+                // A BMP file: its header gives its size; passed over.
+                std::uint16_t type = 0;
                 std::uint32_t n = 0;
-                ar >> n;
-                if (n > ar.Remaining())
-                    throw PnArchiveException(PnArchiveException::badData, "preview too large");
-                stream.Seek(n, PnFile::current);
+                ar >> type >> n;
+                if (type != 0x4D42 || n < 6 || n - 6 > ar.Remaining())
+                    throw PnArchiveException(PnArchiveException::badData,
+                                             "the preview is not a BMP picture");
+                stream.Seek(n - 6, PnFile::current);
             }
             std::uint16_t lib = 0;
             ar >> lib;

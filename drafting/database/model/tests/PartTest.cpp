@@ -1,6 +1,8 @@
 // Part data shared by parts: lifetimes, copies, placements along the tree;
 // and the model's own bookkeeping (refusing setters, fonts, routed records,
 // libraries, the routings it does not do).
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "PnSampleDrawing.h"

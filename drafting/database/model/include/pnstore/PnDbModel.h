@@ -243,6 +243,18 @@ public:
     // or a configured folder; empty when there is none.
     std::string StoredFilePath(const std::string& storedPath) const;
 
+    // Drawing: everything but the current instance's own entities, then
+    // those in their own colours; the surface is left as it was.
+    void Draw(PnGL* gl);
+    void DrawWorkPart(PnGL* gl, std::int16_t colour);
+    void DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode);
+    // The drawing axes for the isometric mode, turned by angle (radians).
+    short SetUV(double angle);
+    std::int16_t IsoMode() const { return m_nIsoMode; }
+    void SetIsoMode(std::int16_t mode) { m_nIsoMode = mode; }
+    const PnGeVector& UAxis() const { return m_u; }
+    const PnGeVector& VAxis() const { return m_v; }
+
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
     short GetPartParentMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
@@ -360,6 +372,9 @@ private:
     double m_dHostValue = 0.0;
     std::int32_t m_nNextOleId = 0;
     std::string m_fileReport;
+    std::int16_t m_nIsoMode = 0;
+    PnGeVector m_u{1.0, 0.0, 0.0};
+    PnGeVector m_v{0.0, 1.0, 0.0};
     std::int16_t m_nColor = -1;
     double m_dWidth = 0.0;
     double m_dScale = 1.0;

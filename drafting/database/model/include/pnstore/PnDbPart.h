@@ -129,6 +129,8 @@ public:
     void Serialize(PnArchive& ar) override;
     // Files every entity of the drawing order into its kind list.
     void OrderToEntList();
+    // Draws in drawing order; with skipOwn only the parts placed here.
+    short Draw(PnGL* gl, short skipOwn);
 
 private:
     // The drawing order from stored handles when they name every listed
@@ -173,6 +175,10 @@ public:
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
     PnDbObject* _Copy() const override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // Draws the part data through the matrix in the colour the instance
+    // hands down (its own, the working colour of the current instance, the
+    // fixed colour of the others), leaving the surface as it was.
+    short Draw(PnGL* gl) override;
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
@@ -199,6 +205,9 @@ public:
     short DeclareExternPart(const std::string& path);
     // Visit 0 and part id -1 here and below.
     void ClearVisitCount();
+    // Counts visits as a full walk would, except the n-th visit of target
+    // and what lies below it.
+    void SetVisitCountToPart(std::int16_t n, PnDbPart* target);
     // The matrix placing the visit-th instance of target in the coordinates
     // of this part's owner (outer matrices on the left).
     short _FindResultMatrix(PnDbPart* target, std::int16_t visit, PnGeMatrix& out);
