@@ -248,6 +248,9 @@ public:
     void Draw(PnGL* gl);
     void DrawWorkPart(PnGL* gl, std::int16_t colour);
     void DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode);
+    // The drawing on the plotter (HP-GL on the display's plot file): the
+    // current instance, the rest, then the stamps of the plot settings.
+    void HPGLDraw(PnGL* gl);
     // The drawing axes for the isometric mode, turned by angle (radians).
     short SetUV(double angle);
     std::int16_t IsoMode() const { return m_nIsoMode; }
