@@ -133,6 +133,67 @@ TEST_F(ModelPicture, OnlyTheCurrentInstanceKeepsItsColours) {
     EXPECT_NE(at(17.5, 5), own);
 }
 
+TEST_F(ModelPicture, MetafileReadByLibwmfOverlapsTheScreen) {
+    constexpr int w = 400;
+    constexpr int h = 300;
+    const std::string path = (pntest::TestFolder() / "model.wmf").string();
+    ASSERT_EQ(d.model.SaveAsWMF(path.c_str(), w, h), 1);
+    const std::string bytes = pntest::ReadBytes(path);
+    ASSERT_GT(bytes.size(), 40u);
+    // The placeable header: key, 1000 units an inch, the checksum.
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(pntest::Hex(bytes.substr(0, 4)), "d7cdc69a");
+    EXPECT_EQ(b[14] | b[15] << 8, 1000);
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum ^= static_cast<std::uint16_t>(b[2 * i] | b[2 * i + 1] << 8);
+    EXPECT_EQ(sum, b[20] | b[21] << 8);
+    // The screen shows the same box at the same scale from its corner.
+    PnGePoint lo;
+    PnGePoint hi;
+    d.model.GetMBox(lo, hi);
+    const double s = std::min(w / (hi.x - lo.x), h / (hi.y - lo.y));
+    PnGL view(lo.x, lo.y, lo.x + w / s, lo.y + h / s, w, h);
+    Picture pic(w, h);
+    view.OpenDisplay(pic.dc, 1);
+    d.model.Draw(&view);
+    view.CloseDisplay(pic.dc, 1);
+    const InkMask screen = InkMask::Of(pic.image, false);
+    ASSERT_GT(screen.Count(), 800);
+    DV_NEED_PEER(dvtest::HavePeer("wmf2gd"), "wmf2gd (libwmf)");
+    const std::string png = path + ".png";
+    const dvtest::PeerResult r =
+        dvtest::RunPeer({"wmf2gd", "-t", "png", "--maxsize", "--maxwidth=" + std::to_string(w),
+                         "--maxheight=" + std::to_string(h), "-o", png, path});
+    ASSERT_TRUE(r.ran && r.status == 0);
+    std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->Width(), w);
+    EXPECT_EQ(drawn->Height(), h);
+    // Both on the drawing's background.
+    const InkMask got = InkMask::Of(*drawn, false);
+    EXPECT_GE(pntest::Overlap(screen, got, 1), 0.97);
+    // An empty drawing is not exported, and says so.
+    pntest::Drawing empty;
+    empty.model.InitModel(0, 1);
+    const std::string none = (pntest::TestFolder() / "none.wmf").string();
+    EXPECT_EQ(empty.model.SaveAsWMF(none.c_str(), w, h), 0);
+    EXPECT_FALSE(std::filesystem::exists(none));
+    EXPECT_EQ(empty.messages.shown.size(), 1u);
+}
+
+TEST_F(ModelPicture, PicturesAreAHundredthLarger) {
+    const std::string path = (pntest::TestFolder() / "model.png").string();
+    ASSERT_EQ(d.model.SaveAsImage(path.c_str(), PnDbModel::kImagePng, 1000, 500, 0), 1);
+    std::unique_ptr<dvp::DvImage> img(dvp::DvImage::LoadPng(path.c_str()));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->Width(), 1010);
+    EXPECT_EQ(img->Height(), 505);
+    EXPECT_GT(InkMask::Of(*img, false).Count(), 1000);
+    EXPECT_EQ(d.model.SaveAsImage(path.c_str(), 7, 100, 100, 0), 0);
+    EXPECT_EQ(d.messages.shown.size(), 1u);
+}
+
 TEST(PlotStamps, TellTheTimeOnATwelveHourClockAndNamesAsTheyStand) {
     std::tm t{};
     t.tm_year = 126;

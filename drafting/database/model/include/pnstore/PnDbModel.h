@@ -251,6 +251,14 @@ public:
     // The drawing on the plotter (HP-GL on the display's plot file): the
     // current instance, the rest, then the stamps of the plot settings.
     void HPGLDraw(PnGL* gl);
+    // The drawing as a placeable metafile of width × height pixels (ten
+    // logical units a pixel, fewer when 16 bits would not hold them); 0,
+    // with a message, for an empty drawing or a file not written.
+    short SaveAsWMF(const char* path, int width, int height);
+    // The drawing as a picture of a hundredth more than width × height
+    // pixels; PNG is the format written (quality is not used).
+    static constexpr short kImagePng = 1;
+    short SaveAsImage(const char* path, short format, int width, int height, long quality);
     // The drawing axes for the isometric mode, turned by angle (radians).
     short SetUV(double angle);
     std::int16_t IsoMode() const { return m_nIsoMode; }
