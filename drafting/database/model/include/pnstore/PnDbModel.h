@@ -266,6 +266,18 @@ public:
     const PnGeVector& UAxis() const { return m_u; }
     const PnGeVector& VAxis() const { return m_v; }
 
+    // Another drawing taken in. Merging places its whole tree as a part of
+    // the current part (its top part comes over; the source is left
+    // without one), or, as an external part, refers to it. Inserting moves
+    // its entities into the current part; out is its emptied top part,
+    // which the source still owns. Every object gets a handle of this
+    // drawing; layers and line types become this drawing's records of the
+    // same names (copies are added where missing). 0 for nothing to take.
+    short MergeCurPart(PnDbModel* source, PnDbPart*& out, short asExternal,
+                       const PnGeMatrix& placement);
+    short InsertModel(PnDbModel* source, PnDbPart*& out);
+    void EnrollListData(const std::vector<PnDbEntity*>& entities);
+
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
     short GetPartParentMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
@@ -337,6 +349,7 @@ public:
 
 private:
     void DeleteTopPart();
+    void EnrollEntity(PnDbEntity* e);
     // Layer counts start from nothing before the entities that are read
     // count themselves in.
     void ClearLayerCounts();

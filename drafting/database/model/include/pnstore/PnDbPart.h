@@ -20,6 +20,7 @@ class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnGL;
 class PnDbPart;
+class PnDbStubManager;
 
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbPartData)
@@ -203,6 +204,9 @@ public:
     // The part data's path becomes `path` and it is shared, with every part
     // below; 0 when it already has that path and is shared.
     short DeclareExternPart(const std::string& path);
+    // This part and what it places move to another handle table (each part
+    // data once: its update-style marks are the walk's).
+    void UpdateId(PnDbStubManager* from, PnDbStubManager* to);
     // Visit 0 and part id -1 here and below.
     void ClearVisitCount();
     // Counts visits as a full walk would, except the n-th visit of target
