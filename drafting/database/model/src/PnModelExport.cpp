@@ -2,6 +2,7 @@
 // plotter into a private scratch file (plain HP-GL), whose strokes become
 // the metafile's polylines, one pen a colour; the target is replaced only
 // once the whole file is written.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,12 +38,15 @@ std::vector<Stroke> ReadStrokes(const std::string& text) {
     auto number = [&](double& v) {
         while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\n'))
             ++i;
+        // Plot numbers are read the same in every locale.
         const char* begin = text.c_str() + i;
-        char* end = nullptr;
-        v = std::strtod(begin, &end);
-        if (end == begin)
+        const char* last = text.c_str() + text.size();
+        if (begin < last && *begin == '+')
+            ++begin;
+        const auto [end, ec] = std::from_chars(begin, last, v);
+        if (ec != std::errc() || end == begin)
             return false;
-        i += static_cast<std::size_t>(end - begin);
+        i = static_cast<std::size_t>(end - text.c_str());
         return std::isfinite(v);
     };
     while (i + 1 < text.size()) {

@@ -3,6 +3,7 @@
 // stamps say what they should and show host texts as they stand.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "../../display/tests/DisplayFixture.h"
@@ -16,6 +17,31 @@ namespace {
 using pntest::InkMask;
 using pntest::P;
 using pntest::Picture;
+
+// Ink: every pixel not of the picture's commonest colour (its background,
+// whatever the system's background colour is).
+InkMask InkOf(const dvp::DvImage& image) {
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            ++counts[image.Pixel(x, y) & 0xFFFFFFu];
+    std::uint32_t background = 0;
+    int most = -1;
+    for (const auto& [c, n] : counts)
+        if (n > most) {
+            most = n;
+            background = c;
+        }
+    InkMask m;
+    m.w = image.Width();
+    m.h = image.Height();
+    m.on.assign(static_cast<std::size_t>(m.w * m.h), 0);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            m.on[static_cast<std::size_t>(y * m.w + x)] =
+                (image.Pixel(x, y) & 0xFFFFFFu) != background;
+    return m;
+}
 
 constexpr int kW = 400;
 constexpr int kH = 300;
@@ -158,7 +184,7 @@ TEST_F(ModelPicture, MetafileReadByLibwmfOverlapsTheScreen) {
     view.OpenDisplay(pic.dc, 1);
     d.model.Draw(&view);
     view.CloseDisplay(pic.dc, 1);
-    const InkMask screen = InkMask::Of(pic.image, false);
+    const InkMask screen = InkOf(pic.image);
     ASSERT_GT(screen.Count(), 800);
     DV_NEED_PEER(dvtest::HavePeer("wmf2gd"), "wmf2gd (libwmf)");
     const std::string png = path + ".png";
@@ -171,7 +197,7 @@ TEST_F(ModelPicture, MetafileReadByLibwmfOverlapsTheScreen) {
     EXPECT_EQ(drawn->Width(), w);
     EXPECT_EQ(drawn->Height(), h);
     // Both on the drawing's background.
-    const InkMask got = InkMask::Of(*drawn, false);
+    const InkMask got = InkOf(*drawn);
     EXPECT_GE(pntest::Overlap(screen, got, 1), 0.97);
     // An empty drawing is not exported, and says so.
     pntest::Drawing empty;
@@ -189,7 +215,7 @@ TEST_F(ModelPicture, PicturesAreAHundredthLarger) {
     ASSERT_TRUE(img);
     EXPECT_EQ(img->Width(), 1010);
     EXPECT_EQ(img->Height(), 505);
-    EXPECT_GT(InkMask::Of(*img, false).Count(), 1000);
+    EXPECT_GT(InkOf(*img).Count(), 1000);
     EXPECT_EQ(d.model.SaveAsImage(path.c_str(), 7, 100, 100, 0), 0);
     EXPECT_EQ(d.messages.shown.size(), 1u);
 }
