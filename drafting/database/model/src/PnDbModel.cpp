@@ -50,52 +50,12 @@ PnDbModel::PnDbModel(const PnDbObject* owner, const std::string& version)
     : PnDbObject(owner), m_version(version), m_pClassManager(new PnDbClassManager) {}
 
 PnDbModel::~PnDbModel() {
-    // The entities leave their layers, so the part tree goes before the tables;
-    // every object leaves the handle table, so it goes last.
+    // The entities leave their layers, so the part tree goes before the
+    // tables; every object leaves the handle table, so it goes last.
     PnDbModel* saved = CurModel();
-    if (gpDbSystem)
-        gpDbSystem->SetCurModel(this);
-    DeleteTopPart();
-    for (PnDbDictionary* d : m_dictionaries)
-        delete d;
-    m_dictionaries.clear();
-    delete m_pXtdpGlobal;
-    m_pXtdpGlobal = nullptr;
-    delete m_pVPortTable;
-    m_pVPortTable = nullptr;
-    delete m_pViewTable;
-    m_pViewTable = nullptr;
-    delete m_pUCSTable;
-    m_pUCSTable = nullptr;
-    delete m_pRegAppTable;
-    m_pRegAppTable = nullptr;
-    delete m_pMlineStyleTable;
-    m_pMlineStyleTable = nullptr;
-    delete m_pDimStyleTable;
-    m_pDimStyleTable = nullptr;
-    delete m_pTextStyleTable;
-    m_pTextStyleTable = nullptr;
-    delete m_pLayerTable;
-    m_pLayerTable = nullptr;
-    delete m_pHatchTable;
-    m_pHatchTable = nullptr;
-    delete m_pLinetypeTable;
-    m_pLinetypeTable = nullptr;
-    delete m_pUndo;
-    m_pUndo = nullptr;
+    ResetContent();
     delete m_pClassManager;
     m_pClassManager = nullptr;
-    delete m_pSymDefTable;
-    m_pSymDefTable = nullptr;
-    delete m_pStubs;
-    m_pStubs = nullptr;
-    // Each drawing loaded for an external part goes while it is current.
-    for (PnDbModel* m : m_externParts) {
-        if (gpDbSystem)
-            gpDbSystem->SetCurModel(m);
-        delete m;
-    }
-    m_externParts.clear();
     if (gpDbSystem)
         gpDbSystem->SetCurModel(saved == this ? nullptr : saved);
 }

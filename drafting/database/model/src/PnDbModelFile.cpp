@@ -407,9 +407,7 @@ short PnDbModel::SaveMdbFile(const char* path, short mode) {
             failure = e.what();
         }
     }
-    m_fileReport = Report(path, failure, problems);
-    pnmodel::Tell(m_fileReport);
-    return failure.empty() ? 1 : 0;
+    return FinishFile(path, failure, problems, false);
 }
 
 short PnDbModel::ReadMdbFile(const char* path) {
@@ -439,12 +437,19 @@ short PnDbModel::ReadMdbFile(const char* path) {
     }
     if (!failure.empty() && result == 0 && m_version.empty())
         m_version = "3.00";
-    // A refused file leaves a usable empty drawing.
-    if (!failure.empty() && (!m_pStubs || !m_pTopPart || !m_pLayerTable)) {
-        ResetContent();
-        InitModel(0, 1);
+    return FinishFile(path, failure, problems, true);
+}
+
+short PnDbModel::FinishFile(const char* path, const std::string& failure,
+                            const std::string& problems, bool read) {
+    if (read) {
+        // A refused file leaves a usable empty drawing.
+        if (!failure.empty() && (!m_pStubs || !m_pTopPart || !m_pLayerTable)) {
+            ResetContent();
+            InitModel(0, 1);
+        }
+        InitUndoManager();
     }
-    InitUndoManager();
     m_fileReport = Report(path, failure, problems);
     pnmodel::Tell(m_fileReport);
     return failure.empty() ? 1 : 0;

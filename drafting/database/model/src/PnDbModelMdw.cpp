@@ -198,10 +198,7 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
     }
     if (failure.empty() && !save.Commit())
         failure = save.Error();
-    if (!failure.empty())
-        m_fileReport = std::string(path) + ": " + failure + "\n";
-    pnmodel::Tell(m_fileReport);
-    return failure.empty() ? 1 : 0;
+    return FinishFile(path, failure, std::string(), false);
 }
 
 short PnDbModel::ReadMdwFile(const char* path) {
@@ -297,18 +294,7 @@ short PnDbModel::ReadMdwFile(const char* path) {
             failure = std::string("damaged: ") + e.what();
         }
     }
-    if (!failure.empty() && (!m_pStubs || !m_pTopPart || !m_pLayerTable)) {
-        ResetContent();
-        InitModel(0, 1);
-    }
-    InitUndoManager();
-    m_fileReport.clear();
-    if (!failure.empty())
-        m_fileReport = std::string(path) + ": " + failure + "\n";
-    if (!problems.empty())
-        m_fileReport += std::string(path) + ": left out:\n" + problems;
-    pnmodel::Tell(m_fileReport);
-    return failure.empty() ? 1 : 0;
+    return FinishFile(path, failure, problems, true);
 }
 
 namespace {

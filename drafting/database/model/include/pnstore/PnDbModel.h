@@ -349,6 +349,11 @@ public:
 
 private:
     void DeleteTopPart();
+    // The end of a save or read: a refused read leaves a usable empty
+    // drawing and every read a recording journal; the report is made and
+    // shown. 1 when there was no failure.
+    short FinishFile(const char* path, const std::string& failure, const std::string& problems,
+                     bool read);
     void EnrollEntity(PnDbEntity* e);
     // Layer counts start from nothing before the entities that are read
     // count themselves in.
