@@ -10,6 +10,7 @@
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
@@ -416,10 +417,18 @@ short PnDbPartData::RemovePart(const PnDbPart* part) {
         IncreaseNoRef();
     if (several && Owner() == part)
         SetOwner(next != m_parts.end() ? *next : m_parts.front());
-    // The last part to leave takes the part data with it: an external one
+    // The last part to leave takes the part data with it, and its user-data
+    // record (no earlier: the other parts still show it); an external one
     // that no loaded drawing owns would be left to no one.
-    if (m_parts.empty() && !m_bModelOwned)
+    if (m_parts.empty() && !m_bModelOwned) {
+        PnDbModel* model = CurModel();
+        std::uint32_t table = 0;
+        std::uint32_t record = 0;
+        if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
+            if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
+                t->DeleteRcd(record);
         delete this;
+    }
     return 1;
 }
 
@@ -830,6 +839,19 @@ PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
 PnDbObject* PnDbPart::_Copy() const {
     auto* copy = new PnDbPart();
     copy->SetDataFrom(this);
+    // A copy with content of its own gets a copy of its user-data record;
+    // the part copied keeps its record.
+    PnDbModel* model = CurModel();
+    PnDbPartData* data = copy->PartData();
+    std::uint32_t table = 0;
+    std::uint32_t record = 0;
+    if (model && model->XtdpGlobal() && data && data != m_pPartData &&
+        ChangeValueToId(data->Property(), &table, &record))
+        if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table)) {
+            std::string reference;
+            if (t->CopyRecord(record, reference))
+                data->SetProperty(reference);
+        }
     return copy;
 }
 

@@ -8,6 +8,7 @@
 #include "PnSampleDrawing.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDbXtdp.h"
 
 using pntest::Layer;
 using pntest::P;
@@ -241,4 +242,37 @@ TEST(Model, LibrariesAndRoutingsItDoesNotDo) {
     gp->m_externPartPath.clear();
     // External content no loaded drawing owns goes with its last part.
     t.model.SubFreeEntity(ext);
+}
+
+TEST(Parts, UserDataRecordsGoToTheCopyAndLeaveWithTheLastPart) {
+    pntest::TestModel t;
+    PnDbXtdpGlobal* g = t.model.XtdpGlobal();
+    ASSERT_NE(g, nullptr);
+    auto* table = new PnDbXtdpTBL(nullptr, 5, "PARTS");
+    table->AddField("NAME", 2, "");
+    ASSERT_EQ(g->AddTable(table), 1);
+    const std::uint32_t bolt = table->CreateRecord({"bolt"});
+    auto* a = new PnDbPart(nullptr, "bolt");
+    t.model.AddEntity(a);
+    const std::string mine = GfXtdpReference(5, bolt);
+    a->PartData()->SetProperty(mine);
+    // An unshared copy: the copy gets a new record, the source keeps its own.
+    auto* copy = static_cast<PnDbPart*>(a->_Copy());
+    t.model.AddEntity(copy);
+    EXPECT_EQ(a->PartData()->Property(), mine);
+    ASSERT_NE(copy->PartData()->Property(), mine);
+    std::uint32_t tid = 0;
+    std::uint32_t rid = 0;
+    ASSERT_EQ(ChangeValueToId(copy->PartData()->Property(), &tid, &rid), 1);
+    EXPECT_NE(table->GetRcdAddress(rid), nullptr);
+    // Shared content: a second placing part leaves the record while the
+    // first still shows it; the last one takes it along.
+    a->DeclareShare();
+    auto* b = new PnDbPart(nullptr, a->PartData(), PnGeMatrix());
+    t.model.AddEntity(b);
+    t.model.SubFreeEntity(b);
+    EXPECT_NE(table->GetRcdAddress(bolt), nullptr);
+    t.model.SubFreeEntity(a);
+    EXPECT_EQ(table->GetRcdAddress(bolt), nullptr);
+    EXPECT_NE(table->GetRcdAddress(rid), nullptr);
 }
