@@ -17,7 +17,7 @@ libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-nanu
 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev libsane-dev
 libzip-dev libcurl4-openssl-dev
 libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
-libmozjs-102-dev libunwind-dev libgsf-1-dev libwmf-dev
+libmozjs-102-dev libunwind-dev libgsf-1-dev libgsf-bin libwmf-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth poppler-utils python3-ezdxf python3-shapely libjpeg-turbo-progs imagemagick
 libocct-data-exchange-dev libocct-modeling-algorithms-dev occt-misc

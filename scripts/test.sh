@@ -60,6 +60,8 @@ pnstore_fuzz
 pnstore_fuzz_seeds
 pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
+pnmodel_fuzz
+pnmodel_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 pncurves_records_fuzz
@@ -214,6 +216,8 @@ pnstore_fuzz_seeds
 pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
 pncurves_records_fuzz
+pnmodel_fuzz
+pnmodel_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -266,6 +270,7 @@ FUZZ_RUNS="
 drafting/database/fuzz/run.sh
 drafting/database/fuzz/shx-run.sh
 drafting/bspline/fuzz/run.sh
+drafting/database/model/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh

@@ -40,29 +40,7 @@ short Through(G& geometry, const PnGeMatrix& m, short colour, double width, Draw
 constexpr short kPartKind = 13;
 
 // Puts back the flag word, owner colour, matrix and part options.
-class SavedState {
-public:
-    explicit SavedState(PnGL& gl)
-        : m_gl(gl), m_flag(gl.m_nFlag), m_owner(gl.m_nOwnerColor), m_matrix(gl.m_matrix),
-          m_mode(gl.m_nPartDrawMode), m_visits(gl.m_bCountPartVisits) {}
-    ~SavedState() {
-        m_gl.m_nFlag = m_flag;
-        m_gl.m_nOwnerColor = m_owner;
-        m_gl.m_matrix = m_matrix;
-        m_gl.m_nPartDrawMode = m_mode;
-        m_gl.m_bCountPartVisits = m_visits;
-    }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    PnGL& m_gl;
-    std::int16_t m_flag;
-    short m_owner;
-    PnGeMatrix m_matrix;
-    short m_mode;
-    short m_visits;
-};
+using SavedState = PnGL::SavedState;
 
 } // namespace
 

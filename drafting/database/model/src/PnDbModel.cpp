@@ -1,11 +1,15 @@
 #include "pnstore/PnDbModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pnshape/PnGeTol.h"
 
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnDbClassManager.h"
+#include "pnstore/PnDbDictionary.h"
+#include "pnstore/PnDbSymbolTable.h"
+#include "pnstore/PnSystem.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbRegAppTable.h"
@@ -46,43 +50,32 @@ PnDbModel::PnDbModel(const PnDbObject* owner, const std::string& version)
     : PnDbObject(owner), m_version(version), m_pClassManager(new PnDbClassManager) {}
 
 PnDbModel::~PnDbModel() {
-    // The entities leave their layers, so the part tree goes before the tables;
-    // every object leaves the handle table, so it goes last.
+    // The entities leave their layers, so the part tree goes before the
+    // tables; every object leaves the handle table, so it goes last.
     PnDbModel* saved = CurModel();
-    if (gpDbSystem)
-        gpDbSystem->SetCurModel(this);
-    delete m_pTopPart;
-    m_pTopPart = m_pCurPart = nullptr;
-    delete m_pXtdpGlobal;
-    m_pXtdpGlobal = nullptr;
-    delete m_pVPortTable;
-    m_pVPortTable = nullptr;
-    delete m_pViewTable;
-    m_pViewTable = nullptr;
-    delete m_pUCSTable;
-    m_pUCSTable = nullptr;
-    delete m_pRegAppTable;
-    m_pRegAppTable = nullptr;
-    delete m_pMlineStyleTable;
-    m_pMlineStyleTable = nullptr;
-    delete m_pDimStyleTable;
-    m_pDimStyleTable = nullptr;
-    delete m_pTextStyleTable;
-    m_pTextStyleTable = nullptr;
-    delete m_pLayerTable;
-    m_pLayerTable = nullptr;
-    delete m_pHatchTable;
-    m_pHatchTable = nullptr;
-    delete m_pLinetypeTable;
-    m_pLinetypeTable = nullptr;
-    delete m_pUndo;
-    m_pUndo = nullptr;
+    ResetContent();
     delete m_pClassManager;
     m_pClassManager = nullptr;
-    delete m_pStubs;
-    m_pStubs = nullptr;
     if (gpDbSystem)
         gpDbSystem->SetCurModel(saved == this ? nullptr : saved);
+}
+
+void PnDbModel::DeleteTopPart() {
+    PnDbPart* top = m_pTopPart;
+    m_pTopPart = m_pCurPart = nullptr;
+    if (!top)
+        return;
+    // The top part data of a drawing loaded for an external part is
+    // external, which no part deletes: it goes with its drawing.
+    PnDbPartData* owned =
+        top->PartData() && top->PartData()->IsModelOwned() ? top->PartData() : nullptr;
+    delete top;
+    if (owned) {
+        // Parts of other drawings that still place it lose it with this one.
+        for (PnDbPart* part : std::vector<PnDbPart*>(owned->SharedPart()))
+            part->SetPartData(nullptr);
+        delete owned;
+    }
 }
 
 void PnDbModel::SetStubManager(PnDbStubManager* stubs) {
@@ -123,6 +116,8 @@ void PnDbModel::InitModel(short withUndo, short full) {
         m_pDimStyleTable = new PnDbDimStyleTable(this);
         if (full)
             m_pDimStyleTable->Init(m_pTextStyleTable);
+        if (full && !m_pDimStyleTable->CurRecord())
+            m_pDimStyleTable->SetCurRecord("STANDARD");
     }
     if (!m_pMlineStyleTable) {
         m_pMlineStyleTable = new PnDbMlineStyleTable(this);
@@ -181,6 +176,12 @@ short PnDbModel::SetTopPart(PnDbPart* part) {
 short PnDbModel::SetCurPart(PnDbPart* part, std::int16_t visit) {
     if (!part || visit < 1 || (part == m_pCurPart && visit == m_nVisitCount))
         return 0;
+    // Working in an external part means opening its drawing: the host's.
+    if (part->IsExternal()) {
+        if (gp)
+            gp->m_externPartPath = part->PartData()->Path();
+        return 0;
+    }
     if (m_pUndo) {
         std::int16_t old = m_nVisitCount;
         m_pUndo->WriteUndoPart(PnUndo::kPartCurrent, m_pCurPart, &old);
@@ -189,7 +190,196 @@ short PnDbModel::SetCurPart(PnDbPart* part, std::int16_t visit) {
     if (part->PartData())
         part->PartData()->SetOwner(part);
     m_nVisitCount = visit;
+    PnGeMatrix m;
+    if (part != m_pTopPart || visit != 1)
+        FindResultMatrix(part, visit, m);
+    else
+        m = part->Matrix();
+    m_curMatrix = m;
     return 1;
+}
+
+short PnDbModel::FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out) {
+    if (!m_pTopPart)
+        return 0;
+    m_pTopPart->ClearVisitCount();
+    return m_pTopPart->_FindResultMatrix(part, visit, out);
+}
+
+short PnDbModel::GetPartParentMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out) {
+    if (!m_pTopPart)
+        return 0;
+    m_pTopPart->ClearVisitCount();
+    return m_pTopPart->_GetPartParentMatrix(PnGeMatrix(), part, visit, out);
+}
+
+long PnDbModel::GetPartNum() {
+    if (!m_pTopPart || !m_pTopPart->PartData())
+        return 0;
+    m_pTopPart->PartData()->ClearId();
+    const long n = m_pTopPart->GetPartNum();
+    m_pTopPart->PartData()->ClearId();
+    return n;
+}
+
+short PnDbModel::GetPartFromName(PnDbPart*& out, const std::string& name) {
+    if (m_pCurPart && m_pCurPart->GetPartFromName(out, name))
+        return 1;
+    return m_pTopPart ? m_pTopPart->GetPartFromName(out, name) : 0;
+}
+
+void PnDbModel::SetMBox() {
+    if (!m_pTopPart)
+        return;
+    m_pTopPart->SetMBox();
+    m_pTopPart->GetMBox(m_boxMin, m_boxMax);
+}
+
+void PnDbModel::SetMBoxAll() {
+    if (!m_pTopPart)
+        return;
+    m_pTopPart->SetMBoxAll();
+    m_pTopPart->GetMBox(m_boxMin, m_boxMax);
+}
+
+void PnDbModel::ClearLayerCounts() {
+    if (!m_pLayerTable)
+        return;
+    for (POSITION p = m_pLayerTable->RecordList()->GetHeadPosition(); p;)
+        static_cast<PnDbLayerTableRecord*>(m_pLayerTable->RecordList()->GetNext(p))->ClearNoRef();
+}
+
+std::int16_t PnDbModel::SetColor(std::int16_t c) {
+    const std::int16_t old = m_nColor;
+    m_nColor = c;
+    return old;
+}
+
+double PnDbModel::SetWidth(double w) {
+    const double old = m_dWidth;
+    if (w >= 0.0 || w == -1.0 || w == -2.0)
+        m_dWidth = w;
+    return old;
+}
+
+double PnDbModel::SetScale(double s) {
+    const double old = m_dScale;
+    if (s > 0.0)
+        m_dScale = s;
+    return old;
+}
+
+double PnDbModel::SetLtScale(double s) {
+    const double old = m_dLtScale;
+    if (s > 0.0)
+        m_dLtScale = s;
+    return old;
+}
+
+short PnDbModel::SetDrawScale(double s) {
+    if (!(s >= gvMathTol) || !std::isfinite(s))
+        return 0;
+    m_dDrawScale = s;
+    return 1;
+}
+
+std::string PnDbModel::FontName(std::int16_t i) const {
+    return i >= 0 && i < static_cast<int>(m_fontTable.size()) ? m_fontTable[i] : std::string();
+}
+
+short PnDbModel::SetFontName(std::int16_t i, const std::string& name) {
+    if (i < 0 || i >= static_cast<int>(m_fontTable.size()))
+        return 0;
+    m_fontTable[i] = name;
+    return 1;
+}
+
+short PnDbModel::AddFontName(const std::string& name) {
+    if (std::find(m_fontTable.begin(), m_fontTable.end(), name) != m_fontTable.end())
+        return 0;
+    m_fontTable.push_back(name);
+    return static_cast<short>(m_fontTable.size() - 1);
+}
+
+short PnDbModel::SetFontTable(const std::vector<std::string>* table) {
+    if (!table)
+        return 0;
+    m_fontTable = *table;
+    return 1;
+}
+
+PnDbDictionary* PnDbModel::Dictionary(const std::string& name) const {
+    for (PnDbDictionary* d : m_dictionaries)
+        if (d->Name() == name)
+            return d;
+    return nullptr;
+}
+
+short PnDbModel::AddDictionary(PnDbDictionary* dictionary) {
+    if (!dictionary)
+        return 0;
+    // One listing each: adding a listed dictionary again keeps it once.
+    if (std::find(m_dictionaries.begin(), m_dictionaries.end(), dictionary) == m_dictionaries.end())
+        m_dictionaries.push_back(dictionary);
+    dictionary->SetOwner(this);
+    return 1;
+}
+
+short PnDbModel::DeleteDictionary(const std::string& name) {
+    for (auto it = m_dictionaries.begin(); it != m_dictionaries.end(); ++it)
+        if ((*it)->Name() == name) {
+            delete *it;
+            m_dictionaries.erase(it);
+            return 1;
+        }
+    return 0;
+}
+
+PnDbModel* PnDbModel::SymLibrary(const std::string& fileName) const {
+    for (PnDbModel* m : m_symLibs)
+        if (m->FileName() == fileName)
+            return m;
+    return nullptr;
+}
+
+short PnDbModel::DeleteSymLibrary(const std::string& fileName) {
+    PnDbModel* lib = SymLibrary(fileName);
+    if (!lib)
+        return 0;
+    RemoveSymLibrary(lib);
+    return 1;
+}
+
+short PnDbModel::AddExternPart(PnDbModel* model) {
+    if (!model ||
+        std::find(m_externParts.begin(), m_externParts.end(), model) != m_externParts.end())
+        return 0;
+    m_externParts.push_back(model);
+    return 1;
+}
+
+short PnDbModel::DeleteExternPart(const std::string& fileName) {
+    for (auto it = m_externParts.begin(); it != m_externParts.end(); ++it) {
+        if ((*it)->FileName() != fileName)
+            continue;
+        PnDbModel* m = *it;
+        m_externParts.erase(it);
+        PnDbCurrentModel scope(m);
+        delete m;
+        return 1;
+    }
+    return 0;
+}
+
+PnDbModel* PnDbModel::ExternPartPtr(const std::string& fileName) const {
+    for (PnDbModel* m : m_externParts)
+        if (m->FileName() == fileName)
+            return m;
+    return nullptr;
+}
+
+short PnDbModel::IsExistExternPart(const std::string& fileName) const {
+    return ExternPartPtr(fileName) ? 1 : 0;
 }
 
 POSITION PnDbModel::AddEntity(PnDbEntity* entity, PnDbPart* part) {
@@ -218,7 +408,8 @@ short PnDbModel::SubFreeEntity(PnDbEntity* entity, PnDbPart* part) {
         return 0;
     if (!entity->Owner())
         entity->SetOwner(data);
-    if (entity->_EntType() != 101 && m_pUndo)
+    // Every removal is journalled, OLE entities' too.
+    if (m_pUndo)
         m_pUndo->WriteUndoEnt(PnUndo::kEntRemoved, entity, nullptr);
     if (gpDbSystem)
         gpDbSystem->PreFreeEntity(this, entity);
@@ -337,4 +528,53 @@ PnGeMatrix PnDbModel::CurInvMatrix() const {
     if (!m_curMatrix.Inverse(inv))
         inv = PnGeMatrix();
     return inv;
+}
+
+namespace {
+
+PnDbSymbolTable* TableFor(const PnDbModel& m, short type) {
+    switch (type) {
+    case 1:
+        return (m.LineTypeTable());
+    case 6:
+        return (m.TextStyleTable());
+    case 7:
+        return (m.DimStyleTable());
+    case 8:
+        return (m.HatchPatternTable());
+    case 10:
+        return m.SymDefTable();
+    case 14:
+        return (m.MlineStyleTable());
+    default:
+        return (m.LayerTable());
+    }
+}
+
+} // namespace
+
+short PnDbModel::AddSymbolTableRecord(PnDbSymbolTableRecord* record) {
+    PnDbSymbolTable* table = record ? TableFor(*this, record->RecordType()) : nullptr;
+    if (!table)
+        return 0;
+    if (m_pStubs)
+        m_pStubs->Add(record);
+    return table->Add(record);
+}
+
+short PnDbModel::SubtractSymbolTableRecord(PnDbSymbolTableRecord* record) {
+    PnDbSymbolTable* table = record ? TableFor(*this, record->RecordType()) : nullptr;
+    if (!table || !table->Detach(record))
+        return 0;
+    if (m_pStubs)
+        m_pStubs->Remove(record);
+    return 1;
+}
+
+short PnDbModel::SubFreeSymbolTableRecord(PnDbSymbolTableRecord* record) {
+    // A record still in its table (or in use) is not freed.
+    if (!SubtractSymbolTableRecord(record))
+        return 0;
+    delete record;
+    return 1;
 }

@@ -1,6 +1,7 @@
 #include "pnstore/PnDbPart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "pnshape/GfGeometry.h"
@@ -8,6 +9,8 @@
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
@@ -90,6 +93,7 @@ PnDbPartData::~PnDbPartData() {
     // The drawing order holds the same entities as the kind lists.
     m_pOrder->RemoveAll();
     delete m_pOrder;
+    m_parts.clear();
     for (PnDbEntList* list : m_lists)
         delete list;
 }
@@ -106,6 +110,8 @@ PnDbEntList* PnDbPartData::KindListOf(const PnDbEntity* entity) const {
 POSITION PnDbPartData::_AddEntity(PnDbEntity* entity) {
     if (!entity)
         return nullptr;
+    if (entity->EntType() == 13 && m_nShared)
+        static_cast<PnDbPart*>(entity)->DeclareShare();
     entity->SetOrderPos(m_pOrder->AddTail(entity));
     return KindListOf(entity)->AddObject(entity);
 }
@@ -223,13 +229,38 @@ std::int32_t PnDbPartData::SetSeqId(std::int32_t id) {
     return old;
 }
 
+namespace {
+
+// A part is always on layer "0" of the current model.
+void OnLayerZero(PnDbPart* part) {
+    PnDbModel* model = CurModel();
+    PnDbLayerTable* layers = model ? model->LayerTable() : nullptr;
+    if (auto* zero = layers ? static_cast<PnDbLayerTableRecord*>(layers->GetAt("0")) : nullptr)
+        zero->AddEntity(static_cast<PnDbEntity*>(part));
+}
+
+} // namespace
+
 PnDbPart::PnDbPart(const PnDbObject* owner, const std::string& name, const PnGeMatrix& matrix)
-    : m_pPartData(new PnDbPartData(this, name)), m_matrix(matrix) {
+    : m_matrix(matrix) {
     SetOwner(owner);
+    SetPartData(new PnDbPartData(this, name));
+    if (!name.empty())
+        OnLayerZero(this);
+}
+
+PnDbPart::PnDbPart(const PnDbObject* owner, PnDbPartData* data, const PnGeMatrix& matrix)
+    : m_matrix(matrix) {
+    SetOwner(owner);
+    SetPartData(data);
+    OnLayerZero(this);
 }
 
 PnDbPart::~PnDbPart() {
-    delete m_pPartData;
+    PnDbPartData* data = m_pPartData;
+    m_pPartData = nullptr;
+    if (data)
+        data->RemovePart(this);
 }
 
 void PnDbPart::SetMBox() {
@@ -240,6 +271,19 @@ void PnDbPart::SetMBox() {
     if (lo.x <= hi.x)
         gfBoxTransform(m_matrix, lo, hi);
     SetBox(lo, hi);
+}
+
+void PnDbPart::SetMBoxAll() {
+    if (m_pPartData && !m_pPartData->IsExternal())
+        for (PnDbEntList* list : {m_pPartData->OrderList()})
+            for (POSITION p = list->GetHeadPosition(); p;) {
+                auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+                if (e->EntType() == 13)
+                    static_cast<PnDbPart*>(e)->SetMBoxAll();
+                else
+                    e->SetMBox();
+            }
+    SetMBox();
 }
 
 void PnMdbFiler::SavePartOffset(PnDbPart* part) {
@@ -342,4 +386,644 @@ void PnDbPart::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRec
         SetLineType(to, 0);
     if (m_pPartData)
         m_pPartData->MergeLinetype(from, to);
+}
+
+// ---- placing parts and sharing ------------------------------------------------
+
+void PnDbPartData::AddPart(const PnDbPart* part) {
+    if (!part)
+        return;
+    m_parts.push_back(const_cast<PnDbPart*>(part));
+    IncreaseNoRef();
+}
+
+void PnDbPartData::SetPart(const PnDbPart* part) {
+    m_parts.clear();
+    ClearNoRef();
+    AddPart(part);
+}
+
+short PnDbPartData::RemovePart(const PnDbPart* part) {
+    const auto at = std::find(m_parts.begin(), m_parts.end(), part);
+    if (at == m_parts.end()) {
+        if (m_parts.empty() && !m_bModelOwned)
+            delete this;
+        return 0;
+    }
+    const bool several = m_parts.size() > 1;
+    const auto next = m_parts.erase(at);
+    ClearNoRef();
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        IncreaseNoRef();
+    if (several && Owner() == part)
+        SetOwner(next != m_parts.end() ? *next : m_parts.front());
+    // The last part to leave takes the part data with it, and its user-data
+    // record (no earlier: the other parts still show it); an external one
+    // that no loaded drawing owns would be left to no one.
+    if (m_parts.empty() && !m_bModelOwned) {
+        PnDbModel* model = CurModel();
+        std::uint32_t table = 0;
+        std::uint32_t record = 0;
+        if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
+            if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
+                t->DeleteRcd(record);
+        delete this;
+    }
+    return 1;
+}
+
+short PnDbPartData::DeclareShare() {
+    m_nShared = 1;
+    ForEachPart(*this, [](PnDbPart* part) { part->DeclareShare(); });
+    return 1;
+}
+
+short PnDbPartData::DeclareUnshare(const PnDbObject* owner) {
+    if (owner) {
+        SetOwner(owner);
+        SetPart(dynamic_cast<const PnDbPart*>(owner));
+    }
+    m_nShared = 0;
+    return 1;
+}
+
+void PnDbPartData::ClearId() {
+    m_nSeqId = 0;
+    m_nPartId = -1;
+    ForEachPart(*this, [](PnDbPart* part) {
+        if (part->PartData() && !part->IsExternal())
+            part->PartData()->ClearId();
+    });
+}
+
+namespace {
+
+// The kind lists in list order.
+constexpr std::int16_t kListOrder[] = {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102, 13};
+// The default drawing order: objects beneath, parts on top.
+constexpr std::int16_t kDrawOrder[] = {101, 8, 16, 6, 100, 0, 7, 11, 10, 14, 1000, 102, 13};
+
+} // namespace
+
+void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
+    min = GfEmptyBoxMin();
+    max = GfEmptyBoxMax();
+    for (std::int16_t kind : kListOrder)
+        EntList(kind)->GetMBox(min, max);
+}
+
+void PnDbPartData::Xform(const PnGeMatrix& m) {
+    for (std::int16_t kind : kListOrder)
+        EntList(kind)->_Xform(m);
+}
+
+int PnDbPartData::GetEntNum(std::int16_t kind) const {
+    if (kind != -1)
+        return EntList(kind)->GetCount();
+    int n = EntityCount();
+    ForEachPart(*this, [&n](PnDbPart* part) {
+        if (part->PartData())
+            n += part->PartData()->GetEntNum(-1);
+    });
+    return n;
+}
+
+void PnDbPartData::OrderToEntList() {
+    for (POSITION p = m_pOrder->GetHeadPosition(); p;) {
+        const POSITION node = p;
+        auto* e = static_cast<PnDbEntity*>(m_pOrder->GetNext(p));
+        e->SetOrderPos(node);
+        KindListOf(e)->AddObject(e);
+    }
+}
+
+PnDbObject& PnDbPartData::SetDataFrom(const PnDbObject* other) {
+    const auto* src = dynamic_cast<const PnDbPartData*>(other);
+    if (!src || src == this)
+        return *this;
+    const PnDbObject* owner = Owner();
+    PnDbSymbolTableRecord::SetDataFrom(other);
+    SetOwner(owner);
+    m_pOrder->RemoveAll();
+    for (int i = 0; i < kListCount; ++i) {
+        m_lists[i]->SetDataFrom(src->m_lists[i]);
+        m_lists[i]->SetListOwner(this);
+    }
+    m_property = src->m_property;
+    m_origin = src->m_origin;
+    m_nShared = src->m_nShared;
+    m_path = src->m_path;
+    // A copy's drawing order follows the list order.
+    for (std::int16_t kind : kListOrder) {
+        PnDbEntList* list = EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            e->SetOwner(this);
+            e->SetOrderPos(m_pOrder->AddTail(e));
+        }
+    }
+    return *this;
+}
+
+PnDbObject* PnDbPartData::_Copy() const {
+    auto* copy = new PnDbPartData(Owner(), Name());
+    copy->SetDataFrom(this);
+    return copy;
+}
+
+Pelor::ErrorStatus PnDbPartData::MdbSerialize(PnMdbFiler* filer) {
+    if (m_nSeqId != 0)
+        return Pelor::eFailed;
+    m_nSeqId = 1;
+    PnDbSymbolTableRecord::MdbSerialize(filer);
+    if (filer->IsStoring()) {
+        filer->SaveString(m_property);
+        *filer << m_origin.x << m_origin.y << m_nShared;
+        filer->SaveString(m_path);
+        m_pOrder->MdbSerialize(filer);
+        return Pelor::eOk;
+    }
+    ClearNoRef();
+    filer->LoadStringA(m_property);
+    *filer >> m_origin.x >> m_origin.y >> m_nShared;
+    filer->LoadStringA(m_path);
+    if (!std::isfinite(m_origin.x) || !std::isfinite(m_origin.y))
+        throw PnArchiveException(PnArchiveException::badData, "part: origin is not a number");
+    m_pOrder->MdbSerialize(filer);
+    OrderToEntList();
+    return Pelor::eOk;
+}
+
+void PnDbPartData::Serialize(PnArchive& ar) {
+    ++m_nSeqId;
+    const double v = GfModelVersion();
+    const bool z = GfModel3D() != 0;
+    PnDbSymbolTableRecord::Serialize(ar);
+    if (ar.IsLoading())
+        ClearNoRef();
+    auto list = [&](std::int16_t kind) { EntList(kind)->Serialize(ar); };
+    list(100);
+    list(0);
+    if (v > 2.001)
+        list(16);
+    list(6);
+    list(8);
+    list(7);
+    list(11);
+    list(10);
+    list(14);
+    if (v > 1.4) {
+        if (ar.IsStoring() && v < 1.8) {
+            PnDbEntList empty;
+            empty.Serialize(ar);
+        } else {
+            list(101);
+        }
+    }
+    if (v > 1.65) {
+        // The user-defined entities travel at the head of the proxies.
+        PnDbEntList* user = EntList(1000);
+        PnDbEntList* proxies = EntList(102);
+        if (ar.IsStoring()) {
+            // A list that only lends its members: it must not free them.
+            struct Lent : PnDbEntList {
+                ~Lent() override { RemoveAll(); }
+            } both;
+            both.PnListTemplate<PnObject*>::AddTail(*user);
+            both.PnListTemplate<PnObject*>::AddTail(*proxies);
+            both.Serialize(ar);
+        } else {
+            list(102);
+        }
+    } else if (v > 1.4) {
+        list(1000);
+    }
+    list(13);
+    if (ar.IsStoring()) {
+        ar << m_property << m_origin.x << m_origin.y;
+        if (z)
+            ar << m_origin.z;
+        ar << m_nShared << m_path;
+        ar << m_minBox.x << m_minBox.y;
+        if (z)
+            ar << m_minBox.z;
+        ar << m_maxBox.x << m_maxBox.y;
+        if (z)
+            ar << m_maxBox.z;
+    } else {
+        ar >> m_property >> m_origin.x >> m_origin.y;
+        if (z)
+            ar >> m_origin.z;
+        ar >> m_nShared >> m_path;
+        ar >> m_minBox.x >> m_minBox.y;
+        if (z)
+            ar >> m_minBox.z;
+        ar >> m_maxBox.x >> m_maxBox.y;
+        if (z)
+            ar >> m_maxBox.z;
+    }
+    // Every entity read is in its kind list now; the drawing order is
+    // rebuilt from the stored handles, or in the default order.
+    std::vector<std::int32_t> order;
+    if (v > 2.16) {
+        if (ar.IsStoring()) {
+            const bool keep = gp && gp->m_bDrawOrder;
+            ar << static_cast<std::int32_t>(keep ? m_pOrder->GetCount() : 0);
+            if (keep)
+                for (POSITION p = m_pOrder->GetHeadPosition(); p;)
+                    ar << static_cast<PnDbEntity*>(m_pOrder->GetNext(p))->Handle();
+            return;
+        }
+        std::int32_t n = 0;
+        ar >> n;
+        if (n < 0)
+            throw PnArchiveException(PnArchiveException::badData, "part: negative order count");
+        ar.CheckCount(static_cast<std::uint64_t>(n), 4, "part drawing order");
+        order.resize(static_cast<std::size_t>(n));
+        for (std::int32_t& h : order)
+            ar >> h;
+    } else if (ar.IsStoring()) {
+        return;
+    }
+    RebuildOrder(order);
+}
+
+void PnDbPartData::RebuildOrder(const std::vector<std::int32_t>& handles) {
+    m_pOrder->RemoveAll();
+    for (PnDbEntList* l : m_lists)
+        for (POSITION p = l->GetHeadPosition(); p;)
+            static_cast<PnDbEntity*>(l->GetNext(p))->SetOrderPos(nullptr);
+    // The stored order holds when it names every listed entity once.
+    std::vector<PnDbEntity*> stored;
+    PnDbModel* model = CurModel();
+    PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+    bool whole = gp && gp->m_bDrawOrder && stubs && handles.size() == std::size_t(EntityCount());
+    for (std::size_t i = 0; whole && i < handles.size(); ++i) {
+        auto* e = dynamic_cast<PnDbEntity*>(stubs->At(handles[i]));
+        if (!e || e->Owner() != this || e->OrderPos())
+            whole = false;
+        else
+            e->SetOrderPos(m_pOrder->AddTail(e));
+    }
+    if (whole)
+        return;
+    m_pOrder->RemoveAll();
+    for (std::int16_t kind : kDrawOrder) {
+        PnDbEntList* list = EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            e->SetOrderPos(m_pOrder->AddTail(e));
+        }
+    }
+}
+
+// ---- parts ---------------------------------------------------------------------
+
+std::int16_t PnDbPart::m_bSharePartCopyFlag = 1;
+std::unordered_map<const PnDbPartData*, PnDbPartData*> PnDbPart::m_sharedPartDataMap;
+
+void PnDbPart::StartSharedPartMap() {
+    m_bSharePartCopyFlag = 0;
+    m_sharedPartDataMap.clear();
+}
+
+void PnDbPart::EndSharedPartMap() {
+    m_bSharePartCopyFlag = 1;
+    m_sharedPartDataMap.clear();
+}
+
+short PnDbPart::SetPartData(PnDbPartData* data) {
+    if (data == m_pPartData)
+        return data ? 1 : 0;
+    PnDbPartData* old = m_pPartData;
+    m_pPartData = data;
+    if (data)
+        data->AddPart(this);
+    if (old)
+        old->RemovePart(this);
+    return data ? 1 : 0;
+}
+
+const std::string& PnDbPart::Name() const {
+    static const std::string none;
+    return m_pPartData ? m_pPartData->Name() : none;
+}
+
+short PnDbPart::DeclareShare() {
+    if (!m_pPartData || m_pPartData->IsShared())
+        return 0;
+    PnDbModel* model = CurModel();
+    if (!Owner() && model && model->TopPart() == this)
+        return 0;
+    return m_pPartData->DeclareShare();
+}
+
+short PnDbPart::DeclareExternPart(const std::string& path) {
+    if (!m_pPartData || (m_pPartData->Path() == path && m_pPartData->IsShared()))
+        return 0;
+    m_pPartData->SetPath(path);
+    m_pPartData->DeclareShare();
+    ForEachPart(*m_pPartData, [&path](PnDbPart* part) { part->DeclareExternPart(path); });
+    return 1;
+}
+
+void PnDbPart::ClearVisitCount() {
+    m_nVisit = 0;
+    if (!m_pPartData)
+        return;
+    m_pPartData->SetPartId(-1);
+    ForEachPart(*m_pPartData, [](PnDbPart* part) { part->ClearVisitCount(); });
+}
+
+short PnDbPart::_FindResultMatrix(PnDbPart* target, std::int16_t visit, PnGeMatrix& out) {
+    ++m_nVisit;
+    if (this == target && m_nVisit == visit) {
+        out = m_matrix;
+        return 1;
+    }
+    if (!m_pPartData)
+        return 0;
+    bool found = false;
+    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
+        if (!found && part->_FindResultMatrix(target, visit, out))
+            found = true;
+    });
+    if (!found)
+        return 0;
+    // Unshared content is stored in its owner's coordinates already.
+    if (m_pPartData->IsShared())
+        out = m_matrix * out;
+    return 1;
+}
+
+short PnDbPart::_GetPartParentMatrix(const PnGeMatrix& m, PnDbPart* target, std::int16_t visit,
+                                     PnGeMatrix& out) {
+    ++m_nVisit;
+    if (this == target && m_nVisit == visit) {
+        out = m;
+        return 1;
+    }
+    if (!m_pPartData)
+        return 0;
+    // The same order as the placement of an instance: outer on the left.
+    const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
+    bool found = false;
+    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
+        if (!found && part->_GetPartParentMatrix(placed, target, visit, out))
+            found = true;
+    });
+    return found ? 1 : 0;
+}
+
+int PnDbPart::GetPartNum() {
+    if (!m_pPartData || m_pPartData->SeqId() != 0 || m_pPartData->IsExternal())
+        return 1;
+    m_pPartData->SetSeqId(1);
+    int n = 1;
+    ForEachPart(*m_pPartData, [&n](PnDbPart* part) { n += part->GetPartNum(); });
+    return n;
+}
+
+short PnDbPart::GetPartFromName(PnDbPart*& out, const std::string& name) {
+    if (m_pPartData && m_pPartData->Name() == name) {
+        out = this;
+        return 1;
+    }
+    if (!m_pPartData || m_pPartData->IsExternal())
+        return 0;
+    short found = 0;
+    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
+        if (!found)
+            found = part->GetPartFromName(out, name);
+    });
+    return found;
+}
+
+PnDbEntity* PnDbPart::_Xform(const PnGeMatrix& m) {
+    if (m_pPartData && m_pPartData->IsShared())
+        m_matrix = m * m_matrix;
+    else if (m_pPartData)
+        m_pPartData->Xform(m);
+    SetMBox();
+    return nullptr;
+}
+
+PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
+    const auto* src = dynamic_cast<const PnDbPart*>(other);
+    if (!src || src == this)
+        return *this;
+    PnDbEntity::SetDataFrom(other);
+    PnDbPartData* from = src->m_pPartData;
+    PnDbPartData* data = nullptr;
+    if (from && (from->IsExternal() || (from->IsShared() && m_bSharePartCopyFlag))) {
+        // Shared and external content is placed, not copied.
+        data = from;
+    } else if (from && from->IsShared()) {
+        PnDbPartData*& copy = m_sharedPartDataMap[from];
+        if (!copy)
+            copy = static_cast<PnDbPartData*>(from->_Copy());
+        data = copy;
+    } else if (from) {
+        data = static_cast<PnDbPartData*>(from->_Copy());
+    }
+    if (data && data != from && data->SharedPart().empty())
+        data->SetOwner(this);
+    SetPartData(data);
+    m_matrix = src->m_matrix;
+    m_dDetailScale = src->m_dDetailScale;
+    m_nVisit = src->m_nVisit;
+    m_nDisp = src->m_nDisp;
+    return *this;
+}
+
+PnDbObject* PnDbPart::_Copy() const {
+    auto* copy = new PnDbPart();
+    copy->SetDataFrom(this);
+    // A copy with content of its own gets a copy of its user-data record;
+    // the part copied keeps its record.
+    PnDbModel* model = CurModel();
+    PnDbPartData* data = copy->PartData();
+    std::uint32_t table = 0;
+    std::uint32_t record = 0;
+    if (model && model->XtdpGlobal() && data && data != m_pPartData &&
+        ChangeValueToId(data->Property(), &table, &record))
+        if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table)) {
+            std::string reference;
+            if (t->CopyRecord(record, reference))
+                data->SetProperty(reference);
+        }
+    return copy;
+}
+
+namespace {
+
+void MatrixForm(PnArchive& ar, PnGeMatrix& m) {
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (ar.IsStoring()) {
+                ar << m(r, c);
+                continue;
+            }
+            ar >> m(r, c);
+            if (!std::isfinite(m(r, c)))
+                throw PnArchiveException(PnArchiveException::badData,
+                                         "part: matrix is not a number");
+        }
+}
+
+// The part data of the external drawing at the stored path, or an empty
+// external part data when it cannot be had (the reason is reported).
+PnDbPartData* ExternalData(const std::string& path, PnDbPart* part, PnArchive& ar) {
+    PnDbModel* model = CurModel();
+    std::string why;
+    PnDbPartData* data = model ? model->LoadExternPart(path, &why) : nullptr;
+    if (!data) {
+        if (auto* filer = dynamic_cast<PnMdbFiler*>(&ar))
+            filer->NoteProblem("external parts not loaded (" + why + ")");
+        else if (model)
+            model->NoteFileProblem("external parts not loaded (" + why + ")");
+        data = new PnDbPartData(part);
+        data->SetPath(path);
+        data->DeclareShare();
+    }
+    return data;
+}
+
+} // namespace
+
+Pelor::ErrorStatus PnDbPart::MdbSerialize(PnMdbFiler* filer) {
+    if (filer->IsStoring())
+        m_nOffset = static_cast<std::int32_t>(filer->GetPosition());
+    PnDbEntity::MdbSerialize(filer);
+    MatrixForm(*filer, m_matrix);
+    if (filer->IsStoring()) {
+        const std::int16_t external = IsExternal();
+        *filer << m_dDetailScale << external;
+        if (external) {
+            filer->SaveString(m_pPartData->Path());
+            filer->SaveString(m_pPartData->Property());
+            return Pelor::eOk;
+        }
+        std::int16_t seq = 0;
+        if (m_pPartData)
+            seq = m_bUndoStatus ? static_cast<std::int16_t>(m_pPartData->SharedPart().size() - 1)
+                                : static_cast<std::int16_t>(m_pPartData->SeqId());
+        *filer << seq;
+        if (seq == 0 && m_pPartData)
+            m_pPartData->MdbSerialize(filer);
+        *filer << static_cast<std::int32_t>(filer->AddPartData(m_pPartData)) << m_nDisp;
+        return Pelor::eOk;
+    }
+    std::int16_t external = 0;
+    *filer >> m_dDetailScale >> external;
+    if (!std::isfinite(m_dDetailScale))
+        throw PnArchiveException(PnArchiveException::badData, "part: scale is not a number");
+    if (external) {
+        std::string path;
+        std::string property;
+        filer->LoadStringA(path);
+        filer->LoadStringA(property);
+        PnDbPartData* data = ExternalData(path, this, *filer);
+        SetPartData(data);
+        if (!data->IsShared() || data->Path().empty())
+            DeclareExternPart(path);
+        data->SetProperty(property);
+        return Pelor::eOk;
+    }
+    std::int16_t seq = 0;
+    std::int32_t number = 0;
+    *filer >> seq;
+    if (seq == 0) {
+        // Placed first, so a record that does not read goes with the part.
+        auto* data = new PnDbPartData(this);
+        SetPartData(data);
+        data->MdbSerialize(filer);
+        data->SetPart(this);
+        filer->AddPartData(data);
+        *filer >> number;
+    } else {
+        *filer >> number;
+        PnDbPartData* data = filer->GetPartData(number);
+        SetPartData(data ? data : new PnDbPartData(this));
+    }
+    *filer >> m_nDisp;
+    return Pelor::eOk;
+}
+
+void PnDbPart::Serialize(PnArchive& ar) {
+    PnDbEntity::Serialize(ar);
+    const double v = GfModelVersion();
+    MatrixForm(ar, m_matrix);
+    const bool displayFlag = v == 2.51 || v >= 2.6;
+    if (ar.IsStoring()) {
+        const std::int16_t external = IsExternal();
+        ar << m_dDetailScale << external;
+        if (external) {
+            ar << m_pPartData->Path();
+            if (v > 1.5)
+                ar << m_pPartData->Property();
+            return;
+        }
+        std::int16_t seq = 0;
+        if (m_pPartData)
+            seq = m_bUndoStatus ? static_cast<std::int16_t>(m_pPartData->SharedPart().size() - 1)
+                                : static_cast<std::int16_t>(m_pPartData->SeqId());
+        ar << seq;
+        if (seq == 0)
+            ar.WriteObject(m_pPartData);
+        ar << (m_pPartData ? m_pPartData->Handle() : static_cast<std::int32_t>(-1));
+        if (displayFlag)
+            ar << m_nDisp;
+        return;
+    }
+    std::int16_t external = 0;
+    ar >> m_dDetailScale >> external;
+    if (!std::isfinite(m_dDetailScale))
+        throw PnArchiveException(PnArchiveException::badData, "part: scale is not a number");
+    if (external) {
+        std::string path;
+        std::string property;
+        ar >> path;
+        if (v > 1.5)
+            ar >> property;
+        PnDbPartData* data = ExternalData(path, this, ar);
+        SetPartData(data);
+        if (!data->IsShared() || data->Path().empty())
+            DeclareExternPart(path);
+        data->SetProperty(property);
+        return;
+    }
+    std::int16_t seq = 0;
+    ar >> seq;
+    PnDbPartData* data = nullptr;
+    if (seq == 0) {
+        const std::uint32_t before = ar.MapCount();
+        PnObject* obj = ar.ReadObject(PN_RUNTIME_CLASS(PnDbPartData));
+        // A part data belongs to its first reader; a reference to an object
+        // read before is refused.
+        if (obj && ar.MapCount() == before)
+            throw PnArchiveException(PnArchiveException::badData,
+                                     "part: its part data is not a new object");
+        data = static_cast<PnDbPartData*>(obj);
+        if (data) {
+            data->SetOwner(this);
+            SetPartData(data);
+            data->SetPart(this);
+        }
+    }
+    std::int32_t handle = -1;
+    ar >> handle;
+    if (seq != 0) {
+        PnDbModel* model = CurModel();
+        PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+        data = stubs ? dynamic_cast<PnDbPartData*>(stubs->At(handle)) : nullptr;
+        // Only a part data already placed by a part read before.
+        if (data && data->SharedPart().empty())
+            data = nullptr;
+        SetPartData(data ? data : new PnDbPartData(this));
+    } else if (!data) {
+        SetPartData(new PnDbPartData(this));
+    }
+    if (displayFlag)
+        ar >> m_nDisp;
 }

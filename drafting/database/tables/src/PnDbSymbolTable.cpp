@@ -236,6 +236,10 @@ short PnDbSymbolTable::Subtract(PnDbSymbolTableRecord* record) {
     return 1;
 }
 
+short PnDbSymbolTable::Detach(PnDbSymbolTableRecord* record) {
+    return record && record->NoReferenced() == 0 && Unlink(record) ? 1 : 0;
+}
+
 short PnDbSymbolTable::Delete(const std::string& name) {
     return Subtract(GetAt(name));
 }

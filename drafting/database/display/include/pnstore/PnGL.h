@@ -349,6 +349,31 @@ public:
     // A database entity in an owner colour, plain or through a matrix.
     short DrawEntity(PnDbEntity* entity, short colour);
     short DrawEntity(PnDbEntity* entity, const PnGeMatrix& m, short colour);
+    // Keeps the drawing flags, dependent colour, matrix, part draw mode and
+    // visit counting of a surface for a scope and puts them back.
+    class SavedState {
+    public:
+        explicit SavedState(PnGL& gl)
+            : m_gl(gl), m_flag(gl.m_nFlag), m_owner(gl.m_nOwnerColor), m_matrix(gl.m_matrix),
+              m_mode(gl.m_nPartDrawMode), m_visits(gl.m_bCountPartVisits) {}
+        ~SavedState() {
+            m_gl.m_nFlag = m_flag;
+            m_gl.m_nOwnerColor = m_owner;
+            m_gl.m_matrix = m_matrix;
+            m_gl.m_nPartDrawMode = m_mode;
+            m_gl.m_bCountPartVisits = m_visits;
+        }
+        SavedState(const SavedState&) = delete;
+        SavedState& operator=(const SavedState&) = delete;
+
+    private:
+        PnGL& m_gl;
+        std::int16_t m_flag;
+        short m_owner;
+        PnGeMatrix m_matrix;
+        short m_mode;
+        short m_visits;
+    };
     // A part instance through the matrix with the part options given.
     short DrawPart(const PnGeMatrix& m, PnDbPart* part, short colour, short partDrawMode,
                    short countPartVisits);

@@ -3,17 +3,23 @@
 // journal, its symbol tables (layers, line types, hatch patterns, text,
 // dimension and multi-line styles, registered applications, UCS, views,
 // viewports), its XTDP tables and the tree of parts that holds every entity,
-// with the current part the user works in. Its files, drawing, merging and
-// symbol definitions come with the model issue (see README.md).
+// with the current part the user works in. It is written to and read from
+// the MDB model file and the MDW compound file; every save goes to a
+// private file beside the target that replaces it only when complete.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnshape/PnGePoint.h"
 #include "pnstore/PnDbObject.h"
 
+class PnArchive;
 class PnDbClassManager;
+class PnDbDictionary;
+class PnDbPartData;
+class PnMdbFiler;
 class PnDbDimStyleTable;
 class PnDbEntity;
 class PnDbMlineStyleTable;
@@ -48,6 +54,9 @@ public:
 class PNSTORE_EXPORT PnDbModel : public PnDbObject {
     PN_DECLARE_SERIAL(PnDbModel)
 public:
+    // The signature that starts an MDB file (with its NUL).
+    static constexpr char kMdbSignature[16] = "Tarnel-Win File";
+
     explicit PnDbModel(const PnDbObject* owner = nullptr,
                        const std::string& version = std::string("3.00"));
     // Frees the part tree, the tables, the journal and then the handle table.
@@ -138,11 +147,172 @@ public:
     std::int16_t SetBkColor(std::int16_t c);
     // The current drawing attributes new entities take through the system.
     std::int16_t Color() const { return m_nColor; }
-    void SetColor(std::int16_t c) { m_nColor = c; }
+    std::int16_t SetColor(std::int16_t c);
     double Width() const { return m_dWidth; }
-    void SetWidth(double w) { m_dWidth = w; }
+    // A width of 0 or more, or -1 (by layer) or -2 (by block); the old one.
+    double SetWidth(double w);
     double Scale() const { return m_dScale; }
-    void SetScale(double s) { m_dScale = s; }
+    // Only positive scales; the old one.
+    double SetScale(double s);
+
+    // Header values.
+    double DrawScale() const { return m_dDrawScale; }
+    // 0 for a scale below the numeric tolerance.
+    short SetDrawScale(double s);
+    std::int16_t Unit() const { return m_nUnit; }
+    void SetUnit(std::int16_t u) { m_nUnit = u; }
+    const std::string& Date() const { return m_date; }
+    void SetDate(const std::string& d) { m_date = d; }
+    const PnGePoint& Origin() const { return m_origin; }
+    void SetOrigin(const PnGePoint& p) { m_origin = p; }
+    const std::string& Owner() const { return m_owner; }
+    void SetOwner(const std::string& s) { m_owner = s; }
+    const std::string& Project() const { return m_project; }
+    void SetProject(const std::string& s) { m_project = s; }
+    const std::string& Description() const { return m_description; }
+    void SetDescription(const std::string& s) { m_description = s; }
+    const std::string& PathName() const { return m_pathName; }
+    void SetPathName(const std::string& s) { m_pathName = s; }
+    void GetMBox(PnGePoint& min, PnGePoint& max) const {
+        min = m_boxMin;
+        max = m_boxMax;
+    }
+    void SetMBox(const PnGePoint& min, const PnGePoint& max) {
+        m_boxMin = min;
+        m_boxMax = max;
+    }
+    // The box of the top part's tree.
+    void SetMBox();
+    // Every box of the tree recomputed, then the model's.
+    void SetMBoxAll();
+    void GetLimits(PnGePoint& min, PnGePoint& max) const {
+        min = m_limMin;
+        max = m_limMax;
+    }
+    void SetLimits(const PnGePoint& min, const PnGePoint& max) {
+        m_limMin = min;
+        m_limMax = max;
+    }
+    std::int16_t HostWord() const { return m_nHostWord; }
+    double HostValue() const { return m_dHostValue; }
+    void SetHostValues(std::int16_t word, double value) {
+        m_nHostWord = word;
+        m_dHostValue = value;
+    }
+    // The counter, then one more.
+    std::int32_t GetNextOleEntId() { return m_nNextOleId++; }
+
+    // Font names: "" and 0 outside the table; AddFontName gives the new
+    // index, 0 for a name present.
+    std::string FontName(std::int16_t i) const;
+    short SetFontName(std::int16_t i, const std::string& name);
+    short AddFontName(const std::string& name);
+    short SetFontTable(const std::vector<std::string>* table);
+
+    // Dictionaries (owned), by name.
+    PnDbDictionary* Dictionary(const std::string& name) const;
+    short AddDictionary(PnDbDictionary* dictionary);
+    short DeleteDictionary(const std::string& name);
+    const std::vector<PnDbDictionary*>& DictionaryList() const { return m_dictionaries; }
+
+    // Records routed to their table by record type (1 line type, 6 text
+    // style, 7 dimension style, 8 hatch pattern, 10 symbol definition, 14
+    // multi-line style, any other the layer table). A record is freed only
+    // when it did leave its table.
+    short AddSymbolTableRecord(PnDbSymbolTableRecord* record);
+    short SubtractSymbolTableRecord(PnDbSymbolTableRecord* record);
+    short SubFreeSymbolTableRecord(PnDbSymbolTableRecord* record);
+
+    // The symbol library of that file name, null when none is listed.
+    PnDbModel* SymLibrary(const std::string& fileName) const;
+    short DeleteSymLibrary(const std::string& fileName);
+
+    // External parts: drawings loaded for the parts that refer to them,
+    // owned by this model.
+    short AddExternPart(PnDbModel* model);
+    short DeleteExternPart(const std::string& fileName);
+    PnDbModel* ExternPartPtr(const std::string& fileName) const;
+    short IsExistExternPart(const std::string& fileName) const;
+    const std::vector<PnDbModel*>& ExternParts() const { return m_externParts; }
+    // The top part data of the drawing at a path stored in this drawing:
+    // the path is looked for only in this drawing's folder and the host's
+    // configured folders; a drawing that is being loaded already (a cycle)
+    // is refused. Null with the reason in *why.
+    PnDbPartData* LoadExternPart(const std::string& storedPath, std::string* why);
+    // The file a path stored in this drawing names, in this drawing's folder
+    // or a configured folder; empty when there is none.
+    std::string StoredFilePath(const std::string& storedPath) const;
+
+    // Drawing: everything but the current instance's own entities, then
+    // those in their own colours; the surface is left as it was.
+    void Draw(PnGL* gl);
+    void DrawWorkPart(PnGL* gl, std::int16_t colour);
+    void DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode);
+    // The drawing on the plotter (HP-GL on the display's plot file): the
+    // current instance, the rest, then the stamps of the plot settings.
+    void HPGLDraw(PnGL* gl);
+    // The drawing as a placeable metafile of width × height pixels (ten
+    // logical units a pixel, fewer when 16 bits would not hold them); 0,
+    // with a message, for an empty drawing or a file not written.
+    short SaveAsWMF(const char* path, int width, int height);
+    // The drawing as a picture of a hundredth more than width × height
+    // pixels; PNG is the format written (quality is not used).
+    static constexpr short kImagePng = 1;
+    short SaveAsImage(const char* path, short format, int width, int height, long quality);
+    // The drawing axes for the isometric mode, turned by angle (radians).
+    short SetUV(double angle);
+    std::int16_t IsoMode() const { return m_nIsoMode; }
+    void SetIsoMode(std::int16_t mode) { m_nIsoMode = mode; }
+    const PnGeVector& UAxis() const { return m_u; }
+    const PnGeVector& VAxis() const { return m_v; }
+
+    // Another drawing taken in. Merging places its whole tree as a part of
+    // the current part (its top part comes over; the source is left
+    // without one), or, as an external part, refers to it. Inserting moves
+    // its entities into the current part; out is its emptied top part,
+    // which the source still owns. Every object gets a handle of this
+    // drawing; layers and line types become this drawing's records of the
+    // same names (copies are added where missing). 0 for nothing to take.
+    short MergeCurPart(PnDbModel* source, PnDbPart*& out, short asExternal,
+                       const PnGeMatrix& placement);
+    short InsertModel(PnDbModel* source, PnDbPart*& out);
+    void EnrollListData(const std::vector<PnDbEntity*>& entities);
+
+    // Placement of the visit-th instance of a part in drawing coordinates.
+    short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
+    short GetPartParentMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
+    // Part data in the tree, each once.
+    long GetPartNum();
+    short GetPartFromName(PnDbPart*& out, const std::string& name);
+
+    // Files. Saves go through a private file beside the target, which
+    // replaces it only once it is complete: a failed or interrupted save
+    // leaves the earlier file as it was. Reads never write to the file.
+    // 1 done, 0 not (the reason in LastFileReport()).
+    short SaveMdbFile(const char* path, short mode);
+    short ReadMdbFile(const char* path);
+    // The MDB body in the filer's direction (1, 0 refused).
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer, short mode);
+    using PnDbObject::MdbSerialize;
+    // A preview may go with the compound file (a 4-bit bitmap's archive
+    // form, already made).
+    short SaveMdwFile(const char* path, short mode, const std::string* preview = nullptr);
+    short ReadMdwFile(const char* path);
+    // The archive body of the compound file.
+    void Serialize(PnArchive& ar) override;
+    // What the last save or read did not do or left out, one line each.
+    const std::string& LastFileReport() const { return m_fileReport; }
+    // A line of what a read in progress leaves out.
+    void NoteFileProblem(const std::string& what) { m_fileReport += what + ": 1\n"; }
+    // Handle table, tables and parts go; the model is empty, for a read.
+    void ResetContent();
+
+    // Routings to formats this library does not read or write: "not done".
+    short ReadFileToPart(const char*, PnDbPart*&, short) { return 0; }
+    short ReadAnyFile(const char*, short) { return 0; }
+    short SaveAnyFile(const char*, short) { return 0; }
+    short ReadMdtFile(const char*) { return 0; }
+    short SaveMdtFile(const char*) { return 0; }
     const std::string& FileName() const { return m_fileName; }
     void SetFileName(const std::string& name) { m_fileName = name; }
     // 2 or 3 for a symbol library (older or model database form), else 0.
@@ -163,7 +333,8 @@ public:
     void SetPointDisplaySize(double size) { m_dPdSize = size; }
     // The line type scale of absolute line type scaling.
     double LtScale() const { return m_dLtScale; }
-    void SetLtScale(double scale) { m_dLtScale = scale; }
+    // Only positive scales; the old one.
+    double SetLtScale(double scale);
     // The view's twist (radians).
     double TwistTheta() const { return m_dTwist; }
     void SetTwistTheta(double radians) { m_dTwist = radians; }
@@ -171,7 +342,34 @@ public:
     // The inverse of the current-part matrix (identity when it has none).
     PnGeMatrix CurInvMatrix() const;
 
+    // Creates every missing table (without default records), for a read.
+    void NewTable();
+    // Font slots in the files: 30 Latin, then 30 Korean.
+    static constexpr int kFontSlots = 60;
+
 private:
+    void DeleteTopPart();
+    // The end of a save or read: a refused read leaves a usable empty
+    // drawing and every read a recording journal; the report is made and
+    // shown. 1 when there was no failure.
+    short FinishFile(const char* path, const std::string& failure, const std::string& problems,
+                     bool read);
+    void EnrollEntity(PnDbEntity* e);
+    // Layer counts start from nothing before the entities that are read
+    // count themselves in.
+    void ClearLayerCounts();
+    void HeaderIO(PnMdbFiler* filer);
+    void FontTableIO(PnMdbFiler* filer);
+    void SymLibIO(PnMdbFiler* filer);
+    void TablesIO(PnMdbFiler* filer);
+    void DictionaryIO(PnMdbFiler* filer);
+    void PartIO(PnMdbFiler* filer);
+    void SymLibForm(PnArchive& ar);
+    void DictionaryForm(PnArchive& ar);
+    // A library a drawing names: the loaded one, or read from the
+    // drawing's folder or a configured folder and added to the system.
+    PnDbModel* LoadLibrary(const std::string& name, std::string* why);
+
     PnDbLayerTable* m_pLayerTable = nullptr;
     PnDbLinetypeTable* m_pLinetypeTable = nullptr;
     PnDbHatchPatternTable* m_pHatchTable = nullptr;
@@ -185,6 +383,27 @@ private:
     PnDbXtdpGlobal* m_pXtdpGlobal = nullptr;
     PnDbSymbolTable* m_pSymDefTable = nullptr;
     std::vector<std::string> m_fontTable;
+    std::vector<PnDbDictionary*> m_dictionaries;
+    std::vector<PnDbModel*> m_externParts;
+    double m_dDrawScale = 1.0;
+    std::int16_t m_nUnit = 0;
+    std::string m_date;
+    PnGePoint m_origin;
+    std::string m_owner;
+    std::string m_project;
+    std::string m_description;
+    std::string m_pathName;
+    PnGePoint m_boxMin{3.4028234663852886e38, 3.4028234663852886e38, 0.0};
+    PnGePoint m_boxMax{-3.4028234663852886e38, -3.4028234663852886e38, 0.0};
+    PnGePoint m_limMin;
+    PnGePoint m_limMax{210.0, 297.0, 0.0};
+    std::int16_t m_nHostWord = 0;
+    double m_dHostValue = 0.0;
+    std::int32_t m_nNextOleId = 0;
+    std::string m_fileReport;
+    std::int16_t m_nIsoMode = 0;
+    PnGeVector m_u{1.0, 0.0, 0.0};
+    PnGeVector m_v{0.0, 1.0, 0.0};
     std::int16_t m_nColor = -1;
     double m_dWidth = 0.0;
     double m_dScale = 1.0;

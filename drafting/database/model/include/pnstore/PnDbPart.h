@@ -2,11 +2,13 @@
 // Parts and part data. A part data holds the entities of one sub-drawing,
 // filed in one list per entity kind (which own them) and in one list in
 // drawing order (which does not); a part (entity kind 13) places a part data
-// through its matrix. What the object model and the journal need is here;
-// sharing, external parts, the walks and the records of both come with the
-// model issue (see README.md).
+// through its matrix. A part data placed by several parts is shared: it
+// lives as long as some part places it. An external part data is the top
+// part data of another drawing, owned by the model loaded for it.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "pnshape/PnGeMatrix.h"
 #include "pnstore/PnDbEntity.h"
@@ -18,6 +20,7 @@ class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnGL;
 class PnDbPart;
+class PnDbStubManager;
 
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbPartData)
@@ -85,17 +88,69 @@ public:
     const std::string& Property() const { return m_property; }
     void SetProperty(const std::string& p) { m_property = p; }
     const std::string& Path() const { return m_path; }
+    void SetPath(const std::string& path) { m_path = path; }
     short IsExternal() const { return m_path.empty() ? 0 : 1; }
+    const PnGePoint& Origin() const { return m_origin; }
+    void SetOrigin(const PnGePoint& p) { m_origin = p; }
+    short IsShared() const { return m_nShared; }
     std::int32_t SeqId() const { return m_nSeqId; }
     std::int32_t SetSeqId(std::int32_t id);
+    std::int32_t PartId() const { return m_nPartId; }
+    void SetPartId(std::int32_t id) { m_nPartId = id; }
+    // Mark 0 and part id -1 here and in every part data below.
+    void ClearId();
+
+    // The parts that place this part data; the reference count follows them.
+    const std::vector<PnDbPart*>& SharedPart() const { return m_parts; }
+    void AddPart(const PnDbPart* part);
+    void SetPart(const PnDbPart* part);
+    // The part leaves; the last part to leave deletes the part data, unless
+    // a loaded drawing owns it. 1 when the part was listed.
+    short RemovePart(const PnDbPart* part);
+    // The top part data of a drawing loaded for external parts belongs to
+    // that drawing, not to the parts that place it.
+    void SetModelOwned(bool on) { m_bModelOwned = on; }
+    bool IsModelOwned() const { return m_bModelOwned; }
+    // Shared here and in every part below.
+    short DeclareShare();
+    short DeclareUnshare(const PnDbObject* owner);
+
+    // Walk boxes: the kind lists in list order.
+    void GetMBox(PnGePoint& min, PnGePoint& max);
+    void Xform(const PnGeMatrix& m);
+    // Entities of every kind list and nested part data (-1), or of one kind.
+    int GetEntNum(std::int16_t kind) const;
+    // Copies of the other's kind lists, property, origin, shared flag, path.
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    PnDbObject* _Copy() const override;
+    // The record, once per pass (0 when already written or read): the
+    // record fields, property, origin, shared flag, path, entities in
+    // drawing order.
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
+    void Serialize(PnArchive& ar) override;
+    // Files every entity of the drawing order into its kind list.
+    void OrderToEntList();
+    // Draws in drawing order; with skipOwn only the parts placed here.
+    short Draw(PnGL* gl, short skipOwn);
 
 private:
+    // The drawing order from stored handles when they name every listed
+    // entity once, else the default order (objects beneath, parts on top).
+    void RebuildOrder(const std::vector<std::int32_t>& handles);
+
     PnDbEntList* m_pOrder;
     PnDbEntList* m_lists[kListCount];
     std::string m_property;
     std::string m_path;
+    PnGePoint m_origin;
+    PnGePoint m_minBox{GfEmptyBoxMin()};
+    PnGePoint m_maxBox{GfEmptyBoxMax()};
     std::int32_t m_nSeqId = 0;
+    std::int32_t m_nPartId = -1;
+    short m_nShared = 0;
     short m_nUpdateStyle = 0;
+    bool m_bModelOwned = false;
+    std::vector<PnDbPart*> m_parts;
 };
 
 class PNSTORE_EXPORT PnDbPart : public PnDbEntity {
@@ -107,17 +162,69 @@ public:
     // A part with a part data of its own (named `name`).
     explicit PnDbPart(const PnDbObject* owner = nullptr, const std::string& name = std::string(),
                       const PnGeMatrix& matrix = PnGeMatrix());
-    // Frees its part data.
+    // A part placing the given part data.
+    PnDbPart(const PnDbObject* owner, PnDbPartData* data, const PnGeMatrix& matrix);
+    // Leaves its part data (the last part of an internal one deletes it).
     ~PnDbPart() override;
+
+    // Common entity fields, matrix, detail scale, external flag, then the
+    // path and property, or the sequence, the part data (first writer), its
+    // number and the display flag. Reading an external part loads its
+    // drawing through the model.
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
+    void Serialize(PnArchive& ar) override;
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    PnDbObject* _Copy() const override;
+    PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // Draws the part data through the matrix in the colour the instance
+    // hands down (its own, the working colour of the current instance, the
+    // fixed colour of the others), leaving the surface as it was.
+    short Draw(PnGL* gl) override;
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
     // The box of the part data's entities through the matrix.
     void SetMBox() override;
+    // Every box below recomputed first.
+    void SetMBoxAll();
 
     PnDbPartData* PartData() const { return m_pPartData; }
+    // Leaves the old part data and places this one (1; 0 for null).
+    short SetPartData(PnDbPartData* data);
+    const std::string& Name() const;
     const PnGeMatrix& Matrix() const { return m_matrix; }
+    void SetMatrix(const PnGeMatrix& m) { m_matrix = m; }
+    double DetailScale() const { return m_dDetailScale; }
+    void SetDetailScale(double s) { m_dDetailScale = s; }
+    std::int16_t VisitCount() const { return m_nVisit; }
+    void SetVisitCount(std::int16_t n) { m_nVisit = n; }
+    short IsShared() const { return m_pPartData && m_pPartData->IsShared(); }
     short IsExternal() const { return m_pPartData && m_pPartData->IsExternal(); }
+    short DeclareShare();
+    // The part data's path becomes `path` and it is shared, with every part
+    // below; 0 when it already has that path and is shared.
+    short DeclareExternPart(const std::string& path);
+    // This part and what it places move to another handle table (each part
+    // data once: its update-style marks are the walk's).
+    void UpdateId(PnDbStubManager* from, PnDbStubManager* to);
+    // Visit 0 and part id -1 here and below.
+    void ClearVisitCount();
+    // Counts visits as a full walk would, except the n-th visit of target
+    // and what lies below it.
+    void SetVisitCountToPart(std::int16_t n, PnDbPart* target);
+    // The matrix placing the visit-th instance of target in the coordinates
+    // of this part's owner (outer matrices on the left).
+    short _FindResultMatrix(PnDbPart* target, std::int16_t visit, PnGeMatrix& out);
+    // The placement of that instance's parent, outer matrices on the left.
+    short _GetPartParentMatrix(const PnGeMatrix& m, PnDbPart* target, std::int16_t visit,
+                               PnGeMatrix& out);
+    // Part data counted once each (marks cleared by the caller).
+    int GetPartNum();
+    short GetPartFromName(PnDbPart*& out, const std::string& name);
+    // The sharing of copies of parts: between Start and End copies of parts
+    // that shared one part data share one copy of it.
+    static void StartSharedPartMap();
+    static void EndSharedPartMap();
     short Disp() const { return m_nDisp; }
     void SetDisp(short on) { m_nDisp = on; }
     // The instance's own layer or line type, then its definition's users.
@@ -127,10 +234,14 @@ public:
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
 private:
-    PnDbPartData* m_pPartData;
+    PnDbPartData* m_pPartData = nullptr;
     PnGeMatrix m_matrix;
+    double m_dDetailScale = 1.0;
+    std::int16_t m_nVisit = 0;
     short m_nDisp = 1;
     std::int32_t m_nOffset = 0;
+    static std::int16_t m_bSharePartCopyFlag;
+    static std::unordered_map<const PnDbPartData*, PnDbPartData*> m_sharedPartDataMap;
 };
 
 template <class F> void PnDbPartData::ForEachEntity(F f) const {

@@ -131,6 +131,21 @@ public:
     std::int16_t m_nAppKind = 0;
     // Set: copying records between models reuses same-named layers.
     std::int16_t m_bCopyFlag = 0;
+    // Set: part data keep their drawing order in stored drawings.
+    std::int16_t m_bDrawOrder = 1;
+    // Set: a save writes the header and tables only (no parts, no library
+    // references).
+    std::int16_t m_bSaveNoContent = 0;
+    // The save mode new models take as their 3D flag.
+    std::int16_t m_nSaveMode = 0;
+    // Set: every part draws in its own colours.
+    std::int16_t m_bOwnColors = 0;
+    // The path of an external part the user asked to work in (the host
+    // opens it).
+    std::string m_externPartPath;
+    // Folders besides a drawing's own that files named in a drawing (external
+    // parts, symbol libraries) may be read from.
+    std::vector<std::string> m_partFolders;
     // The cached-pens setting: 1 gives every colour index and simple line
     // type GDI pens of its own, made once.
     std::int16_t m_nPenMode = 0;

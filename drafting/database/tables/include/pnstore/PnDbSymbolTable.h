@@ -108,6 +108,9 @@ public:
     short Exists(const PnDbSymbolTableRecord* record) const;
     // As Delete, for a given record.
     short Subtract(PnDbSymbolTableRecord* record);
+    // Takes an unused record out of the table without deleting it (it is
+    // the caller's then); 0 when it is in use or not here.
+    short Detach(PnDbSymbolTableRecord* record);
     // Renames the record to base$#N with N above every number of that base
     // in the table.
     void SetUniqueName(PnDbSymbolTableRecord* record) const;
