@@ -42,8 +42,10 @@ report() {
 
 status=0
 
-# The embeddable control's frame is the program's frame made over.
-frame_owners='^(app/frames/src/((VcApp|VcOpenFiles|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp)|app/control/src/VcControlFrame\.(cpp|h)):'
+# The embeddable control's frame is the program's frame made over; the
+# package opening the program and the control share, and the frames' own
+# docking bars, work on the frames as their classes do.
+frame_owners='^(app/frames/src/((VcApp|VcOpenFiles|VgPackageOpen|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcControlBars|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp)|app/control/src/VcControlFrame\.(cpp|h)):'
 search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_owners" |
     report "only the frame and application classes include this header" && status=1
 search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/view |

@@ -274,9 +274,17 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         *result = VgI2(1);
         return true;
     }
-    case 67: // FileCompare
-        *result = VgI2(x.CompareFiles(args[0].ToString(), args[1].ToString()));
+    case 67: { // FileCompare: both files read afresh; the frames keep theirs
+        const std::string first = args[0].ToString();
+        const std::string second = args[1].ToString();
+        *result = VgI2(0);
+        if (const unsigned refused = VgCheckCompareChoice(first, second); refused != 0) {
+            VgMessageBox(refused);
+            return true;
+        }
+        *result = VgI2(x.CompareEntries({first, nullptr}, {second, nullptr}));
         return true;
+    }
     case 68:
         *result = DvVariant(x.created_);
         return true;

@@ -284,8 +284,8 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
     }
     case 141: // SaveMarkup
         if (view && view->IsCreated()) {
+            // The view tells the host (MarkupIsSaved) once the file is written.
             view->SendCommand(ID_MARKUP_SAVE);
-            x.FireEvent(8);
         }
         return true;
     default:

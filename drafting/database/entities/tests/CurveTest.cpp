@@ -212,8 +212,9 @@ TEST_F(Curves, EndSnapsAndNearestEnds) {
         auto l = Line(P(0, 0, 1), P(10, 0, 2), c.kind);
         PnGePoint p = c.p;
         EXPECT_EQ(l->NearVertexSnap(p, tol), c.result) << c.name;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(p, c.result < 0 ? l->StartPt() : l->EndPt()) << c.name;
+        }
     }
     auto circle = Arc(P(0, 0), 5, 0, 360, kPeCircle);
     PnGePoint onStart = P(5, 0);

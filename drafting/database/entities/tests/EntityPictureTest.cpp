@@ -181,9 +181,10 @@ TEST_F(EntityPicture, PaintingLayerAndOpenGLDrawTheSameTable) {
             continue;
         for (double t : {0.1, 0.5, 0.9}) {
             const PnGePoint p = c->PointAtParam(t);
-            if (p.x > 0.5 && p.x < 79.5 && p.y > 0.5 && p.y < 59.5 && !c->LineType())
+            if (p.x > 0.5 && p.x < 79.5 && p.y > 0.5 && p.y < 59.5 && !c->LineType()) {
                 EXPECT_TRUE(InkNear(a, p.x, p.y))
                     << e->GetRuntimeClass()->m_lpszClassName << " " << t;
+            }
         }
     }
     // The multi-line's fill covers the band between its outer elements.
