@@ -7,7 +7,6 @@
 
 #include "dravelin_control/DravelinX.h"
 
-
 // Arguments in the types Invoke converted them to; 0 or false where a
 // value has none.
 inline std::int16_t VgArgShort(const DvVariant& v) {
