@@ -95,14 +95,10 @@ int VcControlFrame::OnCreate() {
     if (!workspaceBar.AddView("FILE", VcRuntimeClassOf<VcExplorer1>()) ||
         !workspaceBar.AddView("FTP", VcRuntimeClassOf<VcFtpView>()))
         return -1;
-    // Opened as the control's File Open does: in a new tab once this frame
-    // shows a file.
-    const auto open = [this](const std::string& path) {
-        if (control)
-            control->OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0);
-    };
-    Explorer()->opener = open;
-    Ftp()->opener = open;
+    // In the control the panes open nothing: the explorer's choice is
+    // taken as handled, the FTP pane's download ends with the file on disk.
+    Explorer()->opener = [](const std::string&) {};
+    Ftp()->opensDownloads = false;
     return 0;
 }
 

@@ -152,7 +152,7 @@ TEST_F(FilePanes, TheExplorerFormLaysOutItsControls) {
     EXPECT_EQ(e->fileList->geometry(), QRect(5, 200, 30, 0));
 }
 
-TEST_F(FilePanes, AFilePickedInTheExplorerOpensInATab) {
+TEST_F(FilePanes, AFilePickedInTheExplorerOpensNothing) {
     const fs::path folder = dir_ / "files";
     fs::create_directories(folder);
     for (const char* name : {"a.step", "b.step"})
@@ -169,20 +169,19 @@ TEST_F(FilePanes, AFilePickedInTheExplorerOpensInATab) {
     ASSERT_NE(row("a.step"), nullptr);
     ASSERT_NE(row("b.step"), nullptr);
 
-    // A double click fills the empty frame; Enter on the other file opens a
-    // second tab.
+    // A double click and Enter are taken, and open nothing, silently.
+    const auto before = Shown();
     e->fileList->setCurrentItem(row("a.step"));
     emit e->fileList->itemDoubleClicked(row("a.step"), 0);
-    using Tabs = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(Shown(), (Tabs{{"a.step"}}));
+    EXPECT_EQ(Shown(), before);
     e->fileList->setCurrentItem(row("b.step"));
     QTest::keyClick(e->fileList, Qt::Key_Return);
-    EXPECT_EQ(Shown(), (Tabs{{"a.step"}, {"b.step"}}));
-    EXPECT_EQ(x_->CurrentFrame(), x_->GetTabFrame(1));
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(x_->Frames().size(), 1u);
     EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{});
 }
 
-TEST_F(FilePanes, AFileFetchedByFtpOpensInATabAndAFailedFetchOpensNothing) {
+TEST_F(FilePanes, AFileFetchedByFtpIsDownloadedAndOpensNothing) {
     const fs::path root = dir_ / "site";
     fs::create_directories(root);
     fs::copy_file(kData / "step" / "screw.step", root / "screw.step");
@@ -207,20 +206,24 @@ TEST_F(FilePanes, AFileFetchedByFtpOpensInATabAndAFailedFetchOpensNothing) {
         f->FileList()->selectRow(found.front()->row());
         return true;
     };
-    using Tabs = std::vector<std::vector<std::string>>;
+    // The file comes down whole; nothing opens and nothing asks to.
+    const auto before = Shown();
     ASSERT_TRUE(select("screw.step"));
+    at::Boxes::Seen().clear();
     f->SendCommand(ID_FTP_OPEN);
-    ASSERT_EQ(Shown(), (Tabs{{"screw.step"}}));
-    const std::string fetched = x_->DocumentPaths(x_->CurrentFrame()).at(0);
-    EXPECT_EQ(at::Read(fetched), at::Read(root / "screw.step"));
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{});
+    ASSERT_FALSE(f->downloadFolders.empty());
+    EXPECT_EQ(at::Read(fs::path(f->downloadFolders.back()) / "screw.step"),
+              at::Read(root / "screw.step"));
 
-    // The file goes from the server after it was listed: the fetch fails,
-    // says so, and no tab is added.
+    // The file goes from the server after it was listed: the fetch fails
+    // and says so.
     ASSERT_TRUE(select("gone.step"));
     fs::remove(root / "gone.step");
     at::Boxes::Seen().clear();
     f->SendCommand(ID_FTP_OPEN);
-    EXPECT_EQ(Shown(), (Tabs{{"screw.step"}}));
+    EXPECT_EQ(Shown(), before);
     ASSERT_FALSE(at::Boxes::Seen().empty()) << "the failure is told";
     for (const std::string& text : at::Boxes::Seen())
         EXPECT_NE(text.rfind("Open ", 0), 0u) << text;

@@ -1163,7 +1163,7 @@ void VcFtpView::Download(bool chooseFolder, bool open) {
         }
         return;
     }
-    if (open)
+    if (open && opensDownloads)
         OpenDownloaded(path);
 }
 

@@ -225,6 +225,8 @@ public:
     // Where a file that came down opens when set; else the application's
     // opener.
     std::function<void(const std::string& path)> opener;
+    // False where the pane only downloads (the embeddable control).
+    bool opensDownloads = true;
 
     std::unique_ptr<VcFtpWrapper> wrapper;
     std::vector<std::unique_ptr<VcFtpFileInfo>> entries;
