@@ -16,6 +16,7 @@
 #include "dvui/DvMessageBox.h"
 #include "VcControlDialogs.h"
 #include "VcControlFrame.h"
+#include "VcDispatchArgs.h"
 
 namespace {
 
@@ -199,24 +200,6 @@ constexpr unsigned ID_SEARCH_NEXT = 32916;
 constexpr unsigned ID_FILE_PRINT = 57607;
 constexpr short kOfficePlugin = 43;
 
-std::int16_t Short(const DvVariant& v) {
-    std::int16_t out = 0;
-    v.ToShort(&out);
-    return out;
-}
-
-bool Flag(const DvVariant& v) {
-    bool out = false;
-    v.ToBool(&out);
-    return out;
-}
-
-std::int32_t Long(const DvVariant& v) {
-    std::int32_t out = 0;
-    v.ToLong(&out);
-    return out;
-}
-
 } // namespace
 
 const std::vector<VcDispatchMember>& VgControlMembers() {
@@ -330,7 +313,7 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
     auto number = [&](auto& field) {
         using T = std::remove_reference_t<decltype(field)>;
         if (put)
-            field = static_cast<T>(Long(args[0]));
+            field = static_cast<T>(VgArgLong(args[0]));
         else
             *result = DvVariant(field);
     };
@@ -341,17 +324,17 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
     switch (member.dispid) {
     case 1:
         if (put)
-            EnableToolBar(Flag(args[0]));
+            EnableToolBar(VgArgFlag(args[0]));
         *result = DvVariant(props.toolBar);
         return true;
     case 2:
         if (put)
-            props.contextMenu = Flag(args[0]);
+            props.contextMenu = VgArgFlag(args[0]);
         *result = DvVariant(props.contextMenu);
         return true;
     case 3:
         if (put)
-            EnableStatusBar(Flag(args[0]));
+            EnableStatusBar(VgArgFlag(args[0]));
         *result = DvVariant(props.statusBar);
         return true;
     case 4:
@@ -390,12 +373,12 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
             return true;
         }
         if (put)
-            matchCase = Flag(args[0]);
+            matchCase = VgArgFlag(args[0]);
         *result = DvVariant(matchCase);
         return true;
     case 15: // ReadOnly
         if (put && current_)
-            current_->protectionLevel = Short(args[0]);
+            current_->protectionLevel = VgArgShort(args[0]);
         *result = DvVariant(static_cast<std::int16_t>(current_ ? current_->protectionLevel : 0));
         return true;
     case 16: { // LoadFile
@@ -409,11 +392,11 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         return true;
     }
     case 17:
-        EnableToolBar(Flag(args[0]));
+        EnableToolBar(VgArgFlag(args[0]));
         *result = DvVariant(props.toolBar);
         return true;
     case 18:
-        EnableStatusBar(Flag(args[0]));
+        EnableStatusBar(VgArgFlag(args[0]));
         *result = DvVariant(props.statusBar);
         return true;
     case 19: // SearchDialog
@@ -457,14 +440,15 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         *result = DvVariant(OpenURL(args[0].ToString().c_str()));
         return true;
     case 27:
-        *result = DvVariant(OpenURLEx(args[0].ToString().c_str(), Short(args[1]), Short(args[2]),
-                                      Short(args[3]), Short(args[4])));
+        *result =
+            DvVariant(OpenURLEx(args[0].ToString().c_str(), VgArgShort(args[1]),
+                                VgArgShort(args[2]), VgArgShort(args[3]), VgArgShort(args[4])));
         return true;
     case 41: // GetReadOption: the shown frame's level
         *result = DvVariant(current_ && current_->protectionLevel != 0);
         return true;
     case 42:
-        readOption = Short(args[0]);
+        readOption = VgArgShort(args[0]);
         *result = DvVariant(true);
         return true;
     case 69: { // GetStatusWait
@@ -477,8 +461,9 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         return true;
     }
     case 106: // LoadFileEx
-        *result = DvVariant(OpenFile(VcString(args[0].ToString().c_str()), Flag(args[1]) ? 1 : 0,
-                                     nullptr, Short(args[2]), securedLevel));
+        *result =
+            DvVariant(OpenFile(VcString(args[0].ToString().c_str()), VgArgFlag(args[1]) ? 1 : 0,
+                               nullptr, VgArgShort(args[2]), securedLevel));
         return true;
     case 113:   // NextText
     case 114: { // PrevText
@@ -499,13 +484,13 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         *result = DvVariant(markupFileName);
         return true;
     case 142: // SetMarkupDownMode
-        markupDownloadMode = Short(args[0]);
+        markupDownloadMode = VgArgShort(args[0]);
         return true;
     case 134:
         *result = DvVariant(GetSyncMode());
         return true;
     case 135:
-        SetSyncMode(Short(args[0]));
+        SetSyncMode(VgArgShort(args[0]));
         *result = DvVariant(GetSyncMode());
         return true;
     case 136: // ReceiveCommand: the host learns nothing of the outcome

@@ -136,18 +136,18 @@ short SeekBlock(DravelinX& x, const std::string& block) {
 bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
     switch (dispid) {
     case 78: // GetDGNDimType
-        *result = I2(VgGetDgnDimType(VcString(args[0].ToString().c_str())));
+        *result = VgI2(VgGetDgnDimType(VcString(args[0].ToString().c_str())));
         return true;
     case 92: // GetAttributeForDwg
-        *result = I2(AttributeForDwg(x, args[0].ToString(), args[1].ToString()));
+        *result = VgI2(AttributeForDwg(x, args[0].ToString(), args[1].ToString()));
         return true;
     case 93: { // GetTextForDwg
         const std::vector<VcFile*> docs = DwgDocuments(ShownView(x));
         dvp::DvModule module = DwgPlugin(docs);
         auto* texts = module ? DV_FIND_ENTRY(module, DWGGetTextInArea) : nullptr;
         VcString found;
-        const VcPoint3D lo(Real(args[0]), Real(args[1]), Real(args[2]));
-        const VcPoint3D hi(Real(args[3]), Real(args[4]), Real(args[5]));
+        const VcPoint3D lo(VgArgReal(args[0]), VgArgReal(args[1]), VgArgReal(args[2]));
+        const VcPoint3D hi(VgArgReal(args[3]), VgArgReal(args[4]), VgArgReal(args[5]));
         for (VcFile* doc : docs)
             if (texts)
                 texts(doc, &lo, &hi, &found);
@@ -172,7 +172,7 @@ bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVar
         std::string out;
         for (VcFile* doc : docs) {
             char text[512] = {};
-            if (name && name(doc, Long(args[0]), text, sizeof text) > 0) {
+            if (name && name(doc, VgArgLong(args[0]), text, sizeof text) > 0) {
                 out.assign(text, strnlen(text, sizeof text));
                 break;
             }
@@ -181,7 +181,7 @@ bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVar
         return true;
     }
     case 96: // SeekBlockForDwg
-        *result = I2(SeekBlock(x, args[0].ToString()));
+        *result = VgI2(SeekBlock(x, args[0].ToString()));
         return true;
     case 97: { // EndSeekBlockForDwg
         VcView* view = ShownView(x);
@@ -194,7 +194,7 @@ bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVar
                 changed = reset(doc, nullptr, 0);
         if (changed)
             view->Invalidate();
-        *result = I2(0);
+        *result = VgI2(0);
         return true;
     }
     default:

@@ -127,7 +127,7 @@ const ExportRow kExports[] = {
 short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
     const ExportResults& r = row.results;
     VcView* view = ShownView(x);
-    const short variant = args.size() > 1 ? Short(args[1]) : 0;
+    const short variant = args.size() > 1 ? VgArgShort(args[1]) : 0;
     // Nothing to write is no success.
     if (!view || view->model.files.IsEmpty())
         return row.format == Format::Dwf ? 3 : r.refused;
@@ -332,7 +332,7 @@ void ScanAcquire(DravelinX& x) {
 bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
     for (const ExportRow& row : kExports)
         if (row.dispid == dispid) {
-            *result = I2(Export(x, row, args));
+            *result = VgI2(Export(x, row, args));
             return true;
         }
     VcView* view = ShownView(x);
@@ -343,50 +343,50 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
     switch (dispid) {
     case 79: { // SaveToImage(format, width, height, resolution, options, path)
         if (!view) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         const std::string path = args[5].ToString();
-        if (WriteImage(x, view, path, Long(args[0]), Long(args[1]), Long(args[2]), Long(args[3])) !=
-            1) {
-            *result = I2(0);
+        if (WriteImage(x, view, path, VgArgLong(args[0]), VgArgLong(args[1]), VgArgLong(args[2]),
+                       VgArgLong(args[3])) != 1) {
+            *result = VgI2(0);
             return true;
         }
-        *result = I2(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0) == 0 ? 1 : 0);
+        *result = VgI2(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0) == 0 ? 1 : 0);
         return true;
     }
     case 111: { // SnapToImage(resolution, colour bits, format, path)
         const dvui::DvRect client = view ? view->GetClientRect() : dvui::DvRect{};
         if (!view || client.Width() <= 0 || client.Height() <= 0) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         // Pixels per inch as the Part counts them, in tenths; the screen's
         // 96 when none is given.
-        const int ppi = Long(args[0]) > 0 ? Long(args[0]) : 96;
-        *result = I2(WriteImage(x, view, args[3].ToString(), Long(args[2]), client.Width(),
-                                client.Height(), ppi * 10));
+        const int ppi = VgArgLong(args[0]) > 0 ? VgArgLong(args[0]) : 96;
+        *result = VgI2(WriteImage(x, view, args[3].ToString(), VgArgLong(args[2]), client.Width(),
+                                  client.Height(), ppi * 10));
         return true;
     }
     case 104: { // SaveSection2DXF
         if (!view || view->model.sectionShown == 0) {
-            *result = I2(3);
+            *result = VgI2(3);
             return true;
         }
-        const short kind = Short(args[0]);
+        const short kind = VgArgShort(args[0]);
         if (kind != 2 && kind != 3) {
-            *result = I2(2);
+            *result = VgI2(2);
             return true;
         }
         std::string path = args[1].ToString();
         if (Protected(x, view) || !MayWrite(x, path) || VgRefuseDocumentFile(view->model, path)) {
-            *result = I2(1);
+            *result = VgI2(1);
             return true;
         }
         view->gl.KillDrawThread();
         *result =
-            I2(kind == 2 ? VgSectionSave2DXF2D(path.data(), &view->model, view->gl.sectionPlane)
-                         : VgSectionSave2DXF(path.data(), &view->model));
+            VgI2(kind == 2 ? VgSectionSave2DXF2D(path.data(), &view->model, view->gl.sectionPlane)
+                           : VgSectionSave2DXF(path.data(), &view->model));
         return true;
     }
     case 120: { // ScanSelectSource
@@ -401,7 +401,7 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         return true;
     case 112: // ImageInvert
         command(ID_IMAGE_INVERT);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     case 123:
         command(ID_IMAGE_ROTATE);
@@ -413,7 +413,7 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         command(ID_IMAGE_MEDIAN);
         return true;
     case 126: // OnIPSave
-        *result = I2(view ? view->SaveImageChanges() : 0);
+        *result = VgI2(view ? view->SaveImageChanges() : 0);
         return true;
     case 127:
         command(ID_IMAGE_ANTI_ALIAS);

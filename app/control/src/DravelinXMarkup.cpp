@@ -110,12 +110,12 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
     auto text = [&](size_t i) { return args[i].ToString(); };
     switch (dispid) {
     case 63: { // SetMarkupEdit
-        const std::int16_t mode = Short(args[0]);
+        const std::int16_t mode = VgArgShort(args[0]);
         if (!view) {
-            *result = I2(mode);
+            *result = VgI2(mode);
             return true;
         }
-        *result = I2(x.exports.markupEditMode);
+        *result = VgI2(x.exports.markupEditMode);
         x.exports.markupEditMode = mode;
         return true;
     }
@@ -123,34 +123,34 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         file = LoadedFile(view);
         const std::string name = text(0), user = text(1);
         if (!file || name.empty() || !Fits(name) || !Fits(user)) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         while (Named(file, name))
             file->DeleteLayerByName(Named(file, name)->name);
         file->AddLayer(new VcMarkupLayer(name.c_str(), user.empty() ? nullptr : user.c_str()));
         Modified(view, file);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 81: // GetMarkupLayerCount
         file = LoadedFile(view);
-        *result = I2(file ? file->layers.GetSize() : 0);
+        *result = VgI2(file ? file->layers.GetSize() : 0);
         return true;
     case 82: { // GetMarkupLayerInfo
-        VcMarkupLayer* layer = LayerAt(file, Long(args[0]));
+        VcMarkupLayer* layer = LayerAt(file, VgArgLong(args[0]));
         if (!layer) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         args[1] = DvVariant(layer->name);
         args[2] = DvVariant(layer->user);
         args[3] = DvVariant(static_cast<std::int32_t>(layer->color));
         args[4] = DvVariant(layer->date);
-        args[5] = I2(layer->visible);
+        args[5] = VgI2(layer->visible);
         args[6] = DvVariant(EntityCount(layer));
-        args[7] = I2(layer == file->curLayer ? 1 : 0);
-        *result = I2(1);
+        args[7] = VgI2(layer == file->curLayer ? 1 : 0);
+        *result = VgI2(1);
         return true;
     }
     case 83: // GetWorkingMarkupLayer
@@ -159,9 +159,9 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
     case 84: // DeleteMarkupLayer
         if (file && !text(0).empty() && file->DeleteLayerByName(text(0).c_str()) == 0) {
             Modified(view, file);
-            *result = I2(1);
+            *result = VgI2(1);
         } else {
-            *result = I2(0);
+            *result = VgI2(0);
         }
         return true;
     case 85:   // SetMarkupLayerColor
@@ -169,50 +169,51 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
     case 87: { // SetMarkupLayerUser
         VcMarkupLayer* layer = Named(file, text(0));
         if (!layer || (dispid == 87 && !Fits(text(1)))) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         if (dispid == 85) {
-            layer->color = static_cast<std::uint32_t>(Long(args[1]));
+            layer->color = static_cast<std::uint32_t>(VgArgLong(args[1]));
             layer->colorByLayer = 1;
         } else if (dispid == 86) {
-            layer->visible = Short(args[1]) != 0 ? 1 : 0;
+            layer->visible = VgArgShort(args[1]) != 0 ? 1 : 0;
         } else {
             Store(layer->user, sizeof layer->user, text(1));
         }
         Modified(view, file);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 88: { // SetMarkupLayerName
         VcMarkupLayer* layer = Named(file, text(0));
         const std::string to = text(1);
         if (!layer || to.empty() || !Fits(to) || Named(file, to)) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         Store(layer->name, sizeof layer->name, to);
         Modified(view, file);
-        *result = I2(1);
+        *result = VgI2(1);
         return true;
     }
     case 89: // SetWorkingMarkupLayer
         *result =
-            I2(file && Named(file, text(0)) && file->SetCurrentLayerByName(text(0).c_str()) == 0);
+            VgI2(file && Named(file, text(0)) && file->SetCurrentLayerByName(text(0).c_str()) == 0);
         return true;
     case 143: // SetWorkingMarkupUser
-        *result = I2(file && !text(0).empty() && file->SetCurrentLayerByUser(text(0).c_str()) == 0);
+        *result =
+            VgI2(file && !text(0).empty() && file->SetCurrentLayerByUser(text(0).c_str()) == 0);
         return true;
     case 90: // SetMarkupUser
-        *result = I2(Setting(vgGVariable.userName, text(0)));
+        *result = VgI2(Setting(vgGVariable.userName, text(0)));
         return true;
     case 91: // IsMarkupModified
         if (!view)
-            *result = I2(0);
+            *result = VgI2(0);
         else if (!file || file->changed)
-            *result = I2(1);
+            *result = VgI2(1);
         else
-            *result = I2(view->model.markup && view->model.markup->changed ? 2 : 0);
+            *result = VgI2(view->model.markup && view->model.markup->changed ? 2 : 0);
         return true;
     case 117: { // SetMarkupDir
         // Markup is saved there: only into a folder the host approved.
@@ -220,16 +221,16 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         std::error_code error;
         if (!dir.empty() && (!std::filesystem::is_directory(dir, error) ||
                              !Approved(x, (std::filesystem::path(dir) / "markup.mrk").string()))) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
-        *result = I2(Setting(vgGVariable.markupPath, dir));
+        *result = VgI2(Setting(vgGVariable.markupPath, dir));
         return true;
     }
     case 118: { // SetMarkupFileName
         VcFile* doc = FirstDocument(view);
         if (!doc) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         std::string name = text(0);
@@ -237,7 +238,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         // document, one with folders only in a folder the host approved.
         const bool bare = name.find('/') == std::string::npos;
         if (!name.empty() && !bare && !Approved(x, name)) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         std::free(doc->markupPath);
@@ -245,7 +246,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         // The markup fetch of a download takes the name as the host gave it.
         x.markupFileName = name;
         if (name.empty()) {
-            *result = I2(0);
+            *result = VgI2(0);
             return true;
         }
         if (bare && doc->path.GetString())
@@ -259,7 +260,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         if (!hasExtension || name.compare(dot, std::string::npos, ".mrk") != 0)
             name += ".mrk";
         doc->markupPath = strdup(name.c_str());
-        *result = I2(doc->markupPath ? 1 : 0);
+        *result = VgI2(doc->markupPath ? 1 : 0);
         return true;
     }
     case 119: { // GetMarkupFileName
@@ -271,7 +272,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         return true;
     }
     case 138: { // AllocMarkupLayerInfo
-        if (VcMarkupLayer* layer = LayerAt(file, Short(args[0]))) {
+        if (VcMarkupLayer* layer = LayerAt(file, VgArgShort(args[0]))) {
             x.props.markUpLayerName = layer->name;
             x.props.markUpLayerUser = layer->user;
             x.props.markUpLayerDate = layer->date;

@@ -86,14 +86,14 @@ short NewCall(DravelinX& x, const std::string& address, short first, short secon
 bool CallRelayMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
     switch (dispid) {
     case 98: // NewCall
-        *result = I2(NewCall(x, args[0].ToString(), Short(args[1]), Short(args[2])));
+        *result = VgI2(NewCall(x, args[0].ToString(), VgArgShort(args[1]), VgArgShort(args[2])));
         return true;
     case 139: // SetServerIPNPORT
         x.exports.serverAddress = args[0].ToString();
         x.exports.serverPort = args[1].ToString();
         return true;
     case 140: // SendFile
-        *result = I2(SendFile(x, args[0].ToString(), args[1].ToString(), Short(args[2])));
+        *result = VgI2(SendFile(x, args[0].ToString(), args[1].ToString(), VgArgShort(args[2])));
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dravelin_control/DravelinX.h"
+#include "VcDispatchArgs.h"
 
 class VcFile;
 class VcView;
@@ -26,24 +27,5 @@ VcFile* FirstDocument(VcView* view);
 bool Approved(DravelinX& x, const std::string& path);
 // Approved, and a file already there is replaced only when the user says so.
 bool MayWrite(DravelinX& x, const std::string& path);
-
-inline std::int16_t Short(const DvVariant& v) {
-    std::int16_t out = 0;
-    v.ToShort(&out);
-    return out;
-}
-inline std::int32_t Long(const DvVariant& v) {
-    std::int32_t out = 0;
-    v.ToLong(&out);
-    return out;
-}
-inline double Real(const DvVariant& v) {
-    double out = 0;
-    v.ToDouble(&out);
-    return out;
-}
-inline DvVariant I2(int v) {
-    return DvVariant(static_cast<std::int16_t>(v));
-}
 
 } // namespace vcx
