@@ -325,6 +325,11 @@ dvui::LRESULT DravelinX::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPA
             OnTabSelChange();
         return 0;
     }
+    if (msg == VD_WM_OPEN_TEMP_FILE)
+        return OpenTempFileRecord(reinterpret_cast<const void*>(lParam),
+                                  static_cast<std::size_t>(wParam)) == 0
+                   ? 1
+                   : 0;
     return DvFrameWnd::WindowProc(msg, wParam, lParam);
 }
 

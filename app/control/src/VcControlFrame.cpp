@@ -47,6 +47,12 @@ void VcControlFrame::ShowColorToolBar(bool show) {
     RecalcLayout();
 }
 
+dvui::LRESULT VcControlFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) {
+    if (msg == VD_WM_OPEN_TEMP_FILE)
+        return control ? control->SendMessage(msg, wParam, lParam) : 0;
+    return VcChildFrame::WindowProc(msg, wParam, lParam);
+}
+
 bool VcControlFrame::Syncing() const {
     return control && control->GetSyncMode() != 0;
 }

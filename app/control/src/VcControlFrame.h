@@ -70,6 +70,8 @@ public:
 
 protected:
     int OnCreate() override;
+    // The open-file message reaches the control, which opens the file.
+    dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
     void OnDestroy() override;
     // A host's frame is not closed: closing its last file unloads it.
     void OnClose() override;

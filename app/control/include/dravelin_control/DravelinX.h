@@ -42,6 +42,17 @@ inline constexpr int kControlToolBarHeight = 35;
 inline constexpr int kControlStatusBarHeight = 25;
 inline constexpr int kControlTabReserve = 58;
 
+// The open-file message: the second parameter is a record of the control's
+// own process, the first its size in bytes. The record names a file of the
+// temporary folder, which opens in a new frame at the shown level.
+inline constexpr unsigned VD_WM_OPEN_TEMP_FILE = 2133;
+struct VcOpenFileRecord {
+    std::uint32_t senderProcess = 0; // the sender's process id
+    std::uint8_t reserved[20] = {};
+    char name[256] = {}; // at byte 24, ended by a NUL inside the record
+};
+static_assert(offsetof(VcOpenFileRecord, name) == 24);
+
 // How a member is asked for: called, read or written.
 inline constexpr unsigned DV_DISPATCH_METHOD = 1;
 inline constexpr unsigned DV_DISPATCH_PROPERTYGET = 2;
@@ -128,6 +139,10 @@ public:
     std::string StatusText(int pane) const;
     // 0 compatible with the class, 1 an image or document, 2 otherwise.
     short CheckCompareDimension(VcString path, short dim);
+    // The file an open-file record names: 0 when opened; 1 when refused (a
+    // record of another process, a name that is not a bare file name ended
+    // inside the record, or no readable plain file of that name).
+    short OpenTempFileRecord(const void* record, std::size_t size);
 
     // The document at the URL, fetched and opened; false when either
     // failed or was cancelled (lastDownloadResult tells which).
