@@ -1,8 +1,10 @@
 #include "VcControlFrame.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgMessage.h"
 
 #include "dravelin_control/DravelinX.h"
@@ -51,6 +53,25 @@ dvui::LRESULT VcControlFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui
     if (msg == VD_WM_OPEN_TEMP_FILE)
         return control ? control->SendMessage(msg, wParam, lParam) : 0;
     return VcChildFrame::WindowProc(msg, wParam, lParam);
+}
+
+bool VcControlFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    if (id != ID_MARKUP_MODE || !ui || !view || !control)
+        return VcChildFrame::OnCmdMsg(id, ui);
+    const short type = view->model.fileType;
+    const auto* first = static_cast<const VcFile*>(view->model.files.GetHead());
+    const char* path = first ? first->path.GetString() : nullptr;
+    const bool zip = path && (std::strstr(path, ".zip") || std::strstr(path, ".ZIP"));
+    const bool kindAllows = type != VD_DOC_MEDIA && type != 37 && type != VD_DOC_HTML && !zip;
+    if (kindAllows && control->Tabs().GetItemCount() > 0) {
+        ui->Enable(true);
+        ui->SetCheck(view->gl.markupMode == 1 ? 1 : 0);
+    } else {
+        ui->Enable(false);
+        ui->SetCheck(0);
+        view->gl.markupMode = 0;
+    }
+    return true;
 }
 
 bool VcControlFrame::Syncing() const {

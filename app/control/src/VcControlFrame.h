@@ -36,6 +36,10 @@ public:
     std::string syncLine;
     short speedyView = 0;
 
+    // The markup-mode command's state follows the control's tabs: without
+    // one it is off (and markup mode with it); the bars are left alone.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
+
     // ---- VcViewHost ----
     std::string RegistryKeyName() const override;
     dvui::DvWnd* MainWindow() const override;
