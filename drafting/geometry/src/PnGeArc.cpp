@@ -86,7 +86,9 @@ double PnGeArc::GetAngleFromPt(const PnGePoint& p) const {
     double a = RadToDeg(std::atan2(p.y - m_centerPt.y, p.x - m_centerPt.x));
     if (a < 0.0)
         a += 360.0;
-    return a - 360.0 * static_cast<double>(static_cast<int>(a) / 360);
+    // fmod, not a cast to int: a point at an overflowed centre gives NaN,
+    // which no integer holds.
+    return std::fmod(a, 360.0);
 }
 
 PnGePoint PnGeArc::PointAtParam(double t) const {

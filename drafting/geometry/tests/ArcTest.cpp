@@ -307,6 +307,10 @@ TEST(ArcMeasures, AreaMomentsDivisionAndExtremes) {
     EXPECT_NEAR(area, segArea, 1e-12);
     EXPECT_NEAR(sx, segArea * dist * std::cos(mid), 1e-12);
     EXPECT_NEAR(sy, segArea * dist * std::sin(mid), 1e-12);
+    // Angles of points lie in [0, 360); a point no arc can place gives NaN.
+    EXPECT_NEAR(c.GetAngleFromPt(Pt(1, -1)), 270.0, 1e-12);
+    EXPECT_EQ(c.GetAngleFromPt(Pt(3, 1)), 0.0);
+    EXPECT_TRUE(std::isnan(c.GetAngleFromPt(Pt(std::nan(""), 0))));
     // Without moments asked for, the area alone.
     EXPECT_NEAR(c.Area(nullptr, nullptr, 1, 1.0), 4 * kPi, 1e-12);
     EXPECT_NEAR(a.Area(nullptr, nullptr, 1, 1.0), area - (s.x + e.x) / 2 * dy, 1e-12);

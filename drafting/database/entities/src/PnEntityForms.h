@@ -16,9 +16,15 @@ inline bool WithZ() {
     return PnDbEntity::m_bUndoRecord || GfModel3D() != 0;
 }
 
+// Beyond this no drawing holds a value, and arithmetic on such values
+// overflows into infinities and NaN further on.
+inline constexpr double kRecordValueLimit = 1e100;
+
 inline double Finite(double v, const char* what) {
     if (!std::isfinite(v))
         throw PnArchiveException(PnArchiveException::badData, std::string(what) + " not finite");
+    if (std::fabs(v) > kRecordValueLimit)
+        throw PnArchiveException(PnArchiveException::badData, std::string(what) + " out of range");
     return v;
 }
 
