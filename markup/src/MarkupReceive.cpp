@@ -39,7 +39,7 @@ using namespace redpen::detail;
 
 namespace {
 
-// Results of ReceiveComInMarkup beyond the 0 and 1 of the Part.
+// A result of ReceiveComInMarkup beyond its usual 0 and 1: the line is refused.
 constexpr short kRefused = 2;
 
 // Bounds of what a command may carry.

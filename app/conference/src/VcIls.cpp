@@ -39,7 +39,7 @@ std::string ExtendedAttributeName(std::uint32_t number) {
 }
 
 nm::HRESULT IlsResultOf(int rc) {
-    // Directory result codes in the order of the ILS names of Part's run.
+    // Directory result codes, run by run, in the order of the ILS names.
     static const std::pair<int, int> runs[] = {
         {1, 0},   {2, 1},   {3, 2},   {4, 3},   {5, 4},   {6, 5},   {7, 6},   {8, 7},
         {9, 9},   {10, 10}, {11, 11}, {12, 12}, {16, 13}, {17, 14}, {18, 15}, {19, 16},

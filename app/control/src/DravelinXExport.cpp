@@ -361,8 +361,8 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
             *result = VgI2(0);
             return true;
         }
-        // Pixels per inch as the Part counts them, in tenths; the screen's
-        // 96 when none is given.
+        // Pixels per inch as the member takes them; the writer counts tenths.
+        // The screen's 96 when none is given.
         const int ppi = VgArgLong(args[0]) > 0 ? VgArgLong(args[0]) : 96;
         *result = VgI2(WriteImage(x, view, args[3].ToString(), VgArgLong(args[2]), client.Width(),
                                   client.Height(), ppi * 10));

@@ -21,7 +21,7 @@ double Coord(SsPOINT p, int axis) {
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// d . n = 0 meets the plane nowhere (the Part divides by zero there).
+// d . n = 0 meets the plane nowhere: refused before anything divides by it.
 bool Parallel(SsPOINT d, SsPOINT n) {
     const double ld = magvec(d), ln = magvec(n);
     if (!(ld > 0.0) || !(ln > 0.0))

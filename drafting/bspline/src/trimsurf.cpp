@@ -397,7 +397,7 @@ template <class Fn> void PsTrimSurf::ForEachNet(Fn fn) {
             if (seq->curves[j])
                 fn(seq->curves[j]->n, seq->curves[j]->control);
     }
-    // At the default chord, not the Part's 4294967295 (a few coarse chords).
+    // At the default chord: a tolerance of 4294967295 gives a few coarse chords.
     MakePoly(0.0);
     Remesh();
 }

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool found = kind == 0   ? GfGetShxShapeData(static_cast<int>(code), shape)
                            : kind == 1 ? GfGetShxBigShapeData(code, shape)
                                        : GfGetShxUnicodeShapeData(code, shape);
-        if (!found || shape.spec >= shape.bytes.size())
+        if (!found || shape.codes >= shape.bytes.size())
             continue;
         PnGeoEntList list;
         double x = 0.0, y = 0.0, scale = 1.0;
         PnGePoint extents(0.0, 0.0, 0.0);
-        GfRunShxShape(kind, shape.bytes.data() + shape.spec, shape.bytes.size() - shape.spec, &list,
-                      x, y, extents, scale, 0);
+        GfRunShxShape(kind, shape.bytes.data() + shape.codes, shape.bytes.size() - shape.codes,
+                      &list, x, y, extents, scale, 0);
         gvGlyphPool.Reset();
     }
     std::string text;

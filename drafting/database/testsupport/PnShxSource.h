@@ -1,7 +1,7 @@
 #pragma once
 // Compiles shape sources into SHX font files for the font tests and the
 // fuzz seeds. A source is lines of "*number,length,name" followed by the
-// specification bytes (decimal, or hexadecimal when written with a leading
+// shape's drawing codes (decimal, or hexadecimal when written with a leading
 // 0; brackets are ignored). A first line "*BIGFONT count,ranges,a,b,..."
 // makes a big font, "*UNIFONT,length,name" a Unicode font (its bytes the
 // font information), else a shape font. In big fonts a shape written with
@@ -17,7 +17,7 @@ namespace pntest {
 struct ShxShape {
     unsigned code = 0;
     bool empty = false;
-    std::string bytes; // name, zero, specification
+    std::string bytes; // name, zero, drawing codes
 };
 
 inline unsigned ShxNumber(std::string t) {

@@ -232,8 +232,8 @@ bool Lookup(int kind, unsigned code, PsShxShapeData& out) {
     const auto begin = f->data.begin() + static_cast<std::ptrdiff_t>(e.offset);
     out.bytes.assign(begin, begin + e.length);
     const auto zero = std::find(out.bytes.begin(), out.bytes.end(), 0);
-    out.spec = zero == out.bytes.end() ? out.bytes.size()
-                                       : static_cast<std::size_t>(zero - out.bytes.begin()) + 1;
+    out.codes = zero == out.bytes.end() ? out.bytes.size()
+                                        : static_cast<std::size_t>(zero - out.bytes.begin()) + 1;
     return true;
 }
 

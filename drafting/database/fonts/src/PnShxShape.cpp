@@ -147,9 +147,10 @@ void Subshape(Run& r, unsigned code, int& pen, int depth) {
     const bool found = r.kind == 0   ? GfGetShxShapeData(static_cast<int>(code), shape)
                        : r.kind == 1 ? GfGetShxBigShapeData(code, shape)
                                      : GfGetShxUnicodeShapeData(code, shape);
-    if (!found || shape.spec >= shape.bytes.size())
+    if (!found || shape.codes >= shape.bytes.size())
         return;
-    pen = Interpret(r, shape.bytes.data() + shape.spec, shape.bytes.size() - shape.spec, depth + 1);
+    pen =
+        Interpret(r, shape.bytes.data() + shape.codes, shape.bytes.size() - shape.codes, depth + 1);
 }
 
 int Interpret(Run& r, const std::uint8_t* b, std::size_t n, int depth) {

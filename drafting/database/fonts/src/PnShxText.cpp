@@ -46,8 +46,8 @@ struct Layout {
 // The height of capitals: the first byte after the name of the font
 // information, else the highest the pen went.
 double Divisor(const PsShxShapeData* info, const PnGePoint& extents) {
-    if (info && info->spec < info->bytes.size()) {
-        const auto above = static_cast<signed char>(info->bytes[info->spec]);
+    if (info && info->codes < info->bytes.size()) {
+        const auto above = static_cast<signed char>(info->bytes[info->codes]);
         if (above >= 1)
             return above;
     }
@@ -125,9 +125,10 @@ int GfGetShxTextGeoList(int, const std::string& text, const std::string& latinFo
             if (GfLoadShxFont(bigPath) == 1 && GfHasCurrentShxFont(1)) {
                 haveInfo = GfGetShxBigShapeData(0, info);
                 if (haveInfo && GfGetShxBigShapeData(code, shape) &&
-                    shape.spec < shape.bytes.size()) {
-                    GfRunShxShape(1, shape.bytes.data() + shape.spec,
-                                  shape.bytes.size() - shape.spec, &glyph, x, y, extents, scale, 0);
+                    shape.codes < shape.bytes.size()) {
+                    GfRunShxShape(1, shape.bytes.data() + shape.codes,
+                                  shape.bytes.size() - shape.codes, &glyph, x, y, extents, scale,
+                                  0);
                     ran = true;
                 }
             }
@@ -140,9 +141,10 @@ int GfGetShxTextGeoList(int, const std::string& text, const std::string& latinFo
                     kind == 0 ? GfGetShxShapeData(0, info) : GfGetShxUnicodeShapeData(0, info);
                 const bool found = kind == 0 ? GfGetShxShapeData(static_cast<int>(code), shape)
                                              : GfGetShxUnicodeShapeData(code, shape);
-                if (found && shape.spec < shape.bytes.size()) {
-                    GfRunShxShape(kind, shape.bytes.data() + shape.spec,
-                                  shape.bytes.size() - shape.spec, &glyph, x, y, extents, scale, 0);
+                if (found && shape.codes < shape.bytes.size()) {
+                    GfRunShxShape(kind, shape.bytes.data() + shape.codes,
+                                  shape.bytes.size() - shape.codes, &glyph, x, y, extents, scale,
+                                  0);
                     ran = true;
                 }
             }

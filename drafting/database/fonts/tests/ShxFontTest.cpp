@@ -144,8 +144,8 @@ TEST(ShxShape, SubshapesAndCyclesAreBounded) {
     PsShxShapeData shape;
     ASSERT_TRUE(GfGetShxShapeData(67, shape));
     Pen p;
-    GfRunShxShape(0, shape.bytes.data() + shape.spec, shape.bytes.size() - shape.spec, &p.list, p.x,
-                  p.y, p.extents, p.scale, 0);
+    GfRunShxShape(0, shape.bytes.data() + shape.codes, shape.bytes.size() - shape.codes, &p.list,
+                  p.x, p.y, p.extents, p.scale, 0);
     // Written "0x10" reads as hexadecimal 0x10 = 16: length 1, direction 0.
     EXPECT_NEAR(p.x, 2.0, 1e-12);
     EXPECT_EQ(p.list.GetCount(), 2);
@@ -169,7 +169,7 @@ TEST(ShxFile, ThreeKindsAnswerTheirShapes) {
     PsShxShapeData s;
     ASSERT_TRUE(GfGetShxShapeData(79, s));
     EXPECT_EQ(s.Name(), "O");
-    EXPECT_EQ(s.bytes[s.spec], 2);
+    EXPECT_EQ(s.bytes[s.codes], 2);
     EXPECT_FALSE(GfGetShxShapeData(65, s)) << "an absent shape";
     ASSERT_TRUE(GfGetShxShapeData(86, s)) << "the shapes after it keep their bytes";
     EXPECT_EQ(s.Name(), "V");
@@ -177,7 +177,7 @@ TEST(ShxFile, ThreeKindsAnswerTheirShapes) {
 
     ASSERT_TRUE(GfGetShxBigShapeData(0, s));
     EXPECT_EQ(s.Name(), "kor");
-    EXPECT_EQ(s.bytes[s.spec], 10);
+    EXPECT_EQ(s.bytes[s.codes], 10);
     ASSERT_TRUE(GfGetShxBigShapeData(0xB0A2, s));
     EXPECT_EQ(s.Name(), "gak");
     EXPECT_TRUE(GfHasShxBigCode(0xB0A1));

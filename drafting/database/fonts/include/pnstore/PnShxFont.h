@@ -12,11 +12,11 @@
 
 #include "pnstore/pnstore_export.h"
 
-// The bytes of one shape: its name, a zero byte, its specification bytes.
+// The bytes of one shape: its name, a zero byte, its drawing codes.
 struct PNSTORE_EXPORT PsShxShapeData {
     std::vector<std::uint8_t> bytes;
     // The first byte after the name (an index into bytes).
-    std::size_t spec = 0;
+    std::size_t codes = 0;
     std::string Name() const;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The shape interpreter of compiled SHX fonts: the specification bytes of
-// one shape become lines and arcs (from the glyph pool) appended to a list,
+// The shape interpreter of compiled SHX fonts: the drawing codes of one
+// shape become lines and arcs (from the glyph pool) appended to a list,
 // moving a pen the caller owns. Subshapes come from the current font of the
 // same kind. Hostile bytes are bounded: reading stops at the end of the
 // definition, a fifth push and a pop of the empty stack are ignored, a
