@@ -45,21 +45,10 @@ protected:
     }
 
     void Draw(PnGL& gl, Picture& pic, const std::function<void(PnGL&)>& table) {
-        gvDisplay.m_nGLMode = 0;
-        gl.OpenDisplay(pic.dc, 1);
-        table(gl);
-        gl.CloseDisplay(pic.dc, 1);
+        pntest::DrawOnGdi(gl, pic, table);
     }
     bool DrawGL(PnGL& gl, Picture& pic, const std::function<void(PnGL&)>& table) {
-        gvDisplay.m_nGLMode = 1;
-        gl.OnCreate(pic.dc);
-        if (!gl.GLContext())
-            return false;
-        gl.OpenDisplay(pic.dc, 1);
-        table(gl);
-        gl.CloseDisplay(pic.dc, 1);
-        gvDisplay.m_nGLMode = 0;
-        return true;
+        return pntest::DrawOnGL(gl, pic, table);
     }
     // The table plotted in a dialect and drawn by hp2xx at 5 pixels a
     // millimetre, cut to w x h pixels.

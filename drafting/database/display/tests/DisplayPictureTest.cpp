@@ -91,23 +91,12 @@ protected:
     }
 
     void DrawGdi(PnGL& gl, Picture& pic, bool withRays = true, bool withDots = true) {
-        gvDisplay.m_nGLMode = 0;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl, withRays, withDots);
-        gl.CloseDisplay(pic.dc, 1);
+        pntest::DrawOnGdi(gl, pic, [&](PnGL& g) { DrawTable(g, withRays, withDots); });
     }
 
     // False when the machine offers no OpenGL.
     bool DrawGL(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 1;
-        gl.OnCreate(pic.dc);
-        if (!gl.GLContext())
-            return false;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl, true);
-        gl.CloseDisplay(pic.dc, 1);
-        gvDisplay.m_nGLMode = 0;
-        return true;
+        return pntest::DrawOnGL(gl, pic, [this](PnGL& g) { DrawTable(g, true); });
     }
 
     pntest::TestModel model;

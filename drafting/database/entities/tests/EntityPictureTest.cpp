@@ -134,21 +134,10 @@ protected:
             e->Draw(&gl);
     }
     void DrawGdi(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 0;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl);
-        gl.CloseDisplay(pic.dc, 1);
+        pntest::DrawOnGdi(gl, pic, [this](PnGL& g) { DrawTable(g); });
     }
     bool DrawGL(PnGL& gl, Picture& pic) {
-        gvDisplay.m_nGLMode = 1;
-        gl.OnCreate(pic.dc);
-        if (!gl.GLContext())
-            return false;
-        gl.OpenDisplay(pic.dc, 1);
-        DrawTable(gl);
-        gl.CloseDisplay(pic.dc, 1);
-        gvDisplay.m_nGLMode = 0;
-        return true;
+        return pntest::DrawOnGL(gl, pic, [this](PnGL& g) { DrawTable(g); });
     }
 
     pntest::TestModel model;
