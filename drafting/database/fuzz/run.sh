@@ -7,11 +7,4 @@
 # Usage: run.sh BUILD_DIR [SECONDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-seeds=$(mktemp -d)
-trap 'rm -rf "$seeds"' EXIT
-"$1/fuzz/pnstore_fuzz_seeds" "$seeds"
-set --  "$1" "${2:-60}"
-for f in "$seeds"/*; do
-    set -- "$@" --whole "$f"
-done
-"$here/../../../tools/testkit/fuzz/run-fuzzer.sh" pnstore_fuzz "$@" --max-len 65536 --
+exec "$here/../../../tools/testkit/fuzz/run-with-written-seeds.sh" pnstore_fuzz "$1" "${2:-60}"

@@ -5,11 +5,4 @@
 # Usage: shx-run.sh BUILD_DIR [SECONDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-seeds=$(mktemp -d)
-trap 'rm -rf "$seeds"' EXIT
-"$1/fuzz/pnstore_shx_fuzz_seeds" "$seeds"
-set -- "$1" "${2:-60}"
-for f in "$seeds"/*; do
-    set -- "$@" --whole "$f"
-done
-"$here/../../../tools/testkit/fuzz/run-fuzzer.sh" pnstore_shx_fuzz "$@" --max-len 65536 --
+exec "$here/../../../tools/testkit/fuzz/run-with-written-seeds.sh" pnstore_shx_fuzz "$1" "${2:-60}"
