@@ -201,10 +201,60 @@ inline std::string TempPath(const std::string& name) {
     return (std::filesystem::path(::testing::TempDir()) / name).string();
 }
 
-// What draw plots in the dialect (after head), drawn by hp2xx at 5 pixels a
-// millimetre over w x h pixels (8 plotter units a pixel) and cut to them;
-// empty when hp2xx draws nothing. keepEnv names a variable that keeps the
-// files.
+// The plot file drawn by hp2xx at 5 pixels a millimetre over w x h pixels
+// (8 plotter units a pixel) and cut to them; the picture is kept beside the
+// plot as plot.png. Empty when hp2xx draws nothing. hp2xx overflows a buffer
+// on paths of about 90 characters, so it works on copies in a short folder.
+inline InkMask DrawnByHp2xx(const std::string& plot, int w, int h) {
+    char folder[] = "/tmp/dvhp.XXXXXX";
+    EXPECT_TRUE(::mkdtemp(folder));
+    const std::filesystem::path dir(folder);
+    std::error_code ec;
+    std::filesystem::copy_file(plot, dir / "p.plt", ec);
+    EXPECT_FALSE(ec) << plot;
+    const std::string X = std::to_string(w * 8), Y = std::to_string(h * 8);
+    const dvtest::PeerResult r = dvtest::RunPeer({"hp2xx",
+                                                  "-q",
+                                                  "-m",
+                                                  "png",
+                                                  "-t",
+                                                  "-d",
+                                                  "127",
+                                                  "-x",
+                                                  "0",
+                                                  "-X",
+                                                  X,
+                                                  "-y",
+                                                  "0",
+                                                  "-Y",
+                                                  Y,
+                                                  "-p",
+                                                  "1",
+                                                  "-f",
+                                                  (dir / "p.png").string(),
+                                                  (dir / "p.plt").string()});
+    EXPECT_TRUE(r.ran && r.status == 0);
+    std::filesystem::copy_file(dir / "p.png", plot + ".png",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng((dir / "p.png").string().c_str()));
+    std::filesystem::remove_all(dir, ec);
+    EXPECT_TRUE(drawn);
+    if (!drawn)
+        return {};
+    // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
+    const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - h));
+    InkMask cut;
+    cut.w = w;
+    cut.h = h;
+    cut.on.assign(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            cut.on[static_cast<std::size_t>(y * w + x)] = got.At(x, y);
+    return cut;
+}
+
+// What draw plots in the dialect (after head), drawn by hp2xx as above.
+// keepEnv names a variable that keeps the files.
 inline InkMask PlottedByHp2xx(const std::string& name, short dialect, int w, int h,
                               const std::string& head, const std::function<void()>& draw,
                               const char* keepEnv = nullptr) {
@@ -225,28 +275,11 @@ inline InkMask PlottedByHp2xx(const std::string& name, short dialect, int w, int
     std::fputs(";PU;SP0;", f);
     gvDisplay.m_pPlotFile = nullptr;
     std::fclose(f);
-    const std::string X = std::to_string(w * 8), Y = std::to_string(h * 8);
-    const dvtest::PeerResult r =
-        dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t", "-d", "127", "-x", "0", "-X",
-                         X,       "-y", "0",  "-Y",  Y,    "-p", "1",   "-f", png, plot});
-    EXPECT_TRUE(r.ran && r.status == 0);
-    std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
-    EXPECT_TRUE(drawn);
+    InkMask cut = DrawnByHp2xx(plot, w, h);
     if (!keepEnv || !std::getenv(keepEnv)) {
         std::filesystem::remove(plot);
-        std::filesystem::remove(png);
+        std::filesystem::remove(plot + ".png");
     }
-    if (!drawn)
-        return {};
-    // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
-    const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - h));
-    InkMask cut;
-    cut.w = w;
-    cut.h = h;
-    cut.on.assign(static_cast<std::size_t>(w * h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            cut.on[static_cast<std::size_t>(y * w + x)] = got.At(x, y);
     return cut;
 }
 

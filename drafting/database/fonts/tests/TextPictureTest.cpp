@@ -324,38 +324,8 @@ TEST_F(TextPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
         Picture screen(kW, kH);
         pntest::DrawOnGdi(view, screen, [this](PnGL& g) { DrawStrokes(g); });
         const InkMask want = InkMask::Of(screen.image, false);
-        const std::string plot =
-            (pntest::TestFolder() / ("text-" + std::to_string(dialect) + ".plt")).string();
-        const std::string png = plot + ".png";
-        std::FILE* f = std::fopen(plot.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("IN;", f);
-        gvDisplay.Reset();
-        gvDisplay.m_nHPGL = dialect;
-        gvDisplay.m_pPlotFile = f;
-        gp->m_bPlotting = 1;
-        DrawStrokes(view);
-        gp->m_bPlotting = 0;
-        std::fputs(";PU;SP0;", f);
-        gvDisplay.m_pPlotFile = nullptr;
-        std::fclose(f);
-        // True size at 127 dots an inch: 5 pixels a millimetre.
-        const dvtest::PeerResult r =
-            dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
-                             "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
-        ASSERT_TRUE(r.ran);
-        ASSERT_EQ(r.status, 0);
-        std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
-        ASSERT_TRUE(drawn);
-        // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
-        const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
-        InkMask cut = got;
-        cut.w = kW;
-        cut.h = kH;
-        cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                cut.on[y * kW + x] = got.At(x, y);
+        const InkMask cut =
+            pntest::PlottedByHp2xx("text", dialect, kW, kH, "IN;", [&] { DrawStrokes(view); });
         ASSERT_GT(cut.Count(), 1000);
         EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
     }

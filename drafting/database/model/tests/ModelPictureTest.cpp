@@ -109,22 +109,9 @@ TEST_F(ModelPicture, PlotDrawnByHp2xxOverlapsTheScreen) {
     ASSERT_GT(screen.Count(), 800);
     DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
     const std::string plot = (pntest::TestFolder() / "model.plt").string();
-    const std::string png = plot + ".png";
     Plot(plot);
-    const dvtest::PeerResult r =
-        dvtest::RunPeer({"hp2xx", "-q", "-m", "png", "-t",   "-d", "127", "-x", "0", "-X",
-                         "3200",  "-y", "0",  "-Y",  "2400", "-p", "1",   "-f", png, plot});
-    ASSERT_TRUE(r.ran && r.status == 0);
-    std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng(png.c_str()));
-    ASSERT_TRUE(drawn);
-    const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - kH));
-    InkMask cut;
-    cut.w = kW;
-    cut.h = kH;
-    cut.on.assign(static_cast<std::size_t>(kW * kH), 0);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            cut.on[y * kW + x] = got.At(x, y);
+    const InkMask cut = pntest::DrawnByHp2xx(plot, kW, kH);
+    ASSERT_GT(cut.Count(), 800);
     EXPECT_GE(pntest::Overlap(screen, cut, 1), 0.97);
 }
 
