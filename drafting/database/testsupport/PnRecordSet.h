@@ -21,6 +21,9 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbSurf.h"
+#include "pnstore/PsFace.h"
+#include "pnstore/PsPolyMesh.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbPolyline.h"
@@ -32,6 +35,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnFile.h"
 #include "pnstore/PnMdbFiler.h"
 
 namespace pntest {
@@ -274,6 +278,36 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
                                             sizeof bits, PnMetaFile::FromBits(bits, sizeof bits), 0,
                                             PnGePoint(0, 0, 0), PnGePoint(40, 30, 0), 40, 30));
     }
+    {
+        // A tilted trace with a thickness, a 3D face with hidden edges and
+        // a poly-face mesh of two triangles, one edge hidden.
+        auto* trace = new PsTrace;
+        for (int i = 0; i < 4; ++i)
+            trace->m_pt[i] = PnGePoint(i % 2 * 4.0, 90 + i / 2 * 2.0, 0.5 * i);
+        auto* band = new PnDbSurf(nullptr, 3, nullptr, 0.0, 1.0, m.Layer("0"), trace);
+        band->SetExtrusion(PnGeVector(0, 0.6, 0.8));
+        band->SetThickness(1.5);
+        band->SetMBox();
+        set.entities->AddObject(band);
+        auto* face = new PsFace3D;
+        for (int i = 0; i < 4; ++i)
+            face->m_pt[i] = PnGePoint(i == 1 || i == 2 ? 3.0 : 0.0, i >= 2 ? 103.0 : 100.0, i);
+        face->m_nEdges = PsFace3D::kHide12 | PsFace3D::kHide30;
+        set.entities->AddObject(new PnDbSurf(nullptr, 5, nullptr, 0.0, 1.0, m.Layer("0"), face));
+        auto* mesh = new PsPolyMesh;
+        mesh->m_nFlags = 64;
+        auto* v = new PnGePoint[4]{PnGePoint(0, 110, 1), PnGePoint(4, 110, 2), PnGePoint(0, 114, 3),
+                                   PnGePoint(4, 114, 4)};
+        auto** faces = new PsPolyFace*[2];
+        const std::int32_t corners[2][3] = {{1, 2, -3}, {2, 4, 3}};
+        for (int f = 0; f < 2; ++f) {
+            faces[f] = new PsPolyFace;
+            faces[f]->SetNumbers(3,
+                                 new std::int32_t[3]{corners[f][0], corners[f][1], corners[f][2]});
+        }
+        mesh->SetData(4, v, 2, faces);
+        set.entities->AddObject(new PnDbSurf(nullptr, 6, nullptr, 0.0, 1.0, m.Layer("0"), mesh));
+    }
     return set;
 }
 
@@ -481,6 +515,22 @@ private:
                     s << "]";
                 }
                 s << ")";
+            }
+        }
+        if (const auto* sf = dynamic_cast<const PnDbSurf*>(obj)) {
+            s << " surf:" << sf->SurfType();
+            if (sf->Surf()) {
+                // The record's own bytes, every z kept.
+                PnMemFile file;
+                {
+                    PnArchive ar(&file, PnArchive::store);
+                    const std::int16_t kept = PnDbEntity::m_bUndoRecord;
+                    PnDbEntity::m_bUndoRecord = 1;
+                    sf->Surf()->Serialize(ar);
+                    PnDbEntity::m_bUndoRecord = kept;
+                }
+                for (unsigned char c : file.Bytes())
+                    s << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
             }
         }
         if (const auto* sp = dynamic_cast<const PnDbSpline*>(obj)) {
