@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bspobject.h"
+#include "planar_mesh.h"
 #include "pncurves/PsNurbC.h"
 #include "pncurves/PsTrimSurf.h"
 #include "pncurves/pncurves.h"
@@ -15,7 +16,15 @@
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
 #include "pnshape/GfGeometry.h"
+#include "pnstore/PnDbCurve.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSurf.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnPickList.h"
+#include "pnstore/PnSystem.h"
+#include "pnstore/PsPolyMesh.h"
 
 using namespace pncurves;
 
@@ -159,6 +168,37 @@ void SamplePolyline(const PnGePolyline& pl, double tol, std::vector<PnGePoint>& 
     row.push_back(pl.GetVertexAt(closed ? 0 : n - 1));
 }
 
+// A poly-face mesh of the triangulation's triangles (numbered from 1) on
+// its points, z from the function; null when there is no triangle.
+template <class Z> PsPolyMesh* MeshOf(const detail::PlanarOutput& out, Z z, bool sizeWords) {
+    if (out.triangles.empty())
+        return nullptr;
+    auto mesh = std::make_unique<PsPolyMesh>();
+    mesh->m_nFlags = 64;
+    const auto nv = static_cast<std::int32_t>(out.points.size());
+    const auto nf = static_cast<std::int32_t>(out.triangles.size());
+    if (sizeWords) {
+        // The size words hold the counts cut to 16 bits.
+        mesh->m_nM = static_cast<std::int16_t>(nv);
+        mesh->m_nN = static_cast<std::int16_t>(nf);
+    }
+    auto* v = new PnGePoint[out.points.size()];
+    for (std::size_t i = 0; i < out.points.size(); ++i)
+        v[i] = PnGePoint(out.points[i][0], out.points[i][1], z(i));
+    auto** f = new PsPolyFace*[out.triangles.size()];
+    for (std::size_t i = 0; i < out.triangles.size(); ++i) {
+        f[i] = new PsPolyFace;
+        const auto& t = out.triangles[i];
+        f[i]->SetNumbers(3, new std::int32_t[3]{t[0] + 1, t[1] + 1, t[2] + 1});
+    }
+    mesh->SetData(nv, v, nf, f);
+    return mesh.release();
+}
+
+bool Finite(const PnGePoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 PsTrimSurf* TrimOf(PnDbSurf* surf) {
     return surf ? dynamic_cast<PsTrimSurf*>(surf->Surf()) : nullptr;
 }
@@ -196,9 +236,62 @@ public:
         points = NewRow(row);
     }
 
-    // The polygon-mesh record these fill is not in the database yet.
-    void TriangulateLoops(int, int*, PnGePoint**, PsPolyMesh*& mesh) override { mesh = nullptr; }
-    void TriangulatePoints(int, const PnGePoint*, PsPolyMesh*& mesh) override { mesh = nullptr; }
+    void TriangulateLoops(int loops, int* counts, PnGePoint** points, PsPolyMesh*& mesh) override {
+        mesh = nullptr;
+        if (loops < 1 || !counts || !points)
+            return;
+        detail::PlanarInput in;
+        for (int l = 0; l < loops; ++l) {
+            if (counts[l] < 3 || !points[l])
+                return;
+            std::vector<detail::Point2> ring;
+            for (int i = 0; i < counts[l]; ++i) {
+                if (!Finite(points[l][i]))
+                    return;
+                ring.push_back({points[l][i].x, points[l][i].y});
+            }
+            const int first = static_cast<int>(in.points.size());
+            for (int i = 0; i < counts[l]; ++i)
+                in.segments.push_back({first + i, first + (i + 1) % counts[l]});
+            in.points.insert(in.points.end(), ring.begin(), ring.end());
+            if (l == 0)
+                continue;
+            // A hole is flooded from a point well inside it (a point between
+            // the first two crossings of its box diagonal may miss a
+            // concave hole); one without area fails the whole.
+            detail::Point2 seed{};
+            if (!detail::interiorPoint(ring, &seed))
+                return;
+            in.holes.push_back(seed);
+        }
+        detail::PlanarOutput out;
+        std::string why;
+        if (!detail::triangulatePlanar(in, &out, &why))
+            return;
+        mesh = MeshOf(
+            out, [](std::size_t) { return 0.0; }, false);
+    }
+
+    void TriangulatePoints(int count, const PnGePoint* points, PsPolyMesh*& mesh) override {
+        mesh = nullptr;
+        if (count < 3 || !points)
+            return;
+        detail::PlanarInput in;
+        for (int i = 0; i < count; ++i) {
+            if (!Finite(points[i]))
+                return;
+            in.points.push_back({points[i].x, points[i].y});
+        }
+        detail::PlanarOutput out;
+        std::string why;
+        if (!detail::triangulatePlanar(in, &out, &why))
+            return;
+        // Without segments no point is added: every vertex is an input point.
+        mesh = MeshOf(
+            out,
+            [&](std::size_t i) { return i < static_cast<std::size_t>(count) ? points[i].z : 0.0; },
+            true);
+    }
 
     PsSurf* NewTrimSurf() override { return new (std::nothrow) PsTrimSurf(); }
     PsSurf* NewNurbC() override { return new (std::nothrow) PsNurbC(); }
@@ -288,6 +381,69 @@ PsNurbC* ArcCurve(const PnGePoint& s, const PnGePoint& m, const PnGePoint& e,
 
 PnBspInterface* GfGetBspInterface() {
     return new (std::nothrow) PnBspLibInterface();
+}
+
+short GfCreatePolyMesh(double tol) {
+    if (!gpPickList || gpPickList->GetCount() == 0)
+        return 0;
+    PnBspLibInterface sampler;
+    std::vector<PnGePoint> cloud;
+    const auto take = [&](int count, PnGePoint* row, bool closed) {
+        // A closed run does not repeat its first point.
+        const int keep = closed && count > 1 ? count - 1 : count;
+        cloud.insert(cloud.end(), row, row + keep);
+        delete[] row;
+    };
+    const auto& records = gpPickList->Records();
+    for (POSITION pos = records.GetHeadPosition(); pos;) {
+        const PsPickEnt* pick = records.GetNext(pos);
+        PnDbEntity* e = pick ? pick->m_pEntity : nullptr;
+        int count = 0;
+        PnGePoint* row = nullptr;
+        if (auto* point = dynamic_cast<PnDbPosition*>(e)) {
+            sampler.SamplePoint(point->Position().Point(), tol, count, row);
+            take(count, row, false);
+        } else if (auto* part = dynamic_cast<PnDbPart*>(e)) {
+            // The placed origin of the part instance.
+            const PnGePoint origin = part->PartData() ? part->PartData()->Origin() : PnGePoint();
+            sampler.SamplePoint(part->Matrix() * origin, tol, count, row);
+            take(count, row, false);
+        } else if (auto* surf = dynamic_cast<PnDbSurf*>(e)) {
+            const auto* curve = dynamic_cast<const PsNurbC*>(surf->Surf());
+            if (!curve || curve->PolyCount() < 1 || !curve->PolyPoints())
+                continue;
+            const double* xyz = curve->PolyPoints();
+            std::vector<PnGePoint> poly;
+            for (int i = 0; i < curve->PolyCount(); ++i)
+                poly.emplace_back(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+            const bool closed =
+                poly.size() > 1 && curve->StartPoint().DistanceTo(curve->EndPoint()) <= gvGeoTol;
+            cloud.insert(cloud.end(), poly.begin(), poly.end() - (closed ? 1 : 0));
+        } else if (auto* c = dynamic_cast<PnDbCurve*>(e)) {
+            // Other entities give no points (they are neither points nor
+            // curves).
+            if (!c->GeCurve())
+                continue;
+            sampler.SampleCurve(const_cast<PnGeCurve*>(c->GeCurve()), tol, count, row);
+            take(count, row, c->StartPt().DistanceTo(c->EndPt()) <= gvGeoTol);
+        }
+    }
+    PsPolyMesh* mesh = nullptr;
+    sampler.TriangulatePoints(static_cast<int>(cloud.size()), cloud.data(), mesh);
+    if (!mesh)
+        return 0;
+    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    if (!model) {
+        delete mesh;
+        return 0;
+    }
+    auto* entity =
+        new PnDbSurf(nullptr, gpDbSystem->CurColor(), gpDbSystem->CurLineType(),
+                     gpDbSystem->CurWidth(), gpDbSystem->CurScale(), gpDbSystem->CurLayer(), mesh);
+    model->AddEntity(entity);
+    if (gp && gp->m_pMainWnd)
+        gp->m_pMainWnd->Redraw();
+    return 1;
 }
 
 PsNurbC* GfMakeNurbCurve(const PnGeCurve* curve, PnGeMatrix placement) {

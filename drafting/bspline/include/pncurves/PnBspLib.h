@@ -11,6 +11,11 @@ class PsNurbC;
 
 // A new interface object (the caller deletes it); null without memory.
 extern "C" PNCURVES_EXPORT PnBspInterface* GfGetBspInterface();
+// A terrain mesh entity (a poly-face mesh of triangles) over the points of
+// the picked entities (points, part origins, B-spline curves' polygons,
+// curves sampled at tol), added to the current model: 1, or 0 when nothing
+// is picked or no triangle can be made.
+PNCURVES_EXPORT short GfCreatePolyMesh(double tol);
 // A new curve of a line, arc, spline or polyline placed by the matrix (the
 // caller's curve is left as it is); null for anything else.
 PNCURVES_EXPORT PsNurbC* GfMakeNurbCurve(const PnGeCurve* curve, PnGeMatrix placement);

@@ -363,7 +363,13 @@ TEST(SurfaceRecords, MeshesBuiltInMemoryNeverReadOutsideTheirVertices) {
 
 TEST(SurfaceRecords, KindsThatCannotBeMadeFailTheRecordAndTheNextEntityReads) {
     RecordModel m;
-    for (std::int16_t kind : {std::int16_t{16}, std::int16_t{23}, std::int16_t{-1}}) {
+    std::vector<std::int16_t> kinds{16, 23, -1};
+    // This program has no B-spline library beside it: its kinds are refused
+    // the same way, with the reason (its own tests load it).
+    const bool noLibrary = !gp->m_pBspInf && !gp->LoadBspInf();
+    if (noLibrary)
+        kinds.insert(kinds.end(), {kPsTrimSurf, kPsNurbC});
+    for (std::int16_t kind : kinds) {
         PnDbSurf surf(nullptr, 1, nullptr, 0, 1, m.Layer("0"),
                       Solid(P(0, 0), P(1, 0), P(0, 1), P(1, 1)));
         PnDbLine before(nullptr, 2, nullptr, 0, 1, m.Layer("0"), P(0, 0), P(1, 1));
@@ -393,8 +399,11 @@ TEST(SurfaceRecords, KindsThatCannotBeMadeFailTheRecordAndTheNextEntityReads) {
                 got.emplace_back(e);
         ASSERT_EQ(got.size(), 2u) << kind;
         EXPECT_EQ(got[1]->Color(), 3) << kind;
-        EXPECT_NE(filer.ProblemReport().find("kind " + std::to_string(kind)), std::string::npos)
-            << filer.ProblemReport();
+        const std::string report = filer.ProblemReport();
+        EXPECT_NE(report.find("kind " + std::to_string(kind)), std::string::npos) << report;
+        const bool bspline = kind == kPsTrimSurf || kind == kPsNurbC;
+        EXPECT_NE(report.find(bspline ? "B-spline library" : "not known"), std::string::npos)
+            << report;
         // The archive has no sizes to step over: the load fails with the reason.
         PnDbSurf back;
         std::string ar = pntest::WriteArchive(surf);
@@ -405,7 +414,9 @@ TEST(SurfaceRecords, KindsThatCannotBeMadeFailTheRecordAndTheNextEntityReads) {
             pntest::ReadArchive(back, ar);
             ADD_FAILURE() << kind;
         } catch (const PnArchiveException& e) {
-            EXPECT_NE(std::string(e.what()).find("not known"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(bspline ? "B-spline library" : "not known"),
+                      std::string::npos)
+                << e.what();
         }
         EXPECT_EQ(back.Surf(), nullptr);
     }
