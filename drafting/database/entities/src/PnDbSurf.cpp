@@ -285,6 +285,16 @@ void PnDbSurf::UndoDataIO(char op, PnArchive& ar, void* extra) {
     GeometryUndo(op, ar, extra);
 }
 
+void PnDbSurf::JournalRecord(PnArchive& ar) const {
+    // The journal keeps every z of the record too, whatever the model.
+    struct Kept {
+        std::int16_t was = PnDbEntity::m_bUndoRecord;
+        Kept() { PnDbEntity::m_bUndoRecord = 1; }
+        ~Kept() { PnDbEntity::m_bUndoRecord = was; }
+    } kept;
+    m_pSurf->Serialize(ar);
+}
+
 void PnDbSurf::WriteGeometry(PnArchive& ar, bool) const {
     PnGePoint lo;
     PnGePoint hi;
@@ -293,16 +303,7 @@ void PnDbSurf::WriteGeometry(PnArchive& ar, bool) const {
     pnent::WritePoint(ar, hi, true);
     if (!m_pSurf)
         return;
-    // The journal keeps every z of the record too.
-    const std::int16_t kept = m_bUndoRecord;
-    m_bUndoRecord = 1;
-    try {
-        m_pSurf->Serialize(ar);
-    } catch (...) {
-        m_bUndoRecord = kept;
-        throw;
-    }
-    m_bUndoRecord = kept;
+    JournalRecord(ar);
 }
 
 void PnDbSurf::ReadGeometry(PnArchive& ar, bool) {
@@ -317,15 +318,7 @@ void PnDbSurf::ReadGeometry(PnArchive& ar, bool) {
         static_cast<PsPolyMesh*>(m_pSurf)->FreeData();
     else if (SurfType() == kPsTrimSurf && gp && gp->m_pBspInf)
         gp->m_pBspInf->FreeData(this);
-    const std::int16_t kept = m_bUndoRecord;
-    m_bUndoRecord = 1;
-    try {
-        m_pSurf->Serialize(ar);
-    } catch (...) {
-        m_bUndoRecord = kept;
-        throw;
-    }
-    m_bUndoRecord = kept;
+    JournalRecord(ar);
 }
 
 PnDbEntity* PnDbSurf::_Xform(const PnGeMatrix& m) {

@@ -10,6 +10,7 @@
 
 #include "../../display/tests/DisplayFixture.h"
 #include "PnRecordSet.h"
+#include "SurfShapes.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbSurf.h"
 #include "pnstore/PnUndo.h"
@@ -30,39 +31,11 @@ PnGePoint P(double x, double y, double z = 0) {
     return {x, y, z};
 }
 
-template <class T> T* Quad(PnGePoint a, PnGePoint b, PnGePoint c, PnGePoint d) {
-    auto* q = new T;
-    q->m_pt[0] = a;
-    q->m_pt[1] = b;
-    q->m_pt[2] = c;
-    q->m_pt[3] = d;
-    return q;
-}
-
-PsPolyMesh* Grid(int m, int n, PnGePoint at, double step) {
-    auto* mesh = new PsPolyMesh;
-    mesh->m_nM = static_cast<std::int16_t>(m);
-    mesh->m_nN = static_cast<std::int16_t>(n);
-    auto* v = new PnGePoint[static_cast<std::size_t>(m * n)];
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < n; ++j)
-            v[i * n + j] = P(at.x + j * step, at.y + i * step, i + j);
-    mesh->SetData(m * n, v, 0, nullptr);
-    return mesh;
-}
+using pntest::Quad;
 
 PsPolyMesh* Triangles() {
-    auto* mesh = new PsPolyMesh;
-    mesh->m_nFlags = 64;
-    auto* v = new PnGePoint[4]{P(50, 40, 1), P(70, 40, 2), P(50, 55, 3), P(70, 55, 4)};
-    auto** f = new PsPolyFace*[2];
-    const std::int32_t corners[2][3] = {{1, 2, -3}, {2, 4, 3}};
-    for (int i = 0; i < 2; ++i) {
-        f[i] = new PsPolyFace;
-        f[i]->SetNumbers(3, new std::int32_t[3]{corners[i][0], corners[i][1], corners[i][2]});
-    }
-    mesh->SetData(4, v, 2, f);
-    return mesh;
+    return pntest::Faces({P(50, 40, 1), P(70, 40, 2), P(50, 55, 3), P(70, 55, 4)},
+                         {{1, 2, -3}, {2, 4, 3}});
 }
 
 class SurfPicture : public pntest::DisplayTest {
@@ -85,7 +58,9 @@ protected:
         auto* face = Quad<PsFace3D>(P(5, 30), P(25, 30), P(25, 50), P(5, 50));
         face->m_nEdges = PsFace3D::kHide23;
         Add(face, 2);
-        Add(Grid(3, 4, P(30, 35), 4.0), 6);
+        Add(pntest::Grid(3, 4, false, false, P(30, 35), 4.0,
+                         [](int i, int j) { return 1.0 * (i + j); }),
+            6);
         Add(Triangles(), 4);
     }
     void Draw(PnGL& gl) {

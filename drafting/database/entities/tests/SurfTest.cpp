@@ -13,6 +13,7 @@
 #include "PnRecordSet.h"
 #include "PnRoundTrip.h"
 #include "PnSurfGL.h"
+#include "SurfShapes.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbSurf.h"
 #include "pnstore/PnDisplaySettings.h"
@@ -29,63 +30,27 @@ PnGePoint P(double x, double y, double z = 0) {
     return {x, y, z};
 }
 
+using pntest::Faces;
+using pntest::Quad;
+
 PsTrace* Trace(PnGePoint a, PnGePoint b, PnGePoint c, PnGePoint d) {
-    auto* t = new PsTrace;
-    t->m_pt[0] = a;
-    t->m_pt[1] = b;
-    t->m_pt[2] = c;
-    t->m_pt[3] = d;
-    return t;
+    return Quad<PsTrace>(a, b, c, d);
 }
 
 PsSolid* Solid(PnGePoint a, PnGePoint b, PnGePoint c, PnGePoint d) {
-    auto* t = new PsSolid;
-    t->m_pt[0] = a;
-    t->m_pt[1] = b;
-    t->m_pt[2] = c;
-    t->m_pt[3] = d;
-    return t;
+    return Quad<PsSolid>(a, b, c, d);
 }
 
 PsFace3D* Face(std::vector<PnGePoint> c, std::int16_t edges) {
-    auto* f = new PsFace3D;
-    for (int i = 0; i < 4; ++i)
-        f->m_pt[i] = c[static_cast<std::size_t>(i)];
+    auto* f = Quad<PsFace3D>(c[0], c[1], c[2], c[3]);
     f->m_nEdges = edges;
     return f;
 }
 
-// An M x N grid over the xy plane with z from the function.
+// An M x N grid over the xy plane (a step a unit) with z from the function.
 PsPolyMesh* Grid(int m, int n, bool mClosed, bool nClosed, double (*z)(int, int) = nullptr) {
-    auto* mesh = new PsPolyMesh;
-    mesh->m_nM = static_cast<std::int16_t>(m);
-    mesh->m_nN = static_cast<std::int16_t>(n);
-    mesh->m_bMClosed = mClosed;
-    mesh->m_bNClosed = nClosed;
+    auto* mesh = pntest::Grid(m, n, mClosed, nClosed, {}, 1.0, z);
     mesh->m_words[1] = 7;
-    auto* v = new PnGePoint[static_cast<std::size_t>(m * n)];
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < n; ++j)
-            v[i * n + j] = P(j, i, z ? z(i, j) : 0.0);
-    mesh->SetData(m * n, v, 0, nullptr);
-    return mesh;
-}
-
-// A poly-face mesh of the vertices and faces (numbers from 1).
-PsPolyMesh* Faces(std::vector<PnGePoint> vertices, std::vector<std::vector<std::int32_t>> faces) {
-    auto* mesh = new PsPolyMesh;
-    mesh->m_nFlags = 64;
-    auto* v = new PnGePoint[vertices.size()];
-    std::copy(vertices.begin(), vertices.end(), v);
-    auto** f = new PsPolyFace*[faces.size()];
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        f[i] = new PsPolyFace;
-        auto* numbers = new std::int32_t[faces[i].size()];
-        std::copy(faces[i].begin(), faces[i].end(), numbers);
-        f[i]->SetNumbers(static_cast<std::int32_t>(faces[i].size()), numbers);
-    }
-    mesh->SetData(static_cast<std::int32_t>(vertices.size()), v,
-                  static_cast<std::int32_t>(faces.size()), f);
     return mesh;
 }
 

@@ -60,6 +60,8 @@ protected:
 private:
     // Traces and solids hold object coordinates of the extrusion.
     bool IsQuad() const;
+    // The record's archive form as the journal keeps it (every z).
+    void JournalRecord(PnArchive& ar) const;
     // A new record of the kind, read from the archive; throws when the kind
     // cannot be made.
     void ReadRecord(PnArchive& ar, short kind, bool mdb);
