@@ -2,6 +2,8 @@
 // painting layer, by OpenGL and as HP-GL that hp2xx draws: the pictures
 // agree, fills cover their areas and stop at the view; the undo journal
 // takes their edits back and forth.
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -110,6 +112,8 @@ TEST_F(SurfPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
     DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
     PnGL view(0, 0, 80, 60, kW, kH);
     BuildTable();
+    // The temporary folder is shared: a name of this process's own.
+    const std::string plotName = "surfaces-" + std::to_string(::getpid());
     for (short fill : {1, 0}) {
         for (short dialect : {1, 2}) {
             SCOPED_TRACE(std::string(dialect == 1 ? "HP-GL" : "HP-GL/2") +
@@ -119,7 +123,7 @@ TEST_F(SurfPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
             gvDisplay.m_bFill = fill;
             pntest::DrawOnGdi(view, screen, [&](PnGL& g) { Draw(g); });
             const InkMask want = InkMask::Of(screen.image, false);
-            const InkMask cut = pntest::PlottedByHp2xx("surfaces", dialect, kW, kH, "IN;", [&] {
+            const InkMask cut = pntest::PlottedByHp2xx(plotName, dialect, kW, kH, "IN;", [&] {
                 gvDisplay.m_bFill = fill;
                 Draw(view);
             });
