@@ -239,10 +239,30 @@ short PnDbSurf::Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, d
         return 0;
     PnGePoint q[4];
     static_cast<const PsQuad*>(m_pSurf)->Outline(q);
+    // Every edge sees the pick point itself (a line's snap moves it); the
+    // nearest answer wins.
+    const PnGePoint pick = pts[0];
+    PnGePoint best = pick;
+    double bestDist = dist;
+    int bestKind = kind;
     short any = 0;
-    for (int i = 0; i < 4; ++i)
-        if (PnGeLine(q[i], q[(i + 1) % 4], kPeSegment).Osnap(m, pts, mode, aperture, dist, kind))
+    for (int i = 0; i < 4; ++i) {
+        pts[0] = pick;
+        double d = bestDist;
+        int k = kind;
+        if (PnGeLine(q[i], q[(i + 1) % 4], kPeSegment).Osnap(m, pts, mode, aperture, d, k) &&
+            (!any || d < bestDist)) {
             any = 1;
+            best = pts[0];
+            bestDist = d;
+            bestKind = k;
+        }
+    }
+    pts[0] = best;
+    if (any) {
+        dist = bestDist;
+        kind = bestKind;
+    }
     return any;
 }
 

@@ -562,6 +562,27 @@ TEST_F(Surfaces, PicksStretchesAndSnaps) {
     ExpectNear(s->m_pt[2], P(1, 4), "moved");
     EXPECT_EQ(s->RectPick(0x600, a, b, c, which, &marks), 0);
     EXPECT_EQ(marks, nullptr);
+    // Object snaps on the outline edges of the entity: the nearest corner
+    // or middle, whichever edge comes first.
+    RecordModel m;
+    PnDbSurf entity(nullptr, 1, nullptr, 0, 1, m.Layer("0"),
+                    Quad<PsSolid>(P(0, 0), P(4, 0), P(0, 4), P(4, 4)));
+    struct Snap {
+        PnGePoint pick;
+        int mode;
+        short hit;
+        PnGePoint at;
+    };
+    for (const Snap& c : {Snap{P(3.9, 0.1), 1, 1, P(4, 0)}, Snap{P(0.1, 3.8), 1, 1, P(0, 4)},
+                          Snap{P(3.9, 2.1), 2, 1, P(4, 2)}, Snap{P(2, 2), 3, 0, P(2, 2)},
+                          Snap{P(3.9, 0.1), 0, 0, P(3.9, 0.1)}}) {
+        PnGePoint pts[2] = {c.pick, c.pick};
+        double dist = 1e9;
+        int kind = -1;
+        EXPECT_EQ(entity.Osnap(PnGeMatrix(), pts, c.mode, 0.5, dist, kind), c.hit)
+            << c.pick.x << "," << c.pick.y;
+        ExpectNear(pts[0], c.at, "snapped");
+    }
     PnGePoint snapped;
     int index = -1;
     PnGePoint near = P(4, 4.0000001);
