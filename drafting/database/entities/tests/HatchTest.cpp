@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSurf.h"
+#include "pnstore/PnUndo.h"
 
 namespace {
 
@@ -224,6 +226,69 @@ TEST_F(Hatches, HostileRecordsAreRefusedCleanly) {
                             head + Bytes<std::int16_t>({1}) + line + Bytes<std::int16_t>({0})));
     ASSERT_TRUE(good.Hatch() && good.Hatch()->outerLoop);
     EXPECT_EQ(good.Hatch()->outerLoop->edges.size(), 1u);
+}
+
+// A hatch made by the factory joins the model; undo puts its pattern and
+// its geometry back; both model files carry it to another model, which
+// draws it alike.
+TEST_F(Hatches, FactoryUndoAndModelFiles) {
+    PnDbEntity* made = gpDbSystem->CreateHatch(
+        nullptr, Data(Slot(10, 40, 25, 10), {Circle(10, 25, 4)}, Pattern("ANSI33"), 20, 15), 4,
+        nullptr, 0.0, 1.0, t.Layer0());
+    auto* h = dynamic_cast<PnDbHatch*>(made);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(t.Top()->EntList(8)->GetCount(), 1);
+    EXPECT_EQ(gpDbSystem->CreateHatch(nullptr, nullptr, 4, nullptr, 0, 1, nullptr), nullptr);
+    PnUndo* undo = t.model.Undo();
+    ASSERT_TRUE(undo);
+    undo->ResetUndo();
+    const auto rings = RingsOf(*h);
+    undo->StartUndoWrite();
+    h->SetHatchInfo(Pattern("ANSI37"), 5, 10);
+    undo->EndUndoWrite();
+    undo->StartUndoWrite();
+    h->Xform(PnGeMatrix::Rotation(30, P(0, 0)));
+    undo->EndUndoWrite();
+    EXPECT_NE(RingsOf(*h), rings);
+    ASSERT_EQ(undo->PelorUndo(1), 1);
+    const auto back = RingsOf(*h);
+    ASSERT_EQ(back.size(), rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        for (std::size_t k = 0; k < rings[i].size(); ++k)
+            EXPECT_TRUE(back[i][k].IsEqualTo(rings[i][k], 1e-9));
+    ASSERT_EQ(undo->PelorUndo(1), 1);
+    EXPECT_EQ(h->Pattern(), Pattern("ANSI33"));
+    EXPECT_DOUBLE_EQ(h->Scale(), 20);
+    EXPECT_DOUBLE_EQ(h->Angle(), 15);
+
+    const auto picture = [](PnDbEntity* e) {
+        PnGL view(0, 0, 80, 60, 400, 300);
+        Picture pic(400, 300);
+        pntest::DrawOnGdi(view, pic, [&](PnGL& g) { EXPECT_EQ(e->Draw(&g), 1); });
+        return InkMask::Of(pic.image, false);
+    };
+    const InkMask want = picture(h);
+    ASSERT_GT(want.Count(), 500);
+    for (const char* name : {"hatch.mdb", "hatch.mdw"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (pntest::TestFolder() / name).string();
+        const bool mdb = std::string(name).ends_with(".mdb");
+        ASSERT_EQ(mdb ? t.model.SaveMdbFile(path.c_str(), 0) : t.model.SaveMdwFile(path.c_str(), 0),
+                  1)
+            << t.model.LastFileReport();
+        pntest::TestModel other;
+        ASSERT_EQ(
+            mdb ? other.model.ReadMdbFile(path.c_str()) : other.model.ReadMdwFile(path.c_str()), 1)
+            << other.model.LastFileReport();
+        EXPECT_EQ(other.model.LastFileReport(), "");
+        ASSERT_EQ(other.Top()->EntList(8)->GetCount(), 1);
+        auto* read = dynamic_cast<PnDbHatch*>(other.Top()->EntList(8)->GetHead());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Pattern()->Name(), "ANSI33");
+        EXPECT_EQ(read->Pattern(), dynamic_cast<PnDbHatchPatternTableRecord*>(
+                                       other.model.HatchPatternTable()->GetAt("ANSI33")));
+        EXPECT_EQ(picture(read).on, want.on);
+    }
 }
 
 // ---- dash splitting and pattern lines ----------------------------------
@@ -810,6 +875,55 @@ TEST_F(HatchPicture, FilledAreaEqualsGeos) {
         }
     }
     std::filesystem::remove(in);
+}
+
+// Drawn through a part's matrix (turn and scale) a dashed hatch equals the
+// hatch moved by it with its angle and scale turned and scaled alike; a
+// selected gradient draws plain lines in the highlight colour.
+TEST_F(HatchPicture, ThroughAMatrixAndHighlighted) {
+    const double s = 1.5, th = 30 * kPi / 180;
+    const PnGeMatrix m(s * std::cos(th), -s * std::sin(th), 0, s * std::sin(th), s * std::cos(th),
+                       0);
+    auto h = Make(Data(Rect(20, -10, 40, 12), {Circle(30, 0, 3)}, Pattern("ANSI35"), 12, 10), 2);
+    auto moved =
+        Make(Data(Rect(20, -10, 40, 12), {Circle(30, 0, 3)}, Pattern("ANSI35"), 18, 40), 2);
+    moved->Hatch()->_Xform(m);
+    moved->SetMBox();
+    PnGL view(0, 0, 80, 60, kW, kH);
+    Picture a(kW, kH), b(kW, kH);
+    pntest::DrawOnGdi(view, a, [&](PnGL& g) {
+        g.m_nFlag |= PnGL::kMatrixOn;
+        g.m_matrix = m;
+        EXPECT_EQ(h->Draw(&g), 1);
+        g.m_nFlag &= static_cast<std::int16_t>(~PnGL::kMatrixOn);
+        g.m_matrix = PnGeMatrix();
+    });
+    pntest::DrawOnGdi(view, b, [&](PnGL& g) { EXPECT_EQ(moved->Draw(&g), 1); });
+    const InkMask ma = InkMask::Of(a.image, false), mb = InkMask::Of(b.image, false);
+    ASSERT_GT(ma.Count(), 800);
+    EXPECT_GE(pntest::Within(ma, mb, 1), 0.99);
+    EXPECT_GE(pntest::Within(mb, ma, 1), 0.99);
+    // Highlighted, a gradient is one colour.
+    auto g = Make(Data(Rect(10, 10, 30, 30), {}, nullptr, 1, 0), 2);
+    g->SetGradient(1);
+    g->SetGradientFirstColor(1);
+    g->SetGradientSecondColor(5);
+    const auto colours = [&](short colour) {
+        Picture pic(kW, kH);
+        pntest::DrawOnGdi(view, pic, [&](PnGL& gl) {
+            gl.m_nFlag |= PnGL::kDependentColor;
+            gl.m_nOwnerColor = colour;
+            EXPECT_EQ(g->Draw(&gl), 1);
+        });
+        std::set<std::uint32_t> seen;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (pic.Ink(x, y))
+                    seen.insert(pic.image.Pixel(x, y) & 0xFFFFFFu);
+        return seen.size();
+    };
+    EXPECT_GT(colours(-9), 20u);
+    EXPECT_EQ(colours(-3), 1u);
 }
 
 // A hatch without a pattern draws with the model's "ANSI31" and keeps no
