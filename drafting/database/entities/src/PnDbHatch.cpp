@@ -277,6 +277,20 @@ void GfSplitHatchLine(const PnGeLine& line, const double* dashes, int count, dou
     }
 }
 
+std::vector<std::vector<double>> PnDbHatch::DashTable(const PnDbHatchPatternTableRecord* pattern,
+                                                      double factor) {
+    std::vector<std::vector<double>> table;
+    for (int j = 0; pattern && j < pattern->NumOfPatLines(); ++j) {
+        PnArrayTemplate<double> dashes;
+        pattern->GetDashLengthAt(j, dashes);
+        std::vector<double> row;
+        for (int k = 0; k < dashes.GetCount(); ++k)
+            row.push_back(dashes[k] * factor);
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
 template <class Put> bool PnDbHatch::EachPiece(Put put) {
     HATCH_DRAW_DATA* d = m_pHatch->drawData;
     if (!d) {
@@ -287,18 +301,8 @@ template <class Put> bool PnDbHatch::EachPiece(Put put) {
         return false;
     const PnDbHatchPatternTableRecord* pat = m_pHatch->pattern;
     const bool dashed = d->count > 0 && d->pen.front() >= 0 && pat;
-    // The scaled dashes of every pattern line (as many as the pattern has).
-    std::vector<std::vector<double>> table;
-    if (dashed) {
-        for (int j = 0; j < pat->NumOfPatLines(); ++j) {
-            PnArrayTemplate<double> dashes;
-            pat->GetDashLengthAt(j, dashes);
-            std::vector<double> row;
-            for (int k = 0; k < dashes.GetCount(); ++k)
-                row.push_back(dashes[k] * m_pHatch->scale);
-            table.push_back(std::move(row));
-        }
-    }
+    const auto table =
+        dashed ? DashTable(pat, m_pHatch->scale) : std::vector<std::vector<double>>();
     for (int n = 0; n < d->count; ++n) {
         const PnGeLine& l = d->lines[static_cast<std::size_t>(n)];
         if (l.StartPt().IsEqualTo(l.EndPt(), gvGeoTol))
@@ -369,34 +373,40 @@ void PnDbHatch::EnqGeoEntities(PnPtrList& out) {
 
 // ---- records -------------------------------------------------------------
 
+void PnDbHatch::GradientForm(PnArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_nGradient << static_cast<std::int32_t>(m_nGradientOption)
+           << static_cast<std::int32_t>(m_nGradColor1) << static_cast<std::int32_t>(m_nGradColor2);
+        return;
+    }
+    std::int32_t option = 0, c1 = 0, c2 = 0;
+    ar >> m_nGradient >> option >> c1 >> c2;
+    m_nGradientOption = option;
+    m_nGradColor1 = c1;
+    m_nGradColor2 = c2;
+}
+
 void PnDbHatch::Serialize(PnArchive& ar) {
     PnDbEntity::Serialize(ar);
     const double v = GfModelVersion();
+    const bool gradient = v >= 2.6 - 1e-9, options = v >= 2.99 - 1e-9;
     if (ar.IsStoring()) {
         HATCH empty;
-        (m_pHatch ? m_pHatch : &empty)->Serialize(ar);
-        if (v >= 2.6 - 1e-9)
-            ar << m_nGradient << static_cast<std::int32_t>(m_nGradientOption)
-               << static_cast<std::int32_t>(m_nGradColor1)
-               << static_cast<std::int32_t>(m_nGradColor2);
-        if (v >= 2.99 - 1e-9) {
-            const HATCH& h = m_pHatch ? *m_pHatch : empty;
+        HATCH& h = m_pHatch ? *m_pHatch : empty;
+        h.Serialize(ar);
+        if (gradient)
+            GradientForm(ar);
+        if (options)
             ar << static_cast<std::int16_t>(h.extraOption)
                << static_cast<std::int16_t>(h.usePattern) << static_cast<std::int16_t>(h.crossHatch)
                << static_cast<std::int16_t>(h.outerBounded);
-        }
         return;
     }
     auto hatch = std::make_unique<HATCH>();
     hatch->Serialize(ar);
-    if (v >= 2.6 - 1e-9) {
-        std::int32_t option = 0, c1 = 0, c2 = 0;
-        ar >> m_nGradient >> option >> c1 >> c2;
-        m_nGradientOption = option;
-        m_nGradColor1 = c1;
-        m_nGradColor2 = c2;
-    }
-    if (v >= 2.99 - 1e-9) {
+    if (gradient)
+        GradientForm(ar);
+    if (options) {
         std::int16_t o[4] = {};
         ar >> o[0] >> o[1] >> o[2] >> o[3];
         hatch->extraOption = o[0];
@@ -411,21 +421,15 @@ void PnDbHatch::Serialize(PnArchive& ar) {
 
 Pelor::ErrorStatus PnDbHatch::MdbSerialize(PnMdbFiler* filer) {
     PnDbEntity::MdbSerialize(filer);
-    PnArchive& ar = *filer;
-    if (ar.IsStoring()) {
+    if (filer->IsStoring()) {
         HATCH empty;
         (m_pHatch ? m_pHatch : &empty)->MdbSerialize(filer);
-        ar << m_nGradient << static_cast<std::int32_t>(m_nGradientOption)
-           << static_cast<std::int32_t>(m_nGradColor1) << static_cast<std::int32_t>(m_nGradColor2);
+        GradientForm(*filer);
         return Pelor::eOk;
     }
     auto hatch = std::make_unique<HATCH>();
     hatch->MdbSerialize(filer);
-    std::int32_t option = 0, c1 = 0, c2 = 0;
-    ar >> m_nGradient >> option >> c1 >> c2;
-    m_nGradientOption = option;
-    m_nGradColor1 = c1;
-    m_nGradColor2 = c2;
+    GradientForm(*filer);
     delete m_pHatch;
     m_pHatch = hatch.release();
     SetMBox();
@@ -437,19 +441,12 @@ void PnDbHatch::UndoDataIO(char op, PnArchive& ar, void* extra) {
         PnDbEntity::UndoDataIO(op, ar, extra);
         return;
     }
-    if (ar.IsStoring()) {
-        m_pHatch->UndoDataIO(op, ar);
-        ar << m_nGradient << static_cast<std::int32_t>(m_nGradientOption)
-           << static_cast<std::int32_t>(m_nGradColor1) << static_cast<std::int32_t>(m_nGradColor2);
-        return;
-    }
-    Journal(op, this, nullptr);
+    if (!ar.IsStoring())
+        Journal(op, this, nullptr);
     m_pHatch->UndoDataIO(op, ar);
-    std::int32_t option = 0, c1 = 0, c2 = 0;
-    ar >> m_nGradient >> option >> c1 >> c2;
-    m_nGradientOption = option;
-    m_nGradColor1 = c1;
-    m_nGradColor2 = c2;
-    m_pHatch->FreeDrawData();
-    SetMBox();
+    GradientForm(ar);
+    if (!ar.IsStoring()) {
+        m_pHatch->FreeDrawData();
+        SetMBox();
+    }
 }

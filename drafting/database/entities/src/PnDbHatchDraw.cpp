@@ -332,18 +332,7 @@ short PnDbHatch::Draw(PnGL* gl) {
         h.FreeDrawData();
         return 1;
     }
-    // The scaled dashes of every pattern line, as many as it has.
-    std::vector<std::vector<double>> table;
-    if (h.pattern) {
-        for (int j = 0; j < h.pattern->NumOfPatLines(); ++j) {
-            PnArrayTemplate<double> dashes;
-            h.pattern->GetDashLengthAt(j, dashes);
-            std::vector<double> row;
-            for (int k = 0; k < dashes.GetCount(); ++k)
-                row.push_back(ms * dashes[k] * h.scale);
-            table.push_back(std::move(row));
-        }
-    }
+    const auto table = DashTable(h.pattern, ms * h.scale);
     dvp::DvPen* old = nullptr;
     bool penTaken = false;
     if (!Plotting()) {
@@ -385,23 +374,23 @@ short PnDbHatch::Draw(PnGL* gl) {
     return 1;
 }
 
-short PnDbHatch::FillArea(PnGL* gl) {
+bool PnDbHatch::Fillable(const PnGL* gl) const {
     if (!gl || !m_pHatch)
-        return 0;
+        return false;
     PnGePoint lo, hi;
     GetMBox(lo, hi);
-    if (OutsideClip(*gl, lo, hi))
+    return !OutsideClip(*gl, lo, hi);
+}
+
+short PnDbHatch::FillArea(PnGL* gl) {
+    if (!Fillable(gl))
         return 0;
     FillRings(*gl, DrawnRings(*gl, *m_pHatch), DrawAttributes(gl).colour, false);
     return 1;
 }
 
 short PnDbHatch::FillHatch(PnGL* gl) {
-    if (!gl || !m_pHatch)
-        return 0;
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    if (OutsideClip(*gl, lo, hi))
+    if (!Fillable(gl))
         return 0;
     const short colour = DrawAttributes(gl).colour;
     const auto rings = DrawnRings(*gl, *m_pHatch);

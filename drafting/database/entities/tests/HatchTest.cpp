@@ -509,6 +509,11 @@ TEST_F(Hatches, PointAndRectanglePicks) {
                           Case{P(41, 5), 0}, Case{P(39.9, 29.9), 1}}) {
         EXPECT_EQ(h->IsOn(c.p, 0.1), c.want) << c.p.x << " " << c.p.y;
     }
+    // Separate areas are picked on their lines only (45 degree lines
+    // through the origin, 1.25 apart).
+    auto areas = Make(Data(Rect(0, 0, 40, 30), {}, Pattern("ANSI31"), 10, 0, 0));
+    EXPECT_EQ(areas->IsOn(P(5, 5), 0.01), 1);
+    EXPECT_EQ(areas->IsOn(P(5.6, 5), 0.01), 0);
     PnGePoint a = P(-1, -1), b = P(41, -1), c = P(-1, 31);
     int n = 0;
     EXPECT_EQ(h->RectPick(0, a, b, c, n, nullptr), 1);

@@ -645,6 +645,19 @@ void ReadOuter(HATCH& h, PnArchive& ar, bool mdb) {
 
 } // namespace
 
+namespace {
+
+// A record read replaces the loops and the lines; angle and scale first.
+void BeginRead(HATCH& h, PnArchive& ar) {
+    h.ReturnAllLoopOf();
+    h.FreeDrawData();
+    h.loopsChecked = 0;
+    h.angle = pnent::ReadFinite(ar, "hatch angle");
+    h.scale = pnent::ReadFinite(ar, "hatch scale");
+}
+
+} // namespace
+
 void HATCH::Serialize(PnArchive& ar) {
     if (ar.IsStoring()) {
         ar << angle << scale << PatternHandle(pattern);
@@ -653,11 +666,7 @@ void HATCH::Serialize(PnArchive& ar) {
         WriteInner(*this, ar, false);
         return;
     }
-    ReturnAllLoopOf();
-    FreeDrawData();
-    loopsChecked = 0;
-    angle = pnent::ReadFinite(ar, "hatch angle");
-    scale = pnent::ReadFinite(ar, "hatch scale");
+    BeginRead(*this, ar);
     std::uint32_t h = 0;
     ar >> h;
     // An unknown pattern stays unknown: drawing falls back on its own.
@@ -679,11 +688,7 @@ void HATCH::MdbSerialize(PnMdbFiler* filer) {
            << static_cast<std::int16_t>(crossHatch);
         return;
     }
-    ReturnAllLoopOf();
-    FreeDrawData();
-    loopsChecked = 0;
-    angle = pnent::ReadFinite(ar, "hatch angle");
-    scale = pnent::ReadFinite(ar, "hatch scale");
+    BeginRead(*this, ar);
     std::string name;
     filer->LoadStringA(name);
     pattern = nullptr;

@@ -87,6 +87,13 @@ private:
     // The hatch lines for an explosion or a geometry list, each line's
     // geometry handed to put (line pieces and points, owned by put).
     template <class Put> bool EachPiece(Put put);
+    // The scaled dashes of every pattern line, as many as the pattern has.
+    static std::vector<std::vector<double>> DashTable(const PnDbHatchPatternTableRecord* pattern,
+                                                      double factor);
+    // Gradient, option and both colours (i16, three i32) in every record.
+    void GradientForm(PnArchive& ar);
+    // Hatch data to fill and the box not outside the clip rectangle.
+    bool Fillable(const PnGL* gl) const;
     // The gradient lines drawn one colour a line.
     void DrawGradientLines(PnGL* gl, HATCH_DRAW_DATA* data, short colour);
 
