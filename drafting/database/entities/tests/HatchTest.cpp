@@ -22,6 +22,8 @@
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeArc.h"
+#include "pnshape/PnGeEllipse.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbHatchPatternTable.h"
@@ -162,6 +164,36 @@ TEST_F(Hatches, RecordsRoundTripByVersionAndCutsAreRefused) {
     EXPECT_EQ(back.Hatch()->crossHatch, 1);
     EXPECT_EQ(back.GradientFirstColor(), 1);
     pntest::ExpectCutsRefused<PnDbHatch>(mdb, true, &t.model, 5);
+}
+
+// Spline edges keep their curve; an ellipse edge, which the record holds
+// no body for, comes back as the polyline of its chords.
+TEST_F(Hatches, CurvedEdgesKeepTheirShape) {
+    auto* splined = new HATCH_LOOP;
+    splined->AddEntityToHatchEdge(
+        new PnGeSpline(pntest::Cubic({P(0, 0), P(5, 10), P(15, 10), P(20, 0)})), 1);
+    splined->AddEntityToHatchEdge(new PnGeLine(P(20, 0), P(0, 0), kPeSegment), 1);
+    auto* oval = new HATCH_LOOP;
+    oval->AddEntityToHatchEdge(new PnGeEllipse(P(40, 0), 0, 8, 4, 0, 360), 1);
+    auto h = Make(Data(splined, {}, nullptr, 1, 0));
+    auto e = Make(Data(oval, {}, nullptr, 1, 0));
+    for (bool mdb : {false, true}) {
+        SCOPED_TRACE(mdb ? "mdb" : "archive");
+        PnDbHatch back, backOval;
+        if (mdb) {
+            pntest::ReadMdb(back, pntest::WriteMdb(*h, &t.model), &t.model);
+            pntest::ReadMdb(backOval, pntest::WriteMdb(*e, &t.model), &t.model);
+        } else {
+            pntest::ReadArchive(back, pntest::WriteArchive(*h));
+            pntest::ReadArchive(backOval, pntest::WriteArchive(*e));
+        }
+        ExpectSameData(*h, back);
+        ASSERT_EQ(back.Hatch()->outerLoop->edges[0]->curve->EntType(), kPeSplineEnt);
+        const auto ring = backOval.Hatch()->Rings(1e-3).at(0);
+        ASSERT_GT(ring.size(), 32u);
+        for (const PnGePoint& p : ring)
+            EXPECT_NEAR(std::pow((p.x - 40) / 8, 2) + std::pow(p.y / 4, 2), 1.0, 2e-3);
+    }
 }
 
 // The archive record of a hatch with a hand-made hatch part: what follows

@@ -8,10 +8,12 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeCurve.h"
 #include "pnshape/PnGePolyline.h"
+#include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
@@ -122,11 +124,43 @@ PnGePoint HATCH_EDGE::End() const {
     return curve ? (direction == 1 ? curve->EndPt() : curve->StartPt()) : PnGePoint();
 }
 
+namespace {
+
+// Curves the record holds no body for (ellipses) are stored as the
+// polyline of their chords.
+std::unique_ptr<PnGePolyline> ChordPolyline(const PnGeCurve& c) {
+    PnGePoint lo, hi;
+    c.GetMBox(lo, hi);
+    std::vector<PnGePoint> pts;
+    AppendChords(c, std::max(gvGeoTol, 1e-4 * std::max(hi.x - lo.x, hi.y - lo.y)), pts);
+    pts.push_back(c.EndPt());
+    PnArrayTemplate<PnGePoint> vertices;
+    PnArrayTemplate<double> bulges;
+    for (const PnGePoint& p : pts) {
+        vertices.Add(p);
+        bulges.Add(0.0);
+    }
+    auto poly = std::make_unique<PnGePolyline>();
+    poly->Set(vertices, bulges, 0);
+    return poly;
+}
+
+} // namespace
+
 void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
+    const bool withZ = mdb || pnent::WithZ();
     if (ar.IsStoring()) {
         ar << id << static_cast<std::int16_t>(direction);
-        const std::int16_t kind = curve ? static_cast<std::int16_t>(curve->EntType()) : 0;
+        std::int16_t kind = curve ? static_cast<std::int16_t>(curve->EntType()) : 0;
+        std::unique_ptr<PnGePolyline> chords;
+        if (curve && kind != kPeLineEnt && kind != kPeArcEnt && kind != kPeSplineEnt &&
+            kind != kPePolylineEnt) {
+            chords = ChordPolyline(*curve);
+            kind = kPePolylineEnt;
+        }
         ar << kind;
+        if (kind == kPeSplineEnt)
+            GfWriteSplineBody(ar, static_cast<const PnGeSpline*>(curve), withZ);
         if (kind == kPeLineEnt) {
             const auto* l = static_cast<const PnGeLine*>(curve);
             Write2D(ar, mdb, l->StartPt());
@@ -138,7 +172,7 @@ void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
             Write2D(ar, mdb, a->CenterPt());
             ar << a->Radius() << a->StartAngle() << a->EndAngle();
         } else if (kind == kPePolylineEnt) {
-            const auto* p = static_cast<const PnGePolyline*>(curve);
+            const auto* p = chords ? chords.get() : static_cast<const PnGePolyline*>(curve);
             ar << static_cast<std::int16_t>(p->ClosedFlag()) << p->GetCount();
             for (int i = 0; i < p->GetCount(); ++i) {
                 Write2D(ar, mdb, p->GetVertexAt(i));
@@ -185,8 +219,10 @@ void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
         auto* p = new PnGePolyline;
         p->Set(pts, bulges, closed ? 1 : 0);
         curve = p;
+    } else if (kind == kPeSplineEnt) {
+        curve = GfReadSplineBody(ar, withZ);
     } else {
-        // Splines and ellipses carry no body this reader can hold.
+        // An ellipse carries no body: its edge cannot be had back.
         throw PnArchiveException(PnArchiveException::badData,
                                  "hatch edge of curve kind " + std::to_string(kind));
     }

@@ -29,7 +29,8 @@ struct PNSTORE_EXPORT HATCH_EDGE {
     PnGePoint Begin() const;
     PnGePoint End() const;
     // Edge id u32, direction i16, then the curve record (kind i16 and
-    // body); reading refuses kinds other than lines, arcs and polylines.
+    // body). Curves without a stored body (ellipses) are written as the
+    // polyline of their chords; reading refuses kinds it cannot hold.
     void Serialize(PnArchive& ar, bool mdb);
 
     std::uint32_t id = 0;
