@@ -779,6 +779,14 @@ protected:
         table.push_back(Make(Data(Polygon({P(5, 30), P(35, 30), P(20, 55)}), {Circle(20, 38, 4)},
                                   Pattern("ANSI33"), 20, 60),
                              6));
+        // A pattern of FreeCAD's file: a square grid.
+        PnDbHatchPatternTable* patterns = t.model.HatchPatternTable();
+        if (!Pattern("SQUARE"))
+            patterns->LoadHatchPattern(kFreeCadPatterns, "Square");
+        if (PnDbHatchPatternTableRecord* square = Pattern("SQUARE"))
+            table.push_back(Make(
+                Data(Polygon({P(40, 26), P(48, 26), P(48, 40), P(40, 58)}), {}, square, 0.6, 15),
+                5));
         if (withGradient) {
             auto g = Make(Data(Circle(58, 42, 12), {}, nullptr, 1, 30), 3);
             g->SetGradient(1);
@@ -794,8 +802,10 @@ protected:
     std::vector<std::unique_ptr<PnDbHatch>> table;
 };
 
-TEST_F(HatchPicture, PaintingLayerOpenGLAndPlotAgree) {
+TEST_F(HatchPicture, PaintingLayerAndOpenGLAgree) {
+    DV_NEED_PEER(std::filesystem::exists(kFreeCadPatterns), "freecad-common");
     BuildTable(true);
+    ASSERT_EQ(table.size(), 6u);
     PnGL view(0, 0, 80, 60, kW, kH);
     Picture gdi(kW, kH);
     pntest::DrawOnGdi(view, gdi, [&](PnGL& g) { DrawTable(g); });
@@ -826,6 +836,7 @@ TEST_F(HatchPicture, PaintingLayerOpenGLAndPlotAgree) {
 
 TEST_F(HatchPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
     DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
+    DV_NEED_PEER(std::filesystem::exists(kFreeCadPatterns), "freecad-common");
     PnGL view(0, 0, 80, 60, kW, kH);
     for (short dialect : {1, 2}) {
         SCOPED_TRACE(dialect);
