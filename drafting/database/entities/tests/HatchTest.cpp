@@ -770,6 +770,29 @@ TEST_F(HatchPlot, GradientLinesEachInTheirOwnColour) {
     EXPECT_NE(text.find("LT;PW", text.rfind("PC")), std::string::npos);
 }
 
+// Lines closer than 0.025 of the plot's unit fill the loops as one
+// polygon, the holes its inner contours; wider ones are plotted as lines.
+TEST_F(HatchPlot, DenseHatchesFillAsPolygons) {
+    gvDisplay.m_nHPGL = 2;
+    PnGL plot(0, 0, 100, 100, 400, 400);
+    auto* ansi =
+        dynamic_cast<PnDbHatchPatternTableRecord*>(t.model.HatchPatternTable()->GetAt("ANSI31"));
+    PnDbHatch dense(nullptr, 3, nullptr, 0.0, 1.0, t.Layer0(),
+                    Data(Rect(10, 10, 30, 20), {Rect(12, 12, 14, 14)}, ansi, 0.01, 0));
+    ASSERT_EQ(dense.Draw(&plot), 1);
+    const std::string fill = Take();
+    EXPECT_NE(fill.find("PM0"), std::string::npos);
+    EXPECT_NE(fill.find("PM1"), std::string::npos);
+    EXPECT_NE(fill.find("FP"), std::string::npos);
+    PnDbHatch wide(nullptr, 3, nullptr, 0.0, 1.0, t.Layer0(),
+                   Data(Rect(10, 10, 30, 20), {}, ansi, 8, 0));
+    ASSERT_EQ(wide.Draw(&plot), 1);
+    const std::string lines = Take();
+    EXPECT_EQ(lines.find("PM0"), std::string::npos);
+    // HP-GL/2 strokes are encoded runs.
+    EXPECT_NE(lines.find("PE"), std::string::npos);
+}
+
 // ---- pictures ----------------------------------------------------------------
 
 constexpr int kW = 400;
