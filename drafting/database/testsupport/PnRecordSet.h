@@ -20,6 +20,8 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
+#include "pnshape/PnGeArc.h"
+#include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbSurf.h"
 #include "pnstore/PsFace.h"
@@ -229,6 +231,22 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
     set.entities->AddObject(new PnDbHatchLine(nullptr, 6, m.Linetype("DASHED"), 0.0, 3.0,
                                               m.Layer("0"), PnGePoint(1, 20, 0),
                                               PnGePoint(9, 24, 0), kPeSegment, 0.375));
+    {
+        // A hatch: a rectangle with a round island, crossed plain lines.
+        auto* data = new HATCH(30, 2.5, nullptr, 0, 0, 1, 1);
+        auto* outer = new HATCH_LOOP;
+        const PnGePoint c[4] = {PnGePoint(40, 0, 0), PnGePoint(50, 0, 0), PnGePoint(50, 10, 0),
+                                PnGePoint(40, 10, 0)};
+        for (int i = 0; i < 4; ++i)
+            outer->AddEntityToHatchEdge(new PnGeLine(c[i], c[(i + 1) % 4], kPeSegment), 1);
+        data->AddLoopAt(1, outer);
+        auto* island = new HATCH_LOOP;
+        island->AddEntityToHatchEdge(new PnGeArc(PnGePoint(45, 5, 0), 2, 0, 360, kPeCircle), 1);
+        data->AddLoopAt(0, island);
+        auto* hatch = new PnDbHatch(nullptr, 5, nullptr, 0.0, 1.0, m.Layer("0"), data);
+        hatch->SetGradient(1);
+        set.entities->AddObject(hatch);
+    }
     set.entities->AddObject(new PnDbArc(nullptr, 2, nullptr, 0.25, 1.0, m.Layer("Walls"), kPeArc,
                                         PnGePoint(5, 30, 0), 4, 30, 250));
     set.entities->AddObject(new PnDbArc(nullptr, -2, GfLtypeByOwner(), 0.0, 1.0, m.Layer("Doors"),
@@ -468,6 +486,9 @@ private:
         }
         if (const auto* h = dynamic_cast<const PnDbHatchLine*>(obj))
             s << " offset:" << h->Offset();
+        if (const auto* h = dynamic_cast<const PnDbHatch*>(obj))
+            s << " hatch:" << h->Angle() << " " << h->Scale() << " " << h->Gradient()
+              << " loops:" << h->Hatch()->Loops().size();
         if (const auto* a = dynamic_cast<const PnDbArc*>(obj)) {
             const PnGeArc g = a->Arc();
             const PnGePoint c = g.CenterPt();

@@ -84,14 +84,14 @@ PnDbEntity* PnDbSpline::_Xform(const PnGeMatrix& m) {
     return nullptr;
 }
 
-void PnDbSpline::WriteGeometry(PnArchive& ar, bool withZ) const {
-    const short k = m_pSpline ? m_pSpline->Order() : 0;
-    const short n = m_pSpline ? m_pSpline->Count() : 0;
+void GfWriteSplineBody(PnArchive& ar, const PnGeSpline* spline, bool withZ) {
+    const short k = spline ? spline->Order() : 0;
+    const short n = spline ? spline->Count() : 0;
     ar << static_cast<std::int16_t>(k) << static_cast<std::int16_t>(n);
     for (int i = 0; i < k + n; ++i)
-        ar << m_pSpline->KnotAt(i);
+        ar << spline->KnotAt(i);
     for (int i = 0; i < n; ++i) {
-        const PnGeControl& c = m_pSpline->ControlAt(i);
+        const PnGeControl& c = spline->ControlAt(i);
         ar << c.x << c.y;
         if (withZ)
             ar << c.z;
@@ -99,7 +99,7 @@ void PnDbSpline::WriteGeometry(PnArchive& ar, bool withZ) const {
     }
 }
 
-void PnDbSpline::ReadGeometry(PnArchive& ar, bool withZ) {
+PnGeSpline* GfReadSplineBody(PnArchive& ar, bool withZ) {
     std::int16_t k = 0;
     std::int16_t n = 0;
     ar >> k >> n;
@@ -126,8 +126,17 @@ void PnDbSpline::ReadGeometry(PnArchive& ar, bool withZ) {
         if (!(c.w > 0.0))
             throw PnArchiveException(PnArchiveException::badData, "spline weight not positive");
     }
+    return new PnGeSpline(k, n, knots.release(), controls.release(), kFileKind);
+}
+
+void PnDbSpline::WriteGeometry(PnArchive& ar, bool withZ) const {
+    GfWriteSplineBody(ar, m_pSpline, withZ);
+}
+
+void PnDbSpline::ReadGeometry(PnArchive& ar, bool withZ) {
+    PnGeSpline* read = GfReadSplineBody(ar, withZ);
     delete m_pSpline;
-    m_pSpline = new PnGeSpline(k, n, knots.release(), controls.release(), kFileKind);
+    m_pSpline = read;
     SetMBox();
 }
 

@@ -14,6 +14,7 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLine.h"
@@ -174,6 +175,19 @@ PnDbEntity* PnDbSystem::CreateMline(PnDbPart* part, std::int16_t colour,
                  new PnDbMline(OwnerOf(part), colour, ltype, width, scale, layer, justification,
                                mlScale, closed, elementCount, points, style),
                  part);
+}
+
+PnDbEntity* PnDbSystem::CreateHatch(PnDbPart* part, HATCH* hatch, std::int16_t colour,
+                                    PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                    PnDbLayerTableRecord* layer) {
+    if (!hatch)
+        return nullptr;
+    if (!m_pCurModel) {
+        delete hatch;
+        return nullptr;
+    }
+    return Added(m_pCurModel,
+                 new PnDbHatch(OwnerOf(part), colour, ltype, width, scale, layer, hatch), part);
 }
 
 PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart*, const PnGePoint& centre, double angle,

@@ -81,3 +81,8 @@ private:
 
     PnGeSpline* m_pSpline = nullptr;
 };
+
+// The spline body of the records (order i16, count i16, knots, weighted
+// controls with z when asked); reading refuses what no spline can hold.
+PNSTORE_EXPORT void GfWriteSplineBody(PnArchive& ar, const PnGeSpline* spline, bool withZ);
+PNSTORE_EXPORT PnGeSpline* GfReadSplineBody(PnArchive& ar, bool withZ);

@@ -28,6 +28,7 @@ class PnDbDimStyleTable;
 class PnDbDimStyleTableRecord;
 class PnDbEntity;
 class PnDbHatchPatternTable;
+struct HATCH;
 class PnDbHatchPatternTableRecord;
 class PnDbLayerTable;
 class PnDbLayerTableRecord;
@@ -257,6 +258,11 @@ public:
                             double width, double scale, PnDbLayerTableRecord* layer,
                             char justification, double mlScale, short closed, int elementCount,
                             PnArrayTemplate<PnGePoint>* points, PnDbMlineStyleTableRecord* style);
+    // A hatch of the hatch data, which it takes over (freed when no hatch
+    // is made).
+    PnDbEntity* CreateHatch(PnDbPart* part, HATCH* hatch, std::int16_t colour,
+                            PnDbLinetypeTableRecord* ltype, double width, double scale,
+                            PnDbLayerTableRecord* layer);
     // A whole ellipse (centre, axis angle, x and y radius; the last two
     // values are not used) made a spline in the current part.
     PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,

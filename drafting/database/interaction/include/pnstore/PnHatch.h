@@ -1,0 +1,143 @@
+#pragma once
+// The data of a hatch: boundary loops of curves (an outer loop and its
+// islands), the pattern with its angle and scale, the option words and the
+// hatch lines generated from them for one view. Loops are worked on as
+// rings of points: lines keep their ends, curves are cut into chords.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pnshape/PnGeLine.h"
+#include "pnshape/PnGeMatrix.h"
+#include "pnshape/PnGePoint.h"
+#include "pnstore/pnstore_export.h"
+
+class PnArchive;
+class PnDbHatchPatternTableRecord;
+class PnGeCurve;
+class PnMdbFiler;
+
+// One boundary edge: a curve run forwards (direction 1) or backwards.
+struct PNSTORE_EXPORT HATCH_EDGE {
+    HATCH_EDGE() = default;
+    HATCH_EDGE(short dir, PnGeCurve* c) : direction(dir), curve(c) {}
+    ~HATCH_EDGE();
+    HATCH_EDGE(const HATCH_EDGE&) = delete;
+    HATCH_EDGE& operator=(const HATCH_EDGE&) = delete;
+
+    PnGePoint Begin() const;
+    PnGePoint End() const;
+    // Edge id u32, direction i16, then the curve record (kind i16 and
+    // body). Curves without a stored body (ellipses) are written as the
+    // polyline of their chords; reading refuses kinds it cannot hold.
+    void Serialize(PnArchive& ar, bool mdb);
+
+    std::uint32_t id = 0;
+    short direction = 1;
+    PnGeCurve* curve = nullptr;
+};
+
+// One closed boundary; next links the loops of a hatch (not owned).
+struct PNSTORE_EXPORT HATCH_LOOP {
+    // Most edges a stored loop may hold (its count is 16 bits).
+    static constexpr int kMaxEdges = 32767;
+
+    HATCH_LOOP() = default;
+    HATCH_LOOP(const HATCH_LOOP&) = delete;
+    HATCH_LOOP& operator=(const HATCH_LOOP&) = delete;
+
+    // Takes the curve as its own, appended at the end of the ring.
+    void AddEntityToHatchEdge(PnGeCurve* curve, short direction);
+    // 1 when each edge's end meets the next one's beginning within 1e-5
+    // (the closing joint is not tested); 0 for an empty loop.
+    short LoopConnected() const;
+    // 1 when some edge contributed to the box.
+    short GetLoopMinMax(PnGePoint* min, PnGePoint* max) const;
+    // 1 when p lies inside the loop (non-zero winding of its ring).
+    short LoopContain1(const PnGePoint& p) const;
+    // 1 when the line crosses one of the edges.
+    short DoesIntersectionExist(const PnGeLine& line) const;
+    HATCH_LOOP* Copy() const;
+    void Xform(const PnGeMatrix& m);
+    // The closed ring of points (first point not repeated); curves cut into
+    // chords no farther than tol from them.
+    std::vector<PnGePoint> Ring(double tol) const;
+    // Edge count i16, then the edges.
+    void Serialize(PnArchive& ar, bool mdb);
+    // The edges' records only (the journal's geometry form).
+    void UndoDataIO(PnArchive& ar);
+
+    std::vector<std::unique_ptr<HATCH_EDGE>> edges;
+    HATCH_LOOP* next = nullptr;
+};
+
+// The hatch lines of one generation: per line the pattern line that made
+// it (-1 in the first slot: no dash pattern), the line and the phase of
+// the dash pattern at its start.
+struct PNSTORE_EXPORT HATCH_DRAW_DATA {
+    int count = 0;
+    std::vector<short> pen;
+    std::vector<PnGeLine> lines;
+    std::vector<double> offsets;
+    void Add(short p, const PnGeLine& l, double offset);
+};
+
+struct PNSTORE_EXPORT HATCH {
+    // Most hatch lines one generation makes; a denser hatch is cut off
+    // there (the display fills it long before).
+    static constexpr int kMaxLines = 1 << 20;
+
+    HATCH() = default;
+    HATCH(double a, double s, PnDbHatchPatternTableRecord* p, short extra, short usePat,
+          short cross, short outer);
+    ~HATCH();
+    HATCH(const HATCH&) = delete;
+    HATCH& operator=(const HATCH&) = delete;
+
+    // where 0: prepended to the inner loops; 1: the outer loop (the caller
+    // disposes of one held before).
+    void AddLoopAt(short where, HATCH_LOOP* loop);
+    void ReturnAllLoopOf();
+    void FreeDrawData();
+    // The loops in chain order: the outer one first.
+    std::vector<const HATCH_LOOP*> Loops() const;
+    void GetMBox(PnGePoint& min, PnGePoint& max);
+    void _Xform(const PnGeMatrix& m);
+    HATCH* Copy() const;
+    short LoopConnected();
+    short InterInnerLoop() const;
+    // The hatch lines for the pattern, scale and angle, limited to the view
+    // when limitToView is 1; plain lines for a gradient, without a pattern
+    // or when the pattern's lines lie closer than the pixel size. Kept in
+    // drawData and returned; null when nothing can be made.
+    HATCH_DRAW_DATA* MakeDrawHatchData(short, double pixelSize, short limitToView,
+                                       const PnGePoint* viewMin, const PnGePoint* viewMax, double,
+                                       short gradient);
+    // The rings of every loop (outer first), curves within tol.
+    std::vector<std::vector<PnGePoint>> Rings(double tol) const;
+    // Angle, scale, pattern handle u32, outer loop, i16 inner count, inner
+    // loops.
+    void Serialize(PnArchive& ar);
+    // Angle, scale, pattern name, nested option, loops, three options.
+    void MdbSerialize(PnMdbFiler* filer);
+    void UndoDataIO(char op, PnArchive& ar);
+
+    double angle = 45.0;
+    double scale = 1.0;
+    PnDbHatchPatternTableRecord* pattern = nullptr;
+    HATCH_LOOP* outerLoop = nullptr;
+    HATCH_LOOP* innerLoops = nullptr;
+    HATCH_DRAW_DATA* drawData = nullptr;
+    short loopsChecked = 0;
+    short extraOption = 0;
+    short usePattern = 1;
+    short crossHatch = 0;
+    short outerBounded = 1;
+    PnGePoint boxMin;
+    PnGePoint boxMax;
+};
+
+// The phase of a dash pattern of total length T at an offset: in [0, T],
+// an exact negative multiple of T giving T.
+PNSTORE_EXPORT double GfHatchPhase(double offset, double T);

@@ -1,0 +1,760 @@
+#include "pnstore/PnHatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeArc.h"
+#include "pnshape/PnGeCurve.h"
+#include "pnshape/PnGePolyline.h"
+#include "pnshape/PnGeSpline.h"
+#include "pnshape/PnGeTol.h"
+#include "pnstore/PnArchive.h"
+#include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbSpline.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnMdbFiler.h"
+#include "PnEntityForms.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Most chords one boundary curve is cut into.
+constexpr int kMaxChords = 4096;
+// A polyline edge of a stored loop holds at most this many vertices.
+constexpr std::int32_t kMaxPolylineVertices = 1 << 20;
+
+// Chords of a curve run from its start (forwards) within tol of it.
+void AppendChords(const PnGeCurve& c, double tol, std::vector<PnGePoint>& out) {
+    int n = 1;
+    if (c.EntType() == kPeArcEnt) {
+        const auto& a = static_cast<const PnGeArc&>(c);
+        const double r = std::fabs(a.Radius());
+        double sweep = a.ArcType() == kPeCircle ? 360.0 : a.EndAngle() - a.StartAngle();
+        while (sweep <= 0.0)
+            sweep += 360.0;
+        if (r > tol && std::isfinite(r)) {
+            const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - tol / r));
+            n = static_cast<int>(std::ceil(sweep * kPi / 180.0 / std::max(step, 1e-6)));
+        } else {
+            n = 4;
+        }
+    } else if (c.EntType() != kPeLineEnt) {
+        const double len = c.Length();
+        n = std::isfinite(len) ? static_cast<int>(std::ceil(std::sqrt(len / std::max(tol, 1e-9))))
+                               : 16;
+        n = std::max(n, 16);
+    }
+    n = std::clamp(n, 1, kMaxChords);
+    for (int i = 0; i < n; ++i)
+        out.push_back(c.PointAtParam(static_cast<double>(i) / n));
+}
+
+bool Near(const PnGePoint& a, const PnGePoint& b, double tol) {
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+PnGePoint Read2D(PnArchive& ar, bool mdb, const char* what) {
+    PnGePoint p;
+    if (mdb) {
+        auto& f = static_cast<PnMdbFiler&>(ar);
+        f.LoadPoint(p);
+        pnent::Finite(p.x, what);
+        pnent::Finite(p.y, what);
+        pnent::Finite(p.z, what);
+    } else {
+        pnent::ReadPoint(ar, p, pnent::WithZ(), what);
+    }
+    return p;
+}
+
+void Write2D(PnArchive& ar, bool mdb, const PnGePoint& p) {
+    if (mdb)
+        static_cast<PnMdbFiler&>(ar).SavePoint(p);
+    else
+        pnent::WritePoint(ar, p, pnent::WithZ());
+}
+
+PnDbHatchPatternTableRecord* PatternByHandle(std::uint32_t h) {
+    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    PnDbStubManager* table = model ? model->StubManager() : nullptr;
+    if (!table || h == 0)
+        return nullptr;
+    return dynamic_cast<PnDbHatchPatternTableRecord*>(table->At(static_cast<std::int32_t>(h)));
+}
+
+std::uint32_t PatternHandle(const PnDbHatchPatternTableRecord* p) {
+    return p && p->Handle() > 0 ? static_cast<std::uint32_t>(p->Handle()) : 0u;
+}
+
+short ReadCount(PnArchive& ar, int most, const char* what) {
+    std::int16_t n = 0;
+    ar >> n;
+    if (n < 0 || n > most)
+        throw PnArchiveException(PnArchiveException::badData, std::string(what) + " out of range");
+    return n;
+}
+
+} // namespace
+
+double GfHatchPhase(double offset, double T) {
+    if (!(T > 0.0) || !std::isfinite(offset))
+        return 0.0;
+    if (offset > 0.0)
+        return offset - T * std::floor(offset / T);
+    if (offset < 0.0)
+        return T * (std::floor(-offset / T) + 1.0) + offset;
+    return 0.0;
+}
+
+// ---- edges -------------------------------------------------------------
+
+HATCH_EDGE::~HATCH_EDGE() {
+    delete curve;
+}
+
+PnGePoint HATCH_EDGE::Begin() const {
+    return curve ? (direction == 1 ? curve->StartPt() : curve->EndPt()) : PnGePoint();
+}
+
+PnGePoint HATCH_EDGE::End() const {
+    return curve ? (direction == 1 ? curve->EndPt() : curve->StartPt()) : PnGePoint();
+}
+
+namespace {
+
+// Curves the record holds no body for (ellipses) are stored as the
+// polyline of their chords.
+std::unique_ptr<PnGePolyline> ChordPolyline(const PnGeCurve& c) {
+    PnGePoint lo, hi;
+    c.GetMBox(lo, hi);
+    std::vector<PnGePoint> pts;
+    AppendChords(c, std::max(gvGeoTol, 1e-4 * std::max(hi.x - lo.x, hi.y - lo.y)), pts);
+    pts.push_back(c.EndPt());
+    PnArrayTemplate<PnGePoint> vertices;
+    PnArrayTemplate<double> bulges;
+    for (const PnGePoint& p : pts) {
+        vertices.Add(p);
+        bulges.Add(0.0);
+    }
+    auto poly = std::make_unique<PnGePolyline>();
+    poly->Set(vertices, bulges, 0);
+    return poly;
+}
+
+} // namespace
+
+void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
+    const bool withZ = mdb || pnent::WithZ();
+    if (ar.IsStoring()) {
+        ar << id << static_cast<std::int16_t>(direction);
+        std::int16_t kind = curve ? static_cast<std::int16_t>(curve->EntType()) : 0;
+        std::unique_ptr<PnGePolyline> chords;
+        if (curve && kind != kPeLineEnt && kind != kPeArcEnt && kind != kPeSplineEnt &&
+            kind != kPePolylineEnt) {
+            chords = ChordPolyline(*curve);
+            kind = kPePolylineEnt;
+        }
+        ar << kind;
+        if (kind == kPeSplineEnt)
+            GfWriteSplineBody(ar, static_cast<const PnGeSpline*>(curve), withZ);
+        if (kind == kPeLineEnt) {
+            const auto* l = static_cast<const PnGeLine*>(curve);
+            Write2D(ar, mdb, l->StartPt());
+            Write2D(ar, mdb, l->EndPt());
+            ar << static_cast<std::int16_t>(l->LineType());
+        } else if (kind == kPeArcEnt) {
+            const auto* a = static_cast<const PnGeArc*>(curve);
+            ar << static_cast<std::int32_t>(a->ArcType());
+            Write2D(ar, mdb, a->CenterPt());
+            ar << a->Radius() << a->StartAngle() << a->EndAngle();
+        } else if (kind == kPePolylineEnt) {
+            const auto* p = chords ? chords.get() : static_cast<const PnGePolyline*>(curve);
+            ar << static_cast<std::int16_t>(p->ClosedFlag()) << p->GetCount();
+            for (int i = 0; i < p->GetCount(); ++i) {
+                Write2D(ar, mdb, p->GetVertexAt(i));
+                ar << p->GetBulgeAt(i);
+            }
+        }
+        return;
+    }
+    std::int16_t dir = 1, kind = 0;
+    ar >> id >> dir >> kind;
+    direction = dir == 1 ? 1 : -1;
+    delete curve;
+    curve = nullptr;
+    if (kind == kPeLineEnt) {
+        const PnGePoint s = Read2D(ar, mdb, "hatch edge point");
+        const PnGePoint e = Read2D(ar, mdb, "hatch edge point");
+        std::int16_t type = kPeSegment;
+        ar >> type;
+        if (type < kPeSegmentNoEqual || type > kPeInfiniteLine)
+            throw PnArchiveException(PnArchiveException::badData, "hatch edge line kind");
+        curve = new PnGeLine(s, e, static_cast<PeLineType>(type));
+    } else if (kind == kPeArcEnt) {
+        std::int32_t type = 0;
+        ar >> type;
+        if (type != kPeArc && type != kPeCircle && type != kPeArcOther)
+            throw PnArchiveException(PnArchiveException::badData, "hatch edge arc kind");
+        const PnGePoint c = Read2D(ar, mdb, "hatch edge centre");
+        const double r = pnent::ReadFinite(ar, "hatch edge radius");
+        const double a0 = pnent::ReadFinite(ar, "hatch edge angle");
+        const double a1 = pnent::ReadFinite(ar, "hatch edge angle");
+        curve = new PnGeArc(c, r, a0, a1, static_cast<PeArcType>(type));
+    } else if (kind == kPePolylineEnt) {
+        std::int16_t closed = 0;
+        std::int32_t n = 0;
+        ar >> closed >> n;
+        if (n < 2 || n > kMaxPolylineVertices)
+            throw PnArchiveException(PnArchiveException::badData, "hatch edge vertex count");
+        PnArrayTemplate<PnGePoint> pts;
+        PnArrayTemplate<double> bulges;
+        for (std::int32_t i = 0; i < n; ++i) {
+            pts.Add(Read2D(ar, mdb, "hatch edge vertex"));
+            bulges.Add(pnent::ReadFinite(ar, "hatch edge bulge"));
+        }
+        auto* p = new PnGePolyline;
+        p->Set(pts, bulges, closed ? 1 : 0);
+        curve = p;
+    } else if (kind == kPeSplineEnt) {
+        curve = GfReadSplineBody(ar, withZ);
+    } else {
+        // An ellipse carries no body: its edge cannot be had back.
+        throw PnArchiveException(PnArchiveException::badData,
+                                 "hatch edge of curve kind " + std::to_string(kind));
+    }
+}
+
+// ---- loops -------------------------------------------------------------
+
+void HATCH_LOOP::AddEntityToHatchEdge(PnGeCurve* curve, short direction) {
+    edges.push_back(std::make_unique<HATCH_EDGE>(direction == 1 ? 1 : -1, curve));
+}
+
+short HATCH_LOOP::LoopConnected() const {
+    if (edges.empty())
+        return 0;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+        if (!Near(edges[i]->End(), edges[i + 1]->Begin(), 1e-5))
+            return 0;
+    return 1;
+}
+
+short HATCH_LOOP::GetLoopMinMax(PnGePoint* min, PnGePoint* max) const {
+    min->x = min->y = 1e35;
+    max->x = max->y = -1e35;
+    for (const auto& e : edges) {
+        if (!e->curve)
+            continue;
+        PnGePoint lo, hi;
+        e->curve->GetMBox(lo, hi);
+        min->x = std::min(min->x, lo.x);
+        min->y = std::min(min->y, lo.y);
+        max->x = std::max(max->x, hi.x);
+        max->y = std::max(max->y, hi.y);
+    }
+    return max->x - min->x >= -1e30 && max->y - min->y >= -1e30 ? 1 : 0;
+}
+
+std::vector<PnGePoint> HATCH_LOOP::Ring(double tol) const {
+    std::vector<PnGePoint> ring;
+    for (const auto& e : edges) {
+        if (!e->curve)
+            continue;
+        std::vector<PnGePoint> part;
+        if (e->curve->EntType() == kPePolylineEnt) {
+            PnArrayTemplate<void*> pieces;
+            static_cast<const PnGePolyline*>(e->curve)->Explode(pieces);
+            for (int i = 0; i < pieces.GetCount(); ++i) {
+                auto* c = static_cast<PnGeCurve*>(pieces[i]);
+                AppendChords(*c, tol, part);
+                if (i + 1 == pieces.GetCount())
+                    part.push_back(c->EndPt());
+                delete c;
+            }
+        } else {
+            AppendChords(*e->curve, tol, part);
+            part.push_back(e->curve->EndPt());
+        }
+        if (e->direction != 1)
+            std::reverse(part.begin(), part.end());
+        // The end of one edge is the start of the next.
+        if (!part.empty())
+            part.pop_back();
+        ring.insert(ring.end(), part.begin(), part.end());
+    }
+    return ring;
+}
+
+short HATCH_LOOP::LoopContain1(const PnGePoint& p) const {
+    double tol = gvGeoTol;
+    PnGePoint lo, hi;
+    if (GetLoopMinMax(&lo, &hi))
+        tol = std::max(tol, 1e-4 * std::max(hi.x - lo.x, hi.y - lo.y));
+    const std::vector<PnGePoint> ring = Ring(tol);
+    int winding = 0;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PnGePoint& a = ring[i];
+        const PnGePoint& b = ring[(i + 1) % n];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y && b.y > p.y && cross > 0)
+            ++winding;
+        else if (a.y > p.y && b.y <= p.y && cross < 0)
+            --winding;
+    }
+    return winding != 0 ? 1 : 0;
+}
+
+short HATCH_LOOP::DoesIntersectionExist(const PnGeLine& line) const {
+    for (const auto& e : edges) {
+        if (!e->curve)
+            continue;
+        PnGePoint pts[64];
+        int count = 0;
+        if (e->curve->EntType() == kPePolylineEnt) {
+            PnArrayTemplate<void*> pieces;
+            static_cast<const PnGePolyline*>(e->curve)->Explode(pieces);
+            bool hit = false;
+            for (int i = 0; i < pieces.GetCount(); ++i) {
+                auto* c = static_cast<PnGeCurve*>(pieces[i]);
+                count = 0;
+                hit = hit || (c->IntersectWith(line, count, pts) && count > 0);
+                delete c;
+            }
+            if (hit)
+                return 1;
+        } else if (e->curve->IntersectWith(line, count, pts) && count > 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+HATCH_LOOP* HATCH_LOOP::Copy() const {
+    auto* c = new HATCH_LOOP;
+    for (const auto& e : edges)
+        c->AddEntityToHatchEdge(e->curve ? static_cast<PnGeCurve*>(e->curve->Copy()) : nullptr,
+                                e->direction);
+    return c;
+}
+
+void HATCH_LOOP::Xform(const PnGeMatrix& m) {
+    for (auto& e : edges) {
+        if (!e->curve)
+            continue;
+        PnGeEntity* got = e->curve->Xform(m);
+        // An arc through a shear comes back as another kind of curve.
+        if (got && got != e->curve) {
+            delete e->curve;
+            e->curve = dynamic_cast<PnGeCurve*>(got);
+            if (!e->curve)
+                delete got;
+        }
+    }
+}
+
+void HATCH_LOOP::Serialize(PnArchive& ar, bool mdb) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int16_t>(edges.size());
+        for (auto& e : edges)
+            e->Serialize(ar, mdb);
+        return;
+    }
+    const short n = ReadCount(ar, kMaxEdges, "hatch loop edge count");
+    edges.clear();
+    for (short i = 0; i < n; ++i) {
+        auto e = std::make_unique<HATCH_EDGE>();
+        e->Serialize(ar, mdb);
+        edges.push_back(std::move(e));
+    }
+}
+
+void HATCH_LOOP::UndoDataIO(PnArchive& ar) {
+    for (auto& e : edges)
+        e->Serialize(ar, false);
+}
+
+// ---- hatch lines ---------------------------------------------------------
+
+void HATCH_DRAW_DATA::Add(short p, const PnGeLine& l, double offset) {
+    pen.push_back(p);
+    lines.push_back(l);
+    offsets.push_back(offset);
+    ++count;
+}
+
+// ---- the hatch -----------------------------------------------------------
+
+HATCH::HATCH(double a, double s, PnDbHatchPatternTableRecord* p, short extra, short usePat,
+             short cross, short outer)
+    : angle(a), scale(s), pattern(p), extraOption(extra), usePattern(usePat), crossHatch(cross),
+      outerBounded(outer) {}
+
+HATCH::~HATCH() {
+    ReturnAllLoopOf();
+    FreeDrawData();
+}
+
+void HATCH::AddLoopAt(short where, HATCH_LOOP* loop) {
+    if (where == 0) {
+        loop->next = innerLoops;
+        innerLoops = loop;
+        if (outerLoop)
+            outerLoop->next = loop;
+    } else if (where == 1) {
+        outerLoop = loop;
+        loop->next = innerLoops;
+    }
+}
+
+void HATCH::ReturnAllLoopOf() {
+    for (HATCH_LOOP* l = innerLoops; l;) {
+        HATCH_LOOP* n = l->next;
+        delete l;
+        l = n;
+    }
+    delete outerLoop;
+    outerLoop = innerLoops = nullptr;
+}
+
+void HATCH::FreeDrawData() {
+    delete drawData;
+    drawData = nullptr;
+}
+
+std::vector<const HATCH_LOOP*> HATCH::Loops() const {
+    std::vector<const HATCH_LOOP*> out;
+    if (outerLoop)
+        out.push_back(outerLoop);
+    for (const HATCH_LOOP* l = innerLoops; l; l = l->next)
+        out.push_back(l);
+    return out;
+}
+
+void HATCH::GetMBox(PnGePoint& min, PnGePoint& max) {
+    bool started = false;
+    const auto widen = [&](const HATCH_LOOP* l) {
+        PnGePoint lo, hi;
+        if (!l->GetLoopMinMax(&lo, &hi))
+            return;
+        if (!started) {
+            min = lo;
+            max = hi;
+            started = true;
+            return;
+        }
+        min.x = std::min(min.x, lo.x);
+        min.y = std::min(min.y, lo.y);
+        max.x = std::max(max.x, hi.x);
+        max.y = std::max(max.y, hi.y);
+    };
+    if (outerLoop)
+        widen(outerLoop);
+    if (!outerBounded || !outerLoop)
+        for (const HATCH_LOOP* l = innerLoops; l; l = l->next)
+            widen(l);
+    if (!started)
+        min = max = PnGePoint();
+    min.z = max.z = 0.0;
+    boxMin = min;
+    boxMax = max;
+}
+
+void HATCH::_Xform(const PnGeMatrix& m) {
+    for (const HATCH_LOOP* l : Loops())
+        const_cast<HATCH_LOOP*>(l)->Xform(m);
+}
+
+HATCH* HATCH::Copy() const {
+    auto* h = new HATCH(angle, scale, pattern, extraOption, usePattern, crossHatch, outerBounded);
+    if (outerLoop)
+        h->AddLoopAt(1, outerLoop->Copy());
+    // Prepending keeps the order when the copies are made from the last.
+    std::vector<const HATCH_LOOP*> inner;
+    for (const HATCH_LOOP* l = innerLoops; l; l = l->next)
+        inner.push_back(l);
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+        h->AddLoopAt(0, (*it)->Copy());
+    return h;
+}
+
+short HATCH::LoopConnected() {
+    if (loopsChecked)
+        return 1;
+    for (const HATCH_LOOP* l : Loops())
+        if (!l->LoopConnected())
+            return 0;
+    loopsChecked = 1;
+    return 1;
+}
+
+short HATCH::InterInnerLoop() const {
+    for (const HATCH_LOOP* a = innerLoops; a; a = a->next)
+        for (const HATCH_LOOP* b = innerLoops; b; b = b->next) {
+            if (a == b || b->edges.empty() || !b->edges.front()->curve)
+                continue;
+            if (a->LoopContain1(b->edges.front()->curve->MidPt()))
+                return 0;
+        }
+    return 1;
+}
+
+std::vector<std::vector<PnGePoint>> HATCH::Rings(double tol) const {
+    std::vector<std::vector<PnGePoint>> out;
+    for (const HATCH_LOOP* l : Loops())
+        out.push_back(l->Ring(tol));
+    return out;
+}
+
+namespace {
+
+struct Family {
+    double angle;     // degrees
+    PnGePoint origin; // a point of line 0
+    double dx, dy;    // step from line to line: along and across
+    short pen;
+};
+
+// Appends the spans of the family's lines inside the rings (even-odd).
+bool SpanFamily(const Family& f, const std::vector<std::vector<PnGePoint>>& rings,
+                const PnGePoint* viewMin, const PnGePoint* viewMax, HATCH_DRAW_DATA& out) {
+    const double a = f.angle * kPi / 180.0;
+    const PnGePoint u(std::cos(a), std::sin(a), 0.0), v(-std::sin(a), std::cos(a), 0.0);
+    const auto along = [&](const PnGePoint& p) { return p.x * u.x + p.y * u.y; };
+    const auto across = [&](const PnGePoint& p) { return p.x * v.x + p.y * v.y; };
+    double lo = 1e300, hi = -1e300;
+    for (const auto& r : rings)
+        for (const PnGePoint& p : r) {
+            lo = std::min(lo, across(p));
+            hi = std::max(hi, across(p));
+        }
+    if (viewMin && viewMax) {
+        double vlo = 1e300, vhi = -1e300;
+        for (const PnGePoint& c :
+             {PnGePoint(viewMin->x, viewMin->y, 0), PnGePoint(viewMax->x, viewMin->y, 0),
+              PnGePoint(viewMax->x, viewMax->y, 0), PnGePoint(viewMin->x, viewMax->y, 0)}) {
+            vlo = std::min(vlo, across(c));
+            vhi = std::max(vhi, across(c));
+        }
+        lo = std::max(lo, vlo);
+        hi = std::min(hi, vhi);
+    }
+    if (!(lo <= hi) || !(std::fabs(f.dy) > 0.0) || !std::isfinite(f.dy))
+        return true;
+    const double dy = std::fabs(f.dy);
+    const double o = across(f.origin);
+    const double k0 = std::ceil((lo - o) / dy), k1 = std::floor((hi - o) / dy);
+    if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > HATCH::kMaxLines)
+        return false;
+    const double sign = f.dy < 0 ? -1.0 : 1.0;
+    std::vector<double> cuts;
+    for (double k = k0; k <= k1; k += 1.0) {
+        const double kk = k * sign;
+        const PnGePoint base(f.origin.x + kk * (f.dx * u.x + f.dy * v.x),
+                             f.origin.y + kk * (f.dx * u.y + f.dy * v.y), 0.0);
+        const double c = across(base), b0 = along(base);
+        cuts.clear();
+        for (const auto& r : rings) {
+            const std::size_t n = r.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const PnGePoint& p = r[i];
+                const PnGePoint& q = r[(i + 1) % n];
+                const double vp = across(p) - c, vq = across(q) - c;
+                if ((vp > 0) == (vq > 0))
+                    continue;
+                const double t = vp / (vp - vq);
+                cuts.push_back(along(p) + t * (along(q) - along(p)) - b0);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t i = 0; i + 1 < cuts.size(); i += 2) {
+            if (out.count >= HATCH::kMaxLines)
+                return false;
+            const PnGePoint s(base.x + cuts[i] * u.x, base.y + cuts[i] * u.y, 0.0);
+            const PnGePoint e(base.x + cuts[i + 1] * u.x, base.y + cuts[i + 1] * u.y, 0.0);
+            out.Add(f.pen, PnGeLine(s, e, kPeSegment), cuts[i]);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+HATCH_DRAW_DATA* HATCH::MakeDrawHatchData(short, double pixelSize, short limitToView,
+                                          const PnGePoint* viewMin, const PnGePoint* viewMax,
+                                          double, short gradient) {
+    FreeDrawData();
+    PnGePoint lo, hi;
+    GetMBox(lo, hi);
+    // Chords within a fraction of a pixel and of the hatch's size.
+    double tol = std::max(1e-3 * std::max(hi.x - lo.x, hi.y - lo.y), gvGeoTol);
+    if (pixelSize > 0.0 && std::isfinite(pixelSize))
+        tol = std::min(tol, 0.25 * pixelSize);
+    tol = std::max(tol, gvGeoTol);
+    const auto rings = Rings(tol);
+    std::vector<Family> families;
+    const bool patterned = usePattern == 1 && pattern && pattern->NumOfPatLines() > 0;
+    if (patterned) {
+        const double a = angle * kPi / 180.0;
+        for (int j = 0; j < pattern->NumOfPatLines(); ++j) {
+            const PnGePoint o = pattern->OriginAt(j);
+            const PnGePoint r(scale * (o.x * std::cos(a) - o.y * std::sin(a)),
+                              scale * (o.x * std::sin(a) + o.y * std::cos(a)), 0.0);
+            families.push_back({pattern->AngleAt(j) + angle, r, pattern->DeltaXAt(j) * scale,
+                                pattern->DeltaYAt(j) * scale, static_cast<short>(j)});
+        }
+    } else {
+        families.push_back({angle, PnGePoint(), 0.0, scale, -1});
+        if (crossHatch)
+            families.push_back({angle + 90.0, PnGePoint(), 0.0, scale, -1});
+    }
+    bool dense = gradient != 0;
+    for (const Family& f : families)
+        dense = dense || !(std::fabs(f.dy) >= pixelSize);
+    if (dense) {
+        // Fill lines a pixel apart, without a dash pattern.
+        if (!(pixelSize > 0.0) || !std::isfinite(pixelSize))
+            return nullptr;
+        families = {{angle, PnGePoint(), 0.0, pixelSize, -1}};
+    }
+    auto* d = new HATCH_DRAW_DATA;
+    const bool view = limitToView == 1 && viewMin && viewMax;
+    for (const Family& f : families)
+        if (!SpanFamily(f, rings, view ? viewMin : nullptr, view ? viewMax : nullptr, *d))
+            break;
+    if (d->count == 0) {
+        delete d;
+        return nullptr;
+    }
+    if (d->pen.front() >= 0 && !patterned)
+        d->pen.front() = -1;
+    drawData = d;
+    return d;
+}
+
+// ---- records -------------------------------------------------------------
+
+namespace {
+
+// The inner loops read in chain order.
+void ReadInner(HATCH& h, PnArchive& ar, bool mdb) {
+    const short n = ReadCount(ar, HATCH_LOOP::kMaxEdges, "hatch inner loop count");
+    std::vector<HATCH_LOOP*> read;
+    try {
+        for (short i = 0; i < n; ++i) {
+            auto* l = new HATCH_LOOP;
+            read.push_back(l);
+            l->Serialize(ar, mdb);
+        }
+    } catch (...) {
+        for (HATCH_LOOP* l : read)
+            delete l;
+        throw;
+    }
+    for (auto it = read.rbegin(); it != read.rend(); ++it)
+        h.AddLoopAt(0, *it);
+}
+
+void WriteInner(const HATCH& h, PnArchive& ar, bool mdb) {
+    std::int16_t n = 0;
+    for (const HATCH_LOOP* l = h.innerLoops; l; l = l->next)
+        ++n;
+    ar << n;
+    for (HATCH_LOOP* l = h.innerLoops; l; l = l->next)
+        l->Serialize(ar, mdb);
+}
+
+void ReadOuter(HATCH& h, PnArchive& ar, bool mdb) {
+    auto* outer = new HATCH_LOOP;
+    try {
+        outer->Serialize(ar, mdb);
+    } catch (...) {
+        delete outer;
+        throw;
+    }
+    h.AddLoopAt(1, outer);
+}
+
+} // namespace
+
+namespace {
+
+// A record read replaces the loops and the lines; angle and scale first.
+void BeginRead(HATCH& h, PnArchive& ar) {
+    h.ReturnAllLoopOf();
+    h.FreeDrawData();
+    h.loopsChecked = 0;
+    h.angle = pnent::ReadFinite(ar, "hatch angle");
+    h.scale = pnent::ReadFinite(ar, "hatch scale");
+}
+
+} // namespace
+
+void HATCH::Serialize(PnArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << angle << scale << PatternHandle(pattern);
+        HATCH_LOOP empty;
+        (outerLoop ? outerLoop : &empty)->Serialize(ar, false);
+        WriteInner(*this, ar, false);
+        return;
+    }
+    BeginRead(*this, ar);
+    std::uint32_t h = 0;
+    ar >> h;
+    // An unknown pattern stays unknown: drawing falls back on its own.
+    pattern = PatternByHandle(h);
+    ReadOuter(*this, ar, false);
+    ReadInner(*this, ar, false);
+}
+
+void HATCH::MdbSerialize(PnMdbFiler* filer) {
+    PnArchive& ar = *filer;
+    if (ar.IsStoring()) {
+        ar << angle << scale;
+        filer->SaveString(pattern ? pattern->Name() : std::string());
+        ar << static_cast<std::int16_t>(outerBounded);
+        HATCH_LOOP empty;
+        (outerLoop ? outerLoop : &empty)->Serialize(ar, true);
+        WriteInner(*this, ar, true);
+        ar << static_cast<std::int16_t>(extraOption) << static_cast<std::int16_t>(usePattern)
+           << static_cast<std::int16_t>(crossHatch);
+        return;
+    }
+    BeginRead(*this, ar);
+    std::string name;
+    filer->LoadStringA(name);
+    pattern = nullptr;
+    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    if (!name.empty() && model && model->HatchPatternTable())
+        pattern =
+            dynamic_cast<PnDbHatchPatternTableRecord*>(model->HatchPatternTable()->GetAt(name));
+    std::int16_t nested = 1, extra = 0, use = 1, cross = 0;
+    ar >> nested;
+    outerBounded = nested;
+    ReadOuter(*this, ar, true);
+    ReadInner(*this, ar, true);
+    ar >> extra >> use >> cross;
+    extraOption = extra;
+    usePattern = use;
+    crossHatch = cross;
+}
+
+void HATCH::UndoDataIO(char op, PnArchive& ar) {
+    if (op == 2) {
+        for (const HATCH_LOOP* l : Loops())
+            const_cast<HATCH_LOOP*>(l)->UndoDataIO(ar);
+        FreeDrawData();
+        return;
+    }
+    if (ar.IsStoring()) {
+        ar << angle << scale << PatternHandle(pattern);
+        return;
+    }
+    std::uint32_t h = 0;
+    ar >> angle >> scale >> h;
+    pattern = PatternByHandle(h);
+}
