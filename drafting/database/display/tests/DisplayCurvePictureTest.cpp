@@ -59,7 +59,7 @@ protected:
         const std::string head =
             "IN;IW0,0," + std::to_string(w * 8) + "," + std::to_string(h * 8) + ";";
         return pntest::PlottedByHp2xx(
-            "w87-curves", dialect, w, h, head, [&] { table(view); }, "W87_KEEP");
+            "curves", dialect, w, h, head, [&] { table(view); }, "PN_KEEP_PLOTS");
     }
     PnDbLinetypeTableRecord* dashed = nullptr;
 };
@@ -224,7 +224,7 @@ TEST_F(CurvePicture, FilledAreasAreTheComputedOnesAndGEOSAgrees) {
         NoGL();
 
     DV_NEED_PEER(dvtest::HavePythonModule("shapely"), "shapely");
-    const std::string in = TempPath("w87-fills.txt"), out = TempPath("w87-fills.masks");
+    const std::string in = TempPath("fills.txt"), out = TempPath("fills.masks");
     {
         std::ofstream f(in);
         f << "view 100 100 " << kPpm << "\n";

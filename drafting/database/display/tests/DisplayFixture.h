@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PnTestModel.h"
+#include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnArrayTemplate.h"
@@ -197,8 +198,10 @@ inline void NoGL() {
     GTEST_SKIP() << "no OpenGL context";
 }
 
+// A file in the test's own folder under the build: runs of other builds at
+// the same time do not share it.
 inline std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (TestFolder() / name).string();
 }
 
 // The plot file drawn by hp2xx at 5 pixels a millimetre over w x h pixels

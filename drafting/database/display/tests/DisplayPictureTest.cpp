@@ -240,7 +240,7 @@ TEST_F(DisplayPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
         Picture screen(kW, kH);
         DrawGdi(view, screen, false, dialect == 1);
         const InkMask want = InkMask::Of(screen.image, false);
-        const InkMask cut = pntest::PlottedByHp2xx("w86-table", dialect, kW, kH, "IN;",
+        const InkMask cut = pntest::PlottedByHp2xx("table", dialect, kW, kH, "IN;",
                                                    [&] { DrawTable(view, true, dialect == 1); });
         ASSERT_GT(cut.Count(), 1000);
         EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);

@@ -230,7 +230,7 @@ TEST_F(Display, PensFollowTheColourRules) {
     EXPECT_EQ(gl.m_pPen, nullptr);
 
     // Printing a 0.35 mm pen on 600 dots an inch: 8 pixels.
-    const std::string pdf = (std::filesystem::path(::testing::TempDir()) / "w86-pen.pdf").string();
+    const std::string pdf = pntest::TempPath("pen.pdf");
     std::unique_ptr<dvp::DvDC> printer(dvp::DvDC::CreatePdf(pdf.c_str(), 50, 50, 600));
     ASSERT_TRUE(printer);
     gl.m_pDC = printer.get();

@@ -371,8 +371,8 @@ TEST_F(EntityPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
         Picture screen(kW, kH);
         DrawGdi(view, screen);
         const InkMask want = InkMask::Of(screen.image, false);
-        const InkMask cut = pntest::PlottedByHp2xx("w89-entities", dialect, kW, kH, "IN;",
-                                                   [&] { DrawTable(view); });
+        const InkMask cut =
+            pntest::PlottedByHp2xx("entities", dialect, kW, kH, "IN;", [&] { DrawTable(view); });
         ASSERT_GT(cut.Count(), 1000);
         EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
     }

@@ -881,7 +881,7 @@ TEST_F(HatchPicture, PlotsDrawnByHp2xxOverlapTheScreen) {
         pntest::DrawOnGdi(view, screen, [&](PnGL& g) { DrawTable(g); });
         const InkMask want = InkMask::Of(screen.image, false);
         const InkMask cut =
-            pntest::PlottedByHp2xx("w93-hatches", dialect, kW, kH, "IN;", [&] { DrawTable(view); });
+            pntest::PlottedByHp2xx("hatches", dialect, kW, kH, "IN;", [&] { DrawTable(view); });
         ASSERT_GT(cut.Count(), 1000);
         EXPECT_GE(pntest::Overlap(want, cut, 1), 0.97);
     }

@@ -128,14 +128,14 @@ TEST(AddOns, OneNamedElsewhereIsNeverLoaded) {
     // A copy of the add-on in a folder a drawing names.
     const std::filesystem::path elsewhere = pntest::TestFolder() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
-    const std::filesystem::path copy = elsewhere / "w85copy.so";
+    const std::filesystem::path copy = elsewhere / "addon-copy.so";
     std::filesystem::copy_file(PNSTORE_TEST_ADDON, copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::string why;
     EXPECT_EQ(gpDbSystem->LoadAddOn("W85A", copy.string(), &why), nullptr);
     EXPECT_NE(why.find("not in the add-on folder"), std::string::npos) << why;
     EXPECT_EQ(gpDbSystem->RegAppTable()->GetAt("W85A"), nullptr);
-    EXPECT_EQ(host.Log().find("w85copy"), std::string::npos);
+    EXPECT_EQ(host.Log().find("addon-copy"), std::string::npos);
 
     // With no current add-on nothing is added.
     PnDbSystem system;

@@ -316,7 +316,7 @@ TEST(DbSystem, TrueTypeFacesAreFoundLetterCaseAside) {
         if (ch >= 'a' && ch <= 'z')
             ch = static_cast<char>(ch - 'a' + 'A');
     EXPECT_EQ(gpDbSystem->FindTTFname(shouted), 1);
-    EXPECT_EQ(gpDbSystem->FindTTFname("no such face w85"), 0);
+    EXPECT_EQ(gpDbSystem->FindTTFname("no such face here"), 0);
     EXPECT_EQ(gpDbSystem->TTFMap().count(faces.front()), 1u);
 }
 
@@ -413,14 +413,14 @@ int CheckFontOrder(const std::filesystem::path& folder) {
     expect(dvp::CurrentDirectory() == here, "the current folder changed");
     const char* latin[] = {"fastV.vf",  "blockC.vf", "blockV.vf",  "fastC.vf",
                            "stickC.vf", "stickV.vf", "tromanV.vf", "userC.vf",
-                           "fcsV.vf",   "w85a.vf",   "w85b.VF"};
+                           "fcsV.vf",   "plain.vf",   "upper.VF"};
     const char* korean[] = {"KORdansun.vf", "KORgothic.vf", "KORmyungjo.vf", "JAPdansun.vf"};
     for (int i = 0; i < 11; ++i)
         expect(GfLoadVectorFont(latin[i]) == i, std::string(latin[i]) + " out of place");
     for (int i = 0; i < 4; ++i)
         expect(GfLoadVectorFont(korean[i]) == kVectorFontRow + i,
                std::string(korean[i]) + " out of place");
-    expect(GfLoadVectorFont("w85c.txt") == -1, "a text file was taken for a font");
+    expect(GfLoadVectorFont("not-a-font.txt") == -1, "a text file was taken for a font");
     expect(GfLoadVectorFont("sub.vf") == -1, "a folder was taken for a font");
     expect(gp->m_nMaxEngFont == 10, "the Latin font count is not kept");
     gui.InitFont();
@@ -432,8 +432,9 @@ int CheckFontOrder(const std::filesystem::path& folder) {
 
 TEST(HostProxies, FontsOfTheFontFolderFollowTheBuiltInOnesInOrder) {
     const std::filesystem::path folder = pntest::TestFolder() / "fonts";
+    std::filesystem::remove_all(folder); // fonts an earlier run left
     std::filesystem::create_directories(folder / "sub.vf");
-    for (const char* name : {"w85b.VF", "w85a.vf", "w85c.txt"})
+    for (const char* name : {"upper.VF", "plain.vf", "not-a-font.txt"})
         std::ofstream(folder / name) << "font";
     // A process of its own starts with empty font tables.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
