@@ -73,6 +73,29 @@ private:
     PnDbModel* m_saved;
 };
 
+// An entity list written as MDB records in m and read back into `read`
+// (the record codes choose the classes); the filer's problem reports of
+// both ways.
+inline std::string ListRoundTrip(RecordModel& m, PnDbEntList& list, PnDbEntList& read) {
+    std::string bytes, problems;
+    {
+        PnMemFile file;
+        {
+            PnMdbFiler filer(&file, PnArchive::store);
+            m.Index(filer);
+            list.MdbSerialize(&filer);
+            problems = filer.ProblemReport();
+        }
+        bytes = file.Bytes();
+    }
+    PnMemFile file(bytes.data(), bytes.size());
+    PnMdbFiler filer(&file, PnArchive::load);
+    m.Index(filer);
+    PnDbRegistrationOff off;
+    read.MdbSerialize(&filer);
+    return problems + filer.ProblemReport();
+}
+
 // What a record set holds, made or read.
 struct RecordSet {
     std::unique_ptr<PnDbObjList> objects;

@@ -585,6 +585,15 @@ void PnDbFCS::WriteBody(PnArchive& ar, bool withZ, bool mdb) const {
 }
 
 void PnDbFCS::ReadBody(PnArchive& ar, bool withZ, bool mdb, PnFcsBoxList& out) {
+    try {
+        ReadFields(ar, withZ, mdb, out);
+    } catch (...) {
+        FreeList(out);
+        throw;
+    }
+}
+
+void PnDbFCS::ReadFields(PnArchive& ar, bool withZ, bool mdb, PnFcsBoxList& out) {
     for (PnGePoint& p : m_pts)
         pnent::ReadPoint(ar, p, withZ, "frame point");
     m_dWidth = pnent::ReadFinite(ar, "frame cell width");
@@ -633,12 +642,7 @@ void PnDbFCS::Serialize(PnArchive& ar) {
         return;
     }
     PnFcsBoxList read;
-    try {
-        ReadBody(ar, withZ, false, read);
-    } catch (...) {
-        FreeList(read);
-        throw;
-    }
+    ReadBody(ar, withZ, false, read);
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
     const bool remap = RemapOnArchiveRead(model);
     for (POSITION p = read.GetHeadPosition(); p;) {
@@ -657,12 +661,7 @@ Pelor::ErrorStatus PnDbFCS::MdbSerialize(PnMdbFiler* filer) {
         return Pelor::eOk;
     }
     PnFcsBoxList read;
-    try {
-        ReadBody(*filer, true, true, read);
-    } catch (...) {
-        FreeList(read);
-        throw;
-    }
+    ReadBody(*filer, true, true, read);
     const PnDbModel* model = filer->Model();
     for (POSITION p = read.GetHeadPosition(); p;) {
         FCS_BOX* b = read.GetNext(p);
@@ -684,12 +683,7 @@ void PnDbFCS::UndoDataIO(char op, PnArchive& ar, void* extra) {
     }
     Journal(PnUndo::kEntGeometry, this, nullptr);
     PnFcsBoxList read;
-    try {
-        ReadBody(ar, true, false, read);
-    } catch (...) {
-        FreeList(read);
-        throw;
-    }
+    ReadBody(ar, true, false, read);
     FreeBoxes();
     m_boxes.AddTail(read);
     read.RemoveAll();

@@ -451,7 +451,9 @@ TEST(FcsExplode, PiecesBelongToTheGivenOwnerAndSymbolsShareOneStyle) {
     single.Box(0, 0, 1, 1, "A");
     std::unique_ptr<PnDbFCS> g(Frame(single, one.pts, 0.0, 10, 8, t.Layer0()));
     PnObList strokes;
+    const PnFcsTextMaker installed = GfSetFcsTextMaker(nullptr);
     g->Explode(strokes, &owner);
+    GfSetFcsTextMaker(installed);
     int lines = 0;
     for (POSITION p = strokes.GetHeadPosition(); p;) {
         std::unique_ptr<PnDbEntity> e(static_cast<PnDbEntity*>(strokes.GetNext(p)));
@@ -489,23 +491,8 @@ TEST_F(FcsRecords, BothRecordsAndTheUndoDataReadBackEqual) {
         // Through an entity list the record code makes the class.
         PnDbEntList list;
         list.AddObject(static_cast<PnDbEntity*>(f->_Copy()));
-        std::string bytes;
-        {
-            PnMemFile file;
-            PnMdbFiler filer(&file, PnArchive::store);
-            m.Index(filer);
-            list.MdbSerialize(&filer);
-            filer.Flush();
-            bytes = file.Bytes();
-        }
         PnDbEntList read;
-        {
-            PnMemFile file(bytes.data(), bytes.size());
-            PnMdbFiler filer(&file, PnArchive::load);
-            m.Index(filer);
-            PnDbRegistrationOff off;
-            read.MdbSerialize(&filer);
-        }
+        EXPECT_EQ(pntest::ListRoundTrip(m, list, read), "");
         ASSERT_EQ(read.GetCount(), 1);
         const auto* back = dynamic_cast<PnDbFCS*>(read.GetHead());
         ASSERT_TRUE(back);

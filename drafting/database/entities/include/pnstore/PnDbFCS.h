@@ -137,8 +137,9 @@ private:
     void TakeBoxes(short flag, int k, int m, FCS_BOX* boxes, const TextRow* texts,
                    const FontRow* engFonts, const FontRow* korFonts);
     void WriteBody(PnArchive& ar, bool withZ, bool mdb) const;
-    // Reads the body; the boxes read are appended to out.
+    // Reads the body into out (empty again when the record is refused).
     void ReadBody(PnArchive& ar, bool withZ, bool mdb, PnFcsBoxList& out);
+    void ReadFields(PnArchive& ar, bool withZ, bool mdb, PnFcsBoxList& out);
     PnGeVector U() const;
     PnGeVector V() const;
 
