@@ -16,12 +16,15 @@
 #include "../../display/tests/DisplayFixture.h"
 #include "PnRecordSet.h"
 #include "PnRoundTrip.h"
+#include "PnSampleDrawing.h"
+#include "PnTextFiles.h"
 #include "PnTestModel.h"
 #include "PnVfSource.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbFCS.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnGlyphPool.h"
 #include "pnstore/PnUndo.h"
@@ -668,6 +671,80 @@ TEST_F(FcsPicture, TextsAndOutlineDrawWhereTheGridPutsThem) {
             stray += placed ? 0 : 1;
         }
     EXPECT_EQ(stray, 0);
+    // OpenGL draws the same frame.
+    PnGL glView(0, 0, 80, 60, kW, kH);
+    pntest::Picture gl(kW, kH);
+    if (!pntest::DrawOnGL(glView, gl, [&](PnGL& g) { f->Draw(&g); }))
+        return pntest::NoGL();
+    const pntest::InkMask glInk = pntest::InkMask::Of(gl.image, false);
+    EXPECT_GE(pntest::Within(ink, glInk, 2), 0.99);
+    EXPECT_GE(pntest::Within(glInk, ink, 2), 0.99);
+}
+
+// A frame made by the system's factory goes through both drawing files and
+// comes back equal, drawing the same picture.
+TEST_F(FcsPicture, FramesGoThroughBothDrawingFiles) {
+    Fonts fonts;
+    constexpr int kW = 400, kH = 300;
+    const auto draw = [&](PnDbEntity& e) {
+        PnGL view(0, 0, 80, 60, kW, kH);
+        pntest::Picture pic(kW, kH);
+        pntest::DrawOnGdi(view, pic, [&](PnGL& gl) { e.Draw(&gl); });
+        return pntest::InkMask::Of(pic.image, false);
+    };
+    const auto frameOf = [](PnDbModel& model) {
+        PnDbEntList* frames = model.TopPart()->PartData()->EntList(PnDbFCS::kCode);
+        return frames->GetCount() == 1 ? dynamic_cast<PnDbFCS*>(frames->GetHead()) : nullptr;
+    };
+    for (const char* name : {"frame.mdb", "frame.mdw"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (pntest::TestFolder() / name).string();
+        const bool mdb = std::string(name).ends_with(".mdb");
+        std::string before;
+        pntest::InkMask picture;
+        {
+            pntest::Drawing d;
+            d.model.InitModel(1, 1);
+            OneRow one;
+            one.rows.kor[1][0] = 0;
+            const PnGePoint pts[4] = {P(0, 0), P(50, 0), P(50, 8), P(0, 8)};
+            PnDbEntity* made = gpDbSystem->CreateFCS(
+                nullptr, P(10, 30), 20.0, 10, 8, 1, one.rows.count, 0, pts, one.rows.boxes,
+                one.rows.texts, one.rows.eng, one.rows.kor, 2, nullptr, 0.0, 1.0, nullptr);
+            ASSERT_TRUE(made);
+            PnDbFCS* f = frameOf(d.model);
+            ASSERT_EQ(f, made);
+            // Justification 4 puts the origin at the middle of the left edge.
+            ExpectNear(f->BoxPt(0), P(10, 26), "placed");
+            EXPECT_EQ(f->Adjust(), 4);
+            ASSERT_EQ(mdb ? d.model.SaveMdbFile(path.c_str(), 0)
+                          : d.model.SaveMdwFile(path.c_str(), 0),
+                      1)
+                << d.model.LastFileReport();
+            before = Describe(*f);
+            picture = draw(*f);
+            ASSERT_GT(picture.Count(), 500);
+        }
+        pntest::Drawing d;
+        ASSERT_EQ(mdb ? d.model.ReadMdbFile(path.c_str()) : d.model.ReadMdwFile(path.c_str()), 1)
+            << d.model.LastFileReport();
+        EXPECT_EQ(d.model.LastFileReport(), "");
+        PnDbFCS* back = frameOf(d.model);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Describe(*back), before);
+        const pntest::InkMask again = draw(*back);
+        EXPECT_EQ(again.on, picture.on);
+    }
+    // Places and sizes that are not finite make no frame.
+    pntest::Drawing d;
+    d.model.InitModel(1, 1);
+    Rows r;
+    r.Box(0, 0, 1, 1, "A");
+    const PnGePoint bad[4] = {P(0, 0), P(std::nan(""), 0), P(1, 1), P(0, 1)};
+    EXPECT_EQ(gpDbSystem->CreateFCS(nullptr, P(0, 0), 0, 10, 8, 1, 1, 0, bad, r.boxes, r.texts,
+                                    r.eng, r.kor, 1, nullptr, 0.0, 1.0, nullptr),
+              nullptr);
+    EXPECT_EQ(d.model.TopPart()->PartData()->EntList(PnDbFCS::kCode)->GetCount(), 0);
 }
 
 } // namespace
