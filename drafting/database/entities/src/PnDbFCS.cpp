@@ -420,6 +420,8 @@ short PnDbFCS::Draw(PnGL* gl) {
     if (!gl || SkipDispWDI(gl, 1) || BoxOutTest(gl))
         return 0;
     const DrawAttrib a = DrawAttributes(gl);
+    if (a.colour == -10)
+        return 0;
     const PnGeMatrix m = (gl->m_nFlag & PnGL::kMatrixOn) ? gl->m_matrix : PnGeMatrix();
     const double W = m_dWidth, H = m_dHeight;
     const PnGeVector u = U();

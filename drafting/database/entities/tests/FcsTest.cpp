@@ -671,6 +671,14 @@ TEST_F(FcsPicture, TextsAndOutlineDrawWhereTheGridPutsThem) {
             stray += placed ? 0 : 1;
         }
     EXPECT_EQ(stray, 0);
+    // A part drawn in "nothing" leaves no ink of its frames.
+    pntest::Picture none(kW, kH);
+    pntest::DrawOnGdi(view, none, [&](PnGL& gl) {
+        gl.m_nFlag |= PnGL::kDependentColor;
+        gl.m_nOwnerColor = -10;
+        EXPECT_EQ(f->Draw(&gl), 0);
+    });
+    EXPECT_EQ(none.InkCount(), 0);
     // OpenGL draws the same frame.
     PnGL glView(0, 0, 80, 60, kW, kH);
     pntest::Picture gl(kW, kH);
