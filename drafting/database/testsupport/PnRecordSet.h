@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "PnSampleFrame.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
@@ -20,7 +21,6 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
-#include "pnstore/PnDbFCS.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbMline.h"
@@ -298,26 +298,7 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
                                             sizeof bits, PnMetaFile::FromBits(bits, sizeof bits), 0,
                                             PnGePoint(0, 0, 0), PnGePoint(40, 30, 0), 40, 30));
     }
-    {
-        // A feature control frame of two rows with a double-byte text.
-        FCS_BOX boxes[3];
-        char texts[3][20] = {"A",
-                             "\xB0\xA1"
-                             "0.1",
-                             "B"};
-        std::int16_t fonts[3][20] = {{2}, {0, 0, 3}, {1}};
-        const std::int16_t spans[3][4] = {{0, 0, 2, 2}, {2, 1, 3, 1}, {2, 0, 2, 1}};
-        for (int i = 0; i < 3; ++i) {
-            boxes[i].col = spans[i][0];
-            boxes[i].row = spans[i][1];
-            boxes[i].colSpan = spans[i][2];
-            boxes[i].rowSpan = spans[i][3];
-        }
-        const PnGePoint pts[4] = {PnGePoint(0, 90, 0), PnGePoint(50, 90, 0), PnGePoint(50, 106, 0),
-                                  PnGePoint(0, 106, 0)};
-        set.entities->AddObject(new PnDbFCS(nullptr, 1, nullptr, 0.0, 1.0, m.Layer("0"), 30.0, 10.0,
-                                            8.0, 1, 3, 0, pts, boxes, texts, fonts, fonts, 1));
-    }
+    set.entities->AddObject(SampleFrame(m.Layer("0"), PnGePoint(0, 90, 0), 30.0));
     return set;
 }
 
