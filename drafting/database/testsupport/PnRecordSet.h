@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "PnSampleFrame.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
@@ -77,6 +78,29 @@ public:
 private:
     PnDbModel* m_saved;
 };
+
+// An entity list written as MDB records in m and read back into `read`
+// (the record codes choose the classes); the filer's problem reports of
+// both ways.
+inline std::string ListRoundTrip(RecordModel& m, PnDbEntList& list, PnDbEntList& read) {
+    std::string bytes, problems;
+    {
+        PnMemFile file;
+        {
+            PnMdbFiler filer(&file, PnArchive::store);
+            m.Index(filer);
+            list.MdbSerialize(&filer);
+            problems = filer.ProblemReport();
+        }
+        bytes = file.Bytes();
+    }
+    PnMemFile file(bytes.data(), bytes.size());
+    PnMdbFiler filer(&file, PnArchive::load);
+    m.Index(filer);
+    PnDbRegistrationOff off;
+    read.MdbSerialize(&filer);
+    return problems + filer.ProblemReport();
+}
 
 // What a record set holds, made or read.
 struct RecordSet {
@@ -326,6 +350,7 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
         mesh->SetData(4, v, 2, faces);
         set.entities->AddObject(new PnDbSurf(nullptr, 6, nullptr, 0.0, 1.0, m.Layer("0"), mesh));
     }
+    set.entities->AddObject(SampleFrame(m.Layer("0"), PnGePoint(0, 90, 0), 30.0));
     return set;
 }
 
@@ -478,6 +503,19 @@ private:
         if (const auto* w = dynamic_cast<const PnDbWmf*>(obj))
             s << " wmf:" << w->Width() << "x" << w->Height()
               << " bits:" << (w->MetaHandle() ? w->MetaHandle()->Size() : 0u);
+        if (const auto* f = dynamic_cast<const PnDbFCS*>(obj)) {
+            s << " fcs:" << f->FWidth() << "x" << f->FHeight() << " a" << f->Angle();
+            for (int i = 0; i < 4; ++i)
+                s << " " << f->BoxPt(i).x << "," << f->BoxPt(i).y << "," << f->BoxPt(i).z;
+            for (POSITION p = f->FCSBoxList().GetHeadPosition(); p;) {
+                const FCS_BOX* b = f->FCSBoxList().GetNext(p);
+                s << " [" << b->col << "," << b->row << "," << b->colSpan << "," << b->rowSpan
+                  << " " << b->width << "x" << b->height << " " << b->text.size() << ":" << b->text;
+                for (std::size_t i = 0; i < b->text.size(); ++i)
+                    s << " " << b->engFonts[i] << "/" << b->korFonts[i];
+                s << "]";
+            }
+        }
         if (const auto* l = dynamic_cast<const PnDbLine*>(obj)) {
             const PnGePoint a = l->Line().StartPt();
             const PnGePoint b = l->Line().EndPt();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PnSampleFrame.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbDictionary.h"
@@ -118,6 +119,7 @@ inline void Fill(PnDbModel& m, bool threeD) {
     auto* plain = new PnDbPart(nullptr, "plain");
     m.AddEntity(plain);
     plain->PartData()->AddEntity(new PnDbLine(nullptr, 8, nullptr, 0, 1, walls, P(5, 5), P(6, 6)));
+    plain->PartData()->AddEntity(pntest::SampleFrame(zero, P(0, 0), 15.0));
     // An undo history: edits journalled before the save.
     m.Undo()->StartUndoWrite();
     m.SubFreeEntity(static_cast<PnDbEntity*>(top->EntList(0)->GetHead()));

@@ -137,26 +137,8 @@ TEST(EntityRecords, EveryKindReadsBackFromBothRecords) {
         PnDbEntList list;
         for (const auto& e : table)
             list.AddObject(static_cast<PnDbEntity*>(e->_Copy()));
-        std::string bytes;
-        {
-            PnMemFile file;
-            {
-                PnMdbFiler filer(&file, PnArchive::store);
-                m.Index(filer);
-                list.MdbSerialize(&filer);
-                EXPECT_EQ(filer.ProblemReport(), "");
-            }
-            bytes = file.Bytes();
-        }
         PnDbEntList read;
-        {
-            PnMemFile file(bytes.data(), bytes.size());
-            PnMdbFiler filer(&file, PnArchive::load);
-            m.Index(filer);
-            PnDbRegistrationOff off;
-            read.MdbSerialize(&filer);
-            EXPECT_EQ(filer.ProblemReport(), "");
-        }
+        EXPECT_EQ(pntest::ListRoundTrip(m, list, read), "");
         ASSERT_EQ(read.GetCount(), static_cast<int>(table.size()));
         std::size_t i = 0;
         for (POSITION p = read.GetHeadPosition(); p; ++i) {

@@ -47,6 +47,7 @@ class PnDbSymbolTableRecord;
 class PnDbTextStyleTable;
 class PnDbTextStyleTableRecord;
 class PnGL;
+struct FCS_BOX;
 struct PsCommandEntry;
 struct PsDbMlineElement;
 
@@ -263,6 +264,14 @@ public:
     PnDbEntity* CreateHatch(PnDbPart* part, HATCH* hatch, std::int16_t colour,
                             PnDbLinetypeTableRecord* ltype, double width, double scale,
                             PnDbLayerTableRecord* layer);
+    // A feature control frame (justification 4) in the part; null for a
+    // place or size that is not finite.
+    PnDbEntity* CreateFCS(PnDbPart* part, const PnGePoint& origin, double angle, double cellWidth,
+                          double rowHeight, short flag, int k, int m, const PnGePoint* points,
+                          FCS_BOX* boxes, const char (*texts)[20],
+                          const std::int16_t (*engFonts)[20], const std::int16_t (*korFonts)[20],
+                          std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
+                          double scale, PnDbLayerTableRecord* layer);
     // A whole ellipse (centre, axis angle, x and y radius; the last two
     // values are not used) made a spline in the current part.
     PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,
