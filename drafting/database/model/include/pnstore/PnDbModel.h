@@ -44,11 +44,32 @@ class PnUndo;
 // Source records to their copies while copied entities are enrolled.
 using PnDbRecordMap = std::unordered_map<const PnDbSymbolTableRecord*, PnDbSymbolTableRecord*>;
 
-// The host document that shows a model.
+namespace dvp {
+class DvDC;
+}
+
+// The host document that shows a model, and its views: each view has a
+// display surface (the host's view manager gives it) and a client device
+// context taken for one drawing and given back after it.
 class PNSTORE_EXPORT PnHostDocument {
 public:
     virtual ~PnHostDocument();
     virtual void SetModifiedFlag(bool modified) = 0;
+    virtual int ViewCount() const { return 0; }
+    virtual PnGL* ViewGL(int view);
+    virtual dvp::DvDC* GetViewDC(int) { return nullptr; }
+    virtual void ReleaseViewDC(int, dvp::DvDC*) {}
+};
+
+// What a 3D surface tells of its camera, for named views; a surface
+// without it saves and restores its views as 2D ones.
+class PNSTORE_EXPORT PnViewCamera {
+public:
+    virtual ~PnViewCamera();
+    virtual PnGePoint Target() const = 0;
+    virtual PnGePoint Eye() const = 0;
+    virtual double Distance() const = 0;
+    virtual void SetCamera(const PnGePoint& target, const PnGePoint& eye, double distance) = 0;
 };
 
 class PNSTORE_EXPORT PnDbModel : public PnDbObject {
@@ -248,6 +269,46 @@ public:
     void Draw(PnGL* gl);
     void DrawWorkPart(PnGL* gl, std::int16_t colour);
     void DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode);
+    // The same through the entities' 3D drawing; a null surface is the
+    // active view's.
+    void Draw3D(PnGL* gl);
+    void DrawWorkPart3D(PnGL* gl, std::int16_t colour);
+    void DrawExceptWorkPart3D(PnGL* gl, std::int16_t workPartMode);
+    // The drawing in the painting layer's kind order on the surface's
+    // device context.
+    void DrawGDIEntity(PnGL* gl);
+    // The region min to max into a device context of width × height.
+    void Draw(dvp::DvDC* dc, long width, long height, const PnGePoint& min, const PnGePoint& max);
+    // On every view of the document (null surface), or on the one given.
+    void DrawAll();
+    void DrawWorkPartOnAllWindow(std::int16_t colour);
+    void DrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part, std::int16_t visit,
+                             std::int16_t colour, PnGL* gl = nullptr);
+    // Every instance of the part.
+    void _DrawPartOnAllWindow(PnDbPart* part, std::int16_t colour, PnGL* gl = nullptr);
+    // Colour -10 draws nothing; a shared part outside the work-part mode
+    // is drawn in all its instances.
+    void MDrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part, std::int16_t visit,
+                              std::int16_t colour, PnGL* gl = nullptr);
+    short DrawEntityOnAllWindow(const PnGeMatrix& placement, PnDbEntity* entity,
+                                std::int16_t colour, PnGL* gl = nullptr);
+    void _DrawEntityOnAllWindow(PnDbPart* part, PnDbEntity* entity, std::int16_t colour,
+                                PnGL* gl = nullptr);
+    // As above; an entity outside the current instance takes the colour of
+    // parts not worked in, unless it is erased (-8) or parts keep their own
+    // colours.
+    void MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placement, PnDbEntity* entity,
+                                std::int16_t colour, PnGL* gl = nullptr);
+    // Markers at the ends, centres and vertices of the current part's
+    // visible entities; 0 (nothing drawn) when a kind has 1000 or more.
+    static constexpr int kMaxMarkers = 999;
+    short DisplayVertex(PnGL* gl);
+    // Named views: 1 a new view, 0 one overwritten (or nothing saved
+    // without a surface or view table); RestoreView 0 without such a view,
+    // 1 when the twist changed (the drawing must be regenerated).
+    short SaveView(const std::string& name, PnGL* gl);
+    short RestoreView(const std::string& name, PnGL* gl);
+    short DeleteView(const std::string& name);
     // The drawing on the plotter (HP-GL on the display's plot file): the
     // current instance, the rest, then the stamps of the plot settings.
     void HPGLDraw(PnGL* gl);
@@ -335,9 +396,13 @@ public:
     double LtScale() const { return m_dLtScale; }
     // Only positive scales; the old one.
     double SetLtScale(double scale);
-    // The view's twist (radians).
-    double TwistTheta() const { return m_dTwist; }
-    void SetTwistTheta(double radians) { m_dTwist = radians; }
+    // The view's twist (radians), kept in the current viewport.
+    double TwistTheta() const;
+    void SetTwistTheta(double radians);
+    // Stores the twist and turns the top part and the current matrix by it
+    // about the centre (the origin for null).
+    short SetTwistTheta(const PnGePoint* centre, double radians);
+    void GetTwistMat(PnGeMatrix& out, const PnGePoint& centre) const;
     short IsTwisted() const;
     // The inverse of the current-part matrix (identity when it has none).
     PnGeMatrix CurInvMatrix() const;
@@ -349,6 +414,10 @@ public:
 
 private:
     void DeleteTopPart();
+    // The top part placed by m; the current matrix follows.
+    void _SetTopPartMatrix(const PnGeMatrix& m);
+    void DrawWorkPartWith(PnGL* gl, std::int16_t colour, bool in3D);
+    void DrawExceptWorkPartWith(PnGL* gl, std::int16_t workPartMode, bool in3D);
     // The end of a save or read: a refused read leaves a usable empty
     // drawing and every read a recording journal; the report is made and
     // shown. 1 when there was no failure.

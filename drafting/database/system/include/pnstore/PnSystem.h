@@ -140,6 +140,11 @@ public:
     std::int16_t m_nSaveMode = 0;
     // Set: every part draws in its own colours.
     std::int16_t m_bOwnColors = 0;
+    // 1: the current part instance is shown and edited alone (the rest is
+    // drawn from it down only).
+    std::int16_t m_nWorkPartMode = 0;
+    // Set: the drawing shows the vertices of the current part's entities.
+    std::int16_t m_bVertexDisplay = 0;
     // The path of an external part the user asked to work in (the host
     // opens it).
     std::string m_externPartPath;
