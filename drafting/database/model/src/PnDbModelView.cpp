@@ -153,8 +153,8 @@ void PnDbModel::DrawWorkPartOnAllWindow(std::int16_t colour) {
     });
 }
 
-void PnDbModel::DrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part,
-                                    std::int16_t visit, std::int16_t colour, PnGL* gl) {
+void PnDbModel::DrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part, std::int16_t visit,
+                                    std::int16_t colour, PnGL* gl) {
     if (!part || !m_pTopPart)
         return;
     PnDbCurrentModel scope(this);
@@ -216,8 +216,8 @@ void PnDbModel::MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placeme
     const bool own = gp && gp->m_bOwnColors;
     // The top part has one instance; another part is the current one in the
     // visit its last walk left it at.
-    const bool current = part == m_pCurPart &&
-                         (part == m_pTopPart || part->VisitCount() == m_nVisitCount);
+    const bool current =
+        part == m_pCurPart && (part == m_pTopPart || part->VisitCount() == m_nVisitCount);
     if (colour != -8 && !own && !current)
         colour = -4;
     DrawEntityOnAllWindow(placement, entity, colour, gl);
@@ -266,8 +266,7 @@ struct VertexWalk {
             const int first = s->Order() - 1;
             const int last = s->Count();
             for (int i = first; i <= last; ++i)
-                if (!Take(i == first || i == last ? ends : vertices,
-                          s->PointAtParam(s->KnotAt(i))))
+                if (!Take(i == first || i == last ? ends : vertices, s->PointAtParam(s->KnotAt(i))))
                     return false;
             return true;
         }
@@ -335,8 +334,8 @@ short PnDbModel::DisplayVertex(PnGL* gl) {
     }
     gl->InitFlag(0, PnGeMatrix(), -9, 3, 1);
     const auto draw = [&](const PnGePoint& p, short colour) {
-        gl->DrawPosition(PnGePosition(p, static_cast<PePointType>(3)), m_curMatrix, colour,
-                         nullptr, 1.0, 0.0);
+        gl->DrawPosition(PnGePosition(p, static_cast<PePointType>(3)), m_curMatrix, colour, nullptr,
+                         1.0, 0.0);
     };
     const std::vector<PnGePoint>& ends = walk.ends.points;
     for (std::size_t i = 0; i < ends.size(); ++i) {

@@ -77,7 +77,8 @@ TEST_F(ModelView, VertexMarkersByKind) {
     // Two lines meeting at (50, 50); a circle; an arc; polylines.
     Line(P(10, 10), P(50, 50));
     Line(P(50, 50), P(90, 10));
-    d.model.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeCircle, P(20, 75), 15, 0, 360));
+    d.model.AddEntity(
+        new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeCircle, P(20, 75), 15, 0, 360));
     d.model.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeArc, P(80, 80), 8, 0, 90));
     Polyline({P(30, 30), P(40, 30), P(40, 40)}, true);
     Polyline({P(60, 30), P(70, 30), P(70, 40)}, false);
@@ -87,17 +88,12 @@ TEST_F(ModelView, VertexMarkersByKind) {
         PnGePoint at;
         std::set<int> colours;
     } cases[] = {
-        {P(50, 50), {7}},                     // a shared end, once
-        {P(10, 10), {1}},                     // plain ends
-        {P(90, 10), {1}},
-        {P(20, 75), {2}},                     // circle: its centre only
-        {P(35, 75), {}},
-        {P(80, 80), {2}},                     // arc: centre and both ends
-        {P(88, 80), {1}},
-        {P(80, 88), {1}},
-        {P(30, 30), {1}},                     // closed polyline: one end
-        {P(40, 40), {2}},
-        {P(60, 30), {1}},                     // open polyline: two ends
+        {P(50, 50), {7}},                                     // a shared end, once
+        {P(10, 10), {1}},                                     // plain ends
+        {P(90, 10), {1}}, {P(20, 75), {2}},                   // circle: its centre only
+        {P(35, 75), {}},  {P(80, 80), {2}},                   // arc: centre and both ends
+        {P(88, 80), {1}}, {P(80, 88), {1}}, {P(30, 30), {1}}, // closed polyline: one end
+        {P(40, 40), {2}}, {P(60, 30), {1}},                   // open polyline: two ends
         {P(70, 40), {1}},
     };
     for (const auto& c : cases)
@@ -109,8 +105,7 @@ TEST_F(ModelView, MarkerLimitAtTheBoundary) {
     const auto circles = [&](int n) {
         for (int i = 0; i < n; ++i)
             d.model.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeCircle,
-                                          P(1 + (i % 40) * 2.4, 1 + (i / 40) * 3.8), 0.5, 0,
-                                          360));
+                                          P(1 + (i % 40) * 2.4, 1 + (i / 40) * 3.8), 0.5, 0, 360));
     };
     circles(999);
     Picture fits(kSize, kSize);

@@ -334,8 +334,21 @@ public:
     // which the source still owns. Every object gets a handle of this
     // drawing; layers and line types become this drawing's records of the
     // same names (copies are added where missing). 0 for nothing to take.
+    // With shareData the part given in out takes a copy of the source's
+    // content (the source keeps it). The source's tables are merged into
+    // this drawing's first, and its XTDP data (not by Merge, which places
+    // into the top part).
     short MergeCurPart(PnDbModel* source, PnDbPart*& out, short asExternal,
-                       const PnGeMatrix& placement);
+                       const PnGeMatrix& placement, short shareData = 0);
+    short Merge(PnDbModel* source, PnDbPart*& out, short asExternal, const PnGeMatrix& placement,
+                short shareData = 0);
+    // The drawing the host's file interface loads (into gp's loaded-model
+    // slot) merged into the current part; the host's result, 0 when
+    // nothing was merged.
+    short Merge(const std::string& path, PnDbPart*& out, const PnGeMatrix& placement,
+                short asExternal);
+    // Draw-scale dependent data scaled by ratio (text and dimension styles).
+    void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
     void EnrollListData(const std::vector<PnDbEntity*>& entities);
 
@@ -414,6 +427,12 @@ public:
 
 private:
     void DeleteTopPart();
+    short MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
+                    const PnGeMatrix& placement, short shareData, bool withXtdp);
+    void MergeTables(PnDbModel* source, PnDbPart* part);
+    void MergeXtdp(PnDbModel* source);
+    // Deletes a drawing loaded for a merge while it is the current model.
+    static void DeleteLoaded(PnDbModel* model);
     // The top part placed by m; the current matrix follows.
     void _SetTopPartMatrix(const PnGeMatrix& m);
     void DrawWorkPartWith(PnGL* gl, std::int16_t colour, bool in3D);

@@ -15,6 +15,7 @@
 #include "pnstore/pnstore_export.h"
 
 class PnBspInterface;
+class PnDbModel;
 class PnGL;
 
 // The host's main window as the database reaches it: the Escape test and the
@@ -148,6 +149,9 @@ public:
     // The path of an external part the user asked to work in (the host
     // opens it).
     std::string m_externPartPath;
+    // The drawing the file interface's LoadFile loaded for a merge (the
+    // caller takes it).
+    PnDbModel* m_pLoadedModel = nullptr;
     // Folders besides a drawing's own that files named in a drawing (external
     // parts, symbol libraries) may be read from.
     std::vector<std::string> m_partFolders;
