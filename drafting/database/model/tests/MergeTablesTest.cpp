@@ -146,8 +146,7 @@ TEST(MergeTables, MergeAFileThroughTheHost) {
         Drawing source;
         FillSource(source.model);
         source.model.SetDrawScale(5.0);
-        ASSERT_EQ(source.model.SaveMdwFile(path.c_str(), 0), 1)
-            << source.model.LastFileReport();
+        ASSERT_EQ(source.model.SaveMdwFile(path.c_str(), 0), 1) << source.model.LastFileReport();
     }
     Drawing target;
     pntest::Fill(target.model, false);

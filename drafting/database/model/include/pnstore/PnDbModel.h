@@ -363,7 +363,15 @@ public:
     // replaces it only once it is complete: a failed or interrupted save
     // leaves the earlier file as it was. Reads never write to the file.
     // 1 done, 0 not (the reason in LastFileReport()).
+    // A drawing shown in a view of its document (not a symbol library)
+    // ends its MDB file with a preview: the thumbnail's BMP bytes, their u32
+    // size and a 15-byte marker.
     short SaveMdbFile(const char* path, short mode);
+    static constexpr std::size_t kMdbPreviewMarkerSize = 15;
+    static std::string MdbPreviewMarker();
+    // The preview's BMP bytes found from the end of an MDB file's bytes;
+    // empty when it has none.
+    static std::string ReadMdbPreview(const std::string& fileBytes);
     short ReadMdbFile(const char* path);
     // The MDB body in the filer's direction (1, 0 refused).
     Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer, short mode);
@@ -452,6 +460,7 @@ private:
     void TablesIO(PnMdbFiler* filer);
     void DictionaryIO(PnMdbFiler* filer);
     void PartIO(PnMdbFiler* filer);
+    void ThumbNailIO(PnMdbFiler* filer);
     void SymLibForm(PnArchive& ar);
     void DictionaryForm(PnArchive& ar);
     // A library a drawing names: the loaded one, or read from the
