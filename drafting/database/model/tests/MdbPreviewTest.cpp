@@ -58,7 +58,8 @@ TEST(MdbPreview, OnlyForADrawingShownInAView) {
         DV_NEED_PEER(dvtest::HavePeer("identify"), "identify (ImageMagick)");
         const std::string picture = (pntest::TestFolder() / "mdb-preview.bmp").string();
         pntest::WriteBytes(picture, bmp);
-        const dvtest::PeerResult r = dvtest::RunPeer({"identify", "-format", "%m %w %h %z", picture});
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"identify", "-format", "%m %w %h %z", picture});
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.out.substr(0, 14), "BMP3 300 300 4") << r.out;
     }
