@@ -317,8 +317,12 @@ public:
     // with a message, for an empty drawing or a file not written.
     short SaveAsWMF(const char* path, int width, int height);
     // The drawing as a picture of a hundredth more than width × height
-    // pixels; PNG is the format written (quality is not used).
+    // pixels in the format given: PNG, JPEG (quality 1 to 100, 75 for any
+    // other value), 24-bit BMP or TIFF (LZW).
     static constexpr short kImagePng = 1;
+    static constexpr short kImageJpeg = 2;
+    static constexpr short kImageBmp = 3;
+    static constexpr short kImageTiff = 4;
     short SaveAsImage(const char* path, short format, int width, int height, long quality);
     // The drawing axes for the isometric mode, turned by angle (radians).
     short SetUV(double angle);
