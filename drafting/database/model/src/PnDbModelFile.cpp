@@ -2,6 +2,7 @@
 // names, font names, library references, the tables, dictionaries, the part
 // tree, the part offsets and, for a drawing shown in a view, its preview.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -316,6 +317,22 @@ void PnDbModel::PartIO(PnMdbFiler* f) {
     m_pTopPart->MdbSerialize(f);
     m_pTopPart->PartData()->ClearId();
     m_curMatrix = m_pTopPart->Matrix();
+}
+
+void PnDbModel::NoteFileProblem(const std::string& what, int count) {
+    const std::string head = what + ": ";
+    for (std::size_t at = 0; at < m_fileReport.size();) {
+        const std::size_t end = m_fileReport.find('\n', at);
+        const std::size_t stop = end == std::string::npos ? m_fileReport.size() : end;
+        if (m_fileReport.compare(at, head.size(), head) == 0) {
+            const std::size_t digits = at + head.size();
+            const long before = std::strtol(m_fileReport.c_str() + digits, nullptr, 10);
+            m_fileReport.replace(digits, stop - digits, std::to_string(before + count));
+            return;
+        }
+        at = stop + 1;
+    }
+    m_fileReport += head + std::to_string(count) + "\n";
 }
 
 std::string PnDbModel::MdbPreviewMarker() {

@@ -388,8 +388,9 @@ public:
     void Serialize(PnArchive& ar) override;
     // What the last save or read did not do or left out, one line each.
     const std::string& LastFileReport() const { return m_fileReport; }
-    // A line of what a read in progress leaves out.
-    void NoteFileProblem(const std::string& what) { m_fileReport += what + ": 1\n"; }
+    // A line of what a read in progress leaves out; counts of one kind add
+    // up in its line.
+    void NoteFileProblem(const std::string& what, int count = 1);
     // Handle table, tables and parts go; the model is empty, for a read.
     void ResetContent();
 
