@@ -7,11 +7,11 @@
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbViewTables.h"
 #include "pnstore/PnDbXtdp.h"
-#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
@@ -204,6 +204,36 @@ short PnDbModel::Merge(const std::string& path, PnDbPart*& out, const PnGeMatrix
     MergeCurPart(model, out, 0, placement, 0);
     DeleteLoaded(model);
     return static_cast<short>(loaded);
+}
+
+PnDbPart* PnDbModel::LoadExternPart(const std::string& name, const PnGePoint& at,
+                                    short asExternal) {
+    const PnGeMatrix placement = PnGeMatrix::Translation(PnGeVector(at.x, at.y, 0.0));
+    // A reference uses the drawing listed already; a copy of content reads
+    // the file anew, so that a listed drawing stays whole for the parts
+    // that refer to it.
+    PnDbModel* model = asExternal ? ExternPartPtr(name) : nullptr;
+    const bool listed = model != nullptr;
+    if (!model && gpFileIO)
+        model = static_cast<PnDbModel*>(gpFileIO->LoadPart(name, asExternal ? 0 : 1));
+    if (!model || model == this || !model->TopPart())
+        return nullptr;
+    const double ratio = model->DrawScale() / m_dDrawScale;
+    PnDbPart* result = nullptr;
+    if (asExternal) {
+        if (!listed && AddExternPart(model))
+            model->DrawScaleChangeCurrentData(ratio, 1);
+        MergeCurPart(model, result, 1, placement, 0);
+    } else {
+        model->DrawScaleChangeCurrentData(ratio, 1);
+        MergeCurPart(model, result, 0, placement, 0);
+        DeleteLoaded(model);
+        if (result && result->PartData())
+            result->PartData()->SetPath(std::string());
+    }
+    if (m_pUndo)
+        m_pUndo->ResetUndo();
+    return result;
 }
 
 void PnDbModel::DeleteLoaded(PnDbModel* model) {

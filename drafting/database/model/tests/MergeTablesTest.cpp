@@ -116,11 +116,19 @@ TEST(MergeTables, SharedDataCopiesIntoThePartGiven) {
 namespace {
 
 // The host's file interface: a merge load reads the drawing into a new
-// model left in the loaded-model slot.
+// model left in the loaded-model slot; a part load hands it over.
 class MergeLoader : public PnProxyFileIO {
 public:
     int LoadFile(const std::string& path, int mode) override {
         modes.push_back(mode);
+        PnDbModel* m = Read(path);
+        if (!m)
+            return 0;
+        gp->m_pLoadedModel = m;
+        return 1;
+    }
+    void* LoadPart(const std::string& path, int) override { return Read(path); }
+    static PnDbModel* Read(const std::string& path) {
         auto* m = new PnDbModel;
         PnDbModel* before = gpDbSystem->CurModel();
         gpDbSystem->SetCurModel(m);
@@ -128,11 +136,10 @@ public:
         gpDbSystem->SetCurModel(before);
         if (!read) {
             delete m;
-            return 0;
+            return nullptr;
         }
         m->SetFileName(path);
-        gp->m_pLoadedModel = m;
-        return 1;
+        return m;
     }
     std::vector<int> modes;
 };
@@ -177,4 +184,45 @@ TEST(MergeTables, MergeAFileThroughTheHost) {
     PnDbPart* none = nullptr;
     EXPECT_EQ(target.model.Merge(path + ".missing", none, PnGeMatrix(), 0), 0);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST(MergeTables, DrawingFilesPlacedAsParts) {
+    const std::string path = (pntest::TestFolder() / "placed.mdw").string();
+    {
+        Drawing source;
+        FillSource(source.model);
+        ASSERT_EQ(source.model.SaveMdwFile(path.c_str(), 0), 1);
+    }
+    Drawing target;
+    pntest::Fill(target.model, false);
+    MergeLoader loader;
+    PnDbPartData* top = target.model.TopPart()->PartData();
+    const int own = top->EntityCount();
+    // A copy of the content: nothing listed, no path kept, placed at the
+    // point.
+    PnDbPart* copy = target.model.LoadExternPart(path, P(10, 20), 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(target.model.ExternParts().empty());
+    EXPECT_EQ(copy->PartData()->Path(), "");
+    const PnGePoint origin = copy->Matrix() * P(0, 0);
+    EXPECT_NEAR(origin.x, 10, 1e-12);
+    EXPECT_NEAR(origin.y, 20, 1e-12);
+    EXPECT_GT(copy->PartData()->EntityCount(), 0);
+    // A reference: listed once however often it is placed.
+    PnDbPart* first = target.model.LoadExternPart(path, P(0, 0), 1);
+    PnDbPart* second = target.model.LoadExternPart(path, P(50, 0), 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->IsExternal());
+    EXPECT_EQ(first->PartData(), second->PartData());
+    ASSERT_EQ(target.model.ExternParts().size(), 1u);
+    // A copy of a listed drawing leaves it whole for its references.
+    PnDbModel* listed = target.model.ExternParts()[0];
+    const int listedCount = listed->TopPart()->PartData()->EntityCount();
+    PnDbPart* again = target.model.LoadExternPart(path, P(0, 90), 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->PartData(), listed->TopPart()->PartData());
+    EXPECT_EQ(listed->TopPart()->PartData()->EntityCount(), listedCount);
+    EXPECT_EQ(top->EntityCount(), own + 4);
+    EXPECT_EQ(target.model.LoadExternPart(path + ".none", P(0, 0), 0), nullptr);
 }

@@ -351,6 +351,11 @@ public:
     // nothing was merged.
     short Merge(const std::string& path, PnDbPart*& out, const PnGeMatrix& placement,
                 short asExternal);
+    // A drawing file placed as a part of the current part at a point: as a
+    // reference to an external part (listed once), or as its content read
+    // anew (a listed drawing stays whole for its references).
+    // Null when the host's file interface loads nothing.
+    PnDbPart* LoadExternPart(const std::string& name, const PnGePoint& at, short asExternal);
     // Draw-scale dependent data scaled by ratio (text and dimension styles).
     void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
