@@ -519,10 +519,6 @@ void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRe
     }
 }
 
-short PnDbModel::IsTwisted() const {
-    return std::fabs(m_dTwist) > gvGeoTol ? 1 : 0;
-}
-
 PnGeMatrix PnDbModel::CurInvMatrix() const {
     PnGeMatrix inv;
     if (!m_curMatrix.Inverse(inv))

@@ -8,6 +8,7 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnDbViewTables.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ short PnDbPart::Draw(PnGL* gl) {
     return m_pPartData->Draw(gl, skipOwn);
 }
 
-void PnDbModel::DrawWorkPart(PnGL* gl, std::int16_t colour) {
+void PnDbModel::DrawWorkPartWith(PnGL* gl, std::int16_t colour, bool in3D) {
     if (!gl || !m_pTopPart || !m_pCurPart)
         return;
     PnDbCurrentModel scope(this);
@@ -96,10 +97,13 @@ void PnDbModel::DrawWorkPart(PnGL* gl, std::int16_t colour) {
     gl->SetMatrixColorByDepend(m, colour);
     gl->m_nPartDrawMode = 3;
     gl->m_bCountPartVisits = 1;
-    m_pCurPart->Draw(gl);
+    if (in3D)
+        m_pCurPart->Draw3D(gl);
+    else
+        m_pCurPart->Draw(gl);
 }
 
-void PnDbModel::DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode) {
+void PnDbModel::DrawExceptWorkPartWith(PnGL* gl, std::int16_t workPartMode, bool in3D) {
     if (!gl || !m_pTopPart)
         return;
     PnDbCurrentModel scope(this);
@@ -118,16 +122,11 @@ void PnDbModel::DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode) {
     gl->SetMatrixColorByDepend(m, -9);
     gl->m_nPartDrawMode = 2;
     gl->m_bCountPartVisits = 1;
-    (workPartMode == 1 && m_pCurPart ? m_pCurPart : m_pTopPart)->Draw(gl);
-}
-
-void PnDbModel::Draw(PnGL* gl) {
-    if (!gl)
-        return;
-    DrawExceptWorkPart(gl, 0);
-    DrawWorkPart(gl, -9);
-    if (gpDbSystem)
-        gpDbSystem->PostDraw(this, gl);
+    PnDbPart* from = workPartMode == 1 && m_pCurPart ? m_pCurPart : m_pTopPart;
+    if (in3D)
+        from->Draw3D(gl);
+    else
+        from->Draw(gl);
 }
 
 short PnDbModel::SetUV(double angle) {
@@ -155,5 +154,10 @@ short PnDbModel::SetUV(double angle) {
     };
     turn(m_u);
     turn(m_v);
+    if (m_pUCSTable)
+        if (auto* gl = dynamic_cast<PnDbUCSTableRecord*>(m_pUCSTable->GetAt("__GL"))) {
+            gl->SetXDir(m_u);
+            gl->SetYDir(m_v);
+        }
     return 1;
 }

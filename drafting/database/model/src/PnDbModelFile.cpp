@@ -1,10 +1,12 @@
 // The MDB model file: header, handle table size, the model's record, class
 // names, font names, library references, the tables, dictionaries, the part
-// tree and the part offsets.
+// tree, the part offsets and, for a drawing shown in a view, its preview.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <set>
 
@@ -27,6 +29,7 @@
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnTNBitmap.h"
 #include "pnstore/PnUndo.h"
 
 #include "PnModelFiles.h"
@@ -316,6 +319,57 @@ void PnDbModel::PartIO(PnMdbFiler* f) {
     m_curMatrix = m_pTopPart->Matrix();
 }
 
+void PnDbModel::NoteFileProblem(const std::string& what, int count) {
+    const std::string head = what + ": ";
+    for (std::size_t at = 0; at < m_fileReport.size();) {
+        const std::size_t end = m_fileReport.find('\n', at);
+        const std::size_t stop = end == std::string::npos ? m_fileReport.size() : end;
+        if (m_fileReport.compare(at, head.size(), head) == 0) {
+            const std::size_t digits = at + head.size();
+            const long before = std::strtol(m_fileReport.c_str() + digits, nullptr, 10);
+            m_fileReport.replace(digits, stop - digits, std::to_string(before + count));
+            return;
+        }
+        at = stop + 1;
+    }
+    m_fileReport += head + std::to_string(count) + "\n";
+}
+
+std::string PnDbModel::MdbPreviewMarker() {
+    // The host's text when it has one, always 15 bytes.
+    std::string marker = gp ? gp->GetString(88) : std::string();
+    if (marker.empty())
+        marker = "Tarnel-Preview";
+    marker.resize(kMdbPreviewMarkerSize, '\0');
+    return marker;
+}
+
+void PnDbModel::ThumbNailIO(PnMdbFiler* f) {
+    const std::unique_ptr<PnTNBitmap> preview = PnTNBitmap::CreateModelPreview(*this, 300, 300);
+    if (!preview)
+        return;
+    const std::string bytes = preview->Write();
+    f->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    *f << static_cast<std::uint32_t>(bytes.size());
+    const std::string marker = MdbPreviewMarker();
+    f->Write(marker.data(), static_cast<std::uint32_t>(marker.size()));
+}
+
+std::string PnDbModel::ReadMdbPreview(const std::string& fileBytes) {
+    const std::string marker = MdbPreviewMarker();
+    const std::size_t tail = marker.size() + 4;
+    if (fileBytes.size() < tail ||
+        fileBytes.compare(fileBytes.size() - marker.size(), marker.size(), marker) != 0)
+        return std::string();
+    const auto* sizeAt =
+        reinterpret_cast<const unsigned char*>(fileBytes.data() + fileBytes.size() - tail);
+    const std::uint32_t size = sizeAt[0] | (sizeAt[1] << 8) | (sizeAt[2] << 16) |
+                               (static_cast<std::uint32_t>(sizeAt[3]) << 24);
+    if (size > fileBytes.size() - tail)
+        return std::string();
+    return fileBytes.substr(fileBytes.size() - tail - size, size);
+}
+
 Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
     PnDbRegistrationOff off;
     PnDbCurrentModel scope(this);
@@ -354,6 +408,8 @@ Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
         ClearLayerCounts();
     pnmodel::Progress(5);
     PartIO(filer);
+    if (storing && !m_nSymLib && m_pDocument && m_pDocument->ViewCount() > 0)
+        ThumbNailIO(filer);
     if (!storing) {
         m_pStubs->Compress();
         m_pTopPart->SetMBoxAll();

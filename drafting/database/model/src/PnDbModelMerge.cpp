@@ -1,13 +1,21 @@
 // Content of one drawing taken into another: every object moves into the
 // receiving handle table (new handles, no clashes) and the entities' layers
 // and line types become the receiving drawing's records of those names.
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbRegAppTable.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDbViewTables.h"
+#include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
 namespace {
@@ -24,7 +32,46 @@ void Move(PnDbObject* obj, PnDbStubManager* from, PnDbStubManager* to) {
         to->Add(obj);
 }
 
+void MergeTable(PnDbSymbolTable* mine, PnDbSymbolTable* theirs, PnDbPart* part) {
+    if (mine && theirs && mine != theirs)
+        mine->Merge(theirs, part);
+}
+
 } // namespace
+
+void PnDbModel::MergeTables(PnDbModel* source, PnDbPart* part) {
+    MergeTable(m_pUCSTable, source->m_pUCSTable, part);
+    MergeTable(m_pViewTable, source->m_pViewTable, part);
+    MergeTable(m_pVPortTable, source->m_pVPortTable, part);
+    MergeTable(m_pLinetypeTable, source->m_pLinetypeTable, part);
+    MergeTable(m_pLayerTable, source->m_pLayerTable, part);
+    MergeTable(m_pHatchTable, source->m_pHatchTable, part);
+    MergeTable(m_pTextStyleTable, source->m_pTextStyleTable, part);
+    MergeTable(m_pRegAppTable, source->m_pRegAppTable, part);
+    MergeTable(m_pDimStyleTable, source->m_pDimStyleTable, part);
+    MergeTable(m_pMlineStyleTable, source->m_pMlineStyleTable, part);
+    MergeTable(m_pSymDefTable, source->m_pSymDefTable, part);
+}
+
+void PnDbModel::MergeXtdp(PnDbModel* source) {
+    if (!source->m_pXtdpGlobal)
+        return;
+    if (!m_pXtdpGlobal)
+        m_pXtdpGlobal = new PnDbXtdpGlobal(this);
+    m_pXtdpGlobal->Merge(source->m_pXtdpGlobal, source->m_pTopPart);
+}
+
+void PnDbModel::DrawScaleChangeCurrentData(double ratio, short withEntities) {
+    if (!(ratio > 0.0) || ratio == 1.0)
+        return;
+    if (m_pTextStyleTable)
+        m_pTextStyleTable->UpdateAllDataWithDrawScale(ratio);
+    if (m_pDimStyleTable)
+        m_pDimStyleTable->UpdateAllDataWithDrawScale(ratio);
+    // The entity kinds built so far keep no data that follows the draw
+    // scale; withEntities has nothing more to scale.
+    (void)withEntities;
+}
 
 void PnDbPart::UpdateId(PnDbStubManager* from, PnDbStubManager* to) {
     Move(this, from, to);
@@ -66,18 +113,51 @@ void PnDbModel::EnrollListData(const std::vector<PnDbEntity*>& entities) {
 }
 
 short PnDbModel::MergeCurPart(PnDbModel* source, PnDbPart*& out, short asExternal,
-                              const PnGeMatrix& placement) {
+                              const PnGeMatrix& placement, short shareData) {
+    return MergeInto(m_pCurPart, source, out, asExternal, placement, shareData, true);
+}
+
+short PnDbModel::Merge(PnDbModel* source, PnDbPart*& out, short asExternal,
+                       const PnGeMatrix& placement, short shareData) {
+    return MergeInto(m_pTopPart, source, out, asExternal, placement, shareData, false);
+}
+
+short PnDbModel::MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
+                           const PnGeMatrix& placement, short shareData, bool withXtdp) {
+    PnDbPart* given = out;
     out = nullptr;
-    if (!source || source == this || !source->TopPart() || !m_pCurPart || !m_pCurPart->PartData())
+    if (!source || source == this || !source->TopPart() || !into || !into->PartData())
         return 0;
     PnDbCurrentModel scope(this);
     if (asExternal) {
         auto* part = new PnDbPart(nullptr, source->TopPart()->PartData(), placement);
-        AddEntity(part);
+        AddEntity(part, into);
         part->DeclareExternPart(source->FileName());
         out = part;
         return 1;
     }
+    if (shareData) {
+        // The part given takes a copy of the source's content; the source
+        // keeps its own.
+        if (!given)
+            return 0;
+        // Shared content inside is copied too (once for all its places):
+        // nothing of the copy may stay the source's.
+        PnDbPart::StartSharedPartMap();
+        auto* copy = static_cast<PnDbPartData*>(source->TopPart()->PartData()->_Copy());
+        PnDbPart::EndSharedPartMap();
+        given->SetPartData(copy);
+        MergeTables(source, given);
+        if (withXtdp)
+            MergeXtdp(source);
+        EnrollListData({given});
+        given->SetMBoxAll();
+        out = given;
+        return 1;
+    }
+    MergeTables(source, nullptr);
+    if (withXtdp)
+        MergeXtdp(source);
     // The source's top part comes over whole, placed where asked.
     PnDbPart* top = source->TopPart();
     top->PartData()->ClearUpdateStyleStatus();
@@ -87,11 +167,83 @@ short PnDbModel::MergeCurPart(PnDbModel* source, PnDbPart*& out, short asExterna
     source->m_pTopPart = source->m_pCurPart = nullptr;
     top->SetMatrix(placement * top->Matrix());
     top->DeclareShare();
-    AddEntity(top);
+    AddEntity(top, into);
     EnrollListData({top});
     top->SetMBoxAll();
     out = top;
     return 1;
+}
+
+short PnDbModel::Merge(const std::string& path, PnDbPart*& out, const PnGeMatrix& placement,
+                       short asExternal) {
+    out = nullptr;
+    if (!gpFileIO || !gp)
+        return 0;
+    const int command = gp->m_nCurCommand;
+    gp->m_pLoadedModel = nullptr;
+    const int loaded = gpFileIO->LoadFile(path, asExternal ? 4 : 3);
+    gp->m_nCurCommand = command;
+    PnDbModel* model = gp->m_pLoadedModel;
+    gp->m_pLoadedModel = nullptr;
+    if (!loaded || !model || model == this || !model->TopPart())
+        return 0;
+    model->TopPart()->SetMatrix(PnGeMatrix());
+    const double ratio = model->DrawScale() / m_dDrawScale;
+    if (asExternal) {
+        // A drawing listed already is the one placed (the new load goes).
+        if (PnDbModel* listed = ExternPartPtr(model->FileName()); listed && listed != model) {
+            DeleteLoaded(model);
+            model = listed;
+        } else if (AddExternPart(model)) {
+            model->DrawScaleChangeCurrentData(ratio, 1);
+        }
+        MergeCurPart(model, out, 1, placement, 0);
+        return static_cast<short>(loaded);
+    }
+    model->DrawScaleChangeCurrentData(ratio, 1);
+    MergeCurPart(model, out, 0, placement, 0);
+    DeleteLoaded(model);
+    return static_cast<short>(loaded);
+}
+
+PnDbPart* PnDbModel::LoadExternPart(const std::string& name, const PnGePoint& at,
+                                    short asExternal) {
+    const PnGeMatrix placement = PnGeMatrix::Translation(PnGeVector(at.x, at.y, 0.0));
+    // A reference uses the drawing listed already; a copy of content reads
+    // the file anew, so that a listed drawing stays whole for the parts
+    // that refer to it.
+    PnDbModel* model = asExternal ? ExternPartPtr(name) : nullptr;
+    const bool listed = model != nullptr;
+    if (!model && gpFileIO)
+        model = static_cast<PnDbModel*>(gpFileIO->LoadPart(name, asExternal ? 0 : 1));
+    if (!model || model == this || !model->TopPart())
+        return nullptr;
+    const double ratio = model->DrawScale() / m_dDrawScale;
+    PnDbPart* result = nullptr;
+    if (asExternal) {
+        if (!listed && AddExternPart(model))
+            model->DrawScaleChangeCurrentData(ratio, 1);
+        MergeCurPart(model, result, 1, placement, 0);
+    } else {
+        model->DrawScaleChangeCurrentData(ratio, 1);
+        MergeCurPart(model, result, 0, placement, 0);
+        DeleteLoaded(model);
+        if (result && result->PartData())
+            result->PartData()->SetPath(std::string());
+    }
+    if (m_pUndo)
+        m_pUndo->ResetUndo();
+    return result;
+}
+
+void PnDbModel::DeleteLoaded(PnDbModel* model) {
+    // Its objects leave its own handle table while it is the current model.
+    PnDbModel* before = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    if (gpDbSystem)
+        gpDbSystem->SetCurModel(model);
+    delete model;
+    if (gpDbSystem)
+        gpDbSystem->SetCurModel(before);
 }
 
 short PnDbModel::InsertModel(PnDbModel* source, PnDbPart*& out) {
@@ -100,6 +252,12 @@ short PnDbModel::InsertModel(PnDbModel* source, PnDbPart*& out) {
         return 0;
     PnDbCurrentModel scope(this);
     PnDbPart* top = source->TopPart();
+    // The emptied top part stays with the source: on the source's layer.
+    PnDbLayerTableRecord* ownLayer = top->Layer();
+    MergeTables(source, nullptr);
+    MergeXtdp(source);
+    if (ownLayer && top->Layer() != ownLayer)
+        ownLayer->AddEntity(static_cast<PnDbEntity*>(top));
     top->PartData()->ClearUpdateStyleStatus();
     top->ClearVisitCount();
     top->UpdateId(source->StubManager(), m_pStubs);

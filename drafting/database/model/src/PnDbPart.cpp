@@ -9,6 +9,7 @@
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
@@ -551,6 +552,8 @@ Pelor::ErrorStatus PnDbPartData::MdbSerialize(PnMdbFiler* filer) {
         throw PnArchiveException(PnArchiveException::badData, "part: origin is not a number");
     m_pOrder->MdbSerialize(filer);
     OrderToEntList();
+    for (const auto& [what, n] : DropUnusable())
+        filer->NoteProblem(what, n);
     return Pelor::eOk;
 }
 
@@ -646,6 +649,9 @@ void PnDbPartData::Serialize(PnArchive& ar) {
         return;
     }
     RebuildOrder(order);
+    if (PnDbModel* model = CurModel())
+        for (const auto& [what, n] : DropUnusable())
+            model->NoteFileProblem(what, n);
 }
 
 void PnDbPartData::RebuildOrder(const std::vector<std::int32_t>& handles) {
@@ -675,6 +681,44 @@ void PnDbPartData::RebuildOrder(const std::vector<std::int32_t>& handles) {
             e->SetOrderPos(m_pOrder->AddTail(e));
         }
     }
+}
+
+namespace {
+
+bool TooFewVertices(const PnDbEntity* e) {
+    return e->EntType() == kPePolylineEnt && static_cast<const PnDbPolyline*>(e)->GetCount() < 2;
+}
+
+std::vector<PnDbPartData::UnusableRule>& UnusableRules() {
+    static std::vector<PnDbPartData::UnusableRule> rules{
+        {100, "unusable polylines (fewer than two vertices)", TooFewVertices},
+    };
+    return rules;
+}
+
+} // namespace
+
+void PnDbPartData::AddUnusableRule(const UnusableRule& rule) {
+    if (rule.unusable)
+        UnusableRules().push_back(rule);
+}
+
+std::vector<std::pair<std::string, int>> PnDbPartData::DropUnusable() {
+    std::vector<std::pair<std::string, int>> dropped;
+    for (const UnusableRule& rule : UnusableRules()) {
+        std::vector<PnDbEntity*> found;
+        PnDbEntList* list = EntList(rule.kind);
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            if (rule.unusable(e))
+                found.push_back(e);
+        }
+        for (PnDbEntity* e : found)
+            SubFreeEntity(e);
+        if (!found.empty())
+            dropped.emplace_back(rule.what, static_cast<int>(found.size()));
+    }
+    return dropped;
 }
 
 // ---- parts ---------------------------------------------------------------------

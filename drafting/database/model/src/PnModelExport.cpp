@@ -263,14 +263,16 @@ short PnDbModel::SaveAsWMF(const char* path, int width, int height) {
     return 1;
 }
 
-short PnDbModel::SaveAsImage(const char* path, short format, int width, int height, long) {
+short PnDbModel::SaveAsImage(const char* path, short format, int width, int height, long quality) {
     auto tell = [](const std::string& text) { pnmodel::Tell(text); };
     SetMBoxAll();
-    if (!path || format != kImagePng || width < 1 || height < 1 || width > 16384 ||
-        height > 16384 || !(m_boxMax.x - m_boxMin.x >= gvGeoTol)) {
-        tell(std::string(path ? path : "") + (format != kImagePng
-                                                  ? ": not written (only PNG pictures are written)"
-                                                  : ": not written (an empty drawing or size)"));
+    const bool known = format >= kImagePng && format <= kImageTiff;
+    if (!path || !known || width < 1 || height < 1 || width > 16384 || height > 16384 ||
+        !(m_boxMax.x - m_boxMin.x >= gvGeoTol)) {
+        tell(std::string(path ? path : "") +
+             (!known ? ": not written (the picture format " + std::to_string(format) +
+                           " is not one of PNG 1, JPEG 2, BMP 3, TIFF 4)"
+                     : ": not written (an empty drawing or size)"));
         return 0;
     }
     // A margin of a hundredth, as the picture is one hundredth larger.
@@ -294,7 +296,7 @@ short PnDbModel::SaveAsImage(const char* path, short format, int width, int heig
     std::string failure;
     if (!save.Open())
         failure = save.Error();
-    else if (!image.SavePng(save.TempPath().c_str()))
+    else if (!pnmodel::WriteImage(image, save.TempPath(), format, quality))
         failure = "the picture cannot be written";
     else if (!save.Commit())
         failure = save.Error();

@@ -2,6 +2,10 @@
 // What the model's file procedures share.
 #include <string>
 
+namespace dvp {
+class DvImage;
+}
+
 namespace pnmodel {
 
 // The local time as the files store it: "%04d/%02d/%02d %02d:%02d".
@@ -12,5 +16,8 @@ void Tell(const std::string& text);
 void Progress(int at);
 // True when the file starts with the MDB signature.
 bool IsMdbFile(const std::string& path);
+// Writes the picture in one of the model's image formats; false when the
+// format is unknown or the file cannot be written.
+bool WriteImage(const dvp::DvImage& image, const std::string& path, short format, long quality);
 
 } // namespace pnmodel

@@ -243,7 +243,34 @@ TEST_F(ModelPicture, StampsAreLabelsOfTheirTextAsItStands) {
     EXPECT_NE(plot.find("LBplan.mdw\x03"), std::string::npos);
     EXPECT_NE(plot.find("LB100%s %n done\x03"), std::string::npos);
     EXPECT_EQ(gvPlot.m_nPaper, 4);
-    EXPECT_EQ(plot.substr(0, 3), "IN;");
+    // The job header for the sheet plotted on (A4), then the plot.
+    const std::string header = "\x1b"
+                               "E\x1b&l26A\x1b&l3o0E\x1b*p0x50Y\x1b*ct5952x8418Y\x1b*c0T\n\n"
+                               "\x1b%0B\n\x1b%-1B\nIN;";
+    EXPECT_EQ(plot.substr(0, header.size()), header);
+}
+
+TEST(PlotHeader, PaperCodeOfCustomPages) {
+    const PnPlotSettings saved = gvPlot;
+    const struct {
+        std::int16_t index;
+        double w;
+        double h;
+        int code;
+    } cases[] = {
+        {2, 0, 0, 2},          // a standard sheet is its own code
+        {7, 0, 0, 4},          // nothing given: 200 x 100 fits A4
+        {7, 300, 420, 2},      // too wide for A3
+        {7, 841.5, 1189.5, 0}, // up to a millimetre over still fits
+        {7, 842, 1190, -1},    // larger than A0: no size is written
+    };
+    for (const auto& c : cases) {
+        gvPlot.m_nPaper = c.index;
+        gvPlot.m_dCustomWidth = c.w;
+        gvPlot.m_dCustomHeight = c.h;
+        EXPECT_EQ(GfPclPaperCode(), c.code) << c.w << " x " << c.h;
+    }
+    gvPlot = saved;
 }
 
 } // namespace

@@ -44,11 +44,32 @@ class PnUndo;
 // Source records to their copies while copied entities are enrolled.
 using PnDbRecordMap = std::unordered_map<const PnDbSymbolTableRecord*, PnDbSymbolTableRecord*>;
 
-// The host document that shows a model.
+namespace dvp {
+class DvDC;
+}
+
+// The host document that shows a model, and its views: each view has a
+// display surface (the host's view manager gives it) and a client device
+// context taken for one drawing and given back after it.
 class PNSTORE_EXPORT PnHostDocument {
 public:
     virtual ~PnHostDocument();
     virtual void SetModifiedFlag(bool modified) = 0;
+    virtual int ViewCount() const { return 0; }
+    virtual PnGL* ViewGL(int view);
+    virtual dvp::DvDC* GetViewDC(int) { return nullptr; }
+    virtual void ReleaseViewDC(int, dvp::DvDC*) {}
+};
+
+// What a 3D surface tells of its camera, for named views; a surface
+// without it saves and restores its views as 2D ones.
+class PNSTORE_EXPORT PnViewCamera {
+public:
+    virtual ~PnViewCamera();
+    virtual PnGePoint Target() const = 0;
+    virtual PnGePoint Eye() const = 0;
+    virtual double Distance() const = 0;
+    virtual void SetCamera(const PnGePoint& target, const PnGePoint& eye, double distance) = 0;
 };
 
 class PNSTORE_EXPORT PnDbModel : public PnDbObject {
@@ -248,6 +269,46 @@ public:
     void Draw(PnGL* gl);
     void DrawWorkPart(PnGL* gl, std::int16_t colour);
     void DrawExceptWorkPart(PnGL* gl, std::int16_t workPartMode);
+    // The same through the entities' 3D drawing; a null surface is the
+    // active view's.
+    void Draw3D(PnGL* gl);
+    void DrawWorkPart3D(PnGL* gl, std::int16_t colour);
+    void DrawExceptWorkPart3D(PnGL* gl, std::int16_t workPartMode);
+    // The drawing in the painting layer's kind order on the surface's
+    // device context.
+    void DrawGDIEntity(PnGL* gl);
+    // The region min to max into a device context of width × height.
+    void Draw(dvp::DvDC* dc, long width, long height, const PnGePoint& min, const PnGePoint& max);
+    // On every view of the document (null surface), or on the one given.
+    void DrawAll();
+    void DrawWorkPartOnAllWindow(std::int16_t colour);
+    void DrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part, std::int16_t visit,
+                             std::int16_t colour, PnGL* gl = nullptr);
+    // Every instance of the part.
+    void _DrawPartOnAllWindow(PnDbPart* part, std::int16_t colour, PnGL* gl = nullptr);
+    // Colour -10 draws nothing; a shared part outside the work-part mode
+    // is drawn in all its instances.
+    void MDrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part, std::int16_t visit,
+                              std::int16_t colour, PnGL* gl = nullptr);
+    short DrawEntityOnAllWindow(const PnGeMatrix& placement, PnDbEntity* entity,
+                                std::int16_t colour, PnGL* gl = nullptr);
+    void _DrawEntityOnAllWindow(PnDbPart* part, PnDbEntity* entity, std::int16_t colour,
+                                PnGL* gl = nullptr);
+    // As above; an entity outside the current instance takes the colour of
+    // parts not worked in, unless it is erased (-8) or parts keep their own
+    // colours.
+    void MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placement, PnDbEntity* entity,
+                                std::int16_t colour, PnGL* gl = nullptr);
+    // Markers at the ends, centres and vertices of the current part's
+    // visible entities; 0 (nothing drawn) when a kind has 1000 or more.
+    static constexpr int kMaxMarkers = 999;
+    short DisplayVertex(PnGL* gl);
+    // Named views: 1 a new view, 0 one overwritten (or nothing saved
+    // without a surface or view table); RestoreView 0 without such a view,
+    // 1 when the twist changed (the drawing must be regenerated).
+    short SaveView(const std::string& name, PnGL* gl);
+    short RestoreView(const std::string& name, PnGL* gl);
+    short DeleteView(const std::string& name);
     // The drawing on the plotter (HP-GL on the display's plot file): the
     // current instance, the rest, then the stamps of the plot settings.
     void HPGLDraw(PnGL* gl);
@@ -256,8 +317,12 @@ public:
     // with a message, for an empty drawing or a file not written.
     short SaveAsWMF(const char* path, int width, int height);
     // The drawing as a picture of a hundredth more than width × height
-    // pixels; PNG is the format written (quality is not used).
+    // pixels in the format given: PNG, JPEG (quality 1 to 100, 75 for any
+    // other value), 24-bit BMP or TIFF (LZW).
     static constexpr short kImagePng = 1;
+    static constexpr short kImageJpeg = 2;
+    static constexpr short kImageBmp = 3;
+    static constexpr short kImageTiff = 4;
     short SaveAsImage(const char* path, short format, int width, int height, long quality);
     // The drawing axes for the isometric mode, turned by angle (radians).
     short SetUV(double angle);
@@ -273,8 +338,26 @@ public:
     // which the source still owns. Every object gets a handle of this
     // drawing; layers and line types become this drawing's records of the
     // same names (copies are added where missing). 0 for nothing to take.
+    // With shareData the part given in out takes a copy of the source's
+    // content (the source keeps it). The source's tables are merged into
+    // this drawing's first, and its XTDP data (not by Merge, which places
+    // into the top part).
     short MergeCurPart(PnDbModel* source, PnDbPart*& out, short asExternal,
-                       const PnGeMatrix& placement);
+                       const PnGeMatrix& placement, short shareData = 0);
+    short Merge(PnDbModel* source, PnDbPart*& out, short asExternal, const PnGeMatrix& placement,
+                short shareData = 0);
+    // The drawing the host's file interface loads (into gp's loaded-model
+    // slot) merged into the current part; the host's result, 0 when
+    // nothing was merged.
+    short Merge(const std::string& path, PnDbPart*& out, const PnGeMatrix& placement,
+                short asExternal);
+    // A drawing file placed as a part of the current part at a point: as a
+    // reference to an external part (listed once), or as its content read
+    // anew (a listed drawing stays whole for its references).
+    // Null when the host's file interface loads nothing.
+    PnDbPart* LoadExternPart(const std::string& name, const PnGePoint& at, short asExternal);
+    // Draw-scale dependent data scaled by ratio (text and dimension styles).
+    void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
     void EnrollListData(const std::vector<PnDbEntity*>& entities);
 
@@ -289,7 +372,15 @@ public:
     // replaces it only once it is complete: a failed or interrupted save
     // leaves the earlier file as it was. Reads never write to the file.
     // 1 done, 0 not (the reason in LastFileReport()).
+    // A drawing shown in a view of its document (not a symbol library)
+    // ends its MDB file with a preview: the thumbnail's BMP bytes, their u32
+    // size and a 15-byte marker.
     short SaveMdbFile(const char* path, short mode);
+    static constexpr std::size_t kMdbPreviewMarkerSize = 15;
+    static std::string MdbPreviewMarker();
+    // The preview's BMP bytes found from the end of an MDB file's bytes;
+    // empty when it has none.
+    static std::string ReadMdbPreview(const std::string& fileBytes);
     short ReadMdbFile(const char* path);
     // The MDB body in the filer's direction (1, 0 refused).
     Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer, short mode);
@@ -302,8 +393,9 @@ public:
     void Serialize(PnArchive& ar) override;
     // What the last save or read did not do or left out, one line each.
     const std::string& LastFileReport() const { return m_fileReport; }
-    // A line of what a read in progress leaves out.
-    void NoteFileProblem(const std::string& what) { m_fileReport += what + ": 1\n"; }
+    // A line of what a read in progress leaves out; counts of one kind add
+    // up in its line.
+    void NoteFileProblem(const std::string& what, int count = 1);
     // Handle table, tables and parts go; the model is empty, for a read.
     void ResetContent();
 
@@ -335,9 +427,13 @@ public:
     double LtScale() const { return m_dLtScale; }
     // Only positive scales; the old one.
     double SetLtScale(double scale);
-    // The view's twist (radians).
-    double TwistTheta() const { return m_dTwist; }
-    void SetTwistTheta(double radians) { m_dTwist = radians; }
+    // The view's twist (radians), kept in the current viewport.
+    double TwistTheta() const;
+    void SetTwistTheta(double radians);
+    // Stores the twist and turns the top part and the current matrix by it
+    // about the centre (the origin for null).
+    short SetTwistTheta(const PnGePoint* centre, double radians);
+    void GetTwistMat(PnGeMatrix& out, const PnGePoint& centre) const;
     short IsTwisted() const;
     // The inverse of the current-part matrix (identity when it has none).
     PnGeMatrix CurInvMatrix() const;
@@ -349,6 +445,16 @@ public:
 
 private:
     void DeleteTopPart();
+    short MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
+                    const PnGeMatrix& placement, short shareData, bool withXtdp);
+    void MergeTables(PnDbModel* source, PnDbPart* part);
+    void MergeXtdp(PnDbModel* source);
+    // Deletes a drawing loaded for a merge while it is the current model.
+    static void DeleteLoaded(PnDbModel* model);
+    // The top part placed by m; the current matrix follows.
+    void _SetTopPartMatrix(const PnGeMatrix& m);
+    void DrawWorkPartWith(PnGL* gl, std::int16_t colour, bool in3D);
+    void DrawExceptWorkPartWith(PnGL* gl, std::int16_t workPartMode, bool in3D);
     // The end of a save or read: a refused read leaves a usable empty
     // drawing and every read a recording journal; the report is made and
     // shown. 1 when there was no failure.
@@ -364,6 +470,7 @@ private:
     void TablesIO(PnMdbFiler* filer);
     void DictionaryIO(PnMdbFiler* filer);
     void PartIO(PnMdbFiler* filer);
+    void ThumbNailIO(PnMdbFiler* filer);
     void SymLibForm(PnArchive& ar);
     void DictionaryForm(PnArchive& ar);
     // A library a drawing names: the loaded one, or read from the

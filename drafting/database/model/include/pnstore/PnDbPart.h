@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
@@ -132,6 +133,18 @@ public:
     void OrderToEntList();
     // Draws in drawing order; with skipOwn only the parts placed here.
     short Draw(PnGL* gl, short skipOwn);
+
+    // An entity record a reader cannot use: the kind list it is filed in,
+    // what the user is told, and the test. Kinds register their rules.
+    struct UnusableRule {
+        std::int16_t kind;
+        const char* what;
+        bool (*unusable)(const PnDbEntity* entity);
+    };
+    static void AddUnusableRule(const UnusableRule& rule);
+    // Takes what a rule finds unusable out of both lists and frees it; the
+    // count dropped for each rule that found any.
+    std::vector<std::pair<std::string, int>> DropUnusable();
 
 private:
     // The drawing order from stored handles when they name every listed

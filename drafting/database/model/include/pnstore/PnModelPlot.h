@@ -44,3 +44,10 @@ PNSTORE_EXPORT extern PnPlotSettings gvPlot;
 // last folder, or the whole path.
 PNSTORE_EXPORT std::string GfPlotStampText(int kind, const std::tm& when,
                                            const std::string& pathName);
+
+// The PCL job header of a plot: reset, the paper (A0 to A4), landscape,
+// the picture frame in decipoints, then HP-GL/2 mode. The paper code is
+// the paper index for a standard sheet, else the smallest sheet holding
+// the custom page (-1: none, no paper size is written).
+PNSTORE_EXPORT int GfPclPaperCode();
+PNSTORE_EXPORT void GfPclHeader();

@@ -15,6 +15,7 @@
 #include "pnstore/pnstore_export.h"
 
 class PnBspInterface;
+class PnDbModel;
 class PnGL;
 
 // The host's main window as the database reaches it: the Escape test and the
@@ -140,9 +141,17 @@ public:
     std::int16_t m_nSaveMode = 0;
     // Set: every part draws in its own colours.
     std::int16_t m_bOwnColors = 0;
+    // 1: the current part instance is shown and edited alone (the rest is
+    // drawn from it down only).
+    std::int16_t m_nWorkPartMode = 0;
+    // Set: the drawing shows the vertices of the current part's entities.
+    std::int16_t m_bVertexDisplay = 0;
     // The path of an external part the user asked to work in (the host
     // opens it).
     std::string m_externPartPath;
+    // The drawing the file interface's LoadFile loaded for a merge (the
+    // caller takes it).
+    PnDbModel* m_pLoadedModel = nullptr;
     // Folders besides a drawing's own that files named in a drawing (external
     // parts, symbol libraries) may be read from.
     std::vector<std::string> m_partFolders;

@@ -1,0 +1,258 @@
+// Vertex markers of the current part, drawing on the document's views,
+// named views and the view twist.
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "../../display/tests/DisplayFixture.h"
+#include "PnSampleDrawing.h"
+#include "pnshape/PnGeTol.h"
+#include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbPolyline.h"
+#include "pnstore/PnDbViewTables.h"
+
+namespace {
+
+using pntest::P;
+using pntest::Picture;
+
+constexpr int kSize = 200;
+
+class ModelView : public pntest::DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        d.model.InitModel(0, 1);
+        d.model.NewTable();
+        zero = pntest::Layer(d.model, "0");
+    }
+    void TearDown() override {
+        gp->m_bVertexDisplay = 0;
+        gp->m_nWorkPartMode = 0;
+        DisplayTest::TearDown();
+    }
+    PnDbLine* Line(PnGePoint a, PnGePoint b) {
+        auto* line = new PnDbLine(nullptr, 3, nullptr, 0, 1, zero, a, b);
+        d.model.AddEntity(line);
+        return line;
+    }
+    void Polyline(std::initializer_list<PnGePoint> points, bool closed) {
+        PnGePolyline pl;
+        for (const PnGePoint& p : points)
+            pl.Append(p, 0.0);
+        pl.SetClosedFlag(closed ? 1 : 0);
+        auto* e = new PnDbPolyline(new PnGePolyline(pl), nullptr, 3, nullptr, 0, 1, zero, nullptr,
+                                   nullptr, 0.0, 0.0);
+        d.model.AddEntity(e);
+    }
+    // The colour indices of the marker pixels around a drawing point.
+    std::set<int> ColoursAt(const Picture& pic, PnGePoint p) {
+        long cx = 0;
+        long cy = 0;
+        view.VDCtoDC(p, cx, cy);
+        std::set<int> found;
+        for (long y = cy - 6; y <= cy + 6; ++y)
+            for (long x = cx - 6; x <= cx + 6; ++x) {
+                if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+                    continue;
+                const std::uint32_t c = pic.image.Pixel(static_cast<int>(x), static_cast<int>(y));
+                for (int k : {1, 2, 3, 7})
+                    if ((c & 0xFFFFFFu) == (view.NdxToColor(static_cast<short>(k)) & 0xFFFFFFu))
+                        found.insert(k);
+            }
+        return found;
+    }
+    short Markers(Picture& pic) {
+        short result = 0;
+        pntest::DrawOnGdi(view, pic, [&](PnGL& gl) { result = d.model.DisplayVertex(&gl); });
+        return result;
+    }
+    pntest::Drawing d;
+    PnDbLayerTableRecord* zero = nullptr;
+    PnGL view{0, 0, 100, 100, kSize, kSize};
+};
+
+TEST_F(ModelView, VertexMarkersByKind) {
+    // Two lines meeting at (50, 50); a circle; an arc; polylines.
+    Line(P(10, 10), P(50, 50));
+    Line(P(50, 50), P(90, 10));
+    d.model.AddEntity(
+        new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeCircle, P(20, 75), 15, 0, 360));
+    d.model.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeArc, P(80, 80), 8, 0, 90));
+    Polyline({P(30, 30), P(40, 30), P(40, 40)}, true);
+    Polyline({P(60, 30), P(70, 30), P(70, 40)}, false);
+    Picture pic(kSize, kSize);
+    ASSERT_EQ(Markers(pic), 1);
+    const struct {
+        PnGePoint at;
+        std::set<int> colours;
+    } cases[] = {
+        {P(50, 50), {7}},                                     // a shared end, once
+        {P(10, 10), {1}},                                     // plain ends
+        {P(90, 10), {1}}, {P(20, 75), {2}},                   // circle: its centre only
+        {P(35, 75), {}},  {P(80, 80), {2}},                   // arc: centre and both ends
+        {P(88, 80), {1}}, {P(80, 88), {1}}, {P(30, 30), {1}}, // closed polyline: one end
+        {P(40, 40), {2}}, {P(60, 30), {1}},                   // open polyline: two ends
+        {P(70, 40), {1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColoursAt(pic, c.at), c.colours) << c.at.x << "," << c.at.y;
+}
+
+TEST_F(ModelView, MarkerLimitAtTheBoundary) {
+    // Circles give one centre marker each.
+    const auto circles = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            d.model.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeCircle,
+                                          P(1 + (i % 40) * 2.4, 1 + (i / 40) * 3.8), 0.5, 0, 360));
+    };
+    circles(999);
+    Picture fits(kSize, kSize);
+    EXPECT_EQ(Markers(fits), 1);
+    EXPECT_GT(fits.InkCount(), 0);
+    circles(1);
+    Picture over(kSize, kSize);
+    EXPECT_EQ(Markers(over), 0);
+    EXPECT_EQ(over.InkCount(), 0);
+}
+
+TEST_F(ModelView, MarkersOnlyInTheViewAndOnLayersThatAreOn) {
+    // Far outside the view: not counted; a layer switched off: not shown.
+    for (int i = 0; i < 1200; ++i)
+        Line(P(500 + i, 500), P(501 + i, 520));
+    auto* off = new PnDbLayerTableRecord(nullptr, "off");
+    d.model.LayerTable()->Add(off);
+    off->SetFlag(static_cast<std::uint16_t>(off->Flag() & ~1));
+    PnDbLine* hidden = Line(P(10, 10), P(20, 20));
+    off->AddEntity(hidden);
+    Picture pic(kSize, kSize);
+    EXPECT_EQ(Markers(pic), 1);
+    EXPECT_EQ(pic.InkCount(), 0);
+}
+
+// A document with one view drawing on a picture.
+class OneViewDocument : public PnHostDocument {
+public:
+    explicit OneViewDocument(PnGL& gl) : m_gl(gl) {}
+    void SetModifiedFlag(bool) override {}
+    int ViewCount() const override { return 1; }
+    PnGL* ViewGL(int) override { return &m_gl; }
+    dvp::DvDC* GetViewDC(int) override { return pic.dc; }
+    Picture pic{kSize, kSize};
+
+private:
+    PnGL& m_gl;
+};
+
+TEST_F(ModelView, EntityOnAllViewsByColour) {
+    PnDbLine* line = Line(P(10, 50), P(90, 50));
+    OneViewDocument doc(view);
+    d.model.SetDocument(&doc);
+    long x = 0;
+    long y = 0;
+    view.VDCtoDC(P(50, 50), x, y);
+    const auto at = [&] {
+        return doc.pic.image.Pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFFu;
+    };
+    gvDisplay.m_nGLMode = 0;
+    // Nothing for -10; the colour asked in the current instance.
+    d.model.MDrawEntityOnAllWindow(d.model.TopPart(), PnGeMatrix(), line, -10);
+    EXPECT_EQ(doc.pic.InkCount(), 0);
+    d.model.MDrawEntityOnAllWindow(d.model.TopPart(), PnGeMatrix(), line, 1);
+    EXPECT_EQ(at(), view.NdxToColor(1) & 0xFFFFFFu);
+    // In a part not worked in: the fixed colour of such parts, but erasing
+    // erases there too.
+    auto* other = new PnDbPart(nullptr, "other");
+    d.model.AddEntity(other);
+    d.model.MDrawEntityOnAllWindow(other, PnGeMatrix(), line, 1);
+    EXPECT_EQ(at(), view.NdxToColor(-4) & 0xFFFFFFu);
+    d.model.MDrawEntityOnAllWindow(other, PnGeMatrix(), line, -8);
+    EXPECT_EQ(at(), view.NdxToColor(-8) & 0xFFFFFFu);
+    // The whole drawing on every view.
+    OneViewDocument fresh(view);
+    d.model.SetDocument(&fresh);
+    d.model.DrawAll();
+    EXPECT_GT(fresh.pic.InkCount(), 100);
+    d.model.SetDocument(nullptr);
+}
+
+TEST_F(ModelView, NamedViewsKeepWindowAndTwist) {
+    PnDbModel& m = d.model;
+    view._VDCExtent(10, 20, 50, 60);
+    EXPECT_EQ(m.SaveView("plan", &view), 1);
+    EXPECT_EQ(m.SaveView("plan", &view), 0);
+    const double turn = std::numbers::pi / 6;
+    m.SetTwistTheta(turn);
+    EXPECT_EQ(m.SaveView("turned", &view), 1);
+    m.SetTwistTheta(0.0);
+    view._VDCExtent(-5, -5, 5, 5);
+    // Back to the turned view: the twist changed, the top part turns.
+    EXPECT_EQ(m.RestoreView("turned", &view), 1);
+    EXPECT_NEAR(m.TwistTheta(), turn, 1e-12);
+    EXPECT_EQ(m.IsTwisted(), 1);
+    EXPECT_TRUE(m.TopPart()->Matrix().IsEqualTo(PnGeMatrix::Rotation(30, P(0, 0)), 1e-12));
+    EXPECT_TRUE(m.CurMatrix().IsEqualTo(m.TopPart()->Matrix(), 1e-12));
+    EXPECT_NEAR(view.m_vdcMin.x + view.m_vdcMax.x, 60, 1e-9);
+    EXPECT_NEAR(view.m_vdcMin.y + view.m_vdcMax.y, 80, 1e-9);
+    EXPECT_EQ(m.RestoreView("turned", &view), 0);
+    EXPECT_EQ(m.RestoreView("plan", &view), 1);
+    EXPECT_EQ(m.IsTwisted(), 0);
+    EXPECT_EQ(m.RestoreView("none", &view), 0);
+    EXPECT_EQ(m.DeleteView("plan"), 1);
+    EXPECT_EQ(m.RestoreView("plan", &view), 0);
+}
+
+// A 3D surface with a camera of its own.
+class CameraGL : public PnGL, public PnViewCamera {
+public:
+    CameraGL() : PnGL(0, 0, 100, 100, kSize, kSize) { m_n3DMode = 1; }
+    PnGePoint Target() const override { return target; }
+    PnGePoint Eye() const override { return eye; }
+    double Distance() const override { return distance; }
+    void SetCamera(const PnGePoint& t, const PnGePoint& e, double dist) override {
+        target = t;
+        eye = e;
+        distance = dist;
+    }
+    PnGePoint target{1, 2, 3};
+    PnGePoint eye{1, 2, 13};
+    double distance = 10.0;
+};
+
+TEST_F(ModelView, NamedViewsKeepTheCamera) {
+    CameraGL camera;
+    ASSERT_EQ(d.model.SaveView("iso", &camera), 1);
+    camera.SetCamera(P(0, 0, 0), P(5, 0, 0), 5);
+    EXPECT_EQ(d.model.RestoreView("iso", &camera), 0);
+    EXPECT_TRUE(camera.target.IsEqualTo(P(1, 2, 3), 1e-12));
+    EXPECT_TRUE(camera.eye.IsEqualTo(P(1, 2, 13), 1e-12));
+    EXPECT_NEAR(camera.distance, 10.0, 1e-12);
+}
+
+TEST_F(ModelView, TwistAboutACentre) {
+    const PnGePoint c = P(10, 0);
+    EXPECT_EQ(d.model.SetTwistTheta(&c, std::numbers::pi / 2), 1);
+    PnGeMatrix twist;
+    d.model.GetTwistMat(twist, c);
+    EXPECT_TRUE(twist.IsEqualTo(d.model.TopPart()->Matrix(), 1e-12));
+    const PnGePoint moved = twist * P(20, 0);
+    EXPECT_NEAR(moved.x, 10, 1e-9);
+    EXPECT_NEAR(moved.y, 10, 1e-9);
+}
+
+TEST_F(ModelView, IsometricAxesReachTheGlobalUcs) {
+    if (!d.model.UCSTable()->GetAt("__GL"))
+        d.model.UCSTable()->Init("");
+    d.model.SetIsoMode(2);
+    ASSERT_EQ(d.model.SetUV(0), 1);
+    const double h = std::sqrt(3.0) / 2;
+    EXPECT_TRUE(d.model.UAxis().IsEqualTo(PnGeVector(h, 0.5, 0), 1e-12));
+    EXPECT_TRUE(d.model.VAxis().IsEqualTo(PnGeVector(-h, 0.5, 0), 1e-12));
+    auto* global = dynamic_cast<PnDbUCSTableRecord*>(d.model.UCSTable()->GetAt("__GL"));
+    ASSERT_TRUE(global);
+    EXPECT_TRUE(global->XDir().IsEqualTo(PnGeVector(h, 0.5, 0), 1e-12));
+    EXPECT_TRUE(global->YDir().IsEqualTo(PnGeVector(-h, 0.5, 0), 1e-12));
+}
+
+} // namespace
