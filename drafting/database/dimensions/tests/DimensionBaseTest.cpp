@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "PnRoundTrip.h"
+#include "PnTestModel.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDimFormat.h"
+
+namespace {
+
+// A dimension of a given kind with no geometry of its own.
+class TestDim : public PnDbDimension {
+public:
+    TestDim() = default;
+    using PnDbDimension::PnDbDimension;
+    int DimEntType() const override { return kind; }
+    int kind = 201;
+};
+
+PnDbDimStyleTable& Table(pntest::TestModel& tm) {
+    return *tm.model.DimStyleTable();
+}
+
+PsDimText* SampleText() {
+    auto* t = new PsDimText;
+    t->position.Set(1.5, -2.25, 0.75);
+    t->height = 3.5;
+    t->width = 17.25;
+    t->angle = 30.0;
+    t->flags = 1 | 2 | 8;
+    t->modify = 1;
+    t->value = GfPutString("12.50");
+    t->prefix = GfPutString("R");
+    t->suffix = GfPutString("mm");
+    t->upper = GfPutString("+0.1");
+    t->lower = GfPutString("-0.2");
+    t->upperValue = 0.1;
+    t->lowerValue = -0.2;
+    t->prefixWidth = 2.1;
+    t->suffixWidth = 4.2;
+    t->toleranceWidth = 3.0;
+    t->valueWidth = 10.5;
+    t->ratios = {0.6, 0.3, 0.5, 0.2, 0.05, 0.1, 0.3};
+    for (int i = 0; i < 4; ++i)
+        t->box[i].Set(i, 2.0 * i, 0.5 * i);
+    return t;
+}
+
+void ExpectSameText(const PsDimText* a, const PsDimText* b, bool withZ, const char* how) {
+    ASSERT_EQ(a == nullptr, b == nullptr) << how;
+    if (!a)
+        return;
+    EXPECT_EQ(a->position.x, b->position.x) << how;
+    EXPECT_EQ(withZ ? a->position.z : 0.0, b->position.z) << how;
+    EXPECT_EQ(a->height, b->height) << how;
+    EXPECT_EQ(a->width, b->width) << how;
+    EXPECT_EQ(a->angle, b->angle) << how;
+    EXPECT_EQ(a->flags, b->flags) << how;
+    EXPECT_EQ(a->modify, b->modify) << how;
+    auto same = [](const char* x, const char* y) {
+        return (!x && !y) || (x && y && std::strcmp(x, y) == 0);
+    };
+    EXPECT_TRUE(same(a->value ? a->value : " ", b->value)) << how;
+    EXPECT_TRUE(same(a->prefix, b->prefix)) << how;
+    EXPECT_TRUE(same(a->suffix, b->suffix)) << how;
+    EXPECT_TRUE(same(a->upper, b->upper)) << how;
+    EXPECT_TRUE(same(a->lower, b->lower)) << how;
+    EXPECT_EQ(a->lowerValue, b->lowerValue) << how;
+    EXPECT_EQ(a->valueWidth, b->valueWidth) << how;
+    EXPECT_EQ(a->ratios.r4, b->ratios.r4) << how;
+    EXPECT_EQ(a->box[3].y, b->box[3].y) << how;
+    EXPECT_EQ(withZ ? a->box[3].z : 0.0, b->box[3].z) << how;
+}
+
+TEST(DimensionBase, ConstructorsBindTheStyle) {
+    pntest::TestModel tm;
+    PnDbDimStyleTable& t = Table(tm);
+    PnDbDimStyleTableRecord* standard = t.Style("STANDARD");
+    ASSERT_NE(standard, nullptr);
+    auto* iso = new PnDbDimStyleTableRecord(nullptr, "ISO");
+    t.Add(iso);
+    auto* temp = new PnDbDimStyleTableRecord(nullptr, "ISO(temp)");
+    t.Add(temp);
+    temp->SetExOffset(1, 0.9);
+    temp->SetDimColor(1, 5);
+
+    PnDbDimStyleTableRecord env(nullptr, "envDIMstyle");
+    TestDim fromEnv(nullptr, 3, nullptr, 0.5, 1.0, nullptr, nullptr, env.GetData(1), &env, 1, 0, 1,
+                    0, 1);
+    EXPECT_EQ(fromEnv.TableRecord(), standard);
+    EXPECT_EQ(fromEnv.LocalFlags(), 0x3FFFFFu | PnDbDimension::kCommas |
+                                        PnDbDimension::kHorizontal | PnDbDimension::kInnerSide);
+    EXPECT_NE(fromEnv.Style(), env.GetData(1)) << "a copy of its own";
+    EXPECT_EQ(fromEnv.Color(), 1) << "the dimension colour";
+
+    TestDim fromTemp(nullptr, 3, nullptr, 0.5, 1.0, nullptr, nullptr, temp->GetData(1), temp, 0, 1,
+                     0, 0, 0);
+    EXPECT_EQ(fromTemp.TableRecord(), iso);
+    EXPECT_EQ(fromTemp.LocalFlags(), 1u | (1u << 1) | (1u << 12) | PnDbDimension::kShowUnit);
+    EXPECT_EQ(fromTemp.ExOffset(), 0.9);
+    EXPECT_EQ(fromTemp.Color(), 5);
+
+    TestDim shared(nullptr, 3, nullptr, 0.5, 1.0, nullptr, nullptr, iso->GetData(1), iso, 0, 0, 0,
+                   0, 0);
+    EXPECT_EQ(shared.Style(), iso->GetData(1));
+    EXPECT_EQ(shared.HasOwnStyle(), 0);
+
+    TestDim none(nullptr, 3, nullptr, 0.5, 1.0, nullptr, nullptr, iso->GetData(1), nullptr, 0, 0, 0,
+                 0, 0);
+    EXPECT_EQ(none.TableRecord(), standard);
+    EXPECT_EQ(none.LocalFlags(), 0x3FFFFFu);
+
+    // Rebinding: a regular record shares again, a temporary one keeps the
+    // local bits.
+    fromTemp.SetTableRecord(iso);
+    EXPECT_EQ(fromTemp.LocalFlags() & 0x3FFFFFu, 0u);
+    EXPECT_EQ(fromTemp.Style(), iso->GetData(1));
+    shared.SetLocalFlag(DIM_EX_OFFSET, 1);
+    shared.SetTableRecord(temp);
+    EXPECT_EQ(shared.TableRecord(), iso);
+    EXPECT_EQ(shared.HasOwnStyle(), 1);
+    EXPECT_EQ(shared.LocalFlag(DIM_EX_OFFSET), 1);
+    EXPECT_EQ(shared.ExOffset(), 0.9);
+
+    // Transforms that scale make the data private, with the differences
+    // as local bits.
+    TestDim scaled(nullptr, 3, nullptr, 0.5, 1.0, nullptr, nullptr, iso->GetData(1), iso, 0, 0, 0,
+                   0, 0);
+    PnGeMatrix turn = PnGeMatrix::Rotation(30.0, PnGePoint());
+    scaled._Xform(turn);
+    EXPECT_EQ(scaled.HasOwnStyle(), 0) << "a turn keeps sizes";
+    PnGeMatrix twice;
+    twice.SetToScaling(2.0, PnGePoint());
+    scaled._Xform(twice);
+    EXPECT_EQ(scaled.HasOwnStyle(), 1);
+    EXPECT_NE(scaled.Style(), iso->GetData(1));
+    EXPECT_EQ(scaled.LocalFlags(), 0u | 1u) << "the copy does not differ yet";
+    scaled.UpdateWithDrawScale(2.0);
+    EXPECT_EQ(scaled.TextHeight(), 2 * iso->TextHeight(1));
+    EXPECT_EQ(scaled.Arrow().size, 2 * iso->Arrow(1).size);
+    EXPECT_EQ(scaled.Scale(), iso->Scale(1));
+    EXPECT_EQ(iso->TextHeight(1), standard->TextHeight(1)) << "the record is untouched";
+}
+
+TEST(DimensionBase, AttributesLocalBitsAndKinds) {
+    pntest::TestModel tm;
+    PnDbDimStyleTableRecord* standard = Table(tm).Style("STANDARD");
+    TestDim d;
+    d.kind = 207;
+    PsDimStyleRecordData* block = new PsDimStyleRecordData(*standard->GetData(7));
+    block->data.DimSpace = 9.0;
+    block->data.Radius = 9.0;
+    d.SetStyle(block);
+    d.SetOwnStyle(1);
+    EXPECT_EQ(d.DimSpace(), 2.0);
+    EXPECT_EQ(d.Radius(), 5.0);
+    d.SetDimSpace(4.0);
+    EXPECT_EQ(block->data.DimSpace, 9.0);
+    d.kind = 211;
+    block->kind = 11;
+    block->data.ExColor = 6;
+    block->data.LocFlag = 3;
+    EXPECT_EQ(d.ExColor(), 1);
+    EXPECT_EQ(d.LocFlag(), 0);
+
+    d.SetLocalFlags(0);
+    d.SetAllLocalFlag(1);
+    EXPECT_EQ(d.LocalFlags(), 0x3FFFFFu);
+    d.SetLocalFlags(0xFFFFFFFFu);
+    d.SetAllLocalFlag(0);
+    EXPECT_EQ(d.LocalFlags(), 0xFFC00000u);
+    d.SetLocalFlags(0x1);
+
+    struct Ndx {
+        int kind, ndx;
+    };
+    for (const Ndx& n : {Ndx{200, 0}, Ndx{201, 1}, Ndx{211, 11}, Ndx{212, 12}, Ndx{213, 12},
+                         Ndx{214, 14}, Ndx{215, 15}, Ndx{216, 0}}) {
+        d.kind = n.kind;
+        EXPECT_EQ(d.DimStyleNdx(), n.ndx) << n.kind;
+    }
+
+    // A record's change reaches the own block where it is not local.
+    TestDim lin;
+    auto* mine = new PsDimStyleRecordData(*standard->GetData(1));
+    lin.SetStyle(mine);
+    lin.SetTableRecordOnly(standard);
+    lin.SetOwnStyle(1);
+    lin.SetLocalFlag(DIM_EX_OFFSET, 1);
+    mine->data.ExOffset = 0.25;
+    PsDimStyleRecordData changed = *standard->GetData(1);
+    changed.data.ExOffset = 7.0;
+    changed.data.TextHeight = 4.0;
+    changed.data.Ext2 = 0;
+    lin.UpdateLocalRecord(&changed);
+    EXPECT_EQ(lin.ExOffset(), 0.25);
+    EXPECT_EQ(lin.TextHeight(), 4.0);
+    EXPECT_EQ(lin.Ext2(), 0);
+    EXPECT_EQ(lin.HasOwnStyle(), 1);
+}
+
+TEST(DimensionBase, TextsCopiesAndStretches) {
+    pntest::TestModel tm;
+    const PsDimStyleRecordData* noData = nullptr;
+    const PnDbDimStyleTableRecord* noRecord = nullptr;
+    TestDim d(nullptr, 2, nullptr, 0, 1, nullptr, SampleText(), noData, noRecord, 0, 0, 0, 0, 0);
+    PsDimText* kept = d.Text();
+    PsDimText* none = nullptr;
+    d.SetText(none);
+    EXPECT_EQ(d.Text(), kept);
+
+    TestDim copy;
+    copy.SetDataFrom(&d);
+    EXPECT_EQ(copy.TableRecord(), Table(tm).Style("STANDARD"));
+    EXPECT_EQ(copy.LocalFlags() & 0x3FFFFFu, 0x3FFFFFu);
+    ASSERT_NE(copy.Text(), nullptr);
+    EXPECT_NE(copy.Text()->value, d.Text()->value) << "strings of its own";
+    EXPECT_STREQ(copy.Text()->value, "12.50");
+    ExpectSameText(d.Text(), copy.Text(), true, "copy");
+
+    PsDimText local = *d.Text();
+    copy.SetText(local);
+    EXPECT_NE(copy.Text()->prefix, local.prefix);
+
+    EXPECT_EQ(d._Stretch(3, PnGeVector(1, 0, 0), nullptr), 1);
+    d.kind = 212;
+    EXPECT_EQ(d._Stretch(7, PnGeVector(1, 0, 0), nullptr), 0);
+    d.kind = 213;
+    EXPECT_EQ(d._Stretch(7, PnGeVector(1, 0, 0), nullptr), 0);
+}
+
+// The three forms: archive (2D and 3D models), MDB, journal.
+enum Form { kArchive2D, kArchive3D, kMdb, kUndo };
+
+std::string Write(TestDim& d, Form f, PnDbModel& m) {
+    if (f == kMdb)
+        return pntest::WriteMdb(d, &m);
+    m.Set3DFlag(f == kArchive3D ? 1 : 0);
+    if (f != kUndo)
+        return pntest::WriteArchive(d);
+    PnMemFile file;
+    {
+        PnArchive ar(&file, PnArchive::store);
+        PnDbEntity::m_bUndoRecord = 1;
+        d.UndoDataIO(2, ar);
+        PnDbEntity::m_bUndoRecord = 0;
+    }
+    return file.Bytes();
+}
+
+void Read(TestDim& d, const std::string& bytes, Form f, PnDbModel& m) {
+    if (f == kMdb) {
+        pntest::ReadMdb(d, bytes, &m);
+        return;
+    }
+    m.Set3DFlag(f == kArchive3D ? 1 : 0);
+    if (f != kUndo) {
+        pntest::ReadArchive(d, bytes);
+        return;
+    }
+    PnMemFile in(bytes.data(), bytes.size());
+    PnArchive ar(&in, PnArchive::load);
+    PnDbEntity::m_bUndoRecord = 1;
+    d.UndoDataIO(2, ar);
+    PnDbEntity::m_bUndoRecord = 0;
+}
+
+TEST(DimensionBase, EveryBindingRoundTripsInEveryForm) {
+    pntest::TestModel tm;
+    tm.model.SetVersion("3.00");
+    PnDbDimStyleTable& t = Table(tm);
+    PnDbDimStyleTableRecord* standard = t.Style("STANDARD");
+    auto* iso = new PnDbDimStyleTableRecord(nullptr, "ISO");
+    t.Add(iso);
+    iso->SetTextHeight(1, 4.5);
+    auto* texts = tm.model.TextStyleTable();
+    auto* standardText = static_cast<PnDbTextStyleTableRecord*>(texts->GetAt("STANDARD"));
+    GfSetTextStyle(iso, 1, standardText);
+
+    struct Binding {
+        const char* name;
+        std::function<void(TestDim&)> make;
+    };
+    const Binding bindings[] = {
+        {"shared",
+         [&](TestDim& d) {
+             d.SetStyle(iso->GetData(1));
+             d.SetTableRecordOnly(iso);
+         }},
+        {"own, two local",
+         [&](TestDim& d) {
+             auto* b = new PsDimStyleRecordData(*iso->GetData(1));
+             b->data.ExOffset = 0.77;
+             b->data.Arrow.type2 = 4;
+             b->data.Arrow.size = 1.75;
+             d.SetStyle(b);
+             d.SetTableRecordOnly(iso);
+             d.SetOwnStyle(1);
+             d.SetLocalFlag(DIM_EX_OFFSET, 1);
+             d.SetLocalFlag(DIM_ARROW, 1);
+         }},
+        {"own, no record",
+         [&](TestDim& d) {
+             auto* b = new PsDimStyleRecordData(*iso->GetData(1));
+             b->data.TextColor = 6;
+             d.SetStyle(b);
+             d.SetAllLocalFlag(1);
+         }},
+        {"overrides off, draw scale",
+         [&](TestDim& d) {
+             auto* b = new PsDimStyleRecordData(*standard->GetData(1));
+             d.SetStyle(b);
+             d.SetTableRecordOnly(standard);
+             d.SetOwnStyle(1);
+             GfUpdateDataWithDrawScale(&d, 2.5);
+         }},
+    };
+    for (const Binding& b : bindings) {
+        for (bool withText : {true, false}) {
+            for (Form f : {kArchive2D, kArchive3D, kMdb, kUndo}) {
+                TestDim d;
+                if (withText) {
+                    PsDimText* text = SampleText();
+                    d.SetText(text);
+                }
+                b.make(d);
+                d.SetDimTextRightSide(1);
+                const std::string bytes = Write(d, f, tm.model);
+                TestDim back;
+                Read(back, bytes, f, tm.model);
+                const std::string how = std::string(b.name) + " form " + std::to_string(f);
+                ExpectSameText(d.Text(), back.Text(), f != kArchive2D, how.c_str());
+                const bool noRecord = !d.TableRecord();
+                EXPECT_EQ(back.TableRecord(), noRecord ? standard : d.TableRecord()) << how;
+                if (noRecord && f != kMdb) {
+                    EXPECT_EQ(back.LocalFlags(), d.LocalFlags() | 0x3FFFFFu) << how;
+                } else {
+                    EXPECT_EQ(back.LocalFlags(), d.LocalFlags()) << how;
+                }
+                ASSERT_NE(back.Style(), nullptr) << how;
+                EXPECT_EQ(back.HasOwnStyle() != 0, d.HasOwnStyle() != 0 || noRecord) << how;
+                EXPECT_EQ(GfGetLocalBits(d.Style(), back.Style()), 0u) << how;
+                if (!d.HasOwnStyle()) {
+                    EXPECT_EQ(back.Style(), d.Style()) << how;
+                }
+            }
+        }
+    }
+
+    // An own block without a text style gets the table's first, as a
+    // local override.
+    TestDim noStyle;
+    noStyle.SetStyle(new PsDimStyleRecordData(*iso->GetData(1)));
+    noStyle.SetTextStyle(nullptr);
+    noStyle.SetTableRecordOnly(iso);
+    noStyle.SetOwnStyle(1);
+    TestDim withFirst;
+    Read(withFirst, Write(noStyle, kArchive2D, tm.model), kArchive2D, tm.model);
+    EXPECT_EQ(withFirst.TextStyle(), texts->GetHead());
+    EXPECT_EQ(withFirst.LocalFlags(), 1u | (1u << 7));
+
+    // A shared binding writes only the text flag, the flag word and the
+    // record's handle past the entity part.
+    TestDim plain;
+    plain.SetStyle(iso->GetData(1));
+    plain.SetTableRecordOnly(iso);
+    TestDim bare;
+    EXPECT_EQ(Write(plain, kArchive2D, tm.model).size(), Write(bare, kArchive2D, tm.model).size());
+}
+
+TEST(DimensionBase, DamagedRecordsAreRefused) {
+    pntest::TestModel tm;
+    tm.model.SetVersion("3.00");
+    tm.model.Set3DFlag(0);
+    TestDim d;
+    PsDimText* text = SampleText();
+    d.SetText(text);
+    d.SetStyle(new PsDimStyleRecordData(*Table(tm).Style("STANDARD")->GetData(1)));
+    d.SetAllLocalFlag(1);
+    d.SetTableRecordOnly(nullptr);
+    const std::string bytes = pntest::WriteArchive(d);
+    pntest::ExpectCutsRefused<TestDim>(bytes, false, &tm.model, 5);
+    pntest::ExpectCutsRefused<TestDim>(pntest::WriteMdb(d, &tm.model), true, &tm.model, 7);
+
+    // The value string's count: the bytes past the entity part start with
+    // the text flag, position (2 doubles), 3 doubles, flags, modify mark.
+    TestDim bare;
+    const std::size_t entity = pntest::WriteArchive(bare).size() - 2 - 4 - 4;
+    const std::size_t count = entity + 2 + 16 + 24 + 4 + 2;
+    for (const char* patch : {"\xff\xff", "\xff\x7f"}) {
+        std::string hostile = bytes;
+        hostile.replace(count, 2, patch, 2);
+        TestDim refused;
+        EXPECT_THROW(pntest::ReadArchive(refused, hostile), PnArchiveException);
+    }
+    // A style block of another kind.
+    TestDim other;
+    other.kind = 208;
+    EXPECT_THROW(pntest::ReadArchive(other, bytes), PnArchiveException);
+    // Older layouts are refused, not misread.
+    tm.model.SetVersion("2.1");
+    TestDim old;
+    EXPECT_THROW(pntest::ReadArchive(old, bytes), PnArchiveException);
+    tm.model.SetVersion("3.00");
+}
+
+} // namespace
