@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "PnDimSamples.h"
 #include "PnRoundTrip.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -14,42 +14,15 @@
 
 namespace {
 
-// A dimension of a given kind with no geometry of its own.
-class TestDim : public PnDbDimension {
-public:
-    TestDim() = default;
-    using PnDbDimension::PnDbDimension;
-    int DimEntType() const override { return kind; }
-    int kind = 201;
-};
+using pntest::SampleDim;
+using TestDim = pntest::SampleDim;
 
 PnDbDimStyleTable& Table(pntest::TestModel& tm) {
     return *tm.model.DimStyleTable();
 }
 
 PsDimText* SampleText() {
-    auto* t = new PsDimText;
-    t->position.Set(1.5, -2.25, 0.75);
-    t->height = 3.5;
-    t->width = 17.25;
-    t->angle = 30.0;
-    t->flags = 1 | 2 | 8;
-    t->modify = 1;
-    t->value = GfPutString("12.50");
-    t->prefix = GfPutString("R");
-    t->suffix = GfPutString("mm");
-    t->upper = GfPutString("+0.1");
-    t->lower = GfPutString("-0.2");
-    t->upperValue = 0.1;
-    t->lowerValue = -0.2;
-    t->prefixWidth = 2.1;
-    t->suffixWidth = 4.2;
-    t->toleranceWidth = 3.0;
-    t->valueWidth = 10.5;
-    t->ratios = {0.6, 0.3, 0.5, 0.2, 0.05, 0.1, 0.3};
-    for (int i = 0; i < 4; ++i)
-        t->box[i].Set(i, 2.0 * i, 0.5 * i);
-    return t;
+    return pntest::SampleDimText();
 }
 
 void ExpectSameText(const PsDimText* a, const PsDimText* b, bool withZ, const char* how) {
@@ -235,40 +208,18 @@ TEST(DimensionBase, TextsCopiesAndStretches) {
     EXPECT_EQ(d._Stretch(7, PnGeVector(1, 0, 0), nullptr), 0);
 }
 
-// The three forms: archive (2D and 3D models), MDB, journal.
-enum Form { kArchive2D, kArchive3D, kMdb, kUndo };
+using pntest::DimForm;
+constexpr DimForm kArchive2D = DimForm::Archive2D;
+constexpr DimForm kArchive3D = DimForm::Archive3D;
+constexpr DimForm kMdb = DimForm::Mdb;
+constexpr DimForm kUndo = DimForm::Undo;
 
-std::string Write(TestDim& d, Form f, PnDbModel& m) {
-    if (f == kMdb)
-        return pntest::WriteMdb(d, &m);
-    m.Set3DFlag(f == kArchive3D ? 1 : 0);
-    if (f != kUndo)
-        return pntest::WriteArchive(d);
-    PnMemFile file;
-    {
-        PnArchive ar(&file, PnArchive::store);
-        PnDbEntity::m_bUndoRecord = 1;
-        d.UndoDataIO(2, ar);
-        PnDbEntity::m_bUndoRecord = 0;
-    }
-    return file.Bytes();
+std::string Write(TestDim& d, DimForm f, PnDbModel& m) {
+    return pntest::WriteDim(d, f, m);
 }
 
-void Read(TestDim& d, const std::string& bytes, Form f, PnDbModel& m) {
-    if (f == kMdb) {
-        pntest::ReadMdb(d, bytes, &m);
-        return;
-    }
-    m.Set3DFlag(f == kArchive3D ? 1 : 0);
-    if (f != kUndo) {
-        pntest::ReadArchive(d, bytes);
-        return;
-    }
-    PnMemFile in(bytes.data(), bytes.size());
-    PnArchive ar(&in, PnArchive::load);
-    PnDbEntity::m_bUndoRecord = 1;
-    d.UndoDataIO(2, ar);
-    PnDbEntity::m_bUndoRecord = 0;
+void Read(TestDim& d, const std::string& bytes, DimForm f, PnDbModel& m) {
+    pntest::ReadDim(d, bytes, f, m);
 }
 
 TEST(DimensionBase, EveryBindingRoundTripsInEveryForm) {
@@ -276,79 +227,28 @@ TEST(DimensionBase, EveryBindingRoundTripsInEveryForm) {
     tm.model.SetVersion("3.00");
     PnDbDimStyleTable& t = Table(tm);
     PnDbDimStyleTableRecord* standard = t.Style("STANDARD");
-    auto* iso = new PnDbDimStyleTableRecord(nullptr, "ISO");
-    t.Add(iso);
-    iso->SetTextHeight(1, 4.5);
+    auto samples = pntest::MakeSampleDims(tm.model);
+    PnDbDimStyleTableRecord* iso = t.Style("ISO");
     auto* texts = tm.model.TextStyleTable();
-    auto* standardText = static_cast<PnDbTextStyleTableRecord*>(texts->GetAt("STANDARD"));
-    GfSetTextStyle(iso, 1, standardText);
-
-    struct Binding {
-        const char* name;
-        std::function<void(TestDim&)> make;
-    };
-    const Binding bindings[] = {
-        {"shared",
-         [&](TestDim& d) {
-             d.SetStyle(iso->GetData(1));
-             d.SetTableRecordOnly(iso);
-         }},
-        {"own, two local",
-         [&](TestDim& d) {
-             auto* b = new PsDimStyleRecordData(*iso->GetData(1));
-             b->data.ExOffset = 0.77;
-             b->data.Arrow.type2 = 4;
-             b->data.Arrow.size = 1.75;
-             d.SetStyle(b);
-             d.SetTableRecordOnly(iso);
-             d.SetOwnStyle(1);
-             d.SetLocalFlag(DIM_EX_OFFSET, 1);
-             d.SetLocalFlag(DIM_ARROW, 1);
-         }},
-        {"own, no record",
-         [&](TestDim& d) {
-             auto* b = new PsDimStyleRecordData(*iso->GetData(1));
-             b->data.TextColor = 6;
-             d.SetStyle(b);
-             d.SetAllLocalFlag(1);
-         }},
-        {"overrides off, draw scale",
-         [&](TestDim& d) {
-             auto* b = new PsDimStyleRecordData(*standard->GetData(1));
-             d.SetStyle(b);
-             d.SetTableRecordOnly(standard);
-             d.SetOwnStyle(1);
-             GfUpdateDataWithDrawScale(&d, 2.5);
-         }},
-    };
-    for (const Binding& b : bindings) {
-        for (bool withText : {true, false}) {
-            for (Form f : {kArchive2D, kArchive3D, kMdb, kUndo}) {
-                TestDim d;
-                if (withText) {
-                    PsDimText* text = SampleText();
-                    d.SetText(text);
-                }
-                b.make(d);
-                d.SetDimTextRightSide(1);
-                const std::string bytes = Write(d, f, tm.model);
-                TestDim back;
-                Read(back, bytes, f, tm.model);
-                const std::string how = std::string(b.name) + " form " + std::to_string(f);
-                ExpectSameText(d.Text(), back.Text(), f != kArchive2D, how.c_str());
-                const bool noRecord = !d.TableRecord();
-                EXPECT_EQ(back.TableRecord(), noRecord ? standard : d.TableRecord()) << how;
-                if (noRecord && f != kMdb) {
-                    EXPECT_EQ(back.LocalFlags(), d.LocalFlags() | 0x3FFFFFu) << how;
-                } else {
-                    EXPECT_EQ(back.LocalFlags(), d.LocalFlags()) << how;
-                }
-                ASSERT_NE(back.Style(), nullptr) << how;
-                EXPECT_EQ(back.HasOwnStyle() != 0, d.HasOwnStyle() != 0 || noRecord) << how;
-                EXPECT_EQ(GfGetLocalBits(d.Style(), back.Style()), 0u) << how;
-                if (!d.HasOwnStyle()) {
-                    EXPECT_EQ(back.Style(), d.Style()) << how;
-                }
+    for (const auto& sample : samples) {
+        for (DimForm f : {kArchive2D, kArchive3D, kMdb, kUndo}) {
+            TestDim& d = *sample;
+            const std::string bytes = Write(d, f, tm.model);
+            TestDim back;
+            Read(back, bytes, f, tm.model);
+            const std::string how = "sample " + std::to_string(&sample - samples.data()) +
+                                    " form " + std::to_string(static_cast<int>(f));
+            ExpectSameText(d.Text(), back.Text(), f != kArchive2D, how.c_str());
+            // The model database binds a dimension without a record to the
+            // table's first.
+            const bool noRecord = !d.TableRecord();
+            EXPECT_EQ(back.TableRecord(), noRecord ? standard : d.TableRecord()) << how;
+            EXPECT_EQ(back.LocalFlags(), d.LocalFlags()) << how;
+            ASSERT_NE(back.Style(), nullptr) << how;
+            EXPECT_EQ(back.HasOwnStyle(), d.HasOwnStyle()) << how;
+            EXPECT_EQ(GfGetLocalBits(d.Style(), back.Style()), 0u) << how;
+            if (!d.HasOwnStyle()) {
+                EXPECT_EQ(back.Style(), d.Style()) << how;
             }
         }
     }
