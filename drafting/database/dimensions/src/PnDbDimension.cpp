@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "PnEntityForms.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -142,6 +143,44 @@ _ARROW StoredArrow(const _ARROW& a) {
     if (out.type2 == kUserArrow && !out.symbol2)
         out.type2 = 1;
     return out;
+}
+
+// The text style reference of an archive block: 0 none, a handle (a
+// handle of something else: the table's current style), or -1 and the
+// style embedded (the table's style of the same fonts, else the style
+// added). Without one the table's first. `local` tells whether the style
+// is not the one referred to.
+PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* texts, bool& local) {
+    std::int32_t ref = 0;
+    ar >> ref;
+    PnDbTextStyleTableRecord* style = nullptr;
+    local = false;
+    if (ref == -1) {
+        PnDbTextStyleTableRecord* embedded = ar.ReadObjectOf<PnDbTextStyleTableRecord>();
+        PnDbTextStyleTableRecord* same =
+            embedded && texts
+                ? texts->FindStyleWithFontName(embedded->EngFontName(), embedded->KorFontName(), -1)
+                : nullptr;
+        if (same) {
+            delete embedded;
+            style = same;
+        } else if (embedded && texts) {
+            texts->AddWithUniqueName(embedded);
+            style = embedded;
+        } else {
+            delete embedded;
+        }
+        local = true;
+    } else if (ref != 0) {
+        style = dynamic_cast<PnDbTextStyleTableRecord*>(ByHandle(ref));
+        if (!style && texts)
+            style = static_cast<PnDbTextStyleTableRecord*>(texts->CurRecord());
+    }
+    if (!style && texts) {
+        style = static_cast<PnDbTextStyleTableRecord*>(texts->GetHead());
+        local = true;
+    }
+    return style;
 }
 
 } // namespace
@@ -596,7 +635,7 @@ void PnDbDimension::WriteText(PnArchive& ar, bool withZ, bool mdb) const {
         pnent::WritePoint(ar, p, withZ);
 }
 
-void PnDbDimension::ReadText(PnArchive& ar, bool withZ, bool mdb) {
+void PnDbDimension::ReadText(PnArchive& ar, bool withZ, bool mdb, bool extraValues) {
     FreeText(m_pText);
     std::uint16_t present = 0;
     ar >> present;
@@ -621,6 +660,10 @@ void PnDbDimension::ReadText(PnArchive& ar, bool withZ, bool mdb) {
     for (double* v : {&t->upperValue, &t->lowerValue, &t->prefixWidth, &t->suffixWidth,
                       &t->toleranceWidth, &t->valueWidth})
         *v = ReadValue(ar, "dimension text value");
+    if (extraValues)
+        for (double* v : {&t->upperValue, &t->lowerValue, &t->prefixWidth, &t->suffixWidth,
+                          &t->toleranceWidth, &t->valueWidth})
+            *v = ReadValue(ar, "dimension text value");
     for (double* r : {&t->ratios.r0, &t->ratios.r1, &t->ratios.r2, &t->ratios.r3, &t->ratios.r4,
                       &t->ratios.r5, &t->ratios.r6})
         *r = ReadValue(ar, "dimension text ratio");
@@ -765,33 +808,10 @@ void PnDbDimension::ReadBlock(PnArchive& ar, bool mdb) {
                           ? static_cast<PnDbTextStyleTableRecord*>(texts->GetAt(name))
                           : nullptr;
     } else {
-        std::int32_t ref = 0;
-        ar >> ref;
-        if (ref == -1) {
-            PnDbTextStyleTableRecord* embedded = ar.ReadObjectOf<PnDbTextStyleTableRecord>();
-            PnDbTextStyleTableRecord* same =
-                embedded && texts ? texts->FindStyleWithFontName(embedded->EngFontName(),
-                                                                 embedded->KorFontName(), -1)
-                                  : nullptr;
-            if (same) {
-                delete embedded;
-                a.TextStyle = same;
-            } else if (embedded && texts) {
-                texts->AddWithUniqueName(embedded);
-                a.TextStyle = embedded;
-            } else {
-                delete embedded;
-            }
+        bool local = false;
+        a.TextStyle = ReadTextStyleRef(ar, texts, local);
+        if (local)
             SetLocalFlag(DIM_TEXT_STYLE, 1);
-        } else if (ref != 0) {
-            a.TextStyle = dynamic_cast<PnDbTextStyleTableRecord*>(ByHandle(ref));
-            if (!a.TextStyle && texts)
-                a.TextStyle = static_cast<PnDbTextStyleTableRecord*>(texts->CurRecord());
-        }
-        if (!a.TextStyle && texts) {
-            a.TextStyle = static_cast<PnDbTextStyleTableRecord*>(texts->GetHead());
-            SetLocalFlag(DIM_TEXT_STYLE, 1);
-        }
     }
     a.TextHeight = ReadValue(ar, "text height");
     a.TextWidth = ReadValue(ar, "text width");
@@ -836,27 +856,135 @@ void PnDbDimension::ReadStyleRef(PnArchive& ar) {
     }
 }
 
-namespace {
-
-void RequireCurrentLayout() {
-    if (GfModelVersion() < 2.3 && !PnDbEntity::m_bUndoRecord)
-        throw PnArchiveException(PnArchiveException::badData,
-                                 "dimension record of a model before version 2.3");
+// Blocks of models before 2.3: no arrow symbols, the text sizes those of
+// the text style; before 2.0 every attribute for every kind, the options
+// as twenty values (passed over) and a 32-bit unit.
+void PnDbDimension::ReadOldBlock(PnArchive& ar, bool early) {
+    std::uint16_t kind = 0;
+    ar >> kind;
+    const int code = DimEntType();
+    if (kind >= kDimKinds || (code > 200 && kind != KindIndex()))
+        throw PnArchiveException(PnArchiveException::badData, "dimension style kind");
+    auto* block = new PsDimStyleRecordData;
+    block->kind = static_cast<std::int16_t>(kind);
+    DropOwnData();
+    m_pData = block;
+    SetOwnStyle(1);
+    const short k = block->kind;
+    auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
+    PsDimAttributes& a = block->data;
+    if (has(DIM_DIM_SPACE))
+        a.DimSpace = ReadValue(ar, "dimension spacing");
+    ar >> a.DimColor;
+    if (early)
+        a.ExColor = a.DimColor;
+    else if (has(DIM_EX_COLOR))
+        ar >> a.ExColor;
+    if (has(DIM_EX_OFFSET))
+        a.ExOffset = ReadValue(ar, "extension offset");
+    if (has(DIM_EX_EXTENSION))
+        a.ExExtension = ReadValue(ar, "extension length");
+    if (has(DIM_LOC_FLAG))
+        ar >> a.LocFlag;
+    if (has(DIM_EXT1))
+        ar >> a.Ext1;
+    if (has(DIM_EXT2))
+        ar >> a.Ext2;
+    if (has(DIM_RADIUS))
+        a.Radius = ReadValue(ar, "dimension radius");
+    if (has(DIM_OFFSET))
+        a.Offset = ReadValue(ar, "dimension offset");
+    a.Scale = ReadValue(ar, "dimension scale");
+    ar >> a.Arrow.type1 >> a.Arrow.type2 >> a.Arrow.value1 >> a.Arrow.value2;
+    a.Arrow.size = ReadValue(ar, "arrow size");
+    // No symbols were stored: user arrows fall back.
+    for (std::int16_t* type : {&a.Arrow.type1, &a.Arrow.type2})
+        if (*type == kUserArrow)
+            *type = 1;
+    GfInitArrow(a.Arrow);
+    if (has(DIM_TEXT_OFFSET))
+        a.TextOffset = ReadValue(ar, "text offset");
+    bool local = false;
+    a.TextStyle = ReadTextStyleRef(ar, TextTable(), local);
+    if (a.TextStyle) {
+        a.TextHeight = a.TextStyle->Height();
+        a.TextWidth = a.TextStyle->Width();
+        a.TextSlant = a.TextStyle->Slant();
+    }
+    ar >> a.Decimal;
+    if (has(DIM_EXT_SLANT))
+        a.ExtSlant = ReadValue(ar, "extension slant");
+    if (early) {
+        for (int i = 0; i < 20; ++i) {
+            std::int16_t option = 0;
+            ar >> option;
+        }
+        std::int32_t unit = 0;
+        ar >> unit;
+        a.Unit = static_cast<std::int16_t>(unit);
+    } else {
+        std::int32_t reserved = 0;
+        ar >> reserved >> a.Unit;
+    }
+    ar >> a.TextColor;
 }
 
-} // namespace
+void PnDbDimension::ReadOldStyleRef(PnArchive& ar, double version) {
+    DropOwnData();
+    m_pRecord = nullptr;
+    const bool early = version < 2.0;
+    if (early) {
+        m_nFlags = 0;
+    } else {
+        std::uint32_t flags = 0;
+        ar >> flags;
+        m_nFlags = flags;
+        for (int bit = 19; bit <= 21; ++bit)
+            if (flags & (std::uint32_t{1} << bit))
+                m_nFlags |= std::uint32_t{1} << (bit + 3);
+    }
+    std::int32_t ref = 0;
+    ar >> ref;
+    if (ref == -1 && early && version < 1.1) {
+        // A whole style record of its own: its block is copied, the record
+        // goes.
+        std::unique_ptr<PnDbDimStyleTableRecord> own(ar.ReadObjectOf<PnDbDimStyleTableRecord>());
+        if (own)
+            m_pData = new PsDimStyleRecordData(*own->GetData(KindIndex()));
+        m_pRecord = Standard();
+        SetAllLocalFlag(1);
+    } else if (ref == -1) {
+        m_pRecord = Standard();
+        SetAllLocalFlag(1);
+        ReadOldBlock(ar, early);
+    } else if (HasOwnStyle() && !early) {
+        m_pRecord = dynamic_cast<PnDbDimStyleTableRecord*>(ByHandle(ref));
+        ReadOldBlock(ar, early);
+    } else {
+        m_pRecord = dynamic_cast<PnDbDimStyleTableRecord*>(ByHandle(ref));
+        SetOwnStyle(0);
+    }
+}
 
 void PnDbDimension::Serialize(PnArchive& ar) {
     PnDbEntity::Serialize(ar);
-    RequireCurrentLayout();
+    const double version = PnDbEntity::m_bUndoRecord ? 99.0 : GfModelVersion();
     const bool withZ = pnent::WithZ();
     if (ar.IsStoring()) {
+        // The forms before 2.3 carry text styles of their own that the
+        // model would have to keep until the file is written.
+        if (version < 2.3)
+            throw PnArchiveException(PnArchiveException::badData,
+                                     "dimensions are written for models of version 2.3 on");
         WriteText(ar, withZ, false);
         WriteStyleRef(ar);
         return;
     }
-    ReadText(ar, withZ, false);
-    ReadStyleRef(ar);
+    ReadText(ar, withZ, false, version < 1.6);
+    if (version < 2.3)
+        ReadOldStyleRef(ar, version);
+    else
+        ReadStyleRef(ar);
     UpdateDimStyle();
 }
 

@@ -303,10 +303,110 @@ TEST(DimensionBase, DamagedRecordsAreRefused) {
     TestDim other;
     other.kind = 208;
     EXPECT_THROW(pntest::ReadArchive(other, bytes), PnArchiveException);
-    // Older layouts are refused, not misread.
+}
+
+} // namespace
+
+namespace {
+
+// Records of older models, laid out by hand: the entity part as the model
+// writes it, then the dimension's part.
+class OldRecord {
+public:
+    OldRecord() : m_ar(&m_file, PnArchive::store) {
+        TestDim bare;
+        bare.PnDbEntity::Serialize(m_ar);
+    }
+    template <class T> OldRecord& operator<<(T v) {
+        m_ar << v;
+        return *this;
+    }
+    OldRecord& Str(const char* s) {
+        m_ar << static_cast<std::int16_t>(std::strlen(s));
+        m_ar.Write(s, static_cast<std::uint32_t>(std::strlen(s)));
+        return *this;
+    }
+    std::string Bytes() {
+        m_ar.Flush();
+        return m_file.Bytes();
+    }
+
+private:
+    PnMemFile m_file;
+    PnArchive m_ar;
+};
+
+using I16 = std::int16_t;
+using I32 = std::int32_t;
+
+TEST(DimensionBase, OlderArchiveLayoutsAreRead) {
+    pntest::TestModel tm;
+    tm.model.Set3DFlag(0);
+    auto* texts = tm.model.TextStyleTable();
+    auto* standardText = static_cast<PnDbTextStyleTableRecord*>(texts->GetAt("STANDARD"));
+    ASSERT_NE(standardText, nullptr);
+    PnDbDimStyleTableRecord* standard = Table(tm).Style("STANDARD");
+
+    // 2.0 to 2.3: the text placement bits stood at 19 to 21, no arrow
+    // symbols, the text sizes of the text style.
     tm.model.SetVersion("2.1");
-    TestDim old;
-    EXPECT_THROW(pntest::ReadArchive(old, bytes), PnArchiveException);
+    OldRecord r20;
+    r20 << static_cast<std::uint16_t>(0) << static_cast<std::uint32_t>(1u | (1u << 20)) << I32{-1};
+    r20 << static_cast<std::uint16_t>(1) << 4.0 << I16{3} << I16{5} << 0.4 << 0.6 << I16{1}
+        << I16{0} << I16{1} << 2.0 << I16{7} << I16{2} << I16{0} << I16{0} << 2.5 << 0.8
+        << standardText->Handle() << I16{-3} << 15.0 << I32{0} << I16{2} << I16{6};
+    TestDim d20;
+    pntest::ReadArchive(d20, r20.Bytes());
+    EXPECT_EQ(d20.TableRecord(), standard);
+    EXPECT_EQ(d20.LocalFlags() & 0x3FFFFFu, 0x3FFFFFu);
+    EXPECT_EQ(d20.DimTextRightSide(), 1);
+    EXPECT_EQ(d20.DimTextHorizontal(), 0);
+    EXPECT_EQ(d20.DimSpace(), 4.0);
+    EXPECT_EQ(d20.ExColor(), 5);
+    EXPECT_EQ(d20.Arrow().type1, 1) << "no symbol: the fallback arrow";
+    EXPECT_EQ(d20.Arrow().type2, 2);
+    EXPECT_EQ(d20.TextStyle(), standardText);
+    EXPECT_EQ(d20.TextHeight(), standardText->Height());
+    EXPECT_EQ(d20.Decimal(), -3);
+    EXPECT_EQ(d20.ExtSlant(), 15.0);
+    EXPECT_EQ(d20.Unit(), 2);
+    EXPECT_EQ(d20.TextColor(), 6);
+
+    // Before 2.0: no flag word, every attribute, twenty stored options and
+    // a 32-bit unit.
+    tm.model.SetVersion("1.8");
+    OldRecord r15;
+    r15 << static_cast<std::uint16_t>(1) << 1.0 << 2.0 << 3.5 << 12.0 << 0.0 << I32{8} << I16{0};
+    r15.Str("25").Str("").Str("").Str("+0.1").Str("-0.1");
+    for (double v : {0.1, -0.1, 0.0, 0.0, 2.1, 4.2})
+        r15 << v;
+    for (int i = 0; i < 7; ++i)
+        r15 << 0.5;
+    for (int i = 0; i < 8; ++i)
+        r15 << 1.0 * i;
+    r15 << I32{-1} << static_cast<std::uint16_t>(1) << 2.0 << I16{4} << 0.3 << 0.5 << I16{0}
+        << I16{1} << I16{1} << 5.0 << 10.0 << 1.0 << I16{1} << I16{1} << I16{0} << I16{0} << 3.0
+        << 0.5 << I32{0} << I16{-2} << 0.0;
+    for (int i = 0; i < 20; ++i)
+        r15 << I16{1};
+    r15 << I32{5} << I16{7};
+    TestDim d15;
+    pntest::ReadArchive(d15, r15.Bytes());
+    ASSERT_NE(d15.Text(), nullptr);
+    EXPECT_STREQ(d15.Text()->value, "25");
+    EXPECT_EQ(d15.Text()->prefix, nullptr);
+    EXPECT_EQ(d15.Text()->upperValue, 0.1);
+    EXPECT_EQ(d15.Text()->valueWidth, 4.2);
+    EXPECT_EQ(d15.Text()->box[3].y, 7.0);
+    EXPECT_EQ(d15.ExColor(), 4) << "the dimension colour";
+    EXPECT_EQ(d15.Unit(), 5);
+    EXPECT_EQ(d15.TextColor(), 7);
+    EXPECT_EQ(d15.TextStyle(), texts->GetHead()) << "none stored: the table's first";
+    EXPECT_EQ(d15.HasOwnStyle(), 1);
+    EXPECT_EQ(d15.TableRecord(), standard);
+
+    // Writing an older layout is refused, not faked.
+    EXPECT_THROW(pntest::WriteArchive(d15), PnArchiveException);
     tm.model.SetVersion("3.00");
 }
 

@@ -53,7 +53,8 @@ public:
     PnDbDimension& operator=(const PnDbDimension&) = delete;
 
     // The record forms; each kind writes its own fields after these. The
-    // archive's is the layout of 2.3 on (older models are refused).
+    // archive's is written in the layout of 2.3 on (a model of an older
+    // version is refused) and read in every layout.
     void Serialize(PnArchive& ar) override;
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
     Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
@@ -190,7 +191,8 @@ private:
     }
     // The text block of the records (z when asked; the MDB's always).
     void WriteText(PnArchive& ar, bool withZ, bool mdb) const;
-    void ReadText(PnArchive& ar, bool withZ, bool mdb);
+    // Models before 1.6 hold six more values, which replace the six read.
+    void ReadText(PnArchive& ar, bool withZ, bool mdb, bool extraValues = false);
     // The style data block of the archive and the journal (names in the
     // MDB form).
     void WriteBlock(PnArchive& ar, bool mdb);
@@ -198,6 +200,9 @@ private:
     // The archive and journal form after the text block.
     void WriteStyleRef(PnArchive& ar);
     void ReadStyleRef(PnArchive& ar);
+    // The forms of models before 2.3 (2.0 on, and before 2.0).
+    void ReadOldBlock(PnArchive& ar, bool early);
+    void ReadOldStyleRef(PnArchive& ar, double version);
 
     PsDimText* m_pText = nullptr;
     PsDimStyleRecordData* m_pData = nullptr;
