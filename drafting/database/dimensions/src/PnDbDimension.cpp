@@ -742,7 +742,10 @@ void PnDbDimension::WriteBlock(PnArchive& ar, bool mdb) {
     ar << static_cast<std::int32_t>(0) << a.Unit << a.TextColor;
 }
 
-void PnDbDimension::ReadBlock(PnArchive& ar, bool mdb) {
+// A new own block of the stored kind (refused unless it is the kind's) and
+// its fields up to the arrow; before 2.0 every kind held every field but
+// the extension colour, which was the dimension colour.
+PsDimAttributes& PnDbDimension::ReadBlockHead(PnArchive& ar, bool early) {
     std::uint16_t kind = 0;
     ar >> kind;
     const int code = DimEntType();
@@ -754,12 +757,14 @@ void PnDbDimension::ReadBlock(PnArchive& ar, bool mdb) {
     m_pData = block;
     SetOwnStyle(1);
     const short k = block->kind;
-    auto has = [k](short id) { return GfIsYourAtt(k, id) != 0; };
+    auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
     PsDimAttributes& a = block->data;
     if (has(DIM_DIM_SPACE))
         a.DimSpace = ReadValue(ar, "dimension spacing");
     ar >> a.DimColor;
-    if (has(DIM_EX_COLOR))
+    if (early)
+        a.ExColor = a.DimColor;
+    else if (has(DIM_EX_COLOR))
         ar >> a.ExColor;
     if (has(DIM_EX_OFFSET))
         a.ExOffset = ReadValue(ar, "extension offset");
@@ -778,6 +783,13 @@ void PnDbDimension::ReadBlock(PnArchive& ar, bool mdb) {
     a.Scale = ReadValue(ar, "dimension scale");
     ar >> a.Arrow.type1 >> a.Arrow.type2 >> a.Arrow.value1 >> a.Arrow.value2;
     a.Arrow.size = ReadValue(ar, "arrow size");
+    return a;
+}
+
+void PnDbDimension::ReadBlock(PnArchive& ar, bool mdb) {
+    PsDimAttributes& a = ReadBlockHead(ar, false);
+    const short k = m_pData->kind;
+    auto has = [k](short id) { return GfIsYourAtt(k, id) != 0; };
     PnDbModel* model = Model();
     if (auto* filer = mdb ? static_cast<PnMdbFiler*>(&ar) : nullptr; filer && filer->Model())
         model = filer->Model();
@@ -860,43 +872,9 @@ void PnDbDimension::ReadStyleRef(PnArchive& ar) {
 // the text style; before 2.0 every attribute for every kind, the options
 // as twenty values (passed over) and a 32-bit unit.
 void PnDbDimension::ReadOldBlock(PnArchive& ar, bool early) {
-    std::uint16_t kind = 0;
-    ar >> kind;
-    const int code = DimEntType();
-    if (kind >= kDimKinds || (code > 200 && kind != KindIndex()))
-        throw PnArchiveException(PnArchiveException::badData, "dimension style kind");
-    auto* block = new PsDimStyleRecordData;
-    block->kind = static_cast<std::int16_t>(kind);
-    DropOwnData();
-    m_pData = block;
-    SetOwnStyle(1);
-    const short k = block->kind;
+    PsDimAttributes& a = ReadBlockHead(ar, early);
+    const short k = m_pData->kind;
     auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
-    PsDimAttributes& a = block->data;
-    if (has(DIM_DIM_SPACE))
-        a.DimSpace = ReadValue(ar, "dimension spacing");
-    ar >> a.DimColor;
-    if (early)
-        a.ExColor = a.DimColor;
-    else if (has(DIM_EX_COLOR))
-        ar >> a.ExColor;
-    if (has(DIM_EX_OFFSET))
-        a.ExOffset = ReadValue(ar, "extension offset");
-    if (has(DIM_EX_EXTENSION))
-        a.ExExtension = ReadValue(ar, "extension length");
-    if (has(DIM_LOC_FLAG))
-        ar >> a.LocFlag;
-    if (has(DIM_EXT1))
-        ar >> a.Ext1;
-    if (has(DIM_EXT2))
-        ar >> a.Ext2;
-    if (has(DIM_RADIUS))
-        a.Radius = ReadValue(ar, "dimension radius");
-    if (has(DIM_OFFSET))
-        a.Offset = ReadValue(ar, "dimension offset");
-    a.Scale = ReadValue(ar, "dimension scale");
-    ar >> a.Arrow.type1 >> a.Arrow.type2 >> a.Arrow.value1 >> a.Arrow.value2;
-    a.Arrow.size = ReadValue(ar, "arrow size");
     // No symbols were stored: user arrows fall back.
     for (std::int16_t* type : {&a.Arrow.type1, &a.Arrow.type2})
         if (*type == kUserArrow)

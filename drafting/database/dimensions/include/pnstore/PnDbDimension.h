@@ -202,6 +202,7 @@ private:
     void ReadStyleRef(PnArchive& ar);
     // The forms of models before 2.3 (2.0 on, and before 2.0).
     void ReadOldBlock(PnArchive& ar, bool early);
+    PsDimAttributes& ReadBlockHead(PnArchive& ar, bool early);
     void ReadOldStyleRef(PnArchive& ar, double version);
 
     PsDimText* m_pText = nullptr;
