@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "PnEntityForms.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -145,6 +146,42 @@ _ARROW StoredArrow(const _ARROW& a) {
     return out;
 }
 
+// Embedded text styles that gave way to a table's style while one archive
+// was read. The archive may refer to them again (it looks at what it read
+// before), so they live on until another archive replaces styles; those
+// references then mean the table's style.
+struct ReplacedStyle {
+    const PnArchive* archive;
+    std::unique_ptr<PnObject> embedded;
+    PnDbTextStyleTableRecord* same;
+};
+std::vector<ReplacedStyle> gvReplaced;
+
+bool InTable(const PnDbTextStyleTable* texts, const void* style) {
+    if (!texts || !texts->RecordList())
+        return false;
+    for (POSITION pos = texts->RecordList()->GetHeadPosition(); pos;)
+        if (texts->RecordList()->GetNext(pos) == style)
+            return true;
+    return false;
+}
+
+void KeepReplaced(const PnArchive& ar, PnObject* embedded, PnDbTextStyleTableRecord* same) {
+    if (!gvReplaced.empty() && gvReplaced.back().archive != &ar)
+        gvReplaced.clear();
+    gvReplaced.push_back({&ar, std::unique_ptr<PnObject>(embedded), same});
+}
+
+PnDbTextStyleTableRecord* Replaced(const PnArchive& ar, const void* embedded,
+                                   PnDbTextStyleTable* texts) {
+    if (InTable(texts, embedded))
+        return static_cast<PnDbTextStyleTableRecord*>(const_cast<void*>(embedded));
+    for (const ReplacedStyle& r : gvReplaced)
+        if (r.archive == &ar && r.embedded.get() == embedded && InTable(texts, r.same))
+            return r.same;
+    return nullptr;
+}
+
 // The text style reference of an archive block: 0 none, a handle (a
 // handle of something else: the table's current style), or -1 and the
 // style embedded (the table's style of the same fonts, else the style
@@ -156,19 +193,23 @@ PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* te
     PnDbTextStyleTableRecord* style = nullptr;
     local = false;
     if (ref == -1) {
+        const std::uint32_t before = ar.MapCount();
         PnDbTextStyleTableRecord* embedded = ar.ReadObjectOf<PnDbTextStyleTableRecord>();
-        PnDbTextStyleTableRecord* same =
-            embedded && texts
-                ? texts->FindStyleWithFontName(embedded->EngFontName(), embedded->KorFontName(), -1)
-                : nullptr;
-        if (same) {
-            delete embedded;
+        if (embedded && ar.MapCount() == before) {
+            // A reference to a style read before: it was added to the table
+            // or gave way to one there; a pointer is used only when that
+            // table holds it.
+            style = Replaced(ar, embedded, texts);
+        } else if (PnDbTextStyleTableRecord* same =
+                       embedded && texts ? texts->FindStyleWithFontName(embedded->EngFontName(),
+                                                                        embedded->KorFontName(), -1)
+                                         : nullptr) {
+            KeepReplaced(ar, embedded, same);
             style = same;
-        } else if (embedded && texts) {
-            texts->AddWithUniqueName(embedded);
+        } else if (embedded && texts && texts->AddWithUniqueName(embedded)) {
             style = embedded;
-        } else {
-            delete embedded;
+        } else if (embedded) {
+            KeepReplaced(ar, embedded, nullptr);
         }
         local = true;
     } else if (ref != 0) {
@@ -925,10 +966,13 @@ void PnDbDimension::ReadOldStyleRef(PnArchive& ar, double version) {
     ar >> ref;
     if (ref == -1 && early && version < 1.1) {
         // A whole style record of its own: its block is copied, the record
-        // goes.
-        std::unique_ptr<PnDbDimStyleTableRecord> own(ar.ReadObjectOf<PnDbDimStyleTableRecord>());
+        // is kept while the archive may refer to it.
+        const std::uint32_t before = ar.MapCount();
+        PnDbDimStyleTableRecord* own = ar.ReadObjectOf<PnDbDimStyleTableRecord>();
         if (own)
             m_pData = new PsDimStyleRecordData(*own->GetData(KindIndex()));
+        if (own && ar.MapCount() != before)
+            KeepReplaced(ar, own, nullptr);
         m_pRecord = Standard();
         SetAllLocalFlag(1);
     } else if (ref == -1) {

@@ -411,3 +411,49 @@ TEST(DimensionBase, OlderArchiveLayoutsAreRead) {
 }
 
 } // namespace
+
+namespace {
+
+// Two dimensions with one free-standing text style in one archive: the
+// second refers to the style the first embedded, which gave way to the
+// table's style of the same fonts.
+TEST(DimensionBase, SharedEmbeddedTextStylesResolveOnce) {
+    pntest::TestModel tm;
+    tm.model.SetVersion("3.00");
+    tm.model.Set3DFlag(0);
+    auto* texts = tm.model.TextStyleTable();
+    auto* tableStyle = new PnDbTextStyleTableRecord(nullptr, "ROMAN");
+    tableStyle->SetFontNames("roman.vf", "");
+    texts->Add(tableStyle);
+    PnDbTextStyleTableRecord loose(nullptr, "LOOSE");
+    loose.SetFontNames("roman.vf", "");
+    PnDbTextStyleTableRecord other(nullptr, "OTHER");
+    other.SetFontNames("unlisted.vf", "");
+    PnDbDimStyleTableRecord* standard = Table(tm).Style("STANDARD");
+    TestDim dims[4];
+    for (int i = 0; i < 4; ++i) {
+        dims[i].SetStyle(new PsDimStyleRecordData(*standard->GetData(1)));
+        dims[i].SetAllLocalFlag(1);
+        dims[i].SetTextStyle(i < 2 ? &loose : &other);
+    }
+    PnMemFile file;
+    {
+        PnArchive ar(&file, PnArchive::store);
+        for (TestDim& d : dims)
+            d.Serialize(ar);
+    }
+    const std::string bytes = file.Bytes();
+    PnMemFile in(bytes.data(), bytes.size());
+    PnArchive ar(&in, PnArchive::load);
+    PnDbRegistrationOff off;
+    TestDim back[4];
+    for (TestDim& d : back)
+        d.Serialize(ar);
+    EXPECT_EQ(back[0].TextStyle(), tableStyle);
+    EXPECT_EQ(back[1].TextStyle(), tableStyle) << "the reference means the table's style too";
+    ASSERT_NE(back[2].TextStyle(), nullptr);
+    EXPECT_EQ(back[2].TextStyle()->Owner(), texts) << "added to the table";
+    EXPECT_EQ(back[3].TextStyle(), back[2].TextStyle());
+}
+
+} // namespace
