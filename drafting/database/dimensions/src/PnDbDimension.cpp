@@ -152,6 +152,9 @@ _ARROW StoredArrow(const _ARROW& a) {
 // references then mean the table's style.
 struct ReplacedStyle {
     const PnArchive* archive;
+    // Objects read by then: a count below it means another archive in the
+    // same place.
+    std::uint32_t read;
     std::unique_ptr<PnObject> embedded;
     PnDbTextStyleTableRecord* same;
 };
@@ -167,9 +170,10 @@ bool InTable(const PnDbTextStyleTable* texts, const void* style) {
 }
 
 void KeepReplaced(const PnArchive& ar, PnObject* embedded, PnDbTextStyleTableRecord* same) {
-    if (!gvReplaced.empty() && gvReplaced.back().archive != &ar)
+    if (!gvReplaced.empty() &&
+        (gvReplaced.back().archive != &ar || ar.MapCount() < gvReplaced.back().read))
         gvReplaced.clear();
-    gvReplaced.push_back({&ar, std::unique_ptr<PnObject>(embedded), same});
+    gvReplaced.push_back({&ar, ar.MapCount(), std::unique_ptr<PnObject>(embedded), same});
 }
 
 PnDbTextStyleTableRecord* Replaced(const PnArchive& ar, const void* embedded,
@@ -177,7 +181,8 @@ PnDbTextStyleTableRecord* Replaced(const PnArchive& ar, const void* embedded,
     if (InTable(texts, embedded))
         return static_cast<PnDbTextStyleTableRecord*>(const_cast<void*>(embedded));
     for (const ReplacedStyle& r : gvReplaced)
-        if (r.archive == &ar && r.embedded.get() == embedded && InTable(texts, r.same))
+        if (r.archive == &ar && r.read <= ar.MapCount() && r.embedded.get() == embedded &&
+            InTable(texts, r.same))
             return r.same;
     return nullptr;
 }
