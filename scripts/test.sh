@@ -62,6 +62,8 @@ pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
 pnmodel_fuzz
 pnmodel_fuzz_seeds
+pnstore_dim_fuzz
+pnstore_dim_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 pncurves_records_fuzz
@@ -218,6 +220,8 @@ pnstore_shx_fuzz_seeds
 pncurves_records_fuzz
 pnmodel_fuzz
 pnmodel_fuzz_seeds
+pnstore_dim_fuzz
+pnstore_dim_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -271,6 +275,7 @@ drafting/database/fuzz/run.sh
 drafting/database/fuzz/shx-run.sh
 drafting/bspline/fuzz/run.sh
 drafting/database/model/fuzz/run.sh
+drafting/database/dimensions/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh

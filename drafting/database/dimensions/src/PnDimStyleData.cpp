@@ -6,8 +6,6 @@
 
 namespace {
 
-PnDimVar gvDimVar;
-
 enum Group { LINEAR = 0, ANGULAR = 1, LABEL = 2, SHORT_KIND = 3 };
 
 int GroupOf(short k) {
@@ -68,8 +66,6 @@ std::vector<int> StoredBits(short k, short stored) {
 }
 
 } // namespace
-
-PnDimVar* gpDimVar = &gvDimVar;
 
 short GfIsYourAtt(short kind, short id) {
     if (id >= 6 && id <= 9)

@@ -55,11 +55,6 @@ PnProxyView* GfProxyView() {
     return &gvProxyView;
 }
 
-void GfSetDBEnv() {
-    if (gpDbSystem)
-        gpDbSystem->InitDbSystem();
-}
-
 void GfInitGlobalPointers() {
     if (gvStarted)
         return;

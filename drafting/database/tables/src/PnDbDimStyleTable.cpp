@@ -498,9 +498,8 @@ void PnDbDimStyleTable::SetDimVars() const {
         v.TextValue.boundType = style->BoundType();
     }
     v.TextValue.color = cur->TextColor(0);
-    v.TextValue.styleColor = cur->TextColor(0);
     v.TextValue.decimals = cur->Decimal(0);
-    v.CurUnit = cur->Unit(0);
+    v.TextValue.unit = cur->Unit(0);
     const _ARROW a = cur->Arrow(0);
     v.ArrowAttr.type1 = a.type1;
     v.ArrowAttr.type2 = a.type2;

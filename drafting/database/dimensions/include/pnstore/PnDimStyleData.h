@@ -2,34 +2,18 @@
 // The settings blocks of dimension styles: one per dimension kind index
 // (kind code - 200; 0 holds what every kind shares), 21 attributes by id,
 // of which each kind holds its own share (GfIsYourAtt); the others come
-// from block 0. Also the 21 one-bit options of a block and the dimension
-// variables a style sets after a model is read.
-//
-// This is the part of the dimension subsystem that the style table uses;
-// the dimensions themselves come with their issue.
+// from block 0. Also the 21 one-bit options of a block, the local-override
+// bits of a dimension, and the dimension variables a style sets after a
+// model is read.
 #include <cstdint>
 #include <string>
 
+#include "pnstore/PnDimRecords.h"
+#include "pnstore/PnDimVar.h"
 #include "pnstore/pnstore_export.h"
 
-class PnDbSymbolTableRecord;
 class PnDbTextStyleTableRecord;
 class PnDbDimStyleTableRecord;
-
-// Arrowheads: the two end types (7: a user arrow drawn with a symbol
-// definition; 1 is what a user arrow falls back to), two values, the size
-// and the two symbols (symbol definition records, not owned).
-struct PNSTORE_EXPORT _ARROW {
-    std::int16_t type1 = 0;
-    std::int16_t type2 = 0;
-    std::int16_t value1 = 0;
-    std::int16_t value2 = 0;
-    double size = 0.0;
-    PnDbSymbolTableRecord* symbol1 = nullptr;
-    PnDbSymbolTableRecord* symbol2 = nullptr;
-};
-
-using PsDimBitField = std::uint32_t;
 
 constexpr std::int16_t kUserArrow = 7;
 constexpr int kDimKinds = 16;
@@ -113,24 +97,96 @@ PNSTORE_EXPORT void GfConvertB2BF(short k, short stored, short value,
 PNSTORE_EXPORT short GfConvertBF2Stored(short k, short stored,
                                         const PnDbDimStyleTableRecord* record);
 
-// The dimension variables that the current dimension style sets.
-struct PNSTORE_EXPORT PnDimVar {
-    struct TextValues {
-        std::int16_t color = 1;
-        double width = 2.1;
-        double height = 3.0;
-        std::int16_t engFont = 0;
-        std::int16_t korFont = 0;
-        std::int16_t boundType = 0;
-        std::int16_t decimals = -2;
-        std::int16_t styleColor = 1;
-    };
-    TextValues TextValue;
-    _ARROW ArrowAttr;
-    std::int16_t CurUnit = 0;
-    double CurScale = 1.0;
-    double CurRadius = 5.0;
-    double CurOffset = 10.0;
-};
+// The attribute id of a block by address: 1 and *out the field's address
+// (id 6: the text style pointer itself), or 0 and *out untouched when the
+// kind index is outside 0 to 15 or the kind lacks the id. A text height
+// below the geometry tolerance is repaired in place first: the text style's
+// height, else 1.0.
+PNSTORE_EXPORT short GfGetDimData(PsDimStyleRecordData* data, short id, void** out);
+// Copies the value at `value` into the field (id 6: `value` is the text
+// style pointer); 1, or 0 without change as GfGetDimData.
+PNSTORE_EXPORT short GfSetDimData(PsDimStyleRecordData* data, short id, void* value);
+// Copies attribute id from a block of the same kind; 0 without change when
+// either kind lacks it.
+PNSTORE_EXPORT short GfSetDimData(PsDimStyleRecordData* target, short id,
+                                  const PsDimStyleRecordData* source);
+// A whole block at once (ids the kind lacks are skipped), then the options.
+PNSTORE_EXPORT void
+GfSetDimStyleRecordData(PsDimStyleRecordData* data, short kind, double DimSpace, short DimColor,
+                        double ExOffset, double ExExtension, short LocFlag, short Ext1, short Ext2,
+                        double Radius, double Offset, double Scale, short Decimal, double ExtSlant,
+                        int Unit, short TextColor, const _ARROW& Arrow, double TextOffset,
+                        PnDbTextStyleTableRecord* TextStyle, double TextHeight, double TextWidth,
+                        double TextSlant, short ExColor, PsDimBitField options);
+// The scale rounded to six decimals (as printed with six, in any locale).
+PNSTORE_EXPORT double GfExactDrawScale(double scale);
 
-PNSTORE_EXPORT extern PnDimVar* gpDimVar;
+// Attribute id of block k (0 to 15) of a style record, through
+// GfGetDimData / GfSetDimData; an id the kind lacks reads zero.
+PNSTORE_EXPORT short GfGetDimColor(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetScale(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT _ARROW GfGetArrow(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetDecimal(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetUnit(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetTextColor(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT PnDbTextStyleTableRecord* GfGetTextStyle(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetTextHeight(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetTextWidth(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetTextSlant(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetExColor(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetExOffset(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetExExtension(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetExtSlant(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetExt1(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetExt2(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetLocFlag(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetTextOffset(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetDimSpace(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetRadius(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT double GfGetOffset(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT void GfSetDimColor(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetScale(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetArrow(PnDbDimStyleTableRecord* record, short k, const _ARROW& v);
+PNSTORE_EXPORT void GfSetDecimal(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetUnit(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetTextColor(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetTextStyle(PnDbDimStyleTableRecord* record, short k,
+                                   PnDbTextStyleTableRecord* v);
+PNSTORE_EXPORT void GfSetTextHeight(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetTextWidth(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetTextSlant(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetExColor(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetExOffset(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetExExtension(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetExtSlant(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetExt1(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetExt2(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetLocFlag(PnDbDimStyleTableRecord* record, short k, short v);
+PNSTORE_EXPORT void GfSetTextOffset(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetDimSpace(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetRadius(PnDbDimStyleTableRecord* record, short k, double v);
+PNSTORE_EXPORT void GfSetOffset(PnDbDimStyleTableRecord* record, short k, double v);
+// Of the block's text style: frame kind, double-byte and single-byte font
+// indexes, font file and big-font file (0 and empty without a style).
+PNSTORE_EXPORT short GfGetTextBound(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetTextKFont(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT short GfGetTextEFont(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT std::string GfGetTextTTF(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT std::string GfGetTextBTTF(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT PsDimBitField GfGetFlags(PnDbDimStyleTableRecord* record, short k);
+PNSTORE_EXPORT void GfSetFlags(PnDbDimStyleTableRecord* record, short k, PsDimBitField flags);
+
+// 1 when bits 0 to 20 agree.
+PNSTORE_EXPORT short GfIsEqualToFlags(const PsDimBitField& a, const PsDimBitField& b);
+// The option bit of an option number 0 to 23 (others: bit 7).
+PNSTORE_EXPORT short GfConvD2A(short option);
+// Option `option` of block k as 0 or 1; 0 for k outside 1 to 15 and for an
+// option the kind's group does not offer.
+PNSTORE_EXPORT short GfConvertBF2B(short k, short option, PnDbDimStyleTableRecord* record);
+
+// The attributes in which two blocks of a's kind differ (bit id + 1; bit 0
+// when any does); the arrow by kinds, options and size.
+PNSTORE_EXPORT PsDimLocalBit GfGetLocalBits(const PsDimStyleRecordData* a,
+                                            const PsDimStyleRecordData* b);
+// Bit n + 1 of the word for n = -1 to 24, else 0.
+PNSTORE_EXPORT short GfGetLocalBit(short n, PsDimLocalBit word);

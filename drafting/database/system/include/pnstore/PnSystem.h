@@ -16,6 +16,7 @@
 
 class PnBspInterface;
 class PnDbModel;
+class PnDbEntity;
 class PnGL;
 
 // The host's main window as the database reaches it: the Escape test and the
@@ -74,8 +75,8 @@ private:
 // The host's settings and state.
 class PNSTORE_EXPORT PnSystem {
 public:
-    // The environment call-back of the database library.
-    using EnvFunc = void (*)();
+    // The environment call-back of the database library (GfSetDBEnv).
+    using EnvFunc = int (*)(int keep);
 
     PnSystem();
     virtual ~PnSystem();
@@ -179,6 +180,30 @@ public:
     // Name the host's registry keys are kept under.
     std::string m_strProductName = "Dravelin";
     std::string m_strVersion = "4.0";
+
+    // Dimension settings: marking texts the user replaced (the option, the
+    // mark's colour, and the drawing mode and second switch under which no
+    // mark is drawn), thousands separators and unit suffixes in new texts,
+    // the environment switch (horizontal texts), the current input step, the
+    // bend of chain members, the dimension line beyond an outside arrowhead
+    // in arrow sizes, axis snapping of leader points, the two points of the
+    // linear dimension being made, the coordinate option of NC entries and
+    // the XY table copied last (the copies of its entries join it).
+    std::int16_t m_nDimShowModify = 1;
+    std::int16_t m_nDimModifyColor = 1;
+    std::int16_t m_nDimDrawMode = 0;
+    std::int16_t m_nDimSecondSwitch = 0;
+    std::int16_t m_nDimComma = 0;
+    std::int16_t m_nDimShowUnit = 0;
+    std::int16_t m_nDimEnv = 0;
+    std::int16_t m_nDimInputStep = 0;
+    std::int16_t m_nDimChainBend = 0;
+    double m_dArrowStubFactor = 1.0;
+    std::int16_t m_nOrthoMode = 0;
+    PnGePoint m_DimPoint1;
+    PnGePoint m_DimPoint2;
+    std::int16_t m_nDimCoordOption = 0;
+    PnDbEntity* m_pLastXYTable = nullptr;
 };
 
 // The host's user-interface manager. The library calls the folder getters,
@@ -637,8 +662,11 @@ PNSTORE_EXPORT PnProxyView* GfProxyView();
 // the system object (made at library load) are set up, the environment
 // call-back and the default view provider stored. Later calls do nothing.
 PNSTORE_EXPORT void GfInitGlobalPointers();
-// The environment call-back the library stores in gp.
-PNSTORE_EXPORT void GfSetDBEnv();
+// The environment call-back the library stores in gp: keep 0 takes the
+// dimension environment switch as the horizontal text setting of new
+// dimensions (a set switch also clears the second values of the diameter
+// and chamfer attributes); other keeps change nothing. Always 1.
+PNSTORE_EXPORT int GfSetDBEnv(int keep);
 
 // Shows host message n through gpMessage (mode 1).
 PNSTORE_EXPORT void GfShowHostMessage(int n);

@@ -1,0 +1,216 @@
+#pragma once
+// The base of every dimension entity: its text record, its binding to a
+// dimension style (a table record's block for its kind, or a private copy
+// whose local bits say which attributes differ), its flag word, the
+// placement of user arrow symbols, and the geometry contract EnqDim through
+// which each kind reports its lines, arcs and further curves.
+//
+// Flag word: bit 0 own style, bits 1 to 21 the local bits of attributes 0
+// to 20, 22 text horizontal, 23 right side, 24 inner side, 25 thousands
+// separators, 26 the chain's bend, 27 unit suffix.
+#include <cstdint>
+#include <string>
+
+#include "pnshape/PnGeArc.h"
+#include "pnshape/PnGeLine.h"
+#include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnDbEntity.h"
+#include "pnstore/PnDimStyleData.h"
+
+class PnDbDimStyleTableRecord;
+class PnDbTextStyleTableRecord;
+class PnMdbFiler;
+
+class PNSTORE_EXPORT PnDbDimension : public PnDbEntity {
+    PN_DECLARE_SERIAL(PnDbDimension)
+public:
+    static constexpr std::uint32_t kOwnStyle = 0x1;
+    static constexpr std::uint32_t kLocalBits = 0x3FFFFF;
+    static constexpr std::uint32_t kHorizontal = 0x400000;
+    static constexpr std::uint32_t kRightSide = 0x800000;
+    static constexpr std::uint32_t kInnerSide = 0x1000000;
+    static constexpr std::uint32_t kCommas = 0x2000000;
+    static constexpr std::uint32_t kBend = 0x4000000;
+    static constexpr std::uint32_t kShowUnit = 0x8000000;
+
+    PnDbDimension();
+    // Binds the style: "EnvDimStyle" and no record give "STANDARD" with a
+    // private copy of data, all local; a "(temp)" record its regular record
+    // with the differences local; any other record is shared as given. The
+    // text is taken over.
+    PnDbDimension(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
+                  double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
+                  const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record,
+                  short commas, short showUnit, short horizontal, short rightSide, short innerSide);
+    // Takes text, record and data as they are; without a record the data is
+    // the dimension's own.
+    PnDbDimension(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
+                  double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
+                  PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short commas,
+                  short showUnit, short horizontal, short rightSide, short innerSide);
+    ~PnDbDimension() override;
+    PnDbDimension(const PnDbDimension&) = delete;
+    PnDbDimension& operator=(const PnDbDimension&) = delete;
+
+    // The record forms; each kind writes its own fields after these. The
+    // archive's is written in the layout of 2.3 on (a model of an older
+    // version is refused) and read in every layout.
+    void Serialize(PnArchive& ar) override;
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
+    // Moves the dimension when bits 0 to 2 of the mask are set (not the
+    // table kinds, which answer 0).
+    short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
+    // The style side of a transform: a scaling makes the data private.
+    PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // Op 2: the base part of the journal record; others to the entity.
+    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
+    // Heap copies of the reported lines and arcs, then the further curves.
+    void EnqGeoEntities(PnPtrList& out) override;
+
+    // The geometry of the kind: lines and arcs appended to the caller's
+    // arrays (room for 20 each), further curves to `others` as heap objects
+    // the caller deletes; ext1 and ext2 the indexes of the extension lines.
+    virtual short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                         PnPtrList& others, short& ext1, short& ext2, short mode) const;
+    virtual short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                          PnPtrList& others, short& ext1, short& ext2, short mode);
+    virtual int DimEntType() const { return 200; }
+    virtual PnGePoint DimCursorPoint() { return PnGePoint(); }
+    virtual void MoveTextLine(PnGePoint, int, short&) {}
+    virtual void MoveTextLineMotion(PnGePoint, short) {}
+    virtual void SpecialPointsOfDent(int& count, PnGePoint*) const { count = 0; }
+    virtual void UndoDataIO(char op, PnArchive& ar);
+    virtual void UpdateWithDrawScale(double scale);
+
+    // Style binding.
+    PsDimStyleRecordData* Style() const { return m_pData; }
+    void SetStyle(const PsDimStyleRecordData* data);
+    PnDbDimStyleTableRecord* TableRecord() const { return m_pRecord; }
+    void SetTableRecordOnly(PnDbDimStyleTableRecord* record) { m_pRecord = record; }
+    void SetTableRecord(PnDbDimStyleTableRecord* record);
+    void UpdateDimStyle();
+    void ChangeDimStyleIntoLocal();
+    int DimStyleNdx() const;
+
+    // Text.
+    PsDimText* Text() const { return m_pText; }
+    // Takes the record over (its strings too); null changes nothing.
+    void SetText(PsDimText*& text);
+    // A copy with strings of its own.
+    void SetText(const PsDimText& text);
+
+    // Attributes of the current block; ones the kind lacks read their
+    // defaults and are not written.
+    std::int16_t DimColor() const;
+    double Scale() const;
+    _ARROW Arrow() const;
+    std::int16_t Decimal() const;
+    std::int16_t Unit() const;
+    std::int16_t TextColor() const;
+    PnDbTextStyleTableRecord* TextStyle() const;
+    std::string TextStyleName() const;
+    double TextHeight() const;
+    double TextWidth() const;
+    double TextSlant() const;
+    std::int16_t ExColor() const;
+    double ExOffset() const;
+    double ExExtension() const;
+    double ExtSlant() const;
+    std::int16_t Ext1() const;
+    std::int16_t Ext2() const;
+    std::int16_t LocFlag() const;
+    double TextOffset() const;
+    double DimSpace() const;
+    double Radius() const;
+    double Offset() const;
+    std::int16_t BoundType() const;
+    std::int16_t KorFont() const;
+    std::int16_t EngFont() const;
+    std::string FontFile() const;
+    std::string BigFile() const;
+    void SetDimColor(short v) { Put(DIM_COLOR, static_cast<std::int16_t>(v)); }
+    void SetScale(double v) { Put(DIM_SCALE, v); }
+    void SetArrow(const _ARROW& v) { Put(DIM_ARROW, v); }
+    void SetDecimal(short v) { Put(DIM_DECIMAL, static_cast<std::int16_t>(v)); }
+    void SetUnit(short v) { Put(DIM_UNIT, static_cast<std::int16_t>(v)); }
+    void SetTextColor(short v) { Put(DIM_TEXT_COLOR, static_cast<std::int16_t>(v)); }
+    void SetTextStyle(PnDbTextStyleTableRecord* style);
+    void SetTextHeight(double v) { Put(DIM_TEXT_HEIGHT, v); }
+    void SetTextWidth(double v) { Put(DIM_TEXT_WIDTH, v); }
+    void SetTextSlant(double v) { Put(DIM_TEXT_SLANT, v); }
+    void SetExColor(short v) { Put(DIM_EX_COLOR, static_cast<std::int16_t>(v)); }
+    void SetExOffset(double v) { Put(DIM_EX_OFFSET, v); }
+    void SetExExtension(double v) { Put(DIM_EX_EXTENSION, v); }
+    void SetExtSlant(double v) { Put(DIM_EXT_SLANT, v); }
+    void SetExt1(short v) { Put(DIM_EXT1, static_cast<std::int16_t>(v)); }
+    void SetExt2(short v) { Put(DIM_EXT2, static_cast<std::int16_t>(v)); }
+    void SetLocFlag(short v) { Put(DIM_LOC_FLAG, static_cast<std::int16_t>(v)); }
+    void SetTextOffset(double v) { Put(DIM_TEXT_OFFSET, v); }
+    void SetDimSpace(double v) { Put(DIM_DIM_SPACE, v); }
+    void SetRadius(double v) { Put(DIM_RADIUS, v); }
+    void SetOffset(double v) { Put(DIM_OFFSET, v); }
+
+    // Local bits and the flag word.
+    short LocalFlag(short id) const { return GfGetLocalBit(id, m_nFlags); }
+    PsDimLocalBit LocalFlags() const { return m_nFlags; }
+    void SetLocalFlags(PsDimLocalBit word) { m_nFlags = word; }
+    void SetLocalFlag(short id, short v);
+    void SetAllLocalFlag(short v);
+    short HasOwnStyle() const { return (m_nFlags & kOwnStyle) ? 1 : 0; }
+    void SetOwnStyle(short v) { SetBit(kOwnStyle, v); }
+    // The attributes of an own block that are not local, from data (null:
+    // the record's block of the kind).
+    void UpdateLocalRecord(const PsDimStyleRecordData* data);
+    short DimTextHorizontal() const { return (m_nFlags & kHorizontal) ? 1 : 0; }
+    short DimTextRightSide() const { return (m_nFlags & kRightSide) ? 1 : 0; }
+    short DimTextInnerSide() const { return (m_nFlags & kInnerSide) ? 1 : 0; }
+    void SetDimTextHorizontal(short v) { SetBit(kHorizontal, v); }
+    void SetDimTextRightSide(short v) { SetBit(kRightSide, v); }
+    void SetDimTextInnerSide(short v) { SetBit(kInnerSide, v); }
+
+    // Where the kinds' geometry places the user arrow symbols.
+    PnGeMatrix symbolXform1;
+    PnGeMatrix symbolXform2;
+    std::int16_t symbolShown1 = 0;
+    std::int16_t symbolShown2 = 0;
+
+protected:
+    void SetBit(std::uint32_t bit, short v) { m_nFlags = v & 1 ? m_nFlags | bit : m_nFlags & ~bit; }
+    // The kind index of the dimension's blocks.
+    short KindIndex() const;
+    // A private copy of data becomes the dimension's block (the old one
+    // freed when it was owned).
+    void OwnCopyOf(const PsDimStyleRecordData* data);
+    void DropOwnData();
+
+private:
+    template <class T> void Put(short id, T v) {
+        if (m_pData && GfIsYourAtt(m_pData->kind, id))
+            GfSetDimData(m_pData, id, static_cast<void*>(&v));
+    }
+    // The text block of the records (z when asked; the MDB's always).
+    void WriteText(PnArchive& ar, bool withZ, bool mdb) const;
+    // Models before 1.6 hold six more values, which replace the six read.
+    void ReadText(PnArchive& ar, bool withZ, bool mdb, bool extraValues = false);
+    // The style data block of the archive and the journal (names in the
+    // MDB form).
+    void WriteBlock(PnArchive& ar, bool mdb);
+    void ReadBlock(PnArchive& ar, bool mdb);
+    // The archive and journal form after the text block.
+    void WriteStyleRef(PnArchive& ar);
+    void ReadStyleRef(PnArchive& ar);
+    // The forms of models before 2.3 (2.0 on, and before 2.0).
+    void ReadOldBlock(PnArchive& ar, bool early);
+    PsDimAttributes& ReadBlockHead(PnArchive& ar, bool early);
+    void ReadOldStyleRef(PnArchive& ar, double version);
+
+    PsDimText* m_pText = nullptr;
+    PsDimStyleRecordData* m_pData = nullptr;
+    PnDbDimStyleTableRecord* m_pRecord = nullptr;
+    PsDimLocalBit m_nFlags = 0;
+};
+
+// The lengths of an own block times the scale (arrow size included);
+// nothing for a shared one (its record scales it).
+PNSTORE_EXPORT void GfUpdateDataWithDrawScale(PnDbDimension* dim, double scale);
