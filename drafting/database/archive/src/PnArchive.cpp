@@ -24,6 +24,20 @@ PnArchive::PnArchive(PnFile* file, unsigned mode) : m_pFile(file), m_nMode(mode)
 
 PnArchive::~PnArchive() = default;
 
+void PnArchive::Retire(PnObject* read, PnObject* replacement) {
+    if (read)
+        m_retired.push_back({std::unique_ptr<PnObject>(read), replacement});
+}
+
+bool PnArchive::Retired(const PnObject* read, PnObject** replacement) const {
+    for (const RetiredEntry& r : m_retired)
+        if (r.object.get() == read) {
+            *replacement = r.replacement;
+            return true;
+        }
+    return false;
+}
+
 void PnArchive::Flush() {
     if (IsStoring() && m_pFile)
         m_pFile->Flush();

@@ -146,45 +146,15 @@ _ARROW StoredArrow(const _ARROW& a) {
     return out;
 }
 
-// Embedded text styles that gave way to a table's style while one archive
-// was read. The archive may refer to them again (it looks at what it read
-// before), so they live on until another archive replaces styles; those
-// references then mean the table's style.
-struct ReplacedStyle {
-    const PnArchive* archive;
-    // Objects read by then: a count below it means another archive in the
-    // same place.
-    std::uint32_t read;
-    std::unique_ptr<PnObject> embedded;
-    PnDbTextStyleTableRecord* same;
-};
-std::vector<ReplacedStyle> gvReplaced;
-
-bool InTable(const PnDbTextStyleTable* texts, const void* style) {
-    if (!texts || !texts->RecordList())
-        return false;
-    for (POSITION pos = texts->RecordList()->GetHeadPosition(); pos;)
-        if (texts->RecordList()->GetNext(pos) == style)
-            return true;
-    return false;
-}
-
-void KeepReplaced(const PnArchive& ar, PnObject* embedded, PnDbTextStyleTableRecord* same) {
-    if (!gvReplaced.empty() &&
-        (gvReplaced.back().archive != &ar || ar.MapCount() < gvReplaced.back().read))
-        gvReplaced.clear();
-    gvReplaced.push_back({&ar, ar.MapCount(), std::unique_ptr<PnObject>(embedded), same});
-}
-
-PnDbTextStyleTableRecord* Replaced(const PnArchive& ar, const void* embedded,
-                                   PnDbTextStyleTable* texts) {
-    if (InTable(texts, embedded))
-        return static_cast<PnDbTextStyleTableRecord*>(const_cast<void*>(embedded));
-    for (const ReplacedStyle& r : gvReplaced)
-        if (r.archive == &ar && r.read <= ar.MapCount() && r.embedded.get() == embedded &&
-            InTable(texts, r.same))
-            return r.same;
-    return nullptr;
+// A style read before, referred to again: the table's style it gave way to,
+// or itself when the table holds it; a pointer is used only when that table
+// holds it.
+PnDbTextStyleTableRecord* ReadBefore(const PnArchive& ar, PnDbTextStyleTableRecord* embedded,
+                                     PnDbTextStyleTable* texts) {
+    PnObject* replacement = nullptr;
+    auto* style = static_cast<PnDbTextStyleTableRecord*>(
+        ar.Retired(embedded, &replacement) ? replacement : embedded);
+    return texts && texts->Exists(style) ? style : nullptr;
 }
 
 // The text style reference of an archive block: 0 none, a handle (a
@@ -201,20 +171,18 @@ PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* te
         const std::uint32_t before = ar.MapCount();
         PnDbTextStyleTableRecord* embedded = ar.ReadObjectOf<PnDbTextStyleTableRecord>();
         if (embedded && ar.MapCount() == before) {
-            // A reference to a style read before: it was added to the table
-            // or gave way to one there; a pointer is used only when that
-            // table holds it.
-            style = Replaced(ar, embedded, texts);
+            style = ReadBefore(ar, embedded, texts);
         } else if (PnDbTextStyleTableRecord* same =
                        embedded && texts ? texts->FindStyleWithFontName(embedded->EngFontName(),
                                                                         embedded->KorFontName(), -1)
                                          : nullptr) {
-            KeepReplaced(ar, embedded, same);
+            // The archive may refer to it again: it keeps it.
+            ar.Retire(embedded, same);
             style = same;
         } else if (embedded && texts && texts->AddWithUniqueName(embedded)) {
             style = embedded;
         } else if (embedded) {
-            KeepReplaced(ar, embedded, nullptr);
+            ar.Retire(embedded, nullptr);
         }
         local = true;
     } else if (ref != 0) {
@@ -977,7 +945,7 @@ void PnDbDimension::ReadOldStyleRef(PnArchive& ar, double version) {
         if (own)
             m_pData = new PsDimStyleRecordData(*own->GetData(KindIndex()));
         if (own && ar.MapCount() != before)
-            KeepReplaced(ar, own, nullptr);
+            ar.Retire(own, nullptr);
         m_pRecord = Standard();
         SetAllLocalFlag(1);
     } else if (ref == -1) {

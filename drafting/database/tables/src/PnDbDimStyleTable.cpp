@@ -289,23 +289,30 @@ void PnDbDimStyleTableRecord::SerializeTextStyleRef(PnArchive& ar, PsDimAttribut
     if (ref == 0) {
         d.TextStyle = FirstStyle(styles);
     } else if (ref == -1) {
+        const std::uint32_t before = ar.MapCount();
         auto* embedded = ar.ReadObjectOf<PnDbTextStyleTableRecord>();
         if (!embedded)
             throw PnArchiveException(PnArchiveException::badData, "text style missing");
+        // Blocks that share a style refer back to the one read first, which
+        // the archive keeps when it gave way.
         d.TextHeight = embedded->Height();
         d.TextWidth = embedded->Width();
         d.TextSlant = embedded->Slant();
-        PnDbTextStyleTableRecord* same =
-            styles ? styles->FindStyleWithFontName(embedded->EngFontName(), embedded->KorFontName(),
-                                                   -1)
-                   : nullptr;
-        if (same) {
-            delete embedded;
+        PnObject* replacement = nullptr;
+        if (ar.MapCount() == before) {
+            auto* style = static_cast<PnDbTextStyleTableRecord*>(
+                ar.Retired(embedded, &replacement) ? replacement : embedded);
+            d.TextStyle = styles && styles->Exists(style) ? style : FirstStyle(styles);
+        } else if (PnDbTextStyleTableRecord* same =
+                       styles ? styles->FindStyleWithFontName(embedded->EngFontName(),
+                                                              embedded->KorFontName(), -1)
+                              : nullptr) {
+            ar.Retire(embedded, same);
             d.TextStyle = same;
         } else if (styles && styles->AddWithUniqueName(embedded)) {
             d.TextStyle = embedded;
         } else {
-            delete embedded;
+            ar.Retire(embedded, nullptr);
             d.TextStyle = FirstStyle(styles);
         }
     } else {

@@ -274,6 +274,37 @@ TEST(DimStyleTable, PrivateTextStylesTravelInTheArchive) {
     EXPECT_EQ(texts.RecordList()->GetCount(), before + 1);
 }
 
+TEST(DimStyleTable, BlocksSharingAPrivateTextStyleReadItOnce) {
+    // The second block refers back to the style the first read, which gave
+    // way to the table's style of the same fonts: it must mean that style
+    // too (it once read a freed object). Blocks sharing a style of fonts
+    // the table lacks share the one added.
+    pntest::TestModel tm;
+    PnDbTextStyleTable& texts = *tm.model.TextStyleTable();
+    auto* roman = new PnDbTextStyleTableRecord(nullptr, "ROMAN");
+    roman->SetFontNames("roman.vf", "");
+    ASSERT_TRUE(texts.Add(roman));
+    PnDbTextStyleTableRecord same(nullptr, "SAME");
+    same.SetFontNames("roman.vf", "");
+    PnDbTextStyleTableRecord fresh(nullptr, "FRESH");
+    fresh.SetFontNames("fresh.vf", "");
+    PnDbDimStyleTableRecord r(nullptr, "P");
+    for (short k : {0, 1, 2})
+        r.SetTextStyle(k, &same);
+    for (short k : {3, 4})
+        r.SetTextStyle(k, &fresh);
+    const std::string bytes = pntest::WriteArchive(r);
+    const int before = texts.RecordList()->GetCount();
+    PnDbDimStyleTableRecord back;
+    pntest::ReadArchive(back, bytes);
+    for (short k : {0, 1, 2})
+        EXPECT_EQ(back.TextStyle(k), roman) << k;
+    ASSERT_NE(back.TextStyle(3), nullptr);
+    EXPECT_EQ(back.TextStyle(3)->Owner(), &texts);
+    EXPECT_EQ(back.TextStyle(4), back.TextStyle(3));
+    EXPECT_EQ(texts.RecordList()->GetCount(), before + 1);
+}
+
 TEST(DimStyleTable, MergeBringsStylesAndTheirTextStyles) {
     pntest::TestModel from;
     auto* text = new PnDbTextStyleTableRecord(nullptr, "THEIRS");

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -111,6 +112,13 @@ public:
     // Number of objects and classes written or read so far.
     std::uint32_t MapCount() const { return m_nMapCount - 1; }
 
+    // A reader that gives an object it read way to another hands it back:
+    // the archive keeps it while it lasts (a later reference to it still
+    // yields it) and tells what it gave way to (null for nothing).
+    void Retire(PnObject* read, PnObject* replacement);
+    // What a retired object gave way to; false when it was not retired.
+    bool Retired(const PnObject* read, PnObject** replacement) const;
+
 private:
     template <class T> PnArchive& Put(T v);
     template <class T, class Field> PnArchive& Get(T& v);
@@ -132,6 +140,11 @@ private:
         const PnRuntimeClass* cls = nullptr;
     };
     std::vector<LoadEntry> m_loadArray;
+    struct RetiredEntry {
+        std::unique_ptr<PnObject> object;
+        PnObject* replacement = nullptr;
+    };
+    std::vector<RetiredEntry> m_retired;
 };
 
 template <class T> inline PnArchive& PnArchive::Put(T v) {
