@@ -95,7 +95,6 @@ bool DvMetafileSize(const uint8_t* data, size_t size, int* width, int* height) {
     return false;
 }
 
-
 namespace {
 
 constexpr int kMaxBitmapSide = 4096;
@@ -263,7 +262,7 @@ DvImage* DvRenderMetafile(const uint8_t* data, size_t size, int maxSide, int wid
                 std::fclose(sink);
                 if (played && png && pngSize > 0)
                     out = DvImage::LoadMemory(reinterpret_cast<const uint8_t*>(png), pngSize,
-                                                   maxSide);
+                                              maxSide);
                 std::free(png);
             }
         }

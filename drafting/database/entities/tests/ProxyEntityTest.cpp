@@ -24,8 +24,8 @@ public:
         proxy->SetData(static_cast<std::int32_t>(payload.size()), Copied(payload));
         PnDbRegistrationOff off;
         auto* graphics = new PnDbEntList(proxy);
-        graphics->AddObject(new PnDbLine(nullptr, 2, nullptr, 0.0, 1.0, nullptr,
-                                         PnGePoint(0, 0, 0), PnGePoint(10, 5, 0)));
+        graphics->AddObject(new PnDbLine(nullptr, 2, nullptr, 0.0, 1.0, nullptr, PnGePoint(0, 0, 0),
+                                         PnGePoint(10, 5, 0)));
         proxy->SetEntList(graphics);
         proxy->SetMBox();
         proxy->InitMiscData(this);
@@ -61,8 +61,8 @@ PnDbEntList* Graphics(std::initializer_list<std::pair<PnGePoint, PnGePoint>> lin
 // (0, 0) to (10, 5), flag 1 and draw option 2.
 PnDbProxyEntity* Proxy(const std::string& app = "pntest_absent_addon") {
     const std::string bytes("k\0eep\xff", 6);
-    return new PnDbProxyEntity(nullptr, 1, nullptr, 0.0, 1.0, nullptr, 1, 2, "PnTestUdEntity",
-                               app, 6, PnTestUdEntity::Copied(bytes), PnGeMatrix(),
+    return new PnDbProxyEntity(nullptr, 1, nullptr, 0.0, 1.0, nullptr, 1, 2, "PnTestUdEntity", app,
+                               6, PnTestUdEntity::Copied(bytes), PnGeMatrix(),
                                Graphics({{PnGePoint(0, 0, 0), PnGePoint(10, 5, 0)}}));
 }
 
@@ -115,8 +115,8 @@ TEST(ProxyEntity, HostileRecordsAreRefused) {
     std::unique_ptr<PnDbProxyEntity> p(Proxy());
     const std::string good = pntest::WriteMdb(*p, &t.model);
     // The size stands behind the box, the two words and the two names.
-    const std::string names = std::string("\x0e\0PnTestUdEntity", 16) +
-                              std::string("\x13\0pntest_absent_addon", 21);
+    const std::string names =
+        std::string("\x0e\0PnTestUdEntity", 16) + std::string("\x13\0pntest_absent_addon", 21);
     const std::size_t at = good.find(names);
     ASSERT_NE(at, std::string::npos);
     const std::size_t sizeAt = at + names.size();
@@ -323,8 +323,12 @@ TEST_F(ProxyPicture, DrawnAsBoxOrThroughItsGraphicsWhereItsMatrixPutsThem) {
     // Its box with both diagonals.
     p->SetDrawOption(1);
     m = ink(*p);
-    for (const auto& [x, y] : {std::pair{25.0, 30.0}, {30.0, 32.5}, {25.0, 35.0}, {20.0, 32.5},
-                               {25.0, 32.5}, {22.0, 34.0}})
+    for (const auto& [x, y] : {std::pair{25.0, 30.0},
+                               {30.0, 32.5},
+                               {25.0, 35.0},
+                               {20.0, 32.5},
+                               {25.0, 32.5},
+                               {22.0, 34.0}})
         EXPECT_TRUE(at(m, x, y)) << x << "," << y;
     // Not at all, and untouched by a flag word of 0.
     p->SetDrawOption(0);
