@@ -12,6 +12,7 @@
 #include "PnTestModel.h"
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
+#include "pnstore/PnDbImage.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnPickList.h"
 
@@ -255,4 +256,251 @@ TEST_F(PictureEntity, HostileMetafilesAreRefusedOrDrawNothing) {
     // The white page alone.
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(At(*pic, 30, 30), 0xFFFFFFu);
+}
+
+// ---- raster images -------------------------------------------------------
+
+namespace {
+
+// 40 x 20 pixels: the left half red, the right half blue, a green pixel in
+// the top left corner.
+std::string PngPicture() {
+    dvp::DvImage image(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.SetPixel(x, y, x < 20 ? dvp::DvRGB(255, 0, 0) : dvp::DvRGB(0, 0, 255));
+    const std::string path = (pntest::TestFolder() / "halves.png").string();
+    EXPECT_TRUE(image.SavePng(path.c_str()));
+    return pntest::ReadBytes(path);
+}
+
+// The picture rewritten by ImageMagick as "jpg" or "tif".
+std::string ConvertedPicture(const char* kind) {
+    const fs::path png = pntest::TestFolder() / "halves.png";
+    pntest::WriteBytes(png.string(), PngPicture());
+    const fs::path out = pntest::TestFolder() / (std::string("halves.") + kind);
+    const dvtest::PeerResult r =
+        dvtest::RunPeer({"convert", png.string(), "-quality", "95", out.string()});
+    EXPECT_TRUE(r.ran && r.status == 0) << r.out;
+    return fs::exists(out) ? pntest::ReadBytes(out.string()) : std::string();
+}
+
+PnDbImage* Placed(const std::string& bytes, const PnGePoint& a, const PnGePoint& b) {
+    std::string why;
+    const std::uint32_t h =
+        GfImageFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &why);
+    EXPECT_NE(h, 0u) << why;
+    return h ? new PnDbImage(nullptr, 7, nullptr, 0.0, 1.0, nullptr, h, 1, 0, a, b) : nullptr;
+}
+
+// Red and blue told apart with room for a lossy coding.
+bool Reddish(std::uint32_t c) {
+    return (c & 0xFF) > 160 && ((c >> 16) & 0xFF) < 96;
+}
+bool Bluish(std::uint32_t c) {
+    return ((c >> 16) & 0xFF) > 160 && (c & 0xFF) < 96;
+}
+
+} // namespace
+
+TEST_F(PictureEntity, ImagesDrawWhereTheirCornersSayRotatedAndMasked) {
+    DV_NEED_PEER(dvtest::HavePeer("convert"), "convert (ImageMagick)");
+    const struct {
+        const char* kind;
+        std::string bytes;
+    } files[] = {
+        {"png", PngPicture()}, {"jpg", ConvertedPicture("jpg")}, {"tif", ConvertedPicture("tif")}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.kind);
+        std::unique_ptr<PnDbImage> img(Placed(f.bytes, PnGePoint(10, 10, 0), PnGePoint(50, 30, 0)));
+        ASSERT_NE(img, nullptr);
+        // Unrotated: red from x 10 to 30, blue to 50, nothing beyond.
+        auto pic = Drawn(*img);
+        EXPECT_TRUE(Reddish(At(*pic, 11, 20)));
+        EXPECT_TRUE(Reddish(At(*pic, 29, 29)));
+        EXPECT_TRUE(Bluish(At(*pic, 31, 11)));
+        EXPECT_TRUE(Bluish(At(*pic, 49, 20)));
+        EXPECT_EQ(At(*pic, 9, 20), 0u);
+        EXPECT_EQ(At(*pic, 51, 20), 0u);
+        EXPECT_EQ(At(*pic, 30, 31), 0u);
+        // A quarter turn about the first corner: the box from (-10, 10) to
+        // (10, 50), red below y 30, blue above; no corners to mask.
+        img->SetAngle(90);
+        PnGePoint lo, hi;
+        img->GetMBox(lo, hi);
+        EXPECT_NEAR(lo.x, -10, 1e-9);
+        EXPECT_NEAR(hi.y, 50, 1e-9);
+        pic = Drawn(*img);
+        EXPECT_TRUE(Reddish(At(*pic, 0, 20)));
+        EXPECT_TRUE(Bluish(At(*pic, 0, 40)));
+        EXPECT_EQ(At(*pic, 11, 40), 0u);
+        // Turned by 30 degrees: the corners of the box outside the turned
+        // picture are masked with the background, the picture's middle shows.
+        img->SetAngle(30);
+        EXPECT_EQ(img->MaskFlag(), 1);
+        img->GetMBox(lo, hi);
+        pic = Drawn(*img);
+        const double cx = 10 + 20 * std::cos(M_PI / 6) - 10 * std::sin(M_PI / 6);
+        const double cy = 10 + 20 * std::sin(M_PI / 6) + 10 * std::cos(M_PI / 6);
+        const std::uint32_t middle = At(*pic, cx - 3, cy - 1);
+        EXPECT_TRUE(Reddish(middle)) << std::hex << middle;
+        EXPECT_EQ(At(*pic, lo.x + 1, lo.y + 1), 0u);
+        EXPECT_EQ(At(*pic, hi.x - 1, hi.y - 1), 0u);
+        EXPECT_EQ(At(*pic, hi.x - 1, lo.y + 1), 0u);
+        // Below a degree the picture is not turned and not masked.
+        img->SetAngle(0.5);
+        EXPECT_EQ(img->MaskFlag(), 0);
+    }
+}
+
+TEST_F(PictureEntity, ImagesSavedAndReadBackKeepTheirBytesAndPicture) {
+    std::unique_ptr<PnDbImage> img(
+        Placed(PngPicture(), PnGePoint(10, 10, 0), PnGePoint(50, 30, 0)));
+    ASSERT_NE(img, nullptr);
+    img->SetAngle(30);
+    const auto first = Drawn(*img);
+    // Through the drawing files of both kinds.
+    auto* kept = static_cast<PnDbImage*>(img->_Copy());
+    model.Top()->AddEntity(kept);
+    for (const char* name : {"image.mdb", "image.mdw"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (pntest::TestFolder() / name).string();
+        const bool mdb = std::string(name).ends_with("mdb");
+        ASSERT_EQ(mdb ? model.model.SaveMdbFile(path.c_str(), 0)
+                      : model.model.SaveMdwFile(path.c_str(), 0),
+                  1)
+            << model.model.LastFileReport();
+        pntest::TestModel again;
+        ASSERT_EQ(
+            mdb ? again.model.ReadMdbFile(path.c_str()) : again.model.ReadMdwFile(path.c_str()), 1)
+            << again.model.LastFileReport();
+        PnDbImage* back = nullptr;
+        again.Top()->ForEachEntity([&](PnDbEntity* e) {
+            if (e->_EntType() == 103)
+                back = static_cast<PnDbImage*>(e);
+        });
+        ASSERT_NE(back, nullptr);
+        EXPECT_DOUBLE_EQ(back->Angle(), 30.0);
+        // Byte for byte but the handle, which the file gave it.
+        EXPECT_EQ(pntest::WriteMdb(*back, &again.model).substr(4),
+                  pntest::WriteMdb(*img, &again.model).substr(4));
+        const auto picture = Drawn(*back);
+        EXPECT_EQ(pntest::Overlap(pntest::InkMask::Of(first->image, false),
+                                  pntest::InkMask::Of(picture->image, false), 0),
+                  1.0);
+    }
+    // An older archive keeps the unrotated rectangle and no angle.
+    model.model.SetVersion("2.2");
+    const std::string old = pntest::WriteArchive(*img);
+    PnDbImage unturned;
+    pntest::ReadArchive(unturned, old);
+    model.model.SetVersion("3.00");
+    EXPECT_DOUBLE_EQ(unturned.Angle(), 0.0);
+    PnGePoint lo, hi;
+    unturned.GetMBox(lo, hi);
+    EXPECT_DOUBLE_EQ(hi.x, 50.0);
+    EXPECT_DOUBLE_EQ(hi.y, 30.0);
+}
+
+TEST_F(PictureEntity, HostileImageRecordsAreRefused) {
+    std::unique_ptr<PnDbImage> img(Placed(PngPicture(), PnGePoint(0, 0, 0), PnGePoint(4, 2, 0)));
+    ASSERT_NE(img, nullptr);
+    const std::string good = pntest::WriteMdb(*img, &model.model);
+    pntest::ExpectCutsRefused<PnDbImage>(good, true, &model.model, 97);
+    // The image data's count stands just before the PNG signature.
+    const std::size_t at = good.find("\x89PNG");
+    ASSERT_NE(at, std::string::npos);
+    for (std::uint32_t n : {0xFFFFFFFFu, 0x7FFFFFFFu, 0u, 9u}) {
+        std::string bad = good;
+        for (int i = 0; i < 4; ++i)
+            bad[at - 4 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+        PnDbImage back;
+        EXPECT_THROW(pntest::ReadMdb(back, bad, &model.model), PnArchiveException) << n;
+    }
+    // Bytes that hold no picture.
+    std::string junk = good;
+    junk[at + 1] = 'X';
+    PnDbImage back;
+    EXPECT_THROW(pntest::ReadMdb(back, junk, &model.model), PnArchiveException);
+}
+
+namespace {
+
+// A raster bridge of the test: an image object is a colour, drawn as a
+// filled rectangle.
+struct Swatch {
+    std::uint32_t colour;
+};
+void* SwatchSerialize(void* image, PnArchive* ar) {
+    if (ar->IsStoring()) {
+        *ar << static_cast<Swatch*>(image)->colour;
+        return image;
+    }
+    auto* s = new Swatch{0};
+    *ar >> s->colour;
+    return s;
+}
+int SwatchStretch(dvp::DvDC* dc, int x, int y, int w, int h, void* image) {
+    dvp::DvBrush* brush = dvp::DvCreateSolidBrush(static_cast<Swatch*>(image)->colour);
+    dc->FillRect(x, y, x + w, y + h, brush);
+    dvp::DvDeleteObject(brush);
+    return 1;
+}
+void* SwatchCopy(void*, void* image) {
+    return new Swatch(*static_cast<Swatch*>(image));
+}
+void SwatchDelete(void* image) {
+    delete static_cast<Swatch*>(image);
+}
+const PnRasterBridge kSwatches = {SwatchSerialize, SwatchStretch, SwatchCopy, SwatchDelete};
+
+struct BridgeInstalled {
+    BridgeInstalled() { GfSetRasterBridge(&kSwatches); }
+    ~BridgeInstalled() { GfSetRasterBridge(nullptr); }
+};
+
+} // namespace
+
+TEST_F(PictureEntity, PixelImagesWithoutTheBridgeFailAndKeepTheirBytes) {
+    std::string bytes;
+    {
+        BridgeInstalled bridge;
+        PnDbImage img(nullptr, 7, nullptr, 0.0, 1.0, nullptr, 0, 0, 0, PnGePoint(10, 10, 0),
+                      PnGePoint(20, 20, 0));
+        img.SetImage(new Swatch{0x00FF00});
+        bytes = pntest::WriteMdb(img, &model.model);
+        const auto pic = Drawn(img);
+        EXPECT_EQ(At(*pic, 15, 15), 0x00FF00u);
+    }
+    // Without the bridge: the record fails with the message, keeps its
+    // bytes and writes them back as they were.
+    PnDbImage unread;
+    std::string report;
+    {
+        PnMemFile in(bytes.data(), bytes.size());
+        PnMdbFiler filer(&in, PnArchive::load);
+        filer.SetModel(&model.model);
+        PnDbStubManager handles(16);
+        filer.SetStubManager(&handles);
+        model.model.ClassManager()->Init();
+        filer.SetClassManager(model.model.ClassManager());
+        filer.InitLtypeTable(model.model.LineTypeTable());
+        PnDbRegistrationOff off;
+        EXPECT_EQ(unread.MdbSerialize(&filer), Pelor::eFailed);
+        report = filer.ProblemReport();
+    }
+    EXPECT_NE(report.find("raster"), std::string::npos) << report;
+    ASSERT_FALSE(model.messages.shown.empty());
+    EXPECT_EQ(model.messages.shown.back(), "Cannot load pnpixels.dll.");
+    EXPECT_FALSE(unread.KeptBytes().empty());
+    EXPECT_EQ(pntest::WriteMdb(unread, &model.model).substr(4), bytes.substr(4));
+    short drawn = 1;
+    Drawn(unread, &drawn);
+    EXPECT_EQ(drawn, 0);
+    // With the bridge back the kept bytes read as the picture again.
+    BridgeInstalled bridge;
+    PnDbImage again;
+    pntest::ReadMdb(again, pntest::WriteMdb(unread, &model.model), &model.model);
+    ASSERT_NE(again.Image(), nullptr);
+    EXPECT_EQ(static_cast<Swatch*>(again.Image())->colour, 0x00FF00u);
 }
