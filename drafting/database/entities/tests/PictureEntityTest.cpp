@@ -13,6 +13,7 @@
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbImage.h"
+#include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnPickList.h"
 
@@ -503,4 +504,127 @@ TEST_F(PictureEntity, PixelImagesWithoutTheBridgeFailAndKeepTheirBytes) {
     pntest::ReadMdb(again, pntest::WriteMdb(unread, &model.model), &model.model);
     ASSERT_NE(again.Image(), nullptr);
     EXPECT_EQ(static_cast<Swatch*>(again.Image())->colour, 0x00FF00u);
+}
+
+// ---- embedded objects ----------------------------------------------------
+
+namespace {
+
+// An item whose bytes hold a picture, in the document.
+PnOleClientItem* PictureItem(PnOleDocument* doc, const std::string& bytes) {
+    auto* item = new PnOleClientItem(doc);
+    item->m_flags[0] = 0x80;
+    item->m_flags[1] = 0x01;
+    for (std::size_t i = 0; i < item->m_header.size(); ++i)
+        item->m_header[i] = static_cast<std::uint8_t>(i * 7);
+    item->m_data.assign(bytes.begin(), bytes.end());
+    item->ReadDWGOLEData();
+    return item;
+}
+
+PnDbOleEnt* FirstObject(PnDbPartData* data) {
+    PnDbOleEnt* found = nullptr;
+    data->ForEachEntity([&](PnDbEntity* e) {
+        if (!found)
+            found = dynamic_cast<PnDbOleEnt*>(e);
+    });
+    return found;
+}
+
+} // namespace
+
+TEST_F(PictureEntity, ObjectsKeepTheirBytesAndDrawTheirPicture) {
+    PnOleDocument doc;
+    model.model.SetDocument(&doc);
+    auto* ole =
+        new PnDbOleEnt(nullptr, 7, nullptr, 0.0, 1.0, nullptr, PictureItem(&doc, PngPicture()),
+                       PnGePoint(10, 10, 0), PnGePoint(50, 30, 0));
+    model.Top()->AddEntity(ole);
+    const std::int32_t number = ole->ClientItem()->m_nItemNumber;
+    auto pic = Drawn(*ole);
+    EXPECT_TRUE(Reddish(At(*pic, 11, 20)));
+    EXPECT_TRUE(Bluish(At(*pic, 49, 20)));
+    EXPECT_EQ(At(*pic, 9, 20), 0u);
+    // Active in place, the host shows it: not drawn here.
+    ole->ClientItem()->m_nState = PnOleClientItem::kActiveInPlace;
+    short drawn = 1;
+    Drawn(*ole, &drawn);
+    EXPECT_EQ(drawn, 0);
+    ole->ClientItem()->m_nState = 0;
+    // Bytes that hold no picture: a white rectangle.
+    std::unique_ptr<PnDbOleEnt> opaque(new PnDbOleEnt(nullptr, 7, nullptr, 0.0, 1.0, nullptr,
+                                                      PictureItem(&doc, std::string(64, 'x')),
+                                                      PnGePoint(10, 10, 0), PnGePoint(50, 30, 0)));
+    EXPECT_NE(opaque->ClientItem()->m_nItemNumber, number);
+    EXPECT_EQ(At(*Drawn(*opaque), 30, 20), 0xFFFFFFu);
+    // A new item frees the one it replaces.
+    opaque->SetClientItem(PictureItem(&doc, std::string(20, 'y')));
+    EXPECT_EQ(doc.Items().size(), 2u);
+
+    const std::string path = (pntest::TestFolder() / "objects.mdb").string();
+    ASSERT_EQ(model.model.SaveMdbFile(path.c_str(), 0), 1) << model.model.LastFileReport();
+    {
+        pntest::TestModel again;
+        PnOleDocument doc2;
+        again.model.SetDocument(&doc2);
+        ASSERT_EQ(again.model.ReadMdbFile(path.c_str()), 1) << again.model.LastFileReport();
+        PnDbOleEnt* back = FirstObject(again.Top());
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->ClientItem(), nullptr);
+        EXPECT_EQ(back->ClientItem()->m_data, ole->ClientItem()->m_data);
+        EXPECT_EQ(back->ClientItem()->m_header, ole->ClientItem()->m_header);
+        EXPECT_EQ(back->ClientItem()->m_nItemNumber, number);
+        EXPECT_EQ(pntest::WriteMdb(*back, &again.model).substr(4),
+                  pntest::WriteMdb(*ole, &again.model).substr(4));
+        EXPECT_EQ(pntest::Overlap(pntest::InkMask::Of(pic->image, false),
+                                  pntest::InkMask::Of(Drawn(*back)->image, false), 0),
+                  1.0);
+        // The archive record finds its item by number in the document, but
+        // not one that another entity holds.
+        const std::string record = pntest::WriteArchive(*back);
+        PnDbOleEnt byNumber;
+        pntest::ReadArchive(byNumber, record);
+        EXPECT_EQ(byNumber.ClientItem(), nullptr);
+        back->SetClientItem(nullptr);
+        auto* loose = new PnOleClientItem(&doc2, number);
+        pntest::ReadArchive(byNumber, record);
+        EXPECT_EQ(byNumber.ClientItem(), loose);
+        // Without a document the record is refused, and a copy is nothing.
+        again.model.SetDocument(nullptr);
+        PnDbOleEnt none;
+        std::string report;
+        {
+            const std::string bytes = pntest::WriteMdb(*ole, &again.model);
+            PnMemFile in(bytes.data(), bytes.size());
+            PnMdbFiler filer(&in, PnArchive::load);
+            filer.SetModel(&again.model);
+            PnDbStubManager handles(16);
+            filer.SetStubManager(&handles);
+            again.model.ClassManager()->Init();
+            filer.SetClassManager(again.model.ClassManager());
+            filer.InitLtypeTable(again.model.LineTypeTable());
+            PnDbRegistrationOff off;
+            EXPECT_EQ(none.MdbSerialize(&filer), Pelor::eFailed);
+        }
+        EXPECT_EQ(ole->_Copy(), nullptr);
+    }
+    model.model.SetDocument(nullptr);
+    EXPECT_EQ(ole->_Copy(), nullptr);
+    model.model.SetDocument(&doc);
+    // Hostile sizes of the object's data.
+    const std::string good = pntest::WriteMdb(*ole, &model.model);
+    pntest::ExpectCutsRefused<PnDbOleEnt>(good, true, &model.model, 61);
+    const std::size_t at = good.find("\x89PNG");
+    ASSERT_NE(at, std::string::npos);
+    for (std::uint32_t n : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
+        std::string bad = good;
+        for (int i = 0; i < 4; ++i)
+            bad[at - 4 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+        PnDbOleEnt back;
+        EXPECT_THROW(pntest::ReadMdb(back, bad, &model.model), PnArchiveException) << n;
+    }
+    opaque.reset();
+    // The document goes before the drawing here: its items leave their
+    // entities first.
+    model.model.SetDocument(nullptr);
 }
