@@ -239,20 +239,8 @@ short PnDbImage::Draw(PnGL* gl) {
     const std::int16_t c = a.colour;
     PnGePoint lo;
     PnGePoint hi;
-    GetMBox(lo, hi);
-    const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
-    if (matrix) {
-        lo.Xform(gl->m_matrix);
-        hi.Xform(gl->m_matrix);
-    }
-    if (c == -8) {
-        GfFillDeviceBox(gl, lo, hi, gpDbSystem ? gpDbSystem->CurBkColorRef() : 0u, 2);
+    if (GfPictureBox(gl, *this, c, lo, hi))
         return 1;
-    }
-    if (c == -5) {
-        GfDrawBoxMarks(gl, lo, hi, -5, false);
-        return 1;
-    }
     if (!m_bHandleForm) {
         const PnRasterBridge* bridge = GfRasterBridge();
         if (!bridge || !m_pImage) {
@@ -368,6 +356,19 @@ void PnDbImage::ReadHandleFields(PnArchive& ar, bool withZ) {
     m_baseMax = ReadPoint(ar, withZ);
 }
 
+void PnDbImage::ReadCorners(PnArchive& ar, bool withZ) {
+    const PnGePoint a = ReadPoint(ar, withZ);
+    const PnGePoint b = ReadPoint(ar, withZ);
+    SetBox(a, b);
+    m_baseMin = a;
+    m_baseMax = b;
+    m_dAngle = 0.0;
+    std::int16_t form = 0;
+    ar >> form;
+    ReleaseAll();
+    m_bHandleForm = form == 1;
+}
+
 void PnDbImage::Serialize(PnArchive& ar) {
     PnDbEntity::Serialize(ar);
     const bool withZ = m_bUndoRecord || GfModel3D() != 0;
@@ -394,16 +395,7 @@ void PnDbImage::Serialize(PnArchive& ar) {
         WriteImageData(ar);
         return;
     }
-    const PnGePoint a = ReadPoint(ar, withZ);
-    const PnGePoint b = ReadPoint(ar, withZ);
-    SetBox(a, b);
-    m_baseMin = a;
-    m_baseMax = b;
-    m_dAngle = 0.0;
-    std::int16_t form = 0;
-    ar >> form;
-    ReleaseAll();
-    m_bHandleForm = form == 1;
+    ReadCorners(ar, withZ);
     if (m_bHandleForm) {
         ar >> m_nTotalPage >> m_nCurPage;
         if (v > 2.03 + 1e-9) {
@@ -442,16 +434,7 @@ Pelor::ErrorStatus PnDbImage::MdbSerialize(PnMdbFiler* filer) {
         WriteImageData(ar);
         return Pelor::eOk;
     }
-    const PnGePoint a = ReadPoint(ar, true);
-    const PnGePoint b = ReadPoint(ar, true);
-    SetBox(a, b);
-    m_baseMin = a;
-    m_baseMax = b;
-    m_dAngle = 0.0;
-    std::int16_t form = 0;
-    ar >> form;
-    ReleaseAll();
-    m_bHandleForm = form == 1;
+    ReadCorners(ar, true);
     if (m_bHandleForm) {
         std::uint32_t t = 0;
         ar >> m_nTotalPage >> m_nCurPage >> t;
@@ -508,24 +491,23 @@ PnDbObject* PnDbImage::_Copy() const {
 }
 
 void PnDbImage::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op != PnUndo::kEntGeometry) {
-        PnDbEntity::UndoDataIO(op, ar, extra);
-        return;
-    }
+    GeometryUndo(op, ar, extra);
+}
+
+void PnDbImage::WriteGeometry(PnArchive& ar, bool withZ) const {
     PnGePoint lo;
     PnGePoint hi;
-    if (ar.IsStoring()) {
-        GetMBox(lo, hi);
-        for (const PnGePoint& p : {lo, hi, m_baseMin, m_baseMax})
-            WritePoint(ar, p, true);
-        ar << m_dAngle;
-        return;
-    }
-    Journal(PnUndo::kEntGeometry, this, nullptr);
-    lo = ReadPoint(ar, true);
-    hi = ReadPoint(ar, true);
-    m_baseMin = ReadPoint(ar, true);
-    m_baseMax = ReadPoint(ar, true);
+    GetMBox(lo, hi);
+    for (const PnGePoint& p : {lo, hi, m_baseMin, m_baseMax})
+        WritePoint(ar, p, withZ);
+    ar << m_dAngle;
+}
+
+void PnDbImage::ReadGeometry(PnArchive& ar, bool withZ) {
+    const PnGePoint lo = ReadPoint(ar, withZ);
+    const PnGePoint hi = ReadPoint(ar, withZ);
+    m_baseMin = ReadPoint(ar, withZ);
+    m_baseMax = ReadPoint(ar, withZ);
     const double a = ReadFinite(ar);
     if (m_bHandleForm)
         SetAngle(a);

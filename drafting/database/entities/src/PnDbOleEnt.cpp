@@ -222,19 +222,8 @@ short PnDbOleEnt::Draw(PnGL* gl) {
         return 0;
     PnGePoint lo;
     PnGePoint hi;
-    GetMBox(lo, hi);
-    if (gl->m_nFlag & PnGL::kMatrixOn) {
-        lo.Xform(gl->m_matrix);
-        hi.Xform(gl->m_matrix);
-    }
-    if (a.colour == -8) {
-        GfFillDeviceBox(gl, lo, hi, gpDbSystem ? gpDbSystem->CurBkColorRef() : 0u, 2);
+    if (GfPictureBox(gl, *this, a.colour, lo, hi))
         return 1;
-    }
-    if (a.colour == -5) {
-        GfDrawBoxMarks(gl, lo, hi, -5, false);
-        return 1;
-    }
     if (gl->m_pDC) {
         long left = 0, bottom = 0, right = 0, top = 0;
         gl->VDCtoDC(lo, left, bottom);
@@ -377,18 +366,19 @@ PnDbObject* PnDbOleEnt::_Copy() const {
 }
 
 void PnDbOleEnt::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op != PnUndo::kEntGeometry) {
-        PnDbEntity::UndoDataIO(op, ar, extra);
-        return;
-    }
+    GeometryUndo(op, ar, extra);
+}
+
+void PnDbOleEnt::WriteGeometry(PnArchive& ar, bool) const {
     PnGePoint lo;
     PnGePoint hi;
-    if (ar.IsStoring()) {
-        GetMBox(lo, hi);
-        ar << lo.x << lo.y << lo.z << hi.x << hi.y << hi.z;
-        return;
-    }
-    Journal(PnUndo::kEntGeometry, this, nullptr);
+    GetMBox(lo, hi);
+    ar << lo.x << lo.y << lo.z << hi.x << hi.y << hi.z;
+}
+
+void PnDbOleEnt::ReadGeometry(PnArchive& ar, bool) {
+    PnGePoint lo;
+    PnGePoint hi;
     ar >> lo.x >> lo.y >> lo.z >> hi.x >> hi.y >> hi.z;
     SetBox(lo, hi);
     UpdateRect();

@@ -388,25 +388,26 @@ PnDbObject* PnDbProxyEntity::_Copy() const {
 }
 
 void PnDbProxyEntity::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op != PnUndo::kEntGeometry) {
-        PnDbEntity::UndoDataIO(op, ar, extra);
-        return;
-    }
+    GeometryUndo(op, ar, extra);
+}
+
+void PnDbProxyEntity::WriteGeometry(PnArchive& ar, bool) const {
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            ar << m_matrix(r, c);
+    // A proxy without graphics keeps its box only here.
     PnGePoint lo;
     PnGePoint hi;
-    if (ar.IsStoring()) {
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 3; ++c)
-                ar << m_matrix(r, c);
-        // A proxy without graphics keeps its box only here.
-        GetMBox(lo, hi);
-        ar << lo.x << lo.y << lo.z << hi.x << hi.y << hi.z;
-        return;
-    }
-    Journal(PnUndo::kEntGeometry, this, nullptr);
+    GetMBox(lo, hi);
+    ar << lo.x << lo.y << lo.z << hi.x << hi.y << hi.z;
+}
+
+void PnDbProxyEntity::ReadGeometry(PnArchive& ar, bool) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             ar >> m_matrix(r, c);
+    PnGePoint lo;
+    PnGePoint hi;
     ar >> lo.x >> lo.y >> lo.z >> hi.x >> hi.y >> hi.z;
     SetBox(lo, hi);
     SetMBox();

@@ -345,6 +345,22 @@ void GfFillDeviceBox(PnGL* gl, const PnGePoint& lo, const PnGePoint& hi, std::ui
     dvp::DvDeleteObject(brush);
 }
 
+bool GfPictureBox(PnGL* gl, const PnDbEntity& entity, std::int16_t colour, PnGePoint& lo,
+                  PnGePoint& hi) {
+    entity.GetMBox(lo, hi);
+    if (gl->m_nFlag & PnGL::kMatrixOn)
+        gfBoxTransform(gl->m_matrix, lo, hi);
+    if (colour == -8) {
+        GfFillDeviceBox(gl, lo, hi, gpDbSystem ? gpDbSystem->CurBkColorRef() : 0u, 2);
+        return true;
+    }
+    if (colour == -5) {
+        GfDrawBoxMarks(gl, lo, hi, -5, false);
+        return true;
+    }
+    return false;
+}
+
 short PnDbWmf::Draw(PnGL* gl) {
     if (!m_pMeta || !gl)
         return 0;
@@ -354,17 +370,8 @@ short PnDbWmf::Draw(PnGL* gl) {
     const std::int16_t c = a.colour;
     PnGePoint lo;
     PnGePoint hi;
-    GetMBox(lo, hi);
-    if (gl->m_nFlag & PnGL::kMatrixOn)
-        gfBoxTransform(gl->m_matrix, lo, hi);
-    if (c == -8) {
-        GfFillDeviceBox(gl, lo, hi, gpDbSystem ? gpDbSystem->CurBkColorRef() : 0u, 2);
+    if (GfPictureBox(gl, *this, c, lo, hi))
         return 1;
-    }
-    if (c == -5) {
-        GfDrawBoxMarks(gl, lo, hi, -5, false);
-        return 1;
-    }
     if (!gl->m_pDC)
         return 0;
     const bool printing = gl->m_bPrinting != 0;

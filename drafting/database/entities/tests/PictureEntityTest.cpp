@@ -1,5 +1,6 @@
 // Placed pictures: metafiles written by LibreOffice, standard and enhanced,
 // drawn into their rectangles, saved and read back with their kind.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,10 @@
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbImage.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbProxyEntity.h"
+#include "pnstore/PnUndo.h"
 #include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnPickList.h"
@@ -263,6 +268,26 @@ TEST_F(PictureEntity, HostileMetafilesAreRefusedOrDrawNothing) {
 
 namespace {
 
+// Reads the MDB record into obj as a model's file does; its status, and
+// the filer's report in report.
+template <class T>
+Pelor::ErrorStatus ReadMdbStatus(T& obj, const std::string& bytes, PnDbModel& model,
+                                 std::string* report = nullptr) {
+    PnMemFile in(bytes.data(), bytes.size());
+    PnMdbFiler filer(&in, PnArchive::load);
+    filer.SetModel(&model);
+    PnDbStubManager handles(16);
+    filer.SetStubManager(&handles);
+    model.ClassManager()->Init();
+    filer.SetClassManager(model.ClassManager());
+    filer.InitLtypeTable(model.LineTypeTable());
+    PnDbRegistrationOff off;
+    const Pelor::ErrorStatus status = obj.MdbSerialize(&filer);
+    if (report)
+        *report = filer.ProblemReport();
+    return status;
+}
+
 // 40 x 20 pixels: the left half red, the right half blue, a green pixel in
 // the top left corner.
 std::string PngPicture() {
@@ -477,19 +502,7 @@ TEST_F(PictureEntity, PixelImagesWithoutTheBridgeFailAndKeepTheirBytes) {
     // bytes and writes them back as they were.
     PnDbImage unread;
     std::string report;
-    {
-        PnMemFile in(bytes.data(), bytes.size());
-        PnMdbFiler filer(&in, PnArchive::load);
-        filer.SetModel(&model.model);
-        PnDbStubManager handles(16);
-        filer.SetStubManager(&handles);
-        model.model.ClassManager()->Init();
-        filer.SetClassManager(model.model.ClassManager());
-        filer.InitLtypeTable(model.model.LineTypeTable());
-        PnDbRegistrationOff off;
-        EXPECT_EQ(unread.MdbSerialize(&filer), Pelor::eFailed);
-        report = filer.ProblemReport();
-    }
+    EXPECT_EQ(ReadMdbStatus(unread, bytes, model.model, &report), Pelor::eFailed);
     EXPECT_NE(report.find("raster"), std::string::npos) << report;
     ASSERT_FALSE(model.messages.shown.empty());
     EXPECT_EQ(model.messages.shown.back(), "Cannot load pnpixels.dll.");
@@ -592,20 +605,8 @@ TEST_F(PictureEntity, ObjectsKeepTheirBytesAndDrawTheirPicture) {
         // Without a document the record is refused, and a copy is nothing.
         again.model.SetDocument(nullptr);
         PnDbOleEnt none;
-        std::string report;
-        {
-            const std::string bytes = pntest::WriteMdb(*ole, &again.model);
-            PnMemFile in(bytes.data(), bytes.size());
-            PnMdbFiler filer(&in, PnArchive::load);
-            filer.SetModel(&again.model);
-            PnDbStubManager handles(16);
-            filer.SetStubManager(&handles);
-            again.model.ClassManager()->Init();
-            filer.SetClassManager(again.model.ClassManager());
-            filer.InitLtypeTable(again.model.LineTypeTable());
-            PnDbRegistrationOff off;
-            EXPECT_EQ(none.MdbSerialize(&filer), Pelor::eFailed);
-        }
+        EXPECT_EQ(ReadMdbStatus(none, pntest::WriteMdb(*ole, &again.model), again.model),
+                  Pelor::eFailed);
         EXPECT_EQ(ole->_Copy(), nullptr);
     }
     model.model.SetDocument(nullptr);
@@ -626,5 +627,41 @@ TEST_F(PictureEntity, ObjectsKeepTheirBytesAndDrawTheirPicture) {
     opaque.reset();
     // The document goes before the drawing here: its items leave their
     // entities first.
+    model.model.SetDocument(nullptr);
+}
+
+TEST_F(PictureEntity, UndoPutsPicturesObjectsAndProxiesBack) {
+    PnOleDocument doc;
+    model.model.SetDocument(&doc);
+    auto* image = Placed(PngPicture(), PnGePoint(0, 0, 0), PnGePoint(10, 10, 0));
+    ASSERT_NE(image, nullptr);
+    image->SetAngle(30);
+    auto* graphics = new PnDbEntList();
+    graphics->AddObject(new PnDbLine(nullptr, 3, nullptr, 0.0, 1.0, nullptr, PnGePoint(0, 0, 0),
+                                     PnGePoint(10, 10, 0)));
+    PnDbEntity* entities[] = {image,
+                              new PnDbOleEnt(nullptr, 7, nullptr, 0.0, 1.0, nullptr,
+                                             PictureItem(&doc, std::string(20, 'z')),
+                                             PnGePoint(0, 0, 0), PnGePoint(10, 10, 0)),
+                              new PnDbProxyEntity(nullptr, 7, nullptr, 0.0, 1.0, nullptr, 1, 2, "A",
+                                                  "b", 0, nullptr, PnGeMatrix(), graphics),
+                              new PnDbProxyEntity(nullptr, 7, nullptr, 0.0, 1.0, nullptr, 1, 1, "A",
+                                                  "b", 0, nullptr, PnGeMatrix(), nullptr)};
+    entities[3]->SetBox(PnGePoint(0, 0, 0), PnGePoint(10, 10, 0));
+    for (PnDbEntity* e : entities) {
+        model.Top()->AddEntity(e);
+        PnGePoint lo0, hi0, lo, hi;
+        e->GetMBox(lo0, hi0);
+        model.model.Undo()->StartUndoWrite();
+        e->Xform(PnGeMatrix::Translation(PnGeVector(5, 0, 0)));
+        model.model.Undo()->EndUndoWrite();
+        e->GetMBox(lo, hi);
+        EXPECT_NEAR(lo.x, lo0.x + 5, 1e-9) << e->GetRuntimeClass()->m_lpszClassName;
+        ASSERT_EQ(model.model.Undo()->PelorUndo(1), 1);
+        e->GetMBox(lo, hi);
+        EXPECT_NEAR(lo.x, lo0.x, 1e-9) << e->GetRuntimeClass()->m_lpszClassName;
+        EXPECT_NEAR(hi.y, hi0.y, 1e-9) << e->GetRuntimeClass()->m_lpszClassName;
+    }
+    EXPECT_DOUBLE_EQ(image->Angle(), 30.0);
     model.model.SetDocument(nullptr);
 }

@@ -1,6 +1,8 @@
 // User-defined entities of an add-on and the proxies that keep them while
 // the add-on is away: records, picking, drawing, explode and the way back.
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 

@@ -126,7 +126,13 @@ public:
     // A pixel-form picture's bytes kept while no raster bridge reads them.
     const std::vector<std::uint8_t>& KeptBytes() const { return m_kept; }
 
+protected:
+    void WriteGeometry(PnArchive& ar, bool withZ) const override;
+    void ReadGeometry(PnArchive& ar, bool withZ) override;
+
 private:
+    // The two corners as box and base rectangle, the form flag.
+    void ReadCorners(PnArchive& ar, bool withZ);
     void WriteImageData(PnArchive& ar);
     // False when the picture could not be read (its bytes are kept).
     bool ReadImageData(PnArchive& ar);

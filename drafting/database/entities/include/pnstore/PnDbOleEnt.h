@@ -108,6 +108,10 @@ public:
     void UpdateMinMax(const std::int32_t rect[4], PnGL* gl = nullptr);
     void UpdateRect(PnGL* gl = nullptr);
 
+protected:
+    void WriteGeometry(PnArchive& ar, bool withZ) const override;
+    void ReadGeometry(PnArchive& ar, bool withZ) override;
+
 private:
     friend class PnOleDocument;
     void Attach(PnOleClientItem* item);

@@ -70,6 +70,10 @@ public:
     // Takes the list; the one held before is freed.
     void SetEntList(PnDbEntList* graphics);
 
+protected:
+    void WriteGeometry(PnArchive& ar, bool withZ) const override;
+    void ReadGeometry(PnArchive& ar, bool withZ) override;
+
 private:
     void WriteBody(PnArchive& ar, bool mdb) const;
     void ReadBody(PnArchive& ar, bool mdb);

@@ -8,6 +8,7 @@
 #include "pnshape/PnGePoint.h"
 #include "pnstore/pnstore_export.h"
 
+class PnDbEntity;
 class PnGL;
 
 struct PNSTORE_EXPORT PnPicturePrint {
@@ -43,3 +44,9 @@ PNSTORE_EXPORT void GfDrawBoxMarks(PnGL* gl, const PnGePoint& min, const PnGePoi
 // colour (a colour reference).
 PNSTORE_EXPORT void GfFillDeviceBox(PnGL* gl, const PnGePoint& min, const PnGePoint& max,
                                     std::uint32_t colour, int grow);
+// The entity's box on the surface (through its matrix when one is active)
+// and the special colours every placed picture shares: -8 erases the
+// device rectangle grown by 2 units, -5 draws the outline alone. True when
+// the colour was one of those and has been drawn.
+PNSTORE_EXPORT bool GfPictureBox(PnGL* gl, const PnDbEntity& entity, std::int16_t colour,
+                                 PnGePoint& min, PnGePoint& max);
