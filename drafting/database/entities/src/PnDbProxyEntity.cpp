@@ -20,6 +20,13 @@
 #include "pnstore/PnUndo.h"
 
 PN_IMPLEMENT_SERIAL(PnDbProxyEntity, PnDbEntity, 0)
+PN_IMPLEMENT_SERIAL(PnDbProxyObject, PnDbObject, 0)
+
+PnDbObject* PnDbProxyObject::_Copy() const {
+    auto* copy = new PnDbProxyObject(Owner());
+    copy->SetDataFrom(this);
+    return copy;
+}
 
 namespace {
 

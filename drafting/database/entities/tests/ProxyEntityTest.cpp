@@ -137,6 +137,22 @@ TEST(ProxyEntity, HostileRecordsAreRefused) {
     EXPECT_THROW(pntest::ReadMdb(back, nan, &t.model), PnArchiveException);
 }
 
+TEST(ProxyEntity, ProxyObjectsAreMadeByNameAndKeepTheirFieldsEmpty) {
+    pntest::TestModel t;
+    std::unique_ptr<PnObject> made(
+        GfCreateObjectByName("PnDbProxyObject", PN_RUNTIME_CLASS(PnDbObject)));
+    auto* o = dynamic_cast<PnDbProxyObject*>(made.get());
+    ASSERT_NE(o, nullptr);
+    const std::string bytes = pntest::WriteArchive(*o);
+    PnDbProxyObject back;
+    pntest::ReadArchive(back, bytes);
+    std::unique_ptr<PnDbProxyObject> copy(static_cast<PnDbProxyObject*>(back._Copy()));
+    EXPECT_EQ(pntest::WriteArchive(*copy).substr(4), bytes.substr(4));
+    EXPECT_EQ(copy->Flag(), 0);
+    EXPECT_TRUE(copy->ClassName().empty() && copy->AppName().empty());
+    EXPECT_EQ(copy->Data(), nullptr);
+}
+
 TEST(ProxyEntity, SettersFreeWhatTheyReplace) {
     std::unique_ptr<PnDbProxyEntity> p(Proxy());
     p->SetData(3, PnTestUdEntity::Copied("abc"));

@@ -87,6 +87,28 @@ private:
     PnDbEntList* m_pGraphics = nullptr;
 };
 
+// The stand-in of a non-entity object of an add-on: a class that can be
+// made by name and keeps its own fields empty; only the object's common
+// fields are filed and copied.
+class PNSTORE_EXPORT PnDbProxyObject : public PnDbObject {
+    PN_DECLARE_SERIAL(PnDbProxyObject)
+public:
+    PnDbProxyObject() = default;
+    explicit PnDbProxyObject(const PnDbObject* owner) : PnDbObject(owner) {}
+    PnDbObject* _Copy() const override;
+
+    std::int16_t Flag() const { return m_nFlag; }
+    const std::string& ClassName() const { return m_className; }
+    const std::string& AppName() const { return m_appName; }
+    std::int32_t Size() const { return 0; }
+    const char* Data() const { return nullptr; }
+
+private:
+    std::int16_t m_nFlag = 0;
+    std::string m_className;
+    std::string m_appName;
+};
+
 // The run-time class of that name defined in the loaded module of that name
 // (its file name, or that name without "lib" and ".so"; the program itself
 // by its file name); null when the module is not loaded or defines none.
