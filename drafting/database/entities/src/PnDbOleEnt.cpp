@@ -1,9 +1,14 @@
 #include "pnstore/PnDbOleEnt.h"
 
+#include <gsf/gsf.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "dvpaint/DvPaint.h"
+#include "dvplatform/DvBytes.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbSystem.h"
@@ -34,6 +39,80 @@ PnGL* ViewSurface(PnGL* given) {
 
 bool Finite(const PnGePoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The presentation an object's storage keeps for when it cannot run: the
+// data of its first "OlePres" stream, with the clipboard format (3 a
+// metafile, 8 a device-independent bitmap, 14 an enhanced metafile); false
+// when the bytes are no storage or keep none.
+bool PresentationOf(const std::vector<std::uint8_t>& bytes, std::uint32_t& format,
+                    std::vector<std::uint8_t>& out) {
+    GsfInput* in = gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE);
+    if (!in)
+        return false;
+    GsfInfile* ole = gsf_infile_msole_new(in, nullptr);
+    g_object_unref(in);
+    if (!ole)
+        return false;
+    std::vector<std::uint8_t> stream;
+    for (int i = 0; i < gsf_infile_num_children(ole) && stream.empty(); ++i) {
+        const char* name = gsf_infile_name_by_index(ole, i);
+        if (!name || !std::strstr(name, "OlePres"))
+            continue;
+        GsfInput* child = gsf_infile_child_by_index(ole, i);
+        const gsf_off_t size = child ? gsf_input_size(child) : 0;
+        if (size > 0 && size <= PnDbOleEnt::kMaxData) {
+            stream.resize(static_cast<std::size_t>(size));
+            if (!gsf_input_read(child, static_cast<std::size_t>(size), stream.data()))
+                stream.clear();
+        }
+        if (child)
+            g_object_unref(child);
+    }
+    g_object_unref(ole);
+    // Format marker and id, the target device, aspect, index, advise
+    // flags, a reserved word, width, height, then the counted data.
+    std::size_t at = 0;
+    auto u32 = [&](std::uint32_t& v) {
+        if (stream.size() - at < 4)
+            return false;
+        v = dvp::LoadLE<std::uint32_t>(stream.data() + at);
+        at += 4;
+        return true;
+    };
+    std::uint32_t marker = 0, device = 0, skip = 0, size = 0;
+    if (!u32(marker) || (marker != 0xFFFFFFFFu && marker != 0xFFFFFFFEu) || !u32(format) ||
+        !u32(device) || device < 4 || device - 4 > stream.size() - at)
+        return false;
+    at += device - 4;
+    for (int k = 0; k < 6; ++k)
+        if (!u32(skip))
+            return false;
+    if (!u32(size) || size > stream.size() - at)
+        return false;
+    out.assign(stream.begin() + static_cast<std::ptrdiff_t>(at),
+               stream.begin() + static_cast<std::ptrdiff_t>(at + size));
+    return true;
+}
+
+// A bitmap file of a device-independent bitmap: the 14-byte file header
+// that says where its pixels start, before the bitmap.
+std::vector<std::uint8_t> BitmapFile(const std::vector<std::uint8_t>& dib) {
+    if (dib.size() < 40)
+        return {};
+    const std::uint32_t header = dvp::LoadLE<std::uint32_t>(dib.data());
+    const std::uint16_t bits = dvp::LoadLE<std::uint16_t>(dib.data() + 14);
+    const std::uint32_t used = dvp::LoadLE<std::uint32_t>(dib.data() + 32);
+    if (header < 40 || header > dib.size())
+        return {};
+    const std::uint32_t palette = bits <= 8 ? 4 * (used ? std::min(used, 256u) : (1u << bits)) : 0;
+    std::vector<std::uint8_t> file(14 + dib.size());
+    file[0] = 'B';
+    file[1] = 'M';
+    dvp::StoreLE<std::uint32_t>(file.data() + 2, static_cast<std::uint32_t>(file.size()));
+    dvp::StoreLE<std::uint32_t>(file.data() + 10, 14 + header + palette);
+    std::memcpy(file.data() + 14, dib.data(), dib.size());
+    return file;
 }
 
 } // namespace
@@ -81,15 +160,22 @@ void PnOleClientItem::ReadDWGOLEData() {
     // no picture.
     if (m_data.size() < 14)
         return;
-    const std::uint8_t* p = m_data.data();
+    std::vector<std::uint8_t> shown = m_data;
+    std::uint32_t format = 0;
+    std::vector<std::uint8_t> presentation;
+    if (PresentationOf(m_data, format, presentation))
+        shown = format == 8 ? BitmapFile(presentation) : presentation;
+    if (shown.size() < 14)
+        return;
+    const std::uint8_t* p = shown.data();
     PsPlaceableMeta placed;
-    if (GfReadPlaceableMeta(p, m_data.size(), placed)) {
+    if (GfReadPlaceableMeta(p, shown.size(), placed)) {
         m_picture = placed.meta;
         return;
     }
-    if ((m_picture = PnMetaFile::FromBits(p, m_data.size())))
+    if ((m_picture = PnMetaFile::FromBits(p, shown.size())))
         return;
-    m_pixels = dvp::DvImage::LoadMemory(p, m_data.size(), 8192);
+    m_pixels = dvp::DvImage::LoadMemory(p, shown.size(), 8192);
 }
 
 bool PnOleClientItem::Draw(dvp::DvDC* dc, int left, int top, int right, int bottom) const {

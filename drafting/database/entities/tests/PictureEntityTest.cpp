@@ -1,5 +1,7 @@
 // Placed pictures: metafiles written by LibreOffice, standard and enhanced,
 // drawn into their rectangles, saved and read back with their kind.
+#include <gsf/gsf.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -663,5 +665,78 @@ TEST_F(PictureEntity, UndoPutsPicturesObjectsAndProxiesBack) {
         EXPECT_NEAR(hi.y, hi0.y, 1e-9) << e->GetRuntimeClass()->m_lpszClassName;
     }
     EXPECT_DOUBLE_EQ(image->Angle(), 30.0);
+    model.model.SetDocument(nullptr);
+}
+
+namespace {
+
+void Put32(std::string& s, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A device-independent bitmap of the halves picture (24 bits, rows from
+// the bottom).
+std::string HalvesDib() {
+    std::string dib;
+    Put32(dib, 40);
+    Put32(dib, 40);
+    Put32(dib, 20);
+    dib += std::string("\x01\0\x18\0", 4);
+    for (int i = 0; i < 6; ++i)
+        Put32(dib, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            dib += x < 20 ? std::string("\0\0\xff", 3) : std::string("\xff\0\0", 3);
+    return dib;
+}
+
+// An object's storage whose presentation stream holds the data in the
+// clipboard format; size overrides the data's count when not 0.
+std::string Storage(std::uint32_t format, const std::string& data, std::uint32_t size = 0) {
+    std::string pres;
+    Put32(pres, 0xFFFFFFFFu);
+    Put32(pres, format);
+    Put32(pres, 4); // no target device
+    for (std::uint32_t v : {1u, 0xFFFFFFFFu, 0u, 0u, 40u, 20u})
+        Put32(pres, v);
+    Put32(pres, size ? size : static_cast<std::uint32_t>(data.size()));
+    pres += data;
+    GsfOutput* mem = gsf_output_memory_new();
+    GsfOutfile* ole = gsf_outfile_msole_new(mem);
+    GsfOutput* child = gsf_outfile_new_child(ole, "\x02OlePres000", FALSE);
+    gsf_output_write(child, pres.size(), reinterpret_cast<const guint8*>(pres.data()));
+    gsf_output_close(child);
+    g_object_unref(child);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(mem));
+    const std::string out(reinterpret_cast<const char*>(bytes),
+                          static_cast<std::size_t>(gsf_output_size(mem)));
+    g_object_unref(mem);
+    return out;
+}
+
+} // namespace
+
+TEST_F(PictureEntity, ObjectsShowThePresentationTheirStorageKeeps) {
+    PnOleDocument doc;
+    model.model.SetDocument(&doc);
+    PnDbOleEnt ole(nullptr, 7, nullptr, 0.0, 1.0, nullptr,
+                   PictureItem(&doc, Storage(8, HalvesDib())), PnGePoint(10, 10, 0),
+                   PnGePoint(50, 30, 0));
+    ASSERT_TRUE(ole.ClientItem()->HasPicture());
+    const auto pic = Drawn(ole);
+    EXPECT_TRUE(Reddish(At(*pic, 11, 20)));
+    EXPECT_TRUE(Bluish(At(*pic, 49, 20)));
+    // Presentations whose counts lie, or too short a bitmap, show nothing
+    // but the white rectangle.
+    for (const std::string& bad : {Storage(8, HalvesDib(), 1u << 30), Storage(8, "BM1234567"),
+                                   Storage(8, HalvesDib().substr(0, 39))}) {
+        ole.SetClientItem(PictureItem(&doc, bad));
+        EXPECT_FALSE(ole.ClientItem()->HasPicture());
+        EXPECT_EQ(At(*Drawn(ole), 30, 20), 0xFFFFFFu);
+    }
+    ole.SetClientItem(nullptr);
     model.model.SetDocument(nullptr);
 }
