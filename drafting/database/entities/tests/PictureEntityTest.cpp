@@ -740,3 +740,42 @@ TEST_F(PictureEntity, ObjectsShowThePresentationTheirStorageKeeps) {
     ole.SetClientItem(nullptr);
     model.model.SetDocument(nullptr);
 }
+
+TEST_F(PictureEntity, ImageTurnsAndTransformsKeepTheirGeometry) {
+    std::unique_ptr<PnDbImage> img(Placed(PngPicture(), PnGePoint(0, 0, 0), PnGePoint(100, 50, 0)));
+    ASSERT_NE(img, nullptr);
+    // Rotate adds to the angle, keeps it in a turn, and drops one below a
+    // degree.
+    const struct {
+        double start, by, angle;
+    } turns[] = {{0, 359.6, 359.6}, {0, 0.4, 0}, {350, 20, 10}, {90, -90, 0}};
+    for (const auto& t : turns) {
+        img->SetAngle(t.start);
+        img->Rotate(t.by);
+        EXPECT_NEAR(img->Angle(), t.angle, 1e-9) << t.start << "+" << t.by;
+    }
+    // A quarter turn of 100 x 50 at the origin: the box from (-50, 0) to
+    // (0, 100), its masks along the y axis.
+    img->SetAngle(90);
+    PnGePoint lo, hi;
+    img->GetMBox(lo, hi);
+    EXPECT_NEAR(lo.x, -50, 1e-9);
+    EXPECT_NEAR(hi.y, 100, 1e-9);
+    const PnGePoint* mask = img->MaskTriangles();
+    EXPECT_NEAR(mask[1].x, mask[0].x, 1e-9);
+    // A move and a uniform scale carry the base rectangle; a shear leaves it.
+    img->SetAngle(0);
+    img->_Xform(PnGeMatrix::Translation(PnGeVector(2e7, 0, 0)));
+    img->GetMBox(lo, hi);
+    EXPECT_DOUBLE_EQ(lo.x, 2e7);
+    EXPECT_DOUBLE_EQ(hi.x, 2e7 + 100);
+    img->_Xform(PnGeMatrix(1, 0.5, 0, 0, 1, 0));
+    PnGePoint lo2, hi2;
+    img->GetMBox(lo2, hi2);
+    EXPECT_EQ(lo2.x, lo.x);
+    EXPECT_EQ(hi2.y, hi.y);
+    img->_Xform(PnGeMatrix::Scaling(2, PnGePoint(2e7, 0, 0)));
+    img->GetMBox(lo, hi);
+    EXPECT_DOUBLE_EQ(hi.x, 2e7 + 200);
+    EXPECT_DOUBLE_EQ(hi.y, 100);
+}
