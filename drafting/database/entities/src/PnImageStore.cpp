@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "dvpaint/DvPaint.h"
+#include "dvplatform/DvModule.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbImage.h"
 #include "pnstore/PnGL.h"
+#include "pnstore/PnSystem.h"
 
 namespace {
 
@@ -303,7 +305,25 @@ void GfImageSize(std::uint32_t handle, int& width, int& height) {
 }
 
 const PnRasterBridge* GfRasterBridge() {
-    return gvBridge;
+    if (gvBridge)
+        return gvBridge;
+    // Else the host's raster library, once loaded, by its entries' names
+    // (asked each time: the library may have been changed since).
+    static PnRasterBridge found{};
+    dvp::DvModule module = gp ? gp->m_hPnPixels : nullptr;
+    if (!module)
+        return nullptr;
+    found.serialize =
+        reinterpret_cast<decltype(found.serialize)>(dvp::ModuleSymbol(module, "GfSerialize"));
+    found.stretchDIBits = reinterpret_cast<decltype(found.stretchDIBits)>(
+        dvp::ModuleSymbol(module, "GfStretchDIBits"));
+    found.copyImage =
+        reinterpret_cast<decltype(found.copyImage)>(dvp::ModuleSymbol(module, "GfCopyImage"));
+    found.deleteImage =
+        reinterpret_cast<decltype(found.deleteImage)>(dvp::ModuleSymbol(module, "GfDeleteImage"));
+    // Nothing is called through a missing entry.
+    return found.serialize && found.stretchDIBits && found.copyImage && found.deleteImage ? &found
+                                                                                          : nullptr;
 }
 
 void GfSetRasterBridge(const PnRasterBridge* bridge) {

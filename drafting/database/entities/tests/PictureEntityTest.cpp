@@ -14,6 +14,7 @@
 #include "PnSampleDrawing.h"
 #include "PnTestModel.h"
 #include "PnTextFiles.h"
+#include "dvplatform/DvModule.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbImage.h"
 #include "pnstore/PnDbLine.h"
@@ -778,4 +779,25 @@ TEST_F(PictureEntity, ImageTurnsAndTransformsKeepTheirGeometry) {
     img->GetMBox(lo, hi);
     EXPECT_DOUBLE_EQ(hi.x, 2e7 + 200);
     EXPECT_DOUBLE_EQ(hi.y, 100);
+}
+
+TEST_F(PictureEntity, TheHostsRasterLibraryServesByItsEntriesNames) {
+    dvp::DvModule saved = gp->m_hPnPixels;
+    gp->m_hPnPixels = nullptr;
+    EXPECT_EQ(GfRasterBridge(), nullptr);
+    gp->m_hPnPixels = dvp::LoadModule(PNSTORE_TEST_ADDON);
+    ASSERT_NE(gp->m_hPnPixels, nullptr) << dvp::ModuleLoadError();
+    const PnRasterBridge* bridge = GfRasterBridge();
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(bridge->deleteImage),
+              dvp::ModuleSymbol(gp->m_hPnPixels, "GfDeleteImage"));
+    int object = 0;
+    EXPECT_EQ(bridge->copyImage(nullptr, &object), &object);
+    // An installed bridge comes first.
+    {
+        BridgeInstalled mine;
+        EXPECT_EQ(GfRasterBridge(), &kSwatches);
+    }
+    dvp::FreeModule(gp->m_hPnPixels);
+    gp->m_hPnPixels = saved;
 }

@@ -45,8 +45,10 @@ PNSTORE_EXPORT std::uint32_t GfImageFromBytes(const std::uint8_t* bytes, std::si
 // The pixel sides of a handle's working image (0 for none).
 PNSTORE_EXPORT void GfImageSize(std::uint32_t handle, int& width, int& height);
 
-// The raster bridge's entry points (an image object is the bridge's own).
-// With none installed, pixel-form images keep their bytes but draw nothing.
+// The raster bridge's entry points (an image object is the bridge's own):
+// the one installed, else those of the host's raster library loaded in the
+// system object, when it has all four. Without, pixel-form images keep
+// their bytes but draw nothing.
 struct PNSTORE_EXPORT PnRasterBridge {
     // Storing: writes the object and answers it; loading: a new object read.
     void* (*serialize)(void* image, PnArchive* ar);
