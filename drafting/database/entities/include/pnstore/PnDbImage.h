@@ -94,6 +94,11 @@ public:
     // Op 2: the box, the base rectangle and the angle.
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
 
+    // No clipboard reaches this library: null.
+    static PnDbImage* PasteFromClipboard() { return nullptr; }
+    // The image library is this library's own: nothing to load.
+    static void ImageInstanceInit() {}
+
     short SetAngle(double degrees);
     short Rotate(double degrees);
     short RotateImage(double degrees);
