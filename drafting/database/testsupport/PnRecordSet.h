@@ -32,6 +32,8 @@
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbImage.h"
+#include "pnstore/PnDbProxyEntity.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
@@ -351,6 +353,28 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
         set.entities->AddObject(new PnDbSurf(nullptr, 6, nullptr, 0.0, 1.0, m.Layer("0"), mesh));
     }
     set.entities->AddObject(SampleFrame(m.Layer("0"), PnGePoint(0, 90, 0), 30.0));
+    {
+        // A raster image of one pixel, turned, and a proxy with bytes and
+        // graphics.
+        const std::uint8_t png[] = {
+            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+            0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+            0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x78,
+            0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xC9, 0xFE, 0x92,
+            0xEF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+        auto* image = new PnDbImage(nullptr, 6, nullptr, 0.0, 1.0, m.Layer("0"),
+                                    GfImageFromBytes(png, sizeof png), 1, 0, PnGePoint(5, 5, 0),
+                                    PnGePoint(15, 10, 0));
+        image->SetAngle(30);
+        set.entities->AddObject(image);
+        auto* graphics = new PnDbEntList();
+        graphics->AddObject(new PnDbLine(nullptr, 3, nullptr, 0.0, 1.0, m.Layer("0"),
+                                         PnGePoint(0, 0, 0), PnGePoint(4, 2, 0)));
+        char* data = new char[5]{'g', 'e', '\0', 'a', 'r'};
+        set.entities->AddObject(new PnDbProxyEntity(
+            nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), 1, 2, "PnAddOnGear", "gears", 5, data,
+            PnGeMatrix::Rotation(45, PnGePoint(0, 0, 0)), graphics));
+    }
     return set;
 }
 
@@ -500,6 +524,11 @@ private:
               << " box:" << lo.x << "," << lo.y << "," << lo.z << ".." << hi.x << "," << hi.y << ","
               << hi.z;
         }
+        if (const auto* p = dynamic_cast<const PnDbProxyEntity*>(obj))
+            s << " proxy:" << p->ClassName() << "@" << p->AppName() << " bytes:" << p->Size()
+              << " graphics:" << (p->EntList() ? p->EntList()->GetCount() : -1);
+        if (const auto* i = dynamic_cast<const PnDbImage*>(obj))
+            s << " image:" << i->Angle() << " mask:" << i->MaskFlag();
         if (const auto* w = dynamic_cast<const PnDbWmf*>(obj))
             s << " wmf:" << w->Width() << "x" << w->Height()
               << " bits:" << (w->MetaHandle() ? w->MetaHandle()->Size() : 0u);

@@ -189,7 +189,8 @@ Pelor::ErrorStatus PnDbEntList::MdbSerialize(PnMdbFiler* filer) {
                 filer->WriteEntityRecord(e, code);
                 continue;
             }
-            filer->WriteEntityRecord(proxy, code);
+            // The proxy is read back under its own record code.
+            filer->WriteEntityRecord(proxy, proxy->MdbRecordCode());
             e->InitMiscData(proxy);
             proxy->InitMiscData(nullptr);
             delete proxy;

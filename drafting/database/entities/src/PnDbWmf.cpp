@@ -3,9 +3,20 @@
 #include <cmath>
 #include <cstring>
 
+#include <algorithm>
+#include <memory>
+
+#include "PnEmfPlayer.h"
+#include "dvpaint/DvMetafile.h"
+#include "dvpaint/DvPaint.h"
+#include "pnshape/GfGeometry.h"
+#include "pnshape/PnGeLine.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnPicturePrint.h"
 #include "pnstore/PnUndo.h"
 
 PN_IMPLEMENT_SERIAL(PnDbWmf, PnDbEntity, 0)
@@ -37,6 +48,12 @@ PnMetaFile* PnMetaFile::FromBits(const std::uint8_t* bits, std::size_t size, std
         return Fail(error, "the metafile is shorter than its header"), nullptr;
     if (size > kMaxSize)
         return Fail(error, "the metafile is larger than 256 MiB"), nullptr;
+    if (GfIsEnhancedMetafile(bits, size)) {
+        auto* meta = new PnMetaFile();
+        meta->m_bits.assign(bits, bits + size);
+        meta->m_bEnhanced = true;
+        return meta;
+    }
     const std::uint16_t type = U16(bits);
     const std::uint16_t headerWords = U16(bits + 2);
     const std::uint16_t version = U16(bits + 4);
@@ -45,6 +62,12 @@ PnMetaFile* PnMetaFile::FromBits(const std::uint8_t* bits, std::size_t size, std
     auto* meta = new PnMetaFile();
     meta->m_bits.assign(bits, bits + size);
     return meta;
+}
+
+dvp::DvImage* PnMetaFile::Play(int width, int height) const {
+    if (m_bEnhanced)
+        return GfPlayEnhMetafile(m_bits.data(), m_bits.size(), width, height);
+    return dvp::DvRenderMetafile(m_bits.data(), m_bits.size(), 8192, width, height);
 }
 
 bool GfReadPlaceableMeta(const std::uint8_t* data, std::size_t size, PsPlaceableMeta& out,
@@ -75,6 +98,7 @@ PnDbWmf::PnDbWmf(const PnDbObject* owner, std::int16_t colour, const PnDbLinetyp
 }
 
 PnDbWmf::~PnDbWmf() {
+    dvp::DvDeleteObject(m_pPlayed);
     delete m_pMeta;
 }
 
@@ -125,9 +149,11 @@ void PnDbWmf::ReadPicture(PnArchive& ar) {
             throw PnArchiveException(PnArchiveException::badData, why.c_str());
     }
     delete m_pMeta;
-    // What is read is always a standard metafile.
+    dvp::DvDeleteObject(m_pPlayed);
+    m_pPlayed = nullptr;
+    // The bits tell the kind: an enhanced metafile stays one.
     m_pMeta = meta;
-    m_nEnhanced = 0;
+    m_nEnhanced = meta && meta->IsEnhanced() ? 1 : 0;
     m_nSize = static_cast<std::int32_t>(size);
     m_nWidth = w;
     m_nHeight = h;
@@ -171,8 +197,9 @@ PnDbObject& PnDbWmf::SetDataFrom(const PnDbObject* other) {
     if (!w || w == this)
         return *this;
     delete m_pMeta;
-    m_pMeta =
-        w->m_pMeta ? PnMetaFile::FromBits(w->m_pMeta->Bits().data(), w->m_pMeta->Size()) : nullptr;
+    dvp::DvDeleteObject(m_pPlayed);
+    m_pPlayed = nullptr;
+    m_pMeta = w->m_pMeta ? w->m_pMeta->Copy() : nullptr;
     m_nEnhanced = w->m_nEnhanced;
     m_nSize = w->m_nSize;
     m_nWidth = w->m_nWidth;
@@ -200,4 +227,195 @@ void PnDbWmf::UndoDataIO(char op, PnArchive& ar, void* extra) {
     // The step can be redone; the journal keeps z whatever the model is.
     Journal(PnUndo::kEntGeometry, this, nullptr);
     ReadBox(ar, true);
+}
+
+// ---- drawing -----------------------------------------------------------
+
+namespace {
+
+// The longest side a picture is played at; a larger rectangle gets it
+// stretched.
+constexpr int kMaxPlaySide = 2048;
+
+// The surface's window and pixel sizes while a printed play maps them.
+struct SavedMapping {
+    PnGePoint min;
+    PnGePoint max;
+    long width = 0;
+    long height = 0;
+};
+SavedMapping gvSavedMapping;
+
+} // namespace
+
+PnPicturePrint gvPicturePrint;
+
+void GfPrintArea(PnGL* gl, PnGePoint& min, PnGePoint& max) {
+    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    min = GfEmptyBoxMin();
+    max = GfEmptyBoxMax();
+    const PnPicturePrint& s = gvPicturePrint;
+    if (s.m_nAreaMode == 1 && gl) {
+        min = gl->m_vdcMin;
+        max = gl->m_vdcMax;
+    } else if (s.m_nAreaMode == 2) {
+        min = s.m_windowMin;
+        max = s.m_windowMax;
+    } else if (s.m_nAreaMode == 4 && model) {
+        model->GetLimits(min, max);
+    } else if (model) {
+        // The selection keeps no box of its own here: the model's extents.
+        model->GetMBox(min, max);
+    }
+    if (s.m_nAreaMode != 0 && s.m_nRotation % 4)
+        gfBoxTransform(PnGeMatrix::Rotation(90.0 * s.m_nRotation, PnGePoint(0, 0, 0)), min, max);
+    const double k = model ? model->DrawScale() : 1.0;
+    min = PnGePoint(min.x * k, min.y * k, min.z * k);
+    max = PnGePoint(max.x * k, max.y * k, max.z * k);
+}
+
+void PnDbWmf::ControlPrint(PnGL* gl, short restore) {
+    if (!gl)
+        return;
+    SavedMapping& saved = gvSavedMapping;
+    if (restore) {
+        gl->m_vdcMin = saved.min;
+        gl->m_vdcMax = saved.max;
+        gl->m_nWidth = saved.width;
+        gl->m_nHeight = saved.height;
+        return;
+    }
+    saved = {gl->m_vdcMin, gl->m_vdcMax, gl->m_nWidth, gl->m_nHeight};
+    if (gl->m_pDC) {
+        gl->m_nWidth = gl->m_pDC->GetDeviceCaps(dvp::DV_HORZRES);
+        gl->m_nHeight = gl->m_pDC->GetDeviceCaps(dvp::DV_VERTRES);
+    }
+    PnGePoint lo;
+    PnGePoint hi;
+    GfPrintArea(gl, lo, hi);
+    if (lo.x > hi.x || lo.y > hi.y)
+        return;
+    const PnPicturePrint& s = gvPicturePrint;
+    const double f =
+        s.m_dScaleDenominator != 0.0 ? s.m_dScaleNumerator / s.m_dScaleDenominator : 0.0;
+    if (s.m_bFixedScale && f > 0.0) {
+        gl->VDCExtent(lo.x, lo.y, lo.x + gl->m_nWidth * 0.1 / f, lo.y + gl->m_nHeight * 0.1 / f);
+        if (s.m_nCentring == 0) {
+            const double dx = (lo.x + hi.x) / 2 - (gl->m_vdcMin.x + gl->m_vdcMax.x) / 2;
+            const double dy = (lo.y + hi.y) / 2 - (gl->m_vdcMin.y + gl->m_vdcMax.y) / 2;
+            gl->VDCExtent(gl->m_vdcMin.x + dx, gl->m_vdcMin.y + dy, gl->m_vdcMax.x + dx,
+                          gl->m_vdcMax.y + dy);
+        }
+    } else {
+        gl->VDCExtent(lo.x, lo.y, hi.x, hi.y);
+        if (s.m_nCentring == 1) {
+            const double dx = lo.x - gl->m_vdcMin.x;
+            const double dy = lo.y - gl->m_vdcMin.y;
+            gl->VDCExtent(gl->m_vdcMin.x + dx, gl->m_vdcMin.y + dy, gl->m_vdcMax.x + dx,
+                          gl->m_vdcMax.y + dy);
+        }
+    }
+    gl->VDCExtent(gl->m_vdcMin.x - s.m_offset.x, gl->m_vdcMin.y - s.m_offset.y,
+                  gl->m_vdcMax.x - s.m_offset.x, gl->m_vdcMax.y - s.m_offset.y);
+}
+
+void GfDrawBoxMarks(PnGL* gl, const PnGePoint& lo, const PnGePoint& hi, std::int16_t colour,
+                    bool diagonals) {
+    const PnGePoint c[4] = {lo, PnGePoint(hi.x, lo.y, 0.0), hi, PnGePoint(lo.x, hi.y, 0.0)};
+    if (diagonals) {
+        gl->DrawLine(PnGeLine(c[0], c[2], kPeSegment), colour, nullptr, 0.0, 1.0);
+        gl->DrawLine(PnGeLine(c[3], c[1], kPeSegment), colour, nullptr, 0.0, 1.0);
+    }
+    for (int i = 0; i < 4; ++i)
+        gl->DrawLine(PnGeLine(c[i], c[(i + 1) % 4], kPeSegment), colour, nullptr, 0.0, 1.0);
+}
+
+void GfFillDeviceBox(PnGL* gl, const PnGePoint& lo, const PnGePoint& hi, std::uint32_t colour,
+                     int grow) {
+    if (!gl->m_pDC)
+        return;
+    long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    gl->VDCtoDC(lo, x1, y1);
+    gl->VDCtoDC(hi, x2, y2);
+    dvp::DvBrush* brush = dvp::DvCreateSolidBrush(colour & 0xFFFFFFu);
+    gl->m_pDC->FillRect(static_cast<int>(std::min(x1, x2) - grow),
+                        static_cast<int>(std::min(y1, y2) - grow),
+                        static_cast<int>(std::max(x1, x2) + grow + 1),
+                        static_cast<int>(std::max(y1, y2) + grow + 1), brush);
+    dvp::DvDeleteObject(brush);
+}
+
+bool GfPictureBox(PnGL* gl, const PnDbEntity& entity, std::int16_t colour, PnGePoint& lo,
+                  PnGePoint& hi) {
+    entity.GetMBox(lo, hi);
+    if (gl->m_nFlag & PnGL::kMatrixOn)
+        gfBoxTransform(gl->m_matrix, lo, hi);
+    if (colour == -8) {
+        GfFillDeviceBox(gl, lo, hi, gpDbSystem ? gpDbSystem->CurBkColorRef() : 0u, 2);
+        return true;
+    }
+    if (colour == -5) {
+        GfDrawBoxMarks(gl, lo, hi, -5, false);
+        return true;
+    }
+    return false;
+}
+
+short PnDbWmf::Draw(PnGL* gl) {
+    if (!m_pMeta || !gl)
+        return 0;
+    DrawAttrib a;
+    if (!PrepareDraw(gl, a))
+        return 0;
+    const std::int16_t c = a.colour;
+    PnGePoint lo;
+    PnGePoint hi;
+    if (GfPictureBox(gl, *this, c, lo, hi))
+        return 1;
+    if (!gl->m_pDC)
+        return 0;
+    const bool printing = gl->m_bPrinting != 0;
+    const bool mapped = printing && !gvPicturePrint.m_bMetaScaling;
+    if (mapped)
+        ControlPrint(gl, 0);
+    long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    gl->VDCtoDC(lo, x1, y1);
+    gl->VDCtoDC(hi, x2, y2);
+    long x = x1, y = y2, w = x2 - x1, h = y1 - y2;
+    if (printing && gvPicturePrint.m_bMetaScaling) {
+        const bool turned = gvPicturePrint.m_nRotation % 4 != 0;
+        const double fa = turned ? 0.18 : 0.167;
+        const double fb = turned ? 0.236 : 0.28;
+        const bool portrait = gl->m_nWidth < std::labs(gl->m_nHeight);
+        h = std::labs(h);
+        const long ew = static_cast<long>(w * (portrait ? fa : fb));
+        const long eh = static_cast<long>(h * (portrait ? fb : fa));
+        w = ew;
+        h = eh;
+    }
+    short r = 0;
+    if (w != 0 && h != 0) {
+        // Played at the rectangle's size (bounded), mirrored rectangles
+        // drawn the right way round.
+        const long aw = std::labs(w), ah = std::labs(h);
+        const double k = std::min(1.0, static_cast<double>(kMaxPlaySide) / std::max(aw, ah));
+        const int pw = std::max(1, static_cast<int>(aw * k));
+        const int ph = std::max(1, static_cast<int>(ah * k));
+        if (!m_pPlayed || m_pPlayed->Width() != pw || m_pPlayed->Height() != ph) {
+            dvp::DvDeleteObject(m_pPlayed);
+            m_pPlayed = m_pMeta->Play(pw, ph);
+        }
+        if (m_pPlayed) {
+            gl->m_pDC->StretchImage(static_cast<int>(w < 0 ? x + w : x),
+                                    static_cast<int>(h < 0 ? y + h : y), static_cast<int>(aw),
+                                    static_cast<int>(ah), m_pPlayed, 0, 0, m_pPlayed->Width(),
+                                    m_pPlayed->Height());
+            r = 1;
+        }
+    }
+    if (mapped)
+        ControlPrint(gl, 1);
+    if (c == -3)
+        GfDrawBoxMarks(gl, lo, hi, -3, true);
+    return r;
 }

@@ -8,8 +8,13 @@
 
 #include "pnstore/PnDbEntity.h"
 
+namespace dvp {
+class DvImage;
+}
+
 // The metafile itself: the bits of a standard metafile, checked to begin
-// with a metafile header whose size agrees with them.
+// with a metafile header whose size agrees with them, or of an enhanced one,
+// which its own header tells apart.
 class PNSTORE_EXPORT PnMetaFile {
 public:
     // Larger pictures are refused (a bound against absurd sizes).
@@ -20,9 +25,15 @@ public:
                                 std::string* error = nullptr);
     const std::vector<std::uint8_t>& Bits() const { return m_bits; }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bits.size()); }
+    bool IsEnhanced() const { return m_bEnhanced; }
+    PnMetaFile* Copy() const { return new PnMetaFile(*this); }
+    // The picture played into a bitmap of width × height; null when it
+    // cannot be played.
+    dvp::DvImage* Play(int width, int height) const;
 
 private:
     std::vector<std::uint8_t> m_bits;
+    bool m_bEnhanced = false;
 };
 
 // A placeable metafile file's content: the picture's box in metafile units
@@ -62,6 +73,12 @@ public:
     short _EntType() const override { return 104; }
     // Op 2: the box, with z.
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
+    // The picture stretched into the device rectangle of the box; the
+    // play's result.
+    short Draw(PnGL* gl) override;
+    // The mapping in printer pixels for a printed play (restore 0) and the
+    // surface's own put back (restore 1); one pair at a time.
+    void ControlPrint(PnGL* gl, short restore);
 
     const PnMetaFile* MetaHandle() const { return m_pMeta; }
     std::int16_t IsEnhanced() const { return m_nEnhanced; }
@@ -78,6 +95,8 @@ private:
     void WritePicture(PnArchive& ar) const;
     void ReadPicture(PnArchive& ar);
 
+    // The picture as last played, kept for the next draw of that size.
+    mutable dvp::DvImage* m_pPlayed = nullptr;
     PnMetaFile* m_pMeta = nullptr;
     std::int16_t m_nEnhanced = 0;
     std::int32_t m_nSize = 0;

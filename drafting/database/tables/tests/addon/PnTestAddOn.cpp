@@ -50,3 +50,17 @@ extern "C" __attribute__((visibility("default"))) void PncTestCommand() {
 extern "C" __attribute__((visibility("default"))) void PncSetReentry(void (*f)()) {
     gvReentry = f;
 }
+
+// The raster library's entries, for the image tests: image objects pass
+// through untouched.
+extern "C" __attribute__((visibility("default"))) void* GfSerialize(void* image, void*) {
+    return image;
+}
+extern "C" __attribute__((visibility("default"))) int GfStretchDIBits(void*, int, int, int, int,
+                                                                      void*) {
+    return 1;
+}
+extern "C" __attribute__((visibility("default"))) void* GfCopyImage(void*, void* image) {
+    return image;
+}
+extern "C" __attribute__((visibility("default"))) void GfDeleteImage(void*) {}
