@@ -1,0 +1,98 @@
+// Texts drawn on a surface: small text as its box, larger text as its
+// glyphs, TrueType left out of an OpenGL 3D view, and picks of small text
+// by their box.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../display/tests/DisplayFixture.h"
+#include "TextFixture.h"
+#include "pnstore/PnDisplaySettings.h"
+
+namespace {
+
+constexpr int kW = 400;
+constexpr int kH = 300;
+
+class TextDraw : public pntest::TextFixture {
+protected:
+    void SetUp() override {
+        TextFixture::SetUp();
+        gvDisplay.Reset();
+    }
+    void TearDown() override {
+        gvDisplay.Reset();
+        TextFixture::TearDown();
+    }
+    // The view is 80 x 60 drawing units: 5 pixels a unit.
+    pntest::InkMask Drawn(PnDbText& t, short* result = nullptr) {
+        PnGL view(0, 0, 80, 60, kW, kH);
+        pntest::Picture pic(kW, kH);
+        pntest::DrawOnGdi(view, pic, [&](PnGL& gl) {
+            const short r = t.Draw(&gl);
+            if (result)
+                *result = r;
+        });
+        return pntest::InkMask::Of(pic.image, false);
+    }
+    pntest::InkMask Box(PnDbText& t) {
+        PnGL view(0, 0, 80, 60, kW, kH);
+        pntest::Picture pic(kW, kH);
+        PnGePoint box[4];
+        t.Box(box);
+        pntest::DrawOnGdi(view, pic,
+                          [&](PnGL& gl) { gl.DrawTextBox(box, PnGeMatrix(), t.Color()); });
+        return pntest::InkMask::Of(pic.image, false);
+    }
+};
+
+TEST_F(TextDraw, SmallTextDrawsAsItsBox) {
+    // 1.2 units high: 6 pixels on the screen.
+    std::unique_ptr<PnDbText> t(Text("LOV", shx, 1.2, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
+    const pntest::InkMask box = Box(*t);
+    ASSERT_GT(box.Count(), 0);
+    gvDisplay.m_nTextBoxPixels = 8;
+    short drawn = 0;
+    const pntest::InkMask small = Drawn(*t, &drawn);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(pntest::Overlap(small, box, 0), 1.0);
+    gvDisplay.m_nTextBoxPixels = 5;
+    const pntest::InkMask glyphs = Drawn(*t, &drawn);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_GT(glyphs.Count(), 0);
+    EXPECT_LT(pntest::Overlap(glyphs, box, 0), 0.9) << "strokes, not the box";
+}
+
+TEST_F(TextDraw, TrueTypeIsLeftOutOfAnOpenGLThreeDView) {
+    std::unique_ptr<PnDbText> t(Text("LOV", dejavu, 5, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
+    PnGL view(0, 0, 80, 60, kW, kH);
+    view.m_n3DMode = 1;
+    gvDisplay.m_nGLMode = 1;
+    gvDisplay.m_bGLActive = 1;
+    EXPECT_EQ(t->Draw(&view), 0);
+    gvDisplay.m_bGLActive = 0;
+    gvDisplay.m_nGLMode = 0;
+    // A style without a Latin font draws nothing.
+    auto* none = Style("TNONE", "", "");
+    std::unique_ptr<PnDbText> n(Text("LOV", none, 5, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
+    short drawn = 1;
+    EXPECT_EQ(Drawn(*n, &drawn).Count(), 0);
+    EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(TextDraw, SmallTextIsHitAnywhereInItsBox) {
+    PnGL view(0, 0, 80, 60, kW, kH);
+    struct Current {
+        PnGL* saved = gp->m_pCurGL;
+        ~Current() { gp->m_pCurGL = saved; }
+    } current;
+    gp->m_pCurGL = &view;
+    // 1.6 units: 8 pixels, under the 10 pixels of a pick.
+    std::unique_ptr<PnDbText> t(Text("L", shx, 1.6, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
+    EXPECT_EQ(t->IsOn(PnGePoint(20.6, 20.8, 0), 0.01), 1) << "between the strokes";
+    std::unique_ptr<PnDbText> big(Text("L", shx, 16, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
+    EXPECT_EQ(big->IsOn(PnGePoint(26, 28, 0), 0.01), 0);
+    EXPECT_EQ(big->IsOn(PnGePoint(20, 28, 0), 0.01), 1) << "on the stem";
+}
+
+} // namespace
