@@ -1,15 +1,29 @@
 // Attribute definitions and attributes: texts with further strings and a
 // flag word that the library stores, copies, journals and files for the
 // host.
-#include "PnEntityForms.h"
 #include "pnstore/PnDbText.h"
-#include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
 
 // Both name the entity base as theirs, as the text does: a kind test for
 // the text answers no for them.
 PN_IMPLEMENT_SERIAL(PnDbAttdef, PnDbEntity, 0)
 PN_IMPLEMENT_SERIAL(PnDbAttrib, PnDbEntity, 0)
+
+namespace {
+
+// Ops 2 to 4 are the text's; the attribute classes journal nothing else.
+bool TextOp(char op) {
+    return op == PnUndo::kEntGeometry || op == PnUndo::kEntAttributes ||
+           op == PnUndo::kEntLayer;
+}
+
+template <class T> PnDbObject* CopyOf(const T& from) {
+    auto* copy = new T;
+    copy->SetDataFrom(&from);
+    return copy;
+}
+
+} // namespace
 
 PnDbAttdef::PnDbAttdef() = default;
 
@@ -23,9 +37,7 @@ PnDbAttdef::PnDbAttdef(const PnDbObject* owner, std::int16_t colour,
                        const PnGePoint& point)
     : PnDbText(owner, colour, ltype, width, scale, layer, text, style, height, widthFactor, fill,
                slant, charGap, lineGap, adjust, boundType, angle, mirror, point),
-      m_s1(s1), m_s2(s2), m_s3(s3), m_nFlag(flag) {
-    SetMBox();
-}
+      m_s1(s1), m_s2(s2), m_s3(s3), m_nFlag(flag) {}
 
 PnDbObject& PnDbAttdef::SetDataFrom(const PnDbObject* other) {
     PnDbText::SetDataFrom(other);
@@ -39,9 +51,7 @@ PnDbObject& PnDbAttdef::SetDataFrom(const PnDbObject* other) {
 }
 
 PnDbObject* PnDbAttdef::_Copy() const {
-    auto* copy = new PnDbAttdef;
-    copy->SetDataFrom(this);
-    return copy;
+    return CopyOf(*this);
 }
 
 short PnDbAttdef::Explode(PnObList& out, const PnDbObject* owner) {
@@ -50,47 +60,15 @@ short PnDbAttdef::Explode(PnObList& out, const PnDbObject* owner) {
 }
 
 void PnDbAttdef::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer) {
-        PnDbEntity::UndoDataIO(op, ar, extra);
-        return;
-    }
-    if (op != PnUndo::kEntGeometry)
-        return;
-    if (ar.IsStoring()) {
-        WriteTextUndo(ar);
-        ar << m_s1 << m_s2 << m_s3 << m_nFlag;
-        return;
-    }
-    ReadTextUndo(ar);
-    ar >> m_s1 >> m_s2 >> m_s3 >> m_nFlag;
-    SetMBox();
+    if (TextOp(op))
+        PnDbText::UndoDataIO(op, ar, extra);
 }
 
-Pelor::ErrorStatus PnDbAttdef::MdbSerialize(PnMdbFiler* filer) {
-    PnDbText::MdbSerialize(filer);
-    if (filer->IsStoring()) {
-        filer->SaveString(m_s2);
-        filer->SaveString(m_s3);
-        filer->SaveString(m_s1);
-        *filer << m_nFlag;
-        return Pelor::eOk;
-    }
-    filer->LoadStringA(m_s2);
-    filer->LoadStringA(m_s3);
-    filer->LoadStringA(m_s1);
-    *filer >> m_nFlag;
-    SetMBox();
-    return Pelor::eOk;
-}
-
-void PnDbAttdef::Serialize(PnArchive& ar) {
-    PnDbText::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << m_s1 << m_s2 << m_s3 << m_nFlag;
-        return;
-    }
-    ar >> m_s1 >> m_s2 >> m_s3 >> m_nFlag;
-    SetMBox();
+void PnDbAttdef::ExtraFields(PnArchive& ar, Form form) {
+    if (form == Form::Mdb)
+        FieldsIO(ar, form, {&m_s2, &m_s3, &m_s1}, m_nFlag);
+    else
+        FieldsIO(ar, form, {&m_s1, &m_s2, &m_s3}, m_nFlag);
 }
 
 PnDbAttrib::PnDbAttrib() = default;
@@ -104,9 +82,7 @@ PnDbAttrib::PnDbAttrib(const PnDbObject* owner, std::int16_t colour,
                        const std::string& s1, short flag, const PnGePoint& point)
     : PnDbText(owner, colour, ltype, width, scale, layer, text, style, height, widthFactor, fill,
                slant, charGap, lineGap, adjust, boundType, angle, mirror, point),
-      m_s1(s1), m_s2(s2), m_nFlag(flag) {
-    SetMBox();
-}
+      m_s1(s1), m_s2(s2), m_nFlag(flag) {}
 
 PnDbObject& PnDbAttrib::SetDataFrom(const PnDbObject* other) {
     PnDbText::SetDataFrom(other);
@@ -119,9 +95,7 @@ PnDbObject& PnDbAttrib::SetDataFrom(const PnDbObject* other) {
 }
 
 PnDbObject* PnDbAttrib::_Copy() const {
-    auto* copy = new PnDbAttrib;
-    copy->SetDataFrom(this);
-    return copy;
+    return CopyOf(*this);
 }
 
 short PnDbAttrib::Explode(PnObList& out, const PnDbObject* owner) {
@@ -130,43 +104,13 @@ short PnDbAttrib::Explode(PnObList& out, const PnDbObject* owner) {
 }
 
 void PnDbAttrib::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer) {
-        PnDbEntity::UndoDataIO(op, ar, extra);
-        return;
-    }
-    if (op != PnUndo::kEntGeometry)
-        return;
-    if (ar.IsStoring()) {
-        WriteTextUndo(ar);
-        ar << m_s1 << m_s2 << m_nFlag;
-        return;
-    }
-    ReadTextUndo(ar);
-    ar >> m_s1 >> m_s2 >> m_nFlag;
-    SetMBox();
+    if (TextOp(op))
+        PnDbText::UndoDataIO(op, ar, extra);
 }
 
-Pelor::ErrorStatus PnDbAttrib::MdbSerialize(PnMdbFiler* filer) {
-    PnDbText::MdbSerialize(filer);
-    if (filer->IsStoring()) {
-        filer->SaveString(m_s2);
-        filer->SaveString(m_s1);
-        *filer << m_nFlag;
-        return Pelor::eOk;
-    }
-    filer->LoadStringA(m_s2);
-    filer->LoadStringA(m_s1);
-    *filer >> m_nFlag;
-    SetMBox();
-    return Pelor::eOk;
-}
-
-void PnDbAttrib::Serialize(PnArchive& ar) {
-    PnDbText::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << m_s1 << m_s2 << m_nFlag;
-        return;
-    }
-    ar >> m_s1 >> m_s2 >> m_nFlag;
-    SetMBox();
+void PnDbAttrib::ExtraFields(PnArchive& ar, Form form) {
+    if (form == Form::Mdb)
+        FieldsIO(ar, form, {&m_s2, &m_s1}, m_nFlag);
+    else
+        FieldsIO(ar, form, {&m_s1, &m_s2}, m_nFlag);
 }

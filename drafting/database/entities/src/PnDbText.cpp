@@ -801,8 +801,10 @@ void PnDbText::UndoDataIO(char op, PnArchive& ar, void* extra) {
     if (op == PnUndo::kEntGeometry) {
         if (ar.IsStoring()) {
             WriteTextUndo(ar);
+            ExtraFields(ar, Form::Undo);
         } else {
             ReadTextUndo(ar);
+            ExtraFields(ar, Form::Undo);
             SetMBox();
         }
         return;
@@ -833,6 +835,7 @@ Pelor::ErrorStatus PnDbText::MdbSerialize(PnMdbFiler* filer) {
         *filer << m_nMirror << m_dHeight << m_dWidthFactor << m_dSlant << m_nAdjust;
         pnent::WritePoint(*filer, m_secondPnt, true);
         *filer << m_nBoundType << m_dCharGap << m_dLineGap << m_nFill;
+        ExtraFields(*filer, Form::Mdb);
         return Pelor::eOk;
     }
     std::string name, text;
@@ -861,8 +864,32 @@ Pelor::ErrorStatus PnDbText::MdbSerialize(PnMdbFiler* filer) {
     // Counted: the text gives the reference back when it goes.
     Hold(style, false);
     m_bStored = false;
+    ExtraFields(*filer, Form::Mdb);
     SetMBox();
     return Pelor::eOk;
+}
+
+void PnDbText::ExtraFields(PnArchive&, Form) {}
+
+void PnDbText::FieldsIO(PnArchive& ar, Form form, std::initializer_list<std::string*> strings,
+                        std::int16_t& flag) {
+    auto* filer = form == Form::Mdb ? dynamic_cast<PnMdbFiler*>(&ar) : nullptr;
+    for (std::string* s : strings) {
+        if (ar.IsStoring()) {
+            if (filer)
+                filer->SaveString(*s);
+            else
+                ar << *s;
+        } else if (filer) {
+            filer->LoadStringA(*s);
+        } else {
+            ar >> *s;
+        }
+    }
+    if (ar.IsStoring())
+        ar << flag;
+    else
+        ar >> flag;
 }
 
 short GfIsNonUnitScaleMatrix(const PnGeMatrix* m) {

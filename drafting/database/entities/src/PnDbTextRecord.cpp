@@ -145,10 +145,14 @@ void GfTTFHeightMetrics(const std::string& face, double& r, double& d) {
 
 void PnDbText::Serialize(PnArchive& ar) {
     PnDbEntity::Serialize(ar);
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         SerializeWrite(ar);
-    else
-        SerializeRead(ar);
+        ExtraFields(ar, Form::Archive);
+        return;
+    }
+    SerializeRead(ar);
+    ExtraFields(ar, Form::Archive);
+    SetMBox();
 }
 
 void PnDbText::SerializeWrite(PnArchive& ar) {
@@ -344,5 +348,4 @@ void PnDbText::SerializeRead(PnArchive& ar) {
     m_nFill = fill;
     // Bound and counted: the text gives the reference back when it goes.
     Hold(own ? own.release() : style, true);
-    SetMBox();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnObList.h"
+#include "pnstore/PnUndo.h"
 
 namespace {
 
@@ -582,6 +584,56 @@ TEST_F(TextEntity, FactoryMakesTextsInTheCurrentPart) {
     EXPECT_EQ(
         gpDbSystem->CreateText(nullptr, "x", shx, NAN, 0, PnGePoint(), 1, nullptr, 0, 1, nullptr),
         nullptr);
+}
+
+TEST_F(TextEntity, EditsUndoAndRedo) {
+    PnUndo* undo = model->model.Undo();
+    auto* t = Text("LO", shx, 2.0, 1.0, 0.0, 1, 0.0, 0, PnGePoint(1, 1, 0));
+    auto* def = new PnDbAttdef(nullptr, 1, nullptr, 0.0, 1.0, model->Layer0(), "TAG", shx, 2.5, 1.0,
+                               0, 0.0, 0.0, 0.5, 1, 0, 0.0, 0, "two", "three", "one", 7,
+                               PnGePoint(5, 5, 0));
+    model->model.AddEntity(t);
+    model->model.AddEntity(def);
+    undo->ResetUndo();
+    auto state = [&] {
+        std::string s;
+        for (PnDbText* x : {t, static_cast<PnDbText*>(def)}) {
+            PnGePoint b[4];
+            x->Box(b);
+            s += x->String() + "|" + x->Style()->Name() + "|" + std::to_string(x->Angle()) + "|" +
+                 std::to_string(x->Height()) + "|" + std::to_string(x->Mirror()) + "|" +
+                 std::to_string(b[2].x) + "|" + std::to_string(x->Color()) + "\n";
+        }
+        return s + def->String1() + def->String3();
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"string", [&] { t->SetString("VOL", 1); }},
+        {"style", [&] { t->SetStyle(vector, 1); }},
+        {"turned", [&] { t->Xform(PnGeMatrix::Rotation(30, PnGePoint())); }},
+        {"mirrored definition", [&] { def->Xform(PnGeMatrix(-1, 0, 0, 0, 1, 0)); }},
+        {"style by the pick list",
+         [&] {
+             undo->WriteUndoEnt(6, t, nullptr);
+             t->SetStyleOnly(shx);
+         }},
+        {"colour", [&] { def->SetColor(4, 1); }},
+    };
+    std::vector<std::string> states{state()};
+    for (const auto& [name, apply] : edits) {
+        undo->StartUndoWrite();
+        apply();
+        undo->EndUndoWrite();
+        states.push_back(state());
+        ASSERT_NE(states.back(), states[states.size() - 2]) << name << " changed nothing";
+    }
+    for (std::size_t i = std::size(edits); i > 0; --i) {
+        ASSERT_EQ(undo->PelorUndo(1), 1) << edits[i - 1].first;
+        EXPECT_EQ(state(), states[i - 1]) << "undo of " << edits[i - 1].first;
+    }
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        ASSERT_EQ(undo->PelorRedo(1), 1) << edits[i].first;
+        EXPECT_EQ(state(), states[i + 1]) << "redo of " << edits[i].first;
+    }
 }
 
 } // namespace

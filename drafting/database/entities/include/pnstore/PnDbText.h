@@ -10,6 +10,7 @@
 // entered into the table. An ownerless style is freed only when no text
 // counts on it any more.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -133,7 +134,13 @@ public:
     short ExplodeTotally(PnObList& out, const PnDbObject* owner);
 
 protected:
-    // The text data of the journal's op 2 (the attribute classes add theirs).
+    enum class Form { Undo, Mdb, Archive };
+    // The fields an attribute class adds after the text's in each record
+    // (strings in the form's own string encoding); the text has none.
+    virtual void ExtraFields(PnArchive& ar, Form form);
+    // Writes or reads the strings in order and the flag word.
+    static void FieldsIO(PnArchive& ar, Form form, std::initializer_list<std::string*> strings,
+                         std::int16_t& flag);
     void WriteTextUndo(PnArchive& ar);
     void ReadTextUndo(PnArchive& ar);
     void CopyTextFrom(const PnDbText& other);
@@ -194,20 +201,23 @@ public:
                short adjust, short boundType, double angle, short mirror, const std::string& s2,
                const std::string& s3, const std::string& s1, short flag, const PnGePoint& point);
 
-    void Serialize(PnArchive& ar) override;
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
     PnDbObject* _Copy() const override;
     PeEntityType EntType() const override { return static_cast<PeEntityType>(18); }
     short _EntType() const override { return 18; }
     // The text's pieces; always 1.
     short Explode(PnObList& out, const PnDbObject* owner) override;
+    // Ops 2 to 4 as the text's; no other op of its own.
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
 
     const std::string& String1() const { return m_s1; }
     const std::string& String2() const { return m_s2; }
     const std::string& String3() const { return m_s3; }
     short Flag() const { return m_nFlag; }
+
+protected:
+    // MDB: strings 2, 3, 1; journal and archive: 1, 2, 3; then the flag.
+    void ExtraFields(PnArchive& ar, Form form) override;
 
 private:
     std::string m_s1;
@@ -228,9 +238,7 @@ public:
                short adjust, short boundType, double angle, short mirror, const std::string& s2,
                const std::string& s1, short flag, const PnGePoint& point);
 
-    void Serialize(PnArchive& ar) override;
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
     PnDbObject* _Copy() const override;
     PeEntityType EntType() const override { return static_cast<PeEntityType>(19); }
     short _EntType() const override { return 19; }
@@ -240,6 +248,10 @@ public:
     const std::string& String1() const { return m_s1; }
     const std::string& String2() const { return m_s2; }
     short Flag() const { return m_nFlag; }
+
+protected:
+    // MDB: strings 2, 1; journal and archive: 1, 2; then the flag.
+    void ExtraFields(PnArchive& ar, Form form) override;
 
 private:
     std::string m_s1;
