@@ -283,13 +283,12 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
         set.entities->AddObject(new PnDbText(nullptr, 5, nullptr, 0.0, 1.0, m.Layer("0"), "AB\nC",
                                              style, 2.5, 0.8, 0, 10.0, 0.1, 0.5, 5, 2, 30.0, 1,
                                              PnGePoint(0, 90, 0.5)));
-        set.entities->AddObject(new PnDbAttdef(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"),
-                                               "TAG", style, 3.0, 1.0, 0, 0.0, 0.0, 0.5, 7, 0,
-                                               0.0, 2, "prompt", "default", "tag", 3,
-                                               PnGePoint(0, 95, 0)));
-        set.entities->AddObject(new PnDbAttrib(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"),
-                                               "VALUE", style, 3.0, 1.0, 0, -15.0, 0.0, 0.5, 1, 1,
-                                               90.0, 0, "prompt", "tag", 1, PnGePoint(5, 95, 0)));
+        set.entities->AddObject(new PnDbAttdef(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), "TAG",
+                                               style, 3.0, 1.0, 0, 0.0, 0.0, 0.5, 7, 0, 0.0, 2,
+                                               "prompt", "default", "tag", 3, PnGePoint(0, 95, 0)));
+        set.entities->AddObject(new PnDbAttrib(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), "VALUE",
+                                               style, 3.0, 1.0, 0, -15.0, 0.0, 0.5, 1, 1, 90.0, 0,
+                                               "prompt", "tag", 1, PnGePoint(5, 95, 0)));
     }
     return set;
 }

@@ -13,8 +13,7 @@ namespace {
 
 // Ops 2 to 4 are the text's; the attribute classes journal nothing else.
 bool TextOp(char op) {
-    return op == PnUndo::kEntGeometry || op == PnUndo::kEntAttributes ||
-           op == PnUndo::kEntLayer;
+    return op == PnUndo::kEntGeometry || op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer;
 }
 
 template <class T> PnDbObject* CopyOf(const T& from) {

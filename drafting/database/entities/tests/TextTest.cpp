@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PnRoundTrip.h"
+#include "PnUndoSteps.h"
 #include "TextFixture.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
@@ -589,9 +590,9 @@ TEST_F(TextEntity, FactoryMakesTextsInTheCurrentPart) {
 TEST_F(TextEntity, EditsUndoAndRedo) {
     PnUndo* undo = model->model.Undo();
     auto* t = Text("LO", shx, 2.0, 1.0, 0.0, 1, 0.0, 0, PnGePoint(1, 1, 0));
-    auto* def = new PnDbAttdef(nullptr, 1, nullptr, 0.0, 1.0, model->Layer0(), "TAG", shx, 2.5, 1.0,
-                               0, 0.0, 0.0, 0.5, 1, 0, 0.0, 0, "two", "three", "one", 7,
-                               PnGePoint(5, 5, 0));
+    auto* def =
+        new PnDbAttdef(nullptr, 1, nullptr, 0.0, 1.0, model->Layer0(), "TAG", shx, 2.5, 1.0, 0, 0.0,
+                       0.0, 0.5, 1, 0, 0.0, 0, "two", "three", "one", 7, PnGePoint(5, 5, 0));
     model->model.AddEntity(t);
     model->model.AddEntity(def);
     undo->ResetUndo();
@@ -606,7 +607,7 @@ TEST_F(TextEntity, EditsUndoAndRedo) {
         }
         return s + def->String1() + def->String3();
     };
-    const std::pair<const char*, std::function<void()>> edits[] = {
+    const std::vector<pntest::UndoEdit> edits = {
         {"string", [&] { t->SetString("VOL", 1); }},
         {"style", [&] { t->SetStyle(vector, 1); }},
         {"turned", [&] { t->Xform(PnGeMatrix::Rotation(30, PnGePoint())); }},
@@ -618,22 +619,7 @@ TEST_F(TextEntity, EditsUndoAndRedo) {
          }},
         {"colour", [&] { def->SetColor(4, 1); }},
     };
-    std::vector<std::string> states{state()};
-    for (const auto& [name, apply] : edits) {
-        undo->StartUndoWrite();
-        apply();
-        undo->EndUndoWrite();
-        states.push_back(state());
-        ASSERT_NE(states.back(), states[states.size() - 2]) << name << " changed nothing";
-    }
-    for (std::size_t i = std::size(edits); i > 0; --i) {
-        ASSERT_EQ(undo->PelorUndo(1), 1) << edits[i - 1].first;
-        EXPECT_EQ(state(), states[i - 1]) << "undo of " << edits[i - 1].first;
-    }
-    for (std::size_t i = 0; i < std::size(edits); ++i) {
-        ASSERT_EQ(undo->PelorRedo(1), 1) << edits[i].first;
-        EXPECT_EQ(state(), states[i + 1]) << "redo of " << edits[i].first;
-    }
+    pntest::ExpectUndoRedo(undo, edits, state);
 }
 
 } // namespace
