@@ -3,7 +3,9 @@
 // by their box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "../../display/tests/DisplayFixture.h"
 #include "TextFixture.h"
@@ -93,6 +95,35 @@ TEST_F(TextDraw, SmallTextIsHitAnywhereInItsBox) {
     std::unique_ptr<PnDbText> big(Text("L", shx, 16, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
     EXPECT_EQ(big->IsOn(PnGePoint(26, 28, 0), 0.01), 0);
     EXPECT_EQ(big->IsOn(PnGePoint(20, 28, 0), 0.01), 1) << "on the stem";
+}
+
+TEST_F(TextDraw, PlottedTextIsNeverItsBox) {
+    std::unique_ptr<PnDbText> t(Text("LOV", shx, 1.2, 1.0, 0.0, 1, 0.0, 0, PnGePoint(20, 20, 0)));
+    gvDisplay.m_nTextBoxPixels = 50;
+    auto plot = [&](auto draw) {
+        std::FILE* f = std::tmpfile();
+        gvDisplay.m_pPlotFile = f;
+        gp->m_bPlotting = 1;
+        PnGL view(0, 0, 80, 60, kW, kH);
+        draw(view);
+        gp->m_bPlotting = 0;
+        gvDisplay.m_pPlotFile = nullptr;
+        std::string out;
+        std::rewind(f);
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+            out += static_cast<char>(c);
+        std::fclose(f);
+        int pens = 0;
+        for (std::size_t at = out.find("PD"); at != std::string::npos; at = out.find("PD", at + 2))
+            ++pens;
+        return pens;
+    };
+    PnGePoint box[4];
+    t->Box(box);
+    const int boxPens = plot([&](PnGL& gl) { gl.DrawTextBox(box, PnGeMatrix(), 1); });
+    const int textPens = plot([&](PnGL& gl) { EXPECT_EQ(t->Draw(&gl), 1); });
+    EXPECT_GT(boxPens, 0);
+    EXPECT_GT(textPens, boxPens) << "glyph strokes, not the four sides";
 }
 
 } // namespace
