@@ -126,4 +126,21 @@ TEST_F(TextDraw, PlottedTextIsNeverItsBox) {
     EXPECT_GT(textPens, boxPens) << "glyph strokes, not the four sides";
 }
 
+TEST_F(TextDraw, OneLineDrawnByCharacterDrawsTheWholeLine) {
+    for (short adjust : {1, 5, 9}) {
+        std::unique_ptr<PnDbText> t(
+            Text("AOA", vector, 8.0, 0.9, 0.0, adjust, 20.0, 0, PnGePoint(30, 25, 0)));
+        const pntest::InkMask whole = Drawn(*t);
+        ASSERT_GT(whole.Count(), 0);
+        PnGL view(0, 0, 80, 60, kW, kH);
+        pntest::Picture pic(kW, kH);
+        pntest::DrawOnGdi(view, pic, [&](PnGL& gl) {
+            t->DrawOneLine(&gl, PnGeMatrix(), t->String(), t->DrawPnt(), t->Color());
+        });
+        const pntest::InkMask chars = pntest::InkMask::Of(pic.image, false);
+        ASSERT_GT(chars.Count(), whole.Count() / 2);
+        EXPECT_GE(pntest::Overlap(chars, whole, 1), 0.99) << adjust;
+    }
+}
+
 } // namespace
