@@ -32,9 +32,12 @@ protected:
     void SetUp() override {
         PnDbText::ResetFontSubstitutions();
         folder = TestFolder().string();
-        gui.SetFntPath(folder);
+        // A new proxy makes itself the host's manager: the one before is
+        // saved first and put back at the end.
         savedGui = gpGUIManager;
-        gpGUIManager = &gui;
+        gui = std::make_unique<PnProxyGUIManager>();
+        gui->SetFntPath(folder);
+        gpGUIManager = gui.get();
         WriteFile("txtlatin.shx", CompileShx(LatinShxSource()));
         WriteFile("txtbig.shx", CompileShx(BigShxSource()));
         std::string why;
@@ -60,6 +63,7 @@ protected:
         model.reset();
         GfSetVectorFontData(0, vfIndex, nullptr);
         gpGUIManager = savedGui;
+        gui.reset();
         PnDbText::ResetFontSubstitutions();
     }
     PnDbTextStyleTableRecord* Style(const std::string& name, const std::string& kor,
@@ -89,7 +93,7 @@ protected:
     }
 
     std::string folder;
-    PnProxyGUIManager gui;
+    std::unique_ptr<PnProxyGUIManager> gui;
     PnGUIManager* savedGui = nullptr;
     int vfIndex = 0;
     std::unique_ptr<TestModel> model;
