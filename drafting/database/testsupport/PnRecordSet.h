@@ -41,6 +41,8 @@
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnFile.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnMdbFiler.h"
 
 namespace pntest {
@@ -374,6 +376,20 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
         set.entities->AddObject(new PnDbProxyEntity(
             nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), 1, 2, "PnAddOnGear", "gears", 5, data,
             PnGeMatrix::Rotation(45, PnGePoint(0, 0, 0)), graphics));
+    }
+    {
+        // Two lines of text, an attribute definition and an attribute.
+        auto* style =
+            static_cast<PnDbTextStyleTableRecord*>(m.model.TextStyleTable()->GetAt("STANDARD"));
+        set.entities->AddObject(new PnDbText(nullptr, 5, nullptr, 0.0, 1.0, m.Layer("0"), "AB\nC",
+                                             style, 2.5, 0.8, 0, 10.0, 0.1, 0.5, 5, 2, 30.0, 1,
+                                             PnGePoint(0, 90, 0.5)));
+        set.entities->AddObject(new PnDbAttdef(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), "TAG",
+                                               style, 3.0, 1.0, 0, 0.0, 0.0, 0.5, 7, 0, 0.0, 2,
+                                               "prompt", "default", "tag", 3, PnGePoint(0, 95, 0)));
+        set.entities->AddObject(new PnDbAttrib(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), "VALUE",
+                                               style, 3.0, 1.0, 0, -15.0, 0.0, 0.5, 1, 1, 90.0, 0,
+                                               "prompt", "tag", 1, PnGePoint(5, 95, 0)));
     }
     return set;
 }

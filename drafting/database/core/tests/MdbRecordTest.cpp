@@ -211,10 +211,16 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
         int kind;
         short fileKind;
         const char* cls;
-    } made[] = {{0, kPePositionEnt, 0, "PnDbPosition"}, {2, kPeArcEnt, 2, "PnDbArc"},
-                {3, kPeArcEnt, 3, "PnDbArc"},           {155, kPeArcEnt, 155, "PnDbArc"},
-                {4, kPeSplineEnt, 4, "PnDbSpline"},     {5, kPeEllipseEnt, 5, "PnDbEllipse"},
-                {156, kPeLineEnt, 151, "PnDbHatchLine"}};
+    } made[] = {{0, kPePositionEnt, 0, "PnDbPosition"},
+                {2, kPeArcEnt, 2, "PnDbArc"},
+                {3, kPeArcEnt, 3, "PnDbArc"},
+                {155, kPeArcEnt, 155, "PnDbArc"},
+                {4, kPeSplineEnt, 4, "PnDbSpline"},
+                {5, kPeEllipseEnt, 5, "PnDbEllipse"},
+                {156, kPeLineEnt, 151, "PnDbHatchLine"},
+                {6, static_cast<PeEntityType>(6), 6, "PnDbText"},
+                {18, static_cast<PeEntityType>(18), 18, "PnDbAttdef"},
+                {19, static_cast<PeEntityType>(19), 19, "PnDbAttrib"}};
     for (const auto& c : made) {
         std::unique_ptr<PnDbEntity> e(filer.NewEntity(c.code));
         ASSERT_NE(e, nullptr) << c.code;
@@ -223,7 +229,7 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
         EXPECT_EQ(e->_EntType(), c.fileKind);
     }
     // Codes of classes this build does not hold make nothing.
-    for (std::int16_t code : {6, 201, 205, 215, 1, 99, -3})
+    for (std::int16_t code : {201, 205, 215, 1, 99, -3})
         EXPECT_EQ(filer.NewEntity(code), nullptr) << code;
     // A class id from the table makes an entity only for an entity class.
     const std::int16_t dictionaryId = m.model.ClassManager()->Id("PnDbDictionary");

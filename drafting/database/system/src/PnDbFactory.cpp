@@ -27,6 +27,7 @@
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnGL.h"
@@ -435,4 +436,76 @@ PnDbTextStyleTableRecord* PnDbSystem::CreateTextStyle(PnDbTextStyleTable* table,
         return nullptr;
     }
     return style;
+}
+
+// ---- texts and attributes --------------------------------------------------------
+
+namespace {
+
+bool FiniteText(const PnGePoint& p, std::initializer_list<double> values) {
+    return Finite(p) &&
+           std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+PnDbEntity* PnDbSystem::CreateText(PnDbPart* part, const std::string& text,
+                                   PnDbTextStyleTableRecord* style, double angle, short mirror,
+                                   const PnGePoint& p, std::int16_t colour,
+                                   PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                   PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !FiniteText(p, {angle}))
+        return nullptr;
+    return Added(m_pCurModel,
+                 new PnDbText(OwnerOf(part), colour, ltype, width, scale, layer, text, style, angle,
+                              mirror, p),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreateText(PnDbPart* part, const std::string& text,
+                                   PnDbTextStyleTableRecord* style, double height,
+                                   double widthFactor, short fill, double slant, double charGap,
+                                   double lineGap, short adjust, short boundType, double angle,
+                                   short mirror, const PnGePoint& p, std::int16_t colour,
+                                   PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                   PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !FiniteText(p, {height, widthFactor, slant, charGap, lineGap, angle}))
+        return nullptr;
+    return Added(m_pCurModel,
+                 new PnDbText(OwnerOf(part), colour, ltype, width, scale, layer, text, style,
+                              height, widthFactor, fill, slant, charGap, lineGap, adjust, boundType,
+                              angle, mirror, p),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreateAttdef(PnDbPart* part, const std::string& text,
+                                     PnDbTextStyleTableRecord* style, double height,
+                                     double widthFactor, short fill, double slant, double charGap,
+                                     double lineGap, short adjust, short boundType, double angle,
+                                     short mirror, const std::string& s2, const std::string& s3,
+                                     const std::string& s1, short flag, const PnGePoint& p,
+                                     std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                                     double width, double scale, PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !FiniteText(p, {height, widthFactor, slant, charGap, lineGap, angle}))
+        return nullptr;
+    return Added(m_pCurModel,
+                 new PnDbAttdef(OwnerOf(part), colour, ltype, width, scale, layer, text, style,
+                                height, widthFactor, fill, slant, charGap, lineGap, adjust,
+                                boundType, angle, mirror, s2, s3, s1, flag, p),
+                 part);
+}
+
+PnDbEntity* PnDbSystem::CreateAttrib(PnDbPart* part, const std::string& text,
+                                     PnDbTextStyleTableRecord* style, double height,
+                                     double widthFactor, short fill, double slant, double charGap,
+                                     double lineGap, short adjust, short boundType, double angle,
+                                     short mirror, const std::string& s2, const std::string& s1,
+                                     short flag, const PnGePoint& p, std::int16_t colour,
+                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                     PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !FiniteText(p, {height, widthFactor, slant, charGap, lineGap, angle}))
+        return nullptr;
+    return new PnDbAttrib(OwnerOf(part), colour, ltype, width, scale, layer, text, style, height,
+                          widthFactor, fill, slant, charGap, lineGap, adjust, boundType, angle,
+                          mirror, s2, s1, flag, p);
 }

@@ -178,6 +178,12 @@ std::string PnSystem::GetString(int n) const {
         return "The metafile %s cannot be placed.";
     case 87:
         return "tarNEL.lin";
+    case 95:
+        return "The font %s is missing: its texts are drawn in the default face.";
+    case 96:
+        return "The font %s is missing: %s is used in its place.";
+    case 97:
+        return "DejaVu Sans";
     case 98:
         return "Gulim";
     case 103:

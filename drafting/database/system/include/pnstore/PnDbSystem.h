@@ -278,6 +278,35 @@ public:
                               double radiusY, double unused1, double unused2, std::int16_t colour,
                               PnDbLinetypeTableRecord* ltype, double width, double scale,
                               PnDbLayerTableRecord* layer);
+    // Texts (the style null: the current text style); the full forms take
+    // height, width factor, fill, slant, character gap, line gap, adjust,
+    // frame kind, angle and mirror flags. An attribute is not added: its
+    // caller attaches it.
+    PnDbEntity* CreateText(PnDbPart* part, const std::string& text, PnDbTextStyleTableRecord* style,
+                           double angle, short mirror, const PnGePoint& p, std::int16_t colour,
+                           PnDbLinetypeTableRecord* ltype, double width, double scale,
+                           PnDbLayerTableRecord* layer);
+    PnDbEntity* CreateText(PnDbPart* part, const std::string& text, PnDbTextStyleTableRecord* style,
+                           double height, double widthFactor, short fill, double slant,
+                           double charGap, double lineGap, short adjust, short boundType,
+                           double angle, short mirror, const PnGePoint& p, std::int16_t colour,
+                           PnDbLinetypeTableRecord* ltype, double width, double scale,
+                           PnDbLayerTableRecord* layer);
+    PnDbEntity* CreateAttdef(PnDbPart* part, const std::string& text,
+                             PnDbTextStyleTableRecord* style, double height, double widthFactor,
+                             short fill, double slant, double charGap, double lineGap, short adjust,
+                             short boundType, double angle, short mirror, const std::string& s2,
+                             const std::string& s3, const std::string& s1, short flag,
+                             const PnGePoint& p, std::int16_t colour,
+                             PnDbLinetypeTableRecord* ltype, double width, double scale,
+                             PnDbLayerTableRecord* layer);
+    PnDbEntity* CreateAttrib(PnDbPart* part, const std::string& text,
+                             PnDbTextStyleTableRecord* style, double height, double widthFactor,
+                             short fill, double slant, double charGap, double lineGap, short adjust,
+                             short boundType, double angle, short mirror, const std::string& s2,
+                             const std::string& s1, short flag, const PnGePoint& p,
+                             std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
+                             double scale, PnDbLayerTableRecord* layer);
 
     // Raster images: the image library's entity for the path, else the
     // raster library's placed in the corners; null when neither makes one
