@@ -25,6 +25,10 @@ public:
     // Unloads every document, releasing the control's locks on them; 0 when
     // the frame is not inside a control.
     short CloseAllFiles();
+    // Loads a document held in memory under the name path (unloadFirst:
+    // the frame's files go first); the load's result, 0 on success.
+    short LoadFromMemory(const void* data, std::size_t size, const char* path, short unloadFirst,
+                         short toolButtons);
     bool HasToolItemOfKind(short kind) const;
     // The explorer and FTP panes of the workspace bar; what they open goes
     // into a tab of the control.
