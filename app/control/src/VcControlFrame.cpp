@@ -91,6 +91,10 @@ short VcControlFrame::CloseAllFiles() {
     return 1;
 }
 
+bool VcControlFrame::FooterHeightInMillimetres() const {
+    return control && control->filesAndPrint.footerHeightUnit == 1;
+}
+
 std::string VcControlFrame::RegistryKeyName() const {
     return "KVT";
 }

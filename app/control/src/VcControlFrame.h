@@ -55,6 +55,8 @@ public:
     void MarkupCommand(const std::string& line) override;
     bool TrustsPeer(const std::string& peer) const override;
     short ProtectionLevel() const override { return protectionLevel; }
+    // Millimetres only after the host's SetFooterHeightByMM.
+    bool FooterHeightInMillimetres() const override;
     // The host hears it as the FailLog event, the code in FailLogName.
     void FailLog(const char* code) override;
     // The view's own changes go to the peers while sync is on, never while
