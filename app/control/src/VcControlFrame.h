@@ -10,6 +10,7 @@
 class DravelinX;
 class VcExplorer1;
 class VcFtpView;
+class VcOptionDlg;
 
 // Exported whole: hosts and tests reach its members and its type.
 class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
@@ -43,6 +44,10 @@ public:
     // The markup-mode command's state follows the control's tabs: without
     // one it is off (and markup mode with it); the bars are left alone.
     bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
+    // The options, pen colour and SHX font commands (ui null: run), shown
+    // over the view; false for any other command.
+    bool OnSettingsCommand(unsigned id, dvui::DvCmdUI* ui);
+    void ApplyOptions(const VcOptionDlg& d);
 
     // ---- VcViewHost ----
     std::string RegistryKeyName() const override;
