@@ -288,6 +288,8 @@ void DravelinX::TabChanged() {
         const size_t slash = paths.front().rfind('/');
         props.fileName =
             slash == std::string::npos ? paths.front() : paths.front().substr(slash + 1);
+        props.kid =
+            filesAndPrint.KeyOf(static_cast<const VcFile*>(current_->view->model.files.GetHead()));
     }
     if (tabs_->IsCreated() && current_) {
         for (size_t i = 0; i < tabFrames_.size(); ++i)

@@ -231,6 +231,10 @@ void VcControlFrame::FailLog(const char* code) {
     if (paths.empty())
         return;
     control->props.fileName = std::filesystem::path(paths.front()).filename().string();
+    VcControlFrame* shown = control->CurrentFrame();
+    control->props.kid = control->filesAndPrint.KeyOf(
+        shown && shown->view ? static_cast<const VcFile*>(shown->view->model.files.GetHead())
+                             : nullptr);
     control->FireEvent(10);
 }
 
