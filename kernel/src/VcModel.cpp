@@ -578,6 +578,12 @@ short VcModel::LoadFile(void* data, unsigned int size, char* name, short, short 
     return 0;
 }
 
+bool VcModel::HasMemoryEntry(short pluginId, const char* name) {
+    dvp::DvModule module = vgGVariable.library.GetInstance(pluginId, 0);
+    LoadFacts facts(name ? name : "", 0);
+    return module && dvp::ModuleSymbol(module, FindRow(kMemoryRows, pluginId, facts).entry);
+}
+
 bool VcModel::DropFailed(VcFile** out, short result) {
     if (result == 0)
         return false;

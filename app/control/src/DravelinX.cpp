@@ -407,22 +407,47 @@ short DravelinX::OpenFile(VcString path, short newWindow, VcControlFrame** outFr
         if (VgIsZipPackage(p))
             return OpenZipPackage(p, nullptr);
     }
-    if (newWindow && current_ && current_->view && !current_->view->model.files.IsEmpty())
-        if (short failed = NewFrame(); failed != 0)
-            return failed;
-    VcControlFrame* frame = current_;
-    if (!frame || !frame->view)
+    short failed = 0;
+    VcControlFrame* frame = FrameForOpen(newWindow, level, failed);
+    if (!frame)
+        return failed;
+    const short result = frame->LoadFile(path, 0, toolButtons);
+    if (result == 0 && frame->protectionLevel != 0)
+        LockFile(path.GetString());
+    return Opened(frame, result, outFrame);
+}
+
+short DravelinX::OpenFromMemory(const void* data, std::size_t size, const char* path,
+                                short newWindow, VcControlFrame** outFrame, short toolButtons,
+                                short level) {
+    if (!path || !*path || (!data && size != 0))
         return 1;
+    short failed = 0;
+    VcControlFrame* frame = FrameForOpen(newWindow, level, failed);
+    if (!frame)
+        return failed;
+    return Opened(frame, frame->LoadFromMemory(data, size, path, 0, toolButtons), outFrame);
+}
+
+VcControlFrame* DravelinX::FrameForOpen(short newWindow, short level, short& failed) {
+    failed = 0;
+    if (newWindow && current_ && current_->view && !current_->view->model.files.IsEmpty())
+        if (failed = NewFrame(); failed != 0)
+            return nullptr;
+    VcControlFrame* frame = current_;
+    if (!frame || !frame->view) {
+        failed = 1;
+        return nullptr;
+    }
     frame->protectionLevel = FrameLevel(level, frame->protectionLevel, readOption);
     protectionLevel = frame->protectionLevel;
-    const short result = frame->LoadFile(path, 0, toolButtons);
-    if (result != 0) {
-        UpdateFrameTab(frame);
-        return result;
-    }
-    if (frame->protectionLevel != 0)
-        LockFile(path.GetString());
+    return frame;
+}
+
+short DravelinX::Opened(VcControlFrame* frame, short result, VcControlFrame** outFrame) {
     UpdateFrameTab(frame);
+    if (result != 0)
+        return result;
     frame->view->ZoomFitAll();
     if (outFrame)
         *outFrame = frame;

@@ -288,6 +288,8 @@ void DravelinX::TabChanged() {
         const size_t slash = paths.front().rfind('/');
         props.fileName =
             slash == std::string::npos ? paths.front() : paths.front().substr(slash + 1);
+        props.kid =
+            filesAndPrint.KeyOf(static_cast<const VcFile*>(current_->view->model.files.GetHead()));
     }
     if (tabs_->IsCreated() && current_) {
         for (size_t i = 0; i < tabFrames_.size(); ++i)
@@ -407,22 +409,10 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         sendToView(ID_SEARCH_DIALOG);
         *result = DvVariant(true);
         return true;
-    case 20: { // Search
-        VcFile* first = view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
-        if (!first) {
-            *result = DvVariant(false);
-            return true;
-        }
-        std::string word = args[0].ToString();
-        std::vector<char> buffer(word.begin(), word.end());
-        buffer.push_back('\0');
-        const short found =
-            first->OnTextSearch(buffer.data(), matchCase ? 1 : 0, 1, 0, 0, &view->gl);
-        if (found == 0)
-            view->Invalidate();
-        *result = DvVariant(found == 0);
+    case 20: // Search
+        *result =
+            DvVariant(view && view->Search(args[0].ToString().c_str(), matchCase ? 1 : 0, 0) == 0);
         return true;
-    }
     case 21: // First and Prev: one body
     case 24:
         sendToView(ID_SEARCH_PREVIOUS);

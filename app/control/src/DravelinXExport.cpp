@@ -285,8 +285,17 @@ void ScanOnePage(DravelinX& x, dvp::DvModule module) {
         return;
     }
     VgAddOwnTemporaryFile(name.c_str());
-    if (x.OpenFile(VcString(name.c_str()), 1, nullptr, 0, 0) != 0)
+    VcControlFrame* opened = nullptr;
+    if (x.OpenFile(VcString(name.c_str()), 1, &opened, 0, 0) != 0) {
         std::remove(name.c_str());
+        return;
+    }
+    // A new picture with unsaved changes: saving it asks for a name, as the
+    // scanned file is only the control's own.
+    if (VcFile* doc = FirstDocument(opened ? opened->view : nullptr)) {
+        doc->changed = 1;
+        doc->saveAsNew = 1;
+    }
 }
 
 // With the scan source setting the page is scanned at once; else the

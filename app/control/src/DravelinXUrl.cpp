@@ -173,8 +173,11 @@ bool DravelinX::OpenURLEx(const char* url, short security, short replace, short 
         lastDownloadMessage = "the server sent nothing";
         return false;
     }
+    const std::string name = VgGetDownloadFileName(got.url, got.headers);
+    // A secured document is opened from memory under a name of the folder.
     const std::string local =
-        SaveDownload(VgGetDownloadFileName(got.url, got.headers), got.body, part);
+        security != 0 ? (DownloadFolder().empty() ? std::string() : DownloadFolder() + "/" + name)
+                      : SaveDownload(name, got.body, part);
     if (local.empty() && !part.empty())
         std::remove(part.c_str());
     if (local.empty()) {
@@ -184,14 +187,11 @@ bool DravelinX::OpenURLEx(const char* url, short security, short replace, short 
     if (markupDownloadMode == 0)
         FetchMarkupFile(got.url.c_str(), local);
     SetStatusText(0, "Loading File....");
-    const short result = OpenFile(VcString(local.c_str()), replace, nullptr, reserved, security);
+    const short result =
+        security != 0 ? OpenFromMemory(got.body.data(), got.body.size(), local.c_str(), replace,
+                                       nullptr, reserved, security)
+                      : OpenFile(VcString(local.c_str()), replace, nullptr, reserved, security);
     SetStatusText(0, "Ready");
-    if (security != 0) {
-        // No reader takes a document from memory: the private copy goes as
-        // soon as it is read.
-        ReleaseFile(local.c_str());
-        std::remove(local.c_str());
-    }
     if (result != 0) {
         lastDownloadMessage = "the downloaded file could not be opened";
         return false;

@@ -11,6 +11,8 @@
 #include "dravelin_control/VcControlModule.h"
 #include "dravelin_view/VcCompareView.h"
 #include "dvui/DvMsg.h"
+#include "VcOptionDlg.h"
+#include "VcSettingsDlgs.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ dvui::LRESULT VcControlFrame::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui
 }
 
 bool VcControlFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    if (OnSettingsCommand(id, ui))
+        return true;
     if (id != ID_MARKUP_MODE || !ui || !view || !control)
         return VcChildFrame::OnCmdMsg(id, ui);
     const short type = view->model.fileType;
@@ -74,6 +78,40 @@ bool VcControlFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
     return true;
 }
 
+// The control has no application to show the settings dialogs: the
+// frame shows them over its view, and the options reach this view only.
+bool VcControlFrame::OnSettingsCommand(unsigned id, dvui::DvCmdUI* ui) {
+    if ((id != ID_OPTIONS && id != ID_PEN_COLORS && id != ID_SHX_FONTS) || !view)
+        return false;
+    if (ui) {
+        ui->Enable(true);
+        if (id == ID_OPTIONS)
+            ui->SetCheck(0);
+        return true;
+    }
+    if (id == ID_PEN_COLORS) {
+        VcColorSettingDlg().Run(view);
+    } else if (id == ID_SHX_FONTS) {
+        VcShxFontDlg().Run(view);
+    } else {
+        VcOptionDlg dialog(view);
+        dialog.onApplied = [this](const VcOptionDlg& d) { ApplyOptions(d); };
+        dialog.SetActivePage(0);
+        dialog.Run();
+    }
+    return true;
+}
+
+void VcControlFrame::ApplyOptions(const VcOptionDlg& d) {
+    if (!view)
+        return;
+    if (auto* first = static_cast<VcFile*>(view->model.files.GetHead()))
+        first->OnIP_Display_Alias_Set(unsigned(d.general.aliasMode), unsigned(d.general.aliasLevel),
+                                      0);
+    view->gl.backColor = d.general.backColor;
+    view->Invalidate(true);
+}
+
 bool VcControlFrame::Syncing() const {
     return control && control->GetSyncMode() != 0;
 }
@@ -89,6 +127,10 @@ short VcControlFrame::CloseAllFiles() {
     UpdateTitle();
     control->UpdateFrameTab(this);
     return 1;
+}
+
+bool VcControlFrame::FooterHeightInMillimetres() const {
+    return control && control->filesAndPrint.footerHeightUnit == 1;
 }
 
 std::string VcControlFrame::RegistryKeyName() const {
@@ -189,6 +231,10 @@ void VcControlFrame::FailLog(const char* code) {
     if (paths.empty())
         return;
     control->props.fileName = std::filesystem::path(paths.front()).filename().string();
+    VcControlFrame* shown = control->CurrentFrame();
+    control->props.kid = control->filesAndPrint.KeyOf(
+        shown && shown->view ? static_cast<const VcFile*>(shown->view->model.files.GetHead())
+                             : nullptr);
     control->FireEvent(10);
 }
 

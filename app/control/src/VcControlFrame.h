@@ -10,6 +10,7 @@
 class DravelinX;
 class VcExplorer1;
 class VcFtpView;
+class VcOptionDlg;
 
 // Exported whole: hosts and tests reach its members and its type.
 class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
@@ -25,6 +26,10 @@ public:
     // Unloads every document, releasing the control's locks on them; 0 when
     // the frame is not inside a control.
     short CloseAllFiles();
+    // Loads a document held in memory under the name path (unloadFirst:
+    // the frame's files go first); the load's result, 0 on success.
+    short LoadFromMemory(const void* data, std::size_t size, const char* path, short unloadFirst,
+                         short toolButtons);
     bool HasToolItemOfKind(short kind) const;
     // The explorer and FTP panes of the workspace bar; what they open goes
     // into a tab of the control.
@@ -39,6 +44,10 @@ public:
     // The markup-mode command's state follows the control's tabs: without
     // one it is off (and markup mode with it); the bars are left alone.
     bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
+    // The options, pen colour and SHX font commands (ui null: run), shown
+    // over the view; false for any other command.
+    bool OnSettingsCommand(unsigned id, dvui::DvCmdUI* ui);
+    void ApplyOptions(const VcOptionDlg& d);
 
     // ---- VcViewHost ----
     std::string RegistryKeyName() const override;
@@ -51,6 +60,8 @@ public:
     void MarkupCommand(const std::string& line) override;
     bool TrustsPeer(const std::string& peer) const override;
     short ProtectionLevel() const override { return protectionLevel; }
+    // Millimetres only after the host's SetFooterHeightByMM.
+    bool FooterHeightInMillimetres() const override;
     // The host hears it as the FailLog event, the code in FailLogName.
     void FailLog(const char* code) override;
     // The view's own changes go to the peers while sync is on, never while

@@ -23,7 +23,10 @@ bool VcFilesAndPrint::Script(DravelinX& x, const VcDispatchMember& member,
         RunCompareDialog(x);
         break;
     case VcScriptCommand::COMMAND:
-        if (frame->view && frame->view->IsCreated())
+        // The settings dialogs are the frame's: the control has no
+        // application to show them.
+        if (!frame->OnSettingsCommand(c.command, nullptr) && frame->view &&
+            frame->view->IsCreated())
             frame->view->SendCommand(c.command);
         break;
     }

@@ -480,6 +480,9 @@ protected:
         vgGVariable.scanUi = kept_;
         Members::TearDown();
     }
+    static const VcFile* First(const VcView* v) {
+        return v ? static_cast<const VcFile*>(v->model.files.GetHead()) : nullptr;
+    }
     std::int32_t kept_ = 0;
 };
 
@@ -500,6 +503,11 @@ TEST_F(Scanning, AScannedPageOpensAsAPicture) {
     EXPECT_EQ(fs::path(paths[0]).extension(), ".png");
     VcView* v = x_->CurrentFrame()->view;
     EXPECT_TRUE(v->model.IsImageFile());
+    // A new picture with unsaved changes, saved only under a name.
+    const VcFile* scanned = First(v);
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->changed, 1);
+    EXPECT_EQ(scanned->saveAsNew, 1);
     DV_NEED_PEER(dvtest::HavePeer("identify"), "ImageMagick's identify");
     // The test scanner's page: 80 by 100 millimetres at 75 dots per inch.
     const dvtest::PeerResult r = dvtest::RunPeer({"identify", "-format", "%m %w %h", paths[0]});
@@ -539,8 +547,11 @@ TEST_F(Scanning, TheOptionsDialogChoosesHowAndHowManyPages) {
     answer = {true, 127, 8, true, tiff.string()};
     Call("ScanAcquire");
     EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
+    EXPECT_EQ(First(x_->GetTabFrame(0)->view)->saveAsNew, 1);
     paths = x_->DocumentPaths(x_->CurrentFrame());
     ASSERT_EQ(paths, std::vector<std::string>{tiff.string()});
+    // The pages file is the user's own, as it was chosen: not marked.
+    EXPECT_EQ(First(x_->CurrentFrame()->view)->saveAsNew, 0);
     EXPECT_GT(x_->CurrentFrame()->view->model.pageCount, 1u);
     DV_NEED_PEER(dvtest::HavePeer("identify"), "ImageMagick's identify");
     const std::string first = x_->DocumentPaths(x_->GetTabFrame(0)).at(0);

@@ -223,11 +223,35 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     short result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
     if (result == 0)
         view->CopyPrintSettingsFromApp();
+    ShowLoadResult(result);
+    QApplication::restoreOverrideCursor();
+
+    if (appended) {
+        unsigned int* pos = model.files.GetHeadPosition();
+        while (pos && result == 0) {
+            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
+            if (model.listedFlag == 0) {
+                // Several documents of one file: only a movie hides the bar.
+                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
+                SetUpForDocument(noButtons);
+            }
+            ListDocument(d);
+            model.listedFlag = 1;
+            view->ZoomFitAll();
+        }
+    } else if (result == 0 && doc) {
+        ShowLoadedDocument(doc, noButtons);
+    }
+    return result;
+}
+
+// The message of a failed load; the plug-in table has spoken for 5 and 6.
+void VcChildFrame::ShowLoadResult(short result) {
     switch (result) {
     case 0:
     case 5:
     case 6:
-        break; // the plug-in table has spoken for 5 and 6
+        break;
     case 12:
         VgMessageBox(62934);
         break;
@@ -262,40 +286,27 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
         VgShowErrorMessage(110, 1);
         break;
     }
-    QApplication::restoreOverrideCursor();
+}
 
-    auto finish = [this](VcFile* d) {
-        UpdateTitle();
-        UpdateWorkspaceButton();
-        if (VcFileView* files = FileView())
-            files->AddFile(d);
-        workspaceBar.Invalidate();
-    };
-    if (appended) {
-        unsigned int* pos = model.files.GetHeadPosition();
-        while (pos && result == 0) {
-            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
-            if (model.listedFlag == 0) {
-                // Several documents of one file: only a movie hides the bar.
-                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
-                SetUpForDocument(noButtons);
-            }
-            finish(d);
-            model.listedFlag = 1;
-            view->ZoomFitAll();
-        }
-    } else if (result == 0 && doc) {
-        if (model.files.GetSize() == 1) {
-            bool hide = model.IsDocFile() || model.IsImageFile() || model.Is2DFile() ||
-                        VdTypeIn(model.fileType,
-                                 {VD_DOC_MEDIA, VD_DOC_HTML, VD_DOC_POSTSCRIPT, VD_DOC_PAGED_72});
-            workspaceShown = hide ? 0 : 1;
-            SetUpForDocument(noButtons);
-        }
-        finish(doc);
-        view->ZoomFitAll();
+void VcChildFrame::ListDocument(VcFile* doc) {
+    UpdateTitle();
+    UpdateWorkspaceButton();
+    if (VcFileView* files = FileView())
+        files->AddFile(doc);
+    workspaceBar.Invalidate();
+}
+
+void VcChildFrame::ShowLoadedDocument(VcFile* doc, short noButtons) {
+    VcModel& model = view->model;
+    if (model.files.GetSize() == 1) {
+        bool hide = model.IsDocFile() || model.IsImageFile() || model.Is2DFile() ||
+                    VdTypeIn(model.fileType,
+                             {VD_DOC_MEDIA, VD_DOC_HTML, VD_DOC_POSTSCRIPT, VD_DOC_PAGED_72});
+        workspaceShown = hide ? 0 : 1;
+        SetUpForDocument(noButtons);
     }
-    return result;
+    ListDocument(doc);
+    view->ZoomFitAll();
 }
 
 void VcChildFrame::SetUpForDocument(short noButtons) {

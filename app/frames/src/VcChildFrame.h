@@ -19,6 +19,7 @@
 #include "dravelin_view/VcViewHost.h"
 #include "VcWorkspaceBar.h"
 
+class VcFile;
 class VcFileView;
 
 // The frame is its view's host: it answers for itself and for the
@@ -117,6 +118,12 @@ protected:
     // Changed markup files are offered for saving first; a cancel keeps the
     // frame open.
     void OnClose() override;
+    // The message of a load result (none for 0).
+    void ShowLoadResult(short result);
+    // A document the model took: the bars and buttons for the first one,
+    // its entry in the file pane, the view fitted.
+    void ShowLoadedDocument(VcFile* doc, short noButtons);
+    void ListDocument(VcFile* doc);
 
 private:
     // Adds a button to a row (right true: the right column).

@@ -221,7 +221,9 @@ void VcView::PrintHeaderFooter(dvp::DvDC* dc) {
     const int width = dc->GetDeviceCaps(dvp::DV_HORZRES);
     const int height = dc->GetDeviceCaps(dvp::DV_VERTRES);
     int text = 0;
-    if (headerFontHeight > 1) {
+    if (headerFontHeight > 1 && !Host().FooterHeightInMillimetres()) {
+        text = headerFontHeight;
+    } else if (headerFontHeight > 1) {
         const int vertSize = std::max(1, dc->GetDeviceCaps(dvp::DV_VERTSIZE));
         text = static_cast<int>(int64_t(headerFontHeight) * height / vertSize);
     } else {

@@ -1,5 +1,6 @@
 // Text search, undo and redo, the print set-up window and regenerating the
 // view.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,27 @@ void VcView::OnTextSearch() {
     const short result = first->OnTextSearch(text.data(), VcTextDlg::MatchCase(),
                                              VcTextDlg::SearchDown(), 0, 0, &gl);
     SearchShown(result, before);
+}
+
+short VcView::Search(const char* text, short matchCase, short third) {
+    VcFile* first = FirstDocument(model);
+    const short type = model.fileType;
+    searchFound = 0;
+    // The PDF files the viewer draws itself search as the word processor's.
+    if (!first || !text || gl.markupMode == 1 ||
+        (type != VD_DOC_PAGES && !SearchesWithDialog(type)))
+        return 1;
+    // The document's search takes a writable text: a copy of any length.
+    std::vector<char> copy(text, text + std::strlen(text) + 1);
+    if (type == VD_DOC_PAGES) {
+        const short result = first->OnTextSearch(copy.data(), matchCase, 0, third, 0, nullptr);
+        searchFound = result == 0 ? 1 : 0;
+        return result;
+    }
+    const unsigned before = model.curPage;
+    const short result = first->OnTextSearch(copy.data(), matchCase, 1, third, 0, &gl);
+    SearchShown(result, before);
+    return result;
 }
 
 void VcView::OnTextSearchPrevious() {

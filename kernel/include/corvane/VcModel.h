@@ -89,6 +89,9 @@ public:
     // The same for a file held in memory; name is its file name.
     short LoadFile(void* data, unsigned int size, char* name, short fileType, short pluginId,
                    VcFile** out, short reserved);
+    // Whether the plug-in of the id is there and has the entry that loads
+    // from memory; nobody is told when not.
+    static bool HasMemoryEntry(short pluginId, const char* name);
 
     // The box of the shown documents, each recomputed (types 8 to 13 keep
     // theirs); 0.

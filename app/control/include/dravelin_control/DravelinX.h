@@ -120,6 +120,14 @@ public:
     // 0 on success, 1 without a frame, else the load's error.
     short OpenFile(VcString path, short newWindow, VcControlFrame** outFrame, short toolButtons,
                    short level);
+    // The same for a document held in memory under the name path (its
+    // type comes from the name); never locked. A reader without a memory
+    // entry reads a private copy that is removed once read.
+    short OpenFromMemory(const void* data, std::size_t size, const char* path, short newWindow,
+                         VcControlFrame** outFrame, short toolButtons, short level);
+    // The private copy of a document in the download folder under path's
+    // file name (made unique); empty when it cannot be written.
+    std::string KeepPrivateCopy(const char* path, const void* data, std::size_t size);
     short UpdateFrameTab(VcControlFrame* frame);
     // 0 removed, 1 not found.
     short RemoveFrameTab(VcControlFrame* frame);
@@ -287,6 +295,11 @@ private:
     // open of a package or list has gone into others.
     std::vector<std::string> packageFolders_;
     int openDepth_ = 0;
+    // The frame an open goes into: a new one when asked and the shown one
+    // holds a file, at the caller's level; null with the failure's result.
+    VcControlFrame* FrameForOpen(short newWindow, short level, short& failed);
+    // The end of an open: the tab, and on success the view fitted.
+    short Opened(VcControlFrame* frame, short result, VcControlFrame** outFrame);
     // A file joins the frame's view as the open road loads it.
     short AddToFrame(VcControlFrame* frame, const VcString& path, short replace);
     // A package's members or a list's files on the open road.

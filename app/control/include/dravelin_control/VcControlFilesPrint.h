@@ -32,6 +32,11 @@ public:
     std::map<const VcView*, ViewFlags> viewFlags;
     // SetKID's key texts of first documents.
     std::map<const VcFile*, std::string> keys;
+    // The key the host gave the document with SetKID; empty when none.
+    std::string KeyOf(const VcFile* doc) const {
+        const auto at = keys.find(doc);
+        return at == keys.end() ? std::string() : at->second;
+    }
     // The document read options of SetDocOption: general, PDF reader, word
     // processor, spreadsheet, presentation program.
     std::int16_t docOptions[5] = {};

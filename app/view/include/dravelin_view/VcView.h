@@ -544,6 +544,10 @@ public:
 
     // ---- search, undo, print set-up, regenerate (VcViewSearch.cpp) ----
     void OnTextSearch();
+    // A host's search for the text in the first document (multi-page, word
+    // processor and PDF documents, markup mode off): 0 when found, which
+    // sets the search-hit mark; 1 for documents that cannot be searched.
+    short Search(const char* text, short matchCase, short third);
     void OnTextSearchPrevious();
     void OnTextSearchNext();
     void OnEditUndo();

@@ -100,6 +100,9 @@ public:
     virtual std::string PrintToPrinter() const { return {}; }
     // The application's header and footer record; null while it has none.
     virtual const VcHeaderFooter* HeaderFooter() const { return nullptr; }
+    // Whether a footer height above 1 counts millimetres (the program's
+    // rule); otherwise it is the text's height in the printer's units.
+    virtual bool FooterHeightInMillimetres() const { return true; }
     // The name of the company key the application keeps its settings
     // under.
     virtual std::string RegistryKeyName() const { return {}; }
