@@ -21,6 +21,16 @@
 
 namespace pntest {
 
+// Dimension texts measured in character cells while it lives (the layout
+// tests compute their boxes so); the text entity's measure again after.
+struct CellMeasured {
+    CellMeasured() : installed(GfSetDimTextMeasure(nullptr)) {}
+    ~CellMeasured() { GfSetDimTextMeasure(installed); }
+    CellMeasured(const CellMeasured&) = delete;
+    CellMeasured& operator=(const CellMeasured&) = delete;
+    PnDimTextMeasure installed;
+};
+
 class SampleDim : public PnDbDimension {
 public:
     SampleDim() = default;

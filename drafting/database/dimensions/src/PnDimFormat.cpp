@@ -271,8 +271,10 @@ double GfReadNumber(std::string_view text) {
     return negative ? -v : v;
 }
 
-void GfSetDimTextMeasure(PnDimTextMeasure measure) {
+PnDimTextMeasure GfSetDimTextMeasure(PnDimTextMeasure measure) {
+    const PnDimTextMeasure old = gvMeasure;
     gvMeasure = measure ? measure : &CellMeasure;
+    return old;
 }
 
 void GfFindTextBoxWH(const char* text, double charWidth, double textHeight, int latinFont,

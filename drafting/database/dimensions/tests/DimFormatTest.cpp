@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "PnDimSamples.h"
 #include "PnTestModel.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimVar.h"
@@ -24,6 +26,7 @@ protected:
 
 private:
     std::string m_saved;
+    pntest::CellMeasured m_cells;
 };
 
 const std::string kDbPm = "\xA1\xBE";
@@ -207,6 +210,26 @@ TEST_F(DimFormat, CompositeTextsAreMeasuredPartByPart) {
     GfSetDimTextMeasure(nullptr);
     GfFindTextBoxWH("abc", 2.0, 3.0, 0, 0, "", &w, &h);
     EXPECT_EQ(w, 6.0);
+}
+
+TEST(DimTextMeasure, TextsAreMeasuredByTheTextEntity) {
+    // A TrueType style names its face: the measure is the text box's.
+    const char* face = "DejaVu Sans";
+    double w = 0, h = 0;
+    GfFindTextBoxWH("Wide 123", 2.0, 3.0, 0, 0, face, &w, &h);
+    int notRead = 0;
+    double bw = 0, bh = 0;
+    PnGePoint box[4], base;
+    PnDbText::CalcTextBox(1, 0, "Wide 123", face, "", 2.0, 3.0, 0.0, 0.0, gpDimVar->TextBoxParam,
+                          &notRead, 0.0, 1, &bw, &bh, box, &base);
+    EXPECT_GT(w, 0.0);
+    EXPECT_EQ(w, bw);
+    EXPECT_EQ(h, bh);
+    double narrow = 0;
+    GfFindTextBoxWH("iii", 2.0, 3.0, 0, 0, face, &narrow, &h);
+    double wide = 0;
+    GfFindTextBoxWH("WWW", 2.0, 3.0, 0, 0, face, &wide, &h);
+    EXPECT_LT(narrow, wide) << "not character cells";
 }
 
 void ExpectBox(const PnGePoint* box, const double (&want)[4][2], const char* how) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "PnDimSamples.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimTextRecord.h"
@@ -126,6 +127,7 @@ TEST(DimTextRecord, PartsTolerancesAndLimits) {
 }
 
 TEST(DimTextRecord, LeadersLabelsAndOrigins) {
+    const pntest::CellMeasured cells;
     {
         KindScope leader(215);
         Working w;

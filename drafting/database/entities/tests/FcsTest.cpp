@@ -25,6 +25,7 @@
 #include "pnstore/PnDbFCS.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnGlyphPool.h"
 #include "pnstore/PnUndo.h"
@@ -469,6 +470,50 @@ TEST(FcsExplode, PiecesBelongToTheGivenOwnerAndSymbolsShareOneStyle) {
         lines += dynamic_cast<PnDbLine*>(e.get()) ? 1 : 0;
     }
     EXPECT_EQ(lines, 4 + 4);
+}
+
+TEST(FcsExplode, CharactersBecomeTextsWhereTheMakerWasToldToPutThem) {
+    // The installed maker makes text entities from what the frame hands it.
+    Fonts fonts;
+    pntest::TestModel t;
+    OneRow one;
+    std::unique_ptr<PnDbFCS> f(Frame(one.rows, one.pts, 0.0, 10, 8, t.Layer0()));
+    PnDbObject owner;
+    const PnFcsTextMaker installed = GfSetFcsTextMaker(&KeepText);
+    gvMade.clear();
+    PnObList told;
+    f->Explode(told, &owner);
+    GfSetFcsTextMaker(installed);
+    for (POSITION p = told.GetHeadPosition(); p;)
+        delete told.GetNext(p);
+    ASSERT_FALSE(gvMade.empty());
+    PnObList out;
+    f->Explode(out, &owner);
+    std::vector<PnDbText*> texts;
+    for (POSITION p = out.GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(out.GetNext(p));
+        EXPECT_EQ(e->Owner(), &owner);
+        EXPECT_EQ(e->Layer(), t.Layer0());
+        if (auto* text = dynamic_cast<PnDbText*>(e))
+            texts.push_back(text);
+    }
+    ASSERT_EQ(texts.size(), gvMade.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const PsFcsText& want = gvMade[i];
+        EXPECT_EQ(texts[i]->String(), want.text);
+        EXPECT_EQ(texts[i]->Style(), want.style);
+        EXPECT_DOUBLE_EQ(texts[i]->Height(), want.height);
+        EXPECT_DOUBLE_EQ(texts[i]->WidthFactor(), want.widthFactor);
+        EXPECT_EQ(texts[i]->Color(), f->Color());
+        ExpectNear(texts[i]->DrawPnt(), want.position, "text " + std::to_string(i));
+        // The text lays itself out from the frame's corner, as high.
+        PnGePoint box[4];
+        texts[i]->Box(box);
+        ExpectNear(box[0], want.box[0], "text box " + std::to_string(i));
+        EXPECT_NEAR(box[3].y - box[0].y, want.box[3].y - want.box[0].y, 1e-9) << i;
+    }
+    for (POSITION p = out.GetHeadPosition(); p;)
+        delete out.GetNext(p);
 }
 
 class FcsRecords : public ::testing::Test {

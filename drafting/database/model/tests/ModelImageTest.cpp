@@ -2,6 +2,8 @@
 // lossless ones give the PNG picture pixel for pixel, JPEG comes close.
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,9 +77,14 @@ TEST_F(ModelImage, UnknownFormatsAndUnwritableFilesAreTold) {
     const std::string folder = (pntest::TestFolder() / "no-such-folder" / "p.bmp").string();
     EXPECT_EQ(d.model.SaveAsImage(folder.c_str(), PnDbModel::kImageBmp, 50, 50, 0), 0);
     EXPECT_EQ(d.model.SaveAsImage("x.gif", 5, 50, 50, 0), 0);
-    ASSERT_EQ(d.messages.shown.size(), 2u);
-    EXPECT_NE(d.messages.shown[0].find("not written"), std::string::npos);
-    EXPECT_NE(d.messages.shown[1].find("format 5"), std::string::npos);
+    // Drawing may also tell of fonts it could not load (once a process).
+    std::vector<std::string> told;
+    for (const std::string& m : d.messages.shown)
+        if (m.find("not written") != std::string::npos)
+            told.push_back(m);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("p.bmp"), std::string::npos);
+    EXPECT_NE(told[1].find("format 5"), std::string::npos);
 }
 
 } // namespace

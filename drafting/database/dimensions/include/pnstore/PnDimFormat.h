@@ -58,13 +58,13 @@ PNSTORE_EXPORT char* GfPutToString(double value, int decimals);
 // locale (blanks skipped; 0 when there is none).
 PNSTORE_EXPORT double GfReadNumber(std::string_view text);
 
-// Measures one text: width and height. Installed by the text entity (its
-// box calculation); until then every byte is one character cell.
+// Measures one text: width and height. The text entity installs its box
+// calculation; without it every byte is one character cell.
 using PnDimTextMeasure = void (*)(const char* text, double charWidth, double textHeight,
                                   int latinFont, int koreanFont, const std::string& fontFile,
                                   double* width, double* height);
-// Null puts the character-cell measure back.
-PNSTORE_EXPORT void GfSetDimTextMeasure(PnDimTextMeasure measure);
+// Null puts the character-cell measure back. The previous one.
+PNSTORE_EXPORT PnDimTextMeasure GfSetDimTextMeasure(PnDimTextMeasure measure);
 PNSTORE_EXPORT void GfFindTextBoxWH(const char* text, double charWidth, double textHeight,
                                     int latinFont, int koreanFont, const std::string& fontFile,
                                     double* width, double* height);
