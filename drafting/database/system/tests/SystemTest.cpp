@@ -413,7 +413,7 @@ int CheckFontOrder(const std::filesystem::path& folder) {
     expect(dvp::CurrentDirectory() == here, "the current folder changed");
     const char* latin[] = {"fastV.vf",  "blockC.vf", "blockV.vf",  "fastC.vf",
                            "stickC.vf", "stickV.vf", "tromanV.vf", "userC.vf",
-                           "fcsV.vf",   "plain.vf",   "upper.VF"};
+                           "fcsV.vf",   "plain.vf",  "upper.VF"};
     const char* korean[] = {"KORdansun.vf", "KORgothic.vf", "KORmyungjo.vf", "JAPdansun.vf"};
     for (int i = 0; i < 11; ++i)
         expect(GfLoadVectorFont(latin[i]) == i, std::string(latin[i]) + " out of place");
