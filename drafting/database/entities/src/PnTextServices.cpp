@@ -56,7 +56,7 @@ void MeasureDimText(const char* text, double charWidth, double textHeight, int l
     *height = h;
 }
 
-const bool gvInstalled = [] {
+const bool kInstalled = [] {
     GfSetFcsTextMaker(&MakeFrameText);
     GfSetDimTextMeasure(&MeasureDimText);
     return true;

@@ -80,8 +80,9 @@ void ExpectSameProxy(const PnDbProxyEntity& a, const PnDbProxyEntity& b) {
     b.GetMBox(l2, h2);
     EXPECT_EQ(l1.DistanceTo(l2) + h1.DistanceTo(h2), 0.0);
     ASSERT_EQ(a.EntList() != nullptr, b.EntList() != nullptr);
-    if (a.EntList())
+    if (a.EntList()) {
         EXPECT_EQ(a.EntList()->GetCount(), b.EntList()->GetCount());
+    }
 }
 
 } // namespace

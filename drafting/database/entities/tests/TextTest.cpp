@@ -147,8 +147,9 @@ TEST_F(TextEntity, VectorLayoutExtentsComeFromTheGlyphMetrics) {
         PnGeoEntList list;
         PnDbText::GetDisplayList(1, c.text, "txtblock.vf", "", 0.0, c.lineGap, c.gap, lo, hi, list,
                                  1);
-        if (c.right > 0.0)
+        if (c.right > 0.0) {
             EXPECT_NEAR(hi.x, c.right, 1e-12) << c.text;
+        }
         EXPECT_NEAR(hi.y, 1.0, 1e-12) << c.text;
         EXPECT_NEAR(lo.y, c.bottom, 1e-12) << c.text;
         EXPECT_TRUE(list.IsEmpty());
