@@ -616,37 +616,30 @@ TEST_F(Hatches, ExplosionIntoLinesPointsOrTriangles) {
     auto solid = Make(Data(Rect(0, 0, 20, 10), {Rect(5, 3, 9, 7)}, Pattern("ANSI31"), 0.05, 45));
     PnObList tri;
     const short made = solid->Explode(tri, nullptr);
-    if (PsSurf* probe = PnDbSurf::MallocSurf(kPsSolid)) {
-        delete probe;
-        ASSERT_EQ(made, 1);
-        // Each solid's corners from its own record: four points, the last
-        // two equal; together they cover the rectangle but the island.
-        double area = 0.0;
-        for (POSITION p = tri.GetHeadPosition(); p;) {
-            std::unique_ptr<PnObject> o(tri.GetNext(p));
-            auto* s = dynamic_cast<PnDbSurf*>(o.get());
-            ASSERT_TRUE(s && s->Surf() && s->Surf()->EntType() == kPsSolid);
-            PnMemFile file;
-            {
-                PnMdbFiler out(&file, PnArchive::store);
-                s->Surf()->MdbSerialize(&out);
-            }
-            const std::string bytes = file.Bytes();
-            ASSERT_EQ(bytes.size(), 4u * 3u * sizeof(double));
-            double v[12];
-            std::memcpy(v, bytes.data(), sizeof v);
-            EXPECT_EQ(v[6], v[9]);
-            EXPECT_EQ(v[7], v[10]);
-            area += 0.5 * std::fabs((v[3] - v[0]) * (v[7] - v[1]) - (v[6] - v[0]) * (v[4] - v[1]));
-            const double cx = (v[0] + v[3] + v[6]) / 3, cy = (v[1] + v[4] + v[7]) / 3;
-            EXPECT_FALSE(cx > 5 && cx < 9 && cy > 3 && cy < 7);
+    ASSERT_EQ(made, 1);
+    // Each solid's corners from its own record: four points, the last
+    // two equal; together they cover the rectangle but the island.
+    double area = 0.0;
+    for (POSITION p = tri.GetHeadPosition(); p;) {
+        std::unique_ptr<PnObject> o(tri.GetNext(p));
+        auto* s = dynamic_cast<PnDbSurf*>(o.get());
+        ASSERT_TRUE(s && s->Surf() && s->Surf()->EntType() == kPsSolid);
+        PnMemFile file;
+        {
+            PnMdbFiler out(&file, PnArchive::store);
+            s->Surf()->MdbSerialize(&out);
         }
-        EXPECT_NEAR(area, 200 - 16, 1e-9);
-    } else {
-        // Without the solid record nothing is made.
-        EXPECT_EQ(made, 0);
-        EXPECT_EQ(tri.GetCount(), 0);
+        const std::string bytes = file.Bytes();
+        ASSERT_EQ(bytes.size(), 4u * 3u * sizeof(double));
+        double v[12];
+        std::memcpy(v, bytes.data(), sizeof v);
+        EXPECT_EQ(v[6], v[9]);
+        EXPECT_EQ(v[7], v[10]);
+        area += 0.5 * std::fabs((v[3] - v[0]) * (v[7] - v[1]) - (v[6] - v[0]) * (v[4] - v[1]));
+        const double cx = (v[0] + v[3] + v[6]) / 3, cy = (v[1] + v[4] + v[7]) / 3;
+        EXPECT_FALSE(cx > 5 && cx < 9 && cy > 3 && cy < 7);
     }
+    EXPECT_NEAR(area, 200 - 16, 1e-9);
     auto nested = Make(Data(Rect(0, 0, 20, 10), {Rect(2, 2, 12, 8), Rect(4, 4, 6, 6)},
                             Pattern("ANSI31"), 0.05, 45));
     EXPECT_EQ(nested->Hatch()->InterInnerLoop(), 0);
