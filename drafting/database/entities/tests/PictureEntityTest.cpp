@@ -801,3 +801,45 @@ TEST_F(PictureEntity, TheHostsRasterLibraryServesByItsEntriesNames) {
     dvp::FreeModule(gp->m_hPnPixels);
     gp->m_hPnPixels = saved;
 }
+
+TEST_F(PictureEntity, TransparentImagesLeaveTheirWhiteGroundOut) {
+    // 40 x 20 pixels, white, with a blue block at (10, 5)-(30, 15).
+    dvp::DvImage image(40, 20);
+    image.Fill(dvp::DvRGB(255, 255, 255));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x)
+            image.SetPixel(x, y, dvp::DvRGB(0, 0, 255));
+    const std::string path = (pntest::TestFolder() / "block.png").string();
+    ASSERT_TRUE(image.SavePng(path.c_str()));
+    const std::uint32_t red = 0x0000FFu;
+    // Placed at (30, 10)-(70, 30), the block spans (40, 15)-(60, 25). The
+    // ground is left out, also when turned a quarter (the box then
+    // (10, 10)-(30, 50), the block at x 15..25, y 20..40).
+    const struct {
+        std::int16_t transparent;
+        double angle;
+        PnGePoint ground, block;
+        std::uint32_t groundColour;
+    } cases[] = {
+        {0, 0, PnGePoint(32, 12, 0), PnGePoint(50, 20, 0), 0xFFFFFFu},
+        {1, 0, PnGePoint(32, 12, 0), PnGePoint(50, 20, 0), red},
+        {1, 0, PnGePoint(65, 28, 0), PnGePoint(41, 16, 0), red},
+        {0, 90, PnGePoint(12, 12, 0), PnGePoint(20, 30, 0), 0xFFFFFFu},
+        {1, 90, PnGePoint(12, 12, 0), PnGePoint(20, 30, 0), red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.transparent << " at " << c.angle);
+        std::unique_ptr<PnDbImage> img(
+            Placed(pntest::ReadBytes(path), PnGePoint(30, 10, 0), PnGePoint(70, 30, 0)));
+        ASSERT_NE(img, nullptr);
+        img->SetTransParent(c.transparent);
+        img->SetAngle(c.angle);
+        short drawn = 0;
+        const auto pic = Drawn(*img, &drawn, red);
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(At(*pic, c.ground.x, c.ground.y), c.groundColour);
+        EXPECT_EQ(At(*pic, c.block.x, c.block.y), 0xFF0000u);
+        // Nothing outside the box is touched.
+        EXPECT_EQ(At(*pic, 75, 55), red);
+    }
+}
