@@ -237,14 +237,45 @@ namespace {
 // stretched.
 constexpr int kMaxPlaySide = 2048;
 
-// The surface's window and pixel sizes while a printed play maps them.
+// The surface's window, clip, scale and pixel sizes while a printed play
+// maps them.
 struct SavedMapping {
     PnGePoint min;
     PnGePoint max;
+    PnGePoint clipMin;
+    PnGePoint clipMax;
     long width = 0;
     long height = 0;
 };
 SavedMapping gvSavedMapping;
+
+// The plot's rotation in quarter turns, 0 to 3.
+int PlotQuarterTurns() {
+    return ((gvPicturePrint.m_nRotation % 4) + 4) % 4;
+}
+
+// A new picture: the pixels turned by quarter turns counter-clockwise on
+// the page, as the plot turns the drawing.
+dvp::DvImage* Turned(const dvp::DvImage& src, int quarters) {
+    const int sw = src.Width();
+    const int sh = src.Height();
+    const bool across = quarters % 2 != 0;
+    auto* out = new dvp::DvImage(across ? sh : sw, across ? sw : sh);
+    for (int y = 0; y < out->Height(); ++y)
+        for (int x = 0; x < out->Width(); ++x) {
+            // The source pixel each turned pixel shows (screen y runs down).
+            const int sx = quarters == 1   ? sw - 1 - y
+                           : quarters == 2 ? sw - 1 - x
+                           : quarters == 3 ? y
+                                           : x;
+            const int sy = quarters == 1   ? x
+                           : quarters == 2 ? sh - 1 - y
+                           : quarters == 3 ? sh - 1 - x
+                                           : y;
+            out->SetPixel(x, y, src.Pixel(sx, sy));
+        }
+    return out;
+}
 
 } // namespace
 
@@ -283,9 +314,13 @@ void PnDbWmf::ControlPrint(PnGL* gl, short restore) {
         gl->m_vdcMax = saved.max;
         gl->m_nWidth = saved.width;
         gl->m_nHeight = saved.height;
+        // What draws after the picture maps as before it.
+        gl->UpdateScreenRatio();
+        gl->m_clipMin = saved.clipMin;
+        gl->m_clipMax = saved.clipMax;
         return;
     }
-    saved = {gl->m_vdcMin, gl->m_vdcMax, gl->m_nWidth, gl->m_nHeight};
+    saved = {gl->m_vdcMin, gl->m_vdcMax, gl->m_clipMin, gl->m_clipMax, gl->m_nWidth, gl->m_nHeight};
     if (gl->m_pDC) {
         gl->m_nWidth = gl->m_pDC->GetDeviceCaps(dvp::DV_HORZRES);
         gl->m_nHeight = gl->m_pDC->GetDeviceCaps(dvp::DV_VERTRES);
@@ -405,11 +440,17 @@ short PnDbWmf::Draw(PnGL* gl) {
             dvp::DvDeleteObject(m_pPlayed);
             m_pPlayed = m_pMeta->Play(pw, ph);
         }
-        if (m_pPlayed) {
+        // A turned plot turns the printed picture with the drawing; it
+        // fills the rectangle its box takes on the page.
+        const int quarters = printing ? PlotQuarterTurns() : 0;
+        std::unique_ptr<dvp::DvImage, bool (*)(dvp::DvGdiObject*)> turned(
+            quarters && m_pPlayed ? Turned(*m_pPlayed, quarters) : nullptr, dvp::DvDeleteObject);
+        const dvp::DvImage* shown = turned ? turned.get() : m_pPlayed;
+        if (shown) {
             gl->m_pDC->StretchImage(static_cast<int>(w < 0 ? x + w : x),
                                     static_cast<int>(h < 0 ? y + h : y), static_cast<int>(aw),
-                                    static_cast<int>(ah), m_pPlayed, 0, 0, m_pPlayed->Width(),
-                                    m_pPlayed->Height());
+                                    static_cast<int>(ah), shown, 0, 0, shown->Width(),
+                                    shown->Height());
             r = 1;
         }
     }

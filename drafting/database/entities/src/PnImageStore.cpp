@@ -172,7 +172,55 @@ void Serialize(std::uint32_t* handle, PnArchive* ar, std::uint32_t, int read) {
     *handle = Add({std::move(bytes), std::move(pixels)});
 }
 
-void Draw(std::uint32_t* handle, PnGePoint min, PnGePoint max, PnGL* gl, short) {
+// The paper of a picture: what a transparent picture leaves out (white,
+// as also the ground a turned picture gets around it).
+constexpr dvp::DvColorRef kGround = 0xFFFFFF;
+
+// The picture stretched into the rectangle without its ground: each run of
+// other pixels of a source row is stretched alone into the device rows
+// that row covers, so what lies below shows through on any surface,
+// printers and PDF files too. Only the visible rows and columns are walked.
+void DrawWithoutGround(dvp::DvDC& dc, int x, int y, int w, int h, const dvp::DvImage& p) {
+    int cl = 0, ct = 0, cr = 0, cb = 0;
+    dc.GetClipBox(&cl, &ct, &cr, &cb);
+    const int sw = p.Width();
+    const int sh = p.Height();
+    const int top = std::max(y, ct);
+    const int bottom = std::min(y + h, cb);
+    const int left = std::max(x, cl);
+    const int right = std::min(x + w, cr);
+    if (top >= bottom || left >= right)
+        return;
+    // Source column or row of a device offset, and back (the same linear
+    // map the whole stretch uses).
+    auto toSource = [](long long d, int dn, int sn) { return static_cast<int>(d * sn / dn); };
+    auto toDevice = [](long long s, int sn, int dn) { return static_cast<int>(s * dn / sn); };
+    const int s0 = std::clamp(toSource(left - x, w, sw), 0, sw - 1);
+    const int s1 = std::clamp(toSource(right - 1 - x, w, sw), 0, sw - 1) + 1;
+    for (int row = top; row < bottom;) {
+        const int sy = std::clamp(toSource(row - y, h, sh), 0, sh - 1);
+        int rowEnd = row + 1;
+        while (rowEnd < bottom && toSource(rowEnd - y, h, sh) == sy)
+            ++rowEnd;
+        for (int sx = s0; sx < s1;) {
+            if ((p.Pixel(sx, sy) & 0xFFFFFFu) == kGround) {
+                ++sx;
+                continue;
+            }
+            int run = sx + 1;
+            while (run < s1 && (p.Pixel(run, sy) & 0xFFFFFFu) != kGround)
+                ++run;
+            const int xa = x + toDevice(sx, sw, w);
+            const int xb = x + toDevice(run, sw, w);
+            if (xb > xa)
+                dc.StretchImage(xa, row, xb - xa, rowEnd - row, &p, sx, sy, run - sx, 1);
+            sx = run;
+        }
+        row = rowEnd;
+    }
+}
+
+void Draw(std::uint32_t* handle, PnGePoint min, PnGePoint max, PnGL* gl, short transparent) {
     const Item* item = handle ? Find(*handle) : nullptr;
     if (!item || !item->pixels || !gl || !gl->m_pDC)
         return;
@@ -184,6 +232,12 @@ void Draw(std::uint32_t* handle, PnGePoint min, PnGePoint max, PnGL* gl, short) 
     if (!w || !h)
         return;
     const dvp::DvImage& p = *item->pixels;
+    if (transparent) {
+        DrawWithoutGround(*gl->m_pDC, static_cast<int>(std::min(x1, x2)),
+                          static_cast<int>(std::min(y1, y2)), static_cast<int>(w),
+                          static_cast<int>(h), p);
+        return;
+    }
     gl->m_pDC->StretchImage(static_cast<int>(std::min(x1, x2)), static_cast<int>(std::min(y1, y2)),
                             static_cast<int>(w), static_cast<int>(h), &p, 0, 0, p.Width(),
                             p.Height());

@@ -24,6 +24,7 @@
 #include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnPickList.h"
+#include "pnstore/PnPicturePrint.h"
 
 namespace fs = std::filesystem;
 
@@ -800,4 +801,106 @@ TEST_F(PictureEntity, TheHostsRasterLibraryServesByItsEntriesNames) {
     }
     dvp::FreeModule(gp->m_hPnPixels);
     gp->m_hPnPixels = saved;
+}
+
+TEST_F(PictureEntity, TransparentImagesLeaveTheirWhiteGroundOut) {
+    // 40 x 20 pixels, white, with a blue block at (10, 5)-(30, 15).
+    dvp::DvImage image(40, 20);
+    image.Fill(dvp::DvRGB(255, 255, 255));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x)
+            image.SetPixel(x, y, dvp::DvRGB(0, 0, 255));
+    const std::string path = (pntest::TestFolder() / "block.png").string();
+    ASSERT_TRUE(image.SavePng(path.c_str()));
+    const std::uint32_t red = 0x0000FFu;
+    // Placed at (30, 10)-(70, 30), the block spans (40, 15)-(60, 25). The
+    // ground is left out, also when turned a quarter (the box then
+    // (10, 10)-(30, 50), the block at x 15..25, y 20..40).
+    const struct {
+        std::int16_t transparent;
+        double angle;
+        PnGePoint ground, block;
+        std::uint32_t groundColour;
+    } cases[] = {
+        {0, 0, PnGePoint(32, 12, 0), PnGePoint(50, 20, 0), 0xFFFFFFu},
+        {1, 0, PnGePoint(32, 12, 0), PnGePoint(50, 20, 0), red},
+        {1, 0, PnGePoint(65, 28, 0), PnGePoint(41, 16, 0), red},
+        {0, 90, PnGePoint(12, 12, 0), PnGePoint(20, 30, 0), 0xFFFFFFu},
+        {1, 90, PnGePoint(12, 12, 0), PnGePoint(20, 30, 0), red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.transparent << " at " << c.angle);
+        std::unique_ptr<PnDbImage> img(
+            Placed(pntest::ReadBytes(path), PnGePoint(30, 10, 0), PnGePoint(70, 30, 0)));
+        ASSERT_NE(img, nullptr);
+        img->SetTransParent(c.transparent);
+        img->SetAngle(c.angle);
+        short drawn = 0;
+        const auto pic = Drawn(*img, &drawn, red);
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(At(*pic, c.ground.x, c.ground.y), c.groundColour);
+        EXPECT_EQ(At(*pic, c.block.x, c.block.y), 0xFF0000u);
+        // Nothing outside the box is touched.
+        EXPECT_EQ(At(*pic, 75, 55), red);
+    }
+}
+
+TEST_F(PictureEntity, PrintedMetafilesTurnWithThePlot) {
+    DV_NEED_PEER(dvtest::HavePeer("soffice"), "soffice (LibreOffice)");
+    const std::string bytes = Converted("wmf");
+    ASSERT_FALSE(bytes.empty());
+    PnMetaFile* meta = MetaOf(bytes);
+    ASSERT_NE(meta, nullptr);
+    PnDbWmf w(nullptr, 7, nullptr, 0.0, 1.0, nullptr, static_cast<std::int32_t>(meta->Size()), meta,
+              0, PnGePoint(0, 0, 0), PnGePoint(80, 40, 0), 200, 100);
+    const PnPicturePrint saved = gvPicturePrint;
+    // The plot window is the surface's; a turned plot draws with the
+    // drawing turned about the origin, and the picture turns with it: its
+    // red box, blue box and white ground where the turn carries them.
+    gvPicturePrint.m_nAreaMode = 2;
+    gvPicturePrint.m_windowMin = PnGePoint(0, 0, 0);
+    gvPicturePrint.m_windowMax = PnGePoint(80, 60, 0);
+    for (int quarters : {0, 1, 2, 3, -1}) {
+        SCOPED_TRACE(quarters);
+        gvPicturePrint.m_nRotation = static_cast<std::int16_t>(quarters);
+        const PnGeMatrix turn = PnGeMatrix::Rotation(90.0 * quarters, PnGePoint(0, 0, 0));
+        const struct {
+            PnGePoint at;
+            std::uint32_t colour;
+        } marks[] = {{PnGePoint(20, 28, 0), 0x0000FFu},
+                     {PnGePoint(60, 12, 0), 0xFF0000u},
+                     {PnGePoint(40, 38, 0), 0xFFFFFFu}};
+        PnGL gl(0, 0, 80, 60, kW, kH);
+        pntest::Picture pic(kW, kH);
+        pic.image.Fill(0);
+        long before[2] = {0, 0};
+        long after[2] = {0, 0};
+        long device[3][2] = {};
+        short drawn = 0;
+        pntest::DrawOnGdi(gl, pic, [&](PnGL& g) {
+            g.m_bPrinting = 1;
+            g.m_nFlag |= PnGL::kMatrixOn;
+            g.m_matrix = turn;
+            g.VDCtoDC(PnGePoint(10, 10, 0), before[0], before[1]);
+            drawn = w.Draw(&g);
+            g.VDCtoDC(PnGePoint(10, 10, 0), after[0], after[1]);
+            // Where the printed mapping puts the marks.
+            w.ControlPrint(&g, 0);
+            for (int i = 0; i < 3; ++i)
+                g.VDCtoDC(turn * marks[i].at, device[i][0], device[i][1]);
+            w.ControlPrint(&g, 1);
+            g.m_bPrinting = 0;
+        });
+        EXPECT_EQ(drawn, 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(
+                pic.image.Pixel(static_cast<int>(device[i][0]), static_cast<int>(device[i][1])) &
+                    0xFFFFFFu,
+                marks[i].colour)
+                << i;
+        // The surface maps as it did once the picture is printed.
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[1], before[1]);
+    }
+    gvPicturePrint = saved;
 }
