@@ -8,7 +8,9 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <type_traits>
 
+#include "PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"
@@ -59,6 +61,22 @@ constexpr int kXyTable = 213;
 constexpr int kLeader = 215;
 constexpr int kChain = 205;
 
+// One curve in its plain form, or through the surface's matrix.
+template <class G>
+void DrawCurve(PnGL* gl, const G& g, bool matrix, short c, PnDbLinetypeTableRecord* lt,
+               double width, double scale) {
+    const PnGeMatrix& m = gl->m_matrix;
+    if constexpr (std::is_same_v<G, PnGeLine>)
+        matrix ? gl->DrawLine(g, m, c, lt, width, scale) : gl->DrawLine(g, c, lt, width, scale);
+    else if constexpr (std::is_same_v<G, PnGeArc>)
+        matrix ? gl->DrawArc(g, m, c, lt, width, scale) : gl->DrawArc(g, c, lt, width, scale);
+    else if constexpr (std::is_same_v<G, PnGeSpline>)
+        matrix ? gl->DrawSpline(g, m, c, lt, width, scale) : gl->DrawSpline(g, c, lt, width, scale);
+    else
+        matrix ? gl->DrawPolyline(g, m, c, lt, width, scale)
+               : gl->DrawPolyline(g, c, lt, width, scale);
+}
+
 bool OwnerColourInForce(const PnGL* gl) {
     return gl && (gl->m_nFlag & PnGL::kDependentColor) && gl->m_nOwnerColor != -9;
 }
@@ -85,50 +103,31 @@ void PnDbDimension::DrawDim(PnGL* gl, int lineCount, int arcCount, const PnGeLin
     GetCurWidth(width);
     const double scale = LineScale();
     const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
-    const PnGeMatrix& m = gl->m_matrix;
     const bool chain = DimEntType() == kChain;
     for (int i = 0; i < lineCount; ++i) {
         const bool ext = chain || i == ext1 || i == ext2;
-        const short c = ext ? exC : dimC;
-        PnDbLinetypeTableRecord* lt = ext ? exLt : dimLt;
-        if (matrix)
-            gl->DrawLine(lines[i], m, c, lt, width, scale);
-        else
-            gl->DrawLine(lines[i], c, lt, width, scale);
+        DrawCurve(gl, lines[i], matrix, ext ? exC : dimC, ext ? exLt : dimLt, width, scale);
     }
-    for (int i = 0; i < arcCount; ++i) {
-        if (matrix)
-            gl->DrawArc(arcs[i], m, dimC, dimLt, width, scale);
-        else
-            gl->DrawArc(arcs[i], dimC, dimLt, width, scale);
-    }
+    for (int i = 0; i < arcCount; ++i)
+        DrawCurve(gl, arcs[i], matrix, dimC, dimLt, width, scale);
     for (POSITION p = others.GetHeadPosition(); p;) {
         const auto* g = static_cast<const PnGeEntity*>(others.GetNext(p));
+        const auto put = [&](const auto& curve) {
+            DrawCurve(gl, curve, matrix, dimC, dimLt, width, scale);
+        };
         switch (static_cast<int>(g->EntType())) {
-        case 1: {
-            const auto& l = static_cast<const PnGeLine&>(*g);
-            matrix ? gl->DrawLine(l, m, dimC, dimLt, width, scale)
-                   : gl->DrawLine(l, dimC, dimLt, width, scale);
+        case 1:
+            put(static_cast<const PnGeLine&>(*g));
             break;
-        }
-        case 2: {
-            const auto& a = static_cast<const PnGeArc&>(*g);
-            matrix ? gl->DrawArc(a, m, dimC, dimLt, width, scale)
-                   : gl->DrawArc(a, dimC, dimLt, width, scale);
+        case 2:
+            put(static_cast<const PnGeArc&>(*g));
             break;
-        }
-        case 4: {
-            const auto& s = static_cast<const PnGeSpline&>(*g);
-            matrix ? gl->DrawSpline(s, m, dimC, dimLt, width, scale)
-                   : gl->DrawSpline(s, dimC, dimLt, width, scale);
+        case 4:
+            put(static_cast<const PnGeSpline&>(*g));
             break;
-        }
-        case 15: {
-            const auto& pl = static_cast<const PnGePolyline&>(*g);
-            matrix ? gl->DrawPolyline(pl, m, dimC, dimLt, width, scale)
-                   : gl->DrawPolyline(pl, dimC, dimLt, width, scale);
+        case 15:
+            put(static_cast<const PnGePolyline&>(*g));
             break;
-        }
         default:
             break;
         }
@@ -271,45 +270,31 @@ short PnDbDimension::Draw(PnGL* gl) {
     PnGePoint p = t->position;
     if (flags <= 15) {
         const bool prefix = flags & 1, suffix = flags & 2;
-        switch (flags & 12) {
-        case 0:
+        const std::uint32_t tolerance = flags & 12;
+        // Limits stand the prefix halfway up; the other modes on the line.
+        if (tolerance != 12) {
             if (prefix) {
                 part(t->prefix, p, H);
                 p = p + u * (gP + wP);
             }
             part(t->value, p, H);
-            if (suffix) {
-                p = p + u * (gP + wV);
-                part(t->suffix, p, H);
-            }
+        }
+        PnGeVector toSuffix;
+        switch (tolerance) {
+        case 0:
+            toSuffix = u * (gP + wV);
             break;
         case 4:
-            if (prefix) {
-                part(t->prefix, p, H);
-                p = p + u * (gP + wP);
-            }
-            part(t->value, p, H);
             p = p + u * (gT + wV) + v * t1;
             part(t->upper, p, hT);
-            if (suffix) {
-                p = p + u * (gT + wT) - v * t1;
-                part(t->suffix, p, H);
-            }
+            toSuffix = u * (gT + wT) - v * t1;
             break;
         case 8:
-            if (prefix) {
-                part(t->prefix, p, H);
-                p = p + u * (gP + wP);
-            }
-            part(t->value, p, H);
             p = p + u * (gT + wV) + v * t2;
             part(t->lower, p, hT);
             p = p + v * t3;
             part(t->upper, p, hT);
-            if (suffix) {
-                p = p + u * (gT + wT) - v * t3;
-                part(t->suffix, p, H);
-            }
+            toSuffix = u * (gT + wT) - v * t3;
             break;
         default: // limits
             if (prefix) {
@@ -320,12 +305,11 @@ short PnDbDimension::Draw(PnGL* gl) {
             part(t->lower, p, H);
             p = p + v * t4;
             part(t->upper, p, H);
-            if (suffix) {
-                p = p + u * (gP + wV) + v * (t5 - t4);
-                part(t->suffix, p, H);
-            }
+            toSuffix = u * (gP + wV) + v * (t5 - t4);
             break;
         }
+        if (suffix)
+            part(t->suffix, p + toSuffix, H);
     }
     gl->SetDisplayMask(own, mask);
     DrawArrow(gl, fill);
@@ -372,9 +356,7 @@ void PnDbDimension::SetKindMBox() {
 }
 
 short PnDbDimension::IsOn(const PnGePoint& p, double tol) {
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    if (p.x < lo.x - tol || p.x > hi.x + tol || p.y < lo.y - tol || p.y > hi.y + tol)
+    if (pnent::OutsideBox(*this, p, tol))
         return 0;
     if (m_pText && GfCheckPointINBox(&p, m_pText->box, tol))
         return 1;
@@ -399,18 +381,8 @@ int PnDbDimension::RectPick(int mode, PnGePoint& c1, PnGePoint& c2, PnGePoint& c
     if (out)
         *out = nullptr;
     const int kind = mode & 0x30;
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    if (kind == 0x20) {
-        if ((c1.x > hi.x && c2.x > hi.x) || (c1.y > hi.y && c2.y > hi.y) ||
-            (c1.x < lo.x && c2.x < lo.x) || (c1.y < lo.y && c2.y < lo.y))
-            return 0;
-    } else {
-        if (lo.x > c1.x && lo.y > c1.y && hi.x < c2.x && hi.y < c3.y)
-            return 1;
-        if (kind == 0)
-            return 0;
-    }
+    if (const int box = pnent::BoxPick(*this, mode, c1, c2, c3); box >= 0)
+        return box;
     if ((mode & 0x600) == 0x200) {
         gripMask = 0;
         PnGePoint pts[32];
