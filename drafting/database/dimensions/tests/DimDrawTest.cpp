@@ -245,6 +245,25 @@ TEST_F(DimDraw, ChainLinesTakeTheExtensionColour) {
     EXPECT_EQ(ColourAt(gdi, 70, 5), Index(1)) << "further curves keep the dimension colour";
 }
 
+TEST_F(DimDraw, ThroughAMatrixEveryPartMovesAndTheOwnerColourTakesOver) {
+    auto d = Make(11, 0.0);
+    Picture plain(kW, kH);
+    const InkMask a = OnGdi(*d, plain);
+    PnGL view(0, 0, 80, 60, kW, kH);
+    view.m_nFlag = PnGL::kMatrixOn | PnGL::kDependentColor;
+    view.m_matrix = PnGeMatrix::Translation(PnGeVector(5, -3, 0));
+    view.m_nOwnerColor = 4;
+    Picture moved(kW, kH);
+    pntest::DrawOnGdi(view, moved, [&](PnGL& g) { d->Draw(&g); });
+    const InkMask b = InkMask::Of(moved.image, false);
+    const InkMask shifted = InkMask::Of(plain.image, false, 25, 15);
+    EXPECT_GT(a.Count(), 500);
+    EXPECT_GE(pntest::Within(shifted, b, 1), 0.99);
+    EXPECT_GE(pntest::Within(b, shifted, 1), 0.99);
+    EXPECT_EQ(ColourAt(moved, 15, 12), Index(4)) << "extension line";
+    EXPECT_EQ(ColourAt(moved, 45, 22), Index(4)) << "dimension line";
+}
+
 TEST_F(DimDraw, MarkArrowsAndTextsStandWhereTheyShould) {
     // The mark is drawn at the upper-left corner of a hand-changed text
     // (flags 16: no text parts, so only the mark and the arrows ink),
