@@ -456,18 +456,8 @@ int PnDbFCS::RectPick(int mode, PnGePoint& a, PnGePoint& b, PnGePoint& c, int&,
     if (stretch)
         *stretch = nullptr;
     const int kind = mode & 0x30;
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    if (kind == 0x20) {
-        if ((a.x > hi.x && b.x > hi.x) || (a.y > hi.y && b.y > hi.y) ||
-            (a.x < lo.x && b.x < lo.x) || (a.y < lo.y && b.y < lo.y))
-            return 0;
-    } else {
-        if (hi.x < b.x && hi.y < c.y && lo.x > a.x && lo.y > a.y)
-            return 1;
-        if (kind == 0)
-            return 0;
-    }
+    if (const int box = pnent::BoxPick(*this, mode, a, b, c); box >= 0)
+        return box;
     PnGeLine edges[4];
     for (int k = 0; k < 4; ++k)
         edges[k] = PnGeLine(m_pts[k], m_pts[(k + 1) % 4], kPeSegment);

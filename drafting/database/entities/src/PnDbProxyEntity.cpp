@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnArchive.h"
@@ -182,20 +183,9 @@ int PnDbProxyEntity::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint&
         *stretch = nullptr;
     if (!m_nFlag)
         return 0;
-    PnGePoint lo;
-    PnGePoint hi;
-    GetMBox(lo, hi);
     const int kind = mode & 0x30;
-    if (kind == 0x20) {
-        if ((p1.x > hi.x && p2.x > hi.x) || (p1.y > hi.y && p2.y > hi.y) ||
-            (p1.x < lo.x && p2.x < lo.x) || (p1.y < lo.y && p2.y < lo.y))
-            return 0;
-    } else {
-        if (lo.x > p1.x && lo.y > p1.y && hi.x < p2.x && hi.y < p3.y)
-            return 1;
-        if (kind == 0)
-            return 0;
-    }
+    if (const int box = pnent::BoxPick(*this, mode, p1, p2, p3); box >= 0)
+        return box;
     if (!m_pGraphics)
         return PnDbEntity::RectPick(mode, p1, p2, p3, count, stretch);
     PnGeMatrix inverse;

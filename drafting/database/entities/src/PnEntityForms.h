@@ -56,6 +56,24 @@ inline bool OutsideBox(const PnDbEntity& e, const PnGePoint& p, double grow) {
     return p.x < lo.x - grow || p.x > hi.x + grow || p.y < lo.y - grow || p.y > hi.y + grow;
 }
 
+// The box pretest of rectangle picks (mode bits 0x30: 0 window, 0x10
+// crossing, 0x20 fence, 0x30 none): 1 or 0 when the entity box decides,
+// -1 when the entity's own test follows.
+inline int BoxPick(const PnDbEntity& e, int mode, const PnGePoint& c1, const PnGePoint& c2,
+                   const PnGePoint& c3) {
+    PnGePoint lo, hi;
+    e.GetMBox(lo, hi);
+    const int kind = mode & 0x30;
+    if (kind == 0x20)
+        return (c1.x > hi.x && c2.x > hi.x) || (c1.y > hi.y && c2.y > hi.y) ||
+                       (c1.x < lo.x && c2.x < lo.x) || (c1.y < lo.y && c2.y < lo.y)
+                   ? 0
+                   : -1;
+    if (lo.x > c1.x && lo.y > c1.y && hi.x < c2.x && hi.y < c3.y)
+        return 1;
+    return kind == 0 ? 0 : -1;
+}
+
 // The two-point pick of the curves that report its "not decided" (-999)
 // as 0.
 inline short Decided(short twoPointPick) {

@@ -67,6 +67,27 @@ public:
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
     // Heap copies of the reported lines and arcs, then the further curves.
     void EnqGeoEntities(PnPtrList& out) override;
+    // The composite text and the filled arrows of the last enquiry; 1. A
+    // kind's own Draw gives its lines through DrawDim first (DrawKind).
+    short Draw(PnGL* gl) override;
+    // On the text box or the geometry within tol (the box test first).
+    short IsOn(const PnGePoint& p, double tol) override;
+    // Window, crossing, fence and grip selection against the box, the
+    // geometry and the text box's edges.
+    int RectPick(int mode, PnGePoint& c1, PnGePoint& c2, PnGePoint& c3, int& gripMask,
+                 unsigned short** out) override;
+
+    // Lines in the dimension colour (the extension lines and every line of
+    // a chain in the extension colour), then arcs and the further curves.
+    void DrawDim(PnGL* gl, int lineCount, int arcCount, const PnGeLine* lines, const PnGeArc* arcs,
+                 PnPtrList& others, short ext1, short ext2) const;
+    void DrawArrow(PnGL* gl, const _ARRFILL* fill) const;
+    // The asterisk at the upper-left corner of a text changed by hand.
+    void DrawDimTextModifyFlag(PnGL* gl, short colour, const PnGePoint* corners,
+                               double height) const;
+    // The entity box of the geometry (empty without any).
+    void SetDimMBox(int lineCount, int arcCount, const PnGeLine* lines, const PnGeArc* arcs,
+                    PnPtrList& others);
 
     // The geometry of the kind: lines and arcs appended to the caller's
     // arrays (room for 20 each), further curves to `others` as heap objects
@@ -176,6 +197,13 @@ public:
     std::int16_t symbolShown2 = 0;
 
 protected:
+    // What a kind's Draw does: filters, then its geometry by DrawDim and
+    // the text and arrows by Draw.
+    short DrawKind(PnGL* gl, bool withExtLines = false);
+    // What a kind's SetMBox does: the geometry of mode 1 through SetDimMBox.
+    void SetKindMBox();
+    // The adjust code of the drawn text (a leader gives its alignment).
+    virtual short TextAdjust() const { return 1; }
     void SetBit(std::uint32_t bit, short v) { m_nFlags = v & 1 ? m_nFlags | bit : m_nFlags & ~bit; }
     // The kind index of the dimension's blocks.
     short KindIndex() const;
