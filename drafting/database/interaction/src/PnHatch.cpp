@@ -268,13 +268,23 @@ std::vector<PnGePoint> HATCH_LOOP::Ring(double tol) const {
         if (e->curve->EntType() == kPePolylineEnt) {
             PnArrayTemplate<void*> pieces;
             static_cast<const PnGePolyline*>(e->curve)->Explode(pieces);
+            PnGePoint at = e->curve->StartPt();
             for (int i = 0; i < pieces.GetCount(); ++i) {
                 auto* c = static_cast<PnGeCurve*>(pieces[i]);
-                AppendChords(*c, tol, part);
-                if (i + 1 == pieces.GetCount())
-                    part.push_back(c->EndPt());
+                std::vector<PnGePoint> seg;
+                AppendChords(*c, tol, seg);
+                seg.push_back(c->EndPt());
+                // The arc of a clockwise bulge runs from the segment's far
+                // end: follow it from the vertex the walk is at.
+                if (seg.back().DistanceToIn2D(at) < seg.front().DistanceToIn2D(at))
+                    std::reverse(seg.begin(), seg.end());
+                at = seg.back();
+                seg.pop_back();
+                part.insert(part.end(), seg.begin(), seg.end());
                 delete c;
             }
+            if (pieces.GetCount() > 0)
+                part.push_back(at);
         } else {
             AppendChords(*e->curve, tol, part);
             part.push_back(e->curve->EndPt());

@@ -38,6 +38,8 @@ class PnGeEntity;
 class PnGeLine;
 class PnGePosition;
 struct PsComplexLinetype;
+struct HATCH;
+struct HATCH_LOOP;
 struct PsTextEntity;
 
 template <class T> class PnArrayTemplate;
@@ -331,6 +333,19 @@ public:
     void PlotNestedPolygons(short colour, const std::vector<std::vector<PnGePoint>>& contours);
     void DrawClippedPolyW(const PnArrayTemplate<PnGePoint>& points, short mode, int colour);
 
+    // Hatch loops traced for a fill: into a path on the painting layer
+    // (plain, or through a matrix), or appended to a point array without
+    // repeating the start point; curves within a pixel.
+    void DrawLoopOnDC(const HATCH_LOOP* loop);
+    void DrawXformLoopOnDC(const HATCH_LOOP* loop, const PnGeMatrix& m);
+    void GetPointArrayFromHatchLoop(const HATCH_LOOP* loop, PnArrayTemplate<PnGePoint>* out) const;
+    // The loops of a hatch filled, the inner ones left out: as a path on
+    // the painting layer in a colour (only outlined with the fill flag off),
+    // and cut into triangles for OpenGL (or painting-layer triangles with
+    // option bit 0) in the colour the caller set, through m_matrix when on.
+    void FillHatch(HATCH* hatch, const PnGeMatrix& m, short colour);
+    short FillHatch(HATCH* hatch);
+
     // Dispatch of plain geometry by kind, and through a matrix (the
     // caller's geometry is copied, not changed).
     short DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecord* linetype,
@@ -558,3 +573,8 @@ private:
 using PnLinetypeTextLayout = bool (*)(const char* text, const char* font, short rawUnits,
                                       PnGeoEntList* out);
 PNSTORE_EXPORT extern PnLinetypeTextLayout gfLinetypeTextLayout;
+
+// The loops of a hatch written as one HP-GL/2 polygon-mode fill in a
+// colour (the outer loop the outline, the others its holes), through the
+// surface's matrix when on; 1.
+PNSTORE_EXPORT short GfFillHatchLoops(PnGL* gl, short colour, HATCH* hatch);
