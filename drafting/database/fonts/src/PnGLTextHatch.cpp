@@ -99,7 +99,7 @@ short PnGL::DrawTextHatch(const PnGeMatrix& m, HATCH* hatch, short colour) {
 
 // Each closed contour becomes a loop of its chords.
 void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
-                           short colour) {
+                           short colour, PnDbEntityList* list) {
     std::vector<std::unique_ptr<HATCH_LOOP>> held;
     std::vector<HATCH_LOOP*> loops;
     std::vector<PnGePoint> lo, hi;
@@ -124,5 +124,9 @@ void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& 
     if (loops.empty())
         return;
     gl.DrawTextByHatch(loops.data(), lo.data(), hi.data(), static_cast<int>(loops.size()),
-                       PnGeMatrix::m_Identity, colour, 1, nullptr, nullptr);
+                       PnGeMatrix::m_Identity, colour, list ? 0 : 1, nullptr, list);
+    // The loops handed to hatch entities are theirs now.
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (!loops[i])
+            (void)held[i].release();
 }

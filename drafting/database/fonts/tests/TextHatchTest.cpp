@@ -10,6 +10,7 @@
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnDbHatch.h"
+#include "pnstore/PnDbLine.h"
 #include "pnstore/PnHatch.h"
 
 namespace {
@@ -41,12 +42,15 @@ bool Filled(double x, double y) {
 }
 
 // Stroke records in 0.1 units at (5, 5): three closed contours.
-void DrawEight(PnGL& view) {
+void DrawEight(PnGL& view, short mode, PnDbEntityList* list) {
     const std::uint8_t eight[] = {0,  0,  0,  0,  100, 0,  0,  100,  100,  0x02, 0,    100, 0,
                                   20, 10, 0,  80, 10,  0,  80, 40,   0x02, 20,   40,   0,   20,
                                   60, 0,  80, 60, 0,   80, 90, 0x02, 20,   90,   0x01, 0,   0};
     view._DrawText(PnGeMatrix(), eight, sizeof eight, PnGePoint(5, 5, 0), 1, 0, 0.1, 1.0, 1.0, 0.0,
-                   0.0, 1.0, 1, 1, 2, nullptr);
+                   0.0, 1.0, 1, mode, 2, list);
+}
+void DrawFilledEight(PnGL& view) {
+    DrawEight(view, 1, nullptr);
 }
 
 // Pixels whose neighbourhood (2.5 px each way) is all inside or all outside
@@ -82,12 +86,12 @@ HATCH_LOOP* Loop(const Rect& r) {
 TEST_F(TextHatch, AFilledGlyphKeepsItsHolesOnBothOutputs) {
     PnGL gdiView(0, 0, 20, 20, kW, kH);
     Picture gdi(kW, kH);
-    pntest::DrawOnGdi(gdiView, gdi, DrawEight);
+    pntest::DrawOnGdi(gdiView, gdi, DrawFilledEight);
     const InkMask a = InkMask::Of(gdi.image, false);
     EXPECT_EQ(Misfilled(a), 0);
     PnGL glView(0, 0, 20, 20, kW, kH);
     Picture gl(kW, kH);
-    if (!pntest::DrawOnGL(glView, gl, DrawEight)) {
+    if (!pntest::DrawOnGL(glView, gl, DrawFilledEight)) {
         if (dvtest::PeersRequired())
             FAIL() << "no OpenGL context";
         GTEST_SKIP() << "no OpenGL context";
@@ -157,4 +161,29 @@ TEST_F(TextHatch, ExplodedOutlinesBecomeHatchesWithTheirHoles) {
             EXPECT_NEAR(mx.y, w.y1, 1e-9);
         }
     }
+}
+
+TEST_F(TextHatch, AnExplodedFilledGlyphGivesItsLinesAndOneHatch) {
+    PnGL view(0, 0, 20, 20, kW, kH);
+    PnDbEntityList made;
+    DrawEight(view, 0, &made);
+    int lines = 0;
+    std::vector<PnDbHatch*> hatches;
+    for (POSITION p = made.GetHeadPosition(); p;) {
+        PnDbEntity* e = made.GetNext(p);
+        lines += dynamic_cast<PnDbLine*>(e) != nullptr;
+        if (auto* h = dynamic_cast<PnDbHatch*>(e))
+            hatches.push_back(h);
+    }
+    EXPECT_EQ(lines, 12);
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0]->Hatch()->Loops().size(), 3u);
+    PnGePoint mn, mx;
+    hatches[0]->Hatch()->GetMBox(mn, mx);
+    EXPECT_NEAR(mn.x, kOuter.x0, 1e-9);
+    EXPECT_NEAR(mn.y, kOuter.y0, 1e-9);
+    EXPECT_NEAR(mx.x, kOuter.x1, 1e-9);
+    EXPECT_NEAR(mx.y, kOuter.y1, 1e-9);
+    for (POSITION p = made.GetHeadPosition(); p;)
+        delete made.GetNext(p);
 }
