@@ -56,7 +56,9 @@ struct GlyphOutput {
     dvp::DvPen* pen = nullptr;
     bool opengl = false;
 
-    GlyphOutput(PnGL& g, short c, short f, short m) : gl(g), colour(c), fill(f), mode(m) {
+    PnDbEntityList* list;
+    GlyphOutput(PnGL& g, short c, short f, short m, PnDbEntityList* l)
+        : gl(g), colour(c), fill(f), mode(m), list(l) {
         if (mode == 1) {
             opengl = gvDisplay.m_bGLActive && colour != -5;
             if (opengl) {
@@ -78,6 +80,9 @@ struct GlyphOutput {
     }
     ~GlyphOutput() {
         gvTextLoops = nullptr;
+        // Exploded, the filled outlines join the list as hatches.
+        if (mode == 0 && fill && list)
+            pnfonts::FillContours(gl, loops, colour, list);
         if (mode == 1) {
             if (opengl)
                 glEnd();
@@ -264,7 +269,7 @@ void PnGL::_DrawText(const PnGeMatrix& m, const std::uint8_t* strokes, std::size
                      short mode, short colour, PnDbEntityList* list) {
     if (!strokes || colour == -10)
         return;
-    GlyphOutput out(*this, colour, fill, mode);
+    GlyphOutput out(*this, colour, fill, mode, list);
     bool current = false;
     PnGePoint cur = origin, first = origin;
     Record r{};
@@ -318,7 +323,7 @@ void PnGL::_DrawOutlineText(const PnGeMatrix& m, const std::uint8_t* strokes, st
                             short fill, short mode, short colour, PnDbEntityList* list) {
     if (!strokes || colour == -10)
         return;
-    GlyphOutput out(*this, colour, fill, mode);
+    GlyphOutput out(*this, colour, fill, mode, list);
     const double t = std::fabs(slant) > 0.001 ? std::tan(slant * kDeg) : 0.0;
     const PnGeMatrix rot =
         std::fabs(angle) > 0.001 ? PnGeMatrix::Rotation(angle, origin) : PnGeMatrix();

@@ -153,41 +153,6 @@ void PnGL::DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours)
         FillLoopsByOpenGL(group);
 }
 
-// The plotter's nested polygons, OpenGL's loop fill, the painting layer's
-// alternate rule.
-void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
-                           short colour) {
-    std::vector<std::vector<PnGePoint>> closed;
-    for (const auto& c : contours)
-        if (c.size() >= 3)
-            closed.push_back(c);
-    if (closed.empty())
-        return;
-    if (Plotting()) {
-        gl.PlotNestedPolygons(colour, closed);
-        return;
-    }
-    if (gvDisplay.m_bGLActive) {
-        gl.SetGLAttrib(colour, nullptr, 0.0, 1.0);
-        gl.DrawTextByOpenGL(closed);
-        return;
-    }
-    if (!gl.m_pDC)
-        return;
-    std::vector<dvp::DvPointF> pts;
-    std::vector<int> counts;
-    for (const auto& c : closed) {
-        for (const PnGePoint& p : c)
-            pts.push_back(pngl::DeviceF(gl, p));
-        counts.push_back(static_cast<int>(c.size()));
-    }
-    dvp::DvBrush* brush = dvp::DvCreateSolidBrush(gl.NdxToColor(colour));
-    dvp::DvBrush* old = gl.m_pDC->SelectBrush(brush);
-    gl.m_pDC->FillPolygons(pts.data(), counts.data(), static_cast<int>(counts.size()));
-    gl.m_pDC->SelectBrush(old);
-    dvp::DvDeleteObject(brush);
-}
-
 namespace {
 
 using pnfonts::FillContours;

@@ -13,7 +13,9 @@ namespace pnfonts {
 
 // A contour whose box lies strictly inside another's is a hole of it; each
 // outline is filled with its holes in the colour.
-void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour);
+// With a list (explode), each outline becomes a hatch entity there instead.
+void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour,
+                  PnDbEntityList* list = nullptr);
 
 // A point through a matrix.
 inline PnGePoint Through(const PnGeMatrix& m, const PnGePoint& p) {

@@ -27,6 +27,7 @@ class PnArchive;
 class PnDbEntity;
 class PnDbLinetypeTableRecord;
 class PnDbPart;
+class PnDbObject;
 class PnDbTextStyleTableRecord;
 class PnGeArc;
 class PnGeBezier;
@@ -455,6 +456,14 @@ public:
                          short colour, PnDbEntityList* made = nullptr);
     void DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* list, short colour);
     void DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours);
+    // A glyph's closed loops (boxes in minima and maxima) grouped into
+    // outlines with their holes; each outline is filled (draw 1) or made a
+    // hatch entity through the matrix (draw 0, its loops taken out of the
+    // array).
+    void DrawTextByHatch(HATCH_LOOP** loops, const PnGePoint* minima, const PnGePoint* maxima,
+                         int count, const PnGeMatrix& m, short colour, short draw,
+                         const PnDbObject* owner, PnDbEntityList* list);
+    short DrawTextHatch(const PnGeMatrix& m, HATCH* hatch, short colour);
     void DrawTextBound(const PnGePoint* corners, const PnGeMatrix& m, short kind, short mirrored,
                        const PnGePoint& insertion, double height, double angle, short colour,
                        short mode, PnDbEntityList* list);
