@@ -19,6 +19,7 @@
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbViewTables.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -314,7 +315,7 @@ short PnDbModel::DisplayVertex(PnGL* gl) {
     gl->InitFlag(0, PnGeMatrix(), -9, 3, 1);
     gl->SetMatrixColorByDepend(m_curMatrix, -9);
     PnDbPartData* data = m_pCurPart->PartData();
-    for (std::int16_t kind : {100, 14}) {
+    for (std::int16_t kind : {100, 6, 14}) {
         PnDbEntList* list = data->EntList(kind);
         for (POSITION p = list->GetHeadPosition(); p;) {
             auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
@@ -323,6 +324,10 @@ short PnDbModel::DisplayVertex(PnGL* gl) {
             bool room = true;
             if (kind == 100) {
                 room = walk.Curve(e);
+            } else if (kind == 6) {
+                // Attribute definitions and attributes are filed with the texts.
+                if (const auto* text = dynamic_cast<const PnDbText*>(e))
+                    room = walk.Take(walk.centres, text->PickPnt());
             } else {
                 auto* ml = static_cast<PnDbMline*>(e);
                 for (int i = 0; room && i < ml->NumVertex(); ++i)

@@ -5,11 +5,13 @@
 #include <unordered_set>
 
 #include "pnshape/GfGeometry.h"
+#include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPolyline.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
@@ -689,9 +691,24 @@ bool TooFewVertices(const PnDbEntity* e) {
     return e->EntType() == kPePolylineEnt && static_cast<const PnDbPolyline*>(e)->GetCount() < 2;
 }
 
+// A text that cannot be laid out: no height or width, or a slant (taken
+// into (-180, 180] degrees) steeper than the layout draws.
+bool DegenerateText(const PnDbEntity* e) {
+    const auto* text = dynamic_cast<const PnDbText*>(e);
+    if (!text)
+        return false;
+    if (!(text->Height() >= gvGeoTol) || !(text->WidthFactor() >= gvGeoTol))
+        return true;
+    double slant = std::remainder(text->Slant(), 360.0);
+    if (slant <= -180.0)
+        slant += 360.0;
+    return !(slant >= -85.0 && slant <= 85.0);
+}
+
 std::vector<PnDbPartData::UnusableRule>& UnusableRules() {
     static std::vector<PnDbPartData::UnusableRule> rules{
         {100, "unusable polylines (fewer than two vertices)", TooFewVertices},
+        {6, "unusable texts (no height or width, or slant beyond 85 degrees)", DegenerateText},
     };
     return rules;
 }

@@ -10,6 +10,7 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPolyline.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbViewTables.h"
 
 namespace {
@@ -82,6 +83,9 @@ TEST_F(ModelView, VertexMarkersByKind) {
     d.model.AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, zero, kPeArc, P(80, 80), 8, 0, 90));
     Polyline({P(30, 30), P(40, 30), P(40, 40)}, true);
     Polyline({P(60, 30), P(70, 30), P(70, 40)}, false);
+    // A text: its pick point only.
+    d.model.AddEntity(new PnDbText(nullptr, 3, nullptr, 0, 1, zero, "T", nullptr, 2.5, 1.0, 0, 0.0,
+                                   0.0, 0.0, 1, 0, 0.0, 0, P(50, 90)));
     Picture pic(kSize, kSize);
     ASSERT_EQ(Markers(pic), 1);
     const struct {
@@ -94,7 +98,7 @@ TEST_F(ModelView, VertexMarkersByKind) {
         {P(35, 75), {}},  {P(80, 80), {2}},                   // arc: centre and both ends
         {P(88, 80), {1}}, {P(80, 88), {1}}, {P(30, 30), {1}}, // closed polyline: one end
         {P(40, 40), {2}}, {P(60, 30), {1}},                   // open polyline: two ends
-        {P(70, 40), {1}},
+        {P(70, 40), {1}}, {P(50, 90), {2}},                   // text: pick point
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColoursAt(pic, c.at), c.colours) << c.at.x << "," << c.at.y;
