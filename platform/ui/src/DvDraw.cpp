@@ -49,6 +49,8 @@ dvp::DvColorRef DvGetSysColor(int index) {
         return FromQt(p.color(QPalette::Light));
     case COLOR_3DLIGHT:
         return FromQt(p.color(QPalette::Midlight));
+    case COLOR_3DDKSHADOW:
+        return FromQt(p.color(QPalette::Shadow));
     default:
         return 0;
     }

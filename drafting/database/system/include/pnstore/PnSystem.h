@@ -159,6 +159,9 @@ public:
     // The cached-pens setting: 1 gives every colour index and simple line
     // type GDI pens of its own, made once.
     std::int16_t m_nPenMode = 0;
+    // Set: vector images draw dashed line styles with geometric pens of
+    // their own dash lists (else cosmetic GDI styles).
+    std::int16_t m_bVectorImagePens = 0;
     // Written by the hatch pattern table.
     double m_dHatchFactor = 1.0;
     // The thickness new entities take.
