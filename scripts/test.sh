@@ -64,6 +64,8 @@ pnmodel_fuzz
 pnmodel_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
+pnstore_vi_fuzz
+pnstore_vi_fuzz_seeds
 pncurves_tests
 pncurves_occt_tests
 pncurves_records_fuzz
@@ -222,6 +224,8 @@ pnmodel_fuzz
 pnmodel_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
+pnstore_vi_fuzz
+pnstore_vi_fuzz_seeds
 part21_fuzz
 partcourier_fuzz
 igesfile_fuzz
@@ -276,6 +280,7 @@ drafting/database/fuzz/shx-run.sh
 drafting/bspline/fuzz/run.sh
 drafting/database/model/fuzz/run.sh
 drafting/database/dimensions/fuzz/run.sh
+drafting/database/interaction/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh
 readers/neutralis/igesfile/fuzz/run.sh

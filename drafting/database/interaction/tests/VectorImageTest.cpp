@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PnTextFiles.h"
+#include "PnViSamples.h"
 #include "dvpaint/DvPaint.h"
 #include "pnstore/PnFile.h"
 #include "pnstore/PnSystem.h"
@@ -17,7 +18,21 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = pntest::ViBytes;
+using pntest::OneVectorSlide;
+using pntest::SlideBody;
+using pntest::SlideHeader;
+using pntest::SlideLibrary;
+
+auto Line(int x1, int y1, int x2, int y2, int colour = 0, int style = 0) {
+    return pntest::ViLine(x1, y1, x2, y2, colour, style);
+}
+auto Point(int x, int y, int colour = 0) {
+    return pntest::ViPoint(x, y, colour);
+}
+auto Arc(int cx, int cy, int r, int a, int b, int colour = 0) {
+    return pntest::ViArc(cx, cy, r, a, b, colour);
+}
 
 void BE16(Bytes& b, int v) {
     b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
@@ -27,15 +42,6 @@ void BE32(Bytes& b, std::uint32_t v) {
     BE16(b, static_cast<int>(v >> 16));
     BE16(b, static_cast<int>(v & 0xFFFF));
 }
-void LE16(Bytes& b, int v) {
-    b.push_back(static_cast<unsigned char>(v & 0xFF));
-    b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
-}
-void LE32(Bytes& b, std::uint32_t v) {
-    LE16(b, static_cast<int>(v & 0xFFFF));
-    LE16(b, static_cast<int>(v >> 16));
-}
-
 Bytes MdvHeader(int x0, int y0, int x1, int y1) {
     Bytes b(20, 0);
     std::memcpy(b.data(), "pElOrIaN mDl ViEw", 17);
@@ -53,27 +59,6 @@ std::string Str(const Bytes& b) {
 Bytes FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::unique_ptr<CPnVIData> Line(int x1, int y1, int x2, int y2, int colour = 0, int style = 0) {
-    auto e = std::make_unique<CPnVIData>(CPnVIData::VI_LINE);
-    e->m_coords = {std::int16_t(x1), std::int16_t(y1), std::int16_t(x2), std::int16_t(y2), 0};
-    e->m_nColor = std::int16_t(colour);
-    e->m_nLineStyle = std::int16_t(style);
-    return e;
-}
-std::unique_ptr<CPnVIData> Point(int x, int y, int colour = 0) {
-    auto e = std::make_unique<CPnVIData>(CPnVIData::VI_POINT);
-    e->m_coords = {std::int16_t(x), std::int16_t(y), 0, 0, 0};
-    e->m_nColor = std::int16_t(colour);
-    return e;
-}
-std::unique_ptr<CPnVIData> Arc(int cx, int cy, int r, int a, int b, int colour = 0) {
-    auto e = std::make_unique<CPnVIData>(CPnVIData::VI_ARC);
-    e->m_coords = {std::int16_t(cx), std::int16_t(cy), std::int16_t(r), std::int16_t(a),
-                   std::int16_t(b)};
-    e->m_nColor = std::int16_t(colour);
-    return e;
 }
 
 void ExpectSameElements(const CPnVectorImage& a, const CPnVectorImage& b) {
@@ -425,20 +410,11 @@ TEST(VectorImageDraw, PensFollowTheSystemSwitch) {
     sys->m_bVectorImagePens = before;
 }
 
-CPnVectorImage* Page(const char* name, int shift) {
-    auto* image = new CPnVectorImage;
-    image->SetName(name);
-    image->Add(Line(shift, 0, shift + 10, 10, shift % 9));
-    image->Add(Point(shift, shift));
-    image->SetMBox();
-    return image;
-}
-
 TEST(VectorImageLibrary, PagesAreFoundByNameAndReadInOrder) {
     CPnVILibrary lib;
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("a", 1)));
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("b", 2)));
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("c", 3)));
+    lib.Add(pntest::ViPage("a", 1));
+    lib.Add(pntest::ViPage("b", 2));
+    lib.Add(pntest::ViPage("c", 3));
     PnMemFile mem;
     ASSERT_EQ(lib.WriteMVL(&mem), 1);
     const std::string path = pntest::WriteFile("three.mvl", mem.Bytes());
@@ -493,49 +469,6 @@ TEST(VectorImageLibrary, PagesAreFoundByNameAndReadInOrder) {
     EXPECT_EQ(none.GetMdvNumber(), 0);
 }
 
-Bytes SlideHeader() {
-    Bytes b;
-    const char sig[] = "AutoCAD Slide\r\n\x1a";
-    b.insert(b.end(), sig, sig + 16);
-    b.push_back(0);
-    b.push_back(56); // type
-    b.push_back(2);  // level
-    LE16(b, 639);
-    LE16(b, 479);
-    LE32(b, 13333);
-    LE16(b, 0);
-    LE16(b, 0x1234);
-    return b;
-}
-
-// Records of the example: green, a vector, an offset vector, a common
-// endpoint vector, skipped records, white, one more vector, the end.
-Bytes SlideBody() {
-    Bytes b;
-    LE16(b, 0xFF03);
-    LE16(b, 10);
-    LE16(b, 20);
-    LE16(b, 30);
-    LE16(b, 40);
-    LE16(b, 0xFB01);
-    b.push_back(2);
-    b.push_back(0);
-    b.push_back(0);
-    LE16(b, 0xFE03);
-    b.push_back(4);
-    LE16(b, 0xFD00);
-    for (int i = 0; i < 4; ++i)
-        b.push_back(9);
-    LE16(b, 0x8000);
-    LE16(b, 0xFF07);
-    LE16(b, 1);
-    LE16(b, 2);
-    LE16(b, 3);
-    LE16(b, 4);
-    LE16(b, 0xFC00);
-    return b;
-}
-
 TEST(Slides, RecordsBecomeColouredLines) {
     Bytes sld = SlideHeader();
     const Bytes body = SlideBody();
@@ -569,37 +502,6 @@ TEST(Slides, RecordsBecomeColouredLines) {
         EXPECT_EQ(CPnVILibrary::GetDxfColor(c[0]), c[1]);
 }
 
-Bytes SlideLibrary(const std::vector<std::pair<std::string, Bytes>>& slides) {
-    Bytes b;
-    const char sig[] = "AutoCAD Slide Library 1.0\r\n\x1a";
-    b.insert(b.end(), sig, sig + std::strlen(sig));
-    b.resize(32, 0);
-    // The directory ends with an empty entry.
-    std::uint32_t offset = 32 + std::uint32_t(slides.size() + 1) * 36;
-    for (const auto& [name, bytes] : slides) {
-        Bytes entry(32, 0);
-        std::memcpy(entry.data(), name.data(), std::min<std::size_t>(name.size(), 31));
-        b.insert(b.end(), entry.begin(), entry.end());
-        LE32(b, offset);
-        offset += std::uint32_t(bytes.size());
-    }
-    b.resize(b.size() + 36, 0);
-    for (const auto& s : slides)
-        b.insert(b.end(), s.second.begin(), s.second.end());
-    return b;
-}
-
-Bytes OneVectorSlide(int x1, int y1, int x2, int y2) {
-    Bytes s = SlideHeader();
-    LE16(s, 0xFF01);
-    LE16(s, x1);
-    LE16(s, y1);
-    LE16(s, x2);
-    LE16(s, y2);
-    LE16(s, 0xFC00);
-    return s;
-}
-
 TEST(Slides, ALibraryGivesOneImagePerSlide) {
     Bytes second = SlideHeader();
     const Bytes body = SlideBody();
@@ -630,64 +532,17 @@ TEST(Slides, ALibraryGivesOneImagePerSlide) {
 // Every reader on cut and flipped copies of a good file: it answers, never
 // hangs, crashes or reads outside the file (the sanitizers watch).
 TEST(VectorImageHostile, CutAndDamagedFilesAreRefusedCleanly) {
-    CPnVILibrary lib;
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("one", 1)));
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("two", 2)));
-    PnMemFile mvl;
-    lib.WriteMVL(&mvl);
-    PnMemFile mdv;
-    lib.Images()[0]->WriteData(&mdv);
-    Bytes sld = SlideHeader();
-    const Bytes body = SlideBody();
-    sld.insert(sld.end(), body.begin(), body.end());
-    const Bytes slb =
-        SlideLibrary({{"A", OneVectorSlide(1, 2, 3, 4)}, {"B", OneVectorSlide(5, 6, 7, 8)}});
-    PnMemFile arch;
-    ASSERT_EQ(lib.WriteFile(&arch), 1);
-
-    enum Kind { MDV, MVL, SLD, SLB, ARCHIVE };
-    auto read = [](Kind kind, const Bytes& b) {
-        PnMemFile f(b.data(), b.size());
-        switch (kind) {
-        case MDV: {
-            CPnVectorImage i;
-            return i.ReadData(&f);
-        }
-        case MVL: {
-            CPnVILibrary l;
-            const int ok = l.ReadMVL(&f);
-            if (!ok)
-                EXPECT_EQ(l.GetMdvNumber(), 0);
-            return ok;
-        }
-        case SLD: {
-            CPnVectorImage i;
-            i.ReadSLDHeader(&f);
-            return i.ReadSLDData(&f) ? 1 : 0;
-        }
-        case SLB: {
-            CPnVILibrary l;
-            const int ok = l.ReadFromSLD(&f);
-            if (!ok)
-                EXPECT_EQ(l.GetMdvNumber(), 0);
-            return ok;
-        }
-        default: {
-            CPnVILibrary l;
-            const int ok = l.ReadFile(&f);
-            // The caller's file is still there.
-            EXPECT_EQ(f.GetLength(), b.size());
-            return ok;
-        }
-        }
+    const std::vector<Bytes> samples = pntest::ViSampleFiles();
+    auto read = [](int kind, const Bytes& b) {
+        std::size_t added = 0;
+        const int ok = pntest::ViRead(kind, b.data(), b.size(), &added);
+        // A refused library adds nothing.
+        if (!ok && kind != pntest::ViMdv && kind != pntest::ViSld)
+            EXPECT_EQ(added, 0u) << kind;
+        return ok;
     };
-    const auto toBytes = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
-    const std::pair<Kind, Bytes> files[] = {{MDV, toBytes(mdv.Bytes())},
-                                            {MVL, toBytes(mvl.Bytes())},
-                                            {SLD, sld},
-                                            {SLB, slb},
-                                            {ARCHIVE, toBytes(arch.Bytes())}};
-    for (const auto& [kind, good] : files) {
+    for (int kind = 0; kind < pntest::ViKinds; ++kind) {
+        const Bytes& good = samples[std::size_t(kind)];
         ASSERT_EQ(read(kind, good), 1) << kind;
         // Cut at 16 points before the end: refused.
         for (int k = 0; k < 16; ++k) {
@@ -704,22 +559,24 @@ TEST(VectorImageHostile, CutAndDamagedFilesAreRefusedCleanly) {
             read(kind, b);
         }
     }
+    const Bytes& mvl = samples[pntest::ViMvl];
+    const Bytes& slb = samples[pntest::ViSlb];
     // Offsets past the end and into the directory, huge counts.
-    Bytes far = toBytes(mvl.Bytes());
+    Bytes far = mvl;
     far[25] = 0x7F;
-    EXPECT_EQ(read(MVL, far), 0);
+    EXPECT_EQ(read(pntest::ViMvl, far), 0);
     Bytes slbFar = slb;
     slbFar[32 + 32] = 0xFF;
     slbFar[32 + 35] = 0x7F;
-    EXPECT_EQ(read(SLB, slbFar), 0);
+    EXPECT_EQ(read(pntest::ViSlb, slbFar), 0);
     Bytes slbBack = slb;
     slbBack[32 + 36 + 32] = 10; // the second slide "at" the header
     slbBack[32 + 36 + 33] = 0;
     slbBack[32 + 36 + 34] = 0;
     slbBack[32 + 36 + 35] = 0;
-    EXPECT_EQ(read(SLB, slbBack), 0);
+    EXPECT_EQ(read(pntest::ViSlb, slbBack), 0);
     // A page offset past the end for the lookup by name.
-    Bytes lookup = toBytes(mvl.Bytes());
+    Bytes lookup = mvl;
     lookup[27 + 30] = 0x7F;
     const std::string path = pntest::WriteFile("far.mvl", Str(lookup));
     CPnVectorImage one;
@@ -729,8 +586,8 @@ TEST(VectorImageHostile, CutAndDamagedFilesAreRefusedCleanly) {
 
 TEST(VectorImageArchive, LibraryRoundTripKeepsPagesAndPlacements) {
     CPnVILibrary lib;
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("left", 1)));
-    lib.Add(std::unique_ptr<CPnVectorImage>(Page("right", 4)));
+    lib.Add(pntest::ViPage("left", 1));
+    lib.Add(pntest::ViPage("right", 4));
     lib.Images()[1]->Add(Arc(3, 4, 5, 10, 200, 6));
     lib.Images()[1]->m_nLeft = 12;
     lib.Images()[1]->m_nTop = -3;
