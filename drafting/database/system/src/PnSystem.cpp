@@ -146,6 +146,8 @@ std::string PnSystem::GetString(int n) const {
         return "Dashed line";
     case 55:
         return "Dotted line";
+    case 56:
+        return "The symbol library %s cannot be opened.";
     case 57:
         return "Loading the symbol library %s";
     case 58:
