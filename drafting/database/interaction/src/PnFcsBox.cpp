@@ -124,17 +124,6 @@ void GfFindFCSBoxWH(std::string_view text, const std::int16_t* engFonts,
         *height = h;
 }
 
-PnGePoint GfScalePoint(double sx, double sy, const PnGePoint& base, PnGePoint p) {
-    p.x = base.x + (p.x - base.x) * sx;
-    p.y = base.y + (p.y - base.y) * sy;
-    return p;
-}
-
-void GfScalePoints(double sx, double sy, const PnGePoint& base, int n, PnGePoint* points) {
-    for (int i = 0; points && i < n; ++i)
-        points[i] = GfScalePoint(sx, sy, base, points[i]);
-}
-
 PnFcsEditState gvFcs;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pnshape/PnGePoint.h"
+#include "pnstore/PnEntityUtil.h"
 #include "pnstore/PnListTemplate.h"
 #include "pnstore/pnstore_export.h"
 
@@ -102,8 +103,3 @@ PNSTORE_EXPORT void GfAssignBoxMember1(const FCS_BOX* box);
 // The outlines of the frame and its rows, turned by angle about the origin.
 PNSTORE_EXPORT void GfFCSBoxPts(int kind, const int* rowWidth, const int* rowBottom, double angle,
                                 double cellWidth, double cellHeight);
-
-// Points scaled by sx, sy about base (in x and y).
-PNSTORE_EXPORT void GfScalePoints(double sx, double sy, const PnGePoint& base, int n,
-                                  PnGePoint* points);
-PNSTORE_EXPORT PnGePoint GfScalePoint(double sx, double sy, const PnGePoint& base, PnGePoint p);
