@@ -1,0 +1,90 @@
+// The hatch pattern preview: pattern lines at a fifth of the width apart,
+// the frame along the edge, and patterns the preview cannot show.
+#include <cmath>
+#include <vector>
+
+#include "../../display/tests/DisplayFixture.h"
+#include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnPreview.h"
+
+namespace {
+
+using pntest::Picture;
+
+// A pattern of n lines at the angle, spacing dy, each with the dashes.
+std::unique_ptr<PnDbHatchPatternTableRecord> Pattern(int n, double angle, double dy,
+                                                     const std::vector<double>& dashes) {
+    auto* angles = new double[n];
+    auto* origins = new PnGePoint[n];
+    auto* dx = new double[n];
+    auto* dys = new double[n];
+    auto** lists = new PnArrayTemplate<double>*[n];
+    for (int i = 0; i < n; ++i) {
+        angles[i] = angle;
+        origins[i] = PnGePoint(0.1 * i, 0, 0);
+        dx[i] = 0;
+        dys[i] = dy;
+        lists[i] = new PnArrayTemplate<double>;
+        for (double d : dashes)
+            lists[i]->Add(d);
+    }
+    return std::make_unique<PnDbHatchPatternTableRecord>(nullptr, "P", n, angles, origins, dx, dys,
+                                                         lists);
+}
+
+// Ink runs along a row of the picture.
+int Runs(const Picture& pic, int y) {
+    int runs = 0;
+    for (int x = 0; x < pic.image.Width(); ++x)
+        if (pic.Ink(x, y) && (x == 0 || !pic.Ink(x - 1, y)))
+            ++runs;
+    return runs;
+}
+
+class HatchPreview : public pntest::DisplayTest {};
+
+TEST_F(HatchPreview, LinesAFifthOfTheWidthApartAndTheFrame) {
+    const auto pattern = Pattern(1, 45, 3.0, {});
+    Picture pic(200, 100);
+    GfDrawHatchPattern(pattern.get(), pic.dc, 0, 0, 7, 4, 200, 100);
+    ASSERT_GT(pic.InkCount(), 200);
+    // Lines 40 pixels apart at 45 degrees cross a row every 56.6 pixels.
+    for (int y : {20, 50, 80}) {
+        EXPECT_GE(Runs(pic, y), 3) << y;
+        EXPECT_LE(Runs(pic, y), 4) << y;
+    }
+    EXPECT_FALSE(pic.Ink(1, 50) && pic.Ink(1, 10) && pic.Ink(1, 90));
+    Picture framed(200, 100);
+    GfDrawHatchPattern(pattern.get(), framed.dc, 0, 1, 7, 4, 200, 100);
+    for (int y = 5; y < 95; y += 10)
+        EXPECT_TRUE(framed.Ink(1, y) && framed.Ink(198, y)) << y;
+}
+
+TEST_F(HatchPreview, DashedAndLargePatternsAndNothingToShow) {
+    // More pattern lines and dashes than the old fixed tables held.
+    std::vector<double> dashes;
+    for (int i = 0; i < 30; ++i)
+        dashes.push_back(i % 2 ? -0.5 : 1.0);
+    const auto large = Pattern(150, 0, 3.0, dashes);
+    Picture pic(200, 100);
+    GfDrawHatchPattern(large.get(), pic.dc, 0, 0, 7, 1, 200, 100);
+    EXPECT_GT(pic.InkCount(), 100);
+    // Dashed lines leave gaps a solid one does not.
+    const auto solid = Pattern(1, 0, 3.0, {});
+    const auto dashed = Pattern(1, 0, 3.0, {2.0, -2.0});
+    Picture a(200, 100), b(200, 100);
+    GfDrawHatchPattern(solid.get(), a.dc, 0, 0, 7, 1, 200, 100);
+    GfDrawHatchPattern(dashed.get(), b.dc, 0, 0, 7, 1, 200, 100);
+    EXPECT_GT(a.InkCount(), 0);
+    EXPECT_LT(b.InkCount(), a.InkCount() * 3 / 4);
+    EXPECT_GT(b.InkCount(), a.InkCount() / 4);
+    // No pattern, no spacing, no size: nothing drawn.
+    const auto flat = Pattern(1, 0, 0.0, {});
+    Picture none(200, 100);
+    GfDrawHatchPattern(nullptr, none.dc, 0, 1, 7, 4, 200, 100);
+    GfDrawHatchPattern(flat.get(), none.dc, 0, 1, 7, 4, 200, 100);
+    GfDrawHatchPattern(solid.get(), none.dc, 0, 1, 7, 4, 0, 100);
+    EXPECT_EQ(none.InkCount(), 0);
+}
+
+} // namespace
