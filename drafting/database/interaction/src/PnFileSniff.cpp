@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "dvplatform/DvPaths.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnSystem.h"
@@ -443,22 +444,30 @@ void GfGetExistFileName(const std::string& referencePath, std::string& fileName)
     if (Readable(fileName))
         return;
     const std::string base = fileName.substr(BaseNameAt(fileName));
+    if (base.empty())
+        return;
     std::vector<std::string> candidates;
+    // The referring model's folder; a reference without one is the prefix.
     const std::size_t folderEnd = BaseNameAt(referencePath);
-    candidates.push_back((folderEnd ? referencePath.substr(0, folderEnd) : referencePath) + base);
-    candidates.push_back(base);
+    if (folderEnd || !referencePath.empty())
+        candidates.push_back(referencePath.substr(0, folderEnd ? folderEnd : std::string::npos) +
+                             base);
+    std::vector<std::string> folders{dvp::CurrentDirectory()};
     if (gpGUIManager) {
-        candidates.push_back(gpGUIManager->GetSymPath() + "/" + base);
+        folders.push_back(gpGUIManager->GetSymPath());
         std::string userPath;
-        gpGUIManager->GetRegistryValue(&userPath, "userpath");
-        for (std::size_t from = 0;;) {
-            const std::size_t to = userPath.find(';', from);
-            candidates.push_back(userPath.substr(from, to - from) + "/" + base);
-            if (to == std::string::npos)
-                break;
-            from = to + 1;
-        }
+        if (gpGUIManager->GetRegistryValue(&userPath, "userpath"))
+            for (std::size_t from = 0;;) {
+                const std::size_t to = userPath.find(';', from);
+                folders.push_back(userPath.substr(from, to - from));
+                if (to == std::string::npos)
+                    break;
+                from = to + 1;
+            }
     }
+    for (const std::string& folder : folders)
+        if (!folder.empty())
+            candidates.push_back((std::filesystem::path(folder) / base).string());
     for (const std::string& c : candidates)
         if (Readable(c)) {
             fileName = c;
