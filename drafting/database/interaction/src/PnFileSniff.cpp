@@ -124,31 +124,16 @@ long ReleaseAfterAc10(const std::string& s) {
     return end == from ? -1 : v;
 }
 
-int DwgCode(long release) {
+// The code of a drawing's release; DWG and DXF differ for 9, 12 and 13/14.
+int ReleaseCode(long release, bool dxf) {
     switch (release) {
     case 9:
-        return kPnFileDwg9;
+        return dxf ? kPnFileDxf9 : kPnFileDwg9;
     case 12:
-        return kPnFileDwg12;
+        return dxf ? kPnFileDxf12 : kPnFileDwg12;
     case 13:
     case 14:
-        return kPnFileDwg13;
-    case 15:
-        return kPnFileDwg15;
-    default:
-        return kPnFileDwgOther;
-    }
-}
-
-int DxfCode(long release) {
-    switch (release) {
-    case 9:
-        return kPnFileDxf9;
-    case 12:
-        return kPnFileDxf12;
-    case 13:
-    case 14:
-        return kPnFileDxf13;
+        return dxf ? kPnFileDxf13 : kPnFileDwg13;
     case 15:
         return kPnFileDwg15;
     default:
@@ -233,7 +218,7 @@ int Sniff(TextReader& in) {
     if (BeginsNoCase(block, "srcdocid"))
         return kPnFileSrcDoc;
     if (BeginsNoCase(block, "AC10"))
-        return DwgCode(ReleaseAfterAc10(block));
+        return ReleaseCode(ReleaseAfterAc10(block), false);
 
     in.Rewind();
     for (int i = 0; i < 30; ++i) {
@@ -242,7 +227,7 @@ int Sniff(TextReader& in) {
             break;
         s.pop_back();
         if (BeginsNoCase(s, "AC10"))
-            return DxfCode(ReleaseAfterAc10(s));
+            return ReleaseCode(ReleaseAfterAc10(s), true);
         if (s.find("SECTION") != std::string::npos)
             return kPnFileDxf9;
     }

@@ -51,12 +51,8 @@ template <class F> std::string Written(F write) {
     gvDisplay.m_pPlotFile = f;
     write();
     gvDisplay.m_pPlotFile = saved;
-    std::fflush(f);
-    std::string s;
-    std::rewind(f);
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        s.append(buf, n);
+    long taken = 0;
+    const std::string s = pntest::TakeWritten(f, taken);
     std::fclose(f);
     return s;
 }
