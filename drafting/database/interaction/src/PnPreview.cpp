@@ -6,9 +6,15 @@
 
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeLine.h"
+#include "dvpaint/DvPaint.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnHatch.h"
+
+PnPreviewWindow::~PnPreviewWindow() = default;
 
 void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, dvp::DvDC* dc, double, short frame,
                         short frameColor, short frameWidth, int width, int height) {
@@ -76,4 +82,67 @@ void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, dvp::DvDC* dc, dou
         view.DrawLines(run, frameColor, nullptr, w, 1.0);
     }
     view.CloseDisplay(dc, 0);
+}
+
+void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, PnPreviewWindow* wnd, double unused,
+                        short frame, short frameColor, short frameWidth) {
+    if (!wnd || !wnd->IsWindow())
+        return;
+    dvp::DvDC* dc = wnd->GetDC();
+    wnd->Repaint();
+    int w = 0, h = 0;
+    wnd->ClientSize(w, h);
+    GfDrawHatchPattern(pattern, dc, unused, frame, frameColor, frameWidth, w, h);
+    wnd->ReleaseDC(dc);
+}
+
+double GfSampleTextSize(const char* text, int width, int height, double k) {
+    int rows = 1, longest = 1, run = 0;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        if (*c == '\n') {
+            ++rows;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    return std::min(static_cast<double>(height / rows) * k,
+                    static_cast<double>(width / longest) * k);
+}
+
+void GfDrawTextOnWnd(PnPreviewWindow* wnd, const char* text, const char* latinFont,
+                     const char* koreanFont, short color, short bkColor) {
+    if (!wnd || !text || !latinFont || !koreanFont || !wnd->IsWindow())
+        return;
+    int w = 0, h = 0;
+    wnd->ClientSize(w, h);
+    if (w <= 0 || h <= 0)
+        return;
+    dvp::DvDC* dc = wnd->GetDC();
+    if (!dc)
+        return;
+    const std::uint32_t bk = gpDbSystem ? gpDbSystem->Color(bkColor) & 0xFFFFFFu : 0u;
+    if (dvp::DvBrush* brush = dvp::DvCreateSolidBrush(bk)) {
+        dc->FillRect(0, 0, w, h, brush);
+        delete brush;
+    }
+    PnGL view(-100, -100, 100, 100, 1280, 1024);
+    view.m_nWidth = w;
+    view.m_nHeight = h;
+    view.VDCExtent(0, h, w, 0);
+    const double k = (view.m_vdcMax.x - view.m_vdcMin.x) / w;
+    const double size = GfSampleTextSize(text, w, h, k);
+    {
+        // The sample's style is no record of the current model.
+        PnDbRegistrationOff off;
+        const PnDbTextStyleTableRecord style(nullptr, "__tmpStyle", koreanFont, latinFont, size,
+                                             size, 0, 0.0, 0.0, 0.0, 5, 0);
+        PnGePoint p(w / 2.0, h / 2.0, 0.0);
+        PnGePoint box[4];
+        PnDbText::CalcTextBox(text, &style, 0, box, p);
+        view.OpenDisplay(dc, 0);
+        view.DrawDbText(text, &style, 0.0, 0, p, PnGePoint(), box, PnGeMatrix(), color);
+        view.CloseDisplay(dc, 0);
+    }
+    wnd->ReleaseDC(dc);
 }
