@@ -92,12 +92,6 @@ void GfSelectPen() {
     s.m_bNewPath = 1;
 }
 
-double GfGetPatternL(double p1, double, double, double*) {
-    // Solid strokes: the plotter's own pattern is not used for line types
-    // (the dash walk writes every dash).
-    return p1 > 0.0 ? p1 : 4.0;
-}
-
 int GfPlotLinePattern(double patternLength, int) {
     PnDisplaySettings& s = gvDisplay;
     if (patternLength != s.m_lastPattern) {

@@ -42,11 +42,3 @@ int GfEnterVectorFont(const std::string& name, short korean) {
     gvFontNames[korean ? 1 : 0][n] = name;
     return offset + n++;
 }
-
-int GfLoadVectorFont(const std::string& name, short) {
-    if (name.empty())
-        return -1;
-    if (const int k = Find(1, name); k >= 0)
-        return kVectorFontRow + k;
-    return Find(0, name);
-}

@@ -71,44 +71,6 @@ std::string GfPlotStampText(int kind, const std::tm& when, const std::string& pa
     }
 }
 
-int GfPclPaperCode() {
-    const std::int16_t paper = gvPlot.m_nPaper;
-    if (paper >= 0 && paper <= 4)
-        return paper;
-    // A custom page: the smallest standard sheet that holds it (up to a
-    // millimetre smaller counts), none when even the largest is too small.
-    const double w = gvPlot.m_dCustomWidth > 0.0001 ? gvPlot.m_dCustomWidth : 200.0;
-    const double h = gvPlot.m_dCustomHeight > 0.0001 ? gvPlot.m_dCustomHeight : 100.0;
-    int passed = 0;
-    while (passed < 5 && std::trunc(gvPlot.m_paper[passed][0] - w) >= 0 &&
-           std::trunc(gvPlot.m_paper[passed][1] - h) >= 0)
-        ++passed;
-    return passed - 1;
-}
-
-void GfPclHeader() {
-    constexpr double kDecipointsPerMm = 28.346456692913385;
-    const std::int16_t paper = gvPlot.m_nPaper;
-    const bool standard = paper >= 0 && paper <= 4;
-    double w = standard ? gvPlot.m_paper[paper][0] : gvPlot.m_dCustomWidth;
-    double h = standard ? gvPlot.m_paper[paper][1] : gvPlot.m_dCustomHeight;
-    if (!standard && w <= 0.0001)
-        w = 200.0;
-    if (!standard && h <= 0.0001)
-        h = 100.0;
-    GfPlotText("\033E");
-    // A0 to A4.
-    if (const int code = GfPclPaperCode(); code >= 0 && code <= 4)
-        GfPlotInts("\033&l%dA", {30 - code});
-    GfPlotText("\033&l3o0E");
-    GfPlotInts("\033*p%dx%dY", {0, 50});
-    GfPlotInts("\033*ct%dx%dY", {static_cast<int>(std::trunc(w * kDecipointsPerMm)),
-                                 static_cast<int>(std::trunc(h * kDecipointsPerMm))});
-    GfPlotText("\033*c0T\n\n");
-    GfPlotText("\033%0B\n");
-    GfPlotText("\033%-1B\n");
-}
-
 void PnDbModel::HPGLDraw(PnGL* gl) {
     if (!gl || !m_pTopPart)
         return;
@@ -124,7 +86,10 @@ void PnDbModel::HPGLDraw(PnGL* gl) {
     if (gvPlot.m_nPaper < 0 || gvPlot.m_nPaper > 18)
         gvPlot.m_nPaper = 4;
     GfPclHeader();
-    GfPlotText("IN;");
+    if (gvPlotter.m_bJob)
+        GfPlotterInitialize();
+    else
+        GfPlotText("IN;");
     PnGeMatrix plot = gvPlot.m_matrix;
     if (gvPlot.m_nMode != 0 && gvPlot.m_nMode != 3) {
         if (gvPlot.m_bCentre) {
@@ -157,13 +122,9 @@ void PnDbModel::HPGLDraw(PnGL* gl) {
         m_pTopPart->Draw(gl);
     }
     // Corner stamps, in millimetres on the paper.
-    const std::int16_t paper = gvPlot.m_nPaper;
-    double w = paper <= 4 ? gvPlot.m_paper[paper][0] : gvPlot.m_dCustomWidth;
-    double h = paper <= 4 ? gvPlot.m_paper[paper][1] : gvPlot.m_dCustomHeight;
-    if (paper > 4 && w <= 0.0001)
-        w = 200.0;
-    if (paper > 4 && h <= 0.0001)
-        h = 100.0;
+    const PnGePoint page = GfPlotPageSize();
+    const double w = page.x;
+    const double h = page.y;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

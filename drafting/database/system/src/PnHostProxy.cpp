@@ -9,6 +9,7 @@
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSymbolTable.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnFileSniff.h"
 #include "pnstore/PnHostFiles.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnVectorFont.h"
@@ -82,33 +83,11 @@ int PnProxyGUIManager::InitFont() {
 std::string GfGetExistFileName(const std::string& path) {
     if (path.empty())
         return std::string();
-    if (IsFile(path))
-        return path;
-    // Either separator ends a folder: a drawing may come from Windows.
-    std::string file = path;
-    if (const std::size_t cut = file.find_last_of("/\\"); cut != std::string::npos)
-        file = file.substr(cut + 1);
-    if (file.empty())
-        return std::string();
-    std::vector<std::string> folders;
-    if (PnDbModel* m = gpDbSystem ? gpDbSystem->CurModel() : nullptr; m && !m->FileName().empty())
-        folders.push_back(std::filesystem::path(m->FileName()).parent_path().string());
-    folders.push_back(dvp::CurrentDirectory());
-    if (gpGUIManager) {
-        folders.push_back(gpGUIManager->GetSymPath());
-        std::string userPath;
-        if (gpGUIManager->GetRegistryValue(&userPath, "userpath"))
-            for (std::size_t from = 0; from <= userPath.size();) {
-                const std::size_t to = std::min(userPath.find(';', from), userPath.size());
-                folders.push_back(userPath.substr(from, to - from));
-                from = to + 1;
-            }
-    }
-    for (const std::string& folder : folders)
-        if (!folder.empty())
-            if (const std::filesystem::path p = std::filesystem::path(folder) / file; IsFile(p))
-                return p.string();
-    return std::string();
+    // Looked for as a file the current model refers to.
+    const PnDbModel* m = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    std::string found = path;
+    GfGetExistFileName(m ? m->FileName() : std::string(), found);
+    return found != path || IsFile(path) ? found : std::string();
 }
 
 short GfReadCompoundDrawing(const std::string& path, PnDbModel* model) {

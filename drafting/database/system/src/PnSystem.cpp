@@ -110,6 +110,14 @@ PnSystem::~PnSystem() {
 
 std::string PnSystem::GetString(int n) const {
     switch (n) {
+    case 1:
+        return "is a double-byte vector font that is not loaded. ";
+    case 2:
+        return "is a Latin vector font that is not loaded. ";
+    case 4:
+        return "Choose a font file to draw its texts with?";
+    case 5:
+        return "Vector fonts (*.vf)|*.vf||";
     case 29:
         return "XTDP tables [";
     case 35:
@@ -146,6 +154,8 @@ std::string PnSystem::GetString(int n) const {
         return "Dashed line";
     case 55:
         return "Dotted line";
+    case 56:
+        return "The symbol library %s cannot be opened.";
     case 57:
         return "Loading the symbol library %s";
     case 58:
@@ -170,6 +180,8 @@ std::string PnSystem::GetString(int n) const {
         return "The symbol library %s could not be saved.";
     case 77:
         return "tarNEL.mln";
+    case 81:
+        return "The vector font %s cannot be found.";
     case 84:
         return "The image library pnimage cannot be loaded: raster images are not read.";
     case 85:

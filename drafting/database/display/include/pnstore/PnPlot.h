@@ -17,7 +17,9 @@ PNSTORE_EXPORT void GfVDCtoPLU(const PnGePoint* p, int* x, int* y);
 PNSTORE_EXPORT void GfWriteByPE(std::FILE* file, int value);
 // Writes the pen selection when the selected pen differs from the current.
 PNSTORE_EXPORT void GfSelectPen();
-// The pattern length of a stroke of `length` plotter units.
+// The pattern length the writers use for a stroke of `length` plotter
+// units; with `pattern`, the HP-GL/2 relative pattern length of the stroke
+// (percent of the scaling points' diagonal).
 PNSTORE_EXPORT double GfGetPatternL(double p1, double p2, double length, double* pattern);
 // Writes a change of the line pattern; 10 when the next stroke must start a
 // new path, 1 when it may continue with bare coordinates.

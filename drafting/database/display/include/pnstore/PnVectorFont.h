@@ -25,5 +25,15 @@ PNSTORE_EXPORT std::string GfVectorFontName(short korean, int index);
 // already has when the name is known, or -1 when the row is full.
 PNSTORE_EXPORT int GfEnterVectorFont(const std::string& name, short korean);
 // The combined index of the font of that name (letter case aside; the
-// Korean row is searched first); -1 when no loaded font has the name.
+// Korean row is searched first), loading it when it is not yet: from the
+// font folder, as given, or where GfGetExistFileName finds it; its row by
+// its description. -1 when no file is found, the file is no font (a short
+// or unterminated header, glyphs past its end) or its row is full.
 PNSTORE_EXPORT int GfLoadVectorFont(const std::string& name, short flag = 0);
+// 1 when the per-row index (row 1 with dbcs 1) names a loaded font,
+// perhaps after replacing it by the replacement recorded for it; else the
+// user is asked once for a replacement file (until a Cancel stops all
+// questions); 0 when none is had (index then perhaps 0).
+PNSTORE_EXPORT int GfCheckFontLoaded(int& index, int dbcs);
+// The replacements and the question switch as in a new process.
+PNSTORE_EXPORT void GfResetFontCheck();

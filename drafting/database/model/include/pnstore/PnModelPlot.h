@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnPlotPcl.h"
 #include "pnstore/pnstore_export.h"
 
 struct PNSTORE_EXPORT PnPlotSettings {
@@ -18,10 +19,14 @@ struct PNSTORE_EXPORT PnPlotSettings {
     std::int16_t m_bCentre = 0;
     double m_dOffsetX = 0.0;
     double m_dOffsetY = 0.0;
-    // Paper: indices 0 to 4 from the table (mm), larger ones the custom
-    // size; anything outside 0 to 18 is taken as 4.
+    // Paper: indices 0 to 4 from the table (mm), larger ones their row when
+    // the host fills it, else the custom size; anything outside 0 to 18 is
+    // taken as 4. The PCL paper code (0 to 4 A0 to A4, 5 custom; -1: the
+    // index's own).
+    static constexpr int kPaperRows = 19;
     std::int16_t m_nPaper = 4;
-    double m_paper[5][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
+    std::int16_t m_nPaperCode = -1;
+    double m_paper[kPaperRows][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
     double m_dCustomWidth = 0.0;
     double m_dCustomHeight = 0.0;
     // Corner stamps (upper left, upper right, lower left, lower right): 0
@@ -44,10 +49,3 @@ PNSTORE_EXPORT extern PnPlotSettings gvPlot;
 // last folder, or the whole path.
 PNSTORE_EXPORT std::string GfPlotStampText(int kind, const std::tm& when,
                                            const std::string& pathName);
-
-// The PCL job header of a plot: reset, the paper (A0 to A4), landscape,
-// the picture frame in decipoints, then HP-GL/2 mode. The paper code is
-// the paper index for a standard sheet, else the smallest sheet holding
-// the custom page (-1: none, no paper size is written).
-PNSTORE_EXPORT int GfPclPaperCode();
-PNSTORE_EXPORT void GfPclHeader();

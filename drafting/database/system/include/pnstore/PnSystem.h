@@ -643,6 +643,25 @@ public:
     virtual void MessageId(int id, int value);
     virtual void Message(const char* text, int value) = 0;
     virtual void Status(const char* text);
+    // A warning question with Yes, No and Cancel; a channel without one
+    // answers No.
+    static constexpr int kYes = 6;
+    static constexpr int kNo = 7;
+    static constexpr int kCancel = 2;
+    virtual int Ask(const char* text) {
+        (void)text;
+        return kNo;
+    }
+    // An open-file dialog (default extension, initial name, filter); false
+    // when cancelled or when the channel has none.
+    virtual bool ChooseFile(const char* extension, const char* initial, const char* filter,
+                            std::string& path) {
+        (void)extension;
+        (void)initial;
+        (void)filter;
+        (void)path;
+        return false;
+    }
 };
 
 // The default message channel shows nothing (there is no user interface).
