@@ -37,7 +37,7 @@ void Pn3DGL::AddDatumPlane(PnDatumPlane* plane) {
 }
 
 double Pn3DGL::Distance() const {
-    return m_windowControl.m_eyePt.DistanceTo(m_windowControl.m_org);
+    return (m_windowControl.m_eyePt - m_windowControl.m_org).Length();
 }
 
 void Pn3DGL::SetCamera(const PnGePoint& target, const PnGePoint& eye, double) {

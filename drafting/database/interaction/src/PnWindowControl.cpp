@@ -20,6 +20,11 @@ PnGePoint Cross(const PnGePoint& a, const PnGePoint& b) {
     return PnGePoint(a ^ b);
 }
 
+// The camera is 3D whatever the geometry engine's 3D switch says.
+double Diagonal(const Pn3DBox& box) {
+    return (box.m_maxPt - box.m_minPt).Length();
+}
+
 } // namespace
 
 double PnGePoint2D::DistanceTo(const PnGePoint2D& o) const {
@@ -245,7 +250,7 @@ void PnWindowControl::InitData(PnDbModel* model) {
         m_viewSize = m_pixelSize;
     }
     SetMinMaxBox(model);
-    m_boxDiagonal = m_minMaxBox.m_minPt.DistanceTo(m_minMaxBox.m_maxPt);
+    m_boxDiagonal = Diagonal(m_minMaxBox);
     const PnGePoint former(m_eyePt - m_org);
     m_org = m_center;
     m_eyePt = m_org + Unit(former) * (m_eyeFactor * m_boxDiagonal);
@@ -255,7 +260,7 @@ void PnWindowControl::InitData(PnDbModel* model) {
 void PnWindowControl::SetVCFromMinMaxBox() {
     const PnGePoint n = Unit(PnGePoint(m_eyePt - m_org));
     ProjectPointToPlane(m_org, n.x, n.y, n.z, n * m_center, &m_org);
-    m_boxDiagonal = m_minMaxBox.m_minPt.DistanceTo(m_minMaxBox.m_maxPt);
+    m_boxDiagonal = Diagonal(m_minMaxBox);
     m_eyePt = m_org + n * (m_eyeFactor * m_boxDiagonal);
 }
 

@@ -35,6 +35,9 @@ double Dot(const P& a, const P& b) {
 P Unit(const P& a) {
     return a * (1.0 / std::sqrt(Dot(a, a)));
 }
+double Dist(const P& a, const P& b) {
+    return std::sqrt(Dot(P(a - b), P(a - b)));
+}
 
 // p turned by angle about the line through a along unit n (Rodrigues).
 P Turned(const P& p, const P& a, const P& n, double angle) {
@@ -51,7 +54,11 @@ PnWindowControl Fitted() {
 }
 
 TEST(Camera3D, InitialisedCameraFitsTheDefaultBox) {
+    // The camera is 3D with the geometry engine's 3D switch off too.
+    const short saved = PnGePoint::m_b3DMode;
+    PnGePoint::m_b3DMode = 0;
     const PnWindowControl c = Fitted();
+    PnGePoint::m_b3DMode = saved;
     const double diagonal = 400.0 * std::sqrt(3.0);
     EXPECT_DOUBLE_EQ(c.m_boxDiagonal, diagonal);
     ExpectNear(c.m_org, P(0, 0, 0), 1e-12, "target");
@@ -180,13 +187,13 @@ TEST(Camera3D, ThousandsOfSmallDragsDoNotDrift) {
     PnWindowControl c = Fitted();
     c.SetDefaultView(7);
     c.Translate(120, -80);
-    const double radius = c.m_org.DistanceTo(c.m_center);
+    const double radius = Dist(c.m_org, c.m_center);
     ASSERT_GT(radius, 10.0);
     const double tilt = Dot(c.m_upVec, Unit(P(c.m_eyePt - c.m_org)));
     for (int i = 0; i < 5000; ++i)
         c.Rotate(3 + i % 5, (i % 7) - 3);
-    EXPECT_NEAR(c.m_org.DistanceTo(c.m_center), radius, 1e-9 * radius);
-    EXPECT_NEAR(c.m_eyePt.DistanceTo(c.m_org), 1.5 * c.m_boxDiagonal, 1e-9 * c.m_boxDiagonal);
+    EXPECT_NEAR(Dist(c.m_org, c.m_center), radius, 1e-9 * radius);
+    EXPECT_NEAR(Dist(c.m_eyePt, c.m_org), 1.5 * c.m_boxDiagonal, 1e-9 * c.m_boxDiagonal);
     const P dir = Unit(P(c.m_eyePt - c.m_org));
     EXPECT_NEAR(Dot(c.m_upVec, c.m_upVec), 1, 1e-12);
     EXPECT_NEAR(Dot(c.m_upVec, dir), tilt, 1e-9);

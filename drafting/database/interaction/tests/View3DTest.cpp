@@ -38,7 +38,7 @@ TEST_F(View3D, ViewsFitsAndTurnsGiveTheCamerasWorkedOut) {
         return pntest::NoGL();
     const P lo(0, 0, 0), hi(60, 70, 20);
     const P centre = (lo + hi) * 0.5;
-    const double diagonal = lo.DistanceTo(hi);
+    const double diagonal = std::sqrt(Dot3(P(hi - lo), P(hi - lo)));
     const PnWindowControl& c = view->m_windowControl;
     ExpectNear(c.m_center, centre, 1e-12, "box centre");
     EXPECT_NEAR(c.m_boxDiagonal, diagonal, 1e-12);
