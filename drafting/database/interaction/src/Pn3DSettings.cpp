@@ -3,6 +3,23 @@
 // views.
 #include "pnstore/Pn3DGL.h"
 
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Pn3DGL> gvShared3DGL;
+
+} // namespace
+
+void GfCreateShared3DGL() {
+    if (!gvShared3DGL)
+        gvShared3DGL = std::make_unique<Pn3DGL>();
+}
+
+Pn3DGL* GfShared3DGL() {
+    return gvShared3DGL.get();
+}
+
 void Pn3DGL::SyncMode() {
     m_n3DMode = m_bGL3D ? static_cast<short>(m_displayMode) : static_cast<short>(0);
 }

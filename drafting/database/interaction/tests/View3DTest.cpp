@@ -305,3 +305,31 @@ TEST_F(View3D, LightNumbersOutsideTheThreeAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(View3DShared, StartUpMakesOneViewWithItsDefaults) {
+    GfInitGlobalPointers();
+    Pn3DGL* view = GfShared3DGL();
+    ASSERT_TRUE(view);
+    GfCreateShared3DGL();
+    EXPECT_EQ(GfShared3DGL(), view);
+    EXPECT_EQ(view->m_datumPlanes.GetCount(), 3);
+    EXPECT_EQ(view->GetActiveDatumPlane(), view->m_datumPlanes.GetHead());
+    EXPECT_EQ(view->GetActiveDatumPlane()->m_color.x, 0.6);
+    EXPECT_EQ(view->m_light1.m_position[0], -1000000.0f);
+    EXPECT_EQ(view->m_light1.m_position[1], -1000000.0f);
+    EXPECT_EQ(view->m_light1.m_position[2], 1000000.0f);
+    EXPECT_EQ(view->m_material.m_shininess, 10.0f);
+    EXPECT_EQ(view->m_viewMode, 2);
+    EXPECT_EQ(view->m_displayMode, 1);
+    EXPECT_EQ(view->m_nWidth, 1280);
+    // Without the 3D flag the view maps as the flat surface does.
+    PnGL flat(-100, -100, 100, 100, 1280, 1024);
+    PnGePoint a, b;
+    view->DCtoVDC(320, 200, a);
+    flat.DCtoVDC(320, 200, b);
+    EXPECT_TRUE(a == b);
+}
+
+} // namespace

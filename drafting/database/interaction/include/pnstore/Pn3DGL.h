@@ -51,6 +51,12 @@ struct PNSTORE_EXPORT PsGLMaterial {
 // Set while the 3D view hands its hits to the pick list.
 PNSTORE_EXPORT extern std::int16_t gvPick3D;
 
+class Pn3DGL;
+// The library's one shared 3D view: made once at start-up, deleted at its
+// static shutdown.
+PNSTORE_EXPORT void GfCreateShared3DGL();
+PNSTORE_EXPORT Pn3DGL* GfShared3DGL();
+
 class PNSTORE_EXPORT Pn3DGL : public PnGL, public PnViewCamera {
 public:
     static constexpr unsigned kRender = 0x1C00;
