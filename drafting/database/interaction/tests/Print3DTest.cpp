@@ -27,20 +27,6 @@ TEST(Print3DBitmap, ThePageProportionsWithAThousandOnTheShorterSide) {
     }
 }
 
-// Ink (anything but the black background) of a picture.
-InkMask Ink(const dvp::DvImage& image) {
-    InkMask m;
-    m.w = image.Width();
-    m.h = image.Height();
-    m.on.assign(static_cast<std::size_t>(m.w * m.h), 0);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) {
-            const pntest::Rgb c = pntest::At(image, x, y);
-            m.on[static_cast<std::size_t>(y * m.w + x)] = c.r + c.g + c.b > 60;
-        }
-    return m;
-}
-
 // The mask scaled to w x h by its nearest pixels.
 InkMask Scaled(const InkMask& a, int w, int h) {
     InkMask m;
@@ -93,7 +79,7 @@ TEST_F(Print3D, ThePdfPageShowsTheView) {
     // The same page rendered on screen: the camera the print takes.
     view->InitPrint(lo, hi, bw, bh, -1.0, 0);
     Draw();
-    const InkMask screen = Scaled(Ink(picture->image), pw, ph);
+    const InkMask screen = Scaled(InkMask::Of(picture->image, false), pw, ph);
     ASSERT_GT(screen.Count(), pw * ph / 20);
 
     const std::string png = pntest::TempPath("view3d");
@@ -102,7 +88,7 @@ TEST_F(Print3D, ThePdfPageShowsTheView) {
     ASSERT_TRUE(r.ran && r.status == 0);
     std::unique_ptr<dvp::DvImage> drawn(dvp::DvImage::LoadPng((png + ".png").c_str()));
     ASSERT_TRUE(drawn);
-    const InkMask printed = Scaled(Ink(*drawn), pw, ph);
+    const InkMask printed = Scaled(InkMask::Of(*drawn, false), pw, ph);
     EXPECT_GE(pntest::Overlap(screen, printed, 2), 0.97);
     std::error_code ec;
     std::filesystem::remove(pdf, ec);

@@ -138,8 +138,9 @@ TEST_F(View3D, PicksFindTheFaceUnderThePixel) {
         const int hits = view->PickEntity(0, 0, top, 1, PnGeMatrix(), p, p, 0);
         ASSERT_EQ(hits > 0, r.want != nullptr) << r.at.x << ", " << r.at.y;
         ASSERT_EQ(gpPickList->GetCount(), r.want ? 1 : 0);
-        if (r.want)
+        if (r.want) {
             EXPECT_EQ(gpPickList->Records().GetHead()->m_pEntity, r.want);
+        }
     }
     // A window over both lying faces takes both; mode 1 takes one away.
     gpPickList->ClearPickList(0, -9);
