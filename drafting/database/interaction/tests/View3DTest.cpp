@@ -9,6 +9,7 @@
 
 #include "View3DFixture.h"
 #include "dvgl/DvGLContext.h"
+#include "pnstore/PnDbLine.h"
 
 namespace {
 
@@ -113,6 +114,28 @@ TEST_F(View3D, WireframeDrawsEdgesOnly) {
     const PnGePoint2D edge = Project(c, P(20, 0, 0));
     EXPECT_FALSE(InkNear(picture->image, inside.x, inside.y));
     EXPECT_TRUE(InkNear(picture->image, edge.x, edge.y));
+}
+
+TEST_F(View3D, ShadedModeLightsRaisedLines) {
+    auto* line = new PnDbLine(nullptr, 2, nullptr, 0, 1, model.Layer0(), P(80, 0, 0), P(80, 60, 0));
+    line->SetThickness(15);
+    model.Top()->AddEntity(line);
+    if (!Open())
+        return pntest::NoGL();
+    view->SetDefaultView(7);
+    view->ZoomFit();
+    const PnGePoint2D at = Project(view->m_windowControl, P(80, 30, 7.5));
+    pntest::Rgb colour[2];
+    for (int i : {0, 1}) {
+        view->SetDisplayMode(i == 0 ? 4 : 3);
+        Draw();
+        colour[i] = pntest::At(picture->image, static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    // Filled: the colour as it is; shaded: lit by the two lights.
+    EXPECT_GT(colour[0].r + colour[0].g + colour[0].b, 60);
+    EXPECT_GT(colour[1].r + colour[1].g + colour[1].b, 30);
+    EXPECT_TRUE(colour[0].r != colour[1].r || colour[0].g != colour[1].g ||
+                colour[0].b != colour[1].b);
 }
 
 TEST_F(View3D, PicksFindTheFaceUnderThePixel) {
