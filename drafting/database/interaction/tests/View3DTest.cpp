@@ -316,6 +316,94 @@ TEST_F(View3D, ZoomsRefuseWhatWouldLeaveNoView) {
     EXPECT_NEAR(after.y - before.y, -10, 1e-6);
 }
 
+TEST_F(View3D, BoxOnlyAndDisplayListFrames) {
+    if (!Open())
+        return pntest::NoGL();
+    view->SetDefaultView(7);
+    view->ZoomFit();
+    const PnGePoint2D at = Project(view->m_windowControl, Centre(faces[0]));
+    auto blue = [&] {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const pntest::Rgb c = pntest::At(picture->image, x, y);
+                n += c.r == 0 && c.g == 0 && c.b == 255;
+            }
+        return n;
+    };
+    // The box alone: its blue edges, no faces.
+    view->m_drawMode = 2;
+    view->Display(&model.model);
+    EXPECT_GT(blue(), 200);
+    EXPECT_FALSE(InkNear(picture->image, at.x, at.y));
+    view->m_drawMode = 0;
+    // Display lists: the preparatory pass once, then frames; filled mode 4
+    // draws the frame without the model.
+    view->m_useDisplayLists = 1;
+    view->SetDisplayMode(4);
+    view->Display(&model.model);
+    EXPECT_EQ(view->m_displayListsValid, 1);
+    EXPECT_FALSE(InkNear(picture->image, at.x, at.y));
+    view->SetDisplayMode(3);
+    view->Display(&model.model);
+    EXPECT_TRUE(InkNear(picture->image, at.x, at.y));
+    EXPECT_EQ(blue(), 0);
+}
+
+TEST_F(View3D, OneEntityDrawnPutsTheSurfaceBack) {
+    if (!Open())
+        return pntest::NoGL();
+    view->m_nOwnerColor = 7;
+    view->m_nFlag = 0;
+    const PnGeMatrix m = PnGeMatrix::Scaling(2.0, P(0, 0, 0));
+    EXPECT_EQ(view->DrawEntity3D(flat, m, -10), 0);
+    ASSERT_TRUE(view->GLContext()->MakeCurrent());
+    EXPECT_EQ(view->DrawEntity3D(flat, m, 3), 1);
+    dvp::DvGLContext::Release();
+    EXPECT_EQ(view->m_nOwnerColor, 7);
+    EXPECT_EQ(view->m_nFlag, 0);
+    EXPECT_TRUE(view->m_matrix.IsEqualTo(m, 0.0));
+}
+
+TEST_F(View3D, ColoursOfIndexesAgainstTheBackground) {
+    if (!Open())
+        return pntest::NoGL();
+    ASSERT_TRUE(view->GLContext()->MakeCurrent());
+    auto current = [] {
+        float c[4] = {};
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        return pntest::Rgb{static_cast<int>(std::lround(c[0] * 255)),
+                           static_cast<int>(std::lround(c[1] * 255)),
+                           static_cast<int>(std::lround(c[2] * 255))};
+    };
+    auto palette = [](int i) {
+        const std::uint32_t v = gpDbSystem->ColorTable()->NdxToColor(static_cast<std::int16_t>(i));
+        return pntest::Rgb{static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                           static_cast<int>((v >> 16) & 0xFF)};
+    };
+    auto same = [](pntest::Rgb a, pntest::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    const std::int16_t bk = model.model.BkColor();
+    struct Row {
+        short index;
+        pntest::Rgb want;
+    } rows[] = {
+        {3, palette(3)},    {300, palette(0)},  {-7, palette(0)},
+        {-3, palette(257)}, {-4, palette(258)}, {bk, {255, 255, 255}},
+    };
+    for (const Row& r : rows) {
+        view->SetGLAttrib(r.index, nullptr, 0, 1);
+        EXPECT_TRUE(same(current(), r.want)) << r.index;
+    }
+    // -5 changes nothing; 9 and 255 on their own background are black.
+    view->SetGLAttrib(-5, nullptr, 0, 1);
+    EXPECT_TRUE(same(current(), {255, 255, 255}));
+    model.model.SetBkColor(9);
+    view->SetGLAttrib(9, nullptr, 0, 1);
+    EXPECT_TRUE(same(current(), {0, 0, 0}));
+    model.model.SetBkColor(bk);
+    dvp::DvGLContext::Release();
+}
+
 TEST_F(View3D, LightNumbersOutsideTheThreeAreRefused) {
     if (!Open())
         return pntest::NoGL();
