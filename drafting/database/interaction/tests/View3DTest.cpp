@@ -234,6 +234,17 @@ TEST_F(View3D, WorkingPlanesCamerasAndColours) {
     view->AddDatumPlane(extra);
     EXPECT_EQ(view->m_datumPlanes.GetCount(), 4);
 
+    // A rectangle completed on the active plane from two corners.
+    view->SetActiveDatumPlane(1);
+    P p3, p4;
+    view->GetOtherRectanglePts(P(0, 0, 0), P(3, 4, 5), p3, p4);
+    ExpectNear(p3, P(0, 4, 0), 0, "along the plane's u");
+    ExpectNear(p4, P(0, 0, 5), 0, "along its v");
+    // A roll turns the up vector the other way about z.
+    view->SetDefaultView(1);
+    view->RotateByTheta(std::numbers::pi / 2);
+    ExpectNear(c.m_upVec, P(1, 0, 0), 1e-12, "rolled");
+
     view->SetViewDir(PnGeVector(0, 0, 5), nullptr);
     ExpectNear(c.m_upVec, P(0, 1, 0), 0, "up across a view along the default up");
     EXPECT_EQ(view->IsDatumPlaneXY(), 1);
