@@ -285,6 +285,33 @@ TEST_F(View3D, PlanesShowOnlyTheActiveOneFromAbove) {
     EXPECT_EQ(count(153, 77, 219) + count(89, 77, 219), 0);
 }
 
+TEST_F(View3D, TheAxisTriadSitsInTheLowerLeftCorner) {
+    if (!Open())
+        return pntest::NoGL();
+    view->SetArrowFlag(1);
+    view->m_showDatumPlanes = 0;
+    view->SetDisplayMode(1);
+    view->SetDefaultView(7);
+    view->ZoomFit();
+    view->m_windowControl.m_viewSize *= 3; // the model keeps to the middle
+    auto corner = [&](int r, int g, int b) {
+        int n = 0;
+        for (int y = kH - 150; y < kH; ++y)
+            for (int x = 0; x < 150; ++x) {
+                const pntest::Rgb p = pntest::At(picture->image, x, y);
+                n += p.r == r && p.g == g && p.b == b;
+            }
+        return n;
+    };
+    Draw();
+    EXPECT_GT(corner(255, 0, 0), 20);
+    EXPECT_GT(corner(0, 255, 0), 20);
+    EXPECT_GT(corner(0, 0, 255), 20);
+    view->m_showAxes = 0;
+    Draw();
+    EXPECT_EQ(corner(255, 0, 0) + corner(0, 255, 0) + corner(0, 0, 255), 0);
+}
+
 TEST_F(View3D, OrthographicAndPerspectiveBoxes) {
     if (!Open())
         return pntest::NoGL();
