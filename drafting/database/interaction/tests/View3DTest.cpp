@@ -474,6 +474,8 @@ TEST(View3DShared, StartUpMakesOneViewWithItsDefaults) {
     EXPECT_EQ(view->m_viewMode, 2);
     EXPECT_EQ(view->m_displayMode, 1);
     EXPECT_EQ(view->m_nWidth, 1280);
+    // Before any model box the camera's depth range is the default box's.
+    EXPECT_NEAR(view->m_windowControl.m_boxDiagonal, 400 * std::sqrt(3.0), 1e-9);
     // Without the 3D flag the view maps as the flat surface does.
     PnGL flat(-100, -100, 100, 100, 1280, 1024);
     PnGePoint a, b;

@@ -79,7 +79,9 @@ public:
     void DC2VDC(long px, long py, double* x, double* y) const;
     void PrintData(std::FILE* f) const;
 
-    double m_boxDiagonal = 0.0;
+    // The default box's until a model box is taken: a frame drawn before
+    // then still has a depth range.
+    double m_boxDiagonal = 692.8203230275509;
     double m_viewSize = 1.0;
     double m_pixelSize = 1.0;
     double m_fitSize = 0.0;
