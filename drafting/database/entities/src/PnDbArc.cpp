@@ -15,6 +15,7 @@
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
+#include "PnSurfGL.h"
 
 PN_IMPLEMENT_SERIAL(PnDbArc, PnDbCurve, 0)
 
@@ -258,12 +259,7 @@ short PnDbArc::Draw3D(PnGL* gl) {
         glEnd();
     } else {
         const PnGeVector v = Tilted() ? PnGeVector(0, 0, Thickness()) : Extrusion() * Thickness();
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            glBegin(GL_POLYGON);
-            for (const PnGePoint& p : {pts[i], pts[i + 1], pts[i + 1] + v, pts[i] + v})
-                glVertex3d(p.x, p.y, p.z);
-            glEnd();
-        }
+        pnsurf::Sides(*gl, pts.data(), pts.size(), v);
     }
     if (Tilted())
         glPopMatrix();

@@ -17,6 +17,7 @@
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
+#include "PnSurfGL.h"
 
 PN_IMPLEMENT_SERIAL(PnDbLine, PnDbCurve, 0)
 PN_IMPLEMENT_SERIAL(PnDbHatchLine, PnDbLine, 0)
@@ -131,11 +132,8 @@ short PnDbLine::Draw3D(PnGL* gl) {
             glEnd();
         }
     } else {
-        const PnGeVector e = Extrusion() * Thickness();
-        glBegin(GL_POLYGON);
-        for (const PnGePoint& p : {s, t, t + e, s + e})
-            glVertex3d(p.x, p.y, p.z);
-        glEnd();
+        const PnGePoint ends[2] = {s, t};
+        pnsurf::Sides(*gl, ends, 2, Extrusion() * Thickness());
     }
     if (named)
         glPopName();

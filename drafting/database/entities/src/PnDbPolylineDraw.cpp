@@ -20,6 +20,7 @@
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
+#include "PnSurfGL.h"
 
 namespace {
 
@@ -30,24 +31,17 @@ bool Plotting() {
     return gp && gp->m_bPlotting;
 }
 
-// Draws the pairs of the chain P and its copy moved by v as edges or faces.
-void SideOf(const std::vector<PnGePoint>& pts, const PnGeVector& v, bool wire) {
+// Draws the pairs of the chain P and its copy moved by v as edges.
+void SideOf(const std::vector<PnGePoint>& pts, const PnGeVector& v) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const PnGePoint& p = pts[i];
         const PnGePoint& q = pts[i + 1];
-        if (wire) {
-            glBegin(GL_LINE_STRIP);
-            for (const PnGePoint& r : {p, q, q + v, p + v})
-                glVertex3d(r.x, r.y, r.z);
-            glEnd();
-            continue;
-        }
-        glBegin(GL_POLYGON);
+        glBegin(GL_LINE_STRIP);
         for (const PnGePoint& r : {p, q, q + v, p + v})
             glVertex3d(r.x, r.y, r.z);
         glEnd();
     }
-    if (wire && !pts.empty()) {
+    if (!pts.empty()) {
         glBegin(GL_LINES);
         for (const PnGePoint& r : {pts.front(), pts.front() + v, pts.back(), pts.back() + v})
             glVertex3d(r.x, r.y, r.z);
@@ -171,7 +165,7 @@ short PnDbPolyline::Draw(PnGL* gl) {
             glEnd();
             return 1;
         }
-        SideOf(chain, v, true);
+        SideOf(chain, v);
         return 1;
     }
 
@@ -334,8 +328,7 @@ short PnDbPolyline::Draw3D(PnGL* gl) {
     DrawPoints(d, pts);
     const std::vector<PnGePoint> chain = Placed(gl, pts);
     if (std::abs(Thickness()) >= gvGeoTol) {
-        // Side faces: the view has one render mode, filled.
-        SideOf(chain, Extrusion() * Thickness(), false);
+        pnsurf::Sides(*gl, chain.data(), chain.size(), Extrusion() * Thickness());
     } else if (!a.ltype || a.ltype->IsSolid() || extruded) {
         glBegin(GL_LINE_STRIP);
         for (const PnGePoint& p : chain)

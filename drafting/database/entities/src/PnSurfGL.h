@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 // The OpenGL primitives of the surface records go through one small
 // output, so that a recorder can stand in for OpenGL (the tests read the
 // polygons and normals back from it).
@@ -49,6 +51,9 @@ private:
 void Polygon(const PnGePoint* corners, int count, bool shaded);
 // A line strip of two points.
 void Edge(const PnGePoint& a, const PnGePoint& b, bool flat);
+// The side faces of a chain of n points raised by v, one quadrilateral a
+// segment; lit, with corner normals, in the view's shaded mode.
+void Sides(const PnGL& gl, const PnGePoint* pts, std::size_t n, const PnGeVector& v);
 
 } // namespace pnsurf
 

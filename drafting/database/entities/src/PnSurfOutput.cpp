@@ -83,6 +83,15 @@ void Polygon(const PnGePoint* c, int n, bool shaded) {
     out.End();
 }
 
+void Sides(const PnGL& gl, const PnGePoint* pts, std::size_t n, const PnGeVector& v) {
+    const bool shaded = RenderMode(gl) == 3;
+    const ShadedLighting light(gl, shaded);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const PnGePoint c[4] = {pts[i], pts[i + 1], pts[i + 1] + v, pts[i] + v};
+        Polygon(c, 4, shaded);
+    }
+}
+
 void Edge(const PnGePoint& a, const PnGePoint& b, bool flat) {
     GLOut& out = Out();
     out.Begin(GL_LINE_STRIP);

@@ -8,6 +8,7 @@
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvPaths.h"
 #include "dvplatform/DvModule.h"
+#include "pnstore/Pn3DGL.h"
 #include "pnstore/PnBspInterface.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
@@ -65,6 +66,7 @@ void GfInitGlobalPointers() {
     // The colour pens take their colours from the colour table, which is
     // there now.
     gpDbSystem->CreateColorPen();
+    GfCreateShared3DGL();
 }
 
 PnGL* GfCurrentGL() {
