@@ -276,13 +276,15 @@ TEST_F(FewLines, LocksSkipsEscapeAndTheFlatMode) {
     EXPECT_EQ(Pick(0, PnGePoint(5, 0, 0)), 0);
     gp->m_bPickLock = 0;
 
+    const auto mode3D = PnGePoint::m_b3DMode;
     PnGePoint::m_b3DMode = 1;
     // A line high above the point is under it in plan.
     l->SetLine(PnGeLine(PnGePoint(0, 0, 50), PnGePoint(10, 0, 50)), 0);
     l->SetMBox();
     EXPECT_EQ(Pick(0, PnGePoint(5, 0, 0)), 1);
     EXPECT_EQ(PnGePoint::m_b3DMode, 1);
-    PnGePoint::m_b3DMode = 0;
+    // Later tests of the process see the switch as it was.
+    PnGePoint::m_b3DMode = mode3D;
     picks.ClearPickList(0, -9);
 
     // An Escape before the first member ends the walk.
