@@ -188,6 +188,29 @@ std::vector<PnGeCurve*> SplitAt(PnGeCurve* c, const std::vector<PnGePoint>& pts)
     return out;
 }
 
+// A spline's end control points that miss a crossing by a hair are put on
+// it, so the spline's ends meet the vertex (weights kept): the first end
+// against the first crossing then the last, the other end the same.
+void SnapSplineEnds(PnGeCurve* c, const std::vector<PnGePoint>& at) {
+    if (c->EntType() != kPeSplineEnt || at.empty())
+        return;
+    auto* s = static_cast<PnGeSpline*>(c);
+    const int n = s->Count();
+    if (n < 2)
+        return;
+    for (int i : {0, n - 1}) {
+        const PnGeControl& k = s->ControlAt(i);
+        if (!(std::fabs(k.w) > 0.0))
+            continue;
+        const PnGePoint p(k.x / k.w, k.y / k.w, k.z / k.w);
+        for (const PnGePoint* q : {&at.front(), at.size() >= 2 ? &at.back() : nullptr})
+            if (q && p.IsEqualTo(*q, 1e-4)) {
+                s->SetControlAt(i, PnGeControl(*q, k.w));
+                break;
+            }
+    }
+}
+
 void AddCurveEntity(_NEW_SPLIST& list, const PnDbEntity* e) {
     const auto* c = dynamic_cast<const PnDbCurve*>(e);
     if (c && c->GeCurve())
@@ -314,6 +337,7 @@ void PnHatchMake::Build(const std::vector<const PnGeCurve*>& given, bool whole, 
     GfMakeNewSplitList(&list);
     for (const auto& e : list.entries) {
         auto* c = static_cast<PnGeCurve*>(e.curve->Copy());
+        SnapSplineEnds(c, e.points);
         std::vector<PnGeCurve*> pieces = SplitAt(c, e.points);
         if (!polylines) {
             MakeSubEdges(static_cast<int>(pieces.size()), pieces.data());

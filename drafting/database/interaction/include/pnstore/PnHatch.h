@@ -182,6 +182,14 @@ struct PNSTORE_EXPORT HATCH {
     HATCH_DRAW_DATA* MakeDrawHatchData(short, double pixelSize, short limitToView,
                                        const PnGePoint* viewMin, const PnGePoint* viewMax, double,
                                        short gradient);
+    // Plain parallel lines (two families crossed when crossHatch is set):
+    // spaced by spacing at angle 0 from the box's corner when useGiven is
+    // set, else by the scale at the hatch's angle; every other line's spans
+    // run backwards. Null for a spacing below the tolerance or a window
+    // that misses the hatch.
+    HATCH_DRAW_DATA* MakeDrawHatchDataWithoutPattern(short useGiven, double spacing, short clip,
+                                                     const PnGePoint* winMin,
+                                                     const PnGePoint* winMax);
     // The rings of every loop (outer first), curves within tol.
     std::vector<std::vector<PnGePoint>> Rings(double tol) const;
     // Angle, scale, pattern handle u32, outer loop, i16 inner count, inner
