@@ -60,25 +60,50 @@ bool SpanFamily(const Family& f, const std::vector<std::vector<PnGePoint>>& ring
     if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > HATCH::kMaxLines)
         return false;
     const double sign = f.dy < 0 ? -1.0 : 1.0;
+    // The ring edges as events across the lines, sorted once: an edge takes
+    // part in the lines from its lower end (inclusive) to its upper end, so
+    // each line meets only the edges it crosses.
+    struct Seg {
+        double lo, hi; // across, its ends
+        double ap, aq; // across, from p and q
+        double gp, gq; // along, at p and q
+    };
+    std::vector<Seg> segs;
+    for (const auto& r : rings) {
+        const std::size_t n = r.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const PnGePoint& p = r[i];
+            const PnGePoint& q = r[(i + 1) % n];
+            const double ap = across(p), aq = across(q);
+            if (ap == aq)
+                continue; // along the lines: never a crossing
+            segs.push_back({std::min(ap, aq), std::max(ap, aq), ap, aq, along(p), along(q)});
+        }
+    }
+    std::sort(segs.begin(), segs.end(), [](const Seg& x, const Seg& y) { return x.lo < y.lo; });
+    std::size_t next = 0;
+    std::vector<const Seg*> active;
     std::vector<double> cuts;
     for (double k = k0; k <= k1; k += 1.0) {
         const double kk = k * sign;
         const PnGePoint base(f.origin.x + kk * (f.dx * u.x + f.dy * v.x),
                              f.origin.y + kk * (f.dx * u.y + f.dy * v.y), 0.0);
         const double c = across(base), b0 = along(base);
+        while (next < segs.size() && segs[next].lo <= c)
+            active.push_back(&segs[next++]);
         cuts.clear();
-        for (const auto& r : rings) {
-            const std::size_t n = r.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                const PnGePoint& p = r[i];
-                const PnGePoint& q = r[(i + 1) % n];
-                const double vp = across(p) - c, vq = across(q) - c;
-                if ((vp > 0) == (vq > 0))
-                    continue;
-                const double t = vp / (vp - vq);
-                cuts.push_back(along(p) + t * (along(q) - along(p)) - b0);
-            }
+        std::size_t kept = 0;
+        for (const Seg* sg : active) {
+            if (sg->hi <= c)
+                continue; // passed: not crossed again
+            active[kept++] = sg;
+            const double vp = sg->ap - c, vq = sg->aq - c;
+            if ((vp > 0) == (vq > 0))
+                continue;
+            const double t = vp / (vp - vq);
+            cuts.push_back(sg->gp + t * (sg->gq - sg->gp) - b0);
         }
+        active.resize(kept);
         std::sort(cuts.begin(), cuts.end());
         // A lone last crossing (a ring left open) has no partner.
         const std::size_t pairs = cuts.size() / 2;

@@ -160,3 +160,24 @@ TEST(HatchLines, ZeroLengthLinesAreNotStored) {
     EXPECT_EQ(d.count, 120);
     EXPECT_EQ(d.offsets.back(), 119);
 }
+
+// A thousand loops: every line through a row of islands is cut at each.
+TEST(HatchLines, ThousandLoops) {
+    std::vector<HATCH_LOOP*> islands;
+    for (int i = 0; i < 37; ++i)
+        for (int j = 0; j < 27; ++j)
+            islands.push_back(RectLoop(10 * i + 3, 10 * j + 3, 10 * i + 7, 10 * j + 7));
+    std::unique_ptr<HATCH> h(HatchOf(RectLoop(0, 0, 400, 300), islands));
+    HATCH_DRAW_DATA* d = h->MakeDrawHatchDataWithoutPattern(1, 1.0, 0, nullptr, nullptr);
+    ASSERT_TRUE(d);
+    for (int j = 0; j < 27; ++j) {
+        EXPECT_EQ(At(*d, 10 * j + 5).size(), 38u) << j;
+        EXPECT_EQ(At(*d, 10 * j + 1).size(), 1u) << j;
+    }
+    double length = 0;
+    for (const PnGeLine& l : d->lines)
+        length += l.Length();
+    // A line on a lower side counts as inside, one on an upper side not:
+    // 300 lines across the box (0 to 299), each island cut from 4 (3 to 6).
+    EXPECT_NEAR(length, 300 * 400.0 - 999 * 4 * 4.0, 1e-6);
+}

@@ -243,3 +243,36 @@ TEST(HatchLoops, SolidsAndTheirCorners) {
     EXPECT_TRUE(pts[1].IsEqualTo(P(4, 0), 1e-12));
     EXPECT_TRUE(pts[3].IsEqualTo(P(0, 3), 1e-12));
 }
+
+// Edges inserted after and before others keep the ring order; a hatch from
+// a list of curves holds moved copies, or the curves themselves.
+TEST(HatchLoops, InsertingAndHatchesFromCurves) {
+    HATCH_LOOP l;
+    HATCH_EDGE* a =
+        l.InsertEntityAfterHatchEdge(nullptr, new PnGeLine(P(0, 0), P(1, 0), kPeSegment), 1);
+    HATCH_EDGE* b = l.InsertEntityAfterHatchEdge(a, new PnGeLine(P(1, 1), P(0, 1), kPeSegment), 1);
+    HATCH_EDGE* c = l.InsertEntityBeforeHatchEdge(b, new PnGeLine(P(1, 0), P(1, 1), kPeSegment), 1);
+    HATCH_EDGE* d = l.InsertEntityBeforeHatchEdge(a, new PnGeLine(P(0, 1), P(0, 0), kPeSegment), 1);
+    ASSERT_EQ(l.edges.size(), 4u);
+    EXPECT_EQ(l.Head(), a);
+    EXPECT_EQ(l.NextOf(a), c);
+    EXPECT_EQ(l.NextOf(c), b);
+    EXPECT_EQ(l.NextOf(b), d);
+    EXPECT_EQ(l.PrevOf(a), d);
+    EXPECT_EQ(l.CheckLoopClosed(), 1);
+
+    PnGeLine l0(P(0, 0), P(2, 0), kPeSegment), l1(P(2, 0), P(0, 2), kPeSegment),
+        l2(P(0, 2), P(0, 0), kPeSegment);
+    PnListTemplate<void*> curves;
+    for (PnGeLine* x : {&l0, &l1, &l2})
+        curves.AddTail(x);
+    std::unique_ptr<HATCH> h(HATCH::GetHatchFromList(
+        &curves, PnGeMatrix::Translation(PnGeVector(5, 0, 0)), 30, 2, nullptr, 1));
+    ASSERT_TRUE(h->outerLoop);
+    ASSERT_EQ(h->outerLoop->edges.size(), 3u);
+    EXPECT_TRUE(h->outerLoop->Head()->curve->StartPt().IsEqualTo(P(5, 0), 1e-12));
+    EXPECT_TRUE(l0.StartPt().IsEqualTo(P(0, 0), 1e-12));
+    EXPECT_EQ(h->outerLoop->CheckLoopClosed(), 1);
+    EXPECT_EQ(h->IsSolid(2.0), 1);
+    EXPECT_DOUBLE_EQ(h->angle, 30);
+}
