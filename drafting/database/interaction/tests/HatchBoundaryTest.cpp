@@ -11,6 +11,7 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnHatchBoundary.h"
+#include "pnstore/PnPickList.h"
 
 using namespace hatchtest;
 
@@ -340,6 +341,18 @@ TEST_F(HatchSearch, BoundaryPolylineFromEntities) {
     PnGePolyline* none = nullptr;
     EXPECT_EQ(gvHatchUtil._MakeLoopFromPick(P(100, 0), &none), 0);
     EXPECT_EQ(none, nullptr);
+    // The same entities picked: the whole search in one call.
+    PnPickList picks;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        picks.AddPickEntity(dynamic_cast<PnDbEntity*>(list.GetNext(pos)), nullptr, 0, PnGeMatrix(),
+                            1, nullptr);
+    PnGePolyline* picked = nullptr;
+    ASSERT_EQ(gvHatchUtil.MakeLoopFromPick(&picks, P(10, 0), &picked), 1);
+    std::unique_ptr<PnGePolyline> ownPicked(picked);
+    EXPECT_NEAR(std::fabs(picked->Area(nullptr, nullptr, 1, 1.0)), 300 + 25 * kPi, 1e-9);
+    EXPECT_EQ(gvHatchUtil.SubEdgeList(), nullptr);
+    PnPickList nothing;
+    EXPECT_EQ(gvHatchUtil.MakeLoopFromPick(&nothing, P(10, 0), &none), 0);
 }
 
 // A vertex order made inconsistent (foreign edges at vertices, shuffled
