@@ -405,13 +405,11 @@ void HATCH_LOOP::DelHatchEdge(HATCH_EDGE* e) {
     std::rotate(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(prev), edges.end());
 }
 
-namespace {
-
-bool IsFullCircle(const PnGeCurve* c) {
-    return c && c->EntType() == kPeArcEnt && static_cast<const PnGeArc*>(c)->ArcType() == kPeCircle;
+short GfIsFullCircle(const PnGeCurve* c) {
+    return c && c->EntType() == kPeArcEnt && static_cast<const PnGeArc*>(c)->ArcType() == kPeCircle
+               ? 1
+               : 0;
 }
-
-} // namespace
 
 void HATCH_LOOP::PackingLoop() {
     if (edges.empty())
@@ -428,7 +426,7 @@ void HATCH_LOOP::PackingLoop() {
         if (cur == nxt)
             break;
         if (cur->id == nxt->id) {
-            if (IsFullCircle(cur->curve)) {
+            if (GfIsFullCircle(cur->curve)) {
                 cur = nxt;
             } else {
                 HATCH_EDGE* old = cur;

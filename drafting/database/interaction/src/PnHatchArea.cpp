@@ -39,10 +39,6 @@ double SplineArea(const PnGeSpline& s, double* mx, double* my, double* length) {
     return (4.0 * a2 - a1) / 3.0;
 }
 
-bool IsFullCircle(const PnGeCurve* c) {
-    return c && c->EntType() == kPeArcEnt && static_cast<const PnGeArc*>(c)->ArcType() == kPeCircle;
-}
-
 } // namespace
 
 AREA_FACE::~AREA_FACE() {
@@ -61,8 +57,8 @@ double AREA_FACE::AreaOfFace(double* sx, double* sy, double* perimeter) const {
             // Circles count by the loop they bound; other curves by the
             // sense they are walked in (the walk keeps the face on its
             // right).
-            const double o = IsFullCircle(c) ? (l == hatch->outerLoop ? 1.0 : -1.0)
-                                             : -static_cast<double>(e->direction);
+            const double o = GfIsFullCircle(c) ? (l == hatch->outerLoop ? 1.0 : -1.0)
+                                               : -static_cast<double>(e->direction);
             // Each curve's forward area, its sense and the factor applied
             // here: the curve kinds read their direction argument alike
             // only for 1.

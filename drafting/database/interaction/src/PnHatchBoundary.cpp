@@ -34,10 +34,6 @@ private:
     short m_was;
 };
 
-bool IsFullCircle(const PnGeCurve* c) {
-    return c && c->EntType() == kPeArcEnt && static_cast<const PnGeArc*>(c)->ArcType() == kPeCircle;
-}
-
 // Room for the crossings of a curve: its vertices or control points.
 int Room(const PnGeCurve& c) {
     if (c.EntType() == kPePolylineEnt)
@@ -177,7 +173,7 @@ std::vector<PnGeCurve*> SplitAt(PnGeCurve* c, const std::vector<PnGePoint>& pts)
     }
     for (const auto& [t, p] : on) {
         (void)t;
-        if (cur->StartPt().IsEqualTo(p, gvGeoTol) && !IsFullCircle(cur))
+        if (cur->StartPt().IsEqualTo(p, gvGeoTol) && !GfIsFullCircle(cur))
             continue;
         PnGeCurve* piece = cur->Split(&p);
         if (piece && piece != cur)
@@ -367,7 +363,7 @@ _SUB_EDGE* PnHatchMake::MakeSubEdges(int n, PnGeCurve** curves) {
             continue;
         PnGePoint S = c->StartPt(), E = c->EndPt();
         PnGeCurve* second = nullptr;
-        if (S.IsEqualTo(E, gvGeoTol) && !IsFullCircle(c)) {
+        if (S.IsEqualTo(E, gvGeoTol) && !GfIsFullCircle(c)) {
             if (!(c->Length() > 1e-6)) {
                 delete c;
                 continue;
@@ -390,7 +386,7 @@ _SUB_EDGE* PnHatchMake::MakeSubEdges(int n, PnGeCurve** curves) {
             ev = SearchSubVertex(E, 1e-7);
         }
         e->startVertex = sv;
-        e->endVertex = IsFullCircle(c) ? sv : ev;
+        e->endVertex = GfIsFullCircle(c) ? sv : ev;
         if (IsThereSameEdge(e)) {
             FreeSubEdge(e);
             delete second;
@@ -401,7 +397,7 @@ _SUB_EDGE* PnHatchMake::MakeSubEdges(int n, PnGeCurve** curves) {
             sv = MakeSubVertex(S, 1);
         e->startVertex = sv;
         AddSubEdgeToVertex(sv, e, 0);
-        if (IsFullCircle(c)) {
+        if (GfIsFullCircle(c)) {
             e->endVertex = sv;
             continue;
         }
@@ -532,7 +528,7 @@ _SUB_EDGE* PnHatchMake::IsThereSameEdge(_SUB_EDGE* e) const {
         if (f->curve->EntType() != kPeArcEnt)
             continue;
         const bool sameCentre = f->curve->CenterPt().IsEqualTo(e->curve->CenterPt(), gvGeoTol);
-        if (sameCentre && (IsFullCircle(e->curve) || f->startVertex == sv))
+        if (sameCentre && (GfIsFullCircle(e->curve) || f->startVertex == sv))
             return f;
     }
     return nullptr;

@@ -118,6 +118,9 @@ private:
     std::size_t IndexOf(const HATCH_EDGE* e) const;
 };
 
+// 1 for an arc that is a whole circle.
+PNSTORE_EXPORT short GfIsFullCircle(const PnGeCurve* c);
+
 // 1 when p lies inside the ring by the non-zero winding rule.
 PNSTORE_EXPORT short GfRingContains(const std::vector<PnGePoint>& ring, const PnGePoint& p);
 
