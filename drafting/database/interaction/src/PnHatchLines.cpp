@@ -168,14 +168,38 @@ HATCH_DRAW_DATA* HATCH::MakeDrawHatchDataWithoutPattern(short useGiven, double s
     return d;
 }
 
-HATCH_DRAW_DATA* HATCH::MakeDrawHatchData(short, double pixelSize, short limitToView,
+HATCH_DRAW_DATA* HATCH::MakeDrawHatchData(short forceSimple, double pixelSize, short limitToView,
                                           const PnGePoint* viewMin, const PnGePoint* viewMax,
                                           double, short gradient) {
     FreeDrawData();
     PnGePoint lo, hi;
     GetMBox(lo, hi);
+    const bool view = limitToView == 1 && viewMin && viewMax;
+    if (view && !Overlaps(lo, hi, *viewMin, *viewMax))
+        return nullptr;
     const auto rings = Rings(ChordTol(lo, hi, pixelSize));
     std::vector<Family> families;
+    if (forceSimple) {
+        // Plain lines to fill with: the spacing given, at most a fiftieth of
+        // the box's diagonal, horizontal or (asked by the last argument) at
+        // the hatch's angle turned by 45 degrees.
+        const double most = std::max(0.02 * lo.DistanceToIn2D(hi), 0.001);
+        double f = pixelSize < most ? pixelSize : most;
+        double theta = gradient ? angle + 45.0 : 0.0;
+        if (!(f >= 1e-6)) {
+            f = most;
+            theta = 0.0;
+        }
+        auto* d = new HATCH_DRAW_DATA;
+        SpanFamily({theta, PnGePoint(), 0.0, f, -1}, rings, view ? viewMin : nullptr,
+                   view ? viewMax : nullptr, *d);
+        if (d->count == 0) {
+            delete d;
+            return nullptr;
+        }
+        drawData = d;
+        return d;
+    }
     const bool patterned = usePattern == 1 && pattern && pattern->NumOfPatLines() > 0;
     if (patterned) {
         const double a = angle * kPi / 180.0;
@@ -200,9 +224,6 @@ HATCH_DRAW_DATA* HATCH::MakeDrawHatchData(short, double pixelSize, short limitTo
             return nullptr;
         families = {{angle, PnGePoint(), 0.0, pixelSize, -1}};
     }
-    const bool view = limitToView == 1 && viewMin && viewMax;
-    if (view && !Overlaps(lo, hi, *viewMin, *viewMax))
-        return nullptr;
     auto* d = new HATCH_DRAW_DATA;
     for (const Family& f : families)
         if (!SpanFamily(f, rings, view ? viewMin : nullptr, view ? viewMax : nullptr, *d))

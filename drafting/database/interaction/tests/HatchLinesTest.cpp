@@ -181,3 +181,36 @@ TEST(HatchLines, ThousandLoops) {
     // 300 lines across the box (0 to 299), each island cut from 4 (3 to 6).
     EXPECT_NEAR(length, 300 * 400.0 - 999 * 4 * 4.0, 1e-6);
 }
+
+// Forced fill lines: the spacing given up to a fiftieth of the diagonal,
+// horizontal or at the angle turned by 45 degrees, without dash patterns.
+TEST(HatchLines, ForcedFillLines) {
+    pntest::TestModel t;
+    std::unique_ptr<HATCH> h(HatchOf(RectLoop(0, 0, 30, 40)));
+    h->pattern =
+        dynamic_cast<PnDbHatchPatternTableRecord*>(t.model.HatchPatternTable()->GetAt("ANSI31"));
+    h->angle = 15;
+    struct Case {
+        double spacing;
+        short rotate;
+        double wantSpacing, wantAngle;
+    };
+    for (const Case& c : std::vector<Case>{{0.5, 0, 0.5, 0}, {0.5, 1, 0.5, 60}, {3.0, 0, 1.0, 0}}) {
+        SCOPED_TRACE(c.spacing);
+        HATCH_DRAW_DATA* d = h->MakeDrawHatchData(1, c.spacing, 0, nullptr, nullptr, 1, c.rotate);
+        ASSERT_TRUE(d && d->count > 2);
+        for (int i = 0; i < d->count; ++i) {
+            const PnGeLine& l = d->lines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(d->pen[static_cast<std::size_t>(i)], -1);
+            const double a = std::atan2(l.EndPt().y - l.StartPt().y, l.EndPt().x - l.StartPt().x);
+            EXPECT_NEAR(std::remainder(a * 180 / kPi - c.wantAngle, 180.0), 0.0, 1e-9);
+        }
+        // Neighbouring lines lie the spacing apart across their direction.
+        const PnGeLine& a = d->lines[0];
+        const PnGeLine& b = d->lines[1];
+        const double th = c.wantAngle * kPi / 180;
+        const double across = (b.StartPt().y - a.StartPt().y) * std::cos(th) -
+                              (b.StartPt().x - a.StartPt().x) * std::sin(th);
+        EXPECT_NEAR(std::fabs(across), c.wantSpacing, 1e-9);
+    }
+}

@@ -180,9 +180,12 @@ struct PNSTORE_EXPORT HATCH {
                                    double scale, PnDbHatchPatternTableRecord* pattern, short copy);
     // The hatch lines for the pattern, scale and angle, limited to the view
     // when limitToView is 1; plain lines for a gradient, without a pattern
-    // or when the pattern's lines lie closer than the pixel size. Kept in
-    // drawData and returned; null when nothing can be made.
-    HATCH_DRAW_DATA* MakeDrawHatchData(short, double pixelSize, short limitToView,
+    // or when the pattern's lines lie closer than the pixel size. With
+    // forceSimple, plain fill lines instead: pixelSize apart (at most a
+    // fiftieth of the box's diagonal), horizontal, or at the angle plus 45
+    // when the last argument is set. Kept in drawData and returned; null
+    // when nothing can be made or the view misses the hatch.
+    HATCH_DRAW_DATA* MakeDrawHatchData(short forceSimple, double pixelSize, short limitToView,
                                        const PnGePoint* viewMin, const PnGePoint* viewMax, double,
                                        short gradient);
     // Plain parallel lines (two families crossed when crossHatch is set):
