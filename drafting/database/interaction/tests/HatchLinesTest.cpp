@@ -6,6 +6,7 @@
 #include "HatchFixture.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnHatchBoundary.h"
 
 using namespace hatchtest;
 
@@ -65,33 +66,49 @@ std::vector<std::pair<double, double>> At(const HATCH_DRAW_DATA& d, double y) {
 } // namespace
 
 // A pattern over a square with a round island gives the lines the test
-// computes, each with the phase of its start along the family.
+// computes, each with the phase of its start along the family: the hatch
+// made by hand and the one the boundary search finds from a picked point.
 TEST(HatchLines, PatternLinesAroundACircleEqualThoseComputed) {
     pntest::TestModel t;
     auto* ansi =
         dynamic_cast<PnDbHatchPatternTableRecord*>(t.model.HatchPatternTable()->GetAt("ANSI31"));
     ASSERT_TRUE(ansi && ansi->NumOfPatLines() == 1);
     ASSERT_DOUBLE_EQ(ansi->AngleAt(0), 45);
-    std::unique_ptr<HATCH> h(HatchOf(RectLoop(0, 0, 10, 10), {CircleLoop(5, 5, 2)}));
-    h->pattern = ansi;
-    h->scale = 3.7;
     const double step = 3.7 * ansi->DeltaYAt(0);
-    HATCH_DRAW_DATA* d = h->MakeDrawHatchData(0, 1e-6, 0, nullptr, nullptr, 1, 0);
-    ASSERT_TRUE(d);
     const std::vector<Span> want = SquareLessCircle(step);
-    ASSERT_EQ(static_cast<std::size_t>(d->count), want.size());
     const double c = std::sqrt(0.5);
-    for (int i = 0; i < d->count; ++i) {
-        const PnGeLine& l = d->lines[static_cast<std::size_t>(i)];
-        EXPECT_EQ(d->pen[static_cast<std::size_t>(i)], 0);
-        const auto match = std::find_if(want.begin(), want.end(), [&](const Span& s) {
-            return l.StartPt().IsEqualTo(s.a, 1e-5) && l.EndPt().IsEqualTo(s.b, 1e-5);
-        });
-        EXPECT_NE(match, want.end()) << l.StartPt().x << " " << l.StartPt().y;
-        EXPECT_NEAR(d->offsets[static_cast<std::size_t>(i)], l.StartPt().x * c + l.StartPt().y * c,
-                    1e-9);
+    std::vector<std::unique_ptr<PnGeCurve>> curves;
+    curves.push_back(std::make_unique<PnGeArc>(P(5, 5), 2, 0, 360, kPeCircle));
+    const Ring square = RectRing(0, 0, 10, 10);
+    for (std::size_t i = 0; i < 4; ++i)
+        curves.push_back(std::make_unique<PnGeLine>(square[i], square[(i + 1) % 4], kPeSegment));
+    std::vector<const PnGeCurve*> view;
+    for (const auto& k : curves)
+        view.push_back(k.get());
+    gvHatchUtil.MakeHatchData(view, 0);
+    std::unique_ptr<HATCH> found(gvHatchUtil.HatchMain(0, 3.7, ansi, P(1, 1)));
+    gvHatchUtil.FreeAllHatchData();
+    ASSERT_TRUE(found);
+    std::unique_ptr<HATCH> made(HatchOf(RectLoop(0, 0, 10, 10), {CircleLoop(5, 5, 2)}));
+    made->pattern = ansi;
+    made->scale = 3.7;
+    for (HATCH* h : {made.get(), found.get()}) {
+        SCOPED_TRACE(h == made.get() ? "made" : "found");
+        HATCH_DRAW_DATA* d = h->MakeDrawHatchData(0, 1e-6, 0, nullptr, nullptr, 1, 0);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(static_cast<std::size_t>(d->count), want.size());
+        for (int i = 0; i < d->count; ++i) {
+            const PnGeLine& l = d->lines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(d->pen[static_cast<std::size_t>(i)], 0);
+            const auto match = std::find_if(want.begin(), want.end(), [&](const Span& s) {
+                return l.StartPt().IsEqualTo(s.a, 1e-5) && l.EndPt().IsEqualTo(s.b, 1e-5);
+            });
+            EXPECT_NE(match, want.end()) << l.StartPt().x << " " << l.StartPt().y;
+            EXPECT_NEAR(d->offsets[static_cast<std::size_t>(i)],
+                        l.StartPt().x * c + l.StartPt().y * c, 1e-9);
+        }
+        EXPECT_EQ(h->drawData, d);
     }
-    EXPECT_EQ(h->drawData, d);
 }
 
 // Plain lines: spans around a hole, alternate directions, a comb whose
