@@ -260,7 +260,8 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
                                               m.Layer("0"), PnGePoint(1, 20, 0),
                                               PnGePoint(9, 24, 0), kPeSegment, 0.375));
     {
-        // A hatch: a rectangle with a round island, crossed plain lines.
+        // A hatch: a rectangle with a round and an elliptic island, crossed
+        // plain lines.
         auto* data = new HATCH(30, 2.5, nullptr, 0, 0, 1, 1);
         auto* outer = new HATCH_LOOP;
         const PnGePoint c[4] = {PnGePoint(40, 0, 0), PnGePoint(50, 0, 0), PnGePoint(50, 10, 0),
@@ -271,6 +272,9 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
         auto* island = new HATCH_LOOP;
         island->AddEntityToHatchEdge(new PnGeArc(PnGePoint(45, 5, 0), 2, 0, 360, kPeCircle), 1);
         data->AddLoopAt(0, island);
+        auto* oval = new HATCH_LOOP;
+        oval->AddEntityToHatchEdge(new PnGeEllipse(PnGePoint(42, 8.5, 0), 20, 1.2, 0.6, 0, 360), 1);
+        data->AddLoopAt(0, oval);
         auto* hatch = new PnDbHatch(nullptr, 5, nullptr, 0.0, 1.0, m.Layer("0"), data);
         hatch->SetGradient(1);
         set.entities->AddObject(hatch);

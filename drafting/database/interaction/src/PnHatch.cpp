@@ -7,6 +7,7 @@
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeCurve.h"
+#include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
@@ -116,6 +117,93 @@ HATCH_EDGE::~HATCH_EDGE() {
     delete curve;
 }
 
+const PnGeCurve* HATCH_EDGE::Piece(int i) const {
+    if (i < 0 || i >= pieceCount)
+        return nullptr;
+    return pieceCount == 1 ? curve : pieces[static_cast<std::size_t>(i)].get();
+}
+
+void HATCH_EDGE::MakeHacthConvEdge() {
+    pieces.clear();
+    pieceCount = 0;
+    if (!curve)
+        return;
+    if (curve->EntType() == kPeSplineEnt) {
+        const auto* sp = static_cast<const PnGeSpline*>(curve);
+        const int k = sp->Order(), n = sp->Count();
+        if (k < 1 || n < k)
+            return;
+        const int s = n <= 50 ? 50 : 2 * n;
+        const double t0 = sp->KnotAt(k - 1), t1 = sp->KnotAt(n);
+        const double step = (t1 - t0) / s;
+        // A sample the spline cannot give falls back on its end point.
+        const auto at = [&](double t, const PnGePoint& fallback) {
+            PnGePoint p = fallback;
+            if (!sp->BspPoint(t, 0, &p))
+                p = fallback;
+            return p;
+        };
+        PnGePoint prev = at(t0, sp->StartPt());
+        for (int i = 1; i <= s; ++i) {
+            const PnGePoint p = i == s ? at(t1, sp->EndPt()) : at(t0 + i * step, prev);
+            pieces.push_back(std::make_unique<PnGeLine>(prev, p, kPeSegment));
+            prev = p;
+        }
+        pieceCount = s;
+        return;
+    }
+    if (curve->EntType() == kPePolylineEnt) {
+        auto* poly = static_cast<PnGePolyline*>(curve);
+        PnArrayTemplate<void*> parts;
+        poly->Explode(parts);
+        for (int i = 0; i < parts.GetCount(); ++i)
+            pieces.emplace_back(static_cast<PnGeCurve*>(parts[i]));
+        if (pieces.size() == 1) {
+            if (poly->GetCount() > 0 && poly->GetBulgeAt(0) < -gvGeoTol)
+                direction = static_cast<short>(direction == 1 ? -1 : 1);
+            delete curve;
+            curve = pieces.front().release();
+            pieces.clear();
+        } else if (pieces.empty()) {
+            const PnGePoint a = poly->GetCount() > 0 ? poly->GetVertexAt(0) : PnGePoint();
+            const PnGePoint b = poly->GetCount() > 1 ? poly->GetVertexAt(1) : a;
+            delete curve;
+            curve = new PnGeLine(a, b, kPeSegment);
+        }
+        pieceCount = pieces.empty() ? 1 : static_cast<int>(pieces.size());
+        return;
+    }
+    pieceCount = 1;
+}
+
+void HATCH_EDGE::Xform(const PnGeMatrix& m) {
+    if (!curve)
+        return;
+    const PeEntityType kind = curve->EntType();
+    PnGeEntity* got = curve->Xform(m);
+    auto* c = dynamic_cast<PnGeCurve*>(got);
+    if (got == curve && c && c->EntType() == kind) {
+        if (pieceCount >= 2)
+            for (auto& piece : pieces) {
+                PnGeEntity* moved = piece->Xform(m);
+                // A piece (line or arc) that changes kind under a shear.
+                if (moved != piece.get()) {
+                    piece.reset(dynamic_cast<PnGeCurve*>(moved));
+                    if (!piece)
+                        delete moved;
+                }
+            }
+        return;
+    }
+    // An arc through a shear comes back as another kind of curve.
+    if (got != curve)
+        delete curve;
+    curve = c;
+    if (!c)
+        delete got;
+    MakeHacthConvEdge();
+}
+
 PnGePoint HATCH_EDGE::Begin() const {
     return curve ? (direction == 1 ? curve->StartPt() : curve->EndPt()) : PnGePoint();
 }
@@ -154,7 +242,7 @@ void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
         std::int16_t kind = curve ? static_cast<std::int16_t>(curve->EntType()) : 0;
         std::unique_ptr<PnGePolyline> chords;
         if (curve && kind != kPeLineEnt && kind != kPeArcEnt && kind != kPeSplineEnt &&
-            kind != kPePolylineEnt) {
+            kind != kPePolylineEnt && kind != kPeEllipseEnt) {
             chords = ChordPolyline(*curve);
             kind = kPePolylineEnt;
         }
@@ -171,6 +259,13 @@ void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
             ar << static_cast<std::int32_t>(a->ArcType());
             Write2D(ar, mdb, a->CenterPt());
             ar << a->Radius() << a->StartAngle() << a->EndAngle();
+        } else if (kind == kPeEllipseEnt) {
+            // Centre, axis angle, radii and parametric angles: the edge
+            // keeps its curve.
+            const auto* el = static_cast<const PnGeEllipse*>(curve);
+            Write2D(ar, mdb, el->CenterPt());
+            ar << el->MajorAxisAng() << el->RadiusX() << el->RadiusY() << el->StartAngle()
+               << el->EndAngle();
         } else if (kind == kPePolylineEnt) {
             const auto* p = chords ? chords.get() : static_cast<const PnGePolyline*>(curve);
             ar << static_cast<std::int16_t>(p->ClosedFlag()) << p->GetCount();
@@ -221,17 +316,147 @@ void HATCH_EDGE::Serialize(PnArchive& ar, bool mdb) {
         curve = p;
     } else if (kind == kPeSplineEnt) {
         curve = GfReadSplineBody(ar, withZ);
+    } else if (kind == kPeEllipseEnt) {
+        const PnGePoint c = Read2D(ar, mdb, "hatch edge centre");
+        const double axis = pnent::ReadFinite(ar, "hatch edge axis angle");
+        const double rx = pnent::ReadFinite(ar, "hatch edge radius");
+        const double ry = pnent::ReadFinite(ar, "hatch edge radius");
+        const double a0 = pnent::ReadFinite(ar, "hatch edge angle");
+        const double a1 = pnent::ReadFinite(ar, "hatch edge angle");
+        if (!(rx > 0.0) || !(ry > 0.0))
+            throw PnArchiveException(PnArchiveException::badData, "hatch edge ellipse radius");
+        curve = new PnGeEllipse(c, axis, rx, ry, a0, a1);
     } else {
-        // An ellipse carries no body: its edge cannot be had back.
         throw PnArchiveException(PnArchiveException::badData,
                                  "hatch edge of curve kind " + std::to_string(kind));
     }
+    MakeHacthConvEdge();
 }
 
 // ---- loops -------------------------------------------------------------
 
-void HATCH_LOOP::AddEntityToHatchEdge(PnGeCurve* curve, short direction) {
-    edges.push_back(std::make_unique<HATCH_EDGE>(direction == 1 ? 1 : -1, curve));
+std::size_t HATCH_LOOP::IndexOf(const HATCH_EDGE* e) const {
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        if (edges[i].get() == e)
+            return i;
+    return edges.size();
+}
+
+HATCH_EDGE* HATCH_LOOP::NextOf(const HATCH_EDGE* e) const {
+    const std::size_t i = IndexOf(e);
+    return i < edges.size() ? edges[(i + 1) % edges.size()].get() : nullptr;
+}
+
+HATCH_EDGE* HATCH_LOOP::PrevOf(const HATCH_EDGE* e) const {
+    const std::size_t i = IndexOf(e);
+    return i < edges.size() ? edges[(i + edges.size() - 1) % edges.size()].get() : nullptr;
+}
+
+namespace {
+
+std::unique_ptr<HATCH_EDGE> NewEdge(PnGeCurve* curve, short direction) {
+    auto e = std::make_unique<HATCH_EDGE>(static_cast<short>(direction == 1 ? 1 : -1), curve);
+    e->MakeHacthConvEdge();
+    return e;
+}
+
+} // namespace
+
+HATCH_EDGE* HATCH_LOOP::InsertEntityAfterHatchEdge(HATCH_EDGE* after, PnGeCurve* curve,
+                                                   short direction) {
+    const std::size_t i = IndexOf(after);
+    auto e = NewEdge(curve, direction);
+    HATCH_EDGE* made = e.get();
+    if (i < edges.size())
+        edges.insert(edges.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(e));
+    else
+        edges.insert(edges.begin(), std::move(e));
+    return made;
+}
+
+HATCH_EDGE* HATCH_LOOP::InsertEntityBeforeHatchEdge(HATCH_EDGE* before, PnGeCurve* curve,
+                                                    short direction) {
+    const std::size_t i = IndexOf(before);
+    auto e = NewEdge(curve, direction);
+    HATCH_EDGE* made = e.get();
+    if (i < edges.size() && i > 0)
+        edges.insert(edges.begin() + static_cast<std::ptrdiff_t>(i), std::move(e));
+    else if (i == 0)
+        edges.push_back(std::move(e)); // before the head: the end of the ring
+    else
+        edges.insert(edges.begin(), std::move(e));
+    return made;
+}
+
+HATCH_EDGE* HATCH_LOOP::AddEntityToHatchEdge(PnGeCurve* curve, short direction) {
+    edges.push_back(NewEdge(curve, direction));
+    return edges.back().get();
+}
+
+void HATCH_LOOP::DelHatchEdge(HATCH_EDGE* e) {
+    const std::size_t i = IndexOf(e);
+    if (i >= edges.size())
+        return;
+    edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(i));
+    if (edges.empty())
+        return;
+    // The predecessor becomes the head.
+    const std::size_t prev = (i + edges.size() - 1) % edges.size();
+    std::rotate(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(prev), edges.end());
+}
+
+short GfIsFullCircle(const PnGeCurve* c) {
+    return c && c->EntType() == kPeArcEnt && static_cast<const PnGeArc*>(c)->ArcType() == kPeCircle
+               ? 1
+               : 0;
+}
+
+void HATCH_LOOP::PackingLoop() {
+    if (edges.empty())
+        return;
+    // A spur that the walk started in the middle of: its two runs meet at
+    // the head.
+    if (edges.size() > 1 && edges.back()->subEdge && edges.back()->subEdge == edges[0]->subEdge)
+        std::rotate(edges.begin(), edges.end() - 1, edges.end());
+    HATCH_EDGE* cur = Head();
+    HATCH_EDGE* nxt = NextOf(cur);
+    // Every turn deletes two edges or moves on; one round at most without
+    // deleting.
+    for (std::size_t guard = 0; guard <= 4 * edges.size() + 4; ++guard) {
+        if (cur == nxt)
+            break;
+        if (cur->id == nxt->id) {
+            if (GfIsFullCircle(cur->curve)) {
+                cur = nxt;
+            } else {
+                HATCH_EDGE* old = cur;
+                cur = PrevOf(cur);
+                DelHatchEdge(old);
+                if (!edges.empty())
+                    DelHatchEdge(nxt);
+                if (!edges.empty() && IndexOf(cur) >= edges.size())
+                    cur = Head();
+            }
+        } else {
+            cur = nxt;
+        }
+        if (edges.empty())
+            break;
+        nxt = NextOf(cur);
+        if (nxt == Head())
+            break;
+    }
+}
+
+short HATCH_LOOP::CheckLoopClosed() const {
+    if (edges.empty())
+        return 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const PnGePoint a = edges[i]->End(), b = edges[(i + 1) % edges.size()]->Begin();
+        if (!Near(a, b, gvGeoTol))
+            return 0;
+    }
+    return 1;
 }
 
 short HATCH_LOOP::LoopConnected() const {
@@ -299,12 +524,7 @@ std::vector<PnGePoint> HATCH_LOOP::Ring(double tol) const {
     return ring;
 }
 
-short HATCH_LOOP::LoopContain1(const PnGePoint& p) const {
-    double tol = gvGeoTol;
-    PnGePoint lo, hi;
-    if (GetLoopMinMax(&lo, &hi))
-        tol = std::max(tol, 1e-4 * std::max(hi.x - lo.x, hi.y - lo.y));
-    const std::vector<PnGePoint> ring = Ring(tol);
+short GfRingContains(const std::vector<PnGePoint>& ring, const PnGePoint& p) {
     int winding = 0;
     const std::size_t n = ring.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -317,6 +537,14 @@ short HATCH_LOOP::LoopContain1(const PnGePoint& p) const {
             --winding;
     }
     return winding != 0 ? 1 : 0;
+}
+
+short HATCH_LOOP::LoopContain1(const PnGePoint& p) const {
+    double tol = gvGeoTol;
+    PnGePoint lo, hi;
+    if (GetLoopMinMax(&lo, &hi))
+        tol = std::max(tol, 1e-4 * std::max(hi.x - lo.x, hi.y - lo.y));
+    return GfRingContains(Ring(tol), p);
 }
 
 short HATCH_LOOP::DoesIntersectionExist(const PnGeLine& line) const {
@@ -353,18 +581,122 @@ HATCH_LOOP* HATCH_LOOP::Copy() const {
 }
 
 void HATCH_LOOP::Xform(const PnGeMatrix& m) {
-    for (auto& e : edges) {
+    for (auto& e : edges)
+        e->Xform(m);
+}
+
+short HATCH_LOOP::IsDirCCW() const {
+    std::vector<PnGePoint> pts;
+    for (const auto& e : edges) {
         if (!e->curve)
             continue;
-        PnGeEntity* got = e->curve->Xform(m);
-        // An arc through a shear comes back as another kind of curve.
-        if (got && got != e->curve) {
-            delete e->curve;
-            e->curve = dynamic_cast<PnGeCurve*>(got);
-            if (!e->curve)
-                delete got;
+        for (double t : {0.0, 0.25, 0.5, 0.75})
+            pts.push_back(e->curve->PointAtParam(e->direction == 1 ? t : 1.0 - t));
+    }
+    if (pts.empty())
+        return 0;
+    pts.push_back(pts.front());
+    const std::size_t n = pts.size();
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const PnGePoint &a = pts[i], &b = pts[i + 1], &c = pts[(i + 2) % n];
+        sum += (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    }
+    return sum > 0 ? 1 : 0;
+}
+
+short HATCH_LOOP::MakePolyLine(PnGePolyline** out) const {
+    *out = nullptr;
+    PnArrayTemplate<PnGePoint> pts;
+    PnArrayTemplate<double> bulges;
+    for (const auto& e : edges) {
+        const PnGeCurve* c = e->curve;
+        if (!c)
+            continue;
+        const bool fwd = e->direction == 1;
+        if (c->EntType() == kPeLineEnt) {
+            pts.Add(fwd ? c->StartPt() : c->EndPt());
+            bulges.Add(0.0);
+        } else if (c->EntType() == kPeArcEnt) {
+            const auto* a = static_cast<const PnGeArc*>(c);
+            if (a->IsCircle()) {
+                pts.Add(a->StartPt());
+                bulges.Add(1.0);
+                pts.Add(a->MidPt());
+                bulges.Add(1.0);
+                break;
+            }
+            const PnGePoint f = fwd ? a->StartPt() : a->EndPt();
+            const PnGePoint l = fwd ? a->EndPt() : a->StartPt();
+            pts.Add(f);
+            bulges.Add(PnGeArc::GetBulge(f, a->MidPt(), l));
+        } else if (c->EntType() == kPePolylineEnt) {
+            const auto* p = static_cast<const PnGePolyline*>(c);
+            const int n = p->GetCount();
+            if (n < 2)
+                continue;
+            // A closed polyline contributes its closing segment too.
+            const int last =
+                p->ClosedFlag() && !(p->GetVertexAt(0) == p->GetVertexAt(n - 1)) ? n - 1 : n - 2;
+            if (fwd) {
+                for (int j = 0; j <= last; ++j) {
+                    pts.Add(p->GetVertexAt(j));
+                    bulges.Add(p->GetBulgeAt(j));
+                }
+            } else {
+                const int top = last == n - 1 ? n : n - 1;
+                for (int j = top; j >= 1; --j) {
+                    pts.Add(p->GetVertexAt(j % n));
+                    bulges.Add(-p->GetBulgeAt(j - 1));
+                }
+            }
+        } else {
+            return 0;
         }
     }
+    auto* poly = new PnGePolyline;
+    poly->Set(pts, bulges, 1);
+    *out = poly;
+    return 1;
+}
+
+short HATCH_LOOP::MakeLoopByPoly() {
+    PnGePolyline* poly = nullptr;
+    if (!MakePolyLine(&poly) || !poly)
+        return 0;
+    edges.clear();
+    AddEntityToHatchEdge(poly, 1);
+    return 0;
+}
+
+short HATCH_LOOP::IsSameLoop(const HATCH_LOOP* other) const {
+    if (!other || edges.empty() || other->edges.empty())
+        return 0;
+    PnGePoint a0, a1, b0, b1;
+    GetLoopMinMax(&a0, &a1);
+    other->GetLoopMinMax(&b0, &b1);
+    if (!Near(a0, b0, gvGeoTol) || !Near(a1, b1, gvGeoTol))
+        return 0;
+    const PnGeCurve* head = edges.front()->curve;
+    if (!head)
+        return 0;
+    const std::size_t n = other->edges.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const PnGeCurve* c = other->edges[k]->curve;
+        if (!c || c->EntType() != head->EntType() || !(*c == *head))
+            continue;
+        // Walked in step from the matched pair, every further pair equal.
+        if (edges.size() != n)
+            return 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            const PnGeCurve* x = edges[i]->curve;
+            const PnGeCurve* y = other->edges[(k + i) % n]->curve;
+            if (!x || !y || x->EntType() != y->EntType() || !(*x == *y))
+                return 0;
+        }
+        return 1;
+    }
+    return 0;
 }
 
 void HATCH_LOOP::Serialize(PnArchive& ar, bool mdb) {
@@ -395,6 +727,12 @@ void HATCH_DRAW_DATA::Add(short p, const PnGeLine& l, double offset) {
     lines.push_back(l);
     offsets.push_back(offset);
     ++count;
+}
+
+void HATCH_DRAW_DATA::_AddLineToHatchDrawData(short p, double phase, const PnGeLine& l) {
+    if (l.StartPt().IsEqualTo(l.EndPt(), gvGeoTol))
+        return;
+    Add(p, l, phase);
 }
 
 // ---- the hatch -----------------------------------------------------------
@@ -513,137 +851,56 @@ short HATCH::InterInnerLoop() const {
     return 1;
 }
 
+short HATCH::ReturnLoopOf(HATCH_LOOP* loop) {
+    if (!loop)
+        return 0;
+    if (loop == outerLoop) {
+        outerLoop = nullptr;
+    } else if (loop == innerLoops) {
+        innerLoops = loop->next;
+        if (outerLoop)
+            outerLoop->next = innerLoops;
+    } else {
+        HATCH_LOOP* prev = innerLoops;
+        while (prev && prev->next != loop)
+            prev = prev->next;
+        if (!prev)
+            return 0;
+        prev->next = loop->next;
+    }
+    delete loop;
+    return 1;
+}
+
+void HATCH::MakeLoopByPoly() {
+    for (const HATCH_LOOP* l : Loops())
+        const_cast<HATCH_LOOP*>(l)->MakeLoopByPoly();
+}
+
+HATCH* HATCH::GetHatchFromList(PnListTemplate<void*>* curves, const PnGeMatrix& m, double angle,
+                               double scale, PnDbHatchPatternTableRecord* pattern, short copy) {
+    auto* h = new HATCH(angle, scale, pattern, 0, 1, 0, 1);
+    auto* loop = new HATCH_LOOP;
+    h->AddLoopAt(1, loop);
+    if (!curves)
+        return h;
+    for (POSITION pos = curves->GetHeadPosition(); pos;) {
+        auto* c = static_cast<PnGeCurve*>(curves->GetNext(pos));
+        if (!c)
+            continue;
+        if (copy)
+            c = static_cast<PnGeCurve*>(c->Copy());
+        HATCH_EDGE* e = loop->AddEntityToHatchEdge(c, 1);
+        e->Xform(m);
+    }
+    return h;
+}
+
 std::vector<std::vector<PnGePoint>> HATCH::Rings(double tol) const {
     std::vector<std::vector<PnGePoint>> out;
     for (const HATCH_LOOP* l : Loops())
         out.push_back(l->Ring(tol));
     return out;
-}
-
-namespace {
-
-struct Family {
-    double angle;     // degrees
-    PnGePoint origin; // a point of line 0
-    double dx, dy;    // step from line to line: along and across
-    short pen;
-};
-
-// Appends the spans of the family's lines inside the rings (even-odd).
-bool SpanFamily(const Family& f, const std::vector<std::vector<PnGePoint>>& rings,
-                const PnGePoint* viewMin, const PnGePoint* viewMax, HATCH_DRAW_DATA& out) {
-    const double a = f.angle * kPi / 180.0;
-    const PnGePoint u(std::cos(a), std::sin(a), 0.0), v(-std::sin(a), std::cos(a), 0.0);
-    const auto along = [&](const PnGePoint& p) { return p.x * u.x + p.y * u.y; };
-    const auto across = [&](const PnGePoint& p) { return p.x * v.x + p.y * v.y; };
-    double lo = 1e300, hi = -1e300;
-    for (const auto& r : rings)
-        for (const PnGePoint& p : r) {
-            lo = std::min(lo, across(p));
-            hi = std::max(hi, across(p));
-        }
-    if (viewMin && viewMax) {
-        double vlo = 1e300, vhi = -1e300;
-        for (const PnGePoint& c :
-             {PnGePoint(viewMin->x, viewMin->y, 0), PnGePoint(viewMax->x, viewMin->y, 0),
-              PnGePoint(viewMax->x, viewMax->y, 0), PnGePoint(viewMin->x, viewMax->y, 0)}) {
-            vlo = std::min(vlo, across(c));
-            vhi = std::max(vhi, across(c));
-        }
-        lo = std::max(lo, vlo);
-        hi = std::min(hi, vhi);
-    }
-    if (!(lo <= hi) || !(std::fabs(f.dy) > 0.0) || !std::isfinite(f.dy))
-        return true;
-    const double dy = std::fabs(f.dy);
-    const double o = across(f.origin);
-    const double k0 = std::ceil((lo - o) / dy), k1 = std::floor((hi - o) / dy);
-    if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > HATCH::kMaxLines)
-        return false;
-    const double sign = f.dy < 0 ? -1.0 : 1.0;
-    std::vector<double> cuts;
-    for (double k = k0; k <= k1; k += 1.0) {
-        const double kk = k * sign;
-        const PnGePoint base(f.origin.x + kk * (f.dx * u.x + f.dy * v.x),
-                             f.origin.y + kk * (f.dx * u.y + f.dy * v.y), 0.0);
-        const double c = across(base), b0 = along(base);
-        cuts.clear();
-        for (const auto& r : rings) {
-            const std::size_t n = r.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                const PnGePoint& p = r[i];
-                const PnGePoint& q = r[(i + 1) % n];
-                const double vp = across(p) - c, vq = across(q) - c;
-                if ((vp > 0) == (vq > 0))
-                    continue;
-                const double t = vp / (vp - vq);
-                cuts.push_back(along(p) + t * (along(q) - along(p)) - b0);
-            }
-        }
-        std::sort(cuts.begin(), cuts.end());
-        for (std::size_t i = 0; i + 1 < cuts.size(); i += 2) {
-            if (out.count >= HATCH::kMaxLines)
-                return false;
-            const PnGePoint s(base.x + cuts[i] * u.x, base.y + cuts[i] * u.y, 0.0);
-            const PnGePoint e(base.x + cuts[i + 1] * u.x, base.y + cuts[i + 1] * u.y, 0.0);
-            out.Add(f.pen, PnGeLine(s, e, kPeSegment), cuts[i]);
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-HATCH_DRAW_DATA* HATCH::MakeDrawHatchData(short, double pixelSize, short limitToView,
-                                          const PnGePoint* viewMin, const PnGePoint* viewMax,
-                                          double, short gradient) {
-    FreeDrawData();
-    PnGePoint lo, hi;
-    GetMBox(lo, hi);
-    // Chords within a fraction of a pixel and of the hatch's size.
-    double tol = std::max(1e-3 * std::max(hi.x - lo.x, hi.y - lo.y), gvGeoTol);
-    if (pixelSize > 0.0 && std::isfinite(pixelSize))
-        tol = std::min(tol, 0.25 * pixelSize);
-    tol = std::max(tol, gvGeoTol);
-    const auto rings = Rings(tol);
-    std::vector<Family> families;
-    const bool patterned = usePattern == 1 && pattern && pattern->NumOfPatLines() > 0;
-    if (patterned) {
-        const double a = angle * kPi / 180.0;
-        for (int j = 0; j < pattern->NumOfPatLines(); ++j) {
-            const PnGePoint o = pattern->OriginAt(j);
-            const PnGePoint r(scale * (o.x * std::cos(a) - o.y * std::sin(a)),
-                              scale * (o.x * std::sin(a) + o.y * std::cos(a)), 0.0);
-            families.push_back({pattern->AngleAt(j) + angle, r, pattern->DeltaXAt(j) * scale,
-                                pattern->DeltaYAt(j) * scale, static_cast<short>(j)});
-        }
-    } else {
-        families.push_back({angle, PnGePoint(), 0.0, scale, -1});
-        if (crossHatch)
-            families.push_back({angle + 90.0, PnGePoint(), 0.0, scale, -1});
-    }
-    bool dense = gradient != 0;
-    for (const Family& f : families)
-        dense = dense || !(std::fabs(f.dy) >= pixelSize);
-    if (dense) {
-        // Fill lines a pixel apart, without a dash pattern.
-        if (!(pixelSize > 0.0) || !std::isfinite(pixelSize))
-            return nullptr;
-        families = {{angle, PnGePoint(), 0.0, pixelSize, -1}};
-    }
-    auto* d = new HATCH_DRAW_DATA;
-    const bool view = limitToView == 1 && viewMin && viewMax;
-    for (const Family& f : families)
-        if (!SpanFamily(f, rings, view ? viewMin : nullptr, view ? viewMax : nullptr, *d))
-            break;
-    if (d->count == 0) {
-        delete d;
-        return nullptr;
-    }
-    if (d->pen.front() >= 0 && !patterned)
-        d->pen.front() = -1;
-    drawData = d;
-    return d;
 }
 
 // ---- records -------------------------------------------------------------
