@@ -46,6 +46,8 @@ class PnDbStubManager;
 class PnDbSymbolTableRecord;
 class PnDbSymDefTableRecord;
 class PnObList;
+class PnDbEntList;
+class PnGeMatrix;
 class PnDbTextStyleTable;
 class PnDbTextStyleTableRecord;
 class PnGL;
@@ -309,6 +311,14 @@ public:
                              const std::string& s1, short flag, const PnGePoint& p,
                              std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
                              double scale, PnDbLayerTableRecord* layer);
+    // A symbol instance of the definition placed by the matrix, with the
+    // attribute entities (taken over; may be null), added to the current
+    // part; a definition of a symbol library puts that library on the
+    // model's library list. Null without a definition or model, or for a
+    // matrix that does not place anything.
+    PnDbEntity* CreateSymEnt(PnDbPart* part, PnDbSymDefTableRecord* def, const PnGeMatrix& m,
+                             std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
+                             double scale, PnDbLayerTableRecord* layer, PnDbEntList* attribs);
 
     // Raster images: the image library's entity for the path, else the
     // raster library's placed in the corners; null when neither makes one

@@ -124,6 +124,12 @@ public:
     std::int16_t m_nDimPick = 0;
     // -9: symbol instances update their layers recursively.
     std::int16_t m_nCurLayerSet = 0;
+    // How symbol instances hand their colour to the definition's entities:
+    // -9 only by-block entities take it (and the highlight colours), any
+    // other mode every entity; -2 judges instances by the plain entity rule.
+    std::int16_t m_nSymDrawMode = -9;
+    // Set: exploding a symbol instance explodes the instances nested in it.
+    std::int16_t m_bExplodeNestedSym = 0;
     // The undo switch and the view-undo switch.
     std::int16_t m_bUndo = 1;
     std::int16_t m_bViewUndo = 0;
