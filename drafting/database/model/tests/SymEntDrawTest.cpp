@@ -203,13 +203,18 @@ TEST_F(SymEntDraw, ExtrudedAndNestedInThreeDOnTheOpenGLStack) {
     // Nested: (20, 5) holding (10, 0) puts the L at (30, 5) - once each.
     auto* inner = new PnDbSymEnt(nullptr, 1, nullptr, 0.0, 1.0, layer0, l, P(10, 0), 0, 1, 1);
     PnDbSymEnt* outer = Inst(Def("O", {inner}), {20, 5, 0, 1, 1});
-    const auto expected = Expected({{40, 30, 180, 1, -1}, {30, 5, 0, 1, 1}});
+    // Entities whose own coordinates lie off the view are judged where the
+    // placement puts them.
+    PnDbSymEnt* far = Inst(Def("F", {Line(P(100, 50), P(110, 50))}), {-70, 0, 0, 1, 1});
+    auto expected = Expected({{40, 30, 180, 1, -1}, {30, 5, 0, 1, 1}});
+    expected.emplace_back(Line(P(30, 50), P(40, 50)));
     InkMask got;
     InkMask want;
     const bool drawn = GL(
         [&](PnGL& g) {
             EXPECT_EQ(flipped->Draw(&g), 1);
             EXPECT_EQ(outer->Draw(&g), 1);
+            EXPECT_EQ(far->Draw(&g), 1);
             EXPECT_EQ(gvSymEnt3DDraw, 0);
             EXPECT_EQ(g.m_nFlag, 0);
         },

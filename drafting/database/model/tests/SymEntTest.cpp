@@ -144,7 +144,9 @@ TEST_F(SymEnt, LibraryDefinitionsAreStoredByName) {
     lib->SetSymDefTable(table);
     auto* d = new PnDbSymDefTableRecord(nullptr, "Valve", P(0, 0), "", nullptr);
     ASSERT_TRUE(table->Add(d));
-    Def("", {Line(P(0, 0), P(4, 0))}, d);
+    auto* a = new PnDbLayerTableRecord(nullptr, "A", 4);
+    ASSERT_TRUE(model.model.LayerTable()->AddLayer(a));
+    Def("", {Line(P(0, 0), P(4, 0), 5, nullptr, a)}, d);
     gpDbSystem->AddSymLib(lib);
     model.model.SetVersion("3.00");
     std::string arc;
@@ -161,6 +163,14 @@ TEST_F(SymEnt, LibraryDefinitionsAreStoredByName) {
         PnDbSymEnt mdbBack;
         ReadMdbInModel(mdbBack, pntest::WriteMdb(e, &model.model));
         EXPECT_EQ(mdbBack.SymDef(), d);
+        // An external definition's pieces all go to the instance's layer.
+        PnObList pieces;
+        ASSERT_EQ(e.Explode(pieces, nullptr), 1);
+        ASSERT_EQ(pieces.GetCount(), 1);
+        auto* piece = static_cast<PnDbEntity*>(pieces.GetHead());
+        EXPECT_EQ(piece->Layer(), layer0);
+        EXPECT_EQ(piece->Color(), 5);
+        delete piece;
     }
     EXPECT_TRUE(model.messages.shown.empty());
     // Without the library the definition is reported missing.
