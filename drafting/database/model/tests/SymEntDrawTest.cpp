@@ -267,6 +267,24 @@ TEST_F(SymEntDraw, HiddenAndUnpickableFollowTheDefinitionsEntities) {
     EXPECT_EQ(orphan->IsOn(P(42, 40), 1), 0);
 }
 
+TEST_F(SymEntDraw, LayerUpdatesRedrawThroughThePlacement) {
+    auto* a = new PnDbLayerTableRecord(nullptr, "A", 1);
+    ASSERT_TRUE(model.model.LayerTable()->AddLayer(a));
+    PnDbSymDefTableRecord* d =
+        Def("U", {Line(P(0, 0), P(10, 0), 1, nullptr, a), Line(P(0, 5), P(10, 5))});
+    PnDbSymEnt* inst = Inst(d, {10, 10, 0, 2, 2});
+    PnDbSymEnt* away = Inst(d, {500, 500, 0, 1, 1});
+    const InkMask m = Gdi([&](PnGL& g) {
+        inst->UpdateLayer(&g, a);
+        away->UpdateLayer(&g, a);
+        EXPECT_EQ(g.m_nFlag, 0);
+        EXPECT_TRUE(g.m_matrix == PnGeMatrix::m_Identity);
+    });
+    EXPECT_TRUE(InkNear(m, 20, 10));
+    EXPECT_FALSE(InkNear(m, 20, 20, 2));
+    EXPECT_FALSE(InkNear(m, 5, 10, 2));
+}
+
 TEST_F(SymEntDraw, PicksAndSnapsLookIntoTheDefinition) {
     PnDbSymDefTableRecord* l = LShape();
     // Scaled by 2 at (10, 10): the legs end at (30, 10) and (10, 20).
