@@ -36,6 +36,25 @@ bool OnLayerZero(const PnDbEntity* e) {
     return e->Layer() && e->Layer()->Name() == "0";
 }
 
+// Attribute lists may hold instances with lists of their own; a record
+// nested deeper than any drawing does is refused before the stack runs out.
+constexpr int kMaxListDepth = 32;
+int gListDepth = 0;
+
+class ListDepth {
+public:
+    ListDepth() {
+        if (++gListDepth > kMaxListDepth) {
+            --gListDepth;
+            throw PnArchiveException(PnArchiveException::badData,
+                                     "symbol instance: attribute lists nested too deep");
+        }
+    }
+    ~ListDepth() { --gListDepth; }
+    ListDepth(const ListDepth&) = delete;
+    ListDepth& operator=(const ListDepth&) = delete;
+};
+
 void MatrixForm(PnArchive& ar, PnGeMatrix& m) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -386,6 +405,7 @@ void PnDbSymEnt::Serialize(PnArchive& ar) {
     if (v >= 3.0) {
         if (!m_pAttribs)
             m_pAttribs = new PnDbEntList(this);
+        const ListDepth depth;
         m_pAttribs->Serialize(ar);
     }
     if (m_pSymDef)
@@ -431,6 +451,7 @@ Pelor::ErrorStatus PnDbSymEnt::MdbSerialize(PnMdbFiler* filer) {
     if (withAttribs) {
         if (!m_pAttribs)
             m_pAttribs = new PnDbEntList(this);
+        const ListDepth depth;
         m_pAttribs->MdbSerialize(filer);
     }
     if (m_pSymDef)

@@ -253,6 +253,28 @@ TEST_F(SymEnt, HostileRecordsAreRefused) {
     EXPECT_NE(report.find("without their definition"), std::string::npos) << report;
 }
 
+TEST_F(SymEnt, AttributeListsNestedTooDeepAreReported) {
+    // Instances inside attribute lists, 40 deep: the read stops at a depth no
+    // drawing has and says what it left out.
+    PnDbSymDefTableRecord* l = LShape();
+    PnDbSymEnt* top = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        PnDbEntList* list = nullptr;
+        if (top) {
+            list = new PnDbEntList();
+            list->AddObject(top);
+        }
+        top = new PnDbSymEnt(nullptr, 1, nullptr, 0.0, 1.0, layer0, l, PnGeMatrix(), list);
+    }
+    std::unique_ptr<PnDbSymEnt> keep(top);
+    const std::string bytes = pntest::WriteMdb(*top, &model.model);
+    PnDbSymEnt back;
+    const std::string report = pntest::ReadMdb(back, bytes, &model.model);
+    EXPECT_NE(report.find("did not read"), std::string::npos) << report;
+    ASSERT_TRUE(back.AttribList());
+    EXPECT_EQ(back.AttribList()->GetCount(), 1);
+}
+
 TEST_F(SymEnt, UndoRecordPutsThePlacementBack) {
     PnDbSymEnt* e = Inst(LShape(), P(5, 6), 20, 2, 3);
     e->SetScaleZ(5);
