@@ -271,23 +271,27 @@ void PnDbSymEnt::SetMBox() {
         SetBox(lo, hi);
         return;
     }
+    double urs[3][3];
+    PnGePoint o;
+    ExtrusionPlacement(urs, o);
+    GfGetMBox(urs, lo, hi);
+    lo = lo + PnGeVector(o.x, o.y, o.z);
+    hi = hi + PnGeVector(o.x, o.y, o.z);
+    SetBox(lo, hi);
+}
+
+void PnDbSymEnt::ExtrusionPlacement(double urs[3][3], PnGePoint& origin) const {
     double u[3][3];
-    Extrusion().GetUcsMat(u);
     double r[3][3];
     double s[3][3];
     double rs[3][3];
-    double urs[3][3];
     const double zAxis[3] = {0.0, 0.0, 1.0};
+    Extrusion().GetUcsMat(u);
     GfGetRotMat(m_dAngle / kDeg, zAxis, r);
     GfGetScaleMat(m_dScaleX, m_dScaleY, m_dScaleZ, s);
     GfMulMat(r, s, rs);
     GfMulMat(u, rs, urs);
-    GfGetMBox(urs, lo, hi);
-    PnGePoint o;
-    GfXform3DPt(u, m_origin, o);
-    lo = lo + PnGeVector(o.x, o.y, o.z);
-    hi = hi + PnGeVector(o.x, o.y, o.z);
-    SetBox(lo, hi);
+    GfXform3DPt(u, m_origin, origin);
 }
 
 PnDbEntity* PnDbSymEnt::_Xform(const PnGeMatrix& m) {

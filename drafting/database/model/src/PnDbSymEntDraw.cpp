@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "PnEntityForms.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr double kDeg = 180.0 / std::numbers::pi;
 // The display mask bit that lets symbol instances show.
 constexpr std::uint32_t kSymMaskBit = 1u << 10;
 
@@ -179,19 +177,9 @@ void PnDbSymEnt::Compose3D(PnGL* gl) const {
     const bool extruded = !(EntFlags() & kNotExtruded);
     PnGeMatrix3D e;
     if (extruded) {
-        double u[3][3];
-        double r[3][3];
-        double s[3][3];
-        double rs[3][3];
         double urs[3][3];
-        const double zAxis[3] = {0.0, 0.0, 1.0};
-        Extrusion().GetUcsMat(u);
-        GfGetRotMat(m_dAngle / kDeg, zAxis, r);
-        GfGetScaleMat(m_dScaleX, m_dScaleY, m_dScaleZ, s);
-        GfMulMat(r, s, rs);
-        GfMulMat(u, rs, urs);
         PnGePoint o;
-        GfXform3DPt(u, m_origin, o);
+        ExtrusionPlacement(urs, o);
         e = PnGeMatrix3D(urs, o);
         e(3, 3) = 1.0;
     }

@@ -130,6 +130,9 @@ private:
     // The instance's own display rules (display flag, the display mask of
     // its colour); -1 when the plain entity rule applies (mode -2, external).
     short OwnSkip(PnGL* gl) const;
+    // U × (R × S) of an instance that is not along Z (the extrusion's
+    // system, the turn, the three scales) and the origin through U.
+    void ExtrusionPlacement(double urs[3][3], PnGePoint& origin) const;
     // The pieces of Draw and Draw3D.
     bool EntryChecks(PnGL* gl) const;
     bool InView(PnGL* gl) const;
