@@ -9,6 +9,7 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbUdEntity.h"
 
 namespace {
 
@@ -244,6 +245,43 @@ TEST(SymDefCreate, EmptyingPartDataLeavesTheEntitiesToTheCaller) {
     EXPECT_EQ(data->EntityCount(), 0);
     EXPECT_EQ(data->OrderList()->GetCount(), 0);
     delete line;
+}
+
+PnDbUdEntity* Custom(const char* app) {
+    auto* e = new PnDbUdEntity;
+    e->SetAppName(app);
+    return e;
+}
+
+// User-defined entities of one application become proxies in every open
+// drawing, in its parts and its definitions, in their places; and back.
+TEST(SymDefCreate, UserDefinedEntitiesConvertAcrossOpenDrawings) {
+    pntest::TestModel tm;
+    PnDbModel* open = gpDbSystem->CreateModel(1, 0, 1);
+    PnDbEntity* first = Custom("SURVEY");
+    open->AddEntity(first);
+    open->AddEntity(Line(0, 0, 1, 0));
+    open->AddEntity(Custom("OTHER"));
+    const std::int32_t handle = first->Handle();
+    auto* def = Def(open->SymDefTable(), "D", {Custom("SURVEY"), Line(0, 0, 1, 0)});
+    open->SymDefTable()->Add(def);
+
+    EXPECT_EQ(gpDbSystem->ConvertUdEntToPrxEnt("SURVEY"), 2);
+    EXPECT_EQ(gpDbSystem->CurModel(), open) << "the current model is put back";
+    PnDbPartData* data = open->TopPart()->PartData();
+    auto* proxy = static_cast<PnDbEntity*>(data->OrderList()->GetHead());
+    EXPECT_EQ(proxy->EntType(), 102) << "in the first one's place";
+    EXPECT_EQ(proxy->Handle(), handle);
+    EXPECT_EQ(proxy->Owner(), data);
+    EXPECT_EQ(data->EntList(102)->GetCount(), 1);
+    EXPECT_EQ(data->EntList(1000)->GetCount(), 1);
+    EXPECT_EQ(static_cast<PnDbEntity*>(def->EntListPtr()->GetHead())->EntType(), 102);
+    EXPECT_EQ(gpDbSystem->ConvertUdEntToPrxEnt("SURVEY"), 0) << "nothing left";
+
+    // The way back needs the application's class, which this program lacks.
+    EXPECT_EQ(gpDbSystem->ConvertPrxEntToUdEnt("SURVEY"), 0);
+    gpDbSystem->SetCurModel(&tm.model);
+    EXPECT_EQ(gpDbSystem->DeleteModel(open), 1);
 }
 
 class Refusing : public pntest::Messages {
