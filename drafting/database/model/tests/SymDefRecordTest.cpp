@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PnRoundTrip.h"
 #include "PnTestModel.h"
@@ -173,6 +175,64 @@ TEST(SymDefRecord, NestingIsSearchedThroughEveryInstance) {
     EXPECT_EQ(plain->IsInValidArrowBlock(), 1);
     EXPECT_EQ(top->IsInValidArrowBlock(), 1) << "through a nested instance";
     EXPECT_EQ(target->IsInValidArrowBlock(), 0);
+}
+
+// An entity that notes the layer it is drawn on.
+class LayerNoter : public PnDbEntity {
+public:
+    LayerNoter(PnDbLayerTableRecord* layer, short kind, std::vector<std::string>& seen)
+        : m_kind(kind), m_seen(seen) {
+        SetLayer(layer, 0);
+    }
+    PeEntityType EntType() const override { return static_cast<PeEntityType>(m_kind); }
+    short _EntType() const override { return m_kind; }
+    short Draw(PnGL*) override {
+        m_seen.push_back(Layer() ? Layer()->Name() : "-");
+        return 1;
+    }
+    short Draw3D(PnGL* gl) override { return Draw(gl); }
+
+private:
+    short m_kind;
+    std::vector<std::string>& m_seen;
+};
+
+TEST(SymDefRecord, EntitiesOnLayerZeroDrawOnTheInstancesLayer) {
+    pntest::TestModel tm;
+    auto* zero = static_cast<PnDbLayerTableRecord*>(tm.model.LayerTable()->GetAt("0"));
+    auto* own = new PnDbLayerTableRecord(nullptr, "OWN");
+    auto* placed = new PnDbLayerTableRecord(nullptr, "PLACED");
+    tm.model.LayerTable()->Add(own);
+    tm.model.LayerTable()->Add(placed);
+    std::vector<std::string> seen;
+    PnDbSymDefTableRecord r;
+    auto* onZero = new LayerNoter(zero, 1, seen);
+    r.AddEntityTrfByOrg(onZero);
+    r.AddEntityTrfByOrg(new LayerNoter(own, 1, seen));
+    r.AddEntityTrfByOrg(new LayerNoter(own, 18, seen));
+    struct Case {
+        short force;
+        short skipAttdef;
+        bool in3D;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {0, 1, false, {"PLACED", "OWN"}},
+        {0, 0, false, {"PLACED", "OWN", "OWN"}},
+        {1, 0, false, {"PLACED", "PLACED", "PLACED"}},
+        {0, 0, true, {"PLACED", "OWN", "OWN"}},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        EXPECT_EQ(c.in3D ? r.Draw3D(nullptr, placed, c.force)
+                         : r.Draw(nullptr, placed, c.force, c.skipAttdef),
+                  1);
+        EXPECT_EQ(seen, c.want) << c.force << c.skipAttdef << c.in3D;
+        EXPECT_EQ(onZero->Layer(), zero) << "the layer is put back";
+    }
+    seen.clear();
+    r.Draw(nullptr, nullptr, 0, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "OWN", "OWN"})) << "no layer given";
 }
 
 TEST(SymDefRecord, BothStoredFormsReadBack) {
