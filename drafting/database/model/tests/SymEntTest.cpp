@@ -184,6 +184,63 @@ TEST_F(SymEnt, LibraryDefinitionsAreStoredByName) {
     EXPECT_EQ(lost.Draw(&view), 0);
 }
 
+TEST_F(SymEnt, DrawingFilesKeepTheirInstances) {
+    // A definition, one that places it, and an instance of each in the
+    // drawing, through both file forms.
+    PnDbSymDefTable* table = model.model.SymDefTable();
+    ASSERT_TRUE(table);
+    auto* box = new PnDbSymDefTableRecord(nullptr, "Box", P(5, 5), "", nullptr);
+    ASSERT_TRUE(table->Add(box));
+    Def("", {Line(P(5, 5), P(15, 5)), Line(P(5, 5), P(5, 10))}, box);
+    auto* nest = new PnDbSymDefTableRecord(nullptr, "Nest", P(0, 0), "", nullptr);
+    ASSERT_TRUE(table->Add(nest));
+    Def("", {new PnDbSymEnt(nullptr, -2, nullptr, 0.0, 1.0, layer0, box, P(0, 0), kPi / 2, 1, 2)},
+        nest);
+    const PnGeMatrix turned(0, -1, 30, 1, 0, 20);
+    const PnGeMatrix moved = PnGeMatrix::Translation(PnGeVector(45, 35, 0));
+    ASSERT_TRUE(
+        gpDbSystem->CreateSymEnt(nullptr, box, turned, 2, nullptr, 0.0, 1.0, nullptr, nullptr));
+    ASSERT_TRUE(
+        gpDbSystem->CreateSymEnt(nullptr, nest, moved, 3, nullptr, 0.0, 1.0, nullptr, nullptr));
+    const auto drawAll = [](PnDbModel& m) {
+        return [&m](PnGL& g) {
+            PnDbEntList* list = m.TopPart()->PartData()->EntList(10);
+            for (POSITION p = list->GetHeadPosition(); p;)
+                static_cast<PnDbEntity*>(list->GetNext(p))->Draw(&g);
+        };
+    };
+    const InkMask before = Gdi(drawAll(model.model));
+    ASSERT_GT(before.Count(), 100);
+    for (const char* ext : {"mdb", "mdw"}) {
+        const std::string path = (pntest::TestFolder() / (std::string("sym.") + ext)).string();
+        const bool mdb = ext[2] == 'b';
+        ASSERT_EQ(mdb ? model.model.SaveMdbFile(path.c_str(), 0)
+                      : model.model.SaveMdwFile(path.c_str(), 0),
+                  1)
+            << ext;
+        PnDbModel back;
+        ASSERT_EQ(mdb ? back.ReadMdbFile(path.c_str()) : back.ReadMdwFile(path.c_str()), 1)
+            << back.LastFileReport();
+        EXPECT_EQ(back.LastFileReport(), "") << ext;
+        PnDbEntList* list = back.TopPart()->PartData()->EntList(10);
+        ASSERT_EQ(list->GetCount(), 2) << ext;
+        const auto* first = static_cast<PnDbSymEnt*>(list->GetHead());
+        const auto* second = static_cast<PnDbSymEnt*>(list->GetTail());
+        ASSERT_TRUE(first->SymDef() && second->SymDef()) << ext;
+        EXPECT_EQ(first->SymDef()->Name(), "Box");
+        EXPECT_EQ(second->SymDef()->Name(), "Nest");
+        EXPECT_TRUE(SameMatrix(first->Matrix(), turned, 0));
+        EXPECT_NEAR(first->RotAngle(), 90, 1e-9);
+        EXPECT_EQ(first->SymDef(), back.SymDefTable()->GetAt("Box"));
+        EXPECT_EQ(first->SymDef()->NoReferenced(), 2u) << ext;
+        PnDbModel* saved = gpDbSystem->CurModel();
+        gpDbSystem->SetCurModel(&back);
+        const InkMask after = Gdi(drawAll(back));
+        gpDbSystem->SetCurModel(saved);
+        EXPECT_GE(pntest::Overlap(before, after, 0), 0.99) << ext;
+    }
+}
+
 TEST_F(SymEnt, HostileRecordsAreRefused) {
     PnDbSymDefTableRecord* l = LShape();
     auto* attribs = new PnDbEntList();
