@@ -155,8 +155,17 @@ TEST_F(SymEnt, LibraryDefinitionsAreStoredByName) {
                      PnGeMatrix::Translation(PnGeVector(3, 4, 0)), nullptr);
         EXPECT_EQ(e.Path(), path);
         EXPECT_EQ(e.IsExternal(), 1);
+        // Before 1.4 even a library's definition is stored by its handle.
+        model.model.SetVersion("1.3");
+        const std::string old = pntest::WriteArchive(e);
+        std::string handle(4, '\0');
+        const std::int32_t h = d->Handle();
+        std::memcpy(handle.data(), &h, 4);
+        EXPECT_NE(old.find(path + handle), std::string::npos);
+        EXPECT_EQ(old.find("Valve"), std::string::npos);
+        model.model.SetVersion("3.00");
         arc = pntest::WriteArchive(e);
-        EXPECT_NE(arc.find("Valve"), std::string::npos);
+        EXPECT_NE(arc.find(path + std::string(1, '\x05') + "Valve"), std::string::npos);
         PnDbSymEnt back;
         pntest::ReadArchive(back, arc);
         EXPECT_EQ(back.SymDef(), d);
