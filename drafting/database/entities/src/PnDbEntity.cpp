@@ -14,6 +14,7 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -296,7 +297,13 @@ void PnDbEntity::_GetCurColor(std::int16_t& c) const {
 void PnDbEntity::ResolveColor(std::int16_t& c, bool own) const {
     // Without an owner BYOWNER is 0 (9 for the entity's own colour).
     const std::int16_t none = own ? 9 : 0;
-    if (c == -2) {
+    PsAttrib lent;
+    if (c == -2 && GfSymDefAttrib(Owner(), lent)) {
+        // In a symbol definition: the instance drawing it lent its colour.
+        c = lent.color;
+        if (c == -2)
+            c = none;
+    } else if (c == -2) {
         const PnDbEntity* holder = Holder();
         if (holder && own)
             holder->_GetCurColor(c);
@@ -341,7 +348,10 @@ void PnDbEntity::ReadGeometry(PnArchive&, bool) {}
 
 void PnDbEntity::GetCurLinetype(PnDbLinetypeTableRecord*& ltype) const {
     ltype = m_attrib.linetype;
-    if (ltype == GfLtypeByOwner()) {
+    PsAttrib lent;
+    if (ltype == GfLtypeByOwner() && GfSymDefAttrib(Owner(), lent)) {
+        ltype = lent.linetype;
+    } else if (ltype == GfLtypeByOwner()) {
         const PnDbEntity* holder = Holder();
         ltype = nullptr;
         if (holder)
@@ -359,7 +369,11 @@ void PnDbEntity::GetCurLinetype(PnDbLinetypeTableRecord*& ltype) const {
 void PnDbEntity::GetCurWidth(double& width) const {
     width = m_attrib.width;
     int code = static_cast<int>(width);
-    if (code == -2) {
+    PsAttrib lent;
+    if (code == -2 && GfSymDefAttrib(Owner(), lent)) {
+        width = lent.width == -2.0 ? 0.0 : lent.width;
+        code = width == -1.0 ? -1 : 0;
+    } else if (code == -2) {
         width = 0.0;
         if (const PnDbEntity* holder = Holder())
             holder->GetCurWidth(width);
@@ -410,7 +424,8 @@ short PnDbEntity::BoxOutTest(PnGL* gl) const {
         return 0;
     PnGePoint lo = m_minPt;
     PnGePoint hi = m_maxPt;
-    if (gl->m_nFlag & PnGL::kMatrixOn)
+    // Inside a symbol drawn in 3D the matrix is off but holds the placement.
+    if ((gl->m_nFlag & PnGL::kMatrixOn) || gvSymEnt3DDraw)
         gfBoxTransform(gl->m_matrix, lo, hi);
     long x = 0;
     long y = 0;

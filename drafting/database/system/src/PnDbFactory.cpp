@@ -26,6 +26,8 @@
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
@@ -493,6 +495,25 @@ PnDbEntity* PnDbSystem::CreateAttdef(PnDbPart* part, const std::string& text,
                                 height, widthFactor, fill, slant, charGap, lineGap, adjust,
                                 boundType, angle, mirror, s2, s3, s1, flag, p),
                  part);
+}
+
+PnDbEntity* PnDbSystem::CreateSymEnt(PnDbPart* part, PnDbSymDefTableRecord* def,
+                                     const PnGeMatrix& m, std::int16_t colour,
+                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                     PnDbLayerTableRecord* layer, PnDbEntList* attribs) {
+    bool finite = true;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            finite = finite && std::isfinite(m(r, c));
+    if (!m_pCurModel || !def || !finite || m.IsSingular(gvMathTol))
+        return nullptr;
+    const PnDbObject* table = def->Owner();
+    if (table && table != m_pCurModel->SymDefTable())
+        if (auto* lib = dynamic_cast<PnDbModel*>(table->Owner()))
+            m_pCurModel->AddSymLibrary(lib);
+    auto* e = new PnDbSymEnt(OwnerOf(part), colour, ltype, width, scale, layer, def, m, attribs);
+    m_pCurModel->AddEntity(e, nullptr);
+    return e;
 }
 
 PnDbEntity* PnDbSystem::CreateAttrib(PnDbPart* part, const std::string& text,

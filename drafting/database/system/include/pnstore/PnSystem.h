@@ -124,6 +124,12 @@ public:
     std::int16_t m_nDimPick = 0;
     // -9: symbol instances update their layers recursively.
     std::int16_t m_nCurLayerSet = 0;
+    // How symbol instances hand their colour to the definition's entities:
+    // -9 only by-block entities take it (and the highlight colours), any
+    // other mode every entity; -2 judges instances by the plain entity rule.
+    std::int16_t m_nSymDrawMode = -9;
+    // Set: exploding a symbol instance explodes the instances nested in it.
+    std::int16_t m_bExplodeNestedSym = 0;
     // The undo switch and the view-undo switch.
     std::int16_t m_bUndo = 1;
     std::int16_t m_bViewUndo = 0;
@@ -131,8 +137,11 @@ public:
     std::int16_t m_nAppMode = 0;
     // 102: fonts of archived text styles are found again by name.
     std::int16_t m_nAppKind = 0;
-    // Set: copying records between models reuses same-named layers.
+    // Set: copying records between models reuses same-named layers (and
+    // symbol definitions).
     std::int16_t m_bCopyFlag = 0;
+    // Set: deleting a symbol definition asks the user first (host string 24).
+    std::int16_t m_bConfirmDelete = 0;
     // Set: part data keep their drawing order in stored drawings.
     std::int16_t m_bDrawOrder = 1;
     // Set: a save writes the header and tables only (no parts, no library
@@ -662,6 +671,8 @@ public:
         (void)path;
         return false;
     }
+    // An OK/Cancel question: 1 for OK. Without a user to ask, OK.
+    virtual int AskOkCancel(const char* text);
 };
 
 // The default message channel shows nothing (there is no user interface).
