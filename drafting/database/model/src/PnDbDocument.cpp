@@ -62,8 +62,8 @@ int PnDocument::OnOpenDocument(const char* path) {
     const std::string version = m_pModel->Version();
     // The model's reader gives the items it reads to this document.
     m_pModel->SetDocument(this);
-    const short read = pnmodel::IsMdbFile(path) ? m_pModel->ReadMdbFile(path)
-                                                : m_pModel->ReadMdwFile(path);
+    const short read =
+        pnmodel::IsMdbFile(path) ? m_pModel->ReadMdbFile(path) : m_pModel->ReadMdwFile(path);
     if (!read) {
         m_pModel->SetFileName(name);
         m_pModel->SetVersion(version);
@@ -95,8 +95,8 @@ int PnDocument::OnSaveDocument(const char* path) {
         m_pModel->SetIsSymLib(lib ? lib : static_cast<std::int16_t>(m_bSymLib & 0x7FFF));
     else
         m_pModel->SetIsSymLib(0);
-    const short saved = m_pModel->SaveMdwFile(path, gp ? gp->m_nSaveMode : 0,
-                                              preview.empty() ? nullptr : &preview);
+    const short saved =
+        m_pModel->SaveMdwFile(path, gp ? gp->m_nSaveMode : 0, preview.empty() ? nullptr : &preview);
     m_pModel->SetIsSymLib(lib);
     if (saved)
         m_bModified = false;

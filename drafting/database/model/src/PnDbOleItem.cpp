@@ -28,19 +28,24 @@ PnGL* ViewSurface(PnGL* given) {
     return gp && gp->m_pViewProvider ? gp->m_pViewProvider->ViewGL(0, 1) : nullptr;
 }
 
-// True when the bytes open as a compound file.
-bool IsCompoundFile(const std::vector<std::uint8_t>& bytes) {
+// The bytes opened as a compound file (the caller unrefs it); null when
+// they are none.
+GsfInfile* OpenStorage(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty())
-        return false;
+        return nullptr;
     GsfInput* in = gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE);
     if (!in)
-        return false;
+        return nullptr;
     GsfInfile* ole = gsf_infile_msole_new(in, nullptr);
     g_object_unref(in);
-    if (!ole)
-        return false;
-    g_object_unref(ole);
-    return true;
+    return ole;
+}
+
+bool IsCompoundFile(const std::vector<std::uint8_t>& bytes) {
+    GsfInfile* ole = OpenStorage(bytes);
+    if (ole)
+        g_object_unref(ole);
+    return ole != nullptr;
 }
 
 // The presentation an object's storage keeps for when it cannot run: the
@@ -49,11 +54,7 @@ bool IsCompoundFile(const std::vector<std::uint8_t>& bytes) {
 // when the bytes are no storage or keep none.
 bool PresentationOf(const std::vector<std::uint8_t>& bytes, std::uint32_t& format,
                     std::vector<std::uint8_t>& out) {
-    GsfInput* in = gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE);
-    if (!in)
-        return false;
-    GsfInfile* ole = gsf_infile_msole_new(in, nullptr);
-    g_object_unref(in);
+    GsfInfile* ole = OpenStorage(bytes);
     if (!ole)
         return false;
     std::vector<std::uint8_t> stream;
@@ -396,4 +397,3 @@ PnOleClientItem* PnOleDocument::Find(std::int32_t number) const {
             return item;
     return nullptr;
 }
-

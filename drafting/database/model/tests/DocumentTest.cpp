@@ -140,8 +140,8 @@ TEST(Document, ThePreviewFramesTheDrawingAndSkipsAnEmptyOne) {
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(gp->m_bThumbNailing, 5);
     EXPECT_EQ(blank->Index(150, 150), blank->Index(0, 0));
-    d.model.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, pntest::P(0, 0),
-                                   pntest::P(100, 50)));
+    d.model.AddEntity(
+        new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, pntest::P(0, 0), pntest::P(100, 50)));
     ASSERT_TRUE(PnDocument::ThumbnailExtent(d.model, lo, hi));
     EXPECT_DOUBLE_EQ(lo.x, -2.0);
     EXPECT_DOUBLE_EQ(lo.y, -1.0);

@@ -173,8 +173,8 @@ int gReads = 0;
 
 void ReadsALine(const char*, PnDbModel* model) {
     ++gReads;
-    model->AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, pntest::P(0, 0),
-                                  pntest::P(1, 1)));
+    model->AddEntity(
+        new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, pntest::P(0, 0), pntest::P(1, 1)));
 }
 
 void ReadsNothing(const char*, PnDbModel*) {
@@ -299,9 +299,8 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
         EXPECT_EQ(gpDbSystem->SaveSymLib(mdbLib.c_str(), &d.model), 1);
         gp->m_nModelFileFormat = 0;
         EXPECT_EQ(gpDbSystem->SaveSymLib(mdwLib.c_str(), &d.model), 1);
-        EXPECT_EQ(d.messages.shown,
-                  (std::vector<std::string>{Msg(64, mdbLib), Msg(65, mdbLib), Msg(64, mdwLib),
-                                            Msg(68, mdwLib)}));
+        EXPECT_EQ(d.messages.shown, (std::vector<std::string>{Msg(64, mdbLib), Msg(65, mdbLib),
+                                                              Msg(64, mdwLib), Msg(68, mdwLib)}));
         EXPECT_EQ(gpDbSystem->CurModel(), &d.model);
         // Failures say so and leave the current model.
         d.messages.shown.clear();

@@ -37,8 +37,8 @@ void ExpectAPicture(const PnTNBitmap& bmp) {
     EXPECT_EQ(bmp.Height(), 300);
     // Decoded by the image layer as any BMP file.
     const std::string bytes = bmp.Write();
-    std::unique_ptr<dvp::DvImage> image(
-        dvp::DvImage::LoadMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadMemory(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Width(), 300);
     // The drawing shows: not every pixel is the ground.
@@ -90,8 +90,8 @@ TEST(Previews, FilesWithoutOneOrWithLyingLengthsGiveNone) {
     } cases[] = {
         {"other-marker.mdb", otherMarker, false},
         {"length-past-start.mdb", withU32(mdbBytes, trailer, 0xFFFFFF00u), false},
-        {"length-one-past.mdb",
-         withU32(mdbBytes, trailer, static_cast<std::uint32_t>(trailer + 1)), false},
+        {"length-one-past.mdb", withU32(mdbBytes, trailer, static_cast<std::uint32_t>(trailer + 1)),
+         false},
         {"bmp-cut.mdb", withU32(mdbBytes, trailer, 100), false},
         {"flag-0.mdw", noViews, true},
         {"bmp-size-huge.mdw", withU32(contents, 4, 0x7FFFFFFFu), true},

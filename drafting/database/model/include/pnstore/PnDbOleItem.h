@@ -67,12 +67,15 @@ public:
     void SetId(std::int32_t id) { m_nItemNumber = id; }
     PnDbOleEnt* OleEnt() const { return m_pEntity; }
     void SetOleEnt(PnDbOleEnt* entity) { m_pEntity = entity; }
+    // The DWG reader and writer know the header by these names.
+    // NOLINTBEGIN(readability-identifier-naming)
     char ret_unk1() const { return static_cast<char>(m_flags[0]); }
     char ret_unk2() const { return static_cast<char>(m_flags[1]); }
     const std::uint8_t* ret_unk3() const { return m_header.data(); }
     void set_unk1(int v) { m_flags[0] = static_cast<std::uint8_t>(v); }
     void set_unk2(int v) { m_flags[1] = static_cast<std::uint8_t>(v); }
     void set_unk3(const char* block);
+    // NOLINTEND(readability-identifier-naming)
     int GetDataSize(int* size) const;
     // The bytes stay the item's.
     int GetOLEData(char** data);
