@@ -155,6 +155,8 @@ void PnDbModel::InitModel(short withUndo, short full) {
     }
     if (!m_pXtdpGlobal)
         m_pXtdpGlobal = new PnDbXtdpGlobal(this);
+    if (!m_pSymDefTable)
+        m_pSymDefTable = new PnDbSymDefTable(this);
     if (!m_pTopPart) {
         m_pTopPart = new PnDbPart(nullptr, full ? "root" : "");
         m_pCurPart = m_pTopPart;

@@ -125,7 +125,7 @@ void PnDbModel::NewTable() {
     if (!m_pVPortTable)
         m_pVPortTable = new PnDbVPortTable(this);
     if (!m_pSymDefTable)
-        m_pSymDefTable = new PnDbSymbolTable(this);
+        m_pSymDefTable = new PnDbSymDefTable(this);
 }
 
 namespace {

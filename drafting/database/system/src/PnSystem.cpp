@@ -290,6 +290,9 @@ PnProxyFileIO::~PnProxyFileIO() {
 PnMessage::~PnMessage() = default;
 void PnMessage::MessageId(int, int) {}
 void PnMessage::Status(const char*) {}
+int PnMessage::AskOkCancel(const char*) {
+    return 1;
+}
 
 void GfShowHostMessage(int n) {
     if (gpMessage && gp)

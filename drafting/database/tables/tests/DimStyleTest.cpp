@@ -100,12 +100,12 @@ TEST(DimStyleTable, DefaultsAndLookups) {
 // A symbol table standing in for the symbol definitions of a model.
 struct Symbols {
     explicit Symbols(PnDbModel& m) : model(m) {
-        table.Add(new PnDbSymbolTableRecord(nullptr, "DOT"));
+        table.Add(new PnDbSymDefTableRecord(nullptr, "DOT", PnGePoint(), "", nullptr));
         model.SetSymDefTable(&table);
     }
     ~Symbols() { model.SetSymDefTable(nullptr); }
     PnDbModel& model;
-    PnDbSymbolTable table;
+    PnDbSymDefTable table;
 };
 
 PnDbDimStyleTableRecord* Sample(PnDbModel& m, Symbols& symbols) {

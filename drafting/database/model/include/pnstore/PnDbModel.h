@@ -14,6 +14,7 @@
 #include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGePoint.h"
 #include "pnstore/PnDbObject.h"
+#include "pnstore/PnDbSymDef.h"
 
 class PnArchive;
 class PnDbClassManager;
@@ -109,9 +110,9 @@ public:
     PnDbVPortTable* VPortTable() const { return m_pVPortTable; }
     PnDbXtdpGlobal* XtdpGlobal() const { return m_pXtdpGlobal; }
     // The symbol definitions (arrow symbols of dimension styles are looked
-    // up there); null until the model holds symbol definitions.
-    PnDbSymbolTable* SymDefTable() const { return m_pSymDefTable; }
-    void SetSymDefTable(PnDbSymbolTable* table) { m_pSymDefTable = table; }
+    // up there); made with the other tables.
+    PnDbSymDefTable* SymDefTable() const { return m_pSymDefTable; }
+    void SetSymDefTable(PnDbSymDefTable* table) { m_pSymDefTable = table; }
     // Font names by combined index (Latin 0 to 29, Korean 30 and up), as
     // the model's file stored them; empty for a new model.
     std::vector<std::string>& FontTable() { return m_fontTable; }
@@ -491,7 +492,7 @@ private:
     PnDbViewTable* m_pViewTable = nullptr;
     PnDbVPortTable* m_pVPortTable = nullptr;
     PnDbXtdpGlobal* m_pXtdpGlobal = nullptr;
-    PnDbSymbolTable* m_pSymDefTable = nullptr;
+    PnDbSymDefTable* m_pSymDefTable = nullptr;
     std::vector<std::string> m_fontTable;
     std::vector<PnDbDictionary*> m_dictionaries;
     std::vector<PnDbModel*> m_externParts;

@@ -58,6 +58,8 @@ public:
     short MoveEntToOtherPartData(PnDbEntity* entity);
     short IsEmpty() const;
     int EntityCount() const;
+    // Every list emptied without deleting: the entities are the caller's.
+    void RemoveAllEntList();
     // The entities after this one in the drawing order and in its kind list
     // (null at the end), and moving it back before them: undo puts entities
     // back where they were.

@@ -44,6 +44,8 @@ class PnDbRegAppTable;
 class PnDbRegAppTableRecord;
 class PnDbStubManager;
 class PnDbSymbolTableRecord;
+class PnDbSymDefTableRecord;
+class PnObList;
 class PnDbTextStyleTable;
 class PnDbTextStyleTableRecord;
 class PnGL;
@@ -373,6 +375,32 @@ public:
     // loaded (a record made for it goes again).
     PnDbRegAppTableRecord* LoadAddOn(const std::string& name, const std::string& file,
                                      std::string* error = nullptr);
+
+    // Containers. CreateModel leaves the new model current (listed as a
+    // library or a model when enlist is set; initialised with init); the
+    // library and external-part forms leave the current model as it was,
+    // list nothing and keep the path as the model's file name (and, with
+    // init, as the table's path or the top part's path).
+    PnDbModel* CreateModel(short init, short asLibrary, short enlist);
+    PnDbModel* CreateSymLib(const std::string& path, short init);
+    PnDbModel* CreateExternalPart(const std::string& path, short init);
+    // A definition of the entities in lib's table (the current model's for
+    // null). While the definition check is on, an empty list, a list that
+    // places a definition of the name at any depth and a taken name give
+    // null; with it off a taken name is replaced. The entities are the
+    // definition's afterwards.
+    PnDbSymDefTableRecord* CreateSymDef(PnDbModel* lib, const std::string& name,
+                                        const PnGePoint& base, const std::string& text,
+                                        PnObList* entities);
+    // The same without the checks (a list that places its own name still
+    // gives null: such a definition would nest without end).
+    PnDbSymDefTableRecord* _CreateSymDef(PnDbModel* lib, const std::string& name,
+                                         const PnGePoint& base, const std::string& text,
+                                         PnObList* entities);
+    // Every open model, current in turn, converts the application's
+    // user-defined entities to proxies or back; the number converted.
+    int ConvertUdEntToPrxEnt(const std::string& app);
+    int ConvertPrxEntToUdEnt(const std::string& app);
 
     // Table record factory: a null table is the current model's table of
     // the kind; an empty or taken name gives null.

@@ -131,8 +131,11 @@ public:
     std::int16_t m_nAppMode = 0;
     // 102: fonts of archived text styles are found again by name.
     std::int16_t m_nAppKind = 0;
-    // Set: copying records between models reuses same-named layers.
+    // Set: copying records between models reuses same-named layers (and
+    // symbol definitions).
     std::int16_t m_bCopyFlag = 0;
+    // Set: deleting a symbol definition asks the user first (host string 24).
+    std::int16_t m_bConfirmDelete = 0;
     // Set: part data keep their drawing order in stored drawings.
     std::int16_t m_bDrawOrder = 1;
     // Set: a save writes the header and tables only (no parts, no library
@@ -647,6 +650,8 @@ public:
     virtual void MessageId(int id, int value);
     virtual void Message(const char* text, int value) = 0;
     virtual void Status(const char* text);
+    // An OK/Cancel question: 1 for OK. Without a user to ask, OK.
+    virtual int AskOkCancel(const char* text);
 };
 
 // The default message channel shows nothing (there is no user interface).
