@@ -11,6 +11,7 @@
 #include "pnstore/PnDbDocument.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
@@ -65,18 +66,6 @@ int SymLibKind(const char* path) {
     if (Head(path, sizeof kOldLibSignature - 1) == kOldLibSignature)
         return 2;
     return 1;
-}
-
-// An empty model that takes no handle, made current.
-PnDbModel* NewModel(PnDbSystem& system) {
-    PnDbModel* m = nullptr;
-    {
-        PnDbRegistrationOff off;
-        m = new PnDbModel(nullptr, "3.00");
-    }
-    system.SetCurModel(m);
-    m->InitModel(0, 1);
-    return m;
 }
 
 // A model kept apart from the model list goes while it is current.
@@ -172,8 +161,8 @@ PnDbModel* PnDbSystem::LoadExternalPart(const std::string& path, short fileType)
         return nullptr;
     }
     PnDbModel* previous = CurModel();
-    PnDbModel* part = NewModel(*this);
-    part->SetFileName(path);
+    PnDbModel* part = CreateExternalPart(path, 1);
+    SetCurModel(part);
     bool read = false;
     if (fileType == kMdbType) {
         read = part->ReadMdbFile(path.c_str()) != 0;
@@ -210,7 +199,8 @@ PnDbModel* PnDbSystem::LoadSymLib(const char* path, int) {
     PnDbModel* lib = nullptr;
     if (kind == 2) {
         GfShowHostMessage(58, path);
-        lib = NewModel(*this);
+        lib = CreateSymLib(path, 1);
+        SetCurModel(lib);
         m_pfnBeginOldLib();
         if (!m_pfnReadOldLib || !m_pfnReadOldLib(path, 1)) {
             GfShowHostMessage(59, path);
@@ -223,7 +213,8 @@ PnDbModel* PnDbSystem::LoadSymLib(const char* path, int) {
             m_pfnEndOldLib();
     } else if (kind == 3) {
         GfShowHostMessage(60, path);
-        lib = NewModel(*this);
+        lib = CreateSymLib(path, 1);
+        SetCurModel(lib);
         if (!lib->ReadMdbFile(path)) {
             GfShowHostMessage(61, path);
             DeleteApart(*this, lib);
@@ -250,6 +241,8 @@ PnDbModel* PnDbSystem::LoadSymLib(const char* path, int) {
         return nullptr;
     GfShowHostMessage(63, path);
     lib->SetFileName(path);
+    if (lib->SymDefTable())
+        lib->SymDefTable()->SetPath(path);
     return lib;
 }
 
@@ -259,6 +252,11 @@ int PnDbSystem::SaveSymLib(const char* path, PnDbModel* lib) {
     GfShowHostMessage(64, path);
     const bool mdb = gp && gp->m_nModelFileFormat == kMdbType;
     PnDbModel* previous = SetCurModel(lib);
+    // The file does not name the place it was saved to.
+    PnDbSymDefTable* table = lib->SymDefTable();
+    const std::string kept = table ? table->Path() : std::string();
+    if (table)
+        table->SetPath(std::string());
     int saved = 0;
     if (mdb) {
         saved = lib->SaveMdbFile(path, 1) == 1;
@@ -268,6 +266,8 @@ int PnDbSystem::SaveSymLib(const char* path, PnDbModel* lib) {
         saved = doc.OnSaveDocument(path) ? 1 : 0;
     }
     GfShowHostMessage(saved ? (mdb ? 65 : 68) : (mdb ? 66 : 67), path);
+    if (table)
+        table->SetPath(kept);
     SetCurModel(previous);
     return saved;
 }

@@ -9,6 +9,7 @@
 
 #include "DocumentFixture.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnSystem.h"
 
 namespace fs = std::filesystem;
@@ -295,6 +296,7 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
         Drawing d;
         pntest::Fill(d.model, false);
         d.model.SetIsSymLib(3);
+        d.model.SymDefTable()->SetPath("where/it/was");
         gp->m_nModelFileFormat = 112;
         EXPECT_EQ(gpDbSystem->SaveSymLib(mdbLib.c_str(), &d.model), 1);
         gp->m_nModelFileFormat = 0;
@@ -312,6 +314,8 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
         EXPECT_TRUE(Mentions(d.messages.shown, Msg(66, nowhere)));
         EXPECT_TRUE(Mentions(d.messages.shown, Msg(67, nowhere)));
         EXPECT_EQ(gpDbSystem->CurModel(), &d.model);
+        // Saved or not, the library's table keeps its path.
+        EXPECT_EQ(d.model.SymDefTable()->Path(), "where/it/was");
     }
     gp->m_nModelFileFormat = savedFormat;
     const std::string bytes = pntest::ReadBytes(mdbLib);
@@ -343,6 +347,7 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
         if (!lib)
             continue;
         EXPECT_EQ(lib->FileName(), c.path);
+        EXPECT_EQ(lib->SymDefTable()->Path(), c.path);
         EXPECT_NE(lib->IsSymLib(), 0);
         EXPECT_EQ(lib->TopPart()->PartData()->EntityCount(), 8);
         gpDbSystem->AddSymLib(lib);
