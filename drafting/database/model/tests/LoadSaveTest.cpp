@@ -211,11 +211,17 @@ TEST_F(LoadSave, PartsComeFromTheirFilesAndFailedReadsGiveNothing) {
     const std::string other = Path("part.txt");
     pntest::WriteBytes(other, "a part of another kind");
 
+    const std::string hostFile = Path("host.mdw");
+    SaveSample(hostFile);
     Drawing host;
     host.model.InitModel(1, 1);
-    host.model.SetFileName(Path("host.mdw"));
+    host.model.SetFileName(hostFile);
     // Its own file gives nothing unless reloading.
-    EXPECT_EQ(gpDbSystem->LoadPart(host.model.FileName().c_str(), 0), nullptr);
+    EXPECT_EQ(gpDbSystem->LoadPart(hostFile.c_str(), 0), nullptr);
+    PnDbModel* reread = gpDbSystem->LoadPart(hostFile.c_str(), 1);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->TopPart()->PartData()->EntityCount(), 9);
+    host.model.AddExternPart(reread);
 
     PnDbModel* part = gpDbSystem->LoadPart(compound.c_str(), 0);
     ASSERT_NE(part, nullptr);
@@ -280,7 +286,9 @@ int ReadOld(const char*, int) {
 class RecordingFiles : public PnProxyFileIO {
 public:
     std::vector<std::string> saved;
+    int older = 0;
     void SaveSymLib(char* path, void*) override { saved.emplace_back(path); }
+    void SaveUnixLib(void*) override { ++older; }
 };
 
 } // namespace
@@ -388,6 +396,13 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
         EXPECT_EQ(changed->IsModified(), 0);
         files.saved.clear();
         gpDbSystem->SaveSymLib();
+        EXPECT_TRUE(files.saved.empty());
+        // The older format goes to the host's writer of that format.
+        changed->SetModifiedFlag(1);
+        gp->m_nModelFileFormat = 110;
+        gpDbSystem->SaveSymLib();
+        gp->m_nModelFileFormat = savedFormat;
+        EXPECT_EQ(files.older, 1);
         EXPECT_TRUE(files.saved.empty());
     }
     for (const std::string& p : {mdbLib, mdwLib, oldLib})
