@@ -56,6 +56,8 @@ public:
     // The picture stretched into the device rectangle; false without one.
     bool Draw(dvp::DvDC* dc, int left, int top, int right, int bottom) const;
     bool HasPicture() const { return m_picture || m_pixels; }
+    // Nothing the drawing names is ever run, so no item can be activated.
+    int CanActivate() const { return 0; }
 
     // The archive form: tag, numbers, aspects, the storage, the rectangle
     // and the identifier; a read refuses another tag or sizes past the
