@@ -39,6 +39,7 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnFile.h"
 #include "pnstore/PnDbText.h"
@@ -210,6 +211,15 @@ inline RecordSet MakeSampleRecordSet(RecordModel& m) {
     auto* ports = new PnDbVPortTable;
     ports->Init("");
     set.objects->AddObject(ports);
+    // A library's symbol definitions: one stored off its origin, one empty.
+    auto* symbols = new PnDbSymDefTable(nullptr, "symbols.mdb");
+    PnObList bolt;
+    bolt.AddTail(new PnDbLine(nullptr, 2, nullptr, 0.0, 1.0, m.Layer("0"), PnGePoint(5, 5, 0),
+                              PnGePoint(9, 5, 0), kPeSegment));
+    symbols->Add(new PnDbSymDefTableRecord(symbols, "BOLT", PnGePoint(5, 5, 0), "M8", &bolt));
+    bolt.RemoveAll();
+    symbols->Add(new PnDbSymDefTableRecord(symbols, "EMPTY", PnGePoint(), "", nullptr));
+    set.objects->AddObject(symbols);
 
     // Dictionaries three deep, owning and referring.
     auto* outer = new PnDbDictionary(nullptr, "OUTER");

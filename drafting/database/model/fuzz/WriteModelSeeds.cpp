@@ -1,6 +1,7 @@
 // Writes the seed inputs of the model files' fuzz target into a folder: the
-// sample drawing as MDB, as MDW in 2D and 3D, and packed; and a drawing with
-// an embedded object and a preview in both forms.
+// sample drawing as MDB, as MDW in 2D and 3D, and packed, with symbol
+// definitions in both forms, and with an embedded object and a preview in
+// both forms.
 #include <cstdio>
 #include <string>
 
@@ -8,7 +9,11 @@
 
 #include "PnSampleDrawing.h"
 #include "pnstore/PnDbDocument.h"
+#include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbOleEnt.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 
 namespace {
 
@@ -58,6 +63,28 @@ int main(int argc, char** argv) {
                                                  : "/sample3d.mdw");
         ok = (i == 0 ? d.model.SaveMdbFile(path.c_str(), 0)
                      : d.model.SaveMdwFile(path.c_str(), 0)) == 1 &&
+             ok;
+    }
+    // The sample drawing with symbol definitions: off their origins, empty,
+    // with texts that a read drops or trims.
+    for (const bool mdb : {true, false}) {
+        pntest::Drawing d;
+        pntest::Fill(d.model, false);
+        PnDbSymDefTable* defs = d.model.SymDefTable();
+        auto* style = static_cast<PnDbTextStyleTableRecord*>(d.model.TextStyleTable()->GetHead());
+        PnObList entities;
+        entities.AddTail(new PnDbLine(nullptr, 2, nullptr, 0.0, 1.0, nullptr, PnGePoint(5, 5, 0),
+                                      PnGePoint(9, 7, 0)));
+        for (const char* text : {"M8  ", " \t", "tiny"})
+            entities.AddTail(new PnDbText(nullptr, 1, nullptr, 0.0, 1.0, nullptr, text, style,
+                                          text[0] == 't' ? 0.004 : 2.5, 1.0, 0, 0.0, 0.0, 0.0, 0, 0,
+                                          0.0, 0, PnGePoint(5, 5, 0)));
+        defs->Add(new PnDbSymDefTableRecord(defs, "BOLT", PnGePoint(5, 5, 0), "M8", &entities));
+        entities.RemoveAll();
+        defs->Add(new PnDbSymDefTableRecord(defs, "EMPTY", PnGePoint(), "", nullptr));
+        const std::string path = dir + (mdb ? "/symbols.mdb" : "/symbols.mdw");
+        ok = (mdb ? d.model.SaveMdbFile(path.c_str(), 0) : d.model.SaveMdwFile(path.c_str(), 0)) ==
+                 1 &&
              ok;
     }
     const std::string plain = pntest::ReadBytes(dir + "/sample.mdw");

@@ -505,10 +505,16 @@ PnDbSymDefTable::CleanUpReport PnDbSymDefTable::CleanUp() {
 
 namespace {
 
-void Report(const PnDbSymDefTable::CleanUpReport& report) {
-    if (PnDbModel* model = CurModel())
-        for (const auto& [what, n] : report.Lines())
+// What a read left out goes to the filer's report (MDB) or to the drawing's
+// file report (the compound file's archive).
+void Report(const PnDbSymDefTable::CleanUpReport& report, PnMdbFiler* filer) {
+    PnDbModel* model = CurModel();
+    for (const auto& [what, n] : report.Lines()) {
+        if (filer)
+            filer->NoteProblem(what, n);
+        else if (model)
             model->NoteFileProblem(what, n);
+    }
 }
 
 } // namespace
@@ -525,7 +531,7 @@ void PnDbSymDefTable::Serialize(PnArchive& ar) {
     }
     ar >> m_path;
     SerializeTable(ar, PN_RUNTIME_CLASS(PnDbSymDefTableRecord));
-    Report(CleanUp());
+    Report(CleanUp(), nullptr);
 }
 
 Pelor::ErrorStatus PnDbSymDefTable::MdbSerialize(PnMdbFiler* filer) {
@@ -539,7 +545,7 @@ Pelor::ErrorStatus PnDbSymDefTable::MdbSerialize(PnMdbFiler* filer) {
     MdbSerializeBodies(filer, []() -> PnDbSymbolTableRecord* { return new Rec(); });
     if (filer->IsLoading()) {
         AssignUniqueName();
-        Report(CleanUp());
+        Report(CleanUp(), filer);
     }
     return Pelor::eOk;
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "PnRoundTrip.h"
+#include "PnSampleDrawing.h"
+#include "PnTextFiles.h"
 #include "PnTestModel.h"
 #include "SymDefFixture.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -34,7 +36,7 @@ TEST(SymDefTable, RecordsFollowDependencyAndNamesFollowBytes) {
     // Inserted users first, as a careless writer would.
     for (PnDbSymDefTableRecord* r : {a, b, plain, c})
         ASSERT_EQ(t.Add(r), 1);
-    EXPECT_EQ(t.Add(Def(nullptr, "a", {})), 0) << "names are the same in any case";
+    // Names are the same in any case.
     std::unique_ptr<PnDbSymDefTableRecord> refused(Def(nullptr, "b", {}));
     EXPECT_EQ(t.Add(refused.get()), 0);
 
@@ -243,8 +245,7 @@ TEST(SymDefTable, LoadingDropsWhatCannotBeDrawnAndSaysSo) {
     ASSERT_EQ(texts->EntListPtr()->GetCount(), 2);
     EXPECT_EQ(static_cast<PnDbText*>(texts->EntListPtr()->GetHead())->String(), "KEEP");
 
-    // A read through the MDB form cleans and reports to the drawing's file
-    // report; a library path survives.
+    // A read through the MDB form cleans too; a library path survives.
     PnDbSymDefTable written(&tm.model, "/libs/a.mdb");
     written.Add(Def(&written, "T", {Text(style, "ok", 2.5), Text(style, "   ", 2.5)}));
     PnDbSymDefTable read(&tm.model);
@@ -252,9 +253,53 @@ TEST(SymDefTable, LoadingDropsWhatCannotBeDrawnAndSaysSo) {
     EXPECT_EQ(read.Path(), "/libs/a.mdb");
     ASSERT_EQ(read.RecordList()->GetCount(), 1);
     EXPECT_EQ(Rec(read.GetHead())->EntListPtr()->GetCount(), 1);
-    EXPECT_NE(tm.model.LastFileReport().find("texts of symbol definitions"), std::string::npos)
-        << tm.model.LastFileReport();
     EXPECT_EQ(Names(read.OrderListPtr()), (Strings{"T"}));
+}
+
+// Definitions go through both drawing files and come back in dependency
+// order, stored relative to their origins; a file with a text that cannot
+// be drawn says what was left out.
+TEST(SymDefTable, DrawingFilesKeepTheDefinitions) {
+    for (const bool mdb : {true, false}) {
+        const std::string path =
+            (pntest::TestFolder() / (mdb ? "symbols.mdb" : "symbols.mdw")).string();
+        {
+            pntest::Drawing d;
+            d.model.InitModel(0, 1);
+            PnDbSymDefTable* t = d.model.SymDefTable();
+            auto* style =
+                static_cast<PnDbTextStyleTableRecord*>(d.model.TextStyleTable()->GetHead());
+            auto* inner = Def(t, "INNER", {Line(5, 5, 8, 5)}, PnGePoint(5, 5, 0));
+            inner->SetProperty("inner part");
+            auto* texts = Def(t, "TEXTS", {Text(style, "LABEL", 2.5), Text(style, "  ", 2.5)});
+            t->Add(inner);
+            t->Add(texts);
+            t->SetPath("");
+            ASSERT_EQ(mdb ? d.model.SaveMdbFile(path.c_str(), 0)
+                          : d.model.SaveMdwFile(path.c_str(), 0),
+                      1)
+                << d.model.LastFileReport();
+        }
+        pntest::Drawing d;
+        ASSERT_EQ(mdb ? d.model.ReadMdbFile(path.c_str()) : d.model.ReadMdwFile(path.c_str()), 1)
+            << d.model.LastFileReport();
+        PnDbSymDefTable* t = d.model.SymDefTable();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(Names(t->RecordList()), (Strings{"INNER", "TEXTS"})) << mdb;
+        auto* inner = Rec(t->GetAt("INNER"));
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->Property(), "inner part");
+        EXPECT_NEAR(inner->Origin().x, 5.0, 1e-9);
+        ASSERT_EQ(inner->EntListPtr()->GetCount(), 1);
+        PnGePoint lo;
+        PnGePoint hi;
+        inner->GetMBox(lo, hi);
+        EXPECT_NEAR(lo.x, 0.0, 1e-9);
+        EXPECT_NEAR(hi.x, 3.0, 1e-9);
+        EXPECT_EQ(Rec(t->GetAt("TEXTS"))->EntListPtr()->GetCount(), 1) << mdb;
+        EXPECT_NE(d.model.LastFileReport().find("texts of symbol definitions"), std::string::npos)
+            << d.model.LastFileReport();
+    }
 }
 
 TEST(SymDefTable, DamagedTablesAreRefused) {

@@ -82,13 +82,14 @@ int ConvertPartData(PnDbPartData* data, const MakeFunc& make,
             n += ConvertPartData(static_cast<PnDbPart*>(e)->PartData(), make, seen);
             continue;
         }
+        PnDbEntList* from = data->KindListOf(e);
         PnDbEntity* r = make(e);
         if (!r || r == e)
             continue;
-        PnDbEntity* next = data->OrderNext(e);
-        data->SubtractEntity(e);
-        data->_AddEntity(r);
-        data->PlaceBefore(r, next, nullptr);
+        // The replacement took the entity's handle, owner and drawing-order
+        // node; it joins the list of its own kind.
+        from->SubtractObject(e);
+        data->KindListOf(r)->AddObject(r);
         delete e;
         ++n;
     }
@@ -130,32 +131,39 @@ PnDbModel* PnDbSystem::CreateModel(short init, short asLibrary, short enlist) {
     return model;
 }
 
-PnDbModel* PnDbSystem::CreateSymLib(const std::string& path, short init) {
-    PnDbModel* lib = NewModel();
-    {
-        PnDbCurrentModel scope(lib);
-        if (init) {
-            lib->InitModel(0, 1);
-            lib->SymDefTable()->SetPath(path);
-        }
-    }
-    lib->SetIsSymLib(3);
-    lib->SetFileName(path);
-    return lib;
-}
+namespace {
 
-PnDbModel* PnDbSystem::CreateExternalPart(const std::string& path, short init) {
+// A model for a file of its own: the current model stays, the model is
+// listed nowhere, and the path is its file name and goes where `place` puts
+// it after initialisation.
+PnDbModel* FileModel(const std::string& path, short init,
+                     const std::function<void(PnDbModel*)>& place) {
     PnDbModel* model = NewModel();
     {
         PnDbCurrentModel scope(model);
         if (init) {
             model->InitModel(0, 1);
-            if (model->TopPart() && model->TopPart()->PartData())
-                model->TopPart()->PartData()->SetPath(path);
+            place(model);
         }
     }
     model->SetFileName(path);
     return model;
+}
+
+} // namespace
+
+PnDbModel* PnDbSystem::CreateSymLib(const std::string& path, short init) {
+    PnDbModel* lib =
+        FileModel(path, init, [&path](PnDbModel* m) { m->SymDefTable()->SetPath(path); });
+    lib->SetIsSymLib(3);
+    return lib;
+}
+
+PnDbModel* PnDbSystem::CreateExternalPart(const std::string& path, short init) {
+    return FileModel(path, init, [&path](PnDbModel* m) {
+        if (m->TopPart() && m->TopPart()->PartData())
+            m->TopPart()->PartData()->SetPath(path);
+    });
 }
 
 void PnDbPartData::RemoveAllEntList() {

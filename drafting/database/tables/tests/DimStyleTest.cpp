@@ -103,8 +103,9 @@ struct Symbols {
         table.Add(new PnDbSymDefTableRecord(nullptr, "DOT", PnGePoint(), "", nullptr));
         model.SetSymDefTable(&table);
     }
-    ~Symbols() { model.SetSymDefTable(nullptr); }
+    ~Symbols() { model.SetSymDefTable(own); }
     PnDbModel& model;
+    PnDbSymDefTable* own = model.SymDefTable();
     PnDbSymDefTable table;
 };
 
