@@ -17,7 +17,7 @@ std::string Path(const std::string& name) {
 
 } // namespace
 
-TEST(Document, ADrawingIsAnOpenModelAndALibraryIsKeptApart) {
+TEST(DraftingDocument, ADrawingIsAnOpenModelAndALibraryIsKeptApart) {
     PnDbModel* before = gpDbSystem->CurModel();
     const long models = gpDbSystem->ModelList().GetCount();
     {
@@ -51,7 +51,7 @@ TEST(Document, ADrawingIsAnOpenModelAndALibraryIsKeptApart) {
     EXPECT_EQ(empty.OnOpenDocument(Path("whatever.mdw").c_str()), 0);
 }
 
-TEST(Document, TheStreamHoldsItemsOnlyForDrawingsAndAPreviewOnlyWithAView) {
+TEST(DraftingDocument, TheStreamHoldsItemsOnlyForDrawingsAndAPreviewOnlyWithAView) {
     const struct {
         const char* name;
         int views;
@@ -103,7 +103,7 @@ TEST(Document, TheStreamHoldsItemsOnlyForDrawingsAndAPreviewOnlyWithAView) {
     }
 }
 
-TEST(Document, AnOpenedDrawingKeepsItsFilesVersion) {
+TEST(DraftingDocument, AnOpenedDrawingKeepsItsFilesVersion) {
     const std::string path = Path("older.mdw");
     {
         Drawing d;
@@ -127,7 +127,7 @@ TEST(Document, AnOpenedDrawingKeepsItsFilesVersion) {
     delete m;
 }
 
-TEST(Document, ThePreviewFramesTheDrawingAndSkipsAnEmptyOne) {
+TEST(DraftingDocument, ThePreviewFramesTheDrawingAndSkipsAnEmptyOne) {
     Drawing d;
     d.model.InitModel(0, 1);
     PnDocument doc(1, 0);
