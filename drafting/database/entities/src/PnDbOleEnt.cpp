@@ -1,14 +1,11 @@
 #include "pnstore/PnDbOleEnt.h"
 
-#include <gsf/gsf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "dvpaint/DvPaint.h"
-#include "dvplatform/DvBytes.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbSystem.h"
@@ -41,180 +38,7 @@ bool Finite(const PnGePoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The presentation an object's storage keeps for when it cannot run: the
-// data of its first "OlePres" stream, with the clipboard format (3 a
-// metafile, 8 a device-independent bitmap, 14 an enhanced metafile); false
-// when the bytes are no storage or keep none.
-bool PresentationOf(const std::vector<std::uint8_t>& bytes, std::uint32_t& format,
-                    std::vector<std::uint8_t>& out) {
-    GsfInput* in = gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE);
-    if (!in)
-        return false;
-    GsfInfile* ole = gsf_infile_msole_new(in, nullptr);
-    g_object_unref(in);
-    if (!ole)
-        return false;
-    std::vector<std::uint8_t> stream;
-    for (int i = 0; i < gsf_infile_num_children(ole) && stream.empty(); ++i) {
-        const char* name = gsf_infile_name_by_index(ole, i);
-        if (!name || !std::strstr(name, "OlePres"))
-            continue;
-        GsfInput* child = gsf_infile_child_by_index(ole, i);
-        const gsf_off_t size = child ? gsf_input_size(child) : 0;
-        if (size > 0 && size <= PnDbOleEnt::kMaxData) {
-            stream.resize(static_cast<std::size_t>(size));
-            if (!gsf_input_read(child, static_cast<std::size_t>(size), stream.data()))
-                stream.clear();
-        }
-        if (child)
-            g_object_unref(child);
-    }
-    g_object_unref(ole);
-    // Format marker and id, the target device, aspect, index, advise
-    // flags, a reserved word, width, height, then the counted data.
-    std::size_t at = 0;
-    auto u32 = [&](std::uint32_t& v) {
-        if (stream.size() - at < 4)
-            return false;
-        v = dvp::LoadLE<std::uint32_t>(stream.data() + at);
-        at += 4;
-        return true;
-    };
-    std::uint32_t marker = 0, device = 0, skip = 0, size = 0;
-    if (!u32(marker) || (marker != 0xFFFFFFFFu && marker != 0xFFFFFFFEu) || !u32(format) ||
-        !u32(device) || device < 4 || device - 4 > stream.size() - at)
-        return false;
-    at += device - 4;
-    for (int k = 0; k < 6; ++k)
-        if (!u32(skip))
-            return false;
-    if (!u32(size) || size > stream.size() - at)
-        return false;
-    out.assign(stream.begin() + static_cast<std::ptrdiff_t>(at),
-               stream.begin() + static_cast<std::ptrdiff_t>(at + size));
-    return true;
-}
-
-// A bitmap file of a device-independent bitmap: the 14-byte file header
-// that says where its pixels start, before the bitmap.
-std::vector<std::uint8_t> BitmapFile(const std::vector<std::uint8_t>& dib) {
-    if (dib.size() < 40)
-        return {};
-    const std::uint32_t header = dvp::LoadLE<std::uint32_t>(dib.data());
-    const std::uint16_t bits = dvp::LoadLE<std::uint16_t>(dib.data() + 14);
-    const std::uint32_t used = dvp::LoadLE<std::uint32_t>(dib.data() + 32);
-    if (header < 40 || header > dib.size())
-        return {};
-    const std::uint32_t palette = bits <= 8 ? 4 * (used ? std::min(used, 256u) : (1u << bits)) : 0;
-    std::vector<std::uint8_t> file(14 + dib.size());
-    file[0] = 'B';
-    file[1] = 'M';
-    dvp::StoreLE<std::uint32_t>(file.data() + 2, static_cast<std::uint32_t>(file.size()));
-    dvp::StoreLE<std::uint32_t>(file.data() + 10, 14 + header + palette);
-    std::memcpy(file.data() + 14, dib.data(), dib.size());
-    return file;
-}
-
 } // namespace
-
-// ---- items -------------------------------------------------------------
-
-PnOleClientItem::PnOleClientItem(PnOleDocument* document, int number)
-    : m_nItemNumber(number), m_pDocument(document) {
-    if (m_pDocument)
-        m_pDocument->m_items.push_back(this);
-}
-
-PnOleClientItem::~PnOleClientItem() {
-    ClearPicture();
-    if (m_pDocument) {
-        auto& items = m_pDocument->m_items;
-        items.erase(std::remove(items.begin(), items.end(), this), items.end());
-    }
-}
-
-void PnOleClientItem::Delete(bool) {
-    delete this;
-}
-
-void PnOleClientItem::ClearPicture() {
-    delete m_picture;
-    m_picture = nullptr;
-    dvp::DvDeleteObject(m_pixels);
-    m_pixels = nullptr;
-}
-
-bool PnOleClientItem::CreateCloneFrom(const PnOleClientItem* other) {
-    if (!other)
-        return false;
-    std::copy(std::begin(other->m_flags), std::end(other->m_flags), m_flags);
-    m_header = other->m_header;
-    m_data = other->m_data;
-    ReadDWGOLEData();
-    return true;
-}
-
-void PnOleClientItem::ReadDWGOLEData() {
-    ClearPicture();
-    // A bitmap file needs its 14-byte header and more; shorter data holds
-    // no picture.
-    if (m_data.size() < 14)
-        return;
-    std::vector<std::uint8_t> shown = m_data;
-    std::uint32_t format = 0;
-    std::vector<std::uint8_t> presentation;
-    if (PresentationOf(m_data, format, presentation))
-        shown = format == 8 ? BitmapFile(presentation) : presentation;
-    if (shown.size() < 14)
-        return;
-    const std::uint8_t* p = shown.data();
-    PsPlaceableMeta placed;
-    if (GfReadPlaceableMeta(p, shown.size(), placed)) {
-        m_picture = placed.meta;
-        return;
-    }
-    if ((m_picture = PnMetaFile::FromBits(p, shown.size())))
-        return;
-    m_pixels = dvp::DvImage::LoadMemory(p, shown.size(), 8192);
-}
-
-bool PnOleClientItem::Draw(dvp::DvDC* dc, int left, int top, int right, int bottom) const {
-    const int w = std::abs(right - left);
-    const int h = std::abs(bottom - top);
-    if (!dc || !w || !h || !HasPicture())
-        return false;
-    dvp::DvImage* played = nullptr;
-    if (m_picture) {
-        const double k = std::min(1.0, 2048.0 / std::max(w, h));
-        played = m_picture->Play(std::max(1, static_cast<int>(w * k)),
-                                 std::max(1, static_cast<int>(h * k)));
-    }
-    const dvp::DvImage* image = m_picture ? played : m_pixels;
-    if (image)
-        dc->StretchImage(std::min(left, right), std::min(top, bottom), w, h, image, 0, 0,
-                         image->Width(), image->Height());
-    dvp::DvDeleteObject(played);
-    return image != nullptr;
-}
-
-PnOleDocument::~PnOleDocument() {
-    // Items still listed are the document's.
-    while (!m_items.empty()) {
-        PnOleClientItem* item = m_items.back();
-        m_items.pop_back();
-        item->m_pDocument = nullptr;
-        if (item->m_pEntity)
-            item->m_pEntity->m_pItem = nullptr;
-        delete item;
-    }
-}
-
-PnOleClientItem* PnOleDocument::Find(std::int32_t number) const {
-    for (PnOleClientItem* item : m_items)
-        if (item->m_nItemNumber == number)
-            return item;
-    return nullptr;
-}
 
 // ---- the entity ----------------------------------------------------------
 

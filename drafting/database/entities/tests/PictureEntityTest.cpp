@@ -1,6 +1,5 @@
 // Placed pictures: metafiles written by LibreOffice, standard and enhanced,
 // drawn into their rectangles, saved and read back with their kind.
-#include <gsf/gsf.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "../../display/tests/DisplayFixture.h"
+#include "PnCompoundFile.h"
 #include "PnRoundTrip.h"
 #include "PnSampleDrawing.h"
 #include "PnTestModel.h"
@@ -704,19 +704,7 @@ std::string Storage(std::uint32_t format, const std::string& data, std::uint32_t
         Put32(pres, v);
     Put32(pres, size ? size : static_cast<std::uint32_t>(data.size()));
     pres += data;
-    GsfOutput* mem = gsf_output_memory_new();
-    GsfOutfile* ole = gsf_outfile_msole_new(mem);
-    GsfOutput* child = gsf_outfile_new_child(ole, "\x02OlePres000", FALSE);
-    gsf_output_write(child, pres.size(), reinterpret_cast<const guint8*>(pres.data()));
-    gsf_output_close(child);
-    g_object_unref(child);
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(mem));
-    const std::string out(reinterpret_cast<const char*>(bytes),
-                          static_cast<std::size_t>(gsf_output_size(mem)));
-    g_object_unref(mem);
-    return out;
+    return pntest::CompoundBytes("\x02OlePres000", pres);
 }
 
 } // namespace

@@ -1,16 +1,52 @@
 // Writes the seed inputs of the model files' fuzz target into a folder: the
-// sample drawing as MDB, as MDW in 2D and 3D, and packed, and with symbol
-// definitions in both forms.
+// sample drawing as MDB, as MDW in 2D and 3D, and packed, with symbol
+// definitions in both forms, and with an embedded object and a preview in
+// both forms.
 #include <cstdio>
 #include <string>
 
 #include <zlib.h>
 
 #include "PnSampleDrawing.h"
+#include "pnstore/PnDbDocument.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
+
+namespace {
+
+class Shown : public PnOleDocument {
+public:
+    int ViewCount() const override { return 1; }
+};
+
+// The object's storage is a compound file: the sample drawing's own.
+bool WriteObjects(const std::string& dir) {
+    const std::string storage = pntest::ReadBytes(dir + "/sample.mdw");
+    Shown doc;
+    pntest::Drawing d;
+    pntest::Fill(d.model, false);
+    d.model.SetDocument(&doc);
+    auto* item = new PnOleClientItem(&doc);
+    item->SetOLEData(storage.data(), static_cast<int>(storage.size()));
+    item->InitDWGItem();
+    item->ReadDWGOLEData();
+    d.model.AddEntity(new PnDbOleEnt(nullptr, 7, nullptr, 0.0, 1.0, nullptr, item,
+                                     pntest::P(10, 10), pntest::P(50, 30)));
+    PnDocument saver(1, 0);
+    saver.SetModel(&d.model);
+    saver.m_bSymLib = 0;
+    const bool ok = saver.OnSaveDocument((dir + "/objects.mdw").c_str()) == 1 &&
+                    d.model.SaveMdbFile((dir + "/objects.mdb").c_str(), 0) == 1;
+    saver.m_bSymLib = 1;
+    d.model.ResetContent();
+    d.model.SetDocument(nullptr);
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -56,6 +92,7 @@ int main(int argc, char** argv) {
     ok = packed && gzwrite(packed, plain.data(), static_cast<unsigned>(plain.size())) > 0 && ok;
     if (packed)
         gzclose(packed);
+    ok = WriteObjects(dir) && ok;
     if (!ok)
         std::fprintf(stderr, "seeds not written\n");
     return ok ? 0 : 1;

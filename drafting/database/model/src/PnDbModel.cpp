@@ -56,8 +56,23 @@ PnDbModel::~PnDbModel() {
     ResetContent();
     delete m_pClassManager;
     m_pClassManager = nullptr;
+    // Its items went with the entities that held them; the rest go here.
+    PnHostDocument* own = m_pOwnDocument;
+    m_pOwnDocument = nullptr;
+    delete own;
+    if (m_pDocument == own)
+        m_pDocument = nullptr;
     if (gpDbSystem)
         gpDbSystem->SetCurModel(saved == this ? nullptr : saved);
+}
+
+void PnDbModel::AdoptDocument(PnHostDocument* doc) {
+    if (doc == m_pOwnDocument)
+        return;
+    PnHostDocument* old = m_pOwnDocument;
+    m_pOwnDocument = doc;
+    m_pDocument = doc;
+    delete old;
 }
 
 void PnDbModel::DeleteTopPart() {

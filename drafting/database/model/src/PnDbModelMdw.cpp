@@ -22,6 +22,7 @@
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbOleItem.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbStubManager.h"
@@ -140,6 +141,12 @@ bool pnmodel::IsMdbFile(const std::string& path) {
            std::string(PnDbModel::kMdbSignature, sizeof PnDbModel::kMdbSignature);
 }
 
+bool pnmodel::IsPackedFile(const std::string& head) {
+    return (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0x1f &&
+            static_cast<unsigned char>(head[1]) == 0x8b) ||
+           head.compare(0, sizeof kPackSignature, kPackSignature, sizeof kPackSignature) == 0;
+}
+
 short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* preview) {
     m_fileReport.clear();
     if (!path || !m_pStubs || !m_pTopPart || !m_pLayerTable) {
@@ -158,7 +165,7 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
             ar.Write(preview->data(), static_cast<std::uint32_t>(preview->size()));
         ar << static_cast<std::uint16_t>(m_nSymLib);
         if (!m_nSymLib)
-            ar << static_cast<std::uint32_t>(0);
+            GfSerializeOleItems(ar, m_pDocument);
         if (gp)
             gp->m_nSaveMode = mode;
         if (gpGUIManager)
@@ -223,6 +230,7 @@ short PnDbModel::ReadMdwFile(const char* path) {
         source = scratch.Path();
     }
     std::string bytes;
+    PnOleDocument spare;
     if (failure.empty()) {
         GError* err = nullptr;
         GsfPtr<GsfInput> in(gsf_input_stdio_new(source.c_str(), &err));
@@ -269,20 +277,12 @@ short PnDbModel::ReadMdwFile(const char* path) {
             ar >> lib;
             m_nSymLib = static_cast<std::int16_t>(lib);
             if (!lib) {
-                // Embedded items: each is passed over by its size.
-                std::uint32_t items = 0;
-                ar >> items;
-                ar.CheckCount(items, 4, "embedded items");
-                for (std::uint32_t i = 0; i < items; ++i) {
-                    std::uint32_t n = 0;
-                    ar >> n;
-                    if (n > ar.Remaining())
-                        throw PnArchiveException(PnArchiveException::badData,
-                                                 "embedded item larger than the stream");
-                    stream.Seek(n, PnFile::current);
-                }
-                if (items)
-                    problems += "embedded objects passed over: " + std::to_string(items) + "\n";
+                // Items go to the drawing's document; without one they are
+                // held while the drawing reads and then left out.
+                GfSerializeOleItems(ar, m_pDocument, &spare);
+                if (!spare.Items().empty())
+                    problems += "embedded objects left out (no document holds them): " +
+                                std::to_string(spare.Items().size()) + "\n";
             }
             Serialize(ar);
             problems += m_fileReport;

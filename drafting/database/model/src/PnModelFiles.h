@@ -16,6 +16,9 @@ void Tell(const std::string& text);
 void Progress(int at);
 // True when the file starts with the MDB signature.
 bool IsMdbFile(const std::string& path);
+// True when a file's first bytes are those of a gzip file or of the
+// family's packer (the drawing readers unpack both).
+bool IsPackedFile(const std::string& head);
 // Writes the picture in one of the model's image formats; false when the
 // format is unknown or the file cannot be written.
 bool WriteImage(const dvp::DvImage& image, const std::string& path, short format, long quality);

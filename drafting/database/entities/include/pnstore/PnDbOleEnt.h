@@ -11,65 +11,7 @@
 
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbModel.h"
-
-class PnDbOleEnt;
-class PnMetaFile;
-class PnOleDocument;
-
-namespace dvp {
-class DvDC;
-class DvImage;
-} // namespace dvp
-
-class PNSTORE_EXPORT PnOleClientItem {
-public:
-    static constexpr int kActiveInPlace = 4;
-
-    // Listed in the document (null: none), which owns it from then on.
-    explicit PnOleClientItem(PnOleDocument* document, int number = -1);
-    ~PnOleClientItem();
-    PnOleClientItem(const PnOleClientItem&) = delete;
-    PnOleClientItem& operator=(const PnOleClientItem&) = delete;
-
-    // Off the document's list and freed.
-    void Delete(bool);
-    // The other's bytes, flags, header and picture; false for none.
-    bool CreateCloneFrom(const PnOleClientItem* other);
-    // The picture found in the object's bytes, if any.
-    void ReadDWGOLEData();
-    // The picture stretched into the device rectangle; false without one.
-    bool Draw(dvp::DvDC* dc, int left, int top, int right, int bottom) const;
-    bool HasPicture() const { return m_picture || m_pixels; }
-
-    std::int32_t m_nItemNumber = -1;
-    PnDbOleEnt* m_pEntity = nullptr;
-    std::int32_t m_rect[4] = {0, 0, 0, 0}; // left, top, right, bottom
-    std::uint8_t m_flags[2] = {0, 0};
-    std::array<std::uint8_t, 26> m_header{};
-    std::vector<std::uint8_t> m_data;
-    int m_nState = 0;
-
-private:
-    friend class PnOleDocument;
-    void ClearPicture();
-    PnOleDocument* m_pDocument;
-    PnMetaFile* m_picture = nullptr;
-    dvp::DvImage* m_pixels = nullptr;
-};
-
-// The drawing's document of items, for a model's host document slot.
-class PNSTORE_EXPORT PnOleDocument : public PnHostDocument {
-public:
-    ~PnOleDocument() override;
-    void SetModifiedFlag(bool) override {}
-    // The first item of that number, or null.
-    PnOleClientItem* Find(std::int32_t number) const;
-    const std::vector<PnOleClientItem*>& Items() const { return m_items; }
-
-private:
-    friend class PnOleClientItem;
-    std::vector<PnOleClientItem*> m_items;
-};
+#include "pnstore/PnDbOleItem.h"
 
 class PNSTORE_EXPORT PnDbOleEnt : public PnDbEntity {
     PN_DECLARE_SERIAL(PnDbOleEnt)

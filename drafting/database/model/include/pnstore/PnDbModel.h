@@ -165,6 +165,9 @@ public:
     void SetModifiedFlag(std::int16_t on) { m_nModified = on; }
     PnHostDocument* Document() const { return m_pDocument; }
     void SetDocument(PnHostDocument* doc) { m_pDocument = doc; }
+    // The model's own document (one a loader left it, holding its embedded
+    // items), made its document and deleted with it.
+    void AdoptDocument(PnHostDocument* doc);
     std::int16_t BkColor() const { return m_nBkColor; }
     std::int16_t SetBkColor(std::int16_t c);
     // The current drawing attributes new entities take through the system.
@@ -527,6 +530,7 @@ private:
     PnGeMatrix m_curMatrix;
     std::int16_t m_nVisitCount = 1;
     PnHostDocument* m_pDocument = nullptr;
+    PnHostDocument* m_pOwnDocument = nullptr;
     std::int16_t m_nModified = 0;
     PnUndo* m_pUndo = nullptr;
     std::int16_t m_nBkColor = 10;

@@ -215,6 +215,27 @@ public:
     short IsExistSymLib(const std::string& fileName) const;
     PnListTemplate<PnDbModel*>* DbSymLibListPtr() { return &m_symLibs; }
 
+    // Files. A drawing read becomes an open model and stays current; the
+    // other loads and saves put the current model back. Compressed files
+    // are unpacked into a private scratch file, never in place. Each
+    // failure is told through the host's messages and gives null (or 0).
+    PnDbModel* LoadFile(const char* path, int unused = 0);
+    // The model written as a compound file; 1 when written.
+    int SaveFile(const char* path, PnDbModel* model, int unused = 0);
+    // The drawing of an external part: a compound file through a document,
+    // else the reader registered for its file type.
+    PnDbModel* LoadPart(const char* path, int reload);
+    // Null when no reader of that file type is registered or the read
+    // fails (a part that holds nothing read fails too).
+    PnDbModel* LoadExternalPart(const std::string& path, short fileType);
+    // A symbol library, read once (the caller lists it with AddSymLib).
+    PnDbModel* LoadSymLib(const char* path, int unused = 0);
+    int SaveSymLib(const char* path, PnDbModel* lib);
+    // Every modified library through the host's file interface.
+    void SaveSymLib();
+    // The host's save mode, and every open model's.
+    void SetSaveMode(short mode);
+
     // File-type call-backs (readers of external part files).
     short AddFtypeCallBack(PsFtypeCallBack* callback);
     short SubractFtypeCallBack(PsFtypeCallBack* callback);

@@ -149,6 +149,13 @@ public:
     std::int16_t m_bSaveNoContent = 0;
     // The save mode new models take as their 3D flag.
     std::int16_t m_nSaveMode = 0;
+    // The form symbol libraries are saved in: 112 a model database, 110 the
+    // older format (through the file interface), else a compound file.
+    std::int16_t m_nModelFileFormat = 0;
+    // Set while a drawing's preview is drawn.
+    std::int16_t m_bThumbNailing = 0;
+    // Set: new documents start with the default tables and top part.
+    std::int16_t m_bNewModel = 1;
     // Set: every part draws in its own colours.
     std::int16_t m_bOwnColors = 0;
     // 1: the current part instance is shown and edited alone (the rest is
