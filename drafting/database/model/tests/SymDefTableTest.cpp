@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PnDimSamples.h"
 #include "PnRoundTrip.h"
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
@@ -117,6 +118,21 @@ TEST(SymDefTable, PurgeDeletesWhatIsUnusedWhenReached) {
     EXPECT_EQ(t->DeleteUnUsedSymDef(), 1);
     EXPECT_EQ(Names(t->RecordList()), (Strings{"ARROW"}));
     dim->GetData(0)->data.Arrow.symbol1 = nullptr;
+
+    // A dimension of the drawing that draws its own arrows with a
+    // definition keeps it as well.
+    auto* own = Def(t, "OWNARROW", {Line(0, 0, 1, 0)});
+    t->Add(own);
+    auto* data = new PsDimStyleRecordData(*dim->GetData(0));
+    data->data.Arrow.type2 = kUserArrow;
+    data->data.Arrow.symbol2 = own;
+    auto* measured = new pntest::SampleDim;
+    measured->SetStyle(data);
+    tm.model.AddEntity(measured);
+    EXPECT_EQ(GfIsArrowInUse(own), 1);
+    EXPECT_EQ(GfCanbeDeleted(t, own), 0);
+    EXPECT_EQ(t->DeleteUnUsedSymDef(), 1) << "only ARROW, free now";
+    EXPECT_EQ(Names(t->RecordList()), (Strings{"OWNARROW"}));
 }
 
 TEST(SymDefTable, CopiesComeWithTheirNestingAndUniqueNames) {
