@@ -125,6 +125,7 @@ TEST(SymDefCreate, WithoutChecksATakenNameIsReplacedEverywhere) {
     data->data.Arrow.symbol1 = old;
     auto* measured = new pntest::SampleDim;
     measured->SetStyle(data);
+    measured->SetOwnStyle(1);
     tm.model.AddEntity(measured);
 
     Entities second{Line(0, 0, 3, 0), Line(3, 0, 3, 1)};

@@ -128,6 +128,7 @@ TEST(SymDefTable, PurgeDeletesWhatIsUnusedWhenReached) {
     data->data.Arrow.symbol2 = own;
     auto* measured = new pntest::SampleDim;
     measured->SetStyle(data);
+    measured->SetOwnStyle(1);
     tm.model.AddEntity(measured);
     EXPECT_EQ(GfIsArrowInUse(own), 1);
     EXPECT_EQ(GfCanbeDeleted(t, own), 0);
