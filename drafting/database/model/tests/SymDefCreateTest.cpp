@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "PnDimSamples.h"
 #include "PnTestModel.h"
 #include "SymDefFixture.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -120,13 +119,7 @@ TEST(SymDefCreate, WithoutChecksATakenNameIsReplacedEverywhere) {
     tm.model.AddEntity(placed);
     auto* dim = static_cast<PnDbDimStyleTableRecord*>(tm.model.DimStyleTable()->GetHead());
     dim->GetData(0)->data.Arrow.symbol1 = old;
-    auto* data = new PsDimStyleRecordData(*dim->GetData(0));
-    data->data.Arrow.type1 = kUserArrow;
-    data->data.Arrow.symbol1 = old;
-    auto* measured = new pntest::SampleDim;
-    measured->SetStyle(data);
-    measured->SetOwnStyle(1);
-    tm.model.AddEntity(measured);
+    pntest::SampleDim* measured = pntest::ArrowDimension(tm.model, dim, 0, old);
 
     Entities second{Line(0, 0, 3, 0), Line(3, 0, 3, 1)};
     PnDbSymDefTableRecord* fresh =

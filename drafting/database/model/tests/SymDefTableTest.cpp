@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "PnDimSamples.h"
 #include "PnRoundTrip.h"
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
@@ -123,13 +122,7 @@ TEST(SymDefTable, PurgeDeletesWhatIsUnusedWhenReached) {
     // definition keeps it as well.
     auto* own = Def(t, "OWNARROW", {Line(0, 0, 1, 0)});
     t->Add(own);
-    auto* data = new PsDimStyleRecordData(*dim->GetData(0));
-    data->data.Arrow.type2 = kUserArrow;
-    data->data.Arrow.symbol2 = own;
-    auto* measured = new pntest::SampleDim;
-    measured->SetStyle(data);
-    measured->SetOwnStyle(1);
-    tm.model.AddEntity(measured);
+    pntest::ArrowDimension(tm.model, dim, 1, own);
     EXPECT_EQ(GfIsArrowInUse(own), 1);
     EXPECT_EQ(GfCanbeDeleted(t, own), 0);
     EXPECT_EQ(t->DeleteUnUsedSymDef(), 1) << "only ARROW, free now";
