@@ -7,6 +7,8 @@
 
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDimStyleData.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
@@ -55,11 +57,50 @@ std::vector<PnDbEntity*> Entities(const Rec* r) {
     return all;
 }
 
-bool UsedForArrow(const Rec* r) {
-    PnDbModel* model = CurModel();
-    PnDbDimStyleTable* styles = model ? model->DimStyleTable() : nullptr;
-    return styles && styles->UseForArrow(r);
+// Calls f(dimension) for every dimension of the model, in its parts and in
+// its definitions.
+template <class F> void ForEachDimension(PnDbModel* model, F f) {
+    if (!model)
+        return;
+    // By class: every dimension kind derives from the dimension base.
+    auto visit = [&f](PnDbEntity* e) {
+        if (auto* dim = dynamic_cast<PnDbDimension*>(e))
+            f(dim);
+    };
+    if (model->TopPart() && model->TopPart()->PartData())
+        model->TopPart()->PartData()->ForEachEntity(visit);
+    if (PnDbSymDefTable* defs = model->SymDefTable())
+        for (Rec* r : Records(*defs))
+            for (PnDbEntity* e : Entities(r))
+                visit(e);
 }
+
+bool IsUserArrow(std::int16_t type, const PnDbSymbolTableRecord* symbol,
+                 const PnDbSymbolTableRecord* record) {
+    return type == kUserArrow && symbol && symbol == record;
+}
+
+// The definitions drawn as arrows by the current model's dimension styles or
+// dimensions, gathered once for a walk over the table.
+struct ArrowsInUse {
+    PnDbDimStyleTable* styles = nullptr;
+    std::unordered_set<const PnDbSymbolTableRecord*> byDimensions;
+
+    ArrowsInUse() {
+        PnDbModel* model = CurModel();
+        styles = model ? model->DimStyleTable() : nullptr;
+        ForEachDimension(model, [this](PnDbDimension* d) {
+            const _ARROW a = d->Arrow();
+            if (a.type1 == kUserArrow && a.symbol1)
+                byDimensions.insert(a.symbol1);
+            if (a.type2 == kUserArrow && a.symbol2)
+                byDimensions.insert(a.symbol2);
+        });
+    }
+    bool Uses(const Rec* r) const {
+        return (styles && styles->UseForArrow(r)) || byDimensions.count(r) != 0;
+    }
+};
 
 // Depth first over the definitions of `table` reached from root, with its own
 // stack. onBackEdge(definition, instance) is told of each instance that
@@ -199,22 +240,50 @@ short PnDbSymDefTable::DeleteSymDef(PnDbSymDefTableRecord* record) {
 }
 
 int PnDbSymDefTable::GetUnUsedSymDefCount() const {
+    const ArrowsInUse arrows;
     int n = 0;
     for (Rec* r : Records(*this))
-        if (r->SymEntListPtr()->IsEmpty() && !UsedForArrow(r))
+        if (r->SymEntListPtr()->IsEmpty() && !arrows.Uses(r))
             ++n;
     return n;
 }
 
 int PnDbSymDefTable::DeleteUnUsedSymDef() {
+    // A dimension that draws an arrow with a definition keeps it, so no
+    // dimension is left pointing at a deleted one.
+    const ArrowsInUse arrows;
     int n = 0;
     for (POSITION p = RecordList()->GetHeadPosition(); p;) {
         Rec* r = AsRec(RecordList()->GetNext(p));
         // Deleting r may empty the instance lists of records after it, but
         // never takes another record out of the list.
-        if (r->SymEntListPtr()->IsEmpty() && !UsedForArrow(r))
+        if (r->SymEntListPtr()->IsEmpty() && !arrows.Uses(r))
             n += DeleteSymDef(r);
     }
+    return n;
+}
+
+short GfIsArrowInUse(const PnDbSymDefTableRecord* record) {
+    return record && ArrowsInUse().Uses(record) ? 1 : 0;
+}
+
+int GfReplaceArrow(PnDbModel* model, const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to) {
+    int n = 0;
+    if (!from || from == to)
+        return 0;
+    ForEachDimension(model, [&](PnDbDimension* d) {
+        _ARROW a = d->Arrow();
+        const bool first = IsUserArrow(a.type1, a.symbol1, from);
+        const bool second = IsUserArrow(a.type2, a.symbol2, from);
+        if (!first && !second)
+            return;
+        if (first)
+            a.symbol1 = to;
+        if (second)
+            a.symbol2 = to;
+        d->SetArrow(a);
+        ++n;
+    });
     return n;
 }
 

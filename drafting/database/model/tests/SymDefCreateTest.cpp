@@ -119,6 +119,7 @@ TEST(SymDefCreate, WithoutChecksATakenNameIsReplacedEverywhere) {
     tm.model.AddEntity(placed);
     auto* dim = static_cast<PnDbDimStyleTableRecord*>(tm.model.DimStyleTable()->GetHead());
     dim->GetData(0)->data.Arrow.symbol1 = old;
+    pntest::SampleDim* measured = pntest::ArrowDimension(tm.model, dim, 0, old);
 
     Entities second{Line(0, 0, 3, 0), Line(3, 0, 3, 1)};
     PnDbSymDefTableRecord* fresh =
@@ -129,7 +130,8 @@ TEST(SymDefCreate, WithoutChecksATakenNameIsReplacedEverywhere) {
               (std::vector<std::string>{"ARROW", "HOLDER"}));
     EXPECT_EQ(placed->Def(), fresh);
     EXPECT_EQ(GfSymDefOf(static_cast<PnDbEntity*>(holder->EntListPtr()->GetHead())), fresh);
-    EXPECT_EQ(dim->GetData(0)->data.Arrow.symbol1, fresh) << "the user arrow follows";
+    EXPECT_EQ(dim->GetData(0)->data.Arrow.symbol1, fresh) << "the style's user arrow follows";
+    EXPECT_EQ(measured->Arrow().symbol1, fresh) << "and the dimension's own";
     EXPECT_EQ(GfCanbeDeleted(tm.model.SymDefTable(), fresh), 0);
     dim->GetData(0)->data.Arrow.symbol1 = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PnDimSamples.h"
 #include "pnshape/PnGeMatrix.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbObjList.h"
@@ -103,6 +104,20 @@ inline PnDbSymDefTableRecord* Def(PnDbSymDefTable* table, const std::string& nam
 inline PnDbSymDefTableRecord* Around(PnDbSymDefTable* table, const std::string& name,
                                      PnDbSymDefTableRecord* inner) {
     return Def(table, name, {Line(0, 0, 1, 0), new PlacedSymbol(inner, PnGeVector(1, 1, 0))});
+}
+
+// A dimension of the model drawing its own arrow at one end (0 or 1) with
+// the definition, its data copied from the style record.
+inline SampleDim* ArrowDimension(PnDbModel& model, const PnDbDimStyleTableRecord* style, int end,
+                                 PnDbSymDefTableRecord* def) {
+    auto* data = new PsDimStyleRecordData(*const_cast<PnDbDimStyleTableRecord*>(style)->GetData(0));
+    (end ? data->data.Arrow.type2 : data->data.Arrow.type1) = kUserArrow;
+    (end ? data->data.Arrow.symbol2 : data->data.Arrow.symbol1) = def;
+    auto* dim = new SampleDim;
+    dim->SetStyle(data);
+    dim->SetOwnStyle(1);
+    model.AddEntity(dim);
+    return dim;
 }
 
 inline std::vector<std::string> Names(const PnObList* records) {

@@ -117,6 +117,16 @@ TEST(SymDefTable, PurgeDeletesWhatIsUnusedWhenReached) {
     EXPECT_EQ(t->DeleteUnUsedSymDef(), 1);
     EXPECT_EQ(Names(t->RecordList()), (Strings{"ARROW"}));
     dim->GetData(0)->data.Arrow.symbol1 = nullptr;
+
+    // A dimension of the drawing that draws its own arrows with a
+    // definition keeps it as well.
+    auto* own = Def(t, "OWNARROW", {Line(0, 0, 1, 0)});
+    t->Add(own);
+    pntest::ArrowDimension(tm.model, dim, 1, own);
+    EXPECT_EQ(GfIsArrowInUse(own), 1);
+    EXPECT_EQ(GfCanbeDeleted(t, own), 0);
+    EXPECT_EQ(t->DeleteUnUsedSymDef(), 1) << "only ARROW, free now";
+    EXPECT_EQ(Names(t->RecordList()), (Strings{"OWNARROW"}));
 }
 
 TEST(SymDefTable, CopiesComeWithTheirNestingAndUniqueNames) {

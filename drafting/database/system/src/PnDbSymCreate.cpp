@@ -210,8 +210,7 @@ short GfCanbeDeleted(PnDbSymDefTable* table, PnDbSymDefTableRecord* record) {
         if (!gpMessage->AskOkCancel(question.c_str()))
             return 0;
     }
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    if (model && model->DimStyleTable() && model->DimStyleTable()->UseForArrow(record))
+    if (GfIsArrowInUse(record))
         return 0;
     for (POSITION p = table->RecordList()->GetHeadPosition(); p;) {
         auto* other = static_cast<PnDbSymDefTableRecord*>(table->RecordList()->GetNext(p));
@@ -282,10 +281,17 @@ PnDbSymDefTableRecord* PnDbSystem::_CreateSymDef(PnDbModel* lib, const std::stri
         PnDbDimStyleTable* styles = cur->DimStyleTable();
         if (styles && styles->UseForArrow(old))
             styles->UpdateUserArrow(old, def);
-        // Instances of the old definition in every open model follow it.
+        // Instances and dimension arrows of the old definition in every open
+        // model follow it: none is left pointing at the deleted record.
+        GfReplaceArrow(cur, old, def);
         for (POSITION p = m_models.GetHeadPosition(); p;)
-            if (PnDbModel* m = m_models.GetNext(p); m && m != home)
+            if (PnDbModel* m = m_models.GetNext(p); m && m != home) {
                 m->MergeStyle(10, old, def);
+                if (m != cur)
+                    GfReplaceArrow(m, old, def);
+            }
+        if (home != cur)
+            GfReplaceArrow(home, old, def);
         table->ReplaceSymDef(name, def, home);
     } else {
         table->Add(def);

@@ -236,8 +236,8 @@ public:
 
     // Out of both lists and deleted; 0 when it is not here.
     short DeleteSymDef(PnDbSymDefTableRecord* record);
-    // Records without instances that no dimension style of the current
-    // model uses as an arrow.
+    // Records without instances that no dimension style or dimension of the
+    // current model uses as an arrow.
     int GetUnUsedSymDefCount() const;
     // One pass deleting what the count counts when reached; the number
     // deleted.
@@ -292,6 +292,14 @@ private:
     // followed twice).
     std::unordered_set<const PnDbSymDefTableRecord*> m_copying;
 };
+
+// 1 when a dimension style of the current model, or a dimension of it (in
+// its parts or definitions), draws its arrows with the definition.
+PNSTORE_EXPORT short GfIsArrowInUse(const PnDbSymDefTableRecord* record);
+// Every dimension of the model (parts and definitions) whose arrows are
+// `from` takes `to`; the number changed.
+PNSTORE_EXPORT int GfReplaceArrow(PnDbModel* model, const PnDbSymDefTableRecord* from,
+                                  PnDbSymDefTableRecord* to);
 
 // 1 when the entities place a definition of that name, at any depth (each
 // definition searched once).
