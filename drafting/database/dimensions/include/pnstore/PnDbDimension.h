@@ -101,6 +101,9 @@ public:
     virtual void MoveTextLine(PnGePoint, int, short&) {}
     virtual void MoveTextLineMotion(PnGePoint, short) {}
     virtual void SpecialPointsOfDent(int& count, PnGePoint*) const { count = 0; }
+    // The kind's move of its text to the middle of its dimension line or
+    // arc (GfMoveCenterOfDimEntity journals first); 0 for kinds without.
+    virtual short MoveTextToMiddle() { return 0; }
     virtual void UndoDataIO(char op, PnArchive& ar);
     virtual void UpdateWithDrawScale(double scale);
 
