@@ -1,0 +1,83 @@
+#include "PnDimKindForms.h"
+
+#include <cstring>
+
+#include "pnstore/PnDimFormat.h"
+#include "pnstore/PnDimVar.h"
+
+namespace pndim {
+
+void AppendBoxEdges(const PnGePoint* box, int* lineCount, PnGeLine* lines) {
+    for (int i = 0; i < 4; ++i)
+        lines[(*lineCount)++] = PnGeLine(box[i], box[(i + 1) % 4]);
+}
+
+PnGePoint BoxMiddle(const PnGePoint* box) {
+    return {(box[0].x + box[1].x + box[2].x + box[3].x) / 4.0,
+            (box[0].y + box[1].y + box[2].y + box[3].y) / 4.0, 0.0};
+}
+
+void AfterLoad(PnDbDimension& dim, PnDbModel*) {
+    // The model computes the boxes again once it has linked the symbol
+    // arrows; an unlinked one draws nothing meanwhile.
+    dim.SetMBox();
+}
+
+namespace {
+
+void Replace(char*& slot, const std::string& text) {
+    delete[] slot;
+    slot = GfPutString(text.c_str());
+}
+
+} // namespace
+
+void RebuildText(PnDbDimension& dim, PsDimText& text, const TextRebuild& how,
+                 const PnGePoint& movedMiddle, const PnGePoint& pick) {
+    const bool automatic = text.modify == 0;
+    if (automatic)
+        Replace(text.value, how.value);
+    double w = 0.0, h = 0.0;
+    GfFindComplexTextBoxWH(static_cast<int>(text.flags), text.value, text.upper, text.lower,
+                           text.prefix, text.suffix, dim.TextWidth(), dim.TextHeight(), &w, &h,
+                           &text.ratios, how.showUnit, how.unit, how.commas, dim.TextStyle());
+    text.width = w;
+    text.height = h;
+    GfFindTextBoxPoints(text.angle, w, h, text.box, dim.LocFlag(), dim.TextOffset(), how.horizontal,
+                        how.rightSide, how.innerSide);
+    const short loc = dim.LocFlag();
+    const PnGePoint& to = loc == 2 || loc == 3 ? movedMiddle : pick;
+    for (PnGePoint& c : text.box) {
+        c.x += to.x;
+        c.y += to.y;
+    }
+    if (automatic && (text.flags & kDimTolLimits) == kDimTolLimits) {
+        const auto limit = [&](char*& slot, double deviation) {
+            const short commas = how.limitCommasFromOld
+                                     ? static_cast<short>(slot && std::strchr(slot, ',') ? 1 : 0)
+                                     : how.commas;
+            Replace(slot, GfFormatDimValue(dim.Decimal(), how.number + how.factor * deviation,
+                                           commas, 0, 0));
+        };
+        limit(text.upper, text.upperValue);
+        limit(text.lower, text.lowerValue);
+    }
+    if (gpDimVar)
+        text.ratios = gpDimVar->TextRatio;
+    text.position = text.box[0];
+}
+
+SavedText::SavedText(const PsDimText& text, const PnGePoint& p) : pick(p) {
+    for (int i = 0; i < 4; ++i)
+        box[i] = text.box[i];
+}
+
+void SavedText::Restore(PsDimText& text, PnGePoint& p) const {
+    for (int i = 0; i < 4; ++i)
+        text.box[i] = box[i];
+    p = pick;
+}
+
+void ShowRubberband(const PnDbDimension&) {}
+
+} // namespace pndim
