@@ -31,7 +31,7 @@ PnGePoint OnArc(const PnGePoint& c, double r, double deg) {
 // The angle of a text running along the arc at P.
 double AlongArc(const PnGePoint& centre, const PnGePoint& P) {
     double a = 0.0;
-    GfDimTextAngleFromVec(PnGeVector::VecSubNormal(P, centre).PerpVec(), &a);
+    GfDimTextAngleFromVec(PnGeVector::VecSubNormal(P, centre), &a);
     return a;
 }
 
