@@ -372,6 +372,32 @@ public:
                    double radius, double offset, double scale, std::int16_t decimal,
                    double extSlant, int unit, std::int16_t textColor, const _ARROW& arrow,
                    double textOffset, std::int16_t exColor, PsDimBitField flags);
+    // A radius (206) or diameter (207) dimension of the circle or arc about
+    // centre, its text at textPoint, added to the current part: the value
+    // printed with its mark (or the user's text), the style's (null: the
+    // current style's) block. Null for another kind or a radius below the
+    // geometry tolerance.
+    PnDbEntity* CreateDiameterDim(PnDbPart* part, const PnGePoint& centre, double radius,
+                                  double startAngle, double endAngle, const PnGePoint& textPoint,
+                                  short horizontal, short kind, short centerLine, short slope,
+                                  PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                  short userText, const char* text);
+    // The angle between the line p1-p2 and the line p3-p4 at their meeting
+    // point, its arc through arcPoint, on the current layer: each line runs
+    // from its point nearer the vertex. Null for a line of one point or
+    // parallel lines without a shared end.
+    PnDbEntity* CreateAngularDim(PnDbPart* part, const PnGePoint& p1, const PnGePoint& p2,
+                                 const PnGePoint& p3, const PnGePoint& p4,
+                                 const PnGePoint& arcPoint, short horizontal,
+                                 PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                 short option, short userText, const char* text);
+    // The length of the arc about centre from startAngle to endAngle, its
+    // dimension arc and text through textPoint. Null for a radius below the
+    // geometry tolerance.
+    PnDbEntity* CreateArcLengthDim(PnDbPart* part, const PnGePoint& centre, double radius,
+                                   double startAngle, double endAngle, const PnGePoint& textPoint,
+                                   PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                   short userText, short horizontal, const char* text);
     // The arrays are copied.
     PnDbSymbolTableRecord* CreateHatchPattern(PnDbHatchPatternTable* table, const std::string& name,
                                               int lines, double* angles, PnGePoint* origins,
