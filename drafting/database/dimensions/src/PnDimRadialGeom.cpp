@@ -20,52 +20,57 @@ constexpr double kPi = 3.141592653589793;
 
 // The named points of the layouts; U is the radial unit vector, A the
 // arrow size and t = 1.5 A.
-enum Pt : std::uint8_t {
-    kNo,     // the origin (an unset line)
-    kC,      // centre
-    kPa,     // C - r U, the far end of the diameter
-    kPb,     // C + r U, the near end
-    kPaOut,  // Pa - t U
-    kPbOut,  // Pb + t U
-    kPaIn,   // Pa + A U
-    kPbIn,   // Pb - A U
-    kQ,      // elbow of the horizontal text, or the entry into its box
-    kR1,     // entry into the grown box
-    kR2,     // exit from it
-    kT1,     // text end towards C
-    kT2,     // text end away from C
-    kE,      // T2 when it lies beyond Pb, else Pb
-    kPbOutT, // Pb + t U, or T2 when the text reaches beyond it
-    kPaOutT, // Pa - t U, or T1 when the text reaches beyond it
+enum class Pt : std::uint8_t {
+    PtNo,     // the origin (an unset line)
+    PtC,      // centre
+    PtPa,     // C - r U, the far end of the diameter
+    PtPb,     // C + r U, the near end
+    PtPaOut,  // Pa - t U
+    PtPbOut,  // Pb + t U
+    PtPaIn,   // Pa + A U
+    PtPbIn,   // Pb - A U
+    PtQ,      // elbow of the horizontal text, or the entry into its box
+    PtR1,     // entry into the grown box
+    PtR2,     // exit from it
+    PtT1,     // text end towards C
+    PtT2,     // text end away from C
+    PtE,      // T2 when it lies beyond Pb, else Pb
+    PtPbOutT, // Pb + t U, or T2 when the text reaches beyond it
+    PtPaOutT, // Pa - t U, or T1 when the text reaches beyond it
 };
 
-// Conditions; kLoc compares GfStatusOfLocate(x, a, b) with v.
-enum Cond : std::uint8_t {
-    kTrue,
-    kTltR,     // t < r
-    kCl1,      // centre line 1
-    kCl0,      // centre line 0
-    kClear,    // the text box is clear of the radial line
-    kCQleR,    // |CQ| <= r
-    kCQleRt,   // |CQ| <= r + t
-    kCT1leRt,  // |CT1| <= r + t
-    kCT2leRt,  // |CT2| <= r + t
-    kCT2ltRmt, // |CT2| < r - t
-    kCR1geRmt, // |CR1| >= r - t
-    kCR2geRmt, // |CR2| >= r - t
-    kR1UleA,   // (R1 - C).U <= A
-    kLoc,
+// Conditions; IfLoc compares GfStatusOfLocate(x, a, b) with v.
+enum class Cond : std::uint8_t {
+    IfTrue,
+    IfTltR,     // t < r
+    IfCl1,      // centre line 1
+    IfCl0,      // centre line 0
+    IfClear,    // the text box is clear of the radial line
+    IfCQleR,    // |CQ| <= r
+    IfCQleRt,   // |CQ| <= r + t
+    IfCT1leRt,  // |CT1| <= r + t
+    IfCT2leRt,  // |CT2| <= r + t
+    IfCT2ltRmt, // |CT2| < r - t
+    IfCR1geRmt, // |CR1| >= r - t
+    IfCR2geRmt, // |CR2| >= r - t
+    IfR1UleA,   // (R1 - C).U <= A
+    IfLoc,
 };
+
+using enum Pt;
+using enum Cond;
 
 struct Test {
-    Cond cond = kTrue;
+    Cond cond = IfTrue;
     bool want = true;
-    Pt x = kNo, a = kNo, b = kNo;
+    Pt x = PtNo, a = PtNo, b = PtNo;
     std::int8_t v = 0;
 };
 
 // Which kinds a row serves.
-enum Kinds : std::uint8_t { kBoth, kDia, kRad };
+enum class Kinds : std::uint8_t { ForBoth, ForDia, ForRad };
+
+using enum Kinds;
 
 // mode 0: nothing; -1: stop before any geometry.
 struct Row {
@@ -77,168 +82,176 @@ struct Row {
 };
 
 constexpr Test Is(Cond c) {
-    return {c, true, kNo, kNo, kNo, 0};
+    return {c, true, PtNo, PtNo, PtNo, 0};
 }
 constexpr Test Not(Cond c) {
-    return {c, false, kNo, kNo, kNo, 0};
+    return {c, false, PtNo, PtNo, PtNo, 0};
 }
 constexpr Test Loc(Pt x, Pt a, Pt b, int v) {
-    return {kLoc, true, x, a, b, static_cast<std::int8_t>(v)};
+    return {IfLoc, true, x, a, b, static_cast<std::int8_t>(v)};
 }
 
 // Horizontal text well outside the circle (by the case of the elbow).
 constexpr Row kZoneA[] = {
-    {0, kBoth, {}, kNo, kNo, kNo, kNo, -1},
-    {1, kDia, {Is(kCl1), Is(kTltR)}, kPa, kQ, kNo, kNo, 1},
-    {1, kRad, {Is(kCl1), Is(kTltR)}, kC, kQ, kNo, kNo, 8},
-    {1, kDia, {Is(kCl1)}, kPaOut, kQ, kNo, kNo, 3},
-    {1, kRad, {Is(kCl1)}, kC, kQ, kNo, kNo, 5},
-    {1, kDia, {}, kPaOut, kPa, kPb, kQ, 4},
-    {1, kRad, {}, kPb, kQ, kNo, kNo, 5},
-    {2, kBoth, {Is(kCl1), Is(kTltR)}, kC, kQ, kNo, kNo, 8},
-    {2, kBoth, {Is(kCl1)}, kC, kQ, kNo, kNo, 5},
-    {2, kBoth, {}, kPb, kQ, kNo, kNo, 5},
-    {3, kBoth, {}, kPa, kQ, kNo, kNo, 7},
+    {0, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, -1},
+    {1, ForDia, {Is(IfCl1), Is(IfTltR)}, PtPa, PtQ, PtNo, PtNo, 1},
+    {1, ForRad, {Is(IfCl1), Is(IfTltR)}, PtC, PtQ, PtNo, PtNo, 8},
+    {1, ForDia, {Is(IfCl1)}, PtPaOut, PtQ, PtNo, PtNo, 3},
+    {1, ForRad, {Is(IfCl1)}, PtC, PtQ, PtNo, PtNo, 5},
+    {1, ForDia, {}, PtPaOut, PtPa, PtPb, PtQ, 4},
+    {1, ForRad, {}, PtPb, PtQ, PtNo, PtNo, 5},
+    {2, ForBoth, {Is(IfCl1), Is(IfTltR)}, PtC, PtQ, PtNo, PtNo, 8},
+    {2, ForBoth, {Is(IfCl1)}, PtC, PtQ, PtNo, PtNo, 5},
+    {2, ForBoth, {}, PtPb, PtQ, PtNo, PtNo, 5},
+    {3, ForBoth, {}, PtPa, PtQ, PtNo, PtNo, 7},
 };
 
 // Horizontal text close outside (by the case of the box entry).
 constexpr Row kZoneB[] = {
-    {1, kBoth, {Is(kTltR), Is(kCQleR)}, kNo, kNo, kNo, kNo, 0},
-    {1, kDia, {Is(kTltR), Is(kCl1)}, kPa, kQ, kNo, kNo, 1},
-    {1, kRad, {Is(kTltR), Is(kCl1)}, kC, kQ, kNo, kNo, 8},
-    {1, kBoth, {Is(kTltR), Is(kCQleRt)}, kNo, kNo, kNo, kNo, 0},
-    {1, kDia, {Is(kTltR)}, kPaOut, kPa, kPb, kQ, 4},
-    {1, kRad, {Is(kTltR)}, kPb, kQ, kNo, kNo, 5},
-    {1, kBoth, {Is(kCQleRt)}, kNo, kNo, kNo, kNo, 0},
-    {1, kDia, {Is(kCl1)}, kPaOut, kQ, kNo, kNo, 3},
-    {1, kRad, {Is(kCl1)}, kC, kQ, kNo, kNo, 5},
-    {1, kDia, {}, kPaOut, kPa, kPb, kQ, 4},
-    {1, kRad, {}, kPb, kQ, kNo, kNo, 5},
-    {2, kBoth, {Is(kCQleR)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {Is(kCl1), Is(kTltR)}, kC, kQ, kNo, kNo, 8},
-    {2, kBoth, {Is(kCl1)}, kC, kQ, kNo, kNo, 5},
-    {2, kBoth, {Is(kCQleRt)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {}, kPb, kQ, kNo, kNo, 5},
-    {3, kBoth, {}, kPa, kQ, kNo, kNo, 7},
-    {0, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {1, ForBoth, {Is(IfTltR), Is(IfCQleR)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForDia, {Is(IfTltR), Is(IfCl1)}, PtPa, PtQ, PtNo, PtNo, 1},
+    {1, ForRad, {Is(IfTltR), Is(IfCl1)}, PtC, PtQ, PtNo, PtNo, 8},
+    {1, ForBoth, {Is(IfTltR), Is(IfCQleRt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForDia, {Is(IfTltR)}, PtPaOut, PtPa, PtPb, PtQ, 4},
+    {1, ForRad, {Is(IfTltR)}, PtPb, PtQ, PtNo, PtNo, 5},
+    {1, ForBoth, {Is(IfCQleRt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForDia, {Is(IfCl1)}, PtPaOut, PtQ, PtNo, PtNo, 3},
+    {1, ForRad, {Is(IfCl1)}, PtC, PtQ, PtNo, PtNo, 5},
+    {1, ForDia, {}, PtPaOut, PtPa, PtPb, PtQ, 4},
+    {1, ForRad, {}, PtPb, PtQ, PtNo, PtNo, 5},
+    {2, ForBoth, {Is(IfCQleR)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {Is(IfCl1), Is(IfTltR)}, PtC, PtQ, PtNo, PtNo, 8},
+    {2, ForBoth, {Is(IfCl1)}, PtC, PtQ, PtNo, PtNo, 5},
+    {2, ForBoth, {Is(IfCQleRt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {}, PtPb, PtQ, PtNo, PtNo, 5},
+    {3, ForBoth, {}, PtPa, PtQ, PtNo, PtNo, 7},
+    {0, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 // Horizontal text inside the circle (by the case of the pick point).
 constexpr Row kZoneC[] = {
-    {1, kBoth, {Not(kTltR)}, kNo, kNo, kNo, kNo, 0},
-    {1, kBoth, {Is(kCR2geRmt)}, kNo, kNo, kNo, kNo, 0},
-    {1, kBoth, {Is(kCR1geRmt)}, kNo, kNo, kNo, kNo, 0},
-    {1, kDia, {Is(kCl1)}, kPa, kR1, kR2, kPb, 2},
-    {1, kRad, {Is(kCl1)}, kC, kR1, kR2, kPb, 9},
-    {1, kBoth, {}, kR2, kPb, kNo, kNo, 8},
-    {2, kBoth, {Not(kTltR)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {Is(kCR2geRmt)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {Is(kR1UleA)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {Is(kCl1)}, kC, kR1, kR2, kPb, 9},
-    {2, kBoth, {}, kR2, kPb, kNo, kNo, 8},
-    {3, kBoth, {}, kPa, kR1, kNo, kNo, 7},
-    {0, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {1, ForBoth, {Not(IfTltR)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForBoth, {Is(IfCR2geRmt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForBoth, {Is(IfCR1geRmt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForDia, {Is(IfCl1)}, PtPa, PtR1, PtR2, PtPb, 2},
+    {1, ForRad, {Is(IfCl1)}, PtC, PtR1, PtR2, PtPb, 9},
+    {1, ForBoth, {}, PtR2, PtPb, PtNo, PtNo, 8},
+    {2, ForBoth, {Not(IfTltR)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {Is(IfCR2geRmt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {Is(IfR1UleA)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {Is(IfCl1)}, PtC, PtR1, PtR2, PtPb, 9},
+    {2, ForBoth, {}, PtR2, PtPb, PtNo, PtNo, 8},
+    {3, ForBoth, {}, PtPa, PtR1, PtNo, PtNo, 7},
+    {0, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 // Aligned text, both rays meet the curve; t < r.
 constexpr Row kCase1Small[] = {
-    {1, kDia, {Is(kClear), Is(kCl1)}, kPa, kE, kNo, kNo, 1},
-    {1, kRad, {Is(kClear), Is(kCl1)}, kC, kE, kNo, kNo, 8},
-    {1, kBoth, {Is(kClear), Is(kCT2leRt)}, kT1, kPb, kNo, kNo, 8},
-    {1, kDia, {Is(kClear)}, kPaOut, kPa, kPb, kE, 4},
-    {1, kRad, {Is(kClear)}, kPb, kT2, kNo, kNo, 5},
-    {1, kDia, {Loc(kT1, kC, kPb, 1), Is(kCl1)}, kPa, kT1, kNo, kNo, 1},
-    {1, kRad, {Loc(kT1, kC, kPb, 1), Is(kCl1)}, kC, kT1, kNo, kNo, 8},
-    {1, kBoth, {Loc(kT1, kC, kPb, 1), Is(kCT1leRt)}, kNo, kNo, kNo, kNo, 0},
-    {1, kDia, {Loc(kT1, kC, kPb, 1)}, kPaOut, kPa, kPb, kT1, 4},
-    {1, kRad, {Loc(kT1, kC, kPb, 1)}, kPb, kT1, kNo, kNo, 5},
+    {1, ForDia, {Is(IfClear), Is(IfCl1)}, PtPa, PtE, PtNo, PtNo, 1},
+    {1, ForRad, {Is(IfClear), Is(IfCl1)}, PtC, PtE, PtNo, PtNo, 8},
+    {1, ForBoth, {Is(IfClear), Is(IfCT2leRt)}, PtT1, PtPb, PtNo, PtNo, 8},
+    {1, ForDia, {Is(IfClear)}, PtPaOut, PtPa, PtPb, PtE, 4},
+    {1, ForRad, {Is(IfClear)}, PtPb, PtT2, PtNo, PtNo, 5},
+    {1, ForDia, {Loc(PtT1, PtC, PtPb, 1), Is(IfCl1)}, PtPa, PtT1, PtNo, PtNo, 1},
+    {1, ForRad, {Loc(PtT1, PtC, PtPb, 1), Is(IfCl1)}, PtC, PtT1, PtNo, PtNo, 8},
+    {1, ForBoth, {Loc(PtT1, PtC, PtPb, 1), Is(IfCT1leRt)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {1, ForDia, {Loc(PtT1, PtC, PtPb, 1)}, PtPaOut, PtPa, PtPb, PtT1, 4},
+    {1, ForRad, {Loc(PtT1, PtC, PtPb, 1)}, PtPb, PtT1, PtNo, PtNo, 5},
     {1,
-     kDia,
-     {Loc(kT2, kPaIn, kPbIn, 0), Loc(kT1, kPaIn, kPbIn, 0), Is(kCl1)},
-     kPa,
-     kT1,
-     kT2,
-     kPb,
+     ForDia,
+     {Loc(PtT2, PtPaIn, PtPbIn, 0), Loc(PtT1, PtPaIn, PtPbIn, 0), Is(IfCl1)},
+     PtPa,
+     PtT1,
+     PtT2,
+     PtPb,
      2},
     {1,
-     kRad,
-     {Loc(kT2, kPaIn, kPbIn, 0), Loc(kT1, kPaIn, kPbIn, 0), Is(kCl1), Loc(kT1, kC, kPbIn, 0)},
-     kC,
-     kT1,
-     kT2,
-     kPb,
+     ForRad,
+     {Loc(PtT2, PtPaIn, PtPbIn, 0), Loc(PtT1, PtPaIn, PtPbIn, 0), Is(IfCl1),
+      Loc(PtT1, PtC, PtPbIn, 0)},
+     PtC,
+     PtT1,
+     PtT2,
+     PtPb,
      9},
     {1,
-     kRad,
-     {Loc(kT2, kPaIn, kPbIn, 0), Loc(kT1, kPaIn, kPbIn, 0), Is(kCl1)},
-     kT2,
-     kPb,
-     kNo,
-     kNo,
+     ForRad,
+     {Loc(PtT2, PtPaIn, PtPbIn, 0), Loc(PtT1, PtPaIn, PtPbIn, 0), Is(IfCl1)},
+     PtT2,
+     PtPb,
+     PtNo,
+     PtNo,
      8},
-    {1, kBoth, {Loc(kT2, kPaIn, kPbIn, 0), Loc(kT1, kPaIn, kPbIn, 0)}, kT2, kPb, kNo, kNo, 8},
-    {1, kDia, {Loc(kT2, kPbIn, kPb, 0), Is(kCl1)}, kPaOut, kPa, kPb, kPbOut, 4},
-    {1, kRad, {Loc(kT2, kPbIn, kPb, 0), Is(kCl1)}, kPb, kPbOut, kNo, kNo, 5},
-    {1, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {1,
+     ForBoth,
+     {Loc(PtT2, PtPaIn, PtPbIn, 0), Loc(PtT1, PtPaIn, PtPbIn, 0)},
+     PtT2,
+     PtPb,
+     PtNo,
+     PtNo,
+     8},
+    {1, ForDia, {Loc(PtT2, PtPbIn, PtPb, 0), Is(IfCl1)}, PtPaOut, PtPa, PtPb, PtPbOut, 4},
+    {1, ForRad, {Loc(PtT2, PtPbIn, PtPb, 0), Is(IfCl1)}, PtPb, PtPbOut, PtNo, PtNo, 5},
+    {1, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 // Both rays; t >= r (the arrowheads outside).
 constexpr Row kCase1Big[] = {
-    {1, kDia, {Is(kClear), Is(kCl1)}, kPaOutT, kPbOutT, kNo, kNo, 3},
-    {1, kRad, {Is(kClear), Is(kCl1)}, kC, kT2, kNo, kNo, 5},
-    {1, kDia, {Is(kClear)}, kPaOut, kPa, kPb, kE, 4},
-    {1, kRad, {Is(kClear)}, kPb, kT2, kNo, kNo, 5},
-    {1, kDia, {Loc(kT1, kC, kPbOut, 1), Is(kCl1)}, kPaOut, kT1, kNo, kNo, 3},
-    {1, kRad, {Loc(kT1, kC, kPbOut, 1), Is(kCl1)}, kC, kT1, kNo, kNo, 5},
-    {1, kBoth, {Loc(kT1, kC, kPbOut, 1)}, kPb, kT1, kNo, kNo, 5},
+    {1, ForDia, {Is(IfClear), Is(IfCl1)}, PtPaOutT, PtPbOutT, PtNo, PtNo, 3},
+    {1, ForRad, {Is(IfClear), Is(IfCl1)}, PtC, PtT2, PtNo, PtNo, 5},
+    {1, ForDia, {Is(IfClear)}, PtPaOut, PtPa, PtPb, PtE, 4},
+    {1, ForRad, {Is(IfClear)}, PtPb, PtT2, PtNo, PtNo, 5},
+    {1, ForDia, {Loc(PtT1, PtC, PtPbOut, 1), Is(IfCl1)}, PtPaOut, PtT1, PtNo, PtNo, 3},
+    {1, ForRad, {Loc(PtT1, PtC, PtPbOut, 1), Is(IfCl1)}, PtC, PtT1, PtNo, PtNo, 5},
+    {1, ForBoth, {Loc(PtT1, PtC, PtPbOut, 1)}, PtPb, PtT1, PtNo, PtNo, 5},
     {1,
-     kBoth,
-     {Loc(kT1, kPa, kPb, 0), Loc(kT2, kPa, kPb, 0), Is(kCl1)},
-     kPaOut,
-     kT1,
-     kT2,
-     kPbOut,
+     ForBoth,
+     {Loc(PtT1, PtPa, PtPb, 0), Loc(PtT2, PtPa, PtPb, 0), Is(IfCl1)},
+     PtPaOut,
+     PtT1,
+     PtT2,
+     PtPbOut,
      4},
-    {1, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {1, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 // Only the reference ray meets the curve; t < r.
 constexpr Row kCase2Small[] = {
-    {2, kBoth, {Is(kClear), Is(kCl1)}, kC, kE, kNo, kNo, 8},
-    {2, kBoth, {Is(kClear), Not(kCT2leRt)}, kPb, kT2, kNo, kNo, 5},
-    {2, kBoth, {Is(kClear), Is(kCT2ltRmt)}, kT1, kPb, kNo, kNo, 8},
-    {2, kBoth, {Is(kClear)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {Loc(kT1, kC, kPb, 1), Is(kCl1)}, kC, kT1, kNo, kNo, 8},
-    {2, kBoth, {Loc(kT1, kC, kPb, 1), Not(kCT1leRt)}, kPb, kT1, kNo, kNo, 5},
-    {2, kBoth, {Loc(kT1, kC, kPb, 1)}, kNo, kNo, kNo, kNo, 0},
-    {2, kBoth, {Loc(kT2, kPbIn, kPb, -1), Loc(kT1, kC, kPb, 0)}, kC, kT1, kT2, kPb, 9},
-    {2, kBoth, {Loc(kT2, kPbIn, kPb, 0)}, kPb, kPbOut, kNo, kNo, 5},
-    {2, kBoth, {Loc(kT2, kC, kPbIn, 0)}, kT2, kPb, kNo, kNo, 8},
-    {2, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {2, ForBoth, {Is(IfClear), Is(IfCl1)}, PtC, PtE, PtNo, PtNo, 8},
+    {2, ForBoth, {Is(IfClear), Not(IfCT2leRt)}, PtPb, PtT2, PtNo, PtNo, 5},
+    {2, ForBoth, {Is(IfClear), Is(IfCT2ltRmt)}, PtT1, PtPb, PtNo, PtNo, 8},
+    {2, ForBoth, {Is(IfClear)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {Loc(PtT1, PtC, PtPb, 1), Is(IfCl1)}, PtC, PtT1, PtNo, PtNo, 8},
+    {2, ForBoth, {Loc(PtT1, PtC, PtPb, 1), Not(IfCT1leRt)}, PtPb, PtT1, PtNo, PtNo, 5},
+    {2, ForBoth, {Loc(PtT1, PtC, PtPb, 1)}, PtNo, PtNo, PtNo, PtNo, 0},
+    {2, ForBoth, {Loc(PtT2, PtPbIn, PtPb, -1), Loc(PtT1, PtC, PtPb, 0)}, PtC, PtT1, PtT2, PtPb, 9},
+    {2, ForBoth, {Loc(PtT2, PtPbIn, PtPb, 0)}, PtPb, PtPbOut, PtNo, PtNo, 5},
+    {2, ForBoth, {Loc(PtT2, PtC, PtPbIn, 0)}, PtT2, PtPb, PtNo, PtNo, 8},
+    {2, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 // Only the reference ray; t >= r.
 constexpr Row kCase2Big[] = {
-    {2, kBoth, {Is(kClear), Is(kCl0)}, kPb, kPbOutT, kNo, kNo, 5},
-    {2, kBoth, {Is(kClear)}, kC, kPbOutT, kNo, kNo, 5},
-    {2, kBoth, {Loc(kT1, kC, kPbOut, 1), Not(kCl1)}, kPb, kT1, kNo, kNo, 5},
-    {2, kBoth, {Loc(kT1, kC, kPbOut, 1)}, kC, kT1, kNo, kNo, 5},
-    {2, kBoth, {Loc(kT1, kC, kPb, 0), Loc(kT2, kC, kPb, 0)}, kC, kT1, kT2, kPbOut, 10},
-    {2, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {2, ForBoth, {Is(IfClear), Is(IfCl0)}, PtPb, PtPbOutT, PtNo, PtNo, 5},
+    {2, ForBoth, {Is(IfClear)}, PtC, PtPbOutT, PtNo, PtNo, 5},
+    {2, ForBoth, {Loc(PtT1, PtC, PtPbOut, 1), Not(IfCl1)}, PtPb, PtT1, PtNo, PtNo, 5},
+    {2, ForBoth, {Loc(PtT1, PtC, PtPbOut, 1)}, PtC, PtT1, PtNo, PtNo, 5},
+    {2, ForBoth, {Loc(PtT1, PtC, PtPb, 0), Loc(PtT2, PtC, PtPb, 0)}, PtC, PtT1, PtT2, PtPbOut, 10},
+    {2, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 // Only the opposite ray; neither the kind nor the centre line matters.
 constexpr Row kCase3Small[] = {
-    {3, kBoth, {Is(kClear), Loc(kT1, kPaIn, kC, 1)}, kPa, kT2, kNo, kNo, 7},
-    {3, kBoth, {Is(kClear), Loc(kT1, kPa, kPaIn, 0)}, kPaOut, kT2, kNo, kNo, 6},
-    {3, kBoth, {Not(kClear), Loc(kT1, kPaIn, kC, 1)}, kPa, kT1, kNo, kNo, 7},
-    {3, kBoth, {Not(kClear), Loc(kT1, kPa, kPaIn, 0)}, kPaOut, kPa, kNo, kNo, 6},
-    {3, kBoth, {}, kNo, kNo, kNo, kNo, 0},
+    {3, ForBoth, {Is(IfClear), Loc(PtT1, PtPaIn, PtC, 1)}, PtPa, PtT2, PtNo, PtNo, 7},
+    {3, ForBoth, {Is(IfClear), Loc(PtT1, PtPa, PtPaIn, 0)}, PtPaOut, PtT2, PtNo, PtNo, 6},
+    {3, ForBoth, {Not(IfClear), Loc(PtT1, PtPaIn, PtC, 1)}, PtPa, PtT1, PtNo, PtNo, 7},
+    {3, ForBoth, {Not(IfClear), Loc(PtT1, PtPa, PtPaIn, 0)}, PtPaOut, PtPa, PtNo, PtNo, 6},
+    {3, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0},
 };
 
 constexpr Row kCase3Big[] = {
-    {3, kBoth, {Is(kClear)}, kPaOut, kT2, kNo, kNo, 6},
-    {3, kBoth, {}, kPaOut, kT1, kNo, kNo, 6},
+    {3, ForBoth, {Is(IfClear)}, PtPaOut, PtT2, PtNo, PtNo, 6},
+    {3, ForBoth, {}, PtPaOut, PtT1, PtNo, PtNo, 6},
 };
 
 // The working values of one layout.
@@ -256,37 +269,37 @@ struct Layout {
     PnGePoint Along(double d) const { return C + U * d; }
     PnGePoint At(Pt p) const {
         switch (p) {
-        case kC:
+        case PtC:
             return C;
-        case kPa:
+        case PtPa:
             return Along(-r);
-        case kPb:
+        case PtPb:
             return Along(r);
-        case kPaOut:
+        case PtPaOut:
             return Along(-r - t);
-        case kPbOut:
+        case PtPbOut:
             return Along(r + t);
-        case kPaIn:
+        case PtPaIn:
             return Along(-r + A);
-        case kPbIn:
+        case PtPbIn:
             return Along(r - A);
-        case kQ:
+        case PtQ:
             return Q;
-        case kR1:
+        case PtR1:
             return R1;
-        case kR2:
+        case PtR2:
             return R2;
-        case kT1:
+        case PtT1:
             return T1;
-        case kT2:
+        case PtT2:
             return T2;
-        case kE:
-            return GfStatusOfLocate(T2, C, At(kPb)) == 1 ? T2 : At(kPb);
-        case kPbOutT:
-            return GfStatusOfLocate(T2, C, At(kPbOut)) == 1 ? T2 : At(kPbOut);
-        case kPaOutT:
-            return GfStatusOfLocate(T1, At(kPaOut), C) == -1 ? T1 : At(kPaOut);
-        case kNo:
+        case PtE:
+            return GfStatusOfLocate(T2, C, At(PtPb)) == 1 ? T2 : At(PtPb);
+        case PtPbOutT:
+            return GfStatusOfLocate(T2, C, At(PtPbOut)) == 1 ? T2 : At(PtPbOut);
+        case PtPaOutT:
+            return GfStatusOfLocate(T1, At(PtPaOut), C) == -1 ? T1 : At(PtPaOut);
+        case PtNo:
             break;
         }
         return {};
@@ -295,45 +308,45 @@ struct Layout {
     bool Holds(const Test& c) const {
         bool v = true;
         switch (c.cond) {
-        case kTrue:
+        case IfTrue:
             break;
-        case kTltR:
+        case IfTltR:
             v = t < r;
             break;
-        case kCl1:
+        case IfCl1:
             v = centerLine == 1;
             break;
-        case kCl0:
+        case IfCl0:
             v = centerLine == 0;
             break;
-        case kClear:
+        case IfClear:
             v = clear;
             break;
-        case kCQleR:
+        case IfCQleR:
             v = FromC(Q) <= r;
             break;
-        case kCQleRt:
+        case IfCQleRt:
             v = FromC(Q) <= r + t;
             break;
-        case kCT1leRt:
+        case IfCT1leRt:
             v = FromC(T1) <= r + t;
             break;
-        case kCT2leRt:
+        case IfCT2leRt:
             v = FromC(T2) <= r + t;
             break;
-        case kCT2ltRmt:
+        case IfCT2ltRmt:
             v = FromC(T2) < r - t;
             break;
-        case kCR1geRmt:
+        case IfCR1geRmt:
             v = FromC(R1) >= r - t;
             break;
-        case kCR2geRmt:
+        case IfCR2geRmt:
             v = FromC(R2) >= r - t;
             break;
-        case kR1UleA:
+        case IfR1UleA:
             v = (R1 - C).DotProduct(U) <= A;
             break;
-        case kLoc:
+        case IfLoc:
             v = GfStatusOfLocate(At(c.x), At(c.a), At(c.b)) == c.v;
             break;
         }
@@ -341,9 +354,9 @@ struct Layout {
     }
     // The first row of case k for this kind whose tests all hold.
     const Row* Pick(std::span<const Row> rows, int k) const {
-        const Kinds mine = dimType == 207 ? kDia : kRad;
+        const Kinds mine = dimType == 207 ? ForDia : ForRad;
         for (const Row& row : rows) {
-            if (row.k != k || (row.kinds != kBoth && row.kinds != mine))
+            if (row.k != k || (row.kinds != ForBoth && row.kinds != mine))
                 continue;
             bool all = true;
             for (const Test& c : row.tests)
@@ -369,9 +382,9 @@ struct Outputs {
 };
 
 void Emit(const Layout& g, const Row& row, const PnGePoint& first, Outputs& o) {
-    const PnGeLine l1 = row.l1s == kNo ? PnGeLine() : PnGeLine(g.At(row.l1s), g.At(row.l1e));
-    const PnGeLine l2 = row.l2s == kNo ? PnGeLine() : PnGeLine(g.At(row.l2s), g.At(row.l2e));
-    Gf_EnqLineArrow(row.mode, first, g.At(kPb), l1, l2, o.arrow, o.lineCount, o.arcCount, o.lines,
+    const PnGeLine l1 = row.l1s == PtNo ? PnGeLine() : PnGeLine(g.At(row.l1s), g.At(row.l1e));
+    const PnGeLine l2 = row.l2s == PtNo ? PnGeLine() : PnGeLine(g.At(row.l2s), g.At(row.l2e));
+    Gf_EnqLineArrow(row.mode, first, g.At(PtPb), l1, l2, o.arrow, o.lineCount, o.arcCount, o.lines,
                     o.arcs, o.curves, o.state1, o.state2, o.m1, o.m2);
 }
 
@@ -392,9 +405,9 @@ int Aligned(std::span<const Row> small, std::span<const Row> big, int k, short d
     g.t = 1.5 * g.A;
     Text(g, box);
     const Row* row = g.Pick(g.t < r ? small : big, k);
-    static const Row none{0, kBoth, {}, kNo, kNo, kNo, kNo, 0};
+    static const Row none{0, ForBoth, {}, PtNo, PtNo, PtNo, PtNo, 0};
     // Case 2 hands the origin as the far point: none of its modes reads it.
-    Emit(g, row ? *row : none, k == 2 ? PnGePoint() : g.At(kPa), o);
+    Emit(g, row ? *row : none, k == 2 ? PnGePoint() : g.At(PtPa), o);
     return 1;
 }
 
@@ -514,7 +527,7 @@ void GfEnqDiaLineHor(short dimType, short centerLine, short arcType, PnGePoint C
         if (!row || row->mode < 0)
             return;
         GfEnqDiaHorLeader(g.Q, box, lineCount, lines);
-        Emit(g, *row, g.At(kPa), o);
+        Emit(g, *row, g.At(PtPa), o);
         return;
     }
     g.U = C.UnitVector(pick);
@@ -532,7 +545,7 @@ void GfEnqDiaLineHor(short dimType, short centerLine, short arcType, PnGePoint C
         gpDimVar->ArrowMode = 0;
         return;
     }
-    Emit(g, *row, g.At(kPa), o);
+    Emit(g, *row, g.At(PtPa), o);
 }
 
 int GfEnqDiameterCase_1(short dimType, short centerLine, PnGePoint C, double r, PnGeVector U,
