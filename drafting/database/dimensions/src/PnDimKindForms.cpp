@@ -1,8 +1,11 @@
 #include "PnDimKindForms.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "pnshape/PnGeArc.h"
 #include "pnstore/PnDimFormat.h"
+#include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnDimVar.h"
 
 namespace pndim {
@@ -18,8 +21,8 @@ PnGePoint BoxMiddle(const PnGePoint* box) {
 }
 
 void AfterLoad(PnDbDimension& dim, PnDbModel*) {
-    // The model computes the boxes again once it has linked the symbol
-    // arrows; an unlinked one draws nothing meanwhile.
+    // The style block's reader has already made a user arrow whose symbol
+    // is not there a plain one: no arrow waits for its symbol here.
     dim.SetMBox();
 }
 
@@ -78,6 +81,37 @@ void SavedText::Restore(PsDimText& text, PnGePoint& p) const {
     p = pick;
 }
 
-void ShowRubberband(const PnDbDimension&) {}
+void ShowRubberband(const PnDbDimension& dim) {
+    // Room for every layout of these kinds with its text box edges.
+    PnGeLine lines[20];
+    PnGeArc arcs[20];
+    int nl = 0, na = 0;
+    short ext1 = -1, ext2 = -1;
+    PnPtrList others;
+    if (gpDimVar)
+        gpDimVar->ArrowFill.flags = 0;
+    dim.EnqDim(&nl, &na, lines, arcs, others, ext1, ext2, 0);
+    nl = std::clamp(nl, 0, 16);
+    na = std::clamp(na, 0, 20);
+    if (dim.Text())
+        AppendBoxEdges(dim.Text()->box, &nl, lines);
+    if (gpRubberband) {
+        for (int i = 0; i < nl; ++i)
+            gpRubberband->AddRubberband(lines[i]);
+        for (int i = 0; i < na; ++i)
+            gpRubberband->AddRubberband(arcs[i]);
+    }
+    for (POSITION p = others.GetHeadPosition(); p;) {
+        auto* e = static_cast<PnGeEntity*>(others.GetNext(p));
+        auto* curve = dynamic_cast<PnGeCurve*>(e);
+        // A spline joins the rubber band for good; copies leave ours to us.
+        const bool taken = gpRubberband && curve && curve->EntType() == kPeSplineEnt &&
+                           gpRubberband->AddRubberband(*curve);
+        if (!taken)
+            delete e;
+    }
+    if (gpRubberband)
+        gpRubberband->DrawRubberband(1);
+}
 
 } // namespace pndim

@@ -17,8 +17,7 @@ namespace pndim {
 void AppendBoxEdges(const PnGePoint* box, int* lineCount, PnGeLine* lines);
 // The mean of the four corners, z 0.
 PnGePoint BoxMiddle(const PnGePoint* box);
-// A symbol arrow whose symbol is not linked yet leaves the box to the
-// model (which links the arrows after loading); else the box.
+// The end of loading: the box.
 void AfterLoad(PnDbDimension& dim, PnDbModel* model);
 
 // The text after a change of geometry: the value (an automatic text's),

@@ -15,6 +15,7 @@
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDimAngular.h"
 #include "pnstore/PnDimFormat.h"
+#include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnDimRadial.h"
 #include "pnstore/PnDimVar.h"
 
@@ -156,6 +157,53 @@ TEST_F(DimDiameterCreate, ArcLength) {
     EXPECT_EQ(gpDbSystem->CreateArcLengthDim(nullptr, P(0, 0), 0, 0, 90, P(9, 9), nullptr,
                                              tm.Layer0(), 0, 0, nullptr),
               nullptr);
+}
+
+// The drafting tool's last step: the text dragged with the rubber band
+// following the cursor, then placed where it is let go.
+TEST_F(DimDiameterCreate, DraggingTheTextShowsTheRubberBand) {
+    PnRubberband band;
+    PnRubberband* const saved = gpRubberband;
+    gpRubberband = &band;
+    int shown = 0;
+    band.painter = [&](const PnRubberband::Curves&, const PnRubberband::Curves& draw) {
+        shown = static_cast<int>(draw.size());
+    };
+    auto* a = dynamic_cast<PnDbAngularDim*>(
+        gpDbSystem->CreateAngularDim(nullptr, P(2, 0), P(30, 0), P(1, 1), P(20, 20), P(20, 8), 0,
+                                     nullptr, nullptr, 0, 0, nullptr));
+    ASSERT_NE(a, nullptr);
+    const PnGePoint pick = a->PickPt();
+    // Far out the arrows sit inside the arc; close to the vertex the arc is
+    // too short for them and they go outside; each state leaves the
+    // dimension as it was.
+    const struct {
+        PnGePoint cursor;
+        int state;
+    } states[] = {{P(25, 10), 1}, {P(3.5, 1.5), 3}, {P(25, 30), 3}};
+    for (const auto& st : states) {
+        a->MoveTextLineMotion(st.cursor, 0);
+        EXPECT_EQ(gpDimVar->ArcArrowState, st.state) << st.cursor.x;
+        EXPECT_NEAR(gpDimVar->DimArc1.Radius(), P(0, 0).DistanceTo(st.cursor), 1e-9);
+        ASSERT_FALSE(band.Shown().empty());
+        EXPECT_EQ(shown, static_cast<int>(band.Shown().size()));
+        EXPECT_TRUE(a->PickPt() == pick);
+    }
+    short free = 0;
+    a->MoveTextLine(P(25, 10), 0, free);
+    EXPECT_TRUE(a->PickPt() == P(25, 10));
+
+    // A radius dimension dragged around its circle: the line follows.
+    auto* r = dynamic_cast<PnDbDiameterDim*>(gpDbSystem->CreateDiameterDim(
+        nullptr, P(0, 0), 5.0, 0, 360, P(9, 0), 0, 206, 1, 1, nullptr, tm.Layer0(), 0, nullptr));
+    ASSERT_NE(r, nullptr);
+    for (const PnGePoint cursor : {P(0, 12), P(-12, 0), P(2, 1)}) {
+        r->MoveTextLineMotion(cursor, 0);
+        EXPECT_TRUE(gpDimVar->ArrowPt2.IsEqualTo(P(0, 0) + P(0, 0).UnitVector(cursor) * 5.0, 1e-9))
+            << cursor.x;
+        EXPECT_GE(band.Shown().size(), 5u) << "the line and the four box edges";
+    }
+    gpRubberband = saved;
 }
 
 } // namespace

@@ -521,6 +521,83 @@ PnDbEntity* PnDbSystem::CreateAttrib(PnDbPart* part, const std::string& text,
                           mirror, s2, s1, flag, p);
 }
 
+// ---- dimensions ------------------------------------------------------------------
+
+PnDbEntity* PnDbSystem::CreateLinearDim(PnDbPart* part, const PnGePoint& first,
+                                        const PnGePoint& second, const PnGePoint& textPoint,
+                                        short kind, short rule, PnDbDimStyleTableRecord* style,
+                                        PnDbLayerTableRecord* layer, short horizontal,
+                                        short directionGiven, short localData,
+                                        const PsDimStyleRecordData* data, short userText,
+                                        const char* text) {
+    if (!m_pCurModel || !gpDimVar || !Finite(first) || !Finite(second) || !Finite(textPoint))
+        return nullptr;
+    PnDimVar& v = *gpDimVar;
+    v.CurDimKind = kind;
+    v.DirectionMode = rule;
+    v.TextBuffer = _D_BUFFER();
+    const bool typed = userText && kind == 201 && text;
+    if (typed)
+        std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", text);
+    if (kind < 201 || kind > 205 || (kind != 205 && first.IsEqualTo(second, gvGeoTol)))
+        return nullptr;
+    PnDbDimStyleTable* table = m_pCurModel->DimStyleTable();
+    if (!style && table)
+        style = static_cast<PnDbDimStyleTableRecord*>(table->CurRecord());
+    if (!style)
+        return nullptr;
+    const short k = static_cast<short>(kind - 200);
+    const PsDimStyleRecordData* block = localData && data ? data : style->GetData(k);
+    // The creation steps read the current style: the chosen one is made
+    // current for them.
+    PnDbSymbolTableRecord* wasCurrent = table ? table->CurRecord() : nullptr;
+    if (table && wasCurrent != style)
+        table->SetCurRecord(style);
+    PnGeVector& dir = v.DimDir;
+    if (!directionGiven)
+        GfVecInclined(first, second, rule, &dir, 1);
+    PnGePoint a = first, b = second, at = textPoint;
+    double length = 0.0;
+    int measured = 0;
+    if (kind == 201) {
+        measured = GfSecondSingle(a, b, rule, dir, &length, 1, typed ? 1 : 0);
+    } else if (kind == 205) {
+        measured = GfSecondCoord(a, b, &dir, &length);
+        at = GfCoordCursorPoint(b, dir, at, 0.0);
+    } else {
+        measured = GfSecondChain(a, b, &dir, &length);
+    }
+    if (table && wasCurrent != style)
+        table->SetCurRecord(wasCurrent);
+    if (!measured)
+        return nullptr;
+    GfTransPoints(at.x, at.y, 4, v.TextValue.box);
+    const short commas = gp ? gp->m_nDimComma : 0;
+    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short unit = block->data.Unit;
+    const PnDbTextStyleTableRecord* textStyle = style->TextStyle(k);
+    const short doubleByte = GfIsDoubleByteFont(textStyle ? textStyle->EngFontName() : "");
+    PsDimText* record =
+        GfMakeTextAttribute(at, GfGetDimAngle(dir, kind), &v.TextBuffer, &v.TextValue, &v.TextRatio,
+                            typed ? 1 : 0, doubleByte, showUnit, unit, commas);
+    short right = 1, inner = 1;
+    GfGetPosDimText(first, second, at, right, inner, rule, dir);
+    PnDbLinearDim* dim = nullptr;
+    // A chain member is made of its own class: the model database reads
+    // code 205 back as one.
+    if (kind == 205)
+        dim = new PnDbCoLinearDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer,
+                                  record, block, style, commas, showUnit, horizontal, right, inner,
+                                  kind, first, second, at, length, 0.0, rule, dir);
+    else
+        dim = new PnDbLinearDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer,
+                                record, block, style, commas, showUnit, horizontal, right, inner,
+                                kind, first, second, at, length, rule, dir);
+    if (localData && data)
+        dim->SetAllLocalFlag(1);
+    return Added(m_pCurModel, dim, part);
+}
+
 // ---- radius, diameter, angular and arc-length dimensions -----------------
 
 namespace {

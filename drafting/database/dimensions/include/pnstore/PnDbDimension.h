@@ -50,6 +50,9 @@ public:
                   short showUnit, short horizontal, short rightSide, short innerSide);
     ~PnDbDimension() override;
     PnDbDimension(const PnDbDimension&) = delete;
+    // Every kind is a dimension entity (type 7): the part files it in its
+    // dimension list.
+    PeEntityType EntType() const override { return static_cast<PeEntityType>(7); }
     PnDbDimension& operator=(const PnDbDimension&) = delete;
 
     // The record forms; each kind writes its own fields after these. The

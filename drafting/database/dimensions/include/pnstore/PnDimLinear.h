@@ -86,6 +86,12 @@ PNSTORE_EXPORT void GfTransPoints(double dx, double dy, int n, PnGePoint* points
 PNSTORE_EXPORT PnGeVector GfSlantedExtDir(const PnGeVector& n, double extSlantDeg, int kind,
                                           double* factor);
 
+// The feet of the extension lines on the dimension line through pick, as
+// the layout of the kind draws them.
+PNSTORE_EXPORT void GfLinearDimFeet(const PnGePoint& p1, const PnGePoint& p2, const PnGePoint& pick,
+                                    const PnGeVector& dir, double extSlant, int kind, PnGePoint& f1,
+                                    PnGePoint& f2);
+
 // Horizontal (201), vertical (202), aligned (203) and one-sided (204)
 // dimensions; the chain member (205) derives from it.
 class PNSTORE_EXPORT PnDbLinearDim : public PnDbDimension {
@@ -118,6 +124,8 @@ public:
     short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                 int& kind) override;
     short _EntType() const override { return DimType(); }
+    // The model database's factory gives the kind by its record code.
+    void SetFileCode(std::int16_t code) override { m_nDimType = code; }
     // All moves are checked before any is made: a refused one leaves the
     // dimension as it was.
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
@@ -166,13 +174,19 @@ protected:
     // The text re-derived from the points (value, limits, box around
     // PickPt or the given offset).
     void RebuildText(bool measure, bool valueWidth, const PnGePoint& offset);
-    // The rubber band of a text at p with the bend given.
+    // The rubber band of the geometry as it stands, with the bend given.
     void DrawRubber(short bent, double bendLength);
+    // The box laid out for the kind's text angle at p; p the pick point.
+    void PlaceTextAt(const PnGePoint& p);
+    // A location flag of a text placed by the user goes back to automatic.
+    void ReleaseLocFlag();
+    // After the points moved: direction, value, text angle, side flags,
+    // text (the value width too when a definition point moved), box.
+    void Rederive(short mask);
     void WriteFields(PnArchive& ar, bool withZ, bool mdb, bool oldCode) const;
     void ReadFields(PnArchive& ar, bool withZ, bool mdb, bool oldCode);
-    // Loading's end: a symbol arrow still unlinked raises the model's flag
-    // instead of the box.
-    void AfterLoad(PnDbModel* model, bool box);
+    // Loading's end: the style bound again, the box when asked.
+    void AfterLoad(bool box);
 
     std::int16_t m_nDimType = 201;
     PnGePoint m_StartPt;
@@ -227,5 +241,9 @@ public:
     short GetExtLine(PnGeLine& line) const;
 
 private:
+    // The chain members starting where the base member (start and end at
+    // s0) was moved start there again.
+    void DragChain(const PnGePoint& s0, const PnGePoint& e0, const PnGeVector& v);
+
     double m_dLengthBent = 0.0;
 };

@@ -97,6 +97,8 @@ public:
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
     void UpdateWithDrawScale(double scale) override;
     short CheckPointOnVtx(const PnGePoint&, double) override { return 0; }
+    // The model database's entity code is the kind.
+    void SetFileCode(std::int16_t code) override { m_nDimType = code; }
 
     short DimType() const { return m_nDimType; }
     short ArcType() const { return m_nArcType; }

@@ -292,6 +292,17 @@ public:
                            double angle, short mirror, const PnGePoint& p, std::int16_t colour,
                            PnDbLinetypeTableRecord* ltype, double width, double scale,
                            PnDbLayerTableRecord* layer);
+    // A linear (201 to 204) or chain (205) dimension from its two points
+    // and the text point, added to the part: the direction by the rule
+    // unless given in gpDimVar's DimDir, the value measured and printed
+    // (or the user's text, for kind 201), the style's (null: the current
+    // style) block or the given local data. Null for another kind,
+    // coinciding points (not for 205) or a length that cannot be measured.
+    PnDbEntity* CreateLinearDim(PnDbPart* part, const PnGePoint& first, const PnGePoint& second,
+                                const PnGePoint& textPoint, short kind, short rule,
+                                PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                short horizontal, short directionGiven, short localData,
+                                const PsDimStyleRecordData* data, short userText, const char* text);
     PnDbEntity* CreateAttdef(PnDbPart* part, const std::string& text,
                              PnDbTextStyleTableRecord* style, double height, double widthFactor,
                              short fill, double slant, double charGap, double lineGap, short adjust,
