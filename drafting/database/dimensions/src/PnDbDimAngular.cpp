@@ -57,17 +57,6 @@ void DropLocation(PnDbDimension& d) {
         d.SetLocFlag(1);
 }
 
-bool ReadUndo(PnDbDimension& d, char op, PnArchive& ar) {
-    if (op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer) {
-        d.PnDbEntity::UndoDataIO(op, ar, nullptr);
-        return false;
-    }
-    if (op != PnUndo::kEntGeometry)
-        return false;
-    d.PnDbDimension::UndoDataIO(op, ar);
-    return true;
-}
-
 } // namespace
 
 // ---- angular ---------------------------------------------------------------
@@ -142,32 +131,15 @@ void PnDbAngularDim::Serialize(PnArchive& ar) {
 }
 
 Pelor::ErrorStatus PnDbAngularDim::MdbSerialize(PnMdbFiler* filer) {
-    const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
-    PnArchive& ar = *filer;
-    if (ar.IsStoring()) {
-        WriteOwn(ar, true);
-        return status;
-    }
-    ReadOwn(ar, true);
-    pndim::AfterLoad(*this, filer->Model());
-    return status;
+    return pndim::MdbRecord(*this, filer);
 }
 
 void PnDbAngularDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    if (!ReadUndo(*this, op, ar))
-        return;
-    if (ar.IsStoring()) {
-        WriteOwn(ar, GfModel3D() != 0);
-        return;
-    }
-    ReadOwn(ar, GfModel3D() != 0);
-    SetMBox();
+    pndim::UndoRecord(*this, op, ar);
 }
 
 PnDbObject* PnDbAngularDim::_Copy() const {
-    auto* copy = new PnDbAngularDim;
-    copy->SetDataFrom(this);
-    return copy;
+    return pndim::CopyOf(*this);
 }
 
 PnDbObject& PnDbAngularDim::SetDataFrom(const PnDbObject* other) {
@@ -210,10 +182,7 @@ short PnDbAngularDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, Pn
 
 short PnDbAngularDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
                              PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    short shown1 = symbolShown1, shown2 = symbolShown2;
-    PnGeMatrix m1 = symbolXform1, m2 = symbolXform2;
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, shown1, shown2, m1,
-                   m2);
+    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
 }
 
 short PnDbAngularDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
@@ -228,10 +197,6 @@ void PnDbAngularDim::SetMBox() {
 
 short PnDbAngularDim::Draw(PnGL* gl) {
     return DrawKind(gl, true);
-}
-
-void PnDbAngularDim::UpdateWithDrawScale(double scale) {
-    PnDbDimension::UpdateWithDrawScale(scale);
 }
 
 void PnDbAngularDim::MoveTextLine(PnGePoint point, int mode, short& constrain) {
@@ -349,42 +314,6 @@ PnDbArcLengthDim::PnDbArcLengthDim(const PnDbObject* owner, short colour,
     SetMBox();
 }
 
-PnGePoint PnDbArcLengthDim::SetCenterPt(const PnGePoint& p) {
-    const PnGePoint old = m_centre;
-    m_centre = p;
-    return old;
-}
-
-PnGePoint PnDbArcLengthDim::SetPickPt(const PnGePoint& p) {
-    const PnGePoint old = m_pick;
-    m_pick = p;
-    return old;
-}
-
-double PnDbArcLengthDim::SetStartAngle(double v) {
-    const double old = m_dStartAngle;
-    m_dStartAngle = v;
-    return old;
-}
-
-double PnDbArcLengthDim::SetEndAngle(double v) {
-    const double old = m_dEndAngle;
-    m_dEndAngle = v;
-    return old;
-}
-
-double PnDbArcLengthDim::SetRadius(double v) {
-    const double old = m_dRadius;
-    m_dRadius = v;
-    return old;
-}
-
-double PnDbArcLengthDim::SetValue(double v) {
-    const double old = m_dValue;
-    m_dValue = v;
-    return old;
-}
-
 void PnDbArcLengthDim::WriteOwn(PnArchive& ar, bool withZ) const {
     pnent::WritePoint(ar, m_centre, withZ);
     ar << m_dStartAngle << m_dEndAngle << m_dRadius;
@@ -412,32 +341,15 @@ void PnDbArcLengthDim::Serialize(PnArchive& ar) {
 }
 
 Pelor::ErrorStatus PnDbArcLengthDim::MdbSerialize(PnMdbFiler* filer) {
-    const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
-    PnArchive& ar = *filer;
-    if (ar.IsStoring()) {
-        WriteOwn(ar, true);
-        return status;
-    }
-    ReadOwn(ar, true);
-    pndim::AfterLoad(*this, filer->Model());
-    return status;
+    return pndim::MdbRecord(*this, filer);
 }
 
 void PnDbArcLengthDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    if (!ReadUndo(*this, op, ar))
-        return;
-    if (ar.IsStoring()) {
-        WriteOwn(ar, GfModel3D() != 0);
-        return;
-    }
-    ReadOwn(ar, GfModel3D() != 0);
-    SetMBox();
+    pndim::UndoRecord(*this, op, ar);
 }
 
 PnDbObject* PnDbArcLengthDim::_Copy() const {
-    auto* copy = new PnDbArcLengthDim;
-    copy->SetDataFrom(this);
-    return copy;
+    return pndim::CopyOf(*this);
 }
 
 PnDbObject& PnDbArcLengthDim::SetDataFrom(const PnDbObject* other) {
@@ -477,10 +389,7 @@ short PnDbArcLengthDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, 
 
 short PnDbArcLengthDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
                                PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    short shown1 = symbolShown1, shown2 = symbolShown2;
-    PnGeMatrix m1 = symbolXform1, m2 = symbolXform2;
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, shown1, shown2, m1,
-                   m2);
+    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
 }
 
 short PnDbArcLengthDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
@@ -495,10 +404,6 @@ void PnDbArcLengthDim::SetMBox() {
 
 short PnDbArcLengthDim::Draw(PnGL* gl) {
     return DrawKind(gl, true);
-}
-
-void PnDbArcLengthDim::UpdateWithDrawScale(double scale) {
-    PnDbDimension::UpdateWithDrawScale(scale);
 }
 
 void PnDbArcLengthDim::MoveTextLine(PnGePoint point, int mode, short& constrain) {

@@ -3,6 +3,7 @@
 // from the diameter layouts.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "PnDimKindForms.h"
 #include "PnEntityForms.h"
@@ -54,48 +55,6 @@ PnDbDiameterDim::PnDbDiameterDim(const PnDbObject* owner, short colour,
     SetMBox();
 }
 
-short PnDbDiameterDim::SetArcType(short v) {
-    const short old = m_nArcType;
-    m_nArcType = v;
-    return old;
-}
-
-PnGePoint PnDbDiameterDim::SetCenterPt(const PnGePoint& p) {
-    const PnGePoint old = m_centre;
-    m_centre = p;
-    return old;
-}
-
-PnGePoint PnDbDiameterDim::SetPickPt(const PnGePoint& p) {
-    const PnGePoint old = m_pick;
-    m_pick = p;
-    return old;
-}
-
-double PnDbDiameterDim::SetRadius(double v) {
-    const double old = m_dRadius;
-    m_dRadius = v;
-    return old;
-}
-
-double PnDbDiameterDim::SetStartAngle(double v) {
-    const double old = m_dStartAngle;
-    m_dStartAngle = v;
-    return old;
-}
-
-double PnDbDiameterDim::SetEndAngle(double v) {
-    const double old = m_dEndAngle;
-    m_dEndAngle = v;
-    return old;
-}
-
-double PnDbDiameterDim::SetValue(double v) {
-    const double old = m_dValue;
-    m_dValue = v;
-    return old;
-}
-
 // ---- records -------------------------------------------------------------
 
 void PnDbDiameterDim::WriteOwn(PnArchive& ar, bool withZ, bool offsetKind) const {
@@ -138,38 +97,15 @@ void PnDbDiameterDim::Serialize(PnArchive& ar) {
 }
 
 Pelor::ErrorStatus PnDbDiameterDim::MdbSerialize(PnMdbFiler* filer) {
-    const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
-    PnArchive& ar = *filer;
-    if (ar.IsStoring()) {
-        WriteOwn(ar, true, false);
-        return status;
-    }
-    ReadOwn(ar, true, false);
-    pndim::AfterLoad(*this, filer->Model());
-    return status;
+    return pndim::MdbRecord(*this, filer);
 }
 
-void PnDbDiameterDim::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer) {
-        PnDbEntity::UndoDataIO(op, ar, nullptr);
-        return;
-    }
-    if (op != PnUndo::kEntGeometry)
-        return;
-    PnDbDimension::UndoDataIO(op, ar);
-    const bool withZ = GfModel3D() != 0;
-    if (ar.IsStoring()) {
-        WriteOwn(ar, withZ, false);
-        return;
-    }
-    ReadOwn(ar, withZ, false);
-    SetMBox();
+void PnDbDiameterDim::UndoDataIO(char op, PnArchive& ar, void*) {
+    pndim::UndoRecord(*this, op, ar);
 }
 
 PnDbObject* PnDbDiameterDim::_Copy() const {
-    auto* copy = new PnDbDiameterDim;
-    copy->SetDataFrom(this);
-    return copy;
+    return pndim::CopyOf(*this);
 }
 
 PnDbObject& PnDbDiameterDim::SetDataFrom(const PnDbObject* other) {
@@ -211,10 +147,7 @@ short PnDbDiameterDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, P
 
 short PnDbDiameterDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
                               PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    short shown1 = symbolShown1, shown2 = symbolShown2;
-    PnGeMatrix m1 = symbolXform1, m2 = symbolXform2;
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, shown1, shown2, m1,
-                   m2);
+    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
 }
 
 short PnDbDiameterDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
@@ -229,10 +162,6 @@ void PnDbDiameterDim::SetMBox() {
 
 short PnDbDiameterDim::Draw(PnGL* gl) {
     return DrawKind(gl, false);
-}
-
-void PnDbDiameterDim::UpdateWithDrawScale(double scale) {
-    PnDbDimension::UpdateWithDrawScale(scale);
 }
 
 // ---- text ------------------------------------------------------------------

@@ -4,10 +4,14 @@
 // transform, and the rubber band of a text being dragged.
 #include <string>
 
+#include "PnEntityForms.h"
+
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePoint.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDimRecords.h"
+#include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnUndo.h"
 
 class PnDbModel;
 
@@ -50,5 +54,56 @@ struct SavedText {
 
 // The kind's geometry and its text box drawn as the rubber band.
 void ShowRubberband(const PnDbDimension& dim);
+
+// The steps every one of these kinds takes alike, around its own fields
+// (WriteOwn, ReadOwn) and its enquiry (Enquire).
+
+// EnqDim: the enquiry on copies of the arrow symbol state, which stays.
+template <class K>
+short ScratchEnquiry(const K& k, int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                     PnPtrList& others, short& ext1, short& ext2, short mode) {
+    short shown1 = k.symbolShown1, shown2 = k.symbolShown2;
+    PnGeMatrix m1 = k.symbolXform1, m2 = k.symbolXform2;
+    return k.Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, shown1, shown2, m1,
+                     m2);
+}
+
+// The model database record: the base's, then the kind's with z.
+template <class K> Pelor::ErrorStatus MdbRecord(K& k, PnMdbFiler* filer) {
+    const Pelor::ErrorStatus status = k.PnDbDimension::MdbSerialize(filer);
+    PnArchive& ar = *filer;
+    if (ar.IsStoring()) {
+        k.WriteOwn(ar, true);
+        return status;
+    }
+    k.ReadOwn(ar, true);
+    AfterLoad(k, filer->Model());
+    return status;
+}
+
+// The journal's entity form: attributes and layer to the entity, the
+// geometry as the base's record and the kind's (z in a 3D model).
+template <class K> void UndoRecord(K& k, char op, PnArchive& ar) {
+    if (op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer) {
+        k.PnDbEntity::UndoDataIO(op, ar, nullptr);
+        return;
+    }
+    if (op != PnUndo::kEntGeometry)
+        return;
+    k.PnDbDimension::UndoDataIO(op, ar);
+    const bool withZ = GfModel3D() != 0;
+    if (ar.IsStoring()) {
+        k.WriteOwn(ar, withZ);
+        return;
+    }
+    k.ReadOwn(ar, withZ);
+    k.SetMBox();
+}
+
+template <class K> PnDbObject* CopyOf(const K& k) {
+    auto* copy = new K;
+    copy->SetDataFrom(&k);
+    return copy;
+}
 
 } // namespace pndim

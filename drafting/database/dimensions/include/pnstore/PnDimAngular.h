@@ -5,6 +5,7 @@
 // entities. Angles are degrees, counter-clockwise; an arc runs from its
 // start angle to its end angle.
 #include <cstdint>
+#include <utility>
 
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -89,7 +90,6 @@ public:
     // mode 2: onto the bisector; constrain: keeps the arc's radius.
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
-    void UpdateWithDrawScale(double scale) override;
     short CheckPointOnVtx(const PnGePoint&, double) override { return 0; }
     // Onto the bisector of the angle; 1.
     short MoveTextToMiddle() override;
@@ -113,13 +113,14 @@ public:
     double SetValue(double v) { return m_dValue = v; }
     short SetOption(short v) { return m_nOption = v; }
 
-private:
+    // The kind's own parts of its enquiry and records.
     short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                   short& ext1, short& ext2, short mode, short& shown1, short& shown2,
                   PnGeMatrix& m1, PnGeMatrix& m2) const;
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 
+private:
     PnGePoint m_centre;
     PnGePoint m_start[2];
     PnGePoint m_end[2];
@@ -162,7 +163,6 @@ public:
     int DimEntType() const override { return 209; }
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
-    void UpdateWithDrawScale(double scale) override;
     short CheckPointOnVtx(const PnGePoint&, double) override { return 0; }
     // Onto the middle of the measured arc; 1.
     short MoveTextToMiddle() override;
@@ -173,20 +173,21 @@ public:
     double Radius() const { return m_dRadius; }
     PnGePoint PickPt() const { return m_pick; }
     double Value() const { return m_dValue; }
-    PnGePoint SetCenterPt(const PnGePoint& p);
-    PnGePoint SetPickPt(const PnGePoint& p);
-    double SetStartAngle(double v);
-    double SetEndAngle(double v);
-    double SetRadius(double v);
-    double SetValue(double v);
+    PnGePoint SetCenterPt(const PnGePoint& v) { return std::exchange(m_centre, v); }
+    PnGePoint SetPickPt(const PnGePoint& v) { return std::exchange(m_pick, v); }
+    double SetStartAngle(double v) { return std::exchange(m_dStartAngle, v); }
+    double SetEndAngle(double v) { return std::exchange(m_dEndAngle, v); }
+    double SetRadius(double v) { return std::exchange(m_dRadius, v); }
+    double SetValue(double v) { return std::exchange(m_dValue, v); }
 
-private:
+    // The kind's own parts of its enquiry and records.
     short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                   short& ext1, short& ext2, short mode, short& shown1, short& shown2,
                   PnGeMatrix& m1, PnGeMatrix& m2) const;
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 
+private:
     PnGePoint m_centre;
     double m_dStartAngle = 0.0;
     double m_dEndAngle = 0.0;

@@ -8,6 +8,7 @@
 // arc the dimension can point at, and nothing is drawn where the text
 // leaves no room.
 #include <cstdint>
+#include <utility>
 
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -95,7 +96,6 @@ public:
     // The text follows `point` (with constrain: along the radial line).
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
-    void UpdateWithDrawScale(double scale) override;
     short CheckPointOnVtx(const PnGePoint&, double) override { return 0; }
     // The model database's entity code is the kind.
     void SetFileCode(std::int16_t code) override { m_nDimType = code; }
@@ -113,22 +113,25 @@ public:
     short SetDimType(short v) { return m_nDimType = v; }
     short SetSlope(short v) { return m_nSlope = v; }
     short SetCenterLine(short v) { return m_nCenterLine = v; }
-    short SetArcType(short v);
-    PnGePoint SetCenterPt(const PnGePoint& p);
-    PnGePoint SetPickPt(const PnGePoint& p);
-    double SetRadius(double v);
-    double SetStartAngle(double v);
-    double SetEndAngle(double v);
-    double SetValue(double v);
+    short SetArcType(short v) { return std::exchange(m_nArcType, v); }
+    PnGePoint SetCenterPt(const PnGePoint& v) { return std::exchange(m_centre, v); }
+    PnGePoint SetPickPt(const PnGePoint& v) { return std::exchange(m_pick, v); }
+    double SetRadius(double v) { return std::exchange(m_dRadius, v); }
+    double SetStartAngle(double v) { return std::exchange(m_dStartAngle, v); }
+    double SetEndAngle(double v) { return std::exchange(m_dEndAngle, v); }
+    double SetValue(double v) { return std::exchange(m_dValue, v); }
 
-private:
+    // The kind's own parts of its enquiry and records.
     short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                   short& ext1, short& ext2, short mode, short& shown1, short& shown2,
                   PnGeMatrix& m1, PnGeMatrix& m2) const;
+    // offsetKind: the kind as the models before 2.0 store it (less 200).
+    void WriteOwn(PnArchive& ar, bool withZ, bool offsetKind = false) const;
+    void ReadOwn(PnArchive& ar, bool withZ, bool offsetKind = false);
+
+private:
     // The text angle of the current pick point by the slope.
     double SlopeAngle(const PnGePoint& pick) const;
-    void WriteOwn(PnArchive& ar, bool withZ, bool offsetKind) const;
-    void ReadOwn(PnArchive& ar, bool withZ, bool offsetKind);
 
     std::int16_t m_nDimType = 206;
     std::int16_t m_nArcType = 3;
