@@ -69,7 +69,7 @@ struct Geometry {
 TEST(DimAngularGeom, ArcArrowStates) {
     // The arc from 0 to 60 degrees at radius 10 (length 10.47); the extent
     // of each text along it is measured here from its corners.
-    const double s = 0.0, e = 60.0, R = 10.0, W = 60.0;
+    const double s = 0.0, e = 60.0, R1 = 10.0, W = 60.0;
     const struct {
         const char* what;
         double deg, rho, w, h, A;
@@ -91,61 +91,67 @@ TEST(DimAngularGeom, ArcArrowStates) {
         {"on the circle past the end", 75, 10, 3, 2, 1, 5, "s- lo", "", 1},
         {"over the whole arc", 30, 10, 12, 6, 1, 0, "s lo", "", 0},
     };
-    for (const auto& tc : cases) {
-        const Box box(tc.deg, tc.rho, tc.w, tc.h);
-        const double h = 2.0 * std::asin(tc.A / (2.0 * R)) / kDeg;
-        const double stub = h * (gp ? gp->m_dArrowStubFactor : 1.0);
-        // The text's extent as fractions of the sweep, widened by one unit
-        // of arc length when the circle runs through the box.
-        double lo = 1e9, hi = -1e9;
-        bool crossing = false;
-        for (const PnGePoint& c : box.c) {
-            double a = std::atan2(c.y, c.x) / kDeg - s;
-            if (a > 180.0 + W / 2)
-                a -= 360.0;
-            lo = std::min(lo, a / W);
-            hi = std::max(hi, a / W);
-            crossing = crossing ||
-                       (std::hypot(c.x, c.y) - R) * (std::hypot(box.c[0].x, box.c[0].y) - R) < 0;
+    // The same placements scaled up: the states stay (the widening of a
+    // crossed text by one drawing unit shrinks with the scale).
+    for (const double scale : {1.0, 1e4})
+        for (const auto& tc : cases) {
+            const double R = scale * R1;
+            const Box box(tc.deg, tc.rho * scale, tc.w * scale, tc.h * scale);
+            const double A = tc.A * scale;
+            const double h = 2.0 * std::asin(A / (2.0 * R)) / kDeg;
+            const double stub = h * (gp ? gp->m_dArrowStubFactor : 1.0);
+            // The text's extent as fractions of the sweep, widened by one unit
+            // of arc length when the circle runs through the box.
+            double lo = 1e9, hi = -1e9;
+            bool crossing = false;
+            for (const PnGePoint& c : box.c) {
+                double a = std::atan2(c.y, c.x) / kDeg - s;
+                if (a > 180.0 + W / 2)
+                    a -= 360.0;
+                lo = std::min(lo, a / W);
+                hi = std::max(hi, a / W);
+                crossing =
+                    crossing ||
+                    (std::hypot(c.x, c.y) - R) * (std::hypot(box.c[0].x, box.c[0].y) - R) < 0;
+            }
+            if (crossing) {
+                lo -= (1.0 / R) / kDeg / W;
+                hi += (1.0 / R) / kDeg / W;
+            }
+            const auto end = [&](const std::string& n) {
+                if (n == "s")
+                    return s;
+                if (n == "e")
+                    return e;
+                if (n == "s-")
+                    return s - stub;
+                if (n == "e+")
+                    return e + stub;
+                return s + (n == "lo" ? lo : hi) * W;
+            };
+            const auto expectArc = [&](const PnGeArc& got, const std::string& spec) {
+                const auto sp = spec.find(' ');
+                EXPECT_LT(AngleDiff(got.StartAngle(), end(spec.substr(0, sp))), 1e-9) << tc.what;
+                EXPECT_LT(AngleDiff(got.EndAngle(), end(spec.substr(sp + 1))), 1e-9) << tc.what;
+            };
+            Geometry g;
+            g.arrow.type1 = g.arrow.type2 = 1;
+            g.arrow.size = A;
+            GfEnqAngleArrow(P(0, 0), s, e, R, &g.arrow, const_cast<PnGePoint*>(box.c), &g.nl, &g.na,
+                            g.lines, g.arcs, g.curves, g.f1, g.f2, g.m1, g.m2, 0);
+            EXPECT_EQ(gpDimVar->ArcArrowState, tc.state) << tc.what;
+            expectArc(gpDimVar->DimArc1, tc.arc1);
+            if (*tc.arc2)
+                expectArc(gpDimVar->DimArc2, tc.arc2);
+            const int drawn = tc.state >= 1 && tc.state <= 6 ? (*tc.arc2 ? 2 : 1) : 0;
+            EXPECT_EQ(g.na, drawn) << tc.what;
+            // Open heads: two lines each.
+            EXPECT_EQ(g.nl, 2 * tc.heads) << tc.what;
+            for (int i = 0; i < g.na; ++i)
+                EXPECT_EQ(g.arcs[i].ArcType(), kPeArc);
+            EXPECT_TRUE(gpDimVar->ArrowPt1.IsEqualTo(Polar(R, s), 1e-9 * scale));
+            EXPECT_TRUE(gpDimVar->ArrowPt2.IsEqualTo(Polar(R, e), 1e-9 * scale));
         }
-        if (crossing) {
-            lo -= (1.0 / R) / kDeg / W;
-            hi += (1.0 / R) / kDeg / W;
-        }
-        const auto end = [&](const std::string& n) {
-            if (n == "s")
-                return s;
-            if (n == "e")
-                return e;
-            if (n == "s-")
-                return s - stub;
-            if (n == "e+")
-                return e + stub;
-            return s + (n == "lo" ? lo : hi) * W;
-        };
-        const auto expectArc = [&](const PnGeArc& got, const std::string& spec) {
-            const auto sp = spec.find(' ');
-            EXPECT_LT(AngleDiff(got.StartAngle(), end(spec.substr(0, sp))), 1e-9) << tc.what;
-            EXPECT_LT(AngleDiff(got.EndAngle(), end(spec.substr(sp + 1))), 1e-9) << tc.what;
-        };
-        Geometry g;
-        g.arrow.type1 = g.arrow.type2 = 1;
-        g.arrow.size = tc.A;
-        GfEnqAngleArrow(P(0, 0), s, e, R, &g.arrow, const_cast<PnGePoint*>(box.c), &g.nl, &g.na,
-                        g.lines, g.arcs, g.curves, g.f1, g.f2, g.m1, g.m2, 0);
-        EXPECT_EQ(gpDimVar->ArcArrowState, tc.state) << tc.what;
-        expectArc(gpDimVar->DimArc1, tc.arc1);
-        if (*tc.arc2)
-            expectArc(gpDimVar->DimArc2, tc.arc2);
-        const int drawn = tc.state >= 1 && tc.state <= 6 ? (*tc.arc2 ? 2 : 1) : 0;
-        EXPECT_EQ(g.na, drawn) << tc.what;
-        // Open heads: two lines each.
-        EXPECT_EQ(g.nl, 2 * tc.heads) << tc.what;
-        for (int i = 0; i < g.na; ++i)
-            EXPECT_EQ(g.arcs[i].ArcType(), kPeArc);
-        EXPECT_TRUE(gpDimVar->ArrowPt1.IsEqualTo(Polar(R, s), 1e-9));
-        EXPECT_TRUE(gpDimVar->ArrowPt2.IsEqualTo(Polar(R, e), 1e-9));
-    }
 }
 
 TEST(DimAngularGeom, InsideArrowsPointOutwardOntoTheEnds) {
