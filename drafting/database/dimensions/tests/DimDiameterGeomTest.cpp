@@ -501,10 +501,12 @@ TEST(DimDiameterGeom, EveryPlacementFollowsTheTables) {
     const double reach[] = {0.2, 0.55, 0.8, 0.97, 1.05, 1.2, 1.6, 2.5, 6.0};
     const double dirs[] = {17, 52, 100, 152, 200, 251, 305, 341};
     // Boxes: centred on the line, beside it, far beside it (the radial line
-    // misses a horizontal one), long.
+    // misses a horizontal one), long, small ones between the centre and the
+    // curve, one back across the centre, a very long one.
     const struct {
         double w, h, along, across;
-    } boxes[] = {{6, 2, 0, -1}, {6, 2, 0, 0.6}, {4, 1.5, 0, 9}, {14, 2, 3, -1}};
+    } boxes[] = {{6, 2, 0, -1},   {6, 2, 0, 0.6},     {4, 1.5, 0, 9},  {14, 2, 3, -1},
+                 {3, 1, 0, -0.5}, {1, 0.5, 0, -0.25}, {4, 1.5, -9, 1}, {20, 1, 0, -0.5}};
     // Base, tiny and huge, off the origin.
     const struct {
         double scale;
