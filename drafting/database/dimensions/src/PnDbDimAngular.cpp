@@ -127,7 +127,7 @@ void PnDbAngularDim::Serialize(PnArchive& ar) {
         return;
     }
     ReadOwn(ar, pnent::WithZ());
-    pndim::AfterLoad(*this, nullptr);
+    pndim::AfterLoad(*this);
 }
 
 Pelor::ErrorStatus PnDbAngularDim::MdbSerialize(PnMdbFiler* filer) {
@@ -337,7 +337,7 @@ void PnDbArcLengthDim::Serialize(PnArchive& ar) {
         return;
     }
     ReadOwn(ar, pnent::WithZ());
-    pndim::AfterLoad(*this, nullptr);
+    pndim::AfterLoad(*this);
 }
 
 Pelor::ErrorStatus PnDbArcLengthDim::MdbSerialize(PnMdbFiler* filer) {

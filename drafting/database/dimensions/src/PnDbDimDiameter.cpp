@@ -93,7 +93,7 @@ void PnDbDiameterDim::Serialize(PnArchive& ar) {
         return;
     }
     ReadOwn(ar, withZ, version < 2.0);
-    pndim::AfterLoad(*this, nullptr);
+    pndim::AfterLoad(*this);
 }
 
 Pelor::ErrorStatus PnDbDiameterDim::MdbSerialize(PnMdbFiler* filer) {

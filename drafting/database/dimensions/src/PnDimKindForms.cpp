@@ -20,7 +20,7 @@ PnGePoint BoxMiddle(const PnGePoint* box) {
             (box[0].y + box[1].y + box[2].y + box[3].y) / 4.0, 0.0};
 }
 
-void AfterLoad(PnDbDimension& dim, PnDbModel*) {
+void AfterLoad(PnDbDimension& dim) {
     // The style block's reader has already made a user arrow whose symbol
     // is not there a plain one: no arrow waits for its symbol here.
     dim.SetMBox();

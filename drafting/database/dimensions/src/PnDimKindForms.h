@@ -5,15 +5,12 @@
 #include <string>
 
 #include "PnEntityForms.h"
-
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePoint.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDimRecords.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
-
-class PnDbModel;
 
 namespace pndim {
 
@@ -22,7 +19,7 @@ void AppendBoxEdges(const PnGePoint* box, int* lineCount, PnGeLine* lines);
 // The mean of the four corners, z 0.
 PnGePoint BoxMiddle(const PnGePoint* box);
 // The end of loading: the box.
-void AfterLoad(PnDbDimension& dim, PnDbModel* model);
+void AfterLoad(PnDbDimension& dim);
 
 // The text after a change of geometry: the value (an automatic text's),
 // the size measured, the box laid out at the text angle and moved to the
@@ -77,7 +74,7 @@ template <class K> Pelor::ErrorStatus MdbRecord(K& k, PnMdbFiler* filer) {
         return status;
     }
     k.ReadOwn(ar, true);
-    AfterLoad(k, filer->Model());
+    AfterLoad(k);
     return status;
 }
 
