@@ -220,7 +220,14 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
                 {156, kPeLineEnt, 151, "PnDbHatchLine"},
                 {6, static_cast<PeEntityType>(6), 6, "PnDbText"},
                 {18, static_cast<PeEntityType>(18), 18, "PnDbAttdef"},
-                {19, static_cast<PeEntityType>(19), 19, "PnDbAttrib"}};
+                {19, static_cast<PeEntityType>(19), 19, "PnDbAttrib"},
+                {201, static_cast<PeEntityType>(7), 201, "PnDbLinearDim"},
+                {204, static_cast<PeEntityType>(7), 204, "PnDbLinearDim"},
+                {205, static_cast<PeEntityType>(7), 205, "PnDbCoLinearDim"},
+                {206, static_cast<PeEntityType>(7), 206, "PnDbDiameterDim"},
+                {207, static_cast<PeEntityType>(7), 207, "PnDbDiameterDim"},
+                {208, static_cast<PeEntityType>(7), 208, "PnDbAngularDim"},
+                {209, static_cast<PeEntityType>(7), 209, "PnDbArcLengthDim"}};
     for (const auto& c : made) {
         std::unique_ptr<PnDbEntity> e(filer.NewEntity(c.code));
         ASSERT_NE(e, nullptr) << c.code;
@@ -229,7 +236,7 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
         EXPECT_EQ(e->_EntType(), c.fileKind);
     }
     // Codes of classes this build does not hold make nothing.
-    for (std::int16_t code : {201, 205, 215, 1, 99, -3})
+    for (std::int16_t code : {215, 1, 99, -3})
         EXPECT_EQ(filer.NewEntity(code), nullptr) << code;
     // A class id from the table makes an entity only for an entity class.
     const std::int16_t dictionaryId = m.model.ClassManager()->Id("PnDbDictionary");

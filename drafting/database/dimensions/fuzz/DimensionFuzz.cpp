@@ -5,8 +5,10 @@
 // refusal is not.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "DimKinds.h"
 #include "PnDimSamples.h"
 #include "PnRecordSet.h"
 
@@ -16,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pntest::RecordModel context;
     (void)pntest::MakeSampleDims(context.model);
     const auto form = static_cast<pntest::DimForm>(data[0] & 3);
-    pntest::SampleDim d;
-    d.kind = 200 + ((data[0] >> 2) % 16);
+    pntest::SampleDim sample;
+    sample.kind = 200 + ((data[0] >> 2) % 16);
+    // Kinds with entities of their own read their whole record.
+    const std::unique_ptr<PnDbDimension> own = pntest::MakeKindDim(sample.kind);
+    PnDbDimension& d = own ? *own : sample;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         pntest::ReadDim(d, bytes, form, context.model);

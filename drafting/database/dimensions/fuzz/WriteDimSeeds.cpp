@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "DimKinds.h"
 #include "PnDimSamples.h"
 #include "PnRecordSet.h"
 
@@ -23,6 +24,19 @@ int main(int argc, char** argv) {
             // Kind 201: index 1 in the upper bits.
             const char head = static_cast<char>(form | (1 << 2));
             std::ofstream out(dir + "/dim-" + std::to_string(i) + "-" + std::to_string(form),
+                              std::ios::binary);
+            out.put(head);
+            out.write(record.data(), static_cast<std::streamsize>(record.size()));
+            ok &= static_cast<bool>(out);
+        }
+    }
+    // The kinds with entities of their own, behind their kind codes.
+    for (const auto& [kind, d] : pntest::MakeKindSamples(context.model)) {
+        for (int form = 0; form < 4; ++form) {
+            const std::string record =
+                pntest::WriteDim(*d, static_cast<pntest::DimForm>(form), context.model);
+            const char head = static_cast<char>(form | ((kind - 200) << 2));
+            std::ofstream out(dir + "/kind-" + std::to_string(kind) + "-" + std::to_string(form),
                               std::ios::binary);
             out.put(head);
             out.write(record.data(), static_cast<std::streamsize>(record.size()));

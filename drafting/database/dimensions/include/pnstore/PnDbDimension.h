@@ -50,6 +50,9 @@ public:
                   short showUnit, short horizontal, short rightSide, short innerSide);
     ~PnDbDimension() override;
     PnDbDimension(const PnDbDimension&) = delete;
+    // Every kind is a dimension entity (type 7): the part files it in its
+    // dimension list.
+    PeEntityType EntType() const override { return static_cast<PeEntityType>(7); }
     PnDbDimension& operator=(const PnDbDimension&) = delete;
 
     // The record forms; each kind writes its own fields after these. The
@@ -101,6 +104,9 @@ public:
     virtual void MoveTextLine(PnGePoint, int, short&) {}
     virtual void MoveTextLineMotion(PnGePoint, short) {}
     virtual void SpecialPointsOfDent(int& count, PnGePoint*) const { count = 0; }
+    // The kind's move of its text to the middle of its dimension line or
+    // arc (GfMoveCenterOfDimEntity journals first); 0 for kinds without.
+    virtual short MoveTextToMiddle() { return 0; }
     virtual void UndoDataIO(char op, PnArchive& ar);
     virtual void UpdateWithDrawScale(double scale);
 

@@ -317,6 +317,17 @@ public:
                            double angle, short mirror, const PnGePoint& p, std::int16_t colour,
                            PnDbLinetypeTableRecord* ltype, double width, double scale,
                            PnDbLayerTableRecord* layer);
+    // A linear (201 to 204) or chain (205) dimension from its two points
+    // and the text point, added to the part: the direction by the rule
+    // unless given in gpDimVar's DimDir, the value measured and printed
+    // (or the user's text, for kind 201), the style's (null: the current
+    // style) block or the given local data. Null for another kind,
+    // coinciding points (not for 205) or a length that cannot be measured.
+    PnDbEntity* CreateLinearDim(PnDbPart* part, const PnGePoint& first, const PnGePoint& second,
+                                const PnGePoint& textPoint, short kind, short rule,
+                                PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                short horizontal, short directionGiven, short localData,
+                                const PsDimStyleRecordData* data, short userText, const char* text);
     PnDbEntity* CreateAttdef(PnDbPart* part, const std::string& text,
                              PnDbTextStyleTableRecord* style, double height, double widthFactor,
                              short fill, double slant, double charGap, double lineGap, short adjust,
@@ -431,6 +442,32 @@ public:
                    double radius, double offset, double scale, std::int16_t decimal,
                    double extSlant, int unit, std::int16_t textColor, const _ARROW& arrow,
                    double textOffset, std::int16_t exColor, PsDimBitField flags);
+    // A radius (206) or diameter (207) dimension of the circle or arc about
+    // centre, its text at textPoint, added to the current part: the value
+    // printed with its mark (or the user's text), the style's (null: the
+    // current style's) block. Null for another kind or a radius below the
+    // geometry tolerance.
+    PnDbEntity* CreateDiameterDim(PnDbPart* part, const PnGePoint& centre, double radius,
+                                  double startAngle, double endAngle, const PnGePoint& textPoint,
+                                  short horizontal, short kind, short centerLine, short slope,
+                                  PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                  short userText, const char* text);
+    // The angle between the line p1-p2 and the line p3-p4 at their meeting
+    // point, its arc through arcPoint, on the current layer: each line runs
+    // from its point nearer the vertex. Null for a line of one point or
+    // parallel lines without a shared end.
+    PnDbEntity* CreateAngularDim(PnDbPart* part, const PnGePoint& p1, const PnGePoint& p2,
+                                 const PnGePoint& p3, const PnGePoint& p4,
+                                 const PnGePoint& arcPoint, short horizontal,
+                                 PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                 short option, short userText, const char* text);
+    // The length of the arc about centre from startAngle to endAngle, its
+    // dimension arc and text through textPoint. Null for a radius below the
+    // geometry tolerance.
+    PnDbEntity* CreateArcLengthDim(PnDbPart* part, const PnGePoint& centre, double radius,
+                                   double startAngle, double endAngle, const PnGePoint& textPoint,
+                                   PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                   short userText, short horizontal, const char* text);
     // The arrays are copied.
     PnDbSymbolTableRecord* CreateHatchPattern(PnDbHatchPatternTable* table, const std::string& name,
                                               int lines, double* angles, PnGePoint* origins,

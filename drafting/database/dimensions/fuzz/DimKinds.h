@@ -1,0 +1,61 @@
+#pragma once
+// The dimension kinds that have entities of their own, for the fuzz target
+// and its seed writer: an empty one of a kind code to read a record into,
+// and one sample of each with every field set.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "PnDimSamples.h"
+#include "pnstore/PnDimAngular.h"
+#include "pnstore/PnDimRadial.h"
+
+namespace pntest {
+
+// Null for a code without an entity of its own here.
+inline std::unique_ptr<PnDbDimension> MakeKindDim(int kind) {
+    switch (kind) {
+    case 206:
+    case 207: {
+        auto d = std::make_unique<PnDbDiameterDim>();
+        d->SetDimType(static_cast<short>(kind));
+        return d;
+    }
+    case 208:
+        return std::make_unique<PnDbAngularDim>();
+    case 209:
+        return std::make_unique<PnDbArcLengthDim>();
+    default:
+        return nullptr;
+    }
+}
+
+inline std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> MakeKindSamples(PnDbModel& m) {
+    m.SetVersion("3.00");
+    PnDbDimStyleTableRecord* standard = m.DimStyleTable()->Style("STANDARD");
+    const auto data = [&](int kind) {
+        return new PsDimStyleRecordData(*standard->GetData(static_cast<short>(kind - 200)));
+    };
+    std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> out;
+    for (const short kind : {206, 207})
+        out.emplace_back(kind, std::make_unique<PnDbDiameterDim>(
+                                   nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
+                                   static_cast<PnDbDimStyleTableRecord*>(nullptr), data(kind), 1, 0,
+                                   0, 1, 1, kind, 2, PnGePoint(1, 2, 3), 7.5, 30.0, 200.0,
+                                   PnGePoint(12, -4, 1), 1, 1, 15.0));
+    out.emplace_back(208, std::make_unique<PnDbAngularDim>(
+                              nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
+                              static_cast<PnDbDimStyleTableRecord*>(nullptr), data(208), 0, 0, 0, 1,
+                              1, PnGePoint(0, 0, 0), PnGePoint(1, 0, 0), PnGePoint(9, 0, 0),
+                              PnGePoint(1, 1, 0), PnGePoint(6, 6, 2), PnGePoint(8, 3, 0), 45.0, 2));
+    out.emplace_back(209,
+                     std::make_unique<PnDbArcLengthDim>(
+                         nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
+                         static_cast<PnDbDimStyleTableRecord*>(nullptr), data(209), 0, 1, 1, 1, 1,
+                         PnGePoint(5, 5, 1), 10.0, 20.0, 110.0, PnGePoint(14, 12, 0), 15.7));
+    for (auto& [kind, d] : out)
+        d->SetAllLocalFlag(1);
+    return out;
+}
+
+} // namespace pntest

@@ -1,0 +1,492 @@
+// The angular and arc-length dimensions: their definition points, their
+// records, the text kept along the dimension arc, and their geometry from
+// the arc layouts.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "PnDimKindForms.h"
+#include "PnEntityForms.h"
+#include "pnshape/GfGeometry.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDimAngular.h"
+#include "pnstore/PnDimFormat.h"
+#include "pnstore/PnDimLinear.h"
+#include "pnstore/PnDimPlacement.h"
+#include "pnstore/PnDimVar.h"
+#include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnUndo.h"
+
+PN_IMPLEMENT_SERIAL(PnDbAngularDim, PnDbDimension, 0)
+PN_IMPLEMENT_SERIAL(PnDbArcLengthDim, PnDbDimension, 0)
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+PnGePoint OnArc(const PnGePoint& c, double r, double deg) {
+    return {c.x + r * std::cos(deg * kDeg), c.y + r * std::sin(deg * kDeg), 0.0};
+}
+
+// The angle of a text running along the arc at P.
+double AlongArc(const PnGePoint& centre, const PnGePoint& P) {
+    double a = 0.0;
+    GfDimTextAngleFromVec(PnGeVector::VecSubNormal(P, centre), &a);
+    return a;
+}
+
+// The new pick point of a text move: kept on the arc's circle with
+// constrain, on the bisector of A and B in mode 2.
+PnGePoint MovedPick(const PnGePoint& centre, const PnGePoint& pick, const PnGePoint& point,
+                    short constrain) {
+    if (!constrain)
+        return point;
+    return centre + centre.UnitVector(point) * centre.DistanceTo(pick);
+}
+
+void LayOut(PnDbDimension& d, PsDimText& text, double angle, const PnGePoint& P) {
+    GfFindTextBoxPoints(angle, text.width, text.height, text.box, d.LocFlag(), d.TextOffset(),
+                        d.DimTextHorizontal(), d.DimTextRightSide(), d.DimTextInnerSide());
+    GfTransPoints(P.x, P.y, 4, text.box);
+}
+
+void DropLocation(PnDbDimension& d) {
+    if (d.LocFlag() == 2)
+        d.SetLocFlag(0);
+    else if (d.LocFlag() == 3)
+        d.SetLocFlag(1);
+}
+
+} // namespace
+
+// ---- angular ---------------------------------------------------------------
+
+PnDbAngularDim::PnDbAngularDim() = default;
+
+PnDbAngularDim::PnDbAngularDim(
+    const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype, double width,
+    double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
+    const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record, short commas,
+    short showUnit, short horizontal, short rightSide, short innerSide, const PnGePoint& centre,
+    const PnGePoint& start1, const PnGePoint& end1, const PnGePoint& start2, const PnGePoint& end2,
+    const PnGePoint& pick, double value, short option)
+    : PnDbDimension(owner, colour, ltype, width, scale, layer, text, data, record, commas, showUnit,
+                    horizontal, rightSide, innerSide),
+      m_centre(centre), m_start{start1, start2}, m_end{end1, end2}, m_pick(pick), m_dValue(value),
+      m_nOption(option) {
+    SetBit(kShowUnit, 0);
+    if (horizontal && Text())
+        Text()->angle = 0.0;
+    SetMBox();
+}
+
+PnDbAngularDim::PnDbAngularDim(const PnDbObject* owner, short colour,
+                               const PnDbLinetypeTableRecord* ltype, double width, double scale,
+                               const PnDbLayerTableRecord* layer, PsDimText* text,
+                               PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data,
+                               short commas, short showUnit, short horizontal, short rightSide,
+                               short innerSide, const PnGePoint& centre, const PnGePoint& start1,
+                               const PnGePoint& end1, const PnGePoint& start2,
+                               const PnGePoint& end2, const PnGePoint& pick, double value,
+                               short option)
+    : PnDbDimension(owner, colour, ltype, width, scale, layer, text, record, data, commas, showUnit,
+                    horizontal, rightSide, innerSide),
+      m_centre(centre), m_start{start1, start2}, m_end{end1, end2}, m_pick(pick), m_dValue(value),
+      m_nOption(option) {
+    SetBit(kShowUnit, 0);
+    if (horizontal && Text())
+        Text()->angle = 0.0;
+    SetMBox();
+}
+
+void PnDbAngularDim::WriteOwn(PnArchive& ar, bool withZ) const {
+    pnent::WritePoint(ar, m_centre, withZ);
+    pnent::WritePoint(ar, m_start[0], withZ);
+    pnent::WritePoint(ar, m_start[1], withZ);
+    pnent::WritePoint(ar, m_end[0], withZ);
+    pnent::WritePoint(ar, m_end[1], withZ);
+    pnent::WritePoint(ar, m_pick, withZ);
+    ar << m_dValue << m_nOption;
+}
+
+void PnDbAngularDim::ReadOwn(PnArchive& ar, bool withZ) {
+    pnent::ReadPoint(ar, m_centre, withZ, "angular dimension vertex");
+    pnent::ReadPoint(ar, m_start[0], withZ, "angular dimension point");
+    pnent::ReadPoint(ar, m_start[1], withZ, "angular dimension point");
+    pnent::ReadPoint(ar, m_end[0], withZ, "angular dimension point");
+    pnent::ReadPoint(ar, m_end[1], withZ, "angular dimension point");
+    pnent::ReadPoint(ar, m_pick, withZ, "angular dimension pick point");
+    m_dValue = pnent::ReadFinite(ar, "angular dimension value");
+    ar >> m_nOption;
+}
+
+void PnDbAngularDim::Serialize(PnArchive& ar) {
+    PnDbDimension::Serialize(ar);
+    if (ar.IsStoring()) {
+        WriteOwn(ar, pnent::WithZ());
+        return;
+    }
+    ReadOwn(ar, pnent::WithZ());
+    pndim::AfterLoad(*this);
+}
+
+Pelor::ErrorStatus PnDbAngularDim::MdbSerialize(PnMdbFiler* filer) {
+    return pndim::MdbRecord(*this, filer);
+}
+
+void PnDbAngularDim::UndoDataIO(char op, PnArchive& ar, void*) {
+    pndim::UndoRecord(*this, op, ar);
+}
+
+PnDbObject* PnDbAngularDim::_Copy() const {
+    return pndim::CopyOf(*this);
+}
+
+PnDbObject& PnDbAngularDim::SetDataFrom(const PnDbObject* other) {
+    PnDbDimension::SetDataFrom(other);
+    const auto* src = dynamic_cast<const PnDbAngularDim*>(other);
+    if (!src || src == this)
+        return *this;
+    m_centre = src->CenterPt();
+    m_start[0] = src->StartPt1();
+    m_start[1] = src->StartPt2();
+    m_end[0] = src->EndPt1();
+    m_end[1] = src->EndPt2();
+    m_pick = src->PickPt();
+    m_dValue = src->Value();
+    m_nOption = src->Option();
+    SetMBox();
+    return *this;
+}
+
+short PnDbAngularDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                              PnPtrList& others, short& ext1, short& ext2, short mode,
+                              short& shown1, short& shown2, PnGeMatrix& m1, PnGeMatrix& m2) const {
+    _ARROW arrow = Arrow();
+    _D_A_ATTR attr;
+    attr.ExOffset = ExOffset();
+    attr.ExExtension = ExExtension();
+    attr.TextOffset = TextOffset();
+    attr.LocFlag = LocFlag();
+    PsDimText* text = Text();
+    PnGePoint none[4];
+    PnGePoint first[2] = {m_start[0], m_start[1]};
+    PnGePoint second[2] = {m_end[0], m_end[1]};
+    GfEnqAngularDim(m_centre, first, second, m_pick, &arrow, &attr, text ? text->box : none,
+                    lineCount, arcCount, lines, arcs, others, shown1, shown2, m1, m2,
+                    DimTextHorizontal(), ext1, ext2, Ext1(), Ext2());
+    if (mode && text)
+        pndim::AppendBoxEdges(text->box, lineCount, lines);
+    return 1;
+}
+
+short PnDbAngularDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                             PnPtrList& others, short& ext1, short& ext2, short mode) const {
+    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
+}
+
+short PnDbAngularDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                              PnPtrList& others, short& ext1, short& ext2, short mode) {
+    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
+                   symbolShown2, symbolXform1, symbolXform2);
+}
+
+void PnDbAngularDim::SetMBox() {
+    SetKindMBox();
+}
+
+short PnDbAngularDim::Draw(PnGL* gl) {
+    return DrawKind(gl, true);
+}
+
+void PnDbAngularDim::MoveTextLine(PnGePoint point, int mode, short& constrain) {
+    PsDimText* text = Text();
+    if (!text)
+        return;
+    PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
+    if (mode == 2)
+        P = GfAngularMidPoint(m_centre, m_centre + (m_end[0] - m_start[0]),
+                              m_centre + (m_end[1] - m_start[1]), P);
+    DropLocation(*this);
+    const double a = AlongArc(m_centre, P);
+    LayOut(*this, *text, a, P);
+    text->position = text->box[0];
+    text->angle = a;
+    m_pick = P;
+    SetMBox();
+}
+
+void PnDbAngularDim::MoveTextLineMotion(PnGePoint point, short constrain) {
+    PsDimText* text = Text();
+    if (!text)
+        return;
+    const PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
+    const pndim::SavedText saved(*text, m_pick);
+    LayOut(*this, *text, AlongArc(m_centre, P), P);
+    m_pick = P;
+    pndim::ShowRubberband(*this);
+    saved.Restore(*text, m_pick);
+}
+
+short PnDbAngularDim::MoveTextToMiddle() {
+    const PnGePoint M = GfAngularMidPoint(m_centre, m_end[0], m_end[1], m_pick);
+    GfPlaceDimTextOnArc(this, m_centre, M);
+    if (PsDimText* text = Text())
+        text->angle = AlongArc(m_centre, M);
+    m_pick = M;
+    SetMBox();
+    return 1;
+}
+
+PnDbEntity* PnDbAngularDim::_Xform(const PnGeMatrix& m) {
+    PnDbDimension::_Xform(m);
+    PsDimText* text = Text();
+    const PnGePoint oldMid = text ? pndim::BoxMiddle(text->box) : PnGePoint();
+    m_centre.Xform(m);
+    m_pick.Xform(m);
+    double scale = 1.0, angle = 0.0;
+    // A mirror turns the angle round: the lines change places so that it
+    // still runs counter-clockwise from line 1 to line 2.
+    if (m.CheckNormal(scale, angle) != PnGeMatrix::kRotation) {
+        std::swap(m_start[0], m_start[1]);
+        std::swap(m_end[0], m_end[1]);
+    }
+    for (PnGePoint* p : {&m_start[0], &m_start[1], &m_end[0], &m_end[1]})
+        p->Xform(m);
+    if (!text) {
+        SetMBox();
+        return nullptr;
+    }
+    GfDimTextAngleFromVec(PnGeVector::VecSubNormal(m_pick, m_centre), &text->angle);
+    pndim::TextRebuild how;
+    how.number = m_dValue;
+    how.commas = (LocalFlags() & kCommas) ? 1 : 0;
+    how.limitCommasFromOld = true;
+    how.value = GfFormatDimValue(Decimal(), m_dValue, how.commas, 0, 0);
+    if (GfIsDoubleByteFont(FontFile()))
+        GfInsertCharInEnd(how.value, static_cast<char>(kDbDegree[0]),
+                          static_cast<char>(kDbDegree[1]));
+    else
+        GfInsertCharInEnd(how.value, kDimDegreeMark, 0);
+    how.horizontal = DimTextHorizontal();
+    how.rightSide = DimTextRightSide();
+    how.innerSide = DimTextInnerSide();
+    PnGePoint mid = oldMid;
+    mid.Xform(m);
+    pndim::RebuildText(*this, *text, how, mid, m_pick);
+    SetMBox();
+    return nullptr;
+}
+
+// ---- arc length ------------------------------------------------------------
+
+PnDbArcLengthDim::PnDbArcLengthDim() = default;
+
+PnDbArcLengthDim::PnDbArcLengthDim(
+    const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype, double width,
+    double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
+    const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record, short commas,
+    short showUnit, short horizontal, short rightSide, short innerSide, const PnGePoint& centre,
+    double radius, double startAngle, double endAngle, const PnGePoint& pick, double value)
+    : PnDbDimension(owner, colour, ltype, width, scale, layer, text, data, record, commas, showUnit,
+                    horizontal, rightSide, innerSide),
+      m_centre(centre), m_dStartAngle(startAngle), m_dEndAngle(endAngle), m_dRadius(radius),
+      m_pick(pick), m_dValue(value) {
+    if (horizontal && Text())
+        Text()->angle = 0.0;
+    SetMBox();
+}
+
+PnDbArcLengthDim::PnDbArcLengthDim(const PnDbObject* owner, short colour,
+                                   const PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                   const PnDbLayerTableRecord* layer, PsDimText* text,
+                                   PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data,
+                                   short commas, short showUnit, short horizontal, short rightSide,
+                                   short innerSide, const PnGePoint& centre, double radius,
+                                   double startAngle, double endAngle, const PnGePoint& pick,
+                                   double value)
+    : PnDbDimension(owner, colour, ltype, width, scale, layer, text, record, data, commas, showUnit,
+                    horizontal, rightSide, innerSide),
+      m_centre(centre), m_dStartAngle(startAngle), m_dEndAngle(endAngle), m_dRadius(radius),
+      m_pick(pick), m_dValue(value) {
+    if (horizontal && Text())
+        Text()->angle = 0.0;
+    SetMBox();
+}
+
+void PnDbArcLengthDim::WriteOwn(PnArchive& ar, bool withZ) const {
+    pnent::WritePoint(ar, m_centre, withZ);
+    ar << m_dStartAngle << m_dEndAngle << m_dRadius;
+    pnent::WritePoint(ar, m_pick, withZ);
+    ar << m_dValue;
+}
+
+void PnDbArcLengthDim::ReadOwn(PnArchive& ar, bool withZ) {
+    pnent::ReadPoint(ar, m_centre, withZ, "arc-length dimension centre");
+    m_dStartAngle = pnent::ReadFinite(ar, "arc-length dimension start angle");
+    m_dEndAngle = pnent::ReadFinite(ar, "arc-length dimension end angle");
+    m_dRadius = pnent::ReadFinite(ar, "arc-length dimension radius");
+    pnent::ReadPoint(ar, m_pick, withZ, "arc-length dimension pick point");
+    m_dValue = pnent::ReadFinite(ar, "arc-length dimension value");
+}
+
+void PnDbArcLengthDim::Serialize(PnArchive& ar) {
+    PnDbDimension::Serialize(ar);
+    if (ar.IsStoring()) {
+        WriteOwn(ar, pnent::WithZ());
+        return;
+    }
+    ReadOwn(ar, pnent::WithZ());
+    pndim::AfterLoad(*this);
+}
+
+Pelor::ErrorStatus PnDbArcLengthDim::MdbSerialize(PnMdbFiler* filer) {
+    return pndim::MdbRecord(*this, filer);
+}
+
+void PnDbArcLengthDim::UndoDataIO(char op, PnArchive& ar, void*) {
+    pndim::UndoRecord(*this, op, ar);
+}
+
+PnDbObject* PnDbArcLengthDim::_Copy() const {
+    return pndim::CopyOf(*this);
+}
+
+PnDbObject& PnDbArcLengthDim::SetDataFrom(const PnDbObject* other) {
+    PnDbDimension::SetDataFrom(other);
+    const auto* src = dynamic_cast<const PnDbArcLengthDim*>(other);
+    if (!src || src == this)
+        return *this;
+    m_centre = src->CenterPt();
+    m_dStartAngle = src->StartAngle();
+    m_dEndAngle = src->EndAngle();
+    m_dRadius = src->Radius();
+    m_pick = src->PickPt();
+    m_dValue = src->Value();
+    SetMBox();
+    return *this;
+}
+
+short PnDbArcLengthDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                                PnPtrList& others, short& ext1, short& ext2, short mode,
+                                short& shown1, short& shown2, PnGeMatrix& m1,
+                                PnGeMatrix& m2) const {
+    _ARROW arrow = Arrow();
+    _D_A_L_ATTR attr;
+    attr.ExOffset = ExOffset();
+    attr.ExExtension = ExExtension();
+    attr.TextOffset = TextOffset();
+    attr.LocFlag = LocFlag();
+    PsDimText* text = Text();
+    PnGePoint none[4];
+    GfEnqArcDim(m_centre, m_dStartAngle, m_dEndAngle, m_dRadius, m_pick, &arrow, &attr,
+                text ? text->box : none, lineCount, arcCount, lines, arcs, others, shown1, shown2,
+                m1, m2, DimTextHorizontal(), ext1, ext2, Ext1(), Ext2());
+    if (mode && text)
+        pndim::AppendBoxEdges(text->box, lineCount, lines);
+    return 1;
+}
+
+short PnDbArcLengthDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                               PnPtrList& others, short& ext1, short& ext2, short mode) const {
+    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
+}
+
+short PnDbArcLengthDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                                PnPtrList& others, short& ext1, short& ext2, short mode) {
+    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
+                   symbolShown2, symbolXform1, symbolXform2);
+}
+
+void PnDbArcLengthDim::SetMBox() {
+    SetKindMBox();
+}
+
+short PnDbArcLengthDim::Draw(PnGL* gl) {
+    return DrawKind(gl, true);
+}
+
+void PnDbArcLengthDim::MoveTextLine(PnGePoint point, int mode, short& constrain) {
+    PsDimText* text = Text();
+    if (!text)
+        return;
+    PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
+    if (mode == 2)
+        P = GfAngularMidPoint(m_centre, OnArc(m_centre, m_dRadius, m_dStartAngle),
+                              OnArc(m_centre, m_dRadius, m_dEndAngle), P);
+    DropLocation(*this);
+    const double a = AlongArc(m_centre, P);
+    LayOut(*this, *text, a, P);
+    text->position = text->box[0];
+    text->angle = a;
+    m_pick = P;
+    SetMBox();
+}
+
+void PnDbArcLengthDim::MoveTextLineMotion(PnGePoint point, short constrain) {
+    PsDimText* text = Text();
+    if (!text)
+        return;
+    const PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
+    const pndim::SavedText saved(*text, m_pick);
+    LayOut(*this, *text, AlongArc(m_centre, P), P);
+    m_pick = P;
+    pndim::ShowRubberband(*this);
+    saved.Restore(*text, m_pick);
+}
+
+short PnDbArcLengthDim::MoveTextToMiddle() {
+    const PnGePoint M = GfAngularMidPoint(m_centre, OnArc(m_centre, m_dRadius, m_dStartAngle),
+                                          OnArc(m_centre, m_dRadius, m_dEndAngle), m_pick);
+    GfPlaceDimTextOnArc(this, m_centre, M);
+    if (PsDimText* text = Text())
+        text->angle = AlongArc(m_centre, M);
+    m_pick = M;
+    SetMBox();
+    return 1;
+}
+
+PnDbEntity* PnDbArcLengthDim::_Xform(const PnGeMatrix& m) {
+    PsDimText* text = Text();
+    const PnGePoint oldMid = text ? pndim::BoxMiddle(text->box) : PnGePoint();
+    PnDbDimension::_Xform(m);
+    m_centre.Xform(m);
+    m_pick.Xform(m);
+    double scale = 1.0, angle = 0.0;
+    const PnGeMatrix::TYPE type = m.CheckNormal(scale, angle);
+    if (type == PnGeMatrix::kRotation) {
+        m_dStartAngle = GfSpecificAngle(angle + m_dStartAngle);
+        m_dEndAngle = GfSpecificAngle(angle + m_dEndAngle);
+    } else if (type != PnGeMatrix::kNotNormal) {
+        const double s = m_dStartAngle;
+        m_dStartAngle = GfSpecificAngle(angle - m_dEndAngle);
+        m_dEndAngle = GfSpecificAngle(angle - s);
+    }
+    if (type != PnGeMatrix::kNotNormal) {
+        m_dRadius *= scale;
+        m_dValue *= scale;
+    }
+    if (!text) {
+        SetMBox();
+        return nullptr;
+    }
+    // The text keeps running along the arc (its stored angle would stand
+    // crosswise after a turn).
+    text->angle = DimTextHorizontal() ? 0.0 : AlongArc(m_centre, m_pick);
+    const double L = GfSpecificAngle(m_dEndAngle - m_dStartAngle) * kDeg * m_dRadius;
+    pndim::TextRebuild how;
+    how.factor = GfDimLengthFactor(Unit()) * Scale();
+    how.number = how.factor * L;
+    how.commas = (LocalFlags() & kCommas) ? 1 : 0;
+    how.showUnit = (LocalFlags() & kShowUnit) ? 1 : 0;
+    how.unit = Unit();
+    how.value = GfFormatDimValue(Decimal(), how.number, how.commas, how.showUnit, how.unit);
+    how.horizontal = DimTextHorizontal();
+    how.rightSide = DimTextRightSide();
+    how.innerSide = DimTextInnerSide();
+    PnGePoint mid = oldMid;
+    mid.Xform(m);
+    pndim::RebuildText(*this, *text, how, mid, m_pick);
+    SetMBox();
+    return nullptr;
+}

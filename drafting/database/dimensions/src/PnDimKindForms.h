@@ -1,0 +1,106 @@
+#pragma once
+// What the radius, diameter, angular and arc-length kinds share: the text
+// box edges of their geometry, the end of loading, the text rebuilt after a
+// transform, and the rubber band of a text being dragged.
+#include <string>
+
+#include "PnEntityForms.h"
+#include "pnshape/PnGeLine.h"
+#include "pnshape/PnGePoint.h"
+#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDimRecords.h"
+#include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnUndo.h"
+
+namespace pndim {
+
+// The four edges of a text box at lines[*lineCount] on.
+void AppendBoxEdges(const PnGePoint* box, int* lineCount, PnGeLine* lines);
+// The mean of the four corners, z 0.
+PnGePoint BoxMiddle(const PnGePoint* box);
+// The end of loading: the box.
+void AfterLoad(PnDbDimension& dim);
+
+// The text after a change of geometry: the value (an automatic text's),
+// the size measured, the box laid out at the text angle and moved to the
+// moved old middle (location 2 and 3) or the pick point, automatic limits
+// from number + f times each deviation, the ratios, the position.
+struct TextRebuild {
+    std::string value;
+    double number = 0.0;
+    double factor = 1.0;
+    short showUnit = 0;
+    short unit = 0;
+    short commas = 0;
+    // Limits get separators when their old text had them (else commas).
+    bool limitCommasFromOld = false;
+    short horizontal = 0;
+    short rightSide = 0;
+    short innerSide = 0;
+};
+void RebuildText(PnDbDimension& dim, PsDimText& text, const TextRebuild& how,
+                 const PnGePoint& movedMiddle, const PnGePoint& pick);
+
+// The box corners and pick point of a text while it is dragged.
+struct SavedText {
+    SavedText(const PsDimText& text, const PnGePoint& pick);
+    void Restore(PsDimText& text, PnGePoint& pick) const;
+    PnGePoint box[4];
+    PnGePoint pick;
+};
+
+// The kind's geometry and its text box drawn as the rubber band.
+void ShowRubberband(const PnDbDimension& dim);
+
+// The steps every one of these kinds takes alike, around its own fields
+// (WriteOwn, ReadOwn) and its enquiry (Enquire).
+
+// EnqDim: the enquiry on copies of the arrow symbol state, which stays.
+template <class K>
+short ScratchEnquiry(const K& k, int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                     PnPtrList& others, short& ext1, short& ext2, short mode) {
+    short shown1 = k.symbolShown1, shown2 = k.symbolShown2;
+    PnGeMatrix m1 = k.symbolXform1, m2 = k.symbolXform2;
+    return k.Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, shown1, shown2, m1,
+                     m2);
+}
+
+// The model database record: the base's, then the kind's with z.
+template <class K> Pelor::ErrorStatus MdbRecord(K& k, PnMdbFiler* filer) {
+    const Pelor::ErrorStatus status = k.PnDbDimension::MdbSerialize(filer);
+    PnArchive& ar = *filer;
+    if (ar.IsStoring()) {
+        k.WriteOwn(ar, true);
+        return status;
+    }
+    k.ReadOwn(ar, true);
+    AfterLoad(k);
+    return status;
+}
+
+// The journal's entity form: attributes and layer to the entity, the
+// geometry as the base's record and the kind's (z in a 3D model).
+template <class K> void UndoRecord(K& k, char op, PnArchive& ar) {
+    if (op == PnUndo::kEntAttributes || op == PnUndo::kEntLayer) {
+        k.PnDbEntity::UndoDataIO(op, ar, nullptr);
+        return;
+    }
+    if (op != PnUndo::kEntGeometry)
+        return;
+    k.PnDbDimension::UndoDataIO(op, ar);
+    const bool withZ = GfModel3D() != 0;
+    if (ar.IsStoring()) {
+        k.WriteOwn(ar, withZ);
+        return;
+    }
+    k.ReadOwn(ar, withZ);
+    k.SetMBox();
+}
+
+template <class K> PnDbObject* CopyOf(const K& k) {
+    auto* copy = new K;
+    copy->SetDataFrom(&k);
+    return copy;
+}
+
+} // namespace pndim
