@@ -38,7 +38,7 @@ namespace {
 constexpr unsigned char kClassId[16] = {0x5b, 0x1e, 0x3a, 0x47, 0x90, 0x21, 0x4d, 0x11,
                                         0x8c, 0x6e, 0x00, 0x44, 0x72, 0x61, 0x76, 0x31};
 // The signature of files packed by the family's compression library.
-constexpr char kPackSignature[10] = {'P', 'n', 'P', 'a', 'c', 'k', '1', '.', '0', '\0'};
+constexpr char kPackSignature[10] = {0x07, 0x05, 0x00, 0x01, 0x01, 0x00, 0x02, 0x01, 0x05, 0x00};
 // Streams and unpacked files larger than this are refused (damage).
 constexpr std::uint64_t kMaxStream = std::uint64_t(1) << 30;
 
@@ -116,9 +116,17 @@ bool Gunzip(const std::string& from, const std::string& to, std::string* why) {
 // Unpacks a file of the family's packer through its library, into the
 // scratch file.
 bool Unpack(const std::string& from, const std::string& to, std::string* why) {
-    static dvp::DvModule pack = dvp::LoadModule("pnpack");
+    // Only from this library's own folder, never from the search path.
+    static std::string folder;
+    static dvp::DvModule pack = [] {
+        const std::string self = dvp::ModuleFileNameOf(reinterpret_cast<const void*>(&Unpack));
+        folder = self.substr(0, self.rfind('/') + 1);
+        return folder.empty() ? nullptr : dvp::LoadModule((folder + "libpnpack.so").c_str());
+    }();
     if (!pack) {
-        *why = "the compression library pnpack cannot be loaded (" + dvp::ModuleLoadError() + ")";
+        *why = "the compression library pnpack cannot be loaded from " +
+               (folder.empty() ? std::string("this library's folder") : folder) + " (" +
+               dvp::ModuleLoadError() + ")";
         return false;
     }
     using Entry = int (*)(const char*, const char*);

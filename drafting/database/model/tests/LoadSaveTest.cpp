@@ -125,6 +125,9 @@ TEST_F(LoadSave, FailedLoadsSayWhyAndLeaveTheCurrentModel) {
         {"text.mdw", "just some words\n", false, "not a compound file"},
         {"cut.mdw", whole.substr(0, whole.size() / 2), true, "damaged"},
         {"badtag.mdw", badTag, true, "type tag 257"},
+        // The family's packer signature: its library is not installed here.
+        {"packed.mdw", std::string("\x07\x05\x00\x01\x01\x00\x02\x01\x05\x00", 10) + "rest", false,
+         "pnpack"},
     };
     PnDbModel* current = gpDbSystem->CurModel();
     for (const auto& c : cases) {
