@@ -1,10 +1,12 @@
 #include "pnstore/PnDbDocument.h"
 
+#include <cstdio>
 #include <string>
 
 #include "PnModelFiles.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnFileSniff.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
 
@@ -62,8 +64,15 @@ int PnDocument::OnOpenDocument(const char* path) {
     const std::string version = m_pModel->Version();
     // The model's reader gives the items it reads to this document.
     m_pModel->SetDocument(this);
+    // A file the family's compressor packed is read from a private plain
+    // copy (the user's file is never written).
+    std::string plain;
+    GfIsCompressedFile(path, &plain);
+    const char* source = plain.empty() ? path : plain.c_str();
     const short read =
-        pnmodel::IsMdbFile(path) ? m_pModel->ReadMdbFile(path) : m_pModel->ReadMdwFile(path);
+        pnmodel::IsMdbFile(source) ? m_pModel->ReadMdbFile(source) : m_pModel->ReadMdwFile(source);
+    if (!plain.empty())
+        std::remove(plain.c_str());
     if (!read) {
         m_pModel->SetFileName(name);
         m_pModel->SetVersion(version);

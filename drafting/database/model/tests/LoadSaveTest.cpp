@@ -171,6 +171,27 @@ TEST_F(LoadSave, PackedDrawingsAreReadWithoutTouchingTheFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+TEST_F(LoadSave, DatabaseFilesPackedByTheFamilysCompressorAreReadFromACopy) {
+    const std::string plain = Path("packed-src.mdb");
+    SaveSample(plain, true);
+    const fs::path folder = pntest::TestFolder() / "packed-mdb";
+    fs::create_directories(folder);
+    const std::string packed = (folder / "packed.mdb").string();
+    // The compressor's own header: no time stamp, system byte 11.
+    ASSERT_EQ(std::system(("gzip -n -c '" + plain + "' > '" + packed + "'").c_str()), 0);
+    std::string bytes = pntest::ReadBytes(packed);
+    ASSERT_GT(bytes.size(), 10u);
+    bytes[9] = '\x0b';
+    pntest::WriteBytes(packed, bytes);
+    PnDbModel* m = gpDbSystem->LoadFile(packed.c_str());
+    ASSERT_NE(m, nullptr) << (messages.shown.empty() ? "" : messages.shown.back());
+    opened.push_back(m);
+    EXPECT_EQ(m->TopPart()->PartData()->EntityCount(), 9);
+    EXPECT_EQ(m->FileName(), packed);
+    EXPECT_EQ(pntest::ReadBytes(packed), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 namespace {
 
 int gReads = 0;
