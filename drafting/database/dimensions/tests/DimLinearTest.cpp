@@ -112,26 +112,45 @@ void ExpectLine(const PnGeLine& l, const PnGePoint& a, const PnGePoint& b, doubl
 void ExpectAsReckoned(const PnDbLinearDim& d, double slant, const std::string& what) {
     const PsDimText* t = d.Text();
     ASSERT_NE(t, nullptr) << what;
-    const Geometry g(d);
+    const Geometry first(d);
+    const PnGeLine ext1 = first.lines[0], ext2 = first.lines[1];
+    ASSERT_GE(first.nl, 2) << what;
     const double scale = std::max(1.0, d.StartPt().DistanceTo(d.EndPt()));
     const double tol = 1e-9 * scale;
     PnGeVector e1, e2;
     const PnGePoint f1 = Foot(d.StartPt(), d.PickPt(), d.DirVector(), slant, d.DimType(), &e1);
     const PnGePoint f2 = Foot(d.EndPt(), d.PickPt(), d.DirVector(), slant, d.DimType(), &e2);
-    ASSERT_GE(g.nl, 2) << what;
-    ExpectLine(g.lines[0], d.StartPt() + e1 * 0.5, f1 + e1 * 1.0, tol, what + " ext 1");
-    ExpectLine(g.lines[1], d.EndPt() + e2 * 0.5, f2 + e2 * 1.0, tol, what + " ext 2");
+    ExpectLine(ext1, d.StartPt() + e1 * 0.5, f1 + e1 * 1.0, tol, what + " ext 1");
+    ExpectLine(ext2, d.EndPt() + e2 * 0.5, f2 + e2 * 1.0, tol, what + " ext 2");
     dimref::Input in{
         f1, f2, d.PickPt(), {}, d.DimTextHorizontal() != 0, 2.0, gp->m_dArrowStubFactor};
     for (int i = 0; i < 4; ++i)
         in.box[i] = t->box[i];
     const dimref::Expected e = dimref::Reference(in);
-    const int heads = (e.first ? 3 : 0) + (e.second ? 3 : 0);
-    ASSERT_EQ(g.nl, 2 + static_cast<int>(e.lines.size()) + heads) << what;
+    // The arrowheads the layout asks for, by the arrowhead builder.
+    const _ARROW arrow = d.Arrow();
+    PnGeLine heads[20];
+    PnGeArc headArcs[20];
+    PnPtrList list;
+    int nh = 0, na = 0;
+    short flag = 0;
+    PnGeMatrix m;
+    gpDimVar->ArrowFill.flags = 0;
+    if (e.first)
+        GfEnqSingleArrow(e.first->a, e.first->b, arrow.type1, arrow.size, arrow.value1, nullptr,
+                         &nh, &na, heads, headArcs, list, 0, flag, m, 1);
+    if (e.second)
+        GfEnqSingleArrow(e.second->a, e.second->b, arrow.type2, arrow.size, arrow.value2, nullptr,
+                         &nh, &na, heads, headArcs, list, 3, flag, m, 0);
+    const short fill = gpDimVar->ArrowFill.flags;
+    const Geometry g(d);
+    ASSERT_EQ(g.nl, 2 + static_cast<int>(e.lines.size()) + nh) << what;
+    EXPECT_EQ(g.na, na) << what;
     for (std::size_t i = 0; i < e.lines.size(); ++i)
         ExpectLine(g.lines[2 + i], e.lines[i].a, e.lines[i].b, tol, what + " piece");
-    // Filled closed heads at the ends the layout puts them.
-    const short fill = static_cast<short>((e.first ? 1 : 0) | (e.second ? 4 : 0));
+    for (int i = 0; i < nh; ++i)
+        ExpectLine(g.lines[2 + e.lines.size() + i], heads[i].StartPt(), heads[i].EndPt(), tol,
+                   what + " head");
     EXPECT_EQ(gpDimVar->ArrowFill.flags, fill) << what;
 }
 
@@ -175,6 +194,21 @@ TEST_F(Linear, MadeAsTheDraftingToolsMakeThem) {
         GfGetPosDimText(c.a, c.b, c.at, right, inner, c.rule, d->DirVector());
         EXPECT_EQ(d->DimTextRightSide(), right) << c.name;
         EXPECT_EQ(d->DimTextInnerSide(), inner) << c.name;
+    }
+    // Every arrowhead kind at either end, filled and open.
+    for (short kind = 0; kind <= 6; ++kind) {
+        _ARROW arrow;
+        arrow.type1 = kind;
+        arrow.type2 = static_cast<short>(6 - kind);
+        arrow.value1 = static_cast<short>(kind % 2);
+        arrow.value2 = 1;
+        arrow.size = 1.5;
+        GfSetArrow(style, 3, arrow);
+        for (const PnGePoint& at : {P(-8, 6), P(35, 50), P(-30, -5)}) {
+            PnDbLinearDim* d = Make(203, P(0, 0), P(30, 40), at, 1);
+            ASSERT_NE(d, nullptr);
+            ExpectAsReckoned(*d, 0.0, "arrow kind " + std::to_string(kind));
+        }
     }
     // Coinciding points are refused, as is a kind that is not linear.
     EXPECT_EQ(Make(201, P(3, 3), P(3, 3), P(3, 9), 1), nullptr);
