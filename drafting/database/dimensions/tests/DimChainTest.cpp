@@ -242,31 +242,6 @@ TEST_F(Chain, StretchingTheBaseMemberDragsTheChain) {
     EXPECT_TRUE(b->EndPt() == b->StartPt());
 }
 
-std::string Write(PnDbEntity& d, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::WriteDim(static_cast<PnDbDimension&>(d), f, m);
-    PnMemFile file;
-    {
-        PnArchive ar(&file, PnArchive::store);
-        PnDbEntity::m_bUndoRecord = 1;
-        d.UndoDataIO(2, ar, nullptr);
-        PnDbEntity::m_bUndoRecord = 0;
-    }
-    return file.Bytes();
-}
-
-void Read(PnDbEntity& d, const std::string& bytes, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::ReadDim(static_cast<PnDbDimension&>(d), bytes, f, m);
-    PnMemFile in(bytes.data(), bytes.size());
-    PnArchive ar(&in, PnArchive::load);
-    struct Undo {
-        Undo() { PnDbEntity::m_bUndoRecord = 1; }
-        ~Undo() { PnDbEntity::m_bUndoRecord = 0; }
-    } undo;
-    d.UndoDataIO(2, ar, nullptr);
-}
-
 TEST_F(Chain, RecordsRoundTripAndRefuseHostileInput) {
     PnDbCoLinearDim* d = Member(P(1, 2), P(31, 2), P(31, 20));
     d->SetLengthBent(2.25, 0);
@@ -279,26 +254,26 @@ TEST_F(Chain, RecordsRoundTripAndRefuseHostileInput) {
                  {pntest::DimForm::Undo, 84}};
     for (const auto& f : forms) {
         const int form = static_cast<int>(f.form);
-        const std::string whole = Write(*d, f.form, tm.model);
+        const std::string whole = pntest::WriteKind(*d, f.form, tm.model);
         PnDbCoLinearDim back;
-        Read(back, whole, f.form, tm.model);
+        pntest::ReadKind(back, whole, f.form, tm.model);
         EXPECT_EQ(back.DimType(), 205) << form;
         EXPECT_EQ(back.LengthBent(), 2.25) << form;
         EXPECT_TRUE(back.EndPt() == d->EndPt()) << form;
-        const std::string again = Write(back, f.form, tm.model);
+        const std::string again = pntest::WriteKind(back, f.form, tm.model);
         EXPECT_EQ(again.substr(again.size() - f.own), whole.substr(whole.size() - f.own)) << form;
         // A linear kind's code in a chain record, a cut record, an endless
         // bend: refused.
         std::string bad = whole;
         bad[whole.size() - f.own] = static_cast<char>(201);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException) << form;
-        EXPECT_THROW(Read(back, whole.substr(0, whole.size() - 4), f.form, tm.model),
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException) << form;
+        EXPECT_THROW(pntest::ReadKind(back, whole.substr(0, whole.size() - 4), f.form, tm.model),
                      PnArchiveException)
             << form;
         bad = whole;
         const double inf = HUGE_VAL;
         std::memcpy(&bad[whole.size() - 8], &inf, 8);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException) << form;
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException) << form;
     }
     tm.model.Set3DFlag(0);
 }

@@ -436,32 +436,6 @@ TEST_F(Linear, SnapsToTheExtensionLinesAndTheDimensionLine) {
     EXPECT_EQ(d->Osnap(m, far, 1, 2.0, dist, kind), 0);
 }
 
-// The journal's record of a kind: its entity form.
-std::string Write(PnDbEntity& d, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::WriteDim(static_cast<PnDbDimension&>(d), f, m);
-    PnMemFile file;
-    {
-        PnArchive ar(&file, PnArchive::store);
-        PnDbEntity::m_bUndoRecord = 1;
-        d.UndoDataIO(2, ar, nullptr);
-        PnDbEntity::m_bUndoRecord = 0;
-    }
-    return file.Bytes();
-}
-
-void Read(PnDbEntity& d, const std::string& bytes, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::ReadDim(static_cast<PnDbDimension&>(d), bytes, f, m);
-    PnMemFile in(bytes.data(), bytes.size());
-    PnArchive ar(&in, PnArchive::load);
-    struct Undo {
-        Undo() { PnDbEntity::m_bUndoRecord = 1; }
-        ~Undo() { PnDbEntity::m_bUndoRecord = 0; }
-    } undo;
-    d.UndoDataIO(2, ar, nullptr);
-}
-
 TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
     PnDbLinearDim* d = Make(202, P(1, 2), P(31, 12), P(12, 20), 3);
     d->SetExtSlant(0);
@@ -473,9 +447,9 @@ TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
                  {pntest::DimForm::Mdb, 108},
                  {pntest::DimForm::Undo, 76}};
     for (const auto& f : forms) {
-        const std::string whole = Write(*d, f.form, tm.model);
+        const std::string whole = pntest::WriteKind(*d, f.form, tm.model);
         PnDbLinearDim back;
-        Read(back, whole, f.form, tm.model);
+        pntest::ReadKind(back, whole, f.form, tm.model);
         EXPECT_EQ(back.DimType(), 202);
         EXPECT_TRUE(back.StartPt() == d->StartPt());
         EXPECT_TRUE(back.PickPt() == d->PickPt());
@@ -483,22 +457,23 @@ TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
         EXPECT_EQ(back.Value(), d->Value());
         EXPECT_STREQ(back.Text()->value, d->Text()->value);
         // The kind's own share is the tail of the record.
-        const std::string again = Write(back, f.form, tm.model);
+        const std::string again = pntest::WriteKind(back, f.form, tm.model);
         ASSERT_GE(whole.size(), f.own);
         EXPECT_EQ(again.substr(again.size() - f.own), whole.substr(whole.size() - f.own))
             << static_cast<int>(f.form);
         // Cut inside the kind's fields: refused.
-        EXPECT_THROW(Read(back, whole.substr(0, whole.size() - f.own / 2), f.form, tm.model),
-                     PnArchiveException);
+        EXPECT_THROW(
+            pntest::ReadKind(back, whole.substr(0, whole.size() - f.own / 2), f.form, tm.model),
+            PnArchiveException);
         // A kind that is not linear, and a value that is not a number.
         std::string bad = whole;
         const std::size_t at = whole.size() - f.own;
         bad[at] = static_cast<char>(213);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException);
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException);
         bad = whole;
         const double nan = std::nan("");
         std::memcpy(&bad[whole.size() - 8], &nan, 8);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException);
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException);
     }
     tm.model.Set3DFlag(0);
 }
