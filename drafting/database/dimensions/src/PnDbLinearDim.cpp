@@ -199,33 +199,31 @@ PnDbObject* PnDbLinearDim::_Copy() const {
 
 // ---- setters ------------------------------------------------------------
 
-short PnDbLinearDim::SetDimType(short type, short journal) {
+template <class T> T PnDbLinearDim::Journalled(T& field, T value, short journal) {
     JournalGeometry(journal);
-    return m_nDimType = type;
+    return field = value;
+}
+
+short PnDbLinearDim::SetDimType(short type, short journal) {
+    return Journalled<std::int16_t>(m_nDimType, type, journal);
 }
 PnGePoint PnDbLinearDim::SetStartPt(PnGePoint p, short journal) {
-    JournalGeometry(journal);
-    return m_StartPt = p;
+    return Journalled(m_StartPt, p, journal);
 }
 PnGePoint PnDbLinearDim::SetEndPt(PnGePoint p, short journal) {
-    JournalGeometry(journal);
-    return m_EndPt = p;
+    return Journalled(m_EndPt, p, journal);
 }
 PnGePoint PnDbLinearDim::SetPickPt(PnGePoint p, short journal) {
-    JournalGeometry(journal);
-    return m_PickPt = p;
+    return Journalled(m_PickPt, p, journal);
 }
 short PnDbLinearDim::SetOption(short option, short journal) {
-    JournalGeometry(journal);
-    return m_nOption = option;
+    return Journalled<std::int16_t>(m_nOption, option, journal);
 }
 PnGeVector PnDbLinearDim::SetDirVector(PnGeVector v, short journal) {
-    JournalGeometry(journal);
-    return m_DirVector = v;
+    return Journalled(m_DirVector, v, journal);
 }
 double PnDbLinearDim::SetValue(double v, short journal) {
-    JournalGeometry(journal);
-    return m_dValue = v;
+    return Journalled(m_dValue, v, journal);
 }
 
 // ---- geometry -----------------------------------------------------------
@@ -260,7 +258,8 @@ short PnDbLinearDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGe
                             PnPtrList& others, short& ext1, short& ext2, short mode) const {
     short s1 = symbolShown1, s2 = symbolShown2;
     PnGeMatrix x1 = symbolXform1, x2 = symbolXform2;
-    Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, s1, s2, x1, x2, 0, 0.0);
+    Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, s1, s2, x1, x2, Bent(),
+            BendLength());
     return 1;
 }
 

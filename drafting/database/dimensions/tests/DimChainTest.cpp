@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DimLinearReference.h"
 #include "PnDimSamples.h"
 #include "PnTestModel.h"
 #include "pnshape/PnGeTol.h"
@@ -21,17 +22,8 @@
 
 namespace {
 
-PnGePoint P(double x, double y) {
-    return {x, y, 0.0};
-}
-
-void ExpectLine(const PnGeLine& l, const PnGePoint& a, const PnGePoint& b,
-                const std::string& what) {
-    EXPECT_NEAR(l.StartPt().x, a.x, 1e-9) << what;
-    EXPECT_NEAR(l.StartPt().y, a.y, 1e-9) << what;
-    EXPECT_NEAR(l.EndPt().x, b.x, 1e-9) << what;
-    EXPECT_NEAR(l.EndPt().y, b.y, 1e-9) << what;
-}
+using dimref::ExpectLine;
+using dimref::P;
 
 // A member ending at (10, 0) along x, its text across the chain: 8 long
 // from y 18 to 26 and 2 wide about the pick point's x.
@@ -97,7 +89,7 @@ TEST(DimChainLayout, LeadersFromTheEndPointToTheText) {
         ASSERT_EQ(nl, static_cast<int>(c.lines.size())) << c.name;
         EXPECT_EQ(na, 0) << c.name;
         for (int i = 0; i < nl; ++i)
-            ExpectLine(lines[i], c.lines[i].first, c.lines[i].second,
+            ExpectLine(lines[i], c.lines[i].first, c.lines[i].second, 1e-9,
                        std::string(c.name) + " " + std::to_string(i));
         EXPECT_EQ(i1, -1) << c.name;
         EXPECT_EQ(i2, nl - 1) << c.name;

@@ -65,10 +65,7 @@ const TextAt kTexts[] = {
 const double kSpans[] = {2.0, 3.0, 3.0 + 1e-6, 6.0, 12.0};
 
 void ExpectSeg(const PnGeLine& got, const Seg& want, double tol, const std::string& what) {
-    EXPECT_NEAR(got.StartPt().x, want.a.x, tol) << what;
-    EXPECT_NEAR(got.StartPt().y, want.a.y, tol) << what;
-    EXPECT_NEAR(got.EndPt().x, want.b.x, tol) << what;
-    EXPECT_NEAR(got.EndPt().y, want.b.y, tol) << what;
+    ExpectLine(got, want.a, want.b, tol, what);
 }
 
 // The arrowheads the reference asks for, made by the arrowhead builder
@@ -265,78 +262,20 @@ TEST(DimLinearLayout, OneSidedKind) {
         bool arrow;
         Seg ext;
     } cases[] = {
-        {"struck through",
-         {1, 0, 0},
-         P(5, 10),
-         2,
-         9.5,
-         8,
-         10.5,
-         0,
-         0,
-         {{P(8.3, 10), P(20, 10)}},
-         true,
-         {P(20, 0.5), P(20, 11)}},
-        {"beside",
-         {1, 0, 0},
-         P(5, 10),
-         2,
-         11,
-         8,
-         12,
-         0,
-         0,
-         {{P(2, 10), P(20, 10)}},
-         true,
-         {P(20, 0.5), P(20, 11)}},
-        {"foot under the text",
-         {1, 0, 0},
-         P(5, 10),
-         15,
-         9.5,
-         25,
-         10.5,
-         0,
-         0,
-         {},
-         false,
-         {P(20, 0.5), P(20, 11)}},
-        {"horizontal text above",
-         {1, 0, 0},
-         P(5, 10),
-         2,
-         10,
-         8,
-         12,
-         1,
-         0,
-         {{P(5, 10), P(20, 10)}, {P(5, 10), P(2, 10)}},
-         true,
-         {P(20, 0.5), P(20, 11)}},
-        {"horizontal text hanging",
-         {1, 0, 0},
-         P(5, 10),
-         2,
-         9,
-         8,
-         11,
-         1,
-         0,
-         {{P(5, 10), P(20, 10)}, {P(5, 10), P(9, 10)}},
-         true,
-         {P(20, 0.5), P(20, 11)}},
-        {"slanted",
-         {1, 0, 0},
-         P(5, 10),
-         2,
-         11,
-         8,
-         12,
-         0,
-         30,
-         {{P(2, 10), slantedFoot}},
-         true,
-         {P(20, 0) + w2 * 0.5, slantedFoot + w2}},
+        // clang-format off
+        {"struck through", {1, 0, 0}, P(5, 10), 2, 9.5, 8, 10.5, 0, 0,
+         {{P(8.3, 10), P(20, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"beside", {1, 0, 0}, P(5, 10), 2, 11, 8, 12, 0, 0,
+         {{P(2, 10), P(20, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"foot under the text", {1, 0, 0}, P(5, 10), 15, 9.5, 25, 10.5, 0, 0,
+         {}, false, {P(20, 0.5), P(20, 11)}},
+        {"horizontal text above", {1, 0, 0}, P(5, 10), 2, 10, 8, 12, 1, 0,
+         {{P(5, 10), P(20, 10)}, {P(5, 10), P(2, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"horizontal text hanging", {1, 0, 0}, P(5, 10), 2, 9, 8, 11, 1, 0,
+         {{P(5, 10), P(20, 10)}, {P(5, 10), P(9, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"slanted", {1, 0, 0}, P(5, 10), 2, 11, 8, 12, 0, 30,
+         {{P(2, 10), slantedFoot}}, true, {P(20, 0) + w2 * 0.5, slantedFoot + w2}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         _D_L_ATTR attr;

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePoint.h"
 #include "pnshape/PnGeTol.h"
 
@@ -22,6 +26,14 @@ inline Pt P(double x, double y) {
 struct Seg {
     Pt a, b;
 };
+
+inline void ExpectLine(const PnGeLine& l, const Pt& a, const Pt& b, double tol,
+                       const std::string& what) {
+    EXPECT_NEAR(l.StartPt().x, a.x, tol) << what;
+    EXPECT_NEAR(l.StartPt().y, a.y, tol) << what;
+    EXPECT_NEAR(l.EndPt().x, b.x, tol) << what;
+    EXPECT_NEAR(l.EndPt().y, b.y, tol) << what;
+}
 
 // Where x lies on the line of the pair, by its parameter along U.
 inline int Beyond(const Pt& x, const Pt& p, const Pt& q, const Pt& origin, const Vec& u) {

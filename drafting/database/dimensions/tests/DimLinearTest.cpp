@@ -22,6 +22,7 @@
 
 namespace {
 
+using dimref::ExpectLine;
 using dimref::P;
 
 std::string Fixed(double v, int decimals) {
@@ -98,14 +99,6 @@ PnGePoint Foot(const PnGePoint& p, const PnGePoint& pick, const PnGeVector& dir,
                        0);
     *ext = e;
     return p + e * (d / std::cos(r));
-}
-
-void ExpectLine(const PnGeLine& l, const PnGePoint& a, const PnGePoint& b, double tol,
-                const std::string& what) {
-    EXPECT_NEAR(l.StartPt().x, a.x, tol) << what;
-    EXPECT_NEAR(l.StartPt().y, a.y, tol) << what;
-    EXPECT_NEAR(l.EndPt().x, b.x, tol) << what;
-    EXPECT_NEAR(l.EndPt().y, b.y, tol) << what;
 }
 
 // Geometry and text of a two-sided dimension against the reference.
@@ -476,6 +469,22 @@ TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
         EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException);
     }
     tm.model.Set3DFlag(0);
+}
+
+TEST_F(Linear, DrawScaleOfAnOwnStyleRedrawsTheText) {
+    PsDimStyleRecordData own(*style->GetData(3));
+    auto* d = dynamic_cast<PnDbLinearDim*>(
+        gpDbSystem->CreateLinearDim(nullptr, P(0, 0), P(30, 40), P(-8, 6), 203, 1, nullptr,
+                                    tm.Layer0(), 0, 0, 1, &own, 0, nullptr));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->HasOwnStyle() || d->LocalFlag(DIM_EX_OFFSET));
+    const double h = d->Text()->height;
+    d->UpdateWithDrawScale(2.0);
+    EXPECT_DOUBLE_EQ(d->ExOffset(), 1.0);
+    EXPECT_DOUBLE_EQ(d->TextHeight(), 6.0);
+    EXPECT_DOUBLE_EQ(d->Text()->height, 2 * h);
+    EXPECT_STREQ(d->Text()->value, "50.00");
+    EXPECT_EQ(own.data.ExOffset, 0.5) << "the caller's data is its own";
 }
 
 } // namespace

@@ -584,6 +584,10 @@ PnDbEntity* PnDbSystem::CreateLinearDim(PnDbPart* part, const PnGePoint& first,
     short right = 1, inner = 1;
     GfGetPosDimText(first, second, at, right, inner, rule, dir);
     PnDbLinearDim* dim = nullptr;
+    // Local data becomes the dimension's own copy (the caller keeps its
+    // record).
+    if (localData && data)
+        block = new PsDimStyleRecordData(*data);
     // A chain member is made of its own class: the model database reads
     // code 205 back as one.
     if (kind == 205)

@@ -174,6 +174,10 @@ protected:
     // The text re-derived from the points (value, limits, box around
     // PickPt or the given offset).
     void RebuildText(bool measure, bool valueWidth, const PnGePoint& offset);
+    // The bend the geometry draws (a chain member's).
+    virtual short Bent() const { return 0; }
+    virtual double BendLength() const { return 0.0; }
+    template <class T> T Journalled(T& field, T value, short journal);
     // The rubber band of the geometry as it stands, with the bend given.
     void DrawRubber(short bent, double bendLength);
     // The box laid out for the kind's text angle at p; p the pick point.
@@ -227,10 +231,6 @@ public:
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
     short MoveTextToMiddle() override { return 0; }
@@ -240,7 +240,14 @@ public:
     PnDbObject& SetDataFromLin(const PnDbObject* linear);
     short GetExtLine(PnGeLine& line) const;
 
+protected:
+    short Bent() const override { return (LocalFlags() & kBend) ? 1 : 0; }
+    double BendLength() const override { return m_dLengthBent; }
+
 private:
+    void Init(short horizontal, short type, const PnGePoint& start, const PnGePoint& end,
+              const PnGePoint& pick, double value, double lengthBent, short option,
+              const PnGeVector& dir);
     // The chain members starting where the base member (start and end at
     // s0) was moved start there again.
     void DragChain(const PnGePoint& s0, const PnGePoint& e0, const PnGeVector& v);
