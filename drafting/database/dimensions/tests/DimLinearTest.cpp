@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -25,10 +28,12 @@ namespace {
 using dimref::ExpectLine;
 using dimref::P;
 
+// The number as printed in any locale.
 std::string Fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << v;
+    return out.str();
 }
 
 // The current style as the tests set it: two decimals, closed arrows of
