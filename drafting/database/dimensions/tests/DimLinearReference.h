@@ -121,8 +121,11 @@ inline Expected Reference(const Input& in) {
         int layout;
     };
     std::vector<Row> rows;
+    // The places the rows test, against the pairs the table names.
+    const int s1 = at(c1, A, B), s2 = at(c2, A, B);
+    const int o1 = at(c1, aOut, B), b1 = at(c1, B, bOut), b2 = at(c2, B, bOut);
+    const Pt lowRef = room ? A : aOut, highRef = room ? B : bOut;
     if (x.clear) {
-        const Pt lowRef = room ? A : aOut, highRef = room ? B : bOut;
         rows.push_back({[] { return true; },
                         [&] {
                             la = room ? Seg{A, B} : Seg{aStub, bStub};
@@ -147,7 +150,6 @@ inline Expected Reference(const Input& in) {
                         },
                         room ? 1 : 3});
     } else if (room) {
-        const int s1 = at(c1, A, B), s2 = at(c2, A, B);
         rows = {
             {[&] { return s1 == -1 && s2 == -1; },
              [&] {
@@ -193,8 +195,6 @@ inline Expected Reference(const Input& in) {
         };
     } else {
         la = {aStub, bStub};
-        const int o1 = at(c1, aOut, B), s1 = at(c1, A, B), s2 = at(c2, A, B);
-        const int b1 = at(c1, B, bOut), b2 = at(c2, B, bOut);
         rows = {
             {[&] { return o1 == -1 && at(c2, aOut, B) == -1; }, [&] { la.a = c2; }, 3},
             {[&] { return o1 == -1 && s2 == 1; }, [] {}, 0},
