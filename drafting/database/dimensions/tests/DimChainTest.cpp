@@ -3,8 +3,10 @@
 // and a chain made point after point as the drafting tool makes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -68,31 +70,58 @@ TEST(DimChainLayout, LeadersFromTheEndPointToTheText) {
          {1, 0, 0},
          {{P(10, 0.5), P(10, 5)}, {P(10, 5), P(16, 5)}, {P(16, 5), P(16, 17.4)}}},
     };
-    for (const Leader& c : cases) {
-        _D_L_ATTR attr;
-        attr.ExOffset = 0.5;
-        attr.LocFlag = c.locFlag;
-        _ARROW arrow;
-        arrow.type1 = arrow.type2 = 4;
-        arrow.size = 2;
-        // Horizontal text stands beside the line through the pick point.
-        const double x0 = c.horizontal ? c.pick.x + 1 : c.pick.x - 1;
-        PnGePoint box[4] = {P(x0 + 2, 18), P(x0 + 2, 26), P(x0, 26), P(x0, 18)};
-        PnGeLine lines[20];
-        PnGeArc arcs[20];
-        PnPtrList list;
-        int nl = 0, na = 0;
-        short f1 = 0, f2 = 0, i1 = -1, i2 = -1;
-        PnGeMatrix m1, m2;
-        GfEnqLinearDim(P(0, 0), P(10, 0), c.pick, c.dir, 0.0, 205, &arrow, &attr, 2, box, &nl, &na,
-                       lines, arcs, list, f1, f2, m1, m2, c.horizontal, i1, i2, c.bent, 5.0);
-        ASSERT_EQ(nl, static_cast<int>(c.lines.size())) << c.name;
-        EXPECT_EQ(na, 0) << c.name;
-        for (int i = 0; i < nl; ++i)
-            ExpectLine(lines[i], c.lines[i].first, c.lines[i].second, 1e-9,
-                       std::string(c.name) + " " + std::to_string(i));
-        EXPECT_EQ(i1, -1) << c.name;
-        EXPECT_EQ(i2, nl - 1) << c.name;
+    // Rotated, mirrored and scaled placements of the same members: the
+    // leaders are the placed ones. The members barely off the normal keep
+    // their sense only at scale 1.
+    const struct {
+        double angle;
+        bool mirror;
+        double scale;
+        PnGePoint origin;
+    } places[] = {{0, false, 1, P(0, 0)},     {30, false, 1, P(4, -7)},
+                  {135, true, 1, P(0, 0)},    {250, false, 0.5, P(-3, 3)},
+                  {10, true, 1e4, P(1e5, 0)}, {300, false, 1e-3, P(0, 0)}};
+    for (const auto& pl : places) {
+        const double r = pl.angle * std::numbers::pi / 180;
+        const auto place = [&](const PnGePoint& q) {
+            const double y = pl.mirror ? -q.y : q.y;
+            return P(pl.origin.x + pl.scale * (q.x * std::cos(r) - y * std::sin(r)),
+                     pl.origin.y + pl.scale * (q.x * std::sin(r) + y * std::cos(r)));
+        };
+        const PnGePoint zero = place(P(0, 0));
+        const PnGeVector dir = place(P(1, 0)) - zero;
+        for (const Leader& c : cases) {
+            if (pl.scale != 1 &&
+                (std::string(c.name) == "straight" || std::string(c.name) == "jogged"))
+                continue;
+            const std::string what = std::string(c.name) + " at " + std::to_string(pl.angle);
+            _D_L_ATTR attr;
+            attr.ExOffset = 0.5 * pl.scale;
+            attr.LocFlag = c.locFlag;
+            _ARROW arrow;
+            arrow.type1 = arrow.type2 = 4;
+            arrow.size = 2 * pl.scale;
+            // Horizontal text stands beside the line through the pick point.
+            const double x0 = c.horizontal ? c.pick.x + 1 : c.pick.x - 1;
+            PnGePoint box[4] = {place(P(x0 + 2, 18)), place(P(x0 + 2, 26)), place(P(x0, 26)),
+                                place(P(x0, 18))};
+            PnGeLine lines[20];
+            PnGeArc arcs[20];
+            PnPtrList list;
+            int nl = 0, na = 0;
+            short f1 = 0, f2 = 0, i1 = -1, i2 = -1;
+            PnGeMatrix m1, m2;
+            GfEnqLinearDim(zero, place(P(10, 0)), place(c.pick), dir * (1 / pl.scale), 0.0, 205,
+                           &arrow, &attr, 2, box, &nl, &na, lines, arcs, list, f1, f2, m1, m2,
+                           c.horizontal, i1, i2, c.bent, 5.0 * pl.scale);
+            ASSERT_EQ(nl, static_cast<int>(c.lines.size())) << what;
+            EXPECT_EQ(na, 0) << what;
+            for (int i = 0; i < nl; ++i)
+                ExpectLine(lines[i], place(c.lines[i].first), place(c.lines[i].second),
+                           1e-9 * std::max(1.0, pl.scale * 10), what + " " + std::to_string(i));
+            EXPECT_EQ(i1, -1) << what;
+            EXPECT_EQ(i2, nl - 1) << what;
+        }
     }
 }
 
