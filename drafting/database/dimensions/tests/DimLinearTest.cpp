@@ -415,6 +415,15 @@ TEST_F(Linear, MiddleMoveIsJournalled) {
     ASSERT_EQ(undo->PelorUndo(1), 1);
     EXPECT_TRUE(d->PickPt() == pick);
     EXPECT_TRUE(d->Text()->box[0] == box0);
+    // A horizontal text outside the extension lines comes between them,
+    // its middle over the middle of the line.
+    PnDbLinearDim* h = Make(201, P(0, 0), P(30, 0), P(-12, 20), 2, 1);
+    ASSERT_EQ(h->DimTextInnerSide(), 0);
+    ASSERT_EQ(GfMoveCenterOfDimEntity(h), 1);
+    EXPECT_EQ(h->DimTextInnerSide(), 1);
+    const PsDimText* t = h->Text();
+    EXPECT_NEAR((t->box[0].x + t->box[1].x) / 2, 15, 1e-9);
+    EXPECT_NEAR(h->PickPt().x, 15, 1e-12);
 }
 
 TEST_F(Linear, SnapsToTheExtensionLinesAndTheDimensionLine) {
