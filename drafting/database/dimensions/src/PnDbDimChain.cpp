@@ -82,46 +82,11 @@ void PnDbCoLinearDim::Init(short horizontal, short type, const PnGePoint& start,
     SetMBox();
 }
 
-void PnDbCoLinearDim::Serialize(PnArchive& ar) {
-    PnDbDimension::Serialize(ar);
-    const bool withZ = pnent::WithZ();
-    if (ar.IsStoring()) {
-        WriteFields(ar, withZ, false, false);
+void PnDbCoLinearDim::KindFields(PnArchive& ar) {
+    if (ar.IsStoring())
         ar << m_dLengthBent;
-        return;
-    }
-    ReadFields(ar, withZ, false, false);
-    m_dLengthBent = pnent::ReadFinite(ar, "chain bend");
-    AfterLoad(true);
-}
-
-Pelor::ErrorStatus PnDbCoLinearDim::MdbSerialize(PnMdbFiler* filer) {
-    const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
-    if (filer->IsStoring()) {
-        WriteFields(*filer, true, true, false);
-        *filer << m_dLengthBent;
-        return status;
-    }
-    ReadFields(*filer, true, true, false);
-    m_dLengthBent = pnent::ReadFinite(*filer, "chain bend");
-    AfterLoad(true);
-    return status;
-}
-
-void PnDbCoLinearDim::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op != PnUndo::kEntGeometry) {
-        PnDbLinearDim::UndoDataIO(op, ar, extra);
-        return;
-    }
-    PnDbDimension::UndoDataIO(op, ar);
-    if (ar.IsStoring()) {
-        WriteFields(ar, false, false, false);
-        ar << m_dLengthBent;
-        return;
-    }
-    ReadFields(ar, false, false, false);
-    m_dLengthBent = pnent::ReadFinite(ar, "chain bend");
-    SetMBox();
+    else
+        m_dLengthBent = pnent::ReadFinite(ar, "chain bend");
 }
 
 PnDbObject& PnDbCoLinearDim::SetDataFrom(const PnDbObject* other) {

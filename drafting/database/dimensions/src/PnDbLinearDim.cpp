@@ -138,12 +138,14 @@ void PnDbLinearDim::AfterLoad(bool box) {
 void PnDbLinearDim::Serialize(PnArchive& ar) {
     PnDbDimension::Serialize(ar);
     const bool withZ = pnent::WithZ();
-    const bool old = !PnDbEntity::m_bUndoRecord && GfModelVersion() < 2.0;
+    const bool old = OldKindCodes() && !PnDbEntity::m_bUndoRecord && GfModelVersion() < 2.0;
     if (ar.IsStoring()) {
         WriteFields(ar, withZ, false, old);
+        KindFields(ar);
         return;
     }
     ReadFields(ar, withZ, false, old);
+    KindFields(ar);
     AfterLoad(true);
 }
 
@@ -151,10 +153,12 @@ Pelor::ErrorStatus PnDbLinearDim::MdbSerialize(PnMdbFiler* filer) {
     const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
     if (filer->IsStoring()) {
         WriteFields(*filer, true, true, false);
+        KindFields(*filer);
         return status;
     }
     ReadFields(*filer, true, true, false);
-    AfterLoad(m_StartPt != m_EndPt);
+    KindFields(*filer);
+    AfterLoad(BoxAfterMdbLoad());
     return status;
 }
 
@@ -169,9 +173,11 @@ void PnDbLinearDim::UndoDataIO(char op, PnArchive& ar, void* extra) {
     PnDbDimension::UndoDataIO(op, ar);
     if (ar.IsStoring()) {
         WriteFields(ar, false, false, false);
+        KindFields(ar);
         return;
     }
     ReadFields(ar, false, false, false);
+    KindFields(ar);
     SetMBox();
 }
 

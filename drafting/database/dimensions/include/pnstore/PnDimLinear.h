@@ -191,6 +191,12 @@ protected:
     void ReadFields(PnArchive& ar, bool withZ, bool mdb, bool oldCode);
     // Loading's end: the style bound again, the box when asked.
     void AfterLoad(bool box);
+    // The fields a derived kind records after the linear ones; whether the
+    // kind code is written less 200 for models before 2.0; whether a model
+    // database load boxes the dimension.
+    virtual void KindFields(PnArchive&) {}
+    virtual bool OldKindCodes() const { return true; }
+    virtual bool BoxAfterMdbLoad() const { return m_StartPt != m_EndPt; }
 
     std::int16_t m_nDimType = 201;
     PnGePoint m_StartPt;
@@ -222,15 +228,12 @@ public:
                     double value, double lengthBent, short option, const PnGeVector& dir);
     ~PnDbCoLinearDim() override;
 
-    void Serialize(PnArchive& ar) override;
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
     PnDbObject* _Copy() const override;
     short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                 int& kind) override;
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
     short MoveTextToMiddle() override { return 0; }
@@ -241,6 +244,9 @@ public:
     short GetExtLine(PnGeLine& line) const;
 
 protected:
+    void KindFields(PnArchive& ar) override;
+    bool OldKindCodes() const override { return false; }
+    bool BoxAfterMdbLoad() const override { return true; }
     short Bent() const override { return (LocalFlags() & kBend) ? 1 : 0; }
     double BendLength() const override { return m_dLengthBent; }
 
