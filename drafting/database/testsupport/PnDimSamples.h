@@ -112,6 +112,33 @@ inline void ReadDim(PnDbDimension& d, const std::string& bytes, DimForm f, PnDbM
     d.UndoDataIO(2, ar);
 }
 
+// The same for a kind of its own: its journal record is the entity's
+// form (the base part, then the kind's fields).
+inline std::string WriteKind(PnDbDimension& d, DimForm f, PnDbModel& m) {
+    if (f != DimForm::Undo)
+        return WriteDim(d, f, m);
+    PnMemFile file;
+    {
+        PnArchive ar(&file, PnArchive::store);
+        PnDbEntity::m_bUndoRecord = 1;
+        static_cast<PnDbEntity&>(d).UndoDataIO(2, ar, nullptr);
+        PnDbEntity::m_bUndoRecord = 0;
+    }
+    return file.Bytes();
+}
+
+inline void ReadKind(PnDbDimension& d, const std::string& bytes, DimForm f, PnDbModel& m) {
+    if (f != DimForm::Undo)
+        return ReadDim(d, bytes, f, m);
+    PnMemFile in(bytes.data(), bytes.size());
+    PnArchive ar(&in, PnArchive::load);
+    struct Undo {
+        Undo() { PnDbEntity::m_bUndoRecord = 1; }
+        ~Undo() { PnDbEntity::m_bUndoRecord = 0; }
+    } undo;
+    static_cast<PnDbEntity&>(d).UndoDataIO(2, ar, nullptr);
+}
+
 // One dimension of each binding in the model (current, version 3.00): a
 // shared record, an own block with local overrides, an own block without a
 // record, an own block at a draw scale; each with the full text but the

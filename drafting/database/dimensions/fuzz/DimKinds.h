@@ -8,6 +8,7 @@
 
 #include "PnDimSamples.h"
 #include "pnstore/PnDimAngular.h"
+#include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimRadial.h"
 
 namespace pntest {
@@ -15,6 +16,13 @@ namespace pntest {
 // Null for a code without an entity of its own here.
 inline std::unique_ptr<PnDbDimension> MakeKindDim(int kind) {
     switch (kind) {
+    case 201:
+    case 202:
+    case 203:
+    case 204:
+        return std::make_unique<PnDbLinearDim>();
+    case 205:
+        return std::make_unique<PnDbCoLinearDim>();
     case 206:
     case 207: {
         auto d = std::make_unique<PnDbDiameterDim>();
@@ -37,6 +45,24 @@ inline std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> MakeKindSampl
         return new PsDimStyleRecordData(*standard->GetData(static_cast<short>(kind - 200)));
     };
     std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> out;
+    // A horizontal, a one-sided and a bent chain member.
+    const struct {
+        short kind;
+        double bend;
+    } linear[] = {{201, 0.0}, {204, 0.0}, {205, 2.5}};
+    for (const auto& k : linear) {
+        const PnGePoint a(1, 2, 0), b(31, 12, 0), at(12, 20, 0);
+        if (k.kind == 205)
+            out.emplace_back(k.kind, std::make_unique<PnDbCoLinearDim>(
+                                         nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
+                                         standard->GetData(5), standard, 0, 0, 0, 1, 1, k.kind, a,
+                                         b, at, 30.0, k.bend, 2, PnGeVector(1, 0, 0)));
+        else
+            out.emplace_back(k.kind, std::make_unique<PnDbLinearDim>(
+                                         nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
+                                         standard->GetData(k.kind - 200), standard, 0, 0, 0, 1, 1,
+                                         k.kind, a, b, at, 30.0, 2, PnGeVector(1, 0, 0)));
+    }
     for (const short kind : {206, 207})
         out.emplace_back(kind, std::make_unique<PnDbDiameterDim>(
                                    nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),

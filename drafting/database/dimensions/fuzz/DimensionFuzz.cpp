@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PnDbDimension& d = own ? *own : sample;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        pntest::ReadDim(d, bytes, form, context.model);
+        pntest::ReadKind(d, bytes, form, context.model);
     } catch (const PnArchiveException&) {
         return 0;
     }
-    (void)pntest::WriteDim(d, form, context.model);
+    (void)pntest::WriteKind(d, form, context.model);
     return 0;
 }

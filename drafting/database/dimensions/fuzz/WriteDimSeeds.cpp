@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     for (const auto& [kind, d] : pntest::MakeKindSamples(context.model)) {
         for (int form = 0; form < 4; ++form) {
             const std::string record =
-                pntest::WriteDim(*d, static_cast<pntest::DimForm>(form), context.model);
+                pntest::WriteKind(*d, static_cast<pntest::DimForm>(form), context.model);
             const char head = static_cast<char>(form | ((kind - 200) << 2));
             std::ofstream out(dir + "/kind-" + std::to_string(kind) + "-" + std::to_string(form),
                               std::ios::binary);

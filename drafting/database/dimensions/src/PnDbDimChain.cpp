@@ -46,18 +46,7 @@ PnDbCoLinearDim::PnDbCoLinearDim(const PnDbObject* owner, short colour,
     : PnDbLinearDim(owner, colour, ltype, width, scale, layer, text, data, record, commas, showUnit,
                     horizontal, rightSide, innerSide, 201, PnGePoint(), PnGePoint(), PnGePoint(),
                     0.0, 1, PnGeVector(1.0, 0.0, 0.0)) {
-    m_nDimType = type;
-    m_StartPt = start;
-    m_EndPt = end;
-    m_PickPt = pick;
-    m_dValue = value;
-    m_dLengthBent = lengthBent;
-    m_nOption = option;
-    m_DirVector = dir;
-    SetBit(kBend, std::fabs(lengthBent) > gvMathTol ? 1 : 0);
-    if (horizontal && Text())
-        Text()->angle = 0.0;
-    SetMBox();
+    Init(horizontal, type, start, end, pick, value, lengthBent, option, dir);
 }
 
 PnDbCoLinearDim::PnDbCoLinearDim(const PnDbObject* owner, short colour,
@@ -71,6 +60,14 @@ PnDbCoLinearDim::PnDbCoLinearDim(const PnDbObject* owner, short colour,
     : PnDbLinearDim(owner, colour, ltype, width, scale, layer, text, record, data, commas, showUnit,
                     horizontal, rightSide, innerSide, 201, PnGePoint(), PnGePoint(), PnGePoint(),
                     0.0, 1, PnGeVector(1.0, 0.0, 0.0)) {
+    Init(horizontal, type, start, end, pick, value, lengthBent, option, dir);
+}
+
+PnDbCoLinearDim::~PnDbCoLinearDim() = default;
+
+void PnDbCoLinearDim::Init(short horizontal, short type, const PnGePoint& start,
+                           const PnGePoint& end, const PnGePoint& pick, double value,
+                           double lengthBent, short option, const PnGeVector& dir) {
     m_nDimType = type;
     m_StartPt = start;
     m_EndPt = end;
@@ -85,48 +82,11 @@ PnDbCoLinearDim::PnDbCoLinearDim(const PnDbObject* owner, short colour,
     SetMBox();
 }
 
-PnDbCoLinearDim::~PnDbCoLinearDim() = default;
-
-void PnDbCoLinearDim::Serialize(PnArchive& ar) {
-    PnDbDimension::Serialize(ar);
-    const bool withZ = pnent::WithZ();
-    if (ar.IsStoring()) {
-        WriteFields(ar, withZ, false, false);
+void PnDbCoLinearDim::KindFields(PnArchive& ar) {
+    if (ar.IsStoring())
         ar << m_dLengthBent;
-        return;
-    }
-    ReadFields(ar, withZ, false, false);
-    m_dLengthBent = pnent::ReadFinite(ar, "chain bend");
-    AfterLoad(true);
-}
-
-Pelor::ErrorStatus PnDbCoLinearDim::MdbSerialize(PnMdbFiler* filer) {
-    const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
-    if (filer->IsStoring()) {
-        WriteFields(*filer, true, true, false);
-        *filer << m_dLengthBent;
-        return status;
-    }
-    ReadFields(*filer, true, true, false);
-    m_dLengthBent = pnent::ReadFinite(*filer, "chain bend");
-    AfterLoad(true);
-    return status;
-}
-
-void PnDbCoLinearDim::UndoDataIO(char op, PnArchive& ar, void* extra) {
-    if (op != PnUndo::kEntGeometry) {
-        PnDbLinearDim::UndoDataIO(op, ar, extra);
-        return;
-    }
-    PnDbDimension::UndoDataIO(op, ar);
-    if (ar.IsStoring()) {
-        WriteFields(ar, false, false, false);
-        ar << m_dLengthBent;
-        return;
-    }
-    ReadFields(ar, false, false, false);
-    m_dLengthBent = pnent::ReadFinite(ar, "chain bend");
-    SetMBox();
+    else
+        m_dLengthBent = pnent::ReadFinite(ar, "chain bend");
 }
 
 PnDbObject& PnDbCoLinearDim::SetDataFrom(const PnDbObject* other) {
@@ -160,24 +120,6 @@ short PnDbCoLinearDim::GetExtLine(PnGeLine& line) const {
     PnGeVector dir;
     double off = 0.0, ratio = 0.0;
     GetLinesOfDent(dimLine, ext1, line, dir, off, ratio);
-    return 1;
-}
-
-short PnDbCoLinearDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                              PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    short s1 = symbolShown1, s2 = symbolShown2;
-    PnGeMatrix x1 = symbolXform1, x2 = symbolXform2;
-    const short bent = (LocalFlags() & kBend) ? 1 : 0;
-    Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, s1, s2, x1, x2, bent,
-            m_dLengthBent);
-    return 1;
-}
-
-short PnDbCoLinearDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                               PnPtrList& others, short& ext1, short& ext2, short mode) {
-    const short bent = (LocalFlags() & kBend) ? 1 : 0;
-    Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1, symbolShown2,
-            symbolXform1, symbolXform2, bent, m_dLengthBent);
     return 1;
 }
 

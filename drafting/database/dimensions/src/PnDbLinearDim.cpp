@@ -138,12 +138,14 @@ void PnDbLinearDim::AfterLoad(bool box) {
 void PnDbLinearDim::Serialize(PnArchive& ar) {
     PnDbDimension::Serialize(ar);
     const bool withZ = pnent::WithZ();
-    const bool old = !PnDbEntity::m_bUndoRecord && GfModelVersion() < 2.0;
+    const bool old = OldKindCodes() && !PnDbEntity::m_bUndoRecord && GfModelVersion() < 2.0;
     if (ar.IsStoring()) {
         WriteFields(ar, withZ, false, old);
+        KindFields(ar);
         return;
     }
     ReadFields(ar, withZ, false, old);
+    KindFields(ar);
     AfterLoad(true);
 }
 
@@ -151,10 +153,12 @@ Pelor::ErrorStatus PnDbLinearDim::MdbSerialize(PnMdbFiler* filer) {
     const Pelor::ErrorStatus status = PnDbDimension::MdbSerialize(filer);
     if (filer->IsStoring()) {
         WriteFields(*filer, true, true, false);
+        KindFields(*filer);
         return status;
     }
     ReadFields(*filer, true, true, false);
-    AfterLoad(m_StartPt != m_EndPt);
+    KindFields(*filer);
+    AfterLoad(BoxAfterMdbLoad());
     return status;
 }
 
@@ -169,9 +173,11 @@ void PnDbLinearDim::UndoDataIO(char op, PnArchive& ar, void* extra) {
     PnDbDimension::UndoDataIO(op, ar);
     if (ar.IsStoring()) {
         WriteFields(ar, false, false, false);
+        KindFields(ar);
         return;
     }
     ReadFields(ar, false, false, false);
+    KindFields(ar);
     SetMBox();
 }
 
@@ -199,33 +205,31 @@ PnDbObject* PnDbLinearDim::_Copy() const {
 
 // ---- setters ------------------------------------------------------------
 
-short PnDbLinearDim::SetDimType(short type, short journal) {
+template <class T> T PnDbLinearDim::Journalled(T& field, T value, short journal) {
     JournalGeometry(journal);
-    return m_nDimType = type;
+    return field = value;
+}
+
+short PnDbLinearDim::SetDimType(short type, short journal) {
+    return Journalled<std::int16_t>(m_nDimType, type, journal);
 }
 PnGePoint PnDbLinearDim::SetStartPt(PnGePoint p, short journal) {
-    JournalGeometry(journal);
-    return m_StartPt = p;
+    return Journalled(m_StartPt, p, journal);
 }
 PnGePoint PnDbLinearDim::SetEndPt(PnGePoint p, short journal) {
-    JournalGeometry(journal);
-    return m_EndPt = p;
+    return Journalled(m_EndPt, p, journal);
 }
 PnGePoint PnDbLinearDim::SetPickPt(PnGePoint p, short journal) {
-    JournalGeometry(journal);
-    return m_PickPt = p;
+    return Journalled(m_PickPt, p, journal);
 }
 short PnDbLinearDim::SetOption(short option, short journal) {
-    JournalGeometry(journal);
-    return m_nOption = option;
+    return Journalled<std::int16_t>(m_nOption, option, journal);
 }
 PnGeVector PnDbLinearDim::SetDirVector(PnGeVector v, short journal) {
-    JournalGeometry(journal);
-    return m_DirVector = v;
+    return Journalled(m_DirVector, v, journal);
 }
 double PnDbLinearDim::SetValue(double v, short journal) {
-    JournalGeometry(journal);
-    return m_dValue = v;
+    return Journalled(m_dValue, v, journal);
 }
 
 // ---- geometry -----------------------------------------------------------
@@ -260,7 +264,8 @@ short PnDbLinearDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGe
                             PnPtrList& others, short& ext1, short& ext2, short mode) const {
     short s1 = symbolShown1, s2 = symbolShown2;
     PnGeMatrix x1 = symbolXform1, x2 = symbolXform2;
-    Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, s1, s2, x1, x2, 0, 0.0);
+    Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, s1, s2, x1, x2, Bent(),
+            BendLength());
     return 1;
 }
 

@@ -3,11 +3,14 @@
 // and a chain made point after point as the drafting tool makes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "DimLinearReference.h"
 #include "PnDimSamples.h"
 #include "PnTestModel.h"
 #include "pnshape/PnGeTol.h"
@@ -21,17 +24,8 @@
 
 namespace {
 
-PnGePoint P(double x, double y) {
-    return {x, y, 0.0};
-}
-
-void ExpectLine(const PnGeLine& l, const PnGePoint& a, const PnGePoint& b,
-                const std::string& what) {
-    EXPECT_NEAR(l.StartPt().x, a.x, 1e-9) << what;
-    EXPECT_NEAR(l.StartPt().y, a.y, 1e-9) << what;
-    EXPECT_NEAR(l.EndPt().x, b.x, 1e-9) << what;
-    EXPECT_NEAR(l.EndPt().y, b.y, 1e-9) << what;
-}
+using dimref::ExpectLine;
+using dimref::P;
 
 // A member ending at (10, 0) along x, its text across the chain: 8 long
 // from y 18 to 26 and 2 wide about the pick point's x.
@@ -76,31 +70,58 @@ TEST(DimChainLayout, LeadersFromTheEndPointToTheText) {
          {1, 0, 0},
          {{P(10, 0.5), P(10, 5)}, {P(10, 5), P(16, 5)}, {P(16, 5), P(16, 17.4)}}},
     };
-    for (const Leader& c : cases) {
-        _D_L_ATTR attr;
-        attr.ExOffset = 0.5;
-        attr.LocFlag = c.locFlag;
-        _ARROW arrow;
-        arrow.type1 = arrow.type2 = 4;
-        arrow.size = 2;
-        // Horizontal text stands beside the line through the pick point.
-        const double x0 = c.horizontal ? c.pick.x + 1 : c.pick.x - 1;
-        PnGePoint box[4] = {P(x0 + 2, 18), P(x0 + 2, 26), P(x0, 26), P(x0, 18)};
-        PnGeLine lines[20];
-        PnGeArc arcs[20];
-        PnPtrList list;
-        int nl = 0, na = 0;
-        short f1 = 0, f2 = 0, i1 = -1, i2 = -1;
-        PnGeMatrix m1, m2;
-        GfEnqLinearDim(P(0, 0), P(10, 0), c.pick, c.dir, 0.0, 205, &arrow, &attr, 2, box, &nl, &na,
-                       lines, arcs, list, f1, f2, m1, m2, c.horizontal, i1, i2, c.bent, 5.0);
-        ASSERT_EQ(nl, static_cast<int>(c.lines.size())) << c.name;
-        EXPECT_EQ(na, 0) << c.name;
-        for (int i = 0; i < nl; ++i)
-            ExpectLine(lines[i], c.lines[i].first, c.lines[i].second,
-                       std::string(c.name) + " " + std::to_string(i));
-        EXPECT_EQ(i1, -1) << c.name;
-        EXPECT_EQ(i2, nl - 1) << c.name;
+    // Rotated, mirrored and scaled placements of the same members: the
+    // leaders are the placed ones. The members barely off the normal keep
+    // their sense only at scale 1.
+    const struct {
+        double angle;
+        bool mirror;
+        double scale;
+        PnGePoint origin;
+    } places[] = {{0, false, 1, P(0, 0)},     {30, false, 1, P(4, -7)},
+                  {135, true, 1, P(0, 0)},    {250, false, 0.5, P(-3, 3)},
+                  {10, true, 1e4, P(1e5, 0)}, {300, false, 1e-3, P(0, 0)}};
+    for (const auto& pl : places) {
+        const double r = pl.angle * std::numbers::pi / 180;
+        const auto place = [&](const PnGePoint& q) {
+            const double y = pl.mirror ? -q.y : q.y;
+            return P(pl.origin.x + pl.scale * (q.x * std::cos(r) - y * std::sin(r)),
+                     pl.origin.y + pl.scale * (q.x * std::sin(r) + y * std::cos(r)));
+        };
+        const PnGePoint zero = place(P(0, 0));
+        const PnGeVector dir = place(P(1, 0)) - zero;
+        for (const Leader& c : cases) {
+            if (pl.scale != 1 &&
+                (std::string(c.name) == "straight" || std::string(c.name) == "jogged"))
+                continue;
+            const std::string what = std::string(c.name) + " at " + std::to_string(pl.angle);
+            _D_L_ATTR attr;
+            attr.ExOffset = 0.5 * pl.scale;
+            attr.LocFlag = c.locFlag;
+            _ARROW arrow;
+            arrow.type1 = arrow.type2 = 4;
+            arrow.size = 2 * pl.scale;
+            // Horizontal text stands beside the line through the pick point.
+            const double x0 = c.horizontal ? c.pick.x + 1 : c.pick.x - 1;
+            PnGePoint box[4] = {place(P(x0 + 2, 18)), place(P(x0 + 2, 26)), place(P(x0, 26)),
+                                place(P(x0, 18))};
+            PnGeLine lines[20];
+            PnGeArc arcs[20];
+            PnPtrList list;
+            int nl = 0, na = 0;
+            short f1 = 0, f2 = 0, i1 = -1, i2 = -1;
+            PnGeMatrix m1, m2;
+            GfEnqLinearDim(zero, place(P(10, 0)), place(c.pick), dir * (1 / pl.scale), 0.0, 205,
+                           &arrow, &attr, 2, box, &nl, &na, lines, arcs, list, f1, f2, m1, m2,
+                           c.horizontal, i1, i2, c.bent, 5.0 * pl.scale);
+            ASSERT_EQ(nl, static_cast<int>(c.lines.size())) << what;
+            EXPECT_EQ(na, 0) << what;
+            for (int i = 0; i < nl; ++i)
+                ExpectLine(lines[i], place(c.lines[i].first), place(c.lines[i].second),
+                           1e-9 * std::max(1.0, pl.scale * 10), what + " " + std::to_string(i));
+            EXPECT_EQ(i1, -1) << what;
+            EXPECT_EQ(i2, nl - 1) << what;
+        }
     }
 }
 
@@ -242,31 +263,6 @@ TEST_F(Chain, StretchingTheBaseMemberDragsTheChain) {
     EXPECT_TRUE(b->EndPt() == b->StartPt());
 }
 
-std::string Write(PnDbEntity& d, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::WriteDim(static_cast<PnDbDimension&>(d), f, m);
-    PnMemFile file;
-    {
-        PnArchive ar(&file, PnArchive::store);
-        PnDbEntity::m_bUndoRecord = 1;
-        d.UndoDataIO(2, ar, nullptr);
-        PnDbEntity::m_bUndoRecord = 0;
-    }
-    return file.Bytes();
-}
-
-void Read(PnDbEntity& d, const std::string& bytes, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::ReadDim(static_cast<PnDbDimension&>(d), bytes, f, m);
-    PnMemFile in(bytes.data(), bytes.size());
-    PnArchive ar(&in, PnArchive::load);
-    struct Undo {
-        Undo() { PnDbEntity::m_bUndoRecord = 1; }
-        ~Undo() { PnDbEntity::m_bUndoRecord = 0; }
-    } undo;
-    d.UndoDataIO(2, ar, nullptr);
-}
-
 TEST_F(Chain, RecordsRoundTripAndRefuseHostileInput) {
     PnDbCoLinearDim* d = Member(P(1, 2), P(31, 2), P(31, 20));
     d->SetLengthBent(2.25, 0);
@@ -279,26 +275,26 @@ TEST_F(Chain, RecordsRoundTripAndRefuseHostileInput) {
                  {pntest::DimForm::Undo, 84}};
     for (const auto& f : forms) {
         const int form = static_cast<int>(f.form);
-        const std::string whole = Write(*d, f.form, tm.model);
+        const std::string whole = pntest::WriteKind(*d, f.form, tm.model);
         PnDbCoLinearDim back;
-        Read(back, whole, f.form, tm.model);
+        pntest::ReadKind(back, whole, f.form, tm.model);
         EXPECT_EQ(back.DimType(), 205) << form;
         EXPECT_EQ(back.LengthBent(), 2.25) << form;
         EXPECT_TRUE(back.EndPt() == d->EndPt()) << form;
-        const std::string again = Write(back, f.form, tm.model);
+        const std::string again = pntest::WriteKind(back, f.form, tm.model);
         EXPECT_EQ(again.substr(again.size() - f.own), whole.substr(whole.size() - f.own)) << form;
         // A linear kind's code in a chain record, a cut record, an endless
         // bend: refused.
         std::string bad = whole;
         bad[whole.size() - f.own] = static_cast<char>(201);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException) << form;
-        EXPECT_THROW(Read(back, whole.substr(0, whole.size() - 4), f.form, tm.model),
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException) << form;
+        EXPECT_THROW(pntest::ReadKind(back, whole.substr(0, whole.size() - 4), f.form, tm.model),
                      PnArchiveException)
             << form;
         bad = whole;
         const double inf = HUGE_VAL;
         std::memcpy(&bad[whole.size() - 8], &inf, 8);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException) << form;
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException) << form;
     }
     tm.model.Set3DFlag(0);
 }

@@ -65,10 +65,7 @@ const TextAt kTexts[] = {
 const double kSpans[] = {2.0, 3.0, 3.0 + 1e-6, 6.0, 12.0};
 
 void ExpectSeg(const PnGeLine& got, const Seg& want, double tol, const std::string& what) {
-    EXPECT_NEAR(got.StartPt().x, want.a.x, tol) << what;
-    EXPECT_NEAR(got.StartPt().y, want.a.y, tol) << what;
-    EXPECT_NEAR(got.EndPt().x, want.b.x, tol) << what;
-    EXPECT_NEAR(got.EndPt().y, want.b.y, tol) << what;
+    ExpectLine(got, want.a, want.b, tol, what);
 }
 
 // The arrowheads the reference asks for, made by the arrowhead builder
@@ -245,6 +242,73 @@ TEST(DimLinearLayout, ExtensionLinesOfTheTwoSidedKinds) {
             ExpectSeg(lines[0],
                       {gpDimVar->HorLeaderLine[0].StartPt(), gpDimVar->HorLeaderLine[0].EndPt()}, 0,
                       what);
+    }
+}
+
+// The one-sided kind: the dimension line from the text to the foot of the
+// second point, one arrowhead there, its extension line always drawn.
+TEST(DimLinearLayout, OneSidedKind) {
+    const double t30 = 10 * std::tan(std::numbers::pi / 6);
+    const PnGePoint slantedFoot = P(20 - t30, 10);
+    const PnGeVector w2 = P(20, 0).UnitVector(slantedFoot);
+    const struct {
+        const char* name;
+        PnGeVector dir;
+        PnGePoint pick;
+        double x0, y0, x1, y1;
+        short horizontal;
+        double slant;
+        std::vector<Seg> lines;
+        bool arrow;
+        Seg ext;
+    } cases[] = {
+        // clang-format off
+        {"struck through", {1, 0, 0}, P(5, 10), 2, 9.5, 8, 10.5, 0, 0,
+         {{P(8.3, 10), P(20, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"beside", {1, 0, 0}, P(5, 10), 2, 11, 8, 12, 0, 0,
+         {{P(2, 10), P(20, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"foot under the text", {1, 0, 0}, P(5, 10), 15, 9.5, 25, 10.5, 0, 0,
+         {}, false, {P(20, 0.5), P(20, 11)}},
+        {"horizontal text above", {1, 0, 0}, P(5, 10), 2, 10, 8, 12, 1, 0,
+         {{P(5, 10), P(20, 10)}, {P(5, 10), P(2, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"horizontal text hanging", {1, 0, 0}, P(5, 10), 2, 9, 8, 11, 1, 0,
+         {{P(5, 10), P(20, 10)}, {P(5, 10), P(9, 10)}}, true, {P(20, 0.5), P(20, 11)}},
+        {"slanted", {1, 0, 0}, P(5, 10), 2, 11, 8, 12, 0, 30,
+         {{P(2, 10), slantedFoot}}, true, {P(20, 0) + w2 * 0.5, slantedFoot + w2}},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        _D_L_ATTR attr;
+        attr.ExOffset = 0.5;
+        attr.ExExtension = 1.0;
+        _ARROW arrow;
+        arrow.type1 = 4;
+        arrow.type2 = 2;
+        arrow.size = 2;
+        PnGePoint box[4] = {P(c.x0, c.y0), P(c.x1, c.y0), P(c.x1, c.y1), P(c.x0, c.y1)};
+        PnGeLine lines[20];
+        PnGeArc arcs[20];
+        PnPtrList list;
+        int nl = 0, na = 0;
+        short f1 = 0, f2 = 0, i1 = -1, i2 = -1;
+        PnGeMatrix m1, m2;
+        GfEnqLinearDim(P(0, 0), P(20, 0), c.pick, c.dir, c.slant, 204, &arrow, &attr, 2, box, &nl,
+                       &na, lines, arcs, list, f1, f2, m1, m2, c.horizontal, i1, i2, 0, 0.0);
+        const int want = static_cast<int>(c.lines.size()) + (c.arrow ? 1 : 0) + 1;
+        ASSERT_EQ(nl, want) << c.name;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            ExpectSeg(lines[i], c.lines[i], 1e-9, std::string(c.name) + " piece");
+        if (c.arrow) {
+            // The slash centred on the foot.
+            const PnGeLine& slash = lines[c.lines.size()];
+            const PnGePoint mid = slash.StartPt() + (slash.EndPt() - slash.StartPt()) * 0.5;
+            EXPECT_NEAR(mid.x, c.lines[0].b.x, 1e-9) << c.name;
+            EXPECT_NEAR(mid.y, c.lines[0].b.y, 1e-9) << c.name;
+        }
+        ExpectSeg(lines[nl - 1], c.ext, 1e-9, std::string(c.name) + " extension");
+        EXPECT_EQ(i2, nl - 1) << c.name;
+        EXPECT_EQ(i1, -1) << c.name;
+        EXPECT_EQ(gpDimVar->HorLeaderLine[0].GetLength(), 0.0) << c.name;
     }
 }
 

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePoint.h"
 #include "pnshape/PnGeTol.h"
 
@@ -22,6 +26,14 @@ inline Pt P(double x, double y) {
 struct Seg {
     Pt a, b;
 };
+
+inline void ExpectLine(const PnGeLine& l, const Pt& a, const Pt& b, double tol,
+                       const std::string& what) {
+    EXPECT_NEAR(l.StartPt().x, a.x, tol) << what;
+    EXPECT_NEAR(l.StartPt().y, a.y, tol) << what;
+    EXPECT_NEAR(l.EndPt().x, b.x, tol) << what;
+    EXPECT_NEAR(l.EndPt().y, b.y, tol) << what;
+}
 
 // Where x lies on the line of the pair, by its parameter along U.
 inline int Beyond(const Pt& x, const Pt& p, const Pt& q, const Pt& origin, const Vec& u) {
@@ -109,8 +121,11 @@ inline Expected Reference(const Input& in) {
         int layout;
     };
     std::vector<Row> rows;
+    // The places the rows test, against the pairs the table names.
+    const int s1 = at(c1, A, B), s2 = at(c2, A, B);
+    const int o1 = at(c1, aOut, B), b1 = at(c1, B, bOut), b2 = at(c2, B, bOut);
+    const Pt lowRef = room ? A : aOut, highRef = room ? B : bOut;
     if (x.clear) {
-        const Pt lowRef = room ? A : aOut, highRef = room ? B : bOut;
         rows.push_back({[] { return true; },
                         [&] {
                             la = room ? Seg{A, B} : Seg{aStub, bStub};
@@ -135,7 +150,6 @@ inline Expected Reference(const Input& in) {
                         },
                         room ? 1 : 3});
     } else if (room) {
-        const int s1 = at(c1, A, B), s2 = at(c2, A, B);
         rows = {
             {[&] { return s1 == -1 && s2 == -1; },
              [&] {
@@ -181,8 +195,6 @@ inline Expected Reference(const Input& in) {
         };
     } else {
         la = {aStub, bStub};
-        const int o1 = at(c1, aOut, B), s1 = at(c1, A, B), s2 = at(c2, A, B);
-        const int b1 = at(c1, B, bOut), b2 = at(c2, B, bOut);
         rows = {
             {[&] { return o1 == -1 && at(c2, aOut, B) == -1; }, [&] { la.a = c2; }, 3},
             {[&] { return o1 == -1 && s2 == 1; }, [] {}, 0},

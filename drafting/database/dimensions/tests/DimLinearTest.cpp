@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -22,12 +25,15 @@
 
 namespace {
 
+using dimref::ExpectLine;
 using dimref::P;
 
+// The number as printed in any locale.
 std::string Fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << v;
+    return out.str();
 }
 
 // The current style as the tests set it: two decimals, closed arrows of
@@ -100,38 +106,49 @@ PnGePoint Foot(const PnGePoint& p, const PnGePoint& pick, const PnGeVector& dir,
     return p + e * (d / std::cos(r));
 }
 
-void ExpectLine(const PnGeLine& l, const PnGePoint& a, const PnGePoint& b, double tol,
-                const std::string& what) {
-    EXPECT_NEAR(l.StartPt().x, a.x, tol) << what;
-    EXPECT_NEAR(l.StartPt().y, a.y, tol) << what;
-    EXPECT_NEAR(l.EndPt().x, b.x, tol) << what;
-    EXPECT_NEAR(l.EndPt().y, b.y, tol) << what;
-}
-
 // Geometry and text of a two-sided dimension against the reference.
 void ExpectAsReckoned(const PnDbLinearDim& d, double slant, const std::string& what) {
     const PsDimText* t = d.Text();
     ASSERT_NE(t, nullptr) << what;
-    const Geometry g(d);
+    const Geometry first(d);
+    const PnGeLine ext1 = first.lines[0], ext2 = first.lines[1];
+    ASSERT_GE(first.nl, 2) << what;
     const double scale = std::max(1.0, d.StartPt().DistanceTo(d.EndPt()));
     const double tol = 1e-9 * scale;
     PnGeVector e1, e2;
     const PnGePoint f1 = Foot(d.StartPt(), d.PickPt(), d.DirVector(), slant, d.DimType(), &e1);
     const PnGePoint f2 = Foot(d.EndPt(), d.PickPt(), d.DirVector(), slant, d.DimType(), &e2);
-    ASSERT_GE(g.nl, 2) << what;
-    ExpectLine(g.lines[0], d.StartPt() + e1 * 0.5, f1 + e1 * 1.0, tol, what + " ext 1");
-    ExpectLine(g.lines[1], d.EndPt() + e2 * 0.5, f2 + e2 * 1.0, tol, what + " ext 2");
+    ExpectLine(ext1, d.StartPt() + e1 * 0.5, f1 + e1 * 1.0, tol, what + " ext 1");
+    ExpectLine(ext2, d.EndPt() + e2 * 0.5, f2 + e2 * 1.0, tol, what + " ext 2");
     dimref::Input in{
         f1, f2, d.PickPt(), {}, d.DimTextHorizontal() != 0, 2.0, gp->m_dArrowStubFactor};
     for (int i = 0; i < 4; ++i)
         in.box[i] = t->box[i];
     const dimref::Expected e = dimref::Reference(in);
-    const int heads = (e.first ? 3 : 0) + (e.second ? 3 : 0);
-    ASSERT_EQ(g.nl, 2 + static_cast<int>(e.lines.size()) + heads) << what;
+    // The arrowheads the layout asks for, by the arrowhead builder.
+    const _ARROW arrow = d.Arrow();
+    PnGeLine heads[20];
+    PnGeArc headArcs[20];
+    PnPtrList list;
+    int nh = 0, na = 0;
+    short flag = 0;
+    PnGeMatrix m;
+    gpDimVar->ArrowFill.flags = 0;
+    if (e.first)
+        GfEnqSingleArrow(e.first->a, e.first->b, arrow.type1, arrow.size, arrow.value1, nullptr,
+                         &nh, &na, heads, headArcs, list, 0, flag, m, 1);
+    if (e.second)
+        GfEnqSingleArrow(e.second->a, e.second->b, arrow.type2, arrow.size, arrow.value2, nullptr,
+                         &nh, &na, heads, headArcs, list, 3, flag, m, 0);
+    const short fill = gpDimVar->ArrowFill.flags;
+    const Geometry g(d);
+    ASSERT_EQ(g.nl, 2 + static_cast<int>(e.lines.size()) + nh) << what;
+    EXPECT_EQ(g.na, na) << what;
     for (std::size_t i = 0; i < e.lines.size(); ++i)
         ExpectLine(g.lines[2 + i], e.lines[i].a, e.lines[i].b, tol, what + " piece");
-    // Filled closed heads at the ends the layout puts them.
-    const short fill = static_cast<short>((e.first ? 1 : 0) | (e.second ? 4 : 0));
+    for (int i = 0; i < nh; ++i)
+        ExpectLine(g.lines[2 + e.lines.size() + i], heads[i].StartPt(), heads[i].EndPt(), tol,
+                   what + " head");
     EXPECT_EQ(gpDimVar->ArrowFill.flags, fill) << what;
 }
 
@@ -175,6 +192,21 @@ TEST_F(Linear, MadeAsTheDraftingToolsMakeThem) {
         GfGetPosDimText(c.a, c.b, c.at, right, inner, c.rule, d->DirVector());
         EXPECT_EQ(d->DimTextRightSide(), right) << c.name;
         EXPECT_EQ(d->DimTextInnerSide(), inner) << c.name;
+    }
+    // Every arrowhead kind at either end, filled and open.
+    for (short kind = 0; kind <= 6; ++kind) {
+        _ARROW arrow;
+        arrow.type1 = kind;
+        arrow.type2 = static_cast<short>(6 - kind);
+        arrow.value1 = static_cast<short>(kind % 2);
+        arrow.value2 = 1;
+        arrow.size = 1.5;
+        GfSetArrow(style, 3, arrow);
+        for (const PnGePoint& at : {P(-8, 6), P(35, 50), P(-30, -5)}) {
+            PnDbLinearDim* d = Make(203, P(0, 0), P(30, 40), at, 1);
+            ASSERT_NE(d, nullptr);
+            ExpectAsReckoned(*d, 0.0, "arrow kind " + std::to_string(kind));
+        }
     }
     // Coinciding points are refused, as is a kind that is not linear.
     EXPECT_EQ(Make(201, P(3, 3), P(3, 3), P(3, 9), 1), nullptr);
@@ -383,6 +415,15 @@ TEST_F(Linear, MiddleMoveIsJournalled) {
     ASSERT_EQ(undo->PelorUndo(1), 1);
     EXPECT_TRUE(d->PickPt() == pick);
     EXPECT_TRUE(d->Text()->box[0] == box0);
+    // A horizontal text outside the extension lines comes between them,
+    // its middle over the middle of the line.
+    PnDbLinearDim* h = Make(201, P(0, 0), P(30, 0), P(-12, 20), 2, 1);
+    ASSERT_EQ(h->DimTextInnerSide(), 0);
+    ASSERT_EQ(GfMoveCenterOfDimEntity(h), 1);
+    EXPECT_EQ(h->DimTextInnerSide(), 1);
+    const PsDimText* t = h->Text();
+    EXPECT_NEAR((t->box[0].x + t->box[1].x) / 2, 15, 1e-9);
+    EXPECT_NEAR(h->PickPt().x, 15, 1e-12);
 }
 
 TEST_F(Linear, SnapsToTheExtensionLinesAndTheDimensionLine) {
@@ -402,32 +443,6 @@ TEST_F(Linear, SnapsToTheExtensionLinesAndTheDimensionLine) {
     EXPECT_EQ(d->Osnap(m, far, 1, 2.0, dist, kind), 0);
 }
 
-// The journal's record of a kind: its entity form.
-std::string Write(PnDbEntity& d, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::WriteDim(static_cast<PnDbDimension&>(d), f, m);
-    PnMemFile file;
-    {
-        PnArchive ar(&file, PnArchive::store);
-        PnDbEntity::m_bUndoRecord = 1;
-        d.UndoDataIO(2, ar, nullptr);
-        PnDbEntity::m_bUndoRecord = 0;
-    }
-    return file.Bytes();
-}
-
-void Read(PnDbEntity& d, const std::string& bytes, pntest::DimForm f, PnDbModel& m) {
-    if (f != pntest::DimForm::Undo)
-        return pntest::ReadDim(static_cast<PnDbDimension&>(d), bytes, f, m);
-    PnMemFile in(bytes.data(), bytes.size());
-    PnArchive ar(&in, PnArchive::load);
-    struct Undo {
-        Undo() { PnDbEntity::m_bUndoRecord = 1; }
-        ~Undo() { PnDbEntity::m_bUndoRecord = 0; }
-    } undo;
-    d.UndoDataIO(2, ar, nullptr);
-}
-
 TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
     PnDbLinearDim* d = Make(202, P(1, 2), P(31, 12), P(12, 20), 3);
     d->SetExtSlant(0);
@@ -439,9 +454,9 @@ TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
                  {pntest::DimForm::Mdb, 108},
                  {pntest::DimForm::Undo, 76}};
     for (const auto& f : forms) {
-        const std::string whole = Write(*d, f.form, tm.model);
+        const std::string whole = pntest::WriteKind(*d, f.form, tm.model);
         PnDbLinearDim back;
-        Read(back, whole, f.form, tm.model);
+        pntest::ReadKind(back, whole, f.form, tm.model);
         EXPECT_EQ(back.DimType(), 202);
         EXPECT_TRUE(back.StartPt() == d->StartPt());
         EXPECT_TRUE(back.PickPt() == d->PickPt());
@@ -449,24 +464,41 @@ TEST_F(Linear, RecordsRoundTripAndRefuseHostileInput) {
         EXPECT_EQ(back.Value(), d->Value());
         EXPECT_STREQ(back.Text()->value, d->Text()->value);
         // The kind's own share is the tail of the record.
-        const std::string again = Write(back, f.form, tm.model);
+        const std::string again = pntest::WriteKind(back, f.form, tm.model);
         ASSERT_GE(whole.size(), f.own);
         EXPECT_EQ(again.substr(again.size() - f.own), whole.substr(whole.size() - f.own))
             << static_cast<int>(f.form);
         // Cut inside the kind's fields: refused.
-        EXPECT_THROW(Read(back, whole.substr(0, whole.size() - f.own / 2), f.form, tm.model),
-                     PnArchiveException);
+        EXPECT_THROW(
+            pntest::ReadKind(back, whole.substr(0, whole.size() - f.own / 2), f.form, tm.model),
+            PnArchiveException);
         // A kind that is not linear, and a value that is not a number.
         std::string bad = whole;
         const std::size_t at = whole.size() - f.own;
         bad[at] = static_cast<char>(213);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException);
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException);
         bad = whole;
         const double nan = std::nan("");
         std::memcpy(&bad[whole.size() - 8], &nan, 8);
-        EXPECT_THROW(Read(back, bad, f.form, tm.model), PnArchiveException);
+        EXPECT_THROW(pntest::ReadKind(back, bad, f.form, tm.model), PnArchiveException);
     }
     tm.model.Set3DFlag(0);
+}
+
+TEST_F(Linear, DrawScaleOfAnOwnStyleRedrawsTheText) {
+    PsDimStyleRecordData own(*style->GetData(3));
+    auto* d = dynamic_cast<PnDbLinearDim*>(
+        gpDbSystem->CreateLinearDim(nullptr, P(0, 0), P(30, 40), P(-8, 6), 203, 1, nullptr,
+                                    tm.Layer0(), 0, 0, 1, &own, 0, nullptr));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->HasOwnStyle() || d->LocalFlag(DIM_EX_OFFSET));
+    const double h = d->Text()->height;
+    d->UpdateWithDrawScale(2.0);
+    EXPECT_DOUBLE_EQ(d->ExOffset(), 1.0);
+    EXPECT_DOUBLE_EQ(d->TextHeight(), 6.0);
+    EXPECT_DOUBLE_EQ(d->Text()->height, 2 * h);
+    EXPECT_STREQ(d->Text()->value, "50.00");
+    EXPECT_EQ(own.data.ExOffset, 0.5) << "the caller's data is its own";
 }
 
 } // namespace

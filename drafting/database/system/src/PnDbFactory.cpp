@@ -575,8 +575,14 @@ PnDbEntity* PnDbSystem::CreateLinearDim(PnDbPart* part, const PnGePoint& first,
     if (table && wasCurrent != style)
         table->SetCurRecord(style);
     PnGeVector& dir = v.DimDir;
-    if (!directionGiven)
-        GfVecInclined(first, second, rule, &dir, 1);
+    // A rule that gives no direction (a horizontal one for points above
+    // one another) would leave the last dimension's; a chain's base member
+    // keeps the chain's.
+    if (!directionGiven && !GfVecInclined(first, second, rule, &dir, 1) && kind != 205) {
+        if (table && wasCurrent != style)
+            table->SetCurRecord(wasCurrent);
+        return nullptr;
+    }
     PnGePoint a = first, b = second, at = textPoint;
     double length = 0.0;
     int measured = 0;
@@ -604,6 +610,10 @@ PnDbEntity* PnDbSystem::CreateLinearDim(PnDbPart* part, const PnGePoint& first,
     short right = 1, inner = 1;
     GfGetPosDimText(first, second, at, right, inner, rule, dir);
     PnDbLinearDim* dim = nullptr;
+    // Local data becomes the dimension's own copy (the caller keeps its
+    // record).
+    if (localData && data)
+        block = new PsDimStyleRecordData(*data);
     // A chain member is made of its own class: the model database reads
     // code 205 back as one.
     if (kind == 205)

@@ -174,6 +174,10 @@ protected:
     // The text re-derived from the points (value, limits, box around
     // PickPt or the given offset).
     void RebuildText(bool measure, bool valueWidth, const PnGePoint& offset);
+    // The bend the geometry draws (a chain member's).
+    virtual short Bent() const { return 0; }
+    virtual double BendLength() const { return 0.0; }
+    template <class T> T Journalled(T& field, T value, short journal);
     // The rubber band of the geometry as it stands, with the bend given.
     void DrawRubber(short bent, double bendLength);
     // The box laid out for the kind's text angle at p; p the pick point.
@@ -187,6 +191,12 @@ protected:
     void ReadFields(PnArchive& ar, bool withZ, bool mdb, bool oldCode);
     // Loading's end: the style bound again, the box when asked.
     void AfterLoad(bool box);
+    // The fields a derived kind records after the linear ones; whether the
+    // kind code is written less 200 for models before 2.0; whether a model
+    // database load boxes the dimension.
+    virtual void KindFields(PnArchive&) {}
+    virtual bool OldKindCodes() const { return true; }
+    virtual bool BoxAfterMdbLoad() const { return m_StartPt != m_EndPt; }
 
     std::int16_t m_nDimType = 201;
     PnGePoint m_StartPt;
@@ -218,19 +228,12 @@ public:
                     double value, double lengthBent, short option, const PnGeVector& dir);
     ~PnDbCoLinearDim() override;
 
-    void Serialize(PnArchive& ar) override;
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
     PnDbObject* _Copy() const override;
     short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                 int& kind) override;
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
     short MoveTextToMiddle() override { return 0; }
@@ -240,7 +243,17 @@ public:
     PnDbObject& SetDataFromLin(const PnDbObject* linear);
     short GetExtLine(PnGeLine& line) const;
 
+protected:
+    void KindFields(PnArchive& ar) override;
+    bool OldKindCodes() const override { return false; }
+    bool BoxAfterMdbLoad() const override { return true; }
+    short Bent() const override { return (LocalFlags() & kBend) ? 1 : 0; }
+    double BendLength() const override { return m_dLengthBent; }
+
 private:
+    void Init(short horizontal, short type, const PnGePoint& start, const PnGePoint& end,
+              const PnGePoint& pick, double value, double lengthBent, short option,
+              const PnGeVector& dir);
     // The chain members starting where the base member (start and end at
     // s0) was moved start there again.
     void DragChain(const PnGePoint& s0, const PnGePoint& e0, const PnGeVector& v);
