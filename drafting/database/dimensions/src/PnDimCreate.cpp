@@ -11,6 +11,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDimFormat.h"
+#include "pnstore/PnPlotPcl.h"
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnDimVar.h"
@@ -64,30 +65,8 @@ void PlaceBox(const PnGeVector& dir) {
 
 } // namespace
 
-double GfDimLengthFactor(short unit) {
-    switch (unit) {
-    case 1:
-        return 1.0 / 25.4;
-    case 2:
-        return 0.1;
-    case 3:
-        return 100.0;
-    case 4:
-        return 0.001;
-    case 5:
-        return 1e-6;
-    case 6:
-        return 1.0 / 304.8;
-    case 7:
-        return 6.213881811967936e-7;
-    case 8:
-        return 1000.0;
-    case 9:
-        return 0.0033000033000033;
-    default:
-        return 1.0;
-    }
-}
+// The plot's unit table serves dimensions too.
+double GfDimLengthFactor(short unit) { return GfDimUnitScale(unit); }
 
 double GfCurDimValueFactor() {
     const PsDimAttributes& s = CurStyle();
