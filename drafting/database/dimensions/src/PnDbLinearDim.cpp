@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "PnDimKindForms.h"
 #include "PnEntityForms.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
@@ -458,26 +459,7 @@ void PnDbLinearDim::DrawRubber(short bent, double bendLength) {
     PnGeMatrix x1 = symbolXform1, x2 = symbolXform2;
     gpDimVar->ArrowFill.flags = 0;
     Enquire(&nl, &na, lines, arcs, others, e1, e2, 1, s1, s2, x1, x2, bent, bendLength);
-    if (gpRubberband) {
-        for (int i = 0; i < nl; ++i)
-            gpRubberband->AddRubberband(lines[i]);
-        for (int i = 0; i < na; ++i)
-            gpRubberband->AddRubberband(arcs[i]);
-    }
-    for (POSITION pos = others.GetHeadPosition(); pos;) {
-        auto* c = static_cast<PnGeEntity*>(others.GetNext(pos));
-        auto* curve = dynamic_cast<PnGeCurve*>(c);
-        // A spline joins the rubber band for good; copies leave ours to us.
-        const bool taken = gpRubberband && curve && curve->EntType() == kPeSplineEnt &&
-                           gpRubberband->AddRubberband(*curve);
-        if (!taken) {
-            if (gpRubberband && curve)
-                gpRubberband->AddRubberband(*curve);
-            delete c;
-        }
-    }
-    if (gpRubberband)
-        gpRubberband->DrawRubberband(1);
+    pndim::HandOverToRubberband(nl, lines, na, arcs, others);
 }
 
 void PnDbLinearDim::MoveTextLineMotion(PnGePoint point, short constrain) {

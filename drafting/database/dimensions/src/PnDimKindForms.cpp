@@ -81,6 +81,29 @@ void SavedText::Restore(PsDimText& text, PnGePoint& p) const {
     p = pick;
 }
 
+void HandOverToRubberband(int nl, PnGeLine* lines, int na, PnGeArc* arcs, PnPtrList& others) {
+    if (gpRubberband) {
+        for (int i = 0; i < nl; ++i)
+            gpRubberband->AddRubberband(lines[i]);
+        for (int i = 0; i < na; ++i)
+            gpRubberband->AddRubberband(arcs[i]);
+    }
+    for (POSITION p = others.GetHeadPosition(); p;) {
+        auto* e = static_cast<PnGeEntity*>(others.GetNext(p));
+        auto* curve = dynamic_cast<PnGeCurve*>(e);
+        // A spline joins the rubber band for good; other curves are copied.
+        const bool taken = gpRubberband && curve && curve->EntType() == kPeSplineEnt &&
+                           gpRubberband->AddRubberband(*curve);
+        if (!taken) {
+            if (gpRubberband && curve)
+                gpRubberband->AddRubberband(*curve);
+            delete e;
+        }
+    }
+    if (gpRubberband)
+        gpRubberband->DrawRubberband(1);
+}
+
 void ShowRubberband(const PnDbDimension& dim) {
     // Room for every layout of these kinds with its text box edges.
     PnGeLine lines[20];
@@ -95,23 +118,7 @@ void ShowRubberband(const PnDbDimension& dim) {
     na = std::clamp(na, 0, 20);
     if (dim.Text())
         AppendBoxEdges(dim.Text()->box, &nl, lines);
-    if (gpRubberband) {
-        for (int i = 0; i < nl; ++i)
-            gpRubberband->AddRubberband(lines[i]);
-        for (int i = 0; i < na; ++i)
-            gpRubberband->AddRubberband(arcs[i]);
-    }
-    for (POSITION p = others.GetHeadPosition(); p;) {
-        auto* e = static_cast<PnGeEntity*>(others.GetNext(p));
-        auto* curve = dynamic_cast<PnGeCurve*>(e);
-        // A spline joins the rubber band for good; copies leave ours to us.
-        const bool taken = gpRubberband && curve && curve->EntType() == kPeSplineEnt &&
-                           gpRubberband->AddRubberband(*curve);
-        if (!taken)
-            delete e;
-    }
-    if (gpRubberband)
-        gpRubberband->DrawRubberband(1);
+    HandOverToRubberband(nl, lines, na, arcs, others);
 }
 
 } // namespace pndim
