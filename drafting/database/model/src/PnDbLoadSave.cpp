@@ -13,6 +13,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnFileSniff.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
@@ -21,8 +22,6 @@ namespace {
 constexpr int kCompoundType = 99;
 constexpr int kMdbType = 112;
 constexpr int kOlderFormat = 110;
-// The signature of symbol libraries of the older format.
-constexpr char kOldLibSignature[] = "pEloRiAn sYmLiB";
 
 std::string Head(const char* path, std::size_t n) {
     std::string out(n, '\0');
@@ -34,38 +33,13 @@ std::string Head(const char* path, std::size_t n) {
     return out;
 }
 
-bool Readable(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::fclose(f);
-    return true;
-}
-
-// 112 a model database, 99 a compound file (packed files hold one), 0
-// anything else.
+// The file sniffer's code of a part: 112 a model database, 99 a compound
+// file (packed files hold one and are unpacked by its reader), the
+// sniffer's other codes as they are.
 int PartFileType(const char* path) {
-    static constexpr unsigned char kOle[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    const std::string head = Head(path, 16);
-    if (pnmodel::IsMdbFile(path))
-        return kMdbType;
-    if (head.size() >= 8 && std::memcmp(head.data(), kOle, 8) == 0)
+    if (pnmodel::IsPackedFile(Head(path, 16)))
         return kCompoundType;
-    if (pnmodel::IsPackedFile(head))
-        return kCompoundType;
-    return 0;
-}
-
-// 3 a model database, 2 the older library form, 1 any other readable
-// file, 0 one that cannot be opened.
-int SymLibKind(const char* path) {
-    if (!Readable(path))
-        return 0;
-    if (pnmodel::IsMdbFile(path))
-        return 3;
-    if (Head(path, sizeof kOldLibSignature - 1) == kOldLibSignature)
-        return 2;
-    return 1;
+    return GfCheckFile(path);
 }
 
 // A model kept apart from the model list goes while it is current.
@@ -187,11 +161,10 @@ PnDbModel* PnDbSystem::LoadSymLib(const char* path, int) {
         return nullptr;
     if (PnDbModel* loaded = SymLibPtr(path))
         return loaded;
-    const int kind = SymLibKind(path);
-    if (kind == 0) {
-        GfShowHostMessage(62, path);
+    // The sniffer warns of a file it cannot open.
+    const int kind = GfIsProperSymLib(path);
+    if (kind == 0)
         return nullptr;
-    }
     if (kind == 2 && !m_pfnBeginOldLib)
         return nullptr;
     GfShowHostMessage(57, path);

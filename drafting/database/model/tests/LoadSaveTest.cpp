@@ -321,7 +321,8 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
     const std::string mdbLib = Path("lib.mdb");
     const std::string mdwLib = Path("lib.mdw");
     const std::string oldLib = Path("lib.old");
-    pntest::WriteBytes(oldLib, std::string("pEloRiAn sYmLiB") + " and the rest");
+    // The older signature ends with its NUL.
+    pntest::WriteBytes(oldLib, std::string("pEloRiAn sYmLiB", 16) + " and the rest");
     const std::string cutLib = Path("cut-lib.mdb");
     const std::int16_t savedFormat = gp->m_nModelFileFormat;
     {
@@ -362,7 +363,8 @@ TEST_F(LoadSave, SymbolLibrariesLoadOnceWithTheirMessages) {
         {mdbLib, true, {57, 60, 63}},
         {mdwLib, true, {57, 63}},
         {cutLib, false, {57, 60, 61}},
-        {Path("no-lib.mdb"), false, {62}},
+        // The file sniffer warns of a file it cannot open.
+        {Path("no-lib.mdb"), false, {56}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
