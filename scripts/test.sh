@@ -65,6 +65,7 @@ pnmodel_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 pncurves_tests
+pnfiling_tests
 pncurves_occt_tests
 pncurves_records_fuzz
 pnframes_tests
@@ -178,7 +179,7 @@ dravelin_control_tests
 dravelin_control_headers_fuzz
 dravelin_control_script_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ./scripts/drop-objects.sh build-asan
