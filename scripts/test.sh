@@ -62,6 +62,8 @@ pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
 pnmodel_fuzz
 pnmodel_fuzz_seeds
+pnfiling_fuzz
+pnfiling_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 pncurves_tests
@@ -221,6 +223,8 @@ pnstore_shx_fuzz_seeds
 pncurves_records_fuzz
 pnmodel_fuzz
 pnmodel_fuzz_seeds
+pnfiling_fuzz
+pnfiling_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 part21_fuzz
@@ -276,6 +280,7 @@ drafting/database/fuzz/run.sh
 drafting/database/fuzz/shx-run.sh
 drafting/bspline/fuzz/run.sh
 drafting/database/model/fuzz/run.sh
+drafting/files/fuzz/run.sh
 drafting/database/dimensions/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh
 readers/partcourier/fuzz/run.sh

@@ -25,6 +25,14 @@ template <class T> T FromFile(const std::uint8_t* in) {
     return v;
 }
 
+template <class T> bool Number(PsMdlReader& in, T& v) {
+    std::uint8_t raw[sizeof(T)];
+    if (!in.Bytes(raw, sizeof(T)))
+        return false;
+    v = FromFile<T>(raw);
+    return true;
+}
+
 } // namespace
 
 void PsMdlBuffer::Fresh() {
@@ -56,32 +64,25 @@ void PsMdlBuffer::Reserve(std::uint32_t n, std::uint32_t extra) {
     m_capacity = capacity;
 }
 
+template <class T> void PsMdlBuffer::PutNumber(T v, std::uint32_t extra) {
+    Reserve(sizeof(T), extra);
+    ToFile(v, m_cursor);
+    m_cursor += sizeof(T);
+    m_used += sizeof(T);
+}
+
+// A block that grows makes room for five more values of the kind.
 void PsMdlBuffer::PutShort(std::int16_t v) {
-    Reserve(2, 10);
-    ToFile(v, m_cursor);
-    m_cursor += 2;
-    m_used += 2;
+    PutNumber(v, 10);
 }
-
 void PsMdlBuffer::PutLong(std::int32_t v) {
-    Reserve(4, 20);
-    ToFile(v, m_cursor);
-    m_cursor += 4;
-    m_used += 4;
+    PutNumber(v, 20);
 }
-
 void PsMdlBuffer::PutULong(std::uint32_t v) {
-    Reserve(4, 20);
-    ToFile(v, m_cursor);
-    m_cursor += 4;
-    m_used += 4;
+    PutNumber(v, 20);
 }
-
 void PsMdlBuffer::PutDouble(double v) {
-    Reserve(8, 40);
-    ToFile(v, m_cursor);
-    m_cursor += 8;
-    m_used += 8;
+    PutNumber(v, 40);
 }
 
 void PsMdlBuffer::PutBytes(const void* data, std::uint32_t n) {
@@ -165,35 +166,16 @@ bool PsMdlReader::Bytes(void* out, std::uint32_t n) {
 }
 
 bool PsMdlReader::Short(std::int16_t& v) {
-    std::uint8_t raw[2];
-    if (!Bytes(raw, 2))
-        return false;
-    v = FromFile<std::int16_t>(raw);
-    return true;
+    return Number(*this, v);
 }
-
 bool PsMdlReader::Long(std::int32_t& v) {
-    std::uint8_t raw[4];
-    if (!Bytes(raw, 4))
-        return false;
-    v = FromFile<std::int32_t>(raw);
-    return true;
+    return Number(*this, v);
 }
-
 bool PsMdlReader::ULong(std::uint32_t& v) {
-    std::uint8_t raw[4];
-    if (!Bytes(raw, 4))
-        return false;
-    v = FromFile<std::uint32_t>(raw);
-    return true;
+    return Number(*this, v);
 }
-
 bool PsMdlReader::Double(double& v) {
-    std::uint8_t raw[8];
-    if (!Bytes(raw, 8))
-        return false;
-    v = FromFile<double>(raw);
-    return true;
+    return Number(*this, v);
 }
 
 bool PsMdlReader::Text(std::int16_t length, std::string& out) {

@@ -69,8 +69,8 @@ std::vector<std::string> LayerNames(const PnDbModel& m) {
     return names;
 }
 
-void AddLayers(PnDbModel& m, int n) {
-    for (int i = 1; i <= n; ++i)
+void AddLayers(PnDbModel& m, int n, int from = 1) {
+    for (int i = from; i < from + n; ++i)
         m.LayerTable()->AddLayer(
             new PnDbLayerTableRecord(m.LayerTable(), "L" + std::to_string(i), 3, nullptr, 0.0,
                                      i % 3 ? "prop " + std::to_string(i) : std::string(), 7));
@@ -79,6 +79,20 @@ void AddLayers(PnDbModel& m, int n) {
 bool HasMessage(const pntest::Messages& m, const std::string& part) {
     return std::any_of(m.shown.begin(), m.shown.end(),
                        [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+// Saves a model of that many layers that lists one library which is not
+// loaded; the saved layers.
+std::vector<std::string> SaveWithLibrary(const std::string& path, int layers,
+                                         const std::string& library, short expected) {
+    pntest::TestModel t;
+    AddLayers(t.model, layers);
+    PnDbModel lib;
+    lib.SetFileName(library);
+    t.model.AddSymLibrary(&lib);
+    EXPECT_EQ(GfSaveModel(path, &t.model), expected);
+    t.model.RemoveSymLibrary(&lib);
+    return LayerNames(t.model);
 }
 
 struct Layout {
@@ -139,6 +153,16 @@ TEST(MdlFrame, WritesTheHeaderAndEmptySectionsByteForByte) {
         EXPECT_TRUE(std::equal(libs.begin(), libs.end(), b.begin() + l.At(3)));
     }
     GfMdlHost().saveFormat = 3;
+
+    // The preview goes last: the picture, the tag, its size little-endian.
+    const std::vector<std::uint8_t> picture = {'B', 'M', 9, 8, 7};
+    GfMdlHost().preview = [&] { return picture; };
+    ASSERT_NE(GfSaveModel(path, &t.model), kMdlFailed);
+    GfMdlHost().preview = nullptr;
+    const auto b = ReadBytes(path);
+    ASSERT_GT(b.size(), 39u);
+    const std::string tail(reinterpret_cast<const char*>(b.data()) + b.size() - 39, 39);
+    EXPECT_EQ(tail, std::string("BM\x09\x08\x07Pelorian MdL PreViEw for Win\0\0\x05\0\0\0", 39));
 }
 
 TEST(MdlFrame, NumbersPartsInPreOrderAndRingsSharedOnes) {
@@ -276,7 +300,7 @@ TEST(MdlFrame, AFailedSaveLeavesTheEarlierFileWhole) {
     AddLayers(t.model, 5);
     ASSERT_NE(GfSaveModel(path, &t.model), kMdlFailed);
     const auto before = ReadBytes(path);
-    AddLayers(t.model, 400);
+    AddLayers(t.model, 400, 6);
     // The disk is full after a few hundred bytes.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -314,14 +338,7 @@ protected:
     void SetUp() override {
         folders.sym = dir.Path();
         GfEnterVectorFont("fastV.vf", 0);
-        pntest::TestModel t;
-        AddLayers(t.model, 6);
-        auto* lib = new PnDbModel;
-        lib->SetFileName(dir.File("pipes.lib"));
-        t.model.AddSymLibrary(lib);
-        ASSERT_NE(GfSaveModel(path, &t.model), kMdlFailed);
-        t.model.RemoveSymLibrary(lib);
-        delete lib;
+        SaveWithLibrary(path, 6, dir.File("pipes.lib"), kMdlPartial);
         good = ReadBytes(path);
     }
 
@@ -432,23 +449,12 @@ TEST(MdlFrame, ANestedLoadLeavesTheOuterLoadWhole) {
     Installed sections(&table);
     const std::string inner = dir.File("inner.mdl");
     const std::string outer = dir.File("outer.mdl");
-    std::vector<std::string> outerLayers;
     {
         pntest::TestModel t;
         AddLayers(t.model, 2);
         ASSERT_EQ(GfSaveModel(inner, &t.model), kMdlDone);
     }
-    {
-        pntest::TestModel t;
-        AddLayers(t.model, 9);
-        auto* lib = new PnDbModel;
-        lib->SetFileName(dir.File("gone.lib"));
-        t.model.AddSymLibrary(lib);
-        ASSERT_EQ(GfSaveModel(outer, &t.model), kMdlDone);
-        t.model.RemoveSymLibrary(lib);
-        delete lib;
-        outerLayers = LayerNames(t.model);
-    }
+    const auto outerLayers = SaveWithLibrary(outer, 9, dir.File("gone.lib"), kMdlDone);
     table.nestedPath = inner;
     pntest::TestModel back;
     // The outer file's missing library keeps it partial after a clean
@@ -459,7 +465,7 @@ TEST(MdlFrame, ANestedLoadLeavesTheOuterLoadWhole) {
     ASSERT_NE(table.nested, nullptr);
     EXPECT_EQ(LayerNames(*table.nested).size(), 3u);
     EXPECT_EQ(gpDbSystem->CurModel(), &back.model);
-    gpDbSystem->DeleteModel(table.nested);
+    delete table.nested;
 }
 
 TEST(MdlPaths, StoredFormsAndFilesOfPartsAndLibraries) {

@@ -69,6 +69,7 @@ private:
     // Room for n more bytes; a block that must grow gets `extra` beyond
     // what is used.
     void Reserve(std::uint32_t n, std::uint32_t extra);
+    template <class T> void PutNumber(T v, std::uint32_t extra);
 
     std::unique_ptr<std::uint8_t[]> m_block;
     std::uint8_t* m_base = nullptr;
