@@ -225,6 +225,8 @@ short GfLoadModel(std::string path, PnDbModel* model) {
                                           sizeof kSignature) != 0)
         return kMdlFailed;
     PnDbModel* current = gpDbSystem && gpDbSystem->CurModel() ? gpDbSystem->CurModel() : model;
+    if (!current)
+        return kMdlFailed;
     double scale = 1.0;
     std::int16_t unit = 0;
     std::int32_t partCount = 0;
