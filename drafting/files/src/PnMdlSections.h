@@ -32,5 +32,3 @@ void GfRescaleStyles(PnDbModel* model);
 
 // The layer's number in the layer index table; 0 when it is not there.
 std::int32_t GfLayerIndex(const PnDbLayerTableRecord* layer);
-// The layer of a number read from the file; null outside the table.
-PnDbLayerTableRecord* GfLayerFromIndex(std::int32_t index);

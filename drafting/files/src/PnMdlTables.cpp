@@ -70,6 +70,13 @@ PnDbLayerTableRecord* GfLayerFromIndex(std::int32_t index) {
     return static_cast<PnDbLayerTableRecord*>(table[static_cast<std::size_t>(index)]);
 }
 
+std::int16_t GfFontFromFile(short korean, std::int32_t index) {
+    if (korean < 0 || korean > 1 || index < 0 || index >= kFontRow ||
+        index >= GfMdlState().fontCount[korean])
+        return -1;
+    return GfMdlState().fontMap[korean][index];
+}
+
 void GfWriteLayers(PsMdlWriter& out, PnDbModel& model) {
     PsMdlLoadState& state = GfMdlState();
     PsMdlBuffer& b = GfMdlBuffer();
@@ -206,6 +213,7 @@ bool GfReadVectorFonts(PsMdlReader& in) {
             if (i < kFontRow)
                 state.fontMap[korean][i] = FontPosition(name, korean);
         }
+        state.fontCount[korean] = std::min<std::int32_t>(n, kFontRow);
         if (n > kFontRow)
             GfMdlLost(std::to_string(n - kFontRow) + (korean ? " Korean" : " Latin") +
                       " fonts beyond the 30 a drawing can name");

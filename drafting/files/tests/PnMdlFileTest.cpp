@@ -526,3 +526,48 @@ TEST(MdlLinetypes, CodesByNameOrByDashCount) {
     EXPECT_EQ(GfCodeFromLinetype(nullptr), 0);
     EXPECT_EQ(GfCodeFromLinetype(reinterpret_cast<PnDbLinetypeTableRecord*>(-1)), 0);
 }
+
+TEST(MdlTables, TranslationTablesServeTheEntityRecords) {
+    mdltest::TempDir dir;
+    GfEnterVectorFont("fastV.vf", 0);
+    GfEnterVectorFont("romans.shx", 0);
+    // What the entity records would see while the part table is read.
+    class Probe : public PartTable {
+    public:
+        std::vector<std::int16_t> fonts;
+        std::vector<std::string> layers;
+        bool ReadParts(PsMdlReader& in, PnDbModel& m, std::int32_t count,
+                       std::vector<std::string>& lost) override {
+            for (std::int32_t i = 0; i <= 30; ++i)
+                fonts.push_back(GfFontFromFile(0, i));
+            for (std::int32_t i : {0, 2, 3, -1, 4000}) {
+                PnDbLayerTableRecord* layer = GfLayerFromIndex(i);
+                layers.push_back(layer ? layer->Name() : "-");
+            }
+            return PartTable::ReadParts(in, m, count, lost);
+        }
+    } probe;
+    Installed sections(&probe);
+    const std::string path = dir.File("tables.mdl");
+    {
+        pntest::TestModel t;
+        AddLayers(t.model, 2);
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    EXPECT_EQ(probe.layers, (std::vector<std::string>{"0", "L2", "-", "-", "-"}));
+    // Each font stands where it was loaded; names without ".vf" give 0;
+    // numbers past the file's list give none.
+    for (std::int32_t i = 0; i <= 30; ++i) {
+        const std::string name = GfVectorFontName(0, i);
+        const bool vf = name.size() > 3 && name.substr(name.size() - 3) == ".vf";
+        EXPECT_EQ(probe.fonts[static_cast<std::size_t>(i)], name.empty() ? -1
+                                                            : vf         ? i
+                                                                         : 0)
+            << i << " " << name;
+    }
+    // Outside a load the tables are empty.
+    EXPECT_EQ(GfLayerFromIndex(0), nullptr);
+    EXPECT_EQ(GfFontFromFile(0, 0), -1);
+}

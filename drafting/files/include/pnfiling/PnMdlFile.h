@@ -16,6 +16,7 @@
 
 #include "pnfiling/pnfiling_export.h"
 
+class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnDbModel;
 class PnDbPart;
@@ -171,6 +172,12 @@ public:
                            std::vector<std::string>& lost) = 0;
 };
 
+// What the entity records of the load that runs name by number: the layer
+// of a layer number (null outside the file's layer table) and the loaded
+// font of a font number of the file's list of that kind (-1 outside it).
+PNFILING_EXPORT PnDbLayerTableRecord* GfLayerFromIndex(std::int32_t index);
+PNFILING_EXPORT std::int16_t GfFontFromFile(short korean, std::int32_t index);
+
 // Installs the entity section handler (null: none); the caller keeps it.
 PNFILING_EXPORT void GfSetMdlEntitySections(PsMdlEntitySections* sections);
 
@@ -199,6 +206,7 @@ struct PNFILING_EXPORT PsMdlLoadState {
     std::vector<PnDbModel*> symLibs;
     std::vector<void*> layerIndex;
     std::int16_t fontMap[2][30] = {};
+    std::int32_t fontCount[2] = {0, 0};
     std::vector<std::string> lost;
 };
 
