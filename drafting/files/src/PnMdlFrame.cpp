@@ -178,6 +178,10 @@ void GfMdlLost(const std::string& what) {
     g_state.lost.push_back(what);
 }
 
+std::string GfCounted(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void PsMdlPartLinks::Build(PnDbPart* top) {
     parts.clear();
     links.clear();
@@ -289,8 +293,8 @@ short GfLoadModel(std::string path, PnDbModel* model) {
             ok = in.Count(partCount, kPartEntrySize, "parts") &&
                  g_sections->ReadParts(in, *current, partCount, g_state.lost);
         } else if (partCount > 0) {
-            GfMdlLost("the part table and entity lists of " + std::to_string(partCount) +
-                      " parts not read");
+            GfMdlLost("the part table and entity lists of " +
+                      GfCounted(partCount, "part", "parts") + " not read");
         }
         ProgressStep();
     }
@@ -372,15 +376,16 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     } else if (!links.parts.empty()) {
         const PnDbPartData* data = links.parts[0]->PartData();
         const int entities = data ? data->GetEntNum(-1) : 0;
-        GfMdlLost("the part table of " + std::to_string(links.parts.size()) + " parts and " +
-                  std::to_string(entities) + " entities not written");
+        GfMdlLost("the part table of " +
+                  GfCounted(static_cast<long long>(links.parts.size()), "part", "parts") + " and " +
+                  GfCounted(entities, "entity", "entities") + " not written");
     }
     b.Reset();
     for (std::uint32_t size : g_state.sizes)
         b.PutULong(size);
     out.Patch(50, b.Base(), b.Used());
     if (const int xtdp = XtdpTableCount(gpDbSystem ? gpDbSystem->CurModel() : model))
-        GfMdlLost(std::to_string(xtdp) + " XTDP tables not written");
+        GfMdlLost(GfCounted(xtdp, "XTDP table", "XTDP tables") + " not written");
 
     if (host.preview) {
         const std::vector<std::uint8_t> picture = host.preview();

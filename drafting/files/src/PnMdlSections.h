@@ -16,6 +16,8 @@ PsMdlLoadState& GfMdlState();
 PsMdlBuffer& GfMdlBuffer();
 // Notes something the load or save left out (one text per kind and count).
 void GfMdlLost(const std::string& what);
+// "1 part", "2 parts".
+std::string GfCounted(long long n, const char* one, const char* many);
 
 void GfWriteLayers(PsMdlWriter& out, PnDbModel& model);
 void GfWriteVectorFonts(PsMdlWriter& out);

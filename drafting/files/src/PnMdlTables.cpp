@@ -156,7 +156,8 @@ bool GfReadLayers(PsMdlReader& in) {
     }
     state.consumed[0] = consumed;
     if (outOfRange)
-        GfMdlLost(std::to_string(outOfRange) + " layer numbers outside the layer table");
+        GfMdlLost(GfCounted(outOfRange, "layer number", "layer numbers") +
+                  " outside the layer table");
     if (consumed != state.sizes[1])
         GfMdlLost("Layer Table CheckSum error: the layer section holds " +
                   std::to_string(consumed) + " bytes, its size says " +
@@ -215,8 +216,9 @@ bool GfReadVectorFonts(PsMdlReader& in) {
         }
         state.fontCount[korean] = std::min<std::int32_t>(n, kFontRow);
         if (n > kFontRow)
-            GfMdlLost(std::to_string(n - kFontRow) + (korean ? " Korean" : " Latin") +
-                      " fonts beyond the 30 a drawing can name");
+            GfMdlLost(GfCounted(n - kFontRow, "font", "fonts") +
+                      (korean ? " of Korean" : " of Latin") +
+                      " list beyond the 30 a drawing can name");
     }
     state.consumed[1] = consumed;
     return true;
@@ -303,12 +305,13 @@ bool GfReadSymLibList(PsMdlReader& in) {
     }
     state.consumed[2] = consumed;
     if (refused)
-        GfMdlLost(std::to_string(refused) +
-                  " symbol library names refused (they lead out of the symbol folder)");
+        GfMdlLost(GfCounted(refused, "symbol library name", "symbol library names") +
+                  " refused (they lead out of the symbol folder)");
     if (missing)
-        GfMdlLost(std::to_string(missing) + " symbol libraries not found");
+        GfMdlLost(GfCounted(missing, "symbol library", "symbol libraries") + " not found");
     if (outOfRange)
-        GfMdlLost(std::to_string(outOfRange) + " symbol library numbers outside the list");
+        GfMdlLost(GfCounted(outOfRange, "symbol library number", "symbol library numbers") +
+                  " outside the list");
     return true;
 }
 
@@ -321,7 +324,7 @@ void GfWriteSymDefs(PsMdlWriter& out, PnDbModel& model) {
     PnDbSymDefTable* defs = model.SymDefTable();
     const int n = defs && defs->RecordList() ? defs->RecordList()->GetCount() : 0;
     if (n)
-        GfMdlLost(std::to_string(n) + " symbol definitions not written");
+        GfMdlLost(GfCounted(n, "symbol definition", "symbol definitions") + " not written");
 }
 
 bool GfReadSymDefs(PsMdlReader& in) {
@@ -368,8 +371,8 @@ bool GfReadSymDefs(PsMdlReader& in) {
                            ", outside the library list");
         records += count;
     }
-    GfMdlLost(std::to_string(k) + " symbol definitions with " + std::to_string(records) +
-              " entity records not read");
+    GfMdlLost(GfCounted(k, "symbol definition", "symbol definitions") + " with " +
+              GfCounted(records, "entity record", "entity records") + " not read");
     return true;
 }
 

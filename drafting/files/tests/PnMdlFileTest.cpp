@@ -460,7 +460,7 @@ TEST(MdlFrame, ANestedLoadLeavesTheOuterLoadWhole) {
     // The outer file's missing library keeps it partial after a clean
     // nested load.
     EXPECT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
-    EXPECT_TRUE(HasMessage(back.messages, "symbol libraries not found"));
+    EXPECT_TRUE(HasMessage(back.messages, "1 symbol library not found"));
     EXPECT_EQ(LayerNames(back.model), outerLayers);
     ASSERT_NE(table.nested, nullptr);
     EXPECT_EQ(LayerNames(*table.nested).size(), 3u);
