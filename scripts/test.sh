@@ -62,11 +62,14 @@ pnstore_shx_fuzz
 pnstore_shx_fuzz_seeds
 pnmodel_fuzz
 pnmodel_fuzz_seeds
+pnfiling_fuzz
+pnfiling_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 pnstore_vi_fuzz
 pnstore_vi_fuzz_seeds
 pncurves_tests
+pnfiling_tests
 pncurves_occt_tests
 pncurves_records_fuzz
 pnframes_tests
@@ -180,7 +183,7 @@ dravelin_control_tests
 dravelin_control_headers_fuzz
 dravelin_control_script_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ./scripts/drop-objects.sh build-asan
@@ -222,6 +225,8 @@ pnstore_shx_fuzz_seeds
 pncurves_records_fuzz
 pnmodel_fuzz
 pnmodel_fuzz_seeds
+pnfiling_fuzz
+pnfiling_fuzz_seeds
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 pnstore_vi_fuzz
@@ -279,6 +284,7 @@ drafting/database/fuzz/run.sh
 drafting/database/fuzz/shx-run.sh
 drafting/bspline/fuzz/run.sh
 drafting/database/model/fuzz/run.sh
+drafting/files/fuzz/run.sh
 drafting/database/dimensions/fuzz/run.sh
 drafting/database/interaction/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh

@@ -1,0 +1,415 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "PnMdlSections.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbXtdp.h"
+#include "pnstore/PnSystem.h"
+
+namespace {
+
+constexpr char kSignature[] = "pElOrIaN mDlFiLe";
+constexpr char kPreviewTag[] = "Pelorian MdL PreViEw for Win";
+constexpr char kTitle[] = "Untitled";
+constexpr char kCreator[] = "From Pelorian NT V1.0";
+constexpr std::uint32_t kPartEntrySize = 92;
+constexpr std::uint32_t kExtensionArea = 200;
+
+PsMdlBuffer g_buffer;
+PsMdlLoadState g_state;
+PsMdlEntitySections* g_sections = nullptr;
+
+// Puts the outer load's state back however this load ends.
+class StateGuard {
+public:
+    StateGuard() : m_saved(std::move(g_state)) { g_state = PsMdlLoadState(); }
+    ~StateGuard() { g_state = std::move(m_saved); }
+    StateGuard(const StateGuard&) = delete;
+    StateGuard& operator=(const StateGuard&) = delete;
+
+private:
+    PsMdlLoadState m_saved;
+};
+
+void Show(const std::string& text) {
+    if (gpMessage)
+        gpMessage->Message(text.c_str(), 1);
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string all;
+    for (const std::string& p : parts)
+        all += (all.empty() ? "" : "; ") + p;
+    return all;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes the bytes to a private file beside the target and renames it over
+// the target; on any failure the target is left as it was.
+bool CommitFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing more could be written";
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (ok) {
+        // A private file is made readable only by its owner; the drawing
+        // takes the permissions a new file gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(temp.c_str(), 0666 & ~mask);
+        if (std::rename(temp.c_str(), path.c_str()) != 0) {
+            error = std::strerror(errno);
+            ok = false;
+        }
+    }
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+std::string SaveDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", (local.tm_year + 1900) % 100,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+    return std::string(text, 14);
+}
+
+void ProgressStep() {
+    if (gpGUIManager && gpGUIManager->CanBeProgressing())
+        gpGUIManager->RunProgressing(2);
+}
+
+int XtdpTableCount(const PnDbModel* model) {
+    const PnDbXtdpGlobal* xtdp = model ? model->XtdpGlobal() : nullptr;
+    return xtdp ? xtdp->GetNoEntry() : 0;
+}
+
+void NumberParts(PsMdlPartLinks& links, std::int32_t index, std::set<const void*>& path) {
+    PnDbPart* part = links.parts[static_cast<std::size_t>(index)];
+    PnDbPartData* data = part ? part->PartData() : nullptr;
+    // A part data placed inside itself would number without end.
+    if (!data || !path.insert(data).second)
+        return;
+    const PnDbEntList* children = data->EntList(13);
+    std::int32_t previous = -1;
+    for (POSITION p = children ? children->GetHeadPosition() : nullptr; p;) {
+        auto* child = static_cast<PnDbPart*>(children->GetNext(p));
+        const auto at = static_cast<std::int32_t>(links.parts.size());
+        links.parts.push_back(child);
+        links.links.emplace_back();
+        links.links[static_cast<std::size_t>(at)].parent = index;
+        if (previous < 0)
+            links.links[static_cast<std::size_t>(index)].firstChild = index + 1;
+        else
+            links.links[static_cast<std::size_t>(previous)].nextSibling = at;
+        previous = at;
+        NumberParts(links, at, path);
+    }
+    path.erase(data);
+}
+
+} // namespace
+
+PsMdlEntitySections::~PsMdlEntitySections() = default;
+
+void GfSetMdlEntitySections(PsMdlEntitySections* sections) {
+    g_sections = sections;
+}
+
+PsMdlHost& GfMdlHost() {
+    static PsMdlHost host;
+    return host;
+}
+
+PsMdlLoadState& GfMdlState() {
+    return g_state;
+}
+PsMdlBuffer& GfMdlBuffer() {
+    return g_buffer;
+}
+void GfMdlLost(const std::string& what) {
+    g_state.lost.push_back(what);
+}
+
+std::string GfCounted(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void PsMdlPartLinks::Build(PnDbPart* top) {
+    parts.clear();
+    links.clear();
+    if (!top)
+        return;
+    parts.push_back(top);
+    links.emplace_back();
+    std::set<const void*> path;
+    NumberParts(*this, 0, path);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        PnDbPart* part = parts[i];
+        if (!part || !part->IsShared())
+            continue;
+        const auto& ring = part->PartData()->SharedPart();
+        if (ring.size() < 2) {
+            links[i].shareLink = static_cast<std::int32_t>(i);
+            continue;
+        }
+        for (std::size_t j = 0; j < ring.size(); ++j)
+            if (ring[j] == part)
+                links[i].shareLink = PartIndex(ring[(j + 1) % ring.size()]);
+    }
+}
+
+std::int32_t PsMdlPartLinks::PartIndex(const PnDbPart* part) const {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] == part)
+            return static_cast<std::int32_t>(i);
+    return 0;
+}
+
+short GfLoadModel(std::string path, PnDbModel* model) {
+    if (!g_buffer.HasBlock())
+        g_buffer.Fresh();
+    if (model)
+        model->SetFileName(path);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        GfShowHostMessage(5007, path);
+        return kMdlFailed;
+    }
+    StateGuard guard;
+    PsMdlReader in(bytes, g_buffer);
+    if (bytes.size() < 20 || std::strncmp(reinterpret_cast<const char*>(bytes.data()), kSignature,
+                                          sizeof kSignature) != 0)
+        return kMdlFailed;
+    PnDbModel* current = gpDbSystem && gpDbSystem->CurModel() ? gpDbSystem->CurModel() : model;
+    if (!current)
+        return kMdlFailed;
+    double scale = 1.0;
+    std::int16_t unit = 0;
+    std::int32_t partCount = 0;
+    char extension = 0;
+    bool ok = in.Fetch(50, "the header");
+    if (ok) {
+        std::uint8_t skipped[40];
+        ok = in.Bytes(skipped, 40) && in.Double(scale) && in.Short(unit);
+    }
+    if (ok) {
+        if (!(scale >= 1e-5) || !std::isfinite(scale))
+            scale = 1.0;
+        if (current) {
+            current->SetDrawScale(scale);
+            current->SetUnit(unit);
+        }
+        const PsMdlHost& host = GfMdlHost();
+        if (host.fileKind == 110 && host.templateOn && !host.templatePath.empty() && gpFileIO) {
+            std::string templatePath = host.templatePath;
+            gpFileIO->LoadTemplate(templatePath.data());
+        }
+        GfRescaleStyles(current);
+        ok = in.Fetch(24, "the section sizes");
+        for (std::uint32_t& size : g_state.sizes)
+            ok = ok && in.ULong(size);
+    }
+    if (ok) {
+        double box[4];
+        std::int16_t lengths[4];
+        std::string text;
+        double base[2];
+        ok = in.Fetch(g_state.sizes[0], "section 1");
+        for (double& v : box)
+            ok = ok && in.Double(v);
+        for (std::int16_t& n : lengths)
+            ok = ok && in.Short(n);
+        for (std::int16_t n : lengths)
+            ok = ok && in.Text(n, text);
+        ok = ok && in.Double(base[0]) && in.Double(base[1]) && in.Long(partCount);
+        if (ok && current)
+            current->SetMBox(PnGePoint(box[0], box[1], 0.0), PnGePoint(box[2], box[3], 0.0));
+        std::uint8_t mark = 0;
+        if (ok && in.Bytes(&mark, 1) && mark == '#')
+            extension = '#';
+        if (ok && partCount < 0)
+            ok = in.Fail("a negative part count");
+    }
+    if (ok && extension == '#') {
+        GfMdlLost("the XTDP tables not read");
+    }
+    ok = ok && in.Seek(std::uint64_t{kMdlSection1At} + g_state.sizes[0], "the layer section") &&
+         GfReadLayers(in) && GfReadVectorFonts(in) && GfReadSymLibList(in);
+    if (ok) {
+        ProgressStep();
+        ok = GfReadSymDefs(in);
+    }
+    if (ok) {
+        ProgressStep();
+        if (g_sections) {
+            ok = in.Count(partCount, kPartEntrySize, "parts") &&
+                 g_sections->ReadParts(in, *current, partCount, g_state.lost);
+        } else if (partCount > 0) {
+            GfMdlLost("the part table and entity lists of " +
+                      GfCounted(partCount, "part", "parts") + " not read");
+        }
+        ProgressStep();
+    }
+    if (model && model->LayerTable())
+        model->LayerTable()->AssignUniqueName();
+    if (!ok) {
+        Show("The drawing " + path + " cannot be read: " +
+             (in.Failed() ? in.Reason() : std::string("the file is damaged")));
+        return kMdlFailed;
+    }
+    if (!g_state.lost.empty()) {
+        Show("The drawing " + path + " was read in part: " + Joined(g_state.lost));
+        return kMdlPartial;
+    }
+    return kMdlDone;
+}
+
+short GfSaveModel(std::string path, PnDbModel* model) {
+    if (!model)
+        return kMdlFailed;
+    if (model->LayerTable())
+        model->LayerTable()->AssignUniqueName();
+    g_buffer.Fresh();
+    // The save shares the per-load state's tables; a load it runs inside
+    // gets its own back.
+    StateGuard guard;
+    PsMdlWriter out;
+    PsMdlBuffer& b = g_buffer;
+    const PsMdlHost& host = GfMdlHost();
+
+    b.Reset();
+    char field[20] = {};
+    std::memcpy(field, kSignature, sizeof kSignature - 1);
+    b.PutBytes(field, 20);
+    char version[6] = {};
+    std::memcpy(version, host.saveFormat == 3 ? "3.00" : "2.00", 4);
+    b.PutBytes(version, 6);
+    const std::string date = SaveDate();
+    b.PutBytes(date.data(), 14);
+    b.PutDouble(model->DrawScale());
+    b.PutShort(0);
+    out.Write(b);
+    b.Reset();
+    b.PutZeros(24);
+    out.Write(b);
+
+    b.Reset();
+    model->SetMBox();
+    PnGePoint min;
+    PnGePoint max;
+    model->GetMBox(min, max);
+    b.PutDouble(min.x);
+    b.PutDouble(min.y);
+    b.PutDouble(max.x);
+    b.PutDouble(max.y);
+    b.PutShort(static_cast<std::int16_t>(sizeof kTitle - 1));
+    b.PutShort(static_cast<std::int16_t>(sizeof kCreator - 1));
+    b.PutShort(0);
+    b.PutShort(0);
+    b.PutBytes(kTitle, sizeof kTitle - 1);
+    b.PutBytes(kCreator, sizeof kCreator - 1);
+    b.PutDouble(0.0);
+    b.PutDouble(0.0);
+    PsMdlPartLinks links;
+    links.Build(model->TopPart());
+    b.PutLong(static_cast<std::int32_t>(links.parts.size()));
+    b.PutZeros(kExtensionArea);
+    g_state.sizes[0] = out.Write(b);
+    g_state.sizes[5] = kPartEntrySize;
+
+    GfWriteLayers(out, *model);
+    GfWriteVectorFonts(out);
+    GfWriteSymLibList(out, *model);
+    GfWriteSymDefs(out, *model);
+
+    bool ok = true;
+    if (g_sections) {
+        ok = g_sections->WriteParts(out, b, *model, links);
+    } else if (!links.parts.empty()) {
+        const PnDbPartData* data = links.parts[0]->PartData();
+        const int entities = data ? data->GetEntNum(-1) : 0;
+        GfMdlLost("the part table of " +
+                  GfCounted(static_cast<long long>(links.parts.size()), "part", "parts") + " and " +
+                  GfCounted(entities, "entity", "entities") + " not written");
+    }
+    b.Reset();
+    for (std::uint32_t size : g_state.sizes)
+        b.PutULong(size);
+    out.Patch(50, b.Base(), b.Used());
+    if (const int xtdp = XtdpTableCount(gpDbSystem ? gpDbSystem->CurModel() : model))
+        GfMdlLost(GfCounted(xtdp, "XTDP table", "XTDP tables") + " not written");
+
+    if (host.preview) {
+        const std::vector<std::uint8_t> picture = host.preview();
+        if (!picture.empty()) {
+            out.Write(picture.data(), static_cast<std::uint32_t>(picture.size()));
+            char tag[30] = {};
+            std::memcpy(tag, kPreviewTag, sizeof kPreviewTag - 1);
+            out.Write(tag, 30);
+            const auto size = static_cast<std::uint32_t>(picture.size());
+            const std::uint8_t little[4] = {
+                static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
+            out.Write(little, 4);
+        }
+    }
+    std::string error;
+    if (!ok || !CommitFile(path, out.Bytes(), error)) {
+        Show("The drawing " + path + " cannot be written" +
+             (error.empty() ? std::string() : ": " + error));
+        return kMdlFailed;
+    }
+    if (!g_state.lost.empty()) {
+        Show("The drawing " + path + " was written in part: " + Joined(g_state.lost));
+        return kMdlPartial;
+    }
+    return kMdlDone;
+}
