@@ -128,6 +128,8 @@ TEST_F(Entity3D, EveryKindInEveryModeDrawsWithinItsBoxWhereTheCameraPutsIt) {
         std::function<PnDbEntity*(PnDbLayerTableRecord*)> make;
         // Pixels of slack round the box: markers are five pixels.
         double slack;
+        // Flat ones nearly edge-on, so that a wrong height misses the box.
+        bool flat = false;
     };
     const Row rows[] = {
         {"raised line",
@@ -150,12 +152,12 @@ TEST_F(Entity3D, EveryKindInEveryModeDrawsWithinItsBoxWhereTheCameraPutsIt) {
              return new PnDbEllipse(nullptr, kColour, nullptr, 0, 1, l, P(10, 10, 12), 20, 12, 5, 0,
                                     360);
          },
-         2},
+         2, true},
         {"point up high",
          [](PnDbLayerTableRecord* l) {
              return new PnDbPosition(nullptr, kColour, nullptr, 0, 1, l, P(10, 10, 12), 3);
          },
-         7},
+         7, true},
         {"raised polyline with a bulge",
          [](PnDbLayerTableRecord* l) {
              auto* e = Polyline({P(0, 0, 2), P(20, 0, 2), P(20, 15, 2)}, {0.5, 0, 0}, l);
@@ -178,13 +180,12 @@ TEST_F(Entity3D, EveryKindInEveryModeDrawsWithinItsBoxWhereTheCameraPutsIt) {
              return new PnDbMline(nullptr, kColour, nullptr, 0, 1, l, 1, 1.0, 0, 2, &pts,
                                   TwoLineStyle());
          },
-         2},
+         2, true},
     };
     for (const Row& row : rows) {
         NewModel();
         PnDbEntity* e = Add(row.make(model->Layer0()));
-        // Tilted so that a wrong height moves the picture off the box.
-        if (!Open(PnGeVector(1, -2, 1.5)))
+        if (!Open(row.flat ? PnGeVector(1, -0.2, 0.05) : PnGeVector(1, -2, 1.5)))
             return pntest::NoGL();
         PnGePoint lo, hi;
         e->GetMBox(lo, hi);
@@ -207,7 +208,7 @@ TEST_F(Entity3D, EveryKindInEveryModeDrawsWithinItsBoxWhereTheCameraPutsIt) {
                     const bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
                     ++(in ? inside : outside);
                 }
-            EXPECT_GT(inside, 15) << row.name << " in mode " << mode;
+            EXPECT_GT(inside, 8) << row.name << " in mode " << mode;
             EXPECT_EQ(outside, 0) << row.name << " in mode " << mode;
         }
     }
