@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../../database/interaction/tests/View3DCamera.h"
 #include "dvpaint/DvPaint.h"
 #include "pncurves/PnBspLib.h"
 #include "pncurves/PsTrimSurf.h"
@@ -28,25 +29,10 @@ constexpr int kH = 300;
 constexpr int kNu = 4;
 constexpr int kNv = 3;
 
-PnGePoint Cross(const PnGePoint& a, const PnGePoint& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(const PnGePoint& a, const PnGePoint& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-PnGePoint Unit(const PnGePoint& a) {
-    return a * (1.0 / std::sqrt(Dot(a, a)));
-}
-
-// The pixel of p under the view's parallel camera, y from the top.
-PnDevPoint Project(const PnWindowControl& c, const PnGePoint& p) {
-    const PnGePoint dir = Unit(PnGePoint(c.m_eyePt - c.m_org));
-    const PnGePoint u = Unit(Cross(c.m_upVec, dir));
-    const PnGePoint v = Cross(dir, u);
-    const PnGePoint r(p - c.m_org);
-    const double s = c.m_viewSize / c.m_pixelSize;
-    return {std::lround(Dot(u, r) / s + c.m_width / 2.0),
-            std::lround(c.m_height / 2.0 - Dot(v, r) / s)};
+// The pixel of p under the view's camera, y from the top.
+PnDevPoint Pixel(const PnWindowControl& c, const PnGePoint& p) {
+    const PnGePoint2D d = pntest::Project(c, p);
+    return {std::lround(d.x), std::lround(d.y)};
 }
 
 // Control point i + kNu j of a bent 4 x 3 net over 10 .. 40 by 10 .. 30.
@@ -90,16 +76,11 @@ protected:
     bool Open() {
         image = std::make_unique<dvp::DvImage>(kW, kH);
         dc.reset(dvp::DvDC::CreateForImage(image.get()));
-        gvDisplay.m_nGLMode = 1;
-        view = std::make_unique<Pn3DGL>();
-        view->OnCreate(dc.get());
-        if (!view->GLContext())
+        view = pntest::Open3DView(&model, dc.get(), kW, kH);
+        if (!view)
             return false;
-        view->m_bGL3D = 1;
         view->m_showAxes = 0;
         view->m_showDatumPlanes = 0;
-        view->OnSize(kW, kH);
-        view->InitialUpdate(&model);
         view->SetDefaultView(7);
         view->ZoomFit();
         view->SetDisplayMode(1);
@@ -110,7 +91,7 @@ protected:
             FAIL() << "no OpenGL context";
         GTEST_SKIP() << "no OpenGL context";
     }
-    PnDevPoint At(const PnGePoint& p) const { return Project(view->m_windowControl, p); }
+    PnDevPoint At(const PnGePoint& p) const { return Pixel(view->m_windowControl, p); }
     // Pixels whose channels are over half (1) or under it (0).
     std::vector<PnDevPoint> Pixels(int r, int g, int b) const {
         std::vector<PnDevPoint> out;

@@ -61,16 +61,11 @@ protected:
     // neither axes nor working planes; false without OpenGL.
     bool Open(const PnGeVector& dir) {
         picture = std::make_unique<pntest::Picture>(kW, kH);
-        gvDisplay.m_nGLMode = 1;
-        view = std::make_unique<Pn3DGL>();
-        view->OnCreate(picture->dc);
-        if (!view->GLContext())
+        view = pntest::Open3DView(&model->model, picture->dc, kW, kH);
+        if (!view)
             return false;
-        view->m_bGL3D = 1;
         view->m_showAxes = 0;
         view->m_showDatumPlanes = 0;
-        view->OnSize(kW, kH);
-        view->InitialUpdate(&model->model);
         view->SetViewDir(dir, nullptr);
         view->ZoomFit();
         return true;
