@@ -167,12 +167,19 @@ short PnDbPosition::DrawMarker(PnGL* gl, const DrawAttrib& a) const {
     if (run && m_position.Type() == 1) {
         const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
         const PnGePoint p = matrix ? gl->m_matrix * m_position.Point() : m_position.Point();
+        // The flat surface's attributes include a line width, which OpenGL
+        // refuses inside a run: the run is broken for them there.
+        const bool flat = !gl->m_n3DMode;
+        if (flat)
+            glEnd();
         gl->SetGLAttrib(a.colour, a.ltype, matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width,
                         LineScale());
-        if (gl->m_n3DMode)
-            glVertex3d(p.x, p.y, p.z);
-        else
+        if (flat) {
+            glBegin(GL_POINTS);
             glVertex2d(p.x, p.y);
+        } else {
+            glVertex3d(p.x, p.y, p.z);
+        }
         return 1;
     }
     if (run)

@@ -258,34 +258,48 @@ TEST_F(Entity3D, RaisedFacesTowardTheLightAreBrighterWhenShaded) {
 
 TEST_F(Entity3D, PointsJoinTheCallersRunOfOpenGLPoints) {
     NewModel();
-    auto* dot =
-        Add(new PnDbPosition(nullptr, kColour, nullptr, 0, 1, model->Layer0(), P(0, 0, 0), 1));
-    auto* plus =
-        Add(new PnDbPosition(nullptr, kColour, nullptr, 0, 1, model->Layer0(), P(20, 10, 0), 0));
-    auto* dot2 =
-        Add(new PnDbPosition(nullptr, kColour, nullptr, 0, 1, model->Layer0(), P(40, 20, 0), 1));
+    std::vector<PnDbEntity*> points;
+    for (const auto& [p, style] :
+         {std::pair{P(10, 10, 0), 1}, std::pair{P(30, 20, 0), 0}, std::pair{P(50, 30, 0), 1}})
+        points.push_back(Add(new PnDbPosition(nullptr, kColour, nullptr, 0, 1, model->Layer0(), p,
+                                              static_cast<PePointType>(style))));
+    // Both dots and the plus with its arms (five pixels each way).
+    const auto drawnInRun = [&](PnGL& gl, const std::function<PnGePoint2D(const P&)>& at) {
+        PnDbPosition::m_bGLInit = 1;
+        glBegin(GL_POINTS);
+        for (PnDbEntity* e : points)
+            EXPECT_EQ(e->Draw(&gl), 1);
+        glEnd();
+        PnDbPosition::m_bGLInit = 0;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        gl.CloseDisplay(picture->dc, 1);
+        for (const P& p : {P(10, 10, 0), P(50, 30, 0)}) {
+            const PnGePoint2D d = at(p);
+            EXPECT_TRUE(pntest::InkNear(picture->image, d.x, d.y)) << p.x;
+        }
+        const PnGePoint2D c = at(P(30, 20, 0));
+        for (const auto& [dx, dy] : {std::pair{4, 0}, std::pair{-4, 0}, std::pair{0, 4}})
+            EXPECT_TRUE(pntest::InkNear(picture->image, c.x + dx, c.y - dy)) << dx << ", " << dy;
+    };
+    // The flat view: 60 x 45 units on the picture.
+    {
+        picture = std::make_unique<pntest::Picture>(kW, kH);
+        PnGL flat(0, 0, 60, 45, kW, kH);
+        gvDisplay.m_nGLMode = 1;
+        flat.OnCreate(picture->dc);
+        if (!flat.GLContext())
+            return pntest::NoGL();
+        flat.OpenDisplay(picture->dc, 1);
+        ASSERT_EQ(flat.m_nDisplayState, PnGL::kGLOpen);
+        const double k = kW / 60.0;
+        drawnInRun(flat, [&](const P& p) { return PnGePoint2D(p.x * k, kH - p.y * k); });
+    }
     if (!Open(PnGeVector(0, 0, 1)))
         return pntest::NoGL();
     view->SetDisplayMode(1);
     view->OpenDisplay(picture->dc, 1);
     ASSERT_EQ(view->m_nDisplayState, PnGL::kGLOpen);
-    PnDbPosition::m_bGLInit = 1;
-    glBegin(GL_POINTS);
-    for (PnDbEntity* e : {dot, plus, dot2})
-        EXPECT_EQ(e->Draw(view.get()), 1);
-    glEnd();
-    PnDbPosition::m_bGLInit = 0;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    view->CloseDisplay(picture->dc, 1);
-    // Both dots and the plus with its arms (five pixels each way).
-    for (const P& p : {P(0, 0, 0), P(40, 20, 0)}) {
-        const PnGePoint2D d = At(p);
-        EXPECT_TRUE(pntest::InkNear(picture->image, d.x, d.y)) << p.x;
-    }
-    const PnGePoint2D c = At(P(20, 10, 0));
-    for (const auto& [dx, dy] :
-         {std::pair{4, 0}, std::pair{-4, 0}, std::pair{0, 4}, std::pair{0, -4}})
-        EXPECT_TRUE(pntest::InkNear(picture->image, c.x + dx, c.y + dy)) << dx << ", " << dy;
+    drawnInRun(*view, [&](const P& p) { return At(p); });
 }
 
 } // namespace
