@@ -22,6 +22,11 @@
 #include "pnstore/PnPickList.h"
 #include "pnstore/PnSystem.h"
 
+// Mesa's driver keeps allocations of its own to the end of the process.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\n";
+}
+
 namespace {
 
 constexpr int kW = 400;
