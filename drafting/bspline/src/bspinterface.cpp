@@ -9,6 +9,7 @@
 #include "planar_mesh.h"
 #include "pncurves/PsNurbC.h"
 #include "pncurves/PsTrimSurf.h"
+#include "pncurves/pickview.h"
 #include "pncurves/pncurves.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -16,6 +17,7 @@
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
 #include "pnshape/GfGeometry.h"
+#include "pnstore/Pn3DGL.h"
 #include "pnstore/PnDbCurve.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -203,6 +205,39 @@ PsTrimSurf* TrimOf(PnDbSurf* surf) {
     return surf ? dynamic_cast<PsTrimSurf*>(surf->Surf()) : nullptr;
 }
 
+// The drafting 3D view as the objects' pick view: its context, its camera
+// and its selection region (five pixels round the point).
+class PickViewOf3DGL final : public PnBspPickView {
+public:
+    explicit PickViewOf3DGL(Pn3DGL* view) : m_view(view) {}
+    bool MakeCurrent() override {
+        if (!m_view || !m_view->m_bGL3D)
+            return false;
+        m_view->OpenDisplay(nullptr, 0);
+        if (m_view->m_nDisplayState == PnGL::kGLOpen)
+            return true;
+        m_view->CloseDisplay(nullptr, 0);
+        return false;
+    }
+    // Drawing meant for the front buffer is seen at once: the view's
+    // picture is shown on every release.
+    void ReleaseContext() override { m_view->CloseDisplay(nullptr, 1); }
+    void SetViewMatrix(unsigned mode, const PnDevPoint& at) override {
+        // The view's mode words are OpenGL's.
+        m_view->SetViewMatrix(mode, at, at);
+    }
+    long HeightPixels() const override { return m_view->m_windowControl.m_height; }
+    PnGePoint Eye() const override { return m_view->Eye(); }
+    PnGePoint Target() const override { return m_view->Target(); }
+    void ShowMessage(const char* text) override {
+        if (gpMessage)
+            gpMessage->Message(text, 1);
+    }
+
+private:
+    Pn3DGL* m_view;
+};
+
 class PnBspLibInterface final : public PnBspInterface {
 public:
     void SamplePoint(const PnGePoint& p, double, int& count, PnGePoint*& points) override {
@@ -322,14 +357,27 @@ public:
         *vCount = s ? s->nv : 0;
     }
 
-    // The 3D view's picking and front-buffer drawing come with the view.
-    void ShowControl(PnDbSurf*, Pn3DGL*) override {}
-    int PickControl(PnDbSurf*, Pn3DGL*, const PnDevPoint&, int* index) override {
+    void ShowControl(PnDbSurf* surf, Pn3DGL* view) override {
+        if (PsTrimSurf* t = TrimOf(surf)) {
+            PickViewOf3DGL v(view);
+            t->ShowControl(&v);
+        }
+    }
+    int PickControl(PnDbSurf* surf, Pn3DGL* view, const PnDevPoint& at, int* index) override {
         if (index)
             *index = -1;
-        return 0;
+        PsTrimSurf* t = TrimOf(surf);
+        if (!t || !index)
+            return 0;
+        PickViewOf3DGL v(view);
+        return t->PickControl(&v, at, index);
     }
-    void DrawTemp(PnDbSurf*, Pn3DGL*) override {}
+    void DrawTemp(PnDbSurf* surf, Pn3DGL* view) override {
+        if (PsTrimSurf* t = TrimOf(surf)) {
+            PickViewOf3DGL v(view);
+            t->DrawTemp(&v);
+        }
+    }
 
     void MoveControl(PnDbSurf* surf, int index, PnGePoint& offset) override {
         if (PsTrimSurf* t = TrimOf(surf)) {

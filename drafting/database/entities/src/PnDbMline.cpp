@@ -371,13 +371,16 @@ void PnDbMline::Build(PnArrayTemplate<PnGePoint>& points, bool keepBreaks) {
 // ---- extent, transforms, copies -------------------------------------------
 
 void PnDbMline::GetMBox(PnGePoint& min, PnGePoint& max) const {
-    min.x = min.y = 1e38;
-    max.x = max.y = -1e38;
+    min.x = min.y = min.z = 1e38;
+    max.x = max.y = max.z = -1e38;
+    // With its height: the 3D view fits and culls by the box.
     const auto widen = [&](const PnGePoint& p) {
         min.x = std::min(min.x, p.x);
         min.y = std::min(min.y, p.y);
+        min.z = std::min(min.z, p.z);
         max.x = std::max(max.x, p.x);
         max.y = std::max(max.y, p.y);
+        max.z = std::max(max.z, p.z);
     };
     if (m_nElements <= 0) {
         for (const PsMlineVertex& v : m_vertices)

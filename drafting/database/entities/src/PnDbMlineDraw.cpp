@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PnEntityForms.h"
+#include "PnSurfGL.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
@@ -241,6 +242,9 @@ short PnDbMline::Draw(PnGL* gl) {
     const int c = m_nElements;
     if (n < 2 || c < 1)
         return 0;
+    // The surface draws in the plane z = 0; the 3D view lifts the drawing
+    // to the multi-line's own height.
+    const pnsurf::Lifted lift(*gl, Vertex(0).z);
     std::vector<std::int16_t> colours;
     GetColors(gl, colours);
     std::vector<PnGePoint> starts, ends;

@@ -1,5 +1,9 @@
 #include "pnstore/PnDbPosition.h"
 
+#include <GL/gl.h>
+
+#include <limits>
+
 #include "PnEntityForms.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -138,19 +142,54 @@ short PnDbPosition::Draw(PnGL* gl) {
     return PrepareDraw(gl, a) ? DrawMarker(gl, a) : 0;
 }
 
-// The 3D view draws the marker at the point's z; no view test.
+// The 3D view draws the marker at the point's z; no view test, and the
+// flat view's clip rectangle does not apply (the camera clips).
 short PnDbPosition::Draw3D(PnGL* gl) {
     DrawAttrib a;
-    return PrepareDraw(gl, a, false) ? DrawMarker(gl, a) : 0;
+    if (!PrepareDraw(gl, a, false))
+        return 0;
+    const PnGePoint lo = gl->m_clipMin, hi = gl->m_clipMax;
+    constexpr double kAll = std::numeric_limits<double>::max();
+    gl->m_clipMin.Set(-kAll, -kAll, 0.0);
+    gl->m_clipMax.Set(kAll, kAll, 0.0);
+    const short drawn = DrawMarker(gl, a);
+    gl->m_clipMin = lo;
+    gl->m_clipMax = hi;
+    return drawn;
 }
+
+short PnDbPosition::m_bGLInit = 0;
 
 // The surface draws the marker on each output (OpenGL, painting layer,
 // plotter) and scales the width through the matrix.
 short PnDbPosition::DrawMarker(PnGL* gl, const DrawAttrib& a) const {
+    const bool run = m_bGLInit && GfGLDraws(a.colour) && !(gp && gp->m_bPlotting);
+    if (run && m_position.Type() == 1) {
+        const bool matrix = gl->m_nFlag & PnGL::kMatrixOn;
+        const PnGePoint p = matrix ? gl->m_matrix * m_position.Point() : m_position.Point();
+        // The flat surface's attributes include a line width, which OpenGL
+        // refuses inside a run: the run is broken for them there.
+        const bool flat = !gl->m_n3DMode;
+        if (flat)
+            glEnd();
+        gl->SetGLAttrib(a.colour, a.ltype, matrix ? GfMatrixWidth(a.width, gl->m_matrix) : a.width,
+                        LineScale());
+        if (flat) {
+            glBegin(GL_POINTS);
+            glVertex2d(p.x, p.y);
+        } else {
+            glVertex3d(p.x, p.y, p.z);
+        }
+        return 1;
+    }
+    if (run)
+        glEnd();
     if (gl->m_nFlag & PnGL::kMatrixOn)
         gl->DrawPosition(m_position, gl->m_matrix, a.colour, a.ltype, a.width, LineScale());
     else
         gl->DrawPosition(m_position, a.colour, a.ltype, a.width, LineScale());
+    if (run)
+        glBegin(GL_POINTS);
     return 1;
 }
 

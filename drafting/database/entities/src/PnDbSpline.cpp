@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "PnEntityForms.h"
+#include "PnSurfGL.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeControl.h"
 #include "pnshape/PnGeTol.h"
@@ -395,14 +396,10 @@ short PnDbSpline::Draw3D(PnGL* gl) {
         for (int i = 0; i < pts.GetSize() && matrix; ++i)
             pts[i] = gl->m_matrix * pts[i];
         if (thick) {
-            // Side faces between the curve and its copy along the extrusion.
-            const PnGeVector v = Extrusion() * Thickness();
-            for (int i = 0; i + 1 < pts.GetSize(); ++i) {
-                glBegin(GL_POLYGON);
-                for (const PnGePoint& r : {pts[i], pts[i + 1], pts[i + 1] + v, pts[i] + v})
-                    glVertex3d(r.x, r.y, r.z);
-                glEnd();
-            }
+            // Side faces between the curve and its copy along the extrusion,
+            // lit in the shaded mode.
+            pnsurf::Sides(*gl, pts.GetData(), static_cast<std::size_t>(pts.GetSize()),
+                          Extrusion() * Thickness());
         } else {
             glBegin(GL_LINE_STRIP);
             for (int i = 0; i < pts.GetSize(); ++i)

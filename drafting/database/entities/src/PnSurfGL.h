@@ -46,6 +46,19 @@ private:
     bool m_bShaded;
 };
 
+// In the 3D view, the model matrix moved up by z for the scope (the
+// surface's own primitives draw at z = 0); nothing in the flat view.
+class Lifted {
+public:
+    Lifted(const PnGL& gl, double z);
+    ~Lifted();
+    Lifted(const Lifted&) = delete;
+    Lifted& operator=(const Lifted&) = delete;
+
+private:
+    bool m_bLifted;
+};
+
 // One polygon of the corners; in shaded mode each corner has its own
 // normal from its neighbours around the polygon.
 void Polygon(const PnGePoint* corners, int count, bool shaded);

@@ -72,6 +72,19 @@ ShadedLighting::~ShadedLighting() {
         Out().Lighting(false);
 }
 
+Lifted::Lifted(const PnGL& gl, double z) : m_bLifted(RenderMode(gl) != 0 && z != 0.0) {
+    if (!m_bLifted)
+        return;
+    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m[14] = z;
+    Out().PushMatrix(m);
+}
+
+Lifted::~Lifted() {
+    if (m_bLifted)
+        Out().PopMatrix();
+}
+
 void Polygon(const PnGePoint* c, int n, bool shaded) {
     GLOut& out = Out();
     out.Begin(GL_POLYGON);

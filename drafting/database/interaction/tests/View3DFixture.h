@@ -1,7 +1,7 @@
 #pragma once
 // What the 3D view tests share: a model of three 3D faces (one lying flat,
-// one upright, one tilted), a 3D view drawing it off screen into a picture,
-// and the parallel projection of the camera worked out here.
+// one upright, one tilted) and a 3D view drawing it off screen into a
+// picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,33 +9,13 @@
 #include <vector>
 
 #include "../../display/tests/DisplayFixture.h"
+#include "View3DCamera.h"
 #include "pnstore/Pn3DGL.h"
 #include "pnstore/PnDbSurf.h"
 #include "pnstore/PnPickList.h"
 #include "pnstore/PsFace.h"
 
 namespace pntest {
-
-inline PnGePoint Cross3(const PnGePoint& a, const PnGePoint& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline double Dot3(const PnGePoint& a, const PnGePoint& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline PnGePoint Unit3(const PnGePoint& a) {
-    return a * (1.0 / std::sqrt(Dot3(a, a)));
-}
-
-// The device position of p under a camera: along the view onto the screen,
-// s model units a pixel, the target at the window's centre.
-inline PnGePoint2D Project(const PnWindowControl& c, const PnGePoint& p) {
-    const PnGePoint dir = Unit3(PnGePoint(c.m_eyePt - c.m_org));
-    const PnGePoint u = Unit3(Cross3(c.m_upVec, dir));
-    const PnGePoint v = Cross3(dir, u);
-    const PnGePoint r(p - c.m_org);
-    const double s = c.m_viewSize / c.m_pixelSize;
-    return {Dot3(u, r) / s + c.m_width / 2, c.m_height / 2 - Dot3(v, r) / s};
-}
 
 // A colour of the picture as red, green, blue.
 struct Rgb {
@@ -89,14 +69,9 @@ protected:
     // A 3D view of the model on a picture of w x h; false without OpenGL.
     bool Open(int w = kW, int h = kH) {
         picture = std::make_unique<Picture>(w, h);
-        gvDisplay.m_nGLMode = 1;
-        view = std::make_unique<Pn3DGL>();
-        view->OnCreate(picture->dc);
-        if (!view->GLContext())
+        view = Open3DView(&model.model, picture->dc, w, h);
+        if (!view)
             return false;
-        view->m_bGL3D = 1;
-        view->OnSize(w, h);
-        view->InitialUpdate(&model.model);
         view->SetDisplayMode(3);
         return true;
     }

@@ -55,6 +55,11 @@ public:
         m_position.SetType(style);
     }
     PePointType PointType() const { return m_position.Type(); }
+
+    // Set while the caller keeps a run of OpenGL points open (glBegin with
+    // GL_POINTS): dots join the run, other markers close it and open a new
+    // one after them.
+    static short m_bGLInit;
     void SetPointType(PePointType style) { m_position.SetType(style); }
 
 private:
