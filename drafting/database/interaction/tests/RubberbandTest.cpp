@@ -36,13 +36,10 @@ protected:
             n += now[i] != before[i];
         return n;
     }
-    PnDbPolyline* Polyline(std::initializer_list<PnGePoint> pts, bool closed) {
-        PnGePolyline pl;
-        for (const PnGePoint& p : pts)
-            pl.Append(p, 0.0);
-        pl.SetClosedFlag(closed ? 1 : 0);
-        auto* e = new PnDbPolyline(new PnGePolyline(pl), nullptr, 3, nullptr, 0, 1, zero, nullptr,
-                                   nullptr, 0.0, 0.0);
+    PnDbPolyline* Polyline(std::vector<PnGePoint> pts, bool closed) {
+        auto* e =
+            new PnDbPolyline(new PnGePolyline(pntest::Poly(std::move(pts), {}, closed ? 1 : 0)),
+                             nullptr, 3, nullptr, 0, 1, zero, nullptr, nullptr, 0.0, 0.0);
         t.model.AddEntity(e);
         return e;
     }

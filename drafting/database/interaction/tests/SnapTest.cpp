@@ -65,6 +65,7 @@ struct Case {
     int osnap = 0;
     PnGePoint last{};
     bool grid = false;
+    short gridOnly = 0;
 };
 
 TEST_F(Snap, EveryModeGivesThePointOfTheGeometry) {
@@ -97,12 +98,23 @@ TEST_F(Snap, EveryModeGivesThePointOfTheGeometry) {
          P(150 + sq, 40), 5},
         {"automatic: grid point", 22, P(14, 0.5), 1, P(13, 0), 4, 0, {}, true},
         {"automatic: nothing caught", 22, P(14, 0.5), 1, P(14, 0.5), 8},
+        {"automatic: grid point beyond the aperture",
+         22,
+         P(16, 0.5),
+         1,
+         P(16, 0.5),
+         8,
+         0,
+         {},
+         true},
+        {"automatic: grid snap only", 22, P(16, 0.5), 1, P(13, 0), 4, 0, {}, true, 1},
         {"grid however far", 1, P(-4, 0), 1, P(-7, 0), 4, 0, {}, true},
         {"grid to the right", 1, P(14, 0), 1, P(13, 0), 4, 0, {}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Grid(10.0, P(3, 0), k.grid ? 1 : 0);
+        gl.SetGridSnapOnly(k.gridOnly);
         snap.m_nOsnap = k.osnap;
         snap.m_ptLast = k.last;
         PnGePoint p = k.cursor;
@@ -111,6 +123,31 @@ TEST_F(Snap, EveryModeGivesThePointOfTheGeometry) {
         EXPECT_NEAR(p.y, k.point.y, kTol);
         EXPECT_EQ(snap.m_nKind, k.kind);
     }
+}
+
+TEST_F(Snap, ChoicesReorderTheCandidates) {
+    const double sq = std::sqrt(300.0);
+    // A line and a circle under the cursor: the circle's centre, the circle
+    // first.
+    PnGePoint p = P(150 + sq + 0.4, 40.3);
+    EXPECT_EQ(Run(8, p), 1);
+    EXPECT_EQ(snap.m_pCandEnt[0], c);
+    EXPECT_EQ(p.x, 150);
+    // Nearest brings the nearer candidate first with its data.
+    p = P(150 + sq + 0.4, 40.3);
+    EXPECT_EQ(Run(2, p), 1);
+    EXPECT_EQ(snap.m_nKind, 6);
+    EXPECT_NEAR(snap.m_ptCand[0].DistanceToIn2D(P(150 + sq + 0.4, 40.3)),
+                p.DistanceToIn2D(P(150 + sq + 0.4, 40.3)), kTol);
+    // Dimension points are held in display coordinates like the cursor.
+    snap.m_nCand = 0;
+    snap.m_nDim = 2;
+    snap.m_ptDim[0] = P(10, 10);
+    snap.m_ptDim[1] = P(12, 11);
+    p = P(12.5, 11);
+    EXPECT_EQ(snap.SnapDentVertex(p), 1);
+    EXPECT_EQ(p.x, 12);
+    EXPECT_EQ(snap.m_nKind, 8);
 }
 
 TEST_F(Snap, ChoicesThatFindNothingLeaveTheCursor) {
