@@ -65,7 +65,8 @@ short PnSnap::SubGentFromSnapList(const PnDbEntity* entity) {
     short found = 0;
     int kept = 0;
     for (int i = 0; i < m_nCand; ++i) {
-        if (m_pCandEnt[i] == entity || !m_pCandEnt[i]) {
+        const PnDbEntity* part = m_pCandPart[i];
+        if (m_pCandEnt[i] == entity || !m_pCandEnt[i] || part == entity) {
             found = static_cast<short>(found || m_pCandEnt[i] == entity);
             continue;
         }

@@ -228,6 +228,33 @@ TEST_F(Snap, RemovingAnEntityCompactsTheList) {
     EXPECT_EQ(p.y, 2);
 }
 
+TEST_F(Snap, FreedEntitiesAndPartsLeaveTheGlobalList) {
+    PnSnap* saved = gpSnap;
+    gpSnap = &snap;
+    auto* doomed = new PnDbLine(nullptr, 3, nullptr, 0, 1, zero, P(0, 0), P(1, 1));
+    auto* part = new PnDbPart(nullptr, "doomed");
+    PnSnap& s = snap;
+    s.m_nCand = 4;
+    PnDbEntity* ents[4] = {doomed, a, b, e};
+    PnDbPart* parts[4] = {nullptr, nullptr, part, nullptr};
+    for (int i = 0; i < 4; ++i) {
+        s.m_pCandEnt[i] = ents[i];
+        s.m_pCandPart[i] = parts[i];
+        s.m_ptCand[i] = P(i, 0);
+    }
+    s.m_pLastEnt = doomed;
+    delete doomed;
+    EXPECT_EQ(s.m_nCand, 3);
+    EXPECT_EQ(s.m_pCandEnt[0], a);
+    EXPECT_EQ(s.m_ptCand[0].x, 1);
+    EXPECT_EQ(s.m_pLastEnt, nullptr);
+    delete part;
+    ASSERT_EQ(s.m_nCand, 2);
+    EXPECT_EQ(s.m_pCandEnt[1], e);
+    EXPECT_EQ(s.m_ptCand[1].x, 3);
+    gpSnap = saved;
+}
+
 TEST_F(Snap, CandidatesInASubPartAreMeasuredInOneFrame) {
     PnGeMatrix shift;
     shift(0, 2) = 100.0;

@@ -90,8 +90,10 @@ public:
                         PnGePoint& p, double aperture);
     short _FindSnapDent(PnDbPart* part, int visit, const PnGeMatrix& m, PnDbEntity* dimension,
                         PnGePoint& p, double aperture);
-    // Takes the entity out of the candidate list, closing the gap (the data
-    // of the later candidates move up with them); 1 when it was there.
+    // Takes the entity out of the candidate list, with every candidate found
+    // in it when it is a part, closing the gap (the data of the later
+    // candidates move up with them); 1 when it was there. Every entity calls
+    // it on the global engine as it goes.
     short SubGentFromSnapList(const PnDbEntity* entity);
     // Exchanges the entities of two candidates (the other data stay).
     void _ExchangeSnapData(int i, int j);
