@@ -7,6 +7,7 @@
 #include "SnapFixture.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnSnap.h"
 
@@ -28,6 +29,10 @@ protected:
         e = Line(P(120, 120), P(180, 120));
         f = Arc(P(150, 170), 20, 10, 80);
         g = Line(P(130, 40), P(190, 40));
+        auto* pl = new PnDbPolyline(
+            new PnGePolyline(pntest::Poly({P(5, 195), P(45, 195), P(45, 185)}, {0.0, 1.0, 0.0})),
+            nullptr, 3, nullptr, 0, 1, zero, nullptr, nullptr, 0.0, 0.0);
+        t.model.AddEntity(pl);
     }
     void Grid(double spacing, PnGePoint origin, int on) {
         gl.SetGridX(spacing);
@@ -88,6 +93,12 @@ TEST_F(Snap, EveryModeGivesThePointOfTheGeometry) {
         {"quadrant of a circle", 256, P(170.5, 51), 1, P(170, 50), 10},
         {"quadrant at 0 degrees of an arc", 256, P(80.5, 151), 1, P(80, 150), 10},
         {"quadrant at 90 degrees of an arc", 256, P(51, 180.5), 1, P(50, 180), 11},
+        {"perpendicular foot on a circle", 512, P(150.3, 70.5), 1, P(150, 70), 17, 0x1000,
+         P(150, 100)},
+        {"perpendicular foot on a polyline", 512, P(32, 195.5), 1, P(30, 195), 17, 0x1000,
+         P(30, 150)},
+        {"middle of a polyline segment", 32, P(32, 195.5), 1, P(25, 195), 3},
+        {"middle of a polyline arc segment", 32, P(40.4, 190.2), 1, P(40, 190), 3},
         {"perpendicular foot", 512, P(130, 121), 1, P(150, 120), 17, 0x1000, P(150, 100)},
         {"tangent point", 1024, tangent + PnGeVector(0.3, 0.2, 0), 1, tangent, 16, 0x1000,
          P(150, 0)},
