@@ -12,6 +12,7 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnPickList.h"
+#include "pnstore/PnSnap.h"
 #include "pnstore/PnSystem.h"
 
 PnUndoReactor::~PnUndoReactor() = default;
@@ -573,6 +574,9 @@ bool PnUndo::Prepare() {
         return false;
     if (gpPickList)
         gpPickList->ClearPickList(0, -9);
+    // Undo and redo change what lies under the cursor.
+    if (gpSnap)
+        gpSnap->m_nCand = 0;
     for (std::int32_t& f : m_flags)
         f = 0;
     return true;

@@ -91,6 +91,7 @@ void PnGL::CopyFrom(const PnGL& other) {
     m_bGridSnapOnly = other.m_bGridSnapOnly;
     m_bArrowFlag = other.m_bArrowFlag;
     m_gridBase = other.m_gridBase;
+    m_bGridSnap = other.m_bGridSnap;
     m_theta = other.m_theta;
     m_cosTheta = other.m_cosTheta;
     m_sinTheta = other.m_sinTheta;

@@ -20,6 +20,7 @@
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnPickList.h"
+#include "pnstore/PnSnap.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
@@ -148,6 +149,10 @@ PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour, const std::
 }
 
 PnDbEntity::~PnDbEntity() {
+    // The snap engine never holds a freed entity or part among its
+    // candidates, however the entity went.
+    if (gpSnap)
+        gpSnap->SubGentFromSnapList(this);
     if (m_pPickEnt)
         m_pPickEnt->m_pEntity = nullptr;
     if (m_pLayer)

@@ -12,6 +12,8 @@
 #include "pnstore/PnBspInterface.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
+#include "pnstore/PnRubberband.h"
+#include "pnstore/PnSnap.h"
 
 // The globals are made in this order at library load and go in the reverse
 // order: the settings object, the system object, then the interfaces. The
@@ -67,6 +69,8 @@ void GfInitGlobalPointers() {
     // there now.
     gpDbSystem->CreateColorPen();
     GfCreateShared3DGL();
+    gpSnap = new PnSnap;
+    gpRubberband = new PnRubberband;
 }
 
 PnGL* GfCurrentGL() {
@@ -146,6 +150,8 @@ std::string PnSystem::GetString(int n) const {
         return "The double-byte vector font %s could not be loaded: font 0 is used.";
     case 47:
         return "The Latin vector font %s could not be loaded: font 0 is used.";
+    case 49:
+        return "Pick the second entity of the intersection.";
     case 50:
         return "There is nothing to undo.";
     case 51:
@@ -182,6 +188,8 @@ std::string PnSystem::GetString(int n) const {
         return "The symbol library %s could not be saved.";
     case 77:
         return "tarNEL.mln";
+    case 79:
+        return "No entity was found at the pick for an intersection.";
     case 81:
         return "The vector font %s cannot be found.";
     case 84:

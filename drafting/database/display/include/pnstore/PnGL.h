@@ -527,6 +527,8 @@ public:
     short m_bGridSnapOnly = 0;
     short m_bArrowFlag = 0;
     PnGePoint m_gridBase{0.0, 0.0, 0.0};
+    // Set: snaps may catch grid points.
+    int m_bGridSnap = 0;
     double m_theta = 0.0;
     double m_cosTheta = 1.0;
     double m_sinTheta = 0.0;

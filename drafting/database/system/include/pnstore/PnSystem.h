@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "dvplatform/DvModule.h"
+#include "pnshape/PnArrayTemplate.h"
+#include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGePoint.h"
 #include "pnstore/pnstore_export.h"
 
@@ -18,6 +20,23 @@ class PnBspInterface;
 class PnDbModel;
 class PnDbEntity;
 class PnGL;
+
+namespace dvp {
+class DvDC;
+} // namespace dvp
+
+// The current view window as previews and markers reach it: a device
+// context on its overlay, where drawing the same inverting picture twice
+// gives back what was there (the drawing itself is never touched).
+class PNSTORE_EXPORT PnViewWindow {
+public:
+    virtual ~PnViewWindow() = default;
+    // False once the window has gone.
+    virtual bool IsWindow() const = 0;
+    // Null when no context can be had; every one is given back.
+    virtual dvp::DvDC* GetDC() = 0;
+    virtual void ReleaseDC(dvp::DvDC* dc) = 0;
+};
 
 // The host's main window as the database reaches it: the Escape test and the
 // timer dispatch of long walks, and the view operations after undo.
@@ -223,6 +242,31 @@ public:
     PnGePoint m_DimPoint2;
     std::int16_t m_nDimCoordOption = 0;
     PnDbEntity* m_pLastXYTable = nullptr;
+
+    // Snapping and previews: the view window they draw on (null without a
+    // view), the current snap mode and the dimension snap switch, the last
+    // input point (model coordinates), the part-editing scope and the
+    // local-editing word (either searches the current part only), the
+    // OpenGL display word and the part-display word of the navigator, the
+    // pop-zoom word, the drag matrix and transform operation code of
+    // previews (4 and 64 preview arcs by their boxes), the passing points of
+    // spline previews, and the command-level and rubber-band permission
+    // words (previews are held back while the first is set and the second
+    // clear).
+    PnViewWindow* m_pViewWnd = nullptr;
+    std::int16_t m_nSnapMode = 22;
+    std::int16_t m_bDimSnap = 0;
+    PnGePoint m_lastInputPt;
+    std::int32_t m_nPartEditScope = 0;
+    std::int16_t m_nLocalEdit = 0;
+    std::int16_t m_bGLDisplay = 0;
+    std::int16_t m_nPartDisplay = 1;
+    std::int16_t m_nPopZoom = 0;
+    PnGeMatrix m_dragMatrix;
+    std::int32_t m_nXformOp = 0;
+    PnArrayTemplate<PnGePoint> m_passPts;
+    std::int16_t m_nCmdLevel = 0;
+    std::int16_t m_nRubberPermit = 1;
 };
 
 // The host's user-interface manager. The library calls the folder getters,
