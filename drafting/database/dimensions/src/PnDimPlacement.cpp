@@ -12,38 +12,6 @@
 #include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnUndo.h"
 
-PnRubberband* gpRubberband = nullptr;
-
-PnRubberband::PnRubberband() = default;
-PnRubberband::~PnRubberband() = default;
-
-short PnRubberband::AddRubberband(PnGeCurve& curve) {
-    if (m_current.size() >= kCapacity)
-        return 0;
-    switch (curve.EntType()) {
-    case kPeLineEnt:
-    case kPeArcEnt:
-    case kPeEllipseEnt:
-    case kPePolylineEnt:
-        m_current.emplace_back(curve.Copy());
-        return 1;
-    case kPeSplineEnt:
-        m_current.emplace_back(&curve);
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void PnRubberband::DrawRubberband(short swap) {
-    if (painter)
-        painter(m_shown, m_current);
-    if (!swap)
-        return;
-    m_shown.swap(m_current);
-    m_current.clear();
-}
-
 namespace {
 
 // (right, inner) of a value against the two ends' values.

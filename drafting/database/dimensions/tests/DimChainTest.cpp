@@ -12,6 +12,7 @@
 
 #include "DimLinearReference.h"
 #include "PnDimSamples.h"
+#include "RubberShown.h"
 #include "PnTestModel.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -174,11 +175,13 @@ TEST_F(Chain, MadeMemberAfterMemberWithTheRubberBand) {
         // Dragging its text: the rubber band follows the cursor on the
         // normal; the member keeps its place until the text is put down.
         const PnGePoint pick = m->PickPt();
+        (void)pntest::RubberTaken(band);
         m->MoveTextLineMotion(P(x + 7, 31), 0);
         EXPECT_TRUE(m->PickPt() == pick);
-        ASSERT_FALSE(band.Shown().empty());
+        const auto curves = pntest::RubberTaken(band);
+        ASSERT_FALSE(curves.empty());
         double top = -1e9;
-        for (const auto& c : band.Shown()) {
+        for (const auto& c : curves) {
             PnGePoint lo, hi;
             c->GetMBox(lo, hi);
             top = std::max(top, hi.y);

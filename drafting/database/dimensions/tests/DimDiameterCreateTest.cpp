@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "RubberShown.h"
 #include "PnDimSamples.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -165,10 +166,6 @@ TEST_F(DimDiameterCreate, DraggingTheTextShowsTheRubberBand) {
     PnRubberband band;
     PnRubberband* const saved = gpRubberband;
     gpRubberband = &band;
-    int shown = 0;
-    band.painter = [&](const PnRubberband::Curves&, const PnRubberband::Curves& draw) {
-        shown = static_cast<int>(draw.size());
-    };
     auto* a = dynamic_cast<PnDbAngularDim*>(
         gpDbSystem->CreateAngularDim(nullptr, P(2, 0), P(30, 0), P(1, 1), P(20, 20), P(20, 8), 0,
                                      nullptr, nullptr, 0, 0, nullptr));
@@ -182,11 +179,11 @@ TEST_F(DimDiameterCreate, DraggingTheTextShowsTheRubberBand) {
         int state;
     } states[] = {{P(25, 10), 1}, {P(3.5, 1.5), 3}, {P(25, 30), 3}};
     for (const auto& st : states) {
+        (void)pntest::RubberTaken(band);
         a->MoveTextLineMotion(st.cursor, 0);
         EXPECT_EQ(gpDimVar->ArcArrowState, st.state) << st.cursor.x;
         EXPECT_NEAR(gpDimVar->DimArc1.Radius(), P(0, 0).DistanceTo(st.cursor), 1e-9);
-        ASSERT_FALSE(band.Shown().empty());
-        EXPECT_EQ(shown, static_cast<int>(band.Shown().size()));
+        EXPECT_FALSE(pntest::RubberTaken(band).empty());
         EXPECT_TRUE(a->PickPt() == pick);
     }
     short free = 0;
@@ -198,10 +195,11 @@ TEST_F(DimDiameterCreate, DraggingTheTextShowsTheRubberBand) {
         nullptr, P(0, 0), 5.0, 0, 360, P(9, 0), 0, 206, 1, 1, nullptr, tm.Layer0(), 0, nullptr));
     ASSERT_NE(r, nullptr);
     for (const PnGePoint cursor : {P(0, 12), P(-12, 0), P(2, 1)}) {
+        (void)pntest::RubberTaken(band);
         r->MoveTextLineMotion(cursor, 0);
         EXPECT_TRUE(gpDimVar->ArrowPt2.IsEqualTo(P(0, 0) + P(0, 0).UnitVector(cursor) * 5.0, 1e-9))
             << cursor.x;
-        EXPECT_GE(band.Shown().size(), 5u) << "the line and the four box edges";
+        EXPECT_GE(pntest::RubberTaken(band).size(), 5u) << "the line and the four box edges";
     }
     gpRubberband = saved;
 }

@@ -14,6 +14,7 @@
 #include "DimLinearReference.h"
 #include "PnDimSamples.h"
 #include "PnTestModel.h"
+#include "RubberShown.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDimFormat.h"
@@ -376,16 +377,18 @@ TEST_F(Linear, TextMovesAndRubberBand) {
     // the dimension itself stays where it is.
     PnDbLinearDim* h = Make(201, P(0, 0), P(30, 0), P(12, 5), 2, 1);
     const Snapshot before(*h);
+    (void)pntest::RubberTaken(band);
     h->MoveTextLineMotion(P(40, 12), 0);
     EXPECT_TRUE(Snapshot(*h) == before);
-    ASSERT_FALSE(band.Shown().empty());
+    const auto curves = pntest::RubberTaken(band);
+    ASSERT_FALSE(curves.empty());
     // Beyond the second extension line: right side, outside.
     EXPECT_EQ(h->DimTextRightSide(), 1);
     EXPECT_EQ(h->DimTextInnerSide(), 0);
     // What it shows: the dimension with its text at (40, 12), box edges
     // last.
-    const std::size_t shown = band.Shown().size();
-    auto* last = dynamic_cast<PnGeLine*>(band.Shown().back().get());
+    const std::size_t shown = curves.size();
+    auto* last = dynamic_cast<PnGeLine*>(curves.back().get());
     ASSERT_NE(last, nullptr);
     PnDbLinearDim* moved = Make(201, P(0, 0), P(30, 0), P(12, 5), 2, 1);
     moved->SetDimTextRightSide(1);

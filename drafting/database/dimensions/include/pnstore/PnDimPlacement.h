@@ -11,43 +11,13 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGePoint.h"
 #include "pnshape/PnGeVector.h"
+#include "pnstore/PnRubberband.h"
 #include "pnstore/pnstore_export.h"
 
 class PnDbDimension;
 class PnDbLinearDim;
 class PnGeCurve;
 class PnGeEntity;
-
-// The rubber band of interactive edits: curves gathered into the current
-// buffer, then shown in place of what the last showing left. Lines, arcs,
-// ellipses and polylines are copied; splines are taken over. At most 500
-// curves a buffer.
-class PNSTORE_EXPORT PnRubberband {
-public:
-    static constexpr std::size_t kCapacity = 500;
-    using Curves = std::vector<std::unique_ptr<PnGeEntity>>;
-
-    PnRubberband();
-    ~PnRubberband();
-    PnRubberband(const PnRubberband&) = delete;
-    PnRubberband& operator=(const PnRubberband&) = delete;
-
-    // 1 when the curve joined the buffer; a spline it took is then its own.
-    short AddRubberband(PnGeCurve& curve);
-    // Shows the current buffer (the host's painter, when one is set); with
-    // swap the buffers change roles and the new current one is emptied.
-    void DrawRubberband(short swap);
-    // What the last showing showed.
-    const Curves& Shown() const { return m_shown; }
-    const Curves& Current() const { return m_current; }
-    std::function<void(const Curves& erase, const Curves& draw)> painter;
-
-private:
-    Curves m_current;
-    Curves m_shown;
-};
-
-PNSTORE_EXPORT extern PnRubberband* gpRubberband;
 
 // Side flags of a text at p for a linear dimension from a to b with the
 // direction rule `option` (4 to 6 take the fixed direction dir).
