@@ -146,7 +146,11 @@ PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour, const std::
         on->AddEntity(this);
 }
 
+PnDbEntity::GoneHook PnDbEntity::m_pfnGone = nullptr;
+
 PnDbEntity::~PnDbEntity() {
+    if (m_pfnGone)
+        m_pfnGone(this);
     if (m_pPickEnt)
         m_pPickEnt->m_pEntity = nullptr;
     if (m_pLayer)
