@@ -3,6 +3,7 @@
 // and the remembered previous selection across deletes.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,8 +12,13 @@
 #include "PnTestModel.h"
 #include "PnUndoSteps.h"
 #include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbHatch.h"
+#include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnHatch.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnObList.h"
 #include "pnstore/PnPickList.h"
@@ -318,6 +324,147 @@ TEST_F(PickList, RemembersTheSelectionAcrossDeletesOfItsMembers) {
     pl.MakePrevPickList();
     pl.SetPickFlag(pl.CurrentPickFlag() & ~0x100);
     EXPECT_EQ(pl.PrevPickCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+class PickProps : public PickList {
+protected:
+    PnDbText* Text(PnDbTextStyleTableRecord* style) {
+        auto* text =
+            new PnDbText(nullptr, 1, nullptr, 0, 1, t.Layer0(), "Ab", style, 0.0, 0, P(0, 0));
+        t.model.AddEntity(text);
+        Add(text);
+        return text;
+    }
+    PnDbTextStyleTableRecord* Style(const char* name, double height, double width) {
+        auto* s =
+            new PnDbTextStyleTableRecord(nullptr, name, "", "", height, width, 0, 0, 0, 0, 0, 0);
+        t.model.TextStyleTable()->Add(s);
+        return s;
+    }
+};
+
+TEST_F(PickProps, TextStyleMasksTakeHeightAndWidthFactor) {
+    PnDbTextStyleTableRecord* own = Style("OWN", 2.5, 2.5);
+    PnDbText* text = Text(own);
+    const PnDbTextStyleTableRecord given(nullptr, "", "", "", 5, 0.8, 0, 0, 0, 0, 0, 0);
+    struct Case {
+        bool widthToo;
+        double width;
+    };
+    for (const Case c : {Case{true, 4.0}, Case{false, 5.0}}) {
+        text->SetStyle(own, 0);
+        short mask[13] = {};
+        mask[0] = 1;
+        mask[1] = c.widthToo ? 1 : 0;
+        gpPickList->ChangeTextStyleInfo(given, "", 0, 0, mask, 0);
+        ASSERT_NE(text->Style(), own);
+        EXPECT_EQ(text->Style()->Height(), 5.0);
+        EXPECT_EQ(text->Style()->Width(), c.width);
+        EXPECT_EQ(own->Height(), 2.5) << "the table's style stays";
+    }
+}
+
+TEST_F(PickProps, TextPropertiesUndoAndRedo) {
+    PnDbTextStyleTableRecord* own = Style("OWN", 2.5, 2.5);
+    Style("BIG", 7, 7);
+    PnDbText* text = Text(own);
+    auto state = [&] {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "%s %g %g %g %g %d %d", text->Style()->Name().c_str(),
+                      text->Height(), text->WidthFactor(), text->Angle(), text->Slant(),
+                      text->Mirror(), text->Fill());
+        return std::string(buf);
+    };
+    double lineGap = 0.3;
+    double charGap = 0.2;
+    short fill = 1;
+    pntest::ExpectUndoRedo(t.model.Undo(),
+                           {{"height, angle and fill",
+                             [&] {
+                                 const short mask[11] = {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+                                 gpPickList->ChangeTextPropertyInfo(
+                                     "", 9, 1, 30, 0, 0, 0, 0, lineGap, charGap, fill, mask, 1);
+                             }},
+                            {"style by name and mirror",
+                             [&] {
+                                 const short mask[11] = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+                                 gpPickList->ChangeTextPropertyInfo(
+                                     "big", 0, 0, 0, 0, 0, 1, 0, lineGap, charGap, fill, mask, 1);
+                             }}},
+                           state);
+    // A style missing from the table changes nothing.
+    const std::string before = state();
+    const short mask[11] = {1};
+    gpPickList->ChangeTextPropertyInfo("NONE", 0, 0, 0, 0, 0, 0, 0, lineGap, charGap, fill, mask,
+                                       0);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PickProps, PointStyleUndoesAndSkipsOtherKinds) {
+    auto* pt = new PnDbPosition(nullptr, 3, nullptr, 0, 1, t.Layer0(), P(0, -5), 0);
+    t.model.AddEntity(pt);
+    Add(pt);
+    Add(Line(0, 0, 1, 1));
+    pntest::ExpectUndoRedo(t.model.Undo(),
+                           {{"point style", [&] { gpPickList->ChangePointInfo(3, 1); }}},
+                           [&] { return std::to_string(pt->Position().Type()); });
+}
+
+} // namespace
+
+namespace {
+
+class PickHatch : public PickList {
+protected:
+    PnDbHatch* Hatch(double scale, double angle, short gradient) {
+        auto* data = new HATCH(angle, scale, nullptr, 0, 1, 0, 1);
+        auto* loop = new HATCH_LOOP;
+        const PnGePoint c[4] = {P(0, 0), P(4, 0), P(4, 4), P(0, 4)};
+        for (int i = 0; i < 4; ++i)
+            loop->AddEntityToHatchEdge(new PnGeLine(c[i], c[(i + 1) % 4], kPeSegment), 1);
+        data->AddLoopAt(1, loop);
+        auto* h = new PnDbHatch(nullptr, 1, nullptr, 0, 1, t.Layer0(), data);
+        h->SetGradient(gradient);
+        t.model.AddEntity(h);
+        Add(h);
+        return h;
+    }
+    static std::string Info(const PnDbHatch* h) {
+        PnDbHatchPatternTableRecord* pattern = nullptr;
+        double scale = 0;
+        double angle = 0;
+        h->GetHatchInfo(pattern, scale, angle);
+        // Written the same in any locale.
+        auto num = [](double v) {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, v);
+            return std::string(buf, r.ptr);
+        };
+        return (pattern ? pattern->Name() : std::string("-")) + " " + num(scale) + " " +
+               num(angle) + " " + std::to_string(h->GradientOption());
+    }
+};
+
+TEST_F(PickHatch, PatternAndGradientChangesKeepToTheirKind) {
+    auto* cross = new PnDbHatchPatternTableRecord(nullptr, "CROSS");
+    t.model.HatchPatternTable()->Add(cross);
+    PnDbHatch* a = Hatch(1, 45, 0);
+    PnDbHatch* b = Hatch(2, 30, 0);
+    PnDbHatch* g = Hatch(3, 10, 1);
+    const std::string plain = " " + std::to_string(a->GradientOption());
+    auto state = [&] { return Info(a) + "|" + Info(b) + "|" + Info(g); };
+    pntest::ExpectUndoRedo(
+        t.model.Undo(),
+        {{"pattern only", [&] { gpPickList->ChangeHatchInfo(cross, 9, 9, 1, 0x1); }},
+         {"gradient first value", [&] { gpPickList->ChangeGradientInfo(5, 6, 7, 1, 2, 1, 0x2); }}},
+        state);
+    EXPECT_EQ(Info(a), "CROSS 1 45" + plain) << "each keeps its own values";
+    EXPECT_EQ(Info(b), "CROSS 2 30" + plain);
+    EXPECT_EQ(Info(g), "- 5 10 7");
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 // counts, the selection box, copy and cut, property changes, and the
 // remembered previous selection.
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnshape/PnGeTypes.h"
 #include "pnshape/PnGePoint.h"
 #include "pnstore/PnListTemplate.h"
 #include "pnstore/PnSelectFilter.h"
@@ -19,6 +21,7 @@ class PnDbHatchPatternTableRecord;
 class PnDbLinetypeTableRecord;
 class PnDbModel;
 class PnDbPart;
+class PnDbTextStyleTableRecord;
 class PnEhBase;
 class PnGL;
 class PnObList;
@@ -133,6 +136,23 @@ public:
     // Pattern hatches; `which`: 0x1 pattern, 0x2 first value, 0x4 second.
     void ChangeHatchInfo(PnDbHatchPatternTableRecord* pattern, double first, double second,
                          short redraw, int which);
+    // Gradient fills; `which`: 0x2 first value, 0x4 second.
+    void ChangeGradientInfo(double first, double second, long option, int colour1, int colour2,
+                            short redraw, int which);
+    void ChangePointInfo(PePointType type, short redraw);
+    // Texts: each property whose mask entry is set (0 style by name, 1
+    // height, 2 width factor, 3 angle, 4 slant, 5 adjust, 6 mirror, 7 bound
+    // type, 8 line gap, 9 character gap, 10 fill).
+    void ChangeTextPropertyInfo(const std::string& styleName, double height, double widthFactor,
+                                double angle, double slant, short adjust, short mirror,
+                                short boundType, double& lineGap, double& charGap, short& fill,
+                                const short mask[11], short redraw);
+    // Texts take a copy of their style changed by the mask (0 height, 1
+    // width factor, 2 slant, 3 character gap, 4 line gap, 5 fill, 6 bound
+    // type, 7 adjust, 8 Latin font, 9 Korean font; 11 the text's angle, 12
+    // its mirror).
+    void ChangeTextStyleInfo(const PnDbTextStyleTableRecord& style, const std::string& name,
+                             double angle, short mirror, const short mask[13], short redraw);
 
     // The nearest candidate of a point pick.
     void SetMinData(double dist, PnDbEntity* entity, const PnDbPart* part, std::int16_t occurrence,
