@@ -69,7 +69,14 @@ PnPickList::PnPickList() {
 }
 
 PnPickList::~PnPickList() {
-    ClearPickList(0, -9);
+    // Nothing drawn: the host's objects may be gone already. Entities still
+    // picked lose their record, so that none points to a freed one.
+    while (!m_records.IsEmpty()) {
+        PsPickEnt* pick = m_records.RemoveHead();
+        if (pick->m_pEntity)
+            pick->m_pEntity->SetPickEnt(nullptr);
+        delete pick;
+    }
     for (PnPickList** at = &s_pLists; *at; at = &(*at)->m_pNextList)
         if (*at == this) {
             *at = m_pNextList;

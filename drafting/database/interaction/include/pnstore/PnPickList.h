@@ -47,7 +47,7 @@ struct PNSTORE_EXPORT PsPickEnt {
 class PNSTORE_EXPORT PnPickList {
 public:
     PnPickList();
-    // Lets go of every record (the entities stay, unpicked).
+    // Lets go of every record without drawing (the entities stay, unpicked).
     virtual ~PnPickList();
     PnPickList(const PnPickList&) = delete;
     PnPickList& operator=(const PnPickList&) = delete;
