@@ -1,5 +1,7 @@
 #include "pnstore/PnPickList.h"
 
+#include "PnPickDraw.h"
+
 #include <algorithm>
 
 #include "pnshape/GfGeometry.h"
@@ -13,39 +15,14 @@
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
+using pnstore::detail::CurGL;
+using pnstore::detail::CurModel;
+using pnstore::detail::DisplayBracket;
+using pnstore::detail::IsPartInstance;
+
 namespace {
 
 PnPickList gvPickList;
-
-PnDbModel* CurModel() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-}
-
-PnGL* CurGL() {
-    return gp ? gp->m_pCurGL : nullptr;
-}
-
-// One display bracket around drawing several entities.
-class DisplayBracket {
-public:
-    explicit DisplayBracket(PnGL* gl) : m_gl(gl) {
-        if (m_gl)
-            m_gl->OpenDisplay(nullptr, 0);
-    }
-    ~DisplayBracket() {
-        if (m_gl)
-            m_gl->CloseDisplay(nullptr, 0);
-    }
-    DisplayBracket(const DisplayBracket&) = delete;
-    DisplayBracket& operator=(const DisplayBracket&) = delete;
-
-private:
-    PnGL* m_gl;
-};
-
-bool IsPartInstance(const PnDbEntity* e) {
-    return static_cast<int>(e->EntType()) == 13;
-}
 
 } // namespace
 

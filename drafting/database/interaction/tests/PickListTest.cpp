@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PnSampleDrawing.h"
@@ -63,6 +64,13 @@ protected:
     }
     int Add(PnDbEntity* e) {
         return gpPickList->AddPickEntity(e, t.model.CurPart(), 0, t.model.CurMatrix(), 0, nullptr);
+    }
+    std::pair<PnDbLine*, PnDbLine*> PickTwoLines() {
+        PnDbLine* a = Line(0, 0, 1, 0);
+        PnDbLine* b = Line(0, 1, 1, 1);
+        Add(a);
+        Add(b);
+        return {a, b};
     }
     int Entities() const { return t.Top()->EntList(-1)->GetCount(); }
     // Every entity of the top part: kind, colour, width, line type scale, box.
@@ -162,10 +170,7 @@ TEST_F(PickList, CountsKindsAndBoxesTheSelection) {
 
 TEST_F(PickList, CopiesOrCutsItsEntities) {
     PnPickList& pl = *gpPickList;
-    PnDbLine* a = Line(0, 0, 1, 0);
-    PnDbLine* b = Line(0, 1, 1, 1);
-    Add(a);
-    Add(b);
+    PickTwoLines();
     PnObList copies;
     pl.CopyEntList(copies, 0);
     EXPECT_EQ(copies.GetCount(), 2);
@@ -186,10 +191,7 @@ TEST_F(PickList, CopiesOrCutsItsEntities) {
 
 TEST_F(PickList, WalksRecordsSkippingCutOnes) {
     PnPickList& pl = *gpPickList;
-    PnDbLine* a = Line(0, 0, 1, 0);
-    PnDbLine* b = Line(0, 1, 1, 1);
-    Add(a);
-    Add(b);
+    auto [a, b] = PickTwoLines();
     pl.Records().GetHead()->m_pEntity = nullptr; // as a cut leaves it
     a->SetPickEnt(nullptr);
     pl.InitPick();
@@ -277,10 +279,7 @@ TEST_F(PickList, AsksOnceBeforeDeletingMoreThan5000) {
 
 TEST_F(PickList, RemembersTheSelectionAcrossDeletesOfItsMembers) {
     PnPickList& pl = *gpPickList;
-    PnDbLine* a = Line(0, 0, 1, 0);
-    PnDbLine* b = Line(0, 1, 1, 1);
-    Add(a);
-    Add(b);
+    auto [a, b] = PickTwoLines();
     pl.MakePrevPickList();
     pl.ClearPickList(0, -9);
     EXPECT_EQ(pl.RestorePrevPickList(), 1);

@@ -5,6 +5,7 @@
 // counts, the selection box, copy and cut, property changes, and the
 // remembered previous selection.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -171,6 +172,12 @@ private:
     // Erases (-8) or draws (-9) one entity in place with its pick record
     // cleared around the call.
     void Repaint(const PsPickEnt* pick, std::int16_t mode, PnGL* gl);
+    // The frame of the property changes: every picked entity `accept`
+    // takes is changed; with `redraw` it is erased first (`erase`) and
+    // drawn in `mode` after.
+    void ChangeEach(short redraw, bool erase, std::int16_t mode,
+                    const std::function<bool(const PnDbEntity*)>& accept,
+                    const std::function<void(PnDbEntity*)>& change);
     void ForgetPrev(const PnDbEntity* entity);
     short Print(std::int16_t mode, PnGL* gl, bool scaled);
 
