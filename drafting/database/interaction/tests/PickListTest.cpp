@@ -28,13 +28,15 @@ namespace {
 
 using pntest::P;
 
-// A line that notes the draw mode of each draw.
+// A line that notes the draw mode of each draw: the display's own mode, or
+// the colour it was handed through the model's redraw.
 class NotingLine : public PnDbLine {
 public:
     NotingLine(PnDbLayerTableRecord* layer, const PnGePoint& a, const PnGePoint& b)
         : PnDbLine(nullptr, 1, nullptr, 0, 1, layer, a, b) {}
     short Draw(PnGL* gl) override {
-        modes.push_back(gl->m_nDrawMode);
+        modes.push_back((gl->m_nFlag & PnGL::kDependentColor) ? gl->m_nOwnerColor
+                                                              : gl->m_nDrawMode);
         pickedWhileDrawn = PickEnt() != nullptr;
         return 1;
     }
@@ -91,6 +93,8 @@ protected:
     }
 
     pntest::TestModel t;
+    // Outlives the clearing after each test.
+    PnGL view{0, 0, 100, 100, 100, 100};
     PnGL* m_savedGL = nullptr;
     int m_savedFlags = 0;
 };
@@ -126,8 +130,7 @@ TEST_F(PickList, RecordsAnswerAddsAndRemovesByVertexBits) {
 }
 
 TEST_F(PickList, HighlightsAndClearsWithTheDrawModes) {
-    PnGL gl(0, 0, 100, 100, 100, 100);
-    gp->m_pCurGL = &gl;
+    gp->m_pCurGL = &view;
     auto* a = new NotingLine(t.Layer0(), P(0, 0), P(1, 1));
     t.model.AddEntity(a);
     Add(a);
@@ -139,6 +142,23 @@ TEST_F(PickList, HighlightsAndClearsWithTheDrawModes) {
     EXPECT_EQ(a->modes, (std::vector<int>{-3, -9}));
     EXPECT_EQ(a->PickEnt(), nullptr);
     EXPECT_EQ(Entities(), 1) << "clearing without delete keeps the entity";
+}
+
+TEST_F(PickList, PropertyChangesRepaintInPlace) {
+    gp->m_pCurGL = &view;
+    auto* a = new NotingLine(t.Layer0(), P(0, 0), P(1, 1));
+    t.model.AddEntity(a);
+    Add(a);
+    auto* part = new PnDbPart(nullptr, "block");
+    t.model.AddEntity(part);
+    Add(part);
+    gpPickList->ChangeColor(7, 1);
+    EXPECT_EQ(a->modes, std::vector<int>{7}) << "drawn once in the new colour";
+    EXPECT_EQ(part->Color(), 7) << "a part instance changes, unpainted";
+    a->modes.clear();
+    gpPickList->ChangeLtypeInfo(nullptr, 1, 0.5, 1, 0x10);
+    EXPECT_EQ(a->modes, (std::vector<int>{-8, -9})) << "erased, then drawn";
+    EXPECT_FALSE(a->pickedWhileDrawn);
 }
 
 TEST_F(PickList, CountsKindsAndBoxesTheSelection) {
