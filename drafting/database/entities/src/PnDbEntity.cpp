@@ -148,11 +148,15 @@ PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour, const std::
         on->AddEntity(this);
 }
 
+PnDbEntity::GoneHook PnDbEntity::m_pfnGone = nullptr;
+
 PnDbEntity::~PnDbEntity() {
-    // The snap engine never holds a freed entity or part among its
-    // candidates, however the entity went.
+    // Neither the snap engine's candidates nor a remembered selection
+    // ever hold a freed entity, however it went.
     if (gpSnap)
         gpSnap->SubGentFromSnapList(this);
+    if (m_pfnGone)
+        m_pfnGone(this);
     if (m_pPickEnt)
         m_pPickEnt->m_pEntity = nullptr;
     if (m_pLayer)

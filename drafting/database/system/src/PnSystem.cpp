@@ -108,6 +108,9 @@ PnGL* PnProxyView::ReleaseGL() {
     return gl;
 }
 
+PnEhBase::~PnEhBase() = default;
+void PnEhBase::Message(int, long) {}
+
 PnSystem::PnSystem() = default;
 PnSystem::~PnSystem() {
     // The library stays loaded, so the object's code is still there.
@@ -154,6 +157,13 @@ std::string PnSystem::GetString(int n) const {
         return "Pick the second entity of the intersection.";
     case 50:
         return "There is nothing to undo.";
+    case 99:
+        return "The last entity was selected.";
+    case 100:
+        return "There is no last entity to select.";
+    case 102:
+        return "Deleting this many entities takes much undo memory. Clear the undo history "
+               "first?";
     case 51:
         return "The undo step could not be applied; the undo history was cleared.";
     case 53:

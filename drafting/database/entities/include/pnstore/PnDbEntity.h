@@ -36,6 +36,10 @@ public:
     // the record then keeps every field exactly (doubles, z, thickness and
     // extrusion), whatever the stored archive form drops.
     static std::int16_t m_bUndoRecord;
+    // Told of every entity that goes, so that weak references to it (the
+    // remembered selection) are dropped before its memory is reused.
+    using GoneHook = void (*)(const PnDbEntity* entity);
+    static GoneHook m_pfnGone;
 
     // Flag byte: visible, extrusion +Z, model space, zero thickness.
     static constexpr std::uint8_t kVisible = 1;

@@ -1,17 +1,31 @@
 #pragma once
 // The selection set: one pick record per picked entity (the entity points
 // back to it), with the part occurrence and matrix it was picked through,
-// and the nearest candidate of a point pick. This is what the entity lists'
-// pick walks call; the selection commands, the filter, highlighting through
-// the views and the rest come with the interaction issue (see README.md).
+// the nearest candidate of a point pick, the selection filter, highlighting,
+// counts, the selection box, copy and cut, property changes, and the
+// remembered previous selection.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnshape/PnGeTypes.h"
+#include "pnshape/PnGePoint.h"
 #include "pnstore/PnListTemplate.h"
+#include "pnstore/PnSelectFilter.h"
 #include "pnstore/pnstore_export.h"
 
 class PnDbEntity;
+class PnDbHatchPatternTableRecord;
+class PnDbLinetypeTableRecord;
+class PnDbModel;
 class PnDbPart;
+class PnDbTextStyleTableRecord;
+class PnEhBase;
+class PnGL;
+class PnObList;
 
 struct PNSTORE_EXPORT PsPickEnt {
     PsPickEnt(PnDbEntity* entity = nullptr, std::uint16_t bits = 0, std::int16_t occurrence = 0,
@@ -34,7 +48,7 @@ struct PNSTORE_EXPORT PsPickEnt {
 class PNSTORE_EXPORT PnPickList {
 public:
     PnPickList();
-    // Lets go of every record (the entities stay, unpicked).
+    // Lets go of every record without drawing (the entities stay, unpicked).
     virtual ~PnPickList();
     PnPickList(const PnPickList&) = delete;
     PnPickList& operator=(const PnPickList&) = delete;
@@ -54,14 +68,92 @@ public:
     // The entity's record when it is picked through that part and occurrence.
     PsPickEnt* IsPickedEnt(const PnDbEntity* entity, const PnDbPart* part,
                            std::int16_t occurrence) const;
-    // Empties the list; the entities are not deleted here.
+    // 1 when the entity was picked: it leaves the list and the model.
+    short SubFreeEntity(PnDbEntity* entity);
+    // Empties the list, redrawing each entity in `mode` (-9 own colours);
+    // with `deleteEntities` they leave the model (journalled).
     void ClearPickList(short deleteEntities, std::int16_t mode);
-    // Redraws every picked entity on the host's display surface with the
-    // colour index (its pick record cleared around the draw, so it draws
-    // as it is, not highlighted); 1.
-    short Draw(std::int16_t colour);
+    // Redraws every picked entity with the draw mode (-3 highlight, -9 own
+    // colours), its pick record cleared around the draw; 1.
+    short Draw(std::int16_t mode);
+    // As Draw, on the given surface, scaled by the model's draw scale.
+    short Print(std::int16_t mode, PnGL* gl);
+    // Copies of the picked entities appended to `out` (which owns them);
+    // with `cut` the originals leave the model and the list is emptied.
+    void CopyEntList(PnObList& out, short cut);
     int GetCount() const { return m_records.GetCount(); }
     const PnListTemplate<PsPickEnt*>& Records() const { return m_records; }
+
+    void InitPick() { m_cursor = m_records.GetHeadPosition(); }
+    PnDbEntity* NextPickEntity();
+    PnDbEntity* CurPickEntity() const;
+    void SetCurPickPos(POSITION pos) { m_cursor = pos; }
+    void SetMBox();
+    void GetMBox(PnGePoint& min, PnGePoint& max) const {
+        min = m_minPt;
+        max = m_maxPt;
+    }
+
+    int GetCountGeoType() const;
+    int GetCountTxtType() const { return CountType(6); }
+    int GetCountHatType() const { return CountType(8); }
+    int GetCountDimType() const { return CountType(7); }
+    int GetCountSymType() const { return CountType(10); }
+    int GetCountMlnType() const { return CountType(14); }
+    int GetCountPartType() const { return CountType(13); }
+    int GetCountFCSType() const { return CountType(11); }
+
+    // The previous selection, remembered for the current model. An entity
+    // that goes is dropped from it at once (it is never read again); the
+    // rest is restored.
+    void MakePrevPickList();
+    void ClearPrevPickList();
+    short RestorePrevPickList();
+    std::size_t PrevPickCount() const { return m_prevLive.size(); }
+
+    // The number of records, also shown by the host.
+    int DisplaySelectNum();
+
+    int CurrentPickFlag() const { return m_nPickFlags; }
+    void SetPickFlag(int flags) { m_nPickFlags = flags; }
+    void SetPickAddOption(int mode) { m_nPickFlags = (m_nPickFlags & ~0x3) | mode; }
+    void SetPickScopeOption(int scope) { m_nPickFlags = (m_nPickFlags & ~0x100) | scope; }
+    short IsLocalPick() const { return (m_nPickFlags & 0x100) ? 0 : 1; }
+    int CurrentEntityMask() const { return m_nEntityMask; }
+    void SetEntityMask(int mask) { m_nEntityMask = mask; }
+    void SetEH(PnEhBase* eh) { m_pEH = eh; }
+    PnEhBase* EH() const { return m_pEH; }
+    void SetFilterFlag(short on) { m_bFilter = on; }
+    short FilterFlag() const { return m_bFilter; }
+    PnSelectFilter& Filter() { return m_filter; }
+    PnDbEntity* LastRemovedEntity() const { return m_pLastRemoved; }
+
+    // Property changes of every picked entity of the kinds concerned, each
+    // journalled; `redraw` repaints them in place.
+    void ChangeColor(std::int16_t colour, short redraw);
+    // `which`: 0x1 line type, 0x8 scale, 0x10 width.
+    void ChangeLtypeInfo(PnDbLinetypeTableRecord* linetype, double scale, double width,
+                         short redraw, int which);
+    // Pattern hatches; `which`: 0x1 pattern, 0x2 first value, 0x4 second.
+    void ChangeHatchInfo(PnDbHatchPatternTableRecord* pattern, double first, double second,
+                         short redraw, int which);
+    // Gradient fills; `which`: 0x2 first value, 0x4 second.
+    void ChangeGradientInfo(double first, double second, long option, int colour1, int colour2,
+                            short redraw, int which);
+    void ChangePointInfo(PePointType type, short redraw);
+    // Texts: each property whose mask entry is set (0 style by name, 1
+    // height, 2 width factor, 3 angle, 4 slant, 5 adjust, 6 mirror, 7 bound
+    // type, 8 line gap, 9 character gap, 10 fill).
+    void ChangeTextPropertyInfo(const std::string& styleName, double height, double widthFactor,
+                                double angle, double slant, short adjust, short mirror,
+                                short boundType, double& lineGap, double& charGap, short& fill,
+                                const short mask[11], short redraw);
+    // Texts take a copy of their style changed by the mask (0 height, 1
+    // width factor, 2 slant, 3 character gap, 4 line gap, 5 fill, 6 bound
+    // type, 7 adjust, 8 Latin font, 9 Korean font; 11 the text's angle, 12
+    // its mirror).
+    void ChangeTextStyleInfo(const PnDbTextStyleTableRecord& style, const std::string& name,
+                             double angle, short mirror, const short mask[13], short redraw);
 
     // The nearest candidate of a point pick.
     void SetMinData(double dist, PnDbEntity* entity, const PnDbPart* part, std::int16_t occurrence,
@@ -76,7 +168,36 @@ public:
     std::int32_t m_nEntityMask = 1;
 
 private:
+    int CountType(int type) const;
+    // Erases (-8) or draws (-9) one entity in place with its pick record
+    // cleared around the call.
+    void Repaint(const PsPickEnt* pick, std::int16_t mode, PnGL* gl);
+    // The frame of the property changes: every picked entity `accept`
+    // takes is changed; with `redraw` it is erased first (`erase`) and
+    // drawn in `mode` after.
+    void ChangeEach(short redraw, bool erase, std::int16_t mode,
+                    const std::function<bool(const PnDbEntity*)>& accept,
+                    const std::function<void(PnDbEntity*)>& change);
+    void ForgetPrev(const PnDbEntity* entity);
+    short Print(std::int16_t mode, PnGL* gl, bool scaled);
+
+    static void EntityGone(const PnDbEntity* entity);
+
     PnListTemplate<PsPickEnt*> m_records;
+    PnSelectFilter m_filter;
+    short m_bFilter = 0;
+    PnEhBase* m_pEH = nullptr;
+    POSITION m_cursor = nullptr;
+    PnDbEntity* m_pLastRemoved = nullptr;
+    PnGePoint m_minPt{3.4028234663852886e38, 3.4028234663852886e38, 0};
+    PnGePoint m_maxPt{-3.4028234663852886e38, -3.4028234663852886e38, 0};
+    const PnDbModel* m_pPrevModel = nullptr; // compared only
+    // In pick order; `m_prevLive` holds those not gone since.
+    std::vector<PnDbEntity*> m_prev;
+    std::unordered_set<const PnDbEntity*> m_prevLive;
+    // Every pick list, for the hook of entities that go.
+    PnPickList* m_pNextList = nullptr;
+    static PnPickList* s_pLists;
     double m_dMinDist = 1e50;
     PnDbEntity* m_pMinEntity = nullptr;
     PnDbPart* m_pMinPart = nullptr;

@@ -91,6 +91,14 @@ private:
     PnGL* m_pGL = nullptr;
 };
 
+// The host's interaction object: a pick list tells it that a selection is
+// finished (message 201, argument 0).
+class PNSTORE_EXPORT PnEhBase {
+public:
+    virtual ~PnEhBase();
+    virtual void Message(int message, long argument);
+};
+
 // The host's settings and state.
 class PNSTORE_EXPORT PnSystem {
 public:
@@ -267,6 +275,28 @@ public:
     PnArrayTemplate<PnGePoint> m_passPts;
     std::int16_t m_nCmdLevel = 0;
     std::int16_t m_nRubberPermit = 1;
+    // Selection state of the interaction: 1 waiting for a first point, 2
+    // for an area's second corner; the corners; set when a selection ends.
+    std::int16_t m_nSelectState = 1;
+    PnGePoint m_selFirst;
+    PnGePoint m_selSecond;
+    std::int16_t m_bSelectFinished = 0;
+    int m_nInteractionCode = 0;
+    std::int16_t m_bOptionBar = 0;
+    // Set: the next pick restores the display first.
+    std::int16_t m_bDispRestore = 0;
+    // Set: picks pick nothing.
+    std::int16_t m_bNoPick = 0;
+    int m_nPickAperture = 5;
+    std::int16_t m_n3DPickMode = 0;
+    // 3: an area dragged from right to left is a crossing window.
+    std::int16_t m_nWinCrossPref = 3;
+    // Set: entities leaving the selection redraw in their own colours even
+    // outside the current part.
+    int m_bDrawSubNormal = 0;
+    // Set: clearing the selection also forgets the snap candidates.
+    std::int16_t m_bClearSnapWithPick = 0;
+    int m_nSecondCommandFlag = 0;
 };
 
 // The host's user-interface manager. The library calls the folder getters,
