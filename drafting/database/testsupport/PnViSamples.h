@@ -158,7 +158,13 @@ inline std::vector<ViBytes> ViSampleFiles() {
             SlideLibrary({{"A", OneVectorSlide(1, 2, 3, 4)}, {"B", Slide()}}), ViMemBytes(archive)};
 }
 
-enum ViKind { ViMdv, ViMvl, ViSld, ViSlb, ViArchive, ViKinds };
+// The kinds of file, in the fuzz target's order.
+inline constexpr int kViMdv = 0;
+inline constexpr int kViMvl = 1;
+inline constexpr int kViSld = 2;
+inline constexpr int kViSlb = 3;
+inline constexpr int kViArchive = 4;
+inline constexpr int kViKinds = 5;
 
 // Reads the bytes as that kind of file: the reader's answer, and what it
 // added (elements of an image, images of a library) in `added`.
@@ -166,9 +172,9 @@ inline int ViRead(int kind, const unsigned char* data, std::size_t size, std::si
     PnMemFile f(data, size);
     int ok = 0;
     std::size_t n = 0;
-    if (kind == ViMdv || kind == ViSld) {
+    if (kind == kViMdv || kind == kViSld) {
         CPnVectorImage image;
-        if (kind == ViMdv) {
+        if (kind == kViMdv) {
             ok = image.ReadData(&f);
         } else {
             image.ReadSLDHeader(&f);
@@ -182,9 +188,9 @@ inline int ViRead(int kind, const unsigned char* data, std::size_t size, std::si
         image.WriteData(&out);
     } else {
         CPnVILibrary lib;
-        if (kind == ViMvl)
+        if (kind == kViMvl)
             ok = lib.ReadMVL(&f);
-        else if (kind == ViSlb)
+        else if (kind == kViSlb)
             ok = lib.ReadFromSLD(&f);
         else
             ok = lib.ReadFile(&f);

@@ -11,6 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    (void)pntest::ViRead(data[0] % pntest::ViKinds, data + 1, size - 1, nullptr);
+    (void)pntest::ViRead(data[0] % pntest::kViKinds, data + 1, size - 1, nullptr);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "pnstore/PnHatchBoundary.h"
+#include "pnstore/PnSplitList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,47 +208,33 @@ void SnapSplineEnds(PnGeCurve* c, const std::vector<PnGePoint>& at) {
     }
 }
 
-void AddCurveEntity(_NEW_SPLIST& list, const PnDbEntity* e) {
-    const auto* c = dynamic_cast<const PnDbCurve*>(e);
-    if (c && c->GeCurve())
-        list.entries.push_back({c, c->GeCurve(), {}});
+// Plain curves and the points where the others cross each of them (the
+// search's own form of a split list: it also takes curves without
+// entities).
+struct CurveCrossings {
+    const PnGeCurve* curve = nullptr;
+    std::vector<PnGePoint> points;
+};
+
+// The geometry of the split list's curves, in order.
+std::vector<const PnGeCurve*> CurvesOf(_NEW_SPLIST* split) {
+    std::vector<const PnGeCurve*> curves;
+    for (int i = 0; split && i < split->count; ++i)
+        if (const PnDbCurve* c = split->items[i].curve; c && c->GeCurve())
+            curves.push_back(c->GeCurve());
+    return curves;
 }
 
 } // namespace
 
-// ---- split lists -----------------------------------------------------------
+namespace {
 
-_NEW_SPLIST* GfMallocNewSplitList(const PnPickList* picks, short) {
-    if (!picks)
-        return nullptr;
-    auto list = std::make_unique<_NEW_SPLIST>();
-    const auto& records = picks->Records();
-    for (POSITION pos = records.GetHeadPosition(); pos;) {
-        const PsPickEnt* r = records.GetNext(pos);
-        if (r)
-            AddCurveEntity(*list, r->m_pEntity);
-    }
-    return list->entries.empty() ? nullptr : list.release();
-}
-
-_NEW_SPLIST* GfMallocNewSplitList(const PnDbEntList* entities) {
-    if (!entities)
-        return nullptr;
-    auto list = std::make_unique<_NEW_SPLIST>();
-    for (POSITION pos = entities->GetHeadPosition(); pos;)
-        AddCurveEntity(*list, dynamic_cast<const PnDbEntity*>(entities->GetNext(pos)));
-    return list->entries.empty() ? nullptr : list.release();
-}
-
-short GfMakeNewSplitList(_NEW_SPLIST* list) {
-    if (!list)
-        return 1;
-    auto& es = list->entries;
+void FindCrossings(std::vector<CurveCrossings>& es) {
     std::vector<Box> boxes;
     boxes.reserve(es.size());
     for (const auto& e : es)
         boxes.emplace_back(*e.curve);
-    const auto add = [](_NEW_SPLIST_ENTRY& e, const PnGePoint& p) {
+    const auto add = [](CurveCrossings& e, const PnGePoint& p) {
         if (!e.curve->StartPt().IsEqualTo(p, gvGeoTol) && !e.curve->EndPt().IsEqualTo(p, gvGeoTol))
             e.points.push_back(p);
     };
@@ -260,12 +247,9 @@ short GfMakeNewSplitList(_NEW_SPLIST* list) {
                 add(es[j], p);
             }
         }
-    return 1;
 }
 
-void GfFreeNewSplitList(_NEW_SPLIST* list) {
-    delete list;
-}
+} // namespace
 
 // ---- the searcher ------------------------------------------------------------
 
@@ -280,25 +264,17 @@ PnHatchMake::~PnHatchMake() {
 
 void PnHatchMake::MakeHatchData(const PnPickList* picks, int whole) {
     FreeAllHatchData();
-    std::unique_ptr<_NEW_SPLIST> list(GfMallocNewSplitList(picks, 0));
-    if (!list)
-        return;
-    std::vector<const PnGeCurve*> curves;
-    for (const auto& e : list->entries)
-        curves.push_back(e.curve);
+    _NEW_SPLIST* split = GfMallocNewSplitList(picks, 0);
     // The pick is handled from its last entity.
-    Build(curves, whole != 0, true);
+    Build(CurvesOf(split), whole != 0, true);
+    GfFreeNewSplitList(split);
 }
 
 void PnHatchMake::MakeHatchData(const PnDbEntList* entities, int whole) {
     FreeAllHatchData();
-    std::unique_ptr<_NEW_SPLIST> list(GfMallocNewSplitList(entities));
-    if (!list)
-        return;
-    std::vector<const PnGeCurve*> curves;
-    for (const auto& e : list->entries)
-        curves.push_back(e.curve);
-    Build(curves, whole != 0, false);
+    _NEW_SPLIST* split = GfMallocNewSplitList(entities);
+    Build(CurvesOf(split), whole != 0, false);
+    GfFreeNewSplitList(split);
 }
 
 void PnHatchMake::MakeHatchData(const std::vector<const PnGeCurve*>& curves, int whole) {
@@ -324,14 +300,14 @@ void PnHatchMake::Build(const std::vector<const PnGeCurve*>& given, bool whole, 
         }
         return;
     }
-    _NEW_SPLIST list;
+    std::vector<CurveCrossings> list;
     bool polylines = false;
     for (const PnGeCurve* c : curves) {
-        list.entries.push_back({nullptr, c, {}});
+        list.push_back({c, {}});
         polylines = polylines || c->EntType() == kPePolylineEnt;
     }
-    GfMakeNewSplitList(&list);
-    for (const auto& e : list.entries) {
+    FindCrossings(list);
+    for (const auto& e : list) {
         auto* c = static_cast<PnGeCurve*>(e.curve->Copy());
         SnapSplineEnds(c, e.points);
         std::vector<PnGeCurve*> pieces = SplitAt(c, e.points);

@@ -10,6 +10,7 @@
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnSnap.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnObList.h"
 #include "pnstore/PnSystem.h"
@@ -209,6 +210,8 @@ void PnPickList::ClearPickList(short deleteEntities, std::int16_t mode) {
         }
     }
     DisplaySelectNum();
+    if (gp && gp->m_bClearSnapWithPick && gpSnap)
+        gpSnap->m_nCand = 0;
 }
 
 int PnPickList::DisplaySelectNum() {

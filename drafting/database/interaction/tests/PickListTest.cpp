@@ -23,6 +23,8 @@
 #include "pnstore/PnGL.h"
 #include "pnstore/PnObList.h"
 #include "pnstore/PnPickList.h"
+#include "pnstore/PnSnap.h"
+#include "pnstore/PnSystem.h"
 
 namespace {
 
@@ -484,6 +486,33 @@ TEST_F(PickHatch, PatternAndGradientChangesKeepToTheirKind) {
     EXPECT_EQ(Info(a), "CROSS 1 45" + plain) << "each keeps its own values";
     EXPECT_EQ(Info(b), "CROSS 2 30" + plain);
     EXPECT_EQ(Info(g), "- 5 10 7");
+}
+
+} // namespace
+
+namespace {
+
+// Clearing a selection forgets the snap candidates only when the host asks
+// for it, and an empty selection clears nothing.
+TEST_F(PickList, ClearingTheSelectionClearsSnapCandidatesWhenAsked) {
+    PnSnap local;
+    PnSnap* const savedSnap = gpSnap;
+    if (!gpSnap)
+        gpSnap = &local;
+    const auto savedSetting = gp->m_bClearSnapWithPick;
+    const int savedCount = gpSnap->m_nCand;
+    for (const std::int16_t setting : {0, 1}) {
+        gp->m_bClearSnapWithPick = setting;
+        gpSnap->m_nCand = 3;
+        gpPickList->ClearPickList(0, -9);
+        EXPECT_EQ(gpSnap->m_nCand, 3) << "an empty selection";
+        ASSERT_NE(Add(Line(0, 0, 10, 0)), 0);
+        gpPickList->ClearPickList(0, -9);
+        EXPECT_EQ(gpSnap->m_nCand, setting ? 0 : 3) << setting;
+    }
+    gp->m_bClearSnapWithPick = savedSetting;
+    gpSnap->m_nCand = savedCount;
+    gpSnap = savedSnap;
 }
 
 } // namespace

@@ -537,11 +537,11 @@ TEST(VectorImageHostile, CutAndDamagedFilesAreRefusedCleanly) {
         std::size_t added = 0;
         const int ok = pntest::ViRead(kind, b.data(), b.size(), &added);
         // A refused library adds nothing.
-        if (!ok && kind != pntest::ViMdv && kind != pntest::ViSld)
+        if (!ok && kind != pntest::kViMdv && kind != pntest::kViSld)
             EXPECT_EQ(added, 0u) << kind;
         return ok;
     };
-    for (int kind = 0; kind < pntest::ViKinds; ++kind) {
+    for (int kind = 0; kind < pntest::kViKinds; ++kind) {
         const Bytes& good = samples[std::size_t(kind)];
         ASSERT_EQ(read(kind, good), 1) << kind;
         // Cut at 16 points before the end: refused.
@@ -559,22 +559,22 @@ TEST(VectorImageHostile, CutAndDamagedFilesAreRefusedCleanly) {
             read(kind, b);
         }
     }
-    const Bytes& mvl = samples[pntest::ViMvl];
-    const Bytes& slb = samples[pntest::ViSlb];
+    const Bytes& mvl = samples[pntest::kViMvl];
+    const Bytes& slb = samples[pntest::kViSlb];
     // Offsets past the end and into the directory, huge counts.
     Bytes far = mvl;
     far[25] = 0x7F;
-    EXPECT_EQ(read(pntest::ViMvl, far), 0);
+    EXPECT_EQ(read(pntest::kViMvl, far), 0);
     Bytes slbFar = slb;
     slbFar[32 + 32] = 0xFF;
     slbFar[32 + 35] = 0x7F;
-    EXPECT_EQ(read(pntest::ViSlb, slbFar), 0);
+    EXPECT_EQ(read(pntest::kViSlb, slbFar), 0);
     Bytes slbBack = slb;
     slbBack[32 + 36 + 32] = 10; // the second slide "at" the header
     slbBack[32 + 36 + 33] = 0;
     slbBack[32 + 36 + 34] = 0;
     slbBack[32 + 36 + 35] = 0;
-    EXPECT_EQ(read(pntest::ViSlb, slbBack), 0);
+    EXPECT_EQ(read(pntest::kViSlb, slbBack), 0);
     // A page offset past the end for the lookup by name.
     Bytes lookup = mvl;
     lookup[27 + 30] = 0x7F;

@@ -13,6 +13,7 @@
 #include "pnshape/PnGeVector.h"
 #include "pnstore/PnHatch.h"
 #include "pnstore/PnListTemplate.h"
+#include "pnstore/PnSplitList.h"
 #include "pnstore/pnstore_export.h"
 
 class PnDbCurve;
@@ -65,22 +66,7 @@ struct PNSTORE_EXPORT AREA_FACE {
     HATCH* hatch;
 };
 
-// A split list: per curve entity the points where the others cross it.
-struct PNSTORE_EXPORT _NEW_SPLIST_ENTRY {
-    const PnDbCurve* entity = nullptr;
-    const PnGeCurve* curve = nullptr;
-    std::vector<PnGePoint> points;
-};
-struct PNSTORE_EXPORT _NEW_SPLIST {
-    std::vector<_NEW_SPLIST_ENTRY> entries;
-};
-// Null when the pick or list holds no curve entity; freed by
-// GfFreeNewSplitList.
-PNSTORE_EXPORT _NEW_SPLIST* GfMallocNewSplitList(const PnPickList* picks, short);
-PNSTORE_EXPORT _NEW_SPLIST* GfMallocNewSplitList(const PnDbEntList* entities);
-// The crossings of every pair, added where a curve does not end.
-PNSTORE_EXPORT short GfMakeNewSplitList(_NEW_SPLIST* list);
-PNSTORE_EXPORT void GfFreeNewSplitList(_NEW_SPLIST* list);
+// The split lists of picked or listed entities are PnSplitList.h's.
 
 class PNSTORE_EXPORT PnHatchMake {
 public:
