@@ -29,8 +29,17 @@ std::string Two(const unsigned char* b) {
     return {static_cast<char>(b[0]), static_cast<char>(b[1])};
 }
 
-// The front sign of the kind, empty for kinds without one.
-std::string FrontMark(int kind, short doubleByte) {
+bool SignedKind(int kind) {
+    return kind == 206 || kind == 207 || kind == 210 || kind == 214;
+}
+
+bool PlainKind(int kind) {
+    return (kind >= 201 && kind <= 205) || kind == 209;
+}
+
+} // namespace
+
+std::string GfDimFrontMark(int kind, short doubleByte) {
     switch (kind) {
     case 206:
     case 210:
@@ -44,24 +53,14 @@ std::string FrontMark(int kind, short doubleByte) {
     }
 }
 
-std::string DegreeMark(short doubleByte) {
+std::string GfDimDegreeMark(short doubleByte) {
     return doubleByte ? Two(kDbDegree) : std::string(1, kDimDegreeMark);
 }
 
-bool SignedKind(int kind) {
-    return kind == 206 || kind == 207 || kind == 210 || kind == 214;
-}
-
-bool PlainKind(int kind) {
-    return (kind >= 201 && kind <= 205) || kind == 209;
-}
-
-void Replace(char*& slot, const char* text) {
+void GfReplaceDimString(char*& slot, const std::string& text) {
     delete[] slot;
-    slot = GfPutString(text);
+    slot = GfPutString(text.c_str());
 }
-
-} // namespace
 
 short PnDbDimension::IsDoubleByteText() const {
     return GfIsDoubleByteFont(FontFile());
@@ -81,7 +80,7 @@ int PnDbDimension::GetDimText(std::string& text) const {
             DeleteUnit(text);
         DeleteFirstChar(text);
     } else if (kind == 208) {
-        const std::string mark = DegreeMark(IsDoubleByteText());
+        const std::string mark = GfDimDegreeMark(IsDoubleByteText());
         if (EndsWith(text, mark))
             text.erase(text.size() - mark.size());
     } else {
@@ -95,7 +94,7 @@ void PnDbDimension::DeleteUnit(std::string& text) const {
 }
 
 void PnDbDimension::DeleteFirstChar(std::string& text) const {
-    const std::string mark = FrontMark(DimEntType(), IsDoubleByteText());
+    const std::string mark = GfDimFrontMark(DimEntType(), IsDoubleByteText());
     if (StartsWith(text, mark))
         text.erase(0, mark.size());
 }
@@ -105,7 +104,7 @@ void PnDbDimension::InsertUnit(std::string& text) const {
 }
 
 void PnDbDimension::InsertFirstChar(std::string& text) const {
-    text.insert(0, FrontMark(DimEntType(), IsDoubleByteText()));
+    text.insert(0, GfDimFrontMark(DimEntType(), IsDoubleByteText()));
 }
 
 void PnDbDimension::PutDimText(std::string& text) const {
@@ -121,7 +120,7 @@ void PnDbDimension::PutDimText(std::string& text) const {
             InsertUnit(text);
         InsertFirstChar(text);
     } else if (kind == 208) {
-        text += DegreeMark(IsDoubleByteText());
+        text += GfDimDegreeMark(IsDoubleByteText());
     }
 }
 
@@ -219,7 +218,7 @@ short GfChangeDimText(PnDbDimension* dim, const std::string& text) {
     if (kind == 211 || kind == 215)
         return 0;
     PsDimText* t = dim->Text();
-    Replace(t->value, text.c_str());
+    GfReplaceDimString(t->value, text);
     const std::uint32_t word = dim->LocalFlags();
     const short units = (word & PnDbDimension::kShowUnit) ? 1 : 0;
     const short commas = (word & PnDbDimension::kCommas) ? 1 : 0;
@@ -227,8 +226,8 @@ short GfChangeDimText(PnDbDimension* dim, const std::string& text) {
         std::string up, low;
         GfGetLimitFromULvalue(text.c_str(), t->upperValue, t->lowerValue, up, low,
                               dim->IsDoubleByteText(), units, dim->Unit(), commas);
-        Replace(t->upper, up.c_str());
-        Replace(t->lower, low.c_str());
+        GfReplaceDimString(t->upper, up);
+        GfReplaceDimString(t->lower, low);
     }
     PnGePoint p;
     GfDimCursorPoint(dim, &p);

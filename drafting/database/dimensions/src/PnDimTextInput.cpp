@@ -27,18 +27,6 @@ short CommaSetting() {
     return gp ? gp->m_nDimComma : 0;
 }
 
-std::string Two(const unsigned char* b) {
-    return {static_cast<char>(b[0]), static_cast<char>(b[1])};
-}
-
-std::string DiameterMark(short doubleByte) {
-    return doubleByte ? Two(kDbDiameter) : std::string(1, kDimDiameterMark);
-}
-
-std::string DegreeMark(short doubleByte) {
-    return doubleByte ? Two(kDbDegree) : std::string(1, kDimDegreeMark);
-}
-
 // Steps 1 to 3 of every kind input: the step, then the typed text with
 // its mark into the value part. A text that does not fit is refused.
 bool TakeTypedText(const char* text, short step, const std::string& front,
@@ -74,7 +62,7 @@ const PnDbDimStyleTableRecord* CurrentStyleRecord() {
 // style's sizes for the kind.
 short PlacedInput(const char* text, short showUnit, short unit, short kind) {
     const PnDbDimStyleTableRecord* record = CurrentStyleRecord();
-    if (!record || !TakeTypedText(text, 3, kind == 210 ? "R" : "", {}))
+    if (!record || !TakeTypedText(text, 3, GfDimFrontMark(kind, 0), {}))
         return 0;
     const short k = GfDimStyle();
     _D_T_VALUE& tv = gpDimVar->TextValue;
@@ -114,12 +102,12 @@ Printed PrintedOf(PnDbDimension* dim) {
         if (const auto* d = dynamic_cast<const PnDbDiameterDim*>(dim))
             p = {true,
                  (kind == 207 ? 2 : 1) * d->Radius() * Factor(dim),
-                 kind == 207 ? DiameterMark(db) : "R",
+                 GfDimFrontMark(kind, db),
                  {},
                  1};
     } else if (kind == 208) {
         if (const auto* d = dynamic_cast<const PnDbAngularDim*>(dim))
-            p = {true, d->Value(), {}, DegreeMark(db), 0};
+            p = {true, d->Value(), {}, GfDimDegreeMark(db), 0};
     } else if (kind == 209) {
         if (const auto* d = dynamic_cast<const PnDbArcLengthDim*>(dim))
             p = {true,
@@ -138,27 +126,28 @@ std::string Print(const PnDbDimension* dim, const Printed& p, double n, short un
     return p.front + GfFormatDimValue(dim->Decimal(), n, commas, units, dim->Unit()) + p.back;
 }
 
-void Store(char*& slot, const std::string& text) {
-    delete[] slot;
-    slot = GfPutString(text.c_str());
+// The text record of a dimension whose kind prints a number, with what it
+// prints; null for others.
+PsDimText* PrintableText(PnDbDimension* dim, Printed& p) {
+    if (!dim || !dim->Text())
+        return nullptr;
+    p = PrintedOf(dim);
+    return p.known ? dim->Text() : nullptr;
 }
 
 enum class Measure { Singular, Diameter, Angular };
 
 // The shared sequence of the updates of measured kinds.
 void UpdateMeasured(PnDbDimension* dim, Measure how, PnGePoint pick) {
-    PsDimText* t = dim ? dim->Text() : nullptr;
+    Printed p;
+    PsDimText* t = PrintableText(dim, p);
     if (!t)
-        return;
-    const Printed p = PrintedOf(dim);
-    if (!p.known)
         return;
     const std::uint32_t word = dim->LocalFlags();
     const short unitFlag = (word & PnDbDimension::kShowUnit) ? 1 : 0;
     const short commas = (word & PnDbDimension::kCommas) ? 1 : 0;
-    const short units = p.units ? unitFlag : 0;
     if (t->modify == 0)
-        Store(t->value, Print(dim, p, p.n, units));
+        GfChangeDimString(dim);
     PnGePoint box[4];
     if (how == Measure::Singular) {
         const auto* linear = dynamic_cast<const PnDbLinearDim*>(dim);
@@ -189,8 +178,8 @@ void UpdateMeasured(PnDbDimension* dim, Measure how, PnGePoint pick) {
     if (t->modify == 0 && (t->flags & 12) == 12) {
         // Angles add their deviations as they stand.
         const double s = dim->DimEntType() == 208 ? 1.0 : dim->Scale();
-        Store(t->upper, Print(dim, p, p.n + s * t->upperValue, 0));
-        Store(t->lower, Print(dim, p, p.n + s * t->lowerValue, 0));
+        GfReplaceDimString(t->upper, Print(dim, p, p.n + s * t->upperValue, 0));
+        GfReplaceDimString(t->lower, Print(dim, p, p.n + s * t->lowerValue, 0));
     }
     if (gpDimVar) {
         const _D_T_VALUE& tv = gpDimVar->TextValue;
@@ -201,6 +190,19 @@ void UpdateMeasured(PnDbDimension* dim, Measure how, PnGePoint pick) {
     }
     t->position = t->box[0];
     dim->SetMBox();
+}
+
+template <class Kind> void UpdateKind(PnDbDimension* dim, Measure how) {
+    if (const auto* d = dynamic_cast<const Kind*>(dim))
+        UpdateMeasured(dim, how, d->PickPt());
+}
+
+// The pick point of a built kind into point; false for another class.
+template <class Kind> bool PickOf(const PnDbDimension* dim, PnGePoint* point) {
+    const auto* d = dynamic_cast<const Kind*>(dim);
+    if (d)
+        *point = d->PickPt();
+    return d != nullptr;
 }
 
 } // namespace
@@ -253,7 +255,7 @@ short GfDimDiameterTextInput(const char* text, short doubleByte, short showUnit,
     if (!gpDimVar)
         return 0;
     const int kind = gpDimVar->CurDimKind;
-    const std::string mark = kind == 206 ? "R" : kind == 207 ? DiameterMark(doubleByte) : "";
+    const std::string mark = kind == 206 || kind == 207 ? GfDimFrontMark(kind, doubleByte) : "";
     if (!TakeTypedText(text, 2, mark, {}))
         return 0;
     MeasureSize(showUnit, unit);
@@ -261,7 +263,7 @@ short GfDimDiameterTextInput(const char* text, short doubleByte, short showUnit,
 }
 
 short GfDimAngularTextInput(const char* text, short doubleByte) {
-    if (!TakeTypedText(text, 3, {}, DegreeMark(doubleByte)))
+    if (!TakeTypedText(text, 3, {}, GfDimDegreeMark(doubleByte)))
         return 0;
     MeasureSize(0, 0);
     return 1;
@@ -275,7 +277,7 @@ short GfDimArcTextInput(const char* text, short showUnit, short unit) {
 }
 
 short GfDimChamferTextInput(const char* text, short showUnit, short unit) {
-    if (!TakeTypedText(text, 2, "C", {}))
+    if (!TakeTypedText(text, 2, GfDimFrontMark(214, 0), {}))
         return 0;
     MeasureSize(showUnit, unit);
     _D_T_VALUE& tv = gpDimVar->TextValue;
@@ -289,36 +291,29 @@ short GfDimChamferTextInput(const char* text, short showUnit, short unit) {
 }
 
 void GfChangeDimString(PnDbDimension* dim) {
-    PsDimText* t = dim ? dim->Text() : nullptr;
+    Printed p;
+    PsDimText* t = PrintableText(dim, p);
     if (!t)
         return;
-    const Printed p = PrintedOf(dim);
-    if (!p.known)
-        return;
     const short unitFlag = (dim->LocalFlags() & PnDbDimension::kShowUnit) ? 1 : 0;
-    Store(t->value, Print(dim, p, p.n, p.units ? unitFlag : 0));
+    GfReplaceDimString(t->value, Print(dim, p, p.n, p.units ? unitFlag : 0));
 }
 
 void GfDimCursorPoint(PnDbDimension* dim, PnGePoint* point) {
     if (!dim || !point)
         return;
     const int kind = dim->DimEntType();
-    if (kind >= 201 && kind <= 205) {
-        if (const auto* d = dynamic_cast<const PnDbLinearDim*>(dim))
-            *point = d->PickPt();
-    } else if (kind == 206 || kind == 207) {
-        if (const auto* d = dynamic_cast<const PnDbDiameterDim*>(dim))
-            *point = d->PickPt();
-    } else if (kind == 208) {
-        if (const auto* d = dynamic_cast<const PnDbAngularDim*>(dim))
-            *point = d->PickPt();
-    } else if (kind == 209) {
-        if (const auto* d = dynamic_cast<const PnDbArcLengthDim*>(dim))
-            *point = d->PickPt();
-    } else if (kind == 210 || kind == 211 || kind == 212 || kind == 214 || kind == 215) {
+    if (kind >= 201 && kind <= 205)
+        PickOf<PnDbLinearDim>(dim, point);
+    else if (kind == 206 || kind == 207)
+        PickOf<PnDbDiameterDim>(dim, point);
+    else if (kind == 208)
+        PickOf<PnDbAngularDim>(dim, point);
+    else if (kind == 209)
+        PickOf<PnDbArcLengthDim>(dim, point);
+    else if (kind == 210 || kind == 211 || kind == 212 || kind == 214 || kind == 215)
         // Those kinds give their anchor themselves.
         *point = dim->DimCursorPoint();
-    }
 }
 
 void GfSetArrowDataByNo(short& kind, short& option, int number) {
@@ -357,21 +352,17 @@ int GfGetNoByArrowData(short kind, short option) {
 }
 
 void GfUpdateOfSingular(PnDbDimension* dim) {
-    if (const auto* d = dynamic_cast<const PnDbLinearDim*>(dim))
-        UpdateMeasured(dim, Measure::Singular, d->PickPt());
+    UpdateKind<PnDbLinearDim>(dim, Measure::Singular);
 }
 
 void GfUpdateOfDiameter(PnDbDimension* dim) {
-    if (const auto* d = dynamic_cast<const PnDbDiameterDim*>(dim))
-        UpdateMeasured(dim, Measure::Diameter, d->PickPt());
+    UpdateKind<PnDbDiameterDim>(dim, Measure::Diameter);
 }
 
 void GfUpdateOfAngular(PnDbDimension* dim) {
-    if (const auto* d = dynamic_cast<const PnDbAngularDim*>(dim))
-        UpdateMeasured(dim, Measure::Angular, d->PickPt());
+    UpdateKind<PnDbAngularDim>(dim, Measure::Angular);
 }
 
 void GfUpdateOfArcLength(PnDbDimension* dim) {
-    if (const auto* d = dynamic_cast<const PnDbArcLengthDim*>(dim))
-        UpdateMeasured(dim, Measure::Angular, d->PickPt());
+    UpdateKind<PnDbArcLengthDim>(dim, Measure::Angular);
 }

@@ -5,15 +5,6 @@
 #include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnDimVar.h"
 
-namespace {
-
-void Store(char*& slot, const std::string& text) {
-    delete[] slot;
-    slot = GfPutString(text.c_str());
-}
-
-} // namespace
-
 void PnDbDimension::UpdateDimText(short toleranceMode, const std::string& prefix,
                                   const std::string& value, const std::string& upperPart,
                                   const std::string& lower, const std::string& suffix) {
@@ -33,8 +24,27 @@ void PnDbDimension::UpdateDimText(short toleranceMode, const std::string& prefix
         t->flags = 12 | ends;
     }
     if (value != (t->value ? t->value : "")) {
-        Store(t->value, value);
+        GfReplaceDimString(t->value, value);
         t->modify = 1;
+        if (DimEntType() == 211) {
+            // A label's box is the square about its centre, which the
+            // text keeps.
+            double w = 0.0, h = 0.0;
+            GfFindTextBoxWH(value.c_str(), TextWidth(), TextHeight(), EngFont(), KorFont(),
+                            FontFile(), &w, &h);
+            const double cx = (t->box[0].x + t->box[2].x) / 2;
+            const double cy = (t->box[0].y + t->box[2].y) / 2;
+            const double r = Radius();
+            t->position.x = cx - w / 2;
+            t->position.y = cy - h / 2;
+            t->height = h;
+            t->width = w;
+            t->box[0] = PnGePoint(cx - r, cy - r, t->box[0].z);
+            t->box[1] = PnGePoint(cx + r, cy - r, t->box[1].z);
+            t->box[2] = PnGePoint(cx + r, cy + r, t->box[2].z);
+            t->box[3] = PnGePoint(cx - r, cy + r, t->box[3].z);
+            return;
+        }
     }
     PnGePoint anchor;
     GfDimCursorPoint(this, &anchor);
@@ -56,7 +66,7 @@ void PnDbDimension::UpdateDimText(short toleranceMode, const std::string& prefix
     t->height = h;
     t->width = w;
     for (char** part : {&t->prefix, &t->suffix, &t->upper, &t->lower})
-        Store(*part, {});
+        GfReplaceDimString(*part, {});
     const short doubleByte = IsDoubleByteText();
     switch (t->flags & 12) {
     case 4: {
@@ -66,15 +76,15 @@ void PnDbDimension::UpdateDimText(short toleranceMode, const std::string& prefix
             mark.erase(0, 1);
         t->upperValue = GfReadNumber(mark);
         GfAddPlusMinusChar(mark, doubleByte);
-        Store(t->upper, mark);
+        GfReplaceDimString(t->upper, mark);
         break;
     }
     case 8:
         t->upperValue = GfReadNumber(upper);
         t->lowerValue = GfReadNumber(lower);
         t->toleranceWidth = tv.ToleranceWidth;
-        Store(t->upper, upper);
-        Store(t->lower, lower);
+        GfReplaceDimString(t->upper, upper);
+        GfReplaceDimString(t->lower, lower);
         break;
     case 12: {
         t->upperValue = GfReadNumber(upper);
@@ -83,19 +93,19 @@ void PnDbDimension::UpdateDimText(short toleranceMode, const std::string& prefix
         GfGetLimitFromULvalue(value.c_str(), t->upperValue, t->lowerValue, up, low, doubleByte,
                               units, Unit(), commas);
         t->toleranceWidth = 0.0;
-        Store(t->upper, up);
-        Store(t->lower, low);
+        GfReplaceDimString(t->upper, up);
+        GfReplaceDimString(t->lower, low);
         break;
     }
     default:
         break;
     }
     if (t->flags & 1) {
-        Store(t->prefix, prefix);
+        GfReplaceDimString(t->prefix, prefix);
         t->prefixWidth = tv.PrefixWidth;
     }
     if (t->flags & 2) {
-        Store(t->suffix, suffix);
+        GfReplaceDimString(t->suffix, suffix);
         t->suffixWidth = tv.SuffixWidth;
     }
 }

@@ -359,6 +359,30 @@ TEST_F(DimTextEdit, EditedParts) {
     EXPECT_EQ(t.flags, 0u);
     EXPECT_EQ(t.value, nullptr);
 
+    // A changed label text stays in the label's circle; its other parts
+    // are not touched.
+    pntest::SampleDim label(nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text("A1"),
+                            static_cast<PnDbDimStyleTableRecord*>(nullptr), Data(211), 0, 0, 0, 1,
+                            1);
+    label.kind = 211;
+    Own(label, 0, nullptr);
+    const double r = label.Radius();
+    PsDimText& lt = *label.Text();
+    for (int k = 0; k < 4; ++k)
+        lt.box[k] = P(k == 1 || k == 2 ? 10 + r : 10 - r, k >= 2 ? 10 + r : 10 - r);
+    lt.prefix = GfPutString("old");
+    label.UpdateDimText(0, "p", "B12", "0.1", "", "");
+    EXPECT_EQ(lt.modify, 1);
+    EXPECT_STREQ(lt.value, "B12");
+    EXPECT_STREQ(lt.prefix, "old");
+    EXPECT_EQ(lt.upper, nullptr);
+    EXPECT_NEAR(lt.width, 3, 1e-9);
+    EXPECT_NEAR(lt.height, 2, 1e-9);
+    EXPECT_NEAR(lt.position.x, 8.5, 1e-9);
+    EXPECT_NEAR(lt.position.y, 9, 1e-9);
+    EXPECT_NEAR(lt.box[2].x, 10 + r, 1e-9);
+    EXPECT_NEAR(lt.box[0].y, 10 - r, 1e-9);
+
     pntest::SampleDim none;
     none.UpdateDimText(0, "a", "b", "c", "d", "e");
     EXPECT_EQ(none.Text(), nullptr);

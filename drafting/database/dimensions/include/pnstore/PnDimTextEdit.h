@@ -38,6 +38,12 @@ PNSTORE_EXPORT short GfNextString(short start, const char* text, std::string& wo
 PNSTORE_EXPORT short GfFindNumPosStrStr(std::string text, const std::string& pattern,
                                         std::vector<short>& positions);
 
+// The front sign of a kind (radius, diameter, chamfer; empty for others)
+// and the degree sign, by font kind.
+PNSTORE_EXPORT std::string GfDimFrontMark(int kind, short doubleByte);
+PNSTORE_EXPORT std::string GfDimDegreeMark(short doubleByte);
+// A text record's heap string replaced (null for an empty text).
+PNSTORE_EXPORT void GfReplaceDimString(char*& slot, const std::string& text);
 // A box of w by h about the centre of the old one, along its direction.
 PNSTORE_EXPORT void GfCentreTextBox(PnGePoint* box, double w, double h);
 // The box of a w by h text of the dimension for LocFlag 0 or 1, at
