@@ -243,6 +243,14 @@ TEST_F(DimTextInput, UpdatesReprintAndPlace) {
     auto a = Angular("?", P(9, 4));
     GfUpdateOfAngular(a.get());
     EXPECT_STREQ(a->Text()->value, "45.0^");
+    // A quarter of a circle of radius 10, at scale 2.
+    PnDbArcLengthDim arc(nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text("?"),
+                         static_cast<PnDbDimStyleTableRecord*>(nullptr), Data(209), 0, 0, 0, 1, 1,
+                         P(0, 0), 10, 0, 90, P(9, 9), 15.7);
+    Own(arc, 0, nullptr, 2);
+    arc.SetScale(2.0);
+    GfUpdateOfArcLength(&arc);
+    EXPECT_STREQ(arc.Text()->value, "31.42");
     auto dia = Diameter(207, "?", 5, P(12, 3), &tt);
     dia->Text()->modify = 1;
     GfChangeDimString(dia.get());
