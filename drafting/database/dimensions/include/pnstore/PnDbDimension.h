@@ -122,6 +122,25 @@ public:
 
     // Text.
     PsDimText* Text() const { return m_pText; }
+    // The bare number of the value text (units, front sign and degree sign
+    // taken off where they stand); 1 for kinds 201 to 210 and 214.
+    int GetDimText(std::string& text) const;
+    // Each mark is cut only where the text carries it.
+    void DeleteUnit(std::string& text) const;
+    void DeleteFirstChar(std::string& text) const;
+    void InsertUnit(std::string& text) const;
+    void InsertFirstChar(std::string& text) const;
+    // GetDimText's inverse on the string (the dimension is not changed).
+    void PutDimText(std::string& text) const;
+    void UpdateWithComma(short on);
+    void UpdateWithUnit(short on);
+    // New parts of the composite text (mode 0 symmetric, 1 deviations, 2
+    // limits) with flags, sizes, box and numbers recomputed.
+    void UpdateDimText(short toleranceMode, const std::string& prefix, const std::string& value,
+                       const std::string& upper, const std::string& lower,
+                       const std::string& suffix);
+    // The text style's font is double-byte.
+    short IsDoubleByteText() const;
     // Takes the record over (its strings too); null changes nothing.
     void SetText(PsDimText*& text);
     // A copy with strings of its own.
