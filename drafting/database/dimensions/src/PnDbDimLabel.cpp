@@ -169,7 +169,8 @@ void PnDbLabelDim::MoveTextLineMotion(PnGePoint point, short) {
         m_first.x = point.x;
     else
         m_first.y = point.y;
-    pndim::ShowRubberband(*this);
+    // The text box is not shown moving.
+    pndim::ShowRubberband(*this, false);
     m_first = first;
     m_third = third;
 }

@@ -81,7 +81,7 @@ void SavedText::Restore(PsDimText& text, PnGePoint& p) const {
     p = pick;
 }
 
-void ShowRubberband(const PnDbDimension& dim) {
+void ShowRubberband(const PnDbDimension& dim, bool withBox) {
     // Room for every layout of these kinds with its text box edges.
     PnGeLine lines[20];
     PnGeArc arcs[20];
@@ -93,7 +93,7 @@ void ShowRubberband(const PnDbDimension& dim) {
     dim.EnqDim(&nl, &na, lines, arcs, others, ext1, ext2, 0);
     nl = std::clamp(nl, 0, 16);
     na = std::clamp(na, 0, 20);
-    if (dim.Text())
+    if (withBox && dim.Text())
         AppendBoxEdges(dim.Text()->box, &nl, lines);
     if (gpRubberband) {
         for (int i = 0; i < nl; ++i)

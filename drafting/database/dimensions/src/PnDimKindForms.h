@@ -49,8 +49,8 @@ struct SavedText {
     PnGePoint pick;
 };
 
-// The kind's geometry and its text box drawn as the rubber band.
-void ShowRubberband(const PnDbDimension& dim);
+// The kind's geometry and (withBox) its text box drawn as the rubber band.
+void ShowRubberband(const PnDbDimension& dim, bool withBox = true);
 
 // The steps every one of these kinds takes alike, around its own fields
 // (WriteOwn, ReadOwn) and its enquiry (Enquire).

@@ -6,6 +6,7 @@
 #include "DimAnnotFixture.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimLabel.h"
+#include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnDimVar.h"
 
 namespace {
@@ -60,6 +61,32 @@ TEST_F(DimLabel, LabelClearsSeparatorsAndUnitAndMovesItsText) {
     EXPECT_TRUE(d->FirstPt().IsEqualTo(P(10, 5), 1e-12));
     EXPECT_NEAR(d->Text()->position.x, 10 - d->Text()->width / 2, 1e-12);
     EXPECT_NEAR(d->Text()->position.y, 5 - d->Text()->height / 2, 1e-12);
+}
+
+TEST_F(DimLabel, TheRubberBandShowsTheGeometryWithoutTheTextBox) {
+    PnRubberband band;
+    PnRubberband* const saved = gpRubberband;
+    gpRubberband = &band;
+    const int mode = gpDimVar->LabelMode;
+    gpDimVar->LabelMode = 0;
+    auto l = Label();
+    l->MoveTextLineMotion(P(3, 6), 0);
+    // What the label shows with its centre at (0, 6) and its knee at the cursor.
+    auto moved = Label();
+    moved->SetFirstPt(P(0, 6));
+    moved->SetThirdPt(P(3, 6));
+    PnGeLine lines[20];
+    PnGeArc arcs[20];
+    int nl = 0, na = 0;
+    short e1 = 0, e2 = 0;
+    PnPtrList others;
+    moved->EnqDim(&nl, &na, lines, arcs, others, e1, e2, 0);
+    EXPECT_EQ(band.Shown().size(), static_cast<std::size_t>(nl + na + others.GetCount()));
+    for (POSITION q = others.GetHeadPosition(); q;)
+        delete static_cast<PnGeEntity*>(others.GetNext(q));
+    EXPECT_TRUE(l->FirstPt().IsEqualTo(P(0, 0), 1e-12));
+    gpDimVar->LabelMode = mode;
+    gpRubberband = saved;
 }
 
 TEST_F(DimLabel, RecordsInEveryForm) {
