@@ -390,6 +390,25 @@ PnDbEntity* PnDbLeaderDim::_Xform(const PnGeMatrix& m) {
     return nullptr;
 }
 
+short PnDbLeaderDim::Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
+                           int& kind) {
+    const bool perpendicular = (mode & (1 << 7)) && (mode & (1 << 12));
+    if (!(mode & 1) && !(mode & 2) && !(mode & (1 << 9)) && !perpendicular)
+        return 0;
+    if (pnent::OutsideBox(*this, pts[0], aperture))
+        return 0;
+    short found = 0;
+    for (int i = 0; i + 1 < m_nNo; ++i) {
+        const PnGeLine segment(m_pts[i], m_pts[i + 1]);
+        PnGePoint work[2] = {pts[0], pts[1]};
+        if (segment.Osnap(m, work, mode, aperture, dist, kind)) {
+            pts[0] = work[0];
+            found = 1;
+        }
+    }
+    return found;
+}
+
 short PnDbLeaderDim::_Stretch(short mask, const PnGeVector& offset, unsigned short* marks) {
     PnDbDimension::_Stretch(mask, offset, marks);
     if (m_nNo < 2)

@@ -199,6 +199,31 @@ TEST_F(DimLabel, LeaderAlignmentFollowsTheLanding) {
     EXPECT_TRUE(d->GetPt(2).IsEqualTo(P(-12, 5), 1e-12));
 }
 
+TEST_F(DimLabel, LeaderSnapsToItsSegments) {
+    auto d = Leader({P(0, 0), P(5, 5), P(12, 5)});
+    PnGeMatrix id;
+    id.SetToIdentity();
+    // End points (mode bit 0) of either segment; far off, nothing.
+    const struct {
+        PnGePoint cursor, want;
+        short found;
+    } cases[] = {{P(0.2, 0.1), P(0, 0), 1},
+                 {P(11.8, 5.1), P(12, 5), 1},
+                 {P(5.1, 4.8), P(5, 5), 1},
+                 {P(40, 40), P(40, 40), 0}};
+    for (const auto& c : cases) {
+        PnGePoint pts[2] = {c.cursor, c.cursor};
+        double dist = 1e9;
+        int kind = 0;
+        EXPECT_EQ(d->Osnap(id, pts, 1, 0.5, dist, kind), c.found) << c.cursor.x;
+        EXPECT_TRUE(pts[0].IsEqualTo(c.want, 1e-9)) << c.cursor.x;
+    }
+    PnGePoint pts[2] = {P(0.2, 0.1), P(0.2, 0.1)};
+    double dist = 1e9;
+    int kind = 0;
+    EXPECT_EQ(d->Osnap(id, pts, 1 << 3, 0.5, dist, kind), 0) << "no mode the leader offers";
+}
+
 TEST_F(DimLabel, StretchingTheLandingEndTakesTheText) {
     auto d = Leader({P(0, 0), P(5, 5), P(12, 5)});
     d->_Xform(PnGeMatrix::Translation(PnGeVector(0, 0, 0)));

@@ -91,6 +91,9 @@ public:
     void SetMBox() override;
     short Draw(PnGL* gl) override;
     short _EntType() const override { return 215; }
+    // Snaps to the nearest of the leader's segments.
+    short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
+                int& kind) override;
     short _Stretch(short mask, const PnGeVector& offset, unsigned short* marks) override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
