@@ -227,7 +227,11 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
                 {206, static_cast<PeEntityType>(7), 206, "PnDbDiameterDim"},
                 {207, static_cast<PeEntityType>(7), 207, "PnDbDiameterDim"},
                 {208, static_cast<PeEntityType>(7), 208, "PnDbAngularDim"},
-                {209, static_cast<PeEntityType>(7), 209, "PnDbArcLengthDim"}};
+                {209, static_cast<PeEntityType>(7), 209, "PnDbArcLengthDim"},
+                {210, static_cast<PeEntityType>(7), 210, "PnDbBigRadiusDim"},
+                {211, static_cast<PeEntityType>(7), 211, "PnDbLabelDim"},
+                {214, static_cast<PeEntityType>(7), 214, "PnDbChamferDim"},
+                {215, static_cast<PeEntityType>(7), 215, "PnDbLeaderDim"}};
     for (const auto& c : made) {
         std::unique_ptr<PnDbEntity> e(filer.NewEntity(c.code));
         ASSERT_NE(e, nullptr) << c.code;
@@ -236,7 +240,7 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
         EXPECT_EQ(e->_EntType(), c.fileKind);
     }
     // Codes of classes this build does not hold make nothing.
-    for (std::int16_t code : {215, 1, 99, -3})
+    for (std::int16_t code : {212, 1, 99, -3})
         EXPECT_EQ(filer.NewEntity(code), nullptr) << code;
     // A class id from the table makes an entity only for an entity class.
     const std::int16_t dictionaryId = m.model.ClassManager()->Id("PnDbDictionary");

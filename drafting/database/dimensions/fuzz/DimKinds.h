@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "PnDimSamples.h"
+#include "pnstore/PnDbDimBigRadius.h"
+#include "pnstore/PnDbDimChamfer.h"
+#include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDimAngular.h"
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimRadial.h"
@@ -33,6 +36,14 @@ inline std::unique_ptr<PnDbDimension> MakeKindDim(int kind) {
         return std::make_unique<PnDbAngularDim>();
     case 209:
         return std::make_unique<PnDbArcLengthDim>();
+    case 210:
+        return std::make_unique<PnDbBigRadiusDim>();
+    case 211:
+        return std::make_unique<PnDbLabelDim>();
+    case 214:
+        return std::make_unique<PnDbChamferDim>();
+    case 215:
+        return std::make_unique<PnDbLeaderDim>();
     default:
         return nullptr;
     }
@@ -79,6 +90,25 @@ inline std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> MakeKindSampl
                          nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
                          static_cast<PnDbDimStyleTableRecord*>(nullptr), data(209), 0, 1, 1, 1, 1,
                          PnGePoint(5, 5, 1), 10.0, 20.0, 110.0, PnGePoint(14, 12, 0), 15.7));
+    const auto none = static_cast<PnDbDimStyleTableRecord*>(nullptr);
+    out.emplace_back(
+        210, std::make_unique<PnDbBigRadiusDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                                                SampleDimText(), none, data(210), 0, 0, 0, 1, 1,
+                                                PnGePoint(0, 0, 0), 100.0, PnGePoint(20, 8, 1),
+                                                PnGePoint(60, 0, 0), 100.0, PnGeVector(1, 0, 0)));
+    out.emplace_back(
+        211, std::make_unique<PnDbLabelDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
+                                            none, data(211), 0, 0, 0, 1, 1, 1, PnGePoint(0, 0, 0),
+                                            PnGePoint(30, 10, 2), PnGePoint(12, 9, 0)));
+    out.emplace_back(
+        214, std::make_unique<PnDbChamferDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                                              SampleDimText(), none, data(214), 0, 0, 0, 1, 1,
+                                              PnGeLine(PnGePoint(0, 10, 0), PnGePoint(10, 0, 0)),
+                                              PnGePoint(12, 12, 1), 7.0, 1));
+    const PnGePoint leader[] = {PnGePoint(0, 0, 0), PnGePoint(5, 5, 1), PnGePoint(12, 5, 0)};
+    out.emplace_back(215, std::make_unique<PnDbLeaderDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                                                          SampleDimText(), none, data(215), 0, 0, 0,
+                                                          1, 1, 3, leader, 3));
     for (auto& [kind, d] : out)
         d->SetAllLocalFlag(1);
     return out;

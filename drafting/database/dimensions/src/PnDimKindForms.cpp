@@ -104,7 +104,7 @@ void HandOverToRubberband(int nl, PnGeLine* lines, int na, PnGeArc* arcs, PnPtrL
         gpRubberband->DrawRubberband(1);
 }
 
-void ShowRubberband(const PnDbDimension& dim) {
+void ShowRubberband(const PnDbDimension& dim, bool withBox) {
     // Room for every layout of these kinds with its text box edges.
     PnGeLine lines[20];
     PnGeArc arcs[20];
@@ -116,7 +116,7 @@ void ShowRubberband(const PnDbDimension& dim) {
     dim.EnqDim(&nl, &na, lines, arcs, others, ext1, ext2, 0);
     nl = std::clamp(nl, 0, 16);
     na = std::clamp(na, 0, 20);
-    if (dim.Text())
+    if (withBox && dim.Text())
         AppendBoxEdges(dim.Text()->box, &nl, lines);
     HandOverToRubberband(nl, lines, na, arcs, others);
 }

@@ -49,11 +49,11 @@ struct SavedText {
     PnGePoint pick;
 };
 
-// The kind's geometry and its text box drawn as the rubber band.
 // The curves of a preview into the rubber band, shown at once; the list's
 // curves are the rubber band's or deleted afterwards.
 void HandOverToRubberband(int nl, PnGeLine* lines, int na, PnGeArc* arcs, PnPtrList& others);
-void ShowRubberband(const PnDbDimension& dim);
+// The kind's geometry and (withBox) its text box drawn as the rubber band.
+void ShowRubberband(const PnDbDimension& dim, bool withBox = true);
 
 // The steps every one of these kinds takes alike, around its own fields
 // (WriteOwn, ReadOwn) and its enquiry (Enquire).

@@ -9,72 +9,23 @@
 #include <memory>
 #include <string>
 
-#include "../../display/tests/DisplayFixture.h"
-#include "dvtestkit/PeerProgram.h"
-#include "pnstore/PnDbDimStyleTable.h"
-#include "pnstore/PnDbTextStyleTable.h"
+#include "DimKindDrawFixture.h"
 #include "pnstore/PnDimAngular.h"
-#include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimRadial.h"
-#include "pnstore/PnTrueType.h"
 
 namespace {
 
 using pntest::InkMask;
+using pntest::kH;
+using pntest::kW;
 using pntest::Picture;
-
-// Window 80 × 60 on 400 × 300 pixels.
-constexpr int kW = 400;
-constexpr int kH = 300;
-constexpr double kPx = 5.0;
 
 PnGePoint P(double x, double y) {
     return {x, y, 0.0};
 }
 
-class DimDiameterDraw : public pntest::DisplayTest {
+class DimDiameterDraw : public pntest::KindDrawTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (GfTTFontOf("DejaVu Sans").file.empty() && dvtest::PeersRequired())
-            ADD_FAILURE() << "the face DejaVu Sans is not installed";
-        model.model.SetVersion("3.00");
-        style = std::make_unique<PnDbTextStyleTableRecord>(nullptr, "DV", "", "DejaVu Sans", 3.0,
-                                                           1.0, 0, 0.0, 0.0, 0.5, 1, 0);
-    }
-
-    // The style of a kind: own block, arrows of the given kind, text 3 high.
-    void Dress(PnDbDimension& d, short arrowKind) {
-        d.SetAllLocalFlag(1);
-        d.SetTextStyle(style.get());
-        d.SetTextHeight(3.0);
-        d.SetTextWidth(2.4);
-        d.SetDecimal(1);
-        d.SetDimColor(1);
-        d.SetExColor(2);
-        d.SetTextColor(3);
-        _ARROW a = d.Arrow();
-        a.type1 = a.type2 = arrowKind;
-        a.value1 = a.value2 = 1;
-        a.size = 2.0;
-        d.SetArrow(a);
-    }
-    PsDimStyleRecordData* Data(short kind) {
-        return new PsDimStyleRecordData(
-            *model.model.DimStyleTable()->Style("STANDARD")->GetData(kind - 200));
-    }
-    static PsDimText* NewText() {
-        auto* t = new PsDimText;
-        t->value = GfPutString("0");
-        return t;
-    }
-    // The text laid out where the pick point says and its value renewed.
-    static void Settle(PnDbDimension& d, const PnGePoint& pick) {
-        short constrain = 0;
-        d._Xform(PnGeMatrix::Translation(PnGeVector(0, 0, 0)));
-        d.MoveTextLine(pick, 0, constrain);
-    }
-
     std::unique_ptr<PnDbDimension> Diameter(short kind, short slope, short centreLine,
                                             PnGePoint pick, short arrow) {
         auto d = std::make_unique<PnDbDiameterDim>(
@@ -103,30 +54,6 @@ protected:
         Settle(*d, pick);
         return d;
     }
-
-    static InkMask Ink(PnDbEntity& e, Picture& pic, bool gl, bool* drawn) {
-        PnGL view(0, 0, 80, 60, kW, kH);
-        *drawn = true;
-        if (gl)
-            *drawn = pntest::DrawOnGL(view, pic, [&](PnGL& g) { e.Draw(&g); });
-        else
-            pntest::DrawOnGdi(view, pic, [&](PnGL& g) { e.Draw(&g); });
-        return InkMask::Of(pic.image, false);
-    }
-    static int InkIn(const InkMask& m, const PnGePoint& lo, const PnGePoint& hi, int tol) {
-        int n = 0;
-        for (int y = 0; y < m.h; ++y)
-            for (int x = 0; x < m.w; ++x) {
-                const double ux = x / kPx, uy = (kH - y) / kPx, t = tol / kPx;
-                if (m.At(x, y) && ux >= lo.x - t && ux <= hi.x + t && uy >= lo.y - t &&
-                    uy <= hi.y + t)
-                    ++n;
-            }
-        return n;
-    }
-
-    pntest::TestModel model;
-    std::unique_ptr<PnDbTextStyleTableRecord> style;
 };
 
 TEST_F(DimDiameterDraw, BothPathsAgreeAndTheBoxHoldsTheInk) {

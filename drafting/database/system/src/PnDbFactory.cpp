@@ -17,6 +17,9 @@
 #include "pnshape/PnGeSpline.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbDimBigRadius.h"
+#include "pnstore/PnDbDimChamfer.h"
+#include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbHatchPatternTable.h"
@@ -37,6 +40,7 @@
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnDimAngular.h"
+#include "pnstore/PnDimAnnot.h"
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimPlacement.h"
@@ -822,5 +826,130 @@ PnDbEntity* PnDbSystem::CreateArcLengthDim(PnDbPart* part, const PnGePoint& cent
         new PnDbArcLengthDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer,
                              record, block, use.Style(), commas, showUnit, horizontal, 1, 1, centre,
                              radius, startAngle, endAngle, textPoint, length);
+    return Added(m_pCurModel, dim, nullptr);
+}
+
+PnDbEntity* PnDbSystem::CreateBigRadiusDim(PnDbPart* part, const PnGePoint& centre, double radius,
+                                           const PnGePoint& start, const PnGePoint& textPoint,
+                                           PnDbDimStyleTableRecord* style,
+                                           PnDbLayerTableRecord* layer, short userText,
+                                           short horizontal, const char* text) {
+    if (!m_pCurModel || !gpDimVar || !Finite(centre) || !Finite(start) || !Finite(textPoint) ||
+        !std::isfinite(radius) || std::fabs(radius) < gvGeoTol ||
+        centre.IsEqualTo(textPoint, gvGeoTol))
+        return nullptr;
+    StartDimText(210, userText, text);
+    const StyleInUse use(m_pCurModel, style);
+    if (!use.Style())
+        return nullptr;
+    const PsDimStyleRecordData* block = use.Style()->GetData(10);
+    const short commas = gp ? gp->m_nDimComma : 0;
+    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short unit = block->data.Unit;
+    PnDimVar& v = *gpDimVar;
+    if (!userText) {
+        std::string number = GfFormatDimValue(
+            block->data.Decimal, std::fabs(radius) * GfCurDimValueFactor(), commas, showUnit, unit);
+        GfInsertChar(number, 1, 'R', 0);
+        std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", number.c_str());
+    }
+    const PnGeVector dir = centre.UnitVector(textPoint);
+    double angle = 0.0;
+    if (!horizontal)
+        GfDimTextAngleFromVec(dir, &angle);
+    const PnGePoint pick = centre + dir * (textPoint - centre).DotProduct(dir);
+    PlaceDimText(*block, use.Style(), 10, pick, angle, showUnit, unit, commas, horizontal);
+    PsDimText* record =
+        GfMakeTextAttribute(pick, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
+                            userText ? 1 : 0, DoubleByte(use.Style(), 10), showUnit, unit, commas);
+    auto* dim =
+        new PnDbBigRadiusDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer,
+                             record, block, use.Style(), commas, showUnit, horizontal, 1, 1, centre,
+                             std::fabs(radius), start, pick, std::fabs(radius), dir);
+    return Added(m_pCurModel, dim, nullptr);
+}
+
+PnDbEntity* PnDbSystem::CreateChamferDim(PnDbPart* part, const PnGeLine& line,
+                                         const PnGePoint& textPoint, short option,
+                                         PnDbDimStyleTableRecord* style,
+                                         PnDbLayerTableRecord* layer, short userText,
+                                         const char* text) {
+    const PnGePoint a = line.StartPt(), b = line.EndPt();
+    if (!m_pCurModel || !gpDimVar || !Finite(a) || !Finite(b) || !Finite(textPoint) ||
+        a.IsEqualTo(b, gvGeoTol))
+        return nullptr;
+    PnGePoint pick;
+    PnGeVector normal;
+    double dist = 0.0;
+    if (!GfChamferCursorPoint(a, b, textPoint, &pick, &normal, &dist))
+        return nullptr;
+    StartDimText(214, userText, text);
+    const StyleInUse use(m_pCurModel, style);
+    if (!use.Style())
+        return nullptr;
+    const PsDimStyleRecordData* block = use.Style()->GetData(14);
+    const short commas = gp ? gp->m_nDimComma : 0;
+    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short unit = block->data.Unit;
+    PnDimVar& v = *gpDimVar;
+    if (!userText) {
+        std::string number = GfFormatDimValue(
+            block->data.Decimal, a.DistanceTo(b) / std::sqrt(2.0) * GfCurDimValueFactor(), commas,
+            showUnit, unit);
+        GfInsertChar(number, 1, 'C', 0);
+        std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", number.c_str());
+    }
+    double angle = 0.0;
+    if (option)
+        GfDimTextAngleFromVec(normal, &angle);
+    PlaceDimText(*block, use.Style(), 14, pick, angle, showUnit, unit, commas, 0);
+    PsDimText* record =
+        GfMakeTextAttribute(pick, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
+                            userText ? 1 : 0, DoubleByte(use.Style(), 14), showUnit, unit, commas);
+    auto* dim = new PnDbChamferDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(),
+                                   layer, record, block, use.Style(), commas, showUnit, 0, 1, 1,
+                                   PnGeLine(a, b), pick, dist, option);
+    // The text box stands where a move to the text point puts it.
+    short constrain = 0;
+    dim->MoveTextLine(pick, 0, constrain);
+    return Added(m_pCurModel, dim, nullptr);
+}
+
+PnDbEntity* PnDbSystem::CreateLeaderDim(PnDbPart* part, short count, const PnGePoint* points,
+                                        const std::string& text, PnDbDimStyleTableRecord* style,
+                                        PnDbLayerTableRecord* layer, short horizontal) {
+    if (!m_pCurModel || !gpDimVar || !points || count < 2 || count > PnDbLeaderDim::kMaxPoints)
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (!Finite(points[i]) || (i > 0 && points[i].IsEqualTo(points[i - 1], gvGeoTol)))
+            return nullptr;
+    StartDimText(215, 1, text.c_str());
+    const StyleInUse use(m_pCurModel, style);
+    if (!use.Style())
+        return nullptr;
+    const PsDimStyleRecordData* block = use.Style()->GetData(15);
+    PnDimVar& v = *gpDimVar;
+    PsDimText* record = nullptr;
+    if (!text.empty()) {
+        const PnGePoint& from = points[count - 2];
+        const PnGePoint& to = points[count - 1];
+        double angle = 0.0;
+        (to - from).DimTextAngleFromVec(&angle);
+        angle = GfSpecificAngle(angle);
+        GfFindTextBoxWH(v.TextBuffer.value, block->data.TextWidth, block->data.TextHeight,
+                        use.Style()->EngFont(15), use.Style()->KorFont(15),
+                        use.Style()->TextStyle(15) ? use.Style()->TextStyle(15)->EngFontName()
+                                                   : std::string(),
+                        &v.TextValue.boxWidth, &v.TextValue.boxHeight);
+        GfLeaderTextBox(from, to, block->data.LocFlag, block->data.TextOffset, v.TextValue.boxWidth,
+                        v.TextValue.boxHeight, v.TextValue.box);
+        record = GfMakeTextAttribute(to, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio, 1,
+                                     DoubleByte(use.Style(), 15), 0, 0, 0);
+    }
+    auto* dim =
+        new PnDbLeaderDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer, record,
+                          block, use.Style(), 0, 0, horizontal, 1, 1, count, points, 3);
+    // The alignment of the landing and the text box on it.
+    dim->_Xform(PnGeMatrix::Translation(PnGeVector(0, 0, 0)));
     return Added(m_pCurModel, dim, nullptr);
 }

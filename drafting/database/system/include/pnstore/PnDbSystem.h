@@ -468,6 +468,24 @@ public:
                                    double startAngle, double endAngle, const PnGePoint& textPoint,
                                    PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
                                    short userText, short horizontal, const char* text);
+    // The radius of a far-off arc: the dimension line from start, jogged
+    // over to the radial line through textPoint. Null for a radius below
+    // the geometry tolerance or a text point on the centre.
+    PnDbEntity* CreateBigRadiusDim(PnDbPart* part, const PnGePoint& centre, double radius,
+                                   const PnGePoint& start, const PnGePoint& textPoint,
+                                   PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                                   short userText, short horizontal, const char* text);
+    // The chamfer along line, its text on the line's normal through
+    // textPoint (option 0 level beside a shoulder, else along the leader).
+    // Null for a line of one point or a text point on the line's line.
+    PnDbEntity* CreateChamferDim(PnDbPart* part, const PnGeLine& line, const PnGePoint& textPoint,
+                                 short option, PnDbDimStyleTableRecord* style,
+                                 PnDbLayerTableRecord* layer, short userText, const char* text);
+    // A leader through count points (2 to 6), its text on the last
+    // segment. Null for fewer or more points or two equal ones in a row.
+    PnDbEntity* CreateLeaderDim(PnDbPart* part, short count, const PnGePoint* points,
+                                const std::string& text, PnDbDimStyleTableRecord* style,
+                                PnDbLayerTableRecord* layer, short horizontal);
     // The arrays are copied.
     PnDbSymbolTableRecord* CreateHatchPattern(PnDbHatchPatternTable* table, const std::string& name,
                                               int lines, double* angles, PnGePoint* origins,

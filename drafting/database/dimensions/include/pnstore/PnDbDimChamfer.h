@@ -1,0 +1,72 @@
+#pragma once
+// The chamfer dimension: the edge that cuts a corner, labelled C and the
+// leg length of a 45-degree chamfer, its text beside a horizontal shoulder
+// (option 0) or along the leader.
+#include <cstdint>
+
+#include "pnshape/PnGeArc.h"
+#include "pnshape/PnGeLine.h"
+#include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnDbDimension.h"
+
+class PNSTORE_EXPORT PnDbChamferDim : public PnDbDimension {
+    PN_DECLARE_SERIAL(PnDbChamferDim)
+public:
+    PnDbChamferDim();
+    PnDbChamferDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
+                   double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
+                   const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record,
+                   short commas, short showUnit, short horizontal, short rightSide, short innerSide,
+                   const PnGeLine& line, const PnGePoint& pick, double dist, short option);
+    PnDbChamferDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
+                   double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
+                   PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short commas,
+                   short showUnit, short horizontal, short rightSide, short innerSide,
+                   const PnGeLine& line, const PnGePoint& pick, double dist, short option);
+
+    void Serialize(PnArchive& ar) override;
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
+    PnDbObject* _Copy() const override;
+    void SetMBox() override;
+    short Draw(PnGL* gl) override;
+    short _EntType() const override { return 214; }
+    PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
+    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
+                 short& ext1, short& ext2, short mode) const override;
+    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
+                  short& ext1, short& ext2, short mode) override;
+    int DimEntType() const override { return 214; }
+    // The text follows the cursor on the edge's normal; a cursor on the
+    // edge's line keeps the text where it is.
+    void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
+    void MoveTextLineMotion(PnGePoint point, short constrain) override;
+
+    PnGeLine Line() const { return m_line; }
+    PnGePoint PickPt() const { return m_pick; }
+    double Dist() const { return m_dDist; }
+    short Option() const { return m_nOption; }
+    PnGeLine SetLine(const PnGeLine& v) { return m_line = v; }
+    PnGePoint SetPickPt(const PnGePoint& v) { return m_pick = v; }
+    double SetDist(double v) { return m_dDist = v; }
+    short SetOption(short v) { return m_nOption = v; }
+
+    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
+                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
+                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    void WriteOwn(PnArchive& ar, bool withZ) const;
+    void ReadOwn(PnArchive& ar, bool withZ);
+
+private:
+    // How far a level text stands beside the shoulder's end, away from
+    // the chamfer.
+    double SideShift(const PnGePoint& at, double w, double h) const;
+    // The box about the origin for the text point Q with direction dir.
+    bool PlaceText(const PnGePoint& point, short constrain, PnGePoint& Q, double& dist);
+
+    PnGeLine m_line;
+    PnGePoint m_pick;
+    double m_dDist = 0.0;
+    std::int16_t m_nOption = 0;
+};
