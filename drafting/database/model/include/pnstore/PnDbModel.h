@@ -134,6 +134,12 @@ public:
     // Every user of a style record of that type (6 text, 7 dimension, 14
     // multi-line style) uses `to`.
     void MergeStyle(short type, const PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to);
+    // Instances of the model's parts (external parts' drawings left alone)
+    // placing `from` place `to`.
+    void MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    // The external definitions the model's parts place, at any depth, each
+    // once, in the order met.
+    void GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) const;
     // The text style of that name gets the number of its users as its
     // count, which is returned; 0 when there is no such style.
     std::uint32_t UpdateTextStyleNoRef(const std::string& name);
