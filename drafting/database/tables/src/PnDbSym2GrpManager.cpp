@@ -139,8 +139,8 @@ PsSym2GrpNode* PnDbSym2GrpManager::GetSym2GrpNode(Rec* external, short mergeInTa
         // ten thousand lookups into the list would be quadratic.
         std::unordered_set<std::string> taken;
         for (POSITION p = m_pTable->RecordList()->GetHeadPosition(); p;)
-            taken.insert(Folded(
-                static_cast<const Rec*>(m_pTable->RecordList()->GetNext(p))->Name()));
+            taken.insert(
+                Folded(static_cast<const Rec*>(m_pTable->RecordList()->GetNext(p))->Name()));
         int suffix = 0;
         while (suffix <= kMaxSuffix && taken.contains(Folded(base + std::to_string(suffix))))
             ++suffix;

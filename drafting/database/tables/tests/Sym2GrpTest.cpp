@@ -30,9 +30,9 @@ Rec* Define(PnDbModel* lib, const std::string& name, double length = 1.0) {
 }
 
 PnDbSymEnt* Place(Rec* def, double x) {
-    return static_cast<PnDbSymEnt*>(gpDbSystem->CreateSymEnt(
-        nullptr, def, PnGeMatrix::Translation(PnGeVector(x, 0, 0)), 1, nullptr, 0.0, 1.0, nullptr,
-        nullptr));
+    return static_cast<PnDbSymEnt*>(
+        gpDbSystem->CreateSymEnt(nullptr, def, PnGeMatrix::Translation(PnGeVector(x, 0, 0)), 1,
+                                 nullptr, 0.0, 1.0, nullptr, nullptr));
 }
 
 std::vector<std::string> RecordNames(const PnDbSymDefTable* t) {
