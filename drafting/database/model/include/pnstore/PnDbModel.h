@@ -367,6 +367,11 @@ public:
     void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
     void EnrollListData(const std::vector<PnDbEntity*>& entities);
+    // Another drawing as a symbol definition of this one, named `name`: its
+    // entities flattened into drawing coordinates, the centre of its box at
+    // the origin, their records and definitions made this drawing's. 0 for
+    // a taken or empty name, no source or a source with nothing to take.
+    short EnrollModelAsGroup(PnDbModel* source, const std::string& name);
 
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
