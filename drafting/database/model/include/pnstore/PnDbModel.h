@@ -363,6 +363,9 @@ public:
     // anew (a listed drawing stays whole for its references).
     // Null when the host's file interface loads nothing.
     PnDbPart* LoadExternPart(const std::string& name, const PnGePoint& at, short asExternal);
+    // The boxes of the texts (kinds bit 1) and dimensions (bit 2) of the
+    // style recomputed in every part instance.
+    void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds);
     // Draw-scale dependent data scaled by ratio (text and dimension styles).
     void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
