@@ -94,12 +94,8 @@ TEST(FactoryInstance, LoadedLibrariesAreBorrowedAndHeldPartsAreNotReadAgain) {
     pntest::TestModel t;
     t.model.SetFileName((pntest::TestFolder() / "drawing.mdw").string());
     const std::string file = pntest::WriteFile("valves.sym", "library");
-    PsFtypeCallBack reader{kPnCompoundFileType, 0, &ReadCompound};
-    ASSERT_EQ(gpDbSystem->AddFtypeCallBack(&reader), 1);
-    struct Unregister {
-        PsFtypeCallBack* r;
-        ~Unregister() { gpDbSystem->SubractFtypeCallBack(r); }
-    } unregister{&reader};
+    const pntest::CompoundReader reader(&ReadCompound);
+    ASSERT_TRUE(reader.registered);
     char path[512];
     std::snprintf(path, sizeof path, "%s", file.c_str());
     gvReads = 0;
