@@ -11,6 +11,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnFile.h"
+#include "pnstore/PnHostFiles.h"
 #include "pnstore/PnSystem.h"
 
 namespace pntest {
@@ -73,6 +74,26 @@ private:
     PnDbModel* m_savedModel;
     PnHostWindow* m_savedWnd = nullptr;
     PnMessage* m_savedMessage = nullptr;
+};
+
+// A reader of compound drawings registered for a scope (the system frees
+// what stays registered, so it leaves on every way out of a test).
+class CompoundReader {
+public:
+    explicit CompoundReader(void (*read)(const char*, PnDbModel*))
+        : m_reader{kPnCompoundFileType, 0, read} {
+        registered = gpDbSystem->AddFtypeCallBack(&m_reader) == 1;
+    }
+    ~CompoundReader() {
+        if (registered)
+            gpDbSystem->SubractFtypeCallBack(&m_reader);
+    }
+    CompoundReader(const CompoundReader&) = delete;
+    CompoundReader& operator=(const CompoundReader&) = delete;
+    bool registered = false;
+
+private:
+    PsFtypeCallBack m_reader;
 };
 
 inline std::string Hex(const std::string& bytes) {

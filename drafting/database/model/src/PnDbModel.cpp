@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "pnshape/PnGeTol.h"
 
@@ -590,4 +592,62 @@ short PnDbModel::SubFreeSymbolTableRecord(PnDbSymbolTableRecord* record) {
         return 0;
     delete record;
     return 1;
+}
+
+namespace {
+
+// Every entity of the part data and of the part data it places, each part
+// data once; external parts' drawings are not entered.
+template <class F> void ForEachOwnEntity(PnDbPartData* top, F f) {
+    std::unordered_set<const PnDbPartData*> seen{top};
+    std::vector<PnDbPartData*> stack{top};
+    while (!stack.empty()) {
+        PnDbPartData* data = stack.back();
+        stack.pop_back();
+        for (POSITION p = data->OrderList()->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(data->OrderList()->GetNext(p));
+            f(e);
+            if (e->EntType() != 13)
+                continue;
+            PnDbPartData* inner = static_cast<PnDbPart*>(e)->PartData();
+            if (inner && !inner->IsExternal() && seen.insert(inner).second)
+                stack.push_back(inner);
+        }
+    }
+}
+
+} // namespace
+
+void PnDbModel::MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to) {
+    if (!from || from == to || !m_pTopPart || !m_pTopPart->PartData())
+        return;
+    // Gathered first: retargeting changes the definitions' instance lists.
+    std::vector<PnDbEntity*> users;
+    ForEachOwnEntity(m_pTopPart->PartData(), [&](PnDbEntity* e) {
+        if (GfSymDefOf(e) == from)
+            users.push_back(e);
+    });
+    for (PnDbEntity* e : users)
+        e->ReplaceStyle(10, from, to);
+}
+
+void PnDbModel::GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) const {
+    if (!m_pTopPart || !m_pTopPart->PartData())
+        return;
+    std::unordered_set<const PnDbSymDefTableRecord*> listed(out.begin(), out.end());
+    std::unordered_set<const PnDbSymDefTableRecord*> walked;
+    auto note = [&](PnDbSymDefTableRecord* d) {
+        if (d->IsExternal() && listed.insert(d).second)
+            out.push_back(d);
+    };
+    ForEachOwnEntity(m_pTopPart->PartData(), [&](PnDbEntity* e) {
+        PnDbSymDefTableRecord* d = GfSymDefOf(e);
+        if (!d || !walked.insert(d).second)
+            return;
+        note(d);
+        std::vector<PnDbSymDefTableRecord*> nested;
+        d->GetExternSymDefList(nested);
+        for (PnDbSymDefTableRecord* n : nested)
+            note(n);
+    });
 }

@@ -161,3 +161,10 @@ short PnDbModel::SetUV(double angle) {
         }
     return 1;
 }
+
+void PnDbModel::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds) {
+    if (!m_pTopPart)
+        return;
+    m_pTopPart->ClearVisitCount();
+    m_pTopPart->ResetMBoxByStyle(style, kinds, 1);
+}

@@ -23,6 +23,7 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSym2GrpManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbViewTables.h"
@@ -374,9 +375,14 @@ Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
     PnDbRegistrationOff off;
     PnDbCurrentModel scope(this);
     const bool storing = filer->IsStoring();
-    if (storing && mode && !m_nSymLib && !m_symLibs.empty())
-        filer->NoteProblem("symbol libraries kept as references (their definitions are not "
-                           "copied into the drawing)");
+    // The borrowed definitions become the drawing's own, and stay so after
+    // the save.
+    std::unique_ptr<PnDbSym2GrpManager> selfContained;
+    if (storing && mode && !m_nSymLib && !m_symLibs.empty()) {
+        selfContained = std::make_unique<PnDbSym2GrpManager>(this, 0);
+        for (const std::string& why : selfContained->Failures())
+            filer->NoteProblem(why);
+    }
     HeaderIO(filer);
     if (!storing && VersionNumber() > 3.0)
         return Pelor::eFailed;

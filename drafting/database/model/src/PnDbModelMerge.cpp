@@ -1,6 +1,9 @@
 // Content of one drawing taken into another: every object moves into the
 // receiving handle table (new handles, no clashes) and the entities' layers
 // and line types become the receiving drawing's records of those names.
+#include <algorithm>
+#include <vector>
+
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
@@ -280,5 +283,83 @@ short PnDbModel::InsertModel(PnDbModel* source, PnDbPart*& out) {
         NoteFileProblem("proxy and user-defined entities not inserted (" + std::to_string(left) +
                         ")");
     out = top;
+    return 1;
+}
+
+namespace {
+
+// Copies of the part data's entities (parts opened up, at any depth) moved
+// by m, in drawing order; a part data reached again through its own
+// nesting is not opened twice on one path.
+void Flatten(const PnDbPartData* data, const PnGeMatrix& m, std::vector<PnDbEntity*>& out,
+             std::vector<const PnDbPartData*>& path) {
+    path.push_back(data);
+    for (POSITION p = data->OrderList()->GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(data->OrderList()->GetNext(p));
+        if (e->EntType() != 13) {
+            if (PnDbEntity* copy = e->_XformCopy(m))
+                out.push_back(copy);
+            continue;
+        }
+        const auto* part = static_cast<PnDbPart*>(e);
+        const PnDbPartData* inner = part->PartData();
+        if (inner && std::find(path.begin(), path.end(), inner) == path.end())
+            Flatten(inner, m * part->Matrix(), out, path);
+    }
+    path.pop_back();
+}
+
+} // namespace
+
+short PnDbModel::EnrollModelAsGroup(PnDbModel* source, const std::string& name) {
+    if (!source || source == this || name.empty() || !m_pSymDefTable ||
+        m_pSymDefTable->IsEntry(name) || !source->TopPart() || !source->TopPart()->PartData())
+        return 0;
+    PnGePoint lo;
+    PnGePoint hi;
+    source->GetMBox(lo, hi);
+    if (lo.x > hi.x) {
+        source->SetMBox();
+        source->GetMBox(lo, hi);
+    }
+    if (lo.x > hi.x)
+        return 0;
+    PnDbCurrentModel scope(this);
+    const PnGeMatrix toOrigin =
+        PnGeMatrix::Translation(PnGeVector(-(lo.x + hi.x) / 2.0, -(lo.y + hi.y) / 2.0, 0.0));
+    std::vector<PnDbEntity*> entities;
+    std::vector<const PnDbPartData*> path;
+    Flatten(source->TopPart()->PartData(), toOrigin * source->TopPart()->Matrix(), entities, path);
+    if (entities.empty())
+        return 0;
+    // One copy per source record within this enrolment.
+    PnDbRecordMap copies;
+    PnDbRecordMap* savedMap = m_pCopyMap;
+    m_pCopyMap = &copies;
+    EnrollListData(entities);
+    // Instances place this drawing's definitions; a library's are borrowed
+    // and the library is listed.
+    for (PnDbEntity* e : entities) {
+        PnDbSymDefTableRecord* def = GfSymDefOf(e);
+        if (!def)
+            continue;
+        auto* mine = static_cast<PnDbSymDefTableRecord*>(m_pSymDefTable->CopyRecord(def));
+        if (mine && mine != def)
+            e->ReplaceStyle(10, def, mine);
+        if (const auto* table = dynamic_cast<const PnDbSymDefTable*>(def->Owner());
+            table && table->IsExternal() && table != m_pSymDefTable)
+            if (auto* lib = dynamic_cast<PnDbModel*>(table->Owner()))
+                AddSymLibrary(lib);
+    }
+    m_pCopyMap = savedMap;
+    PnObList list;
+    for (PnDbEntity* e : entities)
+        list.AddTail(e);
+    auto* record = new PnDbSymDefTableRecord(nullptr, name, PnGePoint(), std::string(), &list);
+    list.RemoveAll();
+    if (!AddSymbolTableRecord(record)) {
+        delete record;
+        return 0;
+    }
     return 1;
 }

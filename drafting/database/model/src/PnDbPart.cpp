@@ -1088,3 +1088,23 @@ void PnDbPart::Serialize(PnArchive& ar) {
     if (displayFlag)
         ar >> m_nDisp;
 }
+
+void PnDbPartData::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit) {
+    if (!style)
+        return;
+    auto rebox = [style](PnDbEntList* list, short type) {
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (auto* e = static_cast<PnDbEntity*>(list->GetNext(p)); e->StyleOf(type) == style)
+                e->SetMBox();
+    };
+    if (kinds & 2)
+        rebox(EntList(6), 6);
+    if (kinds & 4)
+        rebox(EntList(7), 7);
+    ForEachPart(*this, [&](PnDbPart* part) { part->ResetMBoxByStyle(style, kinds, visit); });
+}
+
+void PnDbPart::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit) {
+    if (++m_nVisit == visit && m_pPartData)
+        m_pPartData->ResetMBoxByStyle(style, kinds, visit);
+}

@@ -72,6 +72,36 @@ PnGeVector ViewNormal() {
     return {0.0, 0.0, 1.0};
 }
 
+// A placement that puts something somewhere: finite and not singular.
+bool UsablePlacement(const PnGeMatrix& m) {
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!std::isfinite(m(r, c)))
+                return false;
+    return !m.IsSingular(gvMathTol);
+}
+
+// 1 when `data` is `target` or places it at any depth (each part data
+// looked at once).
+bool PlacesPartData(PnDbPartData* data, const PnDbPartData* target) {
+    std::vector<PnDbPartData*> stack{data};
+    std::vector<const PnDbPartData*> seen{data};
+    while (!stack.empty()) {
+        PnDbPartData* d = stack.back();
+        stack.pop_back();
+        if (d == target)
+            return true;
+        PnDbEntList* parts = d->EntList(13);
+        for (POSITION p = parts->GetHeadPosition(); p;)
+            if (PnDbPartData* inner = static_cast<PnDbPart*>(parts->GetNext(p))->PartData();
+                inner && std::find(seen.begin(), seen.end(), inner) == seen.end()) {
+                seen.push_back(inner);
+                stack.push_back(inner);
+            }
+    }
+    return false;
+}
+
 // The entity joins the part (the current part for null) of the model.
 PnDbEntity* Added(PnDbModel* model, PnDbEntity* entity, PnDbPart* part) {
     if (entity && model)
@@ -516,11 +546,7 @@ PnDbEntity* PnDbSystem::CreateSymEnt(PnDbPart* part, PnDbSymDefTableRecord* def,
                                      const PnGeMatrix& m, std::int16_t colour,
                                      PnDbLinetypeTableRecord* ltype, double width, double scale,
                                      PnDbLayerTableRecord* layer, PnDbEntList* attribs) {
-    bool finite = true;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            finite = finite && std::isfinite(m(r, c));
-    if (!m_pCurModel || !def || !finite || m.IsSingular(gvMathTol))
+    if (!m_pCurModel || !def || !UsablePlacement(m))
         return nullptr;
     const PnDbObject* table = def->Owner();
     if (table && table != m_pCurModel->SymDefTable())
@@ -529,6 +555,33 @@ PnDbEntity* PnDbSystem::CreateSymEnt(PnDbPart* part, PnDbSymDefTableRecord* def,
     auto* e = new PnDbSymEnt(OwnerOf(part), colour, ltype, width, scale, layer, def, m, attribs);
     m_pCurModel->AddEntity(e, nullptr);
     return e;
+}
+
+PnDbEntity* PnDbSystem::CreateSonPart(PnDbPart* part, const PnGeMatrix& m, double detailScale,
+                                      PnDbPartData* data, const std::string& name,
+                                      const std::string& path, const std::string& property,
+                                      const PnGePoint& origin, std::int16_t colour,
+                                      PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                      PnDbLayerTableRecord* layer) {
+    if (!m_pCurModel || !part || !part->PartData() || !UsablePlacement(m) ||
+        !std::isfinite(detailScale) || !Finite(origin))
+        return nullptr;
+    // A part data that places the part's own would nest without end.
+    if (data && PlacesPartData(data, part->PartData()))
+        return nullptr;
+    PnDbPart* son =
+        data ? new PnDbPart(OwnerOf(part), data, m) : new PnDbPart(OwnerOf(part), name, m);
+    if (!data) {
+        son->PartData()->SetProperty(property);
+        son->PartData()->SetPath(path);
+        son->PartData()->SetOrigin(origin);
+    }
+    son->SetAttrib(PsAttrib{colour, ltype, width, scale}, 0);
+    son->SetDetailScale(detailScale);
+    // A part always lies on layer "0"; the layer is taken only without one.
+    if (!son->Layer())
+        son->SetLayer(layer, 0);
+    return Added(m_pCurModel, son, part);
 }
 
 PnDbEntity* PnDbSystem::CreateAttrib(PnDbPart* part, const std::string& text,

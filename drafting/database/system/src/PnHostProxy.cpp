@@ -119,9 +119,14 @@ void* PnProxyFileIO::LoadSymLib(char* path, int) {
         DeleteModel(lib, previous);
         return nullptr;
     }
-    // The library stays current.
+    // The library stays current; its definitions are known as borrowed by
+    // the table's path.
     GfShowHostMessage(63, path);
     lib->SetFileName(path);
+    if (!lib->SymDefTable())
+        lib->NewTable();
+    if (lib->SymDefTable())
+        lib->SymDefTable()->SetPath(path);
     return lib;
 }
 
@@ -129,8 +134,12 @@ void* PnProxyFileIO::LoadPart(const std::string& path, int reload) {
     if (!gpDbSystem)
         return nullptr;
     PnDbModel* previous = gpDbSystem->CurModel();
-    if (!reload && previous && previous->FileName() == path)
-        return nullptr;
+    if (!reload && previous) {
+        if (previous->FileName() == path)
+            return nullptr;
+        if (PnDbModel* held = previous->ExternPartPtr(path))
+            return held;
+    }
     const std::string found = GfGetExistFileName(path);
     PnDbModel* part = NewModel();
     if (found.empty() || !GfReadCompoundDrawing(found, part)) {

@@ -466,14 +466,8 @@ TEST(HostProxies, LibrariesAndPartsLoadThroughTheCompoundReader) {
     EXPECT_NE(t.messages.shown[0].find(lib), std::string::npos);
     EXPECT_EQ(gpDbSystem->CurModel(), &t.model);
 
-    // The system frees what stays registered: the reader leaves on every
-    // way out of the test.
-    PsFtypeCallBack reader{kPnCompoundFileType, 0, &ReadCompound};
-    ASSERT_EQ(gpDbSystem->AddFtypeCallBack(&reader), 1);
-    struct Unregister {
-        PsFtypeCallBack* r;
-        ~Unregister() { gpDbSystem->SubractFtypeCallBack(r); }
-    } unregister{&reader};
+    const pntest::CompoundReader reader(&ReadCompound);
+    ASSERT_TRUE(reader.registered);
     // Found by its file name in the drawing's folder.
     char byName[] = "C:\\elsewhere\\parts.sym";
     auto* loaded = static_cast<PnDbModel*>(gpFileIO->LoadSymLib(byName, 0));

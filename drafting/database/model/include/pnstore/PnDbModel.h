@@ -134,6 +134,12 @@ public:
     // Every user of a style record of that type (6 text, 7 dimension, 14
     // multi-line style) uses `to`.
     void MergeStyle(short type, const PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to);
+    // Instances of the model's parts (external parts' drawings left alone)
+    // placing `from` place `to`.
+    void MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    // The external definitions the model's parts place, at any depth, each
+    // once, in the order met.
+    void GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) const;
     // The text style of that name gets the number of its users as its
     // count, which is returned; 0 when there is no such style.
     std::uint32_t UpdateTextStyleNoRef(const std::string& name);
@@ -360,10 +366,18 @@ public:
     // anew (a listed drawing stays whole for its references).
     // Null when the host's file interface loads nothing.
     PnDbPart* LoadExternPart(const std::string& name, const PnGePoint& at, short asExternal);
+    // The boxes of the texts (kinds bit 1) and dimensions (bit 2) of the
+    // style recomputed in every part instance.
+    void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds);
     // Draw-scale dependent data scaled by ratio (text and dimension styles).
     void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
     void EnrollListData(const std::vector<PnDbEntity*>& entities);
+    // Another drawing as a symbol definition of this one, named `name`: its
+    // entities flattened into drawing coordinates, the centre of its box at
+    // the origin, their records and definitions made this drawing's. 0 for
+    // a taken or empty name, no source or a source with nothing to take.
+    short EnrollModelAsGroup(PnDbModel* source, const std::string& name);
 
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);

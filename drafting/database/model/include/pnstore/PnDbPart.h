@@ -21,6 +21,7 @@ class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnGL;
 class PnDbPart;
+class PnDbSymbolTableRecord;
 class PnDbStubManager;
 
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
@@ -83,6 +84,9 @@ public:
     int CountStyleUsers(short type, const PnDbSymbolTableRecord* style) const;
     // Calls f(entity) for every entity, nested definitions included.
     template <class F> void ForEachEntity(F f) const;
+    // Texts (kinds bit 1) and dimensions (bit 2) of the style recompute
+    // their boxes, then every part's part data asks the same.
+    void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit);
     // The styles-updated flag, cleared here and in every nested definition.
     void ClearUpdateStyleStatus();
     short UpdateStyleStatus() const { return m_nUpdateStyle; }
@@ -224,6 +228,10 @@ public:
     void UpdateId(PnDbStubManager* from, PnDbStubManager* to);
     // Visit 0 and part id -1 here and below.
     void ClearVisitCount();
+    // One more visit; on the visit-th the part data re-boxes what uses the
+    // style (a nesting that closes on itself is met again with a higher
+    // count and stops there).
+    void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit);
     // Counts visits as a full walk would, except the n-th visit of target
     // and what lies below it.
     void SetVisitCountToPart(std::int16_t n, PnDbPart* target);

@@ -38,6 +38,7 @@ class PnDbMlineStyleTable;
 class PnDbMlineStyleTableRecord;
 class PnDbModel;
 class PnDbPart;
+class PnDbPartData;
 class PnGePolyline;
 class PnGeSpline;
 class PnDbRegAppTable;
@@ -351,6 +352,15 @@ public:
     PnDbEntity* CreateSymEnt(PnDbPart* part, PnDbSymDefTableRecord* def, const PnGeMatrix& m,
                              std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
                              double scale, PnDbLayerTableRecord* layer, PnDbEntList* attribs);
+    // A part instance added to the part (required): it places `data`, or a
+    // new part data of that name, path, property and origin, by the matrix.
+    // Null without a part, for a placement or scale that is not finite or
+    // places nothing, and for a part data that places the part's own.
+    PnDbEntity* CreateSonPart(PnDbPart* part, const PnGeMatrix& m, double detailScale,
+                              PnDbPartData* data, const std::string& name, const std::string& path,
+                              const std::string& property, const PnGePoint& origin,
+                              std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
+                              double scale, PnDbLayerTableRecord* layer);
 
     // Raster images: the image library's entity for the path, else the
     // raster library's placed in the corners; null when neither makes one
