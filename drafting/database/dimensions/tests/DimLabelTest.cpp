@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "DimAnnotFixture.h"
+#include "RubberShown.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDimPlacement.h"
@@ -70,7 +71,9 @@ TEST_F(DimLabel, TheRubberBandShowsTheGeometryWithoutTheTextBox) {
     const int mode = gpDimVar->LabelMode;
     gpDimVar->LabelMode = 0;
     auto l = Label();
+    (void)pntest::RubberTaken(band);
     l->MoveTextLineMotion(P(3, 6), 0);
+    const auto shown = pntest::RubberTaken(band);
     // What the label shows with its centre at (0, 6) and its knee at the cursor.
     auto moved = Label();
     moved->SetFirstPt(P(0, 6));
@@ -81,7 +84,7 @@ TEST_F(DimLabel, TheRubberBandShowsTheGeometryWithoutTheTextBox) {
     short e1 = 0, e2 = 0;
     PnPtrList others;
     moved->EnqDim(&nl, &na, lines, arcs, others, e1, e2, 0);
-    EXPECT_EQ(band.Shown().size(), static_cast<std::size_t>(nl + na + others.GetCount()));
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(nl + na + others.GetCount()));
     for (POSITION q = others.GetHeadPosition(); q;)
         delete static_cast<PnGeEntity*>(others.GetNext(q));
     EXPECT_TRUE(l->FirstPt().IsEqualTo(P(0, 0), 1e-12));
