@@ -66,13 +66,13 @@ inline std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> MakeKindSampl
         if (k.kind == 205)
             out.emplace_back(k.kind, std::make_unique<PnDbCoLinearDim>(
                                          nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
-                                         data(205), standard, 0, 0, 0, 1, 1, k.kind, a,
-                                         b, at, 30.0, k.bend, 2, PnGeVector(1, 0, 0)));
+                                         data(205), standard, 0, 0, 0, 1, 1, k.kind, a, b, at, 30.0,
+                                         k.bend, 2, PnGeVector(1, 0, 0)));
         else
             out.emplace_back(k.kind, std::make_unique<PnDbLinearDim>(
                                          nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
-                                         data(k.kind), standard, 0, 0, 0, 1, 1,
-                                         k.kind, a, b, at, 30.0, 2, PnGeVector(1, 0, 0)));
+                                         data(k.kind), standard, 0, 0, 0, 1, 1, k.kind, a, b, at,
+                                         30.0, 2, PnGeVector(1, 0, 0)));
     }
     for (const short kind : {206, 207})
         out.emplace_back(kind, std::make_unique<PnDbDiameterDim>(

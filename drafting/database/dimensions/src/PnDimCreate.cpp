@@ -66,7 +66,9 @@ void PlaceBox(const PnGeVector& dir) {
 } // namespace
 
 // The plot's unit table serves dimensions too.
-double GfDimLengthFactor(short unit) { return GfDimUnitScale(unit); }
+double GfDimLengthFactor(short unit) {
+    return GfDimUnitScale(unit);
+}
 
 double GfCurDimValueFactor() {
     const PsDimAttributes& s = CurStyle();
