@@ -6,8 +6,10 @@
 
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeLine.h"
+#include "pnshape/PnGePointEnt.h"
 #include "dvpaint/DvPaint.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
@@ -15,6 +17,19 @@
 #include "pnstore/PnHatch.h"
 
 PnPreviewWindow::~PnPreviewWindow() = default;
+
+namespace {
+
+// A frame w drawing units wide just inside the extent.
+void DrawFrame(PnGL& view, const PnGePoint& min, const PnGePoint& max, double w, short colour) {
+    const PnGePoint a(min.x + w / 2, min.y + w / 2, 0.0), b(max.x - w / 2, max.y - w / 2, 0.0);
+    PnArrayTemplate<PnGePoint> run;
+    for (const PnGePoint& p : {a, PnGePoint(b.x, a.y, 0.0), b, PnGePoint(a.x, b.y, 0.0), a})
+        run.Add(p);
+    view.DrawLines(run, colour, nullptr, w, 1.0);
+}
+
+} // namespace
 
 void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, dvp::DvDC* dc, double, short frame,
                         short frameColor, short frameWidth, int width, int height) {
@@ -73,14 +88,8 @@ void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, dvp::DvDC* dc, dou
                            d.data(), phase);
         view.FreePen(old);
     }
-    if (frame) {
-        const double w = frameWidth * k;
-        const PnGePoint a(min.x + w / 2, min.y + w / 2, 0.0), b(max.x - w / 2, max.y - w / 2, 0.0);
-        PnArrayTemplate<PnGePoint> run;
-        for (const PnGePoint& p : {a, PnGePoint(b.x, a.y, 0.0), b, PnGePoint(a.x, b.y, 0.0), a})
-            run.Add(p);
-        view.DrawLines(run, frameColor, nullptr, w, 1.0);
-    }
+    if (frame)
+        DrawFrame(view, min, max, frameWidth * k, frameColor);
     view.CloseDisplay(dc, 0);
 }
 
@@ -142,6 +151,54 @@ void GfDrawTextOnWnd(PnPreviewWindow* wnd, const char* text, const char* latinFo
         PnDbText::CalcTextBox(text, &style, 0, box, p);
         view.OpenDisplay(dc, 0);
         view.DrawDbText(text, &style, 0.0, 0, p, PnGePoint(), box, PnGeMatrix(), color);
+        view.CloseDisplay(dc, 0);
+    }
+    wnd->ReleaseDC(dc);
+}
+
+void GfDrawSymDefOnWnd(PnDbSymDefTableRecord* def, PnPreviewWindow* wnd, double margin, short frame,
+                       short frameColor, short frameWidth) {
+    if (!wnd || !wnd->IsWindow())
+        return;
+    wnd->Repaint();
+    int w = 0, h = 0;
+    wnd->ClientSize(w, h);
+    dvp::DvDC* dc = wnd->GetDC();
+    if (!dc)
+        return;
+    // A true-colour surface has no palette to realise.
+    if (dvp::DvBrush* brush = dvp::DvCreateSolidBrush(0)) {
+        dc->FillRect(0, 0, w, h, brush);
+        delete brush;
+    }
+    if (def && w > 0 && h > 0) {
+        PnGePoint min, max;
+        def->GetMBox(min, max);
+        // An empty definition shows its base point alone.
+        if (!(min.x <= max.x && min.y <= max.y))
+            min = max = PnGePoint(0, 0, 0);
+        min.x = std::min(min.x, 0.0);
+        min.y = std::min(min.y, 0.0);
+        max.x = std::max(max.x, 0.0);
+        max.y = std::max(max.y, 0.0);
+        const PnGePoint size = max - min;
+        min = min - size * margin;
+        max = max + size * margin;
+        PnGL view(-100, -100, 100, 100, 1280, 1024);
+        view.m_nWidth = w;
+        view.m_nHeight = h;
+        view.VDCExtent(min.x, min.y, max.x, max.y);
+        const PnGePoint vmin = view.m_vdcMin, vmax = view.m_vdcMax;
+        const double k = (vmax.x - vmin.x) / w;
+        PsAttrib plain;
+        plain.color = 0;
+        def->SetAttrib(plain);
+        view.OpenDisplay(dc, 0);
+        def->Draw(&view, nullptr, 0, 0);
+        view.DrawPosition(PnGePosition(PnGePoint(0, 0, 0), static_cast<PePointType>(0)), 7, nullptr,
+                          0.0, 1.0);
+        if (frame)
+            DrawFrame(view, vmin, vmax, frameWidth * k, frameColor);
         view.CloseDisplay(dc, 0);
     }
     wnd->ReleaseDC(dc);

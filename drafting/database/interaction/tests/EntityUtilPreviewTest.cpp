@@ -6,6 +6,9 @@
 
 #include "../../display/tests/DisplayFixture.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnObList.h"
 #include "pnstore/PnPreview.h"
 #include "pnstore/PnVectorFont.h"
 
@@ -157,6 +160,53 @@ TEST_F(Preview, SampleTextFitsAndIsCentred) {
     GfDrawTextOnWnd(&none, nullptr, "fastV.vf", "KORdansun.vf", 7, 0);
     EXPECT_EQ(none.pic.InkCount(), 0);
     EXPECT_EQ(none.released, 0);
+}
+
+// A definition shown on black fitted to the window: its line spans the
+// widened box, its base point is marked, and the definition keeps the
+// preview's attribute.
+TEST_F(Preview, SymbolDefinitionsAreFittedOnBlackWithTheirBasePoint) {
+    PnObList list;
+    list.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, PnGePoint(10, 10, 0),
+                              PnGePoint(30, 10, 0)));
+    PnDbSymDefTableRecord def(nullptr, "VALVE", PnGePoint(), std::string(), &list);
+    list.RemoveAll();
+    Window wnd(200, 100);
+    GfDrawSymDefOnWnd(&def, &wnd, 0.1, 0, 7, 1);
+    EXPECT_EQ(wnd.repainted, 1);
+    EXPECT_EQ(wnd.released, 1);
+    const auto at = [&](int x, int y) { return wnd.pic.image.Pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(at(199, 0), 0u);
+    // The box (0, 0)-(30, 10) widened by a tenth: the line's row and ends.
+    int x0 = 200, x1 = -1, y = -1;
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 200; ++c)
+            if (at(c, r) != 0 && c > 40) {
+                x0 = std::min(x0, c);
+                x1 = std::max(x1, c);
+                y = r;
+            }
+    ASSERT_GE(x1, 0);
+    EXPECT_LT(y, 40) << "the line lies in the upper part";
+    // 36 units of width over 200 pixels: the 20-unit line is 111 pixels.
+    EXPECT_NEAR(x1 - x0, 200.0 * 20.0 / 36.0, 4);
+    // The base point's mark near the lower left corner of the box.
+    bool mark = false;
+    for (int r = 60; r < 100; ++r)
+        for (int c = 0; c < 60; ++c)
+            mark = mark || at(c, r) != 0;
+    EXPECT_TRUE(mark);
+    PsAttrib a;
+    def.GetAttrib(a);
+    EXPECT_EQ(a.color, 0);
+    // No definition: black only; a gone window: nothing.
+    Window blank(50, 50);
+    GfDrawSymDefOnWnd(nullptr, &blank, 0.1, 1, 7, 2);
+    EXPECT_EQ(blank.pic.image.Pixel(25, 25) & 0xFFFFFFu, 0u);
+    Window gone(50, 50);
+    gone.alive = false;
+    GfDrawSymDefOnWnd(&def, &gone, 0.1, 1, 7, 2);
+    EXPECT_EQ(gone.released, 0);
 }
 
 } // namespace

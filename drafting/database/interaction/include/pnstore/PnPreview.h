@@ -8,6 +8,7 @@ namespace dvp {
 class DvDC;
 }
 class PnDbHatchPatternTableRecord;
+class PnDbSymDefTableRecord;
 
 // What the previews ask of the host's window.
 class PNSTORE_EXPORT PnPreviewWindow {
@@ -34,6 +35,15 @@ PNSTORE_EXPORT void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, dvp
 PNSTORE_EXPORT void GfDrawHatchPattern(PnDbHatchPatternTableRecord* pattern, PnPreviewWindow* wnd,
                                        double unused, short frame, short frameColor,
                                        short frameWidth);
+
+// The definition on black, fitted to the window's client area with its
+// box (the origin included) widened by margin times its size on every
+// side, its base point marked in colour 7 and a frame as above. The
+// definition is drawn with colour 0, no line type, width 0, scale 1 as its
+// attribute (it keeps them). Only black without a definition.
+PNSTORE_EXPORT void GfDrawSymDefOnWnd(PnDbSymDefTableRecord* def, PnPreviewWindow* wnd,
+                                      double margin, short frame, short frameColor,
+                                      short frameWidth);
 
 // The size of a sample text's characters: the smaller of the row height
 // and the cell width of its longest line, in whole pixels, times k.
