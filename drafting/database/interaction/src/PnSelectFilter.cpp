@@ -189,9 +189,13 @@ int PnSelectFilter::CheckFilterItem(const PnDbEntity* e, PsSelectFilter* item) c
     switch (item->m_nType) {
     case PeFilterType::Kind:
         return SameName(KindName(e), v) ? 1 : 0;
-    case PeFilterType::Symbol:
-        // Symbol instances have no definition to name in this library yet.
-        return 0;
+    case PeFilterType::Symbol: {
+        // Instances and groups answer the definition they place.
+        if (type != 9 && type != 10)
+            return 0;
+        const PnDbSymbolTableRecord* def = e->StyleOf(10);
+        return def && SameName(def->Name(), v) ? 1 : 0;
+    }
     case PeFilterType::Linetype:
         if (type != 1 && type != 2 && type != 4 && type != 15)
             return 0;

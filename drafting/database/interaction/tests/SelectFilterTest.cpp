@@ -13,6 +13,9 @@
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
+#include "pnstore/PnObList.h"
 #include "pnstore/PnPickList.h"
 #include "pnstore/PnSelectFilter.h"
 
@@ -212,6 +215,31 @@ TEST_F(SelectFilter, PrunesAPickListAndGuardsItsAdds) {
         list.AddPickEntity(entities[1], t.model.CurPart(), 0, t.model.CurMatrix(), 0, nullptr), 2);
     list.ClearPickList(0, -9);
     list.SetPickFlag(saved);
+}
+
+} // namespace
+
+namespace {
+
+// The symbol condition names the definition an instance places, in any
+// letter case; other kinds never meet it.
+TEST(SelectFilterSymbol, InstancesMatchTheirDefinitionsName) {
+    pntest::TestModel t;
+    PnObList none;
+    PnDbSymDefTableRecord def(nullptr, "Valve", pntest::P(0, 0), std::string(), &none);
+    PnDbSymEnt valve(nullptr, 1, nullptr, 0, 1, t.Layer0(), &def, pntest::P(5, 5), 0.0, 1, 1);
+    PnDbLine line(nullptr, 1, nullptr, 0, 1, t.Layer0(), pntest::P(0, 0), pntest::P(1, 0));
+    const struct {
+        const char* name;
+        const PnDbEntity* entity;
+        int passes;
+    } cases[] = {
+        {"VALVE", &valve, 1}, {"valve", &valve, 1}, {"PUMP", &valve, 0}, {"VALVE", &line, 0}};
+    for (const auto& c : cases) {
+        PnSelectFilter f;
+        f.AddFilter(PeFilterType::Symbol, c.name, "");
+        EXPECT_EQ(f.FilterEntity(c.entity), c.passes) << c.name;
+    }
 }
 
 } // namespace
