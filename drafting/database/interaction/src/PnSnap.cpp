@@ -12,6 +12,8 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSurf.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
@@ -157,6 +159,43 @@ short PnSnap::_FindSnapGent(PnDbPart*, int, const PnGeMatrix& m, PnDbPosition* p
     return 1;
 }
 
+short PnSnap::_FindSnapSent(PnDbPart* part, int visit, const PnGeMatrix& m, PnDbEntity* instance,
+                            PnGePoint& p, double aperture) {
+    if (m_nCand >= kMaxCand)
+        return 0;
+    auto* sym = dynamic_cast<PnDbSymEnt*>(instance);
+    PnDbSymDefTableRecord* def = sym ? sym->SymDef() : nullptr;
+    PnDbEntList* list = def ? def->EntListPtr() : nullptr;
+    if (!list)
+        return 0;
+    PnGePoint local = p;
+    double ap = aperture;
+    if (!pnsnap::Localise(sym->Matrix(), local, ap))
+        return 0;
+    const PnGeMatrix placed = m * sym->Matrix();
+    short found = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* e = static_cast<PnDbEntity*>(list->GetNext(pos));
+        if (!e)
+            continue;
+        PnGePoint at = local;
+        const int type = static_cast<int>(e->EntType());
+        if (type == 1 || type == 2 || type == 4 || type == 15) {
+            auto* curve = dynamic_cast<PnDbCurve*>(e);
+            if (curve && _FindSnapGent(part, visit, placed, curve, at, ap) == 1) {
+                p = at;
+                found = 1;
+            }
+        } else if (type == 10 && _FindSnapSent(part, visit, placed, e, at, ap) == 1) {
+            p = at;
+            found = 1;
+        }
+        if (m_nCand >= kMaxCand)
+            return 1;
+    }
+    return found;
+}
+
 short PnSnap::_FindSnapSurf(PnDbPart*, int, const PnGeMatrix& m, PnDbEntity* surface, PnGePoint& p,
                             double aperture) {
     auto* surf = dynamic_cast<PnDbSurf*>(surface);
@@ -236,6 +275,29 @@ int PnSnap::_FindSnapEntity(PnDbPart* part, const PnGeMatrix& m, PnGePoint& p, s
             return true;
         });
     }
+    // Symbol instances: their definitions' curves, or in a search only
+    // the instance's origin (nothing collected).
+    pnsnap::ForEach(part, 10, [&](PnDbEntity* e) {
+        const int before = m_nCand;
+        PnGePoint at = local;
+        if (_FindSnapSent(part, visit, m, e, at, ap) != 1)
+            return m_nCand < kMaxCand;
+        if (mode == kSearchOnly) {
+            m_nCand = before;
+            p = static_cast<PnDbSymEnt*>(e)->Origin();
+            m_nKind = kKindOrigin;
+            m_pLastEnt = e;
+            caught = 1;
+            return false;
+        }
+        p = at;
+        m_pLastEnt = e;
+        return m_nCand < kMaxCand;
+    });
+    if (caught)
+        return 1;
+    if (m_nCand >= kMaxCand)
+        return m_nCand;
     // Texts answer their insertion point.
     if (mode == kSearchOnly || m_bTextSnap == 1) {
         pnsnap::ForEach(part, 6, [&](PnDbEntity* e) {

@@ -2,13 +2,18 @@
 // grid, the two-pick intersection and running object snaps, against the
 // points the geometry gives; the candidate list and its upkeep.
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string>
 
 #include "SnapFixture.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
+#include "pnstore/PnObList.h"
 #include "pnstore/PnSnap.h"
 
 namespace {
@@ -370,6 +375,43 @@ TEST_F(Snap, RunningObjectSnaps) {
     PnGePoint result = pts[0];
     EXPECT_EQ(snap._OsnapInput(pts, gl.GlobalAperture(), result), 0);
     EXPECT_EQ(result.x, 14);
+}
+
+} // namespace
+
+namespace {
+
+// Snaps look into a symbol instance's definition through its placement;
+// a search only answers the instance's origin and collects nothing.
+TEST_F(Snap, SymbolInstancesOfferTheirDefinitionsCurves) {
+    PnObList list;
+    list.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(10, 0)));
+    auto def =
+        std::make_unique<PnDbSymDefTableRecord>(nullptr, "TICK", P(0, 0), std::string(), &list);
+    list.RemoveAll();
+    auto* tick = new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, zero, def.get(), P(300, 300), 0.0, 2, 2);
+    t.model.AddEntity(tick);
+    EXPECT_EQ(Search(P(310.3, 300.2)), 1);
+    EXPECT_EQ(snap.m_pCandEnt[0], def->EntListPtr()->GetHead());
+    EXPECT_NEAR(snap.m_ptCand[0].x, 310.3, kTol);
+    EXPECT_NEAR(snap.m_ptCand[0].y, 300.0, kTol);
+    EXPECT_TRUE(snap.m_matCand[0] == tick->Matrix());
+    PnGePoint p = P(319.8, 300.1);
+    EXPECT_EQ(Run(4, p), 1);
+    EXPECT_NEAR(p.x, 320.0, kTol);
+    EXPECT_NEAR(p.y, 300.0, kTol);
+    // Search only: the origin, kind 15, no candidate.
+    snap.m_nCand = 0;
+    p = P(305, 300.1);
+    EXPECT_EQ(snap._FindSnapEntity(t.model.TopPart(), PnGeMatrix(), p, PnSnap::kSearchOnly,
+                                   gl.GlobalAperture()),
+              1);
+    EXPECT_EQ(snap.m_nKind, PnSnap::kKindOrigin);
+    EXPECT_EQ(snap.m_nCand, 0);
+    EXPECT_TRUE(p == P(300, 300));
+    // Nothing near the instance: nothing from it.
+    EXPECT_EQ(Search(P(310, 330)), 0);
+    t.model.SubFreeEntity(tick, nullptr);
 }
 
 } // namespace

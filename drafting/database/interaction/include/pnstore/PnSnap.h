@@ -86,6 +86,10 @@ public:
                         PnGePoint& p, double aperture);
     short _FindSnapGent(PnDbPart* part, int visit, const PnGeMatrix& m, PnDbPosition* point,
                         PnGePoint& p, double aperture);
+    // The curves of a symbol instance's definition (nested instances too),
+    // placed by m times the instance's matrix; 1 when any gave a candidate.
+    short _FindSnapSent(PnDbPart* part, int visit, const PnGeMatrix& m, PnDbEntity* instance,
+                        PnGePoint& p, double aperture);
     short _FindSnapSurf(PnDbPart* part, int visit, const PnGeMatrix& m, PnDbEntity* surface,
                         PnGePoint& p, double aperture);
     short _FindSnapDent(PnDbPart* part, int visit, const PnGeMatrix& m, PnDbEntity* dimension,
