@@ -411,6 +411,13 @@ TEST_F(Snap, SymbolInstancesOfferTheirDefinitionsCurves) {
     EXPECT_TRUE(p == P(300, 300));
     // Nothing near the instance: nothing from it.
     EXPECT_EQ(Search(P(310, 330)), 0);
+    // A plain line across the instance's: their intersection.
+    Line(P(305, 290), P(305, 310));
+    p = P(305.3, 300.4);
+    EXPECT_EQ(Run(PnSnap::kIntersect, p), 1);
+    EXPECT_EQ(snap.m_nKind, PnSnap::kKindIntersect);
+    EXPECT_NEAR(p.x, 305.0, kTol);
+    EXPECT_NEAR(p.y, 300.0, kTol);
     t.model.SubFreeEntity(tick, nullptr);
 }
 
