@@ -109,6 +109,18 @@ inline std::string ListRoundTrip(RecordModel& m, PnDbEntList& list, PnDbEntList&
 
 // What a record set holds, made or read.
 struct RecordSet {
+    RecordSet() = default;
+    RecordSet(RecordSet&&) = default;
+    RecordSet& operator=(RecordSet&&) = default;
+    ~RecordSet() {
+        entities.reset();
+        dictionary.reset();
+        // Objects read later may refer to earlier ones (a definition's
+        // entities to the layers): the last goes first, as a model frees
+        // what refers before what it refers to.
+        while (objects && !objects->IsEmpty())
+            objects->SubFreeObject(static_cast<PnDbObject*>(objects->GetTail()));
+    }
     std::unique_ptr<PnDbObjList> objects;
     std::unique_ptr<PnDbObject> dictionary;
     std::unique_ptr<PnDbEntList> entities;
