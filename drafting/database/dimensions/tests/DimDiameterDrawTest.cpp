@@ -83,29 +83,8 @@ TEST_F(DimDiameterDraw, BothPathsAgreeAndTheBoxHoldsTheInk) {
         auto d = c.make();
         if (c.then)
             d->_Xform(*c.then);
-        PnGePoint lo, hi;
-        d->GetMBox(lo, hi);
-        Picture gdi(kW, kH);
-        bool drawn = true;
-        const InkMask a = Ink(*d, gdi, false, &drawn);
-        if (const char* dump = std::getenv("DV_DIM_DUMP"))
-            gdi.image.SavePng((std::string(dump) + "/" + c.what + ".png").c_str());
-        ASSERT_GT(a.Count(), 200);
-        EXPECT_EQ(InkIn(a, lo, hi, 2), a.Count()) << "ink outside the box";
-        // The text is drawn: ink within its box.
-        const PsDimText& t = *d->Text();
-        PnGePoint tlo = t.box[0], thi = t.box[0];
-        for (const PnGePoint& q : t.box) {
-            tlo = P(std::min(tlo.x, q.x), std::min(tlo.y, q.y));
-            thi = P(std::max(thi.x, q.x), std::max(thi.y, q.y));
-        }
-        EXPECT_GT(InkIn(a, tlo, thi, 0), 30);
-        Picture gl(kW, kH);
-        const InkMask b = Ink(*d, gl, true, &drawn);
-        if (!drawn)
+        if (!DrawnAlikeInItsBox(*d, c.what))
             return pntest::NoGL();
-        EXPECT_GE(pntest::Within(a, b, 2), 0.99);
-        EXPECT_GE(pntest::Within(b, a, 2), 0.99);
     }
 }
 

@@ -4,7 +4,10 @@
 // layer or by OpenGL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "../../display/tests/DisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
@@ -84,6 +87,36 @@ protected:
                     ++n;
             }
         return n;
+    }
+
+    // Drawn on the painting layer, the ink lies in the dimension's box and
+    // its text in the text box; OpenGL draws the same within 2 pixels.
+    // False when there is no OpenGL to draw with. DV_DIM_DUMP names a
+    // folder that keeps the painted pictures.
+    static bool DrawnAlikeInItsBox(PnDbDimension& d, const std::string& what) {
+        PnGePoint lo, hi;
+        d.GetMBox(lo, hi);
+        Picture gdi(kW, kH);
+        bool drawn = true;
+        const InkMask a = Ink(d, gdi, false, &drawn);
+        if (const char* dump = std::getenv("DV_DIM_DUMP"))
+            gdi.image.SavePng((std::string(dump) + "/" + what + ".png").c_str());
+        EXPECT_GT(a.Count(), 200);
+        EXPECT_EQ(InkIn(a, lo, hi, 2), a.Count()) << "ink outside the box";
+        const PsDimText& t = *d.Text();
+        PnGePoint tlo = t.box[0], thi = t.box[0];
+        for (const PnGePoint& q : t.box) {
+            tlo = PnGePoint(std::min(tlo.x, q.x), std::min(tlo.y, q.y), 0.0);
+            thi = PnGePoint(std::max(thi.x, q.x), std::max(thi.y, q.y), 0.0);
+        }
+        EXPECT_GT(InkIn(a, tlo, thi, 0), 30) << "no text in its box";
+        Picture gl(kW, kH);
+        const InkMask b = Ink(d, gl, true, &drawn);
+        if (!drawn)
+            return false;
+        EXPECT_GE(pntest::Within(a, b, 2), 0.99);
+        EXPECT_GE(pntest::Within(b, a, 2), 0.99);
+        return true;
     }
 
     TestModel model;
