@@ -145,7 +145,9 @@ TEST(VectorImageFile, EveryKindColourAndStyleSurvivesAFile) {
     image.Add(Line(4, 5, 6, 7, 8, 3));
     image.Add(Arc(50, -20, 30, 300, 60, 2));
     image.Add(Line(6, 7, -8, 9, 2, 2));
-    const std::string path = (pntest::TestFolder() / "mixed.mdv").string();
+    // A folder and a name with blanks, as users' files have.
+    std::filesystem::create_directories(pntest::TestFolder() / "my drawings");
+    const std::string path = (pntest::TestFolder() / "my drawings" / "mixed image.mdv").string();
     ASSERT_EQ(image.WriteMDV(path), 1);
     const Bytes bytes = FileBytes(path);
     ASSERT_GE(bytes.size(), 28u);
