@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dvpaint/DvClipboard.h"
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvModule.h"
 #include "pnstore/PnArchive.h"
@@ -350,6 +351,19 @@ std::uint32_t GfImageFromBytes(const std::uint8_t* bytes, std::size_t size, std:
         return 0;
     }
     return Add({std::make_shared<std::vector<std::uint8_t>>(bytes, bytes + size), pixels});
+}
+
+PnDbImage* PnDbImage::PasteFromClipboard() {
+    std::vector<std::uint8_t> png;
+    if (!dvp::DvClipboardPicture(png))
+        return nullptr;
+    const std::uint32_t h = GfImageFromBytes(png.data(), png.size());
+    if (!h)
+        return nullptr;
+    int w = 0, hh = 0;
+    GfImageSize(h, w, hh);
+    return new PnDbImage(nullptr, 7, nullptr, 0.0, 1.0, nullptr, h, 1, 0, PnGePoint(0, 0, 0),
+                         PnGePoint(w, hh, 0));
 }
 
 void GfImageSize(std::uint32_t handle, int& width, int& height) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnVectorFont.h"
 
@@ -297,5 +298,11 @@ int GfGetShapeFileFromTarFont(int index, int table, std::string& name) {
     const std::size_t cut = name.find(".vf");
     if (cut != std::string::npos)
         name.resize(cut);
+    if (gvDisplay.m_bShortFontNames || gvDisplay.m_nHostSystemVersion < 4)
+        for (const auto& [full, brief] : kShortNames)
+            if (Same(name, full)) {
+                name = brief;
+                break;
+            }
     return 1;
 }

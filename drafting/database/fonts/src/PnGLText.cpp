@@ -207,7 +207,8 @@ void PnGL::DrawTextTTFGeoList(const PnGeMatrix& m, short fill, PnGeoEntList* lis
 }
 
 namespace {
-void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour, PnDbEntityList* made);
+void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short fill, short colour,
+                 PnDbEntityList* made);
 } // namespace
 
 void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, short fill,
@@ -215,7 +216,7 @@ void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, 
     if (!list || colour == -10)
         return;
     if (mode == 0) {
-        ExplodeList(m, *list, colour, made);
+        ExplodeList(*this, m, *list, fill, colour, made);
         return;
     }
     // Modes other than 0 and 1 draw nothing.
@@ -326,9 +327,17 @@ namespace {
 
 // The pieces of a list as line and arc entities in the colour, through the
 // matrix: lines that have a length, arcs that stay arcs, and the chords of
-// the other curves.
-void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour,
+// the other curves. With the fill flag a glyph that may be filled also
+// gives a hatch entity of its contours (holes by their boxes).
+void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short fill, short colour,
                  PnDbEntityList* made) {
+    double tol[3] = {0.0, 0.0, 0.0};
+    gl.DLtoVDL(10, tol[0]);
+    gl.DLtoVDL(5, tol[1]);
+    gl.DLtoVDL(1, tol[2]);
+    const bool identity = m == PnGeMatrix::m_Identity;
+    bool hatch = false;
+    std::vector<std::vector<PnGePoint>> contours(1);
     auto line = [&](const PnGePoint& a, const PnGePoint& b) {
         const PnGePoint p = Through(m, a), q = Through(m, b);
         if (p.DistanceTo(q) > gvGeoTol)
@@ -339,8 +348,32 @@ void ExplodeList(const PnGeMatrix& m, const PnGeoEntList& list, short colour,
     const bool similar = m.CheckNormal(scale, angle) != PnGeMatrix::kNotNormal;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const PnGeEntity* e = list.GetNext(pos);
-        if (GfIsGeoMarker(e))
+        if (GfIsGeoMarker(e)) {
+            switch (GfGeoMarkerOf(e)) {
+            case kGeoFillGlyph:
+                hatch = fill != 0;
+                break;
+            case kGeoStrokeGlyph:
+                hatch = false;
+                break;
+            case kGeoEndContour:
+                if (hatch && !contours.back().empty())
+                    contours.emplace_back();
+                break;
+            default:
+                if (hatch && made)
+                    FillContours(gl, contours, colour, made);
+                contours.assign(1, {});
+                break;
+            }
             continue;
+        }
+        if (hatch) {
+            std::unique_ptr<PnGeEntity> copy(e->Copy());
+            PnGeEntity* moved = identity ? copy.get() : copy->Xform(m);
+            std::unique_ptr<PnGeEntity> other(moved && moved != copy.get() ? moved : nullptr);
+            AddPoints(other ? other.get() : copy.get(), tol, contours.back());
+        }
         if (e->EntType() == kPeLineEnt) {
             const auto* l = static_cast<const PnGeLine*>(e);
             line(l->StartPt(), l->EndPt());

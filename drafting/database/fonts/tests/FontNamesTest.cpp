@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnFontNames.h"
 #include "pnstore/PnVectorFont.h"
 
@@ -78,4 +79,23 @@ TEST(FontNames, VectorFontFilesByIndex) {
     }
     EXPECT_EQ(GfGetShapeFileFromTarFont(-1, 0, name), 0);
     EXPECT_EQ(GfGetShapeFileFromTarFont(gvMaxKORFont, 1, name), 0);
+}
+
+TEST(FontNames, VectorFontFilesByShortNamesWhenTheHostAsks) {
+    const int at = GfEnterVectorFont("KORgothic.vf", 1) - kVectorFontRow;
+    ASSERT_GE(at, 0);
+    const PnDisplaySettings saved = gvDisplay;
+    struct Case {
+        short ask;
+        int version;
+        const char* want;
+    } const cases[] = {{0, 10, "KORgothic"}, {1, 10, "KORgot~1"}, {0, 3, "KORgot~1"}};
+    for (const Case& c : cases) {
+        gvDisplay.m_bShortFontNames = c.ask;
+        gvDisplay.m_nHostSystemVersion = c.version;
+        std::string name;
+        ASSERT_EQ(GfGetShapeFileFromTarFont(at, 1, name), 1);
+        EXPECT_EQ(name, c.want) << c.ask << " " << c.version;
+    }
+    gvDisplay = saved;
 }

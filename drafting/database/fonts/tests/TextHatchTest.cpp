@@ -11,6 +11,7 @@
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnGlyphPool.h"
 #include "pnstore/PnHatch.h"
 
 namespace {
@@ -186,4 +187,56 @@ TEST_F(TextHatch, AnExplodedFilledGlyphGivesItsLinesAndOneHatch) {
     EXPECT_NEAR(mx.y, kOuter.y1, 1e-9);
     for (POSITION p = made.GetHeadPosition(); p;)
         delete made.GetNext(p);
+}
+
+// A glyph list exploded with the fill flag: a glyph that may be filled gives
+// its lines and a hatch of its contours through the matrix; a stroke glyph
+// or no fill flag gives lines only.
+TEST_F(TextHatch, AnExplodedGlyphListHatchesItsFilledGlyphs) {
+    struct Case {
+        std::uintptr_t kind;
+        short fill;
+        std::size_t hatches;
+    } const cases[] = {{kGeoFillGlyph, 1, 1}, {kGeoFillGlyph, 0, 0}, {kGeoStrokeGlyph, 1, 0}};
+    for (const Case& c : cases) {
+        PnGeoEntList list;
+        list.AddTail(GfGeoMarker(c.kind));
+        for (const Rect& r : {kOuter, kHoles[0]}) {
+            const PnGePoint p[4] = {
+                {r.x0, r.y0, 0}, {r.x1, r.y0, 0}, {r.x1, r.y1, 0}, {r.x0, r.y1, 0}};
+            for (int i = 0; i < 4; ++i)
+                list.AddTail(new PnGeLine(p[i], p[(i + 1) % 4], kPeSegment));
+            list.AddTail(GfGeoMarker(kGeoEndContour));
+        }
+        list.AddTail(GfGeoMarker(kGeoEndGlyph));
+        PnGL view(0, 0, 40, 40, kW, kH);
+        PnDbEntityList made;
+        view.DrawTextGeoList(PnGeMatrix::Scaling(2.0, PnGePoint(0, 0, 0)), &list, 0, c.fill, 3,
+                             &made);
+        int lines = 0;
+        std::vector<PnDbHatch*> hatches;
+        for (POSITION p = made.GetHeadPosition(); p;) {
+            PnDbEntity* e = made.GetNext(p);
+            lines += dynamic_cast<PnDbLine*>(e) != nullptr;
+            if (auto* h = dynamic_cast<PnDbHatch*>(e))
+                hatches.push_back(h);
+        }
+        EXPECT_EQ(lines, 8) << c.fill;
+        ASSERT_EQ(hatches.size(), c.hatches) << c.fill;
+        if (!hatches.empty()) {
+            EXPECT_EQ(hatches[0]->Hatch()->Loops().size(), 2u);
+            EXPECT_EQ(hatches[0]->Color(), 3);
+            PnGePoint mn, mx;
+            hatches[0]->Hatch()->GetMBox(mn, mx);
+            EXPECT_NEAR(mn.x, 2 * kOuter.x0, 1e-9);
+            EXPECT_NEAR(mx.y, 2 * kOuter.y1, 1e-9);
+        }
+        for (POSITION p = made.GetHeadPosition(); p;)
+            delete made.GetNext(p);
+        for (POSITION p = list.GetHeadPosition(); p;) {
+            PnGeEntity* e = list.GetNext(p);
+            if (!GfIsGeoMarker(e))
+                delete e;
+        }
+    }
 }

@@ -42,6 +42,10 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     // Glyphs of the proportional double-byte fonts go through the outline
     // form of the stroke records when set.
     short m_nAltGlyph = 0;
+    // Stroke font files by their 8.3 names: asked by the host, or implied
+    // by a host system older than version 4.
+    short m_bShortFontNames = 0;
+    int m_nHostSystemVersion = 10;
     short m_bApertureOff = 0;
     int m_nGlobalAperture = 5;
     // Grid.

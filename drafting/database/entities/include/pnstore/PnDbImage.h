@@ -94,8 +94,10 @@ public:
     // Op 2: the box, the base rectangle and the angle.
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
 
-    // No clipboard reaches this library: null.
-    static PnDbImage* PasteFromClipboard() { return nullptr; }
+    // A new image of the clipboard's picture, one drawing unit a pixel
+    // from the origin, belonging to no part; null when the clipboard holds
+    // none (or the program runs without a display).
+    static PnDbImage* PasteFromClipboard();
     // The image library is this library's own: nothing to load.
     static void ImageInstanceInit() {}
 
