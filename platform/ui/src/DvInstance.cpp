@@ -9,15 +9,18 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "dvplatform/DvBytes.h"
@@ -80,11 +83,24 @@ bool LockHeld(const std::string& path) {
 
 std::string DvInstanceSocketPath(const char* name) {
     std::string n = name && *name ? name : "instance";
+    // A socket's address holds a path of at most this many bytes.
+    constexpr std::size_t kMaxPath = sizeof(sockaddr_un{}.sun_path) - 1;
+    auto fits = [&](const std::string& folder) {
+        return !folder.empty() && folder.size() + n.size() + 5 <= kMaxPath;
+    };
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (PrivateFolder(runtime))
+    if (PrivateFolder(runtime) && fits(std::string(runtime) + "/"))
         return std::string(runtime) + "/" + n + ".sock";
     std::string temp = dvp::TempDirectory();
-    return temp.empty() ? std::string() : temp + n + ".sock";
+    if (fits(temp))
+        return temp + n + ".sock";
+    // Folders too deep for an address: the system's own temporary folder,
+    // in a folder that is ours alone.
+    const std::string shallow = "/tmp/dravelin-" + std::to_string(getuid());
+    if (mkdir(shallow.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return PrivateFolder(shallow.c_str()) && fits(shallow + "/") ? shallow + "/" + n + ".sock"
+                                                                 : std::string();
 }
 
 namespace {

@@ -182,6 +182,54 @@ TEST(Instance, TheSocketLivesInAPrivateRuntimeFolderOnly) {
     EXPECT_NE(fallback.find("dravelin-"), std::string::npos) << fallback;
 }
 
+// Runtime and temporary folders too deep for a socket's address: the
+// instance still listens, in a private folder that fits, and takes hand-overs.
+TEST(Instance, FoldersTooDeepForAnAddressStillGiveASocket) {
+    const std::string runtime = getenv("XDG_RUNTIME_DIR");
+    const char* oldTemp = getenv("TMPDIR");
+    const std::string savedTemp = oldTemp ? oldTemp : "";
+    std::string deep = runtime;
+    for (int i = 0; i < 3; ++i) {
+        deep += "/" + std::string(40, static_cast<char>('a' + i));
+        mkdir(deep.c_str(), 0700);
+    }
+    setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    setenv("TMPDIR", deep.c_str(), 1);
+    const std::string path = DvInstanceSocketPath("DeepFolderTest");
+    ASSERT_FALSE(path.empty());
+    EXPECT_LT(path.size(), sizeof(sockaddr_un{}.sun_path)) << path;
+    struct stat st {};
+    const std::string folder = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "only this user may enter " << folder;
+    EXPECT_EQ(st.st_uid, getuid());
+    {
+        DvWinApp app("DeepFolder");
+        auto* frame = new Receiver;
+        ASSERT_TRUE(frame->CreateFrame("deep"));
+        DvInstanceServer server(frame);
+        ASSERT_TRUE(server.Listen("DeepFolderTest"));
+        const std::string text = "/tmp/x.igs";
+        DvCopyData data;
+        data.dwData = 1004;
+        data.cbData = static_cast<std::uint32_t>(text.size());
+        data.lpData = text.data();
+        std::atomic<int> result{-1};
+        std::thread sender([&] {
+            result = static_cast<int>(DvSendToRunningInstance("DeepFolderTest", data, 5000));
+        });
+        EXPECT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
+        sender.join();
+        EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Delivered));
+        frame->DestroyWindow();
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (oldTemp)
+        setenv("TMPDIR", savedTemp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
 TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
     DvWinApp app("HandOver");
     auto* frame = new Receiver;
