@@ -144,10 +144,10 @@ short PnDbCurve::SameOfEnd(const PnGePoint* p, double tol) const {
         return 0;
     if (geo->EntType() == kPeArcEnt && geo->_EntType() == kPeCircle)
         return 0;
-    PnGePoint at;
-    if (GetPointAtParam(0.0, at) && p->IsEqualTo(at, tol))
+    // The curve's own ends: a spline's parameters need not run 0 to 1.
+    if (p->IsEqualTo(geo->StartPt(), tol))
         return -1;
-    if (GetPointAtParam(1.0, at) && p->IsEqualTo(at, tol))
+    if (p->IsEqualTo(geo->EndPt(), tol))
         return 1;
     return 0;
 }

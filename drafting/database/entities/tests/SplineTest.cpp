@@ -78,6 +78,19 @@ TEST(Splines, HostileOrdersAndKnotsAreRefused) {
     EXPECT_THROW(pntest::ReadMdb(back, flat, &m.model), PnArchiveException);
 }
 
+// A spline whose knots run 0 to 3 answers for its own ends, not for the
+// points at the parameters 0 and 1.
+TEST(Splines, TheEndsAreTheCurvesOwnWhateverItsParameters) {
+    RecordModel m;
+    auto s = Make(Wave(6), m);
+    const PnGePoint start = s->Spline()->StartPt(), end = s->Spline()->EndPt();
+    const PnGePoint inner = s->Spline()->PointAtParam(1.0);
+    ASSERT_GT(inner.DistanceTo(end), 1.0);
+    EXPECT_EQ(s->SameOfEnd(&start, gvGeoTol), -1);
+    EXPECT_EQ(s->SameOfEnd(&end, gvGeoTol), 1);
+    EXPECT_EQ(s->SameOfEnd(&inner, gvGeoTol), 0);
+}
+
 TEST(Splines, ExplodedPiecesLieOnTheCurve) {
     RecordModel m;
     for (int n : {2, 6, 30}) {
