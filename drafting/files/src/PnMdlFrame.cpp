@@ -401,3 +401,12 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     }
     return kMdlDone;
 }
+
+bool GfMdlReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    return ReadWholeFile(path, bytes);
+}
+
+bool GfMdlWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    std::string& error) {
+    return CommitFile(path, bytes, error);
+}

@@ -3,6 +3,7 @@
 // readers and writers of one file share.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pnfiling/PnMdlFile.h"
 
@@ -40,3 +41,9 @@ void GfRescaleStyles(PnDbModel* model);
 
 // The layer's number in the layer index table; 0 when it is not there.
 std::int32_t GfLayerIndex(const PnDbLayerTableRecord* layer);
+
+// Whole files: read into memory; written to a private file beside the
+// target and renamed over it (a failure leaves the target as it was).
+bool GfMdlReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+bool GfMdlWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    std::string& error);
