@@ -3,6 +3,7 @@
 // readers and writers of one file share.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pnfiling/PnMdlFile.h"
 
@@ -30,7 +31,19 @@ bool GfReadVectorFonts(PsMdlReader& in);
 bool GfReadSymLibList(PsMdlReader& in);
 bool GfReadSymDefs(PsMdlReader& in);
 
+// The part table, the part data blocks and the entity lists.
+bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& links);
+// Reads them for `partCount` parts into the model; false when the file is
+// damaged (the reader holds why).
+bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount);
+
 void GfRescaleStyles(PnDbModel* model);
 
 // The layer's number in the layer index table; 0 when it is not there.
 std::int32_t GfLayerIndex(const PnDbLayerTableRecord* layer);
+
+// Whole files: read into memory; written to a private file beside the
+// target and renamed over it (a failure leaves the target as it was).
+bool GfMdlReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+bool GfMdlWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    std::string& error);

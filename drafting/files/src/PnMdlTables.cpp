@@ -315,67 +315,6 @@ bool GfReadSymLibList(PsMdlReader& in) {
     return true;
 }
 
-void GfWriteSymDefs(PsMdlWriter& out, PnDbModel& model) {
-    PsMdlLoadState& state = GfMdlState();
-    PsMdlBuffer& b = GfMdlBuffer();
-    b.Reset();
-    b.PutLong(0);
-    state.sizes[4] = out.Write(b);
-    PnDbSymDefTable* defs = model.SymDefTable();
-    const int n = defs && defs->RecordList() ? defs->RecordList()->GetCount() : 0;
-    if (n)
-        GfMdlLost(GfCounted(n, "symbol definition", "symbol definitions") + " not written");
-}
-
-bool GfReadSymDefs(PsMdlReader& in) {
-    PsMdlLoadState& state = GfMdlState();
-    const std::uint64_t at = std::uint64_t{kMdlSection1At} + state.sizes[0] + state.sizes[1] +
-                             state.sizes[2] + state.sizes[3];
-    std::int32_t k = 0;
-    if (!in.Seek(at, "the symbol definition section") ||
-        !in.Fetch(4, "the symbol definition section") || !in.Long(k) ||
-        !in.Count(k, 8, "symbol definitions"))
-        return false;
-    if (k == 0) {
-        state.consumed[3] = 4;
-        return true;
-    }
-    // The definitions' entity records are not read yet: check the index and
-    // each definition's head so that a damaged section still fails the load.
-    std::vector<std::int32_t> offsets(static_cast<std::size_t>(k), -1);
-    for (std::int32_t i = 0; i < k; ++i) {
-        std::int32_t number = 0;
-        std::int32_t offset = 0;
-        if (!in.Fetch(8, "the symbol definition index") || !in.Long(number) || !in.Long(offset))
-            return false;
-        if (number < 0 || number >= k)
-            return in.Fail("a symbol definition number (" + std::to_string(number) +
-                           ") outside the definition index");
-        offsets[static_cast<std::size_t>(number)] = offset;
-    }
-    std::int64_t records = 0;
-    for (std::int32_t offset : offsets) {
-        std::int16_t nameLength = 0;
-        std::int16_t propertyLength = 0;
-        std::int32_t library = 0;
-        std::int32_t count = 0;
-        if (offset < 0)
-            return in.Fail("a symbol definition without its offset");
-        if (!in.Seek(static_cast<std::uint32_t>(offset), "a symbol definition") ||
-            !in.Fetch(12, "a symbol definition") || !in.Short(nameLength) ||
-            !in.Short(propertyLength) || !in.Long(library) || !in.Long(count) ||
-            !in.Count(count, 1, "a definition's entity records"))
-            return false;
-        if (library < 0 || static_cast<std::size_t>(library) >= state.symLibs.size())
-            return in.Fail("a symbol definition of library " + std::to_string(library) +
-                           ", outside the library list");
-        records += count;
-    }
-    GfMdlLost(GfCounted(k, "symbol definition", "symbol definitions") + " with " +
-              GfCounted(records, "entity record", "entity records") + " not read");
-    return true;
-}
-
 void GfRescaleStyles(PnDbModel* model) {
     if (!model || !(model->DrawScale() > 0.0))
         return;

@@ -224,6 +224,12 @@ std::string PnSystem::GetString(int n) const {
         return "The SHX font %s cannot be used.";
     case 105:
         return "The TrueType face %s is not installed: its texts are not drawn.";
+    case 5007:
+        return "The drawing %s cannot be opened.";
+    case 5008:
+        return "The symbol library %s cannot be written.";
+    case 5009:
+        return "The symbol library %s cannot be read.";
     default:
         return std::string();
     }
