@@ -292,7 +292,11 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
         const bool root = static_cast<std::uint32_t>(e.parent) >= static_cast<std::uint32_t>(n);
         std::int32_t words = 1;
         PnDbPart* part = nullptr;
-        if (e.dataAt == 0) {
+        if (e.dataAt == 0 && root && topIndex == kNone && top) {
+            part = top;
+            topIndex = e.index;
+            part->SetDetailScale(e.detailScale);
+        } else if (e.dataAt == 0) {
             part = NewPart(nullptr, e.matrix, e.detailScale);
             if (current)
                 part->SetLayer(current, 0);
@@ -345,6 +349,8 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
             }
         }
         parts[k] = part;
+        if (e.listAt != 0 && !part->PartData())
+            ++unread;
         if (e.listAt != 0 && part->PartData()) {
             PnDbPartData* data = part->PartData();
             ok = in.Seek(e.listAt, "an entity list") &&
@@ -357,16 +363,16 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 std::int32_t consumed = 0;
                 PnDbEntity* entity = GfReadEntityRecord(in, consumed, words);
                 ok = !in.Failed();
-                if (entity) {
-                    entity->SetOwner(data);
+                // A load is not an edit: nothing goes into the undo journal.
+                if (entity)
                     data->_AddEntity(entity);
-                }
             }
         }
     }
     if (unread)
-        GfMdlLost(
-            GfCounted(unread, "part without its data block", "parts without their data block"));
+        GfMdlLost(GfCounted(unread, "part data block or entity list",
+                            "part data blocks or entity lists") +
+                  " not read");
     if (missing)
         GfMdlLost(GfCounted(missing, "external part not found", "external parts not found"));
 
@@ -378,49 +384,68 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 if (current)
                     parts[k]->SetLayer(current, 0);
             }
-        long looped = 0;
+        const auto parentOf = [&](std::size_t k) -> std::int32_t {
+            const std::int32_t p = links[k][0];
+            return p >= 0 && p < n && static_cast<std::size_t>(p) != k ? p : kNone;
+        };
+        long madeUp = 0;
+        // Definitions from the sharing rings first, so that every parent
+        // has its definition before anything is placed in it.
         for (std::size_t k = 0; k < count; ++k) {
             PnDbPart* part = parts[k];
-            const std::int32_t p = links[k][0];
-            const bool hasParent = p >= 0 && p < n && static_cast<std::size_t>(p) != k;
-            PnDbPart* parent = hasParent ? parts[static_cast<std::size_t>(p)] : nullptr;
-            if (hasParent &&
+            const std::int32_t p = parentOf(k);
+            if (p != kNone &&
                 (fed[static_cast<std::size_t>(p)] || repeat[static_cast<std::size_t>(p)])) {
                 repeat[k] = true;
                 continue;
             }
-            if (parent && !parent->PartData()) {
-                auto* data = new PnDbPartData(parent, "tarPart");
-                parent->SetPartData(data);
-            }
             const std::int32_t s = links[k][1];
-            if (hasParent && s >= 1 && s < n) {
-                if (!part->PartData()) {
-                    // The ring is walked at most once round.
-                    std::int32_t at = s;
-                    for (std::int32_t steps = 0; steps < n && at >= 0 && at < n; ++steps) {
-                        PnDbPart* other = parts[static_cast<std::size_t>(at)];
-                        if (other != part && other->PartData()) {
-                            part->SetPartData(other->PartData());
-                            fed[k] = true;
-                            break;
-                        }
-                        at = links[static_cast<std::size_t>(at)][1];
+            if (p == kNone || s < 1 || s >= n)
+                continue;
+            if (!part->PartData()) {
+                // The ring is walked at most once round.
+                std::int32_t at = s;
+                for (std::int32_t steps = 0; steps < n && at >= 0 && at < n; ++steps) {
+                    PnDbPart* other = parts[static_cast<std::size_t>(at)];
+                    if (other != part && other->PartData()) {
+                        part->SetPartData(other->PartData());
+                        fed[k] = true;
+                        break;
                     }
-                    if (!part->PartData())
-                        part->SetPartData(new PnDbPartData(part));
+                    at = links[static_cast<std::size_t>(at)][1];
                 }
-                part->DeclareShare();
+                if (!part->PartData()) {
+                    part->SetPartData(new PnDbPartData(part));
+                    ++madeUp;
+                }
             }
-            if (!hasParent && part == top)
+            part->DeclareShare();
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t p = parentOf(k);
+            PnDbPart* parent = p == kNone ? nullptr : parts[static_cast<std::size_t>(p)];
+            if (!repeat[k] && parent && !parent->PartData()) {
+                parent->SetPartData(new PnDbPartData(parent, "tarPart"));
+                ++madeUp;
+            }
+        }
+        if (madeUp)
+            GfMdlLost(GfCounted(madeUp, "part", "parts") +
+                      " without a definition given an empty one");
+        long looped = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            PnDbPart* part = parts[k];
+            const std::int32_t p = parentOf(k);
+            if (p == kNone && part == top)
                 part->SetMatrix(PnGeMatrix());
-            if (!parent || !part->PartData() || part == top)
+            PnDbPart* parent = p == kNone ? nullptr : parts[static_cast<std::size_t>(p)];
+            if (repeat[k] || !parent || !part->PartData() || part == top)
                 continue;
             if (Encloses(part->PartData(), parent->PartData())) {
                 ++looped;
                 continue;
             }
-            model.AddEntity(part, parent);
+            parent->PartData()->_AddEntity(part);
             placed[k] = true;
         }
         if (looped)
