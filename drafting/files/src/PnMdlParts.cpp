@@ -19,6 +19,10 @@ namespace {
 constexpr std::uint32_t kEntrySize = 92;
 constexpr std::uint8_t kMark = 0xF6;
 constexpr std::int32_t kNone = -1;
+// Deeper trees are not drawn, boxed or freed without running out of stack.
+constexpr std::int32_t kMaxDepth = 1000;
+constexpr std::int32_t kUnknown = -3;
+constexpr std::int32_t kWalking = -4;
 
 // The files whose parts are being read, outermost first: an external part
 // that leads back to one of them would load without end.
@@ -432,7 +436,32 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
         if (madeUp)
             GfMdlLost(GfCounted(madeUp, "part", "parts") +
                       " without a definition given an empty one");
+        // Depth below the top part along the parent links; -1 for a part
+        // whose links end elsewhere or run in a circle.
+        std::vector<std::int32_t> depth(count, kUnknown);
+        std::vector<std::size_t> path;
+        for (std::size_t k = 0; k < count; ++k) {
+            path.clear();
+            std::int32_t at = static_cast<std::int32_t>(k);
+            while (at != kNone && depth[static_cast<std::size_t>(at)] == kUnknown) {
+                depth[static_cast<std::size_t>(at)] = kWalking;
+                path.push_back(static_cast<std::size_t>(at));
+                at = parentOf(static_cast<std::size_t>(at));
+            }
+            std::int32_t d = at == kNone ? -1 : depth[static_cast<std::size_t>(at)];
+            if (at == kNone && !path.empty())
+                d = parts[path.back()] == top ? -1 : -2;
+            // d: the depth of `at` (-1: above the top), or -2 unrooted.
+            for (std::size_t i = path.size(); i-- > 0;) {
+                if (d == kWalking || d < -1)
+                    d = -2;
+                else
+                    ++d;
+                depth[path[i]] = d;
+            }
+        }
         long looped = 0;
+        long deep = 0;
         for (std::size_t k = 0; k < count; ++k) {
             PnDbPart* part = parts[k];
             const std::int32_t p = parentOf(k);
@@ -445,9 +474,18 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 ++looped;
                 continue;
             }
+            if (depth[k] > kMaxDepth) {
+                // Counted here, not again as hanging from nothing.
+                repeat[k] = true;
+                ++deep;
+                continue;
+            }
             parent->PartData()->_AddEntity(part);
             placed[k] = true;
         }
+        if (deep)
+            GfMdlLost(GfCounted(deep, "part", "parts") + " nested deeper than " +
+                      std::to_string(kMaxDepth) + " levels dropped");
         if (looped)
             GfMdlLost(
                 GfCounted(looped, "part placed inside itself", "parts placed inside themselves") +

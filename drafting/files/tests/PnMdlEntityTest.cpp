@@ -731,6 +731,20 @@ TEST(MdlParts, DamagedPartTablesAreRefusedOrReadInPart) {
         if (*c.tree)
             EXPECT_EQ(Tree(back.model), c.tree);
     }
+    // A chain of parts too deep to walk keeps its first thousand levels.
+    {
+        pntest::TestModel t;
+        PnDbPartData* into = t.Top();
+        for (int i = 0; i < 1003; ++i)
+            into = AddPart(into, "n", PnGeMatrix(), 0)->PartData();
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    {
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "3 parts nested deeper than 1000 levels dropped"));
+        EXPECT_FALSE(HasMessage(back.messages, "outside the part tree"));
+    }
     // A part data block whose header words run past the file.
     Bytes b = good;
     PutBe32(b, Be32(b, EntryAt(b, 1)) + 1, 0x7FFFFFF0);
