@@ -177,8 +177,14 @@ PnDbModel* LoadExternal(const std::string& file, bool& missing) {
         return nullptr;
     }
     // The library's own file interface reads compound drawings only.
-    if (!gpFileIO || gpFileIO == GfProxyFileIO())
-        return GfLoadExternalPart(file.c_str());
+    if (!gpFileIO || gpFileIO == GfProxyFileIO()) {
+        short result = kMdlFailed;
+        PnDbModel* model = GfLoadExternalModel(file, result);
+        if (result != kMdlDone)
+            GfMdlLost("the external part " + file +
+                      (result == kMdlPartial ? " read in part" : " could not be read"));
+        return model;
+    }
     return static_cast<PnDbModel*>(gpFileIO->LoadPart(file, 0));
 }
 

@@ -636,6 +636,13 @@ TEST(MdlParts, NestedSharedAndExternalPartsComeBackAsTheyWere) {
         EXPECT_TRUE(ext->IsExternal());
         EXPECT_EQ(Matrix(ext->Matrix()), "[1,0,5,0,1,-2]");
     }
+    // One that is there but is no model file is said to be unread.
+    WriteBytes(inner, Bytes(64, 'x'));
+    {
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "inner.mdl could not be read"));
+    }
     std::filesystem::remove(inner);
     const Bytes before = ReadBytes(outer);
     {
