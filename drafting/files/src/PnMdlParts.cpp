@@ -166,8 +166,9 @@ bool Encloses(const PnDbPartData* data, const PnDbPartData* into) {
 // cannot be opened or read.
 PnDbModel* LoadExternal(const std::string& file, bool& missing) {
     missing = false;
+    std::error_code ec;
     std::ifstream probe(file, std::ios::binary);
-    if (file.empty() || !probe) {
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec) || !probe) {
         missing = true;
         return nullptr;
     }
@@ -190,8 +191,7 @@ PnDbModel* LoadExternal(const std::string& file, bool& missing) {
 
 } // namespace
 
-bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& links) {
-    (void)model;
+bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links) {
     PsMdlBuffer& b = GfMdlBuffer();
     const std::uint32_t tableAt = out.Tell();
     const std::size_t n = links.parts.size();

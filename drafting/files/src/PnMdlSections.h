@@ -35,7 +35,7 @@ bool GfReadSymDefs(PsMdlReader& in);
 PnDbModel* GfLoadExternalModel(const std::string& file, short& result);
 
 // The part table, the part data blocks and the entity lists.
-bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& links);
+bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links);
 // Reads them for `partCount` parts into the model; false when the file is
 // damaged (the reader holds why).
 bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount);
