@@ -282,7 +282,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
     PnDbPart* top = model.TopPart();
     std::int32_t topIndex = kNone;
     PnDbLayerTableRecord* current = gpDbSystem ? gpDbSystem->CurLayer() : nullptr;
-    long missing = 0;
+    std::vector<std::string> missing;
     long unread = 0;
     bool ok = true;
     std::size_t read = 0;
@@ -350,7 +350,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 } else {
                     if (gone) {
                         GfShowHostMessage(5008, file.empty() ? b.path : file);
-                        ++missing;
+                        missing.push_back(file.empty() ? b.path : file);
                     }
                     auto* data = new PnDbPartData(part, b.name, b.property, b.path);
                     data->SetOrigin(b.origin);
@@ -383,8 +383,14 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
         GfMdlLost(GfCounted(unread, "part data block or entity list",
                             "part data blocks or entity lists") +
                   " not read");
-    if (missing)
-        GfMdlLost(GfCounted(missing, "external part not found", "external parts not found"));
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        GfMdlLost(GfCounted(static_cast<long long>(missing.size()), "external part not found",
+                            "external parts not found") +
+                  " (" + names + ")");
+    }
 
     const bool linking = ok && read == count;
     if (linking) {

@@ -648,7 +648,7 @@ TEST(MdlParts, NestedSharedAndExternalPartsComeBackAsTheyWere) {
     {
         pntest::TestModel back;
         ASSERT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
-        EXPECT_TRUE(HasMessage(back.messages, "1 external part not found"));
+        EXPECT_TRUE(HasMessage(back.messages, "1 external part not found (" + inner + ")"));
         const auto* ext = static_cast<PnDbPart*>(back.Top()->EntList(13)->GetHead());
         EXPECT_EQ(ext->PartData()->Path(), "/Pelorian2/mdl/inner.mdl");
         EXPECT_EQ(ext->PartData()->Name(), "ext");
