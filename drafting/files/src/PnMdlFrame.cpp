@@ -299,7 +299,7 @@ short GfLoadModel(std::string path, PnDbModel* model) {
     }
     if (ok) {
         ProgressStep();
-        ok = GfReadParts(in, *current, partCount);
+        ok = GfReadParts(in, *current, partCount, path);
         ProgressStep();
     }
     if (model && model->LayerTable())

@@ -259,8 +259,8 @@ bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links) {
     return true;
 }
 
-bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
-    Loading loading(model.FileName());
+bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::string& file) {
+    Loading loading(file);
     GfClearDimTables();
     const PsMdlLoadState& state = GfMdlState();
     std::uint64_t tableAt = kMdlSection1At;

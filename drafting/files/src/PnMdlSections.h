@@ -36,9 +36,10 @@ PnDbModel* GfLoadExternalModel(const std::string& file, short& result);
 
 // The part table, the part data blocks and the entity lists.
 bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links);
-// Reads them for `partCount` parts into the model; false when the file is
-// damaged (the reader holds why).
-bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount);
+// Reads them for `partCount` parts of `file` into the model; false when the
+// file is damaged (the reader holds why).
+bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount,
+                 const std::string& file);
 
 void GfRescaleStyles(PnDbModel* model);
 

@@ -636,6 +636,17 @@ TEST(MdlParts, NestedSharedAndExternalPartsComeBackAsTheyWere) {
         EXPECT_TRUE(ext->IsExternal());
         EXPECT_EQ(Matrix(ext->Matrix()), "[1,0,5,0,1,-2]");
     }
+    // Two files that place each other load once each.
+    {
+        pntest::TestModel t;
+        AddPart(t.Top(), "back", PnGeMatrix(), 0)->DeclareExternPart(outer);
+        ASSERT_EQ(GfSaveModel(inner, &t.model), kMdlDone);
+    }
+    {
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "outer.mdl that places itself not loaded"));
+    }
     // One that is there but is no model file is said to be unread.
     WriteBytes(inner, Bytes(64, 'x'));
     {
