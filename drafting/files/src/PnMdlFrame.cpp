@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -63,10 +64,18 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    // A folder opens as a stream but throws when read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
     return !in.bad();
 }
 
@@ -290,7 +299,7 @@ short GfLoadModel(std::string path, PnDbModel* model) {
     }
     if (ok) {
         ProgressStep();
-        ok = GfReadParts(in, *current, partCount);
+        ok = GfReadParts(in, *current, partCount, path);
         ProgressStep();
     }
     if (model && model->LayerTable())
@@ -366,7 +375,7 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     GfWriteSymLibList(out, *model);
     GfWriteSymDefs(out, *model);
 
-    const bool ok = GfWriteParts(out, *model, links);
+    const bool ok = GfWriteParts(out, links);
     b.Reset();
     for (std::uint32_t size : g_state.sizes)
         b.PutULong(size);

@@ -22,6 +22,18 @@ bool Doubles(PsMdlReader& in, double* v, int n) {
     return true;
 }
 
+void PutXY(PsMdlBuffer& b, const PnGePoint& p) {
+    b.PutDouble(p.x);
+    b.PutDouble(p.y);
+}
+
+// Writes what the buffer holds and empties it for the next piece.
+std::uint32_t Flush(PsMdlWriter& out, PsMdlBuffer& b) {
+    const std::uint32_t n = out.Write(b);
+    b.Reset();
+    return n;
+}
+
 } // namespace
 
 std::int32_t GfReadPoint(PsMdlReader& in, PnGePosition& position) {
@@ -121,32 +133,24 @@ std::int32_t GfReadSpline(PsMdlReader& in, PnGeSpline& spline) {
 
 std::uint32_t GfWritePoint(PsMdlWriter& out, const PnDbPosition* point) {
     PsMdlBuffer& b = GfMdlBuffer();
-    const PnGePoint p = point->Position().Point();
     b.PutShort(kMdlPointRec);
     b.PutShort(static_cast<std::int16_t>(point->PointType()));
-    b.PutDouble(p.x);
-    b.PutDouble(p.y);
+    PutXY(b, point->Position().Point());
     return out.Write(b);
 }
 
 std::uint32_t GfWriteLine(PsMdlWriter& out, const PnGeLine* line) {
     PsMdlBuffer& b = GfMdlBuffer();
-    const PnGePoint s = line->StartPt();
-    const PnGePoint e = line->EndPt();
     b.PutShort(static_cast<std::int16_t>(line->LineType()));
-    b.PutDouble(s.x);
-    b.PutDouble(s.y);
-    b.PutDouble(e.x);
-    b.PutDouble(e.y);
+    PutXY(b, line->StartPt());
+    PutXY(b, line->EndPt());
     return out.Write(b);
 }
 
 std::uint32_t GfWriteArc(PsMdlWriter& out, const PnGeArc* arc) {
     PsMdlBuffer& b = GfMdlBuffer();
-    const PnGePoint c = arc->CenterPt();
     b.PutShort(arc->ArcType() == kPeCircle ? kMdlCircleRec : kMdlArcRec);
-    b.PutDouble(c.x);
-    b.PutDouble(c.y);
+    PutXY(b, arc->CenterPt());
     b.PutDouble(arc->Radius());
     b.PutDouble(arc->StartAngle());
     b.PutDouble(arc->EndAngle());
@@ -155,10 +159,8 @@ std::uint32_t GfWriteArc(PsMdlWriter& out, const PnGeArc* arc) {
 
 std::uint32_t GfWriteEllipse(PsMdlWriter& out, const PnGeEllipse* ellipse) {
     PsMdlBuffer& b = GfMdlBuffer();
-    const PnGePoint c = ellipse->CenterPt();
     b.PutShort(kMdlEllipseRec);
-    b.PutDouble(c.x);
-    b.PutDouble(c.y);
+    PutXY(b, ellipse->CenterPt());
     b.PutDouble(ellipse->MajorAxisAng());
     b.PutDouble(ellipse->MajorRadius());
     b.PutDouble(ellipse->MinorRadius());
@@ -173,20 +175,13 @@ std::uint32_t GfWritePolyline(PsMdlWriter& out, const PnGePolyline* polyline) {
     b.PutShort(kMdlPolylineRec);
     b.PutShort(polyline->ClosedFlag());
     b.PutLong(n);
-    std::uint32_t written = out.Write(b);
-    b.Reset();
+    std::uint32_t written = Flush(out, b);
     for (std::int32_t i = 0; i < n; ++i)
         b.PutDouble(polyline->GetBulgeAt(i));
-    written += out.Write(b);
-    b.Reset();
-    for (std::int32_t i = 0; i < n; ++i) {
-        const PnGePoint p = polyline->GetVertexAt(i);
-        b.PutDouble(p.x);
-        b.PutDouble(p.y);
-    }
-    written += out.Write(b);
-    b.Reset();
-    return written;
+    written += Flush(out, b);
+    for (std::int32_t i = 0; i < n; ++i)
+        PutXY(b, polyline->GetVertexAt(i));
+    return written + Flush(out, b);
 }
 
 std::uint32_t GfWriteSpline(PsMdlWriter& out, const PnGeSpline* spline) {
@@ -196,19 +191,15 @@ std::uint32_t GfWriteSpline(PsMdlWriter& out, const PnGeSpline* spline) {
     b.PutShort(kMdlSplineFirst);
     b.PutLong(k);
     b.PutLong(n);
-    std::uint32_t written = out.Write(b);
-    b.Reset();
+    std::uint32_t written = Flush(out, b);
     for (std::int32_t i = 0; i < k + n; ++i)
         b.PutDouble(spline->KnotAt(i));
-    written += out.Write(b);
-    b.Reset();
+    written += Flush(out, b);
     for (std::int32_t i = 0; i < n; ++i) {
         const PnGeControl& c = spline->ControlAt(i);
         b.PutDouble(c.x);
         b.PutDouble(c.y);
         b.PutDouble(c.w);
     }
-    written += out.Write(b);
-    b.Reset();
-    return written;
+    return written + Flush(out, b);
 }

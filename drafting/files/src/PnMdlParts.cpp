@@ -19,6 +19,10 @@ namespace {
 constexpr std::uint32_t kEntrySize = 92;
 constexpr std::uint8_t kMark = 0xF6;
 constexpr std::int32_t kNone = -1;
+// Deeper trees are not drawn, boxed or freed without running out of stack.
+constexpr std::int32_t kMaxDepth = 1000;
+constexpr std::int32_t kUnknown = -3;
+constexpr std::int32_t kWalking = -4;
 
 // The files whose parts are being read, outermost first: an external part
 // that leads back to one of them would load without end.
@@ -162,8 +166,9 @@ bool Encloses(const PnDbPartData* data, const PnDbPartData* into) {
 // cannot be opened or read.
 PnDbModel* LoadExternal(const std::string& file, bool& missing) {
     missing = false;
+    std::error_code ec;
     std::ifstream probe(file, std::ios::binary);
-    if (file.empty() || !probe) {
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec) || !probe) {
         missing = true;
         return nullptr;
     }
@@ -173,15 +178,20 @@ PnDbModel* LoadExternal(const std::string& file, bool& missing) {
         return nullptr;
     }
     // The library's own file interface reads compound drawings only.
-    if (!gpFileIO || gpFileIO == GfProxyFileIO())
-        return GfLoadExternalPart(file.c_str());
+    if (!gpFileIO || gpFileIO == GfProxyFileIO()) {
+        short result = kMdlFailed;
+        PnDbModel* model = GfLoadExternalModel(file, result);
+        if (result != kMdlDone)
+            GfMdlLost("the external part " + file +
+                      (result == kMdlPartial ? " read in part" : " could not be read"));
+        return model;
+    }
     return static_cast<PnDbModel*>(gpFileIO->LoadPart(file, 0));
 }
 
 } // namespace
 
-bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& links) {
-    (void)model;
+bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links) {
     PsMdlBuffer& b = GfMdlBuffer();
     const std::uint32_t tableAt = out.Tell();
     const std::size_t n = links.parts.size();
@@ -249,8 +259,8 @@ bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& link
     return true;
 }
 
-bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
-    Loading loading(model.FileName());
+bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::string& file) {
+    Loading loading(file);
     GfClearDimTables();
     const PsMdlLoadState& state = GfMdlState();
     std::uint64_t tableAt = kMdlSection1At;
@@ -272,7 +282,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
     PnDbPart* top = model.TopPart();
     std::int32_t topIndex = kNone;
     PnDbLayerTableRecord* current = gpDbSystem ? gpDbSystem->CurLayer() : nullptr;
-    long missing = 0;
+    std::vector<std::string> missing;
     long unread = 0;
     bool ok = true;
     std::size_t read = 0;
@@ -292,7 +302,11 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
         const bool root = static_cast<std::uint32_t>(e.parent) >= static_cast<std::uint32_t>(n);
         std::int32_t words = 1;
         PnDbPart* part = nullptr;
-        if (e.dataAt == 0) {
+        if (e.dataAt == 0 && root && topIndex == kNone && top) {
+            part = top;
+            topIndex = e.index;
+            part->SetDetailScale(e.detailScale);
+        } else if (e.dataAt == 0) {
             part = NewPart(nullptr, e.matrix, e.detailScale);
             if (current)
                 part->SetLayer(current, 0);
@@ -336,7 +350,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 } else {
                     if (gone) {
                         GfShowHostMessage(5008, file.empty() ? b.path : file);
-                        ++missing;
+                        missing.push_back(file.empty() ? b.path : file);
                     }
                     auto* data = new PnDbPartData(part, b.name, b.property, b.path);
                     data->SetOrigin(b.origin);
@@ -345,6 +359,8 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
             }
         }
         parts[k] = part;
+        if (e.listAt != 0 && !part->PartData())
+            ++unread;
         if (e.listAt != 0 && part->PartData()) {
             PnDbPartData* data = part->PartData();
             ok = in.Seek(e.listAt, "an entity list") &&
@@ -357,18 +373,24 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 std::int32_t consumed = 0;
                 PnDbEntity* entity = GfReadEntityRecord(in, consumed, words);
                 ok = !in.Failed();
-                if (entity) {
-                    entity->SetOwner(data);
+                // A load is not an edit: nothing goes into the undo journal.
+                if (entity)
                     data->_AddEntity(entity);
-                }
             }
         }
     }
     if (unread)
-        GfMdlLost(
-            GfCounted(unread, "part without its data block", "parts without their data block"));
-    if (missing)
-        GfMdlLost(GfCounted(missing, "external part not found", "external parts not found"));
+        GfMdlLost(GfCounted(unread, "part data block or entity list",
+                            "part data blocks or entity lists") +
+                  " not read");
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        GfMdlLost(GfCounted(static_cast<long long>(missing.size()), "external part not found",
+                            "external parts not found") +
+                  " (" + names + ")");
+    }
 
     const bool linking = ok && read == count;
     if (linking) {
@@ -378,51 +400,104 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n) {
                 if (current)
                     parts[k]->SetLayer(current, 0);
             }
-        long looped = 0;
+        const auto parentOf = [&](std::size_t k) -> std::int32_t {
+            const std::int32_t p = links[k][0];
+            return p >= 0 && p < n && static_cast<std::size_t>(p) != k ? p : kNone;
+        };
+        long madeUp = 0;
+        // Definitions from the sharing rings first, so that every parent
+        // has its definition before anything is placed in it.
         for (std::size_t k = 0; k < count; ++k) {
             PnDbPart* part = parts[k];
-            const std::int32_t p = links[k][0];
-            const bool hasParent = p >= 0 && p < n && static_cast<std::size_t>(p) != k;
-            PnDbPart* parent = hasParent ? parts[static_cast<std::size_t>(p)] : nullptr;
-            if (hasParent &&
+            const std::int32_t p = parentOf(k);
+            if (p != kNone &&
                 (fed[static_cast<std::size_t>(p)] || repeat[static_cast<std::size_t>(p)])) {
                 repeat[k] = true;
                 continue;
             }
-            if (parent && !parent->PartData()) {
-                auto* data = new PnDbPartData(parent, "tarPart");
-                parent->SetPartData(data);
-            }
             const std::int32_t s = links[k][1];
-            if (hasParent && s >= 1 && s < n) {
-                if (!part->PartData()) {
-                    // The ring is walked at most once round.
-                    std::int32_t at = s;
-                    for (std::int32_t steps = 0; steps < n && at >= 0 && at < n; ++steps) {
-                        PnDbPart* other = parts[static_cast<std::size_t>(at)];
-                        if (other != part && other->PartData()) {
-                            part->SetPartData(other->PartData());
-                            fed[k] = true;
-                            break;
-                        }
-                        at = links[static_cast<std::size_t>(at)][1];
+            if (p == kNone || s < 1 || s >= n)
+                continue;
+            if (!part->PartData()) {
+                // The ring is walked at most once round.
+                std::int32_t at = s;
+                for (std::int32_t steps = 0; steps < n && at >= 0 && at < n; ++steps) {
+                    PnDbPart* other = parts[static_cast<std::size_t>(at)];
+                    if (other != part && other->PartData()) {
+                        part->SetPartData(other->PartData());
+                        fed[k] = true;
+                        break;
                     }
-                    if (!part->PartData())
-                        part->SetPartData(new PnDbPartData(part));
+                    at = links[static_cast<std::size_t>(at)][1];
                 }
-                part->DeclareShare();
+                if (!part->PartData()) {
+                    part->SetPartData(new PnDbPartData(part));
+                    ++madeUp;
+                }
             }
-            if (!hasParent && part == top)
+            part->DeclareShare();
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t p = parentOf(k);
+            PnDbPart* parent = p == kNone ? nullptr : parts[static_cast<std::size_t>(p)];
+            if (!repeat[k] && parent && !parent->PartData()) {
+                parent->SetPartData(new PnDbPartData(parent, "tarPart"));
+                ++madeUp;
+            }
+        }
+        if (madeUp)
+            GfMdlLost(GfCounted(madeUp, "part", "parts") +
+                      " without a definition given an empty one");
+        // Depth below the top part along the parent links; -1 for a part
+        // whose links end elsewhere or run in a circle.
+        std::vector<std::int32_t> depth(count, kUnknown);
+        std::vector<std::size_t> path;
+        for (std::size_t k = 0; k < count; ++k) {
+            path.clear();
+            std::int32_t at = static_cast<std::int32_t>(k);
+            while (at != kNone && depth[static_cast<std::size_t>(at)] == kUnknown) {
+                depth[static_cast<std::size_t>(at)] = kWalking;
+                path.push_back(static_cast<std::size_t>(at));
+                at = parentOf(static_cast<std::size_t>(at));
+            }
+            std::int32_t d = at == kNone ? -1 : depth[static_cast<std::size_t>(at)];
+            if (at == kNone && !path.empty())
+                d = parts[path.back()] == top ? -1 : -2;
+            // d: the depth of `at` (-1: above the top), or -2 unrooted.
+            for (std::size_t i = path.size(); i-- > 0;) {
+                if (d == kWalking || d < -1)
+                    d = -2;
+                else
+                    ++d;
+                depth[path[i]] = d;
+            }
+        }
+        long looped = 0;
+        long deep = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            PnDbPart* part = parts[k];
+            const std::int32_t p = parentOf(k);
+            if (p == kNone && part == top)
                 part->SetMatrix(PnGeMatrix());
-            if (!parent || !part->PartData() || part == top)
+            PnDbPart* parent = p == kNone ? nullptr : parts[static_cast<std::size_t>(p)];
+            if (repeat[k] || !parent || !part->PartData() || part == top)
                 continue;
             if (Encloses(part->PartData(), parent->PartData())) {
                 ++looped;
                 continue;
             }
-            model.AddEntity(part, parent);
+            if (depth[k] > kMaxDepth) {
+                // Counted here, not again as hanging from nothing.
+                repeat[k] = true;
+                ++deep;
+                continue;
+            }
+            parent->PartData()->_AddEntity(part);
             placed[k] = true;
         }
+        if (deep)
+            GfMdlLost(GfCounted(deep, "part", "parts") + " nested deeper than " +
+                      std::to_string(kMaxDepth) + " levels dropped");
         if (looped)
             GfMdlLost(
                 GfCounted(looped, "part placed inside itself", "parts placed inside themselves") +

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "PnMdlSections.h"
 #include "pnfiling/PnMdlFile.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
@@ -99,16 +100,22 @@ std::string GfSymLibFile(const std::string& storedName) {
     return path;
 }
 
-extern "C" PnDbModel* GfLoadExternalPart(const char* path) {
-    const std::string file = path ? path : "";
+PnDbModel* GfLoadExternalModel(const std::string& file, short& result) {
+    result = kMdlFailed;
     PnDbModel* part = gpDbSystem->CreateExternalPart(file, 1);
     if (!part)
         return nullptr;
     PnDbModel* remembered = gpDbSystem->CurModel();
     gpDbSystem->SetCurModel(part);
-    (void)GfLoadModel(file, part);
+    result = GfLoadModel(file, part);
     gpDbSystem->SetCurModel(remembered);
     return part;
+}
+
+extern "C" PnDbModel* GfLoadExternalPart(const char* path) {
+    // A file that does not read still gives its (empty) model.
+    short result = kMdlFailed;
+    return GfLoadExternalModel(path ? path : "", result);
 }
 
 PnDbLinetypeTableRecord* GfLinetypeFromCode(std::int16_t code) {

@@ -31,11 +31,16 @@ bool GfReadVectorFonts(PsMdlReader& in);
 bool GfReadSymLibList(PsMdlReader& in);
 bool GfReadSymDefs(PsMdlReader& in);
 
+// An external part's file loaded into a model of its own (null when none
+// can be made); how the load went in `result`.
+PnDbModel* GfLoadExternalModel(const std::string& file, short& result);
+
 // The part table, the part data blocks and the entity lists.
-bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& links);
-// Reads them for `partCount` parts into the model; false when the file is
-// damaged (the reader holds why).
-bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount);
+bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links);
+// Reads them for `partCount` parts of `file` into the model; false when the
+// file is damaged (the reader holds why).
+bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount,
+                 const std::string& file);
 
 void GfRescaleStyles(PnDbModel* model);
 

@@ -68,12 +68,12 @@ int TypeOf(const PnDbEntity* e) {
 // Puts the header of the entity's own attributes into the buffer.
 // The colour is the entity's own, resolved: a picked entity is not saved in
 // the highlight colour.
-void HeadOf(const PnDbEntity* e) {
+void HeadOf(const PnDbEntity* e, bool width = true) {
     std::int16_t colour = 0;
     PnDbLinetypeTableRecord* linetype = nullptr;
     e->_GetCurColor(colour);
     e->GetCurLinetype(linetype);
-    GfPutRecordHead(colour, linetype, e->LineWidth(), e->Layer());
+    GfPutRecordHead(colour, linetype, width ? e->LineWidth() : 0.0, e->Layer());
 }
 
 // The name a left-out entity is counted under.
@@ -192,13 +192,14 @@ bool WriteCurve(PsMdlWriter& out, PnDbEntity* e, const PnDbObject* owner, Totals
     }
 }
 
-void WriteImage(PsMdlWriter& out, PnDbEntity* e, Totals& t) {
+// Images of part lists carry no line width; those of symbol definitions do.
+void WriteImage(PsMdlWriter& out, PnDbEntity* e, bool width, Totals& t) {
     auto* image = static_cast<PnDbImage*>(e);
     if (e->_EntType() != kImageKind || image->Image()) {
         GfMdlLeftOut(KindName(e));
         return;
     }
-    HeadOf(e);
+    HeadOf(e, width);
     t.Add(GfWriteImage(out, image));
 }
 
@@ -215,6 +216,8 @@ void WriteHatch(PsMdlWriter& out, PnDbHatch* hatch, bool split, Totals& t) {
     }
     std::vector<HATCH*> pieces;
     data->GetMdwHatchList(pieces);
+    if (pieces.empty())
+        GfMdlLeftOut("hatch that could not be split");
     for (HATCH* piece : pieces) {
         HeadOf(hatch);
         t.Add(GfWriteHatch(out, piece));
@@ -465,7 +468,7 @@ std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
     });
     ForEach(data->EntList(101), [&](PnDbEntity* e) {
         if (GfMdlHost().saveFormat == 3)
-            WriteImage(out, e, t);
+            WriteImage(out, e, false, t);
         else
             GfMdlLeftOut(KindName(e));
     });
@@ -524,7 +527,7 @@ std::int32_t GfWriteSymDefEntities(PsMdlWriter& out, std::uint32_t& written,
             WriteMline(out, static_cast<PnDbMline*>(e), nullptr, t);
             break;
         case kRaster:
-            WriteImage(out, e, t);
+            WriteImage(out, e, true, t);
             break;
         default:
             GfMdlLeftOut(KindName(e));

@@ -30,6 +30,7 @@
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbProxyEntity.h"
 #include "pnstore/PnDbSpline.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnObList.h"
 
 using mdltest::Be32;
@@ -189,18 +190,20 @@ PnDbLayerTableRecord* AddLayer(PnDbModel& m, const std::string& name) {
     return layer;
 }
 
+// A multi-line of two elements along an L.
 PnDbMline* MakeMline(PnDbLayerTableRecord* layer) {
     auto* style = new PnDbMlineStyleTableRecord(nullptr, "");
-    for (double offset : {0.5, -0.25}) {
-        auto* e = new PsDbMlineElement;
-        e->offset = offset;
-        e->color = 3;
-        style->AddElement(e);
+    const double offsets[] = {0.5, -0.25};
+    for (double offset : offsets) {
+        auto* element = new PsDbMlineElement;
+        element->offset = offset;
+        style->AddElement(element);
     }
     style->SetNoElement(2);
     PnArrayTemplate<PnGePoint> pts;
-    for (const PnGePoint& p : {P(0, 0), P(6, 0), P(6, 4)})
-        pts.Add(p);
+    pts.Add(P(0, 0));
+    pts.Add(P(6, 0));
+    pts.Add(P(6, 4));
     return new PnDbMline(nullptr, 2, nullptr, 0, 1, layer, 0, 1.5, 0, 2, &pts, style);
 }
 
@@ -633,12 +636,30 @@ TEST(MdlParts, NestedSharedAndExternalPartsComeBackAsTheyWere) {
         EXPECT_TRUE(ext->IsExternal());
         EXPECT_EQ(Matrix(ext->Matrix()), "[1,0,5,0,1,-2]");
     }
+    // Two files that place each other load once each.
+    {
+        pntest::TestModel t;
+        AddPart(t.Top(), "back", PnGeMatrix(), 0)->DeclareExternPart(outer);
+        ASSERT_EQ(GfSaveModel(inner, &t.model), kMdlDone);
+    }
+    {
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "outer.mdl that places itself not loaded"));
+    }
+    // One that is there but is no model file is said to be unread.
+    WriteBytes(inner, Bytes(64, 'x'));
+    {
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "inner.mdl could not be read"));
+    }
     std::filesystem::remove(inner);
     const Bytes before = ReadBytes(outer);
     {
         pntest::TestModel back;
         ASSERT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
-        EXPECT_TRUE(HasMessage(back.messages, "1 external part not found"));
+        EXPECT_TRUE(HasMessage(back.messages, "1 external part not found (" + inner + ")"));
         const auto* ext = static_cast<PnDbPart*>(back.Top()->EntList(13)->GetHead());
         EXPECT_EQ(ext->PartData()->Path(), "/Pelorian2/mdl/inner.mdl");
         EXPECT_EQ(ext->PartData()->Name(), "ext");
@@ -650,4 +671,125 @@ TEST(MdlParts, NestedSharedAndExternalPartsComeBackAsTheyWere) {
     EXPECT_EQ(
         std::search(before.begin(), before.end(), stored.begin(), stored.end()) - before.begin(),
         std::search(after.begin(), after.end(), stored.begin(), stored.end()) - after.begin());
+}
+
+TEST(MdlParts, DamagedPartTablesAreRefusedOrReadInPart) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("tree.mdl");
+    {
+        // Entries: 0 top, 1 a, 2 c, 3 b (a's definition again), 4 c again.
+        pntest::TestModel t;
+        t.Top()->AddEntity(new PnDbLine);
+        PnDbPart* a = AddPart(t.Top(), "a", PnGeMatrix(1, 0, 5, 0, 1, 0), 1);
+        AddPart(a->PartData(), "c", PnGeMatrix(), 2);
+        Share(t.Top(), a, PnGeMatrix(1, 0, 0, 0, 1, 7));
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+        ASSERT_EQ(Tree(t.model), "root{1}(a[1,0,5,0,1,0]{1}(c{2}))(a[1,0,0,0,1,7]=#1)");
+    }
+    const Bytes good = ReadBytes(path);
+    struct Patch {
+        int entry;
+        int field;
+        std::uint32_t value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Patch> patches;
+        short result;
+        const char* message;
+        const char* tree; // "" not checked, as the message
+    };
+    const std::uint32_t none = 0xFFFFFFFF;
+    const Case cases[] = {
+        {"a part number past the table",
+         {{2, 12, 99}},
+         kMdlPartial,
+         "a bad part number",
+         "root{1}"},
+        {"a part number twice", {{2, 12, 1}}, kMdlPartial, "a bad part number", "root{1}"},
+        {"parents in a circle", {{1, 68, 2}}, kMdlPartial, "outside the part tree", ""},
+        {"a part its own parent", {{1, 68, 1}}, kMdlPartial, "outside the part tree", ""},
+        {"a part inside its own definition", {{3, 68, 2}}, kMdlPartial, "inside itself", ""},
+        {"a ring without definitions",
+         {{1, 0, 0}},
+         kMdlPartial,
+         "not read",
+         "root{1}([1,0,5,0,1,0]{0}(c{2}))([1,0,0,0,1,7]=#1)"},
+        {"a ring that never returns", {{1, 0, 0}, {3, 80, 3}}, kMdlPartial, "not read", ""},
+        {"a missing parent definition",
+         {{1, 0, 0}, {1, 80, none}},
+         kMdlPartial,
+         "not read",
+         "root{1}(tarPart[1,0,5,0,1,0]{0}(c{2}))([1,0,0,0,1,7]{0}({0}))"},
+        {"a sharing link past the table",
+         {{3, 80, 1000}},
+         kMdlPartial,
+         "given an empty one",
+         "root{1}(a[1,0,5,0,1,0]{1}(c{2}))(tarPart[1,0,0,0,1,7]{0}({0}))"},
+        {"a huge entity count", {{0, 8, 0x7FFFFFFF}}, kMdlFailed, "entity records", ""},
+        {"an entity list past the end", {{1, 4, 0xFFFFFF00}}, kMdlFailed, "entity list", ""},
+        {"a data block past the end", {{1, 0, 0xFFFFFF00}}, kMdlFailed, "part data block", ""},
+        {"the top part without its block",
+         {{0, 0, 0}},
+         kMdlDone,
+         "",
+         "root{1}(a[1,0,5,0,1,0]{1}(c{2}))(a[1,0,0,0,1,7]=#1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = good;
+        for (const Patch& p : c.patches)
+            PutBe32(b, EntryAt(b, p.entry) + static_cast<std::size_t>(p.field), p.value);
+        WriteBytes(path, b);
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), c.result);
+        if (*c.message)
+            EXPECT_TRUE(HasMessage(back.messages, c.message))
+                << (back.messages.shown.empty() ? std::string() : back.messages.shown.back());
+        if (*c.tree)
+            EXPECT_EQ(Tree(back.model), c.tree);
+    }
+    // A chain of parts too deep to walk keeps its first thousand levels.
+    {
+        pntest::TestModel t;
+        PnDbPartData* into = t.Top();
+        for (int i = 0; i < 1003; ++i)
+            into = AddPart(into, "n", PnGeMatrix(), 0)->PartData();
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    {
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "3 parts nested deeper than 1000 levels dropped"));
+        EXPECT_FALSE(HasMessage(back.messages, "outside the part tree"));
+    }
+    // A part data block whose header words run past the file.
+    Bytes b = good;
+    PutBe32(b, Be32(b, EntryAt(b, 1)) + 1, 0x7FFFFFF0);
+    WriteBytes(path, b);
+    pntest::TestModel back;
+    EXPECT_EQ(GfLoadModel(path, &back.model), kMdlFailed);
+}
+
+TEST(MdlRecords, ASymbolDefinitionWritesWhatHasARecord) {
+    pntest::TestModel t;
+    PnDbSymDefTableRecord def(nullptr, "bolt", PnGePoint(), "", nullptr);
+    def.AddEntity(new PnDbEllipse(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), 0, 2, 1, 0, 360));
+    def.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(1, 1)));
+    def.AddEntity(new PnDbProxyEntity());
+    PsMdlWriter out;
+    std::uint32_t written = 0;
+    EXPECT_EQ(GfWriteSymDefEntities(out, written, &def), 2);
+    EXPECT_EQ(written, out.Tell());
+    EXPECT_EQ(written, 19u + 2 + 56 + 19 + 2 + 32);
+    // Read back as a definition's list is: the count stored outside.
+    PsMdlBuffer buffer;
+    PsMdlReader in(out.Bytes(), buffer);
+    std::int32_t consumed = 0;
+    std::unique_ptr<PnDbEntity> first(GfReadEntityRecord(in, consumed, 1));
+    std::unique_ptr<PnDbEntity> second(GfReadEntityRecord(in, consumed, 1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(static_cast<int>(first->EntType()), 5);
+    EXPECT_EQ(static_cast<int>(second->EntType()), 1);
+    EXPECT_EQ(in.Remaining(), 0u);
 }

@@ -324,6 +324,8 @@ TEST(MdlFrame, RefusesFilesThatAreNotModelFiles) {
     pntest::TestModel t;
     EXPECT_EQ(GfLoadModel(dir.File("missing.mdl"), &t.model), kMdlFailed);
     EXPECT_EQ(t.model.FileName(), dir.File("missing.mdl"));
+    // A folder opens as a stream but is no file.
+    EXPECT_EQ(GfLoadModel(dir.Path(), &t.model), kMdlFailed);
     WriteBytes(dir.File("other.mdl"), std::vector<std::uint8_t>(300, 'x'));
     EXPECT_EQ(GfLoadModel(dir.File("other.mdl"), &t.model), kMdlFailed);
 }
