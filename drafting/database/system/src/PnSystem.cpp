@@ -73,6 +73,12 @@ void GfInitGlobalPointers() {
     gpRubberband = new PnRubberband;
 }
 
+dvp::DvModule GfLoadProgramLibrary(const char* name) {
+    if (!name || !*name)
+        return nullptr;
+    return dvp::LoadModule((dvp::AppDirectory() + "/lib" + name + ".so").c_str());
+}
+
 PnGL* GfCurrentGL() {
     if (gp && gp->m_pViewProvider)
         if (PnGL* gl = gp->m_pViewProvider->ViewGL(0, 0))

@@ -790,6 +790,11 @@ PNSTORE_EXPORT void GfShowHostMessage(int n, const std::string& arg);
 PNSTORE_EXPORT int GfLoadString(char* buffer, int size, unsigned int id);
 PNSTORE_EXPORT void GfLoadString(std::string& text, unsigned int id);
 
+// The library "lib<name>.so" loaded from the program's folder by its full
+// path (never searched for); null, with the loader's reason in
+// dvp::ModuleLoadError(), when it cannot be.
+PNSTORE_EXPORT dvp::DvModule GfLoadProgramLibrary(const char* name);
+
 // The current display surface of the host's active view: the view
 // provider's, else gp's own; null when there is none.
 PNSTORE_EXPORT PnGL* GfCurrentGL();
