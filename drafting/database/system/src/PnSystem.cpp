@@ -230,6 +230,9 @@ std::string PnSystem::GetString(int n) const {
         return "The SHX font %s cannot be used.";
     case 105:
         return "The TrueType face %s is not installed: its texts are not drawn.";
+    case 13816:
+        return "The XTDP table %s exists already: the drawing's XTDP fields and records are not "
+               "read.";
     default:
         return std::string();
     }
