@@ -31,7 +31,6 @@ constexpr std::uint32_t kExtensionArea = 200;
 
 PsMdlBuffer g_buffer;
 PsMdlLoadState g_state;
-PsMdlEntitySections* g_sections = nullptr;
 
 // Puts the outer load's state back however this load ends.
 class StateGuard {
@@ -48,6 +47,13 @@ private:
 void Show(const std::string& text) {
     if (gpMessage)
         gpMessage->Message(text.c_str(), 1);
+}
+
+// The records left out, one text per kind with its count.
+void CountLeftOut(const char* how) {
+    for (const auto& [kind, n] : g_state.leftOut)
+        g_state.lost.push_back(kind + ": " + std::to_string(n) + " " + how);
+    g_state.leftOut.clear();
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -130,8 +136,9 @@ void ProgressStep() {
 void NumberParts(PsMdlPartLinks& links, std::int32_t index, std::set<const void*>& path) {
     PnDbPart* part = links.parts[static_cast<std::size_t>(index)];
     PnDbPartData* data = part ? part->PartData() : nullptr;
-    // A part data placed inside itself would number without end.
-    if (!data || !path.insert(data).second)
+    // A part data placed inside itself would number without end; what an
+    // external part places lives in its own file.
+    if (!data || (index > 0 && part->IsExternal()) || !path.insert(data).second)
         return;
     const PnDbEntList* children = data->EntList(13);
     std::int32_t previous = -1;
@@ -152,12 +159,6 @@ void NumberParts(PsMdlPartLinks& links, std::int32_t index, std::set<const void*
 }
 
 } // namespace
-
-PsMdlEntitySections::~PsMdlEntitySections() = default;
-
-void GfSetMdlEntitySections(PsMdlEntitySections* sections) {
-    g_sections = sections;
-}
 
 PsMdlHost& GfMdlHost() {
     static PsMdlHost host;
@@ -283,13 +284,7 @@ short GfLoadModel(std::string path, PnDbModel* model) {
     }
     if (ok) {
         ProgressStep();
-        if (g_sections) {
-            ok = in.Count(partCount, kPartEntrySize, "parts") &&
-                 g_sections->ReadParts(in, *current, partCount, g_state.lost);
-        } else if (partCount > 0) {
-            GfMdlLost("the part table and entity lists of " +
-                      GfCounted(partCount, "part", "parts") + " not read");
-        }
+        ok = GfReadParts(in, *current, partCount);
         ProgressStep();
     }
     if (ok && extension == '#') {
@@ -305,6 +300,7 @@ short GfLoadModel(std::string path, PnDbModel* model) {
              (in.Failed() ? in.Reason() : std::string("the file is damaged")));
         return kMdlFailed;
     }
+    CountLeftOut("not read");
     if (!g_state.lost.empty()) {
         Show("The drawing " + path + " was read in part: " + Joined(g_state.lost));
         return kMdlPartial;
@@ -371,16 +367,7 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     GfWriteSymLibList(out, *model);
     GfWriteSymDefs(out, *model);
 
-    bool ok = true;
-    if (g_sections) {
-        ok = g_sections->WriteParts(out, b, *model, links);
-    } else if (!links.parts.empty()) {
-        const PnDbPartData* data = links.parts[0]->PartData();
-        const int entities = data ? data->GetEntNum(-1) : 0;
-        GfMdlLost("the part table of " +
-                  GfCounted(static_cast<long long>(links.parts.size()), "part", "parts") + " and " +
-                  GfCounted(entities, "entity", "entities") + " not written");
-    }
+    const bool ok = GfWriteParts(out, *model, links);
     b.Reset();
     for (std::uint32_t size : g_state.sizes)
         b.PutULong(size);
@@ -408,6 +395,7 @@ short GfSaveModel(std::string path, PnDbModel* model) {
              (error.empty() ? std::string() : ": " + error));
         return kMdlFailed;
     }
+    CountLeftOut("not written");
     if (!g_state.lost.empty()) {
         Show("The drawing " + path + " was written in part: " + Joined(g_state.lost));
         return kMdlPartial;

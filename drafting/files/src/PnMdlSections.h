@@ -30,6 +30,12 @@ bool GfReadVectorFonts(PsMdlReader& in);
 bool GfReadSymLibList(PsMdlReader& in);
 bool GfReadSymDefs(PsMdlReader& in);
 
+// The part table, the part data blocks and the entity lists.
+bool GfWriteParts(PsMdlWriter& out, PnDbModel& model, const PsMdlPartLinks& links);
+// Reads them for `partCount` parts into the model; false when the file is
+// damaged (the reader holds why).
+bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount);
+
 void GfRescaleStyles(PnDbModel* model);
 
 // The layer's number in the layer index table; 0 when it is not there.

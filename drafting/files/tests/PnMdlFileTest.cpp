@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include <sys/resource.h>
@@ -15,7 +16,11 @@
 #include "MdlFixture.h"
 #include "PnTestModel.h"
 #include "pnfiling/PnMdlFile.h"
+#include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbPolyline.h"
+#include "pnstore/PnDbPosition.h"
 #include "pnstore/PnVectorFont.h"
 
 using mdltest::Be32;
@@ -25,39 +30,25 @@ using mdltest::WriteBytes;
 
 namespace {
 
-// Stands in for the part and entity sections: one 92-byte entry per part.
-class PartTable : public PsMdlEntitySections {
+// A host file interface that sees the outer load's tables while an
+// external part is loaded from inside it.
+class ProbeFileIO : public PnProxyFileIO {
 public:
-    std::int32_t written = -1;
-    std::int32_t read = -1;
-    std::string nestedPath;
-    PnDbModel* nested = nullptr;
-    bool WriteParts(PsMdlWriter& out, PsMdlBuffer& buffer, PnDbModel&,
-                    const PsMdlPartLinks& links) override {
-        written = static_cast<std::int32_t>(links.parts.size());
-        buffer.Reset();
-        buffer.PutZeros(92u * static_cast<std::uint32_t>(written));
-        out.Write(buffer);
-        return true;
-    }
-    bool ReadParts(PsMdlReader& in, PnDbModel&, std::int32_t count,
-                   std::vector<std::string>&) override {
-        read = count;
-        if (!nestedPath.empty()) {
-            const std::string path = std::move(nestedPath);
-            nested = GfLoadExternalPart(path.c_str());
-        }
-        return in.Fetch(std::int64_t{92} * count, "the part table");
+    std::function<void()> probe;
+    void* LoadPart(const std::string& path, int) override {
+        if (probe)
+            probe();
+        return GfLoadExternalPart(path.c_str());
     }
 };
 
-class Installed {
-public:
-    explicit Installed(PsMdlEntitySections* s) { GfSetMdlEntitySections(s); }
-    ~Installed() { GfSetMdlEntitySections(nullptr); }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-};
+// Places the model file at `path` as an external part of the model.
+PnDbPart* PlaceExternal(PnDbModel& model, const std::string& path) {
+    auto* part = new PnDbPart(nullptr, "ext");
+    model.AddEntity(part);
+    part->DeclareExternPart(path);
+    return part;
+}
 
 std::vector<std::string> LayerNames(const PnDbModel& m) {
     std::vector<std::string> names;
@@ -82,11 +73,28 @@ bool HasMessage(const pntest::Messages& m, const std::string& part) {
 }
 
 // Saves a model of that many layers that lists one library which is not
-// loaded; the saved layers.
+// loaded, with curves in a part placed twice; the saved layers.
 std::vector<std::string> SaveWithLibrary(const std::string& path, int layers,
                                          const std::string& library, short expected) {
     pntest::TestModel t;
     AddLayers(t.model, layers);
+    auto* shared = new PnDbPart(nullptr, "bolt");
+    t.model.AddEntity(shared);
+    t.model.AddEntity(new PnDbPart(nullptr, shared->PartData(), PnGeMatrix(1, 0, 5, 0, 1, 2)));
+    PnDbPartData* bolt = shared->PartData();
+    bolt->AddEntity(new PnDbLine(nullptr, 2, nullptr, 0.5, 1, t.Layer0(), PnGePoint(0, 0, 0),
+                                 PnGePoint(3, 4, 0)));
+    bolt->AddEntity(new PnDbArc(nullptr, 3, nullptr, 0, 1, t.Layer0(), kPeArc, PnGePoint(1, 1, 0),
+                                2.0, 10.0, 80.0));
+    PnArrayTemplate<PnGePoint> pts;
+    for (double x : {0.0, 1.0, 2.0})
+        pts.Add(PnGePoint(x, x * x, 0));
+    PnGePolyline outline(pts, 1);
+    PnArrayTemplate<double> none;
+    t.model.AddEntity(
+        new PnDbPolyline(outline, none, none, nullptr, 4, nullptr, 0, 1, t.Layer0(), 0, 0));
+    t.model.AddEntity(
+        new PnDbPosition(nullptr, 5, nullptr, 0, 1, t.Layer0(), PnGePoint(7, 7, 0), 2));
     PnDbModel lib;
     lib.SetFileName(library);
     t.model.AddSymLibrary(&lib);
@@ -211,22 +219,19 @@ TEST(MdlFrame, SavesAndLoadsDraftingModelsTableForTable) {
     GfMdlHost().fileKind = 110;
     GfEnterVectorFont("fastV.vf", 0);
     GfEnterVectorFont("KORgothic.vf", 1);
-    PartTable table;
     struct Case {
         const char* name;
         int layers;
         int libraries;
         double scale;
-        bool withSections;
     };
-    for (const Case& c : {Case{"plain", 0, 0, 1.0, true}, Case{"many", 120, 2, 0.25, true},
-                          Case{"unread", 12, 1, 4.0, false}}) {
+    for (const Case& c :
+         {Case{"plain", 0, 0, 1.0}, Case{"many", 120, 2, 0.25}, Case{"some", 12, 1, 4.0}}) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(std::string(c.name) + ".mdl");
         std::vector<std::string> saved;
         std::vector<PnDbModel*> libs;
         {
-            Installed sections(c.withSections ? &table : nullptr);
             pntest::TestModel t;
             AddLayers(t.model, c.layers);
             t.model.SetDrawScale(c.scale);
@@ -240,24 +245,15 @@ TEST(MdlFrame, SavesAndLoadsDraftingModelsTableForTable) {
             }
             auto* part = new PnDbPart(nullptr, "p");
             t.model.AddEntity(part);
-            const short written = GfSaveModel(path, &t.model);
-            EXPECT_EQ(written, c.withSections ? kMdlDone : kMdlPartial);
-            if (!c.withSections) {
-                EXPECT_TRUE(HasMessage(t.messages, "part table of 2 parts"));
-            }
+            EXPECT_EQ(GfSaveModel(path, &t.model), kMdlDone);
             saved = LayerNames(t.model);
             for (PnDbModel* lib : libs)
                 t.model.RemoveSymLibrary(lib);
         }
-        Installed sections(c.withSections ? &table : nullptr);
         pntest::TestModel back;
-        const short read = GfLoadModel(path, &back.model);
-        EXPECT_EQ(read, c.withSections ? kMdlDone : kMdlPartial);
-        if (!c.withSections) {
-            EXPECT_TRUE(HasMessage(back.messages, "entity lists of 2 parts not read"));
-        } else {
-            EXPECT_EQ(table.read, 2);
-        }
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+        ASSERT_EQ(back.Top()->EntList(13)->GetCount(), 1);
+        EXPECT_EQ(static_cast<PnDbPart*>(back.Top()->EntList(13)->GetHead())->Name(), "p");
         EXPECT_EQ(LayerNames(back.model), saved);
         EXPECT_EQ(back.model.DrawScale(), c.scale);
         EXPECT_EQ(back.model.FileName(), path);
@@ -338,7 +334,7 @@ protected:
     void SetUp() override {
         folders.sym = dir.Path();
         GfEnterVectorFont("fastV.vf", 0);
-        SaveWithLibrary(path, 6, dir.File("pipes.lib"), kMdlPartial);
+        SaveWithLibrary(path, 6, dir.File("pipes.lib"), kMdlDone);
         good = ReadBytes(path);
     }
 
@@ -445,8 +441,7 @@ TEST(MdlFrame, ANestedLoadLeavesTheOuterLoadWhole) {
     mdltest::TempDir dir;
     mdltest::Folders folders;
     folders.sym = dir.Path();
-    PartTable table;
-    Installed sections(&table);
+    folders.mdw = dir.Path();
     const std::string inner = dir.File("inner.mdl");
     const std::string outer = dir.File("outer.mdl");
     {
@@ -454,18 +449,28 @@ TEST(MdlFrame, ANestedLoadLeavesTheOuterLoadWhole) {
         AddLayers(t.model, 2);
         ASSERT_EQ(GfSaveModel(inner, &t.model), kMdlDone);
     }
-    const auto outerLayers = SaveWithLibrary(outer, 9, dir.File("gone.lib"), kMdlDone);
-    table.nestedPath = inner;
+    std::vector<std::string> outerLayers;
+    {
+        pntest::TestModel t;
+        AddLayers(t.model, 9);
+        PnDbModel lib;
+        lib.SetFileName(dir.File("gone.lib"));
+        t.model.AddSymLibrary(&lib);
+        PlaceExternal(t.model, inner);
+        EXPECT_EQ(GfSaveModel(outer, &t.model), kMdlDone);
+        t.model.RemoveSymLibrary(&lib);
+        outerLayers = LayerNames(t.model);
+    }
     pntest::TestModel back;
     // The outer file's missing library keeps it partial after a clean
     // nested load.
     EXPECT_EQ(GfLoadModel(outer, &back.model), kMdlPartial);
     EXPECT_TRUE(HasMessage(back.messages, "1 symbol library not found"));
     EXPECT_EQ(LayerNames(back.model), outerLayers);
-    ASSERT_NE(table.nested, nullptr);
-    EXPECT_EQ(LayerNames(*table.nested).size(), 3u);
+    const PnDbModel* nested = back.model.ExternPartPtr(inner);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(LayerNames(*nested).size(), 3u);
     EXPECT_EQ(gpDbSystem->CurModel(), &back.model);
-    delete table.nested;
 }
 
 TEST(MdlPaths, StoredFormsAndFilesOfPartsAndLibraries) {
@@ -531,40 +536,42 @@ TEST(MdlTables, TranslationTablesServeTheEntityRecords) {
     mdltest::TempDir dir;
     GfEnterVectorFont("fastV.vf", 0);
     GfEnterVectorFont("romans.shx", 0);
-    // What the entity records would see while the part table is read.
-    class Probe : public PartTable {
-    public:
-        std::vector<std::int16_t> fonts;
-        std::vector<std::string> layers;
-        bool ReadParts(PsMdlReader& in, PnDbModel& m, std::int32_t count,
-                       std::vector<std::string>& lost) override {
-            for (std::int32_t i = 0; i <= 30; ++i)
-                fonts.push_back(GfFontFromFile(0, i));
-            for (std::int32_t i : {0, 2, 3, -1, 4000}) {
-                PnDbLayerTableRecord* layer = GfLayerFromIndex(i);
-                layers.push_back(layer ? layer->Name() : "-");
-            }
-            return PartTable::ReadParts(in, m, count, lost);
+    mdltest::Folders folders;
+    folders.mdw = dir.Path();
+    // What the entity records see while the part table is read.
+    std::vector<std::int16_t> fonts;
+    std::vector<std::string> layers;
+    ProbeFileIO io;
+    io.probe = [&] {
+        for (std::int32_t i = 0; i <= 30; ++i)
+            fonts.push_back(GfFontFromFile(0, i));
+        for (std::int32_t i : {0, 2, 3, -1, 4000}) {
+            PnDbLayerTableRecord* layer = GfLayerFromIndex(i);
+            layers.push_back(layer ? layer->Name() : "-");
         }
-    } probe;
-    Installed sections(&probe);
+    };
     const std::string path = dir.File("tables.mdl");
+    {
+        pntest::TestModel other;
+        ASSERT_EQ(GfSaveModel(dir.File("other.mdl"), &other.model), kMdlDone);
+    }
     {
         pntest::TestModel t;
         AddLayers(t.model, 2);
+        PlaceExternal(t.model, dir.File("other.mdl"));
         ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
     }
     pntest::TestModel back;
     ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
-    EXPECT_EQ(probe.layers, (std::vector<std::string>{"0", "L2", "-", "-", "-"}));
+    EXPECT_EQ(layers, (std::vector<std::string>{"0", "L2", "-", "-", "-"}));
     // Each font stands where it was loaded; names without ".vf" give 0;
     // numbers past the file's list give none.
     for (std::int32_t i = 0; i <= 30; ++i) {
         const std::string name = GfVectorFontName(0, i);
         const bool vf = name.size() > 3 && name.substr(name.size() - 3) == ".vf";
-        EXPECT_EQ(probe.fonts[static_cast<std::size_t>(i)], name.empty() ? -1
-                                                            : vf         ? i
-                                                                         : 0)
+        EXPECT_EQ(fonts[static_cast<std::size_t>(i)], name.empty() ? -1
+                                                      : vf         ? i
+                                                                   : 0)
             << i << " " << name;
     }
     // Outside a load the tables are empty.

@@ -10,6 +10,7 @@
 // said in its messages (kinds and counts) and the result is then partial.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,32 +155,11 @@ struct PNFILING_EXPORT PsMdlPartLinks {
     std::int32_t PartIndex(const PnDbPart* part) const;
 };
 
-// The part table, the part data and the entity lists, and the entity
-// records of symbol definitions, are read and written by an entity section
-// handler. Without one a load reads the tables only and a save writes no
-// part table; both then answer partial and say what they left out.
-class PNFILING_EXPORT PsMdlEntitySections {
-public:
-    virtual ~PsMdlEntitySections();
-    // Writes the part table, part data blocks and entity lists; false when
-    // it could not.
-    virtual bool WriteParts(PsMdlWriter& out, PsMdlBuffer& buffer, PnDbModel& model,
-                            const PsMdlPartLinks& links) = 0;
-    // Reads them from the reader's position for `partCount` parts; false
-    // when the file is damaged (the reader holds the reason). Anything left
-    // out goes into `lost` as one text per kind with its count.
-    virtual bool ReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount,
-                           std::vector<std::string>& lost) = 0;
-};
-
 // What the entity records of the load that runs name by number: the layer
 // of a layer number (null outside the file's layer table) and the loaded
 // font of a font number of the file's list of that kind (-1 outside it).
 PNFILING_EXPORT PnDbLayerTableRecord* GfLayerFromIndex(std::int32_t index);
 PNFILING_EXPORT std::int16_t GfFontFromFile(short korean, std::int32_t index);
-
-// Installs the entity section handler (null: none); the caller keeps it.
-PNFILING_EXPORT void GfSetMdlEntitySections(PsMdlEntitySections* sections);
 
 // What the model files ask of the host beyond the database's settings.
 struct PNFILING_EXPORT PsMdlHost {
@@ -208,6 +188,8 @@ struct PNFILING_EXPORT PsMdlLoadState {
     std::int16_t fontMap[2][30] = {};
     std::int32_t fontCount[2] = {0, 0};
     std::vector<std::string> lost;
+    // Records left out, by kind.
+    std::map<std::string, long> leftOut;
 };
 
 // Reads the model file into `model`, which the caller has made the current
