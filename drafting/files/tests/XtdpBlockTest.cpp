@@ -183,8 +183,8 @@ TEST_F(XtdpBlock, ModelsReadBackWithTheirTables) {
         // Without tables the extension area stays zero and no block is written.
         EXPECT_EQ(bytes[kExtension] == '#', !c.tables.empty());
         pntest::TestModel back;
-        EXPECT_EQ(Load(path, back), kMdlPartial); // no part table reader here
-        EXPECT_FALSE(Told(back.messages, "XTDP")) << back.messages.shown.back();
+        EXPECT_EQ(Load(path, back), kMdlDone);
+        EXPECT_TRUE(back.messages.shown.empty()) << back.messages.shown.front();
         EXPECT_EQ(SeenIn(back.model), saved);
         if (c.tables.empty())
             continue;
