@@ -125,6 +125,7 @@ public:
     void SetTotalPage(std::uint32_t n) { m_nTotalPage = n; }
     std::uint32_t CurPage() const { return m_nCurPage; }
     void SetCurPage(std::uint32_t n) { m_nCurPage = n; }
+    std::int32_t FileType() const { return m_nFileType; }
     void SetFileType(std::int32_t t) { m_nFileType = t; }
     void SetTransParent(std::int16_t t) { m_nTransparent = t; }
     double Angle() const { return m_dAngle; }
