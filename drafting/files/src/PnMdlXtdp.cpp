@@ -36,6 +36,14 @@ std::vector<const PnDbXtdpTBL*> TablesOf(const PnDbXtdpGlobal& xtdp) {
     return out;
 }
 
+// A count on its own, as the block's counts are written.
+void WriteCount(PsMdlWriter& out, std::size_t n) {
+    PsMdlBuffer& b = GfMdlBuffer();
+    b.Reset();
+    b.PutULong(static_cast<std::uint32_t>(n));
+    out.Write(b);
+}
+
 class TextWriter {
 public:
     explicit TextWriter(PsMdlBuffer& b) : m_b(b) {}
@@ -78,12 +86,10 @@ void GfWriteXtdpTables(PsMdlWriter& out, const PnDbXtdpGlobal& xtdp,
 void GfWriteXtdpFields(PsMdlWriter& out, const std::vector<const PnDbXtdpTBL*>& tables,
                        TextWriter& text) {
     PsMdlBuffer& b = GfMdlBuffer();
-    std::uint32_t count = 0;
+    std::size_t count = 0;
     for (const PnDbXtdpTBL* t : tables)
-        count += static_cast<std::uint32_t>(t->GetQuanOfField());
-    b.Reset();
-    b.PutULong(count);
-    out.Write(b);
+        count += static_cast<std::size_t>(t->GetQuanOfField());
+    WriteCount(out, count);
     for (const PnDbXtdpTBL* t : tables) {
         std::vector<const _XTDP_FLD*> fields;
         for (const _XTDP_FLD* f = t->FldList(); f; f = f->older)
@@ -101,12 +107,10 @@ void GfWriteXtdpFields(PsMdlWriter& out, const std::vector<const PnDbXtdpTBL*>& 
 
 void GfWriteXtdpRecords(PsMdlWriter& out, const std::vector<const PnDbXtdpTBL*>& tables) {
     PsMdlBuffer& b = GfMdlBuffer();
-    std::uint32_t count = 0;
+    std::size_t count = 0;
     for (const PnDbXtdpTBL* t : tables)
-        count += static_cast<std::uint32_t>(t->GetQuanOfRecord());
-    b.Reset();
-    b.PutULong(count);
-    out.Write(b);
+        count += static_cast<std::size_t>(t->GetQuanOfRecord());
+    WriteCount(out, count);
     std::vector<char> copy;
     for (const PnDbXtdpTBL* t : tables)
         for (const _XTDP_RCD* r = t->RcdList(); r; r = r->older) {
@@ -138,9 +142,7 @@ void GfWriteXtdp(PsMdlWriter& out, std::uint32_t extensionAt, PnDbModel* model) 
     b.Reset();
     b.PutBytes(&kMark, 1);
     out.Write(b);
-    b.Reset();
-    b.PutULong(static_cast<std::uint32_t>(tables.size()));
-    out.Write(b);
+    WriteCount(out, tables.size());
     TextWriter text(b);
     GfWriteXtdpTables(out, *xtdp, tables, text);
     GfWriteXtdpFields(out, tables, text);
