@@ -64,6 +64,7 @@ pnmodel_fuzz
 pnmodel_fuzz_seeds
 pnfiling_fuzz
 pnfiling_fuzz_seeds
+pnpixels_fuzz
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 pnstore_vi_fuzz
@@ -227,6 +228,7 @@ pnmodel_fuzz
 pnmodel_fuzz_seeds
 pnfiling_fuzz
 pnfiling_fuzz_seeds
+pnpixels_fuzz
 pnstore_dim_fuzz
 pnstore_dim_fuzz_seeds
 pnstore_vi_fuzz
@@ -285,6 +287,7 @@ drafting/database/fuzz/shx-run.sh
 drafting/bspline/fuzz/run.sh
 drafting/database/model/fuzz/run.sh
 drafting/files/fuzz/run.sh
+drafting/files/pixels/fuzz/run.sh
 drafting/database/dimensions/fuzz/run.sh
 drafting/database/interaction/fuzz/run.sh
 readers/partcourier/part21/fuzz/run.sh

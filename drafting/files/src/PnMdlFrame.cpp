@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "PnMdlSections.h"
+#include "PnMdlXtdp.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -141,11 +142,6 @@ void ProgressStep() {
         gpGUIManager->RunProgressing(2);
 }
 
-int XtdpTableCount(const PnDbModel* model) {
-    const PnDbXtdpGlobal* xtdp = model ? model->XtdpGlobal() : nullptr;
-    return xtdp ? xtdp->GetNoEntry() : 0;
-}
-
 void NumberParts(PsMdlPartLinks& links, std::int32_t index, std::set<const void*>& path) {
     PnDbPart* part = links.parts[static_cast<std::size_t>(index)];
     PnDbPartData* data = part ? part->PartData() : nullptr;
@@ -245,6 +241,7 @@ short GfLoadModel(std::string path, PnDbModel* model) {
     std::int16_t unit = 0;
     std::int32_t partCount = 0;
     char extension = 0;
+    std::uint32_t xtdpAt = 0;
     bool ok = in.Fetch(50, "the header");
     if (ok) {
         std::uint8_t skipped[40];
@@ -283,13 +280,10 @@ short GfLoadModel(std::string path, PnDbModel* model) {
         if (ok && current)
             current->SetMBox(PnGePoint(box[0], box[1], 0.0), PnGePoint(box[2], box[3], 0.0));
         std::uint8_t mark = 0;
-        if (ok && in.Bytes(&mark, 1) && mark == '#')
+        if (ok && in.Bytes(&mark, 1) && mark == '#' && in.ULong(xtdpAt))
             extension = '#';
         if (ok && partCount < 0)
             ok = in.Fail("a negative part count");
-    }
-    if (ok && extension == '#') {
-        GfMdlLost("the XTDP tables not read");
     }
     ok = ok && in.Seek(std::uint64_t{kMdlSection1At} + g_state.sizes[0], "the layer section") &&
          GfReadLayers(in) && GfReadVectorFonts(in) && GfReadSymLibList(in);
@@ -301,6 +295,12 @@ short GfLoadModel(std::string path, PnDbModel* model) {
         ProgressStep();
         ok = GfReadParts(in, *current, partCount, path);
         ProgressStep();
+    }
+    if (ok && extension == '#') {
+        // Apart from the reader of the rest: a damaged block leaves the
+        // drawing read.
+        PsMdlReader block(bytes, g_buffer);
+        GfReadXtdp(block, current, xtdpAt);
     }
     if (model && model->LayerTable())
         model->LayerTable()->AssignUniqueName();
@@ -367,6 +367,7 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     links.Build(model->TopPart());
     b.PutLong(static_cast<std::int32_t>(links.parts.size()));
     b.PutZeros(kExtensionArea);
+    const std::uint32_t extensionAt = out.Tell() + b.Used() - kExtensionArea;
     g_state.sizes[0] = out.Write(b);
     g_state.sizes[5] = kPartEntrySize;
 
@@ -380,8 +381,8 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     for (std::uint32_t size : g_state.sizes)
         b.PutULong(size);
     out.Patch(50, b.Base(), b.Used());
-    if (const int xtdp = XtdpTableCount(gpDbSystem ? gpDbSystem->CurModel() : model))
-        GfMdlLost(GfCounted(xtdp, "XTDP table", "XTDP tables") + " not written");
+    GfWriteXtdp(out, extensionAt,
+                gpDbSystem && gpDbSystem->CurModel() ? gpDbSystem->CurModel() : model);
 
     if (host.preview) {
         const std::vector<std::uint8_t> picture = host.preview();

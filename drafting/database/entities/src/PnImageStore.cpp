@@ -107,7 +107,9 @@ dvp::DvImage* DecodeTiff(const std::uint8_t* data, std::size_t size) {
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
     dvp::DvImage* image = nullptr;
-    if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
+    // The raster is allocated before any strip is read: bounded by pixels too.
+    if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
+        std::uint64_t{w} * h <= std::uint64_t{1} << 26) {
         std::vector<std::uint32_t> raster(static_cast<std::size_t>(w) * h);
         if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
             image = new dvp::DvImage(static_cast<int>(w), static_cast<int>(h));
@@ -123,12 +125,20 @@ dvp::DvImage* DecodeTiff(const std::uint8_t* data, std::size_t size) {
     return image;
 }
 
-dvp::DvImage* Decode(const std::uint8_t* data, std::size_t size) {
+} // namespace
+
+dvp::DvImage* GfDecodePicture(const std::uint8_t* data, std::size_t size) {
     if (!data || !size)
         return nullptr;
     if (dvp::DvImage* tiff = DecodeTiff(data, size))
         return tiff;
     return dvp::DvImage::LoadMemory(data, size, kMaxSide);
+}
+
+namespace {
+
+dvp::DvImage* Decode(const std::uint8_t* data, std::size_t size) {
+    return GfDecodePicture(data, size);
 }
 
 // ---- the entry points --------------------------------------------------
@@ -374,10 +384,13 @@ void GfImageSize(std::uint32_t handle, int& width, int& height) {
 
 const PnRasterBridge* GfRasterBridge() {
     if (gvBridge)
-        return gvBridge;
-    // Else the host's raster library, once loaded, by its entries' names
-    // (asked each time: the library may have been changed since).
+        return gvBridge->serialize ? gvBridge : nullptr;
+    // Else the host's raster library by its entries' names (asked each
+    // time: the library may have been changed since), loaded from the
+    // program's folder on first need and kept.
     static PnRasterBridge found{};
+    if (gp && !gp->m_hPnPixels)
+        gp->m_hPnPixels = GfLoadProgramLibrary("pnpixels");
     dvp::DvModule module = gp ? gp->m_hPnPixels : nullptr;
     if (!module)
         return nullptr;

@@ -489,6 +489,13 @@ struct BridgeInstalled {
     ~BridgeInstalled() { GfSetRasterBridge(nullptr); }
 };
 
+// No bridge, even where the program's folder holds the raster library.
+const PnRasterBridge kNoBridge{};
+struct BridgeAbsent {
+    BridgeAbsent() { GfSetRasterBridge(&kNoBridge); }
+    ~BridgeAbsent() { GfSetRasterBridge(nullptr); }
+};
+
 } // namespace
 
 TEST_F(PictureEntity, PixelImagesWithoutTheBridgeFailAndKeepTheirBytes) {
@@ -505,6 +512,7 @@ TEST_F(PictureEntity, PixelImagesWithoutTheBridgeFailAndKeepTheirBytes) {
     // Without the bridge: the record fails with the message, keeps its
     // bytes and writes them back as they were.
     PnDbImage unread;
+    auto absent = std::make_unique<BridgeAbsent>();
     std::string report;
     EXPECT_EQ(ReadMdbStatus(unread, bytes, model.model, &report), Pelor::eFailed);
     EXPECT_NE(report.find("raster"), std::string::npos) << report;
@@ -516,6 +524,7 @@ TEST_F(PictureEntity, PixelImagesWithoutTheBridgeFailAndKeepTheirBytes) {
     Drawn(unread, &drawn);
     EXPECT_EQ(drawn, 0);
     // With the bridge back the kept bytes read as the picture again.
+    absent.reset();
     BridgeInstalled bridge;
     PnDbImage again;
     pntest::ReadMdb(again, pntest::WriteMdb(unread, &model.model), &model.model);
@@ -772,8 +781,10 @@ TEST_F(PictureEntity, ImageTurnsAndTransformsKeepTheirGeometry) {
 
 TEST_F(PictureEntity, TheHostsRasterLibraryServesByItsEntriesNames) {
     dvp::DvModule saved = gp->m_hPnPixels;
-    gp->m_hPnPixels = nullptr;
-    EXPECT_EQ(GfRasterBridge(), nullptr);
+    {
+        BridgeAbsent absent;
+        EXPECT_EQ(GfRasterBridge(), nullptr);
+    }
     gp->m_hPnPixels = dvp::LoadModule(PNSTORE_TEST_ADDON);
     ASSERT_NE(gp->m_hPnPixels, nullptr) << dvp::ModuleLoadError();
     const PnRasterBridge* bridge = GfRasterBridge();

@@ -252,10 +252,11 @@ PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart*, const PnGePoint& centre, double
 
 namespace {
 
-// Asks the host's image library by name: loaded once into its handle.
+// Asks the host's image library by name: loaded once into its handle, from
+// the program's folder only.
 template <class Fn> Fn ImageEntry(dvp::DvModule& handle, const char* library, int message) {
     if (!handle)
-        handle = dvp::LoadModule(library);
+        handle = GfLoadProgramLibrary(library);
     if (!handle) {
         GfShowHostMessage(message);
         GfTrace(std::string(library) + " cannot be loaded: " + dvp::ModuleLoadError());
@@ -276,13 +277,13 @@ PnDbEntity* PnDbSystem::_CreateImage(const char* path, const PnGePoint& p1, cons
     using Placed =
         PnDbEntity* (*)(const char*, const PnGePoint&, const PnGePoint&, PnDbPart*, std::int16_t,
                         PnDbLinetypeTableRecord*, double, double, PnDbLayerTableRecord*);
-    auto image = ImageEntry<ByPath>(gp->m_hPnImage, "pnimage.dll", 84);
+    auto image = ImageEntry<ByPath>(gp->m_hPnImage, "pnimage", 84);
     if (!gp->m_hPnImage)
         return nullptr;
     if (image)
         if (PnDbEntity* e = image(path))
             return e;
-    auto pixels = ImageEntry<Placed>(gp->m_hPnPixels, "pnpixels.dll", 85);
+    auto pixels = ImageEntry<Placed>(gp->m_hPnPixels, "pnpixels", 85);
     return pixels ? pixels(path, p1, p2, part, colour, ltype, width, scale, layer) : nullptr;
 }
 

@@ -73,6 +73,12 @@ void GfInitGlobalPointers() {
     gpRubberband = new PnRubberband;
 }
 
+dvp::DvModule GfLoadProgramLibrary(const char* name) {
+    if (!name || !*name)
+        return nullptr;
+    return dvp::LoadModule((dvp::AppDirectory() + "/lib" + name + ".so").c_str());
+}
+
 PnGL* GfCurrentGL() {
     if (gp && gp->m_pViewProvider)
         if (PnGL* gl = gp->m_pViewProvider->ViewGL(0, 0))
@@ -230,6 +236,9 @@ std::string PnSystem::GetString(int n) const {
         return "The symbol library %s cannot be written.";
     case 5009:
         return "The symbol library %s cannot be read.";
+    case 13816:
+        return "The XTDP table %s exists already: the drawing's XTDP fields and records are not "
+               "read.";
     default:
         return std::string();
     }

@@ -15,7 +15,8 @@ class PnArchive;
 
 namespace dvp {
 class DvDC;
-}
+class DvImage;
+} // namespace dvp
 
 // The image library's entry points. The library here decodes PNG, JPEG,
 // BMP, GIF and TIFF files and keeps their bytes as they are, so a picture
@@ -42,13 +43,18 @@ PNSTORE_EXPORT void GfSetImageLibrary(const PnImageLibrary* library);
 // they hold none.
 PNSTORE_EXPORT std::uint32_t GfImageFromBytes(const std::uint8_t* bytes, std::size_t size,
                                               std::string* why = nullptr);
+// The picture in a file's bytes (TIFF through libtiff, else what the paint
+// layer reads: BMP, PNG, JPEG, GIF, ...); a new bitmap, null when they hold
+// none or it is too large.
+PNSTORE_EXPORT dvp::DvImage* GfDecodePicture(const std::uint8_t* bytes, std::size_t size);
 // The pixel sides of a handle's working image (0 for none).
 PNSTORE_EXPORT void GfImageSize(std::uint32_t handle, int& width, int& height);
 
 // The raster bridge's entry points (an image object is the bridge's own):
-// the one installed, else those of the host's raster library loaded in the
-// system object, when it has all four. Without, pixel-form images keep
-// their bytes but draw nothing.
+// the one installed, else those of the host's raster library pnpixels, kept
+// in the system object once loaded from the program's folder, when it has
+// all four. Without, pixel-form images keep their bytes but draw nothing.
+// An installed bridge without entries stands for none (nothing is loaded).
 struct PNSTORE_EXPORT PnRasterBridge {
     // Storing: writes the object and answers it; loading: a new object read.
     void* (*serialize)(void* image, PnArchive* ar);
@@ -121,6 +127,7 @@ public:
     void SetTotalPage(std::uint32_t n) { m_nTotalPage = n; }
     std::uint32_t CurPage() const { return m_nCurPage; }
     void SetCurPage(std::uint32_t n) { m_nCurPage = n; }
+    std::int32_t FileType() const { return m_nFileType; }
     void SetFileType(std::int32_t t) { m_nFileType = t; }
     void SetTransParent(std::int16_t t) { m_nTransparent = t; }
     double Angle() const { return m_dAngle; }

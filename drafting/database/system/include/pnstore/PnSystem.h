@@ -113,7 +113,8 @@ public:
     // and 55 (default line type descriptions), 77 and 87 (file names of the
     // multi-line style and line type files); 57 to 68 library and part
     // loading, 84 and 85 the image libraries (each with one %s); 35 to 45
-    // the zoom warnings of the display surface.
+    // the zoom warnings of the display surface; 13816 an XTDP table read
+    // twice (%s its name).
     virtual std::string GetString(int n) const;
     // Clears the host's interaction state (before undo and redo); `command`
     // other than 0 also cancels that command's state.
@@ -789,6 +790,11 @@ PNSTORE_EXPORT void GfShowHostMessage(int n, const std::string& arg);
 // Host string id into the buffer (cut to fit, always ended); its length.
 PNSTORE_EXPORT int GfLoadString(char* buffer, int size, unsigned int id);
 PNSTORE_EXPORT void GfLoadString(std::string& text, unsigned int id);
+
+// The library "lib<name>.so" loaded from the program's folder by its full
+// path (never searched for); null, with the loader's reason in
+// dvp::ModuleLoadError(), when it cannot be.
+PNSTORE_EXPORT dvp::DvModule GfLoadProgramLibrary(const char* name);
 
 // The current display surface of the host's active view: the view
 // provider's, else gp's own; null when there is none.
