@@ -602,8 +602,10 @@ short PnDbDimension::EnqDim(int*, int*, PnGeLine*, PnGeArc*, PnPtrList&, short&,
     return 1;
 }
 
-short PnDbDimension::EnqDim1(int*, int*, PnGeLine*, PnGeArc*, PnPtrList&, short&, short&, short) {
-    return 1;
+// A kind without arrow symbols to place reports what it draws.
+short PnDbDimension::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                             PnPtrList& others, short& ext1, short& ext2, short mode) {
+    return EnqDim(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
 }
 
 void PnDbDimension::EnqGeoEntities(PnPtrList& out) {
