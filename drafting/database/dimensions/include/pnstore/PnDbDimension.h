@@ -131,6 +131,12 @@ public:
     virtual short MoveTextToMiddle() { return 0; }
     virtual void UndoDataIO(char op, PnArchive& ar);
     virtual void UpdateWithDrawScale(double scale);
+    // The kind's text measured again after its style record changed.
+    void UpdateByStyleRecordChange();
+    // No hit test of its own: IsOn and RectPick serve.
+    int HitDim(int, int, const PnGeLine*, const PnGeArc*, short, double, const PnGePoint*) const {
+        return 0;
+    }
 
     // Style binding.
     PsDimStyleRecordData* Style() const { return m_pData; }
