@@ -11,6 +11,8 @@
 #include "pnstore/PnDbDimBigRadius.h"
 #include "pnstore/PnDbDimChamfer.h"
 #include "pnstore/PnDbDimLabel.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
 
 namespace {
 
@@ -265,6 +267,45 @@ TEST_F(DimUpdate, StyleRecordChangeRenewsItsDimensions) {
     pntest::SampleDim other;
     other.kind = 216;
     other.UpdateByStyleRecordChange();
+}
+
+// Dimensions with their own block follow a changed record in what they do
+// not override, in the top part and in a part below it; others stay.
+TEST_F(DimUpdate, OwnBlocksFollowTheirRecord) {
+    PnDbDimStyleTable* table = tm.model.DimStyleTable();
+    PnDbDimStyleTableRecord* record = table->Style("STANDARD");
+    auto* other = new PnDbDimStyleTableRecord(nullptr, "OTHER");
+    other->SetDataFrom(record);
+    other->SetName("OTHER");
+    ASSERT_TRUE(table->Add(other));
+    auto* sub = new PnDbPart(nullptr, "sub");
+    tm.model.AddEntity(sub);
+    const auto own = [&](PnDbDimStyleTableRecord* r, PnDbPart* part) {
+        auto* d = new PnDbLinearDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text("?"), r,
+                                    new PsDimStyleRecordData(*r->GetData(1)), 0, 0, 0, 1, 1, 201,
+                                    P(0, 0), P(30, 0), P(15, 5), 30.0, 0, PnGeVector(1, 0, 0));
+        d->SetOwnStyle(1);
+        d->SetLocalFlag(DIM_TEXT_COLOR, 1);
+        d->SetTextColor(6);
+        tm.model.AddEntity(d, part);
+        return d;
+    };
+    PnDbLinearDim* top = own(record, nullptr);
+    PnDbLinearDim* below = own(record, sub);
+    PnDbLinearDim* elsewhere = own(other, nullptr);
+    const double height = top->TextHeight();
+    GfSetTextHeight(record, 1, height + 3);
+    GfSetTextColor(record, 1, 2);
+    tm.model.UpdateLocalDimRecord(record, nullptr);
+    for (PnDbLinearDim* d : {top, below}) {
+        EXPECT_DOUBLE_EQ(d->TextHeight(), height + 3);
+        EXPECT_EQ(d->TextColor(), 6);
+    }
+    EXPECT_DOUBLE_EQ(elsewhere->TextHeight(), height);
+    // Then their texts are measured again in the new height.
+    top->UpdateByStyleRecordChange();
+    EXPECT_NEAR(top->Text()->height, height + 3, 1e-9);
+    tm.model.UpdateLocalDimRecord(nullptr, nullptr);
 }
 
 } // namespace
