@@ -162,6 +162,11 @@ short PnDbModel::SetUV(double angle) {
     return 1;
 }
 
+void PnDbModel::UpdateLocalDimRecord(PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data) {
+    if (m_pTopPart)
+        m_pTopPart->UpdateLocalDimRecord(record, data);
+}
+
 void PnDbModel::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds) {
     if (!m_pTopPart)
         return;

@@ -6,6 +6,7 @@
 
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
+#include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbModel.h"
@@ -1102,6 +1103,30 @@ void PnDbPartData::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kind
     if (kinds & 4)
         rebox(EntList(7), 7);
     ForEachPart(*this, [&](PnDbPart* part) { part->ResetMBoxByStyle(style, kinds, visit); });
+}
+
+namespace {
+
+void UpdateLocalDimRecords(const PnDbPartData* data, const PnDbDimStyleTableRecord* record,
+                           std::unordered_set<const PnDbPartData*>& seen) {
+    if (!data || !seen.insert(data).second)
+        return;
+    const PnDbEntList* dims = data->EntList(7);
+    for (POSITION p = dims->GetHeadPosition(); p;) {
+        auto* d = dynamic_cast<PnDbDimension*>(static_cast<PnDbEntity*>(dims->GetNext(p)));
+        if (d && d->TableRecord() == record && d->HasOwnStyle())
+            d->UpdateLocalRecord(nullptr);
+    }
+    ForEachPart(*data,
+                [&](PnDbPart* part) { UpdateLocalDimRecords(part->PartData(), record, seen); });
+}
+
+} // namespace
+
+void PnDbPart::UpdateLocalDimRecord(PnDbDimStyleTableRecord* record, PsDimStyleRecordData*) {
+    std::unordered_set<const PnDbPartData*> seen;
+    if (record)
+        UpdateLocalDimRecords(m_pPartData, record, seen);
 }
 
 void PnDbPart::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit) {

@@ -45,6 +45,7 @@
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnDimRadial.h"
+#include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnDimTextRecord.h"
 #include "pnstore/PnDimVar.h"
 #include "pnstore/PnGL.h"
@@ -969,14 +970,91 @@ PnDbEntity* PnDbSystem::CreateChamferDim(PnDbPart* part, const PnGeLine& line,
     return Added(m_pCurModel, dim, nullptr);
 }
 
+PnDbEntity* PnDbSystem::CreateLabelDim(PnDbPart* part, const PnGePoint& start,
+                                       const PnGePoint& elbow, const PnGePoint& end,
+                                       const char* text, short side, PnDbDimStyleTableRecord* style,
+                                       PnDbLayerTableRecord* layer, short mode) {
+    if (!m_pCurModel || !gpDimVar || !Finite(start) || !Finite(elbow) || !Finite(end) ||
+        start.IsEqualTo(elbow, gvGeoTol) || elbow.IsEqualTo(end, gvGeoTol))
+        return nullptr;
+    StartDimText(211, 1, text);
+    const StyleInUse use(m_pCurModel, style);
+    if (!use.Style())
+        return nullptr;
+    if (gp) {
+        gp->m_labelPoints[0] = start;
+        gp->m_labelPoints[1] = elbow;
+        gp->m_labelPoints[2] = end;
+    }
+    PnDimVar& v = *gpDimVar;
+    v.LabelMode = side;
+    // The circle moves from the start as a text drag to the end moves it.
+    PnGePoint at = start;
+    if (side == 0)
+        at.y = end.y;
+    else
+        at.x = end.x;
+    const PnDbDimStyleTableRecord* record = use.Style();
+    const PsDimStyleRecordData* block = record->GetData(11);
+    const PnDbTextStyleTableRecord* face = record->TextStyle(11);
+    GfFindTextBoxWH(v.TextBuffer.value, record->TextWidth(11), record->TextHeight(11),
+                    record->EngFont(11), record->KorFont(11),
+                    face ? face->EngFontName() : std::string(), &v.TextValue.boxWidth,
+                    &v.TextValue.boxHeight);
+    PsDimText* t = GfMakeTextAttributeLabel(at, record->Radius(11), &v.TextBuffer, &v.TextValue);
+    const short commas = gp ? gp->m_nDimComma : 0;
+    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    auto* dim =
+        new PnDbLabelDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer, t,
+                         block, use.Style(), commas, showUnit, 0, 1, 1, mode, at, elbow, end);
+    return Added(m_pCurModel, dim, nullptr);
+}
+
+namespace {
+
+// The lines after a leader's first as a text of their own below its text
+// (or at the landing's end without one), in the leader kind's text style,
+// colour and sizes; drawn at once.
+void AddLeaderLines(PnDbSystem& sys, PnDbModel* model, const PnDbLeaderDim& leader,
+                    const std::string& lines, const PnDbDimStyleTableRecord* style) {
+    PnDbTextStyleTableRecord* face = style->TextStyle(15);
+    const double h = style->TextHeight(15);
+    const double factor = h > gvGeoTol ? style->TextWidth(15) / h : 1.0;
+    const PsDimText* t = leader.Text();
+    const bool right = leader.Alignment() == 3;
+    PnGePoint at = leader.GetPt(static_cast<short>(leader.No() - 1));
+    double angle = 0.0;
+    if (t) {
+        const PnGeVector up = t->box[3] - t->box[0];
+        const double l = up.Length();
+        const PnGeVector down = l > gvGeoTol ? up * (-0.5 * h / l) : PnGeVector(0, -0.5 * h, 0);
+        at = t->box[right ? 1 : 0] + down;
+        angle = t->angle;
+    }
+    PnDbTextStyleTableRecord* shape = face;
+    const short fill = shape ? shape->Fill() : 0;
+    const double charGap = shape ? shape->CharGap() : 0.0;
+    const double lineGap = shape ? shape->LineGap() : 0.0;
+    PnDbEntity* e = sys.CreateText(nullptr, lines, face, h, factor, fill, style->TextSlant(15),
+                                   charGap, lineGap, static_cast<short>(right ? 9 : 7), 0, angle, 0,
+                                   at, style->TextColor(15), sys.CurLineType(), sys.CurWidth(),
+                                   sys.CurScale(), sys.CurLayer());
+    if (e && model)
+        model->MDrawEntityOnAllWindow(nullptr, PnGeMatrix(), e, -9);
+}
+
+} // namespace
+
 PnDbEntity* PnDbSystem::CreateLeaderDim(PnDbPart* part, short count, const PnGePoint* points,
-                                        const std::string& text, PnDbDimStyleTableRecord* style,
+                                        const std::string& whole, PnDbDimStyleTableRecord* style,
                                         PnDbLayerTableRecord* layer, short horizontal) {
     if (!m_pCurModel || !gpDimVar || !points || count < 2 || count > PnDbLeaderDim::kMaxPoints)
         return nullptr;
     for (int i = 0; i < count; ++i)
         if (!Finite(points[i]) || (i > 0 && points[i].IsEqualTo(points[i - 1], gvGeoTol)))
             return nullptr;
+    std::string text = whole;
+    const std::string rest = GfConvertCharToNewLine(whole, text);
     StartDimText(215, 1, text.c_str());
     const StyleInUse use(m_pCurModel, style);
     if (!use.Style())
@@ -1005,5 +1083,8 @@ PnDbEntity* PnDbSystem::CreateLeaderDim(PnDbPart* part, short count, const PnGeP
                           block, use.Style(), 0, 0, horizontal, 1, 1, count, points, 3);
     // The alignment of the landing and the text box on it.
     dim->_Xform(PnGeMatrix::Translation(PnGeVector(0, 0, 0)));
-    return Added(m_pCurModel, dim, nullptr);
+    PnDbEntity* added = Added(m_pCurModel, dim, nullptr);
+    if (added && !rest.empty())
+        AddLeaderLines(*this, m_pCurModel, *dim, rest, use.Style());
+    return added;
 }

@@ -22,6 +22,8 @@ class PnDbDictionary;
 class PnDbPartData;
 class PnMdbFiler;
 class PnDbDimStyleTable;
+class PnDbDimStyleTableRecord;
+struct PsDimStyleRecordData;
 class PnDbEntity;
 class PnDbMlineStyleTable;
 class PnDbRegAppTable;
@@ -369,6 +371,8 @@ public:
     // The boxes of the texts (kinds bit 1) and dimensions (bit 2) of the
     // style recomputed in every part instance.
     void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds);
+    // The top part's UpdateLocalDimRecord.
+    void UpdateLocalDimRecord(PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data);
     // Draw-scale dependent data scaled by ratio (text and dimension styles).
     void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);

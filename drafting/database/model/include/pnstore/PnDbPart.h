@@ -16,6 +16,8 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymbolTable.h"
 
+class PnDbDimStyleTableRecord;
+struct PsDimStyleRecordData;
 class PnDbEntList;
 class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
@@ -228,6 +230,10 @@ public:
     void UpdateId(PnDbStubManager* from, PnDbStubManager* to);
     // Visit 0 and part id -1 here and below.
     void ClearVisitCount();
+    // The dimensions here and below that have their own style block and
+    // refer to record take its block's attributes they do not override
+    // (each part's data once; the block argument is not read).
+    void UpdateLocalDimRecord(PnDbDimStyleTableRecord* record, PsDimStyleRecordData* unused);
     // One more visit; on the visit-th the part data re-boxes what uses the
     // style (a nesting that closes on itself is met again with a higher
     // count and stops there).

@@ -491,8 +491,19 @@ public:
     PnDbEntity* CreateChamferDim(PnDbPart* part, const PnGeLine& line, const PnGePoint& textPoint,
                                  short option, PnDbDimStyleTableRecord* style,
                                  PnDbLayerTableRecord* layer, short userText, const char* text);
+    // A label: its circle about the start moved to the end's height (side
+    // 0) or column (any other side), the arrow at the elbow, the shoulder
+    // through the end; the three points go to the host's label points.
+    // The text is the given one (null: none). Null when the start equals
+    // the elbow or the elbow the end.
+    PnDbEntity* CreateLabelDim(PnDbPart* part, const PnGePoint& start, const PnGePoint& elbow,
+                               const PnGePoint& end, const char* text, short side,
+                               PnDbDimStyleTableRecord* style, PnDbLayerTableRecord* layer,
+                               short mode);
     // A leader through count points (2 to 6), its text on the last
-    // segment. Null for fewer or more points or two equal ones in a row.
+    // segment; a text holding the escape "\n" keeps its first line and
+    // the rest becomes a text of its own below it. Null for fewer or more
+    // points or two equal ones in a row.
     PnDbEntity* CreateLeaderDim(PnDbPart* part, short count, const PnGePoint* points,
                                 const std::string& text, PnDbDimStyleTableRecord* style,
                                 PnDbLayerTableRecord* layer, short horizontal);

@@ -249,6 +249,8 @@ public:
     std::int16_t m_nOrthoMode = 0;
     PnGePoint m_DimPoint1;
     PnGePoint m_DimPoint2;
+    // The host's label points: start, elbow and end of the label made last.
+    PnGePoint m_labelPoints[3];
     std::int16_t m_nDimCoordOption = 0;
     PnDbEntity* m_pLastXYTable = nullptr;
 
