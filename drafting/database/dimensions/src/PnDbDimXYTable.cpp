@@ -467,6 +467,14 @@ short PnDbXYTableDim::EnqDim1(int* lineCount, int*, PnGeLine* lines, PnGeArc*, P
 
 void PnDbXYTableDim::SetMBox() {
     SetKindMBox();
+    // The origin text stands on its box's lower edge: the box holds the
+    // glyphs that reach below it, as "(" and ")" do.
+    if (const PsDimText* t = Text(); t && m_pOrigin) {
+        PnGePoint lo, hi;
+        GetMBox(lo, hi);
+        lo.y = std::min(lo.y, std::min(t->box[0].y, t->box[1].y) - 0.3 * TextHeight());
+        SetBox(lo, hi);
+    }
 }
 
 short PnDbXYTableDim::Draw(PnGL* gl) {
