@@ -1,7 +1,10 @@
 // Geometry of the coordinate tables: the origin mark, an entry's leader
 // and label box, its coordinate texts, and the rubber bands of a linear
 // dimension and of a text frame being placed.
+#include <cmath>
 #include <string>
+
+#include "pnshape/GfGeometry.h"
 
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbModel.h"
@@ -109,6 +112,80 @@ short GfEnqRubLinear(short kind, PnGePoint* cursor, int* lineCount, int* arcCoun
     for (int i = 0; i < 4; ++i)
         Put(box[i], box[(i + 1) % 4], lineCount, lines);
     return 1;
+}
+
+void GfEnqBoundFrame(short boundType, const PnGePoint* c, int* lineCount, int* arcCount,
+                     PnGeLine* lines, PnGeArc* arcs) {
+    if (boundType < 1 || boundType > 5)
+        return;
+    const PnGeVector along = c[1] - c[0], up = c[3] - c[0];
+    const double theta = along.Angle();
+    const double w = along.Length();
+    double h = up.Length();
+    PnGeVector u1 = w >= 0.001 ? along / w : PnGeVector();
+    PnGeVector u2 = h >= 0.001 ? up / h : PnGeVector();
+    if (w < 0.001)
+        u1 = PnGeVector(u2.y, -u2.x, 0.0);
+    if (h < 0.001) {
+        u2 = PnGeVector(-u1.y, u1.x, 0.0);
+        h = 0.2 * w;
+    }
+    const auto mid = [](const PnGePoint& a, const PnGePoint& b) {
+        return PnGePoint((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    };
+    const auto part = [&](const PnGePoint& centre, double r, double from, double sweep) {
+        const double start = GfSpecificAngle(from);
+        arcs[(*arcCount)++] = PnGeArc(centre, r, start, GfSpecificAngle(start + sweep), kPeArc);
+    };
+    switch (boundType) {
+    case 1: {
+        const PnGeVector m = u2 * (0.1 * h);
+        Put(c[0] - m, c[1] - m, lineCount, lines);
+        break;
+    }
+    case 2: {
+        const PnGeVector a = u1 * (0.2 * h), m = u2 * (0.2 * h);
+        const PnGePoint q[4] = {c[0] - a - m, c[1] + a - m, c[2] + a + m, c[3] - a + m};
+        for (int i = 0; i < 4; ++i)
+            Put(q[i], q[(i + 1) % 4], lineCount, lines);
+        break;
+    }
+    case 3: {
+        const PnGeVector m = u2 * (0.2 * h);
+        Put(c[0] - m, c[1] - m, lineCount, lines);
+        Put(c[2] + m, c[3] + m, lineCount, lines);
+        part(mid(c[1], c[2]), 0.7 * h, theta - 90, 180);
+        part(mid(c[3], c[0]), 0.7 * h, theta + 90, 180);
+        break;
+    }
+    case 4:
+        arcs[(*arcCount)++] =
+            PnGeArc(mid(c[0], c[2]), 0.6 * std::sqrt(h * h + w * w), 0.0, 360.0, kPeCircle);
+        break;
+    default: {
+        const double e = 0.2 * h;
+        const PnGeVector a = u1 * e, m = u2 * e;
+        Put(c[0] - m, c[1] - m, lineCount, lines);
+        Put(c[1] + a, c[2] + a, lineCount, lines);
+        Put(c[2] + m, c[3] + m, lineCount, lines);
+        Put(c[3] - a, c[0] - a, lineCount, lines);
+        part(c[0], e, theta + 180, 90);
+        part(c[1], e, theta + 270, 90);
+        part(c[2], e, theta, 90);
+        part(c[3], e, theta + 90, 90);
+        break;
+    }
+    }
+}
+
+void GfEnqRubBound(PnGePoint* p, int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs) {
+    const PnDbDimStyleTableRecord* rec = CurStyleRecord();
+    if (!rec || !gpDimVar || !p)
+        return;
+    PnGePoint c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = gpDimVar->TextValue.box[i] - PnGeVector(p->x, p->y, p->z);
+    GfEnqBoundFrame(rec->BoundType(GfDimStyle()), c, lineCount, arcCount, lines, arcs);
 }
 
 void GfUpdateOfXYTable(PnDbDimension* dim) {

@@ -442,6 +442,17 @@ TEST_F(Ordinate, EntryRecordsInEveryForm) {
     EXPECT_EQ(back.Origin(), nullptr);
 }
 
+TEST_F(Ordinate, TheModelDatabaseMakesBothKinds) {
+    PnMemFile file;
+    PnMdbFiler filer(&file, PnArchive::store);
+    const std::unique_ptr<PnDbEntity> nc(filer.NewEntity(212));
+    const std::unique_ptr<PnDbEntity> table(filer.NewEntity(213));
+    EXPECT_NE(dynamic_cast<PnDbNcDim*>(nc.get()), nullptr);
+    EXPECT_NE(dynamic_cast<PnDbXYTableDim*>(table.get()), nullptr);
+    EXPECT_EQ(static_cast<PnDbDimension*>(nc.get())->DimStyleNdx(), 12);
+    EXPECT_EQ(static_cast<PnDbDimension*>(table.get())->DimStyleNdx(), 12);
+}
+
 TEST_F(Ordinate, TableRecordsInEveryForm) {
     auto table = Table(P(-5, 6, 2));
     Entry(table.get(), "P1", P(1, 1));
@@ -492,6 +503,142 @@ TEST_F(Ordinate, TableRecordsInEveryForm) {
     EXPECT_EQ(Labels(back), (std::vector<std::string>{"Q1", "Q2"}));
     EXPECT_EQ(d->Origin(), &back);
     EXPECT_EQ(back.Origin()->count, 3);
+}
+
+} // namespace
+
+namespace {
+
+using pntest::P;
+
+// The rubber bands of a text frame and of a linear dimension being placed,
+// from the current style and the working block.
+class RubberBands : public pntest::AnnotDims {
+protected:
+    void SetUp() override {
+        AnnotDims::SetUp();
+        savedVar = *gpDimVar;
+        saved1 = gp->m_DimPoint1;
+        saved2 = gp->m_DimPoint2;
+        record = static_cast<PnDbDimStyleTableRecord*>(tm.model.DimStyleTable()->CurRecord());
+        ASSERT_TRUE(record);
+        savedStyle = record->TextStyle(1);
+        record->SetTextStyle(1, &framed);
+        gpDimVar->CurDimKind = 201;
+        // A text box 8 x 2 turned by 30 degrees about its lower-left corner.
+        const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+        const double x[4] = {0, 8, 8, 0}, y[4] = {0, 0, 2, 2};
+        for (int i = 0; i < 4; ++i)
+            gpDimVar->TextValue.box[i] = P(x[i] * c - y[i] * s, x[i] * s + y[i] * c);
+        gpDimVar->TextValue.boxWidth = 8;
+        gpDimVar->TextValue.boxHeight = 2;
+    }
+    void TearDown() override {
+        record->SetTextStyle(1, savedStyle);
+        gp->m_DimPoint1 = saved1;
+        gp->m_DimPoint2 = saved2;
+        *gpDimVar = savedVar;
+    }
+
+    PnDbTextStyleTableRecord framed;
+    PnDbDimStyleTableRecord* record = nullptr;
+    PnDbTextStyleTableRecord* savedStyle = nullptr;
+    PnDimVar savedVar;
+    PnGePoint saved1, saved2;
+};
+
+TEST_F(RubberBands, TextFrameByBoundType) {
+    // The box taken relative to *p; frames 0.2 heights outside it.
+    PnGePoint p = P(-10, 5);
+    PnGePoint c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = gpDimVar->TextValue.box[i] - PnGeVector(-10, 5, 0);
+    const PnGePoint mid = (c[0] + c[2]) * 0.5;
+    const struct {
+        short bound;
+        int lines;
+        int arcs;
+        double reach; // how far the outline stands off the box's middle across
+    } cases[] = {{0, 0, 0, 0},   {1, 1, 0, 1.2}, {2, 4, 0, 1.4},
+                 {3, 2, 2, 1.4}, {4, 0, 1, 0},   {5, 4, 4, 1.4}};
+    for (const auto& k : cases) {
+        framed.SetBoundType(k.bound);
+        PnGeLine lines[8];
+        PnGeArc arcs[8];
+        int nl = 2, na = 1;
+        GfEnqRubBound(&p, &nl, &na, lines, arcs);
+        ASSERT_EQ(nl - 2, k.lines) << k.bound;
+        ASSERT_EQ(na - 1, k.arcs) << k.bound;
+        const PnGeVector up(-0.5, std::cos(M_PI / 6), 0);
+        if (k.lines)
+            EXPECT_NEAR(std::fabs((lines[2].StartPt() - mid).DotProduct(up)), k.reach, 1e-9)
+                << k.bound;
+        // Closed outlines: every end of a piece meets an end of another.
+        if (k.bound == 3 || k.bound == 5) {
+            std::vector<PnGePoint> ends;
+            for (int i = 2; i < nl; ++i)
+                ends.insert(ends.end(), {lines[i].StartPt(), lines[i].EndPt()});
+            for (int i = 1; i < na; ++i)
+                ends.insert(ends.end(), {arcs[i].StartPt(), arcs[i].EndPt()});
+            for (const PnGePoint& e : ends) {
+                int meets = 0;
+                for (const PnGePoint& f : ends)
+                    meets += e.IsEqualTo(f, 1e-9) ? 1 : 0;
+                EXPECT_EQ(meets, 2) << k.bound;
+            }
+        }
+        if (k.bound == 4) {
+            EXPECT_TRUE(arcs[1].CenterPt().IsEqualTo(mid, 1e-9));
+            EXPECT_NEAR(arcs[1].Radius(), 0.6 * std::sqrt(68.0), 1e-9);
+        }
+    }
+    // Kinds the styles do not know make no frame.
+    PnGeLine lines[8];
+    PnGeArc arcs[8];
+    int nl = 0, na = 0;
+    for (const short bound : {-1, 6, 32767})
+        GfEnqBoundFrame(bound, c, &nl, &na, lines, arcs);
+    EXPECT_EQ(nl + na, 0);
+}
+
+TEST_F(RubberBands, LinearDimensionBeingPlaced) {
+    gp->m_DimPoint1 = P(0, 0);
+    gp->m_DimPoint2 = P(30, 0);
+    gpDimVar->DimDir = PnGeVector(1, 0, 0);
+    gpDimVar->MinDistance = 6;
+    for (int i = 0; i < 4; ++i)
+        gpDimVar->TextValue.box[i] = P(i == 1 || i == 2 ? 4 : -4, i >= 2 ? 2 : 0);
+    // Too near the measured line: the cursor is kept the smallest offset
+    // away; far enough it stays.
+    const struct {
+        PnGePoint cursor;
+        PnGePoint placed;
+    } cases[] = {{P(15, 2), P(15, 6)}, {P(12, -3), P(12, -6)}, {P(15, 20), P(15, 20)}};
+    for (const auto& k : cases) {
+        PnGePoint cursor = k.cursor;
+        PnGeLine lines[20];
+        PnGeArc arcs[20];
+        int nl = 0, na = 0;
+        PnPtrList list;
+        short f1 = 0, f2 = 0;
+        PnGeMatrix m1, m2;
+        EXPECT_EQ(GfEnqRubLinear(201, &cursor, &nl, &na, lines, arcs, list, f1, f2, m1, m2, 0), 1);
+        EXPECT_TRUE(cursor.IsEqualTo(k.placed, 1e-9));
+        ASSERT_GE(nl, 4 + 2);
+        EXPECT_LE(nl, 14);
+        // The text frame at the cursor closes the band.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(lines[nl - 4 + i].StartPt().IsEqualTo(
+                gpDimVar->TextValue.box[i] + PnGeVector(cursor.x, cursor.y, 0), 1e-9));
+        // Some line runs at the dimension line's height.
+        bool atCursor = false;
+        for (int i = 0; i < nl - 4; ++i)
+            atCursor |= std::fabs(lines[i].StartPt().y - cursor.y) < 1e-9 &&
+                        std::fabs(lines[i].EndPt().y - cursor.y) < 1e-9;
+        EXPECT_TRUE(atCursor);
+        for (POSITION p = list.GetHeadPosition(); p;)
+            delete static_cast<PnGeEntity*>(list.GetNext(p));
+    }
 }
 
 } // namespace

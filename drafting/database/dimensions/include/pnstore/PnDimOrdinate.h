@@ -38,6 +38,13 @@ PNSTORE_EXPORT short GfEnqRubLinear(short kind, PnGePoint* cursor, int* lineCoun
 // taken relative to *p. At most four lines and four arcs.
 PNSTORE_EXPORT void GfEnqRubBound(PnGePoint* p, int* lineCount, int* arcCount, PnGeLine* lines,
                                   PnGeArc* arcs);
+// The frame of a bound type around the corners c0 to c3 (lower-left,
+// lower-right, upper-right, upper-left): 1 underline, 2 rectangle, 3 slot,
+// 4 circle, 5 rounded rectangle, others none. At most four lines and four
+// arcs.
+PNSTORE_EXPORT void GfEnqBoundFrame(short boundType, const PnGePoint* box, int* lineCount,
+                                    int* arcCount, PnGeLine* lines, PnGeArc* arcs);
+
 // An entry's coordinate texts, label box and box renewed; nothing for an
 // entry without a table.
 PNSTORE_EXPORT void GfUpdateOfXYTable(PnDbDimension* dim);
