@@ -12,6 +12,7 @@
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimPlacement.h"
+#include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnDimVar.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
@@ -258,6 +259,11 @@ PnDbEntity* PnDbChamferDim::_Xform(const PnGeMatrix& m) {
     return nullptr;
 }
 
+void PnDbChamferDim::UpdateWithDrawScale(double scale) {
+    PnDbDimension::UpdateWithDrawScale(scale);
+    GfUpdateOfChamfer(this);
+}
+
 // ---- big radius ------------------------------------------------------------
 
 PnDbBigRadiusDim::PnDbBigRadiusDim() = default;
@@ -442,4 +448,9 @@ PnDbEntity* PnDbBigRadiusDim::_Xform(const PnGeMatrix& m) {
     pndim::RebuildText(*this, *text, how, mid, m_pick);
     SetMBox();
     return nullptr;
+}
+
+void PnDbBigRadiusDim::UpdateWithDrawScale(double scale) {
+    PnDbDimension::UpdateWithDrawScale(scale);
+    GfUpdateOfBigRadius(this);
 }

@@ -15,6 +15,7 @@
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimTextRecord.h"
+#include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnDimVar.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
@@ -473,4 +474,14 @@ short PnDbLeaderDim::_Stretch(short mask, const PnGeVector& offset, unsigned sho
     }
     SetMBox();
     return 1;
+}
+
+void PnDbLabelDim::UpdateWithDrawScale(double scale) {
+    PnDbDimension::UpdateWithDrawScale(scale);
+    GfUpdateOfLabel(this);
+}
+
+void PnDbLeaderDim::UpdateWithDrawScale(double scale) {
+    PnDbDimension::UpdateWithDrawScale(scale);
+    GfUpdateOfLeader(this, 0);
 }

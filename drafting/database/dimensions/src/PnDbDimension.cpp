@@ -14,6 +14,7 @@
 #include "pnstore/PnDbSymbolTable.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
 
@@ -379,6 +380,29 @@ void PnDbDimension::UpdateWithDrawScale(double scale) {
         GfUpdateDataWithDrawScale(this, scale);
 }
 
+void PnDbDimension::UpdateByStyleRecordChange() {
+    const int kind = DimEntType();
+    if (kind >= 201 && kind <= 205)
+        GfUpdateOfSingular(this);
+    else if (kind == 206 || kind == 207)
+        GfUpdateOfDiameter(this);
+    else if (kind == 208)
+        GfUpdateOfAngular(this);
+    else if (kind == 209)
+        GfUpdateOfArcLength(this);
+    else if (kind == 210)
+        GfUpdateOfBigRadius(this);
+    else if (kind == 211)
+        GfUpdateOfLabel(this);
+    else if (kind == 214)
+        GfUpdateOfChamfer(this);
+    else if (kind == 215)
+        GfUpdateOfLeader(this, 0);
+    else if (kind == 212 || kind == 213)
+        // The coordinate kinds renew their texts themselves.
+        UpdateWithDrawScale(1.0);
+}
+
 void GfUpdateDataWithDrawScale(PnDbDimension* d, double s) {
     if (!d)
         return;
@@ -602,8 +626,10 @@ short PnDbDimension::EnqDim(int*, int*, PnGeLine*, PnGeArc*, PnPtrList&, short&,
     return 1;
 }
 
-short PnDbDimension::EnqDim1(int*, int*, PnGeLine*, PnGeArc*, PnPtrList&, short&, short&, short) {
-    return 1;
+// A kind without arrow symbols to place reports what it draws.
+short PnDbDimension::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
+                             PnPtrList& others, short& ext1, short& ext2, short mode) {
+    return EnqDim(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
 }
 
 void PnDbDimension::EnqGeoEntities(PnPtrList& out) {

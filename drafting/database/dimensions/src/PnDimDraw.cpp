@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "PnDimTextParts.h"
 #include "PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGePolyline.h"
@@ -238,12 +239,7 @@ short PnDbDimension::Draw(PnGL* gl) {
     };
 
     if (kind == kLabel || kind == kXyTable || kind == kNcEntry) {
-        PnGePoint at = t->position;
-        if (kind == kNcEntry) {
-            const double l = t->box[0].DistanceTo(t->box[3]) / 6.0;
-            at = at + PnGeVector(l, l, 0.0);
-        }
-        part(t->value, at, H);
+        pndim::ForEachTextPart(*this, nullptr, part);
         DrawArrow(gl, fill);
         return 1;
     }
@@ -258,7 +254,32 @@ short PnDbDimension::Draw(PnGL* gl) {
     text->_GetCurColor(own);
     const std::uint32_t mask = gl->DisplayMask(own);
     gl->SetDisplayMask(own, mask | 0x40);
+    pndim::ForEachTextPart(*this, nullptr, part);
+    gl->SetDisplayMask(own, mask);
+    DrawArrow(gl, fill);
+    return 1;
+}
 
+void pndim::ForEachTextPart(const PnDbDimension& d, const PnGePoint* start,
+                            const TextPartSink& part) {
+    const PsDimText* t = d.Text();
+    if (!t)
+        return;
+    const int kind = d.DimEntType();
+    const double H = d.TextHeight();
+    const double W = d.TextWidth();
+    PnGePoint p = start ? *start : t->position;
+    if (kind == kLabel || kind == kXyTable || kind == kNcEntry) {
+        if (kind == kNcEntry && !start) {
+            const double l = t->box[0].DistanceTo(t->box[3]) / 6.0;
+            p = p + PnGeVector(l, l, 0.0);
+        }
+        part(t->value, p, H);
+        return;
+    }
+    const std::uint32_t flags = t->flags;
+    if (flags > 15)
+        return;
     const _D_T_RATIO& r = t->ratios;
     const PnGeVector u(std::cos(t->angle * kDeg), std::sin(t->angle * kDeg), 0.0);
     const PnGeVector v(-u.y, u.x, 0.0);
@@ -266,54 +287,47 @@ short PnDbDimension::Draw(PnGL* gl) {
     const double t1 = H * r.r3, t2 = H * r.r4, t3 = H * (r.r5 + r.r0);
     const double t4 = H * (r.r6 + 1.0), t5 = t4 / 2.0;
     const double wP = t->prefixWidth, wT = t->toleranceWidth, wV = t->valueWidth;
-    const std::uint32_t flags = t->flags;
-    PnGePoint p = t->position;
-    if (flags <= 15) {
-        const bool prefix = flags & 1, suffix = flags & 2;
-        const std::uint32_t tolerance = flags & 12;
-        // Limits stand the prefix halfway up; the other modes on the line.
-        if (tolerance != 12) {
-            if (prefix) {
-                part(t->prefix, p, H);
-                p = p + u * (gP + wP);
-            }
-            part(t->value, p, H);
+    const bool prefix = flags & 1, suffix = flags & 2;
+    const std::uint32_t tolerance = flags & 12;
+    // Limits stand the prefix halfway up; the other modes on the line.
+    if (tolerance != 12) {
+        if (prefix) {
+            part(t->prefix, p, H);
+            p = p + u * (gP + wP);
         }
-        PnGeVector toSuffix;
-        switch (tolerance) {
-        case 0:
-            toSuffix = u * (gP + wV);
-            break;
-        case 4:
-            p = p + u * (gT + wV) + v * t1;
-            part(t->upper, p, hT);
-            toSuffix = u * (gT + wT) - v * t1;
-            break;
-        case 8:
-            p = p + u * (gT + wV) + v * t2;
-            part(t->lower, p, hT);
-            p = p + v * t3;
-            part(t->upper, p, hT);
-            toSuffix = u * (gT + wT) - v * t3;
-            break;
-        default: // limits
-            if (prefix) {
-                p = p + v * t5;
-                part(t->prefix, p, H);
-                p = p + u * (gP + wP) - v * t5;
-            }
-            part(t->lower, p, H);
-            p = p + v * t4;
-            part(t->upper, p, H);
-            toSuffix = u * (gP + wV) + v * (t5 - t4);
-            break;
-        }
-        if (suffix)
-            part(t->suffix, p + toSuffix, H);
+        part(t->value, p, H);
     }
-    gl->SetDisplayMask(own, mask);
-    DrawArrow(gl, fill);
-    return 1;
+    PnGeVector toSuffix;
+    switch (tolerance) {
+    case 0:
+        toSuffix = u * (gP + wV);
+        break;
+    case 4:
+        p = p + u * (gT + wV) + v * t1;
+        part(t->upper, p, hT);
+        toSuffix = u * (gT + wT) - v * t1;
+        break;
+    case 8:
+        p = p + u * (gT + wV) + v * t2;
+        part(t->lower, p, hT);
+        p = p + v * t3;
+        part(t->upper, p, hT);
+        toSuffix = u * (gT + wT) - v * t3;
+        break;
+    default: // limits
+        if (prefix) {
+            p = p + v * t5;
+            part(t->prefix, p, H);
+            p = p + u * (gP + wP) - v * t5;
+        }
+        part(t->lower, p, H);
+        p = p + v * t4;
+        part(t->upper, p, H);
+        toSuffix = u * (gP + wV) + v * (t5 - t4);
+        break;
+    }
+    if (suffix)
+        part(t->suffix, p + toSuffix, H);
 }
 
 short PnDbDimension::DrawKind(PnGL* gl, bool withExtLines) {

@@ -220,7 +220,7 @@ int GfTypeOfBoxHorLine(PnGePoint p, PnGePoint* box, PnGePoint* lo, PnGePoint* hi
 void GfEnqSingleArrow(PnGePoint from, PnGePoint tip, short kind, double size, short filled,
                       PnDbSymbolTableRecord* symbol, int* lineCount, int* arcCount, PnGeLine* lines,
                       PnGeArc* arcs, PnPtrList& list, int fillSlot, short& symbolFlag,
-                      PnGeMatrix& /*matrix*/, short /*first*/) {
+                      PnGeMatrix& matrix, short /*first*/) {
     if (kind == 0 || tip.IsEqualTo(from, gvMathTol))
         return;
     const double s = size;
@@ -292,6 +292,10 @@ void GfEnqSingleArrow(PnGePoint from, PnGePoint tip, short kind, double size, sh
             break;
         symbolFlag = 1;
         const double angle = std::atan2(u.y, u.x) / kDegToRad;
+        // Where the copies stand, for an explode of the symbol itself.
+        matrix = PnGeMatrix::Translation(tip - PnGePoint::kOrigin) *
+                 PnGeMatrix::Rotation(angle, PnGePoint::kOrigin) *
+                 PnGeMatrix::Scaling(s, PnGePoint::kOrigin);
         for (POSITION pos = local.GetHeadPosition(); pos;) {
             auto* e = static_cast<PnGeEntity*>(local.GetNext(pos));
             e->RotateBy(angle, PnGePoint::kOrigin);

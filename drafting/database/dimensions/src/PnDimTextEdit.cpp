@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "pnstore/PnDbDimChamfer.h"
+#include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSystem.h"
@@ -205,10 +207,23 @@ void GfAnchorTextBox(const PnDbDimension* dim, double w, double h, const PnGePoi
                      PnGePoint* box) {
     const int kind = dim->DimEntType();
     const bool placed = kind == 205 || kind == 208 || kind == 209 || kind == 210;
+    PnGePoint at = anchor;
+    // A leader's text stands half its length back along the landing from
+    // its end, whichever way the landing runs (over it, as the leader's
+    // own layout puts it).
+    if (const auto* leader = dynamic_cast<const PnDbLeaderDim*>(dim); leader && leader->No() >= 2) {
+        const PnGePoint end = leader->GetPt(static_cast<short>(leader->No() - 1));
+        const PnGePoint before = leader->GetPt(static_cast<short>(leader->No() - 2));
+        at = at - before.UnitVector(end) * (w / 2);
+    }
     GfFindTextBoxPoints(dim->Text()->angle, w, h, box, dim->LocFlag(), dim->TextOffset(),
                         placed ? dim->DimTextHorizontal() : 0, placed ? dim->DimTextRightSide() : 0,
                         placed ? dim->DimTextInnerSide() : 0);
-    GfTransPoints(anchor.x, anchor.y, 4, box);
+    // A level chamfer text stands beside the shoulder, as its moves put it.
+    if (const auto* chamfer = dynamic_cast<const PnDbChamferDim*>(dim);
+        chamfer && chamfer->Option() == 0)
+        GfTransPoints(chamfer->SideShift(chamfer->PickPt(), w, h), 0.0, 4, box);
+    GfTransPoints(at.x, at.y, 4, box);
 }
 
 short GfChangeDimText(PnDbDimension* dim, const std::string& text) {

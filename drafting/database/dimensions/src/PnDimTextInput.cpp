@@ -5,6 +5,9 @@
 #include <numbers>
 
 #include "pnshape/GfGeometry.h"
+#include "pnstore/PnDbDimBigRadius.h"
+#include "pnstore/PnDbDimChamfer.h"
+#include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSystem.h"
@@ -13,6 +16,7 @@
 #include "pnstore/PnDimLinear.h"
 #include "pnstore/PnDimRadial.h"
 #include "pnstore/PnDimTextEdit.h"
+#include "pnstore/PnDimTextRecord.h"
 #include "pnstore/PnDimVar.h"
 #include "pnstore/PnPlotPcl.h"
 #include "pnstore/PnSystem.h"
@@ -116,6 +120,18 @@ Printed PrintedOf(PnDbDimension* dim) {
                  {},
                  {},
                  1};
+    } else if (kind == 210) {
+        if (const auto* d = dynamic_cast<const PnDbBigRadiusDim*>(dim))
+            p = {true, d->Radius() * Factor(dim), GfDimFrontMark(kind, db), {}, 1};
+    } else if (kind == 214) {
+        if (const auto* d = dynamic_cast<const PnDbChamferDim*>(dim)) {
+            const PnGeLine line = d->Line();
+            p = {true,
+                 line.StartPt().DistanceTo(line.EndPt()) / std::numbers::sqrt2 * Factor(dim),
+                 GfDimFrontMark(kind, db),
+                 {},
+                 1};
+        }
     }
     return p;
 }
@@ -135,7 +151,7 @@ PsDimText* PrintableText(PnDbDimension* dim, Printed& p) {
     return p.known ? dim->Text() : nullptr;
 }
 
-enum class Measure { Singular, Diameter, Angular };
+enum class Measure { Singular, Diameter, Angular, BigRadius, Chamfer };
 
 // The shared sequence of the updates of measured kinds.
 void UpdateMeasured(PnDbDimension* dim, Measure how, PnGePoint pick) {
@@ -149,26 +165,45 @@ void UpdateMeasured(PnDbDimension* dim, Measure how, PnGePoint pick) {
     if (t->modify == 0)
         GfChangeDimString(dim);
     PnGePoint box[4];
-    if (how == Measure::Singular) {
+    const short loc = dim->LocFlag();
+    if (how == Measure::Singular || how == Measure::BigRadius) {
+        // The big radius lays out as a linear kind along its radial line.
         const auto* linear = dynamic_cast<const PnDbLinearDim*>(dim);
-        GfFindBoxPts(linear->DirVector(), static_cast<int>(t->flags),
-                     static_cast<short>(dim->DimEntType()), t->value, t->upper, t->lower, t->prefix,
-                     t->suffix, unitFlag, dim->Unit(), dim->TextWidth(), dim->TextHeight(),
-                     dim->LocFlag(), dim->TextOffset(), &t->ratios, &t->width, &t->height, box,
-                     commas, dim->DimTextHorizontal(), dim->DimTextRightSide(),
-                     dim->DimTextInnerSide(), linear->Option(), dim->TextStyle());
+        const auto* big = dynamic_cast<const PnDbBigRadiusDim*>(dim);
+        const PnGeVector dir = linear ? linear->DirVector() : big->DirVector();
+        GfFindBoxPts(dir, static_cast<int>(t->flags), static_cast<short>(dim->DimEntType()),
+                     t->value, t->upper, t->lower, t->prefix, t->suffix, unitFlag, dim->Unit(),
+                     dim->TextWidth(), dim->TextHeight(), loc, dim->TextOffset(), &t->ratios,
+                     &t->width, &t->height, box, commas, dim->DimTextHorizontal(),
+                     dim->DimTextRightSide(), dim->DimTextInnerSide(),
+                     linear ? linear->Option() : short(1), dim->TextStyle());
     } else {
         GfFindComplexTextBoxWH(static_cast<int>(t->flags), t->value, t->upper, t->lower, t->prefix,
                                t->suffix, dim->TextWidth(), dim->TextHeight(), &t->width,
                                &t->height, &t->ratios, unitFlag, dim->Unit(), commas,
                                dim->TextStyle());
+        const auto* chamfer = dynamic_cast<const PnDbChamferDim*>(dim);
+        if (chamfer && chamfer->Option() == 0) {
+            t->angle = 0.0;
+        } else if (chamfer && chamfer->Option() == 1) {
+            const PnGeLine line = chamfer->Line();
+            GfDimTextAngleFromVec((line.EndPt() - line.StartPt()).UnitPerpVec(), &t->angle);
+        }
         const bool placed = how == Measure::Angular;
-        GfFindTextBoxPoints(t->angle, t->width, t->height, box, dim->LocFlag(), dim->TextOffset(),
+        GfFindTextBoxPoints(t->angle, t->width, t->height, box, loc, dim->TextOffset(),
                             placed ? dim->DimTextHorizontal() : 0,
                             placed ? dim->DimTextRightSide() : 0,
                             placed ? dim->DimTextInnerSide() : 0);
+        // A level chamfer text stands beside the shoulder, away from the
+        // chamfer.
+        if (chamfer && chamfer->Option() == 0 && loc != 2 && loc != 3) {
+            if (gpDimVar) {
+                gpDimVar->TextBoxHeight = t->height;
+                gpDimVar->TextBoxHalfHeight = t->height / 2;
+            }
+            GfTransPoints(chamfer->SideShift(pick, t->width, t->height), 0.0, 4, box);
+        }
     }
-    const short loc = dim->LocFlag();
     PnGePoint v = pick;
     if (loc == 2 || loc == 3)
         v = PnGePoint((t->box[0].x + t->box[2].x) / 2, (t->box[0].y + t->box[2].y) / 2,
@@ -365,4 +400,57 @@ void GfUpdateOfAngular(PnDbDimension* dim) {
 
 void GfUpdateOfArcLength(PnDbDimension* dim) {
     UpdateKind<PnDbArcLengthDim>(dim, Measure::Angular);
+}
+
+void GfUpdateOfBigRadius(PnDbDimension* dim) {
+    UpdateKind<PnDbBigRadiusDim>(dim, Measure::BigRadius);
+}
+
+void GfUpdateOfChamfer(PnDbDimension* dim) {
+    UpdateKind<PnDbChamferDim>(dim, Measure::Chamfer);
+}
+
+void GfUpdateOfLabel(PnDbDimension* dim) {
+    auto* label = dynamic_cast<PnDbLabelDim*>(dim);
+    PsDimText* t = label ? label->Text() : nullptr;
+    if (!t)
+        return;
+    GfFindTextBoxWH(t->value, dim->TextWidth(), dim->TextHeight(), dim->EngFont(), dim->KorFont(),
+                    dim->FontFile(), &t->width, &t->height);
+    const PnGePoint c = label->FirstPt();
+    GfAssignBoxPtLabel(t, c, dim->Radius());
+    t->position.x = c.x - t->width / 2;
+    t->position.y = c.y - t->height / 2;
+    dim->SetMBox();
+}
+
+void GfUpdateOfLeader(PnDbDimension* dim, short) {
+    auto* leader = dynamic_cast<PnDbLeaderDim*>(dim);
+    PsDimText* t = leader ? leader->Text() : nullptr;
+    if (!t || leader->No() < 2 || !gpDimVar)
+        return;
+    const short n = leader->No();
+    const PnGePoint a = leader->GetPt(static_cast<short>(n - 2));
+    const PnGePoint b = leader->GetPt(static_cast<short>(n - 1));
+    double angle = 0.0;
+    (b - a).DimTextAngleFromVec(&angle);
+    const std::uint32_t word = dim->LocalFlags();
+    const short unitFlag = (word & PnDbDimension::kShowUnit) ? 1 : 0;
+    const short commas = (word & PnDbDimension::kCommas) ? 1 : 0;
+    GfFindComplexTextBoxWH(static_cast<int>(t->flags), t->value, t->upper, t->lower, t->prefix,
+                           t->suffix, dim->TextWidth(), dim->TextHeight(), &t->width, &t->height,
+                           &t->ratios, unitFlag, dim->Unit(), commas, dim->TextStyle());
+    _D_T_VALUE& tv = gpDimVar->TextValue;
+    GfLeaderTextBox(a, b, dim->LocFlag(), dim->TextOffset(), t->width, t->height, tv.box);
+    const bool right = b.x > a.x || (std::fabs(b.x - a.x) < gvGeoTol && b.y > a.y);
+    const PnGePoint anchor = tv.box[right ? 1 : 0];
+    for (int i = 0; i < 4; ++i) {
+        t->box[i] = tv.box[i];
+        tv.box[i] =
+            PnGePoint(tv.box[i].x - anchor.x, tv.box[i].y - anchor.y, tv.box[i].z - anchor.z);
+    }
+    t->position = anchor;
+    t->valueWidth = t->width;
+    t->angle = angle;
+    dim->SetMBox();
 }

@@ -1,5 +1,6 @@
 // The parts of a composite text replaced after the user edited them, and
 // everything of the text record that follows from them.
+#include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimTextEdit.h"
@@ -59,7 +60,9 @@ void PnDbDimension::UpdateDimText(short toleranceMode, const std::string& prefix
         GfCentreTextBox(t->box, w, h);
     else if (loc == 0 || loc == 1)
         GfAnchorTextBox(this, w, h, anchor, t->box);
-    t->position = t->box[0];
+    // A leader aligned at its landing end draws from there.
+    const auto* leader = dynamic_cast<const PnDbLeaderDim*>(this);
+    t->position = t->box[leader && leader->Alignment() == 3 ? 1 : 0];
     const _D_T_VALUE none;
     const _D_T_VALUE& tv = gpDimVar ? gpDimVar->TextValue : none;
     t->valueWidth = tv.MainTextWidth;

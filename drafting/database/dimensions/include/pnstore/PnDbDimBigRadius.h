@@ -36,6 +36,8 @@ public:
     short Draw(PnGL* gl) override;
     short _EntType() const override { return 210; }
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // The base's rescale, then the text measured again.
+    void UpdateWithDrawScale(double scale) override;
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
     short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                  short& ext1, short& ext2, short mode) const override;
@@ -51,6 +53,8 @@ public:
     double Radius() const { return m_dRadius; }
     PnGePoint StartPt() const { return m_start; }
     PnGePoint PickPt() const { return m_pick; }
+    // The text anchor is the text point.
+    PnGePoint DimCursorPoint() override { return m_pick; }
     double Value() const { return m_dValue; }
     PnGeVector DirVector() const { return m_dir; }
     PnGePoint SetCenterPt(const PnGePoint& v) { return std::exchange(m_centre, v); }

@@ -32,6 +32,8 @@ public:
     short Draw(PnGL* gl) override;
     short _EntType() const override { return 214; }
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // The base's rescale, then the text measured again.
+    void UpdateWithDrawScale(double scale) override;
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
     short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                  short& ext1, short& ext2, short mode) const override;
@@ -45,6 +47,8 @@ public:
 
     PnGeLine Line() const { return m_line; }
     PnGePoint PickPt() const { return m_pick; }
+    // The text anchor is the text point.
+    PnGePoint DimCursorPoint() override { return m_pick; }
     double Dist() const { return m_dDist; }
     short Option() const { return m_nOption; }
     PnGeLine SetLine(const PnGeLine& v) { return m_line = v; }
@@ -58,10 +62,11 @@ public:
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 
-private:
-    // How far a level text stands beside the shoulder's end, away from
-    // the chamfer.
+    // How far a level text of w by h stands beside the shoulder's end at
+    // at, away from the chamfer (along x).
     double SideShift(const PnGePoint& at, double w, double h) const;
+
+private:
     // The box about the origin for the text point Q with direction dir.
     bool PlaceText(const PnGePoint& point, short constrain, PnGePoint& Q, double& dist);
 

@@ -34,6 +34,8 @@ public:
     short Draw(PnGL* gl) override;
     short _EntType() const override { return 211; }
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // The base's rescale, then the text measured again.
+    void UpdateWithDrawScale(double scale) override;
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
     short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                  short& ext1, short& ext2, short mode) const override;
@@ -48,6 +50,8 @@ public:
     PnGePoint FirstPt() const { return m_first; }
     PnGePoint SecondPt() const { return m_second; }
     PnGePoint ThirdPt() const { return m_third; }
+    // The text anchor is the last cursor of a text move.
+    PnGePoint DimCursorPoint() override { return m_third; }
     short SetXyType(short v) { return std::exchange(m_nXyType, v); }
     PnGePoint SetFirstPt(const PnGePoint& v) { return std::exchange(m_first, v); }
     PnGePoint SetSecondPt(const PnGePoint& v) { return std::exchange(m_second, v); }
@@ -96,6 +100,8 @@ public:
                 int& kind) override;
     short _Stretch(short mask, const PnGeVector& offset, unsigned short* marks) override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // The base's rescale, then the text measured again.
+    void UpdateWithDrawScale(double scale) override;
     void UndoDataIO(char op, PnArchive& ar, void* extra) override;
     short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                  short& ext1, short& ext2, short mode) const override;
@@ -108,6 +114,8 @@ public:
     const PnGePoint* Pt() const { return m_pts; }
     // Out-of-range indexes give the origin and store nothing.
     PnGePoint GetPt(short i) const;
+    // The text anchor is the landing's end.
+    PnGePoint DimCursorPoint() override { return GetPt(static_cast<short>(m_nNo - 1)); }
     void SetPt(short i, const PnGePoint& p);
     void Get(short& n, PnGePoint* points) const;
     // More than five points leave the leader as it is.

@@ -80,6 +80,28 @@ public:
     int RectPick(int mode, PnGePoint& c1, PnGePoint& c2, PnGePoint& c3, int& gripMask,
                  unsigned short** out) override;
 
+    // Plain entities that draw as the dimension does, appended to out:
+    // lines and arcs of the geometry and the text frame, filled arrow
+    // heads, one text a part and the entities of arrow symbols; 1. The
+    // dimension keeps all but its arrow-symbol fields, which the geometry
+    // enquiry renews.
+    short Explode(PnObList& out, const PnDbObject* owner) override;
+    // The frame of the text style's bound type around the text box, at the
+    // counts on (room for four lines and four arcs); none for a text whose
+    // flags are 0.
+    void EnqDentBound(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs) const;
+    // The filled heads of fill through m: a triangle as a solid, a dot as a
+    // ring of width r (none under a shearing m).
+    void ExplodeArrow(const PnGeMatrix& m, const _ARRFILL* fill, PnObList& out) const;
+    void ExplodeFillTriangle(PnObList& out, const PnGePoint& p1, const PnGePoint& p2,
+                             const PnGePoint& p3) const;
+    void ExplodeFillArc(PnObList& out, const PnGeArc& arc) const;
+    // One text entity a part of the composite text, where drawing puts it.
+    void ExplodeComplexText(PnObList& out, const PnDbObject* owner) const;
+    // One text entity in the text colour and style at the text's angle.
+    void ExplodeDimText(PnObList& out, const PnDbObject* owner, const PnGePoint& position,
+                        double charWidth, double height, const std::string& text) const;
+
     // Lines in the dimension colour (the extension lines and every line of
     // a chain in the extension colour), then arcs and the further curves.
     void DrawDim(PnGL* gl, int lineCount, int arcCount, const PnGeLine* lines, const PnGeArc* arcs,
@@ -109,6 +131,12 @@ public:
     virtual short MoveTextToMiddle() { return 0; }
     virtual void UndoDataIO(char op, PnArchive& ar);
     virtual void UpdateWithDrawScale(double scale);
+    // The kind's text measured again after its style record changed.
+    void UpdateByStyleRecordChange();
+    // No hit test of its own: IsOn and RectPick serve.
+    int HitDim(int, int, const PnGeLine*, const PnGeArc*, short, double, const PnGePoint*) const {
+        return 0;
+    }
 
     // Style binding.
     PsDimStyleRecordData* Style() const { return m_pData; }

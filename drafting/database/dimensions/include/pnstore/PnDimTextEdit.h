@@ -79,3 +79,13 @@ PNSTORE_EXPORT void GfUpdateOfSingular(PnDbDimension* dim);
 PNSTORE_EXPORT void GfUpdateOfDiameter(PnDbDimension* dim);
 PNSTORE_EXPORT void GfUpdateOfAngular(PnDbDimension* dim);
 PNSTORE_EXPORT void GfUpdateOfArcLength(PnDbDimension* dim);
+PNSTORE_EXPORT void GfUpdateOfBigRadius(PnDbDimension* dim);
+// A level text beside the shoulder, else along the leader.
+PNSTORE_EXPORT void GfUpdateOfChamfer(PnDbDimension* dim);
+// The text measured again in its square about the label's centre; the
+// value stays.
+PNSTORE_EXPORT void GfUpdateOfLabel(PnDbDimension* dim);
+// The text measured again and laid out on the landing, anchored at its end
+// (corner 1 when the landing runs right or up, else corner 0). A leader
+// without a text or a landing is left alone.
+PNSTORE_EXPORT void GfUpdateOfLeader(PnDbDimension* dim, short unused);

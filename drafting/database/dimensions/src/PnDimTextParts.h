@@ -1,0 +1,20 @@
+#pragma once
+// The parts of a dimension's composite text where drawing puts them; the
+// explode places its texts by the same walk, so both look alike.
+#include <functional>
+
+#include "pnshape/PnGePoint.h"
+#include "pnstore/PnDbDimension.h"
+
+namespace pndim {
+
+// One part: its string, base point and height (the width factor is the
+// style's width over height for every part).
+using TextPartSink = std::function<void(const char* text, const PnGePoint& at, double height)>;
+
+// Label, NC entry and XY table give their value alone (the NC entry's
+// raised by a sixth of the box's height); the other kinds the parts their
+// flags name. Start null: the record's position. Nothing without a text.
+void ForEachTextPart(const PnDbDimension& d, const PnGePoint* start, const TextPartSink& part);
+
+} // namespace pndim
