@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DimKindDrawFixture.h"
+#include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDimOrdinate.h"
 
 namespace {
@@ -86,6 +88,64 @@ TEST_F(OrdinateDraw, BothPathsAgreeAndTheBoxHoldsTheInk) {
             if (!DrawnAlikeInItsBox(*d, "ordinate " + what))
                 return pntest::NoGL();
         }
+    }
+}
+
+TEST_F(OrdinateDraw, ExplodedSetDrawsTheSamePicture) {
+    const struct {
+        const char* what;
+        PnGeMatrix m;
+    } cases[] = {
+        {"plain", PnGeMatrix::Translation(PnGeVector(0, 0, 0))},
+        {"turned", PnGeMatrix::Rotation(35, P(40, 30))},
+        {"mirrored", PnGeMatrix::Mirroring(PnGeLine(P(40, 0), P(40, 60)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        entries.clear();
+        MakeSet(P(22, 20), {{P(40, 30), PnGeVector(6, 6, 0)}, {P(62, 18), PnGeVector(-12, 8, 0)}});
+        Place(c.m);
+        // The table gives its own pieces and those of its entries.
+        PnObList pieces;
+        ASSERT_EQ(table->Explode(pieces, nullptr), 1);
+        std::vector<PnDbEntity*> all;
+        int texts = 0, lines = 0;
+        for (POSITION p = pieces.GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(pieces.GetNext(p));
+            all.push_back(e);
+            texts += dynamic_cast<PnDbText*>(e) ? 1 : 0;
+            lines += dynamic_cast<PnDbLine*>(e) ? 1 : 0;
+        }
+        EXPECT_EQ(texts, 3);
+        // The origin mark's two axes and four head strokes, five for each
+        // entry.
+        EXPECT_EQ(lines, 6 + 2 * 5);
+        for (const bool gl : {false, true}) {
+            pntest::Picture a(pntest::kW, pntest::kH), b(pntest::kW, pntest::kH);
+            PnGL view(0, 0, 80, 60, pntest::kW, pntest::kH);
+            const auto drawSet = [&](PnGL& g) {
+                for (PnDbDimension* d : All())
+                    d->Draw(&g);
+            };
+            const auto drawPieces = [&](PnGL& g) {
+                for (PnDbEntity* e : all)
+                    e->Draw(&g);
+            };
+            if (gl) {
+                if (!DrawOnGL(view, a, drawSet) || !DrawOnGL(view, b, drawPieces))
+                    return pntest::NoGL();
+            } else {
+                DrawOnGdi(view, a, drawSet);
+                DrawOnGdi(view, b, drawPieces);
+            }
+            const pntest::InkMask drawn = pntest::InkMask::Of(a.image, false);
+            const pntest::InkMask exploded = pntest::InkMask::Of(b.image, false);
+            EXPECT_GT(drawn.Count(), 400);
+            EXPECT_GE(pntest::Within(drawn, exploded, 2), 0.99) << gl;
+            EXPECT_GE(pntest::Within(exploded, drawn, 2), 0.99) << gl;
+        }
+        for (PnDbEntity* e : all)
+            delete e;
     }
 }
 
