@@ -64,10 +64,12 @@ void DrawOnAllWindows(PnDbEntity* e, short mode) {
         m->MDrawEntityOnAllWindow(m->CurPart(), m->CurMatrix(), e, mode);
 }
 
-// Erased, renamed and shown again.
+// Erased, renamed and shown again; a longer or shorter label gets a box
+// of its own size.
 void Relabel(PnDbNcDim* e, const std::string& label) {
     DrawOnAllWindows(e, -8);
     e->SetLabel(label);
+    GfUpdateOfXYTable(e);
     DrawOnAllWindows(e, -9);
 }
 

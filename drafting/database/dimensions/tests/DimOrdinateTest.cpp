@@ -237,6 +237,11 @@ TEST_F(Ordinate, LabelsAreNumberedInTheTable) {
             Entry(t.get(), l.c_str(), P(1, 1));
         Entry(t.get(), c.add.c_str(), P(2, 2));
         EXPECT_EQ(Labels(*t), c.then) << c.what;
+        // The renamed entry's box fits its label.
+        const auto* last = static_cast<PnDbNcDim*>(t->NcList()->GetTail());
+        EXPECT_NEAR(last->Text()->box[1].x - last->Text()->box[0].x,
+                    2.0 * c.then.back().size() + 0.75 * 2, 1e-9)
+            << c.what;
     }
 }
 
