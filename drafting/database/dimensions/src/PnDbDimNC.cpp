@@ -150,16 +150,19 @@ void PnDbNcDim::Serialize(PnArchive& ar) {
     std::int32_t handle = -1;
     ar >> handle;
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
-    // A table loaded later picks the entry up itself.
-    if (auto* table = dynamic_cast<PnDbXYTableDim*>(stubs ? stubs->At(handle) : nullptr)) {
-        if (m_pTable != table) {
-            if (m_pTable)
-                m_pTable->SubtractNCDent(this);
-            table->PutNCDent(this);
-        }
-    }
+    JoinTable(model ? model->StubManager() : nullptr, handle);
     pndim::AfterLoad(*this);
+}
+
+void PnDbNcDim::JoinTable(PnDbStubManager* stubs, std::int32_t handle) {
+    // A table loaded later picks the entry up itself; a handle of anything
+    // else is passed over.
+    auto* table = dynamic_cast<PnDbXYTableDim*>(stubs ? stubs->At(handle) : nullptr);
+    if (!table || m_pTable == table)
+        return;
+    if (m_pTable)
+        m_pTable->SubtractNCDent(this);
+    table->PutNCDent(this);
 }
 
 Pelor::ErrorStatus PnDbNcDim::MdbSerialize(PnMdbFiler* filer) {
@@ -173,14 +176,7 @@ Pelor::ErrorStatus PnDbNcDim::MdbSerialize(PnMdbFiler* filer) {
     ReadOwn(ar, true);
     std::int32_t handle = -1;
     ar >> handle;
-    PnDbStubManager* stubs = filer->StubManager();
-    if (auto* table = dynamic_cast<PnDbXYTableDim*>(stubs ? stubs->At(handle) : nullptr)) {
-        if (m_pTable != table) {
-            if (m_pTable)
-                m_pTable->SubtractNCDent(this);
-            table->PutNCDent(this);
-        }
-    }
+    JoinTable(filer->StubManager(), handle);
     pndim::AfterLoad(*this);
     return status;
 }

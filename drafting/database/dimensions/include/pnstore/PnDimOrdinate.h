@@ -112,9 +112,8 @@ public:
 
 private:
     short Enquire(int* lineCount, PnGeLine* lines, short mode) const;
-    // Coordinate texts from the table's origin and the label box at the
-    // anchor: the end of every change of the point.
-    void Renew();
+    // Into the list of the table a record names.
+    void JoinTable(class PnDbStubManager* stubs, std::int32_t handle);
 
     _D_NC* m_pNc = nullptr;
     PnDbXYTableDim* m_pTable = nullptr;
