@@ -352,6 +352,19 @@ TEST_F(Ordinate, LabelMovesStretchesAndEntriesWithoutTable) {
     anchor = P(-1, -1);
     GfDimCursorPoint(table.get(), &anchor);
     EXPECT_TRUE(anchor.IsEqualTo(P(-1, -1), 1e-12));
+    // The text edits leave both kinds' texts as they are.
+    std::string number;
+    EXPECT_EQ(e->GetDimText(number), 0);
+    EXPECT_EQ(number, "P1");
+    GfChangeDimString(e);
+    GfChangeDimString(table.get());
+    EXPECT_STREQ(e->Text()->value, "P1");
+    EXPECT_STREQ(table->Text()->value, "(0,0)");
+    for (const int kind : {212, 213}) {
+        gpDimVar->CurDimKind = kind;
+        EXPECT_EQ(GfDimTextScalarInput("12.5", 0, 0, 0), 0) << kind;
+    }
+    gpDimVar->CurDimKind = 201;
 
     EXPECT_EQ(e->_Stretch(5, PnGeVector(1, 1, 0), nullptr), 0);
     EXPECT_TRUE(e->Nc()->point.IsEqualTo(P(10, 10), 1e-12));
