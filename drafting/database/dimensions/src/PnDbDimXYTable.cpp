@@ -16,6 +16,7 @@
 #include "pnstore/PnDimOrdinate.h"
 #include "pnstore/PnDimTextRecord.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnPickList.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
@@ -165,7 +166,9 @@ void PnDbXYTableDim::FreeNcDentList() {
     for (POSITION p = entries.GetHeadPosition(); p;) {
         PnDbNcDim* e = Entry(entries, p);
         DrawOnAllWindows(e, -8);
-        e->SetPickEnt(nullptr);
+        // The pick list keeps no entry that is freed here.
+        if (PsPickEnt* pick = e->PickEnt())
+            pick->m_pEntity = nullptr;
         if (m)
             m->SubFreeEntity(e, nullptr);
     }

@@ -58,21 +58,26 @@ protected:
         GfUpdateOfOrgDent(t.get());
         return t;
     }
-    // An entry of the table (the test keeps it), its coordinates renewed.
-    PnDbNcDim* Entry(PnDbXYTableDim* table, const char* label, const PnGePoint& point,
-                     const PnGeVector& offset = PnGeVector(5, 5, 0), short inTable = 1) {
+    // An entry of the table, its coordinates renewed.
+    PnDbNcDim* NewEntry(PnDbXYTableDim* table, const char* label, const PnGePoint& point,
+                        const PnGeVector& offset = PnGeVector(5, 5, 0), short inTable = 1) {
         auto* r = new _D_NC;
         r->point = point;
         r->offset = offset;
         r->inTable = inTable;
-        auto e = std::make_unique<PnDbNcDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text(label),
-                                             static_cast<PnDbDimStyleTableRecord*>(nullptr),
-                                             Block(212), 0, 0, 0, r, nullptr);
+        auto* e = new PnDbNcDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text(label),
+                                static_cast<PnDbDimStyleTableRecord*>(nullptr), Block(212), 0, 0, 0,
+                                r, nullptr);
         Dress(*e);
         if (table)
-            table->PutNCDent(e.get());
-        GfUpdateOfXYTable(e.get());
-        entries.push_back(std::move(e));
+            table->PutNCDent(e);
+        GfUpdateOfXYTable(e);
+        return e;
+    }
+    // The same kept by the test.
+    PnDbNcDim* Entry(PnDbXYTableDim* table, const char* label, const PnGePoint& point,
+                     const PnGeVector& offset = PnGeVector(5, 5, 0), short inTable = 1) {
+        entries.emplace_back(NewEntry(table, label, point, offset, inTable));
         return entries.back().get();
     }
     static std::vector<std::string> Labels(const PnDbXYTableDim& t) {
@@ -312,6 +317,19 @@ TEST_F(Ordinate, TableMadeInTheModel) {
     EXPECT_NEAR(texts[0]->PickPnt().x, 100 + m, 1e-9);
     EXPECT_NEAR(texts[1]->PickPnt().x, 100 + W - 3 * m - wC - 10, 1e-9);
     EXPECT_NEAR(texts[2]->PickPnt().x, 100 + W - m - 10, 1e-9);
+}
+
+TEST_F(Ordinate, EntriesFreedFromTheModel) {
+    auto table = Table(P(0, 0));
+    PnDbEntList& all = *tm.Top()->OrderList();
+    const int before = all.GetCount();
+    for (const char* label : {"P1", "P2", "P3"})
+        tm.model.AddEntity(NewEntry(table.get(), label, P(1, 2)), nullptr);
+    ASSERT_EQ(all.GetCount(), before + 3);
+    table->FreeNcDentList();
+    EXPECT_EQ(table->NcList(), nullptr);
+    EXPECT_EQ(all.GetCount(), before);
+    table->FreeNcDentList();
 }
 
 TEST_F(Ordinate, CopiesJoinTheTableCopiedLast) {
