@@ -114,15 +114,15 @@ inline std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> MakeKindSampl
     nc->yWidth = 6.0;
     nc->inTable = 1;
     out.emplace_back(212, std::make_unique<PnDbNcDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
-                                                      SampleDimText(), none, data(212), 0, 0, 0, nc,
-                                                      nullptr));
+                                                      SampleDimText(), none, data(212), 1, 1, 0, 0,
+                                                      0, nc, nullptr));
     auto* origin = new _D_ORIGIN;
     origin->origin = PnGePoint(-3, 4, 2);
     origin->v1 = 7;
     origin->v4 = 2;
     out.emplace_back(213, std::make_unique<PnDbXYTableDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
-                                                           SampleDimText(), none, data(213), 0, 0,
-                                                           0, origin, nullptr));
+                                                           SampleDimText(), none, data(213), 1, 1,
+                                                           0, 0, 0, origin, nullptr));
     out.emplace_back(
         214, std::make_unique<PnDbChamferDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
                                               SampleDimText(), none, data(214), 0, 0, 0, 1, 1,

@@ -57,16 +57,17 @@ PnDbNcDim::PnDbNcDim() = default;
 PnDbNcDim::PnDbNcDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
                      double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
                      const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record,
-                     short horizontal, short rightSide, short innerSide, _D_NC* nc,
-                     PnDbXYTableDim* table)
+                     short /*commas*/, short /*showUnit*/, short horizontal, short rightSide,
+                     short innerSide, _D_NC* nc, PnDbXYTableDim* table)
     : PnDbDimension(owner, colour, ltype, width, scale, layer, text, data, record, 0, 0, horizontal,
                     rightSide, innerSide),
       m_pNc(nc), m_pTable(table) {}
 
 PnDbNcDim::PnDbNcDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
                      double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
-                     PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short horizontal,
-                     short rightSide, short innerSide, _D_NC* nc, PnDbXYTableDim* table)
+                     PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short /*commas*/,
+                     short /*showUnit*/, short horizontal, short rightSide, short innerSide,
+                     _D_NC* nc, PnDbXYTableDim* table)
     : PnDbDimension(owner, colour, ltype, width, scale, layer, text, record, data, 0, 0, horizontal,
                     rightSide, innerSide),
       m_pNc(nc), m_pTable(table) {}

@@ -90,9 +90,9 @@ PnDbXYTableDim::PnDbXYTableDim(const PnDbObject* owner, short colour,
                                const PnDbLinetypeTableRecord* ltype, double width, double scale,
                                const PnDbLayerTableRecord* layer, PsDimText* text,
                                const PsDimStyleRecordData* data,
-                               const PnDbDimStyleTableRecord* record, short horizontal,
-                               short rightSide, short innerSide, _D_ORIGIN* origin,
-                               PnObList* entries)
+                               const PnDbDimStyleTableRecord* record, short /*commas*/,
+                               short /*showUnit*/, short horizontal, short rightSide,
+                               short innerSide, _D_ORIGIN* origin, PnObList* entries)
     : PnDbDimension(owner, colour, ltype, width, scale, layer, text, data, record, 0, 0, horizontal,
                     rightSide, innerSide),
       m_pOrigin(origin), m_pList(entries) {
@@ -103,8 +103,9 @@ PnDbXYTableDim::PnDbXYTableDim(const PnDbObject* owner, short colour,
                                const PnDbLinetypeTableRecord* ltype, double width, double scale,
                                const PnDbLayerTableRecord* layer, PsDimText* text,
                                PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data,
-                               short horizontal, short rightSide, short innerSide,
-                               _D_ORIGIN* origin, PnObList* entries)
+                               short /*commas*/, short /*showUnit*/, short horizontal,
+                               short rightSide, short innerSide, _D_ORIGIN* origin,
+                               PnObList* entries)
     : PnDbDimension(owner, colour, ltype, width, scale, layer, text, record, data, 0, 0, horizontal,
                     rightSide, innerSide),
       m_pOrigin(origin), m_pList(entries) {

@@ -26,7 +26,7 @@ protected:
         o->origin = origin;
         table = std::make_unique<PnDbXYTableDim>(
             nullptr, 1, nullptr, 0.0, 1.0, nullptr, NewText("(0,0)"),
-            static_cast<PnDbDimStyleTableRecord*>(nullptr), Data(213), 0, 0, 0, o, nullptr);
+            static_cast<PnDbDimStyleTableRecord*>(nullptr), Data(213), 1, 1, 0, 0, 0, o, nullptr);
         Dress(*table, 1);
         PsDimText& t = *table->Text();
         GfFindTextBoxWH(t.value, table->TextWidth(), table->TextHeight(), table->EngFont(),
@@ -39,9 +39,10 @@ protected:
             r->offset = offset;
             r->inTable = 1;
             const std::string label = "P" + std::to_string(++n);
-            auto e = std::make_unique<PnDbNcDim>(
-                nullptr, 1, nullptr, 0.0, 1.0, nullptr, NewText(label.c_str()),
-                static_cast<PnDbDimStyleTableRecord*>(nullptr), Data(212), 0, 0, 0, r, nullptr);
+            auto e = std::make_unique<PnDbNcDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                                                 NewText(label.c_str()),
+                                                 static_cast<PnDbDimStyleTableRecord*>(nullptr),
+                                                 Data(212), 1, 1, 0, 0, 0, r, nullptr);
             Dress(*e, 1);
             table->PutNCDent(e.get());
             GfUpdateOfXYTable(e.get());

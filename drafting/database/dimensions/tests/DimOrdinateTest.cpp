@@ -51,7 +51,7 @@ protected:
         o->v4 = 5;
         auto t = std::make_unique<PnDbXYTableDim>(
             nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text("(0,0)"),
-            static_cast<PnDbDimStyleTableRecord*>(nullptr), Block(213), 0, 0, 0, o, nullptr);
+            static_cast<PnDbDimStyleTableRecord*>(nullptr), Block(213), 1, 1, 0, 0, 0, o, nullptr);
         Dress(*t);
         t->Text()->width = 10;
         t->Text()->height = 3;
@@ -66,8 +66,8 @@ protected:
         r->offset = offset;
         r->inTable = inTable;
         auto* e = new PnDbNcDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, Text(label),
-                                static_cast<PnDbDimStyleTableRecord*>(nullptr), Block(212), 0, 0, 0,
-                                r, nullptr);
+                                static_cast<PnDbDimStyleTableRecord*>(nullptr), Block(212), 1, 1, 0,
+                                0, 0, r, nullptr);
         Dress(*e);
         if (table)
             table->PutNCDent(e);
@@ -163,6 +163,10 @@ TEST_F(Ordinate, CoordinateTextsAndBoxesAfterPlacements) {
         const _D_NC& r = *e->Nc();
         const std::string x = GfFormatDimValue(c.decimals, p.x - o.x, 0, 0, 0);
         const std::string y = GfFormatDimValue(c.decimals, p.y - o.y, 0, 0, 0);
+        // Table values never carry separators or units.
+        const auto marks = PnDbDimension::kCommas | PnDbDimension::kShowUnit;
+        EXPECT_EQ(e->LocalFlags() & marks, 0u);
+        EXPECT_EQ(table->LocalFlags() & marks, 0u);
         EXPECT_STREQ(r.xText, x.c_str()) << c.what;
         EXPECT_STREQ(r.yText, y.c_str()) << c.what;
         EXPECT_DOUBLE_EQ(r.xWidth, 2.0 * x.size()) << c.what;
@@ -363,6 +367,12 @@ TEST_F(Ordinate, LabelMovesStretchesAndEntriesWithoutTable) {
     e->MoveTextLine(P(20, 30), 0, c);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(e->Text()->box[i].IsEqualTo(box[i] + PnGeVector(5, 15, 0), 1e-12));
+    EXPECT_TRUE(PnGePoint(e->Nc()->offset).IsEqualTo(P(10, 20), 1e-12));
+    // The rubber band of a drag changes nothing.
+    std::copy(e->Text()->box, e->Text()->box + 4, box);
+    e->MoveTextLineMotion(P(-40, 3), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(e->Text()->box[i].IsEqualTo(box[i], 1e-12));
     EXPECT_TRUE(PnGePoint(e->Nc()->offset).IsEqualTo(P(10, 20), 1e-12));
     PnGePoint anchor = P(-1, -1);
     GfDimCursorPoint(e, &anchor);

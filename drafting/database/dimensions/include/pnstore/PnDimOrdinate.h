@@ -58,15 +58,18 @@ class PNSTORE_EXPORT PnDbNcDim : public PnDbDimension {
 public:
     PnDbNcDim();
     // The record and the table are taken as they are; the entry does not
-    // join the table's list.
+    // join the table's list. Its values never carry separators or units:
+    // commas and showUnit are cleared.
     PnDbNcDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
               double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
-              const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record,
-              short horizontal, short rightSide, short innerSide, _D_NC* nc, PnDbXYTableDim* table);
+              const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record, short commas,
+              short showUnit, short horizontal, short rightSide, short innerSide, _D_NC* nc,
+              PnDbXYTableDim* table);
     PnDbNcDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
               double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
-              PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short horizontal,
-              short rightSide, short innerSide, _D_NC* nc, PnDbXYTableDim* table);
+              PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short commas,
+              short showUnit, short horizontal, short rightSide, short innerSide, _D_NC* nc,
+              PnDbXYTableDim* table);
     // Leaves its table first (the entries behind it are renumbered).
     ~PnDbNcDim() override;
     PnDbNcDim(const PnDbNcDim&) = delete;
@@ -127,15 +130,18 @@ public:
     static constexpr int kMaxOutlineRows = 98;
 
     PnDbXYTableDim();
+    // The origin record and the list are taken as they are; commas and
+    // showUnit are cleared as for the entries.
     PnDbXYTableDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
                    double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
                    const PsDimStyleRecordData* data, const PnDbDimStyleTableRecord* record,
-                   short horizontal, short rightSide, short innerSide, _D_ORIGIN* origin,
-                   PnObList* entries);
+                   short commas, short showUnit, short horizontal, short rightSide, short innerSide,
+                   _D_ORIGIN* origin, PnObList* entries);
     PnDbXYTableDim(const PnDbObject* owner, short colour, const PnDbLinetypeTableRecord* ltype,
                    double width, double scale, const PnDbLayerTableRecord* layer, PsDimText* text,
-                   PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short horizontal,
-                   short rightSide, short innerSide, _D_ORIGIN* origin, PnObList* entries);
+                   PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data, short commas,
+                   short showUnit, short horizontal, short rightSide, short innerSide,
+                   _D_ORIGIN* origin, PnObList* entries);
     // Detaches the entries (they are not its own).
     ~PnDbXYTableDim() override;
     PnDbXYTableDim(const PnDbXYTableDim&) = delete;
