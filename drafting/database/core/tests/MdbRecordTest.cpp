@@ -230,6 +230,8 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
                 {209, static_cast<PeEntityType>(7), 209, "PnDbArcLengthDim"},
                 {210, static_cast<PeEntityType>(7), 210, "PnDbBigRadiusDim"},
                 {211, static_cast<PeEntityType>(7), 211, "PnDbLabelDim"},
+                {212, static_cast<PeEntityType>(7), 212, "PnDbNcDim"},
+                {213, static_cast<PeEntityType>(7), 213, "PnDbXYTableDim"},
                 {214, static_cast<PeEntityType>(7), 214, "PnDbChamferDim"},
                 {215, static_cast<PeEntityType>(7), 215, "PnDbLeaderDim"}};
     for (const auto& c : made) {
@@ -240,7 +242,7 @@ TEST(MdbFactory, CodesMakeTheirClassesWithTheirKinds) {
         EXPECT_EQ(e->_EntType(), c.fileKind);
     }
     // Codes of classes this build does not hold make nothing.
-    for (std::int16_t code : {212, 1, 99, -3})
+    for (std::int16_t code : {216, 1, 99, -3})
         EXPECT_EQ(filer.NewEntity(code), nullptr) << code;
     // A class id from the table makes an entity only for an entity class.
     const std::int16_t dictionaryId = m.model.ClassManager()->Id("PnDbDictionary");

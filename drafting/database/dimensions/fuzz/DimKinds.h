@@ -12,6 +12,7 @@
 #include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDimAngular.h"
 #include "pnstore/PnDimLinear.h"
+#include "pnstore/PnDimOrdinate.h"
 #include "pnstore/PnDimRadial.h"
 
 namespace pntest {
@@ -40,6 +41,10 @@ inline std::unique_ptr<PnDbDimension> MakeKindDim(int kind) {
         return std::make_unique<PnDbBigRadiusDim>();
     case 211:
         return std::make_unique<PnDbLabelDim>();
+    case 212:
+        return std::make_unique<PnDbNcDim>();
+    case 213:
+        return std::make_unique<PnDbXYTableDim>();
     case 214:
         return std::make_unique<PnDbChamferDim>();
     case 215:
@@ -100,6 +105,24 @@ inline std::vector<std::pair<int, std::unique_ptr<PnDbDimension>>> MakeKindSampl
         211, std::make_unique<PnDbLabelDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr, SampleDimText(),
                                             none, data(211), 0, 0, 0, 1, 1, 1, PnGePoint(0, 0, 0),
                                             PnGePoint(30, 10, 2), PnGePoint(12, 9, 0)));
+    auto* nc = new _D_NC;
+    nc->point = PnGePoint(10, 20, 1);
+    nc->offset = PnGeVector(4, 4, 0);
+    nc->xText = GfPutString("12345.6789");
+    nc->yText = GfPutString("-20.25");
+    nc->xWidth = 10.0;
+    nc->yWidth = 6.0;
+    nc->inTable = 1;
+    out.emplace_back(212, std::make_unique<PnDbNcDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                                                      SampleDimText(), none, data(212), 1, 1, 0, 0,
+                                                      0, nc, nullptr));
+    auto* origin = new _D_ORIGIN;
+    origin->origin = PnGePoint(-3, 4, 2);
+    origin->v1 = 7;
+    origin->v4 = 2;
+    out.emplace_back(213, std::make_unique<PnDbXYTableDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                                                           SampleDimText(), none, data(213), 1, 1,
+                                                           0, 0, 0, origin, nullptr));
     out.emplace_back(
         214, std::make_unique<PnDbChamferDim>(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
                                               SampleDimText(), none, data(214), 0, 0, 0, 1, 1,
