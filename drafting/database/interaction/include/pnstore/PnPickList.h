@@ -17,11 +17,15 @@
 #include "pnstore/PnSelectFilter.h"
 #include "pnstore/pnstore_export.h"
 
+class PnDbEntList;
 class PnDbEntity;
+class PnDbHatch;
 class PnDbHatchPatternTableRecord;
 class PnDbLinetypeTableRecord;
 class PnDbModel;
 class PnDbPart;
+class PnDbPartData;
+class PnGeCurve;
 class PnDbTextStyleTableRecord;
 class PnEhBase;
 class PnGL;
@@ -163,6 +167,40 @@ public:
     void GetMinData(double& dist, PnDbEntity*& entity, PnDbPart*& part, std::int16_t& occurrence,
                     PnGeMatrix& m, std::int16_t& bits) const;
     void ResetMinData();
+
+    // Polygon selection: the entities of the current part inside the closed
+    // polygon (mode 1 window) or inside or crossing it (mode 2). 0 for a
+    // polygon refused (fewer than 3 points, more than kMaxPolygon, a point
+    // that is not finite), else 1.
+    static constexpr int kMaxPolygon = 100000;
+    short PolygonPickEntity(int n, const PnGePoint* points, int mode);
+    void PickEntList(PnDbEntList* list, int n, const PnGePoint* points, int mode);
+    // The containment tests. A point on an edge is inside; a polygon of
+    // fewer than 3 points or a point that is not finite leaves everything
+    // outside (2).
+    static void GfGetMinMax(int n, const PnGePoint* points, PnGePoint& min, PnGePoint& max);
+    static short GfOverlapTest(PnGePoint minA, PnGePoint maxA, PnGePoint minB, PnGePoint maxB);
+    static int GfPolygonInOut(int n, const PnGePoint* points, PnGePoint p);
+    static short GfPolygonInOut(int n, const PnGePoint* points, int mode, const PnGeCurve* curve);
+    static short GfPolygonInOut(int n, const PnGePoint* points, int mode, PnDbEntity* entity);
+    static short PolygonInOut(int n, const PnGePoint* points, int mode, const PnDbHatch* hatch);
+    static short IntersectWithPolygon(int n, const PnGePoint* points, const PnGeCurve* curve);
+    static short IntersectWithPolygon(int n, const PnGePoint* points, PnDbEntity* entity,
+                                      PnGePoint& representative);
+    // 1 when the segment a-b crosses one of the edges before the last.
+    static short SelfIntersect(int n, const PnGePoint* points, PnGePoint a, PnGePoint b);
+
+    // Select all: by the entity mask (0 refused), one kind list, and by the
+    // select-all criteria (kinds and colours) with or without them.
+    short SelectAllEntity();
+    void SelectEachEntity(PnDbPartData* data, short kind, short bits);
+    void SelectAllCurPartEnt(short ignore, short redraw);
+    void SelectAllEntList(PnDbEntList* list, short ignore, short redraw, short add);
+    // The select-all kind index of an entity (tested at bit index mod 32).
+    static int SelectAllKind(const PnDbEntity* entity);
+    // The host fills these: kinds by bit, colours 0 to 259 by entry.
+    std::uint32_t m_nSelectAllKinds = 0;
+    std::uint8_t m_selectAllColors[260] = {};
 
     std::int32_t m_nPickFlags = 0x7fff;
     std::int32_t m_nEntityMask = 1;

@@ -66,6 +66,10 @@ public:
     virtual double PickTolerance() = 0;
     virtual void* ThumbnailView() = 0;
     virtual void Invalidate(int view) = 0;
+    // Around the snap marker's search: 1 before, 0 after. A view that keeps
+    // a cursor of its own on the overlay takes it off meanwhile, so that the
+    // marker's inverting strokes never meet it.
+    virtual void SnapSearch(int before) { (void)before; }
 };
 
 // The default view provider: one surface (none until a host stores one),
