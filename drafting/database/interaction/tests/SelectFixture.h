@@ -78,7 +78,7 @@ protected:
     }
 
     // One entity of each kind per cell of 40 × 40, from (ox, oy).
-    void Fill(double ox, double oy, PnDbLayerTableRecord* layer) {
+    void Fill(double ox, double oy, PnDbLayerTableRecord* layer, bool withPart = true) {
         auto cell = [&](int i) { return P(ox + 40.0 * (i % 5), oy + 40.0 * (i / 5)); };
         auto at = [&](int i, double dx, double dy) { return cell(i) + PnGeVector(dx, dy, 0); };
         Put(new PnDbLine(nullptr, 1, nullptr, 0, 1, layer, at(0, 3, 4), at(0, 27, 21)));
@@ -154,7 +154,7 @@ protected:
             style->SetNoElement(2);
             Put(new PnDbMline(nullptr, 1, nullptr, 0, 1, layer, 1, 1.0, 0, 2, &pts, style));
         }
-        {
+        if (withPart) {
             auto* part = new PnDbPart(nullptr, "piece");
             t.model.AddEntity(part);
             part->SetLayer(layer, 0);
@@ -168,9 +168,10 @@ protected:
     }
 
     // The drawing: a full grid on layer 0 and one each on a locked, a
-    // frozen and a switched-off layer. Nothing on the locked layer is
-    // picked, nor on the switched-off one but the part instance (it shows
-    // its own content); a frozen layer only stays off the plot.
+    // frozen and a switched-off layer. Nothing on the locked or the
+    // switched-off layer is picked; a frozen layer only stays off the plot.
+    // (The switched-off grid has no part instance: a part showing nothing
+    // has an empty box, which the entity lists' window test takes.)
     void FillAll() {
         Fill(0.3, 0.7, zero);
         const char* names[3] = {"Locked", "Frozen", "Off"};
@@ -184,10 +185,9 @@ protected:
             else
                 layer->SetOff(1);
             const std::size_t from = all.size();
-            Fill(0.3 + 220.0 * (i + 1), 0.7, layer);
-            for (std::size_t k = from; k < all.size(); ++k)
-                if (i == 0 || (i == 2 && static_cast<int>(all[k]->EntType()) != 13))
-                    hidden.insert(all[k]);
+            Fill(0.3 + 220.0 * (i + 1), 0.7, layer, i != 2);
+            if (i != 1)
+                hidden.insert(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
         }
     }
 

@@ -117,7 +117,8 @@ public:
     // and 55 (default line type descriptions), 77 and 87 (file names of the
     // multi-line style and line type files); 57 to 68 library and part
     // loading, 84 and 85 the image libraries (each with one %s); 35 to 45
-    // the zoom warnings of the display surface.
+    // the zoom warnings of the display surface; 73 to 76 the labels of the
+    // selection's option buttons.
     virtual std::string GetString(int n) const;
     // Clears the host's interaction state (before undo and redo); `command`
     // other than 0 also cancels that command's state.
