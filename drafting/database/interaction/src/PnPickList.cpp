@@ -155,11 +155,11 @@ short PnPickList::AddOrSubPickEntity(short add, PnDbEntity* entity, const PnDbPa
         return 0;
     PnDbModel* model = CurModel();
     if (model && !(m_nPickFlags & 0x40) && mode != -10) {
+        PnGL* gl = s_bPicking ? CurGL() : nullptr;
         if (IsPartInstance(entity))
-            model->DrawPartOnAllWindow(m, static_cast<PnDbPart*>(entity), occurrence, mode,
-                                       nullptr);
+            model->DrawPartOnAllWindow(m, static_cast<PnDbPart*>(entity), occurrence, mode, gl);
         else
-            model->DrawEntityOnAllWindow(m, entity, mode, nullptr);
+            model->DrawEntityOnAllWindow(m, entity, mode, gl);
     }
     return 1;
 }

@@ -474,12 +474,18 @@ short PnSnap::_FindOsnapEntity(PnDbPart* part, const PnGeMatrix& m, PnGePoint* p
             m_nDim = 1;
         }
     };
-    for (std::int16_t list : {100, 0, 16, 6, 7, 14, 1000}) {
+    for (std::int16_t list : {100, 0, 16, 10, 6, 7, 14, 1000}) {
         pnsnap::ForEach(part, list, [&](PnDbEntity* e) {
             PnGePoint pts[2] = {cursor, last};
             int kind = 0;
             if (!e->Osnap(m, pts, m_nOsnap, ap, dist, kind))
                 return true;
+            if (list == 10) {
+                // The instance answers in this part's frame, for the
+                // definition's entity it found.
+                answered(e, pts[0], kind, true);
+                return true;
+            }
             const bool curve = list == 100;
             if (curve && (m_nOsnap & kOsnapIntersect)) {
                 if (!m_pOsnapFirst) {

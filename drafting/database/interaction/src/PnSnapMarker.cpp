@@ -98,7 +98,12 @@ void PnSnap::DisplaySnapPt(const PnDevPoint& device) {
     if (mode == kTwoPick)
         return;
     PnGePoint scratch;
+    PnViewProvider* views = gp ? gp->m_pViewProvider : nullptr;
+    if (views)
+        views->SnapSearch(1);
     SnapInput(device, scratch, 1);
+    if (views)
+        views->SnapSearch(0);
     ClearSnapPt();
     if (m_nCand + m_nDim != 0 || mode == kFree || (mode == kGrid && m_nKind == kKindGrid)) {
         m_ptMarker = scratch;

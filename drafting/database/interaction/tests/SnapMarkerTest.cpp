@@ -151,3 +151,35 @@ TEST_F(SnapMarker, NavigatorWalksTheCandidates) {
 }
 
 } // namespace
+
+namespace {
+
+// The view is told before and after the marker's search, and only then.
+TEST_F(SnapMarker, TheViewIsToldAroundTheSearch) {
+    struct Views : PnProxyView {
+        void SnapSearch(int before) override { calls.emplace_back(before, snap->m_nCand); }
+        std::vector<std::pair<int, int>> calls;
+        PnSnap* snap = nullptr;
+    } views;
+    views.snap = &snap;
+    PnViewProvider* saved = gp->m_pViewProvider;
+    gp->m_pViewProvider = &views;
+    gp->m_nSnapMode = 16;
+    snap.m_nMode = 16;
+    snap.m_nCand = 0;
+    snap.DisplaySnapPt(Device(P(70.5, 70)));
+    ASSERT_EQ(views.calls.size(), 2u);
+    EXPECT_EQ(views.calls[0], std::make_pair(1, 0));
+    EXPECT_EQ(views.calls[1].first, 0);
+    EXPECT_GT(views.calls[1].second, 0); // the search ran in between
+    snap.ClearSnapPt();
+    // Waiting for the second pick of two: no search, no call.
+    snap.m_nMode = 128;
+    snap.DisplaySnapPt(Device(P(70.5, 70)));
+    EXPECT_EQ(views.calls.size(), 2u);
+    snap.m_nMode = 16;
+    gp->m_pViewProvider = saved;
+    EXPECT_EQ(wnd.Pixels(), before);
+}
+
+} // namespace

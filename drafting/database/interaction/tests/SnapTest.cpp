@@ -422,3 +422,66 @@ TEST_F(Snap, SymbolInstancesOfferTheirDefinitionsCurves) {
 }
 
 } // namespace
+
+namespace {
+
+// Running snaps answer from symbol instances, nested ones and ones placed in
+// a sub-part too, with the instance as the candidate.
+TEST_F(Snap, RunningSnapsAnswerFromSymbolInstances) {
+    PnObList stem;
+    stem.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(0, 4)));
+    auto inner =
+        std::make_unique<PnDbSymDefTableRecord>(nullptr, "STEM", P(0, 0), std::string(), &stem);
+    stem.RemoveAll();
+    PnObList list;
+    list.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(10, 0)));
+    list.AddTail(
+        new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, nullptr, inner.get(), P(5, 0), 0.0, 1, 1));
+    auto def =
+        std::make_unique<PnDbSymDefTableRecord>(nullptr, "TICK", P(0, 0), std::string(), &list);
+    list.RemoveAll();
+    auto* tick = new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, zero, def.get(), P(300, 300), 0.0, 2, 2);
+    t.model.AddEntity(tick);
+    auto* sub = new PnDbPart(nullptr, "sub", PnGeMatrix::Translation(PnGeVector(0, -100, 0)));
+    t.model.AddEntity(sub);
+    auto* low = new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, zero, def.get(), P(300, 300), 0.0, 2, 2);
+    sub->PartData()->AddEntity(low);
+    snap.m_nMode = 22;
+    const struct {
+        const char* what;
+        int osnap;
+        PnGePoint cursor;
+        PnGePoint point;
+        short kind;
+        PnDbSymEnt* by;
+    } cases[] = {
+        {"end of the definition's line", 0x0001, P(319.6, 300.2), P(320, 300), 1, tick},
+        {"end of the nested instance's line", 0x0001, P(310.2, 307.7), P(310, 308), 1, tick},
+        {"middle", 0x0002, P(309.6, 300.3), P(310, 300), 3, tick},
+        {"insertion point", 0x0040, P(304, 300.2), P(300, 300), 15, tick},
+        {"in the sub-part", 0x0001, P(319.6, 200.2), P(320, 200), 1, low},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        snap.m_nOsnap = k.osnap;
+        PnGePoint pts[2] = {k.cursor, PnGePoint()};
+        PnGePoint result = k.cursor;
+        EXPECT_EQ(snap._OsnapInput(pts, gl.GlobalAperture(), result), 1);
+        EXPECT_NEAR(result.x, k.point.x, kTol);
+        EXPECT_NEAR(result.y, k.point.y, kTol);
+        EXPECT_EQ(snap.m_nKind, k.kind);
+        EXPECT_EQ(snap.m_nCand, 1);
+        EXPECT_EQ(snap.m_pCandEnt[0], k.by);
+        EXPECT_EQ(snap.m_pLastEnt, k.by);
+        EXPECT_TRUE(snap.m_ptCand[0] == result);
+    }
+    // Nothing of the instance near: no answer.
+    snap.m_nOsnap = 0x0001;
+    PnGePoint pts[2] = {P(340, 340), PnGePoint()};
+    PnGePoint result = pts[0];
+    EXPECT_EQ(snap._OsnapInput(pts, gl.GlobalAperture(), result), 0);
+    t.model.SubFreeEntity(tick, nullptr);
+    t.model.SubFreeEntity(sub, nullptr);
+}
+
+} // namespace

@@ -163,6 +163,14 @@ std::string PnSystem::GetString(int n) const {
         return "Pick the second entity of the intersection.";
     case 50:
         return "There is nothing to undo.";
+    case 73:
+        return "Add";
+    case 74:
+        return "Remove";
+    case 75:
+        return "Local";
+    case 76:
+        return "Global";
     case 99:
         return "The last entity was selected.";
     case 100:

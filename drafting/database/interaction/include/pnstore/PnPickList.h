@@ -17,12 +17,17 @@
 #include "pnstore/PnSelectFilter.h"
 #include "pnstore/pnstore_export.h"
 
+class PnDbEntList;
 class PnDbEntity;
+class PnDbHatch;
 class PnDbHatchPatternTableRecord;
 class PnDbLinetypeTableRecord;
 class PnDbModel;
 class PnDbPart;
+class PnDbPartData;
+class PnGeCurve;
 class PnDbTextStyleTableRecord;
+struct PnDevPoint;
 class PnEhBase;
 class PnGL;
 class PnObList;
@@ -164,6 +169,80 @@ public:
                     PnGeMatrix& m, std::int16_t& bits) const;
     void ResetMinData();
 
+    // Point and area selection, fed with the host's pointer events and the
+    // keywords and option buttons of its command bar.
+    void Initialize(PnEhBase* eh, int mask, int flags, short localGlobal);
+    void UIInitialize(PnEhBase* eh, int mask, int flags, short localGlobal);
+    void InitMsg();
+    short UIChangeOption(short remove, short global);
+    void ShowOption(short show);
+    // 1 handled, 0 not a token of the pick list.
+    short ProcessToken(const char* token, short kind);
+    // 0 the selection goes on, -1 it is finished (the handler was told).
+    int SelectArea(const PnDevPoint& device, int button, int flags, int mask);
+    // `point` a PnGePoint in the current part's coordinates.
+    int SelectAreaButton(int flag, void* point, int button);
+    int SelectAreaCore(PnGePoint& point, int button, double aperture);
+    void SelectAreaMotion(const PnGePoint& point);
+    void DrawRubberband();
+    // Non-zero when the pick changed the selection.
+    int PickEntity(PnGePoint& first, PnGePoint& second, int flags, double aperture);
+    int PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, double aperture);
+    short GlobalPickEntity(int flags, int mask, PnGePoint* first, PnGePoint* second,
+                           double aperture);
+    short GlobalPickPart(int flags, PnGePoint* point, PnGePoint* unused, double aperture);
+    short _GlobalPickPart(int flags, PnDbPart* part, PnDbPart* container, PnGeMatrix m,
+                          PnGePoint* point, double aperture);
+    short _OnePointPickLocalPart(int flags, PnDbPart* part, PnDbPart* container,
+                                 std::int16_t occurrence, PnGeMatrix m, PnGePoint* point,
+                                 double aperture);
+    // Points and aperture into a shared part's own coordinates (unshared
+    // content is in drawing coordinates already); 0 for a singular matrix.
+    static short GfToSharedPartPoint(PnDbPart* part, PnGeMatrix* m, PnGePoint* point,
+                                     double* aperture);
+    static int GfToSharedPartPoints(PnDbPart* part, PnGeMatrix* m, int n, PnGePoint* points,
+                                    double* aperture);
+    // Set while a point or area pick searches: its redraws go to the view's
+    // display.
+    static inline short s_bPicking = 0;
+    char ModeChar() const { return m_cMode; }
+    short AreaKind() const { return m_nAreaKind; }
+    const std::string& OptionLabel(int i) const { return m_optionLabels[i & 3]; }
+
+    // Polygon selection: the entities of the current part inside the closed
+    // polygon (mode 1 window) or inside or crossing it (mode 2). 0 for a
+    // polygon refused (fewer than 3 points, more than kMaxPolygon, a point
+    // that is not finite), else 1.
+    static constexpr int kMaxPolygon = 100000;
+    short PolygonPickEntity(int n, const PnGePoint* points, int mode);
+    void PickEntList(PnDbEntList* list, int n, const PnGePoint* points, int mode);
+    // The containment tests. A point on an edge is inside; a polygon of
+    // fewer than 3 points or a point that is not finite leaves everything
+    // outside (2).
+    static void GfGetMinMax(int n, const PnGePoint* points, PnGePoint& min, PnGePoint& max);
+    static short GfOverlapTest(PnGePoint minA, PnGePoint maxA, PnGePoint minB, PnGePoint maxB);
+    static int GfPolygonInOut(int n, const PnGePoint* points, PnGePoint p);
+    static short GfPolygonInOut(int n, const PnGePoint* points, int mode, const PnGeCurve* curve);
+    static short GfPolygonInOut(int n, const PnGePoint* points, int mode, PnDbEntity* entity);
+    static short PolygonInOut(int n, const PnGePoint* points, int mode, const PnDbHatch* hatch);
+    static short IntersectWithPolygon(int n, const PnGePoint* points, const PnGeCurve* curve);
+    static short IntersectWithPolygon(int n, const PnGePoint* points, PnDbEntity* entity,
+                                      PnGePoint& representative);
+    // 1 when the segment a-b crosses one of the edges before the last.
+    static short SelfIntersect(int n, const PnGePoint* points, PnGePoint a, PnGePoint b);
+
+    // Select all: by the entity mask (0 refused), one kind list, and by the
+    // select-all criteria (kinds and colours) with or without them.
+    short SelectAllEntity();
+    void SelectEachEntity(PnDbPartData* data, short kind, short bits);
+    void SelectAllCurPartEnt(short ignore, short redraw);
+    void SelectAllEntList(PnDbEntList* list, short ignore, short redraw, short add);
+    // The select-all kind index of an entity (tested at bit index mod 32).
+    static int SelectAllKind(const PnDbEntity* entity);
+    // The host fills these: kinds by bit, colours 0 to 259 by entry.
+    std::uint32_t m_nSelectAllKinds = 0;
+    std::uint8_t m_selectAllColors[260] = {};
+
     std::int32_t m_nPickFlags = 0x7fff;
     std::int32_t m_nEntityMask = 1;
 
@@ -182,6 +261,13 @@ private:
     short Print(std::int16_t mode, PnGL* gl, bool scaled);
 
     static void EntityGone(const PnDbEntity* entity);
+
+    // 'w' or 'c' announce the next area; 'n' none.
+    char m_cMode = 'n';
+    // 1 rectangle, 2 fence.
+    short m_nAreaKind = 1;
+    short m_bLocalGlobal = 0;
+    std::string m_optionLabels[4];
 
     PnListTemplate<PsPickEnt*> m_records;
     PnSelectFilter m_filter;

@@ -66,6 +66,10 @@ public:
     virtual double PickTolerance() = 0;
     virtual void* ThumbnailView() = 0;
     virtual void Invalidate(int view) = 0;
+    // Around the snap marker's search: 1 before, 0 after. A view that keeps
+    // a cursor of its own on the overlay takes it off meanwhile, so that the
+    // marker's inverting strokes never meet it.
+    virtual void SnapSearch(int before) { (void)before; }
 };
 
 // The default view provider: one surface (none until a host stores one),
@@ -113,8 +117,9 @@ public:
     // and 55 (default line type descriptions), 77 and 87 (file names of the
     // multi-line style and line type files); 57 to 68 library and part
     // loading, 84 and 85 the image libraries (each with one %s); 35 to 45
-    // the zoom warnings of the display surface; 13816 an XTDP table read
-    // twice (%s its name).
+    // the zoom warnings of the display surface; 73 to 76 the labels of the
+    // selection's option buttons; 13816 an XTDP table read twice (%s its
+    // name).
     virtual std::string GetString(int n) const;
     // Clears the host's interaction state (before undo and redo); `command`
     // other than 0 also cancels that command's state.
