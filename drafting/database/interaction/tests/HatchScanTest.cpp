@@ -127,13 +127,13 @@ TEST(HatchScan, DensePatternsFallBackOnPlainLines) {
     };
     // Box 30 x 40: a fiftieth of the diagonal is 1.
     const std::vector<Case> cases{
-        {1.0, 0.5 * dy, 0, 0, true, dy, 45},           // wide enough: the pattern
-        {1.0, dy, 0, 0, true, dy, 45},                 // just wide enough
-        {0.1, 0.5, 0, 0, false, 0.5, 0},               // dense: the given spacing
-        {0.01, 3.0, 0, 0, false, 1.0, 0},              // at most a fiftieth
-        {0.1, 0.5, 1, 0, false, 0.5, 60},              // turned
-        {0.1, 0.5, 1, 1, false, 1.0, 60},              // turned and doubled
-        {1e-9, 1e-7, 0, 0, false, 1.0, 0},             // a spacing of nothing
+        {1.0, 0.5 * dy, 0, 0, true, dy, 45}, // wide enough: the pattern
+        {1.0, dy, 0, 0, true, dy, 45},       // just wide enough
+        {0.1, 0.5, 0, 0, false, 0.5, 0},     // dense: the given spacing
+        {0.01, 3.0, 0, 0, false, 1.0, 0},    // at most a fiftieth
+        {0.1, 0.5, 1, 0, false, 0.5, 60},    // turned
+        {0.1, 0.5, 1, 1, false, 1.0, 60},    // turned and doubled
+        {1e-9, 1e-7, 0, 0, false, 1.0, 0},   // a spacing of nothing
     };
     const std::int16_t saved = gp->m_nHatchSimpleDouble;
     for (const Case& c : cases) {
@@ -145,8 +145,8 @@ TEST(HatchScan, DensePatternsFallBackOnPlainLines) {
         h->scale = c.scale;
         // rotate asks for plain lines whatever the pattern (a gradient).
         const short forced = c.rotate && c.pattern ? 1 : 0;
-        HATCH_DRAW_DATA* d = h->MakeDrawHatchData(forced, c.minSpacing, 0, nullptr, nullptr, 1,
-                                                  c.rotate);
+        HATCH_DRAW_DATA* d =
+            h->MakeDrawHatchData(forced, c.minSpacing, 0, nullptr, nullptr, 1, c.rotate);
         ASSERT_TRUE(d && d->count > 2);
         const double th = (c.pattern ? 15 + ansi->AngleAt(0) : c.wantAngle) * kPi / 180;
         std::vector<double> across;
