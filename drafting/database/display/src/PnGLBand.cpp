@@ -53,14 +53,6 @@ struct IntFrame {
     double scale = 1.0;
 };
 
-void FixedText(double v, int decimals) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0,
-                                 std::chars_format::fixed, decimals);
-    *r.ptr = '\0';
-    GfPlotText(buf);
-}
-
 // The plot pen of a colour selected for a fill.
 void SelectFillPen(short colour) {
     PnDisplaySettings& s = gvDisplay;
@@ -148,8 +140,10 @@ void PlotWidthRestore() {
         s.m_nPrintPenMode == 1 || (s.m_nPrintPenMode == 2 && s.m_dCurEntWidth == 0.0);
     const double w = table && c >= 0 && c < 260 ? s.m_penWidth[c] : s.m_dCurEntWidth;
     GfPlotText("LT;PW");
-    FixedText(w, 4);
+    GfPlotFixed(w, 4);
     s.m_lastWidth[s.m_nSelPen] = w;
+    // LT without parameters: the pen draws solid again.
+    s.m_lastLineType[s.m_nSelPen] = 0;
     s.m_bNewPath = 1;
 }
 

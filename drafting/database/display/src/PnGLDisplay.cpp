@@ -9,9 +9,42 @@
 #include "PnGLColors.h"
 #include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
+#include "pnstore/PnRubberband.h"
 #include "pnstore/PnSystem.h"
+
+namespace {
+
+// OpenGL mode 2: the entities that only the painting layer draws, and the
+// rubber-band figures, over the picture just swapped; on the view window's
+// context, or the surface's own when there is no window.
+void GdiOverlay(PnGL& gl) {
+    PnViewWindow* wnd = gp ? gp->m_pViewWnd : nullptr;
+    dvp::DvDC* dc = wnd && wnd->IsWindow() ? wnd->GetDC() : nullptr;
+    dvp::DvDC* saved = gl.m_pDC;
+    if (dc)
+        gl.m_pDC = dc;
+    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    if (gl.m_pDC && model) {
+        const short state = gl.m_nDisplayState;
+        const short mode = gvDisplay.m_nGLMode;
+        gvDisplay.m_nGLMode = 0;
+        gl.m_nDisplayState = PnGL::kGdiOpen;
+        model->DrawGDIEntity(&gl);
+        gl.m_nDisplayState = state;
+        gvDisplay.m_nGLMode = mode;
+    }
+    gl.m_pDC = saved;
+    if (dc)
+        wnd->ReleaseDC(dc);
+    if (gpRubberband)
+        gpRubberband->DrawRubberband(1);
+}
+
+} // namespace
 
 void PnGL::SelectPalette(short) {
     // Pictures are true colour: there is no palette to select or realise.
@@ -116,6 +149,8 @@ void PnGL::CloseDisplay(dvp::DvDC* dc, short swap) {
     dvp::DvGLContext::Release();
     gvDisplay.m_bGLActive = 0;
     SelectPalette(0);
+    if (gvDisplay.m_nGLMode == 2)
+        GdiOverlay(*this);
 }
 
 void PnGL::OnSize(int cx, int cy) {

@@ -119,12 +119,33 @@ void ForEachRun(const PnGeoEntList* list, double pixel, int steps, Draw draw) {
 void PnGL::DrawGeoEntListByGDI(const PnGeoEntList* list) {
     if (!list || !m_pDC)
         return;
-    double pixel = 0.0;
-    DLtoVDL(1, pixel);
-    ForEachRun(list, pixel, 100, [&](const std::vector<PnGePoint>& pts) {
-        for (std::size_t i = 1; i < pts.size(); ++i)
-            GdiSegment(pts[i - 1], pts[i]);
-    });
+    // Arcs by the pixel-stepping arc routine, splines by the spline's own
+    // chords over its valid range: the pen the caller selected draws them.
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const PnGeEntity* e = list->GetNext(pos);
+        if (IsMarker(e))
+            continue;
+        switch (e->EntType()) {
+        case kPeLineEnt: {
+            const auto* l = static_cast<const PnGeLine*>(e);
+            GdiSegment(l->StartPt(), l->EndPt());
+            break;
+        }
+        case kPeArcEnt:
+            DrawArcDDA(*static_cast<const PnGeArc*>(e), 0);
+            break;
+        case kPeSplineEnt: {
+            const auto* sp = static_cast<const PnGeSpline*>(e);
+            double t0 = 0.0, t1 = 0.0;
+            SplineRange(*sp, t0, t1);
+            if (t1 > t0)
+                DrawSplineWithNoLtype(*sp, t0, t1);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 void PnGL::DrawGeoEntListByOpenGL(const PnGeoEntList* list) {

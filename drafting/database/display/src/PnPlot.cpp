@@ -57,9 +57,10 @@ void GfPlotText(const char* text) {
         std::fputs(text, f);
 }
 
-void GfPlotFixed(double value) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+void GfPlotFixed(double value, int decimals) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::isfinite(value) ? value : 0.0,
+                                 std::chars_format::fixed, decimals);
     *r.ptr = '\0';
     GfPlotText(buf);
 }
@@ -79,27 +80,6 @@ void GfPlotInts(const char* format, std::initializer_list<int> values) {
             std::fputc(*c, f);
         }
     }
-}
-
-void GfSelectPen() {
-    PnDisplaySettings& s = gvDisplay;
-    if (s.m_nSelPen == s.m_nCurPen && s.m_nLastPen == s.m_nSelPen)
-        return;
-    GfPlotInts(";\nSP%d;LT", {s.m_nSelPen});
-    s.m_nLastPen = s.m_nSelPen;
-    s.m_lastPattern = 4.0;
-    // A new pen starts a new path.
-    s.m_bNewPath = 1;
-}
-
-int GfPlotLinePattern(double patternLength, int) {
-    PnDisplaySettings& s = gvDisplay;
-    if (patternLength != s.m_lastPattern) {
-        GfPlotText(s.m_nHPGL == 2 ? ";LT" : "\nLT");
-        s.m_lastPattern = patternLength;
-        return 10;
-    }
-    return 1;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "DisplayFixture.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeBezier.h"
+#include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeSpline.h"
@@ -291,3 +292,34 @@ TEST_F(ListPlot, SplinesBreakTheirLineEvery25thPoint) {
 }
 
 } // namespace
+
+// A geometry list on the painting layer draws its arcs and splines as the
+// arc and spline routines draw them, with the pen the caller selected; an
+// ellipse in the list draws nothing.
+TEST_F(Draw, GeometryListsDrawCurvesAsTheirOwnRoutines) {
+    PnGL gl(0, 0, 80, 60, 400, 300);
+    const PnGeArc arc(PnGePoint(30, 30, 0), 12, 20, 250, kPeArc);
+    const PnGeSpline spline = pntest::Cubic(
+        {PnGePoint(45, 10, 0), PnGePoint(55, 50, 0), PnGePoint(65, 5, 0), PnGePoint(75, 40, 0)});
+    pntest::Picture direct(400, 300), listed(400, 300);
+    pntest::DrawOnGdi(gl, direct, [&](PnGL& g) {
+        g.DrawArc(arc, 3, nullptr, 0.0, 1.0);
+        g.DrawSpline(spline, 3, nullptr, 0.0, 1.0);
+    });
+    pntest::DrawOnGdi(gl, listed, [&](PnGL& g) {
+        PnGeoEntList list;
+        PnGeArc a = arc;
+        PnGeSpline s = spline;
+        PnGeEllipse e(PnGePoint(20, 20, 0), 0.0, 10, 5, 0, 360);
+        list.AddTail(&a);
+        list.AddTail(&s);
+        list.AddTail(&e);
+        dvp::DvPen* old = g.GetPen(3, 0.0, 0);
+        g.DrawGeoEntList(&list);
+        g.FreePen(old);
+    });
+    const pntest::InkMask want = pntest::InkMask::Of(direct.image, false);
+    const pntest::InkMask got = pntest::InkMask::Of(listed.image, false);
+    ASSERT_GT(want.Count(), 200);
+    EXPECT_GE(pntest::Overlap(want, got, 1), 0.99);
+}

@@ -208,7 +208,9 @@ inline std::string TempPath(const std::string& name) {
 // (8 plotter units a pixel) and cut to them; the picture is kept beside the
 // plot as plot.png. Empty when hp2xx draws nothing. hp2xx overflows a buffer
 // on paths of about 90 characters, so it works on copies in a short folder.
-inline InkMask DrawnByHp2xx(const std::string& plot, int w, int h) {
+// Pens are a tenth of a millimetre wide unless the plot's own widths are
+// asked for.
+inline InkMask DrawnByHp2xx(const std::string& plot, int w, int h, bool ownWidths = false) {
     char folder[] = "/tmp/dvhp.XXXXXX";
     EXPECT_TRUE(::mkdtemp(folder));
     const std::filesystem::path dir(folder);
@@ -216,26 +218,12 @@ inline InkMask DrawnByHp2xx(const std::string& plot, int w, int h) {
     std::filesystem::copy_file(plot, dir / "p.plt", ec);
     EXPECT_FALSE(ec) << plot;
     const std::string X = std::to_string(w * 8), Y = std::to_string(h * 8);
-    const dvtest::PeerResult r = dvtest::RunPeer({"hp2xx",
-                                                  "-q",
-                                                  "-m",
-                                                  "png",
-                                                  "-t",
-                                                  "-d",
-                                                  "127",
-                                                  "-x",
-                                                  "0",
-                                                  "-X",
-                                                  X,
-                                                  "-y",
-                                                  "0",
-                                                  "-Y",
-                                                  Y,
-                                                  "-p",
-                                                  "1",
-                                                  "-f",
-                                                  (dir / "p.png").string(),
-                                                  (dir / "p.plt").string()});
+    std::vector<std::string> args{"hp2xx", "-q", "-m", "png", "-t", "-d", "127", "-x",
+                                  "0",     "-X", X,    "-y",  "0",  "-Y", Y};
+    if (!ownWidths)
+        args.insert(args.end(), {"-p", "1"});
+    args.insert(args.end(), {"-f", (dir / "p.png").string(), (dir / "p.plt").string()});
+    const dvtest::PeerResult r = dvtest::RunPeer(args);
     EXPECT_TRUE(r.ran && r.status == 0);
     std::filesystem::copy_file(dir / "p.png", plot + ".png",
                                std::filesystem::copy_options::overwrite_existing, ec);
@@ -244,8 +232,10 @@ inline InkMask DrawnByHp2xx(const std::string& plot, int w, int h) {
     EXPECT_TRUE(drawn);
     if (!drawn)
         return {};
-    // hp2xx puts plotter point (0, 0) on pixel (1, height - 2).
-    const InkMask got = InkMask::Of(*drawn, true, -1, -(drawn->Height() - 2 - h));
+    // hp2xx puts plotter point (0, 0) on pixel (m, height - 1 - m), m = 1 for
+    // thin pens, a margin as wide as the widest pen's half otherwise.
+    const int m = ownWidths ? (drawn->Width() - w) / 2 : 1;
+    const InkMask got = InkMask::Of(*drawn, true, -m, -(drawn->Height() - 1 - m - h));
     InkMask cut;
     cut.w = w;
     cut.h = h;
@@ -260,7 +250,7 @@ inline InkMask DrawnByHp2xx(const std::string& plot, int w, int h) {
 // keepEnv names a variable that keeps the files.
 inline InkMask PlottedByHp2xx(const std::string& name, short dialect, int w, int h,
                               const std::string& head, const std::function<void()>& draw,
-                              const char* keepEnv = nullptr) {
+                              const char* keepEnv = nullptr, bool ownWidths = false) {
     const std::string plot = TempPath(name + "-" + std::to_string(dialect) + ".plt");
     const std::string png = plot + ".png";
     std::FILE* f = std::fopen(plot.c_str(), "wb");
@@ -278,7 +268,7 @@ inline InkMask PlottedByHp2xx(const std::string& name, short dialect, int w, int
     std::fputs(";PU;SP0;", f);
     gvDisplay.m_pPlotFile = nullptr;
     std::fclose(f);
-    InkMask cut = DrawnByHp2xx(plot, w, h);
+    InkMask cut = DrawnByHp2xx(plot, w, h, ownWidths);
     if (!keepEnv || !std::getenv(keepEnv)) {
         std::filesystem::remove(plot);
         std::filesystem::remove(plot + ".png");
@@ -308,7 +298,10 @@ protected:
         gvDisplay.m_pPlotFile = file;
         gvDisplay.m_nHPGL = 1;
         gvDisplay.m_nCurPen = gvDisplay.m_nSelPen = gvDisplay.m_nLastPen = 1;
-        gvDisplay.m_lastPattern = 4.0;
+        // Solid lines of the display's pattern length are what the pens
+        // hold: no line type is written before the first stroke.
+        std::fill(std::begin(gvDisplay.m_lastPatternLen), std::end(gvDisplay.m_lastPatternLen),
+                  4.0);
         gp->m_bPlotting = 1;
     }
     void TearDown() override {

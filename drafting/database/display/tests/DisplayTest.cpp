@@ -19,6 +19,7 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnPlot.h"
+#include "pnstore/PnPlotPcl.h"
 
 namespace {
 
@@ -444,16 +445,31 @@ protected:
     PnGL gl{0, 0, 100, 100, 100, 100};
 };
 
+// Pen 1 is given its palette colour as it is selected.
+std::string Pen1() {
+    const std::uint32_t c = gpDbSystem->Color(1);
+    return ";\n\nPC1," + std::to_string(c & 0xFF) + "," + std::to_string((c >> 8) & 0xFF) + "," +
+           std::to_string((c >> 16) & 0xFF) + ";\nSP1;LT";
+}
+
 TEST_F(Plot, SegmentsJoinIntoPaths) {
     gl.PLULine(Seg({1, 1, 0}, {2, 1, 0}), 1);
-    EXPECT_EQ(Take(), ";\nSP1;LT\nPA,PU,40,40,PD,80,40");
+    EXPECT_EQ(Take(), Pen1() + "\nPA,PU,40,40,PD,80,40");
     gl.PLULine(Seg({2, 1, 0}, {2, 2, 0}), 1); // continues
     EXPECT_EQ(Take(), ",80,80");
     gl.PLULine(Seg({3, 3, 0}, {2, 2, 0}), 1); // backwards
     EXPECT_EQ(Take(), ",120,120");
-    gvDisplay.m_patternParam[0] = 2.0; // a new pattern starts a new path
+    // A plotter line type is written before the stroke, which then states
+    // where it starts.
+    const PnPlotterSettings saved = gvPlotter;
+    gvPlotter.m_nLineType = 2;
+    gvPlotter.m_p2 = PnGePoint(4000, 3000, 0);
+    gvDisplay.m_patternParam[0] = 80.0;
+    gvDisplay.m_patternParam[1] = 320.0 / 3.0;
     gl.PLULine(Seg({3, 3, 0}, {4, 3, 0}), 1);
-    EXPECT_EQ(Take(), "\nLT\nPA,PU,120,120,PD,160,120");
+    // 40 units in one pattern, 0.8 % of the 5000 units' diagonal.
+    EXPECT_EQ(Take(), "\nLT2,0.800000\nPA120,120,160,120");
+    gvPlotter = saved;
     gl.PLULine(Seg({5, 5, 0}, {5, 5.0 + gvGeoTol / 2, 0}), 1); // a dot
     EXPECT_EQ(Take(), "\nLT\nPU200,200;PD;PU");
 
@@ -482,12 +498,13 @@ TEST_F(Plot, EncodedNumbersAndPoints) {
         EXPECT_EQ(Take(), n.code) << n.value;
     }
     gl.PLUPoint(PnGePoint(10, 20, 0), 1, 1);
-    EXPECT_EQ(Take(), ";\nSP1;LT\nPU400,800;PD;PU");
+    EXPECT_EQ(Take(), Pen1() + "\nPU400,800;PD;PU");
     gl.PLUPoint(PnGePoint(10, 20, 0), 2, 1);
     EXPECT_EQ(Take(), "\nPA,PU,425,825,PD;AA400,800,360.000000;PU;PA,PU,400,800,PD,PU");
+    // Other dialects: no pen commands.
     gvDisplay.m_nHPGL = 0;
     gl.PLUPoint(PnGePoint(10, 20, 0), 0, 2);
-    EXPECT_EQ(Take(), ";\nSP2;LT");
+    EXPECT_EQ(Take(), "");
 
     // Rays and construction lines are never plotted.
     gvDisplay.m_nHPGL = 1;

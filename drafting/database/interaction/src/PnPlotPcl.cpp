@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbModel.h"
@@ -141,6 +143,116 @@ void GfPlotterInitialize() {
     }
 }
 
+namespace {
+
+int Clamped(int v, int lo, int hi) {
+    return std::clamp(v, lo, hi);
+}
+
+std::uint32_t PaletteColour(int index) {
+    return gpDbSystem ? gpDbSystem->Color(static_cast<std::int16_t>(index)) : 0u;
+}
+
+void PenColour(const char* format, int pen, std::uint32_t c) {
+    GfPlotInts(format, {pen, static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                        static_cast<int>((c >> 16) & 0xFF)});
+}
+
+} // namespace
+
+void GfSelectPen() {
+    PnDisplaySettings& s = gvDisplay;
+    const PnPlotterSettings& p = gvPlotter;
+    // The pen last written counts too: a writer may have made the pen
+    // current before selecting it.
+    if (s.m_nSelPen == s.m_nCurPen && s.m_nLastPen == s.m_nSelPen)
+        return;
+    const int pen = Clamped(s.m_nSelPen, 0, PnDisplaySettings::kPens - 1);
+    if (s.m_nHPGL == 1 || s.m_nHPGL == 2) {
+        if (!p.m_bColorPlot) {
+            GfPlotInts(";\nSP%d;LT", {p.m_bKeepColor9 ? 7 : 10});
+        } else if (pen == 0) {
+            // Pen 0 draws as pen 1 in the background's colour.
+            PenColour(";\nPC%d,%d,%d,%d", 1, PaletteColour(0));
+            GfPlotInts(";SP%d;LT", {1});
+        } else if (pen == 1) {
+            PenColour(";\n\nPC%d,%d,%d,%d", 1, PaletteColour(1));
+            GfPlotInts(";\nSP%d;LT", {1});
+        } else {
+            GfPlotInts(";\nSP%d;LT", {pen});
+        }
+    }
+    s.m_nLastPen = s.m_nSelPen;
+    // LT without parameters: the pen draws solid again.
+    s.m_lastLineType[pen] = 0;
+    // A new pen starts a new path.
+    s.m_bNewPath = 1;
+}
+
+int GfPlotLinePattern(double length, int keepSign) {
+    PnDisplaySettings& s = gvDisplay;
+    const PnPlotterSettings& p = gvPlotter;
+    const short kind = s.m_nHPGL;
+    const bool writes = kind == 1 || kind == 2;
+    const int c = Clamped(s.m_nCurColor, 0, 259);
+    const int pen = Clamped(s.m_nSelPen, 0, PnDisplaySettings::kPens - 1);
+    const double w = s.m_dCurEntWidth, wc = s.m_penWidth[c];
+    double& last = s.m_lastWidth[pen];
+    bool written = false;
+    if (std::fabs(last - w) > 0.00001 || std::fabs(last - wc) > 0.001) {
+        const short mode = s.m_nPrintPenMode;
+        if (mode == 1 || (mode == 2 && w == 0.0)) {
+            const int cur = Clamped(s.m_nCurPen, 0, 259);
+            if (std::fabs(last - wc) > 0.001 ||
+                (s.m_nCurPen != s.m_nSelPen && std::fabs(s.m_penWidth[cur] - wc) > 0.001)) {
+                // PW names its pen: without one it sets every pen's width,
+                // which the other pens' states would not know of.
+                if (writes) {
+                    GfPlotText("\nLT;PW");
+                    GfPlotFixed(wc, 4);
+                    GfPlotInts(",%d", {pen});
+                    GfPlotText(p.m_bRoundEnds ? "LA1,4,2,1,3,5" : "LA1,1,2,1,3,5");
+                }
+                last = wc;
+                written = true;
+            }
+        } else if (std::fabs(last - w) > 0.001) {
+            if (kind == 1) {
+                GfPlotText("\nLT;PW");
+                GfPlotFixed(w, 4);
+                GfPlotInts(",%d", {pen});
+            } else if (kind == 2) {
+                GfPlotText(";\nLT;PW");
+                GfPlotFixed(w, 4);
+                GfPlotInts(",%d", {pen});
+            }
+            last = w;
+            written = true;
+        }
+        // The width command began with LT: the pen draws solid now.
+        if (written)
+            s.m_lastLineType[pen] = 0;
+    }
+    const int type = p.m_nLineType;
+    // A solid line has no pattern: its length never asks for a new LT.
+    if (s.m_lastLineType[pen] == type &&
+        (type == 0 || std::fabs(s.m_lastPatternLen[pen] - length) < 0.001)) {
+        if (s.m_nCurPen != s.m_nSelPen)
+            return 10;
+        return written ? 2 : 1;
+    }
+    if (writes) {
+        GfPlotText(kind == 1 ? "\nLT" : ";LT");
+        if (type != 0) {
+            GfPlotInts("%d,", {keepSign ? type : std::abs(type)});
+            GfPlotFixed(length);
+        }
+    }
+    s.m_lastLineType[pen] = type;
+    s.m_lastPatternLen[pen] = length;
+    return 2;
+}
+
 double GfGetPatternL(double minLength, double patternLength, double segmentLength, double* result) {
     if (result) {
         const PnPlotterSettings& s = gvPlotter;
@@ -171,7 +283,13 @@ double GfGetPatternL(double minLength, double patternLength, double segmentLengt
         }
     }
     // The display's writers stroke solid lines (their dash walk writes every
-    // dash): one pattern for the whole plot.
+    // dash): one pattern for the whole plot. A plotter line type takes the
+    // stroke's own.
+    if (gvPlotter.m_nLineType != 0 && !result) {
+        double own = 4.0;
+        GfGetPatternL(minLength, patternLength, segmentLength, &own);
+        return own;
+    }
     return minLength > 0.0 ? minLength : 4.0;
 }
 
@@ -378,7 +496,8 @@ void GfWriteHPGL() {
     d.m_nCurPen = kNoPen;
     d.m_nLastPen = kNoPen;
     d.m_bNewPath = 1;
-    d.m_lastPattern = -1.0;
+    std::fill(std::begin(d.m_lastLineType), std::end(d.m_lastLineType), kNoState);
+    std::fill(std::begin(d.m_lastPatternLen), std::end(d.m_lastPatternLen), double(kNoState));
     d.m_patternParam[0] = 80.0;
     d.m_patternParam[1] = 320.0 / 3.0;
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;

@@ -59,7 +59,7 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     // Plotter: HP-GL dialect (1 HP-GL, 2 HP-GL/2), the plot file (not
     // owned), the current colour, the selected, current and last written
     // pen, the new-path flag, each pen's last position, the pattern
-    // parameters, the pattern written last and the current entity width.
+    // parameters and the current entity width.
     short m_nHPGL = 1;
     std::FILE* m_pPlotFile = nullptr;
     short m_nCurColor = 0;
@@ -70,10 +70,11 @@ struct PNSTORE_EXPORT PnDisplaySettings {
     int m_lastX[kPens] = {};
     int m_lastY[kPens] = {};
     double m_patternParam[2] = {0.0, 0.0};
-    double m_lastPattern = -1.0;
     double m_dCurEntWidth = 0.0;
-    // The pen width last written per pen by a polygon fill.
+    // The pen width, line type and pattern length last written per pen.
     double m_lastWidth[kPens] = {};
+    int m_lastLineType[kPens] = {};
+    double m_lastPatternLen[kPens] = {};
 
     PnDisplaySettings();
     explicit PnDisplaySettings(int);

@@ -26,8 +26,9 @@ PNSTORE_EXPORT double GfGetPatternL(double p1, double p2, double length, double*
 PNSTORE_EXPORT int GfPlotLinePattern(double patternLength, int flag);
 // Text to the plot file (nothing without one).
 PNSTORE_EXPORT void GfPlotText(const char* text);
-// A plain decimal number with six decimals, whatever the locale.
-PNSTORE_EXPORT void GfPlotFixed(double value);
+// A plain decimal number (six decimals unless told), whatever the locale;
+// a value that is not finite is written as 0.
+PNSTORE_EXPORT void GfPlotFixed(double value, int decimals = 6);
 // Integers after a printf-like format holding only %d (any count).
 PNSTORE_EXPORT void GfPlotInts(const char* format, std::initializer_list<int> values);
 

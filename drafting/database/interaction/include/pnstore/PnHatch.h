@@ -137,6 +137,32 @@ struct PNSTORE_EXPORT HATCH_DRAW_DATA {
     void _AddLineToHatchDrawData(short p, double phase, const PnGeLine& l);
 };
 
+// The active edge table of the line generation: one node per scan piece
+// (its piece null once the piece is dead), an entry in the doubly linked
+// active list while the piece crosses the current scan line, and two
+// events per piece (kind 1 activates at key, kind 0 removes) keyed by the
+// signed distance from the family's reference line.
+struct _FAST_ACTIVE_EDGE;
+struct PNSTORE_EXPORT _FAST_EDGE_NODE {
+    const PnGeCurve* piece = nullptr;
+    _FAST_ACTIVE_EDGE* active = nullptr;
+};
+struct PNSTORE_EXPORT _FAST_ACTIVE_EDGE {
+    _FAST_EDGE_NODE* node = nullptr;
+    _FAST_ACTIVE_EDGE* next = nullptr;
+    _FAST_ACTIVE_EDGE* prev = nullptr;
+};
+struct PNSTORE_EXPORT _FAST_VERTEX_LIST_of_HATCH {
+    double key = 0.0;
+    _FAST_EDGE_NODE* node = nullptr;
+    short kind = 0;
+};
+
+// Frees the nodes (through their activating events), their active entries
+// and both arrays of MakeFastDrawData.
+PNSTORE_EXPORT void GfFreeHatchEdgeArrays(int outerCount, _FAST_VERTEX_LIST_of_HATCH* outer,
+                                          int innerCount, _FAST_VERTEX_LIST_of_HATCH* inner);
+
 struct PNSTORE_EXPORT HATCH {
     // Most hatch lines one generation makes; a denser hatch is cut off
     // there (the display fills it long before).
@@ -196,6 +222,13 @@ struct PNSTORE_EXPORT HATCH {
     HATCH_DRAW_DATA* MakeDrawHatchDataWithoutPattern(short useGiven, double spacing, short clip,
                                                      const PnGePoint* winMin,
                                                      const PnGePoint* winMax);
+    // The sorted event arrays of the scan pieces for scan lines parallel to
+    // base: the outer loop's pieces and the islands' (with the outer loop
+    // unbounded: the box's and the box, outer loop and islands as holes).
+    // Freed with GfFreeHatchEdgeArrays.
+    void MakeFastDrawData(const PnGeLine& base, int* outerCount,
+                          _FAST_VERTEX_LIST_of_HATCH** outerEvents, int* innerCount,
+                          _FAST_VERTEX_LIST_of_HATCH** innerEvents);
     // The rings of every loop (outer first), curves within tol.
     std::vector<std::vector<PnGePoint>> Rings(double tol) const;
     // Angle, scale, pattern handle u32, outer loop, i16 inner count, inner

@@ -213,6 +213,8 @@ public:
     std::int16_t m_bVectorImagePens = 0;
     // Written by the hatch pattern table.
     double m_dHatchFactor = 1.0;
+    // Set: turned plain fill lines of a hatch lie twice as far apart.
+    std::int16_t m_nHatchSimpleDouble = 0;
     // The thickness new entities take.
     double m_dCurThickness = 0.0;
     // The number of loaded Latin vector fonts minus 1 (InitFont).
