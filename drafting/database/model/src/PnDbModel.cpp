@@ -478,6 +478,20 @@ void PnDbModel::UpdateLayerCount(PnDbLayerTableRecord* layer) {
         m_pTopPart->PartData()->UpdateLayerCount(layer);
 }
 
+void PnDbModel::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer) {
+    SubFreeDefinedLineTypeEntityInLayer(layer, 0);
+}
+
+void PnDbModel::SubFreeDefinedLineTypeEntityInLayer(PnDbLayerTableRecord* layer, short flag) {
+    if (!layer || !m_pTopPart || !m_pTopPart->PartData())
+        return;
+    // The freeing goes through this drawing's journal. Every entity lets
+    // the snap engine and the pick list go of itself as it is freed, so no
+    // candidate is left pointing at it.
+    PnDbCurrentModel scope(this);
+    m_pTopPart->PartData()->SubFreeLayerWithEntity(layer, flag);
+}
+
 void PnDbModel::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
     if (m_pTopPart && m_pTopPart->PartData())
         m_pTopPart->PartData()->MergeLayer(gl, from, to);

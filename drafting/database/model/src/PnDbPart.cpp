@@ -325,6 +325,22 @@ void PnDbPartData::UpdateLayerCount(PnDbLayerTableRecord* layer) const {
     });
 }
 
+void PnDbPartData::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lineTypedOnly) {
+    if (!layer)
+        return;
+    for (PnDbEntList* list : m_lists) {
+        if (lineTypedOnly)
+            list->SubFreeDefinedLineTypeEntityInLayer(layer, lineTypedOnly);
+        else
+            list->SubFreeLayerWithEntity(layer);
+    }
+    // Another drawing's entities are that drawing's.
+    ForEachPart(*this, [&](PnDbPart* part) {
+        if (part->PartData() && !part->IsExternal())
+            part->PartData()->SubFreeLayerWithEntity(layer, lineTypedOnly);
+    });
+}
+
 void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
     for (PnDbEntList* list : m_lists)
         list->MergeLayer(gl, from, to);

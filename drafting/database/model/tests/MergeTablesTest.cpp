@@ -3,9 +3,12 @@
 // file goes through the host's file interface and its draw scale.
 #include <gtest/gtest.h>
 
+#include "PnRoundTrip.h"
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
+#include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDbViewTables.h"
 #include "pnstore/PnDbXtdp.h"
 
 using pntest::Drawing;
@@ -83,6 +86,122 @@ TEST(MergeTables, RecordsAndUserDataArriveWithTheDrawing) {
                 EXPECT_EQ(target.model.LayerTable()->GetAt(e->Layer()->Name()), e->Layer());
             }
         });
+    }
+}
+
+namespace {
+
+// Views, coordinate systems, viewports and applications of a drawing: one
+// of each named after the drawing, and one "Shared" of each kind whose
+// values tell the two drawings apart.
+void AddViewingRecords(PnDbModel& m, const std::string& own, double value) {
+    m.ViewTable()->Add(new PnDbViewTableRecord(nullptr, own, P(value, 1), P(2, value),
+                                               PnGeVector(0, 0, 1), 0.5, 50, 3, -3, value, 9));
+    m.ViewTable()->Add(new PnDbViewTableRecord(nullptr, "Shared", P(value, value)));
+    m.UCSTable()->Add(new PnDbUCSTableRecord(nullptr, own, P(value, 0), PnGeVector(0, 1, 0),
+                                             PnGeVector(-1, 0, 0)));
+    m.UCSTable()->Add(new PnDbUCSTableRecord(nullptr, "Shared", P(0, value)));
+    auto* port = new PnDbVPortTableRecord(nullptr, own);
+    port->SetViewHeight(value);
+    port->SetViewTwist(0.25);
+    m.VPortTable()->Add(port);
+    auto* shared = new PnDbVPortTableRecord(nullptr, "Shared");
+    shared->SetViewHeight(value);
+    m.VPortTable()->Add(shared);
+    auto* app = new PnDbRegAppTableRecord(nullptr, own, nullptr, "/opt/" + own + ".so");
+    PsCommandEntry cmd;
+    cmd.name = own + "CMD";
+    cmd.group = "TOOLS";
+    app->AddCommand(cmd);
+    m.RegAppTable()->Add(app);
+    m.RegAppTable()->Add(new PnDbRegAppTableRecord(nullptr, "Shared", nullptr, own));
+}
+
+} // namespace
+
+TEST(MergeTables, ViewingRecordsAndApplicationsArriveWhole) {
+    enum Way { kCurPart, kTopPart, kInsert, kShared };
+    for (Way way : {kCurPart, kTopPart, kInsert, kShared}) {
+        SCOPED_TRACE(way);
+        Drawing source;
+        FillSource(source.model);
+        AddViewingRecords(source.model, "Theirs", 7.0);
+        Drawing target;
+        pntest::Fill(target.model, false);
+        AddViewingRecords(target.model, "Mine", 3.0);
+        PnDbPart* out = nullptr;
+        if (way == kShared) {
+            out = new PnDbPart(nullptr, "holder");
+            target.model.AddEntity(out);
+        }
+        short done = 0;
+        switch (way) {
+        case kCurPart:
+            done = target.model.MergeCurPart(&source.model, out, 0, PnGeMatrix());
+            break;
+        case kTopPart:
+            done = target.model.Merge(&source.model, out, 0, PnGeMatrix());
+            break;
+        case kInsert:
+            done = target.model.InsertModel(&source.model, out);
+            break;
+        case kShared:
+            done = target.model.MergeCurPart(&source.model, out, 0, PnGeMatrix(), 1);
+            break;
+        }
+        ASSERT_EQ(done, 1);
+        const struct {
+            PnDbSymbolTable* mine;
+            PnDbSymbolTable* theirs;
+        } tables[] = {{target.model.ViewTable(), source.model.ViewTable()},
+                      {target.model.UCSTable(), source.model.UCSTable()},
+                      {target.model.VPortTable(), source.model.VPortTable()},
+                      {target.model.RegAppTable(), source.model.RegAppTable()}};
+        for (const auto& t : tables) {
+            // Every record of both drawings is there once; the source keeps
+            // its own, and what came over is a copy equal to it.
+            for (const char* name : {"Mine", "Theirs", "Shared"}) {
+                SCOPED_TRACE(name);
+                PnDbSymbolTableRecord* r = t.mine->GetAt(name);
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(r->Owner(), t.mine);
+            }
+            PnDbSymbolTableRecord* copy = t.mine->GetAt("Theirs");
+            PnDbSymbolTableRecord* original = t.theirs->GetAt("Theirs");
+            ASSERT_NE(original, nullptr);
+            EXPECT_NE(copy, original);
+            EXPECT_EQ(copy->StubTable(), target.model.StubManager());
+            // Field for field after the handle (an application's command
+            // table may differ in its spare room only).
+            if (t.mine != target.model.RegAppTable()) {
+                EXPECT_EQ(pntest::WriteArchive(*copy).substr(4),
+                          pntest::WriteArchive(*original).substr(4));
+            }
+        }
+        // A name both drawings use keeps this drawing's record.
+        auto* view = static_cast<PnDbViewTableRecord*>(target.model.ViewTable()->GetAt("Shared"));
+        EXPECT_EQ(view->Center().x, 3.0);
+        auto* ucs = static_cast<PnDbUCSTableRecord*>(target.model.UCSTable()->GetAt("Shared"));
+        EXPECT_EQ(ucs->Origin().y, 3.0);
+        auto* port = static_cast<PnDbVPortTableRecord*>(target.model.VPortTable()->GetAt("Shared"));
+        EXPECT_EQ(port->ViewHeight(), 3.0);
+        auto* app =
+            static_cast<PnDbRegAppTableRecord*>(target.model.RegAppTable()->GetAt("Shared"));
+        EXPECT_EQ(app->Path(), "Mine");
+        auto* theirs =
+            static_cast<PnDbRegAppTableRecord*>(target.model.RegAppTable()->GetAt("Theirs"));
+        EXPECT_EQ(theirs->Path(), "/opt/Theirs.so");
+        ASSERT_EQ(theirs->CmdPtrArray()->GetCount(), 1);
+        ASSERT_NE(theirs->FindCommand("TheirsCMD"), nullptr);
+        EXPECT_EQ(theirs->FindCommand("TheirsCMD")->group, "TOOLS");
+        // The active viewport stays this drawing's one.
+        int active = 0;
+        for (POSITION p = target.model.VPortTable()->RecordList()->GetHeadPosition(); p;) {
+            auto* r = static_cast<PnDbSymbolTableRecord*>(
+                target.model.VPortTable()->RecordList()->GetNext(p));
+            active += GfSameRecordName(r->Name(), "*ACTIVE") ? 1 : 0;
+        }
+        EXPECT_EQ(active, 1);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PnModelText.h"
 #include "PnRecordSet.h"
 #include "PnSampleDrawing.h"
 #include "PnTestModel.h"
@@ -42,81 +43,6 @@ using pntest::ReadBytes;
 using pntest::WriteBytes;
 
 namespace {
-
-// The drawing as text: header, every table's records, dictionaries, and the
-// part tree with each part data described once.
-std::string Describe(PnDbModel& m) {
-    pntest::Describer d;
-    std::ostringstream s;
-    s.precision(17);
-    PnGePoint lo;
-    PnGePoint hi;
-    m.GetMBox(lo, hi);
-    PnGePoint lmin;
-    PnGePoint lmax;
-    m.GetLimits(lmin, lmax);
-    s << "v" << m.Version() << " 3d" << m.Is3DFlag() << " ds" << m.DrawScale() << " u" << m.Unit()
-      << " o" << m.Origin().x << "," << m.Origin().y << "," << m.Origin().z << " " << m.Owner()
-      << "|" << m.Project() << "|" << m.Description() << " c" << m.Color() << " w" << m.Width()
-      << " s" << m.Scale() << " bk" << m.BkColor() << " lt" << m.LtScale() << " box" << lo.x << ","
-      << lo.y << ".." << hi.x << "," << hi.y << " lim" << lmin.x << "," << lmin.y << ".." << lmax.x
-      << "," << lmax.y << " host" << m.HostWord() << "," << m.HostValue() << " lib" << m.IsSymLib()
-      << " date" << m.Date() << "\n";
-    for (std::size_t i = 0; i < m.FontTable().size(); ++i)
-        if (!m.FontTable()[i].empty())
-            s << "font" << i << "=" << m.FontTable()[i] << "\n";
-    const PnDbSymbolTable* tables[] = {m.LineTypeTable(),  m.LayerTable(),    m.HatchPatternTable(),
-                                       m.TextStyleTable(), m.DimStyleTable(), m.MlineStyleTable(),
-                                       m.RegAppTable()};
-    for (const PnDbSymbolTable* t : tables) {
-        const PnDbSymbolTableRecord* cur = t->CurRecord();
-        const auto* lt = dynamic_cast<const PnDbLinetypeTable*>(t)
-                             ? reinterpret_cast<const PnDbLinetypeTableRecord*>(cur)
-                             : nullptr;
-        s << d.Of(t) << " cur:"
-          << (lt && GfIsLtypeMarker(lt) ? (lt == GfLtypeByLayer() ? "BYLAYER" : "BYOWNER")
-              : cur                     ? cur->Name()
-                                        : std::string("-"))
-          << "\n";
-        for (POSITION p = t->RecordList()->GetHeadPosition(); p;)
-            s << "  " << d.Of(static_cast<PnDbObject*>(t->RecordList()->GetNext(p))) << "\n";
-    }
-    if (m.Is3DFlag())
-        for (const PnDbSymbolTable* t : {static_cast<const PnDbSymbolTable*>(m.UCSTable()),
-                                         static_cast<const PnDbSymbolTable*>(m.ViewTable()),
-                                         static_cast<const PnDbSymbolTable*>(m.VPortTable())})
-            s << d.Of(t) << " records:" << t->RecordList()->GetCount() << "\n";
-    for (PnDbDictionary* dict : m.DictionaryList())
-        s << d.Of(dict) << "\n";
-    if (m.XtdpGlobal())
-        s << d.Of(m.XtdpGlobal()) << "\n";
-    std::map<const PnDbPartData*, int> seen;
-    std::function<void(PnDbPart*, int)> walk = [&](PnDbPart* part, int depth) {
-        const PnGeMatrix& mx = part->Matrix();
-        s << std::string(depth * 2, ' ') << d.Of(part) << " m";
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 3; ++c)
-                s << " " << mx(r, c);
-        PnDbPartData* data = part->PartData();
-        s << " disp" << part->Disp() << " ds" << part->DetailScale();
-        if (seen.count(data)) {
-            s << " places#" << seen[data] << "\n";
-            return;
-        }
-        seen[data] = static_cast<int>(seen.size());
-        s << " data#" << seen[data] << " " << d.Of(data) << " shared" << data->IsShared()
-          << " path:" << data->Path() << " prop:" << data->Property() << " parts"
-          << data->SharedPart().size() << "\n"
-          << std::string(depth * 2 + 2, ' ') << d.Of(*data->OrderList()) << "\n";
-        if (data->IsExternal())
-            return;
-        PnDbEntList* parts = data->EntList(13);
-        for (POSITION p = parts->GetHeadPosition(); p;)
-            walk(static_cast<PnDbPart*>(parts->GetNext(p)), depth + 1);
-    };
-    walk(m.TopPart(), 0);
-    return s.str();
-}
 
 enum class Form { mdb, mdw, mdwPacked };
 
@@ -161,7 +87,7 @@ TEST(ModelFiles, DrawingsReopenEqualObjectForObject) {
             Fill(d.model, c.threeD);
             ASSERT_EQ(Save(d.model, c.form, path), 1) << d.model.LastFileReport();
             EXPECT_EQ(d.model.LastFileReport(), "");
-            before = Describe(d.model);
+            before = pntest::DescribeModel(d.model);
         }
         if (c.form == Form::mdwPacked)
             Pack(path);
@@ -171,7 +97,7 @@ TEST(ModelFiles, DrawingsReopenEqualObjectForObject) {
         d.model.Set3DFlag(c.threeD ? 1 : 0);
         ASSERT_EQ(Read(d.model, c.form, path), 1) << d.model.LastFileReport();
         EXPECT_EQ(d.model.LastFileReport(), "");
-        EXPECT_EQ(Describe(d.model), before);
+        EXPECT_EQ(pntest::DescribeModel(d.model), before);
         // Unpacking happened elsewhere: the user's file is as it was.
         EXPECT_EQ(ReadBytes(path), packed);
         EXPECT_EQ(d.model.CurPart(), d.model.TopPart());
@@ -394,7 +320,7 @@ TEST(ExternalParts, AreReadFromConfiguredFoldersAndNotWrittenIn) {
             EXPECT_TRUE(placed->IsExternal());
             d.model.SetMBoxAll();
             ASSERT_EQ(Save(d.model, form, path), 1) << d.model.LastFileReport();
-            before = Describe(d.model);
+            before = pntest::DescribeModel(d.model);
         }
         // The part's content stays in its own file.
         EXPECT_EQ(ReadBytes(path).find(
@@ -403,7 +329,7 @@ TEST(ExternalParts, AreReadFromConfiguredFoldersAndNotWrittenIn) {
         {
             Drawing d;
             ASSERT_EQ(Read(d.model, form, path), 1) << d.model.LastFileReport();
-            EXPECT_EQ(Describe(d.model), before);
+            EXPECT_EQ(pntest::DescribeModel(d.model), before);
             ASSERT_EQ(d.model.ExternParts().size(), 1u);
             EXPECT_EQ(d.model.ExternParts()[0]->TopPart()->PartData()->EntityCount(), 2);
         }

@@ -277,7 +277,18 @@ PnDbSymbolTableRecord* PnDbSymbolTable::CopyRecord(const PnDbSymbolTableRecord* 
     return copy;
 }
 
-void PnDbSymbolTable::Merge(PnDbSymbolTable*, PnDbPart*) {}
+void PnDbSymbolTable::Merge(PnDbSymbolTable* other, PnDbPart*) {
+    if (!other || other == this)
+        return;
+    // Nothing refers to these records: a name already here keeps this
+    // table's record, any other comes over as a copy (the source keeps its
+    // own, and a loaded add-on's module stays with it).
+    std::vector<const PnDbSymbolTableRecord*> theirs;
+    for (POSITION p = other->RecordList()->GetHeadPosition(); p;)
+        theirs.push_back(Rec(other->RecordList()->GetNext(p)));
+    for (const PnDbSymbolTableRecord* r : theirs)
+        CopyRecord(r);
+}
 
 decltype(PnDbSymbolTable::MergeHooks::repoint)
 PnDbSymbolTable::StyleRepoint(short type, const PnDbSymbolTable* from) {
@@ -384,8 +395,10 @@ PnDbObject& PnDbSymbolTable::SetDataFrom(const PnDbObject* other) {
     m_pCurRecord = nullptr;
     for (POSITION p = t->m_pRecords->GetHeadPosition(); p;) {
         const PnDbSymbolTableRecord* from = Rec(t->m_pRecords->GetNext(p));
-        auto* r = new PnDbSymbolTableRecord(this);
-        r->SetDataFrom(from);
+        // Each record copies as its own kind.
+        auto* r = dynamic_cast<PnDbSymbolTableRecord*>(from->_Copy());
+        if (!r)
+            continue;
         r->SetOwner(this);
         AppendRecord(r);
         if (from == t->m_pCurRecord)

@@ -91,6 +91,16 @@ public:
     // full) as the current part, and a recording undo journal (withUndo) or
     // one that records nothing.
     void InitModel(short withUndo, short full);
+    // This drawing becomes a copy of another: header, fonts, tables,
+    // dictionaries, user data and the part tree, each object with a handle
+    // of the same number here and every reference naming this drawing's
+    // objects; the libraries are shared; the instance worked in is the one
+    // at the same place. A copy that fails leaves an empty drawing and says
+    // why in LastFileReport().
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    // A new model (listed nowhere) holding such a copy; the current model
+    // stays the one before.
+    PnDbObject* _Copy() const override;
     // Resets the journal, or makes a recording one.
     void InitUndoManager();
     void DummyUndoManager();
@@ -127,6 +137,11 @@ public:
     // Sets the layer's count to the number of entities on it (part
     // instances and the top part included).
     void UpdateLayerCount(PnDbLayerTableRecord* layer);
+    // The layer's entities freed throughout the drawing (journalled); the
+    // second form only the arcs and unbounded lines on it. The snap engine
+    // and the previous selection let go of each freed entity.
+    void SubFreeLayerWithEntity(PnDbLayerTableRecord* layer);
+    void SubFreeDefinedLineTypeEntityInLayer(PnDbLayerTableRecord* layer, short flag);
     // Moves every user of one layer to another; with a surface they are
     // redrawn.
     void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);

@@ -74,6 +74,10 @@ public:
     // instance (once per placing instance).
     // Adds to the layer's count one per entity on it (part instances too).
     void UpdateLayerCount(PnDbLayerTableRecord* layer) const;
+    // Frees the entities on the layer (parts stay), here and below but not
+    // in external parts; with lineTypedOnly only the arcs and the unbounded
+    // lines the layer's line type shows on. Journalled through the model.
+    void SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lineTypedOnly = 0);
     // Moves the users of one record to another; the surface form redraws them.
     void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);

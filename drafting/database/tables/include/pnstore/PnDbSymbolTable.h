@@ -98,7 +98,8 @@ public:
     // This table's record of the same name, or a copy added here; null for
     // null.
     virtual PnDbSymbolTableRecord* CopyRecord(const PnDbSymbolTableRecord* record);
-    // Takes over another model's table of the same kind (nothing here).
+    // Takes in another model's table of the same kind: here the records
+    // whose names this table lacks, as copies (a clash keeps this table's).
     virtual void Merge(PnDbSymbolTable* other, PnDbPart* part);
 
     PnObList* RecordList() const { return m_pRecords; }
