@@ -3,35 +3,18 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "corvane/VcFile.h"
 #include "corvane/VgReaderKit.h"
 #include "stereoport/stereoport.h"
 #include "stlfile/StlParser.h"
 #include "tessaline/VcFacetList.h"
-#include "tessaline/VcTriSet.h"
+#include "tessaline/VgLooseFacets.h"
 
 namespace {
 
 constexpr const char* kPlugin = "stereoport";
-
-// The facets as they stand: no vertex is merged and no facet dropped, so the
-// mesh keeps the file's facet count.
-VcFacetList* FacetList(const std::vector<stlfile::StlFacet>& facets) {
-    auto list = std::make_unique<VcFacetList>();
-    VcTriSet* set = list->AddTriSet(static_cast<int>(facets.size()), 0);
-    if (!set)
-        return nullptr;
-    for (int t = 0; t < static_cast<int>(facets.size()); ++t)
-        for (int k = 0; k < 3; ++k) {
-            const double* c = facets[static_cast<size_t>(t)].corner[k];
-            set->VertexAdd(t, k, VcPoint3D(c[0], c[1], c[2]), 0);
-        }
-    list->ReGenerator(set, 0);
-    list->SetColor(0xC0C0C0u);
-    list->SetMBox();
-    return list.release();
-}
 
 } // namespace
 
@@ -65,7 +48,12 @@ DV_PLUGIN_ENTRY(LoadSTL)(char* path, VcFile** out, VcGL*) {
         }
         auto doc = std::make_unique<VcFile>(VD_DOC_STL);
         doc->path = path;
-        VcFacetList* list = FacetList(file.facets);
+        std::vector<VcPoint3D> corners;
+        corners.reserve(3 * file.facets.size());
+        for (const stlfile::StlFacet& f : file.facets)
+            for (const double* c : f.corner)
+                corners.emplace_back(c[0], c[1], c[2]);
+        VcFacetList* list = VgLooseFacetList(corners, 0xC0C0C0u);
         if (!list)
             return 2;
         doc->AddEntity(list);
