@@ -14,13 +14,12 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FacetCount.h"
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
 #include "massform/Vc3DLine.h"
-#include "tessaline/VcFacetList.h"
-#include "tessaline/VcTriSet.h"
 
 namespace {
 
@@ -35,15 +34,6 @@ fs::path Scratch() {
 struct Box {
     double lo[3], hi[3];
 };
-
-int Facets(const VcFile& doc) {
-    int n = 0;
-    for (unsigned int* p = doc.entList->GetHeadPosition(); p;)
-        if (auto* l = dynamic_cast<VcFacetList*>(static_cast<VcEntity*>(doc.entList->GetNext(p))))
-            for (unsigned int* s = l->triSets.GetHeadPosition(); s;)
-                n += int(static_cast<VcTriSet*>(l->triSets.GetNext(s))->triangleCount);
-    return n;
-}
 
 // What admesh says of a file: facets and box.
 struct Report {
@@ -90,13 +80,13 @@ TEST_P(StlFiles, SavedAsTextAndBinaryReadBackAlike) {
     ASSERT_EQ(::SaveSTLB(binary.string().c_str(), 1, &model), 0);
     struct stat st {};
     ASSERT_EQ(::stat(binary.string().c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 84 + 50 * Facets(*doc));
+    EXPECT_EQ(st.st_size, 84 + 50 * dvtest::FacetCount(*doc));
 
     for (const fs::path& saved : {text, binary}) {
         SCOPED_TRACE(saved.filename().string());
         dvtest::Opened back = dvtest::Open(&::LoadSTL, saved.string());
         ASSERT_EQ(back.result, 0);
-        EXPECT_EQ(Facets(*back.doc), Facets(*doc));
+        EXPECT_EQ(dvtest::FacetCount(*back.doc), dvtest::FacetCount(*doc));
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR((&back.doc->mbox.min.x)[k], (&doc->mbox.min.x)[k], 1e-4);
             EXPECT_NEAR((&back.doc->mbox.max.x)[k], (&doc->mbox.max.x)[k], 1e-4);
@@ -106,7 +96,7 @@ TEST_P(StlFiles, SavedAsTextAndBinaryReadBackAlike) {
     DV_NEED_PEER(dvtest::HavePeer("admesh"), "admesh");
     const Report want = Admesh(source);
     ASSERT_TRUE(want.ok) << want.text;
-    EXPECT_EQ(Facets(*doc), want.facets);
+    EXPECT_EQ(dvtest::FacetCount(*doc), want.facets);
     for (const fs::path& saved : {text, binary}) {
         SCOPED_TRACE(saved.filename().string());
         const Report got = Admesh(saved);

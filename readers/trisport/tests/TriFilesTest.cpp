@@ -13,24 +13,14 @@
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/AssimpPeer.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FacetCount.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
-#include "tessaline/VcFacetList.h"
-#include "tessaline/VcTriSet.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int Facets(VcFile& doc) {
-    int n = 0;
-    for (unsigned int* p = doc.entList->GetHeadPosition(); p;)
-        if (auto* l = dynamic_cast<VcFacetList*>(static_cast<VcEntity*>(doc.entList->GetNext(p))))
-            for (unsigned int* s = l->triSets.GetHeadPosition(); s;)
-                n += int(static_cast<VcTriSet*>(l->triSets.GetNext(s))->triangleCount);
-    return n;
-}
 
 void ExpectBox(const VcFile& got, const VcFile& want, const std::string& what) {
     for (int k = 0; k < 3; ++k) {
@@ -66,7 +56,7 @@ TEST(TriFiles, SavedAndPeerWrittenFilesLoadWithTheModelsFacets) {
         dvtest::TraceCapture trace;
         dvtest::Opened back = dvtest::Open(&::LoadRAW, (dir / name).string());
         ASSERT_EQ(back.result, 0) << trace.Text();
-        EXPECT_EQ(Facets(*back.doc), Facets(*source));
+        EXPECT_EQ(dvtest::FacetCount(*back.doc), dvtest::FacetCount(*source));
         ExpectBox(*back.doc, *source, name);
         EXPECT_TRUE(trace.Lines().empty()) << trace.Text();
     }

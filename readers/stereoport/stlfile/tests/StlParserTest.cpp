@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "dvtestkit/ProblemText.h"
 #include "stlfile/StlParser.h"
 
 namespace {
@@ -78,13 +79,7 @@ TEST(StlParser, FormsAndDamage) {
         EXPECT_EQ(f.binary, c.binary);
         EXPECT_EQ(f.facets.size(), c.facets);
         EXPECT_EQ(f.badLine, c.badLine);
-        std::string problems;
-        for (const std::string& p : f.problems)
-            problems += p + "\n";
-        if (*c.problem)
-            EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
-        else
-            EXPECT_TRUE(problems.empty()) << problems;
+        dvtest::ExpectProblem(f.problems, c.problem);
     }
 }
 

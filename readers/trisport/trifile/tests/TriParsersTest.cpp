@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "dvtestkit/ProblemText.h"
 #include "trifile/TriParsers.h"
 
 namespace {
@@ -136,13 +137,7 @@ TEST(TriParsers, FilesAndDamage) {
         for (const TriMesh& m : f.meshes)
             triangles.push_back(m.corners.size() / 9);
         EXPECT_EQ(triangles, c.triangles);
-        std::string problems;
-        for (const std::string& p : f.problems)
-            problems += p + "\n";
-        if (*c.problem)
-            EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
-        else
-            EXPECT_TRUE(problems.empty()) << problems;
+        dvtest::ExpectProblem(f.problems, c.problem);
     }
 }
 
