@@ -157,6 +157,15 @@ worldscan_tests
 worldscan_picture_tests
 worldscan_fuzz
 worldscan_draw_fuzz
+stereoport
+stereoport_tests
+stlfile_tests
+stereoport_fuzz
+stereoport_draw_fuzz
+trisport
+trisport_tests
+trifile_tests
+trifile_fuzz
 qvfile_tests
 qvfile_fuzz
 swfile_tests
@@ -184,7 +193,7 @@ dravelin_control_tests
 dravelin_control_headers_fuzz
 dravelin_control_script_fuzz
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|swiftpart|sweep|dvconference|dravelin_control)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ./scripts/drop-objects.sh build-asan
@@ -255,6 +264,9 @@ dvtemplate_fuzz
 vrmlscene_fuzz
 worldscan_fuzz
 worldscan_draw_fuzz
+stereoport_fuzz
+stereoport_draw_fuzz
+trifile_fuzz
 qvfile_fuzz
 swfile_fuzz
 swiftpart_fuzz
@@ -313,6 +325,9 @@ vrml/scene/fuzz/run.sh
 readers/worldscan/fuzz/run.sh
 readers/worldscan/qvfile/fuzz/run.sh
 past:readers/worldscan/fuzz/run.sh
+readers/stereoport/fuzz/run.sh
+past:readers/stereoport/fuzz/run.sh
+readers/trisport/trifile/fuzz/run.sh
 readers/swiftpart/swfile/fuzz/run.sh
 readers/swiftpart/fuzz/run.sh
 past:readers/swiftpart/fuzz/run.sh

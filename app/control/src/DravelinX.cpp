@@ -29,6 +29,8 @@
 #include "dvui/DvQt.h"
 #include "VcControlBars.h"
 #include "VcControlFrame.h"
+#include "VcControlKeys.h"
+#include "VcFilesAndPrint.h"
 #include "VgPackageOpen.h"
 #include "VgUnzip.h"
 #include "VcProgressWnd.h"
@@ -152,6 +154,7 @@ int DravelinX::OnCreate() {
         return -1;
     if (NewFrame() != 0)
         return -1;
+    keys_ = std::make_unique<VcControlKeys>(*this);
     created_ = true;
     const dvui::DvRect client = GetClientRect();
     width_ = client.Width();
@@ -161,6 +164,7 @@ int DravelinX::OnCreate() {
 }
 
 void DravelinX::OnDestroy() {
+    keys_.reset();
     // The frames go with the window; none is addressed after this.
     for (VcControlFrame* f : frames_)
         f->control = nullptr;
@@ -411,7 +415,11 @@ short DravelinX::OpenFile(VcString path, short newWindow, VcControlFrame** outFr
     VcControlFrame* frame = FrameForOpen(newWindow, level, failed);
     if (!frame)
         return failed;
-    const short result = frame->LoadFile(path, 0, toolButtons);
+    short result;
+    {
+        VcDocReadScope options(*this);
+        result = frame->LoadFile(path, 0, toolButtons);
+    }
     if (result == 0 && frame->protectionLevel != 0)
         LockFile(path.GetString());
     return Opened(frame, result, outFrame);
@@ -426,7 +434,12 @@ short DravelinX::OpenFromMemory(const void* data, std::size_t size, const char* 
     VcControlFrame* frame = FrameForOpen(newWindow, level, failed);
     if (!frame)
         return failed;
-    return Opened(frame, frame->LoadFromMemory(data, size, path, 0, toolButtons), outFrame);
+    short result;
+    {
+        VcDocReadScope options(*this);
+        result = frame->LoadFromMemory(data, size, path, 0, toolButtons);
+    }
+    return Opened(frame, result, outFrame);
 }
 
 VcControlFrame* DravelinX::FrameForOpen(short newWindow, short level, short& failed) {
@@ -441,6 +454,8 @@ VcControlFrame* DravelinX::FrameForOpen(short newWindow, short level, short& fai
     }
     frame->protectionLevel = FrameLevel(level, frame->protectionLevel, readOption);
     protectionLevel = frame->protectionLevel;
+    if (protectionLevel == 3)
+        VcControlKeys::TakeClipboard();
     return frame;
 }
 

@@ -61,14 +61,48 @@ bool VcControlFilesState::ApproveFolder(const std::string& folder) {
     return true;
 }
 
+namespace {
+
+// The path with every link resolved, also links to what does not exist yet
+// (a save through one writes where it points); empty for a loop or a path
+// that cannot be resolved.
+fs::path Resolved(const fs::path& path) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    for (int hops = 0; !ec && hops < 40; ++hops) {
+        // What weakly_canonical left as it stands begins at the first part
+        // that does not exist; a link there leads on.
+        fs::path prefix, link, rest;
+        for (const fs::path& part : r) {
+            if (!link.empty()) {
+                rest /= part;
+                continue;
+            }
+            prefix /= part;
+            if (fs::is_symlink(fs::symlink_status(prefix, ec)))
+                link = prefix;
+        }
+        if (link.empty())
+            return r;
+        fs::path target = fs::read_symlink(link, ec);
+        if (ec)
+            break;
+        if (target.is_relative())
+            target = link.parent_path() / target;
+        r = fs::weakly_canonical(rest.empty() ? target : target / rest, ec);
+    }
+    return {};
+}
+
+} // namespace
+
 bool VcControlFilesState::IsApproved(const std::string& path) const {
     if (path.empty())
         return false;
-    std::error_code ec;
     // Links and ".." are resolved first: a name inside the folder that
     // leads out of it is outside.
-    const std::string resolved = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
-    if (ec)
+    const std::string resolved = Resolved(path).string();
+    if (resolved.empty())
         return false;
     for (const std::string& folder : approved_) {
         const std::string inside = folder == "/" ? folder : folder + "/";
@@ -87,6 +121,62 @@ VcView* VcFilesAndPrint::View(const DravelinX& x) {
 VcFile* VcFilesAndPrint::FirstDocument(const DravelinX& x) {
     VcView* view = View(x);
     return view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
+}
+
+bool VcFilesAndPrint::PageStep(const DravelinX& x, int step) {
+    VcView* view = View(x);
+    VcFile* first = FirstDocument(x);
+    if (!first || step < 0 || step > 5 ||
+        !(view->model.IsDocFile() || view->model.fileType == VD_DOC_HTML))
+        return false;
+    using Step = int (VcFile::*)();
+    constexpr Step kSteps[] = {&VcFile::VkPageUp, &VcFile::VkPageDown, &VcFile::VkUp,
+                               &VcFile::VkDown,   &VcFile::VkLeft,     &VcFile::VkRight};
+    if ((first->*kSteps[step])() != 0) {
+        view->Invalidate();
+        return true;
+    }
+    // A document without paging steps of its own turns the view's pages.
+    if (step == 0)
+        view->OnPreviousPage();
+    else if (step == 1)
+        view->OnNextPage();
+    return true;
+}
+
+int VcFilesAndPrint::SecureFrames(const DravelinX& x) {
+    int n = 0;
+    for (const VcControlFrame* f : x.frames_)
+        n += f->protectionLevel == 3 && f->view && !f->view->model.files.IsEmpty() ? 1 : 0;
+    return n;
+}
+
+namespace {
+
+// The settings of the outside viewers, in the options' order.
+std::int32_t* ViewerSettings(int k) {
+    VS_GVARIABLE& g = vgGVariable;
+    std::int32_t* settings[] = {&g.acrobat, &g.msWord, &g.msExcel, &g.msPowerPoint};
+    return settings[k];
+}
+
+} // namespace
+
+VcDocReadScope::VcDocReadScope(const DravelinX& x) : officeMode_(vgGVariable.officeMode) {
+    const std::int16_t* options = x.filesAndPrint.docOptions;
+    for (short k = 0; k < 4; ++k) {
+        viewers_[k] = *ViewerSettings(k);
+        if (options[k + 1] != 0 && GetInstallInform(k) != 0)
+            *ViewerSettings(k) = 1;
+    }
+    if (options[0] != 0)
+        vgGVariable.officeMode = 1;
+}
+
+VcDocReadScope::~VcDocReadScope() {
+    for (int k = 0; k < 4; ++k)
+        *ViewerSettings(k) = viewers_[k];
+    vgGVariable.officeMode = officeMode_;
 }
 
 void VcFilesAndPrint::RunCompareDialog(DravelinX& x) {
@@ -464,14 +554,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
     case 149:
     case 150:
     case 151:
-        if (first && (view->model.fileType == VD_DOC_HTML || view->model.fileType == VD_DOC_PAGES ||
-                      view->model.fileType == VD_DOC_WATERMARK)) {
-            // The members' order: page up, page down, up, down, left, right.
-            using Step = int (VcFile::*)();
-            constexpr Step kSteps[] = {&VcFile::VkPageUp, &VcFile::VkPageDown, &VcFile::VkUp,
-                                       &VcFile::VkDown,   &VcFile::VkLeft,     &VcFile::VkRight};
-            (first->*kSteps[member.dispid - 146])();
-        }
+        PageStep(x, member.dispid - 146);
         return true;
     case 152: // Exit: the control lives on, so its module stays as it is
         return true;

@@ -11,6 +11,7 @@
 #include "dravelin_view/VcCompareDlg.h"
 #include "dvplatform/DvMessageBox.h"
 #include "VcControlFrame.h"
+#include "VcFilesAndPrint.h"
 #include "VcFileOpenDlg.h"
 #include "VgPackageOpen.h"
 #include "VgUnzip.h"
@@ -51,7 +52,11 @@ private:
 short DravelinX::AddToFrame(VcControlFrame* frame, const VcString& path, short replace) {
     if (!frame || !frame->view)
         return 1;
-    const short result = frame->LoadFile(path, replace, 0);
+    short result;
+    {
+        VcDocReadScope options(*this);
+        result = frame->LoadFile(path, replace, 0);
+    }
     if (result == 0 && frame->protectionLevel != 0)
         LockFile(path.GetString());
     UpdateFrameTab(frame);

@@ -23,4 +23,27 @@ struct VcFilesAndPrint {
     // The current frame's view; null without one.
     static VcView* View(const DravelinX& x);
     static VcFile* FirstDocument(const DravelinX& x);
+    // One paging step of the shown paged document (a web page or an office
+    // document's pages), in the members' order: page up, page down, up,
+    // down, left, right. False, doing nothing, for any other view.
+    static bool PageStep(const DravelinX& x, int step);
+    // The frames that show documents in secure mode (protection level 3).
+    static int SecureFrames(const DravelinX& x);
+};
+
+// The host's document read options for the length of one open: an office
+// document whose outside viewer flag is set goes to that viewer when it is
+// installed, and with the general flag set every office document goes to
+// the control's own document reader. A flag that is clear leaves the
+// user's setting; the user's settings come back afterwards.
+class VcDocReadScope {
+public:
+    explicit VcDocReadScope(const DravelinX& x);
+    ~VcDocReadScope();
+    VcDocReadScope(const VcDocReadScope&) = delete;
+    VcDocReadScope& operator=(const VcDocReadScope&) = delete;
+
+private:
+    std::int32_t viewers_[4];
+    std::int16_t officeMode_;
 };

@@ -191,6 +191,18 @@ TEST_F(Members, IgesOfTheViewReadsBackInOpenCascade) {
     EXPECT_EQ(r.types.at("110"), 3 * r.types.at("102")) << r.first;
 }
 
+// With no DWF plug-in installed the member fails, says which library is
+// missing, and writes nothing.
+TEST_F(Members, DwfWithoutItsPluginNamesWhatIsMissing) {
+    ASSERT_TRUE(OpenDrawing("lines.igs", "type 8\nline 0 0 0 1 1 0\n"));
+    Serve(VD_PLUGIN_NETSHEET, "netsheet.dll", false);
+    at::Boxes::Seen().clear();
+    EXPECT_EQ(Short("SaveAsDWF", {S((out_ / "sheet.dwf").string())}), static_cast<short>(61680u));
+    EXPECT_TRUE(Saw("[netsheet.dll]"));
+    EXPECT_TRUE(Saw(Text(61680)));
+    EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_F(Members, PicturesOfTheViewReadBackInImageMagick) {
     VcView* v = Open(kData / "stl" / "shape.stl");
     ASSERT_TRUE(v);

@@ -1,6 +1,7 @@
 // The mesh exports through the program's own writers (trisport for 3DS and
-// RAW, worldscan for VRML): the files the members write are read back by
-// assimp and by our own VRML reader with the triangles of the source.
+// RAW, worldscan for VRML, stereoport for STL): the files the members write
+// are read back by assimp, admesh and our own readers with the triangles of
+// the source.
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,7 @@ protected:
         Members::SetUp();
         Serve(VD_PLUGIN_TRISPORT, "trisport.dll", false);
         Serve(VD_PLUGIN_WORLDSCAN, "worldscan.dll", false);
+        Serve(VD_PLUGIN_STEREOPORT, "stereoport.dll", false);
     }
 };
 
@@ -31,6 +33,8 @@ TEST_F(MeshWriters, ExportsReadBackWithTheTrianglesOfTheSource) {
     ASSERT_EQ(Short("SaveAs3DS", {S((out_ / "studio").string())}), 0);
     ASSERT_EQ(Short("SaveAsVRML", {S((out_ / "world2.wrl").string()), I(2)}), 0);
     ASSERT_EQ(Short("SaveAsVRML", {S((out_ / "world1.wrl").string()), I(1)}), 0);
+    ASSERT_EQ(Short("SaveAsSTL", {S((out_ / "text.stl").string()), I(1)}), 0);
+    ASSERT_EQ(Short("SaveAsSTL", {S((out_ / "binary.stl").string()), I(2)}), 0);
     // RAW is the view's command; its writer is called as the command does.
     dvp::DvModule trisport = vgGVariable.library.GetInstance(VD_PLUGIN_TRISPORT, 0);
     auto* raw = trisport ? DV_FIND_ENTRY(trisport, SaveRAW) : nullptr;
@@ -69,7 +73,8 @@ TEST_F(MeshWriters, ExportsReadBackWithTheTrianglesOfTheSource) {
         bool zUp; // assimp turns the z-up world of 3DS into its y-up one
     };
     for (const Row& row :
-         {Row{"studio.3ds", 1, true}, Row{"mesh.raw", 1, false}, Row{"world2.x3d", 1000, false}}) {
+         {Row{"studio.3ds", 1, true}, Row{"mesh.raw", 1, false}, Row{"world2.x3d", 1000, false},
+          Row{"text.stl", 1, false}, Row{"binary.stl", 1, false}}) {
         const dvtest::MeshRead got = dvtest::AssimpRead((out_ / row.name).string());
         ASSERT_TRUE(got.ok) << row.name << "\n" << got.report;
         EXPECT_EQ(got.faces, want.faces) << row.name;

@@ -100,4 +100,11 @@ for name in cones extrusion_concave_cap indexed_line_set points normals backface
     kings_head smoothing_independent_of_faces_order-min; do
     tovrmlx3d "$data/vrml/vrml_2/$name.wrl" --encoding classic >"$vrml/tovrmlx3d-$name.wrl"
 done
+# assimp: a shared STL model written again as OBJ and as 3D Studio.
+tri=$root/readers/trisport/fuzz/seeds
+mkdir -p "$tri"
+for format in obj 3ds; do
+    assimp export "$data/stl/shape.stl" "$work/shape.$format" "-f$format" >"$work/assimp.log"
+    cp "$work/shape.$format" "$tri/assimp-shape-$format.$format"
+done
 echo "peer-seeds.sh: seeds written"

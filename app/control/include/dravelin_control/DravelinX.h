@@ -25,6 +25,7 @@
 class QWidget;
 class VcControlFrame;
 class VcControlOutputDlg;
+class VcControlKeys;
 struct VcControlPanes;
 struct VcCompareEntry;
 class VcView;
@@ -336,6 +337,8 @@ private:
     void Unlock(const Locked& entry, bool removeMarkup);
 
     VcControlFrame* current_ = nullptr;
+    // Paging keys and the secure mode's keys, while the window lives.
+    std::unique_ptr<VcControlKeys> keys_;
     std::vector<VcControlFrame*> frames_;
     std::vector<VcControlFrame*> tabFrames_; // item data of the tabs
     std::vector<Locked> locked_;
