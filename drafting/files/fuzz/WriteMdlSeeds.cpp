@@ -1,7 +1,9 @@
 // Writes the seed inputs of the model files' fuzz target into a folder:
 // models with layers, fonts, symbol libraries, shared parts and curves of
-// every kind, with and without a preview, in both versions.
+// every kind, with and without a preview, in both versions, and models of
+// texts, hatches, feature control frames and nested symbol definitions.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "PnTestModel.h"
@@ -11,11 +13,76 @@
 #include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"
+#include "pnstore/PnDbFCS.h"
+#include "pnstore/PnDbHatch.h"
+#include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSpline.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnHatch.h"
 #include "pnstore/PnVectorFont.h"
+
+namespace {
+
+HATCH_LOOP* Square(double x0, double y0, double side) {
+    auto* loop = new HATCH_LOOP;
+    const PnGePoint p[4] = {PnGePoint(x0, y0, 0), PnGePoint(x0 + side, y0, 0),
+                            PnGePoint(x0 + side, y0 + side, 0), PnGePoint(x0, y0 + side, 0)};
+    for (int i = 0; i < 4; ++i)
+        loop->AddEntityToHatchEdge(new PnGeLine(p[i], p[(i + 1) % 4], kPeSegment), 1);
+    return loop;
+}
+
+// Texts (one Korean), a hatch with a hole, a frame of three boxes, and a
+// definition placing another, placed once.
+void AddAnnotations(PnDbModel& m) {
+    auto* style = new PnDbTextStyleTableRecord(m.TextStyleTable(), "S");
+    m.TextStyleTable()->Add(style);
+    for (const char* s : {"Hello", "\xb0\xa1\xb0\xa2 Korean", ""})
+        m.AddEntity(new PnDbText(nullptr, 2, nullptr, 0.0, 1.0, nullptr, s, style, 5.0, 0.8, 0,
+                                 10.0, 0.1, 1.5, 7, 0, 30.0, 1, PnGePoint(1, 2, 0)));
+    auto* h = new HATCH(15.0, 2.0, nullptr, 0, 1, 0, 1);
+    h->AddLoopAt(1, Square(0, 0, 10));
+    h->AddLoopAt(0, Square(2, 2, 2));
+    m.AddEntity(new PnDbHatch(nullptr, 3, nullptr, 0.0, 1.0, nullptr, h));
+    FCS_BOX boxes[PnDbFCS::kMaxBoxes] = {};
+    PnDbFCS::TextRow rows[PnDbFCS::kMaxBoxes] = {};
+    PnDbFCS::FontRow eng[PnDbFCS::kMaxBoxes] = {};
+    PnDbFCS::FontRow kor[PnDbFCS::kMaxBoxes] = {};
+    const char* texts[] = {"A", "0.05", "B"};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i].col = static_cast<std::int16_t>(2 * i);
+        boxes[i].colSpan = 2;
+        std::snprintf(rows[i], sizeof rows[i], "%s", texts[i]);
+        eng[i][0] = 3;
+    }
+    const PnGePoint corners[4] = {PnGePoint(0, 0, 0), PnGePoint(6, 0, 0), PnGePoint(6, 1, 0),
+                                  PnGePoint(0, 1, 0)};
+    m.AddEntity(new PnDbFCS(nullptr, 4, nullptr, 0.0, 1.0, nullptr, 15.0, 1.0, 1.0, 1, 3, 0,
+                            corners, boxes, rows, eng, kor, 0));
+    PnDbSymDefTableRecord* inner = nullptr;
+    for (const char* name : {"AAA1", "BBB1"}) {
+        PnObList entities;
+        entities.AddTail(new PnDbLine(nullptr, 1, nullptr, 0.0, 1.0, nullptr, PnGePoint(0, 0, 0),
+                                      PnGePoint(3, 0, 0)));
+        if (inner)
+            entities.AddTail(new PnDbSymEnt(nullptr, 2, nullptr, 0.0, 1.0, nullptr, inner,
+                                            PnGeMatrix(2, 0, 5, 0, 2, 6), nullptr));
+        auto* def = new PnDbSymDefTableRecord(m.SymDefTable(), name, PnGePoint(0, 0, 0),
+                                              std::string("prop of ") + name, &entities);
+        m.SymDefTable()->Add(def);
+        inner = def;
+    }
+    m.AddEntity(new PnDbSymEnt(nullptr, 3, nullptr, 0.0, 1.0, nullptr, inner,
+                               PnGeMatrix(0, -1, 10, 1, 0, 20), nullptr));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
@@ -71,7 +138,15 @@ int main(int argc, char** argv) {
             ++written;
         t.model.RemoveSymLibrary(&lib);
     }
+    for (int format : {2, 3}) {
+        pntest::TestModel t(false);
+        AddAnnotations(t.model);
+        GfMdlHost().saveFormat = static_cast<std::int16_t>(format);
+        const std::string path = dir + "/annotations" + std::to_string(format) + ".mdl";
+        if (GfSaveModel(path, &t.model) != kMdlFailed)
+            ++written;
+    }
     GfMdlHost() = PsMdlHost();
     std::printf("%d seeds\n", written);
-    return written == 4 ? 0 : 1;
+    return written == 6 ? 0 : 1;
 }
