@@ -146,6 +146,60 @@ Nest(const std::vector<std::vector<PnGePoint>>& contours) {
     return out;
 }
 
+// The contours of the glyph a glyph list is at, through the matrix: kept
+// while a glyph that may be filled runs and the fill flag is set.
+class GlyphFill {
+public:
+    GlyphFill(const PnGeMatrix& m, short fill) : m_(m), fill_(fill != 0) {}
+
+    // Takes a marker; true when a glyph with contours to fill ended (fill
+    // them, then call Ended).
+    bool Marker(std::uintptr_t kind) {
+        switch (kind) {
+        case kGeoFillGlyph:
+            hatch_ = fill_;
+            return false;
+        case kGeoStrokeGlyph:
+            hatch_ = false;
+            return false;
+        case kGeoEndContour:
+            if (hatch_ && !contours.back().empty())
+                contours.emplace_back();
+            return false;
+        default:
+            ended_ = true;
+            return hatch_;
+        }
+    }
+    // Starts the next glyph's contours once one has ended.
+    void Ended() {
+        if (ended_)
+            contours.assign(1, {});
+        ended_ = false;
+    }
+    // A piece of the glyph running now.
+    void Add(const PnGeEntity* e, const double tol[3]) {
+        if (!hatch_)
+            return;
+        if (m_ == PnGeMatrix::m_Identity) {
+            AddPoints(e, tol, contours.back());
+            return;
+        }
+        std::unique_ptr<PnGeEntity> copy(e->Copy());
+        PnGeEntity* moved = copy->Xform(m_);
+        std::unique_ptr<PnGeEntity> other(moved && moved != copy.get() ? moved : nullptr);
+        AddPoints(other ? other.get() : copy.get(), tol, contours.back());
+    }
+
+    std::vector<std::vector<PnGePoint>> contours{1};
+
+private:
+    const PnGeMatrix& m_;
+    bool fill_;
+    bool hatch_ = false;
+    bool ended_ = false;
+};
+
 } // namespace
 
 void PnGL::DrawTextByOpenGL(const std::vector<std::vector<PnGePoint>>& contours) {
@@ -253,41 +307,20 @@ void PnGL::DrawTextGeoList(const PnGeMatrix& m, PnGeoEntList* list, short mode, 
     if (!gl && !Plotting())
         old = GetPen(colour, 0.0, dvp::DV_PS_SOLID);
     begin();
-    bool hatch = false;
-    std::vector<std::vector<PnGePoint>> contours(1);
-    const bool identity = m == PnGeMatrix::m_Identity;
+    GlyphFill glyph(m, fill);
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         PnGeEntity* e = list->GetNext(pos);
         if (GfIsGeoMarker(e)) {
-            switch (GfGeoMarkerOf(e)) {
-            case kGeoFillGlyph:
-                hatch = fill != 0;
-                break;
-            case kGeoStrokeGlyph:
-                hatch = false;
-                break;
-            case kGeoEndContour:
-                if (hatch && !contours.back().empty())
-                    contours.emplace_back();
-                break;
-            default:
-                if (hatch) {
-                    // The fill goes between the glyph's strokes.
-                    end();
-                    FillContours(*this, contours, colour);
-                    begin();
-                }
-                contours.assign(1, {});
-                break;
+            if (glyph.Marker(GfGeoMarkerOf(e))) {
+                // The fill goes between the glyph's strokes.
+                end();
+                FillContours(*this, glyph.contours, colour);
+                begin();
             }
+            glyph.Ended();
             continue;
         }
-        if (hatch) {
-            std::unique_ptr<PnGeEntity> copy(e->Copy());
-            PnGeEntity* moved = identity ? copy.get() : copy->Xform(m);
-            std::unique_ptr<PnGeEntity> other(moved && moved != copy.get() ? moved : nullptr);
-            AddPoints(other ? other.get() : copy.get(), tol, contours.back());
-        }
+        glyph.Add(e, tol);
         switch (e->EntType()) {
         case kPeLineEnt:
             DrawLine(*static_cast<PnGeLine*>(e), m, colour, nullptr, 0.0, 1.0);
@@ -335,9 +368,7 @@ void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short 
     gl.DLtoVDL(10, tol[0]);
     gl.DLtoVDL(5, tol[1]);
     gl.DLtoVDL(1, tol[2]);
-    const bool identity = m == PnGeMatrix::m_Identity;
-    bool hatch = false;
-    std::vector<std::vector<PnGePoint>> contours(1);
+    GlyphFill glyph(m, fill);
     auto line = [&](const PnGePoint& a, const PnGePoint& b) {
         const PnGePoint p = Through(m, a), q = Through(m, b);
         if (p.DistanceTo(q) > gvGeoTol)
@@ -349,31 +380,12 @@ void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short 
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const PnGeEntity* e = list.GetNext(pos);
         if (GfIsGeoMarker(e)) {
-            switch (GfGeoMarkerOf(e)) {
-            case kGeoFillGlyph:
-                hatch = fill != 0;
-                break;
-            case kGeoStrokeGlyph:
-                hatch = false;
-                break;
-            case kGeoEndContour:
-                if (hatch && !contours.back().empty())
-                    contours.emplace_back();
-                break;
-            default:
-                if (hatch && made)
-                    FillContours(gl, contours, colour, made);
-                contours.assign(1, {});
-                break;
-            }
+            if (glyph.Marker(GfGeoMarkerOf(e)) && made)
+                FillContours(gl, glyph.contours, colour, made);
+            glyph.Ended();
             continue;
         }
-        if (hatch) {
-            std::unique_ptr<PnGeEntity> copy(e->Copy());
-            PnGeEntity* moved = identity ? copy.get() : copy->Xform(m);
-            std::unique_ptr<PnGeEntity> other(moved && moved != copy.get() ? moved : nullptr);
-            AddPoints(other ? other.get() : copy.get(), tol, contours.back());
-        }
+        glyph.Add(e, tol);
         if (e->EntType() == kPeLineEnt) {
             const auto* l = static_cast<const PnGeLine*>(e);
             line(l->StartPt(), l->EndPt());
