@@ -460,8 +460,10 @@ std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
         HeadOf(e);
         t.Add(GfWriteSymEnt(out, symbol));
         ForEach(symbol->AttribList(), [&](PnDbEntity* a) {
-            if (TypeOf(a) != kAttrib)
+            if (TypeOf(a) != kAttrib) {
+                GfMdlLeftOut(KindName(a) + " of a symbol");
                 return;
+            }
             HeadOf(a);
             t.Add(GfWriteText(out, static_cast<PnDbText*>(a)));
         });
@@ -518,6 +520,9 @@ std::int32_t GfWriteSymDefEntities(PsMdlWriter& out, std::uint32_t& written,
         case kSymEnt:
             HeadOf(e);
             t.Add(GfWriteSymEnt(out, static_cast<PnDbSymEnt*>(e)));
+            // A definition's list has no place for a symbol's own members.
+            ForEach(static_cast<PnDbSymEnt*>(e)->AttribList(),
+                    [&](PnDbEntity* a) { GfMdlLeftOut(KindName(a) + " of a symbol"); });
             break;
         case kFcs:
             HeadOf(e);
