@@ -21,6 +21,9 @@
 #include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbDimLabel.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -495,6 +498,49 @@ TEST(MdlDrawings, EveryGeometryKindSurvivesSaveAndLoad) {
         EXPECT_TRUE(second == b);
     }
     GfMdlHost().saveFormat = 3;
+}
+
+TEST(MdlDrawings, LeaderTextsAreSavedAsTextsOfTheirColour) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("leaders.mdl");
+    std::vector<std::string> expected;
+    {
+        pntest::TestModel t;
+        PnDbDimStyleTableRecord* standard = t.model.DimStyleTable()->Style("STANDARD");
+        ASSERT_TRUE(standard);
+        const PnGePoint pts[3] = {P(0, 0), P(5, 5), P(12, 5)};
+        for (const char* value : {"NOTE A", "", "NOTE B"}) {
+            auto* text = new PsDimText;
+            text->value = GfPutString(value);
+            text->width = 4;
+            text->height = 1;
+            auto* leader = new PnDbLeaderDim(nullptr, 1, nullptr, 0.0, 1.0, t.Layer0(), text,
+                                             static_cast<PnDbDimStyleTableRecord*>(nullptr),
+                                             new PsDimStyleRecordData(*standard->GetData(15)), 0, 0,
+                                             0, 1, 1, 3, pts, 3);
+            leader->SetAllLocalFlag(1);
+            leader->SetDimColor(2);
+            leader->SetTextColor(5);
+            ASSERT_EQ(leader->Style()->kind, 15);
+            t.model.AddEntity(leader);
+            if (*value)
+                expected.push_back(std::string(value) + " c5");
+        }
+        // Whether the dimensions themselves are written is their records'
+        // matter; the texts come first either way.
+        ASSERT_NE(GfSaveModel(path, &t.model), kMdlFailed);
+    }
+    pntest::TestModel back;
+    ASSERT_NE(GfLoadModel(path, &back.model), kMdlFailed);
+    std::vector<std::string> texts;
+    const PnDbEntList* list = back.Top()->EntList(6);
+    for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
+        const auto* text = static_cast<const PnDbText*>(list->GetNext(p));
+        std::int16_t colour = 0;
+        text->_GetCurColor(colour);
+        texts.push_back(text->String() + " c" + std::to_string(colour));
+    }
+    EXPECT_EQ(texts, expected);
 }
 
 TEST(MdlDrawings, WhatHasNoRecordIsCounted) {
