@@ -42,6 +42,24 @@ public:
     }
 };
 
+// A host that notes the templates it is asked to load and the progress
+// steps it is shown.
+class TemplateFileIO : public PnProxyFileIO {
+public:
+    std::vector<std::string> templates;
+    int LoadTemplate(char* path) override {
+        templates.emplace_back(path);
+        return 1;
+    }
+};
+
+class ProgressHost : public mdltest::Folders {
+public:
+    int steps = 0;
+    int CanBeProgressing() override { return 1; }
+    void RunProgressing(int position) override { steps += position == 2 ? 1 : 100; }
+};
+
 // Places the model file at `path` as an external part of the model.
 PnDbPart* PlaceExternal(PnDbModel& model, const std::string& path) {
     auto* part = new PnDbPart(nullptr, "ext");
@@ -287,6 +305,45 @@ TEST(MdlFrame, ReadsDrawScalesAsTheyStandOrAsOne) {
         EXPECT_NE(GfLoadModel(path, &t.model), kMdlFailed);
         EXPECT_EQ(t.model.DrawScale(), scale >= 1e-5 ? scale : 1.0) << scale;
     }
+}
+
+TEST(MdlFrame, ALoadAsksTheHostForItsTemplateAndShowsItsProgress) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("plain.mdl");
+    {
+        pntest::TestModel t;
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    ProgressHost host;
+    TemplateFileIO io;
+    const struct {
+        std::int16_t kind;
+        std::int16_t on;
+        const char* path;
+        std::size_t loaded;
+    } cases[] = {
+        {110, 1, "/templates/a.mdl", 1}, // this format with the option on
+        {99, 1, "/templates/a.mdl", 0},  // another format
+        {110, 0, "/templates/a.mdl", 0}, // the option off
+        {110, 1, "", 0},                 // no template
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.on) + " " + c.path);
+        GfMdlHost().fileKind = c.kind;
+        GfMdlHost().templateOn = c.on;
+        GfMdlHost().templatePath = c.path;
+        io.templates.clear();
+        host.steps = 0;
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+        ASSERT_EQ(io.templates.size(), c.loaded);
+        if (c.loaded)
+            EXPECT_EQ(io.templates[0], c.path);
+        EXPECT_EQ(host.steps, 3);
+    }
+    GfMdlHost().fileKind = 0;
+    GfMdlHost().templateOn = 0;
+    GfMdlHost().templatePath.clear();
 }
 
 TEST(MdlFrame, AFailedSaveLeavesTheEarlierFileWhole) {
