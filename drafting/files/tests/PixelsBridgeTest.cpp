@@ -22,6 +22,7 @@
 #include "pnpixels/PnPixels.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbImage.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnFile.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
@@ -217,6 +218,12 @@ TEST_F(PixelsBridge, TheExtensionChoosesTheReader) {
     kept->GetMBox(lo, hi);
     EXPECT_EQ(hi.x, 60.0);
     EXPECT_EQ(hi.y, 50.0);
+    // Made for a part, the image belongs to the part's data.
+    PnDbPart part(nullptr, "p");
+    const std::unique_ptr<PnDbImage> owned(static_cast<PnDbImage*>(
+        create(bmp.c_str(), PnGePoint(), PnGePoint(), &part, 3, nullptr, 0.0, 1.0, nullptr)));
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->Owner(), part.PartData());
     // In a view of two pixels a unit the sides are half the pixels.
     PnGL* const saved = gp->m_pCurGL;
     PnGL view(0, 0, 50, 50, 100, 100);
