@@ -372,8 +372,9 @@ TEST(MdlRecords, SplinesKeepWeightsAndTheirKnotsAreNormalised) {
             EXPECT_EQ(back->KnotAt(i), 0.0);
             EXPECT_EQ(back->KnotAt(n + i), 1.0);
         }
-        if (!rational)
+        if (!rational) {
             EXPECT_DOUBLE_EQ(back->KnotAt(3), 0.5);
+        }
         for (int i = 0; i < n; ++i) {
             EXPECT_DOUBLE_EQ(back->ControlAt(i).w, spline->ControlAt(i).w);
             EXPECT_DOUBLE_EQ(back->ControlAt(i).x, spline->ControlAt(i).x);
@@ -812,11 +813,13 @@ TEST(MdlParts, DamagedPartTablesAreRefusedOrReadInPart) {
         WriteBytes(path, b);
         pntest::TestModel back;
         EXPECT_EQ(GfLoadModel(path, &back.model), c.result);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(HasMessage(back.messages, c.message))
                 << (back.messages.shown.empty() ? std::string() : back.messages.shown.back());
-        if (*c.tree)
+        }
+        if (*c.tree) {
             EXPECT_EQ(Tree(back.model), c.tree);
+        }
     }
     // A chain of parts too deep to walk keeps its first thousand levels.
     {

@@ -337,8 +337,9 @@ TEST(MdlFrame, ALoadAsksTheHostForItsTemplateAndShowsItsProgress) {
         pntest::TestModel back;
         EXPECT_EQ(GfLoadModel(path, &back.model), kMdlDone);
         ASSERT_EQ(io.templates.size(), c.loaded);
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(io.templates[0], c.path);
+        }
         EXPECT_EQ(host.steps, 3);
     }
     GfMdlHost().fileKind = 0;
