@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -566,6 +567,16 @@ TEST(MdlPaths, StoredFormsAndFilesOfPartsAndLibraries) {
          {"/Pelorian2/lib/../x.lib", "/Pelorian2/lib/a\\..\\..\\x.lib", "..", "/Pelorian2/lib/"})
         EXPECT_EQ(GfSymLibFile(bad), "") << bad;
     GfMdlHost().fileKind = 0;
+
+    // An external part's file that is not there gives an empty model; the
+    // model current before is current after.
+    pntest::TestModel t;
+    PnDbModel* const before = gpDbSystem->CurModel();
+    const std::unique_ptr<PnDbModel> none(GfLoadExternalPart("/no/such/part.mdl"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->TopPart()->PartData()->EntityCount(), 0);
+    EXPECT_EQ(none->TopPart()->PartData()->Path(), "/no/such/part.mdl");
+    EXPECT_EQ(gpDbSystem->CurModel(), before);
 }
 
 TEST(MdlLinetypes, CodesByNameOrByDashCount) {
