@@ -238,7 +238,12 @@ template <class Each> void WriteDimensions(PsMdlWriter& out, Each each, Totals& 
             PnDbLinetypeTableRecord* linetype = nullptr;
             dim->GetCurLinetype(linetype);
             GfPutRecordHead(dim->TextColor(), linetype, dim->LineWidth(), dim->Layer());
-            t.Add(GfWriteLeaderText(out, dim));
+            // The file has no place for the text in the leader: it comes back
+            // as a text beside a leader without one.
+            if (const std::uint32_t n = GfWriteLeaderText(out, dim)) {
+                t.Add(n);
+                GfMdlLeftOut("text of a leader dimension (kept as a text of its own)");
+            }
         }
     });
     each([&](PnDbDimension* dim) {

@@ -528,8 +528,11 @@ TEST(MdlDrawings, LeaderTextsAreSavedAsTextsOfTheirColour) {
                 expected.push_back(std::string(value) + " c5");
         }
         // Whether the dimensions themselves are written is their records'
-        // matter; the texts come first either way.
-        ASSERT_NE(GfSaveModel(path, &t.model), kMdlFailed);
+        // matter; the texts come first either way, and the save says that
+        // they no longer belong to their leaders.
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(
+            t.messages, "text of a leader dimension (kept as a text of its own): 2 not written"));
     }
     pntest::TestModel back;
     ASSERT_NE(GfLoadModel(path, &back.model), kMdlFailed);
