@@ -238,7 +238,12 @@ template <class Each> void WriteDimensions(PsMdlWriter& out, Each each, Totals& 
             PnDbLinetypeTableRecord* linetype = nullptr;
             dim->GetCurLinetype(linetype);
             GfPutRecordHead(dim->TextColor(), linetype, dim->LineWidth(), dim->Layer());
-            t.Add(GfWriteLeaderText(out, dim));
+            // The file has no place for the text in the leader: it comes back
+            // as a text beside a leader without one.
+            if (const std::uint32_t n = GfWriteLeaderText(out, dim)) {
+                t.Add(n);
+                GfMdlLeftOut("text of a leader dimension (kept as a text of its own)");
+            }
         }
     });
     each([&](PnDbDimension* dim) {
@@ -460,8 +465,10 @@ std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
         HeadOf(e);
         t.Add(GfWriteSymEnt(out, symbol));
         ForEach(symbol->AttribList(), [&](PnDbEntity* a) {
-            if (TypeOf(a) != kAttrib)
+            if (TypeOf(a) != kAttrib) {
+                GfMdlLeftOut(KindName(a) + " of a symbol");
                 return;
+            }
             HeadOf(a);
             t.Add(GfWriteText(out, static_cast<PnDbText*>(a)));
         });
@@ -518,6 +525,9 @@ std::int32_t GfWriteSymDefEntities(PsMdlWriter& out, std::uint32_t& written,
         case kSymEnt:
             HeadOf(e);
             t.Add(GfWriteSymEnt(out, static_cast<PnDbSymEnt*>(e)));
+            // A definition's list has no place for a symbol's own members.
+            ForEach(static_cast<PnDbSymEnt*>(e)->AttribList(),
+                    [&](PnDbEntity* a) { GfMdlLeftOut(KindName(a) + " of a symbol"); });
             break;
         case kFcs:
             HeadOf(e);

@@ -1,7 +1,10 @@
 // The raster bridge library as the database loads it: pictures of every
 // kind it reads, made by ImageMagick, come through with the pixels
 // ImageMagick reads from the same files.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +22,9 @@
 #include "pnpixels/PnPixels.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbImage.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnFile.h"
+#include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
 
 namespace {
@@ -72,6 +77,31 @@ protected:
             {"convert", path + "[0]", "-auto-orient", "-depth", "8", "RGBA:" + out});
         EXPECT_EQ(r.status, 0) << path;
         return mdltest::ReadBytes(out);
+    }
+
+    // The largest difference of a channel from ImageMagick's pixels (its
+    // transparent ones must be the picture's transparent colour), and how
+    // many of them are transparent.
+    static int Worst(const PnPicture& p, const std::vector<std::uint8_t>& magick, int* clear) {
+        int worst = 0;
+        *clear = 0;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) {
+                const std::uint8_t* m =
+                    &magick[4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width()) +
+                                 static_cast<std::size_t>(x))];
+                const std::uint32_t px = p.Pixel(x, y);
+                if (m[3] == 0) {
+                    ++*clear;
+                    EXPECT_TRUE(p.Transparent());
+                    EXPECT_EQ(px, p.TransparentColour()) << x << "," << y;
+                    continue;
+                }
+                for (int k = 0; k < 3; ++k)
+                    worst = std::max(worst, std::abs(static_cast<int>((px >> (16 - 8 * k)) & 0xFF) -
+                                                     static_cast<int>(m[k])));
+            }
+        return worst;
     }
 
     pntest::TestModel t;
@@ -135,22 +165,8 @@ TEST_F(PixelsBridge, EveryKindReadsThePixelsImageMagickReads) {
         ASSERT_EQ(magick.size(), std::size_t{4} * 37 * 23);
         ASSERT_EQ(p.Width(), 37);
         ASSERT_EQ(p.Height(), 23);
-        int worst = 0;
         int clear = 0;
-        for (int y = 0; y < 23; ++y)
-            for (int x = 0; x < 37; ++x) {
-                const std::uint8_t* m = &magick[4 * (static_cast<std::size_t>(y) * 37 + x)];
-                const std::uint32_t px = p.Pixel(x, y);
-                if (m[3] == 0) {
-                    ++clear;
-                    EXPECT_TRUE(p.Transparent());
-                    EXPECT_EQ(px, p.TransparentColour()) << x << "," << y;
-                    continue;
-                }
-                for (int k = 0; k < 3; ++k)
-                    worst = std::max(worst, std::abs(static_cast<int>((px >> (16 - 8 * k)) & 0xFF) -
-                                                     static_cast<int>(m[k])));
-            }
+        const int worst = Worst(p, magick, &clear);
         EXPECT_LE(worst, c.tolerance);
         EXPECT_EQ(clear > 0, std::string(c.file) == "clear.gif");
         // Placed with its sides from the first corner (one unit a pixel
@@ -159,6 +175,28 @@ TEST_F(PixelsBridge, EveryKindReadsThePixelsImageMagickReads) {
         image->GetMBox(lo, hi);
         EXPECT_DOUBLE_EQ(hi.x - lo.x, 37.0);
         EXPECT_DOUBLE_EQ(hi.y - lo.y, 23.0);
+    }
+}
+
+TEST_F(PixelsBridge, PicturesOfOtherProgramsReadAsImageMagickReadsThem) {
+    DV_NEED_PEER(dvtest::HavePeer("convert"), "convert (ImageMagick)");
+    // Every JPEG of the shared textures, one bar for all.
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(DV_DATA_DIR "/vrml"))
+        if (e.path().extension() == ".jpg")
+            files.push_back(e.path().string());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        const auto image = Create(path);
+        ASSERT_TRUE(image);
+        const PnPicture& p = Picture(*image);
+        const std::vector<std::uint8_t> magick = MagickPixels(path);
+        ASSERT_EQ(magick.size(), std::size_t{4} * static_cast<std::size_t>(p.Width()) *
+                                     static_cast<std::size_t>(p.Height()));
+        int clear = 0;
+        EXPECT_LE(Worst(p, magick, &clear), 1);
+        EXPECT_EQ(clear, 0);
     }
 }
 
@@ -180,6 +218,23 @@ TEST_F(PixelsBridge, TheExtensionChoosesTheReader) {
     kept->GetMBox(lo, hi);
     EXPECT_EQ(hi.x, 60.0);
     EXPECT_EQ(hi.y, 50.0);
+    // Made for a part, the image belongs to the part's data.
+    PnDbPart part(nullptr, "p");
+    const std::unique_ptr<PnDbImage> owned(static_cast<PnDbImage*>(
+        create(bmp.c_str(), PnGePoint(), PnGePoint(), &part, 3, nullptr, 0.0, 1.0, nullptr)));
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->Owner(), part.PartData());
+    // In a view of two pixels a unit the sides are half the pixels.
+    PnGL* const saved = gp->m_pCurGL;
+    PnGL view(0, 0, 50, 50, 100, 100);
+    gp->m_pCurGL = &view;
+    const auto halved = Create(bmp);
+    gp->m_pCurGL = saved;
+    ASSERT_TRUE(halved);
+    halved->GetMBox(lo, hi);
+    EXPECT_DOUBLE_EQ(lo.x, 10.0);
+    EXPECT_DOUBLE_EQ(hi.x, 10.0 + 37 / 2.0);
+    EXPECT_DOUBLE_EQ(hi.y, 20.0 + 23 / 2.0);
 }
 
 TEST_F(PixelsBridge, PicturesDrawStoreAndCopyThroughTheEntries) {

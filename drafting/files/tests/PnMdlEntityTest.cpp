@@ -21,6 +21,9 @@
 #include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbArc.h"
+#include "pnstore/PnDbDimLabel.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDbEllipse.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -30,7 +33,11 @@
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbProxyEntity.h"
 #include "pnstore/PnDbSpline.h"
+#include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnObList.h"
 
 using mdltest::Be32;
@@ -334,6 +341,18 @@ TEST(MdlRecords, TheHeaderIsClampedAndTheCodesReadAsTheyShould) {
     std::int32_t consumed = 0;
     EXPECT_EQ(GfReadEntityRecord(in, consumed, -1), nullptr);
     EXPECT_TRUE(in.Failed());
+
+    // An image record without picture bytes makes no image and is taken
+    // whole.
+    Bytes image;
+    Put(image, std::uint32_t{1});
+    const Bytes box = Doubles({0, 0, 5, 5});
+    image.insert(image.end(), box.begin(), box.end());
+    Put(image, std::uint32_t{0});
+    const Read empty = ReadOne(RawRecord(1, 0, 0, 14, image));
+    EXPECT_FALSE(empty.entity);
+    EXPECT_FALSE(empty.failed);
+    EXPECT_EQ(empty.consumed, 21 + 40);
 }
 
 TEST(MdlRecords, SplinesKeepWeightsAndTheirKnotsAreNormalised) {
@@ -353,8 +372,9 @@ TEST(MdlRecords, SplinesKeepWeightsAndTheirKnotsAreNormalised) {
             EXPECT_EQ(back->KnotAt(i), 0.0);
             EXPECT_EQ(back->KnotAt(n + i), 1.0);
         }
-        if (!rational)
+        if (!rational) {
             EXPECT_DOUBLE_EQ(back->KnotAt(3), 0.5);
+        }
         for (int i = 0; i < n; ++i) {
             EXPECT_DOUBLE_EQ(back->ControlAt(i).w, spline->ControlAt(i).w);
             EXPECT_DOUBLE_EQ(back->ControlAt(i).x, spline->ControlAt(i).x);
@@ -470,8 +490,61 @@ TEST(MdlDrawings, EveryGeometryKindSurvivesSaveAndLoad) {
         // The layers come before the entities, so the names match.
         EXPECT_EQ(DescribeList(back.Top(), 100), expected[0]);
         EXPECT_EQ(DescribeList(back.Top(), 0), expected[1]);
+        // Saved again, the drawing read gives the same file but for the date.
+        const std::string again = dir.File("again.mdl");
+        ASSERT_EQ(GfSaveModel(again, &back.model), kMdlDone);
+        Bytes second = ReadBytes(again);
+        ASSERT_EQ(second.size(), b.size());
+        std::copy(b.begin() + 26, b.begin() + 40, second.begin() + 26);
+        EXPECT_TRUE(second == b);
     }
     GfMdlHost().saveFormat = 3;
+}
+
+TEST(MdlDrawings, LeaderTextsAreSavedAsTextsOfTheirColour) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("leaders.mdl");
+    std::vector<std::string> expected;
+    {
+        pntest::TestModel t;
+        PnDbDimStyleTableRecord* standard = t.model.DimStyleTable()->Style("STANDARD");
+        ASSERT_TRUE(standard);
+        const PnGePoint pts[3] = {P(0, 0), P(5, 5), P(12, 5)};
+        for (const char* value : {"NOTE A", "", "NOTE B"}) {
+            auto* text = new PsDimText;
+            text->value = GfPutString(value);
+            text->width = 4;
+            text->height = 1;
+            auto* leader = new PnDbLeaderDim(nullptr, 1, nullptr, 0.0, 1.0, t.Layer0(), text,
+                                             static_cast<PnDbDimStyleTableRecord*>(nullptr),
+                                             new PsDimStyleRecordData(*standard->GetData(15)), 0, 0,
+                                             0, 1, 1, 3, pts, 3);
+            leader->SetAllLocalFlag(1);
+            leader->SetDimColor(2);
+            leader->SetTextColor(5);
+            ASSERT_EQ(leader->Style()->kind, 15);
+            t.model.AddEntity(leader);
+            if (*value)
+                expected.push_back(std::string(value) + " c5");
+        }
+        // Whether the dimensions themselves are written is their records'
+        // matter; the texts come first either way, and the save says that
+        // they no longer belong to their leaders.
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(
+            t.messages, "text of a leader dimension (kept as a text of its own): 2 not written"));
+    }
+    pntest::TestModel back;
+    ASSERT_NE(GfLoadModel(path, &back.model), kMdlFailed);
+    std::vector<std::string> texts;
+    const PnDbEntList* list = back.Top()->EntList(6);
+    for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
+        const auto* text = static_cast<const PnDbText*>(list->GetNext(p));
+        std::int16_t colour = 0;
+        text->_GetCurColor(colour);
+        texts.push_back(text->String() + " c" + std::to_string(colour));
+    }
+    EXPECT_EQ(texts, expected);
 }
 
 TEST(MdlDrawings, WhatHasNoRecordIsCounted) {
@@ -743,11 +816,13 @@ TEST(MdlParts, DamagedPartTablesAreRefusedOrReadInPart) {
         WriteBytes(path, b);
         pntest::TestModel back;
         EXPECT_EQ(GfLoadModel(path, &back.model), c.result);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(HasMessage(back.messages, c.message))
                 << (back.messages.shown.empty() ? std::string() : back.messages.shown.back());
-        if (*c.tree)
+        }
+        if (*c.tree) {
             EXPECT_EQ(Tree(back.model), c.tree);
+        }
     }
     // A chain of parts too deep to walk keeps its first thousand levels.
     {
@@ -762,6 +837,16 @@ TEST(MdlParts, DamagedPartTablesAreRefusedOrReadInPart) {
         EXPECT_EQ(GfLoadModel(path, &back.model), kMdlPartial);
         EXPECT_TRUE(HasMessage(back.messages, "3 parts nested deeper than 1000 levels dropped"));
         EXPECT_FALSE(HasMessage(back.messages, "outside the part tree"));
+    }
+    // A definition's block without its mark is passed over and said to be.
+    {
+        Bytes b = good;
+        b[Be32(b, EntryAt(b, 1))] = 0;
+        WriteBytes(path, b);
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(back.messages, "1 part data block or entity list not read"));
+        EXPECT_EQ(Tree(back.model), "root{1}({0}(c{2}))([1,0,0,0,1,7]=#1)");
     }
     // A part data block whose header words run past the file.
     Bytes b = good;
@@ -792,4 +877,75 @@ TEST(MdlRecords, ASymbolDefinitionWritesWhatHasARecord) {
     EXPECT_EQ(static_cast<int>(first->EntType()), 5);
     EXPECT_EQ(static_cast<int>(second->EntType()), 1);
     EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST(MdlRecords, SymbolDefinitionsSayWhatTheyLeaveOut) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("defs.mdl");
+    for (std::int16_t format : {3, 2}) {
+        SCOPED_TRACE(format);
+        GfMdlHost().saveFormat = format;
+        std::vector<std::string> expected;
+        {
+            pntest::TestModel t;
+            PnDbLayerTableRecord* layer = t.Layer0();
+            auto* style = new PnDbTextStyleTableRecord(t.model.TextStyleTable(), "S");
+            t.model.TextStyleTable()->Add(style);
+            PnObList nutList;
+            nutList.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, layer, P(0, 0), P(1, 0)));
+            auto* nut =
+                new PnDbSymDefTableRecord(t.model.SymDefTable(), "nut", P(0, 0), "", &nutList);
+            ASSERT_EQ(t.model.SymDefTable()->Add(nut), 1);
+
+            PnObList boltList;
+            boltList.AddTail(new PnDbEllipse(nullptr, 7, nullptr, 0.5, 1, layer, P(3, -1), 15.0,
+                                             5.0, 2.0, 10.0, 300.0));
+            boltList.AddTail(new PnDbAttdef(nullptr, 2, nullptr, 0, 1, layer, "TAG", style, 5.0,
+                                            0.8, 0, 0, 0.1, 0.2, 0, 0, 0, 0, "prompt", "", "v", 0,
+                                            P(1, 1)));
+            // Two straight segments and a bulged one.
+            PnArrayTemplate<PnGePoint> pts;
+            PnArrayTemplate<double> bulges;
+            for (const auto& [p, bulge] :
+                 {std::pair{P(0, 0), 0.0}, {P(4, 0), 0.0}, {P(4, 4), 0.5}, {P(0, 4), 0.0}}) {
+                pts.Add(p);
+                bulges.Add(bulge);
+            }
+            PnArrayTemplate<double> none;
+            PnGePolyline geometry(pts, bulges, 0);
+            boltList.AddTail(
+                new PnDbPolyline(geometry, none, none, nullptr, 8, nullptr, 0, 1, layer, 0, 0));
+            auto* attribs = new PnDbEntList;
+            attribs->AddTail(new PnDbAttrib(nullptr, 2, nullptr, 0, 1, layer, "M8", style, 5.0, 0.8,
+                                            0, 0, 0.1, 0.2, 0, 0, 0, 0, "", "TAG", 0, P(2, 2)));
+            boltList.AddTail(new PnDbSymEnt(nullptr, 2, nullptr, 0, 1, layer, nut,
+                                            PnGeMatrix(1, 0, 5, 0, 1, 0), attribs));
+            for (POSITION p = boltList.GetHeadPosition(); p;) {
+                auto* e = static_cast<PnDbEntity*>(boltList.GetNext(p));
+                if (static_cast<int>(e->EntType()) == 18)
+                    continue;
+                if (static_cast<int>(e->EntType()) == 15 && format != 3)
+                    Exploded(e, expected);
+                else
+                    expected.push_back(Describe(e));
+            }
+            auto* bolt =
+                new PnDbSymDefTableRecord(t.model.SymDefTable(), "bolt", P(0, 0), "", &boltList);
+            ASSERT_EQ(t.model.SymDefTable()->Add(bolt), 1);
+            EXPECT_EQ(GfSaveModel(path, &t.model), kMdlPartial);
+            EXPECT_TRUE(HasMessage(t.messages, "attribute definition: 1 not written"));
+            EXPECT_TRUE(HasMessage(t.messages, "attribute of a symbol: 1 not written"));
+        }
+        ASSERT_EQ(expected.size(), format == 3 ? 3u : 5u);
+        pntest::TestModel back;
+        ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+        const auto* bolt =
+            static_cast<PnDbSymDefTableRecord*>(back.model.SymDefTable()->GetAt("bolt"));
+        ASSERT_TRUE(bolt);
+        std::vector<std::string> got;
+        for (POSITION p = bolt->EntListPtr()->GetHeadPosition(); p;)
+            got.push_back(Describe(static_cast<PnDbEntity*>(bolt->EntListPtr()->GetNext(p))));
+        EXPECT_EQ(got, expected);
+    }
+    GfMdlHost().saveFormat = 3;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -40,6 +41,24 @@ public:
             probe();
         return GfLoadExternalPart(path.c_str());
     }
+};
+
+// A host that notes the templates it is asked to load and the progress
+// steps it is shown.
+class TemplateFileIO : public PnProxyFileIO {
+public:
+    std::vector<std::string> templates;
+    int LoadTemplate(char* path) override {
+        templates.emplace_back(path);
+        return 1;
+    }
+};
+
+class ProgressHost : public mdltest::Folders {
+public:
+    int steps = 0;
+    int CanBeProgressing() override { return 1; }
+    void RunProgressing(int position) override { steps += position == 2 ? 1 : 100; }
 };
 
 // Places the model file at `path` as an external part of the model.
@@ -289,6 +308,46 @@ TEST(MdlFrame, ReadsDrawScalesAsTheyStandOrAsOne) {
     }
 }
 
+TEST(MdlFrame, ALoadAsksTheHostForItsTemplateAndShowsItsProgress) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("plain.mdl");
+    {
+        pntest::TestModel t;
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    ProgressHost host;
+    TemplateFileIO io;
+    const struct {
+        std::int16_t kind;
+        std::int16_t on;
+        const char* path;
+        std::size_t loaded;
+    } cases[] = {
+        {110, 1, "/templates/a.mdl", 1}, // this format with the option on
+        {99, 1, "/templates/a.mdl", 0},  // another format
+        {110, 0, "/templates/a.mdl", 0}, // the option off
+        {110, 1, "", 0},                 // no template
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.on) + " " + c.path);
+        GfMdlHost().fileKind = c.kind;
+        GfMdlHost().templateOn = c.on;
+        GfMdlHost().templatePath = c.path;
+        io.templates.clear();
+        host.steps = 0;
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+        ASSERT_EQ(io.templates.size(), c.loaded);
+        if (c.loaded) {
+            EXPECT_EQ(io.templates[0], c.path);
+        }
+        EXPECT_EQ(host.steps, 3);
+    }
+    GfMdlHost().fileKind = 0;
+    GfMdlHost().templateOn = 0;
+    GfMdlHost().templatePath.clear();
+}
+
 TEST(MdlFrame, AFailedSaveLeavesTheEarlierFileWhole) {
     mdltest::TempDir dir;
     const std::string path = dir.File("keep.mdl");
@@ -508,6 +567,16 @@ TEST(MdlPaths, StoredFormsAndFilesOfPartsAndLibraries) {
          {"/Pelorian2/lib/../x.lib", "/Pelorian2/lib/a\\..\\..\\x.lib", "..", "/Pelorian2/lib/"})
         EXPECT_EQ(GfSymLibFile(bad), "") << bad;
     GfMdlHost().fileKind = 0;
+
+    // An external part's file that is not there gives an empty model; the
+    // model current before is current after.
+    pntest::TestModel t;
+    PnDbModel* const before = gpDbSystem->CurModel();
+    const std::unique_ptr<PnDbModel> none(GfLoadExternalPart("/no/such/part.mdl"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->TopPart()->PartData()->EntityCount(), 0);
+    EXPECT_EQ(none->TopPart()->PartData()->Path(), "/no/such/part.mdl");
+    EXPECT_EQ(gpDbSystem->CurModel(), before);
 }
 
 TEST(MdlLinetypes, CodesByNameOrByDashCount) {

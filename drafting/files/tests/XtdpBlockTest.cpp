@@ -236,6 +236,12 @@ TEST_F(XtdpBlock, DamagedBlocksAreRefusedAndTheDrawingLoads) {
     bad = good;
     mdltest::PutBe32(bad, at + 1, 0xFFFFFFFFu);
     loads(bad, "count of XTDP tables");
+    // A field of a table the block does not hold.
+    bad = good;
+    const std::size_t firstField = at + 1 + 4 + (10 + 5) + (10 + 6) + 12;
+    ASSERT_EQ(Be32(bad, firstField), 2u);
+    mdltest::PutBe32(bad, firstField, 99);
+    loads(bad, "1 XTDP field and 0 XTDP records of no table in the block not read");
     // A second table of the first one's name: the host's message, the
     // first table kept, nothing of the block after it.
     bad = good;
