@@ -70,13 +70,13 @@ protected:
     }
     // The file's first image as ImageMagick reads it, turned as its origin
     // says (ImageMagick keeps a Targa file's rows as stored and notes the
-    // origin): RGBA bytes.
-    std::vector<std::uint8_t> MagickPixels(const std::string& path) {
-        const std::string out = path + ".rgba";
-        const auto r = dvtest::RunPeer(
-            {"convert", path + "[0]", "-auto-orient", "-depth", "8", "RGBA:" + out});
+    // origin): RGBA bytes, on the peer's output (nothing is written beside
+    // the file: the shared data folder stays as it is).
+    static std::vector<std::uint8_t> MagickPixels(const std::string& path) {
+        const auto r =
+            dvtest::RunPeer({"convert", path + "[0]", "-auto-orient", "-depth", "8", "RGBA:-"});
         EXPECT_EQ(r.status, 0) << path;
-        return mdltest::ReadBytes(out);
+        return std::vector<std::uint8_t>(r.out.begin(), r.out.end());
     }
 
     // The largest difference of a channel from ImageMagick's pixels (its

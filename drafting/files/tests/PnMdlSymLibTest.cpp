@@ -120,8 +120,9 @@ TEST(MdlSymLibs, LibrariesKeepTheirDirectoriesAndDefinitions) {
         const Bytes b = ReadBytes(path);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data())), "pEloRiAn sYmLiB");
         EXPECT_EQ(Be32(b, 170), static_cast<std::uint32_t>(n));
-        if (n == 0)
+        if (n == 0) {
             EXPECT_EQ(b.size(), 982u);
+        }
         // Blocks at 174 and appended when definitions 100 and 200 go out;
         // the last block's link is zero.
         std::uint32_t block = 174;
