@@ -75,6 +75,9 @@ void PnGL::CopyFrom(const PnGL& other) {
     m_pDC = other.m_pDC;
     m_matrix = other.m_matrix;
     m_nOwnerColor = other.m_nOwnerColor;
+    m_pOwnerLinetype = other.m_pOwnerLinetype;
+    m_dOwnerWidth = other.m_dOwnerWidth;
+    m_dOwnerLtScale = other.m_dOwnerLtScale;
     m_bInit = other.m_bInit;
     m_nReserved = other.m_nReserved;
     std::copy(std::begin(other.m_colorValues), std::end(other.m_colorValues),

@@ -44,6 +44,17 @@ using SavedState = PnGL::SavedState;
 
 } // namespace
 
+PsAttrib PnGL::OwnerAttrib() const {
+    return PsAttrib{m_nOwnerColor, m_pOwnerLinetype, m_dOwnerWidth, m_dOwnerLtScale};
+}
+
+void PnGL::SetOwnerAttrib(const PsAttrib& attrib) {
+    m_nOwnerColor = attrib.color;
+    m_pOwnerLinetype = attrib.linetype;
+    m_dOwnerWidth = attrib.width;
+    m_dOwnerLtScale = attrib.scale;
+}
+
 short PnGL::DrawPart(const PnGeMatrix& m, PnDbPart* part, short colour, short partDrawMode,
                      short countPartVisits) {
     if (!part)

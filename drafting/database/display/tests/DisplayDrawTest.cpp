@@ -121,6 +121,8 @@ public:
         flag = gl->m_nFlag;
         owner = gl->m_nOwnerColor;
         matrix = gl->m_matrix;
+        // An owner of its own, for the ones it draws.
+        gl->SetOwnerAttrib(PsAttrib{8, nullptr, 0.5, 3.0});
         if (inner)
             gl->DrawEntity(inner, gl->m_matrix, 6);
         return 1;
@@ -134,7 +136,8 @@ public:
 TEST_F(Draw, EntitiesDrawInTheOwnerColourAndTheStateComesBack) {
     PnGL gl;
     gl.m_nFlag = 4;
-    gl.m_nOwnerColor = -9;
+    auto* dashed = Linetype("DASHED", {4, -2});
+    gl.SetOwnerAttrib(PsAttrib{-9, dashed, 0.35, 2.0});
     PnGeMatrix m;
     m.FillFromFactor(5, 0, 2, 2, 0);
     Probe inner;
@@ -146,8 +149,15 @@ TEST_F(Draw, EntitiesDrawInTheOwnerColourAndTheStateComesBack) {
     EXPECT_NEAR(inner.matrix(0, 0), 4.0, 1e-12); // nested: multiplied on
     EXPECT_EQ(inner.owner, 6);
     EXPECT_EQ(gl.m_nFlag, 4);
-    EXPECT_EQ(gl.m_nOwnerColor, -9);
+    // The whole owner record comes back.
+    const PsAttrib back = gl.OwnerAttrib();
+    EXPECT_EQ(back.color, -9);
+    EXPECT_EQ(back.linetype, dashed);
+    EXPECT_EQ(back.width, 0.35);
+    EXPECT_EQ(back.scale, 2.0);
     EXPECT_NEAR(gl.m_matrix(0, 0), 1.0, 1e-12);
+    const PnGL copy(gl);
+    EXPECT_EQ(copy.OwnerAttrib().linetype, dashed);
 
     gl.m_nFlag = PnGL::kMatrixOn;
     EXPECT_EQ(gl.DrawEntity(&outer, 5), 1);

@@ -473,9 +473,21 @@ short GfInternalMainPlot() {
     return wrote;
 }
 
+void GfCloseAllPenfp() {
+    PnPlotterSettings& s = gvPlotter;
+    if (s.m_pOutputFile)
+        std::fclose(s.m_pOutputFile);
+    s.m_pOutputFile = nullptr;
+}
+
+void GfOpenAllPenfp() {
+    // A plot file left open is closed rather than forgotten.
+    GfCloseAllPenfp();
+}
+
 short Gf_InternalMainPlot() {
     PnPlotterSettings& s = gvPlotter;
-    // Only the plot file is made: the plotter needs no scratch files.
+    GfOpenAllPenfp();
     s.m_pOutputFile = std::fopen(s.m_outputFileName.c_str(), "w+");
     if (!s.m_pOutputFile) {
         GfTrace("the plot file " + s.m_outputFileName + " cannot be made");
@@ -519,7 +531,5 @@ void GfWriteHPGL() {
         GfPlotText("\n\nPUSP0PG;");
     GfPclHeader();
     d.m_pPlotFile = savedFile;
-    if (s.m_pOutputFile)
-        std::fclose(s.m_pOutputFile);
-    s.m_pOutputFile = nullptr;
+    GfCloseAllPenfp();
 }

@@ -205,6 +205,34 @@ TEST(HatchLines, ThousandLoops) {
     EXPECT_NEAR(length, 299 * 400.0 - 999 * 3 * 4.0, 1e-6);
 }
 
+// A scan line of any number of crossings keeps every span: sixty islands
+// in a row give 122 crossings on the line through them; an island that
+// crosses the line once (an open edge) has no partner and cuts nothing.
+TEST(HatchLines, ManyCrossingsAndALoneOne) {
+    std::vector<HATCH_LOOP*> row;
+    for (int i = 0; i < 60; ++i)
+        row.push_back(RectLoop(10 * i + 3, 2, 10 * i + 7, 8));
+    std::unique_ptr<HATCH> many(HatchOf(RectLoop(0, 0, 610, 10), row));
+    HATCH_DRAW_DATA* d = many->MakeDrawHatchDataWithoutPattern(1, 1.0, 0, nullptr, nullptr);
+    ASSERT_TRUE(d);
+    const auto spans = At(*d, 5);
+    ASSERT_EQ(spans.size(), 61u);
+    for (int i = 0; i < 61; ++i) {
+        EXPECT_NEAR(spans[static_cast<std::size_t>(i)].first, i == 0 ? 0.0 : 10 * i - 3, 1e-9);
+        EXPECT_NEAR(spans[static_cast<std::size_t>(i)].second, i == 60 ? 610.0 : 10 * i + 3, 1e-9);
+    }
+
+    auto* open = new HATCH_LOOP;
+    open->AddEntityToHatchEdge(new PnGeLine(P(50, 2), P(50, 8), kPeSegment), 1);
+    std::unique_ptr<HATCH> lone(HatchOf(RectLoop(0, 0, 100, 10), {open}));
+    d = lone->MakeDrawHatchDataWithoutPattern(1, 1.0, 0, nullptr, nullptr);
+    ASSERT_TRUE(d);
+    const auto whole = At(*d, 5);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_NEAR(whole[0].first, 0.0, 1e-9);
+    EXPECT_NEAR(whole[0].second, 100.0, 1e-9);
+}
+
 // Forced fill lines: the spacing given up to a fiftieth of the diagonal,
 // horizontal or at the angle turned by 45 degrees, without dash patterns.
 TEST(HatchLines, ForcedFillLines) {

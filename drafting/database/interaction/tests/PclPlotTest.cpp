@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../../display/tests/DisplayFixture.h"
 #include "PnSampleDrawing.h"
@@ -282,6 +283,16 @@ TEST_F(WholePlot, FileLayoutAndTheViewGivenBack) {
     EXPECT_TRUE(view.m_vdcMin.IsEqualTo(shownMin, 1e-9));
     EXPECT_EQ(gvPlotter.m_dPlotScale, 1.0);
     EXPECT_EQ(gvPlotter.m_bJob, 0);
+    // No working files beside the plot, in the host's temporary folder or
+    // the plot's; the plot file is closed.
+    EXPECT_EQ(gvPlotter.m_pOutputFile, nullptr);
+    std::vector<std::filesystem::path> folders{
+        std::filesystem::path(gvPlotter.m_outputFileName).parent_path()};
+    if (gpGUIManager)
+        folders.emplace_back(gpGUIManager->GetTmpPath());
+    for (const auto& folder : folders)
+        for (const char* name : {"PEN1", "PEN259", "temp.dat", "PEN_IMG"})
+            EXPECT_FALSE(std::filesystem::exists(folder / name)) << folder << " " << name;
 }
 
 TEST_F(WholePlot, NothingToPlotOrNoFileFails) {

@@ -38,6 +38,7 @@ class PnGeSpline;
 class PnGeEntity;
 class PnGeLine;
 class PnGePosition;
+struct PsAttrib;
 struct PsComplexLinetype;
 struct HATCH;
 struct HATCH_LOOP;
@@ -362,6 +363,10 @@ public:
     // A closed outline through the points.
     short DrawLines(int count, const PnGePoint* points, const PnGeMatrix& m, short colour,
                     PnDbLinetypeTableRecord* linetype, double width, double scale);
+    // The owner attribute record: the owner colour and the owner's line
+    // type, width and line type scale.
+    PsAttrib OwnerAttrib() const;
+    void SetOwnerAttrib(const PsAttrib& attrib);
     // A database entity in an owner colour, plain or through a matrix.
     short DrawEntity(PnDbEntity* entity, short colour);
     short DrawEntity(PnDbEntity* entity, const PnGeMatrix& m, short colour);
@@ -370,11 +375,16 @@ public:
     class SavedState {
     public:
         explicit SavedState(PnGL& gl)
-            : m_gl(gl), m_flag(gl.m_nFlag), m_owner(gl.m_nOwnerColor), m_matrix(gl.m_matrix),
-              m_mode(gl.m_nPartDrawMode), m_visits(gl.m_bCountPartVisits) {}
+            : m_gl(gl), m_flag(gl.m_nFlag), m_owner(gl.m_nOwnerColor),
+              m_ownerLinetype(gl.m_pOwnerLinetype), m_ownerWidth(gl.m_dOwnerWidth),
+              m_ownerScale(gl.m_dOwnerLtScale), m_matrix(gl.m_matrix), m_mode(gl.m_nPartDrawMode),
+              m_visits(gl.m_bCountPartVisits) {}
         ~SavedState() {
             m_gl.m_nFlag = m_flag;
             m_gl.m_nOwnerColor = m_owner;
+            m_gl.m_pOwnerLinetype = m_ownerLinetype;
+            m_gl.m_dOwnerWidth = m_ownerWidth;
+            m_gl.m_dOwnerLtScale = m_ownerScale;
             m_gl.m_matrix = m_matrix;
             m_gl.m_nPartDrawMode = m_mode;
             m_gl.m_bCountPartVisits = m_visits;
@@ -386,6 +396,9 @@ public:
         PnGL& m_gl;
         std::int16_t m_flag;
         short m_owner;
+        PnDbLinetypeTableRecord* m_ownerLinetype;
+        double m_ownerWidth;
+        double m_ownerScale;
         PnGeMatrix m_matrix;
         short m_mode;
         short m_visits;
@@ -511,6 +524,11 @@ public:
     dvp::DvDC* m_pDC = nullptr;
     PnGeMatrix m_matrix;
     short m_nOwnerColor = -9;
+    // The rest of the owner's attribute record: its line type, width and
+    // line type scale (its colour is the owner colour).
+    PnDbLinetypeTableRecord* m_pOwnerLinetype = nullptr;
+    double m_dOwnerWidth = 0.0;
+    double m_dOwnerLtScale = 1.0;
     dvp::DvPen* m_pPen = nullptr;
     short m_bInit = 0;
     short m_nReserved = 0;

@@ -84,6 +84,11 @@ PNSTORE_EXPORT void GfSetGLForHpgl(int width, int height, PnGL* gl);
 PNSTORE_EXPORT short GfInternalMainPlot();
 // Makes the plot file and writes the whole plot; 0 when it cannot be made.
 PNSTORE_EXPORT short Gf_InternalMainPlot();
+// The plot's working files: none is made (nothing would write them, and
+// fixed names in the shared temporary folder can be taken over); both
+// close a plot file still open and forget it.
+PNSTORE_EXPORT void GfOpenAllPenfp();
+PNSTORE_EXPORT void GfCloseAllPenfp();
 // The pen state reset, the model drawn for the plot, the closing sequence
 // and the second job header, the file closed.
 PNSTORE_EXPORT void GfWriteHPGL();
