@@ -301,4 +301,40 @@ TEST_F(SelectPoint, RefusalsAndHostileInput) {
     EXPECT_EQ(gpPickList->GetCount(), 1);
 }
 
+// A hundred thousand short lines: a window and a polygon take exactly the
+// ones their corners say.
+TEST_F(SelectPoint, AHundredThousandEntities) {
+    PnDbPartData* top = t.Top();
+    std::vector<PnDbLine*> lines;
+    for (int i = 0; i < 100000; ++i) {
+        const double x = 2 * (i % 1000);
+        const double y = 2 * (i / 1000);
+        auto* l = new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, P(x, y), P(x + 0.5, y + 0.25));
+        top->_AddEntity(l);
+        l->SetMBox();
+        lines.push_back(l);
+    }
+    gpPickList->Initialize(&handler, 0x7fff, 0, 0);
+    Click(P(-0.7, -0.7));
+    Click(P(999.3, 99.3));
+    std::set<PnDbEntity*> want;
+    for (PnDbLine* l : lines) {
+        PnGePoint lo, hi;
+        l->GetMBox(lo, hi);
+        if (lo.x > -0.7 && lo.y > -0.7 && hi.x < 999.3 && hi.y < 99.3)
+            want.insert(l);
+    }
+    EXPECT_EQ(want.size(), 500u * 50u);
+    EXPECT_TRUE(Picked() == want);
+    gpPickList->ClearPickList(0, -9);
+    const std::vector<PnGePoint> tri = {P(-1, -1), P(2001, -1), P(-1, 201)};
+    gpPickList->PolygonPickEntity(3, tri.data(), 1);
+    want.clear();
+    for (PnDbLine* l : lines)
+        if (Inside(tri, l->StartPt()) && Inside(tri, l->EndPt()))
+            want.insert(l);
+    EXPECT_GT(want.size(), 40000u);
+    EXPECT_TRUE(Picked() == want);
+}
+
 } // namespace
