@@ -41,29 +41,19 @@ short Pn3DGL::DrawEntity3D(PnDbEntity* entity, const PnGeMatrix& m, short colour
     return 1;
 }
 
-int Pn3DGL::PickEntity(int mode, int value, const PnDbPart* part, short flag, const PnGeMatrix& m,
-                       const PnGePoint& p1, const PnGePoint& p2, double) {
+int Pn3DGL::SelectPass(const PnDbPart* part, const PnGeMatrix& m, const PickArea& area) {
     PnDbModel* model = CurModel();
     if (!part || !model || !model->TopPart() || !part->PartData())
         return 0;
     SyncMode();
     if (!MakeCurrent())
         return 0;
-    PnDevPoint d1;
-    PnDevPoint d2;
-    VDCtoDC(p1, d1.x, d1.y);
-    VDCtoDC(p2, d2.x, d2.y);
     glSelectBuffer(kSelectBufferSize, gvSelectBuffer);
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0xFFFFFFFFu);
     glPushMatrix();
-    SetViewMatrix(kSelect, d1, d2);
-    m_pickValue = value;
-    m_pickMode = mode;
-    m_pickFlag = flag;
-    m_pPickPart = part;
-    m_pickMatrix = m;
+    SetViewMatrix(kSelect, area);
     m_picking = 1;
     model->TopPart()->ClearVisitCount();
     // A pick that named nothing would find nothing: the names are on for
@@ -80,7 +70,7 @@ int Pn3DGL::PickEntity(int mode, int value, const PnDbPart* part, short flag, co
         // names itself goes above it.
         glLoadName(static_cast<GLuint>(m_pickOrder.size() - 1));
         glPushName(0xFFFFFFFFu);
-        DrawEntity3D(e, m_pickMatrix, -9);
+        DrawEntity3D(e, m, -9);
         glPopName();
     }
     if (gp)
@@ -89,17 +79,35 @@ int Pn3DGL::PickEntity(int mode, int value, const PnDbPart* part, short flag, co
     m_picking = 0;
     const int hits = glRenderMode(GL_RENDER);
     Done(0);
-    if (hits == 0)
-        return 0;
-    if (hits < 0)
-        return hits;
-    if (MakeCurrent()) {
+    if (hits > 0 && MakeCurrent()) {
         InitDisplay(0);
         SetViewMatrix(kRender, {}, {});
         Done(0);
     }
-    MakePickList(hits, gvSelectBuffer);
     return hits;
+}
+
+int Pn3DGL::PickEntity(int mode, int value, const PnDbPart* part, short flag, const PnGeMatrix& m,
+                       const PnGePoint& p1, const PnGePoint& p2, double) {
+    PnDevPoint d1;
+    PnDevPoint d2;
+    VDCtoDC(p1, d1.x, d1.y);
+    VDCtoDC(p2, d2.x, d2.y);
+    m_pickValue = value;
+    m_pickMode = mode;
+    m_pickFlag = flag;
+    m_pPickPart = part;
+    m_pickMatrix = m;
+    const int hits = SelectPass(part, m, AreaOf(d1, d2));
+    if (hits > 0)
+        MakePickList(hits, gvSelectBuffer);
+    return hits;
+}
+
+std::vector<PnDbEntity*> Pn3DGL::HitsIn(const PnDbPart* part, const PnGeMatrix& m,
+                                        const PickArea& area) {
+    const int hits = SelectPass(part, m, area);
+    return hits > 0 ? Named(hits, gvSelectBuffer) : std::vector<PnDbEntity*>();
 }
 
 short Pn3DGL::GlobalPickEntity(int mode, int value, PnGePoint* p1, PnGePoint* p2, double tol) {
@@ -110,13 +118,10 @@ short Pn3DGL::GlobalPickEntity(int mode, int value, PnGePoint* p1, PnGePoint* p2
     return static_cast<short>(PickEntity(mode, value, top, 1, top->Matrix(), *p1, *p2, tol));
 }
 
-void Pn3DGL::MakePickList(int hits, const unsigned* buffer) {
-    if (!gpPickList || hits <= 0 || !buffer)
-        return;
-    const short add = (m_pickMode & 3) == 1 ? 0 : 1;
-    gvPick3D = 1;
-    OpenDisplay(m_pDC, 0);
-    std::vector<PnDbEntity*> passed;
+std::vector<PnDbEntity*> Pn3DGL::Named(int hits, const unsigned* buffer) const {
+    std::vector<PnDbEntity*> out;
+    if (!buffer)
+        return out;
     std::size_t at = 0;
     for (int i = 0; i < hits && at + 3 <= static_cast<std::size_t>(kSelectBufferSize); ++i) {
         const GLuint n = buffer[at];
@@ -124,14 +129,28 @@ void Pn3DGL::MakePickList(int hits, const unsigned* buffer) {
             const GLuint name = buffer[at + 3];
             PnDbEntity* e = name < m_pickOrder.size() ? m_pickOrder[name] : nullptr;
             // An entity drawn in several pieces answers once.
-            if (e && std::find(passed.begin(), passed.end(), e) == passed.end()) {
-                passed.push_back(e);
-                gpPickList->AddOrSubPickEntity(add, e, m_pPickPart, m_pickFlag, m_pickMatrix, 0, 0,
-                                               nullptr);
-            }
+            if (e && std::find(out.begin(), out.end(), e) == out.end())
+                out.push_back(e);
         }
         at += static_cast<std::size_t>(n) + 3;
     }
+    return out;
+}
+
+void Pn3DGL::MakePickList(int hits, const unsigned* buffer) {
+    if (hits > 0)
+        PassOn(m_pickMode, m_pPickPart, m_pickFlag, m_pickMatrix, Named(hits, buffer));
+}
+
+void Pn3DGL::PassOn(int mode, const PnDbPart* part, short flag, const PnGeMatrix& m,
+                    const std::vector<PnDbEntity*>& entities) {
+    if (!gpPickList || entities.empty())
+        return;
+    const short add = (mode & 3) == 1 ? 0 : 1;
+    gvPick3D = 1;
+    OpenDisplay(m_pDC, 0);
+    for (PnDbEntity* e : entities)
+        gpPickList->AddOrSubPickEntity(add, e, part, flag, m, 0, 0, nullptr);
     CloseDisplay(m_pDC, 0);
     gvPick3D = 0;
 }

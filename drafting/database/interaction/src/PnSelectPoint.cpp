@@ -1,6 +1,7 @@
 // Point and area selection: the host's clicks, drags and keywords become
 // picks at a point, windows, crossing windows and fences, in the current
 // part or through every part of the drawing.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -172,6 +173,59 @@ void RestoreDisplay(PnGL* gl) {
         if (gl)
             gl->Restore();
     }
+}
+
+// Past every picture: the strips about a window reach this far.
+constexpr double kFar = 1e5;
+
+// What lies wholly inside the window: what meets it and none of the four
+// strips about it (the side strips take the corners).
+std::vector<PnDbEntity*> WindowIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGeMatrix& m,
+                                    const PnGePoint& first, const PnGePoint& second) {
+    PnDevPoint a;
+    PnDevPoint b;
+    gl.VDCtoDC(first, a.x, a.y);
+    gl.VDCtoDC(second, b.x, b.y);
+    const double x0 = static_cast<double>(std::min(a.x, b.x));
+    const double x1 = static_cast<double>(std::max(a.x, b.x));
+    const double y0 = static_cast<double>(std::min(a.y, b.y));
+    const double y1 = static_cast<double>(std::max(a.y, b.y));
+    std::vector<PnDbEntity*> in = gl.HitsIn(part, m, Pn3DGL::AreaOf(a, b));
+    if (in.empty())
+        return in;
+    const double cx = (x0 + x1) / 2;
+    const double hx = (x1 - x0) / 2;
+    const Pn3DGL::PickArea strips[4] = {
+        {x0 - kFar / 2, (y0 + y1) / 2, 1, 0, kFar / 2, kFar},
+        {x1 + kFar / 2, (y0 + y1) / 2, 1, 0, kFar / 2, kFar},
+        {cx, y0 - kFar / 2, 1, 0, hx, kFar / 2},
+        {cx, y1 + kFar / 2, 1, 0, hx, kFar / 2},
+    };
+    for (const Pn3DGL::PickArea& strip : strips) {
+        if (in.empty())
+            break;
+        for (PnDbEntity* e : gl.HitsIn(part, m, strip))
+            std::erase(in, e);
+    }
+    return in;
+}
+
+// What the fence line crosses: a region one pixel wide along it.
+std::vector<PnDbEntity*> FenceIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGeMatrix& m,
+                                   const PnGePoint& first, const PnGePoint& second) {
+    PnDevPoint a;
+    PnDevPoint b;
+    gl.VDCtoDC(first, a.x, a.y);
+    gl.VDCtoDC(second, b.x, b.y);
+    const double dx = static_cast<double>(b.x - a.x);
+    const double dy = static_cast<double>(b.y - a.y);
+    const double len = std::hypot(dx, dy);
+    Pn3DGL::PickArea line{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 1, 0, len / 2, 0.5};
+    if (len > 0) {
+        line.ux = dx / len;
+        line.uy = dy / len;
+    }
+    return gl.HitsIn(part, m, line);
 }
 
 class PickingScope {
@@ -485,7 +539,23 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
     if (dc)
         gl->m_pDC = dc;
     int result = 0;
-    if (m_nPickFlags & kGlobal) {
+    const int area = flags & kAreaBits;
+    if ((flags & kTwoPoint) && (area == 0 || area == kFence)) {
+        // The view's pick takes whatever meets its region: a window and a
+        // fence are judged here.
+        const bool global = (m_nPickFlags & kGlobal) != 0;
+        PnDbPart* part = global ? model->TopPart() : model->CurPart();
+        const std::int16_t occurrence = global ? 1 : model->VisitCount();
+        const PnGeMatrix m = !global ? model->CurMatrix() : part ? part->Matrix() : PnGeMatrix();
+        if (!global)
+            gp->m_n3DPickMode = 2;
+        const std::vector<PnDbEntity*> taken = !part ? std::vector<PnDbEntity*>()
+                                               : area == kFence
+                                                   ? FenceIn3D(*gl, part, m, first, second)
+                                                   : WindowIn3D(*gl, part, m, first, second);
+        gl->PassOn(flags, part, occurrence, m, taken);
+        result = static_cast<int>(taken.size());
+    } else if (m_nPickFlags & kGlobal) {
         result = gl->GlobalPickEntity(flags, m_nEntityMask, &first, &second, aperture);
     } else {
         gp->m_n3DPickMode = 2;

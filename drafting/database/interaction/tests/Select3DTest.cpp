@@ -1,9 +1,12 @@
 // Selection in a 3D view: the host's clicks and areas reach the view's own
 // pick, which takes the faces whose picture meets the pick region; the
 // view keeps its device context, local picks refuse a hidden part.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "View3DFixture.h"
 #include "pnstore/PnSystem.h"
@@ -29,11 +32,52 @@ private:
     dvp::DvDC* m_dc;
 };
 
+using Px = PnGePoint2D;
+
 // A rectangle of pixels.
 struct Rect {
     double x0, y0, x1, y1;
     Rect Grown(double d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
+    bool Holds(const Px& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    std::vector<Px> Corners() const { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 };
+
+double Turn(const Px& a, const Px& b, const Px& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Inside a convex polygon, either way round.
+bool InConvex(const std::vector<Px>& q, const Px& p) {
+    bool neg = false, pos = false;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const double t = Turn(q[i], q[(i + 1) % q.size()], p);
+        neg = neg || t < 0;
+        pos = pos || t > 0;
+    }
+    return !(neg && pos);
+}
+
+bool Cross(const Px& a, const Px& b, const Px& c, const Px& d) {
+    const double d1 = Turn(c, d, a), d2 = Turn(c, d, b);
+    const double d3 = Turn(a, b, c), d4 = Turn(a, b, d);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+// Two convex polygons meet when a corner of one lies in the other or two
+// edges cross.
+bool Meet(const std::vector<Px>& q, const std::vector<Px>& r) {
+    for (const Px& p : q)
+        if (InConvex(r, p))
+            return true;
+    for (const Px& p : r)
+        if (InConvex(q, p))
+            return true;
+    for (std::size_t i = 0; i < q.size(); ++i)
+        for (std::size_t j = 0; j < r.size(); ++j)
+            if (Cross(q[i], q[(i + 1) % q.size()], r[j], r[(j + 1) % r.size()]))
+                return true;
+    return false;
+}
 
 class Select3D : public pntest::View3DTest {
 protected:
@@ -70,27 +114,42 @@ protected:
         return gpPickList->SelectArea(d, button, gpPickList->CurrentPickFlag(), 0x7fff);
     }
     PnGePoint2D Pixel(const P& p) const { return Project(view->m_windowControl, p); }
-    // The faces whose picture meets the rectangle, by points spread over
-    // each face.
-    std::set<PnDbEntity*> Meets(const Rect& r) const {
-        const PnDbSurf* kinds[3] = {flat, upright, tilted};
-        std::set<PnDbEntity*> out;
+    // The faces as the picture shows them, in pixels.
+    std::vector<std::pair<PnDbEntity*, std::vector<Px>>> Shown() const {
+        PnDbEntity* es[3] = {flat, upright, tilted};
+        std::vector<std::pair<PnDbEntity*, std::vector<Px>>> out;
         for (std::size_t f = 0; f < faces.size(); ++f) {
-            PnGePoint2D c[4];
-            for (int i = 0; i < 4; ++i)
-                c[i] = Pixel(faces[f][static_cast<std::size_t>(i)]);
-            for (int i = 0; i <= 60 && !out.contains(const_cast<PnDbSurf*>(kinds[f])); ++i)
-                for (int j = 0; j <= 60; ++j) {
-                    const double s = i / 60.0, t = j / 60.0;
-                    const double x = (1 - s) * ((1 - t) * c[0].x + t * c[3].x) +
-                                     s * ((1 - t) * c[1].x + t * c[2].x);
-                    const double y = (1 - s) * ((1 - t) * c[0].y + t * c[3].y) +
-                                     s * ((1 - t) * c[1].y + t * c[2].y);
-                    if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) {
-                        out.insert(const_cast<PnDbSurf*>(kinds[f]));
-                        break;
-                    }
-                }
+            std::vector<Px> q;
+            for (const P& c : faces[f])
+                q.push_back(Pixel(c));
+            out.emplace_back(es[f], q);
+        }
+        return out;
+    }
+    // The faces the rectangle meets, or holds wholly.
+    std::set<PnDbEntity*> Meets(const Rect& r) const {
+        std::set<PnDbEntity*> out;
+        for (const auto& [e, q] : Shown())
+            if (Meet(q, r.Corners()))
+                out.insert(e);
+        return out;
+    }
+    std::set<PnDbEntity*> Holds(const Rect& r) const {
+        std::set<PnDbEntity*> out;
+        for (const auto& [e, q] : Shown())
+            if (std::all_of(q.begin(), q.end(), [&](const Px& p) { return r.Holds(p); }))
+                out.insert(e);
+        return out;
+    }
+    // The faces the segment crosses.
+    std::set<PnDbEntity*> Crossed(const Px& a, const Px& b) const {
+        std::set<PnDbEntity*> out;
+        for (const auto& [e, q] : Shown()) {
+            bool hit = InConvex(q, a) || InConvex(q, b);
+            for (std::size_t i = 0; i < q.size() && !hit; ++i)
+                hit = Cross(a, b, q[i], q[(i + 1) % q.size()]);
+            if (hit)
+                out.insert(e);
         }
         return out;
     }
@@ -146,8 +205,9 @@ TEST_F(Select3D, ClicksAndAreasTakeTheFacesTheyMeet) {
         SCOPED_TRACE(k.what);
         if (k.clear)
             gpPickList->ClearPickList(0, -9);
-        if (*k.option)
+        if (*k.option) {
             EXPECT_EQ(gpPickList->ProcessToken(k.option, 'I'), 1);
+        }
         const bool click = k.area.x1 < k.area.x0;
         // A click's region is five pixels square about it.
         const Rect r =
@@ -176,6 +236,110 @@ TEST_F(Select3D, ClicksAndAreasTakeTheFacesTheyMeet) {
         EXPECT_EQ(window->taken, 0) << "every context handed back";
     }
     EXPECT_FALSE(gpPickList->IsLocalPick());
+}
+
+// A window takes only the faces wholly inside it, a fence those its line
+// crosses, as the picture shows them.
+TEST_F(Select3D, WindowsHoldAndFencesCross) {
+    if (!Show())
+        return pntest::NoGL();
+    const PnGePoint2D a = Pixel(Centre(faces[0]));
+    const PnGePoint2D b = Pixel(Centre(faces[1]));
+    const PnGePoint2D c = Pixel(Centre(faces[2]));
+    Rect around{kW, kH, 0, 0};
+    for (const P& p : faces[0]) {
+        const PnGePoint2D q = Pixel(p);
+        around = {std::fmin(around.x0, q.x), std::fmin(around.y0, q.y), std::fmax(around.x1, q.x),
+                  std::fmax(around.y1, q.y)};
+    }
+    struct Case {
+        const char* what;
+        int flags;
+        Px from, to;
+        std::set<PnDbEntity*> want;
+        PnDbEntity* boxAlso = nullptr; // a fence's box meets it, the line not
+    };
+    const Case cases[] = {
+        {"window over the whole view", 0, {3, 3}, {kW - 3.0, kH - 3.0}, {flat, upright, tilted}},
+        {"window about the flat face",
+         0,
+         {around.x0 - 4, around.y0 - 4},
+         {around.x1 + 4, around.y1 + 4},
+         {flat}},
+        {"window from inside the flat face", 0, {a.x, a.y}, {kW - 3.0, kH - 3.0}, {upright}},
+        {"global window over the whole view",
+         0x100,
+         {kW - 3.0, 3},
+         {3, kH - 3.0},
+         {flat, upright, tilted}},
+        {"fence from face to face", 0x20, {a.x, a.y}, {c.x, c.y}, {flat, tilted}},
+        {"fence across the upright face",
+         0x20,
+         {b.x - 3, b.y + 50},
+         {b.x + 3, b.y - 40},
+         {upright}},
+        {"fence whose corners span the flat face",
+         0x20,
+         {b.x + 32, b.y - 61},
+         {b.x - 27, b.y + 59},
+         {upright},
+         flat},
+        {"fence through nothing", 0x20, {2, 3}, {12, 14}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        gpPickList->ClearPickList(0, -9);
+        gpPickList->Initialize(nullptr, 0x7fff, k.flags, 0);
+        std::set<PnDbEntity*> want;
+        if ((k.flags & 0x30) == 0x20) {
+            const double dx = k.to.x - k.from.x, dy = k.to.y - k.from.y;
+            const double len = std::hypot(dx, dy);
+            const Px n{-dy / len * 2, dx / len * 2}, u{dx / len * 2, dy / len * 2};
+            want = Crossed(k.from, k.to);
+            for (double s : {-1.0, 1.0}) {
+                ASSERT_EQ(Crossed({k.from.x + s * n.x, k.from.y + s * n.y},
+                                  {k.to.x + s * n.x, k.to.y + s * n.y}),
+                          want)
+                    << "a case on an edge";
+                ASSERT_EQ(Crossed({k.from.x - s * u.x, k.from.y - s * u.y},
+                                  {k.to.x + s * u.x, k.to.y + s * u.y}),
+                          want)
+                    << "a case on an edge";
+            }
+            // The box of the line would take more.
+            const Rect box{std::fmin(k.from.x, k.to.x), std::fmin(k.from.y, k.to.y),
+                           std::fmax(k.from.x, k.to.x), std::fmax(k.from.y, k.to.y)};
+            if (k.boxAlso) {
+                EXPECT_TRUE(Meets(box).contains(k.boxAlso));
+            }
+        } else {
+            const Rect r{std::fmin(k.from.x, k.to.x), std::fmin(k.from.y, k.to.y),
+                         std::fmax(k.from.x, k.to.x), std::fmax(k.from.y, k.to.y)};
+            want = Holds(r);
+            ASSERT_EQ(Holds(r.Grown(2)), Holds(r.Grown(-2))) << "a case on an edge";
+        }
+        EXPECT_EQ(want, k.want) << "the case itself";
+        // The keyword opens the area at the first corner, face or not.
+        EXPECT_EQ(gpPickList->ProcessToken("w", 'A'), 1);
+        EXPECT_EQ(Press(k.from.x, k.from.y), 0);
+        ASSERT_EQ(gp->m_nSelectState, 2);
+        EXPECT_EQ(Press(k.to.x, k.to.y), 0);
+        EXPECT_EQ(gp->m_nSelectState, 1);
+        EXPECT_EQ(Picked(), want);
+        EXPECT_EQ(window->taken, 0);
+    }
+    // Remove mode: a window takes away only what it holds.
+    gpPickList->Initialize(nullptr, 0x7fff, 0, 0);
+    gpPickList->ClearPickList(0, -9);
+    for (PnDbEntity* e : {static_cast<PnDbEntity*>(flat), static_cast<PnDbEntity*>(upright),
+                          static_cast<PnDbEntity*>(tilted)})
+        gpPickList->AddPickEntity(e, model.model.CurPart(), model.model.VisitCount(),
+                                  model.model.CurMatrix(), 0, nullptr);
+    gpPickList->SetPickAddOption(1);
+    gpPickList->ProcessToken("w", 'A');
+    Press(around.x0 - 4, around.y0 - 4);
+    Press(around.x1 + 4, around.y1 + 4);
+    EXPECT_EQ(Picked(), (std::set<PnDbEntity*>{upright, tilted}));
 }
 
 // A local pick gives the view the 3D pick mode and keeps the view's own

@@ -106,8 +106,20 @@ public:
 
     // Drawing.
     void InitDisplay(short clear);
+    // A region of the view for a selection pass: a rectangle of device
+    // pixels about (cx, cy), along the unit direction (ux, uy) for half
+    // its length and across it for half its width.
+    struct PickArea {
+        double cx = 0, cy = 0;
+        double ux = 1, uy = 0;
+        double halfLength = 2.5, halfWidth = 2.5;
+    };
+    // The rectangle between two device points; five pixels square about a
+    // single point.
+    static PickArea AreaOf(PnDevPoint p1, PnDevPoint p2);
     // mode kRender or kSelect; the device points matter only for select.
     void SetViewMatrix(unsigned mode, PnDevPoint p1, PnDevPoint p2);
+    void SetViewMatrix(unsigned mode, const PickArea& area);
     void Display(PnDbModel* model);
     void DisplayNotUsingDisplayLists(PnDbModel* model);
     void MakeDisplayLists(PnDbModel* model);
@@ -140,6 +152,14 @@ public:
                    const PnGePoint& p1, const PnGePoint& p2, double unused);
     short GlobalPickEntity(int mode, int value, PnGePoint* p1, PnGePoint* p2, double unused);
     void MakePickList(int hits, const unsigned* buffer);
+    // The entities of the part whose drawing meets the area, each once in
+    // drawing order; nothing is picked. Empty without a context.
+    std::vector<PnDbEntity*> HitsIn(const PnDbPart* part, const PnGeMatrix& m,
+                                    const PickArea& area);
+    // Adds the entities to the pick list, or removes them when mode & 3 is
+    // 1, as picked through the part, occurrence and matrix.
+    void PassOn(int mode, const PnDbPart* part, short flag, const PnGeMatrix& m,
+                const std::vector<PnDbEntity*>& entities);
 
     // Printing: the camera for a page of width x height pixels showing the
     // box; a positive scale divides the view size.
@@ -193,6 +213,11 @@ private:
     void Frame(PnDbModel* model, bool drawModel);
     bool MakeCurrent();
     void Done(short swap);
+    // One selection pass over the part into the selection buffer; the
+    // number of hits (the view is put back when there are any).
+    int SelectPass(const PnDbPart* part, const PnGeMatrix& m, const PickArea& area);
+    // The entities the buffer's hits name, each once.
+    std::vector<PnDbEntity*> Named(int hits, const unsigned* buffer) const;
     // The entities of the last selection pass by the names they were drawn
     // under (a position: an address does not fit a selection name).
     std::vector<PnDbEntity*> m_pickOrder;
