@@ -541,20 +541,21 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
     int result = 0;
     const int area = flags & kAreaBits;
     if ((flags & kTwoPoint) && (area == 0 || area == kFence)) {
-        // The view's pick takes whatever meets its region: a window and a
-        // fence are judged here.
+        // The view's own pick takes whatever meets its region: windows
+        // and fences are judged here.
         const bool global = (m_nPickFlags & kGlobal) != 0;
         PnDbPart* part = global ? model->TopPart() : model->CurPart();
-        const std::int16_t occurrence = global ? 1 : model->VisitCount();
-        const PnGeMatrix m = !global ? model->CurMatrix() : part ? part->Matrix() : PnGeMatrix();
-        if (!global)
-            gp->m_n3DPickMode = 2;
-        const std::vector<PnDbEntity*> taken = !part ? std::vector<PnDbEntity*>()
-                                               : area == kFence
-                                                   ? FenceIn3D(*gl, part, m, first, second)
-                                                   : WindowIn3D(*gl, part, m, first, second);
-        gl->PassOn(flags, part, occurrence, m, taken);
-        result = static_cast<int>(taken.size());
+        if (part) {
+            const std::int16_t occurrence = global ? 1 : model->VisitCount();
+            const PnGeMatrix m = global ? part->Matrix() : model->CurMatrix();
+            if (!global)
+                gp->m_n3DPickMode = 2;
+            const std::vector<PnDbEntity*> taken = area == kFence
+                                                       ? FenceIn3D(*gl, part, m, first, second)
+                                                       : WindowIn3D(*gl, part, m, first, second);
+            gl->PassOn(flags, part, occurrence, m, taken);
+            result = static_cast<int>(taken.size());
+        }
     } else if (m_nPickFlags & kGlobal) {
         result = gl->GlobalPickEntity(flags, m_nEntityMask, &first, &second, aperture);
     } else {
