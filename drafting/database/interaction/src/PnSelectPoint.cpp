@@ -75,6 +75,11 @@ int MaskBitOf(int type) {
     }
 }
 
+// The entity mask admits the entity's kind; every kind under 0x7fff.
+bool Admits(int mask, const PnDbEntity* e) {
+    return mask == kAllKinds || (mask & MaskBitOf(static_cast<int>(e->EntType()))) != 0;
+}
+
 // The pick of one part data: the drawing order as a whole for every kind,
 // else the kind lists of the mask; without kCollect the first hit ends it.
 short PickPartData(PnDbPartData* data, int flags, int mask, const PnDbPart* part,
@@ -304,8 +309,7 @@ short PnPickList::ProcessToken(const char* token, short kind) {
         PnDbEntList* order = part && part->PartData() ? part->PartData()->EntList(-1) : nullptr;
         auto* last =
             order && !order->IsEmpty() ? static_cast<PnDbEntity*>(order->GetTail()) : nullptr;
-        if (last && (m_nEntityMask == kAllKinds ||
-                     (m_nEntityMask & MaskBitOf(static_cast<int>(last->EntType()))))) {
+        if (last && Admits(m_nEntityMask, last)) {
             AddPickEntity(last, part, model->VisitCount(), model->CurMatrix(), 0, nullptr);
             Draw(-3);
             if (m_nPickFlags & kSingle)
@@ -523,7 +527,8 @@ int PnPickList::PickEntity(PnGePoint& first, PnGePoint& second, int flags, doubl
                         model->CurMatrix(), first, second, this, aperture);
 }
 
-int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, double aperture) {
+// The view judges by pixels: the aperture is not read.
+int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, double) {
     auto* gl = dynamic_cast<Pn3DGL*>(CurGL());
     PnDbModel* model = CurModel();
     if (!gl || !model || !gp)
@@ -540,28 +545,30 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
         gl->m_pDC = dc;
     int result = 0;
     const int area = flags & kAreaBits;
-    if ((flags & kTwoPoint) && (area == 0 || area == kFence)) {
-        // The view's own pick takes whatever meets its region: windows
-        // and fences are judged here.
-        const bool global = (m_nPickFlags & kGlobal) != 0;
-        PnDbPart* part = global ? model->TopPart() : model->CurPart();
-        if (part) {
-            const std::int16_t occurrence = global ? 1 : model->VisitCount();
-            const PnGeMatrix m = global ? part->Matrix() : model->CurMatrix();
-            if (!global)
-                gp->m_n3DPickMode = 2;
-            const std::vector<PnDbEntity*> taken = area == kFence
-                                                       ? FenceIn3D(*gl, part, m, first, second)
-                                                       : WindowIn3D(*gl, part, m, first, second);
-            gl->PassOn(flags, part, occurrence, m, taken);
-            result = static_cast<int>(taken.size());
+    const bool global = (m_nPickFlags & kGlobal) != 0;
+    PnDbPart* part = global ? model->TopPart() : model->CurPart();
+    if (part) {
+        const std::int16_t occurrence = global ? 1 : model->VisitCount();
+        const PnGeMatrix m = global ? part->Matrix() : model->CurMatrix();
+        if (!global)
+            gp->m_n3DPickMode = 2;
+        // The view's own pass takes whatever meets its region: windows and
+        // fences, and the kinds of the entity mask, are judged here.
+        std::vector<PnDbEntity*> taken;
+        if ((flags & kTwoPoint) && area == kFence) {
+            taken = FenceIn3D(*gl, part, m, first, second);
+        } else if ((flags & kTwoPoint) && area == 0) {
+            taken = WindowIn3D(*gl, part, m, first, second);
+        } else {
+            PnDevPoint a;
+            PnDevPoint b;
+            gl->VDCtoDC(first, a.x, a.y);
+            gl->VDCtoDC(second, b.x, b.y);
+            taken = gl->HitsIn(part, m, Pn3DGL::AreaOf(a, b));
         }
-    } else if (m_nPickFlags & kGlobal) {
-        result = gl->GlobalPickEntity(flags, m_nEntityMask, &first, &second, aperture);
-    } else {
-        gp->m_n3DPickMode = 2;
-        result = gl->PickEntity(flags, m_nEntityMask, model->CurPart(), model->VisitCount(),
-                                model->CurMatrix(), first, second, aperture);
+        std::erase_if(taken, [&](const PnDbEntity* e) { return !Admits(m_nEntityMask, e); });
+        gl->PassOn(flags, part, occurrence, m, taken);
+        result = static_cast<int>(taken.size());
     }
     gl->m_pDC = saved;
     if (dc)

@@ -361,6 +361,15 @@ TEST_F(Select3D, LocalPicksKeepTheViewAndRefuseAHiddenPart) {
     EXPECT_EQ(gp->m_n3DPickMode, 2);
     EXPECT_EQ(view->m_pDC, own);
     EXPECT_EQ(window->taken, 0);
+    // The entity mask holds in 3D as well: curves only take no face.
+    gpPickList->ClearPickList(0, -9);
+    gpPickList->SetEntityMask(0x1);
+    EXPECT_EQ(gpPickList->PickEntity(p, p, 0, 0.5), 0);
+    EXPECT_EQ(gpPickList->GetCount(), 0);
+    gpPickList->SetEntityMask(0x4000);
+    EXPECT_GT(gpPickList->PickEntity(p, p, 0, 0.5), 0);
+    EXPECT_EQ(Picked(), std::set<PnDbEntity*>{flat});
+    gpPickList->SetEntityMask(0x7fff);
     // While picking is switched off nothing is taken.
     gpPickList->ClearPickList(0, -9);
     gp->m_bNoPick = 1;
