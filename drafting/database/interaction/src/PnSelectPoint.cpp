@@ -186,11 +186,7 @@ constexpr double kFar = 1e5;
 // What lies wholly inside the window: what meets it and none of the four
 // strips about it (the side strips take the corners).
 std::vector<PnDbEntity*> WindowIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGeMatrix& m,
-                                    const PnGePoint& first, const PnGePoint& second) {
-    PnDevPoint a;
-    PnDevPoint b;
-    gl.VDCtoDC(first, a.x, a.y);
-    gl.VDCtoDC(second, b.x, b.y);
+                                    const PnDevPoint& a, const PnDevPoint& b) {
     const double x0 = static_cast<double>(std::min(a.x, b.x));
     const double x1 = static_cast<double>(std::max(a.x, b.x));
     const double y0 = static_cast<double>(std::min(a.y, b.y));
@@ -217,11 +213,7 @@ std::vector<PnDbEntity*> WindowIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGe
 
 // What the fence line crosses: a region one pixel wide along it.
 std::vector<PnDbEntity*> FenceIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGeMatrix& m,
-                                   const PnGePoint& first, const PnGePoint& second) {
-    PnDevPoint a;
-    PnDevPoint b;
-    gl.VDCtoDC(first, a.x, a.y);
-    gl.VDCtoDC(second, b.x, b.y);
+                                   const PnDevPoint& a, const PnDevPoint& b) {
     const double dx = static_cast<double>(b.x - a.x);
     const double dy = static_cast<double>(b.y - a.y);
     const double len = std::hypot(dx, dy);
@@ -554,18 +546,17 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
             gp->m_n3DPickMode = 2;
         // The view's own pass takes whatever meets its region: windows and
         // fences, and the kinds of the entity mask, are judged here.
+        PnDevPoint a;
+        PnDevPoint b;
+        gl->VDCtoDC(first, a.x, a.y);
+        gl->VDCtoDC(second, b.x, b.y);
         std::vector<PnDbEntity*> taken;
-        if ((flags & kTwoPoint) && area == kFence) {
-            taken = FenceIn3D(*gl, part, m, first, second);
-        } else if ((flags & kTwoPoint) && area == 0) {
-            taken = WindowIn3D(*gl, part, m, first, second);
-        } else {
-            PnDevPoint a;
-            PnDevPoint b;
-            gl->VDCtoDC(first, a.x, a.y);
-            gl->VDCtoDC(second, b.x, b.y);
+        if ((flags & kTwoPoint) && area == kFence)
+            taken = FenceIn3D(*gl, part, m, a, b);
+        else if ((flags & kTwoPoint) && area == 0)
+            taken = WindowIn3D(*gl, part, m, a, b);
+        else
             taken = gl->HitsIn(part, m, Pn3DGL::AreaOf(a, b));
-        }
         std::erase_if(taken, [&](const PnDbEntity* e) { return !Admits(m_nEntityMask, e); });
         gl->PassOn(flags, part, occurrence, m, taken);
         result = static_cast<int>(taken.size());

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SelectFixture.h"
 #include "View3DFixture.h"
 #include "pnstore/PnSystem.h"
 
@@ -37,6 +38,9 @@ using Px = PnGePoint2D;
 // A rectangle of pixels.
 struct Rect {
     double x0, y0, x1, y1;
+    static Rect Spanning(const Px& a, const Px& b) {
+        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
+    }
     Rect Grown(double d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
     bool Holds(const Px& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
     std::vector<Px> Corners() const { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
@@ -113,6 +117,14 @@ protected:
         const PnDevPoint d{std::lround(x), std::lround(y)};
         return gpPickList->SelectArea(d, button, gpPickList->CurrentPickFlag(), 0x7fff);
     }
+    // An area from corner to corner; the keyword opens it at the first
+    // corner, on a face or not.
+    void Drag(const char* keyword, double x0, double y0, double x1, double y1) {
+        EXPECT_EQ(gpPickList->ProcessToken(keyword, 'A'), 1);
+        EXPECT_EQ(Press(x0, y0), 0);
+        EXPECT_EQ(gp->m_nSelectState, 2);
+        EXPECT_EQ(Press(x1, y1), 0);
+    }
     PnGePoint2D Pixel(const P& p) const { return Project(view->m_windowControl, p); }
     // The faces as the picture shows them, in pixels.
     std::vector<std::pair<PnDbEntity*, std::vector<Px>>> Shown() const {
@@ -153,12 +165,7 @@ protected:
         }
         return out;
     }
-    static std::set<PnDbEntity*> Picked() {
-        std::set<PnDbEntity*> out;
-        for (POSITION p = gpPickList->Records().GetHeadPosition(); p;)
-            out.insert(gpPickList->Records().GetNext(p)->m_pEntity);
-        return out;
-    }
+    static std::set<PnDbEntity*> Picked() { return pntest::PickedEntities(); }
 
     std::unique_ptr<ViewWindow> window;
 
@@ -188,11 +195,7 @@ TEST_F(Select3D, ClicksAndAreasTakeTheFacesTheyMeet) {
         {"click on the tilted face adds it", "", false, {c.x, c.y, -1, 0}, {flat, tilted}},
         {"remove: click on the flat face", "s", false, {a.x, a.y, -1, 0}, {tilted}},
         {"add: an area over the whole view", "a", true, all, {flat, upright, tilted}},
-        {"an area about two centres",
-         "",
-         true,
-         Rect{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmax(a.x, b.x), std::fmax(a.y, b.y)},
-         {flat, upright}},
+        {"an area about two centres", "", true, Rect::Spanning(a, b), {flat, upright}},
         {"global: an area about one centre",
          "global",
          true,
@@ -225,11 +228,7 @@ TEST_F(Select3D, ClicksAndAreasTakeTheFacesTheyMeet) {
         if (click) {
             EXPECT_EQ(Press(k.area.x0, k.area.y0), 0);
         } else {
-            // The keyword opens the area at the first corner, face or not.
-            EXPECT_EQ(gpPickList->ProcessToken("c", 'A'), 1);
-            EXPECT_EQ(Press(k.area.x0, k.area.y0), 0);
-            ASSERT_EQ(gp->m_nSelectState, 2);
-            EXPECT_EQ(Press(k.area.x1, k.area.y1), 0);
+            Drag("c", k.area.x0, k.area.y0, k.area.x1, k.area.y1);
         }
         EXPECT_EQ(gp->m_nSelectState, 1);
         EXPECT_EQ(Picked(), want);
@@ -307,23 +306,17 @@ TEST_F(Select3D, WindowsHoldAndFencesCross) {
                     << "a case on an edge";
             }
             // The box of the line would take more.
-            const Rect box{std::fmin(k.from.x, k.to.x), std::fmin(k.from.y, k.to.y),
-                           std::fmax(k.from.x, k.to.x), std::fmax(k.from.y, k.to.y)};
+            const Rect box = Rect::Spanning(k.from, k.to);
             if (k.boxAlso) {
                 EXPECT_TRUE(Meets(box).contains(k.boxAlso));
             }
         } else {
-            const Rect r{std::fmin(k.from.x, k.to.x), std::fmin(k.from.y, k.to.y),
-                         std::fmax(k.from.x, k.to.x), std::fmax(k.from.y, k.to.y)};
+            const Rect r = Rect::Spanning(k.from, k.to);
             want = Holds(r);
             ASSERT_EQ(Holds(r.Grown(2)), Holds(r.Grown(-2))) << "a case on an edge";
         }
         EXPECT_EQ(want, k.want) << "the case itself";
-        // The keyword opens the area at the first corner, face or not.
-        EXPECT_EQ(gpPickList->ProcessToken("w", 'A'), 1);
-        EXPECT_EQ(Press(k.from.x, k.from.y), 0);
-        ASSERT_EQ(gp->m_nSelectState, 2);
-        EXPECT_EQ(Press(k.to.x, k.to.y), 0);
+        Drag("w", k.from.x, k.from.y, k.to.x, k.to.y);
         EXPECT_EQ(gp->m_nSelectState, 1);
         EXPECT_EQ(Picked(), want);
         EXPECT_EQ(window->taken, 0);
@@ -336,9 +329,7 @@ TEST_F(Select3D, WindowsHoldAndFencesCross) {
         gpPickList->AddPickEntity(e, model.model.CurPart(), model.model.VisitCount(),
                                   model.model.CurMatrix(), 0, nullptr);
     gpPickList->SetPickAddOption(1);
-    gpPickList->ProcessToken("w", 'A');
-    Press(around.x0 - 4, around.y0 - 4);
-    Press(around.x1 + 4, around.y1 + 4);
+    Drag("w", around.x0 - 4, around.y0 - 4, around.x1 + 4, around.y1 + 4);
     EXPECT_EQ(Picked(), (std::set<PnDbEntity*>{upright, tilted}));
 }
 
