@@ -551,12 +551,24 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
         gl->VDCtoDC(first, a.x, a.y);
         gl->VDCtoDC(second, b.x, b.y);
         std::vector<PnDbEntity*> taken;
+        std::vector<unsigned> depths;
         if ((flags & kTwoPoint) && area == kFence)
             taken = FenceIn3D(*gl, part, m, a, b);
         else if ((flags & kTwoPoint) && area == 0)
             taken = WindowIn3D(*gl, part, m, a, b);
         else
-            taken = gl->HitsIn(part, m, Pn3DGL::AreaOf(a, b));
+            taken = gl->HitsIn(part, m, Pn3DGL::AreaOf(a, b), &depths);
+        if (!(flags & kCollect) && depths.size() == taken.size()) {
+            // A pick at one point takes the nearest admitted entity only.
+            PnDbEntity* nearest = nullptr;
+            unsigned depth = 0;
+            for (std::size_t i = 0; i < taken.size(); ++i)
+                if (Admits(m_nEntityMask, taken[i]) && (!nearest || depths[i] < depth)) {
+                    nearest = taken[i];
+                    depth = depths[i];
+                }
+            taken.assign(nearest ? 1 : 0, nearest);
+        }
         std::erase_if(taken, [&](const PnDbEntity* e) { return !Admits(m_nEntityMask, e); });
         gl->PassOn(flags, part, occurrence, m, taken);
         result = static_cast<int>(taken.size());

@@ -102,10 +102,10 @@ protected:
         View3DTest::TearDown();
     }
     // The isometric view, drawn, as the selection's display.
-    bool Show() {
+    bool Show(int standardView = 7) {
         if (!Open())
             return false;
-        view->SetDefaultView(7);
+        view->SetDefaultView(standardView);
         view->ZoomFit();
         Draw();
         window = std::make_unique<ViewWindow>(picture->dc);
@@ -115,7 +115,8 @@ protected:
     }
     int Press(double x, double y, int button = 1) {
         const PnDevPoint d{std::lround(x), std::lround(y)};
-        return gpPickList->SelectArea(d, button, gpPickList->CurrentPickFlag(), 0x7fff);
+        return gpPickList->SelectArea(d, button, gpPickList->CurrentPickFlag(),
+                                      gpPickList->CurrentEntityMask());
     }
     // An area from corner to corner; the keyword opens it at the first
     // corner, on a face or not.
@@ -128,7 +129,8 @@ protected:
     PnGePoint2D Pixel(const P& p) const { return Project(view->m_windowControl, p); }
     // The faces as the picture shows them, in pixels.
     std::vector<std::pair<PnDbEntity*, std::vector<Px>>> Shown() const {
-        PnDbEntity* es[3] = {flat, upright, tilted};
+        std::vector<PnDbEntity*> es = {flat, upright, tilted};
+        es.insert(es.end(), more.begin(), more.end());
         std::vector<std::pair<PnDbEntity*, std::vector<Px>>> out;
         for (std::size_t f = 0; f < faces.size(); ++f) {
             std::vector<Px> q;
@@ -137,6 +139,10 @@ protected:
             out.emplace_back(es[f], q);
         }
         return out;
+    }
+    PnDbEntity* AddFace(std::vector<PnGePoint> corners) {
+        more.push_back(Add(std::move(corners), 2));
+        return more.back();
     }
     // The faces the rectangle meets, or holds wholly.
     std::set<PnDbEntity*> Meets(const Rect& r) const {
@@ -168,6 +174,7 @@ protected:
     static std::set<PnDbEntity*> Picked() { return pntest::PickedEntities(); }
 
     std::unique_ptr<ViewWindow> window;
+    std::vector<PnDbEntity*> more;
 
 private:
     PnGL* m_savedGL = nullptr;
@@ -331,6 +338,51 @@ TEST_F(Select3D, WindowsHoldAndFencesCross) {
     gpPickList->SetPickAddOption(1);
     Drag("w", around.x0 - 4, around.y0 - 4, around.x1 + 4, around.y1 + 4);
     EXPECT_EQ(Picked(), (std::set<PnDbEntity*>{upright, tilted}));
+}
+
+// More faces than one selection buffer holds records for: a window takes
+// each one it holds. A pick at a point takes the nearest face only, every
+// face under the point when asked to.
+TEST_F(Select3D, ManyFacesAndFacesBehindOthers) {
+    const P cover[4] = {P(10, 5, 10), P(30, 5, 10), P(30, 25, 10), P(10, 25, 10)};
+    PnDbEntity* above = AddFace({cover[0], cover[1], cover[2], cover[3]});
+    // 150 x 100 faces of 0.4 on a pitch of 1 beside the others.
+    for (int j = 0; j < 100; ++j)
+        for (int i = 0; i < 150; ++i)
+            AddFace({P(100 + i, j, 0), P(100.4 + i, j, 0), P(100.4 + i, j + 0.4, 0),
+                     P(100 + i, j + 0.4, 0)});
+    if (!Show(1))
+        return pntest::NoGL();
+    gpPickList->Initialize(nullptr, 0x7fff, 0, 0);
+    // The whole view, and the half of the grid left of a gap between two
+    // columns.
+    const double gap = Pixel(P(174.7, 0, 0)).x;
+    const Rect areas[] = {{2, 2, kW - 2.0, kH - 2.0}, {2, 2, gap, kH - 2.0}};
+    for (const Rect& r : areas) {
+        gpPickList->ClearPickList(0, -9);
+        const std::set<PnDbEntity*> want = Holds(r);
+        ASSERT_EQ(Holds(r.Grown(0.2)), Holds(r.Grown(-0.2))) << "a case on an edge";
+        EXPECT_GT(want.size(), 7000u);
+        Drag("w", r.x0, r.y0, r.x1, r.y1);
+        EXPECT_TRUE(Picked() == want) << Picked().size() << " of " << want.size();
+    }
+    // The face above the flat one hides it where they overlap.
+    const PnGePoint2D at = Pixel(P(20, 15, 10));
+    struct Row {
+        int flags;
+        std::set<PnDbEntity*> want;
+    } rows[] = {{0, {above}}, {0x8, {above, flat}}};
+    for (const Row& row : rows) {
+        gpPickList->ClearPickList(0, -9);
+        gpPickList->Initialize(nullptr, 0x7fff, row.flags, 0);
+        EXPECT_EQ(Press(at.x, at.y), 0);
+        EXPECT_EQ(Picked(), row.want) << "flags " << row.flags;
+    }
+    // A mask that admits no face takes none at a point.
+    gpPickList->ClearPickList(0, -9);
+    gpPickList->Initialize(nullptr, 0x1, 0, 0);
+    EXPECT_EQ(Press(at.x, at.y), 0);
+    EXPECT_TRUE(Picked().empty());
 }
 
 // A local pick gives the view the 3D pick mode and keeps the view's own

@@ -153,9 +153,12 @@ public:
     short GlobalPickEntity(int mode, int value, PnGePoint* p1, PnGePoint* p2, double unused);
     void MakePickList(int hits, const unsigned* buffer);
     // The entities of the part whose drawing meets the area, each once in
-    // drawing order; nothing is picked. Empty without a context.
-    std::vector<PnDbEntity*> HitsIn(const PnDbPart* part, const PnGeMatrix& m,
-                                    const PickArea& area);
+    // drawing order, with their nearest depths when asked (smaller is
+    // nearer); nothing is picked. Empty without a context. Any number of
+    // entities: the passes take a few at a time.
+    std::vector<PnDbEntity*> HitsIn(const PnDbPart* part, const PnGeMatrix& m, const PickArea& area,
+                                    std::vector<unsigned>* depths = nullptr);
+    static constexpr std::size_t kEntitiesPerPass = 2000;
     // Adds the entities to the pick list, or removes them when mode & 3 is
     // 1, as picked through the part, occurrence and matrix.
     void PassOn(int mode, const PnDbPart* part, short flag, const PnGeMatrix& m,
@@ -213,11 +216,17 @@ private:
     void Frame(PnDbModel* model, bool drawModel);
     bool MakeCurrent();
     void Done(short swap);
-    // One selection pass over the part into the selection buffer; the
-    // number of hits (the view is put back when there are any).
-    int SelectPass(const PnDbPart* part, const PnGeMatrix& m, const PickArea& area);
-    // The entities the buffer's hits name, each once.
-    std::vector<PnDbEntity*> Named(int hits, const unsigned* buffer) const;
+    // The part's entities in drawing order (none without a model).
+    static std::vector<PnDbEntity*> OrderOf(const PnDbPart* part);
+    // One selection pass over the entities into the selection buffer; the
+    // number of hits, -1 when the buffer overflowed.
+    int SelectPass(std::vector<PnDbEntity*> entities, const PnGeMatrix& m, const PickArea& area);
+    // The view as drawn again after a pass.
+    void RestoreView();
+    // Appends the entities the buffer's hits name that `out` lacks, with
+    // their nearest depths; an entity already there keeps the nearer depth.
+    void Named(int hits, const unsigned* buffer, std::vector<PnDbEntity*>& out,
+               std::vector<unsigned>& depths) const;
     // The entities of the last selection pass by the names they were drawn
     // under (a position: an address does not fit a selection name).
     std::vector<PnDbEntity*> m_pickOrder;
