@@ -1,6 +1,8 @@
-// Selection in a 3D view: the host's clicks and areas reach the view's own
-// pick, which takes the faces whose picture meets the pick region; the
-// view keeps its device context, local picks refuse a hidden part.
+// Selection in a 3D view from the host's pointer events, judged against the
+// faces as the picture shows them: clicks take the nearest face, crossings
+// what they meet, windows what they hold, fences what their lines cross;
+// more faces than one selection buffer holds; the entity mask; the view
+// keeps its device context, local picks refuse a hidden part.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -101,7 +103,8 @@ protected:
         window.reset();
         View3DTest::TearDown();
     }
-    // The isometric view, drawn, as the selection's display.
+    // A standard view (isometric unless told), drawn, as the selection's
+    // display.
     bool Show(int standardView = 7) {
         if (!Open())
             return false;
