@@ -559,11 +559,16 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
         else
             taken = gl->HitsIn(part, m, Pn3DGL::AreaOf(a, b), &depths);
         if (!(flags & kCollect) && depths.size() == taken.size()) {
-            // A pick at one point takes the nearest admitted entity only.
+            // A pick at one point takes the nearest admitted entity that
+            // it can change: not yet picked when adding, picked when
+            // removing, as in the plane.
+            const bool remove = (flags & kAddMask) == kRemove;
             PnDbEntity* nearest = nullptr;
             unsigned depth = 0;
             for (std::size_t i = 0; i < taken.size(); ++i)
-                if (Admits(m_nEntityMask, taken[i]) && (!nearest || depths[i] < depth)) {
+                if (Admits(m_nEntityMask, taken[i]) &&
+                    (IsPickedEnt(taken[i], part, occurrence) != nullptr) == remove &&
+                    (!nearest || depths[i] < depth)) {
                     nearest = taken[i];
                     depth = depths[i];
                 }

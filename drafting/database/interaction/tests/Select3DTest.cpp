@@ -381,6 +381,16 @@ TEST_F(Select3D, ManyFacesAndFacesBehindOthers) {
         EXPECT_EQ(Press(at.x, at.y), 0);
         EXPECT_EQ(Picked(), row.want) << "flags " << row.flags;
     }
+    // A second click takes the face behind; removing takes the nearest
+    // picked face first.
+    gpPickList->ClearPickList(0, -9);
+    gpPickList->Initialize(nullptr, 0x7fff, 0, 0);
+    Press(at.x, at.y);
+    Press(at.x, at.y);
+    EXPECT_EQ(Picked(), (std::set<PnDbEntity*>{above, flat}));
+    gpPickList->SetPickAddOption(1);
+    Press(at.x, at.y);
+    EXPECT_EQ(Picked(), std::set<PnDbEntity*>{flat});
     // A mask that admits no face takes none at a point.
     gpPickList->ClearPickList(0, -9);
     gpPickList->Initialize(nullptr, 0x1, 0, 0);
