@@ -41,11 +41,31 @@ void LookAt(const PnGePoint& eye, const PnGePoint& target, const PnGePoint& up) 
     glTranslated(-eye.x, -eye.y, -eye.z);
 }
 
-// What gluPickMatrix does: the region of w x h pixels about (x, y) fills
-// the clip volume.
-void PickRegion(double x, double y, double w, double h, const GLint vp[4]) {
-    glTranslated((vp[2] - 2.0 * (x - vp[0])) / w, (vp[3] - 2.0 * (y - vp[1])) / h, 0.0);
-    glScaled(vp[2] / w, vp[3] / h, 1.0);
+// What gluPickMatrix does, for a turned rectangle too: the area (device
+// pixels, y down) fills the clip volume. Clip x and y are taken affinely
+// onto the area's own axes, so clipping against it is exact.
+void PickRegion(const Pn3DGL::PickArea& a, const GLint vp[4]) {
+    const double cx = a.cx;
+    const double cy = vp[3] - a.cy;
+    const double ux = a.ux;
+    const double uy = -a.uy;
+    const double ox = vp[0] + vp[2] / 2.0 - cx;
+    const double oy = vp[1] + vp[3] / 2.0 - cy;
+    const double hl = std::fmax(a.halfLength, 0.5);
+    const double hw = std::fmax(a.halfWidth, 0.5);
+    const double sx = vp[2] / 2.0;
+    const double sy = vp[3] / 2.0;
+    const double along[4] = {ux * sx / hl, uy * sy / hl, 0, (ux * ox + uy * oy) / hl};
+    const double across[4] = {-uy * sx / hw, ux * sy / hw, 0, (-uy * ox + ux * oy) / hw};
+    // Column-major for OpenGL: clip x along the area, y across it.
+    double m[16] = {};
+    for (int col = 0; col < 4; ++col) {
+        m[4 * col] = along[col];
+        m[4 * col + 1] = across[col];
+    }
+    m[10] = 1;
+    m[15] = 1;
+    glMultMatrixd(m);
 }
 
 // The axis letters as strokes in a box of 8 x 10 pixels from its lower
@@ -177,20 +197,27 @@ void Pn3DGL::InitDisplay(short clear) {
     }
 }
 
+Pn3DGL::PickArea Pn3DGL::AreaOf(PnDevPoint p1, PnDevPoint p2) {
+    double w = std::labs(p1.x - p2.x);
+    double h = std::labs(p1.y - p2.y);
+    if (p1.x == p2.x && p1.y == p2.y)
+        w = h = 5.0;
+    // A region thin in one direction still has a pixel's width.
+    return {(p1.x + p2.x) / 2.0,   (p1.y + p2.y) / 2.0,  1, 0,
+            std::fmax(w, 1.0) / 2, std::fmax(h, 1.0) / 2};
+}
+
 void Pn3DGL::SetViewMatrix(unsigned mode, PnDevPoint p1, PnDevPoint p2) {
+    SetViewMatrix(mode, AreaOf(p1, p2));
+}
+
+void Pn3DGL::SetViewMatrix(unsigned mode, const PickArea& area) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (mode == kSelect) {
         GLint vp[4];
         glGetIntegerv(GL_VIEWPORT, vp);
-        double w = std::labs(p1.x - p2.x);
-        double h = std::labs(p1.y - p2.y);
-        if (p1.x == p2.x && p1.y == p2.y)
-            w = h = 5.0;
-        // A region thin in one direction still has a pixel's width.
-        w = std::fmax(w, 1.0);
-        h = std::fmax(h, 1.0);
-        PickRegion((p1.x + p2.x) / 2.0, vp[3] - (p1.y + p2.y) / 2.0, w, h, vp);
+        PickRegion(area, vp);
     }
     const PnWindowControl& c = m_windowControl;
     const double s = c.Scale();

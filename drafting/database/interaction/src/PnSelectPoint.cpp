@@ -1,6 +1,7 @@
 // Point and area selection: the host's clicks, drags and keywords become
 // picks at a point, windows, crossing windows and fences, in the current
 // part or through every part of the drawing.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -72,6 +73,11 @@ int MaskBitOf(int type) {
     default:
         return 0;
     }
+}
+
+// The entity mask admits the entity's kind; every kind under 0x7fff.
+bool Admits(int mask, const PnDbEntity* e) {
+    return mask == kAllKinds || (mask & MaskBitOf(static_cast<int>(e->EntType()))) != 0;
 }
 
 // The pick of one part data: the drawing order as a whole for every kind,
@@ -174,6 +180,51 @@ void RestoreDisplay(PnGL* gl) {
     }
 }
 
+// Past every picture: the strips about a window reach this far.
+constexpr double kFar = 1e5;
+
+// What lies wholly inside the window: what meets it and none of the four
+// strips about it (the side strips take the corners).
+std::vector<PnDbEntity*> WindowIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGeMatrix& m,
+                                    const PnDevPoint& a, const PnDevPoint& b) {
+    const double x0 = static_cast<double>(std::min(a.x, b.x));
+    const double x1 = static_cast<double>(std::max(a.x, b.x));
+    const double y0 = static_cast<double>(std::min(a.y, b.y));
+    const double y1 = static_cast<double>(std::max(a.y, b.y));
+    std::vector<PnDbEntity*> in = gl.HitsIn(part, m, Pn3DGL::AreaOf(a, b));
+    if (in.empty())
+        return in;
+    const double cx = (x0 + x1) / 2;
+    const double hx = (x1 - x0) / 2;
+    const Pn3DGL::PickArea strips[4] = {
+        {x0 - kFar / 2, (y0 + y1) / 2, 1, 0, kFar / 2, kFar},
+        {x1 + kFar / 2, (y0 + y1) / 2, 1, 0, kFar / 2, kFar},
+        {cx, y0 - kFar / 2, 1, 0, hx, kFar / 2},
+        {cx, y1 + kFar / 2, 1, 0, hx, kFar / 2},
+    };
+    for (const Pn3DGL::PickArea& strip : strips) {
+        if (in.empty())
+            break;
+        for (PnDbEntity* e : gl.HitsIn(part, m, strip))
+            std::erase(in, e);
+    }
+    return in;
+}
+
+// What the fence line crosses: a region one pixel wide along it.
+std::vector<PnDbEntity*> FenceIn3D(Pn3DGL& gl, const PnDbPart* part, const PnGeMatrix& m,
+                                   const PnDevPoint& a, const PnDevPoint& b) {
+    const double dx = static_cast<double>(b.x - a.x);
+    const double dy = static_cast<double>(b.y - a.y);
+    const double len = std::hypot(dx, dy);
+    Pn3DGL::PickArea line{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 1, 0, len / 2, 0.5};
+    if (len > 0) {
+        line.ux = dx / len;
+        line.uy = dy / len;
+    }
+    return gl.HitsIn(part, m, line);
+}
+
 class PickingScope {
 public:
     PickingScope() { PnPickList::s_bPicking = 1; }
@@ -250,8 +301,7 @@ short PnPickList::ProcessToken(const char* token, short kind) {
         PnDbEntList* order = part && part->PartData() ? part->PartData()->EntList(-1) : nullptr;
         auto* last =
             order && !order->IsEmpty() ? static_cast<PnDbEntity*>(order->GetTail()) : nullptr;
-        if (last && (m_nEntityMask == kAllKinds ||
-                     (m_nEntityMask & MaskBitOf(static_cast<int>(last->EntType()))))) {
+        if (last && Admits(m_nEntityMask, last)) {
             AddPickEntity(last, part, model->VisitCount(), model->CurMatrix(), 0, nullptr);
             Draw(-3);
             if (m_nPickFlags & kSingle)
@@ -469,7 +519,8 @@ int PnPickList::PickEntity(PnGePoint& first, PnGePoint& second, int flags, doubl
                         model->CurMatrix(), first, second, this, aperture);
 }
 
-int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, double aperture) {
+// The view judges by pixels: the aperture is not read.
+int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, double) {
     auto* gl = dynamic_cast<Pn3DGL*>(CurGL());
     PnDbModel* model = CurModel();
     if (!gl || !model || !gp)
@@ -485,12 +536,47 @@ int PnPickList::PickEntityIn3D(PnGePoint& first, PnGePoint& second, int flags, d
     if (dc)
         gl->m_pDC = dc;
     int result = 0;
-    if (m_nPickFlags & kGlobal) {
-        result = gl->GlobalPickEntity(flags, m_nEntityMask, &first, &second, aperture);
-    } else {
-        gp->m_n3DPickMode = 2;
-        result = gl->PickEntity(flags, m_nEntityMask, model->CurPart(), model->VisitCount(),
-                                model->CurMatrix(), first, second, aperture);
+    const int area = flags & kAreaBits;
+    const bool global = (m_nPickFlags & kGlobal) != 0;
+    PnDbPart* part = global ? model->TopPart() : model->CurPart();
+    if (part) {
+        const std::int16_t occurrence = global ? 1 : model->VisitCount();
+        const PnGeMatrix m = global ? part->Matrix() : model->CurMatrix();
+        if (!global)
+            gp->m_n3DPickMode = 2;
+        // The view's own pass takes whatever meets its region: windows and
+        // fences, and the kinds of the entity mask, are judged here.
+        PnDevPoint a;
+        PnDevPoint b;
+        gl->VDCtoDC(first, a.x, a.y);
+        gl->VDCtoDC(second, b.x, b.y);
+        std::vector<PnDbEntity*> taken;
+        std::vector<unsigned> depths;
+        if ((flags & kTwoPoint) && area == kFence)
+            taken = FenceIn3D(*gl, part, m, a, b);
+        else if ((flags & kTwoPoint) && area == 0)
+            taken = WindowIn3D(*gl, part, m, a, b);
+        else
+            taken = gl->HitsIn(part, m, Pn3DGL::AreaOf(a, b), &depths);
+        if (!(flags & kCollect) && depths.size() == taken.size()) {
+            // A pick at one point takes the nearest admitted entity that
+            // it can change: not yet picked when adding, picked when
+            // removing, as in the plane.
+            const bool remove = (flags & kAddMask) == kRemove;
+            PnDbEntity* nearest = nullptr;
+            unsigned depth = 0;
+            for (std::size_t i = 0; i < taken.size(); ++i)
+                if (Admits(m_nEntityMask, taken[i]) &&
+                    (IsPickedEnt(taken[i], part, occurrence) != nullptr) == remove &&
+                    (!nearest || depths[i] < depth)) {
+                    nearest = taken[i];
+                    depth = depths[i];
+                }
+            taken.assign(nearest ? 1 : 0, nearest);
+        }
+        std::erase_if(taken, [&](const PnDbEntity* e) { return !Admits(m_nEntityMask, e); });
+        gl->PassOn(flags, part, occurrence, m, taken);
+        result = static_cast<int>(taken.size());
     }
     gl->m_pDC = saved;
     if (dc)

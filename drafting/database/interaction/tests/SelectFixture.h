@@ -48,6 +48,14 @@ public:
     PnGeLine m_l2;
 };
 
+// The entities of the current pick list.
+inline std::set<PnDbEntity*> PickedEntities() {
+    std::set<PnDbEntity*> out;
+    for (POSITION p = gpPickList->Records().GetHeadPosition(); p;)
+        out.insert(gpPickList->Records().GetNext(p)->m_pEntity);
+    return out;
+}
+
 class SelectTest : public InteractionTest {
 protected:
     void SetUp() override {
@@ -293,12 +301,7 @@ protected:
         return out;
     }
 
-    static std::set<PnDbEntity*> Picked() {
-        std::set<PnDbEntity*> out;
-        for (POSITION p = gpPickList->Records().GetHeadPosition(); p;)
-            out.insert(gpPickList->Records().GetNext(p)->m_pEntity);
-        return out;
-    }
+    static std::set<PnDbEntity*> Picked() { return PickedEntities(); }
 
     std::vector<PnDbEntity*> all;
     std::set<PnDbEntity*> hidden;

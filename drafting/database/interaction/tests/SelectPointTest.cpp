@@ -91,8 +91,9 @@ TEST_F(SelectPoint, AreasSelectWhatTheCoveredPointsSay) {
     };
     for (const Case& c : cases) {
         gpPickList->ClearPickList(0, -9);
-        if (*c.keyword)
+        if (*c.keyword) {
             EXPECT_EQ(gpPickList->ProcessToken(c.keyword, 'A'), 1);
+        }
         Click(c.a);
         ASSERT_EQ(gp->m_nSelectState, 2) << c.keyword;
         Click(c.b);
@@ -169,6 +170,68 @@ TEST_F(SelectPoint, KeywordsAndOptionButtons) {
     EXPECT_EQ(gpPickList->IsLocalPick(), 1);
     gpPickList->InitMsg();
     EXPECT_EQ(gpPickList->OptionLabel(1), gp->GetString(74));
+}
+
+// Fences over the drawing of every kind take what their lines cross: the
+// covered points, piece by piece, straddle a fence line within its ends.
+TEST_F(SelectPoint, FencesTakeWhatTheirLinesCross) {
+    FillAll();
+    const auto crosses = [](PnGePoint a, PnGePoint b, PnGePoint c, PnGePoint d) {
+        const auto turn = [](PnGePoint p, PnGePoint q, PnGePoint r) {
+            return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        };
+        return (turn(a, b, c) > 0) != (turn(a, b, d) > 0) &&
+               (turn(c, d, a) > 0) != (turn(c, d, b) > 0);
+    };
+    const struct {
+        PnGePoint a, b;
+    } fences[] = {
+        {P(-5, 13), P(205, 13)},   {P(-5, 52), P(205, 61)},  {P(17, -5), P(23, 125)},
+        {P(95, -5), P(135, 125)},  {P(-5, 125), P(205, -5)}, {P(230, 13), P(880, 17)},
+        {P(143, 95), P(151, 117)}, {P(80, 44), P(92, 56)},   {P(162, 95.7), P(186, 95.7)},
+    };
+    std::set<int> kinds;
+    for (const auto& f : fences) {
+        SCOPED_TRACE(testing::Message() << f.a.x << "," << f.a.y << " " << f.b.x << "," << f.b.y);
+        gpPickList->ClearPickList(0, -9);
+        gpPickList->Initialize(&handler, 0x7fff, 0x20, 0);
+        std::set<PnDbEntity*> want;
+        for (PnDbEntity* e : all) {
+            // A point is judged by its marker as drawn; the ellipse's area
+            // test takes only ellipses wholly inside.
+            const int kind = static_cast<int>(e->EntType());
+            if (hidden.contains(e) || kind == 0 || kind == 5)
+                continue;
+            std::vector<PnGePoint> pts;
+            if (kind == 8) {
+                for (const auto& edge : static_cast<PnDbHatch*>(e)->Hatch()->outerLoop->edges)
+                    for (int i = 0; i <= 400; ++i)
+                        pts.push_back(edge->curve->PointAtParam(i / 400.0));
+            } else {
+                pts = Covered(e);
+            }
+            for (std::size_t i = 1; i < pts.size(); ++i) {
+                // Far apart: the next piece begins.
+                if ((pts[i] - pts[i - 1]).Length() < 1.0 && crosses(f.a, f.b, pts[i - 1], pts[i])) {
+                    want.insert(e);
+                    break;
+                }
+            }
+        }
+        Click(f.a);
+        ASSERT_EQ(gp->m_nSelectState, 2);
+        Click(f.b);
+        std::set<PnDbEntity*> got = Picked();
+        std::erase_if(got, [](PnDbEntity* e) {
+            const int kind = static_cast<int>(e->EntType());
+            return kind == 0 || kind == 5;
+        });
+        EXPECT_EQ(got, want);
+        for (PnDbEntity* e : want)
+            kinds.insert(static_cast<int>(e->EntType()));
+    }
+    // Every kind with an outline was crossed by some fence.
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 4, 6, 7, 8, 10, 11, 13, 14, 15}));
 }
 
 // A global pick at a point takes the nearest of all parts, with the
@@ -299,6 +362,42 @@ TEST_F(SelectPoint, RefusalsAndHostileInput) {
     gpPickList->Initialize(&handler, 0x7fff, 0x800, 0);
     EXPECT_EQ(Click(p), -1);
     EXPECT_EQ(gpPickList->GetCount(), 1);
+}
+
+// A hundred thousand short lines: a window and a polygon take exactly the
+// ones their corners say.
+TEST_F(SelectPoint, AHundredThousandEntities) {
+    PnDbPartData* top = t.Top();
+    std::vector<PnDbLine*> lines;
+    for (int i = 0; i < 100000; ++i) {
+        const double x = 2 * (i % 1000);
+        const double y = 2 * (i / 1000);
+        auto* l = new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, P(x, y), P(x + 0.5, y + 0.25));
+        top->_AddEntity(l);
+        l->SetMBox();
+        lines.push_back(l);
+    }
+    gpPickList->Initialize(&handler, 0x7fff, 0, 0);
+    Click(P(-0.7, -0.7));
+    Click(P(999.3, 99.3));
+    std::set<PnDbEntity*> want;
+    for (PnDbLine* l : lines) {
+        PnGePoint lo, hi;
+        l->GetMBox(lo, hi);
+        if (lo.x > -0.7 && lo.y > -0.7 && hi.x < 999.3 && hi.y < 99.3)
+            want.insert(l);
+    }
+    EXPECT_EQ(want.size(), 500u * 50u);
+    EXPECT_TRUE(Picked() == want);
+    gpPickList->ClearPickList(0, -9);
+    const std::vector<PnGePoint> tri = {P(-1, -1), P(2001, -1), P(-1, 201)};
+    gpPickList->PolygonPickEntity(3, tri.data(), 1);
+    want.clear();
+    for (PnDbLine* l : lines)
+        if (Inside(tri, l->StartPt()) && Inside(tri, l->EndPt()))
+            want.insert(l);
+    EXPECT_GT(want.size(), 40000u);
+    EXPECT_TRUE(Picked() == want);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // grid, the two-pick intersection and running object snaps, against the
 // points the geometry gives; the candidate list and its upkeep.
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -54,6 +55,29 @@ protected:
     short Run(short mode, PnGePoint& p) {
         snap.m_nMode = mode;
         return snap._SnapInput(p, mode, gl.GlobalAperture());
+    }
+    // One running snap at the cursor gives the point and kind; its answer
+    // and point go back for the caller's own checks.
+    int ExpectOsnap(int osnap, PnGePoint cursor, PnGePoint point, short kind, PnGePoint& result) {
+        snap.m_nOsnap = osnap;
+        PnGePoint pts[2] = {cursor, PnGePoint()};
+        result = cursor;
+        const int answer = snap._OsnapInput(pts, gl.GlobalAperture(), result);
+        EXPECT_NEAR(result.x, point.x, kTol);
+        EXPECT_NEAR(result.y, point.y, kTol);
+        EXPECT_EQ(snap.m_nKind, kind);
+        return answer;
+    }
+    // A symbol definition of the entities, origin (0, 0).
+    static std::unique_ptr<PnDbSymDefTableRecord>
+    Definition(const char* name, std::initializer_list<PnDbEntity*> es) {
+        PnObList list;
+        for (PnDbEntity* e : es)
+            list.AddTail(e);
+        auto def =
+            std::make_unique<PnDbSymDefTableRecord>(nullptr, name, P(0, 0), std::string(), &list);
+        list.RemoveAll();
+        return def;
     }
     PnSnap snap;
     PnDbLine* a = nullptr;
@@ -360,13 +384,8 @@ TEST_F(Snap, RunningObjectSnaps) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        snap.m_nOsnap = k.osnap;
-        PnGePoint pts[2] = {k.cursor, PnGePoint()};
-        PnGePoint result = k.cursor;
-        EXPECT_GE(snap._OsnapInput(pts, gl.GlobalAperture(), result), 1);
-        EXPECT_NEAR(result.x, k.point.x, kTol);
-        EXPECT_NEAR(result.y, k.point.y, kTol);
-        EXPECT_EQ(snap.m_nKind, k.kind);
+        PnGePoint result;
+        EXPECT_GE(ExpectOsnap(k.osnap, k.cursor, k.point, k.kind, result), 1);
         EXPECT_EQ(snap.m_pOsnapFirst, nullptr);
     }
     // Nothing near: the result stays the cursor.
@@ -384,11 +403,8 @@ namespace {
 // Snaps look into a symbol instance's definition through its placement;
 // a search only answers the instance's origin and collects nothing.
 TEST_F(Snap, SymbolInstancesOfferTheirDefinitionsCurves) {
-    PnObList list;
-    list.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(10, 0)));
     auto def =
-        std::make_unique<PnDbSymDefTableRecord>(nullptr, "TICK", P(0, 0), std::string(), &list);
-    list.RemoveAll();
+        Definition("TICK", {new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(10, 0))});
     auto* tick = new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, zero, def.get(), P(300, 300), 0.0, 2, 2);
     t.model.AddEntity(tick);
     EXPECT_EQ(Search(P(310.3, 300.2)), 1);
@@ -428,18 +444,12 @@ namespace {
 // Running snaps answer from symbol instances, nested ones and ones placed in
 // a sub-part too, with the instance as the candidate.
 TEST_F(Snap, RunningSnapsAnswerFromSymbolInstances) {
-    PnObList stem;
-    stem.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(0, 4)));
     auto inner =
-        std::make_unique<PnDbSymDefTableRecord>(nullptr, "STEM", P(0, 0), std::string(), &stem);
-    stem.RemoveAll();
-    PnObList list;
-    list.AddTail(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(10, 0)));
-    list.AddTail(
-        new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, nullptr, inner.get(), P(5, 0), 0.0, 1, 1));
-    auto def =
-        std::make_unique<PnDbSymDefTableRecord>(nullptr, "TICK", P(0, 0), std::string(), &list);
-    list.RemoveAll();
+        Definition("STEM", {new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(0, 4))});
+    auto def = Definition(
+        "TICK",
+        {new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(10, 0)),
+         new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, nullptr, inner.get(), P(5, 0), 0.0, 1, 1)});
     auto* tick = new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, zero, def.get(), P(300, 300), 0.0, 2, 2);
     t.model.AddEntity(tick);
     auto* sub = new PnDbPart(nullptr, "sub", PnGeMatrix::Translation(PnGeVector(0, -100, 0)));
@@ -463,13 +473,8 @@ TEST_F(Snap, RunningSnapsAnswerFromSymbolInstances) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        snap.m_nOsnap = k.osnap;
-        PnGePoint pts[2] = {k.cursor, PnGePoint()};
-        PnGePoint result = k.cursor;
-        EXPECT_EQ(snap._OsnapInput(pts, gl.GlobalAperture(), result), 1);
-        EXPECT_NEAR(result.x, k.point.x, kTol);
-        EXPECT_NEAR(result.y, k.point.y, kTol);
-        EXPECT_EQ(snap.m_nKind, k.kind);
+        PnGePoint result;
+        EXPECT_EQ(ExpectOsnap(k.osnap, k.cursor, k.point, k.kind, result), 1);
         EXPECT_EQ(snap.m_nCand, 1);
         EXPECT_EQ(snap.m_pCandEnt[0], k.by);
         EXPECT_EQ(snap.m_pLastEnt, k.by);

@@ -106,8 +106,20 @@ public:
 
     // Drawing.
     void InitDisplay(short clear);
+    // A region of the view for a selection pass: a rectangle of device
+    // pixels about (cx, cy), along the unit direction (ux, uy) for half
+    // its length and across it for half its width.
+    struct PickArea {
+        double cx = 0, cy = 0;
+        double ux = 1, uy = 0;
+        double halfLength = 2.5, halfWidth = 2.5;
+    };
+    // The rectangle between two device points; five pixels square about a
+    // single point.
+    static PickArea AreaOf(PnDevPoint p1, PnDevPoint p2);
     // mode kRender or kSelect; the device points matter only for select.
     void SetViewMatrix(unsigned mode, PnDevPoint p1, PnDevPoint p2);
+    void SetViewMatrix(unsigned mode, const PickArea& area);
     void Display(PnDbModel* model);
     void DisplayNotUsingDisplayLists(PnDbModel* model);
     void MakeDisplayLists(PnDbModel* model);
@@ -140,6 +152,17 @@ public:
                    const PnGePoint& p1, const PnGePoint& p2, double unused);
     short GlobalPickEntity(int mode, int value, PnGePoint* p1, PnGePoint* p2, double unused);
     void MakePickList(int hits, const unsigned* buffer);
+    // The entities of the part whose drawing meets the area, each once in
+    // drawing order, with their nearest depths when asked (smaller is
+    // nearer); nothing is picked. Empty without a context. Any number of
+    // entities: the passes take a few at a time.
+    std::vector<PnDbEntity*> HitsIn(const PnDbPart* part, const PnGeMatrix& m, const PickArea& area,
+                                    std::vector<unsigned>* depths = nullptr);
+    static constexpr std::size_t kEntitiesPerPass = 2000;
+    // Adds the entities to the pick list, or removes them when mode & 3 is
+    // 1, as picked through the part, occurrence and matrix.
+    void PassOn(int mode, const PnDbPart* part, short flag, const PnGeMatrix& m,
+                const std::vector<PnDbEntity*>& entities);
 
     // Printing: the camera for a page of width x height pixels showing the
     // box; a positive scale divides the view size.
@@ -193,6 +216,17 @@ private:
     void Frame(PnDbModel* model, bool drawModel);
     bool MakeCurrent();
     void Done(short swap);
+    // The part's entities in drawing order (none without a model).
+    static std::vector<PnDbEntity*> OrderOf(const PnDbPart* part);
+    // One selection pass over the entities into the selection buffer; the
+    // number of hits, -1 when the buffer overflowed.
+    int SelectPass(std::vector<PnDbEntity*> entities, const PnGeMatrix& m, const PickArea& area);
+    // The view as drawn again after a pass.
+    void RestoreView();
+    // Appends the entities the buffer's hits name that `out` lacks, with
+    // their nearest depths; an entity already there keeps the nearer depth.
+    void Named(int hits, const unsigned* buffer, std::vector<PnDbEntity*>& out,
+               std::vector<unsigned>& depths) const;
     // The entities of the last selection pass by the names they were drawn
     // under (a position: an address does not fit a selection name).
     std::vector<PnDbEntity*> m_pickOrder;
