@@ -14,6 +14,7 @@
 #include "pnstore/PnDbSymbolTable.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDimOrdinate.h"
 #include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
@@ -398,9 +399,10 @@ void PnDbDimension::UpdateByStyleRecordChange() {
         GfUpdateOfChamfer(this);
     else if (kind == 215)
         GfUpdateOfLeader(this, 0);
-    else if (kind == 212 || kind == 213)
-        // The coordinate kinds renew their texts themselves.
-        UpdateWithDrawScale(1.0);
+    else if (kind == 212)
+        GfUpdateOfXYTable(this);
+    else if (kind == 213)
+        GfUpdateOfOrgDent(this);
 }
 
 void GfUpdateDataWithDrawScale(PnDbDimension* d, double s) {
@@ -928,6 +930,7 @@ void PnDbDimension::ReadOldBlock(PnArchive& ar, bool early) {
         a.TextHeight = a.TextStyle->Height();
         a.TextWidth = a.TextStyle->Width();
         a.TextSlant = a.TextStyle->Slant();
+        SetTextAdjust(a.TextStyle->Adjust());
     }
     ar >> a.Decimal;
     if (has(DIM_EXT_SLANT))
@@ -984,6 +987,8 @@ void PnDbDimension::ReadOldStyleRef(PnArchive& ar, double version) {
     } else {
         m_pRecord = dynamic_cast<PnDbDimStyleTableRecord*>(ByHandle(ref));
         SetOwnStyle(0);
+        if (const PnDbTextStyleTableRecord* text = m_pRecord ? m_pRecord->TextStyle(15) : nullptr)
+            SetTextAdjust(text->Adjust());
     }
 }
 

@@ -194,6 +194,7 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
         std::function<std::unique_ptr<PnDbDimension>()> make;
         const PnGeMatrix* then;
         std::size_t texts = 1;
+        short bound = 0;
     } cases[] = {
         {"linear, filled heads", [&] { return Linear(201, P(10, 10), P(60, 20), P(30, 40), x, 4); },
          nullptr},
@@ -211,6 +212,11 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
         {"symmetric tolerance, turned", [&] { return Toleranced(0, "", "0.05", "", ""); }, &turn,
          2},
         {"limits", [&] { return Toleranced(2, "M", "+0.1", "-0.2", ""); }, nullptr, 3},
+        {"deviations in a rounded frame", [&] { return Toleranced(1, "M", "+0.1", "-0.2", "X"); },
+         nullptr, 5, 5},
+        {"symmetric tolerance in a slot, turned", [&] { return Toleranced(0, "", "0.05", "", ""); },
+         &turn, 2, 3},
+        {"limits, mirrored", [&] { return Toleranced(2, "M", "+0.1", "-0.2", ""); }, &mirror, 3},
         {"diameter", [&] { return Diameter(207, 0, P(66, 50), 4); }, nullptr},
         {"radius, turned", [&] { return Diameter(206, 1, P(55, 36), 1); }, &turn},
         {"angular", [&] { return Angular(P(48, 24), 4); }, nullptr},
@@ -226,6 +232,7 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        style->SetBoundType(c.bound);
         auto d = c.make();
         if (c.then)
             d->_Xform(*c.then);

@@ -239,15 +239,22 @@ PnDbEntity* PnDbSystem::CreateHatch(PnDbPart* part, HATCH* hatch, std::int16_t c
                  new PnDbHatch(OwnerOf(part), colour, ltype, width, scale, layer, hatch), part);
 }
 
-PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart*, const PnGePoint& centre, double angle,
-                                      double radiusX, double radiusY, double, double,
+PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle,
+                                      double radiusX, double radiusY, double start, double end,
                                       std::int16_t colour, PnDbLinetypeTableRecord* ltype,
                                       double width, double scale, PnDbLayerTableRecord* layer) {
     if (!Finite(centre) || !std::isfinite(angle) || !(radiusX > 0.0) || !(radiusY > 0.0) ||
-        !std::isfinite(radiusX) || !std::isfinite(radiusY))
+        !std::isfinite(radiusX) || !std::isfinite(radiusY) || !std::isfinite(start) ||
+        !std::isfinite(end))
         return nullptr;
-    const PnGeEllipse whole(centre, angle, radiusX, radiusY, 0.0, 360.0);
-    return CreateSpline(nullptr, PnGeSpline::ConvElpsToSpline(whole), colour, ltype, width, scale,
+    // Equal ends (or a whole turn between them) mean the whole ellipse.
+    const double turns = (end - start) / 360.0;
+    if (std::fabs(turns - std::round(turns)) * 360.0 < gvGeoTol) {
+        start = 0.0;
+        end = 360.0;
+    }
+    const PnGeEllipse ellipse(centre, angle, radiusX, radiusY, start, end);
+    return CreateSpline(part, PnGeSpline::ConvElpsToSpline(ellipse), colour, ltype, width, scale,
                         layer);
 }
 

@@ -257,6 +257,8 @@ protected:
     void SetKindMBox();
     // The adjust code of the drawn text (a leader gives its alignment).
     virtual short TextAdjust() const { return 1; }
+    // Older models kept a leader's alignment in its text style only.
+    virtual void SetTextAdjust(short) {}
     void SetBit(std::uint32_t bit, short v) { m_nFlags = v & 1 ? m_nFlags | bit : m_nFlags & ~bit; }
     // The kind index of the dimension's blocks.
     short KindIndex() const;

@@ -298,10 +298,10 @@ public:
                           const std::int16_t (*engFonts)[20], const std::int16_t (*korFonts)[20],
                           std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
                           double scale, PnDbLayerTableRecord* layer);
-    // A whole ellipse (centre, axis angle, x and y radius; the last two
-    // values are not used) made a spline in the current part.
+    // An ellipse (centre, axis angle, x and y radius, start and end angle;
+    // equal ends: whole) made a spline in the part.
     PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,
-                              double radiusY, double unused1, double unused2, std::int16_t colour,
+                              double radiusY, double start, double end, std::int16_t colour,
                               PnDbLinetypeTableRecord* ltype, double width, double scale,
                               PnDbLayerTableRecord* layer);
     // Texts (the style null: the current text style); the full forms take
