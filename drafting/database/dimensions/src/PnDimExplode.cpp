@@ -92,14 +92,10 @@ short PnDbDimension::Explode(PnObList& out, const PnDbObject* owner) {
 
 void PnDbDimension::EnqDentBound(int* lineCount, int* arcCount, PnGeLine* lines,
                                  PnGeArc* arcs) const {
-    const PsDimText* t = Text();
-    if (!t || t->flags == 0)
-        return;
-    const std::int16_t bound = BoundType();
-    if (bound < 1 || bound > 5)
+    if (!pndim::FramesWholeText(*this))
         return;
     // The rubber band of a text being placed draws the same frame.
-    GfEnqBoundFrame(bound, t->box, lineCount, arcCount, lines, arcs);
+    GfEnqBoundFrame(BoundType(), Text()->box, lineCount, arcCount, lines, arcs);
 }
 
 void PnDbDimension::ExplodeArrow(const PnGeMatrix& m, const _ARRFILL* fill, PnObList& out) const {
@@ -181,7 +177,8 @@ void PnDbDimension::ExplodeDimText(PnObList& out, const PnDbObject* owner,
     // Drawing lays each part out from its lower-left corner; a zero height
     // keeps the plain width as drawing does.
     const double factor = height > gvGeoTol ? charWidth / height : 1.0;
-    e->SetMetrics(height, factor, TextSlant(), 1, e->BoundType(), e->CharGap(), e->LineGap(),
+    e->SetMetrics(height, factor, TextSlant(), 1,
+                  pndim::FramesWholeText(*this) ? 0 : e->BoundType(), e->CharGap(), e->LineGap(),
                   e->Fill());
     e->SetMBox();
     out.AddTail(e.release());

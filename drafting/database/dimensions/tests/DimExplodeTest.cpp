@@ -93,6 +93,7 @@ protected:
                                               const char* lower, const char* suffix) {
         auto d = Linear(201, P(10, 10), P(60, 20), P(30, 40), PnGeVector(1, 0, 0), 4);
         d->UpdateDimText(mode, prefix, "50", upper, lower, suffix);
+        d->SetMBox();
         return d;
     }
     std::unique_ptr<PnDbDimension> Diameter(short kind, short slope, PnGePoint pick, short arrow) {
@@ -216,7 +217,8 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
          nullptr, 5, 5},
         {"symmetric tolerance in a slot, turned", [&] { return Toleranced(0, "", "0.05", "", ""); },
          &turn, 2, 3},
-        {"limits, mirrored", [&] { return Toleranced(2, "M", "+0.1", "-0.2", ""); }, &mirror, 3},
+        {"limits in a rectangle, mirrored", [&] { return Toleranced(2, "M", "+0.1", "-0.2", ""); },
+         &mirror, 3, 2},
         {"diameter", [&] { return Diameter(207, 0, P(66, 50), 4); }, nullptr},
         {"radius, turned", [&] { return Diameter(206, 1, P(55, 36), 1); }, &turn},
         {"angular", [&] { return Angular(P(48, 24), 4); }, nullptr},
@@ -236,6 +238,9 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
         auto d = c.make();
         if (c.then)
             d->_Xform(*c.then);
+        // One frame round a text of several parts, inside the box.
+        if (c.bound && !DrawnAlikeInItsBox(*d, c.what))
+            return pntest::NoGL();
         Pieces pieces;
         ASSERT_EQ(d->Explode(pieces.list, nullptr), 1);
         ASSERT_FALSE(pieces.list.IsEmpty());
