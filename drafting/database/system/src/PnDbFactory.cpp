@@ -29,6 +29,7 @@
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
@@ -347,6 +348,45 @@ PnDbEntity* PnDbSystem::CreateWmf(const char* path, const PnGePoint& p1, const P
                                   PnDbLayerTableRecord* layer) {
     return Added(m_pCurModel, _CreateWmf(path, p1, p2, part, colour, ltype, width, scale, layer),
                  part);
+}
+
+PnDbEntity* PnDbSystem::_CreateOleEnt(PnOleClientItem* item, PnDbPart* part, std::int16_t colour,
+                                      PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                      PnDbLayerTableRecord* layer) {
+    // Without a surface the device rectangle has no place in the drawing.
+    PnGL* gl = GfCurrentGL();
+    if (!item || !gl)
+        return nullptr;
+    PnGePoint lowerLeft, upperRight;
+    gl->DCtoVDC(item->m_rect[0], item->m_rect[3], lowerLeft);
+    gl->DCtoVDC(item->m_rect[2], item->m_rect[1], upperRight);
+    return new PnDbOleEnt(OwnerOf(part), colour, ltype, width, scale, layer, item, lowerLeft,
+                          upperRight);
+}
+
+PnDbEntity* PnDbSystem::CreateOleEnt(PnOleClientItem* item, PnDbPart* part, std::int16_t colour,
+                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                     PnDbLayerTableRecord* layer) {
+    return Added(m_pCurModel, _CreateOleEnt(item, part, colour, ltype, width, scale, layer), part);
+}
+
+PnDbEntity* PnDbSystem::CreateOleEntFromDWG(PnOleClientItem* item, const PnGePoint& p1,
+                                            const PnGePoint& p2, PnDbPart* part,
+                                            std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                                            double width, double scale,
+                                            PnDbLayerTableRecord* layer) {
+    if (!item || !Finite(p1) || !Finite(p2))
+        return nullptr;
+    if (const PnGL* gl = GfCurrentGL()) {
+        long x = 0, y = 0;
+        gl->VDCtoDC(p1, x, y);
+        item->m_rect[0] = static_cast<std::int32_t>(x);
+        item->m_rect[3] = static_cast<std::int32_t>(y);
+        gl->VDCtoDC(p2, x, y);
+        item->m_rect[2] = static_cast<std::int32_t>(x);
+        item->m_rect[1] = static_cast<std::int32_t>(y);
+    }
+    return new PnDbOleEnt(OwnerOf(part), colour, ltype, width, scale, layer, item, p1, p2);
 }
 
 PnDbSymbolTableRecord* PnDbSystem::CreateLayer(PnDbLayerTable* table, const std::string& name,
