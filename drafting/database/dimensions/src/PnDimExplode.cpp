@@ -65,8 +65,10 @@ short PnDbDimension::Explode(PnObList& out, const PnDbObject* owner) {
     EnqDentBound(&lineCount, &arcCount, lines, arcs);
 
     const std::int16_t dimColour = DimColor(), exColour = ExColor();
+    // A chain member's lines are all drawn in the extension colour.
+    const bool chain = DimEntType() == 205;
     for (int i = 0; i < lineCount; ++i) {
-        const bool ext = i == ext1 || i == ext2;
+        const bool ext = chain || i == ext1 || i == ext2;
         out.AddTail(new PnDbLine(owner, ext ? exColour : dimColour, LineType(), LineWidth(),
                                  LineScale(), Layer(), lines[i].StartPt(), lines[i].EndPt(),
                                  lines[i].LineType()));

@@ -250,6 +250,8 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
             EXPECT_EQ(e->LineScale(), d->LineScale());
             if (dynamic_cast<PnDbText*>(e))
                 EXPECT_EQ(e->Color(), 3);
+            else if (dynamic_cast<PnDbLine*>(e) && d->DimEntType() == 205)
+                EXPECT_EQ(e->Color(), 2) << "a chain member's lines as drawn";
             else if (dynamic_cast<PnDbLine*>(e))
                 EXPECT_TRUE(e->Color() == 1 || e->Color() == 2) << e->Color();
             else
