@@ -194,6 +194,17 @@ TEST_F(DimLabel, OlderModelsTakeTheLeadersAlignmentFromItsTextStyle) {
     pntest::ReadDim(current, pntest::WriteDim(*d, DimForm::Archive2D, tm.model), DimForm::Archive2D,
                     tm.model);
     EXPECT_EQ(current.Alignment(), 1);
+    // Written for a 2.1 model, the alignment travels in the style the
+    // block carries, not in the table's style it names.
+    d->SetTextStyle(left);
+    tm.model.SetVersion("2.1");
+    PnDbLeaderDim older;
+    pntest::ReadDim(older, pntest::WriteDim(*d, DimForm::Archive2D, tm.model), DimForm::Archive2D,
+                    tm.model);
+    tm.model.SetVersion("3.00");
+    EXPECT_EQ(older.Alignment(), 1);
+    EXPECT_EQ(older.No(), 3);
+    EXPECT_EQ(left->Adjust(), 3);
 }
 
 TEST_F(DimLabel, LeaderCountsThatDoNotFitAreRefused) {
