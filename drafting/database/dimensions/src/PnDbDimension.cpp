@@ -204,6 +204,33 @@ PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* te
     return style;
 }
 
+// A block's fields up to the scale; before 2.0 every kind held every field
+// but the extension colour.
+void WriteBlockHead(PnArchive& ar, const PsDimAttributes& a, short k, bool early) {
+    auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
+    ar << static_cast<std::uint16_t>(k);
+    if (has(DIM_DIM_SPACE))
+        ar << a.DimSpace;
+    ar << a.DimColor;
+    if (!early && has(DIM_EX_COLOR))
+        ar << a.ExColor;
+    if (has(DIM_EX_OFFSET))
+        ar << a.ExOffset;
+    if (has(DIM_EX_EXTENSION))
+        ar << a.ExExtension;
+    if (has(DIM_LOC_FLAG))
+        ar << a.LocFlag;
+    if (has(DIM_EXT1))
+        ar << a.Ext1;
+    if (has(DIM_EXT2))
+        ar << a.Ext2;
+    if (has(DIM_RADIUS))
+        ar << a.Radius;
+    if (has(DIM_OFFSET))
+        ar << a.Offset;
+    ar << a.Scale;
+}
+
 } // namespace
 
 // ---- construction -------------------------------------------------------
@@ -724,27 +751,7 @@ void PnDbDimension::WriteBlock(PnArchive& ar, bool mdb) {
     const short k = d.kind;
     auto has = [k](short id) { return GfIsYourAtt(k, id) != 0; };
     PsDimAttributes& a = d.data;
-    ar << static_cast<std::uint16_t>(k);
-    if (has(DIM_DIM_SPACE))
-        ar << a.DimSpace;
-    ar << a.DimColor;
-    if (has(DIM_EX_COLOR))
-        ar << a.ExColor;
-    if (has(DIM_EX_OFFSET))
-        ar << a.ExOffset;
-    if (has(DIM_EX_EXTENSION))
-        ar << a.ExExtension;
-    if (has(DIM_LOC_FLAG))
-        ar << a.LocFlag;
-    if (has(DIM_EXT1))
-        ar << a.Ext1;
-    if (has(DIM_EXT2))
-        ar << a.Ext2;
-    if (has(DIM_RADIUS))
-        ar << a.Radius;
-    if (has(DIM_OFFSET))
-        ar << a.Offset;
-    ar << a.Scale;
+    WriteBlockHead(ar, a, k, false);
     const _ARROW arrow = StoredArrow(a.Arrow);
     ar << arrow.type1 << arrow.type2 << arrow.value1 << arrow.value2 << arrow.size;
     auto* filer = mdb ? static_cast<PnMdbFiler*>(&ar) : nullptr;
@@ -937,27 +944,7 @@ void PnDbDimension::WriteOldStyle(PnArchive& ar, double version) const {
     const PsDimAttributes& a = data->data;
     const short k = data->kind;
     auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
-    ar << static_cast<std::uint16_t>(k);
-    if (has(DIM_DIM_SPACE))
-        ar << a.DimSpace;
-    ar << a.DimColor;
-    if (!early && has(DIM_EX_COLOR))
-        ar << a.ExColor;
-    if (has(DIM_EX_OFFSET))
-        ar << a.ExOffset;
-    if (has(DIM_EX_EXTENSION))
-        ar << a.ExExtension;
-    if (has(DIM_LOC_FLAG))
-        ar << a.LocFlag;
-    if (has(DIM_EXT1))
-        ar << a.Ext1;
-    if (has(DIM_EXT2))
-        ar << a.Ext2;
-    if (has(DIM_RADIUS))
-        ar << a.Radius;
-    if (has(DIM_OFFSET))
-        ar << a.Offset;
-    ar << a.Scale;
+    WriteBlockHead(ar, a, k, early);
     const auto plain = [](std::int16_t type) {
         return type == kUserArrow ? static_cast<std::int16_t>(1) : type;
     };

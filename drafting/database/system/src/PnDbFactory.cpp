@@ -377,16 +377,10 @@ PnDbEntity* PnDbSystem::CreateOleEntFromDWG(PnOleClientItem* item, const PnGePoi
                                             PnDbLayerTableRecord* layer) {
     if (!item || !Finite(p1) || !Finite(p2))
         return nullptr;
-    if (const PnGL* gl = GfCurrentGL()) {
-        long x = 0, y = 0;
-        gl->VDCtoDC(p1, x, y);
-        item->m_rect[0] = static_cast<std::int32_t>(x);
-        item->m_rect[3] = static_cast<std::int32_t>(y);
-        gl->VDCtoDC(p2, x, y);
-        item->m_rect[2] = static_cast<std::int32_t>(x);
-        item->m_rect[1] = static_cast<std::int32_t>(y);
-    }
-    return new PnDbOleEnt(OwnerOf(part), colour, ltype, width, scale, layer, item, p1, p2);
+    auto* e = new PnDbOleEnt(OwnerOf(part), colour, ltype, width, scale, layer, item, p1, p2);
+    if (PnGL* gl = GfCurrentGL())
+        e->UpdateRect(gl);
+    return e;
 }
 
 PnDbSymbolTableRecord* PnDbSystem::CreateLayer(PnDbLayerTable* table, const std::string& name,
