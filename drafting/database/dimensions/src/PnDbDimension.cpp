@@ -14,6 +14,7 @@
 #include "pnstore/PnDbSymbolTable.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDimOrdinate.h"
 #include "pnstore/PnDimTextEdit.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnUndo.h"
@@ -163,7 +164,10 @@ PnDbTextStyleTableRecord* ReadBefore(const PnArchive& ar, PnDbTextStyleTableReco
 // style embedded (the table's style of the same fonts, else the style
 // added). Without one the table's first. `local` tells whether the style
 // is not the one referred to.
-PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* texts, bool& local) {
+// *carried: the embedded record as read (the archive keeps it), which may
+// have given way to the table's.
+PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* texts, bool& local,
+                                           const PnDbTextStyleTableRecord** carried = nullptr) {
     std::int32_t ref = 0;
     ar >> ref;
     PnDbTextStyleTableRecord* style = nullptr;
@@ -171,6 +175,8 @@ PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* te
     if (ref == -1) {
         const std::uint32_t before = ar.MapCount();
         PnDbTextStyleTableRecord* embedded = ar.ReadObjectOf<PnDbTextStyleTableRecord>();
+        if (carried)
+            *carried = embedded;
         if (embedded && ar.MapCount() == before) {
             style = ReadBefore(ar, embedded, texts);
         } else if (PnDbTextStyleTableRecord* same =
@@ -196,6 +202,33 @@ PnDbTextStyleTableRecord* ReadTextStyleRef(PnArchive& ar, PnDbTextStyleTable* te
         local = true;
     }
     return style;
+}
+
+// A block's fields up to the scale; before 2.0 every kind held every field
+// but the extension colour.
+void WriteBlockHead(PnArchive& ar, const PsDimAttributes& a, short k, bool early) {
+    auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
+    ar << static_cast<std::uint16_t>(k);
+    if (has(DIM_DIM_SPACE))
+        ar << a.DimSpace;
+    ar << a.DimColor;
+    if (!early && has(DIM_EX_COLOR))
+        ar << a.ExColor;
+    if (has(DIM_EX_OFFSET))
+        ar << a.ExOffset;
+    if (has(DIM_EX_EXTENSION))
+        ar << a.ExExtension;
+    if (has(DIM_LOC_FLAG))
+        ar << a.LocFlag;
+    if (has(DIM_EXT1))
+        ar << a.Ext1;
+    if (has(DIM_EXT2))
+        ar << a.Ext2;
+    if (has(DIM_RADIUS))
+        ar << a.Radius;
+    if (has(DIM_OFFSET))
+        ar << a.Offset;
+    ar << a.Scale;
 }
 
 } // namespace
@@ -398,9 +431,10 @@ void PnDbDimension::UpdateByStyleRecordChange() {
         GfUpdateOfChamfer(this);
     else if (kind == 215)
         GfUpdateOfLeader(this, 0);
-    else if (kind == 212 || kind == 213)
-        // The coordinate kinds renew their texts themselves.
-        UpdateWithDrawScale(1.0);
+    else if (kind == 212)
+        GfUpdateOfXYTable(this);
+    else if (kind == 213)
+        GfUpdateOfOrgDent(this);
 }
 
 void GfUpdateDataWithDrawScale(PnDbDimension* d, double s) {
@@ -653,7 +687,7 @@ void PnDbDimension::EnqGeoEntities(PnPtrList& out) {
 
 // ---- records ------------------------------------------------------------
 
-void PnDbDimension::WriteText(PnArchive& ar, bool withZ, bool mdb) const {
+void PnDbDimension::WriteText(PnArchive& ar, bool withZ, bool mdb, bool extraValues) const {
     ar << static_cast<std::uint16_t>(m_pText ? 1 : 0);
     if (!m_pText)
         return;
@@ -666,8 +700,9 @@ void PnDbDimension::WriteText(PnArchive& ar, bool withZ, bool mdb) const {
         else
             WriteCounted(ar, s);
     }
-    ar << t.upperValue << t.lowerValue << t.prefixWidth << t.suffixWidth << t.toleranceWidth
-       << t.valueWidth;
+    for (int n = extraValues ? 2 : 1; n > 0; --n)
+        ar << t.upperValue << t.lowerValue << t.prefixWidth << t.suffixWidth << t.toleranceWidth
+           << t.valueWidth;
     for (double r : {t.ratios.r0, t.ratios.r1, t.ratios.r2, t.ratios.r3, t.ratios.r4, t.ratios.r5,
                      t.ratios.r6})
         ar << r;
@@ -716,27 +751,7 @@ void PnDbDimension::WriteBlock(PnArchive& ar, bool mdb) {
     const short k = d.kind;
     auto has = [k](short id) { return GfIsYourAtt(k, id) != 0; };
     PsDimAttributes& a = d.data;
-    ar << static_cast<std::uint16_t>(k);
-    if (has(DIM_DIM_SPACE))
-        ar << a.DimSpace;
-    ar << a.DimColor;
-    if (has(DIM_EX_COLOR))
-        ar << a.ExColor;
-    if (has(DIM_EX_OFFSET))
-        ar << a.ExOffset;
-    if (has(DIM_EX_EXTENSION))
-        ar << a.ExExtension;
-    if (has(DIM_LOC_FLAG))
-        ar << a.LocFlag;
-    if (has(DIM_EXT1))
-        ar << a.Ext1;
-    if (has(DIM_EXT2))
-        ar << a.Ext2;
-    if (has(DIM_RADIUS))
-        ar << a.Radius;
-    if (has(DIM_OFFSET))
-        ar << a.Offset;
-    ar << a.Scale;
+    WriteBlockHead(ar, a, k, false);
     const _ARROW arrow = StoredArrow(a.Arrow);
     ar << arrow.type1 << arrow.type2 << arrow.value1 << arrow.value2 << arrow.size;
     auto* filer = mdb ? static_cast<PnMdbFiler*>(&ar) : nullptr;
@@ -908,6 +923,65 @@ void PnDbDimension::ReadStyleRef(PnArchive& ar) {
     }
 }
 
+// The forms before 2.3 hold their block whole, without arrow symbols, and
+// a text style of their own that carries the dimension's text sizes (and a
+// leader's alignment); the archive keeps that style until it is done.
+void PnDbDimension::WriteOldStyle(PnArchive& ar, double version) const {
+    const PsDimStyleRecordData* data =
+        m_pData ? m_pData : (m_pRecord ? m_pRecord->GetData(KindIndex()) : nullptr);
+    if (!data)
+        throw PnArchiveException(PnArchiveException::badData, "dimension without style data");
+    const bool early = version < 2.0;
+    if (!early) {
+        std::uint32_t flags = static_cast<std::uint32_t>(m_nFlags) | 1u;
+        for (int bit = 19; bit <= 21; ++bit) {
+            const std::uint32_t to = std::uint32_t{1} << bit;
+            flags = m_nFlags & (to << 3) ? flags | to : flags & ~to;
+        }
+        ar << flags;
+    }
+    ar << static_cast<std::int32_t>(-1);
+    const PsDimAttributes& a = data->data;
+    const short k = data->kind;
+    auto has = [k, early](short id) { return early || GfIsYourAtt(k, id) != 0; };
+    WriteBlockHead(ar, a, k, early);
+    const auto plain = [](std::int16_t type) {
+        return type == kUserArrow ? static_cast<std::int16_t>(1) : type;
+    };
+    ar << plain(a.Arrow.type1) << plain(a.Arrow.type2) << a.Arrow.value1 << a.Arrow.value2
+       << a.Arrow.size;
+    if (has(DIM_TEXT_OFFSET))
+        ar << a.TextOffset;
+    if (const PnDbTextStyleTableRecord* style = a.TextStyle) {
+        PnDbTextStyleTableRecord* own = nullptr;
+        {
+            PnDbRegistrationOff off;
+            own = new PnDbTextStyleTableRecord(*style);
+        }
+        own->SetHeight(a.TextHeight);
+        own->SetWidth(a.TextWidth);
+        own->SetSlant(a.TextSlant);
+        if (DimEntType() == 215)
+            own->SetAdjust(TextAdjust());
+        ar << static_cast<std::int32_t>(-1);
+        ar.WriteObject(own);
+        ar.Retire(own, nullptr);
+    } else {
+        ar << static_cast<std::int32_t>(0);
+    }
+    ar << a.Decimal;
+    if (has(DIM_EXT_SLANT))
+        ar << a.ExtSlant;
+    if (early) {
+        for (int i = 0; i < 20; ++i)
+            ar << static_cast<std::int16_t>(1);
+        ar << static_cast<std::int32_t>(a.Unit);
+    } else {
+        ar << static_cast<std::int32_t>(0) << a.Unit;
+    }
+    ar << a.TextColor;
+}
+
 // Blocks of models before 2.3: no arrow symbols, the text sizes those of
 // the text style; before 2.0 every attribute for every kind, the options
 // as twenty values (passed over) and a 32-bit unit.
@@ -923,11 +997,15 @@ void PnDbDimension::ReadOldBlock(PnArchive& ar, bool early) {
     if (has(DIM_TEXT_OFFSET))
         a.TextOffset = ReadValue(ar, "text offset");
     bool local = false;
-    a.TextStyle = ReadTextStyleRef(ar, TextTable(), local);
-    if (a.TextStyle) {
-        a.TextHeight = a.TextStyle->Height();
-        a.TextWidth = a.TextStyle->Width();
-        a.TextSlant = a.TextStyle->Slant();
+    const PnDbTextStyleTableRecord* carried = nullptr;
+    a.TextStyle = ReadTextStyleRef(ar, TextTable(), local, &carried);
+    // The sizes are those the record in the block carried, also where a
+    // table's style of the same fonts takes its place.
+    if (const PnDbTextStyleTableRecord* sizes = carried ? carried : a.TextStyle) {
+        a.TextHeight = sizes->Height();
+        a.TextWidth = sizes->Width();
+        a.TextSlant = sizes->Slant();
+        SetTextAdjust(sizes->Adjust());
     }
     ar >> a.Decimal;
     if (has(DIM_EXT_SLANT))
@@ -984,6 +1062,8 @@ void PnDbDimension::ReadOldStyleRef(PnArchive& ar, double version) {
     } else {
         m_pRecord = dynamic_cast<PnDbDimStyleTableRecord*>(ByHandle(ref));
         SetOwnStyle(0);
+        if (const PnDbTextStyleTableRecord* text = m_pRecord ? m_pRecord->TextStyle(15) : nullptr)
+            SetTextAdjust(text->Adjust());
     }
 }
 
@@ -992,13 +1072,15 @@ void PnDbDimension::Serialize(PnArchive& ar) {
     const double version = PnDbEntity::m_bUndoRecord ? 99.0 : GfModelVersion();
     const bool withZ = pnent::WithZ();
     if (ar.IsStoring()) {
-        // The forms before 2.3 carry text styles of their own that the
-        // model would have to keep until the file is written.
-        if (version < 2.3)
+        // Before 1.1 a dimension held a whole style record of its own.
+        if (version < 1.1)
             throw PnArchiveException(PnArchiveException::badData,
-                                     "dimensions are written for models of version 2.3 on");
-        WriteText(ar, withZ, false);
-        WriteStyleRef(ar);
+                                     "dimensions are written for models of version 1.1 on");
+        WriteText(ar, withZ, false, version < 1.6);
+        if (version < 2.3)
+            WriteOldStyle(ar, version);
+        else
+            WriteStyleRef(ar);
         return;
     }
     ReadText(ar, withZ, false, version < 1.6);

@@ -226,3 +226,40 @@ short GfEnqChamferDim(int mode, PnGeLine edge, PnGePoint pick, _ARROW* arrow, Pn
     FirstArrow(end, M, arrow, lineCount, arcCount, lines, arcs, list, symbolFlag1, m1);
     return 1;
 }
+
+int GfAssignArrowAttribute(_ARROW* dst, _ARROW* src) {
+    if (dst && src)
+        *dst = *src;
+    return 1;
+}
+
+void GfBoxPointsFromWH(double w, double h, PnGePoint* box) {
+    const double xy[4][2] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    for (int i = 0; i < 4; ++i) {
+        box[i].x = xy[i][0];
+        box[i].y = xy[i][1];
+    }
+}
+
+void GfSHO_ShiftVector(PnGePoint p, PnGeVector d, PnGePoint q, PnGeVector* v) {
+    const PnGeVector reversed(-d.x, -d.y, d.z);
+    *v = reversed * (q - p).DotProduct(reversed);
+}
+
+PnGePoint GfDimShiftPoint(PnGePoint a, PnGePoint b, PnGeVector d, PnGePoint p, PnGeVector v,
+                          double dist, double slant) {
+    const double length = d.Length();
+    if (length > 0.0)
+        d = d / length;
+    const PnGeVector n(-d.y, d.x, 0.0);
+    const PnGePoint foot = p + d * (b - p).DotProduct(d);
+    PnGeVector side = -d;
+    if ((p - a).DotProduct(n) < -0.0001) {
+        dist = -dist;
+        side = d;
+    }
+    PnGePoint q = foot + n * dist;
+    if (std::fabs(slant) > kPi / 180.0)
+        q = q + side * (b.DistanceTo(q) * std::tan(slant));
+    return q + v;
+}

@@ -37,6 +37,9 @@ struct DimGeometry {
         d.EnqDim(&lineCount, &arcCount, lines, arcs, others, ext1, ext2, mode);
         lineCount = std::clamp(lineCount, 0, 20);
         arcCount = std::clamp(arcCount, 0, 20);
+        // The frame of a text of several parts is drawn, boxed and picked
+        // with the lines, as the explode gives it.
+        d.EnqDentBound(&lineCount, &arcCount, lines, arcs);
     }
     ~DimGeometry() {
         for (POSITION p = others.GetHeadPosition(); p;)
@@ -45,8 +48,9 @@ struct DimGeometry {
     DimGeometry(const DimGeometry&) = delete;
     DimGeometry& operator=(const DimGeometry&) = delete;
 
-    PnGeLine lines[20];
-    PnGeArc arcs[20];
+    // The kind's twenty and the frame's four.
+    PnGeLine lines[24];
+    PnGeArc arcs[24];
     int lineCount = 0;
     int arcCount = 0;
     short ext1 = -1;
@@ -221,8 +225,9 @@ short PnDbDimension::Draw(PnGL* gl) {
         text = std::make_unique<PnDbText>(Owner(), colour, LineType(), width, LineScale(), Layer(),
                                           std::string(), style, 0.0, 0, PnGePoint());
     }
+    const std::int16_t bound = pndim::FramesWholeText(*this) ? 0 : text->BoundType();
     const auto metrics = [&](double h) {
-        text->SetMetrics(h, factor, TextSlant(), TextAdjust(), text->BoundType(), text->CharGap(),
+        text->SetMetrics(h, factor, TextSlant(), TextAdjust(), bound, text->CharGap(),
                          text->LineGap(), text->Fill());
     };
     metrics(H);

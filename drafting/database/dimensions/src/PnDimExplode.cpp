@@ -19,6 +19,7 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDimOrdinate.h"
 #include "pnstore/PnDimVar.h"
 #include "pnstore/PsFace.h"
 
@@ -64,8 +65,10 @@ short PnDbDimension::Explode(PnObList& out, const PnDbObject* owner) {
     EnqDentBound(&lineCount, &arcCount, lines, arcs);
 
     const std::int16_t dimColour = DimColor(), exColour = ExColor();
+    // A chain member's lines are all drawn in the extension colour.
+    const bool chain = DimEntType() == 205;
     for (int i = 0; i < lineCount; ++i) {
-        const bool ext = i == ext1 || i == ext2;
+        const bool ext = chain || i == ext1 || i == ext2;
         out.AddTail(new PnDbLine(owner, ext ? exColour : dimColour, LineType(), LineWidth(),
                                  LineScale(), Layer(), lines[i].StartPt(), lines[i].EndPt(),
                                  lines[i].LineType()));
@@ -91,76 +94,10 @@ short PnDbDimension::Explode(PnObList& out, const PnDbObject* owner) {
 
 void PnDbDimension::EnqDentBound(int* lineCount, int* arcCount, PnGeLine* lines,
                                  PnGeArc* arcs) const {
-    const PsDimText* t = Text();
-    if (!t || t->flags == 0)
+    if (!pndim::FramesWholeText(*this))
         return;
-    const std::int16_t bound = BoundType();
-    if (bound < 1 || bound > 5)
-        return;
-    const PnGePoint* c = t->box;
-    const double theta = (c[1] - c[0]).Angle();
-    const double w = c[0].DistanceTo(c[1]);
-    double h = c[0].DistanceTo(c[3]);
-    PnGeVector u1, u2;
-    if (w >= 0.001)
-        u1 = (c[1] - c[0]) / w;
-    if (h >= 0.001)
-        u2 = (c[3] - c[0]) / h;
-    if (w < 0.001)
-        u1 = PnGeVector(u2.y, -u2.x, 0.0);
-    if (h < 0.001) {
-        u2 = PnGeVector(-u1.y, u1.x, 0.0);
-        h = 0.2 * w;
-    }
-    const auto line = [&](const PnGePoint& a, const PnGePoint& b) {
-        lines[(*lineCount)++].Set(a, b, kPeSegment);
-    };
-    const auto arc = [&](const PnGePoint& centre, double r, double start, double sweep,
-                         PeArcType kind) {
-        const double s = GfSpecificAngle(start);
-        arcs[(*arcCount)++] = PnGeArc(centre, r, s, GfSpecificAngle(s + sweep), kind);
-    };
-    switch (bound) {
-    case 1: {
-        const PnGeVector m = u2 * (0.1 * h);
-        line(c[0] - m, c[1] - m);
-        break;
-    }
-    case 2: {
-        const PnGeVector a = u1 * (0.2 * h), m = u2 * (0.2 * h);
-        const PnGePoint q[4] = {c[0] - a - m, c[1] + a - m, c[2] + a + m, c[3] - a + m};
-        for (int i = 0; i < 4; ++i)
-            line(q[i], q[(i + 1) % 4]);
-        break;
-    }
-    case 3: {
-        const PnGeVector m = u2 * (0.2 * h);
-        line(c[0] - m, c[1] - m);
-        line(c[2] + m, c[3] + m);
-        arc(PnGePoint((c[1].x + c[2].x) / 2, (c[1].y + c[2].y) / 2, 0.0), 0.7 * h, theta - 90.0,
-            180.0, kPeArc);
-        arc(PnGePoint((c[3].x + c[0].x) / 2, (c[3].y + c[0].y) / 2, 0.0), 0.7 * h, theta + 90.0,
-            180.0, kPeArc);
-        break;
-    }
-    case 4:
-        arcs[(*arcCount)++] = PnGeArc(PnGePoint((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0.0),
-                                      0.6 * std::sqrt(h * h + w * w), 0.0, 360.0, kPeCircle);
-        break;
-    default: {
-        const double e = 0.2 * h;
-        const PnGeVector a = u1 * e, m = u2 * e;
-        line(c[0] - m, c[1] - m);
-        line(c[1] + a, c[2] + a);
-        line(c[2] + m, c[3] + m);
-        line(c[3] - a, c[0] - a);
-        arc(c[0], e, theta + 180.0, 90.0, kPeArc);
-        arc(c[1], e, theta + 270.0, 90.0, kPeArc);
-        arc(c[2], e, theta, 90.0, kPeArc);
-        arc(c[3], e, theta + 90.0, 90.0, kPeArc);
-        break;
-    }
-    }
+    // The rubber band of a text being placed draws the same frame.
+    GfEnqBoundFrame(BoundType(), Text()->box, lineCount, arcCount, lines, arcs);
 }
 
 void PnDbDimension::ExplodeArrow(const PnGeMatrix& m, const _ARRFILL* fill, PnObList& out) const {
@@ -242,7 +179,8 @@ void PnDbDimension::ExplodeDimText(PnObList& out, const PnDbObject* owner,
     // Drawing lays each part out from its lower-left corner; a zero height
     // keeps the plain width as drawing does.
     const double factor = height > gvGeoTol ? charWidth / height : 1.0;
-    e->SetMetrics(height, factor, TextSlant(), 1, e->BoundType(), e->CharGap(), e->LineGap(),
+    e->SetMetrics(height, factor, TextSlant(), 1,
+                  pndim::FramesWholeText(*this) ? 0 : e->BoundType(), e->CharGap(), e->LineGap(),
                   e->Fill());
     e->SetMBox();
     out.AddTail(e.release());

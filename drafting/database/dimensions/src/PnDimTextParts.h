@@ -17,4 +17,13 @@ using TextPartSink = std::function<void(const char* text, const PnGePoint& at, d
 // flags name. Start null: the record's position. Nothing without a text.
 void ForEachTextPart(const PnDbDimension& d, const PnGePoint* start, const TextPartSink& part);
 
+// A text of several parts (prefix, suffix, tolerances) is framed once
+// around its whole box, its parts then unframed; a lone value keeps the
+// frame of its own text.
+inline bool FramesWholeText(const PnDbDimension& d) {
+    const PsDimText* t = d.Text();
+    const std::int16_t bound = d.BoundType();
+    return t && t->flags != 0 && bound >= 1 && bound <= 5;
+}
+
 } // namespace pndim

@@ -327,4 +327,65 @@ TEST(DimAnnotGeom, ChamferLeaderAndTextPoint) {
     }
 }
 
+// The small helpers of interactive creation: the shift of a dimension
+// line's point across its direction (with and without slant), the
+// projection onto a direction, the box of a size, the arrow copy.
+TEST(DimAnnotGeom, ShiftsProjectionsBoxesAndArrows) {
+    const double deg = std::numbers::pi / 180.0;
+    const struct {
+        const char* what;
+        PnGePoint a;
+        PnGeVector v;
+        double dist, slant;
+        PnGePoint want;
+    } shifts[] = {
+        {"to p's side, up", P(0, -5), PnGeVector(), 2, 0, P(10, 2)},
+        {"to p's side, down", P(0, 5), PnGeVector(), 2, 0, P(10, -2)},
+        {"slant 45 back along the line", P(0, -5), PnGeVector(1, 1, 0), 2, 45 * deg, P(10, 3)},
+        {"slant under a degree ignored", P(0, -5), PnGeVector(), 2, 0.5 * deg, P(10, 2)},
+        {"slant on the other side", P(0, 5), PnGeVector(), 2, 45 * deg, P(15, -2)},
+    };
+    for (const auto& c : shifts) {
+        // The direction need not be a unit vector.
+        const PnGePoint q =
+            GfDimShiftPoint(c.a, P(10, 3), PnGeVector(2, 0, 0), P(0, 0), c.v, c.dist, c.slant);
+        EXPECT_TRUE(q.IsEqualTo(c.want, 1e-12)) << c.what << ": " << q.x << ", " << q.y;
+    }
+    const struct {
+        PnGeVector d;
+        PnGeVector want;
+    } projections[] = {
+        {PnGeVector(1, 0, 0), PnGeVector(3, 0, 0)},
+        {PnGeVector(0, -1, 0), PnGeVector(0, 4, 0)},
+        {PnGeVector(std::sqrt(0.5), std::sqrt(0.5), 0), PnGeVector(3.5, 3.5, 0)},
+    };
+    for (const auto& c : projections) {
+        PnGeVector v;
+        GfSHO_ShiftVector(P(1, 1), c.d, P(4, 5), &v);
+        EXPECT_NEAR((v - c.want).Length(), 0.0, 1e-12) << v.x << ", " << v.y;
+    }
+    PnGePoint box[4];
+    for (PnGePoint& b : box)
+        b.z = 7;
+    GfBoxPointsFromWH(4, 2, box);
+    const PnGePoint want[4] = {{0, 0, 7}, {4, 0, 7}, {4, 2, 7}, {0, 2, 7}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(box[i].IsEqualTo(want[i], 1e-12)) << i;
+    _ARROW from;
+    from.type1 = 7;
+    from.type2 = 3;
+    from.value1 = 1;
+    from.value2 = 2;
+    from.size = 2.5;
+    from.symbol1 = reinterpret_cast<PnDbSymbolTableRecord*>(&from);
+    _ARROW to;
+    to.symbol2 = from.symbol1;
+    EXPECT_EQ(GfAssignArrowAttribute(&to, &from), 1);
+    EXPECT_EQ(to.type1, 7);
+    EXPECT_EQ(to.value2, 2);
+    EXPECT_EQ(to.size, 2.5);
+    EXPECT_EQ(to.symbol1, from.symbol1);
+    EXPECT_EQ(to.symbol2, nullptr);
+}
+
 } // namespace

@@ -93,6 +93,7 @@ protected:
                                               const char* lower, const char* suffix) {
         auto d = Linear(201, P(10, 10), P(60, 20), P(30, 40), PnGeVector(1, 0, 0), 4);
         d->UpdateDimText(mode, prefix, "50", upper, lower, suffix);
+        d->SetMBox();
         return d;
     }
     std::unique_ptr<PnDbDimension> Diameter(short kind, short slope, PnGePoint pick, short arrow) {
@@ -194,6 +195,7 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
         std::function<std::unique_ptr<PnDbDimension>()> make;
         const PnGeMatrix* then;
         std::size_t texts = 1;
+        short bound = 0;
     } cases[] = {
         {"linear, filled heads", [&] { return Linear(201, P(10, 10), P(60, 20), P(30, 40), x, 4); },
          nullptr},
@@ -211,6 +213,12 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
         {"symmetric tolerance, turned", [&] { return Toleranced(0, "", "0.05", "", ""); }, &turn,
          2},
         {"limits", [&] { return Toleranced(2, "M", "+0.1", "-0.2", ""); }, nullptr, 3},
+        {"deviations in a rounded frame", [&] { return Toleranced(1, "M", "+0.1", "-0.2", "X"); },
+         nullptr, 5, 5},
+        {"symmetric tolerance in a slot, turned", [&] { return Toleranced(0, "", "0.05", "", ""); },
+         &turn, 2, 3},
+        {"limits in a rectangle, mirrored", [&] { return Toleranced(2, "M", "+0.1", "-0.2", ""); },
+         &mirror, 3, 2},
         {"diameter", [&] { return Diameter(207, 0, P(66, 50), 4); }, nullptr},
         {"radius, turned", [&] { return Diameter(206, 1, P(55, 36), 1); }, &turn},
         {"angular", [&] { return Angular(P(48, 24), 4); }, nullptr},
@@ -226,9 +234,13 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        style->SetBoundType(c.bound);
         auto d = c.make();
         if (c.then)
             d->_Xform(*c.then);
+        // One frame round a text of several parts, inside the box.
+        if (c.bound && !DrawnAlikeInItsBox(*d, c.what))
+            return pntest::NoGL();
         Pieces pieces;
         ASSERT_EQ(d->Explode(pieces.list, nullptr), 1);
         ASSERT_FALSE(pieces.list.IsEmpty());
@@ -238,6 +250,8 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
             EXPECT_EQ(e->LineScale(), d->LineScale());
             if (dynamic_cast<PnDbText*>(e))
                 EXPECT_EQ(e->Color(), 3);
+            else if (dynamic_cast<PnDbLine*>(e) && d->DimEntType() == 205)
+                EXPECT_EQ(e->Color(), 2) << "a chain member's lines as drawn";
             else if (dynamic_cast<PnDbLine*>(e))
                 EXPECT_TRUE(e->Color() == 1 || e->Color() == 2) << e->Color();
             else

@@ -7,6 +7,7 @@
 #include "RubberShown.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimLabel.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDimPlacement.h"
 #include "pnstore/PnDimVar.h"
 
@@ -138,6 +139,72 @@ TEST_F(DimLabel, RecordsInEveryForm) {
     back.ReadOwn(ar, false, false);
     EXPECT_EQ(back.No(), 2);
     EXPECT_EQ(back.Alignment(), 3);
+}
+
+// Models before 2.3 kept a leader's alignment only in its text style: the
+// one its style record names for leaders, or the one of its own block.
+TEST_F(DimLabel, OlderModelsTakeTheLeadersAlignmentFromItsTextStyle) {
+    tm.model.Set3DFlag(0);
+    auto* left = new PnDbTextStyleTableRecord(nullptr, "LEFT");
+    left->SetFontNames("roman.vf", "");
+    left->SetAdjust(1);
+    tm.model.TextStyleTable()->Add(left);
+    PnDbDimStyleTableRecord* standard = tm.model.DimStyleTable()->Style("STANDARD");
+    standard->SetTextStyle(15, left);
+    using I16 = std::int16_t;
+    using I32 = std::int32_t;
+    const auto read = [&](const char* version, const auto& dimensionPart) {
+        tm.model.SetVersion(version);
+        PnMemFile file;
+        {
+            PnArchive ar(&file, PnArchive::store);
+            PnDbLeaderDim bare;
+            bare.PnDbEntity::Serialize(ar);
+            ar << static_cast<std::uint16_t>(0); // no text
+            dimensionPart(ar);
+            ar << I16{2} << 0.0 << 0.0 << 8.0 << 5.0;
+        }
+        auto back = std::make_unique<PnDbLeaderDim>();
+        pntest::ReadDim(*back, file.Bytes(), DimForm::Archive2D, tm.model);
+        tm.model.SetVersion("3.00");
+        return back;
+    };
+    // 2.0 to 2.3, the style record shared.
+    auto shared = read("2.1", [&](PnArchive& ar) { ar << std::uint32_t{0} << standard->Handle(); });
+    EXPECT_EQ(shared->TableRecord(), standard);
+    EXPECT_EQ(shared->Alignment(), 1);
+    EXPECT_EQ(shared->No(), 2);
+    // Before 2.0, a block of its own naming the text style.
+    auto own = read("1.8", [&](PnArchive& ar) {
+        ar << I32{-1} << std::uint16_t{15} << 1.0 << I16{2} << 0.5 << 1.0 << I16{0} << I16{1}
+           << I16{1} << 5.0 << 10.0 << 1.0 << I16{1} << I16{1} << I16{0} << I16{0} << 3.0 << 0.5
+           << left->Handle() << I16{2} << 0.0;
+        for (int i = 0; i < 20; ++i)
+            ar << I16{1};
+        ar << I32{0} << I16{3};
+    });
+    EXPECT_EQ(own->TextStyle(), left);
+    EXPECT_EQ(own->Alignment(), 1);
+    EXPECT_EQ(own->TextHeight(), left->Height());
+    // From 2.3 the leader's own value stands.
+    left->SetAdjust(3);
+    auto d = Leader({P(0, 0), P(5, 5), P(12, 5)});
+    d->SetAlignment(1);
+    PnDbLeaderDim current;
+    pntest::ReadDim(current, pntest::WriteDim(*d, DimForm::Archive2D, tm.model), DimForm::Archive2D,
+                    tm.model);
+    EXPECT_EQ(current.Alignment(), 1);
+    // Written for a 2.1 model, the alignment travels in the style the
+    // block carries, not in the table's style it names.
+    d->SetTextStyle(left);
+    tm.model.SetVersion("2.1");
+    PnDbLeaderDim older;
+    pntest::ReadDim(older, pntest::WriteDim(*d, DimForm::Archive2D, tm.model), DimForm::Archive2D,
+                    tm.model);
+    tm.model.SetVersion("3.00");
+    EXPECT_EQ(older.Alignment(), 1);
+    EXPECT_EQ(older.No(), 3);
+    EXPECT_EQ(left->Adjust(), 3);
 }
 
 TEST_F(DimLabel, LeaderCountsThatDoNotFitAreRefused) {

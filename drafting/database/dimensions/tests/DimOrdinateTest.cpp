@@ -201,6 +201,23 @@ TEST_F(Ordinate, CoordinateTextsAndBoxesAfterPlacements) {
     }
 }
 
+// After a style change an entry's label box and the table's origin text
+// are laid out in the new text height.
+TEST_F(Ordinate, StyleChangesLayTheTextsOutAgain) {
+    auto table = Table(P(10, 20));
+    PnDbNcDim* e = Entry(table.get(), "P1", P(40, 35));
+    e->SetTextHeight(6.0);
+    table->SetTextHeight(6.0);
+    e->UpdateByStyleRecordChange();
+    table->UpdateByStyleRecordChange();
+    const PsDimText& t = *e->Text();
+    EXPECT_DOUBLE_EQ(t.height, 1.5 * 6);
+    EXPECT_NEAR(t.box[0].y, 40, 1e-9);
+    EXPECT_NEAR(t.box[2].y, 40 + 6 + 3, 1e-9);
+    EXPECT_STREQ(e->Nc()->xText, "30.00");
+    EXPECT_NEAR(table->Text()->box[0].y, 20 - 1.3 * 6, 1e-9);
+}
+
 TEST_F(Ordinate, LabelsAreNumberedInTheTable) {
     auto table = Table(P(0, 0));
     Entry(table.get(), "P1", P(1, 1));
@@ -655,12 +672,20 @@ TEST_F(RubberBands, LinearDimensionBeingPlaced) {
     for (int i = 0; i < 4; ++i)
         gpDimVar->TextValue.box[i] = P(i == 1 || i == 2 ? 4 : -4, i >= 2 ? 2 : 0);
     // Too near the measured line: the cursor is kept the smallest offset
-    // away; far enough it stays.
+    // away; far enough it stays. A chain member's goes onto the line
+    // across the direction through the second point, which its one line
+    // joins to the text.
     const struct {
+        short kind;
         PnGePoint cursor;
         PnGePoint placed;
-    } cases[] = {{P(15, 2), P(15, 6)}, {P(12, -3), P(12, -6)}, {P(15, 20), P(15, 20)}};
+    } cases[] = {{201, P(15, 2), P(15, 6)},
+                 {201, P(12, -3), P(12, -6)},
+                 {201, P(15, 20), P(15, 20)},
+                 {205, P(15, 20), P(30, 20)}};
     for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        gpDimVar->CurDimKind = k.kind;
         PnGePoint cursor = k.cursor;
         PnGeLine lines[20];
         PnGeArc arcs[20];
@@ -668,19 +693,28 @@ TEST_F(RubberBands, LinearDimensionBeingPlaced) {
         PnPtrList list;
         short f1 = 0, f2 = 0;
         PnGeMatrix m1, m2;
-        EXPECT_EQ(GfEnqRubLinear(201, &cursor, &nl, &na, lines, arcs, list, f1, f2, m1, m2, 0), 1);
+        EXPECT_EQ(GfEnqRubLinear(k.kind, &cursor, &nl, &na, lines, arcs, list, f1, f2, m1, m2, 0),
+                  1);
         EXPECT_TRUE(cursor.IsEqualTo(k.placed, 1e-9));
-        ASSERT_GE(nl, 4 + 2);
+        ASSERT_GE(nl, k.kind == 205 ? 4 + 1 : 4 + 2);
         EXPECT_LE(nl, 14);
         // The text frame at the cursor closes the band.
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(lines[nl - 4 + i].StartPt().IsEqualTo(
                 gpDimVar->TextValue.box[i] + PnGeVector(cursor.x, cursor.y, 0), 1e-9));
-        // Some line runs at the dimension line's height.
+        // Some line runs at the dimension line's height, or for a chain
+        // member up the second point's column to below the text.
         bool atCursor = false;
-        for (int i = 0; i < nl - 4; ++i)
-            atCursor |= std::fabs(lines[i].StartPt().y - cursor.y) < 1e-9 &&
-                        std::fabs(lines[i].EndPt().y - cursor.y) < 1e-9;
+        for (int i = 0; i < nl - 4; ++i) {
+            const PnGeLine& l = lines[i];
+            if (k.kind == 205)
+                atCursor |= std::fabs(l.StartPt().x - cursor.x) < 1e-9 &&
+                            std::fabs(l.EndPt().x - cursor.x) < 1e-9 && l.StartPt().y < 1 &&
+                            l.EndPt().y > cursor.y - 1 && l.EndPt().y < cursor.y;
+            else
+                atCursor |= std::fabs(l.StartPt().y - cursor.y) < 1e-9 &&
+                            std::fabs(l.EndPt().y - cursor.y) < 1e-9;
+        }
         EXPECT_TRUE(atCursor);
         for (POSITION p = list.GetHeadPosition(); p;)
             delete static_cast<PnGeEntity*>(list.GetNext(p));

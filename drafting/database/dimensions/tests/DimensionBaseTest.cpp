@@ -405,8 +405,48 @@ TEST(DimensionBase, OlderArchiveLayoutsAreRead) {
     EXPECT_EQ(d15.HasOwnStyle(), 1);
     EXPECT_EQ(d15.TableRecord(), standard);
 
-    // Writing an older layout is refused, not faked.
+    // Before 1.1 a dimension held a whole style record: writing for such a
+    // model is refused, not faked.
+    tm.model.SetVersion("1.0");
     EXPECT_THROW(pntest::WriteArchive(d15), PnArchiveException);
+    tm.model.SetVersion("3.00");
+}
+
+// A drawing read from an older model is saved in the form it was read in:
+// every binding comes back with the same text and attributes (the text
+// sizes through the block's own text style, also at a draw scale), bound
+// to "STANDARD" with every attribute its own. The placement bits survive
+// from 2.0 on, where the layout has a flag word.
+TEST(DimensionBase, OlderLayoutsAreWrittenAsTheyAreRead) {
+    pntest::TestModel tm;
+    auto samples = pntest::MakeSampleDims(tm.model);
+    PnDbDimStyleTableRecord* standard = Table(tm).Style("STANDARD");
+    for (const char* version : {"2.1", "1.8"}) {
+        tm.model.SetVersion(version);
+        for (const auto& sample : samples) {
+            const std::string how =
+                std::string(version) + " sample " + std::to_string(&sample - samples.data());
+            SCOPED_TRACE(how);
+            TestDim& d = *sample;
+            const std::string bytes = Write(d, kArchive2D, tm.model);
+            TestDim back;
+            Read(back, bytes, kArchive2D, tm.model);
+            ExpectSameText(d.Text(), back.Text(), false, how.c_str());
+            EXPECT_EQ(back.TableRecord(), standard) << how;
+            EXPECT_EQ(back.LocalFlags() & 0x3FFFFFu, 0x3FFFFFu) << how;
+            ASSERT_NE(back.Style(), nullptr) << how;
+            // These layouts name fonts by their index in the font list:
+            // the block's style comes back with the same fonts, as the
+            // table's style of those fonts or as a style of its own.
+            const std::uint32_t textStyleBit = 1u << (DIM_TEXT_STYLE + 1);
+            EXPECT_EQ(GfGetLocalBits(d.Style(), back.Style()) & ~(textStyleBit | 1u), 0u) << how;
+            ASSERT_NE(back.TextStyle(), nullptr) << how;
+            EXPECT_EQ(back.TextStyle()->EngFont(), d.TextStyle()->EngFont()) << how;
+            EXPECT_EQ(back.TextStyle()->KorFont(), d.TextStyle()->KorFont()) << how;
+            EXPECT_EQ(back.TextHeight(), d.TextHeight()) << how;
+            EXPECT_EQ(back.DimTextRightSide(), version[0] == '2' ? 1 : 0) << how;
+        }
+    }
     tm.model.SetVersion("3.00");
 }
 

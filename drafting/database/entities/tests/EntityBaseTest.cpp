@@ -2,8 +2,10 @@
 // byte and the common records, filters, and box picks of every kind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "PnRoundTrip.h"
 #include "PnTestModel.h"
@@ -303,15 +305,37 @@ TEST_F(EntityBase, FactoriesMakeAndAddPointsArcsAndEllipses) {
         sys->CreatePoint(nullptr, PnGePoint(1, 2, 3), 2, 4, nullptr, 0, 1, t.Layer0());
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(static_cast<PnDbPosition*>(point)->PointType(), 2);
-    // The angles given are not used: the ellipse is whole, a spline.
+    // An ellipse keeps its angles and joins the part it is given, as a
+    // spline; equal ends or a whole turn between them make it whole.
+    const int inBlock = block->PartData()->EntityCount();
     PnDbEntity* ellipse =
         sys->CreateEllipse(block, PnGePoint(5, 5, 0), 30, 4, 2, 10, 20, 3, nullptr, 0, 1, nullptr);
     ASSERT_NE(ellipse, nullptr);
     EXPECT_EQ(ellipse->EntType(), kPeSplineEnt);
+    EXPECT_EQ(ellipse->Owner(), block->PartData());
+    EXPECT_EQ(block->PartData()->EntityCount(), inBlock + 1);
+    const auto onEllipse = [](double degrees) {
+        const double t = degrees * 3.14159265358979323846 / 180.0;
+        const double a = 30 * 3.14159265358979323846 / 180.0;
+        const double x = 4 * std::cos(t), y = 2 * std::sin(t);
+        return PnGePoint(5 + x * std::cos(a) - y * std::sin(a),
+                         5 + x * std::sin(a) + y * std::cos(a), 0);
+    };
     auto* curve = static_cast<PnDbCurve*>(ellipse);
-    EXPECT_TRUE(curve->StartPt().IsEqualTo(curve->EndPt(), 1e-9));
-    EXPECT_EQ(ellipse->Owner(), t.Top());
-    EXPECT_EQ(t.Top()->EntityCount(), before + 3);
+    EXPECT_TRUE(curve->StartPt().IsEqualTo(onEllipse(10), 1e-9));
+    EXPECT_TRUE(curve->EndPt().IsEqualTo(onEllipse(20), 1e-9));
+    for (const auto& [from, to] : {std::pair{0.0, 0.0}, {0.0, 360.0}, {10.0, 370.0}}) {
+        auto* whole = static_cast<PnDbCurve*>(sys->CreateEllipse(
+            nullptr, PnGePoint(5, 5, 0), 30, 4, 2, from, to, 3, nullptr, 0, 1, nullptr));
+        ASSERT_NE(whole, nullptr) << from << " " << to;
+        EXPECT_TRUE(whole->StartPt().IsEqualTo(whole->EndPt(), 1e-9)) << from << " " << to;
+        EXPECT_TRUE(whole->StartPt().IsEqualTo(onEllipse(0), 1e-9)) << from << " " << to;
+        EXPECT_EQ(whole->Owner(), t.Top());
+    }
+    EXPECT_EQ(sys->CreateEllipse(nullptr, PnGePoint(5, 5, 0), 30, 4, 2, 0, std::nan(""), 3, nullptr,
+                                 0, 1, nullptr),
+              nullptr);
+    EXPECT_EQ(t.Top()->EntityCount(), before + 5);
 }
 
 } // namespace

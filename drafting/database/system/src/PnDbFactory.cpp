@@ -29,6 +29,7 @@
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbPosition.h"
@@ -239,15 +240,22 @@ PnDbEntity* PnDbSystem::CreateHatch(PnDbPart* part, HATCH* hatch, std::int16_t c
                  new PnDbHatch(OwnerOf(part), colour, ltype, width, scale, layer, hatch), part);
 }
 
-PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart*, const PnGePoint& centre, double angle,
-                                      double radiusX, double radiusY, double, double,
+PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle,
+                                      double radiusX, double radiusY, double start, double end,
                                       std::int16_t colour, PnDbLinetypeTableRecord* ltype,
                                       double width, double scale, PnDbLayerTableRecord* layer) {
     if (!Finite(centre) || !std::isfinite(angle) || !(radiusX > 0.0) || !(radiusY > 0.0) ||
-        !std::isfinite(radiusX) || !std::isfinite(radiusY))
+        !std::isfinite(radiusX) || !std::isfinite(radiusY) || !std::isfinite(start) ||
+        !std::isfinite(end))
         return nullptr;
-    const PnGeEllipse whole(centre, angle, radiusX, radiusY, 0.0, 360.0);
-    return CreateSpline(nullptr, PnGeSpline::ConvElpsToSpline(whole), colour, ltype, width, scale,
+    // Equal ends (or a whole turn between them) mean the whole ellipse.
+    const double turns = (end - start) / 360.0;
+    if (std::fabs(turns - std::round(turns)) * 360.0 < gvGeoTol) {
+        start = 0.0;
+        end = 360.0;
+    }
+    const PnGeEllipse ellipse(centre, angle, radiusX, radiusY, start, end);
+    return CreateSpline(part, PnGeSpline::ConvElpsToSpline(ellipse), colour, ltype, width, scale,
                         layer);
 }
 
@@ -340,6 +348,39 @@ PnDbEntity* PnDbSystem::CreateWmf(const char* path, const PnGePoint& p1, const P
                                   PnDbLayerTableRecord* layer) {
     return Added(m_pCurModel, _CreateWmf(path, p1, p2, part, colour, ltype, width, scale, layer),
                  part);
+}
+
+PnDbEntity* PnDbSystem::_CreateOleEnt(PnOleClientItem* item, PnDbPart* part, std::int16_t colour,
+                                      PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                      PnDbLayerTableRecord* layer) {
+    // Without a surface the device rectangle has no place in the drawing.
+    PnGL* gl = GfCurrentGL();
+    if (!item || !gl)
+        return nullptr;
+    PnGePoint lowerLeft, upperRight;
+    gl->DCtoVDC(item->m_rect[0], item->m_rect[3], lowerLeft);
+    gl->DCtoVDC(item->m_rect[2], item->m_rect[1], upperRight);
+    return new PnDbOleEnt(OwnerOf(part), colour, ltype, width, scale, layer, item, lowerLeft,
+                          upperRight);
+}
+
+PnDbEntity* PnDbSystem::CreateOleEnt(PnOleClientItem* item, PnDbPart* part, std::int16_t colour,
+                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                     PnDbLayerTableRecord* layer) {
+    return Added(m_pCurModel, _CreateOleEnt(item, part, colour, ltype, width, scale, layer), part);
+}
+
+PnDbEntity* PnDbSystem::CreateOleEntFromDWG(PnOleClientItem* item, const PnGePoint& p1,
+                                            const PnGePoint& p2, PnDbPart* part,
+                                            std::int16_t colour, PnDbLinetypeTableRecord* ltype,
+                                            double width, double scale,
+                                            PnDbLayerTableRecord* layer) {
+    if (!item || !Finite(p1) || !Finite(p2))
+        return nullptr;
+    auto* e = new PnDbOleEnt(OwnerOf(part), colour, ltype, width, scale, layer, item, p1, p2);
+    if (PnGL* gl = GfCurrentGL())
+        e->UpdateRect(gl);
+    return e;
 }
 
 PnDbSymbolTableRecord* PnDbSystem::CreateLayer(PnDbLayerTable* table, const std::string& name,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "PnTestModel.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -9,6 +11,7 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbOleEnt.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
@@ -223,4 +226,58 @@ TEST(EntityFactory, ImagesWithoutTheImageLibraryTellTheUser) {
     EXPECT_EQ(t.messages.shown[0], gp->GetString(84));
     EXPECT_EQ(t.Top()->OrderList()->GetCount(), 0);
     gp->m_hPnImage = saved;
+}
+
+// An embedded object finds its corners from its device rectangle on the
+// current surface; one of a drawing brings corners, and its rectangle
+// follows them. Without a surface or an item nothing is made.
+TEST(EntityFactory, EmbeddedObjectsAndTheSurface) {
+    pntest::TestModel t;
+    PnDbSystem* sys = gpDbSystem;
+    PnViewProvider* provider = gp->m_pViewProvider;
+    PnGL* current = gp->m_pCurGL;
+    gp->m_pViewProvider = nullptr;
+    gp->m_pCurGL = nullptr;
+    auto* unplaced = new PnOleClientItem;
+    EXPECT_EQ(sys->CreateOleEnt(unplaced, nullptr, 3, nullptr, 0.0, 1.0, nullptr), nullptr);
+    delete unplaced;
+    EXPECT_EQ(EntityCount(t), 0);
+
+    PnGL gl(0, 0, 800, 600, 800, 600);
+    OneSurface views(&gl);
+    gp->m_pViewProvider = &views;
+    EXPECT_EQ(sys->CreateOleEnt(nullptr, nullptr, 3, nullptr, 0.0, 1.0, nullptr), nullptr);
+    auto* item = new PnOleClientItem;
+    const std::int32_t rect[4] = {100, 200, 300, 500}; // left, top, right, bottom
+    std::copy(rect, rect + 4, item->m_rect);
+    PnDbEntity* placed =
+        sys->CreateOleEnt(item, t.model.TopPart(), 3, nullptr, 0.25, 1.0, t.Layer0());
+    ASSERT_NE(placed, nullptr);
+    PnGePoint lo, hi;
+    placed->GetMBox(lo, hi);
+    EXPECT_EQ(lo, PnGePoint(100, 100, 0));
+    EXPECT_EQ(hi, PnGePoint(300, 400, 0));
+    EXPECT_EQ(static_cast<PnDbOleEnt*>(placed)->ClientItem(), item);
+    EXPECT_EQ(placed->Owner(), t.Top());
+    EXPECT_EQ(placed->Layer(), t.Layer0());
+    EXPECT_EQ(EntityCount(t), 1);
+
+    auto* fromDrawing = new PnOleClientItem;
+    std::unique_ptr<PnDbEntity> kept(sys->CreateOleEntFromDWG(fromDrawing, PnGePoint(200, 50, 0),
+                                                              PnGePoint(500, 250, 0), nullptr, 3,
+                                                              nullptr, 0.0, 1.0, nullptr));
+    ASSERT_NE(kept, nullptr);
+    const std::int32_t follows[4] = {200, 350, 500, 550};
+    EXPECT_TRUE(std::equal(follows, follows + 4, fromDrawing->m_rect));
+    kept->GetMBox(lo, hi);
+    EXPECT_EQ(lo, PnGePoint(200, 50, 0));
+    EXPECT_EQ(hi, PnGePoint(500, 250, 0));
+    EXPECT_EQ(EntityCount(t), 1) << "a drawing's object is not added";
+    auto* bad = new PnOleClientItem;
+    EXPECT_EQ(sys->CreateOleEntFromDWG(bad, PnGePoint(std::nan(""), 0, 0), PnGePoint(1, 1, 0),
+                                       nullptr, 3, nullptr, 0.0, 1.0, nullptr),
+              nullptr);
+    delete bad;
+    gp->m_pViewProvider = provider;
+    gp->m_pCurGL = current;
 }

@@ -8,6 +8,7 @@
 
 #include "PnTestModel.h"
 #include "PnTextFiles.h"
+#include "PnVfSource.h"
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvPaths.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -434,8 +435,11 @@ TEST(HostProxies, FontsOfTheFontFolderFollowTheBuiltInOnesInOrder) {
     const std::filesystem::path folder = pntest::TestFolder() / "fonts";
     std::filesystem::remove_all(folder); // fonts an earlier run left
     std::filesystem::create_directories(folder / "sub.vf");
-    for (const char* name : {"upper.VF", "plain.vf", "not-a-font.txt"})
-        std::ofstream(folder / name) << "font";
+    // Fonts laid out as the font files are, and a text beside them.
+    for (const char* name : {"upper.VF", "plain.vf"})
+        std::ofstream(folder / name, std::ios::binary)
+            << pntest::VfFile(name, "Latin outlines", 100, 0, pntest::LatinGlyphs());
+    std::ofstream(folder / "not-a-font.txt") << "font";
     // A process of its own starts with empty font tables.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(CheckFontOrder(folder)), ::testing::ExitedWithCode(0), "");

@@ -133,6 +133,7 @@ public:
 
 protected:
     short TextAdjust() const override { return m_nAlign; }
+    void SetTextAdjust(short v) override { m_nAlign = v; }
 
 private:
     void Init(short count, const PnGePoint* points, short alignment);

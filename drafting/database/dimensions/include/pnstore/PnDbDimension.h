@@ -257,6 +257,8 @@ protected:
     void SetKindMBox();
     // The adjust code of the drawn text (a leader gives its alignment).
     virtual short TextAdjust() const { return 1; }
+    // Older models kept a leader's alignment in its text style only.
+    virtual void SetTextAdjust(short) {}
     void SetBit(std::uint32_t bit, short v) { m_nFlags = v & 1 ? m_nFlags | bit : m_nFlags & ~bit; }
     // The kind index of the dimension's blocks.
     short KindIndex() const;
@@ -270,8 +272,9 @@ private:
         if (m_pData && GfIsYourAtt(m_pData->kind, id))
             GfSetDimData(m_pData, id, static_cast<void*>(&v));
     }
-    // The text block of the records (z when asked; the MDB's always).
-    void WriteText(PnArchive& ar, bool withZ, bool mdb) const;
+    // The text block of the records (z when asked; the MDB's always);
+    // before 1.6 the six values twice.
+    void WriteText(PnArchive& ar, bool withZ, bool mdb, bool extraValues = false) const;
     // Models before 1.6 hold six more values, which replace the six read.
     void ReadText(PnArchive& ar, bool withZ, bool mdb, bool extraValues = false);
     // The style data block of the archive and the journal (names in the
@@ -282,6 +285,7 @@ private:
     void WriteStyleRef(PnArchive& ar);
     void ReadStyleRef(PnArchive& ar);
     // The forms of models before 2.3 (2.0 on, and before 2.0).
+    void WriteOldStyle(PnArchive& ar, double version) const;
     void ReadOldBlock(PnArchive& ar, bool early);
     PsDimAttributes& ReadBlockHead(PnArchive& ar, bool early);
     void ReadOldStyleRef(PnArchive& ar, double version);

@@ -47,3 +47,14 @@ PNSTORE_EXPORT short GfEnqChamferDim(int mode, PnGeLine edge, PnGePoint pick, _A
                                      PnGePoint* box, int* lineCount, int* arcCount, PnGeLine* lines,
                                      PnGeArc* arcs, PnPtrList& list, short& symbolFlag1,
                                      short& symbolFlag2, PnGeMatrix& m1, PnGeMatrix& m2);
+
+// Copies every field of src, symbols too; answers 1.
+PNSTORE_EXPORT int GfAssignArrowAttribute(_ARROW* dst, _ARROW* src);
+// The corners of a w by h text box at the origin (x and y only).
+PNSTORE_EXPORT void GfBoxPointsFromWH(double w, double h, PnGePoint* box);
+// *v: q - p projected onto d.
+PNSTORE_EXPORT void GfSHO_ShiftVector(PnGePoint p, PnGeVector d, PnGePoint q, PnGeVector* v);
+// The foot of b on the line through p along d, dist across it on p's side
+// of a, pushed along the line by a slant (radians) over a degree; then v.
+PNSTORE_EXPORT PnGePoint GfDimShiftPoint(PnGePoint a, PnGePoint b, PnGeVector d, PnGePoint p,
+                                         PnGeVector v, double dist, double slant);

@@ -52,6 +52,7 @@ class PnGeMatrix;
 class PnDbTextStyleTable;
 class PnDbTextStyleTableRecord;
 class PnGL;
+class PnOleClientItem;
 struct FCS_BOX;
 struct PsCommandEntry;
 struct PsDbMlineElement;
@@ -298,10 +299,10 @@ public:
                           const std::int16_t (*engFonts)[20], const std::int16_t (*korFonts)[20],
                           std::int16_t colour, PnDbLinetypeTableRecord* ltype, double width,
                           double scale, PnDbLayerTableRecord* layer);
-    // A whole ellipse (centre, axis angle, x and y radius; the last two
-    // values are not used) made a spline in the current part.
+    // An ellipse (centre, axis angle, x and y radius, start and end angle;
+    // equal ends: whole) made a spline in the part.
     PnDbEntity* CreateEllipse(PnDbPart* part, const PnGePoint& centre, double angle, double radiusX,
-                              double radiusY, double unused1, double unused2, std::int16_t colour,
+                              double radiusY, double start, double end, std::int16_t colour,
                               PnDbLinetypeTableRecord* ltype, double width, double scale,
                               PnDbLayerTableRecord* layer);
     // Texts (the style null: the current text style); the full forms take
@@ -380,6 +381,23 @@ public:
     PnDbEntity* CreateWmf(const char* path, const PnGePoint& p1, const PnGePoint& p2,
                           PnDbPart* part, std::int16_t colour, PnDbLinetypeTableRecord* ltype,
                           double width, double scale, PnDbLayerTableRecord* layer);
+
+    // An embedded object placed where its device rectangle lies on the
+    // current surface (corners from left-bottom and right-top); the entity
+    // takes the item. Null without an item or a surface. Create... adds it.
+    PnDbEntity* _CreateOleEnt(PnOleClientItem* item, PnDbPart* part, std::int16_t colour,
+                              PnDbLinetypeTableRecord* ltype, double width, double scale,
+                              PnDbLayerTableRecord* layer);
+    PnDbEntity* CreateOleEnt(PnOleClientItem* item, PnDbPart* part, std::int16_t colour,
+                             PnDbLinetypeTableRecord* ltype, double width, double scale,
+                             PnDbLayerTableRecord* layer);
+    // An object of a drawing placed between the corners given; the item's
+    // device rectangle follows them on the current surface (kept without
+    // one). Not added. Null without an item or for non-finite corners.
+    PnDbEntity* CreateOleEntFromDWG(PnOleClientItem* item, const PnGePoint& p1, const PnGePoint& p2,
+                                    PnDbPart* part, std::int16_t colour,
+                                    PnDbLinetypeTableRecord* ltype, double width, double scale,
+                                    PnDbLayerTableRecord* layer);
 
     // Add-on commands go to the current add-on (the one being loaded); an
     // empty group is "PNC_CMDS". 0 without a current add-on or a name.
