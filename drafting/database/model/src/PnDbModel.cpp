@@ -531,7 +531,7 @@ short PnDbModel::TextStyleIsUsedForDim(const std::string& name) const {
         return 0;
     short used = 0;
     m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
-        const auto* dim = e->EntType() == 7 ? e->StyleOf(6) : nullptr;
+        const auto* dim = e->EntType() == 7 ? GfStyleOf(e, 6) : nullptr;
         if (dim && GfSameRecordName(dim->Name(), name))
             used = 1;
     });

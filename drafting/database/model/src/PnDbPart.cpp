@@ -6,6 +6,7 @@
 
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
+#include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -13,7 +14,9 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
@@ -29,6 +32,16 @@ namespace {
 
 PnDbModel* CurModel() {
     return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+}
+
+// A symbol instance that shows nothing: no definition, or one without
+// entities. Readers drop it; the model file leaves it out.
+bool EmptyInstance(const PnDbEntity* e) {
+    const auto* inst = dynamic_cast<const PnDbSymEnt*>(e);
+    if (!inst)
+        return false;
+    const PnDbSymDefTableRecord* def = inst->SymDef();
+    return !def || !def->EntListPtr() || def->EntListPtr()->IsEmpty();
 }
 
 // The slot of each kind list; slot 9 is the geometry list.
@@ -560,7 +573,17 @@ Pelor::ErrorStatus PnDbPartData::MdbSerialize(PnMdbFiler* filer) {
         filer->SaveString(m_property);
         *filer << m_origin.x << m_origin.y << m_nShared;
         filer->SaveString(m_path);
-        m_pOrder->MdbSerialize(filer);
+        // The file leaves out empty instances; the drawing keeps them.
+        struct Written {
+            PnDbEntList list;
+            ~Written() { list.RemoveAll(); }
+        } out;
+        for (POSITION p = m_pOrder->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(m_pOrder->GetNext(p));
+            if (!EmptyInstance(e))
+                out.list.AddTail(e);
+        }
+        out.list.MdbSerialize(filer);
         return Pelor::eOk;
     }
     ClearNoRef();
@@ -726,6 +749,7 @@ std::vector<PnDbPartData::UnusableRule>& UnusableRules() {
     static std::vector<PnDbPartData::UnusableRule> rules{
         {100, "unusable polylines (fewer than two vertices)", TooFewVertices},
         {6, "unusable texts (no height or width, or slant beyond 85 degrees)", DegenerateText},
+        {10, "unusable symbol instances (no definition, or an empty one)", EmptyInstance},
     };
     return rules;
 }
@@ -753,6 +777,18 @@ std::vector<std::pair<std::string, int>> PnDbPartData::DropUnusable() {
             dropped.emplace_back(rule.what, static_cast<int>(found.size()));
     }
     return dropped;
+}
+
+PnDbSymbolTableRecord* GfStyleOf(const PnDbEntity* entity, short recordType) {
+    if (!entity)
+        return nullptr;
+    if (const auto* dim = dynamic_cast<const PnDbDimension*>(entity)) {
+        if (recordType == 7)
+            return dim->TableRecord();
+        if (recordType == 6)
+            return dim->TextStyle();
+    }
+    return entity->StyleOf(recordType);
 }
 
 // ---- parts ---------------------------------------------------------------------
@@ -1111,7 +1147,7 @@ void PnDbPartData::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kind
         return;
     auto rebox = [style](PnDbEntList* list, short type) {
         for (POSITION p = list->GetHeadPosition(); p;)
-            if (auto* e = static_cast<PnDbEntity*>(list->GetNext(p)); e->StyleOf(type) == style)
+            if (auto* e = static_cast<PnDbEntity*>(list->GetNext(p)); GfStyleOf(e, type) == style)
                 e->SetMBox();
     };
     if (kinds & 2)

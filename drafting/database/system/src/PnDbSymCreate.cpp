@@ -278,9 +278,14 @@ PnDbSymDefTableRecord* PnDbSystem::_CreateSymDef(PnDbModel* lib, const std::stri
         def = new PnDbSymDefTableRecord(table, name, base, text, list);
     }
     if (auto* old = dynamic_cast<PnDbSymDefTableRecord*>(table->GetAt(name))) {
+        // The views show the instances in the new look and lose the arrows
+        // of the old one.
+        cur->DrawByStyle(def, 0x20, old);
         PnDbDimStyleTable* styles = cur->DimStyleTable();
-        if (styles && styles->UseForArrow(old))
+        if (styles && styles->UseForArrow(old)) {
+            cur->DrawDimWithErase(old);
             styles->UpdateUserArrow(old, def);
+        }
         // Instances and dimension arrows of the old definition in every open
         // model follow it: none is left pointing at the deleted record.
         GfReplaceArrow(cur, old, def);

@@ -7,6 +7,7 @@
 // the MDB model file and the MDW compound file; every save goes to a
 // private file beside the target that replaces it only when complete.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ class PnMdbFiler;
 class PnDbDimStyleTable;
 class PnDbDimStyleTableRecord;
 struct PsDimStyleRecordData;
+class PnDbDimension;
+class PnDbTextStyleTableRecord;
 class PnDbEntity;
 class PnDbMlineStyleTable;
 class PnDbRegAppTable;
@@ -326,6 +329,21 @@ public:
     // colours.
     void MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placement, PnDbEntity* entity,
                                 std::int16_t colour, PnGL* gl = nullptr);
+    // The entities on the layer (the layer counts them), in the pen colour
+    // given (-9 their own), and the redraw of what a change of a style
+    // touched (PnDbPartData::DrawByStyle) through every part instance: on
+    // the surface given, or on the active view through a device context of
+    // the view window.
+    void DrawEntityOnLayer(PnDbLayerTableRecord* layer, std::int16_t colour, PnGL* gl = nullptr);
+    void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbolTableRecord* other,
+                     PnGL* gl = nullptr);
+    // Erases on every view the dimensions that draw a definition as a user
+    // arrow, that are of a dimension style, or whose text style is the one
+    // given; or every dimension.
+    void DrawDimWithErase(const PnDbSymDefTableRecord* arrow);
+    void DrawDimWithErase(const PnDbDimStyleTableRecord* style);
+    void DrawDimWithErase(const PnDbTextStyleTableRecord* style);
+    void DrawAllDimWithErase();
     // Markers at the ends, centres and vertices of the current part's
     // visible entities; 0 (nothing drawn) when a kind has 1000 or more.
     static constexpr int kMaxMarkers = 999;
@@ -481,6 +499,7 @@ public:
     static constexpr int kFontSlots = 60;
 
 private:
+    void EraseDimensions(const std::function<bool(PnDbDimension*)>& which);
     void DeleteTopPart();
     short MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
                     const PnGeMatrix& placement, short shareData, bool withXtdp);

@@ -26,6 +26,10 @@ class PnDbPart;
 class PnDbSymbolTableRecord;
 class PnDbStubManager;
 
+// The record of a kind that an entity draws with: a dimension answers its
+// dimension style (7) and its text style (6), any other entity its StyleOf.
+PNSTORE_EXPORT PnDbSymbolTableRecord* GfStyleOf(const PnDbEntity* entity, short recordType);
+
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbPartData)
 public:
@@ -145,6 +149,15 @@ public:
     void OrderToEntList();
     // Draws in drawing order; with skipOwn only the parts placed here.
     short Draw(PnGL* gl, short skipOwn);
+    // The entities on the layer, kind by kind, then every part's.
+    void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
+    // Redraws what a change of a style touched (unless skipOwn): texts of
+    // `record` (kinds bit 1) erased in their previous look and drawn,
+    // dimensions of it (bit 2) drawn, symbol instances of the definition
+    // `newRecord` (0x20) erased and drawn as `record` shows them; then every
+    // part's.
+    void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl, short skipOwn,
+                     PnDbSymbolTableRecord* newRecord);
 
     // An entity record a reader cannot use: the kind list it is filed in,
     // what the user is told, and the test. Kinds register their rules.
@@ -208,6 +221,11 @@ public:
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
+    // The redraws of a style and of a layer through this instance, with the
+    // colours and visits Draw uses (the layer's in the entities' own).
+    void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
+                     PnDbSymbolTableRecord* newRecord);
+    void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
     // The box of the part data's entities through the matrix.
     void SetMBox() override;
     // Every box below recomputed first.
@@ -267,6 +285,12 @@ public:
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
 private:
+    // The colour handed to the content; keepCurrent: the current instance
+    // keeps its own colours even when the rest is erased.
+    short ContentColour(const PnGL& gl, bool current, bool keepCurrent) const;
+    // Counts the visit; false when the draw mode passes this instance over.
+    bool CountVisit(const PnGL& gl, bool& current, short& skipOwn);
+
     PnDbPartData* m_pPartData = nullptr;
     PnGeMatrix m_matrix;
     double m_dDetailScale = 1.0;
