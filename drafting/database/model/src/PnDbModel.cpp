@@ -78,6 +78,11 @@ void PnDbModel::AdoptDocument(PnHostDocument* doc) {
 }
 
 void PnDbModel::DeleteTopPart() {
+    // The part standing in for the top part belongs to the tree.
+    if (m_pSavedTopPart)
+        m_pTopPart = m_pSavedTopPart;
+    m_pSavedTopPart = nullptr;
+    FreeSymEleList();
     PnDbPart* top = m_pTopPart;
     m_pTopPart = m_pCurPart = nullptr;
     if (!top)

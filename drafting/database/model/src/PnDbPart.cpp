@@ -180,9 +180,16 @@ short PnDbPartData::MoveEntToOtherPartData(PnDbEntity* entity) {
 }
 
 short PnDbPartData::IsEmpty() const {
+    PnDbEntList* parts = EntList(13);
     for (const PnDbEntList* list : m_lists)
-        if (!list->IsEmpty())
+        if (list != parts && !list->IsEmpty())
             return 0;
+    // Parts count only by what they place; an external one always counts.
+    for (POSITION p = parts->GetHeadPosition(); p;) {
+        const auto* part = static_cast<const PnDbPart*>(parts->GetNext(p));
+        if (part->IsExternal() || (part->PartData() && !part->PartData()->IsEmpty()))
+            return 0;
+    }
     return 1;
 }
 

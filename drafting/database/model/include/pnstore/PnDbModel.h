@@ -416,6 +416,43 @@ public:
     // a taken or empty name, no source or a source with nothing to take.
     short EnrollModelAsGroup(PnDbModel* source, const std::string& name);
 
+    // The part tree. SetTopPartMatrix places the top part (and the current
+    // instance with it) by m after its placement.
+    void SetTopPartMatrix(const PnGeMatrix& m);
+    // The placement of the current instance's parent into out; 1 when the
+    // current instance is found in the tree.
+    short FFtoCurPart(PnGeMatrix& out);
+    // Parts below part (the top part, made current, for null) whose content
+    // is empty are freed (journalled), the others searched; how many went.
+    int DelEmptyPart(PnDbPart* part = nullptr);
+    // The tree as text, a line a part, three blanks a level deeper; a
+    // shared content is named "-s" and its number (counted from counter, in
+    // order of first appearance). Trimmed at both ends.
+    void PrintPartTree(int& counter, std::string& text);
+    // With on, the current part stands as the top part (saves write only
+    // it) until it is called with on clear.
+    void SavePartSaveInfo(short on);
+    // The drawing transformed (journalled), or a transformed copy.
+    void Xform(const PnGeMatrix& m);
+    void XformCopy(const PnGeMatrix& m, PnDbModel*& out);
+    // Entities with a colour by layer take their layer's colour, other
+    // negative codes 0; in the part (the top part for null) and below.
+    void UpdateLogToRealColor(PnDbPart* part = nullptr);
+    // Entities set aside: copies of the list held (null ignored), freed,
+    // or added to the current part (drawn on every view with redraw).
+    void SetSymEleList(const std::vector<PnDbEntity*>* list);
+    void FreeSymEleList();
+    void RestoreSymEleList(short redraw);
+    const std::vector<PnDbEntity*>& SymEleList() const { return m_symEle; }
+    // 1 when a definition of the current model or a dimension here uses the
+    // style; when a dimension here draws the definition as an arrow.
+    short IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const;
+    short SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const;
+    // Libraries no definition of the drawing comes from are unlisted; Purge
+    // also deletes unused definitions (at most 10 passes).
+    void DeleteUnusedSymLib();
+    void Purge();
+
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
     short GetPartParentMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
@@ -588,6 +625,9 @@ private:
     std::int16_t m_nBkColor = 10;
     std::int16_t m_n3DFlag = 0;
     int m_nRedrawTimer = 0;
+    // The top part while SavePartSaveInfo stands the current part in for it.
+    PnDbPart* m_pSavedTopPart = nullptr;
+    std::vector<PnDbEntity*> m_symEle;
     std::int16_t m_nPdMode = 0;
     double m_dPdSize = 0.0;
     double m_dLtScale = 1.0;

@@ -63,6 +63,8 @@ public:
     // Moves the entity from the part data that holds it into this one
     // (journalled, op 5); 0 for an entity without owner.
     short MoveEntToOtherPartData(PnDbEntity* entity);
+    // 1 when no kind list holds anything and the parts below place nothing
+    // (an external part always counts).
     short IsEmpty() const;
     int EntityCount() const;
     // Every list emptied without deleting: the entities are the caller's.
