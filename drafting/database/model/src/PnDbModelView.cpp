@@ -1,9 +1,12 @@
 // What the model draws besides its plain drawing: the 3D forms, drawing on
 // every view of its document, vertex markers of the current part, named
 // views and the view twist.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pnshape/GfGeometry.h"
@@ -310,30 +313,160 @@ void PnDbModel::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbol
     });
 }
 
-void PnDbModel::EraseDimensions(const std::function<bool(PnDbDimension*)>& which) {
+void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
     if (!m_pTopPart)
         return;
     PnDbCurrentModel scope(this);
-    // Every instance of a part that holds such a dimension erases it on
-    // every view (a shared part in all its instances at once).
+    // Every entity once, with each part that places it; a shared part draws
+    // in all its instances at once, so it is listed once.
+    std::vector<PnDbEntity*> order;
+    std::unordered_map<PnDbEntity*, std::vector<Placement>> placed;
+    std::unordered_set<const PnDbPart*> onPath;
     std::function<void(PnDbPart*, const PnGeMatrix&)> walk = [&](PnDbPart* part,
                                                                  const PnGeMatrix& m) {
         PnDbPartData* data = part->PartData();
-        if (!data || part->IsExternal())
+        if (!data || part->IsExternal() || !onPath.insert(part).second)
             return;
-        PnDbEntList* dims = data->EntList(7);
-        for (POSITION p = dims->GetHeadPosition(); p;) {
-            auto* dim = dynamic_cast<PnDbDimension*>(static_cast<PnDbEntity*>(dims->GetNext(p)));
-            if (dim && which(dim))
-                MDrawEntityOnAllWindow(part, m, dim, -8);
+        PnDbEntList* list = data->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            std::vector<Placement>& at = placed[e];
+            if (at.empty())
+                order.push_back(e);
+            const bool listed =
+                part->IsShared() && std::any_of(at.begin(), at.end(),
+                                                [&](const Placement& x) { return x.part == part; });
+            if (!listed)
+                at.push_back({part, m});
         }
         PnDbEntList* parts = data->EntList(13);
         for (POSITION p = parts->GetHeadPosition(); p;) {
             auto* sub = static_cast<PnDbPart*>(parts->GetNext(p));
             walk(sub, m * sub->Matrix());
         }
+        onPath.erase(part);
     };
     walk(m_pTopPart, m_pTopPart->Matrix());
+    for (PnDbEntity* e : order)
+        visit(e, placed[e]);
+}
+
+void PnDbModel::DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std::int16_t colour) {
+    for (const Placement& p : at)
+        MDrawEntityOnAllWindow(p.part, p.matrix, e, colour);
+}
+
+void PnDbModel::ForEachPlacedDim(const PlacedDimVisit& visit) {
+    ForEachPlaced(7, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+        if (auto* dim = dynamic_cast<PnDbDimension*>(e))
+            visit(dim, at);
+    });
+}
+
+void PnDbModel::EraseDimensions(const std::function<bool(PnDbDimension*)>& which) {
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        if (which(dim))
+            DrawPlaced(at, dim, -8);
+    });
+}
+
+void PnDbModel::ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
+                                 const std::function<void(PnDbDimension*)>& change, bool erase) {
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        if (!which(dim))
+            return;
+        if (erase)
+            DrawPlaced(at, dim, -8);
+        change(dim);
+        DrawPlaced(at, dim, -9);
+    });
+}
+
+namespace {
+
+// Kinds whose text holds no number to group or carry a unit.
+bool NumberText(const PnDbDimension* d) {
+    const int k = d->DimEntType();
+    return d->Text() && k != 211 && k != 212 && k != 213 && k != 215;
+}
+
+} // namespace
+
+void PnDbModel::UpdateAllDimWithComma(short on) {
+    ChangeDimensions(
+        NumberText, [on](PnDbDimension* d) { d->UpdateWithComma(on); }, true);
+}
+
+void PnDbModel::UpdateAllDimWithUnit(short on) {
+    ChangeDimensions([](PnDbDimension* d) { return NumberText(d) && d->DimEntType() != 208; },
+                     [on](PnDbDimension* d) { d->UpdateWithUnit(on); }, true);
+}
+
+void PnDbModel::UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style) {
+    ChangeDimensions([style](PnDbDimension* d) { return style && d->TableRecord() == style; },
+                     [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
+}
+
+void PnDbModel::UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style) {
+    ChangeDimensions([style](PnDbDimension* d) { return style && d->TextStyle() == style; },
+                     [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
+}
+
+void PnDbModel::UpdateAllDimWithDimLine() {
+    ChangeDimensions([](PnDbDimension*) { return true; }, [](PnDbDimension* d) { d->SetMBox(); },
+                     false);
+}
+
+void PnDbModel::UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from,
+                                          PnDbSymDefTableRecord* to) {
+    if (!from)
+        return;
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        _ARROW a = dim->Arrow();
+        const bool first = a.type1 == kUserArrow && a.symbol1 == from;
+        const bool second = a.type2 == kUserArrow && a.symbol2 == from;
+        if (!first && !second)
+            return;
+        if (first)
+            a.symbol1 = to;
+        if (second)
+            a.symbol2 = to;
+        dim->SetArrow(a);
+        dim->SetMBox();
+        DrawPlaced(at, dim, -9);
+    });
+}
+
+void PnDbModel::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy) {
+    if (!style)
+        return;
+    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+        auto* text = dynamic_cast<PnDbText*>(e);
+        if (!text || text->StyleOf(6) != style)
+            return;
+        if (copy) {
+            const double h = style->Height();
+            text->SetMetrics(h, h > gvGeoTol ? style->Width() / h : 1.0, style->Slant(),
+                             text->Adjust(), style->BoundType(), style->CharGap(), style->LineGap(),
+                             style->Fill());
+        }
+        text->SetStyle(style, 0);
+        text->SetMBox();
+        DrawPlaced(at, text, -9);
+    });
+}
+
+void PnDbModel::RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour) {
+    if (!style)
+        return;
+    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+        if (dynamic_cast<PnDbText*>(e) && e->StyleOf(6) == style)
+            DrawPlaced(at, e, colour);
+    });
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        if (dim->TextStyle() == style)
+            DrawPlaced(at, dim, colour);
+    });
 }
 
 void PnDbModel::DrawDimWithErase(const PnDbSymDefTableRecord* arrow) {

@@ -119,9 +119,10 @@ protected:
         return new PnDbText(nullptr, 3, nullptr, 0, 1, zero, "HHHHHH", style, 4.0, 1.0, 0, 0.0, 0.0,
                             0.0, 1, 0, degrees, 0, at);
     }
-    PnDbLinearDim* Dim(PnDbDimStyleTableRecord* style, PnGePoint a, PnGePoint b) {
+    PnDbLinearDim* Dim(PnDbDimStyleTableRecord* style, PnGePoint a, PnGePoint b,
+                       const char* value = "20") {
         auto* text = new PsDimText;
-        text->value = GfPutString("20");
+        text->value = GfPutString(value);
         text->width = 4;
         text->height = 1;
         return new PnDbLinearDim(nullptr, 3, nullptr, 0.0, 1.0, zero, text, style,
@@ -464,6 +465,62 @@ TEST_F(ModelView, DimensionsErasedByStyleOrAll) {
     d.model.DrawAllDimWithErase();
     EXPECT_EQ(first(), 0);
     EXPECT_GT(line(), 0);
+    d.model.SetDocument(nullptr);
+}
+
+// Upkeep of dimensions and texts reaches the content of every part, once
+// each, and redraws on every view in all placements.
+TEST_F(ModelView, DimensionAndTextUpkeepReachesEveryPart) {
+    PnDbDimStyleTableRecord* standard = d.model.DimStyleTable()->Style("STANDARD");
+    PnDbPart* shared = Placed("shared", 0, 0);
+    shared->DeclareShare();
+    d.model.AddEntity(
+        new PnDbPart(nullptr, shared->PartData(), PnGeMatrix::Translation(PnGeVector(50, 0, 0))));
+    PnDbLinearDim* top = Dim(standard, P(10, 70), P(30, 70), "12345");
+    d.model.AddEntity(top);
+    PnDbLinearDim* inside = Dim(standard, P(10, 10), P(30, 10), "12345");
+    d.model.AddEntity(inside, shared);
+    OneViewDocument doc(view);
+    d.model.SetDocument(&doc);
+    gvDisplay.m_nGLMode = 0;
+    // Boxes redone and drawn: the shared content in both its placements.
+    d.model.UpdateAllDimWithDimLine();
+    EXPECT_GT(InkIn(doc.pic, P(5, 5), P(35, 20)), 0);
+    EXPECT_GT(InkIn(doc.pic, P(55, 5), P(85, 20)), 0);
+    EXPECT_GT(InkIn(doc.pic, P(5, 65), P(35, 80)), 0);
+    // Numbers grouped in thousands.
+    d.model.UpdateAllDimWithComma(1);
+    for (PnDbLinearDim* dim : {top, inside})
+        EXPECT_NE(std::string(dim->Text()->value).find("12,345"), std::string::npos)
+            << dim->Text()->value;
+    // A user arrow replaced wherever it is drawn, and nothing else.
+    PnDbSymDefTableRecord* before =
+        Def("BEFORE", {new PnDbLine(nullptr, 3, nullptr, 0, 1, zero, P(0, 0), P(1, 0))});
+    PnDbSymDefTableRecord* after =
+        Def("AFTER", {new PnDbLine(nullptr, 3, nullptr, 0, 1, zero, P(0, 0), P(0, 1))});
+    _ARROW a = top->Arrow();
+    a.type1 = a.type2 = kUserArrow;
+    a.symbol1 = a.symbol2 = before;
+    top->SetArrow(a);
+    a.symbol1 = after;
+    inside->SetArrow(a);
+    d.model.UpdateAllDimWithUserArrow(before, after);
+    for (PnDbLinearDim* dim : {top, inside}) {
+        EXPECT_EQ(dim->Arrow().symbol1, after);
+        EXPECT_EQ(dim->Arrow().symbol2, after);
+    }
+    // Texts of a style take its metrics and are bound to it.
+    PnDbText* plain = Text(P(10, 40));
+    d.model.AddEntity(plain);
+    PnDbText* placed = Text(P(10, 30));
+    d.model.AddEntity(placed, shared);
+    auto* style = static_cast<PnDbTextStyleTableRecord*>(plain->StyleOf(6));
+    style->SetHeight(6.0);
+    d.model.UpdateAllTextWithTextStyle(style, 0);
+    EXPECT_EQ(plain->Height(), 4.0) << "without copy the text keeps its own";
+    d.model.UpdateAllTextWithTextStyle(style, 1);
+    EXPECT_EQ(plain->Height(), 6.0);
+    EXPECT_EQ(placed->Height(), 6.0);
     d.model.SetDocument(nullptr);
 }
 

@@ -344,6 +344,20 @@ public:
     void DrawDimWithErase(const PnDbDimStyleTableRecord* style);
     void DrawDimWithErase(const PnDbTextStyleTableRecord* style);
     void DrawAllDimWithErase();
+    // Dimension and text upkeep over every part (each content once), erased
+    // first where the look changes and redrawn on every view: thousands
+    // grouping and units of the numbers, the style's or text style's look
+    // measured again, the boxes, a user arrow replaced; texts of a style
+    // (with copy taking the style's metrics) bound to it again, or drawn in
+    // a colour with the dimensions of that text style.
+    void UpdateAllDimWithComma(short on);
+    void UpdateAllDimWithUnit(short on);
+    void UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style);
+    void UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style);
+    void UpdateAllDimWithDimLine();
+    void UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    void UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy);
+    void RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour);
     // Markers at the ends, centres and vertices of the current part's
     // visible entities; 0 (nothing drawn) when a kind has 1000 or more.
     static constexpr int kMaxMarkers = 999;
@@ -536,7 +550,21 @@ public:
     static constexpr int kFontSlots = 60;
 
 private:
+    struct Placement {
+        PnDbPart* part;
+        PnGeMatrix matrix;
+    };
+    using PlacedVisit = std::function<void(PnDbEntity*, const std::vector<Placement>&)>;
+    using PlacedDimVisit = std::function<void(PnDbDimension*, const std::vector<Placement>&)>;
+    // The entities of a kind list throughout the tree, each once, with the
+    // parts that place it and their placements.
+    void ForEachPlaced(std::int16_t kind, const PlacedVisit& visit);
+    void ForEachPlacedDim(const PlacedDimVisit& visit);
+    // The entity drawn on every view in each placement.
+    void DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std::int16_t colour);
     void EraseDimensions(const std::function<bool(PnDbDimension*)>& which);
+    void ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
+                          const std::function<void(PnDbDimension*)>& change, bool erase);
     void DeleteTopPart();
     short MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
                     const PnGeMatrix& placement, short shareData, bool withXtdp);
