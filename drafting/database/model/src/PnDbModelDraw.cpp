@@ -65,8 +65,10 @@ void PnDbPart::SetVisitCountToPart(std::int16_t n, PnDbPart* target) {
     Walk{n, target}(this);
 }
 
-short PnDbPart::ContentColour(const PnGL& gl, bool current, bool keepCurrent) const {
-    short c = (gl.m_nFlag & PnGL::kDependentColor) ? gl.m_nOwnerColor : Color();
+short PnDbPart::ContentColour(const PnGL& gl, bool current, bool keepCurrent,
+                              bool ownColour) const {
+    const short own = ownColour ? Color() : static_cast<short>(-9);
+    short c = (gl.m_nFlag & PnGL::kDependentColor) ? gl.m_nOwnerColor : own;
     const short mode = gl.m_nPartDrawMode;
     // The redraws of a layer or style keep the current instance in its own
     // colours even where the rest is erased.
@@ -122,6 +124,32 @@ void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
     PnGL::SavedState saved(*gl);
     gl->SetMatrixColorByDepend(m_matrix, c);
     m_pPartData->DrawByStyle(record, kinds, gl, skipOwn, newRecord);
+}
+
+void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
+    if (!gl)
+        return;
+    bool current = false;
+    short skipOwn = 0;
+    if (!CountVisit(*gl, current, skipOwn))
+        return;
+    const short c = ContentColour(*gl, current, true, false);
+    if (!m_nDisp || !m_pPartData)
+        return;
+    PnGL::SavedState saved(*gl);
+    gl->SetMatrixColorByDepend(m_matrix, c);
+    m_pPartData->UpdateLayer(gl, layer, skipOwn);
+}
+
+void PnDbPartData::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skipOwn) {
+    if (!gl || !layer)
+        return;
+    if (!skipOwn)
+        for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
+            EntList(kind)->UpdateLayer(gl, layer);
+    PnDbEntList* parts = EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<PnDbPart*>(parts->GetNext(p))->UpdateLayer(gl, layer);
 }
 
 void PnDbPart::DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl) {

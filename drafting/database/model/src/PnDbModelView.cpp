@@ -313,6 +313,19 @@ void PnDbModel::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbol
     });
 }
 
+void PnDbModel::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
+    if (!layer || !m_pTopPart)
+        return;
+    PnDbCurrentModel scope(this);
+    m_pTopPart->ClearVisitCount();
+    OnActiveView(gl, [&](PnGL* view) {
+        view->SetMatrixColorByDepend(PnGeMatrix(), -9);
+        view->m_nPartDrawMode = 1;
+        view->m_bCountPartVisits = 1;
+        m_pTopPart->UpdateLayer(view, layer);
+    });
+}
+
 void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
     if (!m_pTopPart)
         return;

@@ -524,4 +524,42 @@ TEST_F(ModelView, DimensionAndTextUpkeepReachesEveryPart) {
     d.model.SetDocument(nullptr);
 }
 
+// A layer's look changed: its entities are drawn anew in every instance,
+// the current one in the layer's colour, the others in the colour of parts
+// not worked in; entities of other layers are left alone.
+TEST_F(ModelView, LayerEntitiesRedrawnInTheirNewLook) {
+    auto* walls = new PnDbLayerTableRecord(nullptr, "walls");
+    d.model.LayerTable()->Add(walls);
+    walls->SetColor(3);
+    const auto byLayer = [&](PnDbLayerTableRecord* layer, double y) {
+        return new PnDbLine(nullptr, -1, nullptr, 0, 1, layer, P(10, y), P(30, y));
+    };
+    d.model.AddEntity(byLayer(walls, 80));
+    d.model.AddEntity(byLayer(zero, 60));
+    PnDbPart* shared = Placed("shared", 0, 0);
+    shared->DeclareShare();
+    shared->PartData()->AddEntity(byLayer(walls, 20));
+    d.model.AddEntity(
+        new PnDbPart(nullptr, shared->PartData(), PnGeMatrix::Translation(PnGeVector(50, 0, 0))));
+    Picture pic(kSize, kSize);
+    const auto colourAt = [&](double x, double y) {
+        long px = 0, py = 0;
+        view.VDCtoDC(P(x, y), px, py);
+        return pic.image.Pixel(static_cast<int>(px), static_cast<int>(py)) & 0xFFFFFFu;
+    };
+    const auto index = [&](short i) { return view.NdxToColor(i) & 0xFFFFFFu; };
+    std::uint32_t other = 0;
+    pntest::DrawOnGdi(view, pic, [&](PnGL& gl) {
+        d.model.Draw(&gl);
+        ASSERT_EQ(colourAt(20, 80), index(3));
+        other = colourAt(20, 60);
+        walls->SetColor(1);
+        d.model.UpdateLayer(&gl, walls);
+    });
+    EXPECT_EQ(colourAt(20, 80), index(1));
+    EXPECT_EQ(colourAt(20, 20), index(-4));
+    EXPECT_EQ(colourAt(70, 20), index(-4));
+    EXPECT_EQ(colourAt(20, 60), other);
+}
+
 } // namespace

@@ -337,6 +337,9 @@ public:
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, std::int16_t colour, PnGL* gl = nullptr);
     void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbolTableRecord* other,
                      PnGL* gl = nullptr);
+    // The layer's entities in every part instance erased and drawn in the
+    // layer's look now (after its colour or line type changed).
+    void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
     // Erases on every view the dimensions that draw a definition as a user
     // arrow, that are of a dimension style, or whose text style is the one
     // given; or every dimension.

@@ -160,6 +160,9 @@ public:
     // part's.
     void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl, short skipOwn,
                      PnDbSymbolTableRecord* newRecord);
+    // The entities on the layer (unless skipOwn) erased and drawn in its
+    // look now, kind by kind; then every part's.
+    void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skipOwn);
 
     // An entity record a reader cannot use: the kind list it is filed in,
     // what the user is told, and the test. Kinds register their rules.
@@ -228,6 +231,7 @@ public:
     void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
                      PnDbSymbolTableRecord* newRecord);
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
+    void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
     // The box of the part data's entities through the matrix.
     void SetMBox() override;
     // Every box below recomputed first.
@@ -289,7 +293,10 @@ public:
 private:
     // The colour handed to the content; keepCurrent: the current instance
     // keeps its own colours even when the rest is erased.
-    short ContentColour(const PnGL& gl, bool current, bool keepCurrent) const;
+    // ownColour: the part's colour index stands first (a layer's redraw
+    // starts from -9).
+    short ContentColour(const PnGL& gl, bool current, bool keepCurrent,
+                        bool ownColour = true) const;
     // Counts the visit; false when the draw mode passes this instance over.
     bool CountVisit(const PnGL& gl, bool& current, short& skipOwn);
 
