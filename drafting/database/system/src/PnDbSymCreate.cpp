@@ -113,6 +113,21 @@ int ConvertModels(const PnListTemplate<PnDbModel*>& models, const MakeFunc& make
     return n;
 }
 
+// The application's user-defined entities as proxies, and back.
+MakeFunc ProxyMaker(const std::string& app) {
+    return [app](PnDbEntity* e) -> PnDbEntity* {
+        auto* ud = e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
+        return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
+    };
+}
+
+MakeFunc RecoverMaker(const std::string& app) {
+    return [app](PnDbEntity* e) -> PnDbEntity* {
+        auto* proxy = e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
+        return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
+    };
+}
+
 } // namespace
 
 // ---- containers ------------------------------------------------------------
@@ -316,17 +331,21 @@ PnDbSymDefTableRecord* PnDbSystem::_CreateSymDef(PnDbModel* lib, const std::stri
 // ---- user-defined entities -------------------------------------------------
 
 int PnDbSystem::ConvertUdEntToPrxEnt(const std::string& app) {
-    const MakeFunc make = [&app](PnDbEntity* e) -> PnDbEntity* {
-        auto* ud = e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
-        return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
-    };
-    return ConvertModels(m_models, make, &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+    return ConvertModels(m_models, ProxyMaker(app), &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+}
+
+int PnDbModel::ConvertUdEntToPrxEnt(const std::string& app) {
+    PnListTemplate<PnDbModel*> one;
+    one.AddTail(this);
+    return ConvertModels(one, ProxyMaker(app), &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+}
+
+int PnDbModel::ConvertPrxEntToUdEnt(const std::string& app) {
+    PnListTemplate<PnDbModel*> one;
+    one.AddTail(this);
+    return ConvertModels(one, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
 }
 
 int PnDbSystem::ConvertPrxEntToUdEnt(const std::string& app) {
-    const MakeFunc make = [&app](PnDbEntity* e) -> PnDbEntity* {
-        auto* proxy = e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
-        return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
-    };
-    return ConvertModels(m_models, make, &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
+    return ConvertModels(m_models, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
 }

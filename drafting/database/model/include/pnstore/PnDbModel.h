@@ -469,6 +469,10 @@ public:
     // also deletes unused definitions (at most 10 passes).
     void DeleteUnusedSymLib();
     void Purge();
+    // This drawing's user-defined entities of the application as proxies
+    // (in its parts and definitions, in their places), and back; how many.
+    int ConvertUdEntToPrxEnt(const std::string& app);
+    int ConvertPrxEntToUdEnt(const std::string& app);
 
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
