@@ -189,9 +189,9 @@ TEST(ModelTree, DimensionStylesAndArrowsInUse) {
     const auto dim = [&](PnDbDimStyleTableRecord* s) {
         auto* text = new PsDimText;
         text->value = GfPutString("10");
-        return new PnDbLinearDim(nullptr, 1, nullptr, 0.0, 1.0, t.Layer0(), text, s,
-                                 new PsDimStyleRecordData(*s->GetData(1)), 0, 0, 0, 1, 1, 201,
-                                 P(0, 0), P(10, 0), P(5, 3), 10.0, 0, PnGeVector(1, 0, 0));
+        return new PnDbLinearDim(nullptr, 1, nullptr, 0.0, 1.0, t.Layer0(), text, s, s->GetData(1),
+                                 0, 0, 0, 1, 1, 201, P(0, 0), P(10, 0), P(5, 3), 10.0, 0,
+                                 PnGeVector(1, 0, 0));
     };
     auto* part = new PnDbPart(nullptr, "p");
     t.model.AddEntity(part);

@@ -126,9 +126,8 @@ protected:
         text->width = 4;
         text->height = 1;
         return new PnDbLinearDim(nullptr, 3, nullptr, 0.0, 1.0, zero, text, style,
-                                 new PsDimStyleRecordData(*style->GetData(1)), 0, 0, 0, 1, 1, 201,
-                                 a, b, P((a.x + b.x) / 2, a.y + 5), b.x - a.x, 0,
-                                 PnGeVector(1, 0, 0));
+                                 style->GetData(1), 0, 0, 0, 1, 1, 201, a, b,
+                                 P((a.x + b.x) / 2, a.y + 5), b.x - a.x, 0, PnGeVector(1, 0, 0));
     }
     short Markers(Picture& pic) {
         short result = 0;
