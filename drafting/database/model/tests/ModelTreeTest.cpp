@@ -259,4 +259,30 @@ TEST(ModelTree, UnusedLibrariesAndDefinitionsGo) {
     EXPECT_TRUE(t.model.SymDefTable()->GetAt("OWN"));
 }
 
+// Reactors belong to the drawing: a removed one is freed, the rest go with
+// the drawing (the sanitizer sees both).
+TEST(ModelTree, ReactorsAreOwnedByTheDrawing) {
+    struct Counted : PnModelReactor {
+        explicit Counted(int& n) : gone(n) {}
+        ~Counted() override { ++gone; }
+        int& gone;
+    };
+    int gone = 0;
+    {
+        pntest::TestModel t;
+        auto* first = new Counted(gone);
+        auto* second = new Counted(gone);
+        t.model.AddModelReactor(first);
+        t.model.AddModelReactor(nullptr);
+        t.model.AddModelReactor(second);
+        t.model.AddModelReactor(first);
+        EXPECT_EQ(t.model.Reactors().size(), 2u);
+        t.model.RemoveModelReactor(first);
+        EXPECT_EQ(gone, 1);
+        EXPECT_EQ(t.model.Reactors(), std::vector<PnModelReactor*>{second});
+        EXPECT_EQ(t.model.SetCurLineType("DASHED"), 1);
+    }
+    EXPECT_EQ(gone, 2);
+}
+
 } // namespace

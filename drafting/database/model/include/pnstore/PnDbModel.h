@@ -78,6 +78,12 @@ public:
     virtual void SetCamera(const PnGePoint& target, const PnGePoint& eye, double distance) = 0;
 };
 
+// An observer a host attaches to a drawing; the drawing owns it.
+class PNSTORE_EXPORT PnModelReactor {
+public:
+    virtual ~PnModelReactor();
+};
+
 class PNSTORE_EXPORT PnDbModel : public PnDbObject {
     PN_DECLARE_SERIAL(PnDbModel)
 public:
@@ -469,6 +475,13 @@ public:
     // also deletes unused definitions (at most 10 passes).
     void DeleteUnusedSymLib();
     void Purge();
+    // Reactors: owned once added (null ignored); removing frees it.
+    void AddModelReactor(PnModelReactor* reactor);
+    void RemoveModelReactor(PnModelReactor* reactor);
+    const std::vector<PnModelReactor*>& Reactors() const { return m_reactors; }
+    // The record type of the current line type of the current model (1),
+    // 0 without one; nothing changes.
+    short SetCurLineType(const std::string& name) const;
     // This drawing's user-defined entities of the application as proxies
     // (in its parts and definitions, in their places), and back; how many.
     int ConvertUdEntToPrxEnt(const std::string& app);
@@ -663,6 +676,7 @@ private:
     // The top part while SavePartSaveInfo stands the current part in for it.
     PnDbPart* m_pSavedTopPart = nullptr;
     std::vector<PnDbEntity*> m_symEle;
+    std::vector<PnModelReactor*> m_reactors;
     std::int16_t m_nPdMode = 0;
     double m_dPdSize = 0.0;
     double m_dLtScale = 1.0;
