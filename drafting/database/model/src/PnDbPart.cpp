@@ -505,6 +505,13 @@ constexpr std::int16_t kDrawOrder[] = {101, 8, 16, 6, 100, 0, 7, 11, 10, 14, 100
 
 } // namespace
 
+short PnDbPartData::IsOn(const PnGePoint& p, double tol) const {
+    for (std::int16_t kind : kListOrder)
+        if (EntList(kind)->IsOn(p, tol))
+            return 1;
+    return 0;
+}
+
 void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
     min = GfEmptyBoxMin();
     max = GfEmptyBoxMax();
@@ -927,6 +934,65 @@ PnDbEntity* PnDbPart::_Xform(const PnGeMatrix& m) {
         m_pPartData->Xform(m);
     SetMBox();
     return nullptr;
+}
+
+short PnDbPart::_Stretch(short, const PnGeVector& delta, unsigned short*) {
+    _Xform(PnGeMatrix::Translation(delta));
+    return 1;
+}
+
+short PnDbPart::IsOn(const PnGePoint& p, double tol) {
+    if (!m_pPartData)
+        return 0;
+    PnGePoint at = p;
+    if (!m_matrix.IsEqualTo(PnGeMatrix(), 0.0)) {
+        PnGeMatrix inverse;
+        if (!m_matrix.Inverse(inverse))
+            return 0;
+        at = inverse * p;
+        tol *= (inverse * PnGePoint(1, 0, 0)).DistanceTo(inverse * PnGePoint(0, 0, 0));
+    }
+    return m_pPartData->IsOn(at, tol) ? 1 : 0;
+}
+
+short PnDbPart::Explode(PnObList& out, const PnDbObject* owner) {
+    PnDbModel* model = CurModel();
+    if (!m_pPartData || (model && model->TopPart() == this) || IsExternal())
+        return 0;
+    for (const std::int16_t kind : {100, 0, 6, 8, 7, 11, 10, 14, 16, 101, 13}) {
+        PnDbEntList* list = m_pPartData->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (PnDbEntity* piece =
+                    static_cast<PnDbEntity*>(list->GetNext(p))->_XformCopy(m_matrix)) {
+                piece->SetOwner(owner);
+                out.AddTail(piece);
+            }
+    }
+    return 1;
+}
+
+void PnDbPart::GetBaseEntities(PnObList& out, PnGeMatrix m) const {
+    if (!m_pPartData)
+        return;
+    m = m * m_matrix;
+    const auto copies = [&](std::int16_t kind) {
+        PnDbEntList* list = m_pPartData->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (PnDbEntity* piece = static_cast<PnDbEntity*>(list->GetNext(p))->_XformCopy(m))
+                out.AddTail(piece);
+    };
+    for (const std::int16_t kind : {100, 0, 6, 8, 7, 11})
+        copies(kind);
+    PnDbEntList* instances = m_pPartData->EntList(10);
+    for (POSITION p = instances->GetHeadPosition(); p;)
+        if (auto* inst = dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(instances->GetNext(p))))
+            inst->GetBaseEntities(out, m);
+    copies(14);
+    if (IsExternal())
+        return;
+    PnDbEntList* parts = m_pPartData->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<const PnDbPart*>(parts->GetNext(p))->GetBaseEntities(out, m);
 }
 
 PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {

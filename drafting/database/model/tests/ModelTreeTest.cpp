@@ -285,4 +285,50 @@ TEST(ModelTree, ReactorsAreOwnedByTheDrawing) {
     EXPECT_EQ(gone, 2);
 }
 
+// A placed part is hit, exploded and taken apart into plain geometry where
+// it is drawn; the top part and external parts are never exploded.
+TEST(ModelTree, PlacedPartsPickExplodeAndGiveTheirGeometry) {
+    pntest::TestModel t;
+    PnDbLayerTableRecord* zero = t.Layer0();
+    auto* part = new PnDbPart(nullptr, "box", Move(10, 0));
+    t.model.AddEntity(part);
+    part->DeclareShare();
+    part->PartData()->AddEntity(Line(zero));
+    auto* inner = new PnDbPart(nullptr, "inner", Move(0, 5));
+    part->PartData()->AddEntity(inner);
+    inner->PartData()->AddEntity(Line(zero));
+    // The line lies at x 10 to 20.
+    EXPECT_EQ(part->IsOn(P(15, 0), 0.01), 1);
+    EXPECT_EQ(part->IsOn(P(5, 0), 0.01), 0);
+    EXPECT_EQ(part->IsOn(P(15, 5), 0.01), 1) << "the inner part's line";
+
+    const auto ends = [](PnObList& list) {
+        std::vector<std::pair<double, double>> found;
+        for (POSITION p = list.GetHeadPosition(); p;)
+            if (auto* line = dynamic_cast<PnDbLine*>(list.GetNext(p)))
+                found.emplace_back(line->StartPt().x, line->StartPt().y);
+        return found;
+    };
+    const auto free = [](PnObList& list) {
+        for (POSITION p = list.GetHeadPosition(); p;)
+            delete list.GetNext(p);
+        list.RemoveAll();
+    };
+    PnObList pieces;
+    ASSERT_EQ(part->Explode(pieces, t.Top()), 1);
+    ASSERT_EQ(pieces.GetCount(), 2);
+    EXPECT_EQ(ends(pieces), (std::vector<std::pair<double, double>>{{10, 0}}));
+    EXPECT_EQ(static_cast<PnDbEntity*>(pieces.GetTail())->EntType(), 13);
+    free(pieces);
+    EXPECT_EQ(t.model.TopPart()->Explode(pieces, nullptr), 0);
+
+    PnObList base;
+    part->GetBaseEntities(base, Move(0, 100));
+    EXPECT_EQ(ends(base), (std::vector<std::pair<double, double>>{{10, 100}, {10, 105}}));
+    free(base);
+    // A move takes the placement along.
+    EXPECT_EQ(part->_Stretch(0, PnGeVector(0, 7, 0), nullptr), 1);
+    EXPECT_EQ(part->IsOn(P(15, 7), 0.01), 1);
+}
+
 } // namespace

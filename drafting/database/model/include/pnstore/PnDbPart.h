@@ -66,6 +66,8 @@ public:
     // 1 when no kind list holds anything and the parts below place nothing
     // (an external part always counts).
     short IsEmpty() const;
+    // 1 when an entity of a kind list, asked in list order, lies at p.
+    short IsOn(const PnGePoint& p, double tol) const;
     int EntityCount() const;
     // Every list emptied without deleting: the entities are the caller's.
     void RemoveAllEntList();
@@ -219,6 +221,17 @@ public:
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
     PnDbObject* _Copy() const override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // A move by delta (1).
+    short _Stretch(short which, const PnGeVector& delta, unsigned short* marks) override;
+    // The point (and tolerance) taken into the part's coordinates.
+    short IsOn(const PnGePoint& p, double tol) override;
+    // Copies of the content placed by the matrix, sub-parts included and
+    // user-defined and proxy entities left out; 0 for the top part and an
+    // external part (it stays).
+    short Explode(PnObList& out, const PnDbObject* owner) override;
+    // Copies of the plain geometry placed by m and the part's matrix, the
+    // instances' definitions' too, down the tree.
+    void GetBaseEntities(PnObList& out, PnGeMatrix m) const;
     // Draws the part data through the matrix in the colour the instance
     // hands down (its own, the working colour of the current instance, the
     // fixed colour of the others), leaving the surface as it was.
