@@ -995,6 +995,18 @@ void PnDbPart::GetBaseEntities(PnObList& out, PnGeMatrix m) const {
         static_cast<const PnDbPart*>(parts->GetNext(p))->GetBaseEntities(out, m);
 }
 
+short PnDbPart::IsSingleSharePartExist() const {
+    if (!m_pPartData)
+        return 0;
+    if (m_pPartData->IsShared())
+        return 1;
+    PnDbEntList* parts = m_pPartData->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        if (static_cast<const PnDbPart*>(parts->GetNext(p))->IsSingleSharePartExist())
+            return 1;
+    return 0;
+}
+
 PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
     const auto* src = dynamic_cast<const PnDbPart*>(other);
     if (!src || src == this)

@@ -128,6 +128,31 @@ TEST_F(Tree, TransformedDrawingAndTransformedCopy) {
     EXPECT_TRUE(again.IsEqualTo(P(lo.x, lo.y - 20), 1e-9));
 }
 
+TEST(ModelTree, HeaderComesOutInOneCall) {
+    pntest::TestModel t;
+    t.model.SetDrawScale(2.5);
+    t.model.SetUnit(3);
+    t.model.SetOwner("me");
+    t.model.SetDescription("plan");
+    t.model.SetOrigin(P(1, 2));
+    t.model.SetFileName("a.mdw");
+    EXPECT_EQ(t.model.TopPart()->IsSingleSharePartExist(), 0);
+    double scale = 0;
+    std::int16_t unit = 0;
+    std::string date, version, file, owner, project, description;
+    PnGePoint lo, hi, origin;
+    t.model.Get(scale, unit, date, version, lo, hi, file, origin, owner, project, description);
+    EXPECT_EQ(scale, 2.5);
+    EXPECT_EQ(unit, 3);
+    EXPECT_EQ(version, "3.00");
+    EXPECT_EQ(file, "a.mdw");
+    EXPECT_TRUE(origin.IsEqualTo(P(1, 2), 1e-12));
+    EXPECT_EQ(owner, "me");
+    EXPECT_EQ(project, "");
+    EXPECT_EQ(description, "plan");
+    EXPECT_GT(lo.x, hi.x) << "a new drawing's box is empty";
+}
+
 TEST(ModelTree, ColoursByLayerBecomeRealOnesEverywhere) {
     pntest::TestModel t;
     auto* red = new PnDbLayerTableRecord(nullptr, "red");
@@ -326,6 +351,8 @@ TEST(ModelTree, PlacedPartsPickExplodeAndGiveTheirGeometry) {
     part->GetBaseEntities(base, Move(0, 100));
     EXPECT_EQ(ends(base), (std::vector<std::pair<double, double>>{{10, 100}, {10, 105}}));
     free(base);
+    EXPECT_EQ(t.model.TopPart()->IsSingleSharePartExist(), 1);
+    EXPECT_EQ(inner->IsSingleSharePartExist(), 1);
     // A move takes the placement along.
     EXPECT_EQ(part->_Stretch(0, PnGeVector(0, 7, 0), nullptr), 1);
     EXPECT_EQ(part->IsOn(P(15, 7), 0.01), 1);

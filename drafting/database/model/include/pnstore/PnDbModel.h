@@ -180,6 +180,8 @@ public:
     short SetCurPart(PnDbPart* part, std::int16_t visit);
     std::int16_t VisitCount() const { return m_nVisitCount; }
     const PnGeMatrix& CurMatrix() const { return m_curMatrix; }
+    // Stores the placement of the current instance as it is given.
+    void SetMatrix(const PnGeMatrix& m) { m_curMatrix = m; }
 
     // Appended to the part's data (the current part without one); journalled.
     POSITION AddEntity(PnDbEntity* entity, PnDbPart* part = nullptr);
@@ -237,6 +239,23 @@ public:
     void SetMBox(const PnGePoint& min, const PnGePoint& max) {
         m_boxMin = min;
         m_boxMax = max;
+    }
+    // Draw scale, unit, date, version, box, file name, origin and the
+    // three title fields, in that order.
+    void Get(double& drawScale, std::int16_t& unit, std::string& date, std::string& version,
+             PnGePoint& boxMin, PnGePoint& boxMax, std::string& fileName, PnGePoint& origin,
+             std::string& owner, std::string& project, std::string& description) const {
+        drawScale = m_dDrawScale;
+        unit = m_nUnit;
+        date = m_date;
+        version = m_version;
+        boxMin = m_boxMin;
+        boxMax = m_boxMax;
+        fileName = m_fileName;
+        origin = m_origin;
+        owner = m_owner;
+        project = m_project;
+        description = m_description;
     }
     // The box of the top part's tree.
     void SetMBox();

@@ -232,6 +232,8 @@ public:
     // Copies of the plain geometry placed by m and the part's matrix, the
     // instances' definitions' too, down the tree.
     void GetBaseEntities(PnObList& out, PnGeMatrix m) const;
+    // 1 when this part or a part below it places shared content.
+    short IsSingleSharePartExist() const;
     // Draws the part data through the matrix in the colour the instance
     // hands down (its own, the working colour of the current instance, the
     // fixed colour of the others), leaving the surface as it was.
